@@ -1,0 +1,15 @@
+#include "platform/GameRandom.h"
+
+namespace platform {
+
+RandomGenerator& GameRandom() {
+  static RandomGenerator gen;
+  return gen;
+}
+
+RandomGenerator& CosmeticRandom() {
+  static RandomGenerator gen;
+  return gen;
+}
+
+}  // namespace platform

@@ -1,0 +1,138 @@
+#include "platform/PathResolver.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string g_root = ".";
+std::mutex g_mutex;
+std::unordered_map<std::string, std::vector<std::string>> g_listings;
+
+std::vector<std::string> SplitComponents(std::string_view path) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      if (!cur.empty() && cur != ".") parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty() && cur != ".") parts.push_back(cur);
+  return parts;
+}
+
+const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
+  auto it = g_listings.find(dir);
+  if (it != g_listings.end() && !refresh) return it->second;
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n != "." && n != "..") names.push_back(std::move(n));
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return g_listings[dir] = std::move(names);
+}
+
+bool Exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+// Finds the real name of one component in a folder; an exact match wins over others
+// that differ only in case.
+std::optional<std::string> MatchComponent(const std::string& dir, const std::string& name) {
+  for (int pass = 0; pass < 2; ++pass) {
+    const auto& names = Listing(dir, pass == 1);
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      if (Exists(dir + "/" + name)) return name;
+      continue;
+    }
+    for (const auto& n : names)
+      if (strcasecmp(n.c_str(), name.c_str()) == 0 && Exists(dir + "/" + n)) return n;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+void SetDataRoot(const std::string& root) {
+  std::lock_guard lock(g_mutex);
+  g_root = root.empty() ? "." : root;
+  while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
+  g_listings.clear();
+}
+
+const std::string& GetDataRoot() { return g_root; }
+
+bool IsConfinedPath(std::string_view path) {
+  if (path.empty()) return false;
+  if (path[0] == '/' || path[0] == '\\') return false;
+  if (path.size() >= 2 && path[1] == ':') return false;
+  for (const auto& part : SplitComponents(path))
+    if (part == "..") return false;
+  return true;
+}
+
+std::optional<std::string> ResolveExisting(std::string_view path) {
+  if (!IsConfinedPath(path)) return std::nullopt;
+  std::lock_guard lock(g_mutex);
+  std::string cur = g_root;
+  for (const auto& part : SplitComponents(path)) {
+    auto real = MatchComponent(cur, part);
+    if (!real) return std::nullopt;
+    cur += "/" + *real;
+  }
+  return cur;
+}
+
+std::optional<std::string> ResolveForWrite(std::string_view path) {
+  if (!IsConfinedPath(path)) return std::nullopt;
+  std::lock_guard lock(g_mutex);
+  std::string cur = g_root;
+  bool missing = false;
+  auto parts = SplitComponents(path);
+  if (parts.empty()) return std::nullopt;
+  for (const auto& part : parts) {
+    if (!missing) {
+      if (auto real = MatchComponent(cur, part)) {
+        cur += "/" + *real;
+        continue;
+      }
+      missing = true;
+    }
+    cur += "/" + part;
+  }
+  // What we create next must be seen by the following lookups.
+  g_listings.clear();
+  return cur;
+}
+
+std::optional<std::string> FindDataFile(std::string_view path, std::string_view modFolder) {
+  if (!modFolder.empty()) {
+    std::string modPath(modFolder);
+    modPath += '\\';
+    modPath += path;
+    if (auto p = ResolveExisting(modPath)) return p;
+  }
+  return ResolveExisting(path);
+}
+
+void ClearPathCache() {
+  std::lock_guard lock(g_mutex);
+  g_listings.clear();
+}
+
+}  // namespace platform

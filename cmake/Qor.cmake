@@ -1,0 +1,45 @@
+# qor_subsystem(<name> [DEPS <lib>...] [SYSTEM <lib>...])
+# Builds Game/<name> into the static library qor_<name> from every .cpp in the folder.
+# Static libraries may depend on each other in cycles; CMake repeats them on the link line.
+function(qor_subsystem name)
+  cmake_parse_arguments(Q "" "" "DEPS;SYSTEM" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(qor_${name} STATIC ${srcs})
+  target_include_directories(qor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/Game)
+  foreach(dep IN LISTS Q_DEPS)
+    target_link_libraries(qor_${name} PUBLIC qor_${dep})
+  endforeach()
+  if(Q_SYSTEM)
+    target_link_libraries(qor_${name} PUBLIC ${Q_SYSTEM})
+  endif()
+endfunction()
+
+# qor_test(<label> [LIBS <target>...])
+# Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> and GoogleTest,
+# and registers its cases with CTest under the label.
+function(qor_test label)
+  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(test_${label} ${srcs})
+  set(libs ${Q_LIBS})
+  if(NOT libs AND TARGET qor_${label})
+    set(libs qor_${label})
+  endif()
+  target_link_libraries(test_${label} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(test_${label} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_definitions(test_${label} PRIVATE
+    QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+    QOR_TEST_DATA_DIR="${QOR_DATA_DIR}"
+    QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  gtest_discover_tests(test_${label}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
+endfunction()

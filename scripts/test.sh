@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds with -Werror and the sanitizers, and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build=build/test
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQOR_WERROR=ON -DQOR_SANITIZE=ON -DQOR_TESTS=ON -DQOR_BENCH=ON
+cmake --build "$build" -j "$(nproc)"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600

@@ -1,0 +1,86 @@
+#include "platform/PathResolver.h"
+#include "support/TestDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class PathResolverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = qortest::FreshDir();
+    fs::create_directories(root_ / "GFX" / "Interface");
+    fs::create_directories(root_ / "mymod" / "gfx" / "interface");
+    Touch(root_ / "GFX" / "Interface" / "Button.bmp", "plain");
+    Touch(root_ / "GFX" / "Interface" / "only_plain.bmp", "plain");
+    Touch(root_ / "mymod" / "gfx" / "interface" / "button.BMP", "mod");
+    Touch(root_ / "secret.txt", "outside");
+    platform::SetDataRoot((root_ / "").string());
+  }
+  void TearDown() override { platform::SetDataRoot("."); }
+
+  static void Touch(const fs::path& p, const char* text) { std::ofstream(p) << text; }
+  static std::string Read(const std::string& p) {
+    std::ifstream in(p);
+    std::string s;
+    std::getline(in, s);
+    return s;
+  }
+
+  fs::path root_;
+};
+
+TEST_F(PathResolverTest, MatchesEachComponentWithoutCase) {
+  for (const char* path : {"gfx\\interface\\button.bmp", "GFX/INTERFACE/BUTTON.BMP", "Gfx\\Interface/Button.bmp",
+                           ".\\gfx\\\\interface\\button.bmp"}) {
+    auto p = platform::ResolveExisting(path);
+    ASSERT_TRUE(p) << path;
+    EXPECT_EQ(Read(*p), "plain") << path;
+  }
+  EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\missing.bmp"));
+}
+
+TEST_F(PathResolverTest, ModFolderIsTriedFirst) {
+  auto p = platform::FindDataFile("gfx\\interface\\button.bmp", "MYMOD");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(Read(*p), "mod");
+  auto plain = platform::FindDataFile("gfx\\interface\\only_plain.bmp", "mymod");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(Read(*plain), "plain");
+  auto noMod = platform::FindDataFile("gfx\\interface\\button.bmp", "");
+  ASSERT_TRUE(noMod);
+  EXPECT_EQ(Read(*noMod), "plain");
+}
+
+TEST_F(PathResolverTest, PathsCannotLeaveTheDataFolder) {
+  for (const char* path : {"..\\secret.txt", "gfx\\..\\..\\secret.txt", "/etc/passwd", "\\etc\\passwd",
+                           "C:\\windows\\win.ini", ""}) {
+    EXPECT_FALSE(platform::IsConfinedPath(path)) << path;
+    EXPECT_FALSE(platform::ResolveExisting(path)) << path;
+    EXPECT_FALSE(platform::ResolveForWrite(path)) << path;
+  }
+  // A mod folder that would leave the data folder is never used: the plain path is.
+  EXPECT_EQ(platform::FindDataFile("secret.txt", "..\\.."), platform::ResolveExisting("secret.txt"));
+}
+
+TEST_F(PathResolverTest, WritePathKeepsExistingFoldersAndSeesNewFiles) {
+  auto p = platform::ResolveForWrite("gfx\\INTERFACE\\New.bmp");
+  ASSERT_TRUE(p);
+  EXPECT_EQ(*p, (root_ / "GFX" / "Interface" / "New.bmp").string());
+  EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\new.bmp"));
+  Touch(*p, "new");
+  auto again = platform::ResolveExisting("gfx\\interface\\new.bmp");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Read(*again), "new");
+  // A folder that does not exist yet keeps the name as written.
+  auto deep = platform::ResolveForWrite("Scenarios\\Save Games\\a.kqg");
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(*deep, (root_ / "Scenarios" / "Save Games" / "a.kqg").string());
+}
+
+}  // namespace
