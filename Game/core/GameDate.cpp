@@ -1,0 +1,66 @@
+#include "core/GameDate.h"
+
+#include "core/TextDatabase.h"
+
+namespace {
+const char* const kMonthKeys[12] = {"JAN", "FEB", "MAR", "APR", "MAYS", "JUN",
+                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+}
+
+void GameDate::FromHours(int h) {
+  // C++ division truncates toward zero and keeps the dividend's sign in the remainder,
+  // which is the normalisation the calendar wants.
+  year = static_cast<int16_t>(h / kHoursPerYear);
+  int r = h % kHoursPerYear;
+  month = static_cast<int8_t>(r / kHoursPerMonth);
+  r %= kHoursPerMonth;
+  day = static_cast<int8_t>(r / kHoursPerDay);
+  hour = static_cast<int8_t>(r % kHoursPerDay);
+}
+
+const char* GameDate::GetMonthKey() const {
+  if (month < 0 || month > 11) return "";
+  return kMonthKeys[static_cast<int>(month)];
+}
+
+const char* GameDate::GetMonthName() const { return GetText(GetMonthKey()); }
+
+void GameDate::AddHours(int n) { FromHours(ToHours() + n); }
+void GameDate::AddDays(int n) { FromHours(ToHours() + n * kHoursPerDay); }
+void GameDate::AddMonths(int n) { FromHours(ToHours() + n * kHoursPerMonth); }
+
+GameDate& GameDate::operator+=(const GameDate& d) {
+  FromHours(ToHours() + d.ToHours());
+  return *this;
+}
+
+GameDate& GameDate::operator-=(const GameDate& d) {
+  FromHours(ToHours() - d.ToHours());
+  return *this;
+}
+
+GameDate GameDate::Plus(const GameDate& d) const {
+  GameDate r = *this;
+  r += d;
+  return r;
+}
+
+GameDate GameDate::Minus(const GameDate& d) const {
+  GameDate r = *this;
+  r -= d;
+  return r;
+}
+
+bool GameDate::IsAfter(const GameDate& o) const {
+  if (year != o.year) return year > o.year;
+  if (month != o.month) return month > o.month;
+  if (day != o.day) return day > o.day;
+  return hour > o.hour;
+}
+
+bool GameDate::IsNotBefore(const GameDate& o) const {
+  if (year != o.year) return year > o.year;
+  if (month != o.month) return month > o.month;
+  if (day != o.day) return day > o.day;
+  return hour >= o.hour;
+}

@@ -1,0 +1,67 @@
+#include "core/GameDate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectDate(const GameDate& d, int hour, int day, int month, int year) {
+  EXPECT_EQ(d.hour, hour);
+  EXPECT_EQ(d.day, day);
+  EXPECT_EQ(d.month, month);
+  EXPECT_EQ(d.year, year);
+}
+
+TEST(GameDate, ArithmeticCarriesOverDayMonthAndYear) {
+  GameDate d(23, 29, 11, 1935);
+  d.AddHours(1);
+  ExpectDate(d, 0, 0, 0, 1936);
+
+  GameDate back(0, 0, 0, 1936);
+  back -= GameDate(1, 0, 0, 0);
+  ExpectDate(back, 23, 29, 11, 1935);
+
+  for (int m = 0; m < 11; ++m) {
+    GameDate feb(7, 5, m, 1940);
+    feb.AddDays(30);
+    ExpectDate(feb, 7, 5, m + 1, 1940);
+  }
+
+  GameDate neg(3, 0, 0, 1936);
+  neg.AddHours(-4);
+  ExpectDate(neg, 23, 29, 11, 1935);
+  neg.AddDays(-365);
+  ExpectDate(neg, 23, 24, 11, 1934);
+
+  GameDate y(5, 6, 7, 1936);
+  y.AddYears(2);
+  ExpectDate(y, 5, 6, 7, 1938);
+
+  GameDate m(0, 0, 11, 1936);
+  m.AddMonths(13);
+  ExpectDate(m, 0, 0, 0, 1938);
+}
+
+TEST(GameDate, NormalisingKeepsTheSignInTheLowestField) {
+  GameDate d;
+  d.FromHours(-1);
+  ExpectDate(d, -1, 0, 0, 0);
+  GameDate a(2, 3, 4, 1940);
+  EXPECT_EQ(a.Plus(GameDate(22, 26, 7, 0)).ToHours(), a.ToHours() + GameDate(22, 26, 7, 0).ToHours());
+  ExpectDate(a.Minus(a), 0, 0, 0, 0);
+  ExpectDate(a, 2, 3, 4, 1940);
+}
+
+TEST(GameDate, ComparisonsAndMonthKeys) {
+  GameDate a(5, 1, 2, 1936), b(5, 1, 2, 1936);
+  EXPECT_FALSE(a.IsAfter(b));
+  EXPECT_TRUE(a.IsNotBefore(b));
+  b.hour = 6;
+  EXPECT_TRUE(b.IsAfter(a));
+  EXPECT_FALSE(a.IsNotBefore(b));
+  EXPECT_TRUE(GameDate(0, 0, 0, 1937).IsAfter(GameDate(23, 29, 11, 1936)));
+  EXPECT_STREQ(GameDate(0, 0, 4, 1936).GetMonthKey(), "MAYS");
+  EXPECT_STREQ(GameDate(0, 0, 0, 1936).GetMonthKey(), "JAN");
+  EXPECT_STREQ(GameDate(0, 0, 11, 1936).GetMonthKey(), "DEC");
+}
+
+}  // namespace
