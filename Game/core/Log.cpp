@@ -1,0 +1,88 @@
+#include "core/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "shell/GameSession.h"
+#include "shell/Shell.h"
+
+namespace {
+
+// Opens a log in the data folder for appending, once; retried on the next call when
+// it could not be opened.
+FILE* OpenLog(FILE*& handle, const char* name) {
+  if (!handle) {
+    if (auto path = platform::ResolveForWrite(name)) handle = std::fopen(path->c_str(), "a");
+  }
+  return handle;
+}
+
+FILE* g_history = nullptr;
+FILE* g_debug = nullptr;
+
+// Formats into a buffer of the given size; longer messages are cut, never overrun.
+std::string FormatBounded(size_t size, const char* format, va_list args) {
+  std::string buf(size, '\0');
+  int n = std::vsnprintf(buf.data(), size, format, args);
+  buf.resize(n < 0 ? 0 : std::min(static_cast<size_t>(n), size - 1));
+  return buf;
+}
+
+}  // namespace
+
+void HistoryLog(const char* format, ...) {
+  FILE* f = OpenLog(g_history, "history.txt");
+  if (!f) return;
+  if (TheGameSession && TheGameSession->started) {
+    GameDate d = GetGameDate();
+    std::fprintf(f, "%d-%02d-%02d : ", d.year, d.month, d.day);
+  }
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(f, format, args);
+  va_end(args);
+  std::fputs("\n", f);
+  std::fflush(f);
+}
+
+void SaveDebugLog(const char* format, ...) {
+  FILE* f = OpenLog(g_debug, "savedebug.txt");
+  if (!f) return;
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(f, format, args);
+  va_end(args);
+  std::fflush(f);
+}
+
+void ReportCriticalError(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string message = FormatBounded(1024, format, args);
+  va_end(args);
+  char prompt[1024];
+  std::snprintf(prompt, sizeof prompt, "\n---  %s  ---\nDo you still want to continue?", message.c_str());
+  DebugTrace("%s", prompt);
+
+  // Without a screen the text must still reach someone.
+  if (platform::IsHeadless()) {
+    std::fprintf(stderr, "Critical error! %s\n", prompt);
+    SaveDebugLog("Critical error! %s\n", prompt);
+  }
+  switch (platform::ShowAbortRetryIgnore("Critical error!", prompt)) {
+    case platform::PromptAnswer::Abort:
+      std::_Exit(3);
+    case platform::PromptAnswer::Retry:
+      // With no debugger attached a breakpoint would only kill us: go on as with Ignore.
+      if (platform::IsDebuggerAttached()) platform::BreakIntoDebugger();
+      break;
+    case platform::PromptAnswer::Ignore:
+      break;
+  }
+}
+
+void DebugTrace(const char* /*format*/, ...) {}

@@ -1,0 +1,3 @@
+#include "events/GameTimer.h"
+
+GameTimer* TheGameTimer = nullptr;

@@ -1,0 +1,3 @@
+#include "shell/GameSession.h"
+
+GameSession* TheGameSession = nullptr;

@@ -1,0 +1,12 @@
+#pragma once
+// The running game object; one global pointer, none before a game is loaded.
+
+class GameSession {
+ public:
+  bool started = false;            // its handler has seen the game-started event
+  bool gameOver = false;           // its handler has seen the game-end event
+  bool waitingForPlayers = false;  // the clock is held until every player is in
+  bool running = false;            // a game is running (pausing pop-ups may pause)
+};
+
+extern GameSession* TheGameSession;

@@ -1,0 +1,5 @@
+#include "shell/Shell.h"
+
+#include "events/GameTimer.h"
+
+GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
