@@ -74,6 +74,11 @@ IdentifiedObject::~IdentifiedObject() { UnregisterSelf(); }
 
 bool IdentifiedObject::SetId(const TypedId& newId) {
   if (!IsRegistrableIdType(newId.type)) {
+    // A registered object must not keep its entry under an id it no longer has: the entry
+    // could never be found again and would outlive the object.
+    if (g_registriesExist && IsRegistrableIdType(typedId.type) && !typedId.IsNull() &&
+        typedId.type != kRemovedIdType)
+      ReceiverRegistry->RemoveObject(this);
     typedId = newId;
     return true;
   }

@@ -143,6 +143,13 @@ TEST_F(Identity, UnregisterAndChangingIds) {
   EXPECT_TRUE(record.Unregister());
   EXPECT_EQ(*record.GetTypedId(), TypedId(kRemovedIdType, 3));
 
+  // A registered receiver given an unregistered kind of id leaves the registry.
+  auto moved = std::make_unique<IdentifiedObject>(TypedId(4712, 50));
+  moved->SetId({5, 50});
+  EXPECT_EQ(FindReceiver({4712, 50}), nullptr);
+  moved.reset();
+  EXPECT_EQ(ReceiverRegistry->GetCount(), 0u);
+
   RegisteredObject unit(TypedId(4712, 9));
   EXPECT_TRUE(unit.Unregister());
   EXPECT_FALSE(unit.Unregister());

@@ -214,17 +214,19 @@ TEST(List, DerivedListsChangeComparisonAndRemoveAll) {
   EXPECT_TRUE(list.IsEmpty());
 }
 
-TEST(List, RemoveAllLeavesThePointedToObjectsAlive) {
-  int a = 1, b = 2;
+TEST(List, RemoveAllIgnoresTheLockAndKeepsIt) {
   List<int*> list;
+  int a = 1;
   list.AddTail(&a);
-  list.AddTail(&b);
+  list.AddTail(&a);
   list.Lock();
-  list.RemoveAll();  // ignores the lock and keeps it
+  list.Remove(&a);
+  list.RemoveAll();  // frees marked nodes too; the values stay untouched
   EXPECT_TRUE(list.IsLocked());
   EXPECT_TRUE(list.IsEmpty());
+  EXPECT_EQ(list.GetHead(), nullptr);
   list.Unlock();
-  EXPECT_EQ(a + b, 3);
+  EXPECT_EQ(a, 1);
 }
 
 }  // namespace
