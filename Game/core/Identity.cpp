@@ -15,7 +15,8 @@ bool g_registriesExist = false;
 TypedId g_idGenerator;
 
 void ReportDuplicate(const TypedId& id) {
-  ReportCriticalError("Database Mismatch (type = %d / id %d ) already used!", id.type, static_cast<int>(id.id));
+  ReportCriticalError("Database Mismatch (type = %d / id %d ) already used!", id.type,
+                      static_cast<int>(id.id));
 }
 
 }  // namespace

@@ -78,9 +78,7 @@ class ListIterator {
 
   T& Get() const { return node->value; }
   T& GetValue() const { return node->value; }
-  const TypedId& GetId(TypedId& out) const
-    requires std::same_as<T, TypedId>
-  {
+  const TypedId& GetId(TypedId& out) const requires std::same_as<T, TypedId> {
     out = node->value;
     return out;
   }
@@ -167,16 +165,8 @@ class List {
     tail = node;
     ++count;
   }
-  void AddTailId(const T& value)
-    requires std::same_as<T, TypedId>
-  {
-    AddTail(value);
-  }
-  void RemoveAllIds()
-    requires std::same_as<T, TypedId>
-  {
-    RemoveAll();
-  }
+  void AddTailId(const T& value) requires std::same_as<T, TypedId> { AddTail(value); }
+  void RemoveAllIds() requires std::same_as<T, TypedId> { RemoveAll(); }
 
   void AddHead(const T& value) {
     Node* node = new Node{value, nullptr, head, 0};

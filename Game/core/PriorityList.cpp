@@ -51,7 +51,7 @@ int PriorityList::HandleEvent(CKQEvent* event) {
   for (Node* n = tail; n;) {
     Node* prev = n->prev;
     PriorityRecord* record = n->value;
-    if (record->extra == 0 && record->value->HandleEvent(event) == 1) {
+    if (!n->deleted && record->extra == 0 && record->value->HandleEvent(event) == 1) {
       // Every record of the object goes with it, not only the one that took the event:
       // a record left behind would draw a deleted object on the next frame.
       UIElement* object = record->value;
@@ -65,6 +65,8 @@ int PriorityList::HandleEvent(CKQEvent* event) {
 }
 
 int PriorityList::DrawAll() {
-  for (Node* n = head; n; n = n->next) n->value->value->Draw(n->value->extra);
+  // A node marked while the list is locked has already lost its record.
+  for (Node* n = head; n; n = n->next)
+    if (!n->deleted) n->value->value->Draw(n->value->extra);
   return 0;
 }

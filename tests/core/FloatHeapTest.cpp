@@ -1,11 +1,10 @@
-#include "core/FloatHeap.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 #include <vector>
 
+#include "core/FloatHeap.h"
 #include "platform/GameRandom.h"
 
 namespace {
@@ -52,7 +51,7 @@ TEST(FloatHeap, EqualKeys) {
     std::vector<int> popOrder;
   };
   const Case cases[] = {
-      {{2, 2}, {0, 1}},                     // the first stays on top
+      {{2, 2}, {0, 1}},  // the first stays on top
       {{2, 2, 1}, {2, 0, 1}},
       {{4, 4, 4, 4, 4}, {0, 4, 3, 2, 1}},  // the last moved up stays above its equals
       {{3, 1, 3, 1}, {1, 3, 2, 0}},

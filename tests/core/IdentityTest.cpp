@@ -1,11 +1,10 @@
-#include "core/Identity.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/Identity.h"
 #include "country/Country.h"
 #include "platform/ErrorPrompt.h"
 #include "rules/GameReceiver.h"

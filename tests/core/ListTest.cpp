@@ -1,8 +1,8 @@
-#include "core/List.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "core/List.h"
 
 namespace {
 

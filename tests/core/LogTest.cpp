@@ -1,11 +1,10 @@
-#include "core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "core/Log.h"
 #include "events/GameTimer.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
@@ -89,7 +88,8 @@ TEST_F(CriticalError, IgnoreAndRetryReturnToTheCaller) {
 TEST_F(CriticalError, AbortEndsTheProgramWithCode3) {
   EXPECT_EXIT(
       {
-        platform::SetPromptHandler([](const std::string&, const std::string&) { return platform::PromptAnswer::Abort; });
+        platform::SetPromptHandler(
+            [](const std::string&, const std::string&) { return platform::PromptAnswer::Abort; });
         ReportCriticalError("bad %s", "file");
       },
       ::testing::ExitedWithCode(3), "");

@@ -1,9 +1,9 @@
-#include "core/OwningList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "core/OwningList.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "core/PriorityList.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/PriorityList.h"
 #include "engine/UIElement.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "shell/Shell.h"
-
 #include <gtest/gtest.h>
 
 #include "net/NetSession.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
+#include "shell/Shell.h"
 
 namespace {
 
