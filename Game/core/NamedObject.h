@@ -9,7 +9,7 @@ class ScriptReader;
 class NamedObject {
  public:
   NamedObject() = default;
-  explicit NamedObject(const char* name) { SetName(name); }
+  explicit NamedObject(const char* name);
   virtual ~NamedObject() = default;
 
   // 0: not handled.
@@ -20,7 +20,7 @@ class NamedObject {
   virtual const char* GetName() const;
 
   // A null name is taken as the empty one.
-  void SetName(const char* newName) { name = newName ? newName : ""; }
+  void SetName(const char* newName);
 
  private:
   std::string name;

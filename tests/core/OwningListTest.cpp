@@ -9,13 +9,21 @@ namespace {
 
 std::vector<std::string> g_log;
 
+void Note(const char* what, const char* name, const std::string& more = "") {
+  std::string line = what;
+  line += ' ';
+  line += name;
+  line += more;
+  g_log.push_back(line);
+}
+
 // Answers each event with a fixed result and notes what happens to it.
 class Element : public NamedObject {
  public:
   Element(const char* name, int result) : NamedObject(name), result(result) {}
-  ~Element() override { g_log.push_back(std::string("delete ") + GetName()); }
+  ~Element() override { Note("delete", GetName()); }
   int HandleEvent(CKQEvent*) override {
-    g_log.push_back(std::string("event ") + GetName());
+    Note("event", GetName());
     return result;
   }
   int result;

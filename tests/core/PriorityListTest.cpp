@@ -10,16 +10,26 @@ namespace {
 
 std::vector<std::string> g_log;
 
+void Note(const char* what, const char* name, const std::string& more = "") {
+  std::string line = what;
+  line += ' ';
+  line += name;
+  line += more;
+  g_log.push_back(line);
+}
+
 class Sprite : public UIElement {
  public:
   Sprite(const char* name, int answer = 0) : answer(answer) { SetName(name); }
-  ~Sprite() override { g_log.push_back(std::string("delete ") + GetName()); }
+  ~Sprite() override { Note("delete", GetName()); }
   int HandleEvent(CKQEvent*) override {
-    g_log.push_back(std::string("event ") + GetName());
+    Note("event", GetName());
     return answer;
   }
   int Draw(uint32_t extra) override {
-    g_log.push_back(std::string("draw ") + GetName() + " " + std::to_string(extra));
+    std::string number = " ";
+    number += std::to_string(extra);
+    Note("draw", GetName(), number);
     return 0;
   }
   int answer;
