@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "core/Identity.h"
+#include "core/OwningList.h"
 
 inline constexpr int32_t kCountryCount = 284;
 
@@ -18,3 +19,7 @@ extern Country* CountryTable[kCountryCount];
 
 // The country of an index; none where no country exists or the index lies outside the table.
 Country* GetCountryByIndex(int32_t index);
+
+// Every country of the running game in the order created; none before a game is loaded.
+// Broadcasts that the game screen did not take are offered from the last to the first.
+extern OwningList<Country>* CountryList;
