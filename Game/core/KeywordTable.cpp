@@ -13,10 +13,21 @@ constexpr uint32_t kSlotCount = 4096;
 
 inline unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
 
+// Eight bytes at a time; setting bit 5 folds letter case (other bytes fold too, which
+// only costs a rare extra compare).
 inline uint32_t HashLower(const char* text, size_t length) {
-  uint32_t h = 2166136261u;
-  for (size_t i = 0; i < length; ++i) h = (h ^ Lower(static_cast<unsigned char>(text[i]))) * 16777619u;
-  return h;
+  uint64_t h = length * 0x9E3779B97F4A7C15ull;
+  while (length > 0) {
+    uint64_t chunk = 0;
+    size_t n = length < 8 ? length : 8;
+    std::memcpy(&chunk, text, n);
+    chunk |= 0x2020202020202020ull >> (8 * (8 - n));
+    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+    text += n;
+    length -= n;
+  }
+  return static_cast<uint32_t>(h ^ (h >> 17));
 }
 
 inline bool EqualsIgnoringCase(const char* a, size_t length, const char* b) {

@@ -1,5 +1,6 @@
 #include "core/ScriptFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -18,6 +19,7 @@ constexpr unsigned char kDirectiveMark = 0xA4;
 struct CharTables {
   std::array<uint8_t, 256> cls{};
   std::array<bool, 256> space{};
+  std::array<bool, 256> word{};  // neither white space nor of a class of its own
   constexpr CharTables() {
     cls['='] = TOK_EQUALS;
     cls['"'] = TOK_QUOTE;
@@ -29,11 +31,11 @@ struct CharTables {
     cls['#'] = cls[';'] = cls['!'] = TOK_COMMENT;
     cls[kDirectiveMark] = TOK_DIRECTIVE;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
+    for (int c = 0; c < 256; ++c) word[c] = !space[c] && cls[c] == TOK_NONE;
   }
 };
 constexpr CharTables kChars;
 
-inline bool IsSpace(int c) { return kChars.space[static_cast<unsigned char>(c)]; }
 
 FILE* OpenDataFile(const std::string& name, bool forWriting) {
   auto host = forWriting ? platform::ResolveForWrite(name) : platform::ResolveExisting(name);
@@ -49,12 +51,16 @@ void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, s
 uint32_t CharClass(unsigned char c) { return kChars.cls[c]; }
 
 uint32_t ClassifyWord(const char* text, size_t length) {
-  if (uint32_t id = FindKeyword(text, length)) return id;
-  for (size_t i = 0; i < length; ++i) {
+  // Every keyword has a letter, so a word of digits, points and minus signs is a
+  // number without a keyword lookup.
+  bool number = true;
+  for (size_t i = 0; i < length && number; ++i) {
     char c = text[i];
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-')) return TOK_NAME;
+    number = (c >= '0' && c <= '9') || c == '.' || c == '-';
   }
-  return TOK_NUMBER;
+  if (number) return TOK_NUMBER;
+  uint32_t id = FindKeyword(text, length);
+  return id ? id : TOK_NAME;
 }
 
 ScriptFile::ScriptFile(const char* name, const char* mode) {
@@ -129,23 +135,32 @@ uint32_t ScriptFile::Scan() {
   if (ended_ || !file) return EndOfInput();
   char* text = current.text;
   for (;;) {
-    int c;
-    do {
-      c = GetChar();
+    // White space, straight from the buffer; a CR LF pair counts once, by its LF.
+    for (;;) {
+      if (pos_ == length_ && !Fill()) return EndOfInput();
+      unsigned char c = buffer_[pos_];
+      if (!kChars.space[c]) break;
+      ++pos_;
       if (c == '\n') ++line;
-    } while (c != EOF && IsSpace(c));
-    if (c == EOF) return EndOfInput();
+    }
 
-    uint32_t cls = kChars.cls[c];
+    unsigned char first = buffer_[pos_++];
+    uint32_t cls = kChars.cls[first];
     current.id = cls;
-    text[0] = static_cast<char>(c);
+    text[0] = static_cast<char>(first);
     text[1] = '\0';
 
     switch (cls) {
       case TOK_COMMENT:
-        do c = GetChar();
-        while (c != EOF && c != '\n');
-        if (c == EOF) return EndOfInput();
+        for (;;) {
+          if (pos_ == length_ && !Fill()) return EndOfInput();
+          const void* lf = std::memchr(buffer_.get() + pos_, '\n', length_ - pos_);
+          if (lf) {
+            pos_ = static_cast<size_t>(static_cast<const unsigned char*>(lf) - buffer_.get()) + 1;
+            break;
+          }
+          pos_ = length_;
+        }
         ++line;
         continue;
 
@@ -156,6 +171,7 @@ uint32_t ScriptFile::Scan() {
       case TOK_QUOTE: {
         // No escapes; line feeds inside belong to the text. Long strings are cut.
         size_t n = 0;
+        int c;
         while ((c = GetChar()) != EOF && c != '"')
           if (n < Token::kMaxText) text[n++] = static_cast<char>(c);
         text[n] = '\0';
@@ -164,23 +180,40 @@ uint32_t ScriptFile::Scan() {
       }
 
       case TOK_NONE: {
+        // The word runs to white space or a character of its own class; long words are
+        // cut at the token's size and the rest is passed over.
         size_t n = 1;
         for (;;) {
-          c = GetChar();
-          if (c == EOF) break;
-          if (kChars.space[c]) {
-            if (c == '\n') ++line;
-            break;
-          }
-          if (kChars.cls[c] != TOK_NONE) {
-            // Only CR and LF come out of GetChar other than as the byte just read, and
-            // neither has a class, so stepping back one byte returns this character.
-            --pos_;
-            break;
-          }
-          if (n < Token::kMaxText) text[n++] = static_cast<char>(c);
+          if (pos_ == length_ && !Fill()) break;
+          const unsigned char* p = buffer_.get() + pos_;
+          const unsigned char* end = buffer_.get() + length_;
+          const unsigned char* start = p;
+          while (p < end && kChars.word[*p]) ++p;
+          size_t run = static_cast<size_t>(p - start);
+          size_t take = std::min(run, static_cast<size_t>(Token::kMaxText) - n);
+          std::memcpy(text + n, start, take);
+          n += take;
+          pos_ += run;
+          if (p < end) break;
         }
         text[n] = '\0';
+        // A line end after the word is taken with it; a punctuation mark is the next token.
+        if (pos_ < length_) {
+          unsigned char c = buffer_[pos_];
+          if (kChars.space[c]) {
+            ++pos_;
+            if (c == '\n') {
+              ++line;
+            } else if (c == '\r') {
+              if (pos_ < length_ || Fill()) {
+                if (buffer_[pos_] == '\n') {
+                  ++pos_;
+                  ++line;
+                }
+              }
+            }
+          }
+        }
         current.id = ::ClassifyWord(text, n);
         return 1;
       }

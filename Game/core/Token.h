@@ -33,6 +33,15 @@ struct Token {
 
   Token() { text[0] = '\0'; }
   Token(uint32_t tokenId, const char* tokenText);
+  // Copies only the text in use: readers copy tokens on every assignment.
+  Token(const Token& other) : id(other.id) { SetText(other.text); }
+  Token& operator=(const Token& other) {
+    if (this != &other) {
+      id = other.id;
+      SetText(other.text);
+    }
+    return *this;
+  }
 
   // Copies at most kMaxText characters; a longer text is cut.
   void SetText(const char* tokenText);

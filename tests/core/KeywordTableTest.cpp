@@ -18,6 +18,8 @@ TEST(KeywordTable, HoldsEveryIdOnceWithTheGapsLeftOut) {
     std::string lower = rec.name;
     for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     lowerNames.insert(lower);
+    // The tokenizer tells numbers from keywords without a lookup because of this.
+    EXPECT_NE(lower.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << rec.name;
   }
   EXPECT_EQ(ids.size(), 1222u);
   EXPECT_EQ(lowerNames.size(), 1222u) << "two names equal without regard to case";
