@@ -4,3 +4,10 @@
 
 // The current game date: the game timer's date.
 GameDate GetGameDate();
+
+// The mod folder named on the command line; empty when none. Data files are looked
+// for under it first.
+extern char ModFolder[256];
+
+// Lets the window procedure handle one waiting window message, if any.
+void PumpPendingMessage();
