@@ -5,10 +5,11 @@
 // balanced although the input files are sorted.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <functional>
-#include <string>
 #include <vector>
 
+#include "core/List.h"
 #include "core/TextHelpers.h"
 
 template <typename T>
@@ -23,12 +24,15 @@ class ResourceDictionary {
   };
   struct PendingRecord {
     T* value;
-    std::string key;
+    char* key;  // the dictionary's own copy
     uint8_t inserted;
   };
 
   ResourceDictionary() = default;
-  virtual ~ResourceDictionary() { DestroyNodes(root); }
+  virtual ~ResourceDictionary() {
+    DestroyNodes(root);
+    FreePending();
+  }
   ResourceDictionary(const ResourceDictionary&) = delete;
   ResourceDictionary& operator=(const ResourceDictionary&) = delete;
 
@@ -54,16 +58,16 @@ class ResourceDictionary {
 
   virtual void Build() {
     bulk = 0;
-    const size_t n = pending.size();
+    const size_t n = pending.GetCount();
     std::vector<PendingRecord*> order;
     order.reserve(n);
-    for (auto& rec : pending) order.push_back(&rec);
+    for (auto* node = pending.GetHead(); node; node = node->next) order.push_back(node->value);
     std::stable_sort(order.begin(), order.end(),
-                     [](const PendingRecord* a, const PendingRecord* b) { return CompareNoCase(a->key.c_str(), b->key.c_str()) < 0; });
+                     [](const PendingRecord* a, const PendingRecord* b) { return CompareNoCase(a->key, b->key) < 0; });
     // A key collected twice keeps its last value, as a direct insertion would; the
     // values it replaces go to ReleaseDuplicate.
     for (size_t i = 0; i + 1 < n; ++i) {
-      if (CompareNoCase(order[i]->key.c_str(), order[i + 1]->key.c_str()) == 0) {
+      if (CompareNoCase(order[i]->key, order[i + 1]->key) == 0) {
         order[i]->inserted = 1;
         if (order[i]->value != order[i + 1]->value) ReleaseDuplicate(order[i]->value);
       }
@@ -75,21 +79,21 @@ class ResourceDictionary {
       if (step < 1) break;
       for (size_t i = start; i < n; i += step) {
         if (!order[i]->inserted) {
-          InsertDirect(order[i]->key.c_str(), order[i]->value);
+          InsertDirect(order[i]->key, order[i]->value);
           order[i]->inserted = 1;
         }
       }
       if (step > 2) ++step;
     }
     for (auto* rec : order)
-      if (!rec->inserted) InsertDirect(rec->key.c_str(), rec->value);
-    pending.clear();
+      if (!rec->inserted) InsertDirect(rec->key, rec->value);
+    FreePending();
   }
 
   virtual void Clear() {
     DeleteNodes(root);
     root = nullptr;
-    pending.clear();
+    FreePending();
     count = 0;
   }
 
@@ -97,18 +101,22 @@ class ResourceDictionary {
 
   virtual void Insert(const char* key, T* value) {
     if (!key || !*key) return;
-    if (bulk)
-      pending.push_back(PendingRecord{value, key, 0});
-    else
+    if (bulk) {
+      size_t n = std::strlen(key);
+      char* copy = new char[n + 1];
+      std::memcpy(copy, key, n + 1);
+      pending.AddTail(new PendingRecord{value, copy, 0});
+    } else {
       InsertDirect(key, value);
+    }
   }
 
   virtual void ClearAll() {
     DeleteNodesAndValues(root);
     root = nullptr;
-    for (auto& rec : pending)
-      if (rec.value) FreeValue(rec.value);
-    pending.clear();
+    for (auto* node = pending.GetHead(); node; node = node->next)
+      if (node->value->value) FreeValue(node->value->value);
+    FreePending();
     count = 0;
   }
 
@@ -128,7 +136,7 @@ class ResourceDictionary {
   const Node* GetRoot() const { return root; }
   uint32_t GetInsertionCount() const { return count; }
   bool IsBulk() const { return bulk != 0; }
-  size_t GetPendingCount() const { return pending.size(); }
+  size_t GetPendingCount() const { return pending.GetCount(); }
 
  protected:
   // A value that Build drops because a later one of the same key replaced it. The
@@ -164,6 +172,15 @@ class ResourceDictionary {
     }
   }
 
+  // Deletes the pending records with their key copies; the values stay.
+  void FreePending() {
+    for (auto* node = pending.GetHead(); node; node = node->next) {
+      delete[] node->value->key;
+      delete node->value;
+    }
+    pending.RemoveAll();
+  }
+
   static void DestroyNodes(Node* node) {
     if (!node) return;
     DestroyNodes(node->equal);
@@ -183,5 +200,5 @@ class ResourceDictionary {
   Node* root = nullptr;
   uint8_t bulk = 0;
   uint32_t count = 0;
-  std::vector<PendingRecord> pending;
+  List<PendingRecord*> pending;
 };
