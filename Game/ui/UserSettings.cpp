@@ -1,0 +1,3 @@
+#include "ui/UserSettings.h"
+
+UserSettings* TheUserSettings = nullptr;
