@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
 #if QOR_SAMPLE_WORLD
-    WriteWorld(out.Root());
+    {
+      using namespace sample;  // found whether the world module's entry is global or ours
+      WriteWorld(out.Root());
+    }
 #endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
