@@ -146,8 +146,8 @@ void WriteFrontEnd(DataFolder& out) {
   {
     // The start picture; the loading bar and its text go over the bottom quarter.
     Canvas c = Ground({8, 14, 26}, {0, 0, 0}, {50, 80, 110});
-    DrawGlobe(c, 512, 330, 240, {90, 120, 150}, 0.45);
-    Title(c, "QOR 2", 560, 96);
+    DrawGlobe(c, 512, 280, 210, {90, 120, 150}, 0.45);
+    Title(c, "QOR 2", 585, 88);
     Save(out, "gfx\\load_1024.bmp", c);
   }
   WriteFrontEndButtons(out);
