@@ -1,6 +1,6 @@
 #pragma once
-// The settings of the person at this computer, and the named options of the scenario
-// being read, which the script tokenizer's conditional sections consult.
+// The user's settings, loaded at start-up and saved at shutdown, and the named options
+// of the scenario being read, which the script tokenizer's conditional sections consult.
 #include <cstdint>
 #include <vector>
 
@@ -20,9 +20,12 @@ class UserSettings {
   // 0 when there is none.
   uint8_t GetOptionStatus(const char* tag) const;
 
+  // Set when the loaded texts need the alternative upper-casing (ToUpperText).
+  uint8_t alternativeUpperCase = 0;
+
  private:
   std::vector<ScenarioOption> options_;
 };
 
-// The one settings object of the run; none before start-up creates it.
+// The one settings object; none before start-up creates it.
 extern UserSettings* TheUserSettings;
