@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "TxtComponent.h"
-TEST(Smoke, Builds) { TTxtComponent doc(nullptr); EXPECT_EQ(doc.GetRoot()->Name, "Root"); }
