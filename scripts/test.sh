@@ -12,6 +12,7 @@ cmake --build "$build" -j "$(nproc)"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+rm -rf "$build"/tests/*/tmp
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 
 # Fuzz targets in smoke mode: a short run of each over its seed corpus, built with clang.
