@@ -3,3 +3,5 @@
 #include "events/GameTimer.h"
 
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
+
+char ModFolder[256] = "";

@@ -4,3 +4,7 @@
 
 // The current game date: the game timer's date.
 GameDate GetGameDate();
+
+// The mod folder named on the command line; empty when none. Data files are looked
+// for there first.
+extern char ModFolder[256];
