@@ -14,8 +14,6 @@ class SdlDisplayBackend : public DisplayBackend {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    // With nothing of SDL left in use, let it release its helpers (the desktop bus) too.
-    if (videoStarted_ && SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   }
 
   bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
