@@ -1,7 +1,19 @@
 #include "shell/Shell.h"
 
 #include "events/GameTimer.h"
+#include "net/NetSession.h"
+#include "shell/FrontEndManager.h"
+#include "shell/GameSession.h"
 
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
+bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSession->host; }
+
+bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSession->running; }
+
+bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
+
 char ModFolder[256] = "";
+
+// Nothing to dispatch until the main window and its message queue exist.
+void PumpPendingMessage() {}

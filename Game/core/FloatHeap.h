@@ -1,0 +1,155 @@
+#pragma once
+// A binary min-heap of element pointers, kept as a complete tree of separately allocated
+// nodes that the element count addresses: position 1 is the root, the children of k are
+// 2k and 2k+1, and the path to position p follows p's binary digits after the leading 1.
+// The heap never owns its elements. Among equal keys the element that came first stays on
+// top. TreeHeap holds the shape; Less orders two elements (strictly).
+#include <cstdint>
+
+template <class T, class Less>
+class TreeHeap {
+ public:
+  using ForEachFunction = void (*)(T*);
+
+  struct Node {
+    T* value;
+    Node* left;
+    Node* right;
+  };
+
+  TreeHeap() = default;
+  TreeHeap(const TreeHeap&) = delete;
+  TreeHeap& operator=(const TreeHeap&) = delete;
+
+  virtual ~TreeHeap() { RemoveAllNodes(); }
+
+  virtual T* Top() const { return count ? root->value : nullptr; }
+  virtual uint32_t GetCount() const { return count; }
+  virtual bool IsEmpty() const { return count == 0; }
+  // Takes out the smallest element; none when empty.
+  virtual T* Pop() { return ReplaceTop(RemoveLast()); }
+  virtual void RemoveAll() { RemoveAllNodes(); }
+  // Pre-order: a node, its left subtree, then its right subtree.
+  virtual void ForEach(ForEachFunction function) { Walk(root, function); }
+
+  // Null elements are not stored.
+  void Insert(T* element) {
+    if (!element) return;
+    if (count == 0) {
+      count = 1;
+      level = 1;
+      root = new Node{element, nullptr, nullptr};
+      return;
+    }
+    ++count;
+    if (count >= 2 * level) level *= 2;
+    InsertBelow(root, element, level, level);
+  }
+
+  // Takes the node at the last position; the order is restored by ReplaceTop.
+  T* RemoveLast() {
+    if (count == 0) return nullptr;
+    T* value;
+    if (count == 1) {
+      value = root->value;
+      delete root;
+      root = nullptr;
+    } else {
+      Node* node = root;
+      uint32_t span = level, base = level;
+      for (;;) {
+        span /= 2;
+        uint32_t mid = base + span;
+        Node*& child = count < mid ? node->left : node->right;
+        if (count >= mid) base = mid;
+        if (span == 1) {
+          value = child->value;
+          delete child;
+          child = nullptr;
+          break;
+        }
+        node = child;
+      }
+    }
+    --count;
+    if (count < level) level /= 2;
+    return value;
+  }
+
+  // Returns the old top and sifts the element down in its place. A null element changes
+  // nothing; on an empty heap the element comes straight back.
+  T* ReplaceTop(T* element) {
+    if (!element) return nullptr;
+    if (count == 0) return element;
+    T* top = root->value;
+    SiftDown(root, element);
+    return top;
+  }
+
+ private:
+  // Descends along the path of position count; exchanges values on the way back up while
+  // the child's key is strictly below its parent's.
+  void InsertBelow(Node* node, T* element, uint32_t span, uint32_t base) {
+    span /= 2;
+    uint32_t mid = base + span;
+    bool goLeft = count < mid;
+    if (!goLeft) base = mid;
+    Node*& child = goLeft ? node->left : node->right;
+    if (span == 1)
+      child = new Node{element, nullptr, nullptr};
+    else
+      InsertBelow(child, element, span, base);
+    if (Less()(child->value, node->value)) {
+      T* v = child->value;
+      child->value = node->value;
+      node->value = v;
+    }
+  }
+
+  void SiftDown(Node* node, T* x) {
+    for (;;) {
+      Node* l = node->left;
+      Node* r = node->right;
+      if (!l && !r) break;
+      Node* c;
+      if (!l || !r) {
+        c = l ? l : r;
+        if (!Less()(c->value, x)) break;
+      } else if (!Less()(r->value, l->value) && Less()(l->value, x)) {
+        c = l;
+      } else {
+        if (!Less()(r->value, x)) break;
+        c = r;
+      }
+      node->value = c->value;
+      node = c;
+    }
+    node->value = x;
+  }
+
+  void RemoveAllNodes() {
+    while (RemoveLast()) {
+    }
+  }
+
+  static void Walk(Node* node, ForEachFunction function) {
+    if (!node) return;
+    function(node->value);
+    Walk(node->left, function);
+    Walk(node->right, function);
+  }
+
+  Node* root = nullptr;
+  uint32_t count = 0;
+  uint32_t level = 0;  // the largest power of two not above count
+};
+
+// The key of a float-keyed heap element: its `key` member.
+template <class T>
+struct FloatKeyLess {
+  bool operator()(const T* a, const T* b) const { return a->key < b->key; }
+};
+
+// The float-keyed heap of the province-area search.
+template <class T>
+class FloatHeap : public TreeHeap<T, FloatKeyLess<T>> {};

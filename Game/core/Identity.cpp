@@ -1,0 +1,154 @@
+#include "core/Identity.h"
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "rules/GameReceiver.h"
+#include "world/Province.h"
+
+IdRegistry<IdentifiedObject>* ReceiverRegistry = nullptr;
+IdRegistry<RegisteredObject>* ObjectRegistry = nullptr;
+
+namespace {
+
+bool g_registriesExist = false;
+// The local id type and the counter of this machine's ids.
+TypedId g_idGenerator;
+
+void ReportDuplicate(const TypedId& id) {
+  ReportCriticalError("Database Mismatch (type = %d / id %d ) already used!", id.type,
+                      static_cast<int>(id.id));
+}
+
+}  // namespace
+
+bool IdRegistriesExist() { return g_registriesExist; }
+
+TypedId NewTypedId() {
+  ++g_idGenerator.id;
+  return g_idGenerator;
+}
+
+void InitIdRegistries(const TypedId& lastId, uint32_t playerIndex) {
+  if (lastId.IsNull()) {
+    if (g_registriesExist) DestroyIdRegistries();
+    g_idGenerator.id = 0;
+    g_idGenerator.type = static_cast<uint16_t>(kFirstRuntimeIdType + playerIndex);
+  }
+  if (!g_registriesExist) {
+    ReceiverRegistry = new IdRegistry<IdentifiedObject>();
+    ObjectRegistry = new IdRegistry<RegisteredObject>();
+    g_registriesExist = true;
+  }
+  if (g_idGenerator.type == lastId.type) g_idGenerator.id = lastId.id;
+}
+
+void DestroyIdRegistries() {
+  delete ReceiverRegistry;
+  delete ObjectRegistry;
+  ReceiverRegistry = nullptr;
+  ObjectRegistry = nullptr;
+  g_registriesExist = false;
+  g_idGenerator = kNullId;
+}
+
+RegisteredObject* FindObject(const TypedId& id) {
+  return g_registriesExist ? ObjectRegistry->Find(id) : nullptr;
+}
+
+IdentifiedObject* FindReceiver(const TypedId& id) {
+  if (id.type == 4) return GetProvince(id.id);
+  if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
+  return nullptr;
+}
+
+FixedIdObject* FindFixedObject(const TypedId& id) {
+  if (id.type == 2) return TheGameReceiver;
+  if (id.type == 3) return GetCountryByIndex(static_cast<int32_t>(id.id));
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+
+IdentifiedObject::IdentifiedObject(const TypedId& id) { IdentifiedObject::SetId(id); }
+
+IdentifiedObject::~IdentifiedObject() { UnregisterSelf(); }
+
+bool IdentifiedObject::SetId(const TypedId& newId) {
+  if (!IsRegistrableIdType(newId.type)) {
+    // A registered object must not keep its entry under an id it no longer has: the entry
+    // could never be found again and would outlive the object.
+    if (g_registriesExist && IsRegistrableIdType(typedId.type) && !typedId.IsNull() &&
+        typedId.type != kRemovedIdType)
+      ReceiverRegistry->RemoveObject(this);
+    typedId = newId;
+    return true;
+  }
+  if (g_registriesExist && ReceiverRegistry->Find(newId)) ReportDuplicate(newId);
+  if (!typedId.IsNull() && typedId.type != kRemovedIdType) Unregister();
+  typedId = newId;
+  // Objects made before a game's registries exist keep their id unregistered.
+  if (g_registriesExist) ReceiverRegistry->Insert(this);
+  return true;
+}
+
+bool IdentifiedObject::SetIdParts(uint16_t type, uint32_t id) { return SetId(TypedId(type, id)); }
+
+bool IdentifiedObject::AssignNewId() { return SetId(NewTypedId()); }
+
+bool IdentifiedObject::Unregister() { return UnregisterSelf(); }
+
+bool IdentifiedObject::UnregisterSelf() {
+  if (!IsRegistrableIdType(typedId.type)) {
+    typedId.type = kRemovedIdType;
+    return true;
+  }
+  if (!g_registriesExist || typedId.IsNull() || typedId.type == kRemovedIdType) return false;
+  ReceiverRegistry->RemoveObject(this);
+  typedId.type = kRemovedIdType;
+  return true;
+}
+
+int IdentifiedObject::HandleEvent(CKQEvent* /*event*/) { return 0; }
+
+// ---------------------------------------------------------------------------------------
+
+RegisteredObject::RegisteredObject(const TypedId& id) { RegisteredObject::SetId(id); }
+
+RegisteredObject::~RegisteredObject() { UnregisterSelf(); }
+
+bool RegisteredObject::SetId(const TypedId& newId) {
+  if (g_registriesExist && ObjectRegistry->Find(newId)) ReportDuplicate(newId);
+  if (!typedId.IsNull() && typedId.type != kRemovedIdType) Unregister();
+  typedId = newId;
+  if (g_registriesExist) ObjectRegistry->Insert(this);
+  return true;
+}
+
+bool RegisteredObject::AssignNewId() { return SetId(NewTypedId()); }
+
+bool RegisteredObject::Unregister() { return UnregisterSelf(); }
+
+bool RegisteredObject::UnregisterSelf() {
+  if (!g_registriesExist || typedId.IsNull() || typedId.type == kRemovedIdType) return false;
+  ObjectRegistry->RemoveObject(this);
+  typedId = kNullId;
+  return true;
+}
+
+int RegisteredObject::HandleEvent(CKQEvent* /*event*/) { return 0; }
+
+// ---------------------------------------------------------------------------------------
+
+FixedIdObject::~FixedIdObject() { typedId = kNullId; }
+
+bool FixedIdObject::SetId(const TypedId& newId) {
+  typedId = newId;
+  return true;
+}
+
+bool FixedIdObject::ClearId() {
+  typedId = kNullId;
+  return true;
+}
+
+int FixedIdObject::HandleEvent(CKQEvent* /*event*/) { return 0; }

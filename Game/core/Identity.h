@@ -1,0 +1,194 @@
+#pragma once
+// Object identities: the id generator, the two id registries and the three identity bases
+// from which game classes derive. Which base a class uses decides in which registry it is
+// found and through which virtual slot events reach it.
+#include <cstdint>
+
+#include "core/TypedId.h"
+
+class CKQEvent;
+
+// Fixed ids of the session-wide receivers.
+inline constexpr TypedId kGameReceiverId{2, 1};
+inline constexpr TypedId kAllServersId{2, 0xFFFFFFFF};
+inline constexpr TypedId kCombatServerId{2, 2};
+inline constexpr TypedId kUnitServerId{2, 3};
+inline constexpr TypedId kRandomLeaderReceiverId{2, 5};
+inline constexpr TypedId kEconomyReceiverId{2, 6};
+inline constexpr TypedId kScriptedEventReceiverId{2, 7};
+inline constexpr TypedId kDiplomacyReceiverId{2, 9};
+inline constexpr TypedId kRequestReceiverId{2, 10};
+inline constexpr TypedId kSessionReceiverId{8, 1};
+
+// Types whose IdentifiedObjects are kept in the receiver registry. The compare is unsigned,
+// so the removed type and the broadcast type count as registrable.
+constexpr bool IsRegistrableIdType(uint16_t type) {
+  return type == 6 || type == 7 || type == 17 || type >= kFirstRuntimeIdType;
+}
+
+// A chained hash table of objects keyed by their current TypedId. The table reads the
+// object's id on every lookup, so an object's id changes only through its base's SetId.
+template <class T>
+class IdRegistry {
+ public:
+  static constexpr uint32_t kBucketCount = 8191;
+
+  IdRegistry() : buckets(new Entry*[kBucketCount]()) {}
+  ~IdRegistry() {
+    Clear();
+    delete[] buckets;
+  }
+  IdRegistry(const IdRegistry&) = delete;
+  IdRegistry& operator=(const IdRegistry&) = delete;
+
+  // The type overlaps the id's upper bits on purpose; chains resolve the collisions.
+  static uint32_t Key(const TypedId& id) { return (static_cast<uint32_t>(id.type) << 16) + id.id; }
+  static uint32_t Bucket(const TypedId& id) { return Key(id) % kBucketCount; }
+
+  // Newest first: duplicates are not refused here, a newer entry hides an older one.
+  void Insert(T* object) {
+    Entry*& head = buckets[Bucket(*object->GetTypedId())];
+    head = new Entry{object, head};
+    ++count;
+  }
+
+  T* Find(const TypedId& id) const {
+    for (Entry* e = buckets[Bucket(id)]; e; e = e->next)
+      if (*e->object->GetTypedId() == id) return e->object;
+    return nullptr;
+  }
+
+  // Unlinks the first entry whose object has this id.
+  bool Remove(const TypedId& id) { return RemoveIf(id, nullptr); }
+
+  // Unlinks the entry of this very object. An object leaving the registry must take out
+  // its own entry: with a duplicate id the first match may belong to another object, and
+  // removing that one would leave an entry behind that points at a destroyed object.
+  bool RemoveObject(const T* object) { return RemoveIf(*object->GetTypedId(), object); }
+
+  void Clear() {
+    for (uint32_t b = 0; b < kBucketCount; ++b) {
+      for (Entry* e = buckets[b]; e;) {
+        Entry* next = e->next;
+        delete e;
+        e = next;
+      }
+      buckets[b] = nullptr;
+    }
+    count = 0;
+  }
+
+  uint32_t GetCount() const { return count; }
+
+ private:
+  struct Entry {
+    T* object;
+    Entry* next;
+  };
+
+  bool RemoveIf(const TypedId& id, const T* object) {
+    for (Entry** link = &buckets[Bucket(id)]; *link; link = &(*link)->next) {
+      Entry* e = *link;
+      if (*e->object->GetTypedId() == id && (!object || e->object == object)) {
+        *link = e->next;
+        delete e;
+        --count;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  uint32_t count = 0;
+  uint32_t bucketCount = kBucketCount;
+  Entry** buckets;
+};
+
+// Base of objects found through the receiver registry (provinces, leaders, agents, plans,
+// scripted events, the session receiver). Only registrable types are registered.
+class IdentifiedObject {
+ public:
+  IdentifiedObject() = default;
+  explicit IdentifiedObject(const TypedId& id);
+  virtual ~IdentifiedObject();
+  IdentifiedObject(const IdentifiedObject&) = delete;
+  IdentifiedObject& operator=(const IdentifiedObject&) = delete;
+
+  virtual bool SetId(const TypedId& newId);
+  virtual bool SetIdParts(uint16_t type, uint32_t id);
+  virtual bool AssignNewId();
+  virtual bool Unregister();
+  virtual int HandleEvent(CKQEvent* event);
+
+  TypedId* GetTypedId() { return &typedId; }
+  const TypedId* GetTypedId() const { return &typedId; }
+
+ protected:
+  TypedId typedId;
+
+ private:
+  bool UnregisterSelf();
+};
+
+// Base of objects of any type found through the object registry (units, divisions,
+// country groups, wars, convoys, battles, orders, ...).
+class RegisteredObject {
+ public:
+  RegisteredObject() = default;
+  explicit RegisteredObject(const TypedId& id);
+  virtual ~RegisteredObject();
+  RegisteredObject(const RegisteredObject&) = delete;
+  RegisteredObject& operator=(const RegisteredObject&) = delete;
+
+  virtual bool SetId(const TypedId& newId);
+  virtual bool AssignNewId();
+  virtual bool Unregister();
+  virtual int HandleEvent(CKQEvent* event);
+
+  TypedId* GetTypedId() { return &typedId; }
+  const TypedId* GetTypedId() const { return &typedId; }
+
+ protected:
+  TypedId typedId;
+
+ private:
+  bool UnregisterSelf();
+};
+
+// Base of objects with fixed ids that are never registered (countries, servers).
+class FixedIdObject {
+ public:
+  FixedIdObject() = default;
+  virtual ~FixedIdObject();
+
+  virtual bool SetId(const TypedId& newId);
+  virtual bool ClearId();
+  virtual int HandleEvent(CKQEvent* event);
+
+  TypedId* GetTypedId() { return &typedId; }
+  const TypedId* GetTypedId() const { return &typedId; }
+
+ protected:
+  TypedId typedId;
+};
+
+// The two registries; none outside a game.
+extern IdRegistry<IdentifiedObject>* ReceiverRegistry;
+extern IdRegistry<RegisteredObject>* ObjectRegistry;
+
+bool IdRegistriesExist();
+
+// The next id of this machine: the counter is incremented first, so the first id of a
+// session is (4712 + player index, 1).
+TypedId NewTypedId();
+
+// Makes the registries (when missing) and sets the generator. The null id starts afresh
+// for the given player; the last id of a loaded game continues its numbering when it was
+// made on this player's type.
+void InitIdRegistries(const TypedId& lastId, uint32_t playerIndex);
+// Frees both registries (not the objects) and resets the generator.
+void DestroyIdRegistries();
+
+RegisteredObject* FindObject(const TypedId& id);
+IdentifiedObject* FindReceiver(const TypedId& id);
+FixedIdObject* FindFixedObject(const TypedId& id);

@@ -1,0 +1,3 @@
+#include "engine/UIElement.h"
+
+int UIElement::Draw(uint32_t /*arg*/) { return 0; }

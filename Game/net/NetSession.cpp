@@ -1,0 +1,3 @@
+#include "net/NetSession.h"
+
+NetSession* TheNetSession = nullptr;

@@ -1,0 +1,3 @@
+#include "rules/GameReceiver.h"
+
+GameReceiver* TheGameReceiver = nullptr;

@@ -1,0 +1,3 @@
+#include "shell/FrontEndManager.h"
+
+FrontEndManager* TheFrontEndManager = nullptr;

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Identity.h"
+#include "country/Country.h"
+#include "platform/ErrorPrompt.h"
+#include "rules/GameReceiver.h"
+#include "world/Province.h"
+
+namespace {
+
+class Identity : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DestroyIdRegistries();
+    platform::SetPromptHandler([this](const std::string& caption, const std::string& text) {
+      prompts.push_back(caption + "|" + text);
+      return platform::PromptAnswer::Ignore;
+    });
+  }
+  void TearDown() override {
+    platform::SetPromptHandler(nullptr);
+    DestroyIdRegistries();
+  }
+  std::vector<std::string> prompts;
+};
+
+TEST_F(Identity, IdsAreMadePerPlayerAndContinueAfterALoadedHeader) {
+  struct Case {
+    uint32_t player;
+    TypedId header;  // the last id of a loaded game; null for a new game
+    std::vector<TypedId> expected;
+  };
+  const Case cases[] = {
+      {2, kNullId, {{4714, 1}, {4714, 2}, {4714, 3}}},
+      {0, kNullId, {{4712, 1}}},
+      {2, {4714, 57}, {{4714, 58}, {4714, 59}}},
+      // Another machine's ids leave this machine's counter alone.
+      {1, {4712, 90}, {{4713, 1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.player);
+    InitIdRegistries(kNullId, c.player);
+    if (!c.header.IsNull()) InitIdRegistries(c.header, c.player);
+    for (const TypedId& want : c.expected) EXPECT_EQ(NewTypedId(), want);
+    DestroyIdRegistries();
+  }
+}
+
+TEST_F(Identity, ANewGameStartsAfreshAndDestroyResetsTheGenerator) {
+  InitIdRegistries(kNullId, 0);
+  RegisteredObject unit;
+  unit.AssignNewId();
+  NewTypedId();
+  InitIdRegistries(kNullId, 3);  // clears the old game's registries
+  EXPECT_EQ(FindObject({4712, 1}), nullptr);
+  EXPECT_EQ(NewTypedId(), TypedId(4715, 1));
+  DestroyIdRegistries();
+  EXPECT_FALSE(IdRegistriesExist());
+  EXPECT_EQ(FindObject({4715, 1}), nullptr);
+  EXPECT_EQ(NewTypedId(), TypedId(0, 1));
+}
+
+TEST_F(Identity, KeysThatHashAlikeAreEachFoundAsThemselves) {
+  InitIdRegistries(kNullId, 0);
+  using Reg = IdRegistry<RegisteredObject>;
+  ASSERT_EQ(Reg::Key({1, 0}), Reg::Key({0, 65536}));
+  RegisteredObject a(TypedId(1, 0));
+  RegisteredObject b(TypedId(0, 65536));
+  EXPECT_EQ(FindObject({1, 0}), &a);
+  EXPECT_EQ(FindObject({0, 65536}), &b);
+
+  // The same for receivers, with registrable types.
+  ASSERT_EQ(Reg::Key({7, 0}), Reg::Key({6, 65536}));
+  IdentifiedObject c(TypedId(7, 0));
+  IdentifiedObject d(TypedId(6, 65536));
+  EXPECT_EQ(FindReceiver({7, 0}), &c);
+  EXPECT_EQ(FindReceiver({6, 65536}), &d);
+  EXPECT_TRUE(d.Unregister());
+  EXPECT_EQ(FindReceiver({7, 0}), &c);
+  EXPECT_EQ(FindReceiver({6, 65536}), nullptr);
+  EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(Identity, ADuplicateIdPromptsAndIgnoreRegistersBoth) {
+  for (bool newerLeavesFirst : {true, false}) {
+    SCOPED_TRACE(newerLeavesFirst);
+    prompts.clear();
+    InitIdRegistries(kNullId, 0);
+    auto older = std::make_unique<RegisteredObject>(TypedId(4712, 5));
+    auto newer = std::make_unique<RegisteredObject>(TypedId(4712, 5));
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0],
+              "Critical error!|\n---  Database Mismatch (type = 4712 / id 5 ) already used!  ---\n"
+              "Do you still want to continue?");
+    EXPECT_EQ(FindObject({4712, 5}), newer.get());
+    EXPECT_EQ(ObjectRegistry->GetCount(), 2u);
+    if (newerLeavesFirst) {
+      newer.reset();
+      EXPECT_EQ(FindObject({4712, 5}), older.get());
+    } else {
+      // The older object must take out its own entry, not the newer one's.
+      older.reset();
+      EXPECT_EQ(FindObject({4712, 5}), newer.get());
+    }
+    EXPECT_EQ(ObjectRegistry->GetCount(), 1u);
+    older.reset();
+    newer.reset();
+    EXPECT_EQ(FindObject({4712, 5}), nullptr);
+    DestroyIdRegistries();
+  }
+
+  InitIdRegistries(kNullId, 0);
+  prompts.clear();
+  IdentifiedObject event1(TypedId(7, 12));
+  IdentifiedObject event2(TypedId(7, 12));
+  EXPECT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(FindReceiver({7, 12}), &event2);
+}
+
+TEST_F(Identity, UnregisterAndChangingIds) {
+  InitIdRegistries(kNullId, 0);
+  IdentifiedObject agent;
+  EXPECT_TRUE(agent.AssignNewId());
+  EXPECT_EQ(FindReceiver({4712, 1}), &agent);
+  EXPECT_TRUE(agent.SetIdParts(4712, 40));
+  EXPECT_EQ(FindReceiver({4712, 1}), nullptr);
+  EXPECT_EQ(FindReceiver({4712, 40}), &agent);
+  EXPECT_EQ(ReceiverRegistry->GetCount(), 1u);
+
+  EXPECT_TRUE(agent.Unregister());
+  EXPECT_FALSE(agent.Unregister());
+  EXPECT_EQ(*agent.GetTypedId(), TypedId(kRemovedIdType, 40));  // the id stays
+  EXPECT_EQ(FindReceiver({4712, 40}), nullptr);
+
+  // Types outside the registry are stored, never registered.
+  IdentifiedObject record(TypedId(5, 3));
+  EXPECT_EQ(FindReceiver({5, 3}), nullptr);
+  EXPECT_TRUE(record.Unregister());
+  EXPECT_EQ(*record.GetTypedId(), TypedId(kRemovedIdType, 3));
+
+  // A registered receiver given an unregistered kind of id leaves the registry.
+  auto moved = std::make_unique<IdentifiedObject>(TypedId(4712, 50));
+  moved->SetId({5, 50});
+  EXPECT_EQ(FindReceiver({4712, 50}), nullptr);
+  moved.reset();
+  EXPECT_EQ(ReceiverRegistry->GetCount(), 0u);
+
+  RegisteredObject unit(TypedId(4712, 9));
+  EXPECT_TRUE(unit.Unregister());
+  EXPECT_FALSE(unit.Unregister());
+  EXPECT_EQ(*unit.GetTypedId(), kNullId);
+  EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
+
+  FixedIdObject server;
+  EXPECT_TRUE(server.SetId({2, 3}));
+  EXPECT_EQ(FindFixedObject({2, 3}), nullptr);  // fixed objects are found by their kind only
+  EXPECT_TRUE(server.ClearId());
+  EXPECT_EQ(*server.GetTypedId(), kNullId);
+}
+
+TEST_F(Identity, ObjectsOutliveTheirGamesRegistries) {
+  auto early = std::make_unique<RegisteredObject>(TypedId(4712, 1));  // before any game
+  auto agent = std::make_unique<IdentifiedObject>(TypedId(4712, 2));
+  EXPECT_EQ(FindObject({4712, 1}), nullptr);
+  InitIdRegistries(kNullId, 0);
+  auto unit = std::make_unique<RegisteredObject>(TypedId(4712, 3));
+  DestroyIdRegistries();
+  InitIdRegistries(kNullId, 0);
+  EXPECT_EQ(FindObject({4712, 3}), nullptr);
+  unit.reset();
+  early.reset();
+  agent.reset();
+  EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
+}
+
+TEST_F(Identity, LookupsByKindOfId) {
+  EXPECT_EQ(FindObject({4712, 1}), nullptr);
+  EXPECT_EQ(FindReceiver({7, 1}), nullptr);
+  EXPECT_EQ(FindReceiver({4, 5}), nullptr);  // no map yet
+  EXPECT_EQ(FindFixedObject({2, 1}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 10}), nullptr);
+
+  GameReceiver receiver;
+  TheGameReceiver = &receiver;
+  Country country(10);
+  CountryTable[10] = &country;
+  CreateProvinceArray(2608);
+
+  EXPECT_EQ(FindFixedObject({2, 7}), &receiver);
+  EXPECT_EQ(FindFixedObject({2, 42}), &receiver);
+  EXPECT_EQ(*receiver.GetTypedId(), kGameReceiverId);
+  EXPECT_EQ(FindFixedObject({5, 1}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 10}), &country);
+  EXPECT_EQ(FindFixedObject({3, 11}), nullptr);
+  // Indices from a file or the network may lie outside the table.
+  EXPECT_EQ(FindFixedObject({3, 284}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 0xFFFFFFFF}), nullptr);
+
+  EXPECT_EQ(FindReceiver({3, 10}), nullptr);
+  IdentifiedObject* province = FindReceiver({4, 2607});
+  ASSERT_NE(province, nullptr);
+  EXPECT_EQ(*province->GetTypedId(), TypedId(4, 2607));
+  EXPECT_EQ(FindReceiver({4, 2608}), nullptr);
+  EXPECT_EQ(FindReceiver({2, 1}), nullptr);
+
+  DestroyProvinceArray();
+  CountryTable[10] = nullptr;
+  TheGameReceiver = nullptr;
+}
+
+}  // namespace

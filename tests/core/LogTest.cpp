@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Log.h"
+#include "events/GameTimer.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "shell/GameSession.h"
+#include "support/TestDir.h"
+
+namespace {
+
+// Each test case runs in its own process, so the logs' kept handles open in its own folder.
+std::string UseFreshDataFolder() {
+  std::string dir = qortest::FreshDir().string();
+  platform::SetDataRoot(dir);
+  platform::ClearPathCache();
+  return dir;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(Log, HistoryLinesCarryTheDateOnlyInAStartedGame) {
+  std::string dir = UseFreshDataFolder();
+  HistoryLog("from the menu %d", 1);  // no session at all
+
+  GameTimer timer;
+  timer.date = GameDate(5, 0, 0, 1936);
+  GameSession session;
+  TheGameTimer = &timer;
+  TheGameSession = &session;
+  HistoryLog("loading");  // session loaded but not started
+  session.started = true;
+  HistoryLog("Germany declares war on %s", "Poland");
+  timer.date = GameDate(23, 29, 11, 1937);
+  HistoryLog("late");
+  TheGameSession = nullptr;
+  TheGameTimer = nullptr;
+
+  EXPECT_EQ(ReadAll(dir + "/history.txt"),
+            "from the menu 1\n"
+            "loading\n"
+            "1936-00-00 : Germany declares war on Poland\n"
+            "1937-11-29 : late\n");
+}
+
+TEST(Log, DebugLogAppendsTextUnchanged) {
+  std::string dir = UseFreshDataFolder();
+  SaveDebugLog("a");
+  SaveDebugLog("%s", "b");
+  EXPECT_EQ(ReadAll(dir + "/savedebug.txt"), "ab");
+}
+
+class CriticalError : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UseFreshDataFolder();
+    platform::SetPromptHandler([this](const std::string& caption, const std::string& text) {
+      seenCaption = caption;
+      seenText = text;
+      return answer;
+    });
+  }
+  void TearDown() override { platform::SetPromptHandler(nullptr); }
+
+  platform::PromptAnswer answer = platform::PromptAnswer::Ignore;
+  std::string seenCaption;
+  std::string seenText;
+};
+
+TEST_F(CriticalError, IgnoreAndRetryReturnToTheCaller) {
+  for (auto a : {platform::PromptAnswer::Ignore, platform::PromptAnswer::Retry}) {
+    answer = a;
+    ReportCriticalError("Illegal id-type %d", 40000);  // returns: the test goes on
+    EXPECT_EQ(seenCaption, "Critical error!");
+    EXPECT_EQ(seenText, "\n---  Illegal id-type 40000  ---\nDo you still want to continue?");
+  }
+}
+
+TEST_F(CriticalError, AbortEndsTheProgramWithCode3) {
+  EXPECT_EXIT(
+      {
+        platform::SetPromptHandler(
+            [](const std::string&, const std::string&) { return platform::PromptAnswer::Abort; });
+        ReportCriticalError("bad %s", "file");
+      },
+      ::testing::ExitedWithCode(3), "");
+}
+
+TEST_F(CriticalError, ALongMessageIsCutToThePromptBuffer) {
+  std::string longName(5000, 'x');
+  ReportCriticalError("ERROR : (%s) Line = %d", longName.c_str(), 7);
+  EXPECT_EQ(seenText.size(), 1023u);
+  EXPECT_EQ(seenText.rfind("\n---  ERROR : (xxxx", 0), 0u);
+}
+
+}  // namespace
