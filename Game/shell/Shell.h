@@ -22,3 +22,10 @@ extern uint8_t DebugFlag;
 // Held while a network message is sent or decoded, so the traffic counters and their
 // report are never touched by two at once.
 extern std::mutex NetlogMutex;
+
+// The mod folder named on the command line; empty when none. Data files are looked
+// for under it first.
+extern char ModFolder[256];
+
+// Lets the window procedure handle one waiting window message, if any.
+void PumpPendingMessage();

@@ -8,9 +8,9 @@
 #include <string>
 #include <typeinfo>
 
+#include "RawTestEvent.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
-#include "events/RawTestEvent.h"
 
 namespace {
 

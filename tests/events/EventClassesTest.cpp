@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "RawTestEvent.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
-#include "events/RawTestEvent.h"
 
 namespace {
 
