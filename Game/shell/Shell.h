@@ -1,5 +1,7 @@
 #pragma once
 // Services of the application shell that the rest of the game reads.
+#include <cstdint>
+
 #include "core/GameDate.h"
 
 // The current game date: the game timer's date.
@@ -11,6 +13,9 @@ bool IsAuthority();
 bool IsGameRunning();
 // True while the front end (the menus before and between games) is shown.
 bool IsFrontEndActive();
+
+// Who leads each country, by country index: 0 the computer, 1 the local human player.
+extern uint32_t CountryControllerTable[284];
 
 // The mod folder named on the command line; empty when none. Data files are looked
 // for under it first.
