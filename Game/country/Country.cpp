@@ -7,6 +7,7 @@
 #include "world/Province.h"
 
 Country* CountryTable[kCountryCount] = {};
+OwningList<Country>* CountryList = nullptr;
 
 // Indices arrive in events from the network and in files, so they are checked.
 Country* GetCountryByIndex(int32_t index) {

@@ -5,6 +5,7 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "core/OwningList.h"
 #include "rules/Relation.h"
 
 class CountryGroup;
@@ -145,3 +146,7 @@ extern Country* CountryTable[kCountryCount];
 
 // The country of an index; none where no country exists or the index lies outside the table.
 Country* GetCountryByIndex(int32_t index);
+
+// Every country of the running game in the order created; none before a game is loaded.
+// Broadcasts that the game screen did not take are offered from the last to the first.
+extern OwningList<Country>* CountryList;

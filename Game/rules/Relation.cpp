@@ -29,11 +29,6 @@ void RelationTable::UpdateAtWarFlag() {
     }
 }
 
-void RecomputeRelationFlags() {
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (Country* c = GetCountryByIndex(i)) c->relations.UpdateAtWarFlag();
-}
-
 namespace {
 
 const char* const kActionKeys[] = {

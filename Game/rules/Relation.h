@@ -48,8 +48,5 @@ class RelationTable {
   uint32_t master = 0;  // the country whose puppet the owner is; a war with it clears it
 };
 
-// Rebuilds the relation flags of all countries from their wars and alliances.
-void RecomputeRelationFlags();
-
 // The text naming a diplomatic action (codes 0..27); empty for any other code.
 const char* GetDiplomaticActionText(uint32_t action);

@@ -1,6 +1,7 @@
 #pragma once
 // Services of the application shell that the rest of the game reads.
 #include <cstdint>
+#include <mutex>
 
 #include "core/GameDate.h"
 
@@ -23,3 +24,11 @@ extern char ModFolder[256];
 
 // Lets the window procedure handle one waiting window message, if any.
 void PumpPendingMessage();
+
+// Set when the command line is "DEBUG": event processing then traces every event to
+// savedebug.txt.
+extern uint8_t DebugFlag;
+
+// Held while a network message is sent or decoded, so the traffic counters and their
+// report are never touched by two at once.
+extern std::mutex NetlogMutex;

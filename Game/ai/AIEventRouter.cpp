@@ -1,0 +1,4 @@
+#include "ai/AIEventRouter.h"
+
+// No agents subscribe to wars yet.
+void AIEventRouter::ReplayWars() {}
