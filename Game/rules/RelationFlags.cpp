@@ -1,4 +1,9 @@
 #include "rules/RelationFlags.h"
 
-// No relation tables exist yet, so there is nothing to rebuild.
-void RecomputeRelationFlags() {}
+#include "country/Country.h"
+
+// So far only the at-war summary of each table follows from the records.
+void RecomputeRelationFlags() {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (Country* c = GetCountryByIndex(i)) c->relations.UpdateAtWarFlag();
+}

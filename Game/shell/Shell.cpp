@@ -16,6 +16,8 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
+uint32_t CountryControllerTable[284] = {};
+
 char ModFolder[256] = "";
 
 // Nothing to dispatch until the main window and its message queue exist.
