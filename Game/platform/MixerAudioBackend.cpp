@@ -105,13 +105,19 @@ class MixerAudioBackend final : public AudioBackend {
     std::lock_guard lock(mutex_);
     Buffer* b = Find(id);
     if (!b) return false;
+    const bool loopChanged = b->loop != loop;
     b->loop = loop;
     if (HoldsChannel(id, *b) && Mix_Playing(b->channel)) {
       if (Mix_Paused(b->channel)) {
         ApplyLevels(*b);
         Mix_Resume(b->channel);
+        return true;
       }
-      return true;
+      if (!loopChanged) return true;
+      // A channel keeps the loop setting it was started with: start again with the new one.
+      Mix_HaltChannel(b->channel);
+      owner_[static_cast<size_t>(b->channel)] = 0;
+      b->channel = -1;
     }
     Mix_Chunk* chunk = ChunkFor(*b);
     if (!chunk) return false;
@@ -143,18 +149,14 @@ class MixerAudioBackend final : public AudioBackend {
     if (HoldsChannel(id, *b)) {
       // A playing buffer starts again from the beginning; a stopped one waits there.
       const bool running = Mix_Playing(b->channel) && !Mix_Paused(b->channel);
-      Mix_HaltChannel(b->channel);
-      owner_[static_cast<size_t>(b->channel)] = 0;
-      b->channel = -1;
-      if (running) {
-        Mix_Chunk* chunk = ChunkFor(*b);
-        const int ch = chunk ? FreeChannel() : -1;
-        if (ch >= 0) {
-          owner_[static_cast<size_t>(ch)] = id;
-          b->channel = ch;
-          ApplyLevels(*b);
-          Mix_PlayChannel(ch, chunk, b->loop ? -1 : 0);
-        }
+      const int ch = b->channel;
+      Mix_HaltChannel(ch);
+      if (running && ChunkFor(*b)) {
+        ApplyLevels(*b);
+        Mix_PlayChannel(ch, ChunkFor(*b), b->loop ? -1 : 0);
+      } else {
+        owner_[static_cast<size_t>(ch)] = 0;
+        b->channel = -1;
       }
     }
     return true;
