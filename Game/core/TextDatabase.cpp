@@ -1,4 +1,115 @@
 #include "core/TextDatabase.h"
 
-// Until the language files are loaded every key is unknown.
-const char* GetText(const char* /*key*/) { return "UNKNOWN STRING WANTED"; }
+#include <cstring>
+#include <vector>
+
+#include "core/ExcelFile.h"
+#include "core/Log.h"
+#include "platform/PathResolver.h"
+#include "shell/Shell.h"
+#include "ui/UserSettings.h"
+
+TextDatabase TheTextDatabase;
+
+const char* const TextDatabase::kFiles[kFileCount] = {
+    "config\\modtext.csv",        "config\\text.csv",         "config\\zuzuziredev.csv",
+    "config\\Vintreltext.csv",    "config\\messages.csv",     "config\\models.csv",
+    "config\\tutorial.csv",       "config\\event_text.csv",   "config\\province_names.csv",
+    "config\\tech_names.csv",     "config\\unit_names.csv",   "config\\world_names.csv",
+    "config\\scenario_text.csv",  "config\\extra_text.csv",   "config\\new_text.csv",
+};
+
+namespace {
+
+const char kUnknownText[] = "UNKNOWN STRING WANTED\n";
+
+char* HeapCopy(const char* s) {
+  size_t n = std::strlen(s);
+  char* copy = new char[n + 1];
+  std::memcpy(copy, s, n + 1);
+  return copy;
+}
+
+// A heap copy in which each backslash-n becomes CR LF; the length stays the same.
+char* CopyWithLineBreaks(const char* s) {
+  char* copy = HeapCopy(s);
+  for (char* p = copy; p[0] && p[1]; ++p) {
+    if (p[0] == '\\' && p[1] == 'n') {
+      p[0] = '\r';
+      p[1] = '\n';
+      ++p;
+    }
+  }
+  return copy;
+}
+
+bool IsCommentKey(const char* key) { return key[0] == '#' || key[0] == '\0' || key[1] == '\0'; }
+
+bool LanguageFileExists(const char* path) {
+  if (platform::ResolveExisting(path)) return true;
+  if (ModFolder[0] == '\0') return false;
+  std::string modPath = std::string(ModFolder) + "\\" + path;
+  return platform::ResolveExisting(modPath).has_value();
+}
+
+}  // namespace
+
+bool TextDatabase::LoadAll(uint32_t language) {
+  ClearAll();
+  BeginBulk();
+  for (const char* file : kFiles) LoadFile(file, language);
+  Insert("AI_EVENT", HeapCopy("AI_EVENT"));
+  Insert("AI Loaded", HeapCopy("AI_EVENT"));
+  Build();
+  if (language == 0 && TheUserSettings) {
+    bool english = std::strcmp(GetText("NO"), "No") == 0 && std::strcmp(GetText("JANUARY"), "January") == 0;
+    TheUserSettings->alternativeUpperCase = english ? 0 : 1;
+  }
+  return true;
+}
+
+void TextDatabase::LoadFile(const char* path, uint32_t language) {
+  if (!LanguageFileExists(path)) return;
+  // A column past the last one would read nothing sensible: take the first.
+  if (language >= kLanguageCount) language = 0;
+  ExcelFile table(path);
+  if (!table.IsOpen()) return;
+
+  char key[kMaxKey + 1];
+  std::vector<char> text(kMaxText + 1);
+  for (;;) {
+    if (!table.ReadString(key)) break;
+    if (CompareNoCase(key, "#EOF") == 0) break;
+    bool lineEnded = table.AtLineStart();
+    if (IsCommentKey(key)) {
+      if (!lineEnded && !table.SkipLines(1)) break;
+      continue;
+    }
+    for (const char* p = key; *p; ++p)
+      if (*p == ' ') ReportCriticalError("ERROR in language file, token '%s'\n", key);
+
+    // The columns of this line only: a short line gives empty texts rather than
+    // taking fields of the next one.
+    text[0] = '\0';
+    bool atEnd = false;
+    for (uint32_t column = 0; column < kLanguageCount && !lineEnded; ++column) {
+      bool wanted = column == language;
+      if (!table.ReadString(wanted ? text.data() : nullptr, wanted ? text.size() : 0)) {
+        atEnd = true;
+        break;
+      }
+      lineEnded = table.AtLineStart();
+    }
+    Insert(key, CopyWithLineBreaks(text.data()));
+    if (atEnd) break;
+    if (!lineEnded && !table.SkipLines(1)) break;
+  }
+}
+
+const char* TextDatabase::GetText(const char* key) const {
+  if (const char* text = Find(key)) return text;
+  DebugTrace("Unable to find string for key: %s\n", key);
+  return kUnknownText;
+}
+
+const char* GetText(const char* key) { return TheTextDatabase.GetText(key); }

@@ -12,3 +12,8 @@ bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSe
 bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSession->running; }
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
+
+char ModFolder[256] = "";
+
+// Nothing to dispatch until the main window and its message queue exist.
+void PumpPendingMessage() {}

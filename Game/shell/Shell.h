@@ -11,3 +11,10 @@ bool IsAuthority();
 bool IsGameRunning();
 // True while the front end (the menus before and between games) is shown.
 bool IsFrontEndActive();
+
+// The mod folder named on the command line; empty when none. Data files are looked
+// for under it first.
+extern char ModFolder[256];
+
+// Lets the window procedure handle one waiting window message, if any.
+void PumpPendingMessage();

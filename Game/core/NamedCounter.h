@@ -1,0 +1,38 @@
+#pragma once
+// Named flags and counters: the scenario's flags that scripted events set, add to and
+// test, and the computer opponent's local flags.
+#include <cstdint>
+
+#include "core/ResourceDictionary.h"
+
+struct NamedCounter {
+  char name[256];  // its own key
+  int16_t value;
+};
+
+class NamedCounterDictionary : public ResourceDictionary<NamedCounter> {
+ public:
+  ~NamedCounterDictionary() override { ClearAll(); }
+
+  // Names longer than 255 characters are cut to 255 here and in every lookup, so a
+  // long name always meets the same record.
+  void SetValue(const char* name, int32_t value);
+  void AddValue(const char* name, int32_t delta);
+  void ResetValue(const char* name);
+  // value > 0; an unknown name is created with 0 and is not set.
+  bool IsSet(const char* name);
+  // value >= v; an unknown name is created with 0 and the result is false.
+  bool IsAtLeast(const char* name, int32_t v);
+  bool Contains(const char* name) const;
+  // Creates a record without looking the name up.
+  NamedCounter* CreateValue(const char* name, int32_t value);
+
+ protected:
+  void ReleaseDuplicate(NamedCounter* value) override { delete value; }
+
+ private:
+  NamedCounter* FindOrCreate(const char* name, int32_t initial, bool* created);
+
+  // Stands in for the record of an empty name, which cannot be a key.
+  NamedCounter unnamed{};
+};

@@ -1,0 +1,95 @@
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/PathResolver.h"
+
+namespace platform {
+namespace {
+
+bool IsReadingMode(const char* mode) { return mode && mode[0] == 'r'; }
+
+int LowerByte(char c) { return std::tolower(static_cast<unsigned char>(c)); }
+
+// Wildcard match without regard to case; '*' runs over any bytes, '?' is one byte.
+bool MatchWildcard(std::string_view pattern, std::string_view name) {
+  size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || LowerByte(pattern[p]) == LowerByte(name[n]))) {
+      ++p;
+      ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starN = n;
+    } else if (starP != std::string_view::npos) {
+      p = starP + 1;
+      n = ++starN;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool LessNoCase(const std::string& a, const std::string& b) {
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int d = LowerByte(a[i]) - LowerByte(b[i]);
+    if (d != 0) return d < 0;
+  }
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+}  // namespace
+
+std::FILE* OpenDataFile(std::string_view path, const char* mode) {
+  auto host = IsReadingMode(mode) ? ResolveExisting(path) : ResolveForWrite(path);
+  if (!host) return nullptr;
+  return std::fopen(host->c_str(), mode);
+}
+
+bool RemoveDataFile(std::string_view path) {
+  auto host = ResolveExisting(path);
+  if (!host) return false;
+  bool removed = std::remove(host->c_str()) == 0;
+  ClearPathCache();
+  return removed;
+}
+
+std::optional<int64_t> GetModificationTime(std::string_view path) {
+  auto host = ResolveExisting(path);
+  if (!host) return std::nullopt;
+  struct stat st;
+  if (stat(host->c_str(), &st) != 0) return std::nullopt;
+  return static_cast<int64_t>(st.st_mtime);
+}
+
+std::vector<std::string> FindMatchingFiles(std::string_view pattern) {
+  std::vector<std::string> names;
+  size_t cut = pattern.find_last_of("\\/");
+  std::string_view folder = cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut);
+  std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
+  if (mask == "*.*") mask = "*";
+  if (mask.empty()) return names;
+
+  std::optional<std::string> dir = folder.empty() ? std::optional<std::string>(GetDataRoot()) : ResolveExisting(folder);
+  if (!dir) return names;
+  if (DIR* d = opendir(dir->c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string_view n = e->d_name;
+      if (n == "." || n == "..") continue;
+      if (MatchWildcard(mask, n)) names.emplace_back(n);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end(), LessNoCase);
+  return names;
+}
+
+}  // namespace platform

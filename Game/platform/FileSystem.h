@@ -1,0 +1,29 @@
+#pragma once
+// Files of the data folder: opening, removing, time stamps and wildcard search. Every
+// path is a data path (backslashes or slashes, any case) resolved by PathResolver.
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Opens a data path with a C stdio mode. Reading modes ("r", "rb", "r+") need an
+// existing file; the others create missing files in existing folders. Null when the
+// path is not confined or the file cannot be opened.
+std::FILE* OpenDataFile(std::string_view path, const char* mode);
+
+// Deletes a data file; false when it did not exist or could not be deleted.
+bool RemoveDataFile(std::string_view path);
+
+// The last modification time of a data file in whole seconds, or nothing.
+std::optional<int64_t> GetModificationTime(std::string_view path);
+
+// The names (without folder) of the entries of one folder whose names match the last
+// component of the pattern, compared without regard to case; '*' and '?' are wildcards
+// and "*.*" matches every name. Sorted by name so every run numbers them the same way.
+std::vector<std::string> FindMatchingFiles(std::string_view pattern);
+
+}  // namespace platform

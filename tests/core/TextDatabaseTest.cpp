@@ -1,0 +1,217 @@
+#include "core/TextDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "DataDirFixture.h"
+#include "core/KeywordTree.h"
+#include "core/TextHelpers.h"
+#include "core/TrigTables.h"
+#include "ui/UserSettings.h"
+
+namespace {
+
+std::string Fixture(const char* name) {
+  std::ifstream in(std::string(QOR_TEST_SOURCE_DIR) + "/fixtures/" + name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class TextDatabaseTest : public qortest::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    TheUserSettings = &settings;
+  }
+  void TearDown() override {
+    TheUserSettings = nullptr;
+    DataDirTest::TearDown();
+  }
+  UserSettings settings;
+};
+
+TEST_F(TextDatabaseTest, ChoosesTheLanguageColumn) {
+  Put("config/text.csv", Fixture("text.csv"));
+  struct Case {
+    uint32_t language;
+    const char* hello;
+  };
+  for (const Case& c : {Case{0, "Hello"}, Case{2, "Hallo"}, Case{8, "Privet"}, Case{9, "Hi"}}) {
+    TextDatabase db;
+    db.LoadAll(c.language);
+    EXPECT_STREQ(db.GetText("HELLO"), c.hello) << c.language;
+    EXPECT_STREQ(db.GetText("hello"), c.hello);
+  }
+}
+
+TEST_F(TextDatabaseTest, CommentsLineBreaksAndEndMarker) {
+  Put("config/text.csv", Fixture("text.csv"));
+  TextDatabase db;
+  db.LoadAll(0);
+  EXPECT_STREQ(db.GetText("LINES"), "a\r\nb");
+  EXPECT_STREQ(db.GetText("#COMMENT"), "UNKNOWN STRING WANTED\n");
+  EXPECT_STREQ(db.GetText("Q"), "UNKNOWN STRING WANTED\n");
+  EXPECT_STREQ(db.GetText("HIDDEN"), "UNKNOWN STRING WANTED\n");  // after #EOF
+  // A short line gives empty columns and does not swallow the next line.
+  EXPECT_STREQ(db.GetText("SHORT"), "Only english");
+  EXPECT_STREQ(db.GetText("AFTER"), "After short");
+  EXPECT_STREQ(db.GetText("AI_EVENT"), "AI_EVENT");
+  EXPECT_STREQ(db.GetText("AI Loaded"), "AI_EVENT");
+  EXPECT_STREQ(db.GetText("missing key"), "UNKNOWN STRING WANTED\n");
+
+  TextDatabase french;
+  french.LoadAll(1);
+  EXPECT_STREQ(french.GetText("SHORT"), "");
+  EXPECT_STREQ(french.GetText("AFTER"), "Apres");
+}
+
+TEST_F(TextDatabaseTest, FileWithoutEndMarkerOrFinalLineFeed) {
+  Put("config/messages.csv", "FIRST;One;;;;;;;;;;X\nLAST;Two");
+  Put("config/new_text.csv", "#;heading\nNEWKEY;New\n");  // exactly eleven fields per line too
+  TextDatabase db;
+  db.LoadAll(0);
+  EXPECT_STREQ(db.GetText("FIRST"), "One");
+  EXPECT_STREQ(db.GetText("LAST"), "Two");
+  EXPECT_STREQ(db.GetText("NEWKEY"), "New");
+}
+
+TEST_F(TextDatabaseTest, LaterFilesOverrideAndReloadReplacesEverything) {
+  Put("config/modtext.csv", "KK;from mod\nONLYMOD;m\n");
+  Put("config/text.csv", "KK;from text\n");
+  TextDatabase db;
+  db.LoadAll(0);
+  EXPECT_STREQ(db.GetText("KK"), "from text");
+  std::filesystem::remove(root / "config" / "modtext.csv");
+  platform::ClearPathCache();
+  db.LoadAll(0);
+  EXPECT_STREQ(db.GetText("ONLYMOD"), "UNKNOWN STRING WANTED\n");
+  EXPECT_STREQ(db.GetText("KK"), "from text");
+}
+
+TEST_F(TextDatabaseTest, ModFolderCopyAndSpacesInKeys) {
+  Put("mymod/config/text.csv", "KK;modded\nBAD KEY;x\n");
+  SetMod("mymod");
+  TextDatabase db;
+  db.LoadAll(0);
+  EXPECT_STREQ(db.GetText("KK"), "modded");
+  EXPECT_EQ(prompts.size(), 1u);  // one prompt per space, then stored as it is
+  EXPECT_STREQ(db.GetText("BAD KEY"), "x");
+}
+
+TEST_F(TextDatabaseTest, OverlongKeysAndTextsAreCut) {
+  std::string key(300, 'K');
+  std::string text(9000, 't');
+  Put("config/text.csv", key + ";" + text + ";X\nNEXT;n;X\n");
+  TextDatabase db;
+  db.LoadAll(0);
+  const char* stored = db.GetText(key.substr(0, 255).c_str());
+  EXPECT_EQ(std::strlen(stored), 8191u);
+  EXPECT_STREQ(db.GetText("NEXT"), "n");
+}
+
+TEST_F(TextDatabaseTest, AlternativeUpperCaseFlagFollowsEnglishTexts) {
+  Put("config/text.csv", "NO;No\nJANUARY;January\n");
+  TextDatabase db;
+  settings.alternativeUpperCase = 1;
+  db.LoadAll(0);
+  EXPECT_EQ(settings.alternativeUpperCase, 0);
+
+  Put("config/text.csv", "NO;Nein\nJANUARY;January\n");
+  db.LoadAll(0);
+  EXPECT_EQ(settings.alternativeUpperCase, 1);
+  Put("config/text.csv", "NO;No\nJANUARY;January\n");
+  db.LoadAll(3);  // other languages leave it alone
+  EXPECT_EQ(settings.alternativeUpperCase, 1);
+}
+
+TEST_F(TextDatabaseTest, GlobalLookupUsesTheProgramDatabase) {
+  Put("config/text.csv", "GLOBALKEY;Global\n");
+  TheTextDatabase.LoadAll(0);
+  EXPECT_STREQ(GetText("globalkey"), "Global");
+  TheTextDatabase.ClearAll();
+  EXPECT_STREQ(GetText("globalkey"), "UNKNOWN STRING WANTED\n");
+}
+
+TEST(KeywordTree, FindsByNameWithoutCase) {
+  KeywordTree tree;
+  EXPECT_EQ(tree.GetId("yes"), -1);
+  tree.Insert("yes", "yes", 12);
+  tree.Insert("no", "no", 13);
+  tree.Insert("zebra", "zebra", 14);
+  EXPECT_EQ(tree.GetId("YES"), 12);
+  EXPECT_EQ(tree.GetId("No"), 13);
+  EXPECT_STREQ(tree.GetText("ZEBRA"), "zebra");
+  EXPECT_STREQ(tree.GetText("maybe"), "UNKNOWN STRING WANTED\n");
+  EXPECT_EQ(tree.GetId("maybe"), -1);
+}
+
+TEST(KeywordTree, DuplicateIsReportedAndGoesLeft) {
+  std::vector<std::string> prompts;
+  platform::SetPromptHandler([&](const std::string&, const std::string& text) {
+    prompts.push_back(text);
+    return platform::PromptAnswer::Ignore;
+  });
+  KeywordTree tree;
+  tree.Insert("name", "first", 1);
+  tree.Insert("NAME", "second", 2);
+  platform::SetPromptHandler(nullptr);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Duplicate string in text database NAME"), std::string::npos);
+  EXPECT_EQ(tree.GetId("name"), 1);
+  ASSERT_NE(tree.left, nullptr);
+  EXPECT_EQ(tree.left->id, 2u);
+}
+
+TEST(TextHelpers, UpperCasesBothModes) {
+  UserSettings settings;
+  TheUserSettings = &settings;
+  char out[16];
+  ToUpperText("abc \xE9\xFF\xF7\x9A", out);
+  EXPECT_STREQ(out, "ABC \xC9\x9F\xF7\x8A");
+  settings.alternativeUpperCase = 1;
+  ToUpperText("\xE0\xB8" "abc\xFF", out);
+  EXPECT_STREQ(out, "\xC0\xA8" "abc\xDF");
+  char tiny[3];
+  ToUpperText("abcdef", tiny);
+  EXPECT_STREQ(tiny, "ab");
+  TheUserSettings = nullptr;
+  ToUpperText("\xE0z", out);  // no settings object: the normal mode
+  EXPECT_STREQ(out, "\xC0Z");
+}
+
+TEST(TextHelpers, CopyCompareAndParse) {
+  char out[4];
+  CopyString("abcdef", out);
+  EXPECT_STREQ(out, "abc");
+  CopyString("x", out);
+  EXPECT_STREQ(out, "x");
+  EXPECT_EQ(CompareNoCase("Name", "nAME"), 0);
+  EXPECT_LT(CompareNoCase("a", "B"), 0);
+  EXPECT_GT(CompareNoCase("ab", "A"), 0);
+  EXPECT_DOUBLE_EQ(ParseFloat("2.5abc"), 2.5);
+  EXPECT_DOUBLE_EQ(ParseFloat("-0.75"), -0.75);
+  EXPECT_DOUBLE_EQ(ParseFloat("none"), 0.0);
+}
+
+TEST(TrigTables, RotatesPoints) {
+  InitTrigTables();
+  EXPECT_FLOAT_EQ(SineTable[90], 1.0f);
+  EXPECT_FLOAT_EQ(SineTable[449], static_cast<float>(std::sin(449 * 0.017453292519444445)));
+  struct Case {
+    int16_t x, y, degrees;
+    int32_t dx, dy, outX, outY;
+  };
+  for (const Case& c : {Case{10, 0, 90, 0, 0, 0, 10}, Case{10, 0, 0, 5, 5, 15, 5}, Case{10, 0, 180, 0, 0, -10, 0},
+                        Case{10, 0, -90, 0, 0, 0, -10}, Case{10, 0, 450, 0, 0, 0, 10},
+                        Case{10, 0, -32768, 0, 0, 9, -1}, Case{7, 3, 45, 0, 0, 2, 7}}) {
+    int32_t x = 99, y = 99;
+    RotatePoint(x, y, c.x, c.y, c.degrees, c.dx, c.dy);
+    EXPECT_EQ(x, c.outX) << c.degrees;
+    EXPECT_EQ(y, c.outY) << c.degrees;
+  }
+}
+
+}  // namespace

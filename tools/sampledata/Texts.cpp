@@ -1,0 +1,88 @@
+#include "Texts.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace sample {
+
+const std::vector<TextEntry>& LanguageTexts() {
+  static const std::vector<TextEntry> texts = {
+      // start-up and loading
+      {"INIT_SOUND", "Initialising sound"},
+      {"INIT_INTERFACE", "Initialising interface"},
+      {"INIT_GAMEMAP_SPRITES", "Loading the world map"},
+      {"INIT_GLOBALS", "Loading the database"},
+      {"INIT_PROVINCES", "Loading provinces"},
+      {"INIT_SCENARIO", "Loading scenario"},
+      {"INIT_SCRIPT", "Loading events"},
+      {"SCENARIOMISS_INFO", "The scenario file could not be found."},
+      {"WAITING_FOR_PLAYERS", "Waiting for the other players"},
+      {"MP_OK", "Ready"},
+      {"MP_WAITING", "Waiting"},
+      // dates
+      {"DATE", "M D, Y"},
+      {"TIME", "H:00 M D, Y"},
+      {"JANUARY", "January"},
+      {"FEBRUARY", "February"},
+      {"MARCH", "March"},
+      {"APRIL", "April"},
+      {"MAY", "May"},
+      {"JUNE", "June"},
+      {"JULY", "July"},
+      {"AUGUST", "August"},
+      {"SEPTEMBER", "September"},
+      {"OCTOBER", "October"},
+      {"NOVEMBER", "November"},
+      {"DECEMBER", "December"},
+      {"JAN", "Jan"},
+      {"FEB", "Feb"},
+      {"MAR", "Mar"},
+      {"APR", "Apr"},
+      {"MAYS", "May"},
+      {"JUN", "Jun"},
+      {"JUL", "Jul"},
+      {"AUG", "Aug"},
+      {"SEP", "Sep"},
+      {"OCT", "Oct"},
+      {"NOV", "Nov"},
+      {"DEC", "Dec"},
+      // common words and widgets
+      {"NO", "No"},
+      {"YES", "Yes"},
+      {"OK", "OK"},
+      {"CANCEL", "CANCEL"},
+      {"INVAND", " and "},
+      {"DROPDOWN_NO_SELECTION", "Nothing selected"},
+      {"SAVEGAME", "SAVE GAME"},
+      {"NOFILE", "That file does not exist."},
+      {"ERROR_SOUND_DESC", "No sound device could be opened. The game will run without sound."},
+      {"ERROR_SOUND_NAME", "Sound"},
+      // front end
+      {"FEMAINBTN_TUTORIAL", "TUTORIAL"},
+      {"FEMAINBTN_SINGLE", "SINGLE PLAYER"},
+      {"FEMAINBTN_MULTIPLAYER", "MULTIPLAYER"},
+      {"FEMAINBTN_CREDITS", "CREDITS"},
+      {"FEMAINBTN_EXIT", "EXIT"},
+      {"GL_NO_NAME_SERVER", "The lobby server could not be reached."},
+      {"GL_NAME", "Online lobby"},
+      {"PASSWORDBOX", "Enter the password of the game"},
+  };
+  return texts;
+}
+
+void WriteLanguageFiles(DataFolder& out) {
+  std::string csv = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;\r\n";
+  for (const TextEntry& t : LanguageTexts()) {
+    const std::string text = t.english;
+    if (text.find(';') != std::string::npos || std::string(t.key).find(' ') != std::string::npos)
+      throw std::logic_error(std::string("bad language entry ") + t.key);
+    csv += t.key;
+    for (int column = 0; column < 10; ++column) csv += ";" + text;
+    // A closing separator keeps the line end out of the last column.
+    csv += ";\r\n";
+  }
+  csv += "#EOF;;;;;;;;;;;\r\n";
+  out.WriteText("config\\text.csv", csv);
+}
+
+}  // namespace sample
