@@ -6,7 +6,7 @@
 
 #include "core/Log.h"
 #include "core/TextDatabase.h"
-#include "engine/MediaFiles.h"
+#include "core/File.h"
 #include "engine/WaveFile.h"
 #include "platform/MessageBox.h"
 
@@ -51,9 +51,11 @@ platform::SoundBufferId DirectSoundDevice::CreateBuffer(const char* file) {
     }
     return 0;
   }
-  std::vector<uint8_t> bytes;
+  File f(file);
+  if (f.failed) return 0;
+  std::vector<uint8_t> bytes(f.size);
   WaveData wave;
-  if (!ReadMediaFile(file, bytes) || !ParseWave(bytes.data(), bytes.size(), wave)) return 0;
+  if (!f.Read(bytes.data(), f.size) || !ParseWave(bytes.data(), bytes.size(), wave)) return 0;
   const platform::SoundBufferId b = device->CreateBuffer(wave.format, wave.samples, wave.length);
   if (!b) ReportSoundError(__LINE__);
   return b;

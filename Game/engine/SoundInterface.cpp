@@ -10,20 +10,20 @@ SoundInterface* TheSoundInterface = nullptr;
 
 void SoundInterface::PlayOneOf5(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   const int32_t ids[5] = {a, b, c, d, e};
-  PlaySound(ids[platform::GameRand() % 5]);
+  PlaySound(ids[platform::CosmeticRand() % 5]);
 }
 
 void SoundInterface::PlayOneOf4(int32_t a, int32_t b, int32_t c, int32_t d) {
   const int32_t ids[4] = {a, b, c, d};
-  PlaySound(ids[platform::GameRand() & 3]);
+  PlaySound(ids[platform::CosmeticRand() & 3]);
 }
 
 void SoundInterface::PlayOneOf3(int32_t a, int32_t b, int32_t c) {
   const int32_t ids[3] = {a, b, c};
-  PlaySound(ids[platform::GameRand() % 3]);
+  PlaySound(ids[platform::CosmeticRand() % 3]);
 }
 
-void SoundInterface::PlayOneOf2(int32_t a, int32_t b) { PlaySound((platform::GameRand() & 1) ? b : a); }
+void SoundInterface::PlayOneOf2(int32_t a, int32_t b) { PlaySound((platform::CosmeticRand() & 1) ? b : a); }
 
 void SoundInterface::PlaySound(int32_t id) { Play(id, false, masterVolume, 128); }
 

@@ -22,6 +22,8 @@ class UserSettings {
 
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
+  // 0..100; the music plays (value - 100) x 20 hundredths of a decibel, silent below 5.
+  int32_t musicVolume = 100;
 
  private:
   std::vector<ScenarioOption> options_;
