@@ -30,6 +30,7 @@ DirectSoundDevice::DirectSoundDevice() : DirectSoundDevice(platform::OpenAudio()
 
 DirectSoundDevice::DirectSoundDevice(platform::AudioBackend* backend) : device(backend) {
   for (auto& name : names) std::strcpy(name, "empty");
+  for (auto& slot : slotOfId) slot = -1;
 }
 
 DirectSoundDevice::~DirectSoundDevice() {

@@ -42,7 +42,7 @@ class DirectSoundDevice : public SoundInterface {
   int32_t loadedCount = 0;
   BufferStatus states[kCopies][kSlots] = {};
   char names[kSlots][kNameSize];
-  int32_t slotOfId[kSlots] = {};
+  int32_t slotOfId[kSlots];  // -1 for ids never loaded
 
  private:
   bool IsSlot(int32_t slot) const { return slot >= 0 && slot < kSlots; }
