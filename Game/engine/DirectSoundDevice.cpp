@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "core/File.h"
+#include "engine/Display.h"
 #include "engine/WaveFile.h"
 #include "platform/MessageBox.h"
 
@@ -15,7 +16,7 @@ bool SoundDeviceMessageShown = false;
 namespace {
 
 // Failed device calls go to the debug trace with where they happened; the caller goes on.
-void ReportSoundError(int line) { DebugTrace("\nError Reported in %s (%d)", "DirectSound", line); }
+void ReportSoundError(int line) { DxErrorText("DirectSound", line, kDxGenericFailure); }
 
 #define SOUND_CHECK(call) \
   do {                    \

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Display.h"
 #include "engine/SoundInterface.h"
 #include "world/MapView.h"
 
@@ -16,10 +17,6 @@ constexpr PatternStep Play(uint32_t a, uint32_t b, uint32_t c, uint8_t count) {
 constexpr PatternStep Jump(uint8_t target) {
   return PatternStep{PatternStep::kJump, target, {}, 0, 0, 0, 0, 0, 0, {}};
 }
-
-// The back buffer's size; the view centre lies half of it from the view origin.
-constexpr int32_t kViewWidth = 1024;
-constexpr int32_t kViewHeight = 768;
 
 // A table whose steps only jump, or play and wait for zero periods, would never yield;
 // one tick gives up after this many steps.
@@ -124,7 +121,7 @@ void PatternPlayer::Remove(Pattern** handle) {
 
 void PatternPlayer::Update() {
   const MapPoint origin = GetMapViewOrigin();
-  Update(origin.x + kViewWidth / 2, origin.y + kViewHeight / 2);
+  Update(origin.x + GetScreenWidth() / 2, origin.y + GetScreenHeight() / 2);
 }
 
 void PatternPlayer::Update(int32_t cx, int32_t cy) {

@@ -1,7 +1,11 @@
 #include "engine/VideoPlayer.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
+#include "engine/CImage.h"
+#include "engine/Display.h"
 #include "platform/PathResolver.h"
 #include "shell/Shell.h"
 
@@ -9,18 +13,32 @@ VideoPlayer* TheVideoPlayer = nullptr;
 
 namespace {
 
-// The screen the films are centred on, and how a decoded frame reaches it.
-constexpr int32_t kScreenWidth = 1024;
-constexpr int32_t kScreenHeight = 768;
-constexpr bool kScreenIs555 = false;
-void ShowOnScreen(const std::vector<uint16_t>& /*frame*/, const VideoRect& /*source*/,
-                  const VideoRect& /*target*/) {}
+// Copies the frame into the back buffer at the target, clipped to it, and shows it.
+void ShowOnScreen(CImage& frame, const VideoRect& source, const VideoRect& target) {
+  CImage* screen = Display::backBuffer;
+  if (!screen) return;
+  uint8_t* from = frame.Lock();
+  uint8_t* to = screen->Lock();
+  if (from && to) {
+    const int32_t left = std::max(target.left, 0), top = std::max(target.top, 0);
+    const int32_t right = std::min(target.right, screen->width), bottom = std::min(target.bottom, screen->height);
+    for (int32_t y = top; y < bottom; ++y) {
+      const int32_t sy = source.top + (y - target.top), sx = source.left + (left - target.left);
+      if (right > left)
+        std::memcpy(to + size_t(y) * size_t(screen->pitch) + size_t(left) * 2,
+                    from + size_t(sy) * size_t(frame.pitch) + size_t(sx) * 2, size_t(right - left) * 2);
+    }
+  }
+  screen->Unlock();
+  frame.Unlock();
+  Display::Present();
+}
 
 }  // namespace
 
 VideoPlayer::~VideoPlayer() { Close(); }
 
-VideoImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
+CImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
   if (!file) return nullptr;
   auto host = platform::FindDataFile(file, ModFolder);
   if (!host) return nullptr;
@@ -32,12 +50,12 @@ VideoImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
   const int32_t w = stream->Width(), h = stream->Height();
   sourceRect = {0, 0, w, h};
   if (toScreen) {
-    const int32_t left = (kScreenWidth - w) / 2, top = (kScreenHeight - h) / 2;
+    const int32_t left = (GetScreenWidth() - w) / 2, top = (GetScreenHeight() - h) / 2;
     targetRect = {left, top, left + w, top + h};
-    sampleSurface.assign(size_t(w) * size_t(h), 0);
+    sampleSurface = new CImage(w, h, 16, 1);
   } else {
     targetRect = {0, 0, w, h};
-    image = new VideoImage(w, h);
+    image = new CImage(w, h, 16, 1);  // starts black
   }
   playing = 1;
   start = std::chrono::steady_clock::now();
@@ -50,12 +68,15 @@ VideoImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
 
 bool VideoPlayer::Poll() {
   if (!playing || !stream) return false;
-  uint16_t* pixels = toScreen ? sampleSurface.data() : image->pixels.data();
-  const int32_t pitch = toScreen ? sourceRect.right * 2 : image->pitch;
+  CImage* target = toScreen ? sampleSurface : image;
+  uint8_t* pixels = target ? target->Lock() : nullptr;
   double seconds = 0;
-  if (stream->NextFrame(pixels, pitch, kScreenIs555, seconds)) {
+  const bool decoded = pixels && stream->NextFrame(reinterpret_cast<uint16_t*>(pixels), target->pitch,
+                                                   Display::pixelFormat == kFormat555, seconds);
+  if (target) target->Unlock();
+  if (decoded) {
     if (paced) std::this_thread::sleep_until(start + std::chrono::duration<double>(seconds));
-    if (toScreen) ShowOnScreen(sampleSurface, sourceRect, targetRect);
+    if (toScreen) ShowOnScreen(*sampleSurface, sourceRect, targetRect);
     return true;
   }
   // The end: the film closes and no longer counts as playing, so the main loop stops polling.
@@ -78,5 +99,6 @@ void VideoPlayer::WaitUntilDone() {
 void VideoPlayer::Close() {
   playing = 0;
   stream.reset();
-  sampleSurface.clear();
+  delete sampleSurface;
+  sampleSurface = nullptr;
 }

@@ -5,18 +5,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/FilmDecoder.h"
 
-// The 16-bit picture a film plays into.
-struct VideoImage {
-  VideoImage(int32_t w, int32_t h) : width(w), height(h), pitch(w * 2), pixels(size_t(w) * size_t(h), 0) {}
-  int32_t width;
-  int32_t height;
-  int32_t pitch;  // bytes
-  std::vector<uint16_t> pixels;
-};
+class CImage;
 
 struct VideoRect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -30,7 +22,7 @@ class VideoPlayer {
   ~VideoPlayer();
 
   // In image mode the new image (the caller owns it); none in to-screen mode or on failure.
-  VideoImage* PlayVideo(const char* file, bool toScreen);
+  CImage* PlayVideo(const char* file, bool toScreen);
   // The next frame; false once the film has ended (it is then closed).
   bool Poll();
   bool IsPlaying() const { return playing != 0; }
@@ -43,10 +35,10 @@ class VideoPlayer {
 
   uint8_t playing = 0;
   std::unique_ptr<platform::FilmDecoder> stream;
-  std::vector<uint16_t> sampleSurface;  // to-screen mode: the decoded frame
+  CImage* sampleSurface = nullptr;  // to-screen mode: the decoded frame
   VideoRect sourceRect;
   VideoRect targetRect;
-  VideoImage* image = nullptr;
+  CImage* image = nullptr;
   uint8_t toScreen = 0;
 
  private:

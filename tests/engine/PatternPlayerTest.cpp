@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "RecordingSounds.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
 #include "world/MapView.h"
 
 namespace {
@@ -85,6 +87,8 @@ TEST_F(PatternPlayerTest, FarPatternAdvancesSilently) {
 }
 
 TEST_F(PatternPlayerTest, PlayerStepsAroundTheMapViewCentre) {
+  CImage back(1024, 768, 16, 1);
+  Display::backBuffer = &back;
   SetMapViewOrigin(1000, 500);
   Pattern* atCentre = new Pattern(AirBattlePattern, 4, 1000 + 512, 500 + 384);
   Pattern* far = new Pattern(AirBattlePattern, 4, 1000 + 512 + 1600, 500 + 384);
@@ -99,6 +103,7 @@ TEST_F(PatternPlayerTest, PlayerStepsAroundTheMapViewCentre) {
   delete atCentre;
   delete far;
   SetMapViewOrigin(0, 0);
+  Display::backBuffer = nullptr;
 }
 
 TEST_F(PatternPlayerTest, PositionlessPatternUsesTheStepVolume) {
