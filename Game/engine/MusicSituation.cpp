@@ -1,4 +1,8 @@
 #include "engine/MusicPlayer.h"
+#include "ui/PlayerCountry.h"
 
-// The local player's country is not yet part of the game: outside a game the lobby list plays.
-int32_t GetStandardPlaylist() { return MusicPlayer::kLobby; }
+// Outside a game the lobby list plays; in a game the war or the peace list.
+int32_t GetStandardPlaylist() {
+  if (!LocalPlayerCountry) return MusicPlayer::kLobby;
+  return LocalPlayerCountry->IsAtWar() ? MusicPlayer::kWar : MusicPlayer::kPeace;
+}
