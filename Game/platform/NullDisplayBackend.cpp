@@ -13,10 +13,12 @@ NullDisplayBackend::NullDisplayBackend(int width, int height, PixelMasks m)
 
 bool NullDisplayBackend::SetMode(int width, int height, bool full) {
   if (width <= 0 || height <= 0) return false;
+  fullScreen = full;
+  // In a window the screen (the desktop the window sits on) keeps its size.
+  if (!full) return true;
   screenWidth = width;
   screenHeight = height;
   windowRect = {-4, 0, width - 4, height};
-  fullScreen = full;
   return true;
 }
 
