@@ -3,11 +3,12 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
   libbz2-1.0 libbz2-dev
   gmt-dcw fonts-dejavu-core libfreetype-dev
+  xvfb
 )
 
 missing=()

@@ -12,4 +12,12 @@ cmake --build "$build" -j "$(nproc)"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+rm -rf "$build"/tests/*/tmp
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
+
+# Fuzz targets in smoke mode: a short run of each over its seed corpus, built with clang.
+fuzz=build/fuzz
+CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF
+cmake --build "$fuzz" -j "$(nproc)"
+ctest --test-dir "$fuzz" -L fuzz -j "$(nproc)" --output-on-failure

@@ -68,8 +68,8 @@ void ReportCriticalError(const char* format, ...) {
   std::snprintf(prompt, sizeof prompt, "\n---  %s  ---\nDo you still want to continue?", message.c_str());
   DebugTrace("%s", prompt);
 
-  // Without a screen the text must still reach someone.
-  if (platform::IsHeadless()) {
+  // Without a screen (and nobody scripting the answer) the text must still reach someone.
+  if (platform::IsHeadless() && !platform::HasPromptHandler()) {
     std::fprintf(stderr, "Critical error! %s\n", prompt);
     SaveDebugLog("Critical error! %s\n", prompt);
   }

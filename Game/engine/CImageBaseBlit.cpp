@@ -211,11 +211,12 @@ void CImageBase::CopyPalette(int32_t x, int32_t y, const Rect& src, CImageBase* 
     for (int32_t r = 0; r < rows; ++r) {
       const uint8_t* sr = s + static_cast<size_t>(src.top + r * step) * pitch + src.left;
       uint16_t* dr = Row16(d, dest->pitch, wrap(y + r, dest->height));
+      int32_t col = wrap(x, dest->width);
       for (int32_t j = 0; j < cols; ++j) {
         const uint8_t v = sr[j * step];
-        if (v == 0) continue;
-        uint16_t& out = dr[wrap(x + j, dest->width)];
-        out = v == 1 ? HalfBrightness(out) : static_cast<uint16_t>(table[v]);
+        if (v > 1) dr[col] = static_cast<uint16_t>(table[v]);
+        else if (v == 1) dr[col] = HalfBrightness(dr[col]);
+        if (++col == dest->width) col = 0;
       }
     }
   }

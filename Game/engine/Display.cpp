@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+#include "core/File.h"
 #include "core/Log.h"
 #include "engine/CImage.h"
 #include "engine/DirectDrawDevice.h"
@@ -54,12 +54,9 @@ CImage* MakeScreenImage(int32_t width, int32_t height, int32_t bits, bool window
 
 // Writes a new file in the working folder; false when it cannot be written.
 bool WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  auto path = platform::ResolveForWrite(name);
-  if (!path) return false;
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  File file(name.c_str(), "wb");
+  if (file.failed) return false;
+  return file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
 }
 
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
@@ -228,8 +225,7 @@ bool Display::SaveScreenshot() {
   std::string name;
   for (int n = 0;; ++n) {
     name = "ScreenSave" + std::to_string(n) + ".bmp";
-    auto existing = platform::ResolveExisting(name);
-    if (!existing) break;
+    if (!FileExists(name.c_str())) break;
   }
   const int32_t w = backBuffer->width, h = backBuffer->height;
   std::vector<uint8_t> out;

@@ -2,22 +2,21 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "core/File.h"
 #include "engine/Display.h"
-#include "platform/PathResolver.h"
-#include "shell/Shell.h"
 
 bool ReadDataFileBytes(const char* path, FileBytes& bytes) {
   bytes.clear();
   if (!path) return false;
-  auto hostPath = platform::FindDataFile(path, ModFolder);
-  if (!hostPath) return false;
-  std::ifstream in(*hostPath, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  File file(path);
+  if (file.failed || file.size == UINT32_MAX || file.size > kMaxBitmapBytes + (size_t{64} << 10)) return false;
+  bytes.resize(file.size);
+  if (file.size > 0 && !file.Read(bytes.data(), file.size)) {
+    bytes.clear();
+    return false;
+  }
+  return true;
 }
 
 namespace {

@@ -49,6 +49,11 @@ bool IsHeadless() {
   return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
 }
 
+bool HasPromptHandler() {
+  std::lock_guard lock(g_mutex);
+  return static_cast<bool>(g_handler);
+}
+
 PromptAnswer ShowAbortRetryIgnore(const std::string& caption, const std::string& text) {
   PromptHandler handler;
   {

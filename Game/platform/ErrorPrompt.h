@@ -16,6 +16,7 @@ PromptAnswer GetConfiguredPromptAnswer();
 // Tests replace the prompt with a handler that records the text and answers.
 using PromptHandler = std::function<PromptAnswer(const std::string& caption, const std::string& text)>;
 void SetPromptHandler(PromptHandler handler);
+bool HasPromptHandler();
 
 // Shows the prompt (Retry preselected) and returns the user's choice.
 PromptAnswer ShowAbortRetryIgnore(const std::string& caption, const std::string& text);

@@ -5,6 +5,9 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 
+uint8_t DebugFlag = 0;
+std::mutex NetlogMutex;
+
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSession->host; }
@@ -12,6 +15,8 @@ bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSe
 bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSession->running; }
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
+
+uint32_t CountryControllerTable[284] = {};
 
 char ModFolder[256] = "";
 

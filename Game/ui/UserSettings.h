@@ -1,11 +1,32 @@
 #pragma once
-// The user's settings, loaded at start-up and saved at shutdown.
+// The user's settings, loaded at start-up and saved at shutdown, and the named options
+// of the scenario being read, which the script tokenizer's conditional sections consult.
 #include <cstdint>
+#include <vector>
+
+// One named switch of a scenario header: an "option" block.
+struct ScenarioOption {
+  char tag[256] = {};
+  char name[256] = {};
+  uint8_t status = 0;
+};
 
 class UserSettings {
  public:
+  // Appends the option unless one with the same tag (case ignored) is already there.
+  void AddOption(const ScenarioOption& option);
+  void ClearOptions();
+  // The status of the first option whose tag equals the text without regard to case;
+  // 0 when there is none.
+  uint8_t GetOptionStatus(const char* tag) const;
+
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
+  // 0 (slowest) to 7 (fastest): the game clock's index into its speed table.
+  uint32_t gameSpeed = 3;
+
+ private:
+  std::vector<ScenarioOption> options_;
 };
 
 // The one settings object; none before start-up creates it.

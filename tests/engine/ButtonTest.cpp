@@ -28,7 +28,7 @@ class ButtonTest : public WidgetFixture {
   }
   int Send(const std::unique_ptr<CKQEvent>& e) { return button->HandleEvent(e.get()); }
   void TickAt(uint32_t tick) {
-    timer->totalTickCounter = tick;
+    timer->totalTicks = tick;
     Send(Tick());
   }
   std::unique_ptr<CountingButton> button;
@@ -37,12 +37,12 @@ class ButtonTest : public WidgetFixture {
 TEST_F(ButtonTest, MomentaryClickFiresClicksAndSpringsBack) {
   EXPECT_EQ(button->GetWidth(), 20);
   TheInputState.leftButtonDown = true;
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonDown, 105, 105)), 3);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBDOWN, 105, 105)), 3);
   EXPECT_TRUE(button->firing);
   EXPECT_TRUE(button->IsDown());
   EXPECT_EQ(button->currentFrame, 2);
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonUp, 105, 105)), 3);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBUP, 105, 105)), 3);
   EXPECT_TRUE(button->clicked);
   EXPECT_FALSE(button->firing);
   EXPECT_EQ(button->downs, 1);
@@ -55,9 +55,9 @@ TEST_F(ButtonTest, MomentaryClickFiresClicksAndSpringsBack) {
 
 TEST_F(ButtonTest, ReleaseOffTheButtonIsNoClick) {
   TheInputState.leftButtonDown = true;
-  Send(Mouse(kEventMouseLButtonDown, 101, 101));
+  Send(Mouse(CKQEVT_MOUSELBDOWN, 101, 101));
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonUp, 300, 300)), 0);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBUP, 300, 300)), 0);
   EXPECT_FALSE(button->clicked);
   TickAt(1);
   EXPECT_TRUE(button->IsUp());
@@ -66,8 +66,8 @@ TEST_F(ButtonTest, ReleaseOffTheButtonIsNoClick) {
 TEST_F(ButtonTest, HeldButtonRepeatsAtShrinkingIntervals) {
   TheInputState.leftButtonDown = true;
   std::vector<uint32_t> fired;
-  timer->totalTickCounter = 0;
-  Send(Mouse(kEventMouseLButtonDown, 105, 105));
+  timer->totalTicks = 0;
+  Send(Mouse(CKQEVT_MOUSELBDOWN, 105, 105));
   if (button->firing) fired.push_back(0);
   for (uint32_t t = 1; t <= 24; ++t) {
     TickAt(t);
@@ -79,9 +79,9 @@ TEST_F(ButtonTest, HeldButtonRepeatsAtShrinkingIntervals) {
 TEST_F(ButtonTest, DisabledOrOffScreenButtonsSwallowClicksOnly) {
   button->Disable();
   EXPECT_EQ(button->currentFrame, 3);
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonDown, 105, 105)), 3);
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonUp, 105, 105)), 3);
-  EXPECT_EQ(Send(Mouse(kEventMouseLButtonDown, 5, 5)), 0);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBDOWN, 105, 105)), 3);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBUP, 105, 105)), 3);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBDOWN, 5, 5)), 0);
   EXPECT_TRUE(button->IsUp());
   EXPECT_FALSE(button->clicked);
   EXPECT_EQ(button->currentFrame, 3);
@@ -90,9 +90,9 @@ TEST_F(ButtonTest, DisabledOrOffScreenButtonsSwallowClicksOnly) {
   EXPECT_EQ(button->currentFrame, 0);
 
   button->SetPosition(-10, 100);
-  EXPECT_EQ(Send(Mouse(kEventMouseLDoubleClick, -5, 105)), 3);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSELBDOUBLECLICK, -5, 105)), 3);
   EXPECT_EQ(Send(Key('q')), 0);
-  EXPECT_EQ(Send(Mouse(kEventMouseMove, -5, 105)), 0);
+  EXPECT_EQ(Send(Mouse(CKQEVT_MOUSEMOVE, -5, 105)), 0);
 }
 
 TEST_F(ButtonTest, HotkeyTogglesWhereverThePointerIs) {
@@ -115,10 +115,10 @@ TEST_F(ButtonTest, HotkeyTogglesWhereverThePointerIs) {
 
 TEST_F(ButtonTest, ToggleButtonFlipsOnEachPress) {
   button->momentary = false;
-  Send(Mouse(kEventMouseLButtonDown, 105, 105));
+  Send(Mouse(CKQEVT_MOUSELBDOWN, 105, 105));
   TickAt(1);
   EXPECT_TRUE(button->IsDown());
-  Send(Mouse(kEventMouseLButtonDown, 105, 105));
+  Send(Mouse(CKQEVT_MOUSELBDOWN, 105, 105));
   EXPECT_TRUE(button->IsUp());
 }
 

@@ -149,7 +149,7 @@ TEST_F(DrawableTest, OneShotAnimationClosesItselfInAList) {
   d->ticksPerFrame = 2;
   d->oneShot = true;
   list.AddTail(d);
-  TickAnimationsEvent tick(kEventTickAnimations, kBroadcastId);
+  TickAnimationsEvent tick(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
   tick.Record().ticks = 7;
   EXPECT_EQ(list.HandleEvent(&tick), 0);
   EXPECT_EQ(d->currentFrame, 3);

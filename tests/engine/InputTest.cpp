@@ -7,6 +7,7 @@
 #include "WidgetTestSupport.h"
 #include "platform/WindowMessage.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/GameScreen.h"
 
 namespace {
 
@@ -19,15 +20,26 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 
-std::vector<Seen> Drain() {
-  std::vector<Seen> out;
-  for (auto& e : TakeQueuedInputEvents()) {
+// Runs the scheduler's input list into a game screen that records what it is handed.
+class RecordingScreen : public GameScreen {
+ public:
+  int HandleInput(CKQEvent* e) override {
     EXPECT_EQ(e->GetReceiver(), kBroadcastId);
     EXPECT_EQ(e->GetSize(), 30);
-    out.push_back({e->GetType(), EventKeyCode(e.get()), EventField32(e.get(), kInputParamOffset), EventX(e.get()),
-                   EventY(e.get())});
+    EXPECT_EQ(e->GetPayload()->stamp, GameDate());
+    seen.push_back({e->GetType(), EventKeyCode(e), EventField32(e, kInputParamOffset), EventX(e), EventY(e)});
+    return 0;
   }
-  return out;
+  std::vector<Seen> seen;
+};
+
+std::vector<Seen> Drain() {
+  RecordingScreen screen;
+  GameScreen* before = TheGameScreen;
+  TheGameScreen = &screen;
+  TheScheduler->RunInput();
+  TheGameScreen = before;
+  return screen.seen;
 }
 
 class InputTest : public WidgetFixture {
@@ -86,7 +98,7 @@ TEST_F(InputTest, ConsoleToggleGoesStraightToTheConsole) {
   TheInputState.shiftDown = false;
   TheConsoleWindow = nullptr;
   Input::OnKeyDown(VK_F12, 0);  // no console: nothing
-  EXPECT_EQ(console.types, (std::vector<uint16_t>{kEventToggleConsole, kEventToggleConsole}));
+  EXPECT_EQ(console.types, (std::vector<uint16_t>{CKQEVT_TOGGLE_CONSOLE, CKQEVT_TOGGLE_CONSOLE}));
   EXPECT_TRUE(Drain().empty());
 }
 
@@ -107,8 +119,8 @@ TEST_F(InputTest, WindowMessagesBecomeKeyAndCharacterEvents) {
   Message(WM_KEYUP, VK_CONTROL, 0);
   EXPECT_FALSE(TheInputState.ctrlDown);
   const std::vector<Seen> expected = {
-      {kEventKey, 257, 0x003C0001, 0, 0}, {kEventKey, 'a', 0x1E0001, 0, 0}, {kEventKey, -89, 0x290001, 0, 0},
-      {kEventKey, 'A', 0x1E0001, 0, 0},   {kEventKey, '+', 2, 0, 0},
+      {CKQEVT_KEYUP, 257, 0x003C0001, 0, 0}, {CKQEVT_KEYUP, 'a', 0x1E0001, 0, 0}, {CKQEVT_KEYUP, -89, 0x290001, 0, 0},
+      {CKQEVT_KEYUP, 'A', 0x1E0001, 0, 0},   {CKQEVT_KEYUP, '+', 2, 0, 0},
   };
   EXPECT_EQ(Drain(), expected);
 }
@@ -126,10 +138,10 @@ TEST_F(InputTest, MouseMessagesBecomeButtonWheelAndDoubleClickEvents) {
   Message(WM_MOUSEWHEEL, uint32_t(-240) << 16, MakePointParam(50, 60));
   Message(WM_MOUSEWHEEL, 120u << 16, MakePointParam(50, 60));
   const std::vector<Seen> expected = {
-      {kEventMouseLButtonDown, 0, MK_LBUTTON, 10, 20}, {kEventMouseLButtonUp, 0, 0, 11, 21},
-      {kEventMouseLDoubleClick, 0, MK_LBUTTON, 12, 22}, {kEventMouseLButtonUp, 0, 0, 12, 22},
-      {kEventMouseRButtonDown, 0, MK_RBUTTON, 30, 40}, {kEventMouseRButtonUp, 0, 0, 30, 40},
-      {kEventMouseWheel, 0, -2, 50, 60},               {kEventMouseWheel, 0, 1, 50, 60},
+      {CKQEVT_MOUSELBDOWN, 0, MK_LBUTTON, 10, 20}, {CKQEVT_MOUSELBUP, 0, 0, 11, 21},
+      {CKQEVT_MOUSELBDOUBLECLICK, 0, MK_LBUTTON, 12, 22}, {CKQEVT_MOUSELBUP, 0, 0, 12, 22},
+      {CKQEVT_MOUSERBDOWN, 0, MK_RBUTTON, 30, 40}, {CKQEVT_MOUSERBUP, 0, 0, 30, 40},
+      {CKQEVT_MOUSEWHEEL, 0, -2, 50, 60},               {CKQEVT_MOUSEWHEEL, 0, 1, 50, 60},
   };
   EXPECT_EQ(Drain(), expected);
   // Without the game timer nothing is taken; other messages are not input at all.
@@ -140,7 +152,7 @@ TEST_F(InputTest, MouseMessagesBecomeButtonWheelAndDoubleClickEvents) {
 }
 
 TEST_F(InputTest, PollMouseQueuesMovesAndHeldEvents) {
-  timer->totalTickCounter = 42;
+  timer->totalTicks = 42;
   backend->cursorX = 100;
   backend->cursorY = 200;
   Input::PollMouse();
@@ -161,9 +173,9 @@ TEST_F(InputTest, PollMouseQueuesMovesAndHeldEvents) {
   EXPECT_EQ(GetMousePosition().y, 767);
   EXPECT_EQ(GetMouseDelta().x, 1500);
   const std::vector<Seen> expected = {
-      {kEventMouseMove, 0, 0, 100, 200},       {kEventMouseLButtonHeld, 0, 0, 100, 200},
-      {kEventMouseLButtonHeld, 0, 0, 100, 200}, {kEventMouseMove, 0, 0, 0, 200},
-      {kEventMouseLButtonHeld, 0, 0, 0, 200},   {kEventMouseMove, 0, 0, 1500, 900},
+      {CKQEVT_MOUSEMOVE, 0, 0, 100, 200},       {CKQEVT_MOUSELBHELD, 0, 0, 100, 200},
+      {CKQEVT_MOUSELBHELD, 0, 0, 100, 200}, {CKQEVT_MOUSEMOVE, 0, 0, 0, 200},
+      {CKQEVT_MOUSELBHELD, 0, 0, 0, 200},   {CKQEVT_MOUSEMOVE, 0, 0, 1500, 900},
   };
   EXPECT_EQ(Drain(), expected);
 }

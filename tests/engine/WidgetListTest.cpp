@@ -88,36 +88,36 @@ TEST_F(WidgetListTest, ScrollsOneItemAtATimeAndSnapsToTheEnd) {
 
 TEST_F(WidgetListTest, WheelScrollsOverTheBandOnly) {
   list->ScrollToTop();
-  EXPECT_EQ(Send(kEventMouseWheel, 50, 40, uint32_t(-1)), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSEWHEEL, 50, 40, uint32_t(-1)), 3);
   EXPECT_EQ(FirstIndex(), 1);
-  EXPECT_EQ(Send(kEventMouseWheel, 50, 40, 1), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSEWHEEL, 50, 40, 1), 3);
   EXPECT_EQ(FirstIndex(), 0);
   // Wheel up at the top still takes the event.
-  EXPECT_EQ(Send(kEventMouseWheel, 50, 40, 1), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSEWHEEL, 50, 40, 1), 3);
   EXPECT_EQ(FirstIndex(), 0);
-  EXPECT_EQ(Send(kEventMouseWheel, 500, 40, uint32_t(-1)), 0);
+  EXPECT_EQ(Send(CKQEVT_MOUSEWHEEL, 500, 40, uint32_t(-1)), 0);
   EXPECT_EQ(FirstIndex(), 0);
 }
 
 TEST_F(WidgetListTest, DraggingTheThumbToTheBottomShowsTheLastItems) {
   list->ScrollToTop();
   TheInputState.leftButtonDown = true;
-  EXPECT_EQ(Send(kEventMouseLButtonDown, 125, 42), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSELBDOWN, 125, 42), 3);
   EXPECT_TRUE(list->thumb->IsDown());
   EXPECT_EQ(list->dragOffset, -2);
-  EXPECT_EQ(Send(kEventMouseLButtonHeld, 125, 300), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSELBHELD, 125, 300), 3);
   EXPECT_TRUE(list->dragging);
   EXPECT_EQ(FirstIndex(), 3);
   EXPECT_EQ(list->thumb->y, 64);
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(Send(kEventMouseLButtonUp, 125, 300), 3);
+  EXPECT_EQ(Send(CKQEVT_MOUSELBUP, 125, 300), 3);
   EXPECT_FALSE(list->dragging);
   list->Draw(0);
   EXPECT_LE(list->GetTail()->value->y + list->GetTail()->value->GetHeight(), 30 + 50);
   // Dragging back to the very top leaves the view where it was (a target of 0).
   TheInputState.leftButtonDown = true;
-  Send(kEventMouseLButtonDown, 125, 66);
-  Send(kEventMouseLButtonHeld, 125, 0);
+  Send(CKQEVT_MOUSELBDOWN, 125, 66);
+  Send(CKQEVT_MOUSELBHELD, 125, 0);
   EXPECT_EQ(FirstIndex(), 3);
   EXPECT_EQ(list->thumb->y, 40);
 }
@@ -125,26 +125,26 @@ TEST_F(WidgetListTest, DraggingTheThumbToTheBottomShowsTheLastItems) {
 TEST_F(WidgetListTest, ScrollButtonsAndTrackPages) {
   list->ScrollToTop();
   TheInputState.leftButtonDown = true;
-  EXPECT_EQ(Send(kEventMouseLButtonDown, 125, 75), 3);  // the down button fires on the press
+  EXPECT_EQ(Send(CKQEVT_MOUSELBDOWN, 125, 75), 3);  // the down button fires on the press
   EXPECT_EQ(FirstIndex(), 1);
   TheInputState.leftButtonDown = false;
-  Send(kEventMouseLButtonUp, 125, 75);
+  Send(CKQEVT_MOUSELBUP, 125, 75);
   list->HandleEvent(Tick().get());
   list->ScrollToTop();
   // A release on the track below the thumb pages down.
-  EXPECT_EQ(Send(kEventMouseLButtonUp, 123, 65), 0);
+  EXPECT_EQ(Send(CKQEVT_MOUSELBUP, 123, 65), 0);
   EXPECT_EQ(FirstIndex(), 3);
-  Send(kEventMouseLButtonUp, 123, 41);  // above the thumb: pages up
+  Send(CKQEVT_MOUSELBUP, 123, 41);  // above the thumb: pages up
   EXPECT_EQ(FirstIndex(), 0);
 }
 
 TEST_F(WidgetListTest, ReleaseOnAnItemSelectsIt) {
   list->Draw(0);
-  EXPECT_EQ(Send(kEventMouseLButtonUp, 50, 45), 3);  // second item: y 40..50, edges excluded
+  EXPECT_EQ(Send(CKQEVT_MOUSELBUP, 50, 45), 3);  // second item: y 40..50, edges excluded
   auto* second = list->GetHead()->next->value;
   EXPECT_EQ(list->currentItem, second);
   EXPECT_TRUE(second->current);
-  EXPECT_EQ(Send(kEventMouseLButtonUp, 50, 40), 0);  // on the edge between two items
+  EXPECT_EQ(Send(CKQEVT_MOUSELBUP, 50, 40), 0);  // on the edge between two items
   EXPECT_EQ(list->currentItem, nullptr);              // cleared by the release
 }
 
@@ -181,7 +181,7 @@ TEST_F(WidgetListTest, PaintsTheTrackOnlyWhenScrollable) {
   invisible->ScrollToTop();
   invisible->Draw(0);
   for (int x = 100; x < 140; ++x) EXPECT_EQ(Pixel16(other, x, 55), 0x1234) << x;
-  EXPECT_EQ(invisible->HandleEvent(Mouse(kEventMouseWheel, 50, 40, uint32_t(-1)).get()), 3);  // still scrolls
+  EXPECT_EQ(invisible->HandleEvent(Mouse(CKQEVT_MOUSEWHEEL, 50, 40, uint32_t(-1)).get()), 3);  // still scrolls
   EXPECT_EQ(invisible->firstVisible, invisible->GetHead()->next);
 
   auto fits = MakeList(5, 3);

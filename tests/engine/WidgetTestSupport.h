@@ -12,6 +12,7 @@
 #include "engine/SharedImage.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
+#include "events/Scheduler.h"
 
 namespace enginetest {
 
@@ -98,7 +99,7 @@ class WidgetFixture : public DisplayFixture {
     WriteFile(dir / "gfx" / "bar.bmp", FramesBmp(10, 6, 4));
   }
   void TearDown() override {
-    TakeQueuedInputEvents();
+    TheScheduler->RunInput();
     TheGameTimer = nullptr;
     DisplayFixture::TearDown();
   }
@@ -107,10 +108,10 @@ class WidgetFixture : public DisplayFixture {
     return std::unique_ptr<CKQEvent>(MakeInputEvent(type, 0, param, x, y));
   }
   static std::unique_ptr<CKQEvent> Key(int32_t code) {
-    return std::unique_ptr<CKQEvent>(MakeInputEvent(kEventKey, code, 0, 0, 0));
+    return std::unique_ptr<CKQEvent>(MakeInputEvent(CKQEVT_KEYUP, code, 0, 0, 0));
   }
   static std::unique_ptr<CKQEvent> Tick() {
-    return std::make_unique<SimpleEvent>(kEventTimerTickLoop, kBroadcastId);
+    return std::make_unique<SimpleEvent>(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
   }
 
   std::unique_ptr<GameTimer> timer;

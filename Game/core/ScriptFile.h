@@ -1,0 +1,80 @@
+#pragma once
+// One open script-language file. For reading it splits the text into tokens one at a
+// time, drops comments and the conditional sections whose scenario option says so,
+// counts lines for error messages and offers one token of look-ahead. For writing it
+// is the output file of the node writers.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "core/Token.h"
+
+// The token id a character has at the start of a token: punctuation, comment mark,
+// directive mark, or 0 for a character that belongs to a word.
+uint32_t CharClass(unsigned char c);
+
+// Keyword id (case ignored), else 1229 for a word of digits, '.' and '-' only, else 1232.
+uint32_t ClassifyWord(const char* text, size_t length);
+
+class ScriptFile {
+ public:
+  // Mod folder first, then the plain name. Modes: "r" reads, "w" writes. When neither
+  // opens, the critical-error prompt tells so and the object has no stream.
+  ScriptFile(const char* name, const char* mode);
+  ~ScriptFile();
+  ScriptFile(const ScriptFile&) = delete;
+  ScriptFile& operator=(const ScriptFile&) = delete;
+
+  // The next token without consuming it; id 1242 at the end of input.
+  const Token& Peek();
+  // Advances to the next token (left in `current`): 1, or 0 at the end of input.
+  uint32_t Next();
+  // The class of `current`'s text as the tokenizer would give it.
+  uint32_t ClassifyWord() const;
+
+  bool IsOpen() const { return file != nullptr; }
+
+  uint32_t lastResult = 0;  // result of the scan Peek made
+  FILE* file = nullptr;
+  Token current;
+  uint8_t peeked = 0;
+  uint8_t skipping = 0;
+  uint32_t line = 0;        // line feeds consumed so far; messages show line + 1
+  char path[256] = {};      // the name opened (or last tried), mod folder in front
+
+  static constexpr size_t kMaxDirective = 8191;
+
+ private:
+  uint32_t Scan();
+  uint32_t EndOfInput();
+  bool Directive();
+  bool Fill();
+  int GetChar();
+
+  std::unique_ptr<unsigned char[]> buffer_;
+  size_t pos_ = 0;
+  size_t length_ = 0;
+  bool ended_ = false;
+};
+
+// The handle through which readers hold their file: Open makes a new ScriptFile, Close
+// destroys it, Clear forgets it without destroying.
+struct ScriptFileRef {
+  ScriptFile* file = nullptr;
+
+  ScriptFileRef() = default;
+  explicit ScriptFileRef(ScriptFile* f) : file(f) {}
+
+  void Open(const char* name, const char* mode) {
+    Close();
+    file = new ScriptFile(name, mode);
+  }
+  void Close() {
+    delete file;
+    file = nullptr;
+  }
+  void Clear() { file = nullptr; }
+  ScriptFile* operator->() const { return file; }
+  explicit operator bool() const { return file != nullptr; }
+};

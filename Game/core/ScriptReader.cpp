@@ -1,0 +1,157 @@
+#include "core/ScriptReader.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/Log.h"
+#include "core/ScriptFile.h"
+#include "country/CountryTag.h"
+#include "data/Date.h"
+
+namespace {
+
+[[noreturn]] void ExitWithFailure(const char*) { std::exit(1); }
+
+ParseErrorExit g_parseErrorExit = nullptr;
+
+// Peeks, or shows the end of input when there is no file at all.
+uint32_t PeekId(ScriptFile* file) { return file ? file->Peek().id : TOK_END; }
+
+// Takes a comma after a value; true when there was one.
+bool SkipComma(ScriptFile* file) {
+  if (PeekId(file) != TOK_COMMA) return false;
+  file->Next();
+  return true;
+}
+
+// The shared loop of the number-list readers: store() is called for each number.
+template <class Store>
+int32_t ReadNumbers(ScriptFile* file, Store store) {
+  for (;;) {
+    uint32_t id = PeekId(file);
+    if (id == TOK_CLOSE_BRACE) {
+      file->Next();
+      return 0;
+    }
+    bool progressed = false;
+    if (id == TOK_NUMBER) {
+      file->Next();
+      store(file->current.text);
+      progressed = true;
+    }
+    progressed |= SkipComma(file);
+    if (!progressed) return -2;
+  }
+}
+
+}  // namespace
+
+void SetParseErrorExit(ParseErrorExit handler) { g_parseErrorExit = handler; }
+
+int32_t ScriptReader::ReadAssignment() {
+  if (!file) return -1;
+  const Token& next = file->Peek();
+  if (next.id == TOK_CLOSE_BRACE) return 0;
+  if (next.id == TOK_END || !file->Next()) return -1;
+  key = file->current;
+  if (!file->Next()) return -1;
+  if (file->current.id != TOK_EQUALS) return -2;
+  op = file->current;
+  if (!file->Next()) return -1;
+  value = file->current;
+  return 1;
+}
+
+int32_t ScriptReader::ReadIntList(List<int32_t>& list) {
+  return ReadNumbers(file, [&](const char* text) {
+    int32_t v = std::atoi(text);
+    if (v != 0 || !list.Contains(0)) list.AddTail(v);
+  });
+}
+
+int32_t ScriptReader::ReadShortList(List<int16_t>& list) {
+  return ReadNumbers(file, [&](const char* text) {
+    auto v = static_cast<int16_t>(std::atoi(text));
+    if (v != 0 || !list.Contains(0)) list.AddTail(v);
+  });
+}
+
+int32_t ScriptReader::ReadFloatArray(float* out, size_t capacity) {
+  size_t n = 0;
+  return ReadNumbers(file, [&](const char* text) {
+    if (out && n < capacity) out[n] = static_cast<float>(std::atof(text));
+    ++n;
+  });
+}
+
+int32_t ScriptReader::ReadFloatList(List<float>& list) {
+  return ReadNumbers(file, [&](const char* text) { list.AddTail(static_cast<float>(std::atof(text))); });
+}
+
+int32_t ScriptReader::ReadTagList(List<uint32_t>& list) {
+  for (;;) {
+    uint32_t id = PeekId(file);
+    if (id == TOK_CLOSE_BRACE) {
+      file->Next();
+      return 0;
+    }
+    if (id == TOK_END) return -2;
+    file->Next();
+    if (file->current.id == TOK_NAME) list.AddTail(FindCountryByTag(file->current.text));
+  }
+}
+
+int32_t ScriptReader::ReadIdList(uint16_t type, List<TypedId>& list) {
+  for (;;) {
+    uint32_t id = PeekId(file);
+    if (id == TOK_CLOSE_BRACE) {
+      file->Next();
+      return 0;
+    }
+    if (id != TOK_NUMBER) return -2;
+    file->Next();
+    int32_t n = std::atoi(file->current.text);
+    if (n < 0) return -2;
+    list.AddTailId(TypedId(type, static_cast<uint32_t>(n)));
+    SkipComma(file);
+  }
+}
+
+int32_t ScriptReader::ReadDatedValues(uint16_t type, List<DatedId>& list) {
+  GameDate date;
+  for (;;) {
+    uint32_t id = PeekId(file);
+    if (id == TOK_CLOSE_BRACE) {
+      file->Next();
+      return 0;
+    }
+    // Each pair starts with the date's own block.
+    if (id != TOK_OPEN_BRACE) return -2;
+    file->Next();
+    if (int32_t r = Date::Load(date, *this)) return r;
+    if (PeekId(file) != TOK_NUMBER) return -2;
+    file->Next();
+    int32_t n = std::atoi(file->current.text);
+    if (n < 0) return -2;
+    list.AddTail(DatedId{date, TypedId(type, static_cast<uint32_t>(n))});
+    SkipComma(file);
+  }
+}
+
+void FormatParseError(const ScriptReader& reader, const char* context, char* out, size_t size) {
+  std::snprintf(out, size, "ERROR : (%s) '%s %s %s' Line = %d file = %s", context ? context : "", reader.key.text,
+                reader.op.text, reader.value.text, reader.file ? static_cast<int>(reader.file->line + 1) : 0,
+                reader.file ? reader.file->path : "");
+}
+
+void ScriptReader::ReportParseError(const char* context) {
+  // Room for the context, three full tokens and a full path: nothing is cut.
+  char message[3 * (Token::kMaxText + 1) + 1024];
+  FormatParseError(*this, context, message, sizeof message);
+  // Passed as an argument, never as a format: token texts may hold '%'.
+  ReportCriticalError("%s", message);
+  SaveDebugLog("%s\n", message);
+  if (g_parseErrorExit) g_parseErrorExit(message);
+  // A status of 0 would tell the caller that loading went well.
+  ExitWithFailure(message);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The key = value reader every script loader is built on, with the readers of the
+// common list blocks and the one routine that stops the program on unacceptable input.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/List.h"
+#include "core/Token.h"
+#include "core/TypedId.h"
+
+class ScriptFile;
+
+class ScriptReader {
+ public:
+  explicit ScriptReader(ScriptFile* f = nullptr) : file(f) {}
+
+  // 1 an assignment was read into key, op and value; 0 a closing brace is next (left
+  // unread); -1 the input ended; -2 the token after the key is not '=' (both consumed).
+  int32_t ReadAssignment();
+
+  // The block readers below start after the block's opening brace and consume its
+  // closing brace. Commas between values are optional. They return 0 at the closing
+  // brace and -2, leaving the offending token unread, at anything else they cannot
+  // take (the end of input included), so a broken block never reads for ever.
+  int32_t ReadIntList(List<int32_t>& list);    // a 0 only once; other repeats kept
+  int32_t ReadShortList(List<int16_t>& list);  // values cut to 16 bits
+  // Fills out[0..capacity); numbers beyond the array are read and dropped.
+  int32_t ReadFloatArray(float* out, size_t capacity);
+  int32_t ReadFloatList(List<float>& list);
+  // Country indexes of the names; other tokens are dropped.
+  int32_t ReadTagList(List<uint32_t>& list);
+  // {type, n} for each number n; -2 also on a negative number.
+  int32_t ReadIdList(uint16_t type, List<TypedId>& list);
+  // Pairs of a date block and a number; each date starts from the previous one.
+  int32_t ReadDatedValues(uint16_t type, List<DatedId>& list);
+
+  // Shows "ERROR : (context) 'key op value' Line = n file = path" in the critical-error
+  // prompt, appends it to savedebug.txt and ends the program with a failure code.
+  [[noreturn]] void ReportParseError(const char* context);
+
+  ScriptFile* file = nullptr;  // not owned
+  Token key;
+  Token op;
+  Token value;
+};
+
+// The text ReportParseError shows for the reader's current assignment.
+void FormatParseError(const ScriptReader& reader, const char* context, char* out, size_t size);
+
+// What ends the program after a parse error. The default exits with status 1; tests
+// install one that throws. A handler that returns still ends the program.
+using ParseErrorExit = void (*)(const char* message);
+void SetParseErrorExit(ParseErrorExit handler);

@@ -1,0 +1,72 @@
+#include "country/CountryTag.h"
+
+#include <cctype>
+
+// By position. Positions 1 to 164 hold the ids shifted by one ("MIN" is id 164); the
+// last four records repeat the rebels and are never looked up.
+CountryTag CountryTagTable[kCountryTagRecords] = {
+    {"---", 0}, {"MIN", 164}, {"ENG", 1}, {"FRA", 2}, {"GER", 3}, {"HOL", 4}, {"POR", 5}, {"ITA", 6},
+    {"SOV", 7}, {"SPA", 8}, {"SWE", 9}, {"TUR", 10}, {"JAP", 11}, {"CHI", 12}, {"POL", 13}, {"NOR", 14},
+    {"BEL", 15}, {"DEN", 16}, {"SCH", 17}, {"CUB", 18}, {"GRE", 19}, {"BUL", 20}, {"YUG", 21}, {"HUN", 22},
+    {"ROM", 23}, {"AUS", 24}, {"CZE", 25}, {"IRE", 26}, {"EST", 27}, {"LAT", 28}, {"LIT", 29}, {"FIN", 30},
+    {"PER", 31}, {"AFG", 32}, {"BRA", 33}, {"ARG", 34}, {"MEX", 35}, {"COL", 36}, {"VEN", 37}, {"PRU", 38},
+    {"ECU", 39}, {"URU", 40}, {"PAR", 41}, {"BOL", 42}, {"CHL", 43}, {"NZL", 44}, {"CAN", 45}, {"AST", 46},
+    {"VIC", 47}, {"MAN", 48}, {"USA", 49}, {"ETH", 50}, {"IND", 51}, {"SPR", 52}, {"CHC", 53}, {"KOR", 54},
+    {"INO", 55}, {"CRO", 56}, {"SLO", 57}, {"ALB", 58}, {"SIA", 59}, {"SAU", 60}, {"MON", 61}, {"GUA", 62},
+    {"COS", 63}, {"NIC", 64}, {"DOM", 65}, {"PHI", 66}, {"BHU", 67}, {"BRU", 68}, {"EGY", 69}, {"SAL", 70},
+    {"HAI", 71}, {"HON", 72}, {"ICL", 73}, {"IRQ", 74}, {"JOR", 75}, {"LEB", 76}, {"LIB", 77}, {"LUX", 78},
+    {"MTN", 79}, {"NEP", 80}, {"OMN", 81}, {"PAN", 82}, {"SAR", 83}, {"SER", 84}, {"SIK", 85}, {"SAF", 86},
+    {"SYR", 87}, {"TAN", 88}, {"TIB", 89}, {"YEM", 90}, {"ALG", 91}, {"ARM", 92}, {"AZB", 93}, {"BUR", 94},
+    {"BLR", 95}, {"GEO", 96}, {"IDC", 97}, {"KAZ", 98}, {"KYG", 99}, {"LBY", 100}, {"MLY", 101}, {"MOR", 102},
+    {"PAL", 103}, {"RUS", 104}, {"SIB", 105}, {"SLV", 106}, {"TAJ", 107}, {"TUN", 108}, {"TRK", 109}, {"UKR", 110},
+    {"UZB", 111}, {"ANG", 112}, {"ARA", 113}, {"BEN", 114}, {"BOS", 115}, {"CAL", 116}, {"CAM", 117}, {"CGX", 118},
+    {"CMB", 119}, {"CON", 120}, {"CSA", 121}, {"CSX", 122}, {"CXB", 123}, {"CYN", 124}, {"CYP", 125}, {"DDR", 126},
+    {"DFR", 127}, {"EAF", 128}, {"EQA", 129}, {"EUS", 130}, {"FLA", 131}, {"GAB", 132}, {"GLD", 133}, {"GUI", 134},
+    {"GUY", 135}, {"ISR", 136}, {"KUR", 137}, {"LAO", 138}, {"MAD", 139}, {"MAL", 140}, {"MEN", 141}, {"MOZ", 142},
+    {"NAM", 143}, {"NIG", 144}, {"OTT", 145}, {"PAK", 146}, {"PRI", 147}, {"PRK", 148}, {"QUE", 149}, {"RHO", 150},
+    {"RSI", 151}, {"SCA", 152}, {"SCO", 153}, {"SIE", 154}, {"SOM", 155}, {"SUD", 156}, {"TEX", 157}, {"TRA", 158},
+    {"VIE", 159}, {"WLL", 160}, {"ALS", 161}, {"AXI", 162}, {"ALI", 163}, {"U00", 165}, {"U01", 166}, {"U02", 167},
+    {"U03", 168}, {"U04", 169}, {"U05", 170}, {"U06", 171}, {"U07", 172}, {"U08", 173}, {"U09", 174}, {"U10", 175},
+    {"U11", 176}, {"U12", 177}, {"U13", 178}, {"U14", 179}, {"U15", 180}, {"U16", 181}, {"U17", 182}, {"U18", 183},
+    {"U19", 184}, {"U20", 185}, {"U21", 186}, {"U22", 187}, {"U23", 188}, {"U24", 189}, {"U25", 190}, {"U26", 191},
+    {"U27", 192}, {"U28", 193}, {"U29", 194}, {"U30", 195}, {"U31", 196}, {"U32", 197}, {"U33", 198}, {"U34", 199},
+    {"U35", 200}, {"U36", 201}, {"U37", 202}, {"U38", 203}, {"U39", 204}, {"U40", 205}, {"U41", 206}, {"U42", 207},
+    {"U43", 208}, {"U44", 209}, {"U45", 210}, {"U46", 211}, {"U47", 212}, {"U48", 213}, {"U49", 214}, {"U50", 215},
+    {"U51", 216}, {"U52", 217}, {"U53", 218}, {"U54", 219}, {"U55", 220}, {"U56", 221}, {"U57", 222}, {"U58", 223},
+    {"U59", 224}, {"U60", 225}, {"U61", 226}, {"U62", 227}, {"U63", 228}, {"U64", 229}, {"U65", 230}, {"U66", 231},
+    {"U67", 232}, {"U68", 233}, {"U69", 234}, {"U70", 235}, {"U71", 236}, {"U72", 237}, {"U73", 238}, {"U74", 239},
+    {"U75", 240}, {"U76", 241}, {"U77", 242}, {"U78", 243}, {"U79", 244}, {"U80", 245}, {"U81", 246}, {"U82", 247},
+    {"U83", 248}, {"U84", 249}, {"U85", 250}, {"U86", 251}, {"U87", 252}, {"U88", 253}, {"U89", 254}, {"U90", 255},
+    {"U91", 256}, {"U92", 257}, {"U93", 258}, {"U94", 259}, {"U95", 260}, {"U96", 261}, {"U97", 262}, {"U98", 263},
+    {"U99", 264}, {"USN", 265}, {"UAU", 266}, {"UCH", 267}, {"UBO", 268}, {"UTC", 269}, {"UGS", 270}, {"UCS", 271},
+    {"UIC", 272}, {"UPR", 273}, {"UER", 274}, {"UTO", 275}, {"UIR", 276}, {"UTL", 277}, {"UPS", 278}, {"UES", 279},
+    {"URO", 280}, {"UAP", 281}, {"UPE", 282}, {"REB", 283}, {"REB", 283}, {"REB", 283}, {"REB", 283}, {"REB", 283},
+};
+
+namespace {
+
+bool SameTag(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    int ca = std::tolower(static_cast<unsigned char>(*a));
+    int cb = std::tolower(static_cast<unsigned char>(*b));
+    if (ca != cb) return false;
+    if (ca == 0) return true;
+  }
+}
+
+const CountryTag kUnknownTag("MIN", 164);
+
+}  // namespace
+
+uint32_t FindCountryByTag(const char* tag) {
+  if (!tag) return 0;
+  for (int p = 0; p < kCountryTagLookups; ++p)
+    if (SameTag(CountryTagTable[p].tag, tag)) return CountryTagTable[p].id;
+  return 0;
+}
+
+const CountryTag& GetCountryTagRecord(uint32_t countryId) {
+  for (int p = 0; p < kCountryTagLookups; ++p)
+    if (CountryTagTable[p].id == countryId) return CountryTagTable[p];
+  return kUnknownTag;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The fixed table that joins country indexes and their three-letter tags.
+#include <cstddef>
+#include <cstdint>
+
+#pragma pack(push, 1)
+struct CountryTag {
+  char tag[256];
+  uint32_t id;                 // the country index this tag names
+  uint32_t colour;             // of the country whose index is this record's position
+  uint32_t leaderPoolCountry;  // likewise
+  uint32_t spriteCountry;      // likewise
+
+  constexpr CountryTag(const char* tagText, uint32_t countryId)
+      : tag{}, id(countryId), colour(0), leaderPoolCountry(3), spriteCountry(0) {
+    for (size_t i = 0; tagText && tagText[i] && i + 1 < sizeof tag; ++i) tag[i] = tagText[i];
+  }
+};
+#pragma pack(pop)
+static_assert(sizeof(CountryTag) == 272);
+static_assert(offsetof(CountryTag, id) == 256);
+
+inline constexpr int kCountryTagRecords = 288;
+inline constexpr int kCountryTagLookups = 284;  // the last four records are never found
+
+extern CountryTag CountryTagTable[kCountryTagRecords];
+
+// The index of the first of the 284 looked-up records whose tag equals the text
+// without regard to case; 0 ("---", no country) when none does.
+uint32_t FindCountryByTag(const char* tag);
+
+// The record of a country index; for an index no record holds, one whose tag is "MIN".
+const CountryTag& GetCountryTagRecord(uint32_t countryId);

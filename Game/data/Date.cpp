@@ -1,0 +1,56 @@
+#include "data/Date.h"
+
+#include <cstdlib>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
+
+namespace {
+
+int8_t ClampByte(int value, int8_t high) {
+  auto b = static_cast<int8_t>(value);
+  if (b > high) return high;
+  if (b < 0) return 0;
+  return b;
+}
+
+}  // namespace
+
+int32_t Date::Load(GameDate& date, ScriptReader& reader) {
+  for (;;) {
+    int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      const Token& next = reader.file->Peek();
+      if (next.id == TOK_CLOSE_BRACE) {
+        reader.file->Next();
+        return 0;
+      }
+      // A block cut off by the end of the file must not be read for ever.
+      if (r == -1 || next.id == TOK_END) return -1;
+      continue;
+    }
+    const Token& value = reader.value;
+    switch (reader.key.id) {
+      case KW_year:
+        if (value.id == TOK_NUMBER) date.year = static_cast<int16_t>(std::atoi(value.text));
+        break;
+      case KW_month: {
+        int month = (value.id >= KW_january && value.id <= KW_december) ? static_cast<int>(value.id - KW_january)
+                                                                        : std::atoi(value.text);
+        date.month = ClampByte(month, 11);
+        break;
+      }
+      case KW_day:
+        if (value.id == TOK_NUMBER) date.day = static_cast<int8_t>(std::atoi(value.text));
+        date.day = ClampByte(date.day, 29);
+        break;
+      case KW_hour:
+        if (value.id == TOK_NUMBER) date.hour = static_cast<int8_t>(std::atoi(value.text));
+        date.hour = ClampByte(date.hour, 23);
+        break;
+      default:
+        reader.ReportParseError("Date : Unexpected field");
+    }
+  }
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The script form of a GameDate: a block of year, month, day and hour.
+#include <cstdint>
+
+#include "core/GameDate.h"
+
+class ScriptReader;
+
+struct Date {
+  // Reads a date block's assignments up to and including its closing brace (the
+  // opening brace already taken), changing only the fields that appear. 0 when read;
+  // -1 when the input ends inside the block.
+  static int32_t Load(GameDate& date, ScriptReader& reader);
+};

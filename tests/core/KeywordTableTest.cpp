@@ -1,0 +1,104 @@
+#include "core/KeywordTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "core/Token.h"
+
+namespace {
+
+TEST(KeywordTable, HoldsEveryIdOnceWithTheGapsLeftOut) {
+  std::set<uint32_t> ids;
+  std::set<std::string> lowerNames;
+  for (const auto& rec : KeywordTable) {
+    ids.insert(rec.id);
+    std::string lower = rec.name;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    lowerNames.insert(lower);
+    // The tokenizer tells numbers from keywords without a lookup because of this.
+    EXPECT_NE(lower.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << rec.name;
+  }
+  EXPECT_EQ(ids.size(), 1222u);
+  EXPECT_EQ(lowerNames.size(), 1222u) << "two names equal without regard to case";
+  for (uint32_t id = 11; id <= 1241; ++id) {
+    bool gap = id == 640 || id == 1191 || (id >= 1229 && id <= 1235);
+    EXPECT_EQ(ids.count(id), gap ? 0u : 1u) << id;
+  }
+
+  BuildKeywordIndex();
+  int named = 0;
+  for (uint32_t id = 0; id < kKeywordIdCount; ++id) named += KeywordName(id) != nullptr;
+  EXPECT_EQ(named, 1222);
+  EXPECT_EQ(KeywordName(kKeywordIdCount), nullptr);
+}
+
+TEST(KeywordTable, EveryNameFindsItsIdInAnyCase) {
+  for (const auto& rec : KeywordTable) {
+    std::string upper = rec.name, lower = rec.name;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(ClassifyName(rec.name), rec.id);
+    EXPECT_EQ(ClassifyName(upper.c_str()), rec.id) << upper;
+    EXPECT_EQ(ClassifyName(lower.c_str()), rec.id) << lower;
+    EXPECT_STREQ(KeywordName(rec.id), rec.name);
+  }
+}
+
+TEST(KeywordTable, ClassifyNameCases) {
+  struct Case {
+    const char* text;
+    uint32_t id;
+  } cases[] = {
+      {"YES", 267},          {"Yes", 267},          {"yes", 267},         {"no", 268},
+      {"attack", 51},        {"NumberOfSpies", 1236}, {"numberofspies", 1236}, {"id", 1228},
+      {"1936", TOK_NAME},    {"", TOK_NAME},        {"ye", TOK_NAME},     {"yess", TOK_NAME},
+      {"price", 11},         {"extra_convoys_peace", 1241}, {"HEADOFSTATE", 916}, {"date", KW_date},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClassifyName(c.text), c.id) << c.text;
+  EXPECT_EQ(KW_yes, 267u);
+  EXPECT_EQ(KW_and, 906u);
+}
+
+TEST(Token, TextsOfTheWriter) {
+  EXPECT_STREQ(TokenText(1234), "    ");
+  EXPECT_STREQ(TokenText(1235), " ");
+  EXPECT_STREQ(TokenText(1233), "\n");
+  EXPECT_STREQ(TokenText(10), "\xA4");
+  EXPECT_STREQ(TokenText(2), "\"");
+  EXPECT_STREQ(TokenText(4), "}");
+  EXPECT_STREQ(TokenText(267), "yes");
+  EXPECT_EQ(TokenText(640), nullptr);
+  EXPECT_EQ(TokenText(7), nullptr);
+  EXPECT_EQ(TokenText(1229), nullptr);
+  EXPECT_EQ(TokenText(5000), nullptr);
+}
+
+TEST(Token, MadeFromValues) {
+  struct Case {
+    Token token;
+    uint32_t id;
+    const char* text;
+  } cases[] = {
+      {Token::FromFloat(0.5), 1230, "0.5000"}, {Token::FromFloat(-2), 1230, "-2.0000"},
+      {Token::FromFloat(1.5), 1230, "1.5000"}, {Token::FromBool(2), 1231, "yes"},
+      {Token::FromBool(0), 1231, "no"},        {Token::FromInt(-42), 1229, "-42"},
+      {Token::FromString("GER"), 1232, "GER"}, {Token(3, "{"), 3, "{"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.token.id, c.id) << c.text;
+    EXPECT_STREQ(c.token.text, c.text);
+  }
+}
+
+TEST(Token, LongTextIsCutAt511Characters) {
+  std::string longText(2000, 'x');
+  Token t = Token::FromString(longText.c_str());
+  EXPECT_EQ(std::string(t.text), std::string(511, 'x'));
+  t.SetText(nullptr);
+  EXPECT_STREQ(t.text, "");
+}
+
+}  // namespace

@@ -1,0 +1,225 @@
+#include "core/ScriptFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScriptTestSupport.h"
+#include "core/KeywordIds.h"
+#include "ui/UserSettings.h"
+
+namespace {
+
+using Tokens = std::vector<std::pair<uint32_t, std::string>>;
+
+class ScriptFileTest : public qortest::ScriptDataTest {
+ protected:
+  std::unique_ptr<ScriptFile> Open(const std::string& bytes) {
+    WriteFile("test.txt", bytes);
+    return std::make_unique<ScriptFile>("test.txt", "r");
+  }
+
+  Tokens Scan(const std::string& bytes) {
+    auto f = Open(bytes);
+    Tokens out;
+    while (f->Next()) out.emplace_back(f->current.id, f->current.text);
+    EXPECT_EQ(f->Next(), 0u) << "the end of input stays the end";
+    return out;
+  }
+};
+
+TEST_F(ScriptFileTest, SplitsPunctuationAndWords) {
+  struct Case {
+    const char* text;
+    Tokens tokens;
+  } cases[] = {
+      {"a=b", {{1232, "a"}, {1, "="}, {1232, "b"}}},
+      {"x={1,2}", {{KW_x, "x"}, {1, "="}, {3, "{"}, {1229, "1"}, {8, ","}, {1229, "2"}, {4, "}"}}},
+      {"f(a)", {{1232, "f"}, {5, "("}, {1232, "a"}, {6, ")"}}},
+      {"  \t\v\f key\r\n=\tvalue  ", {{1232, "key"}, {1, "="}, {KW_value, "value"}}},
+      {"x = 5", {{KW_x, "x"}, {1, "="}, {1229, "5"}}},
+      {"a = 1 # comment = { x }\nb", {{1232, "a"}, {1, "="}, {1229, "1"}, {1232, "b"}}},
+      {"; whole line\n! also\nc", {{1232, "c"}}},
+      {"a#b\nc", {{1232, "a"}, {1232, "c"}}},
+      {"a = 1 # last line without line feed", {{1232, "a"}, {1, "="}, {1229, "1"}}},
+      {"q = \"a # b = { }\" z", {{1232, "q"}, {1, "="}, {1232, "a # b = { }"}, {1232, "z"}}},
+      {"\"\"", {{1232, ""}}},
+      {"\"open to the end", {{1232, "open to the end"}}},
+      {"name=\"x\"y", {{KW_name, "name"}, {1, "="}, {1232, "x"}, {KW_y, "y"}}},
+      {"", {}},
+      {"   \n\n  ", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
+}
+
+TEST_F(ScriptFileTest, ClassifiesNumbersNamesAndKeywords) {
+  struct Case {
+    const char* word;
+    uint32_t id;
+  } cases[] = {
+      {"-5", 1229},  {"1.5", 1229},  {"1936.1.1", 1229}, {"-", 1229},  {"...", 1229}, {"0", 1229},
+      {"+5", 1232},  {"1e5", 1232},  {"5%", 1232},       {"a-b", 1232}, {"GER", 1232}, {"x1", 1232},
+      {"Yes", 267},  {"NO", 268},    {"Attack", 51},     {"date", KW_date},
+  };
+  for (const auto& c : cases) {
+    Tokens t = Scan(std::string("k = ") + c.word + "\n");
+    ASSERT_EQ(t.size(), 3u) << c.word;
+    EXPECT_EQ(t[2].first, c.id) << c.word;
+    EXPECT_EQ(t[2].second, c.word);
+  }
+}
+
+TEST_F(ScriptFileTest, CountsLineFeedsButNotInsideQuotes) {
+  auto f = Open("a\n\nb \"x\ny\" c\r\nd");
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_EQ(f->line, 1u);  // the line feed ending a word is consumed with it
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "b");
+  EXPECT_EQ(f->line, 2u);
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "x\ny");
+  EXPECT_EQ(f->line, 2u);
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "c");
+  EXPECT_EQ(f->line, 3u);
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "d");
+  EXPECT_EQ(f->Next(), 0u);
+  EXPECT_EQ(f->line, 3u);
+}
+
+TEST_F(ScriptFileTest, PeekLooksAheadOneToken) {
+  auto f = Open("a b");
+  EXPECT_STREQ(f->Peek().text, "a");
+  EXPECT_STREQ(f->Peek().text, "a");
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "a");
+  ASSERT_EQ(f->Next(), 1u);
+  EXPECT_STREQ(f->current.text, "b");
+  EXPECT_EQ(f->Peek().id, 1242u);
+  EXPECT_EQ(f->Peek().id, 1242u);
+  EXPECT_EQ(f->Next(), 0u);
+  EXPECT_EQ(f->Next(), 0u);
+}
+
+TEST_F(ScriptFileTest, LongWordsAndStringsAreCutNotOverrun) {
+  std::string word(3000, 'w');
+  std::string quoted(1000, 'q');
+  Tokens t = Scan(word + "=\"" + quoted + "\" next");
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[0].second, std::string(511, 'w'));
+  EXPECT_EQ(t[1].first, 1u);
+  EXPECT_EQ(t[2].second, std::string(511, 'q'));
+  EXPECT_EQ(t[3].second, "next");
+}
+
+TEST_F(ScriptFileTest, CarriageReturnLineFeedAcrossBufferBoundariesReadsAsLineFeeds) {
+  // Lines of varying length put the CR LF pairs at every offset of the read buffer.
+  std::string lf, crlf;
+  Tokens expected;
+  for (int i = 0; i < 20000; ++i) {
+    std::string key = "key" + std::string(static_cast<size_t>(i % 7), 'k');
+    std::string value = std::to_string(i);
+    lf += key + " = " + value + "\n";
+    crlf += key + " = " + value + "\r\n";
+    expected.push_back({1232, key});
+    expected.push_back({1, "="});
+    expected.push_back({1229, value});
+  }
+  EXPECT_EQ(Scan(lf), expected);
+  auto f = Open(crlf);
+  Tokens got;
+  while (f->Next()) got.emplace_back(f->current.id, f->current.text);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(f->line, 20000u);
+}
+
+TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
+  ScriptFile f("db\\nothing.txt", "r");
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_NE(prompts_[0].find("Couldn't open file:db\\nothing.txt\n"), std::string::npos);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_STREQ(f.path, "db\\nothing.txt");
+  EXPECT_EQ(f.Peek().id, 1242u);
+  EXPECT_EQ(f.Next(), 0u);
+}
+
+TEST_F(ScriptFileTest, ModFolderIsTriedFirst) {
+  WriteFile("db/misc.txt", "plain");
+  WriteFile("MyMod/DB/Misc.txt", "modded");
+  WriteFile("db/only.txt", "only");
+  std::snprintf(ModFolder, sizeof ModFolder, "%s", "mymod");
+
+  ScriptFile modded("db\\misc.txt", "r");
+  ASSERT_EQ(modded.Next(), 1u);
+  EXPECT_STREQ(modded.current.text, "modded");
+  EXPECT_STREQ(modded.path, "mymod\\db\\misc.txt");
+
+  ScriptFile plain("DB\\Only.txt", "r");
+  ASSERT_EQ(plain.Next(), 1u);
+  EXPECT_STREQ(plain.current.text, "only");
+  EXPECT_STREQ(plain.path, "DB\\Only.txt");
+  EXPECT_TRUE(prompts_.empty());
+}
+
+class ScriptConditionTest : public ScriptFileTest {
+ protected:
+  void SetUp() override {
+    ScriptFileTest::SetUp();
+    TheUserSettings = &settings_;
+    ScenarioOption on;
+    std::snprintf(on.tag, sizeof on.tag, "%s", "Historical");
+    on.status = 1;
+    settings_.AddOption(on);
+    ScenarioOption off;
+    std::snprintf(off.tag, sizeof off.tag, "%s", "Fantasy");
+    off.status = 0;
+    settings_.AddOption(off);
+  }
+  void TearDown() override {
+    TheUserSettings = nullptr;
+    ScriptFileTest::TearDown();
+  }
+  UserSettings settings_;
+};
+
+TEST_F(ScriptConditionTest, SectionsAreSkippedAsTheOptionsSay) {
+  struct Case {
+    const char* text;
+    Tokens tokens;
+    uint32_t lines;
+  } cases[] = {
+      // An option with status yes drops everything up to the next mark.
+      {"a\n\xA4IF historical\nb c\n\xA4 d", {{1232, "a"}, {1232, "d"}}, 3},
+      // Status no or an unknown option drops nothing.
+      {"a\n\xA4IF FANTASY\nb\n", {{1232, "a"}, {1232, "b"}}, 3},
+      {"\xA4IF unknown\nb", {{1232, "b"}}, 1},
+      // An else line inverts; the text after the closing mark is read as ordinary text.
+      {"\xA4IF fantasy\nb\n\xA4" "ELSE\nc\n\xA4zz d", {{1232, "b"}, {1232, "zz"}, {1232, "d"}}, 4},
+      // Other directive words leave the state alone.
+      {"\xA4XX\nb", {{1232, "b"}}, 1},
+      // A line with only E, a cut-off line and a condition without a blank end the input.
+      {"a\n\xA4" "E\nb", {{1232, "a"}}, 1},
+      {"a\n\xA4IF historical", {{1232, "a"}}, 1},
+      {"a \xA4IFX\nb", {{1232, "a"}}, 1},
+      // A skipped section that never closes ends the input.
+      {"a \xA4IF historical\nb c", {{1232, "a"}}, 1},
+  };
+  for (const auto& c : cases) {
+    auto f = Open(c.text);
+    Tokens got;
+    while (f->Next()) got.emplace_back(f->current.id, f->current.text);
+    EXPECT_EQ(got, c.tokens) << c.text;
+    EXPECT_EQ(f->line, c.lines) << c.text;
+  }
+}
+
+TEST_F(ScriptConditionTest, OverlongDirectiveLineIsBounded) {
+  std::string text = "\xA4IF " + std::string(20000, 'h') + "\nb";
+  EXPECT_EQ(Scan(text), (Tokens{{1232, "b"}}));
+}
+
+}  // namespace

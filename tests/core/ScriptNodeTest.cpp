@@ -1,0 +1,290 @@
+#include "core/ScriptNode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ScriptTestSupport.h"
+#include "core/GamePoint.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
+
+namespace {
+
+// Counts its own destruction so tests can see when the tree lets go.
+class CountedNode : public ScriptIntNode {
+ public:
+  CountedNode(int32_t v, int* deaths) : ScriptIntNode(v), deaths_(deaths) {}
+  ~CountedNode() override { ++*deaths_; }
+
+ private:
+  int* deaths_;
+};
+
+class ScriptNodeTest : public qortest::ScriptDataTest {
+ protected:
+  // Writes the node as the save writer does and returns the bytes of the file.
+  std::string Written(ScriptNode* node, int indent = 0) {
+    ScriptFileRef ref;
+    ref.Open("out.txt", "w");
+    EXPECT_EQ(node->Write(ref, indent), 0);
+    ref.Close();
+    return ReadFile("out.txt");
+  }
+
+  static ScriptBlockNode* Assignments(int n) {
+    auto* block = new ScriptBlockNode;
+    for (int i = 0; i < n; ++i) block->AddChild(new ScriptAssignmentNode(KW_year + i, new ScriptIntNode(i)));
+    return block;
+  }
+
+  // Reads a written tree back: keys become keywords or names, quoted or bare words
+  // values become strings, numbers with a point floats.
+  static ScriptNode* ReadValue(ScriptFile& f, const Token& t) {
+    if (t.id == TOK_OPEN_BRACE) return ReadBlock(f);
+    if (t.id == TOK_NUMBER)
+      return std::strchr(t.text, '.') ? static_cast<ScriptNode*>(new ScriptFloatNode(static_cast<float>(std::atof(t.text))))
+                                      : new ScriptIntNode(std::atoi(t.text));
+    if (t.id == KW_yes || t.id == KW_no) return new ScriptBoolNode(t.id == KW_yes);
+    if (t.id == TOK_NAME) return new ScriptStringNode(t.text);
+    return new ScriptKeywordNode(t.id);
+  }
+  static ScriptBlockNode* ReadBlock(ScriptFile& f) {
+    auto* block = new ScriptBlockNode;
+    while (f.Peek().id != TOK_CLOSE_BRACE && f.Peek().id != TOK_END) {
+      f.Next();
+      Token key = f.current;
+      if (f.Peek().id == TOK_EQUALS) {
+        f.Next();
+        f.Next();
+        const Token value = f.current;  // Peek overwrites current
+        ScriptNode* k = key.id == TOK_NAME ? new ScriptKeywordNode(key.text) : new ScriptKeywordNode(key.id);
+        block->AddChild(new ScriptAssignmentNode(k, ReadValue(f, value)));
+      } else {
+        block->AddChild(ReadValue(f, key));
+      }
+    }
+    f.Next();
+    return block;
+  }
+  ScriptBlockNode* ReadBack() {
+    ScriptFile f("out.txt", "r");
+    EXPECT_EQ(f.Next(), 1u);
+    EXPECT_EQ(f.current.id, TOK_OPEN_BRACE);
+    ScriptBlockNode* root = ReadBlock(f);
+    EXPECT_EQ(f.Next(), 0u) << "nothing after the root block";
+    return root;
+  }
+};
+
+TEST_F(ScriptNodeTest, ValuesAreWrittenWithABlankAfterEach) {
+  struct Case {
+    ScriptNode* node;
+    const char* text;
+  } cases[] = {
+      {new ScriptIntNode(42), "42 "},
+      {new ScriptIntNode(-7), "-7 "},
+      {new ScriptFloatNode(-0.5f), "-0.5000 "},
+      {new ScriptFloatNode(2.5f), "2.5000 "},
+      {new ScriptBoolNode(true), "yes "},
+      {new ScriptBoolNode(false), "no "},
+      {new ScriptStringNode("a b"), "\"a b\" "},
+      {new ScriptKeywordNode(static_cast<uint32_t>(KW_attack)), "attack "},
+      {new ScriptKeywordNode("GER"), "GER "},
+      {new ScriptAssignmentNode(KW_speed, new ScriptIntNode(3)), "speed = 3 "},
+      {new ScriptIdNode(TypedId(3, 3)), "GER "},
+      {new ScriptIdNode(TypedId(3, 999)), "MIN "},
+      {new ScriptIdNode(TypedId(4712, 4000000000u)), "{ type = 4712 id = 4000000000 } "},
+      {new ScriptBlockNode, "{ } "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Written(c.node), c.text);
+    c.node->Release();
+  }
+}
+
+TEST_F(ScriptNodeTest, BlockLayout) {
+  ScriptBlockNode* three = Assignments(3);
+  EXPECT_EQ(Written(three), "{ year = 0 month = 1 day = 2 } ");
+  three->Release();
+
+  auto* ints = new ScriptBlockNode;
+  for (int i = 1; i <= 5; ++i) ints->AddChild(new ScriptIntNode(i));
+  for (int indent : {0, 1, 2, 3}) EXPECT_EQ(Written(ints, indent), "{ 1 2 3 4 5 } ");
+  ints->Release();
+
+  ScriptBlockNode* four = Assignments(4);
+  const std::string pad(12, ' ');
+  EXPECT_EQ(Written(four, 2), "{ \n" + pad + "year = 0 \n" + pad + "month = 1 \n" + pad + "day = 2 \n" + pad +
+                                  "hour = 3 \n" + pad + "} ");
+  EXPECT_EQ(Written(four, 3), "{ year = 0 month = 1 day = 2 hour = 3 } ");
+  const std::string one(4, ' ');
+  EXPECT_EQ(Written(four, 0), "{ \n" + one + "year = 0 \n" + one + "month = 1 \n" + one + "day = 2 \n" + one +
+                                  "hour = 3 \n" + one + "} ");
+  four->Release();
+}
+
+TEST_F(ScriptNodeTest, WritingWithoutAStreamFails) {
+  ScriptFileRef none;
+  auto* block = Assignments(4);
+  EXPECT_EQ(block->Write(none, 0), -2);
+  ScriptFileRef missing;
+  missing.Open("no/such/folder/out.txt", "w");
+  EXPECT_EQ(block->Write(missing, 0), -2);
+  EXPECT_EQ(prompts_.size(), 1u);
+  missing.Close();
+  block->Release();
+}
+
+TEST_F(ScriptNodeTest, ReferenceCounting) {
+  int deaths = 0;
+  auto* root = new ScriptBlockNode;
+  auto* shared = new CountedNode(1, &deaths);
+  auto* other = new ScriptBlockNode;
+  other->AddRef();
+  root->AddChild(new CountedNode(2, &deaths));
+  root->AddChild(shared);
+  other->AddChild(shared);
+  EXPECT_EQ(shared->refCount, 2);
+
+  root->Release();  // held by nobody: the tree goes, the shared child survives
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(shared->refCount, 1);
+
+  auto* stranger = new ScriptIntNode(0);
+  stranger->AddRef();
+  other->RemoveChild(stranger);  // not a child: left alone
+  EXPECT_EQ(other->GetChildCount(), 1);
+  EXPECT_EQ(stranger->refCount, 1);
+  stranger->Release();
+  other->RemoveChild(shared);
+  EXPECT_EQ(deaths, 2);
+  EXPECT_EQ(other->GetChildCount(), 0);
+  other->Release();
+}
+
+TEST_F(ScriptNodeTest, AddChildrenMovesAndReleasesTheSource) {
+  int deaths = 0;
+  auto* target = new ScriptBlockNode;
+  auto* source = new ScriptBlockNode;
+  source->AddRef();
+  source->AddChild(new CountedNode(1, &deaths));
+  source->AddChild(new CountedNode(2, &deaths));
+  target->AddChildren(source);
+  EXPECT_EQ(target->GetChildCount(), 2);
+  EXPECT_EQ(source->GetChildCount(), 0);
+  EXPECT_EQ(source->refCount, 1);
+  EXPECT_EQ(target->children.GetHead()->value->refCount, 1);
+  source->Release();
+  EXPECT_EQ(deaths, 0);
+
+  auto* value = new ScriptIntNode(5);
+  target->AddChildren(value);
+  EXPECT_TRUE(target->ContainsChild(value));
+  target->Release();
+  EXPECT_EQ(deaths, 2);
+}
+
+TEST_F(ScriptNodeTest, CloneAndAssign) {
+  auto* a = new ScriptAssignmentNode(KW_name, new ScriptStringNode("x"));
+  ScriptNode* copy = a->Clone();
+  ASSERT_TRUE(copy->IsAssignment());
+  EXPECT_NE(copy->GetKey(), a->GetKey());
+  EXPECT_NE(copy->GetValue(), a->GetValue());
+  EXPECT_EQ(copy->GetKeyword(), static_cast<uint32_t>(KW_name));
+  EXPECT_STREQ(copy->GetValue()->GetString(), "x");
+
+  // Setting a value of the same kind keeps the node and takes the contents.
+  ScriptNode* old = a->GetValue();
+  auto* fresh = new ScriptStringNode("y");
+  EXPECT_EQ(a->SetValue(fresh), old);
+  EXPECT_STREQ(a->GetValue()->GetString(), "y");
+  fresh->Release();
+  // A node that cannot take it is replaced.
+  auto* block = new ScriptBlockNode;
+  auto* b = new ScriptAssignmentNode(KW_history, block);
+  auto* number = new ScriptIntNode(9);
+  EXPECT_EQ(b->SetValue(number), number);
+  EXPECT_EQ(b->GetValue()->GetInt(), 9);
+
+  auto* parent = new ScriptBlockNode;
+  auto* child = new ScriptIntNode(1);
+  parent->AddChild(child);
+  ScriptNode* blockCopy = parent->Clone();
+  EXPECT_TRUE(blockCopy->AsBlock()->ContainsChild(child));
+  EXPECT_EQ(child->refCount, 2);
+
+  ScriptIdNode* id = TypedId(4713, 8).ToScriptNode();
+  ScriptNode* idCopy = id->Clone();
+  EXPECT_EQ(idCopy->GetId(), TypedId(4713, 8));
+  auto* target = new ScriptIdNode(kNullId);
+  EXPECT_TRUE(target->Assign(id));
+  EXPECT_EQ(target->GetId(), TypedId(4713, 8));
+  EXPECT_EQ(target->GetKeyword(), static_cast<uint32_t>(KW_id));
+
+  for (ScriptNode* n : {static_cast<ScriptNode*>(a), copy, static_cast<ScriptNode*>(b), static_cast<ScriptNode*>(parent),
+                        blockCopy, static_cast<ScriptNode*>(id), idCopy, static_cast<ScriptNode*>(target)})
+    n->Release();
+}
+
+TEST_F(ScriptNodeTest, WriteReadWriteIsByteIdentical) {
+  auto* root = new ScriptBlockNode;
+  root->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode("The Great War")));
+  root->AddChild(new ScriptAssignmentNode(KW_speed, new ScriptFloatNode(1.25f)));
+  root->AddChild(new ScriptAssignmentNode(KW_locked, new ScriptBoolNode(true)));
+  auto* provinces = new ScriptBlockNode;
+  for (int p : {12, 7, 2607, 0}) provinces->AddChild(new ScriptIntNode(p));
+  root->AddChild(new ScriptAssignmentNode(KW_provinces, provinces));
+  auto* nested = Assignments(5);
+  nested->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("GER"), Assignments(4)));
+  root->AddChild(new ScriptAssignmentNode(KW_history, nested));
+  root->AddChild(new ScriptAssignmentNode(KW_id, new ScriptBlockNode));
+
+  const std::string first = Written(root);
+  ScriptBlockNode* again = ReadBack();
+  EXPECT_EQ(Written(again), first);
+  root->Release();
+  again->Release();
+}
+
+TEST_F(ScriptNodeTest, HostileNamesCannotBreakTheFile) {
+  const char* hostile[] = {"say \"hi\" } = {", "two words", "a=b", "#comment", "x\"", "", "\xA4IF x", "{", "ok"};
+  auto* root = new ScriptBlockNode;
+  for (const char* name : hostile) {
+    root->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(name), new ScriptStringNode(name)));
+    root->AddChild(new ScriptAssignmentNode(KW_tag, new ScriptIntNode(1)));
+  }
+  const std::string first = Written(root);
+  ScriptBlockNode* back = ReadBack();
+  ASSERT_EQ(back->GetChildCount(), root->GetChildCount());
+  int i = 0;
+  for (auto it = back->children.Begin(); it.IsValid(); ++i) {
+    ScriptNode* a = it.Next().Get();
+    ASSERT_TRUE(a->IsAssignment());
+    if (i % 2 == 1) {
+      EXPECT_EQ(a->GetKeyword(), static_cast<uint32_t>(KW_tag));
+      EXPECT_EQ(a->GetValue()->GetInt(), 1);
+      continue;
+    }
+    std::string expected = hostile[i / 2];
+    for (auto& c : expected)
+      if (c == '"') c = '\'';
+    EXPECT_STREQ(a->GetValue()->GetString(), expected.c_str());
+    EXPECT_EQ(a->GetName() ? std::string(a->GetName()) : std::string(), expected);
+  }
+  EXPECT_EQ(Written(back), first);
+  root->Release();
+  back->Release();
+}
+
+TEST_F(ScriptNodeTest, PointAndIdScriptForms) {
+  GamePoint p{10, -20};
+  ScriptBlockNode* node = p.ToScriptNode();
+  EXPECT_EQ(Written(node), "{ x = 10 y = -20 } ");
+  node->Release();
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+#include "core/ScriptReader.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ScriptTestSupport.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+
+namespace {
+
+struct ParseErrorThrown : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void ThrowParseError(const char* message) { throw ParseErrorThrown(message); }
+
+class ScriptReaderTest : public qortest::ScriptDataTest {
+ protected:
+  void SetUp() override {
+    ScriptDataTest::SetUp();
+    SetParseErrorExit(ThrowParseError);
+  }
+  void TearDown() override {
+    SetParseErrorExit(nullptr);
+    reader_.file = nullptr;
+    file_.reset();
+    ScriptDataTest::TearDown();
+  }
+
+  ScriptReader& Read(const std::string& text, const char* name = "test.txt") {
+    WriteFile(name, text);
+    file_ = std::make_unique<ScriptFile>(name, "r");
+    reader_.file = file_.get();
+    return reader_;
+  }
+  const Token& Next() { return file_->Peek(); }
+
+  template <class T>
+  static std::vector<T> Values(const List<T>& list) {
+    std::vector<T> out;
+    for (auto it = list.Begin(); it.IsValid();) out.push_back(it.Next().Get());
+    return out;
+  }
+
+  std::unique_ptr<ScriptFile> file_;
+  ScriptReader reader_;
+};
+
+TEST_F(ScriptReaderTest, ReadAssignmentResults) {
+  ScriptReader& r = Read("a = 1");
+  ASSERT_EQ(r.ReadAssignment(), 1);
+  EXPECT_EQ(r.key.id, 1232u);
+  EXPECT_STREQ(r.key.text, "a");
+  EXPECT_EQ(r.op.id, 1u);
+  EXPECT_EQ(r.value.id, 1229u);
+  EXPECT_STREQ(r.value.text, "1");
+  EXPECT_EQ(r.ReadAssignment(), -1);
+
+  EXPECT_EQ(Read("a 1").ReadAssignment(), -2);
+  EXPECT_STREQ(reader_.key.text, "a");
+  EXPECT_STREQ(Next().text, "");  // both consumed: the end is next
+
+  EXPECT_EQ(Read("} x").ReadAssignment(), 0);
+  EXPECT_EQ(Next().id, 4u);
+
+  EXPECT_EQ(Read("").ReadAssignment(), -1);
+  EXPECT_EQ(Read("a =").ReadAssignment(), -1);
+  EXPECT_EQ(Read("a").ReadAssignment(), -1);
+
+  ScriptReader& b = Read("history = { x = 1 }");
+  ASSERT_EQ(b.ReadAssignment(), 1);
+  EXPECT_EQ(b.key.id, KW_history);
+  EXPECT_EQ(b.value.id, 3u);
+  EXPECT_EQ(Next().id, KW_x);  // the block's contents are still unread
+}
+
+TEST_F(ScriptReaderTest, ReadIntListKeepsZeroOnce) {
+  struct Case {
+    const char* text;
+    std::vector<int32_t> values;
+    int32_t result;
+  } cases[] = {
+      {"1 2, 3 } next", {1, 2, 3}, 0},
+      {"0 0 5 0 } next", {0, 5}, 0},
+      {"4 4 } next", {4, 4}, 0},
+      {"1.9 -2 } next", {1, -2}, 0},
+      {", 7 ,, 8, } next", {7, 8}, 0},
+      {"} next", {}, 0},
+      // An unexpected token or the end of the file stops the list.
+      {"1 abc } next", {1}, -2},
+      {"1 = 2 } next", {1}, -2},
+      {"1 2", {1, 2}, -2},
+  };
+  for (const auto& c : cases) {
+    List<int32_t> list;
+    EXPECT_EQ(Read(c.text).ReadIntList(list), c.result) << c.text;
+    EXPECT_EQ(Values(list), c.values) << c.text;
+    if (c.result == 0) {
+      EXPECT_STREQ(Next().text, "next") << c.text;
+    }
+  }
+  List<int32_t> list;
+  Read("1 abc }").ReadIntList(list);
+  EXPECT_STREQ(Next().text, "abc");  // left for the caller
+}
+
+TEST_F(ScriptReaderTest, ShortAndFloatLists) {
+  List<int16_t> shorts;
+  EXPECT_EQ(Read("65536 0 -1 }").ReadShortList(shorts), 0);
+  EXPECT_EQ(Values(shorts), (std::vector<int16_t>{0, -1}));
+
+  List<float> floats;
+  EXPECT_EQ(Read("1.5, -2 0.25 }").ReadFloatList(floats), 0);
+  EXPECT_EQ(Values(floats), (std::vector<float>{1.5f, -2.0f, 0.25f}));
+  EXPECT_EQ(Read("1.5 x }").ReadFloatList(floats), -2);
+
+  float array[3] = {9, 9, 9};
+  EXPECT_EQ(Read("1.5 2 } next").ReadFloatArray(array, 3), 0);
+  EXPECT_EQ(array[0], 1.5f);
+  EXPECT_EQ(array[1], 2.0f);
+  EXPECT_EQ(array[2], 9.0f);
+
+  // More numbers than the caller's array holds: the rest is read and dropped.
+  float small[2] = {0, 0};
+  EXPECT_EQ(Read("1 2 3 4 5 } next").ReadFloatArray(small, 2), 0);
+  EXPECT_EQ(small[0], 1.0f);
+  EXPECT_EQ(small[1], 2.0f);
+  EXPECT_STREQ(Next().text, "next");
+}
+
+TEST_F(ScriptReaderTest, ReadTagListResolvesTags) {
+  List<uint32_t> tags;
+  EXPECT_EQ(Read("GER, eng XYZ MIN 5 = } next").ReadTagList(tags), 0);
+  // MIN is the keyword min, so it is dropped with the number and the equals sign.
+  EXPECT_EQ(Values(tags), (std::vector<uint32_t>{3, 1, 0}));
+  EXPECT_STREQ(Next().text, "next");
+
+  List<uint32_t> cut;
+  EXPECT_EQ(Read("GER ENG").ReadTagList(cut), -2);
+  EXPECT_EQ(Values(cut), (std::vector<uint32_t>{3, 1}));
+}
+
+TEST_F(ScriptReaderTest, ReadIdList) {
+  List<TypedId> ids;
+  EXPECT_EQ(Read("} next").ReadIdList(17, ids), 0);
+  EXPECT_EQ(ids.GetCount(), 0u);
+
+  EXPECT_EQ(Read("5, 6 } next").ReadIdList(17, ids), 0);
+  EXPECT_EQ(Values(ids), (std::vector<TypedId>{{17, 5}, {17, 6}}));
+
+  List<TypedId> bad;
+  EXPECT_EQ(Read("5 -1 }").ReadIdList(7, bad), -2);
+  EXPECT_EQ(Values(bad), (std::vector<TypedId>{{7, 5}}));
+
+  List<TypedId> name;
+  EXPECT_EQ(Read("5 abc }").ReadIdList(7, name), -2);
+  EXPECT_STREQ(Next().text, "abc");
+  EXPECT_EQ(Read("5").ReadIdList(7, name), -2);
+}
+
+TEST_F(ScriptReaderTest, ReadDatedValuesCarriesTheDateOn) {
+  List<DatedId> list;
+  ASSERT_EQ(Read("{ year = 1936 month = march day = 4 } 12, { day = 9 hour = 3 } 13 } next").ReadDatedValues(7, list), 0);
+  auto v = Values(list);
+  ASSERT_EQ(v.size(), 2u);
+  EXPECT_EQ(v[0].date, GameDate(0, 4, 2, 1936));
+  EXPECT_EQ(v[0].id, TypedId(7, 12));
+  EXPECT_EQ(v[1].date, GameDate(3, 9, 2, 1936));
+  EXPECT_EQ(v[1].id, TypedId(7, 13));
+  EXPECT_STREQ(Next().text, "next");
+
+  struct Case {
+    const char* text;
+    int32_t result;
+  } bad[] = {
+      {"{ year = 1936 } abc }", -2},
+      {"{ year = 1936 } -4 }", -2},
+      {"12 }", -2},
+      {"{ year = 1936", -1},
+      {"{ year = 1936 } 5", -2},
+  };
+  for (const auto& c : bad) {
+    List<DatedId> l;
+    EXPECT_EQ(Read(c.text).ReadDatedValues(7, l), c.result) << c.text;
+  }
+}
+
+TEST_F(ScriptReaderTest, ParseErrorShowsTheExactTextAndEnds) {
+  std::string text(41, '\n');
+  text += "week = 3 }";
+  ScriptReader& r = Read(text, "db/misc.txt");
+  file_ = std::make_unique<ScriptFile>("db\\misc.txt", "r");
+  r.file = file_.get();
+  ASSERT_EQ(r.ReadAssignment(), 1);
+  const std::string expected = "ERROR : (Date : Unexpected field) 'week = 3' Line = 42 file = db\\misc.txt";
+  try {
+    r.ReportParseError("Date : Unexpected field");
+    FAIL() << "returned";
+  } catch (const ParseErrorThrown& e) {
+    EXPECT_EQ(std::string(e.what()), expected);
+  }
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_NE(prompts_[0].find(expected), std::string::npos);
+  EXPECT_NE(ReadFile("savedebug.txt").find(expected + "\n"), std::string::npos);
+}
+
+TEST_F(ScriptReaderTest, ParseErrorTextIsTakenLiterallyAndWhole) {
+  std::string longValue(511, 'v');
+  ScriptReader& r = Read("%s%n%d = \"" + longValue + "\"");
+  ASSERT_EQ(r.ReadAssignment(), 1);
+  try {
+    r.ReportParseError("ctx %s");
+  } catch (const ParseErrorThrown& e) {
+    EXPECT_EQ(std::string(e.what()), "ERROR : (ctx %s) '%s%n%d = " + longValue + "' Line = 1 file = test.txt");
+  }
+  ASSERT_EQ(prompts_.size(), 1u);
+  EXPECT_NE(prompts_[0].find(longValue + "' Line = 1"), std::string::npos);
+}
+
+TEST_F(ScriptReaderTest, ParseErrorExitsWithAFailureCode) {
+  SetParseErrorExit(nullptr);
+  ScriptReader& r = Read("a b");
+  r.ReadAssignment();
+  EXPECT_EXIT(r.ReportParseError("test : Unexpected field"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
