@@ -11,6 +11,9 @@ class GameScreen {
 
   int32_t inactiveCursor = 0;
   int32_t activeCursor = 0;
+  // Set on every tick-loop event; the first screen element under the pointer takes it
+  // for its hover highlight.
+  bool hoverToken = true;
 };
 
 // The one game screen; none before it is created.
