@@ -8,6 +8,9 @@ function(qor_subsystem name)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(qor_${name} STATIC ${srcs})
+  # The libraries call each other in cycles longer than two repetitions on the link line
+  # resolve; repeat the cycle more often.
+  set_property(TARGET qor_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 8)
   target_include_directories(qor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/Game)
   foreach(dep IN LISTS Q_DEPS)
     target_link_libraries(qor_${name} PUBLIC qor_${dep})

@@ -13,6 +13,8 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
+bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
+
 char ModFolder[256] = "";
 
 // Nothing to dispatch until the main window and its message queue exist.

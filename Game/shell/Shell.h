@@ -11,6 +11,8 @@ bool IsAuthority();
 bool IsGameRunning();
 // True while the front end (the menus before and between games) is shown.
 bool IsFrontEndActive();
+// True while the loaded scenario is a tutorial chapter.
+bool IsTutorialGame();
 
 // The mod folder named on the command line; empty when none. Data files are looked
 // for under it first.

@@ -1,19 +1,38 @@
 #pragma once
-// The in-game screen frame. Grows with the in-game interface.
+// The in-game screen frame: the cursors, the hover token and the list of open windows.
+// Grows with the in-game interface.
 #include <cstdint>
 
-class GameScreen {
+#include "engine/DrawableList.h"
+#include "engine/UIElement.h"
+
+class GameScreen : public UIElement {
  public:
+  GameScreen() = default;
+  ~GameScreen() override = default;
+
   // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
   int32_t ReloadCursors();
   // 0 shows the active cursor, 1 the inactive one.
   void SetCursor(int32_t n);
+
+  // The window list; the last window is on top. Windows answering 1 are deleted.
+  void AddWindow(UIElement* window);
+  void AddWindowFirst(UIElement* window);
+  void RemoveWindow(UIElement* window);
+  // Offers an input event to the windows, top first.
+  virtual int HandleInput(CKQEvent* event);
+  // Resets the screen spans and draws the windows from the top one down.
+  int Draw(uint32_t arg) override;
+  // True when some window drawn this frame covers the point.
+  bool IsPointCovered(int32_t px, int32_t py) const;
 
   int32_t inactiveCursor = 0;
   int32_t activeCursor = 0;
   // Set on every tick-loop event; the first screen element under the pointer takes it
   // for its hover highlight.
   bool hoverToken = true;
+  DrawableList windows;
 };
 
 // The one game screen; none before it is created.
