@@ -5,6 +5,9 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 
+uint8_t DebugFlag = 0;
+std::mutex NetlogMutex;
+
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSession->host; }

@@ -1,5 +1,8 @@
 #pragma once
 // Services of the application shell that the rest of the game reads.
+#include <cstdint>
+#include <mutex>
+
 #include "core/GameDate.h"
 
 // The current game date: the game timer's date.
@@ -11,6 +14,14 @@ bool IsAuthority();
 bool IsGameRunning();
 // True while the front end (the menus before and between games) is shown.
 bool IsFrontEndActive();
+
+// Set when the command line is "DEBUG": event processing then traces every event to
+// savedebug.txt.
+extern uint8_t DebugFlag;
+
+// Held while a network message is sent or decoded, so the traffic counters and their
+// report are never touched by two at once.
+extern std::mutex NetlogMutex;
 
 // The mod folder named on the command line; empty when none. Data files are looked
 // for under it first.
