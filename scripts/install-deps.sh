@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libbz2-1.0 libbz2-dev
   gmt-dcw fonts-dejavu-core libfreetype-dev
+  xvfb
 )
 
 missing=()

@@ -1,0 +1,65 @@
+#pragma once
+// The one display device: it owns the draw surface (the picture the window shows),
+// knows its pixel format and the available modes, and draws the software cursor.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Display.h"
+#include "engine/Rect.h"
+
+namespace platform {
+class DisplayBackend;
+}
+class CImageBase;
+
+// Base of the device objects (display and sound).
+class DirectXObject {
+ public:
+  virtual ~DirectXObject() = default;
+};
+
+struct SurfaceDescription {
+  int32_t width = 0, height = 0, pitch = 0;
+};
+
+struct SurfacePixelFormat {
+  uint32_t bitCount = 0, redMask = 0, greenMask = 0, blueMask = 0;
+};
+
+class DirectDrawDevice : public DirectXObject {
+ public:
+  ~DirectDrawDevice() override;
+
+  bool Create();
+  bool SetCooperation(bool exclusive);
+  bool SetVideoMode(int32_t width, int32_t height, int32_t bits, bool exclusive);
+  bool CreateSurfaces();
+  bool SetSourceColorKey(CImageBase* image);
+  uint16_t* LockSurface();
+  bool UnlockSurface();
+  void DrawCursor(CImageBase* cursor, CImageBase* saveUnder, bool onBackSurface);
+  void Flip();
+  void WaitForVerticalBlank();
+  int32_t CountModes() const;
+  int32_t ListModes(DisplayMode* out) const;
+  int32_t ListModesOfDepth(DisplayMode* out, int32_t bits) const;
+  void Release();
+
+  int32_t height = 0;
+  int32_t width = 0;
+  int32_t bits = 0;
+  bool exclusive = false;
+  platform::DisplayBackend* window = nullptr;
+  // The draw surface: what the screen image wraps and the window shows.
+  std::vector<uint16_t> drawSurface;
+  SurfaceDescription primaryDescription;
+  SurfacePixelFormat pixelFormat;
+  std::vector<DisplayMode> modeDescriptions;
+  bool cursorDrawn = true;
+
+ private:
+  void ShowDrawSurface();
+  Point cursorPos_;
+  Rect savedRect_;
+};

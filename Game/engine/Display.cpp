@@ -1,0 +1,327 @@
+#include "engine/Display.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+
+#include "core/File.h"
+#include "core/Log.h"
+#include "engine/CImage.h"
+#include "engine/DirectDrawDevice.h"
+#include "engine/Palette.h"
+#include "platform/DisplayBackend.h"
+#include "platform/PathResolver.h"
+#include "shell/AppWindow.h"
+#include "ui/GameScreen.h"
+
+namespace {
+
+// Images of earlier modes: screen objects made before a mode change may still draw
+// into them, so they live until shutdown.
+std::vector<CImage*>& RetiredImages() {
+  static std::vector<CImage*> images;
+  return images;
+}
+
+// True when the pixel format follows from the green mask; sets format and key.
+bool ApplyPixelFormat(uint32_t greenMask) {
+  if (greenMask == 0x07E0) {
+    Display::pixelFormat = kFormat565;
+    Display::colorKey = 0x07E0;
+  } else if (greenMask == 0x03E0) {
+    Display::pixelFormat = kFormat555;
+    Display::colorKey = 0x03E0;
+  } else {
+    Display::pixelFormat = kFormatUnsupported;
+    return false;
+  }
+  RebuildAllPalettes();
+  return true;
+}
+
+CImage* MakeScreenImage(int32_t width, int32_t height, int32_t bits, bool windowed) {
+  DirectDrawDevice* dev = Display::device;
+  const SurfaceDescription& primary = dev->primaryDescription;
+  CImage* image = windowed ? new CImage(primary.width, primary.height, bits, kMemoryScreen)
+                           : new CImage(width, height, bits, kMemoryScreen);
+  // The screen image can never be larger than the surface it wraps.
+  image->width = std::min(image->width, primary.width);
+  image->height = std::min(image->height, primary.height);
+  image->AttachSurface(reinterpret_cast<uint8_t*>(dev->LockSurface()), primary);
+  return image;
+}
+
+// Writes a new file in the working folder; false when it cannot be written.
+bool WriteWholeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  File file(name.c_str(), "wb");
+  if (file.failed) return false;
+  return file.Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+}
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+uint16_t RgbTo16(int32_t red, int32_t green, int32_t blue) {
+  red = std::clamp(red, 0, 255);
+  green = std::clamp(green, 0, 255);
+  blue = std::clamp(blue, 0, 255);
+  switch (Display::pixelFormat) {
+    case kFormat565:
+      return static_cast<uint16_t>(((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3));
+    case kFormat555:
+      return static_cast<uint16_t>(((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3));
+    default:
+      return 0;
+  }
+}
+
+int32_t GetScreenWidth() { return Display::backBuffer ? Display::backBuffer->width : 0; }
+int32_t GetScreenHeight() { return Display::backBuffer ? Display::backBuffer->height : 0; }
+int32_t GetScreenPitch() { return Display::backBuffer ? Display::backBuffer->pitch : 0; }
+int32_t GetScreenBitsPerPixel() { return Display::backBuffer ? Display::backBuffer->bitsPerPixel : 0; }
+int32_t GetScreenBytesPerPixel() { return Display::backBuffer ? Display::backBuffer->bytesPerPixel : 0; }
+int32_t GetScreenByteSize() { return GetScreenPitch() * GetScreenHeight(); }
+
+void Display::Init(bool skipDevice) {
+  ClearCursorImages();
+  if (!skipDevice) deviceReady = CreateDevice();
+  currentPalette = GetPalette("palette.act");
+  modes.clear();
+  if (device) {
+    modes.resize(device->CountModes());
+    device->ListModes(modes.data());
+  }
+  std::stable_sort(modes.begin(), modes.end(), [](const DisplayMode& a, const DisplayMode& b) {
+    if (a.bits != b.bits) return a.bits < b.bits;
+    return static_cast<int64_t>(a.width) * a.height < static_cast<int64_t>(b.width) * b.height;
+  });
+}
+
+bool Display::CreateDevice() {
+  delete device;
+  device = new DirectDrawDevice;
+  return device->Create();
+}
+
+void Display::RetireImages() {
+  if (backBuffer) RetiredImages().push_back(backBuffer);
+  if (screenImage) RetiredImages().push_back(screenImage);
+  backBuffer = screenImage = nullptr;
+}
+
+bool Display::SetMode(int32_t width, int32_t height, int32_t bits, bool windowed) {
+  if (!deviceReady || !device) {
+    SaveDebugLog("DD Is not initialized properly.\n");
+    return false;
+  }
+  SaveDebugLog("Setting Mode.\n");
+  device->SetVideoMode(width, height, bits, !windowed);
+  RetireImages();
+  backBuffer = new CImage(width, height, bits, kMemorySystem);
+  screenImage = MakeScreenImage(width, height, bits, windowed);
+  presentRect = {0, 0, device->primaryDescription.width, device->primaryDescription.height};
+  SaveDebugLog("Mode Set.\n");
+  const SurfacePixelFormat& f = device->pixelFormat;
+  if (ApplyPixelFormat(f.greenMask)) return true;
+  SaveDebugLog("Unknown RGBFormat = %d ,r=%d g=%d b=%d \n", static_cast<int>(f.bitCount),
+               static_cast<int>(f.redMask), static_cast<int>(f.greenMask), static_cast<int>(f.blueMask));
+  return false;
+}
+
+bool Display::CreateScreenImage(int32_t width, int32_t height, int32_t bits, bool windowed) {
+  if (!deviceReady || !device) return false;
+  if (screenImage) RetiredImages().push_back(screenImage);
+  screenImage = nullptr;
+  device->SetVideoMode(width, height, bits, !windowed);
+  screenImage = MakeScreenImage(width, height, bits, windowed);
+  presentRect = {0, 0, device->primaryDescription.width, device->primaryDescription.height};
+  const SurfacePixelFormat& f = device->pixelFormat;
+  DebugTrace("\nRGBFormat = %d ,r=%d g=%d b=%d \n", static_cast<int>(f.bitCount), static_cast<int>(f.redMask),
+             static_cast<int>(f.greenMask), static_cast<int>(f.blueMask));
+  return ApplyPixelFormat(f.greenMask);
+}
+
+void Display::ComputePresentOrigin(int32_t& left, int32_t& top) {
+  left = top = 0;
+  if (WindowedFlag && device && device->window) {
+    const platform::DisplayRect r = device->window->WindowRect();
+    left = r.left + 4;
+    top = r.top + device->window->CaptionHeight() + device->window->DialogFrameHeight();
+  }
+}
+
+void Display::Present() {
+  if (!AppActiveFlag || !device || !backBuffer || !screenImage) return;
+  int32_t left, top;
+  ComputePresentOrigin(left, top);
+  presentRect = {left, top, left + backBuffer->width, top + backBuffer->height};
+  backBuffer->Blit(presentRect.left, presentRect.top, Rect{0, 0, backBuffer->width, backBuffer->height},
+                   &presentRect, screenImage);
+  if (currentCursor >= 1 && currentCursor < cursorCount)
+    device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
+  device->Flip();
+}
+
+void Display::PresentRect(const Rect& rect) {
+  if (!AppActiveFlag || !device || !backBuffer || !screenImage) return;
+  int32_t left, top;
+  ComputePresentOrigin(left, top);
+  Rect clip{rect.left + left, rect.top + top, rect.right + left, rect.bottom + top};
+  backBuffer->Blit(left + rect.left, top + rect.top, rect, &clip, screenImage);
+  device->Flip();
+}
+
+void Display::SetPresentRect(const Rect& rect) { presentRect = rect; }
+
+void Display::SetPalette(const char* name) { currentPalette = GetPalette(name); }
+
+void Display::ClearCursorImages() {
+  for (int32_t i = 0; i < cursorCount && i < kCursorSlots; ++i) {
+    delete cursorImages[i];
+    cursorImages[i] = nullptr;
+  }
+  cursorCount = 0;
+}
+
+int32_t AddCursorImage(const char* path) {
+  // The table has room for 16 cursors besides the save-under picture.
+  if (Display::cursorCount >= kCursorSlots) return 0;
+  CImage*& slot = Display::cursorImages[Display::cursorCount];
+  delete slot;
+  slot = nullptr;
+  if (Display::cursorCount == 0) {
+    Display::cursorImages[0] = new CImage(path, kMemoryKeyed);
+    Display::cursorCount = 1;
+  }
+  CImage*& cursorSlot = Display::cursorImages[Display::cursorCount];
+  delete cursorSlot;
+  cursorSlot = new CImage(path, kMemoryKeyed);
+  if (Display::device) Display::device->SetSourceColorKey(cursorSlot);
+  return Display::cursorCount++;
+}
+
+void SetCursorImage(int32_t index) { Display::currentCursor = index; }
+
+void Display::UpdateCursor() {
+  if (device && currentCursor >= 1 && currentCursor < cursorCount)
+    device->DrawCursor(cursorImages[currentCursor], cursorImages[0], false);
+}
+
+void Display::WaitForVerticalBlank() {
+  if (device) device->WaitForVerticalBlank();
+}
+
+bool Display::SaveScreenshot() {
+  if (!backBuffer) return false;
+  std::string name;
+  for (int n = 0;; ++n) {
+    name = "ScreenSave" + std::to_string(n) + ".bmp";
+    if (!FileExists(name.c_str())) break;
+  }
+  const int32_t w = backBuffer->width, h = backBuffer->height;
+  std::vector<uint8_t> out;
+  out.reserve(54 + static_cast<size_t>(w) * h * 3);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, 54 + static_cast<uint32_t>(w) * h * 3);
+  Put32(out, 0);
+  Put32(out, 54);
+  Put32(out, 40);
+  Put32(out, w);
+  Put32(out, h);
+  Put16(out, 1);
+  Put16(out, 24);
+  Put32(out, 0);
+  Put32(out, 0);
+  Put32(out, 2834);
+  Put32(out, 2834);
+  Put32(out, 0);
+  Put32(out, 0);
+  bool ok = pixelFormat != kFormatUnsupported;
+  uint8_t* base = backBuffer->Lock();
+  if (!base) ok = false;
+  for (int32_t y = h - 1; ok && y >= 0; --y) {
+    const auto* row = reinterpret_cast<const uint16_t*>(base + static_cast<size_t>(y) * backBuffer->pitch);
+    for (int32_t x = 0; x < w; ++x) {
+      const uint16_t p = row[x];
+      if (pixelFormat == kFormat565) {
+        out.push_back(static_cast<uint8_t>((p & 0x1F) << 3));
+        out.push_back(static_cast<uint8_t>((p >> 3) & 0xFC));
+        out.push_back(static_cast<uint8_t>((p >> 8) & 0xF8));
+      } else {
+        out.push_back(static_cast<uint8_t>((p & 0x1F) << 3));
+        out.push_back(static_cast<uint8_t>((p >> 2) & 0xF8));
+        out.push_back(static_cast<uint8_t>((p >> 7) & 0xF8));
+      }
+    }
+  }
+  backBuffer->Unlock();
+  const bool written = WriteWholeFile(name, out);
+  platform::ClearPathCache();
+  return ok && written;
+}
+
+void Display::ReloadCursorsAfterRebuild() {
+  // The old cursor pictures belong to the old surfaces; the slots are refilled.
+  cursorCount = 0;
+  if (TheGameScreen) TheGameScreen->ReloadCursors();
+  const int32_t index = AddCursorImage("gfx\\interface\\cursor_active.bmp");
+  currentCursor = index;
+  ActiveCursorIndex = index;
+}
+
+void Display::RestoreAfterActivation() {
+  const int32_t w = backBuffer ? backBuffer->width : 1024, h = backBuffer ? backBuffer->height : 768;
+  CreateScreenImage(w, h, 16, WindowedFlag != 0);
+  ReloadCursorsAfterRebuild();
+}
+
+void Display::Reset() {
+  ReleaseFrontEndPictures();
+  const int32_t w = backBuffer ? backBuffer->width : 1024, h = backBuffer ? backBuffer->height : 768;
+  SetMode(w, h, 16, WindowedFlag != 0);
+  ReloadCursorsAfterRebuild();
+}
+
+void Display::Shutdown() {
+  modes.clear();
+  for (auto*& image : cursorImages) {
+    delete image;
+    image = nullptr;
+  }
+  cursorCount = 0;
+  currentCursor = 0;
+  RetireImages();
+  for (CImage* image : RetiredImages()) delete image;
+  RetiredImages().clear();
+  if (device) device->Release();
+  delete device;
+  device = nullptr;
+  deviceReady = false;
+}
+
+void DxErrorText(const char* sourceFile, int line, int32_t code) {
+  DebugTrace("\nError Reported in %s (%d)", sourceFile, line);
+  switch (code) {
+    case kDxOk: DebugTrace(" The request completed successfully."); break;
+    case kDxGenericFailure: DebugTrace(" Generic failure."); break;
+    case kDxNotImplemented: DebugTrace(" Action not supported."); break;
+    case kDxOutOfMemory: DebugTrace(" Not enough memory to perform the operation."); break;
+    case kDxInvalidArgument: DebugTrace(" An invalid parameter was passed."); break;
+    case kDxSurfaceLost: DebugTrace(" Access to this surface is being refused because the surface is gone."); break;
+    case kDxInvalidObject: DebugTrace(" The object passed was invalid."); break;
+    case kDxNoWindow: DebugTrace(" There is no window to draw into."); break;
+    default: DebugTrace("DirectX: Unknown Error (%d)", static_cast<int>(code)); break;
+  }
+}
+
+void DebugTraceLevel(int /*level*/, const char* /*format*/, ...) {}

@@ -1,0 +1,118 @@
+// The game's window on SDL2: one window, one renderer and one streaming 16-bit
+// texture that each presented picture is uploaded to.
+#include <SDL.h>
+
+#include "platform/DisplayBackend.h"
+
+namespace platform {
+namespace {
+
+class SdlDisplayBackend : public DisplayBackend {
+ public:
+  ~SdlDisplayBackend() override {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
+    masks_ = masks;
+    format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error);
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    if (!window_) return Fail(error);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return Fail(error);
+    return MakeTexture(width, height) || Fail(error);
+  }
+
+  bool SetMode(int width, int height, bool fullScreen) override {
+    if (width <= 0 || height <= 0) return false;
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+    // The picture keeps its size; full screen scales it with its proportions kept.
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    if (width != width_ || height != height_) return MakeTexture(width, height);
+    return true;
+  }
+
+  int ScreenWidth() const override { return width_; }
+  int ScreenHeight() const override { return height_; }
+  PixelMasks Masks() const override { return masks_; }
+  // The picture is the window's inside, so the frame lies just outside it.
+  DisplayRect WindowRect() const override { return {-4, 0, width_ - 4, height_}; }
+  int CaptionHeight() const override { return 0; }
+  int DialogFrameHeight() const override { return 0; }
+
+  void CursorPos(int& x, int& y) const override {
+    SDL_GetMouseState(&x, &y);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww > 0 && wh > 0 && (ww != width_ || wh != height_)) {
+      x = x * width_ / ww;
+      y = y * height_ / wh;
+    }
+  }
+
+  void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
+
+  bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override {
+    if (!pixels || width != width_ || height != height_) return false;
+    if (SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes) != 0) return false;
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return true;
+  }
+
+  void WaitForVerticalBlank() override {}
+
+  std::vector<DisplayModeInfo> Modes() const override {
+    std::vector<DisplayModeInfo> modes;
+    int n = SDL_GetNumDisplayModes(0);
+    for (int i = 0; i < n; ++i) {
+      SDL_DisplayMode m;
+      if (SDL_GetDisplayMode(0, i, &m) == 0)
+        modes.push_back({m.w, m.h, static_cast<int32_t>(SDL_BITSPERPIXEL(m.format))});
+    }
+    return modes;
+  }
+
+ private:
+  static bool Fail(std::string* error) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+
+  bool MakeTexture(int width, int height) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture_) return false;
+    width_ = width;
+    height_ = height;
+    SDL_RenderSetLogicalSize(renderer_, width, height);
+    return true;
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  Uint32 format_ = SDL_PIXELFORMAT_RGB565;
+  PixelMasks masks_;
+  int width_ = 0, height_ = 0;
+  bool videoStarted_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplayBackend> CreateSdlDisplayBackend(const std::string& title, int width, int height,
+                                                        PixelMasks masks, std::string* error) {
+  auto backend = std::make_unique<SdlDisplayBackend>();
+  if (!backend->Open(title, width, height, masks, error)) return nullptr;
+  return backend;
+}
+
+}  // namespace platform

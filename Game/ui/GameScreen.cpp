@@ -1,0 +1,14 @@
+#include "ui/GameScreen.h"
+
+#include "engine/Display.h"
+
+GameScreen* TheGameScreen = nullptr;
+
+int32_t GameScreen::ReloadCursors() {
+  Display::ClearCursorImages();
+  inactiveCursor = AddCursorImage("gfx\\interface\\cursor_inactive.bmp");
+  activeCursor = AddCursorImage("gfx\\interface\\cursor_active.bmp");
+  return activeCursor;
+}
+
+void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
