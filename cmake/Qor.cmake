@@ -9,6 +9,9 @@ function(qor_subsystem name)
   endif()
   add_library(qor_${name} STATIC ${srcs})
   target_include_directories(qor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/Game)
+  # Objects pulled in late (the message pump behind File) reach back through several
+  # libraries; repeat the cycle often enough for the linker to resolve them.
+  set_property(TARGET qor_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   foreach(dep IN LISTS Q_DEPS)
     target_link_libraries(qor_${name} PUBLIC qor_${dep})
   endforeach()

@@ -17,6 +17,3 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
 char ModFolder[256] = "";
-
-// Nothing to dispatch until the main window and its message queue exist.
-void PumpPendingMessage() {}
