@@ -16,4 +16,6 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
+uint32_t CountryControllerTable[284] = {};
+
 char ModFolder[256] = "";

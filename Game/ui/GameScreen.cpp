@@ -12,3 +12,5 @@ int32_t GameScreen::ReloadCursors() {
 }
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
+
+int GameScreen::HandleInput(CKQEvent* /*event*/) { return 0; }

@@ -1,9 +1,15 @@
 #pragma once
-// The in-game screen frame. Grows with the in-game interface.
+// The in-game screen frame: offered the broadcast events of a started game before the
+// countries, handed every input event, and keeper of the cursor pictures.
 #include <cstdint>
 
-class GameScreen {
+#include "engine/UIElement.h"
+
+class GameScreen : public UIElement {
  public:
+  // The input handler; its result is the input event's result.
+  virtual int HandleInput(CKQEvent* event);
+
   // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
   int32_t ReloadCursors();
   // 0 shows the active cursor, 1 the inactive one.
@@ -11,6 +17,8 @@ class GameScreen {
 
   int32_t inactiveCursor = 0;
   int32_t activeCursor = 0;
+  // Re-armed on every tick-loop event; the first element under the pointer takes it.
+  uint8_t hoverToken = 0;
 };
 
 // The one game screen; none before it is created.

@@ -22,6 +22,8 @@ class UserSettings {
 
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
+  // 0 (slowest) to 7 (fastest): the game clock's index into its speed table.
+  uint32_t gameSpeed = 3;
 
  private:
   std::vector<ScenarioOption> options_;
