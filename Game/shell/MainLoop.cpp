@@ -4,7 +4,14 @@
 #include <thread>
 
 #include "core/PriorityList.h"
+#include "core/TypedId.h"
 #include "engine/Display.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameClock.h"
+#include "events/GameTimer.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
@@ -18,6 +25,11 @@ int32_t LastPingTick = 0;
 namespace {
 
 std::function<void()> g_passHook;
+
+// The tick-loop event for the whole session, run at once on this machine only.
+void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
+
+uint32_t TimerTicks() { return TheGameTimer ? TheGameTimer->totalTicks.load() : 0; }
 
 }  // namespace
 
@@ -72,19 +84,36 @@ int RunMainLoop() {
 void RunFrame() {
   if (FrameGuard) return;
   FrameGuard = 1;
-  // PENDING(scheduler): GameClock::Tick, NetServiceBootup, Input::PollMouse,
-  // Scheduler::RunInput and the three-tick event budget of Scheduler::RunOne.
-  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started && AnimationList) AnimationList->DrawAll();
+  if (TheGameTimer) GameClock::Tick();
+  // PENDING(network): NetServiceBootup. PENDING(input): Input::PollMouse.
+  TheScheduler->RunInput();
+  // Due events for at most three timer ticks, so that a burst spreads over frames.
+  const uint32_t start = TimerTicks();
+  while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
+  }
+  // PENDING(network): NetServiceBootup. PENDING(player country): UpdateVisibility.
+  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started && AnimationList) {
+    AnimationList->DrawAll();
+    // PENDING(console): ConsoleWindow::Draw.
+  }
+  // PENDING(game session): the return to the front end and the multiplayer waiting screen.
   Display::Present();
-  // PENDING(scheduler): Scheduler::SendOutgoing, the tick-loop event, pending saves and loads.
+  // PENDING(network): the ping to the host and the lag watch.
+  TheScheduler->SendOutgoing();
+  RunTickLoopEvent();
+  // PENDING(game session): GameSession::ProcessPending.
   FrameGuard = 0;
 }
 
 void RunFrontEndFrame() {
-  // PENDING(input, scheduler): Input::PollMouse, Scheduler::RunInput, the tick-loop
-  // event, GameClock::Tick and Scheduler::RunAll.
+  // PENDING(input): Input::PollMouse.
+  TheScheduler->RunInput();
+  RunTickLoopEvent();
+  if (TheGameTimer) GameClock::Tick();
+  TheScheduler->RunAll();
   // PENDING(front end): FrontEndManager::Draw.
   if (AnimationList) AnimationList->DrawAll();
   Display::Present();
-  // PENDING(scheduler): Scheduler::SendOutgoing.
+  // PENDING(network): the ping of the multiplayer set-up screens.
+  TheScheduler->SendOutgoing();
 }

@@ -8,6 +8,9 @@
 #include "core/PriorityList.h"
 #include "engine/Display.h"
 #include "engine/Palette.h"
+#include "events/EventClasses.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
 #include "platform/DisplayBackend.h"
 #include "platform/MessageBox.h"
 #include "shell/AppWindow.h"
@@ -37,7 +40,8 @@ int CreateMainWindow() {
     return 0;
   }
   MainWindow = g_window.get();
-  MainWindow->ShowSystemCursor(WindowedFlag != 0);
+  // The game draws its own cursor over the picture.
+  MainWindow->ShowSystemCursor(false);
   return 1;
 }
 
@@ -81,15 +85,60 @@ intptr_t DispatchMainMessage(const platform::WindowMessage& m) {
   return MainWindowProc(MainWindow, m.message, m.wParam, m.lParam);
 }
 
-intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uint32_t /*lParam*/) {
+CKQEvent* MakeInputEvent(uint16_t type, const TypedId& receiver) {
+  auto* event = new InputEvent(type, receiver);
+  // Input never travels: it runs on this machine only.
+  event->sendFlag = 0;
+  event->localFlag = 1;
+  return event;
+}
+
+namespace {
+
+// Queues a mouse event for the next frame.
+void QueueMouseEvent(uint16_t type, uint32_t flags, int32_t x, int32_t y) {
+  auto* event = static_cast<InputEvent*>(MakeInputEvent(type, kBroadcastId));
+  event->Record().keyValue = flags;
+  event->Record().x = static_cast<uint32_t>(x);
+  event->Record().y = static_cast<uint32_t>(y);
+  TheScheduler->QueueInput(event);
+}
+
+int32_t PointX(uint32_t lParam) { return static_cast<int16_t>(platform::LowWord(lParam)); }
+int32_t PointY(uint32_t lParam) { return static_cast<int16_t>(platform::HighWord(lParam)); }
+
+// PENDING(input): the input handler's mouse-suppressed flag.
+bool MouseFree() { return true; }
+
+}  // namespace
+
+intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uint32_t lParam) {
   switch (message) {
     case platform::WM_LBUTTONDOWN:
+      // PENDING(sound): a click stops the intro video.
+      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftDown, wParam, PointX(lParam), PointY(lParam));
+      return 0;
     case platform::WM_LBUTTONUP:
+      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftUp, wParam, PointX(lParam), PointY(lParam));
+      return 0;
     case platform::WM_LBUTTONDBLCLK:
+      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftDoubleClick, wParam, PointX(lParam), PointY(lParam));
+      return 0;
     case platform::WM_RBUTTONDOWN:
+      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseRightDown, wParam, PointX(lParam), PointY(lParam));
+      return 0;
     case platform::WM_RBUTTONUP:
+      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseRightUp, wParam, PointX(lParam), PointY(lParam));
+      return 0;
     case platform::WM_MOUSEWHEEL:
-      // PENDING(input, scheduler): stop the intro video; queue the mouse event as input.
+      if (TheGameTimer && MouseFree()) {
+        // Whole notches; the pointer as the window sees it.
+        const int32_t steps = static_cast<int16_t>(platform::HighWord(wParam)) / platform::WHEEL_DELTA;
+        int x = 0, y = 0;
+        if (MainWindow) MainWindow->CursorPos(x, y);
+        QueueMouseEvent(kMouseWheel, static_cast<uint32_t>(steps), x - Display::presentRect.left,
+                        y - Display::presentRect.top);
+      }
       return 0;
     case platform::WM_KEYDOWN:
     case platform::WM_SYSKEYDOWN:
@@ -100,7 +149,14 @@ intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uin
       return 0;
     case platform::WM_ACTIVATEAPP:
       AppActiveFlag = static_cast<int32_t>(wParam);
-      // PENDING(timer): resume or stop the game clock; restore the display in full screen.
+      if (TheGameTimer) {
+        if (wParam) {
+          TheGameTimer->Resume();
+          if (!WindowedFlag) Display::RestoreAfterActivation();
+        } else if (!WindowedFlag) {
+          TheGameTimer->Stop();
+        }
+      }
       return 0;
     case WM_MOVING:
       return 0;
@@ -118,7 +174,7 @@ intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uin
 }
 
 void ShutdownGame() {
-  // PENDING(timer): GameTimer::Shutdown.
+  GameTimer::Shutdown();
   // PENDING(user settings): UserSettings::Save writes config.kq.
   delete TheUserSettings;
   TheUserSettings = nullptr;

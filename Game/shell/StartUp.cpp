@@ -17,6 +17,7 @@
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
 #include "engine/Palette.h"
+#include "events/GameTimer.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
@@ -173,7 +174,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   SetCursorImage(ActiveCursorIndex);
   SaveDebugLog("Core GFX initialized!\r\n");
-  // 31. PENDING(timer): GameTimer::Create(15).
+  // 31.
+  if (!GameTimer::Create(15)) ReportCriticalError("Fatal error: Could not initialize timer! ");
   // 32. PENDING(map): Map::Load.
   SaveDebugLog("Initialising Map!\r\n");
   SaveDebugLog("Map okay.\r\n");
