@@ -64,13 +64,15 @@ TEST_F(MainWindowProcTest, MouseButtonsBecomeInputEventsForTheNextFrame) {
     EXPECT_EQ(TheScheduler->GetInputCount(), 1u);
     auto seen = Run();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].header.type, c.type);
-    EXPECT_TRUE(seen[0].header.stamp.IsUndated());
-    EXPECT_EQ(seen[0].header.receiver, kBroadcastId);
-    EXPECT_EQ(seen[0].keyCode, 0u);
-    EXPECT_EQ(seen[0].keyValue, platform::MK_LBUTTON);
-    EXPECT_EQ(seen[0].x, 1000u);
-    EXPECT_EQ(seen[0].y, 700u);
+    // Packed fields are copied out before comparing.
+    const InputPayload p = seen[0];
+    EXPECT_EQ(uint16_t{p.header.type}, c.type);
+    EXPECT_TRUE(GameDate(p.header.stamp).IsUndated());
+    EXPECT_TRUE(TypedId(p.header.receiver) == kBroadcastId);
+    EXPECT_EQ(uint32_t{p.keyCode}, 0u);
+    EXPECT_EQ(uint32_t{p.keyValue}, platform::MK_LBUTTON);
+    EXPECT_EQ(uint32_t{p.x}, 1000u);
+    EXPECT_EQ(uint32_t{p.y}, 700u);
   }
 }
 
@@ -85,8 +87,8 @@ TEST_F(MainWindowProcTest, WheelGivesWholeNotches) {
     MainWindowProc(nullptr, platform::WM_MOUSEWHEEL, wParam, 0);
     auto seen = Run();
     ASSERT_EQ(seen.size(), 1u) << c.delta;
-    EXPECT_EQ(seen[0].header.type, 12);
-    EXPECT_EQ(static_cast<int32_t>(seen[0].keyValue), c.steps) << c.delta;
+    EXPECT_EQ(uint16_t{seen[0].header.type}, 12);
+    EXPECT_EQ(static_cast<int32_t>(uint32_t{seen[0].keyValue}), c.steps) << c.delta;
   }
 }
 
