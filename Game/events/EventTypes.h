@@ -4,6 +4,19 @@
 #include <cstdint>
 
 inline constexpr uint16_t CKQEVT_BOOTUP_READY = 11;
+
+// Keyboard and mouse input.
+inline constexpr uint16_t CKQEVT_MOUSEWHEEL = 12;
+inline constexpr uint16_t CKQEVT_MOUSEMOVE = 13;
+inline constexpr uint16_t CKQEVT_MOUSELBUP = 14;
+inline constexpr uint16_t CKQEVT_MOUSERBUP = 15;
+inline constexpr uint16_t CKQEVT_MOUSELBDOWN = 17;
+inline constexpr uint16_t CKQEVT_MOUSERBDOWN = 18;
+inline constexpr uint16_t CKQEVT_MOUSELBHELD = 19;
+inline constexpr uint16_t CKQEVT_MOUSELBDOUBLECLICK = 20;
+inline constexpr uint16_t CKQEVT_KEYUP = 22;  // made when a key goes down or a character is typed
+inline constexpr uint16_t CKQEVT_TOGGLE_CONSOLE = 80;
+
 inline constexpr uint16_t CKQEVT_TIMER_HOUR = 23;
 inline constexpr uint16_t CKQEVT_TIMER_DAY = 24;
 inline constexpr uint16_t CKQEVT_TIMER_MONTH = 25;

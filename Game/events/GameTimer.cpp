@@ -1,6 +1,7 @@
 #include "events/GameTimer.h"
 
 #include "core/Log.h"
+#include "engine/PatternPlayer.h"
 #include "platform/TickSource.h"
 #include "shell/GameSession.h"
 #include "shell/Shell.h"
@@ -56,6 +57,7 @@ void GameTimer::OnTimer(uint32_t id, void* context) {
   // The local country changes only while the clock is stopped; the flag is read first.
   if (timer->running.load(std::memory_order_acquire) && LocalPlayerCountry && !LocalPlayerCountry->IsPaused())
     timer->runningTicks.fetch_add(1, std::memory_order_release);
+  ThePatternPlayer.Update();
   timer->source->Arm(timer->intervalMs, &GameTimer::OnTimer, timer, &timer->timerId);
 }
 

@@ -1,0 +1,42 @@
+#include "engine/DrawableList.h"
+
+DrawableList::~DrawableList() {
+  for (Node* n = head; n; n = n->next) delete n->value;
+}
+
+int DrawableList::HandleEvent(CKQEvent* event) {
+  for (Node* n = tail; n;) {
+    // The element may remove itself.
+    Node* prev = n->prev;
+    UIElement* element = n->value;
+    const int r = element ? element->HandleEvent(event) : 0;
+    if (r != 0) {
+      if (r == kCloseMe) {
+        RemoveAndDelete(element);
+      } else if (r == kBringToTop) {
+        Remove(element);
+        AddTail(element);
+      }
+      return kConsumed;
+    }
+    n = prev;
+  }
+  return kNotHandled;
+}
+
+int DrawableList::Draw(uint32_t arg) {
+  for (Node* n = head; n; n = n->next)
+    if (n->value) n->value->Draw(arg);
+  return 0;
+}
+
+int DrawableList::DrawAll(uint32_t arg) {
+  for (Node* n = tail; n; n = n->prev)
+    if (n->value) n->value->Draw(arg);
+  return 0;
+}
+
+void DrawableList::RemoveAndDelete(UIElement* element) {
+  Remove(element);
+  delete element;
+}

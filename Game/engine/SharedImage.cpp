@@ -1,0 +1,65 @@
+#include "engine/SharedImage.h"
+
+#include <cstdio>
+#include <strings.h>
+
+SharedImage::SharedImage(const char* path) : CImage(path, kMemorySystem) {
+  std::snprintf(name, sizeof name, "%s", path ? path : "");
+}
+
+SharedImage::SharedImage(int32_t w, int32_t h, int32_t kind) : CImage(w, h, 16, kind) { ClearToColorKey(); }
+
+ImageCache::~ImageCache() { Clear(); }
+
+uint32_t ImageCache::BucketOf(const char* name) {
+  int32_t sum = 0;
+  for (const char* p = name; p && *p; ++p) sum += static_cast<signed char>(*p);
+  const int32_t m = sum % static_cast<int32_t>(kBucketCount);
+  return static_cast<uint32_t>(m < 0 ? m + static_cast<int32_t>(kBucketCount) : m);
+}
+
+SharedImage* ImageCache::Find(const char* name) const {
+  if (!name) return nullptr;
+  for (Entry* e = buckets_[BucketOf(name)]; e; e = e->next)
+    if (strcasecmp(e->image->name, name) == 0) return e->image;
+  return nullptr;
+}
+
+void ImageCache::Add(SharedImage* image) {
+  if (!image) return;
+  Entry*& head = buckets_[BucketOf(image->name)];
+  head = new Entry{image, head};
+  ++entryCount;
+}
+
+bool ImageCache::Remove(SharedImage* image) {
+  if (!image) return false;
+  for (Entry** link = &buckets_[BucketOf(image->name)]; *link; link = &(*link)->next) {
+    if ((*link)->image == image) {
+      Entry* gone = *link;
+      *link = gone->next;
+      delete gone;
+      --entryCount;
+      return true;
+    }
+  }
+  return false;
+}
+
+void ImageCache::Clear() {
+  for (Entry*& head : buckets_) {
+    while (head) {
+      Entry* next = head->next;
+      delete head;
+      head = next;
+    }
+  }
+  entryCount = 0;
+}
+
+ImageCache& GetImageCache() {
+  // Never destroyed: drawables that are global objects release their images after
+  // every function-local static is gone.
+  static ImageCache* cache = new ImageCache;
+  return *cache;
+}

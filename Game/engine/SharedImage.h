@@ -1,0 +1,51 @@
+#pragma once
+// Bitmaps loaded from files are shared between drawables: one program-wide cache of
+// 511 chains keyed by the file path, with a reference count in every image.
+#include <cstdint>
+
+#include "engine/CImage.h"
+
+class SharedImage : public CImage {
+ public:
+  // Loads the file as a system-memory image (the image falls back to the dummy picture).
+  explicit SharedImage(const char* path);
+  // A private blank image, cleared to the transparent colour.
+  SharedImage(int32_t width, int32_t height, int32_t memoryKind);
+
+  char name[256] = {};
+  int32_t referenceCount = 0;
+};
+
+class ImageCache {
+ public:
+  static constexpr uint32_t kBucketCount = 511;
+
+  ImageCache() = default;
+  ~ImageCache();
+  ImageCache(const ImageCache&) = delete;
+  ImageCache& operator=(const ImageCache&) = delete;
+
+  // Sum of the name's characters as signed bytes, modulo the bucket count.
+  static uint32_t BucketOf(const char* name);
+  // The cached image of that name (letter case ignored within the bucket), or none.
+  SharedImage* Find(const char* name) const;
+  // Enters an image at the front of its name's chain.
+  void Add(SharedImage* image);
+  // Takes an image out of its chain, found by identity; false when it is not there.
+  bool Remove(SharedImage* image);
+  // Frees every entry; the images themselves are left to their drawables.
+  void Clear();
+
+  uint32_t entryCount = 0;
+  uint32_t bucketCount = kBucketCount;
+
+ private:
+  struct Entry {
+    SharedImage* image;
+    Entry* next;
+  };
+  Entry* buckets_[kBucketCount] = {};
+};
+
+// The program-wide cache.
+ImageCache& GetImageCache();

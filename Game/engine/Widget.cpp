@@ -1,0 +1,85 @@
+#include "engine/Widget.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/CImage.h"
+#include "engine/Font.h"
+#include "ui/GameScreen.h"
+
+bool TakeHoverToken() {
+  if (!TheGameScreen) return true;
+  if (!TheGameScreen->hoverToken) return false;
+  TheGameScreen->hoverToken = false;
+  return true;
+}
+
+Widget::Widget() { destination = backBuffer; }
+
+bool Widget::HitTest(int32_t px, int32_t py) {
+  return x < px && px < x + GetWidth() && y < py && py < y + GetHeight();
+}
+
+void Widget::SetPosition(int32_t newX, int32_t newY) {
+  x = newX;
+  y = newY;
+}
+
+void Widget::DrawMidLine() { DrawMidLineTo(GetWidth()); }
+
+void Widget::DrawMidLineTo(int32_t length) {
+  auto* image = dynamic_cast<CImage*>(destination);
+  if (!image) return;
+  image->penColor = colour;
+  const int32_t lineY = y + GetHeight() / 2;
+  image->DrawLine(x, lineY, x + length, lineY);
+}
+
+TextLabel::TextLabel(Font* labelFont, const char* text, int32_t width, uint16_t textColour, bool isCentred,
+                     bool isShadowed)
+    : shadowed(isShadowed), font(labelFont), maxWidth(width), centred(isCentred) {
+  colour = textColour;
+  if (!text) text = "";
+  height = font ? font->cellHeight : 0;
+  std::snprintf(fullText, sizeof fullText, "%s", text);
+  if (!font || font->GetTextWidth(text) <= maxWidth) {
+    std::snprintf(shownText, sizeof shownText, "%s", text);
+    return;
+  }
+  // Leading characters within the width less three dots, then the dots; the buffer
+  // keeps room for them however long the text is.
+  int32_t budget = maxWidth - 3 * font->CharWidth('.');
+  size_t n = 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(text);
+  while (budget > 0 && p[n] && n < sizeof shownText - 4) {
+    shownText[n] = static_cast<char>(p[n]);
+    budget -= font->CharWidth(p[n]);
+    ++n;
+  }
+  std::memcpy(shownText + n, "...", 4);
+}
+
+void TextLabel::DrawShown(uint16_t drawColour, int32_t centreX) {
+  if (!font) return;
+  if (!shadowed) font->DrawText(shownText, x, y, destination, drawColour);
+  else if (centred) font->DrawTextCenteredShadowed(shownText, centreX, y, destination, drawColour);
+  else font->DrawTextShadowed(shownText, x, y, destination, drawColour);
+}
+
+int TextLabel::Draw(uint32_t /*arg*/) {
+  DrawShown(colour, x + maxWidth / 2);
+  return 0;
+}
+
+SelectableTextLabel::SelectableTextLabel(Font* labelFont, const char* text, int32_t width, int32_t itemValue,
+                                         const TypedId& itemObject)
+    : TextLabel(labelFont, text, width, 0, false, true), value(itemValue), object(itemObject) {
+  highlightColour = RgbTo16(255, 255, 255);
+}
+
+int SelectableTextLabel::Draw(uint32_t /*arg*/) {
+  uint16_t c = highlighted ? highlightColour : colour;
+  if (!enabled) c = RgbTo16(127, 127, 127);
+  DrawShown(c, x);
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include "ui/ConsoleWindow.h"
+
+ConsoleWindow* TheConsoleWindow = nullptr;

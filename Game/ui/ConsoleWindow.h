@@ -1,0 +1,8 @@
+#pragma once
+// The in-game console window. Grows with the in-game interface.
+#include "engine/UIElement.h"
+
+class ConsoleWindow : public UIElement {};
+
+// The one console window; none before a game is loaded.
+extern ConsoleWindow* TheConsoleWindow;
