@@ -45,8 +45,8 @@ int CreateMainWindow() {
     return 0;
   }
   MainWindow = g_window.get();
-  // The game draws its own cursor over the picture.
-  MainWindow->ShowSystemCursor(false);
+  // Hidden over the full screen; a window keeps the desktop's pointer.
+  MainWindow->ShowSystemCursor(WindowedFlag != 0);
   return 1;
 }
 
