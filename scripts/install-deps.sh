@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
   libbz2-1.0 libbz2-dev
-  gmt-dcw fonts-dejavu-core
+  gmt-dcw libnetcdf-dev fonts-dejavu-core
 )
 
 missing=()
