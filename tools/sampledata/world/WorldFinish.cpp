@@ -371,7 +371,9 @@ void detail::FinishWorld(WorldModel& m, const GeoReference& ref) {
   for (const CrossingDef& c : ref.crossings) {
     int a = ProvinceNear(m, c.a.lat, c.a.lon, true), b = ProvinceNear(m, c.b.lat, c.b.lon, true);
     if (a == 0 || b == 0 || a == b) continue;
-    m.adjDefs.push_back({a, b, c.type, c.through});
+    bool again = false;
+    for (const AdjDef& d : m.adjDefs) again = again || (d.a == a && d.b == b) || (d.a == b && d.b == a);
+    if (!again) m.adjDefs.push_back({a, b, c.type, c.through});
   }
   std::fprintf(stderr, "sampleworld: %zu adjacency entries, %d naval indices, %zu runs\n", m.adjEntries.size(),
                m.navalCount, m.runs.size());

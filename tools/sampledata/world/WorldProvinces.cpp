@@ -359,7 +359,11 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
         size_t c;
         if (GeoToCell(p.lat, p.lon, cx, cy) && NearestCell(cls, cx, cy, kSea, 200, c, &forced)) src.push_back({c, static_cast<int>(a)});
       }
-    Dijkstra(src, seaLabel, dist, [&](size_t, size_t to, int, int base) { return cls[to] == kSea ? base : base * 12; });
+    // Straits and canals part the seas: an area never spreads through them to the far side.
+    Dijkstra(src, seaLabel, dist, [&](size_t, size_t to, int, int base) {
+      if (forced[to] != 0) return -1;
+      return cls[to] == kSea ? base : base * 12;
+    });
   }
   for (size_t c = 0; c < n; ++c) {
     if (cls[c] == kLand) cellArea[c] = std::max(0, landLabel[c]);
@@ -515,8 +519,12 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
       }
     }
   std::vector<int> label;
-  Dijkstra(src, label, dist, [&](size_t, size_t to, int lab, int base) {
+  Dijkstra(src, label, dist, [&](size_t from, size_t to, int lab, int base) {
     if (prov[to] >= 0 || cellArea[to] != seeds[lab].area || cls[to] != seeds[lab].cls) return -1;
+    // A diagonal step needs a side cell of the same ground, so a one-cell channel parts the land.
+    int fx = static_cast<int>(from % kCellsX), fy = static_cast<int>(from / kCellsX);
+    int tx = static_cast<int>(to % kCellsX), ty = static_cast<int>(to / kCellsX);
+    if (fx != tx && fy != ty && cls[Idx(tx, fy)] != cls[to] && cls[Idx(fx, ty)] != cls[to]) return -1;
     return base;
   });
   for (size_t c = 0; c < n; ++c)
