@@ -92,7 +92,6 @@ std::vector<size_t> CellsNearLine(const std::vector<GeoPoint>& line, double radi
     if (line.size() == 1) break;
   }
   int R = static_cast<int>(std::ceil(r / 0.3)) + 1;
-  std::vector<uint8_t> seen;
   std::map<size_t, bool> picked;
   for (auto [sx, sy] : samples) {
     int cx = static_cast<int>(sx), cy = static_cast<int>(sy);
