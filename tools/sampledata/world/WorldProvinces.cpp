@@ -17,7 +17,7 @@ enum CellClass : uint8_t { kWater = 0, kLand = 1, kSea = 2, kLake = 3 };
 
 constexpr int kLakeMinCells = 40;     // smaller inland waters become land
 constexpr int kIsletCells = 4;        // islets of up to this many cells go under
-constexpr int kPieceCells = 16;       // separate pieces of an area this large get own provinces
+constexpr int kFragmentCells = 16;       // separate fragments of an area this large get own provinces
 constexpr int kSeaProvinces = 640;     // sea provinces outside the straits
 constexpr int kFlood4[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
 
@@ -437,9 +437,9 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
     }
   }
   const int fixedCount = static_cast<int>(seeds.size());
-  // Each area's separate pieces (islands, or seas parted by land) of some size get provinces of
-  // their own; small pieces join a province of their area later.
-  std::vector<std::vector<std::vector<size_t>>> pieces(nAreas);
+  // Each area's separate fragments (islands, or seas parted by land) of some size get provinces of
+  // their own; small fragments join a province of their area later.
+  std::vector<std::vector<std::vector<size_t>>> fragments(nAreas);
   {
     std::vector<uint8_t> seen(n, 0);
     std::vector<size_t> stack;
@@ -462,34 +462,34 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
           }
         }
         std::sort(comp.begin(), comp.end());
-        pieces[a].push_back(std::move(comp));
+        fragments[a].push_back(std::move(comp));
       }
-    for (auto& list : pieces)
+    for (auto& list : fragments)
       std::stable_sort(list.begin(), list.end(), [](const auto& x, const auto& y) { return x.size() > y.size(); });
   }
-  const size_t minPiece = static_cast<size_t>(kPieceCells);
+  const size_t minFragment = static_cast<size_t>(kFragmentCells);
   std::vector<int> kSeaAreas = Allocate(wSea, cap, kSeaProvinces);
   std::vector<int> kLandAreas;
-  std::vector<std::vector<int>> perPiece(nAreas);
+  std::vector<std::vector<int>> perFragment(nAreas);
   int landBudget = kProvinceCount - fixedCount - kSeaProvinces;
   for (int iter = 0; iter < 20; ++iter) {
     kLandAreas = Allocate(wLand, cap, landBudget);
     int total = 0;
     for (size_t a = 1; a < nAreas; ++a) {
       int k = kLandAreas[a] + kSeaAreas[a];
-      auto& pp = perPiece[a];
-      pp.assign(pieces[a].size(), 0);
+      auto& pp = perFragment[a];
+      pp.assign(fragments[a].size(), 0);
       if (k <= 0) continue;
       size_t all = 0;
       int big = 0;
-      for (size_t i = 0; i < pieces[a].size(); ++i)
-        if (i == 0 || pieces[a][i].size() >= minPiece) all += pieces[a][i].size(), ++big;
+      for (size_t i = 0; i < fragments[a].size(); ++i)
+        if (i == 0 || fragments[a][i].size() >= minFragment) all += fragments[a][i].size(), ++big;
       int left = std::max(k, big);
       for (int i = 0; i < big; ++i) pp[i] = 1;
       left -= big;
       // The rest by size, largest remainder first.
       std::vector<double> want(big);
-      for (int i = 0; i < big; ++i) want[i] = static_cast<double>(std::max(k, big)) * pieces[a][i].size() / all - 1.0;
+      for (int i = 0; i < big; ++i) want[i] = static_cast<double>(std::max(k, big)) * fragments[a][i].size() / all - 1.0;
       while (left > 0) {
         int bi = 0;
         for (int i = 1; i < big; ++i)
@@ -506,12 +506,12 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
   }
 
   Stage("province counts");
-  // Seeds per piece, then each area is split by growing its seeds over its own cells.
+  // Seeds per fragment, then each area is split by growing its seeds over its own cells.
   std::vector<std::pair<size_t, int>> src;
   for (size_t a = 1; a < nAreas; ++a)
-    for (size_t i = 0; i < pieces[a].size(); ++i) {
-      if (perPiece[a][i] <= 0) continue;
-      for (size_t s : PlaceSeeds(pieces[a][i], perPiece[a][i])) {
+    for (size_t i = 0; i < fragments[a].size(); ++i) {
+      if (perFragment[a][i] <= 0) continue;
+      for (size_t s : PlaceSeeds(fragments[a][i], perFragment[a][i])) {
         int id = static_cast<int>(seeds.size());
         seeds.push_back({static_cast<int>(a), cls[s], s, 0});
         src.push_back({s, id});
@@ -529,7 +529,7 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
   for (size_t c = 0; c < n; ++c)
     if (prov[c] < 0 && label[c] >= 0) prov[c] = label[c];
   Stage("partition");
-  // Pieces no seed reached (islands of an area) join the nearest province of the same area.
+  // Fragments no seed reached (islands of an area) join the nearest province of the same area.
   {
     std::vector<std::vector<int>> byArea(nAreas);
     for (size_t i = fixedCount; i < seeds.size(); ++i) byArea[seeds[i].area].push_back(static_cast<int>(i));
@@ -560,7 +560,7 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
   if (static_cast<int>(seeds.size()) != kProvinceCount)
     throw std::runtime_error("province count " + std::to_string(seeds.size()));
 
-  Stage("pieces");
+  Stage("fragments");
   // Fixed land ids at named places.
   for (const PlaceDef& p : ref.places) {
     int cx, cy;
