@@ -4,13 +4,13 @@
 
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/SoundInterface.h"
 #include "engine/Widget.h"
 
 namespace {
 
-// Sound effects of the interface. The sound device is not part of this library yet; this
-// is the one place buttons play through.
-void PlayInterfaceSound(int32_t /*id*/) {}
+// Sound effects of the interface, on the sound device when there is one.
+void PlayInterfaceSound(int32_t id) { PlaySoundEffect(id); }
 
 int32_t WidenHotkey(char hotkey) { return static_cast<signed char>(hotkey); }
 

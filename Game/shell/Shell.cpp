@@ -21,6 +21,3 @@ uint32_t CountryControllerTable[284] = {};
 bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
 
 char ModFolder[256] = "";
-
-// Nothing to dispatch until the main window and its message queue exist.
-void PumpPendingMessage() {}
