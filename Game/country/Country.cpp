@@ -1,5 +1,6 @@
 #include "country/Country.h"
 
+#include "country/CountryTag.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
@@ -95,3 +96,7 @@ float Country::AddVictoryPoints(float amount) { return victoryPoints += amount; 
 float Country::SubtractVictoryPoints(float amount) { return victoryPoints -= amount; }
 
 bool Country::HasAuthority(uint32_t, uint32_t) const { return IsAuthority(); }
+
+std::string Country::GetShieldFile() const {
+  return std::string("gfx\\map\\shields\\shield_") + GetCountryTagRecord(GetIndex()).tag + ".bmp";
+}

@@ -1,6 +1,7 @@
 #pragma once
 // A nation. Its identity is the fixed id (3, country index); countries are never registered.
 #include <cstdint>
+#include <string>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -42,6 +43,8 @@ class Country : public FixedIdObject {
   // The id of the country's alliance; 0 without one.
   uint32_t GetAllianceIdValue() const;
   bool IsSameParentNation(uint32_t country) const;
+  // The bitmap of the country's shield, four frames side by side.
+  std::string GetShieldFile() const;
   // Both return the new total.
   float AddVictoryPoints(float amount);
   float SubtractVictoryPoints(float amount);

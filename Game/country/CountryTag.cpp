@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "core/TextDatabase.h"
+
 // By position. Positions 1 to 164 hold the ids shifted by one ("MIN" is id 164); the
 // last four records repeat the rebels and are never looked up.
 CountryTag CountryTagTable[kCountryTagRecords] = {
@@ -70,3 +72,5 @@ const CountryTag& GetCountryTagRecord(uint32_t countryId) {
     if (CountryTagTable[p].id == countryId) return CountryTagTable[p];
   return kUnknownTag;
 }
+
+const char* GetCountryName(uint32_t countryId) { return GetText(GetCountryTagRecord(countryId).tag); }

@@ -31,3 +31,7 @@ uint32_t FindCountryByTag(const char* tag);
 
 // The record of a country index; for an index no record holds, one whose tag is "MIN".
 const CountryTag& GetCountryTagRecord(uint32_t countryId);
+
+// The display name of a country: the language text whose key is its tag ("MIN"'s text for
+// an index no record holds).
+const char* GetCountryName(uint32_t countryId);

@@ -1,5 +1,7 @@
 #pragma once
 // A military leader; found by its id.
+#include <string>
+
 #include "core/Identity.h"
 #include "core/NamedObject.h"
 
@@ -7,4 +9,6 @@ class Leader : public NamedObject, public RegisteredObject {
  public:
   explicit Leader(const TypedId& id) { SetId(id); }
   using NamedObject::HandleEvent;
+
+  std::string picture;  // the portrait's file name; empty when the leader has none
 };

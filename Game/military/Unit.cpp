@@ -22,6 +22,11 @@ UnitHolder* Unit::GetLocationUnits() {
   return p ? p->GetUnitHolder() : nullptr;
 }
 
+List<Unit*>* Unit::GetProvinceUnits() {
+  Province* p = GetProvince();
+  return p ? &p->GetUnitHolder()->units : nullptr;
+}
+
 Province* Unit::GetProvince() const { return location ? ::GetProvince(location) : nullptr; }
 
 void Unit::PlaceIn(uint32_t provinceId) {

@@ -31,6 +31,9 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual UnitHolder* GetLocationUnits();
   // The division count; 0 for an empty unit.
   virtual uint32_t GetTransportWeight() const { return divisions.GetCount(); }
+  // The units standing in the unit's province; none when the unit is not on the map.
+  virtual List<Unit*>* GetProvinceUnits();
+  virtual void Deselect() { isSelected = 0; }
 
   Province* GetProvince() const;
   // The controlling country; the owner when no other country controls the unit.
@@ -47,6 +50,7 @@ class Unit : public NamedObject, public RegisteredObject {
   List<TypedId> battles;          // empty while the unit is in no battle
   List<Division*> divisions;      // owned
   uint8_t ignoreEvents = 0;       // set while the unit is being removed
+  uint8_t isSelected = 0;         // picked by the local player
 };
 
 class LandUnit : public Unit {

@@ -36,6 +36,7 @@ class NetSession {
   bool host = false;    // this machine hosts it
   uint32_t localPlayerId = 0;
   uint32_t hostPlayerId = 0;
+  uint32_t playerCount = 0;  // players in the session, this one included
   NetTransport* transport = nullptr;  // not owned
 
  protected:

@@ -20,4 +20,6 @@ uint32_t CountryControllerTable[284] = {};
 
 bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
 
+bool IsMultiplayerGame() { return TheNetSession && TheNetSession->playerCount > 1; }
+
 char ModFolder[256] = "";

@@ -16,6 +16,8 @@ bool IsGameRunning();
 bool IsFrontEndActive();
 // True while the loaded scenario is a tutorial chapter.
 bool IsTutorialGame();
+// True when the network session holds more than one player.
+bool IsMultiplayerGame();
 
 // Who leads each country, by country index: 0 the computer, 1 the local human player.
 extern uint32_t CountryControllerTable[284];

@@ -5,6 +5,13 @@
 
 #include "country/Country.h"
 
+// Takes the commands the sidebar panels pass on, by command id.
+class PanelCommandHandler {
+ public:
+  virtual int OnCommand(int32_t commandId) = 0;
+  virtual ~PanelCommandHandler() = default;
+};
+
 class PlayerCountry : public Country {
  public:
   using Country::Country;
@@ -14,6 +21,7 @@ class PlayerCountry : public Country {
   bool IsPaused() const { return paused.load(std::memory_order_acquire) != 0; }
 
   uint8_t pauseWindowShown = 0;  // the pause window is up; the clock is not resumed then
+  PanelCommandHandler* commandHandler = nullptr;  // not owned
 
  private:
   // Read by the timer thread on every tick.

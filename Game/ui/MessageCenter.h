@@ -1,0 +1,35 @@
+#pragma once
+// The player's display choices per message type. Every choice is kept three times: the
+// built-in default, the current choice and a backup taken while a settings dialog is open.
+#include <cstdint>
+
+inline constexpr int32_t kMessageTypeCount = 199;
+
+// Which copy of a choice.
+inline constexpr int32_t kChoiceDefault = 0;
+inline constexpr int32_t kChoiceCurrent = 1;
+inline constexpr int32_t kChoiceBackup = 2;
+
+struct MessageSetting {
+  uint32_t id = 0;     // the type number, equal to the record's index
+  uint32_t group = 0;  // the kind of pop-up that shows the type
+  uint8_t display[3][2] = {};  // per copy: inBox, shown
+  uint8_t pause[3] = {};       // per copy: the pop-up holds the game paused
+  const char* key = "";
+  uint32_t colour = 0;  // index into the frame colours
+
+  bool PausesGame() const { return pause[kChoiceCurrent] != 0; }
+};
+
+class MessageCenter {
+ public:
+  MessageCenter();
+
+  // The record of a type; none outside 0..198.
+  MessageSetting* GetSetting(int32_t type);
+
+  MessageSetting settings[kMessageTypeCount];
+};
+
+// The one message centre; it lives from program start to exit.
+extern MessageCenter TheMessageCenter;
