@@ -1,7 +1,14 @@
 #include "engine/DrawableList.h"
 
 DrawableList::~DrawableList() {
-  for (Node* n = head; n; n = n->next) delete n->value;
+  // An element may take itself out of the list while it is deleted (windows leave the
+  // game screen's list in their destructors), so each node goes before its element.
+  locked = 0;
+  while (Node* n = head) {
+    UIElement* element = n->value;
+    RemoveNode(n);
+    delete element;
+  }
 }
 
 int DrawableList::HandleEvent(CKQEvent* event) {
