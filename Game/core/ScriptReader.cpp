@@ -144,6 +144,16 @@ void FormatParseError(const ScriptReader& reader, const char* context, char* out
                 reader.file ? reader.file->path : "");
 }
 
+int32_t ScriptReader::EndOfBlock(int32_t result) {
+  uint32_t next = PeekId(file);
+  if (next == TOK_CLOSE_BRACE) {
+    file->Next();
+    return 0;
+  }
+  if (result == -1 || next == TOK_END) return -1;
+  return 1;
+}
+
 void ScriptReader::ReportParseError(const char* context) {
   // Room for the context, three full tokens and a full path: nothing is cut.
   char message[3 * (Token::kMaxText + 1) + 1024];
