@@ -6,8 +6,9 @@ packages=(
   g++ cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsdl2-dev libsdl2-mixer-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libbz2-1.0 libbz2-dev
-  gmt-dcw fonts-dejavu-core libfreetype-dev
+  gmt-dcw libnetcdf-dev fonts-dejavu-core libfreetype-dev
   xvfb
 )
 

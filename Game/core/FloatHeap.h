@@ -31,6 +31,11 @@ class TreeHeap {
   virtual void RemoveAll() { RemoveAllNodes(); }
   // Pre-order: a node, its left subtree, then its right subtree.
   virtual void ForEach(ForEachFunction function) { Walk(root, function); }
+  // The same walk with any callable, for visitors that carry state.
+  template <class F>
+  void Visit(F&& function) const {
+    VisitBelow(root, function);
+  }
 
   // Null elements are not stored.
   void Insert(T* element) {
@@ -130,6 +135,14 @@ class TreeHeap {
   void RemoveAllNodes() {
     while (RemoveLast()) {
     }
+  }
+
+  template <class F>
+  static void VisitBelow(Node* node, F& function) {
+    if (!node) return;
+    function(node->value);
+    VisitBelow(node->left, function);
+    VisitBelow(node->right, function);
   }
 
   static void Walk(Node* node, ForEachFunction function) {

@@ -1,6 +1,8 @@
 #include "core/GameDate.h"
 
 #include "core/TextDatabase.h"
+#include "data/Globals.h"
+#include "events/GameTimer.h"
 
 namespace {
 const char* const kMonthKeys[12] = {"JAN", "FEB", "MAR", "APR", "MAYS", "JUN",
@@ -64,3 +66,14 @@ bool GameDate::IsNotBefore(const GameDate& o) const {
   if (day != o.day) return day > o.day;
   return hour >= o.hour;
 }
+
+namespace {
+int ScenarioStartHours() { return TheGlobals ? TheGlobals->startDate.ToHours() : 0; }
+int ClockTicksPerHour() {
+  return TheGameTimer && TheGameTimer->ticksPerHour ? static_cast<int>(TheGameTimer->ticksPerHour) : 66;
+}
+}  // namespace
+
+int GameDate::ToTicks() const { return (ToHours() - ScenarioStartHours()) * ClockTicksPerHour(); }
+
+void GameDate::FromTicks(int ticks) { FromHours(ScenarioStartHours() + ticks / ClockTicksPerHour()); }

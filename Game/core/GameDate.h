@@ -29,6 +29,11 @@ struct GameDate {
   int ToHours() const { return hour + 24 * (day + 30 * (month + 12 * year)); }
   void FromHours(int hours);
 
+  // Timer ticks since the scenario's start date at the clock's current ticks per hour, and
+  // back. Without a scenario the count starts at the zero date.
+  int ToTicks() const;
+  void FromTicks(int ticks);
+
   const char* GetMonthKey() const;
   const char* GetMonthName() const;
 

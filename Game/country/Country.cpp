@@ -1,9 +1,97 @@
 #include "country/Country.h"
 
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/CountryGroup.h"
+#include "shell/Shell.h"
+#include "world/Province.h"
+
 Country* CountryTable[kCountryCount] = {};
+OwningList<Country>* CountryList = nullptr;
 
 // Indices arrive in events from the network and in files, so they are checked.
 Country* GetCountryByIndex(int32_t index) {
   if (index < 0 || index >= kCountryCount) return nullptr;
   return CountryTable[index];
 }
+
+Country::Country(uint32_t index) : relations(index) { SetId(TypedId(3, index)); }
+
+Country::~Country() = default;
+
+bool Country::IsLocalPlayer() const {
+  const uint32_t i = GetIndex();
+  return i < static_cast<uint32_t>(kCountryCount) && CountryControllerTable[i] == 1;
+}
+
+bool Country::IsAtWarWith(uint32_t country) const {
+  if (country == GetIndex()) return false;
+  if (country == kRebelCountry || GetIndex() == kRebelCountry) return true;
+  if (country >= static_cast<uint32_t>(kCountryCount)) return false;
+  const Relation& r = relations.Get(country);
+  if (r.warOverride) return false;
+  return r.war != 0;
+}
+
+bool Country::CanRedeployUnit(Unit* unit) const {
+  if (!unit || unit->divisions.IsEmpty() || unit->ignoreEvents || !unit->battles.IsEmpty()) return false;
+  if (unit->GetController() != this || unit->IsNaval()) return false;
+  Province* province = unit->GetProvince();
+  if (!province) return false;
+  const Country* holder = province->controller;
+  if (holder && holder != this && !holder->relations.Get(GetIndex()).HasAccess()) return false;
+  if (AirUnit* air = unit->AsAirUnit(); air && !air->carried.IsEmpty()) return false;
+  return province->FindSupplySource(this) >= 1;
+}
+
+namespace {
+
+template <class Need>
+float SumOverDivisions(const List<Unit*>& list, Need need) {
+  float total = 0.0f;
+  for (ListNode<Unit*>* u = list.GetHead(); u; u = u->next) {
+    if (u->deleted || !u->value) continue;
+    for (ListNode<Division*>* d = u->value->divisions.GetHead(); d; d = d->next)
+      if (!d->deleted && d->value) total += need(*d->value);
+  }
+  return 60.0f * total;
+}
+
+}  // namespace
+
+float Country::GetSupplyNeed(const List<Unit*>& list) const {
+  return SumOverDivisions(list, [](const Division& d) { return d.supplyPerHour; });
+}
+
+float Country::GetFuelNeed(const List<Unit*>& list) const {
+  return SumOverDivisions(list, [](const Division& d) { return d.fuelPerHour; });
+}
+
+uint32_t Country::GetSupplyCapital() const {
+  const Province* p = GetProvince(capital);
+  return p && p->controller == this ? capital : replacementCapital;
+}
+
+void Country::SetAlliance(CountryGroup* group) {
+  alliance = group;
+  for (uint8_t& a : allies) a = 0;
+  if (!group) return;
+  for (ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
+    if (!n->deleted && n->value < static_cast<uint32_t>(kCountryCount)) allies[n->value] = 1;
+}
+
+uint32_t Country::GetAllianceIdValue() const { return alliance ? alliance->GetTypedId()->id : 0; }
+
+bool Country::IsSameParentNation(uint32_t country) const {
+  const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
+  if (!other) return false;
+  const uint32_t mine = parent ? parent : GetIndex();
+  const uint32_t theirs = other->parent ? other->parent : other->GetIndex();
+  return mine == theirs;
+}
+
+float Country::AddVictoryPoints(float amount) { return victoryPoints += amount; }
+
+float Country::SubtractVictoryPoints(float amount) { return victoryPoints -= amount; }
+
+bool Country::HasAuthority(uint32_t, uint32_t) const { return IsAuthority(); }

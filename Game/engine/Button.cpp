@@ -4,13 +4,13 @@
 
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/SoundInterface.h"
 #include "engine/Widget.h"
 
 namespace {
 
-// Sound effects of the interface. The sound device is not part of this library yet; this
-// is the one place buttons play through.
-void PlayInterfaceSound(int32_t /*id*/) {}
+// Sound effects of the interface, on the sound device when there is one.
+void PlayInterfaceSound(int32_t id) { PlaySoundEffect(id); }
 
 int32_t WidenHotkey(char hotkey) { return static_cast<signed char>(hotkey); }
 
@@ -141,13 +141,13 @@ int Button::HandleEvent(CKQEvent* event) {
   const int32_t px = EventX(event), py = EventY(event);
   const Point at = GetPosition();
   if (disabled || at.x < 0 || at.y < 0) {
-    if ((type == kEventMouseLButtonUp || type == kEventMouseLButtonDown || type == kEventMouseLDoubleClick) &&
+    if ((type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSELBDOWN || type == CKQEVT_MOUSELBDOUBLECLICK) &&
         HitTest(px, py))
       return kConsumed;
     return kNotHandled;
   }
   switch (type) {
-    case kEventMouseMove:
+    case CKQEVT_MOUSEMOVE:
       if (HitTest(px, py)) {
         if (IsUp() && TakeHoverToken()) ShowHighlighted();
         pointerOver = true;
@@ -155,7 +155,7 @@ int Button::HandleEvent(CKQEvent* event) {
         pointerOver = false;
       }
       return kNotHandled;
-    case kEventMouseLButtonDown:
+    case CKQEVT_MOUSELBDOWN:
       if (!HitTest(px, py)) return kNotHandled;
       PlayInterfaceSound(kButtonPressSound);
       if (IsUp()) {
@@ -175,16 +175,16 @@ int Button::HandleEvent(CKQEvent* event) {
         ShowNormal();
       }
       return kConsumed;
-    case kEventMouseLButtonUp:
+    case CKQEVT_MOUSELBUP:
       if (!HitTest(px, py)) return kNotHandled;
       if (IsUp()) OnClickedUp();
       else OnClickedDown();
       firing = false;
       clicked = true;
       return kConsumed;
-    case kEventMouseLDoubleClick:
+    case CKQEVT_MOUSELBDOUBLECLICK:
       return HitTest(px, py) ? kConsumed : kNotHandled;
-    case kEventKey:
+    case CKQEVT_KEYUP:
       if (EventKeyCode(event) != hotkey) return kNotHandled;
       PlayInterfaceSound(kButtonPressSound);
       if (IsUp()) {
@@ -200,7 +200,7 @@ int Button::HandleEvent(CKQEvent* event) {
         clicked = true;
       }
       return kConsumed;
-    case kEventTimerTickLoop: {
+    case CKQEVT_TIMER_TICK_LOOP: {
       if (IsDown()) {
         const uint32_t tick = GetTimerTick();
         if (momentary && !IsLeftButtonDown()) {

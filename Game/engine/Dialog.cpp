@@ -286,7 +286,7 @@ int Dialog::HandleEvent(CKQEvent* event) {
   int result = children ? children->HandleEvent(event) : kNotHandled;
   if (result == kNotHandled) {
     const bool leftDown = IsLeftButtonDown();
-    if (type == kEventMouseLButtonHeld && dragging && leftDown) {
+    if (type == CKQEVT_MOUSELBHELD && dragging && leftDown) {
       const Point pointer = GetMousePosition();
       x = pointer.x - grabX;
       y = pointer.y - grabY;
@@ -296,15 +296,15 @@ int Dialog::HandleEvent(CKQEvent* event) {
       const int32_t px = EventX(event), py = EventY(event);
       if (HitTest(px, py)) {
         switch (type) {
-          case kEventMouseMove:
-          case kEventMouseLDoubleClick:
+          case CKQEVT_MOUSEMOVE:
+          case CKQEVT_MOUSELBDOUBLECLICK:
             result = kConsumed;
             break;
-          case kEventMouseLButtonUp:
+          case CKQEVT_MOUSELBUP:
             result = kConsumed;
             dragging = false;
             break;
-          case kEventMouseLButtonDown:
+          case CKQEVT_MOUSELBDOWN:
             result = kBringToTop;
             if (leftDown) {
               dragging = true;

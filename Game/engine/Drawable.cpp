@@ -231,7 +231,7 @@ void Drawable::AdvanceTicks(int32_t n) {
 bool Drawable::IsAnimated() { return ticksPerFrame != 0; }
 
 int Drawable::HandleEvent(CKQEvent* event) {
-  if (!event || event->GetType() != kEventTickAnimations) return kNotHandled;
+  if (!event || event->GetType() != CKQEVT_TICK_ANIMATIONS) return kNotHandled;
   if (IsAnimated()) AdvanceTicks(EventField32(event, kTickCountOffset));
   return oneShot && finished ? kCloseMe : kNotHandled;
 }

@@ -206,13 +206,13 @@ int DropDown::HandleEvent(CKQEvent* event) {
   }
   if (!collapsed) {
     switch (event->GetType()) {
-      case kEventMouseMove:
-      case kEventMouseLButtonUp:
-      case kEventMouseRButtonUp:
+      case CKQEVT_MOUSEMOVE:
+      case CKQEVT_MOUSELBUP:
+      case CKQEVT_MOUSERBUP:
       case 16:
-      case kEventMouseLButtonDown:
-      case kEventMouseLButtonHeld:
-      case kEventMouseLDoubleClick:
+      case CKQEVT_MOUSELBDOWN:
+      case CKQEVT_MOUSELBHELD:
+      case CKQEVT_MOUSELBDOUBLECLICK:
         if (!listBox->HitTest(EventX(event), EventY(event))) Collapse();
         break;
       default:

@@ -96,7 +96,11 @@ Token NextToken(const uint8_t*& p) {
 
 Font::Font() = default;
 
-Font::~Font() { ClearCharPictures(); }
+Font::~Font() {
+  ClearCharPictures();
+  // GetFont never hands out a font that is gone.
+  if (!path.empty() && GetFontDictionary().Find(path.c_str()) == this) GetFontDictionary().Insert(path.c_str(), nullptr);
+}
 
 std::unique_ptr<Glyph> EncodeGlyphCell(const uint8_t* cell, int32_t rowStride, int32_t w, int32_t h) {
   auto glyph = std::make_unique<Glyph>();

@@ -1,11 +1,11 @@
 #include "engine/Input.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "engine/Display.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
+#include "events/Scheduler.h"
 #include "platform/DisplayBackend.h"
 #include "platform/WindowMessage.h"
 #include "shell/AppWindow.h"
@@ -18,13 +18,7 @@ namespace {
 
 using namespace platform;
 
-// Input events waiting for the next frame, oldest first.
-std::deque<std::unique_ptr<CKQEvent>>& InputQueue() {
-  static std::deque<std::unique_ptr<CKQEvent>> queue;
-  return queue;
-}
-
-void QueueKey(int32_t code, uint32_t param) { QueueInputEvent(MakeInputEvent(kEventKey, code, param, 0, 0)); }
+void QueueKey(int32_t code, uint32_t param) { QueueInputEvent(MakeInputEvent(CKQEVT_KEYUP, code, param, 0, 0)); }
 
 void QueueButton(uint16_t type, const WindowMessage& m) {
   QueueInputEvent(MakeInputEvent(type, 0, m.wParam, static_cast<int32_t>(LowWord(m.lParam)),
@@ -32,14 +26,14 @@ void QueueButton(uint16_t type, const WindowMessage& m) {
 }
 
 void ToggleConsole() {
-  auto* event = new SimpleEvent(kEventToggleConsole, kBroadcastId);
+  auto* event = new SimpleEvent(CKQEVT_TOGGLE_CONSOLE, kBroadcastId);
   if (TheConsoleWindow) TheConsoleWindow->HandleEvent(event);
   delete event;
 }
 
 }  // namespace
 
-uint32_t GetTimerTick() { return TheGameTimer ? TheGameTimer->totalTickCounter : 0; }
+uint32_t GetTimerTick() { return TheGameTimer ? TheGameTimer->totalTicks.load(std::memory_order_acquire) : 0; }
 
 CKQEvent* MakeInputEvent(uint16_t type, int32_t keyCode, uint32_t param, int32_t x, int32_t y) {
   auto* event = new InputEvent(type, kBroadcastId);
@@ -51,17 +45,10 @@ CKQEvent* MakeInputEvent(uint16_t type, int32_t keyCode, uint32_t param, int32_t
   return event;
 }
 
-// The one place input events enter the frame's input list.
 void QueueInputEvent(CKQEvent* event) {
-  if (event) InputQueue().emplace_back(event);
-}
-
-std::vector<std::unique_ptr<CKQEvent>> TakeQueuedInputEvents() {
-  std::vector<std::unique_ptr<CKQEvent>> out;
-  auto& queue = InputQueue();
-  for (auto& e : queue) out.push_back(std::move(e));
-  queue.clear();
-  return out;
+  if (!event) return;
+  if (TheScheduler) TheScheduler->QueueInput(event);
+  else delete event;
 }
 
 void Input::OnKeyDown(uint32_t vk, uint32_t param) {
@@ -134,7 +121,7 @@ void Input::PollMouse() {
   if (x != s.lastRawX || y != s.lastRawY) {
     s.lastMoveDx = x - s.lastRawX;
     s.lastMoveDy = y - s.lastRawY;
-    QueueInputEvent(MakeInputEvent(kEventMouseMove, 0, 0, x, y));
+    QueueInputEvent(MakeInputEvent(CKQEVT_MOUSEMOVE, 0, 0, x, y));
     s.lastMoveTick = GetTimerTick();
   }
   s.lastRawX = x;
@@ -142,7 +129,7 @@ void Input::PollMouse() {
   const int32_t w = GetScreenWidth(), h = GetScreenHeight();
   s.pointerX = w > 0 ? std::min(x, w - 1) : x;
   s.pointerY = h > 0 ? std::min(y, h - 1) : y;
-  if (s.leftButtonDown) QueueInputEvent(MakeInputEvent(kEventMouseLButtonHeld, 0, 0, s.pointerX, s.pointerY));
+  if (s.leftButtonDown) QueueInputEvent(MakeInputEvent(CKQEVT_MOUSELBHELD, 0, 0, s.pointerX, s.pointerY));
 }
 
 bool Input::OnWindowMessage(const WindowMessage& m) {
@@ -184,28 +171,28 @@ bool Input::OnWindowMessage(const WindowMessage& m) {
       break;
     case WM_LBUTTONDOWN:
       TheInputState.leftButtonDown = true;
-      QueueButton(kEventMouseLButtonDown, m);
+      QueueButton(CKQEVT_MOUSELBDOWN, m);
       break;
     case WM_LBUTTONUP:
       TheInputState.leftButtonDown = false;
-      QueueButton(kEventMouseLButtonUp, m);
+      QueueButton(CKQEVT_MOUSELBUP, m);
       break;
     case WM_LBUTTONDBLCLK:
-      QueueButton(kEventMouseLDoubleClick, m);
+      QueueButton(CKQEVT_MOUSELBDOUBLECLICK, m);
       break;
     case WM_RBUTTONDOWN:
       TheInputState.rightButtonDown = true;
-      QueueButton(kEventMouseRButtonDown, m);
+      QueueButton(CKQEVT_MOUSERBDOWN, m);
       break;
     case WM_RBUTTONUP:
       TheInputState.rightButtonDown = false;
-      QueueButton(kEventMouseRButtonUp, m);
+      QueueButton(CKQEVT_MOUSERBUP, m);
       break;
     case WM_MOUSEWHEEL: {
       const int32_t delta = static_cast<int16_t>(HighWord(m.wParam)) / WHEEL_DELTA;
       const int32_t x = static_cast<int16_t>(LowWord(m.lParam)) - Display::presentRect.left;
       const int32_t y = static_cast<int16_t>(HighWord(m.lParam)) - Display::presentRect.top;
-      QueueInputEvent(MakeInputEvent(kEventMouseWheel, 0, static_cast<uint32_t>(delta), x, y));
+      QueueInputEvent(MakeInputEvent(CKQEVT_MOUSEWHEEL, 0, static_cast<uint32_t>(delta), x, y));
       break;
     }
     default:

@@ -3,8 +3,6 @@
 // frame, and the current pointer, button and modifier state is kept for the screen
 // elements that read it directly.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "engine/Rect.h"
 #include "engine/UIEventTypes.h"
@@ -74,7 +72,6 @@ uint32_t GetTimerTick();
 // four fields.
 CKQEvent* MakeInputEvent(uint16_t type, int32_t keyCode, uint32_t param, int32_t x, int32_t y);
 
-// Hands an input event to the input list the next frame runs; takes ownership.
+// Hands an input event to the scheduler's input list, which the next frame runs; takes
+// ownership.
 void QueueInputEvent(CKQEvent* event);
-// Takes every queued input event, oldest first.
-std::vector<std::unique_ptr<CKQEvent>> TakeQueuedInputEvents();

@@ -9,7 +9,7 @@ int SliderKnob::HandleEvent(CKQEvent* event) {
   if (!event) return Button::HandleEvent(event);
   const uint16_t type = event->GetType();
   const bool onKnob = HitTest(EventX(event), EventY(event));
-  if (onKnob && ((type == kEventMouseRButtonUp && IsUp()) || type == kEventMouseLDoubleClick)) {
+  if (onKnob && ((type == CKQEVT_MOUSERBUP && IsUp()) || type == CKQEVT_MOUSELBDOUBLECLICK)) {
     if (!disabled) {
       SavePosition();
       Disable();
@@ -19,7 +19,7 @@ int SliderKnob::HandleEvent(CKQEvent* event) {
     SetPosition(savedX, savedY);
     return kConsumed;
   }
-  if (onKnob && type == kEventMouseLButtonDown && !disabled) SavePosition();
+  if (onKnob && type == CKQEVT_MOUSELBDOWN && !disabled) SavePosition();
   return Button::HandleEvent(event);
 }
 
@@ -118,7 +118,7 @@ void Slider::ApplyLimits() {
 int Slider::HandleEvent(CKQEvent* event) {
   if (!event) return kNotHandled;
   const uint16_t type = event->GetType();
-  if (type == kEventMouseLButtonUp && knob->IsDown() && !knob->IsLocked()) {
+  if (type == CKQEVT_MOUSELBUP && knob->IsDown() && !knob->IsLocked()) {
     knob->Release();
     return kConsumed;
   }
@@ -152,7 +152,7 @@ int Slider::HandleEvent(CKQEvent* event) {
     ApplyLimits();
   }
 
-  if (result == kNotHandled && (type == kEventTimerTickLoop || type == kEventMouseLButtonHeld) && knob->IsDown()) {
+  if (result == kNotHandled && (type == CKQEVT_TIMER_TICK_LOOP || type == CKQEVT_MOUSELBHELD) && knob->IsDown()) {
     const int32_t trackWidth = GetWidth();
     const float pointer = trackWidth == 0 ? 0.0f
                                           : static_cast<float>(GetMousePosition().x - GetPosition().x) /

@@ -9,6 +9,7 @@
 #include "engine/DrawableList.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/SoundInterface.h"
 #include "engine/UIEventTypes.h"
 
 namespace {
@@ -238,7 +239,7 @@ int TextArea::HandleEvent(CKQEvent* event) {
         if (ThumbYFor(i) <= thumbY) first = i;
       firstVisible = first;
     };
-    if (type == kEventMouseLButtonDown) {
+    if (type == CKQEVT_MOUSELBDOWN) {
       if (thumb->HitTest(px, py)) {
         grabOffset = py - thumb->y;
         return kConsumed;
@@ -254,17 +255,17 @@ int TextArea::HandleEvent(CKQEvent* event) {
         return kConsumed;
       }
     }
-    if (type == kEventMouseWheel && px >= left + originX && px < right + originX && py >= top + originY &&
+    if (type == CKQEVT_MOUSEWHEEL && px >= left + originX && px < right + originX && py >= top + originY &&
         py < bottom + originY) {
       firstVisible = std::clamp(firstVisible - EventField32(event, kInputParamOffset), 0, MaxFirstVisible());
       return kConsumed;
     }
-    if (type == kEventMouseLButtonHeld && thumb->IsDown()) {
+    if (type == CKQEVT_MOUSELBHELD && thumb->IsDown()) {
       followThumb(GetMousePosition().y - grabOffset);
       dragging = true;
       return kConsumed;
     }
-    if (type == kEventMouseLButtonUp || type == kEventKey) {
+    if (type == CKQEVT_MOUSELBUP || type == CKQEVT_KEYUP) {
       dragging = false;
       thumbDragged = false;
       thumb->Release();
@@ -273,10 +274,11 @@ int TextArea::HandleEvent(CKQEvent* event) {
     if (downButton && downButton->firing) firstVisible = std::min(firstVisible + 1, MaxFirstVisible());
   }
 
-  if (clickable && lineCount > 0 && (type == kEventMouseLButtonUp || type == kEventMouseLDoubleClick)) {
+  if (clickable && lineCount > 0 && (type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSELBDOUBLECLICK)) {
     const int32_t line = LineAt(px, py);
     if (line >= 0 && lines[static_cast<size_t>(line)].clickable) {
-      doubleClicked = type == kEventMouseLDoubleClick;
+      doubleClicked = type == CKQEVT_MOUSELBDOUBLECLICK;
+      PlaySoundEffect(kButtonPressSound);
       previousClickedLine = clickedLine;
       clickedLine = line;
       return kConsumed;

@@ -146,7 +146,7 @@ void TextInput::HandleKey(int32_t code) {
 int TextInput::HandleEvent(CKQEvent* event) {
   if (!text || !event) return kNotHandled;
   switch (event->GetType()) {
-    case kEventMouseLButtonUp: {
+    case CKQEVT_MOUSELBUP: {
       const int32_t px = EventX(event), py = EventY(event);
       if (left < px && px < right && top < py && py < bottom) {
         blinkCounter = 0;
@@ -158,11 +158,11 @@ int TextInput::HandleEvent(CKQEvent* event) {
       caretShown = false;
       return kNotHandled;
     }
-    case kEventKey:
+    case CKQEVT_KEYUP:
       if (!focused) return kNotHandled;
       HandleKey(EventKeyCode(event));
       return kConsumed;
-    case kEventTickAnimations:
+    case CKQEVT_TICK_ANIMATIONS:
       if (focused && ++blinkCounter >= kBlinkTicks) {
         caretShown = !caretShown;
         blinkCounter = 0;

@@ -1,23 +1,11 @@
 #pragma once
-// The event types screen elements look at, and safe reads of their payload fields.
+// Safe reads of the payload fields of the events screen elements look at.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "events/CKQEvent.h"
-
-inline constexpr uint16_t kEventMouseWheel = 12;          // _CKQEVT_MOUSEWHEEL_
-inline constexpr uint16_t kEventMouseMove = 13;           // _CKQEVT_MOUSEMOVE_
-inline constexpr uint16_t kEventMouseLButtonUp = 14;      // _CKQEVT_MOUSELBUP_
-inline constexpr uint16_t kEventMouseRButtonUp = 15;      // _CKQEVT_MOUSERBUP_
-inline constexpr uint16_t kEventMouseLButtonDown = 17;    // _CKQEVT_MOUSELBDOWN_
-inline constexpr uint16_t kEventMouseRButtonDown = 18;    // _CKQEVT_MOUSERBDOWN_
-inline constexpr uint16_t kEventMouseLButtonHeld = 19;    // _CKQEVT_MOUSELBHELD_
-inline constexpr uint16_t kEventMouseLDoubleClick = 20;   // _CKQEVT_MOUSELBDOUBLECLICK_
-inline constexpr uint16_t kEventKey = 22;                 // _CKQEVT_KEYUP_
-inline constexpr uint16_t kEventTimerTickLoop = 27;       // _CKQEVT_TIMER_TICK_LOOP_
-inline constexpr uint16_t kEventTickAnimations = 28;      // _CKQEVT_TICK_ANIMATIONS_
-inline constexpr uint16_t kEventToggleConsole = 80;       // _CKQEVT_TOGGLE_CONSOLE_
+#include "events/EventTypes.h"
 
 // Payload offsets of the input events.
 inline constexpr size_t kInputKeyCodeOffset = 14;

@@ -286,12 +286,12 @@ int WidgetList::HandleEvent(CKQEvent* event) {
   int r = 0;
   if (popup) {
     r = popup->HandleEvent(event);
-    if (popup && type == kEventMouseLButtonUp && popup->HitTest(px, py)) {
+    if (popup && type == CKQEVT_MOUSELBUP && popup->HitTest(px, py)) {
       SelectItem(popup);
       return kConsumed;
     }
   }
-  if (type == kEventMouseLButtonUp) {
+  if (type == CKQEVT_MOUSELBUP) {
     if (clearCurrentOnRelease) ClearCurrentItem();
     thumb->Release();
   }
@@ -300,11 +300,11 @@ int WidgetList::HandleEvent(CKQEvent* event) {
   } else {
     if (r != 0) return r;
     r = thumb->HandleEvent(event);
-    if (thumb->IsDown() && type == kEventMouseLButtonDown) {
+    if (thumb->IsDown() && type == CKQEVT_MOUSELBDOWN) {
       dragOffset = thumb->y - py;
       r = kConsumed;
     }
-    if (thumb->IsDown() && type == kEventMouseLButtonHeld) {
+    if (thumb->IsDown() && type == CKQEVT_MOUSELBHELD) {
       const int32_t range = ThumbRange();
       const int32_t moved = std::clamp(py + dragOffset - colors->trackTop, 0, std::max(range, 0));
       ScrollToFraction(range > 0 ? static_cast<double>(moved) / range : 0.0);
@@ -312,7 +312,7 @@ int WidgetList::HandleEvent(CKQEvent* event) {
       dragging = true;
       r = kConsumed;
     }
-    if (type == kEventMouseLButtonUp && dragging) {
+    if (type == CKQEVT_MOUSELBUP && dragging) {
       dragging = false;
       return kConsumed;
     }
@@ -323,13 +323,13 @@ int WidgetList::HandleEvent(CKQEvent* event) {
     r = downButton->HandleEvent(event);
     if (downButton->firing) ScrollDown();
     if (r != 0) return r;
-    if (type == kEventMouseWheel && HitTest(px, py)) {
+    if (type == CKQEVT_MOUSEWHEEL && HitTest(px, py)) {
       if (EventField32(event, kInputParamOffset) > 0) ScrollUp();
       else ScrollDown();
       return kConsumed;
     }
     const int32_t dx = px - colors->trackX, dy = py - colors->trackTop;
-    if (type == kEventMouseLButtonUp && -5 < dx && dx < 14 && 0 <= dy && dy < colors->trackLength) {
+    if (type == CKQEVT_MOUSELBUP && -5 < dx && dx < 14 && 0 <= dy && dy < colors->trackLength) {
       const bool up = py < thumb->y;
       const bool down = py >= thumb->y + thumb->GetHeight();
       if (up || down) {
@@ -351,11 +351,11 @@ int WidgetList::HandleEvent(CKQEvent* event) {
     item->SetPosition(x, itemYOffset + cy);
     const int ir = item->HandleEvent(event);
     if (ir != 0) return ir;
-    if (type == kEventMouseLButtonUp && item->HitTest(px, py)) {
+    if (type == CKQEVT_MOUSELBUP && item->HitTest(px, py)) {
       SelectItem(item);
       return kConsumed;
     }
-    if (type == kEventTimerTickLoop) {
+    if (type == CKQEVT_TIMER_TICK_LOOP) {
       item->Unhighlight();
       const Point mouse = GetMousePosition();
       if (item->HitTest(mouse.x, mouse.y) && TakeHoverToken()) item->Highlight(width);

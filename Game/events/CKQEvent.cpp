@@ -22,9 +22,6 @@ int CKQEvent::DispatchB(FixedIdObject* handler) { return handler->HandleEvent(th
 
 int CKQEvent::DispatchC(IdentifiedObject* handler) { return handler->HandleEvent(this); }
 
-// Routing and delivery come with the scheduler; until then an event reaches nobody.
-int CKQEvent::Process() { return 0; }
-
 const char* CKQEvent::GetName() const { return GetEventName(GetType()); }
 
 bool CKQEvent::CopyFrom(const CKQEvent& source) {

@@ -28,6 +28,9 @@ class CKQEvent {
   virtual int DispatchC(IdentifiedObject* handler);
   virtual int Process();
 
+  // Stamps the event with the current game date and processes it; the caller keeps it.
+  static int ProcessAtCurrentDate(CKQEvent* event);
+
   EventPayload* GetPayload() const { return payload; }
   // Bytes allocated for the payload; GetSize never reports more.
   uint32_t GetPayloadCapacity() const { return payloadCapacity; }

@@ -74,6 +74,8 @@ class BootupReadyEvent : public PayloadEvent<BootupReadyPayload> {
 class InputEvent : public PayloadEvent<InputPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  // Handed straight to its handler: no flags, no log, no network.
+  int Process() override;
 };
 
 class EventDiplomaticRequest : public PayloadEvent<DiplomaticRequestPayload> {
@@ -94,6 +96,8 @@ class TimerDayEvent : public PayloadEvent<TimerDayPayload> {
 class TickAnimationsEvent : public PayloadEvent<TickAnimationsPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  // Handed straight to its handler: no flags, no log, no network.
+  int Process() override;
 };
 
 class CombatCreateEvent : public PayloadEvent<CombatCreatePayload> {

@@ -1085,7 +1085,18 @@ struct ReqCreatePeaceOfferPayload {
   TypedId id24;
   uint32_t value30;
   uint32_t value34;
-  uint8_t unused38[28];
+  uint32_t offerType;   // the remaining terms of the offer, 38 to 65
+  uint32_t furtherWord;
+  uint8_t seperateFrom;  // side flags: the offering and the receiving country make peace alone
+  uint8_t seperateTo;
+  uint8_t demanding;
+  uint8_t unused49[5];
+  float value;
+  int32_t worth;
+  uint8_t annexation;
+  uint8_t puppet;
+  uint8_t access;
+  uint8_t disarm;
   uint16_t pairCount;
   uint8_t pairs[8];  // counted: n pairs of u32 (province id and new owner)
 };
@@ -1094,6 +1105,9 @@ static_assert(offsetof(ReqCreatePeaceOfferPayload, id18) == 18);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, id24) == 24);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, value30) == 30);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, value34) == 34);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, seperateFrom) == 46);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, value) == 54);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, disarm) == 65);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, pairCount) == 66);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, pairs) == 68);
 

@@ -1,3 +1,74 @@
 #include "events/GameTimer.h"
 
+#include "core/Log.h"
+#include "engine/PatternPlayer.h"
+#include "platform/TickSource.h"
+#include "shell/GameSession.h"
+#include "shell/Shell.h"
+#include "ui/PlayerCountry.h"
+
 GameTimer* TheGameTimer = nullptr;
+
+GameTimer::GameTimer() = default;
+
+GameTimer::~GameTimer() {
+  if (source) source->Stop();
+}
+
+int GameTimer::HandleEvent(CKQEvent* /*event*/) { return 0; }
+
+bool GameTimer::Create(uint32_t intervalMs, platform::TickSource* source) {
+  // Made again around the intro film: the old timer must not keep ticking.
+  if (TheGameTimer) Shutdown();
+  auto* timer = new GameTimer;
+  timer->intervalMs = intervalMs;
+  if (source) {
+    timer->source = source;
+  } else {
+    timer->ownedSource = std::make_unique<platform::ThreadTickSource>();
+    timer->source = timer->ownedSource.get();
+  }
+  TheGameTimer = timer;
+  timer->runningTicks.store(1);
+  timer->totalTicks.store(1);
+  timer->totalTicksSeen = 1;
+  return timer->source->Arm(intervalMs, &GameTimer::OnTimer, timer, &timer->timerId) != 0;
+}
+
+void GameTimer::Shutdown() {
+  GameTimer* timer = TheGameTimer;
+  if (!timer) return;
+  const uint32_t id = timer->timerId.load();
+  if (id)
+    timer->source->Kill(id);
+  else
+    ReportCriticalError("Timer didn't shut down properly\r\n");
+  // Waits for a tick in progress, so the object is never freed under the timer thread.
+  timer->source->Stop();
+  TheGameTimer = nullptr;
+  delete timer;
+}
+
+void GameTimer::OnTimer(uint32_t id, void* context) {
+  auto* timer = static_cast<GameTimer*>(context);
+  if (id != timer->timerId.load(std::memory_order_acquire)) return;
+  timer->source->Kill(id);
+  timer->totalTicks.fetch_add(1, std::memory_order_release);
+  // The local country changes only while the clock is stopped; the flag is read first.
+  if (timer->running.load(std::memory_order_acquire) && LocalPlayerCountry && !LocalPlayerCountry->IsPaused())
+    timer->runningTicks.fetch_add(1, std::memory_order_release);
+  ThePatternPlayer.Update();
+  timer->source->Arm(timer->intervalMs, &GameTimer::OnTimer, timer, &timer->timerId);
+}
+
+void GameTimer::Resume() {
+  if (!IsGameRunning()) return;
+  if (TheGameSession && TheGameSession->waitingForPlayers) return;
+  if (LocalPlayerCountry && LocalPlayerCountry->pauseWindowShown) return;
+  running.store(1, std::memory_order_release);
+}
+
+void GameTimer::SetDate(const GameDate& newDate) {
+  date = newDate;
+  runningTicks.store(static_cast<uint32_t>(date.ToTicks()), std::memory_order_release);
+}

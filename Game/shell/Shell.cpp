@@ -5,6 +5,9 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 
+uint8_t DebugFlag = 0;
+std::mutex NetlogMutex;
+
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSession->host; }
@@ -15,7 +18,6 @@ bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->activ
 
 bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
 
-char ModFolder[256] = "";
+uint32_t CountryControllerTable[284] = {};
 
-// Nothing to dispatch until the main window and its message queue exist.
-void PumpPendingMessage() {}
+char ModFolder[256] = "";

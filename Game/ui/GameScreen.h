@@ -1,6 +1,7 @@
 #pragma once
-// The in-game screen frame: the cursors, the hover token and the list of open windows.
-// Grows with the in-game interface.
+// The in-game screen frame: offered the broadcast events of a started game before the
+// countries, handed every input event, keeper of the cursor pictures and of the list of
+// open windows.
 #include <cstdint>
 
 #include "engine/DrawableList.h"
@@ -8,8 +9,9 @@
 
 class GameScreen : public UIElement {
  public:
-  GameScreen() = default;
-  ~GameScreen() override = default;
+  // The input handler: offers the event to the windows, top first; its result is the
+  // input event's result.
+  virtual int HandleInput(CKQEvent* event);
 
   // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
   int32_t ReloadCursors();
@@ -20,8 +22,6 @@ class GameScreen : public UIElement {
   void AddWindow(UIElement* window);
   void AddWindowFirst(UIElement* window);
   void RemoveWindow(UIElement* window);
-  // Offers an input event to the windows, top first.
-  virtual int HandleInput(CKQEvent* event);
   // Resets the screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;
   // True when some window drawn this frame covers the point.
@@ -29,9 +29,8 @@ class GameScreen : public UIElement {
 
   int32_t inactiveCursor = 0;
   int32_t activeCursor = 0;
-  // Set on every tick-loop event; the first screen element under the pointer takes it
-  // for its hover highlight.
-  bool hoverToken = true;
+  // Re-armed on every tick-loop event; the first element under the pointer takes it.
+  uint8_t hoverToken = 0;
   DrawableList windows;
 };
 

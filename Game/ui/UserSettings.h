@@ -22,6 +22,10 @@ class UserSettings {
 
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
+  // 0 (slowest) to 7 (fastest): the game clock's index into its speed table.
+  uint32_t gameSpeed = 3;
+  // 0..100; the music plays (value - 100) x 20 hundredths of a decibel, silent below 5.
+  int32_t musicVolume = 100;
 
  private:
   std::vector<ScenarioOption> options_;

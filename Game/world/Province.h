@@ -3,11 +3,48 @@
 // it through the province array, not through a registry.
 #include <cstdint>
 
+#include "core/GameDate.h"
 #include "core/Identity.h"
+#include "core/List.h"
+
+class Country;
+class Unit;
+
+// What holds a list of units: a province's land area or its port.
+struct UnitHolder {
+  List<Unit*> units;
+};
 
 class Province : public IdentifiedObject {
  public:
+  ~Province() override;
+
   uint32_t GetId() const { return typedId.id; }
+
+  // Makes the country the controller: the province moves between the two controllers'
+  // lists of controlled provinces and the change is dated today. The flag tells a
+  // conquest from a handing back.
+  void SetController(Country* country, uint8_t flag);
+  // Makes the country the owner; an old owner that held the province hands control over.
+  void ChangeOwner(Country* country, uint8_t flag);
+
+  // The port, created on first use; none until then.
+  UnitHolder* GetPort() const { return port; }
+  UnitHolder* CreatePort();
+  UnitHolder* GetUnitHolder() { return &units; }
+
+  bool IsAdjacent(uint32_t other) const { return adjacent.Contains(other); }
+  // 1 when the country draws supplies here (it or an ally controls the province), else 0.
+  int FindSupplySource(const Country* country) const;
+
+  Country* owner = nullptr;
+  Country* controller = nullptr;
+  GameDate controlDate;  // the last change of control
+  List<uint32_t> adjacent;
+
+ private:
+  UnitHolder units;
+  UnitHolder* port = nullptr;
 };
 
 // The records of all provinces, indexed by province id; none before the map exists.

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/CImage.h"
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -78,35 +78,35 @@ TEST_F(DialogTest, OpenedWithButtonHeldIsNotDraggedUntilPressedAgain) {
   Dialog d(&at, 96, 96, kFrameKind16);
   EXPECT_FALSE(d.dragging);
   SetPointer(400, 400);
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseLButtonHeld, 400, 400).get()), kNotHandled);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 400, 400).get()), kNotHandled);
   EXPECT_EQ(d.x, 200);
 
   // A press on it brings it to the top and grabs it.
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseLButtonDown, 210, 220).get()), kBringToTop);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, 210, 220).get()), kBringToTop);
   EXPECT_TRUE(d.dragging);
   SetPointer(310, 330);
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseLButtonHeld, 310, 330).get()), kConsumed);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 310, 330).get()), kConsumed);
   EXPECT_EQ(d.x, 300);
   EXPECT_EQ(d.y, 310);
 
   // Dragged past the corner, it stays on screen.
   SetPointer(1023, 767);
-  d.HandleEvent(Mouse(kEventMouseLButtonHeld, 1023, 767).get());
+  d.HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 1023, 767).get());
   EXPECT_EQ(d.x, 1024 - 96 - 1);
   EXPECT_EQ(d.y, 768 - 96 - 1);
 
   // Letting go ends the drag.
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseLButtonUp, d.x + 5, d.y + 5).get()), kConsumed);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSELBUP, d.x + 5, d.y + 5).get()), kConsumed);
   EXPECT_FALSE(d.dragging);
 }
 
 TEST_F(DialogTest, SwallowsMouseOnItAndClosesOnCloseAll) {
   const Point at{200, 200};
   Dialog d(&at, 96, 96, kFrameKind16);
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseMove, 200, 296).get()), kConsumed);  // edges included
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseMove, 199, 250).get()), kNotHandled);
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseLDoubleClick, 250, 250).get()), kConsumed);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 200, 296).get()), kConsumed);  // edges included
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 199, 250).get()), kNotHandled);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSELBDOUBLECLICK, 250, 250).get()), kConsumed);
   auto event = EventPtr(MakeInputEvent(76, 0, 0, 0, 0));
   EXPECT_EQ(d.HandleEvent(event.get()), kCloseMe);
 }

@@ -5,9 +5,9 @@
 #include "engine/Button.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -15,9 +15,9 @@ class DropDownTest : public WidgetFixture {
  protected:
   void Click(DropDown& d, int32_t x, int32_t y) {
     TheInputState.leftButtonDown = true;
-    d.HandleEvent(Mouse(kEventMouseLButtonDown, x, y).get());
+    d.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
     TheInputState.leftButtonDown = false;
-    d.HandleEvent(Mouse(kEventMouseLButtonUp, x, y).get());
+    d.HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get());
     d.HandleEvent(Tick().get());
   }
   void Open(DropDown& d) {
@@ -75,9 +75,9 @@ TEST_F(DropDownTest, PointerOutsideTheOpenBoxClosesIt) {
   d.AddItem("One", 1, true);
   Open(d);
   ASSERT_FALSE(d.IsCollapsed());
-  d.HandleEvent(Mouse(kEventMouseRButtonDown, 600, 600).get());
+  d.HandleEvent(Mouse(CKQEVT_MOUSERBDOWN, 600, 600).get());
   EXPECT_FALSE(d.IsCollapsed());
-  d.HandleEvent(Mouse(kEventMouseMove, 600, 600).get());
+  d.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 600, 600).get());
   EXPECT_TRUE(d.IsCollapsed());
   Open(d);
   Click(d, 600, 600);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/GenericButton.h"
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST_F(MessageDialogTest, ClosesItselfAfterItsTimeOut) {
 TEST_F(MessageDialogTest, DelayZeroClosesOnTheFirstEvent) {
   MessageDialog d("Now", 0);
   screen->RemoveWindow(&d);
-  EXPECT_EQ(d.HandleEvent(Mouse(kEventMouseMove, 0, 0).get()), kCloseMe);
+  EXPECT_EQ(d.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 0, 0).get()), kCloseMe);
 }
 
 TEST_F(MessageDialogTest, EnterOrAClickOnOkCloses) {
@@ -44,9 +44,9 @@ TEST_F(MessageDialogTest, EnterOrAClickOnOkCloses) {
   EXPECT_EQ(ok->y, e.y + e.height - ok->GetHeight() - 8);
   const int32_t cx = ok->x + ok->GetWidth() / 2, cy = ok->y + ok->GetHeight() / 2;
   TheInputState.leftButtonDown = true;
-  EXPECT_NE(e.HandleEvent(Mouse(kEventMouseLButtonDown, cx, cy).get()), kCloseMe);
+  EXPECT_NE(e.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get()), kCloseMe);
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(e.HandleEvent(Mouse(kEventMouseLButtonUp, cx, cy).get()), kCloseMe);
+  EXPECT_EQ(e.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get()), kCloseMe);
 }
 
 TEST_F(MessageDialogTest, SizedToTheWrappedText) {

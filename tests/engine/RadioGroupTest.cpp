@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -23,9 +23,9 @@ class RadioGroupTest : public WidgetFixture {
   void Click(RadioButton* b) {
     const int32_t cx = b->x + b->GetWidth() / 2, cy = b->y + b->GetHeight() / 2;
     TheInputState.leftButtonDown = true;
-    group.HandleEvent(Mouse(kEventMouseLButtonDown, cx, cy).get());
+    group.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
     TheInputState.leftButtonDown = false;
-    group.HandleEvent(Mouse(kEventMouseLButtonUp, cx, cy).get());
+    group.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
     group.HandleEvent(Tick().get());
   }
   int DownCount() const {

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -22,9 +22,9 @@ class SliderTest : public WidgetFixture {
   static void Press(Slider& s, Button* b) {
     const int32_t cx = b->x + b->GetWidth() / 2, cy = b->y + b->GetHeight() / 2;
     TheInputState.leftButtonDown = true;
-    s.HandleEvent(Mouse(kEventMouseLButtonDown, cx, cy).get());
+    s.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
     TheInputState.leftButtonDown = false;
-    s.HandleEvent(Mouse(kEventMouseLButtonUp, cx, cy).get());
+    s.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
   }
 };
 
@@ -57,10 +57,10 @@ TEST_F(SliderTest, UpperLimitStopsDragAtItsFractionAndDisablesIncrease) {
   Button* knob = s->knob;
   const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
   TheInputState.leftButtonDown = true;
-  s->HandleEvent(Mouse(kEventMouseLButtonDown, kx, ky).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, kx, ky).get());
   ASSERT_TRUE(knob->IsDown());
   SetPointer(200 + s->GetWidth(), ky);
-  EXPECT_EQ(s->HandleEvent(Mouse(kEventMouseLButtonHeld, 200 + s->GetWidth(), ky).get()), kConsumed);
+  EXPECT_EQ(s->HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 200 + s->GetWidth(), ky).get()), kConsumed);
   EXPECT_FLOAT_EQ(s->value, 50);
   EXPECT_TRUE(s->dragging);
   s->HandleEvent(Tick().get());
@@ -72,19 +72,19 @@ TEST_F(SliderTest, LockedKnobKeepsTheValue) {
   auto s = Make(0, 100, 40, 1);
   SliderKnob* knob = s->knob;
   const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
-  EXPECT_EQ(s->HandleEvent(Mouse(kEventMouseRButtonUp, kx, ky).get()), kConsumed);
+  EXPECT_EQ(s->HandleEvent(Mouse(CKQEVT_MOUSERBUP, kx, ky).get()), kConsumed);
   EXPECT_TRUE(knob->IsLocked());
   Press(*s, s->increaseButton);
   EXPECT_FLOAT_EQ(s->value, 40);
   EXPECT_TRUE(s->increaseButton->disabled);
   TheInputState.leftButtonDown = true;
-  s->HandleEvent(Mouse(kEventMouseLButtonDown, kx, ky).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, kx, ky).get());
   SetPointer(200, ky);
-  s->HandleEvent(Mouse(kEventMouseLButtonHeld, 200, ky).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 200, ky).get());
   EXPECT_FLOAT_EQ(s->value, 40);
   // A second right click unlocks it.
   TheInputState.leftButtonDown = false;
-  s->HandleEvent(Mouse(kEventMouseRButtonUp, kx, ky).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSERBUP, kx, ky).get());
   EXPECT_FALSE(knob->IsLocked());
 
   auto t = Make(0, 100, 40, 1);
@@ -114,9 +114,9 @@ TEST_F(SliderTest, EmptyRangeNeverDividesByZero) {
   EXPECT_FLOAT_EQ(s->value, 5);
   Button* knob = s->knob;
   TheInputState.leftButtonDown = true;
-  s->HandleEvent(Mouse(kEventMouseLButtonDown, knob->x + 2, knob->y + 2).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, knob->x + 2, knob->y + 2).get());
   SetPointer(500, 10);
-  s->HandleEvent(Mouse(kEventMouseLButtonHeld, 500, 10).get());
+  s->HandleEvent(Mouse(CKQEVT_MOUSELBHELD, 500, 10).get());
   EXPECT_TRUE(std::isfinite(s->value));
   EXPECT_FLOAT_EQ(s->value, 5);
 }

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -67,9 +67,9 @@ TEST_F(TextAreaTest, ClicksReportClickableLinesOnly) {
   a->AddLine("plain", 1, false, TypedId(), nullptr);
   a->AddLine("link", 2, true, TypedId(), "alternative");
   const int32_t firstY = a->top + 14 + 10;
-  EXPECT_EQ(a->HandleEvent(Mouse(kEventMouseLButtonUp, 50, firstY + 3).get()), kNotHandled);
+  EXPECT_EQ(a->HandleEvent(Mouse(CKQEVT_MOUSELBUP, 50, firstY + 3).get()), kNotHandled);
   EXPECT_EQ(a->clickedLine, -1);
-  EXPECT_EQ(a->HandleEvent(Mouse(kEventMouseLDoubleClick, 50, firstY + 14 + 3).get()), kConsumed);
+  EXPECT_EQ(a->HandleEvent(Mouse(CKQEVT_MOUSELBDOUBLECLICK, 50, firstY + 14 + 3).get()), kConsumed);
   EXPECT_EQ(a->clickedLine, 1);
   EXPECT_TRUE(a->doubleClicked);
   EXPECT_EQ(a->GetClickedValue(), 2);

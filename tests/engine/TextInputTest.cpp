@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "WidgetTestSupport.h"
+#include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
@@ -85,14 +85,14 @@ TEST_F(TextInputTest, TypingPastTheWidthScrollsAndHomeShowsTheStart) {
 TEST_F(TextInputTest, ClickOutsideUnfocusesAndKeysPassThrough) {
   auto t = Make(200, 20);
   const int32_t h = t->bottom - t->top;
-  EXPECT_EQ(t->HandleEvent(Mouse(kEventMouseLButtonUp, 500, 500).get()), kNotHandled);
+  EXPECT_EQ(t->HandleEvent(Mouse(CKQEVT_MOUSELBUP, 500, 500).get()), kNotHandled);
   EXPECT_FALSE(t->focused);
   EXPECT_FALSE(t->caretShown);
   EXPECT_EQ(t->HandleEvent(Key('a').get()), kNotHandled);
   EXPECT_STREQ(t->text.get(), "");
   // The rectangle's edges do not count.
-  EXPECT_EQ(t->HandleEvent(Mouse(kEventMouseLButtonUp, 100, 100 + h / 2).get()), kNotHandled);
-  EXPECT_EQ(t->HandleEvent(Mouse(kEventMouseLButtonUp, 150, 100 + h / 2).get()), kConsumed);
+  EXPECT_EQ(t->HandleEvent(Mouse(CKQEVT_MOUSELBUP, 100, 100 + h / 2).get()), kNotHandled);
+  EXPECT_EQ(t->HandleEvent(Mouse(CKQEVT_MOUSELBUP, 150, 100 + h / 2).get()), kConsumed);
   EXPECT_TRUE(t->focused);
   EXPECT_EQ(t->HandleEvent(Key('a').get()), kConsumed);
 }

@@ -1,86 +1,121 @@
 #pragma once
-// A 1024 x 768 display on the null backend over the generated data folder, with the
-// fonts, frame sets, button pieces, screen spans, a game screen and a manual timer.
-#include <gtest/gtest.h>
-
-#include <cstdint>
+// A display on the null backend with a game timer, a small font and a few button and
+// scroll-bar pictures written into the test's own data folder.
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
-#include "engine/Dialog.h"
-#include "engine/Display.h"
+#include "EngineTestSupport.h"
 #include "engine/Font.h"
-#include "engine/GenericButton.h"
 #include "engine/Input.h"
-#include "engine/Palette.h"
-#include "events/CKQEvent.h"
+#include "engine/SharedImage.h"
+#include "events/EventClasses.h"
 #include "events/GameTimer.h"
-#include "platform/DisplayBackend.h"
-#include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
-#include "ui/GameScreen.h"
+#include "events/Scheduler.h"
 
-namespace widgettest {
+namespace enginetest {
 
-using EventPtr = std::unique_ptr<CKQEvent>;
-
-inline EventPtr Mouse(uint16_t type, int32_t x, int32_t y) { return EventPtr(MakeInputEvent(type, 0, 0, x, y)); }
-inline EventPtr Key(int32_t code) { return EventPtr(MakeInputEvent(kEventKey, code, 0, 0, 0)); }
-inline EventPtr Wheel(int32_t notches, int32_t x, int32_t y) {
-  return EventPtr(MakeInputEvent(kEventMouseWheel, 0, static_cast<uint32_t>(notches), x, y));
-}
-inline EventPtr Tick() { return EventPtr(MakeInputEvent(kEventTimerTickLoop, 0, 0, 0, 0)); }
-
-class WidgetFixture : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
-    platform::ClearPathCache();
-    backend = std::make_unique<platform::NullDisplayBackend>(1024, 768, platform::kMasks565);
-    MainWindow = backend.get();
-    WindowedFlag = 0;
-    AppActiveFlag = 1;
-    Display::pixelFormat = kFormat565;
-    Display::colorKey = 0x07E0;
-    Display::Init(false);
-    ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
-    if (!GetFont("gfx\\fonts\\eurostilecond14.bmp")) LoadStartupFonts();
-    CreateDialogFrameSets();
-    CreateGenericButtonPieces();
-    CreateScreenSpans();
-    TheInputState = InputState{};
-    timer = std::make_unique<GameTimer>();
-    TheGameTimer = timer.get();
-    screen = std::make_unique<GameScreen>();
-    TheGameScreen = screen.get();
-    DialogCascadePosition = kCascadeStart;
+// A font bitmap W wide with 223 cells of H rows, all background (255), cells edited by
+// character code.
+struct FontBitmap {
+  int32_t w, h;
+  std::vector<std::vector<uint8_t>> rows;
+  FontBitmap(int32_t width, int32_t height, int32_t cells = 223)
+      : w(width), h(height), rows(size_t(cells) * height, std::vector<uint8_t>(width, 255)) {}
+  uint8_t& At(uint8_t code, int x, int y) { return rows[size_t(code - 0x21) * h + y][x]; }
+  // Ink of a level over every row of the first `width` columns.
+  void Block(uint8_t code, int width, uint8_t level = 1) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < width; ++x) At(code, x, y) = level;
   }
-
-  void TearDown() override {
-    TheGameScreen = nullptr;
-    screen.reset();
-    TheGameTimer = nullptr;
-    timer.reset();
-    DestroyScreenSpans();
-    DestroyGenericButtonPieces();
-    DestroyDialogFrameSets();
-    Display::Shutdown();
-    DeleteAllPalettes();
-    Display::currentPalette = nullptr;
-    MainWindow = nullptr;
+  std::vector<uint8_t> Bmp() const {
+    BmpSpec s;
+    s.width = w;
+    s.height = int32_t(rows.size());
+    s.colours = GreyTable();
+    s.pixelData = Rows8(rows);
+    return MakeBmp(s);
   }
-
-  void SetTicks(uint32_t ticks) { timer->totalTickCounter = ticks; }
-  void SetPointer(int32_t x, int32_t y) {
-    TheInputState.pointerX = x;
-    TheInputState.pointerY = y;
-  }
-  static uint16_t& ScreenPixel(int32_t x, int32_t y) {
-    return reinterpret_cast<uint16_t*>(Display::backBuffer->surface + static_cast<size_t>(y) * Display::backBuffer->pitch)[x];
-  }
-
-  std::unique_ptr<platform::NullDisplayBackend> backend;
-  std::unique_ptr<GameTimer> timer;
-  std::unique_ptr<GameScreen> screen;
 };
 
-}  // namespace widgettest
+// Glyph widths of the test font (cell 8 x 10): most characters 6, '.' 2, '%' 5,
+// '\' 4, the escape byte 7; 'x' is one ink pixel in a 3-pixel advance.
+inline FontBitmap TestFontBitmap() {
+  FontBitmap f(8, 10);
+  for (int c = 0x21; c <= 0xFF; ++c) f.Block(uint8_t(c), 6);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 8; ++x) {
+      f.At('.', x, y) = 255;
+      f.At('%', x, y) = 255;
+      f.At('\\', x, y) = 255;
+      f.At(0xA7, x, y) = 255;
+      f.At('x', x, y) = 255;
+    }
+  f.Block('.', 2);
+  f.Block('%', 5);
+  f.Block('\\', 4);
+  f.Block(0xA7, 7);
+  f.At('x', 0, 0) = 1;
+  f.At('x', 2, 0) = 0;
+  return f;
+}
+
+// 24-bit picture of `frames` frames side by side, frame k filled with colour (k * 40, 0, 0)
+// except a key-green column at x = 0 of every frame.
+inline std::vector<uint8_t> FramesBmp(int32_t frameWidth, int32_t h, int32_t frames) {
+  BmpSpec s;
+  s.width = frameWidth * frames;
+  s.height = h;
+  s.bits = 24;
+  const size_t row = (size_t(s.width) * 3 + 3) & ~size_t{3};
+  for (int y = 0; y < h; ++y) {
+    std::vector<uint8_t> line(row, 0);
+    for (int x = 0; x < s.width; ++x) {
+      const int k = x / frameWidth;
+      const bool key = x % frameWidth == 0;
+      line[x * 3] = 0;
+      line[x * 3 + 1] = key ? 255 : 0;
+      line[x * 3 + 2] = key ? 0 : uint8_t(40 + k * 40);
+    }
+    s.pixelData.insert(s.pixelData.end(), line.begin(), line.end());
+  }
+  return MakeBmp(s);
+}
+
+class WidgetFixture : public DisplayFixture {
+ protected:
+  void SetUp() override {
+    DisplayFixture::SetUp();
+    OpenDisplay();
+    timer = std::make_unique<GameTimer>();
+    TheGameTimer = timer.get();
+    TheInputState = InputState();
+    WriteFile(dir / "gfx" / "fonts" / "test.bmp", TestFontBitmap().Bmp());
+    ASSERT_TRUE(font.Load("gfx\\fonts\\test.bmp", 10));
+    WriteFile(dir / "gfx" / "dummy.bmp", FramesBmp(8, 8, 1));
+    WriteFile(dir / "gfx" / "btn.bmp", FramesBmp(20, 10, 4));
+    WriteFile(dir / "gfx" / "arrow.bmp", FramesBmp(10, 10, 4));
+    WriteFile(dir / "gfx" / "bar.bmp", FramesBmp(10, 6, 4));
+  }
+  void TearDown() override {
+    TheScheduler->RunInput();
+    TheGameTimer = nullptr;
+    DisplayFixture::TearDown();
+  }
+
+  static std::unique_ptr<CKQEvent> Mouse(uint16_t type, int32_t x, int32_t y, uint32_t param = 0) {
+    return std::unique_ptr<CKQEvent>(MakeInputEvent(type, 0, param, x, y));
+  }
+  static std::unique_ptr<CKQEvent> Key(int32_t code) {
+    return std::unique_ptr<CKQEvent>(MakeInputEvent(CKQEVT_KEYUP, code, 0, 0, 0));
+  }
+  static std::unique_ptr<CKQEvent> Tick() {
+    return std::make_unique<SimpleEvent>(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
+  }
+
+  std::unique_ptr<GameTimer> timer;
+  Font font;
+};
+
+}  // namespace enginetest

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "DataFolder.h"
+#include "FilmModule.h"
 #include "Fonts.h"
 #include "Palettes.h"
 #include "Pictures.h"
@@ -28,11 +29,9 @@ int main(int argc, char** argv) {
     sample::WriteFrontEnd(out);
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
+    sample::WriteFilms(out);
 #if QOR_SAMPLE_WORLD
-    {
-      using namespace sample;  // found whether the world module's entry is global or ours
-      WriteWorld(out.Root());
-    }
+    WriteWorld(out.Root());
 #endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());

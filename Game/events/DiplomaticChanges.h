@@ -1,0 +1,26 @@
+#pragma once
+// The diplomatic state changes that the handlers of executing events make on every machine:
+// joining and leaving groups, separate peace, and provinces going back to their owners or
+// passing to their occupiers. Country::MakePeaceWith and Country::BeginWarWith belong here too.
+#include <cstdint>
+
+#include "core/TypedId.h"
+
+class CountryGroup;
+class WarScoreTable;
+
+// One side of a war as a peace sees it.
+struct PeaceParty {
+  CountryGroup* side = nullptr;
+  WarScoreTable* scores = nullptr;
+  uint8_t separate = 0;
+  uint32_t country = 0;
+};
+
+void AddCountryToGroup(const TypedId& group, uint32_t country, uint8_t recompute);
+void RemoveCountryFromGroup(const TypedId& group, uint32_t country);
+// The leaving side's country makes peace with every member of the other side and then
+// leaves its own side.
+void MakeSeparatePeace(const PeaceParty& leaving, const PeaceParty& other);
+void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner);
+void AnnexOccupiedProvinces(uint32_t owner, uint32_t occupier);

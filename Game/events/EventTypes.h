@@ -1,0 +1,112 @@
+#pragma once
+// Numbers of the event types that the event system itself routes or raises. The catalogue's
+// names carry leading underscores, which C++ reserves, so the constants drop them.
+#include <cstdint>
+
+inline constexpr uint16_t CKQEVT_BOOTUP_READY = 11;
+
+// Keyboard and mouse input.
+inline constexpr uint16_t CKQEVT_MOUSEWHEEL = 12;
+inline constexpr uint16_t CKQEVT_MOUSEMOVE = 13;
+inline constexpr uint16_t CKQEVT_MOUSELBUP = 14;
+inline constexpr uint16_t CKQEVT_MOUSERBUP = 15;
+inline constexpr uint16_t CKQEVT_MOUSELBDOWN = 17;
+inline constexpr uint16_t CKQEVT_MOUSERBDOWN = 18;
+inline constexpr uint16_t CKQEVT_MOUSELBHELD = 19;
+inline constexpr uint16_t CKQEVT_MOUSELBDOUBLECLICK = 20;
+inline constexpr uint16_t CKQEVT_KEYUP = 22;  // made when a key goes down or a character is typed
+inline constexpr uint16_t CKQEVT_TOGGLE_CONSOLE = 80;
+
+inline constexpr uint16_t CKQEVT_TIMER_HOUR = 23;
+inline constexpr uint16_t CKQEVT_TIMER_DAY = 24;
+inline constexpr uint16_t CKQEVT_TIMER_MONTH = 25;
+inline constexpr uint16_t CKQEVT_TIMER_YEAR = 26;
+inline constexpr uint16_t CKQEVT_TIMER_TICK_LOOP = 27;
+inline constexpr uint16_t CKQEVT_TICK_ANIMATIONS = 28;
+inline constexpr uint16_t CKQEVT_GAME_STARTED = 77;
+inline constexpr uint16_t CKQEVT_GAME_END = 78;
+inline constexpr uint16_t CKQEVT_GAME_WINNER = 79;
+inline constexpr uint16_t CKQEVT_EYR_ADD_ANOTHER_YEAR = 156;
+inline constexpr uint16_t CKQEVT_EXECUTE_EVENT = 160;
+inline constexpr uint16_t CKQEVT_KILL = 173;
+inline constexpr uint16_t CKQEVT_START_GAME_TIMER = 294;
+inline constexpr uint16_t CKQEVT_PLAYER_START = 295;
+inline constexpr uint16_t CKQEVT_TIMER_DATE = 301;
+inline constexpr uint16_t CKQEVT_PING = 302;
+
+// Requests and the changes that every machine applies directly.
+inline constexpr uint16_t CKQEVT_REDEPLOY_UNIT = 54;
+inline constexpr uint16_t CKQEVT_REQUEST_DISBAND_UNIT = 64;
+inline constexpr uint16_t CKQEVT_REQUEST_MERGE = 73;
+inline constexpr uint16_t CKQEVT_REQ_CHANGE_POLICY = 97;
+inline constexpr uint16_t CKQEVT_CREATE_ARMY = 102;
+inline constexpr uint16_t CKQEVT_CREATE_AIR = 103;
+inline constexpr uint16_t CKQEVT_CREATE_FLEET = 105;
+inline constexpr uint16_t CKQEVT_CREATE_DIVISION = 106;
+inline constexpr uint16_t CKQEVT_ADD_DIVISION = 107;
+inline constexpr uint16_t CKQEVT_KILL_DIVISION = 108;
+inline constexpr uint16_t CKQEVT_REMOVE_DIVISION = 109;
+inline constexpr uint16_t CKQEVT_ADD_BRIGADE = 112;
+inline constexpr uint16_t CKQEVT_REMOVE_BRIGADE = 113;
+inline constexpr uint16_t CKQEVT_CREATE_CONVOY = 135;
+inline constexpr uint16_t CKQEVT_SET_UNIT_CONTROL = 136;
+inline constexpr uint16_t CKQEVT_DIPLOMATIC_EVENT = 137;
+inline constexpr uint16_t CKQEVT_REQUEST_INVESTMENT_CHANGE = 154;
+inline constexpr uint16_t CKQEVT_SET_SEND_DATE = 167;
+inline constexpr uint16_t CKQEVT_ENABLE_GODMODE = 170;
+inline constexpr uint16_t CKQEVT_DISABLE_GODMODE = 171;
+inline constexpr uint16_t CKQEVT_CREATE_ALLIANCE = 183;
+inline constexpr uint16_t CKQEVT_REQ_OFFER_ANNEXATION = 193;
+inline constexpr uint16_t CKQEVT_REQ_SET_ANNEXATION = 194;
+inline constexpr uint16_t CKQEVT_REQ_DECLINE_ANNEXATION = 195;
+inline constexpr uint16_t CKQEVT_REQ_DESTROY_ALLIANCE = 196;
+inline constexpr uint16_t CKQEVT_REQ_JOIN_ALLIANCE = 197;
+inline constexpr uint16_t CKQEVT_REQ_LEAVE_ALLIANCE = 198;
+inline constexpr uint16_t CKQEVT_REQ_INVITE_ALLIANCE = 199;
+inline constexpr uint16_t CKQEVT_REQ_ASKJOIN_ALLIANCE = 200;
+inline constexpr uint16_t CKQEVT_REQ_BANNED_FROM_ALLIANCE = 201;
+inline constexpr uint16_t CKQEVT_REQ_DECLINE_ALLIANCE_OFFER = 202;
+inline constexpr uint16_t CKQEVT_REQ_DECLINE_ALLIANCE_JOIN = 203;
+inline constexpr uint16_t CKQEVT_REQ_ACCEPT_PEACE = 204;
+inline constexpr uint16_t CKQEVT_REQ_DECLINE_PEACE = 205;
+inline constexpr uint16_t CKQEVT_REQ_CREATE_PEACE_OFFER = 206;
+inline constexpr uint16_t CKQEVT_REQ_SETUP_WAR = 207;
+inline constexpr uint16_t CKQEVT_REQ_GUARANTEE = 208;  // the catalogue has no name for it
+inline constexpr uint16_t CKQEVT_SEND_TO_CONVOYS = 229;
+inline constexpr uint16_t CKQEVT_LOAD_ON_SHIP = 230;
+inline constexpr uint16_t CKQEVT_LOAD_PARATROOPER = 231;
+inline constexpr uint16_t CKQEVT_UNLOAD_PARATROOPER = 232;
+inline constexpr uint16_t CKQEVT_CONVOY_REQ_PATH = 241;
+inline constexpr uint16_t CKQEVT_ACTIVATE_TEAM = 244;
+inline constexpr uint16_t CKQEVT_LOAD_NUKE = 245;
+inline constexpr uint16_t CKQEVT_UNLOAD_NUKE = 246;
+inline constexpr uint16_t CKQEVT_REQ_INSULT = 247;
+inline constexpr uint16_t CKQEVT_REQ_CLAIM_THRONE = 248;
+inline constexpr uint16_t CKQEVT_REQ_OFFER_MILITARY_ACCESS = 249;
+inline constexpr uint16_t CKQEVT_REQ_ACCEPT_MILITARY_ACCESS = 250;
+inline constexpr uint16_t CKQEVT_REQ_DECLINE_MILITARY_ACCESS = 251;
+inline constexpr uint16_t CKQEVT_REQ_CANCEL_MILITARY_ACCESS = 252;
+inline constexpr uint16_t CKQEVT_REQ_REVOKE_MILITARY_ACCESS = 253;
+inline constexpr uint16_t CKQEVT_REQ_WARNING = 254;
+inline constexpr uint16_t CKQEVT_LIBERATE_VASSAL = 263;
+inline constexpr uint16_t CKQEVT_REPLACE_LEADER = 265;
+inline constexpr uint16_t CKQEVT_REQUEST_CANCEL_CONSTRUCTION = 267;
+inline constexpr uint16_t CKQEVT_CHANGE_MINISTER = 291;
+inline constexpr uint16_t CKQEVT_ADD_MINISTER = 293;
+inline constexpr uint16_t CKQEVT_START_DEVELOPMENT = 311;
+inline constexpr uint16_t CKQEVT_DEPLOY_DEVELOPMENT = 312;
+inline constexpr uint16_t CKQEVT_CANCEL_DEVELOPMENT = 313;
+inline constexpr uint16_t CKQEVT_DEPLOY_TO_POOL = 316;
+inline constexpr uint16_t CKQEVT_PROMOTE_LEADER = 317;
+inline constexpr uint16_t CKQEVT_SUPPLIES = 345;
+inline constexpr uint16_t CKQEVT_OIL = 346;
+inline constexpr uint16_t CKQEVT_PRIO_DEVELOPMENT = 382;
+inline constexpr uint16_t CKQEVT_PRIO_PROJECT = 383;
+inline constexpr uint16_t CKQEVT_START_PROJECT = 384;
+inline constexpr uint16_t CKQEVT_CANCEL_PROJECT = 385;
+inline constexpr uint16_t CKQEVT_PAST_ELECTION = 389;
+inline constexpr uint16_t CKQEVT_PRIO_UNIT = 423;
+inline constexpr uint16_t CKQEVT_CAN_REINFORCE_UNIT = 424;
+inline constexpr uint16_t CKQEVT_CAN_UPGRADE_UNIT = 425;
+inline constexpr uint16_t CKQEVT_PRIO_CONVOY = 429;
+inline constexpr uint16_t CKQEVT_START_OFFENSIVE = 435;

@@ -1,0 +1,79 @@
+#include "events/GameClock.h"
+
+#include "core/Identity.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "platform/GameRandom.h"
+#include "shell/Shell.h"
+#include "ui/UserSettings.h"
+
+void GameClock::Tick() {
+  GameTimer* timer = TheGameTimer;
+  if (!timer) return;
+  const uint32_t snapshot = timer->runningTicks.load(std::memory_order_acquire);
+  if (TheUserSettings) {
+    const uint32_t speed = TheUserSettings->gameSpeed;
+    timer->ticksPerHour = kTicksPerHour[speed < 8 ? speed : 7];
+  }
+
+  const uint32_t total = timer->totalTicks.load(std::memory_order_acquire);
+  const auto delta = static_cast<int32_t>(total - timer->totalTicksSeen);
+  timer->totalTicksSeen = total;
+  if (delta <= 0) return;
+
+  auto* animation = new TickAnimationsEvent(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
+  animation->Record().ticks = static_cast<uint32_t>(delta);
+  ExecEvent(animation);
+
+  if (!IsAuthority()) return;
+
+  // While a dated event is due and not yet run the clock waits for the queue; the ticks
+  // that pass meanwhile are dropped, not caught up.
+  CKQEvent* next = TheScheduler->PeekDated();
+  if (!next || next->GetPayload()->stamp.IsAfter(timer->date))
+    timer->hourFraction += static_cast<float>(snapshot - timer->runningTicksTaken) /
+                           static_cast<float>(timer->ticksPerHour);
+  timer->runningTicksTaken = snapshot;
+
+  int hours = static_cast<int>(timer->hourFraction);
+  if (hours <= 0) return;
+  timer->hourFraction -= static_cast<float>(hours);
+  // One game hour per frame at most; the rest is dropped.
+  hours = 1;
+
+  auto* timerDate = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
+  timerDate->Record().hours = static_cast<uint32_t>(hours);
+  timerDate->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+  PostEventNetLocal(timerDate);
+}
+
+namespace {
+void RaiseDateEvent(uint16_t type, const GameDate& date) {
+  auto* event = new TimerDayEvent(type, kBroadcastId);
+  event->Record().date = date;
+  ExecEvent(event);
+}
+}  // namespace
+
+void GameClock::AdvanceDate(int hours) {
+  GameTimer* timer = TheGameTimer;
+  if (!timer) return;
+  GameDate& date = timer->date;
+  const GameDate before = date;
+  date.AddHours(hours);
+  if (date.IsAfter(kLastDate)) {
+    date = kLastDate;
+    return;
+  }
+  if (kFirstDate.IsAfter(date)) date = kFirstDate;
+
+  if (date.day != before.day) RaiseDateEvent(CKQEVT_TIMER_DAY, date);
+  if (date.month != before.month) RaiseDateEvent(CKQEVT_TIMER_MONTH, date);
+  if (date.year != before.year) {
+    RaiseDateEvent(CKQEVT_TIMER_YEAR, date);
+    ExecEvent(new SimpleEvent(CKQEVT_EYR_ADD_ANOTHER_YEAR, kBroadcastId));
+  }
+}

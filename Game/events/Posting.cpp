@@ -1,0 +1,106 @@
+#include "events/Posting.h"
+
+#include "events/CKQEvent.h"
+#include "events/Scheduler.h"
+#include "shell/Shell.h"
+
+namespace {
+
+void SetFlags(CKQEvent* event, uint8_t send, uint8_t local) {
+  event->sendFlag = send;
+  event->localFlag = local;
+}
+
+// A creator's send flag survives on the authority: the event is then delivered and sent.
+void SetByAuthorityKeepingSend(CKQEvent* event) {
+  event->localFlag = 0;
+  if (IsAuthority())
+    event->localFlag = 1;
+  else
+    event->sendFlag = 1;
+}
+
+void Stamp(CKQEvent* event, const GameDate& date) { event->GetPayload()->stamp = date; }
+
+int RunAndDelete(CKQEvent* event) {
+  int result = event->Process();
+  delete event;
+  return result;
+}
+
+}  // namespace
+
+void PostEventLocal(CKQEvent* event) {
+  if (!event) return;
+  SetFlags(event, 0, 1);
+  TheScheduler->Post(event, true);
+}
+
+void PostEventLocalAt(CKQEvent* event, const GameDate& date) {
+  if (!event) return;
+  SetFlags(event, 0, 1);
+  Stamp(event, date);
+  TheScheduler->Post(event, false);
+}
+
+void PostEventNetLocalAt(CKQEvent* event, const GameDate& date) {
+  if (!event) return;
+  SetFlags(event, 1, 1);
+  Stamp(event, date);
+  TheScheduler->Post(event, false);
+}
+
+void PostEventByAuthorityAt(CKQEvent* event, const GameDate& date) {
+  if (!event) return;
+  SetByAuthorityKeepingSend(event);
+  Stamp(event, date);
+  TheScheduler->Post(event, false);
+}
+
+void PostEventNetLocal(CKQEvent* event) {
+  if (!event) return;
+  SetFlags(event, 1, 1);
+  TheScheduler->Post(event, true);
+}
+
+void PostEventByAuthority(CKQEvent* event) {
+  if (!event) return;
+  if (IsAuthority())
+    SetFlags(event, 0, 1);
+  else
+    SetFlags(event, 1, 0);
+  TheScheduler->Post(event, true);
+}
+
+void PostEvent(CKQEvent* event) {
+  if (event) TheScheduler->Post(event, true);
+}
+
+int ExecEventNetLocal(CKQEvent* event) {
+  if (!event) return 0;
+  SetFlags(event, 1, 1);
+  return RunAndDelete(event);
+}
+
+int ExecEventByAuthority(CKQEvent* event) {
+  if (!event) return 0;
+  SetByAuthorityKeepingSend(event);
+  return RunAndDelete(event);
+}
+
+int ExecEventNetOnly(CKQEvent* event) {
+  if (!event) return 0;
+  SetFlags(event, 1, 0);
+  return RunAndDelete(event);
+}
+
+int ExecEvent(CKQEvent* event) {
+  if (!event) return 0;
+  return RunAndDelete(event);
+}
+
+int CKQEvent::ProcessAtCurrentDate(CKQEvent* event) {
+  if (!event) return 0;
+  Stamp(event, GetGameDate());
+  return event->Process();
+}

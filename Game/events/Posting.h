@@ -1,0 +1,29 @@
+#pragma once
+// The posting helpers: the only way code hands an event to the event system. Each fixes the
+// routing flags, whether the event is queued or run now, and whether it is stamped. All take
+// ownership of the event.
+#include "core/GameDate.h"
+
+class CKQEvent;
+
+// Queued, immediate: delivered here only.
+void PostEventLocal(CKQEvent* event);
+// Queued for the date: delivered here only.
+void PostEventLocalAt(CKQEvent* event, const GameDate& date);
+// Queued for the date: sent to the other players and delivered here.
+void PostEventNetLocalAt(CKQEvent* event, const GameDate& date);
+// Queued for the date: delivered here on the authority (keeping a send flag its creator
+// set), only sent to the host elsewhere.
+void PostEventByAuthorityAt(CKQEvent* event, const GameDate& date);
+// Queued, immediate: sent and delivered here.
+void PostEventNetLocal(CKQEvent* event);
+// Queued, immediate: delivered here on the authority, only sent to the host elsewhere.
+void PostEventByAuthority(CKQEvent* event);
+// Queued, immediate, with the flags as built.
+void PostEvent(CKQEvent* event);
+
+// The run helpers process the event at once, delete it and return what Process returned.
+int ExecEventNetLocal(CKQEvent* event);
+int ExecEventByAuthority(CKQEvent* event);
+int ExecEventNetOnly(CKQEvent* event);
+int ExecEvent(CKQEvent* event);

@@ -1,0 +1,106 @@
+#include "events/Scheduler.h"
+
+#include "core/Log.h"
+#include "events/NetworkEvent.h"
+#include "events/Posting.h"
+#include "net/NetSession.h"
+#include "shell/Shell.h"
+
+namespace {
+Scheduler g_scheduler;
+}  // namespace
+
+Scheduler* TheScheduler = &g_scheduler;
+
+Scheduler::~Scheduler() {
+  Clear();
+  for (auto* n = outgoing.GetHead(); n; n = n->next) delete n->value;
+  outgoing.RemoveAll();
+  for (auto* n = input.GetHead(); n; n = n->next) delete n->value;
+  input.RemoveAll();
+}
+
+void Scheduler::Post(CKQEvent* event, bool isImmediate) {
+  if (!event) return;
+  const GameDate& stamp = event->GetPayload()->stamp;
+  // The hour does not count: an event stamped with an hour alone is immediate.
+  if (!isImmediate && (stamp.year * 12 + stamp.month) * 30 + stamp.day >= 1)
+    Insert(event);
+  else
+    immediate.AddTail(event);
+}
+
+CKQEvent* Scheduler::GetNextDue() {
+  if (auto* head = immediate.GetHead()) {
+    CKQEvent* event = head->value;
+    immediate.RemoveNode(head);
+    return event;
+  }
+  CKQEvent* top = Top();
+  if (top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return Pop();
+  return nullptr;
+}
+
+bool Scheduler::RunOne() {
+  CKQEvent* event = GetNextDue();
+  if (!event) return false;
+  ExecEvent(event);
+  return true;
+}
+
+void Scheduler::RunAll() {
+  while (RunOne()) {
+  }
+}
+
+CKQEvent* Scheduler::PeekNext() const {
+  if (auto* head = immediate.GetHead()) return head->value;
+  return Top();
+}
+
+void Scheduler::ForEach(const Visitor& visitor) {
+  for (auto* n = immediate.GetHead(); n; n = n->next) visitor(n->value);
+  Visit(visitor);
+}
+
+uint32_t Scheduler::RemoveMatching(uint32_t eventType, const TypedId& receiver, const Predicate& predicate) {
+  uint32_t removed = 0;
+  ForEach([&](CKQEvent* event) {
+    EventPayload* p = event->GetPayload();
+    if (event->GetType() != eventType || p->receiver != receiver) return;
+    if (predicate && !predicate(event)) return;
+    DebugTrace("Scheduler: Event removed! (%s, Receiver %d.%d, Timestamp %d-%d-%d\n", event->GetName(),
+               p->receiver.type, static_cast<int>(p->receiver.id), p->stamp.year, p->stamp.month, p->stamp.day);
+    p->receiver = kNullId;
+    ++removed;
+  });
+  return removed;
+}
+
+void Scheduler::Clear() {
+  for (auto* n = immediate.GetHead(); n; n = n->next) delete n->value;
+  immediate.RemoveAll();
+  while (CKQEvent* event = Pop()) delete event;
+}
+
+void Scheduler::QueueOutgoing(NetworkEvent* copy) {
+  if (copy) outgoing.AddTail(copy);
+}
+
+void Scheduler::SendOutgoing() {
+  for (auto* n = outgoing.GetHead(); n; n = n->next) {
+    if (TheNetSession && TheNetSession->active) CKQEvent::ProcessAtCurrentDate(n->value);
+    delete n->value;
+  }
+  outgoing.RemoveAll();
+}
+
+void Scheduler::QueueInput(CKQEvent* event) {
+  if (event) input.AddTail(event);
+}
+
+void Scheduler::RunInput() {
+  // Input queued by a handler during the walk is appended behind it and runs too.
+  for (auto* n = input.GetHead(); n; n = n->next) ExecEvent(n->value);
+  input.RemoveAll();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The one event queue of the game: a dated heap of events due at a game date, a first-in
+// first-out list of immediate events, the network copies waiting for the end of the frame
+// and the input events waiting for the next frame. Every machine of a game must run the
+// same dated events in the same order, so the heap's rules for equal stamps are fixed.
+#include <cstdint>
+#include <functional>
+
+#include "core/FloatHeap.h"
+#include "core/List.h"
+#include "events/CKQEvent.h"
+
+class NetworkEvent;
+
+// Strictly earlier stamp first; an equal stamp never rises above its parent.
+struct EventStampLess {
+  bool operator()(const CKQEvent* a, const CKQEvent* b) const {
+    return !a->GetPayload()->stamp.IsNotBefore(b->GetPayload()->stamp);
+  }
+};
+
+using DatedHeap = TreeHeap<CKQEvent, EventStampLess>;
+
+class Scheduler : public DatedHeap {
+ public:
+  using Visitor = std::function<void(CKQEvent*)>;
+  using Predicate = std::function<bool(CKQEvent*)>;
+
+  Scheduler() = default;
+  // Deletes whatever is still queued.
+  ~Scheduler() override;
+
+  // Takes ownership. A stamp without day, month and year is queued as immediate.
+  void Post(CKQEvent* event, bool immediate);
+
+  // The immediate head, else the heap top once the game date has reached it; the caller
+  // owns the result. Null when nothing is due.
+  CKQEvent* GetNextDue();
+  // Runs one due event; false when none was due.
+  bool RunOne();
+  void RunAll();
+
+  CKQEvent* PeekNext() const;
+  CKQEvent* PeekDated() const { return Top(); }
+  uint32_t GetTotalCount() const { return immediate.GetCount() + GetCount(); }
+  bool IsIdle() const { return immediate.IsEmpty() && IsEmpty(); }
+  bool IsImmediateEmpty() const { return immediate.IsEmpty(); }
+
+  // Every queued event: the immediate list from head to tail, then the heap in pre-order.
+  // The visitor may change events but must not add or remove any.
+  void ForEach(const Visitor& visitor);
+
+  // Gives every queued event of this type and receiver that the predicate accepts (an
+  // empty predicate accepts all) the null receiver, so that it is dropped when it runs.
+  // The events stay queued. Returns how many were neutralised.
+  uint32_t RemoveMatching(uint32_t eventType, const TypedId& receiver, const Predicate& predicate);
+
+  // Deletes every immediate and dated event. Outgoing copies and input stay.
+  void Clear();
+
+  void QueueOutgoing(NetworkEvent* copy);
+  // Sends each copy when a session is active, then deletes it either way.
+  void SendOutgoing();
+  uint32_t GetOutgoingCount() const { return outgoing.GetCount(); }
+
+  void QueueInput(CKQEvent* event);
+  void RunInput();
+  uint32_t GetInputCount() const { return input.GetCount(); }
+
+ private:
+  List<CKQEvent*> immediate;
+  List<NetworkEvent*> outgoing;
+  List<CKQEvent*> input;
+};
+
+// The scheduler of this machine: a static object made before start-up. Tests that run two
+// machines in one process point it at each machine's own scheduler in turn.
+extern Scheduler* TheScheduler;

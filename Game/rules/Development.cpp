@@ -1,0 +1,8 @@
+#include "rules/Development.h"
+
+Development::Development(const TypedId& id) {
+  if (id.IsNull())
+    AssignNewId();
+  else
+    SetId(id);
+}

@@ -1,0 +1,23 @@
+#include "rules/SessionReceiver.h"
+
+
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameClock.h"
+#include "events/Posting.h"
+
+SessionReceiver* TheSessionReceiver = nullptr;
+
+int SessionReceiver::HandleEvent(CKQEvent* event) {
+  if (event->GetType() != CKQEVT_TIMER_DATE || event->GetSize() < sizeof(TimerHourPayload)) return 0;
+  const auto& timerDate = *reinterpret_cast<const TimerHourPayload*>(event->GetPayload());
+  randomValue = timerDate.randomValue;
+  for (uint32_t i = 0; i < timerDate.hours; ++i) {
+    GameClock::AdvanceDate(1);
+    auto* hour = new TimerHourEvent(CKQEVT_TIMER_HOUR, kBroadcastId);
+    hour->Record().hours = timerDate.hours;
+    hour->Record().randomValue = timerDate.randomValue;
+    ExecEvent(hour);
+  }
+  return 3;
+}

@@ -1,0 +1,3 @@
+#include "ui/InGameMenu.h"
+
+InGameMenu* TheInGameMenu = nullptr;

@@ -1,0 +1,5 @@
+#include "world/Map.h"
+
+Map* TheMap = nullptr;
+
+int Map::HandleEvent(CKQEvent* /*event*/) { return 0; }

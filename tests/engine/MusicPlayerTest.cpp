@@ -1,0 +1,173 @@
+#include "engine/MusicPlayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/PathResolver.h"
+#include "platform/RecordingAudioBackend.h"
+#include "shell/MusicSettings.h"
+#include "support/TestDir.h"
+#include "ui/UserSettings.h"
+
+namespace {
+
+class MusicPlayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = qortest::FreshDir();
+    std::filesystem::create_directories(dir / "Music");
+    platform::SetDataRoot(dir.string());
+    platform::ClearPathCache();
+    FirstTrackPending = true;
+    MusicSwitchedOff = false;
+  }
+  void TearDown() override {
+    platform::SetDataRoot(".");
+    platform::ClearPathCache();
+    TheUserSettings = nullptr;
+  }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / "Music" / name, std::ios::binary) << text;
+    platform::ClearPathCache();
+  }
+  void Remove(const std::string& name) {
+    std::filesystem::remove(dir / "Music" / name);
+    platform::ClearPathCache();
+  }
+  std::string Names(int32_t n) {
+    std::string all;
+    for (auto* node = player.playlists[n].GetHead(); node; node = node->next) all += std::string(node->value) + ";";
+    return all;
+  }
+
+  std::filesystem::path dir;
+  platform::RecordingAudioBackend audio;
+  MusicPlayer player{&audio};
+};
+
+}  // namespace
+
+TEST_F(MusicPlayerTest, PlaylistKeepsLinesLongerThanTwoCharacters) {
+  Write("war.txt", "ab\r\nabc\r\n\r\niron_tide\nx\nlast_line_without_end");
+  player.LoadPlaylist(MusicPlayer::kWar, "war.txt");
+  EXPECT_EQ(Names(MusicPlayer::kWar), "abc;iron_tide;last_line_without_end;");
+  player.LoadPlaylist(MusicPlayer::kWar, "missing.txt");
+  EXPECT_TRUE(player.playlists[MusicPlayer::kWar].IsEmpty());
+  player.LoadPlaylist(7, "war.txt");  // no such list
+  player.LoadPlaylist(-1, "war.txt");
+}
+
+TEST_F(MusicPlayerTest, FirstTrackIsTheFirstEntryAndPlaysAtTheUserVolume) {
+  UserSettings settings;
+  settings.musicVolume = 50;
+  TheUserSettings = &settings;
+  Write("lobby.txt", "abc\r\ndef\r\n");
+  Write("abc.mp3", "not really");
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  player.PlayNextTrack();
+  EXPECT_EQ(std::filesystem::path(audio.musicPath), dir / "Music" / "abc.mp3");
+  EXPECT_TRUE(audio.musicRunning);
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+  EXPECT_EQ(audio.musicVolume, -1000);
+  EXPECT_FALSE(FirstTrackPending);
+}
+
+TEST_F(MusicPlayerTest, EmptyListGivesNoMusic) {
+  player.PlayNextTrack();
+  EXPECT_EQ(audio.musicOpens, 0);
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  // The war list is chosen but empty and there is no default track.
+  EXPECT_EQ(player.ChoosePlaylist(MusicPlayer::kWar), MusicPlayer::kWar);
+  player.defaultTrack = "abc";
+  Write("abc.mp3", "x");
+  player.PlayNextTrack();
+  EXPECT_EQ(audio.musicOpens, 1);
+}
+
+TEST_F(MusicPlayerTest, SwitchedOffMusicStartsNothing) {
+  Write("lobby.txt", "abc\n");
+  Write("abc.mp3", "x");
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  MusicSwitchedOff = true;
+  player.PlayNextTrack();
+  EXPECT_EQ(audio.musicOpens, 0);
+}
+
+TEST_F(MusicPlayerTest, VolumeSteps) {
+  struct Case {
+    int32_t setting, attenuation;
+  };
+  for (const Case c : {Case{100, 0}, Case{50, -1000}, Case{6, -1880}, Case{5, -1900}, Case{4, -10000}, Case{0, -10000}}) {
+    player.SetMusicVolume(c.setting);
+    EXPECT_EQ(audio.musicVolume, c.attenuation) << c.setting;
+    EXPECT_EQ(player.GetVolume(), c.attenuation);
+  }
+}
+
+TEST_F(MusicPlayerTest, CustomListWinsUntilCleared) {
+  Write("custom.txt", "zzz\n");
+  for (int32_t standard : {0, 1, 2}) EXPECT_EQ(player.ChoosePlaylist(standard), standard);
+  player.LoadPlaylist(MusicPlayer::kCustom, "custom.txt");
+  EXPECT_TRUE(player.HasCustomPlaylist());
+  for (int32_t standard : {0, 1, 2}) EXPECT_EQ(player.ChoosePlaylist(standard), MusicPlayer::kCustom);
+  player.ClearPlaylist(MusicPlayer::kCustom);
+  EXPECT_FALSE(player.HasCustomPlaylist());
+  EXPECT_EQ(player.ChoosePlaylist(MusicPlayer::kPeace), MusicPlayer::kPeace);
+}
+
+TEST_F(MusicPlayerTest, MissingTrackAfterAFinishedOneIsFollowedByANewChoice) {
+  Write("lobby.txt", "abc\n");
+  Write("abc.mp3", "x");
+  TheMusicPlayer = &player;
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  player.PlayNextTrack();
+  ASSERT_EQ(audio.musicOpens, 1);
+  UpdateMusic();  // still playing: nothing new
+  EXPECT_EQ(audio.musicOpens, 1);
+
+  Remove("abc.mp3");
+  audio.FinishMusic();
+  UpdateMusic();
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  EXPECT_FALSE(audio.musicRunning);
+
+  Write("abc.mp3", "back");
+  UpdateMusic();
+  EXPECT_EQ(audio.musicOpens, 2);
+  EXPECT_TRUE(audio.musicRunning);
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+
+  // An undecodable file is treated the same way.
+  audio.failMusicOpen = true;
+  audio.FinishMusic();
+  UpdateMusic();
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  audio.failMusicOpen = false;
+  UpdateMusic();
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+  TheMusicPlayer = nullptr;
+}
+
+TEST_F(MusicPlayerTest, PauseResumeAndStopRewind) {
+  Write("abc.mp3", "x");
+  ASSERT_TRUE(player.Open("music\\ABC.mp3"));
+  player.Start(false);
+  EXPECT_TRUE(audio.musicRunning);
+  player.TogglePause();
+  EXPECT_EQ(player.state, TrackPlayer::kPaused);
+  EXPECT_TRUE(audio.musicPaused);
+  EXPECT_FALSE(player.IsFinished());
+  player.TogglePause();
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+  player.Stop();
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  EXPECT_TRUE(audio.musicAtStart);
+  player.Start(false);
+  audio.FinishMusic();
+  EXPECT_TRUE(player.IsFinished());
+  EXPECT_FALSE(player.IsFinished());  // the completion is reported once
+  player.SetBalance(-300);
+  EXPECT_EQ(player.GetBalance(), -300);
+}

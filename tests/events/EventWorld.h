@@ -1,0 +1,89 @@
+#pragma once
+// Test scaffolding for the event system: a clean scheduler, clock and session for each case,
+// and receivers that record what reached them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Identity.h"
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "net/NetSession.h"
+#include "platform/PathResolver.h"
+#include "shell/FrontEndManager.h"
+#include "shell/GameSession.h"
+#include "shell/Shell.h"
+#include "support/TestDir.h"
+
+namespace qortest {
+
+// A country that notes every event it is handed and answers with a set result.
+class RecordingCountry : public Country {
+ public:
+  using Country::Country;
+  int HandleEvent(CKQEvent* event) override {
+    seen.push_back(event->GetType());
+    return answer;
+  }
+  std::vector<uint16_t> seen;
+  int answer = 3;
+};
+
+// An undated header-only event to a receiver.
+inline SimpleEvent* Simple(uint16_t type, const TypedId& receiver) { return new SimpleEvent(type, receiver); }
+inline SimpleEvent* Dated(uint16_t type, const GameDate& stamp, const TypedId& receiver = TypedId(3, 1)) {
+  auto* e = new SimpleEvent(type, receiver);
+  e->GetPayload()->stamp = stamp;
+  return e;
+}
+
+// Every global the event system reads, reset before and after each case.
+class EventWorld : public ::testing::Test {
+ public:
+  void SetUp() override {
+    dataDir = FreshDir().string();
+    platform::SetDataRoot(dataDir);
+    platform::ClearPathCache();
+    Reset();
+    TheScheduler = &scheduler;
+    TheGameTimer = &timer;
+    timer.date = GameDate(0, 0, 0, 1936);
+  }
+  void TearDown() override {
+    for (auto*& c : CountryTable) c = nullptr;
+    Reset();
+    TheScheduler = defaultScheduler;
+  }
+
+  static void Reset() {
+    TheNetSession = nullptr;
+    TheGameSession = nullptr;
+    TheFrontEndManager = nullptr;
+    TheGameTimer = nullptr;
+    DebugFlag = 0;
+  }
+
+  std::string ReadFile(const std::string& name) const;
+
+  std::string dataDir;
+  Scheduler scheduler;
+  GameTimer timer;
+  Scheduler* const defaultScheduler = TheScheduler;
+};
+
+inline std::string EventWorld::ReadFile(const std::string& name) const {
+  std::string path = dataDir + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return {};
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  std::fclose(f);
+  return text;
+}
+
+}  // namespace qortest

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "EventWorld.h"
+#include "core/PriorityList.h"
+#include "data/Globals.h"
+#include "engine/UIElement.h"
+#include "events/EventTypes.h"
+#include "events/GameClock.h"
+#include "events/Posting.h"
+#include "platform/TickSource.h"
+#include "rules/SessionReceiver.h"
+#include "ui/PlayerCountry.h"
+#include "ui/UserSettings.h"
+
+namespace {
+
+using qortest::EventWorld;
+
+// Notes the broadcast events of a running game, with the hours and values they carry.
+class ClockSession : public GameSession {
+ public:
+  int HandleEvent(CKQEvent* e) override {
+    types.push_back(e->GetType());
+    if (e->GetType() == CKQEVT_TIMER_HOUR)
+      hourValues.push_back(static_cast<uint32_t>(reinterpret_cast<TimerHourPayload*>(e->GetPayload())->randomValue));
+    return GameSession::HandleEvent(e);
+  }
+  std::vector<uint16_t> types;
+  std::vector<uint32_t> hourValues;
+};
+
+class CountingElement : public UIElement {
+ public:
+  int HandleEvent(CKQEvent* e) override {
+    ticks += reinterpret_cast<TickAnimationsPayload*>(e->GetPayload())->ticks;
+    return 0;
+  }
+  uint32_t ticks = 0;
+};
+
+class GameClockTest : public EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    TheGameTimer = nullptr;
+    ASSERT_TRUE(GameTimer::Create(15, &ticks));
+    clock = TheGameTimer;
+    clock->date = GameDate(0, 0, 0, 1936);
+    session.running = true;
+    TheGameSession = &session;
+    TheUserSettings = &settings;
+    LocalPlayerCountry = &player;
+    TheSessionReceiver = &receiver;
+    AnimationList = &animations;
+    animations.Insert(&element, 1, 0);
+    clock->Resume();
+  }
+  void TearDown() override {
+    animations.Remove(&element, 0);
+    AnimationList = nullptr;
+    TheSessionReceiver = nullptr;
+    LocalPlayerCountry = nullptr;
+    TheUserSettings = nullptr;
+    GameTimer::Shutdown();
+    EventWorld::TearDown();
+  }
+
+  // The timer-date events queued by the clock, taken off the queue.
+  std::vector<uint32_t> TakeTimerDates() {
+    std::vector<uint32_t> hours;
+    while (CKQEvent* e = scheduler.GetNextDue()) {
+      if (e->GetType() == CKQEVT_TIMER_DATE) {
+        EXPECT_EQ(e->sendFlag, 1);
+        EXPECT_EQ(e->localFlag, 1);
+        EXPECT_TRUE(e->GetReceiver() == kSessionReceiverId);
+        hours.push_back(static_cast<uint32_t>(reinterpret_cast<TimerHourPayload*>(e->GetPayload())->hours));
+      }
+      delete e;
+    }
+    return hours;
+  }
+
+  platform::ManualTickSource ticks;
+  GameTimer* clock = nullptr;
+  ClockSession session;
+  UserSettings settings;
+  PlayerCountry player{1};
+  SessionReceiver receiver;
+  PriorityList animations;
+  CountingElement element;
+};
+
+TEST_F(GameClockTest, SpeedTableTurnsTicksIntoHourFractions) {
+  settings.gameSpeed = 0;  // 500 ticks an hour: 7.5 s at 15 ms
+  // The running counter starts at 1.
+  ticks.Tick(498);
+  GameClock::Tick();
+  EXPECT_EQ(clock->ticksPerHour, 500u);
+  EXPECT_TRUE(TakeTimerDates().empty());
+  ticks.Tick(1);
+  GameClock::Tick();
+  EXPECT_EQ(TakeTimerDates(), (std::vector<uint32_t>{1}));
+  EXPECT_FLOAT_EQ(clock->hourFraction, 0.0f);
+  EXPECT_EQ(element.ticks, 499u);
+}
+
+TEST_F(GameClockTest, AtMostOneHourAFrameAndTheRestOfTheWholeHoursIsDropped) {
+  settings.gameSpeed = 5;  // 10 ticks an hour
+  ticks.Tick(33);  // and the counter's first 1
+  GameClock::Tick();
+  EXPECT_EQ(TakeTimerDates(), (std::vector<uint32_t>{1}));
+  EXPECT_NEAR(clock->hourFraction, 0.4f, 1e-5);
+
+  settings.gameSpeed = 7;  // 2 ticks an hour: hours would come every 30 ms
+  ticks.Tick(20);
+  GameClock::Tick();
+  EXPECT_EQ(TakeTimerDates(), (std::vector<uint32_t>{1}));
+  GameClock::Tick();  // no new ticks: nothing more
+  EXPECT_TRUE(TakeTimerDates().empty());
+}
+
+TEST_F(GameClockTest, ADueDatedEventHoldsTheClockAndItsTicksAreDropped) {
+  settings.gameSpeed = 5;
+  ticks.Tick(9);
+  GameClock::Tick();
+  EXPECT_FLOAT_EQ(clock->hourFraction, 0.0f);  // the first hour went out
+  scheduler.RunAll();
+  PostEventLocalAt(new SimpleEvent(1, TypedId(3, 1)), clock->date);  // due now, not yet run
+  ticks.Tick(25);
+  GameClock::Tick();
+  EXPECT_FLOAT_EQ(clock->hourFraction, 0.0f);
+  EXPECT_EQ(scheduler.GetCount(), 1u);
+  EXPECT_EQ(scheduler.GetTotalCount(), 1u);
+
+  scheduler.RunAll();
+  ticks.Tick(5);
+  GameClock::Tick();
+  EXPECT_NEAR(clock->hourFraction, 0.5f, 1e-6);  // only the ticks since the wait
+}
+
+TEST_F(GameClockTest, AClientPostsNoHoursButAnimates) {
+  NetSession client;
+  client.active = true;
+  TheNetSession = &client;
+  settings.gameSpeed = 7;
+  ticks.Tick(10);
+  GameClock::Tick();
+  EXPECT_TRUE(scheduler.IsIdle());
+  EXPECT_EQ(element.ticks, 10u);
+}
+
+TEST_F(GameClockTest, AStoppedOrPausedClockCountsNoGameTimeButAnimationsGoOn) {
+  settings.gameSpeed = 7;
+  clock->Stop();
+  ticks.Tick(6);
+  player.SetPause(true);
+  clock->Resume();
+  ticks.Tick(6);
+  GameClock::Tick();
+  EXPECT_EQ(element.ticks, 12u);
+  EXPECT_TRUE(scheduler.IsIdle());
+  EXPECT_EQ(clock->runningTicks.load(), 1u);
+
+  player.SetPause(true);
+  player.SetPause(false);
+  EXPECT_TRUE(player.IsPaused());  // counted: one pause still held
+  player.SetPause(false);
+  ticks.Tick(2);
+  GameClock::Tick();
+  EXPECT_EQ(TakeTimerDates(), (std::vector<uint32_t>{1}));
+}
+
+TEST_F(GameClockTest, ResumeWaitsForPlayersAndThePauseWindow) {
+  clock->Stop();
+  session.waitingForPlayers = true;
+  clock->Resume();
+  EXPECT_FALSE(clock->IsRunning());
+  session.waitingForPlayers = false;
+  player.pauseWindowShown = 1;
+  clock->Resume();
+  EXPECT_FALSE(clock->IsRunning());
+  player.pauseWindowShown = 0;
+  clock->Resume();
+  EXPECT_TRUE(clock->IsRunning());
+}
+
+TEST_F(GameClockTest, CrossingAYearRaisesDayMonthYearAndAnotherYearInOrder) {
+  clock->date = GameDate(23, 29, 11, 1935);
+  GameClock::AdvanceDate(1);
+  EXPECT_TRUE(clock->date == GameDate(0, 0, 0, 1936));
+  EXPECT_EQ(session.types, (std::vector<uint16_t>{CKQEVT_TIMER_DAY, CKQEVT_TIMER_MONTH, CKQEVT_TIMER_YEAR,
+                                                  CKQEVT_EYR_ADD_ANOTHER_YEAR}));
+  session.types.clear();
+  GameClock::AdvanceDate(1);
+  EXPECT_TRUE(session.types.empty());
+  GameClock::AdvanceDate(23);
+  EXPECT_EQ(session.types, (std::vector<uint16_t>{CKQEVT_TIMER_DAY}));
+}
+
+TEST_F(GameClockTest, TheCalendarStaysWithinItsBounds) {
+  clock->date = GameDate(0, 0, 0, 1966);
+  GameClock::AdvanceDate(1);
+  EXPECT_TRUE(clock->date == GameDate(0, 0, 0, 1966));
+  EXPECT_TRUE(session.types.empty());
+
+  clock->date = GameDate(5, 3, 2, 1920);
+  GameClock::AdvanceDate(1);
+  EXPECT_TRUE(clock->date == GameDate(0, 0, 0, 1935));
+}
+
+TEST_F(GameClockTest, TheSessionReceiverRunsEachHourWithTheSendersRandomValue) {
+  settings.gameSpeed = 7;
+  ticks.Tick(2);
+  GameClock::Tick();
+  CKQEvent* timerDate = scheduler.PeekNext();
+  ASSERT_NE(timerDate, nullptr);
+  const uint32_t value = reinterpret_cast<TimerHourPayload*>(timerDate->GetPayload())->randomValue;
+  scheduler.RunAll();
+  EXPECT_TRUE(clock->date == GameDate(1, 0, 0, 1936));
+  EXPECT_EQ(receiver.randomValue, value);
+  EXPECT_EQ(session.hourValues, (std::vector<uint32_t>{value}));
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);  // the hour goes to the other players too
+  scheduler.SendOutgoing();
+}
+
+TEST_F(GameClockTest, SetDateMovesTheRunningTicksToTheDate) {
+  Globals globals;
+  globals.startDate = GameDate(0, 0, 0, 1936);
+  TheGlobals = &globals;
+  clock->ticksPerHour = 10;
+  clock->SetDate(GameDate(0, 2, 0, 1936));
+  EXPECT_EQ(clock->runningTicks.load(), 480u);
+  GameDate back;
+  back.FromTicks(480);
+  EXPECT_TRUE(back == GameDate(0, 2, 0, 1936));
+  TheGlobals = nullptr;
+}
+
+TEST_F(GameClockTest, ShutdownDisarmsTheTimer) {
+  EXPECT_NE(ticks.GetArmedId(), 0u);
+  EXPECT_EQ(ticks.GetIntervalMs(), 15u);
+  GameTimer::Shutdown();
+  EXPECT_EQ(TheGameTimer, nullptr);
+  EXPECT_EQ(ticks.GetArmedId(), 0u);
+}
+
+}  // namespace

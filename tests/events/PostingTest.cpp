@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "EventWorld.h"
+#include "events/Posting.h"
+
+namespace {
+
+using qortest::EventWorld;
+using qortest::RecordingCountry;
+using qortest::Simple;
+
+enum class Machine { Alone, Host, Client };
+enum class Queue { Immediate, Dated, Ran };
+
+struct PostingCase {
+  const char* helper;
+  Machine machine;
+  bool creatorSetSend;  // the creator set the send flag before handing the event over
+  uint8_t send;
+  uint8_t local;
+  Queue queue;
+};
+
+const GameDate kStamp(0, 3, 4, 1936);
+
+// Hands the event to the named helper; the run helpers return Process's result.
+int Hand(const std::string& helper, CKQEvent* e) {
+  if (helper == "PostEventLocal") PostEventLocal(e);
+  else if (helper == "PostEventLocalAt") PostEventLocalAt(e, kStamp);
+  else if (helper == "PostEventNetLocalAt") PostEventNetLocalAt(e, kStamp);
+  else if (helper == "PostEventByAuthorityAt") PostEventByAuthorityAt(e, kStamp);
+  else if (helper == "PostEventNetLocal") PostEventNetLocal(e);
+  else if (helper == "PostEventByAuthority") PostEventByAuthority(e);
+  else if (helper == "PostEvent") PostEvent(e);
+  else if (helper == "ExecEventNetLocal") return ExecEventNetLocal(e);
+  else if (helper == "ExecEventByAuthority") return ExecEventByAuthority(e);
+  else if (helper == "ExecEventNetOnly") return ExecEventNetOnly(e);
+  else if (helper == "ExecEvent") return ExecEvent(e);
+  else ADD_FAILURE() << helper;
+  return -1;
+}
+
+class PostingTable : public EventWorld, public ::testing::WithParamInterface<PostingCase> {};
+
+TEST_P(PostingTable, FlagsAndQueue) {
+  const PostingCase& c = GetParam();
+  NetSession session;
+  session.active = c.machine != Machine::Alone;
+  session.host = c.machine == Machine::Host;
+  TheNetSession = &session;  // inactive: alone
+  RecordingCountry country(1);
+  CountryTable[1] = &country;
+
+  auto* e = Simple(50, TypedId(3, 1));
+  if (c.creatorSetSend) e->sendFlag = 1;
+  const int result = Hand(c.helper, e);
+
+  if (c.queue == Queue::Ran) {
+    EXPECT_TRUE(scheduler.IsIdle());
+    EXPECT_EQ(country.seen.size(), c.local ? 1u : 0u);
+    EXPECT_EQ(result, c.local ? 3 : 0);
+    EXPECT_EQ(scheduler.GetOutgoingCount(), c.send ? 1u : 0u);
+  } else {
+    CKQEvent* queued = scheduler.PeekNext();
+    ASSERT_NE(queued, nullptr);
+    EXPECT_EQ(queued->sendFlag, c.send);
+    EXPECT_EQ(queued->localFlag, c.local);
+    EXPECT_EQ(scheduler.IsImmediateEmpty(), c.queue == Queue::Dated);
+    const GameDate stamp = queued->GetPayload()->stamp;
+    EXPECT_EQ(stamp == kStamp, c.queue == Queue::Dated);
+    EXPECT_TRUE(country.seen.empty());
+  }
+  scheduler.SendOutgoing();
+}
+
+const PostingCase kCases[] = {
+    {"PostEventLocal", Machine::Client, true, 0, 1, Queue::Immediate},
+    {"PostEventLocalAt", Machine::Client, true, 0, 1, Queue::Dated},
+    {"PostEventNetLocalAt", Machine::Client, false, 1, 1, Queue::Dated},
+    {"PostEventNetLocal", Machine::Client, false, 1, 1, Queue::Immediate},
+    {"PostEvent", Machine::Client, false, 0, 1, Queue::Immediate},
+    {"PostEvent", Machine::Client, true, 1, 1, Queue::Immediate},
+    {"PostEventByAuthority", Machine::Alone, true, 0, 1, Queue::Immediate},
+    {"PostEventByAuthority", Machine::Host, true, 0, 1, Queue::Immediate},
+    {"PostEventByAuthority", Machine::Client, false, 1, 0, Queue::Immediate},
+    {"PostEventByAuthorityAt", Machine::Alone, false, 0, 1, Queue::Dated},
+    {"PostEventByAuthorityAt", Machine::Host, true, 1, 1, Queue::Dated},
+    {"PostEventByAuthorityAt", Machine::Client, false, 1, 0, Queue::Dated},
+    {"ExecEventNetLocal", Machine::Host, false, 1, 1, Queue::Ran},
+    {"ExecEventByAuthority", Machine::Alone, false, 0, 1, Queue::Ran},
+    {"ExecEventByAuthority", Machine::Host, true, 1, 1, Queue::Ran},
+    {"ExecEventByAuthority", Machine::Client, false, 1, 0, Queue::Ran},
+    {"ExecEventNetOnly", Machine::Host, false, 1, 0, Queue::Ran},
+    {"ExecEvent", Machine::Host, false, 0, 1, Queue::Ran},
+    {"ExecEvent", Machine::Client, true, 1, 1, Queue::Ran},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<PostingCase>& info) {
+  static const char* const kMachines[] = {"Alone", "Host", "Client"};
+  return std::string(info.param.helper) + "_" + kMachines[static_cast<int>(info.param.machine)] +
+         (info.param.creatorSetSend ? "_CreatorSent" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Helpers, PostingTable, ::testing::ValuesIn(kCases), CaseName);
+
+class PostingTest : public EventWorld {};
+
+TEST_F(PostingTest, AnHourOnlyStampIsQueuedAsImmediate) {
+  PostEventLocalAt(Simple(50, TypedId(3, 1)), GameDate(5, 0, 0, 0));
+  EXPECT_FALSE(scheduler.IsImmediateEmpty());
+  EXPECT_EQ(scheduler.GetCount(), 0u);
+}
+
+TEST_F(PostingTest, ProcessAtCurrentDateStampsAndKeepsTheEvent) {
+  RecordingCountry country(1);
+  CountryTable[1] = &country;
+  timer.date = GameDate(7, 9, 4, 1936);
+  SimpleEvent e(50, TypedId(3, 1));
+  EXPECT_EQ(CKQEvent::ProcessAtCurrentDate(&e), 3);
+  EXPECT_TRUE(e.GetPayload()->stamp == GameDate(7, 9, 4, 1936));
+  EXPECT_EQ(country.seen.size(), 1u);
+}
+
+}  // namespace

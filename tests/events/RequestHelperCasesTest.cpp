@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RequestWorld.h"
+#include "events/EventClasses.h"
+#include "events/RequestHelpers.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "net/NetSession.h"
+#include "rules/CountryGroup.h"
+#include "rules/Peace.h"
+#include "rules/War.h"
+
+namespace {
+
+class RequestHelperCasesTest : public RequestWorld {
+ protected:
+  void TearDown() override {
+    for (Unit* u : made) delete u;
+    RequestWorld::TearDown();
+  }
+
+  Unit* Make(Unit* unit, uint32_t provinceId) {
+    unit->PlaceIn(provinceId);
+    made.push_back(unit);
+    return unit;
+  }
+  Unit* Land(Country& owner, uint32_t provinceId) { return Make(new LandUnit(kNullId, &owner), provinceId); }
+
+  std::vector<Unit*> made;
+};
+
+TEST_F(RequestHelperCasesTest, MergeStopsAtTheFirstUnitOutsideTheCountry) {
+  List<Unit*> list;
+  Unit* units[4] = {Land(A(), 5), Land(A(), 5), Land(B(), 5), Land(A(), 5)};
+  for (Unit* u : units) list.AddTail(u);
+  for (int i : {0, 1, 3}) A().units.AddTail(units[i]);
+
+  A().PostMergeRequest(list);
+
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].type, 73);
+  EXPECT_EQ(delivered[0].receiver, kAllServersId);
+  EXPECT_EQ(delivered[0].Id(14), *units[0]->GetTypedId());
+  EXPECT_EQ(delivered[0].Id(20), *units[1]->GetTypedId());
+
+  List<Unit*> empty;
+  A().PostMergeRequest(empty);
+  EXPECT_EQ(delivered.size(), 1u);
+}
+
+TEST_F(RequestHelperCasesTest, StartOffensiveChargesSuppliesThenOilThenStartsEachUnit) {
+  List<Unit*> list;
+  for (int i = 0; i < 3; ++i) {
+    Unit* u = Land(A(), 5);
+    auto* d = new Division(kNullId, &A());
+    d->supplyPerHour = 0.5f;
+    d->fuelPerHour = 0.25f;
+    u->divisions.AddTail(d);
+    list.AddTail(u);
+  }
+
+  A().PostStartOffensive(list);
+  EXPECT_EQ(TheScheduler->GetTotalCount(), 5u);
+  RunQueued();
+
+  ASSERT_EQ(delivered.size(), 5u);
+  EXPECT_EQ(delivered[0].type, 345);
+  EXPECT_FLOAT_EQ(delivered[0].F32(14), -90.0f);
+  EXPECT_EQ(delivered[0].U32(18), 0xFFFFFFFFu);
+  EXPECT_EQ(delivered[1].type, 346);
+  EXPECT_FLOAT_EQ(delivered[1].F32(14), -45.0f);
+  int i = 0;
+  for (ListNode<Unit*>* n = list.GetHead(); n; n = n->next, ++i) {
+    const Delivered& d = delivered[2 + i];
+    EXPECT_EQ(d.type, 435);
+    EXPECT_EQ(d.Id(14), *n->value->GetTypedId());
+    EXPECT_EQ(d.bytes[20], 1);
+  }
+  for (const Delivered& d : delivered) {
+    EXPECT_EQ(d.receiver, TypedId(3, kA));
+    EXPECT_EQ(d.send, 1);
+  }
+}
+
+TEST_F(RequestHelperCasesTest, RepeatedEventIsClampedToTen) {
+  struct Row {
+    int32_t count;
+    size_t expected;
+  };
+  for (const Row& row : {Row{25, 10}, Row{-3, 0}, Row{0, 0}, Row{4, 4}}) {
+    SCOPED_TRACE(row.count);
+    delivered.clear();
+    EXPECT_EQ(PostRepeatedEvent(row.count, TypedId(3, kB), 156), static_cast<int>(row.expected));
+    ASSERT_EQ(delivered.size(), row.expected);
+    for (const Delivered& d : delivered) {
+      EXPECT_EQ(d.type, 156);
+      EXPECT_EQ(d.receiver, TypedId(3, kB));
+      EXPECT_EQ(d.bytes.size(), 14u);
+    }
+  }
+}
+
+TEST_F(RequestHelperCasesTest, OfferAllianceToAnAllyPostsNothingElseFoundsAndInvites) {
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance);
+  alliance.GetMembers().AddTail(kA);
+  alliance.GetMembers().AddTail(kB);
+  A().SetAlliance(&alliance);
+
+  A().PostDiplomaticAction(DIP_OFFER_ALLIANCE, 0, kB, 1, 2, kNullId);
+  RunQueued();
+  EXPECT_TRUE(delivered.empty());
+
+  A().PostDiplomaticAction(DIP_OFFER_ALLIANCE, 0, kC, 1, 2, kNullId);
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].type, 183);
+  EXPECT_EQ(delivered[0].receiver, TypedId(3, kA));
+  const TypedId founded = delivered[0].Id(18);
+  EXPECT_EQ(founded.type, 4712);
+  EXPECT_EQ(delivered[0].U32(24), kA);
+  EXPECT_EQ(delivered[0].bytes[36], 1);
+  EXPECT_EQ(delivered[0].U32(38), 2u);
+  EXPECT_EQ(delivered[1].type, 199);
+  EXPECT_EQ(delivered[1].Id(18), founded);
+  EXPECT_EQ(delivered[1].U32(14), kC);
+  A().SetAlliance(nullptr);
+}
+
+TEST_F(RequestHelperCasesTest, NonAggressionOfferCarriesAFreshPactId) {
+  const TypedId given{4712, 500};
+  A().PostDiplomaticAction(DIP_OFFER_NON_AGGRESSION, 0, kB, 0, 0, given);
+  A().PostDiplomaticAction(DIP_OFFER_NON_AGGRESSION, 0, kB, 0, 0, given);
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].U32(14), 19u);
+  EXPECT_NE(delivered[0].Id(34), given);
+  EXPECT_NE(delivered[0].Id(34), delivered[1].Id(34));
+}
+
+TEST_F(RequestHelperCasesTest, AllianceActionsWithoutAnAlliancePostNothing) {
+  for (uint32_t action : {2u, 3u, 4u, 5u}) A().PostDiplomaticAction(action, 0, kB, 0, 0, kNullId);
+  RunQueued();
+  EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(RequestHelperCasesTest, NoCarrierTellsOnlyTheLocalPlayer) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  ShowRequestMessage = [](const char* key) { shown.emplace_back(key); };
+
+  Unit* troops = Land(A(), 5);
+  troops->divisions.AddTail(new Division(kNullId, &A()));
+  Unit* full = Make(new AirUnit(kNullId, &A()), 5);  // no transport capacity
+  (void)full;
+  EXPECT_EQ(A().PostLoadParatroopers(troops), nullptr);
+  Unit* theirs = Land(B(), 5);
+  theirs->divisions.AddTail(new Division(kNullId, &B()));
+  EXPECT_EQ(B().PostLoadParatroopers(theirs), nullptr);
+  EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
+  RunQueued();
+  EXPECT_TRUE(delivered.empty());
+  EXPECT_EQ(shown, (std::vector<std::string>{"NOTENOUGHROOM", "NOTENOUGHROOM"}));
+
+  // A transport with room, neither moving nor fighting, is taken.
+  auto* plane = static_cast<AirUnit*>(Make(new AirUnit(kNullId, &A()), 5));
+  auto* wing = new Division(kNullId, &A());
+  wing->transportCapacity = 2.0f;
+  plane->divisions.AddTail(wing);
+  EXPECT_EQ(A().PostLoadParatroopers(troops), plane);
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].type, 231);
+  EXPECT_EQ(delivered[0].Id(14), *troops->GetTypedId());
+  EXPECT_EQ(delivered[0].Id(20), *plane->GetTypedId());
+  ShowRequestMessage = nullptr;
+}
+
+TEST_F(RequestHelperCasesTest, LoadOnShipTakesAFleetInThePort) {
+  Unit* troops = Land(A(), 5);
+  auto* busy = new NavalUnit(kNullId, &A());
+  busy->transportRoom = 5;
+  busy->movePath.AddTail(6);
+  auto* fleet = new NavalUnit(kNullId, &A());
+  fleet->transportRoom = 5;
+  for (NavalUnit* f : {busy, fleet}) {
+    f->location = 5;
+    GetProvince(5)->CreatePort()->units.AddTail(f);
+    made.push_back(f);
+  }
+  EXPECT_EQ(A().PostLoadOnShip(troops), fleet);
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].type, 230);
+  EXPECT_EQ(delivered[0].Id(20), *fleet->GetTypedId());
+  GetProvince(5)->GetPort()->units.RemoveAll();
+}
+
+TEST_F(RequestHelperCasesTest, UnloadParatroopersOnlyForCarriedLandUnits) {
+  auto* plane = static_cast<AirUnit*>(Make(new AirUnit(kNullId, &A()), 5));
+  plane->carried.AddTail(Land(A(), 0));
+  plane->carried.AddTail(Make(new NavalUnit(kNullId, &A()), 0));
+  plane->carried.AddTail(Land(A(), 0));
+  PostUnloadParatroopers(plane);
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 2u);
+  for (const Delivered& d : delivered) {
+    EXPECT_EQ(d.type, 232);
+    EXPECT_EQ(d.Id(20), *plane->GetTypedId());
+  }
+}
+
+TEST_F(RequestHelperCasesTest, UnitControlIsNotHandedToAnEnemy) {
+  Unit* u = Land(A(), 5);
+  A().relations.Get(kB).war = 1;
+  EXPECT_TRUE(A().PostSetUnitControl(u, &B()));
+  EXPECT_FALSE(A().PostSetUnitControl(u, &C()));
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].U32(20), kC);
+}
+
+TEST_F(RequestHelperCasesTest, RedeployOnlyWhenTheUnitMayGo) {
+  Unit* u = Land(A(), 5);
+  EXPECT_FALSE(A().PostRedeployUnit(u, 7));  // no divisions
+  u->divisions.AddTail(new Division(kNullId, &A()));
+  GetProvince(5)->controller = &A();
+  EXPECT_TRUE(A().PostRedeployUnit(u, 7));
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].type, 54);
+  EXPECT_EQ(delivered[0].U16(20), 7);
+}
+
+TEST_F(RequestHelperCasesTest, SendDateIsAWeekAheadAndGoesFirst) {
+  auto* follow = new SimpleEvent(156, TypedId(3, kB));
+  PostWithSendDate(TypedId(3, kA), follow, 9);
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].type, 167);
+  EXPECT_EQ(delivered[0].U32(14), 9u);
+  GameDate date;
+  std::memcpy(&date, delivered[0].bytes.data() + 18, 6);
+  EXPECT_EQ(date, GameDate(0, 5, 5, 1936));
+  EXPECT_EQ(delivered[1].type, 156);
+  EXPECT_EQ(delivered[1].receiver, TypedId(3, kB));
+}
+
+TEST_F(RequestHelperCasesTest, OnAClientARequestIsOnlySentToTheHost) {
+  NetSession session;
+  session.active = true;
+  session.host = false;
+  TheNetSession = &session;
+  A().PostChangePolicyRequest(1, 2);
+  A().PostPrioUnit(nullptr);
+  EXPECT_TRUE(delivered.size() == 1u && delivered[0].type == 423);  // net-and-local still runs here
+  EXPECT_EQ(TheScheduler->GetOutgoingCount(), 2u);
+  TheNetSession = nullptr;
+}
+
+TEST_F(RequestHelperCasesTest, ComputerPeaceOfferLeavesOutProvincesHeldByAThirdCountry) {
+  auto* war = new War(NewTypedId());
+  auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  attackers->GetMembers().AddTail(kA);
+  auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  defenders->GetMembers().AddTail(kB);
+  defenders->GetMembers().AddTail(kC);
+  war->SetAttackers(attackers);
+  war->SetDefenders(defenders);
+  for (uint32_t id : {6u, 7u, 8u}) GetProvince(id)->owner = &B();
+  GetProvince(6)->controller = &B();
+  GetProvince(7)->controller = &C();  // a third country holds it
+  GetProvince(8)->controller = &A();
+
+  Peace offer(kNullId);
+  offer.war = *war->GetTypedId();
+  offer.from = kA;
+  offer.to = kB;
+  offer.seperateFrom = 1;
+  offer.value = 2.5f;
+  offer.puppet = 1;
+  for (uint32_t id : {6u, 7u, 8u}) offer.AddProvince(id, kA);
+
+  for (bool computer : {false, true}) {
+    SCOPED_TRACE(computer);
+    A().computer = computer;
+    delivered.clear();
+    A().PostPeaceOfferRequest(offer);
+    ASSERT_EQ(delivered.size(), 1u);
+    const Delivered& d = delivered[0];
+    EXPECT_EQ(d.type, 206);
+    EXPECT_EQ(d.Id(24), *war->GetTypedId());
+    EXPECT_EQ(d.U32(30), kA);
+    EXPECT_EQ(d.U32(34), kB);
+    EXPECT_FLOAT_EQ(d.F32(54), 2.5f);
+    EXPECT_EQ(d.bytes[63], 1);
+    EXPECT_EQ(d.bytes[46], 0) << "a side of one makes no separate peace";
+    EXPECT_EQ(d.bytes[47], 0);
+    const uint16_t n = d.U16(66);
+    ASSERT_EQ(n, computer ? 2 : 3);
+    EXPECT_EQ(d.U32(68), 6u);
+    EXPECT_EQ(d.U32(68 + 8), computer ? 8u : 7u);
+    EXPECT_EQ(d.U32(72), kA);
+  }
+
+  // Offered by a country that does not lead its side: that side's flag is set.
+  attackers->GetMembers().AddHead(kC);
+  delivered.clear();
+  A().PostPeaceOfferRequest(offer);
+  ASSERT_EQ(delivered.size(), 1u);
+  EXPECT_EQ(delivered[0].bytes[46], 1);
+
+  const TypedId gone = *war->GetTypedId();
+  delete war;
+  offer.war = gone;
+  delivered.clear();
+  A().PostPeaceOfferRequest(offer);
+  EXPECT_TRUE(delivered.empty());
+}
+
+}  // namespace

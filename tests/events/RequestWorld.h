@@ -1,0 +1,134 @@
+#pragma once
+// A small game for request tests: three countries, a few provinces, and recorders standing in
+// for the game-rule servers and the countries, so that every event a helper hands to the
+// event system is seen with its flags and bytes when it is delivered.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/Identity.h"
+#include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "rules/GameReceiver.h"
+#include "rules/Treaty.h"
+#include "shell/Shell.h"
+#include "world/Province.h"
+
+struct Delivered {
+  uint16_t type;
+  TypedId receiver;
+  uint8_t send;
+  uint8_t local;
+  std::vector<uint8_t> bytes;
+
+  uint32_t U32(size_t offset) const {
+    uint32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+  }
+  uint16_t U16(size_t offset) const {
+    uint16_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 2);
+    return v;
+  }
+  float F32(size_t offset) const {
+    float v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+  }
+  TypedId Id(size_t offset) const {
+    TypedId v;
+    std::memcpy(&v, bytes.data() + offset, 6);
+    return v;
+  }
+};
+
+inline std::vector<Delivered>* g_delivered = nullptr;
+
+inline int Record(CKQEvent* event) {
+  if (!g_delivered) return 0;
+  const auto* p = reinterpret_cast<const uint8_t*>(event->GetPayload());
+  g_delivered->push_back(
+      {event->GetType(), event->GetReceiver(), event->sendFlag, event->localFlag, {p, p + event->GetSize()}});
+  return 3;
+}
+
+// One per server slot; the one in slot 1 also takes what goes to all servers, so such an
+// event is recorded once.
+class RecordingServer : public FixedIdObject {
+ public:
+  explicit RecordingServer(uint32_t slotId) : slot(slotId) {}
+  int HandleEvent(CKQEvent* event) override {
+    const uint32_t id = event->GetReceiver().id;
+    if (id == slot || (slot == 1 && id == 0xFFFFFFFF)) return Record(event);
+    return 0;
+  }
+
+ private:
+  uint32_t slot;
+};
+
+class RecordingCountry : public Country {
+ public:
+  using Country::Country;
+  int HandleEvent(CKQEvent* event) override { return Record(event); }
+  bool IsComputerControlled() const override { return computer; }
+  bool computer = false;
+};
+
+class RequestWorld : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kA = 1, kB = 2, kC = 3;
+
+  void SetUp() override {
+    g_delivered = &delivered;
+    InitIdRegistries(kNullId, 0);
+    CreateProvinceArray(16);
+    TheGameTimer = new GameTimer();
+    TheGameTimer->date = GameDate(0, 28, 4, 1936);
+    TheGameReceiver = new GameReceiver();
+    for (uint32_t slot : {1u, 3u, 6u, 9u}) {
+      servers.push_back(std::make_unique<RecordingServer>(slot));
+      TheGameReceiver->SetServer(slot, servers.back().get());
+    }
+    for (uint32_t i : {kA, kB, kC}) {
+      countries[i] = std::make_unique<RecordingCountry>(i);
+      CountryTable[i] = countries[i].get();
+    }
+    CountryControllerTable[kA] = 1;
+  }
+
+  void TearDown() override {
+    TheScheduler->Clear();
+    TheScheduler->SendOutgoing();
+    DeleteAllTreaties();
+    for (uint32_t i : {kA, kB, kC}) CountryTable[i] = nullptr;
+    CountryControllerTable[kA] = 0;
+    countries[kA].reset();
+    countries[kB].reset();
+    countries[kC].reset();
+    delete TheGameReceiver;
+    TheGameReceiver = nullptr;
+    servers.clear();
+    delete TheGameTimer;
+    TheGameTimer = nullptr;
+    DestroyProvinceArray();
+    DestroyIdRegistries();
+    g_delivered = nullptr;
+  }
+
+  RecordingCountry& A() { return *countries[kA]; }
+  RecordingCountry& B() { return *countries[kB]; }
+  RecordingCountry& C() { return *countries[kC]; }
+
+  // Delivers whatever the helpers queued.
+  void RunQueued() { TheScheduler->RunAll(); }
+
+  std::vector<Delivered> delivered;
+  std::vector<std::unique_ptr<RecordingServer>> servers;
+  std::unique_ptr<RecordingCountry> countries[4];
+};

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "EventWorld.h"
+#include "events/NetworkEvent.h"
+#include "events/Posting.h"
+
+namespace {
+
+using qortest::EventWorld;
+using qortest::RecordingCountry;
+using qortest::Simple;
+
+class SchedulerTest : public EventWorld {};
+
+// Marks an event by its receiver id so the order can be read back.
+SimpleEvent* Tagged(uint32_t tag, const GameDate& stamp) { return qortest::Dated(1, stamp, TypedId(3, tag)); }
+
+uint32_t TagOf(CKQEvent* e) { return e->GetReceiver().id; }
+
+TEST_F(SchedulerTest, ImmediateEventsComeBeforeDueDatedOnesAndHourOnlyStampsAreImmediate) {
+  scheduler.Post(Tagged(1, GameDate(0, 0, 0, 1935)), false);  // overdue
+  scheduler.Post(Tagged(2, GameDate(12, 0, 0, 0)), false);    // an hour alone: immediate
+  scheduler.Post(Tagged(3, GameDate()), true);
+  EXPECT_EQ(scheduler.GetCount(), 1u);
+  EXPECT_EQ(scheduler.GetTotalCount(), 3u);
+
+  std::vector<uint32_t> order;
+  while (CKQEvent* e = scheduler.GetNextDue()) {
+    order.push_back(TagOf(e));
+    delete e;
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{2, 3, 1}));
+  EXPECT_TRUE(scheduler.IsIdle());
+  EXPECT_FALSE(scheduler.RunOne());
+}
+
+TEST_F(SchedulerTest, ADatedEventIsDueAtItsHourAndNotBefore) {
+  timer.date = GameDate(5, 3, 2, 1936);
+  scheduler.Post(Tagged(1, GameDate(6, 3, 2, 1936)), false);
+  EXPECT_EQ(scheduler.GetNextDue(), nullptr);
+  EXPECT_EQ(TagOf(scheduler.PeekNext()), 1u);
+  EXPECT_EQ(TagOf(scheduler.PeekDated()), 1u);
+  timer.date = GameDate(6, 3, 2, 1936);
+  CKQEvent* e = scheduler.GetNextDue();
+  ASSERT_NE(e, nullptr);
+  delete e;
+}
+
+TEST_F(SchedulerTest, EqualStampsComeOutAsTheHeapRulesOrderThem) {
+  const GameDate same(0, 1, 0, 1936);
+  timer.date = same;
+  scheduler.Post(Tagged(1, same), false);  // A
+  scheduler.Post(Tagged(2, same), false);  // B
+  scheduler.Post(Tagged(3, same), false);  // C
+  std::vector<uint32_t> order;
+  while (CKQEvent* e = scheduler.GetNextDue()) {
+    order.push_back(TagOf(e));
+    delete e;
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{1, 3, 2}));
+}
+
+// The heap's rules written out over an array of positions 1..n, for comparison.
+class ReferenceHeap {
+ public:
+  void Insert(int key, uint32_t tag) {
+    a.push_back({key, tag});
+    for (size_t i = a.size() - 1; i > 1 && a[i].key < a[i / 2].key; i /= 2) std::swap(a[i], a[i / 2]);
+  }
+  uint32_t Pop() {
+    const uint32_t top = a[1].tag;
+    Item sinking = a.back();
+    a.pop_back();
+    const size_t n = a.size() - 1;
+    if (n == 0) return top;
+    size_t i = 1;
+    for (;;) {
+      size_t l = 2 * i, r = 2 * i + 1;
+      if (l > n) break;
+      size_t c;
+      if (r > n) {
+        if (!(a[l].key < sinking.key)) break;
+        c = l;
+      } else if (!(a[r].key < a[l].key) && a[l].key < sinking.key) {
+        c = l;
+      } else if (a[r].key < sinking.key) {
+        c = r;
+      } else {
+        break;
+      }
+      a[i] = a[c];
+      i = c;
+    }
+    a[i] = sinking;
+    return top;
+  }
+  bool Empty() const { return a.size() == 1; }
+
+ private:
+  struct Item {
+    int key;
+    uint32_t tag;
+  };
+  std::vector<Item> a{Item{0, 0}};
+};
+
+TEST_F(SchedulerTest, InterleavedPostsAndPopsWithManyEqualStampsFollowTheHeapRules) {
+  timer.date = GameDate(0, 0, 0, 1990);  // everything due
+  std::mt19937 random(7);
+  ReferenceHeap reference;
+  uint32_t tag = 0;
+  std::vector<uint32_t> got, want;
+  for (int step = 0; step < 5000; ++step) {
+    if (random() % 3 != 0 || reference.Empty()) {
+      const int day = static_cast<int>(random() % 6);  // few distinct stamps: many ties
+      ++tag;
+      scheduler.Post(Tagged(tag, GameDate(0, day, 0, 1936)), false);
+      reference.Insert(day, tag);
+    } else {
+      CKQEvent* e = scheduler.GetNextDue();
+      ASSERT_NE(e, nullptr);
+      got.push_back(TagOf(e));
+      delete e;
+      want.push_back(reference.Pop());
+    }
+  }
+  while (CKQEvent* e = scheduler.GetNextDue()) {
+    got.push_back(TagOf(e));
+    delete e;
+    want.push_back(reference.Pop());
+  }
+  EXPECT_TRUE(reference.Empty());
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(SchedulerTest, ForEachVisitsImmediateHeadToTailThenTheHeapInPreOrder) {
+  const GameDate d1(0, 1, 0, 1936), d2(0, 2, 0, 1936), d3(0, 3, 0, 1936);
+  scheduler.Post(Tagged(10, d2), false);  // root after the others sift
+  scheduler.Post(Tagged(11, d1), false);
+  scheduler.Post(Tagged(12, d3), false);
+  scheduler.Post(Tagged(1, GameDate()), true);
+  scheduler.Post(Tagged(2, GameDate()), true);
+  std::vector<uint32_t> seen;
+  scheduler.ForEach([&](CKQEvent* e) { seen.push_back(TagOf(e)); });
+  // Heap: 11 at the root, 10 to its left, 12 to its right.
+  EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 11, 10, 12}));
+}
+
+TEST_F(SchedulerTest, RemoveMatchingNeutralisesWithoutRemoving) {
+  RecordingCountry country(1);
+  CountryTable[1] = &country;
+  const TypedId target(2, 7);
+  auto make = [&](uint32_t value, bool dated) {
+    auto* e = new SetEventselectionEvent(160, target);
+    std::memcpy(reinterpret_cast<uint8_t*>(e->GetPayload()) + 14, &value, 4);
+    if (dated) e->GetPayload()->stamp = GameDate(0, 2, 0, 1936);
+    return e;
+  };
+  scheduler.Post(make(5, false), true);
+  scheduler.Post(make(6, true), false);
+  scheduler.Post(make(5, true), false);
+  scheduler.Post(Simple(160, TypedId(3, 1)), true);  // same type, other receiver
+
+  const uint32_t removed = scheduler.RemoveMatching(160, target, [](CKQEvent* e) {
+    uint32_t v;
+    std::memcpy(&v, reinterpret_cast<uint8_t*>(e->GetPayload()) + 14, 4);
+    return v == 5;
+  });
+  EXPECT_EQ(removed, 2u);
+  EXPECT_EQ(scheduler.GetTotalCount(), 4u);
+  int nulls = 0;
+  scheduler.ForEach([&](CKQEvent* e) { nulls += e->GetReceiver().IsNull(); });
+  EXPECT_EQ(nulls, 2);
+  EXPECT_EQ(scheduler.RemoveMatching(160, target, nullptr), 1u);  // no predicate: all that match
+
+  timer.date = GameDate(0, 2, 0, 1936);
+  scheduler.RunAll();
+  EXPECT_TRUE(scheduler.IsIdle());
+  EXPECT_EQ(country.seen, (std::vector<uint16_t>{160}));  // only the other receiver's event
+}
+
+TEST_F(SchedulerTest, ClearDeletesQueuedEventsButLeavesInputAndOutgoing) {
+  scheduler.Post(Tagged(1, GameDate()), true);
+  scheduler.Post(Tagged(2, GameDate(0, 4, 0, 1937)), false);
+  scheduler.QueueInput(new InputEvent(13, kBroadcastId));
+  SimpleEvent source(1, kBroadcastId);
+  scheduler.QueueOutgoing(new NetworkEvent(source));
+  scheduler.Clear();
+  EXPECT_TRUE(scheduler.IsIdle());
+  EXPECT_EQ(scheduler.GetInputCount(), 1u);
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 1u);
+}
+
+TEST_F(SchedulerTest, SendOutgoingWithoutAnActiveSessionDeletesTheCopiesUnsent) {
+  SimpleEvent source(1, kBroadcastId);
+  scheduler.QueueOutgoing(new NetworkEvent(source));
+  scheduler.QueueOutgoing(new NetworkEvent(source));
+  NetSession inactive;
+  TheNetSession = &inactive;
+  scheduler.SendOutgoing();
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
+  TheNetSession = nullptr;
+}
+
+TEST_F(SchedulerTest, RunInputRunsQueuedInputInOrderAndEmptiesTheList) {
+  RecordingCountry country(2);
+  CountryTable[2] = &country;
+  // Input classes hand themselves to the game screen; plain events stand in for them here.
+  scheduler.QueueInput(Simple(40, TypedId(3, 2)));
+  scheduler.QueueInput(Simple(41, TypedId(3, 2)));
+  scheduler.RunInput();
+  EXPECT_EQ(country.seen, (std::vector<uint16_t>{40, 41}));
+  EXPECT_EQ(scheduler.GetInputCount(), 0u);
+}
+
+}  // namespace

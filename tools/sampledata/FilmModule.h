@@ -1,0 +1,9 @@
+#pragma once
+#include "DataFolder.h"
+
+namespace sample {
+
+// The intro film "avi\kqintro.avi": a few seconds of a globe-blue screen with a sweeping band.
+void WriteFilms(DataFolder& out);
+
+}  // namespace sample
