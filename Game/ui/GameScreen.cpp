@@ -1,5 +1,6 @@
 #include "ui/GameScreen.h"
 
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 
 GameScreen* TheGameScreen = nullptr;
@@ -13,4 +14,22 @@ int32_t GameScreen::ReloadCursors() {
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
 
-int GameScreen::HandleInput(CKQEvent* /*event*/) { return 0; }
+void GameScreen::AddWindow(UIElement* window) {
+  if (window) windows.AddTail(window);
+}
+
+void GameScreen::AddWindowFirst(UIElement* window) {
+  if (window) windows.AddHead(window);
+}
+
+void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
+
+int GameScreen::HandleInput(CKQEvent* event) { return windows.HandleEvent(event); }
+
+int GameScreen::Draw(uint32_t arg) {
+  ResetScreenSpans();
+  windows.DrawAll(arg);
+  return 0;
+}
+
+bool GameScreen::IsPointCovered(int32_t px, int32_t py) const { return !IsScreenPointFree(px, py); }
