@@ -27,9 +27,22 @@ class ScriptFile {
   ScriptFile& operator=(const ScriptFile&) = delete;
 
   // The next token without consuming it; id 1242 at the end of input.
-  const Token& Peek();
+  const Token& Peek() {
+    if (!peeked) {
+      lastResult = Scan();
+      if (lastResult == 0) current.id = TOK_END;
+      peeked = 1;
+    }
+    return current;
+  }
   // Advances to the next token (left in `current`): 1, or 0 at the end of input.
-  uint32_t Next();
+  uint32_t Next() {
+    if (peeked) {
+      peeked = 0;
+      return lastResult;
+    }
+    return Scan();
+  }
   // The class of `current`'s text as the tokenizer would give it.
   uint32_t ClassifyWord() const;
 
@@ -51,7 +64,11 @@ class ScriptFile {
   bool Directive();
   bool Fill();
   int GetChar();
+  size_t ScanLongWord(uint8_t* classes);
+  void ScanQuoted();
 
+  // The read buffer ends in a stop byte and a few spare bytes, so the word and blank
+  // loops need no bounds check and short words copy in fixed-size moves.
   std::unique_ptr<unsigned char[]> buffer_;
   size_t pos_ = 0;
   size_t length_ = 0;
