@@ -14,8 +14,10 @@
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
-// A stop byte after the data and room for the fixed-size copies of short words.
+// A stop byte after the data and room for the fixed-size reads of short words (the
+// copy into the token and the keyword lookup).
 constexpr size_t kBufferSpare = 64;
+static_assert(kBufferSpare > kKeywordTextBytes);
 constexpr size_t kShortWord = 16;
 constexpr unsigned char kStop = '}';
 constexpr unsigned char kDirectiveMark = 0xA4;
@@ -167,6 +169,9 @@ uint32_t ScriptFile::Scan() {
         ++p;
       }
       size_t n = static_cast<size_t>(p - start);
+      // The keyword lookup reads the word from the buffer, where it lies undisturbed,
+      // rather than from the token text that was just written.
+      const char* word = reinterpret_cast<const char*>(start);
       if (p != end && n <= kShortWord) {
         std::memcpy(text, start, kShortWord);
         text[n] = '\0';
@@ -177,6 +182,7 @@ uint32_t ScriptFile::Scan() {
         // Runs past the buffer or past the token's size.
         pos_ = static_cast<size_t>(start - buf);
         n = ScanLongWord(&classes);
+        word = text;
         p = buf + pos_;
         end = buf + length_;
       }
@@ -199,7 +205,7 @@ uint32_t ScriptFile::Scan() {
         }
       }
       pos_ = static_cast<size_t>(p - buf);
-      current.id = ClassifyPadded(text, n, classes);
+      current.id = ClassifyPadded(word, n, classes);
       return 1;
     }
 
