@@ -8,8 +8,8 @@
 namespace {
 
 // Open addressing over a power-of-two table about three times the keyword count keeps
-// probe chains at one or two slots. Each keyword is kept lower-cased in four zero-padded
-// words, so a lookup is a hash and a few word compares.
+// probe chains at one or two slots. Names are compared lower-cased, eight characters at
+// a time, so a lookup is a hash and a few word compares.
 constexpr uint32_t kSlotBits = 12;
 constexpr uint32_t kSlotCount = 1u << kSlotBits;
 constexpr size_t kWords = kKeywordTextBytes / 8;
@@ -30,32 +30,29 @@ inline uint64_t LowerAscii(uint64_t x) {
   return x | (upper >> 2);
 }
 
-struct Folded {
-  uint64_t w[kWords];
+inline uint64_t LowMask(size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; }
+
+// A word of 1..kKeywordTextBytes characters by its first and its last eight (folded,
+// overlapping for short words): for a word of up to 16 characters the two say it all.
+struct Key {
+  uint64_t first;
+  uint64_t last;
 };
 
-// The first `length` bytes (1..kKeywordTextBytes) of text, lower-cased and zero-padded.
-// Reads kKeywordTextBytes bytes of text whatever the length.
-inline Folded Fold(const char* text, size_t length) {
-  Folded f;
-  for (size_t i = 0; i < kWords; ++i) {
-    size_t rest = length > 8 * i ? length - 8 * i : 0;
-    uint64_t mask = rest >= 8 ? ~0ull : (1ull << (8 * rest)) - 1;
-    f.w[i] = LowerAscii(Load64(text + 8 * i)) & mask;
-  }
-  return f;
+inline Key MakeKey(const char* text, size_t length) {
+  return {LowerAscii(Load64(text)) & LowMask(length), length > 8 ? LowerAscii(Load64(text + length - 8)) : 0};
 }
 
-inline uint32_t Slot(const Folded& f, size_t length) {
-  uint64_t h = f.w[0] ^ ((f.w[1] << 21) | (f.w[1] >> 43)) ^ ((f.w[2] << 42) | (f.w[2] >> 22)) ^ f.w[3] ^ length;
-  h *= 0x9E3779B97F4A7C15ull;
+inline uint32_t Slot(const Key& k, size_t length) {
+  uint64_t h = (k.first ^ ((k.last << 29) | (k.last >> 35)) ^ length) * 0x9E3779B97F4A7C15ull;
   return static_cast<uint32_t>(h >> (64 - kSlotBits));
 }
 
 struct Entry {
-  Folded name;
+  Key key;
   uint32_t id;
   uint32_t length;
+  uint64_t words[kWords];  // the whole name, folded and zero-padded
 };
 
 struct KeywordIndex {
@@ -69,10 +66,14 @@ struct KeywordIndex {
       names[rec.id] = rec.name;
       size_t len = std::strlen(rec.name);
       if (len > kKeywordTextBytes) continue;  // none is; it could never be found
-      char padded[kKeywordTextBytes] = {};
+      char padded[kKeywordTextBytes + 8] = {};
       std::memcpy(padded, rec.name, len);
-      entries[r] = Entry{Fold(padded, len), rec.id, static_cast<uint32_t>(len)};
-      uint32_t s = Slot(entries[r].name, len);
+      Entry& e = entries[r];
+      e.key = MakeKey(padded, len);
+      e.id = rec.id;
+      e.length = static_cast<uint32_t>(len);
+      for (size_t i = 0; i < kWords; ++i) e.words[i] = LowerAscii(Load64(padded + 8 * i));
+      uint32_t s = Slot(e.key, len);
       while (slots[s] != 0) s = (s + 1) & (kSlotCount - 1);
       slots[s] = static_cast<uint16_t>(r + 1);
     }
@@ -84,18 +85,25 @@ const KeywordIndex& Index() {
   return index;
 }
 
+// The characters between the first and the last eight of a word longer than 16.
+inline bool MiddleEqual(const Entry& e, const char* text, size_t length) {
+  for (size_t i = 8; i + 8 < length; i += 8)
+    if (LowerAscii(Load64(text + i)) != e.words[i / 8]) return false;
+  return true;
+}
+
 }  // namespace
 
 uint32_t FindKeywordPadded(const char* text, size_t length) {
   if (length == 0 || length > kKeywordTextBytes) return 0;
   const KeywordIndex& index = Index();
-  const Folded f = Fold(text, length);
-  uint32_t s = Slot(f, length);
+  const Key k = MakeKey(text, length);
+  uint32_t s = Slot(k, length);
   while (uint16_t r = index.slots[s]) {
     const Entry& e = index.entries[r - 1];
-    bool same = e.length == length;
-    for (size_t i = 0; i < kWords; ++i) same &= e.name.w[i] == f.w[i];
-    if (same) return e.id;
+    if (e.key.first == k.first && e.key.last == k.last && e.length == length &&
+        (length <= 16 || MiddleEqual(e, text, length)))
+      return e.id;
     s = (s + 1) & (kSlotCount - 1);
   }
   return 0;

@@ -94,6 +94,9 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   if (file && !forWriting) {
     buffer_ = std::make_unique<unsigned char[]>(kBufferSize + kBufferSpare);
     buffer_[0] = kStop;
+    cur_ = end_ = buffer_.get();
+  } else {
+    ended_ = true;  // nothing to read: the end of input at once
   }
   // The keyword lookup reads the text in whole words; keep them all defined.
   std::memset(current.text, 0, sizeof current.text);
@@ -105,20 +108,22 @@ ScriptFile::~ScriptFile() {
 
 bool ScriptFile::Fill() {
   if (!file || !buffer_) return false;
-  length_ = std::fread(buffer_.get(), 1, kBufferSize, file);
-  pos_ = 0;
-  buffer_[length_] = kStop;
-  return length_ > 0;
+  unsigned char* const buf = buffer_.get();
+  const size_t n = std::fread(buf, 1, kBufferSize, file);
+  buf[n] = kStop;
+  cur_ = buf;
+  end_ = buf + n;
+  return n > 0;
 }
 
 // One byte of the file, a CR LF pair folded into one line feed, or EOF.
 inline int ScriptFile::GetChar() {
-  if (pos_ == length_ && !Fill()) return EOF;
-  int c = buffer_[pos_++];
+  if (cur_ == end_ && !Fill()) return EOF;
+  int c = *cur_++;
   if (c == '\r') {
-    if (pos_ == length_ && !Fill()) return c;
-    if (buffer_[pos_] == '\n') {
-      ++pos_;
+    if (cur_ == end_ && !Fill()) return c;
+    if (*cur_ == '\n') {
+      ++cur_;
       return '\n';
     }
   }
@@ -129,126 +134,133 @@ uint32_t ScriptFile::EndOfInput() {
   ended_ = true;
   current.id = TOK_END;
   current.text[0] = '\0';
+  currentLength_ = 0;
   return 0;
 }
 
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
+// The common tokens (words, punctuation) are read here; comments, directives, quoted
+// strings and the ends of the buffer go to helpers of their own.
 uint32_t ScriptFile::Scan() {
   // Once the input has ended (also by a directive that ends it) it stays ended.
-  if (ended_ || !file) return EndOfInput();
-  unsigned char* const buf = buffer_.get();
-  const unsigned char* p = buf + pos_;
-  const unsigned char* end = buf + length_;
-  char* const text = current.text;
+  if (ended_) return EndOfInput();
+  const unsigned char* p = cur_;
   for (;;) {
     // White space; a CR LF pair counts once, by its LF. The stop byte ends the loop at
     // the end of the buffer.
     unsigned char c;
-    for (;;) {
-      uint32_t lines = 0;
-      while (kChars.flags[c = *p] & kBlank) {
-        lines += c == '\n';
-        ++p;
-      }
-      line += lines;
-      if (p != end) break;
+    uint32_t lines = 0;
+    while (kChars.flags[c = *p] & kBlank) {
+      lines += c == '\n';
+      ++p;
+    }
+    line += lines;
+    if (p == end_) [[unlikely]] {
       if (!Fill()) return EndOfInput();
-      p = buf;
-      end = buf + length_;
+      p = cur_;
+      continue;
     }
 
-    const unsigned char* const start = p++;
     const uint8_t flags = kChars.flags[c];
-    if (flags & kWordChar) {
-      // The word runs to white space or a character of its own class.
-      uint8_t classes = flags;
-      uint8_t f;
-      while ((f = kChars.flags[*p]) & kWordChar) {
-        classes |= f;
-        ++p;
-      }
-      size_t n = static_cast<size_t>(p - start);
-      // The keyword lookup reads the word from the buffer, where it lies undisturbed,
-      // rather than from the token text that was just written.
-      const char* word = reinterpret_cast<const char*>(start);
-      if (p != end && n <= kShortWord) {
-        std::memcpy(text, start, kShortWord);
-        text[n] = '\0';
-      } else if (p != end && n <= static_cast<size_t>(Token::kMaxText)) {
-        std::memcpy(text, start, n);
-        text[n] = '\0';
-      } else {
-        // Runs past the buffer or past the token's size.
-        pos_ = static_cast<size_t>(start - buf);
-        n = ScanLongWord(&classes);
-        word = text;
-        p = buf + pos_;
-        end = buf + length_;
-      }
-      // A line end after the word is taken with it; a punctuation mark is the next token.
-      c = *p;
-      if (p != end && (kChars.flags[c] & kBlank)) {
-        ++p;
-        if (c == '\n') {
-          ++line;
-        } else if (c == '\r') {
-          if (p == end) {
-            Fill();
-            p = buf;
-            end = buf + length_;
-          }
-          if (p != end && *p == '\n') {
-            ++p;
-            ++line;
-          }
-        }
-      }
-      pos_ = static_cast<size_t>(p - buf);
-      current.id = ClassifyPadded(word, n, classes);
-      return 1;
-    }
+    if (flags & kWordChar) [[likely]]
+      return ScanWord(p, flags);
 
     const uint32_t cls = kChars.cls[c];
-    current.id = cls;
-    text[0] = static_cast<char>(c);
-    text[1] = '\0';
-    switch (cls) {
-      case TOK_COMMENT:
-        for (;;) {
-          const void* lf = std::memchr(p, '\n', static_cast<size_t>(end - p));
-          if (lf) {
-            p = static_cast<const unsigned char*>(lf) + 1;
-            break;
-          }
-          if (!Fill()) return EndOfInput();
-          p = buf;
-          end = buf + length_;
-        }
-        ++line;
-        continue;
-
-      case TOK_DIRECTIVE:
-        pos_ = static_cast<size_t>(p - buf);
-        if (!Directive()) return EndOfInput();
-        p = buf + pos_;
-        end = buf + length_;
-        continue;
-
-      case TOK_QUOTE:
-        pos_ = static_cast<size_t>(p - buf);
-        ScanQuoted();
-        return 1;
-
-      default:
-        pos_ = static_cast<size_t>(p - buf);
-        return 1;
+    cur_ = p + 1;
+    if (cls == TOK_QUOTE || cls == TOK_COMMENT || cls == TOK_DIRECTIVE) [[unlikely]] {
+      if (uint32_t r = ScanSpecial(cls); r != kGoOn) return r;
+      p = cur_;
+      continue;
     }
+    current.id = cls;
+    current.text[0] = static_cast<char>(c);
+    current.text[1] = '\0';
+    currentLength_ = 1;
+    return 1;
+  }
+}
+
+// The word starting at p: it runs to white space or a character of its own class.
+inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
+  char* const text = current.text;
+  const unsigned char* const start = p++;
+  uint8_t classes = flags;
+  uint8_t f;
+  while ((f = kChars.flags[*p]) & kWordChar) {
+    classes |= f;
+    ++p;
+  }
+  size_t n = static_cast<size_t>(p - start);
+  // The keyword lookup reads the word from the buffer, where it lies undisturbed,
+  // rather than from the token text that was just written.
+  const char* word = reinterpret_cast<const char*>(start);
+  if (p != end_ && n <= kShortWord) {
+    std::memcpy(text, start, kShortWord);
+    text[n] = '\0';
+  } else if (p != end_ && n <= static_cast<size_t>(Token::kMaxText)) {
+    std::memcpy(text, start, n);
+    text[n] = '\0';
+  } else {
+    // Runs past the buffer or past the token's size.
+    cur_ = start;
+    n = ScanLongWord(&classes);
+    word = text;
+    p = cur_;
+  }
+  // A line end after the word is taken with it; a punctuation mark is the next token.
+  // (The stop byte at the end of the buffer is no blank.)
+  const unsigned char c = *p;
+  if (kChars.flags[c] & kBlank) {
+    ++p;
+    if (c == '\n') {
+      ++line;
+    } else if (c == '\r') {
+      cur_ = p;
+      TakeLineFeedAfterReturn();
+      p = cur_;
+    }
+  }
+  cur_ = p;
+  currentLength_ = n;
+  current.id = ClassifyPadded(word, n, classes);
+  return 1;
+}
+
+// A line feed right after a carriage return that ended a word, also across a refill.
+void ScriptFile::TakeLineFeedAfterReturn() {
+  if (cur_ == end_) Fill();
+  if (cur_ != end_ && *cur_ == '\n') {
+    ++cur_;
+    ++line;
+  }
+}
+
+// A comment (passed over: kGoOn), a directive line (kGoOn, or 0 when it ends the input)
+// or a quoted string (1); cur_ is just after the mark.
+uint32_t ScriptFile::ScanSpecial(uint32_t cls) {
+  switch (cls) {
+    case TOK_COMMENT:
+      for (;;) {
+        const void* lf = std::memchr(cur_, '\n', static_cast<size_t>(end_ - cur_));
+        if (lf) {
+          cur_ = static_cast<const unsigned char*>(lf) + 1;
+          break;
+        }
+        if (!Fill()) return EndOfInput();
+      }
+      ++line;
+      return kGoOn;
+    case TOK_DIRECTIVE:
+      return Directive() ? kGoOn : EndOfInput();
+    default:
+      ScanQuoted();
+      return 1;
   }
 }
 
 // A word that does not end inside the buffer or is longer than a token holds, from
-// pos_: long words are cut at the token's size and the rest is passed over. Leaves pos_
+// cur_: long words are cut at the token's size and the rest is passed over. Leaves cur_
 // on the character after the word and returns the length kept; `classes` gets the
 // flags of the characters kept.
 size_t ScriptFile::ScanLongWord(uint8_t* classes) {
@@ -257,17 +269,16 @@ size_t ScriptFile::ScanLongWord(uint8_t* classes) {
   size_t n = 0;
   uint8_t kept = 0;
   for (;;) {
-    if (pos_ == length_ && !Fill()) break;
-    const unsigned char* p = buffer_.get() + pos_;
-    const unsigned char* const start = p;
+    if (cur_ == end_ && !Fill()) break;
+    const unsigned char* const start = cur_;
+    const unsigned char* p = start;
     while (kChars.flags[*p] & kWordChar) ++p;
-    const size_t run = static_cast<size_t>(p - start);
-    const size_t take = std::min(run, limit - n);
+    const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
     for (size_t i = 0; i < take; ++i) kept |= kChars.flags[start[i]];
     std::memcpy(text + n, start, take);
     n += take;
-    pos_ += run;
-    if (pos_ != length_) break;
+    cur_ = p;
+    if (p != end_) break;
   }
   text[n] = '\0';
   *classes = kept;
@@ -281,18 +292,17 @@ void ScriptFile::ScanQuoted() {
   const size_t limit = static_cast<size_t>(Token::kMaxText);
   size_t n = 0;
   for (;;) {
-    if (pos_ == length_ && !Fill()) break;
-    const unsigned char* const start = buffer_.get() + pos_;
-    const unsigned char* const end = buffer_.get() + length_;
+    if (cur_ == end_ && !Fill()) break;
+    const unsigned char* const start = cur_;
     const unsigned char* p = start;
-    while (p != end && *p != '"' && *p != '\r') ++p;
+    while (p != end_ && *p != '"' && *p != '\r') ++p;
     const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
     std::memcpy(text + n, start, take);
     n += take;
-    pos_ = static_cast<size_t>(p - buffer_.get());
-    if (p == end) continue;
+    cur_ = p;
+    if (p == end_) continue;
     if (*p == '"') {
-      ++pos_;
+      ++cur_;
       break;
     }
     // A carriage return, folded with a line feed after it.
@@ -300,6 +310,7 @@ void ScriptFile::ScanQuoted() {
     if (n < limit) text[n++] = static_cast<char>(c);
   }
   text[n] = '\0';
+  currentLength_ = n;
   current.id = TOK_NAME;
 }
 
