@@ -53,12 +53,12 @@ int32_t ScriptReader::ReadAssignment() {
   const Token& next = file->Peek();
   if (next.id == TOK_CLOSE_BRACE) return 0;
   if (next.id == TOK_END || !file->Next()) return -1;
-  key = file->current;
+  file->CopyCurrent(key);
   if (!file->Next()) return -1;
   if (file->current.id != TOK_EQUALS) return -2;
-  op = file->current;
+  file->CopyCurrent(op);
   if (!file->Next()) return -1;
-  value = file->current;
+  file->CopyCurrent(value);
   return 1;
 }
 
