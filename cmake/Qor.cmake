@@ -8,6 +8,9 @@ function(qor_subsystem name)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(qor_${name} STATIC ${srcs})
+  # The libraries call each other in cycles longer than two repetitions on the link line
+  # resolve; repeat the cycle more often.
+  set_property(TARGET qor_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(qor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/Game)
   # The game libraries reach into each other in long cycles; a few passes over the cycle
   # let an object pulled in late still find what it needs.

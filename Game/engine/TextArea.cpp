@@ -9,6 +9,7 @@
 #include "engine/DrawableList.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/SoundInterface.h"
 #include "engine/UIEventTypes.h"
 
 namespace {
@@ -277,6 +278,7 @@ int TextArea::HandleEvent(CKQEvent* event) {
     const int32_t line = LineAt(px, py);
     if (line >= 0 && lines[static_cast<size_t>(line)].clickable) {
       doubleClicked = type == CKQEVT_MOUSELBDOUBLECLICK;
+      PlaySoundEffect(kButtonPressSound);
       previousClickedLine = clickedLine;
       clickedLine = line;
       return kConsumed;

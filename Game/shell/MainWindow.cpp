@@ -6,13 +6,15 @@
 
 #include "core/Log.h"
 #include "core/PriorityList.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
+#include "engine/GenericButton.h"
 #include "engine/Input.h"
 #include "engine/MusicPlayer.h"
+#include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
-#include "engine/Palette.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
@@ -183,6 +185,9 @@ void ShutdownGame() {
   AnimationList = nullptr;
   // The three fonts that cache character pictures. PENDING: the image cache.
   for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();
+  DestroyGenericButtonPieces();
+  DestroyDialogFrameSets();
+  DestroyScreenSpans();
   Display::Shutdown();
   DeleteAllPalettes();
   delete TheInputHandler;

@@ -16,10 +16,10 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
-uint32_t CountryControllerTable[284] = {};
-
 bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
 
 bool IsMultiplayerGame() { return TheNetSession && TheNetSession->playerCount > 1; }
+
+uint32_t CountryControllerTable[284] = {};
 
 char ModFolder[256] = "";

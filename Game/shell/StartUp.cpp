@@ -15,8 +15,10 @@
 #include "core/TrigTables.h"
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
+#include "engine/GenericButton.h"
 #include "engine/Input.h"
 #include "engine/MusicPlayer.h"
 #include "engine/Palette.h"
@@ -197,8 +199,11 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");
   // PENDING(widgets): LoadListBitmaps.
-  // 30. PENDING: BuildCounterColours, ResetPlayerTable, CreateScreenSpans, the MapView,
-  // the three FrameSets, GameSpeedControl.
+  // 30. PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
+  CreateScreenSpans();
+  CreateDialogFrameSets();
+  // The generic buttons' piece sets, loaded once at program start.
+  CreateGenericButtonPieces();
   AnimationList = new PriorityList;
   TheGameScreen = new GameScreen;
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");

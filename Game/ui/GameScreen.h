@@ -9,8 +9,9 @@
 
 class GameScreen : public UIElement {
  public:
-  GameScreen() = default;
-  ~GameScreen() override = default;
+  // The input handler: offers the event to the windows, top first; its result is the
+  // input event's result.
+  virtual int HandleInput(CKQEvent* event);
 
   // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
   int32_t ReloadCursors();
@@ -21,8 +22,6 @@ class GameScreen : public UIElement {
   void AddWindow(UIElement* window);
   void AddWindowFirst(UIElement* window);
   void RemoveWindow(UIElement* window);
-  // The input handler; offers an input event to the windows, top first.
-  virtual int HandleInput(CKQEvent* event);
   // Resets the screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;
   // True when some window drawn this frame covers the point.

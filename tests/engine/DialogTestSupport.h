@@ -19,7 +19,7 @@
 #include "shell/AppWindow.h"
 #include "ui/GameScreen.h"
 
-namespace widgettest {
+namespace dialogtest {
 
 using EventPtr = std::unique_ptr<CKQEvent>;
 
@@ -83,4 +83,4 @@ class WidgetFixture : public ::testing::Test {
   std::unique_ptr<GameScreen> screen;
 };
 
-}  // namespace widgettest
+}  // namespace dialogtest

@@ -7,7 +7,7 @@
 #include "engine/WidgetList.h"
 #include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/GenericButton.h"
 #include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

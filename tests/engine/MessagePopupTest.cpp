@@ -19,7 +19,7 @@
 #include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "DialogTestSupport.h"
 #include "engine/CImageBase.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

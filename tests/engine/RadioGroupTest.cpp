@@ -4,7 +4,7 @@
 
 #include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "shell/Shell.h"
 #include "ui/PlayerCountry.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 

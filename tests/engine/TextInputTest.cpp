@@ -6,7 +6,7 @@
 
 #include "DialogTestSupport.h"
 
-using namespace widgettest;
+using namespace dialogtest;
 
 namespace {
 
