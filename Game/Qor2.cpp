@@ -1,9 +1,13 @@
-// Entry point of the game. Start-up grows here as the shell is built.
-#include <cstdio>
+// Entry point of the game: the arguments form the command line the start-up reads.
+#include <string>
+
+#include "shell/StartUp.h"
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  std::printf("Qor2: the start-up sequence is not built yet.\n");
-  return 0;
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return WinMain(nullptr, nullptr, commandLine.c_str(), 1);
 }

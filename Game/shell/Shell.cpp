@@ -19,6 +19,3 @@ bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->activ
 uint32_t CountryControllerTable[284] = {};
 
 char ModFolder[256] = "";
-
-// Nothing to dispatch until the main window and its message queue exist.
-void PumpPendingMessage() {}

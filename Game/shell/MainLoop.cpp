@@ -1,0 +1,119 @@
+#include "shell/MainLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "core/PriorityList.h"
+#include "core/TypedId.h"
+#include "engine/Display.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameClock.h"
+#include "events/GameTimer.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "shell/FrontEndManager.h"
+#include "shell/GameSession.h"
+#include "shell/MainWindow.h"
+#include "shell/Shell.h"
+#include "shell/StartUp.h"
+
+platform::WindowMessage MainMessage;
+uint8_t FrameGuard = 0;
+int32_t LastPingTick = 0;
+
+namespace {
+
+std::function<void()> g_passHook;
+
+// The tick-loop event for the whole session, run at once on this machine only.
+void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
+
+uint32_t TimerTicks() { return TheGameTimer ? TheGameTimer->totalTicks.load() : 0; }
+
+}  // namespace
+
+void SetMainLoopPassHook(std::function<void()> hook) { g_passHook = std::move(hook); }
+
+void PumpPendingMessage() {
+  platform::WindowMessage m;
+  if (PeekMainMessage(m)) {
+    if (m.message == WM_QUIT) {
+      // Keep it for the main loop, which ends on it.
+      PostMainMessage(m);
+      return;
+    }
+    DispatchMainMessage(m);
+  }
+}
+
+bool RunMainLoopPass(bool& inGame) {
+  if (g_passHook) g_passHook();
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  bool running = true;
+  while (PeekMainMessage(MainMessage)) {
+    if (MainMessage.message == WM_QUIT)
+      running = false;
+    else
+      DispatchMainMessage(MainMessage);
+  }
+  // PENDING(network): NetSession::Poll. PENDING(sound): MusicPlayer::Update.
+  if (ShuttingDown) return running;
+  // PENDING(sound): poll the intro video while it plays.
+  if (!IsFrontEndActive()) {
+    if (!inGame) {
+      // PENDING(game session): reset the display, show the waiting picture and create
+      // the GameSession for the front end's chosen path and seed.
+    }
+    RunFrame();
+    inGame = true;
+  } else {
+    RunFrontEndFrame();
+    inGame = false;
+  }
+  return running;
+}
+
+int RunMainLoop() {
+  bool inGame = false;
+  while (RunMainLoopPass(inGame)) {
+  }
+  return static_cast<int>(MainMessage.wParam);
+}
+
+void RunFrame() {
+  if (FrameGuard) return;
+  FrameGuard = 1;
+  if (TheGameTimer) GameClock::Tick();
+  // PENDING(network): NetServiceBootup. PENDING(input): Input::PollMouse.
+  TheScheduler->RunInput();
+  // Due events for at most three timer ticks, so that a burst spreads over frames.
+  const uint32_t start = TimerTicks();
+  while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
+  }
+  // PENDING(network): NetServiceBootup. PENDING(player country): UpdateVisibility.
+  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started && AnimationList) {
+    AnimationList->DrawAll();
+    // PENDING(console): ConsoleWindow::Draw.
+  }
+  // PENDING(game session): the return to the front end and the multiplayer waiting screen.
+  Display::Present();
+  // PENDING(network): the ping to the host and the lag watch.
+  TheScheduler->SendOutgoing();
+  RunTickLoopEvent();
+  // PENDING(game session): GameSession::ProcessPending.
+  FrameGuard = 0;
+}
+
+void RunFrontEndFrame() {
+  // PENDING(input): Input::PollMouse.
+  TheScheduler->RunInput();
+  RunTickLoopEvent();
+  if (TheGameTimer) GameClock::Tick();
+  TheScheduler->RunAll();
+  // PENDING(front end): FrontEndManager::Draw.
+  if (AnimationList) AnimationList->DrawAll();
+  Display::Present();
+  // PENDING(network): the ping of the multiplayer set-up screens.
+  TheScheduler->SendOutgoing();
+}

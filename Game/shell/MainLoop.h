@@ -1,0 +1,24 @@
+#pragma once
+// The main loop and the two frame functions it runs.
+#include <cstdint>
+#include <functional>
+
+#include "platform/WindowMessage.h"
+
+// The last message the main loop took; its wParam is the program's result.
+extern platform::WindowMessage MainMessage;
+// 1 while RunFrame runs; a nested call returns at once.
+extern uint8_t FrameGuard;
+// Timer tick of the last PING to the host.
+extern int32_t LastPingTick;
+
+// Runs passes until the quit message is taken; returns its code.
+int RunMainLoop();
+// One pass of the main loop; false once the quit message was taken.
+bool RunMainLoopPass(bool& inGame);
+
+void RunFrame();
+void RunFrontEndFrame();
+
+// Called at the start of every main-loop pass (tests drive the program through it).
+void SetMainLoopPassHook(std::function<void()> hook);

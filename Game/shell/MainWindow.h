@@ -1,0 +1,48 @@
+#pragma once
+// The game's one window: its creation, its window procedure and the orderly shutdown
+// when it is destroyed.
+#include <cstdint>
+
+#include "core/TypedId.h"
+#include "platform/WindowMessage.h"
+
+class CKQEvent;
+
+// Messages the window procedure gets that do not come from input.
+inline constexpr uint32_t WM_DESTROY = 0x0002;
+inline constexpr uint32_t WM_QUIT = 0x0012;
+inline constexpr uint32_t WM_MOVING = 0x0216;
+inline constexpr uint32_t MM_MCINOTIFY = 0x03B9;
+
+// Mouse event types the window procedure queues.
+inline constexpr uint16_t kMouseWheel = 12;
+inline constexpr uint16_t kMouseLeftUp = 14;
+inline constexpr uint16_t kMouseRightUp = 15;
+inline constexpr uint16_t kMouseLeftDown = 17;
+inline constexpr uint16_t kMouseRightDown = 18;
+inline constexpr uint16_t kMouseLeftDoubleClick = 20;
+
+// An input event (30-byte payload) for the receiver, run on this machine only.
+CKQEvent* MakeInputEvent(uint16_t type, const TypedId& receiver);
+
+// Opens the window (windowed or over the whole screen by WindowedFlag); 1 on success,
+// 0 when it cannot be opened (the user is told).
+int CreateMainWindow();
+
+// Handles one message of the main window.
+intptr_t MainWindowProc(void* window, uint32_t message, uint32_t wParam, uint32_t lParam);
+
+// Frees every long-lived object of the start-up, in order; saves the user settings.
+void ShutdownGame();
+
+// The window's message queue: messages posted by the program itself come first, then
+// those the platform layer makes of the window's events.
+bool PeekMainMessage(platform::WindowMessage& out);
+void PostMainMessage(const platform::WindowMessage& message);
+void PostQuitMessage(uint32_t exitCode);
+// Hands a message to the window procedure; a close request destroys the window.
+intptr_t DispatchMainMessage(const platform::WindowMessage& message);
+// Destroys the window: the window procedure gets WM_DESTROY, then the window closes.
+void DestroyMainWindow();
+// Closes the window without messages (start-up ending early).
+void ReleaseMainWindow();

@@ -1,0 +1,190 @@
+#include "shell/StartUp.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/File.h"
+#include "core/KeywordTable.h"
+#include "core/Log.h"
+#include "core/PriorityList.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
+#include "core/TrigTables.h"
+#include "engine/CImage.h"
+#include "engine/CImageBase.h"
+#include "engine/Display.h"
+#include "engine/Palette.h"
+#include "events/GameTimer.h"
+#include "platform/MessageBox.h"
+#include "platform/PathResolver.h"
+#include "platform/Process.h"
+#include "shell/AppWindow.h"
+#include "shell/DateText.h"
+#include "shell/FrontEndManager.h"
+#include "shell/IntroFilms.h"
+#include "shell/MainLoop.h"
+#include "shell/MainWindow.h"
+#include "shell/Shell.h"
+#include "shell/VersionBlock.h"
+#include "ui/GameScreen.h"
+#include "ui/UserSettings.h"
+
+namespace {
+
+// Opening for writing and closing at once leaves an empty file.
+void EmptyFile(const char* name) { File file(name, "wb"); }
+
+// Shows the start picture; several presents so that every buffer of the screen has it.
+void ShowStartPicture() {
+  CImage picture("gfx\\load_1024.bmp", kMemorySystem);
+  for (int i = 0; i < 3; ++i) {
+    picture.BlitAt(0, 0, Display::backBuffer);
+    Display::Present();
+  }
+  SaveDebugLog("Loadimage!\r\n");
+  for (int i = 0; i < 2; ++i) {
+    picture.BlitAt(0, 0, Display::backBuffer);
+    Display::Present();
+  }
+}
+
+}  // namespace
+
+bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
+  // Only a player that is part of the data folder is ever started.
+  auto player = platform::ResolveExisting(kIntroPlayer);
+  if (!player) return false;
+  std::vector<std::string> args;
+  std::string word;
+  for (const char* p = kIntroCommandLine;; ++p) {
+    if (*p == ' ' || *p == '\0') {
+      if (!word.empty()) args.push_back(word);
+      word.clear();
+      if (*p == '\0') break;
+    } else {
+      word += *p;
+    }
+  }
+  const int64_t process = platform::StartProcess(*player, args, platform::GetDataRoot());
+  if (process == 0) return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  uint32_t code = 0;
+  while (platform::GetProcessExitCode(process, code) && code == platform::kStillActive) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // A player that never ends must not keep the game from starting.
+      platform::TerminateProcess(process);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
+  }
+  return true;
+}
+
+int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandLine, int showCommand) {
+  // 1: command line.
+  if (!ParseCommandLine(commandLine, showCommand))
+    std::fprintf(stderr, "Qor2: the mod folder name is too long; no mod folder is used.\n");
+  // 2: the date formats until the language texts are in.
+  CopyString("M D, Y", DateFormat);
+  CopyString("H:00 M D, Y", TimeFormat);
+  // 3: the map data must be of this version.
+  if (!CheckMapDataVersion()) {
+    platform::ShowMessageBox("Valdrake 2 Beta", "Please install the latest milestone.");
+    return 0;
+  }
+  // 4.
+  EmptyFile("scenarios\\save games\\temp.txt");
+  EmptyFile("gfx\\skins\\qel\\temp.txt");
+  // 5, 6.
+  SetStartupDefaults();
+  const uint32_t language = ReadSettingsFile();
+  // 7. PENDING(countries): LoadCountryColours.
+  // 8.
+  ComputeDataChecksum();
+  // 9: NetlogMutex is a program-wide object.
+  // 10.
+  EmptyFile("savedebug.txt");
+  EmptyFile("invasions.txt");
+  EmptyFile("history.txt");
+  // 11. PENDING(user settings): load config.kq into the record.
+  TheUserSettings = new UserSettings;
+  // 12. PENDING(engine): BuildBlendTables.
+  InitTrigTables();
+  // 13.
+  if (!TheTextDatabase.LoadAll(language)) ReportCriticalError("TextDB Error");
+  // 14.
+  CopyString(GetText("DATE"), DateFormat);
+  CopyString(GetText("TIME"), TimeFormat);
+  // 15. PENDING(map, rules): LoadTerrainTypes, LoadRandomLeaders, LoadUnitNames.
+  BuildKeywordIndex();
+  // 16.
+  MainMessage = {};
+  // 17.
+  if (!CreateMainWindow()) return 0;
+  // 19. PENDING(sound, input): the intro VideoPlayer, the Input handler.
+  Display::Init(false);
+  // 20.
+  RunIntroFilms(kIntroPollMs, kIntroTimeoutMs);
+  // 21.
+  SaveDebugLog("About to Initialize video!\r\n");
+  if (!Display::SetMode(static_cast<int32_t>(ScreenWidth), static_cast<int32_t>(ScreenHeight), 16,
+                        WindowedFlag != 0)) {
+    SaveDebugLog("Failed to initialize video.\r\n");
+    ReportCriticalError("Fatal error: Could not initialize Video!\n");
+    ShutdownGame();
+    ReleaseMainWindow();
+    return 0;
+  }
+  SaveDebugLog("Video Initialized!\r\n");
+  // 22: our window's inside is the picture, so the present rectangle is the picture.
+  if (WindowedFlag) {
+    SaveDebugLog("Set windorect!\r\n");
+    Display::SetPresentRect(Rect{0, 0, static_cast<int32_t>(ScreenWidth), static_cast<int32_t>(ScreenHeight)});
+    SaveDebugLog("Windorect set!\r\n");
+  }
+  // 23.
+  Display::backBuffer->Fill(0);
+  SaveDebugLog("Backbuffer cleared\r\n");
+  // 24, 25. PENDING(fonts): the FontDictionary, the seven fonts, LoadBattleProgressBitmaps.
+  SaveDebugLog("Fonts Initialized!\r\n");
+  // 26.
+  ShowStartPicture();
+  SaveDebugLog("Loadimage used!\r\n");
+  // 27. PENDING(rules): SessionReceiver. PENDING(front end): the LoadingWindow and its
+  // progress. PENDING(sound): VoiceCapture, the DirectSound device with its 34 effects,
+  // the volume and MusicPlayer::Create.
+  SaveDebugLog("Starting to Initialize sound!\r\n");
+  SaveDebugLog("Sound fully initialized!\r\n");
+  // 28. PENDING(network): NetworkOwner.
+  SaveDebugLog("Network initialized!\r\n");
+  // 29.
+  GetPalette("arrows.act");
+  GetPalette("statusbar.act");
+  GetPalette("blob.bmp");
+  GetPalette("cred_backgroundpic_palette.bmp");
+  SaveDebugLog("MainPalettes initialized!\r\n");
+  // PENDING(widgets): LoadListBitmaps.
+  // 30. PENDING: BuildCounterColours, ResetPlayerTable, CreateScreenSpans, the MapView,
+  // the three FrameSets, GameSpeedControl.
+  AnimationList = new PriorityList;
+  TheGameScreen = new GameScreen;
+  ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");
+  SetCursorImage(ActiveCursorIndex);
+  SaveDebugLog("Core GFX initialized!\r\n");
+  // 31.
+  if (!GameTimer::Create(15)) ReportCriticalError("Fatal error: Could not initialize timer! ");
+  // 32. PENDING(map): Map::Load.
+  SaveDebugLog("Initialising Map!\r\n");
+  SaveDebugLog("Map okay.\r\n");
+  // 33. PENDING(database): LoadDatabase.
+  // 34. PENDING(front end): FrontEndManager::SetScreen(0) shows the main menu.
+  TheFrontEndManager = new FrontEndManager;
+  TheFrontEndManager->active = true;
+  // 35.
+  const int result = RunMainLoop();
+  ReleaseMainWindow();
+  return result;
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Display.h"
+#include "shell/AppWindow.h"
+#include "shell/DateText.h"
+#include "shell/FrontEndManager.h"
+#include "shell/MainWindow.h"
+#include "shell/Shell.h"
+#include "shell/StartUp.h"
+#include "shell/VersionBlock.h"
+#include "support/GameHarness.h"
+#include "support/TestDir.h"
+#include "ui/GameScreen.h"
+
+namespace {
+
+TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
+  qortest::GameHarness game(qortest::FreshDir());
+  bool sawFrontEnd = false;
+  bool sawPicture = false;
+  game.At(3, [&] {
+    sawFrontEnd = IsFrontEndActive() && MainWindow != nullptr;
+    auto pixels = qortest::GameHarness::BackBuffer();
+    sawPicture = std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0; });
+    qortest::GameHarness::PushQuit();
+  });
+  EXPECT_EQ(game.Run("WINDOWED"), 0);
+  EXPECT_TRUE(sawFrontEnd);
+  EXPECT_TRUE(sawPicture) << "the start picture stays in the back buffer";
+  EXPECT_LE(game.passes, 5);  // the quit message ends the loop in the pass that takes it
+  EXPECT_EQ(ShuttingDown, 1);
+  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(Display::backBuffer, nullptr);
+  EXPECT_EQ(TheFrontEndManager, nullptr);
+  EXPECT_EQ(TheGameScreen, nullptr);
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  // The start-up logged its way into the emptied debug log.
+  const std::string log = game.ReadDataFile("savedebug.txt");
+  EXPECT_NE(log.find("Video Initialized!\r\n"), std::string::npos);
+  EXPECT_NE(log.find("Core GFX initialized!\r\n"), std::string::npos);
+}
+
+TEST(StartUp, ReadsTheLanguageDateFormatsAndVersion) {
+  qortest::GameHarness game(qortest::FreshDir());
+  game.At(1, [] { qortest::GameHarness::PushQuit(); });
+  EXPECT_EQ(game.Run(""), 0);
+  EXPECT_STREQ(DateFormat, "M D, Y");  // the sample language's "DATE"
+  EXPECT_STREQ(TimeFormat, "H:00 M D, Y");
+  EXPECT_EQ(TheVersionBlock.version, 60405u);
+  EXPECT_EQ(std::string(TheVersionBlock.text).rfind("Kelvast Sarnith v 1.2 (", 0), 0u);
+  EXPECT_STREQ(LobbyServerName, "localhost");
+}
+
+TEST(StartUp, WrongAdjacencyTableStopsBeforeAnyWindow) {
+  auto root = qortest::FreshDir();
+  qortest::GameHarness game(root);
+  std::filesystem::remove_all(root / "map");
+  std::filesystem::create_directories(root / "map");
+  std::ofstream(root / "map" / "adjacent.tbl", std::ios::binary)
+      << std::string(qortest::GameHarness::kAdjacencySize - 1, '\0');
+  EXPECT_EQ(game.Run(""), 0);
+  EXPECT_EQ(game.passes, 0);
+  EXPECT_EQ(MainWindow, nullptr);
+  EXPECT_EQ(TheFrontEndManager, nullptr);
+}
+
+}  // namespace

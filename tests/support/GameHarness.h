@@ -1,0 +1,157 @@
+#pragma once
+// Runs the whole game in the test process: start-up, the main loop and shutdown, on a
+// private copy of the sample data folder under SDL's dummy drivers. Actions run at the
+// start of chosen main-loop passes; they inject input through SDL's event queue and
+// read the back buffer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "shell/AppWindow.h"
+#include "shell/MainLoop.h"
+#include "shell/MusicSettings.h"
+#include "shell/Shell.h"
+#include "shell/StartUp.h"
+#include "support/TestDir.h"
+
+namespace qortest {
+
+class GameHarness {
+ public:
+  // The size of map\adjacent.tbl that lets start-up go on.
+  static constexpr uint32_t kAdjacencySize = 188756;
+
+  // Builds the data folder: the sample data's folders linked, its top-level files
+  // copied (start-up writes beside them), and an adjacency table of the right size when
+  // the sample data has none yet.
+  explicit GameHarness(const std::filesystem::path& root) : root_(root) {
+    namespace fs = std::filesystem;
+    const fs::path sample(QOR_TEST_DATA_DIR);
+    for (const auto& entry : fs::directory_iterator(sample)) {
+      const fs::path target = root_ / entry.path().filename();
+      if (entry.is_directory())
+        fs::create_directory_symlink(entry.path(), target);
+      else if (entry.path().filename().string()[0] != '.')
+        fs::copy_file(entry.path(), target);
+    }
+    if (!fs::exists(sample / "map" / "adjacent.tbl")) {
+      if (fs::is_symlink(root_ / "map")) fs::remove(root_ / "map");
+      fs::create_directories(root_ / "map");
+      std::ofstream(root_ / "map" / "adjacent.tbl", std::ios::binary) << std::string(kAdjacencySize, '\0');
+    }
+  }
+
+  ~GameHarness() {
+    SetMainLoopPassHook(nullptr);
+    platform::SetDataRoot(".");
+    platform::SetPromptHandler(nullptr);
+    ModFolder[0] = '\0';
+  }
+
+  // Runs action at the start of main-loop pass n (from 1).
+  void At(int pass, std::function<void()> action) { actions_[pass].push_back(std::move(action)); }
+
+  // Runs the program with the command line; ends it with a close request after maxPasses
+  // passes should nothing else have done so. Returns WinMain's result.
+  int Run(const std::string& commandLine, int maxPasses = 400) {
+    platform::SetDataRoot(root_.string());
+    platform::ClearPathCache();
+    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
+      prompts.push_back(text);
+      return platform::PromptAnswer::Ignore;
+    });
+    ResetProgramState();
+    passes = 0;
+    SetMainLoopPassHook([this, maxPasses] {
+      ++passes;
+      if (auto it = actions_.find(passes); it != actions_.end())
+        for (auto& action : it->second) action();
+      if (passes == maxPasses) PushQuit();
+    });
+    const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
+    SetMainLoopPassHook(nullptr);
+    return result;
+  }
+
+  // What closing the window sends.
+  static void PushQuit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+  }
+
+  static void PushMouseButton(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  static void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+  }
+
+  // A copy of the back buffer, row by row, or nothing when there is none.
+  static std::vector<uint16_t> BackBuffer(int* width = nullptr, int* height = nullptr) {
+    CImage* buffer = Display::backBuffer;
+    if (!buffer) return {};
+    const int w = buffer->width, h = buffer->height;
+    std::vector<uint16_t> pixels(static_cast<size_t>(w) * h);
+    const uint8_t* base = buffer->Lock();
+    for (int y = 0; base && y < h; ++y)
+      std::memcpy(&pixels[static_cast<size_t>(y) * w], base + static_cast<size_t>(y) * buffer->pitch, w * 2u);
+    buffer->Unlock();
+    if (width) *width = w;
+    if (height) *height = h;
+    return pixels;
+  }
+
+  std::string ReadDataFile(const std::string& rel) const {
+    std::ifstream in(root_ / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  const std::filesystem::path& root() const { return root_; }
+
+  int passes = 0;
+  std::vector<std::string> prompts;
+
+ private:
+  // The program's globals as a fresh process has them.
+  static void ResetProgramState() {
+    WindowedFlag = 0;
+    DebugFlag = 0;
+    AppActiveFlag = 1;
+    ShuttingDown = 0;
+    MusicSwitchedOff = false;
+    FrameGuard = 0;
+    ModFolder[0] = '\0';
+    ModPrefix[0] = '\0';
+  }
+
+  std::filesystem::path root_;
+  std::map<int, std::vector<std::function<void()>>> actions_;
+};
+
+}  // namespace qortest
