@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "shell/AppWindow.h"
 #include "shell/FrontEndManager.h"
+#include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
 #include "shell/StartUp.h"
@@ -181,14 +182,13 @@ void ShutdownGame() {
   delete TheGameSession;
   TheGameSession = nullptr;
   // PENDING(sound): the music player; the game-speed control, voice capture and intro video.
-  // PENDING(front end): FrontEndManager::Shutdown deletes its current screen.
-  if (TheFrontEndManager) TheFrontEndManager->active = false;
+  if (TheFrontEndManager) TheFrontEndManager->Shutdown();
   delete TheFrontEndManager;
   TheFrontEndManager = nullptr;
   // PENDING(sound): the sound device. PENDING(map): Map::Shutdown and the map view.
   delete TheGameScreen;
   TheGameScreen = nullptr;
-  ReleaseFrontEndPictures();
+  FreeFrontEndShadows();
   delete AnimationList;
   AnimationList = nullptr;
   // PENDING(fonts): the font dictionary and the image cache.

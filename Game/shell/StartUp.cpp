@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
+#include "engine/Font.h"
 #include "engine/Palette.h"
 #include "events/GameTimer.h"
 #include "platform/MessageBox.h"
@@ -25,6 +27,7 @@
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
+#include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -49,6 +52,13 @@ void ShowStartPicture() {
     picture.BlitAt(0, 0, Display::backBuffer);
     Display::Present();
   }
+}
+
+// Sets the loading window's percentage and text and draws it.
+void ShowProgress(LoadingWindow& window, int32_t progress, const char* textKey) {
+  window.progress = progress;
+  window.SetText(GetText(textKey));
+  window.Draw(0);
 }
 
 }  // namespace
@@ -148,26 +158,34 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 23.
   Display::backBuffer->Fill(0);
   SaveDebugLog("Backbuffer cleared\r\n");
-  // 24, 25. PENDING(fonts): the FontDictionary, the seven fonts, LoadBattleProgressBitmaps.
+  // 24, 25. PENDING(fonts): LoadBattleProgressBitmaps.
+  LoadStartupFonts();
   SaveDebugLog("Fonts Initialized!\r\n");
   // 26.
   ShowStartPicture();
   SaveDebugLog("Loadimage used!\r\n");
-  // 27. PENDING(rules): SessionReceiver. PENDING(front end): the LoadingWindow and its
-  // progress. PENDING(sound): VoiceCapture, the DirectSound device with its 34 effects,
-  // the volume and MusicPlayer::Create.
+  // 27. PENDING(rules): SessionReceiver.
+  auto loadingWindow = std::make_unique<LoadingWindow>();
+  LoadingWindow& loading = *loadingWindow;
+  loading.Open();
+  ShowProgress(loading, 10, "INIT_SOUND");
+  // PENDING(sound): VoiceCapture, the DirectSound device with its 34 effects, the volume
+  // and MusicPlayer::Create.
   SaveDebugLog("Starting to Initialize sound!\r\n");
   SaveDebugLog("Sound fully initialized!\r\n");
   // 28. PENDING(network): NetworkOwner.
   SaveDebugLog("Network initialized!\r\n");
   // 29.
+  ShowProgress(loading, 40, "INIT_INTERFACE");
   GetPalette("arrows.act");
   GetPalette("statusbar.act");
   GetPalette("blob.bmp");
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");
   // PENDING(widgets): LoadListBitmaps.
-  // 30. PENDING: BuildCounterColours, ResetPlayerTable, CreateScreenSpans, the MapView,
+  // 30.
+  ShowProgress(loading, 42, "INIT_INTERFACE");
+  // PENDING: BuildCounterColours, ResetPlayerTable, CreateScreenSpans, the MapView,
   // the three FrameSets, GameSpeedControl.
   AnimationList = new PriorityList;
   TheGameScreen = new GameScreen;
@@ -177,12 +195,16 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 31.
   if (!GameTimer::Create(15)) ReportCriticalError("Fatal error: Could not initialize timer! ");
   // 32. PENDING(map): Map::Load.
+  ShowProgress(loading, 45, "INIT_GAMEMAP_SPRITES");
   SaveDebugLog("Initialising Map!\r\n");
   SaveDebugLog("Map okay.\r\n");
   // 33. PENDING(database): LoadDatabase.
-  // 34. PENDING(front end): FrontEndManager::SetScreen(0) shows the main menu.
+  ShowProgress(loading, 95, "INIT_GLOBALS");
+  // 34.
+  ShowProgress(loading, 98, "INIT_GLOBALS");
   TheFrontEndManager = new FrontEndManager;
-  TheFrontEndManager->active = true;
+  TheFrontEndManager->SetScreen(0);
+  loadingWindow.reset();
   // 35.
   const int result = RunMainLoop();
   ReleaseMainWindow();
