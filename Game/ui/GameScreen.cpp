@@ -1,6 +1,8 @@
 #include "ui/GameScreen.h"
 
 #include "engine/Display.h"
+#include "shell/FrontEndManager.h"
+#include "shell/Shell.h"
 
 GameScreen* TheGameScreen = nullptr;
 
@@ -13,4 +15,8 @@ int32_t GameScreen::ReloadCursors() {
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
 
-int GameScreen::HandleInput(CKQEvent* /*event*/) { return 0; }
+int GameScreen::HandleInput(CKQEvent* event) {
+  // While no game runs the input is the front end's.
+  if (!IsGameRunning() && TheFrontEndManager) return TheFrontEndManager->Update(event);
+  return 0;
+}
