@@ -98,8 +98,8 @@ void FrontEndManager::SetScreen(int32_t id) {
       case 8:
       case 9:
         // PENDING(front-end screens): the tutorial, set-up, connection and end-of-game
-        // screens; until they exist the main menu opens.
-        SetScreen(kMainMenuScreenId);
+        // screens; until they exist the main menu opens in their place.
+        OpenMainMenuInstead();
         return;
       case kLobbyScreenId:
         // PENDING(lobby): the online lobby screen; building it fails as when the lobby
