@@ -13,6 +13,7 @@
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 #include "shell/AppWindow.h"
+#include "shell/FrontEndScreen.h"
 #include "ui/GameScreen.h"
 
 namespace {
@@ -286,7 +287,7 @@ void Display::RestoreAfterActivation() {
 }
 
 void Display::Reset() {
-  ReleaseFrontEndPictures();
+  FreeFrontEndShadows();
   const int32_t w = backBuffer ? backBuffer->width : 1024, h = backBuffer ? backBuffer->height : 768;
   SetMode(w, h, 16, WindowedFlag != 0);
   ReloadCursorsAfterRebuild();

@@ -14,6 +14,3 @@ extern int32_t WindowedFlag;
 extern int32_t AppActiveFlag;
 // The cursor index chosen at start-up and after the display was rebuilt.
 extern int32_t ActiveCursorIndex;
-
-// Deletes the front end's cached screen pictures (they belong to the old display mode).
-void ReleaseFrontEndPictures();

@@ -1,5 +1,165 @@
 #include "shell/FrontEndManager.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "shell/CreditsScreen.h"
+#include "shell/FrontEndScreen.h"
+#include "shell/MainMenuScreen.h"
+
 FrontEndManager* TheFrontEndManager = nullptr;
 
-int FrontEndManager::Update(CKQEvent* /*event*/) { return 0; }
+namespace {
+
+constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+
+}  // namespace
+
+uint32_t SeedFromTime(const SystemTimeFields& t) {
+  const uint16_t fields[] = {t.year, t.month, t.dayOfWeek, t.day, t.hour, t.minute, t.second, t.milliseconds};
+  uint32_t seed = 1;
+  for (uint16_t f : fields) seed *= f == 0 ? 1u : f;
+  return seed;
+}
+
+SystemTimeFields CurrentUtcTime() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto today = floor<days>(now);
+  const year_month_day date{today};
+  const hh_mm_ss<milliseconds> time{floor<milliseconds>(now - today)};
+  SystemTimeFields t;
+  t.year = static_cast<uint16_t>(static_cast<int>(date.year()));
+  t.month = static_cast<uint16_t>(static_cast<unsigned>(date.month()));
+  t.dayOfWeek = static_cast<uint16_t>(weekday{today}.c_encoding());
+  t.day = static_cast<uint16_t>(static_cast<unsigned>(date.day()));
+  t.hour = static_cast<uint16_t>(time.hours().count());
+  t.minute = static_cast<uint16_t>(time.minutes().count());
+  t.second = static_cast<uint16_t>(time.seconds().count());
+  t.milliseconds = static_cast<uint16_t>(time.subseconds().count());
+  return t;
+}
+
+FrontEndManager::FrontEndManager() { SetName("d"); }
+
+FrontEndManager::~FrontEndManager() { delete currentScreen; }
+
+void FrontEndManager::ChooseSeed() { chosenSeed = SeedFromTime(CurrentUtcTime()); }
+
+void FrontEndManager::PushHistory(int32_t id) {
+  // A full stack forgets its oldest screen.
+  if (historyDepth >= kHistorySize) {
+    std::memmove(history, history + 1, sizeof history - sizeof history[0]);
+    historyDepth = kHistorySize - 1;
+  }
+  history[historyDepth++] = static_cast<uint32_t>(id);
+}
+
+int32_t FrontEndManager::PopHistory() {
+  // With nothing to go back to, the main menu is the way back.
+  if (historyDepth == 0) return kMainMenuScreenId;
+  return static_cast<int32_t>(history[--historyDepth]);
+}
+
+void FrontEndManager::CloseScreen() {
+  delete currentScreen;
+  currentScreen = nullptr;
+}
+
+void FrontEndManager::OpenMainMenuInstead() {
+  try {
+    currentScreen = new MainMenuScreen(kStartBackground);
+  } catch (const std::bad_alloc&) {
+    currentScreen = nullptr;
+  }
+  active = 1;
+}
+
+void FrontEndManager::SetScreen(int32_t id) {
+  if (id == 2 || id == 7) ChooseSeed();
+  try {
+    switch (id) {
+      case kMainMenuScreenId:
+        historyDepth = 0;
+        currentScreen = new MainMenuScreen(kStartBackground);
+        break;
+      case kCreditsScreenId:
+        currentScreen = new CreditsScreen(kStartBackground);
+        break;
+      case 1:
+      case 2:
+      case 3:
+      case 4:
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+      case 9:
+        // PENDING(front-end screens): the tutorial, set-up, connection and end-of-game
+        // screens; until they exist the main menu opens in their place.
+        OpenMainMenuInstead();
+        return;
+      case kLobbyScreenId:
+        // PENDING(lobby): the online lobby screen; building it fails as when the lobby
+        // server cannot be reached. PENDING(dialogs): the message dialog with
+        // GL_NO_NAME_SERVER and GL_NAME. The back stack stays as it was.
+        OpenMainMenuInstead();
+        return;
+      default:
+        return;
+    }
+  } catch (const std::bad_alloc&) {
+    // The front end stays open without a screen.
+    currentScreen = nullptr;
+  }
+  active = 1;
+}
+
+void FrontEndManager::SetScreenWithOwner(int32_t id, NamedObject* /*owner*/) {
+  if (id != 6 && id != 7) return;
+  if (id == 7) ChooseSeed();
+  // PENDING(multiplayer set-up): the client and host set-up screens with their owner.
+  currentScreen = nullptr;
+  active = 1;
+}
+
+int FrontEndManager::Update(CKQEvent* event) {
+  if (!currentScreen) return 0;
+  const int result = currentScreen->Update(event);
+  if (result != 1) return result;
+  // PENDING(user settings): the connection screen (id 3) stores its player name with
+  // UserSettings::SetPlayerName and saves the settings here.
+  if (currentScreen->forward) {
+    const int32_t next = currentScreen->GetNextScreen();
+    if (next != kStartGameScreenId) {
+      PushHistory(currentScreen->GetScreenId());
+      active = 0;
+      CloseScreen();
+      SetScreen(next);
+      return 3;
+    }
+    std::snprintf(chosenPath, sizeof chosenPath, "%s", currentScreen->GetScenarioPath());
+    historyDepth = 0;
+    active = 0;
+    CloseScreen();
+    // PENDING(user settings): UserSettings::Save.
+    return 3;
+  }
+  active = 0;
+  CloseScreen();
+  SetScreen(PopHistory());
+  // PENDING(user settings): UserSettings::Save.
+  return 3;
+}
+
+int FrontEndManager::Draw(uint32_t arg) {
+  if (currentScreen) currentScreen->Draw(arg);
+  return 0;
+}
+
+void FrontEndManager::Shutdown() {
+  active = 0;
+  CloseScreen();
+}

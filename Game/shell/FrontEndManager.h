@@ -1,16 +1,62 @@
 #pragma once
-// The front end: the menus shown before and between games; one global pointer.
+// The front end: the screens shown before and between games. The manager holds at most
+// one screen, builds the screen of an id, hands it events and draw calls, keeps a back
+// stack of the screens passed through, and when a screen asks for the game leaves the
+// chosen path and seed for the main loop.
+#include <cstdint>
+
+#include "engine/UIElement.h"
 
 class CKQEvent;
+class FrontEndScreen;
+class NamedObject;
 
-class FrontEndManager {
- public:
-  virtual ~FrontEndManager() = default;
-
-  // Handles the broadcast events that arrive while no game runs.
-  virtual int Update(CKQEvent* event);
-
-  bool active = false;  // the front end is shown
+// The fields of a UTC clock reading that make up a game's seed.
+struct SystemTimeFields {
+  uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
+
+class FrontEndManager : public UIElement {
+ public:
+  static constexpr uint32_t kHistorySize = 10;
+  static constexpr uint32_t kChosenPathSize = 320;
+  static constexpr uint32_t kInitialSeed = 4711;
+
+  FrontEndManager();
+  ~FrontEndManager() override;
+
+  // Builds the screen of the id and makes it the current one; the caller has deleted the
+  // previous one. Ids without a screen change nothing.
+  void SetScreen(int32_t id);
+  // Opens a multiplayer set-up screen (6 or 7) for an owner screen that stays alive.
+  void SetScreenWithOwner(int32_t id, NamedObject* owner);
+  // The event handler: 0 without a screen, else the screen's answer or 3.
+  virtual int Update(CKQEvent* event);
+  int Draw(uint32_t arg) override;
+  // Closes the front end for good: deletes the screen.
+  void Shutdown();
+
+  FrontEndScreen* currentScreen = nullptr;
+  // Set while a screen is open.
+  uint8_t active = 0;
+  uint32_t history[kHistorySize] = {};
+  uint32_t historyDepth = 0;
+  // The scenario or saved game to play, without extension; always terminated.
+  char chosenPath[kChosenPathSize] = {};
+  uint32_t chosenSeed = kInitialSeed;
+
+ private:
+  void PushHistory(int32_t id);
+  int32_t PopHistory();
+  void CloseScreen();
+  void OpenMainMenuInstead();
+  void ChooseSeed();
+};
+
+// The seed of a game: the product of the eight clock fields in 32-bit arithmetic, a
+// field of 0 counting as 1 so that the seed is not 0 on every Sunday or whole minute.
+uint32_t SeedFromTime(const SystemTimeFields& time);
+// The clock now, in UTC.
+SystemTimeFields CurrentUtcTime();
 
 extern FrontEndManager* TheFrontEndManager;

@@ -116,7 +116,7 @@ void RunFrontEndFrame() {
   RunTickLoopEvent();
   if (TheGameTimer) GameClock::Tick();
   TheScheduler->RunAll();
-  // PENDING(front end): FrontEndManager::Draw.
+  if (TheFrontEndManager) TheFrontEndManager->Draw(0);
   if (AnimationList) AnimationList->DrawAll();
   Display::Present();
   // PENDING(network): the ping of the multiplayer set-up screens.

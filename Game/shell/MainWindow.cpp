@@ -22,6 +22,7 @@
 #include "platform/MessageBox.h"
 #include "shell/AppWindow.h"
 #include "shell/FrontEndManager.h"
+#include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
 #include "shell/StartUp.h"
@@ -172,15 +173,14 @@ void ShutdownGame() {
   if (TheVideoPlayer) TheVideoPlayer->Stop();
   delete TheVideoPlayer;
   TheVideoPlayer = nullptr;
-  // PENDING(front end): FrontEndManager::Shutdown deletes its current screen.
-  if (TheFrontEndManager) TheFrontEndManager->active = false;
+  if (TheFrontEndManager) TheFrontEndManager->Shutdown();
   delete TheFrontEndManager;
   TheFrontEndManager = nullptr;
   DestroySoundDevice();
   // PENDING(map): Map::Shutdown and the map view.
   delete TheGameScreen;
   TheGameScreen = nullptr;
-  ReleaseFrontEndPictures();
+  FreeFrontEndShadows();
   delete AnimationList;
   AnimationList = nullptr;
   // The three fonts that cache character pictures. PENDING: the image cache.

@@ -1,6 +1,7 @@
 #include "shell/StartUp.h"
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
+#include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
@@ -76,6 +78,13 @@ void ShowStartPicture() {
     picture.BlitAt(0, 0, Display::backBuffer);
     Display::Present();
   }
+}
+
+// Sets the loading window's percentage and text and draws it.
+void ShowProgress(LoadingWindow& window, int32_t progress, const char* textKey) {
+  window.progress = progress;
+  window.SetText(GetText(textKey));
+  window.Draw(0);
 }
 
 }  // namespace
@@ -183,8 +192,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 26.
   ShowStartPicture();
   SaveDebugLog("Loadimage used!\r\n");
-  // 27. PENDING(rules): SessionReceiver. PENDING(front end): the LoadingWindow and its
-  // progress. PENDING(network): VoiceCapture. PENDING(user settings): the effects volume.
+  // 27. PENDING(rules): SessionReceiver. PENDING(network): VoiceCapture. PENDING(user
+  // settings): the effects volume.
+  auto loadingWindow = std::make_unique<LoadingWindow>();
+  LoadingWindow& loading = *loadingWindow;
+  loading.Open();
+  ShowProgress(loading, 10, "INIT_SOUND");
   SaveDebugLog("Starting to Initialize sound!\r\n");
   CreateSoundDevice();
   for (int id = 0; id < 34; ++id) TheSoundInterface->Load(id, kSoundEffects[id].file, kSoundEffects[id].multiCopy);
@@ -193,6 +206,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 28. PENDING(network): NetworkOwner.
   SaveDebugLog("Network initialized!\r\n");
   // 29.
+  ShowProgress(loading, 40, "INIT_INTERFACE");
   GetPalette("arrows.act");
   GetPalette("statusbar.act");
   GetPalette("blob.bmp");
@@ -200,6 +214,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SaveDebugLog("MainPalettes initialized!\r\n");
   // PENDING(widgets): LoadListBitmaps.
   // 30. PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
+  ShowProgress(loading, 42, "INIT_INTERFACE");
   CreateScreenSpans();
   CreateDialogFrameSets();
   // The generic buttons' piece sets, loaded once at program start.
@@ -212,12 +227,16 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 31.
   if (!GameTimer::Create(15)) ReportCriticalError("Fatal error: Could not initialize timer! ");
   // 32. PENDING(map): Map::Load.
+  ShowProgress(loading, 45, "INIT_GAMEMAP_SPRITES");
   SaveDebugLog("Initialising Map!\r\n");
   SaveDebugLog("Map okay.\r\n");
   // 33. PENDING(database): LoadDatabase.
-  // 34. PENDING(front end): FrontEndManager::SetScreen(0) shows the main menu.
+  ShowProgress(loading, 95, "INIT_GLOBALS");
+  // 34.
+  ShowProgress(loading, 98, "INIT_GLOBALS");
   TheFrontEndManager = new FrontEndManager;
-  TheFrontEndManager->active = true;
+  TheFrontEndManager->SetScreen(0);
+  loadingWindow.reset();
   // 35.
   const int result = RunMainLoop();
   ReleaseMainWindow();

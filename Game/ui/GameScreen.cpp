@@ -2,6 +2,8 @@
 
 #include "engine/Dialog.h"
 #include "engine/Display.h"
+#include "shell/FrontEndManager.h"
+#include "shell/Shell.h"
 
 GameScreen* TheGameScreen = nullptr;
 
@@ -24,7 +26,11 @@ void GameScreen::AddWindowFirst(UIElement* window) {
 
 void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
 
-int GameScreen::HandleInput(CKQEvent* event) { return windows.HandleEvent(event); }
+int GameScreen::HandleInput(CKQEvent* event) {
+  // While no game runs the input is the front end's.
+  if (!IsGameRunning() && TheFrontEndManager) return TheFrontEndManager->Update(event);
+  return windows.HandleEvent(event);
+}
 
 int GameScreen::Draw(uint32_t arg) {
   ResetScreenSpans();

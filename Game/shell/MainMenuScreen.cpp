@@ -1,0 +1,70 @@
+#include "shell/MainMenuScreen.h"
+
+#include "engine/Button.h"
+#include "engine/Font.h"
+#include "shell/MainWindow.h"
+
+namespace {
+
+struct MenuButton {
+  const char* captionKey;
+  char hotkey;
+  uint32_t nextScreen;
+};
+
+constexpr MenuButton kMenuButtons[MainMenuScreen::kButtonCount] = {
+    {"FEMAINBTN_TUTORIAL", 't', 1},  {"FEMAINBTN_SINGLE", 's', 2}, {"FEMAINBTN_MULTIPLAYER", 'm', 3},
+    {"FEMAINBTN_CREDITS", 'c', 12}, {"FEMAINBTN_EXIT", 14, 0},
+};
+
+constexpr int32_t kFirstButtonY = 350;
+constexpr int32_t kButtonSpacing = 40;
+
+}  // namespace
+
+MainMenuScreen::MainMenuScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
+  Font* font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
+  for (int32_t i = 0; i < kButtonCount; ++i) {
+    auto* button = new Button("GFX\\interface\\frontend\\btn_frontend_big.bmp", 0, kMenuButtons[i].hotkey);
+    // Its own copy of the picture, so that the caption goes on this button only.
+    button->ReloadImage();
+    button->SetFrameCount(4);
+    button->SetFrame(0);
+    button->SetPosition(512 - button->GetWidth() / 2, kFirstButtonY + i * kButtonSpacing);
+    DrawEngravedText(kMenuButtons[i].captionKey, button, font);
+    buttons[i] = button;
+  }
+  // PENDING(network): NetResetPlayers empties the session's player slots.
+}
+
+MainMenuScreen::~MainMenuScreen() {
+  for (Button*& button : buttons) {
+    delete button;
+    button = nullptr;
+  }
+}
+
+int MainMenuScreen::Update(CKQEvent* event) {
+  if (int result = FrontEndScreen::Update(event)) return result;
+  for (int32_t i = 0; i < kButtonCount; ++i) {
+    const int result = buttons[i]->HandleEvent(event);
+    if (result == 0 || !buttons[i]->clicked) continue;
+    if (i == kExitButton) {
+      // The window's destruction ends the program in order.
+      PostMainMessage({WM_DESTROY, 0, 0});
+      return result;
+    }
+    nextScreen = kMenuButtons[i].nextScreen;
+    return 1;
+  }
+  return 0;
+}
+
+int MainMenuScreen::Draw(uint32_t arg) {
+  FrontEndScreen::Draw(arg);
+  for (Button* button : buttons) {
+    DrawFrontEndShadow(FrontEndShadows.bigButton, button->x, button->y);
+    button->Draw(0);
+  }
+  return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A data folder made of the sample data (linked) with a db folder of its own, the
+// display on the null backend, the sample fonts and language texts, and a game timer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "core/TextDatabase.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/Font.h"
+#include "engine/Input.h"
+#include "engine/Palette.h"
+#include "engine/UIEventTypes.h"
+#include "events/EventClasses.h"
+#include "events/GameTimer.h"
+#include "platform/DisplayBackend.h"
+#include "platform/PathResolver.h"
+#include "shell/AppWindow.h"
+#include "shell/FrontEndScreen.h"
+#include "shell/MainWindow.h"
+#include "shell/Shell.h"
+#include "support/TestDir.h"
+
+namespace frontendtest {
+
+class FrontEndFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    namespace fs = std::filesystem;
+    const fs::path sample(QOR_TEST_DATA_DIR);
+    if (!fs::exists(sample / "gfx" / "fonts" / "eurostilecond14.bmp")) GTEST_SKIP() << "no sample data";
+    dir = qortest::FreshDir();
+    for (const auto& entry : fs::directory_iterator(sample))
+      if (entry.is_directory() && entry.path().filename() != "db")
+        fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    fs::create_directories(dir / "db");
+    platform::SetDataRoot(dir.string());
+    platform::ClearPathCache();
+    OpenDisplay(1024, 768);
+    LoadStartupFonts();
+    ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+    timer = std::make_unique<GameTimer>();
+    TheGameTimer = timer.get();
+    TheInputState = InputState();
+    DebugFlag = 0;
+    ModFolder[0] = '\0';
+  }
+
+  void OpenDisplay(int w, int h) {
+    Display::Shutdown();
+    backend = std::make_unique<platform::NullDisplayBackend>(w, h);
+    MainWindow = backend.get();
+    WindowedFlag = 0;
+    AppActiveFlag = 1;
+    Display::pixelFormat = kFormat565;
+    Display::colorKey = 0x07E0;
+    Display::Init(false);
+    ASSERT_TRUE(Display::SetMode(w, h, 16, false));
+  }
+
+  void TearDown() override {
+    if (!backend) return;
+    FreeFrontEndShadows();
+    for (auto& f : StartupFontObjects) f.ClearCharPictures();
+    platform::WindowMessage m;
+    while (PeekMainMessage(m)) {
+    }
+    TheGameTimer = nullptr;
+    Display::Shutdown();
+    DeleteAllPalettes();
+    Display::currentPalette = nullptr;
+    MainWindow = nullptr;
+    DebugFlag = 0;
+    ModFolder[0] = '\0';
+    platform::SetDataRoot(".");
+  }
+
+  void WriteData(const std::string& rel, const std::string& bytes) {
+    std::filesystem::create_directories((dir / rel).parent_path());
+    std::ofstream(dir / rel, std::ios::binary) << bytes;
+    platform::ClearPathCache();
+  }
+
+  static uint16_t& Pixel(CImageBase& image, int x, int y) {
+    return reinterpret_cast<uint16_t*>(image.surface + static_cast<size_t>(y) * image.pitch)[x];
+  }
+  static uint16_t& Screen(int x, int y) { return Pixel(*Display::backBuffer, x, y); }
+
+  static std::unique_ptr<CKQEvent> Mouse(uint16_t type, int32_t x, int32_t y) {
+    return std::unique_ptr<CKQEvent>(MakeInputEvent(type, 0, 0, x, y));
+  }
+  static std::unique_ptr<CKQEvent> Key(int32_t code) {
+    return std::unique_ptr<CKQEvent>(MakeInputEvent(CKQEVT_KEYUP, code, 0, 0, 0));
+  }
+  static std::unique_ptr<CKQEvent> Tick() {
+    return std::make_unique<SimpleEvent>(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
+  }
+
+  std::filesystem::path dir;
+  std::unique_ptr<platform::NullDisplayBackend> backend;
+  std::unique_ptr<GameTimer> timer;
+};
+
+}  // namespace frontendtest
