@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/PathResolver.h"
 
@@ -70,25 +71,41 @@ std::optional<int64_t> GetModificationTime(std::string_view path) {
   return static_cast<int64_t>(st.st_mtime);
 }
 
-std::vector<std::string> FindMatchingFiles(std::string_view pattern) {
-  std::vector<std::string> names;
+std::vector<FoundFile> FindFiles(std::string_view pattern) {
+  std::vector<FoundFile> found;
   size_t cut = pattern.find_last_of("\\/");
   std::string_view folder = cut == std::string_view::npos ? std::string_view() : pattern.substr(0, cut);
   std::string_view mask = cut == std::string_view::npos ? pattern : pattern.substr(cut + 1);
   if (mask == "*.*") mask = "*";
-  if (mask.empty()) return names;
+  if (mask.empty()) return found;
 
   std::optional<std::string> dir = folder.empty() ? std::optional<std::string>(GetDataRoot()) : ResolveExisting(folder);
-  if (!dir) return names;
+  if (!dir) return found;
   if (DIR* d = opendir(dir->c_str())) {
     while (dirent* e = readdir(d)) {
       std::string_view n = e->d_name;
       if (n == "." || n == "..") continue;
-      if (MatchWildcard(mask, n)) names.emplace_back(n);
+      if (!MatchWildcard(mask, n)) continue;
+      uint32_t attributes = 0;
+      struct stat st;
+      if (stat((*dir + "/" + e->d_name).c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+          attributes = kFileAttributeDirectory;
+        else if (S_ISREG(st.st_mode))
+          attributes = kFileAttributeArchive;
+      }
+      if (n[0] == '.' && attributes != 0) attributes = (attributes & ~kFileAttributeArchive) | kFileAttributeHidden;
+      found.push_back({std::string(n), attributes});
     }
     closedir(d);
   }
-  std::sort(names.begin(), names.end(), LessNoCase);
+  std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return LessNoCase(a.name, b.name); });
+  return found;
+}
+
+std::vector<std::string> FindMatchingFiles(std::string_view pattern) {
+  std::vector<std::string> names;
+  for (FoundFile& f : FindFiles(pattern)) names.push_back(std::move(f.name));
   return names;
 }
 

@@ -26,4 +26,19 @@ std::optional<int64_t> GetModificationTime(std::string_view path);
 // and "*.*" matches every name. Sorted by name so every run numbers them the same way.
 std::vector<std::string> FindMatchingFiles(std::string_view pattern);
 
+// Attribute bits of a found entry, with the numbers the game's file search uses: a folder
+// is a directory, a plain file is an archive; a name starting with '.' is hidden and
+// loses the archive bit.
+inline constexpr uint32_t kFileAttributeHidden = 0x02;
+inline constexpr uint32_t kFileAttributeDirectory = 0x10;
+inline constexpr uint32_t kFileAttributeArchive = 0x20;
+
+struct FoundFile {
+  std::string name;
+  uint32_t attributes = 0;
+};
+
+// FindMatchingFiles with each entry's attributes; other kinds of entries have none.
+std::vector<FoundFile> FindFiles(std::string_view pattern);
+
 }  // namespace platform
