@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libbz2-1.0 libbz2-dev
-  gmt-dcw fonts-dejavu-core libfreetype-dev
+  gmt-dcw libnetcdf-dev fonts-dejavu-core libfreetype-dev
   xvfb
 )
 

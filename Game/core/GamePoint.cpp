@@ -20,12 +20,7 @@ int32_t GamePoint::Read(ScriptReader& reader) {
         DebugTrace("error in cpoint at line %d\n", static_cast<int>(reader.file->line + 1));
       continue;
     }
-    uint32_t next = reader.file ? reader.file->Peek().id : TOK_END;
-    if (next == TOK_CLOSE_BRACE) {
-      reader.file->Next();
-      return 0;
-    }
-    if (r == -1 || next == TOK_END) return -1;
+    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
   }
 }
 

@@ -8,48 +8,72 @@
 namespace {
 
 // Open addressing over a power-of-two table about three times the keyword count keeps
-// probe chains at one or two slots, so a word costs one hash and one compare.
-constexpr uint32_t kSlotCount = 4096;
+// probe chains at one or two slots. Names are compared lower-cased, eight characters at
+// a time, so a lookup is a hash and a few word compares.
+constexpr uint32_t kSlotBits = 12;
+constexpr uint32_t kSlotCount = 1u << kSlotBits;
+constexpr size_t kWords = kKeywordTextBytes / 8;
 
-inline unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-// Eight bytes at a time; setting bit 5 folds letter case (other bytes fold too, which
-// only costs a rare extra compare).
-inline uint32_t HashLower(const char* text, size_t length) {
-  uint64_t h = length * 0x9E3779B97F4A7C15ull;
-  while (length > 0) {
-    uint64_t chunk = 0;
-    size_t n = length < 8 ? length : 8;
-    std::memcpy(&chunk, text, n);
-    chunk |= 0x2020202020202020ull >> (8 * (8 - n));
-    h = (h ^ chunk) * 0xFF51AFD7ED558CCDull;
-    h ^= h >> 32;
-    text += n;
-    length -= n;
-  }
-  return static_cast<uint32_t>(h ^ (h >> 17));
+inline uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
-inline bool EqualsIgnoringCase(const char* a, size_t length, const char* b) {
-  for (size_t i = 0; i < length; ++i) {
-    if (b[i] == '\0' || Lower(static_cast<unsigned char>(a[i])) != Lower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return b[length] == '\0';
+// Lower-cases the ASCII capitals among eight bytes; every other byte stays as it is.
+inline uint64_t LowerAscii(uint64_t x) {
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = x & ~kHigh;
+  const uint64_t atLeastA = low7 + 0x3F3F3F3F3F3F3F3Full;  // high bit set from 'A' up
+  const uint64_t aboveZ = low7 + 0x2525252525252525ull;    // high bit set above 'Z'
+  const uint64_t upper = atLeastA & ~aboveZ & ~x & kHigh;
+  return x | (upper >> 2);
 }
+
+inline uint64_t LowMask(size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; }
+
+// A word of 1..kKeywordTextBytes characters by its first and its last eight (folded,
+// overlapping for short words): for a word of up to 16 characters the two say it all.
+struct Key {
+  uint64_t first;
+  uint64_t last;
+};
+
+inline Key MakeKey(const char* text, size_t length) {
+  return {LowerAscii(Load64(text)) & LowMask(length), length > 8 ? LowerAscii(Load64(text + length - 8)) : 0};
+}
+
+inline uint32_t Slot(const Key& k, size_t length) {
+  uint64_t h = (k.first ^ ((k.last << 29) | (k.last >> 35)) ^ length) * 0x9E3779B97F4A7C15ull;
+  return static_cast<uint32_t>(h >> (64 - kSlotBits));
+}
+
+struct Entry {
+  Key key;
+  uint32_t id;
+  uint32_t length;
+  uint64_t words[kWords];  // the whole name, folded and zero-padded
+};
 
 struct KeywordIndex {
   std::array<const char*, kKeywordIdCount> names{};
-  std::array<uint16_t, kSlotCount> slots{};  // record index + 1, 0 = free
-  std::array<uint16_t, kKeywordCount> lengths{};
+  std::array<uint16_t, kSlotCount> slots{};  // entry index + 1, 0 = free
+  std::array<Entry, kKeywordCount> entries{};
 
   KeywordIndex() {
     for (int r = 0; r < kKeywordCount; ++r) {
       const KeywordRecord& rec = KeywordTable[r];
-      size_t len = std::strlen(rec.name);
-      lengths[r] = static_cast<uint16_t>(len);
       names[rec.id] = rec.name;
-      uint32_t s = HashLower(rec.name, len) & (kSlotCount - 1);
+      size_t len = std::strlen(rec.name);
+      if (len > kKeywordTextBytes) continue;  // none is; it could never be found
+      char padded[kKeywordTextBytes + 8] = {};
+      std::memcpy(padded, rec.name, len);
+      Entry& e = entries[r];
+      e.key = MakeKey(padded, len);
+      e.id = rec.id;
+      e.length = static_cast<uint32_t>(len);
+      for (size_t i = 0; i < kWords; ++i) e.words[i] = LowerAscii(Load64(padded + 8 * i));
+      uint32_t s = Slot(e.key, len);
       while (slots[s] != 0) s = (s + 1) & (kSlotCount - 1);
       slots[s] = static_cast<uint16_t>(r + 1);
     }
@@ -61,21 +85,39 @@ const KeywordIndex& Index() {
   return index;
 }
 
+// The characters between the first and the last eight of a word longer than 16.
+inline bool MiddleEqual(const Entry& e, const char* text, size_t length) {
+  for (size_t i = 8; i + 8 < length; i += 8)
+    if (LowerAscii(Load64(text + i)) != e.words[i / 8]) return false;
+  return true;
+}
+
 }  // namespace
+
+uint32_t FindKeywordPadded(const char* text, size_t length) {
+  if (length == 0 || length > kKeywordTextBytes) return 0;
+  const KeywordIndex& index = Index();
+  const Key k = MakeKey(text, length);
+  uint32_t s = Slot(k, length);
+  while (uint16_t r = index.slots[s]) {
+    const Entry& e = index.entries[r - 1];
+    if (e.key.first == k.first && e.key.last == k.last && e.length == length &&
+        (length <= 16 || MiddleEqual(e, text, length)))
+      return e.id;
+    s = (s + 1) & (kSlotCount - 1);
+  }
+  return 0;
+}
 
 void BuildKeywordIndex() { (void)Index(); }
 
 const char* KeywordName(uint32_t id) { return id < kKeywordIdCount ? Index().names[id] : nullptr; }
 
 uint32_t FindKeyword(const char* text, size_t length) {
-  const KeywordIndex& index = Index();
-  uint32_t s = HashLower(text, length) & (kSlotCount - 1);
-  while (uint16_t r = index.slots[s]) {
-    const KeywordRecord& rec = KeywordTable[r - 1];
-    if (index.lengths[r - 1] == length && EqualsIgnoringCase(text, length, rec.name)) return rec.id;
-    s = (s + 1) & (kSlotCount - 1);
-  }
-  return 0;
+  if (!text || length == 0 || length > kKeywordTextBytes) return 0;
+  char padded[kKeywordTextBytes] = {};
+  std::memcpy(padded, text, length);
+  return FindKeywordPadded(padded, length);
 }
 
 uint32_t ClassifyName(const char* text) {

@@ -28,5 +28,11 @@ const char* KeywordName(uint32_t id);
 // The id of the keyword spelled like text[0..length) without regard to case, or 0.
 uint32_t FindKeyword(const char* text, size_t length);
 
+// No keyword is longer than this.
+inline constexpr size_t kKeywordTextBytes = 32;
+// FindKeyword for a text that has kKeywordTextBytes readable bytes whatever its length
+// (a token's text): the tokenizer's fast path.
+uint32_t FindKeywordPadded(const char* text, size_t length);
+
 // The keyword id of the text, or 1232 (a name) when it is no keyword. Never a number id.
 uint32_t ClassifyName(const char* text);

@@ -1,6 +1,12 @@
 #include "core/NamedCounter.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
 
 namespace {
 
@@ -8,6 +14,23 @@ struct CutName {
   explicit CutName(const char* name) { CopyString(name ? name : "", text); }
   char text[sizeof NamedCounter::name];
 };
+
+// Passes over the rest of a block whose opening brace has been read, nested blocks
+// included; false when the input ends first.
+bool SkipBlock(ScriptFile& file) {
+  for (int depth = 1; depth > 0;) {
+    if (!file.Next()) return false;
+    if (file.current.id == TOK_OPEN_BRACE) ++depth;
+    if (file.current.id == TOK_CLOSE_BRACE) --depth;
+  }
+  return true;
+}
+
+int32_t CounterValue(const Token& value) {
+  if (value.id == KW_yes) return 1;
+  if (value.id == KW_no) return 0;
+  return std::atoi(value.text);
+}
 
 }  // namespace
 
@@ -57,4 +80,56 @@ bool NamedCounterDictionary::IsAtLeast(const char* name, int32_t v) {
 bool NamedCounterDictionary::Contains(const char* name) const {
   CutName key(name);
   return Find(key.text) != nullptr;
+}
+
+int32_t NamedCounterDictionary::Read(ScriptReader& reader) {
+  BeginBulk();
+  for (;;) {
+    int32_t r = reader.ReadAssignment();
+    // A brace where a value or '=' belongs still opens or closes a block, so that the
+    // caller's reading stays in step with the file.
+    uint32_t taken = r == 1 ? reader.value.id : r == -2 ? reader.file->current.id : TOK_NONE;
+    if (taken == TOK_CLOSE_BRACE) {
+      Build();
+      return 0;
+    }
+    if (taken == TOK_OPEN_BRACE) {
+      if (!SkipBlock(*reader.file)) break;
+      continue;
+    }
+    if (r == 1) {
+      CutName name(reader.key.text);
+      int32_t value = CounterValue(reader.value);
+      if (!name.text[0]) continue;  // no key to file it under
+      // A name already in the tree keeps its record: a second one would replace it
+      // there without being freed.
+      if (NamedCounter* held = Find(name.text)) {
+        held->value = static_cast<int16_t>(value);
+        continue;
+      }
+      auto* record = new NamedCounter{};
+      CopyString(name.text, record->name);
+      record->value = static_cast<int16_t>(value);
+      Insert(record->name, record);
+      continue;
+    }
+    if (r == 0) {
+      reader.file->Next();
+      Build();
+      return 0;
+    }
+    if (r == -1) break;
+    // -2: a key without '='; both are consumed, go on with what follows.
+  }
+  Build();
+  return -1;
+}
+
+ScriptBlockNode* NamedCounterDictionary::ToScriptNode() const {
+  auto* block = new ScriptBlockNode;
+  ForEach([block](NamedCounter* record) {
+    if (record->name[0])
+      block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode(record->name), new ScriptIntNode(record->value)));
+  });
+  return block;
 }

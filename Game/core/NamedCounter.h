@@ -5,6 +5,9 @@
 
 #include "core/ResourceDictionary.h"
 
+class ScriptReader;
+class ScriptBlockNode;
+
 struct NamedCounter {
   char name[256];  // its own key
   int16_t value;
@@ -26,6 +29,14 @@ class NamedCounterDictionary : public ResourceDictionary<NamedCounter> {
   bool Contains(const char* name) const;
   // Creates a record without looking the name up.
   NamedCounter* CreateValue(const char* name, int32_t value);
+
+  // The assignments of a block, name = yes (1), no (0) or a number, up to and including
+  // its closing brace; the reader starts after the opening brace. A name already held
+  // takes the new value. A nested block is passed over, a key without '=' dropped.
+  // 0, or -1 when the input ends first (what was read is kept).
+  int32_t Read(ScriptReader& reader);
+  // A block of name = value, in key order; the caller holds the result.
+  ScriptBlockNode* ToScriptNode() const;
 
  protected:
   void ReleaseDuplicate(NamedCounter* value) override { delete value; }

@@ -14,12 +14,20 @@
 namespace {
 
 constexpr size_t kBufferSize = 64 * 1024;
+// A stop byte after the data and room for the fixed-size reads of short words (the
+// copy into the token and the keyword lookup).
+constexpr size_t kBufferSpare = 64;
+static_assert(kBufferSpare > kKeywordTextBytes);
+constexpr size_t kShortWord = 16;
+constexpr unsigned char kStop = '}';
 constexpr unsigned char kDirectiveMark = 0xA4;
+
+// Character flags: part of a word, part of a word that cannot be in a number, blank.
+enum : uint8_t { kWordChar = 1, kNotNumberChar = 2, kBlank = 4 };
 
 struct CharTables {
   std::array<uint8_t, 256> cls{};
-  std::array<bool, 256> space{};
-  std::array<bool, 256> word{};  // neither white space nor of a class of its own
+  std::array<uint8_t, 256> flags{};
   constexpr CharTables() {
     cls['='] = TOK_EQUALS;
     cls['"'] = TOK_QUOTE;
@@ -30,12 +38,24 @@ struct CharTables {
     cls[','] = TOK_COMMA;
     cls['#'] = cls[';'] = cls['!'] = TOK_COMMENT;
     cls[kDirectiveMark] = TOK_DIRECTIVE;
-    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) space[c] = true;
-    for (int c = 0; c < 256; ++c) word[c] = !space[c] && cls[c] == TOK_NONE;
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) flags[c] = kBlank;
+    for (int c = 0; c < 256; ++c) {
+      if (flags[c] == kBlank || cls[c] != TOK_NONE) continue;
+      bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '-';
+      flags[c] = numeric ? kWordChar : kWordChar | kNotNumberChar;
+    }
   }
 };
 constexpr CharTables kChars;
+static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks");
 
+uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
+  // Every keyword has a letter, so a word of digits, points and minus signs is a
+  // number without a keyword lookup.
+  if (!(classes & kNotNumberChar)) return TOK_NUMBER;
+  uint32_t id = FindKeywordPadded(text, length);
+  return id ? id : TOK_NAME;
+}
 
 FILE* OpenDataFile(const std::string& name, bool forWriting) {
   auto host = forWriting ? platform::ResolveForWrite(name) : platform::ResolveExisting(name);
@@ -51,14 +71,9 @@ void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, s
 uint32_t CharClass(unsigned char c) { return kChars.cls[c]; }
 
 uint32_t ClassifyWord(const char* text, size_t length) {
-  // Every keyword has a letter, so a word of digits, points and minus signs is a
-  // number without a keyword lookup.
-  bool number = true;
-  for (size_t i = 0; i < length && number; ++i) {
-    char c = text[i];
-    number = (c >= '0' && c <= '9') || c == '.' || c == '-';
-  }
-  if (number) return TOK_NUMBER;
+  uint8_t classes = 0;
+  for (size_t i = 0; i < length; ++i) classes |= kChars.flags[static_cast<unsigned char>(text[i])];
+  if (!(classes & kNotNumberChar)) return TOK_NUMBER;
   uint32_t id = FindKeyword(text, length);
   return id ? id : TOK_NAME;
 }
@@ -76,7 +91,15 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
     file = OpenDataFile(name, forWriting);
   }
   if (!file) ReportCriticalError("Couldn't open file:%s\n", name);
-  if (file && !forWriting) buffer_ = std::make_unique<unsigned char[]>(kBufferSize);
+  if (file && !forWriting) {
+    buffer_ = std::make_unique<unsigned char[]>(kBufferSize + kBufferSpare);
+    buffer_[0] = kStop;
+    cur_ = end_ = buffer_.get();
+  } else {
+    ended_ = true;  // nothing to read: the end of input at once
+  }
+  // The keyword lookup reads the text in whole words; keep them all defined.
+  std::memset(current.text, 0, sizeof current.text);
 }
 
 ScriptFile::~ScriptFile() {
@@ -85,19 +108,22 @@ ScriptFile::~ScriptFile() {
 
 bool ScriptFile::Fill() {
   if (!file || !buffer_) return false;
-  length_ = std::fread(buffer_.get(), 1, kBufferSize, file);
-  pos_ = 0;
-  return length_ > 0;
+  unsigned char* const buf = buffer_.get();
+  const size_t n = std::fread(buf, 1, kBufferSize, file);
+  buf[n] = kStop;
+  cur_ = buf;
+  end_ = buf + n;
+  return n > 0;
 }
 
 // One byte of the file, a CR LF pair folded into one line feed, or EOF.
 inline int ScriptFile::GetChar() {
-  if (pos_ == length_ && !Fill()) return EOF;
-  int c = buffer_[pos_++];
+  if (cur_ == end_ && !Fill()) return EOF;
+  int c = *cur_++;
   if (c == '\r') {
-    if (pos_ == length_ && !Fill()) return c;
-    if (buffer_[pos_] == '\n') {
-      ++pos_;
+    if (cur_ == end_ && !Fill()) return c;
+    if (*cur_ == '\n') {
+      ++cur_;
       return '\n';
     }
   }
@@ -108,120 +134,184 @@ uint32_t ScriptFile::EndOfInput() {
   ended_ = true;
   current.id = TOK_END;
   current.text[0] = '\0';
+  currentLength_ = 0;
   return 0;
-}
-
-const Token& ScriptFile::Peek() {
-  if (!peeked) {
-    lastResult = Scan();
-    if (lastResult == 0) current.id = TOK_END;
-    peeked = 1;
-  }
-  return current;
-}
-
-uint32_t ScriptFile::Next() {
-  if (peeked) {
-    peeked = 0;
-    return lastResult;
-  }
-  return Scan();
 }
 
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
+// The common tokens (words, punctuation) are read here; comments, directives, quoted
+// strings and the ends of the buffer go to helpers of their own.
 uint32_t ScriptFile::Scan() {
   // Once the input has ended (also by a directive that ends it) it stays ended.
-  if (ended_ || !file) return EndOfInput();
-  char* text = current.text;
+  if (ended_) return EndOfInput();
+  const unsigned char* p = cur_;
   for (;;) {
-    // White space, straight from the buffer; a CR LF pair counts once, by its LF.
-    for (;;) {
-      if (pos_ == length_ && !Fill()) return EndOfInput();
-      unsigned char c = buffer_[pos_];
-      if (!kChars.space[c]) break;
-      ++pos_;
-      if (c == '\n') ++line;
+    // White space; a CR LF pair counts once, by its LF. The stop byte ends the loop at
+    // the end of the buffer.
+    unsigned char c;
+    uint32_t lines = 0;
+    while (kChars.flags[c = *p] & kBlank) {
+      lines += c == '\n';
+      ++p;
+    }
+    line += lines;
+    if (p == end_) [[unlikely]] {
+      if (!Fill()) return EndOfInput();
+      p = cur_;
+      continue;
     }
 
-    unsigned char first = buffer_[pos_++];
-    uint32_t cls = kChars.cls[first];
+    const uint8_t flags = kChars.flags[c];
+    if (flags & kWordChar) [[likely]]
+      return ScanWord(p, flags);
+
+    const uint32_t cls = kChars.cls[c];
+    cur_ = p + 1;
+    if (cls == TOK_QUOTE || cls == TOK_COMMENT || cls == TOK_DIRECTIVE) [[unlikely]] {
+      if (uint32_t r = ScanSpecial(cls); r != kGoOn) return r;
+      p = cur_;
+      continue;
+    }
     current.id = cls;
-    text[0] = static_cast<char>(first);
-    text[1] = '\0';
+    current.text[0] = static_cast<char>(c);
+    current.text[1] = '\0';
+    currentLength_ = 1;
+    return 1;
+  }
+}
 
-    switch (cls) {
-      case TOK_COMMENT:
-        for (;;) {
-          if (pos_ == length_ && !Fill()) return EndOfInput();
-          const void* lf = std::memchr(buffer_.get() + pos_, '\n', length_ - pos_);
-          if (lf) {
-            pos_ = static_cast<size_t>(static_cast<const unsigned char*>(lf) - buffer_.get()) + 1;
-            break;
-          }
-          pos_ = length_;
-        }
-        ++line;
-        continue;
-
-      case TOK_DIRECTIVE:
-        if (!Directive()) return EndOfInput();
-        continue;
-
-      case TOK_QUOTE: {
-        // No escapes; line feeds inside belong to the text. Long strings are cut.
-        size_t n = 0;
-        int c;
-        while ((c = GetChar()) != EOF && c != '"')
-          if (n < Token::kMaxText) text[n++] = static_cast<char>(c);
-        text[n] = '\0';
-        current.id = TOK_NAME;
-        return 1;
-      }
-
-      case TOK_NONE: {
-        // The word runs to white space or a character of its own class; long words are
-        // cut at the token's size and the rest is passed over.
-        size_t n = 1;
-        for (;;) {
-          if (pos_ == length_ && !Fill()) break;
-          const unsigned char* p = buffer_.get() + pos_;
-          const unsigned char* end = buffer_.get() + length_;
-          const unsigned char* start = p;
-          while (p < end && kChars.word[*p]) ++p;
-          size_t run = static_cast<size_t>(p - start);
-          size_t take = std::min(run, static_cast<size_t>(Token::kMaxText) - n);
-          std::memcpy(text + n, start, take);
-          n += take;
-          pos_ += run;
-          if (p < end) break;
-        }
-        text[n] = '\0';
-        // A line end after the word is taken with it; a punctuation mark is the next token.
-        if (pos_ < length_) {
-          unsigned char c = buffer_[pos_];
-          if (kChars.space[c]) {
-            ++pos_;
-            if (c == '\n') {
-              ++line;
-            } else if (c == '\r') {
-              if (pos_ < length_ || Fill()) {
-                if (buffer_[pos_] == '\n') {
-                  ++pos_;
-                  ++line;
-                }
-              }
-            }
-          }
-        }
-        current.id = ::ClassifyWord(text, n);
-        return 1;
-      }
-
-      default:
-        return 1;
+// The word starting at p: it runs to white space or a character of its own class.
+inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
+  char* const text = current.text;
+  const unsigned char* const start = p++;
+  uint8_t classes = flags;
+  uint8_t f;
+  while ((f = kChars.flags[*p]) & kWordChar) {
+    classes |= f;
+    ++p;
+  }
+  size_t n = static_cast<size_t>(p - start);
+  // The keyword lookup reads the word from the buffer, where it lies undisturbed,
+  // rather than from the token text that was just written.
+  const char* word = reinterpret_cast<const char*>(start);
+  if (p != end_ && n <= kShortWord) {
+    std::memcpy(text, start, kShortWord);
+    text[n] = '\0';
+  } else if (p != end_ && n <= static_cast<size_t>(Token::kMaxText)) {
+    std::memcpy(text, start, n);
+    text[n] = '\0';
+  } else {
+    // Runs past the buffer or past the token's size.
+    cur_ = start;
+    n = ScanLongWord(&classes);
+    word = text;
+    p = cur_;
+  }
+  // A line end after the word is taken with it; a punctuation mark is the next token.
+  // (The stop byte at the end of the buffer is no blank.)
+  const unsigned char c = *p;
+  if (kChars.flags[c] & kBlank) {
+    ++p;
+    if (c == '\n') {
+      ++line;
+    } else if (c == '\r') {
+      cur_ = p;
+      TakeLineFeedAfterReturn();
+      p = cur_;
     }
   }
+  cur_ = p;
+  currentLength_ = n;
+  current.id = ClassifyPadded(word, n, classes);
+  return 1;
+}
+
+// A line feed right after a carriage return that ended a word, also across a refill.
+void ScriptFile::TakeLineFeedAfterReturn() {
+  if (cur_ == end_) Fill();
+  if (cur_ != end_ && *cur_ == '\n') {
+    ++cur_;
+    ++line;
+  }
+}
+
+// A comment (passed over: kGoOn), a directive line (kGoOn, or 0 when it ends the input)
+// or a quoted string (1); cur_ is just after the mark.
+uint32_t ScriptFile::ScanSpecial(uint32_t cls) {
+  switch (cls) {
+    case TOK_COMMENT:
+      for (;;) {
+        const void* lf = std::memchr(cur_, '\n', static_cast<size_t>(end_ - cur_));
+        if (lf) {
+          cur_ = static_cast<const unsigned char*>(lf) + 1;
+          break;
+        }
+        if (!Fill()) return EndOfInput();
+      }
+      ++line;
+      return kGoOn;
+    case TOK_DIRECTIVE:
+      return Directive() ? kGoOn : EndOfInput();
+    default:
+      ScanQuoted();
+      return 1;
+  }
+}
+
+// A word that does not end inside the buffer or is longer than a token holds, from
+// cur_: long words are cut at the token's size and the rest is passed over. Leaves cur_
+// on the character after the word and returns the length kept; `classes` gets the
+// flags of the characters kept.
+size_t ScriptFile::ScanLongWord(uint8_t* classes) {
+  char* const text = current.text;
+  const size_t limit = static_cast<size_t>(Token::kMaxText);
+  size_t n = 0;
+  uint8_t kept = 0;
+  for (;;) {
+    if (cur_ == end_ && !Fill()) break;
+    const unsigned char* const start = cur_;
+    const unsigned char* p = start;
+    while (kChars.flags[*p] & kWordChar) ++p;
+    const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
+    for (size_t i = 0; i < take; ++i) kept |= kChars.flags[start[i]];
+    std::memcpy(text + n, start, take);
+    n += take;
+    cur_ = p;
+    if (p != end_) break;
+  }
+  text[n] = '\0';
+  *classes = kept;
+  return n;
+}
+
+// The text up to the next quote, which is taken and not kept. No escapes; line feeds
+// inside belong to the text and are not counted. Long strings are cut.
+void ScriptFile::ScanQuoted() {
+  char* const text = current.text;
+  const size_t limit = static_cast<size_t>(Token::kMaxText);
+  size_t n = 0;
+  for (;;) {
+    if (cur_ == end_ && !Fill()) break;
+    const unsigned char* const start = cur_;
+    const unsigned char* p = start;
+    while (p != end_ && *p != '"' && *p != '\r') ++p;
+    const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
+    std::memcpy(text + n, start, take);
+    n += take;
+    cur_ = p;
+    if (p == end_) continue;
+    if (*p == '"') {
+      ++cur_;
+      break;
+    }
+    // A carriage return, folded with a line feed after it.
+    int c = GetChar();
+    if (n < limit) text[n++] = static_cast<char>(c);
+  }
+  text[n] = '\0';
+  currentLength_ = n;
+  current.id = TOK_NAME;
 }
 
 bool ScriptFile::Directive() {

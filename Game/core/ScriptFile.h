@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "core/Token.h"
@@ -27,9 +28,33 @@ class ScriptFile {
   ScriptFile& operator=(const ScriptFile&) = delete;
 
   // The next token without consuming it; id 1242 at the end of input.
-  const Token& Peek();
+  const Token& Peek() {
+    if (!peeked) {
+      lastResult = Scan();
+      if (lastResult == 0) current.id = TOK_END;
+      peeked = 1;
+    }
+    return current;
+  }
   // Advances to the next token (left in `current`): 1, or 0 at the end of input.
-  uint32_t Next();
+  uint32_t Next() {
+    if (peeked) {
+      peeked = 0;
+      return lastResult;
+    }
+    return Scan();
+  }
+  // Copies `current` into another token (the readers keep key, op and value): the id
+  // and only the part of the text in use.
+  void CopyCurrent(Token& out) const {
+    out.id = current.id;
+    if (currentLength_ < 16) {
+      std::memcpy(out.text, current.text, 16);
+    } else {
+      std::memcpy(out.text, current.text, currentLength_);
+      out.text[currentLength_] = '\0';
+    }
+  }
   // The class of `current`'s text as the tokenizer would give it.
   uint32_t ClassifyWord() const;
 
@@ -46,16 +71,26 @@ class ScriptFile {
   static constexpr size_t kMaxDirective = 8191;
 
  private:
+  static constexpr uint32_t kGoOn = 2;  // ScanSpecial: nothing returned, scan on
+
   uint32_t Scan();
+  uint32_t ScanWord(const unsigned char* p, uint8_t flags);
+  [[gnu::noinline]] uint32_t ScanSpecial(uint32_t cls);
+  [[gnu::noinline]] size_t ScanLongWord(uint8_t* classes);
+  [[gnu::noinline]] void TakeLineFeedAfterReturn();
+  void ScanQuoted();
   uint32_t EndOfInput();
   bool Directive();
   bool Fill();
   int GetChar();
 
+  // The read buffer ends in a stop byte and a few spare bytes, so the word and blank
+  // loops need no bounds check and short words copy in fixed-size moves.
   std::unique_ptr<unsigned char[]> buffer_;
-  size_t pos_ = 0;
-  size_t length_ = 0;
+  const unsigned char* cur_ = nullptr;  // the next byte to read
+  const unsigned char* end_ = nullptr;  // the stop byte after the bytes read
   bool ended_ = false;
+  size_t currentLength_ = 0;  // of current.text, kept by the scanner (at most kMaxText)
 };
 
 // The handle through which readers hold their file: Open makes a new ScriptFile, Close

@@ -53,12 +53,12 @@ int32_t ScriptReader::ReadAssignment() {
   const Token& next = file->Peek();
   if (next.id == TOK_CLOSE_BRACE) return 0;
   if (next.id == TOK_END || !file->Next()) return -1;
-  key = file->current;
+  file->CopyCurrent(key);
   if (!file->Next()) return -1;
   if (file->current.id != TOK_EQUALS) return -2;
-  op = file->current;
+  file->CopyCurrent(op);
   if (!file->Next()) return -1;
-  value = file->current;
+  file->CopyCurrent(value);
   return 1;
 }
 
@@ -142,6 +142,16 @@ void FormatParseError(const ScriptReader& reader, const char* context, char* out
   std::snprintf(out, size, "ERROR : (%s) '%s %s %s' Line = %d file = %s", context ? context : "", reader.key.text,
                 reader.op.text, reader.value.text, reader.file ? static_cast<int>(reader.file->line + 1) : 0,
                 reader.file ? reader.file->path : "");
+}
+
+int32_t ScriptReader::EndOfBlock(int32_t result) {
+  uint32_t next = PeekId(file);
+  if (next == TOK_CLOSE_BRACE) {
+    file->Next();
+    return 0;
+  }
+  if (result == -1 || next == TOK_END) return -1;
+  return 1;
 }
 
 void ScriptReader::ReportParseError(const char* context) {

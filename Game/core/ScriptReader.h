@@ -34,6 +34,11 @@ class ScriptReader {
   // Pairs of a date block and a number; each date starts from the previous one.
   int32_t ReadDatedValues(uint16_t type, List<DatedId>& list);
 
+  // After a ReadAssignment result other than 1 inside a block: 0 when the block's closing
+  // brace was next (now consumed), -1 when the input ended (a cut block must not be read
+  // for ever), 1 to go on reading the block.
+  int32_t EndOfBlock(int32_t result);
+
   // Shows "ERROR : (context) 'key op value' Line = n file = path" in the critical-error
   // prompt, appends it to savedebug.txt and ends the program with a failure code.
   [[noreturn]] void ReportParseError(const char* context);

@@ -26,13 +26,7 @@ int TypedId::Read(ScriptReader& reader) {
       }
       continue;
     }
-    uint32_t next = reader.file ? reader.file->Peek().id : TOK_END;
-    if (next == TOK_CLOSE_BRACE) {
-      reader.file->Next();
-      return 0;
-    }
-    // An id block cut off by the end of the file must not be read for ever.
-    if (r == -1 || next == TOK_END) return -1;
+    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
   }
 }
 

@@ -1,6 +1,6 @@
 #include "country/CountryTag.h"
 
-#include <cctype>
+#include "core/TextHelpers.h"
 
 // By position. Positions 1 to 164 hold the ids shifted by one ("MIN" is id 164); the
 // last four records repeat the rebels and are never looked up.
@@ -45,15 +45,6 @@ CountryTag CountryTagTable[kCountryTagRecords] = {
 
 namespace {
 
-bool SameTag(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    int ca = std::tolower(static_cast<unsigned char>(*a));
-    int cb = std::tolower(static_cast<unsigned char>(*b));
-    if (ca != cb) return false;
-    if (ca == 0) return true;
-  }
-}
-
 const CountryTag kUnknownTag("MIN", 164);
 
 }  // namespace
@@ -61,7 +52,7 @@ const CountryTag kUnknownTag("MIN", 164);
 uint32_t FindCountryByTag(const char* tag) {
   if (!tag) return 0;
   for (int p = 0; p < kCountryTagLookups; ++p)
-    if (SameTag(CountryTagTable[p].tag, tag)) return CountryTagTable[p].id;
+    if (CompareNoCase(CountryTagTable[p].tag, tag) == 0) return CountryTagTable[p].id;
   return 0;
 }
 

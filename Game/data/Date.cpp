@@ -21,13 +21,7 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
   for (;;) {
     int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const Token& next = reader.file->Peek();
-      if (next.id == TOK_CLOSE_BRACE) {
-        reader.file->Next();
-        return 0;
-      }
-      // A block cut off by the end of the file must not be read for ever.
-      if (r == -1 || next.id == TOK_END) return -1;
+      if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
       continue;
     }
     const Token& value = reader.value;

@@ -14,6 +14,7 @@ class GameSession {
   bool gameOver = false;           // its handler has seen the game-end event
   bool waitingForPlayers = false;  // the clock is held until every player is in
   bool running = false;            // a game is running (pausing pop-ups may pause)
+  bool tutorial = false;           // the scenario header marks a tutorial chapter
 };
 
 extern GameSession* TheGameSession;

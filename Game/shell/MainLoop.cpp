@@ -6,6 +6,9 @@
 #include "core/PriorityList.h"
 #include "core/TypedId.h"
 #include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
+#include "engine/VideoPlayer.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameClock.h"
@@ -57,9 +60,10 @@ bool RunMainLoopPass(bool& inGame) {
     else
       DispatchMainMessage(MainMessage);
   }
-  // PENDING(network): NetSession::Poll. PENDING(sound): MusicPlayer::Update.
+  // PENDING(network): NetSession::Poll.
+  UpdateMusic();
   if (ShuttingDown) return running;
-  // PENDING(sound): poll the intro video while it plays.
+  if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) TheVideoPlayer->playing = TheVideoPlayer->Poll() ? 1 : 0;
   if (!IsFrontEndActive()) {
     if (!inGame) {
       // PENDING(game session): reset the display, show the waiting picture and create
@@ -85,7 +89,8 @@ void RunFrame() {
   if (FrameGuard) return;
   FrameGuard = 1;
   if (TheGameTimer) GameClock::Tick();
-  // PENDING(network): NetServiceBootup. PENDING(input): Input::PollMouse.
+  // PENDING(network): NetServiceBootup.
+  Input::PollMouse();
   TheScheduler->RunInput();
   // Due events for at most three timer ticks, so that a burst spreads over frames.
   const uint32_t start = TimerTicks();
@@ -106,7 +111,7 @@ void RunFrame() {
 }
 
 void RunFrontEndFrame() {
-  // PENDING(input): Input::PollMouse.
+  Input::PollMouse();
   TheScheduler->RunInput();
   RunTickLoopEvent();
   if (TheGameTimer) GameClock::Tick();

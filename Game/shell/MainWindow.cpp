@@ -6,8 +6,15 @@
 
 #include "core/Log.h"
 #include "core/PriorityList.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
+#include "engine/Font.h"
+#include "engine/GenericButton.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
 #include "engine/Palette.h"
+#include "engine/SoundInterface.h"
+#include "engine/VideoPlayer.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
@@ -41,8 +48,8 @@ int CreateMainWindow() {
     return 0;
   }
   MainWindow = g_window.get();
-  // The game draws its own cursor over the picture.
-  MainWindow->ShowSystemCursor(false);
+  // Hidden over the full screen; a window keeps the desktop's pointer.
+  MainWindow->ShowSystemCursor(WindowedFlag != 0);
   return 1;
 }
 
@@ -86,67 +93,46 @@ intptr_t DispatchMainMessage(const platform::WindowMessage& m) {
   return MainWindowProc(MainWindow, m.message, m.wParam, m.lParam);
 }
 
-CKQEvent* MakeInputEvent(uint16_t type, const TypedId& receiver) {
-  auto* event = new InputEvent(type, receiver);
-  // Input never travels: it runs on this machine only.
-  event->sendFlag = 0;
-  event->localFlag = 1;
-  return event;
-}
-
 namespace {
 
-// Queues a mouse event for the next frame.
-void QueueMouseEvent(uint16_t type, uint32_t flags, int32_t x, int32_t y) {
-  auto* event = static_cast<InputEvent*>(MakeInputEvent(type, kBroadcastId));
-  event->Record().keyValue = flags;
-  event->Record().x = static_cast<uint32_t>(x);
-  event->Record().y = static_cast<uint32_t>(y);
-  TheScheduler->QueueInput(event);
+void StopIntroVideo() {
+  if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) {
+    TheVideoPlayer->Stop();
+    TheVideoPlayer->playing = 0;
+  }
 }
 
-int32_t PointX(uint32_t lParam) { return static_cast<int16_t>(platform::LowWord(lParam)); }
-int32_t PointY(uint32_t lParam) { return static_cast<int16_t>(platform::HighWord(lParam)); }
-
-// PENDING(input): the input handler's mouse-suppressed flag.
-bool MouseFree() { return true; }
+bool IntroVideoPlays() { return TheVideoPlayer && TheVideoPlayer->IsPlaying(); }
 
 }  // namespace
 
 intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uint32_t lParam) {
   switch (message) {
     case platform::WM_LBUTTONDOWN:
-      // PENDING(sound): a click stops the intro video.
-      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftDown, wParam, PointX(lParam), PointY(lParam));
+      StopIntroVideo();
+      Input::OnWindowMessage({message, wParam, lParam});
       return 0;
     case platform::WM_LBUTTONUP:
-      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftUp, wParam, PointX(lParam), PointY(lParam));
+      // The release of the click that stopped the film goes no further.
+      if (IntroVideoPlays()) {
+        StopIntroVideo();
+        return 0;
+      }
+      Input::OnWindowMessage({message, wParam, lParam});
+      return 0;
+    case platform::WM_KEYUP:
+    case platform::WM_SYSKEYUP:
+      if (wParam == platform::VK_ESCAPE) StopIntroVideo();
+      Input::OnWindowMessage({message, wParam, lParam});
       return 0;
     case platform::WM_LBUTTONDBLCLK:
-      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseLeftDoubleClick, wParam, PointX(lParam), PointY(lParam));
-      return 0;
     case platform::WM_RBUTTONDOWN:
-      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseRightDown, wParam, PointX(lParam), PointY(lParam));
-      return 0;
     case platform::WM_RBUTTONUP:
-      if (TheGameTimer && MouseFree()) QueueMouseEvent(kMouseRightUp, wParam, PointX(lParam), PointY(lParam));
-      return 0;
     case platform::WM_MOUSEWHEEL:
-      if (TheGameTimer && MouseFree()) {
-        // Whole notches; the pointer as the window sees it.
-        const int32_t steps = static_cast<int16_t>(platform::HighWord(wParam)) / platform::WHEEL_DELTA;
-        int x = 0, y = 0;
-        if (MainWindow) MainWindow->CursorPos(x, y);
-        QueueMouseEvent(kMouseWheel, static_cast<uint32_t>(steps), x - Display::presentRect.left,
-                        y - Display::presentRect.top);
-      }
-      return 0;
     case platform::WM_KEYDOWN:
     case platform::WM_SYSKEYDOWN:
     case platform::WM_CHAR:
-    case platform::WM_KEYUP:
-    case platform::WM_SYSKEYUP:
-      // PENDING(input): hand the key to the input handler.
+      Input::OnWindowMessage({message, wParam, lParam});
       return 0;
     case platform::WM_ACTIVATEAPP:
       AppActiveFlag = static_cast<int32_t>(wParam);
@@ -165,6 +151,7 @@ intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uin
       return wParam;
     case WM_DESTROY:
     case WM_QUIT:
+      StopIntroVideo();
       ShutdownGame();
       PostQuitMessage(0);
       ShuttingDown = 1;
@@ -181,18 +168,29 @@ void ShutdownGame() {
   TheUserSettings = nullptr;
   delete TheGameSession;
   TheGameSession = nullptr;
-  // PENDING(sound): the music player; the game-speed control, voice capture and intro video.
+  StopMusic();
+  // PENDING: the game-speed control and the voice capture.
+  if (TheVideoPlayer) TheVideoPlayer->Stop();
+  delete TheVideoPlayer;
+  TheVideoPlayer = nullptr;
   if (TheFrontEndManager) TheFrontEndManager->Shutdown();
   delete TheFrontEndManager;
   TheFrontEndManager = nullptr;
-  // PENDING(sound): the sound device. PENDING(map): Map::Shutdown and the map view.
+  DestroySoundDevice();
+  // PENDING(map): Map::Shutdown and the map view.
   delete TheGameScreen;
   TheGameScreen = nullptr;
   FreeFrontEndShadows();
   delete AnimationList;
   AnimationList = nullptr;
-  // PENDING(fonts): the font dictionary and the image cache.
+  // The three fonts that cache character pictures. PENDING: the image cache.
+  for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();
+  DestroyGenericButtonPieces();
+  DestroyDialogFrameSets();
+  DestroyScreenSpans();
   Display::Shutdown();
   DeleteAllPalettes();
-  // PENDING(input, network): the input handler and the network owner.
+  delete TheInputHandler;
+  TheInputHandler = nullptr;
+  // PENDING(network): the network owner.
 }

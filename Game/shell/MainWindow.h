@@ -14,17 +14,6 @@ inline constexpr uint32_t WM_QUIT = 0x0012;
 inline constexpr uint32_t WM_MOVING = 0x0216;
 inline constexpr uint32_t MM_MCINOTIFY = 0x03B9;
 
-// Mouse event types the window procedure queues.
-inline constexpr uint16_t kMouseWheel = 12;
-inline constexpr uint16_t kMouseLeftUp = 14;
-inline constexpr uint16_t kMouseRightUp = 15;
-inline constexpr uint16_t kMouseLeftDown = 17;
-inline constexpr uint16_t kMouseRightDown = 18;
-inline constexpr uint16_t kMouseLeftDoubleClick = 20;
-
-// An input event (30-byte payload) for the receiver, run on this machine only.
-CKQEvent* MakeInputEvent(uint16_t type, const TypedId& receiver);
-
 // Opens the window (windowed or over the whole screen by WindowedFlag); 1 on success,
 // 0 when it cannot be opened (the user is told).
 int CreateMainWindow();

@@ -16,6 +16,8 @@ bool IsGameRunning() { return !IsFrontEndActive() && TheGameSession && TheGameSe
 
 bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->active; }
 
+bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
+
 uint32_t CountryControllerTable[284] = {};
 
 char ModFolder[256] = "";

@@ -14,6 +14,8 @@ bool IsAuthority();
 bool IsGameRunning();
 // True while the front end (the menus before and between games) is shown.
 bool IsFrontEndActive();
+// True while the loaded scenario is a tutorial chapter.
+bool IsTutorialGame();
 
 // Who leads each country, by country index: 0 the computer, 1 the local human player.
 extern uint32_t CountryControllerTable[284];

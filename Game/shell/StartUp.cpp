@@ -16,9 +16,15 @@
 #include "core/TrigTables.h"
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
+#include "engine/GenericButton.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
 #include "engine/Palette.h"
+#include "engine/SoundInterface.h"
+#include "engine/VideoPlayer.h"
 #include "events/GameTimer.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -36,6 +42,26 @@
 #include "ui/UserSettings.h"
 
 namespace {
+
+struct SoundEffect {
+  const char* file;
+  bool multiCopy;
+};
+// The effects by id; the ids are what every sound-playing caller passes.
+constexpr SoundEffect kSoundEffects[34] = {
+    {"sfx\\wave\\CBA1.wav", true},   {"sfx\\wave\\CBA2.wav", true},   {"sfx\\wave\\CBA3.wav", true},
+    {"sfx\\wave\\CGFB1.wav", true},  {"sfx\\wave\\CGFB2.wav", true},  {"sfx\\wave\\CGFB3.wav", true},
+    {"sfx\\wave\\CGFI1.wav", true},  {"sfx\\wave\\CGFI2.wav", true},  {"sfx\\wave\\CGFI3.wav", true},
+    {"sfx\\wave\\CGFP1.wav", true},  {"sfx\\wave\\CGFP2.wav", true},  {"sfx\\wave\\CGFP3.wav", true},
+    {"sfx\\wave\\CGFT1.wav", false}, {"sfx\\wave\\CGFT2.wav", false}, {"sfx\\wave\\CNB1.wav", false},
+    {"sfx\\wave\\CRI1.wav", false},  {"sfx\\wave\\CRTA.wav", false},  {"sfx\\wave\\CSA1.wav", false},
+    {"sfx\\wave\\CSA2.wav", false},  {"sfx\\wave\\GBME.wav", false},  {"sfx\\wave\\GCMI.wav", false},
+    {"sfx\\wave\\GEC1.wav", false},  {"sfx\\wave\\GFB1.wav", false},  {"sfx\\wave\\GMWO.wav", false},
+    {"sfx\\wave\\GSB1.wav", false},  {"sfx\\wave\\GVC1.wav", false},  {"sfx\\wave\\UAFM1.wav", false},
+    {"sfx\\wave\\UAFS1.wav", false}, {"sfx\\wave\\UAM1.wav", false},  {"sfx\\wave\\UAS1.wav", false},
+    {"sfx\\wave\\UNM1.wav", false},  {"sfx\\wave\\UNS1.wav", false},  {"sfx\\wave\\UTFR.wav", false},
+    {"sfx\\wave\\UUFB.wav", false},
+};
 
 // Opening for writing and closing at once leaves an empty file.
 void EmptyFile(const char* name) { File file(name, "wb"); }
@@ -134,8 +160,10 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   MainMessage = {};
   // 17.
   if (!CreateMainWindow()) return 0;
-  // 19. PENDING(sound, input): the intro VideoPlayer, the Input handler.
+  // 19. PENDING: FindCdDrive.
   Display::Init(false);
+  TheVideoPlayer = new VideoPlayer;
+  TheInputHandler = new InputHandler;
   // 20.
   RunIntroFilms(kIntroPollMs, kIntroTimeoutMs);
   // 21.
@@ -158,7 +186,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 23.
   Display::backBuffer->Fill(0);
   SaveDebugLog("Backbuffer cleared\r\n");
-  // 24, 25. PENDING(fonts): LoadBattleProgressBitmaps.
+  // 24, 25. PENDING(military): LoadBattleProgressBitmaps.
   LoadStartupFonts();
   SaveDebugLog("Fonts Initialized!\r\n");
   // 26.
@@ -169,9 +197,11 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   LoadingWindow& loading = *loadingWindow;
   loading.Open();
   ShowProgress(loading, 10, "INIT_SOUND");
-  // PENDING(sound): VoiceCapture, the DirectSound device with its 34 effects, the volume
-  // and MusicPlayer::Create.
+  // PENDING(network): VoiceCapture. PENDING(user settings): the effects volume.
   SaveDebugLog("Starting to Initialize sound!\r\n");
+  CreateSoundDevice();
+  for (int id = 0; id < 34; ++id) TheSoundInterface->Load(id, kSoundEffects[id].file, kSoundEffects[id].multiCopy);
+  StartMusic();
   SaveDebugLog("Sound fully initialized!\r\n");
   // 28. PENDING(network): NetworkOwner.
   SaveDebugLog("Network initialized!\r\n");
@@ -185,8 +215,11 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // PENDING(widgets): LoadListBitmaps.
   // 30.
   ShowProgress(loading, 42, "INIT_INTERFACE");
-  // PENDING: BuildCounterColours, ResetPlayerTable, CreateScreenSpans, the MapView,
-  // the three FrameSets, GameSpeedControl.
+  // PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
+  CreateScreenSpans();
+  CreateDialogFrameSets();
+  // The generic buttons' piece sets, loaded once at program start.
+  CreateGenericButtonPieces();
   AnimationList = new PriorityList;
   TheGameScreen = new GameScreen;
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");

@@ -1,5 +1,6 @@
 #include "ui/GameScreen.h"
 
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "shell/FrontEndManager.h"
 #include "shell/Shell.h"
@@ -15,8 +16,27 @@ int32_t GameScreen::ReloadCursors() {
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }
 
+void GameScreen::AddWindow(UIElement* window) {
+  if (window) windows.AddTail(window);
+}
+
+void GameScreen::AddWindowFirst(UIElement* window) {
+  if (window) windows.AddHead(window);
+}
+
+void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
+
 int GameScreen::HandleInput(CKQEvent* event) {
-  // While no game runs the input is the front end's.
+  if (int result = windows.HandleEvent(event)) return result;
+  // While no game runs the rest of the input is the front end's.
   if (!IsGameRunning() && TheFrontEndManager) return TheFrontEndManager->Update(event);
   return 0;
 }
+
+int GameScreen::Draw(uint32_t arg) {
+  ResetScreenSpans();
+  windows.DrawAll(arg);
+  return 0;
+}
+
+bool GameScreen::IsPointCovered(int32_t px, int32_t py) const { return !IsScreenPointFree(px, py); }

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <set>
 #include <string>
 
+#include "core/KeywordIds.h"
 #include "core/Token.h"
 
 namespace {
@@ -60,6 +63,36 @@ TEST(KeywordTable, ClassifyNameCases) {
   for (const auto& c : cases) EXPECT_EQ(ClassifyName(c.text), c.id) << c.text;
   EXPECT_EQ(KW_yes, 267u);
   EXPECT_EQ(KW_and, 906u);
+}
+
+// Only the ASCII capitals fold; bytes that differ from a keyword's in any other way,
+// or a keyword with more or fewer characters, are no keyword.
+TEST(KeywordTable, NearMissesAreNoKeyword) {
+  size_t longest = 0;
+  for (const auto& rec : KeywordTable) longest = std::max(longest, std::string(rec.name).size());
+  EXPECT_LE(longest, kKeywordTextBytes);
+
+  const std::string nul("yes\0", 4);
+  struct Case {
+    std::string text;
+    uint32_t id;
+  } cases[] = {
+      {"MAX_OIL", KW_max_oil},        {"max\x7Foil", 0},  // '_' | 0x20
+      {"max_oi\xEC", 0},              {"\xD9" "ES", 0},      // letters with the high bit set
+      {"brig_upgr_progress\x11", 0}, {"YES`", 0},         {nul, 0},
+      {"brig_upgr_progress1", KW_brig_upgr_progress1}, {"BRIG_UPGR_PROGRESS4", KW_brig_upgr_progress4},
+      {"brig_upgr_progress5", 0},     {"brig_upgr_progres", 0},
+      {"naval_fire_controll_l", KW_naval_fire_controll_l}, {"naval_fire_controll_x", 0},
+      {"airsuperioritylosstolerance", KW_airsuperioritylosstolerance}, {"airsuperiorityLOSStolerancf", 0},
+      {"airsuperioritylosstoleranceairsuperiority", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FindKeyword(c.text.data(), c.text.size()), c.id);
+    char padded[64] = {};
+    std::memcpy(padded, c.text.data(), c.text.size());
+    EXPECT_EQ(FindKeywordPadded(padded, c.text.size()), c.id);
+  }
 }
 
 TEST(Token, TextsOfTheWriter) {

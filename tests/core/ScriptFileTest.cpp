@@ -137,6 +137,63 @@ TEST_F(ScriptFileTest, CarriageReturnLineFeedAcrossBufferBoundariesReadsAsLineFe
   EXPECT_EQ(f->line, 20000u);
 }
 
+// Every byte value inside a word: white space and punctuation end it, comment and
+// directive marks drop the rest of the line, a quote opens a string; anything else
+// belongs to the word, and only digits, points and minus signs keep it a number.
+TEST_F(ScriptFileTest, EveryByteEndsOrContinuesAWordAsItsClassSays) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    SCOPED_TRACE(b);
+    const uint32_t cls = CharClass(static_cast<unsigned char>(b));
+    const bool blank = b == ' ' || (b >= '\t' && b <= '\r');
+    Tokens expected;
+    if (blank) {
+      expected = {{1232, "ab"}, {1232, "cd"}};
+    } else if (cls == 9 || cls == 10) {
+      expected = {{1232, "ab"}};
+    } else if (cls == 2) {
+      expected = {{1232, "ab"}, {1232, "cd\n"}};
+    } else if (cls != 0) {
+      expected = {{1232, "ab"}, {cls, std::string(1, c)}, {1232, "cd"}};
+    } else {
+      expected = {{1232, std::string("ab") + c + "cd"}};
+      expected[0].second = expected[0].second.c_str();  // a NUL byte ends the text as seen
+    }
+    EXPECT_EQ(Scan(std::string("ab") + c + "cd\n"), expected);
+    if (cls == 0 && !blank) {
+      const bool numeric = (b >= '0' && b <= '9') || b == '.' || b == '-';
+      Tokens t = Scan(std::string("1") + c + "2");
+      ASSERT_EQ(t.size(), 1u);
+      EXPECT_EQ(t[0].first, numeric ? 1229u : 1232u);
+    }
+  }
+}
+
+// Words, keywords and numbers that run across the end of the read buffer, with the
+// line end after them split from them or itself split in two.
+TEST_F(ScriptFileTest, WordsAcrossTheBufferEndKeepTheirClass) {
+  const size_t buffer = 64 * 1024;
+  for (size_t k = 1; k <= 24; ++k) {
+    SCOPED_TRACE(k);
+    auto f = Open(std::string(buffer - k, ' ') + "Organisation\r\nbrig_upgr_progress3 =-12.5\nx");
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, KW_organisation);
+    EXPECT_STREQ(f->current.text, "Organisation");
+    EXPECT_EQ(f->line, 1u);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, KW_brig_upgr_progress3);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, 1u);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, 1229u);
+    EXPECT_STREQ(f->current.text, "-12.5");
+    EXPECT_EQ(f->line, 2u);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, KW_x);
+    EXPECT_EQ(f->Next(), 0u);
+  }
+}
+
 TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
   ScriptFile f("db\\nothing.txt", "r");
   ASSERT_EQ(prompts_.size(), 1u);

@@ -79,6 +79,22 @@ TEST_F(ScriptReaderTest, ReadAssignmentResults) {
   EXPECT_EQ(Next().id, KW_x);  // the block's contents are still unread
 }
 
+// Key, op and value hold exactly the texts read, whatever the token held before.
+TEST_F(ScriptReaderTest, AssignmentTokensHoldTheirWholeText) {
+  const std::string longKey(40, 'k'), sixteen(16, 's'), longValue(511, 'v');
+  ScriptReader& r = Read(longKey + " = x\ny = " + sixteen + " z = \"" + longValue + "\" a = \"\"");
+  struct Case {
+    std::string key, value;
+  } cases[] = {{longKey, "x"}, {"y", sixteen}, {"z", longValue}, {"a", ""}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(r.ReadAssignment(), 1);
+    EXPECT_EQ(r.key.text, c.key);
+    EXPECT_STREQ(r.op.text, "=");
+    EXPECT_EQ(r.value.text, c.value);
+  }
+  EXPECT_EQ(r.ReadAssignment(), -1);
+}
+
 TEST_F(ScriptReaderTest, ReadIntListKeepsZeroOnce) {
   struct Case {
     const char* text;

@@ -7,6 +7,7 @@
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "engine/Input.h"
 #include "platform/TickSource.h"
 #include "platform/WindowMessage.h"
 #include "shell/AppWindow.h"
@@ -105,7 +106,7 @@ TEST_F(MainWindowProcTest, LosingTheFocusStopsTheClockOnlyInFullScreen) {
 }
 
 TEST_F(MainWindowProcTest, InputEventsNeverTravel) {
-  CKQEvent* event = MakeInputEvent(kMouseLeftDown, kBroadcastId);
+  CKQEvent* event = MakeInputEvent(17, 0, 0, 1, 2);
   EXPECT_EQ(event->sendFlag, 0);
   EXPECT_EQ(event->localFlag, 1);
   EXPECT_EQ(event->GetSize(), 30);

@@ -168,12 +168,12 @@ void TextPainter::DrawEmbossed(Canvas& canvas, int x, int baseline, std::string_
 }
 
 void WriteFonts(DataFolder& out) {
-  struct Spec {
+  struct FontFace {
     const char* path;
     const char* face;
     int cell;
   };
-  static constexpr Spec kFonts[] = {
+  static constexpr FontFace kFonts[] = {
       {"gfx\\fonts\\eurostilecond14.bmp", "DejaVuSansCondensed.ttf", 14},
       {"gfx\\fonts\\eurostilecond14bold.bmp", "DejaVuSansCondensed-Bold.ttf", 14},
       {"gfx\\fonts\\eurostilecond24bold.bmp", "DejaVuSansCondensed-Bold.ttf", 24},
@@ -191,9 +191,9 @@ void WriteFonts(DataFolder& out) {
     const auto v = static_cast<std::uint8_t>(150 - i * 10);
     table[i] = {v, v, v};
   }
-  for (const Spec& spec : kFonts) {
-    const FontBitmap font = RasteriseFont(DejaVu(spec.face), spec.cell);
-    out.Write(spec.path, EncodeBmp8(font.cellWidth, kCellCount * font.cellHeight, font.pixels, table));
+  for (const FontFace& entry : kFonts) {
+    const FontBitmap font = RasteriseFont(DejaVu(entry.face), entry.cell);
+    out.Write(entry.path, EncodeBmp8(font.cellWidth, kCellCount * font.cellHeight, font.pixels, table));
   }
 }
 

@@ -31,10 +31,7 @@ int main(int argc, char** argv) {
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
 #if QOR_SAMPLE_WORLD
-    {
-      using namespace sample;  // found whether the world module's entry is global or ours
-      WriteWorld(out.Root());
-    }
+    WriteWorld(out.Root());
 #endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "World.h"
+#include "WorldModel.h"
+#include "support/TestDir.h"
+
+namespace fs = std::filesystem;
+using namespace sampleworld;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+uint32_t U32(const std::string& b, size_t off) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(b[off])) |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[off + 1])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[off + 2])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(b[off + 3])) << 24;
+}
+
+struct Row {
+  int id = 0;
+  std::string area, region, continent, terrain;
+  int portSeaZone = 0;
+  std::vector<std::string> fields;
+};
+
+struct World {
+  fs::path dir;
+  std::vector<Row> rows;
+  std::vector<std::vector<uint32_t>> neighbours;  // by province id
+  std::vector<std::vector<uint32_t>> kinds;
+  std::string adjacency;
+};
+
+World* g_world = nullptr;
+
+class WorldEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    auto* w = new World;
+    w->dir = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / ("world." + std::to_string(getpid())) / "data";
+    fs::remove_all(w->dir.parent_path());
+    WriteWorld(w->dir.string());
+    std::ifstream in(w->dir / "db" / "province.csv");
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      Row r;
+      std::stringstream s(line);
+      std::string f;
+      while (std::getline(s, f, ';')) r.fields.push_back(f);
+      if (r.fields.size() < 47) continue;
+      r.id = std::stoi(r.fields[0]);
+      r.area = r.fields[2];
+      r.region = r.fields[3];
+      r.continent = r.fields[4];
+      r.terrain = r.fields[6];
+      r.portSeaZone = std::stoi(r.fields[13]);
+      w->rows.push_back(r);
+    }
+    w->adjacency = ReadAll(w->dir / "map" / "adjacent.tbl");
+    w->neighbours.resize(kProvinceRecords);
+    w->kinds.resize(kProvinceRecords);
+    if (w->adjacency.size() == 188756) {
+      for (int p = 1; p < kProvinceRecords; ++p)
+        for (uint32_t e = U32(w->adjacency, 4 * p); e < U32(w->adjacency, 4 * (p + 1)); ++e) {
+          w->neighbours[p].push_back(U32(w->adjacency, 10436 + 12 * e));
+          w->kinds[p].push_back(U32(w->adjacency, 10436 + 12 * e + 4));
+        }
+    }
+    g_world = w;
+  }
+  void TearDown() override {
+    fs::remove_all(g_world->dir.parent_path());
+    delete g_world;
+  }
+};
+
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new WorldEnvironment);
+
+const Row& RowOf(int id) { return g_world->rows.at(static_cast<size_t>(id)); }
+
+bool IsSea(const Row& r) { return r.terrain == "Ocean" || r.terrain == "Lake"; }
+
+}  // namespace
+
+TEST(SampleWorld, ProvinceTableHasEveryRecordInIdOrder) {
+  ASSERT_EQ(g_world->rows.size(), static_cast<size_t>(kProvinceRecords));
+  for (int i = 0; i < kProvinceRecords; ++i) {
+    EXPECT_EQ(g_world->rows[i].id, i);
+    EXPECT_EQ(g_world->rows[i].fields.back(), "-1") << "outline of " << i << " is not ended";
+    if (i > 0) {
+      EXPECT_GT(g_world->rows[i].fields.size(), 47u) << "province " << i << " has no outline";
+    }
+  }
+}
+
+TEST(SampleWorld, NamedPlacesLieWhereTheirNamesSay) {
+  // Every province of an area carries that area's region and continent.
+  struct Case { const char* area; const char* region; const char* continent; };
+  const Case cases[] = {
+      {"Bavaria", "Germany", "Europe"},       {"Brandenburg", "Germany", "Europe"},
+      {"Alabama", "Southeast US", "North America"}, {"Paris", "France", "Europe"},
+      {"Bay of Biscay", nullptr, nullptr},    {"Honshu", "Japan", "Asia"},
+  };
+  for (const Case& c : cases) {
+    int found = 0;
+    for (const Row& r : g_world->rows) {
+      if (r.area != c.area) continue;
+      ++found;
+      if (c.region) {
+        EXPECT_EQ(r.region, c.region) << c.area;
+      }
+      if (c.continent) {
+        EXPECT_EQ(r.continent, c.continent) << c.area;
+      }
+    }
+    EXPECT_GT(found, 0) << "no province in " << c.area;
+  }
+  // A province at Munich is in Bavaria, one at Berlin in Brandenburg, one in the Bay of Biscay is sea.
+  struct Spot { double lat, lon; const char* area; };
+  for (const Spot& s : {Spot{48.14, 11.58, "Bavaria"}, Spot{52.52, 13.40, "Brandenburg"}, Spot{45.5, -4.5, "Bay of Biscay"}}) {
+    MapPoint p = GeoToMap(s.lat, s.lon);
+    // Read the id map row to find the province at the spot.
+    std::string idmap = ReadAll(g_world->dir / "map" / "id.tbl");
+    uint32_t start = U32(idmap, 4 + 4 * p.y);
+    int id = -1;
+    for (uint32_t r = start;; ++r) {
+      size_t off = 4 + 4 * kMapHeight + 4 * r;
+      int x = static_cast<unsigned char>(idmap[off]) | static_cast<unsigned char>(idmap[off + 1]) << 8;
+      if (x > p.x) break;
+      id = static_cast<int16_t>(static_cast<unsigned char>(idmap[off + 2]) | static_cast<unsigned char>(idmap[off + 3]) << 8);
+    }
+    ASSERT_GT(id, 0) << s.area;
+    EXPECT_EQ(RowOf(id).area, s.area);
+  }
+}
+
+TEST(SampleWorld, TimeZoneReferenceSitsOnGreenwich) {
+  MapPoint g = GeoToMap(51.48, 0.0);
+  int cityX = std::stoi(RowOf(19).fields[20]);
+  EXPECT_LT(std::abs(cityX - g.x), 624) << "province 19 must keep time zone 0 for London";
+  EXPECT_EQ(RowOf(19).area, "East England");
+}
+
+TEST(SampleWorld, AdjacencyTablePassesStartupCheckAndIsSymmetric) {
+  const std::string& b = g_world->adjacency;
+  ASSERT_EQ(b.size(), 188756u);
+  EXPECT_EQ(U32(b, 0), 0u);
+  EXPECT_EQ(U32(b, 4 * kProvinceRecords), static_cast<uint32_t>(kAdjacencyEntries));
+  for (int p = 1; p < kProvinceRecords; ++p) {
+    ASSERT_LE(U32(b, 4 * p), U32(b, 4 * (p + 1)));
+    bool riverPart = false;
+    for (size_t i = 0; i < g_world->neighbours[p].size(); ++i) {
+      uint32_t q = g_world->neighbours[p][i];
+      ASSERT_GE(q, 1u);
+      ASSERT_LT(q, static_cast<uint32_t>(kProvinceRecords));
+      EXPECT_NE(q, static_cast<uint32_t>(p));
+      // Usable neighbours first, the river and lake provinces after them.
+      bool lake = RowOf(static_cast<int>(q)).terrain == "Lake";
+      if (riverPart) {
+        EXPECT_TRUE(lake) << p;
+      }
+      riverPart = riverPart || lake;
+      const auto& back = g_world->neighbours[q];
+      EXPECT_NE(std::find(back.begin(), back.end(), static_cast<uint32_t>(p)), back.end())
+          << p << " lists " << q << " but not the other way round";
+    }
+  }
+  // Every land province has a neighbour; provinces never list one another twice.
+  for (int p = 1; p < kProvinceRecords; ++p) {
+    std::set<uint32_t> unique(g_world->neighbours[p].begin(), g_world->neighbours[p].end());
+    EXPECT_EQ(unique.size(), g_world->neighbours[p].size());
+    EXPECT_FALSE(g_world->neighbours[p].empty()) << "province " << p << " touches nothing";
+  }
+}
+
+TEST(SampleWorld, StraitProvincesTouchTheSeasTheyGuard) {
+  auto touchesArea = [](int p, std::initializer_list<const char*> areas) {
+    for (uint32_t q : g_world->neighbours[p])
+      for (const char* a : areas)
+        if (RowOf(static_cast<int>(q)).area == a) return true;
+    return false;
+  };
+  struct Case { int id; std::initializer_list<const char*> sideA, sideB; };
+  const Case cases[] = {
+      {397, {"Black Sea"}, {"Aegean Sea"}},
+      {2430, {"Costa del Sol", "Algerian Coast"}, {"Cap St Vincent", "Portugese Coast", "Coast of Africa"}},
+      {2453, {"Red Sea"}, {"Egyptian Coast"}},
+      {290, {"Kattegat"}, {"Southern Baltic"}},
+      {2575, {"Central Carribean", "Windward Islands", "Yucatan Strait"}, {"West Coast of Central America", "West Coast of Peru"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RowOf(c.id).terrain, "Ocean") << c.id;
+    EXPECT_TRUE(touchesArea(c.id, c.sideA)) << c.id << " misses " << *c.sideA.begin();
+    EXPECT_TRUE(touchesArea(c.id, c.sideB)) << c.id << " misses " << *c.sideB.begin();
+  }
+  // Guards are land provinces beside their strait.
+  for (auto [strait, guard] : {std::pair{2430, 348}, {2453, 900}, {2575, 889}, {290, 294}, {397, 409}}) {
+    EXPECT_FALSE(IsSea(RowOf(guard))) << guard;
+    const auto& n = g_world->neighbours[strait];
+    EXPECT_NE(std::find(n.begin(), n.end(), static_cast<uint32_t>(guard)), n.end()) << guard << " does not touch " << strait;
+  }
+}
+
+TEST(SampleWorld, NavalIndicesFitTheDistanceTable) {
+  int naval = 0;
+  for (const Row& r : g_world->rows) {
+    if (r.id == 0) continue;
+    bool seaArea = r.terrain == "Ocean";
+    if (r.portSeaZone > 0) {
+      ++naval;
+      EXPECT_EQ(RowOf(r.portSeaZone).terrain, "Ocean") << "port of " << r.id;
+      EXPECT_FALSE(IsSea(r)) << r.id;
+    }
+    if (seaArea) ++naval;
+  }
+  EXPECT_GT(naval, 600);
+  EXPECT_LE(naval, kMaxNavalIndices);
+}
+
+TEST(SampleWorld, BoundingBoxesCoverEveryProvince) {
+  std::string b = ReadAll(g_world->dir / "map" / "boundbox.tbl");
+  ASSERT_EQ(b.size(), 41728u);
+  int seam = 0;
+  for (int p = 1; p < kProvinceRecords; ++p) {
+    int l = static_cast<int>(U32(b, 16 * p)), t = static_cast<int>(U32(b, 16 * p + 4));
+    int r = static_cast<int>(U32(b, 16 * p + 8)), bt = static_cast<int>(U32(b, 16 * p + 12));
+    EXPECT_LE(l, r) << p;
+    EXPECT_LE(t, bt) << p;
+    EXPECT_LT(r - l, kMapWidth) << p;
+    EXPECT_GE(l, 0) << p;
+    if (r >= kMapWidth) ++seam;
+    int cx = std::stoi(RowOf(p).fields[20]), cy = std::stoi(RowOf(p).fields[21]);
+    int ux = cx < l ? cx + kMapWidth : cx;
+    EXPECT_TRUE(ux >= l && ux <= r + 7 && cy >= t && cy <= bt + 7) << "city of " << p << " outside its box";
+  }
+  EXPECT_GT(seam, 0) << "the seam in the Pacific crosses some sea provinces";
+}
+
+TEST(SampleWorld, AdjacencyDefinitionsEndWithTerminator) {
+  std::string d = ReadAll(g_world->dir / "map" / "adj-defs.csv");
+  EXPECT_NE(d.find("canal;2453"), std::string::npos);
+  EXPECT_NE(d.find("canal;2575"), std::string::npos);
+  EXPECT_NE(d.find("sea;290"), std::string::npos);
+  EXPECT_NE(d.find("sea;397"), std::string::npos);
+  EXPECT_EQ(d.substr(d.size() - 11), "-1;-1;;-1\r\n");
+}
+
+TEST(SampleWorld, OutputIsDeterministic) {
+  fs::path again = g_world->dir.parent_path() / "again";
+  WriteWorld(again.string());
+  for (const char* f : {"db/province.csv", "map/adjacent.tbl", "map/boundbox.tbl", "map/adj-defs.csv", "map/id.tbl"})
+    EXPECT_TRUE(ReadAll(g_world->dir / f) == ReadAll(again / f)) << f << " differs between runs";
+}
