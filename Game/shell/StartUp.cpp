@@ -192,12 +192,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 26.
   ShowStartPicture();
   SaveDebugLog("Loadimage used!\r\n");
-  // 27. PENDING(rules): SessionReceiver. PENDING(network): VoiceCapture. PENDING(user
-  // settings): the effects volume.
+  // 27. PENDING(rules): SessionReceiver.
   auto loadingWindow = std::make_unique<LoadingWindow>();
   LoadingWindow& loading = *loadingWindow;
   loading.Open();
   ShowProgress(loading, 10, "INIT_SOUND");
+  // PENDING(network): VoiceCapture. PENDING(user settings): the effects volume.
   SaveDebugLog("Starting to Initialize sound!\r\n");
   CreateSoundDevice();
   for (int id = 0; id < 34; ++id) TheSoundInterface->Load(id, kSoundEffects[id].file, kSoundEffects[id].multiCopy);
@@ -213,8 +213,9 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");
   // PENDING(widgets): LoadListBitmaps.
-  // 30. PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
+  // 30.
   ShowProgress(loading, 42, "INIT_INTERFACE");
+  // PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
   CreateScreenSpans();
   CreateDialogFrameSets();
   // The generic buttons' piece sets, loaded once at program start.

@@ -27,9 +27,10 @@ void GameScreen::AddWindowFirst(UIElement* window) {
 void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
 
 int GameScreen::HandleInput(CKQEvent* event) {
-  // While no game runs the input is the front end's.
+  if (int result = windows.HandleEvent(event)) return result;
+  // While no game runs the rest of the input is the front end's.
   if (!IsGameRunning() && TheFrontEndManager) return TheFrontEndManager->Update(event);
-  return windows.HandleEvent(event);
+  return 0;
 }
 
 int GameScreen::Draw(uint32_t arg) {

@@ -354,6 +354,49 @@ TEST(SampleData, PlaylistsNameTracksAndCreditsEnd) {
   EXPECT_NE(std::string(credits.begin(), credits.end()).find("\n-END"), std::string::npos);
 }
 
+TEST(SampleData, CreditsUseEveryLineMark) {
+  const Bytes bytes = ReadAll(Find("db\\credits.txt"));
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : bytes) {
+    if (c == '\n') {
+      lines.push_back(line);
+      line.clear();
+    } else if (c != '\r') {
+      line += c;
+    }
+  }
+  bool note = false, empty = false, font = false;
+  for (size_t i = 0; i < lines.size() && lines[i].rfind("-END", 0) != 0; ++i) {
+    const std::string& l = lines[i];
+    EXPECT_LT(l.size(), 255u) << l;
+    note |= l[0] == '-';
+    empty |= l == "!";
+    if (l[0] != '#') continue;
+    ASSERT_GE(l.size(), 3u) << l;
+    EXPECT_TRUE(l[1] >= '0' && l[1] <= '8') << l;
+    font = true;
+    // A line larger than the default font is followed by an empty line of its own font,
+    // or the next row would be drawn over it.
+    if (l[1] >= '6' && l[2] != '!') {
+      ASSERT_LT(i + 1, lines.size());
+      EXPECT_EQ(lines[i + 1], std::string("#") + l[1] + "!") << l;
+    }
+  }
+  EXPECT_TRUE(note && empty && font);
+}
+
+TEST(SampleData, FullScreenPicturesUseScreenLevels) {
+  // Dithered to the 16-bit screen's levels, so the game's conversion changes nothing.
+  for (const char* path : {"GFX\\interface\\frontend\\bg_start.bmp", "gfx\\load_1024.bmp",
+                           "gfx\\interface\\frontend\\credits.bmp"}) {
+    const Bmp bmp = LoadBmp(path);
+    int off = 0;
+    for (const Rgb& p : bmp.rgb) off += p.r % 8 != 0 || p.g % 4 != 0 || p.b % 8 != 0;
+    EXPECT_EQ(off, 0) << path;
+  }
+}
+
 TEST(SampleData, FullScreenPicturesFitTheScreen) {
   for (const char* path : {"GFX\\interface\\frontend\\bg_start.bmp", "GFX\\interface\\frontend\\bg_frontend.bmp",
                            "GFX\\interface\\frontend\\bg_tutorial.bmp", "GFX\\interface\\frontend\\bg_brennick.bmp",
