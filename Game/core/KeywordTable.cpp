@@ -30,21 +30,34 @@ inline uint64_t LowerAscii(uint64_t x) {
   return x | (upper >> 2);
 }
 
-inline uint64_t LowMask(size_t bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; }
-
-// A word of 1..kKeywordTextBytes characters by its first and its last eight (folded,
-// overlapping for short words): for a word of up to 16 characters the two say it all.
+// A word of 1..kKeywordTextBytes characters by its first sixteen (folded, zero beyond
+// the word's end) and its length: for a word of up to 16 characters that says it all.
+// Built without branches, as the tokenizer looks up most words it meets.
 struct Key {
   uint64_t first;
-  uint64_t last;
+  uint64_t second;
 };
 
+struct KeyMasks {
+  uint64_t first;
+  uint64_t second;
+};
+constexpr std::array<KeyMasks, 17> kKeyMasks = [] {
+  std::array<KeyMasks, 17> m{};
+  for (size_t n = 0; n <= 16; ++n) {
+    m[n].first = n >= 8 ? ~0ull : (1ull << (8 * n)) - 1;
+    m[n].second = n >= 16 ? ~0ull : n <= 8 ? 0 : (1ull << (8 * (n - 8))) - 1;
+  }
+  return m;
+}();
+
 inline Key MakeKey(const char* text, size_t length) {
-  return {LowerAscii(Load64(text)) & LowMask(length), length > 8 ? LowerAscii(Load64(text + length - 8)) : 0};
+  const KeyMasks& m = kKeyMasks[length < 16 ? length : 16];
+  return {LowerAscii(Load64(text)) & m.first, LowerAscii(Load64(text + 8)) & m.second};
 }
 
 inline uint32_t Slot(const Key& k, size_t length) {
-  uint64_t h = (k.first ^ ((k.last << 29) | (k.last >> 35)) ^ length) * 0x9E3779B97F4A7C15ull;
+  uint64_t h = (k.first ^ ((k.second << 29) | (k.second >> 35)) ^ length) * 0x9E3779B97F4A7C15ull;
   return static_cast<uint32_t>(h >> (64 - kSlotBits));
 }
 
@@ -85,10 +98,14 @@ const KeywordIndex& Index() {
   return index;
 }
 
-// The characters between the first and the last eight of a word longer than 16.
-inline bool MiddleEqual(const Entry& e, const char* text, size_t length) {
-  for (size_t i = 8; i + 8 < length; i += 8)
-    if (LowerAscii(Load64(text + i)) != e.words[i / 8]) return false;
+// The characters after the first sixteen of a word longer than 16 (the entry's words
+// are zero beyond its end, so the last one is compared masked).
+inline bool RestEqual(const Entry& e, const char* text, size_t length) {
+  for (size_t i = 16; i < length; i += 8) {
+    const size_t left = length - i;
+    const uint64_t mask = left >= 8 ? ~0ull : (1ull << (8 * left)) - 1;
+    if ((LowerAscii(Load64(text + i)) & mask) != e.words[i / 8]) return false;
+  }
   return true;
 }
 
@@ -101,8 +118,8 @@ uint32_t FindKeywordPadded(const char* text, size_t length) {
   uint32_t s = Slot(k, length);
   while (uint16_t r = index.slots[s]) {
     const Entry& e = index.entries[r - 1];
-    if (e.key.first == k.first && e.key.last == k.last && e.length == length &&
-        (length <= 16 || MiddleEqual(e, text, length)))
+    if (((e.key.first ^ k.first) | (e.key.second ^ k.second) | (e.length ^ length)) == 0 &&
+        (length <= 16 || RestEqual(e, text, length))) [[likely]]
       return e.id;
     s = (s + 1) & (kSlotCount - 1);
   }

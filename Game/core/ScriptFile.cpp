@@ -49,6 +49,19 @@ struct CharTables {
 constexpr CharTables kChars;
 static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks");
 
+// Sixteen bytes moved as one: the readers copy a token's text right after the scanner
+// wrote it, and a load that spans several smaller stores stalls.
+typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+constexpr Bytes16 kByteIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The first n (< 16) bytes at src, zero-filled to sixteen, in one store.
+inline void StoreShort(char* dest, const unsigned char* src, size_t n) {
+  Bytes16 v;
+  std::memcpy(&v, src, 16);
+  v &= reinterpret_cast<Bytes16>(kByteIndex < static_cast<unsigned char>(n));
+  std::memcpy(dest, &v, 16);
+}
+
 uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
   // Every keyword has a letter, so a word of digits, points and minus signs is a
   // number without a keyword lookup.
@@ -174,8 +187,8 @@ uint32_t ScriptFile::Scan() {
       continue;
     }
     current.id = cls;
-    current.text[0] = static_cast<char>(c);
-    current.text[1] = '\0';
+    const Bytes16 mark = {c};
+    std::memcpy(current.text, &mark, 16);
     currentLength_ = 1;
     return 1;
   }
@@ -195,9 +208,8 @@ inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
   // The keyword lookup reads the word from the buffer, where it lies undisturbed,
   // rather than from the token text that was just written.
   const char* word = reinterpret_cast<const char*>(start);
-  if (p != end_ && n <= kShortWord) {
-    std::memcpy(text, start, kShortWord);
-    text[n] = '\0';
+  if (p != end_ && n < kShortWord) {
+    StoreShort(text, start, n);
   } else if (p != end_ && n <= static_cast<size_t>(Token::kMaxText)) {
     std::memcpy(text, start, n);
     text[n] = '\0';

@@ -14,6 +14,22 @@ namespace {
 
 ParseErrorExit g_parseErrorExit = nullptr;
 
+// std::atoi of a token text. Number tokens are mostly short runs of digits; those are
+// read here, anything else (and any value that could leave 64 bits) goes to atoi, whose
+// result the short path matches.
+int32_t TextToInt(const char* text) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  p += negative;
+  if (*text != '-' && static_cast<unsigned>(*text - '0') > 9) return std::atoi(text);
+  int64_t v = 0;
+  for (int digits = 0; static_cast<unsigned>(*p - '0') <= 9; ++p) {
+    if (++digits > 18) return std::atoi(text);
+    v = v * 10 + (*p - '0');
+  }
+  return static_cast<int32_t>(negative ? -v : v);
+}
+
 // Peeks, or shows the end of input when there is no file at all.
 uint32_t PeekId(ScriptFile* file) { return file ? file->Peek().id : TOK_END; }
 
@@ -64,14 +80,14 @@ int32_t ScriptReader::ReadAssignment() {
 
 int32_t ScriptReader::ReadIntList(List<int32_t>& list) {
   return ReadNumbers(file, [&](const char* text) {
-    int32_t v = std::atoi(text);
+    int32_t v = TextToInt(text);
     if (v != 0 || !list.Contains(0)) list.AddTail(v);
   });
 }
 
 int32_t ScriptReader::ReadShortList(List<int16_t>& list) {
   return ReadNumbers(file, [&](const char* text) {
-    auto v = static_cast<int16_t>(std::atoi(text));
+    auto v = static_cast<int16_t>(TextToInt(text));
     if (v != 0 || !list.Contains(0)) list.AddTail(v);
   });
 }
@@ -110,7 +126,7 @@ int32_t ScriptReader::ReadIdList(uint16_t type, List<TypedId>& list) {
     }
     if (id != TOK_NUMBER) return -2;
     file->Next();
-    int32_t n = std::atoi(file->current.text);
+    int32_t n = TextToInt(file->current.text);
     if (n < 0) return -2;
     list.AddTailId(TypedId(type, static_cast<uint32_t>(n)));
     SkipComma(file);
@@ -131,7 +147,7 @@ int32_t ScriptReader::ReadDatedValues(uint16_t type, List<DatedId>& list) {
     if (int32_t r = Date::Load(date, *this)) return r;
     if (PeekId(file) != TOK_NUMBER) return -2;
     file->Next();
-    int32_t n = std::atoi(file->current.text);
+    int32_t n = TextToInt(file->current.text);
     if (n < 0) return -2;
     list.AddTail(DatedId{date, TypedId(type, static_cast<uint32_t>(n))});
     SkipComma(file);

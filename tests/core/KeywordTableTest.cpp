@@ -92,6 +92,10 @@ TEST(KeywordTable, NearMissesAreNoKeyword) {
     char padded[64] = {};
     std::memcpy(padded, c.text.data(), c.text.size());
     EXPECT_EQ(FindKeywordPadded(padded, c.text.size()), c.id);
+    // The tokenizer looks words up where they lie, with the next bytes of the file after them.
+    std::memset(padded, 'a', sizeof padded);
+    std::memcpy(padded, c.text.data(), c.text.size());
+    EXPECT_EQ(FindKeywordPadded(padded, c.text.size()), c.id);
   }
 }
 

@@ -194,6 +194,21 @@ TEST_F(ScriptFileTest, WordsAcrossTheBufferEndKeepTheirClass) {
   }
 }
 
+// Words of every length around the sizes the scanner copies in one move, each followed
+// straight by punctuation and by a keyword, so no byte of a neighbour leaks into a text.
+TEST_F(ScriptFileTest, WordsOfEveryShortLengthKeepExactlyTheirText) {
+  std::string text;
+  Tokens expected;
+  for (size_t n = 1; n <= 40; ++n) {
+    std::string word;
+    for (size_t i = 0; i < n; ++i) word += static_cast<char>('b' + i % 20);
+    text += word + "={" + std::string(n, '7') + "}yes\n";
+    expected.insert(expected.end(), {{1232, word}, {1, "="}, {3, "{"}, {1229, std::string(n, '7')}, {4, "}"},
+                                     {KW_yes, "yes"}});
+  }
+  EXPECT_EQ(Scan(text), expected);
+}
+
 TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
   ScriptFile f("db\\nothing.txt", "r");
   ASSERT_EQ(prompts_.size(), 1u);
@@ -277,6 +292,23 @@ TEST_F(ScriptConditionTest, SectionsAreSkippedAsTheOptionsSay) {
 TEST_F(ScriptConditionTest, OverlongDirectiveLineIsBounded) {
   std::string text = "\xA4IF " + std::string(20000, 'h') + "\nb";
   EXPECT_EQ(Scan(text), (Tokens{{1232, "b"}}));
+}
+
+// Quoted strings, comments, conditional sections and punctuation that run across the
+// end of the read buffer at every offset read as they do inside it.
+TEST_F(ScriptConditionTest, SpecialTokensAcrossTheBufferEnd) {
+  const size_t buffer = 64 * 1024;
+  const std::string tail = "a \"quoted\r\nstring\" # comment\n\xA4IF historical\nskipped\n\xA4 x={y}\r\n";
+  const Tokens expected = {{1232, "a"}, {1232, "quoted\nstring"}, {KW_x, "x"}, {1, "="},
+                           {3, "{"},    {KW_y, "y"},               {4, "}"}};
+  for (size_t k = 1; k <= tail.size() + 1; ++k) {
+    SCOPED_TRACE(k);
+    auto f = Open(std::string(buffer - k, ' ') + tail);
+    Tokens got;
+    while (f->Next()) got.emplace_back(f->current.id, f->current.text);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(f->line, 4u);
+  }
 }
 
 }  // namespace

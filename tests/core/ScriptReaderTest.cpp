@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -123,6 +124,28 @@ TEST_F(ScriptReaderTest, ReadIntListKeepsZeroOnce) {
   List<int32_t> list;
   Read("1 abc }").ReadIntList(list);
   EXPECT_STREQ(Next().text, "abc");  // left for the caller
+}
+
+// Every number text reads as the C library's atoi reads it: the leading digits only,
+// and values beyond 32 bits wrapped as its conversion of a clamped long does.
+TEST_F(ScriptReaderTest, IntListValuesReadLikeAtoi) {
+  const char* texts[] = {"0",          "-0",         "7",           "-",          "--5",
+                         "5-3",        "1.9",        ".5",          "-.5",        "1936.1.1",
+                         "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967297",
+                         "999999999999999999", "1000000000000000000", "-999999999999999999",
+                         "99999999999999999999", "-99999999999999999999", "00000000000000000000000012"};
+  for (const char* text : texts) {
+    List<int32_t> list;
+    ASSERT_EQ(Read(std::string("42 ") + text + " }").ReadIntList(list), 0) << text;
+    EXPECT_EQ(Values(list), (std::vector<int32_t>{42, std::atoi(text)})) << text;
+    List<TypedId> ids;
+    Read(std::string(text) + " }").ReadIdList(3, ids);
+    if (std::atoi(text) >= 0) {
+      EXPECT_EQ(Values(ids), (std::vector<TypedId>{TypedId(3, static_cast<uint32_t>(std::atoi(text)))})) << text;
+    } else {
+      EXPECT_TRUE(ids.IsEmpty()) << text;
+    }
+  }
 }
 
 TEST_F(ScriptReaderTest, ShortAndFloatLists) {
