@@ -131,7 +131,7 @@ Unit* Country::PostLoadOnShip(Unit* army) {
     return u->IsNaval() && u->AsNavalUnit()->CanEmbark(army);
   });
   if (!fleet) {
-    if (IsLocalPlayer() && ShowRequestMessage) ShowRequestMessage("NOTENOUGHROOM");
+    if (IsLocalPlayer()) ShowRequestMessage("NOTENOUGHROOM");
     return nullptr;
   }
   PostLoadOnShipInto(fleet, army);
@@ -143,7 +143,7 @@ Unit* Country::PostLoadParatroopers(Unit* landUnit) {
     return u->IsAir() && u->AsAirUnit()->HasRoomFor(landUnit);
   });
   if (!air) {
-    if (IsLocalPlayer() && ShowRequestMessage) ShowRequestMessage("NOTENOUGHROOM");
+    if (IsLocalPlayer()) ShowRequestMessage("NOTENOUGHROOM");
     return nullptr;
   }
   PostLoadParatroopersInto(air, landUnit);

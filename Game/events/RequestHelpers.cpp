@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/TextDatabase.h"
 #include "country/Country.h"
+#include "engine/MessageDialog.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -10,10 +12,12 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "shell/Shell.h"
-
-void (*ShowRequestMessage)(const char* textKey) = nullptr;
+#include "ui/GameScreen.h"
 
 namespace {
+
+// Short messages wait for the player: their timer closes them only after about eleven minutes.
+constexpr int32_t kRequestMessageDelay = 666;
 
 const TypedId& IdOf(const Unit* unit) { return unit ? *unit->GetTypedId() : kNullId; }
 const TypedId& IdOf(const Division* division) { return division ? *division->GetTypedId() : kNullId; }
@@ -42,6 +46,12 @@ int RunOrderId(uint16_t type, const TypedId& receiver, const TypedId& object, ui
 }
 
 }  // namespace
+
+void ShowRequestMessage(const char* textKey) {
+  // The game screen owns and frees its windows; without one nobody could show it.
+  if (!TheGameScreen) return;
+  new MessageDialog(GetText(textKey), kRequestMessageDelay);
+}
 
 void PostLoadOnShipInto(Unit* fleet, Unit* army) { PostCarry(CKQEVT_LOAD_ON_SHIP, fleet, army); }
 

@@ -39,9 +39,9 @@ inline constexpr uint32_t kOrderBrigade = 1;
 inline constexpr uint32_t kOrderBuilding = 2;
 inline constexpr uint32_t kOrderConvoy = 3;
 
-// Shows the local player a message by its text key. Set by the interface when it opens; a
-// request refused before posting reports through it (and nothing else does).
-extern void (*ShowRequestMessage)(const char* textKey);
+// Shows the local player a request refused before posting: a message window with the
+// language text of the key, on the game screen.
+void ShowRequestMessage(const char* textKey);
 
 void PostLoadOnShipInto(Unit* fleet, Unit* army);
 void PostLoadParatroopersInto(Unit* airUnit, Unit* landUnit);

@@ -5,15 +5,19 @@
 #include <cstring>
 #include <new>
 
+#include "core/TextDatabase.h"
+#include "engine/MessageDialog.h"
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainMenuScreen.h"
+#include "ui/GameScreen.h"
 
 FrontEndManager* TheFrontEndManager = nullptr;
 
 namespace {
 
 constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+constexpr int32_t kLobbyFailureDelay = 666;
 
 }  // namespace
 
@@ -77,6 +81,12 @@ void FrontEndManager::OpenMainMenuInstead() {
   active = 1;
 }
 
+void FrontEndManager::ShowLobbyFailure() {
+  // The game screen owns and frees its windows; without one nobody could show it.
+  if (!TheGameScreen) return;
+  new MessageDialog(GetText("GL_NAME"), GetText("GL_NO_NAME_SERVER"), kLobbyFailureDelay);
+}
+
 void FrontEndManager::SetScreen(int32_t id) {
   if (id == 2 || id == 7) ChooseSeed();
   try {
@@ -103,8 +113,8 @@ void FrontEndManager::SetScreen(int32_t id) {
         return;
       case kLobbyScreenId:
         // PENDING(lobby): the online lobby screen; building it fails as when the lobby
-        // server cannot be reached. PENDING(dialogs): the message dialog with
-        // GL_NO_NAME_SERVER and GL_NAME. The back stack stays as it was.
+        // server cannot be reached. The back stack stays as it was.
+        ShowLobbyFailure();
         OpenMainMenuInstead();
         return;
       default:

@@ -50,6 +50,7 @@ class FrontEndManager : public UIElement {
   int32_t PopHistory();
   void CloseScreen();
   void OpenMainMenuInstead();
+  void ShowLobbyFailure();
   void ChooseSeed();
 };
 

@@ -144,11 +144,7 @@ TEST_F(RequestHelperCasesTest, AllianceActionsWithoutAnAlliancePostNothing) {
   EXPECT_TRUE(delivered.empty());
 }
 
-TEST_F(RequestHelperCasesTest, NoCarrierTellsOnlyTheLocalPlayer) {
-  static std::vector<std::string> shown;
-  shown.clear();
-  ShowRequestMessage = [](const char* key) { shown.emplace_back(key); };
-
+TEST_F(RequestHelperCasesTest, NoCarrierPostsNothing) {
   Unit* troops = Land(A(), 5);
   troops->divisions.AddTail(new Division(kNullId, &A()));
   Unit* full = Make(new AirUnit(kNullId, &A()), 5);  // no transport capacity
@@ -160,7 +156,6 @@ TEST_F(RequestHelperCasesTest, NoCarrierTellsOnlyTheLocalPlayer) {
   EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
   RunQueued();
   EXPECT_TRUE(delivered.empty());
-  EXPECT_EQ(shown, (std::vector<std::string>{"NOTENOUGHROOM", "NOTENOUGHROOM"}));
 
   // A transport with room, neither moving nor fighting, is taken.
   auto* plane = static_cast<AirUnit*>(Make(new AirUnit(kNullId, &A()), 5));
@@ -173,7 +168,6 @@ TEST_F(RequestHelperCasesTest, NoCarrierTellsOnlyTheLocalPlayer) {
   EXPECT_EQ(delivered[0].type, 231);
   EXPECT_EQ(delivered[0].Id(14), *troops->GetTypedId());
   EXPECT_EQ(delivered[0].Id(20), *plane->GetTypedId());
-  ShowRequestMessage = nullptr;
 }
 
 TEST_F(RequestHelperCasesTest, LoadOnShipTakesAFleetInThePort) {

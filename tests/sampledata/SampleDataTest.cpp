@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -318,7 +319,8 @@ TEST(SampleData, LanguageFileHasEveryKeyInEveryColumn) {
         "OCTOBER", "NOVEMBER", "DECEMBER", "JAN", "FEB", "MAR", "APR", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV",
         "DEC", "OK", "CANCEL", "INVAND", "DROPDOWN_NO_SELECTION", "SAVEGAME", "NOFILE", "ERROR_SOUND_DESC",
         "ERROR_SOUND_NAME", "FEMAINBTN_TUTORIAL", "FEMAINBTN_SINGLE", "FEMAINBTN_MULTIPLAYER", "FEMAINBTN_CREDITS",
-        "FEMAINBTN_EXIT", "MP_OK", "MP_WAITING", "WAITING_FOR_PLAYERS", "SCENARIOMISS_INFO"})
+        "FEMAINBTN_EXIT", "MP_OK", "MP_WAITING", "WAITING_FOR_PLAYERS", "SCENARIOMISS_INFO", "GL_NAME",
+        "GL_NO_NAME_SERVER", "PASSWORDBOX", "NOTENOUGHROOM"})
     EXPECT_FALSE(texts[key].empty()) << key;
 }
 
@@ -405,4 +407,30 @@ TEST(SampleData, FullScreenPicturesFitTheScreen) {
     EXPECT_EQ(bmp.width, 1024) << path;
     EXPECT_EQ(bmp.height, 768) << path;
   }
+}
+
+TEST(SampleData, PasswordPanelHoldsTheEntryAndItsTitle) {
+  // The box draws it at (-300, -32) from the screen centre, its entry at (-250, 0) and
+  // 550 wide, its title at (-290, -21): the panel spans exactly the entry's right edge.
+  const Bmp bmp = LoadBmp("gfx\\interface\\searchpanel.bmp");
+  ASSERT_EQ(bmp.bits, 24);
+  ASSERT_EQ(bmp.width, 600);
+  ASSERT_EQ(bmp.height, 64);
+  int keyed = 0;
+  for (const Rgb& p : bmp.rgb) keyed += p == Rgb{0, 255, 0};
+  EXPECT_EQ(keyed, 0) << "the panel is solid";
+  for (int x = 0; x < bmp.width; ++x) {
+    EXPECT_EQ(bmp.At(x, 0), bmp.At(0, 0)) << x;
+    EXPECT_EQ(bmp.At(x, 63), bmp.At(0, 0)) << x;
+  }
+  // Dark under the light grey entry text and the pale title, so both read.
+  struct Area {
+    int left, top, right, bottom;
+  } areas[] = {{50, 32, 590, 46}, {10, 11, 590, 25}};
+  for (const Area& a : areas)
+    for (int y = a.top; y < a.bottom; ++y)
+      for (int x = a.left; x < a.right; ++x) {
+        const Rgb p = bmp.At(x, y);
+        ASSERT_LT(std::max({p.r, p.g, p.b}), 64) << x << "," << y;
+      }
 }

@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FrontEndFixture.h"
+#include "engine/Dialog.h"
+#include "engine/GenericButton.h"
+#include "engine/MessageDialog.h"
+#include "ui/GameScreen.h"
+#include "ui/UiTimer.h"
 #include "shell/CreditsScreen.h"
 #include "shell/MainMenuScreen.h"
 
@@ -152,6 +158,65 @@ TEST_F(FrontEndManagerTest, FailedLobbyOpensTheMenuAndKeepsTheStack) {
   ASSERT_EQ(manager.historyDepth, 2u);
   EXPECT_EQ(manager.history[0], 0u);
   EXPECT_EQ(manager.history[1], 3u);
+}
+
+// With the game screen's window list and what message windows are built from.
+class LobbyFailureTest : public FrontEndManagerTest {
+ protected:
+  void SetUp() override {
+    FrontEndManagerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    CreateDialogFrameSets();
+    CreateGenericButtonPieces();
+    CreateScreenSpans();
+    screen = std::make_unique<GameScreen>();
+    TheGameScreen = screen.get();
+  }
+  void TearDown() override {
+    if (screen) {
+      TheGameScreen = nullptr;
+      screen.reset();
+      DestroyScreenSpans();
+      DestroyGenericButtonPieces();
+      DestroyDialogFrameSets();
+    }
+    FrontEndManagerTest::TearDown();
+  }
+
+  static std::vector<uint8_t> Pixels(const CImageBase* image) {
+    if (!image || !image->surface) return {};
+    return {image->surface, image->surface + static_cast<size_t>(image->pitch) * image->height};
+  }
+
+  std::unique_ptr<GameScreen> screen;
+};
+
+TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheMainMenu) {
+  timer->totalTicks.store(5000);
+  Finish(new FinishingScreen(0, 3, true));
+  Finish(new FinishingScreen(3, kLobbyScreenId, true));
+  EXPECT_EQ(ScreenId(), kMainMenuScreenId);
+  ASSERT_EQ(screen->windows.GetCount(), 1u);
+  auto* shown = dynamic_cast<MessageDialog*>(screen->windows.GetHead()->value);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->closeTimer->dueTick, 5000u + 666u * 70u);
+
+  // The lobby's name is the title, the failure the text: the same window drawn from the
+  // texts directly matches it pixel for pixel, the other way round does not.
+  MessageDialog same(GetText("GL_NAME"), GetText("GL_NO_NAME_SERVER"), 666);
+  MessageDialog swapped(GetText("GL_NO_NAME_SERVER"), GetText("GL_NAME"), 666);
+  screen->RemoveWindow(&same);
+  screen->RemoveWindow(&swapped);
+  EXPECT_EQ(shown->width, same.width);
+  EXPECT_EQ(shown->height, same.height);
+  EXPECT_FALSE(Pixels(shown->background).empty());
+  EXPECT_EQ(Pixels(shown->background), Pixels(same.background));
+  EXPECT_NE(Pixels(shown->background), Pixels(swapped.background));
+
+  // Enter closes it and the game screen frees it; the menu stays.
+  screen->HandleInput(Key(13).get());
+  EXPECT_EQ(screen->windows.GetCount(), 0u);
+  EXPECT_EQ(ScreenId(), kMainMenuScreenId);
 }
 
 TEST_F(FrontEndManagerTest, SetUpScreensDrawANewSeed) {

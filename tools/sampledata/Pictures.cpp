@@ -342,6 +342,16 @@ void WriteInterfacePictures(DataFolder& out) {
        FourFrames(18, 18, [&](Canvas& c, int x, int f) { DrawArrowButton(c, x, f, 18, 18, dropDark, Arrow::Down); }));
 
   Save(out, "gfx\\interface\\btn_saveload.bmp", EngravedButton(110, 30));
+
+  // the lobby's password panel: a title strip over a sunk field behind the text entry,
+  // which sits 50 pixels in and 32 down and runs to the right edge
+  Canvas search(600, 64, {24, 28, 34});
+  search.VGradient(1, 1, 598, 62, {40, 46, 56}, {18, 21, 26});
+  search.FrameRect(0, 0, 600, 64, {132, 114, 74});
+  search.FrameRect(1, 1, 598, 62, {8, 8, 10});
+  search.FillRect(8, 27, 584, 1, {132, 114, 74});
+  search.Bevel(46, 30, 548, 18, {12, 14, 18}, true, 1);
+  Save(out, "gfx\\interface\\searchpanel.bmp", search);
   WriteGenericButtons(out);
 }
 

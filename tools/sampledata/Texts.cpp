@@ -57,6 +57,7 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"NOFILE", "That file does not exist."},
       {"ERROR_SOUND_DESC", "No sound device could be opened. The game will run without sound."},
       {"ERROR_SOUND_NAME", "Sound"},
+      {"NOTENOUGHROOM", "There is not enough transport room here to carry these troops."},
       // front end
       {"FEMAINBTN_TUTORIAL", "TUTORIAL"},
       {"FEMAINBTN_SINGLE", "SINGLE PLAYER"},
