@@ -85,7 +85,7 @@ void TextInput::SetColorCode(const char* code) {
 void TextInput::Scroll() {
   auto visibleWidth = [&] {
     int32_t sum = 0;
-    for (int32_t i = firstVisible; i < caret; ++i) sum += GlyphWidth(static_cast<uint8_t>(text[i])) + 1;
+    for (int32_t i = firstVisible; i < caret; ++i) sum += GlyphWidth(ShownChar(i)) + 1;
     return sum;
   };
   while (firstVisible < caret && visibleWidth() > right - left) ++firstVisible;
@@ -181,11 +181,11 @@ int TextInput::Draw(uint32_t /*arg*/) {
   int32_t sum = 0;
   int32_t caretX = 0;
   for (int32_t i = firstVisible; i < capacity && text[i]; ++i) {
-    const int32_t w = GlyphWidth(static_cast<uint8_t>(text[i]));
+    const int32_t w = GlyphWidth(ShownChar(i));
     if (sum + w >= fieldWidth) break;
     if (i < caret) caretX = sum + w;
     sum += w;
-    shown.push_back(text[i]);
+    shown.push_back(static_cast<char>(ShownChar(i)));
   }
   if (font) {
     if (shadowed) font->DrawTextShadowed(shown.c_str(), left, top, destination, colour);

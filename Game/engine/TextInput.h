@@ -44,9 +44,12 @@ class TextInput : public UIElement, public CommandSink {
   bool fileNameMode = false;
   // Owners set the colour; white until they do.
   uint16_t colour = 0xFFFF;
+  // When set, every character is shown as this one (secrets are never drawn).
+  char maskChar = 0;
 
  private:
   void HandleKey(int32_t code);
   void Scroll();
   int32_t GlyphWidth(uint8_t c) const;
+  uint8_t ShownChar(int32_t i) const { return static_cast<uint8_t>(maskChar ? maskChar : text[i]); }
 };

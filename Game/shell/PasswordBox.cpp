@@ -18,6 +18,7 @@ PasswordBox::PasswordBox()
       input(0, 0, kInputWidth, kMaxPasswordLength, GetFont(kFontPath), Display::backBuffer, nullptr),
       title(GetText("PASSWORDBOX")) {
   input.SetColorCode("%777");
+  input.maskChar = '*';
 }
 
 int PasswordBox::HandleEvent(CKQEvent* event) {

@@ -122,16 +122,16 @@ TEST_F(PasswordBoxTest, DrawsAroundTheScreenCentre) {
     EXPECT_EQ(Screen(w / 2 + 300, h / 2 + 31), 0);
     EXPECT_EQ(Screen(w / 2 + 299, h / 2 + 32), 0);
 
-    // The entry in light grey from (w/2 - 250, h/2), the caret behind its last letter.
+    // The entry in light grey from (w/2 - 250, h/2), masked, the caret behind its last star.
     Font* font = GetFont(PasswordBox::kFontPath);
     ASSERT_NE(font, nullptr);
     const Box text = Find(RgbTo16(224, 224, 224));
     ASSERT_FALSE(text.Empty());
     EXPECT_GE(text.left, w / 2 - 250);
-    EXPECT_LT(text.left, w / 2 - 250 + font->CharWidth('a'));
+    EXPECT_LT(text.left, w / 2 - 250 + font->CharWidth('*'));
     EXPECT_GE(text.top, h / 2);
     EXPECT_LT(text.bottom, h / 2 + font->cellHeight);
-    const int caretX = w / 2 - 250 + font->CharWidth('a') + font->CharWidth('b') + font->CharWidth('c');
+    const int caretX = w / 2 - 250 + 3 * font->CharWidth('*');
     EXPECT_EQ(Screen(caretX, h / 2), RgbTo16(255, 255, 255));
     EXPECT_EQ(Screen(caretX + 1, h / 2 + font->cellHeight - 3), RgbTo16(255, 255, 255));
 
@@ -156,6 +156,24 @@ TEST_F(PasswordBoxTest, DrawsAroundTheScreenCentre) {
     EXPECT_TRUE(Find(blue).Empty());
     EXPECT_FALSE(Find(RgbTo16(224, 224, 224)).Empty());
   }
+}
+
+TEST_F(PasswordBoxTest, NeverDrawsThePasswordItself) {
+  OpenDisplay(1024, 768);
+  auto drawn = [&](const std::string& typed) {
+    PasswordBox box;
+    Type(box, typed);
+    ClearScreen();
+    box.Draw();
+    CImage* bb = Display::backBuffer;
+    return std::string(reinterpret_cast<const char*>(bb->surface), static_cast<size_t>(bb->pitch) * bb->height);
+  };
+  // Two passwords of one length look alike; the text typed is still what the lobby reads.
+  EXPECT_EQ(drawn("secret"), drawn("hidden"));
+  EXPECT_NE(drawn("secret"), drawn("secrets"));
+  PasswordBox box;
+  Type(box, "secret");
+  EXPECT_EQ(Password(box), "secret");
 }
 
 }  // namespace
