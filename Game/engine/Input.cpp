@@ -151,6 +151,18 @@ bool Input::OnWindowMessage(const WindowMessage& m) {
   }
   if (!TheGameTimer) return true;
   switch (m.message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEWHEEL:
+      if (TheInputState.mouseSuppressed) return true;
+      break;
+    default:
+      break;
+  }
+  switch (m.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       OnKeyDown(m.wParam, m.lParam);
@@ -168,6 +180,7 @@ bool Input::OnWindowMessage(const WindowMessage& m) {
     case WM_KEYUP:
     case WM_SYSKEYUP:
       OnKeyUp(m.wParam);
+      TheInputState.mouseSuppressed = false;
       break;
     case WM_LBUTTONDOWN:
       TheInputState.leftButtonDown = true;

@@ -34,6 +34,8 @@ struct InputState {
   bool rightButtonDown = false;
   bool shiftDown = false;
   bool ctrlDown = false;
+  // While set, mouse buttons and the wheel make no events; the next key release clears it.
+  bool mouseSuppressed = false;
   uint32_t lastMoveTick = 0;
 };
 

@@ -20,6 +20,7 @@
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
 #include "shell/StartUp.h"
+#include "ui/ConsoleWindow.h"
 
 platform::WindowMessage MainMessage;
 uint8_t FrameGuard = 0;
@@ -97,9 +98,9 @@ void RunFrame() {
   while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
   }
   // PENDING(network): NetServiceBootup. PENDING(player country): UpdateVisibility.
-  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started && AnimationList) {
-    AnimationList->DrawAll();
-    // PENDING(console): ConsoleWindow::Draw.
+  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started) {
+    if (AnimationList) AnimationList->DrawAll();
+    if (TheConsoleWindow) TheConsoleWindow->Draw(0);
   }
   // PENDING(game session): the return to the front end and the multiplayer waiting screen.
   Display::Present();

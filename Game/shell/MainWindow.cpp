@@ -26,6 +26,7 @@
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
 #include "shell/StartUp.h"
+#include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/UserSettings.h"
 
@@ -177,6 +178,8 @@ void ShutdownGame() {
   delete TheFrontEndManager;
   TheFrontEndManager = nullptr;
   DestroySoundDevice();
+  delete TheConsoleWindow;
+  TheConsoleWindow = nullptr;
   // PENDING(map): Map::Shutdown and the map view.
   delete TheGameScreen;
   TheGameScreen = nullptr;

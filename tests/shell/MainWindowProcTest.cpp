@@ -8,6 +8,7 @@
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "engine/Input.h"
+#include "engine/VideoPlayer.h"
 #include "platform/TickSource.h"
 #include "platform/WindowMessage.h"
 #include "shell/AppWindow.h"
@@ -103,6 +104,58 @@ TEST_F(MainWindowProcTest, LosingTheFocusStopsTheClockOnlyInFullScreen) {
   WindowedFlag = 0;
   MainWindowProc(nullptr, platform::WM_ACTIVATEAPP, 0, 0);
   EXPECT_FALSE(TheGameTimer->IsRunning());
+}
+
+TEST_F(MainWindowProcTest, AClickStopsThePlayingFilmAndItsReleaseGoesNoFurther) {
+  ASSERT_TRUE(GameTimer::Create(15, &ticks));
+  VideoPlayer film;
+  TheVideoPlayer = &film;
+  film.playing = 1;
+  MainWindowProc(nullptr, platform::WM_LBUTTONDOWN, 0, platform::MakePointParam(3, 4));
+  EXPECT_FALSE(film.IsPlaying());
+  auto seen = Run();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(uint16_t{seen[0].header.type}, 17);
+
+  // A release while the film is still marked as playing only stops it.
+  film.playing = 1;
+  MainWindowProc(nullptr, platform::WM_LBUTTONUP, 0, platform::MakePointParam(3, 4));
+  EXPECT_FALSE(film.IsPlaying());
+  EXPECT_TRUE(Run().empty());
+  EXPECT_TRUE(TheInputState.leftButtonDown);
+
+  // Escape stops it on release; other keys do not.
+  film.playing = 1;
+  MainWindowProc(nullptr, platform::WM_KEYUP, 'A', 0);
+  EXPECT_TRUE(film.IsPlaying());
+  MainWindowProc(nullptr, platform::WM_KEYUP, platform::VK_ESCAPE, 0);
+  EXPECT_FALSE(film.IsPlaying());
+  MainWindowProc(nullptr, platform::WM_LBUTTONUP, 0, platform::MakePointParam(3, 4));
+  seen = Run();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(uint16_t{seen[0].header.type}, 14);
+  EXPECT_FALSE(TheInputState.leftButtonDown);
+  TheVideoPlayer = nullptr;
+}
+
+TEST_F(MainWindowProcTest, SuppressedMouseComesBackWithTheNextKeyRelease) {
+  ASSERT_TRUE(GameTimer::Create(15, &ticks));
+  TheInputState.mouseSuppressed = true;
+  TheInputState.rightButtonDown = false;
+  for (uint32_t message : {platform::WM_LBUTTONDOWN, platform::WM_LBUTTONUP, platform::WM_LBUTTONDBLCLK,
+                           platform::WM_RBUTTONDOWN, platform::WM_RBUTTONUP, platform::WM_MOUSEWHEEL})
+    MainWindowProc(nullptr, message, 120u << 16, platform::MakePointParam(5, 6));
+  EXPECT_TRUE(Run().empty());
+  EXPECT_FALSE(TheInputState.rightButtonDown);
+  MainWindowProc(nullptr, platform::WM_KEYDOWN, platform::VK_UP, 0);  // keys still go through
+  EXPECT_EQ(Run().size(), 1u);
+  EXPECT_TRUE(TheInputState.mouseSuppressed);
+  MainWindowProc(nullptr, platform::WM_KEYUP, 'A', 0);
+  EXPECT_FALSE(TheInputState.mouseSuppressed);
+  MainWindowProc(nullptr, platform::WM_RBUTTONDOWN, 0, platform::MakePointParam(5, 6));
+  EXPECT_EQ(Run().size(), 1u);
+  EXPECT_TRUE(TheInputState.rightButtonDown);
+  TheInputState.rightButtonDown = false;
 }
 
 TEST_F(MainWindowProcTest, InputEventsNeverTravel) {

@@ -14,6 +14,7 @@
 #include "shell/VersionBlock.h"
 #include "support/GameHarness.h"
 #include "support/TestDir.h"
+#include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 
 namespace {
@@ -26,6 +27,7 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
     sawFrontEnd = IsFrontEndActive() && MainWindow != nullptr;
     auto pixels = qortest::GameHarness::BackBuffer();
     sawPicture = std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0; });
+    TheConsoleWindow = new ConsoleWindow;  // as a game would leave it
     qortest::GameHarness::PushQuit();
   });
   EXPECT_EQ(game.Run("WINDOWED"), 0);
@@ -37,6 +39,7 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   EXPECT_EQ(Display::backBuffer, nullptr);
   EXPECT_EQ(TheFrontEndManager, nullptr);
   EXPECT_EQ(TheGameScreen, nullptr);
+  EXPECT_EQ(TheConsoleWindow, nullptr);
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
   // The start-up logged its way into the emptied debug log.
   const std::string log = game.ReadDataFile("savedebug.txt");
