@@ -129,7 +129,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // 3: the map data must be of this version.
   if (!CheckMapDataVersion()) {
     platform::ShowMessageBox("Valdrake 2 Beta", "Please install the latest milestone.");
-    return 0;
+    // Not a clean run: the caller must see the failure.
+    return 1;
   }
   // 4.
   EmptyFile("scenarios\\save games\\temp.txt");

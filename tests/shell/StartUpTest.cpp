@@ -65,7 +65,7 @@ TEST(StartUp, WrongAdjacencyTableStopsBeforeAnyWindow) {
   std::filesystem::create_directories(root / "map");
   std::ofstream(root / "map" / "adjacent.tbl", std::ios::binary)
       << std::string(qortest::GameHarness::kAdjacencySize - 1, '\0');
-  EXPECT_EQ(game.Run(""), 0);
+  EXPECT_EQ(game.Run(""), 1);
   EXPECT_EQ(game.passes, 0);
   EXPECT_EQ(MainWindow, nullptr);
   EXPECT_EQ(TheFrontEndManager, nullptr);
