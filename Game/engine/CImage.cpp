@@ -177,7 +177,8 @@ void CImage::DrawXorLine8(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_
   };
   const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
   WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y, bool columnChanged) {
-    if (x == x2 && y == y2) return;
+    // The end points are written by their modes alone.
+    if ((x == x2 && y == y2) || (x == x1 && y == y1)) return;
     if (uint8_t* p = at(x, y)) {
       if (!steep || columnChanged) *p ^= penIndex;
       else *p = 0;

@@ -151,6 +151,8 @@ bool CImageBase::Blit(int32_t x, int32_t y, const Rect& sourceRect, Rect* clipRe
 }
 
 void CImageBase::Copy8(int32_t x, int32_t y, const Rect& src, CImageBase* dest) {
+  // A clip reaching further left or up than one wrap brings back stays off the picture.
+  if (x < 0 || y < 0) return;
   uint8_t* s = Lock();
   uint8_t* d = dest->Lock();
   if (s && d) {

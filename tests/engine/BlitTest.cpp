@@ -79,6 +79,13 @@ TEST_F(BlitTest, EightBitCopySkipsIndexZeroAndStaysInside) {
   EXPECT_EQ(Pixel8(dest, 4, 0), 9);
   EXPECT_EQ(Pixel8(dest, 5, 0), 4);
   EXPECT_EQ(Pixel8(dest, 7, 1), 4);
+  // A clip reaching more than a picture's width to the left: one wrap leaves the
+  // position off the picture, and nothing is written before its rows.
+  dest.Fill8(9);
+  Rect farLeft{-40, -40, 100, 100};
+  src->BlitAtClipped(-40, -20, &farLeft, &dest);
+  for (int y = 0; y < dest.height; ++y)
+    for (int x = 0; x < dest.width; ++x) EXPECT_EQ(Pixel8(dest, x, y), 9) << x << "," << y;
 }
 
 TEST_F(BlitTest, PaletteCopyWidthsAndWrap) {

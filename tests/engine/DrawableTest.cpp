@@ -6,6 +6,7 @@
 
 #include "WidgetTestSupport.h"
 #include "engine/DrawableList.h"
+#include "engine/Palette.h"
 
 namespace {
 
@@ -156,6 +157,60 @@ TEST_F(DrawableTest, OneShotAnimationClosesItselfInAList) {
   tick.Record().ticks = 1;
   EXPECT_EQ(list.HandleEvent(&tick), 3);
   EXPECT_TRUE(list.IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace enginetest;
+
+class DrawableSpriteTest : public WidgetFixture {};
+
+TEST_F(DrawableSpriteTest, RunLengthSpriteDrawsTranslucentOrPlainByItsLevel) {
+  auto table = GreyTable();
+  table[7] = {10, 20, 30, 0};  // blue, green, red in the file
+  BmpSpec spec;
+  spec.width = 4;
+  spec.height = 2;
+  spec.colours = table;
+  spec.pixelData = Rows8({{255, 255, 255, 7}, {255, 255, 255, 255}});
+  WriteFile(dir / "gfx" / "sprite.bmp", MakeBmp(spec));
+
+  Drawable d("gfx\\sprite.bmp");
+  d.LoadOwnPalette();
+  ASSERT_NE(d.ownedPalette, nullptr);
+  EXPECT_EQ(d.GetImagePalette(), d.ownedPalette);
+  EXPECT_EQ(d.ownedPalette->entries[7][0], 30);
+  EXPECT_EQ(d.ownedPalette->entries[7][2], 10);
+
+  d.ToRleFrames();
+  ASSERT_TRUE(d.image->rleFrames);
+  CImage canvas(8, 4, 16, kMemorySystem);
+  d.SetTarget(&canvas);
+
+  // Below 32 the sprite is drawn translucent at that level: half way from black to white.
+  canvas.Fill(0x0000);
+  d.translucency = 16;
+  d.Draw(0);
+  EXPECT_EQ(d.image->memoryKind, kMemoryTranslucent);
+  EXPECT_EQ(d.image->translucency, 16);
+  EXPECT_EQ(Pixel16(canvas, 0, 0), 0x7BCF);
+
+  // At 32 it is drawn with its palette colours again.
+  canvas.Fill(0x0000);
+  d.translucency = 32;
+  d.Draw(0);
+  EXPECT_EQ(d.image->memoryKind, kMemorySystem);
+  EXPECT_EQ(d.image->translucency, 0);
+  EXPECT_EQ(Pixel16(canvas, 0, 0), 0xFFFF);
+  EXPECT_EQ(Pixel16(canvas, 3, 0), RgbTo16(30, 20, 10));
+
+  // Brightening and darkening sprites keep their kind whatever the level.
+  d.image->memoryKind = kMemoryDarken;
+  d.translucency = 16;
+  d.Draw(0);
+  EXPECT_EQ(d.image->memoryKind, kMemoryDarken);
 }
 
 }  // namespace

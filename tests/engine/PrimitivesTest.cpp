@@ -163,6 +163,37 @@ TEST_F(PrimitivesTest, XorOutlineFillsTheInside) {
   EXPECT_EQ(Pixel8(mask, 7, 11), 0) << "below it";
 }
 
+struct XorEndCase {
+  int x1, y1, x2, y2;
+  int startMode, endMode;
+  uint8_t before;       // what the mask holds under the line
+  uint8_t start, end;   // the end points afterwards
+};
+
+TEST_F(PrimitivesTest, XorLineEndPointsFollowOnlyTheirModes) {
+  // Horizontal, vertical, shallow and steep lines: bit 0 toggles, bit 1 clears, neither
+  // sets the pen; the walk itself never touches the end points.
+  const XorEndCase cases[] = {
+      {2, 3, 9, 3, 1, 1, 0x00, 0x0F, 0x0F}, {2, 3, 9, 3, 1, 1, 0x0F, 0x00, 0x00},
+      {2, 3, 9, 3, 0, 2, 0x0F, 0x0F, 0x00}, {9, 3, 2, 3, 1, 0, 0x03, 0x0C, 0x0F},
+      {4, 1, 4, 9, 1, 1, 0x0F, 0x00, 0x00}, {4, 1, 4, 9, 1, 1, 0x00, 0x0F, 0x0F},
+      {1, 1, 9, 4, 1, 1, 0x0F, 0x00, 0x00}, {1, 1, 4, 9, 1, 1, 0x0F, 0x00, 0x00},
+  };
+  for (const auto& c : cases) {
+    CImage mask(16, 12, 8, kMemorySystem);
+    mask.Fill8(c.before);
+    mask.penIndex = 0x0F;
+    mask.DrawXorLine8(c.x1, c.y1, c.x2, c.y2, c.startMode, c.endMode);
+    EXPECT_EQ(Pixel8(mask, c.x1, c.y1), c.start) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+    EXPECT_EQ(Pixel8(mask, c.x2, c.y2), c.end) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+  }
+  // The interior of a horizontal line is toggled.
+  CImage mask(16, 12, 8, kMemorySystem);
+  mask.penIndex = 0x0F;
+  mask.DrawXorLine8(2, 3, 9, 3, 1, 1);
+  for (int x = 2; x <= 9; ++x) EXPECT_EQ(Pixel8(mask, x, 3), 0x0F) << x;
+}
+
 TEST_F(PrimitivesTest, ArcFromChord) {
   const Arc arc = Arc::FromChord({0, 0}, {20, 0}, 3.14159265358979 / 2);
   EXPECT_EQ(arc.radius, 14);
