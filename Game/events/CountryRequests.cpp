@@ -81,9 +81,9 @@ void FillTrade(EventDiplomatic& event, const TradeRecord& record) {
   p.value212 = record.values[3];
   p.value216 = record.values[4];
   p.value220 = record.values[5];
-  // The one flag travels widened to two bytes.
+  // The record's one flag goes into both flag bytes: the trade recurs for both sides.
   p.byte224 = record.flag;
-  p.byte225 = 0;
+  p.byte225 = record.flag;
 }
 
 int RunTrade(uint32_t action, uint32_t reply, uint32_t from, uint32_t to, const TradeRecord& record) {

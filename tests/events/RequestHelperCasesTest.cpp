@@ -84,6 +84,34 @@ TEST_F(RequestHelperCasesTest, StartOffensiveChargesSuppliesThenOilThenStartsEac
   }
 }
 
+TEST_F(RequestHelperCasesTest, CreateConvoyMakesItHereThenAsksTheServersForItsPath) {
+  const TypedId convoy{4712, 55};
+  A().PostCreateConvoy(convoy, 5, 9, 11, 12, 1);
+  EXPECT_EQ(TheScheduler->GetTotalCount(), 2u) << "both are queued";
+  EXPECT_EQ(TheScheduler->GetOutgoingCount(), 0u) << "nothing is sent before it runs";
+  RunQueued();
+
+  ASSERT_EQ(delivered.size(), 2u);
+  const Delivered& create = delivered[0];
+  EXPECT_EQ(create.type, 135);
+  EXPECT_EQ(create.receiver, TypedId(3, kA));
+  EXPECT_EQ(create.send, 1) << "every machine creates the convoy";
+  EXPECT_EQ(create.bytes.size(), 38u);
+  EXPECT_EQ(create.Id(14), convoy);
+  EXPECT_EQ(create.U32(20), 11u);
+  EXPECT_EQ(create.U32(24), 12u);
+  EXPECT_EQ(create.U32(28), 5u);
+  EXPECT_EQ(create.U32(32), 9u);
+  EXPECT_EQ(create.bytes[36], 1);
+
+  const Delivered& path = delivered[1];
+  EXPECT_EQ(path.type, 241);
+  EXPECT_EQ(path.receiver, kAllServersId);
+  EXPECT_EQ(path.send, 0) << "the authority judges the path request";
+  EXPECT_EQ(path.Id(14), convoy);
+  EXPECT_EQ(path.U32(20), 1u);
+}
+
 TEST_F(RequestHelperCasesTest, RepeatedEventIsClampedToTen) {
   struct Row {
     int32_t count;

@@ -254,11 +254,12 @@ TEST_F(RequestHelpersTest, EachHelperBuildsItsEventForItsReceiverAndRoute) {
          EXPECT_EQ(d.U32(40 + 20 * 7 + 16), 99u);
          EXPECT_EQ(d.U32(220), 55u);
          EXPECT_EQ(d.bytes[224], 1);
+         EXPECT_EQ(d.bytes[225], 1);
        }},
       {"TradeAcceptance", [&] { A().PostTradeAcceptance(kB, trade); }, 137, kDiplomacyReceiverId, kAuthorityRun,
        [&](const Delivered& d) { EXPECT_EQ(d.U32(14), 18u); EXPECT_EQ(d.U32(18), 2u); EXPECT_EQ(d.U32(22), kB); EXPECT_EQ(d.U32(26), kA); }},
       {"TradeRefusal", [&] { A().PostTradeRefusal(kB, trade); }, 137, kDiplomacyReceiverId, kAuthorityRun,
-       [&](const Delivered& d) { EXPECT_EQ(d.U32(18), 1u); }},
+       [&](const Delivered& d) { EXPECT_EQ(d.U32(18), 1u); EXPECT_EQ(d.bytes[225], 1); }},
       {"DiplomaticEvent", [&] { A().PostDiplomaticEvent(kB); }, 137, kDiplomacyReceiverId, kAuthorityRun,
        [&](const Delivered& d) { EXPECT_EQ(d.U32(14), 19u); EXPECT_EQ(d.U32(22), kB); EXPECT_EQ(d.Id(34).type, 4712); }},
       {"NonAggressionRefusal", [&] { A().PostNonAggressionRefusal(kB); }, 137, kDiplomacyReceiverId,
