@@ -19,6 +19,9 @@ void ReportDuplicate(const TypedId& id) {
                       static_cast<int>(id.id));
 }
 
+// Ids that Unregister treats as not registered, so they are never put into a registry.
+bool IsNeverRegistered(const TypedId& id) { return id.IsNull() || id.type == kRemovedIdType; }
+
 }  // namespace
 
 bool IdRegistriesExist() { return g_registriesExist; }
@@ -86,8 +89,9 @@ bool IdentifiedObject::SetId(const TypedId& newId) {
   if (g_registriesExist && ReceiverRegistry->Find(newId)) ReportDuplicate(newId);
   if (!typedId.IsNull() && typedId.type != kRemovedIdType) Unregister();
   typedId = newId;
-  // Objects made before a game's registries exist keep their id unregistered.
-  if (g_registriesExist) ReceiverRegistry->Insert(this);
+  // Objects made before a game's registries exist keep their id unregistered. Nor is an
+  // id of the removed type registered: Unregister never takes such an entry out again.
+  if (g_registriesExist && !IsNeverRegistered(newId)) ReceiverRegistry->Insert(this);
   return true;
 }
 
@@ -120,7 +124,9 @@ bool RegisteredObject::SetId(const TypedId& newId) {
   if (g_registriesExist && ObjectRegistry->Find(newId)) ReportDuplicate(newId);
   if (!typedId.IsNull() && typedId.type != kRemovedIdType) Unregister();
   typedId = newId;
-  if (g_registriesExist) ObjectRegistry->Insert(this);
+  // The null id (no object) and the removed type stay out: Unregister and the destructor
+  // never remove them, so their entries would outlive the object.
+  if (g_registriesExist && !IsNeverRegistered(newId)) ObjectRegistry->Insert(this);
   return true;
 }
 

@@ -6,6 +6,8 @@
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
 
+bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { return a->GetId() == b->GetId(); }
+
 Province::~Province() { delete port; }
 
 void Province::SetController(Country* country, uint8_t /*flag*/) {

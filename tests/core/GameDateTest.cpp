@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/TextDatabase.h"
+
 namespace {
 
 void ExpectDate(const GameDate& d, int hour, int day, int month, int year) {
@@ -62,6 +64,22 @@ TEST(GameDate, ComparisonsAndMonthKeys) {
   EXPECT_STREQ(GameDate(0, 0, 4, 1936).GetMonthKey(), "MAYS");
   EXPECT_STREQ(GameDate(0, 0, 0, 1936).GetMonthKey(), "JAN");
   EXPECT_STREQ(GameDate(0, 0, 11, 1936).GetMonthKey(), "DEC");
+
+  // The stored fields are compared as they are, never normalised: hour 24 of day 0 is
+  // still before hour 0 of day 1.
+  GameDate late(24, 0, 0, 1936), next(0, 1, 0, 1936);
+  EXPECT_FALSE(late.IsAfter(next));
+  EXPECT_FALSE(late.IsNotBefore(next));
+  EXPECT_TRUE(next.IsAfter(late));
+}
+
+TEST(GameDate, MonthNamesComeFromTheTexts) {
+  EXPECT_STREQ(GameDate(0, 0, 4, 1936).GetMonthName(), "UNKNOWN STRING WANTED\n");
+  char* may = new char[4]{'M', 'a', 'y', '\0'};
+  TheTextDatabase.Insert("MAYS", may);
+  EXPECT_STREQ(GameDate(0, 0, 4, 1936).GetMonthName(), "May");
+  EXPECT_STREQ(GameDate(0, 0, 5, 1936).GetMonthName(), "UNKNOWN STRING WANTED\n");
+  TheTextDatabase.ClearAll();
 }
 
 }  // namespace

@@ -162,6 +162,28 @@ TEST_F(Identity, UnregisterAndChangingIds) {
   EXPECT_EQ(*server.GetTypedId(), kNullId);
 }
 
+TEST_F(Identity, NullAndRemovedIdsStayOutOfTheRegistries) {
+  // Unregister and the destructors never take such ids out, so an entry for one would
+  // outlive its object and every later lookup in its bucket would read freed memory.
+  InitIdRegistries(kNullId, 0);
+  {
+    RegisteredObject cleared(TypedId(4712, 1));
+    cleared.SetId(kNullId);
+    RegisteredObject removed(TypedId(kRemovedIdType, 3));
+    IdentifiedObject agent(TypedId(kRemovedIdType, 4));
+    EXPECT_EQ(FindObject(kNullId), nullptr);
+    EXPECT_EQ(FindObject({kRemovedIdType, 3}), nullptr);
+    EXPECT_EQ(FindReceiver({kRemovedIdType, 4}), nullptr);
+    EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
+    EXPECT_EQ(ReceiverRegistry->GetCount(), 0u);
+  }
+  using Reg = IdRegistry<RegisteredObject>;
+  EXPECT_EQ(FindObject({0, Reg::kBucketCount}), nullptr);  // the null id's bucket
+  EXPECT_EQ(FindObject({kRemovedIdType, 3 + Reg::kBucketCount}), nullptr);
+  EXPECT_EQ(FindReceiver({kRemovedIdType, 4 + Reg::kBucketCount}), nullptr);
+  EXPECT_TRUE(prompts.empty());
+}
+
 TEST_F(Identity, ObjectsOutliveTheirGamesRegistries) {
   auto early = std::make_unique<RegisteredObject>(TypedId(4712, 1));  // before any game
   auto agent = std::make_unique<IdentifiedObject>(TypedId(4712, 2));

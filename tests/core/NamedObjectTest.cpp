@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "ScriptTestSupport.h"
 #include "core/NamedObject.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
 
 namespace {
 
@@ -27,6 +30,21 @@ TEST(NamedObject, NamesAreOwnedCopies) {
   b.SetName(nullptr);
   EXPECT_STREQ(b.GetName(), "");
   EXPECT_EQ(b.HandleEvent(nullptr), 0);
+}
+
+class NamedObjectLoad : public qortest::ScriptDataTest {};
+
+TEST_F(NamedObjectLoad, TheBaseReaderTakesNothing) {
+  WriteFile("object.txt", "name = first\n");
+  ScriptFile file("object.txt", "r");
+  ScriptReader reader(&file);
+  NamedObject object("kept");
+  EXPECT_EQ(object.Load(reader), -2);
+  EXPECT_STREQ(object.GetName(), "kept");
+  // The file is still at its first assignment.
+  ASSERT_EQ(reader.ReadAssignment(), 1);
+  EXPECT_STREQ(reader.key.text, "name");
+  EXPECT_STREQ(reader.value.text, "first");
 }
 
 }  // namespace
