@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "EventWorld.h"
@@ -9,6 +12,7 @@
 #include "events/EventTypes.h"
 #include "events/GameClock.h"
 #include "events/Posting.h"
+#include "platform/ErrorPrompt.h"
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "ui/PlayerCountry.h"
@@ -244,6 +248,68 @@ TEST_F(GameClockTest, ShutdownDisarmsTheTimer) {
   GameTimer::Shutdown();
   EXPECT_EQ(TheGameTimer, nullptr);
   EXPECT_EQ(ticks.GetArmedId(), 0u);
+}
+
+// The timer object on its own, with the real timer thread or a source that cannot arm.
+class GameTimerTest : public EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    TheGameTimer = nullptr;
+    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
+      prompts.push_back(text);
+      return platform::PromptAnswer::Ignore;
+    });
+  }
+  void TearDown() override {
+    platform::SetPromptHandler(nullptr);
+    LocalPlayerCountry = nullptr;
+    EventWorld::TearDown();
+  }
+  std::vector<std::string> prompts;
+};
+
+TEST_F(GameTimerTest, TheTimerThreadCountsEveryTickAndRunningTicksOnlyWhileRunning) {
+  ClockSession session;
+  session.running = true;
+  TheGameSession = &session;
+  PlayerCountry player(1);
+  LocalPlayerCountry = &player;
+  ASSERT_TRUE(GameTimer::Create(1));
+  GameTimer* timer = TheGameTimer;
+  EXPECT_EQ(timer->ticksPerHour, 66u);
+  EXPECT_EQ(timer->intervalMs, 1u);
+  EXPECT_TRUE(timer->HasTimer());
+
+  auto waitForTicks = [&](uint32_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (timer->totalTicks.load() < n && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return timer->totalTicks.load() >= n;
+  };
+  ASSERT_TRUE(waitForTicks(6));
+  EXPECT_EQ(timer->runningTicks.load(), 1u);  // the clock is stopped: only the total grows
+
+  timer->Resume();
+  const uint32_t before = timer->totalTicks.load();
+  ASSERT_TRUE(waitForTicks(before + 6));
+  EXPECT_GT(timer->runningTicks.load(), 1u);
+  GameTimer::Shutdown();
+  EXPECT_EQ(TheGameTimer, nullptr);
+  EXPECT_TRUE(prompts.empty());
+  TheGameSession = nullptr;
+}
+
+TEST_F(GameTimerTest, NoTimerMeansCreateFailsAndShutdownReportsIt) {
+  platform::ManualTickSource broken;
+  broken.Stop();  // refuses every arming
+  EXPECT_FALSE(GameTimer::Create(15, &broken));
+  ASSERT_NE(TheGameTimer, nullptr);
+  EXPECT_FALSE(TheGameTimer->HasTimer());
+  GameTimer::Shutdown();
+  EXPECT_EQ(TheGameTimer, nullptr);  // freed anyway
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Timer didn't shut down properly\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -248,4 +248,26 @@ TEST_F(NetworkTest, AClientMayKillOnlyTheObjectsItMade) {
   EXPECT_EQ(scheduler.GetTotalCount(), 1u);
 }
 
+TEST_F(NetworkTest, WithoutAnActiveSessionQueuedCopiesAreDroppedUnsentAndUncounted) {
+  ExecEventNetOnly(Simple(46, TypedId(3, 3)));
+  ExecEventNetOnly(Simple(46, TypedId(3, 3)));
+  ASSERT_EQ(scheduler.GetOutgoingCount(), 2u);
+  session.active = false;
+  scheduler.SendOutgoing();
+  EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
+  EXPECT_TRUE(PeerInbox().empty());
+  EXPECT_EQ(Traffic.totalMessages, 0u);
+
+  // Nor does a copy processed by hand go out.
+  SimpleEvent e(46, TypedId(3, 3));
+  EXPECT_EQ(NetworkEvent(e).Process(), 0);
+  EXPECT_TRUE(PeerInbox().empty());
+
+  session.active = true;
+  ExecEventNetOnly(Simple(46, TypedId(3, 3)));
+  scheduler.SendOutgoing();
+  EXPECT_EQ(PeerInbox().size(), 1u);
+  EXPECT_EQ(Traffic.totalMessages, 1u);
+}
+
 }  // namespace

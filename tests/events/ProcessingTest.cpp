@@ -379,4 +379,28 @@ TEST_F(ProcessingTest, AnimationTicksAndInputGoStraightToTheirHandlers) {
   EXPECT_EQ(screen.hoverToken, 1);
 }
 
+TEST_F(ProcessingTest, GameStartedRecomputesTheRelationFlagsUnlessTheMenuConsumedIt) {
+  RecordingCountry first(1), second(2);
+  CountryTable[1] = &first;
+  CountryTable[2] = &second;
+  first.relations.Get(2).war = 1;
+
+  // The common end follows delivery to any receiver.
+  ExecEvent(Simple(CKQEVT_GAME_STARTED, TypedId(3, 2)));
+  EXPECT_TRUE(first.relations.IsAtWar());
+
+  // An event the open menu consumes ends at once: no common end.
+  first.relations.atWar = 0;
+  TracedMenu menu;
+  menu.answer = 3;
+  TheInGameMenu = &menu;
+  EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_STARTED, kBroadcastId)), 3);
+  EXPECT_FALSE(first.relations.IsAtWar());
+
+  // Nor does an event that is only sent.
+  TheInGameMenu = nullptr;
+  ExecEventNetOnly(Simple(CKQEVT_GAME_STARTED, TypedId(3, 2)));
+  EXPECT_FALSE(first.relations.IsAtWar());
+}
+
 }  // namespace
