@@ -142,11 +142,11 @@ int TranslateSdlEvent(const SDL_Event& e, WindowMessage out[kMaxMessagesPerEvent
       int32_t notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return 0;
-      int x = 0, y = 0;
-      SDL_GetMouseState(&x, &y);
+      // The pointer as the event saw it, in the same coordinates as the button events
+      // (the renderer's logical scaling applies to both), not the state at translation.
       const uint32_t delta = static_cast<uint32_t>(notches * WHEEL_DELTA) & 0xFFFF;
       out[0] = {WM_MOUSEWHEEL, (delta << 16) | (ButtonFlags(SDL_GetMouseState(nullptr, nullptr)) & 0xFFFF),
-                MakePointParam(x, y)};
+                MakePointParam(e.wheel.mouseX, e.wheel.mouseY)};
       return 1;
     }
     case SDL_QUIT:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CImage.h"
+#include "engine/Drawable.h"
 #include "DialogTestSupport.h"
 
 using namespace dialogtest;
@@ -43,6 +44,37 @@ TEST_F(DialogTest, FramePiecesTileTheBackground) {
   EXPECT_EQ(bgPixel(0, 0), piecePixel(set->pieces[DialogFrameSet::kTopLeft], 0, 0));
   EXPECT_EQ(bgPixel(47, 47), piecePixel(set->pieces[DialogFrameSet::kBottomRight], 15, 15));
   EXPECT_EQ(bgPixel(24, 24), piecePixel(set->pieces[DialogFrameSet::kCentre], 8, 8));
+}
+
+TEST_F(DialogTest, TintRecoloursTheSharedBorderPiecesButKeepsBlackGreyKeyAndCentre) {
+  DialogFrameSet* set = GetDialogFrameSet(kFrameKind8);
+  ASSERT_NE(set, nullptr);
+  auto pixel = [](Drawable* p, int x, int y) -> uint16_t& {
+    return reinterpret_cast<uint16_t*>(p->image->surface + static_cast<size_t>(y) * p->image->pitch)[x];
+  };
+  Drawable* edge = set->pieces[DialogFrameSet::kTop];
+  Drawable* centre = set->pieces[DialogFrameSet::kCentre];
+  // One pixel of each kind the tint must leave alone, one it must take.
+  pixel(edge, 0, 0) = 0x0000;
+  pixel(edge, 1, 0) = 0x2104;
+  pixel(edge, 2, 0) = 0x07E0;
+  pixel(edge, 3, 0) = 0x1234;
+  const uint16_t centreBefore = pixel(centre, 4, 4);
+  const uint16_t tint = RgbTo16(200, 40, 40);
+  Dialog d;
+  d.Init(nullptr, 64, 64, kFrameKind8, tint, true);
+  EXPECT_EQ(pixel(edge, 0, 0), 0x0000);
+  EXPECT_EQ(pixel(edge, 1, 0), 0x2104);
+  EXPECT_EQ(pixel(edge, 2, 0), 0x07E0);
+  EXPECT_EQ(pixel(edge, 3, 0), tint);
+  EXPECT_EQ(pixel(centre, 4, 4), centreBefore);
+  // The background was rendered from the tinted pieces.
+  const auto* row = reinterpret_cast<const uint16_t*>(d.background->surface);
+  EXPECT_EQ(row[8 + 3], tint);
+  // The pieces are shared: a later dialog of that kind shows the tint without asking.
+  Dialog later;
+  later.Init(nullptr, 64, 64, kFrameKind8, 255, false);
+  EXPECT_EQ(reinterpret_cast<const uint16_t*>(later.background->surface)[8 + 3], tint);
 }
 
 TEST_F(DialogTest, GivenPositionIsKeptOnScreen) {

@@ -37,6 +37,37 @@ TEST_F(GenericButtonTest, WidthZeroFollowsTheLabel) {
   EXPECT_GE(large.GetWidth(), bold->GetTextWidth("A much longer label on this button"));
 }
 
+TEST_F(GenericButtonTest, LabelIsDrawnIntoEveryFrameInThatStatesColour) {
+  Font* bold = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
+  GenericButton blank("", bold, 120);
+  GenericButton labelled("OK", bold, 120);
+  GenericButton pressed;
+  pressed.Build("OK", bold, 120, "NO");
+  ASSERT_NE(labelled.image, nullptr);
+  ASSERT_EQ(labelled.image->width, blank.image->width);
+  auto at = [](const GenericButton& b, int x, int y) {
+    return reinterpret_cast<const uint16_t*>(b.image->surface + static_cast<size_t>(y) * b.image->pitch)[x];
+  };
+  const uint16_t colours[4] = {RgbTo16(0, 0, 0), RgbTo16(126, 127, 127), RgbTo16(127, 127, 127),
+                               RgbTo16(100, 100, 100)};
+  const int32_t w = labelled.frameWidth;
+  for (int k = 0; k < 4; ++k) {
+    int changed = 0, pressedDiffers = 0;
+    for (int y = 0; y < labelled.image->height; ++y)
+      for (int x = k * w; x < (k + 1) * w; ++x) {
+        if (at(labelled, x, y) != at(blank, x, y)) {
+          ++changed;
+          EXPECT_EQ(at(labelled, x, y), colours[k]) << "frame " << k << " at " << x << "," << y;
+        }
+        if (at(pressed, x, y) != at(labelled, x, y)) ++pressedDiffers;
+      }
+    EXPECT_GT(changed, 0) << "frame " << k;
+    // Only the pressed frame shows the pressed text.
+    if (k == 2) EXPECT_GT(pressedDiffers, 0);
+    else EXPECT_EQ(pressedDiffers, 0) << "frame " << k;
+  }
+}
+
 TEST_F(GenericButtonTest, NegativeXCentresTheButton) {
   GenericButton b("OK", 7, -500, 40, 64, Display::backBuffer);
   EXPECT_EQ(b.value, 7);

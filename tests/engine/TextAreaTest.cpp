@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/Button.h"
 #include "DialogTestSupport.h"
 
 using namespace dialogtest;
@@ -60,6 +61,56 @@ TEST_F(TextAreaTest, NewLinesScrollIntoViewAndTheWheelScrollsBack) {
   a->HandleEvent(Wheel(-9, 100, 20).get());
   EXPECT_EQ(a->firstVisible, 2);
   a->Draw(0);
+}
+
+TEST_F(TextAreaTest, ScrollButtonsAndThumbMoveTheFirstVisibleLine) {
+  Font* f = GetFont("gfx\\fonts\\eurostilecond14.bmp");
+  TextArea a(16, 0, 300, 3, "", f, f, "gfx\\interface\\btn_pil_down.bmp", "gfx\\interface\\btn_pil_up.bmp", false);
+  for (int i = 0; i < 8; ++i) a.AddLine(("line " + std::to_string(i)).c_str(), i, true, TypedId(), nullptr);
+  ASSERT_TRUE(a.scrollable);
+  ASSERT_EQ(a.firstVisible, 5);
+  a.Draw(0);
+  ASSERT_NE(a.upButton, nullptr);
+  ASSERT_NE(a.downButton, nullptr);
+  // The up button at the right edge of the first row, the down one below the last line.
+  EXPECT_EQ(a.upButton->x + a.upButton->GetWidth(), a.right);
+  EXPECT_EQ(a.upButton->y, a.top);
+  EXPECT_EQ(a.downButton->y, a.bottom + 8);
+
+  auto clickOn = [&](Button* b) {
+    const int32_t cx = b->x + b->GetWidth() / 2, cy = b->y + b->GetHeight() / 2;
+    TheInputState.leftButtonDown = true;
+    a.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
+    TheInputState.leftButtonDown = false;
+    a.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
+    a.HandleEvent(Tick().get());
+  };
+  clickOn(a.upButton);
+  EXPECT_EQ(a.firstVisible, 4);
+  clickOn(a.downButton);
+  clickOn(a.downButton);  // never past the last full view
+  EXPECT_EQ(a.firstVisible, 5);
+
+  a.HandleEvent(Wheel(9, 100, a.top + 5).get());
+  ASSERT_EQ(a.firstVisible, 0);
+  a.Draw(0);
+  // Grab the thumb and pull it past the bottom of the track: the last view shows.
+  Button* thumb = a.thumb;
+  const int32_t tx = thumb->x + thumb->GetWidth() / 2, ty = thumb->y + thumb->GetHeight() / 2;
+  TheInputState.leftButtonDown = true;
+  EXPECT_EQ(a.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, tx, ty).get()), kConsumed);
+  ASSERT_TRUE(thumb->IsDown());
+  SetPointer(tx, 760);
+  EXPECT_EQ(a.HandleEvent(Mouse(CKQEVT_MOUSELBHELD, tx, 760).get()), kConsumed);
+  EXPECT_EQ(a.firstVisible, 5);
+  // And back above the top: the first line.
+  SetPointer(tx, 0);
+  a.HandleEvent(Mouse(CKQEVT_MOUSELBHELD, tx, 0).get());
+  EXPECT_EQ(a.firstVisible, 0);
+  TheInputState.leftButtonDown = false;
+  a.HandleEvent(Mouse(CKQEVT_MOUSELBUP, tx, 0).get());
+  EXPECT_FALSE(a.thumbDragged);
+  EXPECT_FALSE(thumb->IsDown());
 }
 
 TEST_F(TextAreaTest, ClicksReportClickableLinesOnly) {

@@ -95,9 +95,14 @@ TEST(SdlMessages, ButtonsDoubleClicksAndWheel) {
   SDL_Event w{};
   w.type = SDL_MOUSEWHEEL;
   w.wheel.y = -2;
+  w.wheel.mouseX = 300;
+  w.wheel.mouseY = 200;
   ASSERT_EQ(TranslateSdlEvent(w, m), 1);
   EXPECT_EQ(m[0].message, WM_MOUSEWHEEL);
   EXPECT_EQ(static_cast<int16_t>(HighWord(m[0].wParam)), -240);
+  // The wheel's point is the event's own, like a button's.
+  EXPECT_EQ(LowWord(m[0].lParam), 300u);
+  EXPECT_EQ(HighWord(m[0].lParam), 200u);
   w.wheel.y = 1;
   w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
   ASSERT_EQ(TranslateSdlEvent(w, m), 1);
