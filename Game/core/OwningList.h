@@ -21,12 +21,16 @@ class OwningList : public List<T*> {
       if (n->value && !n->deleted) delete n->value;
   }
 
-  // The caller hands the object over: it is deleted even when this list did not hold it.
-  // True when it was in the list.
+  // Deletes the object only when this list held it; an object held elsewhere stays alive.
   bool RemoveAndDelete(T* object) {
-    const bool held = this->Remove(object);
-    delete object;
-    return held;
+    if (!object) return false;
+    for (Node* n = this->head; n; n = n->next) {
+      if (n->deleted || !this->IsEqual(n->value, object)) continue;
+      this->RemoveNode(n);
+      delete object;
+      return true;
+    }
+    return false;
   }
 
   // 1 from an element: it is removed and deleted. 2: it moves to the end (on top). Any

@@ -77,18 +77,17 @@ TEST(OwningList, DestroyingDeletesEveryHeldElementAndSkipsNull) {
   EXPECT_EQ(g_log, (std::vector<std::string>{"delete a", "delete b"}));
 }
 
-TEST(OwningList, RemoveAndDeleteDeletesTheObjectInAnyCase) {
+TEST(OwningList, RemoveAndDeleteDeletesOnlyWhatItHolds) {
   g_log.clear();
   OwningList<> list;
   auto* held = new Element("held", 0);
-  auto* outsider = new Element("outsider", 0);
+  Element outsider("outsider", 0);
   list.AddTail(held);
-  EXPECT_FALSE(list.RemoveAndDelete(outsider));  // not in the list: deleted all the same
-  EXPECT_EQ(g_log, std::vector<std::string>{"delete outsider"});
-  EXPECT_EQ(list.GetCount(), 1u);
+  EXPECT_FALSE(list.RemoveAndDelete(&outsider));  // not ours: left alive
+  EXPECT_TRUE(g_log.empty());
   EXPECT_FALSE(list.RemoveAndDelete(nullptr));
   EXPECT_TRUE(list.RemoveAndDelete(held));
-  EXPECT_EQ(g_log, (std::vector<std::string>{"delete outsider", "delete held"}));
+  EXPECT_EQ(g_log, std::vector<std::string>{"delete held"});
   EXPECT_TRUE(list.IsEmpty());
 }
 
@@ -101,7 +100,8 @@ TEST(OwningList, RemoveAndDeleteDuringALockedWalkDeletesOnce) {
     list.AddTail(new Element("b", 0));
     list.Lock();
     EXPECT_TRUE(list.RemoveAndDelete(a));
-    EXPECT_EQ(list.GetCount(), 2u);  // its node is only marked
+    EXPECT_FALSE(list.RemoveAndDelete(a));  // its node is only marked; a is gone already
+    EXPECT_EQ(list.GetCount(), 2u);
     // Destroyed before the purge: the marked node's element is not deleted again.
   }
   EXPECT_EQ(g_log, (std::vector<std::string>{"delete a", "delete b"}));
