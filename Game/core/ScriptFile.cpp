@@ -220,6 +220,10 @@ inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
     word = text;
     p = cur_;
   }
+  // Classified before the line end is taken: taking it may refill the buffer under the
+  // word.
+  currentLength_ = n;
+  current.id = ClassifyPadded(word, n, classes);
   // A line end after the word is taken with it; a punctuation mark is the next token.
   // (The stop byte at the end of the buffer is no blank.)
   const unsigned char c = *p;
@@ -234,8 +238,6 @@ inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
     }
   }
   cur_ = p;
-  currentLength_ = n;
-  current.id = ClassifyPadded(word, n, classes);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "ScriptTestSupport.h"
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "ui/UserSettings.h"
 
 namespace {
@@ -191,6 +192,27 @@ TEST_F(ScriptFileTest, WordsAcrossTheBufferEndKeepTheirClass) {
     ASSERT_EQ(f->Next(), 1u);
     EXPECT_EQ(f->current.id, KW_x);
     EXPECT_EQ(f->Next(), 0u);
+  }
+}
+
+// A word whose ending carriage return is the last byte of the read buffer: its line
+// feed comes with the next read, which fills the whole buffer again, and the word must
+// still be classified as it stood.
+TEST_F(ScriptFileTest, WordEndingInCarriageReturnAtTheBufferEndKeepsItsClass) {
+  const size_t buffer = 64 * 1024;
+  const std::string filler = "x = 1\r\n";
+  std::string rest;
+  while (rest.size() < 2 * buffer) rest += filler;
+  for (const char* word : {"Organisation", "brig_upgr_progress3", "yes"}) {
+    SCOPED_TRACE(word);
+    const std::string w = word;
+    auto f = Open(std::string(buffer - w.size() - 1, ' ') + w + "\r\n" + rest);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, ClassifyName(word));
+    EXPECT_EQ(f->current.text, w);
+    EXPECT_EQ(f->line, 1u);
+    ASSERT_EQ(f->Next(), 1u);
+    EXPECT_EQ(f->current.id, KW_x);
   }
 }
 
