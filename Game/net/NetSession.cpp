@@ -59,6 +59,8 @@ void NetSession::SendEventTo(NetworkEvent* event, uint32_t player) {
 
 bool NetSession::IsAllowedFrom(const CKQEvent& event, uint32_t senderId) const {
   if (senderId == hostPlayerId) return true;
+  // Game hours are the host's to give: a client's would move everyone's clock.
+  if (event.GetType() == CKQEVT_TIMER_DATE) return false;
   // A client may delete only the run-time objects it made itself: their id type carries
   // the maker's player index.
   const TypedId& receiver = event.GetReceiver();

@@ -248,6 +248,22 @@ TEST_F(NetworkTest, AClientMayKillOnlyTheObjectsItMade) {
   EXPECT_EQ(scheduler.GetTotalCount(), 1u);
 }
 
+TEST_F(NetworkTest, OnlyTheHostGivesGameHours) {
+  auto hourFrom = [&] {
+    TimerHourEvent hour(CKQEVT_TIMER_DATE, kSessionReceiverId);
+    NetworkEvent wire(hour);
+    FromPeer(std::vector<uint8_t>(wire.GetBuffer(), wire.GetBuffer() + NetworkEvent::RoundUp4(wire.GetLength())));
+  };
+  hourFrom();  // a client's hours reach no one
+  EXPECT_EQ(scheduler.GetTotalCount(), 0u);
+  EXPECT_NE(ReadFile("savedebug.txt").find("not allowed"), std::string::npos);
+
+  session.host = false;
+  session.hostPlayerId = 2;
+  hourFrom();  // the host's are taken
+  EXPECT_EQ(scheduler.GetTotalCount(), 1u);
+}
+
 TEST_F(NetworkTest, WithoutAnActiveSessionQueuedCopiesAreDroppedUnsentAndUncounted) {
   ExecEventNetOnly(Simple(46, TypedId(3, 3)));
   ExecEventNetOnly(Simple(46, TypedId(3, 3)));
