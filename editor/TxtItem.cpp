@@ -468,9 +468,11 @@ int TTxtObject::Rename(const char* newName) { return Parent ? Parent->RenameItem
 
 int TTxtObject::CopyObject(const TTxtObject* src) {
   if (!src) return -1;
-  const int index = AddObject(src->Name);
-  GetItemObject(index)->CopyObjectContents(src);
-  return index;
+  // The copy is filled before it is attached, so that copying an object into itself (or
+  // into one of its own items) never walks into the copy being made.
+  auto* copy = new TTxtObject(src->Name, Owner, nullptr);
+  copy->CopyObjectContents(src);
+  return AppendItem(src->Name, copy);
 }
 
 int TTxtObject::CopyObjectContents(const TTxtObject* src) {

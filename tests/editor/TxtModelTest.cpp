@@ -191,6 +191,17 @@ TEST(TxtObject, RootRenameAndCopy) {
   EXPECT_EQ(copy->FindValueKey("q", 0)->TTxtItem::GetInt(1), 0);  // no comments copied
   EXPECT_EQ(copy->GetSubIntValue("inner", "x"), 1);
   EXPECT_EQ(doc.GetRoot()->CopyObject(nullptr), -1);
+
+  // Copying an object into itself, or into one of its own items, copies what it held before.
+  TTxtObject* inner = src->FindObjectKey("inner", 0);
+  EXPECT_EQ(src->CopyObject(src), 4);
+  TTxtObject* self = src->GetItemObject(4);
+  EXPECT_EQ(self->Name, "src");
+  EXPECT_EQ(self->GetInt(0), 3);
+  EXPECT_EQ(self->GetSubIntValue("inner", "x"), 1);
+  EXPECT_EQ(inner->CopyObject(src), 1);
+  EXPECT_EQ(inner->GetItemObject(1)->GetInt(0), 4);
+  EXPECT_EQ(inner->GetItemObject(1)->FindObjectKey("inner", 0)->GetInt(0), 1);
   EXPECT_EQ(copy->CopyObjectContents(nullptr), 0);
 }
 
