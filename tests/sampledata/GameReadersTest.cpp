@@ -17,6 +17,7 @@
 #include "engine/Palette.h"
 #include "engine/WaveFile.h"
 #include "platform/ErrorPrompt.h"
+#include "rules/Relation.h"
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
 #include "shell/MusicSettings.h"
@@ -189,6 +190,9 @@ TEST_F(GameReaders, LanguageFileGivesEveryKeyItsText) {
     ++keys;
   }
   EXPECT_GT(keys, 50);
+  // Every diplomatic action has its text.
+  for (uint32_t action = 0; action < 28; ++action)
+    EXPECT_STRNE(GetDiplomaticActionText(action), "UNKNOWN STRING WANTED\n") << action;
   // The English texts keep the plain upper-casing.
   EXPECT_STREQ(GetText("NO"), "No");
   EXPECT_STREQ(GetText("JANUARY"), "January");
