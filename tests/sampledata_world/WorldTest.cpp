@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -39,12 +41,46 @@ struct Row {
   std::vector<std::string> fields;
 };
 
+// The run-length province map as the file holds it; empty when the file's sizes do not add up.
+struct IdRuns {
+  std::vector<uint32_t> rowStart;         // kMapHeight + 1: the run count closes the last row
+  std::vector<std::pair<int, int>> runs;  // x, id
+
+  // Ids of row y from x = 0 to kMapWidth - 1.
+  void DecodeRow(int y, int16_t* out) const {
+    for (uint32_t r = rowStart[y]; r + 1 < rowStart[y + 1]; ++r) {
+      int from = std::clamp(runs[r].first, 0, kMapWidth), to = std::clamp(runs[r + 1].first, 0, kMapWidth);
+      std::fill(out + from, out + std::max(from, to), static_cast<int16_t>(runs[r].second));
+    }
+  }
+};
+
+IdRuns ParseIdRuns(const std::string& b) {
+  IdRuns m;
+  if (b.size() < 4 + 4 * static_cast<size_t>(kMapHeight)) return m;
+  uint32_t count = U32(b, 0);
+  if (b.size() != 4 + 4 * static_cast<size_t>(kMapHeight) + 4 * static_cast<size_t>(count)) return m;
+  for (int y = 0; y < kMapHeight; ++y) m.rowStart.push_back(U32(b, 4 + 4 * y));
+  m.rowStart.push_back(count);
+  const size_t base = 4 + 4 * static_cast<size_t>(kMapHeight);
+  m.runs.reserve(count);
+  for (uint32_t r = 0; r < count; ++r) {
+    size_t off = base + 4 * static_cast<size_t>(r);
+    int x = static_cast<unsigned char>(b[off]) | static_cast<unsigned char>(b[off + 1]) << 8;
+    int id = static_cast<int16_t>(static_cast<unsigned char>(b[off + 2]) | static_cast<unsigned char>(b[off + 3]) << 8);
+    m.runs.push_back({x, id});
+  }
+  return m;
+}
+
 struct World {
   fs::path dir;
   std::vector<Row> rows;
   std::vector<std::vector<uint32_t>> neighbours;  // by province id
   std::vector<std::vector<uint32_t>> kinds;
   std::string adjacency;
+  std::string idFile;
+  IdRuns idmap;
 };
 
 World* g_world = nullptr;
@@ -65,7 +101,7 @@ class WorldEnvironment : public ::testing::Environment {
       std::stringstream s(line);
       std::string f;
       while (std::getline(s, f, ';')) r.fields.push_back(f);
-      if (r.fields.size() < 47) continue;
+      if (r.fields.size() < 46) continue;
       r.id = std::stoi(r.fields[0]);
       r.area = r.fields[2];
       r.region = r.fields[3];
@@ -84,6 +120,8 @@ class WorldEnvironment : public ::testing::Environment {
           w->kinds[p].push_back(U32(w->adjacency, 10436 + 12 * e + 4));
         }
     }
+    w->idFile = ReadAll(w->dir / "map" / "id.tbl");
+    w->idmap = ParseIdRuns(w->idFile);
     g_world = w;
   }
   void TearDown() override {
@@ -106,7 +144,7 @@ TEST(SampleWorld, ProvinceTableHasEveryRecordInIdOrder) {
     EXPECT_EQ(g_world->rows[i].id, i);
     EXPECT_EQ(g_world->rows[i].fields.back(), "-1") << "outline of " << i << " is not ended";
     if (i > 0) {
-      EXPECT_GT(g_world->rows[i].fields.size(), 47u) << "province " << i << " has no outline";
+      EXPECT_GT(g_world->rows[i].fields.size(), 46u) << "province " << i << " has no outline";
     }
   }
 }
@@ -268,4 +306,61 @@ TEST(SampleWorld, OutputIsDeterministic) {
   WriteWorld(again.string());
   for (const char* f : {"db/province.csv", "map/adjacent.tbl", "map/boundbox.tbl", "map/adj-defs.csv", "map/id.tbl"})
     EXPECT_TRUE(ReadAll(g_world->dir / f) == ReadAll(again / f)) << f << " differs between runs";
+}
+
+TEST(SampleWorld, OutlinesFillExactlyTheirProvinces) {
+  // The id table's builder fills each outline (x, y pairs from field 45 on, ended by -1) into spans;
+  // filling them must give back every province where the id map has it, each pixel once.
+  const IdRuns& m = g_world->idmap;
+  ASSERT_FALSE(m.runs.empty());
+  constexpr int kStep = 8;  // every 8th row keeps the test fast; rows 3, 11, 19, ...
+  const int sampled = kMapHeight / kStep;
+  std::vector<std::vector<std::pair<double, int>>> crossings(sampled);  // per sampled row: x, province
+  for (const Row& r : g_world->rows) {
+    ASSERT_EQ(r.fields.back(), "-1") << r.id;
+    std::vector<int> v;
+    for (size_t f = 45; f + 1 < r.fields.size(); ++f) v.push_back(std::stoi(r.fields[f]));
+    ASSERT_EQ(v.size() % 2, 0u) << "outline of " << r.id << " has an odd number of values";
+    if (r.id == 0) {
+      EXPECT_TRUE(v.empty());
+      continue;
+    }
+    for (size_t i = 0; i + 3 < v.size(); i += 2) {
+      int x0 = v[i], y0 = v[i + 1], x1 = v[i + 2], y1 = v[i + 3];
+      ASSERT_TRUE(x0 >= 0 && x0 <= kMapWidth && y0 >= 0 && y0 <= kMapHeight) << r.id;
+      if (y0 == y1) continue;
+      for (int k = 0; k < sampled; ++k) {
+        double yc = k * kStep + 3.5;
+        if (yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
+        crossings[k].push_back({x0 + (yc - y0) * (x1 - x0) / (y1 - y0), r.id});
+      }
+    }
+  }
+  std::vector<int16_t> ids(kMapWidth);
+  std::vector<int> owner(kMapWidth), count(kMapWidth);
+  long wrong = 0;
+  for (int k = 0; k < sampled; ++k) {
+    const int y = k * kStep + 3;
+    auto& c = crossings[k];
+    std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) {
+      return a.second != b.second ? a.second < b.second : a.first < b.first;
+    });
+    std::fill(count.begin(), count.end(), 0);
+    for (size_t i = 0; i < c.size(); i += 2) {
+      ASSERT_LT(i + 1, c.size()) << "outline of " << c[i].second << " is not closed";
+      ASSERT_EQ(c[i].second, c[i + 1].second) << "outline of " << c[i].second << " is not closed";
+      int from = static_cast<int>(std::ceil(c[i].first - 0.5)), to = static_cast<int>(std::ceil(c[i + 1].first - 0.5));
+      for (int x = std::max(0, from); x < std::min(to, kMapWidth); ++x) {
+        owner[x] = c[i].second;
+        ++count[x];
+      }
+    }
+    m.DecodeRow(y, ids.data());
+    for (int x = 0; x < kMapWidth; ++x) {
+      bool ok = ids[x] == 0 ? count[x] <= 1 : count[x] == 1 && owner[x] == ids[x];
+      if (!ok && wrong++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") of province " << ids[x]
+                                            << " filled " << count[x] << " times, last by " << owner[x];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
