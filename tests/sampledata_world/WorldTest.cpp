@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -71,6 +72,17 @@ IdRuns ParseIdRuns(const std::string& b) {
     m.runs.push_back({x, id});
   }
   return m;
+}
+
+// Terrain code of a terrain name as the province table's reader maps it.
+int TerrainCode(std::string name) {
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  static const char* const kNames[] = {"clear", "forest", "mountain", "desert", "marsh", "hills", "jungle", "urban"};
+  for (int i = 0; i < 8; ++i)
+    if (name == kNames[i]) return i;
+  if (name == "sea" || name == "ocean") return 8;
+  if (name == "river" || name == "lake") return 9;
+  return 0;
 }
 
 struct World {
@@ -308,6 +320,76 @@ TEST(SampleWorld, OutputIsDeterministic) {
     EXPECT_TRUE(ReadAll(g_world->dir / f) == ReadAll(again / f)) << f << " differs between runs";
 }
 
+TEST(SampleWorld, IdMapRowsAreWellFormed) {
+  const std::string& b = g_world->idFile;
+  ASSERT_GE(b.size(), 4u + 4u * kMapHeight);
+  ASSERT_EQ(b.size(), 4u + 4u * kMapHeight + 4u * U32(b, 0)) << "run count and file size disagree";
+  const IdRuns& m = g_world->idmap;
+  ASSERT_EQ(m.rowStart[0], 0u);
+  std::vector<uint8_t> seen(kProvinceRecords + 1, 0);
+  for (int y = 0; y < kMapHeight; ++y) {
+    ASSERT_LT(m.rowStart[y], m.rowStart[y + 1]) << "row " << y << " has no runs";
+    // A row starts at x 0, ascends and ends with a run at the map's width or beyond.
+    EXPECT_EQ(m.runs[m.rowStart[y]].first, 0) << "row " << y;
+    EXPECT_GE(m.runs[m.rowStart[y + 1] - 1].first, kMapWidth) << "row " << y;
+    for (uint32_t r = m.rowStart[y]; r + 1 < m.rowStart[y + 1]; ++r) {
+      ASSERT_LT(m.runs[r].first, m.runs[r + 1].first) << "row " << y;
+      ASSERT_LT(m.runs[r].first, kMapWidth) << "row " << y;
+      ASSERT_GE(m.runs[r].second, 0);
+      ASSERT_LE(m.runs[r].second, kBoundaryId);
+      seen[m.runs[r].second] = 1;
+    }
+  }
+  for (int p = 1; p < kProvinceRecords; ++p) EXPECT_TRUE(seen[p]) << "province " << p << " is not on the map";
+}
+
+TEST(SampleWorld, BoundingBoxesAreTheTightBoxesOfTheIdMap) {
+  const IdRuns& m = g_world->idmap;
+  ASSERT_FALSE(m.runs.empty());
+  std::string b = ReadAll(g_world->dir / "map" / "boundbox.tbl");
+  ASSERT_EQ(b.size(), 41728u);
+  auto box = [&](int p, int k) { return static_cast<int>(U32(b, 16 * p + 4 * k)); };
+  EXPECT_EQ(box(0, 0), kMapWidth);
+  EXPECT_EQ(box(0, 1), kMapHeight);
+  EXPECT_EQ(box(0, 2), 0);
+  EXPECT_EQ(box(0, 3), 0);
+  // Per province: the smallest start and largest end of the runs east of the box's left side, the
+  // largest end of the runs west of it (only a box across the seam has those), top and bottom rows.
+  std::vector<int> minStart(kProvinceRecords, kMapWidth), maxEnd(kProvinceRecords, -1), maxWest(kProvinceRecords, -1);
+  std::vector<int> top(kProvinceRecords, kMapHeight), bottom(kProvinceRecords, -1);
+  for (int y = 0; y < kMapHeight; ++y)
+    for (uint32_t r = m.rowStart[y]; r + 1 < m.rowStart[y + 1]; ++r) {
+      int p = m.runs[r].second;
+      if (p <= 0 || p >= kProvinceRecords) continue;
+      int s = m.runs[r].first, e = std::min(m.runs[r + 1].first, kMapWidth) - 1;
+      top[p] = std::min(top[p], y);
+      bottom[p] = std::max(bottom[p], y);
+      if (s >= box(p, 0)) {
+        minStart[p] = std::min(minStart[p], s);
+        maxEnd[p] = std::max(maxEnd[p], e);
+      } else {
+        maxWest[p] = std::max(maxWest[p], e);
+      }
+    }
+  int seam = 0;
+  for (int p = 1; p < kProvinceRecords; ++p) {
+    EXPECT_EQ(box(p, 1), top[p]) << p;
+    EXPECT_EQ(box(p, 3), bottom[p]) << p;
+    EXPECT_EQ(box(p, 0), minStart[p]) << p;
+    if (box(p, 2) < kMapWidth) {
+      EXPECT_EQ(maxWest[p], -1) << p << " has runs west of its box";
+      EXPECT_EQ(box(p, 2), maxEnd[p]) << p;
+    } else {
+      // Across the seam: right lies beyond the last column by the western part's width.
+      ++seam;
+      EXPECT_EQ(maxEnd[p], kMapWidth - 1) << p;
+      EXPECT_EQ(box(p, 2), maxWest[p] + kMapWidth) << p;
+      EXPECT_LT(box(p, 2) - box(p, 0), kMapWidth) << p;
+    }
+  }
+  EXPECT_GT(seam, 0);
+}
+
 TEST(SampleWorld, OutlinesFillExactlyTheirProvinces) {
   // The id table's builder fills each outline (x, y pairs from field 45 on, ended by -1) into spans;
   // filling them must give back every province where the id map has it, each pixel once.
@@ -363,4 +445,69 @@ TEST(SampleWorld, OutlinesFillExactlyTheirProvinces) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(SampleWorld, AdjacencyTableIsWhatTheBuilderMakesOfTheIdMap) {
+  // The offline builder's rules, applied to map\id.tbl: every boundary pixel (id 0) looks at four
+  // pairs of pixels two apart; a river or lake on the far side also links the land 16 pixels beyond.
+  const IdRuns& m = g_world->idmap;
+  ASSERT_FALSE(m.runs.empty());
+  ASSERT_EQ(g_world->adjacency.size(), 188756u);
+  constexpr int D = kProvinceRecords + 1;  // ids 0..2608
+  std::vector<int> code(D, 0);
+  for (const Row& r : g_world->rows) code[r.id] = TerrainCode(r.terrain);
+  auto land = [&](int p) { return code[p] != 8 && code[p] != 9; };
+  std::vector<int32_t> touch(static_cast<size_t>(D) * D, 0), river(static_cast<size_t>(D) * D, 0);
+  auto at = [](int a, int b) { return static_cast<size_t>(a) * D + b; };
+  constexpr int kWindow = 64;  // rows y - 16 .. y + 16 stay decoded
+  std::vector<int16_t> window(static_cast<size_t>(kWindow) * kMapWidth);
+  auto id = [&](int x, int y) -> int {
+    if (y < 0 || y >= kMapHeight) return 0;
+    x %= kMapWidth;
+    if (x < 0) x += kMapWidth;
+    int v = window[static_cast<size_t>(y % kWindow) * kMapWidth + x];
+    return v >= 0 && v < D ? v : 0;
+  };
+  static const int kPairs[4][6] = {
+      {-2, 0, 2, 0, 16, 0}, {0, -2, 0, 2, 0, 16}, {2, 2, -2, -2, -16, -16}, {2, -2, -2, 2, -16, 16}};
+  int decoded = -1;
+  for (int y = 0; y < kMapHeight; ++y) {
+    while (decoded < std::min(y + 16, kMapHeight - 1)) {
+      ++decoded;
+      m.DecodeRow(decoded, &window[static_cast<size_t>(decoded % kWindow) * kMapWidth]);
+    }
+    for (uint32_t r = m.rowStart[y]; r + 1 < m.rowStart[y + 1]; ++r) {
+      if (m.runs[r].second != 0) continue;
+      for (int x = m.runs[r].first; x < std::min(m.runs[r + 1].first, kMapWidth); ++x)
+        for (const auto& p : kPairs) {
+          int a = id(x + p[0], y + p[1]), b = id(x + p[2], y + p[3]);
+          if (code[b] == 9) {
+            ++touch[at(a, b)];
+            int f = id(x + p[4], y + p[5]);
+            if (land(f)) {
+              ++touch[at(a, f)], ++river[at(a, f)];
+              ++touch[at(f, a)], ++river[at(f, a)];
+            }
+          } else {
+            ++touch[at(a, b)];
+            ++touch[at(b, a)];
+          }
+        }
+    }
+  }
+  std::vector<uint32_t> start(D, 0), entries;
+  for (int p = 1; p < kProvinceRecords; ++p) {
+    start[p] = static_cast<uint32_t>(entries.size() / 3);
+    for (int q = 1; q < kProvinceRecords; ++q)
+      if (q != p && code[q] != 9 && touch[at(q, p)] >= 9)
+        entries.insert(entries.end(), {static_cast<uint32_t>(q), river[at(q, p)] == touch[at(q, p)] ? 1u : 0u, 0u});
+    for (int q = 1; q < kProvinceRecords; ++q)
+      if (q != p && code[q] == 9 && touch[at(p, q)] >= 9) entries.insert(entries.end(), {static_cast<uint32_t>(q), 0u, 0u});
+  }
+  start[kProvinceRecords] = static_cast<uint32_t>(entries.size() / 3);
+  ASSERT_EQ(start[kProvinceRecords], static_cast<uint32_t>(kAdjacencyEntries));
+  const std::string& file = g_world->adjacency;
+  for (int p = 0; p <= kProvinceRecords; ++p) ASSERT_EQ(U32(file, 4 * p), start[p]) << "start of province " << p;
+  for (size_t i = 0; i < entries.size(); ++i)
+    ASSERT_EQ(U32(file, 10436 + 4 * i), entries[i]) << "entry " << i / 3 << " field " << i % 3;
 }
