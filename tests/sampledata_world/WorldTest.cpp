@@ -269,11 +269,82 @@ TEST(SampleWorld, StraitProvincesTouchTheSeasTheyGuard) {
   }
 }
 
+int IndexOf(const std::vector<std::string>& names, const std::string& name) {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return static_cast<int>(i);
+  return 0;
+}
+
+const GeoReference& Reference() {
+  static const GeoReference ref = LoadGeoReference(DefaultGeoReferencePath());
+  return ref;
+}
+
+int AreaIndex(const std::string& name) {
+  for (const GeoEntry& e : Reference().areas)
+    if (e.name == name) return e.index;
+  return 0;
+}
+
+int RegionIndex(const std::string& name) {
+  for (const GeoEntry& e : Reference().regions)
+    if (e.name == name) return e.index;
+  return 0;
+}
+
+TEST(SampleWorld, GeographyTablesKeepTheirFixedIndices) {
+  const GeoReference& ref = Reference();
+  ASSERT_EQ(ref.continents.size(), 7u);
+  ASSERT_EQ(ref.climates.size(), 9u);
+  ASSERT_EQ(ref.regions.size(), 148u);
+  ASSERT_EQ(ref.areas.size(), 593u);
+  struct Fixed { int index; const char* name; };
+  for (Fixed f : {Fixed{1, "North America"}, {2, "South America"}, {3, "Europe"}, {4, "Asia"}, {5, "Oceania"}, {6, "Africa"}})
+    EXPECT_EQ(ref.continents[f.index], f.name);
+  for (Fixed f : {Fixed{1, "Arctic"}, {4, "Muddy"}, {5, "Mediterranean"}, {6, "Subtropical"}, {7, "Tropical"}, {8, "Arid"}})
+    EXPECT_EQ(ref.climates[f.index], f.name);
+  for (Fixed f : {Fixed{1, "Afghanistan"}, {34, "Germany"}, {93, "Northern Canada"}, {94, "Lake"}, {95, "Black Sea"},
+                  {96, "Baltic Sea"}, {97, "Western Mediterranean"}, {98, "Central Mediterranean"},
+                  {99, "Eastern Mediterranean"}, {108, "North Atlatic"}, {147, "Iberian West Coast"}})
+    EXPECT_EQ(ref.regions[f.index].name, f.name);
+  for (Fixed f : {Fixed{1, "Adelaide"}, {33, "Bavaria"}, {115, "Georgien"}, {360, "St.Helena"}, {440, "Greenland"},
+                  {441, "Lake"}, {442, "Adriatic Sea"}, {443, "Aegean Sea"}, {449, "Southern Baltic"},
+                  {475, "Costa del Sol"}, {477, "Egyptian Coast"}, {510, "Central Carribean"}, {592, "East North Sea"}})
+    EXPECT_EQ(ref.areas[f.index].name, f.name);
+  // Land areas lie in land regions, the lake area in the lake region, sea areas in sea regions.
+  for (int a = 1; a < 593; ++a) {
+    int r = ref.areas[a].parent;
+    if (a < kLakeArea) {
+      EXPECT_TRUE(r >= 1 && r < kLakeRegion) << ref.areas[a].name;
+    } else if (a == kLakeArea) {
+      EXPECT_EQ(r, kLakeRegion);
+    } else {
+      EXPECT_TRUE(r > kLakeRegion && r <= 147) << ref.areas[a].name;
+    }
+  }
+  // Every province of the table is filed under known names, and seas and lakes only under sea and
+  // lake areas and regions: the naval indices and the land tests go by these.
+  for (const Row& row : g_world->rows) {
+    if (row.id == 0) continue;
+    int a = AreaIndex(row.area), r = RegionIndex(row.region);
+    ASSERT_GT(a, 0) << row.id;
+    ASSERT_GT(r, 0) << row.id;
+    EXPECT_GT(IndexOf(ref.continents, row.continent), 0) << row.id;
+    EXPECT_GT(IndexOf(ref.climates, row.fields[5]), 0) << row.id;
+    EXPECT_EQ(ref.areas[a].parent, r) << row.id;
+    EXPECT_EQ(a > kLakeArea, row.terrain == "Ocean") << row.id;
+    EXPECT_EQ(r > kLakeRegion, row.terrain == "Ocean") << row.id;
+    EXPECT_EQ(a == kLakeArea, row.terrain == "Lake") << row.id;
+    EXPECT_EQ(r == kLakeRegion, row.terrain == "Lake") << row.id;
+  }
+}
+
 TEST(SampleWorld, NavalIndicesFitTheDistanceTable) {
   int naval = 0;
   for (const Row& r : g_world->rows) {
     if (r.id == 0) continue;
-    bool seaArea = r.terrain == "Ocean";
+    // The reader hands a naval index to every port and to every province of a sea area.
+    bool seaArea = AreaIndex(r.area) > kLakeArea;
     if (r.portSeaZone > 0) {
       ++naval;
       EXPECT_EQ(RowOf(r.portSeaZone).terrain, "Ocean") << "port of " << r.id;
@@ -311,6 +382,33 @@ TEST(SampleWorld, AdjacencyDefinitionsEndWithTerminator) {
   EXPECT_NE(d.find("sea;290"), std::string::npos);
   EXPECT_NE(d.find("sea;397"), std::string::npos);
   EXPECT_EQ(d.substr(d.size() - 11), "-1;-1;;-1\r\n");
+  // The reader takes four fields a row and passes over a first or second id in area 0, which would
+  // shift it into the next row's fields: every row joins two land provinces filed under an area.
+  std::istringstream in(d);
+  std::string line;
+  std::getline(in, line);
+  int rows = 0;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> f;
+    std::stringstream s(line);
+    for (std::string v; std::getline(s, v, ';');) f.push_back(v);
+    if (line.back() == ';') f.push_back("");
+    ASSERT_EQ(f.size(), 4u) << line;
+    if (std::stoi(f[0]) < 0) break;
+    ++rows;
+    for (int k : {0, 1}) {
+      int id = std::stoi(f[k]);
+      ASSERT_TRUE(id > 0 && id < kProvinceRecords) << line;
+      EXPECT_NE(RowOf(id).area, "-") << line;
+      EXPECT_FALSE(IsSea(RowOf(id))) << line;
+    }
+    EXPECT_TRUE(f[2] == "sea" || f[2] == "canal" || f[2] == "river" || f[2] == "impassable") << line;
+    int through = std::stoi(f[3]);
+    EXPECT_TRUE(through == 0 || RowOf(through).terrain == "Ocean") << line;
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_FALSE(std::getline(in, line)) << "rows after the terminator";
 }
 
 TEST(SampleWorld, OutputIsDeterministic) {
