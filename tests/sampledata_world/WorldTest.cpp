@@ -183,9 +183,11 @@ TEST(SampleWorld, NamedPlacesLieWhereTheirNamesSay) {
     }
     EXPECT_GT(found, 0) << "no province in " << c.area;
   }
-  // A province at Munich is in Bavaria, one at Berlin in Brandenburg, one in the Bay of Biscay is sea.
+  // A province at Munich is in Bavaria, one at Berlin in Brandenburg, one in the Bay of Biscay is sea;
+  // Vienna lies in Austria and Malmo in Sweden, not in the areas across the border or the Sound.
   struct Spot { double lat, lon; const char* area; };
-  for (const Spot& s : {Spot{48.14, 11.58, "Bavaria"}, Spot{52.52, 13.40, "Brandenburg"}, Spot{45.5, -4.5, "Bay of Biscay"}}) {
+  for (const Spot& s : {Spot{48.14, 11.58, "Bavaria"}, Spot{52.52, 13.40, "Brandenburg"}, Spot{45.5, -4.5, "Bay of Biscay"},
+                 Spot{48.2, 16.37, "Austria"}, Spot{55.6, 13.05, "Goetaland"}}) {
     MapPoint p = GeoToMap(s.lat, s.lon);
     // Read the id map row to find the province at the spot.
     std::string idmap = ReadAll(g_world->dir / "map" / "id.tbl");
