@@ -45,7 +45,7 @@ void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std:
       "Id;Name;Area;Region;Continent;Climate;Terrain;SizeModifier;AirCapacity;Infrastructure;City;Beaches;"
       "Port Allowed;Port Seazone;IC;Manpower;Oil;Metal;Energy;Rare materials;City XPos;City YPos;Army XPos;"
       "Army YPos;Port XPos;Port YPos;Beach XPos;Beach YPos;Beach Icon;Fort XPos;Fort YPos;AA XPos;AA YPos;"
-      "Counter X;Counter Y;;;;;;;;;;;;Outline\r\n";
+      "Counter X;Counter Y;;;;;;;;;;;Outline\r\n";
   char buf[64];
   for (const ProvinceData& p : m.provinces) {
     const bool sea = p.terrain == kOcean || p.terrain == kRiver;
@@ -75,7 +75,7 @@ void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std:
     point(none);                             // fort
     point(none);                             // anti-aircraft
     point(p.id == 0 ? none : p.city);        // counter
-    row += ";;;;;;;;;;;";                    // fields 35 to 45
+    row += ";;;;;;;;;;";                     // fields 35 to 44; the outline's builder reads from field 45 on
     for (const MapPoint& pt : p.outline) {
       std::snprintf(buf, sizeof buf, ";%d;%d", pt.x, pt.y);
       row += buf;

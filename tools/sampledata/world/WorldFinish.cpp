@@ -232,11 +232,14 @@ void BuildOutlines(WorldModel& m) {
         if (nxt == SIZE_MAX) break;
         cur = nxt;
       }
-      if (out.empty()) origin = ring[0];
+      // Every further ring is reached from the first ring's first point and left back to it, so each
+      // joining line is passed twice and a span fill of the whole outline keeps only the rings.
+      const bool first = out.empty();
+      if (first) origin = ring[0];
       out.insert(out.end(), ring.begin(), ring.end());
       out.push_back(ring[0]);
+      if (!first) out.push_back(origin);
     }
-    if (!out.empty()) out.push_back(origin);
   }
 }
 

@@ -71,7 +71,7 @@ struct ProvinceData {
   int portSeaZone = 0;
   int navalIndex = -1;
   std::array<int, 4> box{{kMapWidth, kMapHeight, 0, 0}};  // left, top, right, bottom
-  std::vector<MapPoint> outline;  // closed rings joined through their first points
+  std::vector<MapPoint> outline;  // closed rings, each further one joined to the first ring's first point and back
 };
 
 struct AdjEntry { uint32_t neighbour = 0, kind = 0, through = 0; };
