@@ -13,7 +13,7 @@ class CImageTest : public DisplayFixture {
   void SetUp() override {
     DisplayFixture::SetUp();
     // The dummy picture every failed load falls back to.
-    BmpSpec dummy;
+    BmpLayout dummy;
     dummy.width = 6;
     dummy.height = 5;
     dummy.bits = 24;
@@ -40,7 +40,7 @@ TEST_F(CImageTest, MissingOrBadFileGivesTheDummyPicture) {
 }
 
 TEST_F(CImageTest, TwentyFourBitFileLoadsAsSixteenBits) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.bits = 24;
@@ -61,7 +61,7 @@ TEST_F(CImageTest, TwentyFourBitFileLoadsAsSixteenBits) {
 }
 
 TEST_F(CImageTest, EightBitImageSitsInAHalfWidthSurface) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 64;
   s.height = 32;
   s.colours = GreyTable();
@@ -84,7 +84,7 @@ TEST_F(CImageTest, EightBitImageSitsInAHalfWidthSurface) {
 }
 
 TEST_F(CImageTest, InterfaceKindIsAPlainSixteenBitImage) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 2;
   s.height = 2;
   s.bits = 24;

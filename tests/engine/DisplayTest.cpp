@@ -120,7 +120,7 @@ TEST_F(DisplayTest, PresentRectCopiesOnlyThatRectangle) {
 
 // A 4 x 4 cursor in 24 bits: red with a pure green (transparent) top-left pixel.
 void WriteCursor(const std::filesystem::path& dir, const char* name) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 4;
   s.bits = 24;

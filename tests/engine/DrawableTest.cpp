@@ -170,12 +170,12 @@ class DrawableSpriteTest : public WidgetFixture {};
 TEST_F(DrawableSpriteTest, RunLengthSpriteDrawsTranslucentOrPlainByItsLevel) {
   auto table = GreyTable();
   table[7] = {10, 20, 30, 0};  // blue, green, red in the file
-  BmpSpec spec;
-  spec.width = 4;
-  spec.height = 2;
-  spec.colours = table;
-  spec.pixelData = Rows8({{255, 255, 255, 7}, {255, 255, 255, 255}});
-  WriteFile(dir / "gfx" / "sprite.bmp", MakeBmp(spec));
+  BmpLayout layout;
+  layout.width = 4;
+  layout.height = 2;
+  layout.colours = table;
+  layout.pixelData = Rows8({{255, 255, 255, 7}, {255, 255, 255, 255}});
+  WriteFile(dir / "gfx" / "sprite.bmp", MakeBmp(layout));
 
   Drawable d("gfx\\sprite.bmp");
   d.LoadOwnPalette();

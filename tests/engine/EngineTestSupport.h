@@ -31,7 +31,7 @@ inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
 }
 
 // A BMP file: headers, an optional colour table, then rows as given (bottom-up, padded).
-struct BmpSpec {
+struct BmpLayout {
   int32_t width = 1, height = 1;
   uint16_t bits = 8;
   uint32_t compression = 0;
@@ -40,7 +40,7 @@ struct BmpSpec {
   std::vector<uint8_t> pixelData;               // as stored in the file
 };
 
-inline std::vector<uint8_t> MakeBmp(const BmpSpec& s) {
+inline std::vector<uint8_t> MakeBmp(const BmpLayout& s) {
   std::vector<uint8_t> b;
   const uint32_t offset = 14 + s.infoSize + uint32_t(s.colours.size()) * 4;
   b.push_back('B');

@@ -91,7 +91,7 @@ TEST_F(FontTest, LoadFailuresLeaveAFontThatDrawsNothing) {
   EXPECT_EQ(shortFont.CountWrappedLines("abc", 100), 1);
 
   // A true-colour picture is not a font bitmap.
-  BmpSpec s;
+  BmpLayout s;
   s.width = 8;
   s.height = 2230;
   s.bits = 24;

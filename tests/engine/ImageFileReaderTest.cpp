@@ -13,7 +13,7 @@ namespace {
 class ImageFileReaderTest : public DisplayFixture {};
 
 TEST_F(ImageFileReaderTest, WrongSignatureLeavesTheDestinationUntouched) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 1;
   s.colours = GreyTable();
@@ -27,7 +27,7 @@ TEST_F(ImageFileReaderTest, WrongSignatureLeavesTheDestinationUntouched) {
 }
 
 TEST_F(ImageFileReaderTest, EightBitRowsAreStoredTopDown) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 3;
   s.height = 2;
   s.colours = GreyTable();
@@ -44,7 +44,7 @@ TEST_F(ImageFileReaderTest, EightBitRowsAreStoredTopDown) {
 }
 
 TEST_F(ImageFileReaderTest, TwentyFourBitsBecomeDisplayPixels) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 5;
   s.height = 2;
   s.bits = 24;
@@ -63,7 +63,7 @@ TEST_F(ImageFileReaderTest, TwentyFourBitsBecomeDisplayPixels) {
 
 // Run-length stream of a 4 x 3 picture.
 std::vector<uint8_t> Rle(std::vector<uint8_t> codes, int w = 4, int h = 3) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = w;
   s.height = h;
   s.compression = 1;
@@ -116,7 +116,7 @@ TEST_F(ImageFileReaderTest, RunLengthNeverWritesOutsideThePicture) {
 }
 
 TEST_F(ImageFileReaderTest, LyingHeadersAreRefused) {
-  BmpSpec good;
+  BmpLayout good;
   good.width = 4;
   good.height = 2;
   good.colours = GreyTable();
@@ -167,7 +167,7 @@ TEST_F(ImageFileReaderTest, LyingHeadersAreRefused) {
 }
 
 TEST_F(ImageFileReaderTest, LargerInformationHeaderIsSkippedForTheColourTable) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = 4;
   s.height = 1;
   s.infoSize = 108;

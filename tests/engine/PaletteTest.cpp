@@ -13,7 +13,7 @@ class PaletteTest : public DisplayFixture {
  protected:
   // A BMP in gfx\palette whose colour table has entry 2 = (r, g, b).
   void WritePaletteBmp(const char* name, uint8_t r, uint8_t g, uint8_t b) {
-    BmpSpec s;
+    BmpLayout s;
     s.width = 4;
     s.height = 1;
     s.colours = GreyTable();

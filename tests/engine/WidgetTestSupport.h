@@ -30,7 +30,7 @@ struct FontBitmap {
       for (int x = 0; x < width; ++x) At(code, x, y) = level;
   }
   std::vector<uint8_t> Bmp() const {
-    BmpSpec s;
+    BmpLayout s;
     s.width = w;
     s.height = int32_t(rows.size());
     s.colours = GreyTable();
@@ -64,7 +64,7 @@ inline FontBitmap TestFontBitmap() {
 // 24-bit picture of `frames` frames side by side, frame k filled with colour (k * 40, 0, 0)
 // except a key-green column at x = 0 of every frame.
 inline std::vector<uint8_t> FramesBmp(int32_t frameWidth, int32_t h, int32_t frames) {
-  BmpSpec s;
+  BmpLayout s;
   s.width = frameWidth * frames;
   s.height = h;
   s.bits = 24;
