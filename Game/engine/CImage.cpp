@@ -110,8 +110,9 @@ void CImage::WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot)
   }
 }
 
-void CImage::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-  if (bytesPerPixel != 2 || width <= 0 || height <= 0) return;
+template <typename Pixel>
+void CImage::DrawClampedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pixel value) {
+  if (bytesPerPixel != static_cast<int32_t>(sizeof(Pixel)) || width <= 0 || height <= 0) return;
   x1 = std::clamp(x1, 0, width - 1);
   x2 = std::clamp(x2, 0, width - 1);
   y1 = std::clamp(y1, 0, height - 1);
@@ -120,23 +121,17 @@ void CImage::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   if (!base) return;
   WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y, bool) {
     if (x >= 0 && y >= 0 && x < width && y < height)
-      reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch)[x] = penColor;
+      reinterpret_cast<Pixel*>(base + static_cast<size_t>(y) * pitch)[x] = value;
   });
   Unlock();
 }
 
+void CImage::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  DrawClampedLine<uint16_t>(x1, y1, x2, y2, penColor);
+}
+
 void CImage::DrawLine8(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t index) {
-  if (bytesPerPixel != 1 || width <= 0 || height <= 0) return;
-  x1 = std::clamp(x1, 0, width - 1);
-  x2 = std::clamp(x2, 0, width - 1);
-  y1 = std::clamp(y1, 0, height - 1);
-  y2 = std::clamp(y2, 0, height - 1);
-  uint8_t* base = Lock();
-  if (!base) return;
-  WalkLine(x1, y1, x2, y2, [&](int32_t x, int32_t y, bool) {
-    if (x >= 0 && y >= 0 && x < width && y < height) base[static_cast<size_t>(y) * pitch + x] = index;
-  });
-  Unlock();
+  DrawClampedLine<uint8_t>(x1, y1, x2, y2, index);
 }
 
 void CImage::DrawThickLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -53,6 +53,9 @@ class CImage : public CImageBase {
  private:
   template <typename Plot>
   void WalkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot);
+  // A line in one pen value, end points clamped into the image.
+  template <typename Pixel>
+  void DrawClampedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Pixel value);
   void FillTriangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint16_t value,
                     bool wide);
 };
