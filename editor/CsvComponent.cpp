@@ -169,16 +169,7 @@ int TCsvComponent::Save() {
 }
 
 int TCsvComponent::SaveAs(const std::string& fileName) {
-  const std::string old = FileName;
-  FileName = fileName;
-  try {
-    const int result = Save();
-    FileName = old;
-    return result;
-  } catch (...) {
-    FileName = old;
-    throw;
-  }
+  return SaveUnderName(FileName, fileName, [this] { return Save(); });
 }
 
 int TCsvComponent::GetInt(int i) const {

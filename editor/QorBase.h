@@ -1,6 +1,8 @@
 #pragma once
 // The three bases of the editor's data layer: a node or row object, a list that owns its
 // objects, and the component base of every document and model.
+#include <string>
+
 #include "vcl/Classes.h"
 
 class TQorObject : public vcl::TObject {
@@ -23,3 +25,18 @@ class TQorComponent : public vcl::TComponent {
  public:
   explicit TQorComponent(vcl::TComponent* owner) : vcl::TComponent(owner) {}
 };
+
+// Runs save with name standing in for fileName, which is put back however save ends.
+template <class SaveFn>
+int SaveUnderName(std::string& fileName, const std::string& name, SaveFn save) {
+  const std::string old = fileName;
+  fileName = name;
+  try {
+    const int result = save();
+    fileName = old;
+    return result;
+  } catch (...) {
+    fileName = old;
+    throw;
+  }
+}

@@ -317,14 +317,5 @@ int TTxtComponent::Save(vcl::TStream* stream) {
 }
 
 int TTxtComponent::SaveAs(const std::string& fileName) {
-  const std::string old = FileName;
-  FileName = fileName;
-  try {
-    const int result = Save();
-    FileName = old;
-    return result;
-  } catch (...) {
-    FileName = old;
-    throw;
-  }
+  return SaveUnderName(FileName, fileName, [this] { return Save(); });
 }
