@@ -52,6 +52,17 @@ void Place(std::vector<GeoEntry>& table, GeoEntry e, int line) {
   table[e.index] = std::move(e);
 }
 
+// The fields a region and an area line begin with: index, name, latitude, longitude, parent.
+GeoEntry ReadEntry(const std::vector<std::string>& f, int line) {
+  GeoEntry e;
+  e.index = ToInt(f[1], line);
+  e.name = f[2];
+  e.lat = ToDouble(f[3], line);
+  e.lon = ToDouble(f[4], line);
+  e.parent = ToInt(f[5], line);
+  return e;
+}
+
 }  // namespace
 
 std::string DefaultGeoReferencePath() { return SAMPLEWORLD_SOURCE_DIR "/geography.csv"; }
@@ -85,21 +96,11 @@ GeoReference LoadGeoReference(const std::string& path) {
       table.push_back(f[2]);
     } else if (kind == "region") {
       need(6);
-      GeoEntry e;
-      e.index = ToInt(f[1], line);
-      e.name = f[2];
-      e.lat = ToDouble(f[3], line);
-      e.lon = ToDouble(f[4], line);
-      e.parent = ToInt(f[5], line);
+      GeoEntry e = ReadEntry(f, line);
       Place(ref.regions, e, line);
     } else if (kind == "area") {
       need(7);
-      GeoEntry e;
-      e.index = ToInt(f[1], line);
-      e.name = f[2];
-      e.lat = ToDouble(f[3], line);
-      e.lon = ToDouble(f[4], line);
-      e.parent = ToInt(f[5], line);
+      GeoEntry e = ReadEntry(f, line);
       for (size_t c = 1; c < ref.climates.size(); ++c)
         if (ref.climates[c] == f[6]) e.climate = static_cast<int>(c);
       if (e.climate == 0) throw std::runtime_error("geography: unknown climate on line " + std::to_string(line));
