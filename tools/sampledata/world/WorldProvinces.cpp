@@ -28,6 +28,19 @@ struct ProvinceSeed {
   int fixedId = 0;
 };
 
+// Calls f with the cell and its eight neighbours, rows in order; x wraps round, y stops at
+// the map's edge.
+template <class F>
+void ForEachNeighbour8(size_t c, F f) {
+  int cx = static_cast<int>(c % kCellsX), cy = static_cast<int>(c / kCellsX);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      int y = cy + dy;
+      if (y < 0 || y >= kCellsY) continue;
+      f(Idx(WrapX(cx + dx), y));
+    }
+}
+
 // Nearest cell of the wanted class, searched in growing squares.
 bool NearestCell(const std::vector<uint8_t>& cls, int cx, int cy, uint8_t want, int maxR, size_t& out,
                  const std::vector<int>* skip = nullptr) {
@@ -317,15 +330,10 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
         stack.pop_back();
         comp.push_back(c);
         named = named || keep[c];
-        int cx = static_cast<int>(c % kCellsX), cy = static_cast<int>(c / kCellsX);
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int y = cy + dy;
-            if (y < 0 || y >= kCellsY) continue;
-            size_t t = Idx(WrapX(cx + dx), y);
-            if (cls[t] == kLand && !seen[t]) seen[t] = 1, stack.push_back(t);
-            if (cls[t] == kLake) bySea = false;
-          }
+        ForEachNeighbour8(c, [&](size_t t) {
+          if (cls[t] == kLand && !seen[t]) seen[t] = 1, stack.push_back(t);
+          if (cls[t] == kLake) bySea = false;
+        });
       }
       if (!named && bySea && comp.size() <= static_cast<size_t>(kIsletCells))
         for (size_t c : comp) cls[c] = kSea;
@@ -388,14 +396,9 @@ WorldModel BuildWorld(const GeoReference& ref, const std::string& dcwPath) {
       while (!stack.empty()) {
         size_t c = stack.back();
         stack.pop_back();
-        int cx = static_cast<int>(c % kCellsX), cy = static_cast<int>(c / kCellsX);
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int y = cy + dy;
-            if (y < 0 || y >= kCellsY) continue;
-            size_t t = Idx(WrapX(cx + dx), y);
-            if (cls[t] == kLake && prov[t] < 0) prov[t] = id, stack.push_back(t);
-          }
+        ForEachNeighbour8(c, [&](size_t t) {
+          if (cls[t] == kLake && prov[t] < 0) prov[t] = id, stack.push_back(t);
+        });
       }
     }
   }
