@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 
@@ -14,18 +14,18 @@ namespace {
 
 [[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
 
-class DateTest : public qortest::ScriptDataTest {
+class DateTest : public qortest::DataDirTest {
  protected:
   void SetUp() override {
-    ScriptDataTest::SetUp();
+    DataDirTest::SetUp();
     SetParseErrorExit(Throw);
   }
   void TearDown() override {
     SetParseErrorExit(nullptr);
-    ScriptDataTest::TearDown();
+    DataDirTest::TearDown();
   }
   int32_t Load(const std::string& text, GameDate& date) {
-    WriteFile("date.txt", text);
+    Put("date.txt", text);
     file_ = std::make_unique<ScriptFile>("date.txt", "r");
     ScriptReader reader(file_.get());
     return Date::Load(date, reader);

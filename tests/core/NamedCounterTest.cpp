@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
 namespace {
 
-class NamedCounterReadTest : public qortest::ScriptDataTest {
+class NamedCounterReadTest : public qortest::DataDirTest {
  protected:
   // Reads one counter block from text that starts after the block's opening brace.
   // Returns Read's result; `next` gets the text of the token after the block.
   int32_t ReadFrom(NamedCounterDictionary& d, const std::string& text, std::string* next = nullptr) {
-    WriteFile("flags.txt", text);
+    Put("flags.txt", text);
     ScriptFile f("flags.txt", "r");
     ScriptReader reader(&f);
     int32_t r = d.Read(reader);
@@ -37,7 +37,7 @@ class NamedCounterReadTest : public qortest::ScriptDataTest {
     ref.Open("out.txt", "w");
     EXPECT_EQ(node->Write(ref, 0), 0);
     ref.Close();
-    return ReadFile("out.txt");
+    return Get("out.txt");
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/NamedObject.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
@@ -32,10 +32,10 @@ TEST(NamedObject, NamesAreOwnedCopies) {
   EXPECT_EQ(b.HandleEvent(nullptr), 0);
 }
 
-class NamedObjectLoad : public qortest::ScriptDataTest {};
+class NamedObjectLoad : public qortest::DataDirTest {};
 
 TEST_F(NamedObjectLoad, TheBaseReaderTakesNothing) {
-  WriteFile("object.txt", "name = first\n");
+  Put("object.txt", "name = first\n");
   ScriptFile file("object.txt", "r");
   ScriptReader reader(&file);
   NamedObject object("kept");

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "ui/UserSettings.h"
@@ -16,10 +16,10 @@ namespace {
 
 using Tokens = std::vector<std::pair<uint32_t, std::string>>;
 
-class ScriptFileTest : public qortest::ScriptDataTest {
+class ScriptFileTest : public qortest::DataDirTest {
  protected:
   std::unique_ptr<ScriptFile> Open(const std::string& bytes) {
-    WriteFile("test.txt", bytes);
+    Put("test.txt", bytes);
     return std::make_unique<ScriptFile>("test.txt", "r");
   }
 
@@ -233,8 +233,8 @@ TEST_F(ScriptFileTest, WordsOfEveryShortLengthKeepExactlyTheirText) {
 
 TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
   ScriptFile f("db\\nothing.txt", "r");
-  ASSERT_EQ(prompts_.size(), 1u);
-  EXPECT_NE(prompts_[0].find("Couldn't open file:db\\nothing.txt\n"), std::string::npos);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Couldn't open file:db\\nothing.txt\n"), std::string::npos);
   EXPECT_FALSE(f.IsOpen());
   EXPECT_STREQ(f.path, "db\\nothing.txt");
   EXPECT_EQ(f.Peek().id, 1242u);
@@ -242,9 +242,9 @@ TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
 }
 
 TEST_F(ScriptFileTest, ModFolderIsTriedFirst) {
-  WriteFile("db/misc.txt", "plain");
-  WriteFile("MyMod/DB/Misc.txt", "modded");
-  WriteFile("db/only.txt", "only");
+  Put("db/misc.txt", "plain");
+  Put("MyMod/DB/Misc.txt", "modded");
+  Put("db/only.txt", "only");
   std::snprintf(ModFolder, sizeof ModFolder, "%s", "mymod");
 
   ScriptFile modded("db\\misc.txt", "r");
@@ -256,7 +256,7 @@ TEST_F(ScriptFileTest, ModFolderIsTriedFirst) {
   ASSERT_EQ(plain.Next(), 1u);
   EXPECT_STREQ(plain.current.text, "only");
   EXPECT_STREQ(plain.path, "DB\\Only.txt");
-  EXPECT_TRUE(prompts_.empty());
+  EXPECT_TRUE(prompts.empty());
 }
 
 class ScriptConditionTest : public ScriptFileTest {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
@@ -24,7 +24,7 @@ class CountedNode : public ScriptIntNode {
   int* deaths_;
 };
 
-class ScriptNodeTest : public qortest::ScriptDataTest {
+class ScriptNodeTest : public qortest::DataDirTest {
  protected:
   // Writes the node as the save writer does and returns the bytes of the file.
   std::string Written(ScriptNode* node, int indent = 0) {
@@ -32,7 +32,7 @@ class ScriptNodeTest : public qortest::ScriptDataTest {
     ref.Open("out.txt", "w");
     EXPECT_EQ(node->Write(ref, indent), 0);
     ref.Close();
-    return ReadFile("out.txt");
+    return Get("out.txt");
   }
 
   static ScriptBlockNode* Assignments(int n) {
@@ -134,7 +134,7 @@ TEST_F(ScriptNodeTest, WritingWithoutAStreamFails) {
   ScriptFileRef missing;
   missing.Open("no/such/folder/out.txt", "w");
   EXPECT_EQ(block->Write(missing, 0), -2);
-  EXPECT_EQ(prompts_.size(), 1u);
+  EXPECT_EQ(prompts.size(), 1u);
   missing.Close();
   block->Release();
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 
@@ -20,21 +20,21 @@ struct ParseErrorThrown : std::runtime_error {
 
 [[noreturn]] void ThrowParseError(const char* message) { throw ParseErrorThrown(message); }
 
-class ScriptReaderTest : public qortest::ScriptDataTest {
+class ScriptReaderTest : public qortest::DataDirTest {
  protected:
   void SetUp() override {
-    ScriptDataTest::SetUp();
+    DataDirTest::SetUp();
     SetParseErrorExit(ThrowParseError);
   }
   void TearDown() override {
     SetParseErrorExit(nullptr);
     reader_.file = nullptr;
     file_.reset();
-    ScriptDataTest::TearDown();
+    DataDirTest::TearDown();
   }
 
   ScriptReader& Read(const std::string& text, const char* name = "test.txt") {
-    WriteFile(name, text);
+    Put(name, text);
     file_ = std::make_unique<ScriptFile>(name, "r");
     reader_.file = file_.get();
     return reader_;
@@ -243,9 +243,9 @@ TEST_F(ScriptReaderTest, ParseErrorShowsTheExactTextAndEnds) {
   } catch (const ParseErrorThrown& e) {
     EXPECT_EQ(std::string(e.what()), expected);
   }
-  ASSERT_EQ(prompts_.size(), 1u);
-  EXPECT_NE(prompts_[0].find(expected), std::string::npos);
-  EXPECT_NE(ReadFile("savedebug.txt").find(expected + "\n"), std::string::npos);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find(expected), std::string::npos);
+  EXPECT_NE(Get("savedebug.txt").find(expected + "\n"), std::string::npos);
 }
 
 TEST_F(ScriptReaderTest, ParseErrorTextIsTakenLiterallyAndWhole) {
@@ -257,8 +257,8 @@ TEST_F(ScriptReaderTest, ParseErrorTextIsTakenLiterallyAndWhole) {
   } catch (const ParseErrorThrown& e) {
     EXPECT_EQ(std::string(e.what()), "ERROR : (ctx %s) '%s%n%d = " + longValue + "' Line = 1 file = test.txt");
   }
-  ASSERT_EQ(prompts_.size(), 1u);
-  EXPECT_NE(prompts_[0].find(longValue + "' Line = 1"), std::string::npos);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find(longValue + "' Line = 1"), std::string::npos);
 }
 
 TEST_F(ScriptReaderTest, ParseErrorExitsWithAFailureCode) {

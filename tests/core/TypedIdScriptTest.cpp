@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "ScriptTestSupport.h"
+#include "DataDirFixture.h"
 #include "core/GamePoint.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -12,10 +12,10 @@
 
 namespace {
 
-class ScriptFormTest : public qortest::ScriptDataTest {
+class ScriptFormTest : public qortest::DataDirTest {
  protected:
   ScriptReader& Read(const std::string& text) {
-    WriteFile("ids.txt", text);
+    Put("ids.txt", text);
     file_ = std::make_unique<ScriptFile>("ids.txt", "r");
     reader_.file = file_.get();
     return reader_;
@@ -47,16 +47,16 @@ TEST_F(ScriptFormTest, TypedIdReadsItsBlockInEitherOrder) {
     EXPECT_EQ(id, c.id) << c.text;
     EXPECT_STREQ(file_->Peek().text, c.next) << c.text;
   }
-  EXPECT_TRUE(prompts_.empty());
+  EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(ScriptFormTest, TypedIdRefusesAnIllegalType) {
   TypedId id;
   EXPECT_EQ(id.Read(Read("type = 32761 id = 1 }")), 0);
-  ASSERT_EQ(prompts_.size(), 1u);
-  EXPECT_NE(prompts_[0].find("Illegal id-type 32761"), std::string::npos);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Illegal id-type 32761"), std::string::npos);
   id.Read(Read("type = 32760 id = 1 }"));
-  EXPECT_EQ(prompts_.size(), 1u);
+  EXPECT_EQ(prompts.size(), 1u);
 }
 
 TEST_F(ScriptFormTest, TypedIdSurvivesWriteAndRead) {
