@@ -3,19 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "NoteLog.h"
 #include "core/OwningList.h"
 
 namespace {
-
-std::vector<std::string> g_log;
-
-void Note(const char* what, const char* name, const std::string& more = "") {
-  std::string line = what;
-  line += ' ';
-  line += name;
-  line += more;
-  g_log.push_back(line);
-}
 
 // Answers each event with a fixed result and notes what happens to it.
 class Element : public NamedObject {

@@ -3,20 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "NoteLog.h"
 #include "core/PriorityList.h"
 #include "engine/UIElement.h"
 
 namespace {
-
-std::vector<std::string> g_log;
-
-void Note(const char* what, const char* name, const std::string& more = "") {
-  std::string line = what;
-  line += ' ';
-  line += name;
-  line += more;
-  g_log.push_back(line);
-}
 
 class Sprite : public UIElement {
  public:
