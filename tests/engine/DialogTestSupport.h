@@ -17,6 +17,7 @@
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 #include "shell/AppWindow.h"
+#include "support/NullDisplay.h"
 #include "ui/GameScreen.h"
 
 namespace dialogtest {
@@ -35,13 +36,7 @@ class WidgetFixture : public ::testing::Test {
   void SetUp() override {
     platform::SetDataRoot(QOR_TEST_DATA_DIR);
     platform::ClearPathCache();
-    backend = std::make_unique<platform::NullDisplayBackend>(1024, 768, platform::kMasks565);
-    MainWindow = backend.get();
-    WindowedFlag = 0;
-    AppActiveFlag = 1;
-    Display::pixelFormat = kFormat565;
-    Display::colorKey = 0x07E0;
-    Display::Init(false);
+    qortest::StartNullDisplay(backend, 1024, 768);
     ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
     if (!GetFont("gfx\\fonts\\eurostilecond14.bmp")) LoadStartupFonts();
     CreateDialogFrameSets();
@@ -63,10 +58,7 @@ class WidgetFixture : public ::testing::Test {
     DestroyScreenSpans();
     DestroyGenericButtonPieces();
     DestroyDialogFrameSets();
-    Display::Shutdown();
-    DeleteAllPalettes();
-    Display::currentPalette = nullptr;
-    MainWindow = nullptr;
+    qortest::CloseNullDisplay();
   }
 
   void SetTicks(uint32_t ticks) { timer->totalTicks.store(ticks); }

@@ -17,6 +17,7 @@
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 #include "shell/AppWindow.h"
+#include "support/NullDisplay.h"
 #include "support/TestDir.h"
 
 namespace enginetest {
@@ -140,10 +141,7 @@ class DisplayFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    Display::Shutdown();
-    DeleteAllPalettes();
-    Display::currentPalette = nullptr;
-    MainWindow = nullptr;
+    qortest::CloseNullDisplay();
     WindowedFlag = 0;
     Display::pixelFormat = kFormat565;
     Display::colorKey = 0x07E0;

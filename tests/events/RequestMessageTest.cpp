@@ -21,6 +21,7 @@
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 #include "shell/AppWindow.h"
+#include "support/NullDisplay.h"
 #include "ui/GameScreen.h"
 #include "ui/UiTimer.h"
 
@@ -37,13 +38,7 @@ class RequestMessageTest : public RequestWorld {
       GTEST_SKIP() << "no sample data";
     platform::SetDataRoot(QOR_TEST_DATA_DIR);
     platform::ClearPathCache();
-    backend = std::make_unique<platform::NullDisplayBackend>(1024, 768, platform::kMasks565);
-    MainWindow = backend.get();
-    WindowedFlag = 0;
-    AppActiveFlag = 1;
-    Display::pixelFormat = kFormat565;
-    Display::colorKey = 0x07E0;
-    Display::Init(false);
+    qortest::StartNullDisplay(backend, 1024, 768);
     ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
     LoadStartupFonts();
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
@@ -64,10 +59,7 @@ class RequestMessageTest : public RequestWorld {
       DestroyGenericButtonPieces();
       DestroyDialogFrameSets();
       for (auto& f : StartupFontObjects) f.ClearCharPictures();
-      Display::Shutdown();
-      DeleteAllPalettes();
-      Display::currentPalette = nullptr;
-      MainWindow = nullptr;
+      qortest::CloseNullDisplay();
       platform::SetDataRoot(".");
     }
     RequestWorld::TearDown();

@@ -24,6 +24,7 @@
 #include "shell/FrontEndScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/Shell.h"
+#include "support/NullDisplay.h"
 #include "support/TestDir.h"
 
 namespace frontendtest {
@@ -53,13 +54,7 @@ class FrontEndFixture : public ::testing::Test {
 
   void OpenDisplay(int w, int h) {
     Display::Shutdown();
-    backend = std::make_unique<platform::NullDisplayBackend>(w, h);
-    MainWindow = backend.get();
-    WindowedFlag = 0;
-    AppActiveFlag = 1;
-    Display::pixelFormat = kFormat565;
-    Display::colorKey = 0x07E0;
-    Display::Init(false);
+    qortest::StartNullDisplay(backend, w, h);
     ASSERT_TRUE(Display::SetMode(w, h, 16, false));
   }
 
@@ -71,10 +66,7 @@ class FrontEndFixture : public ::testing::Test {
     while (PeekMainMessage(m)) {
     }
     TheGameTimer = nullptr;
-    Display::Shutdown();
-    DeleteAllPalettes();
-    Display::currentPalette = nullptr;
-    MainWindow = nullptr;
+    qortest::CloseNullDisplay();
     DebugFlag = 0;
     ModFolder[0] = '\0';
     platform::SetDataRoot(".");
