@@ -8,6 +8,7 @@
 
 #include "core/Identity.h"
 #include "country/Country.h"
+#include "engine/UIElement.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
@@ -30,6 +31,16 @@ class RecordingCountry : public Country {
   }
   std::vector<uint16_t> seen;
   int answer = 3;
+};
+
+// A screen element that adds up the animation ticks it is handed.
+class CountingElement : public UIElement {
+ public:
+  int HandleEvent(CKQEvent* e) override {
+    ticks += reinterpret_cast<TickAnimationsPayload*>(e->GetPayload())->ticks;
+    return 0;
+  }
+  uint32_t ticks = 0;
 };
 
 // An undated header-only event to a receiver.

@@ -20,6 +20,7 @@
 
 namespace {
 
+using qortest::CountingElement;
 using qortest::EventWorld;
 
 // Notes the broadcast events of a running game, with the hours and values they carry.
@@ -33,15 +34,6 @@ class ClockSession : public GameSession {
   }
   std::vector<uint16_t> types;
   std::vector<uint32_t> hourValues;
-};
-
-class CountingElement : public UIElement {
- public:
-  int HandleEvent(CKQEvent* e) override {
-    ticks += reinterpret_cast<TickAnimationsPayload*>(e->GetPayload())->ticks;
-    return 0;
-  }
-  uint32_t ticks = 0;
 };
 
 class GameClockTest : public EventWorld {

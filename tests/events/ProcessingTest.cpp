@@ -17,6 +17,7 @@
 
 namespace {
 
+using qortest::CountingElement;
 using qortest::EventWorld;
 using qortest::RecordingCountry;
 using qortest::Simple;
@@ -347,15 +348,6 @@ TEST_F(ProcessingTest, StartGameTimerReleasesTheWaitAndResumesTheClock) {
   EXPECT_FALSE(w.session.waitingForPlayers);
   EXPECT_TRUE(w.timer.IsRunning());
 }
-
-class CountingElement : public UIElement {
- public:
-  int HandleEvent(CKQEvent* e) override {
-    ticks += reinterpret_cast<TickAnimationsPayload*>(e->GetPayload())->ticks;
-    return 0;
-  }
-  uint32_t ticks = 0;
-};
 
 TEST_F(ProcessingTest, AnimationTicksAndInputGoStraightToTheirHandlers) {
   PriorityList animations;
