@@ -721,28 +721,27 @@ int TTxtObject::UpdateValue(const char* key, int32_t value, bool remove) {
   return remove ? DeleteKey(key, 0) : ReplaceValue(key, value);
 }
 
-int TTxtObject::DeleteKey(const std::string& key, int n) {
+template <class Act>
+int TTxtObject::ForKeyItems(const std::string& key, int n, Act act) {
   if (n >= 0) {
     const int i = IndexOfKey(key, n);
-    if (i >= 0) DeleteItem(i);
+    if (i >= 0) act(i);
     return Count();
   }
+  // From the last back, so that deleting an item does not move the ones still to come.
   for (int i = Count() - 1; i >= 0; --i)
-    if (vcl::AnsiSameText((*Items)[i], key)) DeleteItem(i);
+    if (vcl::AnsiSameText((*Items)[i], key)) act(i);
   return Count();
+}
+
+int TTxtObject::DeleteKey(const std::string& key, int n) {
+  return ForKeyItems(key, n, [this](int i) { DeleteItem(i); });
 }
 
 int TTxtObject::DeleteKey(const char* key, int n) { return Empty(key) ? -1 : DeleteKey(std::string(key), n); }
 
 int TTxtObject::EmptyKey(const std::string& key, int n) {
-  if (n >= 0) {
-    const int i = IndexOfKey(key, n);
-    if (i >= 0) EmptyItem(i);
-    return Count();
-  }
-  for (int i = Count() - 1; i >= 0; --i)
-    if (vcl::AnsiSameText((*Items)[i], key)) EmptyItem(i);
-  return Count();
+  return ForKeyItems(key, n, [this](int i) { EmptyItem(i); });
 }
 
 int TTxtObject::EmptyKey(const char* key, int n) { return Empty(key) ? -1 : EmptyKey(std::string(key), n); }

@@ -209,6 +209,10 @@ class TTxtObject : public TTxtItem {
   TTxtItem* Slot(int i) const { return static_cast<TTxtItem*>(Items->GetObject(i)); }
   int AppendItem(const std::string& key, TTxtItem* item);
   int FirstValueIndex(const std::string& key) const;
+  // Applies act to the n-th item under key, or with n < 0 to every item under it; returns
+  // the item count after.
+  template <class Act>
+  int ForKeyItems(const std::string& key, int n, Act act);
 };
 
 // The text of a fixed-point value as the documents store it: no plus sign, no trailing zeros.
