@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/Log.h"
 #include "platform/FileSystem.h"
-#include "shell/Shell.h"
 
 ExcelFile::ExcelFile(const char* name) : ExcelFile(name, "r", true) {}
 

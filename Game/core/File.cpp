@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "platform/FileSystem.h"
-#include "shell/Shell.h"
 
 uint8_t FileErrorFlag = 0;
 

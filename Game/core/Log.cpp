@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "events/SessionState.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 #include "shell/GameSession.h"
-#include "shell/Shell.h"
+
+uint8_t DebugFlag = 0;
 
 namespace {
 

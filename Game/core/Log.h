@@ -1,6 +1,7 @@
 #pragma once
 // The program's diagnostics: history log, debug log, critical-error prompt, trace hook.
 // All are printf-style and may be called before a game exists.
+#include <cstdint>
 
 #define QOR_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
@@ -12,3 +13,7 @@ void SaveDebugLog(const char* format, ...) QOR_PRINTF(1, 2);
 void ReportCriticalError(const char* format, ...) QOR_PRINTF(1, 2);
 // Accepts a diagnostic and does nothing with it.
 void DebugTrace(const char* format, ...) QOR_PRINTF(1, 2);
+
+// Set when the command line is "DEBUG": event processing then traces every event to
+// savedebug.txt.
+extern uint8_t DebugFlag;

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "core/DataPath.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 #include "ui/UserSettings.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 #include "ui/UserSettings.h"
 
 TextDatabase TheTextDatabase;

@@ -1,11 +1,13 @@
 #include "country/Country.h"
 
 #include "country/CountryTag.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
-#include "shell/Shell.h"
 #include "world/Province.h"
+
+uint32_t CountryControllerTable[kCountryCount] = {};
 
 Country* CountryTable[kCountryCount] = {};
 OwningList<Country>* CountryList = nullptr;

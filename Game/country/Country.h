@@ -145,6 +145,9 @@ class Country : public FixedIdObject {
 };
 
 // The countries in play, indexed by country index; none where no country exists.
+// Who leads each country, by country index: 0 the computer, 1 the local human player.
+extern uint32_t CountryControllerTable[kCountryCount];
+
 extern Country* CountryTable[kCountryCount];
 
 // The country of an index; none where no country exists or the index lies outside the table.

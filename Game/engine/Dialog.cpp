@@ -9,8 +9,8 @@
 #include "engine/Input.h"
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
+#include "events/SessionState.h"
 #include "shell/GameSession.h"
-#include "shell/Shell.h"
 
 namespace {
 

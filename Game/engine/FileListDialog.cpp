@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DataPath.h"
 #include "core/PriorityList.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
@@ -14,7 +15,6 @@
 #include "engine/WidgetList.h"
 #include "platform/FileSystem.h"
 #include "shell/FrontEndScreen.h"
-#include "shell/Shell.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <thread>
 
+#include "core/DataPath.h"
 #include "core/File.h"
 #include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
 #include "shell/MusicSettings.h"
-#include "shell/Shell.h"
 #include "ui/UserSettings.h"
 
 MusicPlayer* TheMusicPlayer = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/DataPath.h"
 #include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Palette.h"
@@ -11,7 +12,6 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 #include "ui/PlayerCountry.h"
 
 namespace {

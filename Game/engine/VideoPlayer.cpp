@@ -4,10 +4,11 @@
 #include <cstring>
 #include <thread>
 
+#include "core/DataPath.h"
+#include "core/MessagePump.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 
 VideoPlayer* TheVideoPlayer = nullptr;
 

@@ -7,13 +7,13 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/RequestHelpers.h"
+#include "events/SessionState.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/Peace.h"
 #include "rules/TradeRecord.h"
 #include "rules/War.h"
-#include "shell/Shell.h"
 #include "world/Province.h"
 
 namespace {

@@ -7,13 +7,13 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "rules/RelationFlags.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
-#include "shell/Shell.h"
 #include "world/Province.h"
 
 namespace {

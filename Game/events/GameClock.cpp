@@ -6,8 +6,8 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "events/Scheduler.h"
+#include "events/SessionState.h"
 #include "platform/GameRandom.h"
-#include "shell/Shell.h"
 #include "ui/UserSettings.h"
 
 void GameClock::Tick() {

@@ -2,9 +2,9 @@
 
 #include "core/Log.h"
 #include "engine/PatternPlayer.h"
+#include "events/SessionState.h"
 #include "platform/TickSource.h"
 #include "shell/GameSession.h"
-#include "shell/Shell.h"
 #include "ui/PlayerCountry.h"
 
 GameTimer* TheGameTimer = nullptr;

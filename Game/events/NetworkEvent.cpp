@@ -6,8 +6,8 @@
 
 #include "core/Log.h"
 #include "events/EventCatalogue.h"
+#include "events/TrafficStatistics.h"
 #include "net/NetSession.h"
-#include "shell/Shell.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "events/CKQEvent.h"
 #include "events/Scheduler.h"
-#include "shell/Shell.h"
+#include "events/SessionState.h"
 
 namespace {
 

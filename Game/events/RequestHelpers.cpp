@@ -8,10 +8,10 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
-#include "shell/Shell.h"
 #include "ui/GameScreen.h"
 
 namespace {

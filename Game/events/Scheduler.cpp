@@ -3,8 +3,8 @@
 #include "core/Log.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "net/NetSession.h"
-#include "shell/Shell.h"
 
 namespace {
 Scheduler g_scheduler;

@@ -5,6 +5,8 @@
 #include "events/EventCatalogue.h"
 #include "platform/PathResolver.h"
 
+std::mutex NetlogMutex;
+
 TrafficStatistics Traffic;
 
 void TrafficStatistics::Count(uint16_t type, uint32_t length) {

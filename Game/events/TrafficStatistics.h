@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 // What this program has sent over the network, per event type; kept for the whole run and
 // reported once in traffic.csv when the bytes sent first pass 1,000,000.
 #include <cstdint>
@@ -22,3 +23,7 @@ struct TrafficStatistics {
 };
 
 extern TrafficStatistics Traffic;
+
+// Held while a network message is sent or decoded, so the traffic counters and their
+// report are never touched by two at once.
+extern std::mutex NetlogMutex;

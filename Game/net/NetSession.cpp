@@ -11,7 +11,6 @@
 #include "events/Posting.h"
 #include "events/TrafficStatistics.h"
 #include "net/NetTransport.h"
-#include "shell/Shell.h"
 
 NetSession* TheNetSession = nullptr;
 

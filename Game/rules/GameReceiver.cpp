@@ -1,7 +1,7 @@
 #include "rules/GameReceiver.h"
 
 #include "events/CKQEvent.h"
-#include "shell/Shell.h"
+#include "events/SessionState.h"
 
 GameReceiver* TheGameReceiver = nullptr;
 

@@ -1,6 +1,6 @@
 #include "rules/Treaty.h"
 
-#include "shell/Shell.h"
+#include "events/SessionState.h"
 
 List<Treaty*> TreatyList;
 

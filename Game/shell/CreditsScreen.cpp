@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/DataPath.h"
 #include "engine/CImage.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
@@ -11,7 +12,6 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 
 const char* const CreditsScreen::CreditFontTable[kFontCount] = {
     "gfx\\fonts\\arial8.bmp",           "gfx\\fonts\\eurostilecond10.bmp",     "gfx\\fonts\\eurostilecond14.bmp",

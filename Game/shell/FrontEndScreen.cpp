@@ -1,12 +1,13 @@
 #include "shell/FrontEndScreen.h"
 
+#include "core/DataPath.h"
+#include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/SharedImage.h"
-#include "shell/Shell.h"
 #include "shell/VersionBlock.h"
 
 FrontEndShadowSet FrontEndShadows;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/MessagePump.h"
 #include "core/PriorityList.h"
 #include "core/TypedId.h"
 #include "engine/Display.h"
@@ -15,10 +16,10 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "events/Scheduler.h"
+#include "events/SessionState.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 #include "ui/ConsoleWindow.h"
 
@@ -39,7 +40,7 @@ uint32_t TimerTicks() { return TheGameTimer ? TheGameTimer->totalTicks.load() : 
 
 void SetMainLoopPassHook(std::function<void()> hook) { g_passHook = std::move(hook); }
 
-void PumpPendingMessage() {
+void PumpWindowMessage() {
   platform::WindowMessage m;
   if (PeekMainMessage(m)) {
     if (m.message == WM_QUIT) {

@@ -14,6 +14,9 @@ extern int32_t LastPingTick;
 
 // Runs passes until the quit message is taken; returns its code.
 int RunMainLoop();
+// Lets the window procedure handle one waiting window message, if any; installed as the
+// message pump at start-up.
+void PumpWindowMessage();
 // One pass of the main loop; false once the quit message was taken.
 bool RunMainLoopPass(bool& inGame);
 

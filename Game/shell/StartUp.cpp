@@ -10,6 +10,7 @@
 #include "core/File.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "core/PriorityList.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
@@ -26,6 +27,7 @@
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
 #include "events/GameTimer.h"
+#include "events/TrafficStatistics.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
@@ -36,7 +38,6 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
-#include "shell/Shell.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/UserSettings.h"
@@ -161,6 +162,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   MainMessage = {};
   // 17.
   if (!CreateMainWindow()) return 0;
+  InstallMessagePump(PumpWindowMessage);
   // 19. PENDING: FindCdDrive.
   Display::Init(false);
   TheVideoPlayer = new VideoPlayer;
@@ -174,6 +176,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
     SaveDebugLog("Failed to initialize video.\r\n");
     ReportCriticalError("Fatal error: Could not initialize Video!\n");
     ShutdownGame();
+    InstallMessagePump(nullptr);
     ReleaseMainWindow();
     return 0;
   }
@@ -241,6 +244,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   loadingWindow.reset();
   // 35.
   const int result = RunMainLoop();
+  InstallMessagePump(nullptr);
   ReleaseMainWindow();
   return result;
 }

@@ -4,8 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// ModFolder followed by one backslash, or empty when there is no mod folder.
-extern char ModPrefix[256];
 extern char LobbyServerName[256];
 extern uint32_t LobbyPort;
 extern uint32_t ScreenWidth;

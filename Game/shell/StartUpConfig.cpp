@@ -2,15 +2,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/DataPath.h"
 #include "core/File.h"
+#include "core/Log.h"
 #include "core/NamedObject.h"
 #include "core/TextHelpers.h"
 #include "shell/AppWindow.h"
 #include "shell/MusicSettings.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 
-char ModPrefix[256] = "";
 char LobbyServerName[256] = "localhost";
 uint32_t LobbyPort = kDefaultLobbyPort;
 uint32_t ScreenWidth = 1024;

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/DataPath.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 
 VersionBlock TheVersionBlock;
 

@@ -2,8 +2,8 @@
 
 #include "engine/Dialog.h"
 #include "engine/Display.h"
+#include "events/SessionState.h"
 #include "shell/FrontEndManager.h"
-#include "shell/Shell.h"
 
 GameScreen* TheGameScreen = nullptr;
 

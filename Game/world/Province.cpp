@@ -1,7 +1,7 @@
 #include "world/Province.h"
 
 #include "country/Country.h"
-#include "shell/Shell.h"
+#include "events/SessionState.h"
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 #include "support/TestDir.h"
 
 namespace qortest {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "core/DataPath.h"
 #include "engine/Button.h"
 #include "engine/Drawable.h"
 #include "engine/TextInput.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "platform/PathResolver.h"
-#include "shell/Shell.h"
 #include "support/TestDir.h"
 
 using namespace dialogtest;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "core/DataPath.h"
 #include "engine/Button.h"
 #include "events/RequestWorld.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
-#include "shell/Shell.h"
 #include "ui/PlayerCountry.h"
 
 using namespace dialogtest;

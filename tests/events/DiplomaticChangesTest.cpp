@@ -2,6 +2,7 @@
 
 #include "RequestWorld.h"
 #include "events/DiplomaticChanges.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "net/NetSession.h"

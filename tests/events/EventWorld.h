@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Identity.h"
+#include "core/Log.h"
 #include "country/Country.h"
 #include "engine/UIElement.h"
 #include "events/EventClasses.h"
@@ -16,7 +17,6 @@
 #include "platform/PathResolver.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
-#include "shell/Shell.h"
 #include "support/TestDir.h"
 
 namespace qortest {

@@ -15,7 +15,6 @@
 #include "events/Scheduler.h"
 #include "rules/GameReceiver.h"
 #include "rules/Treaty.h"
-#include "shell/Shell.h"
 #include "world/Province.h"
 
 struct Delivered {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataChecks.h"
+#include "core/DataPath.h"
 #include "core/TextDatabase.h"
 #include "engine/DirectSoundDevice.h"
 #include "engine/Font.h"
@@ -17,11 +18,10 @@
 #include "engine/Palette.h"
 #include "engine/WaveFile.h"
 #include "platform/ErrorPrompt.h"
-#include "rules/Relation.h"
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
+#include "rules/Relation.h"
 #include "shell/MusicSettings.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 
 namespace fs = std::filesystem;

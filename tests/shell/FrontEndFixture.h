@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "core/DataPath.h"
+#include "core/Log.h"
 #include "core/TextDatabase.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
@@ -23,7 +25,6 @@
 #include "shell/AppWindow.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainWindow.h"
-#include "shell/Shell.h"
 #include "support/NullDisplay.h"
 #include "support/TestDir.h"
 

@@ -1,3 +1,4 @@
+#include "events/SessionState.h"
 #include "shell/FrontEndManager.h"
 
 #include <gtest/gtest.h>

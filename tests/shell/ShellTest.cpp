@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "events/SessionState.h"
 #include "net/NetSession.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
-#include "shell/Shell.h"
 
 namespace {
 

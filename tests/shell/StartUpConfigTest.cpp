@@ -4,9 +4,10 @@
 #include <string>
 
 #include "core/DataDirFixture.h"
+#include "core/DataPath.h"
+#include "core/Log.h"
 #include "shell/AppWindow.h"
 #include "shell/MusicSettings.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 
 namespace {

@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "engine/Display.h"
+#include "events/SessionState.h"
 #include "shell/AppWindow.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/MainWindow.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 #include "shell/VersionBlock.h"
 #include "support/GameHarness.h"

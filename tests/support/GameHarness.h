@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DataPath.h"
+#include "core/Log.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "platform/ErrorPrompt.h"
@@ -22,7 +24,6 @@
 #include "shell/AppWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MusicSettings.h"
-#include "shell/Shell.h"
 #include "shell/StartUp.h"
 #include "support/TestDir.h"
 

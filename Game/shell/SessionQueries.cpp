@@ -1,14 +1,7 @@
-#include "shell/Shell.h"
-
-#include "events/GameTimer.h"
+#include "events/SessionState.h"
 #include "net/NetSession.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
-
-uint8_t DebugFlag = 0;
-std::mutex NetlogMutex;
-
-GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 bool IsAuthority() { return !TheNetSession || !TheNetSession->active || TheNetSession->host; }
 
@@ -19,7 +12,3 @@ bool IsFrontEndActive() { return TheFrontEndManager && TheFrontEndManager->activ
 bool IsTutorialGame() { return TheGameSession && TheGameSession->tutorial; }
 
 bool IsMultiplayerGame() { return TheNetSession && TheNetSession->playerCount > 1; }
-
-uint32_t CountryControllerTable[284] = {};
-
-char ModFolder[256] = "";

@@ -1,0 +1,4 @@
+#include "core/DataPath.h"
+
+char ModFolder[256] = "";
+char ModPrefix[256] = "";
