@@ -10,7 +10,6 @@
 #include "core/File.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
-#include "core/MessagePump.h"
 #include "core/PriorityList.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
@@ -38,6 +37,7 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
+#include "shell/Seams.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/UserSettings.h"
@@ -121,6 +121,11 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
 }
 
 int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandLine, int showCommand) {
+  // Every return below leaves the seams removed again.
+  struct SeamsScope {
+    SeamsScope() { InstallSeams(); }
+    ~SeamsScope() { RemoveSeams(); }
+  } seams;
   // 1: command line.
   if (!ParseCommandLine(commandLine, showCommand))
     std::fprintf(stderr, "Qor2: the mod folder name is too long; no mod folder is used.\n");
@@ -162,7 +167,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   MainMessage = {};
   // 17.
   if (!CreateMainWindow()) return 0;
-  InstallMessagePump(PumpWindowMessage);
   // 19. PENDING: FindCdDrive.
   Display::Init(false);
   TheVideoPlayer = new VideoPlayer;
@@ -176,7 +180,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
     SaveDebugLog("Failed to initialize video.\r\n");
     ReportCriticalError("Fatal error: Could not initialize Video!\n");
     ShutdownGame();
-    InstallMessagePump(nullptr);
     ReleaseMainWindow();
     return 0;
   }
@@ -244,7 +247,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   loadingWindow.reset();
   // 35.
   const int result = RunMainLoop();
-  InstallMessagePump(nullptr);
   ReleaseMainWindow();
   return result;
 }
