@@ -35,11 +35,16 @@ TEST(NumberText, ParsesTolerantly) {
   EXPECT_EQ(ParseFpInt2(std::string("0.25")), 25);
 }
 
-TEST(NumberText, OverlongNumbersWrapWithoutFault) {
-  // Far beyond 32 bits: the readers accumulate without a range check but must not trap.
-  (void)ParseInt("99999999999999999999999999");
-  (void)ParseFpInt3("-99999999999999999999.999");
-  SUCCEED();
+TEST(NumberText, OverlongNumbersWrapAt32Bits) {
+  // Far beyond 32 bits: the readers accumulate without a range check; the sum wraps modulo
+  // 2^32 instead of trapping, so the result is that remainder read as a signed number.
+  const ParseCase cases[] = {
+      {"4294967296", 0, 0},
+      {"4294967297", 0, 1},
+      {"99999999999999999999999999", 0, -469762049},
+      {"-99999999999999999999.999", 3, 159383553},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseWith(c.places, c.text), c.expected) << c.text << " places " << c.places;
 }
 
 TEST(NumberText, Rescales) {
