@@ -39,8 +39,8 @@ TypedId AllianceIdOf(const Country* country) {
 int PostUnitFlags(uint16_t type, const TypedId& self, Unit* unit) {
   auto* event = new EventSize22(type, self);
   event->Record().unit = IdOf(unit);
-  event->Record().byte20 = 1;
-  event->Record().byte21 = 0;
+  event->Record().leaderGoes = 1;
+  event->Record().convert = 0;
   return ExecEventNetLocal(event);
 }
 
@@ -75,15 +75,15 @@ int RunAnnexation(uint16_t type, uint32_t offerer, uint32_t other) {
 void FillTrade(EventDiplomatic& event, const TradeRecord& record) {
   std::memcpy(event.Record().tradeAmounts, record.amounts, sizeof record.amounts);
   DiplomaticPayload& p = event.Record();
-  p.value200 = record.values[0];
-  p.value204 = record.values[1];
-  p.value208 = record.values[2];
-  p.value212 = record.values[3];
-  p.value216 = record.values[4];
-  p.value220 = record.values[5];
+  p.supplies = record.values[0];
+  p.oil = record.values[1];
+  p.energy = record.values[2];
+  p.rareMaterials = record.values[3];
+  p.metal = record.values[4];
+  p.money = record.values[5];
   // The record's one flag goes into both flag bytes: the trade recurs for both sides.
-  p.byte224 = record.flag;
-  p.byte225 = record.flag;
+  p.proposerRecurring = record.flag;
+  p.addressedRecurring = record.flag;
 }
 
 int RunTrade(uint32_t action, uint32_t reply, uint32_t from, uint32_t to, const TradeRecord& record) {
@@ -172,7 +172,7 @@ bool Country::PostRedeployUnit(Unit* unit, uint16_t province) {
   if (!CanRedeployUnit(unit)) return false;
   auto* event = new RedeployUnitEvent(CKQEVT_REDEPLOY_UNIT, typedId);
   event->Record().unit = IdOf(unit);
-  event->Record().word20 = province;
+  event->Record().destination = province;
   PostEventNetLocal(event);
   return true;
 }
@@ -191,19 +191,19 @@ void Country::PostMergeRequest(const List<Unit*>& list) {
 
 void Country::PostStartOffensive(const List<Unit*>& list) {
   auto* supplies = new SuppliesEvent(CKQEVT_SUPPLIES, typedId);
-  supplies->Record().value14 = Bits(-GetSupplyNeed(list));
-  supplies->Record().value18 = 0xFFFFFFFF;
+  supplies->Record().amount = Bits(-GetSupplyNeed(list));
+  supplies->Record().province = 0xFFFFFFFF;
   PostEventNetLocal(supplies);
   auto* oil = new SuppliesEvent(CKQEVT_OIL, typedId);
-  oil->Record().value14 = Bits(-GetFuelNeed(list));
-  oil->Record().value18 = 0xFFFFFFFF;
+  oil->Record().amount = Bits(-GetFuelNeed(list));
+  oil->Record().province = 0xFFFFFFFF;
   PostEventNetLocal(oil);
   for (ListNode<Unit*>* n = list.GetHead(); n; n = n->next) {
     if (n->deleted) continue;
     auto* start = new EventSize22(CKQEVT_START_OFFENSIVE, typedId);
     start->Record().unit = IdOf(n->value);
-    start->Record().byte20 = 1;
-    start->Record().byte21 = 0;
+    start->Record().leaderGoes = 1;
+    start->Record().convert = 0;
     PostEventNetLocal(start);
   }
 }
@@ -234,11 +234,11 @@ void Country::PostInvestmentChangeRequest(uint32_t a, uint32_t b, uint32_t c, ui
   auto* event = new RequestInvestmentChangeEvent(CKQEVT_REQUEST_INVESTMENT_CHANGE, kEconomyReceiverId);
   event->Record().requester = GetIndex();
   // The receiver reads the second and third shares swapped.
-  event->Record().value18 = a;
-  event->Record().value22 = c;
-  event->Record().value26 = b;
-  event->Record().value30 = d;
-  event->Record().value34 = e;
+  event->Record().consumer = a;
+  event->Record().production = c;
+  event->Record().supply = b;
+  event->Record().reinforcement = d;
+  event->Record().upgrading = e;
   PostEventByAuthority(event);
 }
 
@@ -290,8 +290,8 @@ int Country::PostDeployToPool(const Development& o) {
 
 int Country::PostPrioProject(const TypedId& project) {
   auto* event = new PrioProjectEvent(CKQEVT_PRIO_PROJECT, kEconomyReceiverId);
-  event->Record().id14 = typedId;
-  event->Record().id20 = project;
+  event->Record().country = typedId;
+  event->Record().project = project;
   return ExecEventByAuthority(event);
 }
 
@@ -303,7 +303,7 @@ int Country::PostStartProject(const TypedId& team, const TypedId& technology) {
 int Country::PostActivateTeam(const TypedId& team, uint32_t value) {
   auto* event = new OrderIdEvent(CKQEVT_ACTIVATE_TEAM, typedId);
   event->Record().object = team;
-  event->Record().value20 = value;
+  event->Record().value = value;
   return ExecEventNetLocal(event);
 }
 
@@ -311,8 +311,8 @@ void Country::PostCreateConvoy(const TypedId& convoy, uint32_t startProvince, ui
                                uint32_t value1, uint32_t value2, uint8_t flag) {
   auto* create = new CreateConvoyEvent(CKQEVT_CREATE_CONVOY, typedId);
   create->Record().convoy = convoy;
-  create->Record().value20 = value1;
-  create->Record().value24 = value2;
+  create->Record().escorts = value1;
+  create->Record().transports = value2;
   create->Record().startProvince = startProvince;
   create->Record().endProvince = endProvince;
   create->Record().flag = flag;
@@ -463,9 +463,9 @@ int Country::PostDiplomaticRequest(uint16_t type, uint32_t target) {
   auto* event = new EventDiplomaticRequest(type, kDiplomacyReceiverId);
   event->Record().target = target;
   event->Record().requester = GetIndex();
-  event->Record().byte22 = 1;
-  event->Record().byte23 = 0;
-  event->Record().byte24 = 0;
+  event->Record().firstFlag = 1;
+  event->Record().secondFlag = 0;
+  event->Record().thirdFlag = 0;
   return ExecEventByAuthority(event);
 }
 
@@ -493,9 +493,9 @@ int Country::PostLiberateVassal(uint32_t target, uint8_t byte22, uint8_t byte23,
   auto* event = new EventDiplomaticRequest(CKQEVT_LIBERATE_VASSAL, kDiplomacyReceiverId);
   event->Record().target = target;
   event->Record().requester = GetIndex();
-  event->Record().byte22 = byte22;
-  event->Record().byte23 = byte23;
-  event->Record().byte24 = byte24;
+  event->Record().firstFlag = byte22;
+  event->Record().secondFlag = byte23;
+  event->Record().thirdFlag = byte24;
   return ExecEventByAuthority(event);
 }
 

@@ -9,11 +9,12 @@ constexpr uint16_t kCountryIdType = 3;
 constexpr TypedId kUnitServer{2, 3};
 }  // namespace
 
-ChatStringEvent::ChatStringEvent(const char* text, uint32_t value14, uint32_t value18, uint32_t value22)
+ChatStringEvent::ChatStringEvent(const char* text, uint32_t senderSlot, uint32_t recipientSlot,
+                                 uint32_t scope)
     : CountedArrayEvent(0, kBroadcastId, (text ? strnlen(text, kMaxItems - 1) : 0) + 1) {
-  Record().value14 = value14;
-  Record().value18 = value18;
-  Record().value22 = value22;
+  Record().senderSlot = senderSlot;
+  Record().recipientSlot = recipientSlot;
+  Record().scope = scope;
   // The count includes the terminator, which the zeroed block already holds.
   StoreItems(text ? text : "", GetCount() - 1u);
 }
@@ -23,13 +24,13 @@ std::string_view ChatStringEvent::GetText() const {
   return std::string_view(text, strnlen(text, GetCount()));
 }
 
-AppmsgScenarioEvent::AppmsgScenarioEvent(uint32_t value14, const char* fileName, uint32_t value146,
-                                         uint32_t value150)
+AppmsgScenarioEvent::AppmsgScenarioEvent(uint32_t seed, const char* fileName, uint32_t fileSize,
+                                         uint32_t checksum)
     : PayloadEvent(2, kBroadcastId) {
-  Record().value14 = value14;
+  Record().seed = seed;
   StoreTerminatedText(Record().fileName, fileName);
-  Record().value146 = value146;
-  Record().value150 = value150;
+  Record().fileSize = fileSize;
+  Record().checksum = checksum;
 }
 
 AppmsgNetspeechEvent::AppmsgNetspeechEvent(const uint8_t* data, size_t length, uint32_t value14,
@@ -39,36 +40,37 @@ AppmsgNetspeechEvent::AppmsgNetspeechEvent(const uint8_t* data, size_t length, u
   StoreItems(data, GetCount());
 }
 
-UnitmovepathEvent::UnitmovepathEvent(const TypedId& receiver, uint8_t byte20,
+UnitmovepathEvent::UnitmovepathEvent(const TypedId& receiver, uint8_t replace,
                                      std::span<const uint16_t> provinces)
     : CountedArrayEvent(51, receiver, provinces.size()) {
-  Record().byte20 = byte20;
+  Record().replace = replace;
   StoreItems(provinces.data(), provinces.size());
 }
 
 TypedId UnitmovepathEvent::GetSender() const { return kUnitServer; }
 
-ConvoyPathEvent::ConvoyPathEvent(const TypedId& receiver, uint8_t byte20, std::span<const uint16_t> provinces)
+ConvoyPathEvent::ConvoyPathEvent(const TypedId& receiver, uint8_t replace,
+                                 std::span<const uint16_t> provinces)
     : CountedArrayEvent(242, receiver, provinces.size()) {
-  Record().byte20 = byte20;
+  Record().replace = replace;
   StoreItems(provinces.data(), provinces.size());
 }
 
-ProvbattlewonEvent::ProvbattlewonEvent(uint16_t type, const TypedId& receiver, uint32_t value14,
-                                       uint16_t word20, const TypedId& id22, uint8_t byte34,
-                                       std::span<const uint32_t> values)
-    : CountedArrayEvent(type, receiver, values.size()) {
-  Record().value14 = value14;
-  Record().word20 = word20;
-  Record().id22 = id22;
-  Record().byte34 = byte34;
-  StoreItems(values.data(), values.size());
+ProvbattlewonEvent::ProvbattlewonEvent(uint16_t type, const TypedId& receiver, uint32_t province,
+                                       uint16_t airBattle, const TypedId& battle, uint8_t firstWinner,
+                                       std::span<const uint32_t> losers)
+    : CountedArrayEvent(type, receiver, losers.size()) {
+  Record().province = province;
+  Record().airBattle = airBattle;
+  Record().battle = battle;
+  Record().firstWinner = firstWinner;
+  StoreItems(losers.data(), losers.size());
 }
 
 CreateCountryEvent::CreateCountryEvent(uint16_t type, const TypedId& receiver,
-                                       std::span<const uint32_t> values)
-    : CountedArrayEvent(type, receiver, values.size()) {
-  StoreItems(values.data(), values.size());
+                                       std::span<const uint32_t> provinces)
+    : CountedArrayEvent(type, receiver, provinces.size()) {
+  StoreItems(provinces.data(), provinces.size());
 }
 
 EventPolicyRequest::EventPolicyRequest(uint16_t type, const TypedId& receiver, uint32_t slider,
@@ -91,9 +93,10 @@ EventDiplomatic::EventDiplomatic(uint16_t type, const TypedId& receiver, uint32_
   Record().object = object;
 }
 
-EventSize24::EventSize24(uint16_t type, const TypedId& receiver, const TypedId& id14, uint32_t value20)
+EventSize24::EventSize24(uint16_t type, const TypedId& receiver, const TypedId& construction,
+                         uint32_t value20)
     : PayloadEvent(type, receiver) {
-  Record().id14 = id14;
+  Record().construction = construction;
   Record().value20 = value20;
 }
 
@@ -105,27 +108,28 @@ SetSendDateEvent::SetSendDateEvent(uint16_t type, const TypedId& receiver, uint3
 }
 
 CreateAllianceEvent::CreateAllianceEvent(uint16_t type, const TypedId& receiver, const TypedId& alliance,
-                                         uint32_t founder, const GameDate& date, uint8_t byte36,
-                                         uint32_t value38)
+                                         uint32_t founder, const GameDate& date, uint8_t defensive,
+                                         uint32_t exception)
     : PayloadEvent(type, receiver) {
   Record().alliance = alliance;
   Record().founder = founder;
   Record().date = date;
-  Record().byte36 = byte36;
-  Record().value38 = value38;
+  Record().defensive = defensive;
+  Record().exception = exception;
 }
 
 TypedId AllianceMemberEvent::GetSender() const { return TypedId(kCountryIdType, Record().requester); }
 
-EventSetupWar::EventSetupWar(uint16_t type, const TypedId& receiver, const TypedId& id14, const TypedId& id20,
-                             const TypedId& id26, uint32_t requester, uint32_t target, uint8_t byte40)
+EventSetupWar::EventSetupWar(uint16_t type, const TypedId& receiver, const TypedId& war,
+                             const TypedId& attackingSide, const TypedId& defendingSide, uint32_t requester,
+                             uint32_t target, uint8_t forced)
     : PayloadEvent(type, receiver) {
-  Record().id14 = id14;
-  Record().id20 = id20;
-  Record().id26 = id26;
+  Record().war = war;
+  Record().attackingSide = attackingSide;
+  Record().defendingSide = defendingSide;
   Record().requester = requester;
   Record().target = target;
-  Record().byte40 = byte40;
+  Record().forced = forced;
 }
 
 TypedId EventSetupWar::GetSender() const { return TypedId(kCountryIdType, Record().requester); }
@@ -142,14 +146,14 @@ TypedId OfferPeaceEvent::GetSender() const { return TypedId(kCountryIdType, Reco
 TypedId ReqOfferAnnexationEvent::GetSender() const { return TypedId(kCountryIdType, Record().offerer); }
 
 ReqCreatePeaceOfferEvent::ReqCreatePeaceOfferEvent(uint16_t type, const TypedId& receiver,
-                                                   const TypedId& id18, const TypedId& id24, uint32_t value30,
-                                                   uint32_t value34, std::span<const uint32_t> provinces,
+                                                   const TypedId& offer, const TypedId& war, uint32_t from,
+                                                   uint32_t to, std::span<const uint32_t> provinces,
                                                    std::span<const uint32_t> owners)
     : CountedArrayEvent(type, receiver, std::min(provinces.size(), owners.size())) {
-  Record().id18 = id18;
-  Record().id24 = id24;
-  Record().value30 = value30;
-  Record().value34 = value34;
+  Record().offer = offer;
+  Record().war = war;
+  Record().from = from;
+  Record().to = to;
   uint8_t* pairs = Bytes() + offsetof(ReqCreatePeaceOfferPayload, pairs);
   for (size_t i = 0; i < GetCount(); ++i) {
     std::memcpy(pairs + 8 * i, &provinces[i], 4);
@@ -171,29 +175,35 @@ SetOptionsEvent::SetOptionsEvent(const TypedId& receiver, const void* options, s
 }
 
 StartDevelopmentEvent::StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country,
-                                             const TypedId& id20, uint8_t byte26, uint8_t byte27,
-                                             uint16_t word32, const char* name, uint8_t byte74,
-                                             uint8_t byte75, uint8_t byte80, uint32_t value82,
-                                             uint32_t value86, uint32_t value90, uint32_t orderKind)
-    : StartDevelopmentEvent(type, receiver, country, id20, {byte26, byte27, 0, 0, 0, 0}, word32, name,
-                            {byte74, byte75, 0, 0, 0, 0, byte80}, value82, value86, value90, orderKind) {}
+                                             const TypedId& order, uint8_t unitType, uint8_t extra,
+                                             uint16_t province, const char* name, uint8_t model,
+                                             uint8_t brigadeModel, uint8_t size, uint32_t days, uint32_t cost,
+                                             uint32_t manpower, uint32_t orderKind)
+    : StartDevelopmentEvent(type, receiver, country, order, {unitType, extra, 0, 0, 0, 0}, province, name,
+                            {model, brigadeModel, 0, 0, 0, 0, size}, days, cost, manpower, orderKind) {}
 
 StartDevelopmentEvent::StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country,
-                                             const TypedId& id20, const std::array<uint8_t, 6>& bytes26,
-                                             uint16_t word32, const char* name,
-                                             const std::array<uint8_t, 7>& bytes74, uint32_t value82,
-                                             uint32_t value86, uint32_t value90, uint32_t orderKind)
+                                             const TypedId& order, const std::array<uint8_t, 6>& types,
+                                             uint16_t province, const char* name,
+                                             const std::array<uint8_t, 7>& models, uint32_t days,
+                                             uint32_t cost, uint32_t manpower, uint32_t orderKind)
     : PayloadEvent(type, receiver) {
-  Record().country = country;
-  Record().id20 = id20;
-  std::memcpy(Record().bytes26, bytes26.data(), bytes26.size());
-  Record().word32 = word32;
-  StoreTerminatedText(Record().name, name);
-  std::memcpy(Record().bytes74, bytes74.data(), bytes74.size());
-  Record().value82 = value82;
-  Record().value86 = value86;
-  Record().value90 = value90;
-  Record().orderKind = orderKind;
+  StartDevelopmentPayload& p = Record();
+  p.country = country;
+  p.order = order;
+  p.type = types[0];
+  p.extra = types[1];
+  std::copy(types.begin() + 2, types.end(), p.extras);
+  p.province = province;
+  StoreTerminatedText(p.name, name);
+  p.model = models[0];
+  p.brigadeModel = models[1];
+  std::copy(models.begin() + 2, models.begin() + 6, p.brigadeModels);
+  p.size = models[6];
+  p.days = days;
+  p.cost = cost;
+  p.manpower = manpower;
+  p.orderKind = orderKind;
 }
 
 DeployDevelopmentEvent::DeployDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country,

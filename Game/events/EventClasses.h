@@ -16,7 +16,7 @@
 class ChatStringEvent : public CountedArrayEvent<ChatStringPayload, 26, 28, 1, 32> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
-  ChatStringEvent(const char* text, uint32_t value14, uint32_t value18, uint32_t value22);
+  ChatStringEvent(const char* text, uint32_t senderSlot, uint32_t recipientSlot, uint32_t scope);
   std::string_view GetText() const;
 };
 
@@ -29,7 +29,7 @@ class AppmsgScenarioEvent : public PayloadEvent<AppmsgScenarioPayload> {
  public:
   using PayloadEvent::PayloadEvent;
   // To the session-wide receivers; the file name is cut to fit its field with a terminator.
-  AppmsgScenarioEvent(uint32_t value14, const char* fileName, uint32_t value146, uint32_t value150);
+  AppmsgScenarioEvent(uint32_t seed, const char* fileName, uint32_t fileSize, uint32_t checksum);
   std::string_view GetFileName() const { return BoundedText(Record().fileName); }
 };
 
@@ -159,7 +159,7 @@ class EventSize22 : public PayloadEvent<Size22Payload> {
 class UnitmovepathEvent : public CountedArrayEvent<UnitmovepathPayload, 22, 24, 2, 28> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
-  UnitmovepathEvent(const TypedId& receiver, uint8_t byte20, std::span<const uint16_t> provinces);
+  UnitmovepathEvent(const TypedId& receiver, uint8_t replace, std::span<const uint16_t> provinces);
   TypedId GetSender() const override;
   uint16_t GetProvince(size_t i) const { return ItemAt<uint16_t>(i); }
 };
@@ -308,13 +308,13 @@ class StartProvinceProjectEvent : public PayloadEvent<StartProvinceProjectPayloa
   using PayloadEvent::PayloadEvent;
 };
 
-// The byte at 34 lies inside the array: it is written first, so a second value overwrites it.
+// The first-winner byte at 34 lies inside the array: it is written first, so a second value overwrites it.
 class ProvbattlewonEvent : public CountedArrayEvent<ProvbattlewonPayload, 28, 30, 4, 38> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
-  ProvbattlewonEvent(uint16_t type, const TypedId& receiver, uint32_t value14, uint16_t word20,
-                     const TypedId& id22, uint8_t byte34, std::span<const uint32_t> values);
-  uint32_t GetValue(size_t i) const { return ItemAt<uint32_t>(i); }
+  ProvbattlewonEvent(uint16_t type, const TypedId& receiver, uint32_t province, uint16_t airBattle,
+                     const TypedId& battle, uint8_t firstWinner, std::span<const uint32_t> losers);
+  uint32_t GetLoser(size_t i) const { return ItemAt<uint32_t>(i); }
 };
 
 class ProvinceResultEvent : public PayloadEvent<ProvinceResultPayload> {
@@ -362,7 +362,7 @@ class DetoriateWarScoreEvent : public PayloadEvent<DetoriateWarScorePayload> {
 class EventSize24 : public PayloadEvent<Size24Payload> {
  public:
   using PayloadEvent::PayloadEvent;
-  EventSize24(uint16_t type, const TypedId& receiver, const TypedId& id14, uint32_t value20);
+  EventSize24(uint16_t type, const TypedId& receiver, const TypedId& construction, uint32_t value20);
 };
 
 class ChangeModifierEvent : public PayloadEvent<ChangeModifierPayload> {
@@ -414,8 +414,8 @@ class RequestInvestmentChangeEvent : public PayloadEvent<RequestInvestmentChange
 class CreateCountryEvent : public CountedArrayEvent<CreateCountryPayload, 26, 28, 4, 34> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
-  CreateCountryEvent(uint16_t type, const TypedId& receiver, std::span<const uint32_t> values);
-  uint32_t GetValue(size_t i) const { return ItemAt<uint32_t>(i); }
+  CreateCountryEvent(uint16_t type, const TypedId& receiver, std::span<const uint32_t> provinces);
+  uint32_t GetProvince(size_t i) const { return ItemAt<uint32_t>(i); }
 };
 
 class InflationEvent : public PayloadEvent<InflationPayload> {
@@ -468,7 +468,7 @@ class CreateAllianceEvent : public PayloadEvent<CreateAlliancePayload> {
  public:
   using PayloadEvent::PayloadEvent;
   CreateAllianceEvent(uint16_t type, const TypedId& receiver, const TypedId& alliance, uint32_t founder,
-                      const GameDate& date, uint8_t byte36, uint32_t value38);
+                      const GameDate& date, uint8_t defensive, uint32_t exception);
 };
 
 // Issued on behalf of the requesting country.
@@ -497,8 +497,8 @@ class LeaveWarEvent : public PayloadEvent<LeaveWarPayload> {
 class EventSetupWar : public PayloadEvent<SetupWarPayload> {
  public:
   using PayloadEvent::PayloadEvent;
-  EventSetupWar(uint16_t type, const TypedId& receiver, const TypedId& id14, const TypedId& id20,
-                const TypedId& id26, uint32_t requester, uint32_t target, uint8_t byte40);
+  EventSetupWar(uint16_t type, const TypedId& receiver, const TypedId& war, const TypedId& attackingSide,
+                const TypedId& defendingSide, uint32_t requester, uint32_t target, uint8_t forced);
   TypedId GetSender() const override;
 };
 
@@ -522,8 +522,8 @@ class ReqCreatePeaceOfferEvent : public CountedArrayEvent<ReqCreatePeaceOfferPay
  public:
   using CountedArrayEvent::CountedArrayEvent;
   // The two lists run in parallel; entries past the shorter one are left out.
-  ReqCreatePeaceOfferEvent(uint16_t type, const TypedId& receiver, const TypedId& id18, const TypedId& id24,
-                           uint32_t value30, uint32_t value34, std::span<const uint32_t> provinces,
+  ReqCreatePeaceOfferEvent(uint16_t type, const TypedId& receiver, const TypedId& offer, const TypedId& war,
+                           uint32_t from, uint32_t to, std::span<const uint32_t> provinces,
                            std::span<const uint32_t> owners);
   uint32_t GetProvince(size_t i) const { return ItemAt<uint32_t>(i, 0); }
   uint32_t GetOwner(size_t i) const { return ItemAt<uint32_t>(i, 1); }
@@ -557,7 +557,7 @@ class ConvoyEvent : public PayloadEvent<ConvoyPayload> {
 class ConvoyPathEvent : public CountedArrayEvent<ConvoyPathPayload, 22, 24, 2, 28> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
-  ConvoyPathEvent(const TypedId& receiver, uint8_t byte20, std::span<const uint16_t> provinces);
+  ConvoyPathEvent(const TypedId& receiver, uint8_t replace, std::span<const uint16_t> provinces);
   uint16_t GetProvince(size_t i) const { return ItemAt<uint16_t>(i); }
 };
 
@@ -659,15 +659,17 @@ class UnitsizelossesEvent : public PayloadEvent<UnitsizelossesPayload> {
 class StartDevelopmentEvent : public PayloadEvent<StartDevelopmentPayload> {
  public:
   using PayloadEvent::PayloadEvent;
-  // The shorter form: the bytes at 28..31 and 76..79 stay zero.
-  StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country, const TypedId& id20,
-                        uint8_t byte26, uint8_t byte27, uint16_t word32, const char* name, uint8_t byte74,
-                        uint8_t byte75, uint8_t byte80, uint32_t value82, uint32_t value86, uint32_t value90,
+  // The shorter form: the brigade extras (28..31) and brigade models (76..79) stay zero.
+  StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country, const TypedId& order,
+                        uint8_t unitType, uint8_t extra, uint16_t province, const char* name, uint8_t model,
+                        uint8_t brigadeModel, uint8_t size, uint32_t days, uint32_t cost, uint32_t manpower,
                         uint32_t orderKind);
-  StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country, const TypedId& id20,
-                        const std::array<uint8_t, 6>& bytes26, uint16_t word32, const char* name,
-                        const std::array<uint8_t, 7>& bytes74, uint32_t value82, uint32_t value86,
-                        uint32_t value90, uint32_t orderKind);
+  // types: the type, the extra and the four extras; models: the model, the brigade model, the four brigade
+  // models and the size.
+  StartDevelopmentEvent(uint16_t type, const TypedId& receiver, const TypedId& country, const TypedId& order,
+                        const std::array<uint8_t, 6>& types, uint16_t province, const char* name,
+                        const std::array<uint8_t, 7>& models, uint32_t days, uint32_t cost, uint32_t manpower,
+                        uint32_t orderKind);
   std::string_view GetOrderName() const { return BoundedText(Record().name); }
 };
 

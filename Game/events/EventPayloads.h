@@ -13,16 +13,16 @@
 // Types 0. Fixed part only; the counted array grows the payload to 32 + n bytes.
 struct ChatStringPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;     // three values given by the sender
-  uint16_t textLength;  // the text length including its terminating zero
-  uint8_t text[2];      // counted: n characters of text
+  uint32_t senderSlot;     // the sender's session slot (negative for a notice)
+  uint32_t recipientSlot;  // the recipient's session slot
+  uint32_t scope;          // the chat scope
+  uint16_t textLength;     // the text length including its terminating zero
+  uint8_t text[2];         // counted: n characters of text
 };
 static_assert(sizeof(ChatStringPayload) == 30);
-static_assert(offsetof(ChatStringPayload, value14) == 14);
-static_assert(offsetof(ChatStringPayload, value18) == 18);
-static_assert(offsetof(ChatStringPayload, value22) == 22);
+static_assert(offsetof(ChatStringPayload, senderSlot) == 14);
+static_assert(offsetof(ChatStringPayload, recipientSlot) == 18);
+static_assert(offsetof(ChatStringPayload, scope) == 22);
 static_assert(offsetof(ChatStringPayload, textLength) == 26);
 static_assert(offsetof(ChatStringPayload, text) == 28);
 
@@ -36,29 +36,29 @@ static_assert(sizeof(SimplePayload) == 14);
 // Types 2.
 struct AppmsgScenarioPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t seed;       // the random seed
   char fileName[128];  // the scenario file name
-  uint32_t value146;
-  uint32_t value150;
+  uint32_t fileSize;   // the file size in bytes
+  uint32_t checksum;   // the file's checksum
 };
 static_assert(sizeof(AppmsgScenarioPayload) == 154);
-static_assert(offsetof(AppmsgScenarioPayload, value14) == 14);
+static_assert(offsetof(AppmsgScenarioPayload, seed) == 14);
 static_assert(offsetof(AppmsgScenarioPayload, fileName) == 18);
-static_assert(offsetof(AppmsgScenarioPayload, value146) == 146);
-static_assert(offsetof(AppmsgScenarioPayload, value150) == 150);
+static_assert(offsetof(AppmsgScenarioPayload, fileSize) == 146);
+static_assert(offsetof(AppmsgScenarioPayload, checksum) == 150);
 
 // Types 3.
 struct AppmsgCountryPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint8_t byte22;
+  uint32_t playerId;  // the network player id of the player concerned
+  uint32_t country;   // country index, -1 for none
+  uint8_t authority;  // 1 when the sender has authority (the host)
   uint8_t unused23[1];
 };
 static_assert(sizeof(AppmsgCountryPayload) == 24);
-static_assert(offsetof(AppmsgCountryPayload, value14) == 14);
-static_assert(offsetof(AppmsgCountryPayload, value18) == 18);
-static_assert(offsetof(AppmsgCountryPayload, byte22) == 22);
+static_assert(offsetof(AppmsgCountryPayload, playerId) == 14);
+static_assert(offsetof(AppmsgCountryPayload, country) == 18);
+static_assert(offsetof(AppmsgCountryPayload, authority) == 22);
 
 // Types 4. Fixed part only; the counted array grows the payload to 24 + n bytes.
 struct AppmsgNetspeechPayload {
@@ -92,21 +92,21 @@ static_assert(offsetof(AppsetOptionsPayload, options) == 14);
 struct PlayerDataPayload {
   EventPayload header;
   uint32_t playerNumber;  // player number
-  uint32_t value18;
-  uint32_t value22;
-  char playerName[64];  // the player's name
-  uint32_t value90;
-  uint32_t value94;
-  uint32_t value98;
+  uint32_t playerId;      // the network player id
+  uint32_t reserved;      // reserved word, 0 from the host's enumeration
+  char playerName[64];    // the player's name
+  uint32_t playerFlags;   // the flags the host enumerated the player with
+  uint32_t country;       // country index
+  uint32_t playerCount;   // number of players in the session
 };
 static_assert(sizeof(PlayerDataPayload) == 102);
 static_assert(offsetof(PlayerDataPayload, playerNumber) == 14);
-static_assert(offsetof(PlayerDataPayload, value18) == 18);
-static_assert(offsetof(PlayerDataPayload, value22) == 22);
+static_assert(offsetof(PlayerDataPayload, playerId) == 18);
+static_assert(offsetof(PlayerDataPayload, reserved) == 22);
 static_assert(offsetof(PlayerDataPayload, playerName) == 26);
-static_assert(offsetof(PlayerDataPayload, value90) == 90);
-static_assert(offsetof(PlayerDataPayload, value94) == 94);
-static_assert(offsetof(PlayerDataPayload, value98) == 98);
+static_assert(offsetof(PlayerDataPayload, playerFlags) == 90);
+static_assert(offsetof(PlayerDataPayload, country) == 94);
+static_assert(offsetof(PlayerDataPayload, playerCount) == 98);
 
 // Types 9.
 struct PlayerRemovePayload {
@@ -118,12 +118,12 @@ static_assert(sizeof(PlayerRemovePayload) == 18);
 // Types 11, 295.
 struct BootupReadyPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t player;     // 11: the sender's network player id; 295: its slot index
+  uint32_t checkWord;  // 11: the check word of the sender's game session; 295: 0
 };
 static_assert(sizeof(BootupReadyPayload) == 22);
-static_assert(offsetof(BootupReadyPayload, value14) == 14);
-static_assert(offsetof(BootupReadyPayload, value18) == 18);
+static_assert(offsetof(BootupReadyPayload, player) == 14);
+static_assert(offsetof(BootupReadyPayload, checkWord) == 18);
 
 // Types 12 to 20, 22.
 struct InputPayload {
@@ -144,17 +144,19 @@ struct DiplomaticRequestPayload {
   EventPayload header;
   uint32_t target;     // the country the request is aimed at
   uint32_t requester;  // the requesting country
-  uint8_t byte22;
-  uint8_t byte23;
-  uint8_t byte24;  // the request helpers write 1, 0 and 0 in these three bytes
+  // Three flags; the request helpers write 1, 0 and 0. 263: the units change sides, no puppet, a flag for the
+  // new country. Espionage missions: success, undetected (0: the spy was discovered), a flag of the sender.
+  uint8_t firstFlag;
+  uint8_t secondFlag;
+  uint8_t thirdFlag;
   uint8_t unused25[1];
 };
 static_assert(sizeof(DiplomaticRequestPayload) == 26);
 static_assert(offsetof(DiplomaticRequestPayload, target) == 14);
 static_assert(offsetof(DiplomaticRequestPayload, requester) == 18);
-static_assert(offsetof(DiplomaticRequestPayload, byte22) == 22);
-static_assert(offsetof(DiplomaticRequestPayload, byte23) == 23);
-static_assert(offsetof(DiplomaticRequestPayload, byte24) == 24);
+static_assert(offsetof(DiplomaticRequestPayload, firstFlag) == 22);
+static_assert(offsetof(DiplomaticRequestPayload, secondFlag) == 23);
+static_assert(offsetof(DiplomaticRequestPayload, thirdFlag) == 24);
 
 // Types 23, 301.
 struct TimerHourPayload {
@@ -185,40 +187,40 @@ static_assert(offsetof(TickAnimationsPayload, ticks) == 14);
 // Types 29, 30, 34 to 36.
 struct CombatCreatePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t kind;   // the battle kind
   TypedId battle;  // the battle
   GameDate date;   // the current game date when the event is built
 };
 static_assert(sizeof(CombatCreatePayload) == 30);
-static_assert(offsetof(CombatCreatePayload, value14) == 14);
+static_assert(offsetof(CombatCreatePayload, kind) == 14);
 static_assert(offsetof(CombatCreatePayload, battle) == 18);
 static_assert(offsetof(CombatCreatePayload, date) == 24);
 
 // Types 31 to 33.
 struct CombatUnitPayload {
   EventPayload header;
-  TypedId battle;  // the battle
-  TypedId unit;    // the unit
-  uint8_t byte26;
+  TypedId battle;    // the battle
+  TypedId unit;      // the unit
+  uint8_t attacker;  // 1 when the unit stands on the attacking side
   uint8_t unused27[1];
 };
 static_assert(sizeof(CombatUnitPayload) == 28);
 static_assert(offsetof(CombatUnitPayload, battle) == 14);
 static_assert(offsetof(CombatUnitPayload, unit) == 20);
-static_assert(offsetof(CombatUnitPayload, byte26) == 26);
+static_assert(offsetof(CombatUnitPayload, attacker) == 26);
 
 // Types 37, 38.
 struct CombatRetreatPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
-  uint8_t byte24;
+  TypedId unit;       // the retreating unit, or the null id for the whole side
+  uint32_t province;  // province to retreat to (0: each unit chooses)
+  uint8_t attacker;   // 1 when the retreating side is the attacking one
   uint8_t unused25[1];
 };
 static_assert(sizeof(CombatRetreatPayload) == 26);
-static_assert(offsetof(CombatRetreatPayload, id14) == 14);
-static_assert(offsetof(CombatRetreatPayload, value20) == 20);
-static_assert(offsetof(CombatRetreatPayload, byte24) == 24);
+static_assert(offsetof(CombatRetreatPayload, unit) == 14);
+static_assert(offsetof(CombatRetreatPayload, province) == 20);
+static_assert(offsetof(CombatRetreatPayload, attacker) == 24);
 
 // Types 39.
 struct SiegeResultPayload {
@@ -237,12 +239,12 @@ static_assert(sizeof(CreateFortressUnitPayload) == 48);
 // Types 41.
 struct FortressDamagePayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t landFortDamage;     // damage to the land fort, whole levels
+  uint32_t coastalFortDamage;  // damage to the coastal fort, whole levels
 };
 static_assert(sizeof(FortressDamagePayload) == 22);
-static_assert(offsetof(FortressDamagePayload, value14) == 14);
-static_assert(offsetof(FortressDamagePayload, value18) == 18);
+static_assert(offsetof(FortressDamagePayload, landFortDamage) == 14);
+static_assert(offsetof(FortressDamagePayload, coastalFortDamage) == 18);
 
 // Types 42.
 struct CityDamagePayload {
@@ -254,57 +256,57 @@ static_assert(sizeof(CityDamagePayload) == 18);
 // Types 43, 46.
 struct UnitAddDestinationPayload {
   EventPayload header;
-  uint16_t word14;
-  Opaque6 data16;
+  uint16_t province;  // the province entered
+  Opaque6 carrier;    // the carrier boarded or left, the null id for none
 };
 static_assert(sizeof(UnitAddDestinationPayload) == 22);
-static_assert(offsetof(UnitAddDestinationPayload, word14) == 14);
-static_assert(offsetof(UnitAddDestinationPayload, data16) == 16);
+static_assert(offsetof(UnitAddDestinationPayload, province) == 14);
+static_assert(offsetof(UnitAddDestinationPayload, carrier) == 16);
 
 // Types 44.
 struct UnitPatrolPayload {
   EventPayload header;
-  Opaque6 data14;
-  uint8_t byte20;
+  Opaque6 unit;    // the unit
+  uint8_t patrol;  // patrol flag
   uint8_t unused21[1];
 };
 static_assert(sizeof(UnitPatrolPayload) == 22);
-static_assert(offsetof(UnitPatrolPayload, data14) == 14);
-static_assert(offsetof(UnitPatrolPayload, byte20) == 20);
+static_assert(offsetof(UnitPatrolPayload, unit) == 14);
+static_assert(offsetof(UnitPatrolPayload, patrol) == 20);
 
 // Types 47.
 struct UnitmovedatePayload {
   EventPayload header;
-  GameDate date14;
-  GameDate arrival;  // the arrival date (the first date plus the hours of the move)
+  GameDate departure;  // the departure date
+  GameDate arrival;    // the arrival date (the first date plus the hours of the move)
 };
 static_assert(sizeof(UnitmovedatePayload) == 26);
-static_assert(offsetof(UnitmovedatePayload, date14) == 14);
+static_assert(offsetof(UnitmovedatePayload, departure) == 14);
 static_assert(offsetof(UnitmovedatePayload, arrival) == 20);
 
 // Types 48 to 50, 53, 63 to 65, 67, 68, 70, 71, 166, 168, 423 to 425, 435.
 struct Size22Payload {
   EventPayload header;
-  TypedId unit;  // the unit
-  uint8_t byte20;
-  uint8_t byte21;
+  TypedId unit;        // the unit
+  uint8_t leaderGoes;  // 168: the leader goes with the unit; the other types carry 1
+  uint8_t convert;     // 168: the divisions are converted; the other types carry 0
 };
 static_assert(sizeof(Size22Payload) == 22);
 static_assert(offsetof(Size22Payload, unit) == 14);
-static_assert(offsetof(Size22Payload, byte20) == 20);
-static_assert(offsetof(Size22Payload, byte21) == 21);
+static_assert(offsetof(Size22Payload, leaderGoes) == 20);
+static_assert(offsetof(Size22Payload, convert) == 21);
 
 // Types 51. Fixed part only; the counted array grows the payload to 28 + 2n bytes.
 struct UnitmovepathPayload {
   EventPayload header;
   uint8_t unused14[6];
-  uint8_t byte20;
+  uint8_t replace;  // 1: the path replaces the old one
   uint8_t unused21[1];
   uint16_t provinceCount;  // the number of provinces
   uint8_t provinces[2];    // counted: n u16 province ids
 };
 static_assert(sizeof(UnitmovepathPayload) == 26);
-static_assert(offsetof(UnitmovepathPayload, byte20) == 20);
+static_assert(offsetof(UnitmovepathPayload, replace) == 20);
 static_assert(offsetof(UnitmovepathPayload, provinceCount) == 22);
 static_assert(offsetof(UnitmovepathPayload, provinces) == 24);
 
@@ -313,25 +315,25 @@ struct UnitOrderPayload {
   EventPayload header;
   TypedId unit;          // the unit
   uint16_t destination;  // destination province id
-  uint8_t byte22;
+  uint8_t replace;       // 1: the new path replaces the old one; 0: it extends it
   uint8_t unused23[1];
-  GameDate date24;
+  GameDate startDate;  // the start date (zero: now)
 };
 static_assert(sizeof(UnitOrderPayload) == 30);
 static_assert(offsetof(UnitOrderPayload, unit) == 14);
 static_assert(offsetof(UnitOrderPayload, destination) == 20);
-static_assert(offsetof(UnitOrderPayload, byte22) == 22);
-static_assert(offsetof(UnitOrderPayload, date24) == 24);
+static_assert(offsetof(UnitOrderPayload, replace) == 22);
+static_assert(offsetof(UnitOrderPayload, startDate) == 24);
 
 // Types 54.
 struct RedeployUnitPayload {
   EventPayload header;
-  TypedId unit;  // the unit
-  uint16_t word20;
+  TypedId unit;          // the unit
+  uint16_t destination;  // destination province id
 };
 static_assert(sizeof(RedeployUnitPayload) == 22);
 static_assert(offsetof(RedeployUnitPayload, unit) == 14);
-static_assert(offsetof(RedeployUnitPayload, word20) == 20);
+static_assert(offsetof(RedeployUnitPayload, destination) == 20);
 
 // Types 55.
 struct SetRetreatMoralePayload {
@@ -344,31 +346,32 @@ static_assert(sizeof(SetRetreatMoralePayload) == 18);
 struct ProvincePayload {
   EventPayload header;
   uint32_t provinceId;  // province id
-  uint8_t byte18;
+  uint8_t peaceful;     // 124: 0 when the change is a conquest
   uint8_t unused19[1];
 };
 static_assert(sizeof(ProvincePayload) == 20);
 static_assert(offsetof(ProvincePayload, provinceId) == 14);
-static_assert(offsetof(ProvincePayload, byte18) == 18);
+static_assert(offsetof(ProvincePayload, peaceful) == 18);
 
 // Types 58, 59.
 struct RenameObjectPayload {
   EventPayload header;
-  TypedId id14;
-  uint8_t unused20[64];
+  TypedId object;  // the object renamed (for 59 the country)
+  char name[64];   // the new name (59: the songs), zero-terminated
 };
 static_assert(sizeof(RenameObjectPayload) == 84);
-static_assert(offsetof(RenameObjectPayload, id14) == 14);
+static_assert(offsetof(RenameObjectPayload, object) == 14);
+static_assert(offsetof(RenameObjectPayload, name) == 20);
 
 // Types 60.
 struct UnitServerUpdatePayload {
   EventPayload header;
-  TypedId id14;
-  uint16_t word20;
+  TypedId unit;       // the unit
+  uint16_t province;  // the province being entered
 };
 static_assert(sizeof(UnitServerUpdatePayload) == 22);
-static_assert(offsetof(UnitServerUpdatePayload, id14) == 14);
-static_assert(offsetof(UnitServerUpdatePayload, word20) == 20);
+static_assert(offsetof(UnitServerUpdatePayload, unit) == 14);
+static_assert(offsetof(UnitServerUpdatePayload, province) == 20);
 
 // Types 66, 69, 99 to 101, 121, 122, 148 to 151, 172, 300, 302, 303, 306, 308, 338, 339, 379, 389, 394 to
 // 396, 411, 413, 414, 419, 436.
@@ -382,11 +385,11 @@ static_assert(offsetof(IntValuePayload, value) == 14);
 // Types 72.
 struct UnitFinishPayload {
   EventPayload header;
-  uint8_t byte14;
+  uint8_t builtByFactory;  // 1 when a unit factory built the unit, 0 when a loader made it
   uint8_t unused15[1];
 };
 static_assert(sizeof(UnitFinishPayload) == 16);
-static_assert(offsetof(UnitFinishPayload, byte14) == 14);
+static_assert(offsetof(UnitFinishPayload, builtByFactory) == 14);
 
 // Types 73.
 struct RequestMergePayload {
@@ -401,10 +404,10 @@ static_assert(offsetof(RequestMergePayload, otherUnit) == 20);
 // Types 79.
 struct GameWinnerPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t winner;  // the winner's country index
 };
 static_assert(sizeof(GameWinnerPayload) == 18);
-static_assert(offsetof(GameWinnerPayload, value14) == 14);
+static_assert(offsetof(GameWinnerPayload, winner) == 14);
 
 // Types 83, 84.
 struct GainmoneyPayload {
@@ -416,26 +419,26 @@ static_assert(sizeof(GainmoneyPayload) == 22);
 // Types 85 to 87.
 struct TransferAllArmiesPayload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
+  TypedId fromUnit;  // the unit whose carried units (85) or leader (86) move
+  TypedId toUnit;    // the unit that takes them
   uint32_t value26;
 };
 static_assert(sizeof(TransferAllArmiesPayload) == 30);
-static_assert(offsetof(TransferAllArmiesPayload, id14) == 14);
-static_assert(offsetof(TransferAllArmiesPayload, id20) == 20);
+static_assert(offsetof(TransferAllArmiesPayload, fromUnit) == 14);
+static_assert(offsetof(TransferAllArmiesPayload, toUnit) == 20);
 static_assert(offsetof(TransferAllArmiesPayload, value26) == 26);
 
 // Types 88.
 struct TransferOneLeaderPayload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
-  TypedId id26;
+  TypedId fromUnit;  // the unit that gives the leader up
+  TypedId toUnit;    // the unit that takes it
+  TypedId leader;    // the leader
 };
 static_assert(sizeof(TransferOneLeaderPayload) == 32);
-static_assert(offsetof(TransferOneLeaderPayload, id14) == 14);
-static_assert(offsetof(TransferOneLeaderPayload, id20) == 20);
-static_assert(offsetof(TransferOneLeaderPayload, id26) == 26);
+static_assert(offsetof(TransferOneLeaderPayload, fromUnit) == 14);
+static_assert(offsetof(TransferOneLeaderPayload, toUnit) == 20);
+static_assert(offsetof(TransferOneLeaderPayload, leader) == 26);
 
 // Types 90 to 94.
 struct ReqBuildFacilityPayload {
@@ -525,32 +528,32 @@ static_assert(offsetof(CreateFleetPayload, name) == 36);
 struct CreateDivisionPayload {
   EventPayload header;
   TypedId division;  // the new division
-  uint8_t byte20;
-  uint8_t byte21;
-  uint8_t byte22;
+  uint8_t divisionType;
+  uint8_t brigadeType;
+  uint8_t model;
   char name[64];  // the division's name, copied with a bound of 64
   uint8_t unused87[1];
 };
 static_assert(sizeof(CreateDivisionPayload) == 88);
 static_assert(offsetof(CreateDivisionPayload, division) == 14);
-static_assert(offsetof(CreateDivisionPayload, byte20) == 20);
-static_assert(offsetof(CreateDivisionPayload, byte21) == 21);
-static_assert(offsetof(CreateDivisionPayload, byte22) == 22);
+static_assert(offsetof(CreateDivisionPayload, divisionType) == 20);
+static_assert(offsetof(CreateDivisionPayload, brigadeType) == 21);
+static_assert(offsetof(CreateDivisionPayload, model) == 22);
 static_assert(offsetof(CreateDivisionPayload, name) == 23);
 
 // Types 107, 109, 112, 113.
 struct AddDivisionPayload {
   EventPayload header;
-  TypedId id14;  // 107: the unit; 109 and 112: the division; 113: a new id
-  TypedId id20;  // 107, 109 and 113: the division; 112: the brigade
-  uint16_t word26;
-  uint32_t value28;  // the request helpers write −1
+  TypedId holder;     // 107: the unit; 109 and 112: the division; 113: a new id
+  TypedId division;   // 107, 109 and 113: the division; 112: the brigade
+  uint16_t province;  // a province id (0 at every builder)
+  uint32_t days;      // a number of days (the request helpers write -1)
 };
 static_assert(sizeof(AddDivisionPayload) == 32);
-static_assert(offsetof(AddDivisionPayload, id14) == 14);
-static_assert(offsetof(AddDivisionPayload, id20) == 20);
-static_assert(offsetof(AddDivisionPayload, word26) == 26);
-static_assert(offsetof(AddDivisionPayload, value28) == 28);
+static_assert(offsetof(AddDivisionPayload, holder) == 14);
+static_assert(offsetof(AddDivisionPayload, division) == 20);
+static_assert(offsetof(AddDivisionPayload, province) == 26);
+static_assert(offsetof(AddDivisionPayload, days) == 28);
 
 // Types 108.
 struct KillDivisionPayload {
@@ -583,10 +586,10 @@ static_assert(sizeof(ReinforceDivisionPayload) == 24);
 // Types 114 to 120, 350, 356, 357, 397 to 405, 415, 434, 437.
 struct CounterattackChancePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t value;  // the value added or set, f32 bits
 };
 static_assert(sizeof(CounterattackChancePayload) == 18);
-static_assert(offsetof(CounterattackChancePayload, value14) == 14);
+static_assert(offsetof(CounterattackChancePayload, value) == 14);
 
 // Types 123.
 struct StartProvinceProjectPayload {
@@ -598,86 +601,86 @@ static_assert(sizeof(StartProvinceProjectPayload) == 28);
 // Types 127, 129, 130. Fixed part only; the counted array grows the payload to 38 + 4n bytes.
 struct ProvbattlewonPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t province;  // province id
   uint8_t unused18[2];
-  uint16_t word20;
-  TypedId id22;
-  uint16_t valueCount;
-  uint8_t values[4];  // counted: n u32 values
-  uint8_t byte34;
+  uint16_t airBattle;   // 1 when the battle is an air battle
+  TypedId battle;       // the battle
+  uint16_t loserCount;  // the number of countries of the losing side
+  uint8_t losers[4];    // counted: n u32 indices of the losing countries
+  uint8_t firstWinner;  // 1 for the first country of the winning side
   uint8_t unused35[1];
 };
 static_assert(sizeof(ProvbattlewonPayload) == 36);
-static_assert(offsetof(ProvbattlewonPayload, value14) == 14);
-static_assert(offsetof(ProvbattlewonPayload, word20) == 20);
-static_assert(offsetof(ProvbattlewonPayload, id22) == 22);
-static_assert(offsetof(ProvbattlewonPayload, valueCount) == 28);
-static_assert(offsetof(ProvbattlewonPayload, values) == 30);
-static_assert(offsetof(ProvbattlewonPayload, byte34) == 34);
+static_assert(offsetof(ProvbattlewonPayload, province) == 14);
+static_assert(offsetof(ProvbattlewonPayload, airBattle) == 20);
+static_assert(offsetof(ProvbattlewonPayload, battle) == 22);
+static_assert(offsetof(ProvbattlewonPayload, loserCount) == 28);
+static_assert(offsetof(ProvbattlewonPayload, losers) == 30);
+static_assert(offsetof(ProvbattlewonPayload, firstWinner) == 34);
 
 // Types 128.
 struct ProvinceResultPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t province;  // province id
   uint8_t unused18[2];
-  uint16_t word20;
-  TypedId id22;
+  uint16_t decisive;  // the battle's decisive flag
+  TypedId battle;     // the battle
 };
 static_assert(sizeof(ProvinceResultPayload) == 28);
-static_assert(offsetof(ProvinceResultPayload, value14) == 14);
-static_assert(offsetof(ProvinceResultPayload, word20) == 20);
-static_assert(offsetof(ProvinceResultPayload, id22) == 22);
+static_assert(offsetof(ProvinceResultPayload, province) == 14);
+static_assert(offsetof(ProvinceResultPayload, decisive) == 20);
+static_assert(offsetof(ProvinceResultPayload, battle) == 22);
 
 // Types 132, 160.
 struct SetEventselectionPayload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
-  uint32_t value26;
+  TypedId event;          // the scripted event
+  TypedId country;        // the country it fires for
+  uint32_t seedOrChoice;  // 132: the chosen action 0..3; 160: a random seed
 };
 static_assert(sizeof(SetEventselectionPayload) == 30);
-static_assert(offsetof(SetEventselectionPayload, id14) == 14);
-static_assert(offsetof(SetEventselectionPayload, id20) == 20);
-static_assert(offsetof(SetEventselectionPayload, value26) == 26);
+static_assert(offsetof(SetEventselectionPayload, event) == 14);
+static_assert(offsetof(SetEventselectionPayload, country) == 20);
+static_assert(offsetof(SetEventselectionPayload, seedOrChoice) == 26);
 
 // Types 133.
 struct SetTaskPayload {
   EventPayload header;
-  uint16_t word14;
-  uint16_t word16;
+  uint16_t task;      // task (0 none, 1 on the way)
+  uint16_t province;  // province id
 };
 static_assert(sizeof(SetTaskPayload) == 18);
-static_assert(offsetof(SetTaskPayload, word14) == 14);
-static_assert(offsetof(SetTaskPayload, word16) == 16);
+static_assert(offsetof(SetTaskPayload, task) == 14);
+static_assert(offsetof(SetTaskPayload, province) == 16);
 
 // Types 134.
 struct SetMissionPayload {
   EventPayload header;
-  uint16_t word14;
-  uint16_t word16;
-  TypedId id18;
-  uint32_t value24;
-  uint8_t byte28;
-  uint8_t byte29;
-  GameDate date30;
-  GameDate date36;
+  uint16_t mission;     // mission kind
+  uint16_t target;      // target province id
+  TypedId unit;         // the unit again
+  uint32_t percentage;  // f32 bits
+  uint8_t day;          // day flag
+  uint8_t night;        // night flag
+  GameDate startDate;   // start date
+  GameDate endDate;     // end date
 };
 static_assert(sizeof(SetMissionPayload) == 42);
-static_assert(offsetof(SetMissionPayload, word14) == 14);
-static_assert(offsetof(SetMissionPayload, word16) == 16);
-static_assert(offsetof(SetMissionPayload, id18) == 18);
-static_assert(offsetof(SetMissionPayload, value24) == 24);
-static_assert(offsetof(SetMissionPayload, byte28) == 28);
-static_assert(offsetof(SetMissionPayload, byte29) == 29);
-static_assert(offsetof(SetMissionPayload, date30) == 30);
-static_assert(offsetof(SetMissionPayload, date36) == 36);
+static_assert(offsetof(SetMissionPayload, mission) == 14);
+static_assert(offsetof(SetMissionPayload, target) == 16);
+static_assert(offsetof(SetMissionPayload, unit) == 18);
+static_assert(offsetof(SetMissionPayload, percentage) == 24);
+static_assert(offsetof(SetMissionPayload, day) == 28);
+static_assert(offsetof(SetMissionPayload, night) == 29);
+static_assert(offsetof(SetMissionPayload, startDate) == 30);
+static_assert(offsetof(SetMissionPayload, endDate) == 36);
 
 // Types 135.
 struct CreateConvoyPayload {
   EventPayload header;
-  TypedId convoy;  // the convoy
-  uint32_t value20;
-  uint32_t value24;
+  TypedId convoy;          // the convoy
+  uint32_t escorts;        // number of escorts
+  uint32_t transports;     // number of transports
   uint32_t startProvince;  // start province id
   uint32_t endProvince;    // end province id
   uint8_t flag;
@@ -685,8 +688,8 @@ struct CreateConvoyPayload {
 };
 static_assert(sizeof(CreateConvoyPayload) == 38);
 static_assert(offsetof(CreateConvoyPayload, convoy) == 14);
-static_assert(offsetof(CreateConvoyPayload, value20) == 20);
-static_assert(offsetof(CreateConvoyPayload, value24) == 24);
+static_assert(offsetof(CreateConvoyPayload, escorts) == 20);
+static_assert(offsetof(CreateConvoyPayload, transports) == 24);
 static_assert(offsetof(CreateConvoyPayload, startProvince) == 28);
 static_assert(offsetof(CreateConvoyPayload, endProvince) == 32);
 static_assert(offsetof(CreateConvoyPayload, flag) == 36);
@@ -715,14 +718,15 @@ struct DiplomaticPayload {
   TypedId object;               // object id
   uint32_t tradeAmounts[8][5];  // eight groups of five u32, group k at 40 + 20·k (the traded amounts of a
                                 // trade record)
-  uint32_t value200;
-  uint32_t value204;
-  uint32_t value208;
-  uint32_t value212;
-  uint32_t value216;
-  uint32_t value220;  // six further values of a trade record
-  uint8_t byte224;
-  uint8_t byte225;  // both the trade record's one flag
+  uint32_t supplies;            // the traded resources of a trade record, f32 bits; above 0 the proposer pays
+  uint32_t oil;
+  uint32_t energy;
+  uint32_t rareMaterials;
+  uint32_t metal;
+  uint32_t money;
+  uint8_t proposerRecurring;  // the proposer's amounts become a standing trade agreement
+  uint8_t
+      addressedRecurring;  // the addressed country's amounts do (the trade record's one flag goes in both)
 };
 static_assert(sizeof(DiplomaticPayload) == 226);
 static_assert(offsetof(DiplomaticPayload, action) == 14);
@@ -732,14 +736,14 @@ static_assert(offsetof(DiplomaticPayload, addressed) == 26);
 static_assert(offsetof(DiplomaticPayload, value) == 30);
 static_assert(offsetof(DiplomaticPayload, object) == 34);
 static_assert(offsetof(DiplomaticPayload, tradeAmounts) == 40);
-static_assert(offsetof(DiplomaticPayload, value200) == 200);
-static_assert(offsetof(DiplomaticPayload, value204) == 204);
-static_assert(offsetof(DiplomaticPayload, value208) == 208);
-static_assert(offsetof(DiplomaticPayload, value212) == 212);
-static_assert(offsetof(DiplomaticPayload, value216) == 216);
-static_assert(offsetof(DiplomaticPayload, value220) == 220);
-static_assert(offsetof(DiplomaticPayload, byte224) == 224);
-static_assert(offsetof(DiplomaticPayload, byte225) == 225);
+static_assert(offsetof(DiplomaticPayload, supplies) == 200);
+static_assert(offsetof(DiplomaticPayload, oil) == 204);
+static_assert(offsetof(DiplomaticPayload, energy) == 208);
+static_assert(offsetof(DiplomaticPayload, rareMaterials) == 212);
+static_assert(offsetof(DiplomaticPayload, metal) == 216);
+static_assert(offsetof(DiplomaticPayload, money) == 220);
+static_assert(offsetof(DiplomaticPayload, proposerRecurring) == 224);
+static_assert(offsetof(DiplomaticPayload, addressedRecurring) == 225);
 
 // Types 138.
 struct DetoriateWarScorePayload {
@@ -751,22 +755,22 @@ static_assert(sizeof(DetoriateWarScorePayload) == 18);
 // Types 139.
 struct Size24Payload {
   EventPayload header;
-  TypedId id14;
+  TypedId construction;  // 139: the construction site
   uint32_t value20;
 };
 static_assert(sizeof(Size24Payload) == 24);
-static_assert(offsetof(Size24Payload, id14) == 14);
+static_assert(offsetof(Size24Payload, construction) == 14);
 static_assert(offsetof(Size24Payload, value20) == 20);
 
 // Types 140.
 struct ChangeModifierPayload {
   EventPayload header;
-  uint32_t value14;
-  GameDate date18;
+  uint32_t amount;
+  GameDate duration;
 };
 static_assert(sizeof(ChangeModifierPayload) == 24);
-static_assert(offsetof(ChangeModifierPayload, value14) == 14);
-static_assert(offsetof(ChangeModifierPayload, date18) == 18);
+static_assert(offsetof(ChangeModifierPayload, amount) == 14);
+static_assert(offsetof(ChangeModifierPayload, duration) == 18);
 
 // Types 141.
 struct CreateLeaderPayload {
@@ -789,24 +793,24 @@ static_assert(offsetof(CreateLeaderPayload, date122) == 122);
 // Types 142, 265.
 struct Size26Payload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
+  TypedId unit;    // the unit (142: the null id)
+  TypedId leader;  // the leader (265: the null id removes the unit's leader)
 };
 static_assert(sizeof(Size26Payload) == 26);
-static_assert(offsetof(Size26Payload, id14) == 14);
-static_assert(offsetof(Size26Payload, id20) == 20);
+static_assert(offsetof(Size26Payload, unit) == 14);
+static_assert(offsetof(Size26Payload, leader) == 20);
 
 // Types 143.
 struct RequestReplacementLeaderPayload {
   EventPayload header;
-  uint32_t value14;
-  TypedId id18;
-  TypedId id24;
+  uint32_t country;  // index of the dead leader's country
+  TypedId unit;      // the unit the leader commanded
+  TypedId leader;    // the leader
 };
 static_assert(sizeof(RequestReplacementLeaderPayload) == 30);
-static_assert(offsetof(RequestReplacementLeaderPayload, value14) == 14);
-static_assert(offsetof(RequestReplacementLeaderPayload, id18) == 18);
-static_assert(offsetof(RequestReplacementLeaderPayload, id24) == 24);
+static_assert(offsetof(RequestReplacementLeaderPayload, country) == 14);
+static_assert(offsetof(RequestReplacementLeaderPayload, unit) == 18);
+static_assert(offsetof(RequestReplacementLeaderPayload, leader) == 24);
 
 // Types 144.
 struct RequestNewLeaderPayload {
@@ -818,10 +822,10 @@ static_assert(sizeof(RequestNewLeaderPayload) == 24);
 // Types 145, 146.
 struct KillLeaderPayload {
   EventPayload header;
-  TypedId id14;
+  TypedId leader;  // the leader
 };
 static_assert(sizeof(KillLeaderPayload) == 20);
-static_assert(offsetof(KillLeaderPayload, id14) == 14);
+static_assert(offsetof(KillLeaderPayload, leader) == 14);
 
 // Types 147.
 struct CreateMonarchPayload {
@@ -841,41 +845,41 @@ static_assert(sizeof(RequestReplacementMonarchPayload) == 24);
 struct RequestInvestmentChangePayload {
   EventPayload header;
   uint32_t requester;  // the requesting country
-  uint32_t value18;    // share
-  uint32_t value22;    // share
-  uint32_t value26;    // share
-  uint32_t value30;    // share
-  uint32_t value34;    // share
+  uint32_t consumer;   // IC shares, f32 bits
+  uint32_t production;
+  uint32_t supply;
+  uint32_t reinforcement;
+  uint32_t upgrading;
 };
 static_assert(sizeof(RequestInvestmentChangePayload) == 38);
 static_assert(offsetof(RequestInvestmentChangePayload, requester) == 14);
-static_assert(offsetof(RequestInvestmentChangePayload, value18) == 18);
-static_assert(offsetof(RequestInvestmentChangePayload, value22) == 22);
-static_assert(offsetof(RequestInvestmentChangePayload, value26) == 26);
-static_assert(offsetof(RequestInvestmentChangePayload, value30) == 30);
-static_assert(offsetof(RequestInvestmentChangePayload, value34) == 34);
+static_assert(offsetof(RequestInvestmentChangePayload, consumer) == 18);
+static_assert(offsetof(RequestInvestmentChangePayload, production) == 22);
+static_assert(offsetof(RequestInvestmentChangePayload, supply) == 26);
+static_assert(offsetof(RequestInvestmentChangePayload, reinforcement) == 30);
+static_assert(offsetof(RequestInvestmentChangePayload, upgrading) == 34);
 
 // Types 161. Fixed part only; the counted array grows the payload to 34 + 4n bytes.
 struct CreateCountryPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t newCountry;  // index of the new country
+  uint32_t parent;      // index of the parent country
   uint8_t byte22;
-  uint8_t byte23;
-  uint8_t byte24;
-  uint8_t byte25;
-  uint16_t valueCount;
-  uint8_t values[4];  // counted: n u32 values
+  uint8_t peacefulRelease;    // 1 from a diplomatic release and the console
+  uint8_t neutralGovernment;  // the new government is built for category 4
+  uint8_t noDissent;          // the parent gains no dissent
+  uint16_t provinceCount;     // the number of provinces
+  uint8_t provinces[4];       // counted: n u32 province ids, the first the new capital
 };
 static_assert(sizeof(CreateCountryPayload) == 32);
-static_assert(offsetof(CreateCountryPayload, value14) == 14);
-static_assert(offsetof(CreateCountryPayload, value18) == 18);
+static_assert(offsetof(CreateCountryPayload, newCountry) == 14);
+static_assert(offsetof(CreateCountryPayload, parent) == 18);
 static_assert(offsetof(CreateCountryPayload, byte22) == 22);
-static_assert(offsetof(CreateCountryPayload, byte23) == 23);
-static_assert(offsetof(CreateCountryPayload, byte24) == 24);
-static_assert(offsetof(CreateCountryPayload, byte25) == 25);
-static_assert(offsetof(CreateCountryPayload, valueCount) == 26);
-static_assert(offsetof(CreateCountryPayload, values) == 28);
+static_assert(offsetof(CreateCountryPayload, peacefulRelease) == 23);
+static_assert(offsetof(CreateCountryPayload, neutralGovernment) == 24);
+static_assert(offsetof(CreateCountryPayload, noDissent) == 25);
+static_assert(offsetof(CreateCountryPayload, provinceCount) == 26);
+static_assert(offsetof(CreateCountryPayload, provinces) == 28);
 
 // Types 162.
 struct InflationPayload {
@@ -898,19 +902,19 @@ static_assert(offsetof(SetSendDatePayload, date) == 18);
 struct OrderIdPayload {
   EventPayload header;
   TypedId object;  // the object the event concerns
-  uint32_t value20;
+  uint32_t value;  // a value (a count, a slot, a switch or 0)
 };
 static_assert(sizeof(OrderIdPayload) == 24);
 static_assert(offsetof(OrderIdPayload, object) == 14);
-static_assert(offsetof(OrderIdPayload, value20) == 20);
+static_assert(offsetof(OrderIdPayload, value) == 20);
 
 // Types 174 to 176.
 struct PausePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t playerSlot;  // the pausing player's session slot
 };
 static_assert(sizeof(PausePayload) == 18);
-static_assert(offsetof(PausePayload, value14) == 14);
+static_assert(offsetof(PausePayload, playerSlot) == 14);
 
 // Types 177.
 struct EcotypegoodsPayload {
@@ -936,20 +940,20 @@ static_assert(sizeof(SetMonarchNamePayload) == 78);
 // Types 180.
 struct TickResourcePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t requestKind;  // the request kind 0 to 9
 };
 static_assert(sizeof(TickResourcePayload) == 18);
-static_assert(offsetof(TickResourcePayload, value14) == 14);
+static_assert(offsetof(TickResourcePayload, requestKind) == 14);
 
 // Types 181, 182.
 struct RequestSetMaintenancePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t country;  // country index
   uint32_t value18;
   uint32_t value22;
 };
 static_assert(sizeof(RequestSetMaintenancePayload) == 26);
-static_assert(offsetof(RequestSetMaintenancePayload, value14) == 14);
+static_assert(offsetof(RequestSetMaintenancePayload, country) == 14);
 static_assert(offsetof(RequestSetMaintenancePayload, value18) == 18);
 static_assert(offsetof(RequestSetMaintenancePayload, value22) == 22);
 
@@ -960,17 +964,17 @@ struct CreateAlliancePayload {
   TypedId alliance;  // the new alliance
   uint32_t founder;  // the founding country
   uint8_t unused28[2];
-  GameDate date;  // the current game date
-  uint8_t byte36;
+  GameDate date;      // the current game date
+  uint8_t defensive;  // the new alliance's defensive flag
   uint8_t unused37[1];
-  uint32_t value38;
+  uint32_t exception;  // its exception country
 };
 static_assert(sizeof(CreateAlliancePayload) == 42);
 static_assert(offsetof(CreateAlliancePayload, alliance) == 18);
 static_assert(offsetof(CreateAlliancePayload, founder) == 24);
 static_assert(offsetof(CreateAlliancePayload, date) == 30);
-static_assert(offsetof(CreateAlliancePayload, byte36) == 36);
-static_assert(offsetof(CreateAlliancePayload, value38) == 38);
+static_assert(offsetof(CreateAlliancePayload, defensive) == 36);
+static_assert(offsetof(CreateAlliancePayload, exception) == 38);
 
 // Types 184, 185, 196 to 203, 212 to 219.
 struct AllianceMemberPayload {
@@ -990,65 +994,65 @@ static_assert(offsetof(AllianceMemberPayload, flag) == 28);
 // Types 186.
 struct RequestSplitWarPayload {
   EventPayload header;
-  Opaque6 data14;
-  uint32_t value20;
-  uint32_t value24;
+  Opaque6 war;        // the war
+  uint32_t attacker;  // index of the party on the war's attacking side
+  uint32_t defender;  // index of the other party
 };
 static_assert(sizeof(RequestSplitWarPayload) == 28);
-static_assert(offsetof(RequestSplitWarPayload, data14) == 14);
-static_assert(offsetof(RequestSplitWarPayload, value20) == 20);
-static_assert(offsetof(RequestSplitWarPayload, value24) == 24);
+static_assert(offsetof(RequestSplitWarPayload, war) == 14);
+static_assert(offsetof(RequestSplitWarPayload, attacker) == 20);
+static_assert(offsetof(RequestSplitWarPayload, defender) == 24);
 
 // Types 187.
 struct SplitWarPayload {
   EventPayload header;
-  Opaque6 data14;
-  Opaque6 data20;
-  Opaque6 data26;
-  Opaque6 data32;
-  Opaque6 data38;
-  Opaque6 data44;
-  Opaque6 data50;
-  uint32_t value56;
-  uint32_t value60;
+  Opaque6 oldWar;               // the old war
+  Opaque6 firstWar;             // the first new war
+  Opaque6 secondWar;            // the second new war
+  Opaque6 firstAttackingSide;   // the first new war's attacking side
+  Opaque6 secondAttackingSide;  // the second new war's attacking side
+  Opaque6 firstDefendingSide;   // the first new war's defending side
+  Opaque6 secondDefendingSide;  // the second new war's defending side
+  uint32_t firstCountry;        // the two countries that make a separate peace
+  uint32_t secondCountry;
 };
 static_assert(sizeof(SplitWarPayload) == 64);
-static_assert(offsetof(SplitWarPayload, data14) == 14);
-static_assert(offsetof(SplitWarPayload, data20) == 20);
-static_assert(offsetof(SplitWarPayload, data26) == 26);
-static_assert(offsetof(SplitWarPayload, data32) == 32);
-static_assert(offsetof(SplitWarPayload, data38) == 38);
-static_assert(offsetof(SplitWarPayload, data44) == 44);
-static_assert(offsetof(SplitWarPayload, data50) == 50);
-static_assert(offsetof(SplitWarPayload, value56) == 56);
-static_assert(offsetof(SplitWarPayload, value60) == 60);
+static_assert(offsetof(SplitWarPayload, oldWar) == 14);
+static_assert(offsetof(SplitWarPayload, firstWar) == 20);
+static_assert(offsetof(SplitWarPayload, secondWar) == 26);
+static_assert(offsetof(SplitWarPayload, firstAttackingSide) == 32);
+static_assert(offsetof(SplitWarPayload, secondAttackingSide) == 38);
+static_assert(offsetof(SplitWarPayload, firstDefendingSide) == 44);
+static_assert(offsetof(SplitWarPayload, secondDefendingSide) == 50);
+static_assert(offsetof(SplitWarPayload, firstCountry) == 56);
+static_assert(offsetof(SplitWarPayload, secondCountry) == 60);
 
 // Types 188.
 struct LeaveWarPayload {
   EventPayload header;
-  TypedId id14;
+  TypedId war;  // the war
 };
 static_assert(sizeof(LeaveWarPayload) == 20);
-static_assert(offsetof(LeaveWarPayload, id14) == 14);
+static_assert(offsetof(LeaveWarPayload, war) == 14);
 
 // Types 189 to 191, 207, 223.
 struct SetupWarPayload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
-  TypedId id26;        // the request helper writes the null id in all three
-  uint32_t requester;  // the requesting country (the sender)
-  uint32_t target;     // the country war is declared on
-  uint8_t byte40;
+  TypedId war;            // the war
+  TypedId attackingSide;  // the attacking side (191: the side joined)
+  TypedId defendingSide;  // the defending side; the request helper writes the null id in all three
+  uint32_t requester;     // the requesting country (the sender)
+  uint32_t target;        // the country war is declared on
+  uint8_t forced;         // 207: force the declaration; 0 in the others
   uint8_t unused41[1];
 };
 static_assert(sizeof(SetupWarPayload) == 42);
-static_assert(offsetof(SetupWarPayload, id14) == 14);
-static_assert(offsetof(SetupWarPayload, id20) == 20);
-static_assert(offsetof(SetupWarPayload, id26) == 26);
+static_assert(offsetof(SetupWarPayload, war) == 14);
+static_assert(offsetof(SetupWarPayload, attackingSide) == 20);
+static_assert(offsetof(SetupWarPayload, defendingSide) == 26);
 static_assert(offsetof(SetupWarPayload, requester) == 32);
 static_assert(offsetof(SetupWarPayload, target) == 36);
-static_assert(offsetof(SetupWarPayload, byte40) == 40);
+static_assert(offsetof(SetupWarPayload, forced) == 40);
 
 // Types 192, 204, 205, 220, 221.
 struct OfferPeacePayload {
@@ -1068,24 +1072,24 @@ struct ReqOfferAnnexationPayload {
   uint32_t offerer;  // the country that offers the annexation (the sender; answers carry the offering country
                      // here too)
   uint32_t other;    // the other country
-  uint8_t byte22;
-  uint8_t byte23;
+  uint8_t setProvinceDate;  // two flags passed on to the annexation
+  uint8_t annexAll;
 };
 static_assert(sizeof(ReqOfferAnnexationPayload) == 24);
 static_assert(offsetof(ReqOfferAnnexationPayload, offerer) == 14);
 static_assert(offsetof(ReqOfferAnnexationPayload, other) == 18);
-static_assert(offsetof(ReqOfferAnnexationPayload, byte22) == 22);
-static_assert(offsetof(ReqOfferAnnexationPayload, byte23) == 23);
+static_assert(offsetof(ReqOfferAnnexationPayload, setProvinceDate) == 22);
+static_assert(offsetof(ReqOfferAnnexationPayload, annexAll) == 23);
 
 // Types 206, 222. Fixed part only; the counted array grows the payload to 78 + 8n bytes.
 struct ReqCreatePeaceOfferPayload {
   EventPayload header;
   uint8_t unused14[4];
-  TypedId id18;
-  TypedId id24;
-  uint32_t value30;
-  uint32_t value34;
-  uint32_t offerType;   // the remaining terms of the offer, 38 to 65
+  TypedId offer;       // the offer
+  TypedId war;         // the war it ends
+  uint32_t from;       // the offering country
+  uint32_t to;         // the country the offer is put to
+  uint32_t offerType;  // the remaining terms of the offer, 38 to 65
   uint32_t furtherWord;
   uint8_t seperateFrom;  // side flags: the offering and the receiving country make peace alone
   uint8_t seperateTo;
@@ -1101,12 +1105,20 @@ struct ReqCreatePeaceOfferPayload {
   uint8_t pairs[8];  // counted: n pairs of u32 (province id and new owner)
 };
 static_assert(sizeof(ReqCreatePeaceOfferPayload) == 76);
-static_assert(offsetof(ReqCreatePeaceOfferPayload, id18) == 18);
-static_assert(offsetof(ReqCreatePeaceOfferPayload, id24) == 24);
-static_assert(offsetof(ReqCreatePeaceOfferPayload, value30) == 30);
-static_assert(offsetof(ReqCreatePeaceOfferPayload, value34) == 34);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, offer) == 18);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, war) == 24);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, from) == 30);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, to) == 34);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, offerType) == 38);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, furtherWord) == 42);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, seperateFrom) == 46);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, seperateTo) == 47);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, demanding) == 48);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, value) == 54);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, worth) == 58);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, annexation) == 62);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, puppet) == 63);
+static_assert(offsetof(ReqCreatePeaceOfferPayload, access) == 64);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, disarm) == 65);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, pairCount) == 66);
 static_assert(offsetof(ReqCreatePeaceOfferPayload, pairs) == 68);
@@ -1114,13 +1126,13 @@ static_assert(offsetof(ReqCreatePeaceOfferPayload, pairs) == 68);
 // Types 225, 264, 390, 391.
 struct BreakGuaranteePayload {
   EventPayload header;
-  uint32_t value14;
-  uint8_t byte18;
+  uint32_t country;           // a country index (264: the new one)
+  uint8_t nationalProvinces;  // 264: take the national provinces from the revolt definition
   uint8_t unused19[1];
 };
 static_assert(sizeof(BreakGuaranteePayload) == 20);
-static_assert(offsetof(BreakGuaranteePayload, value14) == 14);
-static_assert(offsetof(BreakGuaranteePayload, byte18) == 18);
+static_assert(offsetof(BreakGuaranteePayload, country) == 14);
+static_assert(offsetof(BreakGuaranteePayload, nationalProvinces) == 18);
 
 // Types 226.
 struct SendgiftPayload {
@@ -1132,10 +1144,10 @@ static_assert(sizeof(SendgiftPayload) == 22);
 // Types 229.
 struct SendToConvoysPayload {
   EventPayload header;
-  TypedId id14;
+  TypedId division;  // the division
 };
 static_assert(sizeof(SendToConvoysPayload) == 20);
-static_assert(offsetof(SendToConvoysPayload, id14) == 14);
+static_assert(offsetof(SendToConvoysPayload, division) == 14);
 
 // Types 230 to 232.
 struct LoadOnShipPayload {
@@ -1161,59 +1173,60 @@ static_assert(offsetof(ConvoyPayload, value) == 20);
 struct ConvoyPathPayload {
   EventPayload header;
   uint8_t unused14[6];
-  uint8_t byte20;
+  uint8_t replace;  // 1: the path replaces the old route
   uint8_t unused21[1];
   uint16_t provinceCount;  // the number of provinces
   uint8_t provinces[2];    // counted: n u16 province ids
 };
 static_assert(sizeof(ConvoyPathPayload) == 26);
-static_assert(offsetof(ConvoyPathPayload, byte20) == 20);
+static_assert(offsetof(ConvoyPathPayload, replace) == 20);
 static_assert(offsetof(ConvoyPathPayload, provinceCount) == 22);
 static_assert(offsetof(ConvoyPathPayload, provinces) == 24);
 
 // Types 243.
 struct ConvoyLossesPayload {
   EventPayload header;
-  Opaque6 data14;
-  uint32_t value20;
-  uint32_t value24;
-  uint32_t value28;
-  Opaque6 data32;
+  Opaque6 convoy;            // the convoy
+  uint32_t escortsSunk;      // escorts sunk
+  uint32_t transportLosses;  // transport losses
+  uint32_t province;         // province id of the raid
+  Opaque6 raider;            // the raider
 };
 static_assert(sizeof(ConvoyLossesPayload) == 38);
-static_assert(offsetof(ConvoyLossesPayload, data14) == 14);
-static_assert(offsetof(ConvoyLossesPayload, value20) == 20);
-static_assert(offsetof(ConvoyLossesPayload, value24) == 24);
-static_assert(offsetof(ConvoyLossesPayload, value28) == 28);
-static_assert(offsetof(ConvoyLossesPayload, data32) == 32);
+static_assert(offsetof(ConvoyLossesPayload, convoy) == 14);
+static_assert(offsetof(ConvoyLossesPayload, escortsSunk) == 20);
+static_assert(offsetof(ConvoyLossesPayload, transportLosses) == 24);
+static_assert(offsetof(ConvoyLossesPayload, province) == 28);
+static_assert(offsetof(ConvoyLossesPayload, raider) == 32);
 
 // Types 266.
 struct BombardDamagePayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
-  uint32_t value26;
-  uint32_t value30;
-  uint8_t unused34[44];
-  uint8_t byte78;
+  uint32_t attacker;               // the attacking country's index
+  uint32_t rareMaterials;          // f32 bits
+  uint32_t energy;                 // f32 bits
+  uint32_t metal;                  // f32 bits
+  uint32_t oil;                    // f32 bits
+  uint32_t improvementDamage[11];  // f32 bits, improvement kinds 0 to 10
+  uint8_t reportOnly;              // 1: only report the damage to the players
   uint8_t unused79[1];
 };
 static_assert(sizeof(BombardDamagePayload) == 80);
-static_assert(offsetof(BombardDamagePayload, value14) == 14);
-static_assert(offsetof(BombardDamagePayload, value18) == 18);
-static_assert(offsetof(BombardDamagePayload, value22) == 22);
-static_assert(offsetof(BombardDamagePayload, value26) == 26);
-static_assert(offsetof(BombardDamagePayload, value30) == 30);
-static_assert(offsetof(BombardDamagePayload, byte78) == 78);
+static_assert(offsetof(BombardDamagePayload, attacker) == 14);
+static_assert(offsetof(BombardDamagePayload, rareMaterials) == 18);
+static_assert(offsetof(BombardDamagePayload, energy) == 22);
+static_assert(offsetof(BombardDamagePayload, metal) == 26);
+static_assert(offsetof(BombardDamagePayload, oil) == 30);
+static_assert(offsetof(BombardDamagePayload, improvementDamage) == 34);
+static_assert(offsetof(BombardDamagePayload, reportOnly) == 78);
 
 // Types 269 to 273.
 struct ChangeIncomeProvincePayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t value;  // the value added (f32 bits)
 };
 static_assert(sizeof(ChangeIncomeProvincePayload) == 18);
-static_assert(offsetof(ChangeIncomeProvincePayload, value14) == 14);
+static_assert(offsetof(ChangeIncomeProvincePayload, value) == 14);
 
 // Types 275.
 struct CreateProductionFacilityPayload {
@@ -1225,14 +1238,14 @@ static_assert(sizeof(CreateProductionFacilityPayload) == 18);
 // Types 276, 422.
 struct ChangeOffmapProductionPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
+  uint32_t resource;  // resource code
+  uint32_t province;  // province id (276: not read)
+  uint32_t amount;    // f32 bits
 };
 static_assert(sizeof(ChangeOffmapProductionPayload) == 26);
-static_assert(offsetof(ChangeOffmapProductionPayload, value14) == 14);
-static_assert(offsetof(ChangeOffmapProductionPayload, value18) == 18);
-static_assert(offsetof(ChangeOffmapProductionPayload, value22) == 22);
+static_assert(offsetof(ChangeOffmapProductionPayload, resource) == 14);
+static_assert(offsetof(ChangeOffmapProductionPayload, province) == 18);
+static_assert(offsetof(ChangeOffmapProductionPayload, amount) == 22);
 
 // Types 278, 279.
 struct ChangeTePayload {
@@ -1251,16 +1264,16 @@ static_assert(sizeof(CreateCotPayload) == 18);
 // Types 288, 289.
 struct ReqRelationPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t change;  // f32 bits
   uint32_t value18;
-  uint32_t value22;
-  uint32_t value26;
+  uint32_t country;  // the country's own index
+  uint32_t other;    // the other country's index
 };
 static_assert(sizeof(ReqRelationPayload) == 30);
-static_assert(offsetof(ReqRelationPayload, value14) == 14);
+static_assert(offsetof(ReqRelationPayload, change) == 14);
 static_assert(offsetof(ReqRelationPayload, value18) == 18);
-static_assert(offsetof(ReqRelationPayload, value22) == 22);
-static_assert(offsetof(ReqRelationPayload, value26) == 26);
+static_assert(offsetof(ReqRelationPayload, country) == 22);
+static_assert(offsetof(ReqRelationPayload, other) == 26);
 
 // Types 290.
 struct ShadowMinisterPayload {
@@ -1285,14 +1298,14 @@ static_assert(offsetof(MinisterPayload, flag) == 24);
 // Types 296.
 struct WeHaveAWinnerPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  TypedId id22;
+  uint32_t winner;   // the winner's country index, -1 for none
+  uint32_t endCode;  // end-of-game code
+  TypedId winnerId;  // the winner, the null id for none
 };
 static_assert(sizeof(WeHaveAWinnerPayload) == 28);
-static_assert(offsetof(WeHaveAWinnerPayload, value14) == 14);
-static_assert(offsetof(WeHaveAWinnerPayload, value18) == 18);
-static_assert(offsetof(WeHaveAWinnerPayload, id22) == 22);
+static_assert(offsetof(WeHaveAWinnerPayload, winner) == 14);
+static_assert(offsetof(WeHaveAWinnerPayload, endCode) == 18);
+static_assert(offsetof(WeHaveAWinnerPayload, winnerId) == 22);
 
 // Types 297.
 struct WhitePeacePayload {
@@ -1304,42 +1317,42 @@ static_assert(sizeof(WhitePeacePayload) == 20);
 // Types 298, 299.
 struct QuestionboxOkPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t question;  // the question id
 };
 static_assert(sizeof(QuestionboxOkPayload) == 18);
-static_assert(offsetof(QuestionboxOkPayload, value14) == 14);
+static_assert(offsetof(QuestionboxOkPayload, question) == 14);
 
 // Types 304.
 struct InitPacketPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t player;    // the receiving client's player index
+  uint32_t fileSize;  // total size of the file in bytes
 };
 static_assert(sizeof(InitPacketPayload) == 22);
-static_assert(offsetof(InitPacketPayload, value14) == 14);
-static_assert(offsetof(InitPacketPayload, value18) == 18);
+static_assert(offsetof(InitPacketPayload, player) == 14);
+static_assert(offsetof(InitPacketPayload, fileSize) == 18);
 
 // Types 305.
 struct PacketPayload {
   EventPayload header;
-  uint8_t data[2048];  // a block of game data built by the multiplayer session
-  uint32_t value2062;
-  uint32_t value2066;
+  uint8_t data[2048];   // a block of game data built by the multiplayer session
+  uint32_t player;      // the receiving client's player index
+  uint32_t dataLength;  // the number of data bytes, 1 to 2048
 };
 static_assert(sizeof(PacketPayload) == 2070);
 static_assert(offsetof(PacketPayload, data) == 14);
-static_assert(offsetof(PacketPayload, value2062) == 2062);
-static_assert(offsetof(PacketPayload, value2066) == 2066);
+static_assert(offsetof(PacketPayload, player) == 2062);
+static_assert(offsetof(PacketPayload, dataLength) == 2066);
 
 // Types 307.
 struct AddVpPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t amount;    // f32 bits
+  uint32_t category;  // victory-point category
 };
 static_assert(sizeof(AddVpPayload) == 22);
-static_assert(offsetof(AddVpPayload, value14) == 14);
-static_assert(offsetof(AddVpPayload, value18) == 18);
+static_assert(offsetof(AddVpPayload, amount) == 14);
+static_assert(offsetof(AddVpPayload, category) == 18);
 
 // Types 309. Fixed part only; the counted array grows the payload to 20 + n bytes.
 struct SetOptionsPayload {
@@ -1361,28 +1374,38 @@ static_assert(sizeof(UnitsizelossesPayload) == 38);
 // Types 311.
 struct StartDevelopmentPayload {
   EventPayload header;
-  TypedId country;  // the requesting country
-  TypedId id20;
-  uint8_t bytes26[6];  // six u8 values at 26 to 31
-  uint16_t word32;
-  char name[40];       // a name of at most 39 characters, zero at 73
-  uint8_t bytes74[7];  // seven u8 values at 74 to 80
+  TypedId country;           // the requesting country
+  TypedId order;             // the new order
+  uint8_t type;              // division type, brigade type, building kind or convoy kind
+  uint8_t extra;             // brigade type
+  uint8_t extras[4];         // brigade types 1 to 4
+  uint16_t province;         // province id (building orders; 0 none)
+  char name[40];             // a name of at most 39 characters, zero at 73
+  uint8_t model;             // model
+  uint8_t brigadeModel;      // brigade model
+  uint8_t brigadeModels[4];  // brigade models 1 to 4
+  uint8_t size;              // number of units in the series
   uint8_t unused81[1];
-  uint32_t value82;
-  uint32_t value86;
-  uint32_t value90;
+  uint32_t days;       // days per unit
+  uint32_t cost;       // f32 bits
+  uint32_t manpower;   // f32 bits
   uint32_t orderKind;  // order kind: 0 a unit, 1 a brigade, 2 a building, 3 a convoy
 };
 static_assert(sizeof(StartDevelopmentPayload) == 98);
 static_assert(offsetof(StartDevelopmentPayload, country) == 14);
-static_assert(offsetof(StartDevelopmentPayload, id20) == 20);
-static_assert(offsetof(StartDevelopmentPayload, bytes26) == 26);
-static_assert(offsetof(StartDevelopmentPayload, word32) == 32);
+static_assert(offsetof(StartDevelopmentPayload, order) == 20);
+static_assert(offsetof(StartDevelopmentPayload, type) == 26);
+static_assert(offsetof(StartDevelopmentPayload, extra) == 27);
+static_assert(offsetof(StartDevelopmentPayload, extras) == 28);
+static_assert(offsetof(StartDevelopmentPayload, province) == 32);
 static_assert(offsetof(StartDevelopmentPayload, name) == 34);
-static_assert(offsetof(StartDevelopmentPayload, bytes74) == 74);
-static_assert(offsetof(StartDevelopmentPayload, value82) == 82);
-static_assert(offsetof(StartDevelopmentPayload, value86) == 86);
-static_assert(offsetof(StartDevelopmentPayload, value90) == 90);
+static_assert(offsetof(StartDevelopmentPayload, model) == 74);
+static_assert(offsetof(StartDevelopmentPayload, brigadeModel) == 75);
+static_assert(offsetof(StartDevelopmentPayload, brigadeModels) == 76);
+static_assert(offsetof(StartDevelopmentPayload, size) == 80);
+static_assert(offsetof(StartDevelopmentPayload, days) == 82);
+static_assert(offsetof(StartDevelopmentPayload, cost) == 86);
+static_assert(offsetof(StartDevelopmentPayload, manpower) == 90);
 static_assert(offsetof(StartDevelopmentPayload, orderKind) == 94);
 
 // Types 312, 315, 316.
@@ -1404,12 +1427,12 @@ static_assert(offsetof(DeployDevelopmentPayload, provinceId) == 38);
 // Types 314.
 struct DivisionLossesPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t strengthLoss;      // f32 bits
+  uint32_t organisationLoss;  // f32 bits
 };
 static_assert(sizeof(DivisionLossesPayload) == 22);
-static_assert(offsetof(DivisionLossesPayload, value14) == 14);
-static_assert(offsetof(DivisionLossesPayload, value18) == 18);
+static_assert(offsetof(DivisionLossesPayload, strengthLoss) == 14);
+static_assert(offsetof(DivisionLossesPayload, organisationLoss) == 18);
 
 // Types 317.
 struct PromoteLeaderPayload {
@@ -1425,32 +1448,32 @@ static_assert(offsetof(PromoteLeaderPayload, value) == 20);
 // Types 324.
 struct GetTechPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
-  uint32_t value24;
+  TypedId technology;  // the technology
+  uint32_t giver;      // the giving country
+  uint32_t target;     // the receiving country
 };
 static_assert(sizeof(GetTechPayload) == 28);
-static_assert(offsetof(GetTechPayload, id14) == 14);
-static_assert(offsetof(GetTechPayload, value20) == 20);
-static_assert(offsetof(GetTechPayload, value24) == 24);
+static_assert(offsetof(GetTechPayload, technology) == 14);
+static_assert(offsetof(GetTechPayload, giver) == 20);
+static_assert(offsetof(GetTechPayload, target) == 24);
 
 // Types 325.
 struct PurgePayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t ministers;  // number of ministers to purge
+  uint32_t leaders;    // number of leaders to purge
 };
 static_assert(sizeof(PurgePayload) == 22);
-static_assert(offsetof(PurgePayload, value14) == 14);
-static_assert(offsetof(PurgePayload, value18) == 18);
+static_assert(offsetof(PurgePayload, ministers) == 14);
+static_assert(offsetof(PurgePayload, leaders) == 18);
 
 // Types 326, 327.
 struct DissentPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t change;  // f32 bits
 };
 static_assert(sizeof(DissentPayload) == 18);
-static_assert(offsetof(DissentPayload, value14) == 14);
+static_assert(offsetof(DissentPayload, change) == 14);
 
 // Types 328.
 struct RegimeFallsPayload {
@@ -1463,48 +1486,48 @@ static_assert(offsetof(RegimeFallsPayload, value14) == 14);
 // Types 329, 331.
 struct SetLeaderSkillPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
+  TypedId leader;  // the leader
+  uint32_t value;  // 329: the new skill; 331: the loyalty change
 };
 static_assert(sizeof(SetLeaderSkillPayload) == 24);
-static_assert(offsetof(SetLeaderSkillPayload, id14) == 14);
-static_assert(offsetof(SetLeaderSkillPayload, value20) == 20);
+static_assert(offsetof(SetLeaderSkillPayload, leader) == 14);
+static_assert(offsetof(SetLeaderSkillPayload, value) == 20);
 
 // Types 330, 332.
 struct SetMinisterSkillPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
+  TypedId minister;  // the minister
+  uint32_t value;    // 330: not read; 332: the loyalty change
 };
 static_assert(sizeof(SetMinisterSkillPayload) == 24);
-static_assert(offsetof(SetMinisterSkillPayload, id14) == 14);
-static_assert(offsetof(SetMinisterSkillPayload, value20) == 20);
+static_assert(offsetof(SetMinisterSkillPayload, minister) == 14);
+static_assert(offsetof(SetMinisterSkillPayload, value) == 20);
 
 // Types 334.
 struct CivilWarPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t breakaway;  // the breakaway country, 0: the first free index
 };
 static_assert(sizeof(CivilWarPayload) == 18);
-static_assert(offsetof(CivilWarPayload, value14) == 14);
+static_assert(offsetof(CivilWarPayload, breakaway) == 14);
 
 // Types 335.
 struct CivilWarSplitPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t breakaway;  // the breakaway country
 };
 static_assert(sizeof(CivilWarSplitPayload) == 18);
-static_assert(offsetof(CivilWarSplitPayload, value14) == 14);
+static_assert(offsetof(CivilWarSplitPayload, breakaway) == 14);
 
 // Types 336.
 struct TransferDivisionPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
+  TypedId division;  // the division
+  uint32_t country;  // the receiving country
 };
 static_assert(sizeof(TransferDivisionPayload) == 24);
-static_assert(offsetof(TransferDivisionPayload, id14) == 14);
-static_assert(offsetof(TransferDivisionPayload, value20) == 20);
+static_assert(offsetof(TransferDivisionPayload, division) == 14);
+static_assert(offsetof(TransferDivisionPayload, country) == 20);
 
 // Types 337.
 struct HoldElectionPayload {
@@ -1531,129 +1554,129 @@ static_assert(offsetof(DetectUnitsPayload, value18) == 18);
 // Types 344.
 struct AddBuildingPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
+  uint32_t kind;      // building kind 1..10
+  uint32_t amount;    // f32 bits
+  uint32_t province;  // province id
 };
 static_assert(sizeof(AddBuildingPayload) == 26);
-static_assert(offsetof(AddBuildingPayload, value14) == 14);
-static_assert(offsetof(AddBuildingPayload, value18) == 18);
-static_assert(offsetof(AddBuildingPayload, value22) == 22);
+static_assert(offsetof(AddBuildingPayload, kind) == 14);
+static_assert(offsetof(AddBuildingPayload, amount) == 18);
+static_assert(offsetof(AddBuildingPayload, province) == 22);
 
 // Types 345 to 349, 352.
 struct SuppliesPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t amount;    // f32 bits
+  uint32_t province;  // province id (0 or less, -1 from the builders: none)
 };
 static_assert(sizeof(SuppliesPayload) == 22);
-static_assert(offsetof(SuppliesPayload, value14) == 14);
-static_assert(offsetof(SuppliesPayload, value18) == 18);
+static_assert(offsetof(SuppliesPayload, amount) == 14);
+static_assert(offsetof(SuppliesPayload, province) == 18);
 
 // Types 351.
 struct ProvinceKeypointsPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t province;  // province id
+  uint32_t points;    // key points to add
 };
 static_assert(sizeof(ProvinceKeypointsPayload) == 22);
-static_assert(offsetof(ProvinceKeypointsPayload, value14) == 14);
-static_assert(offsetof(ProvinceKeypointsPayload, value18) == 18);
+static_assert(offsetof(ProvinceKeypointsPayload, province) == 14);
+static_assert(offsetof(ProvinceKeypointsPayload, points) == 18);
 
 // Types 353, 354.
 struct PeacePayload {
   EventPayload header;
-  uint32_t value14;
-  uint8_t byte18;
+  uint32_t country;         // a country index
+  uint8_t thisCountryOnly;  // 353: peace for this country only
   uint8_t unused19[1];
 };
 static_assert(sizeof(PeacePayload) == 20);
-static_assert(offsetof(PeacePayload, value14) == 14);
-static_assert(offsetof(PeacePayload, byte18) == 18);
+static_assert(offsetof(PeacePayload, country) == 14);
+static_assert(offsetof(PeacePayload, thisCountryOnly) == 18);
 
 // Types 355, 439, 440.
 struct KillMinisterPayload {
   EventPayload header;
-  TypedId id14;
+  TypedId person;  // the minister (439, 440: the research team)
 };
 static_assert(sizeof(KillMinisterPayload) == 20);
-static_assert(offsetof(KillMinisterPayload, id14) == 14);
+static_assert(offsetof(KillMinisterPayload, person) == 14);
 
 // Types 358, 359.
 struct UpdateDivisionValuePayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
-  uint32_t value26;
-  uint8_t byte30;
+  uint32_t value;      // f32 bits
+  uint32_t when;       // 0: now; otherwise on upgrade only
+  uint32_t unitType;   // division type (359: brigade type)
+  uint32_t valueKind;  // unit value kind
+  uint8_t relative;    // relative flag
   uint8_t unused31[1];
 };
 static_assert(sizeof(UpdateDivisionValuePayload) == 32);
-static_assert(offsetof(UpdateDivisionValuePayload, value14) == 14);
-static_assert(offsetof(UpdateDivisionValuePayload, value18) == 18);
-static_assert(offsetof(UpdateDivisionValuePayload, value22) == 22);
-static_assert(offsetof(UpdateDivisionValuePayload, value26) == 26);
-static_assert(offsetof(UpdateDivisionValuePayload, byte30) == 30);
+static_assert(offsetof(UpdateDivisionValuePayload, value) == 14);
+static_assert(offsetof(UpdateDivisionValuePayload, when) == 18);
+static_assert(offsetof(UpdateDivisionValuePayload, unitType) == 22);
+static_assert(offsetof(UpdateDivisionValuePayload, valueKind) == 26);
+static_assert(offsetof(UpdateDivisionValuePayload, relative) == 30);
 
 // Types 360.
 struct NewUnitModelPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint8_t byte22;
+  uint32_t model;     // model number
+  uint32_t unitType;  // division or brigade type
+  uint8_t brigade;    // 1: the type is a brigade type
   uint8_t unused23[1];
 };
 static_assert(sizeof(NewUnitModelPayload) == 24);
-static_assert(offsetof(NewUnitModelPayload, value14) == 14);
-static_assert(offsetof(NewUnitModelPayload, value18) == 18);
-static_assert(offsetof(NewUnitModelPayload, byte22) == 22);
+static_assert(offsetof(NewUnitModelPayload, model) == 14);
+static_assert(offsetof(NewUnitModelPayload, unitType) == 18);
+static_assert(offsetof(NewUnitModelPayload, brigade) == 22);
 
 // Types 361.
 struct ActivateUnitTypePayload {
   EventPayload header;
-  uint32_t value14;
-  uint8_t byte18;
-  uint8_t byte19;
+  uint32_t unitType;  // division or brigade type
+  uint8_t active;     // 1 activate, 0 deactivate
+  uint8_t brigade;    // 1: the type is a brigade type
 };
 static_assert(sizeof(ActivateUnitTypePayload) == 20);
-static_assert(offsetof(ActivateUnitTypePayload, value14) == 14);
-static_assert(offsetof(ActivateUnitTypePayload, byte18) == 18);
-static_assert(offsetof(ActivateUnitTypePayload, byte19) == 19);
+static_assert(offsetof(ActivateUnitTypePayload, unitType) == 14);
+static_assert(offsetof(ActivateUnitTypePayload, active) == 18);
+static_assert(offsetof(ActivateUnitTypePayload, brigade) == 19);
 
 // Types 363, 364.
 struct NuclearCarrierPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t divisionType;  // division type (not read)
 };
 static_assert(sizeof(NuclearCarrierPayload) == 18);
-static_assert(offsetof(NuclearCarrierPayload, value14) == 14);
+static_assert(offsetof(NuclearCarrierPayload, divisionType) == 14);
 
 // Types 365.
 struct MinisubBonusPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t value;  // f32 bits
 };
 static_assert(sizeof(MinisubBonusPayload) == 18);
-static_assert(offsetof(MinisubBonusPayload, value14) == 14);
+static_assert(offsetof(MinisubBonusPayload, value) == 14);
 
 // Types 366 to 368.
 struct SurprisePayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t value;  // f32 bits
+  uint32_t kind;   // which value the event changes
 };
 static_assert(sizeof(SurprisePayload) == 22);
-static_assert(offsetof(SurprisePayload, value14) == 14);
-static_assert(offsetof(SurprisePayload, value18) == 18);
+static_assert(offsetof(SurprisePayload, value) == 14);
+static_assert(offsetof(SurprisePayload, kind) == 18);
 
 // Types 369.
 struct AaBatteriesPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t value;  // f32 bits
 };
 static_assert(sizeof(AaBatteriesPayload) == 18);
-static_assert(offsetof(AaBatteriesPayload, value14) == 14);
+static_assert(offsetof(AaBatteriesPayload, value) == 14);
 
 // Types 370 to 373.
 struct ResearchCostPayload {
@@ -1665,38 +1688,38 @@ static_assert(sizeof(ResearchCostPayload) == 22);
 // Types 374, 375.
 struct IndustrialMultiplierPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t value;  // f32 bits
+  uint32_t kind;   // which value the event changes
 };
 static_assert(sizeof(IndustrialMultiplierPayload) == 22);
-static_assert(offsetof(IndustrialMultiplierPayload, value14) == 14);
-static_assert(offsetof(IndustrialMultiplierPayload, value18) == 18);
+static_assert(offsetof(IndustrialMultiplierPayload, value) == 14);
+static_assert(offsetof(IndustrialMultiplierPayload, kind) == 18);
 
 // Types 376.
 struct CarrierLevelPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t level;  // carrier level
 };
 static_assert(sizeof(CarrierLevelPayload) == 18);
-static_assert(offsetof(CarrierLevelPayload, value14) == 14);
+static_assert(offsetof(CarrierLevelPayload, level) == 14);
 
 // Types 377, 378.
 struct DeactivateTechPayload {
   EventPayload header;
-  uint32_t value14;
+  uint32_t technology;  // technology id
 };
 static_assert(sizeof(DeactivateTechPayload) == 18);
-static_assert(offsetof(DeactivateTechPayload, value14) == 14);
+static_assert(offsetof(DeactivateTechPayload, technology) == 14);
 
 // Types 381.
 struct EfficiencyModifierPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t value;  // f32 bits
+  uint32_t kind;   // which efficiency the event changes
 };
 static_assert(sizeof(EfficiencyModifierPayload) == 22);
-static_assert(offsetof(EfficiencyModifierPayload, value14) == 14);
-static_assert(offsetof(EfficiencyModifierPayload, value18) == 18);
+static_assert(offsetof(EfficiencyModifierPayload, value) == 14);
+static_assert(offsetof(EfficiencyModifierPayload, kind) == 18);
 
 // Types 382.
 struct PrioDevelopmentPayload {
@@ -1711,12 +1734,12 @@ static_assert(offsetof(PrioDevelopmentPayload, value) == 20);
 // Types 383.
 struct PrioProjectPayload {
   EventPayload header;
-  TypedId id14;
-  TypedId id20;
+  TypedId country;  // the requesting country
+  TypedId project;  // the project
 };
 static_assert(sizeof(PrioProjectPayload) == 26);
-static_assert(offsetof(PrioProjectPayload, id14) == 14);
-static_assert(offsetof(PrioProjectPayload, id20) == 20);
+static_assert(offsetof(PrioProjectPayload, country) == 14);
+static_assert(offsetof(PrioProjectPayload, project) == 20);
 
 // Types 384.
 struct StartProjectPayload {
@@ -1735,14 +1758,14 @@ static_assert(offsetof(StartProjectPayload, team) == 32);
 // Types 386.
 struct UnitModifierPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
+  uint32_t value;          // f32 bits
+  uint32_t divisionType;   // division type
+  uint32_t modifierIndex;  // modifier index 0..44
 };
 static_assert(sizeof(UnitModifierPayload) == 26);
-static_assert(offsetof(UnitModifierPayload, value14) == 14);
-static_assert(offsetof(UnitModifierPayload, value18) == 18);
-static_assert(offsetof(UnitModifierPayload, value22) == 22);
+static_assert(offsetof(UnitModifierPayload, value) == 14);
+static_assert(offsetof(UnitModifierPayload, divisionType) == 18);
+static_assert(offsetof(UnitModifierPayload, modifierIndex) == 22);
 
 // Types 387.
 struct DoubleNukeProdPayload {
@@ -1753,14 +1776,14 @@ static_assert(sizeof(DoubleNukeProdPayload) == 14);
 // Types 388.
 struct PortTakeoverPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  uint32_t province;  // province id
+  uint32_t country;   // country index
   uint8_t byte22;
   uint8_t unused23[1];
 };
 static_assert(sizeof(PortTakeoverPayload) == 24);
-static_assert(offsetof(PortTakeoverPayload, value14) == 14);
-static_assert(offsetof(PortTakeoverPayload, value18) == 18);
+static_assert(offsetof(PortTakeoverPayload, province) == 14);
+static_assert(offsetof(PortTakeoverPayload, country) == 18);
 static_assert(offsetof(PortTakeoverPayload, byte22) == 22);
 
 // Types 392, 393.
@@ -1773,81 +1796,83 @@ static_assert(sizeof(SetFlagPayload) == 22);
 // Types 406 to 410, 416 to 418, 433.
 struct TaskEfficiencyPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
+  // What the value is for: 406 the mission, 407 and 408 a division type, 409 and 410 a unit type, 416 and 418
+  // a selector, 417 a building kind, 433 the province.
+  uint32_t kind;
+  uint32_t value;  // f32 bits (409, 410: the model; 433: the weather)
 };
 static_assert(sizeof(TaskEfficiencyPayload) == 22);
-static_assert(offsetof(TaskEfficiencyPayload, value14) == 14);
-static_assert(offsetof(TaskEfficiencyPayload, value18) == 18);
+static_assert(offsetof(TaskEfficiencyPayload, kind) == 14);
+static_assert(offsetof(TaskEfficiencyPayload, value) == 18);
 
 // Types 426, 427.
 struct CanUpgradeUnitTypePayload {
   EventPayload header;
-  uint32_t value14;
-  uint8_t byte18;
+  uint32_t unitType;   // division or brigade type
+  uint8_t permission;  // may be upgraded
   uint8_t unused19[1];
 };
 static_assert(sizeof(CanUpgradeUnitTypePayload) == 20);
-static_assert(offsetof(CanUpgradeUnitTypePayload, value14) == 14);
-static_assert(offsetof(CanUpgradeUnitTypePayload, byte18) == 18);
+static_assert(offsetof(CanUpgradeUnitTypePayload, unitType) == 14);
+static_assert(offsetof(CanUpgradeUnitTypePayload, permission) == 18);
 
 // Types 430 to 432.
 struct StartPatternPayload {
   EventPayload header;
-  TypedId id14;
-  uint32_t value20;
-  uint32_t value24;
+  TypedId pattern;    // the weather pattern
+  uint32_t province;  // province id
+  uint32_t weather;   // weather
 };
 static_assert(sizeof(StartPatternPayload) == 28);
-static_assert(offsetof(StartPatternPayload, id14) == 14);
-static_assert(offsetof(StartPatternPayload, value20) == 20);
-static_assert(offsetof(StartPatternPayload, value24) == 24);
+static_assert(offsetof(StartPatternPayload, pattern) == 14);
+static_assert(offsetof(StartPatternPayload, province) == 20);
+static_assert(offsetof(StartPatternPayload, weather) == 24);
 
 // Types 442.
 struct NavalCombatStatPayload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint32_t value22;
+  uint32_t distance;             // f32 bits
+  uint32_t attackerPositioning;  // f32 bits
+  uint32_t defenderPositioning;  // f32 bits
 };
 static_assert(sizeof(NavalCombatStatPayload) == 26);
-static_assert(offsetof(NavalCombatStatPayload, value14) == 14);
-static_assert(offsetof(NavalCombatStatPayload, value18) == 18);
-static_assert(offsetof(NavalCombatStatPayload, value22) == 22);
+static_assert(offsetof(NavalCombatStatPayload, distance) == 14);
+static_assert(offsetof(NavalCombatStatPayload, attackerPositioning) == 18);
+static_assert(offsetof(NavalCombatStatPayload, defenderPositioning) == 22);
 
 // Types 446.
 struct Type446Payload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint8_t byte22;
-  uint8_t byte23;
-  uint8_t byte24;
+  uint32_t target;     // the target country
+  uint32_t requester;  // the acting country
+  uint8_t success;     // 1: the mission succeeded
+  uint8_t undetected;  // 0: the spy was discovered
+  uint8_t extraFlag;   // set by the sender
   uint8_t unused25[1];
-  uint32_t value26;
+  uint32_t area;  // area id, 0 for none
 };
 static_assert(sizeof(Type446Payload) == 30);
-static_assert(offsetof(Type446Payload, value14) == 14);
-static_assert(offsetof(Type446Payload, value18) == 18);
-static_assert(offsetof(Type446Payload, byte22) == 22);
-static_assert(offsetof(Type446Payload, byte23) == 23);
-static_assert(offsetof(Type446Payload, byte24) == 24);
-static_assert(offsetof(Type446Payload, value26) == 26);
+static_assert(offsetof(Type446Payload, target) == 14);
+static_assert(offsetof(Type446Payload, requester) == 18);
+static_assert(offsetof(Type446Payload, success) == 22);
+static_assert(offsetof(Type446Payload, undetected) == 23);
+static_assert(offsetof(Type446Payload, extraFlag) == 24);
+static_assert(offsetof(Type446Payload, area) == 26);
 
 // Types 455.
 struct Type455Payload {
   EventPayload header;
-  uint32_t value14;
-  uint32_t value18;
-  uint8_t byte22;
-  uint8_t byte23;
-  uint32_t value24;
+  uint32_t target;     // the target country
+  uint32_t requester;  // the acting country
+  uint8_t success;     // 1: the mission succeeded
+  uint8_t undetected;  // 0: the spy was discovered
+  uint32_t position;   // cabinet position of the minister
 };
 static_assert(sizeof(Type455Payload) == 28);
-static_assert(offsetof(Type455Payload, value14) == 14);
-static_assert(offsetof(Type455Payload, value18) == 18);
-static_assert(offsetof(Type455Payload, byte22) == 22);
-static_assert(offsetof(Type455Payload, byte23) == 23);
-static_assert(offsetof(Type455Payload, value24) == 24);
+static_assert(offsetof(Type455Payload, target) == 14);
+static_assert(offsetof(Type455Payload, requester) == 18);
+static_assert(offsetof(Type455Payload, success) == 22);
+static_assert(offsetof(Type455Payload, undetected) == 23);
+static_assert(offsetof(Type455Payload, position) == 24);
 
 #pragma pack(pop)

@@ -31,17 +31,17 @@ void PostCarry(uint16_t type, Unit* carrier, Unit* cargo) {
 
 int RunAddDivision(uint16_t type, const TypedId& self, const TypedId& id14, const TypedId& id20, uint16_t word26) {
   auto* event = new AddDivisionEvent(type, self);
-  event->Record().id14 = id14;
-  event->Record().id20 = id20;
-  event->Record().word26 = word26;
-  event->Record().value28 = 0xFFFFFFFF;
+  event->Record().holder = id14;
+  event->Record().division = id20;
+  event->Record().province = word26;
+  event->Record().days = 0xFFFFFFFF;
   return ExecEventNetLocal(event);
 }
 
 int RunOrderId(uint16_t type, const TypedId& receiver, const TypedId& object, uint32_t value) {
   auto* event = new OrderIdEvent(type, receiver);
   event->Record().object = object;
-  event->Record().value20 = value;
+  event->Record().value = value;
   return ExecEventByAuthority(event);
 }
 
@@ -68,8 +68,8 @@ void PostUnloadParatroopers(AirUnit* airUnit) {
 void PostDisbandUnitRequest(Unit* unit) {
   auto* event = new EventSize22(CKQEVT_REQUEST_DISBAND_UNIT, kAllServersId);
   event->Record().unit = IdOf(unit);
-  event->Record().byte20 = 1;
-  event->Record().byte21 = 0;
+  event->Record().leaderGoes = 1;
+  event->Record().convert = 0;
   PostEventNetLocal(event);
 }
 
@@ -77,9 +77,9 @@ int PostCreateDivision(const TypedId& self, const TypedId& division, uint8_t byt
                        uint8_t byte22, const char* name) {
   auto* event = new CreateDivisionEvent(CKQEVT_CREATE_DIVISION, self);
   event->Record().division = division;
-  event->Record().byte20 = byte20;
-  event->Record().byte21 = byte21;
-  event->Record().byte22 = byte22;
+  event->Record().divisionType = byte20;
+  event->Record().brigadeType = byte21;
+  event->Record().model = byte22;
   StoreBoundedText(event->Record().name, name);
   return ExecEventNetLocal(event);
 }
@@ -121,7 +121,7 @@ int PostKillDivision(const TypedId& self, Division* division, Division* killer, 
 
 int PostSendToConvoys(const TypedId& self, Division* division) {
   auto* event = new SendToConvoysEvent(CKQEVT_SEND_TO_CONVOYS, self);
-  event->Record().id14 = IdOf(division);
+  event->Record().division = IdOf(division);
   return ExecEventNetLocal(event);
 }
 
@@ -134,8 +134,8 @@ int PostPromoteLeader(const TypedId& self, Leader* leader, uint8_t value) {
 
 void PostReplaceLeader(const TypedId& self, const TypedId& unit, const TypedId& leader) {
   auto* event = new EventSize26(CKQEVT_REPLACE_LEADER, self);
-  event->Record().id14 = unit;
-  event->Record().id20 = leader;
+  event->Record().unit = unit;
+  event->Record().leader = leader;
   PostEventNetLocal(event);
 }
 

@@ -207,7 +207,7 @@ TEST(FixedWidthNames, ReadAndWrittenWithinTheirFields) {
   AppmsgScenarioEvent scenario(1, std::string(200, 's').c_str(), 2, 3);
   EXPECT_EQ(scenario.GetFileName(), std::string(127, 's'));
   EXPECT_EQ(reinterpret_cast<const uint8_t*>(scenario.GetPayload())[145], 0);
-  EXPECT_EQ(+scenario.Record().value146, 2u);
+  EXPECT_EQ(+scenario.Record().fileSize, 2u);
 }
 
 TEST(ReceivedCopies, CountsThatOverstateTheMessageAreCut) {
@@ -248,14 +248,14 @@ TEST(ReceivedCopies, ShortAndLongMessagesAreCopiedWhole) {
   headerOnly.PutU16(0, 175);
   PauseEvent shortPause(headerOnly);
   EXPECT_EQ(shortPause.GetType(), 175);
-  EXPECT_EQ(+shortPause.Record().value14, 0u);
+  EXPECT_EQ(+shortPause.Record().playerSlot, 0u);
   EXPECT_EQ(shortPause.GetSize(), 18);
 
   RawTestEvent withValue(18);
   withValue.PutU16(0, 175);
   withValue.PutU32(14, 3);
   PauseEvent fullPause(withValue);
-  EXPECT_EQ(+fullPause.Record().value14, 3u);
+  EXPECT_EQ(+fullPause.Record().playerSlot, 3u);
 
   // Longer than the record: every byte is kept.
   RawTestEvent longer(40);
