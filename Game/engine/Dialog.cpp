@@ -10,7 +10,6 @@
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
 #include "events/SessionState.h"
-#include "shell/GameSession.h"
 
 namespace {
 
@@ -169,7 +168,7 @@ void Dialog::Init(const Point* position, int32_t w, int32_t h, int32_t kind, uin
     x = position->x;
     y = position->y;
   } else {
-    const Point at = IsTutorialGame() && TheGameSession ? kTutorialPosition : DialogCascadePosition;
+    const Point at = IsTutorialGame() ? kTutorialPosition : DialogCascadePosition;
     x = at.x;
     y = at.y;
     DialogCascadePosition.x += kCascadeStep;

@@ -6,7 +6,6 @@
 #include "core/Log.h"
 #include "engine/CImageBase.h"
 #include "platform/DisplayBackend.h"
-#include "shell/AppWindow.h"
 
 DirectDrawDevice::~DirectDrawDevice() { Release(); }
 

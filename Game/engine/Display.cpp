@@ -12,11 +12,17 @@
 #include "engine/Palette.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
-#include "shell/FrontEndScreen.h"
-#include "ui/GameScreen.h"
+
+platform::DisplayBackend* MainWindow = nullptr;
+int32_t WindowedFlag = 0;
+// A window is active from its creation on until it is switched away from.
+int32_t AppActiveFlag = 1;
+int32_t ActiveCursorIndex = 0;
 
 namespace {
+
+DisplayRebuildHook g_beforeReset = nullptr;
+DisplayRebuildHook g_reloadCursors = nullptr;
 
 // Images of earlier modes: screen objects made before a mode change may still draw
 // into them, so they live until shutdown.
@@ -70,6 +76,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 }  // namespace
+
+void InstallDisplayResetHook(DisplayRebuildHook beforeReset) { g_beforeReset = beforeReset; }
+void InstallCursorReloadHook(DisplayRebuildHook reloadCursors) { g_reloadCursors = reloadCursors; }
 
 uint16_t RgbTo16(int32_t red, int32_t green, int32_t blue) {
   red = std::clamp(red, 0, 255);
@@ -274,7 +283,7 @@ bool Display::SaveScreenshot() {
 void Display::ReloadCursorsAfterRebuild() {
   // The old cursor pictures belong to the old surfaces; the slots are refilled.
   cursorCount = 0;
-  if (TheGameScreen) TheGameScreen->ReloadCursors();
+  if (g_reloadCursors) g_reloadCursors();
   const int32_t index = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   currentCursor = index;
   ActiveCursorIndex = index;
@@ -287,7 +296,7 @@ void Display::RestoreAfterActivation() {
 }
 
 void Display::Reset() {
-  FreeFrontEndShadows();
+  if (g_beforeReset) g_beforeReset();
   const int32_t w = backBuffer ? backBuffer->width : 1024, h = backBuffer ? backBuffer->height : 768;
   SetMode(w, h, 16, WindowedFlag != 0);
   ReloadCursorsAfterRebuild();

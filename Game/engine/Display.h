@@ -10,6 +10,28 @@
 class CImage;
 class Palette;
 class DirectDrawDevice;
+namespace platform {
+class DisplayBackend;
+}
+
+// The window state the display goes by; the shell sets it at start-up and from the
+// window procedure.
+// The game's one top-level window, created at start-up before the display; none before.
+extern platform::DisplayBackend* MainWindow;
+// Non-zero when the command line asked for a window instead of the full screen.
+extern int32_t WindowedFlag;
+// Non-zero while the game is the active application; nothing is presented while it is 0.
+extern int32_t AppActiveFlag;
+// The cursor index chosen at start-up and after the display was rebuilt.
+extern int32_t ActiveCursorIndex;
+
+// When the display is rebuilt, pictures the layers above made for the old surfaces are
+// renewed: before a reset sets the mode again the shell frees its own, and after either
+// rebuild the interface reloads its cursors into the emptied cursor table. Installed at
+// start-up; nullptr removes a hook, and without one nothing is done.
+using DisplayRebuildHook = void (*)();
+void InstallDisplayResetHook(DisplayRebuildHook beforeReset);
+void InstallCursorReloadHook(DisplayRebuildHook reloadCursors);
 
 // Pixel formats of the display.
 inline constexpr uint32_t kFormat565 = 0;

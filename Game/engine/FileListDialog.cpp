@@ -8,13 +8,13 @@
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Drawable.h"
+#include "engine/EngravedText.h"
 #include "engine/Font.h"
 #include "engine/TextInput.h"
 #include "engine/UIEventTypes.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "platform/FileSystem.h"
-#include "shell/FrontEndScreen.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include "events/Scheduler.h"
 #include "platform/DisplayBackend.h"
 #include "platform/WindowMessage.h"
-#include "shell/AppWindow.h"
-#include "ui/ConsoleWindow.h"
 
 InputState TheInputState;
 InputHandler* TheInputHandler = nullptr;
@@ -17,6 +15,8 @@ InputHandler* TheInputHandler = nullptr;
 namespace {
 
 using namespace platform;
+
+ConsoleEventHook g_consoleHook = nullptr;
 
 void QueueKey(int32_t code, uint32_t param) { QueueInputEvent(MakeInputEvent(CKQEVT_KEYUP, code, param, 0, 0)); }
 
@@ -27,11 +27,13 @@ void QueueButton(uint16_t type, const WindowMessage& m) {
 
 void ToggleConsole() {
   auto* event = new SimpleEvent(CKQEVT_TOGGLE_CONSOLE, kBroadcastId);
-  if (TheConsoleWindow) TheConsoleWindow->HandleEvent(event);
+  if (g_consoleHook) g_consoleHook(event);
   delete event;
 }
 
 }  // namespace
+
+void InstallConsoleEventHook(ConsoleEventHook hook) { g_consoleHook = hook; }
 
 uint32_t GetTimerTick() { return TheGameTimer ? TheGameTimer->totalTicks.load(std::memory_order_acquire) : 0; }
 

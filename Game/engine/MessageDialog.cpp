@@ -6,8 +6,8 @@
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
 #include "engine/TextArea.h"
-#include "ui/GameScreen.h"
-#include "ui/UiTimer.h"
+#include "engine/UiTimer.h"
+#include "engine/WindowHost.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ void MessageDialog::Finish(int32_t delay) {
   okButton->hotkey = kEnterKey;
   okButton->SetTarget(background);
   closeTimer = new UiTimer(delay, nullptr);
-  if (TheGameScreen) TheGameScreen->AddWindowFirst(this);
+  if (WindowHost* host = GetWindowHost()) host->AddWindowFirst(this);
 }
 
 int MessageDialog::HandleEvent(CKQEvent* event) {

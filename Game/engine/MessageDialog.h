@@ -1,7 +1,7 @@
 #pragma once
 // A framed window with a text and an OK button that closes it; it also closes by itself
-// when its time runs out. Both kinds put themselves at the head of the game screen's
-// window list, which deletes them when they ask to close.
+// when its time runs out. Both kinds put themselves at the head of the window host's
+// list (the game screen's), which deletes them when they ask to close.
 #include <cstdint>
 
 #include "engine/Dialog.h"

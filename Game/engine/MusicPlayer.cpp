@@ -9,9 +9,10 @@
 #include "core/File.h"
 #include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
-#include "shell/MusicSettings.h"
 #include "ui/UserSettings.h"
 
+char MusicFolder[256] = "music";
+bool MusicSwitchedOff = false;
 MusicPlayer* TheMusicPlayer = nullptr;
 bool FirstTrackPending = true;
 

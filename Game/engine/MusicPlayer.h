@@ -3,6 +3,7 @@
 // that fits the game: lobby outside a game, war or peace by the local player's country,
 // or a custom list whenever one is set.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/List.h"
@@ -82,12 +83,23 @@ class MusicPlayer : public Mp3Player {
   List<char*> playlists[kPlaylistCount];
 };
 
+// Whether the local player's country is at war; no answer while there is none. The
+// interface installs it; without it the lobby list plays. nullptr removes it.
+using LocalWarQuery = std::optional<bool> (*)();
+void InstallLocalWarQuery(LocalWarQuery query);
+
 // The standard list for the game's situation: lobby without a local player's country,
 // war while it is at war, peace otherwise.
 int32_t GetStandardPlaylist();
 
 // Attenuation of a music volume setting: (value - 100) x 20, silent below -1900.
 int32_t MusicVolumeToAttenuation(int32_t value);
+
+// The start-up settings of the music, which the shell reads from settings.cfg.
+// The folder of the playlists and mp3 files; "music" unless the settings name another.
+extern char MusicFolder[256];
+// Set when settings.cfg switches the music off; no track is started then.
+extern bool MusicSwitchedOff;
 
 extern MusicPlayer* TheMusicPlayer;
 // Set at program start: the first track chosen is the first of its list.

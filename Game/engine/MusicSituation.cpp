@@ -1,8 +1,14 @@
 #include "engine/MusicPlayer.h"
-#include "ui/PlayerCountry.h"
+
+namespace {
+LocalWarQuery g_atWar = nullptr;
+}
+
+void InstallLocalWarQuery(LocalWarQuery query) { g_atWar = query; }
 
 // Outside a game the lobby list plays; in a game the war or the peace list.
 int32_t GetStandardPlaylist() {
-  if (!LocalPlayerCountry) return MusicPlayer::kLobby;
-  return LocalPlayerCountry->IsAtWar() ? MusicPlayer::kWar : MusicPlayer::kPeace;
+  const std::optional<bool> atWar = g_atWar ? g_atWar() : std::nullopt;
+  if (!atWar) return MusicPlayer::kLobby;
+  return *atWar ? MusicPlayer::kWar : MusicPlayer::kPeace;
 }

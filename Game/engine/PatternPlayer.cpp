@@ -1,11 +1,11 @@
 #include "engine/PatternPlayer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/Display.h"
 #include "engine/SoundInterface.h"
-#include "world/MapView.h"
 
 PatternPlayer ThePatternPlayer;
 
@@ -22,7 +22,12 @@ constexpr PatternStep Jump(uint8_t target) {
 // one tick gives up after this many steps.
 constexpr int kMaxStepsPerTick = 256;
 
+// Read by the timer thread.
+std::atomic<MapViewOriginHook> g_mapViewOrigin{nullptr};
+
 }  // namespace
+
+void InstallMapViewOriginHook(MapViewOriginHook hook) { g_mapViewOrigin.store(hook, std::memory_order_release); }
 
 const PatternStep LandBattlePattern[] = {
     Play(6, 11, 8, 8),  Play(7, 8, 6, 7),    Play(6, 9, 7, 6),  Play(7, 6, 9, 14), Play(6, 11, 10, 8),
@@ -120,7 +125,8 @@ void PatternPlayer::Remove(Pattern** handle) {
 }
 
 void PatternPlayer::Update() {
-  const MapPoint origin = GetMapViewOrigin();
+  const MapViewOriginHook hook = g_mapViewOrigin.load(std::memory_order_acquire);
+  const Point origin = hook ? hook() : Point{};
   Update(origin.x + GetScreenWidth() / 2, origin.y + GetScreenHeight() / 2);
 }
 

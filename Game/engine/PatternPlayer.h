@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/List.h"
+#include "engine/Rect.h"
 #include "platform/GameRandom.h"
 
 #pragma pack(push, 1)
@@ -86,3 +87,9 @@ class PatternPlayer {
 };
 
 extern PatternPlayer ThePatternPlayer;
+
+// The map position of the map view's top-left corner, in map pixels. The map view
+// installs it at start-up; without it the origin is (0, 0). Asked on the timer thread.
+// nullptr removes it.
+using MapViewOriginHook = Point (*)();
+void InstallMapViewOriginHook(MapViewOriginHook hook);

@@ -5,14 +5,14 @@
 
 #include "engine/CImage.h"
 #include "engine/Font.h"
-#include "ui/GameScreen.h"
 
-bool TakeHoverToken() {
-  if (!TheGameScreen) return true;
-  if (!TheGameScreen->hoverToken) return false;
-  TheGameScreen->hoverToken = false;
-  return true;
+namespace {
+HoverTokenHook g_takeHoverToken = nullptr;
 }
+
+void InstallHoverTokenHook(HoverTokenHook take) { g_takeHoverToken = take; }
+
+bool TakeHoverToken() { return g_takeHoverToken ? g_takeHoverToken() : true; }
 
 Widget::Widget() { destination = backBuffer; }
 

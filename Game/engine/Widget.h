@@ -13,7 +13,12 @@ class Font;
 // Texts of labels and wrapped lines are kept in buffers of this size, terminator included.
 inline constexpr int32_t kLabelTextSize = 256;
 
-// Takes the game screen's hover token for a highlight; true when no game screen exists.
+// Takes the hover token for a highlight: only the first element under the pointer on a
+// tick highlights. The token is the game screen's; the interface installs the hook that
+// takes it (true when it was there, or when there is no game screen). Without a hook
+// every element may highlight. nullptr removes it.
+using HoverTokenHook = bool (*)();
+void InstallHoverTokenHook(HoverTokenHook take);
 bool TakeHoverToken();
 
 class Widget : public UIElement {

@@ -2,9 +2,8 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "core/TextDatabase.h"
-#include "engine/Button.h"
 #include "engine/CImage.h"
+#include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/SharedImage.h"
@@ -41,6 +40,10 @@ void FreeFrontEndShadows() {
   }
 }
 
+void InstallFrontEndSeams() { InstallDisplayResetHook(FreeFrontEndShadows); }
+
+void RemoveFrontEndSeams() { InstallDisplayResetHook(nullptr); }
+
 void ReloadFrontEndShadows() {
   FreeFrontEndShadows();
   LoadFrontEndShadows();
@@ -50,17 +53,6 @@ void DrawFrontEndShadow(Drawable* shadow, int32_t x, int32_t y) {
   if (!shadow) return;
   shadow->SetPosition(x - 8, y);
   shadow->Draw(0);
-}
-
-void DrawEngravedText(const char* textKey, Button* button, Font* font) {
-  if (!button || !button->image || !font) return;
-  const char* text = GetText(textKey);
-  CImageBase* picture = button->image;
-  const int32_t frame = picture->width / 4;
-  const int32_t y = (picture->height - font->cellHeight) / 2;
-  const uint16_t colours[4] = {RgbTo16(0, 0, 0), RgbTo16(128, 128, 128), RgbTo16(128, 128, 128),
-                               RgbTo16(255, 255, 255)};
-  for (int32_t k = 0; k < 4; ++k) font->DrawTextCentered(text, frame / 2 + k * frame, y, picture, colours[k]);
 }
 
 FrontEndScreen::FrontEndScreen(const char* backgroundPath) {

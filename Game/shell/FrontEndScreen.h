@@ -2,17 +2,16 @@
 // The base of every front-end screen: the full-screen background, the first events
 // swallowed while the screen settles, the result protocol with which a screen tells the
 // manager where to go next, and the texts in the top right corner. Beside it the shadow
-// pictures drawn under the front end's buttons and boxes, and the engraving of captions
-// into button pictures.
+// pictures drawn under the front end's buttons and boxes. The screens engrave their
+// buttons' captions with the engine's DrawEngravedText.
 #include <cstdint>
 #include <memory>
 
+#include "engine/EngravedText.h"
 #include "engine/UIElement.h"
 
-class Button;
 class CImage;
 class Drawable;
-class Font;
 
 class FrontEndScreen : public UIElement {
  public:
@@ -58,6 +57,6 @@ void ReloadFrontEndShadows();
 // Frees the shadows; the next screen loads them again.
 void FreeFrontEndShadows();
 
-// Paints the text of a language key into the four frames of the button's own picture,
-// centred in each, in the colours of the normal, highlighted, pressed and disabled frame.
-void DrawEngravedText(const char* textKey, Button* button, Font* font);
+// Frees the shadows whenever the display is reset; RemoveFrontEndSeams undoes it.
+void InstallFrontEndSeams();
+void RemoveFrontEndSeams();

@@ -20,7 +20,6 @@
 #include "events/Scheduler.h"
 #include "platform/DisplayBackend.h"
 #include "platform/MessageBox.h"
-#include "shell/AppWindow.h"
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"

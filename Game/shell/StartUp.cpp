@@ -30,7 +30,6 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
-#include "shell/AppWindow.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"

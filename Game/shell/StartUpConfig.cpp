@@ -7,8 +7,8 @@
 #include "core/Log.h"
 #include "core/NamedObject.h"
 #include "core/TextHelpers.h"
-#include "shell/AppWindow.h"
-#include "shell/MusicSettings.h"
+#include "engine/Display.h"
+#include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
 
 char LobbyServerName[256] = "localhost";

@@ -6,8 +6,9 @@
 
 #include "engine/DrawableList.h"
 #include "engine/UIElement.h"
+#include "engine/WindowHost.h"
 
-class GameScreen : public UIElement {
+class GameScreen : public UIElement, public WindowHost {
  public:
   // The input handler: offers the event to the windows, top first; its result is the
   // input event's result.
@@ -19,9 +20,9 @@ class GameScreen : public UIElement {
   void SetCursor(int32_t n);
 
   // The window list; the last window is on top. Windows answering 1 are deleted.
-  void AddWindow(UIElement* window);
-  void AddWindowFirst(UIElement* window);
-  void RemoveWindow(UIElement* window);
+  void AddWindow(UIElement* window) override;
+  void AddWindowFirst(UIElement* window) override;
+  void RemoveWindow(UIElement* window) override;
   // Resets the screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;
   // True when some window drawn this frame covers the point.

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "WidgetTestSupport.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
+#include "ui/UiEngineSeams.h"
 
 namespace {
 
@@ -123,8 +126,9 @@ TEST_F(ButtonTest, ToggleButtonFlipsOnEachPress) {
 }
 
 TEST_F(ButtonTest, HoverHighlightTakesTheToken) {
+  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
   GameScreen screen;
-  TheGameScreen = &screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
   CountingButton other("gfx\\btn.bmp", 0, 'z');
   other.SetPosition(100, 100);
   TheInputState.pointerX = 105;
@@ -138,7 +142,6 @@ TEST_F(ButtonTest, HoverHighlightTakesTheToken) {
   TheInputState.pointerX = 0;
   TickAt(2);
   EXPECT_EQ(button->currentFrame, 0);
-  TheGameScreen = nullptr;
 }
 
 TEST_F(ButtonTest, TextButtonsDrawTheirTextOnEveryFrame) {

@@ -16,9 +16,9 @@
 #include "events/GameTimer.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
 #include "support/NullDisplay.h"
 #include "ui/GameScreen.h"
+#include "ui/UiEngineSeams.h"
 
 namespace dialogtest {
 
@@ -47,10 +47,13 @@ class WidgetFixture : public ::testing::Test {
     TheGameTimer = timer.get();
     screen = std::make_unique<GameScreen>();
     TheGameScreen = screen.get();
+    // The game screen is the window host the dialogs open on.
+    InstallUiEngineSeams();
     DialogCascadePosition = kCascadeStart;
   }
 
   void TearDown() override {
+    RemoveUiEngineSeams();
     TheGameScreen = nullptr;
     screen.reset();
     TheGameTimer = nullptr;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/DirectDrawDevice.h"
 #include "EngineTestSupport.h"
+#include "support/ScopedSeams.h"
 
 using namespace enginetest;
 
@@ -206,6 +210,33 @@ TEST_F(DisplayTest, RestoreAfterActivationKeepsPictureAndReloadsCursor) {
   Display::Reset();
   EXPECT_NE(Display::backBuffer, nullptr);
   EXPECT_EQ(Pixel16(*Display::backBuffer, 5, 5), 0) << "a new, empty back buffer";
+}
+
+TEST_F(DisplayTest, RebuildsLetTheLayersAboveRenewTheirPictures) {
+  // What the hooks see: the reset hook runs before the mode is set again, the cursor hook
+  // after the cursor table was emptied and before the active cursor goes back in.
+  static std::vector<std::string> calls;
+  calls.clear();
+  ScopedSeams hooks(
+      [] {
+        InstallDisplayResetHook([] { calls.push_back("reset, " + std::to_string(GetScreenWidth())); });
+        InstallCursorReloadHook([] { calls.push_back("cursors, " + std::to_string(Display::cursorCount)); });
+      },
+      [] {
+        InstallDisplayResetHook(nullptr);
+        InstallCursorReloadHook(nullptr);
+      });
+  WriteCursor(dir, "cursor_active.bmp");
+  OpenDisplay();
+  CImage* back = Display::backBuffer;
+  Display::RestoreAfterActivation();
+  EXPECT_EQ(calls, (std::vector<std::string>{"cursors, 0"}));
+  EXPECT_EQ(Display::backBuffer, back);
+  calls.clear();
+  Display::Reset();
+  EXPECT_EQ(calls, (std::vector<std::string>{"reset, 1024", "cursors, 0"}));
+  EXPECT_NE(Display::backBuffer, back);
+  EXPECT_EQ(ActiveCursorIndex, 1);
 }
 
 TEST_F(DisplayTest, ScreenshotsAreNumberedAndSized) {

@@ -16,7 +16,6 @@
 #include "engine/Palette.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
 #include "support/NullDisplay.h"
 #include "support/TestDir.h"
 

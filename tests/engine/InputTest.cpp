@@ -6,8 +6,11 @@
 
 #include "WidgetTestSupport.h"
 #include "platform/WindowMessage.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
+#include "ui/UiEngineSeams.h"
 
 namespace {
 
@@ -90,13 +93,15 @@ class RecordingConsole : public ConsoleWindow {
 };
 
 TEST_F(InputTest, ConsoleToggleGoesStraightToTheConsole) {
+  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
   RecordingConsole console;
-  TheConsoleWindow = &console;
-  Input::OnKeyDown(VK_F12, 0);
-  TheInputState.shiftDown = true;
-  Input::OnKeyDown(VK_TAB, 0);
-  TheInputState.shiftDown = false;
-  TheConsoleWindow = nullptr;
+  {
+    ScopedService<ConsoleWindow> consoleWindow(TheConsoleWindow, &console);
+    Input::OnKeyDown(VK_F12, 0);
+    TheInputState.shiftDown = true;
+    Input::OnKeyDown(VK_TAB, 0);
+    TheInputState.shiftDown = false;
+  }
   Input::OnKeyDown(VK_F12, 0);  // no console: nothing
   EXPECT_EQ(console.types, (std::vector<uint16_t>{CKQEVT_TOGGLE_CONSOLE, CKQEVT_TOGGLE_CONSOLE}));
   EXPECT_TRUE(Drain().empty());

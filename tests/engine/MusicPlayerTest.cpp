@@ -7,7 +7,6 @@
 
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
-#include "shell/MusicSettings.h"
 #include "support/TestDir.h"
 #include "ui/UserSettings.h"
 
@@ -170,4 +169,22 @@ TEST_F(MusicPlayerTest, PauseResumeAndStopRewind) {
   EXPECT_FALSE(player.IsFinished());  // the completion is reported once
   player.SetBalance(-300);
   EXPECT_EQ(player.GetBalance(), -300);
+}
+
+TEST(MusicSituation, StandardPlaylistFollowsTheLocalPlayersWar) {
+  struct Case {
+    LocalWarQuery query;
+    int32_t playlist;
+  };
+  const Case cases[] = {
+      {nullptr, MusicPlayer::kLobby},  // nothing installed: outside a game
+      {[] { return std::optional<bool>(); }, MusicPlayer::kLobby},
+      {[] { return std::optional<bool>(true); }, MusicPlayer::kWar},
+      {[] { return std::optional<bool>(false); }, MusicPlayer::kPeace},
+  };
+  for (const Case& c : cases) {
+    InstallLocalWarQuery(c.query);
+    EXPECT_EQ(GetStandardPlaylist(), c.playlist);
+  }
+  InstallLocalWarQuery(nullptr);
 }

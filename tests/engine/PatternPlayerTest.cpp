@@ -8,6 +8,7 @@
 #include "RecordingSounds.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
+#include "support/ScopedSeams.h"
 #include "world/MapView.h"
 
 namespace {
@@ -89,19 +90,25 @@ TEST_F(PatternPlayerTest, FarPatternAdvancesSilently) {
 TEST_F(PatternPlayerTest, PlayerStepsAroundTheMapViewCentre) {
   CImage back(1024, 768, 16, 1);
   Display::backBuffer = &back;
+  ScopedSeams seams(InstallMapViewSeams, RemoveMapViewSeams);
   SetMapViewOrigin(1000, 500);
   Pattern* atCentre = new Pattern(AirBattlePattern, 4, 1000 + 512, 500 + 384);
   Pattern* far = new Pattern(AirBattlePattern, 4, 1000 + 512 + 1600, 500 + 384);
+  // Heard only if the view still looked at the map's corner.
+  Pattern* atCorner = new Pattern(AirBattlePattern, 4, 0, 0);
   ThePatternPlayer.Add(atCentre);
   ThePatternPlayer.Add(far);
+  ThePatternPlayer.Add(atCorner);
   ThePatternPlayer.Update();
   EXPECT_EQ(sounds.played, (std::vector<int32_t>{atCentre->lastSound}));
   EXPECT_EQ(far->current, 1);
   EXPECT_TRUE(ThePatternPlayer.Remove(atCentre));
   EXPECT_TRUE(ThePatternPlayer.Remove(far));
   EXPECT_FALSE(ThePatternPlayer.Remove(far));
+  EXPECT_TRUE(ThePatternPlayer.Remove(atCorner));
   delete atCentre;
   delete far;
+  delete atCorner;
   SetMapViewOrigin(0, 0);
   Display::backBuffer = nullptr;
 }

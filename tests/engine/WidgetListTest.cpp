@@ -7,7 +7,10 @@
 #include "WidgetTestSupport.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
+#include "ui/UiEngineSeams.h"
 
 namespace {
 
@@ -149,8 +152,9 @@ TEST_F(WidgetListTest, ReleaseOnAnItemSelectsIt) {
 }
 
 TEST_F(WidgetListTest, OnlyTheFirstListOnATickTakesTheHover) {
+  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
   GameScreen screen;
-  TheGameScreen = &screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
   auto other = MakeList(5);
   TheInputState.pointerX = 50;
   TheInputState.pointerY = 35;
@@ -159,7 +163,6 @@ TEST_F(WidgetListTest, OnlyTheFirstListOnATickTakesTheHover) {
   other->HandleEvent(Tick().get());
   EXPECT_TRUE(list->GetHead()->value->IsHighlighted());
   EXPECT_FALSE(other->GetHead()->value->IsHighlighted());
-  TheGameScreen = nullptr;
 }
 
 TEST_F(WidgetListTest, PaintsTheTrackOnlyWhenScrollable) {

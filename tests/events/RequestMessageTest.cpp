@@ -15,15 +15,15 @@
 #include "engine/Input.h"
 #include "engine/MessageDialog.h"
 #include "engine/Palette.h"
+#include "engine/UiTimer.h"
 #include "events/RequestHelpers.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
 #include "support/NullDisplay.h"
 #include "ui/GameScreen.h"
-#include "ui/UiTimer.h"
+#include "ui/UiEngineSeams.h"
 
 namespace {
 
@@ -48,11 +48,13 @@ class RequestMessageTest : public RequestWorld {
     TheInputState = InputState{};
     screen = std::make_unique<GameScreen>();
     TheGameScreen = screen.get();
+    InstallUiEngineSeams();
   }
 
   void TearDown() override {
     for (Unit* u : made) delete u;
     if (backend) {
+      RemoveUiEngineSeams();
       TheGameScreen = nullptr;
       screen.reset();
       DestroyScreenSpans();

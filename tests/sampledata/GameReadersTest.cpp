@@ -21,7 +21,6 @@
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
 #include "rules/Relation.h"
-#include "shell/MusicSettings.h"
 #include "shell/StartUp.h"
 
 namespace fs = std::filesystem;

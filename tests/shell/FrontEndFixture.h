@@ -22,7 +22,6 @@
 #include "events/GameTimer.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainWindow.h"
 #include "support/NullDisplay.h"

@@ -10,8 +10,9 @@
 #include "engine/Dialog.h"
 #include "engine/GenericButton.h"
 #include "engine/MessageDialog.h"
+#include "engine/UiTimer.h"
 #include "ui/GameScreen.h"
-#include "ui/UiTimer.h"
+#include "ui/UiEngineSeams.h"
 #include "shell/CreditsScreen.h"
 #include "shell/MainMenuScreen.h"
 
@@ -172,9 +173,11 @@ class LobbyFailureTest : public FrontEndManagerTest {
     CreateScreenSpans();
     screen = std::make_unique<GameScreen>();
     TheGameScreen = screen.get();
+    InstallUiEngineSeams();
   }
   void TearDown() override {
     if (screen) {
+      RemoveUiEngineSeams();
       TheGameScreen = nullptr;
       screen.reset();
       DestroyScreenSpans();

@@ -7,11 +7,11 @@
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/VideoPlayer.h"
 #include "platform/TickSource.h"
 #include "platform/WindowMessage.h"
-#include "shell/AppWindow.h"
 #include "ui/GameScreen.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "core/DataDirFixture.h"
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "shell/AppWindow.h"
-#include "shell/MusicSettings.h"
+#include "engine/Display.h"
+#include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
 
 namespace {

@@ -6,7 +6,6 @@
 
 #include "engine/Display.h"
 #include "events/SessionState.h"
-#include "shell/AppWindow.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/MainWindow.h"

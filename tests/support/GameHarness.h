@@ -19,11 +19,10 @@
 #include "core/Log.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
+#include "engine/MusicPlayer.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
-#include "shell/AppWindow.h"
 #include "shell/MainLoop.h"
-#include "shell/MusicSettings.h"
 #include "shell/StartUp.h"
 #include "support/TestDir.h"
 

@@ -6,7 +6,6 @@
 #include "engine/Display.h"
 #include "engine/Palette.h"
 #include "platform/DisplayBackend.h"
-#include "shell/AppWindow.h"
 
 namespace qortest {
 

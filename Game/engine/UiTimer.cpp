@@ -1,4 +1,4 @@
-#include "ui/UiTimer.h"
+#include "engine/UiTimer.h"
 
 #include "engine/Input.h"
 

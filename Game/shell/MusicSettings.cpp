@@ -1,4 +1,0 @@
-#include "shell/MusicSettings.h"
-
-char MusicFolder[256] = "music";
-bool MusicSwitchedOff = false;

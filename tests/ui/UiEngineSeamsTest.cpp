@@ -1,0 +1,76 @@
+#include "ui/UiEngineSeams.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/Display.h"
+#include "engine/MusicPlayer.h"
+#include "engine/Widget.h"
+#include "engine/WindowHost.h"
+#include "platform/PathResolver.h"
+#include "support/NullDisplay.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "ui/GameScreen.h"
+#include "ui/PlayerCountry.h"
+
+namespace {
+
+TEST(UiEngineSeams, TheGameScreenHostsWindowsAndKeepsTheHoverToken) {
+  GameScreen screen;
+  {
+    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    EXPECT_EQ(GetWindowHost(), nullptr) << "no game screen yet";
+    EXPECT_TRUE(TakeHoverToken()) << "without a game screen every element may highlight";
+    ScopedService gameScreen(TheGameScreen, &screen);
+    EXPECT_EQ(GetWindowHost(), static_cast<WindowHost*>(&screen));
+    screen.hoverToken = 1;
+    EXPECT_TRUE(TakeHoverToken());
+    EXPECT_EQ(screen.hoverToken, 0);
+    EXPECT_FALSE(TakeHoverToken()) << "taken for this tick";
+  }
+  // Removed: the engine is on its own again, whatever screen exists.
+  ScopedService gameScreen(TheGameScreen, &screen);
+  EXPECT_EQ(GetWindowHost(), nullptr);
+  EXPECT_TRUE(TakeHoverToken());
+}
+
+TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
+  PlayerCountry player(1);
+  ScopedService local(LocalPlayerCountry, &player);
+  {
+    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    player.relations.atWar = 1;
+    EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kWar);
+    player.relations.atWar = 0;
+    EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kPeace);
+    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby);
+  }
+  player.relations.atWar = 1;
+  EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby) << "not installed";
+}
+
+TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
+  std::unique_ptr<platform::NullDisplayBackend> backend;
+  qortest::StartNullDisplay(backend, 1024, 768);
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  GameScreen screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
+  {
+    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    Display::RestoreAfterActivation();
+  }
+  // The screen's two pictures first, then the display's own active cursor.
+  EXPECT_EQ(screen.inactiveCursor, 1);
+  EXPECT_EQ(screen.activeCursor, 2);
+  EXPECT_EQ(ActiveCursorIndex, 3);
+  EXPECT_EQ(Display::currentCursor, 3);
+  qortest::CloseNullDisplay();
+  platform::SetDataRoot(".");
+}
+
+}  // namespace
