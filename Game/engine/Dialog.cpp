@@ -143,7 +143,6 @@ Dialog::Dialog(const Point* position, int32_t w, int32_t h, int32_t kind) {
 Dialog::Dialog() = default;
 
 Dialog::~Dialog() {
-  delete children;
   delete background;
   if (LastDialogCreated == this) LastDialogCreated = nullptr;
 }
@@ -155,8 +154,7 @@ void Dialog::Init(const Point* position, int32_t w, int32_t h, int32_t kind, uin
   if (tileSize <= 0) tileSize = kFrameKind16;
   frameSet = GetDialogFrameSet(kind);
 
-  delete children;
-  children = new DrawableList;
+  children = std::make_unique<DrawableList>();
 
   width = std::max(w, 3 * tileSize) / tileSize * tileSize;
   height = std::max(h, 3 * tileSize) / tileSize * tileSize;

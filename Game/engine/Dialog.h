@@ -4,6 +4,7 @@
 // paints its background only into the parts of the screen rows that no window above it
 // has claimed (the screen spans, reset every frame).
 #include <cstdint>
+#include <memory>
 
 #include "engine/Rect.h"
 #include "engine/UIElement.h"
@@ -59,7 +60,7 @@ class Dialog : public UIElement {
   bool HitTest(int32_t px, int32_t py) const;
   void ClampToScreen();
 
-  DrawableList* children = nullptr;
+  std::unique_ptr<DrawableList> children;
   CImage* background = nullptr;
   DialogFrameSet* frameSet = nullptr;
   int32_t width = 0, height = 0, x = 0, y = 0;

@@ -1,6 +1,7 @@
 #include "engine/DropDown.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "core/TextDatabase.h"
@@ -59,11 +60,11 @@ DropDown::DropDown(int32_t width, int32_t height, int32_t dropKind)
   const int32_t fontHeight = font ? font->cellHeight : 0;
   const int32_t frame = dark ? RgbTo16(192, 168, 0) : kDefaultBoxColour;
   const int32_t fill = dark ? RgbTo16(0, 0, 0) : kDefaultBoxColour;
-  labelBox = new FramedBox(width, fontHeight + 4, nullptr, frame, fill);
-  listBox = new FramedBox(width, height, nullptr, frame, fill);
+  labelBox = std::make_unique<FramedBox>(width, fontHeight + 4, nullptr, frame, fill);
+  listBox = std::make_unique<FramedBox>(width, height, nullptr, frame, fill);
   const char* buttonPath = dark ? kDropDownButtonDark : kDropDownButton;
-  openButton = new Button(buttonPath, 0, static_cast<char>(-1));
-  closeButton = new Button(buttonPath, 0, static_cast<char>(-1));
+  openButton = std::make_unique<Button>(buttonPath, 0, static_cast<char>(-1));
+  closeButton = std::make_unique<Button>(buttonPath, 0, static_cast<char>(-1));
 
   if (auto* img = static_cast<CImage*>(listBox->image)) {
     img->penColor = dark ? RgbTo16(192, 168, 0) : RgbTo16(116, 101, 94);
@@ -73,7 +74,7 @@ DropDown::DropDown(int32_t width, int32_t height, int32_t dropKind)
   // A font that failed to load has no height; the list then shows no rows rather than
   // dividing by it.
   const int32_t rows = fontHeight > 0 ? height / fontHeight : 0;
-  list = new WidgetList(width - 24, rows * fontHeight - labelBox->GetHeight() - 10, 0, 0);
+  list = std::make_unique<WidgetList>(width - 24, rows * fontHeight - labelBox->GetHeight() - 10, 0, 0);
   noSelectionText = GetText("DROPDOWN_NO_SELECTION");
 
   labelBox->SetTarget(backBuffer);
@@ -84,13 +85,7 @@ DropDown::DropDown(int32_t width, int32_t height, int32_t dropKind)
   SetPosition(0, 0);
 }
 
-DropDown::~DropDown() {
-  delete openButton;
-  delete closeButton;
-  delete labelBox;
-  delete listBox;
-  delete list;
-}
+DropDown::~DropDown() = default;
 
 void DropDown::SetPosition(int32_t newX, int32_t newY) {
   x = newX;
@@ -171,8 +166,7 @@ void DropDown::RemoveByValue(int32_t value) {
     if (entry == selected) selected = nullptr;
     if (entry == list->currentItem) list->ClearCurrentItem();
     if (entry == list->popup) list->popup = nullptr;
-    list->Remove(entry);
-    delete entry;
+    list->RemoveAndDelete(entry);
   }
   // The first visible row may have been one of them.
   list->ScrollToTop();

@@ -3,6 +3,7 @@
 // button at its right edge; opened it shows a scrolling list of entries, from which one
 // click chooses an entry and collapses the box again.
 #include <cstdint>
+#include <memory>
 
 #include "engine/Drawable.h"
 #include "engine/UIElement.h"
@@ -43,14 +44,14 @@ class DropDown : public UIElement {
   const char* GetSelectedText() const;
   bool IsCollapsed() const { return collapsed; }
 
-  WidgetList* list = nullptr;
+  std::unique_ptr<WidgetList> list;
   CImageBase* destination = nullptr;
   SelectableTextLabel* selected = nullptr;
   Font* font = nullptr;
-  FramedBox* labelBox = nullptr;
-  FramedBox* listBox = nullptr;
-  Button* openButton = nullptr;
-  Button* closeButton = nullptr;
+  std::unique_ptr<FramedBox> labelBox;
+  std::unique_ptr<FramedBox> listBox;
+  std::unique_ptr<Button> openButton;
+  std::unique_ptr<Button> closeButton;
   int32_t x = 0, y = 0;
   bool collapsed = true;
   const char* noSelectionText = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/DataPath.h"
 #include "core/PriorityList.h"
@@ -55,17 +56,17 @@ FileListDialog::FileListDialog(const char* titleText, Drawable* parentWindow, co
 
   const Point p = ParentPosition();
   Font* font = GetFont(kDialogFont);
-  cancelButton = new Button(kButtonImage, 0, static_cast<char>(-1));
+  cancelButton = std::make_unique<Button>(kButtonImage, 0, static_cast<char>(-1));
   cancelButton->ReloadImage();
-  DrawEngravedText("CANCEL", cancelButton, font);
+  DrawEngravedText("CANCEL", cancelButton.get(), font);
   cancelButton->SetPosition(p.x + 114 - cancelButton->GetWidth() / 2, p.y + 380);
-  okButton = new Button(kButtonImage, 0, static_cast<char>(-1));
+  okButton = std::make_unique<Button>(kButtonImage, 0, static_cast<char>(-1));
   okButton->ReloadImage();
-  DrawEngravedText("OK", okButton, font);
+  DrawEngravedText("OK", okButton.get(), font);
   okButton->SetPosition(p.x + 240 - okButton->GetWidth() / 2, p.y + 380);
 
-  nameField = new TextInput(p.x + 42, p.y + 335, kNameWidth, kNameLength, font, parent ? parent->image : nullptr,
-                            proposedName ? proposedName : "");
+  nameField = std::make_unique<TextInput>(p.x + 42, p.y + 335, kNameWidth, kNameLength, font,
+                                          parent ? parent->image : nullptr, proposedName ? proposedName : "");
   nameField->SetColorCode("%777");
   nameField->fileNameMode = true;
 
@@ -73,21 +74,15 @@ FileListDialog::FileListDialog(const char* titleText, Drawable* parentWindow, co
   done = 0;
 }
 
-FileListDialog::~FileListDialog() {
-  delete cancelButton;
-  delete okButton;
-  delete nameField;
-  delete list;
-}
+FileListDialog::~FileListDialog() = default;
 
 Point FileListDialog::ParentPosition() const { return parent ? parent->GetPosition() : Point{0, 0}; }
 
 void FileListDialog::Refresh() {
-  delete list;
   Font* font = GetFont(kDialogFont);
-  list = new WidgetList(kListWidth, kListLines * (font ? font->cellHeight : 0), 0, 0);
+  list = std::make_unique<WidgetList>(kListWidth, kListLines * (font ? font->cellHeight : 0), 0, 0);
   // The panel draws its list itself.
-  if (AnimationList) AnimationList->RemoveValue(list);
+  if (AnimationList) AnimationList->RemoveValue(list.get());
   list->font = font;
   list->centred = false;
   const Point p = ParentPosition();
@@ -191,7 +186,7 @@ int FileListDialog::HandleEvent(CKQEvent* event) {
   // The list itself leaves double clicks to its owner.
   SelectableTextLabel* entry = nullptr;
   if (type == CKQEVT_MOUSELBDOUBLECLICK) {
-    entry = EntryAt(list, EventX(event), EventY(event));
+    entry = EntryAt(list.get(), EventX(event), EventY(event));
     if (entry) result = kConsumed;
   } else if (result != kNotHandled && type == CKQEVT_MOUSELBUP) {
     entry = AsEntry(list->currentItem);

@@ -5,6 +5,7 @@
 // It draws itself onto a parent window and takes its coordinates from that window.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engine/Rect.h"
@@ -40,10 +41,10 @@ class FileListDialog : public UIElement {
   std::string GetSelectedPath() const;
 
   Drawable* parent = nullptr;
-  Button* cancelButton = nullptr;
-  Button* okButton = nullptr;
-  TextInput* nameField = nullptr;
-  WidgetList* list = nullptr;
+  std::unique_ptr<Button> cancelButton;
+  std::unique_ptr<Button> okButton;
+  std::unique_ptr<TextInput> nameField;
+  std::unique_ptr<WidgetList> list;
   uint8_t done = 0;
   uint8_t accepted = 0;
   char folder[kFolderSize] = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/Drawable.h"
@@ -14,14 +15,14 @@ inline constexpr const char* kPieceForms[GenericButtonPieces::kPieceCount] = {
     "plain_c", "plain_l", "plain_r", "over_c", "over_l", "over_r",
     "down_c",  "down_l",  "down_r",  "dis_c",  "dis_l",  "dis_r"};
 
-GenericButtonPieces* PieceSets[2] = {};
+std::unique_ptr<GenericButtonPieces> PieceSets[2];
 
-GenericButtonPieces* LoadPieces(const char* setName) {
-  auto* set = new GenericButtonPieces;
+std::unique_ptr<GenericButtonPieces> LoadPieces(const char* setName) {
+  auto set = std::make_unique<GenericButtonPieces>();
   for (int i = 0; i < GenericButtonPieces::kPieceCount; ++i) {
     char path[128];
     std::snprintf(path, sizeof path, "gfx\\interface\\%s_%s.bmp", setName, kPieceForms[i]);
-    set->pieces[i] = new Drawable(path);
+    set->pieces[i] = std::make_unique<Drawable>(path);
     set->pieces[i]->SetImagePalette(GetPalette(set->pieces[i]->GetHeight() < 21 ? "tb.bmp" : "tb2.bmp"));
   }
   return set;
@@ -40,15 +41,10 @@ void CreateGenericButtonPieces() {
 }
 
 void DestroyGenericButtonPieces() {
-  for (GenericButtonPieces*& set : PieceSets) {
-    if (!set) continue;
-    for (Drawable* piece : set->pieces) delete piece;
-    delete set;
-    set = nullptr;
-  }
+  for (auto& set : PieceSets) set.reset();
 }
 
-GenericButtonPieces* GetGenericButtonPieces(bool small) { return PieceSets[small ? 1 : 0]; }
+GenericButtonPieces* GetGenericButtonPieces(bool small) { return PieceSets[small ? 1 : 0].get(); }
 
 int32_t GenericButtonStockWidth(int32_t width) {
   static constexpr int32_t kSteps[][2] = {{504, 600}, {400, 504}, {320, 400}, {228, 320}, {192, 228}, {156, 192},

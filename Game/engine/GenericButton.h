@@ -2,6 +2,7 @@
 // The standard text button: four frames from one of twelve stock bitmaps of fixed
 // widths, with the label drawn into every frame in the colour of that state.
 #include <cstdint>
+#include <memory>
 
 #include "engine/Button.h"
 
@@ -15,7 +16,7 @@ struct GenericButtonPieces {
     kPlainCentre, kPlainLeft, kPlainRight, kOverCentre, kOverLeft, kOverRight,
     kDownCentre, kDownLeft, kDownRight, kDisabledCentre, kDisabledLeft, kDisabledRight, kPieceCount
   };
-  Drawable* pieces[kPieceCount] = {};
+  std::unique_ptr<Drawable> pieces[kPieceCount];
 };
 
 // Loaded at start-up, freed at the end; none before.

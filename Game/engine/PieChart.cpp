@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
@@ -16,15 +17,12 @@ inline constexpr float kStep = 0.01f;
 
 PieChart::PieChart(int32_t w, int32_t h, const char* overlayPath) : Drawable(w, h, kMemorySystem) {
   if (overlayPath) {
-    overlay = new Drawable(overlayPath);
+    overlay = std::make_unique<Drawable>(overlayPath);
     overlay->SetTarget(image);
   }
 }
 
-PieChart::~PieChart() {
-  Clear();
-  delete overlay;
-}
+PieChart::~PieChart() { Clear(); }
 
 void PieChart::Clear() {
   for (ListNode<PieSegment*>* n = segments.GetHead(); n; n = n->next) delete n->value;

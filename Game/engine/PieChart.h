@@ -3,6 +3,7 @@
 // angle proportional to its value, with an optional picture drawn over the pie.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/List.h"
 #include "engine/Drawable.h"
@@ -28,5 +29,5 @@ class PieChart : public Drawable {
 
   // Users append records made with new; the chart frees them.
   List<PieSegment*> segments;
-  Drawable* overlay = nullptr;
+  std::unique_ptr<Drawable> overlay;
 };

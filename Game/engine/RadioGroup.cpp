@@ -8,9 +8,9 @@ ShadeRadioButton::ShadeRadioButton(const char* path, int32_t value) : RadioButto
   ShowNormal();
 }
 
-RadioGroup::RadioGroup() : buttons(new DrawableList), destination(Display::backBuffer) {}
+RadioGroup::RadioGroup() : buttons(std::make_unique<DrawableList>()), destination(Display::backBuffer) {}
 
-RadioGroup::~RadioGroup() { delete buttons; }
+RadioGroup::~RadioGroup() = default;
 
 template <typename F>
 void RadioGroup::ForEachButton(F f) {

@@ -1,6 +1,7 @@
 #pragma once
 // A set of buttons of which exactly one value is chosen (its buttons down).
 #include <cstdint>
+#include <memory>
 
 #include "engine/Button.h"
 
@@ -46,7 +47,7 @@ class RadioGroup {
   void SetDestination(CImageBase* image);
   int32_t GetCount() const;
 
-  DrawableList* buttons = nullptr;
+  std::unique_ptr<DrawableList> buttons;
   int32_t x = 0, y = 0;
   int32_t current = 0;
   CImageBase* destination = nullptr;

@@ -1,18 +1,13 @@
 #include "engine/SidebarPanel.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "core/DataPath.h"
-#include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Palette.h"
-#include "events/RequestHelpers.h"
-#include "military/Leader.h"
-#include "military/Unit.h"
-#include "military/UnitList.h"
 #include "platform/PathResolver.h"
-#include "ui/PlayerCountry.h"
 
 namespace {
 
@@ -28,57 +23,23 @@ inline constexpr int32_t kSymbolFrames = 7;
 inline constexpr int32_t kRatingFrames = 5;
 inline constexpr int32_t kDotGap = 2;
 
-bool SameKind(Unit* a, Unit* b) {
-  if (a->IsLand()) return b->IsLand();
-  if (a->IsAir()) return b->IsAir();
-  if (a->IsNaval()) return b->IsNaval();
-  return false;
-}
-
-// The unit of the same kind with the most divisions standing with the unit; none when
-// every other unit there is empty or of another kind.
-Unit* FindFullestNeighbour(Unit* unit) {
-  List<Unit*>* here = unit->GetProvinceUnits();
-  if (!here) return nullptr;
-  Unit* best = nullptr;
-  uint32_t bestWeight = 0;
-  for (ListNode<Unit*>* n = here->GetHead(); n; n = n->next) {
-    Unit* other = n->value;
-    if (n->deleted || !other || other == unit || !SameKind(unit, other)) continue;
-    const uint32_t weight = other->GetTransportWeight();
-    if (weight > bestWeight) {
-      best = other;
-      bestWeight = weight;
-    }
-  }
-  return best;
-}
-
 }  // namespace
 
-SidebarPanel::SidebarPanel(PlayerCountry* panelOwner) : Drawable(kPanelImage), owner(panelOwner) {
-  forwardButton = new Button("gfx\\interface\\forward.bmp", 0, kForwardKey);
+SidebarPanel::SidebarPanel() : Drawable(kPanelImage) {
+  forwardButton = std::make_unique<Button>("gfx\\interface\\forward.bmp", 0, kForwardKey);
   forwardButton->solid = true;
-  backButton = new Button("gfx\\interface\\back.bmp", 0, kBackKey);
+  backButton = std::make_unique<Button>("gfx\\interface\\back.bmp", 0, kBackKey);
   backButton->solid = true;
-  listHeader = new Drawable("gfx\\interface\\bg_listheader.bmp");
-  sidebarBackground = new Drawable("gfx\\interface\\sidebar_bg.bmp");
-  bar = new Drawable("gfx\\interface\\balk.bmp");
-  symbols = new Drawable("gfx\\interface\\symbols.bmp");
+  listHeader = std::make_unique<Drawable>("gfx\\interface\\bg_listheader.bmp");
+  sidebarBackground = std::make_unique<Drawable>("gfx\\interface\\sidebar_bg.bmp");
+  bar = std::make_unique<Drawable>("gfx\\interface\\balk.bmp");
+  symbols = std::make_unique<Drawable>("gfx\\interface\\symbols.bmp");
   symbols->SetFrameCount(kSymbolFrames);
-  ratingDots = new Drawable("gfx\\interface\\prickar.bmp");
+  ratingDots = std::make_unique<Drawable>("gfx\\interface\\prickar.bmp");
   ratingDots->SetFrameCount(kRatingFrames);
 }
 
-SidebarPanel::~SidebarPanel() {
-  delete forwardButton;
-  delete backButton;
-  delete listHeader;
-  delete sidebarBackground;
-  delete bar;
-  delete symbols;
-  delete ratingDots;
-}
+SidebarPanel::~SidebarPanel() = default;
 
 int SidebarPanel::Draw(uint32_t arg) {
   sidebarBackground->SetPosition(0, 96);
@@ -107,8 +68,7 @@ void SidebarPanel::DrawNavigation(int32_t /*px*/, int32_t py) {
 
 int SidebarPanel::OnCommand(int32_t commandId) {
   if (commandId >= kFirstPanelCommand && commandId <= kLastPanelCommand) return 0;
-  if (!owner || !owner->commandHandler) return 0;
-  return owner->commandHandler->OnCommand(commandId);
+  return PassCommand(commandId);
 }
 
 int32_t SidebarPanel::DrawSymbol(int32_t px, int32_t py, int32_t index) {
@@ -136,9 +96,8 @@ void SidebarPanel::DrawRating(int32_t px, int32_t py, float value, float maximum
   if (slot >= 0 && slot < kRatingSlots) lastRatings[slot] = n;
 }
 
-void MakePicture(Button*& slot, const char* name) {
-  delete slot;
-  slot = nullptr;
+void MakePicture(std::unique_ptr<Button>& slot, const char* name) {
+  slot.reset();
   std::string path = kUnknownPicture;
   if (name && *name) {
     if (ModFolder[0] && platform::ResolveExisting(std::string(ModFolder) + "\\" + name))
@@ -146,33 +105,7 @@ void MakePicture(Button*& slot, const char* name) {
     else if (platform::ResolveExisting(name))
       path = name;
   }
-  slot = new Button(path.c_str(), 0, static_cast<char>(-1));
+  slot = std::make_unique<Button>(path.c_str(), 0, static_cast<char>(-1));
   slot->SetFrameCount(1);
   slot->SetImagePalette(GetPalette(kPicturePalette));
-}
-
-void MakeLeaderPicture(Button*& slot, const Leader* leader) { MakePicture(slot, leader ? leader->picture.c_str() : ""); }
-
-void RemoveEmptyUnits(Country* holder, uint32_t province) {
-  if (!holder) return;
-  List<Unit*>& units = holder->units;
-  if (units.IsLocked()) return;  // a walk of the list is under way
-  units.Lock();
-  for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
-    Unit* unit = n->value;
-    // Requests run at once on the authority and may take units out under the walk.
-    if (n->deleted || !unit || unit->location != province) continue;
-    if (unit->GetTransportWeight() >= 1 || unit->ignoreEvents) continue;
-    Unit* target = FindFullestNeighbour(unit);
-    if (!target) {
-      PostDisbandUnitRequest(unit);
-      continue;
-    }
-    UnitList pair;
-    pair.AddTail(target);
-    pair.AddTail(unit);
-    holder->PostMergeRequest(pair);
-    pair.DeselectAll();
-  }
-  units.Unlock();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The base of the panels in the sidebar of the map screen: the shared panel art, forward
-// and back buttons with the '.' and ',' hotkeys, symbol and rating-dot helpers, and the
-// pass-through of commands to the player country that owns every panel.
+// and back buttons with the '.' and ',' hotkeys, and symbol and rating-dot helpers. The
+// commands a panel does not keep go to PassCommand, which subclasses answer.
 #include <cstdint>
+#include <memory>
 
 #include "core/TypedId.h"
 #include "engine/CommandSink.h"
@@ -10,15 +11,12 @@
 
 class Button;
 class ContextMenu;
-class Country;
-class Leader;
-class PlayerCountry;
 
 inline constexpr int32_t kRatingSlots = 6;
 
 class SidebarPanel : public Drawable, public CommandSink {
  public:
-  explicit SidebarPanel(PlayerCountry* owner);
+  SidebarPanel();
   ~SidebarPanel() override;
 
   int Draw(uint32_t arg) override;
@@ -37,7 +35,7 @@ class SidebarPanel : public Drawable, public CommandSink {
   virtual bool IsNavigationBlocked() { return false; }
   virtual void SetSubject(const TypedId& /*subject*/) {}
 
-  // Commands 57 to 62 stay with the panel; every other id goes to the owner's handler.
+  // Commands 57 to 62 stay with the panel; every other id goes to PassCommand.
   using CommandSink::OnCommand;
   virtual int OnCommand(int32_t commandId);
 
@@ -46,23 +44,21 @@ class SidebarPanel : public Drawable, public CommandSink {
   // One to five dots by value against maximum; slots 0..5 remember the count drawn.
   void DrawRating(int32_t px, int32_t py, float value, float maximum, bool centred, int32_t slot);
 
-  Button* forwardButton = nullptr;
-  Button* backButton = nullptr;
-  Drawable* listHeader = nullptr;
+  std::unique_ptr<Button> forwardButton;
+  std::unique_ptr<Button> backButton;
+  std::unique_ptr<Drawable> listHeader;
   uint8_t refreshRequested = 0;
-  PlayerCountry* owner = nullptr;
-  Drawable* sidebarBackground = nullptr;
-  Drawable* bar = nullptr;
-  Drawable* symbols = nullptr;
-  Drawable* ratingDots = nullptr;
+  std::unique_ptr<Drawable> sidebarBackground;
+  std::unique_ptr<Drawable> bar;
+  std::unique_ptr<Drawable> symbols;
+  std::unique_ptr<Drawable> ratingDots;
   int32_t lastRatings[kRatingSlots] = {};
+
+ protected:
+  // The commands the panel does not keep; none is taken here.
+  virtual int PassCommand(int32_t /*commandId*/) { return 0; }
 };
 
 // Replaces the picture in the slot by a single-frame picture button of the named portrait,
 // or of the placeholder portrait when the name is empty or no such file exists.
-void MakePicture(Button*& slot, const char* name);
-void MakeLeaderPicture(Button*& slot, const Leader* leader);
-
-// Folds the holder's empty units in a province into the fullest unit of their kind there,
-// or disbands them when there is none. Used after divisions were moved out of units.
-void RemoveEmptyUnits(Country* holder, uint32_t province);
+void MakePicture(std::unique_ptr<Button>& slot, const char* name);

@@ -1,6 +1,7 @@
 #include "engine/Slider.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/Input.h"
 #include "engine/UIEventTypes.h"
@@ -27,20 +28,14 @@ Slider::Slider(float minValue, float maxValue, float startValue, float stepSize,
                const char* increaseBitmap, const char* knobBitmap, const char* trackBitmap)
     : Drawable(trackBitmap), value(startValue), step(stepSize), minimum(minValue), maximum(maxValue) {
   const char noHotkey = static_cast<char>(-1);
-  decreaseButton = new Button(decreaseBitmap, 0, noHotkey);
-  increaseButton = new Button(increaseBitmap, 0, noHotkey);
-  knob = new SliderKnob(knobBitmap);
-  lowerCap = new Drawable("gfx\\interface\\mincap.bmp");
-  upperCap = new Drawable("gfx\\interface\\maxcap.bmp");
+  decreaseButton = std::make_unique<Button>(decreaseBitmap, 0, noHotkey);
+  increaseButton = std::make_unique<Button>(increaseBitmap, 0, noHotkey);
+  knob = std::make_unique<SliderKnob>(knobBitmap);
+  lowerCap = std::make_unique<Drawable>("gfx\\interface\\mincap.bmp");
+  upperCap = std::make_unique<Drawable>("gfx\\interface\\maxcap.bmp");
 }
 
-Slider::~Slider() {
-  delete decreaseButton;
-  delete increaseButton;
-  delete knob;
-  delete lowerCap;
-  delete upperCap;
-}
+Slider::~Slider() = default;
 
 float Slider::Fraction(float v) const {
   const float range = maximum - minimum;
@@ -68,8 +63,8 @@ void Slider::SetPosition(int32_t newX, int32_t newY) {
     const int32_t at = newX + static_cast<int32_t>(limit * static_cast<float>(trackWidth));
     cap->SetPosition(at - cap->GetWidth() / 2, middle - cap->GetHeight() / 2);
   };
-  placeCap(lowerCap, lowerLimit);
-  placeCap(upperCap, upperLimit);
+  placeCap(lowerCap.get(), lowerLimit);
+  placeCap(upperCap.get(), upperLimit);
 }
 
 int Slider::Draw(uint32_t arg) {

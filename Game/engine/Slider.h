@@ -2,6 +2,7 @@
 // A horizontal value slider: a track with a draggable knob, step buttons at both ends,
 // optional limit caps and a knob the player can lock.
 #include <cstdint>
+#include <memory>
 
 #include "engine/Button.h"
 #include "engine/CommandSink.h"
@@ -44,11 +45,11 @@ class Slider : public Drawable, public CommandSink {
 
   bool lockable = true;
   bool fastSteps = false;
-  Button* decreaseButton = nullptr;
-  Button* increaseButton = nullptr;
-  SliderKnob* knob = nullptr;
-  Drawable* lowerCap = nullptr;
-  Drawable* upperCap = nullptr;
+  std::unique_ptr<Button> decreaseButton;
+  std::unique_ptr<Button> increaseButton;
+  std::unique_ptr<SliderKnob> knob;
+  std::unique_ptr<Drawable> lowerCap;
+  std::unique_ptr<Drawable> upperCap;
   float lowerLimit = 0.0f;
   float upperLimit = 1.0f;
   float value = 0.0f;

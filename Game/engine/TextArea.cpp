@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/PriorityList.h"
 #include "engine/Button.h"
@@ -38,16 +39,12 @@ TextArea::TextArea(int32_t px, int32_t py, int32_t areaWidth, int32_t lineRows, 
   left = px;
   Init(kThumbBitmap, downBitmap, upBitmap);
   if (registerForAnimation && AnimationList) AnimationList->Insert(this, kAnimationPriority, 0);
-  pictures = new DrawableList;
+  pictures = std::make_unique<DrawableList>();
   trackStyle = 0;
 }
 
 TextArea::~TextArea() {
   if (AnimationList) AnimationList->RemoveValue(this);
-  delete pictures;
-  delete upButton;
-  delete downButton;
-  delete thumb;
 }
 
 void TextArea::Init(const char* thumbBitmap, const char* downBitmap, const char* upBitmap) {
@@ -57,10 +54,10 @@ void TextArea::Init(const char* thumbBitmap, const char* downBitmap, const char*
   bottom = y + fontHeight * visibleLines + 10;
   linePitch = fontHeight;
   const char noHotkey = static_cast<char>(-1);
-  if (upBitmap) upButton = new Button(upBitmap, 0, noHotkey);
-  if (downBitmap) downButton = new Button(downBitmap, 0, noHotkey);
-  thumb = new Button(thumbBitmap, 0, noHotkey);
-  for (Button* b : {upButton, downButton, thumb}) {
+  if (upBitmap) upButton = std::make_unique<Button>(upBitmap, 0, noHotkey);
+  if (downBitmap) downButton = std::make_unique<Button>(downBitmap, 0, noHotkey);
+  thumb = std::make_unique<Button>(thumbBitmap, 0, noHotkey);
+  for (Button* b : {upButton.get(), downButton.get(), thumb.get()}) {
     if (!b) continue;
     if (b->image) b->image->hasTransparentPixels = true;
     b->SetTarget(backBuffer);
@@ -76,7 +73,7 @@ void TextArea::Init(const char* thumbBitmap, const char* downBitmap, const char*
 
 void TextArea::SetTarget(CImageBase* image) {
   target = image;
-  for (Button* b : {upButton, downButton, thumb})
+  for (Button* b : {upButton.get(), downButton.get(), thumb.get()})
     if (b) b->SetTarget(image);
 }
 

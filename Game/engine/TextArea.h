@@ -3,6 +3,7 @@
 // clickable lines (reporting the line clicked, highlighting the one under the mouse)
 // and a title line.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,13 +66,13 @@ class TextArea : public UIElement {
   std::vector<TextLine> lines;
   Font* titleFont = nullptr;
   Font* font = nullptr;
-  DrawableList* pictures = nullptr;
+  std::unique_ptr<DrawableList> pictures;
   int32_t visibleLines = 0, firstVisible = 0, lineCount = 0;
   int32_t clickedLine = -1, previousClickedLine = -1, hoveredLine = -1;
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Button* upButton = nullptr;
-  Button* downButton = nullptr;
-  Button* thumb = nullptr;
+  std::unique_ptr<Button> upButton;
+  std::unique_ptr<Button> downButton;
+  std::unique_ptr<Button> thumb;
   int32_t originX = 0, originY = 0;
   int32_t linePitch = 0;
   bool thumbDragged = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "engine/Button.h"
 #include "engine/CImageBase.h"
@@ -72,12 +73,12 @@ void AppendBounded(char* buffer, size_t& length, const char* text, size_t count)
 
 WidgetList::WidgetList(int32_t listWidth, int32_t listHeight, int32_t style, int32_t limit)
     : height(listHeight), width(listWidth), itemLimit(limit) {
-  colors = new WidgetListColors;
+  colors = std::make_unique<WidgetListColors>();
   StyleColours(style, colors->colours);
   const ListStyle bitmaps = StyleBitmaps(style);
-  upButton = new Button(bitmaps.up, 0, static_cast<char>(-1));
-  downButton = new Button(bitmaps.down, 0, static_cast<char>(-1));
-  thumb = new Button(bitmaps.thumb, 0, static_cast<char>(-1));
+  upButton = std::make_unique<Button>(bitmaps.up, 0, static_cast<char>(-1));
+  downButton = std::make_unique<Button>(bitmaps.down, 0, static_cast<char>(-1));
+  thumb = std::make_unique<Button>(bitmaps.thumb, 0, static_cast<char>(-1));
   destination = backBuffer;
   upButton->SetTarget(backBuffer);
   downButton->SetTarget(backBuffer);
@@ -88,10 +89,6 @@ WidgetList::WidgetList(int32_t listWidth, int32_t listHeight, int32_t style, int
 
 WidgetList::~WidgetList() {
   for (Node* n = head; n; n = n->next) delete n->value;
-  delete upButton;
-  delete downButton;
-  delete thumb;
-  delete colors;
 }
 
 void WidgetList::LayOut(int32_t right) {
@@ -148,6 +145,12 @@ void WidgetList::SetDestination(CImageBase* image) {
   downButton->SetTarget(image);
   thumb->SetTarget(image);
   for (Node* n = head; n; n = n->next) n->value->destination = image;
+}
+
+bool WidgetList::RemoveAndDelete(Widget* item) {
+  if (!item || !Remove(item)) return false;
+  delete item;
+  return true;
 }
 
 void WidgetList::ScrollToTop() {

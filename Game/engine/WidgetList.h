@@ -1,7 +1,9 @@
 #pragma once
 // The scrolling list of widgets of menus, the front end, the ledger and most panels:
 // a band of items with up and down buttons, a draggable thumb and a painted track.
+// The list owns its items.
 #include <cstdint>
+#include <memory>
 
 #include "core/List.h"
 #include "core/TypedId.h"
@@ -38,6 +40,8 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   virtual const char* GetTooltipDetail(int32_t px, int32_t py);
 
   void SetDestination(CImageBase* image);
+  // Deletes the item only when this list held it.
+  bool RemoveAndDelete(Widget* item);
   void ClearCurrent() { ClearCurrentItem(); }
   void ClearCurrentItem() { SetCurrentItem(nullptr); }
   void ScrollToTop();
@@ -66,11 +70,11 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   int32_t height = 0, width = 0, x = 0, y = 0;
   int32_t scrollBarRight = 0;
   Node* firstVisible = nullptr;
-  Button* upButton = nullptr;
-  Button* downButton = nullptr;
-  Button* thumb = nullptr;
+  std::unique_ptr<Button> upButton;
+  std::unique_ptr<Button> downButton;
+  std::unique_ptr<Button> thumb;
   CImageBase* destination = nullptr;
-  WidgetListColors* colors = nullptr;
+  std::unique_ptr<WidgetListColors> colors;
   Font* font = nullptr;
   uint16_t textColour = 0;
   bool centred = false;

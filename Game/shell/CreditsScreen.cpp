@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "core/DataPath.h"
 #include "engine/CImage.h"
@@ -30,28 +31,22 @@ constexpr int kLineBufferSize = 255;
 
 CreditsScreen::CreditsScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
   defaultFont = GetFont("gfx\\fonts\\eurostilecond14.bmp");
-  rows = new WidgetList(kRowWidth, 460, 0, 0);
+  rows = std::make_unique<WidgetList>(kRowWidth, 460, 0, 0);
   rows->font = defaultFont;
   rows->textColour = RgbTo16(208, 232, 248);
-  blankRow = new TextLabel(defaultFont, "", kRowWidth, rows->textColour, false, true);
+  blankRow = std::make_unique<TextLabel>(defaultFont, "", kRowWidth, rows->textColour, false, true);
   blankRow->destination = backBuffer;
-  topPicture = new Drawable("gfx\\interface\\frontend\\credits_top.bmp");
-  bottomPicture = new Drawable("gfx\\interface\\frontend\\credits_bottom.bmp");
-  pagePicture = new Drawable("gfx\\interface\\frontend\\credits.bmp");
-  logoPicture = new Drawable("gfx\\interface\\frontend\\bink_logo.bmp");
+  topPicture = std::make_unique<Drawable>("gfx\\interface\\frontend\\credits_top.bmp");
+  bottomPicture = std::make_unique<Drawable>("gfx\\interface\\frontend\\credits_bottom.bmp");
+  pagePicture = std::make_unique<Drawable>("gfx\\interface\\frontend\\credits.bmp");
+  logoPicture = std::make_unique<Drawable>("gfx\\interface\\frontend\\bink_logo.bmp");
   ReadCredits();
-  for (Widget*& slot : window) slot = blankRow;
+  for (Widget*& slot : window) slot = blankRow.get();
   pixelsLeft = 0;
   nextRow = 0;
 }
 
 CreditsScreen::~CreditsScreen() {
-  delete rows;
-  delete blankRow;
-  delete topPicture;
-  delete bottomPicture;
-  delete pagePicture;
-  delete logoPicture;
   Display::Reset();
   // PENDING(game screen): GameScreen::ReloadSkin.
   ReloadFrontEndShadows();
@@ -98,7 +93,7 @@ void CreditsScreen::ScrollOneRow() {
   Widget* row = RowAt(nextRow);
   if (!row) {
     // After the last row one blank row, then the credits start again.
-    row = blankRow;
+    row = blankRow.get();
     nextRow = -1;
   }
   window[kWindowRows - 1] = row;

@@ -2,6 +2,7 @@
 // The credits (screen 12): the rows of db\credits.txt scrolling up one pixel a frame,
 // over and over, until a click or a key ends the screen.
 #include <cstdint>
+#include <memory>
 
 #include "shell/FrontEndScreen.h"
 
@@ -28,17 +29,17 @@ class CreditsScreen : public FrontEndScreen {
   int32_t GetNextScreen() override { return 0; }
 
   // The rows read from the file, in order; never drawn as a list.
-  WidgetList* rows = nullptr;
+  std::unique_ptr<WidgetList> rows;
   Font* defaultFont = nullptr;
   // The rows on screen, top to bottom.
   Widget* window[kWindowRows] = {};
-  TextLabel* blankRow = nullptr;
+  std::unique_ptr<TextLabel> blankRow;
   uint32_t pixelsLeft = 0;
   int32_t nextRow = 0;
-  Drawable* topPicture = nullptr;
-  Drawable* bottomPicture = nullptr;
-  Drawable* pagePicture = nullptr;
-  Drawable* logoPicture = nullptr;
+  std::unique_ptr<Drawable> topPicture;
+  std::unique_ptr<Drawable> bottomPicture;
+  std::unique_ptr<Drawable> pagePicture;
+  std::unique_ptr<Drawable> logoPicture;
 
  private:
   void ReadCredits();

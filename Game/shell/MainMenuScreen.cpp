@@ -1,5 +1,8 @@
 #include "shell/MainMenuScreen.h"
 
+#include <memory>
+#include <utility>
+
 #include "engine/Button.h"
 #include "engine/Font.h"
 #include "shell/MainWindow.h"
@@ -25,24 +28,20 @@ constexpr int32_t kButtonSpacing = 40;
 MainMenuScreen::MainMenuScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
   Font* font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
   for (int32_t i = 0; i < kButtonCount; ++i) {
-    auto* button = new Button("GFX\\interface\\frontend\\btn_frontend_big.bmp", 0, kMenuButtons[i].hotkey);
+    auto button =
+        std::make_unique<Button>("GFX\\interface\\frontend\\btn_frontend_big.bmp", 0, kMenuButtons[i].hotkey);
     // Its own copy of the picture, so that the caption goes on this button only.
     button->ReloadImage();
     button->SetFrameCount(4);
     button->SetFrame(0);
     button->SetPosition(512 - button->GetWidth() / 2, kFirstButtonY + i * kButtonSpacing);
-    DrawEngravedText(kMenuButtons[i].captionKey, button, font);
-    buttons[i] = button;
+    DrawEngravedText(kMenuButtons[i].captionKey, button.get(), font);
+    buttons[i] = std::move(button);
   }
   // PENDING(network): NetResetPlayers empties the session's player slots.
 }
 
-MainMenuScreen::~MainMenuScreen() {
-  for (Button*& button : buttons) {
-    delete button;
-    button = nullptr;
-  }
-}
+MainMenuScreen::~MainMenuScreen() = default;
 
 int MainMenuScreen::Update(CKQEvent* event) {
   if (int result = FrontEndScreen::Update(event)) return result;
@@ -62,7 +61,7 @@ int MainMenuScreen::Update(CKQEvent* event) {
 
 int MainMenuScreen::Draw(uint32_t arg) {
   FrontEndScreen::Draw(arg);
-  for (Button* button : buttons) {
+  for (auto& button : buttons) {
     DrawFrontEndShadow(FrontEndShadows.bigButton, button->x, button->y);
     button->Draw(0);
   }

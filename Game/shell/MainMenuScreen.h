@@ -1,6 +1,7 @@
 #pragma once
 // The main menu (screen 0): tutorial, single player, multiplayer, credits and exit.
 #include <cstdint>
+#include <memory>
 
 #include "shell/FrontEndScreen.h"
 
@@ -18,6 +19,6 @@ class MainMenuScreen : public FrontEndScreen {
   int32_t GetNextScreen() override { return static_cast<int32_t>(nextScreen); }
 
   // Tutorial, single player, multiplayer, credits, exit.
-  Button* buttons[kButtonCount] = {};
+  std::unique_ptr<Button> buttons[kButtonCount];
   uint32_t nextScreen = 0;
 };

@@ -21,7 +21,7 @@ class DropDownTest : public WidgetFixture {
     d.HandleEvent(Tick().get());
   }
   void Open(DropDown& d) {
-    Button* b = d.openButton;
+    Button* b = d.openButton.get();
     Click(d, b->x + b->GetWidth() / 2, b->y + b->GetHeight() / 2);
   }
 };

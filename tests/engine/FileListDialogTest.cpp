@@ -111,7 +111,7 @@ TEST_F(FileListDialogTest, ClickingAFileTakesItsNameAndOkChoosesIt) {
   EXPECT_EQ(Click(EntryPoint(3)), kConsumed);
   EXPECT_STREQ(dialog->nameField->text.get(), "alpha");
   EXPECT_FALSE(dialog->done);
-  ClickButton(dialog->okButton);
+  ClickButton(dialog->okButton.get());
   EXPECT_TRUE(dialog->done);
   EXPECT_TRUE(dialog->accepted);
   EXPECT_EQ(dialog->GetSelectedPath(), "scenarios\\save games\\alpha");
@@ -133,11 +133,11 @@ TEST_F(FileListDialogTest, FoldersAreWalkedByDoubleClickAndOk) {
 
   // OK with a folder selected walks into it instead of ending.
   Click(EntryPoint(0));
-  ClickButton(dialog->okButton);
+  ClickButton(dialog->okButton.get());
   EXPECT_FALSE(dialog->done);
   EXPECT_STREQ(dialog->folder, "scenarios\\save games");
   Click(EntryPoint(0));
-  ClickButton(dialog->okButton);
+  ClickButton(dialog->okButton.get());
   EXPECT_STREQ(dialog->folder, "scenarios");
 }
 
@@ -162,7 +162,7 @@ TEST_F(FileListDialogTest, EnterEndsWithTheTypedNameAndSeparatorsAreRefused) {
 
 TEST_F(FileListDialogTest, CancelEndsWithoutChoosing) {
   Open();
-  ClickButton(dialog->cancelButton);
+  ClickButton(dialog->cancelButton.get());
   EXPECT_TRUE(dialog->done);
   EXPECT_FALSE(dialog->accepted);
 }

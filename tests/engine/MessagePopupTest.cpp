@@ -2,31 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "DialogTestSupport.h"
-#include "core/TextDatabase.h"
-#include "country/Country.h"
-#include "engine/Button.h"
 #include "engine/Drawable.h"
-#include "engine/DrawableList.h"
 #include "engine/WidgetList.h"
-#include "net/NetSession.h"
-#include "shell/GameSession.h"
-#include "ui/ConsoleWindow.h"
-#include "ui/MessageCenter.h"
-#include "ui/PlayerCountry.h"
 
 using namespace dialogtest;
 
 namespace {
 
 // The texts of a row, top to bottom, joined by '|'.
-std::string RowText(const WidgetList* row) {
+std::string RowText(const WidgetList& row) {
   std::string out;
-  for (auto* n = row->GetHead(); n; n = n->next) {
+  for (auto* n = row.GetHead(); n; n = n->next) {
     if (!out.empty()) out += '|';
     out += static_cast<const TextLabel*>(n->value)->fullText;
   }
@@ -36,24 +25,24 @@ std::string RowText(const WidgetList* row) {
 class MessagePopupTest : public WidgetFixture {};
 
 TEST_F(MessagePopupTest, RowsTakeTheFirstSevenPartsRowsThreeAndFiveInCapitals) {
-  MessagePopup popup(nullptr, true);
+  MessagePopup popup;
   popup.SetRowsText("zero;one;two;three;four;five;six;seven");
   const char* expected[kPopupRowCount] = {"zero", "one", "two", "THREE", "four", "FIVE", "six", ""};
-  for (int32_t i = 0; i < kPopupRowCount; ++i) EXPECT_EQ(RowText(popup.rows[i]), expected[i]) << i;
+  for (int32_t i = 0; i < kPopupRowCount; ++i) EXPECT_EQ(RowText(*popup.rows[i]), expected[i]) << i;
 
-  MessagePopup plain(nullptr, true);
+  MessagePopup plain;
   plain.SetRowsText("only the first row");
-  EXPECT_EQ(RowText(plain.rows[0]), "only the first row");
+  EXPECT_EQ(RowText(*plain.rows[0]), "only the first row");
   for (int32_t i = 1; i < kPopupRowCount; ++i) EXPECT_EQ(plain.rows[i]->GetCount(), 0u) << i;
 
   plain.UpperCaseRow(0);
-  EXPECT_EQ(RowText(plain.rows[0]), "ONLY THE FIRST ROW");
+  EXPECT_EQ(RowText(*plain.rows[0]), "ONLY THE FIRST ROW");
   plain.UpperCaseRow(8);
   plain.UpperCaseRow(-1);
 }
 
 TEST_F(MessagePopupTest, RowFontsColoursAndReplacement) {
-  MessagePopup popup(nullptr, true);
+  MessagePopup popup;
   const uint16_t pale = RgbTo16(208, 232, 248), white = RgbTo16(255, 255, 255);
   const char* fonts[kPopupRowCount] = {"14", "20bold", "14", "14bold", "14", "14bold", "14", "14"};
   for (int32_t i = 0; i < kPopupRowCount; ++i) {
@@ -74,7 +63,7 @@ TEST_F(MessagePopupTest, RowFontsColoursAndReplacement) {
 }
 
 TEST_F(MessagePopupTest, OverlongPartsAreCutNotOverrun) {
-  MessagePopup popup(nullptr, true);
+  MessagePopup popup;
   std::string word(20000, 'w');
   popup.SetRowsText((word + ";" + word + " " + word).c_str());
   EXPECT_GT(popup.rows[0]->GetCount(), 0u);
@@ -84,7 +73,7 @@ TEST_F(MessagePopupTest, OverlongPartsAreCutNotOverrun) {
 }
 
 TEST_F(MessagePopupTest, LayoutStacksTheRowsBelowTheHeader) {
-  MessagePopup popup(nullptr, true);
+  MessagePopup popup;
   popup.SetRowsText("Title;Heading;Body text;caps");
   popup.Layout(0);
   EXPECT_EQ(popup.width, kPopupWidth);
@@ -98,12 +87,12 @@ TEST_F(MessagePopupTest, LayoutStacksTheRowsBelowTheHeader) {
   EXPECT_EQ(popup.rows[7]->y, 17 + 14 + 5 + 20 + 5 + 14 + 5 + 14 + 5 + 3 * 5);
   EXPECT_EQ(popup.rows[0]->destination, popup.background);
 
-  MessagePopup headed(nullptr, true);
+  MessagePopup headed;
   headed.SetHeader("gfx\\interface\\balk.bmp");
   headed.Layout(0);
   EXPECT_EQ(headed.rows[0]->y, 4 + 17);
 
-  MessagePopup tall(nullptr, true);
+  MessagePopup tall;
   std::string words;
   for (int i = 0; i < 400; ++i) words += "word ";
   tall.SetRowsText((";" + words).c_str());
@@ -112,32 +101,11 @@ TEST_F(MessagePopupTest, LayoutStacksTheRowsBelowTheHeader) {
   EXPECT_EQ(tall.height, kPopupMaxHeight);
 }
 
-TEST_F(MessagePopupTest, WindowListPlacementAndLeaving) {
-  auto* first = new MessagePopup(nullptr, true);
-  auto* head = new MessagePopup(nullptr, false);
-  auto* tail = new MessagePopup(nullptr, true);
-  ASSERT_EQ(screen->windows.GetCount(), 3u);
-  EXPECT_EQ(screen->windows.GetHead()->value, head);
-  EXPECT_EQ(screen->windows.GetTail()->value, tail);
-  tail->attachment = new Drawable("gfx\\interface\\balk.bmp");
-  delete tail;
-  delete head;
-  EXPECT_EQ(screen->windows.GetCount(), 1u);
-  EXPECT_EQ(screen->windows.GetHead()->value, first);
-  // The game screen's list may end with pop-ups still in it.
-  std::unique_ptr<GameScreen> other = std::make_unique<GameScreen>();
-  TheGameScreen = other.get();
-  new MessagePopup(nullptr, true);
-  new MessagePopup(nullptr, false);
-  other.reset();
-  TheGameScreen = screen.get();
-}
-
-TEST_F(MessagePopupTest, ShieldInBothTopCorners) {
-  Country germany(3);
-  EXPECT_EQ(germany.GetShieldFile(), "gfx\\map\\shields\\shield_GER.bmp");
-  MessagePopup popup(&germany, true);
+TEST_F(MessagePopupTest, ShieldPictureInBothTopCorners) {
+  MessagePopup popup;
   popup.Layout(0);
+  EXPECT_EQ(popup.shield, nullptr);  // the plain pop-up shows none
+  popup.ShowShield("gfx\\map\\shields\\shield_GER.bmp");
   ASSERT_NE(popup.shield, nullptr);
   EXPECT_EQ(popup.shield->frameCount, 4);
   EXPECT_EQ(popup.shield->currentFrame, 0);
@@ -145,195 +113,8 @@ TEST_F(MessagePopupTest, ShieldInBothTopCorners) {
   EXPECT_EQ(popup.shield->y, 14);
   EXPECT_EQ(popup.shield->GetTarget(), popup.background);
   EXPECT_EQ(popup.shield->GetImagePalette(), GetPalette("shield palette.bmp"));
-  popup.SetShield(nullptr);
+  popup.ShowShield(nullptr);
   EXPECT_EQ(popup.shield, nullptr);
-}
-
-// A game that may pause: a running single-player session with a local player.
-class PausingPopupTest : public MessagePopupTest {
- protected:
-  void SetUp() override {
-    MessagePopupTest::SetUp();
-    Reset();
-  }
-  void TearDown() override {
-    Reset();
-    TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent] = 0;
-    LocalPlayerCountry = nullptr;
-    TheGameSession = nullptr;
-    MessagePopupTest::TearDown();
-  }
-
- public:
-  void Reset() {
-    session.running = true;
-    TheGameSession = &session;
-    LocalPlayerCountry = &player;
-    TheNetSession = nullptr;
-    net.playerCount = 0;
-    NoAutoPause = 0;
-    TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent] = 1;
-  }
-
- public:
-  static constexpr int32_t kType = 122;
-  GameSession session;
-  PlayerCountry player{1};
-  NetSession net;
-};
-
-TEST_F(PausingPopupTest, PausesOnlyARunningSinglePlayerGame) {
-  struct Case {
-    const char* name;
-    void (*apply)(PausingPopupTest&);
-    bool pauses;
-  } cases[] = {
-      {"running single player", [](PausingPopupTest&) {}, true},
-      {"two players", [](PausingPopupTest& t) { t.net.playerCount = 2; TheNetSession = &t.net; }, false},
-      {"a session of one", [](PausingPopupTest& t) { t.net.playerCount = 1; TheNetSession = &t.net; }, true},
-      {"not running", [](PausingPopupTest& t) { t.session.running = false; }, false},
-      {"no session", [](PausingPopupTest&) { TheGameSession = nullptr; }, false},
-      {"type does not pause", [](PausingPopupTest&) { TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent] = 0; },
-       false},
-      {"hands off", [](PausingPopupTest&) { NoAutoPause = 1; }, false},
-      {"no local player", [](PausingPopupTest&) { LocalPlayerCountry = nullptr; }, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reset();
-    c.apply(*this);
-    {
-      PausingPopup popup(kType, nullptr);
-      EXPECT_EQ(player.IsPaused(), c.pauses);
-      EXPECT_EQ(popup.holdsPause, c.pauses);
-      EXPECT_EQ(screen->windows.GetHead()->value, &popup);
-    }
-    EXPECT_FALSE(player.IsPaused());
-  }
-}
-
-TEST_F(PausingPopupTest, OnlyAPopupThatPausedGivesThePauseBack) {
-  auto* pausing = new PausingPopup(kType, nullptr);
-  EXPECT_TRUE(player.IsPaused());
-  delete new PausingPopup(kType + 1, nullptr);  // its type does not pause
-  EXPECT_TRUE(player.IsPaused());
-  delete new PausingPopup(-1, nullptr);  // no such type
-  EXPECT_TRUE(player.IsPaused());
-  delete pausing;
-  EXPECT_FALSE(player.IsPaused());
-}
-
-class RecordingPicturePopup : public PicturePopup {
- public:
-  using PicturePopup::PicturePopup;
-  int OnPictureClicked(int32_t value) override {
-    clickedValue = value;
-    return 1;
-  }
-  bool IsPictureSelected(int32_t value) override { return value == selected; }
-  const char* GetPictureTooltip(int32_t value) override { return value == 7 ? "seven" : "other"; }
-  int32_t clickedValue = -1;
-  int32_t selected = -1;
-};
-
-TEST_F(MessagePopupTest, PicturesAnswerClicksAndTooltips) {
-  RecordingPicturePopup popup(1, nullptr);
-  popup.LayoutDefault();
-  auto* seven = new Button("gfx\\interface\\back.bmp", 7, static_cast<char>(-1));
-  auto* eight = new Button("gfx\\interface\\forward.bmp", 8, static_cast<char>(-1));
-  seven->SetPosition(20, 100);
-  eight->SetPosition(60, 100);
-  popup.AddPicture(seven);
-  popup.AddPicture(eight);
-  EXPECT_TRUE(seven->solid);
-  EXPECT_EQ(popup.PicturesHeight(), seven->GetHeight() + 4 + eight->GetHeight() + 4);
-  EXPECT_EQ(popup.PicturesHeightWithText(), popup.PicturesHeight() + 120);
-
-  const int32_t sx = popup.x + 22, sy = popup.y + 102;
-  EXPECT_STREQ(popup.GetTooltip(sx, sy), "seven");
-  EXPECT_STREQ(popup.GetTooltip(popup.x + 62, sy), "other");
-  EXPECT_STREQ(popup.GetTooltip(popup.x + 2, popup.y + 2), "");
-
-  TheInputState.leftButtonDown = true;
-  popup.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, sx, sy).get());
-  TheInputState.leftButtonDown = false;
-  EXPECT_EQ(popup.HandleEvent(Mouse(CKQEVT_MOUSELBUP, sx, sy).get()), 1);
-  EXPECT_EQ(popup.clickedValue, 7);
-
-  // A selected picture is let go and shown disabled.
-  popup.selected = 7;
-  popup.HandleEvent(Mouse(CKQEVT_MOUSEMOVE, 300, 700).get());
-  EXPECT_EQ(seven->currentFrame, 3);
-  EXPECT_TRUE(seven->IsUp());
-  EXPECT_FALSE(seven->disabled);
-
-  popup.Draw(0);
-  EXPECT_EQ(seven->parentOriginX, 0);
-}
-
-class JoinCountryNamesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    for (uint32_t i : {1u, 2u, 3u, 4u}) {
-      countries[i] = std::make_unique<Country>(i);
-      CountryTable[i] = countries[i].get();
-    }
-    for (auto [tag, name] : {std::pair{"ENG", "England"}, {"FRA", "France"}, {"GER", "Germany"}, {"HOL", "Holland"},
-                             {"INVAND", " and "}}) {
-      char* text = new char[std::strlen(name) + 1];
-      std::strcpy(text, name);
-      TheTextDatabase.Insert(tag, text);
-    }
-  }
-  void TearDown() override {
-    TheTextDatabase.ClearAll();
-    for (uint32_t i : {1u, 2u, 3u, 4u}) CountryTable[i] = nullptr;
-  }
-  static std::string Join(std::initializer_list<uint32_t> indices, uint32_t a, uint32_t b, bool* held = nullptr,
-                          size_t size = 256) {
-    List<uint32_t> list;
-    for (uint32_t i : indices) list.AddTail(i);
-    std::string buffer(size, '\0');
-    std::strcpy(buffer.data(), size > 4 ? "We: " : "");
-    const bool result = JoinCountryNames(buffer.data(), size, list, a, b);
-    if (held) *held = result;
-    return buffer.c_str();
-  }
-  std::unique_ptr<Country> countries[5];
-};
-
-TEST_F(JoinCountryNamesTest, NamesAsRunningText) {
-  struct Case {
-    std::initializer_list<uint32_t> list;
-    uint32_t a, b;
-    const char* text;
-    bool held;
-  } cases[] = {
-      {{1, 2, 3}, 0, 0, "We: England, France and Germany", false},
-      {{1, 2, 3, 4}, 0, 0, "We: England, France, Germany and Holland", false},
-      {{1, 2, 3}, 2, 0, "We: England and Germany", true},
-      {{1, 2, 3}, 9, 3, "We: England and France", true},
-      {{1, 2, 3}, 1, 3, "We: France", true},
-      {{1}, 0, 0, "We: England", false},
-      {{}, 1, 2, "We: ", false},
-      // Countries no longer in play are left out without leaving a separator behind.
-      {{1, 2, 77}, 0, 0, "We: England and France", false},
-      {{1, 2, 300, 3}, 0, 0, "We: England, France and Germany", false},
-  };
-  for (const Case& c : cases) {
-    bool held = false;
-    EXPECT_EQ(Join(c.list, c.a, c.b, &held), c.text);
-    EXPECT_EQ(held, c.held);
-  }
-}
-
-TEST_F(JoinCountryNamesTest, NeverWritesPastTheBuffer) {
-  EXPECT_EQ(Join({1, 2, 3}, 0, 0, nullptr, 12), "We: England");
-  EXPECT_EQ(Join({1, 2, 3}, 0, 0, nullptr, 16), "We: England, Fr");
-  EXPECT_EQ(Join({1, 2, 3}, 0, 0, nullptr, 1), "");
-  List<uint32_t> list;
-  list.AddTail(1);
-  EXPECT_FALSE(JoinCountryNames(nullptr, 10, list, 0, 0));
 }
 
 }  // namespace

@@ -41,12 +41,12 @@ TEST_F(SliderTest, StepButtonsMoveByStepsFasterWithShiftOrCtrl) {
     s->fastSteps = c.fast;
     TheInputState.shiftDown = c.shift;
     TheInputState.ctrlDown = c.ctrl;
-    Press(*s, s->increaseButton);
+    Press(*s, s->increaseButton.get());
     EXPECT_FLOAT_EQ(s->value, c.want) << c.fast << c.shift << c.ctrl;
   }
   TheInputState = InputState{};
   auto s = Make(0, 100, 0.5f, 1);
-  Press(*s, s->decreaseButton);
+  Press(*s, s->decreaseButton.get());
   EXPECT_FLOAT_EQ(s->value, 0);
 }
 
@@ -54,7 +54,7 @@ TEST_F(SliderTest, UpperLimitStopsDragAtItsFractionAndDisablesIncrease) {
   auto s = Make(0, 100, 20, 1);
   s->upperLimit = 0.5f;
   s->SetPosition(200, 300);
-  Button* knob = s->knob;
+  Button* knob = s->knob.get();
   const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
   TheInputState.leftButtonDown = true;
   s->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, kx, ky).get());
@@ -70,11 +70,11 @@ TEST_F(SliderTest, UpperLimitStopsDragAtItsFractionAndDisablesIncrease) {
 
 TEST_F(SliderTest, LockedKnobKeepsTheValue) {
   auto s = Make(0, 100, 40, 1);
-  SliderKnob* knob = s->knob;
+  SliderKnob* knob = s->knob.get();
   const int32_t kx = knob->x + knob->GetWidth() / 2, ky = knob->y + knob->GetHeight() / 2;
   EXPECT_EQ(s->HandleEvent(Mouse(CKQEVT_MOUSERBUP, kx, ky).get()), kConsumed);
   EXPECT_TRUE(knob->IsLocked());
-  Press(*s, s->increaseButton);
+  Press(*s, s->increaseButton.get());
   EXPECT_FLOAT_EQ(s->value, 40);
   EXPECT_TRUE(s->increaseButton->disabled);
   TheInputState.leftButtonDown = true;
@@ -110,9 +110,9 @@ TEST_F(SliderTest, EmptyRangeNeverDividesByZero) {
   auto s = Make(5, 5, 5, 1);
   EXPECT_FLOAT_EQ(s->Fraction(5), 0);
   s->SetPosition(10, 10);
-  Press(*s, s->increaseButton);
+  Press(*s, s->increaseButton.get());
   EXPECT_FLOAT_EQ(s->value, 5);
-  Button* knob = s->knob;
+  Button* knob = s->knob.get();
   TheInputState.leftButtonDown = true;
   s->HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, knob->x + 2, knob->y + 2).get());
   SetPointer(500, 10);

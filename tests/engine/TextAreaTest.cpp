@@ -85,17 +85,17 @@ TEST_F(TextAreaTest, ScrollButtonsAndThumbMoveTheFirstVisibleLine) {
     a.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
     a.HandleEvent(Tick().get());
   };
-  clickOn(a.upButton);
+  clickOn(a.upButton.get());
   EXPECT_EQ(a.firstVisible, 4);
-  clickOn(a.downButton);
-  clickOn(a.downButton);  // never past the last full view
+  clickOn(a.downButton.get());
+  clickOn(a.downButton.get());  // never past the last full view
   EXPECT_EQ(a.firstVisible, 5);
 
   a.HandleEvent(Wheel(9, 100, a.top + 5).get());
   ASSERT_EQ(a.firstVisible, 0);
   a.Draw(0);
   // Grab the thumb and pull it past the bottom of the track: the last view shows.
-  Button* thumb = a.thumb;
+  Button* thumb = a.thumb.get();
   const int32_t tx = thumb->x + thumb->GetWidth() / 2, ty = thumb->y + thumb->GetHeight() / 2;
   TheInputState.leftButtonDown = true;
   EXPECT_EQ(a.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, tx, ty).get()), kConsumed);

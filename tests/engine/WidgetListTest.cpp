@@ -60,6 +60,17 @@ TEST_F(WidgetListTest, LaysOutTheScrollBarRightOfTheBand) {
   EXPECT_EQ(list->GetTotalHeight(), 80);
 }
 
+TEST_F(WidgetListTest, RemoveAndDeleteTakesOnlyItsOwnItems) {
+  Widget* third = list->GetHead()->next->next->value;
+  EXPECT_TRUE(list->RemoveAndDelete(third));
+  EXPECT_EQ(list->GetCount(), 7u);
+  EXPECT_FALSE(list->Contains(third));
+  auto stranger = std::make_unique<TextLabel>(&listFont, "stranger", 100, 0, false, false);
+  EXPECT_FALSE(list->RemoveAndDelete(stranger.get()));  // still alive: the list did not hold it
+  EXPECT_FALSE(list->RemoveAndDelete(nullptr));
+  EXPECT_EQ(list->GetCount(), 7u);
+}
+
 TEST_F(WidgetListTest, ScrollsOneItemAtATimeAndSnapsToTheEnd) {
   list->ScrollToTop();
   EXPECT_TRUE(list->Overflows());

@@ -71,7 +71,7 @@ TEST_F(CreditsScreenTest, LineMarksChooseFontsSkipNotesAndEndTheFile) {
   EXPECT_EQ(rows[3].font, "gfx\\fonts\\eurostilecond24bold.bmp");
   EXPECT_EQ(rows[4].text, "Unknown digit");
   EXPECT_EQ(rows[4].font, kDefault);
-  for (Widget* w : screen->window) EXPECT_EQ(w, screen->blankRow);
+  for (Widget* w : screen->window) EXPECT_EQ(w, screen->blankRow.get());
   EXPECT_EQ(screen->pixelsLeft, 0u);
   EXPECT_EQ(screen->nextRow, 0);
   EXPECT_EQ(screen->GetScreenId(), 12);

@@ -31,7 +31,7 @@ TEST_F(MainMenuScreenTest, FiveCaptionedButtonsDownTheMiddle) {
   MainMenuScreen menu("GFX\\interface\\frontend\\bg_start.bmp");
   EXPECT_EQ(menu.GetScreenId(), 0);
   for (int i = 0; i < MainMenuScreen::kButtonCount; ++i) {
-    Button* b = menu.buttons[i];
+    Button* b = menu.buttons[i].get();
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->x, 512 - b->GetWidth() / 2);
     EXPECT_EQ(b->y, 350 + 40 * i);
