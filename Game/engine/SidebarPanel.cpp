@@ -141,10 +141,7 @@ void MakePicture(Button*& slot, const char* name) {
   slot = nullptr;
   std::string path = kUnknownPicture;
   if (name && *name) {
-    if (ModFolder[0] && platform::ResolveExisting(std::string(ModFolder) + "\\" + name))
-      path = std::string(ModFolder) + "\\" + name;
-    else if (platform::ResolveExisting(name))
-      path = name;
+    if (auto found = FindDataPath(name)) path = *found;
   }
   slot = new Button(path.c_str(), 0, static_cast<char>(-1));
   slot->SetFrameCount(1);
