@@ -8,7 +8,6 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
-#include "platform/FileSystem.h"
 
 ExcelFile::ExcelFile(const char* name) : ExcelFile(name, "r", true) {}
 
@@ -25,13 +24,8 @@ ExcelFile::~ExcelFile() {
 void ExcelFile::Open(const char* name, const char* mode) {
   textMode = std::strchr(mode, 'b') == nullptr;
   atLineStart = true;
-  if (useModFolder && ModFolder[0] != '\0') {
-    char modPath[kMaxPath];
-    int n = std::snprintf(modPath, sizeof modPath, "%s\\%s", ModFolder, name);
-    // A path that does not fit is not tried rather than tried cut short.
-    if (n > 0 && static_cast<size_t>(n) < sizeof modPath) file = platform::OpenDataFile(modPath, mode);
-  }
-  if (!file) file = platform::OpenDataFile(name, mode);
+  if (!name) name = "";
+  file = OpenDataFile(name, mode, nullptr, kMaxDataPath, useModFolder);
   if (!file) ReportCriticalError("excel file not found\n");
 }
 

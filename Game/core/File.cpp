@@ -18,17 +18,6 @@ bool TestAndClearGlobalError() {
   return true;
 }
 
-namespace {
-
-// Formats "mod\name" (or just the name) into a fixed buffer; false when it does not
-// fit, so that a cut path is never opened in its place.
-bool FormatPath(char* out, size_t outSize, const char* mod, const char* name) {
-  int n = mod ? std::snprintf(out, outSize, "%s\\%s", mod, name) : std::snprintf(out, outSize, "%s", name);
-  return n >= 0 && static_cast<size_t>(n) < outSize;
-}
-
-}  // namespace
-
 File::File(const char* name) { Open(name); }
 
 File::File(const char* name, const char* mode) { OpenWithMode(name, mode); }
@@ -43,11 +32,12 @@ void File::OpenWithMode(const char* name, const char* mode) {
   position = 0;
   size = 0;
   failed = 1;
-  const bool haveMod = ModFolder[0] != '\0';
-  if (haveMod && FormatPath(path, sizeof path, ModFolder, name)) stream = platform::OpenDataFile(path, mode);
-  if (!stream) {
-    if (FormatPath(path, sizeof path, nullptr, name)) stream = platform::OpenDataFile(path, mode);
-  }
+  if (!name) name = "";
+  std::string opened;
+  stream = OpenDataFile(name, mode, &opened, sizeof path);
+  // The path opened, or the name asked for; a name that does not fit is left out, not cut.
+  if (!stream) opened = std::strlen(name) < sizeof path ? name : "";
+  std::memcpy(path, opened.c_str(), opened.size() + 1);
   if (!stream) {
     FileErrorFlag = 1;
     return;
@@ -210,16 +200,7 @@ char* File::DuplicatePath() const {
   return copy;
 }
 
-bool FileExists(const char* name) {
-  char path[File::kPathSize];
-  const bool haveMod = ModFolder[0] != '\0';
-  std::FILE* f = nullptr;
-  if (FormatPath(path, sizeof path, haveMod ? ModFolder : nullptr, name)) f = platform::OpenDataFile(path, "rb");
-  if (!f && haveMod && FormatPath(path, sizeof path, nullptr, name)) f = platform::OpenDataFile(path, "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
+bool FileExists(const char* name) { return name && DataFileExists(name, File::kPathSize); }
 
 int32_t CountFiles(const char* pattern) { return static_cast<int32_t>(platform::FindMatchingFiles(pattern).size()); }
 

@@ -8,7 +8,6 @@
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
-#include "platform/PathResolver.h"
 #include "ui/UserSettings.h"
 
 namespace {
@@ -70,13 +69,6 @@ uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
   return id ? id : TOK_NAME;
 }
 
-FILE* OpenDataFile(const std::string& name, bool forWriting) {
-  auto host = forWriting ? platform::ResolveForWrite(name) : platform::ResolveExisting(name);
-  if (!host) return nullptr;
-  // Binary: the reader folds CR LF itself and the writer puts out plain line feeds.
-  return std::fopen(host->c_str(), forWriting ? "wb" : "rb");
-}
-
 void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, sizeof dest, "%s", src.c_str()); }
 
 }  // namespace
@@ -94,15 +86,10 @@ uint32_t ClassifyWord(const char* text, size_t length) {
 ScriptFile::ScriptFile(const char* name, const char* mode) {
   if (!name) name = "";
   bool forWriting = mode && (std::strchr(mode, 'w') || std::strchr(mode, 'a'));
-  if (ModFolder[0]) {
-    std::string modPath = std::string(ModFolder) + "\\" + name;
-    CopyPath(path, modPath);
-    file = OpenDataFile(modPath, forWriting);
-  }
-  if (!file) {
-    CopyPath(path, name);
-    file = OpenDataFile(name, forWriting);
-  }
+  // Binary: the reader folds CR LF itself and the writer puts out plain line feeds.
+  std::string opened;
+  file = OpenDataFile(name, forWriting ? "wb" : "rb", &opened, sizeof path);
+  CopyPath(path, file ? opened : name);
   if (!file) ReportCriticalError("Couldn't open file:%s\n", name);
   if (file && !forWriting) {
     buffer_ = std::make_unique<unsigned char[]>(kBufferSize + kBufferSpare);

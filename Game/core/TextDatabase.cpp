@@ -6,7 +6,6 @@
 #include "core/DataPath.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
-#include "platform/PathResolver.h"
 #include "ui/UserSettings.h"
 
 TextDatabase TheTextDatabase;
@@ -45,13 +44,6 @@ char* CopyWithLineBreaks(const char* s) {
 
 bool IsCommentKey(const char* key) { return key[0] == '#' || key[0] == '\0' || key[1] == '\0'; }
 
-bool LanguageFileExists(const char* path) {
-  if (platform::ResolveExisting(path)) return true;
-  if (ModFolder[0] == '\0') return false;
-  std::string modPath = std::string(ModFolder) + "\\" + path;
-  return platform::ResolveExisting(modPath).has_value();
-}
-
 }  // namespace
 
 bool TextDatabase::LoadAll(uint32_t language) {
@@ -69,7 +61,7 @@ bool TextDatabase::LoadAll(uint32_t language) {
 }
 
 void TextDatabase::LoadFile(const char* path, uint32_t language) {
-  if (!LanguageFileExists(path)) return;
+  if (!DataFileExists(path)) return;
   // A column past the last one would read nothing sensible: take the first.
   if (language >= kLanguageCount) language = 0;
   ExcelFile table(path);

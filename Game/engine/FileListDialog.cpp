@@ -94,8 +94,7 @@ void FileListDialog::Refresh() {
 }
 
 void FileListDialog::ListFolder(bool foldersOnly) {
-  std::string base = folder;
-  if (ModFolder[0]) base = base.empty() ? std::string(ModFolder) : std::string(ModFolder) + "\\" + base;
+  const std::string base = ModDataPath(folder);
   const std::string prefix = base.empty() ? std::string() : base + "\\";
   const std::string patterns[2] = {prefix + "*.*", prefix + "*." + extension};
   int32_t index = 0;

@@ -29,7 +29,7 @@ bool Mp3Player::Open(const char* path) {
   open = false;
   state = kStopped;
   if (!audio || !path) return false;
-  auto host = platform::FindDataFile(path, ModFolder);
+  auto host = ResolveDataFile(path);
   if (!host || !audio->OpenMusic(*host)) return false;
   open = true;
   audio->SetMusicVolume(volume);

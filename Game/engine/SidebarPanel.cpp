@@ -100,10 +100,7 @@ void MakePicture(std::unique_ptr<Button>& slot, const char* name) {
   slot.reset();
   std::string path = kUnknownPicture;
   if (name && *name) {
-    if (ModFolder[0] && platform::ResolveExisting(std::string(ModFolder) + "\\" + name))
-      path = std::string(ModFolder) + "\\" + name;
-    else if (platform::ResolveExisting(name))
-      path = name;
+    if (auto found = FindDataPath(name)) path = *found;
   }
   slot = std::make_unique<Button>(path.c_str(), 0, static_cast<char>(-1));
   slot->SetFrameCount(1);

@@ -8,7 +8,6 @@
 #include "core/MessagePump.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
-#include "platform/PathResolver.h"
 
 VideoPlayer* TheVideoPlayer = nullptr;
 
@@ -41,7 +40,7 @@ VideoPlayer::~VideoPlayer() { Close(); }
 
 CImage* VideoPlayer::PlayVideo(const char* file, bool screen) {
   if (!file) return nullptr;
-  auto host = platform::FindDataFile(file, ModFolder);
+  auto host = ResolveDataFile(file);
   if (!host) return nullptr;
   Close();
   image = nullptr;

@@ -120,16 +120,6 @@ std::optional<std::string> ResolveForWrite(std::string_view path) {
   return cur;
 }
 
-std::optional<std::string> FindDataFile(std::string_view path, std::string_view modFolder) {
-  if (!modFolder.empty()) {
-    std::string modPath(modFolder);
-    modPath += '\\';
-    modPath += path;
-    if (auto p = ResolveExisting(modPath)) return p;
-  }
-  return ResolveExisting(path);
-}
-
 void ClearPathCache() {
   std::lock_guard lock(g_mutex);
   g_listings.clear();

@@ -23,9 +23,6 @@ std::optional<std::string> ResolveExisting(std::string_view path);
 // regard to case, missing components are kept as written. Nothing when not confined.
 std::optional<std::string> ResolveForWrite(std::string_view path);
 
-// Mod folder first (when one is given), then the plain path.
-std::optional<std::string> FindDataFile(std::string_view path, std::string_view modFolder);
-
 // Forget cached folder listings (after files were created or removed behind our back).
 void ClearPathCache();
 

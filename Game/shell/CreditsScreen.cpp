@@ -12,7 +12,6 @@
 #include "engine/WidgetList.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
-#include "platform/PathResolver.h"
 
 const char* const CreditsScreen::CreditFontTable[kFontCount] = {
     "gfx\\fonts\\arial8.bmp",           "gfx\\fonts\\eurostilecond10.bmp",     "gfx\\fonts\\eurostilecond14.bmp",
@@ -67,9 +66,7 @@ void CreditsScreen::AddLine(const char* line) {
 }
 
 void CreditsScreen::ReadCredits() {
-  const auto path = platform::FindDataFile(kCreditsFile, ModFolder);
-  if (!path) return;
-  std::FILE* file = std::fopen(path->c_str(), "rb");
+  std::FILE* file = OpenDataFile(kCreditsFile, "rb");
   if (!file) return;
   char line[kLineBufferSize];
   while (std::fgets(line, sizeof line, file)) {

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "core/DataPath.h"
-#include "platform/PathResolver.h"
 
 VersionBlock TheVersionBlock;
 
@@ -95,9 +94,7 @@ const char* const kChecksumFiles[kChecksumFileCount] = {
 };
 
 int32_t DataFileSum(const char* name) {
-  auto path = platform::FindDataFile(name, ModFolder);
-  if (!path) return 0;
-  std::FILE* f = std::fopen(path->c_str(), "rb");
+  std::FILE* f = OpenDataFile(name, "rb");
   if (!f) return 0;
   // Unsigned arithmetic: the sum wraps like the 32-bit register it always was.
   uint32_t sum = 0;

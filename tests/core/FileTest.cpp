@@ -140,6 +140,7 @@ TEST_F(FileTest, OverlongPathIsRefusedNotCut) {
   Put(longName.substr(0, 99), "cut");  // what a cut path would open
   File f(longName.c_str(), "rb");
   EXPECT_EQ(f.failed, 1);
+  EXPECT_STREQ(f.path, "");  // not the cut name, which DuplicatePath would hand on
   EXPECT_TRUE(TestAndClearGlobalError());
   EXPECT_FALSE(FileExists(longName.c_str()));
 

@@ -15,10 +15,8 @@ class PathResolverTest : public ::testing::Test {
   void SetUp() override {
     root_ = qortest::FreshDir();
     fs::create_directories(root_ / "GFX" / "Interface");
-    fs::create_directories(root_ / "mymod" / "gfx" / "interface");
     Touch(root_ / "GFX" / "Interface" / "Button.bmp", "plain");
     Touch(root_ / "GFX" / "Interface" / "only_plain.bmp", "plain");
-    Touch(root_ / "mymod" / "gfx" / "interface" / "button.BMP", "mod");
     Touch(root_ / "secret.txt", "outside");
     platform::SetDataRoot((root_ / "").string());
   }
@@ -45,18 +43,6 @@ TEST_F(PathResolverTest, MatchesEachComponentWithoutCase) {
   EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\missing.bmp"));
 }
 
-TEST_F(PathResolverTest, ModFolderIsTriedFirst) {
-  auto p = platform::FindDataFile("gfx\\interface\\button.bmp", "MYMOD");
-  ASSERT_TRUE(p);
-  EXPECT_EQ(Read(*p), "mod");
-  auto plain = platform::FindDataFile("gfx\\interface\\only_plain.bmp", "mymod");
-  ASSERT_TRUE(plain);
-  EXPECT_EQ(Read(*plain), "plain");
-  auto noMod = platform::FindDataFile("gfx\\interface\\button.bmp", "");
-  ASSERT_TRUE(noMod);
-  EXPECT_EQ(Read(*noMod), "plain");
-}
-
 TEST_F(PathResolverTest, PathsCannotLeaveTheDataFolder) {
   for (const char* path : {"..\\secret.txt", "gfx\\..\\..\\secret.txt", "/etc/passwd", "\\etc\\passwd",
                            "C:\\windows\\win.ini", ""}) {
@@ -64,8 +50,6 @@ TEST_F(PathResolverTest, PathsCannotLeaveTheDataFolder) {
     EXPECT_FALSE(platform::ResolveExisting(path)) << path;
     EXPECT_FALSE(platform::ResolveForWrite(path)) << path;
   }
-  // A mod folder that would leave the data folder is never used: the plain path is.
-  EXPECT_EQ(platform::FindDataFile("secret.txt", "..\\.."), platform::ResolveExisting("secret.txt"));
 }
 
 TEST_F(PathResolverTest, WritePathKeepsExistingFoldersAndSeesNewFiles) {
