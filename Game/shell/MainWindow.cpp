@@ -5,15 +5,8 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/PriorityList.h"
-#include "engine/Dialog.h"
 #include "engine/Display.h"
-#include "engine/Font.h"
-#include "engine/GenericButton.h"
 #include "engine/Input.h"
-#include "engine/MusicPlayer.h"
-#include "engine/Palette.h"
-#include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
@@ -24,10 +17,8 @@
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
+#include "shell/Services.h"
 #include "shell/StartUp.h"
-#include "ui/ConsoleWindow.h"
-#include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
 
 namespace {
 
@@ -161,38 +152,4 @@ intptr_t MainWindowProc(void* /*window*/, uint32_t message, uint32_t wParam, uin
   }
 }
 
-void ShutdownGame() {
-  GameTimer::Shutdown();
-  // PENDING(user settings): UserSettings::Save writes config.kq.
-  delete TheUserSettings;
-  TheUserSettings = nullptr;
-  delete TheGameSession;
-  TheGameSession = nullptr;
-  StopMusic();
-  // PENDING: the game-speed control and the voice capture.
-  if (TheVideoPlayer) TheVideoPlayer->Stop();
-  delete TheVideoPlayer;
-  TheVideoPlayer = nullptr;
-  if (TheFrontEndManager) TheFrontEndManager->Shutdown();
-  delete TheFrontEndManager;
-  TheFrontEndManager = nullptr;
-  DestroySoundDevice();
-  delete TheConsoleWindow;
-  TheConsoleWindow = nullptr;
-  // PENDING(map): Map::Shutdown and the map view.
-  delete TheGameScreen;
-  TheGameScreen = nullptr;
-  FreeFrontEndShadows();
-  delete AnimationList;
-  AnimationList = nullptr;
-  // The three fonts that cache character pictures. PENDING: the image cache.
-  for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();
-  DestroyGenericButtonPieces();
-  DestroyDialogFrameSets();
-  DestroyScreenSpans();
-  Display::Shutdown();
-  DeleteAllPalettes();
-  delete TheInputHandler;
-  TheInputHandler = nullptr;
-  // PENDING(network): the network owner.
-}
+void ShutdownGame() { ShutdownServices(); }

@@ -21,7 +21,8 @@ int CreateMainWindow();
 // Handles one message of the main window.
 intptr_t MainWindowProc(void* window, uint32_t message, uint32_t wParam, uint32_t lParam);
 
-// Frees every long-lived object of the start-up, in order; saves the user settings.
+// Frees every long-lived object of the start-up through the service table
+// (shell/Services.h), in its fixed order; saves the user settings.
 void ShutdownGame();
 
 // The window's message queue: messages posted by the program itself come first, then

@@ -10,22 +10,14 @@
 #include "core/File.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
-#include "core/PriorityList.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
-#include "engine/Dialog.h"
 #include "engine/Display.h"
-#include "engine/Font.h"
-#include "engine/GenericButton.h"
-#include "engine/Input.h"
-#include "engine/MusicPlayer.h"
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
-#include "engine/VideoPlayer.h"
-#include "events/GameTimer.h"
 #include "events/TrafficStatistics.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
@@ -37,9 +29,8 @@
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/Seams.h"
+#include "shell/Services.h"
 #include "shell/VersionBlock.h"
-#include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
 
 namespace {
 
@@ -119,99 +110,131 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
   return true;
 }
 
-int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandLine, int showCommand) {
-  // Every return below leaves the seams removed again.
-  struct SeamsScope {
-    SeamsScope() { InstallSeams(); }
-    ~SeamsScope() { RemoveSeams(); }
-  } seams;
-  // 1: command line.
+namespace {
+
+// The start-up's steps, in the order WinMain takes them.
+
+void ReadCommandLine(const char* commandLine, int showCommand) {
   if (!ParseCommandLine(commandLine, showCommand))
     std::fprintf(stderr, "Qor2: the mod folder name is too long; no mod folder is used.\n");
-  // 2: the date formats until the language texts are in.
+}
+
+// Until the language texts are in.
+void SetFallbackDateFormats() {
   CopyString("M D, Y", DateFormat);
   CopyString("H:00 M D, Y", TimeFormat);
-  // 3: the map data must be of this version.
-  if (!CheckMapDataVersion()) {
-    platform::ShowMessageBox("Valdrake 2 Beta", "Please install the latest milestone.");
-    // Not a clean run: the caller must see the failure.
-    return 1;
-  }
-  // 4.
+}
+
+// False, after telling the user, when the map data is not of this version.
+bool MapDataIsCurrent() {
+  if (CheckMapDataVersion()) return true;
+  platform::ShowMessageBox("Valdrake 2 Beta", "Please install the latest milestone.");
+  return false;
+}
+
+void EmptyTempFiles() {
   EmptyFile("scenarios\\save games\\temp.txt");
   EmptyFile("gfx\\skins\\qel\\temp.txt");
-  // 5, 6.
+}
+
+// Returns the language index.
+uint32_t ReadSettings() {
   SetStartupDefaults();
-  const uint32_t language = ReadSettingsFile();
-  // 7. PENDING(countries): LoadCountryColours.
-  // 8.
-  ComputeDataChecksum();
-  // 9: NetlogMutex is a program-wide object.
-  // 10.
+  return ReadSettingsFile();
+}
+
+void EmptyLogFiles() {
   EmptyFile("savedebug.txt");
   EmptyFile("invasions.txt");
   EmptyFile("history.txt");
-  // 11. PENDING(user settings): load config.kq into the record.
-  TheUserSettings = new UserSettings;
-  // 12. PENDING(engine): BuildBlendTables.
+}
+
+void StartUserSettings() {
+  // PENDING(user settings): load config.kq into the record.
+  StartService(Service::kUserSettings);
+}
+
+void BuildLookupTables() {
+  // PENDING(engine): BuildBlendTables.
   InitTrigTables();
-  // 13.
+}
+
+// The texts of the language, then the date formats they give.
+void LoadTexts(uint32_t language) {
   if (!TheTextDatabase.LoadAll(language)) ReportCriticalError("TextDB Error");
-  // 14.
   CopyString(GetText("DATE"), DateFormat);
   CopyString(GetText("TIME"), TimeFormat);
-  // 15. PENDING(map, rules): LoadTerrainTypes, LoadRandomLeaders, LoadUnitNames.
+}
+
+// What the script files are read with, before the first of them.
+void LoadScriptNames() {
+  // PENDING(map, rules): LoadTerrainTypes, LoadRandomLeaders, LoadUnitNames.
   BuildKeywordIndex();
-  // 16.
-  MainMessage = {};
-  // 17.
-  if (!CreateMainWindow()) return 0;
-  // 19. PENDING: FindCdDrive.
-  Display::Init(false);
-  TheVideoPlayer = new VideoPlayer;
-  TheInputHandler = new InputHandler;
-  // 20.
-  RunIntroFilms(kIntroPollMs, kIntroTimeoutMs);
-  // 21.
+}
+
+void StartDisplay() {
+  // PENDING: FindCdDrive.
+  StartService(Service::kPalettes);
+  StartService(Service::kDisplay);
+  StartService(Service::kVideoPlayer);
+  StartService(Service::kInputHandler);
+}
+
+bool SetVideoMode() {
   SaveDebugLog("About to Initialize video!\r\n");
   if (!Display::SetMode(static_cast<int32_t>(ScreenWidth), static_cast<int32_t>(ScreenHeight), 16,
                         WindowedFlag != 0)) {
     SaveDebugLog("Failed to initialize video.\r\n");
     ReportCriticalError("Fatal error: Could not initialize Video!\n");
-    ShutdownGame();
-    ReleaseMainWindow();
-    return 0;
+    return false;
   }
   SaveDebugLog("Video Initialized!\r\n");
-  // 22: our window's inside is the picture, so the present rectangle is the picture.
+  return true;
+}
+
+// Our window's inside is the picture, so the present rectangle is the picture.
+void FitPresentRectToWindow() {
   if (WindowedFlag) {
     SaveDebugLog("Set windorect!\r\n");
     Display::SetPresentRect(Rect{0, 0, static_cast<int32_t>(ScreenWidth), static_cast<int32_t>(ScreenHeight)});
     SaveDebugLog("Windorect set!\r\n");
   }
-  // 23.
+}
+
+void ClearBackBuffer() {
   Display::backBuffer->Fill(0);
   SaveDebugLog("Backbuffer cleared\r\n");
-  // 24, 25. PENDING(military): LoadBattleProgressBitmaps.
-  LoadStartupFonts();
+}
+
+void LoadFonts() {
+  // PENDING(military): LoadBattleProgressBitmaps.
+  StartService(Service::kFonts);
   SaveDebugLog("Fonts Initialized!\r\n");
-  // 26.
-  ShowStartPicture();
-  SaveDebugLog("Loadimage used!\r\n");
-  // 27. PENDING(rules): SessionReceiver.
-  auto loadingWindow = std::make_unique<LoadingWindow>();
-  LoadingWindow& loading = *loadingWindow;
-  loading.Open();
+}
+
+std::unique_ptr<LoadingWindow> OpenLoadingWindow() {
+  // PENDING(rules): SessionReceiver.
+  auto loading = std::make_unique<LoadingWindow>();
+  loading->Open();
+  return loading;
+}
+
+void StartSound(LoadingWindow& loading) {
   ShowProgress(loading, 10, "INIT_SOUND");
   // PENDING(network): VoiceCapture. PENDING(user settings): the effects volume.
   SaveDebugLog("Starting to Initialize sound!\r\n");
-  CreateSoundDevice();
+  StartService(Service::kSoundDevice);
   for (int id = 0; id < 34; ++id) TheSoundInterface->Load(id, kSoundEffects[id].file, kSoundEffects[id].multiCopy);
-  StartMusic();
+  StartService(Service::kMusic);
   SaveDebugLog("Sound fully initialized!\r\n");
-  // 28. PENDING(network): NetworkOwner.
+}
+
+void StartNetwork() {
+  // PENDING(network): NetworkOwner.
   SaveDebugLog("Network initialized!\r\n");
-  // 29.
+}
+
+void LoadMainPalettes(LoadingWindow& loading) {
   ShowProgress(loading, 40, "INIT_INTERFACE");
   GetPalette("arrows.act");
   GetPalette("statusbar.act");
@@ -219,32 +242,94 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");
   // PENDING(widgets): LoadListBitmaps.
-  // 30.
+}
+
+void CreateCoreGraphics(LoadingWindow& loading) {
   ShowProgress(loading, 42, "INIT_INTERFACE");
   // PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
-  CreateScreenSpans();
-  CreateDialogFrameSets();
+  StartService(Service::kScreenSpans);
+  StartService(Service::kDialogFrameSets);
   // The generic buttons' piece sets, loaded once at program start.
-  CreateGenericButtonPieces();
-  AnimationList = new PriorityList;
-  TheGameScreen = new GameScreen;
+  StartService(Service::kButtonPieces);
+  StartService(Service::kAnimationList);
+  StartService(Service::kGameScreen);
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   SetCursorImage(ActiveCursorIndex);
   SaveDebugLog("Core GFX initialized!\r\n");
-  // 31.
-  if (!GameTimer::Create(15)) ReportCriticalError("Fatal error: Could not initialize timer! ");
-  // 32. PENDING(map): Map::Load.
+}
+
+void StartGameTimer() {
+  if (!StartService(Service::kGameTimer)) ReportCriticalError("Fatal error: Could not initialize timer! ");
+}
+
+void LoadGameMap(LoadingWindow& loading) {
+  // PENDING(map): Map::Load.
   ShowProgress(loading, 45, "INIT_GAMEMAP_SPRITES");
   SaveDebugLog("Initialising Map!\r\n");
   SaveDebugLog("Map okay.\r\n");
-  // 33. PENDING(database): LoadDatabase.
+}
+
+void LoadGameDatabase(LoadingWindow& loading) {
+  // PENDING(database): LoadDatabase.
   ShowProgress(loading, 95, "INIT_GLOBALS");
-  // 34.
+}
+
+void StartFrontEnd(LoadingWindow& loading) {
   ShowProgress(loading, 98, "INIT_GLOBALS");
-  TheFrontEndManager = new FrontEndManager;
+  StartService(Service::kFrontEndManager);
   TheFrontEndManager->SetScreen(0);
-  loadingWindow.reset();
-  // 35.
+}
+
+}  // namespace
+
+int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandLine, int showCommand) {
+  // Every return below leaves the seams removed again.
+  struct SeamsScope {
+    SeamsScope() { InstallSeams(); }
+    ~SeamsScope() { RemoveSeams(); }
+  } seams;
+  ReadCommandLine(commandLine, showCommand);
+  SetFallbackDateFormats();
+  // Not a clean run: the caller must see the failure.
+  if (!MapDataIsCurrent()) return 1;
+  EmptyTempFiles();
+  const uint32_t language = ReadSettings();
+  // PENDING(countries): LoadCountryColours.
+  ComputeDataChecksum();
+  // NetlogMutex is a program-wide object.
+  EmptyLogFiles();
+  StartUserSettings();
+  BuildLookupTables();
+  LoadTexts(language);
+  LoadScriptNames();
+  MainMessage = {};
+  // A failed step frees what start-up has made so far.
+  if (!CreateMainWindow()) {
+    ShutdownServices();
+    return 0;
+  }
+  StartDisplay();
+  RunIntroFilms(kIntroPollMs, kIntroTimeoutMs);
+  if (!SetVideoMode()) {
+    ShutdownServices();
+    ReleaseMainWindow();
+    return 0;
+  }
+  FitPresentRectToWindow();
+  ClearBackBuffer();
+  LoadFonts();
+  ShowStartPicture();
+  SaveDebugLog("Loadimage used!\r\n");
+  std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
+  StartSound(*loading);
+  StartNetwork();
+  LoadMainPalettes(*loading);
+  CreateCoreGraphics(*loading);
+  StartGameTimer();
+  LoadGameMap(*loading);
+  LoadGameDatabase(*loading);
+  StartFrontEnd(*loading);
+  loading.reset();
   const int result = RunMainLoop();
   ReleaseMainWindow();
   return result;

@@ -17,19 +17,19 @@ inline constexpr uint32_t kDefaultLobbyPort = 33943;
 // The size of map\adjacent.tbl this version of the program reads.
 inline constexpr uint32_t kAdjacencyTableSize = 188756;
 
-// Step 1: "WINDOWED" (upper case) as a prefix, then "DEBUG" (any case) or a mod folder
+// The command line: "WINDOWED" (upper case) as a prefix, then "DEBUG" (any case) or a mod folder
 // name; showCommand > 0 lets the rest become the mod folder. Sets WindowedFlag,
 // DebugFlag, ModFolder and ModPrefix. False when the mod folder name is too long for
 // its field; it is then left empty.
 bool ParseCommandLine(const char* commandLine, int showCommand);
 
-// Step 3: true when map\adjacent.tbl exists with the size this version expects.
+// True when map\adjacent.tbl exists with the size this version expects.
 bool CheckMapDataVersion();
 
-// Step 5's defaults: language 0, lobby server and port, music folder, screen size.
+// The defaults before settings.cfg: language 0, lobby server and port, music folder, screen size.
 void SetStartupDefaults();
 
-// Step 6: reads settings.cfg (mod folder first) and returns the language index 0..9.
+// Reads settings.cfg (mod folder first) and returns the language index 0..9.
 // Line 1 the language, line 2 the music switch (0 turns the music off), line 3 the
 // lobby server (at least two characters); a missing file leaves the defaults. A line
 // too long for its field is ignored.

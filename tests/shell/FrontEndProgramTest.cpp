@@ -17,6 +17,7 @@
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndManager.h"
 #include "shell/MainMenuScreen.h"
+#include "shell/Services.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
@@ -93,6 +94,7 @@ TEST(FrontEndProgram, LoadingMenuCreditsAndExit) {
   EXPECT_EQ(screenAfterCredits, kMainMenuScreenId);
   EXPECT_LT(game.passes, 32) << "the exit button ends the program";
   EXPECT_EQ(TheFrontEndManager, nullptr);
+  EXPECT_FALSE(GameServices().AnyStarted());
   EXPECT_EQ(Display::backBuffer, nullptr);
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }

@@ -12,6 +12,7 @@
 #include "engine/VideoPlayer.h"
 #include "platform/TickSource.h"
 #include "platform/WindowMessage.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 
 namespace {
@@ -28,10 +29,8 @@ class RecordingScreen : public GameScreen {
 
 class MainWindowProcTest : public ::testing::Test {
  protected:
-  void SetUp() override { TheGameScreen = &screen; }
   void TearDown() override {
     TheScheduler->RunInput();
-    TheGameScreen = nullptr;
     if (TheGameTimer) GameTimer::Shutdown();
     AppActiveFlag = 1;
     WindowedFlag = 0;
@@ -43,6 +42,8 @@ class MainWindowProcTest : public ::testing::Test {
     return seen;
   }
   RecordingScreen screen;
+  ScopedService<GameScreen> screenScope{TheGameScreen, &screen};
+  ScopedValue<InputState> inputState{TheInputState};
   platform::ManualTickSource ticks;
 };
 
@@ -109,7 +110,7 @@ TEST_F(MainWindowProcTest, LosingTheFocusStopsTheClockOnlyInFullScreen) {
 TEST_F(MainWindowProcTest, AClickStopsThePlayingFilmAndItsReleaseGoesNoFurther) {
   ASSERT_TRUE(GameTimer::Create(15, &ticks));
   VideoPlayer film;
-  TheVideoPlayer = &film;
+  ScopedService filmScope(TheVideoPlayer, &film);
   film.playing = 1;
   MainWindowProc(nullptr, platform::WM_LBUTTONDOWN, 0, platform::MakePointParam(3, 4));
   EXPECT_FALSE(film.IsPlaying());
@@ -135,7 +136,6 @@ TEST_F(MainWindowProcTest, AClickStopsThePlayingFilmAndItsReleaseGoesNoFurther) 
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(uint16_t{seen[0].header.type}, 14);
   EXPECT_FALSE(TheInputState.leftButtonDown);
-  TheVideoPlayer = nullptr;
 }
 
 TEST_F(MainWindowProcTest, SuppressedMouseComesBackWithTheNextKeyRelease) {
@@ -155,7 +155,6 @@ TEST_F(MainWindowProcTest, SuppressedMouseComesBackWithTheNextKeyRelease) {
   MainWindowProc(nullptr, platform::WM_RBUTTONDOWN, 0, platform::MakePointParam(5, 6));
   EXPECT_EQ(Run().size(), 1u);
   EXPECT_TRUE(TheInputState.rightButtonDown);
-  TheInputState.rightButtonDown = false;
 }
 
 TEST_F(MainWindowProcTest, InputEventsNeverTravel) {

@@ -1,22 +1,48 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
+#include "core/PriorityList.h"
 #include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
+#include "engine/SoundInterface.h"
+#include "engine/VideoPlayer.h"
+#include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/MainWindow.h"
+#include "shell/Services.h"
 #include "shell/StartUp.h"
 #include "shell/VersionBlock.h"
 #include "support/GameHarness.h"
 #include "support/TestDir.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
+#include "ui/UserSettings.h"
 
 namespace {
+
+// Every service start-up makes is gone and its global cleared.
+void ExpectNoServiceLeft() {
+  EXPECT_FALSE(GameServices().AnyStarted());
+  EXPECT_EQ(TheUserSettings, nullptr);
+  EXPECT_EQ(TheVideoPlayer, nullptr);
+  EXPECT_EQ(TheInputHandler, nullptr);
+  EXPECT_EQ(TheSoundInterface, nullptr);
+  EXPECT_EQ(TheMusicPlayer, nullptr);
+  EXPECT_EQ(TheGameTimer, nullptr);
+  EXPECT_EQ(AnimationList, nullptr);
+  EXPECT_EQ(TheGameScreen, nullptr);
+  EXPECT_EQ(TheFrontEndManager, nullptr);
+  EXPECT_EQ(Display::backBuffer, nullptr);
+}
 
 TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   qortest::GameHarness game(qortest::FreshDir());
@@ -35,9 +61,7 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   EXPECT_LE(game.passes, 5);  // the quit message ends the loop in the pass that takes it
   EXPECT_EQ(ShuttingDown, 1);
   EXPECT_EQ(MainWindow, nullptr);
-  EXPECT_EQ(Display::backBuffer, nullptr);
-  EXPECT_EQ(TheFrontEndManager, nullptr);
-  EXPECT_EQ(TheGameScreen, nullptr);
+  ExpectNoServiceLeft();
   EXPECT_EQ(TheConsoleWindow, nullptr);
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
   // The start-up logged its way into the emptied debug log.
@@ -67,7 +91,24 @@ TEST(StartUp, WrongAdjacencyTableStopsBeforeAnyWindow) {
   EXPECT_EQ(game.Run(""), 1);
   EXPECT_EQ(game.passes, 0);
   EXPECT_EQ(MainWindow, nullptr);
-  EXPECT_EQ(TheFrontEndManager, nullptr);
+  ExpectNoServiceLeft();
+}
+
+TEST(StartUp, AWindowThatCannotOpenLeavesNoServiceBehind) {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) GTEST_SKIP() << "the video driver is already chosen in this process";
+  qortest::GameHarness game(qortest::FreshDir());
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  const std::string oldDriver = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  const int result = game.Run("WINDOWED");
+  if (old)
+    setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(game.passes, 0);
+  EXPECT_EQ(MainWindow, nullptr);
+  ExpectNoServiceLeft();
 }
 
 }  // namespace

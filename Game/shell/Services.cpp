@@ -1,0 +1,149 @@
+#include "shell/Services.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "core/PriorityList.h"
+#include "engine/Dialog.h"
+#include "engine/Display.h"
+#include "engine/Font.h"
+#include "engine/GenericButton.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
+#include "engine/Palette.h"
+#include "engine/SoundInterface.h"
+#include "engine/VideoPlayer.h"
+#include "events/GameTimer.h"
+#include "shell/FrontEndManager.h"
+#include "shell/FrontEndScreen.h"
+#include "shell/GameSession.h"
+#include "ui/ConsoleWindow.h"
+#include "ui/GameScreen.h"
+#include "ui/UserSettings.h"
+
+ServiceTable::ServiceTable(std::span<const ServiceEntry> entries)
+    : entries_(entries), started_(entries.size(), false) {}
+
+bool ServiceTable::Start(size_t index) {
+  const ServiceEntry& e = entries_[index];
+  if (!e.create) return false;
+  if (started_[index]) e.destroy();
+  started_[index] = true;
+  return e.create();
+}
+
+bool ServiceTable::AnyStarted() const {
+  return std::find(started_.begin(), started_.end(), true) != started_.end();
+}
+
+void ServiceTable::Shutdown() {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].create || started_[i]) entries_[i].destroy();
+    started_[i] = false;
+  }
+}
+
+namespace {
+
+// The heap objects the table owns; each global points into one of them while it lives.
+struct Owned {
+  std::unique_ptr<UserSettings> userSettings;
+  std::unique_ptr<VideoPlayer> videoPlayer;
+  std::unique_ptr<FrontEndManager> frontEndManager;
+  std::unique_ptr<GameScreen> gameScreen;
+  std::unique_ptr<PriorityList> animationList;
+  std::unique_ptr<InputHandler> inputHandler;
+};
+Owned g_owned;
+
+template <class T>
+bool Make(std::unique_ptr<T>& owner, T*& global) {
+  owner = std::make_unique<T>();
+  global = owner.get();
+  return true;
+}
+
+// The global still points at the object while it is destroyed, as the code expects.
+template <class T>
+void Free(std::unique_ptr<T>& owner, T*& global) {
+  owner.reset();
+  global = nullptr;
+}
+
+// What the game made itself and left in the global.
+template <class T>
+void FreeLeftOver(T*& global) {
+  delete global;
+  global = nullptr;
+}
+
+// For a create that cannot fail.
+template <void (*Create)()>
+bool Made() {
+  Create();
+  return true;
+}
+
+void InitDisplay() { Display::Init(false); }
+bool Nothing() { return true; }
+
+constexpr uint32_t kTimerIntervalMs = 15;
+
+// In shutdown order; indexed by Service.
+constexpr ServiceEntry kGameServices[] = {
+    // A timer that could not be armed is still freed (and reported) at shutdown.
+    {"game timer", [] { return GameTimer::Create(kTimerIntervalMs); }, GameTimer::Shutdown},
+    // PENDING(user settings): UserSettings::Save writes config.kq.
+    {"user settings", [] { return Make(g_owned.userSettings, TheUserSettings); },
+     [] { Free(g_owned.userSettings, TheUserSettings); }},
+    {"game session", nullptr, [] { FreeLeftOver(TheGameSession); }},
+    {"music", Made<StartMusic>, StopMusic},
+    // PENDING: the game-speed control and the voice capture.
+    {"video player", [] { return Make(g_owned.videoPlayer, TheVideoPlayer); },
+     [] {
+       if (TheVideoPlayer) TheVideoPlayer->Stop();
+       Free(g_owned.videoPlayer, TheVideoPlayer);
+     }},
+    {"front-end manager", [] { return Make(g_owned.frontEndManager, TheFrontEndManager); },
+     [] {
+       if (TheFrontEndManager) TheFrontEndManager->Shutdown();
+       Free(g_owned.frontEndManager, TheFrontEndManager);
+     }},
+    {"sound device", Made<CreateSoundDevice>, DestroySoundDevice},
+    {"console window", nullptr, [] { FreeLeftOver(TheConsoleWindow); }},
+    // PENDING(map): Map::Shutdown and the map view.
+    {"game screen", [] { return Make(g_owned.gameScreen, TheGameScreen); },
+     [] { Free(g_owned.gameScreen, TheGameScreen); }},
+    {"front-end shadows", nullptr, FreeFrontEndShadows},
+    {"animation list", [] { return Make(g_owned.animationList, AnimationList); },
+     [] { Free(g_owned.animationList, AnimationList); }},
+    // The three fonts that cache character pictures. PENDING: the image cache.
+    {"fonts", Made<LoadStartupFonts>,
+     [] {
+       for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();
+     }},
+    {"button pieces", Made<CreateGenericButtonPieces>, DestroyGenericButtonPieces},
+    {"dialog frame sets", Made<CreateDialogFrameSets>, DestroyDialogFrameSets},
+    {"screen spans", Made<CreateScreenSpans>, DestroyScreenSpans},
+    {"display", Made<InitDisplay>, Display::Shutdown},
+    // Started with the display, whose Init loads the first palette.
+    {"palettes", Nothing, DeleteAllPalettes},
+    {"input handler", [] { return Make(g_owned.inputHandler, TheInputHandler); },
+     [] { Free(g_owned.inputHandler, TheInputHandler); }},
+    // PENDING(network): the network owner.
+};
+static_assert(std::size(kGameServices) == static_cast<size_t>(Service::kCount));
+
+}  // namespace
+
+ServiceTable& GameServices() {
+  static ServiceTable table(kGameServices);
+  return table;
+}
+
+bool StartService(Service service) { return GameServices().Start(static_cast<size_t>(service)); }
+
+bool IsServiceStarted(Service service) { return GameServices().IsStarted(static_cast<size_t>(service)); }
+
+void ShutdownServices() { GameServices().Shutdown(); }
