@@ -9,7 +9,7 @@
 #include "core/KeywordTable.h"
 #include "core/Log.h"
 #include "platform/PathResolver.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

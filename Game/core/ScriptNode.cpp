@@ -8,7 +8,7 @@
 #include "core/ScriptFile.h"
 #include "core/Token.h"
 #include "country/CountryTag.h"
-#include "data/TokenWriter.h"
+#include "core/TokenWriter.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/Log.h"
 #include "core/ScriptFile.h"
 #include "country/CountryTag.h"
-#include "data/Date.h"
+#include "core/Date.h"
 
 namespace {
 

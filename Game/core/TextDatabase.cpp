@@ -7,7 +7,7 @@
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "platform/PathResolver.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 TextDatabase TheTextDatabase;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/DataPath.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Drawable.h"

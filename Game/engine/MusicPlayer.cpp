@@ -10,7 +10,7 @@
 #include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
 #include "shell/MusicSettings.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 MusicPlayer* TheMusicPlayer = nullptr;
 bool FirstTrackPending = true;

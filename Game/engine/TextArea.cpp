@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Button.h"
 #include "engine/CImageBase.h"
 #include "engine/DrawableList.h"

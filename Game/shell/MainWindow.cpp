@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Log.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -28,7 +28,7 @@
 #include "shell/StartUp.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

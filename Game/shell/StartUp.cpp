@@ -10,7 +10,7 @@
 #include "core/File.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
@@ -40,7 +40,7 @@
 #include "shell/Seams.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/RecordingAudioBackend.h"
 #include "shell/MusicSettings.h"
 #include "support/TestDir.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EventWorld.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "data/Globals.h"
 #include "engine/UIElement.h"
 #include "events/EventTypes.h"
@@ -16,7 +16,7 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "ui/PlayerCountry.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 
