@@ -11,7 +11,7 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
 #include "core/TypedId.h"
-#include "data/Date.h"
+#include "core/Date.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 

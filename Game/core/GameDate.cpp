@@ -1,8 +1,6 @@
 #include "core/GameDate.h"
 
 #include "core/TextDatabase.h"
-#include "data/Globals.h"
-#include "events/GameTimer.h"
 
 namespace {
 const char* const kMonthKeys[12] = {"JAN", "FEB", "MAR", "APR", "MAYS", "JUN",
@@ -68,12 +66,23 @@ bool GameDate::IsNotBefore(const GameDate& o) const {
 }
 
 namespace {
-int ScenarioStartHours() { return TheGlobals ? TheGlobals->startDate.ToHours() : 0; }
-int ClockTicksPerHour() {
-  return TheGameTimer && TheGameTimer->ticksPerHour ? static_cast<int>(TheGameTimer->ticksPerHour) : 66;
+TickScaleSource g_tickScale = nullptr;
+
+TickScale CurrentTickScale() {
+  TickScale scale = g_tickScale ? g_tickScale() : TickScale{};
+  if (scale.ticksPerHour == 0) scale.ticksPerHour = 66;
+  return scale;
 }
 }  // namespace
 
-int GameDate::ToTicks() const { return (ToHours() - ScenarioStartHours()) * ClockTicksPerHour(); }
+void InstallTickScaleSource(TickScaleSource source) { g_tickScale = source; }
 
-void GameDate::FromTicks(int ticks) { FromHours(ScenarioStartHours() + ticks / ClockTicksPerHour()); }
+int GameDate::ToTicks() const {
+  const TickScale scale = CurrentTickScale();
+  return (ToHours() - scale.startHours) * scale.ticksPerHour;
+}
+
+void GameDate::FromTicks(int ticks) {
+  const TickScale scale = CurrentTickScale();
+  FromHours(scale.startHours + ticks / scale.ticksPerHour);
+}

@@ -30,7 +30,7 @@ struct GameDate {
   void FromHours(int hours);
 
   // Timer ticks since the scenario's start date at the clock's current ticks per hour, and
-  // back. Without a scenario the count starts at the zero date.
+  // back, as the installed TickScaleSource tells them (see below).
   int ToTicks() const;
   void FromTicks(int ticks);
 
@@ -59,3 +59,16 @@ struct GameDate {
 #pragma pack(pop)
 static_assert(sizeof(GameDate) == 6);
 static_assert(offsetof(GameDate, year) == 4);
+
+// Where the tick count of ToTicks/FromTicks starts (the scenario's start date, in hours) and
+// how fast it runs (the game clock's ticks per hour). The scenario and the clock live above
+// the calendar, so the shell installs the source at start-up.
+struct TickScale {
+  int startHours = 0;
+  int ticksPerHour = 0;  // 0: the clock's default, 66
+};
+using TickScaleSource = TickScale (*)();
+
+// Installs the source; nullptr removes it. Without one, the count starts at the zero date
+// and runs at 66 ticks per hour.
+void InstallTickScaleSource(TickScaleSource source);

@@ -8,7 +8,7 @@
 #include "core/DataPath.h"
 #include "core/KeywordTable.h"
 #include "core/Log.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <string>
 
+#include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/Token.h"
-#include "country/CountryTag.h"
-#include "data/TokenWriter.h"
+#include "core/TokenWriter.h"
 
 namespace {
 
@@ -176,8 +176,10 @@ bool ScriptIdNode::Assign(ScriptNode* other) {
 }
 
 int32_t ScriptIdNode::Write(ScriptFileRef& file, int) {
-  if (id.type == 3) {
-    if (int32_t r = WriteToken(file, Token(TOK_NAME, GetCountryTagRecord(id.id).tag))) return r;
+  // A country by its tag; with no tag table, in the number form below.
+  const char* tag = id.type == 3 ? CountryTagOfIndex(id.id) : nullptr;
+  if (tag) {
+    if (int32_t r = WriteToken(file, Token(TOK_NAME, tag))) return r;
     return WriteId(file, TOK_BLANK);
   }
   char number[16];

@@ -168,7 +168,8 @@ class ScriptKeywordNode : public ScriptNode {
 };
 
 // The keyword "id" with the TypedId it stands for: written as the country's tag for a
-// country, else as a block of type and id.
+// country (type 3), else as a block of type and id; a country too when no tag table is
+// installed (core/CountryTagLookup.h).
 class ScriptIdNode : public ScriptKeywordNode {
  public:
   explicit ScriptIdNode(const TypedId& typedId);

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/CountryTagLookup.h"
+#include "core/Date.h"
 #include "core/Log.h"
 #include "core/ScriptFile.h"
-#include "country/CountryTag.h"
-#include "data/Date.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ int32_t ScriptReader::ReadTagList(List<uint32_t>& list) {
     }
     if (id == TOK_END) return -2;
     file->Next();
-    if (file->current.id == TOK_NAME) list.AddTail(FindCountryByTag(file->current.text));
+    if (file->current.id == TOK_NAME) list.AddTail(CountryIndexOfTag(file->current.text));
   }
 }
 

@@ -27,7 +27,8 @@ class ScriptReader {
   // Fills out[0..capacity); numbers beyond the array are read and dropped.
   int32_t ReadFloatArray(float* out, size_t capacity);
   int32_t ReadFloatList(List<float>& list);
-  // Country indexes of the names; other tokens are dropped.
+  // Country indexes of the names (0 for each without a tag table, see
+  // core/CountryTagLookup.h); other tokens are dropped.
   int32_t ReadTagList(List<uint32_t>& list);
   // {type, n} for each number n; -2 also on a negative number.
   int32_t ReadIdList(uint16_t type, List<TypedId>& list);

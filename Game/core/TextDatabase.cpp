@@ -6,7 +6,7 @@
 #include "core/DataPath.h"
 #include "core/ExcelFile.h"
 #include "core/Log.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 TextDatabase TheTextDatabase;
 

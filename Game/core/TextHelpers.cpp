@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 int CompareNoCase(const char* a, const char* b) {
   for (;; ++a, ++b) {

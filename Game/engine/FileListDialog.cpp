@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "core/DataPath.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Drawable.h"

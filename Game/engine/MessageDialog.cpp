@@ -1,6 +1,6 @@
 #include "engine/MessageDialog.h"
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "core/TextDatabase.h"
 #include "engine/CImage.h"
 #include "engine/Font.h"

@@ -9,7 +9,7 @@
 #include "core/File.h"
 #include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 char MusicFolder[256] = "music";
 bool MusicSwitchedOff = false;

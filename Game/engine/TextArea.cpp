@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Button.h"
 #include "engine/CImageBase.h"
 #include "engine/DrawableList.h"

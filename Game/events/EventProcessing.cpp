@@ -2,7 +2,7 @@
 #include "ai/AIEventRouter.h"
 #include "core/Identity.h"
 #include "core/Log.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"

@@ -8,7 +8,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 void GameClock::Tick() {
   GameTimer* timer = TheGameTimer;

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "core/MessagePump.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "core/TypedId.h"
 #include "engine/Display.h"
 #include "engine/Input.h"

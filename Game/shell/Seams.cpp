@@ -1,13 +1,27 @@
 #include "shell/Seams.h"
 
+#include "core/GameDate.h"
 #include "core/MessagePump.h"
+#include "data/Globals.h"
+#include "country/CountryTagSeams.h"
+#include "events/GameTimer.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainLoop.h"
 #include "ui/UiEngineSeams.h"
 #include "world/MapView.h"
 
+namespace {
+// The calendar's tick count runs from the scenario's start date at the clock's rate.
+TickScale GameTickScale() {
+  return {TheGlobals ? TheGlobals->startDate.ToHours() : 0,
+          TheGameTimer ? static_cast<int>(TheGameTimer->ticksPerHour) : 0};
+}
+}  // namespace
+
 void InstallSeams() {
   InstallMessagePump(PumpWindowMessage);
+  InstallTickScaleSource(GameTickScale);
+  InstallCountryTagSeams();
   InstallMapViewSeams();
   InstallUiEngineSeams();
   InstallFrontEndSeams();
@@ -17,5 +31,7 @@ void RemoveSeams() {
   RemoveFrontEndSeams();
   RemoveUiEngineSeams();
   RemoveMapViewSeams();
+  RemoveCountryTagSeams();
+  InstallTickScaleSource(nullptr);
   InstallMessagePump(nullptr);
 }

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <memory>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -20,7 +20,7 @@
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 ServiceTable::ServiceTable(std::span<const ServiceEntry> entries)
     : entries_(entries), started_(entries.size(), false) {}

@@ -82,4 +82,33 @@ TEST(GameDate, MonthNamesComeFromTheTexts) {
   TheTextDatabase.ClearAll();
 }
 
+// Ticks count from the installed source's start hours at its rate; without a source, or
+// when it gives no rate, from the zero date at 66 ticks an hour.
+TEST(GameDate, TicksFollowTheInstalledTickScale) {
+  struct Case {
+    TickScaleSource source;
+    GameDate date;
+    int ticks;
+  } cases[] = {
+      {nullptr, GameDate(2, 0, 0, 0), 132},
+      {nullptr, GameDate(0, 1, 0, 1), 8664 * 66},
+      {[] { return TickScale{GameDate(0, 0, 0, 1936).ToHours(), 10}; }, GameDate(0, 2, 0, 1936), 480},
+      {[] { return TickScale{GameDate(0, 0, 0, 1936).ToHours(), 10}; }, GameDate(0, 0, 0, 1935), -86400},
+      {[] { return TickScale{100, 0}; }, GameDate(8, 8, 0, 0), 100 * 66},
+  };
+  for (const Case& c : cases) {
+    InstallTickScaleSource(c.source);
+    EXPECT_EQ(c.date.ToTicks(), c.ticks) << c.ticks;
+    GameDate back;
+    back.FromTicks(c.ticks);
+    EXPECT_TRUE(back == c.date) << c.ticks;
+  }
+  // A part hour is dropped on the way back.
+  InstallTickScaleSource([] { return TickScale{0, 10}; });
+  GameDate back;
+  back.FromTicks(25);
+  ExpectDate(back, 2, 0, 0, 0);
+  InstallTickScaleSource(nullptr);
+}
+
 }  // namespace

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/List.h"
-#include "world/Province.h"
 
 namespace {
 
@@ -181,20 +180,6 @@ TEST(List, EqualityPerElementKind) {
   EXPECT_TRUE(dated.Contains(b));
   b.date.hour = 2;
   EXPECT_FALSE(dated.Contains(b));
-
-  // Two records of one province (the same id) are equal; the identity's type is not compared.
-  Province p12, copy12, other12, p13;
-  p12.SetIdParts(4, 12);
-  copy12.SetIdParts(4, 12);
-  other12.SetIdParts(5, 12);
-  p13.SetIdParts(4, 13);
-  List<Province*> path;
-  path.AddTail(&p12);
-  EXPECT_TRUE(path.Contains(&copy12));
-  EXPECT_TRUE(path.Contains(&other12));
-  EXPECT_FALSE(path.Contains(&p13));
-  EXPECT_TRUE(path.Remove(&copy12));
-  EXPECT_TRUE(path.IsEmpty());
 
   List<ListPair> pairs;
   pairs.AddTail({1, 2});

@@ -10,7 +10,7 @@
 #include "DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

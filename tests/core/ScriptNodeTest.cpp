@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DataDirFixture.h"
+#include "core/CountryTagLookup.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
@@ -95,8 +96,6 @@ TEST_F(ScriptNodeTest, ValuesAreWrittenWithABlankAfterEach) {
       {new ScriptKeywordNode(static_cast<uint32_t>(KW_attack)), "attack "},
       {new ScriptKeywordNode("GER"), "GER "},
       {new ScriptAssignmentNode(KW_speed, new ScriptIntNode(3)), "speed = 3 "},
-      {new ScriptIdNode(TypedId(3, 3)), "GER "},
-      {new ScriptIdNode(TypedId(3, 999)), "MIN "},
       {new ScriptIdNode(TypedId(4712, 4000000000u)), "{ type = 4712 id = 4000000000 } "},
       {new ScriptBlockNode, "{ } "},
   };
@@ -104,6 +103,24 @@ TEST_F(ScriptNodeTest, ValuesAreWrittenWithABlankAfterEach) {
     EXPECT_EQ(Written(c.node), c.text);
     c.node->Release();
   }
+}
+
+// A country id is written as the tag the installed lookup gives; with none, or when the
+// lookup has no tag, in the number form of any other id.
+TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
+  const char* numbers = "{ type = 3 id = 7 } ";
+  auto* node = new ScriptIdNode(TypedId(3, 7));
+  EXPECT_EQ(Written(node), numbers);
+  InstallCountryTagLookup({nullptr, [](uint32_t index) -> const char* { return index == 7 ? "AAA" : nullptr; }});
+  EXPECT_EQ(Written(node), "AAA ");
+  node->id = TypedId(3, 8);
+  EXPECT_EQ(Written(node), "{ type = 3 id = 8 } ");
+  node->id = TypedId(4, 7);
+  EXPECT_EQ(Written(node), "{ type = 4 id = 7 } ");
+  InstallCountryTagLookup({});
+  node->id = TypedId(3, 7);
+  EXPECT_EQ(Written(node), numbers);
+  node->Release();
 }
 
 TEST_F(ScriptNodeTest, BlockLayout) {

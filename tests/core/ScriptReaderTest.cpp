@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataDirFixture.h"
+#include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 
@@ -172,16 +173,24 @@ TEST_F(ScriptReaderTest, ShortAndFloatLists) {
   EXPECT_STREQ(Next().text, "next");
 }
 
-TEST_F(ScriptReaderTest, ReadTagListResolvesTags) {
+// The names go to the installed tag lookup (the country table's cases are in
+// tests/country); with none each name reads as 0, no country.
+TEST_F(ScriptReaderTest, ReadTagListAsksTheInstalledLookup) {
+  List<uint32_t> none;
+  EXPECT_EQ(Read("AAA, bbb 5 = } next").ReadTagList(none), 0);
+  EXPECT_EQ(Values(none), (std::vector<uint32_t>{0, 0}));
+  EXPECT_STREQ(Next().text, "next");
+
+  InstallCountryTagLookup({[](const char* tag) -> uint32_t { return std::string(tag) == "AAA" ? 7 : 0; }, nullptr});
   List<uint32_t> tags;
-  EXPECT_EQ(Read("GER, eng XYZ MIN 5 = } next").ReadTagList(tags), 0);
-  // MIN is the keyword min, so it is dropped with the number and the equals sign.
-  EXPECT_EQ(Values(tags), (std::vector<uint32_t>{3, 1, 0}));
+  EXPECT_EQ(Read("AAA, bbb 5 = } next").ReadTagList(tags), 0);
+  EXPECT_EQ(Values(tags), (std::vector<uint32_t>{7, 0}));
   EXPECT_STREQ(Next().text, "next");
 
   List<uint32_t> cut;
-  EXPECT_EQ(Read("GER ENG").ReadTagList(cut), -2);
-  EXPECT_EQ(Values(cut), (std::vector<uint32_t>{3, 1}));
+  EXPECT_EQ(Read("AAA AAA").ReadTagList(cut), -2);
+  EXPECT_EQ(Values(cut), (std::vector<uint32_t>{7, 7}));
+  InstallCountryTagLookup({});
 }
 
 TEST_F(ScriptReaderTest, ReadIdList) {

@@ -11,7 +11,7 @@
 #include "core/KeywordTree.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
 #include "support/TestDir.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EventWorld.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "data/Globals.h"
 #include "engine/UIElement.h"
 #include "events/EventTypes.h"
@@ -15,8 +15,9 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
+#include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 
@@ -224,14 +225,23 @@ TEST_F(GameClockTest, TheSessionReceiverRunsEachHourWithTheSendersRandomValue) {
 TEST_F(GameClockTest, SetDateMovesTheRunningTicksToTheDate) {
   Globals globals;
   globals.startDate = GameDate(0, 0, 0, 1936);
-  TheGlobals = &globals;
+  ScopedService scenario(TheGlobals, &globals);
+  // The calendar counts ticks from the scenario's start at the clock's rate, as the shell's
+  // seam tells it.
+  struct TickScaleScope {
+    TickScaleScope() {
+      InstallTickScaleSource([] {
+        return TickScale{TheGlobals->startDate.ToHours(), static_cast<int>(TheGameTimer->ticksPerHour)};
+      });
+    }
+    ~TickScaleScope() { InstallTickScaleSource(nullptr); }
+  } scale;
   clock->ticksPerHour = 10;
   clock->SetDate(GameDate(0, 2, 0, 1936));
   EXPECT_EQ(clock->runningTicks.load(), 480u);
   GameDate back;
   back.FromTicks(480);
   EXPECT_TRUE(back == GameDate(0, 2, 0, 1936));
-  TheGlobals = nullptr;
 }
 
 TEST_F(GameClockTest, ShutdownDisarmsTheTimer) {

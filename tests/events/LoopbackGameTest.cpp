@@ -16,7 +16,7 @@
 #include "rules/SessionReceiver.h"
 #include "shell/GameSession.h"
 #include "ui/PlayerCountry.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "ui/PlayerCountry.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

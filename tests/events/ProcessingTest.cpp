@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EventWorld.h"
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "rules/GameReceiver.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Input.h"
 #include "engine/VideoPlayer.h"
 #include "shell/FrontEndManager.h"
@@ -13,7 +13,7 @@
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

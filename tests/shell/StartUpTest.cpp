@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MusicPlayer.h"
@@ -25,7 +25,7 @@
 #include "support/TestDir.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 namespace {
 

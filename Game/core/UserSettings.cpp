@@ -1,4 +1,4 @@
-#include "ui/UserSettings.h"
+#include "core/UserSettings.h"
 
 #include "core/TextHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "data/TokenWriter.h"
+#include "core/TokenWriter.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "core/PriorityList.h"
+#include "engine/PriorityList.h"
 
 #include "engine/UIElement.h"
 

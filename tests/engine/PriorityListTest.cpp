@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "NoteLog.h"
-#include "core/PriorityList.h"
+#include "core/NoteLog.h"
+#include "engine/PriorityList.h"
 #include "engine/UIElement.h"
 
 namespace {

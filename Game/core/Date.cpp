@@ -1,4 +1,4 @@
-#include "data/Date.h"
+#include "core/Date.h"
 
 #include <cstdlib>
 
