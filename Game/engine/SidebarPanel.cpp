@@ -7,11 +7,11 @@
 #include "country/Country.h"
 #include "engine/Button.h"
 #include "engine/Palette.h"
-#include "events/RequestHelpers.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "platform/PathResolver.h"
+#include "rules/RequestHelpers.h"
 #include "ui/PlayerCountry.h"
 
 namespace {

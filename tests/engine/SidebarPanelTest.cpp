@@ -8,10 +8,10 @@
 #include "DialogTestSupport.h"
 #include "core/DataPath.h"
 #include "engine/Button.h"
-#include "events/RequestWorld.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "rules/RequestWorld.h"
 #include "ui/PlayerCountry.h"
 
 using namespace dialogtest;

@@ -1,4 +1,4 @@
-#include "events/DiplomaticChanges.h"
+#include "rules/DiplomaticChanges.h"
 
 #include <vector>
 

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "RequestWorld.h"
-#include "events/DiplomaticChanges.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "net/NetSession.h"
 #include "rules/CountryGroup.h"
+#include "rules/DiplomaticChanges.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
 

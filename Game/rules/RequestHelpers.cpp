@@ -1,4 +1,4 @@
-#include "events/RequestHelpers.h"
+#include "rules/RequestHelpers.h"
 
 #include <algorithm>
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "RequestWorld.h"
 #include "events/EventClasses.h"
-#include "events/RequestHelpers.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "net/NetSession.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
+#include "rules/RequestHelpers.h"
+#include "rules/RequestWorld.h"
 #include "rules/War.h"
 
 namespace {
