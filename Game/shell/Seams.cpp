@@ -2,11 +2,14 @@
 
 #include "core/MessagePump.h"
 #include "shell/MainLoop.h"
+#include "ui/RequestMessages.h"
 
 void InstallSeams() {
   InstallMessagePump(PumpWindowMessage);
+  InstallRequestMessageSeam();
 }
 
 void RemoveSeams() {
   InstallMessagePump(nullptr);
+  RemoveRequestMessageSeam();
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,13 +23,15 @@
 #include "rules/RequestHelpers.h"
 #include "shell/AppWindow.h"
 #include "support/NullDisplay.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
+#include "ui/RequestMessages.h"
 #include "ui/UiTimer.h"
 
 namespace {
 
-// The request world with a display, the sample fonts and texts, and a game screen whose
-// window list takes the messages.
+// The request world with a display, the sample fonts and texts, a game screen whose window
+// list takes the messages, and the interface's request message installed.
 class RequestMessageTest : public RequestWorld {
  protected:
   void SetUp() override {
@@ -45,15 +48,17 @@ class RequestMessageTest : public RequestWorld {
     CreateDialogFrameSets();
     CreateGenericButtonPieces();
     CreateScreenSpans();
-    TheInputState = InputState{};
+    inputState.emplace(TheInputState, InputState{});
     screen = std::make_unique<GameScreen>();
-    TheGameScreen = screen.get();
+    screenService.emplace(TheGameScreen, screen.get());
+    InstallRequestMessageSeam();
   }
 
   void TearDown() override {
+    RemoveRequestMessageSeam();
     for (Unit* u : made) delete u;
     if (backend) {
-      TheGameScreen = nullptr;
+      screenService.reset();
       screen.reset();
       DestroyScreenSpans();
       DestroyGenericButtonPieces();
@@ -62,6 +67,7 @@ class RequestMessageTest : public RequestWorld {
       qortest::CloseNullDisplay();
       platform::SetDataRoot(".");
     }
+    inputState.reset();
     RequestWorld::TearDown();
   }
 
@@ -81,6 +87,8 @@ class RequestMessageTest : public RequestWorld {
 
   std::unique_ptr<platform::NullDisplayBackend> backend;
   std::unique_ptr<GameScreen> screen;
+  std::optional<ScopedService<GameScreen>> screenService;
+  std::optional<ScopedValue<InputState>> inputState;
   std::vector<Unit*> made;
 };
 
@@ -120,6 +128,15 @@ TEST_F(RequestMessageTest, NoTransportRoomIsShownToTheLocalPlayerOnly) {
   // Enter closes the top message and the game screen frees it.
   std::unique_ptr<CKQEvent> enter(MakeInputEvent(CKQEVT_KEYUP, 13, 0, 0, 0));
   screen->HandleInput(enter.get());
+  EXPECT_EQ(screen->windows.GetCount(), 1u);
+
+  // Without a game screen nobody could show the message: none is made.
+  {
+    ScopedService noScreen(TheGameScreen, static_cast<GameScreen*>(nullptr));
+    Dialog* last = LastDialogCreated;
+    EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
+    EXPECT_EQ(LastDialogCreated, last);
+  }
   EXPECT_EQ(screen->windows.GetCount(), 1u);
 
   RunQueued();
