@@ -7,6 +7,7 @@
 #include "events/GameTimer.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainLoop.h"
+#include "ui/RequestMessages.h"
 #include "ui/UiEngineSeams.h"
 #include "world/MapView.h"
 
@@ -25,9 +26,11 @@ void InstallSeams() {
   InstallMapViewSeams();
   InstallUiEngineSeams();
   InstallFrontEndSeams();
+  InstallRequestMessageSeam();
 }
 
 void RemoveSeams() {
+  RemoveRequestMessageSeam();
   RemoveFrontEndSeams();
   RemoveUiEngineSeams();
   RemoveMapViewSeams();

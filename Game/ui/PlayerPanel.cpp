@@ -2,7 +2,7 @@
 
 #include "country/Country.h"
 #include "engine/Button.h"
-#include "events/RequestHelpers.h"
+#include "rules/RequestHelpers.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"

@@ -7,7 +7,7 @@
 
 #include "engine/Button.h"
 #include "engine/DialogTestSupport.h"
-#include "events/RequestWorld.h"
+#include "rules/RequestWorld.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"

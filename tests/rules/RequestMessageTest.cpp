@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,19 +17,22 @@
 #include "engine/MessageDialog.h"
 #include "engine/Palette.h"
 #include "engine/UiTimer.h"
-#include "events/RequestHelpers.h"
+#include "rules/RequestHelpers.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
+#include "rules/RequestHelpers.h"
 #include "support/NullDisplay.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
+#include "ui/RequestMessages.h"
 #include "ui/UiEngineSeams.h"
 
 namespace {
 
-// The request world with a display, the sample fonts and texts, and a game screen whose
-// window list takes the messages.
+// The request world with a display, the sample fonts and texts, a game screen whose window
+// list takes the messages, and the interface's request message installed.
 class RequestMessageTest : public RequestWorld {
  protected:
   void SetUp() override {
@@ -45,17 +49,19 @@ class RequestMessageTest : public RequestWorld {
     CreateDialogFrameSets();
     CreateGenericButtonPieces();
     CreateScreenSpans();
-    TheInputState = InputState{};
+    inputState.emplace(TheInputState, InputState{});
     screen = std::make_unique<GameScreen>();
-    TheGameScreen = screen.get();
+    screenService.emplace(TheGameScreen, screen.get());
     InstallUiEngineSeams();
+    InstallRequestMessageSeam();
   }
 
   void TearDown() override {
+    RemoveRequestMessageSeam();
     for (Unit* u : made) delete u;
     if (backend) {
       RemoveUiEngineSeams();
-      TheGameScreen = nullptr;
+      screenService.reset();
       screen.reset();
       DestroyScreenSpans();
       DestroyGenericButtonPieces();
@@ -64,6 +70,7 @@ class RequestMessageTest : public RequestWorld {
       qortest::CloseNullDisplay();
       platform::SetDataRoot(".");
     }
+    inputState.reset();
     RequestWorld::TearDown();
   }
 
@@ -83,6 +90,8 @@ class RequestMessageTest : public RequestWorld {
 
   std::unique_ptr<platform::NullDisplayBackend> backend;
   std::unique_ptr<GameScreen> screen;
+  std::optional<ScopedService<GameScreen>> screenService;
+  std::optional<ScopedValue<InputState>> inputState;
   std::vector<Unit*> made;
 };
 
@@ -122,6 +131,15 @@ TEST_F(RequestMessageTest, NoTransportRoomIsShownToTheLocalPlayerOnly) {
   // Enter closes the top message and the game screen frees it.
   std::unique_ptr<CKQEvent> enter(MakeInputEvent(CKQEVT_KEYUP, 13, 0, 0, 0));
   screen->HandleInput(enter.get());
+  EXPECT_EQ(screen->windows.GetCount(), 1u);
+
+  // Without a game screen nobody could show the message: none is made.
+  {
+    ScopedService noScreen(TheGameScreen, static_cast<GameScreen*>(nullptr));
+    Dialog* last = LastDialogCreated;
+    EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
+    EXPECT_EQ(LastDialogCreated, last);
+  }
   EXPECT_EQ(screen->windows.GetCount(), 1u);
 
   RunQueued();

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "RequestWorld.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
-#include "events/RequestHelpers.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/Peace.h"
+#include "rules/RequestHelpers.h"
 #include "rules/TradeRecord.h"
 #include "rules/War.h"
 
@@ -351,6 +353,56 @@ TEST_F(RequestHelpersTest, EachHelperBuildsItsEventForItsReceiverAndRoute) {
     EXPECT_EQ(queued, c.route == kAuthorityPost || c.route == kNetLocalPost);
     if (c.check) c.check(d);
   }
+}
+
+// The free helpers' particular cases.
+using RequestHelperCasesTest = RequestWorld;
+
+TEST_F(RequestHelperCasesTest, RepeatedEventIsClampedToTen) {
+  struct Row {
+    int32_t count;
+    size_t expected;
+  };
+  for (const Row& row : {Row{25, 10}, Row{-3, 0}, Row{0, 0}, Row{4, 4}}) {
+    SCOPED_TRACE(row.count);
+    delivered.clear();
+    EXPECT_EQ(PostRepeatedEvent(row.count, TypedId(3, kB), 156), static_cast<int>(row.expected));
+    ASSERT_EQ(delivered.size(), row.expected);
+    for (const Delivered& d : delivered) {
+      EXPECT_EQ(d.type, 156);
+      EXPECT_EQ(d.receiver, TypedId(3, kB));
+      EXPECT_EQ(d.bytes.size(), 14u);
+    }
+  }
+}
+
+TEST_F(RequestHelperCasesTest, UnloadParatroopersOnlyForCarriedLandUnits) {
+  AirUnit plane(kNullId, &A());
+  plane.PlaceIn(5);
+  LandUnit first(kNullId, &A());
+  NavalUnit ship(kNullId, &A());
+  LandUnit second(kNullId, &A());
+  for (Unit* carried : std::initializer_list<Unit*>{&first, &ship, &second}) plane.carried.AddTail(carried);
+  PostUnloadParatroopers(&plane);
+  RunQueued();
+  ASSERT_EQ(delivered.size(), 2u);
+  for (const Delivered& d : delivered) {
+    EXPECT_EQ(d.type, 232);
+    EXPECT_EQ(d.Id(20), *plane.GetTypedId());
+  }
+}
+
+TEST_F(RequestHelperCasesTest, SendDateIsAWeekAheadAndGoesFirst) {
+  auto* follow = new SimpleEvent(156, TypedId(3, kB));
+  PostWithSendDate(TypedId(3, kA), follow, 9);
+  ASSERT_EQ(delivered.size(), 2u);
+  EXPECT_EQ(delivered[0].type, 167);
+  EXPECT_EQ(delivered[0].U32(14), 9u);
+  GameDate date;
+  std::memcpy(&date, delivered[0].bytes.data() + 18, 6);
+  EXPECT_EQ(date, GameDate(0, 5, 5, 1936));
+  EXPECT_EQ(delivered[1].type, 156);
+  EXPECT_EQ(delivered[1].receiver, TypedId(3, kB));
 }
 
 }  // namespace

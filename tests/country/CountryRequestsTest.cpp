@@ -1,20 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "RequestWorld.h"
 #include "events/EventClasses.h"
-#include "events/RequestHelpers.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "net/NetSession.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
+#include "rules/RequestHelpers.h"
+#include "rules/RequestWorld.h"
 #include "rules/War.h"
+#include "support/ScopedService.h"
 
 namespace {
 
-class RequestHelperCasesTest : public RequestWorld {
+class CountryRequestsTest : public RequestWorld {
  protected:
   void TearDown() override {
     for (Unit* u : made) delete u;
@@ -31,7 +33,7 @@ class RequestHelperCasesTest : public RequestWorld {
   std::vector<Unit*> made;
 };
 
-TEST_F(RequestHelperCasesTest, MergeStopsAtTheFirstUnitOutsideTheCountry) {
+TEST_F(CountryRequestsTest, MergeStopsAtTheFirstUnitOutsideTheCountry) {
   List<Unit*> list;
   Unit* units[4] = {Land(A(), 5), Land(A(), 5), Land(B(), 5), Land(A(), 5)};
   for (Unit* u : units) list.AddTail(u);
@@ -50,7 +52,7 @@ TEST_F(RequestHelperCasesTest, MergeStopsAtTheFirstUnitOutsideTheCountry) {
   EXPECT_EQ(delivered.size(), 1u);
 }
 
-TEST_F(RequestHelperCasesTest, StartOffensiveChargesSuppliesThenOilThenStartsEachUnit) {
+TEST_F(CountryRequestsTest, StartOffensiveChargesSuppliesThenOilThenStartsEachUnit) {
   List<Unit*> list;
   for (int i = 0; i < 3; ++i) {
     Unit* u = Land(A(), 5);
@@ -84,7 +86,7 @@ TEST_F(RequestHelperCasesTest, StartOffensiveChargesSuppliesThenOilThenStartsEac
   }
 }
 
-TEST_F(RequestHelperCasesTest, CreateConvoyMakesItHereThenAsksTheServersForItsPath) {
+TEST_F(CountryRequestsTest, CreateConvoyMakesItHereThenAsksTheServersForItsPath) {
   const TypedId convoy{4712, 55};
   A().PostCreateConvoy(convoy, 5, 9, 11, 12, 1);
   EXPECT_EQ(TheScheduler->GetTotalCount(), 2u) << "both are queued";
@@ -112,25 +114,7 @@ TEST_F(RequestHelperCasesTest, CreateConvoyMakesItHereThenAsksTheServersForItsPa
   EXPECT_EQ(path.U32(20), 1u);
 }
 
-TEST_F(RequestHelperCasesTest, RepeatedEventIsClampedToTen) {
-  struct Row {
-    int32_t count;
-    size_t expected;
-  };
-  for (const Row& row : {Row{25, 10}, Row{-3, 0}, Row{0, 0}, Row{4, 4}}) {
-    SCOPED_TRACE(row.count);
-    delivered.clear();
-    EXPECT_EQ(PostRepeatedEvent(row.count, TypedId(3, kB), 156), static_cast<int>(row.expected));
-    ASSERT_EQ(delivered.size(), row.expected);
-    for (const Delivered& d : delivered) {
-      EXPECT_EQ(d.type, 156);
-      EXPECT_EQ(d.receiver, TypedId(3, kB));
-      EXPECT_EQ(d.bytes.size(), 14u);
-    }
-  }
-}
-
-TEST_F(RequestHelperCasesTest, OfferAllianceToAnAllyPostsNothingElseFoundsAndInvites) {
+TEST_F(CountryRequestsTest, OfferAllianceToAnAllyPostsNothingElseFoundsAndInvites) {
   CountryGroup alliance(kNullId, CountryGroup::kAlliance);
   alliance.GetMembers().AddTail(kA);
   alliance.GetMembers().AddTail(kB);
@@ -155,7 +139,7 @@ TEST_F(RequestHelperCasesTest, OfferAllianceToAnAllyPostsNothingElseFoundsAndInv
   A().SetAlliance(nullptr);
 }
 
-TEST_F(RequestHelperCasesTest, NonAggressionOfferCarriesAFreshPactId) {
+TEST_F(CountryRequestsTest, NonAggressionOfferCarriesAFreshPactId) {
   const TypedId given{4712, 500};
   A().PostDiplomaticAction(DIP_OFFER_NON_AGGRESSION, 0, kB, 0, 0, given);
   A().PostDiplomaticAction(DIP_OFFER_NON_AGGRESSION, 0, kB, 0, 0, given);
@@ -166,13 +150,13 @@ TEST_F(RequestHelperCasesTest, NonAggressionOfferCarriesAFreshPactId) {
   EXPECT_NE(delivered[0].Id(34), delivered[1].Id(34));
 }
 
-TEST_F(RequestHelperCasesTest, AllianceActionsWithoutAnAlliancePostNothing) {
+TEST_F(CountryRequestsTest, AllianceActionsWithoutAnAlliancePostNothing) {
   for (uint32_t action : {2u, 3u, 4u, 5u}) A().PostDiplomaticAction(action, 0, kB, 0, 0, kNullId);
   RunQueued();
   EXPECT_TRUE(delivered.empty());
 }
 
-TEST_F(RequestHelperCasesTest, NoCarrierPostsNothing) {
+TEST_F(CountryRequestsTest, NoCarrierPostsNothing) {
   Unit* troops = Land(A(), 5);
   troops->divisions.AddTail(new Division(kNullId, &A()));
   Unit* full = Make(new AirUnit(kNullId, &A()), 5);  // no transport capacity
@@ -198,7 +182,27 @@ TEST_F(RequestHelperCasesTest, NoCarrierPostsNothing) {
   EXPECT_EQ(delivered[0].Id(20), *plane->GetTypedId());
 }
 
-TEST_F(RequestHelperCasesTest, LoadOnShipTakesAFleetInThePort) {
+TEST_F(CountryRequestsTest, NoRoomIsToldThroughTheRequestMessageToTheLocalPlayerOnly) {
+  static std::vector<std::string> shown;
+  shown.clear();
+  InstallRequestMessage([](const char* textKey) { shown.emplace_back(textKey); });
+  Unit* troops = Land(A(), 5);
+  Unit* theirs = Land(B(), 5);
+  EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
+  EXPECT_EQ(A().PostLoadParatroopers(troops), nullptr);
+  EXPECT_EQ(B().PostLoadOnShip(theirs), nullptr);
+  EXPECT_EQ(B().PostLoadParatroopers(theirs), nullptr);
+  InstallRequestMessage(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"NOTENOUGHROOM", "NOTENOUGHROOM"}));
+
+  // Without one installed nothing is told.
+  EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
+  EXPECT_EQ(shown.size(), 2u);
+  RunQueued();
+  EXPECT_TRUE(delivered.empty());
+}
+
+TEST_F(CountryRequestsTest, LoadOnShipTakesAFleetInThePort) {
   Unit* troops = Land(A(), 5);
   auto* busy = new NavalUnit(kNullId, &A());
   busy->transportRoom = 5;
@@ -218,21 +222,7 @@ TEST_F(RequestHelperCasesTest, LoadOnShipTakesAFleetInThePort) {
   GetProvince(5)->GetPort()->units.RemoveAll();
 }
 
-TEST_F(RequestHelperCasesTest, UnloadParatroopersOnlyForCarriedLandUnits) {
-  auto* plane = static_cast<AirUnit*>(Make(new AirUnit(kNullId, &A()), 5));
-  plane->carried.AddTail(Land(A(), 0));
-  plane->carried.AddTail(Make(new NavalUnit(kNullId, &A()), 0));
-  plane->carried.AddTail(Land(A(), 0));
-  PostUnloadParatroopers(plane);
-  RunQueued();
-  ASSERT_EQ(delivered.size(), 2u);
-  for (const Delivered& d : delivered) {
-    EXPECT_EQ(d.type, 232);
-    EXPECT_EQ(d.Id(20), *plane->GetTypedId());
-  }
-}
-
-TEST_F(RequestHelperCasesTest, UnitControlIsNotHandedToAnEnemy) {
+TEST_F(CountryRequestsTest, UnitControlIsNotHandedToAnEnemy) {
   Unit* u = Land(A(), 5);
   A().relations.Get(kB).war = 1;
   EXPECT_TRUE(A().PostSetUnitControl(u, &B()));
@@ -242,7 +232,7 @@ TEST_F(RequestHelperCasesTest, UnitControlIsNotHandedToAnEnemy) {
   EXPECT_EQ(delivered[0].U32(20), kC);
 }
 
-TEST_F(RequestHelperCasesTest, RedeployOnlyWhenTheUnitMayGo) {
+TEST_F(CountryRequestsTest, RedeployOnlyWhenTheUnitMayGo) {
   Unit* u = Land(A(), 5);
   EXPECT_FALSE(A().PostRedeployUnit(u, 7));  // no divisions
   u->divisions.AddTail(new Division(kNullId, &A()));
@@ -254,32 +244,18 @@ TEST_F(RequestHelperCasesTest, RedeployOnlyWhenTheUnitMayGo) {
   EXPECT_EQ(delivered[0].U16(20), 7);
 }
 
-TEST_F(RequestHelperCasesTest, SendDateIsAWeekAheadAndGoesFirst) {
-  auto* follow = new SimpleEvent(156, TypedId(3, kB));
-  PostWithSendDate(TypedId(3, kA), follow, 9);
-  ASSERT_EQ(delivered.size(), 2u);
-  EXPECT_EQ(delivered[0].type, 167);
-  EXPECT_EQ(delivered[0].U32(14), 9u);
-  GameDate date;
-  std::memcpy(&date, delivered[0].bytes.data() + 18, 6);
-  EXPECT_EQ(date, GameDate(0, 5, 5, 1936));
-  EXPECT_EQ(delivered[1].type, 156);
-  EXPECT_EQ(delivered[1].receiver, TypedId(3, kB));
-}
-
-TEST_F(RequestHelperCasesTest, OnAClientARequestIsOnlySentToTheHost) {
+TEST_F(CountryRequestsTest, OnAClientARequestIsOnlySentToTheHost) {
   NetSession session;
   session.active = true;
   session.host = false;
-  TheNetSession = &session;
+  ScopedService net(TheNetSession, &session);
   A().PostChangePolicyRequest(1, 2);
   A().PostPrioUnit(nullptr);
   EXPECT_TRUE(delivered.size() == 1u && delivered[0].type == 423);  // net-and-local still runs here
   EXPECT_EQ(TheScheduler->GetOutgoingCount(), 2u);
-  TheNetSession = nullptr;
 }
 
-TEST_F(RequestHelperCasesTest, ComputerPeaceOfferLeavesOutProvincesHeldByAThirdCountry) {
+TEST_F(CountryRequestsTest, ComputerPeaceOfferLeavesOutProvincesHeldByAThirdCountry) {
   auto* war = new War(NewTypedId());
   auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
   attackers->GetMembers().AddTail(kA);

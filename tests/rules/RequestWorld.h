@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Identity.h"
@@ -15,6 +16,7 @@
 #include "events/Scheduler.h"
 #include "rules/GameReceiver.h"
 #include "rules/Treaty.h"
+#include "support/ScopedService.h"
 #include "world/Province.h"
 
 struct Delivered {
@@ -87,34 +89,36 @@ class RequestWorld : public ::testing::Test {
     g_delivered = &delivered;
     InitIdRegistries(kNullId, 0);
     CreateProvinceArray(16);
-    TheGameTimer = new GameTimer();
-    TheGameTimer->date = GameDate(0, 28, 4, 1936);
-    TheGameReceiver = new GameReceiver();
+    timer = std::make_unique<GameTimer>();
+    timer->date = GameDate(0, 28, 4, 1936);
+    timerService.emplace(TheGameTimer, timer.get());
+    receiver = std::make_unique<GameReceiver>();
+    receiverService.emplace(TheGameReceiver, receiver.get());
     for (uint32_t slot : {1u, 3u, 6u, 9u}) {
       servers.push_back(std::make_unique<RecordingServer>(slot));
-      TheGameReceiver->SetServer(slot, servers.back().get());
+      receiver->SetServer(slot, servers.back().get());
     }
     for (uint32_t i : {kA, kB, kC}) {
       countries[i] = std::make_unique<RecordingCountry>(i);
-      CountryTable[i] = countries[i].get();
+      countrySlots[i].emplace(CountryTable[i], countries[i].get());
     }
-    CountryControllerTable[kA] = 1;
+    localPlayer.emplace(CountryControllerTable[kA], 1u);
   }
 
   void TearDown() override {
     TheScheduler->Clear();
     TheScheduler->SendOutgoing();
     DeleteAllTreaties();
-    for (uint32_t i : {kA, kB, kC}) CountryTable[i] = nullptr;
-    CountryControllerTable[kA] = 0;
-    countries[kA].reset();
-    countries[kB].reset();
-    countries[kC].reset();
-    delete TheGameReceiver;
-    TheGameReceiver = nullptr;
+    localPlayer.reset();
+    for (uint32_t i : {kA, kB, kC}) {
+      countrySlots[i].reset();
+      countries[i].reset();
+    }
+    receiverService.reset();
+    receiver.reset();
     servers.clear();
-    delete TheGameTimer;
-    TheGameTimer = nullptr;
+    timerService.reset();
+    timer.reset();
     DestroyProvinceArray();
     DestroyIdRegistries();
     g_delivered = nullptr;
@@ -130,4 +134,20 @@ class RequestWorld : public ::testing::Test {
   std::vector<Delivered> delivered;
   std::vector<std::unique_ptr<RecordingServer>> servers;
   std::unique_ptr<RecordingCountry> countries[4];
+
+ private:
+  std::unique_ptr<GameTimer> timer;
+  std::unique_ptr<GameReceiver> receiver;
+  std::optional<ScopedService<GameTimer>> timerService;
+  std::optional<ScopedService<GameReceiver>> receiverService;
+  std::optional<ScopedService<Country>> countrySlots[4];
+  std::optional<ScopedValue<uint32_t>> localPlayer;
 };
+
+// The treaties of the type in the game's list.
+inline size_t TreatyCount(uint32_t type) {
+  size_t n = 0;
+  for (ListNode<Treaty*>* t = TreatyList.GetHead(); t; t = t->next)
+    if (!t->deleted && t->value->type == type) ++n;
+  return n;
+}

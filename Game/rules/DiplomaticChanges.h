@@ -1,7 +1,8 @@
 #pragma once
 // The diplomatic state changes that the handlers of executing events make on every machine:
 // joining and leaving groups, separate peace, and provinces going back to their owners or
-// passing to their occupiers. Country::MakePeaceWith and Country::BeginWarWith belong here too.
+// passing to their occupiers. A country's own peace and war are Country::MakePeaceWith and
+// Country::BeginWarWith.
 #include <cstdint>
 
 #include "core/TypedId.h"

@@ -1,10 +1,8 @@
-#include "events/RequestHelpers.h"
+#include "rules/RequestHelpers.h"
 
 #include <algorithm>
 
-#include "core/TextDatabase.h"
 #include "country/Country.h"
-#include "engine/MessageDialog.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -12,12 +10,10 @@
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
-#include "ui/GameScreen.h"
 
 namespace {
 
-// Short messages wait for the player: their timer closes them only after about eleven minutes.
-constexpr int32_t kRequestMessageDelay = 666;
+RequestMessageFn g_showRequestMessage = nullptr;
 
 const TypedId& IdOf(const Unit* unit) { return unit ? *unit->GetTypedId() : kNullId; }
 const TypedId& IdOf(const Division* division) { return division ? *division->GetTypedId() : kNullId; }
@@ -47,10 +43,10 @@ int RunOrderId(uint16_t type, const TypedId& receiver, const TypedId& object, ui
 
 }  // namespace
 
+void InstallRequestMessage(RequestMessageFn show) { g_showRequestMessage = show; }
+
 void ShowRequestMessage(const char* textKey) {
-  // The game screen owns and frees its windows; without one nobody could show it.
-  if (!TheGameScreen) return;
-  new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  if (g_showRequestMessage) g_showRequestMessage(textKey);
 }
 
 void PostLoadOnShipInto(Unit* fleet, Unit* army) { PostCarry(CKQEVT_LOAD_ON_SHIP, fleet, army); }
