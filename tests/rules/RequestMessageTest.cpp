@@ -22,7 +22,6 @@
 #include "military/Unit.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
-#include "rules/RequestHelpers.h"
 #include "support/NullDisplay.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
