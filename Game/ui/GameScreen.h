@@ -36,3 +36,6 @@ class GameScreen : public UIElement {
 
 // The one game screen; none before it is created.
 extern GameScreen* TheGameScreen;
+
+// Where the input goes that no window took while no game runs (shell: the front end).
+void SetFrontEndInputHandler(int (*handler)(CKQEvent* event));
