@@ -7,8 +7,6 @@ SessionState TheSessionState;
 
 namespace {
 
-NetworkFacts* Network() { return TheSessionState.network ? TheSessionState.network() : nullptr; }
-GameFacts* Game() { return TheSessionState.game ? TheSessionState.game() : nullptr; }
 FrontEndFacts* FrontEnd() { return TheSessionState.frontEnd ? TheSessionState.frontEnd() : nullptr; }
 
 // The history log's date: the game date once a game has started.
@@ -30,21 +28,25 @@ void LocalPlayerFacts::SetPause(bool on) {
   }
 }
 
+NetworkFacts* GetNetworkFacts() { return TheSessionState.network ? TheSessionState.network() : nullptr; }
+
+GameFacts* GetGameFacts() { return TheSessionState.game ? TheSessionState.game() : nullptr; }
+
 GameDate GetGameDate() { return TheGameTimer ? TheGameTimer->date : GameDate(); }
 
 bool IsAuthority() {
-  const NetworkFacts* net = Network();
+  const NetworkFacts* net = GetNetworkFacts();
   return !net || !net->active || net->host;
 }
 
 bool IsNetworkActive() {
-  const NetworkFacts* net = Network();
+  const NetworkFacts* net = GetNetworkFacts();
   return net && net->active;
 }
 
 bool IsGameRunning() {
   if (IsFrontEndActive()) return false;
-  const GameFacts* game = Game();
+  const GameFacts* game = GetGameFacts();
   return game && game->running;
 }
 
@@ -54,27 +56,27 @@ bool IsFrontEndActive() {
 }
 
 bool IsTutorialGame() {
-  const GameFacts* game = Game();
+  const GameFacts* game = GetGameFacts();
   return game && game->tutorial;
 }
 
 bool IsMultiplayerGame() {
-  const NetworkFacts* net = Network();
+  const NetworkFacts* net = GetNetworkFacts();
   return net && net->playerCount > 1;
 }
 
 bool HasGameStarted() {
-  const GameFacts* game = Game();
+  const GameFacts* game = GetGameFacts();
   return game && game->started;
 }
 
 bool IsWaitingForPlayers() {
-  const GameFacts* game = Game();
+  const GameFacts* game = GetGameFacts();
   return game && game->waitingForPlayers;
 }
 
 void StopWaitingForPlayers() {
-  if (GameFacts* game = Game()) game->waitingForPlayers = false;
+  if (GameFacts* game = GetGameFacts()) game->waitingForPlayers = false;
 }
 
 LocalPlayerFacts* GetLocalPlayer() {

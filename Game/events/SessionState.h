@@ -79,6 +79,9 @@ bool HasGameStarted();
 bool IsWaitingForPlayers();
 // Lets the clock go when every player is in.
 void StopWaitingForPlayers();
+// The current owners' facts, for questions not asked above; null while the owner has none.
+GameFacts* GetGameFacts();
+NetworkFacts* GetNetworkFacts();
 // The local player; none outside a game.
 LocalPlayerFacts* GetLocalPlayer();
 // True while the local player's game is paused; false without a local player.
