@@ -1,9 +1,6 @@
 #include "core/Identity.h"
 
 #include "core/Log.h"
-#include "country/Country.h"
-#include "rules/GameReceiver.h"
-#include "world/Province.h"
 
 IdRegistry<IdentifiedObject>* ReceiverRegistry = nullptr;
 IdRegistry<RegisteredObject>* ObjectRegistry = nullptr;
@@ -13,6 +10,9 @@ namespace {
 bool g_registriesExist = false;
 // The local id type and the counter of this machine's ids.
 TypedId g_idGenerator;
+
+ReceiverResolver g_receiverResolvers[kResolverTypeCount] = {};
+FixedObjectResolver g_fixedResolvers[kResolverTypeCount] = {};
 
 void ReportDuplicate(const TypedId& id) {
   ReportCriticalError("Database Mismatch (type = %d / id %d ) already used!", id.type,
@@ -59,15 +59,26 @@ RegisteredObject* FindObject(const TypedId& id) {
 }
 
 IdentifiedObject* FindReceiver(const TypedId& id) {
-  if (id.type == 4) return GetProvince(id.id);
   if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
-  return nullptr;
+  ReceiverResolver resolver = id.type < kResolverTypeCount ? g_receiverResolvers[id.type] : nullptr;
+  return resolver ? resolver(id) : nullptr;
 }
 
 FixedIdObject* FindFixedObject(const TypedId& id) {
-  if (id.type == 2) return TheGameReceiver;
-  if (id.type == 3) return GetCountryByIndex(static_cast<int32_t>(id.id));
-  return nullptr;
+  FixedObjectResolver resolver = id.type < kResolverTypeCount ? g_fixedResolvers[id.type] : nullptr;
+  return resolver ? resolver(id) : nullptr;
+}
+
+bool SetReceiverResolver(uint16_t type, ReceiverResolver resolver) {
+  if (type >= kResolverTypeCount || IsRegistrableIdType(type)) return false;
+  g_receiverResolvers[type] = resolver;
+  return true;
+}
+
+bool SetFixedObjectResolver(uint16_t type, FixedObjectResolver resolver) {
+  if (type >= kResolverTypeCount) return false;
+  g_fixedResolvers[type] = resolver;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------

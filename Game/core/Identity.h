@@ -190,5 +190,17 @@ void InitIdRegistries(const TypedId& lastId, uint32_t playerIndex);
 void DestroyIdRegistries();
 
 RegisteredObject* FindObject(const TypedId& id);
+// The registrable types from the receiver registry, the others from their resolver.
 IdentifiedObject* FindReceiver(const TypedId& id);
+// From the resolver of the id's type.
 FixedIdObject* FindFixedObject(const TypedId& id);
+
+// Lookups of the objects no registry keeps (provinces, the game receiver, countries): the
+// folder that owns them installs one per id type at start-up. No resolver: no object.
+using ReceiverResolver = IdentifiedObject* (*)(const TypedId& id);
+using FixedObjectResolver = FixedIdObject* (*)(const TypedId& id);
+inline constexpr uint16_t kResolverTypeCount = 16;
+// Null removes the resolver. False, and nothing changed, for a type at or above
+// kResolverTypeCount and, for receivers, for a registrable type.
+bool SetReceiverResolver(uint16_t type, ReceiverResolver resolver);
+bool SetFixedObjectResolver(uint16_t type, FixedObjectResolver resolver);

@@ -5,10 +5,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "events/SessionState.h"
+#include "core/GameDate.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
-#include "shell/GameSession.h"
 
 uint8_t DebugFlag = 0;
 
@@ -25,6 +24,7 @@ FILE* OpenLog(FILE*& handle, const char* name) {
 
 FILE* g_history = nullptr;
 FILE* g_debug = nullptr;
+bool (*g_historyDate)(GameDate& date) = nullptr;
 
 // Formats into a buffer of the given size; longer messages are cut, never overrun.
 std::string FormatBounded(size_t size, const char* format, va_list args) {
@@ -39,8 +39,8 @@ std::string FormatBounded(size_t size, const char* format, va_list args) {
 void HistoryLog(const char* format, ...) {
   FILE* f = OpenLog(g_history, "history.txt");
   if (!f) return;
-  if (TheGameSession && TheGameSession->started) {
-    GameDate d = GetGameDate();
+  GameDate d;
+  if (g_historyDate && g_historyDate(d)) {
     std::fprintf(f, "%d-%02d-%02d : ", d.year, d.month, d.day);
   }
   va_list args;
@@ -50,6 +50,8 @@ void HistoryLog(const char* format, ...) {
   std::fputs("\n", f);
   std::fflush(f);
 }
+
+void SetHistoryDateSource(bool (*source)(GameDate& date)) { g_historyDate = source; }
 
 void SaveDebugLog(const char* format, ...) {
   FILE* f = OpenLog(g_debug, "savedebug.txt");

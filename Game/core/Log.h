@@ -3,10 +3,16 @@
 // All are printf-style and may be called before a game exists.
 #include <cstdint>
 
+struct GameDate;
+
 #define QOR_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
-// Appends one line to history.txt, prefixed with the game date once a game has started.
+// Appends one line to history.txt, prefixed with the date the date source gives (once a
+// game has started).
 void HistoryLog(const char* format, ...) QOR_PRINTF(1, 2);
+// Where the history log's date comes from: the source fills the date and answers true when
+// the line is to carry one. The session installs it; none: no line carries a date.
+void SetHistoryDateSource(bool (*source)(GameDate& date));
 // Appends the text unchanged to savedebug.txt.
 void SaveDebugLog(const char* format, ...) QOR_PRINTF(1, 2);
 // Shows "Critical error!" with Abort, Retry and Ignore; returns only when the user goes on.

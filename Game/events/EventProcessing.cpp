@@ -1,29 +1,16 @@
 // Where an event takes effect: routing to the network, then delivery to its receiver.
-#include "ai/AIEventRouter.h"
 #include "core/Identity.h"
 #include "core/Log.h"
-#include "engine/PriorityList.h"
-#include "country/Country.h"
-#include "data/Globals.h"
+#include "core/NamedObject.h"
 #include "events/CKQEvent.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
+#include "events/EventRouting.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/NetworkEvent.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
-#include "net/NetSession.h"
-#include "rules/GameReceiver.h"
-#include "rules/RelationFlags.h"
-#include "rules/SessionReceiver.h"
-#include "scripting/GameEvent.h"
-#include "shell/FrontEndManager.h"
-#include "shell/GameSession.h"
-#include "ui/GameScreen.h"
-#include "ui/InGameMenu.h"
-#include "ui/PlayerCountry.h"
-#include "world/Map.h"
 
 namespace {
 
@@ -33,34 +20,32 @@ enum class Ending { Common, AtOnce };
 int Broadcast(CKQEvent* event, Ending& ending) {
   ending = Ending::AtOnce;
   const uint16_t type = event->GetType();
-  if (TheInGameMenu) {
-    if (int result = TheInGameMenu->HandleEvent(event)) return result;
-  }
-  if (type == CKQEVT_GAME_WINNER) return LocalPlayerCountry ? LocalPlayerCountry->HandleEvent(event) : 0;
+  if (int result = OfferBroadcast(BroadcastSlot::InGameMenu, event)) return result;
+  if (type == CKQEVT_GAME_WINNER) return OfferBroadcast(BroadcastSlot::LocalPlayer, event);
 
   ending = Ending::Common;
   if (!IsGameRunning()) {
-    int result = TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0;
-    if (result == 0 && TheFrontEndManager) result = TheFrontEndManager->Update(event);
+    int result = OfferBroadcast(BroadcastSlot::InGameMenu, event);
+    if (result == 0) result = OfferBroadcast(BroadcastSlot::FrontEnd, event);
     return result;
   }
 
   int result = 0;
   if (TheGameTimer) TheGameTimer->HandleEvent(event);
-  if (TheGameSession) TheGameSession->HandleEvent(event);
-  if (TheGameReceiver) TheGameReceiver->HandleEvent(event);
-  if (TheNetSession && TheNetSession->HandleEvent(event) == 3) {
+  OfferBroadcast(BroadcastSlot::GameSession, event);
+  OfferBroadcast(BroadcastSlot::GameReceiver, event);
+  if (OfferBroadcast(BroadcastSlot::NetSession, event) == 3) {
     ending = Ending::AtOnce;
     return 3;
   }
-  if (TheGameSession && TheGameSession->started) {
-    if (TheMap) TheMap->HandleEvent(event);
-    if (TheGlobals) TheGlobals->HandleEvent(event);
-    if (TheGameScreen) result = TheGameScreen->HandleEvent(event);
-    if (result == 0 && CountryList) result = CountryList->HandleEvent(event);
+  if (HasGameStarted()) {
+    OfferBroadcast(BroadcastSlot::Map, event);
+    OfferBroadcast(BroadcastSlot::Globals, event);
+    result = OfferBroadcast(BroadcastSlot::GameScreen, event);
+    if (result == 0) result = OfferBroadcast(BroadcastSlot::Countries, event);
   }
   if (type == CKQEVT_START_GAME_TIMER && TheGameTimer && TheGameTimer->HasTimer()) {
-    if (TheGameSession) TheGameSession->waitingForPlayers = false;
+    StopWaitingForPlayers();
     TheGameTimer->Resume();
     ending = Ending::AtOnce;
     return 3;
@@ -87,16 +72,18 @@ int Deliver(CKQEvent* event, const TypedId& receiver, Ending& ending) {
     }
     return 0;
   }
-  if (receiver.type == 8 || receiver == kScriptedEventReceiverId)
-    return TheSessionReceiver ? event->DispatchC(TheSessionReceiver) : 0;
+  if (receiver.type == 8 || receiver == kScriptedEventReceiverId) {
+    IdentifiedObject* session = FindSessionReceiver();
+    return session ? event->DispatchC(session) : 0;
+  }
   if (receiver.type == 4) {
     IdentifiedObject* province = FindReceiver(receiver);
     return province ? event->DispatchC(province) : 0;
   }
   if (receiver.type == 7) {
     // The scripted event itself handles it, not its identity part.
-    auto* identity = dynamic_cast<GameEventIdentity*>(FindReceiver(receiver));
-    return identity ? identity->GetOwner()->HandleEvent(event) : 0;
+    NamedObject* scripted = FindScriptedEvent(receiver);
+    return scripted ? scripted->HandleEvent(event) : 0;
   }
   FixedIdObject* fixed = FindFixedObject(receiver);
   return fixed ? event->DispatchB(fixed) : 0;
@@ -111,7 +98,7 @@ int CKQEvent::Process() {
     SaveDebugLog("Processing an %d (%s) to %d.%d\n", type, GetEventName(type), receiver.type,
                  static_cast<int>(receiver.id));
   if (receiver.IsNull()) return 0;
-  if (type == CKQEVT_TIMER_TICK_LOOP && TheGameScreen) TheGameScreen->hoverToken = 1;
+  if (type == CKQEVT_TIMER_TICK_LOOP) RunTickLoopHook();
   if (sendFlag) TheScheduler->QueueOutgoing(new NetworkEvent(*this));
   if (!localFlag) return 0;
 
@@ -120,8 +107,8 @@ int CKQEvent::Process() {
   if (ending == Ending::AtOnce) return result;
 
   if (type == CKQEVT_GAME_STARTED) {
-    RecomputeRelationFlags();
-    if (IsAuthority()) AIEventRouter::ReplayWars();
+    RunGameStartedStep(GameStartedStep::RelationFlags);
+    if (IsAuthority()) RunGameStartedStep(GameStartedStep::ReplayWars);
   }
   if (DebugFlag)
     SaveDebugLog("  >>>< Finished %d (%s) to %d.%d\n", type, GetEventName(type), receiver.type,
@@ -129,6 +116,6 @@ int CKQEvent::Process() {
   return result;
 }
 
-int TickAnimationsEvent::Process() { return AnimationList ? AnimationList->HandleEvent(this) : 0; }
+int TickAnimationsEvent::Process() { return RunAnimationTickHandler(this); }
 
-int InputEvent::Process() { return TheGameScreen ? TheGameScreen->HandleInput(this) : 0; }
+int InputEvent::Process() { return RunInputHandler(this); }

@@ -1,13 +1,16 @@
 #include "events/GameTimer.h"
 
 #include "core/Log.h"
-#include "engine/PatternPlayer.h"
 #include "events/SessionState.h"
 #include "platform/TickSource.h"
-#include "shell/GameSession.h"
-#include "ui/PlayerCountry.h"
 
 GameTimer* TheGameTimer = nullptr;
+
+namespace {
+std::atomic<void (*)()> g_tickHook{nullptr};
+}  // namespace
+
+void GameTimer::SetTickHook(void (*hook)()) { g_tickHook.store(hook, std::memory_order_release); }
 
 GameTimer::GameTimer() = default;
 
@@ -55,16 +58,19 @@ void GameTimer::OnTimer(uint32_t id, void* context) {
   timer->source->Kill(id);
   timer->totalTicks.fetch_add(1, std::memory_order_release);
   // The local country changes only while the clock is stopped; the flag is read first.
-  if (timer->running.load(std::memory_order_acquire) && LocalPlayerCountry && !LocalPlayerCountry->IsPaused())
-    timer->runningTicks.fetch_add(1, std::memory_order_release);
-  ThePatternPlayer.Update();
+  if (timer->running.load(std::memory_order_acquire)) {
+    const LocalPlayerFacts* player = GetLocalPlayer();
+    if (player && !player->IsPaused()) timer->runningTicks.fetch_add(1, std::memory_order_release);
+  }
+  if (void (*hook)() = g_tickHook.load(std::memory_order_acquire)) hook();
   timer->source->Arm(timer->intervalMs, &GameTimer::OnTimer, timer, &timer->timerId);
 }
 
 void GameTimer::Resume() {
   if (!IsGameRunning()) return;
-  if (TheGameSession && TheGameSession->waitingForPlayers) return;
-  if (LocalPlayerCountry && LocalPlayerCountry->pauseWindowShown) return;
+  if (IsWaitingForPlayers()) return;
+  const LocalPlayerFacts* player = GetLocalPlayer();
+  if (player && player->pauseWindowShown) return;
   running.store(1, std::memory_order_release);
 }
 

@@ -39,6 +39,10 @@ class GameTimer {
   // Sets the date and the running ticks that stand for it.
   void SetDate(const GameDate& newDate);
 
+  // Run on the timer thread after every tick (engine: the sound patterns). It must be safe
+  // to call from that thread; null runs nothing.
+  static void SetTickHook(void (*hook)());
+
   uint32_t ticksPerHour = 66;
   std::atomic<uint32_t> runningTicks{0};  // ticks counted while the clock runs
   uint32_t runningTicksTaken = 0;         // running ticks already in the hour fraction

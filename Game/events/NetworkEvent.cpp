@@ -6,10 +6,12 @@
 
 #include "core/Log.h"
 #include "events/EventCatalogue.h"
+#include "events/SessionState.h"
 #include "events/TrafficStatistics.h"
-#include "net/NetSession.h"
 
 namespace {
+
+NetworkLink* g_link = nullptr;
 
 uint16_t ReadLength(const uint8_t* message) {
   uint16_t length;
@@ -65,7 +67,7 @@ uint16_t NetworkEvent::GetSize() const {
 }
 
 int NetworkEvent::Process() {
-  if (TheNetSession && TheNetSession->active) NetSendEvent(this);
+  if (IsNetworkActive()) NetSendEvent(this);
   return 0;
 }
 
@@ -121,10 +123,12 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
   return event;
 }
 
+void SetNetworkLink(NetworkLink* link) { g_link = link; }
+
 void NetSendEvent(NetworkEvent* event) {
-  if (TheNetSession && event) TheNetSession->SendEvent(event);
+  if (g_link && event) g_link->SendEvent(event);
 }
 
 void NetSendEventTo(NetworkEvent* event, uint32_t player) {
-  if (TheNetSession && event) TheNetSession->SendEventTo(event, player);
+  if (g_link && event) g_link->SendEventTo(event, player);
 }

@@ -46,6 +46,17 @@ bool IsNetworkEventType(uint32_t type);
 // savedebug.txt and dropped. The caller owns the result.
 CKQEvent* DecodeNetworkEvent(const NetworkEvent& message);
 
-// Sends through the global session to all players, or to one.
+// The way out to the other players; the network session installs it.
+class NetworkLink {
+ public:
+  virtual ~NetworkLink() = default;
+  virtual void SendEvent(NetworkEvent* event) = 0;
+  virtual void SendEventTo(NetworkEvent* event, uint32_t player) = 0;
+};
+
+// Null: nothing is sent.
+void SetNetworkLink(NetworkLink* link);
+
+// Sends through the link to all players, or to one.
 void NetSendEvent(NetworkEvent* event);
 void NetSendEventTo(NetworkEvent* event, uint32_t player);

@@ -4,7 +4,6 @@
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
-#include "net/NetSession.h"
 
 namespace {
 Scheduler g_scheduler;
@@ -89,7 +88,7 @@ void Scheduler::QueueOutgoing(NetworkEvent* copy) {
 
 void Scheduler::SendOutgoing() {
   for (auto* n = outgoing.GetHead(); n; n = n->next) {
-    if (TheNetSession && TheNetSession->active) CKQEvent::ProcessAtCurrentDate(n->value);
+    if (IsNetworkActive()) CKQEvent::ProcessAtCurrentDate(n->value);
     delete n->value;
   }
   outgoing.RemoveAll();

@@ -4,12 +4,15 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "events/SessionState.h"
+
 class CKQEvent;
 class NetworkEvent;
 class NetTransport;
 struct NetMessage;
 
-class NetSession {
+// Its facts (active, host, player count) are the ones the session questions read.
+class NetSession : public NetworkFacts {
  public:
   virtual ~NetSession() = default;
 
@@ -32,11 +35,8 @@ class NetSession {
   // Which player index a player id has (the number in the type of the ids it makes).
   void SetPlayerIndex(uint32_t playerId, uint32_t index) { playerIndices[playerId] = index; }
 
-  bool active = false;  // a session is open
-  bool host = false;    // this machine hosts it
   uint32_t localPlayerId = 0;
   uint32_t hostPlayerId = 0;
-  uint32_t playerCount = 0;  // players in the session, this one included
   NetTransport* transport = nullptr;  // not owned
 
  protected:

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/UIElement.h"
+#include "events/SessionState.h"
 
 class CKQEvent;
 class FrontEndScreen;
@@ -16,7 +17,8 @@ struct SystemTimeFields {
   uint16_t year = 0, month = 0, dayOfWeek = 0, day = 0, hour = 0, minute = 0, second = 0, milliseconds = 0;
 };
 
-class FrontEndManager : public UIElement {
+// Its active flag (set while a screen is open) is the one the session questions read.
+class FrontEndManager : public UIElement, public FrontEndFacts {
  public:
   static constexpr uint32_t kHistorySize = 10;
   static constexpr uint32_t kChosenPathSize = 320;
@@ -37,8 +39,6 @@ class FrontEndManager : public UIElement {
   void Shutdown();
 
   FrontEndScreen* currentScreen = nullptr;
-  // Set while a screen is open.
-  uint8_t active = 0;
   uint32_t history[kHistorySize] = {};
   uint32_t historyDepth = 0;
   // The scenario or saved game to play, without extension; always terminated.

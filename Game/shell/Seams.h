@@ -7,3 +7,9 @@
 void InstallSeams();
 // Removes them again, so nothing points at code whose objects are gone.
 void RemoveSeams();
+
+// The part of them through which the event system and the identities reach the game model,
+// the interface and the session; InstallSeams installs it too. Test programs whose objects
+// events reach install it alone.
+void InstallEventWiring();
+void RemoveEventWiring();

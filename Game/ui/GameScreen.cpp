@@ -3,9 +3,14 @@
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "events/SessionState.h"
-#include "shell/FrontEndManager.h"
 
 GameScreen* TheGameScreen = nullptr;
+
+namespace {
+int (*g_frontEndInput)(CKQEvent* event) = nullptr;
+}  // namespace
+
+void SetFrontEndInputHandler(int (*handler)(CKQEvent* event)) { g_frontEndInput = handler; }
 
 int32_t GameScreen::ReloadCursors() {
   Display::ClearCursorImages();
@@ -29,7 +34,7 @@ void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
 int GameScreen::HandleInput(CKQEvent* event) {
   if (int result = windows.HandleEvent(event)) return result;
   // While no game runs the rest of the input is the front end's.
-  if (!IsGameRunning() && TheFrontEndManager) return TheFrontEndManager->Update(event);
+  if (!IsGameRunning() && g_frontEndInput) return g_frontEndInput(event);
   return 0;
 }
 

@@ -37,3 +37,6 @@ class GameScreen : public UIElement, public WindowHost {
 
 // The one game screen; none before it is created.
 extern GameScreen* TheGameScreen;
+
+// Where the input goes that no window took while no game runs (shell: the front end).
+void SetFrontEndInputHandler(int (*handler)(CKQEvent* event));

@@ -1,9 +1,9 @@
 #pragma once
 // The local player's country.
-#include <atomic>
 #include <cstdint>
 
 #include "country/Country.h"
+#include "events/SessionState.h"
 
 // Takes the commands the sidebar panels pass on, by command id.
 class PanelCommandHandler {
@@ -12,21 +12,12 @@ class PanelCommandHandler {
   virtual ~PanelCommandHandler() = default;
 };
 
-class PlayerCountry : public Country {
+// Its pause (SetPause, IsPaused, pauseWindowShown) is the one the game clock reads.
+class PlayerCountry : public Country, public LocalPlayerFacts {
  public:
   using Country::Country;
 
-  // Counted pause: each on needs its off; the flag clears when the count is back to zero.
-  void SetPause(bool on);
-  bool IsPaused() const { return paused.load(std::memory_order_acquire) != 0; }
-
-  uint8_t pauseWindowShown = 0;  // the pause window is up; the clock is not resumed then
   PanelCommandHandler* commandHandler = nullptr;  // not owned
-
- private:
-  // Read by the timer thread on every tick.
-  std::atomic<uint8_t> paused{0};
-  uint32_t pauseCount = 0;
 };
 
 // The local player's country; none outside a game. It changes only while the game clock's

@@ -5,10 +5,8 @@
 #include <vector>
 
 #include "core/Identity.h"
-#include "country/Country.h"
 #include "platform/ErrorPrompt.h"
-#include "rules/GameReceiver.h"
-#include "world/Province.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -199,39 +197,51 @@ TEST_F(Identity, ObjectsOutliveTheirGamesRegistries) {
   EXPECT_EQ(ObjectRegistry->GetCount(), 0u);
 }
 
+// Stand-ins for what the game model's folders resolve: provinces (4), the game receiver
+// (2) and countries (3).
+IdentifiedObject* g_province = nullptr;
+FixedIdObject* g_receiver = nullptr;
+FixedIdObject* g_country = nullptr;
+
 TEST_F(Identity, LookupsByKindOfId) {
   EXPECT_EQ(FindObject({4712, 1}), nullptr);
   EXPECT_EQ(FindReceiver({7, 1}), nullptr);
-  EXPECT_EQ(FindReceiver({4, 5}), nullptr);  // no map yet
+  EXPECT_EQ(FindReceiver({4, 5}), nullptr);  // no resolver yet
   EXPECT_EQ(FindFixedObject({2, 1}), nullptr);
   EXPECT_EQ(FindFixedObject({3, 10}), nullptr);
 
-  GameReceiver receiver;
-  TheGameReceiver = &receiver;
-  Country country(10);
-  CountryTable[10] = &country;
-  CreateProvinceArray(2608);
+  IdentifiedObject province(TypedId(4, 2607));
+  FixedIdObject receiver, country;
+  ScopedValue p(g_province, &province);
+  ScopedValue r(g_receiver, &receiver);
+  ScopedValue c(g_country, &country);
+  ASSERT_TRUE(SetReceiverResolver(4, [](const TypedId& id) { return id.id == 2607 ? g_province : nullptr; }));
+  ASSERT_TRUE(SetFixedObjectResolver(2, [](const TypedId&) { return g_receiver; }));
+  ASSERT_TRUE(SetFixedObjectResolver(3, [](const TypedId& id) { return id.id == 10 ? g_country : nullptr; }));
 
   EXPECT_EQ(FindFixedObject({2, 7}), &receiver);
   EXPECT_EQ(FindFixedObject({2, 42}), &receiver);
-  EXPECT_EQ(*receiver.GetTypedId(), kGameReceiverId);
   EXPECT_EQ(FindFixedObject({5, 1}), nullptr);
   EXPECT_EQ(FindFixedObject({3, 10}), &country);
   EXPECT_EQ(FindFixedObject({3, 11}), nullptr);
-  // Indices from a file or the network may lie outside the table.
-  EXPECT_EQ(FindFixedObject({3, 284}), nullptr);
-  EXPECT_EQ(FindFixedObject({3, 0xFFFFFFFF}), nullptr);
+  EXPECT_EQ(FindFixedObject({0xFFFF, 1}), nullptr);  // beyond the resolver table
 
   EXPECT_EQ(FindReceiver({3, 10}), nullptr);
-  IdentifiedObject* province = FindReceiver({4, 2607});
-  ASSERT_NE(province, nullptr);
-  EXPECT_EQ(*province->GetTypedId(), TypedId(4, 2607));
+  EXPECT_EQ(FindReceiver({4, 2607}), &province);
   EXPECT_EQ(FindReceiver({4, 2608}), nullptr);
   EXPECT_EQ(FindReceiver({2, 1}), nullptr);
+  EXPECT_EQ(FindReceiver({4000, 1}), nullptr);  // neither registrable nor resolvable
 
-  DestroyProvinceArray();
-  CountryTable[10] = nullptr;
-  TheGameReceiver = nullptr;
+  // Registrable types are the registry's, and the table has a fixed size.
+  EXPECT_FALSE(SetReceiverResolver(7, [](const TypedId&) { return g_province; }));
+  EXPECT_FALSE(SetReceiverResolver(kResolverTypeCount, [](const TypedId&) { return g_province; }));
+  EXPECT_FALSE(SetFixedObjectResolver(kResolverTypeCount, [](const TypedId&) { return g_receiver; }));
+
+  SetReceiverResolver(4, nullptr);
+  SetFixedObjectResolver(2, nullptr);
+  SetFixedObjectResolver(3, nullptr);
+  EXPECT_EQ(FindReceiver({4, 2607}), nullptr);
+  EXPECT_EQ(FindFixedObject({2, 1}), nullptr);
 }
 
 }  // namespace

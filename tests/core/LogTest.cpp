@@ -4,11 +4,10 @@
 #include <sstream>
 #include <string>
 
+#include "core/GameDate.h"
 #include "core/Log.h"
-#include "events/GameTimer.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
-#include "shell/GameSession.h"
 #include "support/TestDir.h"
 
 namespace {
@@ -28,28 +27,36 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+// What the session's date source would give: a date only once a game has started.
+bool g_started = false;
+GameDate g_date;
+
+bool TestDate(GameDate& date) {
+  if (!g_started) return false;
+  date = g_date;
+  return true;
+}
+
 TEST(Log, HistoryLinesCarryTheDateOnlyInAStartedGame) {
   std::string dir = UseFreshDataFolder();
-  HistoryLog("from the menu %d", 1);  // no session at all
+  HistoryLog("from the menu %d", 1);  // no date source at all
 
-  GameTimer timer;
-  timer.date = GameDate(5, 0, 0, 1936);
-  GameSession session;
-  TheGameTimer = &timer;
-  TheGameSession = &session;
+  g_date = GameDate(5, 0, 0, 1936);
+  SetHistoryDateSource(TestDate);
   HistoryLog("loading");  // session loaded but not started
-  session.started = true;
+  g_started = true;
   HistoryLog("Germany declares war on %s", "Poland");
-  timer.date = GameDate(23, 29, 11, 1937);
+  g_date = GameDate(23, 29, 11, 1937);
   HistoryLog("late");
-  TheGameSession = nullptr;
-  TheGameTimer = nullptr;
+  SetHistoryDateSource(nullptr);
+  HistoryLog("after");
 
   EXPECT_EQ(ReadAll(dir + "/history.txt"),
             "from the menu 1\n"
             "loading\n"
             "1936-00-00 : Germany declares war on Poland\n"
-            "1937-11-29 : late\n");
+            "1937-11-29 : late\n"
+            "after\n");
 }
 
 TEST(Log, DebugLogAppendsTextUnchanged) {

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include "core/Identity.h"
+#include "country/Country.h"
 #include "events/SessionState.h"
 #include "net/NetSession.h"
+#include "rules/GameReceiver.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
+#include "support/ScopedService.h"
+#include "ui/PlayerCountry.h"
+#include "world/Province.h"
 
+// The session questions and the identity lookups as the game wires them (EventWiring.cpp
+// installs the seams around every test here).
 namespace {
 
 TEST(Shell, OnlyAClientOfAnActiveSessionLacksAuthority) {
@@ -16,27 +24,71 @@ TEST(Shell, OnlyAClientOfAnActiveSessionLacksAuthority) {
     NetSession session;
     session.active = c.active;
     session.host = c.host;
-    TheNetSession = &session;
+    ScopedService s(TheNetSession, &session);
     EXPECT_EQ(IsAuthority(), c.authority);
-    TheNetSession = nullptr;
+    EXPECT_EQ(IsNetworkActive(), c.active);
   }
 }
 
 TEST(Shell, AGameRunsOnlyWhileTheFrontEndIsHidden) {
   EXPECT_FALSE(IsGameRunning());
   EXPECT_FALSE(IsFrontEndActive());
+  EXPECT_FALSE(HasGameStarted());
   GameSession session;
   FrontEndManager frontEnd;
-  TheGameSession = &session;
-  TheFrontEndManager = &frontEnd;
+  ScopedService s(TheGameSession, &session);
+  ScopedService f(TheFrontEndManager, &frontEnd);
   EXPECT_FALSE(IsGameRunning());
   session.running = true;
+  session.started = true;
   EXPECT_TRUE(IsGameRunning());
+  EXPECT_TRUE(HasGameStarted());
   frontEnd.active = true;
   EXPECT_TRUE(IsFrontEndActive());
   EXPECT_FALSE(IsGameRunning());
-  TheGameSession = nullptr;
-  TheFrontEndManager = nullptr;
+}
+
+TEST(Shell, TheLocalPlayersPauseIsTheOneTheClockReads) {
+  EXPECT_EQ(GetLocalPlayer(), nullptr);
+  EXPECT_FALSE(IsLocalPlayerPaused());
+  PlayerCountry player(4);
+  ScopedService p(LocalPlayerCountry, &player);
+  EXPECT_EQ(GetLocalPlayer(), &player);
+  player.SetPause(true);
+  EXPECT_TRUE(IsLocalPlayerPaused());
+  player.SetPause(false);
+  EXPECT_FALSE(IsLocalPlayerPaused());
+}
+
+TEST(Shell, FixedObjectsAndProvincesAreFoundThroughTheirFolders) {
+  EXPECT_EQ(FindReceiver({4, 5}), nullptr);  // no map yet
+  EXPECT_EQ(FindFixedObject({2, 1}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 10}), nullptr);
+
+  GameReceiver receiver;
+  ScopedService r(TheGameReceiver, &receiver);
+  Country country(10);
+  ScopedValue c(CountryTable[10], &country);
+  CreateProvinceArray(2608);
+
+  EXPECT_EQ(FindFixedObject({2, 7}), &receiver);
+  EXPECT_EQ(FindFixedObject({2, 42}), &receiver);
+  EXPECT_EQ(*receiver.GetTypedId(), kGameReceiverId);
+  EXPECT_EQ(FindFixedObject({5, 1}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 10}), &country);
+  EXPECT_EQ(FindFixedObject({3, 11}), nullptr);
+  // Indices from a file or the network may lie outside the table.
+  EXPECT_EQ(FindFixedObject({3, 284}), nullptr);
+  EXPECT_EQ(FindFixedObject({3, 0xFFFFFFFF}), nullptr);
+
+  EXPECT_EQ(FindReceiver({3, 10}), nullptr);
+  IdentifiedObject* province = FindReceiver({4, 2607});
+  ASSERT_NE(province, nullptr);
+  EXPECT_EQ(*province->GetTypedId(), TypedId(4, 2607));
+  EXPECT_EQ(FindReceiver({4, 2608}), nullptr);
+  EXPECT_EQ(FindReceiver({2, 1}), nullptr);
+
+  DestroyProvinceArray();
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "rules/RulesEventSeams.h"
+
+#include "core/Identity.h"
+#include "events/EventRouting.h"
+#include "rules/GameReceiver.h"
+#include "rules/RelationFlags.h"
+#include "rules/SessionReceiver.h"
+
+void InstallRulesEventSeams() {
+  SetFixedObjectResolver(2, [](const TypedId&) -> FixedIdObject* { return TheGameReceiver; });
+  SetBroadcastHandler(BroadcastSlot::GameReceiver,
+                      [](CKQEvent* event) { return TheGameReceiver ? TheGameReceiver->HandleEvent(event) : 0; });
+  SetSessionReceiverLookup([]() -> IdentifiedObject* { return TheSessionReceiver; });
+  SetGameStartedStep(GameStartedStep::RelationFlags, RecomputeRelationFlags);
+}
+
+void RemoveRulesEventSeams() {
+  SetFixedObjectResolver(2, nullptr);
+  SetBroadcastHandler(BroadcastSlot::GameReceiver, nullptr);
+  SetSessionReceiverLookup(nullptr);
+  SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
+}
