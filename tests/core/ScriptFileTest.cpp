@@ -11,6 +11,7 @@
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "core/UserSettings.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -263,7 +264,6 @@ class ScriptConditionTest : public ScriptFileTest {
  protected:
   void SetUp() override {
     ScriptFileTest::SetUp();
-    TheUserSettings = &settings_;
     ScenarioOption on;
     std::snprintf(on.tag, sizeof on.tag, "%s", "Historical");
     on.status = 1;
@@ -273,11 +273,8 @@ class ScriptConditionTest : public ScriptFileTest {
     off.status = 0;
     settings_.AddOption(off);
   }
-  void TearDown() override {
-    TheUserSettings = nullptr;
-    ScriptFileTest::TearDown();
-  }
   UserSettings settings_;
+  ScopedService<UserSettings> settingsService_{TheUserSettings, &settings_};
 };
 
 TEST_F(ScriptConditionTest, SectionsAreSkippedAsTheOptionsSay) {

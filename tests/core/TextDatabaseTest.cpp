@@ -12,6 +12,7 @@
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
 #include "core/UserSettings.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -22,15 +23,8 @@ std::string Fixture(const char* name) {
 
 class TextDatabaseTest : public qortest::DataDirTest {
  protected:
-  void SetUp() override {
-    DataDirTest::SetUp();
-    TheUserSettings = &settings;
-  }
-  void TearDown() override {
-    TheUserSettings = nullptr;
-    DataDirTest::TearDown();
-  }
   UserSettings settings;
+  ScopedService<UserSettings> settingsService{TheUserSettings, &settings};
 };
 
 TEST_F(TextDatabaseTest, ChoosesTheLanguageColumn) {
@@ -167,7 +161,7 @@ TEST(KeywordTree, DuplicateIsReportedAndGoesLeft) {
 
 TEST(TextHelpers, UpperCasesBothModes) {
   UserSettings settings;
-  TheUserSettings = &settings;
+  ScopedService settingsService(TheUserSettings, &settings);
   char out[16];
   ToUpperText("abc \xE9\xFF\xF7\x9A", out);
   EXPECT_STREQ(out, "ABC \xC9\x9F\xF7\x8A");
@@ -177,7 +171,7 @@ TEST(TextHelpers, UpperCasesBothModes) {
   char tiny[3];
   ToUpperText("abcdef", tiny);
   EXPECT_STREQ(tiny, "ab");
-  TheUserSettings = nullptr;
+  ScopedService noSettings(TheUserSettings, nullptr);
   ToUpperText("\xE0z", out);  // no settings object: the normal mode
   EXPECT_STREQ(out, "\xC0Z");
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/Dialog.h"
 #include "engine/Display.h"
@@ -17,6 +18,7 @@
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 #include "support/NullDisplay.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/UiEngineSeams.h"
 
@@ -42,11 +44,11 @@ class WidgetFixture : public ::testing::Test {
     CreateDialogFrameSets();
     CreateGenericButtonPieces();
     CreateScreenSpans();
-    TheInputState = InputState{};
+    inputService.emplace(TheInputState, InputState{});
     timer = std::make_unique<GameTimer>();
-    TheGameTimer = timer.get();
+    timerService.emplace(TheGameTimer, timer.get());
     screen = std::make_unique<GameScreen>();
-    TheGameScreen = screen.get();
+    screenService.emplace(TheGameScreen, screen.get());
     // The game screen is the window host the dialogs open on.
     InstallUiEngineSeams();
     DialogCascadePosition = kCascadeStart;
@@ -54,10 +56,11 @@ class WidgetFixture : public ::testing::Test {
 
   void TearDown() override {
     RemoveUiEngineSeams();
-    TheGameScreen = nullptr;
+    screenService.reset();
     screen.reset();
-    TheGameTimer = nullptr;
+    timerService.reset();
     timer.reset();
+    inputService.reset();
     DestroyScreenSpans();
     DestroyGenericButtonPieces();
     DestroyDialogFrameSets();
@@ -76,6 +79,9 @@ class WidgetFixture : public ::testing::Test {
   std::unique_ptr<platform::NullDisplayBackend> backend;
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<GameScreen> screen;
+  std::optional<ScopedValue<InputState>> inputService;
+  std::optional<ScopedService<GameTimer>> timerService;
+  std::optional<ScopedService<GameScreen>> screenService;
 };
 
 }  // namespace dialogtest

@@ -38,10 +38,8 @@ class RecordingScreen : public GameScreen {
 
 std::vector<Seen> Drain() {
   RecordingScreen screen;
-  GameScreen* before = TheGameScreen;
-  TheGameScreen = &screen;
+  ScopedService recording(TheGameScreen, &screen);
   TheScheduler->RunInput();
-  TheGameScreen = before;
   return screen.seen;
 }
 
@@ -150,7 +148,7 @@ TEST_F(InputTest, MouseMessagesBecomeButtonWheelAndDoubleClickEvents) {
   };
   EXPECT_EQ(Drain(), expected);
   // Without the game timer nothing is taken; other messages are not input at all.
-  TheGameTimer = nullptr;
+  ScopedService noTimer(TheGameTimer, nullptr);
   Message(WM_LBUTTONDOWN, MK_LBUTTON, MakePointParam(1, 1));
   EXPECT_FALSE(Input::OnWindowMessage({WM_CLOSE, 0, 0}));
   EXPECT_TRUE(Drain().empty());

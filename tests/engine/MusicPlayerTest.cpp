@@ -7,6 +7,7 @@
 
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
+#include "support/ScopedService.h"
 #include "support/TestDir.h"
 #include "core/UserSettings.h"
 
@@ -25,7 +26,6 @@ class MusicPlayerTest : public ::testing::Test {
   void TearDown() override {
     platform::SetDataRoot(".");
     platform::ClearPathCache();
-    TheUserSettings = nullptr;
   }
   void Write(const std::string& name, const std::string& text) {
     std::ofstream(dir / "Music" / name, std::ios::binary) << text;
@@ -61,7 +61,7 @@ TEST_F(MusicPlayerTest, PlaylistKeepsLinesLongerThanTwoCharacters) {
 TEST_F(MusicPlayerTest, FirstTrackIsTheFirstEntryAndPlaysAtTheUserVolume) {
   UserSettings settings;
   settings.musicVolume = 50;
-  TheUserSettings = &settings;
+  ScopedService settingsService(TheUserSettings, &settings);
   Write("lobby.txt", "abc\r\ndef\r\n");
   Write("abc.mp3", "not really");
   player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
@@ -119,7 +119,7 @@ TEST_F(MusicPlayerTest, CustomListWinsUntilCleared) {
 TEST_F(MusicPlayerTest, MissingTrackAfterAFinishedOneIsFollowedByANewChoice) {
   Write("lobby.txt", "abc\n");
   Write("abc.mp3", "x");
-  TheMusicPlayer = &player;
+  ScopedService playerService(TheMusicPlayer, &player);
   player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
   player.PlayNextTrack();
   ASSERT_EQ(audio.musicOpens, 1);
@@ -146,7 +146,6 @@ TEST_F(MusicPlayerTest, MissingTrackAfterAFinishedOneIsFollowedByANewChoice) {
   audio.failMusicOpen = false;
   UpdateMusic();
   EXPECT_EQ(player.state, TrackPlayer::kPlaying);
-  TheMusicPlayer = nullptr;
 }
 
 TEST_F(MusicPlayerTest, PauseResumeAndStopRewind) {

@@ -9,16 +9,15 @@
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
 #include "world/MapView.h"
 
 namespace {
 
 class PatternPlayerTest : public ::testing::Test {
  protected:
-  void SetUp() override { TheSoundInterface = &sounds; }
-  void TearDown() override { TheSoundInterface = nullptr; }
-
   RecordingSounds sounds;
+  ScopedService<SoundInterface> soundService{TheSoundInterface, &sounds};
 };
 
 constexpr PatternStep MakeStep(uint32_t kind, uint8_t count, uint32_t sound = 5, uint8_t fixedVolume = 128,

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "DialogTestSupport.h"
+#include "support/ScopedService.h"
 
 using namespace dialogtest;
 
@@ -36,15 +37,18 @@ TEST_F(SliderTest, StepButtonsMoveByStepsFasterWithShiftOrCtrl) {
       {false, false, false, 21}, {false, false, true, 21}, {true, true, false, 30},
       {true, false, true, 100},  // 120 clamped
   };
-  for (const Case& c : cases) {
-    auto s = Make(0, 100, 20, 1);
-    s->fastSteps = c.fast;
-    TheInputState.shiftDown = c.shift;
-    TheInputState.ctrlDown = c.ctrl;
-    Press(*s, s->increaseButton.get());
-    EXPECT_FLOAT_EQ(s->value, c.want) << c.fast << c.shift << c.ctrl;
+  {
+    // The held keys are let go when the cases are done.
+    ScopedValue keys(TheInputState);
+    for (const Case& c : cases) {
+      auto s = Make(0, 100, 20, 1);
+      s->fastSteps = c.fast;
+      TheInputState.shiftDown = c.shift;
+      TheInputState.ctrlDown = c.ctrl;
+      Press(*s, s->increaseButton.get());
+      EXPECT_FLOAT_EQ(s->value, c.want) << c.fast << c.shift << c.ctrl;
+    }
   }
-  TheInputState = InputState{};
   auto s = Make(0, 100, 0.5f, 1);
   Press(*s, s->decreaseButton.get());
   EXPECT_FLOAT_EQ(s->value, 0);

@@ -3,6 +3,7 @@
 // scroll-bar pictures written into the test's own data folder.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "support/ScopedService.h"
 
 namespace enginetest {
 
@@ -89,8 +91,8 @@ class WidgetFixture : public DisplayFixture {
     DisplayFixture::SetUp();
     OpenDisplay();
     timer = std::make_unique<GameTimer>();
-    TheGameTimer = timer.get();
-    TheInputState = InputState();
+    timerService.emplace(TheGameTimer, timer.get());
+    inputService.emplace(TheInputState, InputState());
     WriteFile(dir / "gfx" / "fonts" / "test.bmp", TestFontBitmap().Bmp());
     ASSERT_TRUE(font.Load("gfx\\fonts\\test.bmp", 10));
     WriteFile(dir / "gfx" / "dummy.bmp", FramesBmp(8, 8, 1));
@@ -100,7 +102,8 @@ class WidgetFixture : public DisplayFixture {
   }
   void TearDown() override {
     TheScheduler->RunInput();
-    TheGameTimer = nullptr;
+    inputService.reset();
+    timerService.reset();
     DisplayFixture::TearDown();
   }
 
@@ -115,6 +118,8 @@ class WidgetFixture : public DisplayFixture {
   }
 
   std::unique_ptr<GameTimer> timer;
+  std::optional<ScopedService<GameTimer>> timerService;
+  std::optional<ScopedValue<InputState>> inputService;
   Font font;
 };
 

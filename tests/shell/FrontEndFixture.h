@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/DataPath.h"
@@ -25,6 +26,7 @@
 #include "shell/FrontEndScreen.h"
 #include "shell/MainWindow.h"
 #include "support/NullDisplay.h"
+#include "support/ScopedService.h"
 #include "support/TestDir.h"
 
 namespace frontendtest {
@@ -46,8 +48,8 @@ class FrontEndFixture : public ::testing::Test {
     LoadStartupFonts();
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
     timer = std::make_unique<GameTimer>();
-    TheGameTimer = timer.get();
-    TheInputState = InputState();
+    timerService.emplace(TheGameTimer, timer.get());
+    inputService.emplace(TheInputState, InputState());
     DebugFlag = 0;
     ModFolder[0] = '\0';
   }
@@ -65,7 +67,8 @@ class FrontEndFixture : public ::testing::Test {
     platform::WindowMessage m;
     while (PeekMainMessage(m)) {
     }
-    TheGameTimer = nullptr;
+    inputService.reset();
+    timerService.reset();
     qortest::CloseNullDisplay();
     DebugFlag = 0;
     ModFolder[0] = '\0';
@@ -96,6 +99,8 @@ class FrontEndFixture : public ::testing::Test {
   std::filesystem::path dir;
   std::unique_ptr<platform::NullDisplayBackend> backend;
   std::unique_ptr<GameTimer> timer;
+  std::optional<ScopedService<GameTimer>> timerService;
+  std::optional<ScopedValue<InputState>> inputService;
 };
 
 }  // namespace frontendtest

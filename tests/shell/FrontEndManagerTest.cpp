@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "ui/UiEngineSeams.h"
 #include "shell/CreditsScreen.h"
 #include "shell/MainMenuScreen.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -172,13 +174,13 @@ class LobbyFailureTest : public FrontEndManagerTest {
     CreateGenericButtonPieces();
     CreateScreenSpans();
     screen = std::make_unique<GameScreen>();
-    TheGameScreen = screen.get();
+    screenService.emplace(TheGameScreen, screen.get());
     InstallUiEngineSeams();
   }
   void TearDown() override {
     if (screen) {
       RemoveUiEngineSeams();
-      TheGameScreen = nullptr;
+      screenService.reset();
       screen.reset();
       DestroyScreenSpans();
       DestroyGenericButtonPieces();
@@ -193,6 +195,7 @@ class LobbyFailureTest : public FrontEndManagerTest {
   }
 
   std::unique_ptr<GameScreen> screen;
+  std::optional<ScopedService<GameScreen>> screenService;
 };
 
 TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheMainMenu) {

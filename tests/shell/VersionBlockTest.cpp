@@ -7,13 +7,17 @@
 #include <string>
 
 #include "core/DataDirFixture.h"
+#include "support/ScopedService.h"
 
 namespace {
 
-using VersionBlockTest = qortest::DataDirTest;
+// Each test starts from an empty version block; the program's own comes back after it.
+class VersionBlockTest : public qortest::DataDirTest {
+ protected:
+  ScopedValue<VersionBlock> block{TheVersionBlock, VersionBlock()};
+};
 
 TEST_F(VersionBlockTest, NoDataFilesGiveAAAA) {
-  TheVersionBlock = VersionBlock();
   ComputeDataChecksum();
   EXPECT_EQ(TheVersionBlock.version, 60405u);
   EXPECT_EQ(TheVersionBlock.dataSum, 0);

@@ -1,6 +1,7 @@
 #pragma once
 // Installs a service (one of the game's The* objects) for a scope and puts back what was
 // there before when the scope ends, so no test leaves another's objects behind.
+#include <type_traits>
 #include <utility>
 
 template <class T>
@@ -35,5 +36,6 @@ class ScopedValue {
   T old_;
 };
 
+// The slot alone names the service, so nullptr or a derived object may be installed.
 template <class T>
-ScopedService(T*&, T*) -> ScopedService<T>;
+ScopedService(T*&, std::type_identity_t<T>*) -> ScopedService<T>;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/TextDatabase.h"
@@ -87,57 +88,51 @@ class PausingPopupTest : public GameMessagePopupTest {
   void SetUp() override {
     GameMessagePopupTest::SetUp();
     InstallSeams();
-    Reset();
+    session.running = true;
   }
   void TearDown() override {
     RemoveSeams();
     GameMessagePopupTest::TearDown();
   }
 
- public:
-  void Reset() {
-    session.running = true;
-    TheGameSession = &session;
-    LocalPlayerCountry = &player;
-    TheNetSession = nullptr;
-    net.playerCount = 0;
-    NoAutoPause = 0;
-    TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent] = 1;
-  }
-
- public:
   static constexpr int32_t kType = 122;
   GameSession session;
   PlayerCountry player{1};
   NetSession net;
-  // Every case changes these; the scope puts them back.
+  // Installed for the whole test; a case puts its own over them for its scope.
   ScopedService<GameSession> sessionService{TheGameSession, &session};
   ScopedService<PlayerCountry> playerService{LocalPlayerCountry, &player};
   ScopedService<NetSession> netService{TheNetSession, nullptr};
-  ScopedValue<uint8_t> autoPause{NoAutoPause};
-  ScopedValue<uint8_t> pauses{TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent]};
+  ScopedValue<uint8_t> autoPause{NoAutoPause, 0};
+  ScopedValue<uint8_t> pauses{TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], 1};
 };
 
 TEST_F(PausingPopupTest, PausesOnlyARunningSinglePlayerGame) {
+  // Each case changes one thing of the pausing game.
   struct Case {
     const char* name;
-    void (*apply)(PausingPopupTest&);
-    bool pauses;
+    uint32_t netPlayers = 0;  // 0: no network session
+    bool running = true, hasSession = true, typePauses = true, handsOff = false, hasPlayer = true;
+    bool pauses = false;
   } cases[] = {
-      {"running single player", [](PausingPopupTest&) {}, true},
-      {"two players", [](PausingPopupTest& t) { t.net.playerCount = 2; TheNetSession = &t.net; }, false},
-      {"a session of one", [](PausingPopupTest& t) { t.net.playerCount = 1; TheNetSession = &t.net; }, true},
-      {"not running", [](PausingPopupTest& t) { t.session.running = false; }, false},
-      {"no session", [](PausingPopupTest&) { TheGameSession = nullptr; }, false},
-      {"type does not pause", [](PausingPopupTest&) { TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent] = 0; },
-       false},
-      {"hands off", [](PausingPopupTest&) { NoAutoPause = 1; }, false},
-      {"no local player", [](PausingPopupTest&) { LocalPlayerCountry = nullptr; }, false},
+      {.name = "running single player", .pauses = true},
+      {.name = "two players", .netPlayers = 2},
+      {.name = "a session of one", .netPlayers = 1, .pauses = true},
+      {.name = "not running", .running = false},
+      {.name = "no session", .hasSession = false},
+      {.name = "type does not pause", .typePauses = false},
+      {.name = "hands off", .handsOff = true},
+      {.name = "no local player", .hasPlayer = false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    c.apply(*this);
+    net.playerCount = c.netPlayers;
+    session.running = c.running;
+    ScopedService netScope(TheNetSession, c.netPlayers ? &net : nullptr);
+    ScopedService sessionScope(TheGameSession, c.hasSession ? &session : nullptr);
+    ScopedService playerScope(LocalPlayerCountry, c.hasPlayer ? &player : nullptr);
+    ScopedValue autoPauseScope(NoAutoPause, uint8_t(c.handsOff));
+    ScopedValue pausesScope(TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], uint8_t(c.typePauses));
     {
       PausingPopup popup(kType, nullptr);
       EXPECT_EQ(player.IsPaused(), c.pauses);
@@ -212,7 +207,7 @@ class JoinCountryNamesTest : public ::testing::Test {
   void SetUp() override {
     for (uint32_t i : {1u, 2u, 3u, 4u}) {
       countries[i] = std::make_unique<Country>(i);
-      CountryTable[i] = countries[i].get();
+      inPlay[i].emplace(CountryTable[i], countries[i].get());
     }
     for (auto [tag, name] : {std::pair{"ENG", "England"}, {"FRA", "France"}, {"GER", "Germany"}, {"HOL", "Holland"},
                              {"INVAND", " and "}}) {
@@ -223,7 +218,7 @@ class JoinCountryNamesTest : public ::testing::Test {
   }
   void TearDown() override {
     TheTextDatabase.ClearAll();
-    for (uint32_t i : {1u, 2u, 3u, 4u}) CountryTable[i] = nullptr;
+    for (auto& slot : inPlay) slot.reset();
   }
   static std::string Join(std::initializer_list<uint32_t> indices, uint32_t a, uint32_t b, bool* held = nullptr,
                           size_t size = 256) {
@@ -236,6 +231,7 @@ class JoinCountryNamesTest : public ::testing::Test {
     return buffer.c_str();
   }
   std::unique_ptr<Country> countries[5];
+  std::optional<ScopedService<Country>> inPlay[5];
 };
 
 TEST_F(JoinCountryNamesTest, NamesAsRunningText) {
