@@ -1,6 +1,6 @@
 # qor_subsystem(<name> [DEPS <lib>...] [SYSTEM <lib>...])
-# Builds Game/<name> into the static library qor_<name> from every .cpp in the folder.
-# Static libraries may depend on each other in cycles; CMake repeats them on the link line.
+# Builds Game/<name> into the static library qor_<name> from every .cpp in the folder. DEPS
+# name only libraries of lower layers (docs/architecture.md); the layer check fails on others.
 function(qor_subsystem name)
   cmake_parse_arguments(Q "" "" "DEPS;SYSTEM" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -8,13 +8,7 @@ function(qor_subsystem name)
     set(srcs ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(qor_${name} STATIC ${srcs})
-  # The libraries call each other in cycles longer than two repetitions on the link line
-  # resolve; repeat the cycle more often.
-  set_property(TARGET qor_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   target_include_directories(qor_${name} PUBLIC ${PROJECT_SOURCE_DIR}/Game)
-  # The game libraries reach into each other in long cycles; a few passes over the cycle
-  # let an object pulled in late still find what it needs.
-  set_property(TARGET qor_${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 4)
   foreach(dep IN LISTS Q_DEPS)
     target_link_libraries(qor_${name} PUBLIC qor_${dep})
   endforeach()
@@ -23,9 +17,12 @@ function(qor_subsystem name)
   endif()
 endfunction()
 
+# The game model's folders may call each other, so they link as one group: qor_model.
+set(QOR_MODEL_FOLDERS world country military rules data scripting ai)
+
 # qor_test(<label> [LIBS <target>...])
-# Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> and GoogleTest,
-# and registers its cases with CTest under the label.
+# Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_model for a
+# folder of the game model) and GoogleTest, and registers its cases with CTest under the label.
 function(qor_test label)
   cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +31,9 @@ function(qor_test label)
   endif()
   add_executable(test_${label} ${srcs})
   set(libs ${Q_LIBS})
-  if(NOT libs AND TARGET qor_${label})
+  if(NOT libs AND label IN_LIST QOR_MODEL_FOLDERS)
+    set(libs qor_model)
+  elseif(NOT libs AND TARGET qor_${label})
     set(libs qor_${label})
   endif()
   target_link_libraries(test_${label} PRIVATE ${libs} GTest::gtest GTest::gmock GTest::gtest_main)
