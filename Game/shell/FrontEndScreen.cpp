@@ -40,9 +40,6 @@ void FreeFrontEndShadows() {
   }
 }
 
-void InstallFrontEndSeams() { InstallDisplayResetHook(FreeFrontEndShadows); }
-
-void RemoveFrontEndSeams() { InstallDisplayResetHook(nullptr); }
 
 void ReloadFrontEndShadows() {
   FreeFrontEndShadows();

@@ -56,7 +56,3 @@ void DrawFrontEndShadow(Drawable* shadow, int32_t x, int32_t y);
 void ReloadFrontEndShadows();
 // Frees the shadows; the next screen loads them again.
 void FreeFrontEndShadows();
-
-// Frees the shadows whenever the display is reset; RemoveFrontEndSeams undoes it.
-void InstallFrontEndSeams();
-void RemoveFrontEndSeams();

@@ -1,28 +1,26 @@
 #include "shell/Seams.h"
 
-#include "ai/AIEventSeams.h"
+#include "ai/AISeams.h"
 #include "core/GameDate.h"
 #include "core/MessagePump.h"
-#include "country/CountryEventSeams.h"
-#include "country/CountryTagSeams.h"
-#include "data/DataEventSeams.h"
+#include "country/CountrySeams.h"
+#include "data/DataSeams.h"
 #include "data/Globals.h"
-#include "engine/PatternPlayer.h"
-#include "engine/PriorityList.h"
+#include "engine/Display.h"
+#include "engine/EngineSeams.h"
 #include "events/EventRouting.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
-#include "net/NetEventSeams.h"
-#include "rules/RulesEventSeams.h"
-#include "scripting/ScriptingEventSeams.h"
+#include "net/NetSeams.h"
+#include "rules/RulesSeams.h"
+#include "scripting/ScriptingSeams.h"
+#include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
+#include "shell/GameSession.h"
 #include "shell/MainLoop.h"
-#include "shell/ShellEventSeams.h"
-#include "ui/RequestMessages.h"
-#include "ui/UiEngineSeams.h"
-#include "ui/UiEventSeams.h"
-#include "world/MapView.h"
-#include "world/WorldEventSeams.h"
+#include "ui/GameScreen.h"
+#include "ui/UiSeams.h"
+#include "world/WorldSeams.h"
 
 namespace {
 
@@ -32,65 +30,57 @@ TickScale GameTickScale() {
           TheGameTimer ? static_cast<int>(TheGameTimer->ticksPerHour) : 0};
 }
 
-void InstallEngineEventSeams() {
-  // Runs on the timer thread; the pattern player locks its own state.
-  GameTimer::SetTickHook([] { ThePatternPlayer.Update(); });
-  SetAnimationTickHandler([](CKQEvent* event) { return AnimationList ? AnimationList->HandleEvent(event) : 0; });
-}
-
-void RemoveEngineEventSeams() {
-  GameTimer::SetTickHook(nullptr);
-  SetAnimationTickHandler(nullptr);
-}
+int FrontEndUpdate(CKQEvent* event) { return TheFrontEndManager ? TheFrontEndManager->Update(event) : 0; }
 
 }  // namespace
 
-void InstallSeams() {
+void InstallShellSeams() {
   InstallMessagePump(PumpWindowMessage);
   InstallTickScaleSource(GameTickScale);
-  InstallCountryTagSeams();
-  InstallMapViewSeams();
-  InstallUiEngineSeams();
-  InstallFrontEndSeams();
-  InstallRequestMessageSeam();
-  InstallEventWiring();
+  InstallDisplayResetHook(FreeFrontEndShadows);
+  TheSessionState.game = []() -> GameFacts* { return TheGameSession; };
+  TheSessionState.frontEnd = []() -> FrontEndFacts* { return TheFrontEndManager; };
+  SetBroadcastHandler(BroadcastSlot::GameSession,
+                      [](CKQEvent* event) { return TheGameSession ? TheGameSession->HandleEvent(event) : 0; });
+  SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
+  SetFrontEndInputHandler(FrontEndUpdate);
 }
 
-void RemoveSeams() {
-  RemoveEventWiring();
-  RemoveRequestMessageSeam();
-  RemoveFrontEndSeams();
-  RemoveUiEngineSeams();
-  RemoveMapViewSeams();
-  RemoveCountryTagSeams();
+void RemoveShellSeams() {
+  SetFrontEndInputHandler(nullptr);
+  SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
+  SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);
+  TheSessionState.frontEnd = nullptr;
+  TheSessionState.game = nullptr;
+  InstallDisplayResetHook(nullptr);
   InstallTickScaleSource(nullptr);
   InstallMessagePump(nullptr);
 }
 
-void InstallEventWiring() {
+void InstallSeams() {
   InstallEventsSeams();
-  InstallEngineEventSeams();
-  InstallWorldEventSeams();
-  InstallCountryEventSeams();
-  InstallRulesEventSeams();
-  InstallDataEventSeams();
-  InstallScriptingEventSeams();
-  InstallAIEventSeams();
-  InstallUiEventSeams();
-  InstallNetEventSeams();
-  InstallShellEventSeams();
+  InstallEngineSeams();
+  InstallWorldSeams();
+  InstallCountrySeams();
+  InstallRulesSeams();
+  InstallDataSeams();
+  InstallScriptingSeams();
+  InstallAISeams();
+  InstallUiSeams();
+  InstallNetSeams();
+  InstallShellSeams();
 }
 
-void RemoveEventWiring() {
-  RemoveShellEventSeams();
-  RemoveNetEventSeams();
-  RemoveUiEventSeams();
-  RemoveAIEventSeams();
-  RemoveScriptingEventSeams();
-  RemoveDataEventSeams();
-  RemoveRulesEventSeams();
-  RemoveCountryEventSeams();
-  RemoveWorldEventSeams();
-  RemoveEngineEventSeams();
+void RemoveSeams() {
+  RemoveShellSeams();
+  RemoveNetSeams();
+  RemoveUiSeams();
+  RemoveAISeams();
+  RemoveScriptingSeams();
+  RemoveDataSeams();
+  RemoveRulesSeams();
+  RemoveCountrySeams();
+  RemoveWorldSeams();
+  RemoveEngineSeams();
   RemoveEventsSeams();
 }

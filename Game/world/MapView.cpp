@@ -2,16 +2,10 @@
 
 #include <atomic>
 
-#include "engine/PatternPlayer.h"
 
 namespace {
 // Read by the timer thread's sound patterns while the main thread scrolls.
 std::atomic<int64_t> g_origin{0};
-
-Point MapViewOrigin() {
-  const MapPoint origin = GetMapViewOrigin();
-  return {origin.x, origin.y};
-}
 }  // namespace
 
 MapPoint GetMapViewOrigin() {
@@ -22,7 +16,3 @@ MapPoint GetMapViewOrigin() {
 void SetMapViewOrigin(int32_t x, int32_t y) {
   g_origin.store((int64_t(x) << 32) | static_cast<uint32_t>(y), std::memory_order_relaxed);
 }
-
-void InstallMapViewSeams() { InstallMapViewOriginHook(MapViewOrigin); }
-
-void RemoveMapViewSeams() { InstallMapViewOriginHook(nullptr); }

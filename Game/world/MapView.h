@@ -9,8 +9,3 @@ struct MapPoint {
 
 MapPoint GetMapViewOrigin();
 void SetMapViewOrigin(int32_t x, int32_t y);
-
-// Lets the engine's sound patterns follow the map view's origin; RemoveMapViewSeams
-// takes the hook out again.
-void InstallMapViewSeams();
-void RemoveMapViewSeams();

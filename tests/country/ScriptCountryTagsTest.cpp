@@ -8,7 +8,7 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
-#include "country/CountryTagSeams.h"
+#include "country/CountrySeams.h"
 
 namespace {
 
@@ -17,10 +17,10 @@ class ScriptCountryTagsTest : public qortest::DataDirTest {
  protected:
   void SetUp() override {
     DataDirTest::SetUp();
-    InstallCountryTagSeams();
+    InstallCountrySeams();
   }
   void TearDown() override {
-    RemoveCountryTagSeams();
+    RemoveCountrySeams();
     DataDirTest::TearDown();
   }
 

@@ -8,7 +8,7 @@
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(ButtonTest, ToggleButtonFlipsOnEachPress) {
 }
 
 TEST_F(ButtonTest, HoverHighlightTakesTheToken) {
-  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   GameScreen screen;
   ScopedService gameScreen(TheGameScreen, &screen);
   CountingButton other("gfx\\btn.bmp", 0, 'z');

@@ -20,7 +20,7 @@
 #include "support/NullDisplay.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 
 namespace dialogtest {
 
@@ -50,12 +50,12 @@ class WidgetFixture : public ::testing::Test {
     screen = std::make_unique<GameScreen>();
     screenService.emplace(TheGameScreen, screen.get());
     // The game screen is the window host the dialogs open on.
-    InstallUiEngineSeams();
+    InstallUiSeams();
     DialogCascadePosition = kCascadeStart;
   }
 
   void TearDown() override {
-    RemoveUiEngineSeams();
+    RemoveUiSeams();
     screenService.reset();
     screen.reset();
     timerService.reset();

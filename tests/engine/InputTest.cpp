@@ -10,7 +10,7 @@
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 
 namespace {
 
@@ -91,7 +91,7 @@ class RecordingConsole : public ConsoleWindow {
 };
 
 TEST_F(InputTest, ConsoleToggleGoesStraightToTheConsole) {
-  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   RecordingConsole console;
   {
     ScopedService<ConsoleWindow> consoleWindow(TheConsoleWindow, &console);

@@ -11,6 +11,7 @@
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "world/MapView.h"
+#include "world/WorldSeams.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST_F(PatternPlayerTest, FarPatternAdvancesSilently) {
 TEST_F(PatternPlayerTest, PlayerStepsAroundTheMapViewCentre) {
   CImage back(1024, 768, 16, 1);
   Display::backBuffer = &back;
-  ScopedSeams seams(InstallMapViewSeams, RemoveMapViewSeams);
+  ScopedSeams seams(InstallWorldSeams, RemoveWorldSeams);
   SetMapViewOrigin(1000, 500);
   Pattern* atCentre = new Pattern(AirBattlePattern, 4, 1000 + 512, 500 + 384);
   Pattern* far = new Pattern(AirBattlePattern, 4, 1000 + 512 + 1600, 500 + 384);

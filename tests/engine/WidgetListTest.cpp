@@ -10,7 +10,7 @@
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 
 namespace {
 
@@ -163,7 +163,7 @@ TEST_F(WidgetListTest, ReleaseOnAnItemSelectsIt) {
 }
 
 TEST_F(WidgetListTest, OnlyTheFirstListOnATickTakesTheHover) {
-  ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   GameScreen screen;
   ScopedService gameScreen(TheGameScreen, &screen);
   auto other = MakeList(5);

@@ -25,8 +25,6 @@
 #include "support/NullDisplay.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
-#include "ui/RequestMessages.h"
-#include "ui/UiEngineSeams.h"
 
 namespace {
 
@@ -51,15 +49,11 @@ class RequestMessageTest : public RequestWorld {
     inputState.emplace(TheInputState, InputState{});
     screen = std::make_unique<GameScreen>();
     screenService.emplace(TheGameScreen, screen.get());
-    InstallUiEngineSeams();
-    InstallRequestMessageSeam();
   }
 
   void TearDown() override {
-    RemoveRequestMessageSeam();
     for (Unit* u : made) delete u;
     if (backend) {
-      RemoveUiEngineSeams();
       screenService.reset();
       screen.reset();
       DestroyScreenSpans();

@@ -13,7 +13,7 @@
 #include "engine/MessageDialog.h"
 #include "engine/UiTimer.h"
 #include "ui/GameScreen.h"
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 #include "shell/CreditsScreen.h"
 #include "shell/MainMenuScreen.h"
 #include "support/ScopedService.h"
@@ -175,11 +175,11 @@ class LobbyFailureTest : public FrontEndManagerTest {
     CreateScreenSpans();
     screen = std::make_unique<GameScreen>();
     screenService.emplace(TheGameScreen, screen.get());
-    InstallUiEngineSeams();
+    InstallUiSeams();
   }
   void TearDown() override {
     if (screen) {
-      RemoveUiEngineSeams();
+      RemoveUiSeams();
       screenService.reset();
       screen.reset();
       DestroyScreenSpans();

@@ -9,6 +9,7 @@
 #include "engine/Drawable.h"
 #include "engine/SharedImage.h"
 #include "shell/VersionBlock.h"
+#include "shell/Seams.h"
 #include "support/ScopedSeams.h"
 
 namespace {
@@ -105,12 +106,14 @@ TEST_F(FrontEndScreenTest, ShadowsAreSharedFreedAndReloaded) {
 TEST_F(FrontEndScreenTest, ADisplayResetFreesTheShadowsThroughItsSeam) {
   FrontEndScreen screen(nullptr);
   ASSERT_NE(FrontEndShadows.button, nullptr);
-  Display::Reset();
-  EXPECT_NE(FrontEndShadows.button, nullptr) << "not installed: the display knows nothing of them";
   {
-    ScopedSeams seams(InstallFrontEndSeams, RemoveFrontEndSeams);
+    // Taken out for the scope: the display then knows nothing of the shadows.
+    ScopedSeams removed(RemoveShellSeams, InstallShellSeams);
     Display::Reset();
+    EXPECT_NE(FrontEndShadows.button, nullptr);
   }
+  // Installed around every test of this program, as around the game.
+  Display::Reset();
   EXPECT_EQ(FrontEndShadows.button, nullptr);
   EXPECT_EQ(FrontEndShadows.tripleBox, nullptr);
 }

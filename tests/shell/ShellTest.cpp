@@ -11,7 +11,7 @@
 #include "ui/PlayerCountry.h"
 #include "world/Province.h"
 
-// The session questions and the identity lookups as the game wires them (EventWiring.cpp
+// The session questions and the identity lookups as the game wires them (Seams.cpp
 // installs the seams around every test here).
 namespace {
 

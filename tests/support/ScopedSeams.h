@@ -1,7 +1,7 @@
 #pragma once
 // Installs one folder's seams for a scope and removes them when it ends, for tests that
 // need the real wiring of only that folder:
-//   ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+//   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
 class ScopedSeams {
  public:
   ScopedSeams(void (*install)(), void (*remove)()) : remove_(remove) { install(); }

@@ -1,4 +1,4 @@
-#include "ui/UiEngineSeams.h"
+#include "ui/UiSeams.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ namespace {
 TEST(UiEngineSeams, TheGameScreenHostsWindowsAndKeepsTheHoverToken) {
   GameScreen screen;
   {
-    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     EXPECT_EQ(GetWindowHost(), nullptr) << "no game screen yet";
     EXPECT_TRUE(TakeHoverToken()) << "without a game screen every element may highlight";
     ScopedService gameScreen(TheGameScreen, &screen);
@@ -40,7 +40,7 @@ TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
   PlayerCountry player(1);
   ScopedService local(LocalPlayerCountry, &player);
   {
-    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     player.relations.atWar = 1;
     EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kWar);
     player.relations.atWar = 0;
@@ -61,7 +61,7 @@ TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
   GameScreen screen;
   ScopedService gameScreen(TheGameScreen, &screen);
   {
-    ScopedSeams seams(InstallUiEngineSeams, RemoveUiEngineSeams);
+    ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     Display::RestoreAfterActivation();
   }
   // The screen's two pictures first, then the display's own active cursor.

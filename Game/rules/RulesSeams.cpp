@@ -1,4 +1,4 @@
-#include "rules/RulesEventSeams.h"
+#include "rules/RulesSeams.h"
 
 #include "core/Identity.h"
 #include "events/EventRouting.h"
@@ -6,7 +6,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/SessionReceiver.h"
 
-void InstallRulesEventSeams() {
+void InstallRulesSeams() {
   SetFixedObjectResolver(2, [](const TypedId&) -> FixedIdObject* { return TheGameReceiver; });
   SetBroadcastHandler(BroadcastSlot::GameReceiver,
                       [](CKQEvent* event) { return TheGameReceiver ? TheGameReceiver->HandleEvent(event) : 0; });
@@ -14,7 +14,7 @@ void InstallRulesEventSeams() {
   SetGameStartedStep(GameStartedStep::RelationFlags, RecomputeRelationFlags);
 }
 
-void RemoveRulesEventSeams() {
+void RemoveRulesSeams() {
   SetFixedObjectResolver(2, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameReceiver, nullptr);
   SetSessionReceiverLookup(nullptr);

@@ -1,13 +1,13 @@
-#include "scripting/ScriptingEventSeams.h"
+#include "scripting/ScriptingSeams.h"
 
 #include "events/EventRouting.h"
 #include "scripting/GameEvent.h"
 
-void InstallScriptingEventSeams() {
+void InstallScriptingSeams() {
   SetScriptedEventLookup([](const TypedId& id) -> NamedObject* {
     auto* identity = dynamic_cast<GameEventIdentity*>(FindReceiver(id));
     return identity ? identity->GetOwner() : nullptr;
   });
 }
 
-void RemoveScriptingEventSeams() { SetScriptedEventLookup(nullptr); }
+void RemoveScriptingSeams() { SetScriptedEventLookup(nullptr); }

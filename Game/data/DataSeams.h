@@ -1,4 +1,4 @@
 #pragma once
 // The scenario data's seam below it: the globals in the broadcast.
-void InstallDataEventSeams();
-void RemoveDataEventSeams();
+void InstallDataSeams();
+void RemoveDataSeams();

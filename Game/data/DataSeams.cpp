@@ -1,11 +1,11 @@
-#include "data/DataEventSeams.h"
+#include "data/DataSeams.h"
 
 #include "data/Globals.h"
 #include "events/EventRouting.h"
 
-void InstallDataEventSeams() {
+void InstallDataSeams() {
   SetBroadcastHandler(BroadcastSlot::Globals,
                       [](CKQEvent* event) { return TheGlobals ? TheGlobals->HandleEvent(event) : 0; });
 }
 
-void RemoveDataEventSeams() { SetBroadcastHandler(BroadcastSlot::Globals, nullptr); }
+void RemoveDataSeams() { SetBroadcastHandler(BroadcastSlot::Globals, nullptr); }

@@ -1,4 +1,4 @@
-#include "net/NetEventSeams.h"
+#include "net/NetSeams.h"
 
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
@@ -22,14 +22,14 @@ SessionLink g_link;
 
 }  // namespace
 
-void InstallNetEventSeams() {
+void InstallNetSeams() {
   TheSessionState.network = []() -> NetworkFacts* { return TheNetSession; };
   SetNetworkLink(&g_link);
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
 }
 
-void RemoveNetEventSeams() {
+void RemoveNetSeams() {
   TheSessionState.network = nullptr;
   SetNetworkLink(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);

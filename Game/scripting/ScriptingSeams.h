@@ -1,4 +1,4 @@
 #pragma once
 // The scripting's seam below it: the scripted event found by its identity's id (type 7).
-void InstallScriptingEventSeams();
-void RemoveScriptingEventSeams();
+void InstallScriptingSeams();
+void RemoveScriptingSeams();

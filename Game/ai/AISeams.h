@@ -1,4 +1,4 @@
 #pragma once
 // The computer opponent's seam below it: the wars told again once a game starts.
-void InstallAIEventSeams();
-void RemoveAIEventSeams();
+void InstallAISeams();
+void RemoveAISeams();

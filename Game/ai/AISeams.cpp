@@ -1,0 +1,8 @@
+#include "ai/AISeams.h"
+
+#include "ai/AIEventRouter.h"
+#include "events/EventRouting.h"
+
+void InstallAISeams() { SetGameStartedStep(GameStartedStep::ReplayWars, AIEventRouter::ReplayWars); }
+
+void RemoveAISeams() { SetGameStartedStep(GameStartedStep::ReplayWars, nullptr); }

@@ -1,0 +1,96 @@
+#include "ui/UiSeams.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/TextDatabase.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/MessageDialog.h"
+#include "engine/MusicPlayer.h"
+#include "engine/Widget.h"
+#include "engine/WindowHost.h"
+#include "events/EventRouting.h"
+#include "events/SessionState.h"
+#include "rules/RequestHelpers.h"
+#include "ui/ConsoleWindow.h"
+#include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
+#include "ui/PlayerCountry.h"
+
+namespace {
+
+// Short messages wait for the player: their timer closes them only after about eleven minutes.
+constexpr int32_t kRequestMessageDelay = 666;
+
+WindowHost* GameScreenHost() { return TheGameScreen; }
+
+void ReloadGameScreenCursors() {
+  if (TheGameScreen) TheGameScreen->ReloadCursors();
+}
+
+// Without a game screen every element may highlight.
+bool TakeGameScreenHoverToken() {
+  if (!TheGameScreen) return true;
+  if (!TheGameScreen->hoverToken) return false;
+  TheGameScreen->hoverToken = 0;
+  return true;
+}
+
+void PassToConsole(CKQEvent* event) {
+  if (TheConsoleWindow) TheConsoleWindow->HandleEvent(event);
+}
+
+std::optional<bool> LocalPlayerAtWar() {
+  if (!LocalPlayerCountry) return std::nullopt;
+  return LocalPlayerCountry->IsAtWar();
+}
+
+void ShowOnGameScreen(const char* textKey) {
+  // The game screen owns and frees its windows; without one nobody could show it.
+  if (!TheGameScreen) return;
+  new MessageDialog(GetText(textKey), kRequestMessageDelay);
+}
+
+}  // namespace
+
+void InstallUiSeams() {
+  InstallWindowHost(GameScreenHost);
+  InstallCursorReloadHook(ReloadGameScreenCursors);
+  InstallHoverTokenHook(TakeGameScreenHoverToken);
+  InstallConsoleEventHook(PassToConsole);
+  InstallLocalWarQuery(LocalPlayerAtWar);
+
+  TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
+                                    std::memory_order_release);
+  SetBroadcastHandler(BroadcastSlot::InGameMenu,
+                      [](CKQEvent* event) { return TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0; });
+  SetBroadcastHandler(BroadcastSlot::LocalPlayer, [](CKQEvent* event) {
+    return LocalPlayerCountry ? LocalPlayerCountry->HandleEvent(event) : 0;
+  });
+  SetBroadcastHandler(BroadcastSlot::GameScreen,
+                      [](CKQEvent* event) { return TheGameScreen ? TheGameScreen->HandleEvent(event) : 0; });
+  SetInputHandler([](CKQEvent* event) { return TheGameScreen ? TheGameScreen->HandleInput(event) : 0; });
+  SetTickLoopHook([] {
+    if (TheGameScreen) TheGameScreen->hoverToken = 1;
+  });
+
+  InstallRequestMessage(ShowOnGameScreen);
+}
+
+void RemoveUiSeams() {
+  InstallRequestMessage(nullptr);
+
+  TheSessionState.localPlayer.store(nullptr, std::memory_order_release);
+  SetBroadcastHandler(BroadcastSlot::InGameMenu, nullptr);
+  SetBroadcastHandler(BroadcastSlot::LocalPlayer, nullptr);
+  SetBroadcastHandler(BroadcastSlot::GameScreen, nullptr);
+  SetInputHandler(nullptr);
+  SetTickLoopHook(nullptr);
+
+  InstallWindowHost(nullptr);
+  InstallCursorReloadHook(nullptr);
+  InstallHoverTokenHook(nullptr);
+  InstallConsoleEventHook(nullptr);
+  InstallLocalWarQuery(nullptr);
+}
