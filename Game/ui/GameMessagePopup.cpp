@@ -49,7 +49,8 @@ void GameMessagePopup::SetShield(Country* country) {
 PausingPopup::PausingPopup(int32_t type, Country* country)
     : GameMessagePopup(country, false), messageType(type) {
   const MessageSetting* setting = TheMessageCenter.GetSetting(type);
-  if (IsGameRunning() && !IsMultiplayerGame() && setting && setting->PausesGame() && !NoAutoPause &&
+  const GameFacts* game = GetGameFacts();
+  if (game && game->running && !IsMultiplayerGame() && setting && setting->PausesGame() && !NoAutoPause &&
       LocalPlayerCountry) {
     LocalPlayerCountry->SetPause(true);
     holdsPause = true;
@@ -57,7 +58,7 @@ PausingPopup::PausingPopup(int32_t type, Country* country)
 }
 
 PausingPopup::~PausingPopup() {
-  if (holdsPause && !IsMultiplayerGame() && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
+  if (holdsPause && GetGameFacts() && !IsMultiplayerGame() && LocalPlayerCountry) LocalPlayerCountry->SetPause(false);
 }
 
 PicturePopup::PicturePopup(uint8_t popupFlag, Country* country)
