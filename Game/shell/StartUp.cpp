@@ -296,7 +296,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   const uint32_t language = ReadSettings();
   // PENDING(countries): LoadCountryColours.
   ComputeDataChecksum();
-  // NetlogMutex is a program-wide object.
   EmptyLogFiles();
   StartUserSettings();
   BuildLookupTables();
