@@ -3,6 +3,7 @@
 // and receivers that record what reached them.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/PathResolver.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
+#include "support/ScopedService.h"
 #include "support/TestDir.h"
 
 namespace qortest {
@@ -51,29 +53,28 @@ inline SimpleEvent* Dated(uint16_t type, const GameDate& stamp, const TypedId& r
   return e;
 }
 
-// Every global the event system reads, reset before and after each case.
+// Every global the event system reads, cleared for each case and put back after it.
 class EventWorld : public ::testing::Test {
  public:
   void SetUp() override {
     dataDir = FreshDir().string();
     platform::SetDataRoot(dataDir);
     platform::ClearPathCache();
-    Reset();
-    TheScheduler = &scheduler;
-    TheGameTimer = &timer;
+    DebugFlag = 0;
+    netSessionService.emplace(TheNetSession, nullptr);
+    gameSessionService.emplace(TheGameSession, nullptr);
+    frontEndService.emplace(TheFrontEndManager, nullptr);
+    schedulerService.emplace(TheScheduler, &scheduler);
+    timerService.emplace(TheGameTimer, &timer);
     timer.date = GameDate(0, 0, 0, 1936);
   }
   void TearDown() override {
     for (auto*& c : CountryTable) c = nullptr;
-    Reset();
-    TheScheduler = defaultScheduler;
-  }
-
-  static void Reset() {
-    TheNetSession = nullptr;
-    TheGameSession = nullptr;
-    TheFrontEndManager = nullptr;
-    TheGameTimer = nullptr;
+    timerService.reset();
+    schedulerService.reset();
+    frontEndService.reset();
+    gameSessionService.reset();
+    netSessionService.reset();
     DebugFlag = 0;
   }
 
@@ -82,7 +83,13 @@ class EventWorld : public ::testing::Test {
   std::string dataDir;
   Scheduler scheduler;
   GameTimer timer;
-  Scheduler* const defaultScheduler = TheScheduler;
+
+ private:
+  std::optional<ScopedService<NetSession>> netSessionService;
+  std::optional<ScopedService<GameSession>> gameSessionService;
+  std::optional<ScopedService<FrontEndManager>> frontEndService;
+  std::optional<ScopedService<Scheduler>> schedulerService;
+  std::optional<ScopedService<GameTimer>> timerService;
 };
 
 inline std::string EventWorld::ReadFile(const std::string& name) const {

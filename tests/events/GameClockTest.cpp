@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,26 +42,29 @@ class GameClockTest : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    TheGameTimer = nullptr;
+    // Create shuts down any timer it finds: the world's own must not be found.
+    noTimer.emplace(TheGameTimer, nullptr);
     ASSERT_TRUE(GameTimer::Create(15, &ticks));
     clock = TheGameTimer;
     clock->date = GameDate(0, 0, 0, 1936);
     session.running = true;
-    TheGameSession = &session;
-    TheUserSettings = &settings;
-    LocalPlayerCountry = &player;
-    TheSessionReceiver = &receiver;
-    AnimationList = &animations;
+    sessionService.emplace(TheGameSession, &session);
+    settingsService.emplace(TheUserSettings, &settings);
+    playerService.emplace(LocalPlayerCountry, &player);
+    receiverService.emplace(TheSessionReceiver, &receiver);
+    animationsService.emplace(AnimationList, &animations);
     animations.Insert(&element, 1, 0);
     clock->Resume();
   }
   void TearDown() override {
     animations.Remove(&element, 0);
-    AnimationList = nullptr;
-    TheSessionReceiver = nullptr;
-    LocalPlayerCountry = nullptr;
-    TheUserSettings = nullptr;
+    animationsService.reset();
+    receiverService.reset();
+    playerService.reset();
+    settingsService.reset();
+    sessionService.reset();
     GameTimer::Shutdown();
+    noTimer.reset();
     EventWorld::TearDown();
   }
 
@@ -87,6 +91,12 @@ class GameClockTest : public EventWorld {
   SessionReceiver receiver;
   PriorityList animations;
   CountingElement element;
+  std::optional<ScopedService<GameTimer>> noTimer;
+  std::optional<ScopedService<GameSession>> sessionService;
+  std::optional<ScopedService<UserSettings>> settingsService;
+  std::optional<ScopedService<PlayerCountry>> playerService;
+  std::optional<ScopedService<SessionReceiver>> receiverService;
+  std::optional<ScopedService<PriorityList>> animationsService;
 };
 
 TEST_F(GameClockTest, SpeedTableTurnsTicksIntoHourFractions) {
@@ -140,7 +150,7 @@ TEST_F(GameClockTest, ADueDatedEventHoldsTheClockAndItsTicksAreDropped) {
 TEST_F(GameClockTest, AClientPostsNoHoursButAnimates) {
   NetSession client;
   client.active = true;
-  TheNetSession = &client;
+  ScopedService clientSession(TheNetSession, &client);
   settings.gameSpeed = 7;
   ticks.Tick(10);
   GameClock::Tick();
@@ -257,7 +267,7 @@ class GameTimerTest : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    TheGameTimer = nullptr;
+    noTimer.emplace(TheGameTimer, nullptr);
     platform::SetPromptHandler([this](const std::string&, const std::string& text) {
       prompts.push_back(text);
       return platform::PromptAnswer::Ignore;
@@ -265,18 +275,19 @@ class GameTimerTest : public EventWorld {
   }
   void TearDown() override {
     platform::SetPromptHandler(nullptr);
-    LocalPlayerCountry = nullptr;
+    noTimer.reset();
     EventWorld::TearDown();
   }
   std::vector<std::string> prompts;
+  std::optional<ScopedService<GameTimer>> noTimer;
 };
 
 TEST_F(GameTimerTest, TheTimerThreadCountsEveryTickAndRunningTicksOnlyWhileRunning) {
   ClockSession session;
   session.running = true;
-  TheGameSession = &session;
+  ScopedService sessionService(TheGameSession, &session);
   PlayerCountry player(1);
-  LocalPlayerCountry = &player;
+  ScopedService playerService(LocalPlayerCountry, &player);
   ASSERT_TRUE(GameTimer::Create(1));
   GameTimer* timer = TheGameTimer;
   EXPECT_EQ(timer->ticksPerHour, 66u);
@@ -299,7 +310,6 @@ TEST_F(GameTimerTest, TheTimerThreadCountsEveryTickAndRunningTicksOnlyWhileRunni
   GameTimer::Shutdown();
   EXPECT_EQ(TheGameTimer, nullptr);
   EXPECT_TRUE(prompts.empty());
-  TheGameSession = nullptr;
 }
 
 TEST_F(GameTimerTest, NoTimerMeansCreateFailsAndShutdownReportsIt) {

@@ -15,6 +15,7 @@
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
 #include "shell/GameSession.h"
+#include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
 #include "core/UserSettings.h"
 
@@ -78,12 +79,17 @@ struct Machine {
 };
 
 TEST(LoopbackGame, TwoMachinesStayInStepOverManyHours) {
-  Scheduler* const ownScheduler = TheScheduler;
+  // The machines swap these every frame; what was there before comes back at the end.
+  ScopedValue ownTimer(TheGameTimer);
+  ScopedValue ownScheduler(TheScheduler);
+  ScopedValue ownNetSession(TheNetSession);
+  ScopedValue ownReceiver(TheSessionReceiver);
+  ScopedValue ownGameSession(TheGameSession);
   UserSettings settings;
   settings.gameSpeed = 7;
-  TheUserSettings = &settings;
+  ScopedService settingsService(TheUserSettings, &settings);
   PlayerCountry player(1);
-  LocalPlayerCountry = &player;
+  ScopedService playerService(LocalPlayerCountry, &player);
   {
     LoopbackNetwork network;
     Machine host(network, 1, true), client(network, 2, false);
@@ -106,12 +112,6 @@ TEST(LoopbackGame, TwoMachinesStayInStepOverManyHours) {
     EXPECT_TRUE(host.timer->date.IsAfter(GameDate(0, 0, 0, 1937)));  // a year boundary crossed
     EXPECT_EQ(client.timer->hourFraction, 0.0f);                     // the client never counts hours
   }
-  TheScheduler = ownScheduler;
-  TheNetSession = nullptr;
-  TheSessionReceiver = nullptr;
-  TheGameSession = nullptr;
-  LocalPlayerCountry = nullptr;
-  TheUserSettings = nullptr;
 }
 
 }  // namespace

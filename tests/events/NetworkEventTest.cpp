@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/TickSource.h"
 #include "rules/SessionReceiver.h"
+#include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
 #include "core/UserSettings.h"
 
@@ -44,7 +46,11 @@ class NetworkTest : public EventWorld {
     session.hostPlayerId = 1;
     session.transport = hostEnd;
     session.SetPlayerIndex(2, 1);
-    TheNetSession = &session;
+    sessionService.emplace(TheNetSession, &session);
+  }
+  void TearDown() override {
+    sessionService.reset();
+    EventWorld::TearDown();
   }
 
   std::vector<NetMessage> PeerInbox() {
@@ -64,6 +70,7 @@ class NetworkTest : public EventWorld {
   LoopbackNetwork::Endpoint* hostEnd = nullptr;
   LoopbackNetwork::Endpoint* peerEnd = nullptr;
   NetSession session;
+  std::optional<ScopedService<NetSession>> sessionService;
 };
 
 TEST_F(NetworkTest, MessagesArePaddedToFourBytesAndCountedByTheirLength) {

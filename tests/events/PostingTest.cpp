@@ -5,6 +5,7 @@
 
 #include "EventWorld.h"
 #include "events/Posting.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ TEST_P(PostingTable, FlagsAndQueue) {
   NetSession session;
   session.active = c.machine != Machine::Alone;
   session.host = c.machine == Machine::Host;
-  TheNetSession = &session;  // inactive: alone
+  ScopedService sessionService(TheNetSession, &session);  // inactive: alone
   RecordingCountry country(1);
   CountryTable[1] = &country;
 

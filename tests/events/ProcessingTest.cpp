@@ -10,6 +10,7 @@
 #include "rules/GameReceiver.h"
 #include "rules/SessionReceiver.h"
 #include "scripting/GameEvent.h"
+#include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
@@ -155,14 +156,6 @@ class ProcessingTest : public EventWorld {
   }
   void TearDown() override {
     DestroyIdRegistries();
-    TheSessionReceiver = nullptr;
-    TheGameReceiver = nullptr;
-    TheGameScreen = nullptr;
-    TheInGameMenu = nullptr;
-    TheMap = nullptr;
-    CountryList = nullptr;
-    LocalPlayerCountry = nullptr;
-    AnimationList = nullptr;
     scheduler.SendOutgoing();
     EventWorld::TearDown();
   }
@@ -194,9 +187,9 @@ TEST_F(ProcessingTest, KillDeletesRunTimeObjectsOnlyAndOtherEventsAreDispatched)
 
 TEST_F(ProcessingTest, FixedReceiversAreRoutedByTheirType) {
   TracedSessionReceiver sessionReceiver;
-  TheSessionReceiver = &sessionReceiver;
+  ScopedService sessionReceiverService(TheSessionReceiver, &sessionReceiver);
   GameReceiver gameReceiver;
-  TheGameReceiver = &gameReceiver;
+  ScopedService gameReceiverService(TheGameReceiver, &gameReceiver);
   TracedServer first("server 1"), combat("server 2"), diplomacy("server 9");
   gameReceiver.SetServer(1, &first);
   gameReceiver.SetServer(2, &combat);
@@ -225,7 +218,7 @@ TEST_F(ProcessingTest, FixedReceiversAreRoutedByTheirType) {
   // Off the authority the rule servers take nothing.
   NetSession client;
   client.active = true;
-  TheNetSession = &client;
+  ScopedService clientSession(TheNetSession, &client);
   trace.clear();
   EXPECT_EQ(ExecEvent(Simple(50, TypedId(2, 2))), 0);
   EXPECT_TRUE(trace.empty());
@@ -251,7 +244,7 @@ TEST_F(ProcessingTest, DebugFlagTracesStartAndFinishOfEachEvent) {
   ExecEvent(Simple(46, TypedId(3, 1)));
   TracedMenu menu;
   menu.answer = 3;
-  TheInGameMenu = &menu;
+  ScopedService menuService(TheInGameMenu, &menu);
   ExecEvent(Simple(78, kBroadcastId));
   EXPECT_EQ(ReadFile("savedebug.txt"),
             "Processing an 46 (_CKQEVT_UNITMOVE_) to 3.1\n"
@@ -270,19 +263,19 @@ struct BroadcastWorld {
   OwningList<Country> countries;
   TracedCountry* first = new TracedCountry(1);
   TracedCountry* second = new TracedCountry(2);
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  ScopedService<GameSession> sessionService{TheGameSession, &session};
+  ScopedService<GameReceiver> gameReceiverService{TheGameReceiver, &gameReceiver};
+  ScopedService<NetSession> netService{TheNetSession, &net};
+  ScopedService<Map> mapService{TheMap, &map};
+  ScopedService<GameScreen> screenService{TheGameScreen, &screen};
+  ScopedService<OwningList<Country>> countriesService{CountryList, &countries};
 
   BroadcastWorld() {
     gameReceiver.SetServer(1, &allServers);
     session.running = true;
     countries.AddTail(first);
     countries.AddTail(second);
-    TheGameTimer = &timer;
-    TheGameSession = &session;
-    TheGameReceiver = &gameReceiver;
-    TheNetSession = &net;
-    TheMap = &map;
-    TheGameScreen = &screen;
-    CountryList = &countries;
   }
 };
 
@@ -311,7 +304,7 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
   BroadcastWorld w;
   w.session.started = true;
   TracedMenu menu;
-  TheInGameMenu = &menu;
+  ScopedService menuService(TheInGameMenu, &menu);
 
   // The network session ends the start-up synchronisation events.
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_BOOTUP_READY, kBroadcastId)), 3);
@@ -323,9 +316,9 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
   EXPECT_EQ(trace, (std::vector<std::string>{"menu"}));
 
   trace.clear();
-  TheInGameMenu = nullptr;
+  ScopedService noMenu(TheInGameMenu, nullptr);
   PlayerCountry player(7);
-  LocalPlayerCountry = &player;
+  ScopedService playerService(LocalPlayerCountry, &player);
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_WINNER, kBroadcastId)), 0);
   EXPECT_TRUE(trace.empty());  // only the local player's country was asked
 }
@@ -333,9 +326,9 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
 TEST_F(ProcessingTest, WithoutARunningGameTheFrontEndAnswers) {
   TracedFrontEnd frontEnd;
   frontEnd.active = true;
-  TheFrontEndManager = &frontEnd;
+  ScopedService frontEndService(TheFrontEndManager, &frontEnd);
   TracedMenu menu;
-  TheInGameMenu = &menu;
+  ScopedService menuService(TheInGameMenu, &menu);
   EXPECT_EQ(ExecEvent(Simple(50, kBroadcastId)), 3);
   EXPECT_EQ(trace, (std::vector<std::string>{"menu", "menu", "front end"}));
 }
@@ -351,7 +344,7 @@ TEST_F(ProcessingTest, StartGameTimerReleasesTheWaitAndResumesTheClock) {
 
 TEST_F(ProcessingTest, AnimationTicksAndInputGoStraightToTheirHandlers) {
   PriorityList animations;
-  AnimationList = &animations;
+  ScopedService animationsService(AnimationList, &animations);
   CountingElement element;
   animations.Insert(&element, 10, 0);
   auto* tick = new TickAnimationsEvent(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
@@ -362,7 +355,7 @@ TEST_F(ProcessingTest, AnimationTicksAndInputGoStraightToTheirHandlers) {
   animations.Remove(&element, 0);
 
   TracedScreen screen;
-  TheGameScreen = &screen;
+  ScopedService screenService(TheGameScreen, &screen);
   EXPECT_EQ(ExecEvent(new InputEvent(13, kBroadcastId)), 3);
   EXPECT_EQ(trace, (std::vector<std::string>{"screen input"}));
   EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
@@ -385,12 +378,12 @@ TEST_F(ProcessingTest, GameStartedRecomputesTheRelationFlagsUnlessTheMenuConsume
   first.relations.atWar = 0;
   TracedMenu menu;
   menu.answer = 3;
-  TheInGameMenu = &menu;
+  ScopedService menuService(TheInGameMenu, &menu);
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_STARTED, kBroadcastId)), 3);
   EXPECT_FALSE(first.relations.IsAtWar());
 
   // Nor does an event that is only sent.
-  TheInGameMenu = nullptr;
+  ScopedService noMenu(TheInGameMenu, nullptr);
   ExecEventNetOnly(Simple(CKQEVT_GAME_STARTED, TypedId(3, 2)));
   EXPECT_FALSE(first.relations.IsAtWar());
 }

@@ -6,6 +6,7 @@
 #include "EventWorld.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -199,10 +200,9 @@ TEST_F(SchedulerTest, SendOutgoingWithoutAnActiveSessionDeletesTheCopiesUnsent) 
   scheduler.QueueOutgoing(new NetworkEvent(source));
   scheduler.QueueOutgoing(new NetworkEvent(source));
   NetSession inactive;
-  TheNetSession = &inactive;
+  ScopedService inactiveSession(TheNetSession, &inactive);
   scheduler.SendOutgoing();
   EXPECT_EQ(scheduler.GetOutgoingCount(), 0u);
-  TheNetSession = nullptr;
 }
 
 TEST_F(SchedulerTest, RunInputRunsQueuedInputInOrderAndEmptiesTheList) {

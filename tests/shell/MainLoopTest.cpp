@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/PriorityList.h"
 #include "shell/GameSession.h"
+#include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 
 namespace {
@@ -20,22 +23,25 @@ class CountingElement : public ConsoleWindow {
 class RunFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    TheGameSession = &session;
-    TheConsoleWindow = &console;
-    AnimationList = &overlays;
+    sessionService.emplace(TheGameSession, &session);
+    consoleService.emplace(TheConsoleWindow, &console);
+    overlaysService.emplace(AnimationList, &overlays);
     overlays.Insert(&overlay, 100, 0);
   }
   void TearDown() override {
     overlays.RemoveValue(&overlay);
-    AnimationList = nullptr;
-    TheConsoleWindow = nullptr;
-    TheGameSession = nullptr;
+    overlaysService.reset();
+    consoleService.reset();
+    sessionService.reset();
     FrameGuard = 0;
   }
   GameSession session;
   CountingElement console;
   CountingElement overlay;
   PriorityList overlays;
+  std::optional<ScopedService<GameSession>> sessionService;
+  std::optional<ScopedService<ConsoleWindow>> consoleService;
+  std::optional<ScopedService<PriorityList>> overlaysService;
 };
 
 TEST_F(RunFrameTest, DrawsOverlaysAndConsoleOnlyOnceTheGameHasStarted) {
@@ -48,7 +54,7 @@ TEST_F(RunFrameTest, DrawsOverlaysAndConsoleOnlyOnceTheGameHasStarted) {
   EXPECT_EQ(console.draws, 1);
   EXPECT_EQ(FrameGuard, 0);
   // The console is drawn even before the overlay list exists.
-  AnimationList = nullptr;
+  ScopedService noOverlays(AnimationList, nullptr);
   RunFrame();
   EXPECT_EQ(console.draws, 2);
 }
