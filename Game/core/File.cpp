@@ -200,7 +200,13 @@ char* File::DuplicatePath() const {
   return copy;
 }
 
-bool FileExists(const char* name) { return name && DataFileExists(name, File::kPathSize); }
+// Exists for the game when it can be read, as the game will read it.
+bool FileExists(const char* name) {
+  std::FILE* f = name ? OpenDataFile(name, "rb", nullptr, File::kPathSize) : nullptr;
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
 
 int32_t CountFiles(const char* pattern) { return static_cast<int32_t>(platform::FindMatchingFiles(pattern).size()); }
 
