@@ -34,14 +34,6 @@ struct ListEqual {
   static bool IsEqual(const T& a, const T& b) { return a == b; }
 };
 
-// Province lists (paths, province sets) compare the provinces' ids, not their addresses;
-// the type of the identity is not compared. Neither operand may be null.
-class Province;
-template <>
-struct ListEqual<Province*> {
-  static bool IsEqual(const Province* a, const Province* b);
-};
-
 // The function ForEach calls for each element.
 template <class T>
 struct ListForEach {

@@ -47,6 +47,14 @@ class Province : public IdentifiedObject {
   UnitHolder* port = nullptr;
 };
 
+// Province lists (paths, province sets) compare the provinces' ids, not their addresses;
+// the type of the identity is not compared. Neither operand may be null. A list of provinces
+// is declared where this header is seen.
+template <>
+struct ListEqual<Province*> {
+  static bool IsEqual(const Province* a, const Province* b);
+};
+
 // The records of all provinces, indexed by province id; none before the map exists.
 extern Province* ProvinceArray;
 extern uint32_t ProvinceArraySize;
