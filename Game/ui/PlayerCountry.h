@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 #include "events/SessionState.h"
+#include "world/MapPlayer.h"
 
 // Takes the commands the sidebar panels pass on, by command id.
 class PanelCommandHandler {
@@ -12,10 +13,18 @@ class PanelCommandHandler {
   virtual ~PanelCommandHandler() = default;
 };
 
-// Its pause (SetPause, IsPaused, pauseWindowShown) is the one the game clock reads.
-class PlayerCountry : public Country, public LocalPlayerFacts {
+// Its pause (SetPause, IsPaused, pauseWindowShown) is the one the game clock reads; its
+// scroll and tutorial fields are the ones the map reads.
+class PlayerCountry : public Country, public LocalPlayerFacts, public MapPlayer {
  public:
   using Country::Country;
+
+  bool IsMapPanelActive() const override { return mapPanelActive != 0; }
+  // Its own units, and those it controls.
+  bool CanCommandUnit(const Unit* unit) const override;
+
+  // PENDING(panels): the sidebar sets it when it shows a panel that is not a map panel.
+  uint8_t mapPanelActive = 1;
 
   PanelCommandHandler* commandHandler = nullptr;  // not owned
 };

@@ -17,6 +17,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
+#include "world/MapPlayer.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void InstallUiSeams() {
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
+  InstallMapPlayerLookup([]() -> MapPlayer* { return LocalPlayerCountry; });
   SetBroadcastHandler(BroadcastSlot::InGameMenu,
                       [](CKQEvent* event) { return TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, [](CKQEvent* event) {
@@ -82,6 +84,7 @@ void RemoveUiSeams() {
   InstallRequestMessage(nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);
+  InstallMapPlayerLookup(nullptr);
   SetBroadcastHandler(BroadcastSlot::InGameMenu, nullptr);
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameScreen, nullptr);

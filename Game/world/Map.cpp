@@ -1,5 +1,328 @@
 #include "world/Map.h"
 
+#include <cstdlib>
+
+#include "core/GamePoint.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "events/CKQEvent.h"
+#include "events/EventTypes.h"
+#include "events/SessionState.h"
+#include "world/MapPlayer.h"
+#include "world/Province.h"
+
 Map* TheMap = nullptr;
 
-int Map::HandleEvent(CKQEvent* /*event*/) { return 0; }
+namespace {
+
+constexpr uint16_t kRefreshMapEvent = 74;
+constexpr int32_t kLiveMapMode = 9;  // recoloured every hour
+constexpr int32_t kSidebarWidth = 224;
+// From this many hidden provinces on, a saved map lists the visible ones instead.
+constexpr uint32_t kHiddenListLimit = 1305;
+constexpr const char* kUnknownKey = "unknown Map Definition";
+
+int32_t WrapX(int32_t x) {
+  if (x < 0) x += kMapWidth;
+  if (x >= kMapWidth) x -= kMapWidth;
+  return x;
+}
+
+int32_t Clamp(int32_t v, int32_t low, int32_t high) { return v < low ? low : (v > high ? high : v); }
+
+// A province id of a "map" block: a number within the records the map's loops visit.
+bool ReadProvinceId(const Token& value, uint32_t* id) {
+  if (value.id != TOK_NUMBER) return false;
+  const long n = std::strtol(value.text, nullptr, 10);
+  if (n < 0 || n >= static_cast<long>(kMapProvinceCount)) return false;
+  *id = static_cast<uint32_t>(n);
+  return true;
+}
+
+void SetHidden(uint32_t id, bool hidden) {
+  if (Province* p = GetProvince(id)) p->hidden = hidden ? 1 : 0;
+}
+
+}  // namespace
+
+Map::Map() = default;
+
+Map::~Map() { delete[] tileDirty; }
+
+int Map::HandleEvent(CKQEvent* event) {
+  for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
+    Province* province = GetProvince(id);
+    if (!province) break;
+    if (province->HandleEvent(event) == 3) return 3;
+  }
+  switch (event->GetType()) {
+    case CKQEVT_TIMER_HOUR:
+      if (mapMode == kLiveMapMode) {
+        ApplyMapMode(kLiveMapMode, mapModeCountry);
+        Invalidate();
+      }
+      break;
+    case CKQEVT_TIMER_MONTH:
+      ApplyMapMode(mapMode, mapModeCountry);
+      Invalidate();
+      break;
+    case CKQEVT_TIMER_TICK_LOOP:
+      EdgeScroll();
+      break;
+    case kRefreshMapEvent:
+      ApplyMapMode(mapMode, mapModeCountry);
+      break;
+    case CKQEVT_GAME_STARTED:
+      // PENDING(drawing): the minimap's day marker is made again here.
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+void Map::EdgeScroll() {
+  MapPlayer* player = GetMapPlayer();
+  if (player && player->scrollBlocking == 0 && !player->tutorialScrollLock && player->IsMapPanelActive()) {
+    // PENDING(input): the input handler has no relative-motion mode yet; the pointer mode only.
+    const Point pointer = GetMousePosition();
+    const int32_t px = pointer.x + scrollVelocityX;
+    const int32_t py = pointer.y + scrollVelocityY;
+    const int32_t step = 32 << zoom;
+    const int32_t dx = px <= 0 ? -step : (px >= GetScreenWidth() - 1 ? step : 0);
+    const int32_t dy = py <= 0 ? -step : (py >= GetScreenHeight() - 1 ? step : 0);
+    ScrollBy(dx, dy);
+    if (IsTutorialGame()) ++player->tutorialCounter;
+  }
+  // Used up even while scrolling is off, so a key pressed then does not scroll later.
+  scrollVelocityX = 0;
+  scrollVelocityY = 0;
+}
+
+MapPoint Map::ScreenToMap(int32_t sx, int32_t sy) {
+  ScrollTo(centre.x, centre.y);
+  const MapPoint origin = GetOrigin();
+  int32_t x = ((sx - viewRect.left) << zoom) + origin.x;
+  int32_t y = ((sy - viewRect.top) << zoom) + origin.y;
+  x = WrapX(x);
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  if (y >= kMapHeight) y = kMapHeight;
+  return {x, y};
+}
+
+bool Map::MapToView(int32_t x, int32_t y, MapPoint* out) {
+  ScrollTo(centre.x, centre.y);
+  const MapPoint origin = GetOrigin();
+  int32_t d = (x < 0 ? x + kMapWidth : x) - origin.x;
+  if (d < -kHalfMapWidth) d += kMapWidth;
+  const MapPoint v{d >> zoom, (y - origin.y) >> zoom};
+  if (out) *out = v;
+  return v.x >= 0 && v.y >= 0 && v.x < viewRect.right - viewRect.left && v.y < viewRect.bottom - viewRect.top;
+}
+
+bool Map::MapToScreen(int32_t x, int32_t y, MapPoint* out) {
+  MapPoint v;
+  MapToView(x, y, &v);
+  const MapPoint s{v.x + viewRect.left, v.y + viewRect.top};
+  if (out) *out = s;
+  return s.x >= 0 && s.y >= 0 && s.x < GetScreenWidth() && s.y < GetScreenHeight();
+}
+
+MapPoint Map::MapToScreenClamped(int32_t x, int32_t y) {
+  MapPoint s;
+  MapToScreen(x, y, &s);
+  if (s.x < 0) s.x = 0;
+  if (s.y < 0) s.y = 0;
+  if (s.y >= kMapHeight) s.y = kMapHeight;
+  return s;
+}
+
+bool Map::ScrollTo(int32_t x, int32_t y) {
+  if (HasDefinition()) {
+    if (definition.left <= definition.right) {
+      x = Clamp(x, definition.left, definition.right);
+    } else {
+      // Across the seam: the band between right and left is outside; a point in it goes to
+      // right, unless it lies within 1000 pixels before left.
+      x = WrapX(x);
+      if (x > definition.right && x < definition.left - 1000) x = definition.right;
+      if (x < definition.left && x > definition.right + 1000) x = definition.left;
+    }
+    y = Clamp(y, definition.top, definition.bottom);
+  } else {
+    x = WrapX(x);
+    y = Clamp(y, scrollBox.top, scrollBox.bottom);
+  }
+  centre = {x, y};
+  const int32_t h = (viewRect.right - viewRect.left) >> 1;
+  const int32_t v = (viewRect.bottom - viewRect.top) >> 1;
+  const int32_t tileMask = -32 << zoom;
+  SetMapViewOrigin(WrapX(x - (h << zoom)) & tileMask, (y - (v << zoom)) & tileMask);
+  return true;
+}
+
+bool Map::ScrollBy(int32_t dx, int32_t dy) { return ScrollTo(centre.x + dx, centre.y + dy); }
+
+void Map::SetViewRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  viewRect = {left & -16, top & -16, right & -16, bottom & -16};
+  dirtyRect = viewRect;
+}
+
+bool Map::ZoomIn() {
+  if (zoom < 1) return false;
+  --zoom;
+  Invalidate();
+  ScrollBy(0, 0);
+  return true;
+}
+
+bool Map::ZoomOut() {
+  if (zoom >= kMaxZoom) return false;
+  if (((scrollBox.right - scrollBox.left) >> (zoom + 1)) <= viewRect.right - viewRect.left) return false;
+  ++zoom;
+  Invalidate();
+  ScrollBy(0, 0);
+  return true;
+}
+
+void Map::CreateViewBuffer() {
+  SetViewRect(kSidebarWidth, 0, GetScreenWidth() & -32, GetScreenHeight() & -32);
+  tileColumns = (viewRect.right - viewRect.left) / 32;
+  tileRows = (viewRect.bottom - viewRect.top) / 32;
+  delete[] tileDirty;
+  const int32_t count = tileColumns > 0 && tileRows > 0 ? tileColumns * tileRows : 0;
+  tileDirty = new uint8_t[count > 0 ? count : 1]();
+  // PENDING(drawing): the view buffer image of the view's size.
+}
+
+void Map::ResetView() {
+  CreateViewBuffer();
+  Invalidate();
+}
+
+uint32_t Map::GetProvinceAt(int32_t x, int32_t y) {
+  if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return 0;
+  // PENDING(locator): the province locator decodes the tile under the point at this zoom.
+  const uint32_t id = 0;
+  const Province* province = GetProvince(id);
+  if (province && province->hidden) return 0;
+  return id;
+}
+
+bool Map::SelectProvince(int32_t id) {
+  if (id < 1 || static_cast<uint32_t>(id) >= kMapProvinceCount) return false;
+  if (static_cast<uint32_t>(id) == selectedProvince) return false;
+  const Province* province = GetProvince(static_cast<uint32_t>(id));
+  if (!province || province->terrain == TERRAIN_NONE) return false;
+  selectedProvince = static_cast<uint32_t>(id);
+  ApplyMapMode(mapMode, mapModeCountry);
+  Invalidate();
+  return true;
+}
+
+void Map::SelectProvinceAtScreen(int32_t sx, int32_t sy) {
+  const MapPoint p = ScreenToMap(sx, sy);
+  SelectProvince(static_cast<int32_t>(GetProvinceAt(p.x, p.y)));
+}
+
+void Map::ClearSelection() {
+  if (!selectedProvince) return;
+  Invalidate();
+  selectedProvince = 0;
+  ApplyMapMode(mapMode, mapModeCountry);
+}
+
+bool Map::IsProvinceOnScreen(int32_t id) {
+  const Province* province = id >= 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
+  if (!province) return false;
+  MapPoint a, b;
+  MapToScreen(province->x1, province->y1, &a);
+  if (a.x > GetScreenWidth() || a.y > GetScreenHeight()) return false;
+  MapToScreen(province->x2, province->y2, &b);
+  if (b.x < 256 && b.y < 768) return false;
+  if (a.x > GetScreenWidth()) return false;
+  return b.y >= 0;
+}
+
+uint32_t Map::Invalidate() {
+  redraw = 1;
+  return ++changeCounter;
+}
+
+void Map::ApplyMapMode(int32_t mode, int32_t country) {
+  // PENDING(map modes): the provinces are coloured for the mode.
+  mapMode = mode;
+  mapModeCountry = country;
+}
+
+void Map::ResetDefinition() { definition = {-1, -1, -1, -1}; }
+
+int32_t Map::LoadDefinition(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 0) return reader.EndOfBlock(r);
+    if (r != 1) return -2;
+    switch (reader.key.id) {
+      case KW_top:
+      case KW_bottom: {
+        if (reader.value.id != TOK_OPEN_BRACE) return -2;
+        const bool top = reader.key.id == KW_top;
+        GamePoint point{top ? definition.left : definition.right, top ? definition.top : definition.bottom};
+        if (point.Read(reader) != 0) return -2;
+        (top ? definition.left : definition.right) = point.x;
+        (top ? definition.top : definition.bottom) = point.y;
+        break;
+      }
+      case KW_yes:
+      case KW_no: {
+        const bool hidden = reader.key.id == KW_no;
+        uint32_t id = 0;
+        if (reader.value.id == KW_all) {
+          for (uint32_t i = 0; i < kMapProvinceCount; ++i) SetHidden(i, hidden);
+        } else if (ReadProvinceId(reader.value, &id)) {
+          SetHidden(id, hidden);
+        } else {
+          // Never an index: an id outside the provinces is as wrong as an unknown key.
+          reader.ReportParseError(kUnknownKey);
+        }
+        break;
+      }
+      default:
+        reader.ReportParseError(kUnknownKey);
+    }
+  }
+}
+
+ScriptBlockNode* Map::SaveDefinition() const {
+  auto* block = new ScriptBlockNode;
+  uint32_t hiddenCount = 0;
+  for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    if (p && p->hidden) ++hiddenCount;
+  }
+  const bool listVisible = hiddenCount >= kHiddenListLimit;
+  if (listVisible) block->AddChild(new ScriptAssignmentNode(KW_no, new ScriptKeywordNode(KW_all)));
+  for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p || (p->hidden != 0) == listVisible) continue;
+    block->AddChild(
+        new ScriptAssignmentNode(listVisible ? KW_yes : KW_no, new ScriptIntNode(static_cast<int32_t>(id))));
+  }
+  if (HasDefinition()) {
+    block->AddChild(new ScriptAssignmentNode(KW_top, GamePoint{definition.left, definition.top}.ToScriptNode()));
+    block->AddChild(
+        new ScriptAssignmentNode(KW_bottom, GamePoint{definition.right, definition.bottom}.ToScriptNode()));
+  }
+  return block;
+}
+
+MapPoint GetProvinceCenter(int32_t id) {
+  if (id == -1) id = 1;
+  const Province* p = id >= 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
+  if (!p) return {};
+  return {(p->x2 - p->x1) / 2 + p->x1, (p->y2 - p->y1) / 2 + p->y1};
+}

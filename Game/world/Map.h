@@ -1,14 +1,123 @@
 #pragma once
-// The world map object; offered the broadcast events once the game has started.
+// The world map object: the view onto the map picture, the zoom, the scroll limits, the
+// selected province, the change counter and the conversions between screen, view and map
+// coordinates. Offered the broadcast events once the game has started; it passes them on
+// to every province record.
+#include <cstdint>
+
+#include "world/MapView.h"
 
 class CKQEvent;
+class ScriptReader;
+class ScriptBlockNode;
+
+// The map picture: x wraps round (column 29951 is followed by column 0), y does not.
+inline constexpr int32_t kMapWidth = 29952;
+inline constexpr int32_t kMapHeight = 11520;
+inline constexpr int32_t kHalfMapWidth = 14976;
+inline constexpr int32_t kMaxZoom = 3;
+// Records the map's loops visit: 0 (no province) and the provinces 1..2607.
+inline constexpr uint32_t kMapProvinceCount = 2608;
+
+struct MapRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
 
 class Map {
  public:
-  virtual ~Map() = default;
-  // The result is not used by the broadcast.
+  Map();
+  virtual ~Map();
+  Map(const Map&) = delete;
+  Map& operator=(const Map&) = delete;
+
+  // Offers the event to the province records 0..2607, then acts on the clock, refresh and
+  // tick-loop events. 3 when a province handled it, else 0; the broadcast ignores it.
   virtual int HandleEvent(CKQEvent* event);
+
+  // Coordinates. Each conversion re-centres first, which refreshes the origin.
+  MapPoint ScreenToMap(int32_t sx, int32_t sy);
+  bool MapToScreen(int32_t x, int32_t y, MapPoint* out);
+  MapPoint MapToScreenClamped(int32_t x, int32_t y);
+  bool MapToView(int32_t x, int32_t y, MapPoint* out);
+  MapPoint GetOrigin() const { return GetMapViewOrigin(); }
+  MapPoint GetCentre() const { return centre; }
+
+  // Centres the view on a map point within the scroll limits; always true.
+  bool ScrollTo(int32_t x, int32_t y);
+  bool ScrollBy(int32_t dx, int32_t dy);
+  // Each value rounded down to a multiple of 16; the dirty rectangle becomes the same.
+  void SetViewRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
+  const MapRect& GetViewRect() const { return viewRect; }
+  const MapRect& GetDirtyRect() const { return dirtyRect; }
+  void SetZoom(int32_t z) { zoom = z; }
+  int32_t GetZoom() const { return zoom; }
+  bool ZoomIn();
+  bool ZoomOut();
+  // The view fills the screen right of the 224-pixel sidebar, in whole tiles.
+  void CreateViewBuffer();
+  void ResetView();
+  int32_t GetViewTileColumns() const { return tileColumns; }
+  int32_t GetViewTileRows() const { return tileRows; }
+
+  // Provinces.
+  uint32_t GetProvinceAt(int32_t x, int32_t y);
+  bool SelectProvince(int32_t id);
+  void SelectProvinceAtScreen(int32_t sx, int32_t sy);
+  void ClearSelection();
+  uint32_t GetSelectedProvince() const { return selectedProvince; }
+  bool IsProvinceOnScreen(int32_t id);
+
+  // Redraw bookkeeping: returns the new change counter.
+  uint32_t Invalidate();
+  uint32_t GetChangeCounter() const { return changeCounter; }
+  bool NeedsRedraw() const { return redraw != 0; }
+  void FrameDrawn() { redraw = 0; }
+
+  // The scenario's part of the map: the definition rectangle and the hidden provinces.
+  void ResetDefinition();
+  const MapRect& GetDefinition() const { return definition; }
+  void SetDefinition(const MapRect& rect) { definition = rect; }
+  bool HasDefinition() const { return definition.left != -1; }
+  // Reads the body of a "map" block: 0 at its closing brace, -2 on failure.
+  int32_t LoadDefinition(ScriptReader& reader);
+  // The body of a "map" block; the caller holds it.
+  ScriptBlockNode* SaveDefinition() const;
+
+  // The current map mode, applied again after a selection and on the clock events.
+  void ApplyMapMode(int32_t mode, int32_t country);
+  int32_t GetMapMode() const { return mapMode; }
+
+  // Set by the arrow keys, used up by the next tick loop's scrolling.
+  int32_t scrollVelocityX = 0;
+  int32_t scrollVelocityY = 0;
+
+ private:
+  void EdgeScroll();
+
+  MapRect definition{-1, -1, -1, -1};
+  uint8_t* tileDirty = nullptr;
+  uint32_t changeCounter = 0;
+  MapRect scrollBox{0, 0, kMapWidth - 1, kMapHeight - 1};
+  MapRect viewRect;
+  int32_t mapMode = 0;
+  uint32_t drawFlags = 0;
+  int32_t mapModeCountry = 0;
+  MapRect dirtyRect;
+  int32_t zoom = 0;
+  MapPoint centre;
+  uint32_t selectedProvince = 0;
+  uint8_t redraw = 0;
+  int32_t tileColumns = 0;
+  int32_t tileRows = 0;
+  // PENDING(drawing): the view buffer, the terrain tiles, the day marker and the minimap.
 };
 
-// None before the map is created.
+// Created at start-up, destroyed at shutdown; none before.
 extern Map* TheMap;
+
+// The centre of a province's bounding box, truncating toward zero; -1 stands for province 1.
+// {0, 0} for an id without a record.
+MapPoint GetProvinceCenter(int32_t id);

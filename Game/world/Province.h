@@ -10,6 +10,9 @@
 class Country;
 class Unit;
 
+// Terrain code of a record that is no real province: it cannot be selected.
+inline constexpr int32_t TERRAIN_NONE = 10;
+
 // What holds a list of units: a province's land area or its port.
 struct UnitHolder {
   List<Unit*> units;
@@ -41,6 +44,10 @@ class Province : public IdentifiedObject {
   Country* controller = nullptr;
   GameDate controlDate;  // the last change of control
   List<uint32_t> adjacent;
+  uint8_t hidden = 0;   // not part of the playable map: not drawn, not picked
+  int32_t terrain = 0;  // 8 ocean and 9 river or lake are sea
+  // The bounding box in map pixels; x2 may pass 29951 for a box across the seam.
+  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 
  private:
   UnitHolder units;

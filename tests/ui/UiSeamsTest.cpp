@@ -14,6 +14,7 @@
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
+#include "world/MapPlayer.h"
 
 namespace {
 
@@ -50,6 +51,23 @@ TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
   }
   player.relations.atWar = 1;
   EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby) << "not installed";
+}
+
+// The map reads the local player's scroll fields through the lookup the interface installs.
+TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
+  PlayerCountry player(1);
+  ScopedService local(LocalPlayerCountry, &player);
+  {
+    ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+    ASSERT_EQ(GetMapPlayer(), static_cast<MapPlayer*>(&player));
+    EXPECT_TRUE(GetMapPlayer()->IsMapPanelActive());
+    player.mapPanelActive = 0;
+    EXPECT_FALSE(GetMapPlayer()->IsMapPanelActive());
+    EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(nullptr));
+    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    EXPECT_EQ(GetMapPlayer(), nullptr);
+  }
+  EXPECT_EQ(GetMapPlayer(), nullptr) << "not installed";
 }
 
 TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {

@@ -1,0 +1,24 @@
+#pragma once
+// What the map and the provinces ask of the local player's country. The country lives in
+// the interface layer, which derives it from this and installs the lookup at start-up.
+#include <cstdint>
+
+class Unit;
+
+class MapPlayer {
+ public:
+  virtual ~MapPlayer() = default;
+  // The current sidebar panel is a map panel: edge scrolling works only then.
+  virtual bool IsMapPanelActive() const = 0;
+  virtual bool CanCommandUnit(const Unit* unit) const = 0;
+
+  uint8_t tutorialScrollLock = 0;  // while set, arrow keys and edge scrolling do nothing
+  int32_t tutorialCounter = 0;     // counts the player's scrolling in a tutorial
+  int32_t scrollBlocking = 0;      // edge scrolling is off while not 0
+};
+
+using MapPlayerLookup = MapPlayer* (*)();
+// nullptr removes it: then there is no local player.
+void InstallMapPlayerLookup(MapPlayerLookup lookup);
+// The local player's country; none without a lookup or outside a game.
+MapPlayer* GetMapPlayer();

@@ -1,0 +1,366 @@
+#include "world/Map.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/DataDirFixture.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/SessionState.h"
+#include "support/ScopedService.h"
+#include "world/MapPlayer.h"
+#include "world/MapView.h"
+#include "world/Province.h"
+
+namespace {
+
+[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+class FakePlayer : public MapPlayer {
+ public:
+  bool IsMapPanelActive() const override { return mapPanel; }
+  bool CanCommandUnit(const Unit*) const override { return false; }
+  bool mapPanel = true;
+};
+
+FakePlayer* g_player = nullptr;
+GameFacts g_game;
+
+// A 1024 x 768 screen with the view right of the sidebar: 800 x 768 at zoom 0.
+class MapTest : public qortest::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    SetParseErrorExit(Throw);
+    CreateProvinceArray(2612);
+    InstallMapPlayerLookup([]() -> MapPlayer* { return g_player; });
+    map.CreateViewBuffer();
+  }
+  void TearDown() override {
+    InstallMapPlayerLookup(nullptr);
+    DestroyProvinceArray();
+    SetParseErrorExit(nullptr);
+    DataDirTest::TearDown();
+  }
+
+  // Centres the view so that its origin lands on the given map x (a whole tile).
+  void LookAt(int32_t originX, int32_t originY = 0) { map.ScrollTo(originX + 400, originY + 384); }
+
+  int32_t Load(const std::string& body) {
+    Put("map.txt", body);
+    file_ = std::make_unique<ScriptFile>("map.txt", "r");
+    ScriptReader reader(file_.get());
+    return map.LoadDefinition(reader);
+  }
+
+  static std::vector<uint32_t> Visible() {
+    std::vector<uint32_t> ids;
+    for (uint32_t id = 0; id < kMapProvinceCount; ++id)
+      if (!GetProvince(id)->hidden) ids.push_back(id);
+    return ids;
+  }
+
+  // The block's entries as "key=value" texts.
+  static std::vector<std::string> Entries(ScriptBlockNode* block) {
+    std::vector<std::string> out;
+    for (auto* node = block->children.GetHead(); node; node = node->next) {
+      ScriptNode* child = node->value;
+      ScriptNode* value = child->GetValue();
+      std::string text = TokenText(child->GetKeyword());
+      if (value->kind == SNK_INT) text += "=" + std::to_string(value->GetInt());
+      else if (value->kind == SNK_KEYWORD) text += std::string("=") + TokenText(value->GetKeyword());
+      else text += "={}";
+      out.push_back(text);
+    }
+    return out;
+  }
+
+  void Tick() {
+    SimpleEvent tick(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
+    EXPECT_EQ(map.HandleEvent(&tick), 0);
+  }
+
+  CImage back{1024, 768, 16, 1};
+  ScopedService<CImage> screen{Display::backBuffer, &back};
+  Map map;
+  ScopedService<Map> theMap{TheMap, &map};
+  std::unique_ptr<ScriptFile> file_;
+};
+
+TEST_F(MapTest, TheViewFillsTheScreenRightOfTheSidebar) {
+  EXPECT_EQ(map.GetViewRect().left, 224);
+  EXPECT_EQ(map.GetViewRect().right, 1024);
+  EXPECT_EQ(map.GetViewRect().bottom, 768);
+  EXPECT_EQ(map.GetViewTileColumns(), 25);
+  EXPECT_EQ(map.GetViewTileRows(), 24);
+  map.SetViewRect(231, 17, 1000, 760);
+  EXPECT_EQ(map.GetViewRect().left, 224);
+  EXPECT_EQ(map.GetViewRect().top, 16);
+  EXPECT_EQ(map.GetDirtyRect().right, 992);
+}
+
+TEST_F(MapTest, ScreenToMapWrapsRoundAndNeverGoesNegative) {
+  struct Case {
+    int32_t originX, sx, sy;
+    MapPoint expected;
+  } cases[] = {
+      {29920, 224, 384, {29920, 384}},
+      {29920, 224 + 31, 384, {29951, 384}},
+      {29920, 224 + 32, 384, {0, 384}},
+      {29920, 214, 384, {29910, 384}},  // left of the view
+      {0, 214, 384, {29942, 384}},      // left of the view across the seam
+      {0, 300, -20, {76, 0}},           // above the map
+  };
+  for (const Case& c : cases) {
+    LookAt(c.originX, 0);
+    ASSERT_EQ(map.GetOrigin().x, c.originX);
+    EXPECT_EQ(map.ScreenToMap(c.sx, c.sy), c.expected) << c.originX << " " << c.sx;
+  }
+  // Below the map: 11520, which callers take as outside.
+  map.ScrollTo(0, 11519);
+  EXPECT_EQ(map.ScreenToMap(300, 767).y, 11520);
+}
+
+TEST_F(MapTest, MapToScreenTakesTheShorterWayRound) {
+  LookAt(29888);
+  MapPoint view, screenPoint;
+  // d = 88 - 29888 = -29800, taken the other way round: 152.
+  EXPECT_TRUE(map.MapToView(88, 384, &view));
+  EXPECT_EQ(view, (MapPoint{152, 384}));
+  EXPECT_TRUE(map.MapToScreen(88, 384, &screenPoint));
+  EXPECT_EQ(screenPoint, (MapPoint{376, 384}));
+  EXPECT_TRUE(map.MapToScreen(88 - kMapWidth, 384, &screenPoint)) << "a negative x counts from the seam";
+  EXPECT_EQ(screenPoint.x, 376);
+  EXPECT_FALSE(map.MapToScreen(29000, 384, &screenPoint));
+  EXPECT_EQ(map.MapToScreenClamped(29000, -5000), (MapPoint{0, 0}));
+  ASSERT_TRUE(map.ZoomOut());
+  EXPECT_TRUE(map.MapToView(88, 0, &view));
+  EXPECT_EQ(map.GetOrigin().x & 63, 0) << "whole tiles of the new zoom";
+}
+
+TEST_F(MapTest, ScrollToCentresWithinTheLimits) {
+  struct Case {
+    MapRect definition;
+    int32_t x, y;
+    MapPoint centre, origin;
+  } cases[] = {
+      {{-1, -1, -1, -1}, 0, 0, {0, 0}, {29536, -384}},
+      {{-1, -1, -1, -1}, -100, 20000, {29852, 11519}, {29440, 11104}},
+      {{29000, 100, 1000, 900}, 15000, 0, {1000, 100}, {576, -288}},       // the band snaps to right
+      {{29000, 100, 1000, 900}, 28500, 500, {29000, 500}, {28576, 96}},    // near left snaps to left
+      {{29000, 100, 1000, 900}, -100, 500, {29852, 500}, {29440, 96}},     // inside, across the seam
+      {{2000, 100, 3000, 900}, 500, 5000, {2000, 900}, {1600, 512}},       // plain rectangle clamps
+  };
+  for (const Case& c : cases) {
+    map.SetDefinition(c.definition);
+    EXPECT_TRUE(map.ScrollTo(c.x, c.y));
+    EXPECT_EQ(map.GetCentre(), c.centre) << c.x << " " << c.y;
+    EXPECT_EQ(map.GetOrigin(), c.origin) << c.x << " " << c.y;
+  }
+}
+
+TEST_F(MapTest, ZoomStopsAtBothEnds) {
+  EXPECT_FALSE(map.ZoomIn());
+  const uint32_t before = map.GetChangeCounter();
+  EXPECT_TRUE(map.ZoomOut());
+  EXPECT_TRUE(map.ZoomOut());
+  EXPECT_TRUE(map.ZoomOut()) << "29951 >> 3 = 3743 is wider than the view";
+  EXPECT_EQ(map.GetZoom(), 3);
+  EXPECT_FALSE(map.ZoomOut());
+  EXPECT_EQ(map.GetChangeCounter(), before + 3);
+  EXPECT_TRUE(map.NeedsRedraw());
+  EXPECT_TRUE(map.ZoomIn());
+  EXPECT_EQ(map.GetZoom(), 2);
+}
+
+TEST_F(MapTest, OnlyRealProvincesAreSelected) {
+  GetProvince(7)->terrain = TERRAIN_NONE;
+  ASSERT_TRUE(map.SelectProvince(5));
+  const uint32_t counter = map.GetChangeCounter();
+  for (int32_t id : {5, 0, -3, 7, 2608, 5000}) {
+    EXPECT_FALSE(map.SelectProvince(id)) << id;
+    EXPECT_EQ(map.GetSelectedProvince(), 5u) << id;
+  }
+  EXPECT_EQ(map.GetChangeCounter(), counter);
+  map.ClearSelection();
+  EXPECT_EQ(map.GetSelectedProvince(), 0u);
+  EXPECT_EQ(map.GetChangeCounter(), counter + 1);
+}
+
+TEST_F(MapTest, PointsOutsideTheMapHaveNoProvince) {
+  for (MapPoint p : {MapPoint{-1, 5}, MapPoint{5, 11520}, MapPoint{29952, 0}, MapPoint{5, -1}})
+    EXPECT_EQ(map.GetProvinceAt(p.x, p.y), 0u) << p.x << " " << p.y;
+}
+
+TEST_F(MapTest, ProvinceCentreIsTheMiddleOfItsBox) {
+  Province* one = GetProvince(1);
+  one->x1 = 10, one->y1 = 20, one->x2 = 15, one->y2 = 27;
+  Province* seam = GetProvince(9);
+  seam->x1 = 29900, seam->y1 = 0, seam->x2 = 30100, seam->y2 = 10;
+  EXPECT_EQ(GetProvinceCenter(1), (MapPoint{12, 23}));
+  EXPECT_EQ(GetProvinceCenter(-1), (MapPoint{12, 23})) << "-1 stands for province 1";
+  EXPECT_EQ(GetProvinceCenter(9), (MapPoint{30000, 5})) << "may pass the seam";
+  EXPECT_EQ(GetProvinceCenter(-2), (MapPoint{}));
+  EXPECT_EQ(GetProvinceCenter(3000), (MapPoint{}));
+}
+
+TEST_F(MapTest, ProvinceOnScreenNeedsItsBoxRightOfTheSidebar) {
+  LookAt(0, 0);
+  Province* p = GetProvince(3);
+  p->x1 = 100, p->y1 = 100, p->x2 = 200, p->y2 = 200;  // screen x 324..424
+  EXPECT_TRUE(map.IsProvinceOnScreen(3));
+  p->x2 = 20;  // its right edge lies under the sidebar
+  EXPECT_FALSE(map.IsProvinceOnScreen(3));
+  EXPECT_FALSE(map.IsProvinceOnScreen(-5));
+}
+
+TEST_F(MapTest, AllHiddenButOneIsReadAndWrittenBackAsTheSameEntries) {
+  EXPECT_EQ(Load("no = all yes = 12 }"), 0);
+  EXPECT_EQ(Visible(), (std::vector<uint32_t>{12}));
+  ScriptBlockNode* block = map.SaveDefinition();
+  block->AddRef();
+  EXPECT_EQ(Entries(block), (std::vector<std::string>{"no=all", "yes=12"}));
+
+  // Through a file and back: the same provinces, the same rectangle.
+  map.SetDefinition({29000, 100, 1000, 900});
+  block->Release();
+  block = map.SaveDefinition();
+  block->AddRef();
+  EXPECT_EQ(Entries(block), (std::vector<std::string>{"no=all", "yes=12", "top={}", "bottom={}"}));
+  ScriptFileRef out;
+  out.Open("saved.txt", "w");
+  ASSERT_EQ(block->Write(out, 0), 0);
+  out.Close();
+  block->Release();
+  std::string text = Get("saved.txt");
+  const size_t brace = text.find('{');
+  ASSERT_NE(brace, std::string::npos);
+  map.ResetDefinition();
+  EXPECT_EQ(Load("yes = all " + text.substr(brace + 1)), 0);
+  EXPECT_EQ(Visible(), (std::vector<uint32_t>{12}));
+  EXPECT_EQ(map.GetDefinition().left, 29000);
+  EXPECT_EQ(map.GetDefinition().bottom, 900);
+}
+
+TEST_F(MapTest, FewHiddenProvincesAreListedOneByOne) {
+  EXPECT_EQ(Load("no = 3 no = 2607 top = { x = 1 y = 2 } bottom = { x = 3 y = 4 } }"), 0);
+  ScriptBlockNode* block = map.SaveDefinition();
+  block->AddRef();
+  EXPECT_EQ(Entries(block), (std::vector<std::string>{"no=3", "no=2607", "top={}", "bottom={}"}));
+  block->Release();
+  EXPECT_EQ(map.GetDefinition().left, 1);
+  EXPECT_EQ(map.GetDefinition().top, 2);
+  EXPECT_EQ(map.GetDefinition().right, 3);
+  EXPECT_EQ(map.GetDefinition().bottom, 4);
+}
+
+TEST_F(MapTest, BadMapBlocksStop) {
+  struct Case {
+    const char* text;
+    bool reported;
+  } cases[] = {
+      {"colour = 3 }", true},
+      {"no = 2608 }", true},  // a boundary record, not a province of the map
+      {"yes = -1 }", true},
+      {"no = 99999999999 }", true},
+      {"no = GER }", true},
+      {"top = { x = 1", false},  // cut off
+      {"no 5 }", false},  // no '='
+      {"top = 5 }", false},
+  };
+  for (const Case& c : cases) {
+    bool reported = false;
+    try {
+      EXPECT_EQ(Load(c.text), -2) << c.text;
+    } catch (const std::runtime_error& e) {
+      reported = true;
+      EXPECT_NE(std::string(e.what()).find("unknown Map Definition"), std::string::npos) << c.text;
+    }
+    EXPECT_EQ(reported, c.reported) << c.text;
+  }
+  EXPECT_EQ(Visible().size(), kMapProvinceCount) << "nothing hidden on the way";
+  EXPECT_FALSE(GetProvince(2608)->hidden);
+}
+
+// An arrow key sets the velocity; the next tick loop scrolls one tile, as the pointer at the
+// screen edge does.
+TEST_F(MapTest, ArrowKeysAndTheScreenEdgeScrollByOneTile) {
+  FakePlayer player;
+  ScopedService playerScope(g_player, &player);
+  ScopedValue pointer(TheInputState);
+  TheInputState.pointerX = 500;
+  TheInputState.pointerY = 300;
+  ScopedValue gameLookup(TheSessionState.game, +[]() -> GameFacts* { return &g_game; });
+  ScopedValue tutorial(g_game.tutorial, true);
+  MapView view;
+  EXPECT_EQ(view.GetName(), std::string("d"));
+
+  struct Case {
+    int32_t key;
+    int32_t pointerX;
+    uint8_t lock;
+    int32_t blocking;
+    bool mapPanel;
+    MapPoint move;
+    int32_t counted;
+  } cases[] = {
+      {kKeyLeft, 500, 0, 0, true, {-32, 0}, 2},
+      {kKeyDown, 500, 0, 0, true, {0, 32}, 2},
+      {kKeyRight, 500, 0, 0, true, {32, 0}, 2},
+      {kKeyUp, 500, 0, 0, true, {0, -32}, 2},
+      {0, 0, 0, 0, true, {-32, 0}, 1},       // pointer at the left edge
+      {0, 1023, 0, 0, true, {32, 0}, 1},     // and at the right edge
+      {0, 500, 0, 0, true, {0, 0}, 1},       // nothing to do, still counted
+      {kKeyLeft, 500, 1, 0, true, {0, 0}, 0},
+      {kKeyLeft, 500, 0, 1, true, {0, 0}, 1},  // the key is counted, the scroll blocked
+      {kKeyLeft, 500, 0, 0, false, {0, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    map.ScrollTo(5000, 5000);
+    player.tutorialScrollLock = c.lock;
+    player.scrollBlocking = c.blocking;
+    player.mapPanel = c.mapPanel;
+    player.tutorialCounter = 0;
+    TheInputState.pointerX = c.pointerX;
+    if (c.key) {
+      std::unique_ptr<CKQEvent> key(MakeInputEvent(CKQEVT_KEYUP, c.key, 0, 0, 0));
+      EXPECT_EQ(view.HandleEvent(key.get()), 0) << "never consumed";
+    }
+    Tick();
+    EXPECT_EQ(map.GetCentre(), (MapPoint{5000 + c.move.x, 5000 + c.move.y})) << c.key << " " << c.pointerX;
+    EXPECT_EQ(player.tutorialCounter, c.counted) << c.key << " " << c.pointerX;
+    // The velocity is used up: the next tick does not scroll again.
+    player.tutorialScrollLock = 0;
+    player.scrollBlocking = 0;
+    player.mapPanel = true;
+    TheInputState.pointerX = 500;
+    const MapPoint before = map.GetCentre();
+    Tick();
+    EXPECT_EQ(map.GetCentre(), before) << c.key;
+  }
+}
+
+TEST_F(MapTest, ClockEventsRecolourAndInvalidate) {
+  const uint32_t counter = map.GetChangeCounter();
+  SimpleEvent hour(CKQEVT_TIMER_HOUR, kBroadcastId);
+  SimpleEvent month(CKQEVT_TIMER_MONTH, kBroadcastId);
+  EXPECT_EQ(map.HandleEvent(&hour), 0);
+  EXPECT_EQ(map.GetChangeCounter(), counter) << "only the live map mode redraws hourly";
+  map.ApplyMapMode(9, 0);
+  EXPECT_EQ(map.HandleEvent(&hour), 0);
+  EXPECT_EQ(map.HandleEvent(&month), 0);
+  EXPECT_EQ(map.GetChangeCounter(), counter + 2);
+}
+
+}  // namespace
