@@ -17,6 +17,9 @@ class PlayerCountry : public Country, public LocalPlayerFacts {
  public:
   using Country::Country;
 
+  // Whether the player may give the unit orders: its own units.
+  bool CanCommandUnit(const Unit* unit) const;
+
   PanelCommandHandler* commandHandler = nullptr;  // not owned
 };
 

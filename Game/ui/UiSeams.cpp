@@ -12,6 +12,7 @@
 #include "engine/WindowHost.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
+#include "military/UnitCommand.h"
 #include "rules/RequestHelpers.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
@@ -46,6 +47,11 @@ std::optional<bool> LocalPlayerAtWar() {
   return LocalPlayerCountry->IsAtWar();
 }
 
+std::optional<bool> LocalPlayerMayCommandUnit(const Unit* unit) {
+  if (!LocalPlayerCountry) return std::nullopt;
+  return LocalPlayerCountry->CanCommandUnit(unit);
+}
+
 void ShowOnGameScreen(const char* textKey) {
   // The game screen owns and frees its windows; without one nobody could show it.
   if (!TheGameScreen) return;
@@ -60,6 +66,7 @@ void InstallUiSeams() {
   InstallHoverTokenHook(TakeGameScreenHoverToken);
   InstallConsoleEventHook(PassToConsole);
   InstallLocalWarQuery(LocalPlayerAtWar);
+  InstallUnitCommandQuery(LocalPlayerMayCommandUnit);
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
@@ -93,4 +100,5 @@ void RemoveUiSeams() {
   InstallHoverTokenHook(nullptr);
   InstallConsoleEventHook(nullptr);
   InstallLocalWarQuery(nullptr);
+  InstallUnitCommandQuery(nullptr);
 }
