@@ -63,6 +63,9 @@ class Province : public UIElement, public IdentifiedObject {
   int Draw(uint32_t arg) override;
   // Empties the record of a finished game's battles, constructions and units.
   virtual void ClearForNewGame();
+  // PENDING(saved games): Load (the province block: id, nationalism, control, points,
+  // manpower ... construction; "Out of range Manpower" above 100) and Save, with the save
+  // interface as the record's third base.
 
   uint32_t GetId() const { return typedId.id; }
 

@@ -8,6 +8,8 @@
 #include "engine/MusicPlayer.h"
 #include "engine/Widget.h"
 #include "engine/WindowHost.h"
+#include "military/Unit.h"
+#include "military/UnitCommand.h"
 #include "platform/PathResolver.h"
 #include "support/NullDisplay.h"
 #include "support/ScopedSeams.h"
@@ -50,6 +52,17 @@ TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
   }
   player.relations.atWar = 1;
   EXPECT_EQ(GetStandardPlaylist(), MusicPlayer::kLobby) << "not installed";
+}
+
+TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
+  PlayerCountry player(1);
+  Country other(2);
+  LandUnit own(kNullId, &player), foreign(kNullId, &other);
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+  EXPECT_EQ(LocalPlayerMayCommand(&own), std::nullopt) << "no local player country";
+  ScopedService local(LocalPlayerCountry, &player);
+  EXPECT_EQ(LocalPlayerMayCommand(&own), std::optional<bool>(true));
+  EXPECT_EQ(LocalPlayerMayCommand(&foreign), std::optional<bool>(false));
 }
 
 TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
