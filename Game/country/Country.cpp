@@ -18,9 +18,14 @@ Country* GetCountryByIndex(int32_t index) {
   return CountryTable[index];
 }
 
-Country::Country(uint32_t index) : relations(index) { SetId(TypedId(3, index)); }
+Country::Country(uint32_t index) : relations(index), policy(new DomesticPolicy(this)) { SetId(TypedId(3, index)); }
 
-Country::~Country() = default;
+Country::~Country() { delete policy; }
+
+float Country::GetMinisterFactor(int32_t category) const {
+  if (category != 0) return 1.0f;
+  return ministerTrait[0] ? 1.1f : 1.0f;
+}
 
 bool Country::IsLocalPlayer() const {
   const uint32_t i = GetIndex();

@@ -7,6 +7,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/OwningList.h"
+#include "country/DomesticPolicy.h"
 #include "rules/Relation.h"
 
 class CountryGroup;
@@ -18,6 +19,7 @@ struct TradeRecord;
 inline constexpr int32_t kCountryCount = 284;
 // The rebel country: at war with everyone.
 inline constexpr uint32_t kRebelCountry = 283;
+inline constexpr int32_t kMinisterCategoryCount = 10;
 
 class Country : public FixedIdObject {
  public:
@@ -49,6 +51,11 @@ class Country : public FixedIdObject {
   float AddVictoryPoints(float amount);
   float SubtractVictoryPoints(float amount);
   bool HasAuthority(uint32_t, uint32_t) const;
+  // The factor the category's minister gives: category 0 (oil) 1.1 with the trait, else 1.0.
+  float GetMinisterFactor(int32_t category) const;
+  // Never below 0.01.
+  void SetPeaceProductionFactor(float factor) { peaceProductionFactor = factor < 0.01f ? 0.01f : factor; }
+  float GetPeaceProductionFactor() const { return peaceProductionFactor; }
 
   // Diplomatic state changes, run by the handlers of executing events on every machine.
   void MakePeaceWith(uint32_t other);
@@ -132,6 +139,12 @@ class Country : public FixedIdObject {
   RelationTable relations;
   List<Unit*> units;                   // not owned
   List<uint32_t> controlledProvinces;  // province ids
+  List<uint32_t> ownedProvinces;       // province ids
+  List<uint32_t> nationalProvinces;    // province ids: the country's core
+  DomesticPolicy* policy;              // owned
+  float industrialModifier = 1.0f;     // changed by the industrial-modifier event
+  // Set per minister category when the minister has the trait that raises the category.
+  uint8_t ministerTrait[kMinisterCategoryCount] = {};
   float victoryPoints = 0.0f;
   GameDate lastPeace[kCountryCount];           // the last peace with each country
   uint8_t dontWantExpForces[kCountryCount] = {};  // a war with the country clears it
@@ -142,6 +155,8 @@ class Country : public FixedIdObject {
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
+
+  float peaceProductionFactor = 1.0f;
 };
 
 // The countries in play, indexed by country index; none where no country exists.

@@ -20,11 +20,11 @@ namespace {
 
 const TypedId& IdOf(const Unit* unit) { return unit ? *unit->GetTypedId() : kNullId; }
 
-// The first unit of the holder that passes the test and is neither moving nor fighting.
+// The first unit of the stack that passes the test and is neither moving nor fighting.
 template <class Test>
-Unit* FindCarrier(UnitHolder* holder, Test test) {
-  if (!holder) return nullptr;
-  for (ListNode<Unit*>* n = holder->units.GetHead(); n; n = n->next) {
+Unit* FindCarrier(UnitStack* stack, Test test) {
+  if (!stack) return nullptr;
+  for (ListNode<Unit*>* n = stack->GetHead(); n; n = n->next) {
     Unit* u = n->value;
     if (n->deleted || !u) continue;
     if (test(u) && u->movePath.IsEmpty() && u->battles.IsEmpty()) return u;
@@ -127,7 +127,7 @@ int RunDevelopment(const TypedId& self, const Development& o, const std::array<u
 
 Unit* Country::PostLoadOnShip(Unit* army) {
   Province* province = army ? army->GetProvince() : nullptr;
-  Unit* fleet = FindCarrier(province ? province->GetPort() : nullptr, [army](Unit* u) {
+  Unit* fleet = FindCarrier(province && province->GetPort() ? &province->GetPort()->units : nullptr, [army](Unit* u) {
     return u->IsNaval() && u->AsNavalUnit()->CanEmbark(army);
   });
   if (!fleet) {

@@ -11,28 +11,28 @@ Unit::Unit(const TypedId& id, Country* unitOwner) : owner(unitOwner) {
 }
 
 Unit::~Unit() {
-  if (Province* p = GetProvince()) p->GetUnitHolder()->units.Remove(this);
+  if (Province* p = GetProvince()) p->RemoveUnit(this);
   for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted) delete n->value;
 }
 
-UnitHolder* Unit::GetLocationUnits() {
+UnitStack* Unit::GetLocationUnits() {
   if (aboard) return aboard;
   Province* p = GetProvince();
-  return p ? p->GetUnitHolder() : nullptr;
+  return p ? p->GetUnits() : nullptr;
 }
 
 List<Unit*>* Unit::GetProvinceUnits() {
   Province* p = GetProvince();
-  return p ? &p->GetUnitHolder()->units : nullptr;
+  return p ? p->GetUnits() : nullptr;
 }
 
 Province* Unit::GetProvince() const { return location ? ::GetProvince(location) : nullptr; }
 
 void Unit::PlaceIn(uint32_t provinceId) {
-  if (Province* old = GetProvince()) old->GetUnitHolder()->units.Remove(this);
+  if (Province* old = GetProvince()) old->RemoveUnit(this);
   location = provinceId;
-  if (Province* p = GetProvince()) p->GetUnitHolder()->units.AddTail(this);
+  if (Province* p = GetProvince()) p->AddUnit(this);
 }
 
 bool NavalUnit::CanEmbark(Unit* unit) const {

@@ -5,13 +5,13 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/UnitStack.h"
 
 class Country;
 class Division;
 class Province;
 class NavalUnit;
 class AirUnit;
-struct UnitHolder;
 
 class Unit : public NamedObject, public RegisteredObject {
  public:
@@ -26,9 +26,9 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual bool IsAir() const { return false; }
   virtual NavalUnit* AsNavalUnit() { return nullptr; }
   virtual AirUnit* AsAirUnit() { return nullptr; }
-  // The holder of the unit list where the unit stands: its province's, or for a land unit
-  // aboard a transport the one the transport names.
-  virtual UnitHolder* GetLocationUnits();
+  // The stack where the unit stands: its province's, or for a land unit aboard a transport
+  // the one the transport names.
+  virtual UnitStack* GetLocationUnits();
   // The division count; 0 for an empty unit.
   virtual uint32_t GetTransportWeight() const { return divisions.GetCount(); }
   // The units standing in the unit's province; none when the unit is not on the map.
@@ -39,17 +39,18 @@ class Unit : public NamedObject, public RegisteredObject {
   // The controlling country; the owner when no other country controls the unit.
   Country* GetController() const { return controller ? controller : owner; }
 
-  // Takes the unit into the province's unit list (and out of its old one).
+  // Takes the unit out of its old province and into the new one (Province::AddUnit decides
+  // where it stands there).
   void PlaceIn(uint32_t provinceId);
 
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
   Country* controller = nullptr;
-  UnitHolder* aboard = nullptr;   // the holder a carried unit stands in
+  UnitStack* aboard = nullptr;    // the stack a carried unit stands in
   List<uint16_t> movePath;        // empty while the unit is not moving
   List<TypedId> battles;          // empty while the unit is in no battle
   List<Division*> divisions;      // owned
-  uint8_t ignoreEvents = 0;       // set while the unit is being removed
+  uint8_t ignoreEvents = 0;       // set while the unit is being removed; no province takes it in
   uint8_t isSelected = 0;         // picked by the local player
 };
 

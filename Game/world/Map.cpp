@@ -240,9 +240,9 @@ bool Map::IsProvinceOnScreen(int32_t id) {
   const Province* province = id >= 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
   if (!province) return false;
   MapPoint a, b;
-  MapToScreen(province->x1, province->y1, &a);
+  MapToScreen(province->bounding_box[0], province->bounding_box[1], &a);
   if (a.x > GetScreenWidth() || a.y > GetScreenHeight()) return false;
-  MapToScreen(province->x2, province->y2, &b);
+  MapToScreen(province->bounding_box[2], province->bounding_box[3], &b);
   if (b.x < 256 && b.y < 768) return false;
   if (a.x > GetScreenWidth()) return false;
   return b.y >= 0;
@@ -324,5 +324,6 @@ MapPoint GetProvinceCenter(int32_t id) {
   if (id == -1) id = 1;
   const Province* p = id >= 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
   if (!p) return {};
-  return {(p->x2 - p->x1) / 2 + p->x1, (p->y2 - p->y1) / 2 + p->y1};
+  const int32_t* box = p->bounding_box;  // x1, y1, x2, y2
+  return {(box[2] - box[0]) / 2 + box[0], (box[3] - box[1]) / 2 + box[1]};
 }

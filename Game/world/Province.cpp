@@ -1,32 +1,221 @@
 #include "world/Province.h"
 
 #include "country/Country.h"
+#include "engine/Font.h"
 #include "events/SessionState.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+#include "world/Area.h"
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
 
 bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { return a->GetId() == b->GetId(); }
 
-Province::~Province() { delete port; }
+Province::Province() : UIElement(), units(new UnitStack()) {
+  SetName("d");
+  for (ProvinceImprovement*& slot : improvements) slot = ProvinceImprovement::GetEmpty();
+  // PENDING(map markers): create the circle, weather and marker sprites.
+  Reset();
+}
+
+Province::~Province() {
+  for (int32_t kind = 0; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
+  // PENDING(battles): end and delete the battles of the list.
+  delete combats;
+  delete port_marker;
+  delete units;
+  delete[] neighbours;
+}
+
+// PENDING(province events): the hour, day and month updates and the events addressed here.
+int Province::HandleEvent(CKQEvent* /*event*/) { return 0; }
+
+int Province::Draw(uint32_t /*arg*/) {
+  // PENDING(map markers): the weather sprites and the stack's position come with them.
+  units->DrawStack(false);
+  return 0;
+}
+
+void Province::ClearForNewGame() {
+  // PENDING(battles): end and delete the battles of the list.
+  delete combats;
+  combats = nullptr;
+  // PENDING(constructions): delete the construction objects.
+  units->RemoveAll();
+  if (port_marker) {
+    port_marker->units.RemoveAll();
+    delete port_marker;
+    port_marker = nullptr;
+  }
+}
+
+void Province::Reset() {
+  neighbour_additions = 0;
+  beach_icon = 0;
+  colour_level = 15;
+  hidden = 0;
+  sea_mark = 0;
+  beaches = 0;
+  port_allowed = 0;
+  supply_link = 0;
+  small_font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
+  large_font = GetFont("gfx\\fonts\\eurostilecond24bold.bmp");
+  points = 0;
+  // The list is owned: dropping it without deleting would lose it.
+  delete combats;
+  combats = nullptr;
+  province_revoltrisk = 0;
+  effective_revolt_risk = 0;
+  revolt_risk = 0;
+  garrison_suppression = 0.0f;
+  table_field_7 = 0;
+  fuel_delivered_today = 0.0f;
+  supply_delivered_today = 0.0f;
+  supplypool = rarematerialspool = metalpool = energypool = oilpool = 0.0f;
+  border_value = 0;
+  weather = 0;
+  battle_mark = 0;
+  nationalism = GameDate();
+  owner = nullptr;
+  controller = nullptr;
+  weather_mark = 0;
+  // The marker is owned: dropping it without deleting would lose it. The fleets in it are not.
+  delete port_marker;
+  port_marker = nullptr;
+  crossing = coastal = shore = 0;
+  search_parent = nullptr;
+  search_cost = 0.0f;
+  search_total = 0.0f;
+  search_open = 0;
+  developments.RemoveAll();
+  convoy_countries.RemoveAll();
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
+}
 
 void Province::SetController(Country* country, uint8_t /*flag*/) {
   const uint32_t id = GetId();
   if (controller) controller->controlledProvinces.Remove(id);
   controller = country;
   if (country && !country->controlledProvinces.Contains(id)) country->controlledProvinces.AddTail(id);
-  controlDate = GetGameDate();
+  control = GetGameDate();
 }
 
 void Province::ChangeOwner(Country* country, uint8_t flag) {
   Country* oldOwner = owner;
+  const uint32_t id = GetId();
+  if (oldOwner) oldOwner->ownedProvinces.Remove(id);
   owner = country;
+  if (country && !country->ownedProvinces.Contains(id)) country->ownedProvinces.AddTail(id);
   if (oldOwner && controller == oldOwner) SetController(country, flag);
 }
 
-UnitHolder* Province::CreatePort() {
-  if (!port) port = new UnitHolder();
-  return port;
+// ---------------------------------------------------------------------------------------
+// Units
+
+void Province::AddUnit(Unit* unit) {
+  if (!unit || unit->ignoreEvents) return;
+  if (units->Contains(unit)) return;
+  if (GetId() == 0) return;
+  if (port_marker && unit->IsNaval()) {
+    port_marker->AddUnit(unit);
+    return;
+  }
+  units->AddInCommandOrder(unit);
+}
+
+void Province::RemoveUnit(Unit* unit) {
+  if (!unit || GetId() == 0) return;
+  if (port_marker && unit->IsNaval()) {
+    port_marker->RemoveUnit(unit);
+    return;
+  }
+  units->Remove(unit);
+}
+
+bool Province::HasUnits() const { return !units->IsEmpty(); }
+
+PortMarker* Province::CreatePort() {
+  if (!port_marker) port_marker = new PortMarker();
+  return port_marker;
+}
+
+// ---------------------------------------------------------------------------------------
+// Neighbours and geography
+
+namespace {
+
+template <class Test>
+bool AnyUsableNeighbour(const Province& p, Test test) {
+  if (!p.neighbours) return false;
+  for (int32_t i = 0; i < p.neighbour_count; ++i)
+    if (test(p.neighbours[i])) return true;
+  return false;
+}
+
+// A neighbour id outside the array names no province.
+const Province* NeighbourOf(const NeighbourEntry& e) { return e.id < 0 ? nullptr : GetProvince(static_cast<uint32_t>(e.id)); }
+
+}  // namespace
+
+bool Province::IsIsland() const {
+  if (IsSea()) return false;
+  return !AnyUsableNeighbour(*this, [](const NeighbourEntry& e) {
+    const Province* n = NeighbourOf(e);
+    return n && n->IsLand();
+  });
+}
+
+bool Province::IsAdjacentTo(int32_t id) const {
+  return AnyUsableNeighbour(*this, [id](const NeighbourEntry& e) { return e.id == id; });
+}
+
+bool Province::IsPassablyAdjacentTo(int32_t id) const {
+  return AnyUsableNeighbour(*this, [id](const NeighbourEntry& e) { return e.id == id && e.kind != 4; });
+}
+
+bool Province::IsAdjacentAcrossWater(int32_t id) const {
+  return AnyUsableNeighbour(*this,
+                            [id](const NeighbourEntry& e) { return e.id == id && (e.kind == 1 || e.kind == 2); });
+}
+
+bool Province::IsBorderProvince() const {
+  return AnyUsableNeighbour(*this, [this](const NeighbourEntry& e) {
+    const Province* n = NeighbourOf(e);
+    return n && n->IsLand() && n->owner != owner;
+  });
+}
+
+bool Province::IsInOutlyingRegion() const {
+  if (continent == 6) return true;
+  switch (region) {
+    case 1: case 5: case 8: case 15: case 22: case 26: case 41:
+    case 42: case 43: case 58: case 59: case 66: case 67: case 76:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Province::IsCapital() const { return owner && owner->capital == GetId(); }
+
+// The countries' lists hold the id of the province table.
+bool Province::IsNationalOf(const Country* country) const {
+  return country && table_id >= 0 && country->nationalProvinces.Contains(static_cast<uint32_t>(table_id));
+}
+
+void Province::UpdateBorderValue() {
+  border_value = 0;
+  if (IsSea() || !owner) return;
+  border_value = neighbour_count / 2;
+  if (area_object && area_object->provinces.GetCount() < 2)
+    border_value = border_value + (neighbour_count > 0 ? 2 : 1);
+  if (!neighbours) return;
+  for (int32_t i = 0; i < neighbour_count; ++i) {
+    const Province* n = NeighbourOf(neighbours[i]);
+    if (!n || !n->controller || n->controller == controller) continue;
+    border_value = static_cast<int32_t>(static_cast<double>(n->GetLandFortLevel()) * 0.02 + border_value + 1.0);
+  }
 }
 
 int Province::FindSupplySource(const Country* country) const {
@@ -34,6 +223,9 @@ int Province::FindSupplySource(const Country* country) const {
   if (controller == country) return 1;
   return country->IsAllied(controller->GetIndex()) ? 1 : 0;
 }
+
+// ---------------------------------------------------------------------------------------
+// The array
 
 void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();

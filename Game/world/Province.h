@@ -1,28 +1,79 @@
 #pragma once
 // A province record of the map. Its identity part is (4, province id); event delivery finds
-// it through the province array, not through a registry.
+// it through the province array, not through a registry. Record 0 is no province, 1..2607
+// are the provinces of the province table, 2608..2611 the boundary pseudo-provinces.
 #include <cstdint>
 
 #include "core/GameDate.h"
+#include "core/GamePoint.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "engine/UIElement.h"
+#include "rules/ProvinceImprovement.h"
+#include "rules/ResourceBundle.h"
+#include "world/PortMarker.h"
 
+class CKQEvent;
 class Country;
+class Font;
 class Unit;
+class UnitStack;
+class Area;
+class Combat;
+class Development;
+class Convoy;
 
+inline constexpr uint32_t kProvinceRecordCount = 2612;
+// The game's loops over all provinces stop here; the pseudo-provinces lie above.
+inline constexpr uint32_t kProvinceCount = 2608;
+
+// Building kinds of the improvement slots.
+enum ImprovementKind : int32_t {
+  kIndustry = 1,
+  kCoastalFort = 2,
+  kLandFort = 3,
+  kAntiAir = 4,
+  kInfrastructure = 5,
+  kAirBase = 6,
+  kNavalBase = 7,
+  kRadarStation = 8,
+  kNuclearReactor = 9,
+  kRocketTest = 10,
+};
+
+// Terrain codes; 8 and 9 are the sea codes.
+inline constexpr int32_t kTerrainOcean = 8;
+inline constexpr int32_t kTerrainRiver = 9;
 // Terrain code of a record that is no real province: it cannot be selected.
 inline constexpr int32_t TERRAIN_NONE = 10;
 
-// What holds a list of units: a province's land area or its port.
-struct UnitHolder {
-  List<Unit*> units;
+// One entry of the province graph.
+struct NeighbourEntry {
+  int32_t id = 0;
+  int32_t kind = 0;  // 1 river crossing, 2 sea crossing, 4 impassable
+  int32_t through = 0;
 };
 
-class Province : public IdentifiedObject {
+class Province : public UIElement, public IdentifiedObject {
  public:
+  Province();
   ~Province() override;
 
+  // Events addressed to (4, id) reach the record here.
+  int HandleEvent(CKQEvent* event) override;
+  // Draws the unit stack and the weather.
+  int Draw(uint32_t arg) override;
+  // Empties the record of a finished game's battles, constructions and units.
+  virtual void ClearForNewGame();
+  // PENDING(saved games): Load (the province block: id, nationalism, control, points,
+  // manpower ... construction; "Out of range Manpower" above 100) and Save, with the save
+  // interface as the record's third base.
+
   uint32_t GetId() const { return typedId.id; }
+
+  // Sets the fields a new table row refills; keeps the units, constructions, neighbours,
+  // map points and geography.
+  void Reset();
 
   // Makes the country the controller: the province moves between the two controllers'
   // lists of controlled provinces and the change is dated today. The flag tells a
@@ -31,27 +82,181 @@ class Province : public IdentifiedObject {
   // Makes the country the owner; an old owner that held the province hands control over.
   void ChangeOwner(Country* country, uint8_t flag);
 
-  // The port, created on first use; none until then.
-  UnitHolder* GetPort() const { return port; }
-  UnitHolder* CreatePort();
-  UnitHolder* GetUnitHolder() { return &units; }
+  // A naval unit goes to the port when there is one; others to the unit stack, the local
+  // player's first. Nothing for a unit being removed, one already in the stack, or record 0.
+  void AddUnit(Unit* unit);
+  void RemoveUnit(Unit* unit);
+  bool HasUnits() const;
+  UnitStack* GetUnits() { return units; }
 
+  // The harbour marker, which also holds the fleets in port; none without a port.
+  PortMarker* GetPort() const { return port_marker; }
+  PortMarker* CreatePort();
+
+  bool HasCombat() const { return combats && !combats->IsEmpty(); }
+
+  bool IsSea() const { return terrain == kTerrainOcean || terrain == kTerrainRiver; }
+  bool IsLand() const { return !IsSea(); }
+  bool IsForest() const { return terrain == 1; }
+  bool IsMountain() const { return terrain == 2; }
+  bool IsMarsh() const { return terrain == 4; }
+  bool IsHills() const { return terrain == 5; }
+  bool IsJungle() const { return terrain == 6; }
+  bool IsUrban() const { return terrain == 7; }
+  // A land province whose usable neighbours are all sea, or that has none.
+  bool IsIsland() const;
+
+  // Over the usable neighbour entries; all false without any.
+  bool IsAdjacentTo(int32_t id) const;
+  bool IsPassablyAdjacentTo(int32_t id) const;
+  bool IsAdjacentAcrossWater(int32_t id) const;
+  // Some land neighbour has another owner (none counts as another).
+  bool IsBorderProvince() const;
+  // The hand-made adjacency list the unit code reads.
   bool IsAdjacent(uint32_t other) const { return adjacent.Contains(other); }
+
+  bool IsWinterWeather() const { return weather == 1 || weather == 3 || weather == 5; }
+  bool IsWetWeather() const { return weather >= 2 && weather <= 5; }
+  bool IsInOutlyingRegion() const;
+  bool IsCapital() const;
+  bool IsNationalOf(const Country* country) const;
+  void UpdateBorderValue();
+
   // 1 when the country draws supplies here (it or an ally controls the province), else 0.
   int FindSupplySource(const Country* country) const;
 
+  // Production for the controller; asked only of provinces that have one (else 0).
+  float GetOilProduction() const { return GetOilProduction(oil); }
+  float GetRareMaterialsProduction() const { return GetRareMaterialsProduction(rare_materials); }
+  float GetMetalProduction() const { return GetMetalProduction(metal); }
+  float GetEnergyProduction() const { return GetEnergyProduction(energy); }
+  // The same steps on a given base amount, for forecasts.
+  float GetOilProduction(float amount) const;
+  float GetRareMaterialsProduction(float amount) const;
+  float GetMetalProduction(float amount) const;
+  float GetEnergyProduction(float amount) const;
+
+  // Buildings. The province owns an object it is given; an empty slot holds the shared
+  // empty improvement. Kinds outside 1..10 are ignored.
+  void SetImprovement(int32_t kind, ProvinceImprovement* improvement);
+  ProvinceImprovement* GetImprovement(int32_t kind) const;
+  float GetIndustry() const { return improvements[kIndustry]->currentLevel; }
+  float GetBaseIndustry() const { return improvements[kIndustry]->baseLevel; }
+  float GetCoastalFortLevel() const { return improvements[kCoastalFort]->currentLevel; }
+  float GetBaseCoastalFortLevel() const { return improvements[kCoastalFort]->baseLevel; }
+  float GetLandFortLevel() const { return improvements[kLandFort]->currentLevel; }
+  float GetBaseLandFortLevel() const { return improvements[kLandFort]->baseLevel; }
+  float GetInfrastructure() const { return improvements[kInfrastructure]->currentLevel; }
+  float GetBaseInfrastructure() const { return improvements[kInfrastructure]->baseLevel; }
+  bool HasNoInfrastructure() const { return GetInfrastructure() == 0.0f; }
+  float GetAntiAirLevel() const { return owner ? improvements[kAntiAir]->currentLevel : 0.0f; }
+  ProvinceImprovement* GetAirBase() const;
+  ProvinceImprovement* GetNavalBase() const;
+
+  // Positions, from the city point (hemisphere, time zone) and the army point (daylight).
+  bool IsNorthernHemisphere() const { return city_point.y < 7200; }
+  bool IsSouthernHemisphere() const { return city_point.y >= 7200; }
+  int32_t GetTimeZone() const;
+  bool IsDaylight(const GameDate& date) const;
+  bool IsDaylightNow() const;
+
+  List<Development*> developments;  // the owner's building orders here
+  // PENDING(constructions): the owning list of construction objects.
+  ResourceBundle resources;
+  int32_t neighbour_additions = 0;
+  int32_t beach_icon = 0;
+  int32_t colour_level = 15;
+  uint32_t colour = 0;
+  List<uint32_t> convoy_countries;
+  List<Convoy*> convoys;
+  int32_t naval_index = -1;
+  uint8_t hidden = 0;
+  uint8_t sea_mark = 0;
+  int32_t beaches = 0;
+  int32_t port_allowed = 0;
+  int32_t supply_link = 0;
+  Font* small_font = nullptr;  // shared
+  Font* large_font = nullptr;  // shared
+  int32_t points = 0;
+  // PENDING(map markers): the owned circle sprite.
+  List<Combat*>* combats = nullptr;  // owned with its battles; exists while a battle does
+  int32_t table_id = 0;
+  int32_t manpower = 0;
+  int32_t max_manpower = 0;
+  int32_t base_manpower = 0;
+  float oil = 0.0f;
+  float rare_materials = 0.0f;
+  float energy = 0.0f;
+  float metal = 0.0f;
+  float max_oil = 0.0f;
+  float max_rare_materials = 0.0f;
+  float max_energy = 0.0f;
+  float max_metal = 0.0f;
+  int32_t province_revoltrisk = 0;
+  int32_t effective_revolt_risk = 0;
+  int32_t revolt_risk = 0;
+  float garrison_suppression = 0.0f;
+  int32_t base_oil = 0;
+  int32_t base_energy = 0;
+  int32_t base_metal = 0;
+  int32_t base_rare_materials = 0;
+  int32_t climate = 0;
+  int32_t terrain = 0;
+  int32_t table_field_7 = 0;
+  int32_t table_field_8 = 0;
+  float fuel_delivered_today = 0.0f;
+  float supply_delivered_today = 0.0f;
+  float supplypool = 0.0f;
+  float rarematerialspool = 0.0f;
+  float metalpool = 0.0f;
+  float energypool = 0.0f;
+  float oilpool = 0.0f;
+  int32_t continent = 0;
+  int32_t area = 0;
+  int32_t region = 0;
+  int32_t neighbour_count = 0;         // usable entries
+  int32_t stored_neighbour_count = 0;
+  NeighbourEntry* neighbours = nullptr;  // owned array
+  int32_t border_value = 0;
+  int32_t weather = 0;
+  uint8_t on_map = 0;
+  uint8_t battle_mark = 0;
+  int32_t bounding_box[4] = {};  // x1, y1, x2, y2 in map pixels
+  GameDate convoy;       // the last convoy event in this sea province
+  GameDate nationalism;  // the last change of owner
+  GameDate control;      // the last change of controller
   Country* owner = nullptr;
   Country* controller = nullptr;
-  GameDate controlDate;  // the last change of control
+  int32_t port_sea_zone = 0;
+  GamePoint port_point;
+  uint8_t weather_mark = 0;
+  GamePoint counter_point;
+  GamePoint city_point;
+  GamePoint army_point;
+  GamePoint second_army_point;
+  GamePoint beach_point;
+  GamePoint fort_point;
+  GamePoint aa_point;
+  // PENDING(map markers): the seventeen weather and marker sprites.
+  uint8_t visible = 0;
+  uint8_t crossing = 0;
+  uint8_t coastal = 0;
+  uint8_t shore = 0;
+  Province* search_parent = nullptr;
+  float search_cost = 0.0f;
+  float search_total = 0.0f;
+  uint8_t search_open = 0;
+  Area* area_object = nullptr;  // shared
+
   List<uint32_t> adjacent;
-  uint8_t hidden = 0;   // not part of the playable map: not drawn, not picked
-  int32_t terrain = 0;  // 8 ocean and 9 river or lake are sea
-  // The bounding box in map pixels; x2 may pass 29951 for a box across the seam.
-  int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 
  private:
-  UnitHolder units;
-  UnitHolder* port = nullptr;
+  // Empties the slot, deleting an object of its own.
+  void ClearImprovement(int32_t kind);
+
+  UnitStack* units;  // owned; the units in it are not
+  ProvinceImprovement* improvements[kImprovementKindCount];
+  PortMarker* port_marker = nullptr;  // owned; the units in it are not
 };
 
 // Province lists (paths, province sets) compare the provinces' ids, not their addresses;
@@ -67,8 +272,9 @@ extern Province* ProvinceArray;
 extern uint32_t ProvinceArraySize;
 
 // Makes the array with records for ids 0 .. size - 1, each carrying its (4, id) identity.
-void CreateProvinceArray(uint32_t size);
+void CreateProvinceArray(uint32_t size = kProvinceRecordCount);
 void DestroyProvinceArray();
 
-// The record of a province id; none when there is no array or the id lies outside it.
+// The record of a province id; none when there is no array or the id lies outside it (ids
+// come from files and the network).
 Province* GetProvince(uint32_t id);

@@ -8,6 +8,7 @@
 #include "engine/MusicPlayer.h"
 #include "engine/Widget.h"
 #include "engine/WindowHost.h"
+#include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "support/NullDisplay.h"
 #include "support/ScopedSeams.h"
@@ -68,6 +69,17 @@ TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
     EXPECT_EQ(GetMapPlayer(), nullptr);
   }
   EXPECT_EQ(GetMapPlayer(), nullptr) << "not installed";
+}
+
+TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
+  PlayerCountry player(1);
+  Country other(2);
+  LandUnit own(kNullId, &player), foreign(kNullId, &other);
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+  EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
+  ScopedService local(LocalPlayerCountry, &player);
+  EXPECT_TRUE(GetMapPlayer()->CanCommandUnit(&own));
+  EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(&foreign));
 }
 
 TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {

@@ -25,6 +25,13 @@
 
 namespace {
 
+void SetBox(Province* p, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  p->bounding_box[0] = x1;
+  p->bounding_box[1] = y1;
+  p->bounding_box[2] = x2;
+  p->bounding_box[3] = y2;
+}
+
 [[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
 
 class FakePlayer : public MapPlayer {
@@ -205,9 +212,9 @@ TEST_F(MapTest, PointsOutsideTheMapHaveNoProvince) {
 
 TEST_F(MapTest, ProvinceCentreIsTheMiddleOfItsBox) {
   Province* one = GetProvince(1);
-  one->x1 = 10, one->y1 = 20, one->x2 = 15, one->y2 = 27;
+  SetBox(one, 10, 20, 15, 27);
   Province* seam = GetProvince(9);
-  seam->x1 = 29900, seam->y1 = 0, seam->x2 = 30100, seam->y2 = 10;
+  SetBox(seam, 29900, 0, 30100, 10);
   EXPECT_EQ(GetProvinceCenter(1), (MapPoint{12, 23}));
   EXPECT_EQ(GetProvinceCenter(-1), (MapPoint{12, 23})) << "-1 stands for province 1";
   EXPECT_EQ(GetProvinceCenter(9), (MapPoint{30000, 5})) << "may pass the seam";
@@ -218,9 +225,9 @@ TEST_F(MapTest, ProvinceCentreIsTheMiddleOfItsBox) {
 TEST_F(MapTest, ProvinceOnScreenNeedsItsBoxRightOfTheSidebar) {
   LookAt(0, 0);
   Province* p = GetProvince(3);
-  p->x1 = 100, p->y1 = 100, p->x2 = 200, p->y2 = 200;  // screen x 324..424
+  SetBox(p, 100, 100, 200, 200);  // screen x 324..424
   EXPECT_TRUE(map.IsProvinceOnScreen(3));
-  p->x2 = 20;  // its right edge lies under the sidebar
+  p->bounding_box[2] = 20;  // its right edge lies under the sidebar
   EXPECT_FALSE(map.IsProvinceOnScreen(3));
   EXPECT_FALSE(map.IsProvinceOnScreen(-5));
 }

@@ -1,0 +1,19 @@
+#pragma once
+// The units standing in one place (a province, a port, a transport): a list that does not
+// own them. Units at the head are drawn on top.
+#include <cstdint>
+
+#include "core/List.h"
+
+class Unit;
+
+class UnitStack : public List<Unit*> {
+ public:
+  // Adds at the head when the unit's owner is the local player or the local player may
+  // command it, else at the tail (also when there is no local player country).
+  void AddInCommandOrder(Unit* unit);
+  // Draws the units as counters; the in-port form for a harbour's fleets.
+  void DrawStack(bool inPort);
+  // Passes one animation tick to the units' pictures.
+  void TickAnimation();
+};
