@@ -1,5 +1,7 @@
 #include "CsvComponent.h"
 
+#include <algorithm>
+
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -159,7 +161,8 @@ int TCsvComponent::Save() {
       lines.Add("#" + row->Comment);
       continue;
     }
-    const int n = NoHeader ? row->Cells->Count() : ColNames->Count();
+    // Short rows are padded to the header; cells beyond it (the province outlines) stay.
+    const int n = NoHeader ? row->Cells->Count() : std::max(ColNames->Count(), row->Cells->Count());
     std::string line;
     for (int c = 0; c < n; ++c) line += (c ? ";" : "") + row->GetCell(c);
     lines.Add(line);

@@ -275,6 +275,8 @@ std::string TechEffectToken(int index) { return Row(index) ? Row(index)->Token :
 std::string TechEffectName(int index) { return Row(index) ? Row(index)->Name : std::string(); }
 int TechEffectWhichParam(int index) { return Row(index) ? Row(index)->Which : 0; }
 int TechEffectAllowWhen(int index) { return Row(index) ? Row(index)->When : 0; }
+int TechEffectValueKind(int index) { return Row(index) ? Row(index)->Value : 0; }
+int TechEffectWhereKind(int index) { return Row(index) ? Row(index)->Where : 0; }
 bool TechEffectAllowRelative(int index) { return Row(index) && Row(index)->Where == 1; }
 
 int TechEffectValueParam(int index, bool relative) {

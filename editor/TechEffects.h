@@ -41,6 +41,9 @@ std::string TechEffectToken(int index);
 std::string TechEffectName(int index);
 int TechEffectWhichParam(int index);
 int TechEffectAllowWhen(int index);
+// The kinds of "value" and "where" as the table holds them (0 for no effect type).
+int TechEffectValueKind(int index);
+int TechEffectWhereKind(int index);
 bool TechEffectAllowRelative(int index);
 int TechEffectValueParam(int index, bool relative);
 std::string TechEffectWhich(int index, const std::string& word);

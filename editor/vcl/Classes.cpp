@@ -162,6 +162,40 @@ void TStringList::Move(int from, int to) {
   items_.insert(items_.begin() + to, std::move(e));
 }
 
+int TStringList::AddObject(const std::string& s, TObject* obj) {
+  if (!Sorted) return TStrings::AddObject(s, obj);
+  int index = 0;
+  if (Find(s, index)) {
+    if (Duplicates == dupIgnore) return index;
+    if (Duplicates == dupError) throw EListError("String list does not allow duplicates");
+  }
+  items_.insert(items_.begin() + index, Entry{s, obj});
+  return index;
+}
+
+bool TStringList::Find(const std::string& s, int& index) const {
+  int lo = 0, hi = Count() - 1;
+  bool found = false;
+  while (lo <= hi) {
+    const int mid = (lo + hi) / 2;
+    const int c = AnsiCompareText(items_[static_cast<size_t>(mid)].text, s);
+    if (c < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid - 1;
+      if (c == 0) found = true;
+    }
+  }
+  index = lo;
+  return found;
+}
+
+int TStringList::IndexOf(const std::string& s) const {
+  if (!Sorted) return TStrings::IndexOf(s);
+  int index = 0;
+  return Find(s, index) ? index : -1;
+}
+
 void TStringList::Sort() {
   std::stable_sort(items_.begin(), items_.end(),
                    [](const Entry& a, const Entry& b) { return AnsiCompareText(a.text, b.text) < 0; });
@@ -174,6 +208,14 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
 }
 
 TComponent::~TComponent() {
+  // The others hear of the removal while this one's own list is already taken down.
+  std::vector<TComponent*> others;
+  others.swap(notified_);
+  for (TComponent* other : others) {
+    auto& v = other->notified_;
+    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+  }
+  for (TComponent* other : others) other->Notification(this, opRemove);
   while (!components_.empty()) {
     TComponent* c = components_.back();
     components_.pop_back();
@@ -185,6 +227,22 @@ TComponent::~TComponent() {
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
   }
 }
+
+void TComponent::FreeNotification(TComponent* other) {
+  if (!other || other == this) return;
+  if (std::find(notified_.begin(), notified_.end(), other) == notified_.end()) notified_.push_back(other);
+  if (std::find(other->notified_.begin(), other->notified_.end(), this) == other->notified_.end())
+    other->notified_.push_back(this);
+}
+
+void TComponent::RemoveFreeNotification(TComponent* other) {
+  if (!other || other == this) return;
+  notified_.erase(std::remove(notified_.begin(), notified_.end(), other), notified_.end());
+  auto& v = other->notified_;
+  v.erase(std::remove(v.begin(), v.end(), this), v.end());
+}
+
+void TComponent::Notification(TComponent*, TOperation) {}
 
 TComponent* TComponent::Component(int index) const {
   if (index < 0 || index >= ComponentCount()) return nullptr;

@@ -45,7 +45,7 @@ class TStrings : public TObject {
   virtual void Clear() = 0;
 
   int Add(const std::string& s) { return AddObject(s, nullptr); }
-  int AddObject(const std::string& s, TObject* obj);
+  virtual int AddObject(const std::string& s, TObject* obj);
   void Insert(int index, const std::string& s) { InsertObject(index, s, nullptr); }
   void AddStrings(const TStrings& other);
   void Assign(const TStrings& other);
@@ -59,8 +59,21 @@ class TStrings : public TObject {
   void SaveToFile(const std::string& fileName) const;
 };
 
+enum TDuplicates { dupIgnore, dupAccept, dupError };
+
 class TStringList : public TStrings {
  public:
+  // A sorted list keeps its strings in Sort's order: AddObject puts each string in its
+  // place, and with dupIgnore a string already held is not added again (the index of the
+  // one held is returned). With dupAccept a string goes before the equal ones it meets.
+  bool Sorted = false;
+  TDuplicates Duplicates = dupIgnore;
+  int AddObject(const std::string& s, TObject* obj) override;
+  // Sorted lists: true when s is held; index is its first position, or where it belongs.
+  bool Find(const std::string& s, int& index) const;
+  // Sorted lists search by halving; others as TStrings.
+  int IndexOf(const std::string& s) const;
+
   int Count() const override { return static_cast<int>(items_.size()); }
   std::string Get(int index) const override;
   TObject* GetObject(int index) const override;
@@ -83,7 +96,11 @@ class TStringList : public TStrings {
   void Check(int index) const;
 };
 
-// A component belongs to its owner, which frees it when it is freed itself.
+enum TOperation { opInsert, opRemove };
+
+// A component belongs to its owner, which frees it when it is freed itself. A component
+// that holds another one it does not own asks for its free notification, so that it
+// can forget the other one before the pointer dangles.
 class TComponent : public TObject {
  public:
   explicit TComponent(TComponent* owner);
@@ -94,9 +111,18 @@ class TComponent : public TObject {
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Component(int index) const;
 
+  // Asks that this component's Notification hear (other, opRemove) when other is
+  // freed; the link holds both ways, so neither keeps a pointer to a freed one.
+  void FreeNotification(TComponent* other);
+  void RemoveFreeNotification(TComponent* other);
+
+ protected:
+  virtual void Notification(TComponent* component, TOperation operation);
+
  private:
   TComponent* owner_;
   std::vector<TComponent*> components_;
+  std::vector<TComponent*> notified_;
 };
 
 class TStream : public TObject {

@@ -19,7 +19,7 @@ struct Csv : ::testing::Test {
   }
 };
 
-TEST_F(Csv, HeaderColumnsAndRowsToColumnCount) {
+TEST_F(Csv, HeaderColumnsAndRowsAtLeastToColumnCount) {
   Load(" id ; Tech Name ;\r\n1;  a b ;x;extra\n2\n\n3;c;d\r\n");
   ASSERT_EQ(table.GetInt(0), 3);
   EXPECT_EQ(table.GetColName(0), "id");
@@ -34,7 +34,8 @@ TEST_F(Csv, HeaderColumnsAndRowsToColumnCount) {
   EXPECT_EQ(table.GetObjectA(1)->GetInt(1), 1);   // short row
   EXPECT_EQ(table.GetObjectA(2)->GetInt(1), 0);   // empty line
   EXPECT_EQ(table.GetObjectA(3)->GetCell(2), "d");
-  EXPECT_EQ(Saved(), "id;Tech Name;\r\n1;  a b ;x\r\n2;;\r\n;;\r\n3;c;d\r\n");
+  // Short rows are padded; a row past its header keeps its further cells.
+  EXPECT_EQ(Saved(), "id;Tech Name;\r\n1;  a b ;x;extra\r\n2;;\r\n;;\r\n3;c;d\r\n");
 }
 
 TEST_F(Csv, CommentRowsFromAFirstCommentLine) {

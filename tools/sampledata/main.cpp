@@ -10,6 +10,9 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#if QOR_SAMPLE_EDITOR
+#include "EditorTables.h"
+#endif
 #if QOR_SAMPLE_WORLD
 #include "world/World.h"
 #endif
@@ -32,6 +35,9 @@ int main(int argc, char** argv) {
     sample::WriteFilms(out);
 #if QOR_SAMPLE_WORLD
     WriteWorld(out.Root());
+#endif
+#if QOR_SAMPLE_EDITOR
+    sample::WriteEditorTables(out);
 #endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
