@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "net/LobbyThreads.h"
 #include "platform/BSocket.h"
 #include "support/LoopbackPeer.h"
 
@@ -199,6 +202,24 @@ TEST(LobbyProtocolTest, EveryMethodOfTheTableHasItsArguments) {
   EXPECT_FALSE(MethodSignature(8));
   EXPECT_FALSE(MethodSignature(9));
   EXPECT_FALSE(MethodSignature(24));
+}
+
+TEST(LobbyProtocolTest, AReaderThreadIsShutDownJoinedAndThenItsSocketClosed) {
+  Connection connection;
+  std::vector<std::vector<uint8_t>> frames;
+  PThread reader([&] {
+    std::vector<uint8_t> message;
+    while (ReadFrame(connection.socket, lobby::kMaxFrame, message)) frames.push_back(message);
+  });
+  ASSERT_TRUE(reader.Start());
+  ASSERT_TRUE(connection.peer.Send("3\0abc"s));
+  // The peer stays open: only the shutdown ends the reader's wait.
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(connection.socket.Shutdown());
+  EXPECT_TRUE(reader.Join());
+  EXPECT_EQ(connection.socket.Close(), 0);
+  ASSERT_EQ(frames.size(), 1u);
+  EXPECT_EQ(Bytes(frames[0]), "abc");
 }
 
 }  // namespace
