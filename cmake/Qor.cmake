@@ -25,6 +25,10 @@ set(QOR_MODEL_FOLDERS world country military rules data scripting ai)
 # folder of the game model) and GoogleTest, and registers its cases with CTest under the label.
 function(qor_test label)
   cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  # The ThreadSanitizer build checks the lobby's threads only.
+  if(QOR_TSAN AND NOT label STREQUAL "net")
+    return()
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()

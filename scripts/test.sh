@@ -15,6 +15,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktra
 rm -rf "$build"/tests/*/tmp
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 
+# The lobby library's threads under ThreadSanitizer: only the net test program and what it
+# links are built.
+tsan=build/tsan
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQOR_WERROR=ON -DQOR_TSAN=ON -DQOR_TESTS=ON -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF
+cmake --build "$tsan" -j "$(nproc)" --target test_net
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir "$tsan" -L net -j "$(nproc)" --output-on-failure --timeout 300
+
 # Fuzz targets in smoke mode: a short run of each over its seed corpus, built with clang.
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

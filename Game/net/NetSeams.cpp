@@ -3,6 +3,7 @@
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
 #include "events/SessionState.h"
+#include "net/NetErrorReport.h"
 #include "net/NetSession.h"
 
 namespace {
@@ -27,10 +28,12 @@ void InstallNetSeams() {
   SetNetworkLink(&g_link);
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
+  InstallLobbySocketReports();
 }
 
 void RemoveNetSeams() {
   TheSessionState.network = nullptr;
   SetNetworkLink(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
+  RemoveLobbySocketReports();
 }
