@@ -2,8 +2,10 @@
 // handled in line, and the default delivery to the units and the relation table.
 #include <array>
 #include <cstring>
+#include "events/EventClasses.h"
 
 #include "country/Country.h"
+#include "country/CountryEvents.h"
 #include "engine/MusicPlayer.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
