@@ -1,10 +1,25 @@
 #include "country/Country.h"
 
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "ai/AICountry.h"
+#include "ai/AIPreferences.h"
+#include "core/DataPath.h"
+#include "country/CountryFactory.h"
 #include "country/CountryTag.h"
+#include "engine/Drawable.h"
+#include "engine/Palette.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
+#include "rules/Development.h"
 #include "world/Province.h"
 
 uint32_t CountryControllerTable[kCountryCount] = {};
@@ -18,9 +33,153 @@ Country* GetCountryByIndex(int32_t index) {
   return CountryTable[index];
 }
 
-Country::Country(uint32_t index) : relations(index), policy(new DomesticPolicy(this)) { SetId(TypedId(3, index)); }
+namespace {
 
-Country::~Country() { delete policy; }
+// Missions a fresh country may order: attack, rebase, support attack and defence, reserves,
+// anti-partisan duty, air superiority, naval interdiction, shore bombardment, sea transport
+// and naval combat patrol, besides mission 0.
+constexpr int kEnabledMissions[] = {0, 1, 2, 4, 5, 6, 7, 8, 23, 24, 26, 27};
+
+Country* (*PlayerCountryMaker)(uint32_t index) = nullptr;
+Country* (*TutorialCountryMaker)(uint32_t index) = nullptr;
+
+template <class T>
+void DeleteElements(List<T*>& list) {
+  for (ListNode<T*>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) delete n->value;
+  list.RemoveAll();
+}
+
+}  // namespace
+
+void InstallPlayerCountryMakers(Country* (*player)(uint32_t index), Country* (*tutorial)(uint32_t index)) {
+  PlayerCountryMaker = player;
+  TutorialCountryMaker = tutorial;
+}
+
+Country::Country(uint32_t index)
+    : ai_preferences(new AIPreferences),
+      policy(new DomesticPolicy(this)),
+      relations(index),
+      archived_game_events(new List<RegisteredObject*>) {
+  lastpeace = GetGameDate();
+  for (int m : kEnabledMissions) enabled_tasks[m] = 1;
+  for (int m = 0; m < kMissionIds; ++m) task_efficiency[m] = enabled_tasks[m] ? 1.0f : 0.5f;
+  task_efficiency[18] = 0.5f;   // air supply
+  task_efficiency[19] = 0.25f;  // airborne assault
+  task_efficiency[20] = 1.0f;   // nuke
+  task_efficiency[25] = 0.5f;   // amphibious assault
+  for (auto& models : division_models) models.AddTail(0);
+  for (auto& models : brigade_models) models.AddTail(0);
+  for (uint8_t& b : can_upgrade_brigade_type) b = 1;
+  for (uint8_t& b : can_upgrade_unit_type) b = 1;
+  for (float& f : combat_event_chances) f = 0.01f;
+  for (float& f : building_prod_mod) f = 1.0f;
+  for (float& f : max_positioning) f = 0.2f;
+  for (float& f : min_positioning) f = 0.1f;
+  for (float& f : per_country_factor) f = 1.0f;
+  InitUnitValues();
+  division_type_active[11] = 1;
+  division_type_active[30] = 1;
+  // PENDING(economy): RecountDivisions.
+  SetId(TypedId(3, index));
+}
+
+Country::~Country() {
+  delete flag_image;
+  delete archived_game_events;
+  delete ai_preferences;
+  // A leader of this country who commands another country's unit, or serves in its leader
+  // list, goes over to that country instead of keeping a pointer to this one.
+  for (Country* other : CountryTable) {
+    if (!other || other == this) continue;
+    for (ListNode<Unit*>* u = other->units.GetHead(); u; u = u->next)
+      if (!u->deleted && u->value && u->value->leader) u->value->leader->HandOver(this, other);
+    for (ListNode<Leader*>* l = other->leaders.GetHead(); l; l = l->next)
+      if (!l->deleted && l->value) l->value->HandOver(this, other);
+  }
+  DeleteElements(minister_pool);
+  for (auto& shadows : shadow_ministers) DeleteElements(shadows);
+  DeleteElements(division_pool);
+  DeleteElements(convoys);
+  DeleteElements(developments);
+  DeleteElements(research_projects);
+  // PENDING(research teams): those the global team list no longer holds are deleted.
+  research_teams.RemoveAll();
+  for (Division*& d : division_values) delete std::exchange(d, nullptr);
+  for (Division*& d : brigade_values) delete std::exchange(d, nullptr);
+  for (auto& row : model_pictures)
+    for (Drawable*& d : row) delete std::exchange(d, nullptr);
+  delete policy;
+  // A country still in the table must not be found after it is gone.
+  const uint32_t i = GetIndex();
+  if (i < static_cast<uint32_t>(kCountryCount) && CountryTable[i] == this) CountryTable[i] = nullptr;
+}
+
+Country* CreateCountry(uint32_t index) {
+  if (index >= static_cast<uint32_t>(kCountryCount)) return nullptr;
+  Country* country = nullptr;
+  switch (CountryControllerTable[index]) {
+    case 0:
+      country = IsAuthority() ? new AICountry(index) : new Country(index);
+      break;
+    case 1: {
+      Country* (*maker)(uint32_t) = IsTutorialGame() ? TutorialCountryMaker : PlayerCountryMaker;
+      country = maker ? maker(index) : new Country(index);
+      break;
+    }
+    case 4:
+      country = new CountryVariant4(index);
+      break;
+    case 5:
+      country = new AICountryVariant5(index);
+      break;
+    default:
+      country = new Country(index);
+      break;
+  }
+  CountryTable[index] = country;
+  std::snprintf(country->tag, sizeof country->tag, "%s", GetCountryTagRecord(index).tag);
+  country->counter_palette = GetPalette("counter.bmp");
+  char name[300];
+  std::snprintf(name, sizeof name, "counter_%s.bmp", country->tag);
+  char path[320];
+  std::snprintf(path, sizeof path, "gfx\\palette\\%s", name);
+  if (DataFileExists(path)) country->counter_palette = GetPalette(name);
+  country->SetName(GetCountryName(index));
+  country->SetId(TypedId(3, index));
+  // PENDING(shield sprites): SetShieldBitmap with the index.
+  country->relations = RelationTable(index);
+  country->OnInterfaceRefresh();
+  // PENDING(model pictures): the pictures of the unit models.
+  if (CountryList) CountryList->AddTail(country);
+  char flag[] = "gfx\\map\\flags\\flag_xxx.bmp";
+  char* letters = std::strstr(flag, "xxx");
+  for (int k = 0; k < 3 && country->tag[k]; ++k) letters[k] = country->tag[k];
+  country->flag_image = new Drawable(flag);
+  country->flag_image->SetFrameCount(25);
+  country->flag_image->SetImagePalette(GetPalette("flag palette.bmp"));
+  return country;
+}
+
+void ClearCountryTable() {
+  for (Country*& c : CountryTable) c = nullptr;
+}
+
+void Country::SetMinister(uint32_t position, const TypedId& minister) {
+  if (position < static_cast<uint32_t>(kCabinetPositions)) ministers[position] = minister;
+}
+
+void Country::AddTrackedObject2(const void* object) {
+  if (!tracked_objects2.Contains(object)) tracked_objects2.AddTail(object);
+}
+
+void Country::PostWithSendDate(CKQEvent* event, uint32_t value) {
+  GameDate due = GetGameDate();
+  due.AddDays(7);
+  ExecEventNetLocal(new SetSendDateEvent(CKQEVT_SET_SEND_DATE, *GetTypedId(), value, due));
+  ExecEventNetLocal(event);
+}
 
 float Country::GetMinisterFactor(int32_t category) const {
   if (category != 0) return 1.0f;
@@ -77,7 +236,7 @@ float Country::GetFuelNeed(const List<Unit*>& list) const {
 
 uint32_t Country::GetSupplyCapital() const {
   const Province* p = GetProvince(capital);
-  return p && p->controller == this ? capital : replacementCapital;
+  return p && p->controller == this ? capital : current_capital;
 }
 
 void Country::SetAlliance(CountryGroup* group) {
@@ -93,14 +252,14 @@ uint32_t Country::GetAllianceIdValue() const { return alliance ? alliance->GetTy
 bool Country::IsSameParentNation(uint32_t country) const {
   const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
   if (!other) return false;
-  const uint32_t mine = parent ? parent : GetIndex();
-  const uint32_t theirs = other->parent ? other->parent : other->GetIndex();
+  const uint32_t mine = regular_id ? regular_id : GetIndex();
+  const uint32_t theirs = other->regular_id ? other->regular_id : other->GetIndex();
   return mine == theirs;
 }
 
-float Country::AddVictoryPoints(float amount) { return victoryPoints += amount; }
+float Country::AddVictoryPoints(float amount) { return victory_points += amount; }
 
-float Country::SubtractVictoryPoints(float amount) { return victoryPoints -= amount; }
+float Country::SubtractVictoryPoints(float amount) { return victory_points -= amount; }
 
 bool Country::HasAuthority(uint32_t, uint32_t) const { return IsAuthority(); }
 

@@ -6,13 +6,25 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "core/NamedObject.h"
 #include "core/OwningList.h"
+#include "country/CountryHandlers.h"
 #include "country/DomesticPolicy.h"
 #include "rules/Relation.h"
+#include "rules/ResourceBundle.h"
+#include "ai/BaseVictoryPoints.h"
 
+class AIPreferences;
+class CKQEvent;
 class CountryGroup;
 class Development;
+class Division;
+class Drawable;
+class Leader;
+class Palette;
 class Peace;
+class RegisteredObject;
+class Treaty;
 class Unit;
 struct TradeRecord;
 
@@ -20,13 +32,65 @@ inline constexpr int32_t kCountryCount = 284;
 // The rebel country: at war with everyone.
 inline constexpr uint32_t kRebelCountry = 283;
 inline constexpr int32_t kMinisterCategoryCount = 10;
+inline constexpr int32_t kCabinetPositions = 10;
+inline constexpr int32_t kDivisionTypes = 31;
+inline constexpr int32_t kBrigadeTypes = 27;
+inline constexpr int32_t kMissionIds = 30;
+inline constexpr int32_t kResourceKinds = 6;
+inline constexpr int32_t kBuildingKinds = 11;
+inline constexpr int32_t kUnitValueCount = 45;
 
-class Country : public FixedIdObject {
+// A minister on a candidate or shadow list, freed with the country.
+struct MinisterRecord {
+  TypedId minister;
+  uint32_t position = 0;  // cabinet position 0..9
+};
+
+// The display name is the NamedObject's; the identity {3, index} the FixedIdObject's.
+class Country : public FixedIdObject, public NamedObject {
  public:
   explicit Country(uint32_t index);
   ~Country() override;
+  Country(const Country&) = delete;
+  Country& operator=(const Country&) = delete;
 
   uint32_t GetIndex() const { return typedId.id; }
+
+  // --- Class family and dispatch ---
+  // One switch from the event type to its handler; the rest goes to the units, then to the
+  // relation table. 0: every country must see the event; 3: used up.
+  int HandleEvent(CKQEvent* event) override;
+  // The default delivery on its own, for the handlers that pass their event on afterwards:
+  // the relation table's result.
+  int ForwardEventToMember(CKQEvent* event);
+  virtual void DetachAI() {}
+  virtual int StartAI() { return 0; }
+  virtual void DestroyAI() {}
+  virtual void OnInterfaceRefresh() {}
+  virtual void EmptyHook() {}
+  virtual void AddTrackedObject(const void* object) { tracked_objects.AddTail(object); }
+  virtual void RemoveTrackedObject(const void* object) { tracked_objects.Remove(object); }
+  virtual void AddTrackedObject2(const void* object);
+  virtual void RemoveTrackedObject2(const void* object) { tracked_objects2.Remove(object); }
+#define QOR_DECLARE_HANDLER(name, result) virtual int name(CKQEvent* event);
+  QOR_COUNTRY_HANDLERS(QOR_DECLARE_HANDLER)
+#undef QOR_DECLARE_HANDLER
+  // Executes SET_SEND_DATE (167) for this country with the date seven days ahead and the
+  // value, then the event, each at once here and on the network.
+  virtual void PostWithSendDate(CKQEvent* event, uint32_t value);
+  virtual void OnUnitReleased(Unit*) {}
+  virtual void OnDiplomacyChanged() {}
+  virtual void UpdateRebelProvinces() {}
+
+  // PENDING(divisions): the 31 division and 27 brigade value objects.
+  void InitUnitValues() {}
+  void SetMinister(uint32_t position, const TypedId& minister);
+  List<TypedId>* GetDormantMinisters() { return &dormant_ministers; }
+  List<TypedId>* GetBlueprints() { return &blueprints; }
+  List<TypedId>* GetKnownTechs() { return &known_techs; }
+  List<TypedId>* GetDeactivatedTechs() { return &deactivated_techs; }
+  // The capital field, without a fallback.
+  uint32_t GetCapital() const { return capital; }
 
   // Controller kind 1 in the country controller table.
   bool IsLocalPlayer() const;
@@ -54,8 +118,8 @@ class Country : public FixedIdObject {
   // The factor the category's minister gives: category 0 (oil) 1.1 with the trait, else 1.0.
   float GetMinisterFactor(int32_t category) const;
   // Never below 0.01.
-  void SetPeaceProductionFactor(float factor) { peaceProductionFactor = factor < 0.01f ? 0.01f : factor; }
-  float GetPeaceProductionFactor() const { return peaceProductionFactor; }
+  void SetPeaceProductionFactor(float factor) { peacetime_ic_mod = factor < 0.01f ? 0.01f : factor; }
+  float GetPeaceProductionFactor() const { return peacetime_ic_mod; }
 
   // Diplomatic state changes, run by the handlers of executing events on every machine.
   void MakePeaceWith(uint32_t other);
@@ -134,39 +198,185 @@ class Country : public FixedIdObject {
   int PostAcceptPeaceRequest(uint32_t proposer, const TypedId& offer);
   int PostDeclinePeaceRequest(uint32_t proposer, const TypedId& offer);
 
-  CountryGroup* alliance = nullptr;
-  uint8_t allies[kCountryCount] = {};  // members of the alliance
+  // --- The record, in the order of the country block ---
+  uint8_t convoy_replan = 1;  // the hour handler re-plans the convoys and clears it
+  char tag[257] = {};         // "GER"
+  Palette* counter_palette;   // not owned: shared by name
+  AIPreferences* ai_preferences;  // owned
+  char ai_file[256] = "minor_default.ai";
+  float coastal_ratio = 0.0f;
+  float dissent = 0.0f;
+  float nuke_dissent = 0.0f;  // the part of the dissent nuclear strikes caused
+  DomesticPolicy* policy;     // owned
+  float peacetime_ic_mod = 1.0f;  // never below 0.01 through SetPeaceProductionFactor
+  uint32_t vp_rank = 0;
+  uint8_t annexation_pending = 0;  // keeps the country's provinces from being handed back or annexed
+  TypedId ministers[kCabinetPositions];
+  List<uint32_t> past_elections;
+  List<MinisterRecord*> minister_pool;  // owned records
+  List<MinisterRecord*> shadow_ministers[5];  // owned records
+  List<TypedId> dormant_ministers;
+  uint32_t per_country_value[kCountryCount] = {};  // spies in each country, 0..10
+  uint8_t allies[kCountryCount] = {};  // members of the alliance: the agents there are inactive
+  char spy_message[1024] = {};
+  GameDate lastpeace;
   RelationTable relations;
-  List<Unit*> units;                   // not owned
-  List<uint32_t> controlledProvinces;  // province ids
-  List<uint32_t> ownedProvinces;       // province ids
-  List<uint32_t> nationalProvinces;    // province ids: the country's core
-  DomesticPolicy* policy;              // owned
-  float industrialModifier = 1.0f;     // changed by the industrial-modifier event
+  // PENDING(shield sprites): the pair of sprites that shows the country's shield.
+  GameDate diplomatic_dates[kCountryCount];
+  GameDate spy_report_dates[kCountryCount];
+  GameDate war_dates[kCountryCount];  // the last peace or war with each country
+  GameDate war_date;
+  float belligerence = 0.0f;
+  CountryGroup* alliance = nullptr;
+  uint8_t claims[kCountryCount] = {};
+  uint8_t military_control[kCountryCount] = {};  // a war with the country clears it
+  Drawable* flag_image = nullptr;                 // owned; made by CreateCountry
+  List<TypedId> known_techs;
+  List<TypedId> blueprints;
+  List<TypedId> deactivated_techs;
+  List<TypedId> inventions;
+  List<RegisteredObject*> research_projects;  // owned, in priority order
+  List<RegisteredObject*> research_teams;     // the global team list owns those it holds
+  TypedId team_slots[5];
+  uint8_t enabled_tasks[kMissionIds] = {};
+  float army_detection = 40.0f;
+  float enemy_army_detection = 80.0f;
+  float air_surprise = 1.0f, land_surprise = 1.0f, naval_surprise = 1.0f;
+  float intelligence = 50.0f, enemy_intelligence = 50.0f;
+  int32_t max_amphib_mod = 3;
+  float energy_to_oil = 0.0f, oil_to_rare_materials = 0.0f;
+  float industrial_modifier = 1.0f;  // changed by the industrial-modifier event
+  float supply_modifier = 0.0f;
+  float relative_manpower = 0.9f;
+  float AA_efficiency = 0.1f;
+  int32_t minisub_bonus = 1;
+  int32_t revolt = 0;
+  ResourceBundle free;  // offmap production added every day
+  int32_t transports_in_use = 0;
+  float consumer = 0.4f, production = 0.2f, supply = 0.4f, reinforcement = 0.0f, upgrading = 0.0f;
+  int32_t revoltrisk = 0;
+  GameDate revoltriskdate;
+  int32_t ic = 0;
+  float ic_minister_part = 0.0f, ic_dissent_part = 0.0f, ic_policy_part = 0.0f, ic_resource_part = 0.0f,
+        ic_tech_part = 0.0f, ic_difficulty_part = 0.0f, ic_peacetime_part = 0.0f;
+  float money_on_research = 0.0f;
+  int32_t gross_ic = 0;
+  float raw_production[4] = {};  // oil, metal, energy, rare materials
+  int32_t tc = 0, tc_used = 0;
+  int32_t extra_tc = 0;
+  float tc_supply_part = 0.0f, tc_occupied_part = 0.0f, tc_undeployed_part = 0.0f, tc_partisans_part = 0.0f,
+        tc_bases_part = 0.0f, tc_developments_part = 0.0f;
+  float ic_energy_used = 0.0f, ic_rare_used = 0.0f, ic_metal_used = 0.0f;
+  float supplies_used_home = 0.0f, oil_used_home = 0.0f, supplies_used_own = 0.0f, oil_used_own = 0.0f,
+        oil_used_allied = 0.0f, supplies_used_allied = 0.0f, supplies_consumed = 0.0f;
+  float oil = 0.0f, metal = 0.0f, energy = 0.0f, rare_materials = 0.0f, supplies = 0.0f, money = 0.0f;
+  float manpower = 10.0f;
+  float plan_limit = 0.0f;
+  float previous_stockpiles[7] = {};  // oil, metal, energy, rare materials, supplies, money, manpower
+  float supplies_need = 0.0f;
+  float reinforcement_need = 0.0f;
+  float reinforcement_manpower_need = 0.0f, reinforcement_manpower_used = 0.0f;
+  float upgrade_need = 0.0f;
+  int32_t upgrade_count = 0, brigade_upgrade_count = 0;
+  float net_province_ic = 1.0f;
+  float transports = 0.0f, escorts = 0.0f;
+  List<float> inflow_history[kResourceKinds];  // the last 30 daily inflows
+  float res_produced[kResourceKinds] = {}, res_convoy_in[kResourceKinds] = {}, res_convoy_out[kResourceKinds] = {},
+        res_trade_out[kResourceKinds] = {}, res_trade_in[kResourceKinds] = {}, res_converted[kResourceKinds] = {},
+        res_from_puppets[kResourceKinds] = {}, res_to_master[kResourceKinds] = {},
+        res_reserved[kResourceKinds] = {}, res_ic_planned[kResourceKinds] = {};
+  List<RegisteredObject*> convoys;        // owned
+  List<Development*> developments;        // owned, in priority order
+  float trade_needs[kResourceKinds] = {};
+  uint8_t wants_to_buy = 0, can_sell = 0;
+  uint8_t god_mode = 0;
+  uint32_t division_count[kDivisionTypes] = {};
+  List<Unit*> units;  // not owned yet: the unit code still deletes its units
+  List<Division*> division_pool;  // owned
+  Drawable* model_pictures[kDivisionTypes][11] = {};  // owned; PENDING(model pictures)
+  uint8_t can_upgrade_brigade_type[kBrigadeTypes];
+  uint8_t can_upgrade_unit_type[kDivisionTypes];
+  int32_t nuke = 0;
+  GameDate nukedate;
+  // attritionlosses, combatlosses and disbandlosses hold no data: empty blocks in the files.
+  Division* division_values[kDivisionTypes] = {};  // owned; PENDING(divisions): InitUnitValues
+  Division* brigade_values[kBrigadeTypes] = {};    // owned; likewise
+  uint8_t division_type_active[kDivisionTypes] = {};
+  uint8_t brigade_type_active[kBrigadeTypes] = {};
+  List<int32_t> division_models[kDivisionTypes];
+  List<int32_t> brigade_models[kBrigadeTypes];
+  List<int32_t> scrapped_division_models[kDivisionTypes];
+  List<int32_t> scrapped_brigade_models[kBrigadeTypes];
+  uint16_t unit_values[kDivisionTypes][kUnitValueCount] = {};  // PENDING(scenario): the per-type table
+  // counterattack, assault, encirclement, ambush, delay, tactical withdrawal, breakthrough
+  float combat_event_chances[7];
+  float hq_supply_eff = 0.01f;
+  float sce_frequency = 1.0f;
+  float land_fort_eff = 1.0f, coast_fort_eff = 1.0f;
+  float convoy_def_eff = 0.0f;
+  float ground_def_eff = 0.8f;
+  int32_t carrier_level = 0;
+  uint8_t allow_dig_in = 0, allow_convoy_escorts = 0, abomb_production = 0;
+  int32_t max_reactor_size = 1;
+  float nuke_damage = 1.0f;
+  uint8_t missile_carrier = 0, nuclear_carrier = 0, double_nuke_prod = 0;
+  uint8_t allowed_buildings[kBuildingKinds] = {};
+  float building_prod_mod[kBuildingKinds];
+  float convoy_prod_mod = 1.0f;
+  float escort_prod_mod = 1.0f;
+  float task_efficiency[kMissionIds] = {};
+  float max_positioning[kDivisionTypes];
+  float min_positioning[kDivisionTypes];
+  float tc_mod = 1.0f, tc_occupied_mod = 1.0f, attrition_mod = 1.0f, trickleback_mod = 1.0f, supply_dist_mod = 1.0f,
+        repair_mod = 1.0f, research_mod = 1.0f, radar_eff = 1.0f;
+  uint8_t gas_attack = 0, gas_protection = 0;
+  List<const void*> tracked_objects;   // area objects
+  List<const void*> tracked_objects2;  // objects holding the areas supplies travel through
+  List<uint32_t> owned_provinces;       // province ids
+  List<uint32_t> controlled_provinces;  // province ids
+  List<uint32_t> national_provinces;    // province ids: the country's core
+  uint8_t neighbours[kCountryCount] = {};
+  float border_share[kCountryCount] = {};
+  float capital_distance[kCountryCount] = {};
+  float per_country_factor[kCountryCount];  // how well this country reaches each, 0..1
+  List<uint32_t> per_country_lists[kCountryCount];  // cached sea routes, province ids
+  uint32_t capital = 0;
+  uint8_t annexed = 0;
+  uint32_t port_count = 0, naval_base_count = 0, air_base_count = 0;
+  uint32_t current_capital = 0;  // the capital in use while the real one is lost
+  List<Leader*> leaders;         // PENDING(leader table): it owns them
+  float victory_points = 0.0f;
+  BaseVictoryPoints base_vp{this};
+  List<RegisteredObject*>* archived_game_events;  // owned
+  float land_strength = 0.1f, naval_strength = 0.1f, air_strength = 0.1f;
+  GameDate air_base_cache_date;
+  List<uint32_t> air_base_cache;
+  uint32_t regular_id = 0;  // the parent nation of a civil-war offshoot; 0 when none
+  int32_t intrinsic_gov_type = 4;
+  uint8_t dont_want_exp_forces[kCountryCount] = {};
+  List<Treaty*> trade_treaties;
   // Set per minister category when the minister has the trait that raises the category.
   uint8_t ministerTrait[kMinisterCategoryCount] = {};
-  float victoryPoints = 0.0f;
-  GameDate lastPeace[kCountryCount];           // the last peace with each country
-  uint8_t dontWantExpForces[kCountryCount] = {};  // a war with the country clears it
-  uint8_t annexationPending = 0;  // keeps the country's provinces from being handed back or annexed
-  uint32_t parent = 0;            // the parent nation's index; 0 when none
-  uint32_t capital = 0;
-  uint32_t replacementCapital = 0;
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
-
-  float peaceProductionFactor = 1.0f;
 };
 
 // The countries in play, indexed by country index; none where no country exists.
-// Who leads each country, by country index: 0 the computer, 1 the local human player.
+// Who leads each country, by country index: 0 the computer, 1 the local human player, 2 a
+// human player on another machine, 4 the rebels' class, 5 the class of index 163.
 extern uint32_t CountryControllerTable[kCountryCount];
 
 extern Country* CountryTable[kCountryCount];
 
 // The country of an index; none where no country exists or the index lies outside the table.
 Country* GetCountryByIndex(int32_t index);
+
+// Builds the country of an index by its controller kind, enters it in the table and the
+// country list, and gives it its tag, name, identity, palette and flag.
+Country* CreateCountry(uint32_t index);
+// Before a game is set up.
+void ClearCountryTable();
 
 // Every country of the running game in the order created; none before a game is loaded.
 // Broadcasts that the game screen did not take are offered from the last to the first.

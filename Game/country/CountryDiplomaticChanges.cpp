@@ -22,7 +22,7 @@ bool IsComputerRun(uint32_t index) { return index < 284 && CountryControllerTabl
 }  // namespace
 
 void Country::MakePeaceWith(uint32_t other) {
-  if (other < static_cast<uint32_t>(kCountryCount)) lastPeace[other] = GetGameDate();
+  if (other < static_cast<uint32_t>(kCountryCount)) war_dates[other] = GetGameDate();
   if (CountryAt(other) && !FindTreatyBetween(GetIndex(), other, Treaty::kPeace)) {
     auto* treaty = new Treaty(NewTypedId());
     treaty->Init(Treaty::kPeace);
@@ -93,5 +93,5 @@ void Country::BeginWarWith(uint32_t enemyIndex) {
   relations.Get(enemyIndex).war = 1;
   relations.UpdateAtWarFlag();
   if (relations.master == enemyIndex) relations.master = 0;
-  if (enemyIndex < static_cast<uint32_t>(kCountryCount)) dontWantExpForces[enemyIndex] = 0;
+  if (enemyIndex < static_cast<uint32_t>(kCountryCount)) military_control[enemyIndex] = 0;
 }

@@ -1,8 +1,11 @@
 #include "country/CountryTag.h"
 
-#include "core/TextHelpers.h"
+#include <cstring>
 
+#include "core/ExcelFile.h"
+#include "core/Log.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 
 // By position. Positions 1 to 164 hold the ids shifted by one ("MIN" is id 164); the
 // last four records repeat the rebels and are never looked up.
@@ -49,6 +52,36 @@ namespace {
 
 const CountryTag kUnknownTag("MIN", 164);
 
+struct ColourName {
+  const char* name;
+  uint8_t red, green, blue;
+};
+
+// By colour index.
+constexpr ColourName kColours[] = {
+    {"Black", 0, 0, 0},           {"Green", 64, 255, 64},        {"Orange", 192, 160, 0},
+    {"LightBlue", 96, 192, 255},  {"LightGray", 212, 212, 212},  {"LightBrown", 255, 192, 128},
+    {"DarkYellow", 96, 96, 0},    {"Yellow", 255, 255, 0},       {"DarkGray", 160, 160, 160},
+    {"LightYellow", 255, 255, 0}, {"Gray", 192, 192, 192},       {"DarkGreen", 0, 140, 0},
+    {"Blue", 0, 0, 255},          {"LightRed", 255, 128, 128},   {"White", 255, 255, 255},
+    {"DarkBrown", 128, 64, 32},   {"Red", 255, 0, 0},            {"LightGreen", 128, 255, 96},
+    {"LightOrange", 255, 192, 0}, {"Brown", 160, 128, 64},       {"DarkBlue", 0, 0, 128},
+    {"DarkRed", 128, 0, 0},       {"DarkOrange", 255, 160, 0},
+};
+constexpr uint32_t kColourCount = sizeof kColours / sizeof kColours[0];
+constexpr uint32_t kUnknownColourName = 18;
+
+uint32_t Pack(uint8_t red, uint8_t green, uint8_t blue) {
+  return static_cast<uint32_t>(red) | static_cast<uint32_t>(green) << 8 | static_cast<uint32_t>(blue) << 16;
+}
+
+// A tag of the table other than "---"; else the prompt, and index 0.
+uint32_t ResolveTagOfDb(const char* tag) {
+  const uint32_t id = FindCountryByTag(tag);
+  if (id == 0) ReportCriticalError("Error in DB");
+  return id;
+}
+
 }  // namespace
 
 uint32_t FindCountryByTag(const char* tag) {
@@ -65,3 +98,38 @@ const CountryTag& GetCountryTagRecord(uint32_t countryId) {
 }
 
 const char* GetCountryName(uint32_t countryId) { return GetText(GetCountryTagRecord(countryId).tag); }
+
+uint32_t GetCountryColour(uint32_t countryId) {
+  if (countryId >= static_cast<uint32_t>(kCountryTagRecords)) return Pack(255, 192, 96);
+  const uint32_t c = CountryTagTable[countryId].colour;
+  if (c >= kColourCount) return Pack(255, 192, 96);
+  return Pack(kColours[c].red, kColours[c].green, kColours[c].blue);
+}
+
+uint32_t ParseColourName(const char* name) {
+  if (!name) return kUnknownColourName;
+  for (uint32_t i = 0; i < kColourCount; ++i)
+    if (CompareNoCase(kColours[i].name, name) == 0) return i;
+  return kUnknownColourName;
+}
+
+void LoadCountryColours() {
+  ExcelFile file("db\\country.csv");
+  if (!file.IsOpen()) return;
+  char field[256];
+  for (bool header = true;; header = false) {
+    // The line end after a fourth field without its semicolon is already consumed: skipping
+    // again would lose the next line.
+    if ((header || !file.AtLineStart()) && !file.SkipLines(1)) break;
+    if (!file.ReadString(field)) break;
+    if (CompareNoCase(field, "END") == 0) break;
+    const uint32_t country = ResolveTagOfDb(field);
+    CountryTag& record = CountryTagTable[country];
+    if (!file.ReadString(field)) break;
+    record.colour = ParseColourName(field);
+    if (!file.ReadString(field)) break;
+    record.leaderPoolCountry = ResolveTagOfDb(field);
+    if (!file.ReadString(field)) break;
+    record.spriteCountry = ResolveTagOfDb(field);
+  }
+}

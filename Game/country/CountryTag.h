@@ -35,3 +35,14 @@ const CountryTag& GetCountryTagRecord(uint32_t countryId);
 // The display name of a country: the language text whose key is its tag ("MIN"'s text for
 // an index no record holds).
 const char* GetCountryName(uint32_t countryId);
+
+// The map colour of a country index, packed red, green, blue from the lowest byte up.
+uint32_t GetCountryColour(uint32_t countryId);
+
+// The colour index of a colour name of db\country.csv, in any case; 18 ("LightOrange") for
+// a name the colour table does not hold.
+uint32_t ParseColourName(const char* name);
+
+// Reads db\country.csv once at start-up: per line a tag, its colour name, the country whose
+// random leaders it uses and the country whose unit sprites it shows, up to "END".
+void LoadCountryColours();

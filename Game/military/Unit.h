@@ -9,6 +9,7 @@
 
 class Country;
 class Division;
+class Leader;
 class Province;
 class NavalUnit;
 class AirUnit;
@@ -46,6 +47,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
   Country* controller = nullptr;
+  Leader* leader = nullptr;       // the commander; not owned
   UnitStack* aboard = nullptr;    // the stack a carried unit stands in
   List<uint16_t> movePath;        // empty while the unit is not moving
   List<TypedId> battles;          // empty while the unit is in no battle

@@ -20,9 +20,9 @@ CountryGroup* FindGroup(const TypedId& id) { return dynamic_cast<CountryGroup*>(
 void HandBack(uint32_t occupier, uint32_t owner) {
   Country* from = CountryAt(occupier);
   Country* to = CountryAt(owner);
-  if (!from || !to || to->annexationPending) return;
+  if (!from || !to || to->annexation_pending) return;
   std::vector<uint32_t> ids;
-  for (ListNode<uint32_t>* n = from->controlledProvinces.GetHead(); n; n = n->next)
+  for (ListNode<uint32_t>* n = from->controlled_provinces.GetHead(); n; n = n->next)
     if (!n->deleted) ids.push_back(n->value);
   for (uint32_t id : ids)
     if (Province* p = GetProvince(id); p && p->owner == to) p->SetController(to, 1);
@@ -83,9 +83,9 @@ void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner) { HandBack(occup
 void AnnexOccupiedProvinces(uint32_t ownerIndex, uint32_t occupierIndex) {
   Country* owner = CountryAt(ownerIndex);
   Country* occupier = CountryAt(occupierIndex);
-  if (!owner || !occupier || owner->annexationPending) return;
+  if (!owner || !occupier || owner->annexation_pending) return;
   std::vector<uint32_t> ids;
-  for (ListNode<uint32_t>* n = occupier->controlledProvinces.GetHead(); n; n = n->next)
+  for (ListNode<uint32_t>* n = occupier->controlled_provinces.GetHead(); n; n = n->next)
     if (!n->deleted) ids.push_back(n->value);
   for (uint32_t id : ids)
     if (Province* p = GetProvince(id); p && p->owner == owner) p->ChangeOwner(occupier, 0);

@@ -14,6 +14,11 @@ RelationTable::RelationTable(uint32_t ownerIndex) : owner(ownerIndex) {
   for (uint32_t i = 0; i < kCount; ++i) records[i].country = i;
 }
 
+int RelationTable::HandleEvent(CKQEvent* event) {
+  if (event) ++eventsOffered;
+  return 0;
+}
+
 CountryGroup* RelationTable::GetCommonAlliance(uint32_t country) const {
   const Country* self = GetCountryByIndex(static_cast<int32_t>(owner));
   if (!self || !self->alliance) return nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/GameDate.h"
 
+class CKQEvent;
 class CountryGroup;
 
 inline constexpr float kMinRelationValue = -200.0f;
@@ -41,11 +42,15 @@ class RelationTable {
   // Set when any existing country's record has its war byte set.
   void UpdateAtWarFlag();
   bool IsAtWar() const { return atWar != 0; }
+  // The events a country passes on after its units. PENDING(relations): the relation
+  // events; until then it only counts them and answers 0.
+  int HandleEvent(CKQEvent* event);
 
   uint32_t owner;
   Relation records[kCount];
   uint8_t atWar = 0;
   uint32_t master = 0;  // the country whose puppet the owner is; a war with it clears it
+  uint32_t eventsOffered = 0;
 };
 
 // The text naming a diplomatic action (codes 0..27); empty for any other code.

@@ -13,6 +13,8 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
+#include "country/CountryTag.h"
+#include "country/RevoltDefinition.h"
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
@@ -270,7 +272,8 @@ void LoadGameMap(LoadingWindow& loading) {
 }
 
 void LoadGameDatabase(LoadingWindow& loading) {
-  // PENDING(database): LoadDatabase.
+  // PENDING(database): LoadDatabase, whose revolt step this is.
+  LoadRevoltDefinitions();
   ShowProgress(loading, 95, "INIT_GLOBALS");
 }
 
@@ -294,7 +297,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   if (!MapDataIsCurrent()) return 1;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
-  // PENDING(countries): LoadCountryColours.
+  LoadCountryColours();
   ComputeDataChecksum();
   EmptyLogFiles();
   StartUserSettings();

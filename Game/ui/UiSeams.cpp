@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/TextDatabase.h"
+#include "country/CountryFactory.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MessageDialog.h"
@@ -17,6 +18,7 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
+#include "ui/TutorialCountry.h"
 #include "world/MapPlayer.h"
 
 namespace {
@@ -78,9 +80,12 @@ void InstallUiSeams() {
   });
 
   InstallRequestMessage(ShowOnGameScreen);
+  InstallPlayerCountryMakers([](uint32_t index) -> Country* { return new PlayerCountry(index); },
+                             [](uint32_t index) -> Country* { return new TutorialCountry(index); });
 }
 
 void RemoveUiSeams() {
+  InstallPlayerCountryMakers(nullptr, nullptr);
   InstallRequestMessage(nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);

@@ -95,18 +95,18 @@ void Province::Reset() {
 
 void Province::SetController(Country* country, uint8_t /*flag*/) {
   const uint32_t id = GetId();
-  if (controller) controller->controlledProvinces.Remove(id);
+  if (controller) controller->controlled_provinces.Remove(id);
   controller = country;
-  if (country && !country->controlledProvinces.Contains(id)) country->controlledProvinces.AddTail(id);
+  if (country && !country->controlled_provinces.Contains(id)) country->controlled_provinces.AddTail(id);
   control = GetGameDate();
 }
 
 void Province::ChangeOwner(Country* country, uint8_t flag) {
   Country* oldOwner = owner;
   const uint32_t id = GetId();
-  if (oldOwner) oldOwner->ownedProvinces.Remove(id);
+  if (oldOwner) oldOwner->owned_provinces.Remove(id);
   owner = country;
-  if (country && !country->ownedProvinces.Contains(id)) country->ownedProvinces.AddTail(id);
+  if (country && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
   if (oldOwner && controller == oldOwner) SetController(country, flag);
 }
 
@@ -201,7 +201,7 @@ bool Province::IsCapital() const { return owner && owner->capital == GetId(); }
 
 // The countries' lists hold the id of the province table.
 bool Province::IsNationalOf(const Country* country) const {
-  return country && table_id >= 0 && country->nationalProvinces.Contains(static_cast<uint32_t>(table_id));
+  return country && table_id >= 0 && country->national_provinces.Contains(static_cast<uint32_t>(table_id));
 }
 
 void Province::UpdateBorderValue() {

@@ -16,7 +16,7 @@ enum class Material { Oil, Other };
 float ProduceFor(const Province& p, float amount, Material material) {
   const Country* k = p.controller;
   if (!k) return 0.0f;
-  float v = amount * k->policy->GetResourceFactor() * k->industrialModifier;
+  float v = amount * k->policy->GetResourceFactor() * k->industrial_modifier;
   if (material == Material::Oil) v *= k->GetMinisterFactor(0);
   if (!k->IsAtWar()) v *= k->GetPeaceProductionFactor();
   const float m = GetDifficultyModifier(k, 1) + 1.0f;

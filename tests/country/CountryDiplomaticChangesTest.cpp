@@ -31,7 +31,7 @@ TEST_F(CountryDiplomaticChangesTest, PeaceMakesOneTreatyWhicheverSideCallsIt) {
   EXPECT_EQ(TreatyCount(Treaty::kPeace), 1u);
   EXPECT_EQ(A().relations.Get(kB).war, 0);
   EXPECT_FALSE(A().IsAtWar());
-  EXPECT_EQ(A().lastPeace[kB], GetGameDate());
+  EXPECT_EQ(A().war_dates[kB], GetGameDate());
   Treaty* peace = FindTreatyBetween(kA, kB, Treaty::kPeace);
   ASSERT_NE(peace, nullptr);
   EXPECT_EQ(peace->expiryDate, GameDate(0, 28, 10, 1937));
@@ -103,6 +103,9 @@ TEST_F(CountryDiplomaticChangesTest, WarDisorganisesUnitsStandingWithTheEnemy) {
   EXPECT_EQ(delivered[0].type, 136);
   EXPECT_EQ(delivered[0].Id(14), *guest->GetTypedId());
   EXPECT_EQ(delivered[0].U32(20), kA);
+  // A country's unit list never keeps a unit that is gone: the countries read it when one of
+  // them is destroyed.
+  B().units.Remove(guest);
   delete guest;
 }
 

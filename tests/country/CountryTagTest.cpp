@@ -17,6 +17,7 @@ TEST(CountryTag, TagsAndIndexesBothWays) {
   EXPECT_EQ(FindCountryByTag("XYZ"), 0u);
   EXPECT_EQ(FindCountryByTag(""), 0u);
   EXPECT_STREQ(GetCountryTagRecord(284).tag, "MIN");
+  EXPECT_STREQ(GetCountryTagRecord(300).tag, "MIN");
   EXPECT_STREQ(GetCountryTagRecord(0xFFFFFFFF).tag, "MIN");
   EXPECT_EQ(CountryTagTable[1].leaderPoolCountry, 3u);
 }

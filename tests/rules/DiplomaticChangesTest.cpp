@@ -85,14 +85,14 @@ TEST_F(DiplomaticChangesTest, OccupiedProvincesGoBackOrPassUnlessGuarded) {
     GetProvince(id)->owner = &B();
     GetProvince(id)->SetController(&A(), 0);
   }
-  B().annexationPending = 1;
+  B().annexation_pending = 1;
   ReturnOccupiedProvinces(kA, kB);
   EXPECT_EQ(GetProvince(6)->controller, &A());
-  B().annexationPending = 0;
+  B().annexation_pending = 0;
   ReturnOccupiedProvinces(kA, kB);
   EXPECT_EQ(GetProvince(6)->controller, &B());
   EXPECT_EQ(GetProvince(7)->controller, &B());
-  EXPECT_TRUE(A().controlledProvinces.IsEmpty());
+  EXPECT_TRUE(A().controlled_provinces.IsEmpty());
 
   GetProvince(6)->SetController(&A(), 0);
   AnnexOccupiedProvinces(kB, kA);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "country/CountryTag.h"
+#include "country/RevoltDefinition.h"
 #include "engine/PriorityList.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
@@ -64,6 +66,10 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   ExpectNoServiceLeft();
   EXPECT_EQ(TheConsoleWindow, nullptr);
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  // The sample colour and revolt tables were read: England is red, Poland revolts from 226.
+  EXPECT_EQ(GetCountryColour(1), 255u);
+  EXPECT_EQ(RevoltDefinitions[13].capital, 226);
+  EXPECT_EQ(RevoltDefinitions[52].regularId, 8u);
   // The start-up logged its way into the emptied debug log.
   const std::string log = game.ReadDataFile("savedebug.txt");
   EXPECT_NE(log.find("Video Initialized!\r\n"), std::string::npos);

@@ -306,7 +306,7 @@ TEST_F(ProvinceTest, ProductionForTheController) {
     p->oil = p->metal = 100.0f;
     p->controller = &k;
     p->owner = c.owned ? &k : &other;
-    if (c.national) k.nationalProvinces.AddTail(20);
+    if (c.national) k.national_provinces.AddTail(20);
     k.relations.atWar = c.atWar ? 1 : 0;
     k.SetPeaceProductionFactor(c.peaceFactor);
     k.ministerTrait[0] = c.oilMinister ? 1 : 0;

@@ -1,5 +1,7 @@
 #include "Texts.h"
 
+#include "Countries.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -102,7 +104,9 @@ const std::vector<TextEntry>& LanguageTexts() {
 
 void WriteLanguageFiles(DataFolder& out) {
   std::string csv = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;\r\n";
-  for (const TextEntry& t : LanguageTexts()) {
+  std::vector<TextEntry> all = LanguageTexts();
+  all.insert(all.end(), CountryNameTexts().begin(), CountryNameTexts().end());
+  for (const TextEntry& t : all) {
     const std::string text = t.english;
     if (text.find(';') != std::string::npos || std::string(t.key).find(' ') != std::string::npos)
       throw std::logic_error(std::string("bad language entry ") + t.key);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
 #include "Fonts.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
+    sample::WriteCountryTables(out);
 #if QOR_SAMPLE_WORLD
     WriteWorld(out.Root());
 #endif

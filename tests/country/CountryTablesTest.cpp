@@ -1,0 +1,125 @@
+// The colour table of db\country.csv, the revolt blocks of db\revolt.txt and the playlist a
+// country event may name.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "../core/DataDirFixture.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "country/RevoltDefinition.h"
+#include "engine/MusicPlayer.h"
+#include "events/EventClasses.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+class CountryTablesTest : public qortest::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    std::memcpy(saved, CountryTagTable, sizeof saved);
+  }
+  void TearDown() override {
+    std::memcpy(CountryTagTable, saved, sizeof saved);
+    DataDirTest::TearDown();
+  }
+  unsigned char saved[sizeof CountryTagTable];
+};
+
+TEST_F(CountryTablesTest, ColoursNames) {
+  struct Case {
+    const char* name;
+    uint32_t index;
+  } const cases[] = {{"DarkOrange", 22}, {"darkorange", 22}, {"Black", 0}, {"Red", 16}, {"Mauve", 18}, {"", 18}};
+  for (const Case& c : cases) EXPECT_EQ(ParseColourName(c.name), c.index) << c.name;
+}
+
+TEST_F(CountryTablesTest, ColourLineGoesToTheCountryIndexPosition) {
+  Put("db/country.csv", "Tag;Colour;Leaders;Sprites;\r\nENG;Red;GER;ENG;\r\nEND;\r\nFRA;Blue;FRA;FRA;\r\n");
+  LoadCountryColours();
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(GetCountryColour(1), 255u);
+  EXPECT_EQ(CountryTagTable[1].leaderPoolCountry, 3u);
+  EXPECT_EQ(CountryTagTable[1].spriteCountry, 1u);
+  EXPECT_STREQ(CountryTagTable[1].tag, "MIN");
+  EXPECT_EQ(CountryTagTable[2].colour, 0u);  // after END nothing is read
+}
+
+TEST_F(CountryTablesTest, LineEndingAfterItsFourthFieldKeepsTheNextLine) {
+  Put("db/country.csv", "Tag;Colour;Leaders;Sprites;\nENG;Red;ENG;ENG\nFRA;Blue;FRA;FRA;extra;\nGER;Gray;GER;GER;\n");
+  LoadCountryColours();
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(CountryTagTable[1].colour, 16u);
+  EXPECT_EQ(CountryTagTable[2].colour, 12u);
+  EXPECT_EQ(CountryTagTable[3].colour, 10u);  // read to the end without END
+}
+
+TEST_F(CountryTablesTest, UnknownTagPromptsAndFallsToIndexZero) {
+  Put("db/country.csv", "Tag;Colour;Leaders;Sprites;\nXYZ;Blue;ENG;ENG;\nEND;\n");
+  LoadCountryColours();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Error in DB"), std::string::npos);
+  EXPECT_EQ(CountryTagTable[0].colour, 12u);
+}
+
+struct ParseErrorThrown : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+TEST_F(CountryTablesTest, RevoltBlocks) {
+  SetParseErrorExit([](const char* message) { throw ParseErrorThrown(message); });
+  Put("db/revolt.txt",
+      "POL = { revolt = no capital = 12 minimum = { 226 0 9999 -3 227 } extra = { 2607 2608 } "
+      "regular_id = ger intrinsic_gov_type = stalinist no = SOV }\n"
+      "QQQ = { capital = 5 }\n");
+  LoadRevoltDefinitions();
+  const RevoltDefinition& pol = RevoltDefinitions[13];
+  EXPECT_EQ(pol.revolt, 0);
+  EXPECT_EQ(pol.liberate, 1);
+  EXPECT_EQ(pol.capital, 12);
+  EXPECT_EQ(pol.regularId, 3u);
+  EXPECT_EQ(pol.noCountry, 7u);
+  EXPECT_EQ(pol.intrinsicGovType, 9u);
+  EXPECT_EQ(pol.minimum.GetCount(), 2u);  // 0, 9999 and -3 name no province
+  EXPECT_EQ(pol.extra.GetCount(), 1u);
+  EXPECT_EQ(RevoltDefinitions[0].capital, 5);
+  for (uint32_t i : {0u, 13u}) {
+    RevoltDefinitions[i].minimum.RemoveAll();
+    RevoltDefinitions[i].extra.RemoveAll();
+    RevoltDefinitions[i].capital = 0;
+  }
+
+  Put("db/bad.txt", "{ capital = 12 revolt = no surprise = 1 }");
+  ScriptFile file("db\\bad.txt", "r");
+  ScriptReader reader(&file);
+  file.Next();  // the opening brace
+  RevoltDefinition bad;
+  EXPECT_THROW(bad.Read(reader), ParseErrorThrown);
+  SetParseErrorExit(nullptr);
+}
+
+TEST_F(CountryTablesTest, SongsOnlyFromAPlainFileOfThePlaylistFolder) {
+  Put("music/songs.txt", "first.mp3\nsecond.mp3\n");
+  Put("secret.txt", "third.mp3\n");
+  MusicPlayer player;
+  ScopedService music(TheMusicPlayer, &player);
+  ScopedValue human(CountryControllerTable[9], 1u);
+  Country country(9);
+  struct Case {
+    const char* name;
+    uint32_t tracks;
+  } const cases[] = {{"songs.txt", 2}, {"..\\secret.txt", 0}, {"../secret.txt", 0}, {"c:secret.txt", 0}, {"", 0}};
+  for (const Case& c : cases) {
+    player.ClearPlaylist(MusicPlayer::kCustom);
+    RenameObjectEvent songs(59, TypedId(3, 9));
+    std::strncpy(songs.Record().name, c.name, sizeof songs.Record().name - 1);
+    EXPECT_EQ(country.HandleEvent(&songs), 0);
+    EXPECT_EQ(player.playlists[MusicPlayer::kCustom].GetCount(), c.tracks) << c.name;
+  }
+}
+
+}  // namespace
