@@ -48,8 +48,8 @@ TEST(WorldSample, AgreesWithTheFiles) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(world.GetInt(1), rows.rbegin()->first + 1);
 
-  // Tags of both tables only, in sorted order.
-  EXPECT_EQ(world.GetInt(0), 12);
+  // Tags of both tables only (the 14 nations of db\country.csv), in sorted order.
+  EXPECT_EQ(world.GetInt(0), 14);
   for (int i = 0; i < world.GetInt(0); ++i) {
     EXPECT_NE(world.GetTag(i), "REB");
     EXPECT_NE(world.GetTag(i), "MIN");
@@ -57,12 +57,12 @@ TEST(WorldSample, AgreesWithTheFiles) {
       EXPECT_LT(world.GetTag(i - 1), world.GetTag(i));
     }
   }
-  EXPECT_EQ(world.GetTag(0), "CHI");
+  EXPECT_EQ(world.GetTag(0), "AST");
   EXPECT_EQ(world.GetTag(-1), "");
-  EXPECT_EQ(world.GetTag(12), "");
+  EXPECT_EQ(world.GetTag(14), "");
   vcl::TStringList tags;
   world.AssignTags(&tags);
-  ASSERT_EQ(tags.Count(), 12);
+  ASSERT_EQ(tags.Count(), 14);
   EXPECT_EQ(static_cast<TCsvObject*>(tags.GetObject(tags.IndexOf("GER")))->GetCell(1), "Germany");
 
   const std::string boxes = edtest::ReadFile(edtest::kSample / "map/boundbox.tbl");

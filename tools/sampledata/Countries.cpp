@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Texts.h"
+
 namespace sample {
 
 namespace {
@@ -74,8 +76,11 @@ const std::vector<TextEntry>& CountryNameTexts() {
 }
 
 void WriteCountryTables(DataFolder& out) {
-  // Tag; colour; leader pool; sprite country. The last data line ends without its
-  // semicolon, as hand-edited tables often do; END follows on its own line.
+  // The name of every tag, where both the game and the editor look for it.
+  LanguageTable names;
+  for (const TextEntry& t : CountryNameTexts()) names.Add(t.key, t.english);
+  out.WriteText("config\\world_names.csv", names.Text());
+  // Tag; colour; leader pool; sprite country; every row as wide as its header, END last.
   out.WriteText("db\\country.csv",
                 "Tag;Colour;Leaders;Sprites;\r\n"
                 "ENG;Red;ENG;ENG;\r\n"
@@ -91,7 +96,7 @@ void WriteCountryTables(DataFolder& out) {
                 "JAP;LightBrown;JAP;JAP;\r\n"
                 "USA;Green;USA;USA;\r\n"
                 "CHI;Orange;CHI;CHI;\r\n"
-                "AST;LightOrange;ENG;ENG\r\n"
+                "AST;LightOrange;ENG;ENG;\r\n"
                 "END;;;;\r\n");
   // Province ids name provinces of the sample world: Poland, Ukraine, Finland and Spain.
   out.WriteText("db\\revolt.txt",

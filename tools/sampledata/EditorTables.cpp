@@ -8,57 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "Texts.h"
 #include "TxtComponent.h"
 
 namespace sample {
 
 namespace {
-
-const char* const kLanguageHeader = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;";
-
-// A language table: a '#' line, then a key and its text in ten columns a line.
-class LanguageTable {
- public:
-  void Add(const std::string& key, const std::string& text) {
-    if (key.find(';') != std::string::npos || text.find(';') != std::string::npos)
-      throw std::logic_error("bad language entry " + key);
-    csv_ += key;
-    for (int column = 0; column < 10; ++column) csv_ += ";" + text;
-    csv_ += ";\r\n";
-  }
-  std::string Text() const { return std::string(kLanguageHeader) + "\r\n" + csv_ + "#EOF;;;;;;;;;;;\r\n"; }
-
- private:
-  std::string csv_;
-};
-
-struct Country {
-  const char* tag;
-  const char* name;
-  const char* colour;
-};
-
-const Country kCountries[] = {
-    {"ENG", "United Kingdom", "Red"},   {"FRA", "France", "Blue"},        {"GER", "Germany", "DarkGray"},
-    {"HOL", "Netherlands", "Orange"},   {"ITA", "Italy", "Green"},        {"SPA", "Spain", "Yellow"},
-    {"SOV", "Soviet Union", "DarkRed"}, {"USA", "United States", "LightGreen"}, {"JAP", "Japan", "White"},
-    {"CHI", "China", "LightYellow"},    {"POL", "Poland", "LightRed"},    {"SWE", "Sweden", "LightBlue"},
-};
-
-void WriteCountries(DataFolder& out) {
-  std::string csv = "Tag;Colour;Leaders;Sprites;\r\n";
-  LanguageTable names;
-  for (const Country& c : kCountries) {
-    csv += std::string(c.tag) + ";" + c.colour + ";" + c.tag + ";" + c.tag + ";\r\n";
-    names.Add(c.tag, c.name);
-  }
-  csv += "END;;;;\r\n";
-  // Named, but no country of the table: the editor offers only tags of both.
-  names.Add("REB", "Rebels");
-  names.Add("MIN", "Minor nation");
-  out.WriteText("db\\country.csv", csv);
-  out.WriteText("config\\world_names.csv", names.Text());
-}
 
 // A name per province key of the province table: its area, numbered when the area has more.
 void WriteProvinceNames(DataFolder& out) {
@@ -303,7 +258,6 @@ void WriteTechnology(DataFolder& out) {
 }  // namespace
 
 void WriteEditorTables(DataFolder& out) {
-  WriteCountries(out);
   WriteProvinceNames(out);
   WriteExpansionTexts(out);
   WriteTechnology(out);

@@ -102,21 +102,24 @@ const std::vector<TextEntry>& LanguageTexts() {
   return texts;
 }
 
+void LanguageTable::Add(const std::string& key, const std::string& text) {
+  if (key.empty() || key.find_first_of("; ") != std::string::npos || text.find(';') != std::string::npos)
+    throw std::logic_error("bad language entry " + key);
+  csv_ += key;
+  for (int column = 0; column < 10; ++column) csv_ += ";" + text;
+  // A closing separator keeps the line end out of the last column.
+  csv_ += ";\r\n";
+}
+
+std::string LanguageTable::Text() const {
+  return "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;\r\n" + csv_ +
+         "#EOF;;;;;;;;;;;\r\n";
+}
+
 void WriteLanguageFiles(DataFolder& out) {
-  std::string csv = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;\r\n";
-  std::vector<TextEntry> all = LanguageTexts();
-  all.insert(all.end(), CountryNameTexts().begin(), CountryNameTexts().end());
-  for (const TextEntry& t : all) {
-    const std::string text = t.english;
-    if (text.find(';') != std::string::npos || std::string(t.key).find(' ') != std::string::npos)
-      throw std::logic_error(std::string("bad language entry ") + t.key);
-    csv += t.key;
-    for (int column = 0; column < 10; ++column) csv += ";" + text;
-    // A closing separator keeps the line end out of the last column.
-    csv += ";\r\n";
-  }
-  csv += "#EOF;;;;;;;;;;;\r\n";
-  out.WriteText("config\\text.csv", csv);
+  LanguageTable table;
+  for (const TextEntry& t : LanguageTexts()) table.Add(t.key, t.english);
+  out.WriteText("config\\text.csv", table.Text());
 }
 
 }  // namespace sample

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "DataFolder.h"
 
 namespace sample {
@@ -6,6 +9,17 @@ namespace sample {
 struct TextEntry {
   const char* key;
   const char* english;
+};
+
+// A language table as the game reads it and the editor writes it: a '#' header line, then a
+// key and its text in all ten language columns a line, "#EOF" last; CR LF line ends.
+class LanguageTable {
+ public:
+  void Add(const std::string& key, const std::string& text);
+  std::string Text() const;
+
+ private:
+  std::string csv_;
 };
 
 // Every language key the program needs so far, in file order.
