@@ -100,17 +100,18 @@ const std::vector<TextEntry>& LanguageTexts() {
   return texts;
 }
 
-void WriteLanguageFiles(DataFolder& out) {
+void WriteLanguageFiles(DataFolder& out, const std::vector<std::pair<std::string, std::string>>& extra) {
   std::string csv = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;HUNGARIAN;RUSSIAN;\r\n";
-  for (const TextEntry& t : LanguageTexts()) {
-    const std::string text = t.english;
-    if (text.find(';') != std::string::npos || std::string(t.key).find(' ') != std::string::npos)
-      throw std::logic_error(std::string("bad language entry ") + t.key);
-    csv += t.key;
+  auto line = [&csv](const std::string& key, const std::string& text) {
+    if (text.find(';') != std::string::npos || key.find(' ') != std::string::npos)
+      throw std::logic_error("bad language entry " + key);
+    csv += key;
     for (int column = 0; column < 10; ++column) csv += ";" + text;
     // A closing separator keeps the line end out of the last column.
     csv += ";\r\n";
-  }
+  };
+  for (const TextEntry& t : LanguageTexts()) line(t.key, t.english);
+  for (const auto& [key, text] : extra) line(key, text);
   csv += "#EOF;;;;;;;;;;;\r\n";
   out.WriteText("config\\text.csv", csv);
 }

@@ -1,4 +1,8 @@
 #pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "DataFolder.h"
 
 namespace sample {
@@ -12,6 +16,7 @@ struct TextEntry {
 const std::vector<TextEntry>& LanguageTexts();
 
 // config\text.csv: key and ten language columns a line, English in each, "#EOF" last.
-void WriteLanguageFiles(DataFolder& out);
+// The extra texts (the world's) follow the fixed ones.
+void WriteLanguageFiles(DataFolder& out, const std::vector<std::pair<std::string, std::string>>& extra = {});
 
 }  // namespace sample

@@ -1,6 +1,9 @@
 // Writes the sample data folder: sampledata <data folder>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "DataFolder.h"
 #include "FilmModule.h"
@@ -21,8 +24,12 @@ int main(int argc, char** argv) {
   }
   try {
     sample::DataFolder out(argv[1]);
+    std::vector<std::pair<std::string, std::string>> worldTexts;
+#if QOR_SAMPLE_WORLD
+    worldTexts = WriteWorld(out.Root());
+#endif
     sample::WriteSettings(out);
-    sample::WriteLanguageFiles(out);
+    sample::WriteLanguageFiles(out, worldTexts);
     sample::WritePalettes(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
@@ -30,9 +37,6 @@ int main(int argc, char** argv) {
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
-#if QOR_SAMPLE_WORLD
-    WriteWorld(out.Root());
-#endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
     return 1;
