@@ -1,6 +1,8 @@
 // The row reader of db\province.csv.
 #include <strings.h>
 
+#include <cstdlib>
+
 #include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/TextDatabase.h"
@@ -20,25 +22,28 @@ class RowReader {
  public:
   explicit RowReader(ExcelFile& table) : table_(table) {}
 
+  // A field cut off by the end of the file still counts; the row is short only when a
+  // further field is wanted.
   bool Text(char* out, size_t size) {
     out[0] = '\0';
     if (!Next()) return false;
-    return table_.ReadString(out, size);
+    if (!table_.ReadString(out, size)) ended_ = true;
+    return true;
   }
   template <size_t N>
   bool Text(char (&out)[N]) {
     return Text(out, N);
   }
   int Int() {
-    int v = 0;
-    if (Next()) table_.ReadInt(v);
-    return v;
+    char field[ExcelFile::kMaxNumberField + 1];
+    Text(field);
+    return std::atoi(field);
   }
   // The row ended early or the file did.
   bool Short() const { return short_; }
   // Skips what is left of the line.
   void Finish() {
-    if (!short_ && !table_.AtLineStart()) table_.SkipLines(1);
+    if (!short_ && !ended_ && !table_.AtLineStart()) table_.SkipLines(1);
   }
 
  private:
@@ -46,11 +51,12 @@ class RowReader {
   // before the next field means the row is short.
   bool Next() {
     if (short_) return false;
-    if (table_.AtLineStart()) short_ = true;
+    if (ended_ || table_.AtLineStart()) short_ = true;
     return !short_;
   }
   ExcelFile& table_;
   bool short_ = false;
+  bool ended_ = false;
 };
 
 }  // namespace
@@ -68,12 +74,9 @@ bool Province::ReadTableRow(ExcelFile& table, bool first, uint32_t row) {
   if (first) NavalIndexCount = 0;
   int id = 0;
   if (!table.ReadInt(id)) return false;
-  if (id >= static_cast<int>(kProvinceCount)) {
-    table.SkipLines(1);
-    return true;
-  }
   if (id != static_cast<int>(row)) {
-    // Provinces are found by id as the record index: a record must not take another's id.
+    // Provinces are found by id as the record index: a record must not take another's id,
+    // and an id of a pseudo-province or beyond names no row.
     ReportCriticalError("db\\province.csv row %u: id %d is not the row number\n", row, id);
     if (!table.AtLineStart()) table.SkipLines(1);
     return true;

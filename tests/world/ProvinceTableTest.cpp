@@ -186,11 +186,14 @@ TEST_F(ProvinceTable, ARowOfAnotherIdOrTooFewFieldsIsReportedAndTheNextRowIsRead
   RowSpec wrong;
   wrong.id = 7;
   wrong.terrain = "urban";
-  // Row 0 has another id, row 2 ends after ten fields.
-  Read({Line(wrong), Line(good1), "2;;-;-;-;-;marsh;0;0;50\r\n", Line(good3)});
+  // Row 0 has another id, row 2 ends after ten fields, row 4 is a line of a pseudo-province's id.
+  Read({Line(wrong), Line(good1), "2;;-;-;-;-;marsh;0;0;50\r\n", Line(good3), "2608\r\n", "5;;-;-;-;-;jungle"});
   EXPECT_TRUE(Prompted("row 0: id 7")) << (prompts.empty() ? "" : prompts[0]);
   EXPECT_TRUE(Prompted("row 2: fewer than 35 fields"));
-  EXPECT_EQ(prompts.size(), 2u);
+  EXPECT_TRUE(Prompted("row 4: id 2608"));
+  EXPECT_TRUE(Prompted("row 5: fewer than 35 fields"));
+  EXPECT_EQ(prompts.size(), 4u);
+  EXPECT_EQ(GetProvince(5)->terrain, 6);
   // The record of row 0 keeps its own id and its reset state; record 7 is untouched.
   EXPECT_EQ(GetProvince(0)->GetId(), 0u);
   EXPECT_EQ(GetProvince(0)->terrain, 0);
