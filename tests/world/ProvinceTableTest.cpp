@@ -12,7 +12,7 @@
 
 namespace {
 
-struct RowSpec {
+struct TableRow {
   int id = 0;
   std::string name, area = "-", region = "-", continent = "-", climate = "-", terrain = "clear";
   int infrastructure = 0, portAllowed = 0, seaZone = 0, industry = 0, manpower = 0, oil = 0;
@@ -21,7 +21,7 @@ struct RowSpec {
   std::vector<int> points = std::vector<int>(15, 0);
 };
 
-std::string Line(const RowSpec& r) {
+std::string Line(const TableRow& r) {
   std::string s = std::to_string(r.id) + ";" + r.name + ";" + r.area + ";" + r.region + ";" + r.continent + ";" +
                   r.climate + ";" + r.terrain + ";11;12;" + std::to_string(r.infrastructure) + ";99;3;" +
                   std::to_string(r.portAllowed) + ";" + std::to_string(r.seaZone) + ";" +
@@ -47,9 +47,9 @@ class ProvinceTable : public worldtest::WorldFiles {
       ASSERT_TRUE(GetProvince(r)->ReadTableRow(table, r == 0, r)) << r;
     }
   }
-  void Read(const std::vector<RowSpec>& rows) {
+  void Read(const std::vector<TableRow>& rows) {
     std::vector<std::string> lines;
-    for (const RowSpec& r : rows) lines.push_back(Line(r));
+    for (const TableRow& r : rows) lines.push_back(Line(r));
     Read(lines);
   }
 };
@@ -61,12 +61,12 @@ TEST_F(ProvinceTable, BuildingsResourcesAndFieldsOfARow) {
   };
   const Case cases[] = {{250, 130, 1.0f, 100.0f}, {-20, -5, 0.0f, 0.0f}, {50, 7, 0.5f, 7.0f}};
   for (const Case& c : cases) {
-    RowSpec r;
+    TableRow r;
     r.infrastructure = c.infrastructure;
     r.industry = c.industry;
     r.manpower = 8;
     r.oil = 12;
-    Read(std::vector<RowSpec>{r});
+    Read(std::vector<TableRow>{r});
     const Province& p = *GetProvince(0);
     EXPECT_FLOAT_EQ(p.GetInfrastructure(), c.infrastructureLevel) << c.infrastructure;
     EXPECT_FLOAT_EQ(p.GetBaseInfrastructure(), c.infrastructureLevel) << c.infrastructure;
@@ -97,14 +97,14 @@ TEST_F(ProvinceTable, TerrainNamesGiveTheirCodesWhateverTheCase) {
                         {"jungle", 6}, {"urban", 7}, {"sea", 8},      {"Ocean", 8},  {"river", 9}, {"LAKE", 9},
                         {"volcano", 0}, {"", 0}};
   for (const Case& c : cases) EXPECT_EQ(GetTerrainCode(c.name), c.code) << c.name;
-  RowSpec r;
+  TableRow r;
   r.terrain = "LAKE";
-  Read(std::vector<RowSpec>{r});
+  Read(std::vector<TableRow>{r});
   EXPECT_EQ(GetProvince(0)->terrain, 9);
 }
 
 TEST_F(ProvinceTable, RowsFileTheProvinceUnderItsGeography) {
-  RowSpec a, b;
+  TableRow a, b;
   a.area = "bavaria";
   a.region = "Germany";
   a.continent = "EUROPE";
@@ -112,7 +112,7 @@ TEST_F(ProvinceTable, RowsFileTheProvinceUnderItsGeography) {
   b.id = 1;
   b.area = "Atlantis";
   b.region = "Nowhere";
-  Read(std::vector<RowSpec>{a, b});
+  Read(std::vector<TableRow>{a, b});
   const Province& p = *GetProvince(0);
   EXPECT_EQ(p.area, 33);
   EXPECT_EQ(p.region, 34);
@@ -132,7 +132,7 @@ TEST_F(ProvinceTable, RowsFileTheProvinceUnderItsGeography) {
 }
 
 TEST_F(ProvinceTable, PortsAndNavalIndicesInRowOrder) {
-  std::vector<RowSpec> rows(6);
+  std::vector<TableRow> rows(6);
   for (int i = 0; i < 6; ++i) rows[i].id = i;
   rows[1].portAllowed = 1;  // no sea zone: neither port nor index
   rows[2].seaZone = 5;      // an index without a port
@@ -164,10 +164,10 @@ TEST_F(ProvinceTable, PointsGivenAsZeroLieAtTheBoxCentre) {
   p.bounding_box[1] = 200;
   p.bounding_box[2] = 301;
   p.bounding_box[3] = 400;
-  RowSpec r;
+  TableRow r;
   r.points[2] = 7;  // army point
   r.points[3] = 9;
-  Read(std::vector<RowSpec>{r});
+  Read(std::vector<TableRow>{r});
   for (const GamePoint* point : {&p.city_point, &p.port_point, &p.beach_point, &p.fort_point, &p.aa_point,
                                  &p.counter_point}) {
     EXPECT_EQ(point->x, 200);
@@ -178,12 +178,12 @@ TEST_F(ProvinceTable, PointsGivenAsZeroLieAtTheBoxCentre) {
 }
 
 TEST_F(ProvinceTable, ARowOfAnotherIdOrTooFewFieldsIsReportedAndTheNextRowIsReadAsItsOwn) {
-  RowSpec good1, good3;
+  TableRow good1, good3;
   good1.id = 1;
   good1.terrain = "forest";
   good3.id = 3;
   good3.terrain = "hills";
-  RowSpec wrong;
+  TableRow wrong;
   wrong.id = 7;
   wrong.terrain = "urban";
   // Row 0 has another id, row 2 ends after ten fields, row 4 is a line of a pseudo-province's id.
@@ -205,7 +205,7 @@ TEST_F(ProvinceTable, ARowOfAnotherIdOrTooFewFieldsIsReportedAndTheNextRowIsRead
 }
 
 TEST_F(ProvinceTable, NoMoreNavalIndicesThanTheDistanceTableHolds) {
-  std::vector<RowSpec> rows(kMaxNavalIndices + 2);
+  std::vector<TableRow> rows(kMaxNavalIndices + 2);
   for (size_t i = 0; i < rows.size(); ++i) {
     rows[i].id = static_cast<int>(i);
     rows[i].seaZone = i == 0 ? 0 : 9;
@@ -220,7 +220,7 @@ TEST_F(ProvinceTable, NoMoreNavalIndicesThanTheDistanceTableHolds) {
 TEST_F(ProvinceTable, AShortTableIsReportedWithTheRowItEndsBefore) {
   std::string csv = "Id;Name\r\n";
   for (int i = 0; i < 3; ++i) {
-    RowSpec r;
+    TableRow r;
     r.id = i;
     csv += Line(r);
   }
