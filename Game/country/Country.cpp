@@ -200,6 +200,15 @@ bool Country::IsAtWarWith(uint32_t country) const {
   return r.war != 0;
 }
 
+bool Country::HasMilitaryAccessTo(uint32_t country) const {
+  if (country == GetIndex()) return true;
+  if (country >= static_cast<uint32_t>(kCountryCount)) return false;
+  if (relations.Get(country).access) return true;
+  if (relations.master != 0 && relations.master == country) return true;
+  const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
+  return other && other->relations.master != 0 && other->relations.master == GetIndex();
+}
+
 bool Country::CanRedeployUnit(Unit* unit) const {
   if (!unit || unit->divisions.IsEmpty() || unit->ignoreEvents || !unit->battles.IsEmpty()) return false;
   if (unit->GetController() != this || unit->IsNaval()) return false;

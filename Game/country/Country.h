@@ -97,6 +97,8 @@ class Country : public FixedIdObject, public NamedObject {
   virtual bool IsComputerControlled() const { return false; }
   bool IsAtWar() const { return relations.IsAtWar(); }
   bool IsAtWarWith(uint32_t country) const;
+  // Its own id, a granted access, its master or its puppet.
+  bool HasMilitaryAccessTo(uint32_t country) const;
   bool IsAllied(uint32_t country) const { return country < kCountryCount && allies[country] != 0; }
   bool CanRedeployUnit(Unit* unit) const;
   // Supplies and oil for sixty hours of the units' divisions.

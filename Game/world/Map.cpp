@@ -1,9 +1,12 @@
 #include "world/Map.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "core/ExcelFile.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
+#include "core/Log.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "engine/Display.h"
@@ -11,6 +14,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "world/Geography.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 
@@ -202,6 +206,44 @@ void Map::CreateViewBuffer() {
 void Map::ResetView() {
   CreateViewBuffer();
   Invalidate();
+}
+
+bool Map::ReloadProvinces() {
+  if (!ProvinceArray || ProvinceArraySize < kProvinceRecordCount) return false;
+  ClearGeographyLists();
+  ExcelFile table("db\\province.csv");
+  table.Rewind();
+  table.SkipLines(1);
+  bool complete = true;
+  for (uint32_t r = 0; r < kMapProvinceCount; ++r) {
+    Province& province = ProvinceArray[r];
+    province.Reset();
+    drawingOrder[r] = r;
+    if (complete && !province.ReadTableRow(table, r == 0, r)) {
+      ReportCriticalError("db\\province.csv ends before row %u\n", r);
+      complete = false;
+    }
+  }
+  // The graph of this game's adjacency table, before its definitions change it: every game
+  // and every machine files the same areas and regions as neighbours.
+  ReadAdjacency("map\\adjacent.tbl");
+  BuildGeographyNeighbours();
+  AssignGeographyColours();
+  std::stable_sort(drawingOrder, drawingOrder + kMapProvinceCount,
+                   [](uint32_t a, uint32_t b) { return ProvinceArray[a].army_point.y < ProvinceArray[b].army_point.y; });
+  ProvinceArray[0].on_map = 0;
+  ProvinceArray[0].colour = 0;
+  ProvinceArray[0].visible = 0;
+  // The boundary pseudo-provinces: two shades, each seen in a visible or a fogged province.
+  for (uint32_t id = kMapProvinceCount; id < kProvinceRecordCount; ++id) {
+    Province& pseudo = ProvinceArray[id];
+    pseudo.colour = (id % 2 == 0) ? 24 : 25;
+    pseudo.visible = id < kMapProvinceCount + 2 ? 1 : 0;
+    pseudo.SetIdParts(4, id);
+  }
+  ReadAdjacencyDefinitions();
+  LoadNavalDistances();
+  return true;
 }
 
 uint32_t Map::GetProvinceAt(int32_t x, int32_t y) {

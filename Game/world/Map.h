@@ -63,6 +63,14 @@ class Map {
   int32_t GetViewTileRows() const { return tileRows; }
 
   // Provinces.
+  // Reads map\adjacent.tbl into the neighbour lists of provinces 1..2607; province 0 gets
+  // none. A bad table is reported and leaves every list empty; false then.
+  bool ReadAdjacency(const char* path);
+  // Reloads every province record from db\province.csv with its geography, then the
+  // province graph with its definitions and the naval distances; run at each game start.
+  bool ReloadProvinces();
+  // Province ids by the y of their army point, for drawing.
+  const uint32_t* GetDrawingOrder() const { return drawingOrder; }
   uint32_t GetProvinceAt(int32_t x, int32_t y);
   bool SelectProvince(int32_t id);
   void SelectProvinceAtScreen(int32_t sx, int32_t sy);
@@ -112,6 +120,7 @@ class Map {
   uint8_t redraw = 0;
   int32_t tileColumns = 0;
   int32_t tileRows = 0;
+  uint32_t drawingOrder[kMapProvinceCount] = {};
   // PENDING(drawing): the view buffer, the terrain tiles, the day marker and the minimap.
 };
 

@@ -6,6 +6,7 @@
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "world/Area.h"
+#include "world/Geography.h"
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
@@ -235,6 +236,8 @@ void CreateProvinceArray(uint32_t size) {
 }
 
 void DestroyProvinceArray() {
+  // The geography lists hold records of the array.
+  ClearGeographyLists();
   delete[] ProvinceArray;
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;

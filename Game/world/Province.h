@@ -22,6 +22,7 @@ class Area;
 class Combat;
 class Development;
 class Convoy;
+class ExcelFile;
 
 inline constexpr uint32_t kProvinceRecordCount = 2612;
 // The game's loops over all provinces stop here; the pseudo-provinces lie above.
@@ -47,12 +48,13 @@ inline constexpr int32_t kTerrainRiver = 9;
 // Terrain code of a record that is no real province: it cannot be selected.
 inline constexpr int32_t TERRAIN_NONE = 10;
 
-// One entry of the province graph.
+// One entry of the province graph (12 bytes, as in map\adjacent.tbl).
 struct NeighbourEntry {
   int32_t id = 0;
-  int32_t kind = 0;  // 1 river crossing, 2 sea crossing, 4 impassable
-  int32_t through = 0;
+  int32_t kind = 0;  // 0 border, 1 river crossing, 2 sea crossing, 3 canal, 4 impassable
+  int32_t through = 0;  // a province the connection passes through; 0 for none
 };
+inline constexpr int32_t kNeighbourImpassable = 4;
 
 class Province : public UIElement, public IdentifiedObject {
  public:
@@ -74,6 +76,32 @@ class Province : public UIElement, public IdentifiedObject {
   // Sets the fields a new table row refills; keeps the units, constructions, neighbours,
   // map points and geography.
   void Reset();
+
+  // Fills the record from the row of db\province.csv the table stands at, and files it
+  // under its area, region and continent; first is set for row 0 only. A row whose id is
+  // not its row number (the record keeps its reset state) or that ends before its 35 fields
+  // (the fields read stay) is reported without reading on into the next line. False only
+  // at the end of the file.
+  bool ReadTableRow(ExcelFile& table, bool first, uint32_t row);
+
+  // The province graph: stores an entry at index of the array and sets the crossing,
+  // coastal and shore flags; adds one in front of the river-province entries.
+  void SetNeighbour(int32_t index, const NeighbourEntry& entry);
+  void AddNeighbour(const NeighbourEntry& entry);
+  // Replaces the whole list; the usable entries come first.
+  void SetNeighbours(const NeighbourEntry* entries, int32_t stored, int32_t usable);
+  // Over the usable neighbours, skipping impassable ones.
+  bool BordersOwnedAndControlledBy(const Country* country) const;
+  bool BordersControlledBy(const Country* country) const;
+  bool BordersOwnedBy(const Country* country) const;
+  // Both without a controller counts as the same.
+  bool HasSameController(uint32_t id) const;
+  // Sea passage through the straits and canals their guard provinces close.
+  bool IsCanalClosedTo(const Country* country) const;
+  bool CanPassSeaRegion(const Country* country, uint32_t entered) const;
+  bool CanSailBetween(const Country* country, uint32_t other) const;
+  // The stored naval distance; 0 when either province has no naval index.
+  float GetNavalDistance(uint32_t other) const;
 
   // Makes the country the controller: the province moves between the two controllers'
   // lists of controlled provinces and the change is dated today. The flag tells a
@@ -278,3 +306,20 @@ void DestroyProvinceArray();
 // The record of a province id; none when there is no array or the id lies outside it (ids
 // come from files and the network).
 Province* GetProvince(uint32_t id);
+
+// The naval indices handed out by the province table's rows: the check value of
+// map\navaldist.tbl. At most kMaxNavalIndices fit the distance table.
+inline constexpr int32_t kMaxNavalIndices = 1500;
+extern int32_t NavalIndexCount;
+// kMaxNavalIndices squared distances, by naval index pairs; none before the first load.
+extern float* NavalDistances;
+
+// Terrain code of a province table's terrain name, without regard to case; 0 when unknown.
+int32_t GetTerrainCode(const char* name);
+
+// Reads map\adj-defs.csv into the lists: re-kinds existing pairs, adds new ones.
+void ReadAdjacencyDefinitions();
+// Loads map\navaldist.tbl when it was built for this naval index count; else an empty table.
+void LoadNavalDistances();
+// Offline: map\adjacent.tbl from map\id.tbl and the provinces' terrain. False on failure.
+bool BuildAdjacencyTable(const Province* provinces, int32_t count);

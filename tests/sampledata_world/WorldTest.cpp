@@ -14,7 +14,9 @@
 
 #include "World.h"
 #include "WorldModel.h"
+#include "platform/PathResolver.h"
 #include "support/TestDir.h"
+#include "world/AdjacencyBuilder.h"
 
 namespace fs = std::filesystem;
 using namespace sampleworld;
@@ -200,6 +202,7 @@ TEST(SampleWorld, NamedPlacesLieWhereTheirNamesSay) {
       id = static_cast<int16_t>(static_cast<unsigned char>(idmap[off + 2]) | static_cast<unsigned char>(idmap[off + 3]) << 8);
     }
     ASSERT_GT(id, 0) << s.area;
+    ASSERT_LT(id, kProvinceRecords) << s.area << " lies on a boundary";
     EXPECT_EQ(RowOf(id).area, s.area);
   }
 }
@@ -435,7 +438,8 @@ TEST(SampleWorld, IdMapRowsAreWellFormed) {
     for (uint32_t r = m.rowStart[y]; r + 1 < m.rowStart[y + 1]; ++r) {
       ASSERT_LT(m.runs[r].first, m.runs[r + 1].first) << "row " << y;
       ASSERT_LT(m.runs[r].first, kMapWidth) << "row " << y;
-      ASSERT_GE(m.runs[r].second, 0);
+      // Boundary pixels carry the boundary id; every pixel lies in a province or on a boundary.
+      ASSERT_GE(m.runs[r].second, 1);
       ASSERT_LE(m.runs[r].second, kBoundaryId);
       seen[m.runs[r].second] = 1;
     }
@@ -539,7 +543,7 @@ TEST(SampleWorld, OutlinesFillExactlyTheirProvinces) {
     }
     m.DecodeRow(y, ids.data());
     for (int x = 0; x < kMapWidth; ++x) {
-      bool ok = ids[x] == 0 ? count[x] <= 1 : count[x] == 1 && owner[x] == ids[x];
+      bool ok = ids[x] == kBoundaryId ? count[x] <= 1 : count[x] == 1 && owner[x] == ids[x];
       if (!ok && wrong++ < 5) ADD_FAILURE() << "pixel (" << x << ", " << y << ") of province " << ids[x]
                                             << " filled " << count[x] << " times, last by " << owner[x];
     }
@@ -548,66 +552,22 @@ TEST(SampleWorld, OutlinesFillExactlyTheirProvinces) {
 }
 
 TEST(SampleWorld, AdjacencyTableIsWhatTheBuilderMakesOfTheIdMap) {
-  // The offline builder's rules, applied to map\id.tbl: every boundary pixel (id 0) looks at four
-  // pairs of pixels two apart; a river or lake on the far side also links the land 16 pixels beyond.
-  const IdRuns& m = g_world->idmap;
-  ASSERT_FALSE(m.runs.empty());
+  // The game's offline builder, run again on map\id.tbl with the terrain the province table's
+  // reader gives, makes the very same table.
   ASSERT_EQ(g_world->adjacency.size(), 188756u);
-  constexpr int D = kProvinceRecords + 1;  // ids 0..2608
-  std::vector<int> code(D, 0);
-  for (const Row& r : g_world->rows) code[r.id] = TerrainCode(r.terrain);
-  auto land = [&](int p) { return code[p] != 8 && code[p] != 9; };
-  std::vector<int32_t> touch(static_cast<size_t>(D) * D, 0), river(static_cast<size_t>(D) * D, 0);
-  auto at = [](int a, int b) { return static_cast<size_t>(a) * D + b; };
-  constexpr int kWindow = 64;  // rows y - 16 .. y + 16 stay decoded
-  std::vector<int16_t> window(static_cast<size_t>(kWindow) * kMapWidth);
-  auto id = [&](int x, int y) -> int {
-    if (y < 0 || y >= kMapHeight) return 0;
-    x %= kMapWidth;
-    if (x < 0) x += kMapWidth;
-    int v = window[static_cast<size_t>(y % kWindow) * kMapWidth + x];
-    return v >= 0 && v < D ? v : 0;
-  };
-  static const int kPairs[4][6] = {
-      {-2, 0, 2, 0, 16, 0}, {0, -2, 0, 2, 0, 16}, {2, 2, -2, -2, -16, -16}, {2, -2, -2, 2, -16, 16}};
-  int decoded = -1;
-  for (int y = 0; y < kMapHeight; ++y) {
-    while (decoded < std::min(y + 16, kMapHeight - 1)) {
-      ++decoded;
-      m.DecodeRow(decoded, &window[static_cast<size_t>(decoded % kWindow) * kMapWidth]);
-    }
-    for (uint32_t r = m.rowStart[y]; r + 1 < m.rowStart[y + 1]; ++r) {
-      if (m.runs[r].second != 0) continue;
-      for (int x = m.runs[r].first; x < std::min(m.runs[r + 1].first, kMapWidth); ++x)
-        for (const auto& p : kPairs) {
-          int a = id(x + p[0], y + p[1]), b = id(x + p[2], y + p[3]);
-          if (code[b] == 9) {
-            ++touch[at(a, b)];
-            int f = id(x + p[4], y + p[5]);
-            if (land(f)) {
-              ++touch[at(a, f)], ++river[at(a, f)];
-              ++touch[at(f, a)], ++river[at(f, a)];
-            }
-          } else {
-            ++touch[at(a, b)];
-            ++touch[at(b, a)];
-          }
-        }
-    }
-  }
-  std::vector<uint32_t> start(D, 0), entries;
-  for (int p = 1; p < kProvinceRecords; ++p) {
-    start[p] = static_cast<uint32_t>(entries.size() / 3);
-    for (int q = 1; q < kProvinceRecords; ++q)
-      if (q != p && code[q] != 9 && touch[at(q, p)] >= 9)
-        entries.insert(entries.end(), {static_cast<uint32_t>(q), river[at(q, p)] == touch[at(q, p)] ? 1u : 0u, 0u});
-    for (int q = 1; q < kProvinceRecords; ++q)
-      if (q != p && code[q] == 9 && touch[at(p, q)] >= 9) entries.insert(entries.end(), {static_cast<uint32_t>(q), 0u, 0u});
-  }
-  start[kProvinceRecords] = static_cast<uint32_t>(entries.size() / 3);
-  ASSERT_EQ(start[kProvinceRecords], static_cast<uint32_t>(kAdjacencyEntries));
-  const std::string& file = g_world->adjacency;
-  for (int p = 0; p <= kProvinceRecords; ++p) ASSERT_EQ(U32(file, 4 * p), start[p]) << "start of province " << p;
-  for (size_t i = 0; i < entries.size(); ++i)
-    ASSERT_EQ(U32(file, 10436 + 4 * i), entries[i]) << "entry " << i / 3 << " field " << i % 3;
+  std::vector<uint8_t> terrain(kProvinceRecords + 1, 0);
+  for (const Row& r : g_world->rows) terrain[r.id] = static_cast<uint8_t>(TerrainCode(r.terrain));
+  const fs::path again = g_world->dir.parent_path() / "rebuilt";
+  fs::create_directories(again / "map");
+  fs::copy_file(g_world->dir / "map" / "id.tbl", again / "map" / "id.tbl");
+  platform::SetDataRoot(again.string());
+  platform::ClearPathCache();
+  const bool built = BuildAdjacencyTable(terrain, "map\\id.tbl", "map\\adjacent.tbl");
+  platform::SetDataRoot(".");
+  platform::ClearPathCache();
+  ASSERT_TRUE(built);
+  const std::string file = ReadAll(again / "map" / "adjacent.tbl");
+  ASSERT_EQ(file.size(), g_world->adjacency.size());
+  EXPECT_EQ(U32(file, 4 * kProvinceRecords), static_cast<uint32_t>(kAdjacencyEntries));
+  EXPECT_TRUE(file == g_world->adjacency);
 }

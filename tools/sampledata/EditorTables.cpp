@@ -15,39 +15,6 @@ namespace sample {
 
 namespace {
 
-// A name per province key of the province table: its area, numbered when the area has more.
-void WriteProvinceNames(DataFolder& out) {
-  const std::filesystem::path path = std::filesystem::path(out.Root()) / "db" / "province.csv";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::vector<std::pair<std::string, std::string>> keys;  // name key, area
-  std::map<std::string, int> perArea;
-  std::string line;
-  bool header = true;
-  while (std::getline(in, line)) {
-    if (header) {
-      header = false;
-      continue;
-    }
-    const size_t a = line.find(';');
-    const size_t b = a == std::string::npos ? a : line.find(';', a + 1);
-    const size_t c = b == std::string::npos ? b : line.find(';', b + 1);
-    if (c == std::string::npos) continue;
-    const std::string key = line.substr(a + 1, b - a - 1);
-    const std::string area = line.substr(b + 1, c - b - 1);
-    if (key.empty()) continue;
-    keys.emplace_back(key, area);
-    ++perArea[area];
-  }
-  LanguageTable names;
-  std::map<std::string, int> seen;
-  for (const auto& [key, area] : keys) {
-    const int n = ++seen[area];
-    names.Add(key, perArea[area] > 1 ? area + " " + std::to_string(n) : area);
-  }
-  out.WriteText("config\\province_names.csv", names.Text());
-}
-
 void WriteExpansionTexts(DataFolder& out) {
   LanguageTable t;
   t.Add("TECH_APP_SW_9_NAME", "Experimental jet engine");
@@ -258,7 +225,6 @@ void WriteTechnology(DataFolder& out) {
 }  // namespace
 
 void WriteEditorTables(DataFolder& out) {
-  WriteProvinceNames(out);
   WriteExpansionTexts(out);
   WriteTechnology(out);
 }

@@ -116,9 +116,10 @@ std::string LanguageTable::Text() const {
          "#EOF;;;;;;;;;;;\r\n";
 }
 
-void WriteLanguageFiles(DataFolder& out) {
+void WriteLanguageFiles(DataFolder& out, const std::vector<std::pair<std::string, std::string>>& extra) {
   LanguageTable table;
   for (const TextEntry& t : LanguageTexts()) table.Add(t.key, t.english);
+  for (const auto& [key, text] : extra) table.Add(key, text);
   out.WriteText("config\\text.csv", table.Text());
 }
 

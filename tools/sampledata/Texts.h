@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataFolder.h"
@@ -26,6 +27,7 @@ class LanguageTable {
 const std::vector<TextEntry>& LanguageTexts();
 
 // config\text.csv: key and ten language columns a line, English in each, "#EOF" last.
-void WriteLanguageFiles(DataFolder& out);
+// The extra texts (the world's) follow the fixed ones.
+void WriteLanguageFiles(DataFolder& out, const std::vector<std::pair<std::string, std::string>>& extra = {});
 
 }  // namespace sample

@@ -1,6 +1,9 @@
 // Writes the sample data folder: sampledata <data folder>
 #include <cstdio>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Countries.h"
 #include "DataFolder.h"
@@ -25,8 +28,22 @@ int main(int argc, char** argv) {
   }
   try {
     sample::DataFolder out(argv[1]);
+    std::vector<std::pair<std::string, std::string>> worldTexts;
+#if QOR_SAMPLE_WORLD
+    worldTexts = WriteWorld(out.Root());
+#endif
+    // Province names stand where the editor looks for them; the geography keys join the rest.
+    std::vector<std::pair<std::string, std::string>> geographyTexts;
+    sample::LanguageTable provinceNames;
+    for (const auto& [key, text] : worldTexts) {
+      if (key.rfind("PROV", 0) == 0)
+        provinceNames.Add(key, text);
+      else
+        geographyTexts.emplace_back(key, text);
+    }
+    out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
-    sample::WriteLanguageFiles(out);
+    sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
@@ -35,9 +52,6 @@ int main(int argc, char** argv) {
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
     sample::WriteCountryTables(out);
-#if QOR_SAMPLE_WORLD
-    WriteWorld(out.Root());
-#endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif

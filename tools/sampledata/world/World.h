@@ -1,7 +1,11 @@
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 // Writes the sample world's geography into a data folder: db\province.csv, map\adjacent.tbl,
 // map\boundbox.tbl, map\adj-defs.csv and map\id.tbl. An overview picture of the provinces
 // coloured by area goes beside the data folder ("world-overview.bmp" in its parent folder).
-void WriteWorld(const std::string& dataDir);
+// The game's adjacency builder makes map\adjacent.tbl of map\id.tbl. Returns the world's
+// language texts (key, text): province names and the geography tables' keys.
+std::vector<std::pair<std::string, std::string>> WriteWorld(const std::string& dataDir);

@@ -4,7 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <stdexcept>
+
+#include "platform/PathResolver.h"
+#include "world/AdjacencyBuilder.h"
+#include "world/GeographyNames.h"
 
 namespace sampleworld {
 
@@ -86,7 +92,7 @@ void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std:
   WriteFile(path, out);
 }
 
-void WriteAdjacencyTable(const WorldModel& m, const std::string& path) {
+std::string AdjacencyTableBytes(const WorldModel& m) {
   std::string out;
   for (int p = 0; p <= kProvinceRecords; ++p) PutU32(out, p == 0 ? 0 : m.adjStart[p]);
   for (const AdjEntry& e : m.adjEntries) {
@@ -94,7 +100,47 @@ void WriteAdjacencyTable(const WorldModel& m, const std::string& path) {
     PutU32(out, e.kind);
     PutU32(out, e.through);
   }
-  WriteFile(path, out);
+  return out;
+}
+
+void BuildAdjacencyFile(const WorldModel& m, const std::string& dataDir) {
+  std::vector<uint8_t> terrain(kProvinceRecords + 1, kClear);
+  for (const ProvinceData& p : m.provinces) terrain[p.id] = static_cast<uint8_t>(p.terrain);
+  const std::string root = platform::GetDataRoot();
+  platform::SetDataRoot(dataDir);
+  platform::ClearPathCache();
+  const bool built = BuildAdjacencyTable(terrain, "map\\id.tbl", "map\\adjacent.tbl");
+  platform::SetDataRoot(root);
+  platform::ClearPathCache();
+  if (!built) throw std::runtime_error("the adjacency builder failed on map\\id.tbl");
+  std::ifstream in(std::filesystem::path(dataDir) / "map" / "adjacent.tbl", std::ios::binary);
+  const std::string made((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The touch counter tuned the world for the builder; both must see the same graph.
+  if (made != AdjacencyTableBytes(m)) throw std::runtime_error("the adjacency builder's table differs from the generator's");
+}
+
+std::vector<std::pair<std::string, std::string>> WorldTexts(const WorldModel& m, const GeoReference& ref) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  // Province names of our own: the area's name, numbered when the area has several.
+  std::map<int, int> inArea, seen;
+  for (const ProvinceData& p : m.provinces)
+    if (p.id > 0) ++inArea[p.area];
+  for (const ProvinceData& p : m.provinces) {
+    if (p.id == 0) continue;
+    std::string name = ref.areas[p.area].name;
+    for (char& c : name)
+      if (c == '_') c = ' ';
+    if (inArea[p.area] > 1) name += " " + std::to_string(++seen[p.area]);
+    texts.push_back({"PROV" + std::to_string(p.id), name});
+  }
+  // The geography tables' keys, each once (two areas share a key).
+  std::map<std::string, bool> keys;
+  for (const GeographyTable* table : {&kContinentTable, &kClimateTable, &kRegionTable, &kAreaTable})
+    for (int32_t i = 0; i < table->count; ++i) {
+      const std::string key = table->Key(i);
+      if (keys.emplace(key, true).second) texts.push_back({key, table->Name(i)});
+    }
+  return texts;
 }
 
 void WriteBoundBoxes(const WorldModel& m, const std::string& path) {
@@ -185,17 +231,18 @@ void WriteOverview(const WorldModel& m, const std::string& path) {
 
 }  // namespace sampleworld
 
-void WriteWorld(const std::string& dataDir) {
+std::vector<std::pair<std::string, std::string>> WriteWorld(const std::string& dataDir) {
   using namespace sampleworld;
   GeoReference ref = LoadGeoReference(DefaultGeoReferencePath());
   WorldModel m = BuildWorld(ref, DefaultDcwPath());
   const std::filesystem::path dir(dataDir);
   WriteProvinceTable(m, ref, (dir / "db" / "province.csv").string());
-  WriteAdjacencyTable(m, (dir / "map" / "adjacent.tbl").string());
   WriteBoundBoxes(m, (dir / "map" / "boundbox.tbl").string());
   WriteAdjacencyDefinitions(m, (dir / "map" / "adj-defs.csv").string());
   WriteIdMap(m, (dir / "map" / "id.tbl").string());
+  BuildAdjacencyFile(m, dataDir);
   std::filesystem::path parent = std::filesystem::absolute(dir).lexically_normal().parent_path();
   if (parent.empty()) parent = dir;
   WriteOverview(m, (parent / "world-overview.bmp").string());
+  return WorldTexts(m, ref);
 }

@@ -130,7 +130,9 @@ void BuildRuns(WorldModel& m) {
     int last = -1;
     const bool lastRow = (y & 7) == 7;
     auto emit = [&](int x) {
+      // The id map marks boundary pixels with the boundary id, as the game's builders read it.
       int id = PixelId(c, x, y);
+      if (id == 0) id = kBoundaryId;
       if (id != last) {
         m.runs.push_back({static_cast<uint16_t>(x), static_cast<int16_t>(id)});
         last = id;

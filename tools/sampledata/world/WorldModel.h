@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sampleworld {
@@ -89,7 +90,7 @@ struct WorldModel {
   std::vector<std::pair<uint16_t, int16_t>> runs;
 
   uint16_t CellAt(int cx, int cy) const { return cells[static_cast<size_t>(cy) * kCellsX + cx]; }
-  // Province id of a map pixel as the run-length map stores it (0 on boundary pixels).
+  // Province id of a map pixel, 0 on boundary pixels (the run-length map stores kBoundaryId).
   int PixelId(int x, int y) const;
   // Province under a map pixel, ignoring boundary lines.
   int ProvinceAt(int x, int y) const;
@@ -103,7 +104,13 @@ std::string DefaultDcwPath();
 
 // Writers of the data files (paths relative to the data folder use forward slashes).
 void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std::string& path);
-void WriteAdjacencyTable(const WorldModel& m, const std::string& path);
+// The adjacency table as the generator's touch counter sees it; the game's builder must make
+// the same bytes of the id map.
+std::string AdjacencyTableBytes(const WorldModel& m);
+// Runs the game's adjacency builder on the data folder's map\id.tbl.
+void BuildAdjacencyFile(const WorldModel& m, const std::string& dataDir);
+// Language texts of the world: province names and the geography tables' keys.
+std::vector<std::pair<std::string, std::string>> WorldTexts(const WorldModel& m, const GeoReference& ref);
 void WriteBoundBoxes(const WorldModel& m, const std::string& path);
 void WriteAdjacencyDefinitions(const WorldModel& m, const std::string& path);
 void WriteIdMap(const WorldModel& m, const std::string& path);

@@ -1,0 +1,113 @@
+#include "world/IdMap.h"
+
+#include <algorithm>
+
+#include "core/File.h"
+#include "core/Log.h"
+#include "world/Map.h"
+
+namespace {
+
+uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+int32_t WrapOnce(int32_t x) {
+  if (x < 0) return x + kMapWidth;
+  if (x >= kMapWidth) return x - kMapWidth;
+  return x;
+}
+
+}  // namespace
+
+bool IdMap::Load(const char* path) {
+  rowStarts.clear();
+  runs.clear();
+  File file(path);
+  const uint64_t header = 4 + 4 * static_cast<uint64_t>(kMapHeight);
+  uint8_t head[4] = {};
+  const char* fault = nullptr;
+  if (file.failed || file.size == 0xFFFFFFFFu || file.size < header || !file.Read(head, 4)) fault = "missing or short";
+  const uint32_t count = U32(head);
+  if (!fault && file.size < header + 4 * static_cast<uint64_t>(count)) fault = "fewer runs than it counts";
+  std::vector<uint8_t> bytes;
+  if (!fault) {
+    bytes.resize(4 * static_cast<size_t>(kMapHeight) + 4 * static_cast<size_t>(count));
+    if (!file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()))) fault = "missing or short";
+  }
+  std::vector<uint32_t> starts;
+  std::vector<Run> data;
+  if (!fault) {
+    starts.resize(kMapHeight);
+    for (int32_t y = 0; y < kMapHeight; ++y) starts[y] = U32(&bytes[4 * y]);
+    data.resize(count);
+    const uint8_t* r = &bytes[4 * static_cast<size_t>(kMapHeight)];
+    for (uint32_t i = 0; i < count; ++i, r += 4)
+      data[i] = {static_cast<uint16_t>(r[0] | r[1] << 8), static_cast<int16_t>(r[2] | r[3] << 8)};
+    for (int32_t y = 0; !fault && y < kMapHeight; ++y) {
+      const uint32_t end = y + 1 < kMapHeight ? starts[y + 1] : count;
+      if (starts[y] > end || end > count) fault = "row starts out of order";
+      for (uint32_t i = starts[y]; !fault && i < end; ++i) {
+        if (data[i].id < 0 || data[i].id > kBoundaryPixelId) fault = "province id outside the map's";
+        else if (i > starts[y] && data[i].x <= data[i - 1].x) fault = "runs out of order";
+      }
+    }
+  }
+  if (fault) {
+    ReportCriticalError("%s: bad province id map (%s)\n", path, fault);
+    return false;
+  }
+  rowStarts = std::move(starts);
+  runs = std::move(data);
+  return true;
+}
+
+uint32_t IdMap::RowEnd(int32_t y) const {
+  return y + 1 < kMapHeight ? rowStarts[y + 1] : static_cast<uint32_t>(runs.size());
+}
+
+int64_t IdMap::FindRun(int32_t x, int32_t y) const {
+  const auto begin = runs.begin() + rowStarts[y], end = runs.begin() + RowEnd(y);
+  const auto after = std::upper_bound(begin, end, x, [](int32_t v, const Run& r) { return v < r.x; });
+  if (after == begin) return -1;
+  return (after - runs.begin()) - 1;
+}
+
+int32_t IdMap::GetId(int32_t x, int32_t y) const {
+  if (!IsLoaded() || y < 0 || y >= kMapHeight) return 0;
+  const int64_t r = FindRun(WrapOnce(x), y);
+  return r < 0 ? 0 : runs[r].id;
+}
+
+void IdMap::GetRow(int32_t x, int32_t y, int16_t* out, int32_t n) const {
+  if (n <= 0) return;
+  if (!IsLoaded()) {
+    std::fill(out, out + n, 0);
+    return;
+  }
+  y = std::clamp(y, 0, kMapHeight - 1);
+  x = std::clamp(WrapOnce(x), 0, kMapWidth - 1);
+  const uint32_t end = RowEnd(y);
+  uint64_t next = 0;
+  int16_t id = 0;
+  // The run holding x: its id, and the index of the run after it.
+  auto seek = [&] {
+    const int64_t r = FindRun(x, y);
+    next = r < 0 ? rowStarts[y] : static_cast<uint64_t>(r) + 1;
+    id = r < 0 ? 0 : runs[r].id;
+  };
+  seek();
+  for (int32_t i = 0; i < n;) {
+    int32_t stop = next < end ? std::min<int32_t>(runs[next].x, kMapWidth) : kMapWidth;
+    if (stop <= x) stop = x + 1;
+    const int32_t take = std::min(stop - x, n - i);
+    std::fill(out + i, out + i + take, id);
+    i += take;
+    x += take;
+    if (x >= kMapWidth) {
+      x = 0;
+      seek();
+    } else if (x >= stop && next < end) {
+      id = runs[next].id;
+      ++next;
+    }
+  }
+}

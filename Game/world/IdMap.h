@@ -1,0 +1,38 @@
+#pragma once
+// The run-length province map of the whole map at zoom 0 (map\id.tbl), read only by the
+// offline table builders. Id 2608 marks boundary pixels, 0 pixels of no province.
+#include <cstdint>
+#include <vector>
+
+inline constexpr int16_t kBoundaryPixelId = 2608;
+
+class IdMap {
+ public:
+  IdMap() = default;
+  virtual ~IdMap() = default;
+  IdMap(const IdMap&) = delete;
+  IdMap& operator=(const IdMap&) = delete;
+
+  // Reads the file (data path). A missing, short or malformed file is reported and leaves
+  // the map empty, where every id is 0; false then.
+  bool Load(const char* path);
+  bool IsLoaded() const { return !rowStarts.empty(); }
+
+  // 0 for y outside the map; x is wrapped once.
+  int32_t GetId(int32_t x, int32_t y) const;
+  // n ids of row y (clamped into the map) from x (wrapped) rightwards, wrapping after the
+  // last column.
+  void GetRow(int32_t x, int32_t y, int16_t* out, int32_t n) const;
+
+ private:
+  struct Run {
+    uint16_t x;
+    int16_t id;
+  };
+  // The index of the last run of row y that starts at or before x; -1 when none does.
+  int64_t FindRun(int32_t x, int32_t y) const;
+  uint32_t RowEnd(int32_t y) const;
+
+  std::vector<uint32_t> rowStarts;
+  std::vector<Run> runs;
+};

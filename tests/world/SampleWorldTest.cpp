@@ -1,0 +1,133 @@
+// The sample data folder's provinces, geography and graph read through the game's loader,
+// and its adjacency table made again by the game's builder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "WorldFiles.h"
+#include "core/TextDatabase.h"
+#include "world/AdjacencyBuilder.h"
+#include "world/Geography.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = QOR_TEST_DATA_DIR;
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+uint32_t U32(const std::string& b, size_t off) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[off + i]);
+  return v;
+}
+
+class SampleWorld : public worldtest::WorldFiles {
+ protected:
+  void SetUp() override {
+    WorldFiles::SetUp();
+    UseDataRoot(kData);
+    ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+    // The bounding boxes, as the map loads them at start-up.
+    const std::string boxes = ReadAll(kData / "map" / "boundbox.tbl");
+    ASSERT_EQ(boxes.size(), 16u * kProvinceCount);
+    for (uint32_t p = 0; p < kProvinceCount; ++p)
+      for (int k = 0; k < 4; ++k) GetProvince(p)->bounding_box[k] = static_cast<int32_t>(U32(boxes, 16 * p + 4 * k));
+  }
+  void TearDown() override {
+    ClearGeographyLists();
+    WorldFiles::TearDown();
+  }
+};
+
+TEST_F(SampleWorld, ReloadProvincesReadsEveryRowWithItsGeographyAndGraph) {
+  Map map;
+  ASSERT_TRUE(map.ReloadProvinces());
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+
+  int32_t naval = 0;
+  for (uint32_t r = 0; r < kProvinceCount; ++r) {
+    const Province& p = *GetProvince(r);
+    ASSERT_EQ(p.GetId(), r);
+    ASSERT_EQ(p.table_id, static_cast<int32_t>(r));
+    // Naval indices in row order: a port's first, then a sea area's (which replaces it).
+    int32_t expected = -1;
+    if (p.port_sea_zone > 0) expected = naval++;
+    if (p.area > kLakeArea) expected = naval++;
+    ASSERT_EQ(p.naval_index, expected) << r;
+    if (r == 0) continue;
+    EXPECT_STREQ(p.GetName(), GetText(("PROV" + std::to_string(r)).c_str())) << r;
+    // Fort and anti-aircraft points are not given in the sample: the box centre stands for them.
+    const MapPoint centre = GetProvinceCenter(static_cast<int32_t>(r));
+    EXPECT_EQ(p.fort_point.x, centre.x) << r;
+    EXPECT_EQ(p.aa_point.y, centre.y) << r;
+    // No list holds an id outside the provinces.
+    for (int32_t i = 0; i < p.stored_neighbour_count; ++i)
+      ASSERT_TRUE(p.neighbours[i].id >= 1 && p.neighbours[i].id < static_cast<int32_t>(kProvinceCount)) << r;
+  }
+  EXPECT_EQ(NavalIndexCount, naval);
+  EXPECT_GT(naval, 600);
+  EXPECT_NE(GetProvince(1)->GetName(), std::string("UNKNOWN STRING WANTED\n"));
+
+  // A Bavarian province files under Germany and Europe.
+  const int32_t bavaria = FindAreaIndex("Bavaria");
+  ASSERT_FALSE(AreaProvinces[bavaria].IsEmpty());
+  Province* first = AreaProvinces[bavaria].GetHead()->value;
+  EXPECT_STREQ(GetRegionText(first->region), "Germany");
+  EXPECT_STREQ(GetContinentText(first->continent), "Europe");
+  EXPECT_TRUE(RegionProvinces[FindRegionIndex("Germany")].Contains(first));
+  EXPECT_TRUE(ContinentProvinces[FindContinentIndex("Europe")].Contains(first));
+  EXPECT_STREQ(GetRegionText(94), "Lake");
+  EXPECT_STREQ(GetClimateText(first->climate), kClimateTable.Name(first->climate));
+
+  // Bordering areas never share a colour.
+  EXPECT_FALSE(AreaNeighbours[bavaria].IsEmpty());
+  for (int32_t a = 1; a < kAreaCount; ++a)
+    for (auto* n = AreaNeighbours[a].GetHead(); n; n = n->next) ASSERT_NE(AreaColours[a], AreaColours[n->value]) << a;
+
+  // Drawing order: every province once, by the y of its army point.
+  const uint32_t* order = map.GetDrawingOrder();
+  std::set<uint32_t> seen(order, order + kProvinceCount);
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kProvinceCount));
+  for (uint32_t i = 1; i < kProvinceCount; ++i)
+    ASSERT_LE(GetProvince(order[i - 1])->army_point.y, GetProvince(order[i])->army_point.y) << i;
+
+  // The pseudo-provinces of the boundaries.
+  EXPECT_EQ(GetProvince(2608)->colour, 24u);
+  EXPECT_EQ(GetProvince(2611)->colour, 25u);
+  EXPECT_EQ(GetProvince(2609)->visible, 1);
+  EXPECT_EQ(GetProvince(2610)->visible, 0);
+  EXPECT_EQ(GetProvince(0)->on_map, 0);
+}
+
+TEST_F(SampleWorld, TheBuilderMakesTheSampleTableOfItsIdMap) {
+  Map map;
+  ASSERT_TRUE(map.ReloadProvinces());
+  const fs::path dir = qortest::FreshDir("-build");
+  fs::create_directories(dir / "map");
+  fs::copy_file(kData / "map" / "id.tbl", dir / "map" / "id.tbl");
+  UseDataRoot(dir);
+  ASSERT_TRUE(BuildAdjacencyTable(ProvinceArray, static_cast<int32_t>(kProvinceCount)));
+  const std::string table = ReadAll(dir / "map" / "adjacent.tbl");
+  ASSERT_EQ(table.size(), 188756u);
+  EXPECT_TRUE(table == ReadAll(kData / "map" / "adjacent.tbl"));
+  // Symmetric: q in p's list exactly when p is in q's.
+  std::set<std::pair<uint32_t, uint32_t>> pairs;
+  for (uint32_t p = 1; p < kProvinceCount; ++p)
+    for (uint32_t e = U32(table, 4 * p); e < U32(table, 4 * (p + 1)); ++e) pairs.insert({p, U32(table, 10436 + 12 * e)});
+  for (const auto& [p, q] : pairs) ASSERT_TRUE(pairs.count({q, p})) << p << " lists " << q;
+  EXPECT_TRUE(prompts.empty());
+}
+
+}  // namespace
