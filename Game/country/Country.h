@@ -8,10 +8,12 @@
 #include "core/List.h"
 #include "core/OwningList.h"
 #include "country/DomesticPolicy.h"
+#include "country/UpgradeTemplates.h"
 #include "rules/Relation.h"
 
 class CountryGroup;
 class Development;
+class DivisionModel;
 class Peace;
 class Unit;
 struct TradeRecord;
@@ -152,6 +154,29 @@ class Country : public FixedIdObject {
   uint32_t parent = 0;            // the parent nation's index; 0 when none
   uint32_t capital = 0;
   uint32_t replacementCapital = 0;
+
+  // ---- What the divisions ask of their country: models, upgrade templates and the
+  // organisation factors.
+  // The model of the type's list at that position; the first past the end; none for a type
+  // outside 0..30.
+  DivisionModel* GetUnitModel(int32_t type, int32_t modelNumber) const;
+  // The same for brigades; 65535 asks for the best model of the type.
+  DivisionModel* GetBrigadeModelRecord(int32_t brigadeType, int32_t modelNumber) const;
+  DivisionModel* GetDivisionUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetDivisionTemplate(type); }
+  DivisionModel* GetBrigadeUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetBrigadeTemplate(type); }
+  // 0.9 when the minister in cabinet position 0 has personality 60, else 1.0.
+  float GetCabinetOrgFactor() const;
+  // 1.2 with personality 36 in position 6, then -0.05 for 58 or +0.05 for 64 in position 0;
+  // at least 0.01.
+  float GetOrganisationRegainFactor() const;
+
+  UpgradeTemplates upgradeTemplates;
+  // PENDING(ministers): the personality id of each cabinet post's minister; 0 while vacant.
+  int32_t cabinetPersonality[kMinisterCategoryCount] = {};
+  int32_t nuclearWeapons = 0;  // loading a bomber takes one, unloading gives it back
+  // PENDING(technology): raised by technology; the province window shows it for anti-air.
+  float antiAirEfficiency = 0.0f;
+  // ---- end of the divisions' block.
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
