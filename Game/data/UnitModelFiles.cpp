@@ -1,5 +1,6 @@
 #include "data/UnitModelFiles.h"
 
+#include <memory>
 #include <string>
 
 #include "core/KeywordIds.h"
@@ -22,14 +23,14 @@ void ReadUnitModelFile(ScriptReader& reader, int32_t type, bool brigade) {
       if (reader.key.id == KW_model) {
         // A model without a block has nothing to read; its value is passed over.
         if (reader.value.id != TOK_OPEN_BRACE) continue;
-        DivisionModel* m = brigade ? NewBrigadeModelForType(type) : NewDivisionModelForType(type);
+        std::unique_ptr<DivisionModel> m(brigade ? NewBrigadeModelForType(type) : NewDivisionModelForType(type));
         m->Load(reader);
         if (brigade) {
-          Globals::AppendBrigadeTypeModel(type, m);
+          Globals::AppendBrigadeTypeModel(type, m.release());
         } else {
           m->type = type;
           m->model = Globals::GetUnitTypeListCount(type);
-          Globals::AppendUnitTypeModel(type, m);
+          Globals::AppendUnitTypeModel(type, m.release());
         }
         continue;
       }

@@ -326,6 +326,17 @@ void AirWing::AddRecord(const DivisionModel& r, float s) {
   }
 }
 
+void AirWing::AddBrigade(int32_t brigade, int32_t brigadeModelNumber) {
+  if (brigade == 0) return;
+  Division::AddBrigade(brigade, brigadeModelNumber);
+  // Each record set the escort range in turn, so a template without range (the usual one)
+  // left the wing without its escort's limit.
+  const DivisionModel* b = nullptr;
+  const DivisionModel* u = nullptr;
+  BrigadeRecords(brigade, brigadeModelNumber, b, u);
+  escortRange = Clamp0((b ? b->range : 0.0f) + (u ? u->range : 0.0f));
+}
+
 void AirWing::RemoveBrigade() {
   if (brigadeType == 0) return;
   const DivisionModel* b = nullptr;

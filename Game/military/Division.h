@@ -215,6 +215,8 @@ class AirWing : public Division {
  public:
   using Division::Division;
 
+  // The escort range is the brigade model's range plus its upgrade template's.
+  void AddBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
   void RemoveBrigade() override;
   bool IsRocket() const override { return type == kFlyingBomb || type == kFlyingRocket; }
   bool IsAirWing() const override { return true; }
