@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#include "UnitModels.h"
 #if QOR_SAMPLE_WORLD
 #include "world/World.h"
 #endif
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
+    sample::WriteUnitModels(out);
+    sample::WriteBuildingCosts(out);
+    sample::WriteUnitNames(out);
 #if QOR_SAMPLE_WORLD
     WriteWorld(out.Root());
 #endif
