@@ -11,6 +11,8 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "country/Country.h"
 #include "world/Province.h"
 
 namespace {
@@ -150,6 +152,20 @@ TEST_F(ProvinceImprovementTest, RepairEachDayFollowsInfrastructure) {
   sea->GetImprovement(7)->currentLevel = 1.0f;
   sea->RepairImprovements();
   EXPECT_FLOAT_EQ(sea->GetImprovement(7)->currentLevel, 1.0f);
+}
+
+TEST_F(ProvinceImprovementTest, AntiAirDescriptionTakesOnlyItsNumberFromTheText) {
+  // A stray conversion in the data's text is copied, never handed an argument.
+  Put("texts.csv", "QORPP_AA;Flak;\r\nAA_POWER; %s at %.1f%%;\r\n");
+  TheTextDatabase.LoadFile("texts.csv", 0);
+  Country holder(9);
+  holder.antiAirEfficiency = 0.5f;
+  land->controller = &holder;
+  AddImprovementAmount(*land, 4, 2.0f);
+  land->GetImprovement(4)->currentLevel = 1.5f;
+  EXPECT_STREQ(land->GetImprovement(4)->Describe(), "Flak\n1.50/2.00 %s at 50.0%");
+  land->controller = nullptr;
+  TheTextDatabase.ClearAll();
 }
 
 TEST_F(ProvinceImprovementTest, BuildingCosts) {
