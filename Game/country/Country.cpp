@@ -9,6 +9,7 @@
 #include "core/DataPath.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTag.h"
+#include "data/Globals.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "events/EventClasses.h"
@@ -274,4 +275,27 @@ bool Country::HasAuthority(uint32_t, uint32_t) const { return IsAuthority(); }
 
 std::string Country::GetShieldFile() const {
   return std::string("gfx\\map\\shields\\shield_") + GetCountryTagRecord(GetIndex()).tag + ".bmp";
+}
+
+// ---- What the divisions ask of their country.
+
+DivisionModel* Country::GetUnitModel(int32_t type, int32_t modelNumber) const {
+  return Globals::GetUnitTypeListEntry(type, modelNumber);
+}
+
+DivisionModel* Country::GetBrigadeModelRecord(int32_t brigadeType, int32_t modelNumber) const {
+  // PENDING(technology): the best model the country may build; until then the newest.
+  if (modelNumber == 65535) modelNumber = Globals::GetBrigadeTypeListCount(brigadeType) - 1;
+  return Globals::GetBrigadeTypeListEntry(brigadeType, modelNumber);
+}
+
+float Country::GetCabinetOrgFactor() const { return cabinetPersonality[0] == 60 ? 0.9f : 1.0f; }
+
+float Country::GetOrganisationRegainFactor() const {
+  float factor = cabinetPersonality[6] == 36 ? 1.2f : 1.0f;
+  if (cabinetPersonality[0] == 58)
+    factor -= 0.05f;
+  else if (cabinetPersonality[0] == 64)
+    factor += 0.05f;
+  return factor < 0.01f ? 0.01f : factor;
 }

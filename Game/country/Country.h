@@ -10,6 +10,7 @@
 #include "core/OwningList.h"
 #include "country/CountryHandlers.h"
 #include "country/DomesticPolicy.h"
+#include "country/UpgradeTemplates.h"
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
 #include "ai/BaseVictoryPoints.h"
@@ -19,6 +20,7 @@ class CKQEvent;
 class CountryGroup;
 class Development;
 class Division;
+class DivisionModel;
 class Drawable;
 class Leader;
 class Palette;
@@ -359,6 +361,29 @@ class Country : public FixedIdObject, public NamedObject {
   List<Treaty*> trade_treaties;
   // Set per minister category when the minister has the trait that raises the category.
   uint8_t ministerTrait[kMinisterCategoryCount] = {};
+
+  // ---- What the divisions ask of their country: models, upgrade templates and the
+  // organisation factors.
+  // The model of the type's list at that position; the first past the end; none for a type
+  // outside 0..30.
+  DivisionModel* GetUnitModel(int32_t type, int32_t modelNumber) const;
+  // The same for brigades; 65535 asks for the best model of the type.
+  DivisionModel* GetBrigadeModelRecord(int32_t brigadeType, int32_t modelNumber) const;
+  DivisionModel* GetDivisionUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetDivisionTemplate(type); }
+  DivisionModel* GetBrigadeUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetBrigadeTemplate(type); }
+  // 0.9 when the minister in cabinet position 0 has personality 60, else 1.0.
+  float GetCabinetOrgFactor() const;
+  // 1.2 with personality 36 in position 6, then -0.05 for 58 or +0.05 for 64 in position 0;
+  // at least 0.01.
+  float GetOrganisationRegainFactor() const;
+
+  UpgradeTemplates upgradeTemplates;
+  // PENDING(ministers): the personality id of each cabinet post's minister; 0 while vacant.
+  int32_t cabinetPersonality[kMinisterCategoryCount] = {};
+  int32_t nuclearWeapons = 0;  // loading a bomber takes one, unloading gives it back
+  // PENDING(technology): raised by technology; the province window shows it for anti-air.
+  float antiAirEfficiency = 0.0f;
+  // ---- end of the divisions' block.
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);

@@ -1,30 +1,320 @@
 #pragma once
-// One division inside a unit.
+// One division inside a unit: an army division, an air wing or a ship. Its statistics are
+// the sum of its model and its owner's upgrade template, each clamped at 0, set when a model
+// or brigade is applied.
 #include <cstdint>
+#include <string>
 
+#include "core/GameDate.h"
 #include "core/Identity.h"
+#include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/DivisionTypes.h"
 
+class CKQEvent;
 class Country;
+class DivisionModel;
+class Unit;
+
+// One cause that scaled the division's attack or defence in the current battle phase.
+struct BattleModifierEntry {
+  uint32_t id = 0;
+  float value = 0.0f;
+  bool operator==(const BattleModifierEntry&) const = default;
+};
+
+inline constexpr int32_t kMaxShipBrigades = 5;
 
 class Division : public NamedObject, public RegisteredObject {
  public:
   // Registers under the given id; the null id takes a new one.
-  explicit Division(const TypedId& id, Country* divisionOwner = nullptr, bool ship = false);
+  explicit Division(const TypedId& id, Country* divisionOwner = nullptr);
+  ~Division() override;
 
-  using NamedObject::HandleEvent;
+  // Returns 3 for the losses event, 0 for every other.
+  int HandleEvent(CKQEvent* event) override;
+  using NamedObject::Load;
 
-  virtual bool IsShip() const { return ship; }
+  // Takes the model's number and, with the owner's upgrade template of the model's type,
+  // its organisation, morale, statistics, supply, fuel and speed; last the model's type.
+  virtual void ApplyModel(const DivisionModel& model);
+  // Without brigadeOnly: ApplyModel and the brigade. With it the division stands for a lone
+  // brigade (type 31) and takes the model with the brigade's upgrade template.
+  virtual void SetModel(const DivisionModel& model, int32_t brigade, int32_t brigadeModelNumber, bool brigadeOnly);
+  virtual void AddBrigade(int32_t brigade, int32_t brigadeModelNumber);
+  virtual void RemoveBrigade() {}
+  virtual bool StoreBrigade(int32_t brigade, int32_t brigadeModelNumber);
+  virtual bool CanTakeBrigade() const { return brigadeType == 0; }
+  virtual bool IsRocket() const { return false; }
+  virtual bool IsArmy() const { return false; }
+  virtual bool IsShip() const { return false; }
+  virtual bool IsAirWing() const { return false; }
+  virtual bool IsCarrier() const { return false; }
+  virtual bool IsSubmarine() const { return false; }
+  // The whole tens of strength, as a share: 55 gives 0.5; at least 0.1.
+  virtual float GetStrengthFactor() const;
+  virtual int32_t GetMaxBrigades() const { return 1; }
+  virtual int32_t GetBrigadeTypeAt(int32_t) const { return brigadeType; }
+  virtual int32_t GetBrigadeType() const { return brigadeType; }
+  bool HasBrigade() const { return GetBrigadeType() != 0; }
+  virtual float GetMaxSpeed() const { return maxspeed; }
+  virtual int32_t GetBrigadeModelAt(int32_t) const { return brigadeModel; }
+  virtual int32_t GetBrigadeModel() const { return brigadeModel; }
+  virtual const char* GetBrigadeShortDesc(int32_t) const { return GetBrigadeTypeShortDesc(GetBrigadeType()); }
+  virtual const char* GetBrigadeLongDesc(int32_t) const { return GetBrigadeTypeLongDesc(GetBrigadeType()); }
+  virtual bool CarriesNuke() const { return false; }
+  virtual int32_t GetBrigadeCount() const { return brigadeType != 0 ? 1 : 0; }
+  virtual bool HasBrigadeType(int32_t brigade) const { return brigadeType == brigade; }
+  virtual void RemoveBrigadeStats(int32_t, int32_t) {}
+  // The class's own statistics: max(0, template + model), the template of the model's type,
+  // or of the brigade type while the division has no type yet (31).
+  virtual void ApplyModelStats(const DivisionModel& model) = 0;
+
+  // The type's queries.
+  int32_t GetMobilityClass() const { return GetMobilityClassOfType(type); }
+  int32_t GetShipClassIndex() const { return GetShipClassIndexOfType(type); }
+  int32_t GetNavalRole() const { return GetNavalRoleOfType(type); }
+
   // Negative values become 0.
   void SetOrganisation(float value) { organisation = value < 0.0f ? 0.0f : value; }
   float GetOrganisation() const { return organisation; }
+  // Never above max_strength.
+  void SetStrength(float value) { strength = value > max_strength ? max_strength : value; }
+  // Kept within 0..100.
+  void AddExperience(float value);
+  // Organisation 0.5 or more and no transport.
+  bool CanFight() const { return organisation >= 0.5f && type != kTransport; }
+  // defaultorganisation times the owner's policy and cabinet factors.
+  float GetMaxOrganisation() const;
+  bool IsOnOffensive() const;
+  virtual bool IsSoftTarget() const { return false; }
+  float GetAirAttack() const { return airattack; }
+  float GetAirDefence() const { return airdefence; }
+  // The objects the references name; none once they are gone.
+  RegisteredObject* GetTarget() const;
+  RegisteredObject* GetSunkBy() const;
+  // The country a sunk-by reference of type 3 names.
+  Country* GetSunkByCountry() const;
+  List<TypedId>& GetAttackers() { return attackers; }
+  void AddBattleModifier(uint32_t id, float value) { battleModifiers.AddTail({id, value}); }
+  void SetRedeployUnitName(const char* text) { redeployUnitName = text ? text : ""; }
+  float GetProvinceValue(uint32_t) const { return 0.0f; }
+  // The manpower of the division's model record.
+  float GetModelManpower() const;
+  float GetReinforceManpower() const { return GetModelManpower() * (max_strength - strength) * 0.01f; }
 
+  // "ATTACHTOTHIS" and a line per brigade type the division type may carry, or
+  // "NOPOSSBRIGADE". One buffer, overwritten by the next call.
+  static const char* GetAttachableBrigadesText(int32_t divisionType);
+  // The sprite type of the unit counters.
+  static int32_t GetCounterSpriteType(int32_t divisionType);
+
+  List<TypedId> attackers;                      // one entry per hit in battle
+  List<BattleModifierEntry> battleModifiers;   // for display, refilled each phase
+  TypedId target;                               // last target
+  TypedId sunkBy;                               // a country (type 3) or another object
+  uint32_t country = 0;
+  uint8_t dormant = 0;
+  uint8_t locked = 0;
   Country* owner;
+  int32_t location = 0;
+  int32_t redeployTarget = 0;
+  GameDate date;
+  GameDate offensiveDate;
+  int32_t reinforcing = 0;
+  int32_t model = 0;
+  int32_t brigadeModel = 0;
+  int32_t type = kNoDivisionType;
+  int32_t brigadeType = 0;
+  Unit* unit = nullptr;
+  float strength = 100.0f;
+  float max_strength = 100.0f;
   float organisation = 0.0f;
+  float morale = 30.0f;
+  float supplyconsumption = 0.0f;
+  float fuelconsumption = 0.0f;
+  float maxspeed = 0.0f;
+  float defaultorganisation = 0.0f;
+  float airdefence = 0.0f;
+  float airattack = 0.0f;
+  float experience = 0.0f;
+  float attackMultiplier = 0.0f;
+  float defenceMultiplier = 0.0f;
+  float pendingStrengthLoss = 0.0f;
+  float pendingOrganisationLoss = 0.0f;
+  int32_t parriesUsed = 0;
+  uint8_t outOfSupply = 0;
+  uint8_t outOfFuel = 0;
+  float divisionUpgradeProgress = 0.0f;
+  float brigadeUpgradeProgress[kMaxShipBrigades] = {};
+  int32_t extraBrigadeTypes[kMaxShipBrigades] = {};
+  int32_t extraBrigadeModels[kMaxShipBrigades] = {};
+  std::string redeployUnitName;
+  TypedId redeployUnitLeader;
+  float cachedBuildCost = 0.0f;
+  float cachedBuildDays = 0.0f;
+  float cachedManpower = 0.0f;
+  float cachedRepairCost = 0.0f;
+  float cachedRepairDays = 0.0f;
+  float cachedRepairManpower = 0.0f;
+  uint8_t costsDirty = 1;
+  // PENDING(supply): the hourly needs, until the daily supply and fuel rules replace them.
   float supplyPerHour = 0.0f;
   float fuelPerHour = 0.0f;
-  float transportCapacity = 0.0f;  // what an air wing can carry
 
- private:
-  bool ship;
+ protected:
+  // The owner's upgrade template the class statistics add: the model's type's, or the
+  // brigade type's while the division has no type. Null without an owner.
+  const DivisionModel* StatsTemplate(const DivisionModel& model) const;
+  // Adds a record's values (a brigade model or template) to the class statistics, or
+  // subtracts them with sign -1; each result clamped at 0.
+  virtual void AddRecord(const DivisionModel& record, float sign);
+  // The brigade model and its upgrade template; either may be null.
+  void BrigadeRecords(int32_t brigade, int32_t brigadeModelNumber, const DivisionModel*& modelRecord,
+                      const DivisionModel*& upgrade) const;
+  // Organisation, supply, fuel and speed of a model with a template (which may be null).
+  void ApplyCommon(const DivisionModel& model, const DivisionModel* upgrade);
 };
+
+class ArmyDivision : public Division {
+ public:
+  using Division::Division;
+
+  void RemoveBrigade() override;
+  bool IsArmy() const override { return true; }
+  // The speed caps of the attached brigade apply; at least 1.
+  float GetMaxSpeed() const override;
+  bool IsSoftTarget() const override { return softness >= 50.0f; }
+  void ApplyModelStats(const DivisionModel& model) override;
+
+  float GetDefensiveness() const { return defensiveness; }
+  float GetToughness() const { return toughness; }
+  float GetSoftness() const { return softness; }
+  float GetSuppression() const { return suppression; }
+  float GetSoftAttack() const { return softattack; }
+  float GetHardAttack() const { return hardattack; }
+  float GetTransportWeight() const { return transportweight; }
+
+  float defensiveness = 0.0f;
+  float toughness = 0.0f;
+  float softness = 0.0f;
+  float suppression = 0.0f;
+  float softattack = 0.0f;
+  float hardattack = 0.0f;
+  float transportweight = 0.0f;
+  float speed_cap_art = 0.0f;
+  float speed_cap_eng = 0.0f;
+  float speed_cap_aa = 0.0f;
+  float speed_cap_at = 0.0f;
+
+ protected:
+  void AddRecord(const DivisionModel& record, float sign) override;
+};
+
+class AirWing : public Division {
+ public:
+  using Division::Division;
+
+  // The escort range is the brigade model's range plus its upgrade template's.
+  void AddBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
+  void RemoveBrigade() override;
+  bool IsRocket() const override { return type == kFlyingBomb || type == kFlyingRocket; }
+  bool IsAirWing() const override { return true; }
+  bool CarriesNuke() const override { return nuke != 0; }
+  bool IsSoftTarget() const override { return true; }
+  void ApplyModelStats(const DivisionModel& model) override;
+  // The escort range when it is at least 1 and below the range, else the range.
+  float GetEffectiveRange() const;
+
+  float GetSurfaceDetection() const { return surfacedetectioncapability; }
+  float GetAirDetection() const { return airdetectioncapability; }
+  float GetSurfaceDefence() const { return surfacedefence; }
+  float GetStrategicAttack() const { return strategicattack; }
+  float GetSoftAttack() const { return softattack; }
+  float GetHardAttack() const { return hardattack; }
+  float GetNavalAttack() const { return navalattack; }
+  float GetTransportCapability() const { return transportcapability; }
+  int32_t GetPlannerTag() const { return plannerTag; }
+  void SetPlannerTag(int32_t tag) { plannerTag = tag; }
+
+  float escortRange = 0.0f;  // the attached brigade's range; 0 without one
+  float surfacedetectioncapability = 0.0f;
+  float airdetectioncapability = 0.0f;
+  float surfacedefence = 0.0f;
+  float strategicattack = 0.0f;
+  float softattack = 0.0f;
+  float hardattack = 0.0f;
+  float navalattack = 0.0f;
+  float transportcapability = 0.0f;
+  float range = 0.0f;
+  float modelRange = 0.0f;  // model plus template, unclamped
+  uint8_t nuke = 0;
+  int32_t plannerTag = 0;
+
+ protected:
+  void AddRecord(const DivisionModel& record, float sign) override;
+};
+
+class Ship : public Division {
+ public:
+  using Division::Division;
+
+  void SetModel(const DivisionModel& model, int32_t brigade, int32_t brigadeModelNumber, bool brigadeOnly) override;
+  void AddBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
+  void RemoveBrigade() override;
+  bool StoreBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
+  bool CanTakeBrigade() const override { return brigadeCount < GetMaxBrigades(); }
+  bool IsShip() const override { return true; }
+  bool IsCarrier() const override { return type == kCarrier || type == kEscortCarrier; }
+  bool IsSubmarine() const override { return type == kSubmarine || type == kNuclearSubmarine; }
+  float GetStrengthFactor() const override { return 1.0f; }
+  int32_t GetMaxBrigades() const override { return GetMaxBrigadesOfType(type); }
+  int32_t GetBrigadeTypeAt(int32_t index) const override;
+  int32_t GetBrigadeType() const override { return brigadeTypes[0]; }
+  int32_t GetBrigadeModelAt(int32_t index) const override;
+  int32_t GetBrigadeModel() const override { return brigadeModels[0]; }
+  const char* GetBrigadeShortDesc(int32_t index) const override;
+  const char* GetBrigadeLongDesc(int32_t index) const override;
+  int32_t GetBrigadeCount() const override { return brigadeCount; }
+  bool HasBrigadeType(int32_t brigade) const override;
+  void RemoveBrigadeStats(int32_t brigade, int32_t brigadeModelNumber) override;
+  void ApplyModelStats(const DivisionModel& model) override;
+  // distance - d > -0.0001.
+  bool IsWithinDistance(float d) const { return distance - d > -0.0001f; }
+
+  float GetSurfaceDetection() const { return surfacedetectioncapability; }
+  float GetAirDetection() const { return airdetectioncapability; }
+  float GetSubDetection() const { return subdetectioncapability; }
+  float GetVisibility() const { return visibility; }
+  float GetSeaDefence() const { return seadefence; }
+  float GetSeaAttack() const { return seaattack; }
+  float GetSubAttack() const { return subattack; }
+  float GetConvoyAttack() const { return convoyattack; }
+  float GetShoreBombardment() const { return shorebombardment; }
+  float GetTransportCapability() const { return transportcapability; }
+  float GetRange() const { return range; }
+  float GetDistance() const { return distance; }
+
+  float surfacedetectioncapability = 0.0f;
+  float airdetectioncapability = 0.0f;
+  float subdetectioncapability = 0.0f;
+  float distance = 0.0f;
+  float visibility = 0.0f;
+  float seadefence = 0.0f;
+  float seaattack = 0.0f;
+  float subattack = 0.0f;
+  float convoyattack = 0.0f;
+  float shorebombardment = 0.0f;
+  float transportcapability = 0.0f;
+  float range = 0.0f;
+  float travelled = 0.0f;
+  int32_t brigadeTypes[kMaxShipBrigades] = {};
+  int32_t brigadeModels[kMaxShipBrigades] = {};
+  int32_t brigadeCount = 0;
+
+ protected:
+  void AddRecord(const DivisionModel& record, float sign) override;
+};
+
+// A new division of the class the model record's kind names: army, air wing or ship.
+Division* NewDivisionForModel(const DivisionModel& model, const TypedId& id, Country* owner);

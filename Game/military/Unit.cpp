@@ -46,7 +46,8 @@ bool AirUnit::HasRoomFor(Unit* unit) const {
   if (!unit) return false;
   float capacity = 0.0f;
   for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) capacity += n->value->transportCapacity;
+    if (!n->deleted && n->value && n->value->IsAirWing())
+      capacity += static_cast<const AirWing*>(n->value)->GetTransportCapability();
   float load = 0.0f;
   for (ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());

@@ -1,11 +1,107 @@
 #include "rules/ProvinceImprovement.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "core/Token.h"
+#include "country/Country.h"
+#include "military/Unit.h"
+#include "world/Province.h"
+
+namespace {
+
+struct KindRow {
+  uint32_t blockKey;
+  uint32_t typeWord;
+  const char* nameKey;
+  float maxLevel;
+};
+
+const KindRow kKinds[kImprovementKindCount] = {
+    {0, 0, nullptr, 100.0f},
+    {KW_ic, KW_ic, "QORPP_INDUSTRY", 100.0f},
+    {KW_coastalfort, KW_coastal_fort, "QORPP_COASTAL", 10.0f},
+    {KW_landfort, KW_land_fort, "QORPP_LAND", 10.0f},
+    {KW_anti_air, KW_flak, "QORPP_AA", 10.0f},
+    {KW_infra, KW_infrastructure, "QORPP_INFRA", 1.0f},
+    {KW_air_base, KW_air_base, "QORPP_AIR_BASE", 10.0f},
+    {KW_naval_base, KW_naval_base, "QORPP_NAVAL_BASE", 10.0f},
+    {KW_radar_station, KW_radar_station, "QORPP_RADAR_STATION", 10.0f},
+    {KW_nuclear_reactor, KW_nuclear_reactor, "QORPP_NUCLEAR_REACTOR", 10.0f},
+    {KW_rocket_test, KW_rocket_test, "QORPP_ROCKET_TEST", 10.0f},
+};
+
+bool IsBuildingKind(int32_t kind) { return kind >= 1 && kind < kImprovementKindCount; }
+
+// Takes the rest of a block whose opening brace has been read, nested blocks included.
+void SkipBlock(ScriptFile* file) {
+  if (!file) return;
+  int depth = 1;
+  while (depth > 0) {
+    if (file->Peek().id == TOK_END) return;
+    file->Next();
+    if (file->current.id == TOK_OPEN_BRACE) ++depth;
+    if (file->current.id == TOK_CLOSE_BRACE) --depth;
+  }
+}
+
+// The text with its first number conversion (%f, %.1f, %g ...) filled with value and "%%" as
+// "%"; any other conversion is copied as it stands, so a text from the data folder can never
+// make the formatter read an argument it was not given.
+std::string FormatOneNumber(const char* text, double value) {
+  std::string out;
+  bool filled = false;
+  for (const char* p = text; *p; ++p) {
+    if (*p != '%') {
+      out += *p;
+      continue;
+    }
+    if (p[1] == '%') {
+      out += '%';
+      ++p;
+      continue;
+    }
+    const char* q = p + 1;
+    while (*q && std::strchr("-+ #0", *q)) ++q;
+    while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+    if (*q == '.') {
+      ++q;
+      while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
+    }
+    if (!filled && *q && std::strchr("fFgGeE", *q) && q - p < 16) {
+      char spec[20];
+      std::snprintf(spec, sizeof spec, "%.*s", static_cast<int>(q - p + 1), p);
+      char number[64];
+      std::snprintf(number, sizeof number, spec, value);
+      out += number;
+      filled = true;
+      p = q;
+      continue;
+    }
+    out += *p;
+  }
+  return out;
+}
+
+float g_cost[kImprovementKindCount] = {};
+uint16_t g_buildTime[kImprovementKindCount] = {};
+float g_manpower[kImprovementKindCount] = {};
+float g_size[kImprovementKindCount] = {};
+
+}  // namespace
+
 void ProvinceImprovement::SetKind(int32_t newKind) {
   kind = newKind;
-  if (kind == 9 || kind == 10) {
-    if (baseLevel == 0.0f) baseLevel = 0.001f;
-    if (currentLevel == 0.0f) currentLevel = 0.001f;
-  }
+  if ((kind == 9 || kind == 10) && currentLevel < 0.001f) currentLevel = 0.001f;
 }
 
 ProvinceImprovement* ProvinceImprovement::GetEmpty() {
@@ -13,8 +109,171 @@ ProvinceImprovement* ProvinceImprovement::GetEmpty() {
   return &empty;
 }
 
-int32_t GetImprovementMaxLevel(int32_t kind) {
-  if (kind == 1) return 100;
-  if (kind == 5) return 1;
-  return 10;
+const char* ProvinceImprovement::GetName() const {
+  const char* name = GetImprovementName(kind);
+  return name ? name : "";
 }
+
+int ProvinceImprovement::Load(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 1) {
+      const uint32_t key = reader.key.id;
+      if (reader.value.id == TOK_OPEN_BRACE) {
+        // The id block and any other block are passed over whole.
+        SkipBlock(reader.file);
+      } else if (key == KW_type) {
+        kind = ImprovementKindFromTypeWord(reader.value.id);
+      } else if (key == KW_location) {
+        province = static_cast<uint32_t>(std::atoi(reader.value.text));
+      } else if (key == KW_size) {
+        baseLevel = static_cast<float>(std::atof(reader.value.text));
+      } else if (key == KW_current_size) {
+        currentLevel = static_cast<float>(std::atof(reader.value.text));
+      }
+      continue;
+    }
+    const int32_t end = reader.EndOfBlock(r);
+    if (end == 1) continue;
+    if (currentLevel > baseLevel) baseLevel = currentLevel;
+    return end;
+  }
+}
+
+ScriptBlockNode* ProvinceImprovement::Save() const {
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_type, new ScriptKeywordNode(ImprovementKindToTypeWord(kind))));
+  block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(static_cast<int32_t>(province))));
+  block->AddChild(new ScriptAssignmentNode(KW_size, new ScriptFloatNode(baseLevel)));
+  block->AddChild(new ScriptAssignmentNode(KW_current_size, new ScriptFloatNode(currentLevel)));
+  return block;
+}
+
+const char* ProvinceImprovement::Describe() const {
+  static std::string text;
+  char levels[96];
+  std::snprintf(levels, sizeof levels, "%.2f/%.2f", currentLevel, baseLevel);
+  text = GetName();
+  text += "\n";
+  text += levels;
+  if (kind == 4) {
+    const Province* p = GetProvince(province);
+    const float efficiency = p && p->controller ? p->controller->antiAirEfficiency : 0.0f;
+    text += FormatOneNumber(GetText("AA_POWER"), efficiency * 100.0);
+  }
+  return text.c_str();
+}
+
+void ProvinceImprovement::Repair(float q) {
+  if (!IsBuildingKind(kind) || currentLevel >= baseLevel) return;
+  float level = currentLevel + baseLevel * (1.0f / 30.0f) * q;
+  level = std::clamp(level, 0.0f, GetImprovementMaxLevel(kind));
+  currentLevel = std::min(level, baseLevel);
+}
+
+void AirBase::UpdateStationedWings() {
+  float wings = 0.0f;
+  for (ListNode<TypedId>* n = stationedUnits.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    if (const auto* unit = dynamic_cast<const Unit*>(FindObject(n->value)))
+      wings += static_cast<float>(unit->divisions.GetCount());
+  }
+  stationedWings = wings;
+}
+
+void AirBase::AddPlan(CAIPlan* plan) {
+  if (plan && !assignedPlans.Contains(plan)) assignedPlans.AddTail(plan);
+}
+
+float GetImprovementMaxLevel(int32_t kind) { return IsBuildingKind(kind) ? kKinds[kind].maxLevel : 100.0f; }
+
+const char* GetImprovementName(int32_t kind) { return IsBuildingKind(kind) ? GetText(kKinds[kind].nameKey) : nullptr; }
+
+uint32_t ImprovementKindToBlockKey(int32_t kind) { return IsBuildingKind(kind) ? kKinds[kind].blockKey : 0; }
+
+int32_t ImprovementKindFromBlockKey(uint32_t keywordId) {
+  for (int32_t k = 1; k < kImprovementKindCount; ++k)
+    if (kKinds[k].blockKey == keywordId) return k;
+  return 0;
+}
+
+uint32_t ImprovementKindToTypeWord(int32_t kind) { return kKinds[IsBuildingKind(kind) ? kind : 1].typeWord; }
+
+int32_t ImprovementKindFromTypeWord(uint32_t keywordId) {
+  for (int32_t k = 1; k < kImprovementKindCount; ++k)
+    if (kKinds[k].typeWord == keywordId) return k;
+  return 0;
+}
+
+ProvinceImprovement* NewImprovement(int32_t kind) {
+  if (kind == 6) return new AirBase;
+  if (kind == 7) return new NavalBase;
+  return new ProvinceImprovement;
+}
+
+void AddImprovementAmount(Province& province, int32_t kind, float amount) {
+  if (!IsBuildingKind(kind)) return;
+  ProvinceImprovement* record = province.GetImprovement(kind);
+  if (record == ProvinceImprovement::GetEmpty()) {
+    record = NewImprovement(kind);
+    record->SetKind(kind);
+    province.SetImprovement(kind, record);
+    record->province = province.GetId();
+  }
+  if (kind == 5) amount /= 100.0f;
+  const float max = GetImprovementMaxLevel(kind);
+  record->baseLevel = std::clamp(record->baseLevel + amount, 0.0f, max);
+  record->currentLevel = std::clamp(record->currentLevel + amount, 0.0f, max);
+  if (record->baseLevel <= 0.0f && kind != 5) province.SetImprovement(kind, ProvinceImprovement::GetEmpty());
+}
+
+void AddFinishedBuilding(Province& province, int32_t kind) {
+  if (!IsBuildingKind(kind)) return;
+  ProvinceImprovement* record = province.GetImprovement(kind);
+  if (record == ProvinceImprovement::GetEmpty()) {
+    record = NewImprovement(kind);
+    record->SetKind(kind);
+    province.SetImprovement(kind, record);
+    record->province = province.GetId();
+  }
+  const float max = GetImprovementMaxLevel(kind);
+  record->baseLevel += std::min(GetBuildingSize(kind), max - record->baseLevel);
+}
+
+void ReadBuildingCosts() {
+  ScriptFile file("db\\building_costs.txt", "r");
+  ScriptReader reader(&file);
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == -1) return;
+    if (r == 0) {
+      // A stray closing brace at the top level is passed over.
+      file.Next();
+      continue;
+    }
+    if (r != 1 || reader.value.id != TOK_OPEN_BRACE) continue;
+    const int32_t kind = ImprovementKindFromBlockKey(reader.key.id);
+    for (;;) {
+      const int32_t a = reader.ReadAssignment();
+      if (a == 1) {
+        if (reader.key.id == KW_cost)
+          g_cost[kind] = static_cast<float>(std::atof(reader.value.text));
+        else if (reader.key.id == KW_buildtime)
+          g_buildTime[kind] = static_cast<uint16_t>(std::atoi(reader.value.text));
+        else if (reader.key.id == KW_manpower)
+          g_manpower[kind] = static_cast<float>(std::atof(reader.value.text));
+        else if (reader.key.id == KW_size)
+          g_size[kind] = static_cast<float>(std::atof(reader.value.text));
+        else
+          reader.ReportParseError("Unknown Type in building_costs.txt");
+        continue;
+      }
+      if (reader.EndOfBlock(a) != 1) break;
+    }
+  }
+}
+
+float GetBuildingCost(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_cost[kind] : 0.0f; }
+float GetBuildingManpower(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_manpower[kind] : 0.0f; }
+uint16_t GetBuildingTime(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_buildTime[kind] : 0; }
+float GetBuildingSize(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_size[kind] : 0.0f; }

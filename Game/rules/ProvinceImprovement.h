@@ -4,18 +4,44 @@
 // shared empty improvement (kind 0, level 0), so a slot is read without a null test.
 #include <cstdint>
 
+#include "core/Identity.h"
+#include "core/List.h"
+#include "core/NamedObject.h"
+
+class CAIPlan;
+class Province;
+class ScriptBlockNode;
+class ScriptReader;
+
 inline constexpr int32_t kImprovementKindCount = 11;
 
-class ProvinceImprovement {
+class ProvinceImprovement : public NamedObject {
  public:
   ProvinceImprovement() = default;
-  virtual ~ProvinceImprovement() = default;
+  ~ProvinceImprovement() override = default;
   ProvinceImprovement(const ProvinceImprovement&) = delete;
   ProvinceImprovement& operator=(const ProvinceImprovement&) = delete;
 
-  // A reactor or rocket site is never at level 0: a zero level becomes 0.001.
+  int HandleEvent(CKQEvent*) override { return 0; }
+  // The record's block: type, location, size, current_size; an id block is passed over and
+  // other keys are skipped. A working level above the built one raises the built one.
+  int Load(ScriptReader& reader) override;
+  // The kind's name text; empty for kind 0.
+  const char* GetName() const override;
+  virtual bool IsAirBase() const { return false; }
+  virtual bool IsNavalBase() const { return false; }
+  // The block Load reads. Owned by the caller.
+  virtual ScriptBlockNode* Save() const;
+
+  // A reactor or rocket site never works below 0.001.
   void SetKind(int32_t newKind);
   int32_t GetKind() const { return kind; }
+  // The name, a line break and "current/built"; for anti-air also the "AA_POWER" text with
+  // the province controller's anti-air efficiency. One buffer, overwritten by the next call.
+  const char* Describe() const;
+  // The daily repair at infrastructure factor q: the working level gains built x q / 30,
+  // never past the built level or the kind's maximum.
+  void Repair(float q);
 
   // The one empty improvement of every empty slot; never deleted.
   static ProvinceImprovement* GetEmpty();
@@ -28,5 +54,52 @@ class ProvinceImprovement {
   int32_t kind = 0;
 };
 
-// 100 for industry (1), 1 for infrastructure (5), 10 for the other kinds.
-int32_t GetImprovementMaxLevel(int32_t kind);
+// Kind 6: the air units based here.
+class AirBase : public ProvinceImprovement {
+ public:
+  bool IsAirBase() const override { return true; }
+  // The division count of the stationed units that still exist; called every game hour.
+  void UpdateStationedWings();
+  void AddPlan(CAIPlan* plan);
+  void RemovePlan(CAIPlan* plan) { assignedPlans.Remove(plan); }
+
+  List<TypedId> stationedUnits;
+  float stationedWings = 0.0f;
+  List<CAIPlan*> assignedPlans;  // not owned
+  // PENDING(air planner): the province table by distance and its range search.
+};
+
+// Kind 7: the fleets based here.
+class NavalBase : public ProvinceImprovement {
+ public:
+  bool IsNavalBase() const override { return true; }
+
+  List<TypedId> stationedUnits;
+};
+
+// The maximum level: 10 for kinds 2..4 and 6..10, 1 for infrastructure, 100 otherwise.
+float GetImprovementMaxLevel(int32_t kind);
+// The name text of kinds 1..10; none for others.
+const char* GetImprovementName(int32_t kind);
+// The block key's keyword id of kinds 1..10 (0 for others), and back (0 for other words).
+uint32_t ImprovementKindToBlockKey(int32_t kind);
+int32_t ImprovementKindFromBlockKey(uint32_t keywordId);
+// The record's type word: kinds outside 1..10 write "ic"; unknown words read as 0.
+uint32_t ImprovementKindToTypeWord(int32_t kind);
+int32_t ImprovementKindFromTypeWord(uint32_t keywordId);
+
+// A new record for a kind: an air base for 6, a naval base for 7, else a plain one.
+ProvinceImprovement* NewImprovement(int32_t kind);
+// A country's building amount (infrastructure in hundredths): creates the record of an
+// empty slot, changes both levels within 0 and the maximum, and returns a record other than
+// infrastructure to the empty one when its built level falls to 0 or below.
+void AddImprovementAmount(Province& province, int32_t kind, float amount);
+// A finished building: the built level grows by the kind's building size, up to the maximum.
+void AddFinishedBuilding(Province& province, int32_t kind);
+
+// db\building_costs.txt, read at every game load. Kinds outside 0..10 give 0.
+void ReadBuildingCosts();
+float GetBuildingCost(int32_t kind);
+float GetBuildingManpower(int32_t kind);
+uint16_t GetBuildingTime(int32_t kind);
+float GetBuildingSize(int32_t kind);

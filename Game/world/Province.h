@@ -168,6 +168,8 @@ class Province : public UIElement, public IdentifiedObject {
   // empty improvement. Kinds outside 1..10 are ignored.
   void SetImprovement(int32_t kind, ProvinceImprovement* improvement);
   ProvinceImprovement* GetImprovement(int32_t kind) const;
+  // The daily repair of a land province's buildings, faster with more infrastructure.
+  void RepairImprovements();
   float GetIndustry() const { return improvements[kIndustry]->currentLevel; }
   float GetBaseIndustry() const { return improvements[kIndustry]->baseLevel; }
   float GetCoastalFortLevel() const { return improvements[kCoastalFort]->currentLevel; }

@@ -55,6 +55,12 @@ ProvinceImprovement* Province::GetImprovement(int32_t kind) const {
   return improvements[kind];
 }
 
+void Province::RepairImprovements() {
+  if (!IsLand()) return;
+  const float q = improvements[kInfrastructure]->currentLevel + 0.1f;
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) improvements[kind]->Repair(q);
+}
+
 ProvinceImprovement* Province::GetAirBase() const {
   return improvements[kAirBase]->GetKind() != 0 ? improvements[kAirBase] : nullptr;
 }

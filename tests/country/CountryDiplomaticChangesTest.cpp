@@ -91,7 +91,7 @@ TEST_F(CountryDiplomaticChangesTest, WarDisorganisesUnitsStandingWithTheEnemy) {
   guest->controller = &A();
   guest->PlaceIn(5);
   B().units.AddTail(guest);
-  auto* division = new Division(kNullId, &B());
+  auto* division = new ArmyDivision(kNullId, &B());
   division->organisation = 30;
   guest->divisions.AddTail(division);
 

@@ -56,7 +56,7 @@ TEST_F(CountryRequestsTest, StartOffensiveChargesSuppliesThenOilThenStartsEachUn
   List<Unit*> list;
   for (int i = 0; i < 3; ++i) {
     Unit* u = Land(A(), 5);
-    auto* d = new Division(kNullId, &A());
+    auto* d = new ArmyDivision(kNullId, &A());
     d->supplyPerHour = 0.5f;
     d->fuelPerHour = 0.25f;
     u->divisions.AddTail(d);
@@ -158,12 +158,12 @@ TEST_F(CountryRequestsTest, AllianceActionsWithoutAnAlliancePostNothing) {
 
 TEST_F(CountryRequestsTest, NoCarrierPostsNothing) {
   Unit* troops = Land(A(), 5);
-  troops->divisions.AddTail(new Division(kNullId, &A()));
+  troops->divisions.AddTail(new ArmyDivision(kNullId, &A()));
   Unit* full = Make(new AirUnit(kNullId, &A()), 5);  // no transport capacity
   (void)full;
   EXPECT_EQ(A().PostLoadParatroopers(troops), nullptr);
   Unit* theirs = Land(B(), 5);
-  theirs->divisions.AddTail(new Division(kNullId, &B()));
+  theirs->divisions.AddTail(new ArmyDivision(kNullId, &B()));
   EXPECT_EQ(B().PostLoadParatroopers(theirs), nullptr);
   EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
   RunQueued();
@@ -171,8 +171,8 @@ TEST_F(CountryRequestsTest, NoCarrierPostsNothing) {
 
   // A transport with room, neither moving nor fighting, is taken.
   auto* plane = static_cast<AirUnit*>(Make(new AirUnit(kNullId, &A()), 5));
-  auto* wing = new Division(kNullId, &A());
-  wing->transportCapacity = 2.0f;
+  auto* wing = new AirWing(kNullId, &A());
+  wing->transportcapability = 2.0f;
   plane->divisions.AddTail(wing);
   EXPECT_EQ(A().PostLoadParatroopers(troops), plane);
   RunQueued();
@@ -235,7 +235,7 @@ TEST_F(CountryRequestsTest, UnitControlIsNotHandedToAnEnemy) {
 TEST_F(CountryRequestsTest, RedeployOnlyWhenTheUnitMayGo) {
   Unit* u = Land(A(), 5);
   EXPECT_FALSE(A().PostRedeployUnit(u, 7));  // no divisions
-  u->divisions.AddTail(new Division(kNullId, &A()));
+  u->divisions.AddTail(new ArmyDivision(kNullId, &A()));
   GetProvince(5)->controller = &A();
   EXPECT_TRUE(A().PostRedeployUnit(u, 7));
   RunQueued();

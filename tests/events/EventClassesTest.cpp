@@ -306,3 +306,28 @@ TEST(CKQEventBase, HeaderOnlyEventAndCopyFrom) {
 }
 
 }  // namespace
+
+namespace {
+
+// The unit event classes: fixed sizes, undated, executed locally only, zero after the header.
+TEST(UnitEventClasses, SizesAndFreshState) {
+  const TypedId receiver{4712, 3};
+  struct Case {
+    std::unique_ptr<CKQEvent> event;
+    uint16_t size;
+  };
+  Case cases[] = {{std::make_unique<UnitServerUpdateEvent>(60, receiver), 22},
+                  {std::make_unique<RedeployUnitEvent>(54, receiver), 22},
+                  {std::make_unique<KillDivisionEvent>(108, receiver), 28},
+                  {std::make_unique<IntValueEvent>(395, receiver), 18},
+                  {std::make_unique<ConvoyLossesEvent>(243, receiver), 38}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.event->GetSize(), c.size);
+    EXPECT_EQ(c.event->sendFlag, 0);
+    EXPECT_EQ(c.event->localFlag, 1);
+    EXPECT_EQ(c.event->rawPayload, 0);
+    ExpectImage(*c.event, Image(c.size, c.event->GetType(), receiver));
+  }
+}
+
+}  // namespace

@@ -23,9 +23,9 @@ namespace {
 constexpr TypedId kCountryA{3, 1};
 
 // A division that records what is addressed to it.
-class RecordingDivision : public Division {
+class RecordingDivision : public ArmyDivision {
  public:
-  using Division::Division;
+  using ArmyDivision::ArmyDivision;
   int HandleEvent(CKQEvent* event) override { return Record(event); }
 };
 
@@ -49,7 +49,7 @@ class RequestHelpersTest : public RequestWorld {
     army->PlaceIn(5);
     A().units.AddTail(army);
     division = new RecordingDivision(kNullId, &A());
-    ship = new Division(kNullId, &B(), true);
+    ship = new Ship(kNullId, &B());
     leader = new Leader(NewTypedId());
   }
   void TearDown() override {

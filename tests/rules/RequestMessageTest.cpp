@@ -71,7 +71,7 @@ class RequestMessageTest : public RequestWorld {
   Unit* Troops(Country& owner) {
     Unit* unit = new LandUnit(kNullId, &owner);
     unit->PlaceIn(5);
-    unit->divisions.AddTail(new Division(kNullId, &owner));
+    unit->divisions.AddTail(new ArmyDivision(kNullId, &owner));
     made.push_back(unit);
     return unit;
   }

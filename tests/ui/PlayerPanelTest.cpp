@@ -64,7 +64,7 @@ class RemoveEmptyUnitsTest : public RequestWorld {
   template <class T>
   Unit* Make(uint32_t province, int divisions) {
     Unit* u = new T(kNullId, &A());
-    for (int i = 0; i < divisions; ++i) u->divisions.AddTail(new Division(kNullId, &A()));
+    for (int i = 0; i < divisions; ++i) u->divisions.AddTail(new ArmyDivision(kNullId, &A()));
     u->PlaceIn(province);
     A().units.AddTail(u);
     made.push_back(u);

@@ -98,6 +98,20 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"GL_NO_NAME_SERVER", "The lobby server could not be reached."},
       {"GL_NAME", "Online lobby"},
       {"PASSWORDBOX", "Enter the password of the game"},
+      // province improvements and brigades
+      {"QORPP_INDUSTRY", "Industry"},
+      {"QORPP_COASTAL", "Coastal fort"},
+      {"QORPP_LAND", "Land fort"},
+      {"QORPP_AA", "Anti-air guns"},
+      {"QORPP_INFRA", "Infrastructure"},
+      {"QORPP_AIR_BASE", "Air base"},
+      {"QORPP_NAVAL_BASE", "Naval base"},
+      {"QORPP_RADAR_STATION", "Radar station"},
+      {"QORPP_NUCLEAR_REACTOR", "Nuclear reactor"},
+      {"QORPP_ROCKET_TEST", "Rocket test site"},
+      {"AA_POWER", " (efficiency %.0f%%)"},
+      {"ATTACHTOTHIS", "Brigades that can be attached:"},
+      {"NOPOSSBRIGADE", "No brigade can be attached to this division."},
   };
   return texts;
 }

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
 #endif
@@ -52,6 +53,9 @@ int main(int argc, char** argv) {
     sample::WritePlaylists(out);
     sample::WriteFilms(out);
     sample::WriteCountryTables(out);
+    sample::WriteUnitModels(out);
+    sample::WriteBuildingCosts(out);
+    sample::WriteUnitNames(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif

@@ -1,0 +1,52 @@
+#include "country/UpgradeTemplates.h"
+
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/Token.h"
+
+UpgradeTemplates::UpgradeTemplates() {
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t) {
+    divisions[t].reset(NewDivisionModelForType(t));
+    divisions[t]->type = t;
+  }
+  for (int32_t t = 0; t < kBrigadeTypeCount; ++t) brigades[t].reset(NewBrigadeModelForType(t));
+}
+
+DivisionModel* UpgradeTemplates::GetDivisionTemplate(int32_t type) const {
+  return type >= 0 && type < kDivisionTypeCount ? divisions[type].get() : nullptr;
+}
+
+DivisionModel* UpgradeTemplates::GetBrigadeTemplate(int32_t type) const {
+  return type >= 0 && type < kBrigadeTypeCount ? brigades[type].get() : nullptr;
+}
+
+ScriptBlockNode* UpgradeTemplates::Save() const {
+  auto* block = new ScriptBlockNode;
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t)
+    block->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(t), divisions[t]->Save()));
+  for (int32_t t = 0; t < kBrigadeTypeCount; ++t)
+    block->AddChild(new ScriptAssignmentNode(BrigadeTypeKeywordId(t), brigades[t]->Save()));
+  return block;
+}
+
+int32_t UpgradeTemplates::Load(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 1) {
+      DivisionModel* record = nullptr;
+      const int32_t d = DivisionTypeFromKeyword(reader.key.id);
+      if (d != kNoDivisionType) {
+        record = divisions[d].get();
+      } else {
+        const int32_t b = BrigadeTypeFromKeyword(reader.key.id);
+        if (b != kNoBrigadeType) record = brigades[b].get();
+      }
+      if (!record || reader.value.id != TOK_OPEN_BRACE)
+        reader.ReportParseError("Parse error in country division upgrade templates!");
+      record->Load(reader);
+      continue;
+    }
+    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
+  }
+}
