@@ -232,6 +232,8 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
 void NetSession::Poll() {
   if (!transport) return;
   transport->Poll();
+  // A client's id comes with the host's welcome.
+  if (tcp && transport == tcp.get() && !host && tcp->GetLocalPlayerId() != 0) localPlayerId = tcp->GetLocalPlayerId();
   ReceiveAll();
 }
 
@@ -343,15 +345,14 @@ bool NetSession::InitConnection(uint32_t kind, uint32_t command, const char* add
 }
 
 uint8_t NetSession::EnumSessions() {
-  if (sessions.size() >= static_cast<size_t>(kMaxSessions)) return 0;
   std::vector<SessionDescription> found;
-  QuerySessions(connectionAddress, port, std::min(waitMs, 100), kMaxSessions, found);
+  query.Collect(kMaxSessions, found);
   for (auto& session : found) {
     if (sessions.size() >= static_cast<size_t>(kMaxSessions)) break;
     if (session.flags & (kSessionJoinDisabled | kSessionNewPlayersDisabled)) continue;
     sessions.push_back(std::move(session));
   }
-  return 0;
+  return query.Ask(connectionAddress, port) ? 0 : 2;
 }
 
 bool NetSession::Host(const char* name, uint32_t) {
@@ -459,7 +460,7 @@ void NetSession::SetPlayerData(const PlayerDataPayload& record) {
   slot.country = static_cast<int32_t>(record.country);
   slot.left = slot.ready = slot.started = 0;
   slot.inUse = 1;
-  playerCount = std::max(playerCount, std::min<uint32_t>(record.playerCount, kMaxPlayers));
+  playerCount = std::max(playerCount, std::min<uint32_t>(uint32_t{record.playerCount}, kMaxPlayers));
   FindOwnSlot();
 }
 

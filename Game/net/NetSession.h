@@ -87,8 +87,8 @@ class NetSession : public NetworkFacts {
   // Connections: TCP only (bit 1 of the provider mask).
   bool EnumConnections();
   bool InitConnection(uint32_t kind, uint32_t command, const char* address);
-  // Asks the connection's address (the local network when empty) for sessions: 0, or 2 when
-  // the query could not be made.
+  // Takes the answers to the last query and asks the connection's address (the local
+  // network when empty) again without waiting: 0, or 2 when the query could not be sent.
   uint8_t EnumSessions();
   bool Host(const char* name, uint32_t unused = 0);
   // 0 when joined, 645 when not.
@@ -122,6 +122,9 @@ class NetSession : public NetworkFacts {
   void DestroyChatGroup(int32_t number);
   void SendToChatGroup(const char* text, int32_t number);
 
+  // The port a hosted session listens on; 0 when not hosting.
+  uint16_t ListeningPort() const { return tcp && host ? tcp->Port() : 0; }
+
   // The slot of a player id, -1 when none.
   int32_t SlotOf(uint32_t dpid) const;
 
@@ -152,6 +155,7 @@ class NetSession : public NetworkFacts {
 
   std::unordered_map<uint32_t, uint32_t> playerIndices;
   std::unique_ptr<TcpTransport> tcp;
+  SessionQuery query;
   uint32_t lastBootupTicks = 0;
   bool bootupSent = false;
 };

@@ -125,6 +125,7 @@ bool TcpTransport::Join(uint32_t address, uint16_t port, const std::string& play
     Close();
     return false;
   }
+  if (timeoutMs <= 0) return true;
   // The welcome carries our id; whatever comes with it stays queued.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (localId == 0) {
@@ -177,7 +178,7 @@ bool TcpTransport::WriteFrame(platform::SocketHandle socket, uint32_t kind, uint
 }
 
 NetSendResult TcpTransport::Send(uint32_t to, const uint8_t* data, size_t size) {
-  if (localId == 0 || size > kMaxFrameBody) return NetSendResult::Failed;
+  if ((hosting ? localId == 0 : peers.empty()) || size > kMaxFrameBody) return NetSendResult::Failed;
   if (!hosting) {
     if (peers.empty()) return NetSendResult::Failed;
     if (WriteFrame(peers[0].socket, kFrameMessage, localId, to, data, size)) return NetSendResult::Ok;
@@ -204,7 +205,7 @@ bool TcpTransport::Receive(NetMessage& message) {
 }
 
 void TcpTransport::Poll() {
-  if (localId == 0) return;
+  if (hosting ? localId == 0 : peers.empty()) return;
   if (hosting) {
     AnswerQueries();
     for (;;) {
@@ -262,9 +263,9 @@ void TcpTransport::HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_
     // Everything a client hears comes from the host, which stamped the sender.
     if (kind == kFrameWelcome && localId == 0 && to > kHostPlayerId) {
       localId = to;
-    } else if (kind == kFrameMessage && localId != 0) {
+    } else if (kind == kFrameMessage) {
       inbox.push_back(NetMessage{from, false, std::move(body)});
-    } else if (kind == kFrameSystem && localId != 0) {
+    } else if (kind == kFrameSystem) {
       inbox.push_back(NetMessage{0, true, std::move(body)});
     }
     return;
@@ -356,38 +357,52 @@ void TcpTransport::AnswerQueries() {
   }
 }
 
-void QuerySessions(const std::string& address, uint16_t port, int waitMs, size_t max,
-                   std::vector<SessionDescription>& found) {
+SessionQuery::~SessionQuery() {
+  if (socket != platform::kNoSocket) platform::CloseSocket(socket);
+}
+
+bool SessionQuery::Ask(const std::string& address, uint16_t port) {
   uint32_t target = platform::BroadcastAddress();
-  if (!address.empty() && !platform::ResolveIPv4(address, target)) return;
-  platform::SocketHandle socket = platform::OpenUdpSocket(address.empty());
-  if (socket == platform::kNoSocket) return;
-  std::vector<uint8_t> request(kQueryTag, kQueryTag + 4);
-  request.insert(request.end(), kApplicationId, kApplicationId + sizeof kApplicationId);
-  if (platform::SetNonBlocking(socket) && platform::SendDatagram(socket, target, port, request.data(), request.size())) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
-    while (found.size() < max) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-      if (left <= 0 || !platform::WaitReadable(socket, static_cast<int>(left))) break;
-      uint8_t answer[kAnswerFixed + kMaxNameLength];
-      uint32_t from = 0;
-      uint16_t fromPort = 0;
-      const long got = platform::ReceiveDatagram(socket, answer, sizeof answer, from, fromPort);
-      if (got < static_cast<long>(kAnswerFixed) || std::memcmp(answer, kAnswerTag, 4) != 0 ||
-          std::memcmp(answer + 4, kApplicationId, sizeof kApplicationId) != 0)
-        continue;
-      SessionDescription session;
-      session.flags = GetU32(answer + 20);
-      session.maxPlayers = GetU32(answer + 24);
-      session.currentPlayers = GetU32(answer + 28);
-      session.checksum = GetU32(answer + 32);
-      session.version = GetU32(answer + 36);
-      session.port = static_cast<uint16_t>(answer[40] | answer[41] << 8);
-      session.address = from;
-      session.name.assign(reinterpret_cast<const char*>(answer) + kAnswerFixed, static_cast<size_t>(got) - kAnswerFixed);
-      found.push_back(std::move(session));
+  if (!address.empty() && !platform::ResolveIPv4(address, target)) return false;
+  if (socket != platform::kNoSocket && broadcast != address.empty()) {
+    platform::CloseSocket(socket);
+    socket = platform::kNoSocket;
+  }
+  if (socket == platform::kNoSocket) {
+    broadcast = address.empty();
+    socket = platform::OpenUdpSocket(broadcast);
+    if (socket == platform::kNoSocket) return false;
+    if (!platform::SetNonBlocking(socket)) {
+      platform::CloseSocket(socket);
+      socket = platform::kNoSocket;
+      return false;
     }
   }
-  platform::CloseSocket(socket);
+  std::vector<uint8_t> request(kQueryTag, kQueryTag + 4);
+  request.insert(request.end(), kApplicationId, kApplicationId + sizeof kApplicationId);
+  return platform::SendDatagram(socket, target, port, request.data(), request.size());
+}
+
+void SessionQuery::Collect(size_t max, std::vector<SessionDescription>& found) {
+  if (socket == platform::kNoSocket) return;
+  while (found.size() < max) {
+    uint8_t answer[kAnswerFixed + kMaxNameLength];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    const long got = platform::ReceiveDatagram(socket, answer, sizeof answer, from, fromPort);
+    if (got < 0) return;
+    if (got < static_cast<long>(kAnswerFixed) || std::memcmp(answer, kAnswerTag, 4) != 0 ||
+        std::memcmp(answer + 4, kApplicationId, sizeof kApplicationId) != 0)
+      continue;
+    SessionDescription session;
+    session.flags = GetU32(answer + 20);
+    session.maxPlayers = GetU32(answer + 24);
+    session.currentPlayers = GetU32(answer + 28);
+    session.checksum = GetU32(answer + 32);
+    session.version = GetU32(answer + 36);
+    session.port = static_cast<uint16_t>(answer[40] | answer[41] << 8);
+    session.address = from;
+    session.name.assign(reinterpret_cast<const char*>(answer) + kAnswerFixed, static_cast<size_t>(got) - kAnswerFixed);
+    found.push_back(std::move(session));
+  }
 }

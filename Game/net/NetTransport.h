@@ -86,7 +86,8 @@ class TcpTransport : public NetTransport {
   // Listens on address (dotted; empty: any) and port (0: any free port).
   bool Host(const std::string& address, uint16_t port, const SessionDescription& description,
             const std::string& playerName);
-  // Connects to the host and waits at most timeoutMs for its welcome.
+  // Connects to the host and waits at most timeoutMs for its welcome (0: the welcome is
+  // taken by a later Poll).
   bool Join(uint32_t address, uint16_t port, const std::string& playerName, int timeoutMs);
   void Close();
 
@@ -133,10 +134,23 @@ class TcpTransport : public NetTransport {
   std::deque<NetMessage> inbox;
 };
 
-// Asks for sessions at address and port, the local network by broadcast when address is
-// empty, and collects the answers that come within waitMs (at most max of them).
-void QuerySessions(const std::string& address, uint16_t port, int waitMs, size_t max,
-                   std::vector<SessionDescription>& found);
+// Asks for sessions without waiting: Ask sends a query to address and port (the local
+// network by broadcast when address is empty); Collect takes the answers that have come
+// since, at most max of them.
+class SessionQuery {
+ public:
+  SessionQuery() = default;
+  ~SessionQuery();
+  SessionQuery(const SessionQuery&) = delete;
+  SessionQuery& operator=(const SessionQuery&) = delete;
+
+  bool Ask(const std::string& address, uint16_t port);
+  void Collect(size_t max, std::vector<SessionDescription>& found);
+
+ private:
+  platform::SocketHandle socket = platform::kNoSocket;
+  bool broadcast = false;
+};
 
 // Sessions in one process joined by queues: what one endpoint sends, the others receive in
 // order on their next Receive.
