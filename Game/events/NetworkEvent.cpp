@@ -34,6 +34,20 @@ class ReceivedPayload : public CKQEvent {
   uint16_t size;
 };
 
+// Types that are also sent shorter than their record: the pause window's unpause goes out
+// header only. Such a message is read with the rest of the record zero.
+struct ShortForm {
+  uint16_t type;
+  uint16_t size;
+};
+constexpr ShortForm kShortForms[] = {{175, 14}};
+
+bool IsShortForm(uint16_t type, uint16_t size) {
+  for (const auto& form : kShortForms)
+    if (form.type == type && form.size == size) return true;
+  return false;
+}
+
 }  // namespace
 
 NetworkEvent::NetworkEvent(const CKQEvent& event) : CKQEvent(nullptr, 0) {
@@ -99,8 +113,9 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
     return nullptr;
   }
   const EventTypeInfo* info = GetEventTypeInfo(type);
-  const uint16_t size = message.GetSize();
+  uint16_t size = message.GetSize();
   const uint16_t perItem = info->sizePerItem;
+  if (perItem == 0 && IsShortForm(type, size)) size = info->sizeBase;
   if (size < info->sizeBase || (perItem == 0 && size != info->sizeBase) ||
       (perItem != 0 && (size - info->sizeBase) % perItem != 0)) {
     SaveDebugLog("Network message dropped: event %d (%s) of %d bytes, its record takes %d\n", type,

@@ -1,5 +1,11 @@
 #include "net/NetTransport.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+
+#include "core/Log.h"
+
 LoopbackNetwork::Endpoint* LoopbackNetwork::Join(uint32_t playerId) {
   if (playerId == NetTransport::kAllPlayers) return nullptr;
   endpoints.push_back(std::make_unique<Endpoint>(*this, playerId));
@@ -26,4 +32,377 @@ bool LoopbackNetwork::Endpoint::Receive(NetMessage& message) {
   message = std::move(inbox.front());
   inbox.pop_front();
   return true;
+}
+
+NetMessage MakeSystemMessage(uint32_t type, uint32_t playerId, const std::string& name) {
+  NetMessage message;
+  message.system = true;
+  const uint32_t words[3] = {type, kPlayerKindPlayer, playerId};
+  message.data.resize(sizeof words + name.size() + 1);
+  std::memcpy(message.data.data(), words, sizeof words);
+  std::memcpy(message.data.data() + sizeof words, name.c_str(), name.size() + 1);
+  return message;
+}
+
+namespace {
+
+// Frame kinds on the wire: u32 body length, u32 kind, u32 from, u32 to, then the body.
+constexpr uint32_t kFrameMessage = 1;
+constexpr uint32_t kFrameSystem = 2;
+constexpr uint32_t kFrameHello = 3;    // client to host: application id, name
+constexpr uint32_t kFrameWelcome = 4;  // host to client: to = the client's id
+constexpr uint32_t kFrameHeader = 16;
+constexpr size_t kMaxNameLength = 63;
+
+constexpr char kQueryTag[4] = {'Q', 'R', '2', '?'};
+constexpr char kAnswerTag[4] = {'Q', 'R', '2', '!'};
+// Tag, application id, five words, the port, a name of at most 63 characters.
+constexpr size_t kAnswerFixed = 4 + 16 + 20 + 2;
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+         static_cast<uint32_t>(in[3]) << 24;
+}
+
+bool SendAll(platform::SocketHandle socket, const uint8_t* data, size_t size) {
+  while (size > 0) {
+    const long sent = platform::SendSome(socket, data, size);
+    if (sent <= 0) return false;
+    data += sent;
+    size -= static_cast<size_t>(sent);
+  }
+  return true;
+}
+
+std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kMaxNameLength)); }
+
+}  // namespace
+
+TcpTransport::~TcpTransport() { Close(); }
+
+bool TcpTransport::Host(const std::string& address, uint16_t port, const SessionDescription& desc,
+                        const std::string& playerName) {
+  Close();
+  if (!listener.Listen(address, port)) return false;
+  uint32_t bound = 0;
+  platform::ResolveIPv4(address, bound);
+  queries = platform::OpenUdpSocket(false);
+  if (queries != platform::kNoSocket &&
+      (!platform::BindTo(queries, bound, listener.Port()) || !platform::SetNonBlocking(queries))) {
+    // Without the query socket the session is still joined by address.
+    platform::CloseSocket(queries);
+    queries = platform::kNoSocket;
+  }
+  description = desc;
+  description.port = listener.Port();
+  hosting = true;
+  joinable = true;
+  localId = kHostPlayerId;
+  localName = CutName(playerName);
+  return true;
+}
+
+bool TcpTransport::Join(uint32_t address, uint16_t port, const std::string& playerName, int timeoutMs) {
+  Close();
+  Peer host;
+  host.socket = platform::OpenTcpSocket();
+  if (host.socket == platform::kNoSocket) return false;
+  platform::SetNoDelay(host.socket);
+  if (!platform::ConnectTo(host.socket, address, port)) {
+    platform::CloseSocket(host.socket);
+    return false;
+  }
+  host.id = kHostPlayerId;
+  peers.push_back(std::move(host));
+  localName = CutName(playerName);
+  std::vector<uint8_t> hello(kApplicationId, kApplicationId + sizeof kApplicationId);
+  hello.insert(hello.end(), localName.begin(), localName.end());
+  if (!WriteFrame(peers[0].socket, kFrameHello, 0, kHostPlayerId, hello.data(), hello.size())) {
+    Close();
+    return false;
+  }
+  if (timeoutMs <= 0) return true;
+  // The welcome carries our id; whatever comes with it stays queued.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (localId == 0) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0 || !platform::WaitReadable(peers[0].socket, static_cast<int>(left)) || !ReadPeer(peers[0])) {
+      Close();
+      return false;
+    }
+  }
+  return true;
+}
+
+void TcpTransport::Close() {
+  for (auto& peer : peers) platform::CloseSocket(peer.socket);
+  peers.clear();
+  listener.Close();
+  if (queries != platform::kNoSocket) platform::CloseSocket(queries);
+  queries = platform::kNoSocket;
+  inbox.clear();
+  hosting = false;
+  localId = 0;
+  nextId = kHostPlayerId + 1;
+}
+
+std::vector<TcpTransport::Player> TcpTransport::Players() const {
+  std::vector<Player> players;
+  if (!hosting) return players;
+  players.push_back({localId, localName});
+  for (const auto& peer : peers)
+    if (peer.id != 0) players.push_back({peer.id, peer.name});
+  return players;
+}
+
+void TcpTransport::SetJoinable(bool on) {
+  joinable = on;
+  description.flags = on ? kSessionKeepAlive : kSessionKeepAlive | kSessionNewPlayersDisabled | kSessionJoinDisabled;
+}
+
+bool TcpTransport::WriteFrame(platform::SocketHandle socket, uint32_t kind, uint32_t from, uint32_t to,
+                              const uint8_t* data, size_t size) {
+  std::vector<uint8_t> frame;
+  frame.reserve(kFrameHeader + size);
+  PutU32(frame, static_cast<uint32_t>(size));
+  PutU32(frame, kind);
+  PutU32(frame, from);
+  PutU32(frame, to);
+  frame.insert(frame.end(), data, data + size);
+  return SendAll(socket, frame.data(), frame.size());
+}
+
+NetSendResult TcpTransport::Send(uint32_t to, const uint8_t* data, size_t size) {
+  if ((hosting ? localId == 0 : peers.empty()) || size > kMaxFrameBody) return NetSendResult::Failed;
+  if (!hosting) {
+    if (peers.empty()) return NetSendResult::Failed;
+    if (WriteFrame(peers[0].socket, kFrameMessage, localId, to, data, size)) return NetSendResult::Ok;
+    LoseHost();
+    return NetSendResult::Failed;
+  }
+  bool delivered = false;
+  for (size_t i = 0; i < peers.size(); ++i) {
+    if (peers[i].id == 0 || (to != kAllPlayers && peers[i].id != to)) continue;
+    if (WriteFrame(peers[i].socket, kFrameMessage, localId, peers[i].id, data, size)) {
+      delivered = true;
+    } else {
+      DropPeer(i--);
+    }
+  }
+  return delivered || to == kAllPlayers ? NetSendResult::Ok : NetSendResult::Failed;
+}
+
+bool TcpTransport::Receive(NetMessage& message) {
+  if (inbox.empty()) return false;
+  message = std::move(inbox.front());
+  inbox.pop_front();
+  return true;
+}
+
+void TcpTransport::Poll() {
+  if (hosting ? localId == 0 : peers.empty()) return;
+  if (hosting) {
+    AnswerQueries();
+    for (;;) {
+      platform::SocketHandle socket = listener.Accept(0);
+      if (socket == platform::kNoSocket) break;
+      if (!joinable || peers.size() + 1 >= 32) {
+        platform::CloseSocket(socket);
+        continue;
+      }
+      platform::SetNoDelay(socket);
+      Peer peer;
+      peer.socket = socket;
+      peers.push_back(std::move(peer));
+    }
+  }
+  for (size_t i = 0; i < peers.size(); ++i) {
+    if (ReadPeer(peers[i])) continue;
+    if (!hosting) {
+      LoseHost();
+      return;
+    }
+    DropPeer(i--);
+  }
+}
+
+bool TcpTransport::ReadPeer(Peer& peer) {
+  uint8_t chunk[4096];
+  // Bounded per poll, so that a flooding peer cannot hold the frame.
+  for (int reads = 0; reads < 64 && platform::WaitReadable(peer.socket, 0); ++reads) {
+    const long got = platform::ReceiveSome(peer.socket, chunk, sizeof chunk);
+    if (got <= 0) return false;
+    peer.pending.insert(peer.pending.end(), chunk, chunk + got);
+    while (peer.pending.size() >= kFrameHeader) {
+      const uint32_t size = GetU32(peer.pending.data());
+      if (size > kMaxFrameBody) {
+        SaveDebugLog("Network peer dropped: frame of %u bytes\n", size);
+        return false;
+      }
+      if (peer.pending.size() < kFrameHeader + size) break;
+      const uint32_t kind = GetU32(peer.pending.data() + 4);
+      const uint32_t from = GetU32(peer.pending.data() + 8);
+      const uint32_t to = GetU32(peer.pending.data() + 12);
+      std::vector<uint8_t> body(peer.pending.begin() + kFrameHeader, peer.pending.begin() + kFrameHeader + size);
+      peer.pending.erase(peer.pending.begin(), peer.pending.begin() + kFrameHeader + size);
+      HandleFrame(peer, kind, from, to, std::move(body));
+      // A hello refused closes the peer.
+      if (peer.socket == platform::kNoSocket) return false;
+    }
+  }
+  return true;
+}
+
+void TcpTransport::HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_t to, std::vector<uint8_t> body) {
+  if (!hosting) {
+    // Everything a client hears comes from the host, which stamped the sender.
+    if (kind == kFrameWelcome && localId == 0 && to > kHostPlayerId) {
+      localId = to;
+    } else if (kind == kFrameMessage) {
+      inbox.push_back(NetMessage{from, false, std::move(body)});
+    } else if (kind == kFrameSystem) {
+      inbox.push_back(NetMessage{0, true, std::move(body)});
+    }
+    return;
+  }
+  if (peer.id == 0) {
+    if (kind != kFrameHello || body.size() < sizeof kApplicationId ||
+        std::memcmp(body.data(), kApplicationId, sizeof kApplicationId) != 0) {
+      SaveDebugLog("Network peer dropped: no hello\n");
+      platform::CloseSocket(peer.socket);
+      peer.socket = platform::kNoSocket;
+      return;
+    }
+    peer.id = nextId++;
+    std::string name(body.begin() + sizeof kApplicationId, body.end());
+    peer.name = CutName(name.substr(0, name.find('\0')));
+    WriteFrame(peer.socket, kFrameWelcome, localId, peer.id, nullptr, 0);
+    const NetMessage created = MakeSystemMessage(kSysCreatePlayer, peer.id, peer.name);
+    for (auto& other : peers)
+      if (other.id != 0 && &other != &peer)
+        WriteFrame(other.socket, kFrameSystem, 0, other.id, created.data.data(), created.data.size());
+    inbox.push_back(created);
+    return;
+  }
+  if (kind != kFrameMessage) return;
+  // The sender is who the connection says, whatever the frame claims.
+  (void)from;
+  if (to == kAllPlayers || to == localId) inbox.push_back(NetMessage{peer.id, false, body});
+  const uint32_t sender = peer.id;
+  for (size_t i = 0; i < peers.size(); ++i) {
+    Peer& other = peers[i];
+    if (other.id == 0 || other.id == sender || (to != kAllPlayers && other.id != to)) continue;
+    WriteFrame(other.socket, kFrameMessage, sender, other.id, body.data(), body.size());
+  }
+}
+
+void TcpTransport::DropPeer(size_t index) {
+  Peer peer = std::move(peers[index]);
+  peers.erase(peers.begin() + static_cast<std::ptrdiff_t>(index));
+  platform::CloseSocket(peer.socket);
+  if (peer.id == 0) return;
+  const NetMessage destroyed = MakeSystemMessage(kSysDestroyPlayer, peer.id, peer.name);
+  for (auto& other : peers)
+    if (other.id != 0) WriteFrame(other.socket, kFrameSystem, 0, other.id, destroyed.data.data(), destroyed.data.size());
+  inbox.push_back(destroyed);
+}
+
+bool TcpTransport::DropPlayer(uint32_t id) {
+  if (!hosting) return false;
+  for (size_t i = 0; i < peers.size(); ++i)
+    if (peers[i].id == id && id != 0) {
+      DropPeer(i);
+      return true;
+    }
+  return false;
+}
+
+void TcpTransport::LoseHost() {
+  // The host's departure comes first, as every other machine would have seen it.
+  inbox.push_back(MakeSystemMessage(kSysDestroyPlayer, kHostPlayerId, ""));
+  for (auto& peer : peers) platform::CloseSocket(peer.socket);
+  peers.clear();
+  localId = 0;
+  inbox.push_back(MakeSystemMessage(kSysSessionLost, 0, ""));
+}
+
+void TcpTransport::AnswerQueries() {
+  if (queries == platform::kNoSocket) return;
+  uint8_t request[64];
+  uint32_t address = 0;
+  uint16_t port = 0;
+  for (int i = 0; i < 16; ++i) {
+    const long got = platform::ReceiveDatagram(queries, request, sizeof request, address, port);
+    if (got < 0) return;
+    if (got != 4 + static_cast<long>(sizeof kApplicationId) || std::memcmp(request, kQueryTag, 4) != 0 ||
+        std::memcmp(request + 4, kApplicationId, sizeof kApplicationId) != 0)
+      continue;
+    std::vector<uint8_t> answer(kAnswerTag, kAnswerTag + 4);
+    answer.insert(answer.end(), kApplicationId, kApplicationId + sizeof kApplicationId);
+    PutU32(answer, description.flags);
+    PutU32(answer, description.maxPlayers);
+    PutU32(answer, static_cast<uint32_t>(Players().size()));
+    PutU32(answer, description.checksum);
+    PutU32(answer, description.version);
+    answer.push_back(static_cast<uint8_t>(description.port));
+    answer.push_back(static_cast<uint8_t>(description.port >> 8));
+    const std::string name = CutName(description.name);
+    answer.insert(answer.end(), name.begin(), name.end());
+    platform::SendDatagram(queries, address, port, answer.data(), answer.size());
+  }
+}
+
+SessionQuery::~SessionQuery() {
+  if (socket != platform::kNoSocket) platform::CloseSocket(socket);
+}
+
+bool SessionQuery::Ask(const std::string& address, uint16_t port) {
+  uint32_t target = platform::BroadcastAddress();
+  if (!address.empty() && !platform::ResolveIPv4(address, target)) return false;
+  if (socket != platform::kNoSocket && broadcast != address.empty()) {
+    platform::CloseSocket(socket);
+    socket = platform::kNoSocket;
+  }
+  if (socket == platform::kNoSocket) {
+    broadcast = address.empty();
+    socket = platform::OpenUdpSocket(broadcast);
+    if (socket == platform::kNoSocket) return false;
+    if (!platform::SetNonBlocking(socket)) {
+      platform::CloseSocket(socket);
+      socket = platform::kNoSocket;
+      return false;
+    }
+  }
+  std::vector<uint8_t> request(kQueryTag, kQueryTag + 4);
+  request.insert(request.end(), kApplicationId, kApplicationId + sizeof kApplicationId);
+  return platform::SendDatagram(socket, target, port, request.data(), request.size());
+}
+
+void SessionQuery::Collect(size_t max, std::vector<SessionDescription>& found) {
+  if (socket == platform::kNoSocket) return;
+  while (found.size() < max) {
+    uint8_t answer[kAnswerFixed + kMaxNameLength];
+    uint32_t from = 0;
+    uint16_t fromPort = 0;
+    const long got = platform::ReceiveDatagram(socket, answer, sizeof answer, from, fromPort);
+    if (got < 0) return;
+    if (got < static_cast<long>(kAnswerFixed) || std::memcmp(answer, kAnswerTag, 4) != 0 ||
+        std::memcmp(answer + 4, kApplicationId, sizeof kApplicationId) != 0)
+      continue;
+    SessionDescription session;
+    session.flags = GetU32(answer + 20);
+    session.maxPlayers = GetU32(answer + 24);
+    session.currentPlayers = GetU32(answer + 28);
+    session.checksum = GetU32(answer + 32);
+    session.version = GetU32(answer + 36);
+    session.port = static_cast<uint16_t>(answer[40] | answer[41] << 8);
+    session.address = from;
+    session.name.assign(reinterpret_cast<const char*>(answer) + kAnswerFixed, static_cast<size_t>(got) - kAnswerFixed);
+    found.push_back(std::move(session));
+  }
 }

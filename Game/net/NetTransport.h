@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/Socket.h"
 
 struct NetMessage {
   uint32_t from = 0;    // the sending player's id
@@ -15,6 +18,36 @@ struct NetMessage {
 };
 
 enum class NetSendResult { Ok, Busy, Failed };
+
+// A system message's data: u32 type, u32 player kind (1 a player), u32 player id, the
+// player's name with its terminator.
+inline constexpr uint32_t kSysCreatePlayer = 3;
+inline constexpr uint32_t kSysDestroyPlayer = 5;
+inline constexpr uint32_t kSysSessionLost = 0x31;
+inline constexpr uint32_t kPlayerKindPlayer = 1;
+NetMessage MakeSystemMessage(uint32_t type, uint32_t playerId, const std::string& name);
+
+// Session flags of a description.
+inline constexpr uint32_t kSessionNewPlayersDisabled = 0x1;
+inline constexpr uint32_t kSessionKeepAlive = 0x2;
+inline constexpr uint32_t kSessionJoinDisabled = 0x20;
+
+// What a host tells a query about its session.
+struct SessionDescription {
+  std::string name;
+  uint32_t flags = 0;
+  uint32_t maxPlayers = 0;
+  uint32_t currentPlayers = 0;
+  uint32_t checksum = 0;  // user word 1: the data checksum
+  uint32_t version = 0;   // user word 2: the version word
+  uint32_t address = 0;   // the host, network byte order
+  uint16_t port = 0;      // its TCP port
+};
+
+// Every copy of the game shares this application id; a query or join carrying another is
+// not answered.
+inline constexpr uint8_t kApplicationId[16] = {0x51, 0x4f, 0x52, 0x32, 0x9d, 0x3e, 0x41, 0x7a,
+                                               0xb0, 0x5c, 0x62, 0x18, 0xe7, 0x04, 0xc9, 0x33};
 
 class NetTransport {
  public:
@@ -26,6 +59,97 @@ class NetTransport {
   // The next waiting message; false when none waits.
   virtual bool Receive(NetMessage& message) = 0;
   virtual uint32_t GetLocalPlayerId() const = 0;
+  // Moves what the sockets hold into the waiting messages; nothing for the loopback.
+  virtual void Poll() {}
+};
+
+// The session over TCP: the host accepts the players, numbers them (the host 1, then 2,
+// 3, ... never reused), tells everyone of arrivals and departures and relays a client's
+// messages stamped with its true id. No threads: Poll drains the sockets. The host also
+// answers session queries by UDP on its port.
+class TcpTransport : public NetTransport {
+ public:
+  // A frame larger than this drops its sender.
+  static constexpr uint32_t kMaxFrameBody = 65536;
+  static constexpr uint32_t kHostPlayerId = 1;
+
+  struct Player {
+    uint32_t id = 0;
+    std::string name;
+  };
+
+  TcpTransport() = default;
+  ~TcpTransport() override;
+  TcpTransport(const TcpTransport&) = delete;
+  TcpTransport& operator=(const TcpTransport&) = delete;
+
+  // Listens on address (dotted; empty: any) and port (0: any free port).
+  bool Host(const std::string& address, uint16_t port, const SessionDescription& description,
+            const std::string& playerName);
+  // Connects to the host and waits at most timeoutMs for its welcome (0: the welcome is
+  // taken by a later Poll).
+  bool Join(uint32_t address, uint16_t port, const std::string& playerName, int timeoutMs);
+  void Close();
+
+  NetSendResult Send(uint32_t to, const uint8_t* data, size_t size) override;
+  bool Receive(NetMessage& message) override;
+  uint32_t GetLocalPlayerId() const override { return localId; }
+  void Poll() override;
+
+  uint16_t Port() const { return listener.Port(); }
+  uint32_t HostPlayerId() const { return kHostPlayerId; }
+  // The host's players, itself first.
+  std::vector<Player> Players() const;
+  // The host refuses newcomers (and queries show it) from now on.
+  void SetJoinable(bool joinable);
+  // The host ends a client's connection; its departure is told as if it had left.
+  bool DropPlayer(uint32_t id);
+
+ private:
+  struct Peer {
+    platform::SocketHandle socket = platform::kNoSocket;
+    uint32_t id = 0;  // 0 until its hello arrived
+    std::string name;
+    std::vector<uint8_t> pending;
+  };
+
+  bool WriteFrame(platform::SocketHandle socket, uint32_t kind, uint32_t from, uint32_t to, const uint8_t* data,
+                  size_t size);
+  // False when the peer's connection is gone or it broke the frame rules.
+  bool ReadPeer(Peer& peer);
+  void HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_t to, std::vector<uint8_t> body);
+  void DropPeer(size_t index);
+  void AnswerQueries();
+  void LoseHost();
+
+  bool hosting = false;
+  bool joinable = true;
+  uint32_t localId = 0;
+  uint32_t nextId = kHostPlayerId + 1;
+  std::string localName;
+  SessionDescription description;
+  platform::TcpListener listener;
+  platform::SocketHandle queries = platform::kNoSocket;
+  std::vector<Peer> peers;  // the host's clients, or the client's host
+  std::deque<NetMessage> inbox;
+};
+
+// Asks for sessions without waiting: Ask sends a query to address and port (the local
+// network by broadcast when address is empty); Collect takes the answers that have come
+// since, at most max of them.
+class SessionQuery {
+ public:
+  SessionQuery() = default;
+  ~SessionQuery();
+  SessionQuery(const SessionQuery&) = delete;
+  SessionQuery& operator=(const SessionQuery&) = delete;
+
+  bool Ask(const std::string& address, uint16_t port);
+  void Collect(size_t max, std::vector<SessionDescription>& found);
+
+ private:
+  platform::SocketHandle socket = platform::kNoSocket;
+  bool broadcast = false;
 };
 
 // Sessions in one process joined by queues: what one endpoint sends, the others receive in

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -130,6 +131,54 @@ long ReceiveSome(SocketHandle socket, void* data, size_t size) {
 bool ShutdownSocket(SocketHandle socket) { return shutdown(socket, SHUT_RDWR) == 0; }
 
 bool CloseSocket(SocketHandle socket) { return close(socket) == 0; }
+
+bool SetNonBlocking(SocketHandle socket) {
+  const int flags = fcntl(socket, F_GETFL, 0);
+  return flags >= 0 && fcntl(socket, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+SocketHandle OpenUdpSocket(bool broadcast) {
+  int handle = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (handle < 0) return kNoSocket;
+  int on = 1;
+  if (broadcast && setsockopt(handle, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0) {
+    const int error = errno;
+    close(handle);
+    errno = error;
+    return kNoSocket;
+  }
+  return handle;
+}
+
+bool BindTo(SocketHandle socket, uint32_t address, uint16_t port) {
+  sockaddr_in in = MakeAddress(address, port);
+  return bind(socket, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0;
+}
+
+bool SendDatagram(SocketHandle socket, uint32_t address, uint16_t port, const void* data, size_t size) {
+  sockaddr_in in = MakeAddress(address, port);
+  ssize_t sent;
+  do {
+    sent = sendto(socket, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&in), sizeof in);
+  } while (sent < 0 && errno == EINTR);
+  return sent == static_cast<ssize_t>(size);
+}
+
+long ReceiveDatagram(SocketHandle socket, void* data, size_t size, uint32_t& fromAddress, uint16_t& fromPort) {
+  sockaddr_in in{};
+  socklen_t length = sizeof in;
+  ssize_t got;
+  do {
+    got = recvfrom(socket, data, size, 0, reinterpret_cast<sockaddr*>(&in), &length);
+  } while (got < 0 && errno == EINTR);
+  if (got >= 0) {
+    fromAddress = in.sin_addr.s_addr;
+    fromPort = ntohs(in.sin_port);
+  }
+  return got;
+}
+
+uint32_t BroadcastAddress() { return htonl(INADDR_BROADCAST); }
 
 TcpListener::~TcpListener() { Close(); }
 

@@ -45,6 +45,21 @@ long ReceiveSome(SocketHandle socket, void* data, size_t size);
 // Ends both directions without releasing the handle: a thread blocked reading the socket
 // wakes up and sees the connection closed.
 bool ShutdownSocket(SocketHandle socket);
+// Reads never block once set: a receive with nothing waiting fails with EAGAIN.
+bool SetNonBlocking(SocketHandle socket);
+
+// A new UDP socket, or kNoSocket; broadcast allows sending to the local network's
+// broadcast address (255.255.255.255).
+SocketHandle OpenUdpSocket(bool broadcast);
+// Binds a UDP socket to address and port (0: any free port).
+bool BindTo(SocketHandle socket, uint32_t address, uint16_t port);
+// One datagram to address (network byte order) and port; false unless all of it went.
+bool SendDatagram(SocketHandle socket, uint32_t address, uint16_t port, const void* data, size_t size);
+// One waiting datagram, its sender's address and port; -1 when none waits (the socket
+// being non-blocking) or on error. A longer datagram is cut to size.
+long ReceiveDatagram(SocketHandle socket, void* data, size_t size, uint32_t& fromAddress, uint16_t& fromPort);
+// The broadcast address of the local network, network byte order.
+uint32_t BroadcastAddress();
 bool CloseSocket(SocketHandle socket);
 
 // Owns a listening socket on a local address: accepts connections for the session host and

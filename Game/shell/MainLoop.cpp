@@ -17,6 +17,8 @@
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
+#include "net/NetSession.h"
+#include "net/NetworkOwner.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
@@ -62,7 +64,7 @@ bool RunMainLoopPass(bool& inGame) {
     else
       DispatchMainMessage(MainMessage);
   }
-  // PENDING(network): NetSession::Poll.
+  if (TheNetworkOwner && TheNetSession) TheNetSession->Poll();
   UpdateMusic();
   if (ShuttingDown) return running;
   if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) TheVideoPlayer->playing = TheVideoPlayer->Poll() ? 1 : 0;

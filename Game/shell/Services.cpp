@@ -15,7 +15,10 @@
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
 #include "events/GameTimer.h"
+#include "net/NetSession.h"
+#include "net/NetworkOwner.h"
 #include "shell/FrontEndManager.h"
+#include "shell/VersionBlock.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
@@ -48,6 +51,7 @@ namespace {
 
 // The heap objects the table owns; each global points into one of them while it lives.
 struct Owned {
+  std::unique_ptr<NetworkOwner> networkOwner;
   std::unique_ptr<UserSettings> userSettings;
   std::unique_ptr<VideoPlayer> videoPlayer;
   std::unique_ptr<FrontEndManager> frontEndManager;
@@ -131,7 +135,15 @@ constexpr ServiceEntry kGameServices[] = {
     {"palettes", Nothing, DeleteAllPalettes},
     {"input handler", [] { return Make(g_owned.inputHandler, TheInputHandler); },
      [] { Free(g_owned.inputHandler, TheInputHandler); }},
-    // PENDING(network): the network owner.
+    {"network owner",
+     [] {
+       NetDataChecksum = static_cast<uint32_t>(TheVersionBlock.dataSum);
+       return Make(g_owned.networkOwner, TheNetworkOwner);
+     },
+     [] {
+       if (TheNetworkOwner) TheNetworkOwner->NetDestroySession();
+       Free(g_owned.networkOwner, TheNetworkOwner);
+     }},
 };
 static_assert(std::size(kGameServices) == static_cast<size_t>(Service::kCount));
 

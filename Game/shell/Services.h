@@ -58,6 +58,7 @@ enum class Service : uint8_t {
   kDisplay,
   kPalettes,
   kInputHandler,
+  kNetworkOwner,
   kCount
 };
 

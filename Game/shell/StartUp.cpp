@@ -232,7 +232,7 @@ void StartSound(LoadingWindow& loading) {
 }
 
 void StartNetwork() {
-  // PENDING(network): NetworkOwner.
+  StartService(Service::kNetworkOwner);
   SaveDebugLog("Network initialized!\r\n");
 }
 

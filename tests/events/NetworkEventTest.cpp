@@ -46,6 +46,11 @@ class NetworkTest : public EventWorld {
     session.hostPlayerId = 1;
     session.transport = hostEnd;
     session.SetPlayerIndex(2, 1);
+    // The players' slots: a chat line must come from its sender's own slot.
+    session.slots[0].dpid = 1;
+    session.slots[0].inUse = 1;
+    session.slots[1].dpid = 2;
+    session.slots[1].inUse = 1;
     sessionService.emplace(TheNetSession, &session);
   }
   void TearDown() override {
@@ -294,3 +299,19 @@ TEST_F(NetworkTest, WithoutAnActiveSessionQueuedCopiesAreDroppedUnsentAndUncount
 }
 
 }  // namespace
+
+// The pause window's unpause goes out header only: it arrives, its slot read as zero; a
+// pause of that size is still refused.
+TEST_F(NetworkTest, AHeaderOnlyUnpauseIsTakenAndZeroExtended) {
+  FromPeer(Message(16, 175, 16));
+  ASSERT_EQ(scheduler.GetTotalCount(), 1u);
+  CKQEvent* got = scheduler.PeekNext();
+  ASSERT_NE(got, nullptr);
+  EXPECT_EQ(got->GetType(), 175);
+  EXPECT_EQ(got->GetSize(), 18u);
+  uint32_t slot = 1;
+  std::memcpy(&slot, reinterpret_cast<const uint8_t*>(got->GetPayload()) + 14, sizeof slot);
+  EXPECT_EQ(slot, 0u);
+  FromPeer(Message(16, 174, 16));
+  EXPECT_EQ(scheduler.GetTotalCount(), 1u);
+}

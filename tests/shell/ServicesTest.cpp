@@ -98,7 +98,7 @@ TEST(GameServices, TheShutdownOrderIsFixed) {
                                "video player",  "front-end manager", "sound device",   "console window",
                                "game screen",   "front-end shadows", "animation list", "fonts",
                                "button pieces", "dialog frame sets", "screen spans",   "display",
-                               "palettes",      "input handler"};
+                               "palettes",      "input handler",     "network owner"};
   ASSERT_EQ(GameServices().size(), std::size(order));
   ASSERT_EQ(GameServices().size(), static_cast<size_t>(Service::kCount));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_STREQ(GameServices().entry(i).name, order[i]);

@@ -1,0 +1,11 @@
+#include "data/PlayerTable.h"
+
+#include <algorithm>
+
+#include "country/Country.h"
+
+void ResetPlayerTable() {
+  std::fill(std::begin(CountryControllerTable), std::end(CountryControllerTable), 0u);
+  CountryControllerTable[283] = 4;
+  CountryControllerTable[163] = 5;
+}

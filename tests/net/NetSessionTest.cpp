@@ -1,0 +1,344 @@
+// A host and two clients in one process on 127.0.0.1, each with its own scheduler: the
+// player table, the start handshake, chat, departures and the host's checks of senders.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "events/EventCatalogue.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/EventRouting.h"
+#include "events/EventTypes.h"
+#include "events/NetworkEvent.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "events/SessionState.h"
+#include "net/NetSeams.h"
+#include "net/NetSession.h"
+#include "net/NetTransport.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+struct Seen {
+  uint16_t type;
+  std::vector<uint8_t> payload;
+};
+
+struct Machine;
+Machine* g_current = nullptr;
+int g_dialogs = 0;
+
+struct Machine {
+  Scheduler scheduler;
+  NetSession session;
+  FrontEndFacts frontEnd;
+  GameFacts game;
+  std::vector<Seen> seen;
+
+  Machine() {
+    frontEnd.active = 1;
+    session.waitMs = 0;  // the host answers in this same thread
+  }
+  void Activate() {
+    g_current = this;
+    TheScheduler = &scheduler;
+    TheNetSession = &session;
+  }
+  void Frame() {
+    Activate();
+    session.Poll();
+    scheduler.RunAll();
+    scheduler.SendOutgoing();
+  }
+  size_t Count(uint16_t type) const {
+    size_t n = 0;
+    for (const auto& s : seen) n += s.type == type;
+    return n;
+  }
+};
+
+// What the set-up screens do with the session's events, and a record of them.
+int Observe(CKQEvent* event) {
+  Machine& m = *g_current;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(event->GetPayload());
+  m.seen.push_back({event->GetType(), std::vector<uint8_t>(bytes, bytes + event->GetSize())});
+  if (event->GetType() == 8 && !m.session.host)
+    m.session.SetPlayerData(*reinterpret_cast<const PlayerDataPayload*>(event->GetPayload()));
+  if (event->GetType() == 7 && m.session.host) m.session.RefreshPlayers();
+  return m.session.HandleEvent(event);
+}
+
+class NetSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InstallNetSeams();
+    SetBroadcastHandler(BroadcastSlot::FrontEnd, Observe);
+    SetBroadcastHandler(BroadcastSlot::NetSession, Observe);
+    TheSessionState.frontEnd = []() -> FrontEndFacts* { return g_current ? &g_current->frontEnd : nullptr; };
+    TheSessionState.game = []() -> GameFacts* { return g_current ? &g_current->game : nullptr; };
+    SetHostDropDialog([] { ++g_dialogs; });
+    g_dialogs = 0;
+    for (auto& m : machines) m = std::make_unique<Machine>();
+  }
+  void TearDown() override {
+    for (auto& m : machines) m.reset();
+    SetHostDropDialog(nullptr);
+    TheSessionState.frontEnd = nullptr;
+    TheSessionState.game = nullptr;
+    RemoveNetSeams();
+    g_current = nullptr;
+  }
+
+  Machine& Host() { return *machines[0]; }
+
+  // Every machine runs frames until the sockets are quiet (bounded).
+  void Settle(int frames = 30) {
+    for (int i = 0; i < frames; ++i) {
+      for (auto& m : machines)
+        if (m) m->Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
+  void HostAndJoin(size_t clients) {
+    Host().Activate();
+    Host().session.listenAddress = "127.0.0.1";
+    Host().session.port = 0;
+    Host().session.EnumConnections();
+    ASSERT_TRUE(Host().session.Host("host"));
+    Host().session.ResetPlayers();
+    Host().session.RefreshPlayers();
+    for (size_t c = 1; c <= clients; ++c) {
+      Machine& m = *machines[c];
+      m.Activate();
+      m.session.port = hostPort();
+      ASSERT_TRUE(m.session.EnumConnections());
+      ASSERT_TRUE(m.session.InitConnection(1, NetSession::kInitProvider, "127.0.0.1"));
+      // Asked, answered on the host's next frame, collected on the next ask.
+      for (int tries = 0; tries < 50 && m.session.sessions.empty(); ++tries) {
+        m.session.EnumSessions();
+        Host().Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        m.Activate();
+      }
+      ASSERT_EQ(m.session.sessions.size(), 1u);
+      EXPECT_EQ(m.session.sessions[0].name, "host");
+      EXPECT_EQ(m.session.sessions[0].maxPlayers, 32u);
+      EXPECT_EQ(m.session.sessions[0].version, 60405u);
+      ASSERT_EQ(m.session.Join(("client" + std::to_string(c)).c_str(), 0), 0u);
+      Settle();
+    }
+  }
+
+  uint16_t hostPort() const { return machines[0]->session.ListeningPort(); }
+
+  std::unique_ptr<Machine> machines[5];
+};
+
+TEST_F(NetSessionTest, HostAndTwoClientsShareSlotsStartAndChat) {
+  HostAndJoin(2);
+  for (int c = 0; c < 3; ++c) {
+    NetSession& s = machines[c]->session;
+    ASSERT_EQ(s.playerCount, 3u) << c;
+    EXPECT_EQ(s.slots[0].name, "host");
+    EXPECT_EQ(s.slots[1].name, "client1");
+    EXPECT_EQ(s.slots[2].name, "client2");
+    EXPECT_EQ(s.ownSlot, c);
+  }
+  // Country choice: client 2 picks 5; the host and client 1 hear it, without authority.
+  const size_t heard[2] = {Host().Count(3), machines[1]->Count(3)};
+  machines[2]->Activate();
+  machines[2]->session.slots[2].country = 5;
+  machines[2]->session.PostCountryChoice();
+  Settle();
+  for (int c : {0, 1}) {
+    ASSERT_EQ(machines[c]->Count(3), heard[c] + 1) << c;
+    AppmsgCountryPayload record;
+    std::memcpy(&record, machines[c]->seen.back().payload.data(), sizeof record);
+    EXPECT_EQ(uint32_t{record.playerId}, machines[2]->session.localPlayerId);
+    EXPECT_EQ(uint32_t{record.country}, 5u);
+    EXPECT_EQ(int{record.authority}, 0);
+  }
+  // Scenario check: a missing file sums to the seed on both ends.
+  Host().Activate();
+  Host().session.SendScenario("scenarios/none", 77);
+  Settle();
+  for (int c : {1, 2}) {
+    ASSERT_EQ(machines[c]->Count(2), 1u);
+    AppmsgScenarioPayload record;
+    std::memcpy(&record, machines[c]->seen.back().payload.data(), sizeof record);
+    EXPECT_EQ(uint32_t{record.checksum}, 77u);
+    uint32_t size = 0, sum = 0;
+    EXPECT_FALSE(CheckReceivedScenario(record.fileName, 77, size, sum));
+    EXPECT_EQ(sum, 77u);
+  }
+  // Load and boot-up: once all three are ready, one game-started on every machine.
+  Host().Activate();
+  Host().session.SendLoadGame();
+  Settle();
+  for (auto& m : machines)
+    if (m) {
+      m->frontEnd.active = 0;
+      m->game.running = true;
+      m->session.bootupPending = 1;
+    }
+  for (int i = 0; i < 5; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      machines[c]->Activate();
+      machines[c]->session.UpdateBootup(1234);
+    }
+    Settle(5);
+  }
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(machines[c]->Count(CKQEVT_GAME_STARTED), 1u) << c;
+  EXPECT_EQ(Host().session.bootupPending, 0);
+  // Each player's start: the clock starts once, everywhere.
+  for (int c = 0; c < 3; ++c) {
+    machines[c]->Activate();
+    auto* start = new BootupReadyEvent(CKQEVT_PLAYER_START, kBroadcastId);
+    start->Record().player = static_cast<uint32_t>(machines[c]->session.ownSlot);
+    PostEventNetLocal(start);
+    Settle(5);
+  }
+  Settle();
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(machines[c]->Count(CKQEVT_START_GAME_TIMER), 1u) << c;
+  // A chat line to group 3 reaches everybody.
+  const size_t chats[3] = {machines[0]->Count(0), machines[1]->Count(0), machines[2]->Count(0)};
+  machines[1]->Activate();
+  machines[1]->session.CreateChatGroup("three", 3);
+  machines[1]->session.SendToChatGroup("hello all", 3);
+  machines[1]->session.SendToChatGroup("ignored", 10);
+  Settle();
+  for (int c = 0; c < 3; ++c) {
+    ASSERT_EQ(machines[c]->Count(0), chats[c] + 1) << c;
+    const auto& line = machines[c]->seen.back().payload;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data()) + 28), "hello all");
+  }
+}
+
+TEST_F(NetSessionTest, LeavesPackSlotsInSetUpAndMarkThemInAGame) {
+  HostAndJoin(4);
+  ASSERT_EQ(Host().session.playerCount, 5u);
+  // Slot 3 leaves during set-up: 0, 1, 2, 4 remain, on the host and the others.
+  machines[3]->Activate();
+  machines[3]->session.CloseSession();
+  machines[3].reset();
+  Settle();
+  for (int c : {0, 1, 2, 4}) {
+    NetSession& s = machines[c]->session;
+    ASSERT_EQ(s.playerCount, 4u) << c;
+    EXPECT_EQ(s.slots[3].name, "client4") << c;
+    EXPECT_EQ(s.slots[4].inUse, 0) << c;
+  }
+  // In a game a departure marks the slot, which gathers no lag.
+  for (auto& m : machines)
+    if (m) m->game.running = true, m->frontEnd.active = 0;
+  machines[4]->Activate();
+  machines[4]->session.CloseSession();
+  machines[4].reset();
+  Settle();
+  Host().Activate();
+  EXPECT_EQ(Host().session.slots[3].left, 1);
+  EXPECT_EQ(Host().session.playerCount, 4u);
+  EXPECT_FALSE(Host().session.UpdateLag(0, 9999));
+  EXPECT_TRUE(Host().session.UpdateLag(9999, 20000));
+  EXPECT_EQ(Host().session.slots[3].lagTicks, 0u);
+  // The host leaving opens the dialog on the clients.
+  Host().session.CloseSession();
+  machines[0].reset();
+  Settle();
+  EXPECT_EQ(g_dialogs, 2);
+}
+
+TEST_F(NetSessionTest, ForgedMessagesChangeNothingButTheLog) {
+  HostAndJoin(2);
+  const size_t before1 = machines[1]->seen.size(), before0 = Host().seen.size();
+  machines[2]->Activate();
+  auto send = [&](CKQEvent* event) {
+    NetworkEvent message(*event);
+    machines[2]->session.SendEvent(&message);
+    delete event;
+  };
+  // Host-only types from a client.
+  for (uint16_t type : {1, 2, 8, 77, 294}) {
+    const EventTypeInfo* info = GetEventTypeInfo(type);
+    send(info->create(type, kBroadcastId));
+  }
+  // Another player's id and slot.
+  auto* country = new AppmsgCountryEvent(3, kBroadcastId);
+  country->Record().playerId = 1;
+  send(country);
+  auto* ready = new BootupReadyEvent(CKQEVT_BOOTUP_READY, kBroadcastId);
+  ready->Record().player = 1;
+  send(ready);
+  auto* start = new BootupReadyEvent(CKQEVT_PLAYER_START, kBroadcastId);
+  start->Record().player = 0;
+  send(start);
+  send(new ChatStringEvent("forged", 0, 0, 0));
+  Settle();
+  EXPECT_EQ(Host().seen.size(), before0);
+  EXPECT_EQ(machines[1]->seen.size(), before1);
+  // Its own country passes, its authority cleared by the receiver.
+  machines[2]->Activate();
+  auto* own = new AppmsgCountryEvent(3, kBroadcastId);
+  own->Record().playerId = machines[2]->session.localPlayerId;
+  own->Record().authority = 1;
+  send(own);
+  Settle();
+  ASSERT_EQ(Host().Count(3), 1u);
+  AppmsgCountryPayload record;
+  std::memcpy(&record, Host().seen.back().payload.data(), sizeof record);
+  EXPECT_EQ(int{record.authority}, 0);
+}
+
+TEST_F(NetSessionTest, TruncatedAndOversizedFramesAreDropped) {
+  HostAndJoin(1);
+  const size_t before = Host().seen.size();
+  // A length field larger than the message, and one much smaller.
+  machines[1]->Activate();
+  uint8_t longer[16] = {40, 0};
+  uint8_t shorter[32] = {16, 0};
+  EXPECT_TRUE(machines[1]->session.SendToAll(sizeof longer, longer));
+  EXPECT_TRUE(machines[1]->session.SendToAll(sizeof shorter, shorter));
+  Settle();
+  EXPECT_EQ(Host().seen.size(), before);
+  EXPECT_EQ(Host().session.playerCount, 2u);
+  // A frame over the limit drops its sender.
+  std::vector<uint8_t> huge(TcpTransport::kMaxFrameBody + 4, 0);
+  EXPECT_FALSE(machines[1]->session.SendToAll(static_cast<uint32_t>(huge.size()), huge.data()));
+}
+
+TEST_F(NetSessionTest, SlotTableRules) {
+  NetSession session;
+  EXPECT_EQ(session.playerCount, 1u);
+  session.active = true;
+  session.ResetPlayers();
+  for (uint32_t i = 0; i < 5; ++i) {
+    PlayerDataPayload record{};
+    record.playerNumber = i;
+    record.playerId = 10 + i;
+    std::snprintf(record.playerName, sizeof record.playerName, "p%u", i);
+    record.country = i;
+    record.playerCount = i + 1;
+    session.SetPlayerData(record);
+  }
+  session.RemovePlayer(3, false);
+  EXPECT_EQ(session.playerCount, 4u);
+  EXPECT_EQ(session.slots[3].name, "p4");
+  EXPECT_EQ(session.slots[4].inUse, 0);
+  session.ResetLag(4);
+  session.CreateChatGroup("five", 5);
+  session.CreateChatGroup("five", 5);
+  EXPECT_TRUE(session.chatGroups[5]);
+  session.CreateChatGroup("ten", 10);
+  EXPECT_TRUE(session.InitConnection(33, NetSession::kCheckProvider, nullptr) == false);
+  session.EnumConnections();
+  EXPECT_TRUE(session.InitConnection(33, NetSession::kCheckProvider, nullptr));
+  EXPECT_EQ(session.Join("x", 0), NetSession::kJoinFailed);
+}
+
+}  // namespace
