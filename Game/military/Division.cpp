@@ -142,14 +142,17 @@ void Division::BrigadeRecords(int32_t brigade, int32_t brigadeModelNumber, const
   upgrade = owner ? owner->GetBrigadeUpgradeTemplate(brigade) : nullptr;
 }
 
-void Division::AddBrigade(int32_t brigade, int32_t brigadeModelNumber) {
-  if (brigade == 0) return;
+bool Division::AddBrigadeRecords(int32_t brigade, int32_t brigadeModelNumber) {
   const DivisionModel* b = nullptr;
   const DivisionModel* u = nullptr;
   BrigadeRecords(brigade, brigadeModelNumber, b, u);
   if (b) AddRecord(*b, 1.0f);
   if (u) AddRecord(*u, 1.0f);
-  StoreBrigade(brigade, brigadeModelNumber);
+  return StoreBrigade(brigade, brigadeModelNumber);
+}
+
+void Division::AddBrigade(int32_t brigade, int32_t brigadeModelNumber) {
+  if (brigade != 0) AddBrigadeRecords(brigade, brigadeModelNumber);
 }
 
 bool Division::StoreBrigade(int32_t brigade, int32_t brigadeModelNumber) {
@@ -407,12 +410,7 @@ void Ship::AddRecord(const DivisionModel& r, float s) {
 
 void Ship::AddBrigade(int32_t brigade, int32_t brigadeModelNumber) {
   if (brigade == 0) return;
-  const DivisionModel* b = nullptr;
-  const DivisionModel* u = nullptr;
-  BrigadeRecords(brigade, brigadeModelNumber, b, u);
-  if (b) AddRecord(*b, 1.0f);
-  if (u) AddRecord(*u, 1.0f);
-  if (StoreBrigade(brigade, brigadeModelNumber)) ++brigadeCount;
+  if (AddBrigadeRecords(brigade, brigadeModelNumber)) ++brigadeCount;
   if (brigadeCount == 0) brigadeCount = 1;
 }
 

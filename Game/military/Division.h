@@ -169,6 +169,9 @@ class Division : public NamedObject, public RegisteredObject {
   // Adds a record's values (a brigade model or template) to the class statistics, or
   // subtracts them with sign -1; each result clamped at 0.
   virtual void AddRecord(const DivisionModel& record, float sign);
+  // Adds the brigade model's and its upgrade template's statistics and stores the brigade;
+  // true when it was stored.
+  bool AddBrigadeRecords(int32_t brigade, int32_t brigadeModelNumber);
   // The brigade model and its upgrade template; either may be null.
   void BrigadeRecords(int32_t brigade, int32_t brigadeModelNumber, const DivisionModel*& modelRecord,
                       const DivisionModel*& upgrade) const;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DataChecks.h"
+#include "SampleFolderTest.h"
 #include "core/DataPath.h"
 #include "core/TextDatabase.h"
 #include "engine/DirectSoundDevice.h"
@@ -44,23 +45,7 @@ std::vector<fs::path> FilesWithExtension(const fs::path& folder, const std::stri
   return out;
 }
 
-class GameReaders : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::SetDataRoot(kData.string());
-    platform::ClearPathCache();
-    ModFolder[0] = '\0';
-    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
-      prompts.push_back(text);
-      return platform::PromptAnswer::Ignore;
-    });
-  }
-  void TearDown() override {
-    platform::SetPromptHandler(nullptr);
-    platform::SetDataRoot(".");
-  }
-  std::vector<std::string> prompts;
-};
+using GameReaders = SampleFolderTest;
 
 TEST_F(GameReaders, EveryBitmapLoads) {
   const auto bitmaps = FilesWithExtension(kData, ".bmp");

@@ -13,6 +13,7 @@
 
 #include "CsvComponent.h"
 #include "TxtComponent.h"
+#include "SampleFolderTest.h"
 #include "core/DataPath.h"
 #include "core/TextDatabase.h"
 #include "data/Globals.h"
@@ -35,23 +36,12 @@ std::string ReadFile(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class UnitModelData : public ::testing::Test {
+class UnitModelData : public SampleFolderTest {
  protected:
-  void SetUp() override {
-    platform::SetDataRoot(kData.string());
-    platform::ClearPathCache();
-    ModFolder[0] = '\0';
-    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
-      prompts.push_back(text);
-      return platform::PromptAnswer::Ignore;
-    });
-  }
   void TearDown() override {
     Globals::ClearUnitModels();
-    platform::SetPromptHandler(nullptr);
-    platform::SetDataRoot(".");
+    SampleFolderTest::TearDown();
   }
-  std::vector<std::string> prompts;
 };
 
 TEST_F(UnitModelData, EveryModelFileLoadsIntoItsList) {
