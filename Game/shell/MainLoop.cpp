@@ -14,6 +14,7 @@
 #include "events/EventTypes.h"
 #include "events/GameClock.h"
 #include "events/GameTimer.h"
+#include "events/NetworkEvent.h"
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
@@ -22,6 +23,7 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
+#include "shell/NetTestMode.h"
 #include "shell/StartUp.h"
 #include "ui/ConsoleWindow.h"
 
@@ -37,6 +39,39 @@ std::function<void()> g_passHook;
 void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
 
 uint32_t TimerTicks() { return TheGameTimer ? TheGameTimer->totalTicks.load() : 0; }
+
+// The timer ticks at the last lag count.
+uint32_t LastLagTicks = 0;
+
+void ServiceBootup() {
+  // PENDING(game session): the session's check value; 0 until it has one.
+  if (TheNetworkOwner && TheNetSession) TheNetworkOwner->NetUpdateBootup(0);
+}
+
+// At most every 100 timer ticks a client tells the host it is still there; the host counts
+// the ticks since it last heard of each player.
+void PingHost() {
+  if (!TheNetworkOwner || !TheNetSession) return;
+  const auto now = static_cast<int32_t>(TimerTicks());
+  const int32_t since = now - LastPingTick;
+  if (since < 0) LastPingTick = 0;
+  if (since <= 100) return;
+  // The host does not ping itself.
+  if (TheNetSession->playerCount != 0 && !TheNetSession->host) {
+    IntValueEvent ping(CKQEVT_PING, TypedId(8, 1));
+    ping.Record().value = static_cast<uint32_t>(TheNetSession->ownSlot);
+    NetworkEvent message(ping);
+    TheNetworkOwner->NetSendEventTo(&message, TheNetSession->hostPlayerId);
+  }
+  LastPingTick = now;
+}
+
+bool MeasureLag() {
+  const uint32_t now = TimerTicks();
+  const uint32_t previous = now < LastLagTicks ? now : LastLagTicks;
+  LastLagTicks = now;
+  return TheNetworkOwner && TheNetSession && TheNetworkOwner->NetUpdateLag(previous, now);
+}
 
 }  // namespace
 
@@ -65,6 +100,7 @@ bool RunMainLoopPass(bool& inGame) {
       DispatchMainMessage(MainMessage);
   }
   if (TheNetworkOwner && TheNetSession) TheNetSession->Poll();
+  ServiceNetTestMode();
   UpdateMusic();
   if (ShuttingDown) return running;
   if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) TheVideoPlayer->playing = TheVideoPlayer->Poll() ? 1 : 0;
@@ -93,21 +129,28 @@ void RunFrame() {
   if (FrameGuard) return;
   FrameGuard = 1;
   if (TheGameTimer) GameClock::Tick();
-  // PENDING(network): NetServiceBootup.
+  ServiceBootup();
   Input::PollMouse();
   TheScheduler->RunInput();
   // Due events for at most three timer ticks, so that a burst spreads over frames.
   const uint32_t start = TimerTicks();
   while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
   }
-  // PENDING(network): NetServiceBootup. PENDING(player country): UpdateVisibility.
+  ServiceBootup();
+  // PENDING(player country): UpdateVisibility.
   if (!IsFrontEndActive() && TheGameSession && TheGameSession->started) {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);
   }
   // PENDING(game session): the return to the front end and the multiplayer waiting screen.
   Display::Present();
-  // PENDING(network): the ping to the host and the lag watch.
+  if (IsMultiplayerGame() && !IsFrontEndActive()) {
+    PingHost();
+    if (IsAuthority()) {
+      // PENDING(player drop window): open it while a player lags, close it when none does.
+      MeasureLag();
+    }
+  }
   TheScheduler->SendOutgoing();
   RunTickLoopEvent();
   // PENDING(game session): GameSession::ProcessPending.
@@ -123,6 +166,6 @@ void RunFrontEndFrame() {
   if (TheFrontEndManager) TheFrontEndManager->Draw(0);
   if (AnimationList) AnimationList->DrawAll();
   Display::Present();
-  // PENDING(network): the ping of the multiplayer set-up screens.
+  // PENDING(multiplayer set-up screens): their ping to the host and lag count.
   TheScheduler->SendOutgoing();
 }

@@ -30,6 +30,7 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
+#include "shell/NetTestMode.h"
 #include "shell/Seams.h"
 #include "shell/Services.h"
 #include "shell/VersionBlock.h"
@@ -292,6 +293,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
     ~SeamsScope() { RemoveSeams(); }
   } seams;
   ReadCommandLine(commandLine, showCommand);
+  ReadNetTestMode();
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
@@ -332,7 +334,9 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   LoadGameDatabase(*loading);
   StartFrontEnd(*loading);
   loading.reset();
+  StartNetTestMode();
   const int result = RunMainLoop();
+  EndNetTestMode();
   ReleaseMainWindow();
   return result;
 }

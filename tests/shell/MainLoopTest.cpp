@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <optional>
 
 #include "engine/PriorityList.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/NetworkEvent.h"
+#include "net/NetSession.h"
+#include "net/NetTransport.h"
+#include "net/NetworkOwner.h"
 #include "shell/GameSession.h"
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
@@ -66,6 +76,73 @@ TEST_F(RunFrameTest, NestedCallReturnsAtOnce) {
   EXPECT_EQ(overlay.draws, 0);
   EXPECT_EQ(console.draws, 0);
   EXPECT_EQ(FrameGuard, 1);
+}
+
+// A two-player session in a running game, seen from one of its machines.
+class RunFrameNetTest : public RunFrameTest {
+ protected:
+  void SetUp() override {
+    RunFrameTest::SetUp();
+    session.started = true;
+    LastPingTick = 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+      net.slots[i].inUse = 1;
+      net.slots[i].dpid = i + 1;
+    }
+    net.active = true;
+    net.playerCount = 2;
+    net.hostPlayerId = 1;
+  }
+  void FrameAt(uint32_t ticks) {
+    timer.totalTicks = ticks;
+    RunFrame();
+  }
+  GameTimer timer;
+  NetworkOwner owner{1};
+  NetSession net;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  ScopedService<NetworkOwner> ownerService{TheNetworkOwner, &owner};
+  ScopedService<NetSession> netService{TheNetSession, &net};
+};
+
+TEST_F(RunFrameNetTest, ClientServicesBootupAndPingsTheHostEvery100Ticks) {
+  LoopbackNetwork wire;
+  auto* hostEnd = wire.Join(1);
+  net.transport = wire.Join(2);
+  net.localPlayerId = 2;
+  net.ownSlot = 1;
+  net.bootupPending = 1;
+  FrameAt(0);
+  EXPECT_EQ(net.bootupPending, 0) << "a client sends its ready once";
+  NetMessage message;
+  while (hostEnd->Receive(message)) {
+  }
+  FrameAt(100);
+  EXPECT_FALSE(hostEnd->Receive(message)) << "no ping within 100 ticks";
+  FrameAt(101);
+  ASSERT_TRUE(hostEnd->Receive(message));
+  NetworkEvent received(message.data.data(), message.data.size());
+  EXPECT_EQ(received.GetType(), CKQEVT_PING);
+  std::unique_ptr<CKQEvent> ping(DecodeNetworkEvent(received));
+  ASSERT_NE(ping, nullptr);
+  EXPECT_EQ(ping->GetReceiver(), TypedId(8, 1));
+  uint32_t slot = 0;
+  std::memcpy(&slot, reinterpret_cast<const uint8_t*>(ping->GetPayload()) + offsetof(IntValuePayload, value), 4);
+  EXPECT_EQ(slot, 1u) << "the sender's slot";
+  EXPECT_EQ(LastPingTick, 101);
+  EXPECT_EQ(net.slots[0].lagTicks, 0u) << "only the authority counts lag";
+}
+
+TEST_F(RunFrameNetTest, HostCountsTheLagOfTheOtherPlayers) {
+  net.host = true;
+  net.localPlayerId = 1;
+  FrameAt(0);
+  FrameAt(400);
+  EXPECT_EQ(net.slots[1].lagTicks, 400u);
+  EXPECT_EQ(net.slots[0].lagTicks, 0u);
+  net.slots[1].left = 1;
+  FrameAt(900);
+  EXPECT_EQ(net.slots[1].lagTicks, 400u) << "a player that left never lags";
 }
 
 }  // namespace

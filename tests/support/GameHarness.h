@@ -24,34 +24,16 @@
 #include "platform/PathResolver.h"
 #include "shell/MainLoop.h"
 #include "shell/StartUp.h"
+#include "support/DataFolder.h"
 #include "support/TestDir.h"
 
 namespace qortest {
 
 class GameHarness {
  public:
-  // The size of map\adjacent.tbl that lets start-up go on.
-  static constexpr uint32_t kAdjacencySize = 188756;
+  static constexpr uint32_t kAdjacencySize = kDataFolderAdjacencySize;
 
-  // Builds the data folder: the sample data's folders linked, its top-level files
-  // copied (start-up writes beside them), and an adjacency table of the right size when
-  // the sample data has none yet.
-  explicit GameHarness(const std::filesystem::path& root) : root_(root) {
-    namespace fs = std::filesystem;
-    const fs::path sample(QOR_TEST_DATA_DIR);
-    for (const auto& entry : fs::directory_iterator(sample)) {
-      const fs::path target = root_ / entry.path().filename();
-      if (entry.is_directory())
-        fs::create_directory_symlink(entry.path(), target);
-      else if (entry.path().filename().string()[0] != '.')
-        fs::copy_file(entry.path(), target);
-    }
-    if (!fs::exists(sample / "map" / "adjacent.tbl")) {
-      if (fs::is_symlink(root_ / "map")) fs::remove(root_ / "map");
-      fs::create_directories(root_ / "map");
-      std::ofstream(root_ / "map" / "adjacent.tbl", std::ios::binary) << std::string(kAdjacencySize, '\0');
-    }
-  }
+  explicit GameHarness(const std::filesystem::path& root) : root_(root) { MakeDataFolder(root_); }
 
   ~GameHarness() {
     SetMainLoopPassHook(nullptr);
