@@ -97,6 +97,11 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"FEMAINBTN_EXIT", "EXIT"},
       {"GL_NO_NAME_SERVER", "The lobby server could not be reached."},
       {"GL_NAME", "Online lobby"},
+      // multiplayer session notices
+      {"JOINMPGAME", "%s has joined the game."},
+      {"LEFTMPGAME", "%s has left the game."},
+      {"HOSTLEFT", "The host has left the game."},
+      {"CLIENTLEFT", "%s (%s) has left the game."},
       {"PASSWORDBOX", "Enter the password of the game"},
       // province improvements and brigades
       {"QORPP_INDUSTRY", "Industry"},
