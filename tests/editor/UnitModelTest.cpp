@@ -6,6 +6,7 @@
 
 #include "EditorTestUtil.h"
 #include "SampleFolder.h"
+#include "People.h"
 #include "Units.h"
 #include "World.h"
 #include "vcl/SysUtils.h"
@@ -221,6 +222,60 @@ TEST(Units, AModelFileThatFailsToParseIsNeverSavedOver) {
   EXPECT_EQ(units.ModelName(1, 0, 1), "Horse 1936");
   units.Save();
   EXPECT_EQ(edtest::ReadFile(dir / "db/units/divisions/infantry.txt"), broken);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Units, NameResolutionOrder) {
+  struct Case {
+    const char* country;  // cells 1 and 2 of the per-country row; null: no row
+    const char* generic;  // cells 1 and 2 of the generic row; null: no row
+    const char* name;
+  };
+  const Case cases[] = {
+      {"C1;C2", "G1;G2", "C1"}, {";C2", "G1;G2", "G1"}, {";C2", ";G2", "C2"},     {";", ";G2", "G2"},
+      {";", ";", "MODEL_GER_0_4"}, {nullptr, "G1;G2", "G1"}, {nullptr, ";G2", "G2"}, {nullptr, nullptr, "MODEL_GER_0_7"},
+      {"C1;", nullptr, "C1"},   {";C2", nullptr, "C2"},
+  };
+  const fs::path dir = qortest::FreshDir();
+  std::string generic = "#KEY;ENGLISH;FRENCH;X\r\n", country = generic;
+  for (int m = 0; m < static_cast<int>(std::size(cases)); ++m) {
+    if (cases[m].generic) generic += vcl::Format("MODEL_0_%d;%s;X\r\n", m, cases[m].generic);
+    if (cases[m].country) country += vcl::Format("MODEL_GER_0_%d;%s;X\r\n", m, cases[m].country);
+  }
+  edtest::WriteFile(dir / "config/unit_names.csv", generic);
+  edtest::WriteFile(dir / "config/models.csv", country);
+  TUnits units(nullptr);
+  units.Load(dir.string());
+  for (int m = 0; m < static_cast<int>(std::size(cases)); ++m)
+    EXPECT_EQ(units.UnitName("GER", 0, m, 1, 2), cases[m].name) << m;
+  EXPECT_EQ(units.UnitName("", 0, 7, 1, 2), "MODEL_0_7");
+  // An unedited save of the tables keeps their bytes.
+  units.Save();
+  EXPECT_EQ(edtest::ReadFile(dir / "config/unit_names.csv"), generic);
+  EXPECT_EQ(edtest::ReadFile(dir / "config/models.csv"), country);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Units, AnEmptyRootIsTheCurrentFolder) {
+  const fs::path dir = qortest::FreshDir();
+  edtest::WriteFile(dir / "config/unit_names.csv", Crlf({"MODEL_0_0;Here;X"}));
+  edtest::WriteFile(dir / "db/tech/teams/teams_aaa.csv", Crlf({"AAA;Name;x", "1;Team;x"}));
+  const fs::path old = fs::current_path();
+  fs::current_path(dir);
+  TUnits units(nullptr);
+  TTechTeams teams(nullptr);
+  units.Load("");
+  const int countries = teams.Load("");
+  fs::current_path(old);
+  EXPECT_EQ(units.GetString(), ".\\");
+  EXPECT_EQ(units.ModelName(0, 0, 1), "Here");
+  EXPECT_EQ(countries, 1);
 }
 
 }  // namespace
