@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -145,6 +146,22 @@ bool TFileSystem::FileExists(const std::string& path) {
 bool TFileSystem::DirectoryExists(const std::string& path) {
   struct stat st;
   return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> TFileSystem::FindFiles(const std::string& folder, const std::string& suffix) {
+  std::vector<std::string> names;
+  const std::string host = HostPath(folder);
+  DIR* d = ::opendir(host.empty() ? "." : host.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() < suffix.size() || !SameTextAscii(name.substr(name.size() - suffix.size()), suffix)) continue;
+    struct stat st;
+    if (::stat((host + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 TFileSystem& FileSystem() { return *g_current; }

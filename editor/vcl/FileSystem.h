@@ -3,6 +3,7 @@
 // that the read-only handling does not depend on who runs the program (root ignores
 // permission bits) and tests can put faults in its way.
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -26,6 +27,9 @@ class TFileSystem {
   virtual bool IsReadOnly(const std::string& path);
   virtual bool FileExists(const std::string& path);
   virtual bool DirectoryExists(const std::string& path);
+  // The names of the files in folder whose name ends in suffix (letter case ignored),
+  // sorted, so that every search lists them in the same order; none for a missing folder.
+  virtual std::vector<std::string> FindFiles(const std::string& folder, const std::string& suffix);
 
   // The host path of a path written as the data files write it: '\' separates like '/',
   // and every existing component is matched without regard to case.

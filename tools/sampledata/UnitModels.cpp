@@ -92,9 +92,9 @@ struct Base {
   float airattack, airdefence;
 };
 
-// Generations of a division type: one to three, the first in 1936.
-int Generations(int32_t type) { return 1 + type % 3; }
-int BrigadeGenerations(int32_t type) { return 1 + type % 2; }
+// Generations of a division type: two to four, the first in 1936; every class has two.
+int Generations(int32_t type) { return 2 + type % 3; }
+int BrigadeGenerations(int32_t type) { return 2 + type % 2; }
 int GenerationYear(int g) { return 1936 + 3 * g; }
 
 Base DivisionBase(int32_t t) {

@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#include "PeopleTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitModels(out);
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
+    sample::WritePeopleTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif

@@ -1,0 +1,121 @@
+#include "PeopleTables.h"
+
+#include <string>
+#include <vector>
+
+namespace sample {
+
+namespace {
+
+struct Major {
+  const char* Tag;
+  const char* Lower;
+  int TeamBlock;
+  int MinisterBlock;
+  int LeaderBlock;
+  const char* Ideology;
+};
+
+// Blocks are given out out of tag order on purpose, so that the editor's block search is
+// exercised by real tables.
+const Major kMajors[] = {
+    {"ENG", "eng", 1, 1, 1, "SC"},
+    {"FRA", "fra", 3, 2, 3, "SD"},
+    {"GER", "ger", 0, 0, 0, "NS"},
+    {"SOV", "sov", 2, 3, 2, "ST"},
+};
+
+// Invented names, built from syllables so that no real person is named.
+const char* const kFirst[] = {"Arvel", "Bront", "Corin", "Davor", "Elric", "Falko", "Garen", "Halvar",
+                              "Istan", "Jorvik", "Kasim", "Loren", "Maddox", "Nevin", "Orrin", "Peltan"};
+const char* const kLast[] = {"Vantoria", "Quessel", "Marrowby", "Tallqvar", "Oderwin", "Fennick",
+                             "Brasko", "Ulmstead", "Carrowen", "Drelling", "Hestrom", "Yarrow"};
+
+std::string PersonName(int seed) {
+  return std::string(kFirst[(seed * 7 + 3) % 16]) + " " + kLast[(seed * 5 + 1) % 12];
+}
+
+std::string Row(const std::vector<std::string>& cells) {
+  std::string line;
+  for (size_t i = 0; i < cells.size(); ++i) line += (i ? ";" : "") + cells[i];
+  return line + "\r\n";
+}
+
+const char* const kSkills[] = {"infantry_focus", "artillery", "naval_engineering", "aeronautics",
+                               "electronics", "mechanics"};
+
+void WriteTeams(DataFolder& out, const Major& m, int seed) {
+  std::vector<std::string> head = {m.Tag, "Name", "Pic Name", "Skill", "Start Year", "End Year"};
+  for (int s = 1; s <= 32; ++s) head.push_back("Speciality" + std::to_string(s));
+  head.push_back("x");
+  std::string text = Row(head);
+  const int base = m.TeamBlock * 100 == 0 ? 1 : m.TeamBlock * 100;
+  for (int t = 0; t < 4; ++t) {
+    std::vector<std::string> row(head.size());
+    row[0] = std::to_string(base + t);
+    row[1] = std::string(m.Tag) + " Design Bureau " + std::to_string(t + 1);
+    row[2] = "team_" + std::string(m.Lower) + "_" + std::to_string(t + 1);
+    row[3] = std::to_string(3 + (seed + t) % 5);
+    row[4] = std::to_string(1930 + t);
+    row[5] = std::to_string(1950 + t);
+    row[6] = kSkills[(seed + t) % 6];
+    row[7] = kSkills[(seed + t + 2) % 6];
+    row.back() = "x";
+    text += Row(row);
+  }
+  out.WriteText(std::string("db\\tech\\teams\\teams_") + m.Lower + ".csv", text);
+}
+
+const char* const kPosts[] = {"Head of State",        "Head of Government",          "Foreign Minister",
+                              "Minister of Armament", "Minister of Security",        "Head of Military Intelligence",
+                              "Chief of Staff",       "Chief of Army",               "Chief of Navy",
+                              "Chief of Air Force"};
+const char* const kTraits[] = {"Stern Imperialist",     "Silent Workhorse",     "Great Compromiser",
+                               "Administrative Genius", "Crime Fighter",        "Technical Specialist",
+                               "School of Fire Support", "Elastic Defense Doctrine", "Open Seas Doctrine",
+                               "Air Superiority Doctrine"};
+
+void WriteMinisters(DataFolder& out, const Major& m, int seed) {
+  std::string text = Row({m.Tag, "Ruling Cabinet - Start", "Name", "Pool", "Ideology", "Personality", "Loyalty",
+                          "Picturename", "x"});
+  const int base = m.MinisterBlock * 500 == 0 ? 1 : m.MinisterBlock * 500;
+  int id = base;
+  for (int p = 0; p < 10; ++p, ++id)
+    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + p), "NA", m.Ideology, kTraits[p], "High",
+                 "m_" + std::string(m.Lower) + "_" + std::to_string(p + 1), "x"});
+  text += Row({"", "Replacements", "", "", "", "", "", "", "x"});
+  for (int p = 1; p < 3; ++p, ++id)
+    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + 10 + p), "36", m.Ideology,
+                 "Undistinguished Suit", "Medium", "unknown", "x"});
+  out.WriteText(std::string("db\\ministers\\ministers_") + m.Lower + ".csv", text);
+}
+
+void WriteLeaders(DataFolder& out, const Major& m, int seed) {
+  std::string text = Row({"Name", "ID", "Country", "Rank 3 Year", "Rank 2 Year", "Rank 1 Year", "Rank 0 Year",
+                          "Ideal Rank", "Max Skill", "Traits", "Skill", "Experience", "Loyalty", "Type", "Picture",
+                          "Start Year", "End Year", "x"});
+  const int base = m.LeaderBlock * 2000 == 0 ? 1 : m.LeaderBlock * 2000;
+  const int traits[] = {0x1, 0x400, 0x8000, 0x201, 0x0};
+  for (int l = 0; l < 5; ++l) {
+    const int service = l < 3 ? l : 0;
+    text += Row({PersonName(seed * 17 + 40 + l), std::to_string(base + l), m.Tag, "1930", "1936", "1939", "1942",
+                 std::to_string(3 - l % 4), std::to_string(3 + l % 3), std::to_string(traits[l]),
+                 std::to_string(2 + l % 3), "0", "5", std::to_string(service),
+                 "l_" + std::string(m.Lower) + "_" + std::to_string(l + 1), "1930", "1964", "x"});
+  }
+  out.WriteText(std::string("db\\leaders\\leaders_") + m.Lower + ".csv", text);
+}
+
+}  // namespace
+
+void WritePeopleTables(DataFolder& out) {
+  int seed = 0;
+  for (const Major& m : kMajors) {
+    WriteTeams(out, m, seed);
+    WriteMinisters(out, m, seed);
+    WriteLeaders(out, m, seed);
+    ++seed;
+  }
+}
+
+}  // namespace sample
