@@ -1,19 +1,159 @@
 #include "military/Unit.h"
 
+#include <atomic>
+
+#include "country/Country.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "world/Province.h"
+
+namespace {
+
+std::atomic<int32_t> g_liveUnits{0};
+
+constexpr int32_t kParatrooperType = 6;
+constexpr int32_t kHqType = 10;
+
+template <typename F>
+void ForEachDivision(const List<Division*>& divisions, F&& f) {
+  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) f(*n->value);
+}
+
+}  // namespace
 
 Unit::Unit(const TypedId& id, Country* unitOwner) : owner(unitOwner) {
   if (id.IsNull())
     AssignNewId();
   else
     SetId(id);
+  defaultLeader.SetUnit(this);
+  ++g_liveUnits;
 }
 
 Unit::~Unit() {
+  // Nothing that outlives the unit may keep pointing at it: the owner's list, the province
+  // and port lists, the leaders and the divisions' back pointers.
+  if (owner) {
+    for (Country* c : CountryTable)
+      if (c == owner) owner->units.Remove(this);
+  }
   if (Province* p = GetProvince()) p->RemoveUnit(this);
-  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted) delete n->value;
+  if (aboard) aboard->Remove(this);
+  defaultLeader.SetUnit(nullptr);
+  if (leader && leader->unit == this) leader->SetUnit(nullptr);
+  leader = nullptr;
+  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    if (n->value) n->value->unit = nullptr;
+    delete n->value;
+  }
+  divisions.RemoveAll();
+  location = 0;
+  --g_liveUnits;
+}
+
+int32_t Unit::GetLiveCount() { return g_liveUnits.load(); }
+
+void Unit::AssignLeader(const TypedId& leaderId) {
+  Leader* found = FindLeaderById(leaderId);
+  if (!found) return;
+  found->SetCountry(owner);
+  if (owner) owner->leaders.Remove(found);
+  found->SetUnit(this);
+  found->dormant = 0;
+  leader = found;
+}
+
+void Unit::ReleaseLeader(const TypedId& leaderId) {
+  Leader* found = FindLeaderById(leaderId);
+  if (found && found == leader) leader = nullptr;
+}
+
+float Unit::GetAverageOrganisation() const {
+  float sum = 0.0f;
+  int32_t count = 0;
+  ForEachDivision(divisions, [&](const Division& d) {
+    sum += d.GetOrganisation();
+    ++count;
+  });
+  return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+float Unit::GetAverageOrganisationRatio() const {
+  float sum = 0.0f;
+  int32_t count = 0;
+  ForEachDivision(divisions, [&](const Division& d) {
+    const float max = d.GetMaxOrganisation();
+    sum += max > 0.0f ? d.GetOrganisation() / max : 0.0f;
+    ++count;
+  });
+  return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+float Unit::GetAverageMaxSpeed() const {
+  float sum = 0.0f;
+  int32_t count = 0;
+  ForEachDivision(divisions, [&](const Division& d) {
+    sum += d.GetMaxSpeed();
+    ++count;
+  });
+  return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+int32_t Unit::GetMobilityClass() const {
+  if (!IsLand()) return 1;
+  bool garrison = false;
+  bool other = false;
+  ForEachDivision(divisions, [&](const Division& d) {
+    const int32_t c = d.GetMobilityClass();
+    if (c == 2) garrison = true;
+    else if (c != 1) other = true;
+  });
+  if (garrison) return 2;
+  return other ? 0 : 1;
+}
+
+bool Unit::IsAllParatroopers() const {
+  bool any = false;
+  bool all = true;
+  ForEachDivision(divisions, [&](const Division& d) {
+    any = true;
+    if (d.type != kParatrooperType) all = false;
+  });
+  return any && all;
+}
+
+float Unit::GetTotalStrength() const {
+  float sum = 0.0f;
+  ForEachDivision(divisions, [&](const Division& d) { sum += d.strength; });
+  return sum;
+}
+
+bool Unit::IsOutOfFuel() const {
+  bool out = false;
+  ForEachDivision(divisions, [&](const Division& d) { out = out || d.outOfFuel; });
+  return out;
+}
+
+bool Unit::HasHQ() const {
+  bool hq = false;
+  ForEachDivision(divisions, [&](const Division& d) { hq = hq || d.type == kHqType; });
+  return hq;
+}
+
+bool Unit::IsCommandHQ() const { return HasHQ() && GetLeader()->rank < 2; }
+
+uint32_t Unit::GetDestination() const {
+  const ListNode<uint16_t>* last = nullptr;
+  for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
+    if (!n->deleted) last = n;
+  return last ? last->value : location;
+}
+
+Country* Unit::GetHomeCountry() const {
+  if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
+  return owner;
 }
 
 UnitStack* Unit::GetLocationUnits() {

@@ -5,11 +5,12 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/Leader.h"
+#include "military/Mission.h"
 #include "military/UnitStack.h"
 
 class Country;
 class Division;
-class Leader;
 class Province;
 class NavalUnit;
 class AirUnit;
@@ -44,6 +45,40 @@ class Unit : public NamedObject, public RegisteredObject {
   // where it stands there).
   void PlaceIn(uint32_t provinceId);
 
+  // The assigned leader, else the unit's own default one; never null.
+  Leader* GetLeader() { return leader ? leader : &defaultLeader; }
+  const Leader* GetLeader() const { return leader ? leader : &defaultLeader; }
+  void SetLeader(Leader* newLeader) { leader = newLeader; }
+  // Takes the registered leader of the id into command; an unknown id changes nothing.
+  void AssignLeader(const TypedId& leaderId);
+  // Lets the leader of the id go when it is the one in command.
+  void ReleaseLeader(const TypedId& leaderId);
+
+  // Averages over the divisions; 0 without divisions.
+  float GetAverageOrganisation() const;
+  float GetAverageOrganisationRatio() const;
+  float GetAverageMaxSpeed() const;
+  // Land units: 2 with any garrison-class division, else 0 with any division not of class
+  // 1, else 1. Other units and empty land units: 1.
+  int32_t GetMobilityClass() const;
+  bool IsAllParatroopers() const;
+  float GetTotalStrength() const;
+  bool IsOutOfFuel() const;
+  bool HasHQ() const;
+  // An HQ under a leader of rank 0 or 1.
+  bool IsCommandHQ() const;
+  // The last province of the path, or the location while not moving.
+  uint32_t GetDestination() const;
+  // The home country: the lender while on loan (a country that still exists), else the owner.
+  Country* GetHomeCountry() const;
+  // The home search's test: a distance beats the best found so far only below the best's
+  // whole part (12.7 does not beat 12.9, 11.9 does).
+  static bool IsCloser(float distance, float best) { return distance < static_cast<float>(static_cast<int32_t>(best)); }
+  bool IsMoving() const { return !movePath.IsEmpty(); }
+  bool IsInCombat() const { return !battles.IsEmpty(); }
+
+  static int32_t GetLiveCount();
+
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
   Country* controller = nullptr;
@@ -54,6 +89,15 @@ class Unit : public NamedObject, public RegisteredObject {
   List<Division*> divisions;      // owned
   uint8_t ignoreEvents = 0;       // set while the unit is being removed; no province takes it in
   uint8_t isSelected = 0;         // picked by the local player
+  uint8_t retreat = 0;            // retreating
+  uint8_t isExiled = 0;           // its country is in exile
+  uint32_t home = 0;              // nearest province of its own side; 0 until found
+  uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
+  uint32_t base = 0;              // home port or air base
+  Leader defaultLeader{kNullId};  // commands while no leader is assigned
+  Mission mission;
+
+  static constexpr uint32_t kNoCountryIndex = 164;
 };
 
 class LandUnit : public Unit {
