@@ -72,6 +72,8 @@ Leader::Leader(const TypedId& id) {
 }
 
 Leader::~Leader() {
+  // The unit it commands must not keep pointing at it.
+  if (unit && unit->leader == this) unit->SetLeader(nullptr);
   SetName("deleted");
   --g_liveLeaders;
 }

@@ -193,3 +193,15 @@ bool AirUnit::HasRoomFor(Unit* unit) const {
     if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());
   return capacity - load >= static_cast<float>(unit->GetTransportWeight());
 }
+
+float AirUnit::GetRange() const {
+  float shortest = 100000.0f;
+  bool any = false;
+  ForEachDivision(divisions, [&](const Division& d) {
+    if (!d.IsAirWing()) return;
+    any = true;
+    const float r = static_cast<const AirWing&>(d).GetEffectiveRange();
+    if (r < shortest) shortest = r;
+  });
+  return any ? shortest * 0.01f : 1000.0f;
+}

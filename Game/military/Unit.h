@@ -94,6 +94,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint32_t home = 0;              // nearest province of its own side; 0 until found
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
+  float morale = 0.0f;            // retreat morale
   Leader defaultLeader{kNullId};  // commands while no leader is assigned
   Mission mission;
 
@@ -124,6 +125,8 @@ class AirUnit : public Unit {
   AirUnit* AsAirUnit() override { return this; }
   // The wings' transport capacity minus what is already carried covers the unit's weight.
   bool HasRoomFor(Unit* unit) const;
+  // The shortest wing's range, in hundreds; 1000 without wings.
+  float GetRange() const;
 
   List<Unit*> carried;  // not owned
 };
