@@ -53,6 +53,82 @@ Unit::~Unit() {
   --g_liveUnits;
 }
 
+namespace {
+bool (*g_noFogQuery)() = nullptr;
+}  // namespace
+
+void Unit::InstallNoFogQuery(bool (*query)()) { g_noFogQuery = query; }
+
+Country* Unit::GetController() const {
+  if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
+  return owner;
+}
+
+Country* Unit::SetOwner(Country* newOwner) {
+  if (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control]) control = kNoCountryIndex;
+  owner = newOwner;
+  if (newOwner) {
+    defaultLeader.SetCountry(newOwner);
+    // PENDING(random leader names): the default leader is named from the country and the id.
+    defaultLeader.SetCategory(IsNaval() ? 1 : (IsAir() ? 2 : 0));
+    if (leader) leader->SetCountry(newOwner);
+    // PENDING(unit sprites): the counter is refreshed here.
+    UpdateFlag();
+  }
+  ForEachDivision(divisions, [&](Division& d) { d.owner = newOwner; });
+  return owner;
+}
+
+bool Unit::IsExiledFlagShown() const { return isExiled && battles.IsEmpty() && !retreat; }
+
+void Unit::UpdateFlag() {
+  retreat = 0;
+  if (isExiled && battles.IsEmpty()) {
+    flagPicture = "gfx\\map\\flags\\flag_exiled.bmp";
+    return;
+  }
+  const Country* home = GetController();
+  flagPicture = home ? std::string("gfx\\map\\flags\\flag_") + home->tag + ".bmp" : std::string();
+}
+
+void Unit::ShowRetreatFlag() {
+  retreat = 1;
+  flagPicture = "gfx\\map\\flags\\flag_retreat.bmp";
+}
+
+void Unit::StartRetreat() {
+  if (retreat) return;
+  ShowRetreatFlag();
+  if (IsLand() || mission.GetKind() == MISSION_ATTACK)
+    mission.Set(MISSION_NONE, location, 0.02f, true, false, GameDate(), GameDate());
+}
+
+bool Unit::IsInSupply() const {
+  if (owner && owner->GetIndex() == kRebelCountry) return true;
+  if (aboard && (IsLand() || IsAir())) return true;
+  // PENDING(country supply): the owner's and the commander's supply of the province, and a
+  // battle's neighbours, decide the rest.
+  return false;
+}
+
+bool Unit::IsVisibleTo(const Country* viewer) const {
+  if (g_noFogQuery && g_noFogQuery()) return true;
+  if (!IsNaval() || retreat || !battles.IsEmpty()) return true;
+  return !viewer || !owner || !viewer->IsAtWarWith(owner->GetIndex());
+}
+
+namespace {
+bool IsAllianceMate(const Country* a, const Country* b) {
+  return a && b && a->GetAllianceIdValue() != 0 && a->GetAllianceIdValue() == b->GetAllianceIdValue();
+}
+}  // namespace
+
+bool Unit::IsVisibleToAlly(const Country* viewer) const {
+  if (!IsNaval() || retreat || !battles.IsEmpty()) return true;
+  if (!viewer || !owner) return false;
+  return viewer->HasMilitaryAccessTo(owner->GetIndex()) || IsAllianceMate(viewer, owner);
+}
+
 int32_t Unit::GetLiveCount() { return g_liveUnits.load(); }
 
 void Unit::AssignLeader(const TypedId& leaderId) {
@@ -149,11 +225,6 @@ uint32_t Unit::GetDestination() const {
   for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
     if (!n->deleted) last = n;
   return last ? last->value : location;
-}
-
-Country* Unit::GetHomeCountry() const {
-  if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
-  return owner;
 }
 
 UnitStack* Unit::GetLocationUnits() {

@@ -1,6 +1,7 @@
 #pragma once
 // A land, air or naval unit on the map: a stack of divisions under one owner.
 #include <cstdint>
+#include <string>
 
 #include "core/Identity.h"
 #include "core/List.h"
@@ -38,8 +39,11 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual void Deselect() { isSelected = 0; }
 
   Province* GetProvince() const;
-  // The controlling country; the owner when no other country controls the unit.
-  Country* GetController() const { return controller ? controller : owner; }
+  // The home country: the country that lent the unit to its owner while that country
+  // exists, else the owner.
+  Country* GetController() const;
+  // The lender's country index; kNoCountryIndex ends the loan.
+  void SetControllerIndex(uint32_t index) { control = index; }
 
   // Takes the unit out of its old province and into the new one (Province::AddUnit decides
   // where it stands there).
@@ -69,11 +73,28 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsCommandHQ() const;
   // The last province of the path, or the location while not moving.
   uint32_t GetDestination() const;
-  // The home country: the lender while on loan (a country that still exists), else the owner.
-  Country* GetHomeCountry() const;
   // The home search's test: a distance beats the best found so far only below the best's
   // whole part (12.7 does not beat 12.9, 11.9 does).
   static bool IsCloser(float distance, float best) { return distance < static_cast<float>(static_cast<int32_t>(best)); }
+  // Sets the owner: the default leader takes its country and kind, the divisions their
+  // owner, the flag is chosen afresh. A loan whose lender is gone ends.
+  virtual Country* SetOwner(Country* newOwner);
+  // Clears the retreat mark and shows the exile flag (while out of battle) or the home
+  // country's.
+  void UpdateFlag();
+  void ShowRetreatFlag();
+  // Marks the retreat; land units and attackers drop their mission.
+  void StartRetreat();
+  bool IsExiledFlagShown() const;
+  bool IsInSupply() const;
+  // Enemy fleets quietly at sea or in port are hidden unless fog is off.
+  bool IsVisibleTo(const Country* viewer) const;
+  bool IsVisibleToAlly(const Country* viewer) const;
+  // The flag picture the counter shows; empty until the first choice.
+  const std::string& GetFlagPicture() const { return flagPicture; }
+  // Tells whether the game runs without fog; the shell installs the game setup's switch.
+  static void InstallNoFogQuery(bool (*query)());
+
   bool IsMoving() const { return !movePath.IsEmpty(); }
   bool IsInCombat() const { return !battles.IsEmpty(); }
 
@@ -81,7 +102,6 @@ class Unit : public NamedObject, public RegisteredObject {
 
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
-  Country* controller = nullptr;
   Leader* leader = nullptr;       // the commander; not owned
   UnitStack* aboard = nullptr;    // the stack a carried unit stands in
   List<uint16_t> movePath;        // empty while the unit is not moving
@@ -95,6 +115,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
   float morale = 0.0f;            // retreat morale
+  std::string flagPicture;
   Leader defaultLeader{kNullId};  // commands while no leader is assigned
   Mission mission;
 

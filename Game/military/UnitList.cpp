@@ -38,7 +38,7 @@ int32_t CountKind(const List<Unit*>& list, bool (Unit::*kind)() const, bool ownO
   float sum = 0.0f;
   ForEachUnit(list, [&](Unit& u) {
     if (!(u.*kind)()) return;
-    if (ownOnly && u.GetHomeCountry() != u.owner) return;
+    if (ownOnly && u.GetController() != u.owner) return;
     sum += static_cast<float>(u.GetTransportWeight());
   });
   return static_cast<int32_t>(sum);

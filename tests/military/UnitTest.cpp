@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include "country/Country.h"
@@ -108,12 +109,12 @@ TEST_F(UnitTest, HomeSearchComparesWithTheWholePartOfTheBest) {
 
 TEST_F(UnitTest, HomeCountryIsTheLenderWhileItExists) {
   LandUnit unit(kNullId, &country);
-  EXPECT_EQ(unit.GetHomeCountry(), &country);
+  EXPECT_EQ(unit.GetController(), &country);
   Country lender(8);
   unit.control = 8;
-  EXPECT_EQ(unit.GetHomeCountry(), &country);  // not in the table
+  EXPECT_EQ(unit.GetController(), &country);  // not in the table
   ScopedService<Country> lenderInTable(CountryTable[8], &lender);
-  EXPECT_EQ(unit.GetHomeCountry(), &lender);
+  EXPECT_EQ(unit.GetController(), &lender);
 }
 
 TEST_F(UnitTest, ListQueries) {
@@ -172,6 +173,101 @@ TEST_F(UnitTest, AirRangeIsTheShortestWingsInHundreds) {
   list.AddTail(&air);
   EXPECT_FLOAT_EQ(list.GetMinAirRange(), 8.0f);
   list.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+class UnitOwnershipTest : public UnitTest {
+ protected:
+  void SetUp() override {
+    UnitTest::SetUp();
+    std::strcpy(country.tag, "AAA");
+    std::strcpy(lender.tag, "LLL");
+  }
+  Country lender{8};
+  ScopedService<Country> lenderInTable{CountryTable[8], &lender};
+};
+
+TEST_F(UnitOwnershipTest, ALentUnitShowsItsLendersFlag) {
+  LandUnit unit(kNullId, nullptr);
+  AddDivision(unit, kInfantry);
+  unit.SetControllerIndex(8);
+  unit.retreat = 1;
+  EXPECT_EQ(unit.SetOwner(&country), &country);
+  EXPECT_EQ(unit.retreat, 0);
+  EXPECT_EQ(unit.GetFlagPicture(), "gfx\\map\\flags\\flag_LLL.bmp");
+  EXPECT_EQ(unit.divisions.GetHead()->value->owner, &country);
+  EXPECT_EQ(unit.defaultLeader.country, &country);
+  EXPECT_EQ(unit.defaultLeader.category, 0);
+  unit.SetControllerIndex(Unit::kNoCountryIndex);
+  unit.UpdateFlag();
+  EXPECT_EQ(unit.GetFlagPicture(), "gfx\\map\\flags\\flag_AAA.bmp");
+  AirUnit air(kNullId, nullptr);
+  air.SetOwner(&country);
+  EXPECT_EQ(air.defaultLeader.category, 2);
+}
+
+TEST_F(UnitOwnershipTest, ExileFlagOnlyOutOfBattle) {
+  LandUnit unit(kNullId, &country);
+  unit.SetControllerIndex(8);
+  unit.isExiled = 1;
+  unit.UpdateFlag();
+  EXPECT_EQ(unit.GetFlagPicture(), "gfx\\map\\flags\\flag_exiled.bmp");
+  EXPECT_TRUE(unit.IsExiledFlagShown());
+  unit.battles.AddTail(TypedId(9, 1));
+  unit.UpdateFlag();
+  EXPECT_EQ(unit.GetFlagPicture(), "gfx\\map\\flags\\flag_LLL.bmp");
+  EXPECT_FALSE(unit.IsExiledFlagShown());
+}
+
+TEST_F(UnitOwnershipTest, RetreatDropsALandUnitsMission) {
+  LandUnit unit(kNullId, &country);
+  unit.location = 12;
+  unit.mission.Set(7, 40, 0.5f, true, true, GameDate(), GameDate());
+  unit.StartRetreat();
+  EXPECT_EQ(unit.retreat, 1);
+  EXPECT_EQ(unit.GetFlagPicture(), "gfx\\map\\flags\\flag_retreat.bmp");
+  EXPECT_EQ(unit.mission.type, 0u);
+  EXPECT_EQ(unit.mission.target, 12u);
+  EXPECT_FLOAT_EQ(unit.mission.percentage, 0.02f);
+  NavalUnit fleet(kNullId, &country);
+  fleet.mission.Set(22, 40, 0.5f, true, true, GameDate(), GameDate());
+  fleet.StartRetreat();
+  EXPECT_EQ(fleet.mission.type, 22u);
+}
+
+TEST_F(UnitOwnershipTest, RebelsAndCarriedUnitsAreSupplied) {
+  Country rebels(kRebelCountry);
+  LandUnit rebel(kNullId, &rebels);
+  EXPECT_TRUE(rebel.IsInSupply());
+  LandUnit carried(kNullId, &country);
+  EXPECT_FALSE(carried.IsInSupply());
+  UnitStack hold;
+  carried.aboard = &hold;
+  EXPECT_TRUE(carried.IsInSupply());
+  carried.aboard = nullptr;
+}
+
+bool g_noFog = false;
+bool NoFog() { return g_noFog; }
+
+TEST_F(UnitOwnershipTest, EnemyFleetAtSeaIsHiddenUnlessFogIsOff) {
+  Country rebels(kRebelCountry);  // at war with everyone
+  NavalUnit fleet(kNullId, &rebels);
+  LandUnit army(kNullId, &rebels);
+  EXPECT_FALSE(fleet.IsVisibleTo(&country));
+  EXPECT_TRUE(army.IsVisibleTo(&country));
+  Unit::InstallNoFogQuery(NoFog);
+  g_noFog = true;
+  EXPECT_TRUE(fleet.IsVisibleTo(&country));
+  g_noFog = false;
+  Unit::InstallNoFogQuery(nullptr);
+  fleet.retreat = 1;
+  EXPECT_TRUE(fleet.IsVisibleTo(&country));
+  NavalUnit own(kNullId, &lender);
+  EXPECT_TRUE(own.IsVisibleTo(&country));
 }
 
 }  // namespace
