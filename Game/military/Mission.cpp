@@ -59,6 +59,15 @@ constexpr MissionKind kMissionKinds[kMissionKindCount] = {
     {KW_naval_airbase_strike, "MISSION_NAVAL_AIRBASE_STRIKE", "MISSION_DESC_NAVAL_AIRBASE_STRIKE", kProvince},
 };
 
+Mission::DateText g_dateText = nullptr;
+
+std::string DateString(const GameDate& date) {
+  if (!g_dateText) return {};
+  char buffer[128] = {};
+  g_dateText(buffer, sizeof buffer, date);
+  return buffer;
+}
+
 ScriptAssignmentNode* DateAssignment(uint32_t key, const GameDate& date) {
   return new ScriptAssignmentNode(key, Date::Save(date));
 }
@@ -155,6 +164,49 @@ std::string Mission::GetStatusText(const Unit* unit) const {
   }
   out += ":";
   out += GetTargetText();
+  return out;
+}
+
+void Mission::InstallDateText(DateText text) { g_dateText = text; }
+
+std::string Mission::GetDetailsText(const Unit* unit) const {
+  if (type == MISSION_NONE || type >= kMissionKindCount) return GetText("HAVE_NO_MISSION");
+  std::string out;
+  const Province* targetProvince = ::GetProvince(target);
+  if (type == MISSION_ATTACK && targetProvince && targetProvince->controller &&
+      targetProvince->controller->IsLocalPlayer())
+    out += GetText("MISSION_MOVE");
+  else
+    out += GetMissionName(type);
+  out += "\n";
+  // Language texts are formats: a mod's wrong conversion shows as text (FormatChecked).
+  out += FormatChecked(GetText("MISSION_TARGET"), GetTargetText().c_str());
+  if (night && day)
+    out += GetText("MISSION_ALL");
+  else if (night)
+    out += GetText("MISSION_NIGHTS");
+  else if (day)
+    out += GetText("MISSION_DAYS");
+  if (unit && !unit->IsLand()) {
+    if (percentage == 0.0f)
+      out += GetText("MISSION_UNTIL_DEATH");
+    else
+      out += FormatChecked(GetText("MISSION_PERC"), static_cast<double>(percentage) * 100.0);
+  }
+  const GameDate now = GetGameDate();
+  if (startdate.IsUndated() || now.IsAfter(startdate))
+    out += GetText("MISSION_STARTED");
+  else
+    out += FormatChecked(GetText("MISSION_STARTAT"), DateString(startdate).c_str());
+  if (enddate.IsAfter(now)) out += FormatChecked(GetText("MISSION_ENDAT"), DateString(enddate).c_str());
+  if (task == 1) {
+    const Province* there = ::GetProvince(location);
+    out += FormatChecked(GetText("MISSION_SUBTASK"), there ? there->GetName() : "");
+    out += "\n";
+    // PENDING(travel times): the estimated arrival and the next step's date.
+    out += FormatChecked(GetText("DEV_READY"), DateString(now).c_str());
+  }
+  // PENDING(weather): an air unit standing still in a storm or blizzard adds MISSION_BADWEATHER.
   return out;
 }
 

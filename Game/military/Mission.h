@@ -1,6 +1,7 @@
 #pragma once
 // A unit's standing order: what to do, where, when and until how much is left. Every unit
 // carries one by value.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,6 +52,12 @@ class Mission {
   std::string GetTargetText() const;
   // One line for the unit lists and panels.
   std::string GetStatusText(const Unit* unit) const;
+  // Several lines for the mission window and the unit panel's tooltip.
+  std::string GetDetailsText(const Unit* unit) const;
+
+  // How dates are written in the details; the shell installs the game's date text.
+  using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
+  static void InstallDateText(DateText text);
 
   uint32_t type = MISSION_NONE;
   uint32_t target = 0;

@@ -120,7 +120,10 @@ class MissionTextTest : public ScriptTest {
     ScriptTest::SetUp();
     Put("missions.csv",
         "HAVE_NO_MISSION;No mission;\nMISSION_DEFEND;Defend;\nMISSION_ATTACK;Attack;\nMISSION_RETREAT;Retreat;\n"
-        "MISSION_MOVE;Move;\nMISSION_ASW;Hunt submarines;\n");
+        "MISSION_MOVE;Move;\nMISSION_ASW;Hunt submarines;\nMISSION_TARGET;Target: %s\\n;\n"
+        "MISSION_DAYS;By day\\n;\nMISSION_ALL;Day and night\\n;\nMISSION_PERC;Until %.0f%%\\n;\n"
+        "MISSION_UNTIL_DEATH;Until death\\n;\nMISSION_STARTED;Started\\n;\nMISSION_ENDAT;Ends %s\\n;\n"
+        "MISSION_INTERDICTION;Interdiction;\n");
     TheTextDatabase.LoadFile("missions.csv", 0);
   }
   void TearDown() override {
@@ -142,6 +145,33 @@ TEST_F(MissionTextTest, StatusLines) {
   EXPECT_EQ(unit.mission.GetStatusText(&unit), "Move:");
   unit.retreat = 1;
   EXPECT_EQ(unit.mission.GetStatusText(&unit), "Retreat:");
+}
+
+TEST_F(MissionTextTest, DetailsLines) {
+  LandUnit army(kNullId, nullptr);
+  AirUnit air(kNullId, nullptr);
+  // The language files' line breaks read as "\r\n".
+  EXPECT_EQ(army.mission.GetDetailsText(&army), "No mission");
+  Mission m;
+  m.Set(22, 0, 0.5f, true, false, GameDate(), GameDate());
+  EXPECT_EQ(m.GetDetailsText(&army), "Hunt submarines\nTarget: \r\nBy day\r\nStarted\r\n");
+  EXPECT_EQ(m.GetDetailsText(&air), "Hunt submarines\nTarget: \r\nBy day\r\nUntil 50%\r\nStarted\r\n");
+  m.percentage = 0.0f;
+  m.night = 1;
+  EXPECT_EQ(m.GetDetailsText(&air), "Hunt submarines\nTarget: \r\nDay and night\r\nUntil death\r\nStarted\r\n");
+}
+
+TEST_F(MissionTextTest, AModsWrongConversionShowsAsText) {
+  // A fresh table: loading a key twice outside a bulk load is not what this shows.
+  TheTextDatabase.ClearAll();
+  Put("mod.csv", "MISSION_PERC;Until %s\\n;\nMISSION_TARGET;Target %d %d;\n");
+  TheTextDatabase.LoadFile("mod.csv", 0);
+  AirUnit air(kNullId, nullptr);
+  Mission m;
+  m.Set(10, 0, 0.5f, false, false, GameDate(), GameDate());
+  const std::string text = m.GetDetailsText(&air);
+  EXPECT_NE(text.find("Until %s"), std::string::npos) << text;
+  EXPECT_NE(text.find("Target %d %d"), std::string::npos) << text;
 }
 
 }  // namespace
