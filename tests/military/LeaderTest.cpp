@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <utility>
 #include <string>
 
 #include "core/KeywordIds.h"
@@ -168,6 +170,89 @@ TEST_F(LeaderTableTest, EndOfInputInsideABlockStops) {
   LeaderTable table;
   EXPECT_EQ(table.Read(Reader("leader = { name = \"Cut\" skill = 3")), -1);
   EXPECT_EQ(table.GetCount(), 1u);
+}
+
+}  // namespace
+
+#include "core/TextDatabase.h"
+#include "military/Unit.h"
+
+namespace {
+
+TEST(LeaderCommandTest, CategoryDecidesTheKindOfUnit) {
+  Leader l(kNullId);
+  LandUnit army(kNullId, nullptr);
+  NavalUnit fleet(kNullId, nullptr);
+  AirUnit air(kNullId, nullptr);
+  struct Case {
+    int32_t category;
+    bool land, naval, airUnit;
+  };
+  for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{2, false, false, true}}) {
+    l.category = c.category;
+    EXPECT_EQ(l.CanCommand(&army), c.land) << c.category;
+    EXPECT_EQ(l.CanCommand(&fleet), c.naval) << c.category;
+    EXPECT_EQ(l.CanCommand(&air), c.airUnit) << c.category;
+  }
+  l.category = 5;
+  EXPECT_FALSE(l.CanCommand(&army));
+}
+
+TEST(LeaderCommandTest, ActiveWhileCommandingOrFromItsStartYear) {
+  Leader l(kNullId);
+  l.startYear = 3000;
+  EXPECT_FALSE(l.IsActive());
+  LandUnit army(kNullId, nullptr);
+  l.SetUnit(&army);
+  EXPECT_TRUE(l.IsActive());
+  l.SetUnit(nullptr);
+  l.startYear = 0;
+  l.dormant = 1;
+  EXPECT_FALSE(l.IsActive());
+}
+
+TEST(LeaderCommandTest, AssignAndReleaseByRegisteredId) {
+  const bool made = !IdRegistriesExist();
+  if (made) InitIdRegistries(kNullId, 0);
+  {
+    auto* general = new Leader(TypedId(6, 4711));
+    general->dormant = 1;
+    LandUnit army(kNullId, nullptr);
+    army.AssignLeader(TypedId(6, 9999));  // unknown: nothing changes
+    EXPECT_EQ(army.GetLeader(), &army.defaultLeader);
+    army.AssignLeader(TypedId(6, 4711));
+    EXPECT_EQ(army.leader, general);
+    EXPECT_EQ(general->unit, &army);
+    EXPECT_EQ(general->dormant, 0);
+    army.ReleaseLeader(TypedId(6, 9999));
+    EXPECT_EQ(army.leader, general);
+    army.ReleaseLeader(TypedId(6, 4711));
+    EXPECT_EQ(army.leader, nullptr);
+    army.SetLeader(general);
+    delete general;  // the unit falls back on its default leader
+    EXPECT_EQ(army.GetLeader(), &army.defaultLeader);
+  }
+  if (made) DestroyIdRegistries();
+}
+
+TEST(LeaderCommandTest, DescriptionFormatsThroughTheCheckedFormatter) {
+  for (auto [key, text] : {std::pair{"RANKNAME_N2", "Vice admiral"}, {"CANCOMMAND", "Up to %d"},
+                           {"LEADER_SKILL", " skill %s"}, {"LEADER_EXP", " exp %.0f%%"},
+                           {"TRAIT_SPOTTE", "Spotter"}}) {
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    TheTextDatabase.Insert(key, copy);
+  }
+  Leader l(kNullId);
+  l.SetName("Adm C-3");
+  l.category = 1;
+  l.rank = 1;
+  l.skill = 1;
+  l.experience = 15.0f;
+  l.AddTrait(13);
+  // The mod's "%s" for the skill is shown as it stands.
+  EXPECT_EQ(l.GetDescription(), "Vice admiral Adm C-3\nUp to 0\n skill %s exp 50%Spotter\n");
+  TheTextDatabase.ClearAll();
 }
 
 }  // namespace
