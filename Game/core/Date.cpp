@@ -4,6 +4,7 @@
 
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 
 namespace {
@@ -47,4 +48,14 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
         reader.ReportParseError("Date : Unexpected field");
     }
   }
+}
+
+ScriptBlockNode* Date::Save(const GameDate& date) {
+  auto* block = new ScriptBlockNode;
+  const int month = date.month >= 0 && date.month <= 11 ? date.month : 0;
+  block->AddChild(new ScriptAssignmentNode(KW_day, new ScriptIntNode(date.day)));
+  block->AddChild(new ScriptAssignmentNode(KW_month, new ScriptKeywordNode(KW_january + static_cast<uint32_t>(month))));
+  block->AddChild(new ScriptAssignmentNode(KW_year, new ScriptIntNode(date.year)));
+  block->AddChild(new ScriptAssignmentNode(KW_hour, new ScriptIntNode(date.hour)));
+  return block;
 }

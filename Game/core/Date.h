@@ -4,6 +4,7 @@
 
 #include "core/GameDate.h"
 
+class ScriptBlockNode;
 class ScriptReader;
 
 struct Date {
@@ -11,4 +12,6 @@ struct Date {
   // opening brace already taken), changing only the fields that appear. 0 when read;
   // -1 when the input ends inside the block.
   static int32_t Load(GameDate& date, ScriptReader& reader);
+  // The block Load reads back: day, month (by name), year and hour.
+  static ScriptBlockNode* Save(const GameDate& date);
 };

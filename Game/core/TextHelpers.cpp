@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,3 +51,82 @@ void ToUpperText(const char* source, char* destination, size_t destinationSize) 
 }
 
 double ParseFloat(const char* text) { return std::strtod(text, nullptr); }
+
+bool IsFormatFor(const char* format, FormatArgKind kind) {
+  if (!format) return false;
+  int conversions = 0;
+  for (const char* p = format; *p; ++p) {
+    if (*p != '%') continue;
+    ++p;
+    if (*p == '%') continue;
+    while (*p && std::strchr("-+ #0", *p)) ++p;
+    while (*p >= '0' && *p <= '9') ++p;
+    if (*p == '.') {
+      ++p;
+      while (*p >= '0' && *p <= '9') ++p;
+    }
+    bool isLong = false;
+    if (*p == 'l') {
+      isLong = true;
+      ++p;
+    }
+    if (!*p) return false;
+    bool fits = false;
+    switch (kind) {
+      case FormatArgKind::Int:
+        fits = std::strchr("diuxX", *p) != nullptr;
+        break;
+      case FormatArgKind::Double:
+        fits = !isLong && std::strchr("fFeEgG", *p) != nullptr;
+        break;
+      case FormatArgKind::String:
+        fits = !isLong && *p == 's';
+        break;
+    }
+    if (!fits || ++conversions > 1) return false;
+  }
+  return true;
+}
+
+namespace {
+
+template <typename T>
+std::string FormatOne(const char* format, FormatArgKind kind, T value) {
+  if (!format) return {};
+  if (!IsFormatFor(format, kind)) return format;
+  // The checked format has at most one conversion; 'l' is the only length taken.
+  std::string fmt = format;
+  if (kind == FormatArgKind::Int) {
+    // Every integer conversion is passed a long: add the 'l' where it is missing.
+    for (size_t i = 0; i < fmt.size(); ++i) {
+      if (fmt[i] != '%') continue;
+      if (fmt[i + 1] == '%') {
+        ++i;
+        continue;
+      }
+      size_t j = i + 1;
+      while (j < fmt.size() && std::strchr("-+ #0123456789.", fmt[j])) ++j;
+      if (j < fmt.size() && fmt[j] != 'l') fmt.insert(j, 1, 'l');
+      break;
+    }
+  }
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  const int n = std::snprintf(nullptr, 0, fmt.c_str(), value);
+  if (n < 0) return format;
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), fmt.c_str(), value);
+#pragma GCC diagnostic pop
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+}  // namespace
+
+std::string FormatChecked(const char* format, long value) { return FormatOne(format, FormatArgKind::Int, value); }
+std::string FormatChecked(const char* format, double value) {
+  return FormatOne(format, FormatArgKind::Double, value);
+}
+std::string FormatChecked(const char* format, const char* value) {
+  return FormatOne(format, FormatArgKind::String, value ? value : "");
+}

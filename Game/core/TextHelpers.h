@@ -1,6 +1,7 @@
 #pragma once
 // Small text helpers of the core library. Every copy is bounded by the destination.
 #include <cstddef>
+#include <string>
 
 // The C library's case-insensitive comparison (ASCII letters only).
 int CompareNoCase(const char* a, const char* b);
@@ -25,3 +26,12 @@ unsigned char ToUpperByte(unsigned char c, bool alternative);
 
 // The decimal value of the leading part of the text (0 when it has none).
 double ParseFloat(const char* text);
+
+// A language text used as a printf format with one argument of the given kind. A text
+// whose conversions do not fit the argument (a mod's wrong "%s" for a number, two
+// conversions, a '*' width) is returned as it stands, never formatted.
+enum class FormatArgKind { Int, Double, String };
+bool IsFormatFor(const char* format, FormatArgKind kind);
+std::string FormatChecked(const char* format, long value);
+std::string FormatChecked(const char* format, double value);
+std::string FormatChecked(const char* format, const char* value);

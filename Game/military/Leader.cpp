@@ -1,6 +1,169 @@
 #include "military/Leader.h"
 
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "country/Country.h"
+#include "events/SessionState.h"
+#include "military/BattleHistory.h"
+#include "military/Unit.h"
+
+namespace {
+
+std::atomic<int32_t> g_liveLeaders{0};
+
+constexpr float kSkillThresholds[kLeaderMaxSkill + 1] = {0, 10, 20, 40, 80, 120, 180, 250, 330, 430, 600};
+
+struct TraitEntry {
+  const char* textKey;
+  uint32_t keyword;
+};
+constexpr TraitEntry kTraits[kLeaderTraitCount] = {
+    {"TRAIT_LOGWIZ", KW_logistics_wizard},
+    {"TRAIT_DEFDOC", KW_defensive_doctrine},
+    {"TRAIT_OFFDOC", KW_offensive_doctrine},
+    {"TRAIT_WINSPE", KW_winter_specialist},
+    {"TRAIT_TRICKS", KW_trickster},
+    {"TRAIT_ENGINE", KW_engineer},
+    {"TRAIT_FORBUS", KW_fortress_buster},
+    {"TRAIT_PNZLED", KW_panzer_leader},
+    {"TRAIT_COMMAN", KW_commando},
+    {"TRAIT_OLDGRD", KW_old_guard},
+    {"TRAIT_SEAWOL", KW_seawolf},
+    {"TRAIT_BLKRUN", KW_blockade_runner},
+    {"TRAIT_SUPTAC", KW_superior_tactician},
+    {"TRAIT_SPOTTE", KW_spotter},
+    {"TRAIT_TNKBUS", KW_tank_buster},
+    {"TRAIT_CRPBOM", KW_carpet_bomber},
+    {"TRAIT_NGHTFL", KW_night_flyer},
+    {"TRAIT_FLTDES", KW_fleet_destroyer},
+    {"TRAIT_DSRFOX", KW_desert_fox},
+    {"TRAIT_JUNGLE", KW_jungle_expert},
+    {"TRAIT_URBAN", KW_urban_fighter},
+    {"TRAIT_FOREST", KW_forest_fighter},
+    {"TRAIT_MOUNTAIN", KW_mountain_expert},
+    {"TRAIT_HILLS", KW_hills_fighter},
+    {"TRAIT_COUNTER", KW_counterattack_expert},
+    {"TRAIT_ASSAULT", KW_assault_expert},
+    {"TRAIT_ENCIRCL", KW_encirclement_expert},
+    {"TRAIT_AMBUSH", KW_ambush_expert},
+    {"TRAIT_DELAY", KW_delay_expert},
+    {"TRAIT_TATICAL", KW_tactical_withdrawal_expert},
+    {"TRAIT_BREAK", KW_breakthrough_expert},
+};
+constexpr int32_t kUnknownTrait = 13;
+constexpr int32_t kEngineerTrait = 5;
+
+constexpr uint32_t kCategoryKeywords[kLeaderCategoryCount] = {KW_general, KW_admiral, KW_commander};
+
+int32_t EffectiveRank(int32_t rank) { return rank > kLeaderLowestRank ? kLeaderLowestRank : rank; }
+
+}  // namespace
+
+Leader::Leader(const TypedId& id) {
+  SetId(id);
+  ++g_liveLeaders;
+}
+
+Leader::~Leader() {
+  // The unit it commands must not keep pointing at it.
+  if (unit && unit->leader == this) unit->SetLeader(nullptr);
+  SetName("deleted");
+  --g_liveLeaders;
+}
+
+int32_t Leader::GetLiveCount() { return g_liveLeaders.load(); }
+
+float Leader::GetSkillThreshold(int32_t level) {
+  if (level < 0) return 0.0f;
+  return level <= kLeaderMaxSkill ? kSkillThresholds[level] : 100000000.0f;
+}
+
+bool Leader::IsActive() const {
+  if (unit) return true;
+  return startYear <= GetGameDate().year && !dormant;
+}
+
+bool Leader::CanCommand(const Unit* u) const {
+  if (!u) return false;
+  switch (category) {
+    case 0:
+      return u->IsLand();
+    case 1:
+      return u->IsNaval();
+    case 2:
+      return u->IsAir();
+    default:
+      return false;
+  }
+}
+
+void Leader::SetSkill(int32_t newSkill) {
+  if (newSkill < 0) newSkill = 0;
+  if (newSkill > kLeaderMaxSkill) newSkill = kLeaderMaxSkill;
+  if (skill != 0) BattleHistory::RecordSkillChange(this, skill, newSkill);
+  skill = newSkill;
+  if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
+}
+
+void Leader::GainExperience(float amount) {
+  const float gap = static_cast<float>(maxSkill - skill);
+  float base = gap * gap * 0.2f + 1.0f;
+  if (skill >= maxSkill) base *= 0.33333334f;
+  static constexpr float kRankFactor[kLeaderLowestRank + 1] = {0.1f, 0.33f, 0.66f, 1.0f};
+  base *= rank < 0 ? 1.0f : kRankFactor[EffectiveRank(rank)];
+  experience += base * amount;
+  if (experience > GetSkillThreshold(skill + 1) && skill < maxSkill) {
+    const int32_t old = skill;
+    ++skill;
+    if (old != 0) BattleHistory::RecordSkillChange(this, old, skill);
+    if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
+  }
+}
+
+float Leader::GetExperienceProgress() {
+  const float t0 = GetSkillThreshold(skill);
+  if (experience < t0) experience = t0;
+  const float next = GetSkillThreshold(skill + 1);
+  if (next - t0 >= 1.0f) return (experience - t0) / (next - t0);
+  return 1.0f;
+}
+
+void Leader::Promote(bool keepSkill) {
+  if (rank == 0) return;
+  const int32_t oldRank = rank;
+  rank = EffectiveRank(rank) - 1;
+  BattleHistory::RecordPromotion(this, oldRank, rank);
+  if (keepSkill) return;
+  if (skill > 0) {
+    BattleHistory::RecordSkillChange(this, skill, skill - 1);
+    --skill;
+    if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
+  }
+  if (skill > maxSkill) {
+    int32_t capped = maxSkill < 0 ? 0 : (maxSkill > kLeaderMaxSkill ? kLeaderMaxSkill : maxSkill);
+    if (skill != 0) BattleHistory::RecordSkillChange(this, skill, capped);
+    skill = capped;
+  }
+  experience = GetSkillThreshold(skill);
+}
+
+void Leader::UpdateRankFromYears() { UpdateRankFromYears(GetGameDate().year); }
+
+void Leader::UpdateRankFromYears(int32_t year) {
+  for (int32_t i = 0; i <= kLeaderLowestRank; ++i) {
+    if (rankYear[i] <= year) {
+      rank = i;
+      return;
+    }
+  }
+}
 
 void Leader::SetCountry(Country* newCountry) {
   country = newCountry;
@@ -11,4 +174,190 @@ void Leader::HandOver(const Country* from, Country* to) {
   if (!from || !to) return;
   if (country == from) country = to;
   if (countryIndex == from->GetIndex()) countryIndex = to->GetIndex();
+}
+
+void Leader::SetCategory(int32_t newCategory) {
+  category = (newCategory >= 0 && newCategory < kLeaderCategoryCount) ? newCategory : 0;
+}
+
+void Leader::SetDefaultRank(int32_t /*countryIndex*/) { rank = 25; }
+
+void Leader::AddTrait(int32_t index) {
+  if (index < 0 || index >= kLeaderTraitCount) return;
+  const uint32_t bit = 1u << index;
+  if (traits & bit) return;
+  traits |= bit;
+  BattleHistory::RecordTrait(this, index);
+}
+
+const char* Leader::GetRankName() const { return ::GetRankName(category, rank); }
+
+std::string Leader::GetDescription() {
+  std::string out = std::string(GetRankName()) + " " + GetName() + "\n";
+  const char* commandKey = "CANCOMMAND";
+  if (unit && unit->IsNaval())
+    commandKey = "CANCOMMANDN";
+  else if (unit && unit->IsAir())
+    commandKey = "CANCOMMANDA";
+  // PENDING(combat misc values): the command limit comes from the rank's misc value.
+  out += FormatChecked(GetText(commandKey), 0L);
+  out += "\n";
+  out += FormatChecked(GetText("LEADER_SKILL"), static_cast<long>(skill));
+  out += FormatChecked(GetText("LEADER_EXP"), static_cast<double>(100.0f * GetExperienceProgress()));
+  for (int32_t i = 0; i < kLeaderTraitCount; ++i)
+    if (HasTrait(i)) out += std::string(GetTraitName(i)) + "\n";
+  // PENDING(history log): the leader's last battles follow, each after "---\n".
+  return out;
+}
+
+int Leader::Load(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
+      continue;
+    }
+    const Token& v = reader.value;
+    switch (reader.key.id) {
+      case KW_id:
+        if (v.id == TOK_OPEN_BRACE) {
+          TypedId id;
+          if (id.Read(reader) != 0) return -1;
+          SetId(id);
+        }
+        break;
+      case KW_name:
+        SetName(v.text);
+        break;
+      case KW_trait:
+        AddTrait(TraitFromKeyword(v.id));
+        break;
+      case KW_rank:
+        rank = std::atoi(v.text);
+        if (rank < 0) rank = 0;
+        if (rank > kLeaderLowestRank) rank = kLeaderLowestRank;
+        break;
+      case KW_category:
+        category = 0;
+        for (int32_t i = 0; i < kLeaderCategoryCount; ++i)
+          if (v.id == kCategoryKeywords[i]) category = i;
+        break;
+      case KW_location:
+        location = static_cast<uint16_t>(std::atoi(v.text));
+        break;
+      case KW_dormant:
+        dormant = v.id == KW_yes ? 1 : 0;
+        break;
+      case KW_picture:
+        SetPicture(v.text);
+        break;
+      case KW_skill:
+        skill = std::atoi(v.text);
+        if (skill < 0) skill = 0;
+        if (skill > kLeaderMaxSkill) skill = kLeaderMaxSkill;
+        break;
+      case KW_experience:
+        experience = static_cast<float>(ParseFloat(v.text));
+        if (!(experience >= 0.0f)) experience = 0.0f;
+        break;
+      case KW_loyalty:
+      case KW_ideal_rank:
+        loyalty = std::atoi(v.text);
+        break;
+      case KW_max_skill:
+        maxSkill = std::atoi(v.text);
+        break;
+      case KW_rank_year:
+        // Written from the lowest rank's year down: each new one moves the others up.
+        for (int32_t i = kLeaderLowestRank; i > 0; --i) rankYear[i] = rankYear[i - 1];
+        rankYear[0] = std::atoi(v.text);
+        break;
+      case KW_startyear:
+        startYear = std::atoi(v.text);
+        break;
+      case KW_endyear:
+        endYear = std::atoi(v.text);
+        break;
+      default:
+        reader.ReportParseError("Leader : unexpected field");
+    }
+  }
+}
+
+ScriptBlockNode* Leader::Save() const {
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
+  block->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode(GetName())));
+  for (int32_t i = 0; i < kLeaderTraitCount; ++i)
+    if (HasTrait(i)) block->AddChild(new ScriptAssignmentNode(KW_trait, new ScriptKeywordNode(TraitToKeyword(i))));
+  block->AddChild(new ScriptAssignmentNode(KW_rank, new ScriptIntNode(EffectiveRank(rank))));
+  const int32_t cat = (category >= 0 && category < kLeaderCategoryCount) ? category : 0;
+  block->AddChild(new ScriptAssignmentNode(KW_category, new ScriptKeywordNode(kCategoryKeywords[cat])));
+  if (location) block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(location)));
+  if (dormant) block->AddChild(new ScriptAssignmentNode(KW_dormant, new ScriptKeywordNode(KW_yes)));
+  block->AddChild(new ScriptAssignmentNode(KW_picture, new ScriptStringNode(picture.c_str())));
+  block->AddChild(new ScriptAssignmentNode(KW_skill, new ScriptIntNode(skill)));
+  block->AddChild(new ScriptAssignmentNode(KW_experience, new ScriptFloatNode(experience)));
+  block->AddChild(new ScriptAssignmentNode(KW_max_skill, new ScriptIntNode(maxSkill)));
+  for (int32_t i = kLeaderLowestRank; i >= 0; --i)
+    block->AddChild(new ScriptAssignmentNode(KW_rank_year, new ScriptIntNode(rankYear[i])));
+  block->AddChild(new ScriptAssignmentNode(KW_startyear, new ScriptIntNode(startYear)));
+  block->AddChild(new ScriptAssignmentNode(KW_endyear, new ScriptIntNode(endYear)));
+  return block;
+}
+
+const char* GetRankName(int32_t category, int32_t rank) {
+  static const char* const kLand[4] = {"RANKNAME_1", "RANKNAME_2", "RANKNAME_3", "RANKNAME_4"};
+  static const char* const kNaval[4] = {"RANKNAME_N1", "RANKNAME_N2", "RANKNAME_N3", "RANKNAME_N4"};
+  static const char* const kAir[4] = {"RANKNAME_A1", "RANKNAME_A2", "RANKNAME_A3", "RANKNAME_A4"};
+  const char* const* titles = category == 1 ? kNaval : (category == 2 ? kAir : kLand);
+  const int32_t i = (rank < 0 || rank > 2) ? 3 : rank;
+  return GetText(titles[i]);
+}
+
+const char* GetTraitName(int32_t index) {
+  if (index < 0 || index >= kLeaderTraitCount) return "";
+  return GetText(kTraits[index].textKey);
+}
+
+uint32_t TraitToKeyword(int32_t index) {
+  if (index < 0 || index >= kLeaderTraitCount) return kTraits[kEngineerTrait].keyword;
+  return kTraits[index].keyword;
+}
+
+int32_t TraitFromKeyword(uint32_t keyword) {
+  for (int32_t i = 0; i < kLeaderTraitCount; ++i)
+    if (kTraits[i].keyword == keyword) return i;
+  return kUnknownTrait;
+}
+
+Leader* FindLeaderById(const TypedId& id) { return dynamic_cast<Leader*>(FindObject(id)); }
+
+LeaderTable::~LeaderTable() {
+  for (Node* n = GetHead(); n; n = n->next)
+    if (!n->deleted) delete n->value;
+  RemoveAll();
+}
+
+int32_t LeaderTable::Read(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
+      continue;
+    }
+    if (reader.key.id != KW_leader && reader.key.id != KW_historicalleader)
+      reader.ReportParseError("LeaderTable : unexpected field");
+    if (reader.value.id != TOK_OPEN_BRACE) continue;
+    auto* leader = new Leader(kNullId);
+    AddTail(leader);
+    if (leader->Load(reader) != 0) return -1;
+  }
+}
+
+ScriptBlockNode* LeaderTable::Write() const {
+  auto* block = new ScriptBlockNode;
+  for (const Node* n = GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) block->AddChild(new ScriptAssignmentNode(KW_historicalleader, n->value->Save()));
+  return block;
 }

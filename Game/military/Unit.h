@@ -1,15 +1,17 @@
 #pragma once
 // A land, air or naval unit on the map: a stack of divisions under one owner.
 #include <cstdint>
+#include <string>
 
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/Leader.h"
+#include "military/Mission.h"
 #include "military/UnitStack.h"
 
 class Country;
 class Division;
-class Leader;
 class Province;
 class NavalUnit;
 class AirUnit;
@@ -37,16 +39,69 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual void Deselect() { isSelected = 0; }
 
   Province* GetProvince() const;
-  // The controlling country; the owner when no other country controls the unit.
-  Country* GetController() const { return controller ? controller : owner; }
+  // The home country: the country that lent the unit to its owner while that country
+  // exists, else the owner.
+  Country* GetController() const;
+  // The lender's country index; kNoCountryIndex ends the loan.
+  void SetControllerIndex(uint32_t index) { control = index; }
 
   // Takes the unit out of its old province and into the new one (Province::AddUnit decides
   // where it stands there).
   void PlaceIn(uint32_t provinceId);
 
+  // The assigned leader, else the unit's own default one; never null.
+  Leader* GetLeader() { return leader ? leader : &defaultLeader; }
+  const Leader* GetLeader() const { return leader ? leader : &defaultLeader; }
+  void SetLeader(Leader* newLeader) { leader = newLeader; }
+  // Takes the registered leader of the id into command; an unknown id changes nothing.
+  void AssignLeader(const TypedId& leaderId);
+  // Lets the leader of the id go when it is the one in command.
+  void ReleaseLeader(const TypedId& leaderId);
+
+  // Averages over the divisions; 0 without divisions.
+  float GetAverageOrganisation() const;
+  float GetAverageOrganisationRatio() const;
+  float GetAverageMaxSpeed() const;
+  // Land units: 2 with any garrison-class division, else 0 with any division not of class
+  // 1, else 1. Other units and empty land units: 1.
+  int32_t GetMobilityClass() const;
+  bool IsAllParatroopers() const;
+  float GetTotalStrength() const;
+  bool IsOutOfFuel() const;
+  bool HasHQ() const;
+  // An HQ under a leader of rank 0 or 1.
+  bool IsCommandHQ() const;
+  // The last province of the path, or the location while not moving.
+  uint32_t GetDestination() const;
+  // The home search's test: a distance beats the best found so far only below the best's
+  // whole part (12.7 does not beat 12.9, 11.9 does).
+  static bool IsCloser(float distance, float best) { return distance < static_cast<float>(static_cast<int32_t>(best)); }
+  // Sets the owner: the default leader takes its country and kind, the divisions their
+  // owner, the flag is chosen afresh. A loan whose lender is gone ends.
+  virtual Country* SetOwner(Country* newOwner);
+  // Clears the retreat mark and shows the exile flag (while out of battle) or the home
+  // country's.
+  void UpdateFlag();
+  void ShowRetreatFlag();
+  // Marks the retreat; land units and attackers drop their mission.
+  void StartRetreat();
+  bool IsExiledFlagShown() const;
+  bool IsInSupply() const;
+  // Enemy fleets quietly at sea or in port are hidden unless fog is off.
+  bool IsVisibleTo(const Country* viewer) const;
+  bool IsVisibleToAlly(const Country* viewer) const;
+  // The flag picture the counter shows; empty until the first choice.
+  const std::string& GetFlagPicture() const { return flagPicture; }
+  // Tells whether the game runs without fog; the shell installs the game setup's switch.
+  static void InstallNoFogQuery(bool (*query)());
+
+  bool IsMoving() const { return !movePath.IsEmpty(); }
+  bool IsInCombat() const { return !battles.IsEmpty(); }
+
+  static int32_t GetLiveCount();
+
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
-  Country* controller = nullptr;
   Leader* leader = nullptr;       // the commander; not owned
   UnitStack* aboard = nullptr;    // the stack a carried unit stands in
   List<uint16_t> movePath;        // empty while the unit is not moving
@@ -54,6 +109,17 @@ class Unit : public NamedObject, public RegisteredObject {
   List<Division*> divisions;      // owned
   uint8_t ignoreEvents = 0;       // set while the unit is being removed; no province takes it in
   uint8_t isSelected = 0;         // picked by the local player
+  uint8_t retreat = 0;            // retreating
+  uint8_t isExiled = 0;           // its country is in exile
+  uint32_t home = 0;              // nearest province of its own side; 0 until found
+  uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
+  uint32_t base = 0;              // home port or air base
+  float morale = 0.0f;            // retreat morale
+  std::string flagPicture;
+  Leader defaultLeader{kNullId};  // commands while no leader is assigned
+  Mission mission;
+
+  static constexpr uint32_t kNoCountryIndex = 164;
 };
 
 class LandUnit : public Unit {
@@ -80,6 +146,8 @@ class AirUnit : public Unit {
   AirUnit* AsAirUnit() override { return this; }
   // The wings' transport capacity minus what is already carried covers the unit's weight.
   bool HasRoomFor(Unit* unit) const;
+  // The shortest wing's range, in hundreds; 1000 without wings.
+  float GetRange() const;
 
   List<Unit*> carried;  // not owned
 };

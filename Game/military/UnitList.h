@@ -1,12 +1,67 @@
 #pragma once
-// A list of units that does not own them: the selection, the command menu's units and
-// the short lists handed to the merge request.
+// A list of units that does not own them: the selection, the command menu's units, the
+// sides of a battle and the short lists handed to the merge request. Every query is one
+// pass from head to tail without allocating.
+#include <cstdint>
+
 #include "core/List.h"
 
+class Country;
+class Leader;
 class Unit;
 
 class UnitList : public List<Unit*> {
  public:
   // Deselects every unit, then empties the list.
   void DeselectAll();
+
+  bool HasLandUnit() const;
+  bool HasAirUnit() const;
+  bool HasNavalUnit() const;
+  bool HasRetreatingUnit() const;
+  bool HasSelectedUnit() const;
+  bool HasMovingUnit() const;
+  bool HasUnitInBattle() const;
+  bool ContainsOwner(const Country* country) const;
+  bool HasCommandHQ(const Country* country) const;
+  // False for a null country and for an empty list.
+  bool AreAllAtWarWith(const Country* country) const;
+  bool AreAllInOneProvince() const;
+  bool AreAllIdleTogether() const;
+
+  uint32_t GetTotalTransportWeight() const;
+  uint32_t GetTotalDivisionCount() const;
+  uint32_t GetDivisionCountOf(const Country* country) const;
+  // Sizes of the units of a kind; ownOnly leaves out units lent by another country.
+  int32_t CountLandDivisions(bool ownOnly) const;
+  int32_t CountAirDivisions(bool ownOnly) const;
+  int32_t CountNavalDivisions(bool ownOnly) const;
+  float GetTotalStrength() const;
+  float GetAverageMaxSpeed() const;
+  float GetAverageOrganisation() const;
+  // Division-weighted; 0 without divisions.
+  float GetAverageMorale() const;
+  float GetLandWeight() const;
+  uint32_t GetFreeTransportRoom(const Country* country) const;
+  // 100000000 without air units.
+  float GetMinAirRange() const;
+  // The owner with most divisions; on a tie the one that reached the total first.
+  Country* GetDominantOwner() const;
+
+  // The leader of the best rank (smallest number), skipping except; null when empty.
+  Leader* GetTopLeader(const Leader* except) const;
+  // Of the leaders whose country the given one is at war with, the lowest ranked.
+  Leader* GetEnemyLeader(const Country* country) const;
+  Unit* FindUnitOfLeader(uint32_t leaderIdNumber) const;
+
+  // A fleet that may carry the unit and has room for all of it.
+  bool FindFleetWithRoomFor(const Unit* unit) const;
+  // The qualifying fleets together have at least one free transport.
+  bool HaveFleetsRoomFor(const Unit* unit) const;
+
+  // Removes the unit and deletes it.
+  void RemoveAndDelete(Unit* unit);
+  void SetMorale(float value);
+  // Appends every unit to the other list, then empties this one.
+  void MoveAllTo(List<Unit*>& other);
 };

@@ -11,9 +11,11 @@
 #include "events/EventRouting.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "military/Mission.h"
 #include "net/NetSeams.h"
 #include "rules/RulesSeams.h"
 #include "scripting/ScriptingSeams.h"
+#include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
@@ -44,9 +46,11 @@ void InstallShellSeams() {
                       [](CKQEvent* event) { return TheGameSession ? TheGameSession->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
   SetFrontEndInputHandler(FrontEndUpdate);
+  Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
 }
 
 void RemoveShellSeams() {
+  Mission::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);

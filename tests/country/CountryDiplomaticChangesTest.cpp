@@ -88,7 +88,7 @@ TEST_F(CountryDiplomaticChangesTest, WarDisorganisesUnitsStandingWithTheEnemy) {
   ScopedValue<uint32_t> humanB(CountryControllerTable[kB], 1u);
   GetProvince(5)->controller = &B();
   Unit* guest = new LandUnit(kNullId, &B());  // B's unit that A controls, in B's province
-  guest->controller = &A();
+  guest->SetControllerIndex(kA);
   guest->PlaceIn(5);
   B().units.AddTail(guest);
   auto* division = new ArmyDivision(kNullId, &B());

@@ -1,0 +1,80 @@
+#pragma once
+// A unit's standing order: what to do, where, when and until how much is left. Every unit
+// carries one by value.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "core/GameDate.h"
+
+class ScriptBlockNode;
+class ScriptReader;
+class Unit;
+
+inline constexpr uint32_t kMissionKindCount = 30;  // 0 (none) .. 29
+
+enum MissionKindId : uint32_t {
+  MISSION_NONE = 0,
+  MISSION_ATTACK = 1,
+  MISSION_REBASE = 2,
+  MISSION_STRAT_REDEPLOY = 3,
+  MISSION_RESERVES = 6,
+  MISSION_AIRBORNE_ASSAULT = 19,
+  MISSION_NUKE = 20,
+};
+
+class Mission {
+ public:
+  Mission() = default;
+  virtual ~Mission() = default;
+
+  // Reads the block's assignments after its opening brace: 0 at the closing brace or the
+  // end of input, -2 after a parse error (which ends the program).
+  virtual int32_t Load(ScriptReader& reader);
+  virtual ScriptBlockNode* Save() const;
+
+  // A new order: the sub-task starts afresh at the target.
+  void Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool byDay, bool byNight,
+           const GameDate& start, const GameDate& end);
+  void SetTask(uint32_t newTask, uint32_t newLocation) {
+    task = newTask;
+    location = newLocation;
+  }
+  uint32_t GetKind() const { return type; }
+  bool HasStarted() const;
+  bool HasExpired() const;
+  bool IsAirborneAssaultAtTarget(const Unit* unit) const;
+  bool IsStrategicStrike() const;
+  bool IsBombingMission() const;
+  bool IsAtTaskLocation(const Unit* unit) const;
+
+  // The target province's name, or its area's or region's; empty for kinds without one.
+  std::string GetTargetText() const;
+  // One line for the unit lists and panels.
+  std::string GetStatusText(const Unit* unit) const;
+  // Several lines for the mission window and the unit panel's tooltip.
+  std::string GetDetailsText(const Unit* unit) const;
+
+  // How dates are written in the details; the shell installs the game's date text.
+  using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
+  static void InstallDateText(DateText text);
+
+  uint32_t type = MISSION_NONE;
+  uint32_t target = 0;
+  float percentage = 0.25f;
+  uint8_t night = 0;
+  uint8_t day = 1;
+  GameDate startdate;
+  GameDate enddate;
+  uint32_t task = 0;
+  uint32_t location = 0;
+};
+
+// The kind's name text; null above 29.
+const char* GetMissionName(uint32_t kind);
+// The kind's description text (a fleet's rebase has its own); null for 0 and above 29.
+const char* GetMissionDescription(uint32_t kind, bool naval);
+// The kind's keyword id; "none" for 0 and kinds outside the table.
+uint32_t MissionToKeyword(uint32_t kind);
+// The kind of a keyword id; 0 for any other id.
+uint32_t MissionFromKeyword(uint32_t keyword);

@@ -1,0 +1,258 @@
+#include "military/Leader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+#include <string>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "military/BattleHistory.h"
+#include "ScriptTestSupport.h"
+
+namespace {
+
+using qortest::ScriptTest;
+
+TEST(LeaderTest, ConstructionDefaults) {
+  const int32_t before = Leader::GetLiveCount();
+  {
+    Leader l(kNullId);
+    EXPECT_EQ(Leader::GetLiveCount(), before + 1);
+    EXPECT_EQ(l.rank, 3);
+    EXPECT_EQ(l.loyalty, 100);
+    EXPECT_EQ(l.startYear, 1930);
+    EXPECT_EQ(l.endYear, 1973);
+    EXPECT_EQ(l.picture, "gfx\\interface\\pics\\unknown.bmp");
+    EXPECT_EQ(l.rankYear[0], 1990);
+    EXPECT_EQ(l.rankYear[3], 1930);
+  }
+  EXPECT_EQ(Leader::GetLiveCount(), before);
+}
+
+TEST(LeaderTest, GainExperienceByRankAndSkillGap) {
+  Leader l(kNullId);
+  l.rank = 0;
+  l.skill = 2;
+  l.maxSkill = 5;
+  l.experience = 20.0f;
+  l.GainExperience(10.0f);
+  EXPECT_NEAR(l.experience - 20.0f, 2.8f, 1e-4f);
+  EXPECT_EQ(l.skill, 2);
+}
+
+TEST(LeaderTest, GainsAtMostOneLevelAndNoneAtTheTop) {
+  Leader l(kNullId);
+  l.skill = 1;
+  l.maxSkill = 9;
+  l.GainExperience(1000.0f);
+  EXPECT_EQ(l.skill, 2);
+  Leader top(kNullId);
+  top.skill = 10;
+  top.maxSkill = 10;
+  top.experience = 600.0f;
+  top.GainExperience(100.0f);
+  EXPECT_EQ(top.skill, 10);
+  EXPECT_LT(top.GetExperienceProgress(), 0.001f);
+}
+
+TEST(LeaderTest, PromotionCostsOneSkillLevel) {
+  Leader l(kNullId);
+  l.rank = 1;
+  l.skill = 4;
+  l.maxSkill = 6;
+  l.experience = 95.0f;
+  l.Promote(false);
+  EXPECT_EQ(l.rank, 0);
+  EXPECT_EQ(l.skill, 3);
+  EXPECT_FLOAT_EQ(l.experience, 40.0f);
+  l.Promote(false);  // rank 0 stays as it is
+  EXPECT_EQ(l.rank, 0);
+  EXPECT_EQ(l.skill, 3);
+}
+
+TEST(LeaderTest, RankFromYears) {
+  Leader l(kNullId);
+  const int32_t years[4] = {1940, 1938, 1935, 1930};
+  for (int i = 0; i < 4; ++i) l.rankYear[i] = years[i];
+  l.UpdateRankFromYears(1939);
+  EXPECT_EQ(l.rank, 1);
+  l.UpdateRankFromYears(1941);
+  EXPECT_EQ(l.rank, 0);
+  l.rank = 2;
+  for (int32_t& y : l.rankYear) y = 2000;
+  l.UpdateRankFromYears(1939);
+  EXPECT_EQ(l.rank, 2);
+}
+
+TEST(LeaderTest, SetSkillClampsAndRecordsOnlyFromAKnownSkill) {
+  Leader l(kNullId);
+  const uint32_t before = BattleHistory::GetLeaderRecordCount();
+  l.SetSkill(3);
+  EXPECT_EQ(BattleHistory::GetLeaderRecordCount(), before);
+  l.SetSkill(4);
+  EXPECT_EQ(BattleHistory::GetLeaderRecordCount(), before + 1);
+  l.SetSkill(15);
+  EXPECT_EQ(l.skill, 10);
+  EXPECT_GE(l.experience, 600.0f);
+  l.SetSkill(-3);
+  EXPECT_EQ(l.skill, 0);
+}
+
+TEST(LeaderTest, TraitTable) {
+  EXPECT_EQ(TraitFromKeyword(KW_spotter), 13);
+  EXPECT_EQ(TraitFromKeyword(KW_yes), 13);
+  EXPECT_EQ(TraitFromKeyword(KW_engineer), 5);
+  EXPECT_EQ(TraitFromKeyword(KW_breakthrough_expert), 30);
+  EXPECT_EQ(TraitToKeyword(0), static_cast<uint32_t>(KW_logistics_wizard));
+  EXPECT_EQ(TraitToKeyword(31), static_cast<uint32_t>(KW_engineer));
+  EXPECT_EQ(TraitToKeyword(-1), static_cast<uint32_t>(KW_engineer));
+  EXPECT_STREQ(GetTraitName(31), "");
+  Leader l(kNullId);
+  l.AddTrait(40);
+  EXPECT_EQ(l.traits, 0u);
+  l.AddTrait(30);
+  EXPECT_TRUE(l.HasTrait(30));
+}
+
+TEST(LeaderTest, CategoryOutsideTheTableIsLand) {
+  Leader l(kNullId);
+  l.SetCategory(2);
+  EXPECT_EQ(l.category, 2);
+  l.SetCategory(7);
+  EXPECT_EQ(l.category, 0);
+}
+
+class LeaderTableTest : public ScriptTest {};
+
+TEST_F(LeaderTableTest, ReadsLeadersAndWritesThemBack) {
+  LeaderTable table;
+  ASSERT_EQ(table.Read(Reader("historicalleader = { name = \"Gen A-1\" category = admiral rank = 9 skill = 14 "
+                              "trait = spotter trait = engineer rank_year = 1930 rank_year = 1935 rank_year = 1938 "
+                              "rank_year = 1940 experience = -5 }\n"
+                              "leader = { name = \"Gen B-2\" category = flyer } }")),
+            0);
+  ASSERT_EQ(table.GetCount(), 2u);
+  const Leader* a = table.GetHead()->value;
+  EXPECT_STREQ(a->GetName(), "Gen A-1");
+  EXPECT_EQ(a->category, 1);
+  EXPECT_EQ(a->rank, 3);
+  EXPECT_EQ(a->skill, 10);
+  EXPECT_TRUE(a->HasTrait(13));
+  EXPECT_TRUE(a->HasTrait(5));
+  EXPECT_EQ(a->rankYear[0], 1940);
+  EXPECT_EQ(a->rankYear[3], 1930);
+  EXPECT_FLOAT_EQ(a->experience, 0.0f);
+  EXPECT_EQ(table.GetHead()->next->value->category, 0);
+
+  const std::string written = Written(table.Write());
+  EXPECT_NE(written.find("historicalleader"), std::string::npos);
+  LeaderTable again;
+  ASSERT_EQ(again.Read(Reader(Inside(written))), 0);
+  ASSERT_EQ(again.GetCount(), 2u);
+  EXPECT_EQ(again.GetHead()->value->rankYear[0], 1940);
+  EXPECT_EQ(again.GetHead()->value->traits, a->traits);
+}
+
+TEST_F(LeaderTableTest, UnexpectedKeyEndsTheRead) {
+  LeaderTable table;
+  try {
+    table.Read(Reader("admiral = { name = \"X\" } }"));
+    FAIL() << "no parse error";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("LeaderTable : unexpected field"), std::string::npos);
+  }
+}
+
+TEST_F(LeaderTableTest, EndOfInputInsideABlockStops) {
+  LeaderTable table;
+  EXPECT_EQ(table.Read(Reader("leader = { name = \"Cut\" skill = 3")), -1);
+  EXPECT_EQ(table.GetCount(), 1u);
+}
+
+}  // namespace
+
+#include "core/TextDatabase.h"
+#include "military/Unit.h"
+
+namespace {
+
+TEST(LeaderCommandTest, CategoryDecidesTheKindOfUnit) {
+  Leader l(kNullId);
+  LandUnit army(kNullId, nullptr);
+  NavalUnit fleet(kNullId, nullptr);
+  AirUnit air(kNullId, nullptr);
+  struct Case {
+    int32_t category;
+    bool land, naval, airUnit;
+  };
+  for (const Case& c : {Case{0, true, false, false}, Case{1, false, true, false}, Case{2, false, false, true}}) {
+    l.category = c.category;
+    EXPECT_EQ(l.CanCommand(&army), c.land) << c.category;
+    EXPECT_EQ(l.CanCommand(&fleet), c.naval) << c.category;
+    EXPECT_EQ(l.CanCommand(&air), c.airUnit) << c.category;
+  }
+  l.category = 5;
+  EXPECT_FALSE(l.CanCommand(&army));
+}
+
+TEST(LeaderCommandTest, ActiveWhileCommandingOrFromItsStartYear) {
+  Leader l(kNullId);
+  l.startYear = 3000;
+  EXPECT_FALSE(l.IsActive());
+  LandUnit army(kNullId, nullptr);
+  l.SetUnit(&army);
+  EXPECT_TRUE(l.IsActive());
+  l.SetUnit(nullptr);
+  l.startYear = 0;
+  l.dormant = 1;
+  EXPECT_FALSE(l.IsActive());
+}
+
+TEST(LeaderCommandTest, AssignAndReleaseByRegisteredId) {
+  const bool made = !IdRegistriesExist();
+  if (made) InitIdRegistries(kNullId, 0);
+  {
+    auto* general = new Leader(TypedId(6, 4711));
+    general->dormant = 1;
+    LandUnit army(kNullId, nullptr);
+    army.AssignLeader(TypedId(6, 9999));  // unknown: nothing changes
+    EXPECT_EQ(army.GetLeader(), &army.defaultLeader);
+    army.AssignLeader(TypedId(6, 4711));
+    EXPECT_EQ(army.leader, general);
+    EXPECT_EQ(general->unit, &army);
+    EXPECT_EQ(general->dormant, 0);
+    army.ReleaseLeader(TypedId(6, 9999));
+    EXPECT_EQ(army.leader, general);
+    army.ReleaseLeader(TypedId(6, 4711));
+    EXPECT_EQ(army.leader, nullptr);
+    army.SetLeader(general);
+    delete general;  // the unit falls back on its default leader
+    EXPECT_EQ(army.GetLeader(), &army.defaultLeader);
+  }
+  if (made) DestroyIdRegistries();
+}
+
+TEST(LeaderCommandTest, DescriptionFormatsThroughTheCheckedFormatter) {
+  for (auto [key, text] : {std::pair{"RANKNAME_N2", "Vice admiral"}, {"CANCOMMAND", "Up to %d"},
+                           {"LEADER_SKILL", " skill %s"}, {"LEADER_EXP", " exp %.0f%%"},
+                           {"TRAIT_SPOTTE", "Spotter"}}) {
+    char* copy = new char[std::strlen(text) + 1];
+    std::strcpy(copy, text);
+    TheTextDatabase.Insert(key, copy);
+  }
+  Leader l(kNullId);
+  l.SetName("Adm C-3");
+  l.category = 1;
+  l.rank = 1;
+  l.skill = 1;
+  l.experience = 15.0f;
+  l.AddTrait(13);
+  // The mod's "%s" for the skill is shown as it stands.
+  EXPECT_EQ(l.GetDescription(), "Vice admiral Adm C-3\nUp to 0\n skill %s exp 50%Spotter\n");
+  TheTextDatabase.ClearAll();
+}
+
+}  // namespace
