@@ -87,6 +87,11 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
       "Qor 2 Edit is a viewer / editor for the database files of Valdrake 2, the Kelvast expansion\n\n"
       "Free software without warranty of any kind.");
   logic_ = std::make_unique<TQorMain>(this, prompt);
+  logic_->OpenFileViewer = [this](const std::string& rootDir) {
+    fileViewers_.push_back(std::make_unique<QtFileViewer>([this](const std::string& e) { ShowError(e); }));
+    fileViewers_.back()->Logic().SetRootFolder(rootDir);
+    fileViewers_.back()->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this, [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
   connect(buttons[btnBrowse], &QPushButton::clicked, this,
@@ -97,7 +102,10 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
           [this] { logic_->Guarded([this] { logic_->btnParseClick(); }); });
 }
 
-QtQorMain::~QtQorMain() = default;
+QtQorMain::~QtQorMain() {
+  fileViewers_.clear();
+  logic_.reset();
+}
 
 std::string QtQorMain::RootDir() const { return ebRootDir->text().toStdString(); }
 void QtQorMain::SetRootDir(const std::string& text) { ebRootDir->setText(QString::fromStdString(text)); }
@@ -136,6 +144,10 @@ bool QtQorMain::OpenFile(const std::string& initialDir, const std::string& fileN
 }
 
 void QtQorMain::ShowError(const std::string& text) {
+  if (errorBox) {
+    errorBox(text);
+    return;
+  }
   QMessageBox::critical(this, "qor2edit", QString::fromStdString(text));
 }
 

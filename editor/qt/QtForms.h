@@ -8,9 +8,12 @@
 #include <QPushButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "forms/QorMain.h"
+#include "qt/QtFileViewer.h"
 
 namespace forms {
 
@@ -47,6 +50,8 @@ class QtQorMain : public QWidget, public TQorMainView {
   bool OpenFile(const std::string& initialDir, const std::string& fileName, std::string& chosen) override;
   void ShowError(const std::string& text) override;
 
+  // The error box; tests put a recorder in place of the modal message box.
+  std::function<void(const std::string&)> errorBox;
   QLabel* lblRootDir;
   QLineEdit* ebRootDir;
   QGroupBox* gbStatistics;
@@ -54,9 +59,12 @@ class QtQorMain : public QWidget, public TQorMainView {
   QPlainTextEdit* memo;
   std::array<QLineEdit*, kMainStatCount> stats{};
   std::array<QPushButton*, kMainButtonCount> buttons{};
+  const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
 
  private:
   std::unique_ptr<TQorMain> logic_;
+  // Every Parse click makes another one; they live until the program ends.
+  std::vector<std::unique_ptr<QtFileViewer>> fileViewers_;
 };
 
 }  // namespace forms

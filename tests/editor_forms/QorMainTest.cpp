@@ -110,7 +110,8 @@ class ReadOnlyPrompt : public ::testing::Test {
       fs::copy_file(fs::path(QOR_TEST_DATA_DIR) / "db" / "ministers" / name, dir / "db" / "ministers" / name);
       files.push_back((dir / "db" / "ministers" / name).string());
     }
-    ASSERT_EQ(main.ministers()->Load(dir.string()), 0);
+    main.ministers()->Load(dir.string());
+    ASSERT_EQ(main.ministers()->GetInt(0), 3);
     for (const auto& f : files) {
       std::ofstream(f, std::ios::binary) << "marker";
       ASSERT_EQ(vcl::FileSystem().Chmod(f, vcl::kPermRead), 0);
@@ -161,6 +162,7 @@ TEST_F(ReadOnlyPrompt, AnswersOverThreeFiles) {
   prompt.answers = {forms::mrNoToAll};
   main.ministers()->Save();
   prompt.asked.clear();
+  prompt.answers = {forms::mrNo, forms::mrNo, forms::mrNo};
   main.ministers()->Save();
   EXPECT_EQ(prompt.asked.size(), 3u);
 }

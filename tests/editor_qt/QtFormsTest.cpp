@@ -52,6 +52,31 @@ TEST(QtForms, ManualModeKeepsTheDesignedForm) {
   EXPECT_FALSE(main.buttons[forms::btnProvinceViewer]->isEnabled());
 }
 
+TEST(QtForms, ParseOpensAnotherFileViewerEachClick) {
+  App();
+  forms::QtQorMain main(nullptr);
+  std::vector<std::string> errors;
+  main.errorBox = [&](const std::string& e) { errors.push_back(e); };
+  main.SetRootDir(QOR_TEST_DATA_DIR);
+  main.buttons[forms::btnParse]->click();
+  main.buttons[forms::btnParse]->click();
+  ASSERT_EQ(main.FileViewers().size(), 2u);
+  forms::QtFileViewer& v = *main.FileViewers()[0];
+  EXPECT_FALSE(v.btnLoad->isEnabled());
+  v.ebFileName->setText("db/tech/infantry_tech.txt");
+  EXPECT_TRUE(v.btnLoad->isEnabled());
+  v.btnLoad->click();
+  ASSERT_EQ(v.tvContents->topLevelItemCount(), 1);
+  EXPECT_GT(v.tvContents->topLevelItem(0)->childCount(), 0);
+  v.tvContents->setCurrentItem(v.tvContents->topLevelItem(0));
+  EXPECT_EQ(v.lvObject->topLevelItemCount(), v.tvContents->topLevelItem(0)->childCount());
+  // A missing file becomes the error box's text, never an exception in the event loop.
+  v.ebFileName->setText("none.txt");
+  v.btnLoad->click();
+  EXPECT_EQ(v.tvContents->topLevelItemCount(), 0);
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST(QtForms, PromptButtonsAndCloseBox) {
   App();
   forms::QtHandleRO prompt;
