@@ -13,14 +13,15 @@ int main(int argc, char** argv) {
   try {
     QApplication app(argc, argv);
     forms::QtCursorSink cursor;
-    forms::SetCursorSink(&cursor);
+    struct CursorScope {
+      explicit CursorScope(forms::TCursorSink* sink) { forms::SetCursorSink(sink); }
+      ~CursorScope() { forms::SetCursorSink(nullptr); }
+    } cursorScope(&cursor);
     forms::QtHandleRO handleRO;
     forms::QtQorMain main(&handleRO);
     main.Logic().ApplyStartMode(forms::AutoLoadFromCommandLine(commandLine));
     main.show();
-    const int rc = app.exec();
-    forms::SetCursorSink(nullptr);
-    return rc;
+    return app.exec();
   } catch (const std::exception& e) {
     // An error escaping start-up is a failure, never a clean exit.
     std::fprintf(stderr, "qor2edit: %s\n", e.what());
