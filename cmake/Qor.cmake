@@ -20,11 +20,11 @@ endfunction()
 # The game model's folders may call each other, so they link as one group: qor_model.
 set(QOR_MODEL_FOLDERS world country military rules data scripting ai)
 
-# qor_test(<label> [LIBS <target>...])
+# qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...])
 # Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_model for a
 # folder of the game model) and GoogleTest, and registers its cases with CTest under the label.
 function(qor_test label)
-  cmake_parse_arguments(Q "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(Q "" "" "LIBS;ENV" ${ARGN})
   # The ThreadSanitizer build checks the lobby's threads only.
   if(QOR_TSAN AND NOT label STREQUAL "net")
     return()
@@ -46,9 +46,11 @@ function(qor_test label)
     QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QOR_TEST_DATA_DIR="${QOR_DATA_DIR}"
     QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
+  list(APPEND env ${Q_ENV})
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES LABELS ${label}
-               ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
+               ENVIRONMENT "${env}")
 endfunction()

@@ -20,17 +20,22 @@ bool SaveProtected(vcl::TObject* sender, const std::string& fileName, TReadOnlyA
     case raAbort:
       return true;
     case raYes:
-    case raYesToAll:
-      if (vcl::FileSystem().Chmod(fileName, vcl::kPermRead | vcl::kPermWrite) == 0) {
-        try {
-          write();
-        } catch (...) {
-          vcl::FileSystem().Chmod(fileName, vcl::kPermRead);
-          throw;
-        }
-        vcl::FileSystem().Chmod(fileName, vcl::kPermRead);
+    case raYesToAll: {
+      vcl::TFileSystem& fs = vcl::FileSystem();
+      // Only a regular file is made writable: a symbolic link could lead out of the folder.
+      // A file that stays unwritten after "Yes" is reported, never passed over.
+      const int mode = fs.RegularFileMode(fileName);
+      if (mode < 0 || fs.Chmod(fileName, vcl::kPermRead | vcl::kPermWrite) != 0)
+        throw vcl::EFCreateError("Cannot make " + fileName + " writable: it was not saved");
+      try {
+        write();
+      } catch (...) {
+        fs.SetMode(fileName, mode);
+        throw;
       }
+      fs.SetMode(fileName, mode);
       return false;
+    }
     default:
       return false;
   }

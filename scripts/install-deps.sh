@@ -10,6 +10,7 @@ packages=(
   libbz2-1.0 libbz2-dev
   gmt-dcw libnetcdf-dev fonts-dejavu-core libfreetype-dev
   xvfb
+  qt6-base-dev
 )
 
 missing=()

@@ -138,6 +138,16 @@ bool TFileSystem::IsReadOnly(const std::string& path) {
   return ::stat(HostPath(path).c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
 }
 
+int TFileSystem::RegularFileMode(const std::string& path) {
+  struct stat st;
+  if (::lstat(HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<int>(st.st_mode & 07777);
+}
+
+int TFileSystem::SetMode(const std::string& path, int mode) {
+  return ::chmod(HostPath(path).c_str(), static_cast<mode_t>(mode & 07777)) == 0 ? 0 : -1;
+}
+
 bool TFileSystem::FileExists(const std::string& path) {
   struct stat st;
   return ::stat(HostPath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

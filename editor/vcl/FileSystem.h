@@ -25,6 +25,10 @@ class TFileSystem {
   virtual int Chmod(const std::string& path, int mode);
   // The file exists and is flagged read-only (no owner write permission).
   virtual bool IsReadOnly(const std::string& path);
+  // The permission bits of a regular file; -1 for a symbolic link, a folder or a missing file.
+  virtual int RegularFileMode(const std::string& path);
+  // Puts back bits that RegularFileMode gave. 0 on success, -1 otherwise.
+  virtual int SetMode(const std::string& path, int mode);
   virtual bool FileExists(const std::string& path);
   virtual bool DirectoryExists(const std::string& path);
   // The names of the files in folder whose name ends in suffix (letter case ignored),

@@ -148,11 +148,12 @@ TEST_F(SaveProtocol, TablesAndStreams) {
   EXPECT_FALSE(SaveStreamDocument(&model, &stream, fresh, answer, model.OnReadOnly));
   EXPECT_EQ(edtest::ReadFile(fresh), "x = 1\r\n");
 
-  // Yes for a file whose folder is missing: the permission change fails, nothing is written.
+  // Yes for a file whose folder is missing: the permission change fails, nothing is
+  // written, and the caller hears of it.
   TTxtComponent lost(nullptr);
   lost.FileName = (dir / "gone" / "x.txt").string();
   script = {raYes};
-  EXPECT_FALSE(SaveDocument(&model, &lost, answer, model.OnReadOnly));
+  EXPECT_THROW(SaveDocument(&model, &lost, answer, model.OnReadOnly), vcl::EFCreateError);
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 
   // Without a handler a read-only file is left alone.

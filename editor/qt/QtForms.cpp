@@ -1,0 +1,154 @@
+#include "qt/QtForms.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFrame>
+#include <QMessageBox>
+
+namespace forms {
+
+void QtCursorSink::PushWait() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+void QtCursorSink::PopWait() { QApplication::restoreOverrideCursor(); }
+
+QtHandleRO::QtHandleRO(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(kHandleROCaption);
+  setFixedSize(491, 186);
+  auto* label1 = new QLabel("File", this);
+  label1->move(16, 24);
+  ebName = new QLineEdit(this);
+  ebName->setReadOnly(true);
+  ebName->setGeometry(64, 24, 401, 21);
+  (new QLabel(kHandleROText, this))->move(64, 56);
+  auto* bevel = new QFrame(this);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setGeometry(16, 88, 449, 2);
+  struct B { const char* caption; int left; int result; };
+  // Tab order as the buttons are made: Yes, No, Abort, No to all, Yes to all.
+  for (const B& b : {B{"Yes", 16, mrYes}, B{"No", 98, mrNo}, B{"Abort", 205, mrAbort}, B{"No to all", 390, mrNoToAll},
+                     B{"Yes to all", 308, mrYesToAll}}) {
+    auto* button = new QPushButton(b.caption, this);
+    button->setGeometry(b.left, 112, 75, 25);
+    const int result = b.result;
+    connect(button, &QPushButton::clicked, this, [this, result] {
+      result_ = result;
+      accept();
+    });
+  }
+}
+
+int QtHandleRO::Ask(const std::string& fileName) {
+  ebName->setText(QString::fromStdString(fileName));
+  result_ = mrCancel;  // the close box and Esc
+  exec();
+  return result_;
+}
+
+QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
+  setWindowTitle(kQorMainCaption);
+  resize(560, 408);
+  setMinimumSize(560, 408);
+  lblRootDir = new QLabel("Qor 2 root directory", this);
+  lblRootDir->move(16, 24);
+  ebRootDir = new QLineEdit(this);
+  ebRootDir->setGeometry(120, 24, 225, 21);
+  auto button = [this](TMainButton id, const char* caption, QWidget* parent, int x, int y, int w, int h) {
+    buttons[id] = new QPushButton(caption, parent);
+    buttons[id]->setGeometry(x, y, w, h);
+  };
+  button(btnBrowse, "Browse", this, 368, 24, 73, 21);
+  button(btnLoad, "Load", this, 448, 24, 73, 21);
+  gbStatistics = new QGroupBox("Statistics", this);
+  gbStatistics->setGeometry(16, 64, 329, 137);
+  struct S { TMainStat id; const char* caption; int x; int y; };
+  for (const S& s : {S{stProvinces, "Provinces", 8, 20}, S{stModels, "Models", 8, 48},
+                     S{stTechs, "Techology applications", 8, 76}, S{stSecret, "Secret weapons events", 8, 104},
+                     S{stTeams, "Tech teams", 176, 20}, S{stMinisters, "Ministers", 176, 48},
+                     S{stLeaders, "Leaders", 176, 76}}) {
+    (new QLabel(s.caption, gbStatistics))->move(s.x, s.y);
+    stats[s.id] = new QLineEdit(gbStatistics);
+    stats[s.id]->setReadOnly(true);
+    stats[s.id]->setGeometry(s.x + 120, s.y, 49, 21);
+  }
+  gbEditors = new QGroupBox("Database editors", this);
+  gbEditors->setGeometry(352, 64, 185, 137);
+  button(btnProvinceViewer, "Provinces", gbEditors, 8, 20, 73, 25);
+  button(btnTeamsViewer, "Tech teams", gbEditors, 96, 20, 73, 25);
+  button(btnTechViewer, "Tech tree", gbEditors, 8, 56, 73, 25);
+  button(btnMinisterViewer, "Ministers", gbEditors, 96, 56, 73, 25);
+  button(btnModelsViewer, "Models", gbEditors, 8, 92, 73, 25);
+  button(btnLeaderViewer, "Leaders", gbEditors, 96, 92, 73, 25);
+  button(btnScenario, "Scenarios", this, 24, 224, 75, 25);
+  button(btnCheck, "Check", this, 368, 224, 73, 25);
+  button(btnParse, "Parse", this, 448, 224, 73, 25);
+  memo = new QPlainTextEdit(this);
+  memo->setReadOnly(true);
+  memo->setGeometry(16, 272, 521, 89);
+  memo->setPlainText(
+      "Qor 2 Edit is a viewer / editor for the database files of Valdrake 2, the Kelvast expansion\n\n"
+      "Free software without warranty of any kind.");
+  logic_ = std::make_unique<TQorMain>(this, prompt);
+  logic_->OpenFileViewer = [this](const std::string& rootDir) {
+    fileViewers_.push_back(std::make_unique<QtFileViewer>([this](const std::string& e) { ShowError(e); }));
+    fileViewers_.back()->Logic().SetRootFolder(rootDir);
+    fileViewers_.back()->show();
+  };
+  // Handlers run guarded: no exception crosses the event loop.
+  connect(buttons[btnLoad], &QPushButton::clicked, this, [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
+  connect(buttons[btnBrowse], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnBrowseClick(); }); });
+  connect(buttons[btnProvinceViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnProvinceViewerClick(); }); });
+  connect(buttons[btnParse], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnParseClick(); }); });
+}
+
+QtQorMain::~QtQorMain() {
+  fileViewers_.clear();
+  logic_.reset();
+}
+
+std::string QtQorMain::RootDir() const { return ebRootDir->text().toStdString(); }
+void QtQorMain::SetRootDir(const std::string& text) { ebRootDir->setText(QString::fromStdString(text)); }
+bool QtQorMain::RootRowVisible() const { return !ebRootDir->isHidden(); }
+
+void QtQorMain::SetRootRowVisible(bool visible) {
+  for (QWidget* w : {static_cast<QWidget*>(lblRootDir), static_cast<QWidget*>(ebRootDir),
+                     static_cast<QWidget*>(buttons[btnBrowse]), static_cast<QWidget*>(buttons[btnLoad])})
+    w->setVisible(visible);
+}
+
+void QtQorMain::ShiftBelowRootRow(int dy) {
+  for (QWidget* w : {static_cast<QWidget*>(gbStatistics), static_cast<QWidget*>(gbEditors), static_cast<QWidget*>(memo),
+                     static_cast<QWidget*>(buttons[btnScenario]), static_cast<QWidget*>(buttons[btnCheck]),
+                     static_cast<QWidget*>(buttons[btnParse])})
+    w->move(w->x(), w->y() + dy);
+  setMinimumHeight(minimumHeight() + dy);
+  resize(width(), height() + dy);
+}
+
+int QtQorMain::RootRowHeight() const { return gbStatistics->y() - lblRootDir->y(); }
+
+void QtQorMain::SetStatistic(TMainStat which, const std::string& text) {
+  stats[which]->setText(QString::fromStdString(text));
+}
+
+void QtQorMain::EnableButton(TMainButton which, bool enabled) { buttons[which]->setEnabled(enabled); }
+
+bool QtQorMain::OpenFile(const std::string& initialDir, const std::string& fileName, std::string& chosen) {
+  QFileDialog dialog(this, "Specify Valdrake 2 root folder", QString::fromStdString(initialDir));
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.selectFile(QString::fromStdString(fileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  chosen = dialog.selectedFiles().front().toStdString();
+  return true;
+}
+
+void QtQorMain::ShowError(const std::string& text) {
+  if (errorBox) {
+    errorBox(text);
+    return;
+  }
+  QMessageBox::critical(this, "qor2edit", QString::fromStdString(text));
+}
+
+}  // namespace forms

@@ -1,0 +1,70 @@
+#pragma once
+// The widgets behind the forms' view interfaces.
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/QorMain.h"
+#include "qt/QtFileViewer.h"
+
+namespace forms {
+
+class QtCursorSink : public TCursorSink {
+ public:
+  void PushWait() override;
+  void PopWait() override;
+};
+
+class QtHandleRO : public QDialog, public TReadOnlyPrompt {
+ public:
+  explicit QtHandleRO(QWidget* parent = nullptr);
+  int Ask(const std::string& fileName) override;
+  QLineEdit* ebName;
+
+ private:
+  int result_ = mrCancel;
+};
+
+class QtQorMain : public QWidget, public TQorMainView {
+ public:
+  explicit QtQorMain(TReadOnlyPrompt* prompt);
+  ~QtQorMain() override;
+  TQorMain& Logic() { return *logic_; }
+
+  std::string RootDir() const override;
+  void SetRootDir(const std::string& text) override;
+  bool RootRowVisible() const override;
+  void SetRootRowVisible(bool visible) override;
+  void ShiftBelowRootRow(int dy) override;
+  int RootRowHeight() const override;
+  void SetStatistic(TMainStat which, const std::string& text) override;
+  void EnableButton(TMainButton which, bool enabled) override;
+  bool OpenFile(const std::string& initialDir, const std::string& fileName, std::string& chosen) override;
+  void ShowError(const std::string& text) override;
+
+  // The error box; tests put a recorder in place of the modal message box.
+  std::function<void(const std::string&)> errorBox;
+  QLabel* lblRootDir;
+  QLineEdit* ebRootDir;
+  QGroupBox* gbStatistics;
+  QGroupBox* gbEditors;
+  QPlainTextEdit* memo;
+  std::array<QLineEdit*, kMainStatCount> stats{};
+  std::array<QPushButton*, kMainButtonCount> buttons{};
+  const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
+
+ private:
+  std::unique_ptr<TQorMain> logic_;
+  // Every Parse click makes another one; they live until the program ends.
+  std::vector<std::unique_ptr<QtFileViewer>> fileViewers_;
+};
+
+}  // namespace forms
