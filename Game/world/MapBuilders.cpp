@@ -252,6 +252,10 @@ struct TileBuilder {
   uint8_t position[32][32];
   uint8_t light[32][32];
   bool boundary[32][32];
+  // Some pixel's light varies within its province: the leaves must follow the lights too.
+  bool relieved = false;
+  // Per list position: the light of a flat province, -1 unknown, -2 not flat.
+  int32_t flatLight[kMaxTileList];
   TileLeaves tile;
 
   int32_t Position(uint16_t value) {
@@ -295,10 +299,14 @@ struct TileBuilder {
   bool IsLeaf(int32_t lv, int32_t x, int32_t y) {
     const int32_t side = 1 << lv, last = side - 1;
     const uint8_t p = position[y][x];
+    for (int32_t j = 0; j < side; ++j)
+      for (int32_t i = 0; i < side; ++i)
+        if (position[y + j][x + i] != p || boundary[y + j][x + i]) return false;
+    // One flat province: its light is one value.
+    if (!relieved) return true;
     const double c00 = light[y][x], c10 = light[y][x + last], c01 = light[y + last][x], c11 = light[y + last][x + last];
     for (int32_t j = 0; j < side; ++j)
       for (int32_t i = 0; i < side; ++i) {
-        if (position[y + j][x + i] != p || boundary[y + j][x + i]) return false;
         const double fx = static_cast<double>(i) / last, fy = static_cast<double>(j) / last;
         const double want = (c00 * (1 - fx) + c10 * fx) * (1 - fy) + (c01 * (1 - fx) + c11 * fx) * fy;
         if (std::fabs(light[y + j][x + i] - want) >= kTolerance[lv]) return false;
@@ -351,6 +359,8 @@ struct TileBuilder {
       return true;
     }
     std::vector<int16_t> row(32 * static_cast<size_t>(step));
+    relieved = false;
+    std::fill(std::begin(flatLight), std::end(flatLight), -1);
     for (int32_t py = 0; py < 32; ++py) {
       const int32_t y = y0 + py * step + pick;
       ids.GetRow(x0, y, row.data(), static_cast<int32_t>(row.size()));
@@ -367,7 +377,9 @@ struct TileBuilder {
         const int32_t p = Position(value);
         if (p > 255 || tile.list.size() > kMaxTileList) return false;
         position[py][px] = static_cast<uint8_t>(p);
-        light[py][px] = static_cast<uint8_t>(Light(x, y, owner));
+        if (flatLight[p] == -1) flatLight[p] = relief.flat(owner) ? Light(x, y, owner) : -2;
+        if (flatLight[p] == -2) relieved = true;
+        light[py][px] = static_cast<uint8_t>(flatLight[p] >= 0 ? flatLight[p] : Light(x, y, owner));
       }
     }
     Node(5, 0, 0);
@@ -380,7 +392,7 @@ struct TileBuilder {
 bool BuildTileLevels(const IdMap& ids, const Relief& relief, const std::vector<std::vector<uint32_t>>& neighbours,
                      int32_t level, const char* outPath) {
   if (!ids.IsLoaded() || level < 0 || level >= kTileLevelCount) return false;
-  auto builder = std::make_unique<TileBuilder>(TileBuilder{ids, relief, neighbours, level, {}, {}, {}, {}});
+  auto builder = std::make_unique<TileBuilder>(TileBuilder{ids, relief, neighbours, level, {}, {}, {}, false, {}, {}});
   std::vector<uint8_t> data, record;
   std::vector<uint32_t> offsets;
   offsets.reserve(TileCount(level));

@@ -92,6 +92,7 @@ void BuildMapTables(const WorldModel& m, const std::string& dataDir) {
   for (int32_t level = 0; level < kTileLevelCount; ++level) {
     const std::string path = "map\\lightmap" + std::to_string(level + 1) + ".tbl";
     if (!BuildTileLevels(ids, relief, neighbours, level, path.c_str())) throw std::runtime_error("the tile level builder failed");
+    Stage(path.c_str());
   }
   Stage("cell grid and tile levels built");
 }
