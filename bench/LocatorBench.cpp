@@ -50,8 +50,11 @@ void Run(benchmark::State& state, const std::vector<int32_t>& points, bool locat
   }
   uint64_t sum = 0;
   for (auto _ : state) {
-    for (int32_t p : points)
-      sum += locator ? ProvinceLocator::Lookup(kLeft + p % kWidth, kTop + p / kWidth, 0) : w.ids[static_cast<size_t>(p)];
+    // Both take the point as x and y.
+    for (int32_t p : points) {
+      const int32_t x = p & (kWidth - 1), y = p >> 12;
+      sum += locator ? ProvinceLocator::Lookup(kLeft + x, kTop + y, 0) : w.ids[static_cast<size_t>(y) * kWidth + x];
+    }
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(points.size()));

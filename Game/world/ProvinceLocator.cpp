@@ -11,6 +11,11 @@
 
 uint8_t ProvinceLocator::force = 1;
 uint32_t ProvinceLocator::drawFlags = 0;
+int32_t ProvinceLocator::cacheX = -1;
+int32_t ProvinceLocator::cacheY = -1;
+int32_t ProvinceLocator::cacheZoom = -1;
+uint16_t ProvinceLocator::resolved[kMaxTileList] = {};
+uint8_t ProvinceLocator::index[64 * 64] = {};
 
 namespace {
 
@@ -24,9 +29,6 @@ std::vector<uint32_t> grid;
 
 // The decoded tile: its resolved list and the list position of every stored pixel.
 TileLeaves current;
-uint16_t resolved[kMaxTileList];
-uint8_t indexBuffer[64 * 64];
-int32_t cacheX = -1, cacheY = -1, cacheZoom = -1;
 
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
@@ -139,24 +141,21 @@ bool ProvinceLocator::DecodeTileHeader(int32_t x, int32_t y, int32_t zoom) {
   return true;
 }
 
-void ProvinceLocator::FillTile() { FillTilePositions(current, indexBuffer, 64); }
+void ProvinceLocator::FillTile() { FillTilePositions(current, index, 64); }
 
-uint32_t ProvinceLocator::Lookup(int32_t x, int32_t y, int32_t zoom) {
+uint32_t ProvinceLocator::LookupNewTile(int32_t x, int32_t y, int32_t zoom) {
   if (zoom < 0 || zoom >= kTileLevelCount) return 0;
   const int32_t s = 32 << zoom;
-  const bool cached = (x & -s) == (cacheX & -s) && (y & -s) == (cacheY & -s) && zoom == cacheZoom && !force;
-  if (!cached) {
-    x = WrapOnce(x);
-    if (y <= 0 || y >= kMapHeight || !IsLevelLoaded(zoom)) return 0;
-    cacheX = x, cacheY = y, cacheZoom = zoom;
-    force = 0;
-    if (!DecodeTileHeader(x, y, zoom)) {
-      force = 1;
-      return 0;
-    }
-    FillTile();
+  x = WrapOnce(x);
+  if (y <= 0 || y >= kMapHeight || !IsLevelLoaded(zoom)) return 0;
+  cacheX = x, cacheY = y, cacheZoom = zoom;
+  force = 0;
+  if (!DecodeTileHeader(x, y, zoom)) {
+    force = 1;
+    return 0;
   }
-  return resolved[indexBuffer[((y & (s - 1)) >> zoom) * 64 + ((x & (s - 1)) >> zoom)]];
+  FillTile();
+  return resolved[index[((y & (s - 1)) >> zoom) * 64 + ((x & (s - 1)) >> zoom)]];
 }
 
 uint32_t ProvinceLocator::FindInCell(int32_t x, int32_t y, uint32_t id) {

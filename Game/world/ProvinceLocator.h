@@ -34,7 +34,13 @@ class ProvinceLocator {
   static bool LoadGrid();
 
   // The province (or border pseudo-province 2608..2611) under a map point at a zoom.
-  static uint32_t Lookup(int32_t x, int32_t y, int32_t zoom);
+  // The tile decoded last answers inline; any other decodes first.
+  static uint32_t Lookup(int32_t x, int32_t y, int32_t zoom) {
+    const int32_t s = 32 << (zoom & 3);
+    if ((x & -s) == (cacheX & -s) && (y & -s) == (cacheY & -s) && zoom == cacheZoom && !force)
+      return resolved[index[((y & (s - 1)) >> zoom) * 64 + ((x & (s - 1)) >> zoom)]];
+    return LookupNewTile(x, y, zoom);
+  }
   // Selects, checks and resolves the tile of the point; false when its level is not loaded.
   static bool DecodeTileHeader(int32_t x, int32_t y, int32_t zoom);
   // Writes the decoded tile's list positions into the index buffer.
@@ -56,6 +62,12 @@ class ProvinceLocator {
   }
 
  private:
+  static uint32_t LookupNewTile(int32_t x, int32_t y, int32_t zoom);
+
   static uint8_t force;
   static uint32_t drawFlags;
+  // The point cache (-1 before the first lookup) and the decoded tile.
+  static int32_t cacheX, cacheY, cacheZoom;
+  static uint16_t resolved[kMaxTileList];
+  static uint8_t index[64 * 64];
 };
