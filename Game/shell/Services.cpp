@@ -23,6 +23,7 @@
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
+#include "world/Map.h"
 #include "core/UserSettings.h"
 
 ServiceTable::ServiceTable(std::span<const ServiceEntry> entries)
@@ -56,6 +57,7 @@ struct Owned {
   std::unique_ptr<VideoPlayer> videoPlayer;
   std::unique_ptr<FrontEndManager> frontEndManager;
   std::unique_ptr<GameScreen> gameScreen;
+  std::unique_ptr<Map> map;
   std::unique_ptr<PriorityList> animationList;
   std::unique_ptr<InputHandler> inputHandler;
 };
@@ -116,7 +118,12 @@ constexpr ServiceEntry kGameServices[] = {
      }},
     {"sound device", Made<CreateSoundDevice>, DestroySoundDevice},
     {"console window", nullptr, [] { FreeLeftOver(TheConsoleWindow); }},
-    // PENDING(map): Map::Shutdown and the map view.
+    // PENDING(map): the map view.
+    {"map", [] { return Make(g_owned.map, TheMap); },
+     [] {
+       if (TheMap) TheMap->Shutdown();
+       Free(g_owned.map, TheMap);
+     }},
     {"game screen", [] { return Make(g_owned.gameScreen, TheGameScreen); },
      [] { Free(g_owned.gameScreen, TheGameScreen); }},
     {"front-end shadows", nullptr, FreeFrontEndShadows},

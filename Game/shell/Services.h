@@ -48,6 +48,7 @@ enum class Service : uint8_t {
   kFrontEndManager,
   kSoundDevice,
   kConsoleWindow,  // made by the game
+  kMap,
   kGameScreen,
   kFrontEndShadows,  // made by the front-end screens
   kAnimationList,

@@ -28,6 +28,7 @@
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
 #include "shell/LoadingWindow.h"
+#include "world/Map.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
@@ -266,9 +267,9 @@ void StartGameTimer() {
 }
 
 void LoadGameMap(LoadingWindow& loading) {
-  // PENDING(map): Map::Load.
   ShowProgress(loading, 45, "INIT_GAMEMAP_SPRITES");
   SaveDebugLog("Initialising Map!\r\n");
+  if (!StartService(Service::kMap) || !TheMap->Load()) SaveDebugLog("MainInit failed!\r\n");
   SaveDebugLog("Map okay.\r\n");
 }
 

@@ -111,3 +111,42 @@ void IdMap::GetRow(int32_t x, int32_t y, int16_t* out, int32_t n) const {
     }
   }
 }
+
+const IdMap::Run* IdMap::RowRuns(int32_t y, uint32_t* count) const {
+  if (!IsLoaded() || y < 0 || y >= kMapHeight) {
+    *count = 0;
+    return nullptr;
+  }
+  *count = RowEnd(y) - rowStarts[y];
+  return runs.data() + rowStarts[y];
+}
+
+int32_t IdMap::CountIdsInSquare(int32_t x, int32_t y, int32_t size, std::vector<uint32_t>* counts) const {
+  std::vector<uint32_t> local;
+  std::vector<uint32_t>& c = counts ? *counts : local;
+  c.assign(kBoundaryPixelId + 1, 0);
+  if (!IsLoaded() || size <= 0) return 0;
+  x = WrapOnce(x);
+  x = std::clamp(x, 0, kMapWidth - 1);
+  const int32_t width = std::min(size, kMapWidth);
+  // Row pieces [from, to) of the square, the seam split off.
+  const int32_t pieces[2][2] = {{x, std::min(x + width, kMapWidth)}, {0, std::max(0, x + width - kMapWidth)}};
+  for (int32_t row = y; row < y + size; ++row) {
+    const int32_t r = std::clamp(row, 0, kMapHeight - 1);
+    const uint32_t end = RowEnd(r);
+    for (const auto& piece : pieces) {
+      if (piece[0] >= piece[1]) continue;
+      const int64_t first = FindRun(piece[0], r);
+      for (uint64_t i = first < 0 ? rowStarts[r] : static_cast<uint64_t>(first); i < end; ++i) {
+        const int32_t start = std::max<int32_t>(runs[i].x, piece[0]);
+        if (start >= piece[1]) break;
+        const int32_t stop = std::min<int32_t>(i + 1 < end ? runs[i + 1].x : kMapWidth, piece[1]);
+        if (stop > start && runs[i].id >= 0 && runs[i].id <= kBoundaryPixelId) c[runs[i].id] += stop - start;
+      }
+      if (first < 0 && rowStarts[r] < end) c[0] += std::min<int32_t>(runs[rowStarts[r]].x, piece[1]) - piece[0];
+    }
+  }
+  int32_t distinct = 0;
+  for (int32_t id = 1; id <= kBoundaryPixelId; ++id) distinct += c[id] ? 1 : 0;
+  return distinct;
+}

@@ -23,12 +23,17 @@ class IdMap {
   // n ids of row y (clamped into the map) from x (wrapped) rightwards, wrapping after the
   // last column.
   void GetRow(int32_t x, int32_t y, int16_t* out, int32_t n) const;
-
- private:
+  // The number of distinct ids 1..2608 in the size x size square at (x, y) (x wrapping, rows
+  // outside the map clamped); counts (2609 entries, cleared first) gets each id's pixels.
+  int32_t CountIdsInSquare(int32_t x, int32_t y, int32_t size, std::vector<uint32_t>* counts) const;
+  // The runs of row y (inside the map) as {start x, id}, ending with the run at 29952 or more.
   struct Run {
     uint16_t x;
     int16_t id;
   };
+  const Run* RowRuns(int32_t y, uint32_t* count) const;
+
+ private:
   // The index of the last run of row y that starts at or before x; -1 when none does.
   int64_t FindRun(int32_t x, int32_t y) const;
   uint32_t RowEnd(int32_t y) const;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "core/ExcelFile.h"
+#include "core/File.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
@@ -17,6 +19,7 @@
 #include "world/Geography.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
+#include "world/ProvinceLocator.h"
 
 Map* TheMap = nullptr;
 
@@ -246,10 +249,39 @@ bool Map::ReloadProvinces() {
   return true;
 }
 
+bool Map::Load() {
+  TestAndClearGlobalError();
+  CreateProvinceArray();
+  // Boxes of records 0..2607, 16 bytes each; a bad table leaves every box empty.
+  constexpr uint32_t kBoxBytes = 16 * kMapProvinceCount;
+  File boxes("map\\boundbox.tbl");
+  std::vector<uint8_t> bytes(kBoxBytes);
+  if (boxes.failed || boxes.size == 0xFFFFFFFFu || boxes.size < kBoxBytes || !boxes.Read(bytes.data(), kBoxBytes)) {
+    ReportCriticalError("%s: bad bounding boxes (%s)\n", "map\\boundbox.tbl", "missing or short");
+  } else {
+    for (uint32_t id = 0; id < kMapProvinceCount; ++id)
+      for (int i = 0; i < 4; ++i) {
+        const uint8_t* v = &bytes[16 * id + 4 * i];
+        ProvinceArray[id].bounding_box[i] = static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
+      }
+  }
+  ReadAdjacency("map\\adjacent.tbl");
+  ProvinceLocator::LoadGrid();
+  ProvinceLocator::LoadLevels();
+  // PENDING(map modes): the colour scales, the minimap, the first map mode, the colour ramps
+  // and the terrain tiles with their index.
+  return true;
+}
+
+void Map::Shutdown() {
+  ProvinceLocator::FreeLevels();
+  DestroyProvinceArray();
+}
+
 uint32_t Map::GetProvinceAt(int32_t x, int32_t y) {
   if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return 0;
-  // PENDING(locator): the province locator decodes the tile under the point at this zoom.
-  const uint32_t id = 0;
+  ProvinceLocator::SetDrawFlags(drawFlags);
+  const uint32_t id = ProvinceLocator::Lookup(x, y, zoom);
   const Province* province = GetProvince(id);
   if (province && province->hidden) return 0;
   return id;

@@ -62,6 +62,13 @@ class Map {
   int32_t GetViewTileColumns() const { return tileColumns; }
   int32_t GetViewTileRows() const { return tileRows; }
 
+  // Loads the map files once at start-up: the province records with their bounding boxes,
+  // the province graph, the cell grid and the tile levels. A bad file is reported and left
+  // out; true.
+  bool Load();
+  // Frees the tile levels and the province records.
+  void Shutdown();
+
   // Provinces.
   // Reads map\adjacent.tbl into the neighbour lists of provinces 1..2607; province 0 gets
   // none. A bad table is reported and leaves every list empty; false then.
@@ -97,6 +104,8 @@ class Map {
   // The current map mode, applied again after a selection and on the clock events.
   void ApplyMapMode(int32_t mode, int32_t country);
   int32_t GetMapMode() const { return mapMode; }
+  uint32_t GetDrawFlags() const { return drawFlags; }
+  void SetDrawFlags(uint32_t flags) { drawFlags = flags; }
 
   // Set by the arrow keys, used up by the next tick loop's scrolling.
   int32_t scrollVelocityX = 0;

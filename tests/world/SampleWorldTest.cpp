@@ -13,6 +13,8 @@
 #include "core/TextDatabase.h"
 #include "world/AdjacencyBuilder.h"
 #include "world/Geography.h"
+#include "world/IdMap.h"
+#include "world/ProvinceLocator.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -128,6 +130,39 @@ TEST_F(SampleWorld, TheBuilderMakesTheSampleTableOfItsIdMap) {
     for (uint32_t e = U32(table, 4 * p); e < U32(table, 4 * (p + 1)); ++e) pairs.insert({p, U32(table, 10436 + 12 * e)});
   for (const auto& [p, q] : pairs) ASSERT_TRUE(pairs.count({q, p})) << p << " lists " << q;
   EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
+  Map map;
+  ASSERT_TRUE(map.Load());
+  ASSERT_TRUE(map.ReloadProvinces());
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  for (int32_t level = 0; level < kTileLevelCount; ++level) EXPECT_TRUE(ProvinceLocator::IsLevelLoaded(level));
+  IdMap ids;
+  ASSERT_TRUE(ids.Load("map\\id.tbl"));
+  for (uint32_t p = 1; p < kProvinceCount; ++p) {
+    const GamePoint city = GetProvince(p)->city_point;
+    EXPECT_EQ(ProvinceLocator::Lookup(city.x, city.y, 0), p) << "province " << p;
+  }
+  // Off the boundary lines the locator is the id map; on them, the province on the owner's side.
+  uint32_t boundary = 0;
+  for (int32_t y = 1; y < kMapHeight; y += 37)
+    for (int32_t x = 0; x < kMapWidth; x += 13) {
+      const int32_t id = ids.GetId(x, y);
+      const uint32_t found = ProvinceLocator::Lookup(x, y, 0);
+      if (id != kBoundaryPixelId) {
+        ASSERT_EQ(found, static_cast<uint32_t>(id)) << x << "," << y;
+      } else {
+        ++boundary;
+        EXPECT_TRUE(found == static_cast<uint32_t>(ids.GetId(x, y - 1)) || found == static_cast<uint32_t>(ids.GetId(x - 1, y)) ||
+                    found == static_cast<uint32_t>(ids.GetId(x - 1, y - 1)))
+            << x << "," << y;
+      }
+    }
+  EXPECT_GT(boundary, 0u);
+  map.Shutdown();
+  EXPECT_FALSE(ProvinceLocator::IsLevelLoaded(0));
+  CreateProvinceArray();  // the fixture frees it
 }
 
 }  // namespace

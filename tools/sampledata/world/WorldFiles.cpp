@@ -241,6 +241,7 @@ std::vector<std::pair<std::string, std::string>> WriteWorld(const std::string& d
   WriteAdjacencyDefinitions(m, (dir / "map" / "adj-defs.csv").string());
   WriteIdMap(m, (dir / "map" / "id.tbl").string());
   BuildAdjacencyFile(m, dataDir);
+  BuildMapTables(m, dataDir);
   std::filesystem::path parent = std::filesystem::absolute(dir).lexically_normal().parent_path();
   if (parent.empty()) parent = dir;
   WriteOverview(m, (parent / "world-overview.bmp").string());

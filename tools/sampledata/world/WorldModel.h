@@ -114,6 +114,9 @@ std::vector<std::pair<std::string, std::string>> WorldTexts(const WorldModel& m,
 void WriteBoundBoxes(const WorldModel& m, const std::string& path);
 void WriteAdjacencyDefinitions(const WorldModel& m, const std::string& path);
 void WriteIdMap(const WorldModel& m, const std::string& path);
+// Runs the game's table builders: map\id.tbl again from the outlines (it must equal the
+// world's), map\boundbox.tbl, map\idgrid.tbl and map\lightmap1..4.tbl.
+void BuildMapTables(const WorldModel& m, const std::string& dataDir);
 void WriteOverview(const WorldModel& m, const std::string& path);
 
 }  // namespace sampleworld

@@ -1,0 +1,177 @@
+#include "world/ProvinceLocator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_set>
+
+#include "core/File.h"
+#include "core/Log.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+uint8_t ProvinceLocator::force = 1;
+uint32_t ProvinceLocator::drawFlags = 0;
+int32_t ProvinceLocator::cacheX = -1;
+int32_t ProvinceLocator::cacheY = -1;
+int32_t ProvinceLocator::cacheZoom = -1;
+uint16_t ProvinceLocator::resolved[kMaxTileList] = {};
+uint8_t ProvinceLocator::index[64 * 64] = {};
+
+namespace {
+
+struct TileLevel {
+  std::vector<uint32_t> offsets;
+  std::vector<uint8_t> data;
+};
+
+TileLevel levels[kTileLevelCount];
+std::vector<uint32_t> grid;
+
+// The decoded tile: its resolved list and the list position of every stored pixel.
+TileLeaves current;
+
+uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+int32_t WrapOnce(int32_t x) {
+  if (x < 0) return x + kMapWidth;
+  if (x >= kMapWidth) return x - kMapWidth;
+  return x;
+}
+
+// Reads and checks one level; the fault in *fault on failure.
+bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fault) {
+  File file(path);
+  const uint32_t count = TileCount(level);
+  std::vector<uint8_t> head(4 * static_cast<size_t>(count) + 4);
+  if (file.failed || file.size == 0xFFFFFFFFu || file.size < head.size() ||
+      !file.Read(head.data(), static_cast<uint32_t>(head.size()))) {
+    *fault = "missing or short";
+    return false;
+  }
+  const uint32_t length = U32(&head[4 * static_cast<size_t>(count)]);
+  if (file.size - head.size() < length) {
+    *fault = "shorter than its data length";
+    return false;
+  }
+  out->data.resize(length);
+  if (length && !file.Read(out->data.data(), length)) {
+    *fault = "missing or short";
+    return false;
+  }
+  out->offsets.resize(count);
+  for (uint32_t i = 0; i < count; ++i) out->offsets[i] = U32(&head[4 * static_cast<size_t>(i)]);
+  // Tiles share records: each distinct one is checked once.
+  std::unordered_set<uint32_t> checked;
+  TileLeaves scratch;
+  for (uint32_t offset : out->offsets) {
+    if (!checked.insert(offset).second) continue;
+    if (!DecodeTile(out->data.data(), out->data.size(), offset, &scratch, fault)) return false;
+  }
+  return true;
+}
+
+uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) {
+  if (v <= kLastProvinceCode) return v;
+  uint32_t p = list[((v >> 8) & 63) - 4];
+  if (p > kLastProvinceCode) p = 0;
+  const Province* owner = GetProvince(p);
+  if (p < 1 || !owner) return static_cast<uint16_t>(p);
+  int32_t k = (v >> 1) & 15;
+  if (k >= owner->neighbour_count) k = owner->neighbour_count - 1;
+  if (k < 0 || !owner->neighbours) return static_cast<uint16_t>(p);
+  const uint32_t q = static_cast<uint32_t>(owner->neighbours[k].id);
+  const Province* across = GetProvince(q);
+  if (!(flags & kDrawBorders) || owner->HasSameController(q) || owner->hidden || !across || across->hidden)
+    return static_cast<uint16_t>(p);
+  return static_cast<uint16_t>((owner->visible ? 2609 : 2611) - (v & 1));
+}
+
+}  // namespace
+
+bool ProvinceLocator::LoadLevels() {
+  bool all = true;
+  for (int32_t k = 0; k < kTileLevelCount; ++k) {
+    char path[32];
+    std::snprintf(path, sizeof path, "map\\lightmap%d.tbl", k + 1);
+    const char* fault = "";
+    TileLevel level;
+    if (!ReadLevel(path, k, &level, &fault)) {
+      ReportCriticalError("%s: bad tile level (%s)\n", path, fault);
+      level = {};
+      all = false;
+    }
+    levels[k] = std::move(level);
+  }
+  force = 1;
+  return all;
+}
+
+void ProvinceLocator::FreeLevels() {
+  for (TileLevel& level : levels) level = {};
+  force = 1;
+}
+
+bool ProvinceLocator::IsLevelLoaded(int32_t level) {
+  return level >= 0 && level < kTileLevelCount && !levels[level].offsets.empty();
+}
+
+bool ProvinceLocator::LoadGrid() {
+  grid.clear();
+  File file("map\\idgrid.tbl");
+  std::vector<uint8_t> bytes(4 * static_cast<size_t>(kGridValues));
+  if (file.failed || file.size == 0xFFFFFFFFu || file.size < bytes.size() ||
+      !file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
+    ReportCriticalError("%s: bad cell grid (%s)\n", "map\\idgrid.tbl", "missing or short");
+    return false;
+  }
+  grid.resize(kGridValues);
+  for (uint32_t i = 0; i < kGridValues; ++i) grid[i] = U32(&bytes[4 * static_cast<size_t>(i)]);
+  return true;
+}
+
+bool ProvinceLocator::DecodeTileHeader(int32_t x, int32_t y, int32_t zoom) {
+  if (!IsLevelLoaded(zoom)) return false;
+  x = WrapOnce(x);
+  const TileLevel& level = levels[zoom];
+  const int64_t tile = static_cast<int64_t>((y >> zoom) >> 5) * TileColumns(zoom) + ((x >> zoom) >> 5);
+  if (tile < 0 || tile >= static_cast<int64_t>(level.offsets.size())) return false;
+  // Checked at load: this cannot fail on a loaded level.
+  if (!DecodeTile(level.data.data(), level.data.size(), level.offsets[tile], &current)) return false;
+  for (size_t i = 0; i < current.list.size(); ++i) resolved[i] = Resolve(current.list[i], current.list, drawFlags);
+  return true;
+}
+
+void ProvinceLocator::FillTile() { FillTilePositions(current, index, 64); }
+
+uint32_t ProvinceLocator::LookupNewTile(int32_t x, int32_t y, int32_t zoom) {
+  if (zoom < 0 || zoom >= kTileLevelCount) return 0;
+  const int32_t s = 32 << zoom;
+  x = WrapOnce(x);
+  if (y <= 0 || y >= kMapHeight || !IsLevelLoaded(zoom)) return 0;
+  cacheX = x, cacheY = y, cacheZoom = zoom;
+  force = 0;
+  if (!DecodeTileHeader(x, y, zoom)) {
+    force = 1;
+    return 0;
+  }
+  FillTile();
+  return resolved[index[((y & (s - 1)) >> zoom) * 64 + ((x & (s - 1)) >> zoom)]];
+}
+
+uint32_t ProvinceLocator::FindInCell(int32_t x, int32_t y, uint32_t id) {
+  if (grid.empty() || y < 0 || y >= kMapHeight) return 0;
+  if (id >= kLastProvinceCode) id = 0;
+  x = WrapOnce(x);
+  if (x < 0 || x >= kMapWidth) return 0;
+  const uint32_t* cell = &grid[static_cast<size_t>((x / kGridCellPixels) * kGridRows + y / kGridCellPixels) * kGridSlots];
+  for (uint32_t slot = 0; slot < kGridSlots; ++slot)
+    if (cell[slot] == id) return slot;
+  return 0;
+}
+
+uint32_t ProvinceLocator::GetFromCell(int32_t x, int32_t y, uint32_t slot) {
+  if (grid.empty() || y < 0 || y >= kMapHeight || slot >= kGridSlots) return 0;
+  x = WrapOnce(x);
+  if (x < 0 || x >= kMapWidth) return 0;
+  return grid[static_cast<size_t>((x / kGridCellPixels) * kGridRows + y / kGridCellPixels) * kGridSlots + slot];
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Which province covers a map point, from the four tile levels (map\lightmap1..4.tbl), one per
+// zoom; and the cell grid of province ids (map\idgrid.tbl). Main thread only: one tile is
+// decoded at a time into shared buffers.
+#include <cstdint>
+#include <vector>
+
+#include "world/TileRecord.h"
+
+inline constexpr int32_t kTileLevelCount = 4;
+inline constexpr int32_t kGridColumns = 15;
+inline constexpr int32_t kGridRows = 6;
+inline constexpr int32_t kGridCellPixels = 2048;
+inline constexpr int32_t kGridSlots = 512;
+inline constexpr uint32_t kGridValues = kGridColumns * kGridRows * kGridSlots;
+// Draw flag that turns boundary codes between controllers into border pseudo-provinces.
+inline constexpr uint32_t kDrawBorders = 0x4000;
+
+// Tiles of a level: columns left to right, rows top to bottom.
+constexpr int32_t TileColumns(int32_t level) { return (29952 >> level) >> 5; }
+constexpr int32_t TileRows(int32_t level) { return (360 + (1 << level) - 1) >> level; }
+constexpr uint32_t TileCount(int32_t level) { return static_cast<uint32_t>(TileColumns(level) * TileRows(level)); }
+
+class ProvinceLocator {
+ public:
+  virtual ~ProvinceLocator() = default;
+
+  // Reads the four levels and sets the force flag. A missing, short or invalid level is
+  // reported once (file and fault) and not used: its lookups answer 0. True when all loaded.
+  static bool LoadLevels();
+  static void FreeLevels();
+  static bool IsLevelLoaded(int32_t level);
+  // Reads the cell grid; a missing or short grid is reported and left empty.
+  static bool LoadGrid();
+
+  // The province (or border pseudo-province 2608..2611) under a map point at a zoom.
+  // The tile decoded last answers inline; any other decodes first.
+  static uint32_t Lookup(int32_t x, int32_t y, int32_t zoom) {
+    const int32_t s = 32 << (zoom & 3);
+    if ((x & -s) == (cacheX & -s) && (y & -s) == (cacheY & -s) && zoom == cacheZoom && !force)
+      return resolved[index[((y & (s - 1)) >> zoom) * 64 + ((x & (s - 1)) >> zoom)]];
+    return LookupNewTile(x, y, zoom);
+  }
+  // Selects, checks and resolves the tile of the point; false when its level is not loaded.
+  static bool DecodeTileHeader(int32_t x, int32_t y, int32_t zoom);
+  // Writes the decoded tile's list positions into the index buffer.
+  static void FillTile();
+  // The next lookup decodes its tile again (the map drawing decodes other tiles).
+  static void Invalidate() { force = 1; }
+
+  // Slot of id in the cell of (x, y), 0 when absent (ids of 2608 or more are searched as 0).
+  static uint32_t FindInCell(int32_t x, int32_t y, uint32_t id);
+  static uint32_t GetFromCell(int32_t x, int32_t y, uint32_t slot);
+
+  // Offline: the cell grid of an id map, written to outPath (a data path). Not called by the game.
+  static bool BuildGrid(const class IdMap& ids, const char* outPath);
+
+  // The draw flags the boundary codes resolve against (the map sets them).
+  static void SetDrawFlags(uint32_t flags) {
+    if (flags != drawFlags) force = 1;
+    drawFlags = flags;
+  }
+
+ private:
+  static uint32_t LookupNewTile(int32_t x, int32_t y, int32_t zoom);
+
+  static uint8_t force;
+  static uint32_t drawFlags;
+  // The point cache (-1 before the first lookup) and the decoded tile.
+  static int32_t cacheX, cacheY, cacheZoom;
+  static uint16_t resolved[kMaxTileList];
+  static uint8_t index[64 * 64];
+};

@@ -1,0 +1,267 @@
+// The tile record's encoder and decoder, the province locator over small level fixtures, the
+// load checks of the levels, and the generated sample's tables.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <random>
+
+#include "WorldFiles.h"
+#include "world/IdMap.h"
+#include "world/Map.h"
+#include "world/MapBuilders.h"
+#include "world/ProvinceLocator.h"
+#include "world/TileRecord.h"
+
+namespace {
+
+using worldtest::WorldFiles;
+
+// A random tree of the given level, with its leaf count added.
+void RandomTree(std::mt19937& rng, int level, TileLeaves& t, size_t& leaves, int splitPercent) {
+  const bool split = static_cast<int>(rng() % 100) < splitPercent;
+  t.splits.push_back(split ? 1 : 0);
+  if (!split) return void(++leaves);
+  if (level == 1) return void(leaves += 4);
+  for (int i = 0; i < 4; ++i) RandomTree(rng, level - 1, t, leaves, splitPercent);
+}
+
+TileLeaves RandomTile(std::mt19937& rng) {
+  TileLeaves t;
+  static const size_t kSizes[] = {1, 2, 3, 4, 5, 16, 17, 255, 256, 512};
+  const size_t n = rng() % 3 ? kSizes[rng() % std::size(kSizes)] : 1 + rng() % 512;
+  for (size_t i = 0; i < n; ++i) {
+    if (n > 1 && rng() % 4 == 0) {
+      t.list.push_back(MakeBoundaryCode(static_cast<int32_t>(rng() % std::min<size_t>(n, kMaxBoundaryOwnerPosition + 1)),
+                                        static_cast<int32_t>(rng() % 16), static_cast<int32_t>(rng() % 2)));
+    } else {
+      t.list.push_back(static_cast<uint16_t>(rng() % 2609));
+    }
+  }
+  size_t leaves = 0;
+  RandomTree(rng, 5, t, leaves, static_cast<int>(rng() % 101));
+  for (size_t i = 0; i < leaves; ++i) {
+    t.indices.push_back(static_cast<uint8_t>(rng() % std::min<size_t>(n, 256)));
+    t.lights.push_back(static_cast<uint8_t>(rng() % 64));
+  }
+  return t;
+}
+
+TEST(TileRecord, RandomTilesDecodeBackIdentically) {
+  std::mt19937 rng(24);
+  std::vector<uint8_t> bytes;
+  TileLeaves back;
+  for (int i = 0; i < 3000; ++i) {
+    const TileLeaves t = RandomTile(rng);
+    ASSERT_TRUE(EncodeTile(t, &bytes)) << i;
+    const char* fault = nullptr;
+    ASSERT_TRUE(DecodeTile(bytes.data(), bytes.size(), 0, &back, &fault)) << i << " " << fault;
+    ASSERT_EQ(back, t) << i;
+  }
+}
+
+TEST(TileRecord, LayoutOfTheSmallCases) {
+  struct Case {
+    size_t entries;
+    size_t leaves;  // 1, or the 1024 pixels of a fully split tree
+    size_t size;    // list + tree + indices + lights
+  };
+  const Case cases[] = {
+      {1, 1, 2 + 1 + 0 + 3},
+      {2, 1, 4 + 1 + 1 + 3},
+      {2, 1024, 4 + 43 + 128 + 768},
+      {17, 1024, 34 + 43 + 1024 + 768},
+  };
+  for (const Case& c : cases) {
+    TileLeaves t;
+    for (size_t i = 0; i < c.entries; ++i) t.list.push_back(static_cast<uint16_t>(i + 1));
+    if (c.leaves == 1) {
+      t.splits = {0};
+    } else {
+      std::mt19937 rng(1);
+      size_t leaves = 0;
+      RandomTree(rng, 5, t, leaves, 100);
+      ASSERT_EQ(leaves, 1024u);
+    }
+    for (size_t i = 0; i < c.leaves; ++i) t.indices.push_back(static_cast<uint8_t>(i % c.entries)), t.lights.push_back(63);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeTile(t, &bytes));
+    EXPECT_EQ(bytes.size(), c.size) << c.entries << " entries, " << c.leaves << " leaves";
+    if (c.entries == 2 && c.leaves == 1024) {
+      EXPECT_EQ(bytes[4 + 43], 0xAA);  // positions 0,1,0,1... lowest bit first
+    }
+  }
+}
+
+TEST(TileRecord, RefusesRecordsThatDoNotFit) {
+  TileLeaves t{{5}, {0}, {0}, {0}};
+  std::vector<uint8_t> bytes;
+  EXPECT_TRUE(EncodeTile(t, &bytes));
+  TileLeaves bad = t;
+  bad.indices = {1};
+  EXPECT_FALSE(EncodeTile(bad, &bytes));
+  bad = t;
+  bad.lights = {64};
+  EXPECT_FALSE(EncodeTile(bad, &bytes));
+  bad = t;
+  bad.splits = {1};
+  EXPECT_FALSE(EncodeTile(bad, &bytes));
+  bad = t;
+  bad.list = {MakeBoundaryCode(1, 0, 0)};
+  EXPECT_FALSE(EncodeTile(bad, &bytes));
+}
+
+// Writes level files where every tile is the record of fill, except the given tiles.
+class Locator : public WorldFiles {
+ protected:
+  void TearDown() override {
+    ProvinceLocator::FreeLevels();
+    ProvinceLocator::SetDrawFlags(0);
+    WorldFiles::TearDown();
+  }
+  static TileLeaves OneLeaf(uint16_t id) { return {{id}, {0}, {0}, {0}}; }
+  void PutLevel(int32_t level, const TileLeaves& fill, const std::map<uint32_t, TileLeaves>& tiles = {}) {
+    std::vector<uint8_t> data, record;
+    EXPECT_TRUE(EncodeTile(fill, &data));
+    std::string out;
+    std::string records(data.begin(), data.end());
+    std::vector<uint32_t> offsets(TileCount(level), 0);
+    for (const auto& [tile, leaves] : tiles) {
+      EXPECT_TRUE(EncodeTile(leaves, &record));
+      offsets[tile] = static_cast<uint32_t>(records.size());
+      records.append(record.begin(), record.end());
+    }
+    for (uint32_t o : offsets) AddU32(out, o);
+    AddU32(out, static_cast<uint32_t>(records.size()));
+    Put("map/lightmap" + std::to_string(level + 1) + ".tbl", out + records);
+  }
+  void PutAllLevels(uint16_t id) {
+    for (int32_t k = 0; k < kTileLevelCount; ++k) PutLevel(k, OneLeaf(id));
+  }
+};
+
+TEST_F(Locator, TheLastPartlyUsedColumnAndTheWrap) {
+  PutAllLevels(3);
+  PutLevel(0, OneLeaf(3), {{935, OneLeaf(7)}});
+  PutLevel(3, OneLeaf(3), {{116, OneLeaf(9)}});
+  ASSERT_TRUE(ProvinceLocator::LoadLevels());
+  EXPECT_TRUE(prompts.empty());
+  struct Case {
+    int32_t x, y, zoom;
+    uint32_t id;
+  };
+  const Case cases[] = {{29951, 5, 0, 7}, {29951, 5, 3, 9}, {-1, 5, 0, 7}, {29952 + 40, 5, 0, 3},
+                        {100, 5, 1, 3},   {29951, 40, 0, 3}, {100, 11519, 2, 3}, {100, 11520, 0, 0}, {100, 5, 4, 0}};
+  for (const Case& c : cases) EXPECT_EQ(ProvinceLocator::Lookup(c.x, c.y, c.zoom), c.id) << c.x << "," << c.y << " zoom " << c.zoom;
+}
+
+TEST_F(Locator, RowsAtOrAboveTheTopAnswerNothingAndKeepTheCache) {
+  PutAllLevels(3);
+  // Tile 3 of level 0 (x 96..127): the left column province 4, the rest 5.
+  TileLeaves split{{4, 5}, {1, 0, 0, 0, 0}, {1, 0, 1, 0}, {1, 2, 3, 4}};
+  PutLevel(0, OneLeaf(3), {{3, split}});
+  ASSERT_TRUE(ProvinceLocator::LoadLevels());
+  EXPECT_EQ(ProvinceLocator::Lookup(100, 0, 0), 0u);
+  EXPECT_EQ(ProvinceLocator::Lookup(100, -5, 0), 0u);
+  EXPECT_EQ(ProvinceLocator::Lookup(100, 5, 0), 4u);
+  EXPECT_EQ(ProvinceLocator::Lookup(120, 5, 0), 5u);
+  EXPECT_EQ(ProvinceLocator::Lookup(100, 20, 0), 4u);
+  EXPECT_EQ(ProvinceLocator::Lookup(120, 20, 0), 5u);
+  EXPECT_EQ(ProvinceLocator::Lookup(90, 20, 0), 3u);
+}
+
+TEST_F(Locator, BoundaryCodesResolveByDrawFlagAndController) {
+  PutAllLevels(3);
+  // List: province 10 then its boundary towards neighbour 0 (province 11) in shades 0 and 1.
+  const TileLeaves border{{10, MakeBoundaryCode(0, 0, 0), MakeBoundaryCode(0, 0, 1)}, {1, 0, 0, 0, 0}, {0, 1, 2, 0},
+                          {0, 0, 0, 0}};
+  PutLevel(0, OneLeaf(3), {{0, border}});
+  ASSERT_TRUE(ProvinceLocator::LoadLevels());
+  NeighbourEntry n{11, 0, 0};
+  ProvinceArray[10].SetNeighbours(&n, 1, 1);
+  ProvinceArray[10].visible = 1;
+  struct Case {
+    uint32_t flags;
+    int32_t controller11;
+    uint8_t visible;
+    uint32_t shade0, shade1;
+  };
+  const Case cases[] = {{0, 2, 1, 10, 10}, {kDrawBorders, 1, 1, 10, 10}, {kDrawBorders, 2, 1, 2609, 2608},
+                        {kDrawBorders, 2, 0, 2611, 2610}};
+  // Only compared, never read: two distinct controllers.
+  Country* const controllers[3] = {nullptr, reinterpret_cast<Country*>(&n), reinterpret_cast<Country*>(&n.kind)};
+  ProvinceArray[10].controller = controllers[1];
+  for (const Case& c : cases) {
+    ProvinceArray[11].controller = controllers[c.controller11];
+    ProvinceArray[10].visible = c.visible;
+    ProvinceLocator::SetDrawFlags(c.flags);
+    ProvinceLocator::Invalidate();
+    // Leaves in order: (16,16) 10, (0,16) shade 0, (16,0) shade 1, (0,0) 10.
+    EXPECT_EQ(ProvinceLocator::Lookup(5, 20, 0), c.shade0) << c.flags << " " << c.controller11;
+    EXPECT_EQ(ProvinceLocator::Lookup(20, 5, 0), c.shade1);
+    EXPECT_EQ(ProvinceLocator::Lookup(20, 20, 0), 10u);
+  }
+}
+
+TEST_F(Locator, CutAndCorruptedLevelsAreReportedAndAnswerNothing) {
+  PutAllLevels(3);
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(EncodeTile(OneLeaf(3), &good));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* fault;
+  };
+  std::string offsets;
+  for (uint32_t i = 0; i < TileCount(1); ++i) AddU32(offsets, 0);
+  auto withData = [&](std::string data, uint32_t offsetOfFirst = 0) {
+    std::string o = offsets;
+    for (int i = 0; i < 4; ++i) o[i] = static_cast<char>(offsetOfFirst >> (8 * i));
+    std::string len;
+    AddU32(len, static_cast<uint32_t>(data.size()));
+    return o + len + data;
+  };
+  const std::string record(good.begin(), good.end());
+  const Case cases[] = {
+      {"cut in the offsets", offsets.substr(0, 100), "missing or short"},
+      {"cut in the data", withData(record).substr(0, offsets.size() + 4 + 3), "shorter than its data length"},
+      {"offset outside", withData(record, 99), "tile offset outside the data"},
+      {"list without end", withData(std::string("\x03\x00\x04\x00", 4)), "province list runs past the data"},
+      {"index outside the list", withData(std::string("\x03\x00\x04\x00\x05\x80\x00\x03\x00\x00\x00", 11)), "leaf index outside the list"},
+      {"owner outside the list", withData(std::string("\x03\x00\x00\xCA\x00\x00\x00\x00\x00", 9)), "boundary owner outside the list"},
+      {"lights cut", withData(std::string("\x03\x80\x00\x00", 4)), "leaf lights run past the data"},
+      {"tree cut", withData(std::string("\x03\x80\xFF", 3)), "quadtree runs past the data"},
+  };
+  for (const Case& c : cases) {
+    prompts.clear();
+    Put("map/lightmap2.tbl", c.bytes);
+    EXPECT_FALSE(ProvinceLocator::LoadLevels()) << c.what;
+    ASSERT_EQ(prompts.size(), 1u) << c.what;
+    EXPECT_TRUE(Prompted("map\\lightmap2.tbl")) << c.what;
+    EXPECT_TRUE(Prompted(c.fault)) << c.what << ": " << prompts[0];
+    EXPECT_FALSE(ProvinceLocator::IsLevelLoaded(1));
+    EXPECT_EQ(ProvinceLocator::Lookup(100, 100, 1), 0u) << c.what;
+    EXPECT_EQ(ProvinceLocator::Lookup(100, 100, 0), 3u) << c.what;
+  }
+}
+
+TEST_F(Locator, TheCellGrid) {
+  std::string grid;
+  for (uint32_t cell = 0; cell < kGridColumns * kGridRows; ++cell)
+    for (uint32_t slot = 0; slot < kGridSlots; ++slot) AddU32(grid, slot == 0 || slot > 2 ? 0 : cell * 10 + slot);
+  Put("map/idgrid.tbl", grid);
+  ASSERT_TRUE(ProvinceLocator::LoadGrid());
+  // (5000, 3000) is in column 2, row 1: cell 13.
+  EXPECT_EQ(ProvinceLocator::GetFromCell(5000, 3000, 1), 131u);
+  EXPECT_EQ(ProvinceLocator::GetFromCell(5000 + 29952, 3000, 2), 132u);
+  EXPECT_EQ(ProvinceLocator::FindInCell(5000, 3000, 132), 2u);
+  EXPECT_EQ(ProvinceLocator::FindInCell(5000, 3000, 7), 0u);
+  EXPECT_EQ(ProvinceLocator::FindInCell(5000, 3000, 2608), 0u);
+  EXPECT_EQ(ProvinceLocator::GetFromCell(5000, 11520, 1), 0u);
+  Put("map/idgrid.tbl", grid.substr(0, 1000));
+  EXPECT_FALSE(ProvinceLocator::LoadGrid());
+  EXPECT_TRUE(Prompted("map\\idgrid.tbl"));
+  EXPECT_EQ(ProvinceLocator::GetFromCell(5000, 3000, 1), 0u);
+}
+
+}  // namespace
