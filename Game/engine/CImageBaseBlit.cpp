@@ -236,10 +236,23 @@ void CImageBase::CopyPalette(int32_t x, int32_t y, const Rect& src, CImageBase* 
     const int32_t cols = W >> z, rows = H >> z;
     // Past the right or bottom edge the picture continues at the other side.
     auto wrap = [](int32_t v, int32_t n) { return ((v % n) + n) % n; };
+    const uint16_t halfMask = Is565() ? 0x7BEF : 0x3DEF;
+    // Unzoomed rows that fit without wrapping take a loop without the wrap's test.
+    const bool straight = z == 0 && wrap(x, dest->width) + cols <= dest->width &&
+                          Apart(s, pitch, height, d, dest->pitch, dest->height);
     for (int32_t r = 0; r < rows; ++r) {
       const uint8_t* sr = s + static_cast<size_t>(src.top + r * step) * pitch + src.left;
       uint16_t* dr = Row16(d, dest->pitch, wrap(y + r, dest->height));
       int32_t col = wrap(x, dest->width);
+      if (straight) {
+        uint16_t* out = dr + col;
+        for (int32_t j = 0; j < cols; ++j) {
+          const uint8_t v = sr[j];
+          const uint16_t o = out[j];
+          out[j] = v > 1 ? static_cast<uint16_t>(table[v]) : v == 1 ? static_cast<uint16_t>((o >> 1) & halfMask) : o;
+        }
+        continue;
+      }
       for (int32_t j = 0; j < cols; ++j) {
         const uint8_t v = sr[j * step];
         if (v > 1) dr[col] = static_cast<uint16_t>(table[v]);
