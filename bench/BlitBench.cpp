@@ -2,6 +2,8 @@
 // what we track: the plain 16-bit copy, the colour-keyed copy and the palette copy.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -56,13 +58,33 @@ void BM_Memcpy8(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
+// Seconds per memcpy of this many bytes, the best of a few hundred runs in this process.
+double MemcpySeconds(size_t bytes) {
+  std::vector<uint8_t> a(bytes, 1), b(bytes);
+  double best = 1e9;
+  for (int run = 0; run < 200; ++run) {
+    const auto t0 = std::chrono::steady_clock::now();
+    std::memcpy(b.data(), a.data(), a.size());
+    benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+// The blit's time against memcpy of the same bytes in the same run, best against best.
 void BlitBench(benchmark::State& state, CImage& source, int64_t sourceBytes) {
   Pictures& p = Shared();
+  const double memcpySeconds = MemcpySeconds(size_t(sourceBytes));
+  double best = 1e9;
   for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
     source.BlitAt(0, 0, &p.back);
     benchmark::ClobberMemory();
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * sourceBytes);
+  state.counters["memcpy_MB/s"] = double(sourceBytes) / memcpySeconds / 1e6;
+  state.counters["ratio"] = memcpySeconds / best;
 }
 
 void BM_BlitCopy16(benchmark::State& state) { BlitBench(state, Shared().plain, int64_t(kWidth) * kHeight * 2); }

@@ -1,4 +1,4 @@
-// Posting and running a million dated events with random stamps through the scheduler,
+// Posting and running 1k to 1M dated events with random stamps through the scheduler,
 // next to std::priority_queue ordering the same events in the same run.
 #include <benchmark/benchmark.h>
 
@@ -13,11 +13,9 @@
 
 namespace {
 
-constexpr int kEvents = 1000000;
-
-std::vector<GameDate> RandomStamps() {
+std::vector<GameDate> RandomStamps(size_t events) {
   std::mt19937 random(42);
-  std::vector<GameDate> stamps(kEvents);
+  std::vector<GameDate> stamps(events);
   for (auto& d : stamps)
     d = GameDate(static_cast<int>(random() % 24), static_cast<int>(random() % 30), static_cast<int>(random() % 12),
                  1936 + static_cast<int>(random() % 10));
@@ -69,7 +67,8 @@ void BM_SchedulerVsPriorityQueue(benchmark::State& state) {
   timer.date = GameDate(0, 0, 0, 1990);  // every stamp is due
   GameTimer* const savedTimer = TheGameTimer;
   TheGameTimer = &timer;
-  const std::vector<GameDate> stamps = RandomStamps();
+  const std::vector<GameDate> stamps = RandomStamps(static_cast<size_t>(state.range(0)));
+  const double events = static_cast<double>(stamps.size());
   double scheduler = 0, baseline = 0;
   for (auto _ : state) {
     const double s = SchedulerSeconds(stamps);
@@ -78,13 +77,17 @@ void BM_SchedulerVsPriorityQueue(benchmark::State& state) {
     state.SetIterationTime(s);
   }
   const double runs = static_cast<double>(state.iterations());
-  state.counters["scheduler_events_per_s"] = kEvents * runs / scheduler;
-  state.counters["priority_queue_events_per_s"] = kEvents * runs / baseline;
+  state.counters["scheduler_events_per_s"] = events * runs / scheduler;
+  state.counters["priority_queue_events_per_s"] = events * runs / baseline;
   state.counters["scheduler_to_priority_queue"] = baseline / scheduler;
   TheGameTimer = savedTimer;
 }
 
-BENCHMARK(BM_SchedulerVsPriorityQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Small queues repeat more often, so every size runs for a comparable time.
+BENCHMARK(BM_SchedulerVsPriorityQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1000)->Iterations(3000);
+BENCHMARK(BM_SchedulerVsPriorityQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(10000)->Iterations(300);
+BENCHMARK(BM_SchedulerVsPriorityQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(100000)->Iterations(30);
+BENCHMARK(BM_SchedulerVsPriorityQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Arg(1000000)->Iterations(3);
 
 }  // namespace
 

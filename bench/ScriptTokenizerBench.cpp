@@ -80,7 +80,8 @@ double ByteScanMBps() {
   return mbps;
 }
 
-void ReportAgainstBaseline(benchmark::State& state, double seconds) {
+void ReportAgainstBaseline(benchmark::State& state, double seconds, double tokens = 0) {
+  if (tokens > 0) state.counters["tokens/s"] = tokens / seconds;
   const double bytes = static_cast<double>(FileSize()) * static_cast<double>(state.iterations());
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
   const double mbps = bytes / seconds / 1e6;
@@ -97,7 +98,7 @@ void BM_ByteScan(benchmark::State& state) {
 
 void BM_Tokenize(benchmark::State& state) {
   BenchFile();
-  double seconds = 0;
+  double seconds = 0, allTokens = 0;
   for (auto _ : state) {
     auto t0 = std::chrono::steady_clock::now();
     ScriptFile f(kFileName, "r");
@@ -105,8 +106,9 @@ void BM_Tokenize(benchmark::State& state) {
     while (f.Next()) ++tokens;
     benchmark::DoNotOptimize(tokens);
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    allTokens += static_cast<double>(tokens);
   }
-  ReportAgainstBaseline(state, seconds);
+  ReportAgainstBaseline(state, seconds, allTokens);
 }
 
 // The reader's assignment loop over the same file, descending into every block.

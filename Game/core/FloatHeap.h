@@ -4,17 +4,41 @@
 // 2k and 2k+1, and the path to position p follows p's binary digits after the leading 1.
 // The heap never owns its elements. Among equal keys the element that came first stays on
 // top. TreeHeap holds the shape; Less orders two elements (strictly).
+//
+// A Less with a static KeyOf(const T*) gives each element a key that orders exactly as
+// Less does (a plain `<`); the heap keeps it in the node, so sifting never reads the
+// element. Such an element's key must not change while it is queued.
 #include <cstdint>
+
+// The key a node carries: the element itself, ordered by Less ...
+template <class T, class Less>
+struct TreeHeapKey {
+  using Type = T*;
+  static Type Of(T* element) { return element; }
+  static bool Below(Type a, Type b) { return Less()(a, b); }
+};
+
+// ... or the Less's own key, ordered by `<`.
+template <class T, class Less>
+  requires requires(const T* e) { Less::KeyOf(e); }
+struct TreeHeapKey<T, Less> {
+  using Type = decltype(Less::KeyOf(static_cast<const T*>(nullptr)));
+  static Type Of(const T* element) { return Less::KeyOf(element); }
+  static bool Below(Type a, Type b) { return a < b; }
+};
 
 template <class T, class Less>
 class TreeHeap {
  public:
   using ForEachFunction = void (*)(T*);
+  using Keys = TreeHeapKey<T, Less>;
+  using Key = typename Keys::Type;
 
   struct Node {
     T* value;
     Node* left;
     Node* right;
+    Key key;
   };
 
   TreeHeap() = default;
@@ -43,12 +67,12 @@ class TreeHeap {
     if (count == 0) {
       count = 1;
       level = 1;
-      root = new Node{element, nullptr, nullptr};
+      root = new Node{element, nullptr, nullptr, Keys::Of(element)};
       return;
     }
     ++count;
     if (count >= 2 * level) level *= 2;
-    InsertBelow(root, element, level, level);
+    InsertBelow(root, element, Keys::Of(element), level, level);
   }
 
   // Takes the node at the last position; the order is restored by ReplaceTop.
@@ -87,31 +111,34 @@ class TreeHeap {
     if (!element) return nullptr;
     if (count == 0) return element;
     T* top = root->value;
-    SiftDown(root, element);
+    SiftDown(root, element, Keys::Of(element));
     return top;
   }
 
  private:
   // Descends along the path of position count; exchanges values on the way back up while
   // the child's key is strictly below its parent's.
-  void InsertBelow(Node* node, T* element, uint32_t span, uint32_t base) {
+  void InsertBelow(Node* node, T* element, Key key, uint32_t span, uint32_t base) {
     span /= 2;
     uint32_t mid = base + span;
     bool goLeft = count < mid;
     if (!goLeft) base = mid;
     Node*& child = goLeft ? node->left : node->right;
     if (span == 1)
-      child = new Node{element, nullptr, nullptr};
+      child = new Node{element, nullptr, nullptr, key};
     else
-      InsertBelow(child, element, span, base);
-    if (Less()(child->value, node->value)) {
+      InsertBelow(child, element, key, span, base);
+    if (Keys::Below(child->key, node->key)) {
       T* v = child->value;
       child->value = node->value;
       node->value = v;
+      const Key k = child->key;
+      child->key = node->key;
+      node->key = k;
     }
   }
 
-  void SiftDown(Node* node, T* x) {
+  void SiftDown(Node* node, T* x, Key xKey) {
     for (;;) {
       Node* l = node->left;
       Node* r = node->right;
@@ -119,17 +146,19 @@ class TreeHeap {
       Node* c;
       if (!l || !r) {
         c = l ? l : r;
-        if (!Less()(c->value, x)) break;
-      } else if (!Less()(r->value, l->value) && Less()(l->value, x)) {
+        if (!Keys::Below(c->key, xKey)) break;
+      } else if (!Keys::Below(r->key, l->key) && Keys::Below(l->key, xKey)) {
         c = l;
       } else {
-        if (!Less()(r->value, x)) break;
+        if (!Keys::Below(r->key, xKey)) break;
         c = r;
       }
       node->value = c->value;
+      node->key = c->key;
       node = c;
     }
     node->value = x;
+    node->key = xKey;
   }
 
   void RemoveAllNodes() {

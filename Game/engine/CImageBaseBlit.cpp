@@ -1,5 +1,6 @@
 // The blitters: clipping and the pixel routines of CImageBase::Blit.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/CImageBase.h"
@@ -26,6 +27,24 @@ bool Is565() { return Display::pixelFormat != kFormat555; }
 
 // Plain memory kinds the software blitters read and write.
 bool IsSystemKind(int32_t kind) { return kind == kMemorySystem || kind == kMemoryInterface; }
+
+// Whether two surfaces share no byte; the fast copies below assume so.
+bool Apart(const uint8_t* a, int32_t aPitch, int32_t aRows, const uint8_t* b, int32_t bPitch, int32_t bRows) {
+  const auto at = [](const uint8_t* p) { return reinterpret_cast<uintptr_t>(p); };
+  const auto size = [](int32_t pitch, int32_t rows) {
+    return static_cast<uintptr_t>(std::max(pitch, 0)) * static_cast<uintptr_t>(std::max(rows, 0));
+  };
+  return at(a) + size(aPitch, aRows) <= at(b) || at(b) + size(bPitch, bRows) <= at(a);
+}
+
+// Every pixel but the key colour. Written as a select over the whole row, so that the loop
+// vectorises; a key pixel writes back what the destination already held.
+void CopyKeyedRow(uint16_t* __restrict dr, const uint16_t* __restrict sr, int32_t w, uint16_t key) {
+  for (int32_t i = 0; i < w; ++i) {
+    const uint16_t p = sr[i];
+    dr[i] = p != key ? p : dr[i];
+  }
+}
 
 uint16_t* Row16(uint8_t* base, int32_t pitch, int32_t y) {
   return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
@@ -178,16 +197,23 @@ void CImageBase::Copy16(int32_t x, int32_t y, const Rect& src, CImageBase* dest)
   uint8_t* d = dest->Lock();
   if (s && d) {
     const uint16_t key = static_cast<uint16_t>(Display::colorKey);
-    for (int32_t r = 0; r < h; ++r) {
-      const uint16_t* sr = Row16(s, pitch, src.top + (r << z)) + src.left;
-      uint16_t* dr = Row16(d, dest->pitch, y + r) + x;
-      if (!hasTransparentPixels && z == 0) {
-        std::memcpy(dr, sr, static_cast<size_t>(w) * 2);
-      } else {
-        for (int32_t i = 0; i < w; ++i) {
-          const uint16_t p = sr[i << z];
-          if (p != key) dr[i] = p;
-        }
+    const size_t rowBytes = static_cast<size_t>(w) * 2;
+    const bool apart = Apart(s, pitch, height, d, dest->pitch, dest->height);
+    if (apart && !hasTransparentPixels && z == 0 && pitch == dest->pitch && rowBytes == static_cast<size_t>(pitch) &&
+        src.left == 0 && x == 0) {
+      // Whole rows on both sides with the same pitch: the rows are one block.
+      std::memmove(Row16(d, dest->pitch, y), Row16(s, pitch, src.top), rowBytes * static_cast<size_t>(h));
+    } else {
+      for (int32_t r = 0; r < h; ++r) {
+        const uint16_t* sr = Row16(s, pitch, src.top + (r << z)) + src.left;
+        uint16_t* dr = Row16(d, dest->pitch, y + r) + x;
+        if (!hasTransparentPixels && z == 0) std::memcpy(dr, sr, rowBytes);
+        else if (z == 0 && apart) CopyKeyedRow(dr, sr, w, key);
+        else
+          for (int32_t i = 0; i < w; ++i) {
+            const uint16_t p = sr[i << z];
+            if (p != key) dr[i] = p;
+          }
       }
     }
   }
@@ -210,10 +236,23 @@ void CImageBase::CopyPalette(int32_t x, int32_t y, const Rect& src, CImageBase* 
     const int32_t cols = W >> z, rows = H >> z;
     // Past the right or bottom edge the picture continues at the other side.
     auto wrap = [](int32_t v, int32_t n) { return ((v % n) + n) % n; };
+    const uint16_t halfMask = Is565() ? 0x7BEF : 0x3DEF;
+    // Unzoomed rows that fit without wrapping take a loop without the wrap's test.
+    const bool straight = z == 0 && wrap(x, dest->width) + cols <= dest->width &&
+                          Apart(s, pitch, height, d, dest->pitch, dest->height);
     for (int32_t r = 0; r < rows; ++r) {
       const uint8_t* sr = s + static_cast<size_t>(src.top + r * step) * pitch + src.left;
       uint16_t* dr = Row16(d, dest->pitch, wrap(y + r, dest->height));
       int32_t col = wrap(x, dest->width);
+      if (straight) {
+        uint16_t* out = dr + col;
+        for (int32_t j = 0; j < cols; ++j) {
+          const uint8_t v = sr[j];
+          const uint16_t o = out[j];
+          out[j] = v > 1 ? static_cast<uint16_t>(table[v]) : v == 1 ? static_cast<uint16_t>((o >> 1) & halfMask) : o;
+        }
+        continue;
+      }
       for (int32_t j = 0; j < cols; ++j) {
         const uint8_t v = sr[j * step];
         if (v > 1) dr[col] = static_cast<uint16_t>(table[v]);
@@ -254,11 +293,16 @@ void CImageBase::CopyKeyed(int32_t x, int32_t y, const Rect& src, CImageBase* de
   uint8_t* d = dest->Lock();
   if (s && d) {
     const uint16_t key = static_cast<uint16_t>(Display::colorKey);
+    const bool apart = Apart(s, pitch, height, d, dest->pitch, dest->height);
     for (int32_t r = 0; r < h; ++r) {
       const uint16_t* sr = Row16(s, pitch, src.top + r) + src.left;
       uint16_t* dr = Row16(d, dest->pitch, y + r) + x;
-      for (int32_t i = 0; i < w; ++i)
-        if (sr[i] != key) dr[i] = sr[i];
+      if (apart) {
+        CopyKeyedRow(dr, sr, w, key);
+      } else {
+        for (int32_t i = 0; i < w; ++i)
+          if (sr[i] != key) dr[i] = sr[i];
+      }
     }
   }
   Unlock();

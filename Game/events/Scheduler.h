@@ -14,8 +14,15 @@ class NetworkEvent;
 
 // Strictly earlier stamp first; an equal stamp never rises above its parent.
 struct EventStampLess {
-  bool operator()(const CKQEvent* a, const CKQEvent* b) const {
-    return !a->GetPayload()->stamp.IsNotBefore(b->GetPayload()->stamp);
+  bool operator()(const CKQEvent* a, const CKQEvent* b) const { return KeyOf(a) < KeyOf(b); }
+  // The stamp as one number that orders as the calendar does: year, month, day, hour,
+  // each signed field biased to unsigned so that a plain comparison of the whole works.
+  static uint64_t KeyOf(const CKQEvent* e) {
+    const GameDate& d = e->GetPayload()->stamp;
+    return (static_cast<uint64_t>(static_cast<uint16_t>(d.year) ^ 0x8000u) << 24) |
+           (static_cast<uint64_t>(static_cast<uint8_t>(d.month) ^ 0x80u) << 16) |
+           (static_cast<uint64_t>(static_cast<uint8_t>(d.day) ^ 0x80u) << 8) |
+           static_cast<uint64_t>(static_cast<uint8_t>(d.hour) ^ 0x80u);
   }
 };
 
@@ -47,7 +54,7 @@ class Scheduler : public DatedHeap {
   bool IsImmediateEmpty() const { return immediate.IsEmpty(); }
 
   // Every queued event: the immediate list from head to tail, then the heap in pre-order.
-  // The visitor may change events but must not add or remove any.
+  // The visitor may change events but not their stamps, and must not add or remove any.
   void ForEach(const Visitor& visitor);
 
   // Gives every queued event of this type and receiver that the predicate accepts (an

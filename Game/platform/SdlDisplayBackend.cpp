@@ -1,6 +1,9 @@
 // The game's window on SDL2: one window, one renderer and one streaming 16-bit
-// texture that each presented picture is uploaded to.
+// texture that each presented picture is written into.
 #include <SDL.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "platform/DisplayBackend.h"
 
@@ -61,8 +64,26 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override {
     if (!pixels || width != width_ || height != height_) return false;
-    if (SDL_UpdateTexture(texture_, nullptr, pixels, pitchBytes) != 0) return false;
-    SDL_RenderClear(renderer_);
+    // Written straight into the streaming texture: one copy, no upload of a second buffer.
+    void* target = nullptr;
+    int targetPitch = 0;
+    if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) return false;
+    const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
+    const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+    auto* to = static_cast<uint8_t*>(target);
+    if (pitchBytes == targetPitch && static_cast<size_t>(pitchBytes) == rowBytes) {
+      std::memcpy(to, from, rowBytes * static_cast<size_t>(height));
+    } else {
+      for (int row = 0; row < height; ++row)
+        std::memcpy(to + static_cast<size_t>(row) * targetPitch, from + static_cast<size_t>(row) * pitchBytes,
+                    rowBytes);
+    }
+    SDL_UnlockTexture(texture_);
+    // The picture covers the whole output unless it is scaled with bars beside it; only
+    // then is there anything to clear.
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != width_ || outH != height_)
+      SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     return true;

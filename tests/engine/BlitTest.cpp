@@ -231,3 +231,57 @@ TEST(LevelTables, Values) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every 16-bit copy path against a pixel-by-pixel reference: whole rows of equal pitch (one
+// block), a narrower source, key pixels at every place of a wide row (the select loop and
+// its tail), the keyed memory kind, and a picture drawn onto itself.
+TEST_F(BlitTest, SixteenBitCopiesMatchThePixelRule) {
+  const uint16_t key = static_cast<uint16_t>(Display::colorKey);
+  struct Case {
+    int srcW, srcH, destW, destH, x, y;
+    int32_t kind;
+    bool transparent;
+  } cases[] = {
+      {64, 8, 64, 8, 0, 0, kMemorySystem, false},   {64, 8, 64, 12, 0, 2, kMemorySystem, false},
+      {30, 5, 64, 8, 6, 1, kMemorySystem, false},   {67, 6, 80, 8, 2, 1, kMemorySystem, true},
+      {67, 6, 67, 6, 0, 0, kMemorySystem, true},    {45, 4, 50, 6, 4, 2, kMemoryKeyed, true},
+      {100, 3, 60, 3, 10, 0, kMemoryKeyed, true}};
+  for (const Case& c : cases) {
+    CImage src(c.srcW, c.srcH, 16, c.kind);
+    CImage dest(c.destW, c.destH, 16, kMemorySystem);
+    for (int y = 0; y < c.srcH; ++y)
+      for (int x = 0; x < c.srcW; ++x) Pixel16(src, x, y) = (x * 7 + y) % 5 == 0 ? key : uint16_t(x * 13 + y * 101 + 1);
+    for (int y = 0; y < c.destH; ++y)
+      for (int x = 0; x < c.destW; ++x) Pixel16(dest, x, y) = uint16_t(0x8000 + x + y * 211);
+    src.hasTransparentPixels = c.transparent;
+    CImage expected(c.destW, c.destH, 16, kMemorySystem);
+    for (int y = 0; y < c.destH; ++y)
+      for (int x = 0; x < c.destW; ++x) {
+        uint16_t p = Pixel16(dest, x, y);
+        const int sx = x - c.x, sy = y - c.y;
+        // Widths round down to even, as positions do.
+        if (sx >= 0 && sy >= 0 && sx < (c.srcW & ~1) && sy < c.srcH) {
+          const uint16_t s = Pixel16(src, sx, sy);
+          if (s != key || (c.kind == kMemorySystem && !c.transparent)) p = s;
+        }
+        Pixel16(expected, x, y) = p;
+      }
+    src.BlitAt(c.x, c.y, &dest);
+    for (int y = 0; y < c.destH; ++y)
+      for (int x = 0; x < c.destW; ++x)
+        ASSERT_EQ(Pixel16(dest, x, y), Pixel16(expected, x, y)) << c.srcW << "x" << c.srcH << " at " << x << "," << y;
+  }
+
+  // Onto itself, two rows down: the rows are copied top to bottom, each read before it is
+  // written over, as the row loop always did.
+  CImage self(16, 6, 16, kMemorySystem);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 16; ++x) Pixel16(self, x, y) = uint16_t(y * 100 + x + 1);
+  self.Blit(0, 2, Rect{0, 0, 16, 4}, nullptr, &self);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 16; ++x) EXPECT_EQ(Pixel16(self, x, y), uint16_t((y % 2) * 100 + x + 1)) << x << "," << y;
+}
+
+}  // namespace

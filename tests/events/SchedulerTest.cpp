@@ -217,3 +217,27 @@ TEST_F(SchedulerTest, RunInputRunsQueuedInputInOrderAndEmptiesTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// The packed key the heap sifts by orders every pair of stamps as the calendar does,
+// negative fields and the extremes of each field included.
+TEST(EventStampLessTest, PackedKeyOrdersAsTheCalendar) {
+  const std::vector<GameDate> dates = {
+      GameDate(0, 0, 0, 0),         GameDate(23, 29, 11, 1936),   GameDate(0, 0, 0, 1937),
+      GameDate(-1, 0, 0, 1936),     GameDate(0, -3, 0, 1936),     GameDate(0, 0, -1, 1936),
+      GameDate(0, 0, 0, -1),        GameDate(127, 127, 127, 32767), GameDate(-128, -128, -128, -32768),
+      GameDate(5, 10, 3, 1936),     GameDate(6, 10, 3, 1936),     GameDate(5, 11, 3, 1936)};
+  for (const GameDate& a : dates)
+    for (const GameDate& b : dates) {
+      SimpleEvent* ea = qortest::Dated(1, a, kNullId);
+      SimpleEvent* eb = qortest::Dated(1, b, kNullId);
+      EXPECT_EQ(EventStampLess()(ea, eb), !a.IsNotBefore(b))
+          << a.year << "-" << int(a.month) << "-" << int(a.day) << " " << int(a.hour) << " vs " << b.year << "-"
+          << int(b.month) << "-" << int(b.day) << " " << int(b.hour);
+      delete ea;
+      delete eb;
+    }
+}
+
+}  // namespace

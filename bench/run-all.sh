@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a Release build and prints one table: each figure, the baseline
+# measured in the same run, and their ratio (higher is better), from medians of repetitions.
+#
+#   bench/run-all.sh [build-dir] [repetitions]     (default build/release-bench, 5)
+#
+# The build:
+#   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_BENCH=ON \
+#     -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF && cmake --build build/release-bench -j 4
+#
+# Idle CPU on the main menu (share of one core over 10 s, after 5 s to start up; the game
+# runs on the sample data of a test build, with the dummy drivers):
+#   QOR_IDLE_DATA=build/test/data bench/run-all.sh
+# which runs, in that data folder:
+#   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy <build>/Game/Qor2 & sleep 5
+#   reads utime+stime of /proc/<pid>/stat, sleeps 10 s, reads again: (difference / CLK_TCK) / 10 s
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/release-bench}
+reps=${2:-5}
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+for b in BlitBench SchedulerBench ScriptTokenizerBench; do
+  "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$out/$b.json" 2>/dev/null
+done
+
+python3 - "$out" <<'EOF'
+import json, sys, os
+out = sys.argv[1]
+
+def medians(name):
+    rows = json.load(open(os.path.join(out, name + ".json")))["benchmarks"]
+    return {r["run_name"]: r for r in rows if r.get("aggregate_name") == "median"}
+
+rows = []
+b = medians("BlitBench")
+for name, base in [("BM_BlitCopy16", "BM_Memcpy16"), ("BM_BlitKeyed16", "BM_Memcpy16"),
+                   ("BM_BlitPalette8", "BM_Memcpy8")]:
+    f, m = b[name]["real_time"], b[base]["real_time"]
+    rows.append((name[3:] + " (ms)", f / 1e6, base[3:] + " " + f"{m / 1e6:.3f}", m / f))
+s = medians("SchedulerBench")
+for name, r in sorted(s.items(), key=lambda kv: int(kv[0].split("/")[1])):
+    ev = r["scheduler_events_per_s"]
+    pq = r["priority_queue_events_per_s"]
+    rows.append((f"Scheduler {name.split('/')[1]} (Mevents/s)", ev / 1e6,
+                 f"priority_queue {pq / 1e6:.3f}", r["scheduler_to_priority_queue"]))
+t = medians("ScriptTokenizerBench")
+for name in ["BM_Tokenize", "BM_TokenizeAndRead"]:
+    r = t[name]
+    extra = f", {r['tokens/s'] / 1e6:.1f} Mtokens/s" if "tokens/s" in r else ""
+    rows.append((name[3:] + " (MB/s)" + extra, r["MB/s"], f"byte scan {r['scan_MB/s']:.0f}", r["ratio"]))
+
+print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
+for name, value, base, ratio in rows:
+    print(f"{name:<48} {value:>10.3f}  {base:<26} {ratio:>6.2f}")
+EOF
+
+if [[ -n "${QOR_IDLE_DATA:-}" ]]; then
+  game=$(realpath "$build/Game/Qor2")
+  pushd "$QOR_IDLE_DATA" >/dev/null
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
+  pid=$!
+  popd >/dev/null
+  sleep 5
+  # User plus system clock ticks of the game process so far.
+  ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+  t0=$(ticks "$pid")
+  sleep 10
+  t1=$(ticks "$pid")
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "%-48s %9.1f%%  %-26s\n", "Idle main menu (share of a core)", 100 * d / hz / 10, "goal <= 10%" }'
+fi
