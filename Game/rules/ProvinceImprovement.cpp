@@ -78,10 +78,10 @@ std::string FormatOneNumber(const char* text, double value) {
       while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
     }
     if (!filled && *q && std::strchr("fFgGeE", *q) && q - p < 16) {
-      char spec[20];
-      std::snprintf(spec, sizeof spec, "%.*s", static_cast<int>(q - p + 1), p);
+      char conversion[20];
+      std::snprintf(conversion, sizeof conversion, "%.*s", static_cast<int>(q - p + 1), p);
       char number[64];
-      std::snprintf(number, sizeof number, spec, value);
+      std::snprintf(number, sizeof number, conversion, value);
       out += number;
       filled = true;
       p = q;
