@@ -92,6 +92,16 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     fileViewers_.back()->Logic().SetRootFolder(rootDir);
     fileViewers_.back()->show();
   };
+  logic_->OpenProvinceViewer = [this](const std::string& rootDir, TWorld* world) {
+    if (!provinceViewer_) {
+      provinceViewer_ = std::make_unique<QtProvinceViewer>([this](const std::string& e) { ShowError(e); });
+      provinceViewer_->Logic().FormShow();
+    }
+    provinceViewer_->Logic().SetRootFolder(rootDir);
+    provinceViewer_->Logic().SetWorld(world);
+    provinceViewer_->Show();
+    provinceViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this, [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
   connect(buttons[btnBrowse], &QPushButton::clicked, this,
@@ -104,6 +114,7 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
 
 QtQorMain::~QtQorMain() {
   fileViewers_.clear();
+  provinceViewer_.reset();
   logic_.reset();
 }
 

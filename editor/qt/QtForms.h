@@ -14,6 +14,7 @@
 
 #include "forms/QorMain.h"
 #include "qt/QtFileViewer.h"
+#include "qt/QtProvinceViewer.h"
 
 namespace forms {
 
@@ -60,11 +61,13 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::array<QLineEdit*, kMainStatCount> stats{};
   std::array<QPushButton*, kMainButtonCount> buttons{};
   const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
+  QtProvinceViewer* ProvinceViewer() const { return provinceViewer_.get(); }
 
  private:
   std::unique_ptr<TQorMain> logic_;
   // Every Parse click makes another one; they live until the program ends.
   std::vector<std::unique_ptr<QtFileViewer>> fileViewers_;
+  std::unique_ptr<QtProvinceViewer> provinceViewer_;  // created at the first click
 };
 
 }  // namespace forms

@@ -41,6 +41,19 @@ TEST(QtForms, MainFormAutoLoadsAndHidesTheRow) {
   EXPECT_EQ(main.stats[forms::stProvinces]->text().toStdString(), std::to_string(main.Logic().world()->GetInt(1)));
   EXPECT_FALSE(main.buttons[forms::btnLeaderViewer]->isEnabled());
   EXPECT_TRUE(main.buttons[forms::btnParse]->isEnabled());
+
+  // Provinces loaded: the province viewer opens once, its list filled and nothing selected.
+  ASSERT_TRUE(main.buttons[forms::btnProvinceViewer]->isEnabled());
+  main.buttons[forms::btnProvinceViewer]->click();
+  main.buttons[forms::btnProvinceViewer]->click();
+  forms::QtProvinceViewer* pv = main.ProvinceViewer();
+  ASSERT_NE(pv, nullptr);
+  EXPECT_EQ(pv->lvProvinces->topLevelItemCount(), pv->Logic().lvProvinces.Count());
+  EXPECT_GT(pv->lvProvinces->topLevelItemCount(), 0);
+  EXPECT_TRUE(pv->edits[forms::pfIC]->isReadOnly());
+  pv->lvProvinces->setCurrentItem(pv->lvProvinces->topLevelItem(0));
+  EXPECT_FALSE(pv->edits[forms::pfIC]->isReadOnly());
+  EXPECT_EQ(pv->edits[forms::pfProvinceId]->text().toStdString(), pv->Logic().fields[forms::pfProvinceId]);
 }
 
 TEST(QtForms, ManualModeKeepsTheDesignedForm) {
