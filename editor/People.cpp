@@ -163,7 +163,7 @@ int TCountryTables::Save() {
     TCsvComponent* table = Table(i);
     if (!table) continue;
     if (!table->FileName.empty()) {
-      if (SaveDocument(this, table, answer, OnReadOnly)) break;
+      if (SaveDocument(this, table, answer, OnReadOnly, RootFolder)) break;
     } else {
       table->SaveAs(RootFolder + vcl::Format(FileFormat, vcl::LowerCase(GetTag(i)).c_str()));
     }

@@ -8,7 +8,8 @@
 namespace {
 
 bool SaveProtected(vcl::TObject* sender, const std::string& fileName, TReadOnlyAnswer& answer,
-                   const TReadOnlyEvent& handler, const std::function<void()>& write) {
+                   const TReadOnlyEvent& handler, const std::string& folder,
+                   const std::function<void()>& write) {
   try {
     write();
     return false;
@@ -22,10 +23,11 @@ bool SaveProtected(vcl::TObject* sender, const std::string& fileName, TReadOnlyA
     case raYes:
     case raYesToAll: {
       vcl::TFileSystem& fs = vcl::FileSystem();
-      // Only a regular file is made writable: a symbolic link could lead out of the folder.
-      // A file that stays unwritten after "Yes" is reported, never passed over.
+      // Only a regular file inside the data folder is made writable: a symbolic link or a
+      // name with ".." could lead out of it. A file left unwritten after "Yes" is reported.
       const int mode = fs.RegularFileMode(fileName);
-      if (mode < 0 || fs.Chmod(fileName, vcl::kPermRead | vcl::kPermWrite) != 0)
+      if (mode < 0 || !fs.IsInsideFolder(fileName, folder) ||
+          fs.Chmod(fileName, vcl::kPermRead | vcl::kPermWrite) != 0)
         throw vcl::EFCreateError("Cannot make " + fileName + " writable: it was not saved");
       try {
         write();
@@ -44,16 +46,17 @@ bool SaveProtected(vcl::TObject* sender, const std::string& fileName, TReadOnlyA
 }  // namespace
 
 bool SaveDocument(vcl::TObject* sender, vcl::TComponent* document, TReadOnlyAnswer& answer,
-                  const TReadOnlyEvent& handler) {
+                  const TReadOnlyEvent& handler, const std::string& folder) {
   if (auto* txt = dynamic_cast<TTxtComponent*>(document))
-    return SaveProtected(sender, txt->FileName, answer, handler, [txt] { txt->Save(); });
+    return SaveProtected(sender, txt->FileName, answer, handler, folder, [txt] { txt->Save(); });
   if (auto* csv = dynamic_cast<TCsvComponent*>(document))
-    return SaveProtected(sender, csv->FileName, answer, handler, [csv] { csv->Save(); });
+    return SaveProtected(sender, csv->FileName, answer, handler, folder, [csv] { csv->Save(); });
   return false;
 }
 
 bool SaveStreamDocument(vcl::TObject* sender, const vcl::TMemoryStream* stream, const std::string& fileName,
-                        TReadOnlyAnswer& answer, const TReadOnlyEvent& handler) {
+                        TReadOnlyAnswer& answer, const TReadOnlyEvent& handler, const std::string& folder) {
   if (!stream) return false;
-  return SaveProtected(sender, fileName, answer, handler, [stream, &fileName] { stream->SaveToFile(fileName); });
+  return SaveProtected(sender, fileName, answer, handler, folder,
+                       [stream, &fileName] { stream->SaveToFile(fileName); });
 }

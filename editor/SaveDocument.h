@@ -12,8 +12,9 @@ enum TReadOnlyAnswer : uint8_t { raAbort = 0, raYes = 1, raYesToAll = 2, raNoToA
 using TReadOnlyEvent = std::function<void(vcl::TObject* sender, const std::string& fileName, TReadOnlyAnswer& answer)>;
 
 // Writes a TTxtComponent or TCsvComponent. True only when the handler answered raAbort.
+// "Yes" makes writable only a regular file inside folder, the model's data folder.
 bool SaveDocument(vcl::TObject* sender, vcl::TComponent* document, TReadOnlyAnswer& answer,
-                  const TReadOnlyEvent& handler);
+                  const TReadOnlyEvent& handler, const std::string& folder);
 // The same for a stream composed in memory and written whole to fileName.
 bool SaveStreamDocument(vcl::TObject* sender, const vcl::TMemoryStream* stream, const std::string& fileName,
-                        TReadOnlyAnswer& answer, const TReadOnlyEvent& handler);
+                        TReadOnlyAnswer& answer, const TReadOnlyEvent& handler, const std::string& folder);

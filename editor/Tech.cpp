@@ -127,10 +127,10 @@ int TTech::Reload() {
 
 int TTech::Save() {
   TReadOnlyAnswer answer = raNo;
-  bool aborted = SaveDocument(this, Names, answer, OnReadOnly);
+  bool aborted = SaveDocument(this, Names, answer, OnReadOnly, RootFolder);
   for (int t : kTreeOrder)
-    if (!aborted) aborted = SaveDocument(this, Trees[t], answer, OnReadOnly);
-  if (!aborted && ExpNames) SaveDocument(this, ExpNames, answer, OnReadOnly);
+    if (!aborted) aborted = SaveDocument(this, Trees[t], answer, OnReadOnly, RootFolder);
+  if (!aborted && ExpNames) SaveDocument(this, ExpNames, answer, OnReadOnly, RootFolder);
   return 0;
 }
 

@@ -109,7 +109,7 @@ int TUnits::Save() {
   for (auto* doc : Brigades) docs.push_back(doc);
   for (auto* doc : docs) {
     try {
-      if (SaveDocument(this, doc, answer, OnReadOnly)) break;
+      if (SaveDocument(this, doc, answer, OnReadOnly, RootFolder)) break;
     } catch (const vcl::EWriteError&) {
       // A document whose file did not parse is never written over that file.
     }

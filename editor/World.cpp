@@ -97,7 +97,7 @@ int TWorld::Save() {
   TReadOnlyAnswer answer = raNo;
   bool aborted = false;
   for (TCsvComponent* doc : {WorldNames, CountryTable, ProvinceTable, ProvinceNames, ExpNames})
-    if (!aborted) aborted = SaveDocument(this, doc, answer, OnReadOnly);
+    if (!aborted) aborted = SaveDocument(this, doc, answer, OnReadOnly, RootFolder);
   return 0;
 }
 
@@ -105,7 +105,7 @@ int TWorld::Save(const std::string&) { return 0; }
 
 int TWorld::SaveExp() {
   TReadOnlyAnswer answer = raNo;
-  SaveDocument(this, ExpNames, answer, OnReadOnly);
+  SaveDocument(this, ExpNames, answer, OnReadOnly, RootFolder);
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "vcl/SysUtils.h"
@@ -69,7 +71,8 @@ std::string TFileSystem::ReadFile(const std::string& path) {
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
     if (fd >= 0) ::close(fd);
-    throw EFOpenError(Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno ? errno : EISDIR)));
+    throw EFOpenError(
+        Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno ? errno : EISDIR)));
   }
   std::string data;
   char buf[65536];
@@ -97,7 +100,8 @@ void TFileSystem::WriteFile(const std::string& path, const std::string& data) {
       throw EFCreateError(Format("Cannot create file \"%s\". Access is denied", path.c_str()));
     mode = st.st_mode & 07777;
   }
-  const std::string temp = Format("%s.%d.%u.tmp", host.c_str(), static_cast<int>(::getpid()), g_tempCounter++);
+  const std::string temp =
+      Format("%s.%d.%u.tmp", host.c_str(), static_cast<int>(::getpid()), g_tempCounter++);
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (fd < 0)
     throw EFCreateError(Format("Cannot create file \"%s\". %s", path.c_str(), std::strerror(errno)));
@@ -127,8 +131,10 @@ int TFileSystem::Chmod(const std::string& path, int mode) {
   struct stat st;
   if (::stat(host.c_str(), &st) != 0) return -1;
   mode_t m = st.st_mode & 07777;
-  if (mode & kPermWrite) m |= S_IWUSR;
-  else m &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
+  if (mode & kPermWrite)
+    m |= S_IWUSR;
+  else
+    m &= ~(S_IWUSR | S_IWGRP | S_IWOTH);
   if (mode & kPermRead) m |= S_IRUSR;
   return ::chmod(host.c_str(), m) == 0 ? 0 : -1;
 }
@@ -142,6 +148,16 @@ int TFileSystem::RegularFileMode(const std::string& path) {
   struct stat st;
   if (::lstat(HostPath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
   return static_cast<int>(st.st_mode & 07777);
+}
+
+bool TFileSystem::IsInsideFolder(const std::string& path, const std::string& folder) {
+  char file[PATH_MAX];
+  char root[PATH_MAX];
+  const std::string rootPath = folder.empty() ? std::string(".") : HostPath(folder);
+  if (!::realpath(HostPath(path).c_str(), file) || !::realpath(rootPath.c_str(), root)) return false;
+  std::string prefix = root;
+  if (prefix.empty() || prefix.back() != '/') prefix += '/';
+  return std::string(file).compare(0, prefix.size(), prefix) == 0;
 }
 
 int TFileSystem::SetMode(const std::string& path, int mode) {
@@ -165,7 +181,8 @@ std::vector<std::string> TFileSystem::FindFiles(const std::string& folder, const
   if (!d) return names;
   while (dirent* e = ::readdir(d)) {
     const std::string name = e->d_name;
-    if (name.size() < suffix.size() || !SameTextAscii(name.substr(name.size() - suffix.size()), suffix)) continue;
+    if (name.size() < suffix.size() || !SameTextAscii(name.substr(name.size() - suffix.size()), suffix))
+      continue;
     struct stat st;
     if (::stat((host + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode)) names.push_back(name);
   }

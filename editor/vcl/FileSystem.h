@@ -27,6 +27,8 @@ class TFileSystem {
   virtual bool IsReadOnly(const std::string& path);
   // The permission bits of a regular file; -1 for a symbolic link, a folder or a missing file.
   virtual int RegularFileMode(const std::string& path);
+  // The existing file lies under folder once both are resolved (links, "..", letter case).
+  virtual bool IsInsideFolder(const std::string& path, const std::string& folder);
   // Puts back bits that RegularFileMode gave. 0 on success, -1 otherwise.
   virtual int SetMode(const std::string& path, int mode);
   virtual bool FileExists(const std::string& path);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -30,7 +29,7 @@ TEST(SaveDocumentMode, YesPutsBackTheEarlierMode) {
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   int asked = 0;
   TReadOnlyAnswer answer = raNo;
-  EXPECT_FALSE(SaveDocument(nullptr, &doc, answer, AlwaysYes(&asked)));
+  EXPECT_FALSE(SaveDocument(nullptr, &doc, answer, AlwaysYes(&asked), dir.string()));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(edtest::ReadFile(path), "v = new\r\n");
   EXPECT_EQ(vcl::FileSystem().RegularFileMode(path), 0444);
@@ -48,10 +47,33 @@ TEST(SaveDocumentMode, YesRefusesALinkAndSaysSo) {
   doc.GetRoot()->ReplaceValue("v", "new", false);
   int asked = 0;
   TReadOnlyAnswer answer = raNo;
-  EXPECT_THROW(SaveDocument(nullptr, &doc, answer, AlwaysYes(&asked)), vcl::EFCreateError);
+  EXPECT_THROW(SaveDocument(nullptr, &doc, answer, AlwaysYes(&asked), (dir / "data").string()),
+               vcl::EFCreateError);
   EXPECT_EQ(edtest::ReadFile(target), "v = old\n");
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(vcl::FileSystem().RegularFileMode(target), 0444);
+}
+
+TEST(SaveDocumentMode, YesRefusesAFileOutsideTheFolder) {
+  // A name with ".." reaches a regular read-only file beside the data folder.
+  const fs::path dir = qortest::FreshDir("save-outside");
+  const std::string target = edtest::WriteFile(dir / "outside" / "t.txt", "v = old\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  fs::create_directories(dir / "data");
+  TTxtComponent doc(nullptr);
+  doc.Load((dir / "data" / ".." / "outside" / "t.txt").string());
+  doc.GetRoot()->ReplaceValue("v", "new", false);
+  int asked = 0;
+  TReadOnlyAnswer answer = raNo;
+  EXPECT_THROW(SaveDocument(nullptr, &doc, answer, AlwaysYes(&asked), (dir / "data").string()),
+               vcl::EFCreateError);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(edtest::ReadFile(target), "v = old\n");
+  EXPECT_EQ(vcl::FileSystem().RegularFileMode(target), 0444);
+  // The same file saved as part of its own folder is written.
+  TReadOnlyAnswer again = raNo;
+  EXPECT_FALSE(SaveDocument(nullptr, &doc, again, AlwaysYes(&asked), (dir / "outside").string()));
+  EXPECT_EQ(edtest::ReadFile(target), "v = new\r\n");
 }
 
 }  // namespace

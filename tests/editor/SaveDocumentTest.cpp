@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <deque>
@@ -18,11 +17,12 @@ struct Model : vcl::TComponent {
   Model() : vcl::TComponent(nullptr) {}
   std::vector<vcl::TComponent*> docs;
   TReadOnlyEvent OnReadOnly;
+  std::string RootFolder;
   void Save() {
     TReadOnlyAnswer answer = raNo;
     bool aborted = false;
     for (auto* d : docs)
-      if (!aborted) aborted = SaveDocument(this, d, answer, OnReadOnly);
+      if (!aborted) aborted = SaveDocument(this, d, answer, OnReadOnly, RootFolder);
   }
 };
 
@@ -35,6 +35,7 @@ struct SaveProtocol : ::testing::Test {
 
   void SetUp() override {
     dir = qortest::FreshDir();
+    model.RootFolder = dir.string();
     for (int i = 0; i < 5; ++i) {
       const std::string p = edtest::WriteFile(dir / ("doc" + std::to_string(i) + ".txt"), "v = old\n");
       paths.push_back(p);
@@ -117,12 +118,12 @@ TEST_F(SaveProtocol, OtherErrorsReachTheCaller) {
   TTxtComponent doc(nullptr);
   EXPECT_THROW(doc.Load(bad), vcl::EListError);
   TReadOnlyAnswer answer = raNo;
-  EXPECT_THROW(SaveDocument(&model, &doc, answer, model.OnReadOnly), vcl::EWriteError);
+  EXPECT_THROW(SaveDocument(&model, &doc, answer, model.OnReadOnly, model.RootFolder), vcl::EWriteError);
   EXPECT_TRUE(asked.empty());
 
   // Neither document kind: nothing happens.
   vcl::TComponent other(nullptr);
-  EXPECT_FALSE(SaveDocument(&model, &other, answer, model.OnReadOnly));
+  EXPECT_FALSE(SaveDocument(&model, &other, answer, model.OnReadOnly, model.RootFolder));
 }
 
 TEST_F(SaveProtocol, TablesAndStreams) {
@@ -133,19 +134,19 @@ TEST_F(SaveProtocol, TablesAndStreams) {
   vcl::FileSystem().Chmod(csvPath, vcl::kPermRead);
   TReadOnlyAnswer answer = raNo;
   script = {raYes};
-  EXPECT_FALSE(SaveDocument(&model, &csv, answer, model.OnReadOnly));
+  EXPECT_FALSE(SaveDocument(&model, &csv, answer, model.OnReadOnly, model.RootFolder));
   EXPECT_EQ(edtest::ReadFile(csvPath), "a;b\r\n1;2\r\n");
   EXPECT_TRUE(vcl::FileSystem().IsReadOnly(csvPath));
 
   vcl::TMemoryStream stream;
   stream.WriteString("x = 1\r\n");
   script = {raAbort};
-  EXPECT_TRUE(SaveStreamDocument(&model, &stream, paths[0], answer, model.OnReadOnly));
+  EXPECT_TRUE(SaveStreamDocument(&model, &stream, paths[0], answer, model.OnReadOnly, model.RootFolder));
   EXPECT_EQ(asked.back(), paths[0]);
   EXPECT_EQ(edtest::ReadFile(paths[0]), "v = old\n");
-  EXPECT_FALSE(SaveStreamDocument(&model, nullptr, paths[0], answer, model.OnReadOnly));
+  EXPECT_FALSE(SaveStreamDocument(&model, nullptr, paths[0], answer, model.OnReadOnly, model.RootFolder));
   const std::string fresh = (dir / "fresh.kqg").string();
-  EXPECT_FALSE(SaveStreamDocument(&model, &stream, fresh, answer, model.OnReadOnly));
+  EXPECT_FALSE(SaveStreamDocument(&model, &stream, fresh, answer, model.OnReadOnly, model.RootFolder));
   EXPECT_EQ(edtest::ReadFile(fresh), "x = 1\r\n");
 
   // Yes for a file whose folder is missing: the permission change fails, nothing is
@@ -153,12 +154,12 @@ TEST_F(SaveProtocol, TablesAndStreams) {
   TTxtComponent lost(nullptr);
   lost.FileName = (dir / "gone" / "x.txt").string();
   script = {raYes};
-  EXPECT_THROW(SaveDocument(&model, &lost, answer, model.OnReadOnly), vcl::EFCreateError);
+  EXPECT_THROW(SaveDocument(&model, &lost, answer, model.OnReadOnly, model.RootFolder), vcl::EFCreateError);
   EXPECT_FALSE(std::filesystem::exists(dir / "gone"));
 
   // Without a handler a read-only file is left alone.
   answer = raNo;
-  EXPECT_FALSE(SaveDocument(&model, model.docs[0], answer, TReadOnlyEvent()));
+  EXPECT_FALSE(SaveDocument(&model, model.docs[0], answer, TReadOnlyEvent(), model.RootFolder));
   EXPECT_EQ(edtest::ReadFile(paths[0]), "v = old\n");
 }
 
