@@ -5,7 +5,8 @@
 namespace forms {
 
 bool AutoLoadFromCommandLine(const std::string& commandLine) {
-  return !(commandLine.size() >= 2 && commandLine[0] == '-' && (commandLine[1] == 'a' || commandLine[1] == 'A'));
+  return !(commandLine.size() >= 2 && commandLine[0] == '-' &&
+           (commandLine[1] == 'a' || commandLine[1] == 'A'));
 }
 
 TQorMain::TQorMain(TQorMainView* view, TReadOnlyPrompt* prompt)
@@ -86,6 +87,7 @@ void TQorMain::btnLoadClick() {
   SetCount(stLeaders, leaders_->GetInt(1));
   // Viewers not built yet keep their buttons disabled.
   view_->EnableButton(btnProvinceViewer, provinces > 0 && OpenProvinceViewer != nullptr);
+  view_->EnableButton(btnTechViewer, provinces > 0 && OpenTechViewer != nullptr);
 }
 
 void TQorMain::btnBrowseClick() {
@@ -95,6 +97,16 @@ void TQorMain::btnBrowseClick() {
   if (!view_->OpenFile(folder, folder + "\\qor2.exe", chosen)) return;
   const size_t cut = chosen.find_last_of("\\/");
   view_->SetRootDir(cut == std::string::npos ? std::string() : chosen.substr(0, cut));
+}
+
+void TQorMain::btnTechViewerClick(bool extended) {
+  if (!OpenTechViewer) return;
+  THourGlass wait;
+  OpenTechViewer(view_->RootDir(), tech_, units_, world_, extended);
+}
+
+void TQorMain::btnTechViewerMouseUp(TMouseButton button, bool ctrl) {
+  if (button == mbRight && ctrl) btnTechViewerClick(true);
 }
 
 void TQorMain::btnProvinceViewerClick() {
@@ -113,8 +125,11 @@ void TQorMain::Dispatch(TMessage& message) {
     case UM_RELOADED:
     case UM_LISTCHANGED:
     case UM_CREATED:
-    case UM_DELETING: UpdateStatistics(message); break;
-    default: break;
+    case UM_DELETING:
+      UpdateStatistics(message);
+      break;
+    default:
+      break;
   }
 }
 

@@ -16,8 +16,18 @@ namespace forms {
 
 enum TMainStat { stProvinces, stModels, stTechs, stSecret, stTeams, stMinisters, stLeaders, kMainStatCount };
 enum TMainButton {
-  btnProvinceViewer, btnTeamsViewer, btnTechViewer, btnMinisterViewer, btnModelsViewer, btnLeaderViewer,
-  btnScenario, btnCheck, btnParse, btnLoad, btnBrowse, kMainButtonCount
+  btnProvinceViewer,
+  btnTeamsViewer,
+  btnTechViewer,
+  btnMinisterViewer,
+  btnModelsViewer,
+  btnLeaderViewer,
+  btnScenario,
+  btnCheck,
+  btnParse,
+  btnLoad,
+  btnBrowse,
+  kMainButtonCount
 };
 
 inline constexpr const char* kQorMainCaption = "Qor 2 Kelvast database / scenario editor";
@@ -50,7 +60,7 @@ class TQorMain : public TForm {
   ~TQorMain() override;
 
   void ApplyStartMode(bool autoLoad);
-  void btnLoadClick();    // raises what a model's Load raises
+  void btnLoadClick();  // raises what a model's Load raises
   void btnBrowseClick();
   void Dispatch(TMessage& message) override;
   void UpdateStatistics(TMessage& message);
@@ -59,8 +69,15 @@ class TQorMain : public TForm {
   // Viewers the program has built; a button without one stays disabled.
   std::function<void(const std::string& rootDir, TWorld* world)> OpenProvinceViewer;
   std::function<void(const std::string& rootDir)> OpenFileViewer;
+  // The technology viewer, told whether to open in its extended mode.
+  std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world, bool extended)>
+      OpenTechViewer;
   void btnProvinceViewerClick();
   void btnParseClick();
+  // A plain click opens the normal mode; Ctrl held while the right button is released, the extended one.
+  void btnTechViewerClick(bool extended = false);
+  enum TMouseButton { mbLeft, mbRight, mbMiddle };
+  void btnTechViewerMouseUp(TMouseButton button, bool ctrl);
 
   // Runs a click handler so that no exception leaves it: the error box shows it instead.
   bool Guarded(const std::function<void()>& handler);

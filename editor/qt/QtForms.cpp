@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFrame>
 #include <QMessageBox>
+#include <QMouseEvent>
 
 namespace forms {
 
@@ -22,10 +23,14 @@ QtHandleRO::QtHandleRO(QWidget* parent) : QDialog(parent) {
   auto* bevel = new QFrame(this);
   bevel->setFrameShape(QFrame::HLine);
   bevel->setGeometry(16, 88, 449, 2);
-  struct B { const char* caption; int left; int result; };
+  struct B {
+    const char* caption;
+    int left;
+    int result;
+  };
   // Tab order as the buttons are made: Yes, No, Abort, No to all, Yes to all.
-  for (const B& b : {B{"Yes", 16, mrYes}, B{"No", 98, mrNo}, B{"Abort", 205, mrAbort}, B{"No to all", 390, mrNoToAll},
-                     B{"Yes to all", 308, mrYesToAll}}) {
+  for (const B& b : {B{"Yes", 16, mrYes}, B{"No", 98, mrNo}, B{"Abort", 205, mrAbort},
+                     B{"No to all", 390, mrNoToAll}, B{"Yes to all", 308, mrYesToAll}}) {
     auto* button = new QPushButton(b.caption, this);
     button->setGeometry(b.left, 112, 75, 25);
     const int result = b.result;
@@ -59,11 +64,16 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   button(btnLoad, "Load", this, 448, 24, 73, 21);
   gbStatistics = new QGroupBox("Statistics", this);
   gbStatistics->setGeometry(16, 64, 329, 137);
-  struct S { TMainStat id; const char* caption; int x; int y; };
+  struct S {
+    TMainStat id;
+    const char* caption;
+    int x;
+    int y;
+  };
   for (const S& s : {S{stProvinces, "Provinces", 8, 20}, S{stModels, "Models", 8, 48},
-                     S{stTechs, "Techology applications", 8, 76}, S{stSecret, "Secret weapons events", 8, 104},
-                     S{stTeams, "Tech teams", 176, 20}, S{stMinisters, "Ministers", 176, 48},
-                     S{stLeaders, "Leaders", 176, 76}}) {
+                     S{stTechs, "Techology applications", 8, 76},
+                     S{stSecret, "Secret weapons events", 8, 104}, S{stTeams, "Tech teams", 176, 20},
+                     S{stMinisters, "Ministers", 176, 48}, S{stLeaders, "Leaders", 176, 76}}) {
     (new QLabel(s.caption, gbStatistics))->move(s.x, s.y);
     stats[s.id] = new QLineEdit(gbStatistics);
     stats[s.id]->setReadOnly(true);
@@ -103,13 +113,29 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     provinceViewer_->show();
   };
   // Handlers run guarded: no exception crosses the event loop.
-  connect(buttons[btnLoad], &QPushButton::clicked, this, [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
+  connect(buttons[btnLoad], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
   connect(buttons[btnBrowse], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnBrowseClick(); }); });
   connect(buttons[btnProvinceViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnProvinceViewerClick(); }); });
   connect(buttons[btnParse], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnParseClick(); }); });
+  connect(buttons[btnTechViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnTechViewerClick(); }); });
+  buttons[btnTechViewer]->installEventFilter(this);
+}
+
+bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buttons[btnTechViewer] && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const bool ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;
+      logic_->Guarded([this, ctrl] { logic_->btnTechViewerMouseUp(TQorMain::mbRight, ctrl); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QtQorMain::~QtQorMain() {
@@ -129,9 +155,9 @@ void QtQorMain::SetRootRowVisible(bool visible) {
 }
 
 void QtQorMain::ShiftBelowRootRow(int dy) {
-  for (QWidget* w : {static_cast<QWidget*>(gbStatistics), static_cast<QWidget*>(gbEditors), static_cast<QWidget*>(memo),
-                     static_cast<QWidget*>(buttons[btnScenario]), static_cast<QWidget*>(buttons[btnCheck]),
-                     static_cast<QWidget*>(buttons[btnParse])})
+  for (QWidget* w : {static_cast<QWidget*>(gbStatistics), static_cast<QWidget*>(gbEditors),
+                     static_cast<QWidget*>(memo), static_cast<QWidget*>(buttons[btnScenario]),
+                     static_cast<QWidget*>(buttons[btnCheck]), static_cast<QWidget*>(buttons[btnParse])})
     w->move(w->x(), w->y() + dy);
   setMinimumHeight(minimumHeight() + dy);
   resize(width(), height() + dy);

@@ -63,6 +63,10 @@ class QtQorMain : public QWidget, public TQorMainView {
   const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
   QtProvinceViewer* ProvinceViewer() const { return provinceViewer_.get(); }
 
+ protected:
+  // The "Tech tree" button's right-button release, which a push button does not signal.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::unique_ptr<TQorMain> logic_;
   // Every Parse click makes another one; they live until the program ends.

@@ -26,7 +26,8 @@ TEST(QorMain, SwitchReading) {
   struct Case {
     const char* line;
     bool autoLoad;
-  } cases[] = {{"", true}, {"-a", false}, {"-A", false}, {"-abc", false}, {"a", true}, {"--a", true}, {"-", true}};
+  } cases[] = {{"", true},  {"-a", false}, {"-A", false}, {"-abc", false},
+               {"a", true}, {"--a", true}, {"-", true}};
   for (const Case& c : cases) EXPECT_EQ(forms::AutoLoadFromCommandLine(c.line), c.autoLoad) << c.line;
 }
 
@@ -97,6 +98,23 @@ TEST(QorMain, GuardedShowsErrorsAndBrowseSetsFolder) {
   view.dialogFile = "/data/v2/qor2.exe";
   main.btnBrowseClick();
   EXPECT_EQ(view.rootDir, "/data/v2");
+}
+
+TEST(QorMain, TechTreeButtonModes) {
+  TMemoryMainView view;
+  TQorMain main(&view, nullptr);
+  std::vector<bool> opened;
+  main.OpenTechViewer = [&](const std::string&, TTech* tech, TUnits* units, TWorld* world, bool extended) {
+    EXPECT_EQ(tech, main.tech());
+    EXPECT_EQ(units, main.units());
+    EXPECT_EQ(world, main.world());
+    opened.push_back(extended);
+  };
+  main.btnTechViewerMouseUp(TQorMain::mbRight, true);   // Ctrl + right: extended
+  main.btnTechViewerMouseUp(TQorMain::mbRight, false);  // no Ctrl: nothing
+  main.btnTechViewerMouseUp(TQorMain::mbLeft, true);    // the left button clicks instead
+  main.btnTechViewerClick();                            // a later plain click switches back
+  EXPECT_EQ(opened, (std::vector<bool>{true, false}));
 }
 
 // Three read-only minister tables saved through the main form's prompt.
