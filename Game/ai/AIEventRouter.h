@@ -2,6 +2,10 @@
 // Tells the computer opponent's agents what happens in the game.
 #include <cstdint>
 
+class Country;
+class CountryArea;
+class SeaArea;
+
 class AIEventRouter {
  public:
   // Kinds of notice the agents subscribe to.
@@ -11,4 +15,11 @@ class AIEventRouter {
   static void ReplayWars();
   // Hands the two values to every agent subscribed to the kind.
   static void Broadcast2(uint32_t kind, uint32_t first, uint32_t second);
+
+  // A sea area now borders / no longer borders a country area: a computer-run controller's
+  // King learns it.
+  static void NotifySeaAreaAdded(CountryArea* area, SeaArea* sea);
+  static void NotifySeaAreaRemoved(CountryArea* area, SeaArea* sea);
+  // A control area is destroyed: a computer-run country drops the plans that target it.
+  static void NotifyTargetGone(Country* country, CountryArea* area);
 };

@@ -16,7 +16,11 @@
 #include "ai/BaseVictoryPoints.h"
 
 class AIPreferences;
+class Area;
+class AreaGroup;
 class CKQEvent;
+class CountryArea;
+class Province;
 class CountryGroup;
 class Development;
 class Division;
@@ -108,6 +112,22 @@ class Country : public FixedIdObject, public NamedObject {
   float GetFuelNeed(const List<Unit*>& list) const;
   // The capital while the country controls it, else the replacement capital.
   uint32_t GetSupplyCapital() const;
+  // Areas, groups and supply (CountryAreas.cpp).
+  // Appends unless listed / removes, in the list of groups holding the country's areas.
+  void AddAreaGroup(AreaGroup* group);
+  void RemoveAreaGroup(AreaGroup* group);
+  // The control area of the supply capital; none without one.
+  CountryArea* GetCapitalArea() const;
+  bool IsMajorPower() const;
+  // Some country holds military control of this one.
+  bool HasAnyReportingFlag() const;
+  // The other country is a member of this country's alliance.
+  bool GetRelationFlag37(uint32_t country) const;
+  // The province from which this country supplies the province for the other country (this
+  // one when null): 0 when none. Areas already in the visited list are not searched again.
+  uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
+  // May this country's units enter the province.
+  bool CanEnterProvince(const Province* province, uint32_t flag) const;
   // Stores the alliance and marks every member in the ally array.
   void SetAlliance(CountryGroup* group);
   // The id of the country's alliance; 0 without one.
@@ -334,7 +354,8 @@ class Country : public FixedIdObject, public NamedObject {
   float tc_mod = 1.0f, tc_occupied_mod = 1.0f, attrition_mod = 1.0f, trickleback_mod = 1.0f, supply_dist_mod = 1.0f,
         repair_mod = 1.0f, research_mod = 1.0f, radar_eff = 1.0f;
   uint8_t gas_attack = 0, gas_protection = 0;
-  List<const void*> tracked_objects;   // area objects
+  List<const void*> tracked_objects;   // the country's control areas (CountryArea)
+  List<AreaGroup*> area_groups;         // the groups holding its areas, each once
   List<const void*> tracked_objects2;  // objects holding the areas supplies travel through
   List<uint32_t> owned_provinces;       // province ids
   List<uint32_t> controlled_provinces;  // province ids

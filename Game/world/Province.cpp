@@ -96,10 +96,12 @@ void Province::Reset() {
 
 void Province::SetController(Country* country, uint8_t /*flag*/) {
   const uint32_t id = GetId();
+  Country* oldController = controller;
   if (controller) controller->controlled_provinces.Remove(id);
   controller = country;
   if (country && !country->controlled_provinces.Contains(id)) country->controlled_provinces.AddTail(id);
   control = GetGameDate();
+  OnControllerChanged(country, oldController);
 }
 
 void Province::ChangeOwner(Country* country, uint8_t flag) {
@@ -217,12 +219,6 @@ void Province::UpdateBorderValue() {
     if (!n || !n->controller || n->controller == controller) continue;
     border_value = static_cast<int32_t>(static_cast<double>(n->GetLandFortLevel()) * 0.02 + border_value + 1.0);
   }
-}
-
-int Province::FindSupplySource(const Country* country) const {
-  if (!country || !controller) return 0;
-  if (controller == country) return 1;
-  return country->IsAllied(controller->GetIndex()) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------------

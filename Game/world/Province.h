@@ -150,8 +150,25 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsNationalOf(const Country* country) const;
   void UpdateBorderValue();
 
-  // 1 when the country draws supplies here (it or an ally controls the province), else 0.
-  int FindSupplySource(const Country* country) const;
+  // Supply links and pools (SupplyLink.cpp).
+  // A land province with a controller links to where the controller supplies it from.
+  void UpdateSupplyLink();
+  // The link when it lies in this province's control area, else the area's hub.
+  int32_t GetSupplyLinkId() const;
+  // The province from which the country supplies this one; -1 when none.
+  int32_t FindSupplySource(const Country* country) const;
+  bool CanBeSupplied(const Country* country) const;
+  // The pools stay within 0..9999. Emptying or refilling the supply pool re-routes links.
+  void AddSupplyPool(float amount);
+  // The record flag also stores the amount as the material's last addition.
+  void AddOilPool(float amount, bool record);
+  void AddEnergyPool(float amount, bool record);
+  void AddRareMaterialsPool(float amount, bool record);
+  void AddMetalPool(float amount, bool record);
+  // Every province on a convoy's route lists it.
+  void AddConvoy(Convoy* convoy);
+  void RemoveConvoy(Convoy* convoy);
+  void ClearConvoys();
 
   // Production for the controller; asked only of provinces that have one (else 0).
   float GetOilProduction() const { return GetOilProduction(oil); }
@@ -281,6 +298,8 @@ class Province : public UIElement, public IdentifiedObject {
   List<uint32_t> adjacent;
 
  private:
+  // Keeps the supply links and the control areas in step with a new controller.
+  void OnControllerChanged(Country* now, Country* before);
   // Empties the slot, deleting an object of its own.
   void ClearImprovement(int32_t kind);
 

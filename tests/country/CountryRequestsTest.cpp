@@ -13,6 +13,8 @@
 #include "rules/RequestWorld.h"
 #include "rules/War.h"
 #include "support/ScopedService.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
 
 namespace {
 
@@ -237,7 +239,17 @@ TEST_F(CountryRequestsTest, RedeployOnlyWhenTheUnitMayGo) {
   EXPECT_FALSE(A().PostRedeployUnit(u, 7));  // no divisions
   u->divisions.AddTail(new ArmyDivision(kNullId, &A()));
   GetProvince(5)->controller = &A();
+  // The unit's province draws supplies: it lies in the capital's area, in a group.
+  CountryArea area;
+  AreaGroup group;
+  area.AddProvince(GetProvince(5));
+  area.group = &group;
+  group.areas.AddTail(&area);
+  GetProvince(5)->area_object = &area;
+  GetProvince(5)->supply_link = 5;
+  A().capital = 5;
   EXPECT_TRUE(A().PostRedeployUnit(u, 7));
+  GetProvince(5)->area_object = nullptr;
   RunQueued();
   ASSERT_EQ(delivered.size(), 1u);
   EXPECT_EQ(delivered[0].type, 54);
