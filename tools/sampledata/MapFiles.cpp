@@ -60,6 +60,10 @@ Palette TilePalette() {
                        {190, 160, 90}, {150, 120, 70}, {50, 80, 90},   {100, 90, 60},  {20, 90, 40},
                        {80, 80, 80},   {150, 150, 150}};
   for (int i = 0; i < 256; ++i) p[static_cast<size_t>(i)] = i < 12 ? marks[i] : Rgb{static_cast<uint8_t>(i), static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
+  // Colour 0 is never drawn; the named colours stand exactly at the end, as in every palette.
+  p[0] = {255, 0, 255};
+  const Rgb named[] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (int i = 0; i < 5; ++i) p[static_cast<size_t>(251 + i)] = named[i];
   return p;
 }
 
