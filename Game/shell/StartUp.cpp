@@ -172,7 +172,8 @@ void LoadTexts(uint32_t language) {
 
 // What the script files are read with, before the first of them.
 void LoadScriptNames() {
-  // PENDING(map, rules): LoadTerrainTypes, LoadRandomLeaders, LoadUnitNames.
+  LoadTerrainTypes();
+  // PENDING(rules): LoadRandomLeaders, LoadUnitNames.
   BuildKeywordIndex();
 }
 

@@ -1,6 +1,8 @@
 #include "world/IdMap.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -149,4 +151,64 @@ int32_t IdMap::CountIdsInSquare(int32_t x, int32_t y, int32_t size, std::vector<
   int32_t distinct = 0;
   for (int32_t id = 1; id <= kBoundaryPixelId; ++id) distinct += c[id] ? 1 : 0;
   return distinct;
+}
+
+int32_t IdMap::FindNearestLand(int32_t x, int32_t y, int32_t exclude, const std::vector<uint8_t>& terrain) const {
+  int16_t row[32];
+  int32_t best = exclude, bestDistance = -1;
+  for (int32_t dy = -15; dy <= 16; ++dy) {
+    const int32_t py = y + dy;
+    // Rows off the map hold no province.
+    if (py < 0 || py >= kMapHeight) continue;
+    GetRow(x - 15, py, row, 32);
+    for (int32_t dx = -15; dx <= 16; ++dx) {
+      const int32_t id = row[dx + 15];
+      if (id <= 0 || id >= kBoundaryPixelId || id == exclude) continue;
+      const int32_t t = static_cast<size_t>(id) < terrain.size() ? terrain[id] : 0;
+      if (t == 8 || t == 9) continue;
+      const int32_t d = dx * dx + dy * dy;
+      if (bestDistance < 0 || d < bestDistance) best = id, bestDistance = d;
+    }
+  }
+  return best;
+}
+
+int32_t IdMap::FindNearestProvinces(int32_t x, int32_t y, int32_t size, const std::vector<uint8_t>& terrain,
+                                    int32_t count, int32_t* outIds, int32_t* outDistances) const {
+  if (!IsLoaded() || size <= 0 || count <= 0) return 0;
+  std::vector<std::pair<int32_t, int64_t>> found;  // id, squared distance
+  const int32_t left = x - size / 2, top = y - size / 2;
+  const int32_t width = std::min(size, kMapWidth);
+  for (int32_t py = std::max(top, 0); py < std::min(top + size, kMapHeight); ++py) {
+    const int64_t dy = py - y;
+    // The square's columns [a, b) in map coordinates of the same turn of the map as x.
+    for (int32_t turn = -1; turn <= 1; ++turn) {
+      const int32_t a = std::max(left, turn * kMapWidth), b = std::min(left + width, (turn + 1) * kMapWidth);
+      if (a >= b) continue;
+      const int32_t shift = turn * kMapWidth;
+      const uint32_t end = RowEnd(py);
+      const int64_t first = FindRun(a - shift, py);
+      for (uint64_t i = first < 0 ? rowStarts[py] : static_cast<uint64_t>(first); i < end; ++i) {
+        const int32_t s = std::max<int32_t>(runs[i].x + shift, a);
+        if (s >= b) break;
+        const int32_t e = std::min<int32_t>(i + 1 < end ? runs[i + 1].x + shift : (turn + 1) * kMapWidth, b) - 1;
+        const int32_t id = runs[i].id;
+        if (e < s || id <= 0 || id >= kBoundaryPixelId) continue;
+        if (static_cast<size_t>(id) < terrain.size() && terrain[id] == 9) continue;
+        const int64_t dx = std::clamp(x, s, e) - x;
+        const int64_t d = dx * dx + dy * dy;
+        auto it = std::find_if(found.begin(), found.end(), [id](const auto& f) { return f.first == id; });
+        if (it == found.end()) found.push_back({id, d});
+        else it->second = std::min(it->second, d);
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& p, const auto& q) { return p.second != q.second ? p.second < q.second : p.first < q.first; });
+  const int32_t n = std::min<int32_t>(count, static_cast<int32_t>(found.size()));
+  for (int32_t i = 0; i < n; ++i) {
+    outIds[i] = found[i].first;
+    if (outDistances) outDistances[i] = static_cast<int32_t>(std::sqrt(static_cast<double>(found[i].second)));
+  }
+  return n;
 }

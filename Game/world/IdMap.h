@@ -26,6 +26,15 @@ class IdMap {
   // The number of distinct ids 1..2608 in the size x size square at (x, y) (x wrapping, rows
   // outside the map clamped); counts (2609 entries, cleared first) gets each id's pixels.
   int32_t CountIdsInSquare(int32_t x, int32_t y, int32_t size, std::vector<uint32_t>* counts) const;
+  // Of the 32 x 32 window x - 15..x + 16, y - 15..y + 16 (boundary pixels count as 0): the
+  // id other than 0 and exclude whose terrain (terrain[id], none counts as land) is not sea
+  // (8 or 9) nearest to (x, y), the first in row order among equals; exclude when none.
+  int32_t FindNearestLand(int32_t x, int32_t y, int32_t exclude, const std::vector<uint8_t>& terrain) const;
+  // The up to count ids 1..2607 nearest to (x, y) in the size x size square centred on it,
+  // leaving out terrain 9, nearest first (equal distances by id); distances are whole pixels
+  // from (x, y) to the id's nearest pixel. Returns how many were found.
+  int32_t FindNearestProvinces(int32_t x, int32_t y, int32_t size, const std::vector<uint8_t>& terrain,
+                               int32_t count, int32_t* outIds, int32_t* outDistances) const;
   // The runs of row y (inside the map) as {start x, id}, ending with the run at 29952 or more.
   struct Run {
     uint16_t x;

@@ -268,12 +268,16 @@ bool Map::Load() {
   ReadAdjacency("map\\adjacent.tbl");
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();
-  // PENDING(map modes): the colour scales, the minimap, the first map mode, the colour ramps
-  // and the terrain tiles with their index.
+  ReadColorScales("palette.act", colorScales);
+  // PENDING(map modes): the provinces' drawing surface, the minimap, the first map mode and
+  // the colour ramps.
+  // Without the picture the map is drawn without texture: no fault.
+  terrainTextures.Load();
   return true;
 }
 
 void Map::Shutdown() {
+  terrainTextures.Free();
   ProvinceLocator::FreeLevels();
   DestroyProvinceArray();
 }

@@ -5,6 +5,7 @@
 // to every province record.
 #include <cstdint>
 
+#include "world/MapFiles.h"
 #include "world/MapView.h"
 
 class CKQEvent;
@@ -63,11 +64,13 @@ class Map {
   int32_t GetViewTileRows() const { return tileRows; }
 
   // Loads the map files once at start-up: the province records with their bounding boxes,
-  // the province graph, the cell grid and the tile levels. A bad file is reported and left
-  // out; true.
+  // the province graph, the cell grid, the tile levels, the colour scales and, when
+  // map\tiles.bmp is there, the terrain textures. A bad file is reported and left out; true.
   bool Load();
-  // Frees the tile levels and the province records.
+  // Frees the terrain textures, the tile levels and the province records.
   void Shutdown();
+  const ColorScale* GetColorScales() const { return colorScales; }
+  const TerrainTextures& GetTerrainTextures() const { return terrainTextures; }
 
   // Provinces.
   // Reads map\adjacent.tbl into the neighbour lists of provinces 1..2607; province 0 gets
@@ -130,6 +133,8 @@ class Map {
   int32_t tileColumns = 0;
   int32_t tileRows = 0;
   uint32_t drawingOrder[kMapProvinceCount] = {};
+  ColorScale colorScales[kColorScaleCount];
+  TerrainTextures terrainTextures;
   // PENDING(drawing): the view buffer, the terrain tiles, the day marker and the minimap.
 };
 

@@ -235,6 +235,61 @@ bool ProvinceLocator::BuildGrid(const IdMap& ids, const char* outPath) {
   return WriteAll(outPath, out);
 }
 
+bool BuildIncGrid(const IdMap& ids, const std::vector<uint8_t>& terrain, const char* outPath) {
+  if (!ids.IsLoaded()) return false;
+  // Each tile takes the answer of IdMap::FindNearestProvinces over the 64-pixel square round
+  // its centre; a band of tiles is gathered in one pass over its rows' runs.
+  constexpr int32_t kReach = 64;
+  const int32_t columns = TileColumns(0), rows = TileRows(0);
+  std::vector<uint8_t> out(8 * static_cast<size_t>(TileCount(0)));
+  std::vector<std::vector<std::pair<int32_t, int64_t>>> near(columns);  // id, squared distance
+  for (int32_t row = 0; row < rows; ++row) {
+    for (auto& n : near) n.clear();
+    const int32_t cy = row * 32 + 16;
+    for (int32_t py = std::max(cy - kReach / 2, 0); py < std::min(cy + kReach / 2, kMapHeight); ++py) {
+      const int64_t dy = py - cy;
+      uint32_t count = 0;
+      const IdMap::Run* runs = ids.RowRuns(py, &count);
+      for (uint32_t i = 0; i + 1 < count; ++i) {
+        const int32_t id = runs[i].id;
+        if (id <= 0 || id >= kBoundaryPixelId || (static_cast<size_t>(id) < terrain.size() && terrain[id] == 9)) continue;
+        const int32_t s0 = runs[i].x, e0 = std::min<int32_t>(runs[i + 1].x, kMapWidth) - 1;
+        if (e0 < s0) continue;
+        // The run as seen from the tiles on either side of the seam too.
+        for (int32_t shift = -kMapWidth; shift <= kMapWidth; shift += kMapWidth) {
+          const int32_t s = s0 + shift, e = e0 + shift;
+          // Tile c's columns are [32c - 16, 32c + 48).
+          const int32_t first = std::max(0, (s - 47 + 31 + 64 * 32) / 32 - 64), last = std::min(columns - 1, (e + 16 + 64 * 32) / 32 - 64);
+          for (int32_t c = first; c <= last; ++c) {
+            const int32_t cx = c * 32 + 16;
+            const int64_t dx = std::clamp(cx, s, e) - cx;
+            const int64_t d = dx * dx + dy * dy;
+            auto& list = near[c];
+            auto it = std::find_if(list.begin(), list.end(), [id](const auto& f) { return f.first == id; });
+            if (it == list.end()) list.push_back({id, d});
+            else it->second = std::min(it->second, d);
+          }
+        }
+      }
+    }
+    for (int32_t c = 0; c < columns; ++c) {
+      auto& list = near[c];
+      std::sort(list.begin(), list.end(),
+                [](const auto& p, const auto& q) { return p.second != q.second ? p.second < q.second : p.first < q.first; });
+      uint8_t* record = &out[8 * (static_cast<size_t>(c) * rows + row)];
+      for (size_t i = 0; i < 4; ++i) {
+        const bool has = i < list.size();
+        const uint32_t slot = has ? ProvinceLocator::FindInCell(c * 32 + 16, row * 32 + 16, static_cast<uint32_t>(list[i].first)) : 0;
+        // A slot beyond a byte would name another province: none instead.
+        record[i] = static_cast<uint8_t>(slot <= 255 ? slot : 0);
+        const int32_t distance = has ? static_cast<int32_t>(std::sqrt(static_cast<double>(list[i].second))) : 255;
+        record[4 + i] = static_cast<uint8_t>(std::min(distance, 255));
+      }
+    }
+  }
+  return WriteAll(outPath, out);
+}
+
 int32_t FindNeighbourIndex(const std::vector<uint32_t>& list, uint32_t id) {
   const auto it = std::find(list.begin(), list.end(), id);
   return it == list.end() ? -1 : static_cast<int32_t>(it - list.begin());
@@ -250,7 +305,11 @@ struct TileBuilder {
   const std::vector<std::vector<uint32_t>>& neighbours;
   int32_t level;
   uint8_t position[32][32];
-  uint8_t light[32][32];
+  // The lights of the tile and a one-pixel border round it: (x, y) of the tile is
+  // window[y + 1][x + 1]. The border right and below holds the lights the drawing blends
+  // the tile's last blocks toward.
+  uint8_t window[34][34];
+  uint8_t& LightAt(int32_t x, int32_t y) { return window[y + 1][x + 1]; }
   bool boundary[32][32];
   // Some pixel's light varies within its province: the leaves must follow the lights too.
   bool relieved = false;
@@ -297,20 +356,23 @@ struct TileBuilder {
   }
 
   bool IsLeaf(int32_t lv, int32_t x, int32_t y) {
-    const int32_t side = 1 << lv, last = side - 1;
+    const int32_t side = 1 << lv;
     const uint8_t p = position[y][x];
     for (int32_t j = 0; j < side; ++j)
       for (int32_t i = 0; i < side; ++i)
         if (position[y + j][x + i] != p || boundary[y + j][x + i]) return false;
     // One flat province: its light is one value.
     if (!relieved) return true;
-    const double c00 = light[y][x], c10 = light[y][x + last], c01 = light[y + last][x], c11 = light[y + last][x + last];
-    for (int32_t j = 0; j < side; ++j)
-      for (int32_t i = 0; i < side; ++i) {
-        const double fx = static_cast<double>(i) / last, fy = static_cast<double>(j) / last;
-        const double want = (c00 * (1 - fx) + c10 * fx) * (1 - fy) + (c01 * (1 - fx) + c11 * fx) * fy;
-        if (std::fabs(light[y + j][x + i] - want) >= kTolerance[lv]) return false;
+    // The block is drawn blending its light toward the lights just right of, below and
+    // diagonally below it; every pixel must stay within the level's tolerance of that.
+    const double a = LightAt(x, y), b = LightAt(x + side, y), c = LightAt(x, y + side), d = LightAt(x + side, y + side);
+    for (int32_t k = 0; k < side; ++k) {
+      const double left = a + k * (c - a) / side, right = b + k * (d - b) / side;
+      for (int32_t j = 0; j < side; ++j) {
+        const double want = left + (j + 1) * (right - left) / side;
+        if (std::fabs(LightAt(x + j, y + k) - want) >= kTolerance[lv]) return false;
       }
+    }
     return true;
   }
 
@@ -318,7 +380,7 @@ struct TileBuilder {
     if (IsLeaf(lv, x, y)) {
       tile.splits.push_back(0);
       tile.indices.push_back(position[y][x]);
-      tile.lights.push_back(light[y][x]);
+      tile.lights.push_back(LightAt(x, y));
       return;
     }
     tile.splits.push_back(1);
@@ -326,7 +388,7 @@ struct TileBuilder {
     if (lv == 1) {
       for (auto [dx, dy] : {std::pair{1, 1}, {0, 1}, {1, 0}, {0, 0}}) {
         tile.indices.push_back(position[y + dy][x + dx]);
-        tile.lights.push_back(light[y + dy][x + dx]);
+        tile.lights.push_back(LightAt(x + dx, y + dy));
       }
       return;
     }
@@ -334,6 +396,27 @@ struct TileBuilder {
     Node(lv - 1, x, y + h);
     Node(lv - 1, x + h, y);
     Node(lv - 1, x, y);
+  }
+
+  // The province a map pixel's light is taken of: a boundary pixel's owner.
+  int32_t OwnerAt(int32_t x, int32_t y) {
+    for (auto [dx, dy] : {std::pair{0, 0}, {0, -1}, {-1, 0}, {-1, -1}}) {
+      const int32_t id = ids.GetId(x + dx, y + dy);
+      if (id != kBoundaryPixelId) return id;
+    }
+    return 0;
+  }
+
+  // The one-pixel ring round the tile (x0, y0) of the shade window; below the map the
+  // drawing blends toward light 6.
+  void ReadBorder(int32_t x0, int32_t y0) {
+    const int32_t step = 1 << level, pick = step - 1;
+    for (int32_t j = -1; j <= 32; ++j)
+      for (int32_t i = -1; i <= 32; ++i) {
+        if (i >= 0 && i < 32 && j >= 0 && j < 32) continue;
+        const int32_t x = x0 + i * step + pick, y = y0 + j * step + pick;
+        LightAt(i, j) = static_cast<uint8_t>(y < 0 || y >= kMapHeight ? 6 : Light(x, y, static_cast<uint32_t>(OwnerAt(x, y))));
+      }
   }
 
   // The tile whose top-left map pixel is (x0, y0); false when it does not fit the format.
@@ -379,9 +462,10 @@ struct TileBuilder {
         position[py][px] = static_cast<uint8_t>(p);
         if (flatLight[p] == -1) flatLight[p] = relief.flat(owner) ? Light(x, y, owner) : -2;
         if (flatLight[p] == -2) relieved = true;
-        light[py][px] = static_cast<uint8_t>(flatLight[p] >= 0 ? flatLight[p] : Light(x, y, owner));
+        LightAt(px, py) = static_cast<uint8_t>(flatLight[p] >= 0 ? flatLight[p] : Light(x, y, owner));
       }
     }
+    if (relieved) ReadBorder(x0, y0);
     Node(5, 0, 0);
     return true;
   }

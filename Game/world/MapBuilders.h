@@ -18,6 +18,12 @@ bool BuildIdTable(const char* provinceCsv, const char* idPath, const char* borde
 // right side beyond 29951.
 bool BuildBoundingBoxes(const IdMap& ids, const char* outPath);
 
+// The influence grid map\incgrid.tbl: for every zoom-0 map tile (column by column, 360 rows
+// a column) the four provinces nearest its centre (terrain 9 left out) as slots of the loaded
+// cell grid (ProvinceLocator::LoadGrid), then their distances in pixels (at most 255); a
+// place without a province has slot 0 and distance 255.
+bool BuildIncGrid(const IdMap& ids, const std::vector<uint8_t>& terrain, const char* outPath);
+
 // The relief of the tile levels: the shade (0..255) of a map pixel of a province, and whether
 // a province's shade is one value all over (its tiles need no per-pixel look).
 struct Relief {

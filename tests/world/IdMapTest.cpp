@@ -11,6 +11,8 @@
 #include "world/AdjacencyBuilder.h"
 #include "world/IdMap.h"
 #include "world/Map.h"
+#include "world/MapBuilders.h"
+#include "world/ProvinceLocator.h"
 
 namespace {
 
@@ -125,6 +127,72 @@ TEST_F(IdMapFiles, TheBuilderCountsTouchesAcrossBoundariesAndRivers) {
   EXPECT_EQ(entries(4), (E{{2, 1}, {5, 0}, {3, 0}}));
   EXPECT_EQ(u32(0), 0u);
   EXPECT_EQ(t.size(), 10436u + 12u * u32(4 * 2608));
+}
+
+// Row 100: land 5, a boundary pixel, land 6, the river 7, then sea 1; land 8 alone at
+// (1010, 97); row 50 wraps land 6 round the seam. Everything else is sea 1.
+class NearestIds : public IdMapFiles {
+ protected:
+  void SetUp() override {
+    IdMapFiles::SetUp();
+    std::vector<Row> rows(101, Row{{0, 1}});
+    rows[50] = Row{{0, 1}, {10, 5}, {29940, 6}};
+    rows[97] = Row{{0, 1}, {1010, 8}, {1011, 1}};
+    rows[100] = Row{{0, 1}, {1000, 5}, {1003, 2608}, {1004, 6}, {1008, 7}, {1012, 1}};
+    Put("map/id.tbl", IdFile(rows, 1));
+    ASSERT_TRUE(ids.Load("map\\id.tbl"));
+    terrain[1] = 8;
+    terrain[7] = 9;
+  }
+  IdMap ids;
+  std::vector<uint8_t> terrain = std::vector<uint8_t>(2609, 0);
+};
+
+TEST_F(NearestIds, NearestLandSkipsSeaBoundariesAndTheExcludedId) {
+  struct Case {
+    int32_t x, y, exclude, id;
+  };
+  const Case cases[] = {
+      {1010, 100, 5, 8},  // 8 and 6 both 3 away: 8 comes first in row order
+      {1010, 100, 8, 6},  {1010, 100, 6, 8}, {1003, 100, 6, 5},
+      {1000, 2, 0, 0},    // only sea in the window
+      {1030, 100, 4, 4},  // 8 lies outside the window: the excluded id comes back
+      {5, 50, 0, 5},      {29951, 50, 0, 6}, {-1, 50, 6, 5},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ids.FindNearestLand(c.x, c.y, c.exclude, terrain), c.id) << c.x << "," << c.y;
+}
+
+TEST_F(NearestIds, NearestProvincesByDistanceLeavingOutRivers) {
+  int32_t found[10] = {}, distance[10] = {};
+  ASSERT_EQ(ids.FindNearestProvinces(1010, 100, 40, terrain, 3, found, distance), 3);
+  EXPECT_EQ(std::vector<int32_t>(found, found + 3), (std::vector<int32_t>{1, 6, 8}));
+  EXPECT_EQ(std::vector<int32_t>(distance, distance + 3), (std::vector<int32_t>{1, 3, 3}));
+  ASSERT_EQ(ids.FindNearestProvinces(1010, 100, 40, terrain, 10, found, distance), 4);
+  EXPECT_EQ(found[3], 5);
+  EXPECT_EQ(distance[3], 8);
+  // Across the seam.
+  ASSERT_EQ(ids.FindNearestProvinces(5, 50, 20, terrain, 10, found, distance), 3);
+  EXPECT_EQ(std::vector<int32_t>(found, found + 3), (std::vector<int32_t>{1, 5, 6}));
+  EXPECT_EQ(std::vector<int32_t>(distance, distance + 3), (std::vector<int32_t>{0, 5, 6}));
+  EXPECT_EQ(ids.FindNearestProvinces(5, 50, 0, terrain, 10, found, distance), 0);
+}
+
+TEST_F(NearestIds, TheInfluenceGridNamesTheNearestProvincesBySlot) {
+  ASSERT_TRUE(ProvinceLocator::BuildGrid(ids, "map\\idgrid.tbl"));
+  ASSERT_TRUE(ProvinceLocator::LoadGrid());
+  ASSERT_TRUE(BuildIncGrid(ids, terrain, "map\\incgrid.tbl"));
+  std::ifstream in(root / "map" / "incgrid.tbl", std::ios::binary);
+  const std::string t((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(t.size(), 8u * 336960u);
+  auto record = [&](size_t column, size_t row) {
+    const std::string r = t.substr(8 * (column * 360 + row), 8);
+    return std::vector<int>(reinterpret_cast<const unsigned char*>(r.data()), reinterpret_cast<const unsigned char*>(r.data()) + 8);
+  };
+  // Tile (31, 3), centre (1008, 112): 1 under it, then 6, 5 and 8. The cell holds 1, 5, 6, 7
+  // and 8 in slots 1..5.
+  EXPECT_EQ(record(31, 3), (std::vector<int>{1, 3, 2, 5, 0, 12, 13, 15}));
+  EXPECT_EQ(record(500, 100), (std::vector<int>{1, 0, 0, 0, 0, 255, 255, 255}));
+  EXPECT_TRUE(prompts.empty());
 }
 
 }  // namespace

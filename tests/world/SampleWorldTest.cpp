@@ -11,6 +11,8 @@
 
 #include "WorldFiles.h"
 #include "core/TextDatabase.h"
+#include "engine/Drawable.h"
+#include "engine/Palette.h"
 #include "world/AdjacencyBuilder.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
@@ -138,12 +140,34 @@ TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
   ASSERT_TRUE(map.ReloadProvinces());
   EXPECT_TRUE(prompts.empty()) << prompts.front();
   for (int32_t level = 0; level < kTileLevelCount; ++level) EXPECT_TRUE(ProvinceLocator::IsLevelLoaded(level));
+  // The colour scales run from dark to light; the terrain textures cover the land.
+  for (int32_t s = 0; s < kColorScaleCount; ++s) {
+    const ColorScaleEntry* e = map.GetColorScales()[s].entries;
+    EXPECT_LT(e[0].red + e[0].green + e[0].blue, e[3].red + e[3].green + e[3].blue) << s;
+    EXPECT_EQ(e[3].row, kColorScaleMaxRow) << s;
+  }
+  const TerrainTextures& textures = map.GetTerrainTextures();
+  ASSERT_TRUE(textures.IsLoaded());
+  EXPECT_EQ(textures.GetTiles()->frameCount, kTerrainTypeCount);
+  ASSERT_TRUE(LoadTerrainTypes());
+  EXPECT_STREQ(GetTerrainName(5), "Hills");
+  EXPECT_GT(GetTerrainFactor(2), GetTerrainFactor(0));
+  EXPECT_EQ(fs::file_size(kData / "map" / "incgrid.tbl"), 8u * 336960u);
   IdMap ids;
   ASSERT_TRUE(ids.Load("map\\id.tbl"));
+  uint32_t textured = 0, matching = 0;
   for (uint32_t p = 1; p < kProvinceCount; ++p) {
     const GamePoint city = GetProvince(p)->city_point;
     EXPECT_EQ(ProvinceLocator::Lookup(city.x, city.y, 0), p) << "province " << p;
+    // Sea and plains go untextured; other land has its terrain's column (where the tile's
+    // centre lies in the same province).
+    const uint32_t entry = textures.GetEntry(city.x / 32, city.y / 32);
+    if (entry == kNoTerrainTexture) continue;
+    ++textured;
+    if (static_cast<int32_t>(entry & 0xFF) == GetProvince(p)->terrain) ++matching;
   }
+  EXPECT_GT(textured, 100u);
+  EXPECT_GT(matching, textured * 3 / 4);
   // Off the boundary lines the locator is the id map; on them, the province on the owner's side.
   uint32_t boundary = 0;
   for (int32_t y = 1; y < kMapHeight; y += 37)
@@ -161,6 +185,7 @@ TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
     }
   EXPECT_GT(boundary, 0u);
   map.Shutdown();
+  DeleteAllPalettes();  // the program's palettes live until exit
   EXPECT_FALSE(ProvinceLocator::IsLevelLoaded(0));
   CreateProvinceArray();  // the fixture frees it
 }

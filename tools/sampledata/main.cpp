@@ -8,6 +8,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
+#include "MapFiles.h"
 #include "Fonts.h"
 #include "Palettes.h"
 #include "Pictures.h"
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
       else
         geographyTexts.emplace_back(key, text);
     }
+    for (auto& text : sample::TerrainTexts()) geographyTexts.push_back(std::move(text));
     out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
+    sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteFrontEnd(out);

@@ -1,5 +1,6 @@
 // The map tables the game's offline builders make of the world: the id map from the
-// outlines, the bounding boxes, the cell grid and the four tile levels.
+// outlines, the bounding boxes, the cell and influence grids and the four tile levels; and
+// the terrain texture index.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -51,6 +52,26 @@ int32_t Shade(const WorldModel& m, int32_t x, int32_t y, uint32_t id) {
   }
 }
 
+// map\index.tbl: per zoom-0 map tile (column by column) the texture of the terrain under its
+// centre, one of four variants; sea, plains and no terrain name a column beyond the picture
+// (11 columns, one per terrain), which leaves the tile untextured.
+void WriteTerrainIndex(const WorldModel& m, const std::filesystem::path& path) {
+  constexpr uint32_t kNoTexture = 0xFF;
+  std::string out;
+  out.reserve(4 * 936 * 360);
+  for (int32_t column = 0; column < 936; ++column)
+    for (int32_t row = 0; row < 360; ++row) {
+      const int id = m.ProvinceAt(column * 32 + 16, row * 32 + 16);
+      const int terrain = id > 0 && id < static_cast<int>(m.provinces.size()) ? m.provinces[id].terrain : kOcean;
+      const uint32_t variant = Hash(static_cast<uint32_t>(column * 360 + row)) & 3;
+      const uint32_t v = terrain >= kForest && terrain <= kUrban ? static_cast<uint32_t>(terrain) | variant << 8 : kNoTexture;
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  if (!file) throw std::runtime_error("cannot write " + path.string());
+}
+
 }  // namespace
 
 void BuildMapTables(const WorldModel& m, const std::string& dataDir) {
@@ -75,6 +96,12 @@ void BuildMapTables(const WorldModel& m, const std::string& dataDir) {
   if (!BuildBoundingBoxes(ids, "map\\boundbox.tbl")) throw std::runtime_error("the bounding box builder failed");
   if (ReadBytes(dir / "map" / "boundbox.tbl") != boxes) throw std::runtime_error("the bounding box builder's boxes differ from the world's");
   if (!ProvinceLocator::BuildGrid(ids, "map\\idgrid.tbl")) throw std::runtime_error("the cell grid builder failed");
+  std::vector<uint8_t> terrain(kProvinceRecords + 1, kClear);
+  for (const ProvinceData& p : m.provinces) terrain[p.id] = static_cast<uint8_t>(p.terrain);
+  if (!ProvinceLocator::LoadGrid() || !BuildIncGrid(ids, terrain, "map\\incgrid.tbl"))
+    throw std::runtime_error("the influence grid builder failed");
+  Stage("cell and influence grids built");
+  WriteTerrainIndex(m, dir / "map" / "index.tbl");
   // The usable neighbours of each province: its list up to the first river, as the game reads it.
   std::vector<std::vector<uint32_t>> neighbours(kProvinceRecords);
   for (int p = 1; p < kProvinceRecords; ++p)
