@@ -108,6 +108,8 @@ class Country : public FixedIdObject, public NamedObject {
   float GetFuelNeed(const List<Unit*>& list) const;
   // The capital while the country controls it, else the replacement capital.
   uint32_t GetSupplyCapital() const;
+  // The country's supply reaches the province (CountrySupply.cpp).
+  bool IsProvinceSupplied(uint32_t province) const;
   // Stores the alliance and marks every member in the ally array.
   void SetAlliance(CountryGroup* group);
   // The id of the country's alliance; 0 without one.
