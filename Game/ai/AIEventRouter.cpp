@@ -2,6 +2,36 @@
 
 #include "country/Country.h"
 #include "world/Area.h"
+#include <vector>
+
+#include "events/SessionState.h"
+
+namespace {
+std::vector<AIEventRouter::UnitNotice>& UnitSubscribers() {
+  static std::vector<AIEventRouter::UnitNotice> subscribers;
+  return subscribers;
+}
+}  // namespace
+
+void AIEventRouter::SubscribeUnitNotices(UnitNotice notice) {
+  if (notice) UnitSubscribers().push_back(notice);
+}
+
+void AIEventRouter::UnsubscribeUnitNotices(UnitNotice notice) {
+  auto& subscribers = UnitSubscribers();
+  for (auto it = subscribers.begin(); it != subscribers.end(); ++it)
+    if (*it == notice) {
+      subscribers.erase(it);
+      return;
+    }
+}
+
+void AIEventRouter::BroadcastUnit(uint32_t kind, Unit* unit) {
+  if (!unit || !IsAuthority()) return;
+  // A copy: a subscriber may unsubscribe while it is told.
+  const std::vector<UnitNotice> subscribers = UnitSubscribers();
+  for (UnitNotice notice : subscribers) notice(kind, unit);
+}
 
 // No agents subscribe yet.
 void AIEventRouter::ReplayWars() {}

@@ -5,11 +5,23 @@
 class Country;
 class CountryArea;
 class SeaArea;
+class Unit;
 
 class AIEventRouter {
  public:
   // Kinds of notice the agents subscribe to.
   static constexpr uint32_t kPeace = 22;
+  static constexpr uint32_t kArmyStopped = 3;
+  static constexpr uint32_t kFleetStopped = 4;
+  static constexpr uint32_t kAirStopped = 5;
+
+  // A subscriber to the unit notices. PENDING(agents): the unit's own agent first, then the
+  // agents subscribed to the kind.
+  using UnitNotice = void (*)(uint32_t kind, Unit* unit);
+  static void SubscribeUnitNotices(UnitNotice notice);
+  static void UnsubscribeUnitNotices(UnitNotice notice);
+  // On the machine with authority only: hands the unit to every subscriber.
+  static void BroadcastUnit(uint32_t kind, Unit* unit);
 
   // Tells the computer opponent about every running war.
   static void ReplayWars();

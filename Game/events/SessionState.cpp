@@ -55,6 +55,11 @@ bool IsFrontEndActive() {
   return frontEnd && frontEnd->active;
 }
 
+bool IsFullControl() {
+  const GameFacts* game = GetGameFacts();
+  return game && game->fullControl;
+}
+
 bool IsTutorialGame() {
   const GameFacts* game = GetGameFacts();
   return game && game->tutorial;

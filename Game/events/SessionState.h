@@ -24,6 +24,7 @@ struct GameFacts {
   bool waitingForPlayers = false;  // the clock is held until every player is in
   bool running = false;            // a game is running (pausing pop-ups may pause)
   bool tutorial = false;           // the scenario header marks a tutorial chapter
+  bool fullControl = false;        // the console's "fullcontrol": every unit may be commanded
 };
 
 // The front end's facts.
@@ -73,6 +74,8 @@ bool IsFrontEndActive();
 bool IsTutorialGame();
 // True when the network session holds more than one player.
 bool IsMultiplayerGame();
+// True while the local player may select and command every unit.
+bool IsFullControl();
 // True once the game session has seen the game-started event.
 bool HasGameStarted();
 // True while the game clock is held until every player is in.

@@ -58,6 +58,12 @@ class Division : public NamedObject, public RegisteredObject {
   virtual int32_t GetBrigadeType() const { return brigadeType; }
   bool HasBrigade() const { return GetBrigadeType() != 0; }
   virtual float GetMaxSpeed() const { return maxspeed; }
+  // The division's strength estimate for a battle in the province. PENDING(division fire):
+  // the army, air and naval values; 0 until then.
+  virtual float GetCombatValue(bool /*attacking*/, bool /*organisationSteps*/, uint32_t /*province*/,
+                               bool /*river*/) const {
+    return 0.0f;
+  }
   virtual int32_t GetBrigadeModelAt(int32_t) const { return brigadeModel; }
   virtual int32_t GetBrigadeModel() const { return brigadeModel; }
   virtual const char* GetBrigadeShortDesc(int32_t) const { return GetBrigadeTypeShortDesc(GetBrigadeType()); }

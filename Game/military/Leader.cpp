@@ -62,6 +62,9 @@ constexpr int32_t kEngineerTrait = 5;
 
 constexpr uint32_t kCategoryKeywords[kLeaderCategoryCount] = {KW_general, KW_admiral, KW_commander};
 
+Leader::MiscValueQuery g_miscCombat = nullptr;
+Leader::DefaultNameBuilder g_defaultName = nullptr;
+
 int32_t EffectiveRank(int32_t rank) { return rank > kLeaderLowestRank ? kLeaderLowestRank : rank; }
 
 }  // namespace
@@ -79,6 +82,21 @@ Leader::~Leader() {
 }
 
 int32_t Leader::GetLiveCount() { return g_liveLeaders.load(); }
+
+void Leader::InstallMiscCombatQuery(MiscValueQuery query) { g_miscCombat = query; }
+void Leader::InstallDefaultNameBuilder(DefaultNameBuilder builder) { g_defaultName = builder; }
+
+std::string Leader::BuildDefaultName(uint32_t countryIndex, const TypedId& unitId) {
+  return g_defaultName ? g_defaultName(countryIndex, unitId) : std::string();
+}
+
+int32_t Leader::GetMaxDivisions() const {
+  // First misc index of ranks 0..3 by category: land 26, naval 34, air 30.
+  static constexpr int32_t kFirstIndex[kLeaderCategoryCount] = {26, 34, 30};
+  if (category < 0 || category >= kLeaderCategoryCount) return 1;
+  const float value = g_miscCombat ? g_miscCombat(kFirstIndex[category] + EffectiveRank(rank < 0 ? 0 : rank)) : 0.0f;
+  return static_cast<int32_t>(value);
+}
 
 float Leader::GetSkillThreshold(int32_t level) {
   if (level < 0) return 0.0f;
@@ -199,8 +217,7 @@ std::string Leader::GetDescription() {
     commandKey = "CANCOMMANDN";
   else if (unit && unit->IsAir())
     commandKey = "CANCOMMANDA";
-  // PENDING(combat misc values): the command limit comes from the rank's misc value.
-  out += FormatChecked(GetText(commandKey), 0L);
+  out += FormatChecked(GetText(commandKey), static_cast<long>(GetMaxDivisions()));
   out += "\n";
   out += FormatChecked(GetText("LEADER_SKILL"), static_cast<long>(skill));
   out += FormatChecked(GetText("LEADER_EXP"), static_cast<double>(100.0f * GetExperienceProgress()));
@@ -217,71 +234,76 @@ int Leader::Load(ScriptReader& reader) {
       if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
       continue;
     }
-    const Token& v = reader.value;
-    switch (reader.key.id) {
-      case KW_id:
-        if (v.id == TOK_OPEN_BRACE) {
-          TypedId id;
-          if (id.Read(reader) != 0) return -1;
-          SetId(id);
-        }
-        break;
-      case KW_name:
-        SetName(v.text);
-        break;
-      case KW_trait:
-        AddTrait(TraitFromKeyword(v.id));
-        break;
-      case KW_rank:
-        rank = std::atoi(v.text);
-        if (rank < 0) rank = 0;
-        if (rank > kLeaderLowestRank) rank = kLeaderLowestRank;
-        break;
-      case KW_category:
-        category = 0;
-        for (int32_t i = 0; i < kLeaderCategoryCount; ++i)
-          if (v.id == kCategoryKeywords[i]) category = i;
-        break;
-      case KW_location:
-        location = static_cast<uint16_t>(std::atoi(v.text));
-        break;
-      case KW_dormant:
-        dormant = v.id == KW_yes ? 1 : 0;
-        break;
-      case KW_picture:
-        SetPicture(v.text);
-        break;
-      case KW_skill:
-        skill = std::atoi(v.text);
-        if (skill < 0) skill = 0;
-        if (skill > kLeaderMaxSkill) skill = kLeaderMaxSkill;
-        break;
-      case KW_experience:
-        experience = static_cast<float>(ParseFloat(v.text));
-        if (!(experience >= 0.0f)) experience = 0.0f;
-        break;
-      case KW_loyalty:
-      case KW_ideal_rank:
-        loyalty = std::atoi(v.text);
-        break;
-      case KW_max_skill:
-        maxSkill = std::atoi(v.text);
-        break;
-      case KW_rank_year:
-        // Written from the lowest rank's year down: each new one moves the others up.
-        for (int32_t i = kLeaderLowestRank; i > 0; --i) rankYear[i] = rankYear[i - 1];
-        rankYear[0] = std::atoi(v.text);
-        break;
-      case KW_startyear:
-        startYear = std::atoi(v.text);
-        break;
-      case KW_endyear:
-        endYear = std::atoi(v.text);
-        break;
-      default:
-        reader.ReportParseError("Leader : unexpected field");
-    }
+    if (ReadField(reader) != 0) return -1;
   }
+}
+
+int32_t Leader::ReadField(ScriptReader& reader) {
+  const Token& v = reader.value;
+  switch (reader.key.id) {
+    case KW_id:
+      if (v.id == TOK_OPEN_BRACE) {
+        TypedId id;
+        if (id.Read(reader) != 0) return -1;
+        SetId(id);
+      }
+      break;
+    case KW_name:
+      SetName(v.text);
+      break;
+    case KW_trait:
+      AddTrait(TraitFromKeyword(v.id));
+      break;
+    case KW_rank:
+      rank = std::atoi(v.text);
+      if (rank < 0) rank = 0;
+      if (rank > kLeaderLowestRank) rank = kLeaderLowestRank;
+      break;
+    case KW_category:
+      category = 0;
+      for (int32_t i = 0; i < kLeaderCategoryCount; ++i)
+        if (v.id == kCategoryKeywords[i]) category = i;
+      break;
+    case KW_location:
+      location = static_cast<uint16_t>(std::atoi(v.text));
+      break;
+    case KW_dormant:
+      dormant = v.id == KW_yes ? 1 : 0;
+      break;
+    case KW_picture:
+      SetPicture(v.text);
+      break;
+    case KW_skill:
+      skill = std::atoi(v.text);
+      if (skill < 0) skill = 0;
+      if (skill > kLeaderMaxSkill) skill = kLeaderMaxSkill;
+      break;
+    case KW_experience:
+      experience = static_cast<float>(ParseFloat(v.text));
+      if (!(experience >= 0.0f)) experience = 0.0f;
+      break;
+    case KW_loyalty:
+    case KW_ideal_rank:
+      loyalty = std::atoi(v.text);
+      break;
+    case KW_max_skill:
+      maxSkill = std::atoi(v.text);
+      break;
+    case KW_rank_year:
+      // Written from the lowest rank's year down: each new one moves the others up.
+      for (int32_t i = kLeaderLowestRank; i > 0; --i) rankYear[i] = rankYear[i - 1];
+      rankYear[0] = std::atoi(v.text);
+      break;
+    case KW_startyear:
+      startYear = std::atoi(v.text);
+      break;
+    case KW_endyear:
+      endYear = std::atoi(v.text);
+      break;
+    default:
+      reader.ReportParseError("Leader : unexpected field");
+  }
+  return 0;
 }
 
 ScriptBlockNode* Leader::Save() const {
@@ -349,8 +371,27 @@ int32_t LeaderTable::Read(ScriptReader& reader) {
     if (reader.key.id != KW_leader && reader.key.id != KW_historicalleader)
       reader.ReportParseError("LeaderTable : unexpected field");
     if (reader.value.id != TOK_OPEN_BRACE) continue;
-    auto* leader = new Leader(kNullId);
-    AddTail(leader);
+    // The block begins with its id: a leader already registered under it takes the rest.
+    Leader* leader = nullptr;
+    const int32_t first = reader.ReadAssignment();
+    if (first == 1 && reader.key.id == KW_id && reader.value.id == TOK_OPEN_BRACE) {
+      TypedId id;
+      if (id.Read(reader) != 0) return -1;
+      leader = FindLeaderById(id);
+      if (!leader) {
+        leader = new Leader(id);
+        AddTail(leader);
+      }
+    } else {
+      leader = new Leader(kNullId);
+      AddTail(leader);
+      if (first == 1) {
+        if (leader->ReadField(reader) != 0) return -1;
+      } else if (const int32_t end = reader.EndOfBlock(first); end != 1) {
+        if (end != 0) return -1;
+        continue;
+      }
+    }
     if (leader->Load(reader) != 0) return -1;
   }
 }

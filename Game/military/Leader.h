@@ -26,6 +26,8 @@ class Leader : public NamedObject, public RegisteredObject {
   // Reads a saved leader block after its opening brace: 0 at the closing brace, -1 when
   // the input ends inside it. Kinds, ranks and traits stay within their tables.
   int Load(ScriptReader& reader) override;
+  // One assignment of the block, just read: 0, or -1 when the input ends inside it.
+  int32_t ReadField(ScriptReader& reader);
   ScriptBlockNode* Save() const;
 
   // Commands a unit, or is past its start year and not dormant.
@@ -60,10 +62,22 @@ class Leader : public NamedObject, public RegisteredObject {
   }
 
   const char* GetRankName() const;
+  // How many divisions the leader commands in full: the combat misc value of the category
+  // and rank, truncated; 1 for a category outside the table.
+  int32_t GetMaxDivisions() const;
   // The tooltip: rank and name, command line, skill, experience, traits.
   std::string GetDescription();
 
   static int32_t GetLiveCount();
+  // The combat misc values by index; installed where the misc table is kept. Without it
+  // every value is 0.
+  using MiscValueQuery = float (*)(int32_t index);
+  static void InstallMiscCombatQuery(MiscValueQuery query);
+  // The name a unit's built-in leader gets from its country and the unit's id; installed
+  // with the random leader names. Without it the name is left alone (empty result).
+  using DefaultNameBuilder = std::string (*)(uint32_t countryIndex, const TypedId& unitId);
+  static void InstallDefaultNameBuilder(DefaultNameBuilder builder);
+  static std::string BuildDefaultName(uint32_t countryIndex, const TypedId& unitId);
   // The experience at which a skill level is reached; 100000000 above 10.
   static float GetSkillThreshold(int32_t level);
 
@@ -104,7 +118,9 @@ class LeaderTable : public List<Leader*> {
   LeaderTable& operator=(const LeaderTable&) = delete;
 
   // Reads "leader" and "historicalleader" blocks up to the closing brace; any other key
-  // is a parse error. 0 at the closing brace, -1 when the input ends.
+  // is a parse error. A block whose id names a leader already registered updates that
+  // leader where it is kept (another table keeps owning it); others are appended. 0 at the
+  // closing brace, -1 when the input ends.
   int32_t Read(ScriptReader& reader);
   ScriptBlockNode* Write() const;
 };

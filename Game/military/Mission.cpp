@@ -105,6 +105,16 @@ void Mission::Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool b
   location = newTarget;
 }
 
+void Mission::IssueOrder(Unit* unit, uint32_t kind, uint32_t newTarget, float newPercentage, uint8_t byDay,
+                         uint8_t byNight, const GameDate& start, const GameDate& end, uint8_t /*replace*/) {
+  if (!unit || kind >= kMissionKindCount) return;
+  Set(kind, newTarget, newPercentage, byDay != 0, byNight != 0, start, end);
+}
+
+void Mission::IssueNoMission(Unit* unit) {
+  if (unit) IssueOrder(unit, MISSION_NONE, unit->location, 0.0f, 1, 1, GameDate(), GameDate(), 1);
+}
+
 bool Mission::HasStarted() const { return type != MISSION_NONE && !startdate.IsNotBefore(GetGameDate()); }
 
 bool Mission::HasExpired() const {
@@ -203,8 +213,17 @@ std::string Mission::GetDetailsText(const Unit* unit) const {
     const Province* there = ::GetProvince(location);
     out += FormatChecked(GetText("MISSION_SUBTASK"), there ? there->GetName() : "");
     out += "\n";
-    // PENDING(travel times): the estimated arrival and the next step's date.
-    out += FormatChecked(GetText("DEV_READY"), DateString(now).c_str());
+    GameDate arrival;
+    if (unit) unit->GetArrivalDate(arrival);
+    out += FormatChecked(GetText("DEV_READY"), DateString(unit ? arrival : now).c_str());
+    const ListNode<uint16_t>* next = unit ? unit->movePath.GetHead() : nullptr;
+    while (next && next->deleted) next = next->next;
+    if (next && next->value != 0 && next->value != location) {
+      const Province* step = ::GetProvince(next->value);
+      out += "\n";
+      out += FormatChecked("--> %s : ", step ? step->GetName() : "");
+      out += FormatChecked(GetText("DEV_READY"), DateString(unit->movetime).c_str());
+    }
   }
   // PENDING(weather): an air unit standing still in a storm or blizzard adds MISSION_BADWEATHER.
   return out;

@@ -36,6 +36,13 @@ class Mission {
   // A new order: the sub-task starts afresh at the target.
   void Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool byDay, bool byNight,
            const GameDate& start, const GameDate& end);
+  // An order for the unit that carries this mission. PENDING(unit orders): the order goes
+  // out as events (the mission, the task and the move); until then the record takes it
+  // at once.
+  void IssueOrder(Unit* unit, uint32_t kind, uint32_t newTarget, float newPercentage, uint8_t byDay,
+                  uint8_t byNight, const GameDate& start, const GameDate& end, uint8_t replace);
+  // No mission: kind 0 at the unit's location, until death, day and night.
+  void IssueNoMission(Unit* unit);
   void SetTask(uint32_t newTask, uint32_t newLocation) {
     task = newTask;
     location = newLocation;

@@ -1,10 +1,15 @@
 #include "military/Unit.h"
 
 #include <atomic>
+#include <cmath>
 
+#include "ai/AIEventRouter.h"
 #include "country/Country.h"
+#include "data/Difficulty.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
@@ -13,6 +18,37 @@ std::atomic<int32_t> g_liveUnits{0};
 
 constexpr int32_t kParatrooperType = 6;
 constexpr int32_t kHqType = 10;
+
+Unit::TravelTimeQuery g_travelTime = nullptr;
+Unit::DistanceQuery g_distance = nullptr;
+void (*g_battleRelease)(Unit*) = nullptr;
+
+constexpr int32_t kDifficultyCombatStrength = 5;
+
+uint32_t TravelHours(const Unit& unit, uint32_t from, uint32_t to) {
+  return g_travelTime ? g_travelTime(unit, from, to) : 1;
+}
+
+// The map's distance between two city points: the east-west edge wraps.
+float CityDistance(uint32_t from, uint32_t to) {
+  if (from == to) return 0.0f;
+  const Province* a = GetProvince(from);
+  const Province* b = GetProvince(to);
+  if (!a || !b) return 1000000.0f;
+  int32_t dx = std::abs(a->city_point.x - b->city_point.x);
+  if (dx > 14976) dx = 29952 - dx;
+  const auto dy = static_cast<float>(a->city_point.y - b->city_point.y);
+  return std::sqrt(static_cast<float>(dx) * static_cast<float>(dx) + dy * dy) * 0.01f * 0.66f;
+}
+
+float Distance(uint32_t from, uint32_t to) { return g_distance ? g_distance(from, to) : CityDistance(from, to); }
+
+// The control area that holds the country's capital. PENDING(control areas): the country's
+// own answer.
+const Area* CapitalAreaOf(const Country* country) {
+  const Province* capital = country ? GetProvince(country->GetCapital()) : nullptr;
+  return capital ? capital->area_object : nullptr;
+}
 
 template <typename F>
 void ForEachDivision(const List<Division*>& divisions, F&& f) {
@@ -40,6 +76,7 @@ Unit::~Unit() {
   }
   if (Province* p = GetProvince()) p->RemoveUnit(this);
   if (aboard) aboard->Remove(this);
+  if (g_battleRelease) g_battleRelease(this);
   defaultLeader.SetUnit(nullptr);
   if (leader && leader->unit == this) leader->SetUnit(nullptr);
   leader = nullptr;
@@ -58,6 +95,9 @@ bool (*g_noFogQuery)() = nullptr;
 }  // namespace
 
 void Unit::InstallNoFogQuery(bool (*query)()) { g_noFogQuery = query; }
+void Unit::InstallTravelTimeQuery(TravelTimeQuery query) { g_travelTime = query; }
+void Unit::InstallDistanceQuery(DistanceQuery query) { g_distance = query; }
+void Unit::InstallBattleRelease(void (*release)(Unit*)) { g_battleRelease = release; }
 
 Country* Unit::GetController() const {
   if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
@@ -69,7 +109,9 @@ Country* Unit::SetOwner(Country* newOwner) {
   owner = newOwner;
   if (newOwner) {
     defaultLeader.SetCountry(newOwner);
-    // PENDING(random leader names): the default leader is named from the country and the id.
+    defaultLeader.SetDefaultRank(static_cast<int32_t>(newOwner->GetIndex()));
+    const std::string name = Leader::BuildDefaultName(newOwner->GetIndex(), *GetTypedId());
+    if (!name.empty()) defaultLeader.SetName(name.c_str());
     defaultLeader.SetCategory(IsNaval() ? 1 : (IsAir() ? 2 : 0));
     if (leader) leader->SetCountry(newOwner);
     // PENDING(unit sprites): the counter is refreshed here.
@@ -106,9 +148,133 @@ void Unit::StartRetreat() {
 bool Unit::IsInSupply() const {
   if (owner && owner->GetIndex() == kRebelCountry) return true;
   if (aboard && (IsLand() || IsAir())) return true;
-  // PENDING(country supply): the owner's and the commander's supply of the province, and a
-  // battle's neighbours, decide the rest.
+  const uint32_t tested = (IsNaval() || IsAir()) ? base : location;
+  if (owner && owner->IsProvinceSupplied(tested)) return true;
+  const Country* commander = GetController();
+  if (commander && commander != owner && commander->IsProvinceSupplied(tested)) return true;
+  if (battles.IsEmpty() || !owner) return false;
+  // In battle: a neighbour that leads back to the owner's supply.
+  const Province* p = ::GetProvince(tested);
+  if (!p || !p->neighbours) return false;
+  const Area* ownerCapitalArea = CapitalAreaOf(owner);
+  for (int32_t i = 0; i < p->neighbour_count; ++i) {
+    const Province* n = ::GetProvince(static_cast<uint32_t>(p->neighbours[i].id));
+    if (!n || !n->controller) continue;
+    if (n->controller == owner) {
+      if (n->area_object && n->area_object == ownerCapitalArea) return true;
+      if (n->area_object) {
+        const Province* hub = ::GetProvince(static_cast<uint32_t>(n->area_object->hub));
+        if (hub && hub->supplypool > 0.0f) return true;
+      }
+    } else if (n->controller->IsAllied(owner->GetIndex()) && n->area_object &&
+               n->area_object == CapitalAreaOf(n->controller)) {
+      return true;
+    }
+  }
   return false;
+}
+
+void Unit::Stop() {
+  if (!IsInCombat()) mission.SetTask(0, location);
+  const bool wasMoving = IsMoving();
+  // PENDING(unit server): with authority the queued arrival update is cancelled here.
+  UpdateFlag();
+  // PENDING(unit sprites): the figure stands facing 10, the counter goes to placement 0 and
+  // the path arrows are cleared.
+  movePath.RemoveAll();
+  if (location && wasMoving && IsAuthority()) {
+    const uint32_t kind = IsNaval() ? AIEventRouter::kFleetStopped
+                                    : (IsAir() ? AIEventRouter::kAirStopped : AIEventRouter::kArmyStopped);
+    AIEventRouter::BroadcastUnit(kind, this);
+  }
+}
+
+void Unit::GetArrivalDate(GameDate& out) const {
+  const ListNode<uint16_t>* n = movePath.GetHead();
+  while (n && n->deleted) n = n->next;
+  if (!n) {
+    out = GetGameDate();
+    return;
+  }
+  uint32_t hours = 0;
+  uint32_t previous = n->value;
+  for (n = n->next; n; n = n->next) {
+    if (n->deleted) continue;
+    hours += TravelHours(*this, previous, n->value);
+    previous = n->value;
+  }
+  out = movetime;
+  out.AddHours(static_cast<int>(hours));
+}
+
+uint32_t Unit::GetHome() {
+  if (home == 0) UpdateHome();
+  return home;
+}
+
+void Unit::UpdateHome() {
+  const Country* homeCountry = GetController();
+  auto ownSide = [&](const Province* p) {
+    if (!p || !p->owner) return false;
+    return p->owner == owner || (homeCountry && homeCountry->IsAllied(p->owner->GetIndex()));
+  };
+  if (ownSide(GetProvince())) {
+    home = location;
+    return;
+  }
+  if (home != 0) return;
+  float best = 1000000.0f;
+  uint32_t nearest = 0;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    if (!ownSide(::GetProvince(id))) continue;
+    const float d = Distance(location, id);
+    if (IsCloser(d, best)) {
+      best = d;
+      nearest = id;
+    }
+  }
+  if (nearest != 0)
+    home = nearest;
+  else if (homeCountry)
+    home = homeCountry->GetSupplyCapital();
+}
+
+bool Unit::IsFriendlyTerritory(const Province* p) const {
+  if (!p || p->IsSea()) return false;
+  // PENDING(movement rights): a fleet or air unit meets no enemy unit standing there.
+  if (p->controller && (p->controller == owner || p->controller == GetController())) return true;
+  if (!p->owner) return true;
+  if (!owner || !p->controller) return false;
+  if (owner->relations.Get(p->controller->GetIndex()).HasAccess()) return true;
+  return owner->GetAllianceIdValue() != 0 && owner->GetAllianceIdValue() == p->controller->GetAllianceIdValue();
+}
+
+bool Unit::TestReadiness() const {
+  if (retreat || IsInCombat()) return true;
+  const Province* p = GetProvince();
+  const Country* controller = p ? p->controller : nullptr;
+  const bool access = owner && controller && owner->relations.Get(controller->GetIndex()).HasAccess();
+  const bool atWar = owner && controller && owner->IsAtWarWith(controller->GetIndex());
+  if (IsLand() && (atWar || access) && IsOutOfFuel()) return false;
+  if (divisions.IsEmpty()) return false;
+  if (IsNaval()) return true;
+  if (GetAverageOrganisation() >= 1.0f) return true;
+  if (!controller || IsFriendlyTerritory(p) || atWar) return false;
+  if (!owner) return true;
+  return !access;
+}
+
+float Unit::GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const {
+  float sum = 0.0f;
+  uint32_t count = 0;
+  ForEachDivision(divisions, [&](const Division& d) {
+    sum += d.GetCombatValue(!defending, organisationSteps, province, river);
+    ++count;
+  });
+  const Leader* commander = GetLeader();
+  if (static_cast<int32_t>(count) <= commander->GetMaxDivisions())
+    sum *= 1.0f + 0.05f * static_cast<float>(commander->skill);
+  return sum * (1.0f + GetDifficultyModifier(owner, kDifficultyCombatStrength));
 }
 
 bool Unit::IsVisibleTo(const Country* viewer) const {

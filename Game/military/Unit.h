@@ -37,6 +37,10 @@ class Unit : public NamedObject, public RegisteredObject {
   // The units standing in the unit's province; none when the unit is not on the map.
   virtual List<Unit*>* GetProvinceUnits();
   virtual void Deselect() { isSelected = 0; }
+  virtual void Select() { isSelected = 1; }
+  // Ends the move where the unit stands: the task, the retreat mark and the path are cleared;
+  // a moving unit on the map tells the computer opponent it stopped.
+  virtual void Stop();
 
   Province* GetProvince() const;
   // The home country: the country that lent the unit to its owner while that country
@@ -76,6 +80,29 @@ class Unit : public NamedObject, public RegisteredObject {
   // The home search's test: a distance beats the best found so far only below the best's
   // whole part (12.7 does not beat 12.9, 11.9 does).
   static bool IsCloser(float distance, float best) { return distance < static_cast<float>(static_cast<int32_t>(best)); }
+  // Today for a unit that is not moving; else the next step's arrival plus the travel
+  // times of the steps after it.
+  void GetArrivalDate(GameDate& out) const;
+  // The nearest province of the unit's own side, searched for when not yet known.
+  uint32_t GetHome();
+  void UpdateHome();
+  // Whether the computer opponent may count on the unit for a new task.
+  bool TestReadiness() const;
+  // The province is the unit's own, an ally's, ownerless, or open to it by access.
+  bool IsFriendlyTerritory(const Province* province) const;
+  // The divisions' combat values, with the leader's skill while he can command them all
+  // and the owner's difficulty.
+  float GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const;
+
+  // What the path search answers for the unit. Until it is installed every step takes one
+  // hour and distances come from the provinces' city points.
+  using TravelTimeQuery = uint32_t (*)(const Unit& unit, uint32_t from, uint32_t to);
+  using DistanceQuery = float (*)(uint32_t from, uint32_t to);
+  static void InstallTravelTimeQuery(TravelTimeQuery query);
+  static void InstallDistanceQuery(DistanceQuery query);
+  // Takes a dying unit off the sides of the battles; installed where battles are kept.
+  static void InstallBattleRelease(void (*release)(Unit* unit));
+
   // Sets the owner: the default leader takes its country and kind, the divisions their
   // owner, the flag is chosen afresh. A loan whose lender is gone ends.
   virtual Country* SetOwner(Country* newOwner);
@@ -114,6 +141,8 @@ class Unit : public NamedObject, public RegisteredObject {
   uint32_t home = 0;              // nearest province of its own side; 0 until found
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
+  GameDate movetime;              // arrival in the next province of the path
+  GameDate departureDate;         // when the current step began
   float morale = 0.0f;            // retreat morale
   std::string flagPicture;
   Leader defaultLeader{kNullId};  // commands while no leader is assigned

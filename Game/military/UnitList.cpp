@@ -1,8 +1,11 @@
 #include "military/UnitList.h"
 
 #include "country/Country.h"
+#include "engine/Input.h"
+#include "events/SessionState.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "world/MapPlayer.h"
 
 namespace {
 
@@ -45,6 +48,33 @@ int32_t CountKind(const List<Unit*>& list, bool (Unit::*kind)() const, bool ownO
 }
 
 }  // namespace
+
+bool UnitList::CanAddToSelection(const Unit* unit) const {
+  if (!unit) return false;
+  if (IsFullControl()) return true;
+  const MapPlayer* player = GetMapPlayer();
+  if (!player || !player->CanCommandUnit(unit)) return false;
+  const Node* first = GetHead();
+  while (first && (first->deleted || !first->value)) first = first->next;
+  if (!first) return true;
+  if (!TheInputState.shiftDown && !player->IsBoxSelecting()) return true;
+  const Unit& selected = *first->value;
+  if (selected.IsNaval()) return unit->IsNaval();
+  if (selected.IsAir()) return unit->IsAir();
+  return unit->IsLand();
+}
+
+void UnitList::AddToSelection(Unit* unit) {
+  if (!unit) return;
+  AddTail(unit);
+  unit->Select();
+}
+
+void UnitList::RemoveFromSelection(Unit* unit) {
+  if (!unit) return;
+  Remove(unit);
+  unit->Deselect();
+}
 
 void UnitList::DeselectAll() {
   for (Node* n = head; n; n = n->next)
@@ -233,6 +263,21 @@ void UnitList::RemoveAndDelete(Unit* unit) {
 
 void UnitList::SetMorale(float value) {
   ForEachUnit(*this, [&](Unit& u) { u.morale = value; });
+}
+
+void UnitList::IssueOrder(uint32_t kind, uint32_t target, float percentage, uint8_t day, uint8_t night,
+                          const GameDate& start, const GameDate& end, uint8_t replace) {
+  ForEachUnit(*this, [&](Unit& u) {
+    if (!u.retreat) u.mission.IssueOrder(&u, kind, target, percentage, day, night, start, end, replace);
+  });
+}
+
+void UnitList::ClearExileMarks() {
+  ForEachUnit(*this, [](Unit& u) {
+    if (!u.location) return;
+    u.isExiled = 0;
+    if (!u.retreat) u.UpdateFlag();
+  });
 }
 
 void UnitList::MoveAllTo(List<Unit*>& other) {

@@ -4,6 +4,7 @@
 // pass from head to tail without allocating.
 #include <cstdint>
 
+#include "core/GameDate.h"
 #include "core/List.h"
 
 class Country;
@@ -12,6 +13,11 @@ class Unit;
 
 class UnitList : public List<Unit*> {
  public:
+  // The local player's selection: whether the unit may join it (full control; a unit the
+  // player may command; with Shift or a box only one of the first selected unit's kind).
+  bool CanAddToSelection(const Unit* unit) const;
+  void AddToSelection(Unit* unit);
+  void RemoveFromSelection(Unit* unit);
   // Deselects every unit, then empties the list.
   void DeselectAll();
 
@@ -62,6 +68,11 @@ class UnitList : public List<Unit*> {
   // Removes the unit and deletes it.
   void RemoveAndDelete(Unit* unit);
   void SetMorale(float value);
+  // The order for every unit that is not retreating.
+  void IssueOrder(uint32_t kind, uint32_t target, float percentage, uint8_t day, uint8_t night,
+                  const GameDate& start, const GameDate& end, uint8_t replace);
+  // Lifts the exile mark of every unit on the map; those not retreating show their flag.
+  void ClearExileMarks();
   // Appends every unit to the other list, then empties this one.
   void MoveAllTo(List<Unit*>& other);
 };

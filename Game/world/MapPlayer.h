@@ -11,6 +11,8 @@ class MapPlayer {
   // The current sidebar panel is a map panel: edge scrolling works only then.
   virtual bool IsMapPanelActive() const = 0;
   virtual bool CanCommandUnit(const Unit* unit) const = 0;
+  // A box selection is being dragged out.
+  virtual bool IsBoxSelecting() const { return false; }
 
   uint8_t tutorialScrollLock = 0;  // while set, arrow keys and edge scrolling do nothing
   int32_t tutorialCounter = 0;     // counts the player's scrolling in a tutorial

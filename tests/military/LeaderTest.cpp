@@ -256,3 +256,54 @@ TEST(LeaderCommandTest, DescriptionFormatsThroughTheCheckedFormatter) {
 }
 
 }  // namespace
+
+namespace {
+
+float MiscIndex(int32_t index) { return static_cast<float>(index) + 0.7f; }
+
+TEST(LeaderCommandTest, CommandLimitsByCategoryAndRank) {
+  Leader l(kNullId);
+  EXPECT_EQ(l.GetMaxDivisions(), 0);  // no misc values yet
+  Leader::InstallMiscCombatQuery(MiscIndex);
+  struct Case {
+    int32_t category, rank, limit;
+  } cases[] = {{0, 0, 26}, {0, 1, 27}, {0, 3, 29}, {0, 25, 29}, {1, 0, 34},
+               {1, 2, 36}, {2, 1, 31}, {2, 3, 33}, {7, 0, 1}};
+  for (const Case& c : cases) {
+    l.category = c.category;
+    l.rank = c.rank;
+    EXPECT_EQ(l.GetMaxDivisions(), c.limit) << c.category << " " << c.rank;
+  }
+  Leader::InstallMiscCombatQuery(nullptr);
+}
+
+TEST_F(LeaderTableTest, ARepeatedIdUpdatesTheLeaderItNames) {
+  const bool made = !IdRegistriesExist();
+  if (made) InitIdRegistries(kNullId, 0);
+  const int32_t before = Leader::GetLiveCount();
+  {
+    LeaderTable table;
+    ASSERT_EQ(table.Read(Reader("leader = { id = { type = 6 id = 4101 } name = \"Gen C-3\" skill = 2 }\n"
+                                "historicalleader = { id = { type = 6 id = 4101 } skill = 5 }\n"
+                                "leader = { }\n"
+                                "leader = { name = \"Gen D-4\" } }")),
+              0);
+    ASSERT_EQ(table.GetCount(), 3u);
+    EXPECT_EQ(Leader::GetLiveCount(), before + 3);
+    const Leader* c = table.GetHead()->value;
+    EXPECT_STREQ(c->GetName(), "Gen C-3");
+    EXPECT_EQ(c->skill, 5);
+    EXPECT_EQ(FindLeaderById(TypedId(6, 4101)), c);
+    EXPECT_STREQ(table.GetHead()->next->next->value->GetName(), "Gen D-4");
+
+    // A leader kept by another table is updated there, not taken over.
+    LeaderTable other;
+    ASSERT_EQ(other.Read(Reader("leader = { id = { type = 6 id = 4101 } skill = 7 } }")), 0);
+    EXPECT_TRUE(other.IsEmpty());
+    EXPECT_EQ(c->skill, 7);
+    EXPECT_EQ(Leader::GetLiveCount(), before + 3);
+  }
+  if (made) DestroyIdRegistries();
+}
+
+}  // namespace

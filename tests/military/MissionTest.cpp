@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -172,6 +173,36 @@ TEST_F(MissionTextTest, AModsWrongConversionShowsAsText) {
   const std::string text = m.GetDetailsText(&air);
   EXPECT_NE(text.find("Until %s"), std::string::npos) << text;
   EXPECT_NE(text.find("Target %d %d"), std::string::npos) << text;
+}
+
+}  // namespace
+
+namespace {
+
+void HourText(char* buffer, size_t size, const GameDate& date) {
+  std::snprintf(buffer, size, "%d.%d", date.GetDay(), date.GetHour());
+}
+
+TEST_F(MissionTextTest, DetailsOfAMoveShowTheArrivalAndTheNextStep) {
+  Put("steps.csv", "MISSION_SUBTASK;Via %s\\n;\nDEV_READY;Ready %s\\n;\n");
+  TheTextDatabase.LoadFile("steps.csv", 0);
+  Mission::InstallDateText(HourText);
+  LandUnit army(kNullId, nullptr);
+  army.location = 4;
+  army.mission.Set(22, 0, 0.5f, true, false, GameDate(), GameDate());
+  army.mission.SetTask(1, 9);
+  army.movetime = GameDate(6, 10, 3, 1939);
+  army.movePath.AddTail(5);
+  army.movePath.AddTail(9);
+  const std::string text = army.mission.GetDetailsText(&army);
+  // One hour for the step after the next one; then the next step and its own date.
+  EXPECT_NE(text.find("Ready 10.7"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n--> "), std::string::npos) << text;
+  EXPECT_NE(text.find(" : Ready 10.6"), std::string::npos) << text;
+  army.movePath.RemoveAll();
+  army.movePath.AddTail(9);  // the next step is the task's province: no step line
+  EXPECT_EQ(army.mission.GetDetailsText(&army).find("-->"), std::string::npos);
+  Mission::InstallDateText(nullptr);
 }
 
 }  // namespace

@@ -4,12 +4,20 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "ai/AIEventRouter.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "engine/Input.h"
+#include "events/SessionState.h"
 #include "military/UnitList.h"
 #include "support/ScopedService.h"
+#include "world/Area.h"
+#include "world/MapPlayer.h"
 #include "world/Province.h"
 
 namespace {
@@ -268,6 +276,357 @@ TEST_F(UnitOwnershipTest, EnemyFleetAtSeaIsHiddenUnlessFogIsOff) {
   EXPECT_TRUE(fleet.IsVisibleTo(&country));
   NavalUnit own(kNullId, &lender);
   EXPECT_TRUE(own.IsVisibleTo(&country));
+}
+
+}  // namespace
+
+namespace {
+
+class UnitRulesTest : public UnitOwnershipTest {
+ protected:
+  // The province is owned and controlled by the country (null for none).
+  static Province* Own(uint32_t id, Country* c) {
+    Province* p = GetProvince(id);
+    p->owner = c;
+    p->controller = c;
+    return p;
+  }
+};
+
+TEST_F(UnitRulesTest, SupplyByOwnerCommanderAndBattleNeighbours) {
+  LandUnit army(kNullId, &country);
+  army.location = 10;
+  EXPECT_FALSE(army.IsInSupply());
+  Own(10, &country);
+  EXPECT_TRUE(army.IsInSupply());  // the owner supplies its own province
+
+  // Fleets and air units are supplied at their base, not where they stand.
+  NavalUnit fleet(kNullId, &country);
+  fleet.location = 11;
+  fleet.base = 12;
+  Own(11, &country);
+  EXPECT_FALSE(fleet.IsInSupply());
+  Own(12, &country);
+  EXPECT_TRUE(fleet.IsInSupply());
+
+  // A lent unit draws on its lender's supply too.
+  LandUnit lent(kNullId, &country);
+  lent.location = 13;
+  Own(13, &lender);
+  EXPECT_FALSE(lent.IsInSupply());
+  lent.SetControllerIndex(8);
+  EXPECT_TRUE(lent.IsInSupply());
+
+  // In battle, a neighbour of the owner in its capital's area, one whose area hub holds
+  // supplies, or an ally's province in the ally's capital area.
+  LandUnit fighting(kNullId, &country);
+  fighting.location = 20;
+  Own(20, nullptr);
+  const NeighbourEntry next[] = {{21, 0, 0}};
+  GetProvince(20)->SetNeighbours(next, 1, 1);
+  Area capitalArea, farArea, allyArea;
+  country.capital = 30;
+  Own(30, &country)->area_object = &capitalArea;
+  lender.capital = 31;
+  Own(31, &lender)->area_object = &allyArea;
+  Own(40, &country)->area_object = &farArea;
+  farArea.hub = 40;
+  Province* n = Own(21, &country);
+  EXPECT_FALSE(fighting.IsInSupply());  // not in battle: no second chance
+  fighting.battles.AddTail(TypedId(9, 1));
+  struct Case {
+    Country* controller;
+    Area* area;
+    float hubPool;
+    bool allied;
+    bool supplied;
+  } cases[] = {
+      {&country, &capitalArea, 0.0f, false, true}, {&country, &farArea, 0.0f, false, false},
+      {&country, &farArea, 5.0f, false, true},     {&country, nullptr, 5.0f, false, false},
+      {&lender, &allyArea, 0.0f, true, true},      {&lender, &allyArea, 0.0f, false, false},
+      {&lender, &capitalArea, 0.0f, true, false},
+  };
+  for (const Case& c : cases) {
+    n->controller = c.controller;
+    n->area_object = c.area;
+    GetProvince(40)->supplypool = c.hubPool;
+    lender.allies[5] = c.allied ? 1 : 0;
+    EXPECT_EQ(fighting.IsInSupply(), c.supplied) << (c.controller == &country) << " " << c.hubPool;
+  }
+  lender.allies[5] = 0;
+}
+
+float g_distances[kProvinceCount] = {};
+float TestDistance(uint32_t, uint32_t to) { return to < kProvinceCount ? g_distances[to] : 0.0f; }
+
+TEST_F(UnitRulesTest, HomeIsTheNearestOwnProvinceByWholeDistances) {
+  Unit::InstallDistanceQuery(TestDistance);
+  LandUnit unit(kNullId, &country);
+  unit.location = 5;
+  Own(5, &lender);  // not the owner's, not an ally's
+  country.current_capital = 77;
+  EXPECT_EQ(unit.GetHome(), 77u);  // nothing qualifies: the supply capital
+  unit.home = 0;
+  Own(20, &country);
+  g_distances[20] = 12.9f;
+  Own(30, &country);
+  g_distances[30] = 12.7f;  // not below 12, the best's whole part
+  unit.UpdateHome();
+  EXPECT_EQ(unit.home, 20u);
+  unit.UpdateHome();  // known already: no new search
+  Own(40, &country);
+  g_distances[40] = 11.9f;
+  EXPECT_EQ(unit.GetHome(), 20u);
+  unit.home = 0;
+  EXPECT_EQ(unit.GetHome(), 40u);
+  country.allies[8] = 1;  // the location belongs to an ally now
+  unit.UpdateHome();
+  EXPECT_EQ(unit.home, 5u);
+  country.allies[8] = 0;
+  Unit::InstallDistanceQuery(nullptr);
+}
+
+uint32_t ThreeHours(const Unit&, uint32_t, uint32_t) { return 3; }
+
+TEST_F(UnitRulesTest, ArrivalAddsTheTravelTimesAfterTheNextStep) {
+  LandUnit unit(kNullId, &country);
+  GameDate arrival(1, 1, 1, 1900);
+  unit.GetArrivalDate(arrival);
+  EXPECT_TRUE(arrival == GetGameDate());
+  unit.movetime = GameDate(6, 10, 3, 1939);
+  unit.movePath.AddTail(5);
+  unit.GetArrivalDate(arrival);
+  EXPECT_TRUE(arrival == unit.movetime);
+  unit.movePath.AddTail(6);
+  unit.movePath.AddTail(7);
+  unit.GetArrivalDate(arrival);  // one hour per step without a path search
+  EXPECT_TRUE(arrival == GameDate(8, 10, 3, 1939));
+  Unit::InstallTravelTimeQuery(ThreeHours);
+  unit.GetArrivalDate(arrival);
+  EXPECT_TRUE(arrival == GameDate(12, 10, 3, 1939));
+  Unit::InstallTravelTimeQuery(nullptr);
+}
+
+TEST_F(UnitRulesTest, Readiness) {
+  Country enemy(9);
+  ScopedService<Country> enemyInTable(CountryTable[9], &enemy);
+  country.relations.Get(9).war = 1;
+  enemy.relations.Get(5).war = 1;
+  Own(10, &country);
+  Own(11, &enemy);
+  Own(12, &lender);
+  enum Where : uint32_t { kOwn = 10, kEnemy = 11, kNeutral = 12, kNowhere = 0 };
+  struct Case {
+    int kind;  // 0 land, 1 naval
+    uint32_t where;
+    float organisation;
+    bool access;
+    bool outOfFuel;
+    bool retreat;
+    bool ready;
+  } cases[] = {
+      {0, kOwn, 0.0f, false, false, true, true},     // retreating
+      {0, kOwn, -1.0f, false, false, false, false},  // no divisions
+      {1, kEnemy, 0.0f, false, false, false, true},  // fleets
+      {0, kOwn, 1.0f, false, false, false, true},    // organised
+      {0, kEnemy, 1.0f, false, true, false, false},  // out of fuel behind the front
+      {0, kNeutral, 1.0f, true, true, false, false},
+      {0, kOwn, 1.0f, false, true, false, true},     // out of fuel at home counts only by organisation
+      {0, kOwn, 0.5f, false, false, false, false},   // friendly territory
+      {0, kEnemy, 0.5f, false, false, false, false},
+      {0, kNowhere, 0.5f, false, false, false, false},
+      {0, kNeutral, 0.5f, false, false, false, true},
+      {0, kNeutral, 0.5f, true, false, false, false},  // access makes it friendly
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Unit> unit(c.kind == 0 ? static_cast<Unit*>(new LandUnit(kNullId, &country))
+                                           : static_cast<Unit*>(new NavalUnit(kNullId, &country)));
+    unit->location = c.where;
+    unit->retreat = c.retreat ? 1 : 0;
+    if (c.organisation >= 0.0f) AddDivision(*unit, kInfantry, c.organisation)->outOfFuel = c.outOfFuel;
+    country.relations.Get(8).SetAccess(c.access ? 1 : 0);
+    EXPECT_EQ(unit->TestReadiness(), c.ready) << c.where << " " << c.organisation;
+  }
+  country.relations.Get(8).SetAccess(0);
+}
+
+class FixedValueDivision : public ArmyDivision {
+ public:
+  using ArmyDivision::ArmyDivision;
+  float GetCombatValue(bool attacking, bool, uint32_t, bool) const override { return attacking ? 10.0f : 4.0f; }
+};
+
+float MiscTwo(int32_t index) { return index == 29 ? 2.9f : 0.0f; }
+
+TEST_F(UnitRulesTest, CombatStrengthWithTheLeadersSkillWhileHeCommandsAll) {
+  Leader::InstallMiscCombatQuery(MiscTwo);
+  LandUnit unit(kNullId, &country);
+  EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 0.0f);
+  for (int i = 0; i < 2; ++i) {
+    auto* d = new FixedValueDivision(kNullId, &country);
+    d->unit = &unit;
+    unit.divisions.AddTail(d);
+  }
+  unit.defaultLeader.skill = 4;  // rank 3: command limit misc 29, 2.9 truncated to 2
+  EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 24.0f);
+  EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, true, 0, false), 9.6f);
+  auto* d = new FixedValueDivision(kNullId, &country);
+  d->unit = &unit;
+  unit.divisions.AddTail(d);
+  EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 30.0f);  // beyond his command
+  Leader::InstallMiscCombatQuery(nullptr);
+}
+
+std::vector<std::pair<uint32_t, Unit*>> g_notices;
+void Notice(uint32_t kind, Unit* unit) { g_notices.emplace_back(kind, unit); }
+
+TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
+  AIEventRouter::SubscribeUnitNotices(Notice);
+  g_notices.clear();
+  LandUnit army(kNullId, &country);
+  NavalUnit fleet(kNullId, &country);
+  AirUnit air(kNullId, &country);
+  Unit* units[] = {&army, &fleet, &air};
+  for (Unit* u : units) {
+    u->location = 14;
+    u->movePath.AddTail(15);
+    u->mission.SetTask(1, 15);
+    u->ShowRetreatFlag();
+    u->Stop();
+    EXPECT_FALSE(u->IsMoving());
+    EXPECT_EQ(u->retreat, 0);
+    EXPECT_EQ(u->mission.task, 0u);
+    EXPECT_EQ(u->mission.location, 14u);
+  }
+  army.Stop();  // not moving: no notice
+  ASSERT_EQ(g_notices.size(), 3u);
+  EXPECT_EQ(g_notices[0], std::make_pair(AIEventRouter::kArmyStopped, static_cast<Unit*>(&army)));
+  EXPECT_EQ(g_notices[1], std::make_pair(AIEventRouter::kFleetStopped, static_cast<Unit*>(&fleet)));
+  EXPECT_EQ(g_notices[2], std::make_pair(AIEventRouter::kAirStopped, static_cast<Unit*>(&air)));
+  // In battle the task stays.
+  army.battles.AddTail(TypedId(9, 1));
+  army.mission.SetTask(1, 15);
+  army.Stop();
+  EXPECT_EQ(army.mission.task, 1u);
+  AIEventRouter::UnsubscribeUnitNotices(Notice);
+}
+
+UnitList* g_side = nullptr;
+void ReleaseFromSide(Unit* unit) { g_side->Remove(unit); }
+
+TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {
+  UnitList side;
+  g_side = &side;
+  Unit::InstallBattleRelease(ReleaseFromSide);
+  auto* unit = new LandUnit(kNullId, &country);
+  LandUnit other(kNullId, &country);
+  side.AddTail(unit);
+  side.AddTail(&other);
+  delete unit;
+  EXPECT_FALSE(side.Contains(unit));
+  EXPECT_TRUE(side.Contains(&other));
+  Unit::InstallBattleRelease(nullptr);
+  side.RemoveAll();
+}
+
+std::string NameFromCountryAndUnit(uint32_t countryIndex, const TypedId& unitId) {
+  return "Gen " + std::to_string(countryIndex) + "-" + std::to_string(unitId.id);
+}
+
+TEST_F(UnitRulesTest, TheDefaultLeaderIsNamedAndRankedForTheNewOwner) {
+  LandUnit unit(kNullId, nullptr);
+  unit.SetOwner(&country);
+  EXPECT_EQ(unit.defaultLeader.rank, 25);
+  EXPECT_FALSE(unit.IsCommandHQ());
+  Leader::InstallDefaultNameBuilder(NameFromCountryAndUnit);
+  unit.SetOwner(&lender);
+  EXPECT_EQ(std::string(unit.defaultLeader.GetName()), "Gen 8-" + std::to_string(unit.GetTypedId()->id));
+  Leader::InstallDefaultNameBuilder(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TestPlayer : public MapPlayer {
+ public:
+  explicit TestPlayer(const Country* c) : country(c) {}
+  bool IsMapPanelActive() const override { return true; }
+  bool CanCommandUnit(const Unit* unit) const override { return unit && unit->owner == country; }
+  bool IsBoxSelecting() const override { return boxSelecting; }
+  const Country* country;
+  bool boxSelecting = false;
+};
+
+TestPlayer* g_player = nullptr;
+MapPlayer* CurrentPlayer() { return g_player; }
+GameFacts g_game;
+GameFacts* CurrentGame() { return &g_game; }
+
+TEST_F(UnitOwnershipTest, SelectionHelpers) {
+  TestPlayer player(&country);
+  ScopedService<TestPlayer> current(g_player, &player);
+  InstallMapPlayerLookup(CurrentPlayer);
+  ScopedValue<GameFacts* (*)()> game(TheSessionState.game, CurrentGame);
+  ScopedValue<bool> shift(TheInputState.shiftDown, false);
+  LandUnit army(kNullId, &country);
+  LandUnit second(kNullId, &country);
+  NavalUnit fleet(kNullId, &country);
+  LandUnit foreign(kNullId, &lender);
+  UnitList selection;
+  EXPECT_FALSE(selection.CanAddToSelection(&foreign));  // another country's unit
+  g_game.fullControl = true;
+  EXPECT_TRUE(selection.CanAddToSelection(&foreign));
+  g_game.fullControl = false;
+  EXPECT_TRUE(selection.CanAddToSelection(&fleet));  // an empty selection takes any kind
+  selection.AddToSelection(&army);
+  EXPECT_EQ(army.isSelected, 1);
+  EXPECT_TRUE(selection.CanAddToSelection(&fleet));  // a plain click replaces
+  TheInputState.shiftDown = true;
+  EXPECT_FALSE(selection.CanAddToSelection(&fleet));  // Shift adds only the same kind
+  EXPECT_TRUE(selection.CanAddToSelection(&second));
+  TheInputState.shiftDown = false;
+  player.boxSelecting = true;
+  EXPECT_FALSE(selection.CanAddToSelection(&fleet));
+  selection.RemoveFromSelection(&army);
+  EXPECT_EQ(army.isSelected, 0);
+  EXPECT_TRUE(selection.IsEmpty());
+  InstallMapPlayerLookup(nullptr);
+  EXPECT_FALSE(selection.CanAddToSelection(&army));  // no local player
+}
+
+TEST_F(UnitOwnershipTest, ExileMarksAndOrdersForTheWholeList) {
+  LandUnit standing(kNullId, &country), retreating(kNullId, &country), carried(kNullId, &country);
+  UnitList list;
+  list.AddTail(&standing);
+  list.AddTail(&retreating);
+  list.AddTail(&carried);
+  standing.location = 3;
+  retreating.location = 3;
+  for (Unit* u : {static_cast<Unit*>(&standing), static_cast<Unit*>(&retreating), static_cast<Unit*>(&carried)}) {
+    u->isExiled = 1;
+    u->UpdateFlag();
+  }
+  retreating.ShowRetreatFlag();
+  list.ClearExileMarks();
+  EXPECT_EQ(standing.isExiled, 0);
+  EXPECT_EQ(standing.GetFlagPicture(), "gfx\\map\\flags\\flag_AAA.bmp");
+  EXPECT_EQ(retreating.isExiled, 0);
+  EXPECT_EQ(retreating.GetFlagPicture(), "gfx\\map\\flags\\flag_retreat.bmp");
+  EXPECT_EQ(carried.isExiled, 1);  // not on the map
+
+  list.IssueOrder(1, 44, 0.3f, 1, 0, GameDate(), GameDate(), 1);
+  EXPECT_EQ(standing.mission.type, 1u);
+  EXPECT_EQ(standing.mission.target, 44u);
+  EXPECT_FLOAT_EQ(standing.mission.percentage, 0.3f);
+  EXPECT_EQ(retreating.mission.type, 0u);  // a retreating unit takes no order
+  EXPECT_EQ(carried.mission.type, 1u);
+  standing.mission.IssueNoMission(&standing);
+  EXPECT_EQ(standing.mission.type, 0u);
+  EXPECT_EQ(standing.mission.target, 3u);
+  EXPECT_FLOAT_EQ(standing.mission.percentage, 0.0f);
+  EXPECT_EQ(standing.mission.night, 1);
+  list.RemoveAll();
 }
 
 }  // namespace
