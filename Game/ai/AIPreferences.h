@@ -1,7 +1,38 @@
 #pragma once
-// The computer opponent's preferences of one country, read from its file in the ai folder.
-// PENDING(ai preferences): the trade, tech-sharing, neutrality and air-marshal blocks.
+// The computer opponent's preferences of one country, read from its file in the ai folder
+// or inline from a country block.
+// PENDING(ai preferences): the trade, tech-sharing, neutrality and air-marshal blocks are
+// kept as entries and written back as read, not yet acted on.
+#include <cstdint>
+#include <vector>
+
+class ScriptAssignmentNode;
+class ScriptBlockNode;
+class ScriptNode;
+class ScriptReader;
+
 class AIPreferences {
  public:
-  virtual ~AIPreferences() = default;
+  AIPreferences();
+  virtual ~AIPreferences();
+  AIPreferences(const AIPreferences&) = delete;
+  AIPreferences& operator=(const AIPreferences&) = delete;
+
+  // Reads the entries of a preference block up to and including its closing brace (a whole
+  // file ends at its end). A key read again replaces the earlier entry in place, so reading
+  // a file over inline preferences keeps one entry per key. 0, or -1 when the input ended
+  // inside a nested block.
+  int32_t Read(ScriptReader& reader);
+  // The entries in the order first read; the caller holds the block.
+  ScriptBlockNode* Write() const;
+  // Whether the country may upgrade divisions or brigades of a type: yes unless an entry
+  // says otherwise. PENDING(ai preferences): no upgrade keys are read yet.
+  uint8_t CanUpgradeDivision(int32_t) const { return 1; }
+  uint8_t CanUpgradeBrigade(int32_t) const { return 1; }
+  int32_t GetEntryCount() const;
+
+ private:
+  static constexpr uint32_t kKeywordSlots = 1242;
+  ScriptBlockNode* entries_;
+  std::vector<ScriptAssignmentNode*> byKeyword_;  // the entry of each keyword key
 };

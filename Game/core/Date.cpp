@@ -53,9 +53,9 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
 ScriptBlockNode* Date::Save(const GameDate& date) {
   auto* block = new ScriptBlockNode;
   const int month = date.month >= 0 && date.month <= 11 ? date.month : 0;
-  block->AddChild(new ScriptAssignmentNode(KW_day, new ScriptIntNode(date.day)));
-  block->AddChild(new ScriptAssignmentNode(KW_month, new ScriptKeywordNode(KW_january + static_cast<uint32_t>(month))));
   block->AddChild(new ScriptAssignmentNode(KW_year, new ScriptIntNode(date.year)));
+  block->AddChild(new ScriptAssignmentNode(KW_month, new ScriptKeywordNode(KW_january + static_cast<uint32_t>(month))));
+  block->AddChild(new ScriptAssignmentNode(KW_day, new ScriptIntNode(date.day)));
   block->AddChild(new ScriptAssignmentNode(KW_hour, new ScriptIntNode(date.hour)));
   return block;
 }

@@ -12,6 +12,6 @@ struct Date {
   // opening brace already taken), changing only the fields that appear. 0 when read;
   // -1 when the input ends inside the block.
   static int32_t Load(GameDate& date, ScriptReader& reader);
-  // The block Load reads back: day, month (by name), year and hour.
+  // The block Load reads back: year, month (by name), day and hour, always all four.
   static ScriptBlockNode* Save(const GameDate& date);
 };

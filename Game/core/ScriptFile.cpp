@@ -102,8 +102,37 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   std::memset(current.text, 0, sizeof current.text);
 }
 
-ScriptFile::~ScriptFile() {
-  if (file) std::fclose(file);
+ScriptFile::~ScriptFile() { Close(); }
+
+int32_t ScriptFile::Put(const char* text, size_t length) {
+  if (!file || writeFailed_) return -2;
+  if (!out_) out_ = std::make_unique<char[]>(kOutSize);
+  if (outLength_ + length > kOutSize) {
+    if (Flush()) return -2;
+    if (length > kOutSize) {
+      if (std::fwrite(text, 1, length, file) != length) writeFailed_ = true;
+      return writeFailed_ ? -2 : 0;
+    }
+  }
+  std::memcpy(out_.get() + outLength_, text, length);
+  outLength_ += length;
+  return 0;
+}
+
+int32_t ScriptFile::Flush() {
+  if (!file || writeFailed_) return -2;
+  if (outLength_ && std::fwrite(out_.get(), 1, outLength_, file) != outLength_) writeFailed_ = true;
+  outLength_ = 0;
+  if (!writeFailed_ && std::fflush(file) != 0) writeFailed_ = true;
+  return writeFailed_ ? -2 : 0;
+}
+
+int32_t ScriptFile::Close() {
+  if (!file) return -2;
+  int32_t result = out_ ? Flush() : (writeFailed_ ? -2 : 0);
+  if (std::fclose(file) != 0) result = -2;
+  file = nullptr;
+  return result;
 }
 
 bool ScriptFile::Fill() {

@@ -60,6 +60,16 @@ class ScriptFile {
 
   bool IsOpen() const { return file != nullptr; }
 
+  // Writing: texts are gathered and handed to the stream in large pieces. 0, or -2 when
+  // there is no stream or a write has failed (a failure sticks until the file is closed).
+  int32_t Put(const char* text, size_t length);
+  int32_t Flush();
+  // Flushes and closes the stream; 0 only when every write, the flush and the close
+  // succeeded. The destructor closes a file not closed yet.
+  int32_t Close();
+
+  bool crlf = false;  // line-end tokens are written as CR LF
+
   uint32_t lastResult = 0;  // result of the scan Peek made
   FILE* file = nullptr;
   Token current;
@@ -91,6 +101,11 @@ class ScriptFile {
   const unsigned char* end_ = nullptr;  // the stop byte after the bytes read
   bool ended_ = false;
   size_t currentLength_ = 0;  // of current.text, kept by the scanner (at most kMaxText)
+
+  static constexpr size_t kOutSize = 1 << 16;
+  std::unique_ptr<char[]> out_;
+  size_t outLength_ = 0;
+  bool writeFailed_ = false;
 };
 
 // The handle through which readers hold their file: Open makes a new ScriptFile, Close

@@ -30,6 +30,8 @@ class Leader;
 class Palette;
 class Peace;
 class RegisteredObject;
+class ScriptBlockNode;
+class ScriptReader;
 class Treaty;
 class Unit;
 struct TradeRecord;
@@ -87,6 +89,18 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void OnUnitReleased(Unit*) {}
   virtual void OnDiplomacyChanged() {}
   virtual void UpdateRebelProvinces() {}
+
+  // --- Scenario and saved-game record (CountryRecord.cpp) ---
+  // The rest of a country block after its tag, up to and including the closing brace.
+  int32_t Load(ScriptReader& reader);
+  // The country block, tag first; the caller holds it.
+  ScriptBlockNode* ToScriptNode() const;
+  // Called once a country section has been read.
+  virtual void OnLoaded() {}
+  // Binds the preference file "ai\name" (only on the machine with authority); an empty
+  // name chooses one by tag and year.
+  void LoadAIFile(const char* name);
+  void ChooseAIFile();
 
   // PENDING(divisions): the 31 division and 27 brigade value objects.
   void InitUnitValues() {}

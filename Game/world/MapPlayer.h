@@ -3,6 +3,9 @@
 // the interface layer, which derives it from this and installs the lookup at start-up.
 #include <cstdint>
 
+#include "core/List.h"
+#include "core/TypedId.h"
+
 class Unit;
 
 class MapPlayer {
@@ -17,6 +20,17 @@ class MapPlayer {
   uint8_t tutorialScrollLock = 0;  // while set, arrow keys and edge scrolling do nothing
   int32_t tutorialCounter = 0;     // counts the player's scrolling in a tutorial
   int32_t scrollBlocking = 0;      // edge scrolling is off while not 0
+
+  // The player's unit groups: index 0..8 under the keys group1..group9, index 9 under group0.
+  static constexpr int kUnitGroups = 10;
+  List<TypedId>* GetUnitGroup(int index) { return index >= 0 && index < kUnitGroups ? &unitGroups[index] : nullptr; }
+  // PENDING(tutorial): the tutorial also drops its first step - 1 steps here.
+  virtual void SetTutorialStep(uint32_t step) { tutorialStep = step; }
+  uint32_t GetTutorialStep() const { return tutorialStep; }
+
+ private:
+  List<TypedId> unitGroups[kUnitGroups];
+  uint32_t tutorialStep = 0;
 };
 
 using MapPlayerLookup = MapPlayer* (*)();

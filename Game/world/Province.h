@@ -23,6 +23,8 @@ class Combat;
 class Development;
 class Convoy;
 class ExcelFile;
+class ScriptBlockNode;
+class ScriptReader;
 
 inline constexpr uint32_t kProvinceRecordCount = 2612;
 // The game's loops over all provinces stop here; the pseudo-provinces lie above.
@@ -70,6 +72,11 @@ class Province : public UIElement, public IdentifiedObject {
   // PENDING(saved games): Load (the province block: id, nationalism, control, points,
   // manpower ... construction; "Out of range Manpower" above 100) and Save, with the save
   // interface as the record's third base.
+  // The rest of a province block after its id, up to and including the closing brace.
+  int32_t Load(ScriptReader& reader);
+  // The province block, id first; the caller holds it. Only for a record HasSavedState.
+  ScriptBlockNode* ToScriptNode() const;
+  bool HasSavedState() const;
 
   uint32_t GetId() const { return typedId.id; }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "AIFiles.h"
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
+    sample::WriteAIFiles(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif

@@ -1,0 +1,119 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ai/AIPreferences.h"
+#include "core/DataPath.h"
+#include "core/Date.h"
+#include "core/KeywordIds.h"
+#include "core/Log.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "country/Country.h"
+#include "events/SessionState.h"
+
+namespace {
+
+// The countries that fall back to the major powers' preference file.
+constexpr uint32_t kMajorDefaultAI[] = {1, 2, 3, 6, 7, 8, 10, 11, 12, 13, 44, 45, 46, 49, 52};
+
+bool IsMajorDefaultAI(uint32_t index) {
+  for (uint32_t i : kMajorDefaultAI)
+    if (i == index) return true;
+  return false;
+}
+
+bool AIFileExists(const char* name) {
+  char path[300];
+  std::snprintf(path, sizeof path, "ai\\%s", name);
+  return DataFileExists(path);
+}
+
+}  // namespace
+
+int32_t Country::Load(ScriptReader& reader) {
+  bool hadAI = false;
+  for (;;) {
+    int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      int32_t end = reader.EndOfBlock(r);
+      if (end == 1) continue;  // a key without '=' is passed over
+      if (end == -1) return 0;  // a cut block: the file's reading ends with it
+      break;
+    }
+    const Token& value = reader.value;
+    switch (reader.key.id) {
+      case KW_ai:
+        if (value.id == TOK_OPEN_BRACE) {
+          ai_file[0] = '\0';
+          ai_preferences->Read(reader);
+        } else if (value.id == TOK_NAME) {
+          LoadAIFile(value.text);
+        } else {
+          reader.ReportParseError("No filename");
+        }
+        hadAI = true;
+        break;
+      case KW_capital: capital = static_cast<uint32_t>(std::atoi(value.text)); break;
+      case KW_belligerence: belligerence = static_cast<float>(std::atof(value.text)); break;
+      case KW_dissent: dissent = static_cast<float>(std::atof(value.text)); break;
+      case KW_war:
+        if (value.id == TOK_OPEN_BRACE && Date::Load(war_date, reader) != 0) return 0;
+        break;
+      case KW_lastpeace:
+        if (value.id == TOK_OPEN_BRACE && Date::Load(lastpeace, reader) != 0) return 0;
+        break;
+      default:
+        reader.ReportParseError("Country : Unexpected field");
+    }
+  }
+  // PENDING(leaders file): a block without leaders loads db\leaders\leaders<tag>.
+  if (!hadAI) ChooseAIFile();
+  return 0;
+}
+
+ScriptBlockNode* Country::ToScriptNode() const {
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_tag, new ScriptIdNode(typedId)));
+  block->AddChild(new ScriptAssignmentNode(KW_ai, ai_preferences->Write()));
+  block->AddChild(new ScriptAssignmentNode(KW_capital, new ScriptIntNode(static_cast<int32_t>(capital))));
+  block->AddChild(new ScriptAssignmentNode(KW_belligerence, new ScriptFloatNode(belligerence)));
+  block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptFloatNode(dissent)));
+  block->AddChild(new ScriptAssignmentNode(KW_war, Date::Save(war_date)));
+  block->AddChild(new ScriptAssignmentNode(KW_lastpeace, Date::Save(lastpeace)));
+  return block;
+}
+
+void Country::LoadAIFile(const char* name) {
+  if (!IsAuthority()) return;
+  if (!name || !*name) {
+    ChooseAIFile();
+    return;
+  }
+  std::snprintf(ai_file, sizeof ai_file, "%s", name);
+  char path[300];
+  std::snprintf(path, sizeof path, "ai\\%s", ai_file);
+  if (!DataFileExists(path)) {
+    ReportCriticalError("Can't open 'ai\\%s'", ai_file);
+    return;
+  }
+  ScriptFile file(path, "r");
+  ScriptReader reader(&file);
+  ai_preferences->Read(reader);
+  // PENDING(ai): a computer-run country of a started game passes its upgrade permissions
+  // and updates its air order of battle here.
+}
+
+void Country::ChooseAIFile() {
+  if (!IsAuthority()) return;
+  char name[sizeof tag + 16];
+  const int year = GetGameDate().year;
+  for (int k = 0; k < 10; ++k) {
+    std::snprintf(name, sizeof name, "%s_%d.ai", tag, year - k);
+    if (AIFileExists(name)) return LoadAIFile(name);
+  }
+  std::snprintf(name, sizeof name, "%s.ai", tag);
+  if (AIFileExists(name)) return LoadAIFile(name);
+  LoadAIFile(IsMajorDefaultAI(GetIndex()) ? "default.ai" : "minor_default.ai");
+}

@@ -1,0 +1,138 @@
+#include "data/SaveGameWriter.h"
+
+#include <cstdio>
+#include <string>
+
+#include "core/DataPath.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/Token.h"
+#include "core/TokenWriter.h"
+#include "ai/AIPreferences.h"
+#include "country/Country.h"
+#include "data/GlobalDataSection.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioReader.h"
+#include "data/ScenarioSections.h"
+#include "events/SessionState.h"
+#include "scripting/EventDatabase.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+void LineEnds(ScriptFileRef& file, int count) {
+  const Token lineEnd(TOK_LINE_END, "\n");
+  WriteIndent(file, lineEnd, count);
+}
+
+// key = value at indentation 0, after `lineEnds` line ends; the value is let go after.
+int32_t WriteSection(ScriptFileRef& file, uint32_t key, ScriptNode* value, int lineEnds = 0) {
+  LineEnds(file, lineEnds);
+  auto* section = new ScriptAssignmentNode(key, value);
+  section->AddRef();
+  int32_t r = section->Write(file, 0);
+  section->Release();
+  return r;
+}
+
+ScriptBlockNode* IdList(List<TypedId>& list) {
+  auto* block = new ScriptBlockNode;
+  for (auto it = list.Begin(); it.IsValid();) block->AddChild(new ScriptIntNode(static_cast<int32_t>(it.Next().Get().id)));
+  return block;
+}
+
+int32_t Raw(ScriptFileRef& file, const char* text) {
+  return file.file ? file.file->Put(text, std::char_traits<char>::length(text)) : -2;
+}
+
+// Writes with `write` to "<name>.tmp" and renames it over `name` when all went well.
+template <class Write>
+int32_t WriteReplacing(const char* name, Write write) {
+  const std::string temporary = std::string(name) + ".tmp";
+  ScriptFileRef file;
+  file.file = new ScriptFile(temporary.c_str(), "w");
+  file->crlf = true;
+  int32_t result = file->IsOpen() ? write(file) : -2;
+  if (file->IsOpen() && file->Close() != 0) result = -2;
+  const std::string opened = file->path;
+  file.Close();
+  const std::string hostTemporary = ResolveDataFile(opened).value_or(std::string());
+  if (result != 0 || hostTemporary.empty()) {
+    if (!hostTemporary.empty()) std::remove(hostTemporary.c_str());
+    return -2;
+  }
+  const std::string hostTarget = hostTemporary.substr(0, hostTemporary.size() - 4);
+  if (std::rename(hostTemporary.c_str(), hostTarget.c_str()) != 0) {
+    std::remove(hostTemporary.c_str());
+    return -2;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int32_t WriteSaveGame(ScriptFileRef& file) {
+  Country* local = GetLocalPlayerCountry();
+  WriteSection(file, KW_name, new ScriptStringNode(TheScenarioTitle.name));
+  const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
+  WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
+  ScenarioHeader fresh;
+  const ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
+  if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
+  if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    Province* province = GetProvince(id);
+    if (!province || !province->HasSavedState()) continue;
+    if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
+  }
+  LineEnds(file, 1);
+  for (Country* country : CountryTable) {
+    if (!country) continue;
+    if (int32_t r = WriteSection(file, KW_country, country->ToScriptNode(), 2)) return r;
+  }
+  // PENDING(ledger): the eyr section with page 27's history.
+  if (TheMap) {
+    if (int32_t r = WriteSection(file, KW_map, TheMap->SaveDefinition(), 2)) return r;
+  }
+  if (TheEventDatabase) {
+    if (int32_t r = WriteSection(file, KW_history, IdList(TheEventDatabase->GetHistory()), 2)) return r;
+    if (int32_t r = WriteSection(file, KW_sleepevent, IdList(TheEventDatabase->GetSleeping()), 2)) return r;
+    int32_t last = 0;
+    for (const std::string& path : TheEventDatabase->GetFiles())
+      last = WriteSection(file, KW_event, new ScriptStringNode(path.c_str()));
+    if (last) return last;
+  }
+  if (!IsMultiplayerGame()) {
+    if (int32_t r = WriteSection(file, KW_interface, WriteInterfaceBlock(), 2)) return r;
+  }
+  // PENDING(combat, battle history): their sections, once their records are built.
+  return file.file && file.file->IsOpen() ? file.file->Flush() : -2;
+}
+
+int32_t WriteTempSave(ScriptFileRef& file) {
+  Raw(file, "globaldata = {\r\n");
+  WriteSection(file, KW_flags, SaveGlobalFlags());
+  LineEnds(file, 1);
+  Raw(file, "}\r\n\r\n");
+  Country* local = GetLocalPlayerCountry();
+  if (local) {
+    char line[300];
+    std::snprintf(line, sizeof line, "   tag = %s\r\n", local->tag);
+    Raw(file, "country = {\r\n");
+    Raw(file, line);
+    Raw(file, "   ai = {\r\n");
+    // PENDING(ai preferences): only the preference flags belong here.
+    WriteSection(file, KW_flags, new ScriptBlockNode);
+    LineEnds(file, 1);
+    Raw(file, "}\r\n");
+    // PENDING(units): the player's units that nothing carries.
+    Raw(file, "}\r\n");
+  }
+  return file.file && file.file->IsOpen() ? file.file->Flush() : -2;
+}
+
+int32_t SaveGameFile(const char* name) { return WriteReplacing(name, WriteSaveGame); }
+
+int32_t SaveTempFile(const char* name) { return WriteReplacing(name, WriteTempSave); }

@@ -1,0 +1,18 @@
+#pragma once
+// Writing a running game into a saved-game file, and the carry-over file "temp.kqg" that
+// keeps the global flags and the player's forces across a change of scenario.
+#include <cstdint>
+
+struct ScriptFileRef;
+
+// The whole saved game into a file opened for writing: 0, or -2 at the first section
+// whose write failed.
+int32_t WriteSaveGame(ScriptFileRef& file);
+// The carry-over file: 0, or -2 when a write failed.
+int32_t WriteTempSave(ScriptFileRef& file);
+
+// Writes the game to a temporary file beside the data path `name` and renames it over the
+// target only when every write, the flush and the close succeeded; otherwise the old file
+// stays and the result is -2. CR LF line ends.
+int32_t SaveGameFile(const char* name);
+int32_t SaveTempFile(const char* name = "temp.kqg");

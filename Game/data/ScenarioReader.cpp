@@ -1,0 +1,148 @@
+#include "data/ScenarioReader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/CountryTagLookup.h"
+#include "core/DataPath.h"
+#include "core/KeywordIds.h"
+#include "core/Log.h"
+#include "core/ScriptFile.h"
+#include "core/TextDatabase.h"
+#include "data/GlobalDataSection.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioSections.h"
+#include "scripting/EventDatabase.h"
+#include "world/Map.h"
+
+ScenarioTitle TheScenarioTitle;
+
+namespace {
+
+void CopyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text ? text : ""); }
+
+// The file's place in the data folder, for telling one file from another whatever the
+// spelling of its name.
+std::string Where(const char* name) { return ResolveDataFile(name).value_or(std::string()); }
+
+bool IsOpenAbove(const ScenarioReader& reader, const std::string& where) {
+  for (const ScenarioReader* r = &reader; r; r = r->includedBy)
+    if (r->file && r->file->IsOpen() && Where(r->file->path) == where) return true;
+  return false;
+}
+
+int32_t Include(ScenarioReader& reader) {
+  char path[256];
+  CopyCut(path, reader.value.text);
+  const std::string where = Where(path);
+  if (reader.depth + 1 >= kMaxIncludeDepth) {
+    SaveDebugLog("include '%s' refused: includes nest too deep\n", path);
+    return 0;
+  }
+  if (!where.empty() && IsOpenAbove(reader, where)) {
+    SaveDebugLog("include '%s' refused: the file is being read already\n", path);
+    return 0;
+  }
+  ScriptFile file(path, "r");  // a file that does not open reads as empty
+  ScenarioReader included(&file);
+  included.includedBy = &reader;
+  included.depth = reader.depth + 1;
+  if (ReadWholeScenarioFile(included) == -2) {
+    // Only the rest of the included file is skipped; the including file goes on.
+  }
+  return 0;
+}
+
+// The value of a section that must be a block.
+void RequireBlock(ScenarioReader& reader) {
+  if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
+}
+
+}  // namespace
+
+int32_t ReadScenarioFile(ScenarioReader& reader) {
+  reader.currentCountry = nullptr;
+  const int32_t r = reader.ReadAssignment();
+  if (r == -1 || r == -2) return r;
+  if (r == 0) return -2;  // a '}' where a key belongs
+  const Token& value = reader.value;
+  const bool block = value.id == TOK_OPEN_BRACE;
+  switch (reader.key.id) {
+    case KW_country:
+      if (block) ReadCountryBlock(reader);
+      // PENDING(loading window): one point of progress per country, at most 95.
+      return 0;
+    case KW_province:
+      if (block) ReadProvinceBlock(reader);
+      return 0;
+    case KW_globaldata:
+      RequireBlock(reader);
+      return LoadGlobalData(reader);
+    case KW_eyr:
+      RequireBlock(reader);
+      return ReadEyrBlock(reader);
+    case KW_name: {
+      const char* text = GetText(value.text);
+      if (std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0) text = value.text;
+      CopyCut(reader.name, text);
+      CopyCut(TheScenarioTitle.name, text);
+      TheScenarioTitle.panel[0] = '\0';
+      TheScenarioTitle.savedCountry = 0;
+      return 0;
+    }
+    case KW_panel:
+      CopyCut(TheScenarioTitle.panel, value.text);
+      return 0;
+    case KW_saved:
+      TheScenarioTitle.savedCountry = CountryIndexOfTag(value.text);
+      return 0;
+    case KW_map:
+      RequireBlock(reader);
+      if (!TheMap) return SkipBlock(reader.file) ? 0 : -1;
+      return TheMap->LoadDefinition(reader);
+    case KW_interface:
+      RequireBlock(reader);
+      return ReadInterfaceBlock(reader);
+    case KW_header:
+      RequireBlock(reader);
+      delete TheScenarioHeader;
+      TheScenarioHeader = new ScenarioHeader;
+      return TheScenarioHeader->Load(reader);
+    case KW_combat:
+    case KW_battlehistory:
+      // PENDING(combat, battle history): their records are not built; the block is passed over.
+      if (block) SkipBlock(reader.file);
+      return 0;
+    case KW_include:
+      return Include(reader);
+    case KW_event:
+      if (TheEventDatabase && !DataPathCandidates(value.text).empty()) TheEventDatabase->Read(value.text);
+      return 0;
+    case KW_history:
+    case KW_sleepevent:
+      if (!block) return 0;
+      if (!TheEventDatabase) return SkipBlock(reader.file) ? 0 : -1;
+      reader.ReadIdList(7, reader.key.id == KW_history ? TheEventDatabase->GetHistory() : TheEventDatabase->GetSleeping());
+      return 0;
+    default:
+      reader.ReportParseError("Illegal top level object");
+  }
+}
+
+int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
+  for (;;) {
+    const int32_t r = ReadScenarioFile(reader);
+    if (r == -1) return 0;
+    if (r == -2) {
+      DebugTrace("got a parsing error at line %d\n", reader.file ? static_cast<int>(reader.file->line + 1) : 0);
+      return -2;
+    }
+  }
+}
+
+int32_t ReadScenarioPreview(ScenarioReader& reader) {
+  int32_t r = 0;
+  for (int i = 0; i < 3; ++i) r = ReadScenarioFile(reader);
+  return r;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The top-level reader of scenario and saved-game files: one entry at a time, each handed
+// by its key to the section that reads it.
+#include <cstdint>
+
+#include "core/ScriptReader.h"
+
+class Country;
+
+class ScenarioReader : public ScriptReader {
+ public:
+  using ScriptReader::ScriptReader;
+
+  Country* currentCountry = nullptr;  // the country whose section is being read
+  char name[256] = {};                // the scenario name this file set
+  const ScenarioReader* includedBy = nullptr;  // the reader of the including file
+  int32_t depth = 0;                           // of inclusion; 0 for the file opened
+};
+
+// The scenario-wide values the top level sets.
+struct ScenarioTitle {
+  char name[256] = {};
+  char panel[256] = {};
+  uint32_t savedCountry = 0;  // 0 for none
+};
+extern ScenarioTitle TheScenarioTitle;
+
+// Includes deeper than this are refused.
+inline constexpr int32_t kMaxIncludeDepth = 16;
+
+// One top-level entry: 0 when read, -1 at the end of the file, -2 on a parse error (a key
+// without '=', a '}' where a key belongs, a section that failed). A fatal error ends the
+// program through ScriptReader::ReportParseError.
+int32_t ReadScenarioFile(ScenarioReader& reader);
+// Every entry up to the end of the file: 0, or -2 after a parse error (the rest of the
+// file is not read).
+int32_t ReadWholeScenarioFile(ScenarioReader& reader);
+// Exactly three entries, for the scenario and save lists: the last result.
+int32_t ReadScenarioPreview(ScenarioReader& reader);

@@ -1,0 +1,182 @@
+#include "data/ScenarioSections.h"
+
+#include <cstdlib>
+
+#include "core/CountryTagLookup.h"
+#include "core/GamePoint.h"
+#include "core/Identity.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "data/ScenarioReader.h"
+#include "engine/Input.h"
+#include "country/Country.h"
+#include "events/SessionState.h"
+#include "world/Map.h"
+#include "world/MapPlayer.h"
+#include "world/Province.h"
+
+namespace {
+
+// Reads assignments until one is read: 1 then; 0 at the block's closing brace (consumed);
+// -1 when the input ends.
+int32_t NextAssignment(ScriptReader& reader) {
+  for (;;) {
+    int32_t r = reader.ReadAssignment();
+    if (r == 1) return 1;
+    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
+  }
+}
+
+int32_t ReadUnitGroup(ScriptReader& reader, List<TypedId>& group) {
+  for (;;) {
+    int32_t r = NextAssignment(reader);
+    if (r != 1) return 0;
+    if (reader.key.id != KW_id) reader.ReportParseError("not id field in unitlist");
+    TypedId id;
+    if (reader.value.id != TOK_OPEN_BRACE) continue;
+    id.Read(reader);
+    if (FindObject(id)) group.AddTailId(id);
+  }
+}
+
+}  // namespace
+
+bool SkipBlock(ScriptFile* file) {
+  for (int depth = 1; depth > 0;) {
+    if (!file || !file->Next()) return false;
+    if (file->current.id == TOK_OPEN_BRACE) ++depth;
+    if (file->current.id == TOK_CLOSE_BRACE) --depth;
+  }
+  return true;
+}
+
+Country* GetLocalPlayerCountry() {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (CountryControllerTable[i] == 1 && CountryTable[i]) return CountryTable[i];
+  return nullptr;
+}
+
+int32_t ReadCountryBlock(ScenarioReader& reader) {
+  for (;;) {
+    if (NextAssignment(reader) != 1) return 0;  // an empty block touches no country
+    if (reader.key.id != KW_tag) reader.ReportParseError("tag HAS to be first in country");
+    if (reader.value.id != TOK_NUMBER && reader.value.id != TOK_OPEN_BRACE) break;
+  }
+  const uint32_t index = CountryIndexOfTag(reader.value.text);
+  if (index == 0 || index >= static_cast<uint32_t>(kCountryCount)) reader.ReportParseError("unknown tag");
+  Country* country = CountryTable[index] ? CountryTable[index] : CreateCountry(index);
+  if (!country) reader.ReportParseError("unknown tag");
+  reader.currentCountry = country;
+  country->Load(reader);
+  // PENDING(shield sprites): the shield picture of the country's index.
+  country->OnLoaded();
+  return 0;
+}
+
+int32_t ReadProvinceBlock(ScenarioReader& reader) {
+  if (NextAssignment(reader) != 1) return 0;
+  if (reader.key.id != KW_id) reader.ReportParseError("id HAS to be first in province");
+  if (reader.value.id != TOK_NUMBER) return 0;
+  const int32_t id = std::atoi(reader.value.text);
+  if (id < 0 || id > 2607) reader.ReportParseError("illegal province id");
+  Province* province = GetProvince(static_cast<uint32_t>(id));
+  if (!province) {
+    SkipBlock(reader.file);  // no map loaded: nothing to read into
+    return 0;
+  }
+  province->Load(reader);
+  return 0;
+}
+
+int32_t ReadInterfaceBlock(ScenarioReader& reader) {
+  MapPlayer* player = GetMapPlayer();
+  if (!player) {
+    SkipBlock(reader.file);
+    return 0;
+  }
+  for (;;) {
+    if (NextAssignment(reader) != 1) return 0;
+    const uint32_t key = reader.key.id;
+    const bool block = reader.value.id == TOK_OPEN_BRACE;
+    const int32_t number = std::atoi(reader.value.text);
+    switch (key) {
+      case KW_mouse: {
+        GamePoint p{TheInputState.pointerX, TheInputState.pointerY};
+        if (block) p.Read(reader);
+        TheInputState.pointerX = p.x;
+        TheInputState.pointerY = p.y;
+        break;
+      }
+      case KW_map: {
+        GamePoint p;
+        if (block) p.Read(reader);
+        if (TheMap) TheMap->ScrollTo(p.x, p.y);
+        break;
+      }
+      case KW_mapmode: {
+        Country* local = GetLocalPlayerCountry();
+        if (TheMap) TheMap->ApplyMapMode(number == 13 ? 0 : number, local ? static_cast<int32_t>(local->GetIndex()) : 0);
+        break;
+      }
+      case KW_zoom:
+        if (TheMap) TheMap->SetZoom(number);
+        break;
+      case KW_tutorial: player->SetTutorialStep(static_cast<uint32_t>(number)); break;
+      default:
+        if (key >= KW_group1 && key <= KW_group0) {
+          if (block) ReadUnitGroup(reader, *player->GetUnitGroup(static_cast<int>(key - KW_group1)));
+          break;
+        }
+        reader.ReportParseError("unknown interface data");
+    }
+  }
+}
+
+int32_t ReadEyrBlock(ScenarioReader& reader) {
+  if (!GetMapPlayer()) {
+    SkipBlock(reader.file);
+    return 0;
+  }
+  for (;;) {
+    if (NextAssignment(reader) != 1) return 0;
+    switch (reader.key.id) {
+      case KW_history:
+      case KW_air:
+      case KW_land:
+      case KW_naval:
+        // PENDING(ledger): page 27 reads the history; the check lists read and drop theirs.
+        if (reader.value.id == TOK_OPEN_BRACE && !SkipBlock(reader.file)) return 0;
+        break;
+      default:
+        reader.ReportParseError("unknown EYR page");
+    }
+  }
+}
+
+ScriptBlockNode* WriteInterfaceBlock() {
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_mouse, GamePoint{TheInputState.pointerX, TheInputState.pointerY}.ToScriptNode()));
+  GamePoint centre;
+  int32_t mode = 0, zoom = 0;
+  if (TheMap) {
+    centre = GamePoint{TheMap->GetCentre().x, TheMap->GetCentre().y};
+    mode = TheMap->GetMapMode();
+    zoom = TheMap->GetZoom();
+  }
+  block->AddChild(new ScriptAssignmentNode(KW_map, centre.ToScriptNode()));
+  block->AddChild(new ScriptAssignmentNode(KW_mapmode, new ScriptIntNode(mode)));
+  block->AddChild(new ScriptAssignmentNode(KW_zoom, new ScriptIntNode(zoom)));
+  MapPlayer* player = GetMapPlayer();
+  if (IsTutorialGame() && player)
+    block->AddChild(new ScriptAssignmentNode(KW_tutorial, new ScriptIntNode(static_cast<int32_t>(player->GetTutorialStep()))));
+  for (int i = 0; i < MapPlayer::kUnitGroups; ++i) {
+    auto* group = new ScriptBlockNode;
+    if (player) {
+      for (auto it = player->GetUnitGroup(i)->Begin(); it.IsValid();)
+        group->AddChild(new ScriptAssignmentNode(KW_id, it.Next().Get().ToScriptNode()));
+    }
+    block->AddChild(new ScriptAssignmentNode(KW_group1 + static_cast<uint32_t>(i), group));
+  }
+  return block;
+}

@@ -1,0 +1,3 @@
+#include "scripting/EventDatabase.h"
+
+EventDatabase* TheEventDatabase = nullptr;

@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ai/AIPreferences.h"
+#include "core/DataDirFixture.h"
+#include "core/Date.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "country/Country.h"
+#include "country/CountrySeams.h"
+#include "country/CountryTag.h"
+#include "data/ScenarioHeader.h"
+#include "engine/Palette.h"
+#include "data/ScenarioReader.h"
+#include "data/ScenarioSections.h"
+#include "data/SaveGameWriter.h"
+#include "events/GameTimer.h"
+#include "events/SessionState.h"
+#include "core/KeywordIds.h"
+#include "scripting/EventDatabase.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "world/MapPlayer.h"
+
+namespace {
+
+[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+class TestPlayer : public MapPlayer {
+ public:
+  bool IsMapPanelActive() const override { return true; }
+  bool CanCommandUnit(const Unit*) const override { return true; }
+};
+TestPlayer* g_player = nullptr;
+
+// No country list in these tests: the table's countries are theirs to delete.
+void DeleteCountries() {
+  for (Country* c : CountryTable) delete c;
+  ClearCountryTable();
+}
+MapPlayer* LookUpPlayer() { return g_player; }
+
+class ScenarioFileTest : public qortest::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    SetParseErrorExit(Throw);
+    TheScenarioTitle = {};
+    delete TheScenarioHeader;
+    TheScenarioHeader = nullptr;
+  }
+  void TearDown() override {
+    InstallMapPlayerLookup(nullptr);
+    delete TheScenarioHeader;
+    TheScenarioHeader = nullptr;
+    DeleteCountries();
+    for (uint32_t& c : CountryControllerTable) c = 0;
+    DeleteAllPalettes();  // the countries' shared palettes
+    SetParseErrorExit(nullptr);
+    DataDirTest::TearDown();
+  }
+  // Reads the whole file; the parse error text, or "" when none.
+  std::string ReadAll(const std::string& text, int32_t* result = nullptr) {
+    Put("s.kqg", text);
+    ScriptFile file("s.kqg", "r");
+    ScenarioReader reader(&file);
+    try {
+      int32_t r = ReadWholeScenarioFile(reader);
+      if (result) *result = r;
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "";
+  }
+  int32_t Save(const char* name = "save.kqg") { return SaveGameFile(name); }
+
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  EventDatabase events;
+  ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+};
+
+TEST_F(ScenarioFileTest, PreviewReadsThreeEntriesAndNameResetsPanelAndSaved) {
+  Put("s.kqg", "panel = \"p.bmp\" saved = GER name = \"First\" panel = \"late.bmp\" name = \"Never\"");
+  ScriptFile file("s.kqg", "r");
+  ScenarioReader reader(&file);
+  EXPECT_EQ(ReadScenarioPreview(reader), 0);
+  EXPECT_STREQ(TheScenarioTitle.name, "First");
+  EXPECT_STREQ(reader.name, "First");
+  EXPECT_STREQ(TheScenarioTitle.panel, "");
+  EXPECT_EQ(TheScenarioTitle.savedCountry, 0u);
+  EXPECT_EQ(ReadScenarioFile(reader), 0);
+  EXPECT_STREQ(TheScenarioTitle.panel, "late.bmp");
+  EXPECT_STREQ(TheScenarioTitle.name, "First");
+
+  Put("h.kqg", "name = \"Save\" saved = GER header = { name = \"Hdr\" saved = yes tutorial = yes } saved = XXX");
+  ScriptFile save("h.kqg", "r");
+  ScenarioReader preview(&save);
+  EXPECT_EQ(ReadScenarioPreview(preview), 0);
+  EXPECT_EQ(TheScenarioTitle.savedCountry, FindCountryByTag("GER"));
+  ASSERT_NE(TheScenarioHeader, nullptr);
+  EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
+  EXPECT_TRUE(TheScenarioHeader->IsTutorial());
+  EXPECT_STREQ(TheScenarioHeader->name, "Hdr");
+  EXPECT_EQ(ReadScenarioFile(preview), 0);
+  EXPECT_EQ(TheScenarioTitle.savedCountry, 0u);  // an unknown tag
+}
+
+TEST_F(ScenarioFileTest, FatalErrorsEndWithTheirMessage) {
+  struct Case {
+    const char* text;
+    const char* context;
+  } cases[] = {
+      {"globaldata = 5", "No left curly"},
+      {"header = x", "No left curly"},
+      {"name = \"a\" weather = 3", "Illegal top level object"},
+      {"12 = 3", "Illegal top level object"},
+      {"country = { capital = 5 }", "tag HAS to be first in country"},
+      {"country = { tag = QQQ }", "unknown tag"},
+      {"country = { tag = GER colour = 1 }", "Country : Unexpected field"},
+      {"province = { points = 3 }", "id HAS to be first in province"},
+      {"province = { id = 2608 }", "illegal province id"},
+      {"province = { id = -1 }", "illegal province id"},
+      {"eyr = { pages = { } }", "unknown EYR page"},
+      {"interface = { scroll = 3 }", "unknown interface data"},
+      {"interface = { group1 = { unit = 3 } }", "not id field in unitlist"},
+  };
+  TestPlayer player;
+  g_player = &player;
+  InstallMapPlayerLookup(LookUpPlayer);
+  for (const auto& c : cases) {
+    const std::string message = ReadAll(c.text);
+    EXPECT_NE(message.find(std::string("ERROR : (") + c.context + ")"), std::string::npos) << c.text << ": " << message;
+  }
+  g_player = nullptr;
+}
+
+TEST_F(ScenarioFileTest, NonFatalInputEndsOrSkipsWithoutAMessage) {
+  struct Case {
+    const char* text;
+    int32_t result;
+  } cases[] = {
+      {"province = { id = 0 }", 0},              // id 0 is a province id
+      {"province = { id = x }", -2},  // the rest is read at the top level: '}' there
+      {"province = 5 country = word", 0},
+      {"name = \"a\" }", -2},                     // '}' where a key belongs
+      {"name \"a\"", -2},                         // a key without '='
+      {"country = { tag = GER ai = { a = 1 ", 0},  // the input ends inside a block
+      {"country = { }", 0},
+      {"interface = { mouse = { x = 1 } { } } eyr = { history = { 1 2 } }", 0},  // no local player
+      {"name =", 0},
+      {"include = \"none.kqg\"", 0},  // a file that does not open reads as empty
+  };
+  for (const auto& c : cases) {
+    int32_t r = 99;
+    EXPECT_EQ(ReadAll(c.text, &r), "") << c.text;
+    EXPECT_EQ(r, c.result) << c.text;
+  }
+  EXPECT_EQ(GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")))->GetIndex(), FindCountryByTag("GER"));
+}
+
+TEST_F(ScenarioFileTest, IncludesReadTheirEntriesAndRefuseFilesAlreadyOpen) {
+  Put("self.kqg", "include = \"self.kqg\" history = { 4 }");
+  Put("a.kqg", "include = \"b.kqg\" history = { 1 }");
+  Put("b.kqg", "include = \"a.kqg\" history = { 2 } }");  // its error ends only this file
+  Put("far.kqg", "include = \"../outside.kqg\" history = { 3 }");
+  int32_t r = 99;
+  EXPECT_EQ(ReadAll("include = \"self.kqg\" include = \"a.kqg\" include = \"far.kqg\" sleepevent = { 9 }", &r), "");
+  EXPECT_EQ(r, 0);
+  std::string history;
+  for (auto it = events.GetHistory().Begin(); it.IsValid();) history += std::to_string(it.Next().Get().id) + " ";
+  EXPECT_EQ(history, "4 2 1 3 ");
+  EXPECT_EQ(events.GetSleeping().GetCount(), 1u);
+}
+
+TEST_F(ScenarioFileTest, WriterLayout) {
+  auto written = [this](ScriptNode* node, int indent = 0) {
+    ScriptFileRef file;
+    file.file = new ScriptFile("layout.txt", "w");
+    file->crlf = true;
+    node->AddRef();
+    node->Write(file, indent);
+    node->Release();
+    file.Close();
+    return Get("layout.txt");
+  };
+  auto block = [](int children) {
+    auto* b = new ScriptBlockNode;
+    for (int i = 0; i < children; ++i) b->AddChild(new ScriptAssignmentNode(KW_year, new ScriptIntNode(i)));
+    return b;
+  };
+  EXPECT_EQ(written(block(3)), "{ year = 0 year = 1 year = 2 } ");
+  EXPECT_EQ(written(block(4)),
+            "{ \r\n    year = 0 \r\n    year = 1 \r\n    year = 2 \r\n    year = 3 \r\n    } ");
+  auto* numbers = new ScriptBlockNode;
+  for (int i = 0; i < 40; ++i) numbers->AddChild(new ScriptIntNode(i));
+  EXPECT_EQ(written(numbers).find('\n'), std::string::npos);
+  EXPECT_EQ(written(Date::Save(GameDate(4, 3, 5, 1941)), 3), "{ year = 1941 month = june day = 3 hour = 4 } ");
+}
+
+TEST_F(ScenarioFileTest, SectionOrderInterfaceOnlyInSinglePlayerAndTheCarryOverFile) {
+  TestPlayer player;
+  g_player = &player;
+  InstallMapPlayerLookup(LookUpPlayer);
+  CountryControllerTable[FindCountryByTag("GER")] = 1;
+  ASSERT_EQ(ReadAll("name = \"Test\" country = { tag = GER ai = { flags = { } } capital = 7 }"), "");
+  events.Read("events/a.txt");
+  events.GetHistory().AddTailId(TypedId(7, 12));
+  ASSERT_EQ(Save(), 0);
+  const std::string text = Get("save.kqg");
+  EXPECT_EQ(text.rfind("name = \"Test\" saved = GER header = { \r\n", 0), 0u) << text;
+  size_t at = 0;
+  for (const char* section : {"\r\n\r\nglobaldata = { } ", "\r\n\r\ncountry = { ", "\r\n\r\nhistory = { 12 } ",
+                              "\r\n\r\nsleepevent = { } event = \"events/a.txt\" ", "\r\n\r\ninterface = { "}) {
+    size_t found = text.find(section, at);
+    ASSERT_NE(found, std::string::npos) << section << " after " << at << " in " << text;
+    at = found;
+  }
+  EXPECT_NE(text.find("group0 = { } \r\n    } "), std::string::npos);
+  EXPECT_EQ(text.find('\n', text.size() - 3), std::string::npos);  // nothing after the last section
+
+  NetworkFacts net{true, true, 2};
+  SessionState saved = {};
+  saved.network = TheSessionState.network;
+  static NetworkFacts* facts;
+  facts = &net;
+  TheSessionState.network = [] { return facts; };
+  ASSERT_EQ(Save("mp.kqg"), 0);
+  TheSessionState.network = saved.network;
+  EXPECT_EQ(Get("mp.kqg").find("interface"), std::string::npos);
+  EXPECT_EQ(Get("mp.kqg").rfind("name = \"Test\" saved = --- ", 0), 0u) << Get("mp.kqg").substr(0, 40);
+
+  ASSERT_EQ(SaveTempFile(), 0);
+  EXPECT_EQ(Get("temp.kqg"), "globaldata = {\r\nflags = { } \r\n}\r\n\r\ncountry = {\r\n   tag = GER\r\n   ai = {\r\n"
+                             "flags = { } \r\n}\r\n}\r\n");
+  EXPECT_EQ(ReadAll(Get("temp.kqg")), "");
+  g_player = nullptr;
+}
+
+TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOldSave) {
+  CountryControllerTable[FindCountryByTag("ENG")] = 1;
+  const std::string scenario =
+      "name = \"Round\" header = { name = \"R\" startdate = { year = 1936 } optionmode = 2 } "
+      "country = { tag = ENG ai = { flags = { a = 1 } build = { 3 4 } ratio = 0.5 name = \"x\" } capital = 12 "
+      "belligerence = 0.25 war = { year = 1939 month = september } } country = { tag = GER ai = { x = 1 } } "
+      "history = { 1 5 } sleepevent = { 7 } event = \"events/one.txt\"";
+  ASSERT_EQ(ReadAll(scenario), "");
+  ASSERT_EQ(Save("one.kqg"), 0);
+  const std::string first = Get("one.kqg");
+  DeleteCountries();
+  EventDatabase again;
+  ScopedService<EventDatabase> swap(TheEventDatabase, &again);
+  ASSERT_EQ(ReadAll(first), "");
+  ASSERT_EQ(Save("two.kqg"), 0);
+  EXPECT_EQ(Get("two.kqg"), first);
+  EXPECT_NE(first.find("ratio = 0.5000"), std::string::npos);
+
+#ifdef __linux__
+  // /dev/full takes the file but fails every write.
+  std::filesystem::create_symlink("/dev/full", root / "full.kqg.tmp");
+  Put("full.kqg", "old");
+  EXPECT_EQ(Save("full.kqg"), -2);
+  EXPECT_EQ(Get("full.kqg"), "old");
+#endif
+}
+
+TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
+  GameTimer timer;
+  timer.date = GameDate(0, 0, 0, 1939);
+  ScopedService clock(TheGameTimer, &timer);
+  Put("ai/GER_1937.ai", "k1 = 1");
+  Put("ai/GER_1929.ai", "k0 = 0");
+  Put("ai/GER.ai", "k2 = 2");
+  Put("ai/default.ai", "k3 = 3");
+  Put("ai/minor_default.ai", "k4 = 4");
+  struct Case {
+    const char* tag;
+    const char* removedBefore;
+    const char* bound;
+  } cases[] = {
+      {"GER", nullptr, "GER_1937.ai"},
+      {"GER", "ai/GER_1937.ai", "GER.ai"},  // 1929 lies ten years back
+      {"ITA", nullptr, "default.ai"},
+      {"HOL", nullptr, "minor_default.ai"},
+  };
+  for (const auto& c : cases) {
+    if (c.removedBefore) std::filesystem::remove(root / c.removedBefore);
+    platform::ClearPathCache();
+    Country country(FindCountryByTag(c.tag));
+    std::snprintf(country.tag, sizeof country.tag, "%s", c.tag);
+    country.ChooseAIFile();
+    EXPECT_STREQ(country.ai_file, c.bound) << c.tag;
+    EXPECT_EQ(country.ai_preferences->GetEntryCount(), 1) << c.tag;
+  }
+  prompts.clear();
+  Country missing(FindCountryByTag("GER"));
+  missing.LoadAIFile("none.ai");
+  EXPECT_STREQ(missing.ai_file, "none.ai");
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Can't open 'ai\\none.ai'"), std::string::npos) << prompts[0];
+
+  NetworkFacts client{true, false, 2};
+  static NetworkFacts* facts;
+  facts = &client;
+  auto old = TheSessionState.network;
+  TheSessionState.network = [] { return facts; };
+  Country country(FindCountryByTag("GER"));
+  country.LoadAIFile("GER.ai");
+  country.ChooseAIFile();
+  EXPECT_STREQ(country.ai_file, "minor_default.ai");
+  EXPECT_EQ(country.ai_preferences->GetEntryCount(), 0);
+  TheSessionState.network = old;
+}
+
+TEST_F(ScenarioFileTest, DateBlocksClampAndWriteAllFourFields) {
+  struct Case {
+    const char* text;
+    GameDate expected;
+  } cases[] = {
+      {"month = march }", {0, 0, 2, 0}}, {"month = 14 }", {0, 0, 11, 0}}, {"day = 45 }", {0, 29, 0, 0}},
+      {"day = 200 }", {0, 0, 0, 0}},     {"hour = 24 }", {23, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    Put("d.txt", c.text);
+    ScriptFile file("d.txt", "r");
+    ScriptReader reader(&file);
+    GameDate d;
+    EXPECT_EQ(Date::Load(d, reader), 0) << c.text;
+    EXPECT_EQ(d, c.expected) << c.text;
+  }
+}
+
+}  // namespace
