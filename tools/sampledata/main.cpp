@@ -14,6 +14,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#include "TuningTables.h"
 #include "PeopleTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
+    sample::WriteTuningTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
