@@ -1,10 +1,10 @@
 #include "ai/AIEventRouter.h"
 
-#include "country/Country.h"
-#include "world/Area.h"
 #include <vector>
 
+#include "country/Country.h"
 #include "events/SessionState.h"
+#include "world/Area.h"
 
 namespace {
 std::vector<AIEventRouter::UnitNotice>& UnitSubscribers() {

@@ -24,6 +24,8 @@ class UserSettings {
   uint8_t alternativeUpperCase = 0;
   // 0 (slowest) to 7 (fastest): the game clock's index into its speed table.
   uint32_t gameSpeed = 3;
+  // 0..4: the level of the difficulty table that the rules read.
+  int32_t difficulty = 0;
   // 0..100; the music plays (value - 100) x 20 hundredths of a decibel, silent below 5.
   int32_t musicVolume = 100;
 

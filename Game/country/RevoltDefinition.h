@@ -26,8 +26,7 @@ class RevoltDefinition {
   uint32_t intrinsicGovType = 4;
 };
 
-// By country index. PENDING(database): held by the Globals object once the database loader
-// builds it.
+// By country index; the database load (Globals::LoadDatabase) fills them.
 extern RevoltDefinition RevoltDefinitions[284];
 
 // The revolt step of the database load: each top-level "TAG = { ... }" of db\revolt.txt

@@ -1,14 +1,36 @@
 #include "data/Globals.h"
 
-#include <memory>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
+#include "ai/ProvinceSlot.h"
+#include "core/Date.h"
+#include "core/ExcelFile.h"
+#include "core/KeywordIds.h"
+#include "core/NamedCounter.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "country/Country.h"
+#include "country/RevoltDefinition.h"
+#include "data/UnitModelFiles.h"
+#include "events/CKQEvent.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/PayloadText.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
+#include "world/Province.h"
 
 Globals* TheGlobals = nullptr;
+GameRuleSwitches GameRules;
+uint8_t FreeSettingFlag = 0;
 
-int Globals::HandleEvent(CKQEvent* /*event*/) { return 0; }
+Globals::Globals() = default;
+Globals::~Globals() = default;
 
 namespace {
 
@@ -32,6 +54,48 @@ DivisionModel* Entry(const ModelList& list, int32_t n) {
 
 bool IsDivisionTypeIndex(int32_t type) { return type >= 0 && type < kDivisionTypeCount; }
 bool IsBrigadeTypeIndex(int32_t type) { return type >= 0 && type < kBrigadeTypeCount; }
+
+float ValueAt(const float* values, int32_t count, int32_t index) {
+  return index >= 0 && index < count ? values[index] : 0.0f;
+}
+
+// Passes over the rest of a block whose opening brace was the value just read, nested
+// blocks included; stops at the end of input.
+void SkipBlock(ScriptReader& reader) {
+  ScriptFile* file = reader.file;
+  if (!file) return;
+  for (int depth = 1; depth > 0;) {
+    if (!file->Next()) return;
+    if (file->current.id == TOK_END) return;
+    if (file->current.id == TOK_OPEN_BRACE) ++depth;
+    if (file->current.id == TOK_CLOSE_BRACE) --depth;
+  }
+}
+
+// Reads numbers into out[0..capacity) up to and including the closing brace; further
+// numbers are read and dropped, commas passed over. Stops at the end of input.
+void ReadValueBlock(ScriptReader& reader, float* out, int32_t capacity) {
+  ScriptFile* file = reader.file;
+  if (!file) return;
+  int32_t index = 0;
+  for (;;) {
+    if (!file->Next()) return;
+    const uint32_t id = file->current.id;
+    if (id == TOK_END || id == TOK_CLOSE_BRACE) return;
+    if (id == TOK_NUMBER) {
+      if (index < capacity) out[index] = static_cast<float>(std::strtod(file->current.text, nullptr));
+      ++index;
+    }
+    // A nested block would otherwise end this one early.
+    if (id == TOK_OPEN_BRACE) SkipBlock(reader);
+  }
+}
+
+void AddAssignment(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+  block->AddChild(new ScriptAssignmentNode(key, value));
+}
+
+ScriptNode* YesNo(uint8_t on) { return new ScriptKeywordNode(on ? KW_yes : KW_no); }
 
 }  // namespace
 
@@ -64,4 +128,240 @@ void Globals::AppendBrigadeTypeModel(int32_t type, DivisionModel* model) {
 void Globals::ClearUnitModels() {
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) UnitTypeList(t).clear();
   for (int32_t t = 0; t < kBrigadeTypeCount; ++t) BrigadeTypeList(t).clear();
+}
+
+void Globals::LoadDatabase() {
+  // PENDING(map): the unit sprite set, made here when the map has none.
+  ReadUnitModifiers();
+  // PENDING(scenario header): a new, empty header.
+  LoadRevoltDefinitions();
+  for (uint32_t country = 0; country < kCountryCount; ++country) {
+    for (auto it = RevoltDefinitions[country].minimum.Begin(); it.IsValid(); it.Next()) {
+      if (Province* p = GetProvince(static_cast<uint32_t>(it.Get()))) p->revoltCandidates.AddTail(country);
+    }
+  }
+  LoadUnitModelFiles();
+  provinceTable = std::make_unique<ProvinceSlot[]>(kProvinceSlotCount);
+}
+
+void Globals::Unload() {
+  // PENDING(map): the unit sprite set's frames and the set itself.
+  // PENDING(scenario header): the header.
+  ClearUnitModels();
+  DeleteFlags();
+  provinceTable.reset();
+}
+
+void Globals::ReadUnitModifiers() {
+  std::memset(unitModifiers, 0, sizeof unitModifiers);
+  ExcelFile file("db\\units\\modifiers.csv");
+  if (!file.IsOpen()) return;
+  const int32_t rows = static_cast<int32_t>(file.CountLines()) - 1;
+  file.SkipLines(1);
+  char label[64];
+  for (int32_t r = 0; r < rows; ++r) {
+    if (!file.ReadString(label)) break;
+    if (std::strcmp(label, "#") != 0 && std::strcmp(label, "EOF") != 0) {
+      char field[ExcelFile::kMaxNumberField + 1];
+      for (int32_t c = 0; c < kUnitModifierTypes; ++c) {
+        field[0] = '\0';
+        file.ReadString(field);
+        // Rows beyond the table are read and dropped.
+        if (r < kUnitModifierRows) unitModifiers[c][r] = static_cast<uint16_t>(std::atoi(field));
+      }
+    }
+    // The rest of the line; a field that ended it already leaves nothing to skip.
+    if (!file.AtLineStart()) file.SkipLines(1);
+  }
+}
+
+uint16_t Globals::GetUnitModifier(int32_t type, int32_t row) const {
+  if (type < 0 || type >= kUnitModifierTypes || row < 0 || row >= kUnitModifierRows) return 0;
+  return unitModifiers[type][row];
+}
+
+void Globals::ReadMiscFile() {
+  ScriptFile file("db\\misc.txt", "r");
+  ScriptReader reader(&file);
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == -1) return;
+    if (r == 1) {
+      float* list = nullptr;
+      int32_t size = 0;
+      switch (reader.key.id) {
+        case KW_economy: list = economyValues, size = kEconomyValueCount; break;
+        case KW_combat: list = combatValues, size = kCombatValueCount; break;
+        case KW_research: list = researchValues, size = kResearchValueCount; break;
+        default: reader.ReportParseError("Unknown Type 'misc.txt'");
+      }
+      if (reader.value.id == TOK_OPEN_BRACE) ReadValueBlock(reader, list, size);
+      continue;
+    }
+    // A stray closing brace at the top level is stepped over; -2 took its tokens already.
+    if (r == 0 && (file.Peek().id == TOK_END || !file.Next())) return;
+  }
+}
+
+void Globals::ReadResourceValues() {
+  ExcelFile file("db\\resource_values.csv");
+  if (!file.IsOpen()) return;
+  const uint32_t lines = file.CountLines();
+  file.SkipLines(1);
+  char word[64];
+  for (uint32_t i = 0; i < lines; ++i) {
+    if (!file.ReadString(word)) return;
+    if (std::strcmp(word, "EOF") == 0) return;
+    if (std::strcmp(word, "#") != 0) {
+      int32_t index = -1;
+      switch (ClassifyWord(word, std::strlen(word))) {
+        case KW_oil: index = 0; break;
+        case KW_energy: index = 1; break;
+        case KW_metal: index = 2; break;
+        case KW_rare_materials: index = 3; break;
+        case KW_money: index = 4; break;
+        case KW_supplies: index = 5; break;
+        default: break;
+      }
+      double value = 0.0;
+      const bool read = file.ReadDouble(value);
+      if (read && index >= 0) resourceValues[index] = static_cast<float>(value);
+    }
+    if (!file.AtLineStart()) file.SkipLines(1);
+  }
+}
+
+float Globals::GetMiscEconomy(int32_t index) const { return ValueAt(economyValues, kEconomyValueCount, index); }
+float Globals::GetMiscCombat(int32_t index) const { return ValueAt(combatValues, kCombatValueCount, index); }
+float Globals::GetMiscResearch(int32_t index) const {
+  return ValueAt(researchValues, kResearchValueCount, index);
+}
+float Globals::GetResourceValue(int32_t index) const {
+  return ValueAt(resourceValues, kResourceValueCount, index);
+}
+
+void Globals::CreateFlags() { flags = std::make_unique<NamedCounterDictionary>(); }
+void Globals::DeleteFlags() { flags.reset(); }
+
+int32_t ReadRules(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 1) {
+      const uint8_t on = reader.value.id == KW_yes ? 1 : 0;
+      switch (reader.key.id) {
+        case KW_production: GameRules.production = on; break;
+        case KW_diplomacy: GameRules.diplomacy = on; break;
+        case KW_technology: GameRules.technology = on; break;
+        case KW_convoy: GameRules.convoy = on; break;
+        case KW_intelligence: GameRules.intelligence = on; break;
+        default:
+          if (reader.value.id == TOK_OPEN_BRACE) SkipBlock(reader);
+          break;
+      }
+      continue;
+    }
+    if (reader.EndOfBlock(r) <= 0) return 0;
+  }
+}
+
+ScriptBlockNode* WriteRules() {
+  auto* block = new ScriptBlockNode;
+  AddAssignment(block, KW_production, YesNo(GameRules.production));
+  AddAssignment(block, KW_diplomacy, YesNo(GameRules.diplomacy));
+  AddAssignment(block, KW_technology, YesNo(GameRules.technology));
+  AddAssignment(block, KW_convoy, YesNo(GameRules.convoy));
+  AddAssignment(block, KW_intelligence, YesNo(GameRules.intelligence));
+  return block;
+}
+
+int32_t Globals::ReadGlobals(ScriptReader& reader) {
+  dormantLeaders = 0;
+  FreeSettingFlag = 0;
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      if (reader.EndOfBlock(r) <= 0) break;
+      continue;
+    }
+    const bool block = reader.value.id == TOK_OPEN_BRACE;
+    switch (reader.key.id) {
+      case KW_alliance:
+      case KW_war:
+      case KW_treaty:
+        if (!block) reader.ReportParseError("No Left Curly");
+        // PENDING(diplomatic records): the alliance, war and treaty records read their blocks.
+        SkipBlock(reader);
+        break;
+      case KW_weather:
+      case KW_sunk:
+      case KW_allies:
+      case KW_axis:
+      case KW_comintern:
+      case KW_minister:
+        // PENDING(weather, ships, alliances, ministers): their records read these blocks.
+        if (block) SkipBlock(reader);
+        break;
+      case KW_rules:
+        if (block) ReadRules(reader);
+        break;
+      case KW_startdate:
+        if (!block) reader.ReportParseError("No Left Curly");
+        startDate = GameDate();
+        Date::Load(startDate, reader);
+        if (TheGameTimer) TheGameTimer->SetDate(startDate);
+        break;
+      case KW_enddate:
+        if (!block) reader.ReportParseError("No Left Curly");
+        Date::Load(endDate, reader);
+        break;
+      case KW_desc:
+        FreeSettingFlag = 1;
+        if (block) SkipBlock(reader);
+        break;
+      case KW_flags:
+        if (!block) break;
+        if (!flags) CreateFlags();
+        flags->Read(reader);
+        break;
+      case KW_dormant_leaders:
+        dormantLeaders = reader.value.id == KW_yes ? 1 : 0;
+        break;
+      default: reader.ReportParseError("Globals : Unexpected field");
+    }
+  }
+  // PENDING(people tables): a scenario without ministers or leaders loads them all.
+  return 0;
+}
+
+ScriptBlockNode* Globals::WriteGlobals() const {
+  auto* block = new ScriptBlockNode;
+  AddAssignment(block, KW_startdate, Date::Save(TheGameTimer ? TheGameTimer->date : startDate));
+  AddAssignment(block, KW_enddate, Date::Save(endDate));
+  AddAssignment(block, KW_rules, WriteRules());
+  if (FreeSettingFlag) AddAssignment(block, KW_desc, new ScriptStringNode("fantasy"));
+  // PENDING(diplomatic records, weather): treaties, alliances, weather and wars, in this order.
+  if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
+  // PENDING(ships): the sunk ships.
+  return block;
+}
+
+int Globals::HandleEvent(CKQEvent* event) {
+  if (!event) return 0;
+  const uint16_t type = event->GetType();
+  if (type == CKQEVT_TIMER_HOUR) {
+    ResetProvinceSlots(provinceTable.get());
+    RefillProvinceSlots(provinceTable.get());
+  } else if ((type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) && flags &&
+             event->GetPayloadCapacity() >= sizeof(SetFlagPayload)) {
+    const auto* record = reinterpret_cast<const SetFlagPayload*>(event->GetPayload());
+    // A record from the network need not be terminated: the name is read within its field.
+    const std::string name(BoundedText(record->name));
+    if (type == CKQEVT_SET_FLAG) {
+      flags->SetValue(name.c_str(), record->value);
+    } else {
+      flags->AddValue(name.c_str(), record->value);
+    }
+  }
+  // PENDING(diplomatic records): the treaties and then the alliance groups are offered the event.
+  return 0;
 }

@@ -1,15 +1,46 @@
 #pragma once
-// The scenario-wide data object. Its start date is the origin of timer-tick dates.
+// The scenario-wide data object: the scenario's dates and name, the static database that
+// start-up reads once (unit modifiers, revolts, unit models, the province table), the
+// tuning values every load reads again and the scenario's flags. Its start date is the
+// origin of timer-tick dates.
 #include <cstdint>
+#include <memory>
 
 #include "core/GameDate.h"
 
 class CKQEvent;
+class CountryGroup;
 class DivisionModel;
+class NamedCounterDictionary;
+class ProvinceSlot;
+class ScriptBlockNode;
+class ScriptReader;
+
+inline constexpr int32_t kUnitModifierTypes = 31;
+inline constexpr int32_t kUnitModifierRows = 45;
+inline constexpr int32_t kEconomyValueCount = 32;
+inline constexpr int32_t kCombatValueCount = 63;
+inline constexpr int32_t kResearchValueCount = 4;
+inline constexpr int32_t kResourceValueCount = 6;  // oil, energy, metal, rare materials, money, supplies
 
 class Globals {
  public:
-  virtual ~Globals() = default;
+  Globals();
+  virtual ~Globals();
+  Globals(const Globals&) = delete;
+  Globals& operator=(const Globals&) = delete;
+
+  // Start-up, once after the map: the unit modifiers, the revolts, the unit model files and
+  // an empty province table.
+  virtual void LoadDatabase();
+  // Shutdown: frees what the database load and the games built.
+  virtual void Unload();
+  // The globaldata section as a block; the caller holds the result.
+  virtual ScriptBlockNode* WriteGlobals() const;
+  // The globaldata section after its opening brace, up to and including the closing one.
+  // 0 at the brace and also when the input ends first (what was read is kept). An unknown
+  // key ends the program through the parse-error report.
+  virtual int32_t ReadGlobals(ScriptReader& reader);
   // The result is not used by the broadcast.
   virtual int HandleEvent(CKQEvent* event);
 
@@ -26,8 +57,68 @@ class Globals {
   static void AppendBrigadeTypeModel(int32_t type, DivisionModel* model);
   static void ClearUnitModels();
 
+  // db\units\modifiers.csv: row r of the file fills cell [type][r] of every type; "#" and
+  // "EOF" rows keep their number and their zeros.
+  void ReadUnitModifiers();
+  // db\misc.txt and db\resource_values.csv, read before every game load over the values
+  // held. An unknown list key in misc.txt ends the program.
+  void ReadMiscFile();
+  void ReadResourceValues();
+  // The values by index; an index outside the list gives 0.
+  float GetMiscEconomy(int32_t index) const;
+  float GetMiscCombat(int32_t index) const;
+  float GetMiscResearch(int32_t index) const;
+  float GetResourceValue(int32_t index) const;
+  // 0 outside the table.
+  uint16_t GetUnitModifier(int32_t type, int32_t row) const;
+
+  // The scenario's flags: made at game start, deleted at its end.
+  void CreateFlags();
+  void DeleteFlags();
+  NamedCounterDictionary* GetFlags() const { return flags.get(); }
+  // kProvinceSlotCount slots by province id; none before the database load.
+  ProvinceSlot* GetProvinceTable() const { return provinceTable.get(); }
+
   GameDate startDate;
+  GameDate endDate;
+  GameDate lastDate;  // the last date the session receiver processed
+  char scenarioName[256] = {};
+  char panelPicture[256] = {};
+  uint32_t savedCountry = 0;
+  // The three standing alliances; none outside a game.
+  CountryGroup* axis = nullptr;
+  CountryGroup* allies = nullptr;
+  CountryGroup* comintern = nullptr;
+  uint16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};
+  uint8_t dormantLeaders = 0;
+  float resourceValues[kResourceValueCount] = {};
+  float economyValues[kEconomyValueCount] = {};
+  float combatValues[kCombatValueCount] = {};
+  float researchValues[kResearchValueCount] = {};
+
+ private:
+  std::unique_ptr<NamedCounterDictionary> flags;
+  std::unique_ptr<ProvinceSlot[]> provinceTable;
 };
 
-// None before a scenario is loaded.
+// The game rules switches: yes when the program starts; a game load sets all but convoy
+// back to yes.
+struct GameRuleSwitches {
+  uint8_t production = 1;
+  uint8_t diplomacy = 1;
+  uint8_t technology = 1;
+  uint8_t convoy = 1;
+  uint8_t intelligence = 1;
+};
+extern GameRuleSwitches GameRules;
+// Set by a "desc" entry of the globaldata section: every province is then written into a
+// saved game, and the saved game carries desc = "fantasy" on.
+extern uint8_t FreeSettingFlag;
+
+// The rules block after its opening brace, up to and including the closing one; 0, also
+// when the input ends first. Unknown keys are passed over.
+int32_t ReadRules(ScriptReader& reader);
+ScriptBlockNode* WriteRules();
+
+// The one object, made at start-up by the services; none before and after.
 extern Globals* TheGlobals;

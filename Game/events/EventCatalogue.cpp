@@ -425,8 +425,8 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<IntValueEvent>("_CKQEVT_PAST_ELECTION_", 18, 0, true),                                 // 389
     Entry<BreakGuaranteeEvent>("_CKQEVT_END_PUPPET_", 20, 0, true),                              // 390
     Entry<BreakGuaranteeEvent>("_CKQEVT_END_MASTERY_", 20, 0, true),                             // 391
-    Entry<SetFlagEvent>("_CKQEVT_SET_FLAG_", 22, 0, true),                                       // 392
-    Entry<SetFlagEvent>("_CKQEVT_INC_FLAG_", 22, 0, true),                                       // 393
+    Entry<SetFlagEvent>("_CKQEVT_SET_FLAG_", 276, 0, true),                                      // 392
+    Entry<SetFlagEvent>("_CKQEVT_INC_FLAG_", 276, 0, true),                                      // 393
     Entry<IntValueEvent>("_CKQEVT_TICK_PROGRESS_", 18, 0, true),                                 // 394
     Entry<IntValueEvent>("_CKQEVT_GAIN_UNIT_EXP_", 18, 0, true),                                 // 395
     Entry<IntValueEvent>("_CKQEVT_EXTRA_TC_", 18, 0, true),                                      // 396

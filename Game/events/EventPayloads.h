@@ -1786,12 +1786,17 @@ static_assert(offsetof(PortTakeoverPayload, province) == 14);
 static_assert(offsetof(PortTakeoverPayload, country) == 18);
 static_assert(offsetof(PortTakeoverPayload, byte22) == 22);
 
-// Types 392, 393.
+// Types 392, 393. The flag's name travels in the record itself, never as a pointer: the
+// four bytes at 14 stay zero, the value sits at 18 and the name (always terminated) at 20.
 struct SetFlagPayload {
   EventPayload header;
-  uint8_t opaque[8];  // no field of its own
+  uint32_t reserved;
+  int16_t value;
+  char name[256];
 };
-static_assert(sizeof(SetFlagPayload) == 22);
+static_assert(sizeof(SetFlagPayload) == 276);
+static_assert(offsetof(SetFlagPayload, value) == 18);
+static_assert(offsetof(SetFlagPayload, name) == 20);
 
 // Types 406 to 410, 416 to 418, 433.
 struct TaskEfficiencyPayload {

@@ -32,6 +32,8 @@ inline constexpr uint16_t CKQEVT_KILL = 173;
 inline constexpr uint16_t CKQEVT_START_GAME_TIMER = 294;
 inline constexpr uint16_t CKQEVT_PLAYER_START = 295;
 inline constexpr uint16_t CKQEVT_TIMER_DATE = 301;
+inline constexpr uint16_t CKQEVT_SET_FLAG = 392;
+inline constexpr uint16_t CKQEVT_INC_FLAG = 393;
 inline constexpr uint16_t CKQEVT_PING = 302;
 
 // Requests and the changes that every machine applies directly.

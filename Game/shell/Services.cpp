@@ -25,6 +25,7 @@
 #include "ui/GameScreen.h"
 #include "world/Map.h"
 #include "core/UserSettings.h"
+#include "data/Globals.h"
 
 ServiceTable::ServiceTable(std::span<const ServiceEntry> entries)
     : entries_(entries), started_(entries.size(), false) {}
@@ -60,6 +61,7 @@ struct Owned {
   std::unique_ptr<Map> map;
   std::unique_ptr<PriorityList> animationList;
   std::unique_ptr<InputHandler> inputHandler;
+  std::unique_ptr<Globals> globals;
 };
 Owned g_owned;
 
@@ -129,6 +131,12 @@ constexpr ServiceEntry kGameServices[] = {
     {"front-end shadows", nullptr, FreeFrontEndShadows},
     {"animation list", [] { return Make(g_owned.animationList, AnimationList); },
      [] { Free(g_owned.animationList, AnimationList); }},
+    // The database load fills it; Unload frees what the load and the games built.
+    {"globals", [] { return Make(g_owned.globals, TheGlobals); },
+     [] {
+       if (TheGlobals) TheGlobals->Unload();
+       Free(g_owned.globals, TheGlobals);
+     }},
     // The three fonts that cache character pictures. PENDING: the image cache.
     {"fonts", Made<LoadStartupFonts>,
      [] {

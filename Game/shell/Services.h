@@ -52,6 +52,7 @@ enum class Service : uint8_t {
   kGameScreen,
   kFrontEndShadows,  // made by the front-end screens
   kAnimationList,
+  kGlobals,
   kFonts,
   kButtonPieces,
   kDialogFrameSets,

@@ -14,7 +14,8 @@
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
 #include "country/CountryTag.h"
-#include "country/RevoltDefinition.h"
+#include "data/Globals.h"
+#include "data/PlayerTable.h"
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
@@ -251,7 +252,8 @@ void LoadMainPalettes(LoadingWindow& loading) {
 
 void CreateCoreGraphics(LoadingWindow& loading) {
   ShowProgress(loading, 42, "INIT_INTERFACE");
-  // PENDING: BuildCounterColours, ResetPlayerTable, the MapView, GameSpeedControl.
+  // PENDING: BuildCounterColours, the MapView, GameSpeedControl.
+  ResetPlayerTable();
   StartService(Service::kScreenSpans);
   StartService(Service::kDialogFrameSets);
   // The generic buttons' piece sets, loaded once at program start.
@@ -275,8 +277,8 @@ void LoadGameMap(LoadingWindow& loading) {
 }
 
 void LoadGameDatabase(LoadingWindow& loading) {
-  // PENDING(database): LoadDatabase, whose revolt step this is.
-  LoadRevoltDefinitions();
+  StartService(Service::kGlobals);
+  TheGlobals->LoadDatabase();
   ShowProgress(loading, 95, "INIT_GLOBALS");
 }
 

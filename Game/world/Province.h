@@ -249,6 +249,7 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t province_revoltrisk = 0;
   int32_t effective_revolt_risk = 0;
   int32_t revolt_risk = 0;
+  List<uint32_t> revoltCandidates;  // country indices whose revolt claims the province
   float garrison_suppression = 0.0f;
   int32_t base_oil = 0;
   int32_t base_energy = 0;

@@ -96,7 +96,7 @@ TEST_F(ServiceTableTest, WhatTheGameMakesCannotBeStarted) {
 TEST(GameServices, TheShutdownOrderIsFixed) {
   const char* const order[] = {"game timer",    "user settings",     "game session",   "music",
                                "video player",  "front-end manager", "sound device",   "console window",
-                               "map",           "game screen",       "front-end shadows", "animation list", "fonts",
+                               "map",           "game screen",       "front-end shadows", "animation list", "globals", "fonts",
                                "button pieces", "dialog frame sets", "screen spans",   "display",
                                "palettes",      "input handler",     "network owner"};
   ASSERT_EQ(GameServices().size(), std::size(order));

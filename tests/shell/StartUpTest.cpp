@@ -8,7 +8,9 @@
 #include <string>
 
 #include "country/CountryTag.h"
+#include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "data/Globals.h"
 #include "engine/PriorityList.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
@@ -50,8 +52,12 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   qortest::GameHarness game(qortest::FreshDir());
   bool sawFrontEnd = false;
   bool sawPicture = false;
+  bool loadedDatabase = false;
   game.At(3, [&] {
     sawFrontEnd = IsFrontEndActive() && MainWindow != nullptr;
+    // The database is in: models, modifiers (the forest row), the province table, the player table.
+    loadedDatabase = TheGlobals && TheGlobals->GetProvinceTable() && Globals::GetUnitTypeListCount(0) > 0 &&
+                     TheGlobals->GetUnitModifier(0, 1) == 10 && CountryControllerTable[283] == 4;
     auto pixels = qortest::GameHarness::BackBuffer();
     sawPicture = std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0; });
     TheConsoleWindow = new ConsoleWindow;  // as a game would leave it
@@ -59,6 +65,10 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   });
   EXPECT_EQ(game.Run("WINDOWED"), 0);
   EXPECT_TRUE(sawFrontEnd);
+  EXPECT_TRUE(loadedDatabase);
+  // Unload freed the models with the globals.
+  EXPECT_EQ(TheGlobals, nullptr);
+  EXPECT_EQ(Globals::GetUnitTypeListCount(0), 0);
   EXPECT_TRUE(sawPicture) << "the start picture stays in the back buffer";
   EXPECT_LE(game.passes, 5);  // the quit message ends the loop in the pass that takes it
   EXPECT_EQ(ShuttingDown, 1);

@@ -310,7 +310,7 @@ TEST_F(ProvinceTest, ProductionForTheController) {
     k.relations.atWar = c.atWar ? 1 : 0;
     k.SetPeaceProductionFactor(c.peaceFactor);
     k.ministerTrait[0] = c.oilMinister ? 1 : 0;
-    TheDifficultyTable.human[1][0] = TheDifficultyTable.computer[1][0] = c.difficulty;
+    TheDifficultyTable.values[0][1][0] = TheDifficultyTable.values[1][1][0] = static_cast<int16_t>(c.difficulty);
     EXPECT_FLOAT_EQ(p->GetOilProduction(), c.oil) << c.what;
     EXPECT_FLOAT_EQ(p->GetMetalProduction(), c.metal) << c.what;
     EXPECT_FLOAT_EQ(p->GetEnergyProduction(50.0f), c.metal / 2) << c.what;

@@ -16,6 +16,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Texts.h"
+#include "TuningTables.h"
 #include "PeopleTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
     sample::WriteAIFiles(out);
+    sample::WriteTuningTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
