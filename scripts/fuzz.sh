@@ -6,7 +6,8 @@
 # each corpus in build/fuzz/long/<name> from the seeds in fuzz/corpus/<name>, and leaves a
 # crashing input as build/fuzz/long/<name>/crash-*. Each run's log, with its execution
 # count, is build/fuzz/long/<name>.log; a summary line per target follows at the end.
-# JOBS (default: half the cores) bounds how many targets run at the same time.
+# JOBS (default: half the cores) bounds how many targets run at the same time. The credits
+# target draws with the sample fonts of QOR_FUZZ_DATA (default: build/test/data, when built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,7 @@ if [ ${#targets[@]} -eq 0 ]; then
 fi
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+[ -d build/test/data ] && export QOR_FUZZ_DATA=${QOR_FUZZ_DATA:-$PWD/build/test/data}
 long="$build/long"
 mkdir -p "$long"
 jobs=${JOBS:-$(( $(nproc) / 2 ))}
