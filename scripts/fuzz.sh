@@ -42,7 +42,7 @@ status=0
 for p in "${pids[@]}"; do wait "$p" || status=1; done
 for t in "${targets[@]}"; do
   runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$long/$t.log" | grep -o '[0-9]*$' || echo "?")
-  found=$(ls "$long/$t"/crash-* "$long/$t"/leak-* "$long/$t"/timeout-* "$long/$t"/oom-* 2>/dev/null | wc -l)
+  found=$( (ls "$long/$t"/crash-* "$long/$t"/leak-* "$long/$t"/timeout-* "$long/$t"/oom-* 2>/dev/null || true) | wc -l)
   echo "$t: $runs inputs, $found findings"
 done
 exit $status
