@@ -1,6 +1,7 @@
 // The fixed layout every script-language document is written in: keys of one object
 // aligned, short objects on one line, lists on one line or wrapped into columns,
 // comments before their items and behind values and closing braces.
+#include <algorithm>
 #include <string>
 
 #include "TxtComponent.h"
@@ -33,6 +34,39 @@ std::string Written(const TTxtValue* v) {
   return s;
 }
 
+const char kAnonymousKey[] = "<anonymous>";
+
+// A key or list value holding a blank, a comment mark, a brace or '=', or none at all, reads
+// back only in quotes.
+std::string Quoted(const std::string& s) {
+  if (s.empty() || s.find_first_of(" \t#{}=") != std::string::npos) return "\"" + s + "\"";
+  return s;
+}
+
+// Lists and objects keyed "<anonymous>" inside an object are written without a key, as the
+// bare block they were read from. The top level holds no bare block and a value is never
+// one, so there the key is written as it stands.
+bool WrittenBare(const TTxtObject* parent, bool root, int i) {
+  const TTxtItem* item = parent->GetItem(i);
+  if (root || !item) return false;
+  if (item->GetType() == 2) return static_cast<const TTxtObject*>(item)->GetBool();
+  return item->GetType() == 1 && parent->GetItemKey(i) == kAnonymousKey;
+}
+
+// The widest key written in front of an '=', for aligning them.
+int KeyWidth(const TTxtObject* obj, bool root) {
+  int widest = 0;
+  for (int i = 0; i < obj->GetInt(0); ++i)
+    if (!WrittenBare(obj, root, i)) widest = std::max(widest, static_cast<int>(Quoted(obj->GetItemKey(i)).size()));
+  return widest;
+}
+
+// The key or list value padded to width; it is never cut.
+std::string KeyField(const std::string& key, int width) {
+  const std::string text = Quoted(key);
+  return static_cast<int>(text.size()) >= width ? text : PadCut(text, width);
+}
+
 bool HasComments(const TTxtItem* item) { return item->GetBool(1) || !item->LineComment.empty(); }
 
 int ValueLengthSum(const TTxtList* list) {
@@ -47,7 +81,8 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
                    const std::string& header, const std::string& alignedHeader) {
   if (!obj || !lines) return 0;
   const int col = level * indent;
-  const int keyWidth = obj->GetInt(1);
+  const bool root = level == 0 && header.empty();
+  const int keyWidth = KeyWidth(obj, root);
   const int count = obj->GetInt(0);
   const bool anonymous = obj->GetBool();
 
@@ -64,7 +99,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
           fits = false;
           break;
         }
-        line += " " + obj->GetItemKey(i) + " = " + Written(v);
+        line += " " + Quoted(obj->GetItemKey(i)) + " = " + Written(v);
       }
       if (fits) {
         line += " }";
@@ -95,13 +130,15 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
     }
     std::string itemHeader, itemAligned;
     const int type = item->GetType();
-    if (type == 0 || type == 1) {
-      itemHeader = Lead(prefix, col) + PadCut(key, keyWidth) + " =";
+    const bool bare = WrittenBare(obj, root, i);
+    if (type == 1 && bare) {
+      itemHeader = Lead(prefix, col);
+    } else if (type == 0 || type == 1) {
+      itemHeader = Lead(prefix, col) + KeyField(key, keyWidth) + " =";
     } else {
-      const auto* child = static_cast<const TTxtObject*>(item);
-      if (!child->GetBool()) {
-        itemAligned = Lead(prefix, col) + PadCut(key, keyWidth) + " =";
-        itemHeader = Lead(prefix, col) + key + " =";
+      if (!bare) {
+        itemAligned = Lead(prefix, col) + KeyField(key, keyWidth) + " =";
+        itemHeader = Lead(prefix, col) + Quoted(key) + " =";
       } else {
         itemHeader = Lead(prefix, col);
         itemAligned = keyWidth != 0 ? Lead(prefix, col) + Blanks(keyWidth) + "  " : itemHeader;
@@ -122,17 +159,17 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
       if (n == 0) {
         lines->Add(itemHeader + " { }");
       } else if (n == 1) {
-        lines->Add(itemHeader + " { " + (*list->Values)[0] + " }");
+        lines->Add(itemHeader + " { " + Quoted((*list->Values)[0]) + " }");
       } else {
         std::string line = itemHeader + " {";
         if (static_cast<int>(line.size()) + ValueLengthSum(list) + n + 4 <= width) {
-          for (int k = 0; k < n; ++k) line += " " + (*list->Values)[k];
+          for (int k = 0; k < n; ++k) line += " " + Quoted((*list->Values)[k]);
           lines->Add(line + " }");
         } else {
           const int start = static_cast<int>(line.size());
           const int w = list->GetInt(2);
           for (int k = 0; k < n; ++k) {
-            line += " " + PadCut((*list->Values)[k], w);
+            line += " " + KeyField((*list->Values)[k], w);
             if (static_cast<int>(line.size()) >= width - w) {
               lines->Add(line);
               line = Blanks(start);

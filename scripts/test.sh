@@ -27,6 +27,6 @@ TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 # Fuzz targets in smoke mode: a short run of each over its seed corpus, built with clang.
 fuzz=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF
+  -DQOR_SANITIZE=ON -DQOR_FUZZ=ON -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF
 cmake --build "$fuzz" -j "$(nproc)"
 ctest --test-dir "$fuzz" -L fuzz -j "$(nproc)" --output-on-failure

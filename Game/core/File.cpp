@@ -69,6 +69,10 @@ void File::FindSize() {
     if (end < 0) {
       Fail("Could not return current file position in file %s!\n");
       size = 0xFFFFFFFFu;
+    } else if (static_cast<unsigned long>(end) >= 0xFFFFFFFFu) {
+      // The size field cannot hold it; a size that wrapped would under-allocate.
+      Fail(" File %s is too large!\n");
+      size = 0xFFFFFFFFu;
     } else {
       size = static_cast<uint32_t>(end);
     }

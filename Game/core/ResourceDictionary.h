@@ -100,7 +100,11 @@ class ResourceDictionary {
   virtual void ForEach(const std::function<void(T*)>& callback) const { Visit(root, callback); }
 
   virtual void Insert(const char* key, T* value) {
-    if (!key || !*key) return;
+    // A value without a key can never be found again: it goes where a replaced one goes.
+    if (!key || !*key) {
+      if (value) ReleaseDuplicate(value);
+      return;
+    }
     if (bulk) {
       size_t n = std::strlen(key);
       char* copy = new char[n + 1];
@@ -162,6 +166,8 @@ class ResourceDictionary {
       } else if (d > 0) {
         link = &n->higher;
       } else if (key[1] == '\0') {
+        // The later value wins, as in a bulk insert; the one it replaces is released.
+        if (n->value && n->value != value) ReleaseDuplicate(n->value);
         n->value = value;
         ++count;
         return;

@@ -54,7 +54,7 @@ platform::SoundBufferId DirectSoundDevice::CreateBuffer(const char* file) {
     return 0;
   }
   File f(file);
-  if (f.failed) return 0;
+  if (f.failed || f.size > kMaxWaveFileBytes) return 0;
   std::vector<uint8_t> bytes(f.size);
   WaveData wave;
   if (!f.Read(bytes.data(), f.size) || !ParseWave(bytes.data(), bytes.size(), wave)) return 0;

@@ -12,6 +12,8 @@ class DirectSoundDevice : public SoundInterface {
   static constexpr int32_t kCopies = 64;
   static constexpr int32_t kSlots = 128;
   static constexpr int32_t kNameSize = 64;
+  // Effects are short; a larger file is refused before it is read into memory.
+  static constexpr uint32_t kMaxWaveFileBytes = 64u << 20;
 
   enum BufferState : uint32_t { kIdle = 0, kStarted = 1, kPaused = 2 };
   struct BufferStatus {

@@ -108,9 +108,13 @@ bool ImageFileReader::ReadHeaders(const FileBytes& file, BitmapInfoHeader& info)
     return false;
   const size_t bytesPerPixel = bits == 24 || bits == 16 ? 2 : 1;
   if (static_cast<size_t>(info.width) * info.height * bytesPerPixel > kMaxBitmapBytes) return false;
+  const size_t data = file.size() - header.pixelOffset;
   if (info.compression == 0) {
     const size_t rows = static_cast<size_t>(FileRowSize(bits, info.width)) * info.height;
-    if (rows > file.size() - header.pixelOffset) return false;
+    if (rows > data) return false;
+  } else if (static_cast<size_t>(info.width) * info.height * 2 > data * 255) {
+    // A two-byte run fills at most 255 pixels: fewer bytes cannot fill the picture.
+    return false;
   }
   return true;
 }

@@ -59,7 +59,8 @@ class ImageFileReader {
   bool Load(const char* path);
   bool Reload(const char* path);
   // Reads and checks the two headers. Every field the reader relies on is checked
-  // against the file, so a lying header is refused here.
+  // against the file, so a lying header is refused here: uncompressed rows must all be in
+  // the file, and run-length data must hold at least one two-byte run per 255 pixels.
   static bool ReadHeaders(const FileBytes& file, BitmapInfoHeader& info);
   // Reads the rows into destination (destinationSize bytes, rows pitch apart; -1 = the
   // image's own pitch), bottom row of the file first into the last destination row.

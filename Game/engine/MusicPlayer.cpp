@@ -100,7 +100,7 @@ void MusicPlayer::LoadPlaylist(int32_t n, const char* file) {
   if (len < 0 || static_cast<size_t>(len) >= sizeof path) return;
   if (!FileExists(path)) return;
   File f(path);
-  if (f.failed) return;
+  if (f.failed || f.size > kMaxPlaylistBytes) return;
   // Read whole: a last line without a line end is still a name, not a read error.
   std::string text(f.size, '\0');
   if (!f.Read(text.data(), f.size)) return;

@@ -61,6 +61,8 @@ class Mp3Player : public TrackPlayer {
 class MusicPlayer : public Mp3Player {
  public:
   enum Playlist : int32_t { kLobby = 0, kWar = 1, kPeace = 2, kCustom = 3, kPlaylistCount = 4 };
+  // A playlist is a short list of names; a longer file is not read.
+  static constexpr uint32_t kMaxPlaylistBytes = 1u << 20;
 
   MusicPlayer() = default;
   explicit MusicPlayer(platform::AudioBackend* backend) : Mp3Player(backend) {}

@@ -43,7 +43,7 @@ bool ParseWave(const uint8_t* file, size_t size, WaveData& out) {
       out.length = chunkSize;
       haveData = true;
     }
-    if (haveFormat && haveData) return true;
+    if (haveFormat && haveData) return platform::IsPlayableFormat(out.format);
     pos += 8 + uint64_t(chunkSize) + (chunkSize & 1);
   }
   return false;

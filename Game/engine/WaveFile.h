@@ -13,5 +13,6 @@ struct WaveData {
 
 // Finds the "fmt " and "data" chunks. False when the file is not a WAVE file, when the
 // format block is shorter than 14 bytes, when either chunk is missing before the end the
-// RIFF header gives, or when a chunk reaches past the end of the file.
+// RIFF header gives, when a chunk reaches past the end of the file, or when the format is
+// not one the mixer converts (platform::IsPlayableFormat).
 bool ParseWave(const uint8_t* file, size_t size, WaveData& out);

@@ -19,6 +19,19 @@ struct WaveFormat {
   uint16_t bitsPerSample = 0;
 };
 
+// The sample rates a buffer may be created or played at; the resampler's output length grows
+// with the ratio to the device's rate, so rates far below it would overflow it.
+inline constexpr uint32_t kMinSoundRate = 100;
+inline constexpr uint32_t kMaxSoundRate = 200000;
+
+// True when the mixer converts the format: integer PCM, one or two channels of 8 or 16 bits,
+// blocks of one sample per channel, a rate in range.
+inline bool IsPlayableFormat(const WaveFormat& f) {
+  return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) && (f.bitsPerSample == 8 || f.bitsPerSample == 16) &&
+         f.blockAlign == f.channels * f.bitsPerSample / 8 && f.samplesPerSec >= kMinSoundRate &&
+         f.samplesPerSec <= kMaxSoundRate;
+}
+
 // Status bits of a sound buffer.
 inline constexpr uint32_t kBufferPlaying = 0x1;
 inline constexpr uint32_t kBufferLooping = 0x4;

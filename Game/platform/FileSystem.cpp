@@ -52,7 +52,14 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 std::FILE* OpenDataFile(std::string_view path, const char* mode) {
   auto host = IsReadingMode(mode) ? ResolveExisting(path) : ResolveForWrite(path);
   if (!host) return nullptr;
-  return std::fopen(host->c_str(), mode);
+  std::FILE* file = std::fopen(host->c_str(), mode);
+  // A folder opens for reading on this system, with a size of its own: it is no file.
+  struct stat st;
+  if (file && (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 bool RemoveDataFile(std::string_view path) {

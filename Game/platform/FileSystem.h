@@ -12,7 +12,7 @@ namespace platform {
 
 // Opens a data path with a C stdio mode. Reading modes ("r", "rb", "r+") need an
 // existing file; the others create missing files in existing folders. Null when the
-// path is not confined or the file cannot be opened.
+// path is not confined, names a folder, or the file cannot be opened.
 std::FILE* OpenDataFile(std::string_view path, const char* mode);
 
 // Deletes a data file; false when it did not exist or could not be deleted.

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -72,9 +73,7 @@ class MixerAudioBackend final : public AudioBackend {
   }
 
   SoundBufferId CreateBuffer(const WaveFormat& format, const uint8_t* samples, uint32_t length) override {
-    if (format.formatTag != 1 || format.channels < 1 || format.channels > 2 || format.samplesPerSec == 0 ||
-        (format.bitsPerSample != 8 && format.bitsPerSample != 16))
-      return 0;
+    if (!IsPlayableFormat(format)) return 0;
     auto s = std::make_shared<Samples>();
     s->format = format;
     const uint32_t frame = format.channels * (format.bitsPerSample / 8u);
@@ -184,7 +183,7 @@ class MixerAudioBackend final : public AudioBackend {
   bool SetFrequency(SoundBufferId id, uint32_t hertz) override {
     std::lock_guard lock(mutex_);
     Buffer* b = Find(id);
-    if (!b || hertz == 0) return false;
+    if (!b || hertz < kMinSoundRate || hertz > kMaxSoundRate) return false;
     b->frequency = hertz;
     return true;
   }
@@ -293,6 +292,8 @@ class MixerAudioBackend final : public AudioBackend {
                           format_, static_cast<Uint8>(channels_), rate_) < 0)
       return nullptr;
     const size_t len = s.data.size();
+    // The converter counts in int.
+    if (cvt.len_mult > 0 && len > static_cast<size_t>(INT_MAX / cvt.len_mult) - 8) return nullptr;
     auto* buf = static_cast<Uint8*>(SDL_malloc(len * static_cast<size_t>(cvt.len_mult) + 8));
     if (!buf) return nullptr;
     if (len) std::memcpy(buf, s.data.data(), len);

@@ -79,6 +79,8 @@ const std::string& GetDataRoot() { return g_root; }
 
 bool IsConfinedPath(std::string_view path) {
   if (path.empty()) return false;
+  // The host cuts a path at a zero byte, so what the checks below see is not what opens.
+  if (path.find('\0') != std::string_view::npos) return false;
   if (path[0] == '/' || path[0] == '\\') return false;
   if (path.size() >= 2 && path[1] == ':') return false;
   for (const auto& part : SplitComponents(path))

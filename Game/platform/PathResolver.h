@@ -12,7 +12,8 @@ namespace platform {
 void SetDataRoot(const std::string& root);
 const std::string& GetDataRoot();
 
-// True when the path stays inside the data folder: not absolute, no drive, no "..".
+// True when the path stays inside the data folder: not absolute, no drive, no "..", no
+// zero byte.
 bool IsConfinedPath(std::string_view path);
 
 // The host path of an existing file or folder, or nothing when it does not exist or

@@ -4,6 +4,10 @@
 
 #include "core/Identity.h"
 
+// The host's clock posts one hour a frame; a message with more than a day's hours comes from no
+// real host and would hold the frame far past its budget.
+inline constexpr int32_t kMaxTimerHours = 24;
+
 class SessionReceiver : public IdentifiedObject {
  public:
   SessionReceiver() { SetId(kSessionReceiverId); }

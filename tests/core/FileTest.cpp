@@ -62,6 +62,27 @@ TEST_F(FileTest, MissingFileSetsBothFlagsWithoutMessage) {
   EXPECT_EQ(g.size, 0u);
 }
 
+TEST_F(FileTest, AFolderDoesNotOpenAsAFile) {
+  // Named like the files the loaders read whole: a folder must fail, not report a size.
+  for (const char* name : {"sound/boom.wav", "music/war.txt", "gfx/map.bmp"}) {
+    std::filesystem::create_directories(root / name);
+    platform::ClearPathCache();
+    File f(name);
+    EXPECT_EQ(f.failed, 1) << name;
+    EXPECT_EQ(f.size, 0u) << name;
+    EXPECT_FALSE(FileExists(name)) << name;
+    EXPECT_TRUE(TestAndClearGlobalError()) << name;
+  }
+  // A folder in the mod does not hide the plain file.
+  Put("data/plain.txt", "plain");
+  std::filesystem::create_directories(root / "mod/data/plain.txt");
+  platform::ClearPathCache();
+  SetMod("mod");
+  File plain("data\\plain.txt");
+  EXPECT_EQ(plain.failed, 0);
+  EXPECT_EQ(plain.size, 5u);
+}
+
 TEST_F(FileTest, ShortReadFailsUntilErrorIsCleared) {
   Put("d.bin", std::string("\x01\x02\x03", 3));
   File f("d.bin");

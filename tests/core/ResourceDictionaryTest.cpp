@@ -51,6 +51,28 @@ TEST(ResourceDictionary, DirectInsertReplacesAndCounts) {
   EXPECT_EQ(d.GetInsertionCount(), 2u);
 }
 
+// Owns its values as the text database does: what it cannot keep it releases.
+class OwningDictionary : public ResourceDictionary<int> {
+ public:
+  ~OwningDictionary() override { ClearAll(); }
+  void FreeValue(int* value) override { delete value; }
+  void ReleaseDuplicate(int* value) override {
+    released.push_back(*value);
+    delete value;
+  }
+  std::vector<int> released;
+};
+
+TEST(ResourceDictionary, AnOwnedValueReplacedOrWithoutKeyIsReleased) {
+  OwningDictionary d;
+  d.Insert("key", new int(1));
+  d.Insert("KEY", new int(2));  // a repeated line of a text table
+  d.Insert("", new int(3));     // an empty key field
+  d.Insert(nullptr, new int(4));
+  EXPECT_EQ(*d.Find("key"), 2);
+  EXPECT_EQ(d.released, (std::vector<int>{1, 3, 4}));
+}
+
 TEST(ResourceDictionary, ForEachVisitsInKeyOrder) {
   IntDictionary d;
   int b = 1, A = 2, ab = 3;

@@ -38,6 +38,29 @@ TEST_F(Csv, HeaderColumnsAndRowsAtLeastToColumnCount) {
   EXPECT_EQ(Saved(), "id;Tech Name;\r\n1;  a b ;x;extra\r\n2;;\r\n;;\r\n3;c;d\r\n");
 }
 
+TEST_F(Csv, AnEmptyOrBlankHeaderKeepsEveryCellThroughSaveAndLoad) {
+  struct Case {
+    const char* text;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"\na;b\nc;d;e\n", "\r\na;b\r\nc;d;e\r\n"},
+      {"   \na;b\n", "\r\na;b\r\n"},
+      {"\t\n1;2;3\n\n", "\t\r\n1;2;3\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    table.Clear();
+    table.SetBool(0, false);
+    Load(c.text);
+    ASSERT_GE(table.GetInt(1), 1) << c.text;
+    EXPECT_NE(table.GetObjectA(0)->GetCell(0), "") << c.text;
+    const std::string first = Saved();
+    EXPECT_EQ(first, c.saved) << c.text;
+    table.Load(path);
+    EXPECT_EQ(Saved(), first) << c.text;
+  }
+}
+
 TEST_F(Csv, CommentRowsFromAFirstCommentLine) {
   Load("  # first\nGER;1\n\t#second\nENG;2;\n");
   EXPECT_TRUE(table.NoHeader);

@@ -102,6 +102,29 @@ TEST(TxtRoundTrip, FixtureReadsAsExpected) {
   EXPECT_EQ(doc.GetRoot()->FindObjectKey("technology", 1)->GetValue("nothing", 0), "");
 }
 
+// Documents whose keys or values need quotes or stand for bare blocks read back as the
+// same document.
+TEST(TxtRoundTrip, KeysAndValuesThatNeedQuotesOrNoKey) {
+  const char* const texts[] = {
+      "a = { { 1 2 } }\n",
+      "a = { { } b = 3 { x y } }\n",
+      "\"x y\" = 1\n",
+      "\"a#b\" = { c = 1 }\n",
+      "s = { \"p q\" = 2 \"r{\" = { 1 } }\n",
+      "<anonymous> = 5\n",
+      "<anonymous> = { x = 1 }\n",
+      "<anonymous> = { 1 2 }\n",
+      "a = { <anonymous> = 5 }\n",
+      "a = { \"x y\" z \"#\" \"\" }\n",
+  };
+  const auto dir = qortest::FreshDir();
+  int n = 0;
+  for (const char* text : texts) {
+    const std::string path = edtest::WriteFile(dir / ("doc" + std::to_string(n) + ".txt"), text);
+    CheckRoundTrip(path, qortest::FreshDir("quoted" + std::to_string(n++)));
+  }
+}
+
 // Every script file of the generated sample data folder, when there is one.
 TEST(TxtRoundTrip, SampleData) {
   const fs::path data(QOR_TEST_DATA_DIR);

@@ -85,7 +85,8 @@ TEST(TxtWriter, ListsOnOneLineAndWrapped) {
   TTxtList* two = root->GetItemList(root->AddList("two"));
   two->AddValue("a", false, false);
   two->AddValue("b c", false, false);
-  EXPECT_EQ(Write(doc), Lines({"none = { }", "one  = { 1 }", "two  = { a b c }"}));
+  // A value holding a blank is quoted, or it would read back as two.
+  EXPECT_EQ(Write(doc), Lines({"none = { }", "one  = { 1 }", "two  = { a \"b c\" }"}));
 
   TTxtComponent wide(nullptr);
   TTxtList* l = wide.GetRoot()->GetItemList(wide.GetRoot()->AddList("abcdefghij"));

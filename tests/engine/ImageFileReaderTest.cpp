@@ -150,6 +150,7 @@ TEST_F(ImageFileReaderTest, LyingHeadersAreRefused) {
       {"information header too small", patch32(bytes, 14, 12)},
       {"pixels cut short", truncated},
       {"headers cut short", headerOnly},
+      {"run-length data too short to fill the picture", Rle({0, 1}, 16384, 32768)},
   };
   for (const auto& c : cases) {
     BitmapInfoHeader info;

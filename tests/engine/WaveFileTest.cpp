@@ -61,3 +61,33 @@ TEST(WaveFile, RejectsBrokenFiles) {
     EXPECT_FALSE(ParseWave(c.wave.b.data(), c.wave.b.size(), d)) << c.what;
   }
 }
+
+TEST(WaveFile, RefusesFormatsTheMixerDoesNotConvert) {
+  struct Case {
+    const char* what;
+    uint16_t tag, channels;
+    uint32_t rate;
+    uint16_t block, bits;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"16-bit mono", 1, 1, 22050, 2, 16, true},
+      {"8-bit stereo", 1, 2, 11025, 2, 8, true},
+      {"lowest rate", 1, 1, 100, 2, 16, true},
+      {"rate of 1 Hz", 1, 1, 1, 2, 16, false},
+      {"rate of 0", 1, 1, 0, 2, 16, false},
+      {"rate past the top", 1, 1, 200001, 2, 16, false},
+      {"not PCM", 2, 1, 22050, 2, 16, false},
+      {"no channels", 1, 0, 22050, 2, 16, false},
+      {"three channels", 1, 3, 22050, 6, 16, false},
+      {"12-bit samples", 1, 1, 22050, 2, 12, false},
+      {"block not one sample per channel", 1, 2, 22050, 2, 16, false},
+  };
+  for (const Case& c : cases) {
+    Bytes format;
+    format.Tag("fmt ").U32(16).U16(c.tag).U16(c.channels).U32(c.rate).U32(c.rate * c.block).U16(c.block).U16(c.bits);
+    const Bytes w = Wave({format, DataChunk(2000)});
+    WaveData d;
+    EXPECT_EQ(ParseWave(w.b.data(), w.b.size(), d), c.ok) << c.what;
+  }
+}

@@ -232,6 +232,26 @@ TEST_F(GameClockTest, TheSessionReceiverRunsEachHourWithTheSendersRandomValue) {
   scheduler.SendOutgoing();
 }
 
+TEST_F(GameClockTest, TheSessionReceiverRunsOnlyTheHourCountsARealHostSends) {
+  // A signed count: zero or less runs nothing; more than a day's hours is dropped.
+  const struct {
+    uint32_t hours;
+    int ran;
+  } cases[] = {{0, 0}, {0xFFFFFFFFu, 0}, {0x80000000u, 0}, {25, 0}, {0x7FFFFFFFu, 0}, {3, 3}, {24, 24}};
+  for (const auto& c : cases) {
+    clock->date = GameDate(0, 0, 0, 1936);
+    session.hourValues.clear();
+    TimerHourEvent event(CKQEVT_TIMER_DATE, kSessionReceiverId);
+    event.Record().hours = c.hours;
+    event.Record().randomValue = 7;
+    receiver.HandleEvent(&event);
+    EXPECT_EQ(static_cast<int>(session.hourValues.size()), c.ran) << c.hours;
+    GameDate expected(0, 0, 0, 1936);
+    expected.AddHours(c.ran);
+    EXPECT_TRUE(clock->date == expected) << c.hours;
+  }
+}
+
 TEST_F(GameClockTest, SetDateMovesTheRunningTicksToTheDate) {
   Globals globals;
   globals.startDate = GameDate(0, 0, 0, 1936);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -49,6 +50,16 @@ TEST_F(PathResolverTest, PathsCannotLeaveTheDataFolder) {
     EXPECT_FALSE(platform::IsConfinedPath(path)) << path;
     EXPECT_FALSE(platform::ResolveExisting(path)) << path;
     EXPECT_FALSE(platform::ResolveForWrite(path)) << path;
+  }
+}
+
+TEST_F(PathResolverTest, AZeroByteInsideAPathIsRefused) {
+  using namespace std::string_view_literals;
+  for (const std::string_view path : {"..\0\\secret.txt"sv, "gfx\\..\0x\\..\\..\\secret.txt"sv,
+                                      "gfx\\interface\0"sv, "\0"sv}) {
+    EXPECT_FALSE(platform::IsConfinedPath(path)) << path.size();
+    EXPECT_FALSE(platform::ResolveExisting(path)) << path.size();
+    EXPECT_FALSE(platform::ResolveForWrite(path)) << path.size();
   }
 }
 
