@@ -142,7 +142,7 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
   // May this country's units enter the province.
   bool CanEnterProvince(const Province* province, uint32_t flag) const;
-  // The country's supply reaches the province (CountrySupply.cpp).
+  // The country's supply network reaches the province (CountrySupply.cpp).
   bool IsProvinceSupplied(uint32_t province) const;
   // Stores the alliance and marks every member in the ally array.
   void SetAlliance(CountryGroup* group);

@@ -1,9 +1,8 @@
 #include "country/Country.h"
 #include "world/Province.h"
 
-// PENDING(supply links): the supply network's reach; until then a province the country or
-// an ally controls.
+// The country's supply network reaches the province.
 bool Country::IsProvinceSupplied(uint32_t province) const {
   const Province* p = GetProvince(province);
-  return p && p->FindSupplySource(this) != 0;
+  return p && p->CanBeSupplied(this);
 }

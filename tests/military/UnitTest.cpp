@@ -17,6 +17,7 @@
 #include "military/UnitList.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
+#include "world/AreaGroup.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 
@@ -291,6 +292,31 @@ class UnitRulesTest : public UnitOwnershipTest {
     p->controller = c;
     return p;
   }
+  // Puts the provinces, the first being the country's capital, in one control area and group,
+  // so that the country's supply network reaches them.
+  void Network(Country* c, std::initializer_list<uint32_t> ids) {
+    auto area = std::make_unique<CountryArea>();
+    auto group = std::make_unique<AreaGroup>();
+    c->capital = *ids.begin();
+    for (uint32_t id : ids) {
+      Province* p = Own(id, c);
+      area->AddProvince(p);
+      p->area_object = area.get();
+      p->supply_link = static_cast<int32_t>(c->capital);
+      networked.push_back(p);
+    }
+    area->group = group.get();
+    group->areas.AddTail(area.get());
+    areas.push_back(std::move(area));
+    groups.push_back(std::move(group));
+  }
+  void TearDown() override {
+    for (Province* p : networked) p->area_object = nullptr;
+    UnitOwnershipTest::TearDown();
+  }
+  std::vector<std::unique_ptr<CountryArea>> areas;
+  std::vector<std::unique_ptr<AreaGroup>> groups;
+  std::vector<Province*> networked;
 };
 
 TEST_F(UnitRulesTest, SupplyByOwnerCommanderAndBattleNeighbours) {
@@ -298,24 +324,28 @@ TEST_F(UnitRulesTest, SupplyByOwnerCommanderAndBattleNeighbours) {
   army.location = 10;
   EXPECT_FALSE(army.IsInSupply());
   Own(10, &country);
+  EXPECT_FALSE(army.IsInSupply());  // held, but no supply network reaches it
+  Network(&country, {10});
   EXPECT_TRUE(army.IsInSupply());  // the owner supplies its own province
 
   // Fleets and air units are supplied at their base, not where they stand.
   NavalUnit fleet(kNullId, &country);
   fleet.location = 11;
   fleet.base = 12;
-  Own(11, &country);
+  Network(&country, {10, 11});
   EXPECT_FALSE(fleet.IsInSupply());
-  Own(12, &country);
+  Network(&country, {10, 11, 12});
   EXPECT_TRUE(fleet.IsInSupply());
 
   // A lent unit draws on its lender's supply too.
   LandUnit lent(kNullId, &country);
   lent.location = 13;
-  Own(13, &lender);
+  Network(&lender, {13});
   EXPECT_FALSE(lent.IsInSupply());
   lent.SetControllerIndex(8);
   EXPECT_TRUE(lent.IsInSupply());
+  for (Province* p : networked) p->area_object = nullptr;
+  networked.clear();
 
   // In battle, a neighbour of the owner in its capital's area, one whose area hub holds
   // supplies, or an ally's province in the ally's capital area.
