@@ -15,6 +15,7 @@
 #include "Sounds.h"
 #include "Texts.h"
 #include "PeopleTables.h"
+#include "PolicyTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     }
     out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
+    for (auto& text : sample::PolicyTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteFonts(out);
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
+    sample::WritePolicyTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
