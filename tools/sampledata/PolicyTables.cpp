@@ -36,35 +36,6 @@ std::string NumberBlock(const std::vector<int>& values, size_t perLine) {
   return text + "}\r\n";
 }
 
-std::string Row(const std::vector<std::string>& cells) {
-  std::string line;
-  for (size_t i = 0; i < cells.size(); ++i) line += (i ? ";" : "") + cells[i];
-  return line + "\r\n";
-}
-
-struct TableMinister {
-  int id;
-  const char* post;
-  const char* name;
-  const char* year;
-  const char* ideology;
-  const char* personality;
-  const char* loyalty;
-};
-
-void WriteMinisterTable(DataFolder& out, const char* tag, const std::vector<std::vector<TableMinister>>& sections,
-                        const std::vector<const char*>& sectionNames) {
-  std::string text = Row({tag, "Ruling Cabinet - Start", "Name", "Start Year", "Ideology", "Personality", "Loyalty",
-                          "Picturename", "x"});
-  for (size_t s = 0; s < sections.size(); ++s) {
-    if (s) text += Row({"", sectionNames[s - 1], "", "", "", "", "", "", "x"});
-    for (const TableMinister& m : sections[s])
-      text += Row({std::to_string(m.id), m.post, m.name, m.year, m.ideology, m.personality, m.loyalty,
-                   "m_" + std::to_string(m.id), "x"});
-  }
-  out.WriteText(std::string("db\\ministers\\") + tag + ".csv", text);
-}
-
 std::string TitleCase(const char* suffix) {
   std::string t;
   bool start = true;
@@ -93,47 +64,10 @@ void WritePolicyTables(DataFolder& out) {
                                                   0, 100, 20, 10, 60, 30, 5, 25, 15, 20, 25, 25, 25, 30, 20, 100,
                                                   50},
                                                  15));
-  // Invented people; the personality and loyalty words show the tables' spelling variants.
-  WriteMinisterTable(out, "ITA",
-                     {{{3001, "Head of State", "Aurel Venzano", "1922", "FA", "Iron-Fisted Brute", "Undying"},
-                       {3002, "Head of Government", "Aurel Venzano", "22", "FA", "Power Hungry Demagogue", "Undying"},
-                       {3003, "Foreign Minister", "Cirro Maldanti", "1936", "FA", "The Cloak-N-Dagger Schemer",
-                        "High"},
-                       {3004, "Minister of Armament", "Tullo Brevani", "1936", "FA", "Laissez-Faire Capitalist",
-                        "Medium"},
-                       {3005, "Minister of Security", "Osvo Grandi-Ferro", "1936", "PA", "Prince of Terror", "Low"},
-                       {3006, "Head of Military Intelligence", "Remo Castellan", "1936", "FA",
-                        "Technical Specialist", "very high"},
-                       {3007, "Chief of Staff", "Pietro Vallombra", "1936", "PA", "School of Manuever", "NA"},
-                       {3008, "Chief of Army", "Gaddo Serrani", "1936", "PA", "Elastic Defense Doctrine", "Medium"},
-                       {3009, "Chief of Navy", "Ercole Tavisi", "1936", "PA", "Decisive Naval Doctrine", "Very Low"},
-                       {3010, "Chief of Air", "Lando Brizzo", "1936", "FA", "Air Superiority Doctrine", "High"}},
-                      {{3011, "Foreign Minister", "Fosco Daranta", "1939", "FA", "Ideological Crusader", "High"}},
-                      {{3012, "Head of Government", "Silvo Marcanto", "1943", "SC", "Benevolent Gentleman", "Low"},
-                       {3013, "Foreign Minister", "Dario Pellucci", "1943", "ML", "Great Compromiser", "Medium"}},
-                      {{3014, "Head of State", "Nello Carrani", "1936", "LE", "Ambitious Union-Boss", "Very Low"}},
-                      {{3015, "Minister of Armament", "Ugo Franzetti", "1936", "PA", "Croocked Plutocrat", "Low"}}},
-                     {"A Cabinet - after the war turns", "Shadow Democratic Cabinet", "Shadow Communist Cabinet",
-                      "Replacements"});
-  WriteMinisterTable(out, "JAP",
-                     {{{3501, "Head of State", "Taren Oshiro", "1926", "PA", "Popular Figure-Head", "Undying"},
-                       {3502, "Head of Government", "Kenji Morasaki", "1936", "PA", "Resigned Generallissimo",
-                        "Medium"},
-                       {3503, "Foreign Minister", "Ichiro Namase", "1936", "PA", "Biased Intellectual", "High"},
-                       {3504, "Minister of Armament", "Hisao Tsurune", "1936", "FA", "Military Entreprenuer", "Low"},
-                       {3505, "Minister of Security", "Goro Abeyama", "1936", "FA", "Crime Fighter", "Medium"},
-                       {3506, "Head of Military Intelligence", "Shiro Kanagi", "1936", "FA",
-                        "Naval Intelligence Specialist", "High"},
-                       {3507, "Chief of Staff", "Daichi Horuma", "1936", "PA", "School of Defense", "Very High"},
-                       {3508, "Chief of Army", "Masaru Ineda", "1936", "FA", "Static Defence Doctrine", "Low"},
-                       {3509, "Chief of Navy", "Yoshi Tarakawa", "1936", "PA", "Open Seas Doctrine", "High"},
-                       {3510, "Chief of Air Force", "Ryo Sembara", "1936", "PA", "Naval Air Doctrine", "Medium"}},
-                      {{3511, "Head of Government", "Akio Fumina", "1940", "FA", "Ruthless Power-Monger", "High"}},
-                      {{3512, "Foreign Minister", "Tomo Ushida", "1937", "PA", "Apologetic Clerk", "NA"}}},
-                     {"A Cabinet - the army's men", "Replacements"});
 }
 
-std::vector<std::pair<std::string, std::string>> PolicyTexts() {
+std::vector<std::pair<std::string, std::string>> PolicyTexts(
+    const std::vector<std::pair<std::string, std::string>>& given) {
   std::vector<std::pair<std::string, std::string>> t = {
       {"DOMNAME_DEM_L", "Authoritarian"}, {"DOMNAME_DEM_R", "Democratic"},
       {"DOMNAME_POL_L", "Political right"}, {"DOMNAME_POL_R", "Political left"},
@@ -214,13 +148,7 @@ std::vector<std::pair<std::string, std::string>> PolicyTexts() {
       {"LEADER_SKILL_EFF", "- Leader skill: %s%d%%\\n"},
   };
   for (int n = 0; n < 7; ++n) t.emplace_back("POLICYDESC_" + std::to_string(n), "How this slider shapes the nation.");
-  const char* const kUnits[] = {"ANTIAIR", "ANTITANK", "ARMOR", "ARTILLERY", "BATTLECRUISER", "BATTLESHIP",
-                                "BERGSJAEGER", "CAG", "CARRIER", "CAS", "DESTROYER", "ESCORT", "FIGHTER",
-                                "HEAVY_CRUISER", "INFANTRY", "INTERCEPTOR", "LIGHT_CRUISER", "MARINE", "MECHANIZED",
-                                "MILITIA", "MOTORIZED", "NAVAL_BOMBER", "PARATROOPER", "ROCKET_ARTILLERY",
-                                "SP_ARTILLERY", "SP_ROCKET_ARTILLERY", "STRATEGIC_BOMBER", "SUBMARINE",
-                                "TACTICAL_BOMBER", "TANK_DESTROYER", "TRANSPORT", "TRANSPORT_PLANE"};
-  for (const char* u : kUnits) t.emplace_back(std::string("NAME_") + u, TitleCase(u));
+  // The unit names (NAME_*) come with config\\unit_names.csv.
   for (int p = 0; p < kPersonalityCount; ++p) {
     const std::string suffix = GetPersonalityKeySuffix(p);
     const std::string name = TitleCase(suffix.c_str());
@@ -228,9 +156,10 @@ std::vector<std::pair<std::string, std::string>> PolicyTexts() {
     t.emplace_back("DPERSONALITY_" + suffix, p == 0 ? "No particular leaning."
                                                     : "Colleagues describe this minister as a " + name + ".");
   }
-  // Keys the fixed table already gives keep their text there.
+  // Keys the fixed table or the other generators already give keep their text there.
   std::set<std::string> known;
   for (const TextEntry& e : LanguageTexts()) known.insert(e.key);
+  for (const auto& entry : given) known.insert(entry.first);
   std::vector<std::pair<std::string, std::string>> fresh;
   for (auto& entry : t)
     if (known.insert(entry.first).second) fresh.push_back(std::move(entry));

@@ -1,6 +1,6 @@
 #pragma once
-// The ideology matrix, the diplomatic and espionage cost files, a few countries' minister
-// tables, and the texts of policies, ministers and action costs.
+// The ideology matrix, the diplomatic and espionage cost files, and the texts of policies,
+// ministers and action costs.
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +10,8 @@
 namespace sample {
 
 void WritePolicyTables(DataFolder& out);
-// Language texts of these tables that the fixed text table does not hold yet.
-std::vector<std::pair<std::string, std::string>> PolicyTexts();
+// Language texts of these tables that neither the fixed text table nor the given texts hold.
+std::vector<std::pair<std::string, std::string>> PolicyTexts(
+    const std::vector<std::pair<std::string, std::string>>& given);
 
 }  // namespace sample

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     }
     out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
-    for (auto& text : sample::PolicyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteFonts(out);
