@@ -9,7 +9,7 @@
 #include "core/NamedObject.h"
 #include "core/OwningList.h"
 #include "country/CountryHandlers.h"
-#include "country/DomesticPolicy.h"
+#include "data/DomesticPolicy.h"
 #include "country/UpgradeTemplates.h"
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
@@ -27,6 +27,7 @@ class Division;
 class DivisionModel;
 class Drawable;
 class Leader;
+class Minister;
 class Palette;
 class Peace;
 class RegisteredObject;
@@ -157,6 +158,14 @@ class Country : public FixedIdObject, public NamedObject {
   bool HasAuthority(uint32_t, uint32_t) const;
   // The factor the category's minister gives: category 0 (oil) 1.1 with the trait, else 1.0.
   float GetMinisterFactor(int32_t category) const;
+  // The minister in a cabinet position 0..9; none when vacant.
+  Minister* GetMinister(int32_t position) const;
+  // 1.2 / 0.85 / 1.3 for a head of state of personality 63 / 66 / 67, else 1; plus 0.1 for
+  // a head of government of 70; at least 0.01.
+  float GetBelligerenceMultiplier() const;
+  // The foreign minister's, head of state's and head of government's personality changes
+  // to a diplomatic action's cost, added; 0 without a foreign minister.
+  float GetDiplomaticModifier(int32_t action, bool sameGroup, bool smallTarget) const;
   // Never below 0.01.
   void SetPeaceProductionFactor(float factor) { peacetime_ic_mod = factor < 0.01f ? 0.01f : factor; }
   float GetPeaceProductionFactor() const { return peacetime_ic_mod; }

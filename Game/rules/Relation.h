@@ -4,9 +4,12 @@
 #include <cstdint>
 
 #include "core/GameDate.h"
+#include "core/List.h"
 
 class CKQEvent;
+class Country;
 class CountryGroup;
+class Drawable;
 
 inline constexpr float kMinRelationValue = -200.0f;
 inline constexpr float kMaxRelationValue = 200.0f;
@@ -46,6 +49,14 @@ class RelationTable {
   // events; until then it only counts them and answers 0.
   int HandleEvent(CKQEvent* event);
 
+  // The owner's cost of a diplomatic action (0..27) against the target, truncated: positive
+  // is a charge. None without a target; halved for a computer-run owner, and nothing for
+  // its variants 17 and 21.
+  int32_t GetDiplomaticActionCost(uint32_t action, uint32_t variant, const Country* target) const;
+  // The listed cost of an espionage action (0..14) times the owner's interventionism
+  // factor; the variant is not used.
+  float GetSpyActionCost(uint32_t action, uint32_t variant, const Country* target) const;
+
   uint32_t owner;
   Relation records[kCount];
   uint8_t atWar = 0;
@@ -55,3 +66,23 @@ class RelationTable {
 
 // The text naming a diplomatic action (codes 0..27); empty for any other code.
 const char* GetDiplomaticActionText(uint32_t action);
+// The text naming an espionage action (codes 0..14); code 13 by its flag, the rest as 14.
+const char* GetSpyActionText(uint32_t action, uint32_t flag);
+
+// The listed costs, read at every game load: element i of the first is diplomatic action
+// i's cost; elements 0..14 of the second the espionage costs, 15 + i action i's chance.
+extern List<float> DiplomaticActionCosts;
+extern List<float> SpyActionCosts;
+// Read db\diplo_costs.txt and db\spy_costs.txt (a "diplomacy" block of numbers) afresh.
+// False when the file cannot be opened; a wrong key or list ends the program through the
+// reader's parse error.
+bool LoadDiplomaticActionCosts();
+bool LoadSpyActionCosts();
+// The listed value; 0 past the end of the list.
+float GetDiplomaticActionBaseCost(uint32_t action);
+float GetSpyActionBaseCost(uint32_t index);
+// The listed chance plus 5 for each match of the intelligence minister's personality.
+float GetSpyActionChance(uint32_t action, const Country* country);
+
+// Shows the country's shield on its sprite: four frames, frame 0, the shield palette.
+void SetShieldBitmap(Drawable* sprite, const Country* country);

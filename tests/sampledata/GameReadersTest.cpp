@@ -170,7 +170,11 @@ TEST_F(GameReaders, LanguageFileGivesEveryKeyItsText) {
   for (const auto& fields : sampletest::SplitTable(std::string(bytes.begin(), bytes.end()))) {
     if (fields.empty() || fields[0].size() < 2 || fields[0][0] == '#') continue;
     ASSERT_GE(fields.size(), 2u);
-    EXPECT_STREQ(GetText(fields[0].c_str()), fields[1].c_str()) << fields[0];
+    // A backslash-n in the file reads as a line break.
+    std::string expected = fields[1];
+    for (size_t at = expected.find("\\n"); at != std::string::npos; at = expected.find("\\n", at + 2))
+      expected.replace(at, 2, "\r\n");
+    EXPECT_EQ(GetText(fields[0].c_str()), expected) << fields[0];
     ++keys;
   }
   EXPECT_GT(keys, 50);

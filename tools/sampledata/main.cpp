@@ -18,6 +18,7 @@
 #include "Texts.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
+#include "PolicyTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::TerrainTexts()) geographyTexts.push_back(std::move(text));
     out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
+    for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteMapFiles(out);
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     sample::WritePeopleTables(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
+    sample::WritePolicyTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
