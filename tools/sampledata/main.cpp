@@ -20,6 +20,7 @@
 #include "EditorTables.h"
 #endif
 #if QOR_SAMPLE_WORLD
+#include "NavalTable.h"
 #include "world/World.h"
 #endif
 
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
+#if QOR_SAMPLE_WORLD
+    sample::WriteNavalDistanceTable(out);
+#endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
