@@ -4,6 +4,7 @@
 // PENDING(ai preferences): the trade, tech-sharing, neutrality and air-marshal blocks are
 // kept as entries and written back as read, not yet acted on.
 #include <cstdint>
+#include <set>
 #include <vector>
 
 class ScriptAssignmentNode;
@@ -30,6 +31,12 @@ class AIPreferences {
   uint8_t CanUpgradeDivision(int32_t) const { return 1; }
   uint8_t CanUpgradeBrigade(int32_t) const { return 1; }
   int32_t GetEntryCount() const;
+
+  // The sea areas kept in the preferences; the admiral and the naval path costs read them.
+  bool ContainsSeaArea(int32_t area) const { return seaAreas.count(area) != 0; }
+  void AddSeaArea(int32_t area) { seaAreas.insert(area); }
+
+  std::set<int32_t> seaAreas;
 
  private:
   static constexpr uint32_t kKeywordSlots = 1242;

@@ -30,6 +30,7 @@ class Leader;
 class Minister;
 class Palette;
 class Peace;
+class Province;
 class RegisteredObject;
 class ScriptBlockNode;
 class ScriptReader;
@@ -120,6 +121,10 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsAtWarWith(uint32_t country) const;
   // Its own id, a granted access, its master or its puppet.
   bool HasMilitaryAccessTo(uint32_t country) const;
+  // May the country's units enter the province; the path search passes flag 0.
+  bool CanEnterProvince(const Province* province, int32_t flag) const;
+  // The step-time factor of a mission type (1 outside the table).
+  float GetMissionEfficiency(uint32_t type) const;
   bool IsAllied(uint32_t country) const { return country < kCountryCount && allies[country] != 0; }
   bool CanRedeployUnit(Unit* unit) const;
   // Supplies and oil for sixty hours of the units' divisions.
@@ -270,6 +275,9 @@ class Country : public FixedIdObject, public NamedObject {
   char spy_message[1024] = {};
   GameDate lastpeace;
   RelationTable relations;
+  // By mission type, kept within 0.05 .. 10 by the event that changes them.
+  float mission_efficiency[30] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   // PENDING(shield sprites): the pair of sprites that shows the country's shield.
   GameDate diplomatic_dates[kCountryCount];
   GameDate spy_report_dates[kCountryCount];

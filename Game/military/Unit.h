@@ -122,6 +122,13 @@ class Unit : public NamedObject, public RegisteredObject {
   // Tells whether the game runs without fog; the shell installs the game setup's switch.
   static void InstallNoFogQuery(bool (*query)());
 
+  // Movement over the province graph: the speed for entering a province (at least 1), the
+  // owner's movement rights there, a hostile army there, a division out of supply.
+  virtual float GetSpeed(Province* province) const;
+  bool CanEnterProvince(const Province* province) const;
+  bool HasHostileArmyIn(Province* province) const;
+  bool HasUnsuppliedDivision() const;
+
   bool IsMoving() const { return !movePath.IsEmpty(); }
   bool IsInCombat() const { return !battles.IsEmpty(); }
 

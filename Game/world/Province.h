@@ -147,6 +147,8 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsAdjacentAcrossWater(int32_t id) const;
   // Some land neighbour has another owner (none counts as another).
   bool IsBorderProvince() const;
+  // A unit here, standing or in port, of a country at war with the country, not retreating.
+  bool HasHostileUnit(const Country* country);
   // The hand-made adjacency list the unit code reads.
   bool IsAdjacent(uint32_t other) const { return adjacent.Contains(other); }
 
@@ -348,7 +350,8 @@ int32_t GetTerrainCode(const char* name);
 
 // Reads map\adj-defs.csv into the lists: re-kinds existing pairs, adds new ones.
 void ReadAdjacencyDefinitions();
-// Loads map\navaldist.tbl when it was built for this naval index count; else an empty table.
+// Loads map\navaldist.tbl when it was built for this naval index count; else builds the
+// table with the naval path search and writes it.
 void LoadNavalDistances();
 // Offline: map\adjacent.tbl from map\id.tbl and the provinces' terrain. False on failure.
 bool BuildAdjacencyTable(const Province* provinces, int32_t count);

@@ -15,12 +15,9 @@
 #include "world/Map.h"
 #include "world/Province.h"
 
-float* NavalDistances = nullptr;
-
 namespace {
 
 constexpr uint32_t kAdjacencyHeader = 4 * (kProvinceCount + 1);
-constexpr size_t kNavalTableSize = static_cast<size_t>(kMaxNavalIndices) * kMaxNavalIndices;
 
 // The sea regions closed by straits.
 constexpr int32_t kBlackSea = 95;
@@ -276,19 +273,6 @@ void ReadAdjacencyDefinitions() {
       pb->AddNeighbour({a, kind, through});
     }
   }
-}
-
-void LoadNavalDistances() {
-  if (!NavalDistances) NavalDistances = new float[kNavalTableSize];
-  File file("map\\navaldist.tbl");
-  uint32_t check = 0;
-  const uint32_t bytes = static_cast<uint32_t>(kNavalTableSize * sizeof(float));
-  if (!file.failed && file.size != 0xFFFFFFFFu && file.size >= 4 + bytes && file.Read(&check, 4) &&
-      file.Read(NavalDistances, bytes) && check == static_cast<uint32_t>(NavalIndexCount))
-    return;
-  std::fill(NavalDistances, NavalDistances + kNavalTableSize, 0.0f);
-  // PENDING(path search): build the table with the naval path search and write it with
-  // the current naval index count.
 }
 
 bool BuildAdjacencyTable(const Province* provinces, int32_t count) {

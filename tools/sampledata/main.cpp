@@ -24,6 +24,7 @@
 #include "EditorTables.h"
 #endif
 #if QOR_SAMPLE_WORLD
+#include "NavalTable.h"
 #include "world/World.h"
 #endif
 
@@ -68,6 +69,9 @@ int main(int argc, char** argv) {
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
     sample::WritePolicyTables(out);
+#if QOR_SAMPLE_WORLD
+    sample::WriteNavalDistanceTable(out);
+#endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif

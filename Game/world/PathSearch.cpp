@@ -1,0 +1,543 @@
+// The province graph's best-first search, its twelve rule sets and the travel times.
+#include "world/PathSearch.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "country/Country.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "world/Geography.h"
+#include "world/Map.h"
+#include "world/MapFiles.h"
+#include "ai/AIPreferences.h"
+
+PathOpenSet ThePathOpenSet;
+
+namespace {
+
+// A search total at most this means the province was not reached.
+constexpr float kUnreached = 0.0001f;
+constexpr int32_t kCrossingRiver = 1;
+constexpr int32_t kCrossingSea = 2;
+constexpr int32_t kCrossingCanal = 3;
+constexpr uint32_t kMissionSupportDefense = 5;
+constexpr uint32_t kMissionSupportAttack = 4;
+constexpr uint32_t kMissionConvoyRaiding = 21;
+
+Country* OwnerOf(const Unit* unit) { return unit ? unit->owner : nullptr; }
+
+bool AtWar(const Country* a, const Country* b) { return a && b && a->IsAtWarWith(b->GetIndex()); }
+
+// The controller of the province grants the country military access.
+bool GrantsAccess(const Province* p, const Country* country) {
+  return p->controller && country && p->controller->HasMilitaryAccessTo(country->GetIndex());
+}
+
+bool IsThroughProvince(int32_t id) { return id >= 1 && id < static_cast<int32_t>(kProvinceCount); }
+
+// The units standing in the province and those in its port.
+template <class Test>
+bool AnyUnitIn(Province* p, Test test) {
+  for (UnitStack* stack : {p->GetUnits(), p->GetPort() ? &p->GetPort()->units : nullptr}) {
+    if (!stack) continue;
+    for (auto* n = stack->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && test(*n->value)) return true;
+  }
+  return false;
+}
+
+int32_t CountTransports(const Unit& u) {
+  int32_t n = 0;
+  for (auto* d = u.divisions.GetHead(); d; d = d->next)
+    if (!d->deleted && d->value && d->value->type == kTransport) ++n;
+  return n;
+}
+
+// The owner's efficiency for a mission type, within its bounds so it never divides by 0.
+float Efficiency(const Country* owner, uint32_t type) {
+  const float e = owner ? owner->GetMissionEfficiency(type) : 1.0f;
+  return e < 0.05f ? 0.05f : (e > 10.0f ? 10.0f : e);
+}
+
+float Speed(Unit* unit, Province* to) {
+  const float s = unit->GetSpeed(to);
+  return s < 1.0f ? 1.0f : s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Distances and records
+
+float GetProvinceDistance(uint32_t id1, uint32_t id2) {
+  if (id1 == id2) return 0.0f;
+  const Province* a = GetProvince(id1);
+  const Province* b = GetProvince(id2);
+  if (!a || !b) return 0.0f;
+  int32_t dx = a->army_point.x - b->army_point.x;
+  const int32_t dy = a->army_point.y - b->army_point.y;
+  if (std::abs(dx) > kHalfMapWidth) dx = kMapWidth - std::abs(dx);
+  const int32_t squares = dx * dx + dy * dy;
+  return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
+}
+
+Province* GetProvinceRecord(uint32_t id) { return GetProvince(id); }
+
+// ---------------------------------------------------------------------------------------
+// Open set
+
+bool PathOpenSet::Insert(Province* p) {
+  if (count >= kCapacity) return false;
+  uint32_t i = ++count;
+  while (i > 1 && IsBefore(p, heap[i / 2])) {
+    heap[i] = heap[i / 2];
+    i /= 2;
+  }
+  heap[i] = p;
+  return true;
+}
+
+Province* PathOpenSet::RemoveTop() {
+  if (count == 0) return nullptr;
+  Province* top = heap[1];
+  Province* last = heap[count];
+  heap[count] = nullptr;
+  --count;
+  uint32_t i = 1;
+  while (i <= count / 2) {
+    uint32_t child = 2 * i;
+    // On equal totals the left child is taken.
+    if (child < count && IsBefore(heap[child + 1], heap[child])) ++child;
+    if (IsBefore(last, heap[child])) break;
+    heap[i] = heap[child];
+    i = child;
+  }
+  if (count > 0) heap[i] = last;
+  return top;
+}
+
+// ---------------------------------------------------------------------------------------
+// Search
+
+namespace {
+
+bool IsTouched(const Province& p) {
+  return p.search_total > kUnreached || p.search_parent || p.search_open || p.sea_mark || p.search_cost != 0.0f;
+}
+
+void ClearFields(Province& p) {
+  p.search_parent = nullptr;
+  p.search_cost = 0.0f;
+  p.search_total = 0.0f;
+  p.search_open = 0;
+  p.sea_mark = 0;
+}
+
+}  // namespace
+
+void PathFinder::ClearSearchMarks(Province* province) {
+  if (!province) return;
+  // Iterative: the touched provinces can chain thousands deep. Each is cleared when pushed,
+  // so none is pushed twice and the stack never holds more than the provinces.
+  static Province* stack[kProvinceRecordCount];
+  uint32_t depth = 0;
+  ClearFields(*province);
+  stack[depth++] = province;
+  while (depth > 0) {
+    Province* p = stack[--depth];
+    for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i) {
+      Province* n = GetProvinceRecord(static_cast<uint32_t>(p->neighbours[i].id));
+      if (!n || !IsTouched(*n)) continue;
+      ClearFields(*n);
+      if (depth < kProvinceRecordCount) stack[depth++] = n;
+    }
+  }
+}
+
+bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, Province* goal) {
+  strategy.RemoveAll();
+  if (!start || !goal || !strategy.CanStart(unit, start, goal)) return false;
+  PathOpenSet& open = ThePathOpenSet;
+  open.Reset();
+  start->search_parent = nullptr;
+  strategy.OnReached(start);
+  start->search_cost = 0.0f;
+  start->search_total = strategy.GetEstimate(unit, start, goal);
+  open.Insert(start);
+  start->search_open = 1;
+  bool found = false;
+  Province* n = nullptr;
+  while (!open.IsEmpty()) {
+    n = open.RemoveTop();
+    n->search_open = 0;
+    if (strategy.IsGoal(unit, goal, n)) {
+      found = true;
+      break;
+    }
+    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
+      const NeighbourEntry& e = n->neighbours[i];
+      Province* m = GetProvinceRecord(static_cast<uint32_t>(e.id));
+      // The start never takes a parent: its total may be 0 and the walk back would not end.
+      if (!m || m == start || !strategy.CanEnter(unit, goal, n, m, e)) continue;
+      const float c = n->search_cost + strategy.GetStepCost(unit, n, m, e);
+      const bool unreached = m->search_total <= kUnreached && !m->search_parent;
+      if (!unreached && !(c < m->search_cost)) continue;
+      m->search_parent = n;
+      strategy.OnReached(m);
+      m->search_cost = c;
+      m->search_total = c + strategy.GetEstimate(unit, m, goal);
+      if (!m->search_open && open.Insert(m)) m->search_open = 1;
+    }
+  }
+  if (found) {
+    // Bounded by the record count, so a broken parent chain cannot walk for ever.
+    uint32_t steps = 0;
+    for (Province* p = n; p->search_parent && steps < kProvinceRecordCount; p = p->search_parent, ++steps)
+      strategy.AddHead(p);
+  }
+  ClearSearchMarks(start);
+  open.Reset();
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------
+// Shared rules
+
+bool PathStrategy::CanEnterCommon(Unit* unit, Province*, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (to == from->search_parent || to->GetId() == 0 || to->hidden) return false;
+  if (unit && unit->IsLand() && entry.kind == kNeighbourImpassable) return false;
+  Country* owner = OwnerOf(unit);
+  if (IsThroughProvince(entry.through) && unit) {
+    Province* through = GetProvinceRecord(static_cast<uint32_t>(entry.through));
+    if (through && (entry.kind == kCrossingRiver || entry.kind == kCrossingSea)) {
+      // An enemy fleet that is more than its transports blocks the crossing.
+      if (AnyUnitIn(through, [owner](const Unit& u) {
+            return u.IsNaval() && AtWar(u.owner, owner) && !u.retreat &&
+                   static_cast<int32_t>(u.divisions.GetCount()) > CountTransports(u);
+          }))
+        return false;
+    }
+    if (through && entry.kind == kCrossingCanal) {
+      if (AtWar(through->controller, owner)) return false;
+      if (AnyUnitIn(through, [owner](const Unit& u) {
+            return u.IsLand() && AtWar(u.owner, owner) && !u.retreat && u.divisions.GetCount() > 0;
+          }))
+        return false;
+    }
+  }
+  if (from->controller && to->controller && unit && AtWar(owner, to->controller)) {
+    // No attack out of the territory of a country that is not itself at war with the target.
+    return AtWar(owner, from->controller) || from->controller == to->controller ||
+           AtWar(from->controller, to->controller);
+  }
+  return true;
+}
+
+bool PathStrategy::CanStartCommon(Province* start, Province* goal) {
+  return !goal->hidden && start->GetId() != goal->GetId() && start->GetId() != 0 && goal->GetId() != 0;
+}
+
+float PathStrategy::GetDefaultStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {
+  float c = static_cast<float>(GetTerrainFactor(to->terrain));
+  if (c <= 0.00001f) c = 1.0f;
+  if (entry.kind == kCrossingRiver) c += 0.5f;
+  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
+  if (to->controller && unit && unit->IsLand() && AtWar(to->controller, OwnerOf(unit))) {
+    c += 0.1f;
+    if (to->visible && unit->HasHostileArmyIn(to)) return c + 10.0f;
+  }
+  return c;
+}
+
+float PathStrategy::GetDefaultEstimate(Unit*, Province* province, Province* goal) {
+  const float d = GetProvinceDistance(province->GetId(), goal->GetId());
+  return province->IsSea() ? d * 0.002f : d * 0.012f;
+}
+
+bool PathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  return CanEnterCommon(unit, goal, from, to, entry);
+}
+
+bool PathStrategy::CanStart(Unit*, Province* start, Province* goal) { return CanStartCommon(start, goal); }
+
+bool PathStrategy::IsGoal(Unit*, Province* goal, Province* province) { return province->GetId() == goal->GetId(); }
+
+float PathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  return GetDefaultStepCost(unit, from, to, entry);
+}
+
+float PathStrategy::GetEstimate(Unit* unit, Province* province, Province* goal) {
+  return GetDefaultEstimate(unit, province, goal);
+}
+
+void PathStrategy::OnReached(Province*) {}
+
+// ---------------------------------------------------------------------------------------
+// Travel times
+
+int32_t PathStrategy::GetTravelTime(Unit* unit, Province* from, Province* to) {
+  if (!from || !to) return 1;
+  for (int32_t i = 0; from->neighbours && i < from->neighbour_count; ++i)
+    if (from->neighbours[i].id == static_cast<int32_t>(to->GetId())) return GetStepTime(unit, from, to, from->neighbours[i]);
+  if (!PathFinder::FindPath(*this, unit, from, to)) return 1;
+  int32_t hours = 0;
+  Province* previous = from;
+  for (auto* n = GetHead(); n; n = n->next) {
+    const int32_t t = GetTravelTime(unit, previous, n->value);
+    hours += t < 1 ? 1 : t;
+    previous = n->value;
+  }
+  return hours;
+}
+
+int32_t PathStrategy::GetStepTime(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  const bool land = unit && unit->IsLand();
+  const bool naval = unit && unit->IsNaval();
+  Country* owner = OwnerOf(unit);
+  if (naval && ((from->terrain == kTerrainOcean) != (to->terrain == kTerrainOcean)))
+    return static_cast<int32_t>(100.0f / Speed(unit, to));
+  float d = GetProvinceDistance(from->GetId(), to->GetId()) * 100.0f;
+  if (to->IsLand() && land) {
+    d = (2.4f - to->GetInfrastructure()) * d;
+    if (entry.kind == kCrossingRiver) d *= 1.25f;
+    else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) d *= 1.33f;
+  }
+  if (d < 1.0f) d = 1.0f;
+  float speed = 4.0f;
+  if (land && from->IsLand() != to->IsLand()) {
+    // Embarking or landing: a port of a country that lets the unit in halves the time.
+    d = 100.0f;
+    if (from->GetPort()) {
+      if (GrantsAccess(from, owner)) d = 50.0f;
+    } else if (to->GetPort()) {
+      if (GrantsAccess(to, owner)) d = 50.0f;
+    }
+    if (AtWar(to->controller, owner)) d = (1.0f + 0.1f * static_cast<float>(unit->divisions.GetCount())) * 2.0f * d;
+  } else if (unit) {
+    speed = Speed(unit, to);
+  }
+  if (land && from->IsLand() && to->IsLand() && AtWar(to->controller, owner)) d *= 1.25f;
+  if (unit) {
+    const uint32_t mission = unit->mission.GetKind();
+    if (!unit->retreat && to->controller && !AtWar(to->controller, owner)) {
+      if (mission == MISSION_RESERVES) d = d * 0.5f / Efficiency(owner, MISSION_RESERVES);
+      else if (mission == kMissionSupportDefense) d = d * 0.5f / Efficiency(owner, kMissionSupportDefense);
+    }
+    if (mission == MISSION_ATTACK) d /= Efficiency(owner, MISSION_ATTACK);
+    else if (mission == kMissionSupportAttack) d /= Efficiency(owner, kMissionSupportAttack);
+    if (unit->HasUnsuppliedDivision() && !unit->retreat) {
+      if (!naval) d *= 3.0f;
+      else if (owner && owner->GetIndex() < static_cast<uint32_t>(kCountryCount) &&
+               CountryControllerTable[owner->GetIndex()] != 0)
+        d *= 3.0f;
+    }
+  }
+  const int32_t hours = static_cast<int32_t>(d / speed);
+  return hours < 1 ? 1 : hours;
+}
+
+// ---------------------------------------------------------------------------------------
+// The strategies
+
+bool LandPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
+  if (!CanStartCommon(start, goal)) return false;
+  if (goal->shore) return true;
+  if (goal->IsSea()) return false;
+  return !unit || unit->CanEnterProvince(goal);
+}
+
+bool LandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (to == goal) return true;
+  if (to->IsSea()) return false;
+  return !unit || unit->CanEnterProvince(to);
+}
+
+float LandPathStrategy::GetStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {
+  float c = static_cast<float>(GetTerrainFactor(to->terrain)) * ((1.0f - to->GetInfrastructure()) * 2.5f + 1.0f);
+  if (c <= 0.00001f) c = 1.0f;
+  if (entry.kind == kCrossingRiver) c += 0.1f;
+  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
+  if (to->controller && unit && unit->IsLand() && AtWar(to->controller, OwnerOf(unit))) {
+    c += 0.1f;
+    if (to->visible && unit->HasHostileArmyIn(to)) return c + 10.0f;
+  }
+  return c;
+}
+
+bool LandPathStrategy::ContainsProvinceWithoutInfrastructure() const {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (n->value && n->value->HasNoInfrastructure()) return true;
+  return false;
+}
+
+bool NavalPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
+  return CanStartCommon(start, goal) && (!unit || unit->CanEnterProvince(goal));
+}
+
+bool NavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  // Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
+  if (from->GetPort() && to->GetPort()) return false;
+  if (unit && !unit->CanEnterProvince(to)) return false;
+  if (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) return true;
+  return (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
+         (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
+}
+
+float NavalPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  float c = GetDefaultStepCost(unit, from, to, entry) * GetProvinceDistance(from->GetId(), to->GetId());
+  const Country* owner = OwnerOf(unit);
+  if (owner && owner->IsComputerControlled() && owner->ai_preferences && owner->ai_preferences->ContainsSeaArea(to->area))
+    c *= 3.0f;
+  return c;
+}
+
+bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {
+  return CanStartCommon(start, goal) && goal->terrain != kTerrainRiver;
+}
+
+bool AirPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (to == goal) return true;
+  if (to->terrain == kTerrainRiver) return false;
+  if (!unit || unit->CanEnterProvince(to)) return true;
+  return AtWar(to->controller, OwnerOf(unit));
+}
+
+float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry&) {
+  const float d = GetProvinceDistance(from->GetId(), to->GetId());
+  Country* owner = OwnerOf(unit);
+  if (!unit || !to->controller) return d;
+  if (GrantsAccess(to, owner)) return d * 0.9f;
+  if (AtWar(to->controller, owner)) return d + 1.5f * to->GetAntiAirLevel();
+  return d;
+}
+
+float AirPathStrategy::GetEstimate(Unit*, Province* province, Province* goal) {
+  return GetProvinceDistance(province->GetId(), goal->GetId()) * 0.9f;
+}
+
+bool AccessPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (to == goal) return true;
+  if (to->IsSea()) return false;
+  Country* owner = OwnerOf(unit);
+  if (!owner) return to->controller != nullptr;
+  return GrantsAccess(to, owner);
+}
+
+float AccessPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  float c = GetDefaultStepCost(unit, from, to, entry);
+  if (to->HasHostileUnit(OwnerOf(unit))) c += 3.0f;
+  const float infra = to->GetInfrastructure();
+  c *= (1.0f - infra) * 2.5f + 1.0f;
+  if (infra < 0.34f) c *= 3.0f;
+  return c;
+}
+
+bool FleetReachStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
+  if (!CanStartCommon(start, goal)) return false;
+  if (!unit || unit->CanEnterProvince(goal)) return true;
+  return goal->GetPort() && AtWar(goal->controller, OwnerOf(unit));
+}
+
+bool ConvoyPathStrategy::CanStart(Unit*, Province* start, Province* goal) { return CanStartCommon(start, goal); }
+
+bool ConvoyPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (to != goal && to->IsLand()) return false;
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  return !goal->controller || goal->controller->CanEnterProvince(to, 0);
+}
+
+float ConvoyPathStrategy::GetStepCost(Unit*, Province*, Province* to, const NeighbourEntry&) {
+  float c = 1.0f;
+  const Country* routed = GetCountryByIndex(static_cast<int32_t>(country));
+  AnyUnitIn(to, [&c, routed, this](const Unit& u) {
+    const bool atWar = u.owner && (routed ? routed->IsAtWarWith(u.owner->GetIndex()) : u.owner->IsAtWarWith(country));
+    if (u.IsNaval() && atWar && u.mission.GetKind() == kMissionConvoyRaiding)
+      c += static_cast<float>(u.divisions.GetCount());
+    return false;
+  });
+  const GameDate today = GetGameDate();
+  const int32_t r = ((to->convoy.year - today.year) * 12 + (to->convoy.month - today.month)) * 30 +
+                    (to->convoy.day - today.day) + 14;
+  if (r > 0) c += 5.0f * static_cast<float>(r);
+  return c;
+}
+
+bool SeaRouteStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (to != goal && to->IsLand()) return false;
+  return CanEnterCommon(unit, goal, from, to, entry);
+}
+
+bool NavalDistanceStrategy::CanStart(Unit*, Province* start, Province* goal) {
+  return CanStartCommon(start, goal) && (goal->IsSea() || goal->port_sea_zone != 0);
+}
+
+bool NavalDistanceStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (from->IsLand() && to->IsLand()) return false;
+  if (to->IsLand() && to->port_sea_zone == 0) return false;
+  return to->area != kLakeArea;
+}
+
+bool AILandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (to != goal && (to->IsSea() || (unit && !unit->CanEnterProvince(to)))) return false;
+  if (to == goal || (unit && unit->isExiled)) return true;
+  return !to->HasHostileUnit(OwnerOf(unit));
+}
+
+bool AINavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!NavalPathStrategy::CanEnter(unit, goal, from, to, entry)) return false;
+  if (to == goal) return true;
+  return !to->HasHostileUnit(OwnerOf(unit));
+}
+
+bool AmphibiousPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
+  if (!CanStartCommon(start, goal) || goal->IsSea()) return false;
+  Country* owner = OwnerOf(unit);
+  if (!owner || owner->CanEnterProvince(goal, 0)) return true;
+  return !goal->controller || AtWar(goal->controller, owner);
+}
+
+bool AmphibiousPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  if (to->area == kLakeArea) return false;
+  if (to == goal) return true;
+  if (from->terrain == kTerrainOcean && to->IsLand() && to->beaches == 0 && AtWar(to->controller, OwnerOf(unit)))
+    return false;
+  // A path that has gone ashore does not put to sea again.
+  if (from->sea_mark && from->IsLand() && to->terrain == kTerrainOcean) return false;
+  return !unit || unit->CanEnterProvince(to);
+}
+
+float AmphibiousPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  const float c = GetDefaultStepCost(unit, from, to, entry);
+  if (to->terrain == kTerrainOcean) return c * 0.05f;
+  if (AtWar(to->controller, OwnerOf(unit))) return c * 3.0f;
+  return c;
+}
+
+float AmphibiousPathStrategy::GetEstimate(Unit* unit, Province* province, Province* goal) {
+  const float h = GetDefaultEstimate(unit, province, goal);
+  if (province->sea_mark || province->terrain == kTerrainRiver)
+    return province->terrain == kTerrainOcean ? h * 0.6666667f : h;
+  if (province->terrain == kTerrainOcean) return h * 0.6666667f;
+  if (AtWar(province->controller, OwnerOf(unit))) return h * 5.0f;
+  return h * 0.1f;
+}
+
+void AmphibiousPathStrategy::OnReached(Province* province) {
+  if (province->terrain == kTerrainOcean || (province->search_parent && province->search_parent->sea_mark))
+    province->sea_mark = 1;
+}
+
+bool Province::HasHostileUnit(const Country* country) {
+  if (!country) return false;
+  return AnyUnitIn(this, [country](const Unit& u) { return !u.retreat && AtWar(u.owner, country); });
+}

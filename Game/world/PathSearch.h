@@ -1,0 +1,170 @@
+#pragma once
+// Routes over the province graph: one best-first search whose rules come from a strategy
+// object, the travel times of units between provinces and the distance between two
+// provinces. The search keeps its state in the province records and one program-wide open
+// set, so it runs on the main thread only and is not re-entrant.
+#include <cstdint>
+
+#include "core/List.h"
+#include "world/Province.h"
+
+class Unit;
+
+// Map distance between two provinces' army points, the x axis wrapping round; 0 for the
+// same id or an id without a record.
+float GetProvinceDistance(uint32_t id1, uint32_t id2);
+
+// The record of a province id; null outside the province array.
+Province* GetProvinceRecord(uint32_t id);
+
+// The search's open set: a binary min-heap of provinces by search total, in a fixed array
+// (slot 0 unused). A province is in it at most once at a time (its open flag guards the
+// insert), so the provinces always fit.
+class PathOpenSet {
+ public:
+  static constexpr uint32_t kCapacity = kProvinceCount;
+
+  // Strictly smaller search total.
+  static bool IsBefore(const Province* a, const Province* b) { return a->search_total < b->search_total; }
+  // False when the set is full (never for distinct provinces).
+  bool Insert(Province* p);
+  // The province with the smallest total; null when empty.
+  Province* RemoveTop();
+  bool IsEmpty() const { return count == 0; }
+  uint32_t GetCount() const { return count; }
+  void Reset() { count = 0; }
+  Province* At(uint32_t slot) const { return heap[slot]; }
+
+ private:
+  Province* heap[kCapacity + 1] = {};
+  uint32_t count = 0;
+};
+
+// The one open set of the program; empty between searches.
+extern PathOpenSet ThePathOpenSet;
+
+class PathStrategy;
+
+class PathFinder {
+ public:
+  // Searches from start to goal under the strategy's rules. On true the strategy holds
+  // the path (first step first, the goal last, never the start); on false it is empty.
+  // Either way every search field and the open set are zero again on return.
+  static bool FindPath(PathStrategy& strategy, Unit* unit, Province* start, Province* goal);
+  // Resets the search fields of the province and of every province the search touched
+  // that is reached from it.
+  static void ClearSearchMarks(Province* province);
+};
+
+// Base of the search rules; the list receives the found path. Called with a null unit, a
+// strategy skips every unit rule.
+class PathStrategy : public List<Province*> {
+ public:
+  ~PathStrategy() override = default;
+
+  virtual bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry);
+  virtual bool CanStart(Unit* unit, Province* start, Province* goal);
+  virtual bool IsGoal(Unit* unit, Province* goal, Province* province);
+  virtual float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry);
+  virtual float GetEstimate(Unit* unit, Province* province, Province* goal);
+  virtual void OnReached(Province* province);
+
+  // The rules every strategy shares.
+  bool CanEnterCommon(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry);
+  static bool CanStartCommon(Province* start, Province* goal);
+  float GetDefaultStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry);
+  float GetDefaultEstimate(Unit* unit, Province* province, Province* goal);
+
+  // Game hours for the unit from one province to another: one step between neighbours,
+  // else the sum along a path found with this strategy; 1 when there is none.
+  int32_t GetTravelTime(Unit* unit, Province* from, Province* to);
+  // Game hours for one step between neighbours over the entry.
+  int32_t GetStepTime(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry);
+};
+
+// A moving unit's check of its next step.
+class UnitPathStrategy : public PathStrategy {};
+
+class LandPathStrategy : public PathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+  // Some province of the path has no infrastructure at all.
+  virtual bool ContainsProvinceWithoutInfrastructure() const;
+};
+
+class NavalPathStrategy : public PathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+class AirPathStrategy : public PathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetEstimate(Unit* unit, Province* province, Province* goal) override;
+};
+
+// Land movement through the owner's and its friends' territory only.
+class AccessPathStrategy : public LandPathStrategy {
+ public:
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+// A fleet's reach: it may also end in an enemy port.
+class FleetReachStrategy : public NavalPathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+};
+
+// Convoy routes of one country.
+class ConvoyPathStrategy : public PathStrategy {
+ public:
+  explicit ConvoyPathStrategy(uint32_t countryId) : country(countryId) {}
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+
+  uint32_t country;
+};
+
+// Sea routes between countries.
+class SeaRouteStrategy : public PathStrategy {
+ public:
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+// The naval distance table's paths.
+class NavalDistanceStrategy : public NavalPathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+// The computer opponent's land paths, around hostile units.
+class AILandPathStrategy : public LandPathStrategy {
+ public:
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+// The computer opponent's naval paths, around hostile units.
+class AINavalPathStrategy : public NavalPathStrategy {
+ public:
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+};
+
+// Land, then sea, then land for a transport: a path that has gone ashore does not put to
+// sea again.
+class AmphibiousPathStrategy : public PathStrategy {
+ public:
+  bool CanStart(Unit* unit, Province* start, Province* goal) override;
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
+  float GetEstimate(Unit* unit, Province* province, Province* goal) override;
+  void OnReached(Province* province) override;
+};

@@ -1,0 +1,366 @@
+// The province graph's search: its strategies on a small fixture graph, travel times, the
+// province distance and the naval distance table.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "WorldFiles.h"
+#include "country/Country.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
+#include "support/ScopedService.h"
+#include "world/Geography.h"
+#include "world/Map.h"
+#include "world/NavalDistances.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+namespace {
+
+class PathSearch : public worldtest::WorldFiles {
+ protected:
+  // A province at an army point; land of terrain 0 or the given code.
+  static Province* At(uint32_t id, int32_t x, int32_t y, int32_t terrain = 0) {
+    Province* p = GetProvince(id);
+    p->army_point = {x, y};
+    p->terrain = terrain;
+    return p;
+  }
+  static void Link(uint32_t a, uint32_t b, int32_t kind = 0, int32_t through = 0) {
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), kind, through});
+    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), kind, through});
+  }
+  static std::vector<uint32_t> Ids(const PathStrategy& s) {
+    std::vector<uint32_t> ids;
+    for (auto* n = s.GetHead(); n; n = n->next) ids.push_back(n->value->GetId());
+    return ids;
+  }
+  static void ExpectNoSearchState() {
+    EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+    for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
+      const Province* p = GetProvince(id);
+      ASSERT_TRUE(!p->search_parent && p->search_cost == 0.0f && p->search_total == 0.0f && !p->search_open &&
+                  !p->sea_mark)
+          << "province " << id;
+    }
+  }
+  static void SetInfrastructure(uint32_t id, float level) {
+    auto* infra = new ProvinceImprovement();
+    infra->SetKind(kInfrastructure);
+    infra->currentLevel = level;
+    GetProvince(id)->SetImprovement(kInfrastructure, infra);
+  }
+  static void MakeWar(Country& a, Country& b) {
+    a.relations.Get(b.GetIndex()).war = 1;
+    b.relations.Get(a.GetIndex()).war = 1;
+  }
+};
+
+TEST_F(PathSearch, ProvinceDistanceWrapsRoundTheMap) {
+  At(1, 10, 500);
+  At(2, 29910, 500);
+  At(3, 10, 600);
+  EXPECT_FLOAT_EQ(GetProvinceDistance(1, 2), 0.3432f);
+  EXPECT_FLOAT_EQ(GetProvinceDistance(2, 1), 0.3432f);
+  EXPECT_FLOAT_EQ(GetProvinceDistance(1, 3), 0.66f);
+  EXPECT_EQ(GetProvinceDistance(2, 2), 0.0f);
+  EXPECT_EQ(GetProvinceDistance(1, 99999), 0.0f);
+  EXPECT_EQ(GetProvinceRecord(99999), nullptr);
+}
+
+TEST_F(PathSearch, OpenSetTakesTheSmallestTotalAndTheLeftChildOnTies) {
+  PathOpenSet set;
+  const float totals[] = {5, 3, 3, 8, 1, 3};
+  for (uint32_t i = 0; i < 6; ++i) {
+    GetProvince(i + 1)->search_total = totals[i];
+    set.Insert(GetProvince(i + 1));
+  }
+  std::vector<float> out;
+  while (!set.IsEmpty()) out.push_back(set.RemoveTop()->search_total);
+  EXPECT_EQ(out, (std::vector<float>{1, 3, 3, 3, 5, 8}));
+  // Equal totals: 2 and 3 sit as the top's children; the left one comes up first.
+  const float tied[] = {0, 4, 4, 9};
+  for (uint32_t id = 1; id <= 4; ++id) GetProvince(id)->search_total = tied[id - 1];
+  for (uint32_t id = 1; id <= 4; ++id) set.Insert(GetProvince(id));
+  std::vector<uint32_t> ids;
+  while (!set.IsEmpty()) ids.push_back(set.RemoveTop()->GetId());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4}));
+  for (uint32_t id = 1; id <= 6; ++id) GetProvince(id)->search_total = 0.0f;
+}
+
+TEST_F(PathSearch, LandSearchCasesLeaveNoState) {
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  // 1 - 2 - 3 - 4 on land, 2 - 6 - 4 around, 5 hidden between 1 and 4.
+  for (uint32_t id = 1; id <= 6; ++id) At(id, 100 * static_cast<int32_t>(id), 100);
+  Link(1, 2);
+  Link(2, 3);
+  Link(3, 4);
+  Link(2, 6);
+  Link(6, 4);
+  Link(1, 5);
+  Link(5, 4);
+  GetProvince(5)->hidden = 1;
+  struct Case {
+    uint32_t start, goal;
+    bool hideGoal;
+    bool found;
+    std::vector<uint32_t> path;
+  };
+  const Case cases[] = {
+      {1, 1, false, false, {}},         // start = goal
+      {1, 4, false, true, {2, 3, 4}},   // the hidden 5 is never entered
+      {1, 3, true, false, {}},          // a hidden goal: no search
+      {4, 1, false, true, {3, 2, 1}},
+      {1, 0, false, false, {}},
+  };
+  for (const Case& c : cases) {
+    GetProvince(c.goal)->hidden = c.hideGoal ? 1 : GetProvince(c.goal)->hidden;
+    LandPathStrategy land;
+    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(c.start), GetProvince(c.goal)), c.found) << c.start << ">" << c.goal;
+    EXPECT_EQ(Ids(land), c.path) << c.start << ">" << c.goal;
+    ExpectNoSearchState();
+    if (c.hideGoal) GetProvince(c.goal)->hidden = 0;
+  }
+  LandPathStrategy land;
+  EXPECT_EQ(land.GetTravelTime(&army, GetProvince(2), GetProvince(2)), 1);
+  // No way at all: one hour.
+  At(7, 900, 900);
+  EXPECT_EQ(land.GetTravelTime(&army, GetProvince(1), GetProvince(7)), 1);
+  ExpectNoSearchState();
+}
+
+TEST_F(PathSearch, TheStartNeverTakesAParent) {
+  // Start and goal share an army point, so the start's estimate is 0.
+  At(1, 100, 100);
+  At(2, 200, 100);
+  At(3, 100, 100);
+  Link(1, 2);
+  Link(2, 3);
+  UnitPathStrategy plain;
+  ASSERT_TRUE(PathFinder::FindPath(plain, nullptr, GetProvince(1), GetProvince(3)));
+  EXPECT_EQ(Ids(plain), (std::vector<uint32_t>{2, 3}));
+  ExpectNoSearchState();
+}
+
+TEST_F(PathSearch, LandStepTimesFollowInfrastructureAndEmbarking) {
+  Country a(5), other(6);
+  LandUnit army(kNullId, &a);
+  At(1, 0, 100);
+  At(2, 1000, 100);  // 6.6 apart: 660 before the factors
+  At(3, 2000, 100);
+  At(10, 1000, 300, kTerrainOcean);
+  At(11, 2000, 300, kTerrainOcean);
+  Link(1, 2);
+  Link(2, 3);
+  Link(2, 10);
+  Link(3, 11);
+  GetProvince(2)->CreatePort();
+  GetProvince(2)->port_sea_zone = 10;
+  GetProvince(2)->controller = &a;
+  LandPathStrategy land;
+  struct Case {
+    uint32_t from, to;
+    float infra;
+    int32_t hours;
+  };
+  const Case cases[] = {
+      {1, 2, 0.0f, 1584},  // 2.4 x 660 at speed 1
+      {1, 2, 1.0f, 924},   // 1.4 x 660
+      {2, 10, 0.0f, 12},   // port of its own country: 50 / 4
+      {3, 11, 0.0f, 25},   // no port: 100 / 4
+  };
+  for (const Case& c : cases) {
+    SetInfrastructure(c.to, c.infra);
+    EXPECT_NEAR(land.GetTravelTime(&army, GetProvince(c.from), GetProvince(c.to)), c.hours, 1) << c.from << ">" << c.to;
+  }
+  // A port of a country that grants no access counts as none.
+  GetProvince(2)->controller = &other;
+  EXPECT_EQ(land.GetTravelTime(&army, GetProvince(2), GetProvince(10)), 25);
+  other.relations.Get(5).access = 1;
+  EXPECT_EQ(land.GetTravelTime(&army, GetProvince(2), GetProvince(10)), 12);
+}
+
+TEST_F(PathSearch, FleetsKeepToOpenSeaAndTheirPortsZone) {
+  Country a(5);
+  NavalUnit fleet(kNullId, &a);
+  At(1, 0, 0);
+  At(2, 100, 0);
+  At(10, 0, 100, kTerrainOcean);
+  At(11, 100, 100, kTerrainOcean);
+  At(12, 200, 100, kTerrainRiver);
+  for (uint32_t port : {1u, 2u}) GetProvince(port)->CreatePort();
+  GetProvince(1)->port_sea_zone = 10;
+  GetProvince(2)->port_sea_zone = 11;
+  Link(1, 2);
+  Link(1, 10);
+  Link(2, 11);
+  Link(10, 11);
+  Link(11, 12);
+  NavalPathStrategy naval;
+  const NeighbourEntry plain{};
+  struct Case {
+    uint32_t from, to;
+    bool enter;
+  };
+  const Case cases[] = {{1, 2, false}, {1, 10, true}, {10, 1, true}, {10, 11, true}, {11, 12, false}, {1, 11, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(naval.CanEnter(&fleet, GetProvince(c.to), GetProvince(c.from), GetProvince(c.to), plain), c.enter)
+        << c.from << ">" << c.to;
+  ASSERT_TRUE(PathFinder::FindPath(naval, &fleet, GetProvince(1), GetProvince(2)));
+  EXPECT_EQ(Ids(naval), (std::vector<uint32_t>{10, 11, 2}));
+  EXPECT_FALSE(PathFinder::FindPath(naval, &fleet, GetProvince(10), GetProvince(12)));
+  ExpectNoSearchState();
+}
+
+TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  // land 40 - sea 41 - land 42 - sea 43 - land 44
+  for (uint32_t id = 40; id <= 44; ++id) At(id, 100 * static_cast<int32_t>(id), 100, id % 2 ? kTerrainOcean : 0);
+  for (uint32_t id = 40; id < 44; ++id) Link(id, id + 1);
+  AmphibiousPathStrategy amphibious;
+  ASSERT_TRUE(PathFinder::FindPath(amphibious, &army, GetProvince(40), GetProvince(42)));
+  EXPECT_EQ(Ids(amphibious), (std::vector<uint32_t>{41, 42}));
+  ExpectNoSearchState();
+  EXPECT_FALSE(PathFinder::FindPath(amphibious, &army, GetProvince(40), GetProvince(44)));
+  ExpectNoSearchState();
+}
+
+TEST_F(PathSearch, AnEnemyFleetBlocksTheCrossingThroughItsProvince) {
+  Country a(5), enemy(6);
+  MakeWar(a, enemy);
+  LandUnit army(kNullId, &a);
+  At(1, 0, 0);
+  At(2, 300, 0);
+  At(11, 150, 100, kTerrainOcean);
+  Link(1, 2, 2, 11);  // a sea crossing through 11
+  NavalUnit fleet(kNullId, &enemy);
+  auto* ship = new Ship(kNullId, &enemy);
+  ship->type = 1;
+  fleet.divisions.AddTail(ship);
+  struct Case {
+    bool placed;
+    uint8_t retreating;
+    bool found;
+  };
+  const Case cases[] = {{false, 0, true}, {true, 0, false}, {true, 1, true}};
+  for (const Case& c : cases) {
+    if (c.placed) fleet.PlaceIn(11);
+    fleet.retreat = c.retreating;
+    LandPathStrategy land;
+    EXPECT_EQ(PathFinder::FindPath(land, &army, GetProvince(1), GetProvince(2)), c.found) << c.placed << int(c.retreating);
+    ExpectNoSearchState();
+  }
+  fleet.PlaceIn(0);
+  // A fleet of transports only does not block.
+  ship->type = kTransport;
+  fleet.PlaceIn(11);
+  LandPathStrategy land;
+  EXPECT_TRUE(PathFinder::FindPath(land, &army, GetProvince(1), GetProvince(2)));
+  fleet.PlaceIn(0);
+}
+
+TEST_F(PathSearch, ATableOffByOneIsRebuiltAndRewritten) {
+  // Three sea provinces in a row and a port on the last.
+  At(10, 0, 0, kTerrainOcean);
+  At(11, 1000, 0, kTerrainOcean);
+  At(12, 2000, 0, kTerrainOcean);
+  At(1, 2000, 200);
+  Link(10, 11);
+  Link(11, 12);
+  Link(12, 1);
+  GetProvince(1)->port_sea_zone = 12;
+  uint32_t index = 0;
+  for (uint32_t id : {1u, 10u, 11u, 12u}) GetProvince(id)->naval_index = static_cast<int32_t>(index++);
+  ScopedValue<int32_t> navalIndices(NavalIndexCount, 4);
+  std::string bytes;
+  AddU32(bytes, 3);  // off by one
+  bytes.append(static_cast<size_t>(kMaxNavalIndices) * kMaxNavalIndices * sizeof(float), '\0');
+  Put("map/navaldist.tbl", bytes);
+  LoadNavalDistances();
+  const float step = GetProvinceDistance(10, 11);
+  EXPECT_FLOAT_EQ(GetProvince(10)->GetNavalDistance(12), 2 * step);
+  EXPECT_FLOAT_EQ(GetProvince(12)->GetNavalDistance(10), 2 * step);
+  EXPECT_FLOAT_EQ(GetProvince(10)->GetNavalDistance(1), 2 * step + GetProvinceDistance(12, 1));
+  EXPECT_EQ(GetProvince(11)->GetNavalDistance(11), 0.0f);
+  ExpectNoSearchState();
+  // Rewritten with the right check value, read back as it stands.
+  std::ifstream in(root / "map" / "navaldist.tbl", std::ios::binary);
+  uint32_t check = 0;
+  in.read(reinterpret_cast<char*>(&check), 4);
+  EXPECT_EQ(check, 4u);
+  EXPECT_EQ(std::filesystem::file_size(root / "map" / "navaldist.tbl"), 9000004u);
+  EXPECT_FALSE(std::filesystem::exists(root / "map" / "navaldist.tbl.new"));
+  NavalDistances[0] = 99.0f;
+  LoadNavalDistances();
+  EXPECT_EQ(NavalDistances[0], 0.0f);
+  EXPECT_FLOAT_EQ(GetProvince(12)->GetNavalDistance(10), 2 * step);
+}
+
+// The generated sample world, read as a game start reads it.
+void ExpectNoSearchStateInSample() {
+  EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+  for (uint32_t id = 0; id < kProvinceRecordCount; ++id)
+    EXPECT_TRUE(!GetProvince(id)->search_parent && GetProvince(id)->search_total == 0.0f) << id;
+}
+
+class SamplePaths : public worldtest::WorldFiles {
+ protected:
+  void SetUp() override {
+    WorldFiles::SetUp();
+    UseDataRoot(QOR_TEST_DATA_DIR);
+    table = std::filesystem::path(QOR_TEST_DATA_DIR) / "map" / "navaldist.tbl";
+    ASSERT_TRUE(std::filesystem::exists(table));
+    written = std::filesystem::last_write_time(table);
+    ASSERT_TRUE(map.ReloadProvinces());
+  }
+  void TearDown() override {
+    ClearGeographyLists();
+    WorldFiles::TearDown();
+  }
+  // The first province of the area (or of the sea region, with terrain code 8).
+  static Province* First(int32_t area, int32_t seaRegion = 0) {
+    for (uint32_t id = 1; id < kProvinceCount; ++id) {
+      Province* p = GetProvince(id);
+      if (seaRegion ? (p->region == seaRegion && p->terrain == kTerrainOcean) : (p->area == area && p->IsLand()))
+        return p;
+    }
+    return nullptr;
+  }
+  Map map;
+  std::filesystem::path table;
+  std::filesystem::file_time_type written;
+};
+
+TEST_F(SamplePaths, TheStartReadsTheShippedTableWithoutARebuild) {
+  EXPECT_EQ(std::filesystem::last_write_time(table), written);
+  std::ifstream in(table, std::ios::binary);
+  uint32_t check = 0;
+  in.read(reinterpret_cast<char*>(&check), 4);
+  EXPECT_EQ(check, static_cast<uint32_t>(NavalIndexCount));
+  EXPECT_GT(NavalIndexCount, 0);
+}
+
+TEST_F(SamplePaths, RoutesAcrossTheSampleWorld) {
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  NavalUnit fleet(kNullId, &a);
+  Province* paris = First(290);
+  Province* moscow = First(233);
+  ASSERT_TRUE(paris && moscow);
+  LandPathStrategy land;
+  ASSERT_TRUE(PathFinder::FindPath(land, &army, paris, moscow));
+  for (auto* n = land.GetHead(); n; n = n->next) EXPECT_TRUE(n->value->IsLand()) << n->value->GetId();
+  Province* northSea = First(0, 106);
+  Province* blackSea = First(0, 95);
+  ASSERT_TRUE(northSea && blackSea);
+  NavalPathStrategy naval;
+  ASSERT_TRUE(PathFinder::FindPath(naval, &fleet, northSea, blackSea));
+  for (auto* n = naval.GetHead(); n; n = n->next) EXPECT_TRUE(n->value->IsSea()) << n->value->GetId();
+  EXPECT_GT(northSea->GetNavalDistance(blackSea->GetId()), 0.0f);
+  ExpectNoSearchStateInSample();
+}
+
+}  // namespace
