@@ -24,6 +24,7 @@
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
 #include "world/Province.h"
+#include "world/Weather.h"
 
 Globals* TheGlobals = nullptr;
 GameRuleSwitches GameRules;
@@ -293,12 +294,14 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
         SkipBlock(reader);
         break;
       case KW_weather:
+        if (block) ReadWeatherBlock(reader);
+        break;
       case KW_sunk:
       case KW_allies:
       case KW_axis:
       case KW_comintern:
       case KW_minister:
-        // PENDING(weather, ships, alliances, ministers): their records read these blocks.
+        // PENDING(ships, alliances, ministers): their records read these blocks.
         if (block) SkipBlock(reader);
         break;
       case KW_rules:
@@ -339,7 +342,8 @@ ScriptBlockNode* Globals::WriteGlobals() const {
   AddAssignment(block, KW_enddate, Date::Save(endDate));
   AddAssignment(block, KW_rules, WriteRules());
   if (FreeSettingFlag) AddAssignment(block, KW_desc, new ScriptStringNode("fantasy"));
-  // PENDING(diplomatic records, weather): treaties, alliances, weather and wars, in this order.
+  // PENDING(diplomatic records): treaties and alliances before the weather, wars after it.
+  AddAssignment(block, KW_weather, WeatherBlockToScriptNode());
   if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
   // PENDING(ships): the sunk ships.
   return block;
@@ -351,6 +355,8 @@ int Globals::HandleEvent(CKQEvent* event) {
   if (type == CKQEVT_TIMER_HOUR) {
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());
+    if (TheGameTimer && TheGameTimer->date.hour % 6 == 0 && event->GetPayloadCapacity() >= sizeof(TimerHourPayload))
+      UpdateWeather(static_cast<int32_t>(reinterpret_cast<const TimerHourPayload*>(event->GetPayload())->randomValue));
   } else if ((type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) && flags &&
              event->GetPayloadCapacity() >= sizeof(SetFlagPayload)) {
     const auto* record = reinterpret_cast<const SetFlagPayload*>(event->GetPayload());

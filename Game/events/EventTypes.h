@@ -38,6 +38,7 @@ inline constexpr uint16_t CKQEVT_PING = 302;
 
 // Requests and the changes that every machine applies directly.
 inline constexpr uint16_t CKQEVT_REDEPLOY_UNIT = 54;
+inline constexpr uint16_t CKQEVT_RENAME_OBJECT = 58;
 inline constexpr uint16_t CKQEVT_REQUEST_DISBAND_UNIT = 64;
 inline constexpr uint16_t CKQEVT_REQUEST_MERGE = 73;
 inline constexpr uint16_t CKQEVT_REQ_CHANGE_POLICY = 97;
@@ -111,4 +112,8 @@ inline constexpr uint16_t CKQEVT_PRIO_UNIT = 423;
 inline constexpr uint16_t CKQEVT_CAN_REINFORCE_UNIT = 424;
 inline constexpr uint16_t CKQEVT_CAN_UPGRADE_UNIT = 425;
 inline constexpr uint16_t CKQEVT_PRIO_CONVOY = 429;
+// Weather patterns of scripted events, addressed to the province.
+inline constexpr uint16_t CKQEVT_START_PATTERN = 430;
+inline constexpr uint16_t CKQEVT_ADD_TO_PATTERN = 431;
+inline constexpr uint16_t CKQEVT_END_PATTERN = 432;
 inline constexpr uint16_t CKQEVT_START_OFFENSIVE = 435;

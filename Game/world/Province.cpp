@@ -1,4 +1,5 @@
 #include "world/Province.h"
+#include "world/Weather.h"
 
 #include "country/Country.h"
 #include "engine/Font.h"
@@ -30,7 +31,7 @@ Province::~Province() {
 }
 
 // PENDING(province events): the hour, day and month updates and the events addressed here.
-int Province::HandleEvent(CKQEvent* /*event*/) { return 0; }
+int Province::HandleEvent(CKQEvent* event) { return HandleWeatherEvent(event); }
 
 int Province::Draw(uint32_t /*arg*/) {
   // PENDING(map markers): the weather sprites and the stack's position come with them.

@@ -275,7 +275,7 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t stored_neighbour_count = 0;
   NeighbourEntry* neighbours = nullptr;  // owned array
   int32_t border_value = 0;
-  int32_t weather = 0;
+  int32_t weather = 0;  // world/Weather.h
   uint8_t on_map = 0;
   uint8_t battle_mark = 0;
   int32_t bounding_box[4] = {};  // x1, y1, x2, y2 in map pixels
@@ -286,7 +286,7 @@ class Province : public UIElement, public IdentifiedObject {
   Country* controller = nullptr;
   int32_t port_sea_zone = 0;
   GamePoint port_point;
-  uint8_t weather_mark = 0;
+  uint8_t weather_mark = 0;  // the centre of a weather pattern
   GamePoint counter_point;
   GamePoint city_point;
   GamePoint army_point;

@@ -9,6 +9,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
+#include "FormationNames.h"
 #include "MapFiles.h"
 #include "Fonts.h"
 #include "Palettes.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
     out.WriteText("config\\province_names.csv", provinceNames.Text());
     sample::WriteSettings(out);
     for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteMapFiles(out);
@@ -65,6 +67,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitModels(out);
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
+    sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
