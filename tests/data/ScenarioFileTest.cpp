@@ -287,6 +287,28 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
 #endif
 }
 
+TEST_F(ScenarioFileTest, AGameLoadReadsItsTablesAndResetsTheRulesFirst) {
+  Put("db/misc.txt", "economy = { 3 }\n");
+  Put("db/resource_values.csv", "resource;value\noil;1.5\n");
+  for (const char* empty : {"db/building_costs.txt", "db/diplo_costs.txt", "db/spy_costs.txt"}) Put(empty, "");
+  Put("db/difficulty.csv", "section\n");
+  Put("db/ideology_matrix.csv", "#\nEOF\n");
+  Put("g.kqg", "name = \"Loaded\" globaldata = { rules = { technology = no } }");
+  GameRules.production = GameRules.convoy = GameRules.technology = 0;
+  FreeSettingFlag = 1;
+  ScriptFile file("g.kqg", "r");
+  ScenarioReader reader(&file);
+  EXPECT_EQ(ReadGameFile(reader), 0);
+  EXPECT_FLOAT_EQ(globals.GetMiscEconomy(0), 3.0f);
+  EXPECT_FLOAT_EQ(globals.GetResourceValue(0), 1.5f);
+  EXPECT_EQ(GameRules.production, 1);
+  EXPECT_EQ(GameRules.convoy, 0) << "convoy keeps its value";
+  EXPECT_EQ(GameRules.technology, 0) << "the file's rules come after the reset";
+  EXPECT_EQ(FreeSettingFlag, 0);
+  EXPECT_STREQ(globals.scenarioName, "Loaded");
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+}
+
 TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
   GameTimer timer;
   timer.date = GameDate(0, 0, 0, 1939);
