@@ -80,6 +80,13 @@ class IdRegistry {
 
   uint32_t GetCount() const { return count; }
 
+  // Calls visit(object) for every entry, in no particular order.
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    for (uint32_t b = 0; b < kBucketCount; ++b)
+      for (Entry* e = buckets[b]; e; e = e->next) visit(e->object);
+  }
+
  private:
   struct Entry {
     T* object;

@@ -1,18 +1,25 @@
 #include "data/GlobalDataSection.h"
 
+#include "core/NamedCounter.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "data/Globals.h"
 
 int32_t LoadGlobalData(ScriptReader& reader) {
+  if (TheGlobals) return TheGlobals->ReadGlobals(reader);
+  // No scenario object to take the values: the block is passed over.
   for (int depth = 1; depth > 0;) {
-    if (!reader.file || !reader.file->Next()) return 0;
+    if (!reader.file || !reader.file->Next() || reader.file->current.id == TOK_END) return 0;
     if (reader.file->current.id == TOK_OPEN_BRACE) ++depth;
     if (reader.file->current.id == TOK_CLOSE_BRACE) --depth;
   }
   return 0;
 }
 
-ScriptBlockNode* SaveGlobalData() { return new ScriptBlockNode; }
+ScriptBlockNode* SaveGlobalData() { return TheGlobals ? TheGlobals->WriteGlobals() : new ScriptBlockNode; }
 
-ScriptBlockNode* SaveGlobalFlags() { return new ScriptBlockNode; }
+ScriptBlockNode* SaveGlobalFlags() {
+  NamedCounterDictionary* flags = TheGlobals ? TheGlobals->GetFlags() : nullptr;
+  return flags ? flags->ToScriptNode() : new ScriptBlockNode;
+}

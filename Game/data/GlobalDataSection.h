@@ -6,10 +6,10 @@
 class ScriptBlockNode;
 class ScriptReader;
 
-// The section's block after its opening brace, up to and including the closing one: 0, or
-// -2 on a parse error. PENDING(globals): the keys; the block is passed over for now.
+// The section's block after its opening brace, up to and including the closing one, read
+// by Globals (passed over when there is none): 0, or -2 on a parse error.
 int32_t LoadGlobalData(ScriptReader& reader);
-// The section's block; the caller holds it. PENDING(globals): empty for now.
+// Globals' block (empty without Globals); the caller holds it.
 ScriptBlockNode* SaveGlobalData();
-// The global flags block that the carry-over file keeps. PENDING(globals): empty for now.
+// The scenario's flags block that the carry-over file keeps (empty without flags).
 ScriptBlockNode* SaveGlobalFlags();

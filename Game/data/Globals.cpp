@@ -15,6 +15,7 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "data/ScenarioHeader.h"
 #include "data/UnitModelFiles.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
@@ -134,7 +135,8 @@ void Globals::ClearUnitModels() {
 void Globals::LoadDatabase() {
   // PENDING(map): the unit sprite set, made here when the map has none.
   ReadUnitModifiers();
-  // PENDING(scenario header): a new, empty header.
+  delete TheScenarioHeader;
+  TheScenarioHeader = new ScenarioHeader;
   LoadRevoltDefinitions();
   for (uint32_t country = 0; country < kCountryCount; ++country) {
     for (auto it = RevoltDefinitions[country].minimum.Begin(); it.IsValid(); it.Next()) {
@@ -147,7 +149,8 @@ void Globals::LoadDatabase() {
 
 void Globals::Unload() {
   // PENDING(map): the unit sprite set's frames and the set itself.
-  // PENDING(scenario header): the header.
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
   ClearUnitModels();
   DeleteFlags();
   provinceTable.reset();

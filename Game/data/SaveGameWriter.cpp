@@ -12,6 +12,7 @@
 #include "ai/AIPreferences.h"
 #include "country/Country.h"
 #include "data/GlobalDataSection.h"
+#include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
 #include "data/ScenarioSections.h"
@@ -75,11 +76,11 @@ int32_t WriteReplacing(const char* name, Write write) {
 
 int32_t WriteSaveGame(ScriptFileRef& file) {
   Country* local = GetLocalPlayerCountry();
-  WriteSection(file, KW_name, new ScriptStringNode(TheScenarioTitle.name));
+  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioName : ""));
   const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
   WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
   ScenarioHeader fresh;
-  const ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
+  ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
   if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
@@ -133,6 +134,9 @@ int32_t WriteTempSave(ScriptFileRef& file) {
   return file.file && file.file->IsOpen() ? file.file->Flush() : -2;
 }
 
-int32_t SaveGameFile(const char* name) { return WriteReplacing(name, WriteSaveGame); }
+int32_t SaveGameFile(const char* name) {
+  SetSaveFileName(name);
+  return WriteReplacing(name, WriteSaveGame);
+}
 
 int32_t SaveTempFile(const char* name) { return WriteReplacing(name, WriteTempSave); }

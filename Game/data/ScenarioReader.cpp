@@ -10,13 +10,16 @@
 #include "core/Log.h"
 #include "core/ScriptFile.h"
 #include "core/TextDatabase.h"
+#include "data/Difficulty.h"
+#include "data/DomesticPolicy.h"
 #include "data/GlobalDataSection.h"
+#include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioSections.h"
+#include "rules/ProvinceImprovement.h"
+#include "rules/Relation.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
-
-ScenarioTitle TheScenarioTitle;
 
 namespace {
 
@@ -86,16 +89,18 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
       const char* text = GetText(value.text);
       if (std::strcmp(text, "UNKNOWN STRING WANTED\n") == 0) text = value.text;
       CopyCut(reader.name, text);
-      CopyCut(TheScenarioTitle.name, text);
-      TheScenarioTitle.panel[0] = '\0';
-      TheScenarioTitle.savedCountry = 0;
+      if (TheGlobals) {
+        CopyCut(TheGlobals->scenarioName, text);
+        TheGlobals->panelPicture[0] = '\0';
+        TheGlobals->savedCountry = 0;
+      }
       return 0;
     }
     case KW_panel:
-      CopyCut(TheScenarioTitle.panel, value.text);
+      if (TheGlobals) CopyCut(TheGlobals->panelPicture, value.text);
       return 0;
     case KW_saved:
-      TheScenarioTitle.savedCountry = CountryIndexOfTag(value.text);
+      if (TheGlobals) TheGlobals->savedCountry = CountryIndexOfTag(value.text);
       return 0;
     case KW_map:
       RequireBlock(reader);
@@ -145,4 +150,25 @@ int32_t ReadScenarioPreview(ScenarioReader& reader) {
   int32_t r = 0;
   for (int i = 0; i < 3; ++i) r = ReadScenarioFile(reader);
   return r;
+}
+
+void ReadGameLoadTables() {
+  LoadDifficultyTable();
+  LoadIdeologyMatrix();
+  ReadBuildingCosts();
+  // PENDING(convoys): db\convoy_costs.txt comes here, once its table is built.
+  LoadDiplomaticActionCosts();
+  LoadSpyActionCosts();
+  if (TheGlobals) {
+    TheGlobals->ReadResourceValues();
+    TheGlobals->ReadMiscFile();
+  }
+}
+
+int32_t ReadGameFile(ScenarioReader& reader) {
+  // A saved game's rules block sets them again; convoy keeps its value.
+  GameRules.production = GameRules.diplomacy = GameRules.technology = GameRules.intelligence = 1;
+  FreeSettingFlag = 0;
+  ReadGameLoadTables();
+  return ReadWholeScenarioFile(reader);
 }

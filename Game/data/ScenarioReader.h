@@ -1,6 +1,7 @@
 #pragma once
 // The top-level reader of scenario and saved-game files: one entry at a time, each handed
-// by its key to the section that reads it.
+// by its key to the section that reads it. The scenario name, panel picture and saved
+// country it sets are Globals' (data/Globals.h).
 #include <cstdint>
 
 #include "core/ScriptReader.h"
@@ -17,14 +18,6 @@ class ScenarioReader : public ScriptReader {
   int32_t depth = 0;                           // of inclusion; 0 for the file opened
 };
 
-// The scenario-wide values the top level sets.
-struct ScenarioTitle {
-  char name[256] = {};
-  char panel[256] = {};
-  uint32_t savedCountry = 0;  // 0 for none
-};
-extern ScenarioTitle TheScenarioTitle;
-
 // Includes deeper than this are refused.
 inline constexpr int32_t kMaxIncludeDepth = 16;
 
@@ -37,3 +30,11 @@ int32_t ReadScenarioFile(ScenarioReader& reader);
 int32_t ReadWholeScenarioFile(ScenarioReader& reader);
 // Exactly three entries, for the scenario and save lists: the last result.
 int32_t ReadScenarioPreview(ScenarioReader& reader);
+
+// The tables every game load reads afresh, in this order: difficulty, ideology matrix,
+// building costs, diplomatic and espionage action costs, resource values, misc values.
+void ReadGameLoadTables();
+// A game load's read of its scenario or saved game: the rules switches but convoy back on,
+// the free setting off, the tables above, then every entry of the file (as
+// ReadWholeScenarioFile). The game session calls it for the file it loads.
+int32_t ReadGameFile(ScenarioReader& reader);

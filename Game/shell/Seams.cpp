@@ -6,6 +6,7 @@
 #include "country/CountrySeams.h"
 #include "data/DataSeams.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "engine/Display.h"
 #include "engine/EngineSeams.h"
 #include "events/EventRouting.h"
@@ -20,6 +21,7 @@
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
+#include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/UiSeams.h"
 #include "world/WorldSeams.h"
@@ -47,9 +49,11 @@ void InstallShellSeams() {
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
 }
 
 void RemoveShellSeams() {
+  ScenarioHeader::InstallVersionText(nullptr);
   Mission::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);

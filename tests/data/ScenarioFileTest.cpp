@@ -12,6 +12,8 @@
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
+#include "core/Identity.h"
+#include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "engine/Palette.h"
 #include "data/ScenarioReader.h"
@@ -48,7 +50,6 @@ class ScenarioFileTest : public qortest::DataDirTest {
   void SetUp() override {
     DataDirTest::SetUp();
     SetParseErrorExit(Throw);
-    TheScenarioTitle = {};
     delete TheScenarioHeader;
     TheScenarioHeader = nullptr;
   }
@@ -56,9 +57,12 @@ class ScenarioFileTest : public qortest::DataDirTest {
     InstallMapPlayerLookup(nullptr);
     delete TheScenarioHeader;
     TheScenarioHeader = nullptr;
+    DestroyIdRegistries();  // a header read makes them
     DeleteCountries();
     for (uint32_t& c : CountryControllerTable) c = 0;
     DeleteAllPalettes();  // the countries' shared palettes
+    GameRules = GameRuleSwitches();
+    FreeSettingFlag = 0;
     SetParseErrorExit(nullptr);
     DataDirTest::TearDown();
   }
@@ -80,6 +84,8 @@ class ScenarioFileTest : public qortest::DataDirTest {
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
   EventDatabase events;
   ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
 };
 
 TEST_F(ScenarioFileTest, PreviewReadsThreeEntriesAndNameResetsPanelAndSaved) {
@@ -87,25 +93,25 @@ TEST_F(ScenarioFileTest, PreviewReadsThreeEntriesAndNameResetsPanelAndSaved) {
   ScriptFile file("s.kqg", "r");
   ScenarioReader reader(&file);
   EXPECT_EQ(ReadScenarioPreview(reader), 0);
-  EXPECT_STREQ(TheScenarioTitle.name, "First");
+  EXPECT_STREQ(globals.scenarioName, "First");
   EXPECT_STREQ(reader.name, "First");
-  EXPECT_STREQ(TheScenarioTitle.panel, "");
-  EXPECT_EQ(TheScenarioTitle.savedCountry, 0u);
+  EXPECT_STREQ(globals.panelPicture, "");
+  EXPECT_EQ(globals.savedCountry, 0u);
   EXPECT_EQ(ReadScenarioFile(reader), 0);
-  EXPECT_STREQ(TheScenarioTitle.panel, "late.bmp");
-  EXPECT_STREQ(TheScenarioTitle.name, "First");
+  EXPECT_STREQ(globals.panelPicture, "late.bmp");
+  EXPECT_STREQ(globals.scenarioName, "First");
 
   Put("h.kqg", "name = \"Save\" saved = GER header = { name = \"Hdr\" saved = yes tutorial = yes } saved = XXX");
   ScriptFile save("h.kqg", "r");
   ScenarioReader preview(&save);
   EXPECT_EQ(ReadScenarioPreview(preview), 0);
-  EXPECT_EQ(TheScenarioTitle.savedCountry, FindCountryByTag("GER"));
+  EXPECT_EQ(globals.savedCountry, FindCountryByTag("GER"));
   ASSERT_NE(TheScenarioHeader, nullptr);
   EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
   EXPECT_TRUE(TheScenarioHeader->IsTutorial());
   EXPECT_STREQ(TheScenarioHeader->name, "Hdr");
   EXPECT_EQ(ReadScenarioFile(preview), 0);
-  EXPECT_EQ(TheScenarioTitle.savedCountry, 0u);  // an unknown tag
+  EXPECT_EQ(globals.savedCountry, 0u);  // an unknown tag
 }
 
 TEST_F(ScenarioFileTest, FatalErrorsEndWithTheirMessage) {
@@ -115,6 +121,8 @@ TEST_F(ScenarioFileTest, FatalErrorsEndWithTheirMessage) {
   } cases[] = {
       {"globaldata = 5", "No left curly"},
       {"header = x", "No left curly"},
+      {"header = { foo = 1 }", "ScenarioInfo : Unexpected field"},
+      {"header = { GER = { colour = 1 } }", "Selectable Nation : Unexpected field"},
       {"name = \"a\" weather = 3", "Illegal top level object"},
       {"12 = 3", "Illegal top level object"},
       {"country = { capital = 5 }", "tag HAS to be first in country"},
@@ -212,7 +220,7 @@ TEST_F(ScenarioFileTest, SectionOrderInterfaceOnlyInSinglePlayerAndTheCarryOverF
   const std::string text = Get("save.kqg");
   EXPECT_EQ(text.rfind("name = \"Test\" saved = GER header = { \r\n", 0), 0u) << text;
   size_t at = 0;
-  for (const char* section : {"\r\n\r\nglobaldata = { } ", "\r\n\r\ncountry = { ", "\r\n\r\nhistory = { 12 } ",
+  for (const char* section : {"\r\n\r\nglobaldata = { ", "\r\n\r\ncountry = { ", "\r\n\r\nhistory = { 12 } ",
                               "\r\n\r\nsleepevent = { } event = \"events/a.txt\" ", "\r\n\r\ninterface = { "}) {
     size_t found = text.find(section, at);
     ASSERT_NE(found, std::string::npos) << section << " after " << at << " in " << text;
@@ -242,20 +250,33 @@ TEST_F(ScenarioFileTest, SectionOrderInterfaceOnlyInSinglePlayerAndTheCarryOverF
 TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOldSave) {
   CountryControllerTable[FindCountryByTag("ENG")] = 1;
   const std::string scenario =
-      "name = \"Round\" header = { name = \"R\" startdate = { year = 1936 } optionmode = 2 } "
+      "name = \"Round\" header = { name = \"R\" startdate = { year = 1936 } optionmode = 2 enddate = 2 "
+      "selectable = { GER ENG } ENG = { songs = \"rule\" bottom = yes } GER = { desc = \"texts/g.txt\" } } "
+      "globaldata = { startdate = { year = 1936 } enddate = { year = 1948 month = march } "
+      "rules = { convoy = no production = no } desc = \"x\" flags = { rising = 2 } dormant_leaders = yes } "
       "country = { tag = ENG ai = { flags = { a = 1 } build = { 3 4 } ratio = 0.5 name = \"x\" } capital = 12 "
       "belligerence = 0.25 war = { year = 1939 month = september } } country = { tag = GER ai = { x = 1 } } "
       "history = { 1 5 } sleepevent = { 7 } event = \"events/one.txt\"";
+  globals.CreateFlags();
   ASSERT_EQ(ReadAll(scenario), "");
+  RegisteredObject made(TypedId(4712, 9));  // an object the game made: the counter is saved
   ASSERT_EQ(Save("one.kqg"), 0);
   const std::string first = Get("one.kqg");
   DeleteCountries();
+  globals.DeleteFlags();
+  globals.CreateFlags();
+  GameRules = GameRuleSwitches();
   EventDatabase again;
   ScopedService<EventDatabase> swap(TheEventDatabase, &again);
   ASSERT_EQ(ReadAll(first), "");
-  ASSERT_EQ(Save("two.kqg"), 0);
-  EXPECT_EQ(Get("two.kqg"), first);
-  EXPECT_NE(first.find("ratio = 0.5000"), std::string::npos);
+  EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
+  EXPECT_EQ(NewTypedId(), TypedId(4712, 10));
+  ASSERT_EQ(Save("one.kqg"), 0);
+  EXPECT_EQ(Get("one.kqg"), first);
+  for (const char* part : {"ratio = 0.5000", "id = { type = 4712 id = 9 } ", "ENG = { ", "bottom = yes",
+                           "selectable = { GER ENG } ", "desc = \"fantasy\"", "optionfile = \"one.kqg.cfg\"",
+                           "convoy = no", "rising = 2"})
+    EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
 
 #ifdef __linux__
   // /dev/full takes the file but fails every write.
@@ -264,6 +285,28 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
   EXPECT_EQ(Save("full.kqg"), -2);
   EXPECT_EQ(Get("full.kqg"), "old");
 #endif
+}
+
+TEST_F(ScenarioFileTest, AGameLoadReadsItsTablesAndResetsTheRulesFirst) {
+  Put("db/misc.txt", "economy = { 3 }\n");
+  Put("db/resource_values.csv", "resource;value\noil;1.5\n");
+  for (const char* empty : {"db/building_costs.txt", "db/diplo_costs.txt", "db/spy_costs.txt"}) Put(empty, "");
+  Put("db/difficulty.csv", "section\n");
+  Put("db/ideology_matrix.csv", "#\nEOF\n");
+  Put("g.kqg", "name = \"Loaded\" globaldata = { rules = { technology = no } }");
+  GameRules.production = GameRules.convoy = GameRules.technology = 0;
+  FreeSettingFlag = 1;
+  ScriptFile file("g.kqg", "r");
+  ScenarioReader reader(&file);
+  EXPECT_EQ(ReadGameFile(reader), 0);
+  EXPECT_FLOAT_EQ(globals.GetMiscEconomy(0), 3.0f);
+  EXPECT_FLOAT_EQ(globals.GetResourceValue(0), 1.5f);
+  EXPECT_EQ(GameRules.production, 1);
+  EXPECT_EQ(GameRules.convoy, 0) << "convoy keeps its value";
+  EXPECT_EQ(GameRules.technology, 0) << "the file's rules come after the reset";
+  EXPECT_EQ(FreeSettingFlag, 0);
+  EXPECT_STREQ(globals.scenarioName, "Loaded");
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
 }
 
 TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
