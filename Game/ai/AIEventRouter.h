@@ -14,6 +14,9 @@ class AIEventRouter {
   static constexpr uint32_t kArmyStopped = 3;
   static constexpr uint32_t kFleetStopped = 4;
   static constexpr uint32_t kAirStopped = 5;
+  static constexpr uint32_t kArmyDeleted = 0;
+  static constexpr uint32_t kFleetDeleted = 1;
+  static constexpr uint32_t kAirDeleted = 2;
 
   // A subscriber to the unit notices. PENDING(agents): the unit's own agent first, then the
   // agents subscribed to the kind.
@@ -22,6 +25,10 @@ class AIEventRouter {
   static void UnsubscribeUnitNotices(UnitNotice notice);
   // On the machine with authority only: hands the unit to every subscriber.
   static void BroadcastUnit(uint32_t kind, Unit* unit);
+  // A unit is gone: the agents let it go.
+  static void NotifyArmyDeleted(Unit* unit) { BroadcastUnit(kArmyDeleted, unit); }
+  static void NotifyFleetDeleted(Unit* unit) { BroadcastUnit(kFleetDeleted, unit); }
+  static void NotifyAirDeleted(Unit* unit) { BroadcastUnit(kAirDeleted, unit); }
 
   // Tells the computer opponent about every running war.
   static void ReplayWars();

@@ -182,34 +182,6 @@ void Country::PostWithSendDate(CKQEvent* event, uint32_t value) {
   ExecEventNetLocal(event);
 }
 
-float Country::GetMinisterFactor(int32_t category) const {
-  if (category != 0) return 1.0f;
-  return ministerTrait[0] ? 1.1f : 1.0f;
-}
-
-bool Country::IsLocalPlayer() const {
-  const uint32_t i = GetIndex();
-  return i < static_cast<uint32_t>(kCountryCount) && CountryControllerTable[i] == 1;
-}
-
-bool Country::IsAtWarWith(uint32_t country) const {
-  if (country == GetIndex()) return false;
-  if (country == kRebelCountry || GetIndex() == kRebelCountry) return true;
-  if (country >= static_cast<uint32_t>(kCountryCount)) return false;
-  const Relation& r = relations.Get(country);
-  if (r.warOverride) return false;
-  return r.war != 0;
-}
-
-bool Country::HasMilitaryAccessTo(uint32_t country) const {
-  if (country == GetIndex()) return true;
-  if (country >= static_cast<uint32_t>(kCountryCount)) return false;
-  if (relations.Get(country).access) return true;
-  if (relations.master != 0 && relations.master == country) return true;
-  const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
-  return other && other->relations.master != 0 && other->relations.master == GetIndex();
-}
-
 bool Country::CanRedeployUnit(Unit* unit) const {
   if (!unit || unit->divisions.IsEmpty() || unit->ignoreEvents || !unit->battles.IsEmpty()) return false;
   if (unit->GetController() != this || unit->IsNaval()) return false;
@@ -273,10 +245,6 @@ float Country::SubtractVictoryPoints(float amount) { return victory_points -= am
 
 bool Country::HasAuthority(uint32_t, uint32_t) const { return IsAuthority(); }
 
-std::string Country::GetShieldFile() const {
-  return std::string("gfx\\map\\shields\\shield_") + GetCountryTagRecord(GetIndex()).tag + ".bmp";
-}
-
 // ---- What the divisions ask of their country.
 
 DivisionModel* Country::GetUnitModel(int32_t type, int32_t modelNumber) const {
@@ -284,18 +252,7 @@ DivisionModel* Country::GetUnitModel(int32_t type, int32_t modelNumber) const {
 }
 
 DivisionModel* Country::GetBrigadeModelRecord(int32_t brigadeType, int32_t modelNumber) const {
-  // PENDING(technology): the best model the country may build; until then the newest.
-  if (modelNumber == 65535) modelNumber = Globals::GetBrigadeTypeListCount(brigadeType) - 1;
+  if (modelNumber == 65535) modelNumber = GetBestBrigadeModel(brigadeType);
   return Globals::GetBrigadeTypeListEntry(brigadeType, modelNumber);
 }
 
-float Country::GetCabinetOrgFactor() const { return cabinetPersonality[0] == 60 ? 0.9f : 1.0f; }
-
-float Country::GetOrganisationRegainFactor() const {
-  float factor = cabinetPersonality[6] == 36 ? 1.2f : 1.0f;
-  if (cabinetPersonality[0] == 58)
-    factor -= 0.05f;
-  else if (cabinetPersonality[0] == 64)
-    factor += 0.05f;
-  return factor < 0.01f ? 0.01f : factor;
-}

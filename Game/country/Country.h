@@ -156,20 +156,17 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t GetAllianceIdValue() const;
   bool IsSameParentNation(uint32_t country) const;
   // The bitmap of the country's shield, four frames side by side.
-  std::string GetShieldFile() const;
+  std::string GetShieldFile() const { return GetShieldFile(GetIndex()); }
   // Both return the new total.
   float AddVictoryPoints(float amount);
   float SubtractVictoryPoints(float amount);
   bool HasAuthority(uint32_t, uint32_t) const;
-  // The factor the category's minister gives: category 0 (oil) 1.1 with the trait, else 1.0.
+  // Category 0 (oil): the resource production modifier of oil; 1.0 for the others.
   float GetMinisterFactor(int32_t category) const;
   // The minister in a cabinet position 0..9; none when vacant.
   Minister* GetMinister(int32_t position) const;
-  // 1.2 / 0.85 / 1.3 for a head of state of personality 63 / 66 / 67, else 1; plus 0.1 for
-  // a head of government of 70; at least 0.01.
+  // The policy and action-cost modifiers under their older names.
   float GetBelligerenceMultiplier() const;
-  // The foreign minister's, head of state's and head of government's personality changes
-  // to a diplomatic action's cost, added; 0 without a foreign minister.
   float GetDiplomaticModifier(int32_t action, bool sameGroup, bool smallTarget) const;
   // Never below 0.01.
   void SetPeaceProductionFactor(float factor) { peacetime_ic_mod = factor < 0.01f ? 0.01f : factor; }
@@ -413,8 +410,6 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t intrinsic_gov_type = 4;
   uint8_t dont_want_exp_forces[kCountryCount] = {};
   List<Treaty*> trade_treaties;
-  // Set per minister category when the minister has the trait that raises the category.
-  uint8_t ministerTrait[kMinisterCategoryCount] = {};
 
   // ---- What the divisions ask of their country: models, upgrade templates and the
   // organisation factors.
@@ -425,15 +420,96 @@ class Country : public FixedIdObject, public NamedObject {
   DivisionModel* GetBrigadeModelRecord(int32_t brigadeType, int32_t modelNumber) const;
   DivisionModel* GetDivisionUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetDivisionTemplate(type); }
   DivisionModel* GetBrigadeUpgradeTemplate(int32_t type) const { return upgradeTemplates.GetBrigadeTemplate(type); }
-  // 0.9 when the minister in cabinet position 0 has personality 60, else 1.0.
+  // The organisation and supply-use modifiers under their older names.
   float GetCabinetOrgFactor() const;
-  // 1.2 with personality 36 in position 6, then -0.05 for 58 or +0.05 for 64 in position 0;
-  // at least 0.01.
   float GetOrganisationRegainFactor() const;
 
+  // ---- Queries (CountryQueries.cpp): plain reads, nothing allocated.
+  bool IsAlliedWith(uint32_t country) const { return country < kCountryCount && relations.Get(country).allied; }
+  // Only while this machine's own player slot holds the country (or no session is active).
+  bool IsLocalPlayerInControl() const;
+  // The local player holds military control of this country.
+  bool IsReportingToPlayer() const;
+  // The capital, the first owned province when unset, 399 without provinces.
+  int32_t EnsureCapital();
+  // The first owned and controlled province with a port; 0 when none.
+  uint32_t FindFirstNavalBase() const;
+  // By the index's tag; a god-mode country shows the god-mode shield.
+  static std::string GetShieldFile(uint32_t index);
+  static std::string GetFlagFile(uint32_t index);
+  void SetTag(const char* text);
+  TypedId GetResearchTeam(int32_t slot) const;
+  void SetResearchTeam(int32_t slot, const TypedId& id);
+  int32_t GetIC() const { return ic; }
+  // Capacity over capacity in use plus the extra demand; at most 1.
+  double GetTransportRatio(uint32_t extraDemand) const;
+  float GetProductionICInUse() const;
+  int32_t GetFreeIC() const;
+  // The highest model number not scrapped; -1 when none.
+  int16_t GetBestDivisionModel(int32_t type) const;
+  int16_t GetBestBrigadeModel(int32_t type) const;
+  // Kept in descending order, each number once.
+  void AddDivisionModel(int32_t type, int32_t model);
+  void AddBrigadeModel(int32_t type, int32_t model);
+  Division* GetDivisionValues(int32_t type) const;
+  Division* GetBrigadeValues(int32_t type) const;
+  // Columns of unit_values for a weather (1..6) or terrain (1..7); 45 means none.
+  static int32_t GetWeatherColumn(int32_t weather, bool flag);
+  static int32_t GetTerrainColumn(int32_t terrain, bool flag);
+  static int32_t GetTerrainColumn2(int32_t terrain);
+  static int32_t GetWeatherColumn2(int32_t weather);
+  // Cargo first; the unit object goes with the KILL event it posts. Always 0.
+  virtual int DeleteUnit(const TypedId& unit);
+
+  // ---- Helpers (CountryHelpers.cpp).
+  // Both sides end with the same value, clamped to -200..200.
+  void AddRelation(uint32_t other, float change);
+  void SetDissent(float value);
+  void AddDissent(float delta);
+  double GetResourceLimitedIC() const;
+  bool HasResourcesForIC(float needed) const;
+  void ConsumeICResources(float amount);
+  // Reinforcement (flag 0) or upgrade (flag 1) order, descending by key.
+  void InsertByPriority(Division* division, List<Division*>& list, int32_t upgrade) const;
+  // The key InsertByPriority sorts by.
+  float GetPriorityKey(const Division* division, int32_t upgrade) const;
+
+  // ---- Minister personality modifiers (CountryMinisterModifiers.cpp).
+  // The personality in a cabinet position; 0 when vacant or the minister is gone.
+  int32_t GetCabinetPersonality(int32_t position) const;
+  double GetMinisterModifier(int32_t kind) const;
+  double GetResearchModifier(int32_t category) const;
+  double GetDivisionBuildModifier(int32_t type) const;
+  double GetBrigadeBuildModifier(int32_t type) const;
+  double GetActionModifier(int32_t action, uint32_t other) const;
+  double GetResourceProductionModifier(int32_t kind) const;
+  double GetSuppliesModifier() const;
+  double GetTransportCapacityModifier() const;
+  double GetOrganisationModifier() const;
+  double GetSupplyUseModifier() const;
+  double GetPolicyModifier() const;
+  float GetPeacetimeBelligerenceChange() const;
+  float GetWartimeBelligerenceChange() const;
+  double GetActionCostModifier(int32_t action, bool sameGroup, bool smallTarget) const;
+
+  // ---- Government (CountryGovernment.cpp).
+  int32_t GetIdeologyCategory() const;
+  bool IsDemocratic() const;
+  bool IsLeftAuthoritarian() const;
+  bool IsRightAuthoritarian() const;
+  int32_t GetIdeologyGroup() const;
+  int32_t GetDomesticSlider(int32_t slider) const;
+  bool IsDomesticSliderValueAllowed(int32_t slider, int32_t value) const;
+  void RefitCabinet(float minimumDistance);
+  bool IsMinisterFitForGovernment(const Minister* minister, int32_t position) const;
+  // Also listed in this country's pool for the position.
+  bool IsListedMinisterFitForGovernment(const Minister* minister, int32_t position) const;
+  // Its start year has come and it is not dormant here.
+  bool IsMinisterAvailable(const Minister* minister) const;
+  // The pool holds a record of the minister (compared by id).
+  bool IsInMinisterPool(const TypedId& minister) const;
+
   UpgradeTemplates upgradeTemplates;
-  // PENDING(ministers): the personality id of each cabinet post's minister; 0 while vacant.
-  int32_t cabinetPersonality[kMinisterCategoryCount] = {};
   int32_t nuclearWeapons = 0;  // loading a bomber takes one, unloading gives it back
   // PENDING(technology): raised by technology; the province window shows it for anti-air.
   float antiAirEfficiency = 0.0f;

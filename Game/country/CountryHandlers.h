@@ -1,7 +1,7 @@
 #pragma once
 // The country event handlers in their fixed order, each with what the base handler returns:
 // USED (3, the event is used up), ZERO (0, every country must see it) or FORWARD (0 after
-// passing the event on to the relation table).
+// passing the event on to the relation table); OWN handlers are defined in their own files.
 
 #define QOR_COUNTRY_HANDLERS(X) \
   X(OnTickProgress, ZERO) \
@@ -29,10 +29,10 @@
   X(OnGameStarted, FORWARD) \
   X(OnExecChangePolicy, USED) \
   X(OnCreateConvoy, USED) \
-  X(OnInitMinister, USED) \
-  X(OnChangeMinister, USED) \
-  X(OnAddMinister, USED) \
-  X(OnShadowMinister, USED) \
+  X(OnInitMinister, OWN) \
+  X(OnChangeMinister, OWN) \
+  X(OnAddMinister, OWN) \
+  X(OnShadowMinister, OWN) \
   X(OnExecOfferMilitaryAccess, USED) \
   X(OnExecAcceptMilitaryAccess, USED) \
   X(OnExecDeclineMilitaryAccess, USED) \

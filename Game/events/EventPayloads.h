@@ -1278,9 +1278,13 @@ static_assert(offsetof(ReqRelationPayload, other) == 26);
 // Types 290.
 struct ShadowMinisterPayload {
   EventPayload header;
-  uint8_t opaque[14];  // no field of its own
+  uint32_t position;  // government position
+  TypedId minister;
+  uint32_t list;  // the shadow list 0..4
 };
 static_assert(sizeof(ShadowMinisterPayload) == 28);
+static_assert(offsetof(ShadowMinisterPayload, minister) == 18);
+static_assert(offsetof(ShadowMinisterPayload, list) == 24);
 
 // Types 291 to 293.
 struct MinisterPayload {

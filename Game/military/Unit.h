@@ -144,6 +144,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t ignoreEvents = 0;       // set while the unit is being removed; no province takes it in
   uint8_t isSelected = 0;         // picked by the local player
   uint8_t retreat = 0;            // retreating
+  uint8_t scrapped = 0;           // disbanded rather than destroyed
   uint8_t isExiled = 0;           // its country is in exile
   uint32_t home = 0;              // nearest province of its own side; 0 until found
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
@@ -173,6 +174,7 @@ class NavalUnit : public Unit {
   bool CanEmbark(Unit* unit) const;
 
   uint32_t transportRoom = 0;  // free room, in divisions
+  UnitStack carried;           // the armies and air units aboard; not owned
 };
 
 class AirUnit : public Unit {

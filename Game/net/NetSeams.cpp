@@ -1,5 +1,6 @@
 #include "net/NetSeams.h"
 
+#include "country/CountryMessages.h"
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
 #include "events/SessionState.h"
@@ -21,11 +22,20 @@ class SessionLink : public NetworkLink {
 
 SessionLink g_link;
 
+int32_t SlotHolding(uint32_t country) {
+  if (!TheNetSession) return -1;
+  for (size_t i = 0; i < TheNetSession->slots.size(); ++i)
+    if (TheNetSession->slots[i].country == static_cast<int32_t>(country))
+      return static_cast<int32_t>(i) == TheNetSession->ownSlot ? 1 : 0;
+  return -1;
+}
+
 }  // namespace
 
 void InstallNetSeams() {
   TheSessionState.network = []() -> NetworkFacts* { return TheNetSession; };
   SetNetworkLink(&g_link);
+  InstallPlayerSlotLookup(SlotHolding);
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
   InstallLobbySocketReports();
@@ -34,6 +44,7 @@ void InstallNetSeams() {
 void RemoveNetSeams() {
   TheSessionState.network = nullptr;
   SetNetworkLink(nullptr);
+  InstallPlayerSlotLookup(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
   RemoveLobbySocketReports();
 }

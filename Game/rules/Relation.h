@@ -29,6 +29,8 @@ class Relation {
   uint8_t war = 0;     // at war with the country
   uint8_t trade = 0;   // a trade agreement runs
   uint8_t warOverride = 0;  // a non-aggression pact suspends the war
+  uint8_t allied = 0;         // both in one alliance
+  uint8_t coBelligerent = 0;  // fighting a common enemy: the units may pass
 };
 
 class RelationTable {

@@ -9,3 +9,11 @@ MessageCenter::MessageCenter() {
 MessageSetting* MessageCenter::GetSetting(int32_t type) {
   return type >= 0 && type < kMessageTypeCount ? &settings[type] : nullptr;
 }
+
+void MessageCenter::Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
+                           uint32_t province) {
+  const MessageSetting* setting = GetSetting(type);
+  if (!setting || (!setting->display[kChoiceCurrent][0] && !setting->display[kChoiceCurrent][1])) return;
+  recent.push_back({type, country, text ? text : "", provinceName ? provinceName : "", province});
+  if (recent.size() > kRecentMessages) recent.pop_front();
+}

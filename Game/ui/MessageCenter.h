@@ -2,6 +2,8 @@
 // The player's display choices per message type. Every choice is kept three times: the
 // built-in default, the current choice and a backup taken while a settings dialog is open.
 #include <cstdint>
+#include <deque>
+#include <string>
 
 inline constexpr int32_t kMessageTypeCount = 199;
 
@@ -27,6 +29,19 @@ class MessageCenter {
 
   // The record of a type; none outside 0..198.
   MessageSetting* GetSetting(int32_t type);
+  // A game message for the local player, kept while its type is shown or boxed.
+  // PENDING(message pop-ups): the pop-up and the message box show it.
+  void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province);
+
+  struct Message {
+    int32_t type = 0;
+    uint32_t country = 0;
+    std::string text;
+    std::string provinceName;
+    uint32_t province = 0;
+  };
+  std::deque<Message> recent;  // the newest last, at most kRecentMessages
+  static constexpr size_t kRecentMessages = 64;
 
   MessageSetting settings[kMessageTypeCount];
 };

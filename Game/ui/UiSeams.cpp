@@ -5,6 +5,7 @@
 
 #include "core/TextDatabase.h"
 #include "country/CountryFactory.h"
+#include "country/CountryMessages.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MessageDialog.h"
@@ -17,6 +18,7 @@
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
+#include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
 #include "world/MapPlayer.h"
@@ -80,12 +82,15 @@ void InstallUiSeams() {
   });
 
   InstallRequestMessage(ShowOnGameScreen);
+  InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char* provinceName,
+                               uint32_t province) { TheMessageCenter.Notify(type, country, text, provinceName, province); });
   InstallPlayerCountryMakers([](uint32_t index) -> Country* { return new PlayerCountry(index); },
                              [](uint32_t index) -> Country* { return new TutorialCountry(index); });
 }
 
 void RemoveUiSeams() {
   InstallPlayerCountryMakers(nullptr, nullptr);
+  InstallCountryMessageSink(nullptr);
   InstallRequestMessage(nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/Minister.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -163,11 +165,22 @@ TEST_F(DivisionTest, OrganisationFactorsOfTheOwner) {
   ArmyDivision d(kNullId, &country);
   d.defaultorganisation = 50.0f;
   country.policy->sliders[4] = 5;  // one step above the middle: 1.02
-  country.cabinetPersonality[0] = 60;
+  InitIdRegistries(kNullId, 0);
+  {
+  Minister head, staff;
+  head.SetId(TypedId(kMinisterIdType, 90001));
+  staff.SetId(TypedId(kMinisterIdType, 90002));
+  country.SetMinister(0, *head.GetTypedId());
+  country.SetMinister(6, *staff.GetTypedId());
+  head.personality = 60;
   EXPECT_NEAR(d.GetMaxOrganisation(), 50.0f * 1.02f * 0.9f, 1e-4f);
-  country.cabinetPersonality[6] = 36;
-  country.cabinetPersonality[0] = 64;
+  staff.personality = 36;
+  head.personality = 64;
   EXPECT_NEAR(country.GetOrganisationRegainFactor(), 1.25f, 1e-6f);
+  country.SetMinister(0, kNullId);
+  country.SetMinister(6, kNullId);
+  }
+  DestroyIdRegistries();
 }
 
 TEST_F(DivisionTest, Events) {

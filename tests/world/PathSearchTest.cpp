@@ -175,10 +175,10 @@ TEST_F(PathSearch, LandStepTimesFollowInfrastructureAndEmbarking) {
     SetInfrastructure(c.to, c.infra);
     EXPECT_NEAR(land.GetTravelTime(&army, GetProvince(c.from), GetProvince(c.to)), c.hours, 1) << c.from << ">" << c.to;
   }
-  // A port of a country that grants no access counts as none.
+  // A port of a country that lets no units pass counts as none.
   GetProvince(2)->controller = &other;
   EXPECT_EQ(land.GetTravelTime(&army, GetProvince(2), GetProvince(10)), 25);
-  other.relations.Get(5).access = 1;
+  other.relations.Get(5).coBelligerent = 1;
   EXPECT_EQ(land.GetTravelTime(&army, GetProvince(2), GetProvince(10)), 12);
 }
 

@@ -227,9 +227,9 @@ TEST_F(ProvinceGraph, StraitsFollowTheirGuardsController) {
   sea(104, 106);  // North Sea
   GetProvince(409)->controller = &guard;
   GetProvince(294)->controller = &guard;
-  // Through the straits by the guard of 397's access.
+  // Through the straits when the guard of 397 lets the country's units pass.
   for (uint8_t access : {0, 1}) {
-    guard.relations.Get(6).access = access;
+    guard.relations.Get(6).coBelligerent = access;
     EXPECT_EQ(GetProvince(100)->CanSailBetween(&sailor, 101), access == 1) << int(access);
     EXPECT_EQ(GetProvince(101)->CanSailBetween(&sailor, 100), access == 1) << int(access);
     EXPECT_EQ(GetProvince(397)->IsCanalClosedTo(&sailor), access == 0);

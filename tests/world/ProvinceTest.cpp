@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "data/Minister.h"
+
 #include <vector>
 
 #include "country/Country.h"
@@ -309,13 +311,18 @@ TEST_F(ProvinceTest, ProductionForTheController) {
     if (c.national) k.national_provinces.AddTail(20);
     k.relations.atWar = c.atWar ? 1 : 0;
     k.SetPeaceProductionFactor(c.peaceFactor);
-    k.ministerTrait[0] = c.oilMinister ? 1 : 0;
+    InitIdRegistries(kNullId, 0);
+    Minister oilman;
+    oilman.SetId(TypedId(kMinisterIdType, 90003));
+    oilman.personality = 74;
+    k.SetMinister(1, c.oilMinister ? *oilman.GetTypedId() : kNullId);
     TheDifficultyTable.values[0][1][0] = TheDifficultyTable.values[1][1][0] = static_cast<int16_t>(c.difficulty);
     EXPECT_FLOAT_EQ(p->GetOilProduction(), c.oil) << c.what;
     EXPECT_FLOAT_EQ(p->GetMetalProduction(), c.metal) << c.what;
     EXPECT_FLOAT_EQ(p->GetEnergyProduction(50.0f), c.metal / 2) << c.what;
     p->controller = p->owner = nullptr;
   }
+  DestroyIdRegistries();
 }
 
 TEST(CountryFactors, PeaceTimeFactorStaysAtLeastOneHundredth) {

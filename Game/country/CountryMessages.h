@@ -1,0 +1,17 @@
+#pragma once
+// What the countries tell the local player, and where the player's session slot is: both
+// are kept above the model, which installs them at start-up.
+#include <cstdint>
+
+// A game message of a type, for a country, with its text argument and the province where
+// it is placed (name and id).
+using CountryMessageSink = void (*)(int32_t type, uint32_t country, const char* text, const char* provinceName,
+                                    uint32_t province);
+void InstallCountryMessageSink(CountryMessageSink sink);
+// Nothing happens while none is installed.
+void NotifyPlayer(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province);
+
+// Of the network session's player slots in order, the first that holds the country: 1 when
+// it is this machine's own, 0 when another's, -1 when none holds it.
+using PlayerSlotLookup = int32_t (*)(uint32_t country);
+void InstallPlayerSlotLookup(PlayerSlotLookup lookup);
