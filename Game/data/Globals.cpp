@@ -30,7 +30,7 @@ GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
 Globals::Globals() = default;
-Globals::~Globals() = default;
+Globals::~Globals() { ClearDiplomacy(); }
 
 namespace {
 
@@ -289,16 +289,17 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
       case KW_war:
       case KW_treaty:
         if (!block) reader.ReportParseError("No Left Curly");
-        // PENDING(diplomatic records): the alliance, war and treaty records read their blocks.
-        SkipBlock(reader);
+        ReadDiplomaticEntry(reader, reader.key.id);
         break;
-      case KW_weather:
-      case KW_sunk:
       case KW_allies:
       case KW_axis:
       case KW_comintern:
+        if (block) ReadDiplomaticEntry(reader, reader.key.id);
+        break;
+      case KW_weather:
+      case KW_sunk:
       case KW_minister:
-        // PENDING(weather, ships, alliances, ministers): their records read these blocks.
+        // PENDING(weather, ships, ministers): their records read these blocks.
         if (block) SkipBlock(reader);
         break;
       case KW_rules:
@@ -339,7 +340,9 @@ ScriptBlockNode* Globals::WriteGlobals() const {
   AddAssignment(block, KW_enddate, Date::Save(endDate));
   AddAssignment(block, KW_rules, WriteRules());
   if (FreeSettingFlag) AddAssignment(block, KW_desc, new ScriptStringNode("fantasy"));
-  // PENDING(diplomatic records, weather): treaties, alliances, weather and wars, in this order.
+  WriteTreatiesAndAlliances(block);
+  // PENDING(weather): the weather, between the alliances and the wars.
+  WriteWars(block);
   if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
   // PENDING(ships): the sunk ships.
   return block;
@@ -348,7 +351,13 @@ ScriptBlockNode* Globals::WriteGlobals() const {
 int Globals::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
-  if (type == CKQEVT_TIMER_HOUR) {
+  if (type == CKQEVT_GAME_STARTED) {
+    RebuildTreatyFlags();
+    MatchRelationValues();
+  } else if (type == CKQEVT_TIMER_DAY) {
+    // PENDING(trade): the daily trade arrays and ApplyTradeAgreements.
+    RebuildTreatyFlags();
+  } else if (type == CKQEVT_TIMER_HOUR) {
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());
   } else if ((type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) && flags &&
@@ -362,6 +371,5 @@ int Globals::HandleEvent(CKQEvent* event) {
       flags->AddValue(name.c_str(), record->value);
     }
   }
-  // PENDING(diplomatic records): the treaties and then the alliance groups are offered the event.
-  return 0;
+  return OfferToDiplomaticRecords(event);
 }
