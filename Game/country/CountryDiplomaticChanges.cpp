@@ -28,7 +28,7 @@ void Country::MakePeaceWith(uint32_t other) {
     treaty->Init(Treaty::kPeace);
     treaty->first = GetIndex();
     treaty->second = other;
-    TreatyList.AddTail(treaty);
+    AddTreaty(treaty);
   }
   relations.Get(other).war = 0;
   relations.UpdateAtWarFlag();
@@ -49,7 +49,8 @@ void Country::BeginWarWith(uint32_t enemyIndex) {
 
   // A war ends every trade agreement and peace between the two; a pact outlives it.
   std::vector<Treaty*> ended;
-  for (ListNode<Treaty*>* n = TreatyList.GetHead(); n; n = n->next) {
+  List<Treaty*>* treaties = GetTreatyList();
+  for (ListNode<Treaty*>* n = treaties ? treaties->GetHead() : nullptr; n; n = n->next) {
     Treaty* t = n->value;
     if (n->deleted || !t || !t->Joins(self, enemyIndex)) continue;
     if (t->type == Treaty::kTrade && enemy) {

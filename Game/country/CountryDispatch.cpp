@@ -347,6 +347,7 @@ int Country::ForwardEventToMember(CKQEvent* event) {
 #define QOR_HANDLER_RESULT_USED(event) (static_cast<void>(event), 3)
 #define QOR_HANDLER_RESULT_ZERO(event) (static_cast<void>(event), 0)
 #define QOR_HANDLER_RESULT_FORWARD(event) (ForwardEventToMember(event), 0)
+#define QOR_HANDLER_RESULT_RELATIONS(event) (relations.HandleEvent(event), 0)
 // PENDING(country handlers): each handler gets its own work; until then it gives the result
 // its event calls for.
 #define QOR_DEFINE_HANDLER_USED(name) \

@@ -1,7 +1,8 @@
 #pragma once
 // The country event handlers in their fixed order, each with what the base handler returns:
-// USED (3, the event is used up), ZERO (0, every country must see it) or FORWARD (0 after
-// passing the event on to the relation table); OWN handlers are defined in their own files.
+// USED (3, the event is used up), ZERO (0, every country must see it), FORWARD (0 after
+// passing the event on to the relation table) or RELATIONS (0 after the relation table alone
+// had it: the day's drift); OWN handlers are defined in their own files.
 
 #define QOR_COUNTRY_HANDLERS(X) \
   X(OnTickProgress, ZERO) \
@@ -88,7 +89,7 @@
   X(OnTimerTickLoop, ZERO) \
   X(OnTimerYear, FORWARD) \
   X(OnTimerMonth, FORWARD) \
-  X(OnTimerDay, ZERO) \
+  X(OnTimerDay, RELATIONS) \
   X(OnTimerHour, ZERO) \
   X(OnCreateLeader, USED) \
   X(OnReplaceLeader, USED) \

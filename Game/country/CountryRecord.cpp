@@ -64,6 +64,9 @@ int32_t Country::Load(ScriptReader& reader) {
       case KW_lastpeace:
         if (value.id == TOK_OPEN_BRACE && Date::Load(lastpeace, reader) != 0) return 0;
         break;
+      case KW_diplomacy:
+        if (value.id == TOK_OPEN_BRACE && relations.Load(reader) != 0) return 0;
+        break;
       default:
         reader.ReportParseError("Country : Unexpected field");
     }
@@ -82,6 +85,7 @@ ScriptBlockNode* Country::ToScriptNode() const {
   block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptFloatNode(dissent)));
   block->AddChild(new ScriptAssignmentNode(KW_war, Date::Save(war_date)));
   block->AddChild(new ScriptAssignmentNode(KW_lastpeace, Date::Save(lastpeace)));
+  block->AddChild(new ScriptAssignmentNode(KW_diplomacy, relations.Save()));
   return block;
 }
 

@@ -32,7 +32,7 @@ GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
 Globals::Globals() = default;
-Globals::~Globals() = default;
+Globals::~Globals() { ClearDiplomacy(); }
 
 namespace {
 
@@ -293,18 +293,19 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
       case KW_war:
       case KW_treaty:
         if (!block) reader.ReportParseError("No Left Curly");
-        // PENDING(diplomatic records): the alliance, war and treaty records read their blocks.
-        SkipBlock(reader);
+        ReadDiplomaticEntry(reader, reader.key.id);
+        break;
+      case KW_allies:
+      case KW_axis:
+      case KW_comintern:
+        if (block) ReadDiplomaticEntry(reader, reader.key.id);
         break;
       case KW_weather:
         if (block) ReadWeatherBlock(reader);
         break;
       case KW_sunk:
-      case KW_allies:
-      case KW_axis:
-      case KW_comintern:
       case KW_minister:
-        // PENDING(ships, alliances, ministers): their records read these blocks.
+        // PENDING(ships, ministers): their records read these blocks.
         if (block) SkipBlock(reader);
         break;
       case KW_rules:
@@ -345,8 +346,9 @@ ScriptBlockNode* Globals::WriteGlobals() const {
   AddAssignment(block, KW_enddate, Date::Save(endDate));
   AddAssignment(block, KW_rules, WriteRules());
   if (FreeSettingFlag) AddAssignment(block, KW_desc, new ScriptStringNode("fantasy"));
-  // PENDING(diplomatic records): treaties and alliances before the weather, wars after it.
+  WriteTreatiesAndAlliances(block);
   AddAssignment(block, KW_weather, WeatherBlockToScriptNode());
+  WriteWars(block);
   if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
   // PENDING(ships): the sunk ships.
   return block;
@@ -355,7 +357,13 @@ ScriptBlockNode* Globals::WriteGlobals() const {
 int Globals::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
-  if (type == CKQEVT_TIMER_HOUR) {
+  if (type == CKQEVT_GAME_STARTED) {
+    RebuildTreatyFlags();
+    MatchRelationValues();
+  } else if (type == CKQEVT_TIMER_DAY) {
+    // PENDING(trade): the daily trade arrays and ApplyTradeAgreements.
+    RebuildTreatyFlags();
+  } else if (type == CKQEVT_TIMER_HOUR) {
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());
     if (TheGameTimer && TheGameTimer->date.hour % 6 == 0 && event->GetPayloadCapacity() >= sizeof(TimerHourPayload))
@@ -371,6 +379,5 @@ int Globals::HandleEvent(CKQEvent* event) {
       flags->AddValue(name.c_str(), record->value);
     }
   }
-  // PENDING(diplomatic records): the treaties and then the alliance groups are offered the event.
-  return 0;
+  return OfferToDiplomaticRecords(event);
 }

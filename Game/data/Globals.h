@@ -7,9 +7,13 @@
 #include <memory>
 
 #include "core/GameDate.h"
+#include "core/List.h"
 
 class CKQEvent;
 class CountryGroup;
+class Peace;
+class Treaty;
+class War;
 class DivisionModel;
 class NamedCounterDictionary;
 class ProvinceSlot;
@@ -89,6 +93,27 @@ class Globals {
   CountryGroup* axis = nullptr;
   CountryGroup* allies = nullptr;
   CountryGroup* comintern = nullptr;
+  // The diplomatic records, each list owning its elements; the alliances hold the standing
+  // ones once read.
+  List<CountryGroup*> alliances;
+  List<War*> wars;
+  List<Treaty*> treaties;
+  List<Peace*> peaceOffers;
+
+  // The standing alliances, made where missing.
+  void CreateFactions();
+  // Deletes every alliance, war, treaty and peace offer and the standing alliances.
+  void ClearDiplomacy();
+  // Both factions have members whose leaders are in play and at war with each other.
+  bool AreFactionLeadersAtWar() const;
+  War* GetFactionWar() const;
+  // The globaldata keys of the records above: alliance, war, treaty, axis, allies, comintern.
+  void ReadDiplomaticEntry(ScriptReader& reader, uint32_t key);
+  // Treaties then alliances; the wars.
+  void WriteTreatiesAndAlliances(ScriptBlockNode* block) const;
+  void WriteWars(ScriptBlockNode* block) const;
+  // The event to the treaties and then the alliances, last to first: 3 when one took it.
+  int OfferToDiplomaticRecords(CKQEvent* event);
   uint16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};
   uint8_t dormantLeaders = 0;
   float resourceValues[kResourceValueCount] = {};
@@ -119,6 +144,14 @@ extern uint8_t FreeSettingFlag;
 // when the input ends first. Unknown keys are passed over.
 int32_t ReadRules(ScriptReader& reader);
 ScriptBlockNode* WriteRules();
+
+// The trade and non-aggression flags of every pair of countries in play, set again from the
+// treaty list; treaties of a country no longer in play and peace treaties between
+// countries at war are deleted (after the walk over the list).
+void RebuildTreatyFlags();
+// At game start, for each pair in play A < 283, B < 283: A's value towards B becomes B's
+// towards A (so each pair ends with the higher index's view of the lower).
+void MatchRelationValues();
 
 // The one object, made at start-up by the services; none before and after.
 extern Globals* TheGlobals;

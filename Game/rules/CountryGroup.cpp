@@ -1,23 +1,139 @@
 #include "rules/CountryGroup.h"
 
+#include <vector>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
 #include "country/Country.h"
+#include "country/CountryTag.h"
+#include "rules/DiplomaticScript.h"
+#include "rules/RelationFlags.h"
 
 CountryGroup::CountryGroup(const TypedId& id, uint8_t groupKind) : kind(groupKind) {
   if (id.IsNull())
     AssignNewId();
   else
     SetId(id);
+  CountryGroup::Init();
+}
+
+void CountryGroup::Init() {
+  members.RemoveAll();
+  secondList.RemoveAll();
+  fixed = 0;
+  defensive = 0;
+  dissolved = 0;
+  exception = 0;
+}
+
+bool CountryGroup::IsEstablished() const {
+  return kind != kAlliance || fixed > 0 || members.GetCount() >= 2 || IsFaction();
 }
 
 uint32_t CountryGroup::GetLeader() const { return members.IsEmpty() ? 0 : members.GetHead()->value; }
 
 void CountryGroup::ElectLeader() {
   for (ListNode<uint32_t>* n = members.GetHead(); n; n = n->next) {
-    if (n->deleted || !GetCountryByIndex(static_cast<int32_t>(n->value))) continue;
+    if (n->deleted || n->value >= static_cast<uint32_t>(kCountryCount) || CountryControllerTable[n->value] == 0)
+      continue;
     const uint32_t leader = n->value;
     if (n == members.GetHead()) return;
     members.RemoveNode(n);
     members.AddHead(leader);
     return;
+  }
+}
+
+int CountryGroup::HandleEvent(CKQEvent*) {
+  std::vector<uint32_t> gone;
+  for (ListNode<uint32_t>* n = members.GetHead(); n; n = n->next)
+    if (!n->deleted && !GetCountryByIndex(static_cast<int32_t>(n->value))) gone.push_back(n->value);
+  for (uint32_t g : gone) members.Remove(g);
+  if (kind != kAlliance || fixed != 0 || members.GetCount() >= 2 || IsFaction() || !secondList.IsEmpty()) return 0;
+  for (ListNode<uint32_t>* n = members.GetHead(); n; n = n->next)
+    if (Country* c = n->deleted ? nullptr : GetCountryByIndex(static_cast<int32_t>(n->value)))
+      if (c->alliance == this) c->SetAlliance(nullptr);
+  members.RemoveAll();
+  dissolved = 1;
+  RecomputeRelationFlags();
+  return 1;
+}
+
+ScriptBlockNode* CountryGroup::Save() const {
+  auto* block = new ScriptBlockNode;
+  diplo::Add(block, KW_id, GetTypedId()->ToScriptNode());
+  if (const char* name = GetName(); name && *name) diplo::Add(block, KW_name, new ScriptStringNode(name));
+  diplo::Add(block, KW_defensive, diplo::YesNo(defensive != 0));
+  if (exception) diplo::Add(block, KW_exception, diplo::CountryNode(exception));
+  auto* participants = new ScriptBlockNode;
+  for (const ListNode<uint32_t>* n = members.GetHead(); n; n = n->next)
+    if (!n->deleted) participants->AddChild(diplo::CountryNode(n->value));
+  diplo::Add(block, KW_participant, participants);
+  return block;
+}
+
+int32_t CountryGroup::Load(ScriptReader& reader) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      const int32_t end = reader.EndOfBlock(r);
+      if (end == 1) continue;
+      if (end == -1) return -1;
+      break;
+    }
+    const Token& v = reader.value;
+    switch (reader.key.id) {
+      case KW_participant: {
+        if (v.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left Curly");
+        if (const int32_t got = LoadMembers(reader); got != 0) return got;
+        break;
+      }
+      case KW_name:
+        if (v.id == TOK_NAME || v.id == TOK_QUOTE) SetName(v.text);
+        break;
+      case KW_defensive: defensive = v.id == KW_yes ? 1 : 0; break;
+      case KW_exception: exception = diplo::IsNameToken(v.id) ? FindCountryByTag(v.text) : 0; break;
+      case KW_id: {
+        if (v.id != TOK_OPEN_BRACE) break;
+        TypedId id;
+        if (id.Read(reader) != 0) return -1;
+        SetId(id);
+        break;
+      }
+      default: reader.ReportParseError("Illegal thingie"); return -2;
+    }
+  }
+  if (GetTypedId()->IsNull()) AssignNewId();
+  return 0;
+}
+
+int32_t CountryGroup::LoadMembers(ScriptReader& reader) {
+  ScriptFile* file = reader.file;
+  if (!file) return -1;
+  for (;;) {
+    const uint32_t id = file->Peek().id;
+    if (id == TOK_CLOSE_BRACE) {
+      file->Next();
+      return 0;
+    }
+    if (id == TOK_END) return -1;
+    if (id == TOK_COMMA) {
+      file->Next();
+      continue;
+    }
+    if (!diplo::IsNameToken(id)) {
+      // Only tags belong here: a number or a block is refused.
+      reader.ReportParseError("Illegal Tag");
+      return -2;
+    }
+    file->Next();
+    const uint32_t index = FindCountryByTag(file->current.text);
+    if (index == 0) {
+      reader.ReportParseError("Illegal Tag");
+      return -2;
+    }
+    if (!members.Contains(index)) members.AddTail(index);
   }
 }

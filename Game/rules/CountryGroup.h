@@ -7,6 +7,9 @@
 #include "core/List.h"
 #include "core/NamedObject.h"
 
+class ScriptBlockNode;
+class ScriptReader;
+
 class CountryGroup : public NamedObject, public RegisteredObject {
  public:
   static constexpr uint8_t kAlliance = 0;
@@ -15,18 +18,58 @@ class CountryGroup : public NamedObject, public RegisteredObject {
   // Registers under the given id; the null id takes a new one.
   CountryGroup(const TypedId& id, uint8_t kind);
 
-  using NamedObject::HandleEvent;
+  // Offered the events Globals handles: members whose country is gone leave; an ordinary
+  // alliance of fewer than two then dissolves and answers 1 (its owner deletes it).
+  int HandleEvent(CKQEvent* event) override;
+  // Empty member lists, flags cleared.
+  virtual void Init();
+  virtual bool IsAxis() const { return false; }
+  virtual bool IsAllies() const { return false; }
+  virtual bool IsComintern() const { return false; }
+  bool IsFaction() const { return IsAxis() || IsAllies() || IsComintern(); }
 
+  // A war side, a fixed group, a faction or one of at least two members.
+  bool IsEstablished() const;
   // The first member's index; 0 when the group is empty.
   uint32_t GetLeader() const;
-  bool IsMember(uint32_t country) const { return members.Contains(country); }
+  // False for every country while the group is not established.
+  bool IsMember(uint32_t country) const { return IsEstablished() && members.Contains(country); }
   // Moves the first member that still exists to the front.
   void ElectLeader();
   List<uint32_t>& GetMembers() { return members; }
   const List<uint32_t>& GetMembers() const { return members; }
 
+  ScriptBlockNode* Save() const;
+  // After the opening brace, up to and including the closing one: 0; -2 after a bad key or
+  // tag (reported); -1 when the input ends first.
+  int32_t Load(ScriptReader& reader);
+  // The participant block: tags, commas and the closing brace; a repeated tag counts once.
+  int32_t LoadMembers(ScriptReader& reader);
+
   uint8_t kind;
+  uint32_t fixed = 0;  // above 0: always established, the leader may not leave
+  uint8_t defensive = 0;
+  uint8_t dissolved = 0;
+  uint32_t exception = 0;  // a country index, 0 for none
+  List<uint32_t> secondList;  // not empty: never dissolved by itself
 
  private:
   List<uint32_t> members;
+};
+
+// The three standing alliances.
+class AxisGroup : public CountryGroup {
+ public:
+  AxisGroup() : CountryGroup(kNullId, kAlliance) {}
+  bool IsAxis() const override { return true; }
+};
+class AlliesGroup : public CountryGroup {
+ public:
+  AlliesGroup() : CountryGroup(kNullId, kAlliance) {}
+  bool IsAllies() const override { return true; }
+};
+class CominternGroup : public CountryGroup {
+ public:
+  CominternGroup() : CountryGroup(kNullId, kAlliance) {}
+  bool IsComintern() const override { return true; }
 };

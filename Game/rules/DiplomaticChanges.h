@@ -8,12 +8,12 @@
 #include "core/TypedId.h"
 
 class CountryGroup;
-class WarScoreTable;
+class WarSide;
 
 // One side of a war as a peace sees it.
 struct PeaceParty {
   CountryGroup* side = nullptr;
-  WarScoreTable* scores = nullptr;
+  WarSide* scores = nullptr;
   uint8_t separate = 0;
   uint32_t country = 0;
 };

@@ -4,7 +4,11 @@
 #include <cstdint>
 
 #include "core/Identity.h"
+#include "core/List.h"
 #include "core/NamedObject.h"
+
+class CountryGroup;
+class ScriptReader;
 
 class Peace : public NamedObject, public RegisteredObject {
  public:
@@ -17,6 +21,19 @@ class Peace : public NamedObject, public RegisteredObject {
 
   // Appends one province and its new owner; false when the offer is full.
   bool AddProvince(uint32_t province, uint32_t newOwner);
+  // The provinces' worth (to their owner when demanding, else to the new owner), each
+  // truncated, plus 20 for access, 70 for a puppet, 50 for annexation; kept in worth.
+  int32_t CalculateValue();
+  bool IsWorthless() const { return worth == 0; }
+  // A new list (the caller's) of the country's provinces that are no capital and in no
+  // offer, this one or a pending one.
+  List<uint32_t>* ListAvailableProvinces(uint32_t country) const;
+  bool HasProvince(uint32_t province) const;
+
+  // After the opening brace, up to and including the closing one: 0; -2 after a bad key,
+  // province or tag (reported); -1 when the input ends first. At most kMaxProvinces
+  // provinces are kept whatever the block holds.
+  int32_t Load(ScriptReader& reader);
 
   uint32_t type = 0;
   TypedId war;
@@ -38,4 +55,23 @@ class Peace : public NamedObject, public RegisteredObject {
   uint8_t puppet = 0;
   uint8_t access = 0;
   uint8_t disarm = 0;
+  uint32_t continent = 0;
 };
+
+// The pending offers of the Globals; none without them.
+List<Peace*>* GetPeaceOfferList();
+// An offer of this war with neither separate flag between the two leaders, either way round.
+bool HasSidePeaceOffer(const CountryGroup* a, const CountryGroup* b, const TypedId& war);
+// A separate offer of a member of a to b's leader, or from b's leader to a member of a.
+bool HasSeparatePeaceOffer(const CountryGroup* a, const CountryGroup* b, const TypedId& war);
+// An offer with both separate flags between one member of a and one of b.
+bool HasMutualSeparatePeaceOffer(const CountryGroup* a, const CountryGroup* b, const TypedId& war);
+
+// The peace panels' owner choice: in mode 0 a province whose controller is in the group
+// goes to the controller (the context's country for index 0); else to the context's country.
+struct ProvinceOwnerContext {
+  const CountryGroup* group = nullptr;
+  uint32_t mode = 0;
+  uint32_t country = 0;
+};
+uint32_t SelectProvinceOwner(const ProvinceOwnerContext& context, uint32_t province);

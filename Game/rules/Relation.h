@@ -10,6 +10,10 @@ class CKQEvent;
 class Country;
 class CountryGroup;
 class Drawable;
+class ScriptBlockNode;
+class ScriptReader;
+class War;
+struct TypedId;
 
 inline constexpr float kMinRelationValue = -200.0f;
 inline constexpr float kMaxRelationValue = 200.0f;
@@ -19,15 +23,41 @@ class Relation {
   // Both clamp to -200..200: a stored value outside the range never leaks out.
   float GetValue() const;
   void SetValue(float newValue);
+  float GetFrustration() const;
+  void SetFrustration(float newValue);
   void SetAccess(uint8_t on) { access = on; }
   uint8_t HasAccess() const { return access; }
+  // Value and frustration back to 0.
+  void Reset() { value = frustration = 0.0f; }
+  // Within 60 months before the game date.
+  bool IsGuaranteeing() const;
+  bool IsWarnedRecently() const;
+  void ClearDerivedFlags() { allied = coBelligerent = peaceOfferPending = 0; }
+  // The stored arrangements of another record: refusetrade, frustration, value, trade,
+  // non-aggression, access, both dates and the country.
+  void CopyFrom(const Relation& other);
+
+  // The relation block; the owner keeps the per-country expeditionary-force flag.
+  ScriptBlockNode* Save(const Country* owner) const;
+  // After the block's opening brace, up to and including its closing one; 0, -1 when the
+  // input ends first. A bad key ends the program through the parse-error report.
+  int32_t Load(ScriptReader& reader, Country* owner);
 
   uint32_t country = 0;  // the country this record is about
   float value = 0.0f;
+  float frustration = 0.0f;
   uint8_t access = 0;  // military access granted
   GameDate date;       // guarantee date; a war moves it ten years back
+  GameDate warned;     // the last warning; year 0 is never
   uint8_t war = 0;     // at war with the country
+  uint8_t warDeclared = 0;  // the declaration was accepted and the war is being set up
+  uint8_t refuseTrade = 0;
+  uint8_t invitationPending = 0;
+  uint8_t allied = 0;         // rebuilt: the same alliance
+  uint8_t coBelligerent = 0;  // rebuilt: the same side of a war
+  uint8_t peaceOfferPending = 0;  // rebuilt
   uint8_t trade = 0;   // a trade agreement runs
+  uint8_t nonAggression = 0;  // a non-aggression pact runs
   uint8_t warOverride = 0;  // a non-aggression pact suspends the war
   uint8_t allied = 0;         // both in one alliance
   uint8_t coBelligerent = 0;  // fighting a common enemy: the units may pass
@@ -46,10 +76,36 @@ class RelationTable {
   CountryGroup* GetCommonAlliance(uint32_t country) const;
   // Set when any existing country's record has its war byte set.
   void UpdateAtWarFlag();
+  void RecomputeAtWarAny() { UpdateAtWarFlag(); }
   bool IsAtWar() const { return atWar != 0; }
-  // The events a country passes on after its units. PENDING(relations): the relation
-  // events; until then it only counts them and answers 0.
+  // Every record back to its position with value and frustration 0; no overlord.
+  void Init(uint32_t ownerIndex);
+  // The events a country passes on. Game start recomputes the at-war flag; game start and
+  // the day let values and frustrations drift on days 0, 6, 12, 18 and 24. Answers 0.
   int HandleEvent(CKQEvent* event);
+  // One drift step over every regular country.
+  void DriftStep();
+
+  bool HasAccess(uint32_t c) const { return Get(c).access != 0; }
+  bool IsGuaranteeing(uint32_t c) const { return Get(c).IsGuaranteeing(); }
+  bool HasNonAggressionPact(uint32_t c) const { return Get(c).nonAggression != 0; }
+  bool IsInvitationPending(uint32_t c) const { return Get(c).invitationPending != 0; }
+  bool IsAllied(uint32_t c) const { return Get(c).allied != 0; }
+  bool IsWarDeclared(uint32_t c) const { return Get(c).warDeclared != 0; }
+  bool IsAtWarWith(uint32_t c) const { return Get(c).war != 0; }
+  // The first war of the game's list with the owner on one side and the country on the other.
+  War* FindWarWith(uint32_t c) const;
+  TypedId GetWarIdWith(uint32_t c) const;
+  TypedId GetAllianceId() const;
+  bool IsInAlliance() const;
+  bool AcceptsGroup(const CountryGroup*) const { return true; }
+
+  // The diplomacy block: one relation for each existing country with an arrangement, a
+  // value or a frustration.
+  ScriptBlockNode* Save() const;
+  // After the block's opening brace, up to and including its closing one; keys other than
+  // relation are passed over. 0, -1 when the input ends first.
+  int32_t Load(ScriptReader& reader);
 
   // The owner's cost of a diplomatic action (0..27) against the target, truncated: positive
   // is a charge. None without a target; halved for a computer-run owner, and nothing for

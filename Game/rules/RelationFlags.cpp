@@ -1,9 +1,82 @@
 #include "rules/RelationFlags.h"
 
-#include "country/Country.h"
+#include <vector>
 
-// So far only the at-war summary of each table follows from the records.
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "rules/CountryGroup.h"
+#include "rules/Peace.h"
+#include "rules/War.h"
+
+namespace {
+
+Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
+
+std::vector<uint32_t> Members(const CountryGroup* group) {
+  std::vector<uint32_t> out;
+  if (!group) return out;
+  for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
+    if (!n->deleted) out.push_back(n->value);
+  return out;
+}
+
+void SetBothWays(uint32_t a, uint32_t b, uint8_t Relation::*flag) {
+  Country* ca = CountryAt(a);
+  Country* cb = CountryAt(b);
+  if (!ca || !cb) return;
+  ca->relations.Get(b).*flag = 1;
+  cb->relations.Get(a).*flag = 1;
+}
+
+void MarkSide(const std::vector<uint32_t>& side) {
+  for (uint32_t a : side)
+    for (uint32_t other : side)
+      if (other != a) SetBothWays(a, other, &Relation::coBelligerent);
+}
+
+}  // namespace
+
 void RecomputeRelationFlags() {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (Country* c = GetCountryByIndex(i))
+      for (Relation& r : c->relations.records) r.ClearDerivedFlags();
+
+  for (int32_t a = 0; a < kCountryCount; ++a) {
+    Country* ca = GetCountryByIndex(a);
+    if (!ca || !ca->alliance || ca->alliance->dissolved) continue;
+    for (int32_t b = 0; b < kCountryCount; ++b) {
+      Country* cb = GetCountryByIndex(b);
+      if (cb && cb->alliance == ca->alliance) SetBothWays(static_cast<uint32_t>(a), static_cast<uint32_t>(b), &Relation::allied);
+    }
+  }
+
+  if (TheGlobals) {
+    // Emptied wars go after the walk: nothing leaves the list while it is walked.
+    std::vector<War*> ended;
+    for (ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
+      War* war = n->value;
+      if (n->deleted || !war) continue;
+      const std::vector<uint32_t> sideA = Members(war->GetAttackers());
+      const std::vector<uint32_t> sideB = Members(war->GetDefenders());
+      MarkSide(sideA);
+      for (uint32_t a : sideA)
+        for (uint32_t b : sideB) SetBothWays(a, b, &Relation::war);
+      MarkSide(sideB);
+      if (war->startDate.year <= 0) continue;
+      for (CountryGroup* side : {war->GetAttackers(), war->GetDefenders()})
+        for (uint32_t m : Members(side))
+          if (!CountryAt(m)) side->GetMembers().Remove(m);
+      const uint32_t leftA = war->GetAttackers() ? war->GetAttackers()->GetMembers().GetCount() : 0;
+      const uint32_t leftB = war->GetDefenders() ? war->GetDefenders()->GetMembers().GetCount() : 0;
+      if (leftA == 0 || leftB == 0) ended.push_back(war);
+    }
+    for (War* war : ended)
+      if (TheGlobals->wars.Remove(war)) delete war;
+
+    for (ListNode<Peace*>* n = TheGlobals->peaceOffers.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) SetBothWays(n->value->from, n->value->to, &Relation::peaceOfferPending);
+  }
+
   for (int32_t i = 0; i < kCountryCount; ++i)
     if (Country* c = GetCountryByIndex(i)) c->relations.UpdateAtWarFlag();
 }

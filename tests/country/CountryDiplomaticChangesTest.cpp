@@ -18,7 +18,7 @@ Treaty* AddTreaty(uint32_t type, uint32_t a, uint32_t b) {
   t->Init(type);
   t->first = a;
   t->second = b;
-  TreatyList.AddTail(t);
+  AddTreaty(t);
   return t;
 }
 

@@ -58,7 +58,7 @@ TEST_F(DiplomaticChangesTest, SeparatePeaceByTheLeaderElectsANewOne) {
   leaving.GetMembers().AddTail(kC);
   CountryGroup enemies(kNullId, CountryGroup::kWarSide);
   enemies.GetMembers().AddTail(kB);
-  WarScoreTable scores;
+  WarSide scores;
   scores.GetRow(kA).SetScore(kA, 200);
   EXPECT_EQ(scores.GetRow(kA).GetScore(kA), 95);
   A().relations.Get(kB).war = 1;

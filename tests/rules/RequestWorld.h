@@ -11,6 +11,7 @@
 
 #include "core/Identity.h"
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
@@ -92,6 +93,8 @@ class RequestWorld : public ::testing::Test {
     timer = std::make_unique<GameTimer>();
     timer->date = GameDate(0, 28, 4, 1936);
     timerService.emplace(TheGameTimer, timer.get());
+    globals = std::make_unique<Globals>();
+    globalsService.emplace(TheGlobals, globals.get());
     receiver = std::make_unique<GameReceiver>();
     receiverService.emplace(TheGameReceiver, receiver.get());
     for (uint32_t slot : {1u, 3u, 6u, 9u}) {
@@ -109,6 +112,8 @@ class RequestWorld : public ::testing::Test {
     TheScheduler->Clear();
     TheScheduler->SendOutgoing();
     DeleteAllTreaties();
+    globalsService.reset();
+    globals.reset();
     localPlayer.reset();
     for (uint32_t i : {kA, kB, kC}) {
       countrySlots[i].reset();
@@ -138,7 +143,9 @@ class RequestWorld : public ::testing::Test {
  private:
   std::unique_ptr<GameTimer> timer;
   std::unique_ptr<GameReceiver> receiver;
+  std::unique_ptr<Globals> globals;
   std::optional<ScopedService<GameTimer>> timerService;
+  std::optional<ScopedService<Globals>> globalsService;
   std::optional<ScopedService<GameReceiver>> receiverService;
   std::optional<ScopedService<Country>> countrySlots[4];
   std::optional<ScopedValue<uint32_t>> localPlayer;
@@ -147,7 +154,7 @@ class RequestWorld : public ::testing::Test {
 // The treaties of the type in the game's list.
 inline size_t TreatyCount(uint32_t type) {
   size_t n = 0;
-  for (ListNode<Treaty*>* t = TreatyList.GetHead(); t; t = t->next)
+  for (ListNode<Treaty*>* t = GetTreatyList()->GetHead(); t; t = t->next)
     if (!t->deleted && t->value->type == type) ++n;
   return n;
 }

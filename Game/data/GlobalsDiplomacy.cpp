@@ -1,0 +1,198 @@
+// The diplomatic records the Globals own: alliances, wars, treaties and peace offers, their
+// part of the globaldata section and of the Globals' events.
+#include <vector>
+
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/CKQEvent.h"
+#include "rules/CountryGroup.h"
+#include "rules/Peace.h"
+#include "rules/RelationFlags.h"
+#include "rules/Treaty.h"
+#include "rules/War.h"
+
+namespace {
+
+Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
+
+template <typename T>
+void DeleteAll(List<T*>& list) {
+  std::vector<T*> held;
+  for (ListNode<T*>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) held.push_back(n->value);
+  list.RemoveAll();
+  for (T* t : held) delete t;
+}
+
+template <typename T>
+ListNode<T*>* LastNode(const List<T*>& list) {
+  ListNode<T*>* last = list.GetHead();
+  while (last && last->next) last = last->next;
+  return last;
+}
+
+void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); }
+
+}  // namespace
+
+void Globals::CreateFactions() {
+  if (!axis) axis = new AxisGroup;
+  if (!allies) allies = new AlliesGroup;
+  if (!comintern) comintern = new CominternGroup;
+}
+
+void Globals::ClearDiplomacy() {
+  for (CountryGroup** faction : {&axis, &allies, &comintern}) {
+    if (*faction && !alliances.Contains(*faction)) delete *faction;
+    *faction = nullptr;
+  }
+  DeleteAll(alliances);
+  DeleteAll(wars);
+  DeleteAll(treaties);
+  DeleteAll(peaceOffers);
+}
+
+bool Globals::AreFactionLeadersAtWar() const {
+  if (!axis || !allies || axis->GetMembers().IsEmpty() || allies->GetMembers().IsEmpty()) return false;
+  const Country* a = CountryAt(axis->GetLeader());
+  return a && CountryAt(allies->GetLeader()) && a->relations.Get(allies->GetLeader()).war != 0;
+}
+
+War* Globals::GetFactionWar() const {
+  if (!AreFactionLeadersAtWar()) return nullptr;
+  return CountryAt(axis->GetLeader())->relations.FindWarWith(allies->GetLeader());
+}
+
+void Globals::ReadDiplomaticEntry(ScriptReader& reader, uint32_t key) {
+  switch (key) {
+    case KW_alliance: {
+      auto* group = new CountryGroup(kNullId, CountryGroup::kAlliance);
+      // The list holds it even when its block is cut short.
+      alliances.AddTail(group);
+      group->Load(reader);
+      break;
+    }
+    case KW_war: {
+      auto* war = new War(kNullId);
+      wars.AddTail(war);
+      war->Load(reader);
+      break;
+    }
+    case KW_treaty: {
+      auto* treaty = new Treaty(kNullId);
+      treaty->Init(Treaty::kTrade);
+      treaties.AddTail(treaty);
+      treaty->Load(reader);
+      break;
+    }
+    case KW_axis:
+    case KW_allies:
+    case KW_comintern: {
+      CreateFactions();
+      CountryGroup* group = key == KW_axis ? axis : key == KW_allies ? allies : comintern;
+      group->Load(reader);
+      if (!alliances.Contains(group)) alliances.AddTail(group);
+      break;
+    }
+    default: break;
+  }
+}
+
+void Globals::WriteTreatiesAndAlliances(ScriptBlockNode* block) const {
+  for (const ListNode<Treaty*>* n = treaties.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) Add(block, KW_treaty, n->value->Save());
+  for (const ListNode<CountryGroup*>* n = alliances.GetHead(); n; n = n->next) {
+    const CountryGroup* g = n->deleted ? nullptr : n->value;
+    if (!g) continue;
+    const uint32_t key = g->IsAxis() ? KW_axis : g->IsAllies() ? KW_allies : g->IsComintern() ? KW_comintern : KW_alliance;
+    Add(block, key, g->Save());
+  }
+}
+
+void Globals::WriteWars(ScriptBlockNode* block) const {
+  for (const ListNode<War*>* n = wars.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) Add(block, KW_war, n->value->Save());
+}
+
+int Globals::OfferToDiplomaticRecords(CKQEvent* event) {
+  // Every treaty sees the event; those it expired leave the list after the walk.
+  bool expired = false;
+  for (ListNode<Treaty*>* n = LastNode(treaties); n; n = n->prev)
+    if (!n->deleted && n->value) {
+      n->value->HandleEvent(event);
+      expired = expired || n->value->expired;
+    }
+  if (expired) {
+    std::vector<Treaty*> gone;
+    for (ListNode<Treaty*>* n = treaties.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->expired) gone.push_back(n->value);
+    for (Treaty* t : gone)
+      if (treaties.Remove(t)) delete t;
+    RebuildTreatyFlags();
+  }
+  // The first alliance that takes the event ends the offer; a dissolved one is deleted.
+  for (ListNode<CountryGroup*>* n = LastNode(alliances); n; n = n->prev) {
+    CountryGroup* g = n->deleted ? nullptr : n->value;
+    if (!g) continue;
+    const int result = g->HandleEvent(event);
+    if (result == 0) continue;
+    if (result == 1) {
+      if (alliances.Remove(g)) delete g;
+      for (CountryGroup** faction : {&axis, &allies, &comintern})
+        if (*faction == g) *faction = nullptr;
+    }
+    return 3;
+  }
+  return 0;
+}
+
+void RebuildTreatyFlags() {
+  for (int32_t a = 0; a < kCountryCount; ++a) {
+    Country* ca = GetCountryByIndex(a);
+    if (!ca) continue;
+    ca->trade_treaties.RemoveAll();
+    for (Relation& r : ca->relations.records) r.trade = r.nonAggression = 0;
+  }
+  if (!TheGlobals) return;
+  std::vector<Treaty*> dropped;
+  for (ListNode<Treaty*>* n = TheGlobals->treaties.GetHead(); n; n = n->next) {
+    Treaty* t = n->deleted ? nullptr : n->value;
+    if (!t) continue;
+    Country* f = CountryAt(t->first);
+    Country* s = CountryAt(t->second);
+    if (!f || !s) {
+      dropped.push_back(t);
+      continue;
+    }
+    Relation& fs = f->relations.Get(t->second);
+    Relation& sf = s->relations.Get(t->first);
+    if (t->type == Treaty::kTrade) {
+      fs.trade = sf.trade = 1;
+      s->trade_treaties.AddTail(t);
+      f->trade_treaties.AddTail(t);
+    } else if (t->type == Treaty::kNonAggression) {
+      fs.nonAggression = sf.nonAggression = 1;
+    } else if (fs.war) {
+      dropped.push_back(t);
+    }
+  }
+  for (Treaty* t : dropped) {
+    if (!TheGlobals->treaties.Remove(t)) continue;
+    for (uint32_t c : {t->first, t->second})
+      if (Country* country = CountryAt(c)) country->trade_treaties.Remove(t);
+    delete t;
+  }
+}
+
+void MatchRelationValues() {
+  for (int32_t a = 0; a < 283; ++a) {
+    Country* ca = GetCountryByIndex(a);
+    if (!ca) continue;
+    for (int32_t b = 0; b < 283; ++b)
+      if (const Country* cb = GetCountryByIndex(b))
+        ca->relations.Get(static_cast<uint32_t>(b)).SetValue(cb->relations.Get(static_cast<uint32_t>(a)).GetValue());
+  }
+}
