@@ -356,6 +356,8 @@ int Country::ForwardEventToMember(CKQEvent* event) {
   int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_ZERO(event); }
 #define QOR_DEFINE_HANDLER_FORWARD(name) \
   int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_FORWARD(event); }
+#define QOR_DEFINE_HANDLER_RELATIONS(name) \
+  int Country::name(CKQEvent* event) { return QOR_HANDLER_RESULT_RELATIONS(event); }
 #define QOR_DEFINE_HANDLER_OWN(name)
 #define QOR_DEFINE_HANDLER(name, result) QOR_DEFINE_HANDLER_##result(name)
 QOR_COUNTRY_HANDLERS(QOR_DEFINE_HANDLER)

@@ -54,13 +54,11 @@ class Relation {
   uint8_t refuseTrade = 0;
   uint8_t invitationPending = 0;
   uint8_t allied = 0;         // rebuilt: the same alliance
-  uint8_t coBelligerent = 0;  // rebuilt: the same side of a war
+  uint8_t coBelligerent = 0;  // rebuilt: the same side of a war; the units may pass
   uint8_t peaceOfferPending = 0;  // rebuilt
   uint8_t trade = 0;   // a trade agreement runs
   uint8_t nonAggression = 0;  // a non-aggression pact runs
   uint8_t warOverride = 0;  // a non-aggression pact suspends the war
-  uint8_t allied = 0;         // both in one alliance
-  uint8_t coBelligerent = 0;  // fighting a common enemy: the units may pass
 };
 
 class RelationTable {
