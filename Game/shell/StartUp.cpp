@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
+#include "rules/RandomLeaders.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/IntroFilms.h"
@@ -174,7 +175,8 @@ void LoadTexts(uint32_t language) {
 // What the script files are read with, before the first of them.
 void LoadScriptNames() {
   LoadTerrainTypes();
-  // PENDING(rules): LoadRandomLeaders, LoadUnitNames.
+  LoadRandomLeaderNames();
+  // PENDING(rules): LoadUnitNames.
   BuildKeywordIndex();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AIFiles.h"
+#include "LeaderFiles.h"
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WritePeopleTables(out);
+    sample::WriteLeaderFiles(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
     sample::WritePolicyTables(out);
