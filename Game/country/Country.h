@@ -14,6 +14,7 @@
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
 #include "ai/BaseVictoryPoints.h"
+#include "military/Leader.h"
 
 class AIPreferences;
 class Area;
@@ -102,6 +103,9 @@ class Country : public FixedIdObject, public NamedObject {
   // Binds the preference file "ai\name" (only on the machine with authority); an empty
   // name chooses one by tag and year.
   void LoadAIFile(const char* name);
+  // Reads db\leaders\leaders<tag> into the leader table through the reader, whose own file
+  // it gets back; the leaders read become this country's. 0 without such a file.
+  int32_t LoadLeadersFile(ScriptReader& reader);
   void ChooseAIFile();
 
   // PENDING(divisions): the 31 division and 27 brigade value objects.
@@ -399,7 +403,7 @@ class Country : public FixedIdObject, public NamedObject {
   uint8_t annexed = 0;
   uint32_t port_count = 0, naval_base_count = 0, air_base_count = 0;
   uint32_t current_capital = 0;  // the capital in use while the real one is lost
-  List<Leader*> leaders;         // PENDING(leader table): it owns them
+  LeaderTable leaders;           // owned; a leader taken into a unit's command leaves it
   float victory_points = 0.0f;
   BaseVictoryPoints base_vp{this};
   List<RegisteredObject*>* archived_game_events;  // owned

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "ai/AIPreferences.h"
 #include "core/DataPath.h"
@@ -71,7 +72,8 @@ int32_t Country::Load(ScriptReader& reader) {
         reader.ReportParseError("Country : Unexpected field");
     }
   }
-  // PENDING(leaders file): a block without leaders loads db\leaders\leaders<tag>.
+  // The record carries no leaders of its own: they come from the country's leaders file.
+  LoadLeadersFile(reader);
   if (!hadAI) ChooseAIFile();
   return 0;
 }
@@ -120,4 +122,17 @@ void Country::ChooseAIFile() {
   std::snprintf(name, sizeof name, "%s.ai", tag);
   if (AIFileExists(name)) return LoadAIFile(name);
   LoadAIFile(IsMajorDefaultAI(GetIndex()) ? "default.ai" : "minor_default.ai");
+}
+
+int32_t Country::LoadLeadersFile(ScriptReader& reader) {
+  char path[sizeof tag + 32];
+  std::snprintf(path, sizeof path, "db\\leaders\\leaders%s", tag);
+  if (!DataFileExists(path)) return 0;
+  ScriptFile file(path, "r");
+  ScriptFile* own = std::exchange(reader.file, &file);
+  const int32_t result = leaders.Read(reader);
+  reader.file = own;
+  for (ListNode<Leader*>* n = leaders.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && !n->value->country) n->value->SetCountry(this);
+  return result;
 }

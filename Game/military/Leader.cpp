@@ -1,10 +1,13 @@
 #include "military/Leader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Identity.h"
 #include "core/KeywordIds.h"
+#include "core/Token.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -228,103 +231,115 @@ std::string Leader::GetDescription() {
 }
 
 int Leader::Load(ScriptReader& reader) {
+  Leader* target = this;  // an id naming a registered leader sends the keys there
+  bool named = false;     // the id named an object that already exists
+  int32_t rankYears = 0;
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
+      const int32_t end = reader.EndOfBlock(r);
+      if (end == 1) continue;
+      if (end != 0) return -1;
+      break;
     }
-    if (ReadField(reader) != 0) return -1;
-  }
-}
-
-int32_t Leader::ReadField(ScriptReader& reader) {
-  const Token& v = reader.value;
-  switch (reader.key.id) {
-    case KW_id:
-      if (v.id == TOK_OPEN_BRACE) {
-        TypedId id;
-        if (id.Read(reader) != 0) return -1;
-        SetId(id);
+    const Token& v = reader.value;
+    const bool number = v.id == TOK_NUMBER || v.id == TOK_FLOAT;
+    switch (reader.key.id) {
+      case KW_id:
+        if (v.id == TOK_OPEN_BRACE) {
+          TypedId id;
+          if (id.Read(reader) != 0) return -1;
+          if (FindObject(id) || FindReceiver(id)) {
+            named = true;
+            if (Leader* existing = id.type == kLeaderIdType ? FindLeaderById(id) : nullptr) target = existing;
+          } else {
+            SetId(id);
+          }
+        }
+        break;
+      case KW_name:
+        if (v.id == TOK_NAME) target->SetName(v.text);
+        break;
+      case KW_picture:
+        target->SetPicture(v.text);
+        break;
+      case KW_category:
+      case KW_type: {
+        int32_t found = -1;
+        for (int32_t i = 0; i < kLeaderCategoryCount; ++i)
+          if (v.id == kCategoryKeywords[i]) found = i;
+        if (found < 0) reader.ReportParseError("unknown leader type");
+        target->SetCategory(found);
+        break;
       }
-      break;
-    case KW_name:
-      SetName(v.text);
-      break;
-    case KW_trait:
-      AddTrait(TraitFromKeyword(v.id));
-      break;
-    case KW_rank:
-      rank = std::atoi(v.text);
-      if (rank < 0) rank = 0;
-      if (rank > kLeaderLowestRank) rank = kLeaderLowestRank;
-      break;
-    case KW_category:
-      category = 0;
-      for (int32_t i = 0; i < kLeaderCategoryCount; ++i)
-        if (v.id == kCategoryKeywords[i]) category = i;
-      break;
-    case KW_location:
-      location = static_cast<uint16_t>(std::atoi(v.text));
-      break;
-    case KW_dormant:
-      dormant = v.id == KW_yes ? 1 : 0;
-      break;
-    case KW_picture:
-      SetPicture(v.text);
-      break;
-    case KW_skill:
-      skill = std::atoi(v.text);
-      if (skill < 0) skill = 0;
-      if (skill > kLeaderMaxSkill) skill = kLeaderMaxSkill;
-      break;
-    case KW_experience:
-      experience = static_cast<float>(ParseFloat(v.text));
-      if (!(experience >= 0.0f)) experience = 0.0f;
-      break;
-    case KW_loyalty:
-    case KW_ideal_rank:
-      loyalty = std::atoi(v.text);
-      break;
-    case KW_max_skill:
-      maxSkill = std::atoi(v.text);
-      break;
-    case KW_rank_year:
-      // Written from the lowest rank's year down: each new one moves the others up.
-      for (int32_t i = kLeaderLowestRank; i > 0; --i) rankYear[i] = rankYear[i - 1];
-      rankYear[0] = std::atoi(v.text);
-      break;
-    case KW_startyear:
-      startYear = std::atoi(v.text);
-      break;
-    case KW_endyear:
-      endYear = std::atoi(v.text);
-      break;
-    default:
-      reader.ReportParseError("Leader : unexpected field");
+      case KW_location:
+        if (number) target->location = static_cast<uint16_t>(std::atoi(v.text));
+        break;
+      case KW_rank:
+        if (number) target->rank = std::clamp(std::atoi(v.text), 0, kLeaderLowestRank);
+        break;
+      case KW_rank_year:
+        // Written from the lowest rank's year up; a fifth and later are dropped.
+        if (rankYears < 4) rankYear[kLeaderLowestRank - rankYears++] = std::atoi(v.text);
+        break;
+      case KW_max_skill:
+        target->maxSkill = std::atoi(v.text);
+        break;
+      case KW_dormant:
+        target->dormant = v.id == KW_yes ? 1 : 0;
+        break;
+      case KW_startyear:
+        target->startYear = std::atoi(v.text);
+        break;
+      case KW_endyear:
+        target->endYear = std::atoi(v.text);
+        break;
+      case KW_skill:
+        target->SetSkill(std::atoi(v.text));
+        break;
+      case KW_experience:
+        target->experience = static_cast<float>(ParseFloat(v.text));
+        if (!(target->experience >= 0.0f)) target->experience = 0.0f;
+        break;
+      case KW_trait:
+        target->AddTrait(TraitFromKeyword(v.id));
+        break;
+      case KW_loyalty:
+      case KW_ideal_rank:
+        target->loyalty = std::atoi(v.text);
+        break;
+      case KW_special:
+      case KW_remark:
+        break;
+      default:
+        reader.ReportParseError("Leader : unexpected field");
+    }
   }
+  if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
+  if (named) return kLeaderNamedExisting;
+  if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
   return 0;
 }
 
 ScriptBlockNode* Leader::Save() const {
   auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
-  block->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode(GetName())));
-  for (int32_t i = 0; i < kLeaderTraitCount; ++i)
-    if (HasTrait(i)) block->AddChild(new ScriptAssignmentNode(KW_trait, new ScriptKeywordNode(TraitToKeyword(i))));
-  block->AddChild(new ScriptAssignmentNode(KW_rank, new ScriptIntNode(EffectiveRank(rank))));
+  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
+  add(KW_id, GetTypedId()->ToScriptNode());
+  add(KW_name, new ScriptStringNode(GetName()));
+  if (!picture.empty()) add(KW_picture, new ScriptStringNode(picture.c_str()));
   const int32_t cat = (category >= 0 && category < kLeaderCategoryCount) ? category : 0;
-  block->AddChild(new ScriptAssignmentNode(KW_category, new ScriptKeywordNode(kCategoryKeywords[cat])));
-  if (location) block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(location)));
-  if (dormant) block->AddChild(new ScriptAssignmentNode(KW_dormant, new ScriptKeywordNode(KW_yes)));
-  block->AddChild(new ScriptAssignmentNode(KW_picture, new ScriptStringNode(picture.c_str())));
-  block->AddChild(new ScriptAssignmentNode(KW_skill, new ScriptIntNode(skill)));
-  block->AddChild(new ScriptAssignmentNode(KW_experience, new ScriptFloatNode(experience)));
-  block->AddChild(new ScriptAssignmentNode(KW_max_skill, new ScriptIntNode(maxSkill)));
-  for (int32_t i = kLeaderLowestRank; i >= 0; --i)
-    block->AddChild(new ScriptAssignmentNode(KW_rank_year, new ScriptIntNode(rankYear[i])));
-  block->AddChild(new ScriptAssignmentNode(KW_startyear, new ScriptIntNode(startYear)));
-  block->AddChild(new ScriptAssignmentNode(KW_endyear, new ScriptIntNode(endYear)));
+  add(KW_category, new ScriptKeywordNode(kCategoryKeywords[cat]));
+  if (location) add(KW_location, new ScriptIntNode(location));
+  add(KW_rank, new ScriptIntNode(rank));
+  for (int32_t i = kLeaderLowestRank; i >= 0; --i) add(KW_rank_year, new ScriptIntNode(rankYear[i]));
+  add(KW_max_skill, new ScriptIntNode(maxSkill));
+  if (dormant) add(KW_dormant, new ScriptKeywordNode(KW_yes));
+  add(KW_startyear, new ScriptIntNode(startYear));
+  add(KW_endyear, new ScriptIntNode(endYear));
+  add(KW_skill, new ScriptIntNode(skill));
+  if (experience != 0.0f) add(KW_experience, new ScriptFloatNode(experience));
+  for (int32_t i = 0; i < kLeaderTraitCount; ++i)
+    if (HasTrait(i)) add(KW_trait, new ScriptKeywordNode(TraitToKeyword(i)));
   return block;
 }
 
@@ -371,28 +386,15 @@ int32_t LeaderTable::Read(ScriptReader& reader) {
     if (reader.key.id != KW_leader && reader.key.id != KW_historicalleader)
       reader.ReportParseError("LeaderTable : unexpected field");
     if (reader.value.id != TOK_OPEN_BRACE) continue;
-    // The block begins with its id: a leader already registered under it takes the rest.
-    Leader* leader = nullptr;
-    const int32_t first = reader.ReadAssignment();
-    if (first == 1 && reader.key.id == KW_id && reader.value.id == TOK_OPEN_BRACE) {
-      TypedId id;
-      if (id.Read(reader) != 0) return -1;
-      leader = FindLeaderById(id);
-      if (!leader) {
-        leader = new Leader(id);
-        AddTail(leader);
-      }
-    } else {
-      leader = new Leader(kNullId);
-      AddTail(leader);
-      if (first == 1) {
-        if (leader->ReadField(reader) != 0) return -1;
-      } else if (const int32_t end = reader.EndOfBlock(first); end != 1) {
-        if (end != 0) return -1;
-        continue;
-      }
+    auto* leader = new Leader(kNullId);
+    const int32_t result = leader->Load(reader);
+    if (result == kLeaderNamedExisting) {
+      // The block updated the leader its id names, wherever that one is kept.
+      delete leader;
+      continue;
     }
-    if (leader->Load(reader) != 0) return -1;
+    AddTail(leader);
+    if (result != 0) return -1;
   }
 }
 

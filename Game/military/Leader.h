@@ -16,6 +16,8 @@ inline constexpr int32_t kLeaderTraitCount = 31;
 inline constexpr int32_t kLeaderMaxSkill = 10;
 inline constexpr int32_t kLeaderLowestRank = 3;
 inline constexpr int32_t kLeaderCategoryCount = 3;  // 0 land, 1 naval, 2 air
+inline constexpr uint16_t kLeaderIdType = 6;
+inline constexpr int kLeaderNamedExisting = -3;
 
 class Leader : public NamedObject, public RegisteredObject {
  public:
@@ -23,11 +25,12 @@ class Leader : public NamedObject, public RegisteredObject {
   ~Leader() override;
   using NamedObject::HandleEvent;
 
-  // Reads a saved leader block after its opening brace: 0 at the closing brace, -1 when
-  // the input ends inside it. Kinds, ranks and traits stay within their tables.
+  // Reads a leader block after its opening brace, up to the closing one: 0; -1 when the
+  // input ends inside it; kLeaderNamedExisting when its id named an object already there.
+  // An id of a registered leader sends the keys after it to that leader ("rank_year"
+  // excepted); this one then keeps the null id. The experience is raised to the skill's
+  // threshold. The caller sets the country.
   int Load(ScriptReader& reader) override;
-  // One assignment of the block, just read: 0, or -1 when the input ends inside it.
-  int32_t ReadField(ScriptReader& reader);
   ScriptBlockNode* Save() const;
 
   // Commands a unit, or is past its start year and not dormant.

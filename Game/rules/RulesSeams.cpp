@@ -2,7 +2,9 @@
 
 #include "core/Identity.h"
 #include "events/EventRouting.h"
+#include "military/Leader.h"
 #include "rules/GameReceiver.h"
+#include "rules/RandomLeaders.h"
 #include "rules/RelationFlags.h"
 #include "rules/SessionReceiver.h"
 
@@ -12,6 +14,9 @@ void InstallRulesSeams() {
                       [](CKQEvent* event) { return TheGameReceiver ? TheGameReceiver->HandleEvent(event) : 0; });
   SetSessionReceiverLookup([]() -> IdentifiedObject* { return TheSessionReceiver; });
   SetGameStartedStep(GameStartedStep::RelationFlags, RecomputeRelationFlags);
+  // A unit's built-in leader takes a random surname drawn by the unit's id.
+  Leader::InstallDefaultNameBuilder(
+      [](uint32_t countryIndex, const TypedId& unitId) { return GetRandomLeaderName(countryIndex, unitId.id); });
 }
 
 void RemoveRulesSeams() {
@@ -19,4 +24,5 @@ void RemoveRulesSeams() {
   SetBroadcastHandler(BroadcastSlot::GameReceiver, nullptr);
   SetSessionReceiverLookup(nullptr);
   SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
+  Leader::InstallDefaultNameBuilder(nullptr);
 }

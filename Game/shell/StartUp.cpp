@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
+#include "rules/RandomLeaders.h"
 #include "rules/UnitNames.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
@@ -175,7 +176,7 @@ void LoadTexts(uint32_t language) {
 // What the script files are read with, before the first of them.
 void LoadScriptNames() {
   LoadTerrainTypes();
-  // PENDING(rules): LoadRandomLeaders.
+  LoadRandomLeaderNames();
   LoadUnitNames();
   BuildKeywordIndex();
 }

@@ -6,6 +6,7 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
+#include "rules/Construction.h"
 #include "world/Area.h"
 #include "world/Geography.h"
 
@@ -23,11 +24,18 @@ Province::Province() : UIElement(), units(new UnitStack()) {
 
 Province::~Province() {
   for (int32_t kind = 0; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
+  DeleteConstructions();
   // PENDING(battles): end and delete the battles of the list.
   delete combats;
   delete port_marker;
   delete units;
   delete[] neighbours;
+}
+
+void Province::DeleteConstructions() {
+  for (auto* n = constructions.GetHead(); n; n = n->next)
+    if (!n->deleted) delete n->value;
+  constructions.RemoveAll();
 }
 
 // PENDING(province events): the hour, day and month updates and the events addressed here.
@@ -43,7 +51,7 @@ void Province::ClearForNewGame() {
   // PENDING(battles): end and delete the battles of the list.
   delete combats;
   combats = nullptr;
-  // PENDING(constructions): delete the construction objects.
+  DeleteConstructions();
   units->RemoveAll();
   if (port_marker) {
     port_marker->units.RemoveAll();

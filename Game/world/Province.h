@@ -22,6 +22,7 @@ class Area;
 class Combat;
 class Development;
 class Convoy;
+class Construction;
 class ExcelFile;
 class ScriptBlockNode;
 class ScriptReader;
@@ -69,13 +70,14 @@ class Province : public UIElement, public IdentifiedObject {
   int Draw(uint32_t arg) override;
   // Empties the record of a finished game's battles, constructions and units.
   virtual void ClearForNewGame();
-  // PENDING(saved games): Load (the province block: id, nationalism, control, points,
-  // manpower ... construction; "Out of range Manpower" above 100) and Save, with the save
-  // interface as the record's third base.
-  // The rest of a province block after its id, up to and including the closing brace.
+  // PENDING(saved games): the save interface as the record's third base.
+  // The rest of a province block after its id, up to and including the closing brace;
+  // manpower above 100 is the fatal "Out of range Manpower". Maxima never stay below the
+  // outputs read.
   int32_t Load(ScriptReader& reader);
   // The province block, id first; the caller holds it. Only for a record HasSavedState.
   ScriptBlockNode* ToScriptNode() const;
+  // Whether a saved game writes the record: never out of play or without an area.
   bool HasSavedState() const;
 
   uint32_t GetId() const { return typedId.id; }
@@ -217,7 +219,7 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsDaylightNow() const;
 
   List<Development*> developments;  // the owner's building orders here
-  // PENDING(constructions): the owning list of construction objects.
+  List<Construction*> constructions;  // owned; buildings under way
   ResourceBundle resources;
   int32_t neighbour_additions = 0;
   int32_t beach_icon = 0;
@@ -312,6 +314,9 @@ class Province : public UIElement, public IdentifiedObject {
   void OnControllerChanged(Country* now, Country* before);
   // Empties the slot, deleting an object of its own.
   void ClearImprovement(int32_t kind);
+  // A building entry of the province block: a number adds levels, a block is the record.
+  void ReadImprovementEntry(ScriptReader& reader, int32_t kind);
+  void DeleteConstructions();
 
   UnitStack* units;  // owned; the units in it are not
   ProvinceImprovement* improvements[kImprovementKindCount];

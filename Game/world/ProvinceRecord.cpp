@@ -1,31 +1,89 @@
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "data/Globals.h"
+#include "rules/Construction.h"
+#include "rules/ProvinceImprovement.h"
 #include "world/Province.h"
+#include "world/Weather.h"
 
 namespace {
 
 bool IsSet(const GameDate& date) { return date.year > 0; }
 
+struct TerrainWord {
+  const char* name;
+  int32_t terrain;
+};
+constexpr TerrainWord kTerrainWords[] = {{"clear", 0}, {"forest", 1}, {"mountain", 2}, {"hills", 5},
+                                         {"lake", 9},  {"marsh", 4},  {"desert", 3},   {"sea", 8},
+                                         {"ocean", 8}, {"river", 9},  {"jungle", 6}};
+constexpr const char* kTerrainNames[] = {"clear", "forest", "mountain", "desert", "marsh", "hills", "jungle"};
+
+float ClampLevel(float value, float maxLevel) {
+  value = std::min(value, maxLevel);
+  return value < 0.0f ? 0.0f : value;
+}
+
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
+  block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
+}
+
 }  // namespace
 
-// PENDING(province record): resources and their maxima, revolt risk, weather, terrain,
-// improvements and constructions.
+void Province::ReadImprovementEntry(ScriptReader& reader, int32_t kind) {
+  const Token& value = reader.value;
+  const bool number = value.id == TOK_NUMBER || value.id == TOK_FLOAT;
+  if (area == 0) {
+    // A province without an area keeps no buildings: the entry is read and dropped.
+    if (!number && value.id == TOK_OPEN_BRACE) {
+      ProvinceImprovement dropped;
+      dropped.Load(reader);
+    }
+    return;
+  }
+  ProvinceImprovement* improvement = GetImprovement(kind);
+  if (!improvement || improvement->GetKind() == 0) {
+    improvement = NewImprovement(kind);
+    improvement->SetKind(kind);
+    SetImprovement(kind, improvement);
+    improvement->province = GetId();
+  }
+  if (number) {
+    const float v = static_cast<float>(ParseFloat(value.text));
+    const float maxLevel = GetImprovementMaxLevel(kind);
+    improvement->baseLevel = ClampLevel(improvement->baseLevel + v, maxLevel);
+    if (improvement->currentLevel == 0.0f) improvement->currentLevel = 0.001f;
+    improvement->currentLevel = ClampLevel(improvement->currentLevel + v, maxLevel);
+  } else if (value.id == TOK_OPEN_BRACE) {
+    improvement->Load(reader);
+  }
+}
+
 int32_t Province::Load(ScriptReader& reader) {
   for (;;) {
     int32_t r = reader.ReadAssignment();
     if (r != 1) {
       int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;  // a key without '=' is passed over
-      return 0;                // the closing brace, or a cut block that ends the file
+      if (end == -1) return 0;  // a cut block ends the file's reading
+      break;
     }
     const Token& value = reader.value;
+    const uint32_t key = reader.key.id;
+    if (const int32_t kind = ImprovementKindFromBlockKey(key); kind >= 1 && kind < kImprovementKindCount) {
+      ReadImprovementEntry(reader, kind);
+      continue;
+    }
     GameDate* date = nullptr;
-    switch (reader.key.id) {
+    switch (key) {
       case KW_nationalism: date = &nationalism; break;
       case KW_convoy: date = &convoy; break;
       case KW_control: date = &control; break;
@@ -34,21 +92,66 @@ int32_t Province::Load(ScriptReader& reader) {
       case KW_max_manpower: {
         const int32_t v = std::atoi(value.text);
         if (v > 100) reader.ReportParseError("Out of range Manpower");
-        (reader.key.id == KW_manpower ? manpower : max_manpower) = v;
+        (key == KW_manpower ? manpower : max_manpower) = v;
         break;
       }
-      case KW_oilpool: oilpool = static_cast<float>(std::atof(value.text)); break;
-      case KW_supplypool: supplypool = static_cast<float>(std::atof(value.text)); break;
+      case KW_oil: oil = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_rare_materials: rare_materials = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_energy: energy = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_metal: metal = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_max_oil: max_oil = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_max_rare_materials: max_rare_materials = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_max_energy: max_energy = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_max_metal: max_metal = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_supplypool: supplypool = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_rarematerialspool: rarematerialspool = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_metalpool: metalpool = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_energypool: energypool = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_oilpool: oilpool = static_cast<float>(ParseFloat(value.text)); break;
+      case KW_province_revoltrisk: province_revoltrisk = static_cast<int32_t>(ParseFloat(value.text)); break;
+      case KW_weather:
+        // An unknown word would otherwise become a weather with no picture or season: it
+        // leaves the weather as it was.
+        if (const int32_t w = WeatherFromKeyword(value.id); w < kWeatherCount) weather = w;
+        break;
+      case KW_terrain:
+        if (value.id != TOK_NUMBER && value.id != TOK_FLOAT && value.id != TOK_OPEN_BRACE) {
+          for (const TerrainWord& t : kTerrainWords)
+            if (std::strcmp(value.text, t.name) == 0) terrain = t.terrain;
+        }
+        break;
+      case KW_construction:
+        if (value.id == TOK_OPEN_BRACE) {
+          auto* construction = new Construction;
+          const int32_t result = construction->Load(reader);
+          constructions.AddTail(construction);
+          if (result != 0) return 0;
+        }
+        break;
       default:
         reader.ReportParseError("Province : Unexpected field");
     }
     if (date && value.id == TOK_OPEN_BRACE && Date::Load(*date, reader) != 0) return 0;
   }
+  max_metal = std::max(max_metal, metal);
+  max_energy = std::max(max_energy, energy);
+  max_oil = std::max(max_oil, oil);
+  max_rare_materials = std::max(max_rare_materials, rare_materials);
+  return 0;
 }
 
 bool Province::HasSavedState() const {
-  return IsSet(nationalism) || IsSet(convoy) || IsSet(control) || points > 0 || manpower != base_manpower ||
-         max_manpower != base_manpower || oilpool > 0 || supplypool > 0;
+  if (hidden || area == 0) return false;
+  if (FreeSettingFlag) return true;
+  if (max_manpower > 0 || !constructions.IsEmpty() || IsSet(nationalism) || province_revoltrisk > 0 ||
+      owner != controller || max_oil > 0 || oilpool > 0 || supplypool > 0 || energypool > 0 || metalpool > 0 ||
+      rarematerialspool > 0 || points > 0 || weather != 0 || max_metal > 0 || max_rare_materials > 0 ||
+      max_energy > 0 || IsSet(control))
+    return true;
+  if (IsSea()) return false;
+  for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
+    if (improvements[kind]->GetKind() != 0) return true;
+  return false;
 }
 
 ScriptBlockNode* Province::ToScriptNode() const {
@@ -58,10 +161,38 @@ ScriptBlockNode* Province::ToScriptNode() const {
   if (IsSet(convoy)) block->AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
   if (IsSet(control)) block->AddChild(new ScriptAssignmentNode(KW_control, Date::Save(control)));
   if (points > 0) block->AddChild(new ScriptAssignmentNode(KW_points, new ScriptIntNode(points)));
-  if (manpower != base_manpower) block->AddChild(new ScriptAssignmentNode(KW_manpower, new ScriptIntNode(manpower)));
+  // The reader refuses more than 100: a game's own save must load again.
+  if (manpower != base_manpower)
+    block->AddChild(new ScriptAssignmentNode(KW_manpower, new ScriptIntNode(std::min(manpower, 100))));
   if (max_manpower != base_manpower)
-    block->AddChild(new ScriptAssignmentNode(KW_max_manpower, new ScriptIntNode(max_manpower)));
-  if (oilpool > 0) block->AddChild(new ScriptAssignmentNode(KW_oilpool, new ScriptFloatNode(oilpool)));
-  if (supplypool > 0) block->AddChild(new ScriptAssignmentNode(KW_supplypool, new ScriptFloatNode(supplypool)));
+    block->AddChild(new ScriptAssignmentNode(KW_max_manpower, new ScriptIntNode(std::min(max_manpower, 100))));
+  if (oil != static_cast<float>(base_oil)) AddFloat(block, KW_oil, oil);
+  if (max_oil != static_cast<float>(base_oil)) AddFloat(block, KW_max_oil, max_oil);
+  if (energy != static_cast<float>(base_energy)) AddFloat(block, KW_energy, energy);
+  if (max_energy != static_cast<float>(base_energy)) AddFloat(block, KW_max_energy, max_energy);
+  if (metal != static_cast<float>(base_metal)) AddFloat(block, KW_metal, metal);
+  if (max_metal != static_cast<float>(base_metal)) AddFloat(block, KW_max_metal, max_metal);
+  if (rare_materials != static_cast<float>(base_rare_materials)) AddFloat(block, KW_rare_materials, rare_materials);
+  if (max_rare_materials != static_cast<float>(base_rare_materials))
+    AddFloat(block, KW_max_rare_materials, max_rare_materials);
+  if (rarematerialspool > 0) AddFloat(block, KW_rarematerialspool, rarematerialspool);
+  if (energypool > 0) AddFloat(block, KW_energypool, energypool);
+  if (metalpool > 0) AddFloat(block, KW_metalpool, metalpool);
+  if (oilpool > 0) AddFloat(block, KW_oilpool, oilpool);
+  if (supplypool > 0) AddFloat(block, KW_supplypool, supplypool);
+  if (province_revoltrisk > 0) AddFloat(block, KW_province_revoltrisk, static_cast<float>(province_revoltrisk));
+  if (weather != 0) {
+    const uint32_t word = WeatherToKeyword(weather);
+    block->AddChild(new ScriptAssignmentNode(KW_weather, new ScriptKeywordNode(word)));
+  }
+  if (terrain >= 0 && terrain <= 6)
+    block->AddChild(new ScriptAssignmentNode(KW_terrain, new ScriptStringNode(kTerrainNames[terrain])));
+  if (!IsSea()) {
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
+      if (improvements[kind]->GetKind() != 0)
+        block->AddChild(new ScriptAssignmentNode(ImprovementKindToBlockKey(kind), improvements[kind]->Save()));
+  }
+  for (const auto* n = constructions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) block->AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));
   return block;
 }

@@ -32,6 +32,8 @@ fs::path CopyPeople() {
 int RowsWithIds(const fs::path& folder, int idColumn) {
   int n = 0;
   for (const auto& e : fs::directory_iterator(folder)) {
+    // The game's own leaders files lie beside the tables.
+    if (e.path().extension() != ".csv") continue;
     vcl::TStringList lines;
     lines.SetText(edtest::ReadFile(e.path()));
     for (int i = 1; i < lines.Count(); ++i) {

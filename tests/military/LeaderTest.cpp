@@ -132,7 +132,7 @@ TEST_F(LeaderTableTest, ReadsLeadersAndWritesThemBack) {
   ASSERT_EQ(table.Read(Reader("historicalleader = { name = \"Gen A-1\" category = admiral rank = 9 skill = 14 "
                               "trait = spotter trait = engineer rank_year = 1930 rank_year = 1935 rank_year = 1938 "
                               "rank_year = 1940 experience = -5 }\n"
-                              "leader = { name = \"Gen B-2\" category = flyer } }")),
+                              "leader = { name = \"Gen B-2\" category = general } }")),
             0);
   ASSERT_EQ(table.GetCount(), 2u);
   const Leader* a = table.GetHead()->value;
@@ -144,7 +144,7 @@ TEST_F(LeaderTableTest, ReadsLeadersAndWritesThemBack) {
   EXPECT_TRUE(a->HasTrait(5));
   EXPECT_EQ(a->rankYear[0], 1940);
   EXPECT_EQ(a->rankYear[3], 1930);
-  EXPECT_FLOAT_EQ(a->experience, 0.0f);
+  EXPECT_FLOAT_EQ(a->experience, 600.0f);  // no lower than skill 10's threshold
   EXPECT_EQ(table.GetHead()->next->value->category, 0);
 
   const std::string written = Written(table.Write());
@@ -304,6 +304,77 @@ TEST_F(LeaderTableTest, ARepeatedIdUpdatesTheLeaderItNames) {
     EXPECT_EQ(Leader::GetLiveCount(), before + 3);
   }
   if (made) DestroyIdRegistries();
+}
+
+}  // namespace
+
+namespace {
+
+class LeaderRecordTest : public ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    made = !IdRegistriesExist();
+    if (made) InitIdRegistries(kNullId, 0);
+  }
+  void TearDown() override {
+    if (made) DestroyIdRegistries();
+    ScriptTest::TearDown();
+  }
+  bool made = false;
+};
+
+TEST_F(LeaderRecordTest, ExperienceFloorRankYearsAndANewId) {
+  Leader l(kNullId);
+  ASSERT_EQ(l.Load(Reader("name = \"Gen E-5\" skill = 4 experience = 50 rank_year = 1 rank_year = 2 "
+                          "rank_year = 3 rank_year = 4 rank_year = 5 rank_year = 6 special = x remark = y }")),
+            0);
+  EXPECT_FLOAT_EQ(l.experience, 80.0f);
+  EXPECT_EQ(l.rankYear[3], 1);
+  EXPECT_EQ(l.rankYear[2], 2);
+  EXPECT_EQ(l.rankYear[1], 3);
+  EXPECT_EQ(l.rankYear[0], 4);
+  EXPECT_EQ(l.GetTypedId()->type, kFirstRuntimeIdType);
+  try {
+    Leader bad(kNullId);
+    bad.Load(Reader("category = flyer }"));
+    FAIL() << "accepted";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("unknown leader type"), std::string::npos);
+  }
+}
+
+TEST_F(LeaderRecordTest, AnIdOfARegisteredLeaderUpdatesIt) {
+  Leader existing(TypedId(kLeaderIdType, 77));
+  Leader spare(kNullId);
+  EXPECT_EQ(spare.Load(Reader("id = { type = 6 id = 77 } name = \"Gen F-6\" rank = 1 skill = 3 "
+                              "rank_year = 1941 }")),
+            kLeaderNamedExisting);
+  EXPECT_STREQ(existing.GetName(), "Gen F-6");
+  EXPECT_EQ(existing.rank, 1);
+  EXPECT_EQ(existing.skill, 3);
+  EXPECT_EQ(spare.rankYear[3], 1941);  // the years stay with the block's own leader
+  EXPECT_TRUE(spare.GetTypedId()->IsNull());
+}
+
+TEST_F(LeaderRecordTest, WrittenInTheRecordsOrderAndReadBack) {
+  std::string written;
+  {
+    Leader l(TypedId(kLeaderIdType, 90));
+    l.SetName("Gen G-7");
+    l.SetCategory(2);
+    l.rank = 2;
+    l.SetSkill(2);
+    l.AddTrait(3);
+    written = Written(l.Save());
+  }
+  EXPECT_EQ(written.find("location"), std::string::npos) << written;
+  EXPECT_LT(written.find("category"), written.find("rank"));
+  EXPECT_LT(written.find("endyear"), written.find(" skill ="));
+  EXPECT_LT(written.find("experience"), written.find("trait"));
+  Leader back(kNullId);
+  ASSERT_EQ(back.Load(Reader(Inside(written))), 0);
+  EXPECT_EQ(Written(back.Save()), written);
 }
 
 }  // namespace

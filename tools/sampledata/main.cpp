@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "AIFiles.h"
+#include "LeaderFiles.h"
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitNames(out);
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
+    sample::WriteLeaderFiles(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
     sample::WritePolicyTables(out);
