@@ -15,6 +15,7 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "data/ScenarioHeader.h"
 #include "data/UnitModelFiles.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
@@ -30,7 +31,7 @@ GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
 Globals::Globals() = default;
-Globals::~Globals() = default;
+Globals::~Globals() { ClearPeopleTables(); }
 
 namespace {
 
@@ -329,7 +330,11 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
       default: reader.ReportParseError("Globals : Unexpected field");
     }
   }
-  // PENDING(people tables): a scenario without ministers or leaders loads them all.
+  // A scenario without ministers or leaders of its own takes the tables'.
+  if (TheScenarioHeader && !TheScenarioHeader->IsSavedGame()) {
+    if (ministers.IsEmpty()) LoadAllMinisters();
+    if (leaders.IsEmpty()) LoadAllLeaders();
+  }
   return 0;
 }
 
