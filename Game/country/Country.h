@@ -115,6 +115,16 @@ class Country : public FixedIdObject, public NamedObject {
   List<TypedId>* GetBlueprints() { return &blueprints; }
   List<TypedId>* GetKnownTechs() { return &known_techs; }
   List<TypedId>* GetDeactivatedTechs() { return &deactivated_techs; }
+  // --- Research (CountryResearch.cpp) ---
+  // The team in a research slot; the null id for an empty slot or one outside 0..4.
+  TypedId GetResearchTeam(int32_t slot) const;
+  // The research factor for a technology category.
+  float GetResearchCategoryModifier(uint32_t category) const;
+  // The level of the first reactor or test site in its provinces; 0 when none.
+  int32_t GetNuclearReactorLevel() const;
+  int32_t GetRocketTestSiteLevel() const;
+  // Without a clamp.
+  void AddMoney(float amount) { money += amount; }
   // The capital field, without a fallback.
   uint32_t GetCapital() const { return capital; }
 

@@ -32,7 +32,10 @@ GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
 Globals::Globals() = default;
-Globals::~Globals() { ClearDiplomacy(); }
+Globals::~Globals() {
+  ClearDiplomacy();
+  ClearPeopleTables();
+}
 
 namespace {
 
@@ -336,7 +339,11 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
       default: reader.ReportParseError("Globals : Unexpected field");
     }
   }
-  // PENDING(people tables): a scenario without ministers or leaders loads them all.
+  // A scenario without ministers or leaders of its own takes the tables'.
+  if (TheScenarioHeader && !TheScenarioHeader->IsSavedGame()) {
+    if (ministers.IsEmpty()) LoadAllMinisters();
+    if (leaders.IsEmpty()) LoadAllLeaders();
+  }
   return 0;
 }
 

@@ -15,6 +15,9 @@ class Peace;
 class Treaty;
 class War;
 class DivisionModel;
+class Leader;
+class Minister;
+class TechTeam;
 class NamedCounterDictionary;
 class ProvinceSlot;
 class ScriptBlockNode;
@@ -75,6 +78,31 @@ class Globals {
   float GetResourceValue(int32_t index) const;
   // 0 outside the table.
   uint16_t GetUnitModifier(int32_t type, int32_t row) const;
+
+  // --- People tables (PeopleTables.cpp) ---
+  // One semicolon table per country in db\tech\teams\, db\ministers\ and db\leaders\ (of
+  // the mod folder alone when one is set), in name order. -1 when the folder lists no
+  // file. A filter of 1 or more reads only that country's records.
+  int32_t LoadAllTechTeams();
+  int32_t LoadAllMinisters();
+  int32_t LoadAllLeaders();
+  int32_t LoadCountryTechTeams(uint32_t country);
+  int32_t LoadCountryMinisters(uint32_t country);
+  int32_t LoadCountryLeaders(uint32_t country);
+  void ReadTechTeamFile(const char* path, int32_t filter);
+  void ReadMinisterFile(const char* path, int32_t filter);
+  void ReadLeaderFile(const char* path, int32_t filter);
+  // Hands the people of a country index to the country when it is in play.
+  void AssignCountryTechTeams(uint32_t country);
+  void CollectCountryMinisters(uint32_t country, List<Minister*>& out) const;
+  void AssignLeaders();
+  void AssignCountryLeaders(uint32_t country);
+  void AddLeader(Leader* leader);
+  void ClearPeopleTables();
+  // The lists own the people.
+  List<Minister*> ministers;
+  List<TechTeam*> techTeams;
+  List<Leader*> leaders;
 
   // The scenario's flags: made at game start, deleted at its end.
   void CreateFlags();

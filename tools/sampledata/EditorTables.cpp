@@ -1,5 +1,6 @@
 #include "EditorTables.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -153,6 +154,53 @@ void AddPosition(TTxtObject* obj, int x, int y) {
   p->AddValue("y", y);
 }
 
+// The research fields, whose texts are named RT_ and the keyword in capitals.
+const char* const kResearchFields[] = {
+      "artillery",
+      "mechanics",
+      "electronics",
+      "chemistry",
+      "training",
+      "general_equipment",
+      "rocketry",
+      "naval_engineering",
+      "aeronautics",
+      "nuclear_physics",
+      "nuclear_engineering",
+      "management",
+      "industrial_engineering",
+      "mathematics",
+      "small_unit_tactics",
+      "large_unit_tactics",
+      "centralized_execution",
+      "decentralized_execution",
+      "technical_efficiency",
+      "individual_courage",
+      "infantry_focus",
+      "combined_arms_focus",
+      "large_unit_focus",
+      "naval_artillery",
+      "naval_training",
+      "aircraft_testing",
+      "fighter_tactics",
+      "bomber_tactics",
+      "carrier_tactics",
+      "submarine_tactics",
+      "large_taskforce_tactics",
+      "small_taskforce_tactics",
+      "seamanship",
+      "piloting",
+};
+
+// The game's category keyword of a tree.
+const char* CategoryOf(const std::string& shortName) {
+  static const std::map<std::string, const char*> kCategories = {
+      {"INFANTRY", "infantry"}, {"ARMOR", "armor"},          {"NAVAL", "naval"},
+      {"AIRCRAFT", "aircraft"}, {"INDUSTRY", "industry"},    {"LD", "land_doctrines"},
+      {"SW", "secret_weapons"}, {"ND", "naval_doctrines"},   {"AD", "air_doctrines"}};
+  return kCategories.at(shortName);
+}
+
 void WriteTechnology(DataFolder& out) {
   LanguageTable names;
   std::vector<std::pair<std::string, std::string>> shortNames;
@@ -165,6 +213,7 @@ void WriteTechnology(DataFolder& out) {
     TTxtComponent doc(nullptr);
     TTxtObject* tech = doc.GetRoot()->GetItemObject(doc.GetRoot()->AddObject("technology"));
     tech->AddValue("id", tree.id);
+    tech->AddValue("category", CategoryOf(s), false);
     tech->AddValue("name", Tag("TECH_%s_NAME", s), false);
     tech->AddValue("desc", Tag("TECH_%s_DESC", s), false);
     names.Add(Tag("TECH_%s_NAME", s), tree.name);
@@ -190,6 +239,8 @@ void WriteTechnology(DataFolder& out) {
         c->AddValue("name", Tag("TECH_CMP_%s_%d_%d_NAME", s, a.n, k), false);
         c->AddValue("type", a.skills[k - 1], false);
         c->AddValue("difficulty", 3 + (a.n + k) % 4);
+        // The last part of the secret weapons takes twice as long.
+        if (tree.index == 5 && k == 5) c->AddValue("double_time", "yes", false);
         names.Add(Tag("TECH_CMP_%s_%d_%d_NAME", s, a.n, k), std::string(a.shortName) + " part " + std::to_string(k));
       }
       AddList(app, "required", a.required);
@@ -219,6 +270,13 @@ void WriteTechnology(DataFolder& out) {
     out.WriteText(tree.file, stream.Data());
   }
   for (const auto& [tag, text] : shortNames) names.Add(tag, text);
+  for (const char* field : kResearchFields) {
+    std::string key = "RT_", text = field;
+    for (char c : text) key += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : text) c = c == '_' ? ' ' : c;
+    text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+    names.Add(key, text);
+  }
   out.WriteText("config\\tech_names.csv", names.Text());
 }
 

@@ -1,0 +1,28 @@
+#include "country/Country.h"
+#include "world/Province.h"
+
+namespace {
+
+int32_t FirstImprovementLevel(const List<uint32_t>& provinces, int32_t kind) {
+  for (auto* n = provinces.GetHead(); n; n = n->next) {
+    const Province* province = GetProvince(n->value);
+    const ProvinceImprovement* improvement = province ? province->GetImprovement(kind) : nullptr;
+    if (improvement && improvement->currentLevel > 0.0f) return static_cast<int32_t>(improvement->currentLevel);
+  }
+  return 0;
+}
+
+}  // namespace
+
+TypedId Country::GetResearchTeam(int32_t slot) const {
+  return slot >= 0 && slot < 5 ? team_slots[slot] : kNullId;
+}
+
+float Country::GetResearchCategoryModifier(uint32_t /*category*/) const {
+  // PENDING(ministers): the research ministers' personalities change it per category.
+  return 1.0f;
+}
+
+int32_t Country::GetNuclearReactorLevel() const { return FirstImprovementLevel(owned_provinces, kNuclearReactor); }
+
+int32_t Country::GetRocketTestSiteLevel() const { return FirstImprovementLevel(owned_provinces, kRocketTest); }

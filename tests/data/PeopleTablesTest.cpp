@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DataPath.h"
+#include "data/Globals.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "military/Leader.h"
+#include "military/ScriptTestSupport.h"
+
+namespace {
+
+class PeopleTablesTest : public qortest::ScriptTest {
+ protected:
+  void TearDown() override {
+    globals.ClearPeopleTables();
+    ModPrefix[0] = '\0';
+    ScriptTest::TearDown();
+  }
+  Globals globals;
+};
+
+TEST_F(PeopleTablesTest, TeamYearsAndResearchTypes) {
+  Put("db/tech/teams/ger.csv",
+      "GER;Name;Pic;Skill;Start;End;x\r\n"
+      "12;Bureau A;pic_a;12;39;45;artillery;;mechanics;rocketry;piloting;training;seamanship;x\r\n"
+      "12;Duplicate;pic_b;3;1936;1950;artillery;x\r\n");
+  EXPECT_EQ(globals.LoadAllTechTeams(), 0);
+  ASSERT_EQ(globals.techTeams.GetCount(), 1u) << "a duplicate id is skipped";
+  const TechTeam* team = globals.techTeams.GetAt(0);
+  EXPECT_STREQ(team->GetName(), "Bureau A");
+  EXPECT_EQ(team->skill, 10.0f);
+  EXPECT_EQ(team->startYear, 1939u);
+  EXPECT_EQ(team->endYear, 1945u);
+  EXPECT_EQ(team->SpecialityCount(), 5) << "seven types keep the first five";
+  EXPECT_EQ(team->specialities[4], 1) << "training is the fifth";
+  EXPECT_EQ(team->specialities[32], 0) << "seamanship is the sixth";
+  EXPECT_EQ(team->specialities[33], 1);
+}
+
+TEST_F(PeopleTablesTest, LeaderYearsStayAsWritten) {
+  Put("db/leaders/ger.csv",
+      "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n"
+      "Arvel Quessel;2001;GER;1930;1936;1939;1942;2;5;3;4;-7;90;1;l_ger_1;39;64;x\r\n");
+  EXPECT_EQ(globals.LoadAllLeaders(), 0);
+  ASSERT_EQ(globals.leaders.GetCount(), 1u);
+  const Leader* leader = globals.leaders.GetAt(0);
+  EXPECT_EQ(leader->startYear, 39);
+  EXPECT_EQ(leader->endYear, 64);
+  EXPECT_EQ(leader->rankYear[3], 1930);
+  EXPECT_EQ(leader->rankYear[0], 1942);
+  EXPECT_EQ(leader->skill, 4);
+  EXPECT_EQ(leader->traits, 3u);
+  EXPECT_EQ(leader->loyalty, 90);
+  EXPECT_EQ(leader->category, 1);
+  EXPECT_EQ(leader->picture, "gfx\\interface\\pics\\l_ger_1.bmp");
+  EXPECT_EQ(leader->experience, Leader::GetSkillThreshold(4));
+}
+
+TEST_F(PeopleTablesTest, MinisterSectionsAndPositions) {
+  Put("db/ministers/ger.csv",
+      "GER;Ruling Cabinet - Start;Name;Pool;Ideology;Personality;Loyalty;Picture;x\r\n"
+      "501;Head of State;Garen Brasko;36;NS;NA;High;m1;x\r\n"
+      "502;Court Jester;Nobody;36;NS;NA;High;m2;x\r\n"
+      ";A Cabinet - 1938;;;;;;;x\r\n"
+      "503;Foreign Minister;Loren Fennick;38;NS;NA;High;m3;x\r\n"
+      ";Shadow Communist Cabinet;;;;;;;x\r\n"
+      "504;Foreign Minister;Orrin Yarrow;38;ST;NA;High;m4;x\r\n"
+      ";No Such Section;;;;;;;x\r\n"
+      ";Replacements;;;;;;;x\r\n"
+      "501;Chief of Army;Garen Brasko;40;NS;NA;High;m1;x\r\n");
+  EXPECT_EQ(globals.LoadAllMinisters(), 0);
+  ASSERT_EQ(globals.ministers.GetCount(), 1u) << "an unknown post and the other cabinets are not loaded";
+  const Minister* m = globals.ministers.GetAt(0);
+  EXPECT_EQ(m->cabinets.GetCount(), 2u);
+  EXPECT_TRUE(m->cabinets.Contains(kCabinetRuling));
+  EXPECT_TRUE(m->cabinets.Contains(kCabinetReplacement));
+  EXPECT_EQ(m->year, 1940) << "the later line's start year";
+  EXPECT_EQ(m->position, 7);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("Ministerfile corrupt"), std::string::npos);
+}
+
+TEST_F(PeopleTablesTest, ModFolderWithoutLeadersReadsNone) {
+  Put("db/leaders/ger.csv", "Name;ID\r\nArvel;2001;GER;1930;1936;1939;1942;2;5;3;4;0;90;1;p;1930;1960;x\r\n");
+  Put("mymod/db/tech/teams/ger.csv", "GER;x\r\n");
+  std::strcpy(ModPrefix, "mymod\\");
+  SetMod("mymod");
+  EXPECT_EQ(globals.LoadAllLeaders(), -1);
+  EXPECT_EQ(globals.leaders.GetCount(), 0u);
+  EXPECT_EQ(globals.LoadAllTechTeams(), 0);
+}
+
+}  // namespace
