@@ -179,7 +179,39 @@ float Dijkstra(const Search& s, std::vector<float>& cost) {
   return -1;
 }
 
-void Run(benchmark::State& state, bool aStar) {
+// The same Dijkstra asking the strategy for entry and step cost at every step, as the
+// search does: the two searches compared with the rules' cost on both sides.
+float DijkstraAsking(const Search& s, std::vector<float>& cost) {
+  using Item = std::pair<float, uint32_t>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+  cost.assign(s.adjacency.size(), -1.0f);
+  const uint32_t start = s.start->GetId(), goal = s.goal->GetId();
+  cost[start] = 0;
+  open.push({0.0f, start});
+  while (!open.empty()) {
+    const auto [c, id] = open.top();
+    open.pop();
+    if (c > cost[id]) continue;
+    if (id == goal) return c;
+    Province* n = GetProvince(id);
+    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
+      const NeighbourEntry& e = n->neighbours[i];
+      Province* m = GetProvinceRecord(static_cast<uint32_t>(e.id));
+      if (!m || !s.strategy->CanEnter(s.unit, s.goal, n, m, e)) continue;
+      const float t = c + s.strategy->GetStepCost(s.unit, n, m, e);
+      const uint32_t to = m->GetId();
+      if (cost[to] < 0 || t < cost[to]) {
+        cost[to] = t;
+        open.push({t, to});
+      }
+    }
+  }
+  return -1;
+}
+
+enum Kind { kAStar, kPlain, kAsking };
+
+void Run(benchmark::State& state, Kind kind) {
   World& w = Shared();
   if (!w.loaded) {
     state.SkipWithError("the sample world does not load");
@@ -191,25 +223,27 @@ void Run(benchmark::State& state, bool aStar) {
   std::vector<float> cost;
   float found = 0;
   for (auto _ : state) {
-    if (aStar) {
+    if (kind == kAStar) {
       found = PathFinder::FindPath(*s.strategy, s.unit, s.start, s.goal) ? 1.0f : 0.0f;
     } else {
-      found = Dijkstra(s, cost);
+      found = kind == kPlain ? Dijkstra(s, cost) : DijkstraAsking(s, cost);
     }
     benchmark::DoNotOptimize(found);
   }
   state.counters["searches/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["steps"] = static_cast<double>(s.strategy->GetCount());
-  state.counters["path_cost"] = aStar ? s.pathCost : found;
+  state.counters["path_cost"] = kind == kAStar ? s.pathCost : found;
 }
 
-void BM_FindPath(benchmark::State& state) { Run(state, true); }
-void BM_Dijkstra(benchmark::State& state) { Run(state, false); }
+void BM_FindPath(benchmark::State& state) { Run(state, kAStar); }
+void BM_Dijkstra(benchmark::State& state) { Run(state, kPlain); }
+void BM_DijkstraAskingRules(benchmark::State& state) { Run(state, kAsking); }
 
 // 0 land long (Lisbon to Vladivostok), 1 land short, 2 naval long (North Sea to Black Sea),
 // 3 naval short.
 BENCHMARK(BM_FindPath)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Dijkstra)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DijkstraAskingRules)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
