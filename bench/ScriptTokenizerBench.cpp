@@ -2,7 +2,8 @@
 // to a plain byte scan of the same file measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include "BenchClock.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,9 +71,9 @@ double ByteScanMBps() {
     const size_t bytes = FileSize();
     double best = 0;
     for (int run = 0; run < 5; ++run) {
-      auto t0 = std::chrono::steady_clock::now();
+      double t0 = bench::ThreadSeconds();
       benchmark::DoNotOptimize(ByteScan());
-      double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+      double s = bench::ThreadSeconds() - t0;
       best = std::max(best, bytes / s / 1e6);
     }
     return best;
@@ -100,12 +101,12 @@ void BM_Tokenize(benchmark::State& state) {
   BenchFile();
   double seconds = 0, allTokens = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = bench::ThreadSeconds();
     ScriptFile f(kFileName, "r");
     size_t tokens = 0;
     while (f.Next()) ++tokens;
     benchmark::DoNotOptimize(tokens);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += bench::ThreadSeconds() - t0;
     allTokens += static_cast<double>(tokens);
   }
   ReportAgainstBaseline(state, seconds, allTokens);
@@ -116,7 +117,7 @@ void BM_TokenizeAndRead(benchmark::State& state) {
   BenchFile();
   double seconds = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = bench::ThreadSeconds();
     ScriptFile f(kFileName, "r");
     ScriptReader reader(&f);
     size_t assignments = 0;
@@ -140,7 +141,7 @@ void BM_TokenizeAndRead(benchmark::State& state) {
       }
     }
     benchmark::DoNotOptimize(assignments);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    seconds += bench::ThreadSeconds() - t0;
   }
   ReportAgainstBaseline(state, seconds);
 }

@@ -21,7 +21,9 @@ reps=${2:-5}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-for b in BlitBench SchedulerBench ScriptTokenizerBench; do
+# The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
+export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
+for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -51,6 +53,18 @@ for name in ["BM_Tokenize", "BM_TokenizeAndRead"]:
     r = t[name]
     extra = f", {r['tokens/s'] / 1e6:.1f} Mtokens/s" if "tokens/s" in r else ""
     rows.append((name[3:] + " (MB/s)" + extra, r["MB/s"], f"byte scan {r['scan_MB/s']:.0f}", r["ratio"]))
+
+g = medians("SaveGameBench")
+for name, base in [("BM_WriteSaveGame", "fwrite_MB/s"), ("BM_ReadSaveGame", "tokenize_MB/s")]:
+    r = g[name]
+    label = "fwrite" if base.startswith("fwrite") else "tokenizer"
+    rows.append((name[3:] + f" {r['file_MB']:.0f} MB (MB/s)", r["MB/s"], f"{label} {r[base]:.0f}", r["ratio"]))
+p = medians("PathBench")
+for i, what in enumerate(["land long", "land short", "naval long", "naval short"]):
+    a = p[f"BM_FindPath/{i}"]["cpu_time"]
+    for base in ["BM_Dijkstra", "BM_DijkstraAskingRules"]:
+        d = p[f"{base}/{i}"]["cpu_time"]
+        rows.append((f"FindPath {what} (us)", a, f"{base[3:]} {d:.1f}", d / a))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -104,7 +104,7 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
 
 ScriptFile::~ScriptFile() { Close(); }
 
-int32_t ScriptFile::Put(const char* text, size_t length) {
+int32_t ScriptFile::PutSlow(const char* text, size_t length) {
   if (!file || writeFailed_) return -2;
   if (!out_) out_ = std::make_unique<char[]>(kOutSize);
   if (outLength_ + length > kOutSize) {

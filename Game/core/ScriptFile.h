@@ -62,7 +62,15 @@ class ScriptFile {
 
   // Writing: texts are gathered and handed to the stream in large pieces. 0, or -2 when
   // there is no stream or a write has failed (a failure sticks until the file is closed).
-  int32_t Put(const char* text, size_t length);
+  int32_t Put(const char* text, size_t length) {
+    // Most texts are a few bytes and fit the gathered output.
+    if (outLength_ + length <= kOutSize && out_ && !writeFailed_ && file) {
+      std::memcpy(out_.get() + outLength_, text, length);
+      outLength_ += length;
+      return 0;
+    }
+    return PutSlow(text, length);
+  }
   int32_t Flush();
   // Flushes and closes the stream; 0 only when every write, the flush and the close
   // succeeded. The destructor closes a file not closed yet.
@@ -83,6 +91,7 @@ class ScriptFile {
  private:
   static constexpr uint32_t kGoOn = 2;  // ScanSpecial: nothing returned, scan on
 
+  int32_t PutSlow(const char* text, size_t length);
   uint32_t Scan();
   uint32_t ScanWord(const unsigned char* p, uint8_t flags);
   [[gnu::noinline]] uint32_t ScanSpecial(uint32_t cls);

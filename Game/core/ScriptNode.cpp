@@ -20,7 +20,11 @@ char* CopyText(const char* text) {
   return copy;
 }
 
-int32_t WriteId(ScriptFileRef& file, uint32_t id) { return WriteToken(file, Token(id, TokenText(id))); }
+int32_t WriteId(ScriptFileRef& file, uint32_t id) {
+  const char* text = TokenText(id);
+  if (!text) text = "";
+  return WriteTokenText(file, id, text, std::strlen(text));
+}
 
 // The format has no escape: a quote would end the string early.
 std::string WithoutQuotes(const char* text) {
@@ -30,18 +34,29 @@ std::string WithoutQuotes(const char* text) {
   return s;
 }
 
+// A name token, quotes turned into apostrophes (copied only when there is one).
+int32_t WriteName(ScriptFileRef& file, const char* text) {
+  if (!text) text = "";
+  const size_t length = std::strlen(text);
+  if (!std::memchr(text, '"', length)) return WriteTokenText(file, TOK_NAME, text, length);
+  const std::string plain = WithoutQuotes(text);
+  return WriteTokenText(file, TOK_NAME, plain.data(), plain.size());
+}
+
 int32_t WriteQuoted(ScriptFileRef& file, const char* text) {
   if (int32_t r = WriteId(file, TOK_QUOTE)) return r;
-  if (int32_t r = WriteToken(file, Token(TOK_NAME, WithoutQuotes(text).c_str()))) return r;
+  if (int32_t r = WriteName(file, text)) return r;
   if (int32_t r = WriteId(file, TOK_QUOTE)) return r;
   return WriteId(file, TOK_BLANK);
 }
 
-// True when the tokenizer reads the text back as this one word.
+// True when the tokenizer reads the text back as this one word once its quotes are
+// apostrophes.
 bool IsPlainWord(const char* text) {
   if (!text || !*text) return false;
   for (const char* p = text; *p; ++p) {
     auto c = static_cast<unsigned char>(*p);
+    if (c == '"') continue;
     if (CharClass(c) != TOK_NONE || c == ' ' || (c >= '\t' && c <= '\r')) return false;
   }
   return true;
@@ -71,8 +86,15 @@ bool ScriptBoolNode::Assign(ScriptNode* other) {
   return true;
 }
 
-int32_t ScriptIntNode::Write(ScriptFileRef& file, int) { return WriteToken(file, Token::FromInt(value)); }
-int32_t ScriptFloatNode::Write(ScriptFileRef& file, int) { return WriteToken(file, Token::FromFloat(value)); }
+int32_t ScriptIntNode::Write(ScriptFileRef& file, int) {
+  char text[Token::kMaxText + 1];
+  return WriteTokenText(file, TOK_NUMBER, text, FormatIntText(value, text));
+}
+
+int32_t ScriptFloatNode::Write(ScriptFileRef& file, int) {
+  char text[Token::kMaxText + 1];
+  return WriteTokenText(file, TOK_FLOAT, text, FormatFloatText(value, text));
+}
 int32_t ScriptBoolNode::Write(ScriptFileRef& file, int) { return WriteToken(file, Token::FromBool(value)); }
 
 ScriptStringNode::ScriptStringNode(const char* t) : ScriptValueNode(SNK_STRING), text(CopyText(t)) {}
@@ -126,10 +148,13 @@ int32_t ScriptBlockNode::Write(ScriptFileRef& file, int indent) {
   if (int32_t r = WriteId(file, TOK_OPEN_BRACE)) return r;
   ScriptNode* first = children.GetHead() ? children.GetHead()->value : nullptr;
   bool lines = indent < 3 && children.GetCount() > 3 && !(first && first->IsValue());
-  const Token indentUnit(TOK_INDENT, TokenText(TOK_INDENT));
+  const char* indentUnit = TokenText(TOK_INDENT);
+  const size_t indentLength = std::strlen(indentUnit);
   auto newLine = [&]() -> int32_t {
     if (int32_t r = WriteId(file, TOK_LINE_END)) return r;
-    return WriteIndent(file, indentUnit, indent + 1);
+    for (int i = 0; i < indent + 1; ++i)
+      if (int32_t r = WriteTokenText(file, TOK_INDENT, indentUnit, indentLength)) return r;
+    return 0;
   };
   if (lines)
     if (int32_t r = newLine()) return r;
@@ -154,13 +179,9 @@ ScriptKeywordNode::ScriptKeywordNode(const char* name) : ScriptNode(SNK_KEYWORD)
 ScriptKeywordNode::~ScriptKeywordNode() { delete[] text; }
 
 int32_t ScriptKeywordNode::Write(ScriptFileRef& file, int) {
-  if (!text) {
-    const char* name = TokenText(keyword);
-    return WriteToken(file, Token(keyword, name ? name : ""));
-  }
-  std::string name = WithoutQuotes(text);
-  if (!IsPlainWord(name.c_str())) return WriteQuoted(file, name.c_str());
-  if (int32_t r = WriteToken(file, Token(TOK_NAME, name.c_str()))) return r;
+  if (!text) return WriteId(file, keyword);
+  if (!IsPlainWord(text)) return WriteQuoted(file, text);
+  if (int32_t r = WriteName(file, text)) return r;
   return WriteId(file, TOK_BLANK);
 }
 
@@ -179,7 +200,7 @@ int32_t ScriptIdNode::Write(ScriptFileRef& file, int) {
   // A country by its tag; with no tag table, in the number form below.
   const char* tag = id.type == 3 ? CountryTagOfIndex(id.id) : nullptr;
   if (tag) {
-    if (int32_t r = WriteToken(file, Token(TOK_NAME, tag))) return r;
+    if (int32_t r = WriteTokenText(file, TOK_NAME, tag, std::strlen(tag))) return r;
     return WriteId(file, TOK_BLANK);
   }
   char number[16];

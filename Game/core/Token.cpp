@@ -1,5 +1,8 @@
 #include "core/Token.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,17 +20,37 @@ void Token::SetText(const char* tokenText) {
   text[n] = '\0';
 }
 
+size_t FormatIntText(int32_t value, char* out) {
+  const auto r = std::to_chars(out, out + Token::kMaxText, value);
+  *r.ptr = '\0';
+  return static_cast<size_t>(r.ptr - out);
+}
+
+size_t FormatFloatText(double value, char* out) {
+  // Fixed notation with a precision is defined as printf's; printf keeps the spelling
+  // of infinities and NaNs.
+  if (std::isfinite(value)) {
+    const auto r = std::to_chars(out, out + Token::kMaxText, value, std::chars_format::fixed, 4);
+    if (r.ec == std::errc()) {
+      *r.ptr = '\0';
+      return static_cast<size_t>(r.ptr - out);
+    }
+  }
+  const int n = std::snprintf(out, Token::kMaxText + 1, "%.4f", value);
+  return n < 0 ? 0 : std::min(static_cast<size_t>(n), static_cast<size_t>(Token::kMaxText));
+}
+
 Token Token::FromInt(int32_t value) {
   Token t;
   t.id = TOK_NUMBER;
-  std::snprintf(t.text, sizeof t.text, "%d", value);
+  FormatIntText(value, t.text);
   return t;
 }
 
 Token Token::FromFloat(double value) {
   Token t;
   t.id = TOK_FLOAT;
-  std::snprintf(t.text, sizeof t.text, "%.4f", value);
+  FormatFloatText(value, t.text);
   return t;
 }
 

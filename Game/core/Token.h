@@ -1,6 +1,7 @@
 #pragma once
 // One token of a script-language file: a numeric id and the text as it stood in the
 // file. Readers dispatch on the id; writers emit the text.
+#include <cstddef>
 #include <cstdint>
 
 // Token ids that are not keywords (keywords are 11..1241, see KeywordIds.h).
@@ -51,6 +52,11 @@ struct Token {
   static Token FromBool(int value);      // "yes" for any non-zero value
   static Token FromString(const char* tokenText);
 };
+
+// The texts of FromInt ("%d") and FromFloat ("%.4f") written into `out`, which holds a
+// token's text (Token::kMaxText + 1 bytes); the length written.
+size_t FormatIntText(int32_t value, char* out);
+size_t FormatFloatText(double value, char* out);
 
 // The text a writer puts into a file for a token id: the fixed texts of punctuation and
 // layout tokens, else the keyword's name; null for an id that has neither.

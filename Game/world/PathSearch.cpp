@@ -62,6 +62,9 @@ float Efficiency(const Country* owner, uint32_t type) {
   return e < 0.05f ? 0.05f : (e > 10.0f ? 10.0f : e);
 }
 
+// GetProvince inline, for the search's inner loop.
+inline Province* Record(uint32_t id) { return ProvinceArray && id < ProvinceArraySize ? &ProvinceArray[id] : nullptr; }
+
 float Speed(Unit* unit, Province* to) {
   const float s = unit->GetSpeed(to);
   return s < 1.0f ? 1.0f : s;
@@ -74,8 +77,8 @@ float Speed(Unit* unit, Province* to) {
 
 float GetProvinceDistance(uint32_t id1, uint32_t id2) {
   if (id1 == id2) return 0.0f;
-  const Province* a = GetProvince(id1);
-  const Province* b = GetProvince(id2);
+  const Province* a = Record(id1);
+  const Province* b = Record(id2);
   if (!a || !b) return 0.0f;
   int32_t dx = a->army_point.x - b->army_point.x;
   const int32_t dy = a->army_point.y - b->army_point.y;
@@ -84,7 +87,7 @@ float GetProvinceDistance(uint32_t id1, uint32_t id2) {
   return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
 }
 
-Province* GetProvinceRecord(uint32_t id) { return GetProvince(id); }
+Province* GetProvinceRecord(uint32_t id) { return Record(id); }
 
 // ---------------------------------------------------------------------------------------
 // Open set
@@ -136,6 +139,16 @@ void ClearFields(Province& p) {
   p.sea_mark = 0;
 }
 
+// The provinces a search has reached, each once (the start first), so that they are
+// cleared without walking the graph again.
+Province* reachedProvinces[kProvinceRecordCount + 1];
+uint32_t reachedCount = 0;
+
+void ClearReached() {
+  for (uint32_t i = 0; i < reachedCount; ++i) ClearFields(*reachedProvinces[i]);
+  reachedCount = 0;
+}
+
 }  // namespace
 
 void PathFinder::ClearSearchMarks(Province* province) {
@@ -162,6 +175,8 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   if (!start || !goal || !strategy.CanStart(unit, start, goal)) return false;
   PathOpenSet& open = ThePathOpenSet;
   open.Reset();
+  reachedCount = 0;
+  reachedProvinces[reachedCount++] = start;
   start->search_parent = nullptr;
   strategy.OnReached(start);
   start->search_cost = 0.0f;
@@ -179,12 +194,14 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     }
     for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
       const NeighbourEntry& e = n->neighbours[i];
-      Province* m = GetProvinceRecord(static_cast<uint32_t>(e.id));
+      Province* m = Record(static_cast<uint32_t>(e.id));
       // The start never takes a parent: its total may be 0 and the walk back would not end.
       if (!m || m == start || !strategy.CanEnter(unit, goal, n, m, e)) continue;
       const float c = n->search_cost + strategy.GetStepCost(unit, n, m, e);
       const bool unreached = m->search_total <= kUnreached && !m->search_parent;
       if (!unreached && !(c < m->search_cost)) continue;
+      // Reached for the first time: a parent is set from now on.
+      if (unreached && reachedCount <= kProvinceRecordCount) reachedProvinces[reachedCount++] = m;
       m->search_parent = n;
       strategy.OnReached(m);
       m->search_cost = c;
@@ -198,7 +215,7 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     for (Province* p = n; p->search_parent && steps < kProvinceRecordCount; p = p->search_parent, ++steps)
       strategy.AddHead(p);
   }
-  ClearSearchMarks(start);
+  ClearReached();
   open.Reset();
   return found;
 }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -127,6 +129,30 @@ TEST(Token, MadeFromValues) {
   for (const auto& c : cases) {
     EXPECT_EQ(c.token.id, c.id) << c.text;
     EXPECT_STREQ(c.token.text, c.text);
+  }
+}
+
+// Numbers are written as printf writes them: "%d" and "%.4f", ties, signs, extremes and
+// non-finite values included.
+TEST(Token, NumberTextsEqualPrintf) {
+  const double floats[] = {0.0, -0.0, 0.00005, 0.00015, 0.00025, -0.00005, 1.23455, 2.5, 1e-9, 123456789.123456,
+                           3.4028234663852886e38, -1.7976931348623157e308, 1e15 + 0.3, 0.1f, 28.5f, 1.0 / 3,
+                           std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+  char expected[600];
+  for (double v : floats) {
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    expected[Token::kMaxText] = '\0';
+    EXPECT_STREQ(Token::FromFloat(v).text, expected) << v;
+  }
+  for (uint32_t i = 0; i < 20000; ++i) {
+    const float v = static_cast<float>(static_cast<int32_t>(i * 2654435761u)) / 65536.0f / static_cast<float>(1 + i % 97);
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    ASSERT_STREQ(Token::FromFloat(v).text, expected) << i;
+  }
+  for (int32_t v : {0, 1, -1, 42, -42, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
+    std::snprintf(expected, sizeof expected, "%d", v);
+    EXPECT_STREQ(Token::FromInt(v).text, expected) << v;
   }
 }
 

@@ -2,6 +2,7 @@
 // province distance and the naval distance table.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "WorldFiles.h"
@@ -298,6 +299,30 @@ TEST_F(PathSearch, ATableOffByOneIsRebuiltAndRewritten) {
   EXPECT_EQ(NavalDistances[0], 0.0f);
   EXPECT_FLOAT_EQ(GetProvince(12)->GetNavalDistance(10), 2 * step);
 }
+
+#ifdef __linux__
+TEST_F(PathSearch, AFailedTableWriteKeepsTheTableInMemoryAndLogs) {
+  At(10, 0, 0, kTerrainOcean);
+  At(11, 1000, 0, kTerrainOcean);
+  Link(10, 11);
+  GetProvince(10)->naval_index = 0;
+  GetProvince(11)->naval_index = 1;
+  ScopedValue<int32_t> navalIndices(NavalIndexCount, 2);
+  Put("map/navaldist.tbl", "old");
+  // /dev/full opens but fails every write.
+  std::filesystem::create_symlink("/dev/full", root / "map" / "navaldist.tbl.new");
+  platform::ClearPathCache();
+  LoadNavalDistances();
+  EXPECT_FLOAT_EQ(GetProvince(10)->GetNavalDistance(11), GetProvinceDistance(10, 11));
+  EXPECT_FLOAT_EQ(GetProvince(11)->GetNavalDistance(10), GetProvinceDistance(10, 11));
+  std::ifstream table(root / "map" / "navaldist.tbl", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(table), {}), "old");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(root / "map" / "navaldist.tbl.new")));
+  std::ifstream log(root / "savedebug.txt", std::ios::binary);
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(log), {}).find("map\\navaldist.tbl could not be written"),
+            std::string::npos);
+}
+#endif
 
 // The generated sample world, read as a game start reads it.
 void ExpectNoSearchStateInSample() {

@@ -1,0 +1,233 @@
+// A saved game of tens of MB written by the game's own writer from a generated game (every
+// country with a large preference block, every province with saved state, a long event
+// history), then written and read again: writing next to one fwrite of the same bytes,
+// reading next to the tokenizer alone over the same file, baselines in the same run.
+#include <benchmark/benchmark.h>
+
+#include "BenchClock.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "core/DataPath.h"
+#include "core/ScriptFile.h"
+#include "country/Country.h"
+#include "country/CountrySeams.h"
+#include "country/CountryTag.h"
+#include "data/SaveGameWriter.h"
+#include "data/ScenarioReader.h"
+#include "engine/Palette.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "scripting/EventDatabase.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr const char* kSourceName = "source.kqg";
+constexpr const char* kSaveName = "bench.kqg";
+
+void DeleteCountries() {
+  for (Country* c : CountryTable) delete c;
+  ClearCountryTable();
+  DeleteAllPalettes();
+}
+
+// The game's text before it went through the writer: every known tag once.
+std::string GameText() {
+  std::string text = "name = \"Bench\" header = { name = \"Bench\" startdate = { year = 1939 month = may day = 4 } }\r\n";
+  char buf[256];
+  for (uint32_t id = 1; id < 2608; ++id) {
+    std::snprintf(buf, sizeof buf,
+                  "province = { id = %u nationalism = { year = 1938 month = june day = %u } points = %u oilpool = %u.25 "
+                  "supplypool = %u.5 }\r\n",
+                  id, id % 28, id % 7 + 1, id % 50, id % 90);
+    text += buf;
+  }
+  for (int32_t index = 1; index < kCountryCount; ++index) {
+    const char* tag = CountryTagTable[index].tag;
+    if (!tag[0] || FindCountryByTag(tag) != static_cast<uint32_t>(index)) continue;
+    text += "country = {\r\n  tag = ";
+    text += tag;
+    text += "\r\n  ai = {\r\n";
+    for (int pref = 0; pref < 90; ++pref) {
+      std::snprintf(buf, sizeof buf, "    pref%d = { build = {", pref);
+      text += buf;
+      for (int n = 0; n < 200; ++n) {
+        text += ' ';
+        text += std::to_string((index * 31 + pref * 7 + n * 13) % 2600);
+      }
+      text += " }\r\n";
+      for (int a = 0; a < 20; ++a) {
+        std::snprintf(buf, sizeof buf, "      area%d = { id = %d weight = 0.%02d target = GER name = \"Area %d\" }\r\n", a,
+                      a * 17 + pref, (a * 7 + pref) % 100, a);
+        text += buf;
+      }
+      text += "    }\r\n";
+    }
+    text += "  }\r\n  capital = ";
+    text += std::to_string(index * 9 % 2600);
+    text += " belligerence = 0.25 dissent = 1.5 war = { year = 1939 month = september day = 1 }\r\n}\r\n";
+  }
+  text += "history = {";
+  for (int n = 0; n < 200000; ++n) {
+    text += ' ';
+    text += std::to_string(1000 + n % 9000);
+  }
+  text += " }\r\nsleepevent = { 7 8 9 }\r\n";
+  return text;
+}
+
+struct Game {
+  Game() {
+    std::filesystem::create_directories(dir);
+    platform::SetDataRoot(dir.string());
+    platform::ClearPathCache();
+    ModFolder[0] = ModPrefix[0] = '\0';
+    platform::SetPromptHandler([](const std::string&, const std::string& text) {
+      std::fprintf(stderr, "%s\n", text.c_str());
+      return platform::PromptAnswer::Ignore;
+    });
+    InstallCountrySeams();
+    TheEventDatabase = &events;
+    CreateProvinceArray();
+    std::ofstream(dir / kSourceName, std::ios::binary) << GameText();
+    platform::ClearPathCache();
+    ok = Read(kSourceName) == 0 && SaveGameFile(kSaveName) == 0;
+    if (ok) {
+      std::ifstream in(dir / kSaveName, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+      ok = !bytes.empty();
+    }
+    // A copy of the written game, to compare writers: QOR_SAVE_BENCH_COPY=<file>.
+    if (const char* copy = std::getenv("QOR_SAVE_BENCH_COPY"); ok && copy && *copy)
+      std::ofstream(copy, std::ios::binary) << bytes;
+  }
+  ~Game() {
+    DeleteCountries();
+    DestroyProvinceArray();
+    TheEventDatabase = nullptr;
+    RemoveCountrySeams();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  // A fresh game read from the file.
+  int32_t Read(const char* name) {
+    DeleteCountries();
+    events.GetHistory().RemoveAll();
+    events.GetSleeping().RemoveAll();
+    ScriptFile file(name, "r");
+    ScenarioReader reader(&file);
+    return ReadWholeScenarioFile(reader);
+  }
+
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qor_save_bench." + std::to_string(getpid()));
+  EventDatabase events;
+  std::string bytes;
+  bool ok = false;
+};
+
+Game& Shared() {
+  static Game game;
+  return game;
+}
+
+double Seconds(double t0) {
+  return bench::ThreadSeconds() - t0;
+}
+
+// The baselines, best of five.
+double FwriteMBps() {
+  static const double mbps = [] {
+    Game& g = Shared();
+    const std::string path = (g.dir / "plain.kqg").string();
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+      const double t0 = bench::ThreadSeconds();
+      std::FILE* f = std::fopen(path.c_str(), "wb");
+      const bool written = f && std::fwrite(g.bytes.data(), 1, g.bytes.size(), f) == g.bytes.size();
+      if (f) std::fclose(f);
+      if (written) best = std::max(best, static_cast<double>(g.bytes.size()) / Seconds(t0) / 1e6);
+    }
+    return best;
+  }();
+  return mbps;
+}
+
+double TokenizeMBps() {
+  static const double mbps = [] {
+    Game& g = Shared();
+    double best = 0;
+    for (int run = 0; run < 5; ++run) {
+      const double t0 = bench::ThreadSeconds();
+      ScriptFile f(kSaveName, "r");
+      size_t tokens = 0;
+      while (f.Next()) ++tokens;
+      benchmark::DoNotOptimize(tokens);
+      best = std::max(best, static_cast<double>(g.bytes.size()) / Seconds(t0) / 1e6);
+    }
+    return best;
+  }();
+  return mbps;
+}
+
+void Report(benchmark::State& state, double seconds, double baseline, const char* baselineName) {
+  const double bytes = static_cast<double>(Shared().bytes.size()) * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+  const double mbps = bytes / seconds / 1e6;
+  state.counters["MB/s"] = mbps;
+  state.counters[baselineName] = baseline;
+  state.counters["ratio"] = mbps / baseline;
+  state.counters["file_MB"] = static_cast<double>(Shared().bytes.size()) / 1e6;
+}
+
+void BM_WriteSaveGame(benchmark::State& state) {
+  Game& g = Shared();
+  if (!g.ok) {
+    state.SkipWithError("the generated game does not read or save");
+    return;
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = bench::ThreadSeconds();
+    const int32_t r = SaveGameFile(kSaveName);
+    seconds += Seconds(t0);
+    if (r != 0) state.SkipWithError("the save failed");
+  }
+  Report(state, seconds, FwriteMBps(), "fwrite_MB/s");
+}
+
+void BM_ReadSaveGame(benchmark::State& state) {
+  Game& g = Shared();
+  if (!g.ok) {
+    state.SkipWithError("the generated game does not read or save");
+    return;
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    // Only the reading counts; the countries of the last round go before it.
+    DeleteCountries();
+    g.events.GetHistory().RemoveAll();
+    g.events.GetSleeping().RemoveAll();
+    const double t0 = bench::ThreadSeconds();
+    ScriptFile file(kSaveName, "r");
+    ScenarioReader reader(&file);
+    const int32_t r = ReadWholeScenarioFile(reader);
+    seconds += Seconds(t0);
+    if (r != 0) state.SkipWithError("the saved game does not read back");
+  }
+  Report(state, seconds, TokenizeMBps(), "tokenize_MB/s");
+}
+
+BENCHMARK(BM_WriteSaveGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSaveGame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
