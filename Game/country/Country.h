@@ -116,7 +116,7 @@ class Country : public FixedIdObject, public NamedObject {
   List<TypedId>* GetKnownTechs() { return &known_techs; }
   List<TypedId>* GetDeactivatedTechs() { return &deactivated_techs; }
   // --- Research (CountryResearch.cpp) ---
-  // The team in a research slot; the null id for an empty slot or one outside 0..4.
+  // The team in a research slot; the slot number is clamped to 0..4.
   TypedId GetResearchTeam(int32_t slot) const;
   // The research factor for a technology category.
   float GetResearchCategoryModifier(uint32_t category) const;
@@ -452,7 +452,6 @@ class Country : public FixedIdObject, public NamedObject {
   static std::string GetShieldFile(uint32_t index);
   static std::string GetFlagFile(uint32_t index);
   void SetTag(const char* text);
-  TypedId GetResearchTeam(int32_t slot) const;
   void SetResearchTeam(int32_t slot, const TypedId& id);
   int32_t GetIC() const { return ic; }
   // Capacity over capacity in use plus the extra demand; at most 1.

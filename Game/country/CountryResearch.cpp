@@ -14,10 +14,6 @@ int32_t FirstImprovementLevel(const List<uint32_t>& provinces, int32_t kind) {
 
 }  // namespace
 
-TypedId Country::GetResearchTeam(int32_t slot) const {
-  return slot >= 0 && slot < 5 ? team_slots[slot] : kNullId;
-}
-
 float Country::GetResearchCategoryModifier(uint32_t /*category*/) const {
   // PENDING(ministers): the research ministers' personalities change it per category.
   return 1.0f;
