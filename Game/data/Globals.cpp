@@ -1,4 +1,5 @@
 #include "data/Globals.h"
+#include "world/UnitSprite.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -131,7 +132,8 @@ void Globals::ClearUnitModels() {
 }
 
 void Globals::LoadDatabase() {
-  // PENDING(map): the unit sprite set, made here when the map has none.
+  // The figures' frame sets, read once for the whole program.
+  if (!AreUnitSpriteSetsLoaded()) LoadUnitSpriteSets();
   ReadUnitModifiers();
   // PENDING(scenario header): a new, empty header.
   LoadRevoltDefinitions();
@@ -145,7 +147,7 @@ void Globals::LoadDatabase() {
 }
 
 void Globals::Unload() {
-  // PENDING(map): the unit sprite set's frames and the set itself.
+  FreeUnitSpriteSets();
   // PENDING(scenario header): the header.
   ClearUnitModels();
   DeleteFlags();
