@@ -59,6 +59,9 @@ Palette FigurePalette() {
   p[kGerBody] = {92, 96, 100};
   p[kGerLight] = {150, 154, 158};
   p[kBlood] = {150, 30, 24};
+  // The named colours every palette of ours holds exactly.
+  const Rgb named[] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (int i = 0; i < 5; ++i) p[static_cast<std::size_t>(251 + i)] = named[i];
   return p;
 }
 
