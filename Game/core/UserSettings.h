@@ -43,6 +43,8 @@ class UserSettings {
   int32_t teamTakeover = 0;
   // 0..100; the music plays (value - 100) x 20 hundredths of a decibel, silent below 5.
   int32_t musicVolume = 100;
+  // Units are shown as counters, not figures: no death markers then.
+  uint8_t counters = 0;
 
  private:
   std::vector<ScenarioOption> options_;

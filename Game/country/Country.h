@@ -132,6 +132,8 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsLocalPlayer() const;
   virtual bool IsComputerControlled() const { return false; }
   bool IsAtWar() const { return relations.IsAtWar(); }
+  // Deletes one of the country's units, leaving its figure a while as a death marker.
+  void DeleteUnit(Unit* unit);
   bool IsAtWarWith(uint32_t country) const;
   // Its own id, a granted access, its master or its puppet.
   bool HasMilitaryAccessTo(uint32_t country) const;

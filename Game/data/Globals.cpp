@@ -1,4 +1,5 @@
 #include "data/Globals.h"
+#include "world/UnitSprite.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -136,7 +137,8 @@ void Globals::ClearUnitModels() {
 }
 
 void Globals::LoadDatabase() {
-  // PENDING(map): the unit sprite set, made here when the map has none.
+  // The figures' frame sets, read once for the whole program.
+  if (!AreUnitSpriteSetsLoaded()) LoadUnitSpriteSets();
   ReadUnitModifiers();
   delete TheScenarioHeader;
   TheScenarioHeader = new ScenarioHeader;
@@ -151,7 +153,7 @@ void Globals::LoadDatabase() {
 }
 
 void Globals::Unload() {
-  // PENDING(map): the unit sprite set's frames and the set itself.
+  FreeUnitSpriteSets();
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
   ClearUnitModels();

@@ -247,7 +247,7 @@ void CImage::FillTriangle16(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
   FillTriangle(x1, y1, x2, y2, x3, y3, colour, true);
 }
 
-void CImage::ShadeTriangle(Point p1, Point p2, Point p3, int32_t value1, int32_t value2, int32_t value3,
+void CImage::FillShadedTriangle(Point p1, Point p2, Point p3, int32_t value1, int32_t value2, int32_t value3,
                            const uint16_t* ramp, int32_t offsetX, int32_t offsetY) {
   constexpr int32_t kEdgeRows = 1280;
   if (bytesPerPixel != 2 || height > kEdgeRows || width <= 0 || height <= 0) return;

@@ -35,7 +35,7 @@ class CImage : public CImageBase {
   // Shapes.
   void FillTriangle8(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint8_t index);
   void FillTriangle16(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, uint16_t colour);
-  void ShadeTriangle(Point p1, Point p2, Point p3, int32_t value1, int32_t value2, int32_t value3,
+  void FillShadedTriangle(Point p1, Point p2, Point p3, int32_t value1, int32_t value2, int32_t value3,
                      const uint16_t* ramp, int32_t offsetX, int32_t offsetY);
   void DrawArc8(const Arc& arc);
   void XorFillColumns(Point topLeft, Point bottomRight);

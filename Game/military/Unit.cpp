@@ -11,6 +11,8 @@
 #include "military/DivisionTypes.h"
 #include "world/Area.h"
 #include "world/Province.h"
+#include "world/UnitPathOverlay.h"
+#include "world/UnitSprite.h"
 
 namespace {
 
@@ -58,7 +60,9 @@ void ForEachDivision(const List<Division*>& divisions, F&& f) {
 
 }  // namespace
 
-Unit::Unit(const TypedId& id, Country* unitOwner) : owner(unitOwner) {
+Unit::Unit(const TypedId& id, Country* unitOwner)
+    : owner(unitOwner), figure(new UnitSprite()), pathOverlay(new UnitPathOverlay(this)) {
+  if (owner) figure->SetCountry(static_cast<int32_t>(owner->GetIndex()));
   if (id.IsNull())
     AssignNewId();
   else
@@ -68,6 +72,10 @@ Unit::Unit(const TypedId& id, Country* unitOwner) : owner(unitOwner) {
 }
 
 Unit::~Unit() {
+  delete pathOverlay;
+  pathOverlay = nullptr;
+  delete figure;
+  figure = nullptr;
   // Nothing that outlives the unit may keep pointing at it: the owner's list, the province
   // and port lists, the leaders and the divisions' back pointers.
   if (owner) {
@@ -179,8 +187,11 @@ void Unit::Stop() {
   const bool wasMoving = IsMoving();
   // PENDING(unit server): with authority the queued arrival update is cancelled here.
   UpdateFlag();
-  // PENDING(unit sprites): the figure stands facing 10, the counter goes to placement 0 and
-  // the path arrows are cleared.
+  // PENDING(unit counters): the counter goes to placement 0.
+  const SpriteKey& k = figure->GetKey();
+  figure->SetKey(k.country, k.type, kActionStand, kSpriteDirectionNone, k.level);
+  pathOverlay->Hide();
+  pathOverlay->Clear();
   movePath.RemoveAll();
   if (location && wasMoving && IsAuthority()) {
     const uint32_t kind = IsNaval() ? AIEventRouter::kFleetStopped
@@ -409,8 +420,36 @@ Province* Unit::GetProvince() const { return location ? ::GetProvince(location) 
 void Unit::PlaceIn(uint32_t provinceId) {
   if (Province* old = GetProvince()) old->RemoveUnit(this);
   location = provinceId;
-  if (Province* p = GetProvince()) p->AddUnit(this);
+  if (Province* p = GetProvince()) {
+    p->AddUnit(this);
+    figure->SetPosition(p->army_point.x, p->army_point.y);
+  }
 }
+
+void Unit::Select() {
+  isSelected = 1;
+  if (IsMoving()) RefreshPathOverlay();
+}
+
+void Unit::Deselect() {
+  isSelected = 0;
+  pathOverlay->Hide();
+}
+
+void Unit::RefreshPathOverlay() {
+  pathOverlay->Hide();
+  pathOverlay->Clear();
+  const Point at = figure->GetPosition();
+  pathOverlay->AddPoint(at.x, at.y, true);
+  for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    if (const Province* p = ::GetProvince(n->value)) pathOverlay->AddPoint(p->army_point.x, p->army_point.y, true);
+  }
+  pathOverlay->BuildCurve();
+  if (isSelected) pathOverlay->Show(true);
+}
+
+void Unit::OnPathStepDone() { pathOverlay->RemoveFirstPoint(); }
 
 bool NavalUnit::CanEmbark(Unit* unit) const {
   if (!unit) return false;

@@ -15,6 +15,8 @@ class Division;
 class Province;
 class NavalUnit;
 class AirUnit;
+class UnitPathOverlay;
+class UnitSprite;
 
 class Unit : public NamedObject, public RegisteredObject {
  public:
@@ -36,8 +38,9 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual uint32_t GetTransportWeight() const { return divisions.GetCount(); }
   // The units standing in the unit's province; none when the unit is not on the map.
   virtual List<Unit*>* GetProvinceUnits();
-  virtual void Deselect() { isSelected = 0; }
-  virtual void Select() { isSelected = 1; }
+  // A deselected unit's route is hidden; a selected moving unit's route grows into view.
+  virtual void Deselect();
+  virtual void Select();
   // Ends the move where the unit stands: the task, the retreat mark and the path are cleared;
   // a moving unit on the map tells the computer opponent it stopped.
   virtual void Stop();
@@ -130,6 +133,12 @@ class Unit : public NamedObject, public RegisteredObject {
   bool HasUnsuppliedDivision() const;
 
   bool IsMoving() const { return !movePath.IsEmpty(); }
+  // Refills the route band from the figure's position and the path; shown while selected.
+  void RefreshPathOverlay();
+  // The unit has entered the next province of its path: the band loses its first point.
+  void OnPathStepDone();
+  UnitSprite* GetFigure() const { return figure; }
+  UnitPathOverlay* GetPathOverlay() const { return pathOverlay; }
   bool IsInCombat() const { return !battles.IsEmpty(); }
 
   static int32_t GetLiveCount();
@@ -146,6 +155,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t retreat = 0;            // retreating
   uint8_t scrapped = 0;           // disbanded rather than destroyed
   uint8_t isExiled = 0;           // its country is in exile
+  uint8_t deleteRequested = 0;    // lost all its divisions and asked to be deleted
   uint32_t home = 0;              // nearest province of its own side; 0 until found
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
@@ -155,6 +165,8 @@ class Unit : public NamedObject, public RegisteredObject {
   std::string flagPicture;
   Leader defaultLeader{kNullId};  // commands while no leader is assigned
   Mission mission;
+  UnitSprite* figure;               // owned
+  UnitPathOverlay* pathOverlay;     // owned
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };

@@ -8,6 +8,7 @@
 #include "world/MapFiles.h"
 #include "world/MapView.h"
 
+class CImage;
 class CKQEvent;
 class ScriptReader;
 class ScriptBlockNode;
@@ -108,6 +109,8 @@ class Map {
   void ApplyMapMode(int32_t mode, int32_t country);
   int32_t GetMapMode() const { return mapMode; }
   uint32_t GetDrawFlags() const { return drawFlags; }
+  // The picture the static sprites draw into; none until the map draws its view.
+  CImage* GetViewBuffer() const { return viewBuffer; }
   void SetDrawFlags(uint32_t flags) { drawFlags = flags; }
 
   // Set by the arrow keys, used up by the next tick loop's scrolling.
@@ -135,7 +138,8 @@ class Map {
   uint32_t drawingOrder[kMapProvinceCount] = {};
   ColorScale colorScales[kColorScaleCount];
   TerrainTextures terrainTextures;
-  // PENDING(drawing): the view buffer, the terrain tiles, the day marker and the minimap.
+  CImage* viewBuffer = nullptr;  // not owned
+  // PENDING(drawing): the view buffer image, the terrain tiles, the day marker and the minimap.
 };
 
 // Created at start-up, destroyed at shutdown; none before.

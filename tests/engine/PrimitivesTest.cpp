@@ -140,13 +140,13 @@ TEST_F(PrimitivesTest, ShadedTriangleAndItsShadow) {
   image.Fill(0xFFFF);
   uint16_t ramp[256];
   for (int i = 0; i < 256; ++i) ramp[i] = uint16_t(i);
-  image.ShadeTriangle({0, 0}, {30, 0}, {0, 30}, 100, 100, 100, ramp, 5, 5);
+  image.FillShadedTriangle({0, 0}, {30, 0}, {0, 30}, 100, 100, 100, ramp, 5, 5);
   EXPECT_EQ(Pixel16(image, 6, 6), 0x7BEF);
-  image.ShadeTriangle({0, 0}, {30, 0}, {0, 30}, 100, 100, 100, ramp, 0, 0);
+  image.FillShadedTriangle({0, 0}, {30, 0}, {0, 30}, 100, 100, 100, ramp, 0, 0);
   EXPECT_EQ(Pixel16(image, 2, 2), 100);
-  image.ShadeTriangle({-90, -90}, {-50, -90}, {-90, -50}, 0, 0, 0, ramp, 0, 0);
+  image.FillShadedTriangle({-90, -90}, {-50, -90}, {-90, -50}, 0, 0, 0, ramp, 0, 0);
   CImage tall(4, 1300, 16, kMemorySystem);
-  tall.ShadeTriangle({0, 0}, {3, 0}, {0, 3}, 1, 1, 1, ramp, 0, 0);
+  tall.FillShadedTriangle({0, 0}, {3, 0}, {0, 3}, 1, 1, 1, ramp, 0, 0);
   EXPECT_EQ(Pixel16(tall, 0, 0), 0) << "taller than the edge tables: nothing drawn";
 }
 

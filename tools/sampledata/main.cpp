@@ -17,6 +17,7 @@
 #include "Pictures.h"
 #include "Settings.h"
 #include "Sounds.h"
+#include "Sprites.h"
 #include "Texts.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
+    sample::WriteSprites(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
