@@ -59,17 +59,17 @@ void AppendLiteral(std::string& out, const char* text, size_t begin, size_t end)
 }
 
 // One checked conversion with its argument, measured first so nothing is cut.
-std::string FormatOne(const char* spec, const FormatArg& arg) {
+std::string FormatOne(const char* conversion, const FormatArg& arg) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
   auto print = [&](char* buffer, size_t size) {
     switch (arg.kind) {
       case FormatArgKind::Int:
-        return std::snprintf(buffer, size, spec, arg.i);
+        return std::snprintf(buffer, size, conversion, arg.i);
       case FormatArgKind::Double:
-        return std::snprintf(buffer, size, spec, arg.d);
+        return std::snprintf(buffer, size, conversion, arg.d);
       case FormatArgKind::String:
-        return std::snprintf(buffer, size, spec, arg.s);
+        return std::snprintf(buffer, size, conversion, arg.s);
     }
     return -1;
   };
@@ -105,9 +105,9 @@ std::string FormatCheckedArgs(const char* format, std::initializer_list<FormatAr
   for (const Conversion& c : conversions) {
     AppendLiteral(out, format, at, c.begin);
     // Each checked conversion is formatted on its own; integers always as long.
-    std::string spec(format + c.begin, c.end - c.begin);
-    if (arg->kind == FormatArgKind::Int && !c.isLong) spec.insert(spec.size() - 1, 1, 'l');
-    out += FormatOne(spec.c_str(), *arg);
+    std::string conversion(format + c.begin, c.end - c.begin);
+    if (arg->kind == FormatArgKind::Int && !c.isLong) conversion.insert(conversion.size() - 1, 1, 'l');
+    out += FormatOne(conversion.c_str(), *arg);
     at = c.end;
     ++arg;
   }
