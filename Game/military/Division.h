@@ -2,6 +2,7 @@
 // One division inside a unit: an army division, an air wing or a ship. Its statistics are
 // the sum of its model and its owner's upgrade template, each clamped at 0, set when a model
 // or brigade is applied.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "military/DivisionTypes.h"
 
 class CKQEvent;
+class ScriptBlockNode;
+class ScriptReader;
 class Country;
 class DivisionModel;
 class Unit;
@@ -33,7 +36,11 @@ class Division : public NamedObject, public RegisteredObject {
 
   // Returns 3 for the losses event, 0 for every other.
   int HandleEvent(CKQEvent* event) override;
-  using NamedObject::Load;
+  // The division block of a scenario or saved game, read after its opening brace through
+  // its closing one (or the end of input). A key the class does not take ends the program.
+  int Load(ScriptReader& reader) override;
+  // The block Load reads back: the common keys, then the class's statistics.
+  ScriptBlockNode* Save() const;
 
   // Takes the model's number and, with the owner's upgrade template of the model's type,
   // its organisation, morale, statistics, supply, fuel and speed; last the model's type.
@@ -72,6 +79,12 @@ class Division : public NamedObject, public RegisteredObject {
   virtual int32_t GetBrigadeCount() const { return brigadeType != 0 ? 1 : 0; }
   virtual bool HasBrigadeType(int32_t brigade) const { return brigadeType == brigade; }
   virtual void RemoveBrigadeStats(int32_t, int32_t) {}
+  // The class's statistics in the division block, in written order, and the field each
+  // keyword names (null for a keyword that is none of them).
+  virtual const uint32_t* GetStatKeywords(size_t& count) const = 0;
+  virtual float* StatField(uint32_t keyword);
+  // The class's record keys besides the common ones and its statistics.
+  virtual bool TakesRecordKey(uint32_t keyword) const = 0;
   // The class's own statistics: max(0, template + model), the template of the model's type,
   // or of the brigade type while the division has no type yet (31).
   virtual void ApplyModelStats(const DivisionModel& model) = 0;
@@ -195,6 +208,9 @@ class ArmyDivision : public Division {
   float GetMaxSpeed() const override;
   bool IsSoftTarget() const override { return softness >= 50.0f; }
   void ApplyModelStats(const DivisionModel& model) override;
+  const uint32_t* GetStatKeywords(size_t& count) const override;
+  float* StatField(uint32_t keyword) override;
+  bool TakesRecordKey(uint32_t keyword) const override;
 
   float GetDefensiveness() const { return defensiveness; }
   float GetToughness() const { return toughness; }
@@ -232,6 +248,9 @@ class AirWing : public Division {
   bool CarriesNuke() const override { return nuke != 0; }
   bool IsSoftTarget() const override { return true; }
   void ApplyModelStats(const DivisionModel& model) override;
+  const uint32_t* GetStatKeywords(size_t& count) const override;
+  float* StatField(uint32_t keyword) override;
+  bool TakesRecordKey(uint32_t keyword) const override;
   // The escort range when it is at least 1 and below the range, else the range.
   float GetEffectiveRange() const;
 
@@ -288,6 +307,9 @@ class Ship : public Division {
   bool HasBrigadeType(int32_t brigade) const override;
   void RemoveBrigadeStats(int32_t brigade, int32_t brigadeModelNumber) override;
   void ApplyModelStats(const DivisionModel& model) override;
+  const uint32_t* GetStatKeywords(size_t& count) const override;
+  float* StatField(uint32_t keyword) override;
+  bool TakesRecordKey(uint32_t keyword) const override;
   // distance - d > -0.0001.
   bool IsWithinDistance(float d) const { return distance - d > -0.0001f; }
 

@@ -10,7 +10,10 @@
 #include "military/Mission.h"
 #include "military/UnitStack.h"
 
+class CKQEvent;
 class Country;
+class ScriptBlockNode;
+class ScriptReader;
 class Division;
 class Province;
 class NavalUnit;
@@ -25,6 +28,13 @@ class Unit : public NamedObject, public RegisteredObject {
   ~Unit() override;
 
   using NamedObject::HandleEvent;
+
+  // The unit block of a scenario or saved game, read after its opening brace through its
+  // closing one (or the end of input); the owner is set before. Ends by placing the unit,
+  // and with authority schedules its next move step and splits an over-full air group.
+  int Load(ScriptReader& reader) override;
+  // The block Load reads back: the common keys, then the kind's own.
+  virtual ScriptBlockNode* Save() const;
 
   virtual bool IsLand() const { return false; }
   virtual bool IsNaval() const { return false; }
@@ -167,6 +177,15 @@ class Unit : public NamedObject, public RegisteredObject {
   Mission mission;
   UnitSprite* figure;               // owned
   UnitPathOverlay* pathOverlay;     // owned
+  uint32_t prevprov = 0;            // the province left last
+  GameDate developmentDate;         // when a unit under construction is complete
+  uint8_t development = 0;          // still being built
+  uint8_t prioritized = 0;
+  uint8_t canUpgrade = 1;
+  uint8_t canReinforce = 1;
+  uint8_t paratrooper = 0;          // land units
+  uint32_t pendingOwner = 0;        // the real owner of a unit carried by another country; 0 none
+  CKQEvent* pendingStep = nullptr;  // the last step event posted; not owned
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };
@@ -175,6 +194,16 @@ class LandUnit : public Unit {
  public:
   using Unit::Unit;
   bool IsLand() const override { return true; }
+  ScriptBlockNode* Save() const override;
+
+  float digIn = 0.0f;
+  GameDate lastAttack;
+  uint8_t invasion = 0;
+  int32_t invasionTarget = 0;
+  int32_t stagingProvince = 0;
+  float infantry = 0.0f;
+  float cavalry = 0.0f;
+  float artillery = 0.0f;
 };
 
 class NavalUnit : public Unit {
@@ -184,6 +213,10 @@ class NavalUnit : public Unit {
   NavalUnit* AsNavalUnit() override { return this; }
   // The unit stands in the fleet's province or next to it, and the fleet has room for it.
   bool CanEmbark(Unit* unit) const;
+  ScriptBlockNode* Save() const override;
+
+  uint8_t patrol = 0;
+  float transports = 0.0f;
 
   uint32_t transportRoom = 0;  // free room, in divisions
   UnitStack carried;           // the armies and air units aboard; not owned
@@ -198,6 +231,7 @@ class AirUnit : public Unit {
   bool HasRoomFor(Unit* unit) const;
   // The shortest wing's range, in hundreds; 1000 without wings.
   float GetRange() const;
+  ScriptBlockNode* Save() const override;
 
   List<Unit*> carried;  // not owned
 };

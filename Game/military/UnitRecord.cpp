@@ -1,0 +1,312 @@
+// The unit block of scenarios and saved games: armies, fleets and air groups, with the
+// divisions, leader and carried units inside it.
+#include <cstdlib>
+
+#include "core/Date.h"
+#include "core/Identity.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/RequestHelpers.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint16_t kUnitServerUpdate = 60;
+constexpr int32_t kAirGroupWingLimit = 41;  // the misc combat value
+
+float Float(const Token& v) { return static_cast<float>(ParseFloat(v.text)); }
+bool IsNumber(const Token& v) { return v.id == TOK_NUMBER || v.id == TOK_FLOAT; }
+
+// The country whose section is being read: the unit's owner, set by the section's reader.
+Country* CurrentCountry(ScriptReader&, Country* owner) { return owner; }
+
+// Province ids from files: anything outside the province table reads as 0.
+uint32_t ProvinceIdFrom(const char* text) {
+  const int32_t id = std::atoi(text);
+  return id > 0 && static_cast<uint32_t>(id) < kProvinceCount ? static_cast<uint32_t>(id) : 0;
+}
+
+Division* NewDivisionFor(const Unit& unit) {
+  if (unit.IsNaval()) return new Ship(kNullId, unit.owner);
+  if (unit.IsAir()) return new AirWing(kNullId, unit.owner);
+  return new ArmyDivision(kNullId, unit.owner);
+}
+
+}  // namespace
+
+int Unit::Load(ScriptReader& reader) {
+  uint32_t pendingLocation = 0;
+  uint32_t pendingBase = 0;
+  List<uint16_t> path;
+  bool retreating = false;
+  development = 0;
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      const int32_t end = reader.EndOfBlock(r);
+      if (end == 1) continue;
+      if (end != 0) break;  // the input ended inside the block: finish with what was read
+      break;
+    }
+    const Token& v = reader.value;
+    const uint32_t key = reader.key.id;
+    switch (key) {
+      case KW_id:
+        if (v.id == TOK_OPEN_BRACE) {
+          TypedId id;
+          if (id.Read(reader) != 0) break;
+          SetId(id);
+        }
+        break;
+      case KW_name:
+        if (v.id == TOK_NAME) SetName(v.text);
+        break;
+      case KW_location:
+        if (IsNumber(v)) {
+          pendingLocation = ProvinceIdFrom(v.text);
+          const Province* p = ::GetProvince(pendingLocation);
+          if (p && p->hidden) {
+            Country* current = CurrentCountry(reader, owner);
+            pendingLocation = current ? current->GetCapital() : 0;
+          }
+        }
+        break;
+      case KW_prevprov: prevprov = ProvinceIdFrom(v.text); break;
+      case KW_home: home = ProvinceIdFrom(v.text); break;
+      case KW_base:
+        if (!IsLand()) pendingBase = ProvinceIdFrom(v.text);
+        break;
+      case KW_mission:
+        if (v.id == TOK_OPEN_BRACE) mission.Load(reader);
+        break;
+      case KW_date:
+        if (v.id == TOK_OPEN_BRACE) Date::Load(developmentDate, reader);
+        break;
+      case KW_development:
+        if (v.id == KW_yes) {
+          // PENDING(unit building): with authority the finish event is posted at the date.
+          development = 1;
+        } else if (v.id != KW_no) {
+          reader.ReportParseError("Illegal Argument");
+        }
+        break;
+      case KW_prioritized: prioritized = v.id == KW_yes ? 1 : 0; break;
+      case KW_can_upgrade: canUpgrade = v.id == KW_yes ? 1 : 0; break;
+      case KW_can_reinforce: canReinforce = v.id == KW_yes ? 1 : 0; break;
+      case KW_morale: morale = Float(v); break;
+      case KW_control: control = FindCountryByTag(v.text); break;
+      case KW_paratrooper:
+        if (IsLand()) paratrooper = v.id == KW_yes ? 1 : 0;
+        break;
+      case KW_owner: pendingOwner = FindCountryByTag(v.text); break;
+      case KW_leader:
+        if (v.id == TOK_OPEN_BRACE) {
+          auto* read = new Leader(kNullId);
+          const int result = read->Load(reader);
+          read->SetCountry(CurrentCountry(reader, owner));
+          if (result == 0 && !read->GetTypedId()->IsNull()) {
+            AssignLeader(*read->GetTypedId());
+          } else {
+            delete read;  // its values went into the leader it named
+          }
+        } else if (IsNumber(v)) {
+          const TypedId id(kLeaderIdType, static_cast<uint32_t>(std::atoi(v.text)));
+          if (Leader* found = FindLeaderById(id); found && !found->unit) {
+            found->SetCountry(CurrentCountry(reader, owner));
+            AssignLeader(id);
+          }
+        }
+        break;
+      case KW_movetime:
+        if (v.id == TOK_OPEN_BRACE) Date::Load(movetime, reader);
+        break;
+      case KW_movement:
+        if (v.id == TOK_OPEN_BRACE) {
+          List<int32_t> ids;
+          reader.ReadIntList(ids);
+          for (ListNode<int32_t>* n = ids.GetHead(); n; n = n->next)
+            if (!n->deleted && n->value > 0 && static_cast<uint32_t>(n->value) < kProvinceCount)
+              path.AddTail(static_cast<uint16_t>(n->value));
+        }
+        break;
+      case KW_retreat:
+        if (v.id == KW_yes) retreating = true;
+        break;
+      case KW_division: {
+        if (v.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
+        Division* division = NewDivisionFor(*this);
+        division->unit = this;
+        division->Load(reader);
+        divisions.AddTail(division);
+        break;
+      }
+      case KW_landunit:
+      case KW_airunit: {
+        const bool carries = IsNaval() || (IsAir() && key == KW_landunit);
+        if (!carries) break;
+        if (v.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
+        Unit* cargo = key == KW_landunit ? static_cast<Unit*>(new LandUnit(kNullId, owner))
+                                          : static_cast<Unit*>(new AirUnit(kNullId, owner));
+        cargo->SetOwner(owner);
+        cargo->Load(reader);
+        if (owner) owner->units.AddTail(cargo);
+        if (NavalUnit* fleet = AsNavalUnit())
+          fleet->carried.AddTail(cargo);
+        else if (AirUnit* group = AsAirUnit())
+          group->carried.AddTail(cargo);
+        cargo->aboard = nullptr;
+        break;
+      }
+      case KW_dig_in:
+        if (auto* land = dynamic_cast<LandUnit*>(this)) land->digIn = Float(v);
+        break;
+      case KW_attack:
+        if (auto* land = dynamic_cast<LandUnit*>(this); land && v.id == TOK_OPEN_BRACE)
+          Date::Load(land->lastAttack, reader);
+        break;
+      case KW_invasion:
+        if (auto* land = dynamic_cast<LandUnit*>(this)) land->invasion = v.id == KW_yes ? 1 : 0;
+        break;
+      case KW_target:
+        if (auto* land = dynamic_cast<LandUnit*>(this))
+          land->invasionTarget = static_cast<int32_t>(ProvinceIdFrom(v.text));
+        break;
+      case KW_staging_province:
+        if (auto* land = dynamic_cast<LandUnit*>(this))
+          land->stagingProvince = static_cast<int32_t>(ProvinceIdFrom(v.text));
+        break;
+      case KW_infantry:
+      case KW_cavalry:
+      case KW_artillery:
+        if (auto* land = dynamic_cast<LandUnit*>(this); land && IsNumber(v))
+          (key == KW_infantry ? land->infantry : key == KW_cavalry ? land->cavalry : land->artillery) = Float(v);
+        break;
+      case KW_patrol:
+        if (NavalUnit* fleet = AsNavalUnit(); fleet && v.id == KW_yes) fleet->patrol = 1;
+        break;
+      case KW_transports:
+        if (NavalUnit* fleet = AsNavalUnit(); fleet && IsNumber(v)) fleet->transports = Float(v);
+        break;
+      case KW_port:
+        if (IsNaval() && v.id == TOK_OPEN_BRACE) {
+          GameDate ignored;
+          Date::Load(ignored, reader);
+        }
+        break;
+      default: break;  // a key the kind does not know
+    }
+  }
+  if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
+  if (pendingBase != 0) base = pendingBase;
+  PlaceIn(pendingLocation);
+  if (!path.IsEmpty()) {
+    if (retreating) StartRetreat();
+    movePath.RemoveAll();
+    for (ListNode<uint16_t>* n = path.GetHead(); n; n = n->next)
+      if (!n->deleted) movePath.AddTail(n->value);
+    if (IsAuthority()) {
+      auto* step = new UnitServerUpdateEvent(kUnitServerUpdate, kUnitServerId);
+      step->Record().unit = *GetTypedId();
+      step->Record().province = movePath.GetHead()->value;
+      pendingStep = step;
+      PostEventLocalAt(step, movetime);
+    }
+  }
+  if (AirUnit* group = AsAirUnit(); group && IsAuthority() && TheGlobals && owner) {
+    const float limit = TheGlobals->GetMiscCombat(kAirGroupWingLimit);
+    if (static_cast<float>(divisions.GetCount()) > limit) {
+      const TypedId newGroup(kFirstRuntimeIdType, NewTypedId().id);
+      owner->PostCreateAir(newGroup, location, kNullId, "");
+      List<Division*> moved;
+      int32_t i = 0;
+      for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+        if (!n->deleted && static_cast<float>(i++) >= limit) moved.AddTail(n->value);
+      for (ListNode<Division*>* n = moved.GetHead(); n; n = n->next)
+        PostAddDivision(*owner->GetTypedId(), newGroup, n->value);
+    }
+  }
+  return 0;
+}
+
+ScriptBlockNode* Unit::Save() const {
+  auto* block = new ScriptBlockNode;
+  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
+  auto tag = [](uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); };
+  add(KW_id, GetTypedId()->ToScriptNode());
+  add(KW_name, new ScriptStringNode(GetName()));
+  add(KW_location, new ScriptIntNode(static_cast<int32_t>(location)));
+  if (prevprov != 0) add(KW_prevprov, new ScriptIntNode(static_cast<int32_t>(prevprov)));
+  if (const uint32_t h = const_cast<Unit*>(this)->GetHome(); h != 0) add(KW_home, new ScriptIntNode(static_cast<int32_t>(h)));
+  if (!IsLand() && base != 0) add(KW_base, new ScriptIntNode(static_cast<int32_t>(base)));
+  add(KW_mission, mission.Save());
+  add(KW_date, Date::Save(developmentDate));
+  add(KW_development, new ScriptKeywordNode(development ? KW_yes : KW_no));
+  if (prioritized) add(KW_prioritized, new ScriptKeywordNode(KW_yes));
+  if (!canUpgrade) add(KW_can_upgrade, new ScriptKeywordNode(KW_no));
+  if (!canReinforce) add(KW_can_reinforce, new ScriptKeywordNode(KW_no));
+  add(KW_morale, new ScriptFloatNode(morale));
+  if (const Country* c = GetController(); c && c != owner) add(KW_control, tag(control));
+  if (paratrooper) add(KW_paratrooper, new ScriptKeywordNode(KW_yes));
+  if (pendingOwner != 0) add(KW_owner, tag(pendingOwner));
+  if (leader) add(KW_leader, leader->Save());
+  if (!movePath.IsEmpty()) {
+    add(KW_movetime, Date::Save(movetime));
+    auto* ids = new ScriptBlockNode;
+    for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
+      if (!n->deleted) ids->AddChild(new ScriptIntNode(n->value));
+    add(KW_movement, ids);
+    if (retreat) add(KW_retreat, new ScriptKeywordNode(KW_yes));
+  }
+  for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) add(KW_division, n->value->Save());
+  return block;
+}
+
+namespace {
+
+// A carried unit of another country than the carrier's names its real owner.
+void AddCarried(ScriptBlockNode* block, uint32_t key, const Unit& carrier, Unit* cargo) {
+  if (cargo->owner && cargo->owner != carrier.owner) cargo->pendingOwner = cargo->owner->GetIndex();
+  block->AddChild(new ScriptAssignmentNode(key, cargo->Save()));
+}
+
+}  // namespace
+
+ScriptBlockNode* LandUnit::Save() const {
+  ScriptBlockNode* block = Unit::Save();
+  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
+  add(KW_dig_in, new ScriptFloatNode(digIn));
+  add(KW_attack, Date::Save(lastAttack));
+  if (invasion) add(KW_invasion, new ScriptKeywordNode(KW_yes));
+  if (invasionTarget > 0) add(KW_target, new ScriptIntNode(invasionTarget));
+  if (stagingProvince > 0) add(KW_staging_province, new ScriptIntNode(stagingProvince));
+  return block;
+}
+
+ScriptBlockNode* NavalUnit::Save() const {
+  ScriptBlockNode* block = Unit::Save();
+  if (patrol) block->AddChild(new ScriptAssignmentNode(KW_patrol, new ScriptKeywordNode(KW_yes)));
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) AddCarried(block, KW_landunit, *this, n->value);
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsAir()) AddCarried(block, KW_airunit, *this, n->value);
+  return block;
+}
+
+ScriptBlockNode* AirUnit::Save() const {
+  ScriptBlockNode* block = Unit::Save();
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) AddCarried(block, KW_landunit, *this, n->value);
+  return block;
+}
