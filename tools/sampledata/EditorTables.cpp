@@ -71,7 +71,7 @@ std::vector<Tree> Trees() {
        {{1, "Bolt-action rifle 1936", "Rifle 36", 1936, 0, 0, {"general_equipment", "training", "mechanics", "general_equipment", "training"}, {}, {},
          {{"new_model", "infantry", "1", "", ""}, {"soft_attack", "infantry", "1", "", "on_upgrade"}}},
         {2, "Semi-automatic rifle 1940", "Rifle 40", 1940, 0, 1, {"general_equipment", "mechanics", "training", "mechanics", "general_equipment"}, {1010}, {},
-         {{"soft_attack", "infantry", "1", "", "on_upgrade"}, {"new_model", "infantry", "2", "", ""}, {"scrap_model", "infantry", "1", "", ""}}},
+         {{"soft_attack", "infantry", "1", "", "on_upgrade"}, {"new_model", "militia", "1", "", ""}, {"scrap_model", "infantry", "0", "", ""}}},
         {3, "Light mortar 1938", "Mortar 38", 1938, 1, 0, {"artillery", "general_equipment", "training", "artillery", "mechanics"}, {1010}, {},
          {{"soft_attack", "cas", "1", "", "now"}, {"build_cost", "infantry", "-5", "relative", "on_upgrade"}}},
         {4, "Mountain equipment 1941", "Mountain kit", 1941, 1, 1, {"general_equipment", "training", "general_equipment", "training", "mechanics"}, {}, {1020, 1030},
