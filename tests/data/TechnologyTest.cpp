@@ -29,9 +29,16 @@ TEST_F(TechnologyTest, SampleTreeLoadsAndAnswersForACountry) {
   EXPECT_TRUE(prompts.empty()) << prompts.front();
   for (int32_t a = 0; a < kTechAreaCount; ++a) {
     const Technology* area = GetTechnologyArea(a);
-    EXPECT_GE(area->applications.GetCount(), 2u) << a;
+    EXPECT_GE(area->applications.GetCount(), 6u) << a;
+    EXPECT_LE(area->applications.GetCount(), 12u) << a;
     EXPECT_EQ(area->category, static_cast<uint32_t>(a));
-    for (auto* n = area->applications.GetHead(); n; n = n->next) EXPECT_EQ(n->value->category, area->category);
+    for (auto* n = area->applications.GetHead(); n; n = n->next) {
+      const TechApplication* app = n->value;
+      EXPECT_EQ(app->category, area->category);
+      EXPECT_GE(app->componentCount, 1u) << app->GetName();
+      EXPECT_GE(app->year, 1933u) << app->GetName();
+      EXPECT_LE(app->year, 1946u) << app->GetName();
+    }
   }
   TechApplication* rifle = FindTechApplication({kTechIdType, 1010});
   ASSERT_NE(rifle, nullptr);

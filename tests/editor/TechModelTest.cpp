@@ -248,9 +248,10 @@ TEST_F(SampleTech, ChangingAnEffectRebuildsItsParameters) {
 
 TEST_F(SampleTech, DeactivatedTechnologiesAndTheirFollowers) {
   vcl::TStringList disabled, known;
-  known.Add("7020");  // mobile warfare shuts out attrition
-  EXPECT_EQ(tech.FindDisabledTech(&disabled, &known), 1);
+  known.Add("7020");  // mobile warfare shuts out attrition, and defence in depth that needs it
+  EXPECT_EQ(tech.FindDisabledTech(&disabled, &known), 2);
   EXPECT_EQ(disabled.IndexOf("7030"), 0);
+  EXPECT_GE(disabled.IndexOf("7060"), 0);
 
   disabled.Clear();
   known.Clear();
