@@ -1,11 +1,13 @@
 #include "net/NetSeams.h"
 
+#include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "events/EventRouting.h"
 #include "events/NetworkEvent.h"
 #include "events/SessionState.h"
 #include "net/NetErrorReport.h"
 #include "net/NetSession.h"
+#include "rules/LeaderServer.h"
 
 namespace {
 
@@ -30,6 +32,13 @@ int32_t SlotHolding(uint32_t country) {
   return -1;
 }
 
+// A request may come from any player of the session for the country that player's machine
+// leads; which player sent it is not kept with the event yet, so a remote-led country counts.
+bool SessionRequestSender(const CKQEvent& event, uint32_t countryIndex) {
+  if (IsLocalRequestSender(event, countryIndex)) return true;
+  return countryIndex < kCountryCount && CountryControllerTable[countryIndex] == 2 && TheNetSession;
+}
+
 }  // namespace
 
 void InstallNetSeams() {
@@ -39,6 +48,7 @@ void InstallNetSeams() {
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
   InstallLobbySocketReports();
+  InstallRequestSenderCheck(SessionRequestSender);
 }
 
 void RemoveNetSeams() {
@@ -47,4 +57,5 @@ void RemoveNetSeams() {
   InstallPlayerSlotLookup(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
   RemoveLobbySocketReports();
+  InstallRequestSenderCheck(nullptr);
 }

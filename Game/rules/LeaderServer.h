@@ -1,0 +1,44 @@
+#pragma once
+// The leader server (2, 5): on the authority it replaces lost leaders, makes random ones and
+// finds a unit, or orders one, for a leader who arrives.
+#include <cstdint>
+
+#include "core/Identity.h"
+
+class CKQEvent;
+class Leader;
+
+inline constexpr uint16_t kRequestReplacementLeader = 143;
+inline constexpr uint16_t kRequestNewLeader = 144;
+inline constexpr uint16_t kKillLeader = 145;
+inline constexpr uint16_t kArriveLeader = 146;
+inline constexpr uint16_t kActivateLeader = 142;
+inline constexpr uint16_t kCreateLeader = 141;
+inline constexpr uint32_t kLeaderServerId = 5;
+// The computer opponent's notice that a leader took a unit.
+inline constexpr uint32_t kLeaderArrivedNotice = 35;
+
+class LeaderServer : public FixedIdObject {
+ public:
+  LeaderServer() { SetId(TypedId(2, kLeaderServerId)); }
+  // Always 0; nothing happens off the authority or for a sender who may not ask.
+  int HandleEvent(CKQEvent* event) override;
+};
+
+// May the sender of a request act for the country? The network session answers for the
+// events it received; without it only this machine's own requests count: for its player's
+// country, or on the authority for a country no remote player leads.
+using RequestSenderCheck = bool (*)(const CKQEvent& event, uint32_t countryIndex);
+void InstallRequestSenderCheck(RequestSenderCheck check);
+bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex);
+bool IsLocalRequestSender(const CKQEvent& event, uint32_t countryIndex);
+
+// A new leader of the country with a random surname and a new id; category -1 takes the
+// unit's kind. None without such a country. The other players learn of him by an event.
+Leader* CreateRandomLeader(uint32_t countryIndex, const TypedId& unit, int32_t category);
+// The largest unit of the leader's kind in his country; without one a unit is ordered for
+// him and its new id returned. The null id when nothing can be found or ordered.
+TypedId ChooseUnitForLeader(Leader* leader);
+// Where a leader at the province appears: it, an own neighbour, an own province of its
+// area, the nearest own province (the map wraps east-west), else the supply capital.
+uint32_t FindLeaderProvince(const Leader* leader, uint32_t province);
