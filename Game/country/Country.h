@@ -235,6 +235,12 @@ class Country : public FixedIdObject, public NamedObject {
   int PostDiplomaticMessage(uint32_t addressed, const TradeRecord& record);
   int PostTradeAcceptance(uint32_t proposer, const TradeRecord& record);
   int PostTradeRefusal(uint32_t proposer, const TradeRecord& record);
+
+  // The stockpile of a resource kind (0 oil, 1 energy, 2 metal, 3 rare materials, 4 money,
+  // 5 supplies); 0 for any other kind.
+  float GetStockpile(int32_t kind) const;
+  // Adds to a stockpile; all but money stay at 0 or above. Other kinds change nothing.
+  void AddToStockpile(int32_t kind, float amount);
   int PostDiplomaticEvent(uint32_t proposer);
   int PostNonAggressionRefusal(uint32_t proposer);
   int PostSetupWarRequest(uint32_t target);
@@ -355,6 +361,7 @@ class Country : public FixedIdObject, public NamedObject {
         res_trade_out[kResourceKinds] = {}, res_trade_in[kResourceKinds] = {}, res_converted[kResourceKinds] = {},
         res_from_puppets[kResourceKinds] = {}, res_to_master[kResourceKinds] = {},
         res_reserved[kResourceKinds] = {}, res_ic_planned[kResourceKinds] = {};
+  float res_trade_handed[kResourceKinds] = {};  // handed over by trade agreements today
   List<RegisteredObject*> convoys;        // owned
   List<Development*> developments;        // owned, in priority order
   float trade_needs[kResourceKinds] = {};

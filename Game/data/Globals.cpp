@@ -370,8 +370,9 @@ int Globals::HandleEvent(CKQEvent* event) {
     RebuildTreatyFlags();
     MatchRelationValues();
   } else if (type == CKQEVT_TIMER_DAY) {
-    // PENDING(trade): the daily trade arrays and ApplyTradeAgreements.
+    ClearDailyTradeArrays();
     RebuildTreatyFlags();
+    ApplyTradeAgreements();
   } else if (type == CKQEVT_TIMER_HOUR) {
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());

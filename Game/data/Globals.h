@@ -177,6 +177,13 @@ ScriptBlockNode* WriteRules();
 // treaty list; treaties of a country no longer in play and peace treaties between
 // countries at war are deleted (after the walk over the list).
 void RebuildTreatyFlags();
+// The day's trade arrays (exported, imported and handed over today) of every country in
+// play, cleared at the start of each day.
+void ClearDailyTradeArrays();
+// Each trade agreement between two countries in play delivers its daily amounts when every
+// giver holds the whole units asked of it (else it is marked inactive and nothing moves);
+// a giver never hands over more than it holds.
+void ApplyTradeAgreements();
 // At game start, for each pair in play A < 283, B < 283: A's value towards B becomes B's
 // towards A (so each pair ends with the higher index's view of the lower).
 void MatchRelationValues();

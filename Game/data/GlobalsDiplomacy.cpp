@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
+#include "events/EventClasses.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
 #include "rules/RelationFlags.h"
@@ -15,6 +16,8 @@
 #include "rules/War.h"
 
 namespace {
+
+constexpr uint16_t kRefreshWindows = 75;
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
@@ -132,6 +135,9 @@ int Globals::OfferToDiplomaticRecords(CKQEvent* event) {
     for (Treaty* t : gone)
       if (treaties.Remove(t)) delete t;
     RebuildTreatyFlags();
+    // Once the list is settled: the open windows show the treaties as they now stand.
+    SimpleEvent refresh(kRefreshWindows, kBroadcastId);
+    CKQEvent::ProcessAtCurrentDate(&refresh);
   }
   // The first alliance that takes the event ends the offer; a dissolved one is deleted.
   for (ListNode<CountryGroup*>* n = LastNode(alliances); n; n = n->prev) {

@@ -1,6 +1,7 @@
 #include "rules/Treaty.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
@@ -8,6 +9,7 @@
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
+#include "country/CountryMessages.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
@@ -72,10 +74,23 @@ int Treaty::HandleEvent(CKQEvent* event) {
       efficiency = (b->per_country_factor[first % kCountryCount] + a->per_country_factor[second % kCountryCount]) * 0.5f;
     return 0;
   }
-  // PENDING(messages): the local player's note of the ended treaty (types 37, 38, 36) and
-  // the window refresh.
+  NotifyLocalPlayerOfEnd(a, b);
   expired = 1;
   return 0;
+}
+
+void Treaty::NotifyLocalPlayerOfEnd(const Country* a, const Country* b) const {
+  const Country* player = a && a->IsLocalPlayer() ? a : b && b->IsLocalPlayer() ? b : nullptr;
+  if (!player) return;
+  const int32_t messageType = type == kTrade ? 37 : type == kNonAggression ? 38 : 36;
+  // The two names as the message popups join a list of countries: "A and B".
+  std::string names;
+  for (const Country* c : {a, b}) {
+    if (!c) continue;
+    if (!names.empty()) names += GetText("INVAND");
+    names += GetCountryName(c->GetIndex());
+  }
+  NotifyPlayer(messageType, player->GetIndex(), names.c_str(), "", 0);
 }
 
 ScriptBlockNode* Treaty::Save() const {

@@ -9,6 +9,7 @@
 #include "core/NamedObject.h"
 #include "rules/ResourceBundle.h"
 
+class Country;
 class ScriptBlockNode;
 class ScriptReader;
 
@@ -48,6 +49,10 @@ class Treaty : public NamedObject, public RegisteredObject {
   uint8_t active = 1;
   uint8_t cancel = 1;
   uint8_t expired = 0;  // past its date: taken out after the walk over the list
+
+ private:
+  // The ended treaty's message to the local player, when it is one of the two.
+  void NotifyLocalPlayerOfEnd(const Country* a, const Country* b) const;
 };
 
 // The treaties of the Globals; none without them.

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/Identity.h"
+#include "core/TextDatabase.h"
 #include "country/Country.h"
+#include "country/CountryMessages.h"
+#include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -301,6 +306,54 @@ TEST_F(DiplomaticRecordsTest, GlobalDataWithEveryRecordKindRoundTrips) {
   globalsScope.emplace(TheGlobals, globals.get());
   ASSERT_EQ(globals->ReadGlobals(Reader(Inside(written))), 0);
   EXPECT_EQ(Written(globals->WriteGlobals()), written);
+}
+
+}  // namespace
+
+namespace {
+
+struct Note {
+  int32_t type;
+  uint32_t country;
+  std::string text;
+};
+std::vector<Note> g_notes;
+
+TEST_F(DiplomaticRecordsTest, AnEndedTreatyTellsTheLocalPlayerByItsKind) {
+  uint32_t controllers[kCountryCount];
+  std::memcpy(controllers, CountryControllerTable, sizeof controllers);
+  CountryControllerTable[kB] = 1;
+  g_notes.clear();
+  InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char*, uint32_t) {
+    g_notes.push_back({type, country, text});
+  });
+  const struct {
+    uint32_t type, first, second;
+  } ended[] = {{Treaty::kTrade, kA, kB}, {Treaty::kNonAggression, kB, kC}, {Treaty::kPeace, kC, kB}, {Treaty::kTrade, kC, kD}};
+  for (const auto& e : ended) {
+    auto* t = new Treaty(NewTypedId());
+    t->Init(e.type);
+    t->first = e.first;
+    t->second = e.second;
+    t->expiryDate = GameDate(0, 0, 0, 1939);
+    AddTreaty(t);
+  }
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  InstallCountryMessageSink(nullptr);
+  std::memcpy(CountryControllerTable, controllers, sizeof controllers);
+
+  EXPECT_TRUE(globals->treaties.IsEmpty());
+  // Last to first: the pair without the player is silent.
+  ASSERT_EQ(g_notes.size(), 3u);
+  const std::pair<int32_t, std::string> expected[] = {
+      {36, std::string(GetCountryName(kC)) + GetText("INVAND") + GetCountryName(kB)},
+      {38, std::string(GetCountryName(kB)) + GetText("INVAND") + GetCountryName(kC)},
+      {37, std::string(GetCountryName(kA)) + GetText("INVAND") + GetCountryName(kB)}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(g_notes[i].type, expected[i].first);
+    EXPECT_EQ(g_notes[i].country, kB);
+    EXPECT_EQ(g_notes[i].text, expected[i].second);
+  }
 }
 
 }  // namespace
