@@ -16,6 +16,7 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "core/UserSettings.h"
 #include "country/CountryTag.h"
 #include "events/SessionState.h"
@@ -32,7 +33,7 @@ constexpr const char* kUnknownText = "UNKNOWN STRING WANTED\n";
 
 template <size_t N>
 void CopyCut(char (&out)[N], const char* text) {
-  std::snprintf(out, N, "%s", text ? text : "");
+  CopyString(text ? text : "", out);
 }
 
 // Passes over the rest of a block whose opening brace was read; false at the end of input.

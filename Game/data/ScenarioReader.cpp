@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/ScriptFile.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
 #include "data/GlobalDataSection.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-void CopyCut(char (&out)[256], const char* text) { std::snprintf(out, sizeof out, "%s", text ? text : ""); }
+void CopyCut(char (&out)[256], const char* text) { CopyString(text ? text : "", out); }
 
 // The file's place in the data folder, for telling one file from another whatever the
 // spelling of its name.
