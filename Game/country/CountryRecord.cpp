@@ -13,6 +13,7 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
+#include "military/Unit.h"
 
 namespace {
 
@@ -68,6 +69,18 @@ int32_t Country::Load(ScriptReader& reader) {
       case KW_diplomacy:
         if (value.id == TOK_OPEN_BRACE && relations.Load(reader) != 0) return 0;
         break;
+      case KW_landunit:
+      case KW_navalunit:
+      case KW_airunit: {
+        if (value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
+        Unit* unit = reader.key.id == KW_landunit    ? static_cast<Unit*>(new LandUnit(kNullId, this))
+                     : reader.key.id == KW_navalunit ? static_cast<Unit*>(new NavalUnit(kNullId, this))
+                                                     : static_cast<Unit*>(new AirUnit(kNullId, this));
+        unit->SetOwner(this);
+        unit->Load(reader);  // ends by placing the unit at its location
+        units.AddTail(unit);
+        break;
+      }
       default:
         reader.ReportParseError("Country : Unexpected field");
     }
@@ -88,6 +101,29 @@ ScriptBlockNode* Country::ToScriptNode() const {
   block->AddChild(new ScriptAssignmentNode(KW_war, Date::Save(war_date)));
   block->AddChild(new ScriptAssignmentNode(KW_lastpeace, Date::Save(lastpeace)));
   block->AddChild(new ScriptAssignmentNode(KW_diplomacy, relations.Save()));
+  // Carried units are written inside their carrier's block.
+  List<const Unit*> carried;
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    const Unit* u = n->value;
+    if (const auto* fleet = dynamic_cast<const NavalUnit*>(u))
+      for (const ListNode<Unit*>* c = fleet->carried.GetHead(); c; c = c->next)
+        if (!c->deleted && c->value) carried.AddTail(c->value);
+    if (const auto* group = dynamic_cast<const AirUnit*>(u))
+      for (const ListNode<Unit*>* c = group->carried.GetHead(); c; c = c->next)
+        if (!c->deleted && c->value) carried.AddTail(c->value);
+  }
+  auto isCarried = [&carried](const Unit* u) {
+    for (const ListNode<const Unit*>* c = carried.GetHead(); c; c = c->next)
+      if (!c->deleted && c->value == u) return true;
+    return false;
+  };
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value || isCarried(n->value)) continue;
+    const Unit* u = n->value;
+    const uint32_t key = u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit;
+    block->AddChild(new ScriptAssignmentNode(key, u->Save()));
+  }
   return block;
 }
 

@@ -2,9 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "core/Identity.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "events/CKQEvent.h"
+#include "events/Scheduler.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
 #include "ScriptTestSupport.h"
+
+#include <vector>
 
 namespace {
 
@@ -62,6 +71,103 @@ TEST_F(UnitRecordTest, EndOfInputInsideABlockEndsTheLoad) {
   Ship ship(TypedId(9, 530));
   EXPECT_EQ(ship.Load(Reader("strength = 50.0000\n")), 0);
   EXPECT_FLOAT_EQ(ship.strength, 50.0f);
+}
+
+// Units stand in provinces and belong to a country of the table.
+class UnitBlockTest : public qortest::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    CreateProvinceArray();
+  }
+  void TearDown() override {
+    DestroyProvinceArray();
+    ScriptTest::TearDown();
+  }
+  static void DeleteUnits(Country& c) {
+    std::vector<Unit*> all;
+    for (ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
+      if (!n->deleted) all.push_back(n->value);
+    c.units.RemoveAll();
+    for (Unit* u : all) delete u;
+  }
+
+  Country country{5};
+  ScopedService<Country> inTable{CountryTable[5], &country};
+  Country ally{6};
+  ScopedService<Country> allyInTable{CountryTable[6], &ally};
+};
+
+NetworkFacts* g_facts = nullptr;
+NetworkFacts* Facts() { return g_facts; }
+
+TEST_F(UnitBlockTest, MovingUnitSchedulesItsStepOnlyOnTheHost) {
+  LandUnit moving(TypedId(4712, 9001), &country);
+  moving.SetName("Moving");
+  moving.PlaceIn(7);
+  moving.movePath.AddTail(8);
+  moving.movePath.AddTail(9);
+  moving.movetime = GameDate(6, 3, 4, 1940);
+  moving.StartRetreat();
+  const std::string once = Written(moving.Save());
+  const std::string inside = Inside(once);
+  moving.movePath.RemoveAll();
+  moving.PlaceIn(0);
+  moving.SetId(TypedId(4712, 9002));
+
+  struct Case {
+    bool host;
+    uint32_t events;
+  } cases[] = {{true, 1}, {false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    NetworkFacts facts{true, c.host, 2};
+    g_facts = &facts;
+    auto old = std::exchange(TheSessionState.network, Facts);
+    Scheduler scheduler;
+    ScopedService<Scheduler> queue(TheScheduler, &scheduler);
+    {
+      LandUnit loaded(kNullId, &country);
+      loaded.SetOwner(&country);
+      loaded.Load(Reader(inside));
+      EXPECT_EQ(scheduler.GetTotalCount(), c.events);
+      EXPECT_EQ(loaded.pendingStep != nullptr, c.host);
+      if (loaded.pendingStep) {
+        EXPECT_EQ(loaded.pendingStep->GetType(), 60);
+        EXPECT_EQ(loaded.pendingStep->GetPayload()->stamp, moving.movetime);
+      }
+      EXPECT_EQ(loaded.location, 7u);
+      EXPECT_EQ(loaded.retreat, 1);
+      EXPECT_EQ(Written(loaded.Save()), once);
+      loaded.PlaceIn(0);
+      loaded.pendingStep = nullptr;
+    }
+    TheSessionState.network = old;
+    g_facts = nullptr;
+  }
+}
+
+TEST_F(UnitBlockTest, OutOfPlayLocationGivesTheCapital) {
+  country.capital = 30;
+  GetProvince(12)->hidden = 1;
+  LandUnit unit(kNullId, &country);
+  unit.SetOwner(&country);
+  unit.Load(Reader("location = 12 }"));
+  EXPECT_EQ(unit.location, 30u);
+  unit.PlaceIn(0);
+}
+
+TEST_F(UnitBlockTest, CarriedAllyUnitWritesItsOwner) {
+  NavalUnit fleet(kNullId, &country);
+  LandUnit passenger(kNullId, &ally);
+  fleet.carried.AddTail(&passenger);
+  const std::string text = Written(fleet.Save());
+  EXPECT_NE(text.find("owner = \"" + std::string(GetCountryTagRecord(6).tag) + "\""), std::string::npos) << text;
+  LandUnit own(kNullId, &country);
+  fleet.carried.RemoveAll();
+  fleet.carried.AddTail(&own);
+  EXPECT_EQ(Written(fleet.Save()).find("owner"), std::string::npos);
+  fleet.carried.RemoveAll();
 }
 
 }  // namespace
