@@ -28,9 +28,6 @@ Country* CountryInPlay(uint32_t index) { return index < kCountryCount ? CountryT
 
 int32_t ClampSlot(int32_t i) { return i < 0 ? 0 : i >= kTechComponentSlots ? kTechComponentSlots - 1 : i; }
 
-// The result of a block reader once ReadAssignment gave something other than 1.
-int32_t BlockEnd(ScriptReader& reader, int32_t r) { return reader.EndOfBlock(r); }
-
 // A country named by its tag, or by an id block where no tag table is installed.
 int32_t ReadCountryValue(ScriptReader& reader, uint32_t& out) {
   if (reader.value.id == TOK_OPEN_BRACE) {
@@ -112,7 +109,7 @@ int TechTeam::Load(ScriptReader& reader, uint32_t loadingCountry) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       if (end != 0) return end;
       break;
@@ -273,7 +270,7 @@ int ResearchProject::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       if (end != 0) return end;
       break;

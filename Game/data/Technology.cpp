@@ -86,16 +86,12 @@ std::string TextOrKey(const char* key) {
   return std::strcmp(text, kMissingText) == 0 ? std::string(key) : std::string(text);
 }
 
-// The result of a block reader once ReadAssignment gave something other than 1: 1 to go
-// on, 0 at the consumed closing brace, -1 at the end of input.
-int32_t BlockEnd(ScriptReader& reader, int32_t r) { return reader.EndOfBlock(r); }
-
 // {x = .. y = ..} after its opening brace.
 int32_t ReadPosition(ScriptReader& reader, int32_t& x, int32_t& y) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       return end;
     }
@@ -165,7 +161,7 @@ int32_t TechLabel::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       return end;
     }
@@ -183,7 +179,7 @@ int32_t TechEventMarker::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       return end;
     }
@@ -205,7 +201,7 @@ int TechComponent::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       return end;
     }
@@ -244,7 +240,7 @@ int TechApplication::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       if (end != 0) return end;
       break;
@@ -369,7 +365,7 @@ int Technology::Load(ScriptReader& reader) {
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      const int32_t end = BlockEnd(reader, r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;
       return end;
     }
