@@ -98,6 +98,11 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t Load(ScriptReader& reader);
   // The country block, tag first; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
+  // The twelve military tables of the record (upgrade ... modifiers).
+  // LoadMilitaryTable reads the block of reader.key when it names one and says whether it did;
+  // SaveMilitaryTables appends the twelve blocks in their written order.
+  bool LoadMilitaryTable(ScriptReader& reader);
+  void SaveMilitaryTables(ScriptBlockNode* block) const;
   // Called once a country section has been read.
   virtual void OnLoaded() {}
   // Binds the preference file "ai\name" (only on the machine with authority); an empty
