@@ -414,6 +414,21 @@ void Ship::AddBrigade(int32_t brigade, int32_t brigadeModelNumber) {
   if (brigadeCount == 0) brigadeCount = 1;
 }
 
+void Ship::PutBrigadeInSlot(int32_t slot, int32_t brigade) {
+  if (slot < 0 || slot >= kMaxShipBrigades) return;
+  if (brigade != 0) {
+    const DivisionModel* b = nullptr;
+    const DivisionModel* u = nullptr;
+    BrigadeRecords(brigade, brigadeModels[slot], b, u);
+    if (b) AddRecord(*b, 1.0f);
+    if (u) AddRecord(*u, 1.0f);
+    if (brigadeCount < slot + 1) brigadeCount = slot + 1;
+  }
+  brigadeTypes[slot] = brigade;
+  brigadeType = brigadeTypes[0];
+  brigadeModel = brigadeModels[0];
+}
+
 bool Ship::StoreBrigade(int32_t brigade, int32_t brigadeModelNumber) {
   const int32_t n = std::clamp(brigadeCount, 0, kMaxShipBrigades);
   for (int32_t i = 0; i < n; ++i) {

@@ -291,6 +291,9 @@ class Ship : public Division {
   void AddBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
   void RemoveBrigade() override;
   bool StoreBrigade(int32_t brigade, int32_t brigadeModelNumber) override;
+  // A saved ship's slot as written: the brigade goes into that slot, gaps before it stay,
+  // and the count reaches past it.
+  void PutBrigadeInSlot(int32_t slot, int32_t brigade);
   bool CanTakeBrigade() const override { return brigadeCount < GetMaxBrigades(); }
   bool IsShip() const override { return true; }
   bool IsCarrier() const override { return type == kCarrier || type == kEscortCarrier; }

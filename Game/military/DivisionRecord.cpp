@@ -176,9 +176,7 @@ int Division::Load(ScriptReader& reader) {
       pendingBrigade = brigade;
       if (saved && brigade != kUnknownBrigade) {
         if (IsShip()) {
-          auto* ship = static_cast<Ship*>(this);
-          AddBrigade(brigade, ship->brigadeModels[n]);
-          ship->brigadeTypes[n] = brigade;
+          static_cast<Ship*>(this)->PutBrigadeInSlot(n, brigade);
         } else {
           AddBrigade(brigade, extraBrigadeModels[n]);
           extraBrigadeTypes[n] = brigade;
@@ -187,9 +185,11 @@ int Division::Load(ScriptReader& reader) {
       continue;
     }
     if (const int32_t n = IndexOf(kBrigadeModelKeys, 5, key); n >= 0) {
-      if (IsShip())
-        static_cast<Ship*>(this)->brigadeModels[n] = std::atoi(v.text);
-      else
+      if (IsShip()) {
+        auto* ship = static_cast<Ship*>(this);
+        ship->brigadeModels[n] = std::atoi(v.text);
+        if (n == 0) brigadeModel = ship->brigadeModels[0];
+      } else
         extraBrigadeModels[n] = std::atoi(v.text);
       continue;
     }
@@ -306,14 +306,14 @@ ScriptBlockNode* Division::Save() const {
   add(KW_model, new ScriptIntNode(model));
   if (!IsShip()) add(KW_brigade_model, new ScriptIntNode(brigadeModel));
   if (type != kNoDivisionType) add(KW_type, new ScriptKeywordNode(DivisionTypeKeywordId(type)));
-  if (GetBrigadeType() != 0) {
-    if (IsShip() && GetBrigadeCount() != 0) {
-      for (int32_t i = 0; i < kMaxShipBrigades; ++i)
-        add(kExtraKeys[i], new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeTypeAt(i))));
-      for (int32_t i = 0; i < kMaxShipBrigades; ++i) add(kBrigadeModelKeys[i], new ScriptIntNode(GetBrigadeModelAt(i)));
-    } else {
-      add(KW_extra, new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeType())));
-    }
+  // A ship's slots are written whenever it has brigades, so one whose first slot is empty
+  // keeps the others.
+  if (IsShip() && GetBrigadeCount() != 0) {
+    for (int32_t i = 0; i < kMaxShipBrigades; ++i)
+      add(kExtraKeys[i], new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeTypeAt(i))));
+    for (int32_t i = 0; i < kMaxShipBrigades; ++i) add(kBrigadeModelKeys[i], new ScriptIntNode(GetBrigadeModelAt(i)));
+  } else if (GetBrigadeType() != 0) {
+    add(KW_extra, new ScriptKeywordNode(BrigadeTypeKeywordId(GetBrigadeType())));
   }
   if (location > 0) add(KW_location, new ScriptIntNode(location));
   if (reinforcing > 0) add(KW_reinforcing, new ScriptIntNode(reinforcing));

@@ -231,8 +231,14 @@ std::string Leader::GetDescription() {
 }
 
 int Leader::Load(ScriptReader& reader) {
+  Leader* named = nullptr;
+  return LoadNamed(reader, named);
+}
+
+int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
+  named = nullptr;
   Leader* target = this;  // an id naming a registered leader sends the keys there
-  bool named = false;     // the id named an object that already exists
+  bool existing = false;  // the id named an object that already exists
   int32_t rankYears = 0;
   for (;;) {
     const int32_t r = reader.ReadAssignment();
@@ -250,8 +256,8 @@ int Leader::Load(ScriptReader& reader) {
           TypedId id;
           if (id.Read(reader) != 0) return -1;
           if (FindObject(id) || FindReceiver(id)) {
-            named = true;
-            if (Leader* existing = id.type == kLeaderIdType ? FindLeaderById(id) : nullptr) target = existing;
+            existing = true;
+            if (Leader* found = id.type == kLeaderIdType ? FindLeaderById(id) : nullptr) target = named = found;
           } else {
             SetId(id);
           }
@@ -279,8 +285,9 @@ int Leader::Load(ScriptReader& reader) {
         if (number) target->rank = std::clamp(std::atoi(v.text), 0, kLeaderLowestRank);
         break;
       case KW_rank_year:
-        // Written from the lowest rank's year up; a fifth and later are dropped.
-        if (rankYears < 4) rankYear[kLeaderLowestRank - rankYears++] = std::atoi(v.text);
+        // Written from the lowest rank's year up; a fifth and later are dropped. They go to
+        // the leader the block names, like every other key.
+        if (rankYears < 4) target->rankYear[kLeaderLowestRank - rankYears++] = std::atoi(v.text);
         break;
       case KW_max_skill:
         target->maxSkill = std::atoi(v.text);
@@ -316,7 +323,7 @@ int Leader::Load(ScriptReader& reader) {
     }
   }
   if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
-  if (named) return kLeaderNamedExisting;
+  if (existing) return kLeaderNamedExisting;
   if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
   return 0;
 }

@@ -27,10 +27,12 @@ class Leader : public NamedObject, public RegisteredObject {
 
   // Reads a leader block after its opening brace, up to the closing one: 0; -1 when the
   // input ends inside it; kLeaderNamedExisting when its id named an object already there.
-  // An id of a registered leader sends the keys after it to that leader ("rank_year"
-  // excepted); this one then keeps the null id. The experience is raised to the skill's
+  // An id of a registered leader sends the keys after it to that leader; this one then
+  // keeps the null id. The experience is raised to the skill's
   // threshold. The caller sets the country.
   int Load(ScriptReader& reader) override;
+  // Load that also gives the registered leader the block's id named (null when none).
+  int LoadNamed(ScriptReader& reader, Leader*& named);
   ScriptBlockNode* Save() const;
 
   // Commands a unit, or is past its start year and not dormant.
@@ -111,6 +113,15 @@ uint32_t TraitToKeyword(int32_t index);
 // The trait index of a keyword; 13 for a keyword that is no trait.
 int32_t TraitFromKeyword(uint32_t keyword);
 Leader* FindLeaderById(const TypedId& id);
+
+// Reads a leader block after its opening brace. Gives the leader it describes: a new one of
+// the current country, or the registered leader its id named, updated by the block (the
+// object read into is freed then). Null, with nothing kept, when the id named another kind
+// of object or the input ended inside the block.
+Leader* ReadLeaderBlock(ScriptReader& reader, Country* current);
+// A country section's own "leader" block: a new leader joins the country's pool; a named
+// one that commands no unit moves into it from wherever he served. Gives the leader or null.
+Leader* LoadCountryLeader(ScriptReader& reader, Country& country);
 
 // A country's leaders; it owns them.
 class LeaderTable : public List<Leader*> {

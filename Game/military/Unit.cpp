@@ -86,7 +86,11 @@ Unit::~Unit() {
   if (aboard) aboard->Remove(this);
   if (g_battleRelease) g_battleRelease(this);
   defaultLeader.SetUnit(nullptr);
-  if (leader && leader->unit == this) leader->SetUnit(nullptr);
+  // The leader in command belongs to the unit (one handed back to a pool was unlinked first).
+  if (leader && leader->unit == this) {
+    leader->SetUnit(nullptr);
+    delete leader;
+  }
   leader = nullptr;
   for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next) {
     if (n->deleted) continue;
@@ -310,9 +314,20 @@ int32_t Unit::GetLiveCount() { return g_liveUnits.load(); }
 
 void Unit::AssignLeader(const TypedId& leaderId) {
   Leader* found = FindLeaderById(leaderId);
-  if (!found) return;
-  found->SetCountry(owner);
+  if (!found || found == leader) return;
+  // The unit owns the leader it commands: he leaves whichever pool kept him, and a leader
+  // he replaces goes back to the owner's pool.
+  if (found->country) found->country->leaders.Remove(found);
   if (owner) owner->leaders.Remove(found);
+  if (found->unit && found->unit->leader == found) found->unit->SetLeader(nullptr);
+  if (leader && leader->unit == this) {
+    leader->SetUnit(nullptr);
+    if (owner)
+      owner->leaders.AddTail(leader);
+    else
+      delete leader;
+  }
+  found->SetCountry(owner);
   found->SetUnit(this);
   found->dormant = 0;
   leader = found;
@@ -320,7 +335,10 @@ void Unit::AssignLeader(const TypedId& leaderId) {
 
 void Unit::ReleaseLeader(const TypedId& leaderId) {
   Leader* found = FindLeaderById(leaderId);
-  if (found && found == leader) leader = nullptr;
+  if (!found || found != leader) return;
+  // The caller takes him over.
+  leader = nullptr;
+  if (found->unit == this) found->SetUnit(nullptr);
 }
 
 float Unit::GetAverageOrganisation() const {
@@ -481,3 +499,18 @@ float AirUnit::GetRange() const {
   });
   return any ? shortest * 0.01f : 1000.0f;
 }
+
+namespace {
+
+// A carrier that goes first leaves its cargo standing nowhere rather than in a freed list.
+void UnlinkCarried(UnitStack& carried) {
+  for (ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->aboard == &carried) n->value->aboard = nullptr;
+  carried.RemoveAll();
+}
+
+}  // namespace
+
+NavalUnit::~NavalUnit() { UnlinkCarried(carried); }
+
+AirUnit::~AirUnit() { UnlinkCarried(carried); }

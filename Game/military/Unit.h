@@ -70,9 +70,10 @@ class Unit : public NamedObject, public RegisteredObject {
   Leader* GetLeader() { return leader ? leader : &defaultLeader; }
   const Leader* GetLeader() const { return leader ? leader : &defaultLeader; }
   void SetLeader(Leader* newLeader) { leader = newLeader; }
-  // Takes the registered leader of the id into command; an unknown id changes nothing.
+  // Takes the registered leader of the id into command; an unknown id changes nothing. The
+  // unit owns the leader it commands (he leaves his pool; one he replaces returns to it).
   void AssignLeader(const TypedId& leaderId);
-  // Lets the leader of the id go when it is the one in command.
+  // Lets the leader of the id go when it is the one in command; the caller takes him over.
   void ReleaseLeader(const TypedId& leaderId);
 
   // Averages over the divisions; 0 without divisions.
@@ -155,8 +156,8 @@ class Unit : public NamedObject, public RegisteredObject {
 
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
-  Leader* leader = nullptr;       // the commander; not owned
-  UnitStack* aboard = nullptr;    // the stack a carried unit stands in
+  Leader* leader = nullptr;       // the commander; owned while his unit link names this unit
+  UnitStack* aboard = nullptr;    // the carrier's list a carried unit stands in
   List<uint16_t> movePath;        // empty while the unit is not moving
   List<TypedId> battles;          // empty while the unit is in no battle
   List<Division*> divisions;      // owned
@@ -209,6 +210,7 @@ class LandUnit : public Unit {
 class NavalUnit : public Unit {
  public:
   using Unit::Unit;
+  ~NavalUnit() override;
   bool IsNaval() const override { return true; }
   NavalUnit* AsNavalUnit() override { return this; }
   // The unit stands in the fleet's province or next to it, and the fleet has room for it.
@@ -225,6 +227,7 @@ class NavalUnit : public Unit {
 class AirUnit : public Unit {
  public:
   using Unit::Unit;
+  ~AirUnit() override;
   bool IsAir() const override { return true; }
   AirUnit* AsAirUnit() override { return this; }
   // The wings' transport capacity minus what is already carried covers the unit's weight.
@@ -233,5 +236,5 @@ class AirUnit : public Unit {
   float GetRange() const;
   ScriptBlockNode* Save() const override;
 
-  List<Unit*> carried;  // not owned
+  UnitStack carried;  // the land units aboard; not owned
 };

@@ -23,6 +23,7 @@
 namespace {
 
 constexpr uint16_t kUnitServerUpdate = 60;
+constexpr uint16_t kUnitFinish = 72;
 constexpr int32_t kAirGroupWingLimit = 41;  // the misc combat value
 
 float Float(const Token& v) { return static_cast<float>(ParseFloat(v.text)); }
@@ -50,6 +51,8 @@ int Unit::Load(ScriptReader& reader) {
   uint32_t pendingBase = 0;
   List<uint16_t> path;
   bool retreating = false;
+  bool finishes = false;  // "development = yes": the finish event is due at finishAt
+  GameDate finishAt;
   development = 0;
   for (;;) {
     const int32_t r = reader.ReadAssignment();
@@ -95,8 +98,10 @@ int Unit::Load(ScriptReader& reader) {
         break;
       case KW_development:
         if (v.id == KW_yes) {
-          // PENDING(unit building): with authority the finish event is posted at the date.
+          // The date read so far; the event goes out once the block has settled the id.
           development = 1;
+          finishes = true;
+          finishAt = developmentDate;
         } else if (v.id != KW_no) {
           reader.ReportParseError("Illegal Argument");
         }
@@ -112,14 +117,9 @@ int Unit::Load(ScriptReader& reader) {
       case KW_owner: pendingOwner = FindCountryByTag(v.text); break;
       case KW_leader:
         if (v.id == TOK_OPEN_BRACE) {
-          auto* read = new Leader(kNullId);
-          const int result = read->Load(reader);
-          read->SetCountry(CurrentCountry(reader, owner));
-          if (result == 0 && !read->GetTypedId()->IsNull()) {
-            AssignLeader(*read->GetTypedId());
-          } else {
-            delete read;  // its values went into the leader it named
-          }
+          // The block's leader, or the existing one it named, takes command when free.
+          Leader* read = ReadLeaderBlock(reader, CurrentCountry(reader, owner));
+          if (read && (!read->unit || read->unit == this)) AssignLeader(*read->GetTypedId());
         } else if (IsNumber(v)) {
           const TypedId id(kLeaderIdType, static_cast<uint32_t>(std::atoi(v.text)));
           if (Leader* found = FindLeaderById(id); found && !found->unit) {
@@ -160,12 +160,19 @@ int Unit::Load(ScriptReader& reader) {
                                           : static_cast<Unit*>(new AirUnit(kNullId, owner));
         cargo->SetOwner(owner);
         cargo->Load(reader);
-        if (owner) owner->units.AddTail(cargo);
-        if (NavalUnit* fleet = AsNavalUnit())
+        // A unit carried for another country goes back to its real owner.
+        Country* real = owner;
+        if (cargo->pendingOwner != 0 && cargo->pendingOwner < static_cast<uint32_t>(kCountryCount) && CountryTable[cargo->pendingOwner])
+          real = CountryTable[cargo->pendingOwner];
+        if (real != owner) cargo->SetOwner(real);
+        if (real) real->units.AddTail(cargo);
+        if (NavalUnit* fleet = AsNavalUnit()) {
           fleet->carried.AddTail(cargo);
-        else if (AirUnit* group = AsAirUnit())
+          cargo->aboard = &fleet->carried;
+        } else if (AirUnit* group = AsAirUnit()) {
           group->carried.AddTail(cargo);
-        cargo->aboard = nullptr;
+          cargo->aboard = &group->carried;
+        }
         break;
       }
       case KW_dig_in:
@@ -208,6 +215,11 @@ int Unit::Load(ScriptReader& reader) {
     }
   }
   if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
+  if (finishes && IsAuthority()) {
+    auto* finish = new UnitFinishEvent(kUnitFinish, *GetTypedId());
+    finish->Record().builtByFactory = 0;
+    PostEventNetLocalAt(finish, finishAt);
+  }
   if (pendingBase != 0) base = pendingBase;
   PlaceIn(pendingLocation);
   if (!path.IsEmpty()) {

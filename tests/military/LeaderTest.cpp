@@ -228,7 +228,9 @@ TEST(LeaderCommandTest, AssignAndReleaseByRegisteredId) {
     EXPECT_EQ(army.leader, general);
     army.ReleaseLeader(TypedId(6, 4711));
     EXPECT_EQ(army.leader, nullptr);
+    EXPECT_EQ(general->unit, nullptr);  // released: the caller keeps him
     army.SetLeader(general);
+    general->SetUnit(&army);
     delete general;  // the unit falls back on its default leader
     EXPECT_EQ(army.GetLeader(), &army.defaultLeader);
   }
@@ -353,7 +355,8 @@ TEST_F(LeaderRecordTest, AnIdOfARegisteredLeaderUpdatesIt) {
   EXPECT_STREQ(existing.GetName(), "Gen F-6");
   EXPECT_EQ(existing.rank, 1);
   EXPECT_EQ(existing.skill, 3);
-  EXPECT_EQ(spare.rankYear[3], 1941);  // the years stay with the block's own leader
+  EXPECT_EQ(existing.rankYear[3], 1941);  // the years go with the other keys
+  EXPECT_EQ(spare.rankYear[3], 1930);
   EXPECT_TRUE(spare.GetTypedId()->IsNull());
 }
 

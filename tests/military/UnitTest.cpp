@@ -44,26 +44,28 @@ class UnitTest : public ::testing::Test {
 
 TEST_F(UnitTest, EachKindIsBuiltPlacedAndDestroyedWithoutTraces) {
   const int32_t before = Unit::GetLiveCount();
-  Leader general(kNullId);
   auto make = [&](int kind) -> Unit* {
     if (kind == 0) return new LandUnit(kNullId, &country);
     if (kind == 1) return new NavalUnit(kNullId, &country);
     return new AirUnit(kNullId, &country);
   };
   for (int kind = 0; kind < 3; ++kind) {
+    const int32_t leaders = Leader::GetLiveCount();
     Unit* unit = make(kind);
     EXPECT_EQ(Unit::GetLiveCount(), before + 1);
     country.units.AddTail(unit);
     AddDivision(*unit, kind == 2 ? kTacticalBomber : kInfantry);
     unit->PlaceIn(7);
-    unit->SetLeader(&general);
-    general.SetUnit(unit);
+    // The leader in command belongs to the unit and goes with it.
+    auto* general = new Leader(kNullId);
+    unit->SetLeader(general);
+    general->SetUnit(unit);
     ASSERT_TRUE(GetProvince(7)->GetUnits()->Contains(unit) ||
                 (GetProvince(7)->GetPort() && GetProvince(7)->GetPort()->units.Contains(unit)));
     delete unit;
     EXPECT_FALSE(country.units.Contains(unit)) << kind;
     EXPECT_FALSE(GetProvince(7)->GetUnits()->Contains(unit)) << kind;
-    EXPECT_EQ(general.unit, nullptr) << kind;
+    EXPECT_EQ(Leader::GetLiveCount(), leaders) << kind;
     EXPECT_EQ(Unit::GetLiveCount(), before) << kind;
   }
 }
