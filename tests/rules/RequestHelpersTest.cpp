@@ -382,7 +382,10 @@ TEST_F(RequestHelperCasesTest, UnloadParatroopersOnlyForCarriedLandUnits) {
   LandUnit first(kNullId, &A());
   NavalUnit ship(kNullId, &A());
   LandUnit second(kNullId, &A());
-  for (Unit* carried : std::initializer_list<Unit*>{&first, &ship, &second}) plane.carried.AddTail(carried);
+  for (Unit* carried : std::initializer_list<Unit*>{&first, &ship, &second}) {
+    plane.carried.AddTail(carried);
+    carried->aboard = &plane.carried;  // linked as the loader links them
+  }
   PostUnloadParatroopers(&plane);
   RunQueued();
   ASSERT_EQ(delivered.size(), 2u);
