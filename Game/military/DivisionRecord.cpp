@@ -14,6 +14,7 @@
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "military/Division.h"
+#include "military/RecordProvince.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ int Division::Load(ScriptReader& reader) {
           if (!IsShip()) brigadeType = pendingBrigade;
         }
         break;
-      case KW_location: location = std::atoi(v.text); break;
+      case KW_location: location = static_cast<int32_t>(ProvinceIdFrom(v.text)); break;
       case KW_reinforcing: reinforcing = std::atoi(v.text); break;
       case KW_date:
         if (v.id == TOK_OPEN_BRACE && Date::Load(date, reader) != 0) return 0;
@@ -266,7 +267,7 @@ int Division::Load(ScriptReader& reader) {
       case KW_defaultorganisation: defaultorganisation = Float(v); break;
       case KW_div_upgr_progress: divisionUpgradeProgress = Float(v); break;
       case KW_brig_upgr_progress: brigadeUpgradeProgress[0] = Float(v); break;
-      case KW_redep_target: redeployTarget = std::atoi(v.text); break;
+      case KW_redep_target: redeployTarget = static_cast<int32_t>(ProvinceIdFrom(v.text)); break;
       case KW_redep_unit_leader:
         if (v.id == TOK_OPEN_BRACE && redeployUnitLeader.Read(reader) != 0) return 0;
         break;

@@ -15,6 +15,7 @@
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/BattleHistory.h"
+#include "military/RecordProvince.h"
 #include "military/Unit.h"
 
 namespace {
@@ -279,7 +280,7 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
         break;
       }
       case KW_location:
-        if (number) target->location = static_cast<uint16_t>(std::atoi(v.text));
+        if (number) target->location = static_cast<uint16_t>(ProvinceIdFrom(v.text));
         break;
       case KW_rank:
         if (number) target->rank = std::clamp(std::atoi(v.text), 0, kLeaderLowestRank);

@@ -16,6 +16,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/RecordProvince.h"
 #include "military/Unit.h"
 #include "rules/RequestHelpers.h"
 #include "world/Province.h"
@@ -32,11 +33,6 @@ bool IsNumber(const Token& v) { return v.id == TOK_NUMBER || v.id == TOK_FLOAT; 
 // The country whose section is being read: the unit's owner, set by the section's reader.
 Country* CurrentCountry(ScriptReader&, Country* owner) { return owner; }
 
-// Province ids from files: anything outside the province table reads as 0.
-uint32_t ProvinceIdFrom(const char* text) {
-  const int32_t id = std::atoi(text);
-  return id > 0 && static_cast<uint32_t>(id) < kProvinceCount ? static_cast<uint32_t>(id) : 0;
-}
 
 Division* NewDivisionFor(const Unit& unit) {
   if (unit.IsNaval()) return new Ship(kNullId, unit.owner);

@@ -250,6 +250,40 @@ TEST_F(UnitRecordTest, ShipBrigadeSlotsRoundTripInPlace) {
   }
 }
 
+TEST_F(UnitBlockTest, ProvinceIdsFromFilesStayInsideTheTable) {
+  struct Case {
+    const char* value;
+    uint32_t id;
+  } cases[] = {{"12", 12}, {"2607", 2607}, {"2608", 0}, {"99999999", 0}, {"-4", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string v = c.value;
+    LandUnit army(kNullId, &country);
+    army.SetOwner(&country);
+    army.Load(Reader("location = " + v + " prevprov = " + v + " home = " + v + " target = " + v +
+                     " staging_province = " + v + " movement = { " + v + " } }"));
+    EXPECT_EQ(army.location, c.id);
+    EXPECT_EQ(army.prevprov, c.id);
+    EXPECT_EQ(army.home, c.id);
+    EXPECT_EQ(static_cast<uint32_t>(army.invasionTarget), c.id);
+    EXPECT_EQ(static_cast<uint32_t>(army.stagingProvince), c.id);
+    EXPECT_EQ(army.movePath.GetCount(), c.id ? 1u : 0u);
+    army.movePath.RemoveAll();
+    army.PlaceIn(0);
+    NavalUnit fleet(kNullId, &country);
+    fleet.SetOwner(&country);
+    fleet.Load(Reader("base = " + v + " }"));
+    EXPECT_EQ(fleet.base, c.id);
+    ArmyDivision division(kNullId);
+    division.Load(Reader("location = " + v + " redep_target = " + v + " }"));
+    EXPECT_EQ(static_cast<uint32_t>(division.location), c.id);
+    EXPECT_EQ(static_cast<uint32_t>(division.redeployTarget), c.id);
+    Leader leader(kNullId);
+    leader.Load(Reader("location = " + v + " }"));
+    EXPECT_EQ(leader.location, c.id);
+  }
+}
+
 // Events a country is handed, kept with their bytes.
 struct Seen {
   uint16_t type;
