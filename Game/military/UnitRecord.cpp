@@ -33,7 +33,6 @@ bool IsNumber(const Token& v) { return v.id == TOK_NUMBER || v.id == TOK_FLOAT; 
 // The country whose section is being read: the unit's owner, set by the section's reader.
 Country* CurrentCountry(ScriptReader&, Country* owner) { return owner; }
 
-
 Division* NewDivisionFor(const Unit& unit) {
   if (unit.IsNaval()) return new Ship(kNullId, unit.owner);
   if (unit.IsAir()) return new AirWing(kNullId, unit.owner);
@@ -158,8 +157,8 @@ int Unit::Load(ScriptReader& reader) {
         cargo->Load(reader);
         // A unit carried for another country goes back to its real owner.
         Country* real = owner;
-        if (cargo->pendingOwner != 0 && cargo->pendingOwner < static_cast<uint32_t>(kCountryCount) && CountryTable[cargo->pendingOwner])
-          real = CountryTable[cargo->pendingOwner];
+        const uint32_t named = cargo->pendingOwner;
+        if (named != 0 && named < static_cast<uint32_t>(kCountryCount) && CountryTable[named]) real = CountryTable[named];
         if (real != owner) cargo->SetOwner(real);
         if (real) real->units.AddTail(cargo);
         if (NavalUnit* fleet = AsNavalUnit()) {
