@@ -403,6 +403,12 @@ TEST_F(UnitBlockTest, ABuildingUnitFinishesOnTheHostAtItsDate) {
     unit.Load(Reader(c.block));
     EXPECT_EQ(unit.development, c.block.find("= yes") != std::string::npos ? 1 : 0);
     ASSERT_EQ(scheduler.GetTotalCount(), c.events);
+    ASSERT_EQ(scheduler.PeekDated() != nullptr, c.events == 1);
+    if (const CKQEvent* finish = scheduler.PeekDated()) {
+      EXPECT_EQ(finish->GetType(), 72);
+      EXPECT_EQ(finish->GetReceiver(), *unit.GetTypedId());
+      EXPECT_EQ(finish->GetPayload()->stamp, GameDate(3, 2, 4, 1937));
+    }
     unit.PlaceIn(0);
   }
   EXPECT_THROW(LandUnit(kNullId, &country).Load(Reader("development = maybe }")), std::runtime_error);
