@@ -3,6 +3,7 @@
 // next to a memcpy of the back buffer in the same run.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -19,7 +20,9 @@ constexpr int32_t kEuropeX = 15000, kEuropeY = 2400;
 
 struct View {
   View() : back(1024, 768, 16, kMemorySystem) {
-    platform::SetDataRoot(QOR_DATA_DIR);
+    // A generated sample world: QOR_BENCH_DATA, else the one this build made.
+    const char* data = std::getenv("QOR_BENCH_DATA");
+    platform::SetDataRoot(data && *data ? data : QOR_DATA_DIR);
     platform::ClearPathCache();
     Display::backBuffer = &back;
     TheMap = &map;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "WorldFiles.h"
@@ -15,6 +16,7 @@
 #include "engine/Palette.h"
 #include "military/Unit.h"
 #include "support/ScopedService.h"
+#include "world/Geography.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/MapView.h"
@@ -386,6 +388,129 @@ TEST_F(MapModes, MarkersShowByTheProvincesState) {
     EXPECT_EQ(p->GetMarkers()->harbour.currentFrame, c.harbourFrame) << c.what;
   }
   port->units.RemoveAll();
+}
+
+}  // namespace
+
+namespace {
+
+void PutLE(std::string& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// An uncompressed 8-bit BMP of w x h, every pixel `fill`, palette entry i = colours(i).
+std::string Bmp8(int32_t w, int32_t h, uint8_t fill, uint8_t red, uint8_t green, uint8_t blue) {
+  const int32_t row = (w + 3) & ~3;
+  std::string out = "BM";
+  PutLE(out, 14 + 40 + 1024 + row * h, 4);
+  PutLE(out, 0, 4);
+  PutLE(out, 14 + 40 + 1024, 4);
+  PutLE(out, 40, 4), PutLE(out, w, 4), PutLE(out, h, 4), PutLE(out, 1, 2), PutLE(out, 8, 2);
+  PutLE(out, 0, 4), PutLE(out, row * h, 4), PutLE(out, 2835, 4), PutLE(out, 2835, 4), PutLE(out, 256, 4),
+      PutLE(out, 0, 4);
+  for (int i = 0; i < 256; ++i) {
+    const bool mine = i == fill;
+    out.push_back(static_cast<char>(mine ? blue : i)), out.push_back(static_cast<char>(mine ? green : i));
+    out.push_back(static_cast<char>(mine ? red : i)), out.push_back(0);
+  }
+  out.append(static_cast<size_t>(row) * h, static_cast<char>(fill));
+  return out;
+}
+
+// The view as a 24-bit BMP.
+void WriteView(const CImage& back, const MapRect& view, const fs::path& path) {
+  const int32_t w = view.right - view.left, h = view.bottom - view.top, row = (3 * w + 3) & ~3;
+  std::string out = "BM";
+  PutLE(out, 54 + row * h, 4), PutLE(out, 0, 4), PutLE(out, 54, 4);
+  PutLE(out, 40, 4), PutLE(out, w, 4), PutLE(out, h, 4), PutLE(out, 1, 2), PutLE(out, 24, 2);
+  PutLE(out, 0, 4), PutLE(out, row * h, 4), PutLE(out, 2835, 4), PutLE(out, 2835, 4), PutLE(out, 0, 4),
+      PutLE(out, 0, 4);
+  for (int32_t y = h - 1; y >= 0; --y) {
+    const auto* p = reinterpret_cast<const uint16_t*>(back.surface + (view.top + y) * back.pitch) + view.left;
+    for (int32_t x = 0; x < w; ++x) {
+      const uint16_t c = p[x];
+      out.push_back(static_cast<char>((c & 31) << 3));
+      out.push_back(static_cast<char>(((c >> 5) & 63) << 2));
+      out.push_back(static_cast<char>((c >> 11) << 3));
+    }
+    out.append(static_cast<size_t>(row - 3 * w), '\0');
+  }
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << out;
+}
+
+// Colour scale 0 is the protected red (stored as 201, 0, 0) all along; the terrain picture is
+// one texture tile of index 5 (blue), and the index points every map tile at it except tile
+// (101, 100), which points outside the picture.
+TEST_F(MapDraw, TheTextureSparesProtectedColoursAndNeverLeavesThePicture) {
+  std::string scales;
+  for (int s = 0; s < 26; ++s) {
+    scales += "Scale " + std::to_string(s) + "\r\nRed;Green;Blue;Row\r\n";
+    for (int row : {0, 24, 44, 64}) scales += (s == 0 ? "220;0;0;" : "60;90;150;") + std::to_string(row) + "\r\n";
+  }
+  Put("map/colorscales.csv", scales);
+  map.ReloadColours();
+  ASSERT_EQ(Ramp(52, 0), RgbTo16(200, 0, 0));
+  Put("map/tiles.bmp", Bmp8(32, 32, 5, 0, 0, 255));
+  Put("gfx/palette/tile.bmp", Bmp8(16, 16, 5, 0, 0, 255));
+  std::string index;
+  for (uint32_t i = 0; i < kTerrainIndexCount; ++i) AddU32(index, i == 101u * 360 + 100 ? 3 : 0);
+  Put("map/index.tbl", index);
+  auto& textures = const_cast<TerrainTextures&>(map.GetTerrainTextures());
+  ASSERT_TRUE(textures.Load());
+  // Tile (100, 100) protected red; (101, 100) outside the picture; (102, 100) fogged.
+  PutLevel0(OneLeaf(8, 20), {{100 * 936 + 100, OneLeaf(7, 20)}, {100 * 936 + 101, OneLeaf(9, 20)},
+                             {100 * 936 + 102, OneLeaf(10, 20)}});
+  GetProvince(7)->colour = 0;
+  GetProvince(8)->colour = 1;
+  GetProvince(9)->colour = 1;
+  GetProvince(10)->colour = 1 | 32;
+  LookAt(3200, 3200);
+  map.Invalidate();
+  Frame();
+  const Palette* palette = GetPalette("tile.bmp");
+  ASSERT_TRUE(palette);
+  EXPECT_EQ(ViewPixel(5, 5), RgbTo16(200, 0, 0));
+  EXPECT_EQ(ViewPixel(32 + 5, 5), Ramp(52, 1));
+  EXPECT_EQ(ViewPixel(64 + 5, 5), static_cast<uint16_t>(palette->Table(1)[5]));
+  EXPECT_EQ(ViewPixel(96 + 5, 5), static_cast<uint16_t>(palette->Table(0)[5]));
+  textures.Free();
+}
+
+// Pictures of the sample world over Europe at zoom 0, by the political and the terrain mode,
+// under the build tree.
+class SampleMapPictures : public worldtest::WorldFiles {
+ protected:
+  void TearDown() override {
+    ProvinceLocator::FreeLevels();
+    DeleteAllPalettes();
+    WorldFiles::TearDown();
+  }
+};
+
+TEST_F(SampleMapPictures, PoliticalAndTerrainModesOverEurope) {
+  UseDataRoot(kData);
+  CImage back{1024, 768, 16, 1};
+  ScopedService<CImage> screen{Display::backBuffer, &back};
+  Map map;
+  ScopedService<Map> theMap{TheMap, &map};
+  map.CreateViewBuffer();
+  map.Load();
+  ASSERT_TRUE(map.ReloadProvinces());
+  for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->visible = 1;
+  map.ScrollTo(15360, 2200);
+  for (auto [mode, name] : {std::pair{0, "political.bmp"}, {1, "terrain.bmp"}}) {
+    map.ApplyMapMode(mode, 0);
+    for (uint32_t pass : {0u, 2u, 4u, 3u}) map.DrawPass(pass);
+    // Not one colour: provinces, seas and relief show.
+    std::set<uint16_t> colours;
+    for (int32_t y = 0; y < 768; y += 16)
+      for (int32_t x = 224; x < 1024; x += 16) colours.insert(reinterpret_cast<const uint16_t*>(back.surface + y * back.pitch)[x]);
+    EXPECT_GT(colours.size(), 8u) << name;
+    WriteView(back, map.GetViewRect(), fs::path(QOR_PICTURE_DIR) / name);
+  }
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  ClearGeographyLists();
 }
 
 }  // namespace
