@@ -514,3 +514,25 @@ TEST_F(SampleMapPictures, PoliticalAndTerrainModesOverEurope) {
 }
 
 }  // namespace
+
+namespace {
+
+// A refreshed marker in normal colours takes the highlighted look once; the flag is used up.
+TEST(PortMarkerDraw, ActionFourAndTheHighlightOfARefresh) {
+  struct Case {
+    uint8_t refresh;
+    int32_t shadeBefore, shadeAfter;
+  } cases[] = {{1, 0, 2}, {0, 0, 0}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    PortMarker marker;
+    EXPECT_EQ(marker.GetLevel(), kPortEmpty);
+    marker.refresh = c.refresh;
+    marker.GetSprite()->shade = c.shadeBefore;
+    EXPECT_EQ(marker.Draw(0), 0);
+    EXPECT_EQ(marker.GetKey().action, kPortAction);
+    EXPECT_EQ(marker.GetSprite()->shade, c.shadeAfter) << int(c.refresh) << " " << c.shadeBefore;
+    EXPECT_EQ(marker.refresh, 0);
+  }
+}
+
+}  // namespace
