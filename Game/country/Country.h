@@ -169,6 +169,9 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
   // May this country's units enter the province.
   bool CanEnterProvince(const Province* province, uint32_t flag) const;
+  // May the item be built, or the division be deployed, in the province (CountryDeploy.cpp).
+  bool CanBuildInProvince(const Development* item, uint32_t province, int32_t flag) const;
+  bool CanDeployInProvince(const Division* division, uint32_t province, const void* unused) const;
   // The country's supply network reaches the province (CountrySupply.cpp).
   bool IsProvinceSupplied(uint32_t province) const;
   // Stores the alliance and marks every member in the ally array.

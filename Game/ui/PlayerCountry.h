@@ -22,6 +22,9 @@ class PlayerCountry : public Country, public LocalPlayerFacts, public MapPlayer 
   bool IsMapPanelActive() const override { return mapPanelActive != 0; }
   // Its own units, and those it controls.
   bool CanCommandUnit(const Unit* unit) const override;
+  Country* GetCountry() override { return this; }
+  // Provinces of its own side and their neighbours are visible (PlayerCountryVisibility.cpp).
+  void UpdateVisibility() override;
 
   // PENDING(panels): the sidebar sets it when it shows a panel that is not a map panel.
   uint8_t mapPanelActive = 1;

@@ -19,8 +19,10 @@
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
+#include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "world/Map.h"
 #include "world/MapPlayer.h"
 
 namespace {
@@ -69,6 +71,7 @@ void InstallUiSeams() {
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
   InstallMapPlayerLookup([]() -> MapPlayer* { return LocalPlayerCountry; });
+  InstallGeographyMarkLookup(IsGeographyMarkSet);
   SetBroadcastHandler(BroadcastSlot::InGameMenu,
                       [](CKQEvent* event) { return TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, [](CKQEvent* event) {
@@ -95,6 +98,7 @@ void RemoveUiSeams() {
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);
   InstallMapPlayerLookup(nullptr);
+  InstallGeographyMarkLookup(nullptr);
   SetBroadcastHandler(BroadcastSlot::InGameMenu, nullptr);
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameScreen, nullptr);

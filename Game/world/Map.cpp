@@ -11,6 +11,7 @@
 #include "core/Log.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "events/CKQEvent.h"
@@ -57,7 +58,10 @@ void SetHidden(uint32_t id, bool hidden) {
 
 Map::Map() = default;
 
-Map::~Map() { delete[] tileDirty; }
+Map::~Map() {
+  delete[] tileDirty;
+  delete ownedViewBuffer;
+}
 
 int Map::HandleEvent(CKQEvent* event) {
   for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
@@ -203,7 +207,16 @@ void Map::CreateViewBuffer() {
   delete[] tileDirty;
   const int32_t count = tileColumns > 0 && tileRows > 0 ? tileColumns * tileRows : 0;
   tileDirty = new uint8_t[count > 0 ? count : 1]();
-  // PENDING(drawing): the view buffer image of the view's size.
+  // The view buffer: a ring the size of the view, 16 bits a pixel, offset 0.
+  delete ownedViewBuffer;
+  ownedViewBuffer = nullptr;
+  viewBuffer = nullptr;
+  ring = {};
+  const int32_t w = viewRect.right - viewRect.left, h = viewRect.bottom - viewRect.top;
+  if (w > 0 && h > 0) {
+    ownedViewBuffer = new CImage(w, h, 16, kMemorySystem);
+    viewBuffer = ownedViewBuffer;
+  }
 }
 
 void Map::ResetView() {
@@ -265,12 +278,15 @@ bool Map::Load() {
         ProvinceArray[id].bounding_box[i] = static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
       }
   }
+  // The marker sprites now, so that drawing never allocates them.
+  for (uint32_t id = 1; id < kMapProvinceCount; ++id) ProvinceArray[id].GetMarkers();
   ReadAdjacency("map\\adjacent.tbl");
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();
   ReadColorScales("palette.act", colorScales);
-  // PENDING(map modes): the provinces' drawing surface, the minimap, the first map mode and
-  // the colour ramps.
+  // PENDING(minimap): the minimap and its pictures.
+  ApplyMapMode(1, 0);
+  BuildColorRamps();
   // Without the picture the map is drawn without texture: no fault.
   terrainTextures.Load();
   return true;
@@ -329,12 +345,6 @@ bool Map::IsProvinceOnScreen(int32_t id) {
 uint32_t Map::Invalidate() {
   redraw = 1;
   return ++changeCounter;
-}
-
-void Map::ApplyMapMode(int32_t mode, int32_t country) {
-  // PENDING(map modes): the provinces are coloured for the mode.
-  mapMode = mode;
-  mapModeCountry = country;
 }
 
 void Map::ResetDefinition() { definition = {-1, -1, -1, -1}; }

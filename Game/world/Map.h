@@ -112,6 +112,30 @@ class Map {
   // The picture the static sprites draw into; none until the map draws its view.
   CImage* GetViewBuffer() const { return viewBuffer; }
   void SetDrawFlags(uint32_t flags) { drawFlags = flags; }
+  int32_t GetMapModeCountry() const { return mapModeCountry; }
+
+  // Colouring (MapModes.cpp). The ramp: 128 rows of 64 columns, column = province colour.
+  void BuildColorRamps();
+  // Key 82: clears the view buffer, reads the colour scales again and rebuilds the ramps.
+  void ReloadColours();
+  const uint16_t* GetColorRamp() const { return colorRamp; }
+  uint16_t GetBackgroundColour() const { return colorRamp[4 * kRampColumns]; }
+  uint16_t GetConvoyCount(uint32_t id) const { return id < kMapProvinceCount ? convoyCounts[id] : 0; }
+
+  // Drawing (MapDraw.cpp). One pass of the map view's drawing; 0.
+  int32_t DrawPass(uint32_t pass);
+  void RenderTiles(int32_t originX, int32_t originY);
+  void ScrollView(int32_t dx, int32_t dy);
+  void DrawOverlay();
+  MapPoint GetRingOffset() const { return ring; }
+  // Counts the tiles rendered since start-up (tests and the benchmark read it).
+  uint64_t GetTilesRendered() const { return tilesRendered; }
+  bool IsTileDirty(int32_t column, int32_t row) const {
+    return tileDirty && column >= 0 && row >= 0 && column < tileColumns && row < tileRows &&
+           tileDirty[row * tileColumns + column] != 0;
+  }
+  static constexpr int32_t kRampRows = 128;
+  static constexpr int32_t kRampColumns = 64;
 
   // Set by the arrow keys, used up by the next tick loop's scrolling.
   int32_t scrollVelocityX = 0;
@@ -138,9 +162,22 @@ class Map {
   uint32_t drawingOrder[kMapProvinceCount] = {};
   ColorScale colorScales[kColorScaleCount];
   TerrainTextures terrainTextures;
-  CImage* viewBuffer = nullptr;  // not owned
-  // PENDING(drawing): the view buffer image, the terrain tiles, the day marker and the minimap.
+  CImage* viewBuffer = nullptr;  // the owned one below, or one a test lends
+  // PENDING(drawing): the day marker and the minimap.
+  CImage* ownedViewBuffer = nullptr;
+  uint16_t colorRamp[kRampRows * kRampColumns] = {};
+  uint16_t convoyCounts[kMapProvinceCount] = {};
+  MapPoint ring;
+  MapPoint lastDrawnOrigin;
+  uint32_t lastDrawnSelection = 0;
+  uint64_t tilesRendered = 0;
+  void RenderTile(int32_t column, int32_t row, int32_t x, int32_t y);
 };
+
+// The interface's marks of areas and regions, which modes 13 and 15 show; without a lookup
+// nothing is marked. nullptr removes it.
+using GeographyMarkLookup = bool (*)(bool region, int32_t index);
+void InstallGeographyMarkLookup(GeographyMarkLookup lookup);
 
 // Created at start-up, destroyed at shutdown; none before.
 extern Map* TheMap;

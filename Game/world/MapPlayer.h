@@ -6,14 +6,29 @@
 #include "core/List.h"
 #include "core/TypedId.h"
 
+class Country;
+class Development;
+class Division;
+class Sprite;
 class Unit;
 
 class MapPlayer {
  public:
-  virtual ~MapPlayer() = default;
+  virtual ~MapPlayer();
+  // The shared resource icon the provinces place and draw once per icon; made on first use.
+  Sprite* GetResourceIcon();
   // The current sidebar panel is a map panel: edge scrolling works only then.
   virtual bool IsMapPanelActive() const = 0;
   virtual bool CanCommandUnit(const Unit* unit) const = 0;
+  // The player's own country record; none in a test's stand-in.
+  virtual Country* GetCountry() { return nullptr; }
+  // Sets every province's visible flag (fog of war).
+  virtual void UpdateVisibility() {}
+  // The item chosen for building and the division chosen for deployment; none while not.
+  Development* GetDeployItem() const { return deployItem; }
+  Division* GetCurrentDivision() const { return currentDivision; }
+  Development* deployItem = nullptr;    // not owned
+  Division* currentDivision = nullptr;  // not owned
   // A box selection is being dragged out.
   virtual bool IsBoxSelecting() const { return false; }
 
@@ -30,6 +45,7 @@ class MapPlayer {
 
  private:
   List<TypedId> unitGroups[kUnitGroups];
+  Sprite* resourceIcon = nullptr;  // owned
   uint32_t tutorialStep = 0;
 };
 

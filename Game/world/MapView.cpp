@@ -53,8 +53,12 @@ void MapView::OnKey(CKQEvent* event) {
     }
     if (player && IsTutorialGame()) ++player->tutorialCounter;
   } else if (code == kKeyReloadColours) {
-    // PENDING(map modes): clear the view buffer, read the colour scales, rebuild the ramps.
+    TheMap->ReloadColours();
   }
 }
 
-int MapView::Draw(uint32_t /*arg*/) { return 0; }
+int MapView::Draw(uint32_t pass) {
+  const MapPlayer* player = GetMapPlayer();
+  if (!TheMap || (player && !player->IsMapPanelActive())) return 0;
+  return TheMap->DrawPass(pass);
+}

@@ -29,6 +29,7 @@ class MapView : public UIElement {
   int HandleEvent(CKQEvent* event) override;
   // The arrow keys set the map's scroll velocity for the next tick loop.
   void OnKey(CKQEvent* event);
-  // PENDING(drawing): the view buffer is not drawn yet.
-  int Draw(uint32_t arg) override;
+  // Passes 0 (render), 2 (copy and markers), 4 (units) and 3 (end of frame); nothing while
+  // the local player's sidebar shows a panel that is not a map panel.
+  int Draw(uint32_t pass) override;
 };

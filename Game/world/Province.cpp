@@ -1,4 +1,5 @@
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 #include "world/Weather.h"
 
 #include "country/Country.h"
@@ -28,6 +29,7 @@ Province::~Province() {
   // PENDING(battles): end and delete the battles of the list.
   delete combats;
   delete port_marker;
+  delete markers;
   delete units;
   delete[] neighbours;
 }
@@ -41,11 +43,6 @@ void Province::DeleteConstructions() {
 // PENDING(province events): the hour, day and month updates and the events addressed here.
 int Province::HandleEvent(CKQEvent* event) { return HandleWeatherEvent(event); }
 
-int Province::Draw(uint32_t /*arg*/) {
-  // PENDING(map markers): the weather sprites and the stack's position come with them.
-  units->DrawStack(false);
-  return 0;
-}
 
 void Province::ClearForNewGame() {
   // PENDING(battles): end and delete the battles of the list.

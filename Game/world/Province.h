@@ -13,7 +13,10 @@
 #include "rules/ResourceBundle.h"
 #include "world/PortMarker.h"
 
+class CImage;
 class CKQEvent;
+struct MapRect;
+struct ProvinceMarkers;
 class Country;
 class Font;
 class Unit;
@@ -125,6 +128,16 @@ class Province : public UIElement, public IdentifiedObject {
   void RemoveUnit(Unit* unit);
   bool HasUnits() const;
   UnitStack* GetUnits() { return units; }
+
+  // Map colour (ProvinceDraw.cpp): the colour is a scale 0..25, plus 32 while not visible.
+  void SetColour(uint32_t index);
+  void SetColourLevel(int32_t level);
+  void AddColourLevel(int32_t delta);
+  void SetVisible(uint8_t flag);
+  // The markers over the coloured map (ProvinceDraw.cpp); the dirty rectangle is not used.
+  void DrawMarkers(CImage* target, const MapRect* dirty);
+  // The marker sprites, made on the first drawing; the pictures are shared by name.
+  ProvinceMarkers* GetMarkers();
 
   // The harbour marker, which also holds the fleets in port; none without a port.
   PortMarker* GetPort() const { return port_marker; }
@@ -321,6 +334,7 @@ class Province : public UIElement, public IdentifiedObject {
   UnitStack* units;  // owned; the units in it are not
   ProvinceImprovement* improvements[kImprovementKindCount];
   PortMarker* port_marker = nullptr;  // owned; the units in it are not
+  ProvinceMarkers* markers = nullptr;  // owned
 };
 
 // Province lists (paths, province sets) compare the provinces' ids, not their addresses;

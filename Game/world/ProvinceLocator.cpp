@@ -88,7 +88,14 @@ uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) 
 
 }  // namespace
 
+const TileLeaves& CurrentLocatorTile() { return current; }
+
 bool ProvinceLocator::LoadLevels() {
+  // Drawing decodes four tiles a render: their buffers never grow after this.
+  current.list.reserve(kMaxTileList);
+  current.splits.reserve(2 * kMaxTileLeaves);
+  current.indices.reserve(kMaxTileLeaves);
+  current.lights.reserve(kMaxTileLeaves);
   bool all = true;
   for (int32_t k = 0; k < kTileLevelCount; ++k) {
     char path[32];

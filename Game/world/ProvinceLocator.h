@@ -61,6 +61,24 @@ class ProvinceLocator {
     drawFlags = flags;
   }
 
+  // Map drawing (ProvinceLocatorDraw.cpp), on the tile decoded last. Buffers of 64 x 64 bytes,
+  // row stride 64: the tile uses rows and columns 0..31; column 32, row 32 and (32, 32) of
+  // the light buffer hold the lights right of, below and diagonally below-right of it.
+  static uint8_t lightBuffer[64 * 64];
+  static uint8_t indexBuffer[64 * 64];
+  static uint8_t shadeBuffer[64 * 64];
+  // The decoded tile is the diagonal neighbour: its top-left light goes to (32, 32).
+  static void DecodeCorner();
+  // The decoded tile is the right (below) neighbour: its left column (top row) goes to
+  // column (row) 32, each leaf fading toward the value stored just past its end.
+  static void DecodeRightEdge();
+  static void DecodeBottomEdge();
+  // No tiles below the map's last row: light 6, index 0.
+  static void FlattenNeighbours();
+  // Renders the decoded tile into 32 x 32 pixels at target (rows pitch pixels apart): each
+  // pixel takes ramp[row * 64 + colour] of its province, the row from its light and level.
+  static void RenderTile(uint16_t* target, int32_t pitch, const uint16_t* ramp);
+
  private:
   static uint32_t LookupNewTile(int32_t x, int32_t y, int32_t zoom);
 

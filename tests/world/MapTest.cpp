@@ -202,7 +202,8 @@ TEST_F(MapTest, OnlyRealProvincesAreSelected) {
   EXPECT_EQ(map.GetChangeCounter(), counter);
   map.ClearSelection();
   EXPECT_EQ(map.GetSelectedProvince(), 0u);
-  EXPECT_EQ(map.GetChangeCounter(), counter + 1);
+  // Invalidated, and once more by the mode applied again.
+  EXPECT_EQ(map.GetChangeCounter(), counter + 2);
 }
 
 TEST_F(MapTest, PointsOutsideTheMapHaveNoProvince) {
@@ -365,9 +366,12 @@ TEST_F(MapTest, ClockEventsRecolourAndInvalidate) {
   EXPECT_EQ(map.HandleEvent(&hour), 0);
   EXPECT_EQ(map.GetChangeCounter(), counter) << "only the live map mode redraws hourly";
   map.ApplyMapMode(9, 0);
+  const uint32_t live = map.GetChangeCounter();
+  EXPECT_EQ(live, counter + 1) << "applying a mode invalidates";
+  // Each event applies the mode (one invalidation) and invalidates again.
   EXPECT_EQ(map.HandleEvent(&hour), 0);
   EXPECT_EQ(map.HandleEvent(&month), 0);
-  EXPECT_EQ(map.GetChangeCounter(), counter + 2);
+  EXPECT_EQ(map.GetChangeCounter(), live + 4);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "MapFiles.h"
+#include "MapMarkers.h"
 #include "Fonts.h"
 #include "Palettes.h"
 #include "Pictures.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
+    sample::WriteMapMarkers(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);

@@ -1,0 +1,176 @@
+// A province's map colour and its markers over the coloured map.
+#include "country/Country.h"
+#include "engine/Palette.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+#include "world/Map.h"
+#include "world/MapPlayer.h"
+#include "world/Province.h"
+#include "world/ProvinceMarkers.h"
+
+namespace {
+
+constexpr uint32_t kFogged = 32;
+constexpr int32_t kWeatherFrames = 19;
+constexpr int32_t kWeatherTicks = 5;
+
+// Draw flags of the map tested here.
+constexpr uint32_t kShowBuildings = 0x1;
+constexpr uint32_t kShowBeaches = 0x2;
+constexpr uint32_t kShowSupply = 0x200;
+constexpr uint32_t kShowResources = 0x800;
+constexpr uint32_t kShowCircle = 0x1000;
+constexpr uint32_t kShowWeather = 0x80000;
+
+int32_t ClampLevel(int32_t v) { return v < 0 ? 0 : (v > 31 ? 31 : v); }
+
+void Setup(Sprite& sprite, const char* bitmap, const char* palette, int32_t frames) {
+  sprite.SetImage(bitmap);
+  sprite.SetFrameCount(frames);
+  sprite.SetFrame(0);
+  if (palette) sprite.SetImagePalette(GetPalette(palette));
+}
+
+void SetupWeather(Sprite& sprite, const char* bitmap) {
+  Setup(sprite, bitmap, nullptr, kWeatherFrames);
+  sprite.ticksPerFrame = kWeatherTicks;
+}
+
+bool OwnBuilding(const ProvinceImprovement* slot) { return slot && slot != ProvinceImprovement::GetEmpty() && slot->GetKind() != 0; }
+
+}  // namespace
+
+ProvinceMarkers::ProvinceMarkers() {
+  SetupWeather(storm, "gfx\\map\\storm.bmp");
+  SetupWeather(blizzard, "gfx\\map\\blizzard.bmp");
+  SetupWeather(rain, "gfx\\map\\rain.bmp");
+  SetupWeather(snow, "gfx\\map\\snow.bmp");
+  constexpr const char* kBuildings = "buildings_palette.bmp";
+  Setup(city, "gfx\\map\\city.bmp", kBuildings, 1);
+  Setup(harbour, "gfx\\map\\harbour.bmp", kBuildings, 4);
+  Setup(airfield, "gfx\\map\\airfield.bmp", kBuildings, 2);
+  Setup(coastalFort, "gfx\\map\\coastal_fortification.bmp", kBuildings, 1);
+  Setup(fort, "gfx\\map\\fortification.bmp", kBuildings, 1);
+  Setup(victoryPoint, "gfx\\map\\victory_point.bmp", kBuildings, 1);
+  Setup(antiAir, "gfx\\map\\antiair.bmp", kBuildings, 1);
+  Setup(industry, "gfx\\map\\industry.bmp", kBuildings, 1);
+  Setup(reactor, "gfx\\map\\nuke.bmp", kBuildings, 1);
+  Setup(radar, "gfx\\map\\radar.bmp", kBuildings, 1);
+  Setup(rocket, "gfx\\map\\rocket.bmp", kBuildings, 1);
+  Setup(circle, "gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 1);
+  Setup(beach, "gfx\\map\\beach.bmp", "beach_palette.bmp", 48);
+  Setup(supply, "gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1);
+}
+
+void Province::SetColour(uint32_t index) {
+  colour = visible ? (index & 31) : ((colour & ~0xFFu) | ((index | kFogged) & 0xFF));
+}
+
+void Province::SetColourLevel(int32_t level) { colour_level = ClampLevel(level); }
+
+void Province::AddColourLevel(int32_t delta) { colour_level = ClampLevel(colour_level + delta); }
+
+void Province::SetVisible(uint8_t flag) {
+  visible = flag;
+  colour = flag ? (colour & 31) : (colour | kFogged);
+}
+
+ProvinceMarkers* Province::GetMarkers() {
+  if (!markers) markers = new ProvinceMarkers;
+  return markers;
+}
+
+void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {
+  if (hidden || on_map != 1 || !TheMap) return;
+  ProvinceMarkers& m = *GetMarkers();
+  m.drawn = 0;
+  const uint32_t flags = TheMap->GetDrawFlags();
+  const int32_t mode = TheMap->GetMapMode();
+  const bool seen = visible != 0;
+  auto show = [&](Sprite& sprite, const GamePoint& at, uint32_t bit, int32_t dx = 0, int32_t dy = 0) {
+    sprite.hidden = !seen;
+    sprite.SetPosition(at.x + dx, at.y + dy);
+    sprite.Draw(0);
+    if (seen) m.drawn |= bit;
+  };
+  if ((flags & kShowBeaches) && beaches != 0) {
+    const int32_t shift = (terrain == 1 || terrain == 4 || terrain == 6) ? 16 : (terrain == 2 ? 32 : 0);
+    m.beach.SetFrame(beach_icon + shift);
+    show(m.beach, beach_point, kMarkBeach);
+  }
+  if (flags & kShowCircle) {
+    const int32_t index = TheMap->GetMapModeCountry();
+    const Country* country = index >= 0 && index < static_cast<int32_t>(kCountryCount) ? CountryTable[index] : nullptr;
+    if (country && IsNationalOf(country)) show(m.circle, aa_point, kMarkCircle);
+  }
+  if (controller && controller->GetSupplyCapital() == GetId()) show(m.city, fort_point, kMarkCity);
+  else if (points >= 3 && mode == 10) show(m.victoryPoint, fort_point, kMarkVictoryPoint);
+  if (port_marker) {
+    int32_t frame = OwnBuilding(GetNavalBase()) ? 2 : 0;
+    if (!port_marker->units.IsEmpty() && seen) ++frame;
+    m.harbour.SetFrame(frame);
+    show(m.harbour, port_point, kMarkHarbour);
+  }
+  if (GetCoastalFortLevel() > 0) show(m.coastalFort, fort_point, kMarkCoastalFort);
+  else if (GetLandFortLevel() > 0) show(m.fort, fort_point, kMarkFort);
+  MapPlayer* player = GetMapPlayer();
+  Country* local = player ? player->GetCountry() : nullptr;
+  if ((flags & kShowSupply) && supplypool > 0 && controller && controller == local) show(m.supply, city_point, kMarkSupply);
+  if ((flags & kShowResources) && player) {
+    if (Sprite* icon = player->GetResourceIcon()) {
+      icon->hidden = !seen;
+      auto put = [&](float amount, int32_t frame, const GamePoint& at, int32_t dy) {
+        if (amount <= 0) return;
+        icon->SetFrame(frame);
+        icon->SetPosition(at.x, at.y + dy);
+        icon->Draw(0);
+        if (seen) m.drawn |= kMarkResources;
+      };
+      put(oil, 0, fort_point, 0);
+      put(metal, 1, army_point, 0);
+      put(energy, 5, aa_point, 16);
+      put(rare_materials, 2, aa_point, 0);
+      put(GetIndustry(), 6, city_point, 0);
+    }
+  }
+  if (flags & kShowBuildings) {
+    if (OwnBuilding(GetAirBase())) {
+      bool based = false;
+      for (auto* n = units->GetHead(); seen && n && !based; n = n->next) {
+        const Unit* unit = n->value;
+        based = !n->deleted && unit && unit->IsAir() && unit->location == GetId() && unit->movePath.IsEmpty();
+      }
+      m.airfield.SetFrame(based ? 1 : 0);
+      show(m.airfield, city_point, kMarkAirfield);
+    }
+    if (OwnBuilding(improvements[kRocketTest]) && seen) show(m.rocket, city_point, kMarkRocket, 16);
+    if (OwnBuilding(improvements[kNuclearReactor]) && seen) show(m.reactor, city_point, kMarkReactor);
+    if (OwnBuilding(improvements[kAntiAir])) show(m.antiAir, aa_point, kMarkAntiAir);
+    if (OwnBuilding(improvements[kRadarStation]) && seen) show(m.radar, aa_point, kMarkRadar);
+  }
+  // PENDING(constructions): in a mode other than 0 a visible province's constructions whose
+  // display flags meet the draw flags draw their two pictures.
+}
+
+int Province::Draw(uint32_t /*arg*/) {
+  if (hidden || on_map != 1) return 0;
+  const uint32_t flags = TheMap ? TheMap->GetDrawFlags() : kShowBuildings;
+  if ((flags & kShowBuildings) && visible) {
+    if (port_marker) port_marker->units.DrawStack(true);
+    units->DrawStack(false);
+  }
+  if (!(flags & kShowWeather)) return 0;
+  ProvinceMarkers& m = *GetMarkers();
+  m.drawn &= ~(kMarkRain | kMarkSnow | kMarkStorm | kMarkBlizzard);
+  Sprite* sprites[4] = {&m.rain, &m.snow, &m.storm, &m.blizzard};
+  for (Sprite* s : sprites) {
+    s->hidden = !visible;
+    s->SetPosition(city_point.x, city_point.y);
+  }
+  // 2 raining, 3 snowing, 4 storm, 5 blizzard; clear, frozen and muddy show nothing.
+  if (weather >= 2 && weather <= 5) {
+    sprites[weather - 2]->Draw(0);
+    if (visible) m.drawn |= kMarkRain << (weather - 2);
+  }
+  return 0;
+}
