@@ -18,6 +18,7 @@
 #include "events/SessionState.h"
 #include "world/Geography.h"
 #include "world/MapPlayer.h"
+#include "world/Minimap.h"
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 
@@ -57,7 +58,10 @@ void SetHidden(uint32_t id, bool hidden) {
 
 Map::Map() = default;
 
-Map::~Map() { delete[] tileDirty; }
+Map::~Map() {
+  delete minimap;
+  delete[] tileDirty;
+}
 
 int Map::HandleEvent(CKQEvent* event) {
   for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
@@ -269,6 +273,8 @@ bool Map::Load() {
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();
   ReadColorScales("palette.act", colorScales);
+  delete minimap;
+  minimap = new Minimap();
   // PENDING(map modes): the provinces' drawing surface, the minimap, the first map mode and
   // the colour ramps.
   // Without the picture the map is drawn without texture: no fault.
@@ -277,10 +283,18 @@ bool Map::Load() {
 }
 
 void Map::Shutdown() {
+  delete minimap;
+  minimap = nullptr;
   terrainTextures.Free();
   ProvinceLocator::FreeLevels();
   DestroyProvinceArray();
 }
+
+MapPoint Map::MapToMinimap(int32_t x, int32_t y) const {
+  return minimap ? minimap->MapToMinimap(x, y) : MapPoint{kMinimapX, kMinimapY};
+}
+
+MapPoint Map::MinimapToMap(int32_t sx, int32_t sy) const { return minimap ? minimap->MinimapToMap(sx, sy) : MapPoint{}; }
 
 uint32_t Map::GetProvinceAt(int32_t x, int32_t y) {
   if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return 0;
