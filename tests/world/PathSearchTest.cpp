@@ -2,7 +2,11 @@
 // province distance and the naval distance table.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "WorldFiles.h"
@@ -298,6 +302,43 @@ TEST_F(PathSearch, ATableOffByOneIsRebuiltAndRewritten) {
   LoadNavalDistances();
   EXPECT_EQ(NavalDistances[0], 0.0f);
   EXPECT_FLOAT_EQ(GetProvince(12)->GetNavalDistance(10), 2 * step);
+}
+
+// With a mod on, the rebuilt table goes into the mod's folder, where the next start reads
+// it first; the game's own table is left as it was.
+TEST_F(PathSearch, AModsTableIsWrittenIntoTheModFolder) {
+  At(10, 0, 0, kTerrainOcean);
+  At(11, 1000, 0, kTerrainOcean);
+  Link(10, 11);
+  GetProvince(10)->naval_index = 0;
+  GetProvince(11)->naval_index = 1;
+  ScopedValue<int32_t> navalIndices(NavalIndexCount, 2);
+  Put("map/navaldist.tbl", "game");
+  struct ModOn {
+    ModOn() {
+      std::strcpy(ModFolder, "mymod");
+      std::strcpy(ModPrefix, "mymod\\");
+    }
+    ~ModOn() { ModFolder[0] = ModPrefix[0] = '\0'; }
+  } mod;
+  LoadNavalDistances();
+  EXPECT_FLOAT_EQ(GetProvince(10)->GetNavalDistance(11), GetProvinceDistance(10, 11));
+  std::ifstream game(root / "map" / "navaldist.tbl", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(game), {}), "game");
+  const auto table = root / "mymod" / "map" / "navaldist.tbl";
+  ASSERT_TRUE(std::filesystem::exists(table));
+  EXPECT_EQ(std::filesystem::file_size(table), 9000004u);
+  EXPECT_FALSE(std::filesystem::exists(root / "mymod" / "map" / "navaldist.tbl.new"));
+  // Read back as it stands: no rebuild overwrites a value changed in the file.
+  {
+    std::fstream f(table, std::ios::binary | std::ios::in | std::ios::out);
+    const float marked = 7.0f;
+    f.seekp(4);
+    f.write(reinterpret_cast<const char*>(&marked), 4);
+  }
+  platform::ClearPathCache();
+  LoadNavalDistances();
+  EXPECT_EQ(NavalDistances[0], 7.0f);
 }
 
 #ifdef __linux__
