@@ -429,4 +429,48 @@ TEST_F(SamplePaths, RoutesAcrossTheSampleWorld) {
   ExpectNoSearchStateInSample();
 }
 
+// The search asks the rules of the two common strategies straight and skips the neighbours
+// it has reached more cheaply: the same paths as the full search that asks every time.
+TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
+  struct FullLand : LandPathStrategy {
+    bool HasNoNegativeSteps() const override { return false; }
+  };
+  struct FullNaval : NavalPathStrategy {
+    bool HasNoNegativeSteps() const override { return false; }
+  };
+  auto PathIds = [](const PathStrategy& s) {
+    std::vector<uint32_t> ids;
+    for (auto* n = s.GetHead(); n; n = n->next) ids.push_back(n->value->GetId());
+    return ids;
+  };
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  NavalUnit fleet(kNullId, &a);
+  std::vector<Province*> land, sea;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    (GetProvince(id)->terrain == kTerrainOcean ? sea : land).push_back(GetProvince(id));
+  ASSERT_GT(land.size(), 100u);
+  ASSERT_GT(sea.size(), 100u);
+  uint32_t found = 0;
+  for (size_t i = 0; i < 40; ++i) {
+    Province* from = land[i * 37 % land.size()];
+    Province* to = land[(i * 101 + 17) % land.size()];
+    LandPathStrategy fast;
+    FullLand full;
+    const bool a1 = PathFinder::FindPath(fast, &army, from, to);
+    EXPECT_EQ(PathFinder::FindPath(full, &army, from, to), a1) << from->GetId() << " " << to->GetId();
+    EXPECT_EQ(PathIds(fast), PathIds(full)) << from->GetId() << " " << to->GetId();
+    Province* s1 = sea[i * 31 % sea.size()];
+    Province* s2 = sea[(i * 89 + 5) % sea.size()];
+    NavalPathStrategy fastNaval;
+    FullNaval fullNaval;
+    const bool b1 = PathFinder::FindPath(fastNaval, &fleet, s1, s2);
+    EXPECT_EQ(PathFinder::FindPath(fullNaval, &fleet, s1, s2), b1) << s1->GetId() << " " << s2->GetId();
+    EXPECT_EQ(PathIds(fastNaval), PathIds(fullNaval)) << s1->GetId() << " " << s2->GetId();
+    found += (a1 ? 1 : 0) + (b1 ? 1 : 0);
+  }
+  EXPECT_GT(found, 40u);
+  ExpectNoSearchStateInSample();
+}
+
 }  // namespace
