@@ -19,6 +19,7 @@
 #include "events/SessionState.h"
 #include "world/Geography.h"
 #include "world/MapPlayer.h"
+#include "world/Minimap.h"
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 
@@ -59,6 +60,7 @@ void SetHidden(uint32_t id, bool hidden) {
 Map::Map() = default;
 
 Map::~Map() {
+  delete minimap;
   delete[] tileDirty;
   delete ownedViewBuffer;
 }
@@ -284,7 +286,8 @@ bool Map::Load() {
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();
   ReadColorScales("palette.act", colorScales);
-  // PENDING(minimap): the minimap and its pictures.
+  delete minimap;
+  minimap = new Minimap();
   ApplyMapMode(1, 0);
   BuildColorRamps();
   // Without the picture the map is drawn without texture: no fault.
@@ -293,10 +296,18 @@ bool Map::Load() {
 }
 
 void Map::Shutdown() {
+  delete minimap;
+  minimap = nullptr;
   terrainTextures.Free();
   ProvinceLocator::FreeLevels();
   DestroyProvinceArray();
 }
+
+MapPoint Map::MapToMinimap(int32_t x, int32_t y) const {
+  return minimap ? minimap->MapToMinimap(x, y) : MapPoint{kMinimapX, kMinimapY};
+}
+
+MapPoint Map::MinimapToMap(int32_t sx, int32_t sy) const { return minimap ? minimap->MinimapToMap(sx, sy) : MapPoint{}; }
 
 uint32_t Map::GetProvinceAt(int32_t x, int32_t y) {
   if (x < 0 || x >= kMapWidth || y < 0 || y >= kMapHeight) return 0;

@@ -10,6 +10,7 @@
 
 class CImage;
 class CKQEvent;
+class Minimap;
 class ScriptReader;
 class ScriptBlockNode;
 
@@ -71,6 +72,10 @@ class Map {
   // Frees the terrain textures, the tile levels and the province records.
   void Shutdown();
   const ColorScale* GetColorScales() const { return colorScales; }
+  // The overview map, made by Load; none before. Its screen point of a map point and back.
+  Minimap* GetMinimap() const { return minimap; }
+  MapPoint MapToMinimap(int32_t x, int32_t y) const;
+  MapPoint MinimapToMap(int32_t sx, int32_t sy) const;
   const TerrainTextures& GetTerrainTextures() const { return terrainTextures; }
 
   // Provinces.
@@ -145,6 +150,7 @@ class Map {
   void EdgeScroll();
 
   MapRect definition{-1, -1, -1, -1};
+  Minimap* minimap = nullptr;  // owned
   uint8_t* tileDirty = nullptr;
   uint32_t changeCounter = 0;
   MapRect scrollBox{0, 0, kMapWidth - 1, kMapHeight - 1};
@@ -170,6 +176,7 @@ class Map {
   MapPoint ring;
   MapPoint lastDrawnOrigin;
   uint32_t lastDrawnSelection = 0;
+  MapPoint lastMinimapCentre;
   uint64_t tilesRendered = 0;
   void RenderTile(int32_t column, int32_t row, int32_t x, int32_t y);
 };

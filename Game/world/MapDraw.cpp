@@ -9,6 +9,7 @@
 #include "engine/Palette.h"
 #include "engine/SharedImage.h"
 #include "world/Map.h"
+#include "world/Minimap.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
@@ -214,5 +215,9 @@ int32_t Map::DrawPass(uint32_t pass) {
 }
 
 void Map::DrawOverlay() {
-  // PENDING(minimap): Minimap::Draw, day marker, DrawViewRect
+  if (!minimap) return;
+  minimap->Draw(3);
+  // PENDING(game start): the day marker over the minimap, made when a game starts.
+  minimap->DrawViewRect(centre.x, centre.y, zoom, viewRect);
+  lastMinimapCentre = centre;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/DataPath.h"
 #include "core/File.h"
 #include "core/Log.h"
 #include "platform/PathResolver.h"
@@ -73,10 +75,15 @@ void BuildNavalDistances() {
 
 bool WriteNavalDistances() {
   if (!NavalDistances) return false;
-  const auto temporary = platform::ResolveForWrite(kTemporaryPath);
-  const auto final = platform::ResolveForWrite(kTablePath);
+  // Where LoadNavalDistances looks first: with a mod on, the mod's own folder, so a mod's
+  // table never overwrites the game's and is the one read at the next start.
+  const std::string tablePath = ModDataPath(kTablePath);
+  const auto temporary = platform::ResolveForWrite(ModDataPath(kTemporaryPath));
+  const auto final = platform::ResolveForWrite(tablePath);
   bool ok = temporary && final;
   if (ok) {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(*final).parent_path(), ignored);
     std::FILE* out = std::fopen(temporary->c_str(), "wb");
     const uint32_t check = static_cast<uint32_t>(NavalIndexCount);
     ok = out && std::fwrite(&check, 4, 1, out) == 1 &&
@@ -86,7 +93,7 @@ bool WriteNavalDistances() {
     if (!ok) std::remove(temporary->c_str());
   }
   platform::ClearPathCache();
-  if (!ok) SaveDebugLog("%s could not be written; the naval distances stay in memory only\n", kTablePath);
+  if (!ok) SaveDebugLog("%s could not be written; the naval distances stay in memory only\n", tablePath.c_str());
   return ok;
 }
 

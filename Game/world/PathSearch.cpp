@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "country/Country.h"
 #include "events/SessionState.h"
@@ -75,7 +76,10 @@ float Speed(Unit* unit, Province* to) {
 // ---------------------------------------------------------------------------------------
 // Distances and records
 
-float GetProvinceDistance(uint32_t id1, uint32_t id2) {
+namespace {
+
+// GetProvinceDistance, inline for the search's step costs and estimates.
+inline float Distance(uint32_t id1, uint32_t id2) {
   if (id1 == id2) return 0.0f;
   const Province* a = Record(id1);
   const Province* b = Record(id2);
@@ -86,6 +90,10 @@ float GetProvinceDistance(uint32_t id1, uint32_t id2) {
   const int32_t squares = dx * dx + dy * dy;
   return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
 }
+
+}  // namespace
+
+float GetProvinceDistance(uint32_t id1, uint32_t id2) { return Distance(id1, id2); }
 
 Province* GetProvinceRecord(uint32_t id) { return Record(id); }
 
@@ -170,6 +178,65 @@ void PathFinder::ClearSearchMarks(Province* province) {
   }
 }
 
+namespace {
+
+// The rules of a strategy through its virtual calls.
+struct AnyRules {
+  PathStrategy& s;
+  bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return s.CanEnter(u, g, f, t, e); }
+  float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.GetStepCost(u, f, t, e); }
+  float GetEstimate(Unit* u, Province* p, Province* g) { return s.GetEstimate(u, p, g); }
+  bool IsGoal(Unit* u, Province* g, Province* p) { return s.IsGoal(u, g, p); }
+  void OnReached(Province* p) { s.OnReached(p); }
+};
+
+// The rules of a strategy whose type is exactly R, called straight so that they inline in
+// the search's inner loop; the same functions the virtual calls reach.
+template <class R>
+struct ExactRules {
+  R& s;
+  bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) {
+    return s.R::CanEnter(u, g, f, t, e);
+  }
+  float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.R::GetStepCost(u, f, t, e); }
+  float GetEstimate(Unit* u, Province* p, Province* g) { return s.R::GetEstimate(u, p, g); }
+  bool IsGoal(Unit* u, Province* g, Province* p) { return s.R::IsGoal(u, g, p); }
+  void OnReached(Province* p) { s.R::OnReached(p); }
+};
+
+template <class Rules>
+Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {
+  PathOpenSet& open = ThePathOpenSet;
+  while (!open.IsEmpty()) {
+    Province* n = open.RemoveTop();
+    n->search_open = 0;
+    if (rules.IsGoal(unit, goal, n)) return n;
+    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
+      const NeighbourEntry& e = n->neighbours[i];
+      Province* m = Record(static_cast<uint32_t>(e.id));
+      // The start never takes a parent: its total may be 0 and the walk back would not end.
+      if (!m || m == start) continue;
+      // Reached already at no more than n's cost: a step that costs nothing or more cannot
+      // improve it, whatever the rules say, so they are not asked.
+      if (settledSkip && m->search_parent && m->search_cost <= n->search_cost) continue;
+      if (!rules.CanEnter(unit, goal, n, m, e)) continue;
+      const float c = n->search_cost + rules.GetStepCost(unit, n, m, e);
+      const bool unreached = m->search_total <= kUnreached && !m->search_parent;
+      if (!unreached && !(c < m->search_cost)) continue;
+      // Reached for the first time: a parent is set from now on.
+      if (unreached && reachedCount <= kProvinceRecordCount) reachedProvinces[reachedCount++] = m;
+      m->search_parent = n;
+      rules.OnReached(m);
+      m->search_cost = c;
+      m->search_total = c + rules.GetEstimate(unit, m, goal);
+      if (!m->search_open && open.Insert(m)) m->search_open = 1;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, Province* goal) {
   strategy.RemoveAll();
   if (!start || !goal || !strategy.CanStart(unit, start, goal)) return false;
@@ -183,41 +250,24 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   start->search_total = strategy.GetEstimate(unit, start, goal);
   open.Insert(start);
   start->search_open = 1;
-  bool found = false;
-  Province* n = nullptr;
-  while (!open.IsEmpty()) {
-    n = open.RemoveTop();
-    n->search_open = 0;
-    if (strategy.IsGoal(unit, goal, n)) {
-      found = true;
-      break;
-    }
-    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
-      const NeighbourEntry& e = n->neighbours[i];
-      Province* m = Record(static_cast<uint32_t>(e.id));
-      // The start never takes a parent: its total may be 0 and the walk back would not end.
-      if (!m || m == start || !strategy.CanEnter(unit, goal, n, m, e)) continue;
-      const float c = n->search_cost + strategy.GetStepCost(unit, n, m, e);
-      const bool unreached = m->search_total <= kUnreached && !m->search_parent;
-      if (!unreached && !(c < m->search_cost)) continue;
-      // Reached for the first time: a parent is set from now on.
-      if (unreached && reachedCount <= kProvinceRecordCount) reachedProvinces[reachedCount++] = m;
-      m->search_parent = n;
-      strategy.OnReached(m);
-      m->search_cost = c;
-      m->search_total = c + strategy.GetEstimate(unit, m, goal);
-      if (!m->search_open && open.Insert(m)) m->search_open = 1;
-    }
-  }
+  const bool settledSkip = strategy.HasNoNegativeSteps();
+  Province* found = nullptr;
+  const std::type_info& type = typeid(strategy);
+  if (type == typeid(LandPathStrategy))
+    found = Search(ExactRules<LandPathStrategy>{static_cast<LandPathStrategy&>(strategy)}, settledSkip, unit, start, goal);
+  else if (type == typeid(NavalPathStrategy))
+    found = Search(ExactRules<NavalPathStrategy>{static_cast<NavalPathStrategy&>(strategy)}, settledSkip, unit, start, goal);
+  else
+    found = Search(AnyRules{strategy}, settledSkip, unit, start, goal);
   if (found) {
     // Bounded by the record count, so a broken parent chain cannot walk for ever.
     uint32_t steps = 0;
-    for (Province* p = n; p->search_parent && steps < kProvinceRecordCount; p = p->search_parent, ++steps)
+    for (Province* p = found; p->search_parent && steps < kProvinceRecordCount; p = p->search_parent, ++steps)
       strategy.AddHead(p);
   }
   ClearReached();
   open.Reset();
-  return found;
+  return found != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -270,7 +320,7 @@ float PathStrategy::GetDefaultStepCost(Unit* unit, Province*, Province* to, cons
 }
 
 float PathStrategy::GetDefaultEstimate(Unit*, Province* province, Province* goal) {
-  const float d = GetProvinceDistance(province->GetId(), goal->GetId());
+  const float d = Distance(province->GetId(), goal->GetId());
   return province->IsSea() ? d * 0.002f : d * 0.012f;
 }
 
@@ -367,10 +417,10 @@ bool LandPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
 }
 
 bool LandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  // The cheap terrain test first: every test here is a plain condition of the answer.
+  if (to != goal && to->IsSea()) return false;
   if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  if (to == goal) return true;
-  if (to->IsSea()) return false;
-  return !unit || unit->CanEnterProvince(to);
+  return to == goal || !unit || unit->CanEnterProvince(to);
 }
 
 float LandPathStrategy::GetStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {
@@ -396,17 +446,20 @@ bool NavalPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
 }
 
 bool NavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
   // Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
+  // These cheap tests first (most neighbours of a sea are land): each is a plain condition
+  // of the answer.
   if (from->GetPort() && to->GetPort()) return false;
-  if (unit && !unit->CanEnterProvince(to)) return false;
-  if (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) return true;
-  return (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
-         (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
+  const bool open = (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) ||
+                    (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
+                    (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
+  if (!open) return false;
+  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
+  return !unit || unit->CanEnterProvince(to);
 }
 
 float NavalPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
-  float c = GetDefaultStepCost(unit, from, to, entry) * GetProvinceDistance(from->GetId(), to->GetId());
+  float c = GetDefaultStepCost(unit, from, to, entry) * Distance(from->GetId(), to->GetId());
   const Country* owner = OwnerOf(unit);
   if (owner && owner->IsComputerControlled() && owner->ai_preferences && owner->ai_preferences->ContainsSeaArea(to->area))
     c *= 3.0f;

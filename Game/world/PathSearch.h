@@ -68,6 +68,9 @@ class PathStrategy : public List<Province*> {
   virtual float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry);
   virtual float GetEstimate(Unit* unit, Province* province, Province* goal);
   virtual void OnReached(Province* province);
+  // No step of these rules costs less than nothing; the search then skips, unasked, the
+  // neighbours it has already reached more cheaply.
+  virtual bool HasNoNegativeSteps() const { return true; }
 
   // The rules every strategy shares.
   bool CanEnterCommon(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry);
@@ -103,6 +106,8 @@ class NavalPathStrategy : public PathStrategy {
 
 class AirPathStrategy : public PathStrategy {
  public:
+  // An anti-aircraft level is not bounded below here.
+  bool HasNoNegativeSteps() const override { return false; }
   bool CanStart(Unit* unit, Province* start, Province* goal) override;
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
   float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
@@ -112,6 +117,8 @@ class AirPathStrategy : public PathStrategy {
 // Land movement through the owner's and its friends' territory only.
 class AccessPathStrategy : public LandPathStrategy {
  public:
+  // Infrastructure above 1.4 turns its step factor negative.
+  bool HasNoNegativeSteps() const override { return false; }
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
   float GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) override;
 };

@@ -2,7 +2,11 @@
 // province distance and the naval distance table.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "WorldFiles.h"
@@ -300,6 +304,43 @@ TEST_F(PathSearch, ATableOffByOneIsRebuiltAndRewritten) {
   EXPECT_FLOAT_EQ(GetProvince(12)->GetNavalDistance(10), 2 * step);
 }
 
+// With a mod on, the rebuilt table goes into the mod's folder, where the next start reads
+// it first; the game's own table is left as it was.
+TEST_F(PathSearch, AModsTableIsWrittenIntoTheModFolder) {
+  At(10, 0, 0, kTerrainOcean);
+  At(11, 1000, 0, kTerrainOcean);
+  Link(10, 11);
+  GetProvince(10)->naval_index = 0;
+  GetProvince(11)->naval_index = 1;
+  ScopedValue<int32_t> navalIndices(NavalIndexCount, 2);
+  Put("map/navaldist.tbl", "game");
+  struct ModOn {
+    ModOn() {
+      std::strcpy(ModFolder, "mymod");
+      std::strcpy(ModPrefix, "mymod\\");
+    }
+    ~ModOn() { ModFolder[0] = ModPrefix[0] = '\0'; }
+  } mod;
+  LoadNavalDistances();
+  EXPECT_FLOAT_EQ(GetProvince(10)->GetNavalDistance(11), GetProvinceDistance(10, 11));
+  std::ifstream game(root / "map" / "navaldist.tbl", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(game), {}), "game");
+  const auto table = root / "mymod" / "map" / "navaldist.tbl";
+  ASSERT_TRUE(std::filesystem::exists(table));
+  EXPECT_EQ(std::filesystem::file_size(table), 9000004u);
+  EXPECT_FALSE(std::filesystem::exists(root / "mymod" / "map" / "navaldist.tbl.new"));
+  // Read back as it stands: no rebuild overwrites a value changed in the file.
+  {
+    std::fstream f(table, std::ios::binary | std::ios::in | std::ios::out);
+    const float marked = 7.0f;
+    f.seekp(4);
+    f.write(reinterpret_cast<const char*>(&marked), 4);
+  }
+  platform::ClearPathCache();
+  LoadNavalDistances();
+  EXPECT_EQ(NavalDistances[0], 7.0f);
+}
+
 #ifdef __linux__
 TEST_F(PathSearch, AFailedTableWriteKeepsTheTableInMemoryAndLogs) {
   At(10, 0, 0, kTerrainOcean);
@@ -385,6 +426,50 @@ TEST_F(SamplePaths, RoutesAcrossTheSampleWorld) {
   ASSERT_TRUE(PathFinder::FindPath(naval, &fleet, northSea, blackSea));
   for (auto* n = naval.GetHead(); n; n = n->next) EXPECT_TRUE(n->value->IsSea()) << n->value->GetId();
   EXPECT_GT(northSea->GetNavalDistance(blackSea->GetId()), 0.0f);
+  ExpectNoSearchStateInSample();
+}
+
+// The search asks the rules of the two common strategies straight and skips the neighbours
+// it has reached more cheaply: the same paths as the full search that asks every time.
+TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
+  struct FullLand : LandPathStrategy {
+    bool HasNoNegativeSteps() const override { return false; }
+  };
+  struct FullNaval : NavalPathStrategy {
+    bool HasNoNegativeSteps() const override { return false; }
+  };
+  auto PathIds = [](const PathStrategy& s) {
+    std::vector<uint32_t> ids;
+    for (auto* n = s.GetHead(); n; n = n->next) ids.push_back(n->value->GetId());
+    return ids;
+  };
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  NavalUnit fleet(kNullId, &a);
+  std::vector<Province*> land, sea;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    (GetProvince(id)->terrain == kTerrainOcean ? sea : land).push_back(GetProvince(id));
+  ASSERT_GT(land.size(), 100u);
+  ASSERT_GT(sea.size(), 100u);
+  uint32_t found = 0;
+  for (size_t i = 0; i < 40; ++i) {
+    Province* from = land[i * 37 % land.size()];
+    Province* to = land[(i * 101 + 17) % land.size()];
+    LandPathStrategy fast;
+    FullLand full;
+    const bool a1 = PathFinder::FindPath(fast, &army, from, to);
+    EXPECT_EQ(PathFinder::FindPath(full, &army, from, to), a1) << from->GetId() << " " << to->GetId();
+    EXPECT_EQ(PathIds(fast), PathIds(full)) << from->GetId() << " " << to->GetId();
+    Province* s1 = sea[i * 31 % sea.size()];
+    Province* s2 = sea[(i * 89 + 5) % sea.size()];
+    NavalPathStrategy fastNaval;
+    FullNaval fullNaval;
+    const bool b1 = PathFinder::FindPath(fastNaval, &fleet, s1, s2);
+    EXPECT_EQ(PathFinder::FindPath(fullNaval, &fleet, s1, s2), b1) << s1->GetId() << " " << s2->GetId();
+    EXPECT_EQ(PathIds(fastNaval), PathIds(fullNaval)) << s1->GetId() << " " << s2->GetId();
+    found += (a1 ? 1 : 0) + (b1 ? 1 : 0);
+  }
+  EXPECT_GT(found, 40u);
   ExpectNoSearchStateInSample();
 }
 

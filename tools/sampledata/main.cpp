@@ -29,6 +29,7 @@
 #endif
 #if QOR_SAMPLE_WORLD
 #include "NavalTable.h"
+#include "MinimapPictures.h"
 #include "world/World.h"
 #endif
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     sample::WritePolicyTables(out);
 #if QOR_SAMPLE_WORLD
     sample::WriteNavalDistanceTable(out);
+    sample::WriteMinimapPictures(out);
 #endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
