@@ -61,8 +61,7 @@ void InstallPlayerCountryMakers(Country* (*player)(uint32_t index), Country* (*t
 Country::Country(uint32_t index)
     : ai_preferences(new AIPreferences),
       policy(new DomesticPolicy(this)),
-      relations(index),
-      archived_game_events(new List<RegisteredObject*>) {
+      relations(index) {
   lastpeace = GetGameDate();
   for (int m : kEnabledMissions) enabled_tasks[m] = 1;
   for (int m = 0; m < kMissionIds; ++m) task_efficiency[m] = enabled_tasks[m] ? 1.0f : 0.5f;
@@ -88,7 +87,6 @@ Country::Country(uint32_t index)
 
 Country::~Country() {
   delete flag_image;
-  delete archived_game_events;
   delete ai_preferences;
   // A leader of this country who commands another country's unit, or serves in its leader
   // list, goes over to that country instead of keeping a pointer to this one.
