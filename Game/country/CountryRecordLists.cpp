@@ -135,6 +135,11 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
       auto* team = new TechTeam;
       team->Load(reader, GetIndex());
       team->country = GetIndex();
+      if (!TheGlobals) {
+        delete team;  // no global team list to own it
+        return true;
+      }
+      TheGlobals->techTeams.AddTail(team);  // the global list owns the teams
       research_teams.AddTail(team);
       return true;
     }
