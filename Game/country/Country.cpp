@@ -97,6 +97,13 @@ Country::~Country() {
     for (ListNode<Leader*>* l = other->leaders.GetHead(); l; l = l->next)
       if (!l->deleted && l->value) l->value->HandOver(this, other);
   }
+  // Its provinces must not keep pointing at it.
+  for (const List<uint32_t>* list : {&owned_provinces, &controlled_provinces})
+    for (const ListNode<uint32_t>* n = list->GetHead(); n; n = n->next)
+      if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
+        if (p->owner == this) p->owner = nullptr;
+        if (p->controller == this) p->controller = nullptr;
+      }
   DeleteElements(minister_pool);
   for (auto& shadows : shadow_ministers) DeleteElements(shadows);
   DeleteElements(division_pool);

@@ -66,9 +66,6 @@ class CountryRecordTest : public qortest::DataDirTest {
     }
     for (Country* c : CountryTable) delete c;
     ClearCountryTable();
-    // A new game's provinces: no owner or controller left over.
-    DestroyProvinceArray();
-    CreateProvinceArray();
   }
   // Reads a whole file; the parse error's text, or "" when none.
   std::string ReadAll(const std::string& text) {
@@ -239,6 +236,9 @@ TEST_F(CountryRecordTest, ProvinceClaimsPromptAndTheLastClaimantWins) {
   EXPECT_EQ(p5->controller, C("ITA"));
   EXPECT_FALSE(C("GER")->owned_provinces.Contains(5u));
   EXPECT_TRUE(C("GER")->owned_provinces.Contains(2607u));
+  DeleteCountries();
+  EXPECT_EQ(p5->owner, nullptr) << "a deleted country leaves its provinces";
+  EXPECT_EQ(p5->controller, nullptr);
 }
 
 TEST_F(CountryRecordTest, ListsTechnologiesSlotsAIAndLeaders) {
