@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/ScriptFile.h"
@@ -22,6 +23,7 @@
 #include "data/SaveGameWriter.h"
 #include "data/ScenarioReader.h"
 #include "engine/Palette.h"
+#include "military/Unit.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 #include "scripting/EventDatabase.h"
@@ -33,14 +35,71 @@ constexpr const char* kSourceName = "source.kqg";
 constexpr const char* kSaveName = "bench.kqg";
 
 void DeleteCountries() {
+  // Units are not owned by their country yet.
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    std::vector<Unit*> all;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+      if (!n->deleted) all.push_back(n->value);
+    c->units.RemoveAll();
+    for (Unit* u : all) {
+      u->PlaceIn(0);
+      delete u;
+    }
+  }
   for (Country* c : CountryTable) delete c;
   ClearCountryTable();
   DeleteAllPalettes();
 }
 
+// The rest of a full country record: provinces, technologies, people, forces, orders,
+// convoys, dates and spies. Run-time ids are 4712 with numbers from the country's index.
+std::string CountryRecordText(int32_t index, const std::string& owned, uint32_t home) {
+  std::string text;
+  char buf[1400];
+  const uint32_t base = static_cast<uint32_t>(index) * 100;
+  text += "  ownedprovinces = {" + owned + " }\r\n  controlledprovinces = {" + owned + " }\r\n";
+  text += "  nationalprovinces = {" + owned + " }\r\n  techapps = {";
+  for (int n = 0; n < 60; ++n) text += ' ' + std::to_string(1000 + n * 7 + index % 5);
+  text += " }\r\n  inventions = { 11 12 13 } blueprints = { 2001 2002 } deactivate = { 2003 }\r\n";
+  snprintf(buf, sizeof buf, "  team_slots = { %u 0 0 0 0 } money = %d.5 oil = 120 manpower = 300 consumer = 0.3\r\n",
+           90000 + index, index);
+  text += buf;
+  snprintf(buf, sizeof buf,
+           "  tech_team = { id = { type = 10 id = %d } name = \"Team %d\" skill = 4 startyear = 1930 }\r\n",
+           90000 + index, index);
+  text += buf;
+  for (int k = 0; k < 6; ++k) {
+    snprintf(buf, sizeof buf, "  leader = { id = { type = 6 id = %u } name = \"Gen %d-%d\" skill = %d }\r\n",
+             base + 50000 + k, index, k, k % 4);
+    text += buf;
+  }
+  for (int k = 0; k < 4; ++k) {
+    snprintf(buf, sizeof buf,
+             "  landunit = { id = { type = 4712 id = %u } name = \"%d. Army %d\" location = %u\r\n"
+             "    division = { id = { type = 4712 id = %u } name = \"%d. Div %d\" strength = 90 }\r\n"
+             "    division = { id = { type = 4712 id = %u } name = \"%d. Div %db\" strength = 80 } }\r\n",
+             base + 100000 + k * 3, k + 1, index, home, base + 100001 + k * 3, k + 1, index, base + 100002 + k * 3, k + 1,
+             index);
+    text += buf;
+  }
+  snprintf(buf, sizeof buf,
+           "  landdivision = { id = { type = 4712 id = %u } name = \"Pool %d\" }\r\n"
+           "  convoy = { id = { type = 4712 id = %u } transports = 5 escorts = 2 path = { %u %u %u } }\r\n"
+           "  division_development = { id = { type = 4712 id = %u } name = \"New %d\" size = 3 done = 1 type = infantry }\r\n"
+           "  province_development = { id = { type = 4712 id = %u } location = %u type = ic days = 200 }\r\n"
+           "  convoy_development = { id = { type = 4712 id = %u } type = transports size = 4 }\r\n"
+           "  diplomaticdates = { GER = { year = 1938 month = may } } wardates = { ENG = { year = 1937 } }\r\n"
+           "  SpyInfo = { country = \"GER\" NumberOfSpies = 3 spyFriendly = yes date = { year = 1941 } }\r\n",
+           base + 100020, index, base + 100021, home, home + 1, home + 2, base + 100022, index, base + 100023, home,
+           base + 100024);
+  text += buf;
+  return text;
+}
+
 // The game's text before it went through the writer: every known tag once.
 std::string GameText() {
-  std::string text = "name = \"Bench\" header = { name = \"Bench\" startdate = { year = 1939 month = may day = 4 } }\r\n";
+  std::string text = "name = \"Bench\" header = { name = \"Bench\" saved = yes startdate = { year = 1939 month = may day = 4 } }\r\n";
   char buf[256];
   for (uint32_t id = 1; id < 2608; ++id) {
     std::snprintf(buf, sizeof buf,
@@ -49,9 +108,21 @@ std::string GameText() {
                   id, id % 28, id % 7 + 1, id % 50, id % 90);
     text += buf;
   }
+  // The provinces shared out among the countries, each owned once.
+  std::vector<int32_t> countries;
   for (int32_t index = 1; index < kCountryCount; ++index) {
     const char* tag = CountryTagTable[index].tag;
-    if (!tag[0] || FindCountryByTag(tag) != static_cast<uint32_t>(index)) continue;
+    if (tag[0] && FindCountryByTag(tag) == static_cast<uint32_t>(index)) countries.push_back(index);
+  }
+  std::vector<std::string> owned(kCountryCount);
+  std::vector<uint32_t> firstOwned(kCountryCount, 0);
+  for (uint32_t id = 1; id < 2608; ++id) {
+    const int32_t owner = countries[id % countries.size()];
+    owned[owner] += ' ' + std::to_string(id);
+    if (!firstOwned[owner]) firstOwned[owner] = id;
+  }
+  for (int32_t index : countries) {
+    const char* tag = CountryTagTable[index].tag;
     text += "country = {\r\n  tag = ";
     text += tag;
     text += "\r\n  ai = {\r\n";
@@ -72,7 +143,9 @@ std::string GameText() {
     }
     text += "  }\r\n  capital = ";
     text += std::to_string(index * 9 % 2600);
-    text += " belligerence = 0.25 dissent = 1.5 war = { year = 1939 month = september day = 1 }\r\n}\r\n";
+    text += " belligerence = 0.25 dissent = 1.5 war = { year = 1939 month = september day = 1 }\r\n";
+    text += CountryRecordText(index, owned[index], firstOwned[index]);
+    text += "}\r\n";
   }
   text += "history = {";
   for (int n = 0; n < 200000; ++n) {
@@ -103,6 +176,16 @@ struct Game {
       std::ifstream in(dir / kSaveName, std::ios::binary);
       bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
       ok = !bytes.empty();
+    }
+    // The written game reads back and writes the same bytes again.
+    if (ok && (Read(kSaveName) != 0 || SaveGameFile(kSaveName) != 0)) ok = false;
+    if (ok) {
+      std::ifstream in(dir / kSaveName, std::ios::binary);
+      const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      if (again != bytes) {
+        std::fprintf(stderr, "the saved game did not read back to the same bytes\n");
+        ok = false;
+      }
     }
     // A copy of the written game, to compare writers: QOR_SAVE_BENCH_COPY=<file>.
     if (const char* copy = std::getenv("QOR_SAVE_BENCH_COPY"); ok && copy && *copy)

@@ -61,8 +61,7 @@ void InstallPlayerCountryMakers(Country* (*player)(uint32_t index), Country* (*t
 Country::Country(uint32_t index)
     : ai_preferences(new AIPreferences),
       policy(new DomesticPolicy(this)),
-      relations(index),
-      archived_game_events(new List<RegisteredObject*>) {
+      relations(index) {
   lastpeace = GetGameDate();
   for (int m : kEnabledMissions) enabled_tasks[m] = 1;
   for (int m = 0; m < kMissionIds; ++m) task_efficiency[m] = enabled_tasks[m] ? 1.0f : 0.5f;
@@ -88,7 +87,6 @@ Country::Country(uint32_t index)
 
 Country::~Country() {
   delete flag_image;
-  delete archived_game_events;
   delete ai_preferences;
   // A leader of this country who commands another country's unit, or serves in its leader
   // list, goes over to that country instead of keeping a pointer to this one.
@@ -99,6 +97,13 @@ Country::~Country() {
     for (ListNode<Leader*>* l = other->leaders.GetHead(); l; l = l->next)
       if (!l->deleted && l->value) l->value->HandOver(this, other);
   }
+  // Its provinces must not keep pointing at it.
+  for (const List<uint32_t>* list : {&owned_provinces, &controlled_provinces})
+    for (const ListNode<uint32_t>* n = list->GetHead(); n; n = n->next)
+      if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
+        if (p->owner == this) p->owner = nullptr;
+        if (p->controller == this) p->controller = nullptr;
+      }
   DeleteElements(minister_pool);
   for (auto& shadows : shadow_ministers) DeleteElements(shadows);
   DeleteElements(division_pool);

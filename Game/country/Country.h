@@ -112,6 +112,23 @@ class Country : public FixedIdObject, public NamedObject {
   // it gets back; the leaders read become this country's. 0 without such a file.
   int32_t LoadLeadersFile(ScriptReader& reader);
   void ChooseAIFile();
+  // A scalar key of the block read into its field; false when the key is none of them.
+  bool LoadScalarKey(ScriptReader& reader);
+  // What one block's reading remembers until its closing brace (CountryRecordLists.cpp).
+  struct RecordLoadState {
+    bool hadAI = false;
+    bool hadLeaderTable = false;
+    List<TypedId> dormantLeaders;
+  };
+  // The object, list and province keys of the block: false when the key is none of them.
+  bool LoadRecordListKey(ScriptReader& reader, RecordLoadState& state);
+  // The steps when the block's closing brace is read.
+  void FinishRecordLoad(ScriptReader& reader, RecordLoadState& state);
+  // Leaders, ministers, government positions, research teams and slots.
+  void SaveRecordPeople(ScriptBlockNode* block) const;
+  // Province and technology lists, projects, leader table, units, convoys, divisions,
+  // orders, dates and espionage.
+  void SaveRecordLists(ScriptBlockNode* block) const;
 
   // PENDING(divisions): the 31 division and 27 brigade value objects.
   void InitUnitValues() {}
@@ -433,7 +450,9 @@ class Country : public FixedIdObject, public NamedObject {
   LeaderTable leaders;           // owned; a leader taken into a unit's command leaves it
   float victory_points = 0.0f;
   BaseVictoryPoints base_vp{this};
-  List<RegisteredObject*>* archived_game_events;  // owned
+  List<DatedId> archived_game_events;
+  float events_vp = 0.0f;  // the events' share of the base victory points
+  uint8_t spy_friendly[kCountryCount] = {};
   float land_strength = 0.1f, naval_strength = 0.1f, air_strength = 0.1f;
   GameDate air_base_cache_date;
   List<uint32_t> air_base_cache;

@@ -13,7 +13,13 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
+#include "core/TextHelpers.h"
+#include "country/CountryTag.h"
+#include "data/DomesticPolicy.h"
+#include "data/Minister.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
+#include "rules/ResourceBundle.h"
 
 namespace {
 
@@ -34,17 +40,192 @@ bool AIFileExists(const char* name) {
 
 }  // namespace
 
-int32_t Country::Load(ScriptReader& reader) {
-  bool hadAI = false;
+namespace {
+
+bool IsNumber(const Token& t) { return t.id == TOK_NUMBER || t.id == TOK_FLOAT; }
+float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
+int32_t IntOf(const Token& t) { return std::atoi(t.text); }
+uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
+
+void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+  block->AddChild(new ScriptAssignmentNode(key, value));
+}
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
+void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
+void AddFlag(ScriptBlockNode* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
+ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
+
+// A date block that must open with a brace.
+int32_t LoadBracedDate(GameDate& date, ScriptReader& reader) {
+  if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
+  return Date::Load(date, reader);
+}
+
+constexpr uint32_t kTacticKeys[7] = {KW_counterattack, KW_assault, KW_encirclement, KW_ambush,
+                                     KW_delay, KW_tactical_withdrawal, KW_breakthrough};
+
+// The six stockpiles with their copies (the copy's place in previous_stockpiles).
+struct Stockpile {
+  uint32_t key;
+  float Country::*field;
+  int copy;
+};
+constexpr Stockpile kStockpiles[] = {{KW_oil, &Country::oil, 0},
+                                     {KW_metal, &Country::metal, 1},
+                                     {KW_energy, &Country::energy, 2},
+                                     {KW_rare_materials, &Country::rare_materials, 3},
+                                     {KW_supplies, &Country::supplies, 4},
+                                     {KW_money, &Country::money, 5}};
+
+// Plain float keys: read as any value, written always.
+struct FloatKey {
+  uint32_t key;
+  float Country::*field;
+};
+constexpr FloatKey kFloatKeys[] = {
+    {KW_belligerence, &Country::belligerence},   {KW_land_fort_eff, &Country::land_fort_eff},
+    {KW_coast_fort_eff, &Country::coast_fort_eff}, {KW_ground_def_eff, &Country::ground_def_eff},
+    {KW_convoy_def_eff, &Country::convoy_def_eff}, {KW_energy_to_oil, &Country::energy_to_oil},
+    {KW_oil_to_rare_materials, &Country::oil_to_rare_materials},
+    {KW_industrial_modifier, &Country::industrial_modifier}, {KW_supply_modifier, &Country::supply_modifier},
+    {KW_AA_efficiency, &Country::AA_efficiency},   {KW_intelligence, &Country::intelligence},
+    {KW_enemy_intelligence, &Country::enemy_intelligence}, {KW_army_detection, &Country::army_detection},
+    {KW_enemy_army_detection, &Country::enemy_army_detection}, {KW_land_surprise, &Country::land_surprise},
+    {KW_naval_surprise, &Country::naval_surprise}, {KW_air_surprise, &Country::air_surprise},
+    {KW_hq_supply_eff, &Country::hq_supply_eff},   {KW_sce_frequency, &Country::sce_frequency},
+    {KW_consumer, &Country::consumer},             {KW_supply, &Country::supply},
+    {KW_production, &Country::production},         {KW_reinforcement, &Country::reinforcement},
+    {KW_upgrading, &Country::upgrading},           {KW_relative_manpower, &Country::relative_manpower},
+    {KW_nuke_damage, &Country::nuke_damage},       {KW_tc_mod, &Country::tc_mod},
+    {KW_tc_occupied_mod, &Country::tc_occupied_mod}, {KW_attrition_mod, &Country::attrition_mod},
+    {KW_trickleback_mod, &Country::trickleback_mod}, {KW_supply_dist_mod, &Country::supply_dist_mod},
+    {KW_repair_mod, &Country::repair_mod},         {KW_research_mod, &Country::research_mod},
+    {KW_radar_eff, &Country::radar_eff},           {KW_peacetime_ic_mod, &Country::peacetime_ic_mod},
+};
+
+struct IntKey {
+  uint32_t key;
+  int32_t Country::*field;
+};
+constexpr IntKey kIntKeys[] = {{KW_minisub_bonus, &Country::minisub_bonus}, {KW_nuke, &Country::nuke},
+                               {KW_carrier_level, &Country::carrier_level},
+                               {KW_max_reactor_size, &Country::max_reactor_size}, {KW_extra_tc, &Country::extra_tc}};
+
+struct FlagKey {
+  uint32_t key;
+  uint8_t Country::*field;
+};
+constexpr FlagKey kFlagKeys[] = {
+    {KW_allow_convoy_escorts, &Country::allow_convoy_escorts}, {KW_allow_dig_in, &Country::allow_dig_in},
+    {KW_abomb_production, &Country::abomb_production}, {KW_missile_carrier, &Country::missile_carrier},
+    {KW_nuclear_carrier, &Country::nuclear_carrier},   {KW_double_nuke_prod, &Country::double_nuke_prod},
+    {KW_gas_attack, &Country::gas_attack},             {KW_gas_protection, &Country::gas_protection}};
+
+// Assignments up to the closing brace (consumed), their values passed over.
+void SkipLossBlock(ScriptReader& reader) {
   for (;;) {
-    int32_t r = reader.ReadAssignment();
+    const int32_t r = reader.ReadAssignment();
+    if (r == 1) {
+      if (reader.value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
+      continue;
+    }
+    if (reader.EndOfBlock(r) != 1) return;
+  }
+}
+
+}  // namespace
+
+bool Country::LoadScalarKey(ScriptReader& reader) {
+  const Token& value = reader.value;
+  const uint32_t key = reader.key.id;
+  for (const FloatKey& k : kFloatKeys)
+    if (k.key == key) {
+      this->*k.field = FloatOf(value);
+      return true;
+    }
+  for (const IntKey& k : kIntKeys)
+    if (k.key == key) {
+      this->*k.field = IntOf(value);
+      return true;
+    }
+  for (const FlagKey& k : kFlagKeys)
+    if (k.key == key) {
+      this->*k.field = FlagOf(value);
+      return true;
+    }
+  for (const Stockpile& k : kStockpiles)
+    if (k.key == key) {
+      this->*k.field = previous_stockpiles[k.copy] = FloatOf(value);
+      return true;
+    }
+  for (int i = 0; i < 7; ++i)
+    if (kTacticKeys[i] == key) {
+      combat_event_chances[i] = FloatOf(value);
+      return true;
+    }
+  switch (key) {
+    case KW_capital:
+      if (IsNumber(value)) capital = current_capital = static_cast<uint32_t>(IntOf(value));
+      return true;
+    case KW_regular_id: regular_id = FindCountryByTag(value.text); return true;
+    case KW_intrinsic_gov_type: intrinsic_gov_type = IdeologyFromKeyword(value.id); return true;
+    case KW_dissent: {
+      const float d = FloatOf(value);
+      dissent = d > 100.0f ? 100.0f : d < 0.0f ? 0.0f : d;
+      return true;
+    }
+    case KW_revolt:
+      if (IsNumber(value)) revolt = IntOf(value);
+      return true;
+    case KW_revoltrisk:
+      if (IsNumber(value)) revoltrisk = IntOf(value);
+      return true;
+    case KW_transports:
+      if (IsNumber(value)) transports = FloatOf(value);
+      return true;
+    case KW_escorts:
+      if (IsNumber(value)) escorts = FloatOf(value);
+      return true;
+    case KW_manpower:
+      if (IsNumber(value)) manpower = FloatOf(value);
+      previous_stockpiles[6] = manpower;
+      return true;
+    case KW_max_amphib_mod: max_amphib_mod = static_cast<int32_t>(ParseFloat(value.text)); return true;
+    case KW_puppet: relations.master = FindCountryByTag(value.text); return true;
+    case KW_control: military_control[FindCountryByTag(value.text) % kCountryCount] = 1; return true;
+    case KW_vp:
+      if (IsNumber(value)) {
+        events_vp = FloatOf(value);
+        base_vp.AddPoints(5, events_vp);
+      }
+      return true;
+    case KW_civil_war:
+      if (value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
+      return true;
+    default: return false;
+  }
+}
+
+int32_t Country::Load(ScriptReader& reader) {
+  RecordLoadState state;
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
     if (r != 1) {
-      int32_t end = reader.EndOfBlock(r);
+      const int32_t end = reader.EndOfBlock(r);
       if (end == 1) continue;  // a key without '=' is passed over
-      if (end == -1) return 0;  // a cut block: the file's reading ends with it
+      if (end == -1) return 0;  // a cut block: the file's reading ends with it, the closing steps do not run
       break;
     }
     const Token& value = reader.value;
+    // yes or no after a mission's keyword is that mission's permission (nuke = yes; nuke = 2 is a count).
+    if (value.id == KW_yes || value.id == KW_no) {
+      const uint32_t mission = MissionFromKeyword(reader.key.id);
+      if (mission != 0 && mission < static_cast<uint32_t>(kMissionIds)) {
+        enabled_tasks[mission] = value.id == KW_yes ? 1 : 0;
+        continue;
+      }
+    }
+    if (LoadScalarKey(reader)) continue;
     switch (reader.key.id) {
       case KW_ai:
         if (value.id == TOK_OPEN_BRACE) {
@@ -55,75 +236,125 @@ int32_t Country::Load(ScriptReader& reader) {
         } else {
           reader.ReportParseError("No filename");
         }
-        hadAI = true;
+        state.hadAI = true;
         break;
-      case KW_capital: capital = static_cast<uint32_t>(std::atoi(value.text)); break;
-      case KW_belligerence: belligerence = static_cast<float>(std::atof(value.text)); break;
-      case KW_dissent: dissent = static_cast<float>(std::atof(value.text)); break;
+      case KW_policy:
+        if (value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
+        policy->Load(reader);
+        break;
       case KW_war:
         if (value.id == TOK_OPEN_BRACE && Date::Load(war_date, reader) != 0) return 0;
         break;
+      case KW_nukedate:
+        if (value.id == TOK_OPEN_BRACE && Date::Load(nukedate, reader) != 0) return 0;
+        break;
       case KW_lastpeace:
-        if (value.id == TOK_OPEN_BRACE && Date::Load(lastpeace, reader) != 0) return 0;
+        if (LoadBracedDate(lastpeace, reader) != 0) return 0;
+        break;
+      case KW_revoltriskdate:
+        if (LoadBracedDate(revoltriskdate, reader) != 0) return 0;
         break;
       case KW_diplomacy:
-        if (value.id == TOK_OPEN_BRACE && relations.Load(reader) != 0) return 0;
-        break;
-      case KW_landunit:
-      case KW_navalunit:
-      case KW_airunit: {
         if (value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
-        Unit* unit = reader.key.id == KW_landunit    ? static_cast<Unit*>(new LandUnit(kNullId, this))
-                     : reader.key.id == KW_navalunit ? static_cast<Unit*>(new NavalUnit(kNullId, this))
-                                                     : static_cast<Unit*>(new AirUnit(kNullId, this));
-        unit->SetOwner(this);
-        unit->Load(reader);  // ends by placing the unit at its location
-        units.AddTail(unit);
+        if (relations.Load(reader) != 0) return 0;
         break;
-      }
+      case KW_free:
+        if (value.id == TOK_OPEN_BRACE) ReadResourceBundle(reader, free);
+        break;
+      case KW_combatlosses:
+      case KW_attritionlosses:
+      case KW_disbandlosses:
+        if (value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
+        break;
       default:
+        if (LoadMilitaryTable(reader)) break;
+        if (LoadRecordListKey(reader, state)) break;
+        if (const int32_t position = PositionFromKeyword(reader.key.id); position >= 0 && position < kCabinetPositions) {
+          TypedId id;
+          if (value.id == TOK_OPEN_BRACE) id.Read(reader);
+          ministers[position] = id;
+          break;
+        }
         reader.ReportParseError("Country : Unexpected field");
     }
   }
-  // The record carries no leaders of its own: they come from the country's leaders file.
-  LoadLeadersFile(reader);
-  if (!hadAI) ChooseAIFile();
+  FinishRecordLoad(reader, state);
   return 0;
 }
 
 ScriptBlockNode* Country::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_tag, new ScriptIdNode(typedId)));
-  block->AddChild(new ScriptAssignmentNode(KW_ai, ai_preferences->Write()));
-  block->AddChild(new ScriptAssignmentNode(KW_capital, new ScriptIntNode(static_cast<int32_t>(capital))));
-  block->AddChild(new ScriptAssignmentNode(KW_belligerence, new ScriptFloatNode(belligerence)));
-  block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptFloatNode(dissent)));
-  block->AddChild(new ScriptAssignmentNode(KW_war, Date::Save(war_date)));
-  block->AddChild(new ScriptAssignmentNode(KW_lastpeace, Date::Save(lastpeace)));
-  block->AddChild(new ScriptAssignmentNode(KW_diplomacy, relations.Save()));
-  // Carried units are written inside their carrier's block.
-  List<const Unit*> carried;
-  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value) continue;
-    const Unit* u = n->value;
-    if (const auto* fleet = dynamic_cast<const NavalUnit*>(u))
-      for (const ListNode<Unit*>* c = fleet->carried.GetHead(); c; c = c->next)
-        if (!c->deleted && c->value) carried.AddTail(c->value);
-    if (const auto* group = dynamic_cast<const AirUnit*>(u))
-      for (const ListNode<Unit*>* c = group->carried.GetHead(); c; c = c->next)
-        if (!c->deleted && c->value) carried.AddTail(c->value);
-  }
-  auto isCarried = [&carried](const Unit* u) {
-    for (const ListNode<const Unit*>* c = carried.GetHead(); c; c = c->next)
-      if (!c->deleted && c->value == u) return true;
-    return false;
-  };
-  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value || isCarried(n->value)) continue;
-    const Unit* u = n->value;
-    const uint32_t key = u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit;
-    block->AddChild(new ScriptAssignmentNode(key, u->Save()));
-  }
+  Add(block, KW_tag, new ScriptIdNode(typedId));
+  Add(block, KW_ai, ai_preferences->Write());
+  AddInt(block, KW_capital, static_cast<int32_t>(capital));
+  if (regular_id != 0) Add(block, KW_regular_id, TagNode(regular_id));
+  if (intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(intrinsic_gov_type)));
+  Add(block, KW_policy, policy->ToScriptNode());
+  AddFloat(block, KW_belligerence, belligerence);
+  AddFloat(block, KW_dissent, dissent);
+  Add(block, KW_war, Date::Save(war_date));
+  Add(block, KW_lastpeace, Date::Save(lastpeace));
+  // The loss records hold nothing yet.
+  for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses}) Add(block, key, new ScriptBlockNode);
+  AddFloat(block, KW_revolt, static_cast<float>(revolt));
+  AddInt(block, KW_revoltrisk, revoltrisk);
+  Add(block, KW_revoltriskdate, Date::Save(revoltriskdate));
+  for (uint32_t key : {KW_land_fort_eff, KW_coast_fort_eff, KW_ground_def_eff, KW_convoy_def_eff, KW_energy_to_oil,
+                       KW_oil_to_rare_materials, KW_industrial_modifier, KW_supply_modifier})
+    for (const FloatKey& k : kFloatKeys)
+      if (k.key == key) AddFloat(block, key, this->*k.field);
+  AddInt(block, KW_minisub_bonus, minisub_bonus);
+  AddFloat(block, KW_AA_efficiency, AA_efficiency);
+  AddInt(block, KW_nuke, nuke);
+  Add(block, KW_nukedate, Date::Save(nukedate));
+  AddInt(block, KW_carrier_level, carrier_level);
+  for (uint32_t key : {KW_intelligence, KW_enemy_intelligence, KW_army_detection, KW_enemy_army_detection,
+                       KW_land_surprise, KW_naval_surprise, KW_air_surprise, KW_hq_supply_eff, KW_sce_frequency})
+    for (const FloatKey& k : kFloatKeys)
+      if (k.key == key) AddFloat(block, key, this->*k.field);
+  for (int i = 0; i < 7; ++i) AddFloat(block, kTacticKeys[i], combat_event_chances[i]);
+  if (relations.master != 0) Add(block, KW_puppet, TagNode(relations.master));
+  if (double_nuke_prod) AddFlag(block, KW_double_nuke_prod, double_nuke_prod);
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
+    if (military_control[i]) Add(block, KW_control, TagNode(i));
+  SaveRecordPeople(block);
+  AddFloat(block, KW_manpower, manpower);
+  Add(block, KW_free, WriteResourceBundle(free));
+  AddFloat(block, KW_oil, oil);
+  AddFloat(block, KW_supplies, supplies);
+  AddFloat(block, KW_rare_materials, rare_materials);
+  AddFloat(block, KW_metal, metal);
+  AddFloat(block, KW_energy, energy);
+  AddFloat(block, KW_money, money);
+  for (uint32_t key : {KW_consumer, KW_supply, KW_production, KW_reinforcement, KW_upgrading})
+    for (const FloatKey& k : kFloatKeys)
+      if (k.key == key) AddFloat(block, key, this->*k.field);
+  AddFloat(block, KW_transports, transports);
+  AddFloat(block, KW_escorts, escorts);
+  AddFloat(block, KW_relative_manpower, relative_manpower);
+  if (allow_convoy_escorts) AddFlag(block, KW_allow_convoy_escorts, 1);
+  if (allow_dig_in) AddFlag(block, KW_allow_dig_in, 1);
+  if (abomb_production) AddFlag(block, KW_abomb_production, 1);
+  if (max_reactor_size > 1) AddInt(block, KW_max_reactor_size, max_reactor_size);
+  if (nuke_damage > 1.0f) AddFloat(block, KW_nuke_damage, nuke_damage);
+  AddFlag(block, KW_missile_carrier, missile_carrier);
+  AddFlag(block, KW_nuclear_carrier, nuclear_carrier);
+  if (events_vp != 0.0f) AddFloat(block, KW_vp, events_vp);
+  if (extra_tc != 0) AddInt(block, KW_extra_tc, extra_tc);
+  for (uint32_t key : {KW_tc_mod, KW_tc_occupied_mod, KW_attrition_mod, KW_trickleback_mod})
+    for (const FloatKey& k : kFloatKeys)
+      if (k.key == key && this->*k.field != 1.0f) AddFloat(block, key, this->*k.field);
+  if (max_amphib_mod != 3) AddFloat(block, KW_max_amphib_mod, static_cast<float>(max_amphib_mod));
+  for (uint32_t key : {KW_supply_dist_mod, KW_repair_mod, KW_research_mod, KW_radar_eff, KW_peacetime_ic_mod})
+    for (const FloatKey& k : kFloatKeys)
+      if (k.key == key && this->*k.field != 1.0f) AddFloat(block, key, this->*k.field);
+  if (gas_attack) AddFlag(block, KW_gas_attack, 1);
+  if (gas_protection) AddFlag(block, KW_gas_protection, 1);
+  SaveMilitaryTables(block);
+  for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
+    if (enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
+  Add(block, KW_diplomacy, relations.Save());
+  SaveRecordLists(block);
   return block;
 }
 
@@ -131,6 +362,11 @@ void Country::LoadAIFile(const char* name) {
   if (!IsAuthority()) return;
   if (!name || !*name) {
     ChooseAIFile();
+    return;
+  }
+  // The name stays inside the ai folder.
+  if (std::strstr(name, "..") || name[0] == '/' || name[0] == '\\') {
+    ReportCriticalError("Can't open 'ai\\%s'", name);
     return;
   }
   std::snprintf(ai_file, sizeof ai_file, "%s", name);

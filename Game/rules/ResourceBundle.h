@@ -1,6 +1,7 @@
 #pragma once
 // Amounts of the six resources with transports, escorts, industrial capacity and manpower.
 // Provinces and countries embed one; it starts at zero.
+#include <cstdint>
 
 struct ResourceBundle {
   float supplies = 0.0f;
@@ -14,3 +15,12 @@ struct ResourceBundle {
   float industrialCapacity = 0.0f;
   float manpower = 0.0f;
 };
+
+class ScriptBlockNode;
+class ScriptReader;
+
+// A bundle block after its opening brace, up to and including the closing one (or the end
+// of input): amounts by their resource keys; other keys are passed over. 0.
+int32_t ReadResourceBundle(ScriptReader& reader, ResourceBundle& bundle);
+// Every amount under its key, in the order above.
+ScriptBlockNode* WriteResourceBundle(const ResourceBundle& bundle);

@@ -215,6 +215,14 @@ std::string EventCommand::Describe() const {
 
 CommandList::~CommandList() { DeleteAll(); }
 
+void CommandList::PostCommands(Country* country) const {
+  if (!country) return;
+  for (const ListNode<EventCommand*>* n = GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    // The executor's lasting kinds are posted here once it exists.
+  }
+}
+
 void CommandList::DeleteAll() {
   for (auto* node = GetHead(); node; node = node->next) delete node->value;
   RemoveAll();

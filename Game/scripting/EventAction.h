@@ -6,6 +6,7 @@
 
 #include "core/List.h"
 
+class Country;
 class ScriptReader;
 
 inline constexpr int32_t kCommandNewModel = 131;
@@ -39,6 +40,10 @@ class CommandList : public List<EventCommand*> {
   CommandList() = default;
   ~CommandList() override;
   void DeleteAll();
+  // A technology the country holds from the start takes its lasting effects: each such
+  // command becomes a game event for the country, processed here at once and not sent.
+  // PENDING(command executor): no command kind is posted yet; each is passed over.
+  void PostCommands(Country* country) const;
 };
 
 class EventAction {

@@ -1,0 +1,424 @@
+// The country block's objects, lists and provinces, and the steps when the block closes.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "core/Date.h"
+#include "core/DataPath.h"
+#include "core/KeywordIds.h"
+#include "core/Log.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "data/ScenarioHeader.h"
+#include "data/Technology.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "rules/Convoy.h"
+#include "rules/Development.h"
+#include "scripting/EventAction.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint16_t kKillLeaderEvent = 145;
+constexpr int32_t kLastProvinceId = 2607;
+
+void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+  block->AddChild(new ScriptAssignmentNode(key, value));
+}
+
+ScriptBlockNode* IntBlock(const List<uint32_t>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) block->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value)));
+  return block;
+}
+
+ScriptBlockNode* IdBlock(const List<TypedId>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ListNode<TypedId>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) block->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value.id)));
+  return block;
+}
+
+// A "{" value is required; the text of the message differs between keys.
+void RequireBrace(ScriptReader& reader, const char* message) {
+  if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError(message);
+}
+
+// Tag = date entries up to the closing brace (consumed) or the end of input.
+void ReadDatesPerCountry(ScriptReader& reader, GameDate* dates) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      if (reader.EndOfBlock(r) == 1) continue;
+      return;
+    }
+    const uint32_t index = FindCountryByTag(reader.key.text) % kCountryCount;
+    if (reader.value.id == TOK_OPEN_BRACE && Date::Load(dates[index], reader) != 0) return;
+  }
+}
+
+ScriptBlockNode* WriteDatesPerCountry(const GameDate* dates) {
+  auto* block = new ScriptBlockNode;
+  for (uint32_t i = 1; i < static_cast<uint32_t>(kCountryCount); ++i)
+    if (dates[i].year > 0)
+      block->AddChild(new ScriptAssignmentNode(new ScriptIdNode(TypedId(3, i)), Date::Save(dates[i])));
+  return block;
+}
+
+bool IsCarriedUnit(const Unit* unit, const List<Unit*>& units) {
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    const List<Unit*>* carried = nullptr;
+    if (const auto* fleet = dynamic_cast<const NavalUnit*>(n->value)) carried = &fleet->carried;
+    if (const auto* group = dynamic_cast<const AirUnit*>(n->value)) carried = &group->carried;
+    if (carried && carried->Contains(const_cast<Unit*>(unit))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
+  const Token& value = reader.value;
+  const uint32_t key = reader.key.id;
+  switch (key) {
+    case KW_leader: {
+      RequireBrace(reader, "No left curly");
+      auto* leader = new Leader(kNullId);
+      if (leader->Load(reader) != 0) {
+        delete leader;
+        return true;
+      }
+      leader->SetCountry(this);
+      leader->SetUnit(nullptr);
+      leaders.AddTail(leader);
+      return true;
+    }
+    case KW_steal_leader: {
+      Leader* leader = FindLeaderById(TypedId(kLeaderIdType, static_cast<uint32_t>(std::atoi(value.text))));
+      if (!leader || leader->unit) return true;
+      if (leader->country) leader->country->leaders.Remove(leader);
+      leader->SetCountry(this);
+      leader->dormant = 0;
+      if (!leaders.Contains(leader)) leaders.AddTail(leader);
+      return true;
+    }
+    case KW_minister: {
+      RequireBrace(reader, "No left curly");
+      auto* minister = new Minister;
+      minister->Load(reader, static_cast<int32_t>(GetIndex()));
+      minister->ownerCountry = static_cast<int32_t>(GetIndex());
+      ExecEvent(new EventMinister(CKQEVT_ADD_MINISTER, typedId, static_cast<uint32_t>(minister->position),
+                                  *minister->GetTypedId(), 0));
+      if (TheGlobals)
+        TheGlobals->ministers.AddTail(minister);
+      else
+        delete minister;  // no global list to keep it
+      return true;
+    }
+    case KW_tech_team: {
+      RequireBrace(reader, "No left curly");
+      auto* team = new TechTeam;
+      team->Load(reader, GetIndex());
+      team->country = GetIndex();
+      if (!TheGlobals) {
+        delete team;  // no global team list to own it
+        return true;
+      }
+      TheGlobals->techTeams.AddTail(team);  // the global list owns the teams
+      research_teams.AddTail(team);
+      return true;
+    }
+    case KW_team_slots: {
+      List<TypedId> ids;
+      if (value.id == TOK_OPEN_BRACE) reader.ReadIdList(kTechTeamIdType, ids);
+      // Five slots: ids beyond the fifth are dropped.
+      int32_t slot = 0;
+      for (const ListNode<TypedId>* n = ids.GetHead(); n && slot < kResearchSlotCount; n = n->next)
+        if (!n->deleted) team_slots[slot++] = n->value.id == 0 ? kNullId : n->value;
+      return true;
+    }
+    case KW_application: {
+      RequireBrace(reader, "No left curly");
+      auto* project = new ResearchProject(this);
+      research_projects.AddTail(project);
+      project->Load(reader);
+      return true;
+    }
+    case KW_leadertable:
+      state.hadLeaderTable = true;
+      if (value.id == TOK_OPEN_BRACE) {
+        leaders.Read(reader);
+      } else if (value.id == TOK_NAME || value.id == TOK_QUOTE) {
+        // A file of its own: read through this reader, which gets its own file back.
+        char path[Token::kMaxText + 1];
+        std::snprintf(path, sizeof path, "%s", value.text);
+        // Bounded, and kept inside the data folder's tree.
+        const bool plain = std::strlen(path) < 256 && !std::strstr(path, "..") && path[0] != '/' && path[0] != '\\';
+        if (plain && DataFileExists(path)) {
+          ScriptFile file(path, "r");
+          ScriptFile* own = std::exchange(reader.file, &file);
+          leaders.Read(reader);
+          reader.file = own;
+        }
+      } else {
+        reader.ReportParseError("No filename ");
+      }
+      for (ListNode<Leader*>* n = leaders.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value && !n->value->country) n->value->SetCountry(this);
+      return true;
+    case KW_landunit:
+    case KW_navalunit:
+    case KW_airunit: {
+      RequireBrace(reader, "No Left curly");
+      Unit* unit = key == KW_landunit    ? static_cast<Unit*>(new LandUnit(kNullId, this))
+                   : key == KW_navalunit ? static_cast<Unit*>(new NavalUnit(kNullId, this))
+                                         : static_cast<Unit*>(new AirUnit(kNullId, this));
+      unit->SetOwner(this);
+      unit->Load(reader);  // ends by placing the unit at its location
+      units.AddTail(unit);
+      return true;
+    }
+    case KW_convoy: {
+      RequireBrace(reader, "No Left curly");
+      auto* convoy = new Convoy(GetIndex());
+      if (convoy->Load(reader) != 0)
+        delete convoy;
+      else
+        convoys.AddTail(convoy);
+      return true;
+    }
+    case KW_landdivision:
+    case KW_navaldivision:
+    case KW_airdivision: {
+      RequireBrace(reader, "No Left curly");
+      Division* division = key == KW_landdivision    ? static_cast<Division*>(new ArmyDivision(kNullId, this))
+                           : key == KW_navaldivision ? static_cast<Division*>(new Ship(kNullId, this))
+                                                     : static_cast<Division*>(new AirWing(kNullId, this));
+      division_pool.AddTail(division);
+      division->Load(reader);
+      return true;
+    }
+    case KW_division_development:
+    case KW_brigade_development:
+    case KW_province_development:
+    case KW_convoy_development: {
+      RequireBrace(reader, "No Left curly");
+      Development* order = key == KW_division_development  ? static_cast<Development*>(new DivisionDevelopment)
+                           : key == KW_brigade_development ? static_cast<Development*>(new BrigadeDevelopment)
+                           : key == KW_province_development ? static_cast<Development*>(new ProvinceDevelopment)
+                                                            : static_cast<Development*>(new ConvoyDevelopment);
+      developments.AddTail(order);
+      order->owner = this;
+      order->Load(reader);
+      if (order->IsProvinceDevelopment() && order->province != 0)
+        if (Province* p = GetProvince(order->province)) p->developments.AddTail(order);
+      return true;
+    }
+    case KW_ownedprovinces:
+    case KW_controlledprovinces:
+    case KW_nationalprovinces: {
+      List<uint32_t>& list = key == KW_ownedprovinces        ? owned_provinces
+                             : key == KW_controlledprovinces ? controlled_provinces
+                                                             : national_provinces;
+      const char* broken = key == KW_ownedprovinces        ? "country.ownedprovinces"
+                           : key == KW_controlledprovinces ? "country.controlledprovinces"
+                                                           : "country.nationalprovinces";
+      List<int32_t> ids;
+      if (value.id != TOK_OPEN_BRACE || reader.ReadIntList(ids) != 0) reader.ReportParseError(broken);
+      // Checked before any is stored, so that no bad id reaches the lists.
+      for (const ListNode<int32_t>* n = ids.GetHead(); n; n = n->next) {
+        if (n->deleted) continue;
+        if (n->value < 1 || n->value > kLastProvinceId) {
+          char message[64];
+          std::snprintf(message, sizeof message, "Illegal province ID  %d", n->value);
+          reader.ReportParseError(message);
+        }
+        list.AddTail(static_cast<uint32_t>(n->value));
+      }
+      if (key == KW_nationalprovinces) return true;
+      // The whole list, earlier entries included: the last claimant in file order wins.
+      List<uint32_t> walk;
+      for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
+        if (!n->deleted) walk.AddTail(n->value);
+      for (const ListNode<uint32_t>* n = walk.GetHead(); n; n = n->next) {
+        Province* province = GetProvince(n->value);
+        if (!province) continue;  // no map loaded
+        if (key == KW_ownedprovinces) {
+          if (province->owner && province->owner != this)
+            ReportCriticalError("%s (%d) is already owned by %s when %s wants it.", province->GetName(),
+                                static_cast<int>(n->value), province->owner->GetName(), GetName());
+          if (province->owner != this) province->ChangeOwner(this, 0);
+        } else {
+          if (province->controller && province->controller != this)
+            ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(),
+                                static_cast<int>(n->value), province->controller->GetName(), GetName());
+          if (province->controller != this) province->SetController(this, 0);
+        }
+      }
+      return true;
+    }
+    case KW_techapps: {
+      if (value.id == TOK_OPEN_BRACE) reader.ReadIdList(17, known_techs);
+      if (TheScenarioHeader && TheScenarioHeader->IsSavedGame()) return true;
+      for (ListNode<TypedId>* n = known_techs.GetHead(); n;) {
+        ListNode<TypedId>* next = n->next;
+        if (!n->deleted) {
+          if (auto* tech = dynamic_cast<TechApplication*>(FindReceiver(n->value)))
+            tech->effects.commands.PostCommands(this);
+          else
+            known_techs.Remove(n->value);
+        }
+        n = next;
+      }
+      return true;
+    }
+    case KW_inventions:
+    case KW_blueprints:
+    case KW_deactivate:
+    case KW_dormant_ministers:
+    case KW_techlevels:
+    case KW_dormant_leaders: {
+      List<TypedId> dropped;
+      List<TypedId>& list = key == KW_inventions          ? inventions
+                            : key == KW_blueprints        ? blueprints
+                            : key == KW_deactivate        ? deactivated_techs
+                            : key == KW_dormant_ministers ? dormant_ministers
+                            : key == KW_dormant_leaders   ? state.dormantLeaders
+                                                          : dropped;
+      const uint16_t type = key == KW_inventions ? 7 : key == KW_dormant_ministers ? 9 : key == KW_dormant_leaders ? 6 : 17;
+      if (value.id == TOK_OPEN_BRACE) reader.ReadIdList(type, list);
+      return true;
+    }
+    case KW_archivedgameevents:
+      if (value.id != TOK_OPEN_BRACE || reader.ReadDatedValues(7, archived_game_events) != 0)
+        reader.ReportParseError("country.archivedgameevents");
+      return true;
+    case KW_diplomaticdates:
+    case KW_wardates:
+      if (value.id == TOK_OPEN_BRACE) ReadDatesPerCountry(reader, key == KW_diplomaticdates ? diplomatic_dates : war_dates);
+      return true;
+    case KW_SpyInfo: {
+      if (value.id != TOK_OPEN_BRACE) return true;
+      uint32_t index = 0;
+      int32_t count = 0;
+      uint8_t friendly = 0;
+      GameDate date;
+      for (;;) {
+        const int32_t r = reader.ReadAssignment();
+        if (r != 1) {
+          if (reader.EndOfBlock(r) == 1) continue;
+          break;
+        }
+        switch (reader.key.id) {
+          case KW_country: index = FindCountryByTag(reader.value.text) % kCountryCount; break;
+          case KW_NumberOfSpies: count = std::atoi(reader.value.text); break;
+          case KW_spyFriendly: friendly = reader.value.id == KW_yes ? 1 : 0; break;
+          case KW_date:
+            if (reader.value.id == TOK_OPEN_BRACE) Date::Load(date, reader);
+            break;
+          default: break;
+        }
+      }
+      if (index != 0) {
+        per_country_value[index] = static_cast<uint32_t>(count < 0 ? 0 : count);
+        spy_friendly[index] = friendly;
+        spy_report_dates[index] = date;
+      }
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void Country::FinishRecordLoad(ScriptReader& reader, RecordLoadState& state) {
+  if (!state.hadAI) ChooseAIFile();
+  for (const ListNode<TypedId>* n = state.dormantLeaders.GetHead(); n; n = n->next) {
+    if (n->deleted || !FindLeaderById(n->value)) continue;
+    auto* kill = new KillLeaderEvent(kKillLeaderEvent, typedId);
+    kill->Record().leader = n->value;
+    ExecEvent(kill);
+  }
+  if (!state.hadLeaderTable && leaders.IsEmpty()) LoadLeadersFile(reader);
+  EnsureCapital();
+}
+
+void Country::SaveRecordPeople(ScriptBlockNode* block) const {
+  // Every leader not commanding a unit is in the leader table, written there.
+  if (TheGlobals)
+    for (const ListNode<Minister*>* n = TheGlobals->ministers.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->ownerCountry == static_cast<int32_t>(GetIndex()))
+        Add(block, KW_minister, n->value->ToScriptNode());
+  for (int32_t position = 0; position < kCabinetPositions; ++position)
+    if (!ministers[position].IsNull()) Add(block, PositionToKeyword(position), ministers[position].ToScriptNode());
+  for (const ListNode<RegisteredObject*>* n = research_teams.GetHead(); n; n = n->next)
+    if (const auto* team = n->deleted ? nullptr : dynamic_cast<const TechTeam*>(n->value))
+      Add(block, KW_tech_team, team->Save());
+  auto* slots = new ScriptBlockNode;
+  for (const TypedId& slot : team_slots) slots->AddChild(new ScriptIntNode(static_cast<int32_t>(slot.id)));
+  Add(block, KW_team_slots, slots);
+}
+
+void Country::SaveRecordLists(ScriptBlockNode* block) const {
+  Add(block, KW_ownedprovinces, IntBlock(owned_provinces));
+  Add(block, KW_controlledprovinces, IntBlock(controlled_provinces));
+  Add(block, KW_nationalprovinces, IntBlock(national_provinces));
+  Add(block, KW_techapps, IdBlock(known_techs));
+  Add(block, KW_inventions, IdBlock(inventions));
+  Add(block, KW_blueprints, IdBlock(blueprints));
+  Add(block, KW_deactivate, IdBlock(deactivated_techs));
+  Add(block, KW_dormant_ministers, IdBlock(dormant_ministers));
+  for (const ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next)
+    if (const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value))
+      Add(block, KW_application, project->Save());
+  Add(block, KW_leadertable, leaders.Write());
+  // Carried units are written inside their carrier's block.
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value || IsCarriedUnit(n->value, units)) continue;
+    const Unit* u = n->value;
+    Add(block, u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit, u->Save());
+  }
+  for (const ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next)
+    if (const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value))
+      Add(block, KW_convoy, convoy->Save());
+  for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    const Division* d = n->value;
+    Add(block, d->IsArmy() ? KW_landdivision : d->IsShip() ? KW_navaldivision : KW_airdivision, d->Save());
+  }
+  for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    const Development* o = n->value;
+    const uint32_t key = o->IsProvinceDevelopment()  ? KW_province_development
+                         : o->IsBrigadeDevelopment() ? KW_brigade_development
+                         : o->IsConvoyDevelopment()  ? KW_convoy_development
+                                                     : KW_division_development;
+    Add(block, key, o->Save());
+  }
+  Add(block, KW_diplomaticdates, WriteDatesPerCountry(diplomatic_dates));
+  Add(block, KW_wardates, WriteDatesPerCountry(war_dates));
+  const GameDate now = GetGameDate();
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
+    if (per_country_value[i] == 0 && !spy_report_dates[i].IsAfter(now)) continue;
+    auto* spy = new ScriptBlockNode;
+    Add(spy, KW_country, new ScriptStringNode(GetCountryTagRecord(i).tag));
+    Add(spy, KW_NumberOfSpies, new ScriptIntNode(static_cast<int32_t>(per_country_value[i])));
+    Add(spy, KW_spyFriendly, new ScriptBoolNode(spy_friendly[i] != 0));
+    Add(spy, KW_date, Date::Save(spy_report_dates[i]));
+    Add(block, KW_SpyInfo, spy);
+  }
+}

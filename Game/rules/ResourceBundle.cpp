@@ -1,0 +1,40 @@
+#include "rules/ResourceBundle.h"
+
+#include "core/KeywordIds.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+struct Amount {
+  uint32_t key;
+  float ResourceBundle::*field;
+};
+constexpr Amount kAmounts[] = {
+    {KW_supplies, &ResourceBundle::supplies},     {KW_oil, &ResourceBundle::oil},
+    {KW_rare_materials, &ResourceBundle::rareMaterials}, {KW_metal, &ResourceBundle::metal},
+    {KW_energy, &ResourceBundle::energy},         {KW_money, &ResourceBundle::money},
+    {KW_transports, &ResourceBundle::transports}, {KW_escorts, &ResourceBundle::escorts},
+    {KW_ic, &ResourceBundle::industrialCapacity}, {KW_manpower, &ResourceBundle::manpower},
+};
+
+}  // namespace
+
+int32_t ReadResourceBundle(ScriptReader& reader, ResourceBundle& bundle) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r != 1) {
+      if (reader.EndOfBlock(r) == 1) continue;
+      return 0;
+    }
+    for (const Amount& a : kAmounts)
+      if (a.key == reader.key.id) bundle.*a.field = static_cast<float>(ParseFloat(reader.value.text));
+  }
+}
+
+ScriptBlockNode* WriteResourceBundle(const ResourceBundle& bundle) {
+  auto* block = new ScriptBlockNode;
+  for (const Amount& a : kAmounts) block->AddChild(new ScriptAssignmentNode(a.key, new ScriptFloatNode(bundle.*a.field)));
+  return block;
+}

@@ -1,0 +1,336 @@
+// The country block of scenarios and saved games: scalar keys, objects, lists, provinces.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ai/AIPreferences.h"
+#include "core/DataDirFixture.h"
+#include "core/KeywordIds.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "country/Country.h"
+#include "country/CountrySeams.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioReader.h"
+#include "data/ScenarioSections.h"
+#include "data/SaveGameWriter.h"
+#include "engine/Palette.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "rules/Convoy.h"
+#include "rules/Development.h"
+#include "scripting/EventDatabase.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
+
+namespace {
+
+[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+class CountryRecordTest : public qortest::DataDirTest {
+ protected:
+  void SetUp() override {
+    DataDirTest::SetUp();
+    SetParseErrorExit(Throw);
+    CreateProvinceArray();
+  }
+  void TearDown() override {
+    DeleteCountries();
+    delete TheScenarioHeader;
+    TheScenarioHeader = nullptr;
+    DestroyProvinceArray();
+    DestroyIdRegistries();
+    for (uint32_t& c : CountryControllerTable) c = 0;
+    DeleteAllPalettes();
+    SetParseErrorExit(nullptr);
+    DataDirTest::TearDown();
+  }
+  // The table's countries are the test's: units are not owned by their country yet.
+  static void DeleteCountries() {
+    for (Country*& c : CountryTable) {
+      if (!c) continue;
+      std::vector<Unit*> all;
+      for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+        if (!n->deleted) all.push_back(n->value);
+      c->units.RemoveAll();
+      for (Unit* u : all) {
+        u->PlaceIn(0);
+        delete u;
+      }
+    }
+    for (Country* c : CountryTable) delete c;
+    ClearCountryTable();
+  }
+  // Reads a whole file; the parse error's text, or "" when none.
+  std::string ReadAll(const std::string& text) {
+    Put("s.kqg", text);
+    ScriptFile file("s.kqg", "r");
+    ScenarioReader reader(&file);
+    try {
+      ReadWholeScenarioFile(reader);
+    } catch (const std::runtime_error& e) {
+      return e.what();
+    }
+    return "";
+  }
+  // One block, after its tag, into a new country of the tag.
+  std::unique_ptr<Country> LoadBlock(const std::string& rest, const char* tag = "GER") {
+    auto country = std::make_unique<Country>(FindCountryByTag(tag));
+    country->SetTag(tag);
+    Put("c.txt", rest);
+    ScriptFile file("c.txt", "r");
+    ScriptReader reader(&file);
+    country->Load(reader);
+    return country;
+  }
+  std::string Written(ScriptNode* node) {
+    node->AddRef();
+    ScriptFileRef ref;
+    ref.Open("out.txt", "w");
+    node->Write(ref, 0);
+    ref.Close();
+    node->Release();
+    return Get("out.txt");
+  }
+  // The written block after its tag entry, ready for Country::Load.
+  static std::string AfterTag(const std::string& written) {
+    const size_t tag = written.find("tag = ");
+    return written.substr(written.find_first_of("\r\n ", tag + 6));
+  }
+  static Country* C(const char* tag) { return CountryTable[FindCountryByTag(tag)]; }
+
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  EventDatabase events;
+  ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+};
+
+TEST_F(CountryRecordTest, ScalarKeysFollowTheirReadingRules) {
+  const uint32_t nukeMission = MissionFromKeyword(KW_nuke);
+  ASSERT_NE(nukeMission, 0u);
+  struct Case {
+    const char* text;
+    std::function<void(const Country&)> check;
+  } cases[] = {
+      {"dissent = 150 }", [](const Country& c) { EXPECT_FLOAT_EQ(c.dissent, 100.0f); }},
+      {"dissent = -3 }", [](const Country& c) { EXPECT_FLOAT_EQ(c.dissent, 0.0f); }},
+      {"nuke = yes }", [&](const Country& c) {
+         EXPECT_EQ(c.enabled_tasks[nukeMission], 1);
+         EXPECT_EQ(c.nuke, 0);
+       }},
+      {"nuke = 2 }", [&](const Country& c) { EXPECT_EQ(c.nuke, 2); }},
+      {"money = 12.5 }", [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.money, 12.5f);
+         EXPECT_FLOAT_EQ(c.previous_stockpiles[5], 12.5f);
+       }},
+      {"manpower = abc }", [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.manpower, 10.0f);
+         EXPECT_FLOAT_EQ(c.previous_stockpiles[6], 10.0f);
+       }},
+      {"escorts = \"5\" }", [](const Country& c) { EXPECT_FLOAT_EQ(c.escorts, 0.0f); }},
+      {"max_amphib_mod = 4.9 }", [](const Country& c) { EXPECT_EQ(c.max_amphib_mod, 4); }},
+      {"capital = 12 }", [](const Country& c) {
+         EXPECT_EQ(c.capital, 12u);
+         EXPECT_EQ(c.current_capital, 12u);
+       }},
+      {"civil_war = { a = { b = 1 } } techlevels = { 1 2 } combatlosses = { x = 3 } attritionlosses = { } "
+       "disbandlosses = { } }",
+       [](const Country& c) { EXPECT_TRUE(c.known_techs.IsEmpty()); }},
+      {"control = ENG puppet = ENG regular_id = ENG intrinsic_gov_type = stalinist }", [](const Country& c) {
+         const uint32_t eng = FindCountryByTag("ENG");
+         EXPECT_EQ(c.military_control[eng], 1);
+         EXPECT_EQ(c.relations.master, eng);
+         EXPECT_EQ(c.regular_id, eng);
+         EXPECT_NE(c.intrinsic_gov_type, 4);
+       }},
+      {"vp = 7 gas_attack = yes gas_protection = maybe }", [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.events_vp, 7.0f);
+         EXPECT_FLOAT_EQ(c.base_vp.points[5], 7.0f);
+         EXPECT_EQ(c.gas_attack, 1);
+         EXPECT_EQ(c.gas_protection, 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    c.check(*LoadBlock(c.text));
+  }
+}
+
+TEST_F(CountryRecordTest, DefaultsAreNotWrittenAndWrittenValuesComeBack) {
+  auto plain = LoadBlock("}");
+  const std::string defaults = Written(plain->ToScriptNode());
+  for (const char* absent : {"regular_id", "intrinsic_gov_type", "puppet", "max_amphib_mod", "tc_mod", "radar_eff",
+                             "max_reactor_size", "nuke_damage", "extra_tc", "vp =", "HeadOfState", "SpyInfo",
+                             "control = ", "gas_attack", "double_nuke_prod"})
+    EXPECT_EQ(defaults.find(absent), std::string::npos) << absent << " in " << defaults;
+  for (const char* present : {"combatlosses = { } ", "attritionlosses = { } ", "disbandlosses = { } ",
+                              "team_slots = { 0 0 0 0 0 } ", "missile_carrier = no"})
+    EXPECT_NE(defaults.find(present), std::string::npos) << present << " in " << defaults;
+  EXPECT_EQ(Written(LoadBlock(AfterTag(defaults))->ToScriptNode()), defaults);
+
+  auto changed = LoadBlock(
+      "max_amphib_mod = 5 tc_mod = 1.5 regular_id = ENG intrinsic_gov_type = stalinist puppet = ENG control = ITA "
+      "vp = 3 extra_tc = 4 nuke_damage = 2 max_reactor_size = 3 double_nuke_prod = yes "
+      "HeadOfState = { type = 9 id = 41 } counterattack = 0.25 revolt = 2 free = { oil = 3 } attack = no "
+      "nuke = yes team_slots = { 0 12 1 2 3 4 5 } }");
+  const std::string once = Written(changed->ToScriptNode());
+  EXPECT_NE(once.find("max_amphib_mod = 5.0000"), std::string::npos) << once;
+  EXPECT_NE(once.find("team_slots = { 0 12 1 2 3 } "), std::string::npos) << once;  // five slots
+  EXPECT_EQ(changed->team_slots[0], kNullId);
+  EXPECT_EQ(changed->team_slots[1], TypedId(10, 12));
+  EXPECT_EQ(Written(LoadBlock(AfterTag(once))->ToScriptNode()), once);
+}
+
+TEST_F(CountryRecordTest, FatalEntriesEndWithTheirMessage) {
+  struct Case {
+    const char* entry;
+    const char* context;
+  } cases[] = {
+      {"ownedprovinces = { 0 }", "Illegal province ID  0"},
+      {"controlledprovinces = { 2608 }", "Illegal province ID  2608"},
+      {"nationalprovinces = { 5 x }", "country.nationalprovinces"},
+      {"archivedgameevents = 3", "country.archivedgameevents"},
+      {"landunit = 3", "No Left curly"},
+      {"lastpeace = 3", "No Left curly"},
+      {"leader = 3", "No left curly"},
+      {"ai = { } ai = 3", "No filename"},
+      {"leadertable = 3", "No filename "},
+      {"tag = GER", "Country : Unexpected field"},
+      {"colour = 1", "Country : Unexpected field"},
+  };
+  for (const auto& c : cases) {
+    const std::string message = ReadAll(std::string("country = { tag = GER ") + c.entry + " }");
+    EXPECT_NE(message.find(std::string("ERROR : (") + c.context + ")"), std::string::npos) << c.entry << ": " << message;
+    DeleteCountries();
+  }
+}
+
+TEST_F(CountryRecordTest, ProvinceClaimsPromptAndTheLastClaimantWins) {
+  ASSERT_EQ(ReadAll("country = { tag = GER ownedprovinces = { 1 2607 5 } } "
+                    "country = { tag = ENG controlledprovinces = { 5 } } "
+                    "country = { tag = ITA controlledprovinces = { 5 } } "
+                    "country = { tag = FRA ownedprovinces = { 5 } nationalprovinces = { 5 } }"),
+            "");
+  Province* p5 = GetProvince(5);
+  std::vector<std::string> claims;
+  for (const std::string& p : prompts)
+    if (p.find("already") != std::string::npos) claims.push_back(p);
+  const std::string name = p5->GetName();
+  ASSERT_EQ(claims.size(), 2u);
+  EXPECT_NE(claims[0].find(name + " (5) is already controlled by " + C("ENG")->GetName() + " when " +
+                           C("ITA")->GetName() + " wants it."),
+            std::string::npos)
+      << claims[0];
+  EXPECT_NE(claims[1].find(name + " (5) is already owned by " + C("GER")->GetName() + " when " +
+                           C("FRA")->GetName() + " wants it."),
+            std::string::npos)
+      << claims[1];
+  EXPECT_EQ(p5->owner, C("FRA"));
+  EXPECT_EQ(p5->controller, C("ITA"));
+  EXPECT_FALSE(C("GER")->owned_provinces.Contains(5u));
+  EXPECT_TRUE(C("GER")->owned_provinces.Contains(2607u));
+  DeleteCountries();
+  EXPECT_EQ(p5->owner, nullptr) << "a deleted country leaves its provinces";
+  EXPECT_EQ(p5->controller, nullptr);
+}
+
+TEST_F(CountryRecordTest, ListsTechnologiesSlotsAIAndLeaders) {
+  Put("ai/GER.ai", "k = 1");
+  Put("db/leaders/leadersITA", "leader = { id = { type = 6 id = 8101 } name = \"Gen A-1\" }");
+  ASSERT_EQ(ReadAll("country = { tag = GER techapps = { 9999 } team_slots = { 0 12 } "
+                    "SpyInfo = { country = \"ENG\" NumberOfSpies = 3 spyFriendly = yes } "
+                    "SpyInfo = { country = \"QQQ\" NumberOfSpies = 4 } } "
+                    "country = { tag = ENG ai = { a = 1 } } country = { tag = ENG ai = { } } "
+                    "country = { tag = ITA } country = { tag = FRA leadertable = { } }"),
+            "");
+  Country* ger = C("GER");
+  EXPECT_TRUE(ger->known_techs.IsEmpty()) << "a scenario drops an unknown technology";
+  EXPECT_EQ(ger->team_slots[0], kNullId);
+  EXPECT_EQ(ger->team_slots[1], TypedId(10, 12));
+  EXPECT_STREQ(ger->ai_file, "GER.ai");
+  EXPECT_EQ(ger->per_country_value[FindCountryByTag("ENG")], 3u);
+  EXPECT_EQ(ger->spy_friendly[FindCountryByTag("ENG")], 1);
+  EXPECT_EQ(ger->per_country_value[0], 0u);
+  EXPECT_STREQ(C("ENG")->ai_file, "");
+  EXPECT_EQ(C("ENG")->ai_preferences->GetEntryCount(), 1);
+  EXPECT_EQ(C("ITA")->leaders.GetCount(), 1u) << "no leaders: the leaders file";
+  EXPECT_EQ(C("FRA")->leaders.GetCount(), 0u);
+  DeleteCountries();
+
+  ASSERT_EQ(ReadAll("header = { saved = yes } country = { tag = GER techapps = { 9999 } }"), "");
+  EXPECT_TRUE(C("GER")->known_techs.Contains(TypedId(17, 9999))) << "a saved game keeps it";
+}
+
+TEST_F(CountryRecordTest, EndOfInputInsideDatesAndSpiesEndsTheReading) {
+  for (const char* cut : {"wardates = { ENG = { year = 1940 } ", "diplomaticdates = { ENG ", "SpyInfo = { country = "}) {
+    EXPECT_EQ(ReadAll(std::string("country = { tag = GER ") + cut), "") << cut;
+    DeleteCountries();
+  }
+}
+
+// Every key and record kind: read, written, read and written again gives the same bytes.
+TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
+  CountryControllerTable[FindCountryByTag("ENG")] = 1;
+  Put("ai/GER.ai", "k = 1");
+  const std::string scenario =
+      "name = \"Full\" header = { name = \"F\" startdate = { year = 1936 } } "
+      "globaldata = { startdate = { year = 1936 } } "
+      "country = { tag = ENG capital = 12 } "
+      "country = { tag = GER ai = { flags = { a = 1 } } capital = 7 regular_id = ENG intrinsic_gov_type = stalinist "
+      "policy = { democratic = 3 } belligerence = 12.5 dissent = 4 war = { year = 1939 } lastpeace = { year = 1935 } "
+      "combatlosses = { } attritionlosses = { } disbandlosses = { } revolt = 1 revoltrisk = 2 "
+      "revoltriskdate = { year = 1937 } land_fort_eff = 1.5 nuke = 2 nukedate = { year = 1945 } counterattack = 0.5 "
+      "puppet = ENG double_nuke_prod = yes control = ENG "
+      "leader = { id = { type = 6 id = 8201 } name = \"Gen B-2\" skill = 2 } "
+      "minister = { id = { type = 9 id = 8301 } name = \"Min C-3\" position = ForeignMinister } "
+      "HeadOfState = { type = 9 id = 8301 } "
+      "tech_team = { id = { type = 10 id = 8401 } name = \"Team D\" skill = 5 } team_slots = { 8401 0 0 0 0 } "
+      "manpower = 50 free = { oil = 2 } oil = 10 supplies = 11 rare_materials = 12 metal = 13 energy = 14 "
+      "money = 15 consumer = 0.3 transports = 4 escorts = 5 allow_dig_in = yes max_reactor_size = 2 "
+      "nuke_damage = 1.5 vp = 2 extra_tc = 3 tc_mod = 1.25 max_amphib_mod = 5 gas_attack = yes attack = yes "
+      "diplomacy = { } ownedprovinces = { 7 8 9 } controlledprovinces = { 7 8 } nationalprovinces = { 7 } "
+      "techapps = { } inventions = { 31 } blueprints = { 32 } deactivate = { 33 } dormant_ministers = { 34 } "
+      "archivedgameevents = { } dormant_leaders = { 9999 } steal_leader = 9998 "
+      "landunit = { id = { type = 4712 id = 901 } name = \"1st Army\" location = 7 movement = { 8 9 } "
+      "  movetime = { year = 1936 month = march } "
+      "  division = { id = { type = 4712 id = 902 } name = \"1st Div\" } } "
+      "navalunit = { id = { type = 4712 id = 903 } name = \"1st Fleet\" location = 8 "
+      "  landunit = { id = { type = 4712 id = 904 } name = \"2nd Army\" location = 8 } } "
+      "airunit = { id = { type = 4712 id = 905 } name = \"1st Air\" location = 9 } "
+      "convoy = { id = { type = 4712 id = 906 } transports = 3 oil = no attack = { year = 1938 } path = { 7 8 9 } } "
+      "convoy = { path = { 7 } } "
+      "landdivision = { id = { type = 4712 id = 907 } name = \"Pool Div\" } "
+      "division_development = { id = { type = 4712 id = 908 } name = \"New Div\" size = 2 type = infantry } "
+      "brigade_development = { id = { type = 4712 id = 909 } type = artillery model = 1 } "
+      "province_development = { id = { type = 4712 id = 910 } location = 8 type = land_fort } "
+      "convoy_development = { id = { type = 4712 id = 911 } type = escorts halted = yes state = 1 } "
+      "diplomaticdates = { ENG = { year = 1937 } } wardates = { ENG = { year = 1938 } } "
+      "SpyInfo = { country = \"ENG\" NumberOfSpies = 2 spyFriendly = no date = { year = 1950 } } }";
+  ASSERT_EQ(ReadAll(scenario), "");
+  Country* ger = C("GER");
+  EXPECT_EQ(ger->convoys.GetCount(), 1u) << "a convoy without a route is dropped";
+  EXPECT_EQ(ger->developments.GetCount(), 4u);
+  EXPECT_TRUE(GetProvince(8)->developments.Contains(ger->developments.GetTail()->prev->value));
+  ASSERT_EQ(SaveGameFile("one.kqg"), 0);
+  const std::string first = Get("one.kqg");
+  for (const char* part : {"convoy = {", "division_development = {", "province_development = {",
+                           "convoy_development = {", "brigade_development = {", "landdivision = {", "SpyInfo = {",
+                           "tech_team = {", "minister = {", "HeadOfState = ", "diplomaticdates = { ",
+                           "movement = { 8 9 } "})
+    EXPECT_NE(first.find(part), std::string::npos) << part;
+  EXPECT_EQ(first.find("name = \"2nd Army\""), first.rfind("name = \"2nd Army\"")) << "carried once, in its fleet";
+  DeleteCountries();
+  globals.ClearPeopleTables();
+  ASSERT_EQ(ReadAll(first), "");
+  ASSERT_EQ(SaveGameFile("one.kqg"), 0);  // the same name: the header names its option file
+  EXPECT_EQ(Get("one.kqg"), first);
+}
+
+}  // namespace
