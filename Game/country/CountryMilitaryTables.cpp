@@ -99,17 +99,18 @@ bool HasEntries(const List<int32_t>& list) {
 }
 
 // Appends the numbers of the value block as the short-list reader takes them (cut to 16 bits,
-// a 0 only once in the whole list); false when the block is broken.
+// a 0 only once in the whole list). A broken block adds nothing: its numbers would go
+// unchecked. False when it is broken.
 bool AppendShortList(ScriptReader& reader, List<int32_t>& list) {
   List<int16_t> shorts;
   for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
     if (!n->deleted) shorts.AddTail(static_cast<int16_t>(n->value));
   const uint32_t had = shorts.GetCount();
-  const bool ok = reader.ReadShortList(shorts) == 0;
+  if (reader.ReadShortList(shorts) != 0) return false;
   uint32_t i = 0;
   for (const ListNode<int16_t>* n = shorts.GetHead(); n; n = n->next, ++i)
     if (i >= had) list.AddTail(n->value);
-  return ok;
+  return true;
 }
 
 // The models or obsolete_models block: numbers appended to the type's list, then every entry

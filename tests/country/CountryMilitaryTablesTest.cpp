@@ -142,6 +142,11 @@ TEST_F(CountryMilitaryTablesTest, TablesReadWhatTheyHold) {
   }
   Country c(5);
   EXPECT_FALSE(Load(c, "dissent = 5"));
+  // A list cut by the end of input keeps none of its numbers, not even an illegal one.
+  ScriptReader& r = Reader("models = { infantry = { 1 -7");
+  ASSERT_EQ(r.ReadAssignment(), 1);
+  EXPECT_TRUE(c.LoadMilitaryTable(r));
+  EXPECT_EQ(c.division_models[kInfantry].GetCount(), 1u);
 }
 
 TEST_F(CountryMilitaryTablesTest, WrittenTables) {
