@@ -71,7 +71,19 @@ uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
 
 void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, sizeof dest, "%s", src.c_str()); }
 
+constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    const uint32_t cls = kChars.cls[c];
+    if (cls != TOK_NONE && cls != TOK_QUOTE && cls != TOK_COMMENT && cls != TOK_DIRECTIVE)
+      t[c] = static_cast<uint8_t>(cls);
+  }
+  return t;
+}();
+
 }  // namespace
+
+const std::array<uint8_t, 256> ScriptFile::kPunctuation = kPunctuationTable;
 
 uint32_t CharClass(unsigned char c) { return kChars.cls[c]; }
 

@@ -3,6 +3,7 @@
 // time, drops comments and the conditional sections whose scenario option says so,
 // counts lines for error messages and offers one token of look-ahead. For writing it
 // is the output file of the node writers.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,7 @@ class ScriptFile {
   // The next token without consuming it; id 1242 at the end of input.
   const Token& Peek() {
     if (!peeked) {
-      lastResult = Scan();
+      lastResult = ScanFast();
       if (lastResult == 0) current.id = TOK_END;
       peeked = 1;
     }
@@ -42,7 +43,7 @@ class ScriptFile {
       peeked = 0;
       return lastResult;
     }
-    return Scan();
+    return ScanFast();
   }
   // Copies `current` into another token (the readers keep key, op and value): the id
   // and only the part of the text in use.
@@ -90,6 +91,29 @@ class ScriptFile {
 
  private:
   static constexpr uint32_t kGoOn = 2;  // ScanSpecial: nothing returned, scan on
+
+  // The token id of a mark that is a token by itself and ends nothing else (= { } ( ) ,),
+  // else 0.
+  static const std::array<uint8_t, 256> kPunctuation;
+
+  // A punctuation mark right at the read position is taken here, without the call: every
+  // assignment has one.
+  uint32_t ScanFast() {
+    if (!ended_ && cur_ != end_) {
+      const unsigned char c = *cur_;
+      if (const uint8_t id = kPunctuation[c]; id != 0) {
+        ++cur_;
+        current.id = id;
+        // One 16-byte store: the readers copy the text back in one 16-byte load.
+        typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+        const Bytes16 mark = {c};
+        std::memcpy(current.text, &mark, 16);
+        currentLength_ = 1;
+        return 1;
+      }
+    }
+    return Scan();
+  }
 
   int32_t PutSlow(const char* text, size_t length);
   uint32_t Scan();

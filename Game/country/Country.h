@@ -319,9 +319,6 @@ class Country : public FixedIdObject, public NamedObject {
   char spy_message[1024] = {};
   GameDate lastpeace;
   RelationTable relations;
-  // By mission type, kept within 0.05 .. 10 by the event that changes them.
-  float mission_efficiency[30] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                  1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   // PENDING(shield sprites): the pair of sprites that shows the country's shield.
   GameDate diplomatic_dates[kCountryCount];
   GameDate spy_report_dates[kCountryCount];
@@ -426,6 +423,7 @@ class Country : public FixedIdObject, public NamedObject {
   float building_prod_mod[kBuildingKinds];
   float convoy_prod_mod = 1.0f;
   float escort_prod_mod = 1.0f;
+  // By mission type; the efficiency event keeps them within 0.05 .. 10.
   float task_efficiency[kMissionIds] = {};
   float max_positioning[kDivisionTypes];
   float min_positioning[kDivisionTypes];

@@ -1,10 +1,275 @@
+// The country record's twelve military tables: upgrade templates, model lists, allowed types
+// and buildings, production modifiers, mission efficiencies, positioning limits and the unit
+// modifiers. Every index comes from a keyword mapping that names the table's own range, so a
+// file never indexes outside a table.
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
+#include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "core/Token.h"
 #include "country/Country.h"
+#include "data/Globals.h"
+#include "military/DivisionTypes.h"
+#include "military/Mission.h"
+#include "rules/ProvinceImprovement.h"
 
-bool Country::LoadMilitaryTable(ScriptReader& reader) {
-  (void)reader;
+namespace {
+
+static_assert(kDivisionTypes == kDivisionTypeCount && kBrigadeTypes == kBrigadeTypeCount);
+static_assert(kBuildingKinds == kImprovementKindCount && kMissionIds == static_cast<int32_t>(kMissionKindCount));
+
+// The 45 unit modifiers are the keywords blizzard_attack .. urban_move without paradrop_attack.
+constexpr uint32_t kFirstModifierKeyword = KW_blizzard_attack;
+constexpr uint32_t kLastModifierKeyword = KW_urban_move;
+static_assert(kLastModifierKeyword - kFirstModifierKeyword == kUnitValueCount);
+
+// -1 for a keyword that is no unit modifier (paradrop_attack among them).
+int32_t UnitModifierFromKeyword(uint32_t id) {
+  if (id < kFirstModifierKeyword || id > kLastModifierKeyword || id == KW_paradrop_attack) return -1;
+  return static_cast<int32_t>(id - kFirstModifierKeyword) - (id > KW_paradrop_attack ? 1 : 0);
+}
+
+uint32_t UnitModifierToKeyword(int32_t index) {
+  if (index < 0 || index >= kUnitValueCount) return kFirstModifierKeyword;
+  const auto id = kFirstModifierKeyword + static_cast<uint32_t>(index);
+  return id >= KW_paradrop_attack ? id + 1 : id;
+}
+
+// Convoy kinds: 0 transports, 1 escorts, 2 for any other keyword.
+int32_t ConvoyKindFromKeyword(uint32_t id) { return id == KW_transports ? 0 : id == KW_escorts ? 1 : 2; }
+uint32_t ConvoyKindKeyword(int32_t kind) { return kind == 1 ? KW_escorts : KW_transports; }
+
+bool IsYes(const Token& value) { return value.id == KW_yes; }
+float FloatValue(const Token& value) { return static_cast<float>(ParseFloat(value.text)); }
+
+// The common loop of the tables keyed by type: store(key id, value) for each assignment up to
+// the block's closing brace (consumed) or the end of input.
+template <class Store>
+void ReadTable(ScriptReader& reader, Store store) {
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 1) {
+      store(reader.key.id, reader.value);
+      continue;
+    }
+    if (reader.EndOfBlock(r) != 1) return;
+  }
+}
+
+// A flag table: the index is the mapping's result; `none` is its value for other keywords.
+template <class Map>
+void ReadFlags(ScriptReader& reader, uint8_t* flags, int32_t none, Map map, const char* message) {
+  ReadTable(reader, [&](uint32_t key, const Token& value) {
+    const int32_t i = map(key);
+    if (i == none) reader.ReportParseError(message);
+    flags[i] = IsYes(value) ? 1 : 0;
+  });
+}
+
+template <class Map>
+void ReadFloats(ScriptReader& reader, float* values, int32_t none, Map map, const char* message) {
+  ReadTable(reader, [&](uint32_t key, const Token& value) {
+    const int32_t i = map(key);
+    if (i == none) reader.ReportParseError(message);
+    values[i] = FloatValue(value);
+  });
+}
+
+void AddYes(ScriptBlockNode* block, uint32_t key) { block->AddChild(new ScriptAssignmentNode(key, new ScriptBoolNode(true))); }
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
+  block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
+}
+
+ScriptBlockNode* ModelListBlock(const List<int32_t>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) block->AddChild(new ScriptIntNode(n->value));
+  return block;
+}
+
+bool HasEntries(const List<int32_t>& list) {
+  for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) return true;
   return false;
 }
 
-void Country::SaveMilitaryTables(ScriptBlockNode* block) const { (void)block; }
+// Appends the numbers of the value block as the short-list reader takes them (cut to 16 bits,
+// a 0 only once in the whole list). A broken block adds nothing: its numbers would go
+// unchecked. False when it is broken.
+bool AppendShortList(ScriptReader& reader, List<int32_t>& list) {
+  List<int16_t> shorts;
+  for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) shorts.AddTail(static_cast<int16_t>(n->value));
+  const uint32_t had = shorts.GetCount();
+  if (reader.ReadShortList(shorts) != 0) return false;
+  uint32_t i = 0;
+  for (const ListNode<int16_t>* n = shorts.GetHead(); n; n = n->next, ++i)
+    if (i >= had) list.AddTail(n->value);
+  return true;
+}
+
+// The models or obsolete_models block: numbers appended to the type's list, then every entry
+// of that list checked against the database's models of the type.
+void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
+  ReadTable(reader, [&](uint32_t key, const Token& value) {
+    List<int32_t>* list = nullptr;
+    int32_t count = 0;
+    const char* name = nullptr;
+    if (const int32_t d = DivisionTypeFromKeyword(key); d != kNoDivisionType) {
+      list = obsolete ? &c.scrapped_division_models[d] : &c.division_models[d];
+      count = Globals::GetUnitTypeListCount(d);
+      name = GetDivisionTypeName(d);
+    } else if (const int32_t b = BrigadeTypeFromKeyword(key); b != kNoBrigadeType) {
+      list = obsolete ? &c.scrapped_brigade_models[b] : &c.brigade_models[b];
+      count = Globals::GetBrigadeTypeListCount(b);
+      name = GetBrigadeTypeName(b);
+    } else {
+      reader.ReportParseError("Parse error in country division/brigade models!");
+    }
+    if (value.id != TOK_OPEN_BRACE || !AppendShortList(reader, *list)) return;
+    for (const ListNode<int32_t>* n = list->GetHead(); n; n = n->next) {
+      if (n->deleted || (n->value >= 0 && n->value < count)) continue;
+      char message[160];
+      std::snprintf(message, sizeof message, "Illegal model %d for %s", n->value, name ? name : KeywordName(key));
+      reader.ReportParseError(message);
+    }
+  });
+}
+
+}  // namespace
+
+bool Country::LoadMilitaryTable(ScriptReader& reader) {
+  const uint32_t key = reader.key.id;
+  switch (key) {
+    case KW_upgrade: case KW_models: case KW_obsolete_models: case KW_allowed_divisions:
+    case KW_allowed_brigades: case KW_allowed_buildings: case KW_building_prod_mod: case KW_convoy_prod_mod:
+    case KW_mission_efficiency: case KW_max_positioning: case KW_min_positioning: case KW_modifiers:
+      break;
+    default:
+      return false;
+  }
+  // A table given as a single value has no block to read: the entry is passed over.
+  if (reader.value.id != TOK_OPEN_BRACE) return true;
+  switch (key) {
+    case KW_upgrade:
+      upgradeTemplates.Load(reader);
+      break;
+    case KW_models:
+    case KW_obsolete_models:
+      ReadModelLists(*this, reader, key == KW_obsolete_models);
+      break;
+    case KW_allowed_divisions:
+      ReadFlags(reader, division_type_active, kNoDivisionType, DivisionTypeFromKeyword, "Error in division types allowed");
+      break;
+    case KW_allowed_brigades:
+      ReadFlags(reader, brigade_type_active, kNoBrigadeType, BrigadeTypeFromKeyword, "Error in brigade types allowed");
+      break;
+    case KW_allowed_buildings:
+      ReadFlags(reader, allowed_buildings, 0, ImprovementKindFromTypeWord, "Error in building types allowed");
+      break;
+    case KW_building_prod_mod:
+      ReadFloats(reader, building_prod_mod, 0, ImprovementKindFromTypeWord, "Error in building production modifiers");
+      break;
+    case KW_convoy_prod_mod: {
+      float mods[2] = {convoy_prod_mod, escort_prod_mod};
+      ReadFloats(reader, mods, 2, ConvoyKindFromKeyword, "Error in convoy production modifiers");
+      convoy_prod_mod = mods[0];
+      escort_prod_mod = mods[1];
+      break;
+    }
+    case KW_mission_efficiency:
+      // Any key that names no mission, none included, is mission 0's.
+      ReadTable(reader, [&](uint32_t id, const Token& value) {
+        const uint32_t m = MissionFromKeyword(id);
+        task_efficiency[m < kMissionKindCount ? m : 0] = FloatValue(value);
+      });
+      break;
+    case KW_max_positioning:
+      ReadFloats(reader, max_positioning, kNoDivisionType, DivisionTypeFromKeyword, "Error in max positioning values");
+      break;
+    case KW_min_positioning:
+      ReadFloats(reader, min_positioning, kNoDivisionType, DivisionTypeFromKeyword, "Error in min positioning values");
+      break;
+    case KW_modifiers:
+      ReadTable(reader, [&](uint32_t typeKey, const Token& value) {
+        const int32_t type = DivisionTypeFromKeyword(typeKey);
+        if (type == kNoDivisionType) reader.ReportParseError("Parse error in country unit modifiers.");
+        if (value.id != TOK_OPEN_BRACE) return;
+        ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) {
+          const int32_t i = UnitModifierFromKeyword(modifierKey);
+          if (i >= 0) unit_values[type][i] = static_cast<uint16_t>(std::atoi(modifier.text));
+        });
+      });
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
+  block->AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
+  for (const bool obsolete : {false, true}) {
+    auto* lists = new ScriptBlockNode;
+    for (int32_t b = 1; b < kBrigadeTypes; ++b) {
+      const List<int32_t>& list = obsolete ? scrapped_brigade_models[b] : brigade_models[b];
+      if (HasEntries(list)) lists->AddChild(new ScriptAssignmentNode(BrigadeTypeKeywordId(b), ModelListBlock(list)));
+    }
+    for (int32_t d = 0; d < kDivisionTypes; ++d) {
+      const List<int32_t>& list = obsolete ? scrapped_division_models[d] : division_models[d];
+      if (HasEntries(list)) lists->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(d), ModelListBlock(list)));
+    }
+    block->AddChild(new ScriptAssignmentNode(obsolete ? KW_obsolete_models : KW_models, lists));
+  }
+
+  auto* divisions = new ScriptBlockNode;
+  for (int32_t d = 0; d < kDivisionTypes; ++d)
+    if (division_type_active[d]) AddYes(divisions, DivisionTypeKeywordId(d));
+  block->AddChild(new ScriptAssignmentNode(KW_allowed_divisions, divisions));
+
+  auto* brigades = new ScriptBlockNode;
+  for (int32_t b = 0; b < kBrigadeTypes; ++b)
+    if (brigade_type_active[b]) AddYes(brigades, BrigadeTypeKeywordId(b));
+  block->AddChild(new ScriptAssignmentNode(KW_allowed_brigades, brigades));
+
+  auto* buildings = new ScriptBlockNode;
+  for (int32_t k = 1; k < kBuildingKinds; ++k)
+    if (allowed_buildings[k]) AddYes(buildings, ImprovementKindToTypeWord(k));
+  block->AddChild(new ScriptAssignmentNode(KW_allowed_buildings, buildings));
+
+  auto* buildingMods = new ScriptBlockNode;
+  for (int32_t k = 1; k < kBuildingKinds; ++k) AddFloat(buildingMods, ImprovementKindToTypeWord(k), building_prod_mod[k]);
+  block->AddChild(new ScriptAssignmentNode(KW_building_prod_mod, buildingMods));
+
+  auto* convoyMods = new ScriptBlockNode;
+  AddFloat(convoyMods, ConvoyKindKeyword(0), convoy_prod_mod);
+  AddFloat(convoyMods, ConvoyKindKeyword(1), escort_prod_mod);
+  block->AddChild(new ScriptAssignmentNode(KW_convoy_prod_mod, convoyMods));
+
+  auto* missions = new ScriptBlockNode;
+  for (int32_t m = 0; m < kMissionIds; ++m)
+    AddFloat(missions, MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
+  block->AddChild(new ScriptAssignmentNode(KW_mission_efficiency, missions));
+
+  for (const bool maximum : {true, false}) {
+    auto* positioning = new ScriptBlockNode;
+    const float* values = maximum ? max_positioning : min_positioning;
+    for (int32_t d = 0; d < kDivisionTypes; ++d) AddFloat(positioning, DivisionTypeKeywordId(d), values[d]);
+    block->AddChild(new ScriptAssignmentNode(maximum ? KW_max_positioning : KW_min_positioning, positioning));
+  }
+
+  auto* modifiers = new ScriptBlockNode;
+  for (int32_t d = 0; d < kDivisionTypes; ++d) {
+    auto* ofType = new ScriptBlockNode;
+    for (int32_t i = 0; i < kUnitValueCount; ++i)
+      ofType->AddChild(new ScriptAssignmentNode(UnitModifierToKeyword(i),
+                                                new ScriptIntNode(static_cast<int16_t>(unit_values[d][i]))));
+    modifiers->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(d), ofType));
+  }
+  block->AddChild(new ScriptAssignmentNode(KW_modifiers, modifiers));
+}

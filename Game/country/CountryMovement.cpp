@@ -16,6 +16,6 @@ bool Country::CanEnterProvince(const Province* province, int32_t) const {
 }
 
 float Country::GetMissionEfficiency(uint32_t type) const {
-  constexpr uint32_t kTypes = sizeof(mission_efficiency) / sizeof(mission_efficiency[0]);
-  return type < kTypes ? mission_efficiency[type] : 1.0f;
+  // The efficiencies the record loads and the efficiency event changes.
+  return type < static_cast<uint32_t>(kMissionIds) ? task_efficiency[type] : 1.0f;
 }

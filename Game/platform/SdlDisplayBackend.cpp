@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/DisplayBackend.h"
 
@@ -34,6 +35,7 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool SetMode(int width, int height, bool fullScreen) override {
     if (width <= 0 || height <= 0) return false;
+    shown_.clear();  // the next picture is presented whatever it holds
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
     // The picture keeps its size; full screen scales it with its proportions kept.
@@ -64,6 +66,10 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override {
     if (!pixels || width != width_ || height != height_) return false;
+    // An idle screen presents the same picture every pass: the window already shows it, so
+    // only a refresh now and then (a window uncovered again) goes to the renderer.
+    const Uint32 now = SDL_GetTicks();
+    if (SameAsShown(pixels, pitchBytes) && now - shownAt_ < kRefreshMs) return true;
     // Written straight into the streaming texture: one copy, no upload of a second buffer.
     void* target = nullptr;
     int targetPitch = 0;
@@ -86,6 +92,8 @@ class SdlDisplayBackend : public DisplayBackend {
       SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+    Remember(pixels, pitchBytes);
+    shownAt_ = now;
     return true;
   }
 
@@ -103,6 +111,29 @@ class SdlDisplayBackend : public DisplayBackend {
   }
 
  private:
+  static constexpr Uint32 kRefreshMs = 250;
+
+  bool SameAsShown(const uint16_t* pixels, int pitchBytes) const {
+    if (shown_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return false;
+    const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint16_t);
+    const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+    if (static_cast<size_t>(pitchBytes) == rowBytes) return std::memcmp(shown_.data(), from, shown_.size() * 2) == 0;
+    for (int row = 0; row < height_; ++row)
+      if (std::memcmp(shown_.data() + static_cast<size_t>(row) * width_, from + static_cast<size_t>(row) * pitchBytes,
+                      rowBytes) != 0)
+        return false;
+    return true;
+  }
+
+  void Remember(const uint16_t* pixels, int pitchBytes) {
+    shown_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
+    const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint16_t);
+    const auto* from = reinterpret_cast<const uint8_t*>(pixels);
+    for (int row = 0; row < height_; ++row)
+      std::memcpy(shown_.data() + static_cast<size_t>(row) * width_, from + static_cast<size_t>(row) * pitchBytes,
+                  rowBytes);
+  }
+
   static bool Fail(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
@@ -125,6 +156,8 @@ class SdlDisplayBackend : public DisplayBackend {
   PixelMasks masks_;
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
+  std::vector<uint16_t> shown_;  // the picture last handed to the renderer
+  Uint32 shownAt_ = 0;
 };
 
 }  // namespace

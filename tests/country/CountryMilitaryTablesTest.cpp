@@ -1,0 +1,232 @@
+// The twelve military tables of the country record: what each reads, what it writes, the
+// fatal messages of keys outside a table, and a byte-identical round trip.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "core/KeywordIds.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
+#include "military/ScriptTestSupport.h"
+
+namespace {
+
+class CountryMilitaryTablesTest : public qortest::ScriptTest {
+ protected:
+  void SetUp() override {
+    ScriptTest::SetUp();
+    // Two models of every type, so the fresh lists' model 0 and a model 1 are legal.
+    for (int n = 0; n < 2; ++n) {
+      for (int32_t t = 0; t < kDivisionTypeCount; ++t) Globals::AppendUnitTypeModel(t, NewDivisionModelForType(t));
+      for (int32_t t = 0; t < kBrigadeTypeCount; ++t) Globals::AppendBrigadeTypeModel(t, NewBrigadeModelForType(t));
+    }
+  }
+  void TearDown() override {
+    Globals::ClearUnitModels();
+    ScriptTest::TearDown();
+  }
+
+  // Reads "key = { ... }" as the country block hands it over; the text after it is left
+  // unread, which the dissent entry after it proves.
+  bool Load(Country& c, const std::string& table) {
+    ScriptReader& r = Reader(table + " dissent = 1 }");
+    EXPECT_EQ(r.ReadAssignment(), 1);
+    const bool took = c.LoadMilitaryTable(r);
+    EXPECT_EQ(r.ReadAssignment(), 1);
+    EXPECT_EQ(r.key.id, static_cast<uint32_t>(KW_dissent)) << table;
+    return took;
+  }
+  std::string Saved(const Country& c) {
+    auto* block = new ScriptBlockNode;
+    c.SaveMilitaryTables(block);
+    return Written(block);
+  }
+  // The written block of one table, braces included.
+  std::string Table(const Country& c, const std::string& key) {
+    const std::string all = Saved(c);
+    size_t at = all.find("\n" + key + " = ");
+    if (at == std::string::npos) at = all.find(key + " = ");
+    if (at == std::string::npos) return "";
+    const size_t open = all.find('{', at);
+    int depth = 0;
+    for (size_t i = open; i < all.size(); ++i) {
+      depth += all[i] == '{' ? 1 : all[i] == '}' ? -1 : 0;
+      if (depth == 0) return all.substr(open, i - open + 1);
+    }
+    return "";
+  }
+  static int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(CountryMilitaryTablesTest, TablesReadWhatTheyHold) {
+  struct Case {
+    const char* text;
+    std::function<void(Country&)> before;
+    std::function<void(const Country&)> check;
+  };
+  auto none = [](Country&) {};
+  const Case cases[] = {
+      {"allowed_divisions = { infantry = yes armor = no }", [](Country& c) { c.division_type_active[kArmor] = 1; },
+       [](const Country& c) {
+         EXPECT_EQ(c.division_type_active[kInfantry], 1);
+         EXPECT_EQ(c.division_type_active[kArmor], 0);
+       }},
+      {"allowed_brigades = { artillery = yes engineer = 1 }", none,
+       [](const Country& c) {
+         EXPECT_EQ(c.brigade_type_active[kArtilleryBrigade], 1);
+         EXPECT_EQ(c.brigade_type_active[kEngineerBrigade], 0);  // only yes sets a flag
+       }},
+      {"allowed_buildings = { flak = yes rocket_test = yes }", none,
+       [](const Country& c) { EXPECT_EQ(c.allowed_buildings[4] + c.allowed_buildings[10], 2); }},
+      {"building_prod_mod = { ic = 0.75 radar_station = 2 }", none,
+       [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.building_prod_mod[1], 0.75f);
+         EXPECT_FLOAT_EQ(c.building_prod_mod[8], 2.0f);
+       }},
+      {"convoy_prod_mod = { escorts = 0.5 transports = 1.25 }", none,
+       [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.convoy_prod_mod, 1.25f);
+         EXPECT_FLOAT_EQ(c.escort_prod_mod, 0.5f);
+       }},
+      {"mission_efficiency = { none = 0.5 }", none, [](const Country& c) { EXPECT_FLOAT_EQ(c.task_efficiency[0], 0.5f); }},
+      {"mission_efficiency = { foo = 0.5 reserves = 2 }", none,
+       [](const Country& c) {
+         EXPECT_FLOAT_EQ(c.task_efficiency[0], 0.5f);
+         EXPECT_FLOAT_EQ(c.GetMissionEfficiency(6), 2.0f);  // what unit movement asks
+       }},
+      {"max_positioning = { transports = 0.9 }", none, [](const Country& c) { EXPECT_FLOAT_EQ(c.max_positioning[30], 0.9f); }},
+      {"min_positioning = { infantry = 0.05 }", none, [](const Country& c) { EXPECT_FLOAT_EQ(c.min_positioning[0], 0.05f); }},
+      {"modifiers = { infantry = { night_attack = -20 paradrop_attack = 5 fort_attack = 7 urban_move = -3 foo = 9 } }",
+       none,
+       [](const Country& c) {
+         EXPECT_EQ(static_cast<int16_t>(c.unit_values[kInfantry][6]), -20);
+         EXPECT_EQ(c.unit_values[kInfantry][15], 0);  // shore_attack: paradrop_attack went nowhere
+         EXPECT_EQ(c.unit_values[kInfantry][16], 7);  // fort_attack follows the gap
+         EXPECT_EQ(static_cast<int16_t>(c.unit_values[kInfantry][44]), -3);
+       }},
+      {"models = { infantry = { 1 } }  models = { infantry = { 0 1 } }", none,
+       [](const Country& c) {
+         // 0 stands once, as the fresh list holds it; other numbers are appended every time.
+         ASSERT_EQ(c.division_models[kInfantry].GetCount(), 3u);
+         EXPECT_EQ(c.division_models[kInfantry].GetTail()->value, 1);
+       }},
+      {"obsolete_models = { none = { 1 } artillery = { 1 } }", none,
+       [](const Country& c) {
+         EXPECT_EQ(c.scrapped_brigade_models[0].GetCount(), 1u);  // read, never written
+         EXPECT_EQ(c.scrapped_brigade_models[kArtilleryBrigade].GetCount(), 1u);
+       }},
+      // A value that is no block is passed over.
+      {"models = 3", none, [](const Country& c) { EXPECT_EQ(c.division_models[kInfantry].GetCount(), 1u); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    Country c(5);
+    k.before(c);
+    std::string text = k.text;
+    // Two tables in one text: the first is read, then the second.
+    const size_t second = text.find("  ");
+    if (second != std::string::npos) {
+      ASSERT_TRUE(Load(c, text.substr(0, second)));
+      text = text.substr(second + 2);
+    }
+    ASSERT_TRUE(Load(c, text));
+    k.check(c);
+  }
+  Country c(5);
+  EXPECT_FALSE(Load(c, "dissent = 5"));
+  // A list cut by the end of input keeps none of its numbers, not even an illegal one.
+  ScriptReader& r = Reader("models = { infantry = { 1 -7");
+  ASSERT_EQ(r.ReadAssignment(), 1);
+  EXPECT_TRUE(c.LoadMilitaryTable(r));
+  EXPECT_EQ(c.division_models[kInfantry].GetCount(), 1u);
+}
+
+TEST_F(CountryMilitaryTablesTest, WrittenTables) {
+  Country c(5);
+  c.division_type_active[kArmor] = 1;
+  c.scrapped_division_models[kArmor].AddTail(1);
+  const std::string divisions = Table(c, "allowed_divisions");
+  EXPECT_EQ(Count(divisions, " = yes"), 3) << divisions;  // armor and the two set by the country
+  EXPECT_EQ(Count(divisions, "= no"), 0);
+  const std::string missions = Table(c, "mission_efficiency");
+  EXPECT_EQ(Count(missions, " = "), 30) << missions;
+  EXPECT_EQ(missions.find("none = "), missions.find_first_not_of("{\r\n\t ")) << missions;
+  EXPECT_EQ(Count(Table(c, "modifiers"), " = "), 31 * 46);
+  EXPECT_EQ(Count(Table(c, "modifiers"), "paradrop_attack"), 0);
+  EXPECT_EQ(Count(Table(c, "models"), " = "), 26 + 31);  // every fresh list holds model 0; none is not written
+  EXPECT_EQ(Count(Table(c, "obsolete_models"), " = "), 1);
+  EXPECT_EQ(Count(Table(c, "building_prod_mod"), " = "), 10);
+  EXPECT_EQ(Count(Table(c, "convoy_prod_mod"), " = "), 2);
+  EXPECT_EQ(Count(Table(c, "max_positioning"), " = "), 31);
+  EXPECT_EQ(Count(Table(c, "allowed_buildings"), " = "), 0);
+}
+
+// Every message ends the program with a failure status; the message carries its text.
+TEST_F(CountryMilitaryTablesTest, KeysOutsideATableEndTheProgram) {
+  struct Case {
+    const char* text;
+    std::string message;
+  } const cases[] = {
+      {"upgrade = { foo = { } }", "Parse error in country division upgrade templates!"},
+      {"models = { foo = { 0 } }", "Parse error in country division/brigade models!"},
+      {"obsolete_models = { foo = { 0 } }", "Parse error in country division/brigade models!"},
+      {"models = { infantry = { 2 } }", std::string("Illegal model 2 for ") + GetDivisionTypeName(kInfantry)},
+      {"models = { artillery = { -1 } }", std::string("Illegal model -1 for ") + GetBrigadeTypeName(kArtilleryBrigade)},
+      {"allowed_divisions = { artillery = yes }", "Error in division types allowed"},
+      {"allowed_brigades = { foo = yes }", "Error in brigade types allowed"},
+      {"allowed_buildings = { coastalfort = yes }", "Error in building types allowed"},
+      {"building_prod_mod = { none = 1 }", "Error in building production modifiers"},
+      {"convoy_prod_mod = { infantry = 1 }", "Error in convoy production modifiers"},
+      {"max_positioning = { foo = 1 }", "Error in max positioning values"},
+      {"min_positioning = { artillery = 1 }", "Error in min positioning values"},
+      {"modifiers = { foo = { night_attack = 1 } }", "Parse error in country unit modifiers."},
+  };
+  SetParseErrorExit(+[](const char* message) { std::fputs(message, stderr); });
+  for (const Case& k : cases) {
+    Country c(5);
+    ScriptReader& r = Reader(std::string(k.text) + " }");
+    ASSERT_EQ(r.ReadAssignment(), 1);
+    EXPECT_EXIT(c.LoadMilitaryTable(r), ::testing::ExitedWithCode(1), k.message) << k.text;
+  }
+}
+
+TEST_F(CountryMilitaryTablesTest, AllTwelveTablesWriteReadWriteTheSame) {
+  Country c(5);
+  c.GetDivisionUpgradeTemplate(kArmor)->cost = 2.5f;
+  c.GetBrigadeUpgradeTemplate(kArtilleryBrigade)->cost = 1.5f;
+  c.division_models[kArmor].AddTail(1);
+  c.brigade_models[kEngineerBrigade].AddTail(1);
+  c.scrapped_division_models[kInfantry].AddTail(0);
+  c.division_type_active[kArmor] = 1;
+  c.brigade_type_active[kArtilleryBrigade] = 1;
+  c.allowed_buildings[7] = 1;
+  c.building_prod_mod[3] = 0.5f;
+  c.convoy_prod_mod = 0.8f;
+  c.escort_prod_mod = 1.2f;
+  c.task_efficiency[29] = 3.0f;
+  c.max_positioning[4] = 0.6f;
+  c.min_positioning[4] = 0.3f;
+  c.unit_values[kArmor][6] = static_cast<uint16_t>(-25);
+  const std::string first = Saved(c);
+  EXPECT_EQ(Count(first, "night_attack = -25"), 1);
+
+  Country back(5);
+  ScriptReader& r = Reader(Inside(first));
+  int tables = 0;
+  while (r.ReadAssignment() == 1) {
+    ASSERT_TRUE(back.LoadMilitaryTable(r)) << r.key.text;
+    ++tables;
+  }
+  EXPECT_EQ(tables, 12);
+  EXPECT_EQ(Saved(back), first);
+}
+
+}  // namespace
