@@ -164,16 +164,18 @@ int32_t RecordingWriter(const char* path) {
 
 TEST_F(SessionDataTest, APendingSaveStopsTheClockAndReportsAFailure) {
   struct Case {
-    bool pauseWindow;
+    bool pauseWindow, awaitingStart;
     int32_t result;
     bool runningAfter;
   };
-  for (const Case& c : {Case{false, 0, true}, Case{true, 0, false}, Case{false, -2, true}}) {
+  for (const Case& c : {Case{false, false, 0, true}, Case{true, false, 0, false}, Case{false, true, 0, false},
+                        Case{false, false, -2, true}}) {
     prompts.clear();
     g_saved.clear();
     Put("savedebug.txt", "");
     GameSession session;
     session.running = true;
+    session.waitingForPlayers = c.awaitingStart;
     ScopedService s(TheGameSession, &session);
     LocalPlayerFacts player;
     player.pauseWindowShown = c.pauseWindow ? 1 : 0;
