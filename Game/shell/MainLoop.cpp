@@ -193,6 +193,8 @@ bool RunMainLoopPass(bool& inGame) {
   if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) TheVideoPlayer->playing = TheVideoPlayer->Poll() ? 1 : 0;
   if (!IsFrontEndActive()) {
     if (!inGame && !StartChosenGame()) {
+      // No screen to play on: the program ends with a failure code, its objects freed.
+      ShutdownGame();
       MainMessage.wParam = 1;
       return false;
     }

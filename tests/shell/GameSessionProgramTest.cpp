@@ -49,18 +49,21 @@ struct Played {
   GameDate startDate, reached, expected;
   std::string first, second;
   int checkPrompts = 0;
+  uint32_t otherCountry = 0, playerAfterChange = 0;
+  bool changeAccepted = false, changeSeen = false, tempWritten = false;
 };
 
 // Hands `scenario` (without extension) to the game with `tag` played, runs 30 days, then
 // saves, loads and saves again within the one program run.
-Played Play(GameHarness& game, const std::string& scenario, const char* tag) {
+Played Play(GameHarness& game, const std::string& scenario, const char* tag, const char* otherTag) {
   Played out;
   game.manualClock = true;
-  enum class Step { Menu, Started, Answered, Ran, Saved, Loaded, Reloaded, Done } step = Step::Menu;
+  enum class Step { Menu, Started, Answered, Ran, Saved, Loaded, Reloaded, Changing, Done } step = Step::Menu;
   int waited = 0;
   game.At(2, [&] {
     // What the single-player set-up screen leaves behind when the player starts.
     CountryControllerTable[CountryIndexOfTag(tag)] = 1;
+    out.otherCountry = CountryIndexOfTag(otherTag);
     std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s", scenario.c_str());
     TheFrontEndManager->chosenSeed = 1234;
     TheFrontEndManager->Shutdown();
@@ -116,11 +119,19 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag) {
         return;
       case Step::Reloaded:
         TheGameSession->SavePending = 1;
+        step = Step::Changing;
+        return;
+      case Step::Changing:
+        out.second = game.ReadDataFile("scenarios/save games/one.kqg");
+        // A scripted load that hands the player another country and keeps the game's state.
+        out.changeAccepted = TheGameSession->RequestLoad("save games\\one.kqg*", out.otherCountry, 1);
         step = Step::Done;
         return;
       case Step::Done:
-        if (out.second.empty()) {
-          out.second = game.ReadDataFile("scenarios/save games/one.kqg");
+        if (!out.changeSeen) {
+          out.changeSeen = true;
+          out.playerAfterChange = LocalPlayerCountry ? LocalPlayerCountry->GetTypedId()->id : 0;
+          out.tempWritten = !game.ReadDataFile("temp.kqg").empty();
           GameHarness::PushQuit();
         }
         return;
@@ -139,7 +150,7 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   GameHarness game(root);
   OwnScenarioFolder(root);
   std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
-  const Played played = Play(game, "scenarios\\fixture", "ENG");
+  const Played played = Play(game, "scenarios\\fixture", "ENG", "GER");
   EXPECT_TRUE(played.goalWindow);
   EXPECT_TRUE(played.startedBeforeAnswer);
   EXPECT_TRUE(played.clockHeldBeforeAnswer);
@@ -148,6 +159,9 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   EXPECT_EQ(played.reached, played.expected);
   ASSERT_FALSE(played.first.empty());
   EXPECT_EQ(played.second, played.first);
+  EXPECT_TRUE(played.changeAccepted);
+  EXPECT_TRUE(played.tempWritten);
+  EXPECT_EQ(played.playerAfterChange, played.otherCountry);
   // Start, the load's cleanup and start, and the shutdown's cleanup leave no session behind.
   EXPECT_EQ(TheGameSession, nullptr);
   EXPECT_EQ(TheScenarioGoalWindow, nullptr);
@@ -159,7 +173,7 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
   const fs::path root = qortest::FreshDir();
   GameHarness game(root);
   OwnScenarioFolder(root);
-  const Played played = Play(game, "scenarios\\1936", "GER");
+  const Played played = Play(game, "scenarios\\1936", "GER", "ENG");
   EXPECT_EQ(played.checkPrompts, 0);
   EXPECT_TRUE(played.startedBeforeAnswer);
   EXPECT_EQ(played.reached, played.expected);
