@@ -11,6 +11,7 @@
 #include "core/GameDate.h"
 #include "country/Country.h"
 #include "data/ScenarioHeader.h"
+#include "engine/Display.h"
 #include "events/GameTimer.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
@@ -179,6 +180,26 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
   EXPECT_EQ(played.reached, played.expected);
   ASSERT_FALSE(played.first.empty());
   EXPECT_EQ(played.second, played.first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSessionProgram, NoDisplayModeForTheGameEndsTheProgramWithAFailure) {
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
+  game.At(2, [] {
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "scenarios\\fixture");
+    TheFrontEndManager->Shutdown();
+    // The display device is lost before the game's mode is set.
+    Display::deviceReady = false;
+  });
+  EXPECT_EQ(game.Run("WINDOWED", 50), 1);
+  EXPECT_EQ(game.passes, 2);
+  EXPECT_EQ(TheGameSession, nullptr);
 }
 
 }  // namespace
