@@ -13,17 +13,24 @@ uint8_t DebugFlag = 0;
 
 namespace {
 
-// Opens a log in the data folder for appending, once; retried on the next call when
-// it could not be opened.
-FILE* OpenLog(FILE*& handle, const char* name) {
-  if (!handle) {
-    if (auto path = platform::ResolveForWrite(name)) handle = std::fopen(path->c_str(), "a");
-  }
-  return handle;
+struct LogFile {
+  FILE* handle = nullptr;
+  std::string path;
+};
+
+// Opens a log in the data folder for appending; retried on the next call when it could not
+// be opened, and opened anew when the data folder changed (the lines go where the game is).
+FILE* OpenLog(LogFile& log, const char* name) {
+  auto path = platform::ResolveForWrite(name);
+  if (!path || (log.handle && log.path == *path)) return log.handle;
+  if (log.handle) std::fclose(log.handle);
+  log.handle = std::fopen(path->c_str(), "a");
+  log.path = *path;
+  return log.handle;
 }
 
-FILE* g_history = nullptr;
-FILE* g_debug = nullptr;
+LogFile g_history;
+LogFile g_debug;
 bool (*g_historyDate)(GameDate& date) = nullptr;
 
 // Formats into a buffer of the given size; longer messages are cut, never overrun.

@@ -1,9 +1,16 @@
 #include "shell/MainLoop.h"
 
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "core/MessagePump.h"
+#include "core/TextDatabase.h"
+#include "country/CountryTag.h"
+#include "engine/CImage.h"
+#include "engine/Font.h"
+#include "military/GameLists.h"
+#include "world/Map.h"
 #include "engine/PriorityList.h"
 #include "core/TypedId.h"
 #include "engine/Display.h"
@@ -30,6 +37,7 @@
 platform::WindowMessage MainMessage;
 uint8_t FrameGuard = 0;
 int32_t LastPingTick = 0;
+CImage* LoadingPicture = nullptr;
 
 namespace {
 
@@ -44,8 +52,87 @@ uint32_t TimerTicks() { return TheGameTimer ? TheGameTimer->totalTicks.load() : 
 uint32_t LastLagTicks = 0;
 
 void ServiceBootup() {
-  // PENDING(game session): the session's check value; 0 until it has one.
-  if (TheNetworkOwner && TheNetSession) TheNetworkOwner->NetUpdateBootup(0);
+  if (TheNetworkOwner && TheNetSession) TheNetworkOwner->NetUpdateBootup(TheGameSession ? TheGameSession->CheckValue : 0);
+}
+
+void DeleteLoadingPicture() {
+  delete LoadingPicture;
+  LoadingPicture = nullptr;
+}
+
+// The waiting picture of a game start: the loading picture, darkened inside, with the
+// waiting text over it.
+void ShowWaitingPicture() {
+  LoadingPicture = new CImage("gfx\\load_1024.bmp", kMemorySystem);
+  for (int i = 0; i < 2; ++i) {
+    LoadingPicture->BlitAt(0, 0, Display::backBuffer);
+    Display::Present();
+  }
+  const auto w = static_cast<int32_t>(ScreenWidth), h = static_cast<int32_t>(ScreenHeight);
+  LoadingPicture->ScaleRectColors(Rect{100, 100, w - 100, h - 100}, 0.5, 0.5, 0.5);
+  if (Font* font = GetFont("gfx\\fonts\\eurostilecond24bold.bmp"))
+    font->DrawTextCenteredShadowed(GetText("WAITING_FOR_PLAYERS"), w / 2, h / 2, LoadingPicture, 0xFFFF);
+}
+
+// The first pass after the front end handed a game over. False when the display mode
+// cannot be set: the program then ends with a failure code.
+bool StartChosenGame() {
+  if (AppActiveFlag) {
+    if (!Display::SetMode(static_cast<int32_t>(ScreenWidth), static_cast<int32_t>(ScreenHeight), 16,
+                          WindowedFlag != 0))
+      return false;
+    Display::Reset();
+    // PENDING(game screen): GameScreen::Rebuild.
+    if (TheMap) TheMap->ResetView();
+    ShowWaitingPicture();
+  }
+  if (TheMusicPlayer && TheMusicPlayer->state == MusicPlayer::kStopped) TheMusicPlayer->PlayNextTrack();
+  char path[GameSession::kPathSize];
+  const char* chosen = TheFrontEndManager ? TheFrontEndManager->chosenPath : "";
+  // A chosen name that does not fit leaves the path empty: nothing is loaded.
+  if (std::snprintf(path, sizeof path, "%s.kqg", chosen) >= static_cast<int>(sizeof path)) path[0] = '\0';
+  delete TheGameSession;
+  TheGameSession = nullptr;
+  NewUnitHistoryList();
+  TheGameSession = new GameSession(path, TheFrontEndManager ? TheFrontEndManager->chosenSeed : 0);
+  TheGameSession->ReturnToFrontEnd = 0;
+  if (!IsMultiplayerGame()) DeleteLoadingPicture();
+  // PENDING(game screen): GameScreen::Rebuild.
+  return true;
+}
+
+// The session asked to end the game: back to the front end's screens.
+void ReturnToFrontEnd() {
+  Display::SetMode(1024, 768, 16, WindowedFlag != 0);
+  Display::Reset();
+  // PENDING(game screen): GameScreen::Rebuild. PENDING(player country): CheckGameEnd for a
+  // game that is not a tutorial, the tutorial chapter screen and closing the windows for one.
+  if (IsTutorialGame() && TheFrontEndManager) TheFrontEndManager->SetScreen(1);
+  delete TheGameSession;
+  TheGameSession = nullptr;
+  DeleteUnitHistoryList();
+}
+
+// The multiplayer waiting list over the waiting picture.
+void DrawWaitingList() {
+  LoadingPicture->BlitAt(0, 0, Display::backBuffer);
+  if (!TheNetSession) return;
+  Font* font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
+  int line = 0;
+  for (uint32_t i = 0; i < TheNetSession->playerCount && i < TheNetSession->slots.size(); ++i) {
+    const PlayerSlot& slot = TheNetSession->slots[i];
+    if (slot.left) continue;
+    ++line;
+    const char* mark = !slot.ready ? "" : slot.readyValue == (TheGameSession ? TheGameSession->CheckValue : 0) ? "*" : "\xa7" "007!!!!!";
+    char text[256];
+    std::snprintf(text, sizeof text, "%s(%s)   -    %s %s", slot.name.c_str(),
+                  slot.country >= 0 ? GetCountryName(static_cast<uint32_t>(slot.country)) : "",
+                  GetText(slot.ready ? "MP_OK" : "MP_WAITING"), mark);
+    if (font)
+      font->DrawTextCenteredShadowed(text, static_cast<int32_t>(ScreenWidth) / 2,
+                                     static_cast<int32_t>(ScreenHeight) / 2 + 24 + 16 * line, Display::backBuffer,
+                                     0xFFFF);
+  }
 }
 
 // At most every 100 timer ticks a client tells the host it is still there; the host counts
@@ -105,13 +192,15 @@ bool RunMainLoopPass(bool& inGame) {
   if (ShuttingDown) return running;
   if (TheVideoPlayer && TheVideoPlayer->IsPlaying()) TheVideoPlayer->playing = TheVideoPlayer->Poll() ? 1 : 0;
   if (!IsFrontEndActive()) {
-    if (!inGame) {
-      // PENDING(game session): reset the display, show the waiting picture and create
-      // the GameSession for the front end's chosen path and seed.
+    if (!inGame && !StartChosenGame()) {
+      // No screen to play on: the program ends with a failure code, its objects freed.
+      ShutdownGame();
+      MainMessage.wParam = 1;
+      return false;
     }
     RunFrame();
     inGame = true;
-  } else {
+  } else if (!LoadingPicture) {
     RunFrontEndFrame();
     inGame = false;
   }
@@ -142,7 +231,12 @@ void RunFrame() {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);
   }
-  // PENDING(game session): the return to the front end and the multiplayer waiting screen.
+  if (TheGameSession && TheGameSession->ReturnToFrontEnd) ReturnToFrontEnd();
+  if (TheGameSession && TheGameSession->started) DeleteLoadingPicture();
+  if (!LoadingPicture || !IsMultiplayerGame() || IsFrontEndActive())
+    DeleteLoadingPicture();
+  else
+    DrawWaitingList();
   Display::Present();
   if (IsMultiplayerGame() && !IsFrontEndActive()) {
     PingHost();
@@ -153,7 +247,7 @@ void RunFrame() {
   }
   TheScheduler->SendOutgoing();
   RunTickLoopEvent();
-  // PENDING(game session): GameSession::ProcessPending.
+  if (TheGameSession) TheGameSession->ProcessPending();
   FrameGuard = 0;
 }
 

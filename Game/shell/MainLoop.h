@@ -11,6 +11,9 @@ extern platform::WindowMessage MainMessage;
 extern uint8_t FrameGuard;
 // Timer tick of the last PING to the host.
 extern int32_t LastPingTick;
+class CImage;
+// The waiting picture of a game start; none otherwise.
+extern CImage* LoadingPicture;
 
 // Runs passes until the quit message is taken; returns its code.
 int RunMainLoop();

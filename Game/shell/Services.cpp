@@ -14,6 +14,9 @@
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
+#include "military/GameLists.h"
+#include "shell/MainLoop.h"
+#include "engine/CImage.h"
 #include "events/GameTimer.h"
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
@@ -98,14 +101,21 @@ bool Nothing() { return true; }
 
 constexpr uint32_t kTimerIntervalMs = 15;
 
+platform::TickSource* g_timerTickSource = nullptr;
+
 // In shutdown order; indexed by Service.
 constexpr ServiceEntry kGameServices[] = {
     // A timer that could not be armed is still freed (and reported) at shutdown.
-    {"game timer", [] { return GameTimer::Create(kTimerIntervalMs); }, GameTimer::Shutdown},
+    {"game timer", [] { return GameTimer::Create(kTimerIntervalMs, g_timerTickSource); }, GameTimer::Shutdown},
     // PENDING(user settings): UserSettings::Save writes config.kq.
     {"user settings", [] { return Make(g_owned.userSettings, TheUserSettings); },
      [] { Free(g_owned.userSettings, TheUserSettings); }},
-    {"game session", nullptr, [] { FreeLeftOver(TheGameSession); }},
+    {"game session", nullptr,
+     [] {
+       FreeLeftOver(TheGameSession);
+       DeleteUnitHistoryList();
+       FreeLeftOver(LoadingPicture);
+     }},
     {"music", Made<StartMusic>, StopMusic},
     // PENDING: the game-speed control and the voice capture.
     {"video player", [] { return Make(g_owned.videoPlayer, TheVideoPlayer); },
@@ -174,3 +184,5 @@ bool StartService(Service service) { return GameServices().Start(static_cast<siz
 bool IsServiceStarted(Service service) { return GameServices().IsStarted(static_cast<size_t>(service)); }
 
 void ShutdownServices() { GameServices().Shutdown(); }
+
+void SetGameTimerTickSource(platform::TickSource* source) { g_timerTickSource = source; }

@@ -70,3 +70,10 @@ bool StartService(Service service);
 bool IsServiceStarted(Service service);
 // Frees what start-up made and what the game left behind, in the fixed order.
 void ShutdownServices();
+
+namespace platform {
+class TickSource;
+}
+// The tick source the game timer service arms (not owned); null: a thread of its own.
+// Tests drive the whole program's clock with a manual one.
+void SetGameTimerTickSource(platform::TickSource* source);

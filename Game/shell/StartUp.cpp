@@ -181,12 +181,14 @@ void LoadScriptNames() {
   BuildKeywordIndex();
 }
 
-void StartDisplay() {
+// False when the video player could not be made.
+bool StartDisplay() {
   // PENDING: FindCdDrive.
   StartService(Service::kPalettes);
   StartService(Service::kDisplay);
-  StartService(Service::kVideoPlayer);
+  if (!StartService(Service::kVideoPlayer)) return false;
   StartService(Service::kInputHandler);
+  return true;
 }
 
 bool SetVideoMode() {
@@ -314,17 +316,21 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   LoadTexts(language);
   LoadScriptNames();
   MainMessage = {};
-  // A failed step frees what start-up has made so far.
+  // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
     ShutdownServices();
-    return 0;
+    return 1;
   }
-  StartDisplay();
+  if (!StartDisplay()) {
+    ShutdownServices();
+    ReleaseMainWindow();
+    return 1;
+  }
   RunIntroFilms(kIntroPollMs, kIntroTimeoutMs);
   if (!SetVideoMode()) {
     ShutdownServices();
     ReleaseMainWindow();
-    return 0;
+    return 1;
   }
   FitPresentRectToWindow();
   ClearBackBuffer();

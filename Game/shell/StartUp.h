@@ -39,5 +39,5 @@ uint32_t ReadSettingsFile();
 int CompareNamedObjects(const void* a, const void* b);
 
 // The program: start-up, the main loop until the window is destroyed, shutdown.
-// Returns the quit message's code, or 0 when start-up fails.
+// Returns the quit message's code, or 1 when start-up fails.
 int WinMain(void* instance, void* previousInstance, const char* commandLine, int showCommand);

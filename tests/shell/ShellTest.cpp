@@ -18,15 +18,20 @@ namespace {
 TEST(Shell, OnlyAClientOfAnActiveSessionLacksAuthority) {
   EXPECT_TRUE(IsAuthority());  // no session object
   struct Case {
-    bool active, host, authority;
+    bool active, host;
+    uint32_t players;
+    bool authority, multiplayer;
   };
-  for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+  for (const Case& c : {Case{false, false, 0, true, false}, Case{true, true, 2, true, true},
+                        Case{true, false, 2, false, true}, Case{true, true, 1, true, false}}) {
     NetSession session;
     session.active = c.active;
     session.host = c.host;
+    session.playerCount = c.players;
     ScopedService s(TheNetSession, &session);
     EXPECT_EQ(IsAuthority(), c.authority);
     EXPECT_EQ(IsNetworkActive(), c.active);
+    EXPECT_EQ(IsMultiplayerGame(), c.multiplayer);
   }
 }
 

@@ -121,7 +121,7 @@ TEST(StartUp, AWindowThatCannotOpenLeavesNoServiceBehind) {
     setenv("SDL_VIDEODRIVER", oldDriver.c_str(), 1);
   else
     unsetenv("SDL_VIDEODRIVER");
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, 1);
   EXPECT_EQ(game.passes, 0);
   EXPECT_EQ(MainWindow, nullptr);
   ExpectNoServiceLeft();

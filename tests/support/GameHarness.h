@@ -22,7 +22,9 @@
 #include "engine/MusicPlayer.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
+#include "platform/TickSource.h"
 #include "shell/MainLoop.h"
+#include "shell/Services.h"
 #include "shell/StartUp.h"
 #include "support/DataFolder.h"
 #include "support/TestDir.h"
@@ -37,6 +39,7 @@ class GameHarness {
 
   ~GameHarness() {
     SetMainLoopPassHook(nullptr);
+    SetGameTimerTickSource(nullptr);
     platform::SetDataRoot(".");
     platform::SetPromptHandler(nullptr);
     ModFolder[0] = '\0';
@@ -55,15 +58,19 @@ class GameHarness {
       return platform::PromptAnswer::Ignore;
     });
     ResetProgramState();
+    // The game clock runs only as the test ticks it.
+    if (manualClock) SetGameTimerTickSource(&ticks);
     passes = 0;
     SetMainLoopPassHook([this, maxPasses] {
       ++passes;
       if (auto it = actions_.find(passes); it != actions_.end())
         for (auto& action : it->second) action();
+      if (everyPass) everyPass();
       if (passes == maxPasses) PushQuit();
     });
     const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
     SetMainLoopPassHook(nullptr);
+    SetGameTimerTickSource(nullptr);
     return result;
   }
 
@@ -118,6 +125,11 @@ class GameHarness {
 
   int passes = 0;
   std::vector<std::string> prompts;
+  // Set before Run: the game timer takes its ticks from `ticks` instead of a thread.
+  bool manualClock = false;
+  // Runs at the start of every pass, after that pass's actions.
+  std::function<void()> everyPass;
+  platform::ManualTickSource ticks;
 
  private:
   // The program's globals as a fresh process has them.

@@ -18,6 +18,7 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"INIT_SCENARIO", "Loading scenario"},
       {"INIT_SCRIPT", "Loading events"},
       {"SCENARIOMISS_INFO", "The scenario file could not be found."},
+      {"STANDARDGAME", "Lead your nation through the years to come."},
       {"WAITING_FOR_PLAYERS", "Waiting for the other players"},
       {"MP_OK", "Ready"},
       {"MP_WAITING", "Waiting"},

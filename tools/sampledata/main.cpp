@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "LoadPictures.h"
 #include "Countries.h"
 #include "DataFolder.h"
 #include "FilmModule.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteFrontEnd(out);
+    sample::WriteLoadPictures(out);
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
     sample::WriteFilms(out);

@@ -1,0 +1,248 @@
+// Starting a game from the session's file, and tearing it down again.
+#include <cstring>
+
+#include "core/Identity.h"
+#include "core/Log.h"
+#include "core/OwningList.h"
+#include "core/TextDatabase.h"
+#include "core/TypedId.h"
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioSections.h"
+#include "data/Technology.h"
+#include "engine/Display.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "military/GameLists.h"
+#include "net/NetSession.h"
+#include "net/NetworkOwner.h"
+#include "rules/CountryGroup.h"
+#include "rules/GameReceiver.h"
+#include "rules/LeaderServer.h"
+#include "rules/RelationFlags.h"
+#include "rules/SessionReceiver.h"
+#include "scripting/EventDatabase.h"
+#include "shell/GameSession.h"
+#include "shell/LoadingWindow.h"
+#include "ui/ConsoleWindow.h"
+#include "ui/MessageLogWindow.h"
+#include "ui/PlayerCountry.h"
+#include "ui/ScenarioGoalWindow.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitPathOverlay.h"
+#include "world/Weather.h"
+
+namespace {
+
+constexpr uint32_t kLastCountry = 283;
+
+// The game receiver's leader server; the session owns it.
+LeaderServer* g_leaderServer = nullptr;
+
+void ShowLoadProgress(int32_t progress, const char* key) {
+  if (!GameLoadingWindow) return;
+  GameLoadingWindow->progress = progress;
+  GameLoadingWindow->SetText(GetText(key));
+  if (Display::backBuffer) GameLoadingWindow->Draw(0);
+}
+
+uint32_t LocalPlayerCountryIndex() {
+  for (uint32_t i = 0; i <= kLastCountry; ++i)
+    if (CountryControllerTable[i] == 1) return i;
+  return 0;
+}
+
+uint32_t LocalPlayerNumber() { return TheNetSession ? static_cast<uint32_t>(TheNetSession->ownSlot) : 0; }
+
+void CreateServers() {
+  TheGameReceiver = new GameReceiver;
+  delete TheSessionReceiver;
+  TheSessionReceiver = new SessionReceiver;
+  // PENDING(rule servers): the combat server (2,2) and the unit server (2,3).
+  g_leaderServer = new LeaderServer;
+  TheGameReceiver->SetServer(kLeaderServerId, g_leaderServer);
+  TheEventDatabase = new EventDatabase;
+  if (TheGlobals) TheGlobals->CreateFactions();
+  if (!TheConsoleWindow) TheConsoleWindow = new ConsoleWindow;
+}
+
+void DeleteServers() {
+  delete TheGameReceiver;
+  TheGameReceiver = nullptr;
+  delete g_leaderServer;
+  g_leaderServer = nullptr;
+  delete TheSessionReceiver;
+  TheSessionReceiver = nullptr;
+}
+
+// Every country's ally array from the scenario's alliances; the local player's country
+// puts the provinces on the map.
+void WireAlliances() {
+  for (uint32_t index = 0; index <= kLastCountry; ++index) {
+    if (CountryControllerTable[index] == 1) {
+      for (uint32_t id = 0; id < kProvinceCount; ++id)
+        if (Province* p = GetProvince(id)) p->on_map = 1;
+    }
+    Country* country = CountryTable[index];
+    if (!country) continue;
+    std::memset(country->allies, 0, sizeof country->allies);
+    if (!TheGlobals) continue;
+    for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
+      if (it.Get() && it.Get()->IsMember(index)) country->SetAlliance(it.Get());
+  }
+}
+
+void PostStartOfPlay() {
+  const bool multiplayer = TheNetSession && TheNetSession->active;
+  if (TheNetworkOwner && multiplayer) {
+    TheNetworkOwner->NetSetBootupPending();
+    return;
+  }
+  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
+  if (TheNetworkOwner) TheNetworkOwner->NetClearBootupPending();
+}
+
+// The end year of the settings; the authority dates the end of the game by it, the other
+// machines learn of it from the authority's event.
+void PostGameEnd() {
+  const int32_t year = ApplyEndDateChoice(TheUserSettings ? TheUserSettings->endDate : 4);
+  if (!IsAuthority() || !TheGlobals) return;
+  TheGlobals->endDate.year = static_cast<int16_t>(year);
+  PostEventLocalAt(new SimpleEvent(CKQEVT_GAME_END, kBroadcastId), TheGlobals->endDate);
+}
+
+}  // namespace
+
+bool GameSession::Start() {
+  if (TheGlobals) TheGlobals->CreateFlags();
+  waitingForPlayers = true;
+  InitIdRegistries(kNullId, LocalPlayerNumber());
+  ReadTechnologyFiles();
+  delete GameLoadingWindow;
+  GameLoadingWindow = new LoadingWindow;
+  if (Display::backBuffer) GameLoadingWindow->Open();
+  ShowLoadProgress(12, "INIT_PROVINCES");
+  gameOver = false;
+  started = false;
+  Display::SetPalette("palette.act");
+  ClearCountryTable();
+  // PENDING(console): its eleven switch bytes are cleared here.
+  CreateServers();
+  if (TheMap) TheMap->ReloadProvinces();
+  ShowLoadProgress(15, "INIT_SCENARIO");
+  Load(Path);
+  tutorial = TheScenarioHeader && TheScenarioHeader->IsTutorial();
+  RecomputeRelationFlags();
+  PostGameEnd();
+  // PENDING(map view): the view into the draw list at priorities 100, 250, 500 and 2150.
+  LoadOrderColours();
+  if (!CountryTable[kLastCountry]) CreateCountry(kLastCountry);
+  // The clock is stopped: the timer thread reads the local player only while it runs.
+  LocalPlayerCountry = dynamic_cast<PlayerCountry*>(GetLocalPlayerCountry());
+  BuildControlAreas();
+  WireAlliances();
+  PostStartOfPlay();
+  RebuildAreaNeighbourLists();
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    // PENDING(revolts): UpdateRevoltRisk beside the supply link.
+    if (p && !p->IsSea()) p->UpdateSupplyLink();
+  }
+  ShowLoadProgress(95, "INIT_SCRIPT");
+  delete GameLoadingWindow;
+  GameLoadingWindow = nullptr;
+  delete TheScenarioGoalWindow;
+  TheScenarioGoalWindow = nullptr;
+  if (!tutorial) {
+    TheScenarioGoalWindow = new ScenarioGoalWindow(LocalPlayerCountryIndex());
+    // PENDING(scenario header): "SCENARIOMISS_INFO" once the header carries its mission flag.
+    TheScenarioGoalWindow->SetTextKey("STANDARDGAME");
+    TheScenarioGoalWindow->Show();
+  } else {
+    PostEvent(new SimpleEvent(CKQEVT_START_GAME_TIMER, kBroadcastId));
+  }
+  running = true;
+  loaded_ = true;
+  return true;
+}
+
+void GameSession::Cleanup() {
+  if (TheGameTimer) {
+    TheGameTimer->Stop();
+    TheGameTimer->runningTicks = 0;
+    TheGameTimer->runningTicksTaken = 0;
+  }
+  running = false;
+  loaded_ = false;
+  LocalPlayerCountry = nullptr;
+  FreeOrderColours();
+  for (uint32_t index = 0; index <= kLastCountry; ++index)
+    if (CountryTable[index]) CountryTable[index]->DestroyAI();
+  // PENDING(computer opponent): AIEventRouter::Shutdown.
+  DestroyControlAreas();
+  for (uint32_t id = 0; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) p->Reset();
+  delete TheEventDatabase;
+  TheEventDatabase = nullptr;
+  ClearSunkShips();
+  if (TheScheduler) TheScheduler->Clear();
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
+  DeleteServers();
+  delete TheScenarioGoalWindow;
+  TheScenarioGoalWindow = nullptr;
+  delete TheMessageLogWindow;
+  TheMessageLogWindow = nullptr;
+  if (TheGlobals) TheGlobals->ClearDiplomacy();
+  delete CountryList;
+  CountryList = nullptr;
+  ClearCountryTable();
+  if (TheGlobals) {
+    TheGlobals->DeleteFlags();
+    TheGlobals->ClearPeopleTables();
+  }
+  ClearTechnologyDatabase();
+  ClearWeatherPatterns();
+  DestroyIdRegistries();
+}
+
+bool GameSession::CheckScenario() {
+  if (TheScenarioHeader && TheScenarioHeader->IsTutorial()) return true;
+  DebugTrace("\r\n");
+  bool found = false;
+  auto nameOf = [](const Country* c) { return c->GetName(); };
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p) continue;
+    const bool sea = p->terrain == 8 || p->terrain == 9;
+    auto finding = [&](const char* format, const char* name) {
+      // The details are for the debug trace and savedebug.txt; the player gets one prompt.
+      DebugTrace(format, static_cast<int>(id), name);
+      SaveDebugLog(format, static_cast<int>(id), name);
+      found = true;
+    };
+    if (p->owner) {
+      if (!p->controller)
+        finding("Province %d is specififed as owned by %s but nobody is specified as controller\r\n", nameOf(p->owner));
+      if (sea) finding("Province %d is specified as owned by %s, but is not land\n.", nameOf(p->owner));
+    }
+    if (p->controller && !p->owner)
+      finding("Province %d is specififed as controlled by %s but nobody is specified as owner\r\n",
+              nameOf(p->controller));
+    if (id != 0 && !sea && !p->hidden && !p->owner) {
+      DebugTrace("Province %d is a landprovince without owner\r\n", static_cast<int>(id));
+      SaveDebugLog("Province %d is a landprovince without owner\r\n", static_cast<int>(id));
+      found = true;
+    }
+  }
+  if (found) ReportCriticalError("Scenario files had errors");
+  return !found;
+}

@@ -1,0 +1,3 @@
+#include "ui/MessageLogWindow.h"
+
+MessageLogWindow* TheMessageLogWindow = nullptr;

@@ -1,0 +1,3 @@
+#include "ui/MoveOrderDialog.h"
+
+GameDate SyncArrivalDate;

@@ -1,0 +1,205 @@
+// The whole program plays a game: the front end hands a scenario over as a set-up screen
+// does, the goal window is answered, the clock runs on test ticks, and the game is saved,
+// loaded and saved again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/CountryTagLookup.h"
+#include "core/GameDate.h"
+#include "country/Country.h"
+#include "data/ScenarioHeader.h"
+#include "engine/Display.h"
+#include "events/GameTimer.h"
+#include "shell/FrontEndManager.h"
+#include "shell/GameSession.h"
+#include "support/GameHarness.h"
+#include "support/TestDir.h"
+#include "ui/PlayerCountry.h"
+#include "ui/ScenarioGoalWindow.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+
+constexpr char kFixture[] =
+    "name = \"Fixture\"\n"
+    "header = { name = \"Fixture\" startdate = { year = 1936 } selectable = { GER ENG } }\n"
+    "globaldata = { startdate = { year = 1936 day = 1 } enddate = { year = 1948 } }\n"
+    "country = { tag = ENG capital = 12 }\n"
+    "country = { tag = GER }\n";
+
+// The scenarios folder of the copy is the test's own: saves must not reach the sample data.
+void OwnScenarioFolder(const fs::path& root) {
+  const fs::path folder = root / "scenarios";
+  const fs::path sample = fs::is_symlink(folder) ? fs::read_symlink(folder) : fs::path();
+  if (!sample.empty()) fs::remove(folder);
+  fs::create_directories(folder / "save games");
+  if (!sample.empty()) fs::copy(sample, folder, fs::copy_options::recursive | fs::copy_options::skip_existing);
+}
+
+// What a game's run saw.
+struct Played {
+  bool startedBeforeAnswer = false;
+  bool clockHeldBeforeAnswer = false;
+  bool country283 = false;
+  bool goalWindow = false;
+  GameDate startDate, reached, expected;
+  std::string first, second;
+  int checkPrompts = 0;
+  uint32_t otherCountry = 0, playerAfterChange = 0;
+  bool changeAccepted = false, changeSeen = false, tempWritten = false;
+};
+
+// Hands `scenario` (without extension) to the game with `tag` played, runs 30 days, then
+// saves, loads and saves again within the one program run.
+Played Play(GameHarness& game, const std::string& scenario, const char* tag, const char* otherTag) {
+  Played out;
+  game.manualClock = true;
+  enum class Step { Menu, Started, Answered, Ran, Saved, Loaded, Reloaded, Changing, Done } step = Step::Menu;
+  int waited = 0;
+  game.At(2, [&] {
+    // What the single-player set-up screen leaves behind when the player starts.
+    CountryControllerTable[CountryIndexOfTag(tag)] = 1;
+    out.otherCountry = CountryIndexOfTag(otherTag);
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s", scenario.c_str());
+    TheFrontEndManager->chosenSeed = 1234;
+    TheFrontEndManager->Shutdown();
+  });
+  game.everyPass = [&] {
+    // The headless pointer rests at the screen's corner, where it would scroll the map.
+    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
+    switch (step) {
+      case Step::Menu:
+        if (!TheGameSession) return;
+        out.startDate = TheGameTimer->date;
+        out.expected = out.startDate;
+        out.expected.AddHours(30 * 24);
+        out.country283 = CountryTable[283] != nullptr;
+        out.goalWindow = TheScenarioGoalWindow && TheScenarioGoalWindow->shown;
+        step = Step::Started;
+        return;
+      case Step::Started:
+        // A few frames with ticks: the game starts, the clock stays until the answer.
+        game.ticks.Tick(100);
+        if (++waited < 5) return;
+        out.startedBeforeAnswer = TheGameSession->started;
+        out.clockHeldBeforeAnswer = TheGameTimer->date == out.startDate;
+        if (TheScenarioGoalWindow) TheScenarioGoalWindow->Answer();
+        step = Step::Answered;
+        return;
+      case Step::Answered:
+        if (TheGameTimer->date == out.expected || TheGameTimer->date.IsAfter(out.expected)) {
+          out.reached = TheGameTimer->date;
+          TheGameSession->SetName("scenarios\\save games\\one.kqg");
+          TheGameSession->SavePending = 1;
+          step = Step::Ran;
+          return;
+        }
+        game.ticks.Tick(100);
+        return;
+      case Step::Ran:
+        // Save and load in one frame: the save goes first, the load reads what it wrote.
+        TheGameSession->SavePending = 1;
+        TheGameSession->LoadPending = 1;
+        step = Step::Saved;
+        return;
+      case Step::Saved:
+        // The loaded game saved (under the same name: the file carries it) ...
+        TheGameSession->SavePending = 1;
+        step = Step::Loaded;
+        return;
+      case Step::Loaded:
+        // ... loaded and saved again.
+        out.first = game.ReadDataFile("scenarios/save games/one.kqg");
+        TheGameSession->LoadPending = 1;
+        step = Step::Reloaded;
+        return;
+      case Step::Reloaded:
+        TheGameSession->SavePending = 1;
+        step = Step::Changing;
+        return;
+      case Step::Changing:
+        out.second = game.ReadDataFile("scenarios/save games/one.kqg");
+        // A scripted load that hands the player another country and keeps the game's state.
+        out.changeAccepted = TheGameSession->RequestLoad("save games\\one.kqg*", out.otherCountry, 1);
+        step = Step::Done;
+        return;
+      case Step::Done:
+        if (!out.changeSeen) {
+          out.changeSeen = true;
+          out.playerAfterChange = LocalPlayerCountry ? LocalPlayerCountry->GetTypedId()->id : 0;
+          out.tempWritten = !game.ReadDataFile("temp.kqg").empty();
+          GameHarness::PushQuit();
+        }
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  EXPECT_EQ(step, Step::Done);
+  EXPECT_FALSE(out.second.empty());
+  for (const std::string& prompt : game.prompts)
+    if (prompt.find("Scenario files had errors") != std::string::npos) ++out.checkPrompts;
+  return out;
+}
+
+TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfterALoad) {
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
+  const Played played = Play(game, "scenarios\\fixture", "ENG", "GER");
+  EXPECT_TRUE(played.goalWindow);
+  EXPECT_TRUE(played.startedBeforeAnswer);
+  EXPECT_TRUE(played.clockHeldBeforeAnswer);
+  EXPECT_TRUE(played.country283);
+  EXPECT_EQ(played.startDate, GameDate(0, 1, 0, 1936));
+  EXPECT_EQ(played.reached, played.expected);
+  ASSERT_FALSE(played.first.empty());
+  EXPECT_EQ(played.second, played.first);
+  EXPECT_TRUE(played.changeAccepted);
+  EXPECT_TRUE(played.tempWritten);
+  EXPECT_EQ(played.playerAfterChange, played.otherCountry);
+  // Start, the load's cleanup and start, and the shutdown's cleanup leave no session behind.
+  EXPECT_EQ(TheGameSession, nullptr);
+  EXPECT_EQ(TheScenarioGoalWindow, nullptr);
+}
+
+TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario yet";
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  const Played played = Play(game, "scenarios\\1936", "GER", "ENG");
+  EXPECT_EQ(played.checkPrompts, 0);
+  EXPECT_TRUE(played.startedBeforeAnswer);
+  EXPECT_EQ(played.reached, played.expected);
+  ASSERT_FALSE(played.first.empty());
+  EXPECT_EQ(played.second, played.first);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameSessionProgram, NoDisplayModeForTheGameEndsTheProgramWithAFailure) {
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
+  game.At(2, [] {
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "scenarios\\fixture");
+    TheFrontEndManager->Shutdown();
+    // The display device is lost before the game's mode is set.
+    Display::deviceReady = false;
+  });
+  EXPECT_EQ(game.Run("WINDOWED", 50), 1);
+  EXPECT_EQ(game.passes, 2);
+  EXPECT_EQ(TheGameSession, nullptr);
+}
+
+}  // namespace
