@@ -25,8 +25,7 @@ Province::Province() : UIElement(), units(new UnitStack()) {
 Province::~Province() {
   for (int32_t kind = 0; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
   DeleteConstructions();
-  // PENDING(battles): end and delete the battles of the list.
-  delete combats;
+  DeleteCombats();
   delete port_marker;
   delete units;
   delete[] neighbours;
@@ -39,7 +38,10 @@ void Province::DeleteConstructions() {
 }
 
 // PENDING(province events): the hour, day and month updates and the events addressed here.
-int Province::HandleEvent(CKQEvent* event) { return HandleWeatherEvent(event); }
+int Province::HandleEvent(CKQEvent* event) {
+  if (int handled = HandleBattleEvent(event)) return handled;
+  return HandleWeatherEvent(event);
+}
 
 int Province::Draw(uint32_t /*arg*/) {
   // PENDING(map markers): the weather sprites and the stack's position come with them.
@@ -48,9 +50,7 @@ int Province::Draw(uint32_t /*arg*/) {
 }
 
 void Province::ClearForNewGame() {
-  // PENDING(battles): end and delete the battles of the list.
-  delete combats;
-  combats = nullptr;
+  DeleteCombats();
   DeleteConstructions();
   units->RemoveAll();
   if (port_marker) {
