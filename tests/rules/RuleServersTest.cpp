@@ -19,7 +19,9 @@
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/LeaderServer.h"
+#include "rules/RuleServers.h"
 #include "rules/UnitServer.h"
+#include "support/ScopedService.h"
 #include "support/TwoMachines.h"
 #include "world/PathSearch.h"
 
@@ -476,6 +478,28 @@ TEST_F(RuleServers, AClientsOrdersOnTwoMachines) {
     EXPECT_EQ(UnitOf(hostUnit)->owner, CountryTable[kA]) << i;
     EXPECT_EQ(UnitOf(hostUnit)->control, Unit::kNoCountryIndex) << i;
   }
+}
+
+TEST(RuleServerSet, MadeInOneStepAndFreedInOne) {
+  ScopedService game(TheGameReceiver, nullptr);
+  ScopedService session(TheSessionReceiver, nullptr);
+  ScopedService units(TheUnitServer, nullptr);
+  CreateRuleServers();
+  ASSERT_NE(TheGameReceiver, nullptr);
+  ASSERT_NE(TheSessionReceiver, nullptr);
+  ASSERT_NE(TheUnitServer, nullptr);
+  // Each server takes its own request, for a unit or battle gone meanwhile without effect.
+  UnitPatrolEvent patrol(44, TypedId(2, 3));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&patrol), 3);
+  CombatCreateEvent ended(36, TypedId(2, 2));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&ended), 3);
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&patrol), 3);
+  SimpleEvent toNobody(44, TypedId(2, 4));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&toNobody), 0);
+  DeleteRuleServers();
+  EXPECT_EQ(TheGameReceiver, nullptr);
+  EXPECT_EQ(TheSessionReceiver, nullptr);
+  EXPECT_EQ(TheUnitServer, nullptr);
 }
 
 }  // namespace
