@@ -367,6 +367,20 @@ TEST_F(RuleServers, UnitServerStepCases) {
   EXPECT_EQ(Path(unit), (std::vector<uint32_t>{1}));
   RunToNextStep();  // the disarmed step is dropped; the new one moves the unit
   EXPECT_EQ(unit->location, 1u);
+
+  // A stop order (its own province, replace) cancels the move and the step queued for it.
+  Order(mover, 2);
+  TheScheduler->RunAll();
+  CKQEvent* pending = unit->pendingStep;
+  ASSERT_NE(pending, nullptr);
+  Order(mover, 1);
+  TheScheduler->RunAll();
+  EXPECT_TRUE(Path(unit).empty());
+  EXPECT_EQ(unit->pendingStep, nullptr);
+  EXPECT_TRUE(pending->GetReceiver().IsNull());
+  TheGameTimer->date.AddHours(1000);
+  world.Settle();
+  EXPECT_EQ(unit->location, 1u);
 }
 
 TEST_F(RuleServers, BattleChecks) {
