@@ -2,6 +2,7 @@
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/Scheduler.h"
 #include "military/Unit.h"
 #include "world/Province.h"
 
@@ -20,9 +21,14 @@ const P* RecordOf(const CKQEvent* event) {
 }  // namespace
 
 void Unit::DisarmPendingStep() {
-  if (!pendingStep) return;
-  pendingStep->GetPayload()->receiver = kNullId;
+  if (!pendingStep || !TheScheduler) return;
+  // Only an event the scheduler still holds is touched: a cleared queue leaves the pointer
+  // behind.
+  CKQEvent* step = pendingStep;
   pendingStep = nullptr;
+  TheScheduler->ForEach([step](CKQEvent* queued) {
+    if (queued == step) queued->GetPayload()->receiver = kNullId;
+  });
 }
 
 int Unit::HandleEvent(CKQEvent* event) {

@@ -381,6 +381,13 @@ TEST_F(RuleServers, UnitServerStepCases) {
   TheGameTimer->date.AddHours(1000);
   world.Settle();
   EXPECT_EQ(unit->location, 1u);
+  // A queue cleared under a moving unit (a new game) leaves nothing for a later stop to touch.
+  Order(mover, 3);
+  TheScheduler->RunAll();
+  ASSERT_NE(unit->pendingStep, nullptr);
+  TheScheduler->Clear();
+  unit->Stop();
+  EXPECT_EQ(unit->pendingStep, nullptr);
 }
 
 TEST_F(RuleServers, BattleChecks) {
