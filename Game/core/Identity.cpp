@@ -26,6 +26,15 @@ bool IsNeverRegistered(const TypedId& id) { return id.IsNull() || id.type == kRe
 
 bool IdRegistriesExist() { return g_registriesExist; }
 
+void ExchangeIdRegistries(IdRegistryState& held) {
+  IdRegistryState current{ReceiverRegistry, ObjectRegistry, g_registriesExist, g_idGenerator};
+  ReceiverRegistry = static_cast<IdRegistry<IdentifiedObject>*>(held.receivers);
+  ObjectRegistry = static_cast<IdRegistry<RegisteredObject>*>(held.objects);
+  g_registriesExist = held.exist;
+  g_idGenerator = held.generator;
+  held = current;
+}
+
 TypedId NewTypedId() {
   ++g_idGenerator.id;
   return g_idGenerator;

@@ -196,6 +196,16 @@ void InitIdRegistries(const TypedId& lastId, uint32_t playerIndex);
 // Frees both registries (not the objects) and resets the generator.
 void DestroyIdRegistries();
 
+// The registries and the id generator as one whole, for a test that runs two machines in
+// one process: Exchange swaps the current ones with the held ones.
+struct IdRegistryState {
+  void* receivers = nullptr;
+  void* objects = nullptr;
+  bool exist = false;
+  TypedId generator;
+};
+void ExchangeIdRegistries(IdRegistryState& held);
+
 RegisteredObject* FindObject(const TypedId& id);
 // The registrable types from the receiver registry, the others from their resolver.
 IdentifiedObject* FindReceiver(const TypedId& id);

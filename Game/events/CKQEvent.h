@@ -44,6 +44,8 @@ class CKQEvent {
   uint8_t sendFlag = 0;    // send to the other players when processed
   uint8_t localFlag = 1;   // deliver on this machine when processed
   uint8_t rawPayload = 0;  // the block was allocated as bytes (copied or sized for an array)
+  // The network player id of the machine that sent it; 0 for this machine's own events.
+  uint32_t fromPlayer = 0;
 
  protected:
   // A zeroed payload block of the given size, and its release.

@@ -1,5 +1,7 @@
 #include "events/SessionState.h"
 
+#include "events/CKQEvent.h"
+
 #include "core/Log.h"
 #include "events/GameTimer.h"
 
@@ -97,3 +99,17 @@ bool IsLocalPlayerPaused() {
 void InstallEventsSeams() { SetHistoryDateSource(HistoryDate); }
 
 void RemoveEventsSeams() { SetHistoryDateSource(nullptr); }
+
+int32_t CountryLedBy(uint32_t playerId) {
+  const NetworkFacts* net = GetNetworkFacts();
+  if (!net || playerId == 0) return -1;
+  for (const NetworkFacts::Lead& lead : net->leaders)
+    if (lead.playerId == playerId) return lead.country;
+  return -1;
+}
+
+bool IsFromHostOrLocal(const CKQEvent& event) {
+  if (event.fromPlayer == 0) return true;
+  const NetworkFacts* net = GetNetworkFacts();
+  return net && event.fromPlayer == net->hostPlayerId;
+}

@@ -7,14 +7,24 @@
 // machines in one process does) swaps its facts with it.
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/GameDate.h"
+
+class CKQEvent;
 
 // The network session's facts. All clear, or no session: this machine is the authority.
 struct NetworkFacts {
   bool active = false;       // a session is open
   bool host = false;         // this machine hosts it
   uint32_t playerCount = 0;  // players in the session, this one included
+  uint32_t hostPlayerId = 0;  // the host's player id
+  // Which country each player leads; the session keeps it from its player slots.
+  struct Lead {
+    uint32_t playerId = 0;
+    int32_t country = -1;
+  };
+  std::vector<Lead> leaders = {};
 };
 
 // The game session's facts. No session: no game runs, none has started.
@@ -82,6 +92,10 @@ bool HasGameStarted();
 bool IsWaitingForPlayers();
 // Lets the clock go when every player is in.
 void StopWaitingForPlayers();
+// The country index the player of the network id leads; -1 for none or without a session.
+int32_t CountryLedBy(uint32_t playerId);
+// The event is this machine's own or came from the session's host.
+bool IsFromHostOrLocal(const CKQEvent& event);
 // The current owners' facts, for questions not asked above; null while the owner has none.
 GameFacts* GetGameFacts();
 NetworkFacts* GetNetworkFacts();

@@ -189,7 +189,7 @@ bool Unit::IsInSupply() const {
 void Unit::Stop() {
   if (!IsInCombat()) mission.SetTask(0, location);
   const bool wasMoving = IsMoving();
-  // PENDING(unit server): with authority the queued arrival update is cancelled here.
+  DisarmPendingStep();
   UpdateFlag();
   // PENDING(unit counters): the counter goes to placement 0.
   const SpriteKey& k = figure->GetKey();

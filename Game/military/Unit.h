@@ -27,7 +27,11 @@ class Unit : public NamedObject, public RegisteredObject {
   Unit(const TypedId& id, Country* unitOwner);
   ~Unit() override;
 
-  using NamedObject::HandleEvent;
+  // The moves the unit server sends (UnitMoveEvents.cpp): the path (51), the step's dates
+  // (47), the move into a province (46), the cancel (48), patrol (44) and the loan (136).
+  int HandleEvent(CKQEvent* event) override;
+  // The queued step event, when there is one, is no longer delivered to anyone.
+  void DisarmPendingStep();
 
   // The unit block of a scenario or saved game, read after its opening brace through its
   // closing one (or the end of input); the owner is set before. Ends by placing the unit,
@@ -187,6 +191,9 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t paratrooper = 0;          // land units
   uint32_t pendingOwner = 0;        // the real owner of a unit carried by another country; 0 none
   CKQEvent* pendingStep = nullptr;  // the last step event posted; not owned
+  GameDate lastOccupationCheck;     // the game hour of the last occupation check
+  uint8_t occupationChecked = 0;    // set by the first check
+  GameDate lastActivity;            // when the unit last went into action
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };

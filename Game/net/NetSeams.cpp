@@ -8,6 +8,7 @@
 #include "net/NetErrorReport.h"
 #include "net/NetSession.h"
 #include "rules/LeaderServer.h"
+#include "rules/SessionReceiver.h"
 
 namespace {
 
@@ -32,11 +33,10 @@ int32_t SlotHolding(uint32_t country) {
   return -1;
 }
 
-// A request may come from any player of the session for the country that player's machine
-// leads; which player sent it is not kept with the event yet, so a remote-led country counts.
+// A received request counts for the country its sender leads; this machine's own as before.
 bool SessionRequestSender(const CKQEvent& event, uint32_t countryIndex) {
-  if (IsLocalRequestSender(event, countryIndex)) return true;
-  return countryIndex < kCountryCount && CountryControllerTable[countryIndex] == 2 && TheNetSession;
+  if (event.fromPlayer == 0) return IsLocalRequestSender(event, countryIndex);
+  return CountryLedBy(event.fromPlayer) == static_cast<int32_t>(countryIndex);
 }
 
 }  // namespace
@@ -49,6 +49,9 @@ void InstallNetSeams() {
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
   InstallLobbySocketReports();
   InstallRequestSenderCheck(SessionRequestSender);
+  SessionReceiver::InstallPingHook([](uint32_t player) {
+    if (TheNetSession) TheNetSession->ResetLag(static_cast<int32_t>(player));
+  });
 }
 
 void RemoveNetSeams() {
@@ -58,4 +61,5 @@ void RemoveNetSeams() {
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
   RemoveLobbySocketReports();
   InstallRequestSenderCheck(nullptr);
+  SessionReceiver::InstallPingHook(nullptr);
 }

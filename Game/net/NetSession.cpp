@@ -237,8 +237,15 @@ void NetSession::Poll() {
   ReceiveAll();
 }
 
+void NetSession::RefreshLeaders() {
+  leaders.clear();
+  for (const PlayerSlot& slot : slots)
+    if (slot.inUse && slot.dpid != 0) leaders.push_back({slot.dpid, slot.country});
+}
+
 void NetSession::ReceiveAll() {
   if (!transport) return;
+  RefreshLeaders();
   NetMessage message;
   while (transport->Receive(message)) {
     if (message.system) {
@@ -263,6 +270,8 @@ void NetSession::ReceiveAll() {
       delete event;
       continue;
     }
+    // The rule servers judge a request by the player who sent it.
+    event->fromPlayer = message.from;
     PostEvent(event);
   }
 }

@@ -129,7 +129,6 @@ class NetSession : public NetworkFacts {
   int32_t SlotOf(uint32_t dpid) const;
 
   uint32_t localPlayerId = 0;
-  uint32_t hostPlayerId = 0;
   NetTransport* transport = nullptr;  // not owned
 
   uint8_t bootupPending = 0;
@@ -152,6 +151,8 @@ class NetSession : public NetworkFacts {
   // and sets what only it knows (a country choice's authority).
   bool IsAllowedFrom(CKQEvent& event, uint32_t senderId) const;
   void SendOwnCountry();
+  // The session facts' table of who leads which country, from the player slots.
+  void RefreshLeaders();
 
   std::unordered_map<uint32_t, uint32_t> playerIndices;
   std::unique_ptr<TcpTransport> tcp;

@@ -22,5 +22,9 @@ class GameReceiver : public FixedIdObject {
   FixedIdObject* servers[kServerSlots] = {};
 };
 
+// A request received from another machine (a unit's order, a battle's end, ...) counts only
+// when its sender leads the owner of the unit it names; other events always count.
+bool IsRequestFromItsOwner(const CKQEvent& event);
+
 // Created by the session start; none before.
 extern GameReceiver* TheGameReceiver;

@@ -52,8 +52,10 @@ TypedId OrderUnit(Country* country, uint16_t type, uint32_t place, const Leader*
 
 void InstallRequestSenderCheck(RequestSenderCheck check) { g_senderCheck = check; }
 
-bool IsLocalRequestSender(const CKQEvent& /*event*/, uint32_t countryIndex) {
+bool IsLocalRequestSender(const CKQEvent& event, uint32_t countryIndex) {
   if (countryIndex >= kCountryCount) return false;
+  // A received request counts only for the country its sender leads.
+  if (event.fromPlayer != 0) return CountryLedBy(event.fromPlayer) == static_cast<int32_t>(countryIndex);
   const uint32_t controller = CountryControllerTable[countryIndex];
   if (controller == 1) return true;
   return controller != 2 && IsAuthority();

@@ -3,6 +3,8 @@
 #include "core/Identity.h"
 #include "events/EventRouting.h"
 #include "military/Leader.h"
+#include "military/Unit.h"
+#include "rules/Combat.h"
 #include "rules/GameReceiver.h"
 #include "rules/RandomLeaders.h"
 #include "rules/RelationFlags.h"
@@ -17,6 +19,7 @@ void InstallRulesSeams() {
   // A unit's built-in leader takes a random surname drawn by the unit's id.
   Leader::InstallDefaultNameBuilder(
       [](uint32_t countryIndex, const TypedId& unitId) { return GetRandomLeaderName(countryIndex, unitId.id); });
+  Unit::InstallBattleRelease(ReleaseUnitFromBattles);
 }
 
 void RemoveRulesSeams() {
@@ -25,4 +28,5 @@ void RemoveRulesSeams() {
   SetSessionReceiverLookup(nullptr);
   SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
   Leader::InstallDefaultNameBuilder(nullptr);
+  Unit::InstallBattleRelease(nullptr);
 }

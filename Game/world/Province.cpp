@@ -26,8 +26,7 @@ Province::Province() : UIElement(), units(new UnitStack()) {
 Province::~Province() {
   for (int32_t kind = 0; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
   DeleteConstructions();
-  // PENDING(battles): end and delete the battles of the list.
-  delete combats;
+  DeleteCombats();
   delete port_marker;
   delete markers;
   delete units;
@@ -41,13 +40,14 @@ void Province::DeleteConstructions() {
 }
 
 // PENDING(province events): the hour, day and month updates and the events addressed here.
-int Province::HandleEvent(CKQEvent* event) { return HandleWeatherEvent(event); }
+int Province::HandleEvent(CKQEvent* event) {
+  if (int handled = HandleBattleEvent(event)) return handled;
+  return HandleWeatherEvent(event);
+}
 
 
 void Province::ClearForNewGame() {
-  // PENDING(battles): end and delete the battles of the list.
-  delete combats;
-  combats = nullptr;
+  DeleteCombats();
   DeleteConstructions();
   units->RemoveAll();
   if (port_marker) {

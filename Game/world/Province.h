@@ -144,6 +144,16 @@ class Province : public UIElement, public IdentifiedObject {
   PortMarker* CreatePort();
 
   bool HasCombat() const { return combats && !combats->IsEmpty(); }
+  // Battles (ProvinceBattles.cpp): the creation (29) and deletion (30) events; the battle
+  // registered here under the id, none for another; all battles deleted.
+  int HandleBattleEvent(CKQEvent* event);
+  Combat* FindCombat(const TypedId& id) const;
+  void DeleteCombats();
+  // A land province with an owner and a controller passes to another country: the change is
+  // executed on every machine. None, or the controller itself, changes nothing.
+  void TakeControl(Country* country);
+  // The country that takes control when the country's unit occupies the province.
+  Country* DetermineNewController(Country* country) const;
 
   bool IsSea() const { return terrain == kTerrainOcean || terrain == kTerrainRiver; }
   bool IsLand() const { return !IsSea(); }

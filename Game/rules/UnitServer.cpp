@@ -1,0 +1,365 @@
+#include "rules/UnitServer.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+#include "rules/Combat.h"
+#include "rules/CombatServer.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+UnitServer* TheUnitServer = nullptr;
+
+namespace {
+
+constexpr uint16_t kTimerMonth = 25;
+constexpr uint16_t kUnitPatrol = 44;
+constexpr uint16_t kUnitRetreatNow = 45;
+constexpr uint16_t kUnitMove = 46;
+constexpr uint16_t kUnitMoveDate = 47;
+constexpr uint16_t kUnitMoveCancel = 48;
+constexpr uint16_t kUnitMovePath = 51;
+constexpr uint16_t kUnitMoveAddDest = 52;
+constexpr uint16_t kUnitDelete = 53;
+constexpr uint16_t kGotoFriendlyProvince = 56;
+constexpr uint16_t kUnitServerUpdate = 60;
+constexpr uint16_t kDisbandUnit = 65;
+constexpr uint16_t kSetUnitControl = 136;
+constexpr uint16_t kSwitchAllegiance = 168;
+constexpr uint16_t kLoadOnShip = 230;
+constexpr uint16_t kUnloadParatrooper = 232;
+
+constexpr uint32_t kMissionSupportAttack = 4;
+constexpr TypedId kUnitServerId{2, 3};
+
+Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+
+template <class P>
+const P* RecordOf(const CKQEvent* event) {
+  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
+}
+
+// The search rules of the unit's kind.
+std::unique_ptr<PathStrategy> StrategyFor(const Unit* unit) {
+  if (unit->IsLand()) return std::make_unique<LandPathStrategy>();
+  if (unit->IsAir()) return std::make_unique<AirPathStrategy>();
+  return std::make_unique<NavalPathStrategy>();
+}
+
+bool HasGarrison(const Unit* unit) { return unit->IsLand() && unit->GetMobilityClass() == 2; }
+
+void ExecUnitEvent(uint16_t type, Unit* unit) {
+  auto* event = new EventSize22(type, *unit->GetTypedId());
+  event->Record().unit = *unit->GetTypedId();
+  event->Record().leaderGoes = 1;
+  ExecEventNetLocal(event);
+}
+
+void DeleteUnitEverywhere(Unit* unit, uint16_t type) {
+  if (!unit->owner) return;
+  auto* event = new EventSize22(type, *unit->owner->GetTypedId());
+  event->Record().unit = *unit->GetTypedId();
+  event->Record().leaderGoes = 1;
+  PostEventNetLocal(event);
+}
+
+void ExecMove(Unit* unit, uint32_t province, const TypedId& carrier) {
+  auto* move = new UnitAddDestinationEvent(kUnitMove, *unit->GetTypedId());
+  move->Record().province = static_cast<uint16_t>(province);
+  move->Record().carrier = Opaque6::From(carrier);
+  ExecEventNetLocal(move);
+}
+
+// A fleet of the owner in the province with room for the whole unit.
+Unit* FindFleetFor(Province& p, const Unit* unit) {
+  UnitStack* units = p.GetUnits();
+  if (!units) return nullptr;
+  for (auto* n = units->GetHead(); n; n = n->next)
+    if (NavalUnit* fleet = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit())
+      if (fleet->owner == unit->owner && fleet->transportRoom >= unit->GetTransportWeight()) return fleet;
+  return nullptr;
+}
+
+void PostStep(Unit* unit, uint32_t province, const GameDate& date) {
+  auto* step = new UnitServerUpdateEvent(kUnitServerUpdate, kUnitServerId);
+  step->Record().unit = *unit->GetTypedId();
+  step->Record().province = static_cast<uint16_t>(province);
+  unit->pendingStep = step;
+  PostEventLocalAt(step, date);
+}
+
+void LeaveOtherBattles(Unit* unit) {
+  for (uint32_t left = unit->battles.GetCount() + 1; left > 0; --left) {
+    Combat* found = nullptr;
+    for (auto* n = unit->battles.GetHead(); n && !found; n = n->next)
+      if (Combat* battle = FindCombat(n->value); battle && battle->province != unit->location) found = battle;
+    if (!found) return;
+    WithdrawFromBattle(*found, unit);
+  }
+}
+
+}  // namespace
+
+int UnitServer::HandleEvent(CKQEvent* event) {
+  const uint16_t type = event->GetType();
+  switch (type) {
+    case kTimerMonth:
+      return 0;
+    case kUnitPatrol: {
+      const auto* record = RecordOf<UnitPatrolPayload>(event);
+      const TypedId id = record ? record->unit.AsTypedId() : kNullId;
+      Unit* unit = record ? FindUnit(id) : nullptr;
+      if (!unit) return 3;
+      auto* answer = new UnitPatrolEvent(kUnitPatrol, id);
+      answer->Record().unit = record->unit;
+      answer->Record().patrol = record->patrol;
+      ExecEventNetLocal(answer);
+      return 3;
+    }
+    case kUnitMoveAddDest: {
+      const auto* record = RecordOf<UnitOrderPayload>(event);
+      if (!record) return 0;
+      return SetDestination(FindUnit(record->unit), record->destination, record->replace, record->startDate, 0);
+    }
+    case kGotoFriendlyProvince:
+      return CheckUnitMayStay(event);
+    case kUnitServerUpdate:
+      return MoveStep(event);
+    case kSetUnitControl: {
+      const auto* record = RecordOf<SetUnitControlPayload>(event);
+      Unit* unit = record ? FindUnit(record->unit) : nullptr;
+      Country* taker = record ? GetCountryByIndex(static_cast<int32_t>(record->country)) : nullptr;
+      // Lent only to another country in play.
+      if (!unit || !unit->owner || !taker || taker == unit->owner) {
+        SaveDebugLog("Unit control request dropped: no such unit or country\n");
+        return 3;
+      }
+      auto* switchSide = new EventSize22(kSwitchAllegiance, *taker->GetTypedId());
+      switchSide->Record().unit = record->unit;
+      switchSide->Record().leaderGoes = 1;
+      const uint32_t ownerIndex = unit->owner->GetIndex();
+      ExecEventNetLocal(switchSide);
+      auto* answer = new SetUnitControlEvent(kSetUnitControl, record->unit);
+      answer->Record().unit = record->unit;
+      answer->Record().country = ownerIndex;
+      answer->Record().flag = record->flag;
+      ExecEventNetLocal(answer);
+      return 3;
+    }
+    default:
+      break;
+  }
+  if (type >= kLoadOnShip && type <= kUnloadParatrooper) {
+    const auto* record = RecordOf<RequestMergePayload>(event);
+    if (!record || !FindUnit(record->unit) || !FindObject(record->otherUnit)) return 0;
+    auto* answer = new RequestMergeEvent(type, record->otherUnit);
+    answer->Record().unit = record->unit;
+    answer->Record().otherUnit = record->otherUnit;
+    ExecEventNetLocal(answer);
+  }
+  return 0;
+}
+
+int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace, const GameDate& start,
+                                   uint8_t force) {
+  if (!unit) return 0;
+  if ((!force || !unit->IsAir()) && unit->IsMoving() && unit->retreat) return -1;
+  if (DebugFlag)
+    SaveDebugLog("UnitServer: Destination (%u) for Unit. (loc = %u, combat = %u, retreating = %s\n", target,
+                 unit->location, unit->battles.GetCount(), unit->retreat ? "yes" : "no");
+  // A stop order: the unit stays where it stands.
+  if (replace == 1 && target == unit->location && unit->IsMoving()) {
+    if (unit->IsLand() && !unit->battles.IsEmpty()) {
+      DisarmPendingStep(unit);
+      // PENDING(retreats): the retreat province search; the unit falls back where it stands.
+      std::vector<TypedId> attacked;
+      for (auto* n = unit->battles.GetHead(); n; n = n->next)
+        if (Combat* b = FindCombat(n->value); b && b->province != unit->location && b->IsAttacker(unit))
+          attacked.push_back(n->value);
+      for (const TypedId& id : attacked)
+        if (Combat* b = FindCombat(id)) b->attackers.Retreat(*b, unit, unit->location);
+      ExecUnitEvent(kUnitMoveCancel, unit);
+      return 0;
+    }
+    CancelMove(unit);
+    return 0;
+  }
+  // Leaving battles: not before the battle has fought its minimum phases.
+  if (!unit->battles.IsEmpty()) {
+    for (auto* n = unit->battles.GetHead(); n; n = n->next)
+      if (Combat* b = FindCombat(n->value); b && b->phases < b->GetMinimumPhases()) return 0;
+    bool leftOwn = false;
+    for (uint32_t left = unit->battles.GetCount() + 1; left > 0 && !unit->battles.IsEmpty(); --left) {
+      Combat* b = FindCombat(unit->battles.GetHead()->value);
+      if (!b) {
+        unit->battles.RemoveNode(unit->battles.GetHead());
+        continue;
+      }
+      if (b->province == unit->location) {
+        if (unit->battles.GetCount() != 1) break;
+        leftOwn = true;
+      }
+      WithdrawFromBattle(*b, unit);
+    }
+    if (leftOwn) ExecUnitEvent(kUnitRetreatNow, unit);
+  }
+  Province* p = GetProvince(target);
+  if (!p || target == 0) return 0;
+  if (unit->IsLand() && p->terrain == kTerrainOcean && (!p->coastal || !FindFleetFor(*p, unit))) return 0;
+  uint32_t from = unit->IsMoving() && replace == 0 ? unit->GetDestination() : unit->location;
+  if (from == 0 && unit->aboard) {
+    // PENDING(carried units): the carrier's destination.
+    return 0;
+  }
+  Province* startProvince = GetProvince(from);
+  if (!startProvince) return 0;
+  auto strategy = StrategyFor(unit);
+  PathFinder::FindPath(*strategy, unit, startProvince, p);
+  if (strategy->IsEmpty()) {
+    DebugTrace("UnitServer: No path in pathfind!\n");
+    return 0;
+  }
+  DebugTrace("UnitServer: Found a path of length %u.\n", strategy->GetCount());
+  std::vector<uint16_t> ids;
+  for (auto* n = strategy->GetHead(); n; n = n->next) ids.push_back(static_cast<uint16_t>(n->value->GetId()));
+  bool firstStep = !unit->IsMoving();
+  if (!firstStep && replace == 1 && unit->movePath.GetHead()->value != ids.front()) {
+    DisarmPendingStep(unit);
+    firstStep = true;
+  }
+  ExecEventNetLocal(new UnitmovepathEvent(*unit->GetTypedId(), replace, ids));
+  if (firstStep && unit->IsMoving()) ScheduleMove(unit, unit->location, unit->movePath.GetHead()->value, start);
+  if (!unit->battles.IsEmpty()) {
+    if (Combat* current = GetCurrentBattle(unit)) IssueCombatRemoveUnit(*current, unit, current->IsAttacker(unit));
+    LeaveOtherBattles(unit);
+  }
+  return 0;
+}
+
+void UnitServer::ScheduleMove(Unit* unit, uint32_t from, uint32_t to, const GameDate& start) {
+  Province* fromProvince = GetProvince(from);
+  Province* toProvince = GetProvince(to);
+  int32_t t = 1;
+  if (fromProvince && toProvince) t = StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince);
+  DebugTrace("UnitServer: movetime %d\n", t);
+  if (t < 1) t = 1;
+  GameDate departure = GetGameDate();
+  if (start.IsAfter(departure)) departure = start;
+  GameDate arrival = departure;
+  arrival.AddHours(t);
+  unit->departureDate = departure;
+  unit->movetime = arrival;
+  auto* dates = new UnitmovedateEvent(kUnitMoveDate, *unit->GetTypedId());
+  dates->Record().departure = departure;
+  dates->Record().arrival = arrival;
+  ExecEventNetOnly(dates);
+  DebugTrace("UnitServer: Scheduling move for #%u to %u (date %d-%d-%d)\n", unit->GetTypedId()->id, to,
+             arrival.year, arrival.month, arrival.day);
+  PostStep(unit, to, arrival);
+}
+
+int UnitServer::MoveStep(CKQEvent* event) {
+  const auto* record = RecordOf<UnitServerUpdatePayload>(event);
+  Unit* unit = record ? FindUnit(record->unit) : nullptr;
+  if (!unit) return 0;
+  unit->pendingStep = nullptr;
+  Province* p = GetProvince(record->province);
+  if (!p) return 0;
+  if (unit->IsLand()) {
+    if (unit->HasHostileArmyIn(p)) {
+      if (unit->retreat) {
+        DeleteUnitEverywhere(unit, kUnitDelete);
+      } else {
+        GameDate later = GetGameDate();
+        later.AddHours(1);
+        PostStep(unit, record->province, later);
+      }
+      return 0;
+    }
+    if (unit->mission.type == kMissionSupportAttack && !unit->retreat) {
+      CancelMove(unit);
+      return 0;
+    }
+  } else if (!unit->battles.IsEmpty()) {
+    CancelMove(unit);
+    return 0;
+  }
+  DebugTrace("UnitServer: Move update for Unit #%u (%s) to Prov %u.\n", unit->GetTypedId()->id, unit->GetName(),
+             static_cast<uint32_t>(record->province));
+  if (!unit->CanEnterProvince(p)) {
+    CancelMove(unit);
+    return 0;
+  }
+  if (unit->movePath.GetCount() >= 2) {
+    DebugTrace("UnitServer: %u more provinces to go...\n", unit->movePath.GetCount() - 1);
+    ScheduleMove(unit, record->province, unit->movePath.GetAt(1), GameDate());
+  } else {
+    DebugTrace("UnitServer: Unit #%u arrived at its destination (Prov %u)!\n", unit->GetTypedId()->id,
+               static_cast<uint32_t>(record->province));
+  }
+  if (p->terrain == kTerrainOcean && unit->IsLand()) {
+    if (FindFleetFor(*p, unit) && p->GetUnits())
+      BoardFleet(*p->GetUnits(), unit);
+    else
+      CancelMove(unit);
+    return 0;
+  }
+  ExecMove(unit, record->province, kNullId);
+  return 0;
+}
+
+void UnitServer::BoardFleet(UnitStack& units, Unit* unit) {
+  NavalUnit* best = nullptr;
+  for (auto* n = units.GetHead(); n; n = n->next) {
+    NavalUnit* fleet = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit();
+    if (!fleet || fleet->owner != unit->owner) continue;
+    if (!best || fleet->transportRoom > best->transportRoom) best = fleet;
+  }
+  if (best && best->transportRoom > 0) ExecMove(unit, best->location, *best->GetTypedId());
+}
+
+void UnitServer::CancelMove(Unit* unit) {
+  if (!unit) return;
+  if (!unit->retreat) {
+    if (unit->IsMoving() && (unit->battles.IsEmpty() || !unit->IsLand() || unit->location == 0)) {
+      DebugTrace("UnitServer: CancelMove for Unit #%u (%s) on server.\n", unit->GetTypedId()->id, unit->GetName());
+      ExecUnitEvent(kUnitMoveCancel, unit);
+    }
+    return;
+  }
+  DebugTrace("UnitServer: CancelMove for Retreating Unit #%u (%s) on server.\n", unit->GetTypedId()->id,
+             unit->GetName());
+  // PENDING(retreats): the retreat province search; until then the unit has nowhere to go.
+  DeleteUnitEverywhere(unit, kUnitDelete);
+}
+
+int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {
+  if (!unit) return 1;
+  if (HasGarrison(unit)) return kGarrisonMoveTime;
+  Province* fromProvince = GetProvince(from);
+  Province* toProvince = GetProvince(to);
+  int32_t t = fromProvince && toProvince ? StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince) : 1;
+  DebugTrace("UnitServer: movetime %d\n", t);
+  return t < 1 ? 1 : t;
+}
+
+void UnitServer::DisarmPendingStep(Unit* unit) {
+  if (unit) unit->DisarmPendingStep();
+}
+
+int UnitServer::CheckUnitMayStay(CKQEvent* event) {
+  const auto* record = RecordOf<Size22Payload>(event);
+  Unit* unit = record ? FindUnit(record->unit) : nullptr;
+  if (!unit || unit->CanEnterProvince(unit->GetProvince())) return 0;
+  // PENDING(divisions): each division's removal posted by its controller first.
+  DeleteUnitEverywhere(unit, kDisbandUnit);
+  return 0;
+}

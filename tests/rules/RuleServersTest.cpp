@@ -1,0 +1,526 @@
+// The rule servers on a small map of two machines: routing and the senders' rights, the unit
+// server's steps, the battle checks, and a client's orders carried out on both machines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/Posting.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "platform/PathResolver.h"
+#include "rules/Combat.h"
+#include "rules/CombatServer.h"
+#include "rules/LeaderServer.h"
+#include "rules/RuleServers.h"
+#include "rules/UnitServer.h"
+#include "support/ScopedService.h"
+#include "support/TwoMachines.h"
+#include "world/PathSearch.h"
+
+namespace {
+
+constexpr uint32_t kA = 1, kB = 2;  // led by players 1 (the host) and 2 (the client)
+const GameDate kStart(0, 1, 0, 1936);
+
+// What the debug log holds now.
+std::string DebugLogText() {
+  auto path = platform::ResolveForWrite("savedebug.txt");
+  if (!path) return {};
+  std::ifstream in(*path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Records what the servers of a receiver slot are handed, in order.
+std::vector<uint32_t>* g_visits = nullptr;
+class TracingServer : public FixedIdObject {
+ public:
+  explicit TracingServer(uint32_t slotId, int answer) : slot(slotId), result(answer) {}
+  int HandleEvent(CKQEvent*) override {
+    if (g_visits) g_visits->push_back(slot);
+    return result;
+  }
+  uint32_t slot;
+  int result;
+};
+
+class RuleServers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    world.SetDate(kStart);
+    world.SetLeader(1, kA);
+    world.SetLeader(2, kB);
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      for (uint32_t c : {kA, kB}) CountryTable[c] = new Country(c);
+      CountryControllerTable[kA] = i == TwoMachines::kHost ? 1 : 2;
+      CountryControllerTable[kB] = i == TwoMachines::kHost ? 2 : 1;
+      // 1 - 2 - 3 in a row on land, 4 a sea province off 3.
+      for (uint32_t id = 1; id <= 4; ++id) {
+        Province* p = GetProvince(id);
+        p->army_point = {static_cast<int32_t>(100 * id), 100};
+        p->city_point = p->army_point;
+      }
+      GetProvince(4)->terrain = kTerrainOcean;
+      Link(1, 2);
+      Link(2, 3);
+      Link(3, 4);
+      TheGameReceiver->SetServer(2, &combatServer[i]);
+      TheGameReceiver->SetServer(3, &unitServer[i]);
+    }
+    world.Use(TwoMachines::kHost);
+  }
+
+  static void Link(uint32_t a, uint32_t b) {
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
+  }
+  // The same unit on both machines.
+  TypedId AddUnit(uint32_t owner, uint32_t province, int kind = 0, uint32_t divisions = 1,
+                  int32_t divisionType = kInfantry) {
+    const TypedId id(4712, ++lastUnit);
+    const int was = world.Current();
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      Unit* unit = kind == 0   ? static_cast<Unit*>(new LandUnit(id, CountryTable[owner]))
+                   : kind == 1 ? static_cast<Unit*>(new AirUnit(id, CountryTable[owner]))
+                               : static_cast<Unit*>(new NavalUnit(id, CountryTable[owner]));
+      for (uint32_t d = 0; d < divisions; ++d) {
+        Division* division = kind == 1 ? static_cast<Division*>(new AirWing(kNullId, CountryTable[owner]))
+                             : kind == 2 ? static_cast<Division*>(new Ship(kNullId, CountryTable[owner]))
+                                         : static_cast<Division*>(new ArmyDivision(kNullId, CountryTable[owner]));
+        division->type = divisionType;
+        unit->divisions.AddTail(division);
+      }
+      unit->PlaceIn(province);
+      world.AtEnd(i, [id] { delete UnitOf(id); });
+    }
+    world.Use(was);
+    return id;
+  }
+  static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+  static void War(uint32_t a, uint32_t b) {
+    CountryTable[a]->relations.Get(b).war = 1;
+    CountryTable[b]->relations.Get(a).war = 1;
+  }
+  static std::vector<uint32_t> Path(const Unit* unit) {
+    std::vector<uint32_t> ids;
+    for (auto* n = unit->movePath.GetHead(); n; n = n->next) ids.push_back(n->value);
+    return ids;
+  }
+  // An order as a player's machine makes it: run by the authority, else sent to it.
+  static void Order(const TypedId& unit, uint16_t target, uint8_t replace = 1, const GameDate& start = GameDate()) {
+    auto* order = new UnitOrderEvent(52, TypedId(2, 3));
+    order->Record().unit = unit;
+    order->Record().destination = target;
+    order->Record().replace = replace;
+    order->Record().startDate = start;
+    PostEventByAuthority(order);
+  }
+  // The date of the host's next queued event; the clock of both machines goes there.
+  void RunToNextStep() {
+    world.Use(TwoMachines::kHost);
+    TheScheduler->RunAll();
+    CKQEvent* next = TheScheduler->PeekDated();
+    ASSERT_NE(next, nullptr);
+    world.SetDate(next->GetPayload()->stamp);
+    world.Settle();
+    world.Use(TwoMachines::kHost);
+  }
+
+  TwoMachines world;
+  UnitServer unitServer[2];
+  CombatServer combatServer[2];
+  uint32_t lastUnit = 100;
+};
+
+TEST_F(RuleServers, RoutingByReceiverAndAuthority) {
+  std::vector<uint32_t> visits;
+  g_visits = &visits;
+  std::vector<std::unique_ptr<TracingServer>> servers;
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    for (uint32_t slot : {1u, 2u, 3u, 5u, 6u, 9u, 10u}) {
+      servers.push_back(std::make_unique<TracingServer>(slot, 3));
+      TheGameReceiver->SetServer(slot, servers.back().get());
+    }
+  }
+  struct Case {
+    int machine;
+    TypedId receiver;
+    int result;
+    std::vector<uint32_t> visited;
+  };
+  const Case cases[] = {
+      {TwoMachines::kClient, TypedId(2, 3), 0, {}},
+      {TwoMachines::kHost, TypedId(2, 3), 3, {3}},
+      {TwoMachines::kHost, kBroadcastId, 0, {1, 2, 3, 5, 6, 9, 10}},
+      {TwoMachines::kHost, TypedId(2, 4), 0, {}},
+      {TwoMachines::kHost, TypedId(2, 8), 0, {}},
+  };
+  for (const Case& c : cases) {
+    world.Use(c.machine);
+    visits.clear();
+    SimpleEvent event(25, c.receiver);
+    EXPECT_EQ(TheGameReceiver->HandleEvent(&event), c.result) << c.receiver.id;
+    EXPECT_EQ(visits, c.visited) << c.receiver.id;
+  }
+  g_visits = nullptr;
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    TheGameReceiver->SetServer(2, &combatServer[i]);
+    TheGameReceiver->SetServer(3, &unitServer[i]);
+    for (uint32_t slot : {1u, 5u, 6u, 9u, 10u}) TheGameReceiver->SetServer(slot, nullptr);
+  }
+}
+
+TEST_F(RuleServers, SessionReceiverTakesTheEndAndPingsOnlyAsTheyMayCome) {
+  static int pinged = -1;
+  static int ended = -2;
+  SessionReceiver::InstallPingHook([](uint32_t player) { pinged = static_cast<int>(player); });
+  SessionReceiver::InstallEndGameHook([](int32_t, int32_t winner) { ended = winner; });
+  struct Case {
+    uint32_t from;         // 0: this machine's own
+    TypedId winner;        // null: the game ends without one
+    bool running;          // the clock afterwards
+    bool winnerPosted;     // the game-winner notice queued
+  };
+  const Case cases[] = {
+      {0, kNullId, false, false},        // the host's own end: the clock stops
+      {2, kNullId, true, false},         // a client's forged end: dropped
+      {1, TypedId(3, kA), true, true},   // the host names a winner: the notice, clock runs
+  };
+  for (const Case& c : cases) {
+    world.Use(c.from == 0 ? TwoMachines::kHost : TwoMachines::kClient);
+    TheGameTimer->running = 1;
+    TheScheduler->Clear();
+    ended = -2;
+    WinnerId = kNullId;
+    WeHaveAWinnerEvent event(296, kSessionReceiverId);
+    event.Record().winner = kB;
+    event.Record().endCode = 4;
+    event.Record().winnerId = c.winner;
+    event.fromPlayer = c.from;
+    TheSessionReceiver->HandleEvent(&event);
+    EXPECT_EQ(TheGameTimer->IsRunning(), c.running) << c.from;
+    EXPECT_EQ(TheScheduler->GetTotalCount(), c.winnerPosted ? 1u : 0u) << c.from;
+    const bool taken = c.from != 2;
+    EXPECT_EQ(TheSessionReceiver->endCode, taken ? 4u : 0u) << c.from;
+    EXPECT_EQ(ended, taken && c.winner.IsNull() ? static_cast<int>(kB) : -2) << c.from;
+    TheSessionReceiver->endCode = 0;
+    TheScheduler->Clear();
+  }
+  // Pings: an index past the session's players changes nothing.
+  for (uint32_t index : {1u, 2u, 7u}) {
+    pinged = -1;
+    IntValueEvent ping(302, kSessionReceiverId);
+    ping.Record().value = index;
+    TheSessionReceiver->HandleEvent(&ping);
+    EXPECT_EQ(pinged, index < 2 ? static_cast<int>(index) : -1) << index;
+  }
+  SessionReceiver::InstallPingHook(nullptr);
+  SessionReceiver::InstallEndGameHook(nullptr);
+}
+
+TEST_F(RuleServers, ReceivedRequestsCountOnlyForTheOwnersLeader) {
+  const TypedId hostUnit = AddUnit(kA, 1);
+  const TypedId clientUnit = AddUnit(kB, 2);
+  struct Case {
+    uint16_t type;
+    TypedId unit;
+    uint32_t from;
+    bool counts;
+  };
+  const Case cases[] = {
+      {52, clientUnit, 2, true},  {52, hostUnit, 2, false}, {52, hostUnit, 0, true},
+      {136, hostUnit, 2, false},  {44, hostUnit, 2, false}, {48, clientUnit, 2, true},
+      {230, hostUnit, 2, false},  {33, hostUnit, 2, true},  // 33 names its unit at +20: none here
+      {52, TypedId(4712, 999), 2, false},
+  };
+  for (const Case& c : cases) {
+    EventSize26 event(c.type, TypedId(2, 3));
+    std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 14, &c.unit.type, 2);
+    std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 16, &c.unit.id, 4);
+    event.fromPlayer = c.from;
+    if (c.type == 33) {
+      // The battle's removal names the unit at +20: the client's own unit there.
+      std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 20, &clientUnit.type, 2);
+      std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 22, &clientUnit.id, 4);
+    }
+    EXPECT_EQ(IsRequestFromItsOwner(event), c.counts) << c.type << " from " << c.from;
+  }
+  // The leader server's requests are judged by the same table.
+  EventSize26 leaderRequest(143, TypedId(2, 5));
+  leaderRequest.fromPlayer = 2;
+  EXPECT_TRUE(IsRequestSenderAllowed(leaderRequest, kB));
+  EXPECT_FALSE(IsRequestSenderAllowed(leaderRequest, kA));
+}
+
+TEST_F(RuleServers, UnitServerStepsAndDates) {
+  const TypedId id = AddUnit(kA, 1);
+  Unit* unit = UnitOf(id);
+  GameDate later = kStart;
+  later.AddHours(30);
+  for (const GameDate& start : {GameDate(), later}) {
+    world.Use(TwoMachines::kHost);
+    world.SetDate(kStart);
+    unit->PlaceIn(1);
+    Order(id, 3, 1, start);
+    TheScheduler->RunAll();
+    const int32_t t = UnitServer::GetMoveTime(unit, 1, 2);
+    GameDate departure = start.IsAfter(kStart) ? start : kStart;
+    GameDate arrival = departure;
+    arrival.AddHours(t);
+    EXPECT_EQ(Path(unit), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(unit->departureDate, departure);
+    EXPECT_EQ(unit->movetime, arrival);
+    ASSERT_NE(unit->pendingStep, nullptr);
+    EXPECT_EQ(unit->pendingStep->GetPayload()->stamp, arrival);
+    // Sent to the client: the path, then the dates; the client alone runs the dates.
+    ASSERT_EQ(TheScheduler->GetOutgoingCount(), 2u);
+    TheScheduler->SendOutgoing();
+    world.Deliver(TwoMachines::kClient);
+    EXPECT_EQ(Path(UnitOf(id)), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(UnitOf(id)->movetime, arrival);
+    RunToNextStep();
+    EXPECT_EQ(unit->location, 2u);
+    EXPECT_EQ(Path(unit), (std::vector<uint32_t>{3}));
+    RunToNextStep();
+    EXPECT_EQ(unit->location, 3u);
+    EXPECT_TRUE(Path(unit).empty());
+    EXPECT_EQ(unit->pendingStep, nullptr);
+    world.Use(TwoMachines::kClient);
+    EXPECT_EQ(UnitOf(id)->location, 3u);
+    world.Use(TwoMachines::kHost);
+  }
+}
+
+TEST_F(RuleServers, UnitServerStepCases) {
+  War(kA, kB);
+  // A hostile army in 2: a retreating unit is deleted, any other waits an hour.
+  const TypedId blocker = AddUnit(kB, 2);
+  for (bool retreating : {false, true}) {
+    const TypedId id = AddUnit(kA, 1);
+    Unit* unit = UnitOf(id);
+    Order(id, 2);
+    TheScheduler->RunAll();
+    unit->retreat = retreating ? 1 : 0;
+    CKQEvent* step = TheScheduler->PeekDated();
+    ASSERT_NE(step, nullptr);
+    const GameDate arrival = step->GetPayload()->stamp;
+    TheGameTimer->date = arrival;
+    TheScheduler->RunOne();
+    EXPECT_EQ(unit->location, 1u);
+    if (retreating) {
+      ASSERT_NE(TheScheduler->PeekNext(), nullptr);
+      EXPECT_EQ(TheScheduler->PeekNext()->GetType(), 53);
+    } else {
+      GameDate hourLater = arrival;
+      hourLater.AddHours(1);
+      ASSERT_NE(unit->pendingStep, nullptr);
+      EXPECT_EQ(unit->pendingStep->GetPayload()->stamp, hourLater);
+    }
+    unit->retreat = 0;
+    unit->Stop();
+    TheScheduler->Clear();
+  }
+  delete UnitOf(blocker);
+  world.Use(TwoMachines::kClient);
+  delete UnitOf(blocker);
+  world.Use(TwoMachines::kHost);
+
+  // Support attack never enters; a garrison's move time.
+  const TypedId support = AddUnit(kA, 1);
+  UnitOf(support)->mission.type = 4;
+  Order(support, 2);
+  RunToNextStep();
+  EXPECT_EQ(UnitOf(support)->location, 1u);
+  EXPECT_TRUE(Path(UnitOf(support)).empty());
+  const TypedId garrison = AddUnit(kA, 1, 0, 1, kGarrison);
+  EXPECT_EQ(UnitServer::GetMoveTime(UnitOf(garrison), 1, 2), UnitServer::kGarrisonMoveTime);
+
+  // A replace order with a new first province disarms the pending step; the same first
+  // province leaves it alone.
+  const TypedId mover = AddUnit(kA, 2);
+  Unit* unit = UnitOf(mover);
+  Order(mover, 3);
+  TheScheduler->RunAll();
+  CKQEvent* first = unit->pendingStep;
+  ASSERT_NE(first, nullptr);
+  Order(mover, 3);
+  TheScheduler->RunAll();
+  EXPECT_EQ(unit->pendingStep, first);
+  Order(mover, 1);
+  TheScheduler->RunAll();
+  EXPECT_TRUE(first->GetReceiver().IsNull());
+  ASSERT_NE(unit->pendingStep, nullptr);
+  EXPECT_NE(unit->pendingStep, first);
+  EXPECT_EQ(Path(unit), (std::vector<uint32_t>{1}));
+  RunToNextStep();  // the disarmed step is dropped; the new one moves the unit
+  EXPECT_EQ(unit->location, 1u);
+
+  // A stop order (its own province, replace) cancels the move and the step queued for it.
+  Order(mover, 2);
+  TheScheduler->RunAll();
+  CKQEvent* pending = unit->pendingStep;
+  ASSERT_NE(pending, nullptr);
+  Order(mover, 1);
+  TheScheduler->RunAll();
+  EXPECT_TRUE(Path(unit).empty());
+  EXPECT_EQ(unit->pendingStep, nullptr);
+  EXPECT_TRUE(pending->GetReceiver().IsNull());
+  TheGameTimer->date.AddHours(1000);
+  world.Settle();
+  EXPECT_EQ(unit->location, 1u);
+  // A queue cleared under a moving unit (a new game) leaves nothing for a later stop to touch.
+  Order(mover, 3);
+  TheScheduler->RunAll();
+  ASSERT_NE(unit->pendingStep, nullptr);
+  TheScheduler->Clear();
+  unit->Stop();
+  EXPECT_EQ(unit->pendingStep, nullptr);
+}
+
+TEST_F(RuleServers, BattleChecks) {
+  War(kA, kB);
+  world.Use(TwoMachines::kClient);
+  War(kA, kB);
+  world.Use(TwoMachines::kHost);
+  // A land unit meeting an enemy starts kind 1; kind 2 at sea; 3 in the air.
+  struct Case {
+    int kind;        // 0 land, 1 air, 2 naval
+    uint32_t province;
+    uint32_t mission;
+    uint32_t expected;
+  };
+  const Case cases[] = {{0, 1, 0, kLandCombat}, {2, 4, 0, kNavalCombat}, {1, 3, 8, kAirCombat}, {0, 2, 2, 0}};
+  for (const Case& c : cases) {
+    const TypedId enemy = AddUnit(kB, c.province, c.kind == 1 ? 0 : c.kind);
+    const TypedId attacker = AddUnit(kA, c.province, c.kind);
+    Unit* unit = UnitOf(attacker);
+    unit->mission.type = c.mission;
+    EXPECT_EQ(StartBattle(*GetProvince(c.province), unit), c.expected) << c.province;
+    if (c.expected) {
+      Combat* battle = GetCurrentBattle(unit);
+      ASSERT_NE(battle, nullptr);
+      EXPECT_TRUE(battle->IsAttacker(unit));
+      EXPECT_TRUE(battle->defenders.Contains(UnitOf(enemy)));
+      EXPECT_TRUE(battle->started);
+      // A second unit of the owner joins that battle first.
+      const TypedId second = AddUnit(kA, c.province, c.kind);
+      EXPECT_EQ(JoinBattle(*GetProvince(c.province), UnitOf(second)), c.expected);
+      EXPECT_TRUE(battle->attackers.Contains(UnitOf(second)));
+      DeleteBattle(*battle);
+      EXPECT_FALSE(GetProvince(c.province)->HasCombat());
+      EXPECT_TRUE(unit->battles.IsEmpty());
+    }
+  }
+  // The occupation check runs once an hour: a land unit takes an enemy's province.
+  Province* p5 = GetProvince(5);
+  p5->owner = p5->controller = CountryTable[kB];
+  const TypedId occupier = AddUnit(kA, 5);
+  // The change of control is executed on every machine: the client is sent it.
+  auto controlChanges = [&] {
+    TheScheduler->SendOutgoing();
+    auto& inbox = world.machine(TwoMachines::kClient).inbox;
+    int n = 0;
+    for (const auto& bytes : inbox) {
+      uint16_t type = 0;
+      uint32_t province = 0;
+      std::memcpy(&type, bytes.data() + 2, 2);
+      std::memcpy(&province, bytes.data() + 16, 4);
+      if (type == 124 && province == 5) ++n;
+    }
+    inbox.clear();
+    return n;
+  };
+  controlChanges();
+  CheckProvinceOccupation(UnitOf(occupier), 5);
+  EXPECT_FALSE(p5->HasCombat());
+  EXPECT_EQ(controlChanges(), 1);
+  CheckProvinceOccupation(UnitOf(occupier), 5);  // the same hour again
+  EXPECT_EQ(controlChanges(), 0);
+  TheGameTimer->date.AddHours(1);
+  CheckProvinceOccupation(UnitOf(occupier), 5);
+  EXPECT_EQ(controlChanges(), 1);
+  // Detection of an idle fleet: 0/0 never, 1000 always.
+  const TypedId plane = AddUnit(kA, 4, 1);
+  const TypedId fleet = AddUnit(kB, 4, 2);
+  for (float visibility : {0.0f, 1000.0f}) {
+    static_cast<Ship*>(UnitOf(fleet)->divisions.GetHead()->value)->visibility = visibility;
+    for (int roll = 0; roll < 20; ++roll) EXPECT_EQ(DetectFleet(*UnitOf(plane), *UnitOf(fleet)), visibility > 0);
+  }
+}
+
+TEST_F(RuleServers, AClientsOrdersOnTwoMachines) {
+  const TypedId hostUnit = AddUnit(kA, 1);
+  const TypedId clientUnit = AddUnit(kB, 1);
+  // The client orders its own unit and forges an order, a loan and a winner for the host's.
+  world.Use(TwoMachines::kClient);
+  Order(clientUnit, 3);
+  Order(hostUnit, 3);
+  auto* loan = new SetUnitControlEvent(136, TypedId(2, 3));
+  loan->Record().unit = hostUnit;
+  loan->Record().country = kB;
+  PostEventByAuthority(loan);
+  auto* winner = new WeHaveAWinnerEvent(296, kSessionReceiverId);
+  winner->Record().winner = kB;
+  winner->Record().winnerId = kNullId;
+  PostEventNetLocal(winner);
+  world.machine(TwoMachines::kHost).timer.running = 1;
+  const size_t logged = DebugLogText().size();
+  world.Settle();
+  world.Use(TwoMachines::kHost);
+  const std::string log = DebugLogText().substr(logged);
+  for (const char* line : {"Request 52 (_CKQEVT_UNITMOVE_ADD_DEST_) from player 2 dropped",
+                           "Request 136 (_CKQEVT_SET_UNIT_CONTROL_) from player 2 dropped",
+                           "Event 296 from player 2 dropped: only the host sends it"})
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_TRUE(TheGameTimer->IsRunning());
+  EXPECT_EQ(UnitOf(hostUnit)->owner, CountryTable[kA]);
+  EXPECT_TRUE(Path(UnitOf(hostUnit)).empty());
+  EXPECT_EQ(Path(UnitOf(clientUnit)), (std::vector<uint32_t>{2, 3}));
+  RunToNextStep();
+  RunToNextStep();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_EQ(UnitOf(clientUnit)->location, 3u) << i;
+    EXPECT_EQ(UnitOf(hostUnit)->location, 1u) << i;
+    EXPECT_TRUE(Path(UnitOf(clientUnit)).empty()) << i;
+    EXPECT_EQ(UnitOf(hostUnit)->owner, CountryTable[kA]) << i;
+    EXPECT_EQ(UnitOf(hostUnit)->control, Unit::kNoCountryIndex) << i;
+  }
+}
+
+TEST(RuleServerSet, MadeInOneStepAndFreedInOne) {
+  ScopedService game(TheGameReceiver, nullptr);
+  ScopedService session(TheSessionReceiver, nullptr);
+  ScopedService units(TheUnitServer, nullptr);
+  CreateRuleServers();
+  ASSERT_NE(TheGameReceiver, nullptr);
+  ASSERT_NE(TheSessionReceiver, nullptr);
+  ASSERT_NE(TheUnitServer, nullptr);
+  // Each server takes its own request, for a unit or battle gone meanwhile without effect.
+  UnitPatrolEvent patrol(44, TypedId(2, 3));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&patrol), 3);
+  CombatCreateEvent ended(36, TypedId(2, 2));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&ended), 3);
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&patrol), 3);
+  SimpleEvent toNobody(44, TypedId(2, 4));
+  EXPECT_EQ(TheGameReceiver->HandleEvent(&toNobody), 0);
+  DeleteRuleServers();
+  EXPECT_EQ(TheGameReceiver, nullptr);
+  EXPECT_EQ(TheSessionReceiver, nullptr);
+  EXPECT_EQ(TheUnitServer, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#pragma once
+// Two machines of one game in one process. Each machine holds its own game state: countries
+// and their controllers, the id registries, the provinces, Globals, the scheduler, the game
+// timer, its network facts and its rule receivers. Use(i) makes one machine current; the
+// state outside both comes back when the fixture ends. What the current machine sends goes,
+// as the bytes of a network message, into the other machine's inbox; Deliver(i) decodes
+// each message there, stamps it with the sender's player id (as the network session does)
+// and runs it.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "core/Identity.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/CKQEvent.h"
+#include "events/GameTimer.h"
+#include "events/NetworkEvent.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "events/SessionState.h"
+#include "rules/GameReceiver.h"
+#include "rules/SessionReceiver.h"
+#include "world/Province.h"
+
+class TwoMachines {
+ public:
+  static constexpr int kHost = 0;
+  static constexpr int kClient = 1;
+
+  struct Machine {
+    uint32_t playerId = 0;
+    GameTimer timer;
+    Scheduler scheduler;
+    Globals globals;
+    NetworkFacts net;
+    GameReceiver receiver;
+    // Held here while the machine is not current; the globals' values while it is.
+    GameTimer* timerSlot = &timer;
+    Scheduler* schedulerSlot = &scheduler;
+    Globals* globalsSlot = &globals;
+    GameReceiver* receiverSlot = &receiver;
+    SessionReceiver* sessionSlot = nullptr;
+    Province* provinces = nullptr;
+    uint32_t provinceCount = 0;
+    IdRegistryState ids;
+    std::array<Country*, kCountryCount> countries{};
+    std::array<uint32_t, kCountryCount> controllers{};
+    std::vector<std::vector<uint8_t>> inbox;
+  };
+
+  // Player ids 1 (the host) and 2; each machine gets its registries and provinceCount
+  // province records.
+  explicit TwoMachines(uint32_t provinceCount = 16) {
+    outsideNetwork = TheSessionState.network;
+    SetNetworkLink(&link);
+    link.owner = this;
+    for (int i = 0; i < 2; ++i) {
+      Machine& m = machine(i);
+      m.playerId = static_cast<uint32_t>(i + 1);
+      m.net = NetworkFacts{true, i == kHost, 2, 1, {}};
+      Use(i);
+      InitIdRegistries(kNullId, static_cast<uint32_t>(i));
+      CreateProvinceArray(provinceCount);
+      TheSessionReceiver = new SessionReceiver();
+    }
+    Use(kHost);
+  }
+  ~TwoMachines() {
+    for (int i = 0; i < 2; ++i) {
+      Use(i);
+      TheScheduler->Clear();
+      TheScheduler->SendOutgoing();
+      for (auto& done : onRelease[i]) done();
+      delete TheSessionReceiver;
+      TheSessionReceiver = nullptr;
+      for (int32_t c = 0; c < kCountryCount; ++c) {
+        delete CountryTable[c];
+        CountryTable[c] = nullptr;
+      }
+      DestroyProvinceArray();
+      DestroyIdRegistries();
+    }
+    Use(-1);
+    SetNetworkLink(nullptr);
+    TheSessionState.network = outsideNetwork;
+  }
+  TwoMachines(const TwoMachines&) = delete;
+  TwoMachines& operator=(const TwoMachines&) = delete;
+
+  Machine& machine(int i) { return *machines[static_cast<size_t>(i)]; }
+  int Current() const { return current; }
+
+  // Makes machine i current (-1: neither, the state outside both).
+  void Use(int i) {
+    if (i == current) return;
+    if (current >= 0) Exchange(machine(current), false);
+    current = i;
+    if (current >= 0) Exchange(machine(current), true);
+  }
+
+  // Run on the machine when the fixture ends, before its countries and provinces go (units
+  // and other objects of its registries).
+  void AtEnd(int i, std::function<void()> release) { onRelease[i].push_back(std::move(release)); }
+
+  // Who leads which country, the same table on both machines.
+  void SetLeader(uint32_t playerId, int32_t country) {
+    for (int i = 0; i < 2; ++i) machine(i).net.leaders.push_back({playerId, country});
+  }
+
+  // Runs what is due on the current machine and sends what it produced.
+  void Pump() {
+    TheScheduler->RunAll();
+    TheScheduler->SendOutgoing();
+  }
+  // Machine i takes its inbox, then pumps.
+  void Deliver(int i) {
+    Use(i);
+    Machine& m = machine(i);
+    std::vector<std::vector<uint8_t>> messages = std::move(m.inbox);
+    m.inbox.clear();
+    for (const auto& bytes : messages) {
+      NetworkEvent received(bytes.data(), bytes.size());
+      CKQEvent* event = DecodeNetworkEvent(received);
+      if (!event) continue;
+      event->fromPlayer = machine(1 - i).playerId;
+      PostEvent(event);
+    }
+    Pump();
+  }
+  // Both machines until neither has anything left to say.
+  void Settle() {
+    for (int round = 0; round < 16; ++round) {
+      const int start = current < 0 ? kHost : current;
+      Use(start);
+      Pump();
+      Deliver(1 - start);
+      Deliver(start);
+      if (machine(0).inbox.empty() && machine(1).inbox.empty()) return;
+    }
+  }
+  // Sets both machines' game date.
+  void SetDate(const GameDate& date) {
+    machine(0).timer.date = date;
+    machine(1).timer.date = date;
+  }
+
+ private:
+  class Wire : public NetworkLink {
+   public:
+    void SendEvent(NetworkEvent* event) override {
+      if (!owner || owner->current < 0) return;
+      const uint8_t* bytes = event->GetBuffer();
+      owner->machine(1 - owner->current).inbox.emplace_back(bytes, bytes + event->GetLength());
+    }
+    void SendEventTo(NetworkEvent* event, uint32_t) override { SendEvent(event); }
+    TwoMachines* owner = nullptr;
+  };
+
+  static NetworkFacts*& CurrentNet() {
+    static NetworkFacts* facts = nullptr;
+    return facts;
+  }
+
+  void Exchange(Machine& m, bool entering) {
+    std::swap(TheGameTimer, m.timerSlot);
+    std::swap(TheScheduler, m.schedulerSlot);
+    std::swap(TheGlobals, m.globalsSlot);
+    std::swap(TheGameReceiver, m.receiverSlot);
+    std::swap(TheSessionReceiver, m.sessionSlot);
+    std::swap(ProvinceArray, m.provinces);
+    std::swap(ProvinceArraySize, m.provinceCount);
+    ExchangeIdRegistries(m.ids);
+    for (int32_t c = 0; c < kCountryCount; ++c) {
+      std::swap(CountryTable[c], m.countries[static_cast<size_t>(c)]);
+      std::swap(CountryControllerTable[c], m.controllers[static_cast<size_t>(c)]);
+    }
+    // The network facts: the machine's own while it is current.
+    if (entering) {
+      CurrentNet() = &m.net;
+      TheSessionState.network = [] { return CurrentNet(); };
+    } else {
+      CurrentNet() = nullptr;
+      TheSessionState.network = outsideNetwork;
+    }
+  }
+
+  std::array<std::unique_ptr<Machine>, 2> machines{std::make_unique<Machine>(), std::make_unique<Machine>()};
+  std::array<std::vector<std::function<void()>>, 2> onRelease;
+  NetworkFacts* (*outsideNetwork)() = nullptr;
+  Wire link;
+  int current = -1;
+};
