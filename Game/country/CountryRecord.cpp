@@ -14,6 +14,7 @@
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -24,6 +25,47 @@ bool IsMajorDefaultAI(uint32_t index) {
   for (uint32_t i : kMajorDefaultAI)
     if (i == index) return true;
   return false;
+}
+
+// Reads a province list into `list`, then claims every province of it for the country: the
+// last claimant in file order owns or controls it. 0, or -2 on an id no province has.
+int32_t ReadProvinceList(ScriptReader& reader, Country& country, List<uint32_t>& list, uint32_t key) {
+  List<int32_t> ids;
+  if (reader.ReadIntList(ids) != 0)
+    reader.ReportParseError(key == KW_ownedprovinces        ? "country.ownedprovinces"
+                            : key == KW_controlledprovinces ? "country.controlledprovinces"
+                                                            : "country.nationalprovinces");
+  for (auto it = ids.Begin(); it.IsValid();) {
+    const int32_t id = it.Next().Get();
+    if (id < 1 || id > 2607) {
+      char text[64];
+      std::snprintf(text, sizeof text, "Illegal province ID  %d", id);
+      reader.ReportParseError(text);
+      return -2;
+    }
+    if (!list.Contains(static_cast<uint32_t>(id))) list.AddTail(static_cast<uint32_t>(id));
+    Province* province = GetProvince(static_cast<uint32_t>(id));
+    if (!province || key == KW_nationalprovinces) continue;
+    if (key == KW_ownedprovinces) {
+      if (province->owner && province->owner != &country)
+        ReportCriticalError("%s (%d) is already owned by %s when %s wants it.", province->GetName(), id,
+                            province->owner->GetName(), country.GetName());
+      province->ChangeOwner(&country, 0);
+    } else {
+      if (province->controller && province->controller != &country)
+        ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(), id,
+                            province->controller->GetName(), country.GetName());
+      province->SetController(&country, 0);
+    }
+  }
+  return 0;
+}
+
+ScriptBlockNode* ProvinceListNode(const List<uint32_t>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) block->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value)));
+  return block;
 }
 
 bool AIFileExists(const char* name) {
@@ -69,6 +111,15 @@ int32_t Country::Load(ScriptReader& reader) {
       case KW_diplomacy:
         if (value.id == TOK_OPEN_BRACE && relations.Load(reader) != 0) return 0;
         break;
+      case KW_ownedprovinces:
+      case KW_controlledprovinces:
+      case KW_nationalprovinces: {
+        List<uint32_t>& list = reader.key.id == KW_ownedprovinces        ? owned_provinces
+                               : reader.key.id == KW_controlledprovinces ? controlled_provinces
+                                                                         : national_provinces;
+        if (value.id == TOK_OPEN_BRACE && ReadProvinceList(reader, *this, list, reader.key.id) != 0) return -2;
+        break;
+      }
       case KW_landunit:
       case KW_navalunit:
       case KW_airunit: {
@@ -101,6 +152,9 @@ ScriptBlockNode* Country::ToScriptNode() const {
   block->AddChild(new ScriptAssignmentNode(KW_war, Date::Save(war_date)));
   block->AddChild(new ScriptAssignmentNode(KW_lastpeace, Date::Save(lastpeace)));
   block->AddChild(new ScriptAssignmentNode(KW_diplomacy, relations.Save()));
+  block->AddChild(new ScriptAssignmentNode(KW_ownedprovinces, ProvinceListNode(owned_provinces)));
+  block->AddChild(new ScriptAssignmentNode(KW_controlledprovinces, ProvinceListNode(controlled_provinces)));
+  block->AddChild(new ScriptAssignmentNode(KW_nationalprovinces, ProvinceListNode(national_provinces)));
   // Carried units are written inside their carrier's block.
   List<const Unit*> carried;
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {

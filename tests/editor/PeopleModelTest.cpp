@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using edtest::Crlf;
 
 const char* const kPeopleFolders[] = {"db/tech/teams", "db/ministers", "db/leaders"};
-const char* const kMajors[] = {"ENG", "FRA", "GER", "SOV"};
+const char* const kMajors[] = {"ENG", "FRA", "GER", "ITA", "JAP", "SOV", "USA"};
+constexpr int kMajorCount = 7;
 
 fs::path CopyPeople() {
   const fs::path dir = qortest::FreshDir();
@@ -77,14 +78,14 @@ TEST_F(SamplePeople, CountsMatchTheRowsWithIdsInSortedCountryOrder) {
   const int idColumns[] = {0, 0, 1};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    ASSERT_EQ(models[k]->GetInt(0), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(models[k]->GetTag(i), kMajors[i]);
+    ASSERT_EQ(models[k]->GetInt(0), kMajorCount);
+    for (int i = 0; i < kMajorCount; ++i) EXPECT_EQ(models[k]->GetTag(i), kMajors[i]);
     EXPECT_EQ(models[k]->GetInt(1), RowsWithIds(dir / kPeopleFolders[k], idColumns[k]));
     EXPECT_GT(models[k]->GetInt(1), 0);
     EXPECT_EQ(models[k]->GetInt(2), 0);
   }
   EXPECT_EQ(teams.FindTag("ger"), 2);
-  EXPECT_EQ(teams.GetTag(4), "");
+  EXPECT_EQ(teams.GetTag(kMajorCount), "");
   EXPECT_EQ(teams.FindCountryTeams("xyz"), nullptr);
 }
 
@@ -96,11 +97,11 @@ TEST_F(SamplePeople, EachMajorHasTenCabinetHoldersAndIdsInItsOwnBlocks) {
       EXPECT_EQ(ministers.FindMinisterTag(holder->GetCellInt(0)), tag);
     }
   }
-  EXPECT_EQ(ministers.FindCabinetPost("ITA", 0), nullptr);
+  EXPECT_EQ(ministers.FindCabinetPost("POL", 0), nullptr);
   const int sizes[] = {100, 500, 2000};
   for (int k = 0; k < 3; ++k) {
     std::vector<int> blocks;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kMajorCount; ++i) {
       TCsvComponent* table = k == 0 ? teams.GetTeams(i) : k == 1 ? ministers.GetMinisters(i) : leaders.GetLeaders(i);
       SIdRange range(nullptr, k == 2 ? 1 : 0, sizes[k]);
       range.Table = table;

@@ -29,6 +29,7 @@
 #if QOR_SAMPLE_WORLD
 #include "NavalTable.h"
 #include "world/World.h"
+#include "Scenario1936.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
     sample::WriteSettings(out);
     for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
+#if QOR_SAMPLE_WORLD
+    for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
+#endif
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
     sample::WritePolicyTables(out);
 #if QOR_SAMPLE_WORLD
     sample::WriteNavalDistanceTable(out);
+    sample::WriteScenario1936(out);
 #endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
