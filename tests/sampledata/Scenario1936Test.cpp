@@ -27,6 +27,7 @@
 #include "data/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
+#include "engine/Palette.h"
 #include "events/GameTimer.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -88,6 +89,7 @@ class Scenario1936 : public SampleFolderTest {
       c = nullptr;
     }
     ClearCountryTable();
+    DeleteAllPalettes();  // the countries' shared palettes
     DestroyIdRegistries();
     DestroyProvinceArray();
     SetParseErrorExit(nullptr);
@@ -285,13 +287,16 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
     EXPECT_NE(CountryTable[l->countryIndex], nullptr) << l->GetName();
     services[l->countryIndex].insert(l->category);
   }
+  // Every country in play has a cabinet of ten; the majors also replacements.
+  for (const Country* country : CountryTable) {
+    if (!country) continue;
+    for (int32_t post = 0; post < 10; ++post)
+      EXPECT_GE(posts[country->GetIndex()][post], 1) << country->tag << " post " << post;
+  }
   for (const char* tag : kMajors) {
     const uint32_t c = FindCountryByTag(tag);
     int ministers = 0;
-    for (int32_t post = 0; post < 10; ++post) {
-      EXPECT_GE(posts[c][post], 1) << tag << " post " << post;
-      ministers += posts[c][post];
-    }
+    for (int32_t post = 0; post < 10; ++post) ministers += posts[c][post];
     EXPECT_GT(ministers, 10) << tag << ": replacements";
     for (uint32_t year = 1936; year <= 1948; ++year) {
       int active = 0;

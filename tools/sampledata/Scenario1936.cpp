@@ -352,6 +352,13 @@ void WriteScenario1936(DataFolder& out) {
   DestroyProvinceArray();
 
   WriteCountryCsv1936(out, world);
+  std::vector<uint32_t> minors;
+  for (uint32_t index : tags) {
+    bool major = false;
+    for (const char* m : kMajors) major = major || FindCountryByTag(m) == index;
+    if (!major) minors.push_back(index);
+  }
+  WriteMinorCabinets1936(out, minors);
   WriteSavedGame1936("scenarios\\1936.kqg", "scenarios\\save games\\1936 sample.kqg");
 
   DeleteAllPalettes();  // the countries' shared palettes

@@ -60,6 +60,8 @@ void AddRelations1936();
 ScriptBlockNode* GlobalData1936();
 // The majors' forces, leaders, ministers and research teams on the countries of the table.
 void AddForces1936(const World1936& world);
+// db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
+void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
 // Deletes the units of every country of the table (the countries do not own them yet).
 void DeleteUnits1936();
 // db\country.csv: every tag with its colour (neighbours apart), leader pool and sprite country.
