@@ -1,6 +1,7 @@
 #include "Scenario1936.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -279,6 +280,7 @@ std::vector<std::pair<std::string, std::string>> Scenario1936Texts() {
 }
 
 void WriteScenario1936(DataFolder& out) {
+  const auto started = std::chrono::steady_clock::now();
   const std::string previousRoot = platform::GetDataRoot();
   platform::SetDataRoot(out.Root());
   platform::ClearPathCache();
@@ -366,6 +368,8 @@ void WriteScenario1936(DataFolder& out) {
   RemoveCountrySeams();
   platform::SetDataRoot(previousRoot);
   platform::ClearPathCache();
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+  std::fprintf(stderr, "sampledata: the 1936 scenario in %.1f s\n", took.count());
 }
 
 }  // namespace sample

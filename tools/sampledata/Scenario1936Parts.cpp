@@ -129,17 +129,20 @@ void WriteCountryCsv1936(DataFolder& out, const World1936& world) {
   for (uint32_t t : world.owner)
     if (t) tags.insert(t);
   for (const char* t : {"SPA", "SPR", "POL", "FIN", "UKR", "JAP", "USA", "CHI", "AST"}) tags.insert(Index(t));
-  // Distinct pictures only: yellow and light yellow look alike; black is the sea's.
-  const char* const kColours[] = {"Red",       "Blue",  "DarkGray",  "DarkGreen",  "DarkRed",    "Yellow",
-                                  "LightRed",  "LightGray", "White", "LightBrown", "Green",   "Orange",
-                                  "LightOrange", "LightBlue", "Gray", "DarkBrown", "LightGreen", "Brown",
-                                  "DarkBlue", "DarkOrange", "DarkYellow"};
+  // The majors keep their colours; the others take the first of the rest that no neighbour
+  // has, in an order that keeps like hues apart (black is the sea's; yellow and light yellow
+  // look alike).
+  const char* const kColours[] = {"Red",       "Blue",  "DarkGray",   "DarkGreen", "DarkRed",  "LightBrown", "Green",
+                                  "LightBlue", "Orange", "Gray",      "LightGreen", "Brown",   "DarkBlue",   "Yellow",
+                                  "LightRed",  "White",  "DarkBrown", "LightGray",  "DarkYellow", "LightOrange",
+                                  "DarkOrange"};
   constexpr size_t kColourCount = sizeof kColours / sizeof kColours[0];
-  // The majors keep their colours; the others take the first that no neighbour has.
+  constexpr size_t kFirstFree = 7;
   const std::pair<const char*, size_t> fixed[] = {{"ENG", 0}, {"FRA", 1}, {"GER", 2}, {"ITA", 3},
-                                                  {"SOV", 4}, {"JAP", 9}, {"USA", 10}};
+                                                  {"SOV", 4}, {"JAP", 5}, {"USA", 6}};
   std::map<uint32_t, size_t> colour;
   for (auto [tag, c] : fixed) colour[Index(tag)] = c;
+  size_t start = 0;  // the minors spread over the colours: each search starts after the last
   for (uint32_t t : tags) {
     if (colour.count(t)) continue;
     std::set<size_t> used;
@@ -147,9 +150,11 @@ void WriteCountryCsv1936(DataFolder& out, const World1936& world) {
       if (a == t && colour.count(b)) used.insert(colour[b]);
       if (b == t && colour.count(a)) used.insert(colour[a]);
     }
-    size_t c = 11;
-    while (used.count(c % kColourCount) && c < 11 + kColourCount) ++c;
-    colour[t] = c % kColourCount;
+    size_t c = kFirstFree + start % (kColourCount - kFirstFree);
+    for (size_t tries = 0; used.count(c) && tries < kColourCount - kFirstFree; ++tries)
+      c = kFirstFree + (c - kFirstFree + 1) % (kColourCount - kFirstFree);
+    start = c - kFirstFree + 1;
+    colour[t] = c;
   }
   auto major = [](uint32_t t) {
     for (const char* m : {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"})
