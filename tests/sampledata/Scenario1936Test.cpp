@@ -133,6 +133,7 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
     const Province* capital = GetProvince(c->GetCapital());
     ASSERT_NE(capital, nullptr) << c->tag;
     EXPECT_EQ(capital->owner, c) << c->tag;
+    EXPECT_GT(capital->points, 0) << c->tag;  // the victory points of the capitals
   }
   EXPECT_GT(countries, 60);
   // The majors' corps, fleets and air groups stand on their own soil.

@@ -312,22 +312,27 @@ void WriteScenario1936(DataFolder& out) {
     CountryTable[world.owner[id]]->national_provinces.AddTail(static_cast<uint32_t>(id));
     CountryTable[world.controller[id]]->controlled_provinces.AddTail(static_cast<uint32_t>(id));
   }
-  // Capitals carry victory points, the majors' more.
-  for (uint32_t index : tags) {
-    bool major = false;
-    for (const char* m : kMajors) major = major || FindCountryByTag(m) == index;
-    GetProvince(static_cast<uint32_t>(world.capital.at(index)))->points = major ? 10 : 5;
-  }
   AddRelations1936();
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
 
-  // The provinces and each country in a file of their own, the editor's split layout.
+  // The editor's split layout: victory points, the provinces and each country in a file of
+  // their own. Capitals carry the victory points, the majors' more.
+  std::vector<ScriptNode*> points;
+  for (uint32_t index : tags) {
+    bool major = false;
+    for (const char* m : kMajors) major = major || FindCountryByTag(m) == index;
+    auto* block = new ScriptBlockNode;
+    block->AddChild(Section(KW_id, new ScriptIntNode(world.capital.at(index))));
+    block->AddChild(Section(KW_points, new ScriptIntNode(major ? 10 : 5)));
+    points.push_back(Section(KW_province, block));
+  }
+  WriteSections("scenarios\\1936\\vp.inc", points);
   std::vector<ScriptNode*> provinces;
   for (uint32_t id = 1; id < kProvinceCount; ++id)
     if (GetProvince(id)->HasSavedState()) provinces.push_back(Section(KW_province, GetProvince(id)->ToScriptNode()));
   WriteSections("scenarios\\1936\\provinces.inc", provinces);
-  std::vector<std::string> includes = {"scenarios\\1936\\provinces.inc"};
+  std::vector<std::string> includes = {"scenarios\\1936\\vp.inc", "scenarios\\1936\\provinces.inc"};
   for (uint32_t index : tags) {
     const std::string path = std::string("scenarios\\1936\\") + CountryTable[index]->tag + ".inc";
     WriteSections(path, {Section(KW_country, CountryTable[index]->ToScriptNode())});
