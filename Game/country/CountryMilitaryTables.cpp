@@ -133,7 +133,9 @@ void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
     }
     if (value.id != TOK_OPEN_BRACE || !AppendShortList(reader, *list)) return;
     for (const ListNode<int32_t>* n = list->GetHead(); n; n = n->next) {
-      if (n->deleted || (n->value >= 0 && n->value < count)) continue;
+      // Model 0 is the entry every country starts with, so it stands even where the
+      // database has no model of the type (a save must read back without one).
+      if (n->deleted || n->value == 0 || (n->value > 0 && n->value < count)) continue;
       char message[160];
       std::snprintf(message, sizeof message, "Illegal model %d for %s", n->value, name ? name : KeywordName(key));
       reader.ReportParseError(message);

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using edtest::Crlf;
 
 const char* const kPeopleFolders[] = {"db/tech/teams", "db/ministers", "db/leaders"};
-const char* const kMajors[] = {"ENG", "FRA", "GER", "SOV"};
+const char* const kMajors[] = {"ENG", "FRA", "GER", "ITA", "JAP", "SOV", "USA"};
+constexpr int kMajorCount = 7;
 
 fs::path CopyPeople() {
   const fs::path dir = qortest::FreshDir();
@@ -77,14 +78,19 @@ TEST_F(SamplePeople, CountsMatchTheRowsWithIdsInSortedCountryOrder) {
   const int idColumns[] = {0, 0, 1};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    ASSERT_EQ(models[k]->GetInt(0), 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(models[k]->GetTag(i), kMajors[i]);
+    // Every country in play has a cabinet; only the majors have teams and leaders.
+    int tables = 0;
+    for (const auto& e : fs::directory_iterator(dir / kPeopleFolders[k])) tables += e.path().extension() == ".csv";
+    ASSERT_EQ(models[k]->GetInt(0), k == 1 ? tables : kMajorCount);
+    for (int i = 0; k != 1 && i < kMajorCount; ++i) EXPECT_EQ(models[k]->GetTag(i), kMajors[i]);
+    for (const char* tag : kMajors) EXPECT_GE(models[k]->FindTag(tag), 0) << tag;
     EXPECT_EQ(models[k]->GetInt(1), RowsWithIds(dir / kPeopleFolders[k], idColumns[k]));
     EXPECT_GT(models[k]->GetInt(1), 0);
     EXPECT_EQ(models[k]->GetInt(2), 0);
   }
   EXPECT_EQ(teams.FindTag("ger"), 2);
-  EXPECT_EQ(teams.GetTag(4), "");
+  EXPECT_EQ(teams.GetTag(kMajorCount), "");
+  EXPECT_GT(ministers.GetInt(0), 60);
   EXPECT_EQ(teams.FindCountryTeams("xyz"), nullptr);
 }
 
@@ -96,11 +102,11 @@ TEST_F(SamplePeople, EachMajorHasTenCabinetHoldersAndIdsInItsOwnBlocks) {
       EXPECT_EQ(ministers.FindMinisterTag(holder->GetCellInt(0)), tag);
     }
   }
-  EXPECT_EQ(ministers.FindCabinetPost("ITA", 0), nullptr);
+  EXPECT_EQ(ministers.FindCabinetPost("REB", 0), nullptr);
   const int sizes[] = {100, 500, 2000};
   for (int k = 0; k < 3; ++k) {
     std::vector<int> blocks;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kMajorCount; ++i) {
       TCsvComponent* table = k == 0 ? teams.GetTeams(i) : k == 1 ? ministers.GetMinisters(i) : leaders.GetLeaders(i);
       SIdRange range(nullptr, k == 2 ? 1 : 0, sizes[k]);
       range.Table = table;
@@ -130,23 +136,24 @@ TEST_F(SamplePeople, NewPeopleSurviveSaveAndReloadUnderLowerCaseNames) {
   const TCsvObject* leader = leaders.CreateLeader("GER", 1, 0x400);
   ASSERT_TRUE(team && minister && leader);
   const int teamId = team->GetCellInt(0), ministerId = minister->GetCellInt(0), leaderId = leader->GetCellInt(1);
-  ASSERT_NE(teams.CreateTeam("Ita"), nullptr);
-  ASSERT_NE(ministers.CreateMinister("Ita", 0), nullptr);
-  ASSERT_NE(leaders.CreateLeader("Ita", 0, 0), nullptr);
+  ASSERT_NE(teams.CreateTeam("Xyz"), nullptr);
+  ASSERT_NE(ministers.CreateMinister("Xyz", 0), nullptr);
+  ASSERT_NE(leaders.CreateLeader("Xyz", 0, 0), nullptr);
   teams.Save();
   ministers.Save();
   leaders.Save();
-  EXPECT_TRUE(fs::exists(dir / "db/tech/teams/teams_ita.csv"));
-  EXPECT_TRUE(fs::exists(dir / "db/ministers/ministers_ita.csv"));
-  EXPECT_TRUE(fs::exists(dir / "db/leaders/leaders_ita.csv"));
-  EXPECT_EQ(edtest::ReadFile(dir / "db/tech/teams/teams_ita.csv").substr(0, 9), "ITA;Name;");
+  EXPECT_TRUE(fs::exists(dir / "db/tech/teams/teams_xyz.csv"));
+  EXPECT_TRUE(fs::exists(dir / "db/ministers/ministers_xyz.csv"));
+  EXPECT_TRUE(fs::exists(dir / "db/leaders/leaders_xyz.csv"));
+  EXPECT_EQ(edtest::ReadFile(dir / "db/tech/teams/teams_xyz.csv").substr(0, 9), "XYZ;Name;");
 
   TTechTeams t2(nullptr);
   TMinisters m2(nullptr);
   TLeaders l2(nullptr);
-  EXPECT_EQ(t2.Load(dir.string()), 5);
-  EXPECT_EQ(m2.Load(dir.string()), 5);
-  EXPECT_EQ(l2.Load(dir.string()), 5);
+  const int cabinets = ministers.GetInt(0);
+  EXPECT_EQ(t2.Load(dir.string()), kMajorCount + 1);
+  EXPECT_EQ(m2.Load(dir.string()), cabinets);
+  EXPECT_EQ(l2.Load(dir.string()), kMajorCount + 1);
   EXPECT_EQ(t2.FindCountryTeams("GER")->FindIntValue(0, teamId)->GetCell(1), vcl::Format("New team # %d", teamId));
   EXPECT_EQ(m2.FindCountryMinisters("GER")->FindIntValue(0, ministerId)->GetCell(1), "Foreign Minister");
   EXPECT_EQ(l2.FindCountryLeaders("GER")->FindIntValue(1, leaderId)->GetCellInt(13), 1);

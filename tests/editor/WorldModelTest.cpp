@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
+#include <string>
 
 #include "EditorTestUtil.h"
 #include "SampleFolder.h"
@@ -48,8 +51,18 @@ TEST(WorldSample, AgreesWithTheFiles) {
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(world.GetInt(1), rows.rbegin()->first + 1);
 
-  // Tags of both tables only (the 14 nations of db\country.csv), in sorted order.
-  EXPECT_EQ(world.GetInt(0), 14);
+  // Tags of both tables only (the nations of db\country.csv), in sorted order.
+  std::vector<std::string> nations;
+  {
+    std::istringstream csv(edtest::ReadFile(edtest::kSample / "db/country.csv"));
+    std::string line;
+    std::getline(csv, line);
+    while (std::getline(csv, line) && line.rfind("END;", 0) != 0) nations.push_back(line.substr(0, 3));
+  }
+  std::sort(nations.begin(), nations.end());
+  const int count = static_cast<int>(nations.size());
+  ASSERT_GT(count, 60);
+  EXPECT_EQ(world.GetInt(0), count);
   for (int i = 0; i < world.GetInt(0); ++i) {
     EXPECT_NE(world.GetTag(i), "REB");
     EXPECT_NE(world.GetTag(i), "MIN");
@@ -57,12 +70,12 @@ TEST(WorldSample, AgreesWithTheFiles) {
       EXPECT_LT(world.GetTag(i - 1), world.GetTag(i));
     }
   }
-  EXPECT_EQ(world.GetTag(0), "AST");
+  EXPECT_EQ(world.GetTag(0), nations.front());
   EXPECT_EQ(world.GetTag(-1), "");
-  EXPECT_EQ(world.GetTag(14), "");
+  EXPECT_EQ(world.GetTag(count), "");
   vcl::TStringList tags;
   world.AssignTags(&tags);
-  ASSERT_EQ(tags.Count(), 14);
+  ASSERT_EQ(tags.Count(), count);
   EXPECT_EQ(static_cast<TCsvObject*>(tags.GetObject(tags.IndexOf("GER")))->GetCell(1), "Germany");
 
   const std::string boxes = edtest::ReadFile(edtest::kSample / "map/boundbox.tbl");

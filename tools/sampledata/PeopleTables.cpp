@@ -23,6 +23,9 @@ const Major kMajors[] = {
     {"FRA", "fra", 3, 2, 3, "SD"},
     {"GER", "ger", 0, 0, 0, "NS"},
     {"SOV", "sov", 2, 3, 2, "ST"},
+    {"ITA", "ita", 4, 4, 4, "FA"},
+    {"JAP", "jap", 5, 5, 5, "PA"},
+    {"USA", "usa", 6, 6, 6, "SL"},
 };
 
 // Invented names, built from syllables so that no real person is named.

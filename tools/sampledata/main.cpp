@@ -32,6 +32,7 @@
 #include "NavalTable.h"
 #include "MinimapPictures.h"
 #include "world/World.h"
+#include "Scenario1936.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -59,6 +60,9 @@ int main(int argc, char** argv) {
     sample::WriteSettings(out);
     for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
+#if QOR_SAMPLE_WORLD
+    for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
+#endif
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
 #if QOR_SAMPLE_WORLD
     sample::WriteNavalDistanceTable(out);
     sample::WriteMinimapPictures(out);
+    sample::WriteScenario1936(out);
 #endif
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);

@@ -1,0 +1,328 @@
+// The 1936 scenario of the sample folder read through the game's readers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <utility>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DataChecks.h"
+#include "SampleFolderTest.h"
+#include "core/ExcelFile.h"
+#include "core/Identity.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "country/Country.h"
+#include "country/CountrySeams.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "data/SaveGameWriter.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioReader.h"
+#include "engine/Palette.h"
+#include "events/GameTimer.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "world/Geography.h"
+#include "world/IdMap.h"
+#include "world/Province.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kData = QOR_TEST_DATA_DIR;
+constexpr const char* kMajors[] = {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"};
+
+[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+// Area name by province id, of db\province.csv.
+std::map<std::string, std::vector<uint32_t>> ProvincesByArea() {
+  std::map<std::string, std::vector<uint32_t>> out;
+  const sampletest::Bytes bytes = sampletest::ReadAll(kData / "db" / "province.csv");
+  bool header = true;
+  for (const auto& f : sampletest::SplitTable(std::string(bytes.begin(), bytes.end()))) {
+    if (std::exchange(header, false) || f.size() < 3) continue;
+    out[f[2]].push_back(static_cast<uint32_t>(std::stoul(f[0])));
+  }
+  return out;
+}
+
+class Scenario1936 : public SampleFolderTest {
+ protected:
+  void SetUp() override {
+    SampleFolderTest::SetUp();
+    SetParseErrorExit(Throw);
+    timer.SetDate(GameDate(0, 0, 0, 1936));
+    CreateProvinceArray();
+    ClearGeographyLists();
+    ExcelFile table("db\\province.csv");
+    table.SkipLines(1);
+    for (uint32_t r = 0; r < kProvinceCount; ++r) {
+      GetProvince(r)->Reset();
+      ASSERT_TRUE(GetProvince(r)->ReadTableRow(table, r == 0, r)) << r;
+    }
+  }
+  void TearDown() override {
+    delete TheScenarioHeader;
+    TheScenarioHeader = nullptr;
+    // The units are not their countries' to delete yet.
+    for (Country* c : CountryTable) {
+      if (!c) continue;
+      std::vector<Unit*> units;
+      for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value) units.push_back(n->value);
+      for (Unit* u : units) delete u;
+    }
+    for (Country*& c : CountryTable) {
+      delete c;
+      c = nullptr;
+    }
+    ClearCountryTable();
+    DeleteAllPalettes();  // the countries' shared palettes
+    DestroyIdRegistries();
+    DestroyProvinceArray();
+    SetParseErrorExit(nullptr);
+    SampleFolderTest::TearDown();
+  }
+  void Read(const char* path) {
+    ScriptFile file(path, "r");
+    ASSERT_TRUE(file.IsOpen()) << path;
+    ScenarioReader reader(&file);
+    ASSERT_EQ(ReadWholeScenarioFile(reader), 0) << path;
+    ASSERT_TRUE(prompts.empty()) << path << ": " << prompts.front();
+  }
+  Country* Tagged(const char* tag) { return CountryTable[FindCountryByTag(tag)]; }
+
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+};
+
+TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
+  Read("scenarios\\1936.kqg");
+  ASSERT_NE(TheScenarioHeader, nullptr);
+  EXPECT_FALSE(TheScenarioHeader->IsTutorial());
+  EXPECT_EQ(TheScenarioHeader->startDate.year, 1936);
+  for (const char* tag : kMajors) EXPECT_TRUE(TheScenarioHeader->IsSelectable(FindCountryByTag(tag))) << tag;
+  int land = 0;
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p->IsLand() || p->area == 0) continue;
+    ++land;
+    EXPECT_NE(p->owner, nullptr) << id;
+    EXPECT_NE(p->controller, nullptr) << id;
+  }
+  EXPECT_GT(land, 1000);
+  int countries = 0;
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    ++countries;
+    const Province* capital = GetProvince(c->GetCapital());
+    ASSERT_NE(capital, nullptr) << c->tag;
+    EXPECT_EQ(capital->owner, c) << c->tag;
+    EXPECT_GT(capital->points, 0) << c->tag;  // the victory points of the capitals
+  }
+  EXPECT_GT(countries, 60);
+  // The majors' corps, fleets and air groups stand on their own soil.
+  for (const char* tag : kMajors) {
+    const Country* c = Tagged(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    int corps = 0, naval = 0, air = 0;
+    for (const ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
+      if (n->deleted || !n->value) continue;
+      const Unit* u = n->value;
+      corps += u->IsLand();
+      naval += u->IsNaval();
+      air += u->IsAir();
+      EXPECT_FALSE(u->divisions.IsEmpty()) << tag << " " << u->GetName();
+      const Province* at = GetProvince(u->location);
+      ASSERT_NE(at, nullptr) << tag << " " << u->GetName();
+      EXPECT_EQ(at->owner, c) << tag << " " << u->GetName();
+      EXPECT_EQ(at->controller, c) << tag << " " << u->GetName();
+    }
+    EXPECT_GE(corps, 2) << tag;
+    EXPECT_EQ(naval, 1) << tag;
+    EXPECT_EQ(air, 1) << tag;
+  }
+  // Italy holds the north of Ethiopia in its war.
+  const Province* aksum = nullptr;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (GetProvince(id)->owner == Tagged("ETH") && GetProvince(id)->controller == Tagged("ITA")) aksum = GetProvince(id);
+  EXPECT_NE(aksum, nullptr);
+}
+
+TEST_F(Scenario1936, AreasHaveTheirOwnersOf1936) {
+  Read("scenarios\\1936.kqg");
+  const auto areas = ProvincesByArea();
+  const struct {
+    const char* area;
+    const char* owner;
+  } cases[] = {{"Bavaria", "GER"},  {"East Prussia", "GER"}, {"Oran", "FRA"},     {"Bengal", "ENG"},
+               {"Palestine", "ENG"}, {"Liaoning", "MAN"},    {"Ethiopian Highland", "ETH"},
+               {"Honshu", "JAP"},    {"Moscow", "SOV"},      {"New York", "USA"}, {"North Italy", "ITA"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(areas.count(c.area)) << c.area;
+    for (uint32_t id : areas.at(c.area)) {
+      const Country* owner = GetProvince(id)->owner;
+      ASSERT_NE(owner, nullptr) << c.area << " " << id;
+      EXPECT_STREQ(owner->tag, c.owner) << c.area << " " << id;
+    }
+  }
+}
+
+TEST_F(Scenario1936, PoliticalMapShows1936) {
+  Read("scenarios\\1936.kqg");
+  LoadCountryColours();
+  ASSERT_TRUE(prompts.empty()) << prompts.front();  // no "Error in DB"
+  IdMap map;
+  ASSERT_TRUE(map.Load("map\\id.tbl"));
+  // One picture pixel for 16 x 16 map pixels: the owner's colour, sea dark blue.
+  constexpr int kStep = 16, kWidth = 29952 / kStep, kHeight = 11520 / kStep;
+  std::vector<uint32_t> pixels(static_cast<size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const int id = map.GetId(x * kStep + kStep / 2, y * kStep + kStep / 2);
+      const Province* p = id > 0 && id < static_cast<int>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
+      pixels[static_cast<size_t>(y) * kWidth + x] =
+          p && p->owner ? GetCountryColour(p->owner->GetIndex()) : p && p->IsSea() ? 0x603010u : 0x000000u;
+    }
+  // 24-bit, bottom-up rows of a multiple of four bytes.
+  const int row = (kWidth * 3 + 3) / 4 * 4;
+  std::string bmp(54 + static_cast<size_t>(row) * kHeight, '\0');
+  auto put32 = [&bmp](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put32(2, static_cast<uint32_t>(bmp.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, kWidth);
+  put32(22, kHeight);
+  put32(26, 1 | 24u << 16);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t c = pixels[static_cast<size_t>(y) * kWidth + x];
+      const size_t at = 54 + static_cast<size_t>(kHeight - 1 - y) * row + static_cast<size_t>(x) * 3;
+      bmp[at] = static_cast<char>(c >> 16);
+      bmp[at + 1] = static_cast<char>(c >> 8);
+      bmp[at + 2] = static_cast<char>(c);
+    }
+  const fs::path picture = fs::path(QOR_TEST_BINARY_DIR) / "political-1936.bmp";
+  std::ofstream(picture, std::ios::binary | std::ios::trunc) << bmp;
+  // The places of the picture show their 1936 owners' colours.
+  const struct {
+    const char* place;
+    double lat, lon;
+    const char* owner;
+  } places[] = {{"Munich", 48.15, 11.6, "GER"},  {"Koenigsberg", 54.7, 20.5, "GER"}, {"Oran", 35.4, -0.6, "FRA"},
+                {"Calcutta", 22.6, 88.4, "ENG"}, {"Jerusalem", 31.8, 35.2, "ENG"},   {"Mukden", 41.8, 123.4, "MAN"},
+                {"Addis Ababa", 9.0, 38.75, "ETH"}};
+  for (const auto& p : places) {
+    const int x = static_cast<int>((p.lon + 170.0) * 83.2) / kStep;
+    const int y = static_cast<int>((80.0 - p.lat) * 83.2) / kStep;
+    EXPECT_EQ(pixels[static_cast<size_t>(y) * kWidth + x], GetCountryColour(FindCountryByTag(p.owner))) << p.place;
+  }
+  // Neighbours are told apart.
+  EXPECT_NE(GetCountryColour(FindCountryByTag("GER")), GetCountryColour(FindCountryByTag("POL")));
+  EXPECT_NE(GetCountryColour(FindCountryByTag("MAN")), GetCountryColour(FindCountryByTag("CHI")));
+  EXPECT_NE(GetCountryColour(FindCountryByTag("ITA")), GetCountryColour(FindCountryByTag("FRA")));
+}
+
+TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
+  const fs::path save = kData / "scenarios" / "save games" / "1936 sample.kqg";
+  const sampletest::Bytes before = sampletest::ReadAll(save);
+  ASSERT_GT(before.size(), 10000u);
+  Read("scenarios\\save games\\1936 sample.kqg");
+  ASSERT_NE(TheScenarioHeader, nullptr);
+  EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
+  ASSERT_EQ(SaveGameFile("scenarios\\save games\\1936 sample.kqg"), 0);
+  EXPECT_TRUE(sampletest::ReadAll(save) == before);
+}
+
+TEST_F(Scenario1936, ChapterOneReadsAsATutorialForGermany) {
+  Read("Tutorial\\Chapter1");
+  ASSERT_NE(TheScenarioHeader, nullptr);
+  EXPECT_TRUE(TheScenarioHeader->IsTutorial());
+  EXPECT_EQ(TheScenarioHeader->selectable.GetCount(), 1u);
+  EXPECT_TRUE(TheScenarioHeader->IsSelectable(FindCountryByTag("GER")));
+  EXPECT_FALSE(TheScenarioHeader->IsSelectable(FindCountryByTag("ENG")));
+  EXPECT_NE(Tagged("GER"), nullptr);
+}
+
+TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
+  Read("scenarios\\1936.kqg");
+  globals.LoadAllMinisters();
+  globals.LoadAllTechTeams();
+  globals.LoadAllLeaders();
+  ASSERT_TRUE(prompts.empty()) << prompts.front();
+  std::map<uint32_t, std::map<int32_t, int>> posts;
+  for (auto it = globals.ministers.Begin(); it.IsValid();) {
+    const Minister* m = it.Next().Get();
+    ASSERT_GT(m->ownerCountry, 0);
+    EXPECT_NE(CountryTable[m->ownerCountry], nullptr) << m->GetName();
+    ++posts[static_cast<uint32_t>(m->ownerCountry)][m->position];
+  }
+  std::map<uint32_t, std::vector<const TechTeam*>> teams;
+  for (auto it = globals.techTeams.Begin(); it.IsValid();) {
+    const TechTeam* t = it.Next().Get();
+    EXPECT_NE(CountryTable[t->country], nullptr) << t->GetName();
+    teams[t->country].push_back(t);
+  }
+  std::map<uint32_t, std::set<int32_t>> services;
+  for (auto it = globals.leaders.Begin(); it.IsValid();) {
+    const Leader* l = it.Next().Get();
+    EXPECT_NE(CountryTable[l->countryIndex], nullptr) << l->GetName();
+    services[l->countryIndex].insert(l->category);
+  }
+  // Every country in play has a cabinet of ten; the majors also replacements.
+  for (const Country* country : CountryTable) {
+    if (!country) continue;
+    for (int32_t post = 0; post < 10; ++post)
+      EXPECT_GE(posts[country->GetIndex()][post], 1) << country->tag << " post " << post;
+  }
+  for (const char* tag : kMajors) {
+    const uint32_t c = FindCountryByTag(tag);
+    int ministers = 0;
+    for (int32_t post = 0; post < 10; ++post) ministers += posts[c][post];
+    EXPECT_GT(ministers, 10) << tag << ": replacements";
+    for (uint32_t year = 1936; year <= 1948; ++year) {
+      int active = 0;
+      for (const TechTeam* t : teams[c]) active += t->startYear <= year && year < t->endYear;
+      EXPECT_GE(active, 3) << tag << " " << year;
+    }
+    EXPECT_EQ(services[c], (std::set<int32_t>{0, 1, 2})) << tag;
+  }
+}
+
+TEST_F(Scenario1936, CountryTableNamesEveryTagInPlay) {
+  Read("scenarios\\1936.kqg");
+  LoadCountryColours();
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  const sampletest::Bytes bytes = sampletest::ReadAll(kData / "db" / "country.csv");
+  const std::string csv(bytes.begin(), bytes.end());
+  ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    EXPECT_NE(csv.find("\n" + std::string(c->tag) + ";"), std::string::npos) << c->tag;
+    EXPECT_STRNE(GetText(c->tag), "UNKNOWN STRING WANTED\n") << c->tag;
+  }
+  for (const char* tag : kMajors)
+    EXPECT_STRNE(GetText((std::string(tag) + "_36_DESC").c_str()), "UNKNOWN STRING WANTED\n") << tag;
+  EXPECT_STRNE(GetText("SCENARIO_1936"), "UNKNOWN STRING WANTED\n");
+}
+
+}  // namespace

@@ -1,0 +1,136 @@
+// The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil.
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "Scenario1936Internal.h"
+#include "core/TypedId.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Unit.h"
+#include "world/Province.h"
+
+namespace sample {
+
+namespace {
+
+// The editor's id blocks: a country's types are block * 50 + 1 ... + 7, slot by kind.
+enum Slot : uint32_t { kLandUnitSlot = 1, kNavalUnitSlot, kAirUnitSlot, kLandDivisionSlot, kNavalDivisionSlot, kAirDivisionSlot };
+
+TypedId IdOf(uint32_t country, Slot slot, uint32_t number) { return TypedId(country * 50 + slot, number); }
+
+struct OrderOfBattle {
+  const char* tag;
+  int corpsDivisions;      // infantry divisions in each of the two corps
+  int armourDivisions;     // in the first corps
+  int32_t ships[4];        // the fleet's ship types; -1 for none
+  int wings;               // of the air group
+};
+
+constexpr OrderOfBattle kForces[] = {
+    {"ENG", 3, 0, {kBattleship, kBattleship, kLightCruiser, kDestroyer}, 2},
+    {"FRA", 4, 1, {kBattleship, kLightCruiser, kDestroyer, -1}, 2},
+    {"GER", 3, 1, {kLightCruiser, kDestroyer, kDestroyer, -1}, 3},
+    {"ITA", 3, 0, {kBattleship, kLightCruiser, kDestroyer, -1}, 2},
+    {"SOV", 4, 1, {kLightCruiser, kDestroyer, -1, -1}, 2},
+    {"JAP", 3, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
+    {"USA", 2, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
+};
+
+const char* Ordinal(int n) {
+  static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th", "5th"};
+  return kOrdinals[n % 5];
+}
+
+double Distance2(const Province* a, const Province* b) {
+  const double dx = a->city_point.x - b->city_point.x, dy = a->city_point.y - b->city_point.y;
+  return dx * dx + dy * dy;
+}
+
+// The country's own province nearest the capital that passes the test; the capital when none.
+template <class Test>
+uint32_t NearestOwned(const World1936& world, uint32_t country, uint32_t capital, Test test) {
+  uint32_t best = 0;
+  double bestDistance = 0;
+  for (uint32_t id = 1; id < world.owner.size(); ++id) {
+    if (world.owner[id] != country || world.controller[id] != country || !test(id)) continue;
+    const double d = Distance2(GetProvince(id), GetProvince(capital));
+    if (best == 0 || d < bestDistance) {
+      best = id;
+      bestDistance = d;
+    }
+  }
+  return best ? best : capital;
+}
+
+template <class U>
+U* NewUnit(Country* c, Slot slot, uint32_t number, const std::string& name, uint32_t location) {
+  auto* unit = new U(IdOf(c->GetIndex(), slot, number), c);
+  unit->SetOwner(c);
+  unit->SetName(name.c_str());
+  unit->location = location;
+  if (slot != kLandUnitSlot) unit->base = location;
+  c->units.AddTail(unit);
+  return unit;
+}
+
+template <class D>
+void AddDivision(Unit* unit, Slot slot, uint32_t& number, int32_t type, const std::string& name) {
+  Country* c = unit->owner;
+  auto* d = new D(IdOf(c->GetIndex(), slot, number++), c);
+  d->type = type;
+  d->SetName(name.c_str());
+  d->country = c->GetIndex();
+  d->location = static_cast<int32_t>(unit->location);
+  d->organisation = 30.0f;
+  d->experience = 0.0f;
+  unit->divisions.AddTail(d);
+}
+
+}  // namespace
+
+void AddForces1936(const World1936& world) {
+  for (const OrderOfBattle& f : kForces) {
+    const uint32_t index = FindCountryByTag(f.tag);
+    Country* c = CountryTable[index];
+    if (!c) throw std::runtime_error(std::string("no country for the forces of ") + f.tag);
+    const uint32_t capital = static_cast<uint32_t>(world.capital.at(index));
+    uint32_t landDivisions = 1, ships = 1, wings = 1;
+    // The second corps stands a province away from the capital, on the country's own soil.
+    const uint32_t second = NearestOwned(world, index, capital, [&](uint32_t id) { return id != capital; });
+    for (int corps = 0; corps < 2; ++corps) {
+      auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, static_cast<uint32_t>(corps + 1),
+                                     std::string(Ordinal(corps)) + " Army Corps", corps == 0 ? capital : second);
+      for (int d = 0; d < f.corpsDivisions; ++d)
+        AddDivision<ArmyDivision>(unit, kLandDivisionSlot, landDivisions, kInfantry,
+                                  std::string(Ordinal(static_cast<int>(landDivisions) - 1)) + " Infantry Division");
+      if (corps == 0)
+        for (int d = 0; d < f.armourDivisions; ++d)
+          AddDivision<ArmyDivision>(unit, kLandDivisionSlot, landDivisions, kArmor,
+                                    std::string(Ordinal(d)) + " Armoured Division");
+    }
+    const uint32_t port = NearestOwned(world, index, capital, [](uint32_t id) { return GetProvince(id)->port_allowed != 0; });
+    auto* fleet = NewUnit<NavalUnit>(c, kNavalUnitSlot, 1, "Home Fleet", port);
+    for (int32_t type : f.ships)
+      if (type >= 0) AddDivision<Ship>(fleet, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
+    auto* air = NewUnit<AirUnit>(c, kAirUnitSlot, 1, "1st Air Group", capital);
+    for (int w = 0; w < f.wings; ++w)
+      AddDivision<AirWing>(air, kAirDivisionSlot, wings, kMultiRole, std::string(Ordinal(w)) + " Fighter Wing");
+  }
+}
+
+// Units are not the countries' to delete yet: they go first, their divisions with them.
+void DeleteUnits1936() {
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    std::vector<Unit*> units;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) units.push_back(n->value);
+    for (Unit* u : units) delete u;
+  }
+}
+
+}  // namespace sample

@@ -1,0 +1,72 @@
+#pragma once
+// The pieces of the 1936 scenario shared by its source files.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "DataFolder.h"
+
+class ScriptBlockNode;
+
+namespace sample {
+
+// The owner table beside the world's geography: owners by region and area, single provinces
+// and capitals by a point.
+struct OwnerTable {
+  struct Entry {
+    uint32_t tag = 0;
+    int line = 0;
+  };
+  struct Point {
+    double lat = 0, lon = 0;
+    uint32_t owner = 0, controller = 0;
+    std::string what;
+    int line = 0;
+  };
+  struct Capital {
+    uint32_t tag = 0;
+    double lat = 0, lon = 0;
+    std::string city;
+    int line = 0;
+  };
+  std::map<std::string, Entry> regions, areas;
+  std::vector<Point> points;
+  std::vector<Capital> capitals;
+};
+
+struct ProvinceRow {
+  int id = 0;
+  std::string area, region;
+  bool land = false;
+};
+
+// Who holds what: by province id, 0 for sea and for no one.
+struct World1936 {
+  std::vector<ProvinceRow> provinces;
+  std::vector<uint32_t> owner, controller;
+  std::map<uint32_t, int> capital;  // country index -> province id
+  std::map<uint32_t, std::string> capitalName;
+};
+
+// Reads the owner table and the data folder's db\province.csv and map\id.tbl (the data root
+// must be the folder).
+World1936 BuildWorld1936(const std::string& ownersPath, const std::string& dataRoot);
+
+// The relations of early 1936 between the countries of the country table: symmetric values,
+// the wars in Ethiopia and China, the puppet Manchukuo.
+void AddRelations1936();
+// The global data block: alliances, the wars and the treaties of 1936.
+ScriptBlockNode* GlobalData1936();
+// The majors' forces, leaders, ministers and research teams on the countries of the table.
+void AddForces1936(const World1936& world);
+// db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
+void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
+// Deletes the units of every country of the table (the countries do not own them yet).
+void DeleteUnits1936();
+// db\country.csv: every tag with its colour (neighbours apart), leader pool and sprite country.
+void WriteCountryCsv1936(DataFolder& out, const World1936& world);
+// Reads the scenario with the game's reader and writes it as a saved game with the game's writer.
+void WriteSavedGame1936(const char* scenario, const char* save);
+
+}  // namespace sample

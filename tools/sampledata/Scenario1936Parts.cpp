@@ -1,0 +1,237 @@
+// The 1936 scenario's relations, colour table and saved game.
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+
+#include "Scenario1936Internal.h"
+#include "core/ExcelFile.h"
+#include "core/Identity.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "data/SaveGameWriter.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioReader.h"
+#include "data/UnitModelFiles.h"
+#include "platform/ErrorPrompt.h"
+#include "rules/CountryGroup.h"
+#include "rules/Relation.h"
+#include "rules/Treaty.h"
+#include "rules/War.h"
+#include "world/Geography.h"
+#include "world/IdMap.h"
+#include "world/Province.h"
+
+namespace sample {
+
+namespace {
+
+uint32_t Index(const char* tag) { return FindCountryByTag(tag); }
+
+// Both sides of a relation alike.
+void Relate(const char* a, const char* b, float value, bool war = false) {
+  Country* x = CountryTable[Index(a)];
+  Country* y = CountryTable[Index(b)];
+  if (!x || !y) throw std::runtime_error(std::string("no country for the relation ") + a + " " + b);
+  for (auto [one, other] : {std::pair{x, y}, std::pair{y, x}}) {
+    Relation& r = one->relations.Get(other->GetIndex());
+    r.SetValue(value);
+    r.war = war ? 1 : 0;
+  }
+}
+
+}  // namespace
+
+void AddRelations1936() {
+  // Italy's war in Ethiopia; the Chinese civil war.
+  Relate("ITA", "ETH", -200, true);
+  Relate("CHI", "CHC", -150, true);
+  // Manchukuo is Japan's puppet.
+  Relate("JAP", "MAN", 200);
+  CountryTable[Index("MAN")]->relations.master = Index("JAP");
+  // The Little Entente; France's eastern friends; the German-Polish declaration.
+  Relate("CZE", "ROM", 120);
+  Relate("CZE", "YUG", 120);
+  Relate("ROM", "YUG", 120);
+  for (const char* friendOfFrance : {"CZE", "ROM", "YUG", "POL"}) Relate("FRA", friendOfFrance, 100);
+  Relate("GER", "POL", 50);
+  Relate("ENG", "FRA", 120);
+  Relate("ENG", "USA", 80);
+  Relate("GER", "ITA", 40);
+  Relate("GER", "SOV", -80);
+  Relate("JAP", "SOV", -100);
+  Relate("JAP", "CHI", -120);
+  Relate("ITA", "ENG", -40);
+  Relate("ITA", "FRA", -20);
+}
+
+ScriptBlockNode* GlobalData1936() {
+  // The global data's id block is the editor's 99: alliances, wars, pacts, trade.
+  constexpr uint32_t kAllianceType = 4951, kWarType = 4952, kPactType = 4953;
+  Globals globals;
+  Globals* previous = TheGlobals;
+  TheGlobals = &globals;
+  auto group = [](uint32_t type, uint32_t id, uint8_t kind, std::initializer_list<const char*> tags) {
+    auto* g = new CountryGroup(TypedId(type, id), kind);
+    for (const char* tag : tags) g->GetMembers().AddTail(Index(tag));
+    return g;
+  };
+  // The Little Entente.
+  globals.alliances.AddTail(group(kAllianceType, 1, CountryGroup::kAlliance, {"CZE", "ROM", "YUG"}));
+  // Italy's war in Ethiopia since October 1935; the Chinese civil war.
+  uint32_t next = 1;
+  for (auto [attacker, defender, start] : {std::tuple{"ITA", "ETH", GameDate(0, 2, 9, 1935)},
+                                           std::tuple{"CHI", "CHC", GameDate(0, 0, 7, 1927)}}) {
+    auto* war = new War(TypedId(kWarType, next++));
+    war->SetAttackers(group(kWarType, next++, 1, {attacker}));
+    war->SetDefenders(group(kWarType, next++, 1, {defender}));
+    war->startDate = start;
+    war->involved.AddTail(Index(attacker));
+    war->involved.AddTail(Index(defender));
+    globals.wars.AddTail(war);
+  }
+  // The German-Polish declaration of January 1934, for ten years.
+  auto* pact = new Treaty(TypedId(kPactType, 1));
+  pact->Init(Treaty::kNonAggression);
+  pact->first = Index("GER");
+  pact->second = Index("POL");
+  pact->startDate = GameDate(0, 25, 0, 1934);
+  pact->expiryDate = GameDate(0, 25, 0, 1944);
+  globals.treaties.AddTail(pact);
+  ScriptBlockNode* block = globals.WriteGlobals();
+  TheGlobals = previous;
+  return block;
+}
+
+void WriteCountryCsv1936(DataFolder& out, const World1936& world) {
+  // Tags that touch: owners of runs that follow each other across a boundary line on the
+  // id map's rows, every fourth row.
+  IdMap map;
+  if (!map.Load("map\\id.tbl")) throw std::runtime_error("cannot read map\\id.tbl");
+  std::set<std::pair<uint32_t, uint32_t>> touching;
+  for (int32_t y = 0; y < 11520; y += 4) {
+    uint32_t count = 0;
+    const IdMap::Run* runs = map.RowRuns(y, &count);
+    uint32_t last = 0;
+    for (uint32_t i = 0; runs && i < count; ++i) {
+      const int id = runs[i].id;
+      if (id == kBoundaryPixelId) continue;
+      const uint32_t owner = id > 0 && id < static_cast<int>(world.owner.size()) ? world.owner[id] : 0;
+      if (owner && last && owner != last) touching.insert({std::min(owner, last), std::max(owner, last)});
+      last = owner;  // the sea parts neighbours too
+    }
+  }
+  // The tags in play and those the other sample tables name, in index order.
+  std::set<uint32_t> tags;
+  for (uint32_t t : world.owner)
+    if (t) tags.insert(t);
+  for (const char* t : {"SPA", "SPR", "POL", "FIN", "UKR", "JAP", "USA", "CHI", "AST"}) tags.insert(Index(t));
+  // The majors keep their colours; the others take the first of the rest that no neighbour
+  // has, in an order that keeps like hues apart (black is the sea's; yellow and light yellow
+  // look alike).
+  const char* const kColours[] = {"Red",       "Blue",  "DarkGray",   "DarkGreen", "DarkRed",  "LightBrown", "Green",
+                                  "LightBlue", "Orange", "Gray",      "LightGreen", "Brown",   "DarkBlue",   "Yellow",
+                                  "LightRed",  "White",  "DarkBrown", "LightGray",  "DarkYellow", "LightOrange",
+                                  "DarkOrange"};
+  constexpr size_t kColourCount = sizeof kColours / sizeof kColours[0];
+  constexpr size_t kFirstFree = 7;
+  const std::pair<const char*, size_t> fixed[] = {{"ENG", 0}, {"FRA", 1}, {"GER", 2}, {"ITA", 3},
+                                                  {"SOV", 4}, {"JAP", 5}, {"USA", 6}};
+  std::map<uint32_t, size_t> colour;
+  for (auto [tag, c] : fixed) colour[Index(tag)] = c;
+  size_t start = 0;  // the minors spread over the colours: each search starts after the last
+  for (uint32_t t : tags) {
+    if (colour.count(t)) continue;
+    std::set<size_t> used;
+    for (auto [a, b] : touching) {
+      if (a == t && colour.count(b)) used.insert(colour[b]);
+      if (b == t && colour.count(a)) used.insert(colour[a]);
+    }
+    size_t c = kFirstFree + start % (kColourCount - kFirstFree);
+    for (size_t tries = 0; used.count(c) && tries < kColourCount - kFirstFree; ++tries)
+      c = kFirstFree + (c - kFirstFree + 1) % (kColourCount - kFirstFree);
+    start = c - kFirstFree + 1;
+    colour[t] = c;
+  }
+  auto major = [](uint32_t t) {
+    for (const char* m : {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"})
+      if (Index(m) == t) return true;
+    return false;
+  };
+  // Leaders of the tag's own pool for the majors and the few minors with a name list;
+  // sprites of a major of the same part of the world.
+  std::string csv = "Tag;Colour;Leaders;Sprites;\r\n";
+  for (uint32_t t : tags) {
+    const std::string tag = GetCountryTagRecord(t).tag;
+    std::string leaders = tag, sprites = tag;
+    if (!major(t)) {
+      const bool asia = tag == "MAN" || tag == "CHI" || tag == "CHC" || tag == "SIA" || tag == "MON" ||
+                        tag == "CSX" || tag == "CGX" || tag == "CYN" || tag == "CXB" || tag == "SIK" ||
+                        tag == "TIB" || tag == "NEP" || tag == "PHI";
+      const bool americas = tag == "CAN" || tag == "MEX" || tag == "CUB" || tag == "DOM" || tag == "HAI" ||
+                            tag == "GUA" || tag == "HON" || tag == "NIC" || tag == "COS" || tag == "PAN" ||
+                            tag == "COL" || tag == "VEN" || tag == "ECU" || tag == "PRU" || tag == "BOL" ||
+                            tag == "CHL" || tag == "ARG" || tag == "URU" || tag == "PAR" || tag == "BRA";
+      const bool dominion = tag == "AST" || tag == "NZL" || tag == "SAF" || tag == "IRE";
+      sprites = asia ? "JAP" : americas ? "USA" : dominion ? "ENG" : tag == "UKR" ? "SOV" : "GER";
+      const bool ownPool = tag == "POL" || tag == "HOL" || tag == "BEL" || tag == "SPA" || tag == "FIN" ||
+                           tag == "CHI";
+      leaders = ownPool ? tag : tag == "SPR" ? "SPA" : sprites;
+      if (tag == "SPA" || tag == "SPR") sprites = "SPA";
+    }
+    csv += tag + ";" + kColours[colour[t]] + ";" + leaders + ";" + sprites + ";\r\n";
+  }
+  csv += "END;;;;\r\n";
+  out.WriteText("db\\country.csv", csv);
+}
+
+void WriteSavedGame1936(const char* scenario, const char* save) {
+  Globals globals;
+  Globals* previousGlobals = TheGlobals;
+  TheGlobals = &globals;
+  std::vector<std::string> prompts;
+  platform::SetPromptHandler([&prompts](const std::string&, const std::string& text) {
+    prompts.push_back(text);
+    return platform::PromptAnswer::Ignore;
+  });
+  CreateProvinceArray();
+  ClearGeographyLists();
+  // The countries' model lists are checked against the unit database.
+  LoadUnitModelFiles();
+  {
+    ExcelFile table("db\\province.csv");
+    table.SkipLines(1);
+    for (uint32_t r = 0; r < kProvinceCount; ++r) {
+      GetProvince(r)->Reset();
+      GetProvince(r)->ReadTableRow(table, r == 0, r);
+    }
+  }
+  int32_t result = 0;
+  {
+    ScriptFile file(scenario, "r");
+    ScenarioReader reader(&file);
+    result = ReadWholeScenarioFile(reader);
+  }
+  if (result == 0) result = SaveGameFile(save);
+  platform::SetPromptHandler(nullptr);
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
+  DeleteUnits1936();
+  for (Country*& c : CountryTable) {
+    delete c;
+    c = nullptr;
+  }
+  ClearCountryTable();
+  DestroyIdRegistries();
+  DestroyProvinceArray();
+  Globals::ClearUnitModels();
+  TheGlobals = previousGlobals;
+  if (result != 0) throw std::runtime_error(std::string("the game could not read and save ") + scenario);
+  if (!prompts.empty()) throw std::runtime_error(std::string("reading ") + scenario + ": " + prompts.front());
+}
+
+}  // namespace sample
