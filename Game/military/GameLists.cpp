@@ -1,5 +1,10 @@
 #include "military/GameLists.h"
 
+#include <vector>
+
+#include "country/Country.h"
+#include "military/Unit.h"
+
 namespace {
 
 List<SunkShip*> g_sunkShips;
@@ -16,6 +21,16 @@ void DeleteEach(List<T*>& list) {
 List<SunkShip*>& SunkShipList() { return g_sunkShips; }
 
 void ClearSunkShips() { DeleteEach(g_sunkShips); }
+
+void DeleteAllUnits() {
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    std::vector<Unit*> units;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) units.push_back(n->value);
+    for (Unit* u : units) delete u;
+  }
+}
 
 List<UnitHistoryRecord*>* UnitHistoryList() { return g_history; }
 

@@ -27,6 +27,10 @@ struct UnitHistoryRecord {
 List<SunkShip*>& SunkShipList();
 void ClearSunkShips();
 
+// Deletes every country's units with their divisions (the game ends); each unit leaves its
+// owner's list as it goes.
+void DeleteAllUnits();
+
 // The history records of the running game; null outside a game.
 List<UnitHistoryRecord*>* UnitHistoryList();
 // Replaces the list by a new, empty one (a new game).

@@ -22,10 +22,8 @@
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
 #include "rules/CountryGroup.h"
-#include "rules/GameReceiver.h"
-#include "rules/LeaderServer.h"
 #include "rules/RelationFlags.h"
-#include "rules/SessionReceiver.h"
+#include "rules/RuleServers.h"
 #include "scripting/EventDatabase.h"
 #include "shell/GameSession.h"
 #include "shell/LoadingWindow.h"
@@ -44,9 +42,6 @@ namespace {
 
 constexpr uint32_t kLastCountry = 283;
 
-// The game receiver's leader server; the session owns it.
-LeaderServer* g_leaderServer = nullptr;
-
 void ShowLoadProgress(int32_t progress, const char* key) {
   if (!GameLoadingWindow) return;
   GameLoadingWindow->progress = progress;
@@ -62,35 +57,20 @@ uint32_t LocalPlayerCountryIndex() {
 
 uint32_t LocalPlayerNumber() { return TheNetSession ? static_cast<uint32_t>(TheNetSession->ownSlot) : 0; }
 
+// The rule servers (game receiver, session receiver, battle, unit and leader servers) are
+// the rule layer's to make and free; the session owns the scenario-wide objects around them.
 void CreateServers() {
-  TheGameReceiver = new GameReceiver;
-  delete TheSessionReceiver;
-  TheSessionReceiver = new SessionReceiver;
-  // PENDING(rule servers): the combat server (2,2) and the unit server (2,3).
-  g_leaderServer = new LeaderServer;
-  TheGameReceiver->SetServer(kLeaderServerId, g_leaderServer);
+  CreateRuleServers();
   TheEventDatabase = new EventDatabase;
   if (TheGlobals) TheGlobals->CreateFactions();
   if (!TheConsoleWindow) TheConsoleWindow = new ConsoleWindow;
-}
-
-void DeleteServers() {
-  delete TheGameReceiver;
-  TheGameReceiver = nullptr;
-  delete g_leaderServer;
-  g_leaderServer = nullptr;
-  delete TheSessionReceiver;
-  TheSessionReceiver = nullptr;
 }
 
 // Every country's ally array from the scenario's alliances; the local player's country
 // puts the provinces on the map.
 void WireAlliances() {
   for (uint32_t index = 0; index <= kLastCountry; ++index) {
-    if (CountryControllerTable[index] == 1) {
-      for (uint32_t id = 0; id < kProvinceCount; ++id)
-        if (Province* p = GetProvince(id)) p->on_map = 1;
-    }
+    if (CountryControllerTable[index] == 1) Map::EnableProvinceSprites();
     Country* country = CountryTable[index];
     if (!country) continue;
     std::memset(country->allies, 0, sizeof country->allies);
@@ -186,6 +166,8 @@ void GameSession::Cleanup() {
   FreeOrderColours();
   for (uint32_t index = 0; index <= kLastCountry; ++index)
     if (CountryTable[index]) CountryTable[index]->DestroyAI();
+  // The countries do not own their units: they go while every owner still stands.
+  DeleteAllUnits();
   // PENDING(computer opponent): AIEventRouter::Shutdown.
   DestroyControlAreas();
   for (uint32_t id = 0; id < kProvinceCount; ++id)
@@ -196,7 +178,7 @@ void GameSession::Cleanup() {
   if (TheScheduler) TheScheduler->Clear();
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
-  DeleteServers();
+  DeleteRuleServers();
   delete TheScenarioGoalWindow;
   TheScenarioGoalWindow = nullptr;
   delete TheMessageLogWindow;

@@ -13,6 +13,7 @@
 #include "core/ScriptReader.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
+#include "engine/Drawable.h"
 #include "engine/Input.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
@@ -60,6 +61,7 @@ void SetHidden(uint32_t id, bool hidden) {
 Map::Map() = default;
 
 Map::~Map() {
+  delete dayMarker;
   delete minimap;
   delete[] tileDirty;
   delete ownedViewBuffer;
@@ -89,7 +91,8 @@ int Map::HandleEvent(CKQEvent* event) {
       ApplyMapMode(mapMode, mapModeCountry);
       break;
     case CKQEVT_GAME_STARTED:
-      // PENDING(drawing): the minimap's day marker is made again here.
+      delete dayMarker;
+      dayMarker = new Drawable("gfx\\interface\\minimap_day.bmp");
       break;
     default:
       break;
@@ -298,6 +301,8 @@ bool Map::Load() {
 void Map::Shutdown() {
   delete minimap;
   minimap = nullptr;
+  delete dayMarker;
+  dayMarker = nullptr;
   terrainTextures.Free();
   ProvinceLocator::FreeLevels();
   DestroyProvinceArray();
@@ -339,6 +344,11 @@ void Map::ClearSelection() {
   Invalidate();
   selectedProvince = 0;
   ApplyMapMode(mapMode, mapModeCountry);
+}
+
+void Map::EnableProvinceSprites() {
+  for (uint32_t id = 0; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) p->on_map = 1;
 }
 
 bool Map::IsProvinceOnScreen(int32_t id) {

@@ -10,6 +10,7 @@
 
 class CImage;
 class CKQEvent;
+class Drawable;
 class Minimap;
 class ScriptReader;
 class ScriptBlockNode;
@@ -74,6 +75,8 @@ class Map {
   const ColorScale* GetColorScales() const { return colorScales; }
   // The overview map, made by Load; none before. Its screen point of a map point and back.
   Minimap* GetMinimap() const { return minimap; }
+  // The minimap's day marker, moving with the hour and the season; none before a game starts.
+  Drawable* GetDayMarker() const { return dayMarker; }
   MapPoint MapToMinimap(int32_t x, int32_t y) const;
   MapPoint MinimapToMap(int32_t sx, int32_t sy) const;
   const TerrainTextures& GetTerrainTextures() const { return terrainTextures; }
@@ -85,6 +88,8 @@ class Map {
   // Reloads every province record from db\province.csv with its geography, then the
   // province graph with its definitions and the naval distances; run at each game start.
   bool ReloadProvinces();
+  // Puts every province's markers on the map: a game with a local player does at its start.
+  static void EnableProvinceSprites();
   // Province ids by the y of their army point, for drawing.
   const uint32_t* GetDrawingOrder() const { return drawingOrder; }
   uint32_t GetProvinceAt(int32_t x, int32_t y);
@@ -169,7 +174,7 @@ class Map {
   ColorScale colorScales[kColorScaleCount];
   TerrainTextures terrainTextures;
   CImage* viewBuffer = nullptr;  // the owned one below, or one a test lends
-  // PENDING(drawing): the day marker and the minimap.
+  Drawable* dayMarker = nullptr;  // owned; made when a game starts
   CImage* ownedViewBuffer = nullptr;
   uint16_t colorRamp[kRampRows * kRampColumns] = {};
   uint16_t convoyCounts[kMapProvinceCount] = {};

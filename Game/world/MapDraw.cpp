@@ -1,13 +1,17 @@
 // Map drawing: the view buffer is a ring of view tiles; a frame renders only the tiles that
 // are dirty (all after a jump or an invalidation, one row or column after a one-tile scroll),
 // then copies the ring to the back buffer and lets the provinces draw their markers.
+#include <algorithm>
 #include <cstring>
+
+#include "core/GameDate.h"
 
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "engine/SharedImage.h"
+#include "events/SessionState.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
 #include "world/MapPlayer.h"
@@ -217,7 +221,17 @@ int32_t Map::DrawPass(uint32_t pass) {
 void Map::DrawOverlay() {
   if (!minimap) return;
   minimap->Draw(3);
-  // PENDING(game start): the day marker over the minimap, made when a game starts.
+  if (dayMarker) {
+    // Night runs west with the hour; the band climbs toward midsummer.
+    static constexpr int32_t kMonthOffset[12] = {20, 14, 8, 2, -4, -10, -10, -4, 2, 8, 14, 20};
+    const GameDate date = GetGameDate();
+    const int32_t width = minimap->GetWidth();
+    const int32_t x = -(width / 24) * std::clamp<int32_t>(date.hour, 0, 23);
+    const int32_t y = kMonthOffset[std::clamp<int32_t>(date.month, 0, 11)];
+    dayMarker->SetPosition(kMinimapX + x, kMinimapY - 25 + y);
+    dayMarker->SetClipRect(kMinimapX, kMinimapY, kMinimapX + width - 4, kMinimapY + minimap->GetHeight());
+    dayMarker->Draw(0);
+  }
   minimap->DrawViewRect(centre.x, centre.y, zoom, viewRect);
   lastMinimapCentre = centre;
 }

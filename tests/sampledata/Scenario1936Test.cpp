@@ -27,7 +27,12 @@
 #include "data/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/Drawable.h"
 #include "engine/Palette.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -35,7 +40,11 @@
 #include "support/ScopedService.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
+#include "world/Map.h"
+#include "world/Minimap.h"
 #include "world/Province.h"
+#include "world/ProvinceLocator.h"
+#include "world/ProvinceMarkers.h"
 
 namespace fs = std::filesystem;
 
@@ -240,6 +249,108 @@ TEST_F(Scenario1936, PoliticalMapShows1936) {
   EXPECT_NE(GetCountryColour(FindCountryByTag("GER")), GetCountryColour(FindCountryByTag("POL")));
   EXPECT_NE(GetCountryColour(FindCountryByTag("MAN")), GetCountryColour(FindCountryByTag("CHI")));
   EXPECT_NE(GetCountryColour(FindCountryByTag("ITA")), GetCountryColour(FindCountryByTag("FRA")));
+}
+
+// The back buffer's view as a 24-bit BMP.
+void WriteView(const CImage& back, const MapRect& view, const fs::path& path) {
+  const int32_t w = view.right - view.left, h = view.bottom - view.top, row = (3 * w + 3) & ~3;
+  std::string out(54, '\0');
+  auto put = [&out](size_t at, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[at + i] = static_cast<char>(v >> (8 * i));
+  };
+  out[0] = 'B', out[1] = 'M';
+  put(2, static_cast<uint32_t>(54 + row * h), 4), put(10, 54, 4), put(14, 40, 4);
+  put(18, static_cast<uint32_t>(w), 4), put(22, static_cast<uint32_t>(h), 4), put(26, 1, 2), put(28, 24, 2);
+  for (int32_t y = h - 1; y >= 0; --y) {
+    const auto* p = reinterpret_cast<const uint16_t*>(back.surface + (view.top + y) * back.pitch) + view.left;
+    for (int32_t x = 0; x < w; ++x) {
+      const uint16_t c = p[x];
+      out.push_back(static_cast<char>((c & 31) << 3));
+      out.push_back(static_cast<char>(((c >> 5) & 63) << 2));
+      out.push_back(static_cast<char>((c >> 11) << 3));
+    }
+    out.append(static_cast<size_t>(row - 3 * w), '\0');
+  }
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << out;
+}
+
+// The map over Europe at zoom 0 as the game draws it, with the 1936 owners, by the political
+// and the terrain mode: pictures under the build tree.
+TEST_F(Scenario1936, MapOverEuropeShowsOwnersBoundariesAndMarkers) {
+  CImage back{1024, 768, 16, 1};
+  ScopedService<CImage> screen{Display::backBuffer, &back};
+  Map map;
+  ScopedService<Map> theMap{TheMap, &map};
+  map.CreateViewBuffer();
+  ASSERT_TRUE(map.Load());
+  ASSERT_TRUE(map.ReloadProvinces());
+  Read("scenarios\\1936.kqg");
+  LoadCountryColours();
+  for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->visible = 1;
+  // Berlin, at the middle of the view.
+  constexpr int32_t kBerlinX = 15259, kBerlinY = 2288;
+  map.ScrollTo(kBerlinX, kBerlinY);
+  const MapRect view = map.GetViewRect();
+  const uint32_t berlin = ProvinceLocator::Lookup(kBerlinX, kBerlinY, 0);
+  ASSERT_GT(berlin, 0u);
+  ASSERT_LT(berlin, kProvinceCount);
+  EXPECT_STREQ(GetProvince(berlin)->owner ? GetProvince(berlin)->owner->tag : "", "GER");
+  for (auto [mode, name] : {std::pair{0, "political.bmp"}, {1, "terrain.bmp"}}) {
+    map.ApplyMapMode(mode, 0);
+    // Provinces off the map first, then marked as a game with a local player marks them:
+    // what differs is the markers.
+    for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->on_map = 0;
+    map.Invalidate();
+    for (uint32_t pass : {0u, 2u, 4u, 3u}) map.DrawPass(pass);
+    const std::vector<uint8_t> bare(back.surface, back.surface + static_cast<size_t>(back.pitch) * back.height);
+    Map::EnableProvinceSprites();
+    map.Invalidate();
+    for (uint32_t pass : {0u, 2u, 4u, 3u}) map.DrawPass(pass);
+    WriteView(back, view, fs::path(QOR_TEST_BINARY_DIR) / "pictures" / name);
+    std::set<uint16_t> colours;
+    int markerPixels = 0, boundaryPoints = 0;
+    ProvinceLocator::SetDrawFlags(map.GetDrawFlags());
+    const MapPoint origin = map.GetOrigin();
+    for (int32_t y = view.top; y < view.bottom; ++y)
+      for (int32_t x = view.left; x < view.right; ++x) {
+        const size_t at = static_cast<size_t>(y) * back.pitch + 2 * static_cast<size_t>(x);
+        colours.insert(*reinterpret_cast<const uint16_t*>(back.surface + at));
+        markerPixels += bare[at] != back.surface[at] || bare[at + 1] != back.surface[at + 1];
+        boundaryPoints += ProvinceLocator::Lookup(origin.x + x - view.left, origin.y + y - view.top, 0) >= kProvinceCount;
+      }
+    EXPECT_GT(colours.size(), 8u) << name;
+    EXPECT_GT(markerPixels, 0) << name;
+    EXPECT_TRUE(GetProvince(berlin)->GetMarkers()->drawn & kMarkCity) << name;
+    // Both modes draw the boundaries between controllers.
+    EXPECT_GT(boundaryPoints, 100) << name;
+    if (mode == 0) {
+      EXPECT_EQ(GetProvince(berlin)->colour & 31, GetCountryTagRecord(FindCountryByTag("GER")).colour) << name;
+    }
+  }
+  // The day marker over the minimap comes with the game's start and moves with the hour and
+  // the season.
+  EXPECT_EQ(map.GetDayMarker(), nullptr);
+  SimpleEvent started(CKQEVT_GAME_STARTED, kBroadcastId);
+  map.HandleEvent(&started);
+  ASSERT_NE(map.GetDayMarker(), nullptr);
+  ASSERT_NE(map.GetMinimap(), nullptr);
+  const int32_t hourStep = map.GetMinimap()->GetWidth() / 24;
+  const struct {
+    int hour, month;
+    int32_t x, y;
+  } days[] = {{0, 0, 8, 659}, {12, 5, 8 - 12 * hourStep, 629}, {23, 11, 8 - 23 * hourStep, 659}, {6, 3, 8 - 6 * hourStep, 641}};
+  for (const auto& d : days) {
+    timer.SetDate(GameDate(d.hour, 0, d.month, 1936));
+    map.DrawPass(3);
+    const Point at = map.GetDayMarker()->GetPosition();
+    EXPECT_EQ(at.x, d.x) << d.hour << " " << d.month;
+    EXPECT_EQ(at.y, d.y) << d.hour << " " << d.month;
+  }
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  ProvinceLocator::SetDrawFlags(0);
+  ProvinceLocator::FreeLevels();
+  ClearGeographyLists();
 }
 
 TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {

@@ -417,28 +417,6 @@ std::string Bmp8(int32_t w, int32_t h, uint8_t fill, uint8_t red, uint8_t green,
   return out;
 }
 
-// The view as a 24-bit BMP.
-void WriteView(const CImage& back, const MapRect& view, const fs::path& path) {
-  const int32_t w = view.right - view.left, h = view.bottom - view.top, row = (3 * w + 3) & ~3;
-  std::string out = "BM";
-  PutLE(out, 54 + row * h, 4), PutLE(out, 0, 4), PutLE(out, 54, 4);
-  PutLE(out, 40, 4), PutLE(out, w, 4), PutLE(out, h, 4), PutLE(out, 1, 2), PutLE(out, 24, 2);
-  PutLE(out, 0, 4), PutLE(out, row * h, 4), PutLE(out, 2835, 4), PutLE(out, 2835, 4), PutLE(out, 0, 4),
-      PutLE(out, 0, 4);
-  for (int32_t y = h - 1; y >= 0; --y) {
-    const auto* p = reinterpret_cast<const uint16_t*>(back.surface + (view.top + y) * back.pitch) + view.left;
-    for (int32_t x = 0; x < w; ++x) {
-      const uint16_t c = p[x];
-      out.push_back(static_cast<char>((c & 31) << 3));
-      out.push_back(static_cast<char>(((c >> 5) & 63) << 2));
-      out.push_back(static_cast<char>((c >> 11) << 3));
-    }
-    out.append(static_cast<size_t>(row - 3 * w), '\0');
-  }
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << out;
-}
-
 // Colour scale 0 is the protected red (stored as 201, 0, 0) all along; the terrain picture is
 // one texture tile of index 5 (blue), and the index points every map tile at it except tile
 // (101, 100), which points outside the picture.
@@ -475,42 +453,6 @@ TEST_F(MapDraw, TheTextureSparesProtectedColoursAndNeverLeavesThePicture) {
   EXPECT_EQ(ViewPixel(64 + 5, 5), static_cast<uint16_t>(palette->Table(1)[5]));
   EXPECT_EQ(ViewPixel(96 + 5, 5), static_cast<uint16_t>(palette->Table(0)[5]));
   textures.Free();
-}
-
-// Pictures of the sample world over Europe at zoom 0, by the political and the terrain mode,
-// under the build tree.
-class SampleMapPictures : public worldtest::WorldFiles {
- protected:
-  void TearDown() override {
-    ProvinceLocator::FreeLevels();
-    DeleteAllPalettes();
-    WorldFiles::TearDown();
-  }
-};
-
-TEST_F(SampleMapPictures, PoliticalAndTerrainModesOverEurope) {
-  UseDataRoot(kData);
-  CImage back{1024, 768, 16, 1};
-  ScopedService<CImage> screen{Display::backBuffer, &back};
-  Map map;
-  ScopedService<Map> theMap{TheMap, &map};
-  map.CreateViewBuffer();
-  map.Load();
-  ASSERT_TRUE(map.ReloadProvinces());
-  for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->visible = 1;
-  map.ScrollTo(15360, 2200);
-  for (auto [mode, name] : {std::pair{0, "political.bmp"}, {1, "terrain.bmp"}}) {
-    map.ApplyMapMode(mode, 0);
-    for (uint32_t pass : {0u, 2u, 4u, 3u}) map.DrawPass(pass);
-    // Not one colour: provinces, seas and relief show.
-    std::set<uint16_t> colours;
-    for (int32_t y = 0; y < 768; y += 16)
-      for (int32_t x = 224; x < 1024; x += 16) colours.insert(reinterpret_cast<const uint16_t*>(back.surface + y * back.pitch)[x]);
-    EXPECT_GT(colours.size(), 8u) << name;
-    WriteView(back, map.GetViewRect(), fs::path(QOR_PICTURE_DIR) / name);
-  }
-  EXPECT_TRUE(prompts.empty()) << prompts.front();
-  ClearGeographyLists();
 }
 
 }  // namespace
