@@ -51,6 +51,7 @@ struct Played {
   GameDate startDate, reached, expected, saved;
   std::string first, second;
   int checkPrompts = 0;
+  int findings = 0;  // the scenario check's lines in savedebug.txt
   uint32_t otherCountry = 0, playerAfterChange = 0;
   bool changeAccepted = false, changeSeen = false, tempWritten = false;
 };
@@ -148,6 +149,9 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
   EXPECT_FALSE(out.second.empty());
   for (const std::string& prompt : game.prompts)
     if (prompt.find("Scenario files had errors") != std::string::npos) ++out.checkPrompts;
+  const std::string debug = game.ReadDataFile("savedebug.txt");
+  for (const char* finding : {"is a landprovince without owner", "is specififed as", "is specified as owned"})
+    for (size_t at = debug.find(finding); at != std::string::npos; at = debug.find(finding, at + 1)) ++out.findings;
   return out;
 }
 
@@ -168,6 +172,9 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   OwnScenarioFolder(root);
   std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
   const Played played = Play(game, "scenarios\\fixture", "ENG", "GER");
+  // The fixture owns no land: the check reports it, once per start.
+  EXPECT_GT(played.findings, 0);
+  EXPECT_GT(played.checkPrompts, 0);
   EXPECT_TRUE(played.goalWindow);
   EXPECT_TRUE(played.startedBeforeAnswer);
   EXPECT_TRUE(played.clockHeldBeforeAnswer);
@@ -193,6 +200,7 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
   OwnScenarioFolder(root);
   const Played played = Play(game, "scenarios\\1936", "GER", "ENG");
   EXPECT_EQ(played.checkPrompts, 0);
+  EXPECT_EQ(played.findings, 0);
   EXPECT_TRUE(played.startedBeforeAnswer);
   EXPECT_EQ(played.reached, played.expected);
   // Thirty days from the first of January is a sixth day; the save is made a day on.
