@@ -13,6 +13,9 @@
 #include "country/Country.h"
 #include "data/ScenarioHeader.h"
 #include "engine/Display.h"
+#include "rules/GameReceiver.h"
+#include "rules/SessionReceiver.h"
+#include "rules/UnitServer.h"
 #include "events/GameTimer.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
@@ -48,6 +51,7 @@ struct Played {
   bool clockHeldBeforeAnswer = false;
   bool country283 = false;
   bool goalWindow = false;
+  bool serversMade = false;  // the game receiver with the unit server, and a session receiver
   GameDate startDate, reached, expected, saved;
   std::string first, second;
   int checkPrompts = 0;
@@ -82,6 +86,7 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
         out.expected.AddHours(30 * 24);
         out.country283 = CountryTable[283] != nullptr;
         out.goalWindow = TheScenarioGoalWindow && TheScenarioGoalWindow->shown;
+        out.serversMade = TheGameReceiver && TheUnitServer && TheSessionReceiver;
         step = Step::Started;
         return;
       case Step::Started:
@@ -187,7 +192,12 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   EXPECT_TRUE(played.changeAccepted);
   EXPECT_TRUE(played.tempWritten);
   EXPECT_EQ(played.playerAfterChange, played.otherCountry);
-  // Start, the load's cleanup and start, and the shutdown's cleanup leave no session behind.
+  // Start, the load's cleanup and start, and the shutdown's cleanup leave no session behind,
+  // nor its servers.
+  EXPECT_TRUE(played.serversMade);
+  EXPECT_EQ(TheGameReceiver, nullptr);
+  EXPECT_EQ(TheUnitServer, nullptr);
+  EXPECT_EQ(TheSessionReceiver, nullptr);
   EXPECT_EQ(TheGameSession, nullptr);
   EXPECT_EQ(TheScenarioGoalWindow, nullptr);
 }
