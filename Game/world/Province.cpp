@@ -42,6 +42,7 @@ void Province::DeleteConstructions() {
 // PENDING(province events): the hour, day and month updates and the events addressed here.
 int Province::HandleEvent(CKQEvent* event) {
   if (int handled = HandleBattleEvent(event)) return handled;
+  if (int handled = HandleDamageEvent(event)) return handled;
   return HandleWeatherEvent(event);
 }
 
