@@ -10,6 +10,7 @@
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
+#include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "military/Division.h"
 #include "platform/GameRandom.h"
@@ -105,6 +106,35 @@ TEST_F(ProvinceBombingTest, BattleKindsAndTheSharedList) {
   p->RemoveCombat(TypedId(12, 101));
   EXPECT_EQ(p->combats, nullptr);
   EXPECT_FALSE(p->HasCombat());
+}
+
+// The events from the network: the battle kind and the attacker's index are checked first.
+TEST_F(ProvinceBombingTest, EventsCheckTheirNumbers) {
+  for (uint32_t kind : {0u, 9u, 0xFFFFFFFFu, 1u}) {
+    CombatCreateEvent create(29, *p->GetTypedId());
+    create.Record().kind = kind;
+    create.Record().battle = TypedId(12, 40);
+    EXPECT_EQ(p->HandleEvent(&create), 3);
+  }
+  ASSERT_TRUE(p->HasCombat());
+  EXPECT_EQ(p->combats->GetCount(), 1u);
+  CombatCreateEvent remove(30, *p->GetTypedId());
+  remove.Record().battle = TypedId(12, 40);
+  EXPECT_EQ(p->HandleEvent(&remove), 3);
+  EXPECT_EQ(p->combats, nullptr);
+
+  Build(kIndustry, 5.0f);
+  BombardDamageEvent raid(266, *p->GetTypedId());
+  raid.Record().attacker = 123456;
+  raid.Record().improvementDamage[kIndustry] = std::bit_cast<uint32_t>(1.0f);
+  raid.Record().reportOnly = 1;
+  CountryControllerTable[1] = 1;
+  EXPECT_EQ(p->HandleEvent(&raid), 3);
+  EXPECT_TRUE(Messages.empty());
+  EXPECT_EQ(p->GetIndustry(), 5.0f);
+  raid.Record().reportOnly = 0;
+  EXPECT_EQ(p->HandleEvent(&raid), 3);
+  EXPECT_EQ(p->GetIndustry(), 4.0f);
 }
 
 TEST_F(ProvinceBombingTest, RaidReports) {
