@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -290,7 +291,8 @@ TEST_F(ProvinceBombingTest, HitsByDivisionClass) {
     EXPECT_EQ(d->pendingStrengthLoss > 0.0f, c.losesStrength) << c.name;
     EXPECT_EQ(d->pendingOrganisationLoss > 0.0f, c.losesOrganisation) << c.name;
     if (c.ship) {
-      EXPECT_TRUE(d->pendingOrganisationLoss == 0.3f || d->pendingOrganisationLoss == 0.45f) << c.name;
+      const float o = d->pendingOrganisationLoss;
+      EXPECT_TRUE(std::fabs(o - 0.3f) < 1e-5f || std::fabs(o - 0.45f) < 1e-5f) << c.name << " " << o;
     }
   }
   // An air wing that can evade counts the shot.
