@@ -51,7 +51,8 @@ bool CommandsAll(const Unit& unit, int32_t trait) {
 
 bool IsFriendly(const Country& c, const Country& owner) {
   const uint32_t o = owner.GetIndex();
-  return &owner == &c || c.GetRelationFlag37(o) || c.relations.HasAccess(o);
+  // Access is the owner's grant, kept in its relation to the unit's country.
+  return &owner == &c || c.GetRelationFlag37(o) || owner.relations.HasAccess(c.GetIndex());
 }
 
 // A usable land neighbour held by an enemy the unit may march into.

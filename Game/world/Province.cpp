@@ -70,9 +70,8 @@ void Province::Reset() {
   small_font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
   large_font = GetFont("gfx\\fonts\\eurostilecond24bold.bmp");
   points = 0;
-  // The list is owned: dropping it without deleting would lose it.
-  delete combats;
-  combats = nullptr;
+  // The list owns its battles: deleting only the list would leave them registered.
+  DeleteCombats();
   province_revoltrisk = 0;
   effective_revolt_risk = 0;
   revolt_risk = 0;

@@ -128,6 +128,19 @@ TEST_F(AttritionTest, FactorAndText) {
   }
 }
 
+TEST_F(AttritionTest, MilitaryAccessMakesTerritoryFriendly) {
+  War(false);
+  Province* p = Scene(&B(), kDesert, 7, kWeatherClear, 0.4f);
+  LandUnit unit(kNullId, &A());
+  auto* d = new ArmyDivision(kNullId, &A());
+  d->unit = &unit;
+  d->fuelconsumption = 1.0f;
+  unit.divisions.AddTail(d);
+  EXPECT_NEAR(p->GetDivisionAttrition(d), kCombatValue * 1.1f, 1e-5f);  // neutral ground
+  B().relations.Get(1).access = 1;
+  EXPECT_EQ(p->GetDivisionAttrition(d), 0.0f);
+}
+
 TEST_F(AttritionTest, NoneForRebelsFleetsAndTheSea) {
   War(true);
   struct Case {

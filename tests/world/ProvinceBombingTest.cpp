@@ -107,6 +107,12 @@ TEST_F(ProvinceBombingTest, BattleKindsAndTheSharedList) {
   p->RemoveCombat(TypedId(12, 101));
   EXPECT_EQ(p->combats, nullptr);
   EXPECT_FALSE(p->HasCombat());
+
+  // A new table row ends the battles with their list.
+  p->StartCombat(kNullId, kNavalCombat, TypedId(12, 102));
+  p->Reset();
+  EXPECT_EQ(p->combats, nullptr);
+  EXPECT_EQ(FindObject(TypedId(12, 102)), nullptr);
 }
 
 // The events from the network: the battle kind and the attacker's index are checked first.
