@@ -490,6 +490,10 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t GetIC() const { return ic; }
   // Capacity over capacity in use plus the extra demand; at most 1.
   double GetTransportRatio(uint32_t extraDemand) const;
+  // Shots a province's anti-aircraft guns fire per level.
+  float GetAntiAirFactor() const { return AA_efficiency; }
+  // Divides attrition; never below 0.01.
+  float GetAttritionModifier() const { return attrition_mod < 0.01f ? 0.01f : attrition_mod; }
   float GetProductionICInUse() const;
   int32_t GetFreeIC() const;
   // The highest model number not scrapped; -1 when none.

@@ -109,6 +109,8 @@ class Division : public NamedObject, public RegisteredObject {
   virtual bool IsSoftTarget() const { return false; }
   float GetAirAttack() const { return airattack; }
   float GetAirDefence() const { return airdefence; }
+  // Fuel consumption at full strength, per hundred strength points.
+  float GetFuelUse() const { return fuelconsumption * max_strength * 0.01f; }
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;
   RegisteredObject* GetSunkBy() const;
@@ -161,6 +163,7 @@ class Division : public NamedObject, public RegisteredObject {
   float defenceMultiplier = 0.0f;
   float pendingStrengthLoss = 0.0f;
   float pendingOrganisationLoss = 0.0f;
+  int32_t antiAirShotsTaken = 0;  // anti-aircraft shots it tried to evade
   int32_t parriesUsed = 0;
   uint8_t outOfSupply = 0;
   uint8_t outOfFuel = 0;

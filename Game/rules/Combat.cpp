@@ -72,9 +72,13 @@ void CombatSide::Retreat(Combat& battle, Unit* unit, uint32_t province) {
 Combat::Combat(uint32_t battleKind, const TypedId& id, uint32_t battleProvince, const GameDate& date)
     : NamedObject("Combat"), RegisteredObject(id), kind(battleKind), province(battleProvince), startDate(date) {}
 
-Combat::~Combat() {
+Combat::~Combat() { EndOfLife(); }
+
+void Combat::EndOfLife() {
   for (const TypedId& id : attackers.units) Unlist(FindUnit(id), typedId);
   for (const TypedId& id : defenders.units) Unlist(FindUnit(id), typedId);
+  attackers.units.clear();
+  defenders.units.clear();
 }
 
 int Combat::HandleEvent(CKQEvent* event) {

@@ -49,6 +49,8 @@ class Combat : public NamedObject, public RegisteredObject {
   Combat(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
   // Takes the battle out of its units' battle lists.
   ~Combat() override;
+  // Before an owning list deletes the battle: its units leave it, so none keeps its id.
+  void EndOfLife();
 
   // Removal of a unit (33) and the start (35); 3 for those, else 0.
   int HandleEvent(CKQEvent* event) override;
@@ -71,12 +73,20 @@ class Combat : public NamedObject, public RegisteredObject {
 
   uint32_t kind;
   uint32_t province;
+  TypedId secondId;  // filled by the province after construction
   uint32_t phases = 0;  // phases fought
   GameDate startDate;
   uint8_t started = 0;  // the start event has run
   CombatSide attackers;
   CombatSide defenders;
 };
+
+// Kinds 4, 5 and 7 bomb a target on the ground or at sea, 6 and 8 strike installations.
+inline bool IsBombardmentKind(uint32_t kind) {
+  return kind == kGroundStrike || kind == kNavalStrike || kind == kPortStrike;
+}
+inline bool IsStrategicBombardmentKind(uint32_t kind) { return kind == kStrategicStrike || kind == kAirbaseStrike; }
+inline bool IsCombatKind(uint32_t kind) { return kind >= kLandCombat && kind <= kAirbaseStrike; }
 
 // The registered battle of the id; none for another object or none.
 Combat* FindCombat(const TypedId& id);

@@ -42,6 +42,7 @@ void Province::DeleteConstructions() {
 // PENDING(province events): the hour, day and month updates and the events addressed here.
 int Province::HandleEvent(CKQEvent* event) {
   if (int handled = HandleBattleEvent(event)) return handled;
+  if (int handled = HandleDamageEvent(event)) return handled;
   return HandleWeatherEvent(event);
 }
 
@@ -69,9 +70,8 @@ void Province::Reset() {
   small_font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
   large_font = GetFont("gfx\\fonts\\eurostilecond24bold.bmp");
   points = 0;
-  // The list is owned: dropping it without deleting would lose it.
-  delete combats;
-  combats = nullptr;
+  // The list owns its battles: deleting only the list would leave them registered.
+  DeleteCombats();
   province_revoltrisk = 0;
   effective_revolt_risk = 0;
   revolt_risk = 0;

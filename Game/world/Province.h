@@ -3,6 +3,7 @@
 // it through the province array, not through a registry. Record 0 is no province, 1..2607
 // are the provinces of the province table, 2608..2611 the boundary pseudo-provinces.
 #include <cstdint>
+#include <string>
 
 #include "core/GameDate.h"
 #include "core/GamePoint.h"
@@ -20,6 +21,8 @@ struct ProvinceMarkers;
 class Country;
 class Font;
 class Unit;
+class Division;
+struct BombardDamagePayload;
 class UnitStack;
 class Area;
 class Combat;
@@ -149,6 +152,35 @@ class Province : public UIElement, public IdentifiedObject {
   int HandleBattleEvent(CKQEvent* event);
   Combat* FindCombat(const TypedId& id) const;
   void DeleteCombats();
+  // A battle of the kind (1..8) under the battle id, appended to the province's battle list,
+  // which keeps the second id in it; none for another kind.
+  Combat* StartCombat(const TypedId& second, uint32_t kind, const TypedId& battle);
+  // Deletes the battle of the id; the list goes with its last battle.
+  void RemoveCombat(const TypedId& battle);
+
+  // Bombing (ProvinceBombing.cpp): the damage (266) and fortification damage (41) events.
+  int HandleDamageEvent(CKQEvent* event);
+  // Resources and the buildings of their own lose the damage, within 0 and each kind's maximum.
+  void ApplyBombingDamage(const BombardDamagePayload& damage);
+  // The player's account of a raid: the damaged kinds and resources, else "NODAMAGE".
+  static std::string BuildBombingReport(const BombardDamagePayload& damage);
+  // Tells the local player of a raid by the attacker; nothing for a province nobody holds.
+  void ReportBombingDamage(const BombardDamagePayload& damage);
+  void ApplyFortressDamage(int32_t landDamage, int32_t coastalDamage);
+
+  // Anti-aircraft fire (ProvinceAntiAir.cpp) at attacking divisions: the guns' level times
+  // the controller's factor in shots, rounded up, at the first 1024 divisions of the list.
+  void FireAntiAir(const List<Division*>& divisions, bool noStrengthLoss);
+  void ApplyAntiAircraftHit(Division* division, bool noStrengthLoss);
+
+  // Attrition (Attrition.cpp) of a land division of its unit here: 0 at sea, for fleets,
+  // rebels and at home away from the front.
+  float GetDivisionAttrition(const Division* division) const;
+  // The mean over the unit's divisions; 0 for no land unit or none.
+  float GetAverageDivisionModifier(const Unit* unit) const;
+  // Why: one buffer for the whole program, refilled by each call.
+  const char* GetAttritionText(const Division* division) const;
+  static const char* GetNoAttritionText();
   // A land province with an owner and a controller passes to another country: the change is
   // executed on every machine. None, or the controller itself, changes nothing.
   void TakeControl(Country* country);

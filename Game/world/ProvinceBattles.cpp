@@ -1,6 +1,7 @@
 // The province's battles and the change of control that occupation brings.
 #include "country/Country.h"
 #include "core/Log.h"
+#include "events/SessionState.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "rules/Combat.h"
@@ -24,18 +25,40 @@ int Province::HandleBattleEvent(CKQEvent* event) {
                    record.battle.id, GetId());
       return 3;
     }
-    if (!combats) combats = new List<Combat*>();
-    combats->AddTail(new Combat(record.kind, record.battle, GetId(), record.date));
+    // The combat server sends the start date where a second id could stand.
+    if (Combat* battle = StartCombat(kNullId, record.kind, record.battle)) battle->startDate = record.date;
     return 3;
   }
-  Combat* battle = FindCombat(record.battle);
-  if (!battle) {
+  if (!FindCombat(record.battle)) {
     SaveDebugLog("Battle %d.%u to delete is not in province %u\n", record.battle.type, record.battle.id, GetId());
     return 3;
   }
-  combats->Remove(battle);
-  delete battle;
+  RemoveCombat(record.battle);
   return 3;
+}
+
+Combat* Province::StartCombat(const TypedId& second, uint32_t kind, const TypedId& battle) {
+  // Kinds come from the network: anything else makes no battle.
+  if (!IsCombatKind(kind)) {
+    DebugTrace("Hey - what kind of combat is this!??\n");
+    return nullptr;
+  }
+  auto* combat = new Combat(kind, battle, GetId(), GetGameDate());
+  combat->secondId = second;
+  if (!combats) combats = new List<Combat*>();
+  combats->AddTail(combat);
+  return combat;
+}
+
+void Province::RemoveCombat(const TypedId& battle) {
+  Combat* combat = FindCombat(battle);
+  if (!combat) return;
+  combats->Remove(combat);
+  delete combat;
+  if (combats->IsEmpty()) {
+    delete combats;
+    combats = nullptr;
+  }
 }
 
 Combat* Province::FindCombat(const TypedId& id) const {
@@ -48,7 +71,10 @@ Combat* Province::FindCombat(const TypedId& id) const {
 void Province::DeleteCombats() {
   if (combats)
     for (auto* n = combats->GetHead(); n; n = n->next)
-      if (!n->deleted) delete n->value;
+      if (!n->deleted && n->value) {
+        n->value->EndOfLife();
+        delete n->value;
+      }
   delete combats;
   combats = nullptr;
 }
