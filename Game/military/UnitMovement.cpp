@@ -6,6 +6,7 @@
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/Unit.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
@@ -138,8 +139,10 @@ int Unit::MoveStep(CKQEvent* event) {
   prevprov = location;
   if (const ListNode<uint16_t>* head = movePath.GetHead(); head && head->value == target) {
     movePath.RemoveNode(movePath.GetHead());
-    if (isPatrolling) {
-      // The province left goes back on the path: a patrol walks back and forth.
+    if (isPatrolling && IsAuthority()) {
+      // The province left goes back on the path: a patrol walks back and forth. The step
+      // runs on every machine; the authority alone asks, or the path would grow once per
+      // machine.
       auto* back = new UnitOrderEvent(kUnitMoveAddDest, kUnitServerId);
       back->Record().unit = *GetTypedId();
       back->Record().destination = static_cast<uint16_t>(location);

@@ -103,7 +103,11 @@ class UnitMovementTwoMachines : public ::testing::Test {
     return {host, client};
   }
 
+
+ public:
   static constexpr TypedId kArmy{4712, 7};
+
+ protected:
   // The game's wiring: receivers by id, the check that a request comes from its owner's leader.
   ScopedSeams seams{InstallSeams, RemoveSeams};
   TwoMachines world;
@@ -111,40 +115,82 @@ class UnitMovementTwoMachines : public ::testing::Test {
   CombatServer combatServer[2];
 };
 
-TEST_F(UnitMovementTwoMachines, AClientsMoveOrderWalksProvinceByProvince) {
-  world.Use(TwoMachines::kClient);
+// An order as the client's machine makes it: sent to the host's unit server.
+void Order(uint16_t target) {
   auto* order = new UnitOrderEvent(52, TypedId(2, 3));
-  order->Record().unit = kArmy;
-  order->Record().destination = 4;
+  order->Record().unit = UnitMovementTwoMachines::kArmy;
+  order->Record().destination = target;
   order->Record().replace = 1;
   PostEventByAuthority(order);
-  world.Settle();
-  auto [host, client] = LookBoth();
-  EXPECT_EQ(host.path, (std::vector<uint32_t>{2, 3, 4}));
-  EXPECT_EQ(host, client);
-  std::vector<uint32_t> walked{host.location};
-  GameDate now = kStart;
-  for (int hour = 0; hour < 500 && LookBoth().first.location != 4; ++hour) {
-    now.AddHours(1);
+}
+
+TEST_F(UnitMovementTwoMachines, AClientsOrdersWalkProvinceByProvince) {
+  struct Case {
+    const char* what;
+    uint16_t target;
+    bool patrol;
+    uint16_t reorderAt2;  // a replacing order once the unit stands in 2; 0 for none
+    std::vector<uint32_t> walk;
+  };
+  const Case cases[] = {
+      {"move", 4, false, 0, {1, 2, 3, 4}},
+      {"replaced on the way", 4, false, 1, {1, 2, 1}},
+      {"patrol", 2, true, 0, {1, 2, 1, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameDate now = kStart;
     world.SetDate(now);
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      Army()->PlaceIn(1);
+      Army()->steps = 0;
+      Army()->isPatrolling = c.patrol ? 1 : 0;
+    }
+    world.Use(TwoMachines::kClient);
+    Order(c.target);
     world.Settle();
-    std::tie(host, client) = LookBoth();
-    ASSERT_EQ(host, client) << "hour " << hour;
-    if (host.location != walked.back()) {
+    auto [host, client] = LookBoth();
+    EXPECT_EQ(host.path.front(), 2u);
+    EXPECT_EQ(host, client);
+    std::vector<uint32_t> walked{host.location};
+    bool reordered = false;
+    for (int hour = 0; hour < 1000 && walked.size() < c.walk.size(); ++hour) {
+      now.AddHours(1);
+      world.SetDate(now);
+      world.Settle();
+      std::tie(host, client) = LookBoth();
+      ASSERT_EQ(host, client) << "hour " << hour;
+      if (host.location == walked.back()) continue;
+      // Each step reached both machines as its own move event.
       walked.push_back(host.location);
       EXPECT_EQ(host.prevprov, walked[walked.size() - 2]);
       EXPECT_EQ(host.steps, static_cast<int>(walked.size()) - 1);
+      if (c.reorderAt2 && host.location == 2 && !reordered) {
+        reordered = true;
+        world.Use(TwoMachines::kClient);
+        Order(c.reorderAt2);
+        world.Settle();
+      }
     }
+    EXPECT_EQ(walked, c.walk);
+    if (!c.patrol) {
+      std::tie(host, client) = LookBoth();
+      EXPECT_TRUE(host.path.empty());
+      EXPECT_EQ(host.listed[c.walk.back() - 1], true);
+      for (int i = 0; i < 2; ++i) {
+        world.Use(i);
+        EXPECT_TRUE(Army()->moveHook == &Unit::MoveHookIdle) << i;
+      }
+    }
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      Army()->isPatrolling = 0;
+    }
+    world.Use(TwoMachines::kClient);
+    Order(static_cast<uint16_t>(walked.back()));  // stop where it stands
+    world.Settle();
   }
-  EXPECT_EQ(walked, (std::vector<uint32_t>{1, 2, 3, 4}));
-  std::tie(host, client) = LookBoth();
-  EXPECT_TRUE(host.path.empty());
-  EXPECT_EQ(host.listed, (std::vector<bool>{false, false, false, true}));
-  world.Use(TwoMachines::kHost);
-  EXPECT_TRUE(Army()->moveHook == &Unit::MoveHookIdle);
-  world.Use(TwoMachines::kClient);
-  EXPECT_TRUE(Army()->moveHook == &Unit::MoveHookIdle);
-  world.Use(TwoMachines::kHost);
 }
 
 }  // namespace
