@@ -184,6 +184,11 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsEnemyOf(const Unit* other) const;
   bool IsEnemyTerritory(const Province* province) const;
   bool IsValidDestination(uint32_t provinceId) const;
+  // Whether a move order to the province can be carried out: a valid destination and a path
+  // of the unit's kind to it.
+  bool CanReach(uint32_t provinceId);
+  // The last action plus the combat misc value 40 in whole hours.
+  GameDate GetNextActionDate() const;
 
   // Battles and arrival (UnitArrival.cpp). The battle code names the battle by its id; an id
   // that names no battle joins or leaves nothing.

@@ -1,8 +1,10 @@
 // What the path search asks of a unit: speed, movement rights, enemies and supply.
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 float Unit::GetSpeed(Province*) const {
@@ -103,4 +105,41 @@ bool Unit::HasUnsuppliedDivision() const {
   for (auto* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->outOfSupply) return true;
   return false;
+}
+
+bool Unit::CanReach(uint32_t provinceId) {
+  if (!IsValidDestination(provinceId) || divisions.IsEmpty()) return false;
+  if (provinceId == location) return true;
+  Province* goal = ::GetProvince(provinceId);
+  Province* start = GetProvince();
+  auto found = [&](PathStrategy&& strategy) {
+    return start && PathFinder::FindPath(strategy, this, start, goal) && !strategy.IsEmpty();
+  };
+  const bool hostileHolder = goal->controller && owner->IsAtWarWith(goal->controller->GetIndex());
+  if (IsNaval()) return found(NavalPathStrategy());
+  if (IsAir()) {
+    bool rockets = false;
+    for (auto* n = divisions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsRocket()) rockets = true;
+    if (rockets && (!goal->IsLand() || !hostileHolder)) return false;
+    return found(AirPathStrategy());
+  }
+  if (location == 0 && aboard) {
+    // PENDING(landings): the owner's landing flag; a fleet lands on an enemy beach only.
+    return !hostileHolder || goal->beaches != 0;
+  }
+  if (hostileHolder && IsInCombat()) return false;
+  bool heldDown = false;
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && (n->value->locked || n->value->type == kGarrison)) heldDown = true;
+  // PENDING(strategic redeployment): the redeployment search for what cannot walk there.
+  if (heldDown) return false;
+  if (start && start->area_object && start->area_object == goal->area_object) return true;
+  return found(LandPathStrategy());
+}
+
+GameDate Unit::GetNextActionDate() const {
+  GameDate next = lastActivity;
+  next.AddHours(static_cast<int>(TheGlobals ? TheGlobals->GetMiscCombat(40) : 0.0f));
+  return next;
 }

@@ -253,4 +253,34 @@ TEST_F(UnitMovementTest, MovementRights) {
   for (Country* country : {&us, &them, &third}) country->alliance = nullptr;
 }
 
+TEST_F(UnitMovementTest, ReachByAPathOfTheUnitsKind) {
+  for (uint32_t id = 2; id < 4; ++id) {
+    GetProvince(id)->AddNeighbour({static_cast<int32_t>(id + 1), 0, 0});
+    GetProvince(id + 1)->AddNeighbour({static_cast<int32_t>(id), 0, 0});
+  }
+  Hold(20, &us);
+  struct Case {
+    const char* what;
+    int32_t division;  // -1: none
+    uint8_t locked;
+    uint32_t to;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"two provinces away", kInfantry, 0, 4, true},
+      {"where it stands", kInfantry, 0, 2, true},
+      {"no path", kInfantry, 0, 20, false},
+      {"garrison", kGarrison, 0, 3, false},
+      {"locked", kInfantry, 1, 3, false},
+      {"no divisions", -1, 0, 3, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LandUnit army(kNullId, &us);
+    if (c.division >= 0) AddDivision(army, c.division)->locked = c.locked;
+    army.PlaceIn(2);
+    EXPECT_EQ(army.CanReach(c.to), c.expected);
+  }
+}
+
 }  // namespace
