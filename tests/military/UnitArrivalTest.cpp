@@ -54,11 +54,19 @@ TEST_F(UnitArrivalTest, ArrivalLeavesTheOldProvincesBattlesAndMovesTheLists) {
   Combat ahead(kLandCombat, TypedId(40, 2), 3, GameDate());
   here.AddAttacker(&army);
   here.AddDefender(&enemy);
-  ahead.AddAttacker(&army);
+  // Five hours into the step to 3 when the first battle begins; a second keeps that step.
+  GameTimer timer;
+  ScopedService<GameTimer> t(TheGameTimer, &timer);
+  timer.SetDate(GameDate(5, 1, 1, 1936));
+  army.departureDate = GameDate(0, 1, 1, 1936);
+  army.movePath.AddTail(3);
   army.CombatStarted(*here.GetTypedId(), true);
+  timer.SetDate(GameDate(9, 1, 1, 1936));
+  ahead.AddAttacker(&army);
   army.CombatStarted(*ahead.GetTypedId(), true);
   ASSERT_TRUE(army.moveHook == &Unit::MoveHookInBattle);
-  army.movePath.AddTail(3);
+  EXPECT_EQ(army.stepTarget, 3u);
+  EXPECT_EQ(army.stepHours, 5u);
   UnitAddDestinationEvent step(46, *army.GetTypedId());
   step.Record().province = 3;
   EXPECT_EQ(army.CallMoveHook(&step), 0);

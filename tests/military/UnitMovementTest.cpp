@@ -134,10 +134,15 @@ TEST_F(UnitMovementTest, TheLastStepEndsTheWalkAndAStrayStepKeepsThePath) {
   air.mission.type = 2;  // rebase
   air.mission.target = 3;
   air.SetMovePathFromArray(false, ids, 1);
+  // Exiled and retreating until it reaches a province its owner may enter.
+  air.isExiled = 1;
+  air.retreat = 1;
   ASSERT_TRUE(air.moveHook == &Unit::MoveHookOnPath);
   auto stray = MovementEvent(kUnitMove, air, 9);
   air.CallMoveHook(stray.get());
   EXPECT_EQ(air.location, 9u);
+  EXPECT_EQ(air.isExiled, 0);
+  EXPECT_EQ(air.retreat, 0);
   EXPECT_EQ(air.GetNextPathProvince(), 3u);
   auto step = MovementEvent(kUnitMove, air, 3);
   air.CallMoveHook(step.get());
