@@ -256,7 +256,10 @@ void Unit::UpdateHome() {
 
 bool Unit::IsFriendlyTerritory(const Province* p) const {
   if (!p || p->IsSea()) return false;
-  // PENDING(movement rights): a fleet or air unit meets no enemy unit standing there.
+  // A fleet or air unit finds no friend where an enemy stands his ground.
+  if (const UnitStack* here = IsLand() ? nullptr : const_cast<Province*>(p)->GetUnits())
+    for (auto* n = here->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value != this && !n->value->retreat && IsEnemyOf(n->value)) return false;
   if (p->controller && (p->controller == owner || p->controller == GetController())) return true;
   if (!p->owner) return true;
   if (!owner || !p->controller) return false;

@@ -156,6 +156,53 @@ class Unit : public NamedObject, public RegisteredObject {
   UnitPathOverlay* GetPathOverlay() const { return pathOverlay; }
   bool IsInCombat() const { return !battles.IsEmpty(); }
 
+  // Movement (UnitMovement.cpp). The move hook receives the unit server's movement events
+  // (46 step, 48 cancel, 51 path, 57 set in province); 3 ends the handling, 0 lets the
+  // event handler's common tail run.
+  using MoveHook = int (Unit::*)(CKQEvent* event);
+  int MoveHookOnPath(CKQEvent* event);
+  int MoveHookIdle(CKQEvent* event);
+  int MoveHookInBattle(CKQEvent* event);
+  int CallMoveHook(CKQEvent* event) { return (this->*moveHook)(event); }
+  int SetMoveHook(MoveHook hook);
+  // Idle and complete: the loaders call it for every unit.
+  void ResetMoveHook();
+  // Ids outside the map are skipped. A path extended (replace clear) only gains arrows.
+  int SetMovePathFromArray(bool replace, const uint16_t* provinces, int32_t count);
+  int SetMovePath(bool replace, const List<uint16_t>& provinces);
+  // The step into the event's province (payload: u16 province, carrier id at 16).
+  int MoveStep(CKQEvent* event);
+  // Stops and enters the event's province (payload: u32 province), keeping the task.
+  int SetInProvince(CKQEvent* event);
+  uint32_t GetNextPathProvince() const;
+  void AppendPathArrows(const ListNode<uint16_t>* from, bool show);
+  void ClearPathArrows();
+  void PopPathArrow();
+  bool HasPathArrows() const;
+  // Movement rights and destinations (UnitMovementQueries.cpp).
+  bool CanEnterProvinceId(uint32_t provinceId) const;
+  bool IsEnemyOf(const Unit* other) const;
+  bool IsEnemyTerritory(const Province* province) const;
+  bool IsValidDestination(uint32_t provinceId) const;
+  // Whether a move order to the province can be carried out: a valid destination and a path
+  // of the unit's kind to it.
+  bool CanReach(uint32_t provinceId);
+  // The last action plus the combat misc value 40 in whole hours.
+  GameDate GetNextActionDate() const;
+
+  // Battles and arrival (UnitArrival.cpp). The battle code names the battle by its id; an id
+  // that names no battle joins or leaves nothing.
+  void CombatStarted(const TypedId& battle, bool attacker);
+  void CombatEnded(const TypedId& battle);
+  void BombardStarted(const TypedId& bombardment, bool attacker);
+  void BombardEnded(const TypedId& bombardment);
+  bool IsBombardAttacker() const { return isBombardAttacker != 0; }
+  // The hourly experience in battle; a value of 0 is weighed from the enemy faced. 3.
+  int GainBattleExperience(uint32_t value);
+  // The end of a step: the old province's battles are left, the lists updated, the
+  // arrival reported and, on the authority, the occupation checked.
+  virtual void ArriveInProvince(uint32_t provinceId);
+
   static int32_t GetLiveCount();
 
   uint32_t location = 0;  // province id; 0 when not on the map
@@ -194,6 +241,13 @@ class Unit : public NamedObject, public RegisteredObject {
   GameDate lastOccupationCheck;     // the game hour of the last occupation check
   uint8_t occupationChecked = 0;    // set by the first check
   GameDate lastActivity;            // when the unit last went into action
+
+  MoveHook moveHook = &Unit::MoveHookIdle;  // idle, walking or in battle
+  uint32_t stepTarget = 0;          // the step under way when a battle began
+  uint32_t stepHours = 0;           // hours of that step already walked
+  uint8_t isPatrolling = 0;         // walks back and forth
+  uint8_t isBombardAttacker = 0;
+  TypedId currentCombat;            // the bombardment taken part in; null for none
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };

@@ -1,7 +1,10 @@
 // What the path search asks of a unit: speed, movement rights, enemies and supply.
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 float Unit::GetSpeed(Province*) const {
@@ -17,8 +20,75 @@ float Unit::GetSpeed(Province*) const {
   return any && slowest > 1.0f ? slowest : 1.0f;
 }
 
-bool Unit::CanEnterProvince(const Province* province) const {
-  return !owner || owner->CanEnterProvince(province, 0);
+bool Unit::CanEnterProvince(const Province* p) const {
+  if (!p || !owner) return false;
+  for (auto* n = divisions.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    // A garrison on the map holds its ground; carried, or at sea, the rules below decide.
+    if (n->value->type == kGarrison && location != 0 && p->IsLand()) return false;
+  }
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->locked) return false;
+  const uint32_t ownerIndex = owner->GetIndex();
+  const Country* holder = p->controller;
+  if (IsFriendlyTerritory(p) || IsNaval()) {
+    if (!IsNaval()) return true;
+    if (p->IsCanalClosedTo(owner)) return false;
+    if (!p->GetPort() || !p->owner) return true;
+    if (!holder) return false;
+    if (holder == owner || owner->relations.HasAccess(holder->GetIndex())) return true;
+    const auto& entry = holder->relations.Get(ownerIndex);
+    return entry.allied != 0 || entry.coBelligerent != 0;
+  }
+  if (holder) {
+    if (isExiled && holder->relations.Get(ownerIndex).allied) return true;
+    if (IsAir() && owner->IsAtWarWith(holder->GetIndex())) return true;
+  }
+  if (!holder) return true;
+  if (p->owner == owner) return true;
+  if (!holder->IsAtWarWith(ownerIndex)) {
+    const Province* here = GetProvince();
+    return here && here->controller == holder;
+  }
+  if (p->owner && p->owner->IsAtWarWith(ownerIndex)) return true;
+  if (holder->GetIndex() != kRebelCountry) return true;
+  // Rebels in a province of a country at peace with the owner: only its alliance may pass.
+  const uint32_t alliance = owner->GetAllianceIdValue();
+  return alliance != 0 && p->owner && alliance == p->owner->GetAllianceIdValue();
+}
+
+bool Unit::CanEnterProvinceId(uint32_t provinceId) const { return CanEnterProvince(::GetProvince(provinceId)); }
+
+bool Unit::IsEnemyOf(const Unit* other) const {
+  if (!other || !owner || !other->owner) return false;
+  const Country* home = GetController();
+  const Country* otherHome = other->GetController();
+  if (owner->IsAtWarWith(other->owner->GetIndex())) return true;
+  if (otherHome && otherHome != other->owner && otherHome->IsAtWarWith(owner->GetIndex())) return true;
+  if (home && home != owner && home->IsAtWarWith(other->owner->GetIndex())) return true;
+  return home && otherHome && home != owner && otherHome != other->owner && otherHome->IsAtWarWith(home->GetIndex());
+}
+
+bool Unit::IsEnemyTerritory(const Province* p) const {
+  return p && p->IsLand() && p->controller && owner && owner->IsAtWarWith(p->controller->GetIndex());
+}
+
+bool Unit::IsValidDestination(uint32_t provinceId) const {
+  const Province* p = ::GetProvince(provinceId);
+  if (!p || provinceId == 0 || !owner) return false;
+  // PENDING(unit kinds): a unit in battle asks its kind whether it may break off there.
+  const bool hostileHolder = p->controller && owner->IsAtWarWith(p->controller->GetIndex());
+  if (IsNaval()) {
+    if (p->IsSea()) return true;
+    if (p->coastal && p->GetPort() && p->controller == owner) return true;
+    if (CanEnterProvince(p)) return true;
+    return p->GetPort() && hostileHolder;
+  }
+  if (IsAir()) return CanEnterProvince(p);
+  if (p->IsSea()) return false;
+  // PENDING(carried units): the carrier's landing test.
+  if (location == 0) return aboard != nullptr;
+  return IsFriendlyTerritory(p) || hostileHolder;
 }
 
 bool Unit::HasHostileArmyIn(Province* province) const {
@@ -35,4 +105,41 @@ bool Unit::HasUnsuppliedDivision() const {
   for (auto* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->outOfSupply) return true;
   return false;
+}
+
+bool Unit::CanReach(uint32_t provinceId) {
+  if (!IsValidDestination(provinceId) || divisions.IsEmpty()) return false;
+  if (provinceId == location) return true;
+  Province* goal = ::GetProvince(provinceId);
+  Province* start = GetProvince();
+  auto found = [&](PathStrategy&& strategy) {
+    return start && PathFinder::FindPath(strategy, this, start, goal) && !strategy.IsEmpty();
+  };
+  const bool hostileHolder = goal->controller && owner->IsAtWarWith(goal->controller->GetIndex());
+  if (IsNaval()) return found(NavalPathStrategy());
+  if (IsAir()) {
+    bool rockets = false;
+    for (auto* n = divisions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsRocket()) rockets = true;
+    if (rockets && (!goal->IsLand() || !hostileHolder)) return false;
+    return found(AirPathStrategy());
+  }
+  if (location == 0 && aboard) {
+    // PENDING(landings): the owner's landing flag; a fleet lands on an enemy beach only.
+    return !hostileHolder || goal->beaches != 0;
+  }
+  if (hostileHolder && IsInCombat()) return false;
+  bool heldDown = false;
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && (n->value->locked || n->value->type == kGarrison)) heldDown = true;
+  // PENDING(strategic redeployment): the redeployment search for what cannot walk there.
+  if (heldDown) return false;
+  if (start && start->area_object && start->area_object == goal->area_object) return true;
+  return found(LandPathStrategy());
+}
+
+GameDate Unit::GetNextActionDate() const {
+  GameDate next = lastActivity;
+  next.AddHours(static_cast<int>(TheGlobals ? TheGlobals->GetMiscCombat(40) : 0.0f));
+  return next;
 }

@@ -1,0 +1,219 @@
+// The unit's side of battles and of entering a province: its battle list, its move hook in
+// battle, the hourly experience and the arrival at the end of a step.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ai/AIEventRouter.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "rules/Combat.h"
+#include "rules/CombatServer.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace {
+constexpr uint16_t kCombatRemoveUnit = 33;
+constexpr uint16_t kSetInProvince = 57;
+constexpr int32_t kTraitOldGuard = 9;
+constexpr int32_t kNoTrait = 31;
+constexpr uint32_t kMaxExperienceValue = 12;
+// Computer-opponent notices: arrival, battle joined, battle over (army; fleet +1; air +2).
+constexpr uint32_t kArrived = 0;
+constexpr uint32_t kCombatJoined = 15;
+constexpr uint32_t kCombatLeft = 18;
+
+uint32_t KindOffset(const Unit& unit) { return unit.IsNaval() ? 1u : (unit.IsAir() ? 2u : 0u); }
+
+float MiscCombat(int32_t index) { return TheGlobals ? TheGlobals->GetMiscCombat(index) : 0.0f; }
+
+// Hours since the calendar's origin, from the date's own fields: equal on every machine.
+int64_t HourCount(const GameDate& d) {
+  return d.hour + 24LL * (d.day + 30LL * (d.month + 12LL * d.year));
+}
+
+// The side's units still there, as a list that owns none of them.
+void Collect(const CombatSide& side, UnitList& out) {
+  for (const TypedId& id : side.units)
+    if (Unit* u = dynamic_cast<Unit*>(FindObject(id))) out.AddTail(u);
+}
+
+// The battle's own removal of a unit, run here alone: the step that leaves it runs on every
+// machine already.
+void LeaveBattle(Combat& battle, Unit& unit, bool attacker) {
+  CombatUnitEvent removal(kCombatRemoveUnit, *battle.GetTypedId());
+  removal.Record().battle = *battle.GetTypedId();
+  removal.Record().unit = *unit.GetTypedId();
+  removal.Record().attacker = attacker ? 1 : 0;
+  battle.HandleEvent(&removal);
+}
+
+void SetFigure(Unit& unit, int32_t action, int32_t direction) {
+  if (!unit.GetFigure()) return;
+  const SpriteKey& k = unit.GetFigure()->GetKey();
+  unit.GetFigure()->SetKey(k.country, k.type, action, direction, k.level);
+}
+}  // namespace
+
+void Unit::CombatStarted(const TypedId& battleId, bool /*attacker*/) {
+  UpdateFlag();
+  isPatrolling = 0;
+  Combat* battle = FindCombat(battleId);
+  if (!battle) return;
+  // The battle code may have listed the battle already: only other battles count as before.
+  bool wasInBattle = false;
+  for (auto* n = battles.GetHead(); n; n = n->next)
+    if (!n->deleted && !(n->value == battleId)) wasInBattle = true;
+  if (!battles.Contains(battleId)) battles.AddTail(battleId);
+  if (!wasInBattle) {
+    stepTarget = IsMoving() ? GetNextPathProvince() : 0;
+    stepHours = 0;
+    const GameDate now = GetGameDate();
+    if (IsMoving() && now.IsAfter(departureDate))
+      stepHours = static_cast<uint32_t>(HourCount(now) - HourCount(departureDate));
+  }
+  // PENDING(unit counters): placement 1 or 2 and the facing towards the battle.
+  SetFigure(*this, kActionFire, GetFigure() ? GetFigure()->GetKey().direction : kSpriteDirectionNone);
+  moveHook = &Unit::MoveHookInBattle;
+  if (NavalUnit* fleet = AsNavalUnit(); fleet && IsAuthority()) {
+    // Ready air groups aboard take off into the battle's province.
+    std::vector<Unit*> ready;
+    for (auto* n = fleet->carried.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsAir() && !n->value->divisions.IsEmpty() &&
+          n->value->GetAverageOrganisation() > 1.0f)
+        ready.push_back(n->value);
+    for (Unit* air : ready) {
+      auto* takeOff = new IntValueEvent(kSetInProvince, *air->GetTypedId());
+      takeOff->Record().value = location;
+      ExecEventNetLocal(takeOff);
+    }
+  }
+  if (!wasInBattle) AIEventRouter::BroadcastUnit(kCombatJoined + KindOffset(*this), this);
+}
+
+void Unit::CombatEnded(const TypedId& battleId) {
+  paratrooper = 0;
+  battles.Remove(battleId);
+  if (currentCombat == battleId) currentCombat = kNullId;
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) n->value->target = kNullId;
+  if (!battles.IsEmpty() || !currentCombat.IsNull()) return;
+  moveHook = &Unit::MoveHookIdle;
+  if (!IsMoving()) SetFigure(*this, kActionStand, kSpriteDirectionNone);
+  AIEventRouter::BroadcastUnit(kCombatLeft + KindOffset(*this), this);
+  // PENDING(air missions, missiles): the next sortie and the spent flying bombs.
+}
+
+void Unit::BombardStarted(const TypedId& bombardmentId, bool attacker) {
+  isPatrolling = 0;
+  isBombardAttacker = attacker ? 1 : 0;
+  if (FindCombat(bombardmentId)) currentCombat = bombardmentId;
+  SetFigure(*this, kActionFire, GetFigure() ? GetFigure()->GetKey().direction : kSpriteDirectionNone);
+  moveHook = &Unit::MoveHookInBattle;
+}
+
+void Unit::BombardEnded(const TypedId& bombardmentId) {
+  if (!currentCombat.IsNull() && currentCombat == bombardmentId) {
+    currentCombat = kNullId;
+    isBombardAttacker = 0;
+  }
+  if (!battles.IsEmpty() || !currentCombat.IsNull()) return;
+  moveHook = &Unit::MoveHookIdle;
+  if (!IsMoving()) SetFigure(*this, kActionStand, kSpriteDirectionNone);
+}
+
+int Unit::GainBattleExperience(uint32_t value) {
+  uint32_t v = value;
+  if (v == 0) {
+    double sum = 0.0;
+    auto weigh = [&](const Combat& battle, double factor) {
+      UnitList attackerList;
+      UnitList defenderList;
+      Collect(battle.attackers, attackerList);
+      Collect(battle.defenders, defenderList);
+      const UnitList* enemy = nullptr;
+      if (attackerList.ContainsOwner(owner))
+        enemy = &defenderList;
+      else if (defenderList.ContainsOwner(owner))
+        enemy = &attackerList;
+      if (enemy)
+        sum += static_cast<double>(enemy->GetTotalTransportWeight()) * enemy->GetAverageOrganisation() * factor;
+    };
+    for (auto* n = battles.GetHead(); n; n = n->next)
+      if (const Combat* battle = n->deleted ? nullptr : FindCombat(n->value)) weigh(*battle, 0.01);
+    if (!IsLand())
+      if (const Combat* bombardment = FindCombat(currentCombat)) weigh(*bombardment, 0.001);
+    if (sum == 0.0) return 3;
+    v = static_cast<uint32_t>(std::max(0.0, sum * 0.25));
+  }
+  v = std::min(v, kMaxExperienceValue);
+  const GameDate now = GetGameDate();
+  const int64_t hours = HourCount(now);
+  const int64_t r = (static_cast<int64_t>(divisions.GetCount()) + hours) % 6;
+  const int64_t e = v / 3 + r + 1;
+  float g = static_cast<float>(e) * 0.01f * MiscCombat(static_cast<int32_t>(KindOffset(*this)));
+  const float divisionGain = g * MiscCombat(3);
+  for (auto* n = divisions.GetHead(); n; n = n->next) {
+    Division* d = n->deleted ? nullptr : n->value;
+    // A ship learns only from a target it fired at.
+    if (d && (!d->IsShip() || d->GetTarget())) d->AddExperience(divisionGain);
+  }
+  if (!leader) return 3;
+  bool involved = false;
+  for (auto* n = battles.GetHead(); n && !involved; n = n->next) {
+    // PENDING(battle sides): the side's commanding leader; until then each side's first unit's.
+    const Combat* battle = n->deleted ? nullptr : FindCombat(n->value);
+    if (!battle) continue;
+    for (const CombatSide* side : {&battle->attackers, &battle->defenders}) {
+      const Unit* first = side->units.empty() ? nullptr : dynamic_cast<const Unit*>(FindObject(side->units.front()));
+      if (first && first->GetLeader() == GetLeader()) involved = true;
+    }
+  }
+  if (leader->HasTrait(kTraitOldGuard)) g *= 0.3333333f;
+  leader->GainExperience(g * MiscCombat(4));
+  // The divisor comes from the data: below 1 there is no roll rather than a remainder by zero.
+  const auto divisor = static_cast<int64_t>(MiscCombat(56));
+  if (!involved || divisor < 1) return 3;
+  const int64_t s = (static_cast<int64_t>(leader->GetTypedId()->id) + v / 3 + hours + 1) % divisor;
+  // PENDING(engagement rules): the trait the battles offer; none yet.
+  const int32_t trait = kNoTrait;
+  if (MiscCombat(56) - 2.0f < static_cast<float>(leader->skill + s) && trait != kNoTrait) leader->AddTrait(trait);
+  return 3;
+}
+
+void Unit::ArriveInProvince(uint32_t provinceId) {
+  const uint32_t left = prevprov;
+  const bool changed = left != provinceId;
+  if (changed && left != 0) {
+    std::vector<TypedId> oldBattles;
+    for (auto* n = battles.GetHead(); n; n = n->next)
+      if (const Combat* battle = n->deleted ? nullptr : FindCombat(n->value); battle && battle->province == left)
+        oldBattles.push_back(n->value);
+    for (const TypedId& id : oldBattles)
+      if (Combat* battle = FindCombat(id)) LeaveBattle(*battle, *this, battle->attackers.ContainsOwner(owner));
+    if (!oldBattles.empty() && battles.IsEmpty() && currentCombat.IsNull()) CombatEnded(kNullId);
+  }
+  PlaceIn(provinceId);
+  // PENDING(air supply, arrival messages, paratroopers, missions): the arrival's reports.
+  UpdateHome();
+  if (!IsAir() && !currentCombat.IsNull()) {
+    Combat* bombardment = FindCombat(currentCombat);
+    if (bombardment && bombardment->province != provinceId) {
+      const TypedId id = currentCombat;
+      LeaveBattle(*bombardment, *this, true);
+      BombardEnded(id);
+    }
+  }
+  if (IsAuthority() && IsGameRunning() && changed && development == 0) {
+    CheckProvinceOccupation(this, location);
+    if (!deleteRequested && !ignoreEvents) AIEventRouter::BroadcastUnit(kArrived + KindOffset(*this), this);
+    // PENDING(anti-aircraft fire): the province's fire at an air unit on a bombing mission.
+  }
+}

@@ -1,0 +1,228 @@
+// The unit's side of a move: the path it holds, the hooks that take the unit server's
+// movement events, and one step into the next province.
+#include <vector>
+
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "world/Province.h"
+#include "world/UnitPathOverlay.h"
+#include "world/UnitSprite.h"
+
+namespace {
+constexpr uint16_t kUnitMove = 46;
+constexpr uint16_t kUnitMoveCancel = 48;
+constexpr uint16_t kUnitMovePath = 51;
+constexpr uint16_t kUnitMoveAddDest = 52;
+constexpr uint16_t kSetInProvince = 57;
+constexpr uint32_t kMissionRebase = 2;
+
+template <class P>
+const P* RecordOf(const CKQEvent* event) {
+  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
+}
+
+bool OnMap(uint32_t province) { return province != 0 && province < static_cast<uint32_t>(kProvinceCount); }
+
+// The u32 province of a set-in-province event; 0 when the event is too short.
+uint32_t ProvinceOf57(const CKQEvent* event) {
+  const auto* record = RecordOf<IntValuePayload>(event);
+  return record ? record->value : 0;
+}
+
+// The path event's provinces, cut to what the received block holds.
+int SetPathFrom(Unit& unit, CKQEvent* event) {
+  auto* path = dynamic_cast<UnitmovepathEvent*>(event);
+  if (!path) return 0;
+  std::vector<uint16_t> ids;
+  const uint16_t count = path->GetCount();
+  for (uint16_t i = 0; i < count; ++i) ids.push_back(path->GetProvince(i));
+  return unit.SetMovePathFromArray(path->Record().replace != 0, ids.data(), static_cast<int32_t>(ids.size()));
+}
+}  // namespace
+
+int Unit::SetMoveHook(MoveHook hook) {
+  moveHook = hook ? hook : &Unit::MoveHookIdle;
+  return 0;
+}
+
+void Unit::ResetMoveHook() {
+  moveHook = &Unit::MoveHookIdle;
+  development = 0;
+}
+
+int Unit::MoveHookOnPath(CKQEvent* event) {
+  switch (event->GetType()) {
+    case kUnitMove:
+      MoveStep(event);
+      return 3;
+    case kUnitMoveCancel:
+      Stop();
+      return 3;
+    case kUnitMovePath:
+      SetPathFrom(*this, event);
+      return 3;
+    case kSetInProvince:
+      return SetInProvince(event);
+    default:
+      return 0;
+  }
+}
+
+int Unit::MoveHookIdle(CKQEvent* event) {
+  switch (event->GetType()) {
+    case kUnitMove:
+      return MoveStep(event);
+    case kUnitMoveCancel:
+      Stop();
+      return 0;
+    case kUnitMovePath:
+      SetPathFrom(*this, event);
+      return 0;
+    case kSetInProvince:
+      return SetInProvince(event);
+    default:
+      return 0;
+  }
+}
+
+int Unit::MoveHookInBattle(CKQEvent* event) {
+  switch (event->GetType()) {
+    case kUnitMove:
+      return MoveStep(event);
+    case kUnitMoveCancel:
+      Stop();
+      return 3;
+    case kUnitMovePath:
+      SetPathFrom(*this, event);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+int Unit::SetMovePathFromArray(bool replace, const uint16_t* provinces, int32_t count) {
+  List<uint16_t> path;
+  for (int32_t i = 0; provinces && i < count; ++i)
+    if (OnMap(provinces[i])) path.AddTail(provinces[i]);
+  return SetMovePath(replace, path);
+}
+
+int Unit::SetMovePath(bool replace, const List<uint16_t>& provinces) {
+  const bool wasEmpty = !IsMoving();
+  if (!wasEmpty && replace) {
+    ClearPathArrows();
+    movePath.RemoveAll();
+  }
+  const ListNode<uint16_t>* last = movePath.GetTail();
+  for (const ListNode<uint16_t>* n = provinces.GetHead(); n; n = n->next)
+    if (!n->deleted) movePath.AddTail(n->value);
+  if (!wasEmpty && !replace) {
+    // Extended: the facing and counter stay, the new part gains arrows.
+    AppendPathArrows(last ? last->next : movePath.GetHead(), true);
+    return 0;
+  }
+  // PENDING(unit counters): the facing and counter placement 0.
+  moveHook = &Unit::MoveHookOnPath;
+  if (isSelected && IsMoving()) RefreshPathOverlay();
+  return 0;
+}
+
+int Unit::MoveStep(CKQEvent* event) {
+  const auto* record = RecordOf<UnitAddDestinationPayload>(event);
+  if (!record || !OnMap(record->province)) return 0;
+  const uint32_t target = record->province;
+  stepTarget = 0;
+  prevprov = location;
+  if (const ListNode<uint16_t>* head = movePath.GetHead(); head && head->value == target) {
+    movePath.RemoveNode(movePath.GetHead());
+    if (isPatrolling && IsAuthority()) {
+      // The province left goes back on the path: a patrol walks back and forth. The step
+      // runs on every machine; the authority alone asks, or the path would grow once per
+      // machine.
+      auto* back = new UnitOrderEvent(kUnitMoveAddDest, kUnitServerId);
+      back->Record().unit = *GetTypedId();
+      back->Record().destination = static_cast<uint16_t>(location);
+      back->Record().replace = 0;
+      PostEventByAuthority(back);
+    }
+    PopPathArrow();
+  }
+  if (!IsMoving()) {
+    moveHook = &Unit::MoveHookIdle;
+    if (retreat) UpdateFlag();
+    if (mission.type == kMissionRebase && mission.target == target && (IsAir() || IsNaval())) base = target;
+  }
+  const Province* p = ::GetProvince(target);
+  if (isExiled && owner && owner->CanEnterProvince(p, 0)) {
+    isExiled = 0;
+    retreat = 0;
+    UpdateFlag();
+  }
+  Unit* carrier = dynamic_cast<Unit*>(FindObject(record->carrier.AsTypedId()));
+  const bool ocean = p && p->terrain == kTerrainOcean;
+  if ((IsLand() || IsAir()) && location == 0 && aboard) {
+    // Carried: it lands.
+    aboard->Remove(this);
+    aboard = nullptr;
+    ArriveInProvince(target);
+  } else if ((IsLand() || IsAir()) && ocean) {
+    // It boards the carrier the event names; PENDING(carried units): a null carrier.
+    UnitStack* hold = nullptr;
+    if (NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr) hold = &fleet->carried;
+    if (AirUnit* air = carrier && IsLand() ? carrier->AsAirUnit() : nullptr) hold = &air->carried;
+    if (!hold) return 0;
+    if (Province* old = GetProvince()) old->RemoveUnit(this);
+    location = 0;
+    aboard = hold;
+    if (!hold->Contains(this)) hold->AddTail(this);
+  } else {
+    ArriveInProvince(target);
+  }
+  return 0;
+}
+
+int Unit::SetInProvince(CKQEvent* event) {
+  const uint32_t target = ProvinceOf57(event);
+  if (!OnMap(target)) return 0;
+  const uint32_t task = mission.task;
+  const uint32_t taskProvince = mission.location;
+  Stop();
+  mission.SetTask(task, taskProvince);
+  if (location == 0 && aboard) {
+    aboard->Remove(this);
+    aboard = nullptr;
+  }
+  ArriveInProvince(target);
+  return 0;
+}
+
+uint32_t Unit::GetNextPathProvince() const {
+  for (const ListNode<uint16_t>* n = movePath.GetHead(); n; n = n->next)
+    if (!n->deleted) return n->value;
+  return 0;
+}
+
+void Unit::AppendPathArrows(const ListNode<uint16_t>* from, bool show) {
+  if (!isSelected) return;
+  for (const ListNode<uint16_t>* n = from; n; n = n->next) {
+    if (n->deleted) continue;
+    if (const Province* p = ::GetProvince(n->value)) pathOverlay->AddPoint(p->army_point.x, p->army_point.y, true);
+  }
+  pathOverlay->BuildCurve();
+  pathOverlay->Show(show);
+}
+
+void Unit::ClearPathArrows() {
+  pathOverlay->Hide();
+  pathOverlay->Clear();
+}
+
+void Unit::PopPathArrow() {
+  if (HasPathArrows()) OnPathStepDone();
+}
+
+bool Unit::HasPathArrows() const { return !pathOverlay->GetPoints().empty(); }

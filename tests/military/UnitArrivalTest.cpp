@@ -1,0 +1,150 @@
+// The unit in battle: leaving the old province's battles on arrival, and battle experience.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/GameTimer.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Unit.h"
+#include "rules/Combat.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
+
+namespace {
+
+class UnitArrivalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitIdRegistries(kNullId, 0);
+    CreateProvinceArray();
+    us.relations.Get(6).war = 1;
+    them.relations.Get(5).war = 1;
+  }
+  void TearDown() override {
+    DestroyProvinceArray();
+    DestroyIdRegistries();
+  }
+
+  static Division* AddDivision(Unit& unit, int32_t type) {
+    Division* d = unit.IsNaval() ? static_cast<Division*>(new Ship(kNullId, unit.owner))
+                                 : static_cast<Division*>(new ArmyDivision(kNullId, unit.owner));
+    d->type = type;
+    d->unit = &unit;
+    unit.divisions.AddTail(d);
+    return d;
+  }
+
+  Country us{5};
+  Country them{6};
+  ScopedService<Country> s1{CountryTable[5], &us};
+  ScopedService<Country> s2{CountryTable[6], &them};
+};
+
+TEST_F(UnitArrivalTest, ArrivalLeavesTheOldProvincesBattlesAndMovesTheLists) {
+  LandUnit army(kNullId, &us);
+  LandUnit enemy(kNullId, &them);
+  army.PlaceIn(2);
+  enemy.PlaceIn(2);
+  Combat here(kLandCombat, TypedId(40, 1), 2, GameDate());
+  Combat ahead(kLandCombat, TypedId(40, 2), 3, GameDate());
+  here.AddAttacker(&army);
+  here.AddDefender(&enemy);
+  // Five hours into the step to 3 when the first battle begins; a second keeps that step.
+  GameTimer timer;
+  ScopedService<GameTimer> t(TheGameTimer, &timer);
+  timer.SetDate(GameDate(5, 1, 1, 1936));
+  army.departureDate = GameDate(0, 1, 1, 1936);
+  army.movePath.AddTail(3);
+  army.CombatStarted(*here.GetTypedId(), true);
+  timer.SetDate(GameDate(9, 1, 1, 1936));
+  ahead.AddAttacker(&army);
+  army.CombatStarted(*ahead.GetTypedId(), true);
+  ASSERT_TRUE(army.moveHook == &Unit::MoveHookInBattle);
+  EXPECT_EQ(army.stepTarget, 3u);
+  EXPECT_EQ(army.stepHours, 5u);
+  UnitAddDestinationEvent step(46, *army.GetTypedId());
+  step.Record().province = 3;
+  EXPECT_EQ(army.CallMoveHook(&step), 0);
+  EXPECT_FALSE(here.attackers.Contains(&army));
+  EXPECT_TRUE(here.defenders.Contains(&enemy));
+  EXPECT_TRUE(ahead.attackers.Contains(&army));
+  ASSERT_EQ(army.battles.GetCount(), 1u);
+  EXPECT_EQ(army.battles.GetHead()->value, *ahead.GetTypedId());
+  EXPECT_FALSE(GetProvince(2)->GetUnits()->Contains(&army));
+  EXPECT_TRUE(GetProvince(3)->GetUnits()->Contains(&army));
+  EXPECT_EQ(army.prevprov, 2u);
+  // The last battle over: idle again.
+  army.CombatEnded(*ahead.GetTypedId());
+  EXPECT_TRUE(army.moveHook == &Unit::MoveHookIdle);
+  EXPECT_TRUE(army.battles.IsEmpty());
+}
+
+TEST_F(UnitArrivalTest, BattleExperience) {
+  Globals globals;
+  globals.combatValues[0] = 1.0f;  // land
+  globals.combatValues[1] = 1.0f;  // naval
+  globals.combatValues[3] = 1.0f;  // divisions
+  globals.combatValues[4] = 2.0f;  // leaders
+  ScopedService<Globals> g(TheGlobals, &globals);
+  GameTimer timer;
+  ScopedService<GameTimer> t(TheGameTimer, &timer);
+  struct Case {
+    const char* what;
+    bool fleet;
+    bool shipTarget;
+    uint32_t value;
+    int32_t hour;
+    float traitDivisor;  // combat value 56
+    float expected;      // each division's gain
+  };
+  const Case cases[] = {
+      // r = (3 divisions + hour) mod 6; e = v / 3 + r + 1; the gain e / 100.
+      {"v 7 at hour 0", false, false, 7, 0, 10.0f, 0.06f},
+      {"v 7 at hour 5", false, false, 7, 5, 10.0f, 0.05f},
+      {"v 40 capped at 12", false, false, 40, 0, 10.0f, 0.08f},
+      {"divisor 0 gives no roll", false, false, 7, 0, 0.0f, 0.06f},
+      {"divisor below 1 gives no roll", false, false, 7, 0, 0.5f, 0.06f},
+      {"ship without a target", true, false, 7, 0, 10.0f, 0.0f},
+      {"ship with a target", true, true, 7, 0, 10.0f, 0.06f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    globals.combatValues[56] = c.traitDivisor;
+    timer.SetDate(GameDate(c.hour, 1, 1, 1936));
+    std::unique_ptr<Unit> unit;
+    if (c.fleet)
+      unit = std::make_unique<NavalUnit>(kNullId, &us);
+    else
+      unit = std::make_unique<LandUnit>(kNullId, &us);
+    LandUnit enemy(kNullId, &them);
+    for (int i = 0; i < 3; ++i) {
+      Division* d = AddDivision(*unit, c.fleet ? kDestroyer : kInfantry);
+      if (c.shipTarget) d->target = *enemy.GetTypedId();
+    }
+    auto* general = new Leader(kNullId);
+    unit->SetLeader(general);
+    general->SetUnit(unit.get());
+    Combat battle(kLandCombat, TypedId(40, 3), 2, GameDate());
+    battle.AddAttacker(unit.get());
+    battle.AddDefender(&enemy);
+    EXPECT_EQ(unit->GainBattleExperience(c.value), 3);
+    for (auto* n = unit->divisions.GetHead(); n; n = n->next)
+      EXPECT_NEAR(n->value->experience, c.expected, 1e-5f);
+    // A leader of skill 0 at his limit learns a third of it.
+    EXPECT_NEAR(general->experience, 2.0f * (c.fleet ? 0.06f : c.expected) * 0.33333334f, 1e-5f);
+  }
+}
+
+TEST_F(UnitArrivalTest, NoEnemyFacedGivesNoExperience) {
+  LandUnit army(kNullId, &us);
+  AddDivision(army, kInfantry);
+  EXPECT_EQ(army.GainBattleExperience(0), 3);
+  EXPECT_FLOAT_EQ(army.divisions.GetHead()->value->experience, 0.0f);
+}
+
+}  // namespace
