@@ -16,6 +16,13 @@ bool IsKeyword(uint32_t id) { return id >= 11 && id <= 1241 && (id < TOK_NUMBER 
 
 ScriptNode* ReadValue(ScriptReader& reader, const Token& value, int depth);
 
+// Whether a number token has a decimal point (numbers are a few characters: no call).
+bool HasPoint(const char* text) {
+  for (; *text; ++text)
+    if (*text == '.') return true;
+  return false;
+}
+
 // One entry of a block: key = value, or a plain value (commas are dropped). `first` is
 // the entry's first token, already taken.
 void ReadEntry(ScriptReader& reader, ScriptBlockNode* block, const Token& first, int depth) {
@@ -47,7 +54,7 @@ ScriptNode* ReadBlock(ScriptReader& reader, int depth) {
       file->Next();
       return new ScriptIntListNode(std::move(numbers));
     }
-    if (id != TOK_COMMA && (id != TOK_NUMBER || std::strchr(file->current.text, '.'))) break;
+    if (id != TOK_COMMA && (id != TOK_NUMBER || HasPoint(file->current.text))) break;
     file->Next();
     file->CopyCurrent(first);
     if (file->Peek().id == TOK_EQUALS) {
@@ -77,7 +84,7 @@ ScriptNode* ReadValue(ScriptReader& reader, const Token& value, int depth) {
       // Deep nesting is no preference file: the rest is read flat rather than recursing on.
       return depth < 64 ? ReadBlock(reader, depth) : new ScriptBlockNode;
     case TOK_NUMBER:
-      if (!std::strchr(value.text, '.')) return new ScriptIntNode(TextToInt(value.text));
+      if (!HasPoint(value.text)) return new ScriptIntNode(TextToInt(value.text));
       return new ScriptFloatNode(static_cast<float>(std::atof(value.text)));
     case TOK_NAME:
       return new ScriptStringNode(value.text);
