@@ -42,13 +42,13 @@ TEST_F(AIPreferencesTest, NumberBlocksWriteBackAsRead) {
   } cases[] = {
       {"k = { 1 2 , 3 -4 }", "{ k = { 1 2 3 -4 } } "},
       {"k = { }", "{ k = { } } "},
-      {"k = { 1 2 x }", "{ k = { 1 2 \"x\" } } "},
+      {"k = { 1 2 qzx }", "{ k = { 1 2 \"qzx\" } } "},
       {"k = { 1 2.5 3 }", "{ k = { 1 2.5000 3 } } "},
       {"k = { 1 007 = 4 }", "{ k = { 1 007 = 4 } } "},
       {"k = { 1 , = 5 }", "{ k = { 1 \",\" = 5 } } "},
       {"k = { 1 { 2 } 3 }", "{ k = { 1 { 2 } 3 } } "},
       {"k = { 1 2", "{ k = { 1 2 } } "},
-      {"k = { 1 2 } k = { 3 }", "{ k = { 3 } } "},
+      {"flags = { 1 2 } flags = { 3 }", "{ flags = { 3 } } "},
   };
   for (const auto& c : cases) EXPECT_EQ(ReadAndWrite(c.text), c.written) << c.text;
 }
