@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/GameDate.h"
+#include "core/NodePool.h"
 #include "core/TypedId.h"
 
 // A date followed by an id (12 bytes); the date's pad byte is not compared.
@@ -52,6 +53,16 @@ struct ListNode {
   ListNode* prev = nullptr;
   ListNode* next = nullptr;
   uint8_t deleted = 0;  // removed while the list was locked; only the purge reads it
+
+  // Lists make and free their nodes one at a time, often millions together: from the pool.
+  static void* operator new(size_t size) {
+    if constexpr (alignof(T) <= NodePool::kGrain) return PoolAllocate(size);
+    return ::operator new(size);
+  }
+  static void operator delete(void* p, size_t size) {
+    if constexpr (alignof(T) <= NodePool::kGrain) return PoolFree(p, size);
+    ::operator delete(p, size);
+  }
 };
 
 // A plain position in a list; it does not keep its node alive.

@@ -1,29 +1,70 @@
 #include "core/ScriptNode.h"
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/Token.h"
 #include "core/TokenWriter.h"
 
 namespace {
 
+// Node texts are mostly short names: from the node pool, sized by their length.
 char* CopyText(const char* text) {
   if (!text) text = "";
   size_t n = std::strlen(text);
-  char* copy = new char[n + 1];
+  char* copy = static_cast<char*>(PoolAllocate(n + 1));
   std::memcpy(copy, text, n + 1);
   return copy;
 }
 
+void FreeText(char* text) {
+  if (text) PoolFree(text, std::strlen(text) + 1);
+}
+
+// Each token id's text with the blank that follows it where one does (see
+// WriteTokenText), so writing one is a single copy.
+struct IdTexts {
+  std::array<std::string, kKeywordIdCount> texts;
+  IdTexts() {
+    for (uint32_t id = 0; id < kKeywordIdCount; ++id) {
+      const char* text = TokenText(id);
+      std::string& t = texts[id];
+      t.assign(text ? text : "", std::min(std::strlen(text ? text : ""), static_cast<size_t>(Token::kMaxText)));
+      const bool alone = id == TOK_QUOTE || (id >= TOK_NAME && id <= TOK_BLANK);
+      if (!alone) t += ' ';
+    }
+  }
+};
+
+const IdTexts& Texts() {
+  static const IdTexts texts;
+  return texts;
+}
+
 int32_t WriteId(ScriptFileRef& file, uint32_t id) {
-  const char* text = TokenText(id);
-  if (!text) text = "";
-  return WriteTokenText(file, id, text, std::strlen(text));
+  if (id >= kKeywordIdCount || id == TOK_LINE_END) {
+    const char* text = TokenText(id);
+    if (!text) text = "";
+    return WriteTokenText(file, id, text, std::strlen(text));
+  }
+  if (!file.file || !file.file->file) return -2;
+  const std::string& t = Texts().texts[id];
+  return file.file->Put(t.data(), t.size());
+}
+
+// A number or other text followed by its blank, in one copy (at most kMaxText).
+int32_t WriteWord(ScriptFileRef& file, char* text, size_t length) {
+  if (!file.file || !file.file->file) return -2;
+  text[length] = ' ';
+  return file.file->Put(text, length + 1);
 }
 
 // The format has no escape: a quote would end the string early.
@@ -87,23 +128,23 @@ bool ScriptBoolNode::Assign(ScriptNode* other) {
 }
 
 int32_t ScriptIntNode::Write(ScriptFileRef& file, int) {
-  char text[Token::kMaxText + 1];
-  return WriteTokenText(file, TOK_NUMBER, text, FormatIntText(value, text));
+  char text[16];
+  return WriteWord(file, text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
 }
 
 int32_t ScriptFloatNode::Write(ScriptFileRef& file, int) {
-  char text[Token::kMaxText + 1];
-  return WriteTokenText(file, TOK_FLOAT, text, FormatFloatText(value, text));
+  char text[Token::kMaxText + 2];
+  return WriteWord(file, text, FormatFloatText(value, text));
 }
 int32_t ScriptBoolNode::Write(ScriptFileRef& file, int) { return WriteToken(file, Token::FromBool(value)); }
 
 ScriptStringNode::ScriptStringNode(const char* t) : ScriptValueNode(SNK_STRING), text(CopyText(t)) {}
 
-ScriptStringNode::~ScriptStringNode() { delete[] text; }
+ScriptStringNode::~ScriptStringNode() { FreeText(text); }
 
 void ScriptStringNode::SetString(const char* newText) {
   char* copy = CopyText(newText);  // before freeing: newText may be our own text
-  delete[] text;
+  FreeText(text);
   text = copy;
 }
 
@@ -148,17 +189,29 @@ int32_t ScriptBlockNode::Write(ScriptFileRef& file, int indent) {
   if (int32_t r = WriteId(file, TOK_OPEN_BRACE)) return r;
   ScriptNode* first = children.GetHead() ? children.GetHead()->value : nullptr;
   bool lines = indent < 3 && children.GetCount() > 3 && !(first && first->IsValue());
-  const char* indentUnit = TokenText(TOK_INDENT);
-  const size_t indentLength = std::strlen(indentUnit);
+  // A line end and the indentation units, in one copy while the line is not too deep.
+  const std::string& indentUnit = Texts().texts[TOK_INDENT];
+  char lineStart[2 + 16 * 8];
+  size_t lineLength = 0;
+  if (lines && file.file && (indent + 1) * indentUnit.size() <= sizeof lineStart - 2) {
+    if (file.file->crlf) lineStart[lineLength++] = '\r';
+    lineStart[lineLength++] = '\n';
+    for (int i = 0; i < indent + 1; ++i, lineLength += indentUnit.size())
+      std::memcpy(lineStart + lineLength, indentUnit.data(), indentUnit.size());
+  }
   auto newLine = [&]() -> int32_t {
+    if (lineLength) return file.file->file ? file.file->Put(lineStart, lineLength) : -2;
     if (int32_t r = WriteId(file, TOK_LINE_END)) return r;
     for (int i = 0; i < indent + 1; ++i)
-      if (int32_t r = WriteTokenText(file, TOK_INDENT, indentUnit, indentLength)) return r;
+      if (int32_t r = WriteTokenText(file, TOK_INDENT, indentUnit.data(), indentUnit.size())) return r;
     return 0;
   };
   if (lines)
     if (int32_t r = newLine()) return r;
   for (auto it = children.Begin(); it.IsValid();) {
+    // The next child is fetched while this one is written: the tree is far larger than
+    // the caches.
+    if (ListNode<ScriptNode*>* next = it.GetNode()->next) __builtin_prefetch(next->value);
     ScriptNode* child = it.Next().Get();
     if (child)
       if (int32_t r = child->Write(file, indent + 1)) return r;
@@ -174,9 +227,27 @@ ScriptNode* ScriptBlockNode::Clone() const {
   return copy;
 }
 
+int32_t ScriptIntListNode::Write(ScriptFileRef& file, int) {
+  if (int32_t r = WriteId(file, TOK_OPEN_BRACE)) return r;
+  // Each number as an int node writes it, with its blank, gathered a few KB at a time.
+  char text[4096];
+  size_t n = 0;
+  for (const int32_t v : values) {
+    if (n > sizeof text - 16) {
+      if (int32_t r = file->Put(text, n)) return r;
+      n = 0;
+    }
+    n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, v).ptr - text);
+    text[n++] = ' ';
+  }
+  if (n)
+    if (int32_t r = file->Put(text, n)) return r;
+  return WriteId(file, TOK_CLOSE_BRACE);
+}
+
 ScriptKeywordNode::ScriptKeywordNode(const char* name) : ScriptNode(SNK_KEYWORD), keyword(0), text(CopyText(name)) {}
 
-ScriptKeywordNode::~ScriptKeywordNode() { delete[] text; }
+ScriptKeywordNode::~ScriptKeywordNode() { FreeText(text); }
 
 int32_t ScriptKeywordNode::Write(ScriptFileRef& file, int) {
   if (!text) return WriteId(file, keyword);
@@ -216,8 +287,25 @@ int32_t ScriptIdNode::Write(ScriptFileRef& file, int) {
   return WriteId(file, TOK_CLOSE_BRACE);
 }
 
+namespace {
+
+// One key node per keyword, held for the whole run: a keyword key never changes, and
+// saved games hold millions of assignments (one thread builds trees).
+ScriptNode* SharedKeywordNode(uint32_t keywordId) {
+  if (keywordId >= kKeywordIdCount) return new ScriptKeywordNode(keywordId);
+  static std::array<ScriptNode*, kKeywordIdCount> nodes{};
+  ScriptNode*& node = nodes[keywordId];
+  if (!node) {
+    node = new ScriptKeywordNode(keywordId);
+    node->AddRef();
+  }
+  return node;
+}
+
+}  // namespace
+
 ScriptAssignmentNode::ScriptAssignmentNode(uint32_t keywordId, ScriptNode* valueNode)
-    : ScriptAssignmentNode(new ScriptKeywordNode(keywordId), valueNode) {}
+    : ScriptAssignmentNode(SharedKeywordNode(keywordId), valueNode) {}
 
 ScriptAssignmentNode::ScriptAssignmentNode(ScriptNode* keyNode, ScriptNode* valueNode)
     : ScriptNode(0), key(keyNode), value(valueNode) {
@@ -239,6 +327,7 @@ ScriptNode* ScriptAssignmentNode::SetValue(ScriptNode* node) {
 }
 
 int32_t ScriptAssignmentNode::Write(ScriptFileRef& file, int indent) {
+  if (value) __builtin_prefetch(value);
   if (key)
     if (int32_t r = key->Write(file, indent)) return r;
   if (int32_t r = WriteId(file, TOK_EQUALS)) return r;

@@ -7,8 +7,10 @@
 // Release destroys the node once no holder is left, so a node nobody holds dies at its
 // first Release.
 #include <cstdint>
+#include <vector>
 
 #include "core/List.h"
+#include "core/NodePool.h"
 #include "core/TypedId.h"
 
 struct ScriptFileRef;
@@ -56,6 +58,10 @@ class ScriptNode {
   virtual ScriptNode* Clone() const { return new ScriptNode(kind); }
   virtual ScriptNode* Resolve(void*) { return this; }
   virtual ScriptNode* ResolveVia(void* argument) { return Resolve(argument); }
+
+  // Trees are made and freed a node at a time, a saved game being millions of them.
+  static void* operator new(size_t size) { return PoolAllocate(size); }
+  static void operator delete(void* p, size_t size) { PoolFree(p, size); }
 
   void AddRef() { ++refCount; }
   void Release() {
@@ -115,7 +121,7 @@ class ScriptStringNode : public ScriptValueNode {
   // written as an apostrophe rather than ending the string early.
   int32_t Write(ScriptFileRef& file, int indent) override;
   ScriptNode* Clone() const override { return new ScriptStringNode(text); }
-  char* text;
+  char* text;  // from CopyText in ScriptNode.cpp; not to be changed in place
 };
 
 // The children of a block.
@@ -148,6 +154,18 @@ class ScriptBlockNode : public ScriptValueNode, public ScriptNodeList {
   int32_t Write(ScriptFileRef& file, int indent) override;
   // A new block holding the same children.
   ScriptNode* Clone() const override;
+};
+
+// A block of whole numbers only, kept packed: a long number list is one node rather
+// than two per number. Written as a block of ScriptIntNodes is: "{ 1 2 3 } ".
+class ScriptIntListNode : public ScriptValueNode {
+ public:
+  ScriptIntListNode() : ScriptValueNode(SNK_BLOCK) {}
+  explicit ScriptIntListNode(std::vector<int32_t> numbers) : ScriptValueNode(SNK_BLOCK), values(std::move(numbers)) {}
+  int32_t Write(ScriptFileRef& file, int indent) override;
+  ScriptNode* Clone() const override { return new ScriptIntListNode(values); }
+
+  std::vector<int32_t> values;
 };
 
 // A keyword by id, or a name (keyword 0) with its own copy of the text.

@@ -14,9 +14,10 @@ namespace {
 
 ParseErrorExit g_parseErrorExit = nullptr;
 
-// std::atoi of a token text. Number tokens are mostly short runs of digits; those are
-// read here, anything else (and any value that could leave 64 bits) goes to atoi, whose
-// result the short path matches.
+}  // namespace
+
+// Number tokens are mostly short runs of digits; those are read here, anything else (and
+// any value that could leave 64 bits) goes to atoi, whose result the short path matches.
 int32_t TextToInt(const char* text) {
   const char* p = text;
   const bool negative = *p == '-';
@@ -29,6 +30,8 @@ int32_t TextToInt(const char* text) {
   }
   return static_cast<int32_t>(negative ? -v : v);
 }
+
+namespace {
 
 // Peeks, or shows the end of input when there is no file at all.
 uint32_t PeekId(ScriptFile* file) { return file ? file->Peek().id : TOK_END; }

@@ -50,6 +50,9 @@ class ScriptReader {
   Token value;
 };
 
+// std::atoi of a token text, without the library's call for the usual short numbers.
+int32_t TextToInt(const char* text);
+
 // The text ReportParseError shows for the reader's current assignment.
 void FormatParseError(const ScriptReader& reader, const char* context, char* out, size_t size);
 

@@ -38,9 +38,11 @@ int32_t WriteSection(ScriptFileRef& file, uint32_t key, ScriptNode* value, int l
   return r;
 }
 
-ScriptBlockNode* IdList(List<TypedId>& list) {
-  auto* block = new ScriptBlockNode;
-  for (auto it = list.Begin(); it.IsValid();) block->AddChild(new ScriptIntNode(static_cast<int32_t>(it.Next().Get().id)));
+// Packed: the event history alone can be hundreds of thousands of numbers.
+ScriptIntListNode* IdList(List<TypedId>& list) {
+  auto* block = new ScriptIntListNode;
+  block->values.reserve(list.GetCount());
+  for (auto it = list.Begin(); it.IsValid();) block->values.push_back(static_cast<int32_t>(it.Next().Get().id));
   return block;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
@@ -98,11 +99,31 @@ TEST_F(ScriptNodeTest, ValuesAreWrittenWithABlankAfterEach) {
       {new ScriptAssignmentNode(KW_speed, new ScriptIntNode(3)), "speed = 3 "},
       {new ScriptIdNode(TypedId(4712, 4000000000u)), "{ type = 4712 id = 4000000000 } "},
       {new ScriptBlockNode, "{ } "},
+      {new ScriptIntListNode, "{ } "},
+      {new ScriptIntListNode({1, -2, 2147483647, -2147483647 - 1}), "{ 1 -2 2147483647 -2147483648 } "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Written(c.node), c.text);
     c.node->Release();
   }
+}
+
+// A packed number list writes what a block of int nodes writes, also past its gathering
+// buffer, and its copy is its own.
+TEST_F(ScriptNodeTest, PackedNumberListWritesAsIntNodes) {
+  std::vector<int32_t> numbers;
+  auto* block = new ScriptBlockNode;
+  for (int32_t i = 0; i < 3000; ++i) {
+    numbers.push_back(i * 7919 - 1000000);
+    block->AddChild(new ScriptIntNode(numbers.back()));
+  }
+  auto* packed = new ScriptIntListNode(numbers);
+  auto* copy = static_cast<ScriptIntListNode*>(packed->Clone());
+  packed->values.clear();
+  EXPECT_EQ(Written(copy, 1), Written(block, 1));
+  for (ScriptNode* n : {static_cast<ScriptNode*>(block), static_cast<ScriptNode*>(packed),
+                        static_cast<ScriptNode*>(copy)})
+    n->Release();
 }
 
 // A country id is written as the tag the installed lookup gives; with none, or when the
