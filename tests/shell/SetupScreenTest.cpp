@@ -56,8 +56,8 @@ std::string PictureOf(const ScenarioEntry& entry) {
 TEST_F(SetupScreenTest, FileListsNameTheirEntriesAndChooseTheirPictures) {
   WriteData("scenarios/x.kqg", "name = \"Title of x\"\n");
   WriteData("scenarios/.kqg", "name = \"hidden\"\n");
-  WriteData("scenarios/panel.kqg", "name = \"P\" panel = \"gfx\\\\interface\\\\frontend\\\\plate.bmp\"\n");
-  WriteData("scenarios/away.kqg", "name = \"A\" panel = \"..\\\\..\\\\outside.bmp\"\n");
+  WriteData("scenarios/panel.kqg", "name = \"P\" panel = \"gfx\\interface\\frontend\\plate.bmp\"\n");
+  WriteData("scenarios/away.kqg", "name = \"A\" panel = \"..\\..\\outside.bmp\"\n");
   fs::create_directories(dir / "scenarios" / "folder.kqg");
   WriteData("scenarios/save games/minor.kqg", "name = \"M\" saved = MIN\n");
   WriteData("scenarios/save games/none.kqg", "name = \"N\"\n");
@@ -189,7 +189,7 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   // More nations than shields: the row stops at 32.
   for (uint32_t i = 1; i < 60; ++i) header += std::string(GetCountryTagRecord(i).tag) + " = { } ";
   WriteData("scenarios/many.kqg", header + "}\n");
-  WriteData("scenarios/two.kqg", "name = \"Two\"\nheader = { ENG = { songs = \"..\\\\..\\\\x.txt\" } GER = { } }\n");
+  WriteData("scenarios/two.kqg", "name = \"Two\"\nheader = { ENG = { songs = \"..\\..\\x.txt\" } GER = { } }\n");
   SinglePlayerSetupScreen screen(nullptr);
   screen.ignoreCount = 0;
   auto click = [&](int x, int y) {
@@ -200,6 +200,8 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   ScenarioEntry* two = nullptr;
   screen.lists[0]->ForEachEntry([&](ScenarioEntry& e) { (e.name == "many" ? many : two) = &e; });
   ASSERT_TRUE(many && two);
+  // The lists lay out their rows as the first event reaches them.
+  screen.Update(Mouse(CKQEVT_MOUSEMOVE, 0, 0).get());
   screen.Draw(0);
   EXPECT_EQ(click(many->x + 5, many->y + 5), 3);
   ASSERT_NE(screen.countrySelection, nullptr);
