@@ -61,13 +61,13 @@ SinglePlayerSetupScreen* SetupScreen() {
   return TheFrontEndManager ? dynamic_cast<SinglePlayerSetupScreen*>(TheFrontEndManager->currentScreen) : nullptr;
 }
 
-// Distinct colours in a band of the screen: a drawn map has many, a cleared screen one.
-size_t ColoursIn(int top, int bottom) {
+// Distinct colours in a rectangle of the screen: a drawn map has many, a flat picture few.
+size_t ColoursIn(int left, int top, int right, int bottom) {
   int w = 0, h = 0;
   const auto pixels = GameHarness::BackBuffer(&w, &h);
   std::set<uint16_t> seen;
   for (int y = top; y < bottom && y < h; y += 3)
-    for (int x = 0; x < w; x += 3) seen.insert(pixels[static_cast<size_t>(y) * w + x]);
+    for (int x = left; x < right && x < w; x += 3) seen.insert(pixels[static_cast<size_t>(y) * w + x]);
   return seen.size();
 }
 
@@ -150,10 +150,11 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         waited = 0;
         return;
       case Step::Running:
-        if (waited < 5) return;
+        if (waited < 20) return;
         playerCountry = LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetTypedId()->id) : -1;
         controller = CountryControllerTable[chosen];
-        mapColours = ColoursIn(100, 600);
+        // The overview map under the sidebar.
+        mapColours = ColoursIn(8, 664, 216, 744);
         Shoot("single_player_first_frame.png");
         step = Step::Done;
         GameHarness::PushQuit();
@@ -168,6 +169,7 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
   EXPECT_EQ(playerCountry, static_cast<int32_t>(chosen));
   EXPECT_EQ(controller, 1u);
   EXPECT_GT(mapColours, 20u) << "the map is drawn";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
 }  // namespace
