@@ -150,6 +150,34 @@ TEST(SetupScreenText, TwoTextsFillTheFormatAndNothingElse) {
   for (const Case& c : cases) EXPECT_EQ(FillTwoTexts(c.format, "Speed", "Fast"), c.filled) << c.format;
 }
 
+TEST_F(SetupScreenTest, AChangedOptionWritesOneLineWithItsValueText) {
+  SinglePlayerSetupScreen screen(nullptr);
+  const char* const keys[] = {"FEBTN_BACK", "FEBTN_START"};
+  const std::string format = std::string(GetText("FECLI_HOSTSET1")) + GetText("FECLI_HOSTSET2");
+  struct Case {
+    int32_t now, before;
+    std::string line;  // empty: no line
+  } cases[] = {
+      {1, 1, ""},
+      {1, 0, FillTwoTexts(format.c_str(), GetText("FEBTN_OPTIONS"), GetText("FEBTN_START"))},
+      // A value past its keys (a speed minus 2 below 0) shows its number.
+      {-2, 0, FillTwoTexts(format.c_str(), GetText("FEBTN_OPTIONS"), "-2")},
+      {7, 0, FillTwoTexts(format.c_str(), GetText("FEBTN_OPTIONS"), "7")},
+  };
+  for (const Case& c : cases) {
+    const size_t before = screen.messages->GetCount();
+    screen.ReportOptionChange(c.now, c.before, keys, 2, "FEBTN_OPTIONS");
+    if (c.line.empty()) {
+      EXPECT_EQ(screen.messages->GetCount(), before);
+      continue;
+    }
+    ASSERT_EQ(screen.messages->GetCount(), before + 1);
+    const auto* label = dynamic_cast<TextLabel*>(screen.messages->GetTail()->value);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(std::string(label->fullText), c.line.substr(0, kLabelTextSize - 1));
+  }
+}
+
 TEST_F(SetupScreenTest, APlayerTextPreselectsTheLocalPlayersNation) {
   const uint32_t ger = FindCountryByTag("GER"), eng = FindCountryByTag("ENG");
   const std::string german = GetCountryName(ger);
