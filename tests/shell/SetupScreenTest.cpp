@@ -263,6 +263,13 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   EXPECT_EQ(CountryControllerTable[7], 0u);
   EXPECT_EQ(CountryControllerTable[283], 4u);
   ResetPlayerTable();
+
+  // BACK returns to the screen before.
+  SinglePlayerSetupScreen again(nullptr);
+  again.ignoreCount = 0;
+  again.Update(Mouse(CKQEVT_MOUSELBDOWN, 704 + 10, 704 + 10).get());
+  EXPECT_EQ(again.Update(Mouse(CKQEVT_MOUSELBUP, 704 + 10, 704 + 10).get()), 1);
+  EXPECT_EQ(again.forward, 0);
 }
 
 }  // namespace
