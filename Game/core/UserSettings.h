@@ -45,6 +45,8 @@ class UserSettings {
   int32_t musicVolume = 100;
   // Units are shown as counters, not figures: no death markers then.
   uint8_t counters = 0;
+  // The local player's name; always terminated.
+  char playerName[64] = {};
 
  private:
   std::vector<ScenarioOption> options_;

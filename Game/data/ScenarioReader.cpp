@@ -149,7 +149,15 @@ int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
 
 int32_t ReadScenarioPreview(ScenarioReader& reader) {
   int32_t r = 0;
-  for (int i = 0; i < 3; ++i) r = ReadScenarioFile(reader);
+  for (int i = 0; i < 3; ++i) {
+    // Only the entries a list shows: a world section read here would be read again by
+    // the game (its objects registered twice).
+    if (reader.file) {
+      const uint32_t next = reader.file->Peek().id;
+      if (next != KW_name && next != KW_panel && next != KW_saved && next != KW_header) return -1;
+    }
+    r = ReadScenarioFile(reader);
+  }
   return r;
 }
 

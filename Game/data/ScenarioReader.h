@@ -28,7 +28,8 @@ int32_t ReadScenarioFile(ScenarioReader& reader);
 // Every entry up to the end of the file: 0, or -2 after a parse error (the rest of the
 // file is not read).
 int32_t ReadWholeScenarioFile(ScenarioReader& reader);
-// Exactly three entries, for the scenario and save lists: the last result.
+// Up to three entries, for the scenario and save lists: the last result. It stops, with -1,
+// before an entry other than name, panel, saved and header.
 int32_t ReadScenarioPreview(ScenarioReader& reader);
 
 // The tables every game load reads afresh, in this order: difficulty, ideology matrix,

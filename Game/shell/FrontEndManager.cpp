@@ -10,6 +10,7 @@
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainMenuScreen.h"
+#include "shell/SinglePlayerSetupScreen.h"
 #include "ui/GameScreen.h"
 
 FrontEndManager* TheFrontEndManager = nullptr;
@@ -17,6 +18,7 @@ FrontEndManager* TheFrontEndManager = nullptr;
 namespace {
 
 constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+constexpr const char* kFrontEndBackground = "GFX\\interface\\frontend\\bg_frontend.bmp";
 constexpr int32_t kLobbyFailureDelay = 666;
 
 }  // namespace
@@ -98,8 +100,10 @@ void FrontEndManager::SetScreen(int32_t id) {
       case kCreditsScreenId:
         currentScreen = new CreditsScreen(kStartBackground);
         break;
+      case SinglePlayerSetupScreen::kScreenId:
+        currentScreen = new SinglePlayerSetupScreen(kFrontEndBackground);
+        break;
       case 1:
-      case 2:
       case 3:
       case 4:
       case 5:

@@ -1,5 +1,6 @@
 // Starting a game from the session's file, and tearing it down again.
 #include <cstring>
+#include <utility>
 
 #include "core/Identity.h"
 #include "core/Log.h"
@@ -10,6 +11,8 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "engine/PriorityList.h"
+#include "world/MapView.h"
 #include "data/ScenarioSections.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
@@ -122,7 +125,11 @@ bool GameSession::Start() {
   tutorial = TheScenarioHeader && TheScenarioHeader->IsTutorial();
   RecomputeRelationFlags();
   PostGameEnd();
-  // PENDING(map view): the view into the draw list at priorities 100, 250, 500 and 2150.
+  // The map view draws in four passes: the map, province extras, province objects, and
+  // last the finishing pass over everything else the list holds.
+  if (AnimationList && TheMapView)
+    for (const auto& [priority, pass] : {std::pair{100, 0u}, {250, 2u}, {500, 4u}, {2150, 3u}})
+      AnimationList->Insert(TheMapView, priority, pass);
   LoadOrderColours();
   if (!CountryTable[kLastCountry]) CreateCountry(kLastCountry);
   // The clock is stopped: the timer thread reads the local player only while it runs.
@@ -179,6 +186,7 @@ void GameSession::Cleanup() {
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
   DeleteRuleServers();
+  if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
   delete TheScenarioGoalWindow;
   TheScenarioGoalWindow = nullptr;
   delete TheMessageLogWindow;

@@ -130,10 +130,16 @@ constexpr ServiceEntry kGameServices[] = {
      }},
     {"sound device", Made<CreateSoundDevice>, DestroySoundDevice},
     {"console window", nullptr, [] { FreeLeftOver(TheConsoleWindow); }},
-    // PENDING(map): the map view.
-    {"map", [] { return Make(g_owned.map, TheMap); },
+    // The map view goes with the map: it draws the map's passes.
+    {"map",
+     [] {
+       Make(g_owned.map, TheMap);
+       TheMapView = new MapView;
+       return true;
+     },
      [] {
        if (TheMap) TheMap->Shutdown();
+       FreeLeftOver(TheMapView);
        Free(g_owned.map, TheMap);
      }},
     {"game screen", [] { return Make(g_owned.gameScreen, TheGameScreen); },

@@ -27,6 +27,8 @@ void SetMapViewOrigin(int32_t x, int32_t y) {
   g_origin.store((int64_t(x) << 32) | static_cast<uint32_t>(y), std::memory_order_relaxed);
 }
 
+MapView* TheMapView = nullptr;
+
 MapView::MapView() {
   SetName("d");
   if (TheMap) TheMap->CreateViewBuffer();

@@ -33,3 +33,6 @@ class MapView : public UIElement {
   // the local player's sidebar shows a panel that is not a map panel.
   int Draw(uint32_t pass) override;
 };
+
+// The one map view, made with the map at start-up; none before or after.
+extern MapView* TheMapView;

@@ -112,6 +112,14 @@ TEST_F(ScenarioFileTest, PreviewReadsThreeEntriesAndNameResetsPanelAndSaved) {
   EXPECT_STREQ(TheScenarioHeader->name, "Hdr");
   EXPECT_EQ(ReadScenarioFile(preview), 0);
   EXPECT_EQ(globals.savedCountry, 0u);  // an unknown tag
+
+  // A world section ends the preview unread: the game reads it when it loads the file.
+  Put("w.kqg", "name = \"World\" globaldata = { } saved = GER");
+  ScriptFile world("w.kqg", "r");
+  ScenarioReader worldPreview(&world);
+  EXPECT_EQ(ReadScenarioPreview(worldPreview), -1);
+  EXPECT_STREQ(globals.scenarioName, "World");
+  EXPECT_EQ(globals.savedCountry, 0u);
 }
 
 TEST_F(ScenarioFileTest, FatalErrorsEndWithTheirMessage) {

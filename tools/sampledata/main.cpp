@@ -20,6 +20,7 @@
 #include "Settings.h"
 #include "Sounds.h"
 #include "Sprites.h"
+#include "SetupScreens.h"
 #include "Texts.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     sample::WriteSettings(out);
     for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::SetupScreenTexts()) geographyTexts.push_back(std::move(text));
 #if QOR_SAMPLE_WORLD
     for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
 #endif
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteFrontEnd(out);
+    sample::WriteSetupScreens(out);
     sample::WriteLoadPictures(out);
     sample::WriteSounds(out);
     sample::WritePlaylists(out);

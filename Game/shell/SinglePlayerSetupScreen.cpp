@@ -1,0 +1,396 @@
+#include "shell/SinglePlayerSetupScreen.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/DataPath.h"
+#include "core/ScriptFile.h"
+#include "core/TextDatabase.h"
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "data/PlayerTable.h"
+#include "data/ScenarioHeader.h"
+#include "data/ScenarioReader.h"
+#include "engine/Button.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/EngravedText.h"
+#include "engine/Font.h"
+#include "engine/Input.h"
+#include "engine/MusicPlayer.h"
+#include "engine/Palette.h"
+#include "engine/WidgetList.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "net/NetSession.h"
+#include "shell/CountryButton.h"
+#include "shell/ScenarioList.h"
+
+namespace {
+
+constexpr const char* kButtonPicture = "GFX\\interface\\frontend\\btn_frontend.bmp";
+constexpr const char* kCaptionFont = "gfx\\fonts\\eurostilecond14bold.bmp";
+constexpr const char* kMessageFont = "gfx\\fonts\\eurostilecond14.bmp";
+constexpr const char* kHeadingFont = "gfx\\fonts\\eurostilecond20bold.bmp";
+constexpr const char* kScenarioNameFont = "gfx\\fonts\\eurostilecond24bold.bmp";
+constexpr int32_t kMessageWidth = 346;
+constexpr int32_t kShieldY = 80;
+constexpr int32_t kFirstShieldX = 288;
+
+struct ButtonPlace {
+  const char* captionKey;
+  int32_t x, y;
+};
+
+constexpr ButtonPlace kButtons[SinglePlayerSetupScreen::kButtonCount] = {
+    {"FEBTN_OPTIONS", 544, 704}, {"FEBTN_START", 864, 704},   {"FEBTN_ACCEPT", -100, -100},
+    {"FEBTN_BACK", 704, 704},    {"FEBTN_BACK", -100, -100},  {"FEBTN_BACK", -100, -100},
+    {"FEBTN_CANCEL", -100, -100},
+};
+
+void DisableButton(Button& button) {
+  if (button.IsDown()) button.Release();
+  button.ShowDisabled();
+  button.disabled = true;
+}
+
+const char* LocalPlayerName() { return TheUserSettings ? TheUserSettings->playerName : ""; }
+
+}  // namespace
+
+std::string FillTwoTexts(const char* format, const char* first, const char* second) {
+  std::string out;
+  const char* texts[2] = {first ? first : "", second ? second : ""};
+  int used = 0;
+  for (const char* p = format ? format : ""; *p; ++p) {
+    if (p[0] == '%' && p[1] == '%') {
+      out += '%';
+      ++p;
+    } else if (p[0] == '%' && p[1] == 's' && used < 2) {
+      out += texts[used++];
+      ++p;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------
+
+NationShieldRow::NationShieldRow(const char* path) {
+  if (TheUserSettings) TheUserSettings->ClearOptions();
+  // A file without a header offers no nations, not those of the file read before it.
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
+  const std::string file = std::string(path ? path : "") + ".kqg";
+  {
+    ScriptFile script(file.c_str(), "r");
+    ScenarioReader reader(&script);
+    ReadScenarioPreview(reader);
+  }
+  header = TheScenarioHeader;
+  if (!header) return;
+  nationCount = static_cast<int32_t>(std::min<uint32_t>(header->nationCount, kMaxShields));
+  const bool crowded = header->nationCount > 10;
+  const int32_t step = crowded ? 36 : 72;
+  for (int32_t i = 0; i < nationCount; ++i) {
+    const uint32_t country = header->nationList[i];
+    char picture[64];
+    std::snprintf(picture, sizeof picture, "gfx\\map\\shields\\shield_%.3s.bmp", GetCountryTagRecord(country).tag);
+    auto shield = std::make_unique<CountryButton>(picture, country);
+    shield->SetImagePalette(GetPalette("shield palette.bmp"));
+    shield->momentary = false;
+    if (crowded) shield->zoomShift = 1;
+    shield->SetPosition(kFirstShieldX + i * step, kShieldY);
+    shields[i] = std::move(shield);
+  }
+}
+
+NationShieldRow::~NationShieldRow() = default;
+
+int NationShieldRow::Update(CKQEvent* event) {
+  for (int32_t i = 0; i < nationCount; ++i) {
+    CountryButton* shield = shields[i].get();
+    if (!shield || shield->disabled || shield->unavailable) continue;
+    if (shield->HandleEvent(event) == 0) continue;
+    if (shield->IsDown()) {
+      for (int32_t k = 0; k < nationCount; ++k)
+        if (k != i && shields[k] && !shields[k]->disabled) shields[k]->Release();
+      chosenSlot = i;
+    } else {
+      chosenSlot = -1;
+    }
+    return 3;
+  }
+  return 0;
+}
+
+void NationShieldRow::SetChosenCountry(int32_t country) {
+  for (int32_t i = 0; i < nationCount; ++i)
+    if (shields[i] && static_cast<int32_t>(shields[i]->country) == country) {
+      shields[i]->Press();
+      chosenSlot = i;
+      return;
+    }
+  for (int32_t i = 0; i < nationCount; ++i)
+    if (shields[i] && !shields[i]->disabled) shields[i]->Release();
+  chosenSlot = -1;
+}
+
+void NationShieldRow::SetShieldLocked(int32_t slot, uint8_t flag) {
+  if (slot >= 0 && slot < nationCount && shields[slot]) shields[slot]->unavailable = flag;
+}
+
+int NationShieldRow::Draw(uint32_t /*arg*/) {
+  for (int32_t i = 0; i < nationCount; ++i)
+    if (shields[i] && i != chosenSlot) shields[i]->Draw(0);
+  Font* font = GetFont(kScenarioNameFont);
+  if (font && Display::backBuffer && TheGlobals)
+    font->DrawTextShadowed(TheGlobals->scenarioName, kFirstShieldX, 32, Display::backBuffer, 0xFFFF);
+  if (chosenSlot >= 0 && chosenSlot < nationCount && shields[chosenSlot]) shields[chosenSlot]->Draw(0);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------
+
+SinglePlayerSetupScreen::SinglePlayerSetupScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
+  Font* captionFont = GetFont(kCaptionFont);
+  for (int32_t i = 0; i < kButtonCount; ++i) {
+    auto button = std::make_unique<Button>(kButtonPicture, 0, static_cast<char>(0));
+    // Its own copy of the picture, so that the caption goes on this button only.
+    button->ReloadImage();
+    button->SetFrameCount(4);
+    button->SetFrame(0);
+    button->SetPosition(kButtons[i].x, kButtons[i].y);
+    DrawEngravedText(kButtons[i].captionKey, button.get(), captionFont);
+    buttons[i] = std::move(button);
+  }
+  buttons[kOptions]->momentary = false;
+
+  lists[0] = std::make_unique<ScenarioList>(200, 350);
+  lists[0]->SetPosition(40, 80);
+  LoadFileList(*lists[0], "scenarios", "kqg", true);
+  lists[1] = std::make_unique<ScenarioList>(200, 214);
+  lists[1]->SetPosition(40, 504);
+  LoadFileList(*lists[1], "scenarios\\save games", "kqg", false);
+  for (int k = 0; k < 2; ++k) lists[k]->clearCurrentOnRelease = false;
+
+  // PENDING(options dialog): GameOptionsDialog(buttons[kDialogBack], buttons[kAccept]).
+  messages = std::make_unique<WidgetList>(680, 160, 0, 0);
+  messages->SetPosition(290, 475);
+
+  // The buttons under the pointer highlight at once.
+  if (TheScheduler) {
+    const Point mouse = GetMousePosition();
+    PostEvent(MakeInputEvent(CKQEVT_MOUSEMOVE, 0, 0, mouse.x, mouse.y));
+  }
+}
+
+SinglePlayerSetupScreen::~SinglePlayerSetupScreen() = default;
+
+int32_t SinglePlayerSetupScreen::ChosenCountry() const {
+  if (!countrySelection || !countrySelection->header || chosenNation < 0 ||
+      chosenNation >= countrySelection->nationCount)
+    return -1;
+  return static_cast<int32_t>(countrySelection->header->nationList[chosenNation]);
+}
+
+void SinglePlayerSetupScreen::AddMessage(const char* text, uint16_t colour) {
+  auto* label = new TextLabel(GetFont(kMessageFont), text, kMessageWidth, colour, false, true);
+  label->destination = messages->destination;
+  messages->AddTail(label);
+  messages->ScrollDown();
+}
+
+void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
+  for (int k = 0; k < 2; ++k) lists[k]->ForEachEntry([](ScenarioEntry& e) { e.selected = 0; });
+  entry.selected = 1;
+  countrySelection.reset();
+  char path[kScenarioPathSize];
+  const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());
+  // A path that does not fit would name another file.
+  if (n < 0 || static_cast<size_t>(n) >= sizeof path) path[0] = '\0';
+  countrySelection = std::make_unique<NationShieldRow>(path);
+  chosenNation = -1;
+  std::memcpy(scenarioPath, path, sizeof scenarioPath);
+  if (ScenarioHeader* header = countrySelection->header) {
+    for (int32_t i = 0; i < countrySelection->nationCount; ++i) {
+      const SelectableNation* nation = header->GetNation(header->nationList[i]);
+      if (!nation || !nation->playerName[0]) continue;
+      AutoSelectByPlayerName(nation->playerName);
+      AddMessage(nation->playerName, RgbTo16(255, 255, 224));
+    }
+    // PENDING(user settings): UserSettings::LoadOptionFile(header->optionFile) when it is set.
+  }
+  optionsOpen = 0;
+  // PENDING(nation info panel): the panel is deleted here.
+  buttons[kOptions]->Release();
+  DisableButton(*buttons[kStart]);
+}
+
+int SinglePlayerSetupScreen::Update(CKQEvent* event) {
+  if (int result = FrontEndScreen::Update(event)) return result;
+  if (!optionsOpen) {
+    buttons[kOptions]->Enable();
+    buttons[kStart]->Enable();
+  } else {
+    DisableButton(*buttons[kStart]);
+  }
+  if (int result = messages->HandleEvent(event)) return result;
+  const bool release = event && event->GetType() == CKQEVT_MOUSELBUP;
+  for (auto& list : lists) {
+    if (!list || list->HandleEvent(event) == 0) continue;
+    selectedEntry = dynamic_cast<ScenarioEntry*>(list->currentItem);
+    if (!selectedEntry) return 3;
+    if (!release) continue;
+    TakeFile(*selectedEntry);
+    return 3;
+  }
+  // PENDING(options dialog): while it is open it takes the event; closing it reports the
+  // changed options with ReportOptionChange.
+  if (chosenNation < 0) DisableButton(*buttons[kStart]);
+  if (countrySelection) {
+    const int result = countrySelection->Update(event);
+    if (result != 0) {
+      const int32_t slot = countrySelection->chosenSlot;
+      if (slot == -1) {
+        chosenNation = -1;
+        countrySelection->SetChosenCountry(-1);
+        // PENDING(nation info panel): the panel is deleted.
+      } else if (slot != chosenNation) {
+        // PENDING(nation info panel): a new NationInfoPanel(header, slot, buttons[kInfoBack]).
+        chosenNation = slot;
+      }
+      return result;
+    }
+    // PENDING(nation info panel): the panel takes the event while the dialog is closed.
+  }
+  return HandleButtons(event);
+}
+
+int SinglePlayerSetupScreen::HandleButtons(CKQEvent* event) {
+  if (optionsOpen) return 0;
+  for (int32_t i : {kOptions, kStart, kBack}) {
+    Button& button = *buttons[i];
+    button.HandleEvent(event);
+    if (!button.clicked) continue;
+    if (button.IsDown()) {
+      buttons[kOptions]->Release();
+      optionsOpen = 0;
+      button.Press();
+    }
+    if (i == kOptions) {
+      // PENDING(options dialog): opening it sets optionsOpen, copies the options block into
+      // settingsBackup and calls GameOptionsDialog::Build. Without it the button springs back.
+      buttons[kOptions]->Release();
+      optionsOpen = 0;
+      return 3;
+    }
+    if (i == kStart) {
+      const int32_t country = ChosenCountry();
+      if (country <= 0 || country >= kCountryCount) return 3;
+      ResetPlayerTable();
+      CountryControllerTable[country] = 1;
+      if (TheNetSession && TheNetSession->ownSlot >= 0 &&
+          static_cast<size_t>(TheNetSession->ownSlot) < TheNetSession->slots.size()) {
+        PlayerSlot& own = TheNetSession->slots[static_cast<size_t>(TheNetSession->ownSlot)];
+        if (own.country != country) {
+          own.country = country;
+          TheNetSession->PostCountryChoice();
+        }
+      }
+      if (TheMusicPlayer) {
+        const SelectableNation* nation = countrySelection->header->GetNation(static_cast<uint32_t>(country));
+        // A playlist named by the file must stay in the data folder.
+        if (nation && nation->songs[0] && !DataPathCandidates(nation->songs).empty())
+          TheMusicPlayer->LoadPlaylist(MusicPlayer::kCustom, nation->songs);
+        else
+          TheMusicPlayer->ClearPlaylist(MusicPlayer::kCustom);
+      }
+      return 1;
+    }
+    forward = 0;
+    return 1;
+  }
+  return 0;
+}
+
+void SinglePlayerSetupScreen::ReportOptionChange(int32_t newValue, int32_t oldValue, const char* const* valueKeys,
+                                                 size_t keyCount, const char* captionKey) {
+  if (newValue == oldValue) return;
+  std::string format = GetText("FECLI_HOSTSET1");
+  format += GetText("FECLI_HOSTSET2");
+  std::string value;
+  if (valueKeys && newValue >= 0 && static_cast<size_t>(newValue) < keyCount) value = GetText(valueKeys[newValue]);
+  else value = std::to_string(newValue);
+  const std::string line = FillTwoTexts(format.c_str(), GetText(captionKey), value.c_str());
+  AddMessage(line.c_str(), RgbTo16(0, 255, 0));
+}
+
+void SinglePlayerSetupScreen::AutoSelectByPlayerName(const char* playerText) {
+  if (!playerText || !playerText[0] || !countrySelection) return;
+  const char* colon = std::strchr(playerText + 1, ':');
+  if (!colon) return;
+  const size_t countryLength = static_cast<size_t>(colon - playerText) - 1;
+  // The player part starts two characters after the colon; a text ending before it has none.
+  if (colon[1] == '\0' || colon[2] == '\0') return;
+  const char* player = colon + 2;
+  if (std::strcmp(player, LocalPlayerName()) != 0) return;
+  const std::string countryPart(playerText, countryLength);
+  int32_t found = -1;
+  for (uint32_t i = 1; i < 284; ++i)
+    if (countryPart == GetCountryName(i)) {
+      found = static_cast<int32_t>(i);
+      break;
+    }
+  if (found < 0) return;
+  NationShieldRow& selection = *countrySelection;
+  bool offered = false;
+  for (int32_t slot = 0; slot < selection.nationCount; ++slot)
+    offered = offered || (selection.shields[slot] && static_cast<int32_t>(selection.shields[slot]->country) == found);
+  // Locking every shield when none shows the country would leave nothing to choose.
+  if (!offered) return;
+  for (int32_t slot = 0; slot < selection.nationCount; ++slot) selection.SetShieldLocked(slot, 1);
+  for (int32_t slot = 0; slot < selection.nationCount; ++slot)
+    if (selection.shields[slot] && static_cast<int32_t>(selection.shields[slot]->country) == found)
+      selection.SetShieldLocked(slot, 0);
+  selection.SetChosenCountry(found);
+  // PENDING(nation info panel): a new NationInfoPanel(header, chosen slot, buttons[kInfoBack]).
+  chosenNation = selection.chosenSlot;
+}
+
+int SinglePlayerSetupScreen::Draw(uint32_t arg) {
+  FrontEndScreen::Draw(arg);
+  for (int32_t i : {kOptions, kStart, kBack})
+    DrawFrontEndShadow(FrontEndShadows.button, buttons[i]->x, buttons[i]->y);
+  messages->Draw(0);
+  CImage* screen = backBuffer;
+  Font* heading = GetFont(kHeadingFont);
+  if (heading && screen) {
+    heading->DrawTextCenteredShadowed(GetText("FESTR_SCENARIOS"), 132, 40, screen, 0xFFFF);
+    heading->DrawTextCenteredShadowed(GetText("FESTR_SAVEDGAMES"), 132, 474, screen, 0xFFFF);
+  }
+  // PENDING(options dialog): drawn here while open.
+  if (!countrySelection) {
+    if (!optionsOpen && heading && screen)
+      heading->DrawTextCenteredShadowed(GetText("FESTR_NOSCENARIO"), 618, 286, screen, 0xFFFF);
+  } else {
+    // PENDING(nation info panel): drawn here while the dialog is closed; until then the
+    // hints stand while no nation is chosen.
+    if (chosenNation < 0 && !optionsOpen && heading && screen) {
+      heading->DrawTextCenteredShadowed(GetText("FESTR_NOCOUNTRY"), 618, 280, screen, 0xFFFF);
+      if (countrySelection->header && countrySelection->header->free)
+        heading->DrawTextCenteredShadowed(GetText("FESTR_CHANGECOUNTRY"), 618, 300, screen, 0xFFFF);
+    }
+    countrySelection->Draw(0);
+  }
+  for (auto& list : lists)
+    if (list) list->Draw(0);
+  for (int32_t i : {kOptions, kStart, kBack}) buttons[i]->Draw(0);
+  return 0;
+}
