@@ -159,8 +159,8 @@ int32_t CountrySelection::AutoSelectByPlayerName(const char* text) {
 uint32_t CountrySelection::Update(CKQEvent* event) {
   if (!event) return 0;
   if (event->GetType() == kCountryChangeEvent) {
-    // PENDING(country change plate): the payload's new and old country go to
-    // ChangeNationCountry once the event's class carries them.
+    if (auto* change = dynamic_cast<EventDiplomaticRequest*>(event))
+      ChangeNationCountry(change->Record().target, change->Record().requester);
     return 3;
   }
   if (TheNetSession && IsNetworkActive()) {

@@ -1,6 +1,9 @@
 #include "shell/GameOptionsDialog.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
@@ -14,9 +17,12 @@
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
 #include "events/EventClasses.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 
 namespace {
+
+constexpr uint16_t kAppsetOptions = 6;
 
 constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
@@ -240,8 +246,17 @@ void GameOptionsDialog::TakeValues() {
       TheUserSettings->SetOptionStatus(custom++, row->GetValue() != 0 ? 1 : 0);
     }
   }
-  // PENDING(multiplayer set-up): with a session open the host sends APPSET_OPTIONS with the
-  // options block and _CKQEVT_SET_OPTIONS_ with the custom options' states.
+  if (!IsNetworkActive()) return;
+  // The other players take the host's options: the whole block, then the custom options.
+  auto* options = new AppsetOptionsEvent(kAppsetOptions, kBroadcastId);
+  const GameOptionsBlock block = TheUserSettings->GetOptionsBlock();
+  static_assert(sizeof(AppsetOptionsPayload) - offsetof(AppsetOptionsPayload, options) == sizeof block);
+  std::memcpy(reinterpret_cast<uint8_t*>(&options->Record()) + offsetof(AppsetOptionsPayload, options), &block,
+              sizeof block);
+  ExecEventNetOnly(options);
+  std::vector<uint8_t> states;
+  for (size_t i = 0; i < TheUserSettings->OptionCount(); ++i) states.push_back(TheUserSettings->GetOption(i).status);
+  ExecEventNetOnly(new SetOptionsEvent(kBroadcastId, states.data(), states.size()));
 }
 
 uint32_t GameOptionsDialog::Update(CKQEvent* event) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FrontEndFixture.h"
 #include "core/Identity.h"
@@ -13,6 +14,7 @@
 #include "data/ScenarioHeader.h"
 #include "engine/Drawable.h"
 #include "engine/WidgetList.h"
+#include "events/EventClasses.h"
 #include "shell/NationInfoPanel.h"
 #include "support/ScopedSeams.h"
 
@@ -92,6 +94,23 @@ TEST_F(CountrySelectionTest, ShieldsAcrossTheTopAndTheVersusPictureOnlyWithBotto
   }
 }
 
+TEST_F(CountrySelectionTest, MoreNationsThanShieldSlotsFillOnlyTheSlots) {
+  std::vector<std::string> many;
+  for (int i = 1; i < kCountryTagRecords && many.size() < 40; ++i) {
+    const std::string tag = CountryTagTable[i].tag;
+    if (tag.size() == 3 && tag != "MIN" && FindCountryByTag(tag.c_str()) == CountryTagTable[i].id) many.push_back(tag);
+  }
+  ASSERT_EQ(many.size(), 40u);
+  CountrySelection s(Scenario(many).c_str());
+  EXPECT_EQ(s.nationCount, 40);
+  for (int32_t i = 0; i < CountrySelection::kMaxShields; ++i) {
+    ASSERT_NE(s.shields[i], nullptr);
+    EXPECT_EQ(s.shields[i]->x, 288 + 36 * i);
+  }
+  s.Draw(0);
+  EXPECT_EQ(s.AutoSelectByPlayerName("x : y"), -1);
+}
+
 TEST_F(CountrySelectionTest, SampleScenarioOffersItsNationsWithPicturesAndShields) {
   CountrySelection s("scenarios\\1936");
   ASSERT_EQ(s.nationCount, 7);
@@ -120,6 +139,27 @@ TEST_F(CountrySelectionTest, AClickChoosesAndASecondClickUnchooses) {
   s.SetChosenCountry(-1);
   EXPECT_EQ(s.chosenSlot, -1);
   EXPECT_TRUE(s.shields[2]->IsUp());
+}
+
+TEST_F(CountrySelectionTest, ACountryChangeReplacesTheShieldOnTheLeftRuleAndUnchooses) {
+  CountrySelection s(Scenario({"GER", "ENG*"}).c_str());
+  const uint32_t eng = FindCountryByTag("ENG"), ita = FindCountryByTag("ITA");
+  Click(s, 1);
+  ASSERT_EQ(s.chosenSlot, 1);
+  EventDiplomaticRequest change(21, kBroadcastId);
+  change.Record().target = ita;
+  change.Record().requester = eng;
+  EXPECT_EQ(s.Update(&change), 3u);
+  EXPECT_EQ(s.chosenSlot, -1);
+  EXPECT_EQ(s.shields[1]->country, ita);
+  EXPECT_EQ(s.shields[1]->x, 288 + 72);
+  EXPECT_EQ(NationReplacementTable[1], ita);
+  EXPECT_NE(s.header->GetNation(ita), nullptr);
+  // A country past the table changes nothing.
+  change.Record().target = 5000;
+  change.Record().requester = ita;
+  EXPECT_EQ(s.Update(&change), 3u);
+  EXPECT_EQ(s.shields[1]->country, ita);
 }
 
 TEST_F(CountrySelectionTest, AutoSelectByPlayerNameOnlyForTheLocalPlayerAndAKnownCountry) {
