@@ -17,6 +17,7 @@
 #include "events/EventClasses.h"
 #include "events/SessionState.h"
 #include "net/NetSession.h"
+#include "shell/CountryChangePlate.h"
 #include "shell/DateText.h"
 #include "shell/GameSession.h"
 
@@ -158,6 +159,12 @@ int32_t CountrySelection::AutoSelectByPlayerName(const char* text) {
 
 uint32_t CountrySelection::Update(CKQEvent* event) {
   if (!event) return 0;
+  if (changePlate) {
+    const uint32_t r = changePlate->Update(event);
+    if (r != 1) return r;
+    changePlate.reset();
+    return 3;
+  }
   if (event->GetType() == kCountryChangeEvent) {
     if (auto* change = dynamic_cast<EventDiplomaticRequest*>(event))
       ChangeNationCountry(change->Record().target, change->Record().requester);
@@ -178,7 +185,13 @@ uint32_t CountrySelection::Update(CKQEvent* event) {
   for (int32_t i = 0; i < kMaxShields; ++i) {
     NationShield* s = shields[i].get();
     if (!s || s->disabled) continue;
-    // PENDING(country change plate): a right click on a free scenario's shield opens it.
+    if (event->GetType() == CKQEVT_MOUSERBUP && IsAuthority() && header && header->free &&
+        s->HitTest(EventX(event), EventY(event))) {
+      changePlate = std::make_unique<CountryChangePlate>(s->country, header->selectable, this);
+      changePlate->x = s->x + 24;
+      changePlate->y = s->y + 24;
+      return 3;
+    }
     if (s->HandleEvent(event) == 0) continue;
     if (s->IsDown()) {
       for (int32_t j = 0; j < kMaxShields; ++j)
@@ -214,5 +227,6 @@ int CountrySelection::Draw(uint32_t arg) {
     border->Draw(arg);
     s.Draw(arg);
   }
+  if (changePlate) changePlate->Draw(arg);
   return 0;
 }

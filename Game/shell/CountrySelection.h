@@ -9,6 +9,7 @@
 #include "engine/UIElement.h"
 
 class CKQEvent;
+class CountryChangePlate;
 class Drawable;
 class ScenarioHeader;
 class ScriptFile;
@@ -60,6 +61,8 @@ class CountrySelection : public UIElement {
   int32_t nationCount = 0;
   ScenarioHeader* header = nullptr;
   std::unique_ptr<ScriptFile> scriptFile;
+  // The open replacement list; none when closed.
+  std::unique_ptr<CountryChangePlate> changePlate;
 
  private:
   void PlaceShield(int32_t slot, uint32_t country, int32_t x, bool half);

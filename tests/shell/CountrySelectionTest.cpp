@@ -15,6 +15,8 @@
 #include "engine/Drawable.h"
 #include "engine/WidgetList.h"
 #include "events/EventClasses.h"
+#include "events/Scheduler.h"
+#include "shell/CountryChangePlate.h"
 #include "shell/NationInfoPanel.h"
 #include "support/ScopedSeams.h"
 
@@ -160,6 +162,46 @@ TEST_F(CountrySelectionTest, ACountryChangeReplacesTheShieldOnTheLeftRuleAndUnch
   change.Record().requester = ita;
   EXPECT_EQ(s.Update(&change), 3u);
   EXPECT_EQ(s.shields[1]->country, ita);
+}
+
+TEST_F(CountrySelectionTest, ARightClickInAFreeScenarioOpensTheReplacementList) {
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService(TheScheduler, &scheduler);
+  const uint32_t eng = FindCountryByTag("ENG");
+  for (bool free : {true, false}) {
+    CountrySelection s(Scenario({"GER", "ENG"}, std::string("free = ") + (free ? "yes" : "no") +
+                                                    " selectable = { GER ENG ITA FRA }\n")
+                           .c_str());
+    auto right = Mouse(CKQEVT_MOUSERBUP, s.shields[1]->x + 4, s.shields[1]->y + 4);
+    s.Update(right.get());
+    ASSERT_EQ(s.changePlate != nullptr, free);
+    if (!free) continue;
+    std::vector<uint32_t> listed;
+    for (auto it = s.changePlate->list->Begin(); it.IsValid();)
+      listed.push_back(static_cast<CountryFlagItem*>(it.Next().Get())->country);
+    EXPECT_EQ(listed, (std::vector<uint32_t>{eng, FindCountryByTag("FRA"), FindCountryByTag("ITA")}));
+    s.Draw(0);
+    // Beside the plate: it closes.
+    auto away = Mouse(CKQEVT_MOUSELBUP, 5, 700);
+    EXPECT_EQ(s.Update(away.get()), 3u);
+    EXPECT_EQ(s.changePlate, nullptr);
+    // On a country: the change goes out to every player and here.
+    s.Update(right.get());
+    ASSERT_NE(s.changePlate, nullptr);
+    auto move = Mouse(CKQEVT_MOUSEMOVE, 0, 0);
+    s.Update(move.get());
+    auto* third = static_cast<CountryFlagItem*>(s.changePlate->list->Begin().GetNode()->next->next->value);
+    auto pick = Mouse(CKQEVT_MOUSELBUP, third->x + 4, third->y + 4);
+    EXPECT_EQ(s.Update(pick.get()), 3u);
+    EXPECT_EQ(s.changePlate, nullptr);
+    auto* posted = dynamic_cast<EventDiplomaticRequest*>(scheduler.PeekNext());
+    ASSERT_NE(posted, nullptr);
+    EXPECT_EQ(posted->GetType(), 21);
+    const uint32_t target = posted->Record().target, requester = posted->Record().requester;
+    EXPECT_EQ(target, FindCountryByTag("ITA"));
+    EXPECT_EQ(requester, eng);
+    scheduler.Clear();
+  }
 }
 
 TEST_F(CountrySelectionTest, AutoSelectByPlayerNameOnlyForTheLocalPlayerAndAKnownCountry) {

@@ -119,6 +119,13 @@ void WriteSetupPictures(DataFolder& out) {
   box.FrameRect(0, 0, 512, 208, {150, 130, 80});
   Save(out, "gfx\\interface\\frontend\\box_options.bmp", box);
 
+  // The replacement list's plate: room for eight flag rows.
+  Canvas plate(200, 224, kSeeThrough);
+  plate.Bevel(0, 0, 200, 224, {40, 44, 52}, false, 2);
+  plate.FillRect(6, 6, 188, 212, {24, 26, 32});
+  plate.FrameRect(0, 0, 200, 224, {150, 130, 80});
+  Save(out, "gfx\\interface\\frontend\\plate.bmp", plate);
+
   Canvas vs(64, 72, kKey);
   big.DrawEmbossed(vs, 32 - big.Measure("VS") / 2, 54, "VS", {220, 200, 140});
   Save(out, "gfx\\interface\\frontend\\vs.bmp", vs);
