@@ -1,6 +1,7 @@
 #pragma once
 // The user's settings, loaded at start-up and saved at shutdown, and the named options
 // of the scenario being read, which the script tokenizer's conditional sections consult.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,34 @@ struct ScenarioOption {
   uint8_t status = 0;
 };
 
+// The game options as one block, in the order the record keeps them; the host sends it whole.
+#pragma pack(push, 1)
+struct GameOptionsBlock {
+  int32_t aiAggressiveness;
+  int32_t difficulty;
+  int32_t gameSpeed;
+  int32_t shareCountry;
+  int32_t effectsVolume;
+  int32_t musicVolume;
+  int32_t autosave;
+  int32_t windowSettings[16];  // [2] is the unit counters switch
+  int32_t democracyWar;
+  int32_t endDate;
+  int32_t icTakeover;
+  int32_t teamTakeover;
+  uint8_t tail[2];
+};
+#pragma pack(pop)
+static_assert(sizeof(GameOptionsBlock) == 110);
+static_assert(offsetof(GameOptionsBlock, windowSettings) == 28);
+static_assert(offsetof(GameOptionsBlock, democracyWar) == 92);
+static_assert(offsetof(GameOptionsBlock, endDate) == 96);
+
+// The settings record as an option file holds it.
+inline constexpr size_t kSettingsRecordSize = 820;
+inline constexpr size_t kPlayerNameOffset = 613;
+inline constexpr size_t kOptionsBlockOffset = 710;
+
 class UserSettings {
  public:
   // Appends the option unless one with the same tag (case ignored) is already there.
@@ -25,6 +54,24 @@ class UserSettings {
   // The status of the first option whose tag equals the text without regard to case;
   // 0 when there is none.
   uint8_t GetOptionStatus(const char* tag) const;
+  // The custom options in list order (name is the caption, status 0 off, 1 on).
+  size_t OptionCount() const { return options_.size(); }
+  const ScenarioOption& GetOption(size_t i) const { return options_[i]; }
+  void SetOptionStatus(size_t i, uint8_t status) {
+    if (i < options_.size()) options_[i].status = status ? 1 : 0;
+  }
+
+  GameOptionsBlock GetOptionsBlock() const;
+  void SetOptionsBlock(const GameOptionsBlock& block);
+  // Cut to the field, always ended.
+  void SetPlayerName(const char* text);
+  // The record of an option file: a three-word signature, the player name, the options block.
+  std::vector<uint8_t> ToRecord() const;
+  // Writes the record; false when the file cannot be written.
+  bool SaveTo(const char* path) const;
+  // Reads a record (mod folder first); nothing changes when the file does not open, is short
+  // or is not a record of this version. True when the record was taken.
+  bool LoadOptionFile(const char* fileName);
 
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
@@ -45,8 +92,14 @@ class UserSettings {
   int32_t musicVolume = 100;
   // Units are shown as counters, not figures: no death markers then.
   uint8_t counters = 0;
-  // The local player's name; always terminated.
+  // 0..4: how often the game saves itself.
+  int32_t autosave = 1;
+  int32_t effectsVolume = 100;
+  // The local player's name, zero-ended.
   char playerName[64] = {};
+  // The rest of the options block as the record keeps it.
+  int32_t windowSettings[16] = {};
+  uint8_t recordTail[2] = {};
 
  private:
   std::vector<ScenarioOption> options_;

@@ -18,6 +18,7 @@
 #include "Palettes.h"
 #include "Pictures.h"
 #include "Settings.h"
+#include "SetupPictures.h"
 #include "Sounds.h"
 #include "Sprites.h"
 #include "SetupScreens.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
 #if QOR_SAMPLE_WORLD
     for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
 #endif
+    for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     sample::WriteInterfacePictures(out);
     sample::WriteFrontEnd(out);
     sample::WriteSetupScreens(out);
+    sample::WriteSetupPictures(out);
     sample::WriteLoadPictures(out);
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
