@@ -36,10 +36,11 @@ void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDat
     ExecEvent(order);
 }
 
-// A machine orders only units of the countries it may command: its player's, and with
-// authority the computer's.
+// The machine with authority orders any unit (its rules and the computer's); a client only
+// the units of the country its player leads.
 bool MayCommand(const Unit* unit) {
-  if (!unit->owner) return IsAuthority();
+  if (IsAuthority()) return true;
+  if (!unit->owner) return false;
   SimpleEvent own(kSetMission, *unit->GetTypedId());
   return IsRequestSenderAllowed(own, unit->owner->GetIndex());
 }
