@@ -105,16 +105,6 @@ void Mission::Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool b
   location = newTarget;
 }
 
-void Mission::IssueOrder(Unit* unit, uint32_t kind, uint32_t newTarget, float newPercentage, uint8_t byDay,
-                         uint8_t byNight, const GameDate& start, const GameDate& end, uint8_t /*replace*/) {
-  if (!unit || kind >= kMissionKindCount) return;
-  Set(kind, newTarget, newPercentage, byDay != 0, byNight != 0, start, end);
-}
-
-void Mission::IssueNoMission(Unit* unit) {
-  if (unit) IssueOrder(unit, MISSION_NONE, unit->location, 0.0f, 1, 1, GameDate(), GameDate(), 1);
-}
-
 bool Mission::HasStarted() const { return type != MISSION_NONE && !startdate.IsNotBefore(GetGameDate()); }
 
 bool Mission::HasExpired() const {

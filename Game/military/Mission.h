@@ -22,6 +22,7 @@ enum MissionKindId : uint32_t {
   MISSION_RESERVES = 6,
   MISSION_AIRBORNE_ASSAULT = 19,
   MISSION_NUKE = 20,
+  MISSION_AMPHIBIOUS_ASSAULT = 25,
 };
 
 class Mission {
@@ -37,13 +38,18 @@ class Mission {
   // A new order: the sub-task starts afresh at the target.
   void Set(uint32_t kind, uint32_t newTarget, float newPercentage, bool byDay, bool byNight,
            const GameDate& start, const GameDate& end);
-  // An order for the unit that carries this mission. PENDING(unit orders): the order goes
-  // out as events (the mission, the task and the move); until then the record takes it
-  // at once.
+  // An order for the unit that carries this mission (UnitOrders.cpp): the mission event on
+  // every machine, then a stop, or the task and a move for the unit server. Kinds above 29
+  // and units this machine may not command are refused.
   void IssueOrder(Unit* unit, uint32_t kind, uint32_t newTarget, float newPercentage, uint8_t byDay,
                   uint8_t byNight, const GameDate& start, const GameDate& end, uint8_t replace);
   // No mission: kind 0 at the unit's location, until death, day and night.
   void IssueNoMission(Unit* unit);
+  // The mission steps' moves (run with authority): to a province with the task set, a
+  // cancel where the unit stands, an idle air unit or fleet back to its base.
+  static void MoveTo(Unit* unit, uint32_t province);
+  static void CancelMove(Unit* unit);
+  static void ReturnToBase(Unit* unit);
   void SetTask(uint32_t newTask, uint32_t newLocation) {
     task = newTask;
     location = newLocation;
@@ -77,6 +83,9 @@ class Mission {
   uint32_t task = 0;
   uint32_t location = 0;
 };
+
+// The unit's task and its province, applied here and sent to the other machines.
+void PostSetTask(Unit* unit, uint32_t task, uint32_t province);
 
 // The kind's name text; null above 29.
 const char* GetMissionName(uint32_t kind);

@@ -32,6 +32,15 @@ class Unit : public NamedObject, public RegisteredObject {
   int HandleEvent(CKQEvent* event) override;
   // The queued step event, when there is one, is no longer delivered to anyone.
   void DisarmPendingStep();
+  // UnitEvents.cpp: whether the unit takes the event at all (not while dead; a unit event
+  // received from a player who neither hosts nor leads the owner is dropped and logged), the
+  // cases of its own state, and the tail every event the cases leave ends in.
+  bool TakesEvent(const CKQEvent& event);
+  int HandleStateEvent(CKQEvent* event);
+  int FinishEvent(CKQEvent* event, int result);
+  // With authority: another idle unit of the kind and owner stands here, so this one is
+  // disbanded; true when it asked to be.
+  bool DisbandIfRedundant();
 
   // The unit block of a scenario or saved game, read after its opening brace through its
   // closing one (or the end of input); the owner is set before. Ends by placing the unit,
@@ -217,7 +226,7 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t retreat = 0;            // retreating
   uint8_t scrapped = 0;           // disbanded rather than destroyed
   uint8_t isExiled = 0;           // its country is in exile
-  uint8_t deleteRequested = 0;    // lost all its divisions and asked to be deleted
+  uint8_t deleteRequested = 0;    // asked to be deleted or disbanded
   uint32_t home = 0;              // nearest province of its own side; 0 until found
   uint32_t control = kNoCountryIndex;  // the lender while on loan, else no country
   uint32_t base = 0;              // home port or air base
@@ -241,6 +250,7 @@ class Unit : public NamedObject, public RegisteredObject {
   GameDate lastOccupationCheck;     // the game hour of the last occupation check
   uint8_t occupationChecked = 0;    // set by the first check
   GameDate lastActivity;            // when the unit last went into action
+  GameDate lastCombatDate;          // the last event it took while in battle
 
   MoveHook moveHook = &Unit::MoveHookIdle;  // idle, walking or in battle
   uint32_t stepTarget = 0;          // the step under way when a battle began

@@ -1,4 +1,5 @@
 // The unit's side of movement: what the unit server's answers change on every machine.
+#include "core/Log.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -32,17 +33,26 @@ void Unit::DisarmPendingStep() {
 }
 
 int Unit::HandleEvent(CKQEvent* event) {
+  if (!TakesEvent(*event)) return 0;
   switch (event->GetType()) {
     case kUnitMovePath: {
       auto* path = dynamic_cast<UnitmovepathEvent*>(event);
       if (!path) return 3;
-      if (path->Record().replace) movePath.RemoveAll();
-      // The count is cut to the ids the received block holds.
-      const uint16_t count = path->GetCount();
-      for (uint16_t i = 0; i < count; ++i) {
+      // A path whose count claims more ids than were received, or that names no province,
+      // is refused whole: half a path would walk the unit elsewhere than on other machines.
+      const uint16_t count = path->Record().provinceCount;
+      bool valid = UnitmovepathEvent::SizeFor(count) <= path->GetPayloadCapacity();
+      for (uint16_t i = 0; valid && i < count; ++i) {
         const uint16_t id = path->GetProvince(i);
-        if (id != 0 && id < kProvinceCount) movePath.AddTail(id);
+        valid = id != 0 && id < kProvinceCount;
       }
+      if (!valid) {
+        SaveDebugLog("Path for unit %u refused: %u ids claimed in %u bytes, or one out of range\n", GetTypedId()->id,
+                     static_cast<uint32_t>(count), path->GetPayloadCapacity());
+        return 3;
+      }
+      if (path->Record().replace) movePath.RemoveAll();
+      for (uint16_t i = 0; i < count; ++i) movePath.AddTail(path->GetProvince(i));
       return 3;
     }
     case kUnitMoveDate:
@@ -70,12 +80,18 @@ int Unit::HandleEvent(CKQEvent* event) {
         if (NavalUnit* fleet = AsNavalUnit()) fleet->patrol = patrolRecord->patrol;
       return 3;
     case kSetUnitControl:
-      // The answer names the lender; flag 1 gives the unit back and ends the loan.
-      if (const auto* loan = RecordOf<SetUnitControlPayload>(event))
-        SetControllerIndex(loan->flag == 0 && loan->country < static_cast<uint32_t>(kCountryCount) ? loan->country
-                                                                                                  : kNoCountryIndex);
+      // The answer names the owner before the change: lending records that lender, the next
+      // answer (the unit given back) clears it.
+      if (const auto* loan = RecordOf<SetUnitControlPayload>(event)) {
+        if (control != kNoCountryIndex)
+          SetControllerIndex(kNoCountryIndex);
+        else if (loan->country < static_cast<uint32_t>(kCountryCount))
+          SetControllerIndex(loan->country);
+        // PENDING(unit messages): the loan's and the return's messages.
+        UpdateFlag();
+      }
       return 3;
     default:
-      return 0;
+      return HandleStateEvent(event);
   }
 }

@@ -628,6 +628,16 @@ TEST_F(UnitOwnershipTest, SelectionHelpers) {
 }
 
 TEST_F(UnitOwnershipTest, ExileMarksAndOrdersForTheWholeList) {
+  // Orders reach the units as events by their ids: the registries outlive the units.
+  struct Registries {
+    bool made = !IdRegistriesExist();
+    Registries() {
+      if (made) InitIdRegistries(kNullId, 0);
+    }
+    ~Registries() {
+      if (made) DestroyIdRegistries();
+    }
+  } registries;
   LandUnit standing(kNullId, &country), retreating(kNullId, &country), carried(kNullId, &country);
   UnitList list;
   list.AddTail(&standing);

@@ -1,0 +1,255 @@
+// The unit's own state changes that every machine applies, and what every event ends in.
+#include <algorithm>
+#include <cstring>
+
+#include "core/Log.h"
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/CombatServer.h"
+#include "rules/RequestHelpers.h"
+#include "world/PathSearch.h"
+#include "world/PortMarker.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint16_t kTimerHour = 23;
+constexpr uint16_t kTimerTickLoop = 27;
+constexpr uint16_t kUnitRetreatNow = 45;
+constexpr uint16_t kSetRetreatMorale = 55;
+constexpr uint16_t kSetInProvince = 57;
+constexpr uint16_t kUnitDelete = 53;
+constexpr uint16_t kUnitFinish = 72;
+constexpr uint16_t kSetTask = 133;
+constexpr uint16_t kSetMission = 134;
+constexpr uint16_t kSetOriginalOwner = 169;
+constexpr uint16_t kLoadOnShip = 230;
+constexpr uint16_t kLoadParatrooper = 231;
+constexpr uint16_t kUnloadParatrooper = 232;
+
+constexpr float kDropDays = 7.0f;
+constexpr int32_t kOil = 0;
+constexpr int32_t kSupplies = 5;
+
+// Who may send a unit event over the network: the host, or also the player leading the
+// unit's owner. Other received types addressed to a unit pass.
+enum class Senders { Any, HostOrLeader, HostOnly };
+
+Senders SendersOf(uint16_t type) {
+  switch (type) {
+    case 44: case 45: case 48: case 55: case 57: case 133: case 134: case 169: case 230: case 231: case 232:
+      return Senders::HostOrLeader;
+    // The unit server's answers come only from the machine that runs it.
+    case 46: case 47: case 51: case 136:
+      return Senders::HostOnly;
+    default:
+      return Senders::Any;
+  }
+}
+
+template <class P>
+const P* RecordOf(const CKQEvent* event) {
+  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
+}
+
+template <typename F>
+void ForEachDivision(const List<Division*>& divisions, F&& f) {
+  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) f(*n->value);
+}
+
+// Rebasing costs organisation: 0.9 of it, and over range the share the range covers.
+void ChargeRebase(Unit& unit, uint32_t target) {
+  float distance = 0.0f;
+  if (unit.IsAir()) {
+    distance = GetProvinceDistance(unit.base, target) * 100.0f;
+  } else if (unit.IsNaval()) {
+    const Province* from = ::GetProvince(unit.base);
+    distance = from ? from->GetNavalDistance(target) * 100.0f : 0.0f;
+  } else {
+    return;
+  }
+  ForEachDivision(unit.divisions, [&](Division& d) {
+    float range = 0.0f;
+    if (const auto* wing = dynamic_cast<const AirWing*>(&d))
+      range = wing->GetEffectiveRange();
+    else if (const auto* ship = dynamic_cast<const Ship*>(&d))
+      range = ship->GetRange();
+    else
+      return;
+    const float share = distance <= range ? 1.0f : range / distance;
+    d.SetOrganisation(d.GetOrganisation() * 0.9f * share);
+  });
+}
+
+void SetMission(Unit& unit, const SetMissionPayload& record) {
+  uint32_t kind = record.mission;
+  if (kind >= kMissionKindCount) {
+    SaveDebugLog("Mission kind %u for unit %u refused\n", kind, unit.GetTypedId()->id);
+    return;
+  }
+  // PENDING(unit messages): the finished-mission message of air units and fleets.
+  if (kind == MISSION_ATTACK && record.target == unit.location) kind = MISSION_NONE;
+  if (kind == MISSION_REBASE) ChargeRebase(unit, record.target);
+  float percentage = 0.0f;
+  std::memcpy(&percentage, &record.percentage, sizeof percentage);
+  unit.mission.Set(kind, record.target, percentage, record.day != 0, record.night != 0, record.startDate,
+                   record.endDate);
+}
+
+// The land unit leaves the air unit over its province; seven days of its fuel and supplies
+// go into the province from the owner's stocks, where the owner may supply.
+void DropParatroopers(AirUnit& carrier, const LoadOnShipPayload& record) {
+  Unit* dropped = dynamic_cast<Unit*>(FindObject(record.cargo));
+  if (!dropped || !dropped->IsLand()) return;
+  dropped->paratrooper = 1;
+  // PENDING(carrying): the air unit's own drop.
+  carrier.carried.Remove(dropped);
+  if (dropped->aboard == &carrier.carried) dropped->aboard = nullptr;
+  if (carrier.location) dropped->PlaceIn(carrier.location);
+  dropped->lastActivity = GetGameDate();
+  ForEachDivision(carrier.divisions, [](Division& d) {
+    if (const auto* wing = dynamic_cast<const AirWing*>(&d); wing && wing->GetTransportCapability() > 0.0f)
+      d.SetOrganisation(0.0f);
+  });
+  Province* p = carrier.GetProvince();
+  Country* owner = carrier.owner;
+  if (!p || !p->controller || !owner) return;
+  if (p->controller != owner && !p->controller->HasMilitaryAccessTo(owner->GetIndex())) return;
+  float fuel = 0.0f;
+  float supplies = 0.0f;
+  ForEachDivision(dropped->divisions, [&](const Division& d) {
+    fuel += d.fuelPerHour * 24.0f;
+    supplies += d.supplyPerHour * 24.0f;
+  });
+  fuel = std::min(fuel * kDropDays, std::max(owner->GetStockpile(kOil), 0.0f));
+  supplies = std::min(supplies * kDropDays, std::max(owner->GetStockpile(kSupplies), 0.0f));
+  // What goes with the drop leaves the owner's stocks, as a landing's does.
+  owner->AddToStockpile(kOil, -fuel);
+  owner->AddToStockpile(kSupplies, -supplies);
+  p->AddOilPool(fuel, false);
+  p->AddSupplyPool(supplies);
+}
+
+bool CountsAsTwin(const Unit& self, const Unit* other) {
+  return other && other != &self && other->owner == self.owner && !other->IsMoving() && !other->deleteRequested &&
+         !other->ignoreEvents && other->IsLand() == self.IsLand() && other->IsNaval() == self.IsNaval() &&
+         other->IsAir() == self.IsAir();
+}
+
+int CountTwins(const Unit& self, const List<Unit*>* units) {
+  int count = 0;
+  if (units)
+    for (auto* n = units->GetHead(); n; n = n->next)
+      if (!n->deleted && CountsAsTwin(self, n->value)) ++count;
+  return count;
+}
+
+}  // namespace
+
+bool Unit::TakesEvent(const CKQEvent& event) {
+  if (ignoreEvents) return false;
+  if (event.fromPlayer != 0) {
+    const Senders senders = SendersOf(event.GetType());
+    const bool fromHost = IsFromHostOrLocal(event);
+    const bool fromLeader = owner && CountryLedBy(event.fromPlayer) == static_cast<int32_t>(owner->GetIndex());
+    if ((senders == Senders::HostOnly && !fromHost) ||
+        (senders == Senders::HostOrLeader && !fromHost && !fromLeader)) {
+      SaveDebugLog("Unit event %d (%s) for unit %u from player %u dropped: the sender may not command it\n",
+                   event.GetType(), event.GetName(), GetTypedId()->id, event.fromPlayer);
+      return false;
+    }
+  }
+  if (IsAir() && IsInCombat()) lastActivity = GetGameDate();
+  return true;
+}
+
+int Unit::HandleStateEvent(CKQEvent* event) {
+  switch (event->GetType()) {
+    case kTimerHour:
+    case kTimerTickLoop:
+      // PENDING(unit upkeep): the hourly and per-frame work.
+      break;
+    case kUnitRetreatNow:
+      ShowRetreatFlag();
+      break;
+    case kSetRetreatMorale:
+      if (event->GetPayloadCapacity() >= sizeof(EventPayload) + sizeof(float))
+        std::memcpy(&morale, reinterpret_cast<const uint8_t*>(event->GetPayload()) + sizeof(EventPayload),
+                    sizeof morale);
+      return 3;
+    case kSetInProvince:
+      // PENDING(movement): Unit::SetInProvince takes the event and gives the result.
+      break;
+    case kUnitFinish: {
+      const auto* record = RecordOf<UnitFinishPayload>(event);
+      development = 0;
+      // PENDING(movement): the move hook goes back to idle.
+      if (!IsGameRunning() || !IsAuthority()) return 3;
+      CheckProvinceOccupation(this, location);
+      // PENDING(agents): the computer opponent hears of the finished unit.
+      if (!ignoreEvents && record && record->builtByFactory == 0 && owner && !owner->IsComputerControlled())
+        DisbandIfRedundant();
+      return 3;
+    }
+    case kSetTask:
+      if (const auto* record = RecordOf<SetTaskPayload>(event)) mission.SetTask(record->task, record->province);
+      return 3;
+    case kSetMission:
+      if (const auto* record = RecordOf<SetMissionPayload>(event)) SetMission(*this, *record);
+      return 3;
+    case kSetOriginalOwner:
+      if (const auto* record = RecordOf<SetUnitControlPayload>(event))
+        if (record->country < static_cast<uint32_t>(kCountryCount) && CountryTable[record->country])
+          control = record->country;
+      break;
+    case kLoadOnShip:
+    case kLoadParatrooper:
+      // PENDING(carrying): the fleet's and the air unit's own boarding.
+      break;
+    case kUnloadParatrooper:
+      if (AirUnit* carrier = AsAirUnit())
+        if (const auto* record = RecordOf<LoadOnShipPayload>(event)) DropParatroopers(*carrier, *record);
+      break;
+    default:
+      break;
+  }
+  // PENDING(movement): the move hook takes the event and gives the result.
+  return FinishEvent(event, 0);
+}
+
+int Unit::FinishEvent(CKQEvent*, int result) {
+  if (IsInCombat()) lastCombatDate = GetGameDate();
+  // An air group whose base fell to its home country's enemy is lost.
+  if (result == 0 && IsAuthority() && !IsInCombat() && location != 0 && IsAir() && location == base &&
+      !ignoreEvents && !deleteRequested && owner) {
+    const Province* p = GetProvince();
+    const Country* home = GetController();
+    if (p && p->controller && home && p->controller->IsAtWarWith(home->GetIndex())) {
+      deleteRequested = 1;
+      auto* loss = new EventSize22(kUnitDelete, *owner->GetTypedId());
+      loss->Record().unit = *GetTypedId();
+      loss->Record().leaderGoes = 1;
+      loss->Record().convert = 0;
+      PostEventNetLocal(loss);
+    }
+  }
+  return result;
+}
+
+bool Unit::DisbandIfRedundant() {
+  if (!IsAuthority() || !owner) return false;
+  Province* p = GetProvince();
+  if (!p || p->HasCombat()) return false;
+  // A unit that has asked to go counts as nobody's twin, so of two idle twins one stays.
+  int twins = CountTwins(*this, p->GetUnits());
+  if (IsNaval() && !p->IsSea() && p->GetPort()) twins += CountTwins(*this, &p->GetPort()->units);
+  if (twins == 0) return false;
+  deleteRequested = 1;
+  PostDisbandUnitRequest(this);
+  return true;
+}
