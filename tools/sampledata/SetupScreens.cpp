@@ -57,8 +57,6 @@ std::vector<std::pair<std::string, std::string>> SetupScreenTexts() {
       {"FESTR_NOCOUNTRY", "Choose a nation by its shield"},
       {"FESTR_CHANGECOUNTRY", "Right-click a shield to play another country"},
       {"FESTR_NOSELECTION", "No country"},
-      {"FECLI_HOSTSET1", "%s is now "},
-      {"FECLI_HOSTSET2", "%s."},
   };
 }
 
