@@ -262,12 +262,12 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
           if (province->owner && province->owner != this)
             ReportCriticalError("%s (%d) is already owned by %s when %s wants it.", province->GetName(),
                                 static_cast<int>(n->value), province->owner->GetName(), GetName());
-          if (province->owner != this) province->ChangeOwner(this, 0);
+          if (province->owner != this) province->SetOwner(this);
         } else {
           if (province->controller && province->controller != this)
             ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(),
                                 static_cast<int>(n->value), province->controller->GetName(), GetName());
-          if (province->controller != this) province->SetController(this, 0);
+          if (province->controller != this) province->SetControllerOnLoad(this);
         }
       }
       return true;
