@@ -76,7 +76,8 @@ TEST_F(ProvinceUpkeepTest, RegrowthFollowsTheInfrastructure) {
   EXPECT_NEAR(p->GetIndustry(), 4.0f + 10.0f / 30.0f * 1.0f, 1e-5);
   Send(p, CKQEVT_TIMER_DAY);
   EXPECT_FLOAT_EQ(p->oil, 0.5f) << "cut to the maximum";
-  EXPECT_NEAR(p->rare_materials, 0.66f, 1e-6);
+  // The infrastructure was repaired by 1/30 the day before.
+  EXPECT_NEAR(p->rare_materials, 0.33f + (0.9f + 1.0f / 30.0f + 0.1f) * 0.33f, 1e-5);
 }
 
 TEST_F(ProvinceUpkeepTest, SupplyLinkEverySeventhDay) {
@@ -156,14 +157,18 @@ TEST_F(ProvinceUpkeepTest, CapitalExpiryAndUnknownEvents) {
   // An expiry naming an object outside the province's constructions deletes nothing.
   auto* site = new Construction();
   p->constructions.AddTail(site);
-  const TypedId other(6, 903);
-  CountryGroup group{other, CountryGroup::kAlliance};
-  ASSERT_NE(FindObject(other), nullptr);
-  EventSize24 expire(139, *p->GetTypedId());
-  expire.Record().construction = other;
-  EXPECT_EQ(p->HandleEvent(&expire), 3);
-  EXPECT_EQ(p->constructions.GetCount(), 1u);
-  EXPECT_NE(FindObject(other), nullptr);
+  InitIdRegistries(kNullId, 0);
+  {
+    const TypedId other(6, 903);
+    CountryGroup group{other, CountryGroup::kAlliance};
+    ASSERT_NE(FindObject(other), nullptr);
+    EventSize24 expire(139, *p->GetTypedId());
+    expire.Record().construction = other;
+    EXPECT_EQ(p->HandleEvent(&expire), 3);
+    EXPECT_EQ(p->constructions.GetCount(), 1u);
+    EXPECT_NE(FindObject(other), nullptr);
+  }
+  DestroyIdRegistries();
 
   EXPECT_EQ(Send(p, 399), 0);
 }
