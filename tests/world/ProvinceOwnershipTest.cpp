@@ -2,7 +2,11 @@
 // control rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "AreaWorld.h"
+#include "core/TextDatabase.h"
 #include "data/Globals.h"
 #include "data/DomesticPolicy.h"
 #include "events/EventClasses.h"
@@ -203,6 +207,50 @@ TEST_F(ProvinceOwnershipTest, RevoltRiskOfANationalProvince) {
   p->effective_revolt_risk = 7;
   EXPECT_EQ(p->UpdateRevoltRisk(), 0);
   EXPECT_EQ(p->effective_revolt_risk, 7) << "without owner nothing changes";
+}
+
+TEST_F(ProvinceOwnershipTest, PartisanTextTakesOnlyAFormatThatFitsTwoIntegers) {
+  struct Case {
+    const char* format;
+    const char* text;
+  };
+  const Case cases[] = {{"Risk %d, held down by %d", "Risk 10, held down by 0"}, {"Risk %s%s", "Risk %s%s"}};
+  Country& a = MakeCountry(1);
+  a.policy->sliders[0] = a.policy->sliders[2] = 5;
+  Province* p = Land(1, &a);
+  National(a, 1);
+  p->province_revoltrisk = 40;
+  for (const Case& c : cases) {
+    char* text = new char[std::strlen(c.format) + 1];
+    std::strcpy(text, c.format);
+    TheTextDatabase.Insert("PARTISAN_EXPL", text);
+    EXPECT_STREQ(p->GetPartisanText(), c.text);
+    TheTextDatabase.ClearAll();
+  }
+}
+
+TEST_F(ProvinceOwnershipTest, WorthNeverBelowOne) {
+  struct Case {
+    bool national, port;
+    int32_t points;
+    float worth, value;
+  };
+  const Case cases[] = {
+      {true, false, 0, 5.0f, 5.0f * 0.33333334f},
+      {false, true, 0, 3.5f, 1.1666667f},  // the port counts before the halving
+      {false, true, 10, 13.5f, 13.5f * 0.33333334f},  // the port stays
+  };
+  Country& a = MakeCountry(1);
+  Province* p = Land(1, &a);
+  National(a, 1);
+  for (const Case& c : cases) {
+    p->table_id = c.national ? 1 : 0;
+    p->points = c.points;
+    if (c.port) p->CreatePort();
+    EXPECT_FLOAT_EQ(p->GetWorth(&a), c.worth);
+    EXPECT_FLOAT_EQ(p->GetValueFor(&a), std::max(c.value, 1.0f));
+  }
+  EXPECT_FLOAT_EQ(p->GetWorth(nullptr), 0.0f);
 }
 
 // 1: A's province without infrastructure or units; 2: B's (at war with A) with infrastructure;
