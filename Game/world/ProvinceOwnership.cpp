@@ -9,6 +9,9 @@
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "data/Globals.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -79,8 +82,19 @@ void Province::ChangeOwner(Country* country, uint8_t keepUnits) {
       Unit* unit = n->value;
       if (n->deleted || !unit || unit->owner != old || unit->GetController() != old) continue;
       if (unit->location != id && !(unit->IsAir() && unit->base == id)) continue;
+      // Every machine makes the same change: the removal runs here only, never sent.
+      // The removal may take the division off the unit's list: the ids are taken first.
+      std::vector<TypedId> divisions;
       for (auto* d = unit->divisions.GetHead(); d; d = d->next)
-        if (!d->deleted && d->value) PostRemoveDivision(*old->GetTypedId(), d->value, 0);
+        if (!d->deleted && d->value) divisions.push_back(*d->value->GetTypedId());
+      for (const TypedId& division : divisions) {
+        auto* removal = new AddDivisionEvent(CKQEVT_REMOVE_DIVISION, *old->GetTypedId());
+        removal->Record().holder = division;
+        removal->Record().division = division;
+        removal->Record().province = 0;
+        removal->Record().days = 0xFFFFFFFFu;
+        ExecEvent(removal);
+      }
       unit->deleteRequested = 1;
       old->DeleteUnit(unit);
     }

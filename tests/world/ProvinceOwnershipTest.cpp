@@ -11,6 +11,7 @@
 #include "data/DomesticPolicy.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
 #include "support/ScopedService.h"
@@ -298,6 +299,8 @@ TEST_F(ProvinceOwnershipTest, ChangeOwnerDisbandsTheOldOwnersUnitsAndSetsTheBase
   Unit* here2 = new LandUnit(kNullId, &a);
   Unit* away = new LandUnit(kNullId, &a);
   for (Unit* u : {here1, here2, away}) a.units.AddTail(u);
+  here1->divisions.AddTail(new ArmyDivision(kNullId, &a));
+  here1->divisions.AddTail(new ArmyDivision(kNullId, &a));
   here1->location = here2->location = 1;
   away->location = 2;
   p->AddUnit(here1);
