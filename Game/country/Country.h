@@ -266,6 +266,16 @@ class Country : public FixedIdObject, public NamedObject {
   float GetStockpile(int32_t kind) const;
   // Adds to a stockpile; all but money stay at 0 or above. Other kinds change nothing.
   void AddToStockpile(int32_t kind, float amount);
+  // The stock adders a province change uses; none falls below 0.
+  void AddSupplies(float amount) { AddToStockpile(5, amount); }
+  void AddOil(float amount) { AddToStockpile(0, amount); }
+  void AddRareMaterials(float amount) { AddToStockpile(3, amount); }
+  void AddMetal(float amount) { AddToStockpile(2, amount); }
+  void AddEnergy(float amount) { AddToStockpile(1, amount); }
+  // Belligerence never falls below 0.
+  void AddBelligerence(float amount);
+  // The index of the country's master; 0 when it is no puppet.
+  uint32_t GetMasterIndex() const { return relations.master; }
   int PostDiplomaticEvent(uint32_t proposer);
   int PostNonAggressionRefusal(uint32_t proposer);
   int PostSetupWarRequest(uint32_t target);
@@ -325,6 +335,8 @@ class Country : public FixedIdObject, public NamedObject {
   GameDate war_dates[kCountryCount];  // the last peace or war with each country
   GameDate war_date;
   float belligerence = 0.0f;
+  float revolt_modifier = 0.0f;   // added to a province's base revolt risk
+  float anti_partisan = 1.0f;     // weight of anti-partisan duty against revolt
   CountryGroup* alliance = nullptr;
   uint8_t claims[kCountryCount] = {};
   uint8_t military_control[kCountryCount] = {};  // a war with the country clears it

@@ -65,7 +65,7 @@
   X(OnSplitWar, USED) \
   X(OnLeaveWar, USED) \
   X(OnWhitePeace, USED) \
-  X(OnProvChangeControl, USED) \
+  X(OnProvChangeControl, OWN) \
   X(OnProvChangeOwner, USED) \
   X(OnProvGiven, USED) \
   X(OnProvBattleWon, USED) \

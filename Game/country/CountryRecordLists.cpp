@@ -262,12 +262,16 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
           if (province->owner && province->owner != this)
             ReportCriticalError("%s (%d) is already owned by %s when %s wants it.", province->GetName(),
                                 static_cast<int>(n->value), province->owner->GetName(), GetName());
-          if (province->owner != this) province->ChangeOwner(this, 0);
+          // Control follows the owner that held it, as when a province changes hands.
+          if (Country* was = province->owner; was != this) {
+            province->SetOwner(this);
+            if (was && province->controller == was) province->SetControllerOnLoad(this);
+          }
         } else {
           if (province->controller && province->controller != this)
             ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(),
                                 static_cast<int>(n->value), province->controller->GetName(), GetName());
-          if (province->controller != this) province->SetController(this, 0);
+          if (province->controller != this) province->SetControllerOnLoad(this);
         }
       }
       return true;

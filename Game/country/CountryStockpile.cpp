@@ -32,3 +32,5 @@ void Country::AddToStockpile(int32_t kind, float amount) {
   // Money may run into debt; goods cannot.
   if (kind != 4) *held = std::max(*held, 0.0f);
 }
+
+void Country::AddBelligerence(float amount) { belligerence = std::max(belligerence + amount, 0.0f); }

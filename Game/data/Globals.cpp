@@ -391,3 +391,5 @@ int Globals::HandleEvent(CKQEvent* event) {
   }
   return OfferToDiplomaticRecords(event);
 }
+
+float GetMiscEconomy(int32_t index) { return TheGlobals ? TheGlobals->GetMiscEconomy(index) : 0.0f; }

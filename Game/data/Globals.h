@@ -190,3 +190,6 @@ void MatchRelationValues();
 
 // The one object, made at start-up by the services; none before and after.
 extern Globals* TheGlobals;
+// The misc economy value of the running game; 0 without one. 27 is the base revolt risk of a
+// province that changes owner, 28 its monthly decay.
+float GetMiscEconomy(int32_t index);

@@ -25,7 +25,7 @@ void HandBack(uint32_t occupier, uint32_t owner) {
   for (ListNode<uint32_t>* n = from->controlled_provinces.GetHead(); n; n = n->next)
     if (!n->deleted) ids.push_back(n->value);
   for (uint32_t id : ids)
-    if (Province* p = GetProvince(id); p && p->owner == to) p->SetController(to, 1);
+    if (Province* p = GetProvince(id); p && p->owner == to) p->SetController(to, 0);
 }
 
 }  // namespace

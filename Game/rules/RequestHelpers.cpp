@@ -1,6 +1,7 @@
 #include "rules/RequestHelpers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "country/Country.h"
 #include "events/EventClasses.h"
@@ -161,6 +162,17 @@ int PostPrioDevelopment(const TypedId& order, uint32_t value) {
 
 int PostCancelDevelopment(const TypedId& order) {
   return RunOrderId(CKQEVT_CANCEL_DEVELOPMENT, kEconomyReceiverId, order, 0);
+}
+
+int PostStartDevelopmentRequest(const TypedId& country, const TypedId& order, uint32_t kind, uint16_t province,
+                                int32_t level, uint32_t days, float cost, float manpower) {
+  const auto size = static_cast<uint8_t>(std::clamp(level, 1, 255));
+  uint32_t costBits = 0, manpowerBits = 0;
+  std::memcpy(&costBits, &cost, sizeof costBits);
+  std::memcpy(&manpowerBits, &manpower, sizeof manpowerBits);
+  return ExecEventByAuthority(new StartDevelopmentEvent(CKQEVT_START_DEVELOPMENT, kEconomyReceiverId, country, order,
+                                                        static_cast<uint8_t>(kind), 0, province, "", 0xFF, 0xFF, size,
+                                                        days, costBits, manpowerBits, kOrderBuilding));
 }
 
 int PostCancelProject(const TypedId& project) {

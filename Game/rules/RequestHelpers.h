@@ -75,6 +75,10 @@ int PostUnloadNuke(Division* division);
 
 int PostPrioDevelopment(const TypedId& order, uint32_t value);
 int PostCancelDevelopment(const TypedId& order);
+// A building order of the country under the new id: kind 1..10, in the province (0 for none),
+// at the level (raised to at least 1), taking the days; cost and manpower as f32 values.
+int PostStartDevelopmentRequest(const TypedId& country, const TypedId& order, uint32_t kind, uint16_t province,
+                                int32_t level, uint32_t days, float cost, float manpower);
 int PostCancelProject(const TypedId& project);
 int PostPrioConvoy(const TypedId& object);
 int PostCancelConstructionRequest(const TypedId& construction);

@@ -140,8 +140,8 @@ bool GameSession::Start() {
   RebuildAreaNeighbourLists();
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* p = GetProvince(id);
-    // PENDING(revolts): UpdateRevoltRisk beside the supply link.
     if (p && !p->IsSea()) p->UpdateSupplyLink();
+    if (p && !p->IsSea()) p->UpdateRevoltRisk();
   }
   ShowLoadProgress(95, "INIT_SCRIPT");
   delete GameLoadingWindow;

@@ -39,14 +39,6 @@ void Province::DeleteConstructions() {
   constructions.RemoveAll();
 }
 
-// PENDING(province events): the hour, day and month updates and the events addressed here.
-int Province::HandleEvent(CKQEvent* event) {
-  if (int handled = HandleBattleEvent(event)) return handled;
-  if (int handled = HandleDamageEvent(event)) return handled;
-  return HandleWeatherEvent(event);
-}
-
-
 void Province::ClearForNewGame() {
   DeleteCombats();
   DeleteConstructions();
@@ -98,25 +90,6 @@ void Province::Reset() {
   developments.RemoveAll();
   convoy_countries.RemoveAll();
   for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);
-}
-
-void Province::SetController(Country* country, uint8_t /*flag*/) {
-  const uint32_t id = GetId();
-  Country* oldController = controller;
-  if (controller) controller->controlled_provinces.Remove(id);
-  controller = country;
-  if (country && !country->controlled_provinces.Contains(id)) country->controlled_provinces.AddTail(id);
-  control = GetGameDate();
-  OnControllerChanged(country, oldController);
-}
-
-void Province::ChangeOwner(Country* country, uint8_t flag) {
-  Country* oldOwner = owner;
-  const uint32_t id = GetId();
-  if (oldOwner) oldOwner->owned_provinces.Remove(id);
-  owner = country;
-  if (country && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
-  if (oldOwner && controller == oldOwner) SetController(country, flag);
 }
 
 // ---------------------------------------------------------------------------------------

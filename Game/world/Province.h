@@ -118,12 +118,36 @@ class Province : public UIElement, public IdentifiedObject {
   // The stored naval distance; 0 when either province has no naval index.
   float GetNavalDistance(uint32_t other) const;
 
-  // Makes the country the controller: the province moves between the two controllers'
-  // lists of controlled provinces and the change is dated today. The flag tells a
-  // conquest from a handing back.
-  void SetController(Country* country, uint8_t flag);
-  // Makes the country the owner; an old owner that held the province hands control over.
-  void ChangeOwner(Country* country, uint8_t flag);
+  // Ownership and control (ProvinceOwnership.cpp). The plain setters keep only the
+  // countries' lists; loading and country set-up use them.
+  void SetOwner(Country* country);
+  void SetControllerOnLoad(Country* country);
+  // The full change of controller: captured (taken by force) costs the province its
+  // resources and most of its buildings and moves belligerence; reactors and rocket sites are
+  // lost either way; a supply capital hands over a quarter of five stockpiles.
+  void SetController(Country* country, uint8_t captured);
+  // The full change of owner; without keepUnits the old owner's own units here are disbanded.
+  void ChangeOwner(Country* country, uint8_t keepUnits);
+  // The effective revolt risk 0..100 after the garrison's suppression; 0 without owner or
+  // controller.
+  int32_t UpdateRevoltRisk();
+  // "PARTISAN_EXPL" with the risk and the suppression; one buffer, overwritten by the next call.
+  const char* GetPartisanText();
+  // The province's worth to a country, at least 1; 0 for none.
+  float GetWorth(const Country* country) const;
+  float GetValueFor(const Country* country) const;
+  // The clock's control rules: control returns to an owner at peace, an empty unbuilt
+  // province falls to an enemy neighbour (hourly); an empty one without infrastructure
+  // changes owner (daily); the base revolt risk decays (monthly).
+  void CheckControlHourly();
+  void CheckEmptyProvinceDaily();
+  void DecayRevoltRisk();
+
+  // The clock's upkeep (ProvinceUpkeep.cpp).
+  void OnHour();
+  void OnDay();
+  void OnMonth();
+  void OnGameStarted();
 
   // A naval unit goes to the port when there is one; others to the unit stack, the local
   // player's first. Nothing for a unit being removed, one already in the stack, or record 0.

@@ -1,9 +1,13 @@
 // The province's battles and the change of control that occupation brings.
+#include <vector>
+
 #include "country/Country.h"
 #include "core/Log.h"
 #include "events/SessionState.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
 #include "rules/Combat.h"
 #include "world/Province.h"
 
@@ -11,6 +15,7 @@ namespace {
 constexpr uint16_t kCombatCreate = 29;
 constexpr uint16_t kCombatDelete = 30;
 constexpr uint16_t kProvChangeControl = 124;
+constexpr uint16_t kUnitDelete = 53;
 }  // namespace
 
 int Province::HandleBattleEvent(CKQEvent* event) {
@@ -85,13 +90,19 @@ void Province::TakeControl(Country* country) {
   change->Record().provinceId = GetId();
   change->Record().peaceful = 0;
   ExecEventNetLocal(change);
-  // PENDING(air bases): the air units based here are sent away.
-}
-
-Country* Province::DetermineNewController(Country* country) const {
-  if (!country || country == controller || country == owner) return country;
-  // PENDING(puppets): the master's and the alliances' rules.
-  if (owner && country->IsAlliedWith(owner->GetIndex())) return owner;
-  if (!controller || country->IsAtWarWith(controller->GetIndex())) return country;
-  return controller;
+  // Air units on the ground in a lost province are destroyed; the deletion changes the stack.
+  std::vector<Unit*> grounded;
+  for (auto* n = units->GetHead(); n; n = n->next) {
+    Unit* unit = n->value;
+    if (!n->deleted && unit && unit->owner && unit->IsAir() && unit->base == GetId() && !unit->IsMoving() &&
+        !unit->retreat && unit->mission.type == 0)
+      grounded.push_back(unit);
+  }
+  for (Unit* unit : grounded) {
+    auto* gone = new EventSize22(kUnitDelete, *unit->owner->GetTypedId());
+    gone->Record().unit = *unit->GetTypedId();
+    gone->Record().leaderGoes = 1;
+    gone->Record().convert = 0;
+    ExecEventNetLocal(gone);
+  }
 }

@@ -449,6 +449,9 @@ TEST_F(RuleServers, BattleChecks) {
   EXPECT_EQ(controlChanges(), 1);
   CheckProvinceOccupation(UnitOf(occupier), 5);  // the same hour again
   EXPECT_EQ(controlChanges(), 0);
+  // The country's handler made the change here; lost again, the next hour takes it again.
+  EXPECT_EQ(p5->controller, CountryTable[kA]);
+  p5->SetControllerOnLoad(CountryTable[kB]);
   TheGameTimer->date.AddHours(1);
   CheckProvinceOccupation(UnitOf(occupier), 5);
   EXPECT_EQ(controlChanges(), 1);

@@ -1,0 +1,101 @@
+// The events a province takes: the clock's broadcasts (offered by the map view) and the events
+// addressed to (4, id), some of which arrive from the other machines.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/SessionState.h"
+#include "military/UnitStack.h"
+#include "rules/Construction.h"
+#include "world/Province.h"
+#include "world/Weather.h"
+
+namespace {
+
+constexpr uint16_t kExpireConstruction = 139;
+constexpr uint16_t kChangeManpower = 270;
+constexpr uint16_t kChangeRevoltRisk = 273;
+constexpr uint16_t kSetCapital = 274;
+constexpr uint16_t kSetGround = 433;
+
+// The f32 at a payload offset; false when the payload is too short or the value no number.
+bool ReadFloat(const CKQEvent& event, size_t offset, float& out) {
+  if (event.GetPayloadCapacity() < offset + sizeof(float)) return false;
+  std::memcpy(&out, reinterpret_cast<const uint8_t*>(event.GetPayload()) + offset, sizeof out);
+  return std::isfinite(out);
+}
+
+// Truncation toward zero of value + x, within lo..hi (the cast never sees a value out of range).
+int32_t AddTruncated(int32_t value, float x, int32_t lo, int32_t hi) {
+  const double sum = std::trunc(static_cast<double>(value) + static_cast<double>(x));
+  return static_cast<int32_t>(std::clamp(sum, static_cast<double>(lo), static_cast<double>(hi)));
+}
+
+}  // namespace
+
+int Province::HandleEvent(CKQEvent* event) {
+  if (!event) return 0;
+  // The battles' events (creation, deletion), then bombing and fortress damage.
+  if (int handled = HandleBattleEvent(event)) return handled;
+  if (int handled = HandleDamageEvent(event)) return handled;
+  switch (event->GetType()) {
+    case CKQEVT_TIMER_HOUR: OnHour(); return 0;
+    case CKQEVT_TIMER_DAY: OnDay(); return 0;
+    case CKQEVT_TIMER_MONTH: OnMonth(); return 0;
+    case CKQEVT_TIMER_TICK_LOOP:
+      if (const GameDate now = GetGameDate(); control.ToHours() > now.ToHours()) control = now;
+      // PENDING(constructions): the tick for each construction's pictures.
+      return 0;
+    case CKQEVT_TICK_ANIMATIONS:
+      units->TickAnimation();
+      // PENDING(map markers): the constructions' and the four weather sprites' animation.
+      return 0;
+    case CKQEVT_GAME_STARTED: OnGameStarted(); return 0;
+    case kExpireConstruction: {
+      if (event->GetPayloadCapacity() < 14 + sizeof(TypedId)) return 3;
+      TypedId id;
+      std::memcpy(&id, reinterpret_cast<const uint8_t*>(event->GetPayload()) + 14, sizeof id);
+      // Only a construction of this province's own list is deleted, never another object.
+      const void* found = dynamic_cast<const void*>(FindObject(id));
+      if (!found) return 3;
+      for (auto* n = constructions.GetHead(); n; n = n->next)
+        if (!n->deleted && static_cast<const void*>(n->value) == found) {
+          Construction* gone = n->value;
+          constructions.Remove(gone);
+          delete gone;
+          break;
+        }
+      return 3;
+    }
+    case kChangeManpower: {
+      float x = 0.0f;
+      // Kept within 0..100: a saved game refuses a province above 100.
+      if (ReadFloat(*event, 14, x)) {
+        manpower = AddTruncated(manpower, x, 0, 100);
+        max_manpower = AddTruncated(max_manpower, x, 0, 100);
+      }
+      return 3;
+    }
+    case kChangeRevoltRisk: {
+      float x = 0.0f;
+      if (ReadFloat(*event, 14, x)) province_revoltrisk = AddTruncated(province_revoltrisk, x, 0, INT32_MAX);
+      return 3;
+    }
+    case kSetCapital:
+      if (owner) owner->capital = owner->current_capital = GetId();
+      return 3;
+    case kSetGround: {
+      float x = 0.0f;
+      if (ReadFloat(*event, 18, x) && x >= 0.0f && x < static_cast<float>(kWeatherCount))
+        weather = static_cast<int32_t>(x);
+      return 3;
+    }
+    default: break;
+  }
+  return HandleWeatherEvent(event);
+}
