@@ -59,9 +59,9 @@ struct ListNode {
     if constexpr (alignof(T) <= NodePool::kGrain) return PoolAllocate(size);
     return ::operator new(size);
   }
-  static void operator delete(void* p, size_t size) {
+  static void operator delete(void* p, [[maybe_unused]] size_t size) {
     if constexpr (alignof(T) <= NodePool::kGrain) return PoolFree(p, size);
-    ::operator delete(p, size);
+    ::operator delete(p);
   }
 };
 

@@ -12,7 +12,7 @@ NodePool& MakeThreadNodePool() {
 NodePool::~NodePool() {
   while (chunks_) {
     Chunk* next = chunks_->next;
-    ::operator delete(chunks_, kChunkBytes);
+    ::operator delete(chunks_);
     chunks_ = next;
   }
 }

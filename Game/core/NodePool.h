@@ -85,9 +85,9 @@ inline void* PoolAllocate(size_t size) {
   return ::operator new(size);
 }
 
-inline void PoolFree(void* p, size_t size) {
+inline void PoolFree(void* p, [[maybe_unused]] size_t size) {
 #ifndef QOR_NODE_POOL_OFF
   if (size <= NodePool::kLargest) return ThreadNodePool().Free(p, size);
 #endif
-  ::operator delete(p, size);
+  ::operator delete(p);
 }
