@@ -27,17 +27,19 @@ class Unit : public NamedObject, public RegisteredObject {
   Unit(const TypedId& id, Country* unitOwner);
   ~Unit() override;
 
-  // The moves the unit server sends (UnitMoveEvents.cpp): the path (51), the step's dates
-  // (47), the move into a province (46), the cancel (48), patrol (44) and the loan (136).
+  // The moves the unit server sends (UnitMoveEvents.cpp): the path's checks (51), the step's
+  // dates (47), patrol (44) and the loan (136); the path, the step (46) and the cancel (48)
+  // then go to the move hook in the common tail.
   int HandleEvent(CKQEvent* event) override;
   // The queued step event, when there is one, is no longer delivered to anyone.
   void DisarmPendingStep();
   // UnitEvents.cpp: whether the unit takes the event at all (not while dead; a unit event
   // received from a player who neither hosts nor leads the owner is dropped and logged), the
-  // cases of its own state, and the tail every event the cases leave ends in.
+  // cases of its own state, and the tail every event the cases leave ends in: the move hook,
+  // then the loss of an air group whose base fell.
   bool TakesEvent(const CKQEvent& event);
   int HandleStateEvent(CKQEvent* event);
-  int FinishEvent(CKQEvent* event, int result);
+  int FinishEvent(CKQEvent* event);
   // With authority: another idle unit of the kind and owner stands here, so this one is
   // disbanded; true when it asked to be.
   bool DisbandIfRedundant();

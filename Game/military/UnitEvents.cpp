@@ -30,6 +30,7 @@ constexpr uint16_t kSetOriginalOwner = 169;
 constexpr uint16_t kLoadOnShip = 230;
 constexpr uint16_t kLoadParatrooper = 231;
 constexpr uint16_t kUnloadParatrooper = 232;
+constexpr uint16_t kGainUnitExp = 395;
 
 constexpr float kDropDays = 7.0f;
 constexpr int32_t kOil = 0;
@@ -183,12 +184,10 @@ int Unit::HandleStateEvent(CKQEvent* event) {
                     sizeof morale);
       return 3;
     case kSetInProvince:
-      // PENDING(movement): Unit::SetInProvince takes the event and gives the result.
-      break;
+      return SetInProvince(event);
     case kUnitFinish: {
       const auto* record = RecordOf<UnitFinishPayload>(event);
-      development = 0;
-      // PENDING(movement): the move hook goes back to idle.
+      ResetMoveHook();
       if (!IsGameRunning() || !IsAuthority()) return 3;
       CheckProvinceOccupation(this, location);
       // PENDING(agents): the computer opponent hears of the finished unit.
@@ -215,15 +214,19 @@ int Unit::HandleStateEvent(CKQEvent* event) {
       if (AirUnit* carrier = AsAirUnit())
         if (const auto* record = RecordOf<LoadOnShipPayload>(event)) DropParatroopers(*carrier, *record);
       break;
+    case kGainUnitExp:
+      if (const auto* record = RecordOf<IntValuePayload>(event)) GainBattleExperience(record->value);
+      return 3;
     default:
       break;
   }
-  // PENDING(movement): the move hook takes the event and gives the result.
-  return FinishEvent(event, 0);
+  return FinishEvent(event);
 }
 
-int Unit::FinishEvent(CKQEvent*, int result) {
+int Unit::FinishEvent(CKQEvent* event) {
   if (IsInCombat()) lastCombatDate = GetGameDate();
+  // The current move hook (idle, walking or in battle) takes steps, paths and cancels.
+  const int result = CallMoveHook(event);
   // An air group whose base fell to its home country's enemy is lost.
   if (result == 0 && IsAuthority() && !IsInCombat() && location != 0 && IsAir() && location == base &&
       !ignoreEvents && !deleteRequested && owner) {

@@ -1,4 +1,5 @@
-// The unit's side of movement: what the unit server's answers change on every machine.
+// The unit's side of movement: what the unit server's answers change on every machine. Steps,
+// paths and cancels go on to the move hook (UnitMovement.cpp) through the common tail.
 #include "core/Log.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
@@ -9,9 +10,7 @@
 
 namespace {
 constexpr uint16_t kUnitPatrol = 44;
-constexpr uint16_t kUnitMove = 46;
 constexpr uint16_t kUnitMoveDate = 47;
-constexpr uint16_t kUnitMoveCancel = 48;
 constexpr uint16_t kUnitMovePath = 51;
 constexpr uint16_t kSetUnitControl = 136;
 
@@ -51,29 +50,14 @@ int Unit::HandleEvent(CKQEvent* event) {
                      static_cast<uint32_t>(count), path->GetPayloadCapacity());
         return 3;
       }
-      if (path->Record().replace) movePath.RemoveAll();
-      for (uint16_t i = 0; i < count; ++i) movePath.AddTail(path->GetProvince(i));
-      return 3;
+      // A sound path goes to the move hook with the other movement events.
+      return HandleStateEvent(event);
     }
     case kUnitMoveDate:
       if (const auto* dates = RecordOf<UnitmovedatePayload>(event)) {
         departureDate = dates->departure;
         movetime = dates->arrival;
       }
-      return 3;
-    case kUnitMove:
-      if (const auto* move = RecordOf<UnitAddDestinationPayload>(event)) {
-        if (move->province == 0 || move->province >= kProvinceCount) return 3;
-        prevprov = location;
-        if (auto* head = movePath.GetHead(); head && head->value == move->province) {
-          movePath.RemoveNode(head);
-          OnPathStepDone();
-        }
-        PlaceIn(move->province);
-      }
-      return 3;
-    case kUnitMoveCancel:
-      Stop();
       return 3;
     case kUnitPatrol:
       if (const auto* patrolRecord = RecordOf<UnitPatrolPayload>(event))

@@ -101,10 +101,12 @@ TEST_F(UnitArrivalTest, BattleExperience) {
     int32_t hour;
     float traitDivisor;  // combat value 56
     float expected;      // each division's gain
+    bool byEvent = false;  // sent to the unit as its gain event rather than called
   };
   const Case cases[] = {
       // r = (3 divisions + hour) mod 6; e = v / 3 + r + 1; the gain e / 100.
       {"v 7 at hour 0", false, false, 7, 0, 10.0f, 0.06f},
+      {"v 7 at hour 0 by the gain event", false, false, 7, 0, 10.0f, 0.06f, true},
       {"v 7 at hour 5", false, false, 7, 5, 10.0f, 0.05f},
       {"v 40 capped at 12", false, false, 40, 0, 10.0f, 0.08f},
       {"divisor 0 gives no roll", false, false, 7, 0, 0.0f, 0.06f},
@@ -132,7 +134,13 @@ TEST_F(UnitArrivalTest, BattleExperience) {
     Combat battle(kLandCombat, TypedId(40, 3), 2, GameDate());
     battle.AddAttacker(unit.get());
     battle.AddDefender(&enemy);
-    EXPECT_EQ(unit->GainBattleExperience(c.value), 3);
+    if (c.byEvent) {
+      IntValueEvent gain(395, *unit->GetTypedId());
+      gain.Record().value = c.value;
+      EXPECT_EQ(unit->HandleEvent(&gain), 3);
+    } else {
+      EXPECT_EQ(unit->GainBattleExperience(c.value), 3);
+    }
     for (auto* n = unit->divisions.GetHead(); n; n = n->next)
       EXPECT_NEAR(n->value->experience, c.expected, 1e-5f);
     // A leader of skill 0 at his limit learns a third of it.

@@ -93,15 +93,18 @@ TEST_F(UnitMovementTest, FourEventsThroughThreeHooks) {
       {onPath, kUnitMovePath, 3},    {idle, kUnitMovePath, 0},    {inBattle, kUnitMovePath, 0},
       {onPath, kSetInProvince, 0},   {idle, kSetInProvince, 0},   {inBattle, kSetInProvince, 0},
   };
+  // Each case straight into the hook, then through the unit's own handler, which hands the
+  // movement events to the current hook and takes the set-in-province event itself.
+  for (const bool handler : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "event " << c.type << " hook " << (c.hook == onPath ? "path" : c.hook == idle ? "idle" : "battle"));
+    SCOPED_TRACE(testing::Message() << "event " << c.type << " hook " << (c.hook == onPath ? "path" : c.hook == idle ? "idle" : "battle") << (handler ? " by the handler" : ""));
     LandUnit army(kNullId, &us);
     army.PlaceIn(2);
     army.movePath.AddTail(3);
     army.movePath.AddTail(4);
     army.SetMoveHook(c.hook);
     auto event = MovementEvent(c.type, army, c.type == kUnitMove ? 3 : 8);
-    EXPECT_EQ(army.CallMoveHook(event.get()), c.result);
+    EXPECT_EQ(handler ? army.HandleEvent(event.get()) : army.CallMoveHook(event.get()), c.result);
     switch (c.type) {
       case kUnitMove:  // a step along the path, whatever the hook
         EXPECT_EQ(army.location, 3u);
@@ -119,12 +122,26 @@ TEST_F(UnitMovementTest, FourEventsThroughThreeHooks) {
         EXPECT_EQ(army.movePath.GetCount(), 2u);
         EXPECT_TRUE(army.moveHook == onPath);
         break;
-      case kSetInProvince:  // refused in battle
-        EXPECT_EQ(army.location, c.hook == inBattle ? 2u : 8u);
-        EXPECT_EQ(army.IsMoving(), c.hook == inBattle);
+      case kSetInProvince: {  // the battle hook refuses it; the handler never asks the hook
+        const bool refused = c.hook == inBattle && !handler;
+        EXPECT_EQ(army.location, refused ? 2u : 8u);
+        EXPECT_EQ(army.IsMoving(), refused);
         break;
+      }
     }
   }
+}
+
+TEST_F(UnitMovementTest, AFinishedUnitStandsIdle) {
+  LandUnit army(kNullId, &us);
+  army.PlaceIn(2);
+  army.SetMoveHook(&Unit::MoveHookInBattle);
+  army.development = 1;
+  UnitFinishEvent finished(72, *army.GetTypedId());
+  finished.Record().builtByFactory = 1;
+  EXPECT_EQ(army.HandleEvent(&finished), 3);
+  EXPECT_TRUE(army.moveHook == &Unit::MoveHookIdle);
+  EXPECT_EQ(army.development, 0u);
 }
 
 TEST_F(UnitMovementTest, TheLastStepEndsTheWalkAndAStrayStepKeepsThePath) {

@@ -1,5 +1,6 @@
 // A client's move order walked out on two machines: the unit server on the host drives the
-// steps, the unit's movement hooks carry them out on both, and both agree every hour.
+// steps, the unit's own event handler hands them to its move hooks on both, and both agree
+// every hour.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -22,30 +23,12 @@ namespace {
 constexpr uint32_t kA = 1, kB = 2;  // led by players 1 (the host) and 2 (the client)
 const GameDate kStart(0, 1, 0, 1936);
 
-// An army whose movement events go to its move hook first, as the unit's event handler
-// routes them; it counts the steps it is handed.
-class WalkingArmy : public LandUnit {
- public:
-  using LandUnit::LandUnit;
-  int HandleEvent(CKQEvent* event) override {
-    const uint16_t type = event->GetType();
-    if (type == 46) ++steps;
-    if (type == 46 || type == 48 || type == 51 || type == 57) {
-      CallMoveHook(event);
-      return 3;
-    }
-    return LandUnit::HandleEvent(event);
-  }
-  int steps = 0;
-};
-
 struct Seen {
   uint32_t location, prevprov;
   std::vector<uint32_t> path;
   GameDate departure, arrival;
   std::vector<bool> listed;
   std::vector<uint32_t> controllers;
-  int steps;
   bool operator==(const Seen&) const = default;
 };
 
@@ -70,7 +53,7 @@ class UnitMovementTwoMachines : public ::testing::Test {
       }
       TheGameReceiver->SetServer(2, &combatServer[i]);
       TheGameReceiver->SetServer(3, &unitServer[i]);
-      auto* army = new WalkingArmy(kArmy, CountryTable[kB]);
+      auto* army = new LandUnit(kArmy, CountryTable[kB]);
       auto* division = new ArmyDivision(kNullId, CountryTable[kB]);
       division->type = kInfantry;
       army->divisions.AddTail(division);
@@ -82,13 +65,13 @@ class UnitMovementTwoMachines : public ::testing::Test {
     GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
     GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
   }
-  static WalkingArmy* Army() { return dynamic_cast<WalkingArmy*>(FindObject(kArmy)); }
+  static LandUnit* Army() { return dynamic_cast<LandUnit*>(FindObject(kArmy)); }
   static Seen Look() {
-    const WalkingArmy* a = Army();
-    Seen s{a->location, a->prevprov, {}, a->departureDate, a->movetime, {}, {}, a->steps};
+    const LandUnit* a = Army();
+    Seen s{a->location, a->prevprov, {}, a->departureDate, a->movetime, {}, {}};
     for (auto* n = a->movePath.GetHead(); n; n = n->next) s.path.push_back(n->value);
     for (uint32_t id = 1; id <= 4; ++id) {
-      s.listed.push_back(GetProvince(id)->GetUnits()->Contains(const_cast<WalkingArmy*>(a)));
+      s.listed.push_back(GetProvince(id)->GetUnits()->Contains(const_cast<LandUnit*>(a)));
       s.controllers.push_back(GetProvince(id)->controller ? GetProvince(id)->controller->GetIndex() : 0);
     }
     return s;
@@ -144,7 +127,6 @@ TEST_F(UnitMovementTwoMachines, AClientsOrdersWalkProvinceByProvince) {
     for (int i = 0; i < 2; ++i) {
       world.Use(i);
       Army()->PlaceIn(1);
-      Army()->steps = 0;
       Army()->isPatrolling = c.patrol ? 1 : 0;
     }
     world.Use(TwoMachines::kClient);
@@ -162,10 +144,10 @@ TEST_F(UnitMovementTwoMachines, AClientsOrdersWalkProvinceByProvince) {
       std::tie(host, client) = LookBoth();
       ASSERT_EQ(host, client) << "hour " << hour;
       if (host.location == walked.back()) continue;
-      // Each step reached both machines as its own move event.
+      // Each step reached both machines as its own move event, once: a second one within
+      // the hour would leave the unit's previous province its current one.
       walked.push_back(host.location);
       EXPECT_EQ(host.prevprov, walked[walked.size() - 2]);
-      EXPECT_EQ(host.steps, static_cast<int>(walked.size()) - 1);
       if (c.reorderAt2 && host.location == 2 && !reordered) {
         reordered = true;
         world.Use(TwoMachines::kClient);
