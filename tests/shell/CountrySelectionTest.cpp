@@ -224,7 +224,7 @@ TEST_F(CountrySelectionTest, AutoSelectByPlayerNameOnlyForTheLocalPlayerAndAKnow
     CountrySelection s(Scenario({"ENG", "GER", "FRA"}).c_str());
     EXPECT_EQ(s.AutoSelectByPlayerName(c.text.c_str()), c.slot) << c.text;
     EXPECT_EQ(s.chosenSlot, c.slot);
-    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(s.shields[i]->locked, c.slot >= 0 && i != c.slot ? 1 : 0) << c.text;
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(s.shields[i]->unavailable, c.slot >= 0 && i != c.slot ? 1 : 0) << c.text;
   }
 }
 
