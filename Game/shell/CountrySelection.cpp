@@ -54,6 +54,9 @@ CountrySelection::CountrySelection(const char* filePath) : path(filePath ? fileP
   std::fill(std::begin(NationReplacementTable), std::end(NationReplacementTable), 0u);
   ClearCountries();
   if (TheUserSettings) TheUserSettings->ClearOptions();
+  // A file without a header offers no nations, not those of the file read before it.
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
   scriptFile = std::make_unique<ScriptFile>((path + ".kqg").c_str(), "r");
   {
     ScenarioReader reader(scriptFile.get());

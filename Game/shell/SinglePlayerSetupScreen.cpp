@@ -140,6 +140,8 @@ void SinglePlayerSetupScreen::AddMessage(const char* text, uint16_t colour) {
 void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
   for (int k = 0; k < 2; ++k) lists[k]->ForEachEntry([](ScenarioEntry& e) { e.selected = 0; });
   entry.selected = 1;
+  // The panel points into the header the new selection replaces.
+  infoPanel.reset();
   countrySelection.reset();
   char path[kScenarioPathSize];
   const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());

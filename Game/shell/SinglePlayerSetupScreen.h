@@ -45,7 +45,7 @@ class SinglePlayerSetupScreen : public FrontEndScreen {
                           const char* captionKey);
   // "country : player": chooses the nation of that country when the player is the local one.
   void AutoSelectByPlayerName(const char* playerText);
-  // Closes the options dialog: one message line for each reported option that changed.
+  // After the options dialog closed: one message line for each reported option that changed.
   void ReportOptionChanges();
   // The taken file's nation chosen by its shield: its country, or -1.
   int32_t ChosenCountry() const;

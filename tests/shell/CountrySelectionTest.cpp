@@ -113,6 +113,18 @@ TEST_F(CountrySelectionTest, MoreNationsThanShieldSlotsFillOnlyTheSlots) {
   EXPECT_EQ(s.AutoSelectByPlayerName("x : y"), -1);
 }
 
+TEST_F(CountrySelectionTest, AFileWithoutAHeaderOffersNoNationsOfTheFileBefore) {
+  {
+    CountrySelection first(Scenario({"ENG", "GER"}).c_str());
+    ASSERT_EQ(first.nationCount, 2);
+  }
+  WriteData("scenarios/bare.kqg", "name = \"Bare\"\n");
+  CountrySelection s("scenarios\\bare");
+  EXPECT_EQ(s.header, nullptr);
+  EXPECT_EQ(s.nationCount, 0);
+  EXPECT_EQ(s.shields[0], nullptr);
+}
+
 TEST_F(CountrySelectionTest, SampleScenarioOffersItsNationsWithPicturesAndShields) {
   CountrySelection s("scenarios\\1936");
   ASSERT_EQ(s.nationCount, 7);
