@@ -37,14 +37,6 @@ std::string ShieldPath(uint32_t country) {
 
 }  // namespace
 
-NationShield::NationShield(const char* path, uint32_t countryIndex) : Button(path, 0, 0), country(countryIndex) {
-  SetFrameCount(4);
-  SetFrame(0);
-  SetImagePalette(GetPalette("shield palette.bmp"));
-  // A shield stays down once chosen, until it is clicked again.
-  momentary = false;
-}
-
 bool SplitPlayerText(const char* text, std::string& country, std::string& player) {
   country.clear();
   player.clear();
@@ -62,6 +54,9 @@ CountrySelection::CountrySelection(const char* filePath) : path(filePath ? fileP
   std::fill(std::begin(NationReplacementTable), std::end(NationReplacementTable), 0u);
   ClearCountries();
   if (TheUserSettings) TheUserSettings->ClearOptions();
+  // A file without a header offers no nations, not those of the file read before it.
+  delete TheScenarioHeader;
+  TheScenarioHeader = nullptr;
   scriptFile = std::make_unique<ScriptFile>((path + ".kqg").c_str(), "r");
   {
     ScenarioReader reader(scriptFile.get());
@@ -102,7 +97,12 @@ CountrySelection::CountrySelection(const char* filePath) : path(filePath ? fileP
 CountrySelection::~CountrySelection() = default;
 
 void CountrySelection::PlaceShield(int32_t slot, uint32_t country, int32_t x, bool half) {
-  auto shield = std::make_unique<NationShield>(ShieldPath(country).c_str(), country);
+  auto shield = std::make_unique<CountryButton>(ShieldPath(country).c_str(), country);
+  shield->SetFrameCount(4);
+  shield->SetFrame(0);
+  shield->SetImagePalette(GetPalette("shield palette.bmp"));
+  // A shield stays down once chosen, until it is clicked again.
+  shield->momentary = false;
   shield->zoomShift = half ? 1 : 0;
   shield->SetPosition(x, kShieldY);
   shields[slot] = std::move(shield);
@@ -123,7 +123,7 @@ void CountrySelection::SetChosenCountry(int32_t country) {
 
 void CountrySelection::SetShieldLocked(int32_t slot, uint8_t locked) {
   if (slot < 0 || slot >= kMaxShields || !shields[slot]) return;
-  shields[slot]->locked = locked;
+  shields[slot]->unavailable = locked;
   if (locked) shields[slot]->Disable();
   else shields[slot]->Enable();
 }
@@ -179,11 +179,11 @@ uint32_t CountrySelection::Update(CKQEvent* event) {
         taken = p != TheNetSession->ownSlot && TheNetSession->slots[p].inUse &&
                 TheNetSession->slots[p].country == static_cast<int32_t>(s->country);
       if (taken && !shared) s->Disable();
-      else if (!s->locked) s->Enable();
+      else if (!s->unavailable) s->Enable();
     }
   }
   for (int32_t i = 0; i < kMaxShields; ++i) {
-    NationShield* s = shields[i].get();
+    CountryButton* s = shields[i].get();
     if (!s || s->disabled) continue;
     if (event->GetType() == CKQEVT_MOUSERBUP && IsAuthority() && header && header->free &&
         s->HitTest(EventX(event), EventY(event))) {
@@ -221,7 +221,7 @@ int CountrySelection::Draw(uint32_t arg) {
       small->DrawTextShadowed(line, (big ? big->GetTextWidth(name) : 0) + 308, 40, Display::backBuffer, white);
   }
   if (chosenSlot >= 0 && chosenSlot < kMaxShields && shields[chosenSlot]) {
-    NationShield& s = *shields[chosenSlot];
+    CountryButton& s = *shields[chosenSlot];
     border->zoomShift = s.zoomShift;
     border->SetPosition(s.x - 2, s.y - 2);
     border->Draw(arg);

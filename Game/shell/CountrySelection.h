@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/Button.h"
+#include "shell/CountryButton.h"
 #include "engine/UIElement.h"
 
 class CKQEvent;
@@ -18,15 +18,6 @@ class ScriptFile;
 // scenario reader applies them again when the chosen file is loaded.
 inline constexpr int32_t kNationReplacementSlots = 284;
 extern uint32_t NationReplacementTable[kNationReplacementSlots];
-
-// A nation's shield: four frames, the country it shows, whether it may be chosen.
-class NationShield : public Button {
- public:
-  NationShield(const char* path, uint32_t countryIndex);
-
-  uint32_t country = 0;
-  uint8_t locked = 0;
-};
 
 class CountrySelection : public UIElement {
  public:
@@ -54,7 +45,8 @@ class CountrySelection : public UIElement {
   int32_t AutoSelectByPlayerName(const char* text);
 
   std::string path;
-  std::unique_ptr<NationShield> shields[kMaxShields];
+  // A locked shield is unavailable: drawn disabled and never chosen.
+  std::unique_ptr<CountryButton> shields[kMaxShields];
   int32_t chosenSlot = -1;
   std::unique_ptr<Drawable> border;
   std::unique_ptr<Drawable> versus;

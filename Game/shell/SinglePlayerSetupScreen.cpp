@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "core/DataPath.h"
@@ -27,7 +28,9 @@
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "net/NetSession.h"
-#include "shell/CountryButton.h"
+#include "shell/CountrySelection.h"
+#include "shell/GameOptionsDialog.h"
+#include "shell/NationInfoPanel.h"
 #include "shell/ScenarioList.h"
 
 namespace {
@@ -38,8 +41,6 @@ constexpr const char* kMessageFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr const char* kHeadingFont = "gfx\\fonts\\eurostilecond20bold.bmp";
 constexpr const char* kScenarioNameFont = "gfx\\fonts\\eurostilecond24bold.bmp";
 constexpr int32_t kMessageWidth = 346;
-constexpr int32_t kShieldY = 80;
-constexpr int32_t kFirstShieldX = 288;
 
 struct ButtonPlace {
   const char* captionKey;
@@ -58,7 +59,12 @@ void DisableButton(Button& button) {
   button.disabled = true;
 }
 
-const char* LocalPlayerName() { return TheUserSettings ? TheUserSettings->playerName : ""; }
+// The value keys of one of the dialog's options.
+const GameOption& OptionById(int32_t id) {
+  for (const GameOption& o : kGameOptions)
+    if (o.id == id) return o;
+  return kGameOptions[0];
+}
 
 }  // namespace
 
@@ -78,82 +84,6 @@ std::string FillTwoTexts(const char* format, const char* first, const char* seco
     }
   }
   return out;
-}
-
-// ---------------------------------------------------------------------------------------
-
-NationShieldRow::NationShieldRow(const char* path) {
-  if (TheUserSettings) TheUserSettings->ClearOptions();
-  // A file without a header offers no nations, not those of the file read before it.
-  delete TheScenarioHeader;
-  TheScenarioHeader = nullptr;
-  const std::string file = std::string(path ? path : "") + ".kqg";
-  {
-    ScriptFile script(file.c_str(), "r");
-    ScenarioReader reader(&script);
-    ReadScenarioPreview(reader);
-  }
-  header = TheScenarioHeader;
-  if (!header) return;
-  nationCount = static_cast<int32_t>(std::min<uint32_t>(header->nationCount, kMaxShields));
-  const bool crowded = header->nationCount > 10;
-  const int32_t step = crowded ? 36 : 72;
-  for (int32_t i = 0; i < nationCount; ++i) {
-    const uint32_t country = header->nationList[i];
-    char picture[64];
-    std::snprintf(picture, sizeof picture, "gfx\\map\\shields\\shield_%.3s.bmp", GetCountryTagRecord(country).tag);
-    auto shield = std::make_unique<CountryButton>(picture, country);
-    shield->SetImagePalette(GetPalette("shield palette.bmp"));
-    shield->momentary = false;
-    if (crowded) shield->zoomShift = 1;
-    shield->SetPosition(kFirstShieldX + i * step, kShieldY);
-    shields[i] = std::move(shield);
-  }
-}
-
-NationShieldRow::~NationShieldRow() = default;
-
-int NationShieldRow::Update(CKQEvent* event) {
-  for (int32_t i = 0; i < nationCount; ++i) {
-    CountryButton* shield = shields[i].get();
-    if (!shield || shield->disabled || shield->unavailable) continue;
-    if (shield->HandleEvent(event) == 0) continue;
-    if (shield->IsDown()) {
-      for (int32_t k = 0; k < nationCount; ++k)
-        if (k != i && shields[k] && !shields[k]->disabled) shields[k]->Release();
-      chosenSlot = i;
-    } else {
-      chosenSlot = -1;
-    }
-    return 3;
-  }
-  return 0;
-}
-
-void NationShieldRow::SetChosenCountry(int32_t country) {
-  for (int32_t i = 0; i < nationCount; ++i)
-    if (shields[i] && static_cast<int32_t>(shields[i]->country) == country) {
-      shields[i]->Press();
-      chosenSlot = i;
-      return;
-    }
-  for (int32_t i = 0; i < nationCount; ++i)
-    if (shields[i] && !shields[i]->disabled) shields[i]->Release();
-  chosenSlot = -1;
-}
-
-void NationShieldRow::SetShieldLocked(int32_t slot, uint8_t flag) {
-  if (slot >= 0 && slot < nationCount && shields[slot]) shields[slot]->unavailable = flag;
-}
-
-int NationShieldRow::Draw(uint32_t /*arg*/) {
-  for (int32_t i = 0; i < nationCount; ++i)
-    if (shields[i] && i != chosenSlot) shields[i]->Draw(0);
-  Font* font = GetFont(kScenarioNameFont);
-  if (font && Display::backBuffer && TheGlobals)
-    font->DrawTextShadowed(TheGlobals->scenarioName, kFirstShieldX, 32, Display::backBuffer, 0xFFFF);
-  if (chosenSlot >= 0 && chosenSlot < nationCount && shields[chosenSlot]) shields[chosenSlot]->Draw(0);
-  return 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -180,7 +110,7 @@ SinglePlayerSetupScreen::SinglePlayerSetupScreen(const char* backgroundPath) : F
   LoadFileList(*lists[1], "scenarios\\save games", "kqg", false);
   for (int k = 0; k < 2; ++k) lists[k]->clearCurrentOnRelease = false;
 
-  // PENDING(options dialog): GameOptionsDialog(buttons[kDialogBack], buttons[kAccept]).
+  optionsDialog = std::make_unique<GameOptionsDialog>(buttons[kDialogBack].get(), buttons[kAccept].get());
   messages = std::make_unique<WidgetList>(680, 160, 0, 0);
   messages->SetPosition(290, 475);
 
@@ -210,12 +140,14 @@ void SinglePlayerSetupScreen::AddMessage(const char* text, uint16_t colour) {
 void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
   for (int k = 0; k < 2; ++k) lists[k]->ForEachEntry([](ScenarioEntry& e) { e.selected = 0; });
   entry.selected = 1;
+  // The panel points into the header the new selection replaces.
+  infoPanel.reset();
   countrySelection.reset();
   char path[kScenarioPathSize];
   const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());
   // A path that does not fit would name another file.
   if (n < 0 || static_cast<size_t>(n) >= sizeof path) path[0] = '\0';
-  countrySelection = std::make_unique<NationShieldRow>(path);
+  countrySelection = std::make_unique<CountrySelection>(path);
   chosenNation = -1;
   std::memcpy(scenarioPath, path, sizeof scenarioPath);
   if (ScenarioHeader* header = countrySelection->header) {
@@ -225,10 +157,10 @@ void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
       AutoSelectByPlayerName(nation->playerName);
       AddMessage(nation->playerName, RgbTo16(255, 255, 224));
     }
-    // PENDING(user settings): UserSettings::LoadOptionFile(header->optionFile) when it is set.
+    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
   }
   optionsOpen = 0;
-  // PENDING(nation info panel): the panel is deleted here.
+  infoPanel.reset();
   buttons[kOptions]->Release();
   DisableButton(*buttons[kStart]);
 }
@@ -251,8 +183,18 @@ int SinglePlayerSetupScreen::Update(CKQEvent* event) {
     TakeFile(*selectedEntry);
     return 3;
   }
-  // PENDING(options dialog): while it is open it takes the event; closing it reports the
-  // changed options with ReportOptionChange.
+  if (optionsDialog && optionsOpen) {
+    DisableButton(*buttons[kStart]);
+    const uint32_t result = optionsDialog->Update(event);
+    if (result == 1) {
+      optionsOpen = 0;
+      ReportOptionChanges();
+      buttons[kOptions]->Release();
+      buttons[kStart]->Enable();
+      return 3;
+    }
+    if (result != 0) return static_cast<int>(result);
+  }
   if (chosenNation < 0) DisableButton(*buttons[kStart]);
   if (countrySelection) {
     const int result = countrySelection->Update(event);
@@ -261,14 +203,17 @@ int SinglePlayerSetupScreen::Update(CKQEvent* event) {
       if (slot == -1) {
         chosenNation = -1;
         countrySelection->SetChosenCountry(-1);
-        // PENDING(nation info panel): the panel is deleted.
+        infoPanel.reset();
       } else if (slot != chosenNation) {
-        // PENDING(nation info panel): a new NationInfoPanel(header, slot, buttons[kInfoBack]).
+        infoPanel.reset();
         chosenNation = slot;
+        infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, chosenNation, buttons[kInfoBack].get());
       }
-      return result;
+      return static_cast<int>(result);
     }
-    // PENDING(nation info panel): the panel takes the event while the dialog is closed.
+    if (infoPanel && !optionsOpen) {
+      if (const uint32_t panelResult = infoPanel->Update(event)) return static_cast<int>(panelResult);
+    }
   }
   return HandleButtons(event);
 }
@@ -285,10 +230,13 @@ int SinglePlayerSetupScreen::HandleButtons(CKQEvent* event) {
       button.Press();
     }
     if (i == kOptions) {
-      // PENDING(options dialog): opening it sets optionsOpen, copies the options block into
-      // settingsBackup and calls GameOptionsDialog::Build. Without it the button springs back.
-      buttons[kOptions]->Release();
-      optionsOpen = 0;
+      if (!optionsOpen && buttons[kOptions]->IsDown() && optionsDialog) {
+        optionsOpen = 1;
+        if (TheUserSettings) settingsBackup = TheUserSettings->GetOptionsBlock();
+        optionsDialog->Build();
+      } else {
+        optionsOpen = 0;
+      }
       return 3;
     }
     if (i == kStart) {
@@ -332,36 +280,29 @@ void SinglePlayerSetupScreen::ReportOptionChange(int32_t newValue, int32_t oldVa
   AddMessage(line.c_str(), RgbTo16(0, 255, 0));
 }
 
+void SinglePlayerSetupScreen::ReportOptionChanges() {
+  if (!TheUserSettings) return;
+  const GameOptionsBlock now = TheUserSettings->GetOptionsBlock();
+  const GameOptionsBlock& before = settingsBackup;
+  const GameOption& ai = OptionById(1);
+  const GameOption& difficulty = OptionById(0);
+  ReportOptionChange(now.aiAggressiveness, before.aiAggressiveness, ai.valueKeys, static_cast<size_t>(ai.count),
+                     "FEOPT_AIAGGRE");
+  ReportOptionChange(now.difficulty, before.difficulty, difficulty.valueKeys, static_cast<size_t>(difficulty.count),
+                     "FEOPT_DIFFICULTY");
+  ReportOptionChange(now.gameSpeed - 2, before.gameSpeed - 2, kGameSpeedKeys, std::size(kGameSpeedKeys),
+                     "FEOPT_GAMESPEED");
+  ReportOptionChange(now.shareCountry, before.shareCountry, kOnOffKeys, std::size(kOnOffKeys), "FEOPT_MULTI");
+  ReportOptionChange(now.windowSettings[2], before.windowSettings[2], kOnOffKeys, std::size(kOnOffKeys),
+                     "FEOPT_COUNTERS");
+}
+
 void SinglePlayerSetupScreen::AutoSelectByPlayerName(const char* playerText) {
-  if (!playerText || !playerText[0] || !countrySelection) return;
-  const char* colon = std::strchr(playerText + 1, ':');
-  if (!colon) return;
-  const size_t countryLength = static_cast<size_t>(colon - playerText) - 1;
-  // The player part starts two characters after the colon; a text ending before it has none.
-  if (colon[1] == '\0' || colon[2] == '\0') return;
-  const char* player = colon + 2;
-  if (std::strcmp(player, LocalPlayerName()) != 0) return;
-  const std::string countryPart(playerText, countryLength);
-  int32_t found = -1;
-  for (uint32_t i = 1; i < 284; ++i)
-    if (countryPart == GetCountryName(i)) {
-      found = static_cast<int32_t>(i);
-      break;
-    }
-  if (found < 0) return;
-  NationShieldRow& selection = *countrySelection;
-  bool offered = false;
-  for (int32_t slot = 0; slot < selection.nationCount; ++slot)
-    offered = offered || (selection.shields[slot] && static_cast<int32_t>(selection.shields[slot]->country) == found);
-  // Locking every shield when none shows the country would leave nothing to choose.
-  if (!offered) return;
-  for (int32_t slot = 0; slot < selection.nationCount; ++slot) selection.SetShieldLocked(slot, 1);
-  for (int32_t slot = 0; slot < selection.nationCount; ++slot)
-    if (selection.shields[slot] && static_cast<int32_t>(selection.shields[slot]->country) == found)
-      selection.SetShieldLocked(slot, 0);
-  selection.SetChosenCountry(found);
-  // PENDING(nation info panel): a new NationInfoPanel(header, chosen slot, buttons[kInfoBack]).
-  chosenNation = selection.chosenSlot;
+  if (!countrySelection) return;
+  const int32_t slot = countrySelection->AutoSelectByPlayerName(playerText);
+  if (slot < 0) return;
+  infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, slot, buttons[kInfoBack].get());
+  chosenNation = slot;
 }
 
 int SinglePlayerSetupScreen::Draw(uint32_t arg) {
@@ -375,14 +316,13 @@ int SinglePlayerSetupScreen::Draw(uint32_t arg) {
     heading->DrawTextCenteredShadowed(GetText("FESTR_SCENARIOS"), 132, 40, screen, 0xFFFF);
     heading->DrawTextCenteredShadowed(GetText("FESTR_SAVEDGAMES"), 132, 474, screen, 0xFFFF);
   }
-  // PENDING(options dialog): drawn here while open.
+  if (optionsOpen && optionsDialog) optionsDialog->Draw(arg);
   if (!countrySelection) {
     if (!optionsOpen && heading && screen)
       heading->DrawTextCenteredShadowed(GetText("FESTR_NOSCENARIO"), 618, 286, screen, 0xFFFF);
   } else {
-    // PENDING(nation info panel): drawn here while the dialog is closed; until then the
-    // hints stand while no nation is chosen.
-    if (chosenNation < 0 && !optionsOpen && heading && screen) {
+    if (infoPanel && !optionsOpen) infoPanel->Draw(arg);
+    if (!infoPanel && !optionsOpen && heading && screen) {
       heading->DrawTextCenteredShadowed(GetText("FESTR_NOCOUNTRY"), 618, 280, screen, 0xFFFF);
       if (countrySelection->header && countrySelection->header->free)
         heading->DrawTextCenteredShadowed(GetText("FESTR_CHANGECOUNTRY"), 618, 300, screen, 0xFFFF);

@@ -7,41 +7,18 @@
 #include <memory>
 #include <string>
 
+#include "core/UserSettings.h"
 #include "shell/FrontEndScreen.h"
 
 class Button;
-class CountryButton;
+class CountrySelection;
 class Drawable;
+class GameOptionsDialog;
+class NationInfoPanel;
 class ScenarioEntry;
 class ScenarioHeader;
 class ScenarioList;
 class WidgetList;
-
-// PENDING(country selection): CountrySelection takes this row's place in the screen; it
-// has the same operations (Update, Draw, SetChosenCountry, SetShieldLocked, chosenSlot,
-// header). Until then the screen shows the nations' shields in the left-hand row.
-class NationShieldRow {
- public:
-  static constexpr int32_t kMaxShields = 32;
-
-  // Reads the header of path + ".kqg" into the global scenario header.
-  explicit NationShieldRow(const char* path);
-  ~NationShieldRow();
-  NationShieldRow(const NationShieldRow&) = delete;
-  NationShieldRow& operator=(const NationShieldRow&) = delete;
-
-  // 0 not handled, 3 consumed.
-  int Update(CKQEvent* event);
-  int Draw(uint32_t arg);
-  // Presses the first shield of the country; with none, releases every shield.
-  void SetChosenCountry(int32_t country);
-  void SetShieldLocked(int32_t slot, uint8_t flag);
-
-  std::unique_ptr<CountryButton> shields[kMaxShields];
-  int32_t chosenSlot = -1;
-  int32_t nationCount = 0;
-  ScenarioHeader* header = nullptr;
-};
 
 class SinglePlayerSetupScreen : public FrontEndScreen {
  public:
@@ -68,6 +45,8 @@ class SinglePlayerSetupScreen : public FrontEndScreen {
                           const char* captionKey);
   // "country : player": chooses the nation of that country when the player is the local one.
   void AutoSelectByPlayerName(const char* playerText);
+  // After the options dialog closed: one message line for each reported option that changed.
+  void ReportOptionChanges();
   // The taken file's nation chosen by its shield: its country, or -1.
   int32_t ChosenCountry() const;
 
@@ -75,16 +54,17 @@ class SinglePlayerSetupScreen : public FrontEndScreen {
   std::unique_ptr<ScenarioList> lists[4];
   std::unique_ptr<Button> buttons[kButtonCount];
   char scenarioPath[kScenarioPathSize] = {};
-  std::unique_ptr<NationShieldRow> countrySelection;
+  std::unique_ptr<CountrySelection> countrySelection;
   ScenarioEntry* selectedEntry = nullptr;
   int32_t chosenNation = -1;
   uint8_t optionsOpen = 0;
-  // PENDING(nation info panel): NationInfoPanel for the chosen nation, lent button 4.
-  // PENDING(options dialog): GameOptionsDialog with buttons 5 (cancel) and 2 (accept).
+  // The chosen nation's panel, lent button 4; none while no nation is chosen.
+  std::unique_ptr<NationInfoPanel> infoPanel;
+  // Buttons 5 (cancel) and 2 (accept) are its own to place and draw.
+  std::unique_ptr<GameOptionsDialog> optionsDialog;
   std::unique_ptr<WidgetList> messages;
-  // PENDING(options dialog): the 110-byte GameOptionsBlock of the user settings, copied
-  // when the dialog opens.
-  uint8_t settingsBackup[kOptionsBlockSize] = {};
+  // The options block of the user settings as it stood when the dialog opened.
+  GameOptionsBlock settingsBackup = {};
 
  private:
   void TakeFile(ScenarioEntry& entry);

@@ -113,6 +113,18 @@ TEST_F(CountrySelectionTest, MoreNationsThanShieldSlotsFillOnlyTheSlots) {
   EXPECT_EQ(s.AutoSelectByPlayerName("x : y"), -1);
 }
 
+TEST_F(CountrySelectionTest, AFileWithoutAHeaderOffersNoNationsOfTheFileBefore) {
+  {
+    CountrySelection first(Scenario({"ENG", "GER"}).c_str());
+    ASSERT_EQ(first.nationCount, 2);
+  }
+  WriteData("scenarios/bare.kqg", "name = \"Bare\"\n");
+  CountrySelection s("scenarios\\bare");
+  EXPECT_EQ(s.header, nullptr);
+  EXPECT_EQ(s.nationCount, 0);
+  EXPECT_EQ(s.shields[0], nullptr);
+}
+
 TEST_F(CountrySelectionTest, SampleScenarioOffersItsNationsWithPicturesAndShields) {
   CountrySelection s("scenarios\\1936");
   ASSERT_EQ(s.nationCount, 7);
@@ -224,7 +236,7 @@ TEST_F(CountrySelectionTest, AutoSelectByPlayerNameOnlyForTheLocalPlayerAndAKnow
     CountrySelection s(Scenario({"ENG", "GER", "FRA"}).c_str());
     EXPECT_EQ(s.AutoSelectByPlayerName(c.text.c_str()), c.slot) << c.text;
     EXPECT_EQ(s.chosenSlot, c.slot);
-    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(s.shields[i]->locked, c.slot >= 0 && i != c.slot ? 1 : 0) << c.text;
+    for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(s.shields[i]->unavailable, c.slot >= 0 && i != c.slot ? 1 : 0) << c.text;
   }
 }
 

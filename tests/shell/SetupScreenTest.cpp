@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "FrontEndFixture.h"
 #include "core/UserSettings.h"
@@ -16,6 +17,9 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "shell/CountryButton.h"
+#include "shell/CountrySelection.h"
+#include "shell/GameOptionsDialog.h"
+#include "shell/NationInfoPanel.h"
 #include "shell/PlayerRow.h"
 #include "shell/ScenarioList.h"
 #include "shell/SinglePlayerSetupScreen.h"
@@ -199,7 +203,7 @@ TEST_F(SetupScreenTest, APlayerTextPreselectsTheLocalPlayersNation) {
   };
   for (const Case& c : cases) {
     SinglePlayerSetupScreen screen(nullptr);
-    screen.countrySelection = std::make_unique<NationShieldRow>("scenarios\\save games\\two");
+    screen.countrySelection = std::make_unique<CountrySelection>("scenarios\\save games\\two");
     ASSERT_EQ(screen.countrySelection->nationCount, 2);
     screen.AutoSelectByPlayerName(c.text.c_str());
     EXPECT_EQ(screen.ChosenCountry(), c.chosen) << c.text;
@@ -234,7 +238,9 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   EXPECT_EQ(click(many->x + 5, many->y + 5), 3);
   ASSERT_NE(screen.countrySelection, nullptr);
   EXPECT_STREQ(screen.GetScenarioPath(), "scenarios\\many");
-  EXPECT_EQ(screen.countrySelection->nationCount, NationShieldRow::kMaxShields);
+  // Every shield slot is filled; the nations past them get none.
+  EXPECT_GE(screen.countrySelection->nationCount, CountrySelection::kMaxShields);
+  EXPECT_NE(screen.countrySelection->shields[CountrySelection::kMaxShields - 1], nullptr);
   EXPECT_EQ(screen.countrySelection->shields[1]->x, 288 + 36) << "half size, 36 apart";
   EXPECT_EQ(screen.countrySelection->shields[1]->zoomShift, 1);
 
@@ -252,8 +258,12 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   const int sx = second.x + second.GetWidth() / 2, sy = second.y + second.GetHeight() / 2;
   EXPECT_EQ(click(sx, sy), 3);
   EXPECT_EQ(screen.ChosenCountry(), static_cast<int32_t>(second.country));
+  ASSERT_NE(screen.infoPanel, nullptr) << "the chosen nation's panel";
+  EXPECT_EQ(screen.infoPanel->nation, 1);
+  screen.Draw(0);
   EXPECT_EQ(click(sx, sy), 3);
   EXPECT_EQ(screen.ChosenCountry(), -1);
+  EXPECT_EQ(screen.infoPanel, nullptr);
   EXPECT_EQ(click(sx, sy), 3);
   // START hands the nation to the human player.
   CountryControllerTable[7] = 1;
@@ -264,12 +274,52 @@ TEST_F(SetupScreenTest, TakingAFileShowsItsShieldsAndAChosenShieldStartsTheGame)
   EXPECT_EQ(CountryControllerTable[283], 4u);
   ResetPlayerTable();
 
+  // OPTIONS opens the dialog and locks START; closing it reports the changed options only.
+  const int32_t shown = screen.chosenNation;
+  EXPECT_EQ(click(544 + 10, 704 + 10), 3);
+  EXPECT_EQ(screen.optionsOpen, 1);
+  EXPECT_NE(screen.optionsDialog->rows, nullptr);
+  screen.Draw(0);
+  EXPECT_EQ(click(864 + 10, 704 + 10), 0) << "START while the dialog is open";
+  EXPECT_TRUE(screen.buttons[SinglePlayerSetupScreen::kStart]->disabled);
+  settings.gameSpeed += 1;
+  settings.autosave += 1;
+  const size_t lines = screen.messages->GetCount();
+  EXPECT_EQ(click(760 + 10, 380 + 10), 3) << "the dialog's cancel button";
+  EXPECT_EQ(screen.optionsOpen, 0);
+  EXPECT_FALSE(screen.buttons[SinglePlayerSetupScreen::kOptions]->IsDown());
+  EXPECT_FALSE(screen.buttons[SinglePlayerSetupScreen::kStart]->disabled);
+  EXPECT_EQ(screen.messages->GetCount(), lines + 1) << "speed reported, autosave not";
+  EXPECT_EQ(screen.chosenNation, shown);
+
   // BACK returns to the screen before.
   SinglePlayerSetupScreen again(nullptr);
   again.ignoreCount = 0;
   again.Update(Mouse(CKQEVT_MOUSELBDOWN, 704 + 10, 704 + 10).get());
   EXPECT_EQ(again.Update(Mouse(CKQEVT_MOUSELBUP, 704 + 10, 704 + 10).get()), 1);
   EXPECT_EQ(again.forward, 0);
+}
+
+TEST_F(SetupScreenTest, TakingAFileReadsTheOptionFileItNames) {
+  UserSettings stored;
+  stored.SetPlayerName("Zed");
+  stored.gameSpeed = 5;
+  const std::vector<uint8_t> record = stored.ToRecord();
+  WriteData("opt.cfg", std::string(record.begin(), record.end()));
+  WriteData("scenarios/opt.kqg", "name = \"Opt\"\nheader = { optionfile = \"opt.cfg\" ENG = { } }\n");
+  settings.gameSpeed = 3;
+  SinglePlayerSetupScreen screen(nullptr);
+  screen.ignoreCount = 0;
+  ScenarioEntry* entry = nullptr;
+  screen.lists[0]->ForEachEntry([&](ScenarioEntry& e) { entry = &e; });
+  ASSERT_NE(entry, nullptr);
+  screen.Update(Mouse(CKQEVT_MOUSEMOVE, 0, 0).get());
+  screen.Draw(0);
+  screen.Update(Mouse(CKQEVT_MOUSELBDOWN, entry->x + 5, entry->y + 5).get());
+  EXPECT_EQ(screen.Update(Mouse(CKQEVT_MOUSELBUP, entry->x + 5, entry->y + 5).get()), 3);
+  ASSERT_NE(screen.countrySelection, nullptr);
+  EXPECT_EQ(settings.gameSpeed, 5u);
+  EXPECT_STREQ(settings.playerName, "Zed");
 }
 
 }  // namespace

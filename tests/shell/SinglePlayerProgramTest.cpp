@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "shell/CountryButton.h"
+#include "shell/CountrySelection.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
@@ -20,26 +21,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/ScenarioGoalWindow.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/lsan_interface.h>) && defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define QOR_LSAN 1
-#endif
-#endif
-
 namespace {
-
-// The game's clean-up does not free the units the scenario loads (a fault of the unit and
-// province clean-up, not of the front end). Allocations made while the game starts are
-// kept out of the leak report; everything else the test runs is still checked.
-void PauseLeakCheck(bool paused) {
-#ifdef QOR_LSAN
-  if (paused) __lsan_disable();
-  else __lsan_enable();
-#else
-  (void)paused;
-#endif
-}
 
 namespace fs = std::filesystem;
 using qortest::GameHarness;
@@ -114,7 +96,7 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         if (waited < 3) return;
         ASSERT_TRUE(screen && screen->countrySelection);
         path = screen->GetScenarioPath();
-        const NationShieldRow& row = *screen->countrySelection;
+        const CountrySelection& row = *screen->countrySelection;
         for (int32_t slot = 0; slot < row.nationCount; ++slot)
           if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == "GER") {
             const CountryButton& shield = *row.shields[slot];
@@ -132,19 +114,16 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         ASSERT_EQ(SetupScreen()->ChosenCountry(), static_cast<int32_t>(chosen));
         Shoot("single_player_setup.png");
         Click(864 + 20, 704 + 10);
-        PauseLeakCheck(true);
         step = Step::Starting;
         waited = 0;
         return;
       case Step::Starting:
         if (!TheGameSession || !TheGameSession->started) {
           if (waited > 400) {
-            PauseLeakCheck(false);
             step = Step::Done;
           }
           return;
         }
-        PauseLeakCheck(false);
         if (TheScenarioGoalWindow) TheScenarioGoalWindow->Answer();
         step = Step::Running;
         waited = 0;
