@@ -358,7 +358,7 @@ class Country : public FixedIdObject, public NamedObject {
   float industrial_modifier = 1.0f;  // changed by the industrial-modifier event
   float supply_modifier = 0.0f;
   float relative_manpower = 0.9f;
-  float AA_efficiency = 0.1f;
+  float AA_efficiency = 0.1f;  // anti-air guns' factor, shown in the province window
   int32_t minisub_bonus = 1;
   int32_t revolt = 0;
   ResourceBundle free;  // offmap production added every day
@@ -574,8 +574,6 @@ class Country : public FixedIdObject, public NamedObject {
 
   UpgradeTemplates upgradeTemplates;
   int32_t nuclearWeapons = 0;  // loading a bomber takes one, unloading gives it back
-  // PENDING(technology): raised by technology; the province window shows it for anti-air.
-  float antiAirEfficiency = 0.0f;
   // ---- end of the divisions' block.
 
  private:

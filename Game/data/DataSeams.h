@@ -1,4 +1,5 @@
 #pragma once
-// The scenario data's seam below it: the globals in the broadcast.
+// The scenario data's seams: the globals in the broadcast, and their combat misc values
+// as the leaders' command limits.
 void InstallDataSeams();
 void RemoveDataSeams();

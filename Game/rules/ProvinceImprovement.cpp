@@ -158,7 +158,7 @@ const char* ProvinceImprovement::Describe() const {
   text += levels;
   if (kind == 4) {
     const Province* p = GetProvince(province);
-    const float efficiency = p && p->controller ? p->controller->antiAirEfficiency : 0.0f;
+    const float efficiency = p && p->controller ? p->controller->AA_efficiency : 0.0f;
     text += FormatOneNumber(GetText("AA_POWER"), efficiency * 100.0);
   }
   return text.c_str();

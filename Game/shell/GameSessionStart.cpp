@@ -24,6 +24,7 @@
 #include "military/GameLists.h"
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
+#include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/RelationFlags.h"
 #include "rules/RuleServers.h"
@@ -105,6 +106,8 @@ void PostGameEnd() {
 }  // namespace
 
 bool GameSession::Start() {
+  // Every machine, and every run from one seed, draws the same game from here on.
+  platform::GameSrand(Seed);
   if (TheGlobals) TheGlobals->CreateFlags();
   waitingForPlayers = true;
   InitIdRegistries(kNullId, LocalPlayerNumber());

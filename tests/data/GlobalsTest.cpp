@@ -10,14 +10,17 @@
 #include "core/NamedCounter.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "data/DataSeams.h"
 #include "data/Difficulty.h"
 #include "data/PlayerTable.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
+#include "military/Leader.h"
 #include "military/ScriptTestSupport.h"
 #include "rules/CountryGroup.h"
+#include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -84,6 +87,26 @@ TEST_F(GlobalsTest, MiscValuesTakeCommasAndDropWhatDoesNotFit) {
 
   Put("db/misc.txt", "weather = { 1 }\n");
   EXPECT_THROW(globals.ReadMiscFile(), std::runtime_error);
+}
+
+TEST_F(GlobalsTest, TheDataSeamsGiveLeadersTheirCommandLimitsFromTheCombatValues) {
+  globals.combatValues[26] = 4.0f;  // land, lowest rank
+  globals.combatValues[28] = 9.5f;  // land, rank 2
+  globals.combatValues[35] = 6.0f;  // naval, rank 1
+  Leader leader(kNullId);
+  ScopedSeams seams(InstallDataSeams, RemoveDataSeams);
+  {
+    ScopedService globalsScope(TheGlobals, &globals);
+    struct Case {
+      int32_t category, rank, limit;
+    } cases[] = {{0, 0, 4}, {0, 2, 9}, {1, 1, 6}, {2, 0, 0}};
+    for (const Case& c : cases) {
+      leader.category = c.category;
+      leader.rank = c.rank;
+      EXPECT_EQ(leader.GetMaxDivisions(), c.limit) << c.category << " " << c.rank;
+    }
+  }
+  EXPECT_EQ(leader.GetMaxDivisions(), 0) << "no globals, no limit";
 }
 
 TEST_F(GlobalsTest, ResourceValuesStopAtEof) {

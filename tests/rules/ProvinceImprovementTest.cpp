@@ -159,7 +159,7 @@ TEST_F(ProvinceImprovementTest, AntiAirDescriptionTakesOnlyItsNumberFromTheText)
   Put("texts.csv", "QORPP_AA;Flak;\r\nAA_POWER; %s at %.1f%%;\r\n");
   TheTextDatabase.LoadFile("texts.csv", 0);
   Country holder(9);
-  holder.antiAirEfficiency = 0.5f;
+  holder.AA_efficiency = 0.5f;
   land->controller = &holder;
   AddImprovementAmount(*land, 4, 2.0f);
   land->GetImprovement(4)->currentLevel = 1.5f;

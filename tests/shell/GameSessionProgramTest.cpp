@@ -53,7 +53,8 @@ struct Played {
   bool goalWindow = false;
   bool serversMade = false;  // the game receiver with the unit server, and a session receiver
   GameDate startDate, reached, expected, saved;
-  std::string first, second;
+  std::string ran;            // the save made after the thirty days
+  std::string first, second;  // after a load, and after another
   int checkPrompts = 0;
   int findings = 0;  // the scenario check's lines in savedebug.txt
   uint32_t otherCountry = 0, playerAfterChange = 0;
@@ -113,6 +114,7 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
         game.ticks.Tick(100);
         return;
       case Step::Ran:
+        out.ran = game.ReadDataFile("scenarios/save games/one.kqg");
         // Save and load in one frame: the save goes first, the load reads what it wrote.
         TheGameSession->SavePending = 1;
         TheGameSession->LoadPending = 1;
@@ -202,13 +204,19 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   EXPECT_EQ(TheScenarioGoalWindow, nullptr);
 }
 
-TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
+// Two games from one seed play the same thirty days: the second run shares the first's test,
+// as each takes a good part of a minute.
+TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindingsAndTwiceTheSameFromOneSeed) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario yet";
-  const fs::path root = qortest::FreshDir();
-  GameHarness game(root);
-  OwnScenarioFolder(root);
-  const Played played = Play(game, "scenarios\\1936", "GER", "ENG");
+  Played runs[2];
+  for (int run = 0; run < 2; ++run) {
+    const fs::path root = qortest::FreshDir("." + std::to_string(run));
+    GameHarness game(root);
+    OwnScenarioFolder(root);
+    runs[run] = Play(game, "scenarios\\1936", "GER", "ENG");
+  }
+  const Played& played = runs[0];
   EXPECT_EQ(played.checkPrompts, 0);
   EXPECT_EQ(played.findings, 0);
   EXPECT_TRUE(played.startedBeforeAnswer);
@@ -217,6 +225,9 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindings) {
   EXPECT_EQ(played.saved, GameDate(0, 1, 1, 1936));
   ASSERT_FALSE(played.first.empty());
   EXPECT_EQ(FirstDifference(played.second, played.first), "");
+  ASSERT_FALSE(played.ran.empty());
+  EXPECT_EQ(runs[1].saved, played.saved);
+  EXPECT_EQ(FirstDifference(runs[1].ran, played.ran), "");
 }
 
 }  // namespace
