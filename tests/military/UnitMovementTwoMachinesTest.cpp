@@ -35,20 +35,10 @@ struct Seen {
 class UnitMovementTwoMachines : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.SetDate(kStart);
-    world.SetLeader(1, kA);
-    world.SetLeader(2, kB);
-    for (int i = 0; i < 2; ++i) {
-      world.Use(i);
-      for (uint32_t c : {kA, kB}) CountryTable[c] = new Country(c);
-      CountryControllerTable[kA] = i == TwoMachines::kHost ? 1 : 2;
-      CountryControllerTable[kB] = i == TwoMachines::kHost ? 2 : 1;
+    world.StartTwoCountries(kStart, kA, kB, 4, [&](int i) {
       // 1 - 2 - 3 - 4 in a row, all the client's country's.
       for (uint32_t id = 1; id <= 4; ++id) {
-        Province* p = GetProvince(id);
-        p->army_point = {static_cast<int32_t>(100 * id), 100};
-        p->city_point = p->army_point;
-        p->owner = p->controller = CountryTable[kB];
+        GetProvince(id)->owner = GetProvince(id)->controller = CountryTable[kB];
         if (id > 1) Link(id - 1, id);
       }
       TheGameReceiver->SetServer(2, &combatServer[i]);
@@ -59,12 +49,9 @@ class UnitMovementTwoMachines : public ::testing::Test {
       army->divisions.AddTail(division);
       army->PlaceIn(1);
       world.AtEnd(i, [] { delete Army(); });
-    }
+    });
   }
-  static void Link(uint32_t a, uint32_t b) {
-    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
-    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
-  }
+  static void Link(uint32_t a, uint32_t b) { TwoMachines::Link(a, b); }
   static LandUnit* Army() { return dynamic_cast<LandUnit*>(FindObject(kArmy)); }
   static Seen Look() {
     const LandUnit* a = Army();

@@ -48,21 +48,9 @@ struct UnitState {
 class UnitOrders : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.SetDate(kStart);
-    world.SetLeader(1, kA);
-    world.SetLeader(2, kB);
-    for (int i = 0; i < 2; ++i) {
-      world.Use(i);
-      for (uint32_t c : {kA, kB}) CountryTable[c] = new Country(c);
-      CountryControllerTable[kA] = i == TwoMachines::kHost ? 1 : 2;
-      CountryControllerTable[kB] = i == TwoMachines::kHost ? 2 : 1;
+    world.StartTwoCountries(kStart, kA, kB, 5, [&](int i) {
       // Land 1 - 2 - 3 in a row; sea 4 off 1, sea 5 off 3, 4 - 5 joined.
-      for (uint32_t id = 1; id <= 5; ++id) {
-        Province* p = GetProvince(id);
-        p->army_point = {static_cast<int32_t>(100 * id), 100};
-        p->city_point = p->army_point;
-        p->owner = p->controller = id <= 3 ? CountryTable[kB] : nullptr;
-      }
+      for (uint32_t id = 1; id <= 3; ++id) GetProvince(id)->owner = GetProvince(id)->controller = CountryTable[kB];
       GetProvince(4)->terrain = kTerrainOcean;
       GetProvince(5)->terrain = kTerrainOcean;
       GetProvince(3)->port_sea_zone = 5;
@@ -73,14 +61,10 @@ class UnitOrders : public ::testing::Test {
       Link(4, 5);
       TheGameReceiver->SetServer(2, &combatServer[i]);
       TheGameReceiver->SetServer(3, &unitServer[i]);
-    }
-    world.Use(TwoMachines::kHost);
+    });
   }
 
-  static void Link(uint32_t a, uint32_t b) {
-    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
-    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
-  }
+  static void Link(uint32_t a, uint32_t b) { TwoMachines::Link(a, b); }
   // The same unit on both machines.
   TypedId AddUnit(uint32_t owner, uint32_t province, Kind kind = kArmy, uint32_t divisions = 1) {
     const TypedId id(4712, ++lastUnit);

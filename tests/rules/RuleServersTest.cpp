@@ -56,34 +56,18 @@ class TracingServer : public FixedIdObject {
 class RuleServers : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.SetDate(kStart);
-    world.SetLeader(1, kA);
-    world.SetLeader(2, kB);
-    for (int i = 0; i < 2; ++i) {
-      world.Use(i);
-      for (uint32_t c : {kA, kB}) CountryTable[c] = new Country(c);
-      CountryControllerTable[kA] = i == TwoMachines::kHost ? 1 : 2;
-      CountryControllerTable[kB] = i == TwoMachines::kHost ? 2 : 1;
+    world.StartTwoCountries(kStart, kA, kB, 4, [&](int i) {
       // 1 - 2 - 3 in a row on land, 4 a sea province off 3.
-      for (uint32_t id = 1; id <= 4; ++id) {
-        Province* p = GetProvince(id);
-        p->army_point = {static_cast<int32_t>(100 * id), 100};
-        p->city_point = p->army_point;
-      }
       GetProvince(4)->terrain = kTerrainOcean;
       Link(1, 2);
       Link(2, 3);
       Link(3, 4);
       TheGameReceiver->SetServer(2, &combatServer[i]);
       TheGameReceiver->SetServer(3, &unitServer[i]);
-    }
-    world.Use(TwoMachines::kHost);
+    });
   }
 
-  static void Link(uint32_t a, uint32_t b) {
-    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
-    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
-  }
+  static void Link(uint32_t a, uint32_t b) { TwoMachines::Link(a, b); }
   // The same unit on both machines.
   TypedId AddUnit(uint32_t owner, uint32_t province, int kind = 0, uint32_t divisions = 1,
                   int32_t divisionType = kInfantry) {

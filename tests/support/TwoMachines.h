@@ -148,6 +148,34 @@ class TwoMachines {
     machine(1).timer.date = date;
   }
 
+  // The usual start: both machines at the date, country a led by the host's player and b by
+  // the client's, provinces 1..row placed 100 apart from west to east; `more` finishes each
+  // machine's world while it is current. Ends with the host current.
+  void StartTwoCountries(const GameDate& date, uint32_t a, uint32_t b, uint32_t row,
+                         const std::function<void(int)>& more) {
+    SetDate(date);
+    SetLeader(1, static_cast<int32_t>(a));
+    SetLeader(2, static_cast<int32_t>(b));
+    for (int i = 0; i < 2; ++i) {
+      Use(i);
+      for (uint32_t c : {a, b}) CountryTable[c] = new Country(c);
+      CountryControllerTable[a] = i == kHost ? 1 : 2;
+      CountryControllerTable[b] = i == kHost ? 2 : 1;
+      for (uint32_t id = 1; id <= row; ++id) {
+        Province* p = GetProvince(id);
+        p->army_point = {static_cast<int32_t>(100 * id), 100};
+        p->city_point = p->army_point;
+      }
+      more(i);
+    }
+    Use(kHost);
+  }
+  // Makes two provinces of the current machine neighbours.
+  static void Link(uint32_t a, uint32_t b) {
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
+  }
+
  private:
   class Wire : public NetworkLink {
    public:
