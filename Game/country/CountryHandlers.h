@@ -23,7 +23,7 @@
   X(OnGetTech, ZERO) \
   X(OnBreakGuarantee, USED) \
   X(OnDiplomaticEvent, USED) \
-  X(OnChangeTag, USED) \
+  X(OnChangeTag, OWN) \
   X(OnEndPuppet, USED) \
   X(OnEndMastery, USED) \
   X(OnExecuteEvent, ZERO) \
@@ -87,7 +87,7 @@
   X(OnTransferAllLeaders, USED) \
   X(OnTransferOneLeader, USED) \
   X(OnTimerTickLoop, ZERO) \
-  X(OnTimerYear, FORWARD) \
+  X(OnTimerYear, OWN) \
   X(OnTimerMonth, FORWARD) \
   X(OnTimerDay, RELATIONS) \
   X(OnTimerHour, ZERO) \
@@ -110,7 +110,7 @@
   X(OnCancelDevelopment, USED) \
   X(OnCancelProject, USED) \
   X(OnReservedA, USED) \
-  X(OnCreateCountry, USED) \
+  X(OnCreateCountry, OWN) \
   X(OnSetSendDate, USED) \
   X(OnSwitchAllegiance, USED) \
   X(OnCancelConstruction, USED) \

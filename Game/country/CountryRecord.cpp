@@ -12,11 +12,15 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 #include "core/TextHelpers.h"
 #include "country/CountryTag.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
+#include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/ResourceBundle.h"
@@ -30,6 +34,22 @@ bool IsMajorDefaultAI(uint32_t index) {
   for (uint32_t i : kMajorDefaultAI)
     if (i == index) return true;
   return false;
+}
+
+// The running game learns the preferences' upgrade permissions type by type, here and on
+// the other machines.
+void PassUpgradePermissions(Country& country, const AIPreferences& preferences) {
+  // PENDING(king): the King's air marshal brings its air order of battle up to date first.
+  auto pass = [&country](uint16_t type, int32_t index, uint8_t permission) {
+    auto* event = new CanUpgradeUnitTypeEvent(type, *country.GetTypedId());
+    event->Record().unitType = static_cast<uint32_t>(index);
+    event->Record().permission = permission;
+    ExecEventNetLocal(event);
+  };
+  for (int32_t type = 0; type < kDivisionTypeCount; ++type)
+    pass(CKQEVT_CAN_UPGRADE_UNIT_TYPE, type, preferences.CanUpgradeDivision(type));
+  for (int32_t type = 0; type < kBrigadeTypeCount; ++type)
+    pass(CKQEVT_CAN_UPGRADE_BRIGADE_TYPE, type, preferences.CanUpgradeBrigade(type));
 }
 
 bool AIFileExists(const char* name) {
@@ -379,8 +399,7 @@ void Country::LoadAIFile(const char* name) {
   ScriptFile file(path, "r");
   ScriptReader reader(&file);
   ai_preferences->Read(reader);
-  // PENDING(ai): a computer-run country of a started game passes its upgrade permissions
-  // and updates its air order of battle here.
+  if (IsComputerControlled() && HasGameStarted()) PassUpgradePermissions(*this, *ai_preferences);
 }
 
 void Country::ChooseAIFile() {

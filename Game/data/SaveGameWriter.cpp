@@ -17,6 +17,7 @@
 #include "data/ScenarioReader.h"
 #include "data/ScenarioSections.h"
 #include "events/SessionState.h"
+#include "military/Unit.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -44,6 +45,20 @@ ScriptIntListNode* IdList(List<TypedId>& list) {
   block->values.reserve(list.GetCount());
   for (auto it = list.Begin(); it.IsValid();) block->values.push_back(static_cast<int32_t>(it.Next().Get().id));
   return block;
+}
+
+// Aboard a fleet or an air group: the carrier's block holds it.
+bool IsCarried(const Unit& unit, const List<Unit*>& units) {
+  if (unit.aboard) return true;
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    const Unit* carrier = n->deleted ? nullptr : n->value;
+    if (!carrier || carrier == &unit) continue;
+    const List<Unit*>* carried = nullptr;
+    if (const auto* fleet = dynamic_cast<const NavalUnit*>(carrier)) carried = &fleet->carried;
+    if (const auto* group = dynamic_cast<const AirUnit*>(carrier)) carried = &group->carried;
+    if (carried && carried->Contains(const_cast<Unit*>(&unit))) return true;
+  }
+  return false;
 }
 
 int32_t Raw(ScriptFileRef& file, const char* text) {
@@ -130,7 +145,12 @@ int32_t WriteTempSave(ScriptFileRef& file) {
     WriteSection(file, KW_flags, new ScriptBlockNode);
     LineEnds(file, 1);
     Raw(file, "}\r\n");
-    // PENDING(units): the player's units that nothing carries.
+    for (const ListNode<Unit*>* n = local->units.GetHead(); n; n = n->next) {
+      const Unit* unit = n->deleted ? nullptr : n->value;
+      if (!unit || IsCarried(*unit, local->units)) continue;
+      WriteSection(file, unit->IsNaval() ? KW_navalunit : unit->IsAir() ? KW_airunit : KW_landunit, unit->Save());
+      LineEnds(file, 1);
+    }
     Raw(file, "}\r\n");
   }
   return file.file && file.file->IsOpen() ? file.file->Flush() : -2;

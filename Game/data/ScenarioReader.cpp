@@ -1,5 +1,6 @@
 #include "data/ScenarioReader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,6 +24,15 @@
 #include "world/Map.h"
 
 namespace {
+
+LoadingProgress g_loadingProgress;
+
+// One point per country read, never past 95: the last points are the start's own.
+void AdvanceLoadingWindow() {
+  int32_t progress = 0;
+  if (!g_loadingProgress.get || !g_loadingProgress.show || !g_loadingProgress.get(&progress)) return;
+  g_loadingProgress.show(std::min(progress + 1, 95), GetText("INIT_SCENARIO"));
+}
 
 void CopyCut(char (&out)[256], const char* text) { CopyString(text ? text : "", out); }
 
@@ -65,6 +75,8 @@ void RequireBlock(ScenarioReader& reader) {
 
 }  // namespace
 
+void InstallLoadingProgress(const LoadingProgress& progress) { g_loadingProgress = progress; }
+
 int32_t ReadScenarioFile(ScenarioReader& reader) {
   reader.currentCountry = nullptr;
   const int32_t r = reader.ReadAssignment();
@@ -75,7 +87,7 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
   switch (reader.key.id) {
     case KW_country:
       if (block) ReadCountryBlock(reader);
-      // PENDING(loading window): one point of progress per country, at most 95.
+      AdvanceLoadingWindow();
       return 0;
     case KW_province:
       if (block) ReadProvinceBlock(reader);

@@ -18,6 +18,17 @@ class ScenarioReader : public ScriptReader {
   int32_t depth = 0;                           // of inclusion; 0 for the file opened
 };
 
+// The loading window as the reader moves it on, one point per country: the shell installs
+// it. Without it, or while get answers false (no window open), nothing is shown.
+struct LoadingProgress {
+  // The window's progress now; false while no window is open.
+  bool (*get)(int32_t* progress) = nullptr;
+  // Sets the window's progress and text and draws it.
+  void (*show)(int32_t progress, const char* text) = nullptr;
+};
+// An empty LoadingProgress removes it.
+void InstallLoadingProgress(const LoadingProgress& progress);
+
 // Includes deeper than this are refused.
 inline constexpr int32_t kMaxIncludeDepth = 16;
 

@@ -111,6 +111,8 @@ inline constexpr uint16_t CKQEVT_PAST_ELECTION = 389;
 inline constexpr uint16_t CKQEVT_PRIO_UNIT = 423;
 inline constexpr uint16_t CKQEVT_CAN_REINFORCE_UNIT = 424;
 inline constexpr uint16_t CKQEVT_CAN_UPGRADE_UNIT = 425;
+inline constexpr uint16_t CKQEVT_CAN_UPGRADE_UNIT_TYPE = 426;
+inline constexpr uint16_t CKQEVT_CAN_UPGRADE_BRIGADE_TYPE = 427;
 inline constexpr uint16_t CKQEVT_PRIO_CONVOY = 429;
 // Weather patterns of scripted events, addressed to the province.
 inline constexpr uint16_t CKQEVT_START_PATTERN = 430;

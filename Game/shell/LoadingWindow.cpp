@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/ScenarioReader.h"
 #include "engine/CImage.h"
+#include "engine/Display.h"
 #include "engine/Font.h"
 #include "shell/ProgressBar.h"
 
@@ -81,3 +83,21 @@ int LoadingWindow::Draw(uint32_t /*arg*/) {
   Display::PresentRect(strip);
   return 0;
 }
+
+void InstallLoadingWindowProgress() {
+  LoadingProgress progress;
+  progress.get = [](int32_t* value) {
+    if (!GameLoadingWindow) return false;
+    *value = GameLoadingWindow->progress;
+    return true;
+  };
+  progress.show = [](int32_t value, const char* text) {
+    if (!GameLoadingWindow) return;
+    GameLoadingWindow->progress = value;
+    GameLoadingWindow->SetText(text);
+    if (Display::backBuffer) GameLoadingWindow->Draw(0);
+  };
+  InstallLoadingProgress(progress);
+}
+
+void RemoveLoadingWindowProgress() { InstallLoadingProgress({}); }

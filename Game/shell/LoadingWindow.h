@@ -37,3 +37,7 @@ class LoadingWindow : public UIElement {
 
 // The window of the game being started while it loads; none otherwise.
 extern LoadingWindow* GameLoadingWindow;
+
+// The scenario reader moves GameLoadingWindow on as it reads the countries.
+void InstallLoadingWindowProgress();
+void RemoveLoadingWindowProgress();

@@ -20,6 +20,7 @@
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameSession.h"
+#include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
@@ -50,9 +51,11 @@ void InstallShellSeams() {
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
+  InstallLoadingWindowProgress();
 }
 
 void RemoveShellSeams() {
+  RemoveLoadingWindowProgress();
   ScenarioHeader::InstallVersionText(nullptr);
   Mission::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);

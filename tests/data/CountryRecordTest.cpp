@@ -333,4 +333,43 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
   EXPECT_EQ(Get("one.kqg"), first);
 }
 
+// The carry-over file keeps the player's units; a carried unit comes with its carrier only.
+TEST_F(CountryRecordTest, TheCarryOverFileKeepsThePlayersUnitsThatNothingCarries) {
+  CountryControllerTable[FindCountryByTag("ENG")] = 1;
+  globals.CreateFlags();
+  ASSERT_EQ(ReadAll("country = { tag = ENG ai = { } "
+                    "landunit = { id = { type = 4712 id = 901 } name = \"1st Army\" location = 7 } "
+                    "navalunit = { id = { type = 4712 id = 903 } name = \"1st Fleet\" location = 8 "
+                    "  landunit = { id = { type = 4712 id = 904 } name = \"2nd Army\" location = 8 } "
+                    "  airunit = { id = { type = 4712 id = 906 } name = \"2nd Air\" location = 8 } } "
+                    "airunit = { id = { type = 4712 id = 905 } name = \"1st Air\" location = 9 "
+                    "  landunit = { id = { type = 4712 id = 907 } name = \"Para\" location = 9 } } } "
+                    "country = { tag = GER ai = { } landunit = { id = { type = 4712 id = 908 } location = 3 } }"),
+            "");
+  ASSERT_EQ(C("ENG")->units.GetCount(), 6u);
+  ASSERT_EQ(SaveTempFile(), 0);
+  const std::string text = Get("temp.kqg");
+  const std::string units = text.substr(text.find("   ai = {\r\nflags = { } \r\n}\r\n"));
+  size_t at = 0;
+  for (const char* unit : {"\r\nlandunit = { \r\n", "name = \"1st Army\"", "\r\nnavalunit = { \r\n",
+                           "name = \"2nd Army\"", "name = \"2nd Air\"", "\r\nairunit = { \r\n", "name = \"Para\"",
+                           "} \r\n}\r\n"}) {
+    const size_t found = units.find(unit, at);
+    ASSERT_NE(found, std::string::npos) << unit << " in " << units;
+    at = found;
+  }
+  for (const char* once : {"name = \"2nd Army\"", "name = \"2nd Air\"", "name = \"Para\""})
+    EXPECT_EQ(units.find(once), units.rfind(once)) << once << ": carried, so once";
+  EXPECT_EQ(units.find("id = 908"), std::string::npos) << "another country's units stay behind";
+  EXPECT_EQ(text.substr(text.size() - 5), "\r\n}\r\n");
+
+  // Read back into a fresh game, the player has the same six units.
+  DeleteCountries();
+  globals.DeleteFlags();
+  globals.CreateFlags();
+  ASSERT_EQ(ReadAll(text), "");
+  ASSERT_NE(C("ENG"), nullptr);
+  EXPECT_EQ(C("ENG")->units.GetCount(), 6u);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/Date.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
+#include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
@@ -315,6 +316,47 @@ TEST_F(ScenarioFileTest, AGameLoadReadsItsTablesAndResetsTheRulesFirst) {
   EXPECT_EQ(FreeSettingFlag, 0);
   EXPECT_STREQ(globals.scenarioName, "Loaded");
   EXPECT_TRUE(prompts.empty()) << prompts.front();
+}
+
+// The loading window moves on one point per country entry, whatever its value, up to 95.
+TEST_F(ScenarioFileTest, EachCountryMovesTheLoadingWindowOnAPointUpTo95) {
+  static struct {
+    bool open;
+    int32_t progress;
+    int shown;
+    std::string text;
+  } window;
+  LoadingProgress progress;
+  progress.get = [](int32_t* value) {
+    *value = window.progress;
+    return window.open;
+  };
+  progress.show = [](int32_t value, const char* text) {
+    window.progress = value;
+    window.text = text;
+    ++window.shown;
+  };
+  InstallLoadingProgress(progress);
+  const std::string countries = "country = { tag = GER ai = { } } country = ITA country = { } province = { id = 5 }";
+  struct Case {
+    bool open;
+    int32_t from, to;
+    int shown;
+  } const cases[] = {{true, 15, 18, 3}, {true, 93, 95, 3}, {true, 97, 95, 3}, {false, 15, 15, 0}};
+  for (const Case& c : cases) {
+    window = {c.open, c.from, 0, ""};
+    ASSERT_EQ(ReadAll(countries), "");
+    EXPECT_EQ(window.progress, c.to) << c.from;
+    EXPECT_EQ(window.shown, c.shown) << c.from;
+    if (c.shown) {
+      EXPECT_EQ(window.text, GetText("INIT_SCENARIO"));
+    }
+    DeleteCountries();
+  }
+  InstallLoadingProgress({});
+  window = {true, 15, 0, ""};
+  ASSERT_EQ(ReadAll(countries), "");
+  EXPECT_EQ(window.shown, 0) << "removed";
 }
 
 TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "FrontEndFixture.h"
+#include "core/ScriptFile.h"
+#include "data/ScenarioReader.h"
 #include "shell/ProgressBar.h"
 
 namespace {
@@ -108,6 +110,33 @@ TEST_F(LoadingWindowTest, OtherScreenSizes) {
     EXPECT_EQ(Screen(c.w - 1, c.barY + c.rows), 0) << c.w;
     EXPECT_EQ(Screen(c.w - 1, c.barY - 1), 0) << c.w;
   }
+}
+
+// The game's wiring: the scenario reader moves the game's loading window on and draws it.
+TEST_F(LoadingWindowTest, ReadingCountriesMovesTheGamesWindowOn) {
+  const uint16_t blue = RgbTo16(0, 0, 128);
+  Display::backBuffer->Fill(blue);
+  LoadingWindow window;
+  window.Open();
+  window.progress = 15;
+  ScopedService game(GameLoadingWindow, &window);
+  WriteData("s.kqg", "country = { } country = none country = { }");
+  ScriptFile file("s.kqg", "r");
+  ScenarioReader reader(&file);
+  ASSERT_EQ(ReadWholeScenarioFile(reader), 0);
+  EXPECT_EQ(window.progress, 18);
+  ASSERT_TRUE(window.text);
+  EXPECT_EQ(*window.text, GetText("INIT_SCENARIO"));
+  EXPECT_NE(*window.text, "UNKNOWN STRING WANTED\n");
+  EXPECT_EQ(Screen(0, 656), 0xFFFF) << "drawn";
+  EXPECT_EQ(Screen(1023, 656), blue);
+
+  // No window: the read shows nothing.
+  GameLoadingWindow = nullptr;
+  ScriptFile again("s.kqg", "r");
+  ScenarioReader second(&again);
+  ASSERT_EQ(ReadWholeScenarioFile(second), 0);
+  EXPECT_EQ(window.progress, 18);
 }
 
 }  // namespace

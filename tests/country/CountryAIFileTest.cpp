@@ -1,0 +1,135 @@
+// The preference file a country binds while a game runs: the upgrade permissions it passes on
+// once the game has started, and the handlers that look for a new file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ai/AIPreferences.h"
+#include "core/DataPath.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/SessionState.h"
+#include "platform/ErrorPrompt.h"
+#include "platform/PathResolver.h"
+#include "rules/RequestWorld.h"
+#include "support/TestDir.h"
+
+namespace {
+
+GameFacts g_game;
+
+class CountryAIFileTest : public RequestWorld {
+ protected:
+  void SetUp() override {
+    RequestWorld::SetUp();
+    root = qortest::FreshDir();
+    platform::SetDataRoot(root.string());
+    ModFolder[0] = '\0';
+    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
+      prompts.push_back(text);
+      return platform::PromptAnswer::Ignore;
+    });
+    Put("ai/GER_1935.ai", "year = 1");
+    Put("ai/ITA.ai", "tag = 1");
+    Put("ai/minor_default.ai", "minor = 1");
+    std::snprintf(A().tag, sizeof A().tag, "GER");
+    std::snprintf(B().tag, sizeof B().tag, "ITA");
+    g_game = {};
+  }
+  void TearDown() override {
+    platform::SetPromptHandler(nullptr);
+    platform::SetDataRoot(".");
+    RequestWorld::TearDown();
+  }
+  void Put(const std::string& rel, const std::string& bytes) {
+    std::filesystem::create_directories((root / rel).parent_path());
+    std::ofstream(root / rel, std::ios::binary) << bytes;
+    platform::ClearPathCache();
+  }
+
+  std::filesystem::path root;
+  std::vector<std::string> prompts;
+  ScopedValue<GameFacts* (*)()> game{TheSessionState.game, +[]() -> GameFacts* { return &g_game; }};
+};
+
+TEST_F(CountryAIFileTest, AComputerRunCountryOfAStartedGamePassesItsUpgradePermissions) {
+  struct Case {
+    bool computer, started;
+    size_t events;
+  } const cases[] = {{true, true, 58}, {true, false, 0}, {false, true, 0}};
+  for (const Case& c : cases) {
+    delivered.clear();
+    TheScheduler->Clear();
+    TheScheduler->SendOutgoing();
+    A().computer = c.computer;
+    g_game.started = c.started;
+    A().LoadAIFile("GER_1935.ai");
+    EXPECT_STREQ(A().ai_file, "GER_1935.ai");
+    ASSERT_EQ(delivered.size(), c.events) << c.computer << c.started;
+    EXPECT_EQ(TheScheduler->GetOutgoingCount(), c.events) << "each is sent too";
+    for (size_t i = 0; i < delivered.size(); ++i) {
+      const Delivered& d = delivered[i];
+      const bool division = i < 31;
+      EXPECT_EQ(d.type, division ? 426 : 427) << i;
+      EXPECT_EQ(d.U32(14), static_cast<uint32_t>(division ? i : i - 31)) << i;
+      EXPECT_EQ(d.bytes[18], 1) << i;  // the preferences allow every upgrade
+      EXPECT_EQ(d.receiver, TypedId(3, kA)) << i;
+      EXPECT_EQ(d.send, 1);
+      EXPECT_EQ(d.local, 1);
+      EXPECT_EQ(d.bytes.size(), 20u);
+      EXPECT_EQ(d.U32(2) | d.U16(6), 0u) << "undated";
+    }
+  }
+  EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
+  struct Case {
+    const char* what;
+    bool computer;
+    const char* boundA;  // the file A holds after the handler
+    const char* boundB;
+  } const cases[] = {
+      {"year", true, "GER_1935.ai", "minor_default.ai"},
+      {"year", false, "", "minor_default.ai"},  // the player's file stays
+      {"tag", false, "GER_1935.ai", "minor_default.ai"},
+      {"create", false, "", "ITA.ai"},  // the parent hands it to the new country
+  };
+  for (const Case& c : cases) {
+    std::snprintf(A().ai_file, sizeof A().ai_file, "%s", "");
+    std::snprintf(B().ai_file, sizeof B().ai_file, "%s", "minor_default.ai");
+    A().computer = c.computer;
+    const uint32_t relationEvents = A().relations.eventsOffered;
+    const std::string what = c.what;
+    if (what == "year") {
+      SimpleEvent year(CKQEVT_TIMER_YEAR, kBroadcastId);
+      EXPECT_EQ(A().OnTimerYear(&year), 0);
+      EXPECT_EQ(A().relations.eventsOffered, relationEvents + 1) << "still forwarded";
+    } else if (what == "tag") {
+      BreakGuaranteeEvent tag(264, TypedId(3, kA));
+      EXPECT_EQ(A().OnChangeTag(&tag), 3) << "no new country: nothing changes";
+      EXPECT_STREQ(A().ai_file, "");
+      tag.Record().country = kC;
+      EXPECT_EQ(A().OnChangeTag(&tag), 3);
+    } else {
+      CreateCountryEvent create(161, TypedId(3, kA));
+      create.Record().newCountry = kB;
+      create.Record().parent = kA;
+      EXPECT_EQ(A().OnCreateCountry(&create), 3);
+    }
+    EXPECT_STREQ(A().ai_file, c.boundA) << c.what << " " << c.computer;
+    EXPECT_STREQ(B().ai_file, c.boundB) << c.what;
+  }
+  // A creation whose new country is not in the table binds nothing.
+  CreateCountryEvent create(161, TypedId(3, kA));
+  create.Record().newCountry = 9;
+  EXPECT_EQ(A().OnCreateCountry(&create), 3);
+  EXPECT_TRUE(prompts.empty());
+}
+
+}  // namespace
