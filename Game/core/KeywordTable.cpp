@@ -103,7 +103,7 @@ struct KeywordIndex {
     }
     slot.id = rec.id;
     slot.length = static_cast<uint32_t>(len);
-    uint32_t s = ShortKeywordHash(slot.name);
+    uint32_t s = ShortKeywordHash(slot.name, len);
     while (ShortKeywordSlots[s].length != 0) s = (s + 1) & ((1u << kShortKeywordSlotBits) - 1);
     ShortKeywordSlots[s] = slot;
   }

@@ -52,20 +52,19 @@ struct alignas(16) ShortKeywordSlot {
 };
 extern ShortKeywordSlot ShortKeywordSlots[1u << kShortKeywordSlotBits];
 
-inline uint32_t ShortKeywordHash(KeywordBytes16 word) {
-  // Folding by 0x20 maps a word and any keyword it matches to the same bits.
-  word |= 0x20;
-  uint64_t lo, hi;
+// By the first eight bytes and the length: names alike in both share a probe chain.
+inline uint32_t ShortKeywordHash(KeywordBytes16 word, size_t length) {
+  uint64_t lo;
   __builtin_memcpy(&lo, &word, 8);
-  __builtin_memcpy(&hi, reinterpret_cast<const char*>(&word) + 8, 8);
-  const uint64_t h = (lo ^ ((hi << 23) | (hi >> 41))) * 0x9E3779B97F4A7C15ull;
+  // Folding by 0x20 maps a word and any keyword it matches to the same bits.
+  const uint64_t h = ((lo | 0x2020202020202020ull) ^ length) * 0x9E3779B97F4A7C15ull;
   return static_cast<uint32_t>(h >> (64 - kShortKeywordSlotBits));
 }
 
 // The keyword id of a word of 1..kShortKeywordBytes characters given zero-filled beyond
 // its length, or 0.
 inline uint32_t FindShortKeyword(KeywordBytes16 word, size_t length) {
-  for (uint32_t s = ShortKeywordHash(word);; s = (s + 1) & ((1u << kShortKeywordSlotBits) - 1)) {
+  for (uint32_t s = ShortKeywordHash(word, length);; s = (s + 1) & ((1u << kShortKeywordSlotBits) - 1)) {
     const ShortKeywordSlot& slot = ShortKeywordSlots[s];
     const KeywordBytes16 diff = (word | slot.caseBits) ^ slot.name;
     uint64_t lo, hi;

@@ -22,7 +22,9 @@ constexpr unsigned char kStop = '}';
 constexpr unsigned char kDirectiveMark = 0xA4;
 
 // Character flags: part of a word, part of a word that cannot be in a number, blank.
-enum : uint8_t { kWordChar = 1, kNotNumberChar = 2, kBlank = 4 };
+// The line feed's own flag is the line count's increment, shifted.
+enum : uint8_t { kWordChar = 1, kNotNumberChar = 2, kBlank = 4, kLineFeed = 8 };
+constexpr int kLineFeedShift = 3;
 
 struct CharTables {
   std::array<uint8_t, 256> cls{};
@@ -38,8 +40,9 @@ struct CharTables {
     cls['#'] = cls[';'] = cls['!'] = TOK_COMMENT;
     cls[kDirectiveMark] = TOK_DIRECTIVE;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) flags[c] = kBlank;
+    flags['\n'] |= kLineFeed;
     for (int c = 0; c < 256; ++c) {
-      if (flags[c] == kBlank || cls[c] != TOK_NONE) continue;
+      if ((flags[c] & kBlank) || cls[c] != TOK_NONE) continue;
       bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '-';
       flags[c] = numeric ? kWordChar : kWordChar | kNotNumberChar;
     }
@@ -51,14 +54,24 @@ static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks
 // Sixteen bytes moved as one: the readers copy a token's text right after the scanner
 // wrote it, and a load that spans several smaller stores stalls.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-constexpr Bytes16 kByteIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// The masks that keep the first n bytes of sixteen.
+struct alignas(16) ShortMasks {
+  unsigned char keep[kShortWord][16] = {};
+  constexpr ShortMasks() {
+    for (size_t n = 0; n < kShortWord; ++n)
+      for (size_t i = 0; i < n; ++i) keep[n][i] = 0xFF;
+  }
+};
+constexpr ShortMasks kShortMasks;
 
 // The first n (< 16) bytes at src, zero-filled to sixteen, in one store; they are
 // returned for the keyword lookup.
 inline Bytes16 StoreShort(char* dest, const unsigned char* src, size_t n) {
-  Bytes16 v;
+  Bytes16 v, keep;
   std::memcpy(&v, src, 16);
-  v &= reinterpret_cast<Bytes16>(kByteIndex < static_cast<unsigned char>(n));
+  std::memcpy(&keep, kShortMasks.keep[n], 16);
+  v &= keep;
   std::memcpy(dest, &v, 16);
   return v;
 }
@@ -176,6 +189,7 @@ inline int ScriptFile::GetChar() {
 
 uint32_t ScriptFile::EndOfInput() {
   ended_ = true;
+  cur_ = end_;  // so the punctuation path of Peek and Next never starts again
   current.id = TOK_END;
   current.text[0] = '\0';
   currentLength_ = 0;
@@ -196,12 +210,12 @@ uint32_t ScriptFile::Scan() {
   // end of the buffer.
   unsigned char c;
   uint32_t lines = 0;
-  while (kChars.flags[c = *p] & kBlank) {
-    lines += c == '\n';
+  uint8_t classes;
+  while ((classes = kChars.flags[c = *p]) & kBlank) {
+    lines += classes >> kLineFeedShift;
     ++p;
   }
   line += lines;
-  uint8_t classes = kChars.flags[c];
   if (!(classes & kWordChar)) [[unlikely]] {
     // The stop byte is a brace too: it is no token.
     if (const uint8_t id = kPunctuation[c]; id != 0 && p != end_) {

@@ -99,7 +99,8 @@ class ScriptFile {
   // A punctuation mark right at the read position is taken here, without the call: every
   // assignment has one.
   uint32_t ScanFast() {
-    if (!ended_ && cur_ != end_) {
+    // At the end of input cur_ stays on end_.
+    if (cur_ != end_) {
       const unsigned char c = *cur_;
       if (const uint8_t id = kPunctuation[c]; id != 0) {
         // A blank after the mark is passed over now: the next token mostly follows it.
