@@ -86,6 +86,14 @@ uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
 
 void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, sizeof dest, "%s", src.c_str()); }
 
+// What ends the plain run of a quoted string: the quote, a carriage return (folded with
+// its line feed) and the stop byte's value.
+constexpr std::array<bool, 256> kQuoteEnds = [] {
+  std::array<bool, 256> t{};
+  t['"'] = t['\r'] = t[kStop] = true;
+  return t;
+}();
+
 constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
   std::array<uint8_t, 256> t{};
   for (int c = 0; c < 256; ++c) {
@@ -405,7 +413,12 @@ void ScriptFile::ScanQuoted() {
     if (cur_ == end_ && !Fill()) break;
     const unsigned char* const start = cur_;
     const unsigned char* p = start;
-    while (p != end_ && *p != '"' && *p != '\r') ++p;
+    // One table test a byte; a brace may be the stop byte.
+    for (;;) {
+      while (!kQuoteEnds[*p]) ++p;
+      if (*p != kStop || p == end_) break;
+      ++p;
+    }
     const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
     std::memcpy(text + n, start, take);
     n += take;

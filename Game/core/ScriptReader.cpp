@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/CountryTagLookup.h"
 #include "core/Date.h"
@@ -13,6 +14,8 @@ namespace {
 [[noreturn]] void ExitWithFailure(const char*) { std::exit(1); }
 
 ParseErrorExit g_parseErrorExit = nullptr;
+
+constexpr char kEqualsText[16] = {'='};
 
 }  // namespace
 
@@ -75,7 +78,9 @@ int32_t ScriptReader::ReadAssignment() {
   file->CopyCurrent(key);
   if (!file->Next()) return -1;
   if (file->current.id != TOK_EQUALS) return -2;
-  file->CopyCurrent(op);
+  // The text of '=' as the tokenizer leaves it, without reading it back.
+  op.id = TOK_EQUALS;
+  std::memcpy(op.text, kEqualsText, sizeof kEqualsText);
   if (!file->Next()) return -1;
   file->CopyCurrent(value);
   return 1;

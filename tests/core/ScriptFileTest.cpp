@@ -373,9 +373,11 @@ TEST_F(ScriptConditionTest, OverlongDirectiveLineIsBounded) {
 // end of the read buffer at every offset read as they do inside it.
 TEST_F(ScriptConditionTest, SpecialTokensAcrossTheBufferEnd) {
   const size_t buffer = 64 * 1024;
-  const std::string tail = "a \"quoted\r\nstring\" # comment\n\xA4IF historical\nskipped\n\xA4 x={y}\r\n";
+  // The braces inside the quotes have the stop byte's value.
+  const std::string tail =
+      "a \"quoted\r\nstring\" # comment\n\xA4IF historical\nskipped\n\xA4 x={y}\r\n\"}}b}\"";
   const Tokens expected = {{1232, "a"}, {1232, "quoted\nstring"}, {KW_x, "x"}, {1, "="},
-                           {3, "{"},    {KW_y, "y"},               {4, "}"}};
+                           {3, "{"},    {KW_y, "y"},               {4, "}"},   {1232, "}}b}"}};
   for (size_t k = 1; k <= tail.size() + 1; ++k) {
     SCOPED_TRACE(k);
     auto f = Open(std::string(buffer - k, ' ') + tail);
