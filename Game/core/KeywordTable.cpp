@@ -89,7 +89,23 @@ struct KeywordIndex {
       uint32_t s = Slot(e.key, len);
       while (slots[s] != 0) s = (s + 1) & (kSlotCount - 1);
       slots[s] = static_cast<uint16_t>(r + 1);
+      if (len <= kShortKeywordBytes) AddShort(rec, padded, len);
     }
+  }
+
+  static void AddShort(const KeywordRecord& rec, const char* padded, size_t len) {
+    ShortKeywordSlot slot{};
+    for (size_t i = 0; i < len; ++i) {
+      const unsigned char c = static_cast<unsigned char>(padded[i]);
+      const bool letter = (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+      slot.name[i] = letter ? (c | 0x20) : c;
+      slot.caseBits[i] = letter ? 0x20 : 0;
+    }
+    slot.id = rec.id;
+    slot.length = static_cast<uint32_t>(len);
+    uint32_t s = ShortKeywordHash(slot.name, len);
+    while (ShortKeywordSlots[s].length != 0) s = (s + 1) & ((1u << kShortKeywordSlotBits) - 1);
+    ShortKeywordSlots[s] = slot;
   }
 };
 
@@ -111,9 +127,20 @@ inline bool RestEqual(const Entry& e, const char* text, size_t length) {
 
 }  // namespace
 
+ShortKeywordSlot ShortKeywordSlots[1u << kShortKeywordSlotBits];
+
 uint32_t FindKeywordPadded(const char* text, size_t length) {
   if (length == 0 || length > kKeywordTextBytes) return 0;
   const KeywordIndex& index = Index();
+  if (length <= kShortKeywordBytes) {
+    KeywordBytes16 word;
+    std::memcpy(&word, text, 16);
+    const KeyMasks& m = kKeyMasks[length];
+    uint64_t masks[2] = {m.first, m.second};
+    KeywordBytes16 mask;
+    std::memcpy(&mask, masks, 16);
+    return FindShortKeyword(word & mask, length);
+  }
   const Key k = MakeKey(text, length);
   uint32_t s = Slot(k, length);
   while (uint16_t r = index.slots[s]) {

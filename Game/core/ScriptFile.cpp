@@ -22,7 +22,9 @@ constexpr unsigned char kStop = '}';
 constexpr unsigned char kDirectiveMark = 0xA4;
 
 // Character flags: part of a word, part of a word that cannot be in a number, blank.
-enum : uint8_t { kWordChar = 1, kNotNumberChar = 2, kBlank = 4 };
+// The line feed's own flag is the line count's increment, shifted.
+enum : uint8_t { kWordChar = 1, kNotNumberChar = 2, kBlank = 4, kLineFeed = 8 };
+constexpr int kLineFeedShift = 3;
 
 struct CharTables {
   std::array<uint8_t, 256> cls{};
@@ -38,8 +40,9 @@ struct CharTables {
     cls['#'] = cls[';'] = cls['!'] = TOK_COMMENT;
     cls[kDirectiveMark] = TOK_DIRECTIVE;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'}) flags[c] = kBlank;
+    flags['\n'] |= kLineFeed;
     for (int c = 0; c < 256; ++c) {
-      if (flags[c] == kBlank || cls[c] != TOK_NONE) continue;
+      if ((flags[c] & kBlank) || cls[c] != TOK_NONE) continue;
       bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '-';
       flags[c] = numeric ? kWordChar : kWordChar | kNotNumberChar;
     }
@@ -51,14 +54,26 @@ static_assert(kChars.flags[kStop] == 0, "the stop byte must end words and blanks
 // Sixteen bytes moved as one: the readers copy a token's text right after the scanner
 // wrote it, and a load that spans several smaller stores stalls.
 typedef unsigned char Bytes16 __attribute__((vector_size(16)));
-constexpr Bytes16 kByteIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-// The first n (< 16) bytes at src, zero-filled to sixteen, in one store.
-inline void StoreShort(char* dest, const unsigned char* src, size_t n) {
-  Bytes16 v;
+// The masks that keep the first n bytes of sixteen.
+struct alignas(16) ShortMasks {
+  unsigned char keep[kShortWord][16] = {};
+  constexpr ShortMasks() {
+    for (size_t n = 0; n < kShortWord; ++n)
+      for (size_t i = 0; i < n; ++i) keep[n][i] = 0xFF;
+  }
+};
+constexpr ShortMasks kShortMasks;
+
+// The first n (< 16) bytes at src, zero-filled to sixteen, in one store; they are
+// returned for the keyword lookup.
+inline Bytes16 StoreShort(char* dest, const unsigned char* src, size_t n) {
+  Bytes16 v, keep;
   std::memcpy(&v, src, 16);
-  v &= reinterpret_cast<Bytes16>(kByteIndex < static_cast<unsigned char>(n));
+  std::memcpy(&keep, kShortMasks.keep[n], 16);
+  v &= keep;
   std::memcpy(dest, &v, 16);
+  return v;
 }
 
 uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
@@ -70,6 +85,14 @@ uint32_t ClassifyPadded(const char* text, size_t length, uint8_t classes) {
 }
 
 void CopyPath(char (&dest)[256], const std::string& src) { std::snprintf(dest, sizeof dest, "%s", src.c_str()); }
+
+// What ends the plain run of a quoted string: the quote, a carriage return (folded with
+// its line feed) and the stop byte's value.
+constexpr std::array<bool, 256> kQuoteEnds = [] {
+  std::array<bool, 256> t{};
+  t['"'] = t['\r'] = t[kStop] = true;
+  return t;
+}();
 
 constexpr std::array<uint8_t, 256> kPunctuationTable = [] {
   std::array<uint8_t, 256> t{};
@@ -112,6 +135,7 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   }
   // The keyword lookup reads the text in whole words; keep them all defined.
   std::memset(current.text, 0, sizeof current.text);
+  BuildKeywordIndex();
 }
 
 ScriptFile::~ScriptFile() { Close(); }
@@ -173,6 +197,7 @@ inline int ScriptFile::GetChar() {
 
 uint32_t ScriptFile::EndOfInput() {
   ended_ = true;
+  cur_ = end_;  // so the punctuation path of Peek and Next never starts again
   current.id = TOK_END;
   current.text[0] = '\0';
   currentLength_ = 0;
@@ -181,15 +206,77 @@ uint32_t ScriptFile::EndOfInput() {
 
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
-// The common tokens (words, punctuation) are read here; comments, directives, quoted
-// strings and the ends of the buffer go to helpers of their own.
+// The common tokens are read here: a word or punctuation mark after blanks inside the
+// buffer. Everything else goes to helpers of their own, called last, so this path needs
+// no saved registers.
 uint32_t ScriptFile::Scan() {
   // Once the input has ended (also by a directive that ends it) it stays ended.
-  if (ended_) return EndOfInput();
+  if (ended_) [[unlikely]]
+    return EndOfInput();
+  const unsigned char* p = cur_;
+  // White space; a CR LF pair counts once, by its LF. The stop byte ends the loop at the
+  // end of the buffer.
+  unsigned char c;
+  uint32_t lines = 0;
+  uint8_t classes;
+  while ((classes = kChars.flags[c = *p]) & kBlank) {
+    lines += classes >> kLineFeedShift;
+    ++p;
+  }
+  line += lines;
+  if (!(classes & kWordChar)) [[unlikely]] {
+    // The stop byte is a brace too: it is no token.
+    if (const uint8_t id = kPunctuation[c]; id != 0 && p != end_) {
+      cur_ = p + 1 + (p[1] == ' ');
+      current.id = id;
+      const Bytes16 mark = {c};
+      std::memcpy(current.text, &mark, 16);
+      currentLength_ = 1;
+      return 1;
+    }
+    cur_ = p;
+    return ScanSlow();
+  }
+
+  // A word runs to white space or a character of its own class. The stop byte ends it.
+  const unsigned char* const start = p++;
+  uint8_t f;
+  while ((f = kChars.flags[*p]) & kWordChar) {
+    classes |= f;
+    ++p;
+  }
+  const size_t n = static_cast<size_t>(p - start);
+  if (n >= kShortWord || p == end_) [[unlikely]]
+    return ScanLongerWord(start, p, classes);
+  // The keyword lookup takes the word as it was stored, from a register.
+  const Bytes16 v = StoreShort(current.text, start, n);
+  currentLength_ = n;
+  uint32_t id = TOK_NUMBER;
+  if (classes & kNotNumberChar) {
+    id = FindShortKeyword(v, n);
+    if (!id) id = TOK_NAME;
+  }
+  current.id = id;
+  // A line end after the word is taken with it; a punctuation mark is the next token.
+  c = *p;
+  if (kChars.flags[c] & kBlank) {
+    ++p;
+    if (c == '\n') {
+      ++line;
+    } else if (c == '\r') {
+      cur_ = p;
+      return TakeLineFeedAfterReturn();
+    }
+  }
+  cur_ = p;
+  return 1;
+}
+
+// What Scan leaves: the end of the buffer, comments, directives and quoted strings, from
+// cur_ on.
+uint32_t ScriptFile::ScanSlow() {
   const unsigned char* p = cur_;
   for (;;) {
-    // White space; a CR LF pair counts once, by its LF. The stop byte ends the loop at
-    // the end of the buffer.
     unsigned char c;
     uint32_t lines = 0;
     while (kChars.flags[c = *p] & kBlank) {
@@ -197,19 +284,19 @@ uint32_t ScriptFile::Scan() {
       ++p;
     }
     line += lines;
-    if (p == end_) [[unlikely]] {
+    if (p == end_) {
       if (!Fill()) return EndOfInput();
       p = cur_;
       continue;
     }
-
     const uint8_t flags = kChars.flags[c];
-    if (flags & kWordChar) [[likely]]
-      return ScanWord(p, flags);
-
+    if (flags & kWordChar) {
+      cur_ = p;
+      return Scan();
+    }
     const uint32_t cls = kChars.cls[c];
     cur_ = p + 1;
-    if (cls == TOK_QUOTE || cls == TOK_COMMENT || cls == TOK_DIRECTIVE) [[unlikely]] {
+    if (cls == TOK_QUOTE || cls == TOK_COMMENT || cls == TOK_DIRECTIVE) {
       if (uint32_t r = ScanSpecial(cls); r != kGoOn) return r;
       p = cur_;
       continue;
@@ -222,38 +309,26 @@ uint32_t ScriptFile::Scan() {
   }
 }
 
-// The word starting at p: it runs to white space or a character of its own class.
-inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
+// A word of sixteen characters or more, or one that reaches the end of the buffer, from
+// start to p (the first byte after it in the buffer).
+uint32_t ScriptFile::ScanLongerWord(const unsigned char* start, const unsigned char* p, uint8_t classes) {
   char* const text = current.text;
-  const unsigned char* const start = p++;
-  uint8_t classes = flags;
-  uint8_t f;
-  while ((f = kChars.flags[*p]) & kWordChar) {
-    classes |= f;
-    ++p;
-  }
   size_t n = static_cast<size_t>(p - start);
-  // The keyword lookup reads the word from the buffer, where it lies undisturbed,
-  // rather than from the token text that was just written.
-  const char* word = reinterpret_cast<const char*>(start);
-  if (p != end_ && n < kShortWord) {
-    StoreShort(text, start, n);
-  } else if (p != end_ && n <= static_cast<size_t>(Token::kMaxText)) {
+  if (p != end_ && n <= static_cast<size_t>(Token::kMaxText)) {
     std::memcpy(text, start, n);
     text[n] = '\0';
+    currentLength_ = n;
+    // Looked up where it lies in the buffer, with the spare bytes after it.
+    current.id = ClassifyPadded(reinterpret_cast<const char*>(start), n, classes);
   } else {
-    // Runs past the buffer or past the token's size.
+    // Runs past the buffer or past the token's size. Classified before the line end is
+    // taken: taking it may refill the buffer under the word.
     cur_ = start;
     n = ScanLongWord(&classes);
-    word = text;
     p = cur_;
+    currentLength_ = n;
+    current.id = ClassifyPadded(text, n, classes);
   }
-  // Classified before the line end is taken: taking it may refill the buffer under the
-  // word.
-  currentLength_ = n;
-  current.id = ClassifyPadded(word, n, classes);
-  // A line end after the word is taken with it; a punctuation mark is the next token.
-  // (The stop byte at the end of the buffer is no blank.)
   const unsigned char c = *p;
   if (kChars.flags[c] & kBlank) {
     ++p;
@@ -261,21 +336,22 @@ inline uint32_t ScriptFile::ScanWord(const unsigned char* p, uint8_t flags) {
       ++line;
     } else if (c == '\r') {
       cur_ = p;
-      TakeLineFeedAfterReturn();
-      p = cur_;
+      return TakeLineFeedAfterReturn();
     }
   }
   cur_ = p;
   return 1;
 }
 
-// A line feed right after a carriage return that ended a word, also across a refill.
-void ScriptFile::TakeLineFeedAfterReturn() {
+// A line feed right after a carriage return that ended a word, also across a refill; 1
+// for the word.
+uint32_t ScriptFile::TakeLineFeedAfterReturn() {
   if (cur_ == end_) Fill();
   if (cur_ != end_ && *cur_ == '\n') {
     ++cur_;
     ++line;
   }
+  return 1;
 }
 
 // A comment (passed over: kGoOn), a directive line (kGoOn, or 0 when it ends the input)
@@ -337,7 +413,12 @@ void ScriptFile::ScanQuoted() {
     if (cur_ == end_ && !Fill()) break;
     const unsigned char* const start = cur_;
     const unsigned char* p = start;
-    while (p != end_ && *p != '"' && *p != '\r') ++p;
+    // One table test a byte; a brace may be the stop byte.
+    for (;;) {
+      while (!kQuoteEnds[*p]) ++p;
+      if (*p != kStop || p == end_) break;
+      ++p;
+    }
     const size_t take = std::min(static_cast<size_t>(p - start), limit - n);
     std::memcpy(text + n, start, take);
     n += take;

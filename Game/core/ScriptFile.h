@@ -99,10 +99,12 @@ class ScriptFile {
   // A punctuation mark right at the read position is taken here, without the call: every
   // assignment has one.
   uint32_t ScanFast() {
-    if (!ended_ && cur_ != end_) {
+    // At the end of input cur_ stays on end_.
+    if (cur_ != end_) {
       const unsigned char c = *cur_;
       if (const uint8_t id = kPunctuation[c]; id != 0) {
-        ++cur_;
+        // A blank after the mark is passed over now: the next token mostly follows it.
+        cur_ += 1 + (cur_[1] == ' ');
         current.id = id;
         // One 16-byte store: the readers copy the text back in one 16-byte load.
         typedef unsigned char Bytes16 __attribute__((vector_size(16)));
@@ -117,10 +119,11 @@ class ScriptFile {
 
   int32_t PutSlow(const char* text, size_t length);
   uint32_t Scan();
-  uint32_t ScanWord(const unsigned char* p, uint8_t flags);
+  [[gnu::noinline]] uint32_t ScanSlow();
+  [[gnu::noinline]] uint32_t ScanLongerWord(const unsigned char* start, const unsigned char* p, uint8_t classes);
   [[gnu::noinline]] uint32_t ScanSpecial(uint32_t cls);
   [[gnu::noinline]] size_t ScanLongWord(uint8_t* classes);
-  [[gnu::noinline]] void TakeLineFeedAfterReturn();
+  [[gnu::noinline]] uint32_t TakeLineFeedAfterReturn();
   void ScanQuoted();
   uint32_t EndOfInput();
   bool Directive();

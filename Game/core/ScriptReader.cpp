@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/CountryTagLookup.h"
 #include "core/Date.h"
@@ -13,6 +14,8 @@ namespace {
 [[noreturn]] void ExitWithFailure(const char*) { std::exit(1); }
 
 ParseErrorExit g_parseErrorExit = nullptr;
+
+constexpr char kEqualsText[16] = {'='};
 
 }  // namespace
 
@@ -69,13 +72,30 @@ void SetParseErrorExit(ParseErrorExit handler) { g_parseErrorExit = handler; }
 
 int32_t ScriptReader::ReadAssignment() {
   if (!file) return -1;
-  const Token& next = file->Peek();
-  if (next.id == TOK_CLOSE_BRACE) return 0;
-  if (next.id == TOK_END || !file->Next()) return -1;
+  // The key. Read straight when nothing was peeked, and left as Peek leaves it when it is
+  // a closing brace or the end: one pass through the tokenizer's state instead of two.
+  if (file->peeked) {
+    const uint32_t id = file->current.id;
+    if (id == TOK_CLOSE_BRACE) return 0;
+    if (id == TOK_END) return -1;
+    file->peeked = 0;
+    if (!file->lastResult) return -1;
+  } else {
+    const uint32_t r = file->Next();
+    if (!r) file->current.id = TOK_END;
+    const uint32_t id = file->current.id;
+    if (id == TOK_CLOSE_BRACE || id == TOK_END) {
+      file->lastResult = r;
+      file->peeked = 1;
+      return id == TOK_CLOSE_BRACE ? 0 : -1;
+    }
+  }
   file->CopyCurrent(key);
   if (!file->Next()) return -1;
   if (file->current.id != TOK_EQUALS) return -2;
-  file->CopyCurrent(op);
+  // The text of '=' as the tokenizer leaves it, without reading it back.
+  op.id = TOK_EQUALS;
+  std::memcpy(op.text, kEqualsText, sizeof kEqualsText);
   if (!file->Next()) return -1;
   file->CopyCurrent(value);
   return 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -232,6 +233,61 @@ TEST_F(ScriptFileTest, WordsOfEveryShortLengthKeepExactlyTheirText) {
   EXPECT_EQ(Scan(text), expected);
 }
 
+// Every keyword as the file may spell it, and near misses of it (the last byte changed,
+// one byte more or less), read by the tokenizer and checked against the table itself.
+// The list runs across the end of the read buffer at a different word for each shift.
+TEST_F(ScriptFileTest, KeywordsAndTheirNearMissesAcrossTheBufferEnd) {
+  auto lower = [](std::string w) {
+    for (auto& c : w)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    return w;
+  };
+  std::map<std::string, uint32_t> ids;
+  for (const auto& rec : KeywordTable) ids[lower(rec.name)] = rec.id;
+  auto expectedId = [&](const std::string& w) -> uint32_t {
+    if (w.find_first_not_of("0123456789.-") == std::string::npos) return 1229;
+    auto it = ids.find(lower(w));
+    return it == ids.end() ? 1232u : it->second;
+  };
+  std::vector<std::string> words;
+  for (const auto& rec : KeywordTable) {
+    const std::string name = rec.name;
+    std::string upper = name, mixed = name;
+    for (size_t i = 0; i < name.size(); ++i) {
+      if (name[i] >= 'a' && name[i] <= 'z') {
+        upper[i] = static_cast<char>(name[i] - 32);
+        if (i % 2) mixed[i] = upper[i];
+      }
+    }
+    std::string lastByte = name;
+    lastByte.back() = lastByte.back() == 'q' ? 'z' : 'q';
+    words.insert(words.end(), {name, upper, mixed, lastByte, name + "s", name + "\xE9", upper + "_"});
+    if (name.size() > 1) words.push_back(name.substr(0, name.size() - 1));
+  }
+  const char* const separators[] = {" ", "\r\n", "=", "}", "\n", "\t", ","};
+  for (size_t shift : {0, 5, 11}) {
+    SCOPED_TRACE(shift);
+    std::string text(shift, ' ');
+    Tokens expected;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const char* sep = separators[i % 7];
+      text += words[i] + sep;
+      expected.emplace_back(expectedId(words[i]), words[i]);
+      if (sep[0] == '=' || sep[0] == '}' || sep[0] == ',') expected.emplace_back(CharClass(sep[0]), sep);
+    }
+    ASSERT_GT(text.size(), 64u * 1024);
+    const Tokens got = Scan(text);
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      if (got[i] != expected[i]) {
+        ADD_FAILURE() << "token " << i << ": " << got[i].second << " " << got[i].first << " expected "
+                      << expected[i].first;
+        break;
+      }
+    }
+  }
+}
+
 TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
   ScriptFile f("db\\nothing.txt", "r");
   ASSERT_EQ(prompts.size(), 1u);
@@ -317,9 +373,11 @@ TEST_F(ScriptConditionTest, OverlongDirectiveLineIsBounded) {
 // end of the read buffer at every offset read as they do inside it.
 TEST_F(ScriptConditionTest, SpecialTokensAcrossTheBufferEnd) {
   const size_t buffer = 64 * 1024;
-  const std::string tail = "a \"quoted\r\nstring\" # comment\n\xA4IF historical\nskipped\n\xA4 x={y}\r\n";
+  // The braces inside the quotes have the stop byte's value.
+  const std::string tail =
+      "a \"quoted\r\nstring\" # comment\n\xA4IF historical\nskipped\n\xA4 x={y}\r\n\"}}b}\"";
   const Tokens expected = {{1232, "a"}, {1232, "quoted\nstring"}, {KW_x, "x"}, {1, "="},
-                           {3, "{"},    {KW_y, "y"},               {4, "}"}};
+                           {3, "{"},    {KW_y, "y"},               {4, "}"},   {1232, "}}b}"}};
   for (size_t k = 1; k <= tail.size() + 1; ++k) {
     SCOPED_TRACE(k);
     auto f = Open(std::string(buffer - k, ' ') + tail);
