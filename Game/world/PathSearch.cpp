@@ -395,13 +395,20 @@ struct NavalRules {
 template <class Rules>
 Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {
   PathOpenSet& open = ThePathOpenSet;
+  // Nothing in a search changes the province array or a province's list; kept in locals,
+  // the compiler need not read them again after every store of a search field.
+  Province* const records = ProvinceArray;
+  const uint32_t recordCount = records ? ProvinceArraySize : 0;
   while (!open.IsEmpty()) {
     Province* n = open.RemoveTop();
     n->search_open = 0;
     if (rules.IsGoal(unit, goal, n)) return n;
-    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
-      const NeighbourEntry& e = n->neighbours[i];
-      Province* m = Record(static_cast<uint32_t>(e.id));
+    const NeighbourEntry* const entries = n->neighbours;
+    const int32_t entryCount = entries ? n->neighbour_count : 0;
+    for (int32_t i = 0; i < entryCount; ++i) {
+      const NeighbourEntry& e = entries[i];
+      const uint32_t id = static_cast<uint32_t>(e.id);
+      Province* m = id < recordCount ? &records[id] : nullptr;
       // The start never takes a parent: its total may be 0 and the walk back would not end.
       if (!m || m == start) continue;
       // Reached already at no more than n's cost: a step that costs nothing or more cannot
