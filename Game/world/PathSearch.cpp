@@ -78,17 +78,40 @@ float Speed(Unit* unit, Province* to) {
 
 namespace {
 
+// The sum of the squared spans between two army points, the x axis wrapping round.
+inline int32_t SquaredSpan(const Province* a, const Province* b) {
+  int32_t dx = a->army_point.x - b->army_point.x;
+  const int32_t dy = a->army_point.y - b->army_point.y;
+  if (std::abs(dx) > kHalfMapWidth) dx = kMapWidth - std::abs(dx);
+  return dx * dx + dy * dy;
+}
+
+inline float DistanceOfSpan(int32_t squares) {
+  return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
+}
+
 // GetProvinceDistance, inline for the search's step costs and estimates.
 inline float Distance(uint32_t id1, uint32_t id2) {
   if (id1 == id2) return 0.0f;
   const Province* a = Record(id1);
   const Province* b = Record(id2);
   if (!a || !b) return 0.0f;
-  int32_t dx = a->army_point.x - b->army_point.x;
-  const int32_t dy = a->army_point.y - b->army_point.y;
-  if (std::abs(dx) > kHalfMapWidth) dx = kMapWidth - std::abs(dx);
-  const int32_t squares = dx * dx + dy * dy;
-  return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
+  return DistanceOfSpan(SquaredSpan(a, b));
+}
+
+// The same distance between the ends of a neighbour entry, its root kept in the entry: it
+// is the root of the span it was taken for, so it stays right whatever moves.
+inline float StepDistance(const Province* from, const Province* to, const NeighbourEntry& entry) {
+  if (from->GetId() == to->GetId()) return 0.0f;
+  const Province* a = Record(from->GetId());
+  const Province* b = Record(to->GetId());
+  if (!a || !b) return 0.0f;
+  const int32_t squares = SquaredSpan(a, b);
+  if (squares != entry.span_squares || squares < 0) {
+    entry.span_squares = squares;
+    entry.span_distance = DistanceOfSpan(squares);
+  }
+  return entry.span_distance;
 }
 
 }  // namespace
@@ -131,18 +154,157 @@ Province* PathOpenSet::RemoveTop() {
 }
 
 // ---------------------------------------------------------------------------------------
+// Rule bodies, shared by the strategies' functions and the search's inlined land and naval
+// rules
+
+namespace {
+
+// What the rules ask of the moving unit, taken once per search (or per call).
+struct Mover {
+  explicit Mover(Unit* u) : unit(u), owner(OwnerOf(u)), land(u && u->IsLand()) {}
+  Unit* unit;
+  Country* owner;
+  bool land;
+};
+
+// The terrain factor as the map files give it.
+struct CalledFactors {
+  double operator()(int32_t terrain) const { return GetTerrainFactor(terrain); }
+};
+
+// The same factors read once for a search (they do not change during one).
+struct TableFactors {
+  TableFactors() {
+    for (int32_t t = 0; t < kTerrainTypeCount; ++t) factor[t] = GetTerrainFactor(t);
+  }
+  double operator()(int32_t terrain) const {
+    return terrain >= 0 && terrain < kTerrainTypeCount ? factor[terrain] : GetTerrainFactor(terrain);
+  }
+  double factor[kTerrainTypeCount];
+};
+
+inline bool EnterCommon(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
+  if (to == from->search_parent || to->GetId() == 0 || to->hidden) return false;
+  if (w.land && entry.kind == kNeighbourImpassable) return false;
+  Country* owner = w.owner;
+  if (IsThroughProvince(entry.through) && w.unit) {
+    Province* through = Record(static_cast<uint32_t>(entry.through));
+    if (through && (entry.kind == kCrossingRiver || entry.kind == kCrossingSea)) {
+      // An enemy fleet that is more than its transports blocks the crossing.
+      if (AnyUnitIn(through, [owner](const Unit& u) {
+            return u.IsNaval() && AtWar(u.owner, owner) && !u.retreat &&
+                   static_cast<int32_t>(u.divisions.GetCount()) > CountTransports(u);
+          }))
+        return false;
+    }
+    if (through && entry.kind == kCrossingCanal) {
+      if (AtWar(through->controller, owner)) return false;
+      if (AnyUnitIn(through, [owner](const Unit& u) {
+            return u.IsLand() && AtWar(u.owner, owner) && !u.retreat && u.divisions.GetCount() > 0;
+          }))
+        return false;
+    }
+  }
+  if (from->controller && to->controller && w.unit && AtWar(owner, to->controller)) {
+    // No attack out of the territory of a country that is not itself at war with the target.
+    return AtWar(owner, from->controller) || from->controller == to->controller ||
+           AtWar(from->controller, to->controller);
+  }
+  return true;
+}
+
+// The war additions of K0 and K-land; the step cost's last word.
+inline float AddWarCost(const Mover& w, Province* to, float c) {
+  if (to->controller && w.land && AtWar(to->controller, w.owner)) {
+    c += 0.1f;
+    if (to->visible && w.unit->HasHostileArmyIn(to)) return c + 10.0f;
+  }
+  return c;
+}
+
+template <class Factors>
+inline float DefaultStep(const Mover& w, Province* to, const NeighbourEntry& entry, const Factors& factors) {
+  float c = static_cast<float>(factors(to->terrain));
+  if (c <= 0.00001f) c = 1.0f;
+  if (entry.kind == kCrossingRiver) c += 0.5f;
+  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
+  return AddWarCost(w, to, c);
+}
+
+inline float DefaultEstimate(Province* province, Province* goal) {
+  const float d = Distance(province->GetId(), goal->GetId());
+  return province->IsSea() ? d * 0.002f : d * 0.012f;
+}
+
+inline bool LandEnter(const Mover& w, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+  // The cheap terrain test first: every test here is a plain condition of the answer.
+  if (to != goal && to->IsSea()) return false;
+  if (!EnterCommon(w, from, to, entry)) return false;
+  return to == goal || !w.unit || w.unit->CanEnterProvince(to);
+}
+
+// The part of a land step that depends on the province entered alone.
+template <class Factors>
+inline float LandStepBase(Province* to, const Factors& factors) {
+  const float c = static_cast<float>(factors(to->terrain)) * ((1.0f - to->GetInfrastructure()) * 2.5f + 1.0f);
+  return c <= 0.00001f ? 1.0f : c;
+}
+
+// K-land from its base part.
+inline float LandStepFrom(const Mover& w, Province* to, const NeighbourEntry& entry, float c) {
+  if (entry.kind == kCrossingRiver) c += 0.1f;
+  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
+  return AddWarCost(w, to, c);
+}
+
+template <class Factors>
+inline float LandStep(const Mover& w, Province* to, const NeighbourEntry& entry, const Factors& factors) {
+  return LandStepFrom(w, to, entry, LandStepBase(to, factors));
+}
+
+inline bool NavalEnter(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
+  // Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
+  // These cheap tests first (most neighbours of a sea are land): each is a plain condition
+  // of the answer.
+  if (from->GetPort() && to->GetPort()) return false;
+  const bool open = (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) ||
+                    (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
+                    (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
+  if (!open) return false;
+  if (!EnterCommon(w, from, to, entry)) return false;
+  return !w.unit || w.unit->CanEnterProvince(to);
+}
+
+// The sea areas a computer-run owner avoids; none for another owner.
+inline const AIPreferences* AvoidedSeas(const Country* owner) {
+  return owner && owner->IsComputerControlled() && owner->ai_preferences ? owner->ai_preferences : nullptr;
+}
+
+template <class Factors>
+inline float NavalStep(const Mover& w, const AIPreferences* avoided, Province* from, Province* to,
+                       const NeighbourEntry& entry, const Factors& factors) {
+  float c = DefaultStep(w, to, entry, factors) * StepDistance(from, to, entry);
+  if (avoided && avoided->ContainsSeaArea(to->area)) c *= 3.0f;
+  return c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
 // Search
 
 namespace {
 
 bool IsTouched(const Province& p) {
-  return p.search_total > kUnreached || p.search_parent || p.search_open || p.sea_mark || p.search_cost != 0.0f;
+  return p.search_total > kUnreached || p.search_parent || p.search_open || p.sea_mark || p.search_cost != 0.0f ||
+         p.search_step != 0.0f;
 }
 
 void ClearFields(Province& p) {
   p.search_parent = nullptr;
   p.search_cost = 0.0f;
   p.search_total = 0.0f;
+  p.search_step = 0.0f;
   p.search_open = 0;
   p.sea_mark = 0;
 }
@@ -182,6 +344,9 @@ namespace {
 
 // The rules of a strategy through its virtual calls.
 struct AnyRules {
+  // A strategy's rules may look at what the search has done so far: asked in the order
+  // the search defines.
+  static constexpr bool kPlainRules = false;
   PathStrategy& s;
   bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return s.CanEnter(u, g, f, t, e); }
   float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.GetStepCost(u, f, t, e); }
@@ -190,39 +355,85 @@ struct AnyRules {
   void OnReached(Province* p) { s.OnReached(p); }
 };
 
-// The rules of a strategy whose type is exactly R, called straight so that they inline in
-// the search's inner loop; the same functions the virtual calls reach.
-template <class R>
-struct ExactRules {
-  R& s;
-  bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) {
-    return s.R::CanEnter(u, g, f, t, e);
+// The rules of a strategy whose type is exactly LandPathStrategy, inlined in the search's
+// inner loop with what does not change during a search taken once: the same bodies the
+// strategy's functions run.
+struct LandRules {
+  // Entering and step costs read the game, never the search's own marks beyond the
+  // entering province's parent, and change nothing: they may be asked in any order.
+  static constexpr bool kPlainRules = true;
+  Mover w;
+  TableFactors factors;
+  bool CanEnter(Unit*, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return LandEnter(w, g, f, t, e); }
+  // The base part is asked of a province from each of its reached neighbours: taken once a
+  // search (a province whose step is taken is reached, so the search clears it). It is never
+  // 0 once taken.
+  float GetStepCost(Unit*, Province*, Province* t, const NeighbourEntry& e) {
+    if (t->search_step == 0.0f) t->search_step = LandStepBase(t, factors);
+    return LandStepFrom(w, t, e, t->search_step);
   }
-  float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.R::GetStepCost(u, f, t, e); }
-  float GetEstimate(Unit* u, Province* p, Province* g) { return s.R::GetEstimate(u, p, g); }
-  bool IsGoal(Unit* u, Province* g, Province* p) { return s.R::IsGoal(u, g, p); }
-  void OnReached(Province* p) { s.R::OnReached(p); }
+  float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
+};
+
+// The same for a strategy whose type is exactly NavalPathStrategy.
+struct NavalRules {
+  static constexpr bool kPlainRules = true;
+  Mover w;
+  const AIPreferences* avoided;
+  TableFactors factors;
+  bool CanEnter(Unit*, Province*, Province* f, Province* t, const NeighbourEntry& e) { return NavalEnter(w, f, t, e); }
+  float GetStepCost(Unit*, Province* f, Province* t, const NeighbourEntry& e) {
+    return NavalStep(w, avoided, f, t, e, factors);
+  }
+  float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
 };
 
 template <class Rules>
 Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {
   PathOpenSet& open = ThePathOpenSet;
+  // Nothing in a search changes the province array or a province's list; kept in locals,
+  // the compiler need not read them again after every store of a search field.
+  Province* const records = ProvinceArray;
+  const uint32_t recordCount = records ? ProvinceArraySize : 0;
   while (!open.IsEmpty()) {
     Province* n = open.RemoveTop();
     n->search_open = 0;
     if (rules.IsGoal(unit, goal, n)) return n;
-    for (int32_t i = 0; n->neighbours && i < n->neighbour_count; ++i) {
-      const NeighbourEntry& e = n->neighbours[i];
-      Province* m = Record(static_cast<uint32_t>(e.id));
+    const NeighbourEntry* const entries = n->neighbours;
+    const int32_t entryCount = entries ? n->neighbour_count : 0;
+    for (int32_t i = 0; i < entryCount; ++i) {
+      const NeighbourEntry& e = entries[i];
+      const uint32_t id = static_cast<uint32_t>(e.id);
+      Province* m = id < recordCount ? &records[id] : nullptr;
       // The start never takes a parent: its total may be 0 and the walk back would not end.
       if (!m || m == start) continue;
       // Reached already at no more than n's cost: a step that costs nothing or more cannot
       // improve it, whatever the rules say, so they are not asked.
       if (settledSkip && m->search_parent && m->search_cost <= n->search_cost) continue;
-      if (!rules.CanEnter(unit, goal, n, m, e)) continue;
-      const float c = n->search_cost + rules.GetStepCost(unit, n, m, e);
-      const bool unreached = m->search_total <= kUnreached && !m->search_parent;
-      if (!unreached && !(c < m->search_cost)) continue;
+      float c = 0.0f;
+      bool unreached = false;
+      if constexpr (Rules::kPlainRules) {
+        unreached = m->search_total <= kUnreached && !m->search_parent;
+        if (unreached) {
+          if (!rules.CanEnter(unit, goal, n, m, e)) continue;
+          c = n->search_cost + rules.GetStepCost(unit, n, m, e);
+        } else {
+          // Reached already: most such steps do not make it cheaper, and the cost is the
+          // cheaper question of the two.
+          c = n->search_cost + rules.GetStepCost(unit, n, m, e);
+          if (!(c < m->search_cost)) continue;
+          if (!rules.CanEnter(unit, goal, n, m, e)) continue;
+        }
+      } else {
+        if (!rules.CanEnter(unit, goal, n, m, e)) continue;
+        c = n->search_cost + rules.GetStepCost(unit, n, m, e);
+        unreached = m->search_total <= kUnreached && !m->search_parent;
+        if (!unreached && !(c < m->search_cost)) continue;
+      }
       // Reached for the first time: a parent is set from now on.
       if (unreached && reachedCount <= kProvinceRecordCount) reachedProvinces[reachedCount++] = m;
       m->search_parent = n;
@@ -253,12 +464,14 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
-  if (type == typeid(LandPathStrategy))
-    found = Search(ExactRules<LandPathStrategy>{static_cast<LandPathStrategy&>(strategy)}, settledSkip, unit, start, goal);
-  else if (type == typeid(NavalPathStrategy))
-    found = Search(ExactRules<NavalPathStrategy>{static_cast<NavalPathStrategy&>(strategy)}, settledSkip, unit, start, goal);
-  else
+  if (type == typeid(LandPathStrategy)) {
+    found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
+  } else if (type == typeid(NavalPathStrategy)) {
+    const Mover w(unit);
+    found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
+  } else {
     found = Search(AnyRules{strategy}, settledSkip, unit, start, goal);
+  }
   if (found) {
     // Bounded by the record count, so a broken parent chain cannot walk for ever.
     uint32_t steps = 0;
@@ -274,33 +487,7 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
 // Shared rules
 
 bool PathStrategy::CanEnterCommon(Unit* unit, Province*, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (to == from->search_parent || to->GetId() == 0 || to->hidden) return false;
-  if (unit && unit->IsLand() && entry.kind == kNeighbourImpassable) return false;
-  Country* owner = OwnerOf(unit);
-  if (IsThroughProvince(entry.through) && unit) {
-    Province* through = GetProvinceRecord(static_cast<uint32_t>(entry.through));
-    if (through && (entry.kind == kCrossingRiver || entry.kind == kCrossingSea)) {
-      // An enemy fleet that is more than its transports blocks the crossing.
-      if (AnyUnitIn(through, [owner](const Unit& u) {
-            return u.IsNaval() && AtWar(u.owner, owner) && !u.retreat &&
-                   static_cast<int32_t>(u.divisions.GetCount()) > CountTransports(u);
-          }))
-        return false;
-    }
-    if (through && entry.kind == kCrossingCanal) {
-      if (AtWar(through->controller, owner)) return false;
-      if (AnyUnitIn(through, [owner](const Unit& u) {
-            return u.IsLand() && AtWar(u.owner, owner) && !u.retreat && u.divisions.GetCount() > 0;
-          }))
-        return false;
-    }
-  }
-  if (from->controller && to->controller && unit && AtWar(owner, to->controller)) {
-    // No attack out of the territory of a country that is not itself at war with the target.
-    return AtWar(owner, from->controller) || from->controller == to->controller ||
-           AtWar(from->controller, to->controller);
-  }
-  return true;
+  return EnterCommon(Mover(unit), from, to, entry);
 }
 
 bool PathStrategy::CanStartCommon(Province* start, Province* goal) {
@@ -308,21 +495,10 @@ bool PathStrategy::CanStartCommon(Province* start, Province* goal) {
 }
 
 float PathStrategy::GetDefaultStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {
-  float c = static_cast<float>(GetTerrainFactor(to->terrain));
-  if (c <= 0.00001f) c = 1.0f;
-  if (entry.kind == kCrossingRiver) c += 0.5f;
-  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
-  if (to->controller && unit && unit->IsLand() && AtWar(to->controller, OwnerOf(unit))) {
-    c += 0.1f;
-    if (to->visible && unit->HasHostileArmyIn(to)) return c + 10.0f;
-  }
-  return c;
+  return DefaultStep(Mover(unit), to, entry, CalledFactors{});
 }
 
-float PathStrategy::GetDefaultEstimate(Unit*, Province* province, Province* goal) {
-  const float d = Distance(province->GetId(), goal->GetId());
-  return province->IsSea() ? d * 0.002f : d * 0.012f;
-}
+float PathStrategy::GetDefaultEstimate(Unit*, Province* province, Province* goal) { return DefaultEstimate(province, goal); }
 
 bool PathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
   return CanEnterCommon(unit, goal, from, to, entry);
@@ -417,22 +593,11 @@ bool LandPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
 }
 
 bool LandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  // The cheap terrain test first: every test here is a plain condition of the answer.
-  if (to != goal && to->IsSea()) return false;
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  return to == goal || !unit || unit->CanEnterProvince(to);
+  return LandEnter(Mover(unit), goal, from, to, entry);
 }
 
 float LandPathStrategy::GetStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {
-  float c = static_cast<float>(GetTerrainFactor(to->terrain)) * ((1.0f - to->GetInfrastructure()) * 2.5f + 1.0f);
-  if (c <= 0.00001f) c = 1.0f;
-  if (entry.kind == kCrossingRiver) c += 0.1f;
-  else if (entry.kind == kCrossingSea || entry.kind == kCrossingCanal) c += 0.75f;
-  if (to->controller && unit && unit->IsLand() && AtWar(to->controller, OwnerOf(unit))) {
-    c += 0.1f;
-    if (to->visible && unit->HasHostileArmyIn(to)) return c + 10.0f;
-  }
-  return c;
+  return LandStep(Mover(unit), to, entry, CalledFactors{});
 }
 
 bool LandPathStrategy::ContainsProvinceWithoutInfrastructure() const {
@@ -445,25 +610,13 @@ bool NavalPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
   return CanStartCommon(start, goal) && (!unit || unit->CanEnterProvince(goal));
 }
 
-bool NavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  // Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
-  // These cheap tests first (most neighbours of a sea are land): each is a plain condition
-  // of the answer.
-  if (from->GetPort() && to->GetPort()) return false;
-  const bool open = (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) ||
-                    (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
-                    (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
-  if (!open) return false;
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  return !unit || unit->CanEnterProvince(to);
+bool NavalPathStrategy::CanEnter(Unit* unit, Province*, Province* from, Province* to, const NeighbourEntry& entry) {
+  return NavalEnter(Mover(unit), from, to, entry);
 }
 
 float NavalPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
-  float c = GetDefaultStepCost(unit, from, to, entry) * Distance(from->GetId(), to->GetId());
-  const Country* owner = OwnerOf(unit);
-  if (owner && owner->IsComputerControlled() && owner->ai_preferences && owner->ai_preferences->ContainsSeaArea(to->area))
-    c *= 3.0f;
-  return c;
+  const Mover w(unit);
+  return NavalStep(w, AvoidedSeas(w.owner), from, to, entry, CalledFactors{});
 }
 
 bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {

@@ -57,11 +57,15 @@ inline constexpr int32_t kTerrainRiver = 9;
 // Terrain code of a record that is no real province: it cannot be selected.
 inline constexpr int32_t TERRAIN_NONE = 10;
 
-// One entry of the province graph (12 bytes, as in map\adjacent.tbl).
+// One entry of the province graph (its first 12 bytes as in map\adjacent.tbl).
 struct NeighbourEntry {
   int32_t id = 0;
   int32_t kind = 0;  // 0 border, 1 river crossing, 2 sea crossing, 3 canal, 4 impassable
   int32_t through = 0;  // a province the connection passes through; 0 for none
+  // The path search's memo of the step's map distance and the squared span it is the root
+  // of; never stored.
+  mutable int32_t span_squares = -1;
+  mutable float span_distance = 0.0f;
 };
 inline constexpr int32_t kNeighbourImpassable = 4;
 
@@ -297,6 +301,36 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsDaylight(const GameDate& date) const;
   bool IsDaylightNow() const;
 
+  // The fields the path search and its rules read at every step come first, together, so
+  // that a search touches few cache lines of a record: keep them here.
+  Province* search_parent = nullptr;
+  float search_cost = 0.0f;
+  float search_total = 0.0f;
+  float search_step = 0.0f;  // the land step's terrain and infrastructure part, once taken
+  uint8_t search_open = 0;
+  uint8_t sea_mark = 0;
+  uint8_t hidden = 0;
+  uint8_t visible = 0;
+  int32_t terrain = 0;
+  NeighbourEntry* neighbours = nullptr;  // owned array
+  Country* controller = nullptr;
+
+ private:
+  PortMarker* port_marker = nullptr;  // owned; the units in it are not
+
+ public:
+  Country* owner = nullptr;
+  int32_t neighbour_count = 0;  // usable entries
+  int32_t port_sea_zone = 0;
+  GamePoint army_point;
+  int32_t area = 0;
+  uint8_t shore = 0;
+
+ private:
+  UnitStack* units;  // owned; the units in it are not
+  ProvinceImprovement* improvements[kImprovementKindCount];
+
+ public:
   List<Development*> developments;  // the owner's building orders here
   List<Construction*> constructions;  // owned; buildings under way
   ResourceBundle resources;
@@ -307,8 +341,6 @@ class Province : public UIElement, public IdentifiedObject {
   List<uint32_t> convoy_countries;
   List<Convoy*> convoys;
   int32_t naval_index = -1;
-  uint8_t hidden = 0;
-  uint8_t sea_mark = 0;
   int32_t beaches = 0;
   int32_t port_allowed = 0;
   int32_t supply_link = 0;
@@ -339,7 +371,6 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t base_metal = 0;
   int32_t base_rare_materials = 0;
   int32_t climate = 0;
-  int32_t terrain = 0;
   int32_t table_field_7 = 0;
   int32_t table_field_8 = 0;
   float fuel_delivered_today = 0.0f;
@@ -350,11 +381,8 @@ class Province : public UIElement, public IdentifiedObject {
   float energypool = 0.0f;
   float oilpool = 0.0f;
   int32_t continent = 0;
-  int32_t area = 0;
   int32_t region = 0;
-  int32_t neighbour_count = 0;         // usable entries
   int32_t stored_neighbour_count = 0;
-  NeighbourEntry* neighbours = nullptr;  // owned array
   int32_t border_value = 0;
   int32_t weather = 0;  // world/Weather.h
   uint8_t on_map = 0;
@@ -363,27 +391,17 @@ class Province : public UIElement, public IdentifiedObject {
   GameDate convoy;       // the last convoy event in this sea province
   GameDate nationalism;  // the last change of owner
   GameDate control;      // the last change of controller
-  Country* owner = nullptr;
-  Country* controller = nullptr;
-  int32_t port_sea_zone = 0;
   GamePoint port_point;
   uint8_t weather_mark = 0;  // the centre of a weather pattern
   GamePoint counter_point;
   GamePoint city_point;
-  GamePoint army_point;
   GamePoint second_army_point;
   GamePoint beach_point;
   GamePoint fort_point;
   GamePoint aa_point;
   // PENDING(map markers): the seventeen weather and marker sprites.
-  uint8_t visible = 0;
   uint8_t crossing = 0;
   uint8_t coastal = 0;
-  uint8_t shore = 0;
-  Province* search_parent = nullptr;
-  float search_cost = 0.0f;
-  float search_total = 0.0f;
-  uint8_t search_open = 0;
   Area* area_object = nullptr;  // shared
 
   List<uint32_t> adjacent;
@@ -397,9 +415,6 @@ class Province : public UIElement, public IdentifiedObject {
   void ReadImprovementEntry(ScriptReader& reader, int32_t kind);
   void DeleteConstructions();
 
-  UnitStack* units;  // owned; the units in it are not
-  ProvinceImprovement* improvements[kImprovementKindCount];
-  PortMarker* port_marker = nullptr;  // owned; the units in it are not
   ProvinceMarkers* markers = nullptr;  // owned
 };
 

@@ -46,7 +46,7 @@ class PathSearch : public worldtest::WorldFiles {
     for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
       const Province* p = GetProvince(id);
       ASSERT_TRUE(!p->search_parent && p->search_cost == 0.0f && p->search_total == 0.0f && !p->search_open &&
-                  !p->sea_mark)
+                  !p->sea_mark && p->search_step == 0.0f)
           << "province " << id;
     }
   }
@@ -219,6 +219,37 @@ TEST_F(PathSearch, FleetsKeepToOpenSeaAndTheirPortsZone) {
   ExpectNoSearchState();
 }
 
+// The search keeps a step's distance in the neighbour entry: a province that moves between
+// searches moves the routes with it.
+TEST_F(PathSearch, FleetRoutesFollowAMovedArmyPoint) {
+  Country a(5);
+  NavalUnit fleet(kNullId, &a);
+  At(10, 0, 0, kTerrainOcean);
+  At(11, 100, 0, kTerrainOcean);
+  At(12, 100, 200, kTerrainOcean);
+  At(13, 200, 0, kTerrainOcean);
+  Link(10, 11);
+  Link(11, 13);
+  Link(10, 12);
+  Link(12, 13);
+  struct Case {
+    int32_t y11;
+    std::vector<uint32_t> path;
+  };
+  const Case cases[] = {{0, {11, 13}}, {1000, {12, 13}}, {0, {11, 13}}};
+  for (const Case& c : cases) {
+    GetProvince(11)->army_point.y = c.y11;
+    NavalPathStrategy naval;
+    ASSERT_TRUE(PathFinder::FindPath(naval, &fleet, GetProvince(10), GetProvince(13))) << c.y11;
+    EXPECT_EQ(Ids(naval), c.path) << c.y11;
+    const NeighbourEntry& step = GetProvince(10)->neighbours[0];
+    EXPECT_FLOAT_EQ(naval.GetStepCost(&fleet, GetProvince(10), GetProvince(11), step),
+                    GetProvinceDistance(10, 11) * naval.GetDefaultStepCost(&fleet, GetProvince(10), GetProvince(11), step))
+        << c.y11;
+    ExpectNoSearchState();
+  }
+}
+
 TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
   Country a(5);
   LandUnit army(kNullId, &a);
@@ -369,7 +400,9 @@ TEST_F(PathSearch, AFailedTableWriteKeepsTheTableInMemoryAndLogs) {
 void ExpectNoSearchStateInSample() {
   EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
   for (uint32_t id = 0; id < kProvinceRecordCount; ++id)
-    EXPECT_TRUE(!GetProvince(id)->search_parent && GetProvince(id)->search_total == 0.0f) << id;
+    EXPECT_TRUE(!GetProvince(id)->search_parent && GetProvince(id)->search_total == 0.0f &&
+                GetProvince(id)->search_step == 0.0f)
+        << id;
 }
 
 class SamplePaths : public worldtest::WorldFiles {
