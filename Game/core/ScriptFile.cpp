@@ -206,6 +206,23 @@ uint32_t ScriptFile::EndOfInput() {
 
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
+// After a word: a line end right after it is taken with it (a punctuation mark is the
+// next token); p is the first byte after the word. 1 for the word.
+[[gnu::always_inline]] inline uint32_t ScriptFile::EndWord(const unsigned char* p) {
+  const unsigned char c = *p;
+  if (kChars.flags[c] & kBlank) {
+    ++p;
+    if (c == '\n') {
+      ++line;
+    } else if (c == '\r') {
+      cur_ = p;
+      return TakeLineFeedAfterReturn();
+    }
+  }
+  cur_ = p;
+  return 1;
+}
+
 // The common tokens are read here: a word or punctuation mark after blanks inside the
 // buffer. Everything else goes to helpers of their own, called last, so this path needs
 // no saved registers.
@@ -257,19 +274,7 @@ uint32_t ScriptFile::Scan() {
     if (!id) id = TOK_NAME;
   }
   current.id = id;
-  // A line end after the word is taken with it; a punctuation mark is the next token.
-  c = *p;
-  if (kChars.flags[c] & kBlank) {
-    ++p;
-    if (c == '\n') {
-      ++line;
-    } else if (c == '\r') {
-      cur_ = p;
-      return TakeLineFeedAfterReturn();
-    }
-  }
-  cur_ = p;
-  return 1;
+  return EndWord(p);
 }
 
 // What Scan leaves: the end of the buffer, comments, directives and quoted strings, from
@@ -329,18 +334,7 @@ uint32_t ScriptFile::ScanLongerWord(const unsigned char* start, const unsigned c
     currentLength_ = n;
     current.id = ClassifyPadded(text, n, classes);
   }
-  const unsigned char c = *p;
-  if (kChars.flags[c] & kBlank) {
-    ++p;
-    if (c == '\n') {
-      ++line;
-    } else if (c == '\r') {
-      cur_ = p;
-      return TakeLineFeedAfterReturn();
-    }
-  }
-  cur_ = p;
-  return 1;
+  return EndWord(p);
 }
 
 // A line feed right after a carriage return that ended a word, also across a refill; 1

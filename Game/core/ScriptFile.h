@@ -123,6 +123,7 @@ class ScriptFile {
   [[gnu::noinline]] uint32_t ScanLongerWord(const unsigned char* start, const unsigned char* p, uint8_t classes);
   [[gnu::noinline]] uint32_t ScanSpecial(uint32_t cls);
   [[gnu::noinline]] size_t ScanLongWord(uint8_t* classes);
+  uint32_t EndWord(const unsigned char* p);
   [[gnu::noinline]] uint32_t TakeLineFeedAfterReturn();
   void ScanQuoted();
   uint32_t EndOfInput();
