@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/CountryTagLookup.h"
@@ -42,6 +43,7 @@ struct IdTexts {
       t.assign(text ? text : "", std::min(std::strlen(text ? text : ""), static_cast<size_t>(Token::kMaxText)));
       const bool alone = id == TOK_QUOTE || (id >= TOK_NAME && id <= TOK_BLANK);
       if (!alone) t += ' ';
+      t.reserve(kScriptIdTextRoom);  // see ScriptIdText
     }
   }
 };
@@ -67,16 +69,24 @@ int32_t PutText(ScriptFileRef& file, const char* text, size_t length) {
   return file.file->Put(text, length);
 }
 
-// True when the tokenizer reads the text back as this one word once its quotes are
-// apostrophes.
-bool IsPlainWord(const char* text) {
-  if (!text || !*text) return false;
-  for (const char* p = text; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c == '"') continue;
-    if (CharClass(c) != TOK_NONE || c == ' ' || (c >= '\t' && c <= '\r')) return false;
+// The characters a word may hold: none that starts another token, no blank.
+struct WordChars {
+  bool plain[256];
+  WordChars() {
+    for (int c = 0; c < 256; ++c)
+      plain[c] = c == '"' || (CharClass(static_cast<unsigned char>(c)) == TOK_NONE && c != ' ' && !(c >= '\t' && c <= '\r'));
+    plain[0] = false;
   }
-  return true;
+};
+
+// The length of the text when the tokenizer reads it back as this one word once its quotes
+// are apostrophes, else 0.
+size_t PlainWordLength(const char* text) {
+  static const WordChars chars;
+  if (!text) return 0;
+  size_t n = 0;
+  while (chars.plain[static_cast<unsigned char>(text[n])]) ++n;
+  return text[n] == '\0' ? n : 0;
 }
 
 // A name token's text, cut at a token's size, quotes turned into apostrophes.
@@ -86,8 +96,12 @@ size_t FormatName(const char* text, size_t length, char* out) {
   return length;
 }
 
+// `out` has room for kScriptIdTextRoom bytes more than the text.
 size_t AppendText(const std::string& text, char* out) {
-  std::memcpy(out, text.data(), text.size());
+  if (text.size() <= kScriptIdTextRoom)
+    std::memcpy(out, text.data(), kScriptIdTextRoom);
+  else
+    std::memcpy(out, text.data(), text.size());
   return text.size();
 }
 
@@ -102,15 +116,17 @@ size_t FormatFloatWord(float value, char* out) {
 }
 
 size_t FormatQuotedWord(const char* text, size_t length, char* out) {
-  size_t n = AppendText(ScriptIdText(TOK_QUOTE), out);
+  const IdTexts& ids = Texts();
+  size_t n = AppendText(ids.texts[TOK_QUOTE], out);
   n += FormatName(text ? text : "", text ? length : 0, out + n);
-  n += AppendText(ScriptIdText(TOK_QUOTE), out + n);
-  return n + AppendText(ScriptIdText(TOK_BLANK), out + n);
+  n += AppendText(ids.texts[TOK_QUOTE], out + n);
+  return n + AppendText(ids.texts[TOK_BLANK], out + n);
 }
 
 size_t FormatNameWord(const char* text, char* out) {
-  if (!IsPlainWord(text)) return FormatQuotedWord(text, text ? std::strlen(text) : 0, out);
-  size_t n = FormatName(text, std::strlen(text), out);
+  const size_t length = PlainWordLength(text);
+  if (length == 0) return FormatQuotedWord(text, text ? std::strlen(text) : 0, out);
+  const size_t n = FormatName(text, length, out);
   return n + AppendText(ScriptIdText(TOK_BLANK), out + n);
 }
 
@@ -119,7 +135,8 @@ size_t FormatLineStart(bool crlf, int units, char* out) {
   size_t n = 0;
   if (crlf) out[n++] = '\r';
   out[n++] = '\n';
-  for (int i = 0; i < units && n + unit.size() <= kScriptWordSize; ++i) n += AppendText(unit, out + n);
+  for (int i = 0; i < units && n + std::max(unit.size(), kScriptIdTextRoom) <= kScriptWordSize; ++i)
+    n += AppendText(unit, out + n);
   return n;
 }
 
@@ -350,11 +367,13 @@ ScriptNode* ScriptAssignmentNode::Resolve(void* argument) {
   return (value && value->kind == 9) ? value->Resolve(argument) : this;
 }
 
-ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, std::unique_ptr<uint32_t[]> data, size_t length,
+ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, char* data, size_t length,
                                    const uint32_t (&breaks)[kScriptLineIndents])
-    : ScriptNode(nodeKind), data_(std::move(data)), length_(length), breaks_{breaks[0], breaks[1], breaks[2]} {
+    : ScriptNode(nodeKind), data_(data), length_(length), breaks_{breaks[0], breaks[1], breaks[2]} {
   breakTotal_ = breaks_[0] + breaks_[1] + breaks_[2];
 }
+
+ScriptPackedNode::~ScriptPackedNode() { std::free(data_); }
 
 int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
   if (!file.file || !file.file->file) return -2;
@@ -417,9 +436,14 @@ void ScriptPackedText::FloatText(const char* text) {
   Float(static_cast<float>(std::atof(text)));
 }
 
-void ScriptPackedText::Mark(Frame& frame) {
-  if (frame.children < 4) frame.marks[frame.children] = static_cast<uint32_t>(breaks_.size());
-  breaks_.push_back({static_cast<uint32_t>(length_), static_cast<uint32_t>(frames_.size() - 1)});
+ScriptPackedText::~ScriptPackedText() { std::free(text_); }
+
+void ScriptPackedText::Grow(size_t n) {
+  const size_t capacity = std::max(capacity_ * 2, length_ + n + 4096);
+  char* grown = static_cast<char*>(std::realloc(text_, capacity));
+  if (!grown) throw std::bad_alloc();
+  text_ = grown;
+  capacity_ = capacity;
 }
 
 void ScriptPackedText::CloseBlock() {
@@ -435,14 +459,19 @@ ScriptPackedNode* ScriptPackedText::Take(uint32_t nodeKind) {
   uint32_t counts[kScriptLineIndents] = {};
   for (const Break& b : breaks_)
     if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) ++counts[b.depth];
-  const size_t total = counts[0] + counts[1] + counts[2];
-  std::unique_ptr<uint32_t[]> data(new uint32_t[total + (length_ + 3) / 4]);
-  uint32_t* lists[kScriptLineIndents] = {data.get(), data.get() + counts[0], data.get() + counts[0] + counts[1]};
+  const size_t aligned = (length_ + 3) & ~size_t{3};
+  const size_t size = aligned + sizeof(uint32_t) * (counts[0] + counts[1] + counts[2]);
+  if (size >= capacity_) Grow(size - length_ + 1);
+  uint32_t* offsets = reinterpret_cast<uint32_t*>(text_ + aligned);
+  uint32_t* lists[kScriptLineIndents] = {offsets, offsets + counts[0], offsets + counts[0] + counts[1]};
   for (const Break& b : breaks_)
     if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) *lists[b.depth]++ = b.offset;
-  std::memcpy(data.get() + total, text_.data(), length_);
-  auto* node = new ScriptPackedNode(nodeKind, std::move(data), length_, counts);
-  length_ = 0;
+  // Shrinking keeps the memory in place; the rest goes back to the heap.
+  char* data = static_cast<char*>(std::realloc(text_, size ? size : 1));
+  if (!data) data = text_;
+  auto* node = new ScriptPackedNode(nodeKind, data, length_, counts);
+  text_ = nullptr;
+  capacity_ = length_ = 0;
   breaks_.clear();
   return node;
 }

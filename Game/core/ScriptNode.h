@@ -232,7 +232,8 @@ class ScriptAssignmentNode : public ScriptNode {
 // The texts the node writers write, each formatted into a buffer of kScriptWordSize bytes
 // (the line start: of 2 + units * the indent's length); the length written. The writers
 // and the packed text below share them, so each rule is in one place.
-inline constexpr size_t kScriptWordSize = Token::kMaxText + 8;
+inline constexpr size_t kScriptIdTextRoom = 16;
+inline constexpr size_t kScriptWordSize = Token::kMaxText + 8 + kScriptIdTextRoom;
 // A whole number and its blank, as std::to_chars writes it: "-12 ".
 inline size_t FormatIntWord(int32_t value, char* out) {
   char* end = std::to_chars(out, out + 12, value).ptr;
@@ -247,7 +248,8 @@ size_t FormatQuotedWord(const char* text, size_t length, char* out);
 // A key name and its blank: as one word where the tokenizer reads it back as one, else quoted.
 size_t FormatNameWord(const char* text, char* out);
 // A token id's text with its blank where one follows (keywords, punctuation); ids below
-// kKeywordIdCount other than the line end.
+// kKeywordIdCount other than the line end. At least kScriptIdTextRoom bytes may be read
+// from its start, so a short one is copied in one fixed-size move.
 const std::string& ScriptIdText(uint32_t id);
 // A line end (CR LF, or LF) and `units` indent units.
 size_t FormatLineStart(bool crlf, int units, char* out);
@@ -265,20 +267,22 @@ inline bool BlockWritesLines(int indent, size_t children, bool firstIsValue) {
 // copies share it.
 class ScriptPackedNode : public ScriptNode {
  public:
-  // The text, then the break offsets of block depth 0, of depth 1 and of depth 2, each in
-  // text order: a write reads only those of the depths it breaks at.
-  ScriptPackedNode(uint32_t nodeKind, std::unique_ptr<uint32_t[]> data, size_t length, const uint32_t (&breaks)[kScriptLineIndents]);
+  // The break offsets are those of block depth 0, of depth 1 and of depth 2, each in text
+  // order: a write reads only those of the depths it breaks at.
+  // Takes `data` (from malloc): the text, then from the next multiple of 4 the offsets.
+  ScriptPackedNode(uint32_t nodeKind, char* data, size_t length, const uint32_t (&breaks)[kScriptLineIndents]);
+  ~ScriptPackedNode() override;
   // A keyword value is no value node either.
   bool IsValue() const override { return kind != SNK_KEYWORD; }
   int32_t Write(ScriptFileRef& file, int indent) override;
   ScriptNode* Clone() const override { return const_cast<ScriptPackedNode*>(this); }
   // The text without its line breaks.
-  std::string_view GetText() const { return {reinterpret_cast<const char*>(Offsets() + breakTotal_), length_}; }
+  std::string_view GetText() const { return {data_, length_}; }
 
  private:
-  const uint32_t* Offsets() const { return data_.get(); }
+  const uint32_t* Offsets() const { return reinterpret_cast<const uint32_t*>(data_ + ((length_ + 3) & ~size_t{3})); }
 
-  std::unique_ptr<uint32_t[]> data_;  // the offsets, then the text
+  char* data_;
   size_t length_;
   uint32_t breaks_[kScriptLineIndents];
   uint32_t breakTotal_;
@@ -289,6 +293,11 @@ class ScriptPackedNode : public ScriptNode {
 // building the tree. Each child of a block is put between BeginChild and EndChild.
 class ScriptPackedText {
  public:
+  ScriptPackedText() = default;
+  ~ScriptPackedText();
+  ScriptPackedText(const ScriptPackedText&) = delete;
+  ScriptPackedText& operator=(const ScriptPackedText&) = delete;
+
   void Int(int32_t value) { length_ += FormatIntWord(value, Room(16)); }
   // The whole number of a number token's text, as Int(TextToInt(text)) writes it.
   void IntText(const char* text) {
@@ -339,19 +348,29 @@ class ScriptPackedText {
     bool lines;         // the breaks are kept while the block may still write lines
     uint32_t marks[4];  // its first breaks, dropped when it ends with three children or fewer
   };
+  // The text is built in memory the node then takes, shrunk to its size: no copy.
   char* Room(size_t n) {
-    if (length_ + n > text_.size()) text_.resize(std::max(text_.size() * 2, length_ + n + 4096));
-    return text_.data() + length_;
+    if (length_ + n > capacity_) Grow(n);
+    return text_ + length_;
   }
+  void Grow(size_t n);
   void Append(const std::string& s) {
-    std::memcpy(Room(s.size()), s.data(), s.size());
+    char* out = Room(s.size() + kScriptIdTextRoom);
+    if (s.size() <= kScriptIdTextRoom)
+      std::memcpy(out, s.data(), kScriptIdTextRoom);
+    else
+      std::memcpy(out, s.data(), s.size());
     length_ += s.size();
   }
   void IntSlow(const char* text);
-  void Mark(Frame& frame);
+  void Mark(Frame& frame) {
+    if (frame.children < 4) frame.marks[frame.children] = static_cast<uint32_t>(breaks_.size());
+    breaks_.push_back({static_cast<uint32_t>(length_), static_cast<uint32_t>(frames_.size() - 1)});
+  }
 
   const std::string* ids_ = &ScriptIdText(0);
-  std::vector<char> text_;
+  char* text_ = nullptr;  // from malloc
+  size_t capacity_ = 0;
   size_t length_ = 0;
   struct Break {
     uint32_t offset;
