@@ -35,8 +35,9 @@ class ValueText {
     }
   }
 
-  void Value(const Token& value, int depth) {
-    switch (value.id) {
+  // `text` is read only for numbers, names and other texts: a keyword needs none.
+  void Value(uint32_t id, const char* text, int depth) {
+    switch (id) {
       case TOK_OPEN_BRACE:
         out_.OpenBlock();
         // Deep nesting is no preference file: the rest is read flat rather than recursing on.
@@ -46,45 +47,55 @@ class ValueText {
           out_.CloseBlock();
         return;
       case TOK_NUMBER:
-        if (!HasPoint(value.text))
-          out_.IntText(value.text);
+        if (out_.ShortIntText(text)) return;
+        if (!HasPoint(text))
+          out_.IntText(text);
         else
-          out_.FloatText(value.text);
+          out_.FloatText(text);
         return;
       default:
-        if (IsKeyword(value.id))
-          out_.Keyword(value.id);
+        if (IsKeyword(id))
+          out_.Keyword(id);
         else
-          out_.String(value.text, std::strlen(value.text));
+          out_.String(text, std::strlen(text));
     }
   }
 
  private:
-  // One entry of a block: key = value, or a plain value (commas are dropped). `first` is
-  // the entry's first token, already taken.
-  void Entry(const Token& first, int depth) {
+  // One entry of a block: key = value, or a plain value (commas are dropped). The entry's
+  // first token is taken already; its text is needed only when it is no keyword.
+  void Entry(uint32_t firstId, const char* firstText, int depth) {
     if (file_->Peek().id == TOK_EQUALS) {
       file_->Next();
       if (!file_->Next()) return;
       out_.BeginChild(false);
-      if (IsKeyword(first.id))
-        out_.Keyword(first.id);
+      if (IsKeyword(firstId))
+        out_.Keyword(firstId);
       else
-        out_.Name(first.text);
+        out_.Name(firstText);
       out_.Equals();
-      Value(file_->current, depth + 1);
+      Value(file_->current.id, file_->current.text, depth + 1);
       out_.EndChild();
-    } else if (first.id != TOK_COMMA) {
-      out_.BeginChild(!IsKeyword(first.id));
-      Value(first, depth + 1);
+    } else if (firstId != TOK_COMMA) {
+      out_.BeginChild(!IsKeyword(firstId));
+      Value(firstId, firstText, depth + 1);
       out_.EndChild();
     }
+  }
+
+  // The next token, taken, as the first of an entry. The token text is copied only when
+  // the entry needs it once the next token is looked at (the copy right after the scan is
+  // slow, the scanner's stores not yet done).
+  void NextEntry(int depth) {
+    const uint32_t id = file_->current.id;
+    if (IsKeyword(id)) return Entry(id, nullptr, depth);
+    file_->CopyCurrent(first_);
+    Entry(first_.id, first_.text, depth);
   }
 
   // The rest of a nested block after its opening brace, up to and including its closing
   // one (or the end of input). Leading whole numbers take the short way.
   void Block(int depth) {
-    Token first;
     for (;;) {
       const uint32_t id = file_->Peek().id;
       if (id == TOK_CLOSE_BRACE) {
@@ -92,16 +103,35 @@ class ValueText {
         out_.CloseBlock();
         return;
       }
+      if (id == TOK_NUMBER) {
+        // Written at once; taken back when it turns out to be a key.
+        const size_t mark = out_.Length();
+        out_.BeginChild(true);
+        if (out_.ShortIntText(file_->current.text)) {
+          file_->Next();
+          if (file_->Peek().id == TOK_EQUALS) {
+            const std::string_view key = out_.TextSince(mark);
+            first_.id = TOK_NUMBER;
+            std::memcpy(first_.text, key.data(), key.size() - 1);
+            first_.text[key.size() - 1] = '\0';
+            out_.TakeBack(mark);
+            Entry(first_.id, first_.text, depth);
+            break;
+          }
+          out_.EndChild();
+          continue;
+        }
+      }
       if (id != TOK_COMMA && (id != TOK_NUMBER || HasPoint(file_->current.text))) break;
       file_->Next();
-      file_->CopyCurrent(first);
+      file_->CopyCurrent(first_);
       if (file_->Peek().id == TOK_EQUALS) {
-        Entry(first, depth);  // a key
+        Entry(first_.id, first_.text, depth);  // a key
         break;
       }
       if (id == TOK_NUMBER) {
         out_.BeginChild(true);
-        out_.IntText(first.text);
+        out_.IntText(first_.text);
         out_.EndChild();
       }
     }
@@ -112,14 +142,14 @@ class ValueText {
         break;
       }
       if (next.id == TOK_END || !file_->Next()) break;
-      file_->CopyCurrent(first);
-      Entry(first, depth);
+      NextEntry(depth);
     }
     out_.CloseBlock();
   }
 
   ScriptFile* file_;
   ScriptPackedText& out_;
+  Token first_;
 };
 
 }  // namespace
@@ -131,7 +161,8 @@ AIPreferences::~AIPreferences() {
 }
 
 int32_t AIPreferences::Read(ScriptReader& reader) {
-  ScriptPackedText text;
+  // One builder for all countries: their texts share its memory chunks.
+  thread_local ScriptPackedText text;
   for (;;) {
     int32_t r = reader.ReadAssignment();
     if (r != 1) {
@@ -139,7 +170,7 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
       continue;
     }
     const uint32_t keyword = reader.key.id;
-    ValueText(reader.file, text).Value(reader.value, 0);
+    ValueText(reader.file, text).Value(reader.value.id, reader.value.text, 0);
     ScriptPackedNode* value = text.Take(ValueText::KindOf(reader.value));
     value->AddRef();
     const int32_t existing = IsKeyword(keyword) ? byKeyword_[keyword] : -1;

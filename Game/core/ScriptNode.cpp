@@ -367,13 +367,38 @@ ScriptNode* ScriptAssignmentNode::Resolve(void* argument) {
   return (value && value->kind == 9) ? value->Resolve(argument) : this;
 }
 
-ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, char* data, size_t length,
+struct ScriptPackedChunk {
+  static constexpr size_t kSize = size_t{1} << 16;
+  static constexpr size_t kAlign = 16;
+
+  // A chunk of `size` bytes at least, held by its caller.
+  static ScriptPackedChunk* New(size_t size) {
+    size = std::max(size, kSize);
+    void* memory = std::malloc(kHeader + size);
+    if (!memory) throw std::bad_alloc();
+    return new (memory) ScriptPackedChunk{1, size, 0};
+  }
+  static void Release(ScriptPackedChunk* chunk) {
+    if (chunk && --chunk->refs == 0) std::free(chunk);
+  }
+  char* Data() { return reinterpret_cast<char*>(this) + kHeader; }
+
+  uint32_t refs;
+  size_t size;
+  size_t used;  // by texts taken, a multiple of kAlign
+
+  static constexpr size_t kHeader = 32;
+};
+static_assert(sizeof(ScriptPackedChunk) <= ScriptPackedChunk::kHeader);
+
+ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, const char* data, size_t length,
                                    const uint32_t (&breaks)[kScriptLineIndents])
-    : ScriptNode(nodeKind), data_(data), length_(length), breaks_{breaks[0], breaks[1], breaks[2]} {
+    : ScriptNode(nodeKind), chunk_(chunk), data_(data), length_(length), breaks_{breaks[0], breaks[1], breaks[2]} {
+  ++chunk_->refs;
   breakTotal_ = breaks_[0] + breaks_[1] + breaks_[2];
 }
 
-ScriptPackedNode::~ScriptPackedNode() { std::free(data_); }
+ScriptPackedNode::~ScriptPackedNode() { ScriptPackedChunk::Release(chunk_); }
 
 int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
   if (!file.file || !file.file->file) return -2;
@@ -436,14 +461,16 @@ void ScriptPackedText::FloatText(const char* text) {
   Float(static_cast<float>(std::atof(text)));
 }
 
-ScriptPackedText::~ScriptPackedText() { std::free(text_); }
+ScriptPackedText::~ScriptPackedText() { ScriptPackedChunk::Release(chunk_); }
 
 void ScriptPackedText::Grow(size_t n) {
-  const size_t capacity = std::max(capacity_ * 2, length_ + n + 4096);
-  char* grown = static_cast<char*>(std::realloc(text_, capacity));
-  if (!grown) throw std::bad_alloc();
-  text_ = grown;
-  capacity_ = capacity;
+  // The value so far moves to a new chunk; the old one goes once its texts do.
+  ScriptPackedChunk* chunk = ScriptPackedChunk::New(2 * (length_ + n));
+  if (length_) std::memcpy(chunk->Data(), text_, length_);
+  ScriptPackedChunk::Release(chunk_);
+  chunk_ = chunk;
+  text_ = chunk->Data();
+  capacity_ = chunk->size;
 }
 
 void ScriptPackedText::CloseBlock() {
@@ -461,17 +488,18 @@ ScriptPackedNode* ScriptPackedText::Take(uint32_t nodeKind) {
     if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) ++counts[b.depth];
   const size_t aligned = (length_ + 3) & ~size_t{3};
   const size_t size = aligned + sizeof(uint32_t) * (counts[0] + counts[1] + counts[2]);
-  if (size >= capacity_) Grow(size - length_ + 1);
+  if (!chunk_ || size > capacity_) Grow(size - length_);
   uint32_t* offsets = reinterpret_cast<uint32_t*>(text_ + aligned);
   uint32_t* lists[kScriptLineIndents] = {offsets, offsets + counts[0], offsets + counts[0] + counts[1]};
   for (const Break& b : breaks_)
     if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) *lists[b.depth]++ = b.offset;
-  // Shrinking keeps the memory in place; the rest goes back to the heap.
-  char* data = static_cast<char*>(std::realloc(text_, size ? size : 1));
-  if (!data) data = text_;
-  auto* node = new ScriptPackedNode(nodeKind, data, length_, counts);
-  text_ = nullptr;
-  capacity_ = length_ = 0;
+  auto* node = new ScriptPackedNode(nodeKind, chunk_, text_, length_, counts);
+  // The next value starts after this one.
+  const size_t taken = std::min(capacity_, (size + ScriptPackedChunk::kAlign - 1) & ~(ScriptPackedChunk::kAlign - 1));
+  chunk_->used += taken;
+  text_ += taken;
+  capacity_ -= taken;
+  length_ = 0;
   breaks_.clear();
   return node;
 }

@@ -265,12 +265,18 @@ inline bool BlockWritesLines(int indent, size_t children, bool firstIsValue) {
 // depth 0) is a line end only when written at an indent below kScriptLineIndents - d. A preference block of
 // thousands of values is then one node written in a few copies. It never changes, so
 // copies share it.
+// A piece of memory packed texts are cut from (a saved game holds thousands), freed when the
+// last node in it and the builder let go.
+struct ScriptPackedChunk;
+
 class ScriptPackedNode : public ScriptNode {
  public:
   // The break offsets are those of block depth 0, of depth 1 and of depth 2, each in text
   // order: a write reads only those of the depths it breaks at.
-  // Takes `data` (from malloc): the text, then from the next multiple of 4 the offsets.
-  ScriptPackedNode(uint32_t nodeKind, char* data, size_t length, const uint32_t (&breaks)[kScriptLineIndents]);
+  // `data` holds the text, then from the next multiple of 4 the offsets; it lies in
+  // `chunk`, which the node holds.
+  ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, const char* data, size_t length,
+                   const uint32_t (&breaks)[kScriptLineIndents]);
   ~ScriptPackedNode() override;
   // A keyword value is no value node either.
   bool IsValue() const override { return kind != SNK_KEYWORD; }
@@ -282,7 +288,8 @@ class ScriptPackedNode : public ScriptNode {
  private:
   const uint32_t* Offsets() const { return reinterpret_cast<const uint32_t*>(data_ + ((length_ + 3) & ~size_t{3})); }
 
-  char* data_;
+  ScriptPackedChunk* chunk_;
+  const char* data_;
   size_t length_;
   uint32_t breaks_[kScriptLineIndents];
   uint32_t breakTotal_;
@@ -301,16 +308,21 @@ class ScriptPackedText {
   void Int(int32_t value) { length_ += FormatIntWord(value, Room(16)); }
   // The whole number of a number token's text, as Int(TextToInt(text)) writes it.
   void IntText(const char* text) {
-    // Most are in the form to_chars gives already: '-', no leading zero, nine digits at most.
+    if (!ShortIntText(text)) IntSlow(text);
+  }
+  // IntText for a text already in the form to_chars gives ('-', no leading zero, nine
+  // digits at most: most are); false, writing nothing, for any other.
+  bool ShortIntText(const char* text) {
     const char* digits = text + (*text == '-');
     size_t n = 0;
     while (n < 10 && static_cast<unsigned>(digits[n] - '0') <= 9) ++n;
-    if (n == 0 || n > 9 || digits[n] != '\0' || (digits[0] == '0' && (n > 1 || digits != text))) return IntSlow(text);
+    if (n == 0 || n > 9 || digits[n] != '\0' || (digits[0] == '0' && (n > 1 || digits != text))) return false;
     n += static_cast<size_t>(digits - text);
     char* out = Room(16);
     std::memcpy(out, text, n);
     out[n] = ' ';
     length_ += n + 1;
+    return true;
   }
   void Float(float value) { length_ += FormatFloatWord(value, Room(kScriptWordSize)); }
   // The number with a point of a number token's text, as Float(atof(text)) writes it.
@@ -339,6 +351,11 @@ class ScriptPackedText {
     ++frame.children;
     if (frame.lines) Mark(frame);
   }
+  // The length of the text so far, and going back to it: a value written ahead of knowing
+  // that it is one is taken back (no block may have been opened or closed since).
+  size_t Length() const { return length_; }
+  std::string_view TextSince(size_t length) const { return {text_ + length, length_ - length}; }
+  void TakeBack(size_t length) { length_ = length; }
   // The text so far as a node; the builder starts over.
   ScriptPackedNode* Take(uint32_t nodeKind);
 
@@ -348,7 +365,7 @@ class ScriptPackedText {
     bool lines;         // the breaks are kept while the block may still write lines
     uint32_t marks[4];  // its first breaks, dropped when it ends with three children or fewer
   };
-  // The text is built in memory the node then takes, shrunk to its size: no copy.
+  // The text is built in the memory the node keeps: no copy.
   char* Room(size_t n) {
     if (length_ + n > capacity_) Grow(n);
     return text_ + length_;
@@ -369,7 +386,8 @@ class ScriptPackedText {
   }
 
   const std::string* ids_ = &ScriptIdText(0);
-  char* text_ = nullptr;  // from malloc
+  ScriptPackedChunk* chunk_ = nullptr;  // held while texts are cut from it
+  char* text_ = nullptr;                // the value's start in it
   size_t capacity_ = 0;
   size_t length_ = 0;
   struct Break {

@@ -207,6 +207,39 @@ TEST_F(ScriptNodeTest, PackedValueLayout) {
   packed->Release();
 }
 
+// Texts share the builder's memory, move on when it is full and outlive the builder, each
+// node holding what its text lies in.
+TEST_F(ScriptNodeTest, PackedTextsOutliveTheirBuilder) {
+  std::vector<ScriptPackedNode*> nodes;
+  std::vector<std::string> expected;
+  {
+    ScriptPackedText text;
+    for (int value = 0; value < 40; ++value) {
+      // Every tenth value is larger than a memory chunk.
+      const int count = value % 10 == 9 ? 30000 : 500 + value;
+      std::string written = "{ ";
+      text.OpenBlock();
+      for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i * 37 - value);
+        text.BeginChild(true);
+        text.IntText(number.c_str());
+        text.EndChild();
+        written += number + " ";
+      }
+      text.CloseBlock();
+      nodes.push_back(text.Take(SNK_BLOCK));
+      nodes.back()->AddRef();
+      expected.push_back(written + "} ");
+    }
+  }
+  // Some go first; the rest still write their own texts.
+  for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->Release();
+  for (size_t i = 1; i < nodes.size(); i += 2) {
+    EXPECT_TRUE(nodes[i]->GetText() == expected[i]) << i;
+    nodes[i]->Release();
+  }
+}
+
 // A country id is written as the tag the installed lookup gives; with none, or when the
 // lookup has no tag, in the number form of any other id.
 TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
