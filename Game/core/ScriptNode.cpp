@@ -474,25 +474,23 @@ void ScriptPackedText::Grow(size_t n) {
 }
 
 void ScriptPackedText::CloseBlock() {
-  const Frame& frame = frames_.back();
-  if (frame.lines && !BlockWritesLines(0, frame.children, false))
-    for (uint32_t i = 0; i <= frame.children; ++i) breaks_[frame.marks[i]].depth = kScriptLineIndents;
-  frames_.pop_back();
+  frames_.pop_back();  // a block of three children or fewer drops the breaks it held
   Append(ids_[TOK_CLOSE_BRACE]);
 }
 
 ScriptPackedNode* ScriptPackedText::Take(uint32_t nodeKind) {
   frames_.clear();
-  uint32_t counts[kScriptLineIndents] = {};
-  for (const Break& b : breaks_)
-    if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) ++counts[b.depth];
+  uint32_t counts[kScriptLineIndents];
+  for (int d = 0; d < kScriptLineIndents; ++d) counts[d] = static_cast<uint32_t>(breaks_[d].size());
   const size_t aligned = (length_ + 3) & ~size_t{3};
   const size_t size = aligned + sizeof(uint32_t) * (counts[0] + counts[1] + counts[2]);
   if (!chunk_ || size > capacity_) Grow(size - length_);
-  uint32_t* offsets = reinterpret_cast<uint32_t*>(text_ + aligned);
-  uint32_t* lists[kScriptLineIndents] = {offsets, offsets + counts[0], offsets + counts[0] + counts[1]};
-  for (const Break& b : breaks_)
-    if (b.depth < static_cast<uint32_t>(kScriptLineIndents)) *lists[b.depth]++ = b.offset;
+  char* offsets = text_ + aligned;
+  for (auto& list : breaks_) {
+    if (!list.empty()) std::memcpy(offsets, list.data(), list.size() * sizeof(uint32_t));
+    offsets += list.size() * sizeof(uint32_t);
+    list.clear();
+  }
   auto* node = new ScriptPackedNode(nodeKind, chunk_, text_, length_, counts);
   // The next value starts after this one.
   const size_t taken = std::min(capacity_, (size + ScriptPackedChunk::kAlign - 1) & ~(ScriptPackedChunk::kAlign - 1));
@@ -500,6 +498,5 @@ ScriptPackedNode* ScriptPackedText::Take(uint32_t nodeKind) {
   text_ += taken;
   capacity_ -= taken;
   length_ = 0;
-  breaks_.clear();
   return node;
 }

@@ -336,15 +336,15 @@ class ScriptPackedText {
   void Equals() { Append(ids_[TOK_EQUALS]); }
   void OpenBlock() {
     Append(ids_[TOK_OPEN_BRACE]);
-    frames_.push_back(Frame{0, false, {}});
+    frames_.push_back(Frame{0, false, static_cast<uint32_t>(frames_.size()), {}});
   }
   void CloseBlock();
   void BeginChild(bool isValue) {
     Frame& frame = frames_.back();
     if (frame.children != 0) return;
     // Breaks are kept only for a block that writes lines at some indent.
-    frame.lines = BlockWritesLines(static_cast<int>(frames_.size() - 1), 4, isValue);
-    if (frame.lines) Mark(frame);
+    frame.lines = BlockWritesLines(static_cast<int>(frame.depth), 4, isValue);
+    if (frame.lines) frame.held[0] = static_cast<uint32_t>(length_);
   }
   void EndChild() {
     Frame& frame = frames_.back();
@@ -362,8 +362,11 @@ class ScriptPackedText {
  private:
   struct Frame {
     uint32_t children;
-    bool lines;         // the breaks are kept while the block may still write lines
-    uint32_t marks[4];  // its first breaks, dropped when it ends with three children or fewer
+    bool lines;  // the breaks are kept while the block may still write lines
+    uint32_t depth;
+    // Its first breaks, kept back until a fourth child shows it writes lines. No other
+    // block of its depth can break in between, so each depth's breaks stay in text order.
+    uint32_t held[4];
   };
   // The text is built in the memory the node keeps: no copy.
   char* Room(size_t n) {
@@ -381,8 +384,13 @@ class ScriptPackedText {
   }
   void IntSlow(const char* text);
   void Mark(Frame& frame) {
-    if (frame.children < 4) frame.marks[frame.children] = static_cast<uint32_t>(breaks_.size());
-    breaks_.push_back({static_cast<uint32_t>(length_), static_cast<uint32_t>(frames_.size() - 1)});
+    if (frame.children < 4) {
+      frame.held[frame.children] = static_cast<uint32_t>(length_);
+      return;
+    }
+    std::vector<uint32_t>& list = breaks_[frame.depth];
+    if (frame.children == 4) list.insert(list.end(), frame.held, frame.held + 4);
+    list.push_back(static_cast<uint32_t>(length_));
   }
 
   const std::string* ids_ = &ScriptIdText(0);
@@ -390,10 +398,6 @@ class ScriptPackedText {
   char* text_ = nullptr;                // the value's start in it
   size_t capacity_ = 0;
   size_t length_ = 0;
-  struct Break {
-    uint32_t offset;
-    uint32_t depth;  // kScriptLineIndents once dropped
-  };
-  std::vector<Break> breaks_;
+  std::vector<uint32_t> breaks_[kScriptLineIndents];  // the offsets of each depth
   std::vector<Frame> frames_;
 };
