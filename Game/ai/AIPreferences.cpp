@@ -57,7 +57,7 @@ class ValueText {
         if (IsKeyword(id))
           out_.Keyword(id);
         else
-          out_.String(text, std::strlen(text));
+          out_.String(text);
     }
   }
 

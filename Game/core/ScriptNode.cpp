@@ -89,11 +89,13 @@ size_t PlainWordLength(const char* text) {
   return text[n] == '\0' ? n : 0;
 }
 
-// A name token's text, cut at a token's size, quotes turned into apostrophes.
+// A name token's text up to its end or `length`, cut at a token's size, quotes turned into
+// apostrophes.
 size_t FormatName(const char* text, size_t length, char* out) {
   length = std::min(length, static_cast<size_t>(Token::kMaxText));
-  for (size_t i = 0; i < length; ++i) out[i] = text[i] == '"' ? '\'' : text[i];
-  return length;
+  size_t i = 0;
+  for (; i < length && text[i]; ++i) out[i] = text[i] == '"' ? '\'' : text[i];
+  return i;
 }
 
 // `out` has room for kScriptIdTextRoom bytes more than the text.

@@ -243,7 +243,7 @@ inline size_t FormatIntWord(int32_t value, char* out) {
 // A float with four decimals and its blank: "1.5000 ".
 size_t FormatFloatWord(float value, char* out);
 // A string between quotes and its blank; the format has no escape, so a quote inside
-// becomes an apostrophe. The text is cut at a token's size.
+// becomes an apostrophe. The text ends at `length` or its end, cut at a token's size.
 size_t FormatQuotedWord(const char* text, size_t length, char* out);
 // A key name and its blank: as one word where the tokenizer reads it back as one, else quoted.
 size_t FormatNameWord(const char* text, char* out);
@@ -328,7 +328,7 @@ class ScriptPackedText {
   // The number with a point of a number token's text, as Float(atof(text)) writes it.
   void FloatText(const char* text);
   // As ScriptStringNode.
-  void String(const char* text, size_t length) { length_ += FormatQuotedWord(text, length, Room(kScriptWordSize)); }
+  void String(const char* text) { length_ += FormatQuotedWord(text, SIZE_MAX, Room(kScriptWordSize)); }
   // As ScriptKeywordNode, by id or by name.
   void Keyword(uint32_t id) { Append(ids_[id]); }
   void Name(const char* text) { length_ += FormatNameWord(text, Room(kScriptWordSize)); }

@@ -176,6 +176,7 @@ TEST_F(AIPreferencesTest, PackedValuesWriteAsTheirNodes) {
       "myKey = 1 007 = 3 k = { 1 , = 5 } j = { , a = 1 , b = 2 , c = 3 , d = 4 , }",
       "l = { 1 2 , 3 } e = { } m = { 1 2.5 3 } o = { 1 { 2 } 3 }",
       "m = { 1 2 a = 3 b = 4 c = 5 d = 6 }",
+      "n = { 5 = 4 a = 1 b = 2 c = 3 } o = { 1 -5 = 4 } p = { 12 = { 1 } 3 }",
       "k = 1 j = { a = 1 } k = { a = 1 b = 2 c = 3 d = { 1 2 } } j = 2 text = 1 text = 2",
       "k = { a = } b = 1 } j = { = 5 }",
       "pref0 = { build = { 1 2 3 } area0 = { id = 0 weight = 0.07 target = GER name = \"Area 0\" } "

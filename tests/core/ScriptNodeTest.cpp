@@ -185,7 +185,7 @@ TEST_F(ScriptNodeTest, PackedValueLayout) {
       }
       text.CloseBlock();
     }
-    if (key[0] == 'c') text.String("x y", 3);
+    if (key[0] == 'c') text.String("x y");
     if (key[0] == 'd') text.Keyword(KW_attack);
     text.EndChild();
   }
