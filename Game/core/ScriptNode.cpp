@@ -475,6 +475,12 @@ void ScriptPackedText::Grow(size_t n) {
   capacity_ = chunk->size;
 }
 
+void ScriptPackedText::MarkLine(Frame& frame) {
+  std::vector<uint32_t>& list = breaks_[frame.depth];
+  if (frame.children == 4) list.insert(list.end(), frame.held, frame.held + 4);
+  list.push_back(static_cast<uint32_t>(length_));
+}
+
 void ScriptPackedText::CloseBlock() {
   frames_.pop_back();  // a block of three children or fewer drops the breaks it held
   Append(ids_[TOK_CLOSE_BRACE]);

@@ -384,14 +384,12 @@ class ScriptPackedText {
   }
   void IntSlow(const char* text);
   void Mark(Frame& frame) {
-    if (frame.children < 4) {
+    if (frame.children < 4)
       frame.held[frame.children] = static_cast<uint32_t>(length_);
-      return;
-    }
-    std::vector<uint32_t>& list = breaks_[frame.depth];
-    if (frame.children == 4) list.insert(list.end(), frame.held, frame.held + 4);
-    list.push_back(static_cast<uint32_t>(length_));
+    else
+      MarkLine(frame);
   }
+  void MarkLine(Frame& frame);
 
   const std::string* ids_ = &ScriptIdText(0);
   ScriptPackedChunk* chunk_ = nullptr;  // held while texts are cut from it
