@@ -1,9 +1,6 @@
 #include "ai/AIPreferences.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -14,8 +11,6 @@ namespace {
 // Keyword ids lie in 11..1241 apart from the token classes in between.
 bool IsKeyword(uint32_t id) { return id >= 11 && id <= 1241 && (id < TOK_NUMBER || id > TOK_BLANK); }
 
-ScriptNode* ReadValue(ScriptReader& reader, const Token& value, int depth);
-
 // Whether a number token has a decimal point (numbers are a few characters: no call).
 bool HasPoint(const char* text) {
   for (; *text; ++text)
@@ -23,88 +18,151 @@ bool HasPoint(const char* text) {
   return false;
 }
 
-// One entry of a block: key = value, or a plain value (commas are dropped). `first` is
-// the entry's first token, already taken.
-void ReadEntry(ScriptReader& reader, ScriptBlockNode* block, const Token& first, int depth) {
-  ScriptFile* file = reader.file;
-  if (file->Peek().id == TOK_EQUALS) {
-    file->Next();
-    if (!file->Next()) return;
-    Token value;
-    file->CopyCurrent(value);
-    ScriptNode* read = ReadValue(reader, value, depth + 1);
-    block->AddChild(IsKeyword(first.id) ? new ScriptAssignmentNode(first.id, read)
-                                        : new ScriptAssignmentNode(new ScriptKeywordNode(first.text), read));
-  } else if (first.id != TOK_COMMA) {
-    block->AddChild(ReadValue(reader, first, depth + 1));
-  }
-}
+// A value as the text its nodes would write, read straight from the tokens: a block's
+// entries and plain values in order (commas dropped), whole numbers as ScriptIntNode,
+// numbers with a point as ScriptFloatNode, names as ScriptStringNode, keywords as
+// ScriptKeywordNode. No tree is built: a preference block is thousands of values.
+class ValueText {
+ public:
+  ValueText(ScriptFile* file, ScriptPackedText& out) : file_(file), out_(out) {}
 
-// The rest of a nested block as nodes, keeping its entries and plain values in order. A
-// block of whole numbers only is kept packed; one that turns out to hold anything else
-// is unpacked into nodes where it does.
-ScriptNode* ReadBlock(ScriptReader& reader, int depth) {
-  ScriptFile* file = reader.file;
-  std::vector<int32_t> numbers;
-  Token first;
-  bool pending = false;
-  for (;;) {
-    const uint32_t id = file->Peek().id;
-    if (id == TOK_CLOSE_BRACE) {
-      file->Next();
-      return new ScriptIntListNode(std::move(numbers));
+  // The node kind of the value a token starts.
+  static uint32_t KindOf(const Token& value) {
+    switch (value.id) {
+      case TOK_OPEN_BRACE: return SNK_BLOCK;
+      case TOK_NUMBER: return HasPoint(value.text) ? SNK_FLOAT : SNK_INT;
+      default: return IsKeyword(value.id) ? SNK_KEYWORD : SNK_STRING;
     }
-    if (id != TOK_COMMA && (id != TOK_NUMBER || HasPoint(file->current.text))) break;
-    file->Next();
-    file->CopyCurrent(first);
-    if (file->Peek().id == TOK_EQUALS) {
-      pending = true;  // a key
-      break;
-    }
-    if (id == TOK_NUMBER) numbers.push_back(TextToInt(first.text));
   }
-  auto* block = new ScriptBlockNode;
-  for (int32_t n : numbers) block->AddChild(new ScriptIntNode(n));
-  if (pending) ReadEntry(reader, block, first, depth);
-  for (;;) {
-    const Token& next = file->Peek();
-    if (next.id == TOK_CLOSE_BRACE) {
-      file->Next();
-      return block;
-    }
-    if (next.id == TOK_END || !file->Next()) return block;
-    file->CopyCurrent(first);
-    ReadEntry(reader, block, first, depth);
-  }
-}
 
-ScriptNode* ReadValue(ScriptReader& reader, const Token& value, int depth) {
-  switch (value.id) {
-    case TOK_OPEN_BRACE:
-      // Deep nesting is no preference file: the rest is read flat rather than recursing on.
-      return depth < 64 ? ReadBlock(reader, depth) : new ScriptBlockNode;
-    case TOK_NUMBER:
-      if (!HasPoint(value.text)) return new ScriptIntNode(TextToInt(value.text));
-      return new ScriptFloatNode(static_cast<float>(std::atof(value.text)));
-    case TOK_NAME:
-      return new ScriptStringNode(value.text);
-    default:
-      if (IsKeyword(value.id)) return new ScriptKeywordNode(value.id);
-      return new ScriptStringNode(value.text);
+  // `text` is read only for numbers, names and other texts: a keyword needs none.
+  void Value(uint32_t id, const char* text, int depth) {
+    switch (id) {
+      case TOK_OPEN_BRACE:
+        out_.OpenBlock();
+        // Deep nesting is no preference file: the rest is read flat rather than recursing on.
+        if (depth < 64)
+          Block(depth);
+        else
+          out_.CloseBlock();
+        return;
+      case TOK_NUMBER:
+        if (out_.ShortIntText(text)) return;
+        if (!HasPoint(text))
+          out_.IntText(text);
+        else
+          out_.FloatText(text);
+        return;
+      default:
+        if (IsKeyword(id))
+          out_.Keyword(id);
+        else
+          out_.String(text);
+    }
   }
-}
+
+ private:
+  // One entry of a block: key = value, or a plain value (commas are dropped). The entry's
+  // first token is taken already; its text is needed only when it is no keyword.
+  void Entry(uint32_t firstId, const char* firstText, int depth) {
+    if (file_->Peek().id == TOK_EQUALS) {
+      file_->Next();
+      if (!file_->Next()) return;
+      out_.BeginChild(false);
+      if (IsKeyword(firstId))
+        out_.Keyword(firstId);
+      else
+        out_.Name(firstText);
+      out_.Equals();
+      Value(file_->current.id, file_->current.text, depth + 1);
+      out_.EndChild();
+    } else if (firstId != TOK_COMMA) {
+      out_.BeginChild(!IsKeyword(firstId));
+      Value(firstId, firstText, depth + 1);
+      out_.EndChild();
+    }
+  }
+
+  // The next token, taken, as the first of an entry. The token text is copied only when
+  // the entry needs it once the next token is looked at (the copy right after the scan is
+  // slow, the scanner's stores not yet done).
+  void NextEntry(int depth) {
+    const uint32_t id = file_->current.id;
+    if (IsKeyword(id)) return Entry(id, nullptr, depth);
+    file_->CopyCurrent(first_);
+    Entry(first_.id, first_.text, depth);
+  }
+
+  // The rest of a nested block after its opening brace, up to and including its closing
+  // one (or the end of input). Leading whole numbers take the short way.
+  void Block(int depth) {
+    for (;;) {
+      const uint32_t id = file_->Peek().id;
+      if (id == TOK_CLOSE_BRACE) {
+        file_->Next();
+        out_.CloseBlock();
+        return;
+      }
+      if (id == TOK_NUMBER) {
+        // Written at once; taken back when it turns out to be a key.
+        const size_t mark = out_.Length();
+        out_.BeginChild(true);
+        if (out_.ShortIntText(file_->current.text)) {
+          file_->Next();
+          if (file_->Peek().id == TOK_EQUALS) {
+            const std::string_view key = out_.TextSince(mark);
+            first_.id = TOK_NUMBER;
+            std::memcpy(first_.text, key.data(), key.size() - 1);
+            first_.text[key.size() - 1] = '\0';
+            out_.TakeBack(mark);
+            Entry(first_.id, first_.text, depth);
+            break;
+          }
+          out_.EndChild();
+          continue;
+        }
+      }
+      if (id != TOK_COMMA && (id != TOK_NUMBER || HasPoint(file_->current.text))) break;
+      file_->Next();
+      file_->CopyCurrent(first_);
+      if (file_->Peek().id == TOK_EQUALS) {
+        Entry(first_.id, first_.text, depth);  // a key
+        break;
+      }
+      if (id == TOK_NUMBER) {
+        out_.BeginChild(true);
+        out_.IntText(first_.text);
+        out_.EndChild();
+      }
+    }
+    for (;;) {
+      const Token& next = file_->Peek();
+      if (next.id == TOK_CLOSE_BRACE) {
+        file_->Next();
+        break;
+      }
+      if (next.id == TOK_END || !file_->Next()) break;
+      NextEntry(depth);
+    }
+    out_.CloseBlock();
+  }
+
+  ScriptFile* file_;
+  ScriptPackedText& out_;
+  Token first_;
+};
 
 }  // namespace
 
-AIPreferences::AIPreferences() : entries_(new ScriptBlockNode), byKeyword_(kKeywordSlots, nullptr) {
-  entries_->AddRef();
+AIPreferences::AIPreferences() : byKeyword_(kKeywordSlots, -1) {}
+
+AIPreferences::~AIPreferences() {
+  for (Entry& e : entries_) e.value->Release();
 }
 
-AIPreferences::~AIPreferences() { entries_->Release(); }
-
-int32_t AIPreferences::GetEntryCount() const { return entries_->GetChildCount(); }
-
 int32_t AIPreferences::Read(ScriptReader& reader) {
+  // One builder for all countries: their texts share its memory chunks.
+  thread_local ScriptPackedText text;
   for (;;) {
     int32_t r = reader.ReadAssignment();
     if (r != 1) {
@@ -112,20 +170,24 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
       continue;
     }
     const uint32_t keyword = reader.key.id;
-    ScriptNode* value = ReadValue(reader, reader.value, 0);
-    ScriptAssignmentNode* existing = IsKeyword(keyword) ? byKeyword_[keyword] : nullptr;
-    if (existing) {
-      existing->value->Release();
-      value->AddRef();
-      existing->value = value;
+    ValueText(reader.file, text).Value(reader.value.id, reader.value.text, 0);
+    ScriptPackedNode* value = text.Take(ValueText::KindOf(reader.value));
+    value->AddRef();
+    const int32_t existing = IsKeyword(keyword) ? byKeyword_[keyword] : -1;
+    if (existing >= 0) {
+      entries_[existing].value->Release();
+      entries_[existing].value = value;
     } else {
-      ScriptNode* key = IsKeyword(keyword) ? new ScriptKeywordNode(keyword)
-                                                         : new ScriptKeywordNode(reader.key.text);
-      auto* entry = new ScriptAssignmentNode(key, value);
-      entries_->AddChild(entry);
-      if (IsKeyword(keyword)) byKeyword_[keyword] = entry;
+      if (IsKeyword(keyword)) byKeyword_[keyword] = static_cast<int32_t>(entries_.size());
+      entries_.push_back(IsKeyword(keyword) ? Entry{keyword, {}, value} : Entry{0, reader.key.text, value});
     }
   }
 }
 
-ScriptBlockNode* AIPreferences::Write() const { return static_cast<ScriptBlockNode*>(entries_->Clone()); }
+ScriptBlockNode* AIPreferences::Write() const {
+  auto* block = new ScriptBlockNode;
+  for (const Entry& e : entries_)
+    block->AddChild(e.keyword ? new ScriptAssignmentNode(e.keyword, e.value)
+                              : new ScriptAssignmentNode(new ScriptKeywordNode(e.keyText.c_str()), e.value));
+  return block;
+}

@@ -5,11 +5,11 @@
 // kept as entries and written back as read, not yet acted on.
 #include <cstdint>
 #include <set>
+#include <string>
 #include <vector>
 
-class ScriptAssignmentNode;
 class ScriptBlockNode;
-class ScriptNode;
+class ScriptPackedNode;
 class ScriptReader;
 
 class AIPreferences {
@@ -24,13 +24,15 @@ class AIPreferences {
   // a file over inline preferences keeps one entry per key. 0, or -1 when the input ended
   // inside a nested block.
   int32_t Read(ScriptReader& reader);
-  // The entries in the order first read; the caller holds the block.
+  // The entries in the order first read, as assignments whose values are packed nodes (the
+  // text the value's nodes would write, rendered once while reading); the caller holds
+  // the block.
   ScriptBlockNode* Write() const;
   // Whether the country may upgrade divisions or brigades of a type: yes unless an entry
   // says otherwise. PENDING(ai preferences): no upgrade keys are read yet.
   uint8_t CanUpgradeDivision(int32_t) const { return 1; }
   uint8_t CanUpgradeBrigade(int32_t) const { return 1; }
-  int32_t GetEntryCount() const;
+  int32_t GetEntryCount() const { return static_cast<int32_t>(entries_.size()); }
 
   // The sea areas kept in the preferences; the admiral and the naval path costs read them.
   bool ContainsSeaArea(int32_t area) const { return seaAreas.count(area) != 0; }
@@ -39,7 +41,12 @@ class AIPreferences {
   std::set<int32_t> seaAreas;
 
  private:
+  struct Entry {
+    uint32_t keyword;      // 0 for a key kept as text
+    std::string keyText;
+    ScriptPackedNode* value;  // held
+  };
   static constexpr uint32_t kKeywordSlots = 1242;
-  ScriptBlockNode* entries_;
-  std::vector<ScriptAssignmentNode*> byKeyword_;  // the entry of each keyword key
+  std::vector<Entry> entries_;
+  std::vector<int32_t> byKeyword_;  // the entry of each keyword key, -1 for none
 };

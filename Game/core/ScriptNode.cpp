@@ -4,13 +4,16 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
 #include "core/Token.h"
 #include "core/TokenWriter.h"
 
@@ -40,6 +43,7 @@ struct IdTexts {
       t.assign(text ? text : "", std::min(std::strlen(text ? text : ""), static_cast<size_t>(Token::kMaxText)));
       const bool alone = id == TOK_QUOTE || (id >= TOK_NAME && id <= TOK_BLANK);
       if (!alone) t += ' ';
+      t.reserve(kScriptIdTextRoom);  // see ScriptIdText
     }
   }
 };
@@ -60,50 +64,83 @@ int32_t WriteId(ScriptFileRef& file, uint32_t id) {
   return file.file->Put(t.data(), t.size());
 }
 
-// A number or other text followed by its blank, in one copy (at most kMaxText).
-int32_t WriteWord(ScriptFileRef& file, char* text, size_t length) {
+int32_t PutText(ScriptFileRef& file, const char* text, size_t length) {
   if (!file.file || !file.file->file) return -2;
-  text[length] = ' ';
-  return file.file->Put(text, length + 1);
+  return file.file->Put(text, length);
 }
 
-// The format has no escape: a quote would end the string early.
-std::string WithoutQuotes(const char* text) {
-  std::string s = text ? text : "";
-  for (auto& c : s)
-    if (c == '"') c = '\'';
-  return s;
-}
-
-// A name token, quotes turned into apostrophes (copied only when there is one).
-int32_t WriteName(ScriptFileRef& file, const char* text) {
-  if (!text) text = "";
-  const size_t length = std::strlen(text);
-  if (!std::memchr(text, '"', length)) return WriteTokenText(file, TOK_NAME, text, length);
-  const std::string plain = WithoutQuotes(text);
-  return WriteTokenText(file, TOK_NAME, plain.data(), plain.size());
-}
-
-int32_t WriteQuoted(ScriptFileRef& file, const char* text) {
-  if (int32_t r = WriteId(file, TOK_QUOTE)) return r;
-  if (int32_t r = WriteName(file, text)) return r;
-  if (int32_t r = WriteId(file, TOK_QUOTE)) return r;
-  return WriteId(file, TOK_BLANK);
-}
-
-// True when the tokenizer reads the text back as this one word once its quotes are
-// apostrophes.
-bool IsPlainWord(const char* text) {
-  if (!text || !*text) return false;
-  for (const char* p = text; *p; ++p) {
-    auto c = static_cast<unsigned char>(*p);
-    if (c == '"') continue;
-    if (CharClass(c) != TOK_NONE || c == ' ' || (c >= '\t' && c <= '\r')) return false;
+// The characters a word may hold: none that starts another token, no blank.
+struct WordChars {
+  bool plain[256];
+  WordChars() {
+    for (int c = 0; c < 256; ++c)
+      plain[c] = c == '"' || (CharClass(static_cast<unsigned char>(c)) == TOK_NONE && c != ' ' && !(c >= '\t' && c <= '\r'));
+    plain[0] = false;
   }
-  return true;
+};
+
+// The length of the text when the tokenizer reads it back as this one word once its quotes
+// are apostrophes, else 0.
+size_t PlainWordLength(const char* text) {
+  static const WordChars chars;
+  if (!text) return 0;
+  size_t n = 0;
+  while (chars.plain[static_cast<unsigned char>(text[n])]) ++n;
+  return text[n] == '\0' ? n : 0;
+}
+
+// A name token's text up to its end or `length`, cut at a token's size, quotes turned into
+// apostrophes.
+size_t FormatName(const char* text, size_t length, char* out) {
+  length = std::min(length, static_cast<size_t>(Token::kMaxText));
+  size_t i = 0;
+  for (; i < length && text[i]; ++i) out[i] = text[i] == '"' ? '\'' : text[i];
+  return i;
+}
+
+// `out` has room for kScriptIdTextRoom bytes more than the text.
+size_t AppendText(const std::string& text, char* out) {
+  if (text.size() <= kScriptIdTextRoom)
+    std::memcpy(out, text.data(), kScriptIdTextRoom);
+  else
+    std::memcpy(out, text.data(), text.size());
+  return text.size();
 }
 
 }  // namespace
+
+const std::string& ScriptIdText(uint32_t id) { return Texts().texts[id]; }
+
+size_t FormatFloatWord(float value, char* out) {
+  size_t n = FormatFloatText(value, out);
+  out[n] = ' ';
+  return n + 1;
+}
+
+size_t FormatQuotedWord(const char* text, size_t length, char* out) {
+  const IdTexts& ids = Texts();
+  size_t n = AppendText(ids.texts[TOK_QUOTE], out);
+  n += FormatName(text ? text : "", text ? length : 0, out + n);
+  n += AppendText(ids.texts[TOK_QUOTE], out + n);
+  return n + AppendText(ids.texts[TOK_BLANK], out + n);
+}
+
+size_t FormatNameWord(const char* text, char* out) {
+  const size_t length = PlainWordLength(text);
+  if (length == 0) return FormatQuotedWord(text, text ? std::strlen(text) : 0, out);
+  const size_t n = FormatName(text, length, out);
+  return n + AppendText(ScriptIdText(TOK_BLANK), out + n);
+}
+
+size_t FormatLineStart(bool crlf, int units, char* out) {
+  const std::string& unit = ScriptIdText(TOK_INDENT);
+  size_t n = 0;
+  if (crlf) out[n++] = '\r';
+  out[n++] = '\n';
+  for (int i = 0; i < units && n + std::max(unit.size(), kScriptIdTextRoom) <= kScriptWordSize; ++i)
+    n += AppendText(unit, out + n);
+  return n;
+}
 
 const char* ScriptNode::GetName() {
   ScriptNode* k = GetKey();
@@ -129,12 +166,12 @@ bool ScriptBoolNode::Assign(ScriptNode* other) {
 
 int32_t ScriptIntNode::Write(ScriptFileRef& file, int) {
   char text[16];
-  return WriteWord(file, text, static_cast<size_t>(std::to_chars(text, text + sizeof text, value).ptr - text));
+  return PutText(file, text, FormatIntWord(value, text));
 }
 
 int32_t ScriptFloatNode::Write(ScriptFileRef& file, int) {
-  char text[Token::kMaxText + 2];
-  return WriteWord(file, text, FormatFloatText(value, text));
+  char text[kScriptWordSize];
+  return PutText(file, text, FormatFloatWord(value, text));
 }
 int32_t ScriptBoolNode::Write(ScriptFileRef& file, int) { return WriteToken(file, Token::FromBool(value)); }
 
@@ -153,7 +190,10 @@ bool ScriptStringNode::Assign(ScriptNode* other) {
   return true;
 }
 
-int32_t ScriptStringNode::Write(ScriptFileRef& file, int) { return WriteQuoted(file, text); }
+int32_t ScriptStringNode::Write(ScriptFileRef& file, int) {
+  char out[kScriptWordSize];
+  return PutText(file, out, FormatQuotedWord(text, std::strlen(text), out));
+}
 
 ScriptNodeList::~ScriptNodeList() {
   for (auto it = children.Begin(); it.IsValid();) {
@@ -188,26 +228,12 @@ void ScriptBlockNode::AddChildren(ScriptNode* node) {
 int32_t ScriptBlockNode::Write(ScriptFileRef& file, int indent) {
   if (int32_t r = WriteId(file, TOK_OPEN_BRACE)) return r;
   ScriptNode* first = children.GetHead() ? children.GetHead()->value : nullptr;
-  bool lines = indent < 3 && children.GetCount() > 3 && !(first && first->IsValue());
-  // A line end and the indentation units, in one copy while the line is not too deep.
-  const std::string& indentUnit = Texts().texts[TOK_INDENT];
-  char lineStart[2 + 16 * 8];
-  size_t lineLength = 0;
-  if (lines && file.file && (indent + 1) * indentUnit.size() <= sizeof lineStart - 2) {
-    if (file.file->crlf) lineStart[lineLength++] = '\r';
-    lineStart[lineLength++] = '\n';
-    for (int i = 0; i < indent + 1; ++i, lineLength += indentUnit.size())
-      std::memcpy(lineStart + lineLength, indentUnit.data(), indentUnit.size());
-  }
-  auto newLine = [&]() -> int32_t {
-    if (lineLength) return file.file->file ? file.file->Put(lineStart, lineLength) : -2;
-    if (int32_t r = WriteId(file, TOK_LINE_END)) return r;
-    for (int i = 0; i < indent + 1; ++i)
-      if (int32_t r = WriteTokenText(file, TOK_INDENT, indentUnit.data(), indentUnit.size())) return r;
-    return 0;
-  };
+  const bool lines = BlockWritesLines(indent, children.GetCount(), first && first->IsValue());
+  // A line end and the indentation units, in one copy.
+  char lineStart[kScriptWordSize];
+  const size_t lineLength = lines && file.file ? FormatLineStart(file.file->crlf, indent + 1, lineStart) : 0;
   if (lines)
-    if (int32_t r = newLine()) return r;
+    if (int32_t r = PutText(file, lineStart, lineLength)) return r;
   for (auto it = children.Begin(); it.IsValid();) {
     // The next child is fetched while this one is written: the tree is far larger than
     // the caches.
@@ -216,7 +242,7 @@ int32_t ScriptBlockNode::Write(ScriptFileRef& file, int indent) {
     if (child)
       if (int32_t r = child->Write(file, indent + 1)) return r;
     if (lines)
-      if (int32_t r = newLine()) return r;
+      if (int32_t r = PutText(file, lineStart, lineLength)) return r;
   }
   return WriteId(file, TOK_CLOSE_BRACE);
 }
@@ -237,8 +263,7 @@ int32_t ScriptIntListNode::Write(ScriptFileRef& file, int) {
       if (int32_t r = file->Put(text, n)) return r;
       n = 0;
     }
-    n = static_cast<size_t>(std::to_chars(text + n, text + sizeof text, v).ptr - text);
-    text[n++] = ' ';
+    n += FormatIntWord(v, text + n);
   }
   if (n)
     if (int32_t r = file->Put(text, n)) return r;
@@ -251,9 +276,8 @@ ScriptKeywordNode::~ScriptKeywordNode() { FreeText(text); }
 
 int32_t ScriptKeywordNode::Write(ScriptFileRef& file, int) {
   if (!text) return WriteId(file, keyword);
-  if (!IsPlainWord(text)) return WriteQuoted(file, text);
-  if (int32_t r = WriteName(file, text)) return r;
-  return WriteId(file, TOK_BLANK);
+  char out[kScriptWordSize];
+  return PutText(file, out, FormatNameWord(text, out));
 }
 
 ScriptNode* ScriptKeywordNode::Clone() const {
@@ -343,4 +367,144 @@ ScriptNode* ScriptAssignmentNode::Clone() const {
 
 ScriptNode* ScriptAssignmentNode::Resolve(void* argument) {
   return (value && value->kind == 9) ? value->Resolve(argument) : this;
+}
+
+struct ScriptPackedChunk {
+  static constexpr size_t kSize = size_t{1} << 16;
+  static constexpr size_t kAlign = 16;
+
+  // A chunk of `size` bytes at least, held by its caller.
+  static ScriptPackedChunk* New(size_t size) {
+    size = std::max(size, kSize);
+    void* memory = std::malloc(kHeader + size);
+    if (!memory) throw std::bad_alloc();
+    return new (memory) ScriptPackedChunk{1, size, 0};
+  }
+  static void Release(ScriptPackedChunk* chunk) {
+    if (chunk && --chunk->refs == 0) std::free(chunk);
+  }
+  char* Data() { return reinterpret_cast<char*>(this) + kHeader; }
+
+  uint32_t refs;
+  size_t size;
+  size_t used;  // by texts taken, a multiple of kAlign
+
+  static constexpr size_t kHeader = 32;
+};
+static_assert(sizeof(ScriptPackedChunk) <= ScriptPackedChunk::kHeader);
+
+ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, const char* data, size_t length,
+                                   const uint32_t (&breaks)[kScriptLineIndents])
+    : ScriptNode(nodeKind), chunk_(chunk), data_(data), length_(length), breaks_{breaks[0], breaks[1], breaks[2]} {
+  ++chunk_->refs;
+  breakTotal_ = breaks_[0] + breaks_[1] + breaks_[2];
+}
+
+ScriptPackedNode::~ScriptPackedNode() { ScriptPackedChunk::Release(chunk_); }
+
+int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
+  if (!file.file || !file.file->file) return -2;
+  ScriptFile& out = *file.file;
+  const char* text = GetText().data();
+  // The lists of the depths that break at this indent, merged in text order.
+  const uint32_t* next[kScriptLineIndents];
+  const uint32_t* end[kScriptLineIndents];
+  char starts[kScriptLineIndents][kScriptWordSize];
+  size_t startLength[kScriptLineIndents];
+  int depths = 0;
+  for (const uint32_t* list = Offsets(); depths < kScriptLineIndents && indent + depths < kScriptLineIndents; ++depths) {
+    next[depths] = list;
+    end[depths] = list += breaks_[depths];
+    startLength[depths] = FormatLineStart(out.crlf, indent + depths + 1, starts[depths]);
+  }
+  size_t done = 0;
+  for (;;) {
+    int d = -1;
+    for (int i = 0; i < depths; ++i)
+      if (next[i] != end[i] && (d < 0 || *next[i] < *next[d])) d = i;
+    if (d < 0) break;
+    const uint32_t offset = *next[d]++;
+    if (int32_t r = out.Put(text + done, offset - done)) return r;
+    if (int32_t r = out.Put(starts[d], startLength[d])) return r;
+    done = offset;
+  }
+  return out.Put(text + done, length_ - done);
+}
+
+void ScriptPackedText::IntSlow(const char* text) { Int(TextToInt(text)); }
+
+void ScriptPackedText::FloatText(const char* text) {
+  // Below 1000 with four decimals at most, the float read is nearer than 0.00005 to the
+  // text (half its spacing is under 2^-15), so the four decimals written are the text's.
+  const char* p = text + (*text == '-');
+  const char* start = p;
+  while (*p == '0') ++p;
+  const char* whole = p;
+  while (static_cast<unsigned>(*p - '0') <= 9) ++p;
+  const size_t wholeLength = static_cast<size_t>(p - whole);
+  if (wholeLength <= 3 && *p == '.') {
+    const char* point = p++;
+    const char* decimals = p;
+    while (static_cast<unsigned>(*p - '0') <= 9) ++p;
+    const size_t decimalLength = static_cast<size_t>(p - decimals);
+    if (*p == '\0' && decimalLength <= 4 && static_cast<size_t>(point - start) + decimalLength > 0) {
+      char* out = Room(16);
+      size_t n = 0;
+      if (start != text) out[n++] = '-';
+      if (wholeLength == 0) out[n++] = '0';
+      for (const char* c = whole; c != point; ++c) out[n++] = *c;
+      out[n++] = '.';
+      for (size_t i = 0; i < 4; ++i) out[n++] = i < decimalLength ? decimals[i] : '0';
+      out[n++] = ' ';
+      length_ += n;
+      return;
+    }
+  }
+  Float(static_cast<float>(std::atof(text)));
+}
+
+ScriptPackedText::~ScriptPackedText() { ScriptPackedChunk::Release(chunk_); }
+
+void ScriptPackedText::Grow(size_t n) {
+  // The value so far moves to a new chunk; the old one goes once its texts do.
+  ScriptPackedChunk* chunk = ScriptPackedChunk::New(2 * (length_ + n));
+  if (length_) std::memcpy(chunk->Data(), text_, length_);
+  ScriptPackedChunk::Release(chunk_);
+  chunk_ = chunk;
+  text_ = chunk->Data();
+  capacity_ = chunk->size;
+}
+
+void ScriptPackedText::MarkLine(Frame& frame) {
+  std::vector<uint32_t>& list = breaks_[frame.depth];
+  if (frame.children == 4) list.insert(list.end(), frame.held, frame.held + 4);
+  list.push_back(static_cast<uint32_t>(length_));
+}
+
+void ScriptPackedText::CloseBlock() {
+  frames_.pop_back();  // a block of three children or fewer drops the breaks it held
+  Append(ids_[TOK_CLOSE_BRACE]);
+}
+
+ScriptPackedNode* ScriptPackedText::Take(uint32_t nodeKind) {
+  frames_.clear();
+  uint32_t counts[kScriptLineIndents];
+  for (int d = 0; d < kScriptLineIndents; ++d) counts[d] = static_cast<uint32_t>(breaks_[d].size());
+  const size_t aligned = (length_ + 3) & ~size_t{3};
+  const size_t size = aligned + sizeof(uint32_t) * (counts[0] + counts[1] + counts[2]);
+  if (!chunk_ || size > capacity_) Grow(size - length_);
+  char* offsets = text_ + aligned;
+  for (auto& list : breaks_) {
+    if (!list.empty()) std::memcpy(offsets, list.data(), list.size() * sizeof(uint32_t));
+    offsets += list.size() * sizeof(uint32_t);
+    list.clear();
+  }
+  auto* node = new ScriptPackedNode(nodeKind, chunk_, text_, length_, counts);
+  // The next value starts after this one.
+  const size_t taken = std::min(capacity_, (size + ScriptPackedChunk::kAlign - 1) & ~(ScriptPackedChunk::kAlign - 1));
+  chunk_->used += taken;
+  text_ += taken;
+  capacity_ -= taken;
+  length_ = 0;
+  return node;
 }

@@ -6,11 +6,19 @@
 // A holder (a block's child list, an assignment, a caller keeping a node) calls AddRef;
 // Release destroys the node once no holder is left, so a node nobody holds dies at its
 // first Release.
+#include <algorithm>
+#include <charconv>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/List.h"
 #include "core/NodePool.h"
+#include "core/Token.h"
 #include "core/TypedId.h"
 
 struct ScriptFileRef;
@@ -219,4 +227,175 @@ class ScriptAssignmentNode : public ScriptNode {
 
   ScriptNode* key = nullptr;
   ScriptNode* value = nullptr;
+};
+
+// The texts the node writers write, each formatted into a buffer of kScriptWordSize bytes
+// (the line start: of 2 + units * the indent's length); the length written. The writers
+// and the packed text below share them, so each rule is in one place.
+inline constexpr size_t kScriptIdTextRoom = 16;
+inline constexpr size_t kScriptWordSize = Token::kMaxText + 8 + kScriptIdTextRoom;
+// A whole number and its blank, as std::to_chars writes it: "-12 ".
+inline size_t FormatIntWord(int32_t value, char* out) {
+  char* end = std::to_chars(out, out + 12, value).ptr;
+  *end = ' ';
+  return static_cast<size_t>(end - out) + 1;
+}
+// A float with four decimals and its blank: "1.5000 ".
+size_t FormatFloatWord(float value, char* out);
+// A string between quotes and its blank; the format has no escape, so a quote inside
+// becomes an apostrophe. The text ends at `length` or its end, cut at a token's size.
+size_t FormatQuotedWord(const char* text, size_t length, char* out);
+// A key name and its blank: as one word where the tokenizer reads it back as one, else quoted.
+size_t FormatNameWord(const char* text, char* out);
+// A token id's text with its blank where one follows (keywords, punctuation); ids below
+// kKeywordIdCount other than the line end. At least kScriptIdTextRoom bytes may be read
+// from its start, so a short one is copied in one fixed-size move.
+const std::string& ScriptIdText(uint32_t id);
+// A line end (CR LF, or LF) and `units` indent units.
+size_t FormatLineStart(bool crlf, int units, char* out);
+// A block writes its children on lines below this indent...
+inline constexpr int kScriptLineIndents = 3;
+// ...when it has more than three and the first is no value.
+inline bool BlockWritesLines(int indent, size_t children, bool firstIsValue) {
+  return indent < kScriptLineIndents && children > 3 && !firstIsValue;
+}
+
+// A value kept as the text its nodes would write (built by ScriptPackedText), with the
+// places where its blocks break into lines: a break in a block at depth d (the value being
+// depth 0) is a line end only when written at an indent below kScriptLineIndents - d. A preference block of
+// thousands of values is then one node written in a few copies. It never changes, so
+// copies share it.
+// A piece of memory packed texts are cut from (a saved game holds thousands), freed when the
+// last node in it and the builder let go.
+struct ScriptPackedChunk;
+
+class ScriptPackedNode : public ScriptNode {
+ public:
+  // The break offsets are those of block depth 0, of depth 1 and of depth 2, each in text
+  // order: a write reads only those of the depths it breaks at.
+  // `data` holds the text, then from the next multiple of 4 the offsets; it lies in
+  // `chunk`, which the node holds.
+  ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, const char* data, size_t length,
+                   const uint32_t (&breaks)[kScriptLineIndents]);
+  ~ScriptPackedNode() override;
+  // A keyword value is no value node either.
+  bool IsValue() const override { return kind != SNK_KEYWORD; }
+  int32_t Write(ScriptFileRef& file, int indent) override;
+  ScriptNode* Clone() const override { return const_cast<ScriptPackedNode*>(this); }
+  // The text without its line breaks.
+  std::string_view GetText() const { return {data_, length_}; }
+
+ private:
+  const uint32_t* Offsets() const { return reinterpret_cast<const uint32_t*>(data_ + ((length_ + 3) & ~size_t{3})); }
+
+  ScriptPackedChunk* chunk_;
+  const char* data_;
+  size_t length_;
+  uint32_t breaks_[kScriptLineIndents];
+  uint32_t breakTotal_;
+};
+
+// Renders a value straight into the packed form, piece by piece in the order the nodes
+// would write it: what a tree of ScriptIntNode, ScriptBlockNode... would write, without
+// building the tree. Each child of a block is put between BeginChild and EndChild.
+class ScriptPackedText {
+ public:
+  ScriptPackedText() = default;
+  ~ScriptPackedText();
+  ScriptPackedText(const ScriptPackedText&) = delete;
+  ScriptPackedText& operator=(const ScriptPackedText&) = delete;
+
+  void Int(int32_t value) { length_ += FormatIntWord(value, Room(16)); }
+  // The whole number of a number token's text, as Int(TextToInt(text)) writes it.
+  void IntText(const char* text) {
+    if (!ShortIntText(text)) IntSlow(text);
+  }
+  // IntText for a text already in the form to_chars gives ('-', no leading zero, nine
+  // digits at most: most are); false, writing nothing, for any other.
+  bool ShortIntText(const char* text) {
+    const char* digits = text + (*text == '-');
+    size_t n = 0;
+    while (n < 10 && static_cast<unsigned>(digits[n] - '0') <= 9) ++n;
+    if (n == 0 || n > 9 || digits[n] != '\0' || (digits[0] == '0' && (n > 1 || digits != text))) return false;
+    n += static_cast<size_t>(digits - text);
+    char* out = Room(16);
+    std::memcpy(out, text, n);
+    out[n] = ' ';
+    length_ += n + 1;
+    return true;
+  }
+  void Float(float value) { length_ += FormatFloatWord(value, Room(kScriptWordSize)); }
+  // The number with a point of a number token's text, as Float(atof(text)) writes it.
+  void FloatText(const char* text);
+  // As ScriptStringNode.
+  void String(const char* text) { length_ += FormatQuotedWord(text, SIZE_MAX, Room(kScriptWordSize)); }
+  // As ScriptKeywordNode, by id or by name.
+  void Keyword(uint32_t id) { Append(ids_[id]); }
+  void Name(const char* text) { length_ += FormatNameWord(text, Room(kScriptWordSize)); }
+  // Between the key and the value of an assignment.
+  void Equals() { Append(ids_[TOK_EQUALS]); }
+  void OpenBlock() {
+    Append(ids_[TOK_OPEN_BRACE]);
+    frames_.push_back(Frame{0, false, static_cast<uint32_t>(frames_.size()), {}});
+  }
+  void CloseBlock();
+  void BeginChild(bool isValue) {
+    Frame& frame = frames_.back();
+    if (frame.children != 0) return;
+    // Breaks are kept only for a block that writes lines at some indent.
+    frame.lines = BlockWritesLines(static_cast<int>(frame.depth), 4, isValue);
+    if (frame.lines) frame.held[0] = static_cast<uint32_t>(length_);
+  }
+  void EndChild() {
+    Frame& frame = frames_.back();
+    ++frame.children;
+    if (frame.lines) Mark(frame);
+  }
+  // The length of the text so far, and going back to it: a value written ahead of knowing
+  // that it is one is taken back (no block may have been opened or closed since).
+  size_t Length() const { return length_; }
+  std::string_view TextSince(size_t length) const { return {text_ + length, length_ - length}; }
+  void TakeBack(size_t length) { length_ = length; }
+  // The text so far as a node; the builder starts over.
+  ScriptPackedNode* Take(uint32_t nodeKind);
+
+ private:
+  struct Frame {
+    uint32_t children;
+    bool lines;  // the breaks are kept while the block may still write lines
+    uint32_t depth;
+    // Its first breaks, kept back until a fourth child shows it writes lines. No other
+    // block of its depth can break in between, so each depth's breaks stay in text order.
+    uint32_t held[4];
+  };
+  // The text is built in the memory the node keeps: no copy.
+  char* Room(size_t n) {
+    if (length_ + n > capacity_) Grow(n);
+    return text_ + length_;
+  }
+  void Grow(size_t n);
+  void Append(const std::string& s) {
+    char* out = Room(s.size() + kScriptIdTextRoom);
+    if (s.size() <= kScriptIdTextRoom)
+      std::memcpy(out, s.data(), kScriptIdTextRoom);
+    else
+      std::memcpy(out, s.data(), s.size());
+    length_ += s.size();
+  }
+  void IntSlow(const char* text);
+  void Mark(Frame& frame) {
+    if (frame.children < 4)
+      frame.held[frame.children] = static_cast<uint32_t>(length_);
+    else
+      MarkLine(frame);
+  }
+  void MarkLine(Frame& frame);
+
+  const std::string* ids_ = &ScriptIdText(0);
+  ScriptPackedChunk* chunk_ = nullptr;  // held while texts are cut from it
+  char* text_ = nullptr;                // the value's start in it
+  size_t capacity_ = 0;
+  size_t length_ = 0;
+  std::vector<uint32_t> breaks_[kScriptLineIndents];  // the offsets of each depth
+  std::vector<Frame> frames_;
 };

@@ -126,6 +126,120 @@ TEST_F(ScriptNodeTest, PackedNumberListWritesAsIntNodes) {
     n->Release();
 }
 
+// Number texts rendered straight into packed text give what the nodes of their values
+// write: the shortcuts for texts already in the written form agree with the long way.
+TEST_F(ScriptNodeTest, PackedTextNumbersWriteAsTheirNodes) {
+  std::vector<std::string> ints = {"0", "-0", "00", "7", "-7", "007", "123456789", "-123456789", "1234567890",
+                                   "2147483647", "2147483648", "-2147483649", "99999999999999999999", "1-2", "-",
+                                   "--1", "12-", "0000000001"};
+  std::vector<std::string> floats;
+  const char* wholes[] = {"", "0", "00", "1", "7", "10", "099", "512", "999", "1000", "1023", "1024", "12345", "0999"};
+  const char* decimals[] = {"", "0", "5", "05", "07", "25", "0001", "4999", "5000", "9999", "00005", "99995", "123456"};
+  for (const char* w : wholes)
+    for (const char* d : decimals)
+      for (const char* sign : {"", "-"}) floats.push_back(std::string(sign) + w + "." + d);
+  for (uint32_t x = 1; floats.size() < 20000; x = x * 1103515245u + 12345u) {
+    const uint32_t whole = (x >> 8) % 1000;
+    floats.push_back(std::to_string(whole) + "." + std::to_string(x % 10000 + 10000).substr(1 + x % 4));
+  }
+  for (const char* odd : {"1.2.3", "1-2.5", "-.5", "1.", "-0.0", "0.00005", "999.99995", "1e5.5"}) floats.push_back(odd);
+  ScriptPackedText text;
+  std::string expected;
+  char word[kScriptWordSize];
+  for (const auto& i : ints) {
+    text.IntText(i.c_str());
+    expected.append(word, FormatIntWord(TextToInt(i.c_str()), word));
+  }
+  for (const auto& f : floats) {
+    text.FloatText(f.c_str());
+    expected.append(word, FormatFloatWord(static_cast<float>(std::atof(f.c_str())), word));
+  }
+  ScriptPackedNode* packed = text.Take(SNK_BLOCK);
+  packed->AddRef();
+  size_t i = 0;
+  const std::string_view got = packed->GetText();
+  while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
+  EXPECT_EQ(i, expected.size()) << "parts at " << i << ": " << expected.substr(i < 30 ? 0 : i - 30, 60);
+  EXPECT_EQ(got.size(), expected.size());
+  packed->Release();
+}
+
+// A packed value writes its blocks' lines as their nodes would at the indent it is written
+// at, is shared by its copies and fails without a stream.
+TEST_F(ScriptNodeTest, PackedValueLayout) {
+  // { a = 1 b = { 1 2 } c = "x y" d = attack } and the same as nodes.
+  ScriptPackedText text;
+  text.OpenBlock();
+  const char* keys[] = {"a", "b", "c", "d"};
+  for (const char* key : keys) {
+    text.BeginChild(false);
+    text.Name(key);
+    text.Equals();
+    if (key[0] == 'a') text.IntText("1");
+    if (key[0] == 'b') {
+      text.OpenBlock();
+      for (const char* n : {"1", "2"}) {
+        text.BeginChild(true);
+        text.IntText(n);
+        text.EndChild();
+      }
+      text.CloseBlock();
+    }
+    if (key[0] == 'c') text.String("x y");
+    if (key[0] == 'd') text.Keyword(KW_attack);
+    text.EndChild();
+  }
+  text.CloseBlock();
+  ScriptPackedNode* packed = text.Take(SNK_BLOCK);
+  packed->AddRef();
+  auto* block = new ScriptBlockNode;
+  block->AddRef();
+  block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("a"), new ScriptIntNode(1)));
+  block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("b"), new ScriptIntListNode({1, 2})));
+  block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("c"), new ScriptStringNode("x y")));
+  block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("d"), new ScriptKeywordNode(KW_attack)));
+  for (int indent = 0; indent <= 3; ++indent) EXPECT_EQ(Written(packed, indent), Written(block, indent)) << indent;
+  EXPECT_EQ(Written(packed, 1), "{ \n        a = 1 \n        b = { 1 2 } \n        c = \"x y\" \n        d = attack \n        } ");
+  EXPECT_EQ(packed->Clone(), packed);
+  ScriptFileRef none;
+  EXPECT_EQ(packed->Write(none, 0), -2);
+  block->Release();
+  packed->Release();
+}
+
+// Texts share the builder's memory, move on when it is full and outlive the builder, each
+// node holding what its text lies in.
+TEST_F(ScriptNodeTest, PackedTextsOutliveTheirBuilder) {
+  std::vector<ScriptPackedNode*> nodes;
+  std::vector<std::string> expected;
+  {
+    ScriptPackedText text;
+    for (int value = 0; value < 40; ++value) {
+      // Every tenth value is larger than a memory chunk.
+      const int count = value % 10 == 9 ? 30000 : 500 + value;
+      std::string written = "{ ";
+      text.OpenBlock();
+      for (int i = 0; i < count; ++i) {
+        const std::string number = std::to_string(i * 37 - value);
+        text.BeginChild(true);
+        text.IntText(number.c_str());
+        text.EndChild();
+        written += number + " ";
+      }
+      text.CloseBlock();
+      nodes.push_back(text.Take(SNK_BLOCK));
+      nodes.back()->AddRef();
+      expected.push_back(written + "} ");
+    }
+  }
+  // Some go first; the rest still write their own texts.
+  for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->Release();
+  for (size_t i = 1; i < nodes.size(); i += 2) {
+    EXPECT_TRUE(nodes[i]->GetText() == expected[i]) << i;
+    nodes[i]->Release();
+  }
+}
+
 // A country id is written as the tag the installed lookup gives; with none, or when the
 // lookup has no tag, in the number form of any other id.
 TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
