@@ -139,7 +139,8 @@ class ScriptFile {
   bool ended_ = false;
   size_t currentLength_ = 0;  // of current.text, kept by the scanner (at most kMaxText)
 
-  static constexpr size_t kOutSize = 1 << 16;
+  // Large pieces: a saved game of tens of MB goes out in few system calls.
+  static constexpr size_t kOutSize = 1 << 20;
   std::unique_ptr<char[]> out_;
   size_t outLength_ = 0;
   bool writeFailed_ = false;
