@@ -31,8 +31,11 @@ bool Unit::CanEnterProvince(const Province* p) const {
     if (!n->deleted && n->value && n->value->locked) return false;
   const uint32_t ownerIndex = owner->GetIndex();
   const Country* holder = p->controller;
-  if (IsFriendlyTerritory(p) || IsNaval()) {
-    if (!IsNaval()) return true;
+  // A fleet's answer does not depend on friendly territory: asked first, it spares the walk
+  // over the province's units (the path search asks this at every step).
+  const bool naval = IsNaval();
+  if (naval || IsFriendlyTerritory(p)) {
+    if (!naval) return true;
     if (p->IsCanalClosedTo(owner)) return false;
     if (!p->GetPort() || !p->owner) return true;
     if (!holder) return false;

@@ -262,17 +262,25 @@ inline float LandStep(const Mover& w, Province* to, const NeighbourEntry& entry,
   return LandStepFrom(w, to, entry, LandStepBase(to, factors));
 }
 
-inline bool NavalEnter(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
-  // Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
-  // These cheap tests first (most neighbours of a sea are land): each is a plain condition
-  // of the answer.
+// Fleets keep to open sea and to a port's own sea zone: never port to port, never rivers.
+// It reads only terrain codes, ports and port sea zones.
+inline bool SeaPassage(const Province* from, const Province* to) {
   if (from->GetPort() && to->GetPort()) return false;
-  const bool open = (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) ||
-                    (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
-                    (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
-  if (!open) return false;
+  return (from->terrain == kTerrainOcean && to->terrain == kTerrainOcean) ||
+         (from->GetPort() && from->port_sea_zone == static_cast<int32_t>(to->GetId())) ||
+         (to->GetPort() && to->port_sea_zone == static_cast<int32_t>(from->GetId()));
+}
+
+// The naval entering rule after the sea passage test.
+inline bool NavalEnterPassage(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
   if (!EnterCommon(w, from, to, entry)) return false;
   return !w.unit || w.unit->CanEnterProvince(to);
+}
+
+inline bool NavalEnter(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
+  // The cheap passage test first (most neighbours of a sea are land): a plain condition of
+  // the answer.
+  return SeaPassage(from, to) && NavalEnterPassage(w, from, to, entry);
 }
 
 // The sea areas a computer-run owner avoids; none for another owner.
@@ -347,6 +355,8 @@ struct AnyRules {
   // A strategy's rules may look at what the search has done so far: asked in the order
   // the search defines.
   static constexpr bool kPlainRules = false;
+  static constexpr bool kPassageMemo = false;
+  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
   PathStrategy& s;
   bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return s.CanEnter(u, g, f, t, e); }
   float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.GetStepCost(u, f, t, e); }
@@ -362,6 +372,8 @@ struct LandRules {
   // Entering and step costs read the game, never the search's own marks beyond the
   // entering province's parent, and change nothing: they may be asked in any order.
   static constexpr bool kPlainRules = true;
+  static constexpr bool kPassageMemo = false;
+  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
   Mover w;
   TableFactors factors;
   bool CanEnter(Unit*, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return LandEnter(w, g, f, t, e); }
@@ -380,10 +392,25 @@ struct LandRules {
 // The same for a strategy whose type is exactly NavalPathStrategy.
 struct NavalRules {
   static constexpr bool kPlainRules = true;
+  // The sea passage test is kept in each neighbour entry, so that the search passes over the
+  // land neighbours of a sea without reading their records. It is taken again after any
+  // change of a terrain code, a port or a port's sea zone (the epoch).
+  static constexpr bool kPassageMemo = true;
+  bool MayPass(const Province* f, const NeighbourEntry& e) {
+    if ((e.sea_passage >> 1) != epoch) {
+      const Province* t = Record(static_cast<uint32_t>(e.id));
+      e.sea_passage = epoch << 1 | (t && SeaPassage(f, t) ? 1u : 0u);
+    }
+    return (e.sea_passage & 1u) != 0;
+  }
   Mover w;
   const AIPreferences* avoided;
   TableFactors factors;
-  bool CanEnter(Unit*, Province*, Province* f, Province* t, const NeighbourEntry& e) { return NavalEnter(w, f, t, e); }
+  uint32_t epoch = Province::GetSeaLayoutEpoch();
+  // Asked only where MayPass said yes.
+  bool CanEnter(Unit*, Province*, Province* f, Province* t, const NeighbourEntry& e) {
+    return NavalEnterPassage(w, f, t, e);
+  }
   float GetStepCost(Unit*, Province* f, Province* t, const NeighbourEntry& e) {
     return NavalStep(w, avoided, f, t, e, factors);
   }
@@ -399,6 +426,22 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
   // the compiler need not read them again after every store of a search field.
   Province* const records = ProvinceArray;
   const uint32_t recordCount = records ? ProvinceArraySize : 0;
+  // The provinces a step improved, in order, with their new costs: their totals are set and
+  // they are opened in the same order as if each had been done at its step.
+  constexpr uint32_t kBatch = 32;
+  Province* improved[kBatch];
+  float improvedCost[kBatch];
+  float estimate[kBatch];
+  uint32_t improvedCount = 0;
+  auto flush = [&] {
+    for (uint32_t k = 0; k < improvedCount; ++k) estimate[k] = rules.GetEstimate(unit, improved[k], goal);
+    for (uint32_t k = 0; k < improvedCount; ++k) {
+      Province* m = improved[k];
+      m->search_total = improvedCost[k] + estimate[k];
+      if (!m->search_open && open.Insert(m)) m->search_open = 1;
+    }
+    improvedCount = 0;
+  };
   while (!open.IsEmpty()) {
     Province* n = open.RemoveTop();
     n->search_open = 0;
@@ -407,6 +450,10 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
     const int32_t entryCount = entries ? n->neighbour_count : 0;
     for (int32_t i = 0; i < entryCount; ++i) {
       const NeighbourEntry& e = entries[i];
+      // The rules would refuse the step whatever the search has done.
+      if constexpr (Rules::kPassageMemo) {
+        if (!rules.MayPass(n, e)) continue;
+      }
       const uint32_t id = static_cast<uint32_t>(e.id);
       Province* m = id < recordCount ? &records[id] : nullptr;
       // The start never takes a parent: its total may be 0 and the walk back would not end.
@@ -439,9 +486,18 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
       m->search_parent = n;
       rules.OnReached(m);
       m->search_cost = c;
-      m->search_total = c + rules.GetEstimate(unit, m, goal);
-      if (!m->search_open && open.Insert(m)) m->search_open = 1;
+      if constexpr (Rules::kPlainRules) {
+        // The estimates are taken together after the steps: nothing above reads a total or
+        // the open set, and the square roots do not wait on each other.
+        improved[improvedCount] = m;
+        improvedCost[improvedCount] = c;
+        if (++improvedCount == kBatch) flush();
+      } else {
+        m->search_total = c + rules.GetEstimate(unit, m, goal);
+        if (!m->search_open && open.Insert(m)) m->search_open = 1;
+      }
     }
+    if constexpr (Rules::kPlainRules) flush();
   }
   return nullptr;
 }

@@ -47,6 +47,7 @@ void Province::ClearForNewGame() {
     port_marker->units.RemoveAll();
     delete port_marker;
     port_marker = nullptr;
+    NoteSeaLayoutChanged();
   }
 }
 
@@ -82,6 +83,7 @@ void Province::Reset() {
   // The marker is owned: dropping it without deleting would lose it. The fleets in it are not.
   delete port_marker;
   port_marker = nullptr;
+  NoteSeaLayoutChanged();
   crossing = coastal = shore = 0;
   search_parent = nullptr;
   search_cost = 0.0f;
@@ -118,7 +120,10 @@ void Province::RemoveUnit(Unit* unit) {
 bool Province::HasUnits() const { return !units->IsEmpty(); }
 
 PortMarker* Province::CreatePort() {
-  if (!port_marker) port_marker = new PortMarker();
+  if (!port_marker) {
+    port_marker = new PortMarker();
+    NoteSeaLayoutChanged();
+  }
   return port_marker;
 }
 

@@ -66,6 +66,9 @@ struct NeighbourEntry {
   // of; never stored.
   mutable int32_t span_squares = -1;
   mutable float span_distance = 0.0f;
+  // The naval search's memo of whether a fleet may pass along the entry at all (the sea and
+  // port test): (sea layout epoch << 1) | open; 0 until taken. Never stored.
+  mutable uint32_t sea_passage = 0;
 };
 inline constexpr int32_t kNeighbourImpassable = 4;
 
@@ -173,6 +176,13 @@ class Province : public UIElement, public IdentifiedObject {
   // The harbour marker, which also holds the fleets in port; none without a port.
   PortMarker* GetPort() const { return port_marker; }
   PortMarker* CreatePort();
+  // Terrain codes, ports and port sea zones change rarely (map and saved-game loads, a new
+  // game): whoever changes one calls this, so the naval search's passage memos are taken
+  // again. Never 0.
+  static void NoteSeaLayoutChanged() {
+    if (++seaLayoutEpoch > 0x7fffffffu) seaLayoutEpoch = 1;
+  }
+  static uint32_t GetSeaLayoutEpoch() { return seaLayoutEpoch; }
 
   bool HasCombat() const { return combats && !combats->IsEmpty(); }
   // Battles (ProvinceBattles.cpp): the creation (29) and deletion (30) events; the battle
@@ -317,6 +327,7 @@ class Province : public UIElement, public IdentifiedObject {
 
  private:
   PortMarker* port_marker = nullptr;  // owned; the units in it are not
+  static inline uint32_t seaLayoutEpoch = 1;
 
  public:
   Country* owner = nullptr;

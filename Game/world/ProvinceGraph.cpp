@@ -64,6 +64,8 @@ uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_c
 void Province::SetNeighbour(int32_t index, const NeighbourEntry& entry) {
   if (!neighbours || index < 0 || index >= stored_neighbour_count) return;
   neighbours[index] = entry;
+  // The memo was taken for the entry's old province, if any.
+  neighbours[index].sea_passage = 0;
   const Province* n = ProvinceOf(entry.id);
   if (n) {
     if (IsLand() && n->terrain == kTerrainOcean && n->area != kLakeArea) coastal = 1;

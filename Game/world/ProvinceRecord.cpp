@@ -117,7 +117,10 @@ int32_t Province::Load(ScriptReader& reader) {
       case KW_terrain:
         if (value.id != TOK_NUMBER && value.id != TOK_FLOAT && value.id != TOK_OPEN_BRACE) {
           for (const TerrainWord& t : kTerrainWords)
-            if (std::strcmp(value.text, t.name) == 0) terrain = t.terrain;
+            if (std::strcmp(value.text, t.name) == 0) {
+              terrain = t.terrain;
+              NoteSeaLayoutChanged();
+            }
         }
         break;
       case KW_construction:

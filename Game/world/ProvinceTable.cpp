@@ -102,6 +102,7 @@ bool Province::ReadTableRow(ExcelFile& table, bool first, uint32_t row) {
   climate = FindClimateIndex(text);
   f.Text(text);
   terrain = GetTerrainCode(text);
+  NoteSeaLayoutChanged();
   table_field_7 = f.Int();
   table_field_8 = f.Int();
 
@@ -120,6 +121,7 @@ bool Province::ReadTableRow(ExcelFile& table, bool first, uint32_t row) {
   beaches = f.Int();
   port_allowed = f.Int();
   port_sea_zone = f.Int();
+  NoteSeaLayoutChanged();
   building(kIndustry, static_cast<float>(f.Int()));
   manpower = max_manpower = base_manpower = f.Int();
   auto resource = [&f](float& current, float& most, int32_t& whole) {

@@ -4,12 +4,15 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "WorldFiles.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -250,6 +253,60 @@ TEST_F(PathSearch, FleetRoutesFollowAMovedArmyPoint) {
   }
 }
 
+// The naval search keeps each entry's sea passage test: a terrain code a saved game loads,
+// a port made or dropped for a new game and a list copied to another province change the
+// routes as they would without it.
+TEST_F(PathSearch, FleetPassagesFollowTerrainPortAndListChanges) {
+  Country a(5);
+  NavalUnit fleet(kNullId, &a);
+  At(10, 0, 0, kTerrainOcean);
+  At(12, 100, 0);  // land on the short way
+  At(13, 200, 0, kTerrainOcean);
+  At(14, 100, 1000, kTerrainOcean);
+  At(16, 0, 50, kTerrainOcean);
+  Link(10, 12);
+  Link(12, 13);
+  Link(10, 14);
+  Link(14, 13);
+  GetProvince(12)->port_sea_zone = 10;
+  auto load = [this](uint32_t id, const std::string& block) {
+    Put("province.txt", block);
+    ScriptFile file("province.txt", "r");
+    ScriptReader reader(&file);
+    ASSERT_EQ(GetProvince(id)->Load(reader), 0) << block;
+  };
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    uint32_t from, goal;
+    std::vector<uint32_t> path;  // empty: none
+  };
+  const Case cases[] = {
+      {"land between", [] {}, 10, 13, {14, 13}},
+      {"saved as ocean", [&] { load(12, "terrain = ocean }"); }, 10, 13, {12, 13}},
+      {"saved as forest", [&] { load(12, "terrain = forest }"); }, 10, 13, {14, 13}},
+      {"no port", [] {}, 10, 12, {}},
+      {"port into 10", [] { GetProvince(12)->CreatePort(); }, 10, 12, {12}},
+      // A copy of 10's list for 16: its memos were taken for 10, into whose sea the port opens.
+      {"list copied",
+       [] {
+         const Province* p = GetProvince(10);
+         GetProvince(16)->SetNeighbours(p->neighbours, p->neighbour_count, p->neighbour_count);
+       },
+       16, 12, {14, 10, 12}},
+      {"new game", [] { GetProvince(12)->ClearForNewGame(); }, 10, 12, {}},
+      {"port again", [] { GetProvince(12)->CreatePort(); }, 10, 12, {12}},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    NavalPathStrategy naval;
+    EXPECT_EQ(PathFinder::FindPath(naval, &fleet, GetProvince(c.from), GetProvince(c.goal)), !c.path.empty())
+        << c.change;
+    EXPECT_EQ(Ids(naval), c.path) << c.change;
+    ExpectNoSearchState();
+  }
+}
+
 TEST_F(PathSearch, AnAmphibiousPathDoesNotPutToSeaTwice) {
   Country a(5);
   LandUnit army(kNullId, &a);
@@ -479,11 +536,14 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   Country a(5);
   LandUnit army(kNullId, &a);
   NavalUnit fleet(kNullId, &a);
-  std::vector<Province*> land, sea;
-  for (uint32_t id = 1; id < kProvinceCount; ++id)
+  std::vector<Province*> land, sea, ports;
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
     (GetProvince(id)->terrain == kTerrainOcean ? sea : land).push_back(GetProvince(id));
+    if (GetProvince(id)->GetPort()) ports.push_back(GetProvince(id));
+  }
   ASSERT_GT(land.size(), 100u);
   ASSERT_GT(sea.size(), 100u);
+  ASSERT_GT(ports.size(), 20u);
   uint32_t found = 0;
   for (size_t i = 0; i < 40; ++i) {
     Province* from = land[i * 37 % land.size()];
@@ -500,9 +560,20 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
     const bool b1 = PathFinder::FindPath(fastNaval, &fleet, s1, s2);
     EXPECT_EQ(PathFinder::FindPath(fullNaval, &fleet, s1, s2), b1) << s1->GetId() << " " << s2->GetId();
     EXPECT_EQ(PathIds(fastNaval), PathIds(fullNaval)) << s1->GetId() << " " << s2->GetId();
+    // Into and out of ports, which open into one sea zone each.
+    Province* port = ports[(i * 53 + 3) % ports.size()];
+    Province* ends[2][2] = {{s1, port}, {port, s2}};
+    for (auto& end : ends) {
+      NavalPathStrategy fastPort;
+      FullNaval fullPort;
+      const bool c1 = PathFinder::FindPath(fastPort, &fleet, end[0], end[1]);
+      EXPECT_EQ(PathFinder::FindPath(fullPort, &fleet, end[0], end[1]), c1) << end[0]->GetId() << " " << end[1]->GetId();
+      EXPECT_EQ(PathIds(fastPort), PathIds(fullPort)) << end[0]->GetId() << " " << end[1]->GetId();
+      found += c1 ? 1 : 0;
+    }
     found += (a1 ? 1 : 0) + (b1 ? 1 : 0);
   }
-  EXPECT_GT(found, 40u);
+  EXPECT_GT(found, 80u);
   ExpectNoSearchStateInSample();
 }
 
