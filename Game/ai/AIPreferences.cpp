@@ -35,7 +35,7 @@ class ValueText {
     }
   }
 
-  // `text` is read only for numbers, names and other texts: a keyword needs none.
+  // `text`, a token's, is read only for numbers, names and other texts: a keyword needs none.
   void Value(uint32_t id, const char* text, int depth) {
     switch (id) {
       case TOK_OPEN_BRACE:
@@ -47,17 +47,13 @@ class ValueText {
           out_.CloseBlock();
         return;
       case TOK_NUMBER:
-        if (out_.ShortIntText(text)) return;
-        if (!HasPoint(text))
-          out_.IntText(text);
-        else
-          out_.FloatText(text);
+        out_.NumberToken(text);
         return;
       default:
         if (IsKeyword(id))
           out_.Keyword(id);
         else
-          out_.String(text);
+          out_.StringToken(text);
     }
   }
 
@@ -107,7 +103,7 @@ class ValueText {
         // Written at once; taken back when it turns out to be a key.
         const size_t mark = out_.Length();
         out_.BeginChild(true);
-        if (out_.ShortIntText(file_->current.text)) {
+        if (out_.ShortIntToken(file_->current.text)) {
           file_->Next();
           if (file_->Peek().id == TOK_EQUALS) {
             const std::string_view key = out_.TextSince(mark);

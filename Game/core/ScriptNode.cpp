@@ -433,6 +433,15 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
 
 void ScriptPackedText::IntSlow(const char* text) { Int(TextToInt(text)); }
 
+uint32_t ScriptPackedText::NumberSlow(const char* text) {
+  if (std::strchr(text, '.')) {
+    FloatText(text);
+    return SNK_FLOAT;
+  }
+  IntText(text);
+  return SNK_INT;
+}
+
 void ScriptPackedText::FloatText(const char* text) {
   // Below 1000 with four decimals at most, the float read is nearer than 0.00005 to the
   // text (half its spacing is under 2^-15), so the four decimals written are the text's.

@@ -15,6 +15,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/List.h"
 #include "core/NodePool.h"
@@ -324,6 +327,18 @@ class ScriptPackedText {
     length_ += n + 1;
     return true;
   }
+  // For a token's text (its sixteen first bytes readable whatever its length):
+  // a number as IntText or FloatText writes it, giving its node kind (SNK_INT or SNK_FLOAT),
+  uint32_t NumberToken(const char* text) {
+    if (uint32_t kind = ShortNumber(text)) return kind;
+    return NumberSlow(text);
+  }
+  // ShortIntText,
+  bool ShortIntToken(const char* text) { return ShortNumber(text, false) != 0; }
+  // and String.
+  void StringToken(const char* text) {
+    if (!ShortString(text)) String(text);
+  }
   void Float(float value) { length_ += FormatFloatWord(value, Room(kScriptWordSize)); }
   // The number with a point of a number token's text, as Float(atof(text)) writes it.
   void FloatText(const char* text);
@@ -383,6 +398,64 @@ class ScriptPackedText {
     length_ += s.size();
   }
   void IntSlow(const char* text);
+  uint32_t NumberSlow(const char* text);
+
+  // A token's text is read sixteen bytes at a time (its store was one such move): a text
+  // ending within them that is already in the written form is copied as it stands.
+  typedef unsigned char Bytes16 __attribute__((vector_size(16)));
+  typedef signed char Mask16 __attribute__((vector_size(16)));
+  static uint32_t ByteMask(Mask16 m) {
+#if defined(__SSE2__)
+    return static_cast<uint32_t>(_mm_movemask_epi8(__builtin_bit_cast(__m128i, m)));
+#else
+    uint32_t r = 0;
+    for (int i = 0; i < 16; ++i) r |= static_cast<uint32_t>(m[i] < 0) << i;
+    return r;
+#endif
+  }
+  // SNK_INT or SNK_FLOAT when written (a whole number as to_chars gives it, or one with a
+  // point: 1 to 3 whole digits, no leading zero but a single one, four decimals), else 0.
+  uint32_t ShortNumber(const char* text, bool floats = true) {
+    Bytes16 v;
+    std::memcpy(&v, text, 16);
+    const uint32_t zeros = ByteMask(v == 0);
+    if (zeros == 0) return 0;
+    const uint32_t n = static_cast<uint32_t>(__builtin_ctz(zeros));
+    const uint32_t used = (1u << n) - 1;
+    const uint32_t digits = ByteMask((v >= '0') & (v <= '9')) & used;
+    const uint32_t minus = v[0] == '-';
+    const uint32_t first = v[minus];
+    if (digits == (used & ~minus)) {
+      if (n - minus - 1 > 8 || (first == '0' && (n > 1))) return 0;
+    } else {
+      // n - 5 is the point's place; an unsigned wrap fails the tests below.
+      const uint32_t point = n - 5;
+      if (!floats || point - minus - 1 > 2 || (ByteMask(v == '.') & used) != (1u << point) ||
+          digits != (used & ~minus & ~(1u << point)) || (first == '0' && point - minus > 1))
+        return 0;
+    }
+    char* out = Room(16);
+    std::memcpy(out, &v, 16);
+    out[n] = ' ';
+    length_ += n + 1;
+    return digits == (used & ~minus) ? SNK_INT : SNK_FLOAT;
+  }
+  // String's text when it ends within sixteen bytes; false, writing nothing, else.
+  bool ShortString(const char* text) {
+    Bytes16 v;
+    std::memcpy(&v, text, 16);
+    const uint32_t zeros = ByteMask(v == 0);
+    if (zeros == 0) return false;
+    const uint32_t n = static_cast<uint32_t>(__builtin_ctz(zeros));
+    v += __builtin_bit_cast(Bytes16, v == '"') & static_cast<unsigned char>('\'' - '"');
+    char* out = Room(32);
+    out[0] = '"';
+    std::memcpy(out + 1, &v, 16);
+    out[n + 1] = '"';
+    out[n + 2] = ' ';
+    length_ += n + 3;
+    return true;
+  }
   void Mark(Frame& frame) {
     if (frame.children < 4)
       frame.held[frame.children] = static_cast<uint32_t>(length_);

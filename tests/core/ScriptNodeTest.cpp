@@ -143,25 +143,54 @@ TEST_F(ScriptNodeTest, PackedTextNumbersWriteAsTheirNodes) {
     floats.push_back(std::to_string(whole) + "." + std::to_string(x % 10000 + 10000).substr(1 + x % 4));
   }
   for (const char* odd : {"1.2.3", "1-2.5", "-.5", "1.", "-0.0", "0.00005", "999.99995", "1e5.5"}) floats.push_back(odd);
-  ScriptPackedText text;
+  for (const char* longer : {"123456789012345", "1234567890123456"}) ints.push_back(longer);
+  for (const char* longer : {"0.00000000000000", "1.00000000000000000"}) floats.push_back(longer);
+  // Each also as a token's text, with what lies after its end in the token not all zero.
+  ScriptPackedText text, tokens;
   std::string expected;
   char word[kScriptWordSize];
+  Token token;
+  std::memset(token.text, '.', sizeof token.text);
+  uint32_t kinds = 0;
   for (const auto& i : ints) {
     text.IntText(i.c_str());
     expected.append(word, FormatIntWord(TextToInt(i.c_str()), word));
+    token.SetText(i.c_str());
+    kinds += tokens.NumberToken(token.text) == SNK_INT;
   }
   for (const auto& f : floats) {
     text.FloatText(f.c_str());
     expected.append(word, FormatFloatWord(static_cast<float>(std::atof(f.c_str())), word));
+    token.SetText(f.c_str());
+    kinds += tokens.NumberToken(token.text) == SNK_FLOAT;
   }
-  ScriptPackedNode* packed = text.Take(SNK_BLOCK);
-  packed->AddRef();
-  size_t i = 0;
-  const std::string_view got = packed->GetText();
-  while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
-  EXPECT_EQ(i, expected.size()) << "parts at " << i << ": " << expected.substr(i < 30 ? 0 : i - 30, 60);
-  EXPECT_EQ(got.size(), expected.size());
-  packed->Release();
+  EXPECT_EQ(kinds, ints.size() + floats.size());
+  for (ScriptPackedText* built : {&text, &tokens}) {
+    ScriptPackedNode* packed = built->Take(SNK_BLOCK);
+    packed->AddRef();
+    size_t i = 0;
+    const std::string_view got = packed->GetText();
+    while (i < got.size() && i < expected.size() && got[i] == expected[i]) ++i;
+    EXPECT_EQ(i, expected.size()) << "parts at " << i << ": " << expected.substr(i < 30 ? 0 : i - 30, 60);
+    EXPECT_EQ(got.size(), expected.size());
+    packed->Release();
+  }
+}
+
+// A token's text writes as ShortIntText and String write the same text.
+TEST_F(ScriptNodeTest, PackedTextTokenTextsWriteAsTheirTexts) {
+  const char* texts[] = {"", "0", "-0", "7", "-12", "007", "123456789", "1234567890", "-123456789", "1.5", "GER",
+                         "Area 0", "a\"b", "\"", "fifteen chars..", "sixteen chars...", "a much longer text than sixteen"};
+  ScriptPackedText text, tokens;
+  Token token;
+  std::memset(token.text, '"', sizeof token.text);
+  for (const char* t : texts) {
+    token.SetText(t);
+    EXPECT_EQ(tokens.ShortIntToken(token.text), text.ShortIntText(t)) << t;
+    tokens.StringToken(token.text);
+    text.String(t);
+  }
+  EXPECT_EQ(tokens.TextSince(0), text.TextSince(0));
 }
 
 // A packed value writes its blocks' lines as their nodes would at the indent it is written
