@@ -65,11 +65,12 @@ class ValueText {
       file_->Next();
       if (!file_->Next()) return;
       out_.BeginChild(false);
-      if (IsKeyword(firstId))
-        out_.Keyword(firstId);
-      else
-        out_.Name(firstText);
-      out_.Equals();
+      if (IsKeyword(firstId)) {
+        out_.KeywordEquals(firstId);
+      } else {
+        out_.NameToken(firstText);
+        out_.Equals();
+      }
       Value(file_->current.id, file_->current.text, depth + 1);
       out_.EndChild();
     } else if (firstId != TOK_COMMA) {

@@ -111,6 +111,18 @@ size_t AppendText(const std::string& text, char* out) {
 
 const std::string& ScriptIdText(uint32_t id) { return Texts().texts[id]; }
 
+const std::string& ScriptIdEqualsText(uint32_t id) {
+  static const std::array<std::string, kKeywordIdCount> texts = [] {
+    std::array<std::string, kKeywordIdCount> t;
+    for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+      t[i] = ScriptIdText(i) + ScriptIdText(TOK_EQUALS);
+      t[i].reserve(kScriptIdTextRoom);
+    }
+    return t;
+  }();
+  return texts[id];
+}
+
 size_t FormatFloatWord(float value, char* out) {
   size_t n = FormatFloatText(value, out);
   out[n] = ' ';

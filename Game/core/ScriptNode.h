@@ -254,6 +254,8 @@ size_t FormatNameWord(const char* text, char* out);
 // kKeywordIdCount other than the line end. At least kScriptIdTextRoom bytes may be read
 // from its start, so a short one is copied in one fixed-size move.
 const std::string& ScriptIdText(uint32_t id);
+// The same followed by the equals sign's, for ids below kKeywordIdCount.
+const std::string& ScriptIdEqualsText(uint32_t id);
 // A line end (CR LF, or LF) and `units` indent units.
 size_t FormatLineStart(bool crlf, int units, char* out);
 // A block writes its children on lines below this indent...
@@ -335,9 +337,13 @@ class ScriptPackedText {
   }
   // ShortIntText,
   bool ShortIntToken(const char* text) { return ShortNumber(text, false) != 0; }
-  // and String.
+  // String,
   void StringToken(const char* text) {
     if (!ShortString(text)) String(text);
+  }
+  // and Name.
+  void NameToken(const char* text) {
+    if (!ShortName(text)) Name(text);
   }
   void Float(float value) { length_ += FormatFloatWord(value, Room(kScriptWordSize)); }
   // The number with a point of a number token's text, as Float(atof(text)) writes it.
@@ -349,6 +355,8 @@ class ScriptPackedText {
   void Name(const char* text) { length_ += FormatNameWord(text, Room(kScriptWordSize)); }
   // Between the key and the value of an assignment.
   void Equals() { Append(ids_[TOK_EQUALS]); }
+  // Keyword(id) and Equals() in one.
+  void KeywordEquals(uint32_t id) { Append(keyEquals_[id]); }
   void OpenBlock() {
     Append(ids_[TOK_OPEN_BRACE]);
     frames_.push_back(Frame{0, false, static_cast<uint32_t>(frames_.size()), {}});
@@ -440,6 +448,25 @@ class ScriptPackedText {
     length_ += n + 1;
     return digits == (used & ~minus) ? SNK_INT : SNK_FLOAT;
   }
+  // Name's text when it ends within sixteen bytes and is one word; false, writing nothing,
+  // else. A word holds no blank, no mark that is a token by itself (the quote aside: it
+  // turns into an apostrophe) and no comment or directive mark.
+  bool ShortName(const char* text) {
+    Bytes16 v;
+    std::memcpy(&v, text, 16);
+    const uint32_t zeros = ByteMask(v == 0);
+    if (zeros == 0) return false;
+    const uint32_t n = static_cast<uint32_t>(__builtin_ctz(zeros));
+    const Mask16 other = (v == ' ') | ((v - 9) <= 4) | (v == '=') | (v == '{') | (v == '}') |
+                         (v == '(') | (v == ')') | (v == ',') | (v == '#') | (v == ';') | (v == '!') | (v == 0xA4);
+    if (n == 0 || (ByteMask(other) & ((1u << n) - 1)) != 0) return false;
+    v += __builtin_bit_cast(Bytes16, v == '"') & static_cast<unsigned char>('\'' - '"');
+    char* out = Room(32);
+    std::memcpy(out, &v, 16);
+    out[n] = ' ';
+    length_ += n + 1;
+    return true;
+  }
   // String's text when it ends within sixteen bytes; false, writing nothing, else.
   bool ShortString(const char* text) {
     Bytes16 v;
@@ -465,6 +492,7 @@ class ScriptPackedText {
   void MarkLine(Frame& frame);
 
   const std::string* ids_ = &ScriptIdText(0);
+  const std::string* keyEquals_ = &ScriptIdEqualsText(0);
   ScriptPackedChunk* chunk_ = nullptr;  // held while texts are cut from it
   char* text_ = nullptr;                // the value's start in it
   size_t capacity_ = 0;

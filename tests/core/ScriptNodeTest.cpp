@@ -189,6 +189,23 @@ TEST_F(ScriptNodeTest, PackedTextTokenTextsWriteAsTheirTexts) {
     EXPECT_EQ(tokens.ShortIntToken(token.text), text.ShortIntText(t)) << t;
     tokens.StringToken(token.text);
     text.String(t);
+    tokens.NameToken(token.text);
+    text.Name(t);
+  }
+  // Every byte inside a name, at its start and end.
+  for (int c = 1; c < 256; ++c) {
+    const char middle[] = {'a', static_cast<char>(c), 'b', '\0'};
+    const char end[] = {'a', static_cast<char>(c), '\0'};
+    for (const char* t : {middle, middle + 1, static_cast<const char*>(end)}) {
+      token.SetText(t);
+      tokens.NameToken(token.text);
+      text.Name(t);
+    }
+  }
+  for (uint32_t id : {uint32_t{KW_attack}, uint32_t{KW_id}, uint32_t{KW_type}}) {
+    tokens.KeywordEquals(id);
+    text.Keyword(id);
+    text.Equals();
   }
   EXPECT_EQ(tokens.TextSince(0), text.TextSince(0));
 }
