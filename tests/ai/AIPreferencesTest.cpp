@@ -87,17 +87,6 @@ class NodeReader {
 
 class AIPreferencesTest : public qortest::DataDirTest {
  protected:
-  // The block written at an indent, with or without CR before each line feed.
-  std::string Written(ScriptNode* block, int indent, bool crlf) {
-    block->AddRef();
-    ScriptFileRef out;
-    out.Open("out.txt", "w");
-    out->crlf = crlf;
-    EXPECT_EQ(block->Write(out, indent), 0);
-    out.Close();
-    block->Release();
-    return Get("out.txt");
-  }
   // The preferences read from `text` (a whole file) and written back as the saved game does.
   std::string ReadAndWrite(const std::string& text, int indent = 0, bool crlf = false) {
     Put("prefs.txt", text);
@@ -107,7 +96,7 @@ class AIPreferencesTest : public qortest::DataDirTest {
       ScriptReader reader(&in);
       prefs.Read(reader);
     }
-    return Written(prefs.Write(), indent, crlf);
+    return WrittenAndReleased(prefs.Write(), indent, crlf);
   }
   std::string NodeTreeWrite(const std::string& text, int indent, bool crlf) {
     Put("prefs.txt", text);
@@ -117,7 +106,7 @@ class AIPreferencesTest : public qortest::DataDirTest {
       ScriptReader reader(&in);
       tree = NodeReader(&in).ReadAll(reader);
     }
-    return Written(tree, indent, crlf);
+    return WrittenAndReleased(tree, indent, crlf);
   }
 };
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 #include "support/TestDir.h"
@@ -46,6 +48,23 @@ class DataDirTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   void SetMod(const char* name) { std::strcpy(ModFolder, name); }
+  // The node as the save writer writes it, at an indent, with or without CR before each
+  // line feed.
+  std::string Written(ScriptNode* node, int indent = 0, bool crlf = false) {
+    ScriptFileRef out;
+    out.Open("out.txt", "w");
+    out->crlf = crlf;
+    EXPECT_EQ(node->Write(out, indent), 0);
+    out.Close();
+    return Get("out.txt");
+  }
+  // The same for a node made for the writing: released afterwards.
+  std::string WrittenAndReleased(ScriptNode* node, int indent = 0, bool crlf = false) {
+    node->AddRef();
+    std::string text = Written(node, indent, crlf);
+    node->Release();
+    return text;
+  }
 
   std::filesystem::path root;
   std::vector<std::string> prompts;

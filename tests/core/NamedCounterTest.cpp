@@ -31,14 +31,6 @@ class NamedCounterReadTest : public qortest::DataDirTest {
     d.ForEach([&](NamedCounter* c) { out[c->name] = c->value; });
     return out;
   }
-
-  std::string Written(ScriptNode* node) {
-    ScriptFileRef ref;
-    ref.Open("out.txt", "w");
-    EXPECT_EQ(node->Write(ref, 0), 0);
-    ref.Close();
-    return Get("out.txt");
-  }
 };
 
 TEST_F(NamedCounterReadTest, ReadsYesNoAndNumbers) {

@@ -29,14 +29,6 @@ class CountedNode : public ScriptIntNode {
 class ScriptNodeTest : public qortest::DataDirTest {
  protected:
   // Writes the node as the save writer does and returns the bytes of the file.
-  std::string Written(ScriptNode* node, int indent = 0) {
-    ScriptFileRef ref;
-    ref.Open("out.txt", "w");
-    EXPECT_EQ(node->Write(ref, indent), 0);
-    ref.Close();
-    return Get("out.txt");
-  }
-
   static ScriptBlockNode* Assignments(int n) {
     auto* block = new ScriptBlockNode;
     for (int i = 0; i < n; ++i) block->AddChild(new ScriptAssignmentNode(KW_year + i, new ScriptIntNode(i)));

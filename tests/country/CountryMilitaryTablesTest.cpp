@@ -43,7 +43,7 @@ class CountryMilitaryTablesTest : public qortest::ScriptTest {
   std::string Saved(const Country& c) {
     auto* block = new ScriptBlockNode;
     c.SaveMilitaryTables(block);
-    return Written(block);
+    return WrittenAndReleased(block);
   }
   // The written block of one table, braces included.
   std::string Table(const Country& c, const std::string& key) {

@@ -37,13 +37,6 @@ class ScriptCountryTagsTest : public qortest::DataDirTest {
     for (auto it = list.Begin(); it.IsValid();) out.push_back(it.Next().Get());
     return out;
   }
-  std::string Written(ScriptNode* node) {
-    ScriptFileRef ref;
-    ref.Open("out.txt", "w");
-    EXPECT_EQ(node->Write(ref, 0), 0);
-    ref.Close();
-    return Get("out.txt");
-  }
 };
 
 TEST_F(ScriptCountryTagsTest, ReadTagListResolvesTags) {

@@ -89,15 +89,6 @@ class CountryRecordTest : public qortest::DataDirTest {
     country->Load(reader);
     return country;
   }
-  std::string Written(ScriptNode* node) {
-    node->AddRef();
-    ScriptFileRef ref;
-    ref.Open("out.txt", "w");
-    node->Write(ref, 0);
-    ref.Close();
-    node->Release();
-    return Get("out.txt");
-  }
   // The written block after its tag entry, ready for Country::Load.
   static std::string AfterTag(const std::string& written) {
     const size_t tag = written.find("tag = ");
@@ -165,7 +156,7 @@ TEST_F(CountryRecordTest, ScalarKeysFollowTheirReadingRules) {
 
 TEST_F(CountryRecordTest, DefaultsAreNotWrittenAndWrittenValuesComeBack) {
   auto plain = LoadBlock("}");
-  const std::string defaults = Written(plain->ToScriptNode());
+  const std::string defaults = WrittenAndReleased(plain->ToScriptNode());
   for (const char* absent : {"regular_id", "intrinsic_gov_type", "puppet", "max_amphib_mod", "tc_mod", "radar_eff",
                              "max_reactor_size", "nuke_damage", "extra_tc", "vp =", "HeadOfState", "SpyInfo",
                              "control = ", "gas_attack", "double_nuke_prod"})
@@ -173,19 +164,19 @@ TEST_F(CountryRecordTest, DefaultsAreNotWrittenAndWrittenValuesComeBack) {
   for (const char* present : {"combatlosses = { } ", "attritionlosses = { } ", "disbandlosses = { } ",
                               "team_slots = { 0 0 0 0 0 } ", "missile_carrier = no"})
     EXPECT_NE(defaults.find(present), std::string::npos) << present << " in " << defaults;
-  EXPECT_EQ(Written(LoadBlock(AfterTag(defaults))->ToScriptNode()), defaults);
+  EXPECT_EQ(WrittenAndReleased(LoadBlock(AfterTag(defaults))->ToScriptNode()), defaults);
 
   auto changed = LoadBlock(
       "max_amphib_mod = 5 tc_mod = 1.5 regular_id = ENG intrinsic_gov_type = stalinist puppet = ENG control = ITA "
       "vp = 3 extra_tc = 4 nuke_damage = 2 max_reactor_size = 3 double_nuke_prod = yes "
       "HeadOfState = { type = 9 id = 41 } counterattack = 0.25 revolt = 2 free = { oil = 3 } attack = no "
       "nuke = yes team_slots = { 0 12 1 2 3 4 5 } }");
-  const std::string once = Written(changed->ToScriptNode());
+  const std::string once = WrittenAndReleased(changed->ToScriptNode());
   EXPECT_NE(once.find("max_amphib_mod = 5.0000"), std::string::npos) << once;
   EXPECT_NE(once.find("team_slots = { 0 12 1 2 3 } "), std::string::npos) << once;  // five slots
   EXPECT_EQ(changed->team_slots[0], kNullId);
   EXPECT_EQ(changed->team_slots[1], TypedId(10, 12));
-  EXPECT_EQ(Written(LoadBlock(AfterTag(once))->ToScriptNode()), once);
+  EXPECT_EQ(WrittenAndReleased(LoadBlock(AfterTag(once))->ToScriptNode()), once);
 }
 
 TEST_F(CountryRecordTest, FatalEntriesEndWithTheirMessage) {

@@ -66,7 +66,7 @@ TEST_F(PolicyScriptTest, SlidersReadAsOneLessAndWriteBack) {
   EXPECT_EQ(p.sliders[2], 9);
   EXPECT_EQ(p.sliders[3], 0);  // not a number: 0, so slider 0
   EXPECT_EQ(p.nextChangeDate.year, 1937);
-  const std::string written = Written(p.ToScriptNode());
+  const std::string written = WrittenAndReleased(p.ToScriptNode());
   EXPECT_NE(written.find("democratic = 10"), std::string::npos) << written;
   EXPECT_NE(written.find("political_left = 1"), std::string::npos) << written;
   EXPECT_LT(written.find("date"), written.find("democratic"));

@@ -188,7 +188,7 @@ TEST_F(GlobalsTest, GlobalDataRoundTrips) {
   ASSERT_NE(globals.GetFlags(), nullptr);
   EXPECT_TRUE(globals.GetFlags()->IsAtLeast("rising", 3));
 
-  const std::string written = Written(globals.WriteGlobals());
+  const std::string written = WrittenAndReleased(globals.WriteGlobals());
   const size_t start = written.find("startdate");
   const size_t end = written.find("enddate");
   const size_t rules = written.find("rules");
@@ -205,7 +205,7 @@ TEST_F(GlobalsTest, GlobalDataRoundTrips) {
   EXPECT_EQ(GameRules.convoy, 0);
   EXPECT_EQ(FreeSettingFlag, 1);
   EXPECT_TRUE(again.GetFlags()->IsAtLeast("secret_deal", 1));
-  EXPECT_EQ(Written(again.WriteGlobals()), written);
+  EXPECT_EQ(WrittenAndReleased(again.WriteGlobals()), written);
 }
 
 TEST_F(GlobalsTest, GlobalDataStopsAtEndOfInputAndRefusesUnknownKeys) {

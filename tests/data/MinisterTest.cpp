@@ -94,7 +94,7 @@ TEST_F(MinisterScriptTest, BlockRoundTripsAndWritesOnlyItsCabinetsYears) {
   m.aYears.AddTail(1936);
   m.bYears.AddTail(1940);
   m.bYears.AddTail(1941);
-  const std::string written = Written(m.ToScriptNode());
+  const std::string written = WrittenAndReleased(m.ToScriptNode());
   EXPECT_EQ(written.find("a_years"), std::string::npos) << written;
   EXPECT_NE(written.find("b_years"), std::string::npos) << written;
   EXPECT_EQ(written.find("loyalty"), std::string::npos) << written;
@@ -114,7 +114,7 @@ TEST_F(MinisterScriptTest, BlockRoundTripsAndWritesOnlyItsCabinetsYears) {
   EXPECT_EQ(back.year, 1938);
   EXPECT_EQ(back.aYears.GetCount(), 0u);
   EXPECT_EQ(back.bYears.GetCount(), 2u);
-  EXPECT_EQ(Written(back.ToScriptNode()), written);
+  EXPECT_EQ(WrittenAndReleased(back.ToScriptNode()), written);
 }
 
 TEST(MinisterTest, SettersClamp) {

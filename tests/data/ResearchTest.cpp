@@ -118,11 +118,11 @@ TEST_F(ResearchTest, TeamAndProjectBlocksRoundTrip) {
               0);
     EXPECT_EQ(first.country, 7u);
     EXPECT_EQ(first.SpecialityCount(), 2);
-    const std::string text = Written(first.Save());
+    const std::string text = WrittenAndReleased(first.Save());
     first.Unregister();
     TechTeam second;
     ASSERT_EQ(second.Load(Reader(Inside(text)), 7), 0);
-    EXPECT_EQ(Written(second.Save()), text);
+    EXPECT_EQ(WrittenAndReleased(second.Save()), text);
 
     ResearchProject project(nullptr);
     ASSERT_EQ(project.Load(Reader("id = { type = 17 id = 500 } project = { type = 17 id = 71 }\n"
@@ -132,11 +132,11 @@ TEST_F(ResearchTest, TeamAndProjectBlocksRoundTrip) {
     EXPECT_EQ(second.project, &project);
     EXPECT_EQ(project.GetProgress(0), 12);
     EXPECT_EQ(project.ongoing, 1);
-    const std::string saved = Written(project.Save());
+    const std::string saved = WrittenAndReleased(project.Save());
     project.Unregister();
     ResearchProject again(nullptr);
     ASSERT_EQ(again.Load(Reader(Inside(saved))), 0);
-    EXPECT_EQ(Written(again.Save()), saved);
+    EXPECT_EQ(WrittenAndReleased(again.Save()), saved);
     again.SetTeam(nullptr);
   }
   ClearTechnologyDatabase();

@@ -67,7 +67,7 @@ TEST_F(DivisionModelTest, EveryClassReadsBackEqualAfterSave) {
     EXPECT_FLOAT_EQ(read->cost, 8.5f) << c.name;
     EXPECT_EQ(read->buildtime, 120) << c.name;
     Model again(NewDivisionModelForType(c.type));
-    again->Load(Reader(Inside(Written(read->Save()))));
+    again->Load(Reader(Inside(WrittenAndReleased(read->Save()))));
     ExpectSameRecord(*read, *again, c.name);
   }
 }
@@ -119,7 +119,7 @@ TEST_F(DivisionModelTest, UnknownKeysEndTheProgramWithTheClassMessage) {
 TEST_F(DivisionModelTest, SaveWritesTheKnownOrderThenTheKeysOnceLeftOut) {
   LandDivision land;
   land.speed_cap_art = 5.0f;
-  EXPECT_NE(Written(land.Save()).find("speed_cap_art = 5"), std::string::npos);
+  EXPECT_NE(WrittenAndReleased(land.Save()).find("speed_cap_art = 5"), std::string::npos);
   LandDivision costed;
   costed.buildtime = 120;
   costed.cost = 8.5f;
@@ -138,7 +138,7 @@ TEST_F(DivisionModelTest, SaveWritesTheKnownOrderThenTheKeysOnceLeftOut) {
   AirDivision air;
   air.morale = 3.0f;
   air.range = 400.0f;
-  EXPECT_NE(Written(air.Save()).find("range = 400"), std::string::npos);
+  EXPECT_NE(WrittenAndReleased(air.Save()).find("range = 400"), std::string::npos);
 }
 
 TEST_F(DivisionModelTest, UpgradeTemplatesReadBackEqualAfterSave) {
@@ -151,7 +151,7 @@ TEST_F(DivisionModelTest, UpgradeTemplatesReadBackEqualAfterSave) {
   saved.GetBrigadeTemplate(14)->seaattack = 3.0f;
   EXPECT_EQ(saved.GetDivisionTemplate(21)->type, 21);
   UpgradeTemplates read;
-  EXPECT_EQ(read.Load(Reader(Inside(Written(saved.Save())))), 0);
+  EXPECT_EQ(read.Load(Reader(Inside(WrittenAndReleased(saved.Save())))), 0);
   for (int32_t t = 0; t < kDivisionTypeCount; ++t)
     ExpectSameRecord(*saved.GetDivisionTemplate(t), *read.GetDivisionTemplate(t), DivisionTypeToKeyword(t));
   for (int32_t t = 0; t < kBrigadeTypeCount; ++t)

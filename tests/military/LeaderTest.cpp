@@ -147,7 +147,7 @@ TEST_F(LeaderTableTest, ReadsLeadersAndWritesThemBack) {
   EXPECT_FLOAT_EQ(a->experience, 600.0f);  // no lower than skill 10's threshold
   EXPECT_EQ(table.GetHead()->next->value->category, 0);
 
-  const std::string written = Written(table.Write());
+  const std::string written = WrittenAndReleased(table.Write());
   EXPECT_NE(written.find("historicalleader"), std::string::npos);
   LeaderTable again;
   ASSERT_EQ(again.Read(Reader(Inside(written))), 0);
@@ -369,7 +369,7 @@ TEST_F(LeaderRecordTest, WrittenInTheRecordsOrderAndReadBack) {
     l.rank = 2;
     l.SetSkill(2);
     l.AddTrait(3);
-    written = Written(l.Save());
+    written = WrittenAndReleased(l.Save());
   }
   EXPECT_EQ(written.find("location"), std::string::npos) << written;
   EXPECT_LT(written.find("category"), written.find("rank"));
@@ -377,7 +377,7 @@ TEST_F(LeaderRecordTest, WrittenInTheRecordsOrderAndReadBack) {
   EXPECT_LT(written.find("experience"), written.find("trait"));
   Leader back(kNullId);
   ASSERT_EQ(back.Load(Reader(Inside(written))), 0);
-  EXPECT_EQ(Written(back.Save()), written);
+  EXPECT_EQ(WrittenAndReleased(back.Save()), written);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(MissionBlockTest, RoundTrip) {
   EXPECT_EQ(m.task, 1u);
   EXPECT_EQ(m.location, 78u);
 
-  const std::string written = Written(m.Save());
+  const std::string written = WrittenAndReleased(m.Save());
   EXPECT_NE(written.find("nuke"), std::string::npos);
   EXPECT_NE(written.find("0.5000"), std::string::npos);
   EXPECT_EQ(written.find("enddate"), std::string::npos);

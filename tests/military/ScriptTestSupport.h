@@ -32,16 +32,6 @@ class ScriptTest : public DataDirTest {
     reader_ = ScriptReader(file_.get());
     return reader_;
   }
-  // The node as the save writer writes it; the node is released.
-  std::string Written(ScriptNode* node) {
-    node->AddRef();
-    ScriptFileRef ref;
-    ref.Open("out.txt", "w");
-    node->Write(ref, 0);
-    ref.Close();
-    node->Release();
-    return Get("out.txt");
-  }
   // A block's text without its braces, ready for a reader that starts inside the block.
   static std::string Inside(const std::string& written) {
     const size_t open = written.find('{');

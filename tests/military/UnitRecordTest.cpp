@@ -31,7 +31,7 @@ TEST_F(UnitRecordTest, LandStrengthAboveHundredSurvivesReload) {
   ArmyDivision saved(TypedId(9, 501));
   saved.max_strength = 120.0f;
   saved.strength = 110.0f;
-  const std::string text = Written(saved.Save());
+  const std::string text = WrittenAndReleased(saved.Save());
   ArmyDivision loaded(TypedId(9, 502));
   loaded.Load(Reader(Inside(text)));
   EXPECT_FLOAT_EQ(loaded.strength, 110.0f);
@@ -49,9 +49,9 @@ TEST_F(UnitRecordTest, KeysOfOtherClassesAreNotWritten) {
   army.sunkBy = TypedId(3, 1);
   Ship ship(TypedId(9, 505));
   ship.locked = 1;
-  const std::string shipText = Written(ship.Save());
+  const std::string shipText = WrittenAndReleased(ship.Save());
   EXPECT_EQ(shipText.find("locked"), std::string::npos);
-  EXPECT_EQ(Written(army.Save()).find("sunk_by_country"), std::string::npos);
+  EXPECT_EQ(WrittenAndReleased(army.Save()).find("sunk_by_country"), std::string::npos);
 }
 
 TEST_F(UnitRecordTest, DivisionRereadWritesTheSameBytes) {
@@ -66,11 +66,11 @@ TEST_F(UnitRecordTest, DivisionRereadWritesTheSameBytes) {
     first->SetName("1st Test");
     first->organisation = 12.5f;
     first->maxspeed = 4.0f;
-    const std::string once = Written(first->Save());
+    const std::string once = WrittenAndReleased(first->Save());
     delete first;
     Division* second = make(511 + kind * 3);
     second->Load(Reader(Inside(once)));
-    EXPECT_EQ(Written(second->Save()), once);
+    EXPECT_EQ(WrittenAndReleased(second->Save()), once);
     delete second;
   }
 }
@@ -121,7 +121,7 @@ TEST_F(UnitBlockTest, MovingUnitSchedulesItsStepOnlyOnTheHost) {
   moving.movePath.AddTail(9);
   moving.movetime = GameDate(6, 3, 4, 1940);
   moving.StartRetreat();
-  const std::string once = Written(moving.Save());
+  const std::string once = WrittenAndReleased(moving.Save());
   const std::string inside = Inside(once);
   moving.movePath.RemoveAll();
   moving.PlaceIn(0);
@@ -150,7 +150,7 @@ TEST_F(UnitBlockTest, MovingUnitSchedulesItsStepOnlyOnTheHost) {
       }
       EXPECT_EQ(loaded.location, 7u);
       EXPECT_EQ(loaded.retreat, 1);
-      EXPECT_EQ(Written(loaded.Save()), once);
+      EXPECT_EQ(WrittenAndReleased(loaded.Save()), once);
       loaded.PlaceIn(0);
       loaded.pendingStep = nullptr;
     }
@@ -173,12 +173,12 @@ TEST_F(UnitBlockTest, CarriedAllyUnitWritesItsOwner) {
   NavalUnit fleet(kNullId, &country);
   LandUnit passenger(kNullId, &ally);
   fleet.carried.AddTail(&passenger);
-  const std::string text = Written(fleet.Save());
+  const std::string text = WrittenAndReleased(fleet.Save());
   EXPECT_NE(text.find("owner = \"" + std::string(GetCountryTagRecord(6).tag) + "\""), std::string::npos) << text;
   LandUnit own(kNullId, &country);
   fleet.carried.RemoveAll();
   fleet.carried.AddTail(&own);
-  EXPECT_EQ(Written(fleet.Save()).find("owner"), std::string::npos);
+  EXPECT_EQ(WrittenAndReleased(fleet.Save()).find("owner"), std::string::npos);
   fleet.carried.RemoveAll();
 }
 
@@ -235,7 +235,7 @@ TEST_F(UnitRecordTest, ShipBrigadeSlotsRoundTripInPlace) {
     saved.brigadeCount = c.count;
     saved.brigadeType = c.types[0];
     saved.brigadeModel = c.models[0];
-    const std::string once = Written(saved.Save());
+    const std::string once = WrittenAndReleased(saved.Save());
     EXPECT_NE(once.find("extra5"), std::string::npos) << once;
     EXPECT_NE(once.find("brigade_model5"), std::string::npos) << once;
     Ship loaded(kNullId);
@@ -245,7 +245,7 @@ TEST_F(UnitRecordTest, ShipBrigadeSlotsRoundTripInPlace) {
       EXPECT_EQ(loaded.GetBrigadeModelAt(i), c.models[i]) << i;
     }
     EXPECT_EQ(loaded.GetBrigadeCount(), c.count);
-    const std::string twice = Written(loaded.Save());
+    const std::string twice = WrittenAndReleased(loaded.Save());
     EXPECT_EQ(twice.substr(twice.find("name")), once.substr(once.find("name")));
   }
 }
@@ -419,7 +419,7 @@ TEST_F(UnitBlockTest, ACarriedAllyUnitGoesBackToItsOwner) {
   auto* passenger = new LandUnit(kNullId, &ally);
   passenger->SetName("Passenger");
   fleet.carried.AddTail(passenger);
-  const std::string once = Written(fleet.Save());
+  const std::string once = WrittenAndReleased(fleet.Save());
   fleet.carried.RemoveAll();
   delete passenger;
 
@@ -432,7 +432,7 @@ TEST_F(UnitBlockTest, ACarriedAllyUnitGoesBackToItsOwner) {
   EXPECT_TRUE(ally.units.Contains(back));
   EXPECT_FALSE(country.units.Contains(back));
   EXPECT_EQ(back->aboard, &loaded.carried);
-  EXPECT_EQ(Written(loaded.Save()).substr(once.find("landunit")), once.substr(once.find("landunit")));
+  EXPECT_EQ(WrittenAndReleased(loaded.Save()).substr(once.find("landunit")), once.substr(once.find("landunit")));
   DeleteUnits(ally);
   EXPECT_TRUE(loaded.carried.IsEmpty());  // the cargo left the carrier's list with it
 }
@@ -512,13 +512,14 @@ std::string Difference(const std::string& a, const std::string& b) {
 class RecordFixture : public UnitBlockTest {
  protected:
   std::string Write() {
-    std::string out = "province = " + Written(GetProvince(12)->ToScriptNode());
+    std::string out = "province = " + WrittenAndReleased(GetProvince(12)->ToScriptNode());
     for (ListNode<Unit*>* n = country.units.GetHead(); n; n = n->next) {
       const Unit* u = n->value;
       if (u->aboard) continue;  // inside its carrier's block
-      out += std::string(u->IsNaval() ? "navalunit" : u->IsAir() ? "airunit" : "landunit") + " = " + Written(u->Save());
+      out += std::string(u->IsNaval() ? "navalunit" : u->IsAir() ? "airunit" : "landunit") + " = " +
+             WrittenAndReleased(u->Save());
     }
-    return out + "leadertable = " + Written(country.leaders.Write());
+    return out + "leadertable = " + WrittenAndReleased(country.leaders.Write());
   }
   void Read(const std::string& text) {
     ScriptReader& reader = Reader(text);

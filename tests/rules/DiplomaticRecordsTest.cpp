@@ -117,7 +117,7 @@ TEST_F(DiplomaticRecordsTest, RelationsReadUnclampedDriftEverySixthDayAndSaveOnl
   onlyDate.Reset();
   onlyDate.date = GameDate(0, 0, 0, 1939);
   C(kA).relations.Get(kC).Reset();
-  const std::string written = Written(C(kA).relations.Save());
+  const std::string written = WrittenAndReleased(C(kA).relations.Save());
   EXPECT_EQ(written.find("HOL"), std::string::npos) << written;
   EXPECT_NE(written.find("FRA"), std::string::npos) << written;
 }
@@ -203,7 +203,7 @@ TEST_F(DiplomaticRecordsTest, GroupsNeedTwoMembersUnlessStandingAndDissolveOnePe
   }
   CountryGroup g(kNullId, CountryGroup::kAlliance);
   EXPECT_THROW(g.Load(Reader("participant = { ENG 12 }\n}\n")), std::runtime_error);
-  const std::string plain = Written(g.Save());
+  const std::string plain = WrittenAndReleased(g.Save());
   EXPECT_EQ(plain.find("name"), std::string::npos);
   EXPECT_EQ(plain.find("exception"), std::string::npos);
 }
@@ -227,10 +227,10 @@ TEST_F(DiplomaticRecordsTest, TreatiesExpireAfterTheirDateAndSaveOnlyWhatDiffers
   ASSERT_EQ(trade.Load(Reader("country = ENG country = FRA country = GER type = trade oil = -2.5\n}\n")), 0);
   EXPECT_EQ(trade.first, kA);
   EXPECT_EQ(trade.second, kC);
-  std::string written = Written(trade.Save());
+  std::string written = WrittenAndReleased(trade.Save());
   EXPECT_EQ(written.find("efficiency"), std::string::npos) << written;
   trade.efficiency = 0.8f;
-  written = Written(trade.Save());
+  written = WrittenAndReleased(trade.Save());
   EXPECT_NE(written.find("efficiency"), std::string::npos) << written;
 
   InstallProvinceWorthQuery([](uint32_t province, uint32_t) { return province == 5 ? 10.6f : 5.9f; });
@@ -295,7 +295,7 @@ TEST_F(DiplomaticRecordsTest, GlobalDataWithEveryRecordKindRoundTrips) {
   EXPECT_EQ(globals->alliances.GetCount(), 2u);
   ASSERT_EQ(globals->wars.GetCount(), 1u);
   EXPECT_EQ(globals->wars.GetHead()->value->GetAttackerScore(kC, kA), 3);
-  const std::string written = Written(globals->WriteGlobals());
+  const std::string written = WrittenAndReleased(globals->WriteGlobals());
   EXPECT_LT(written.find("treaty"), written.find("axis"));
   EXPECT_LT(written.find("alliance"), written.find("war ="));
 
@@ -305,7 +305,7 @@ TEST_F(DiplomaticRecordsTest, GlobalDataWithEveryRecordKindRoundTrips) {
   globals = std::make_unique<Globals>();
   globalsScope.emplace(TheGlobals, globals.get());
   ASSERT_EQ(globals->ReadGlobals(Reader(Inside(written))), 0);
-  EXPECT_EQ(Written(globals->WriteGlobals()), written);
+  EXPECT_EQ(WrittenAndReleased(globals->WriteGlobals()), written);
 }
 
 }  // namespace

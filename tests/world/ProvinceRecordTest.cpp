@@ -92,11 +92,11 @@ TEST_F(ProvinceRecordTest, SeaProvincesWriteNoTerrainOrBuildings) {
   fort->baseLevel = 2;
   p->SetImprovement(kCoastalFort, fort);
   p->terrain = 2;
-  std::string written = Written(p->ToScriptNode());
+  std::string written = WrittenAndReleased(p->ToScriptNode());
   EXPECT_NE(written.find("terrain = \"mountain\""), std::string::npos) << written;
   EXPECT_NE(written.find("coastalfort"), std::string::npos) << written;
   ASSERT_EQ(p->Load(Reader("terrain = ocean }")), 0);
-  written = Written(p->ToScriptNode());
+  written = WrittenAndReleased(p->ToScriptNode());
   EXPECT_EQ(written.find("terrain"), std::string::npos) << written;
   EXPECT_EQ(written.find("coastalfort"), std::string::npos) << written;
 }
@@ -134,7 +134,7 @@ TEST_F(ProvinceRecordTest, EveryEntryRoundTripsByteForByte) {
   ASSERT_EQ(p->Load(Reader(block)), 0);
   EXPECT_EQ(p->constructions.GetCount(), 1u);
   EXPECT_FLOAT_EQ(p->max_oil, 2.5f);  // the maximum is raised to the output read
-  const std::string first = Written(p->ToScriptNode());
+  const std::string first = WrittenAndReleased(p->ToScriptNode());
   EXPECT_NE(first.find("max_oil"), std::string::npos) << first;  // below the base oil
   Province* copy = GetProvince(20);
   copy->area = 3;
@@ -142,7 +142,7 @@ TEST_F(ProvinceRecordTest, EveryEntryRoundTripsByteForByte) {
   std::string inside = Inside(first);
   inside = inside.substr(inside.find("nationalism"));  // the section reader takes the id
   ASSERT_EQ(copy->Load(Reader(inside)), 0);
-  std::string second = Written(copy->ToScriptNode());
+  std::string second = WrittenAndReleased(copy->ToScriptNode());
   second.replace(second.find("id = 20"), 7, "id = 12");
   EXPECT_EQ(second, first);
 }
