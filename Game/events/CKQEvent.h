@@ -65,3 +65,9 @@ class CKQEvent {
 
 // Largest count a builder may store so that base + perItem * n stays a valid payload size.
 constexpr size_t MaxCountedItems(size_t base, size_t perItem) { return (kMaxPayloadSize - base) / perItem; }
+
+// The event's payload read as a record of type P; null when the block is too short for one.
+template <class P>
+const P* RecordOf(const CKQEvent* event) {
+  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
+}

@@ -4,6 +4,7 @@
 
 #include "core/Log.h"
 #include "country/Country.h"
+#include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
@@ -50,11 +51,6 @@ Senders SendersOf(uint16_t type) {
     default:
       return Senders::Any;
   }
-}
-
-template <class P>
-const P* RecordOf(const CKQEvent* event) {
-  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
 }
 
 template <typename F>

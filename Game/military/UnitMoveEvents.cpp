@@ -2,6 +2,7 @@
 // paths and cancels go on to the move hook (UnitMovement.cpp) through the common tail.
 #include "core/Log.h"
 #include "country/Country.h"
+#include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/Scheduler.h"
@@ -13,11 +14,6 @@ constexpr uint16_t kUnitPatrol = 44;
 constexpr uint16_t kUnitMoveDate = 47;
 constexpr uint16_t kUnitMovePath = 51;
 constexpr uint16_t kSetUnitControl = 136;
-
-template <class P>
-const P* RecordOf(const CKQEvent* event) {
-  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
-}
 }  // namespace
 
 void Unit::DisarmPendingStep() {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/Posting.h"
@@ -19,11 +20,6 @@ constexpr uint16_t kUnitMovePath = 51;
 constexpr uint16_t kUnitMoveAddDest = 52;
 constexpr uint16_t kSetInProvince = 57;
 constexpr uint32_t kMissionRebase = 2;
-
-template <class P>
-const P* RecordOf(const CKQEvent* event) {
-  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
-}
 
 bool OnMap(uint32_t province) { return province != 0 && province < static_cast<uint32_t>(kProvinceCount); }
 

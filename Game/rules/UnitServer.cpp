@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "country/Country.h"
+#include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
@@ -41,11 +42,6 @@ constexpr uint32_t kMissionSupportAttack = 4;
 constexpr TypedId kUnitServerId{2, 3};
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
-
-template <class P>
-const P* RecordOf(const CKQEvent* event) {
-  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
-}
 
 // The search rules of the unit's kind.
 std::unique_ptr<PathStrategy> StrategyFor(const Unit* unit) {
