@@ -122,15 +122,4 @@ void AddForces1936(const World1936& world) {
   }
 }
 
-// Units are not the countries' to delete yet: they go first, their divisions with them.
-void DeleteUnits1936() {
-  for (Country* c : CountryTable) {
-    if (!c) continue;
-    std::vector<Unit*> units;
-    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value) units.push_back(n->value);
-    for (Unit* u : units) delete u;
-  }
-}
-
 }  // namespace sample

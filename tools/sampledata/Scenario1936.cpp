@@ -28,6 +28,7 @@
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
 #include "events/GameTimer.h"
+#include "military/GameLists.h"
 #include "platform/PathResolver.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
@@ -349,7 +350,7 @@ void WriteScenario1936(DataFolder& out) {
   mainFile("scenarios\\1936.kqg", false);
   mainFile("Tutorial\\Chapter1", true);
 
-  DeleteUnits1936();
+  DeleteAllUnits();
   for (Country*& c : CountryTable) {
     delete c;
     c = nullptr;

@@ -17,6 +17,7 @@
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
 #include "data/UnitModelFiles.h"
+#include "military/GameLists.h"
 #include "platform/ErrorPrompt.h"
 #include "rules/CountryGroup.h"
 #include "rules/Relation.h"
@@ -220,7 +221,7 @@ void WriteSavedGame1936(const char* scenario, const char* save) {
   platform::SetPromptHandler(nullptr);
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
-  DeleteUnits1936();
+  DeleteAllUnits();
   for (Country*& c : CountryTable) {
     delete c;
     c = nullptr;
