@@ -67,35 +67,16 @@ class UnitOrders : public ::testing::Test {
   static void Link(uint32_t a, uint32_t b) { TwoMachines::Link(a, b); }
   // The same unit on both machines.
   TypedId AddUnit(uint32_t owner, uint32_t province, Kind kind = kArmy, uint32_t divisions = 1) {
-    const TypedId id(4712, ++lastUnit);
-    const int was = world.Current();
-    for (int i = 0; i < 2; ++i) {
-      world.Use(i);
-      Unit* unit = kind == kArmy  ? static_cast<Unit*>(new LandUnit(id, CountryTable[owner]))
-                   : kind == kAir ? static_cast<Unit*>(new AirUnit(id, CountryTable[owner]))
-                                  : static_cast<Unit*>(new NavalUnit(id, CountryTable[owner]));
-      for (uint32_t d = 0; d < divisions; ++d) {
-        Division* division = kind == kAir    ? static_cast<Division*>(new AirWing(kNullId, CountryTable[owner]))
-                             : kind == kFleet ? static_cast<Division*>(new Ship(kNullId, CountryTable[owner]))
-                                              : static_cast<Division*>(new ArmyDivision(kNullId, CountryTable[owner]));
-        division->type = kind == kAir ? kMultiRole : (kind == kFleet ? kDestroyer : kInfantry);
-        division->SetOrganisation(50.0f);
-        unit->divisions.AddTail(division);
-      }
-      unit->base = province;
-      unit->PlaceIn(province);
-      world.AtEnd(i, [id] { delete UnitOf(id); });
-    }
-    world.Use(was);
+    const int32_t type = kind == kAir ? kMultiRole : (kind == kFleet ? kDestroyer : kInfantry);
+    const TypedId id = world.AddUnit(owner, province, kind, divisions, type, [province](Unit& unit) {
+      for (ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next) n->value->SetOrganisation(50.0f);
+      unit.base = province;
+    });
     ids.push_back(id);
     return id;
   }
-  static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
-  static std::vector<uint32_t> Path(const Unit* unit) {
-    std::vector<uint32_t> out;
-    for (auto* n = unit->movePath.GetHead(); n; n = n->next) out.push_back(n->value);
-    return out;
-  }
+  static Unit* UnitOf(const TypedId& id) { return TwoMachines::UnitOf(id); }
+  static std::vector<uint32_t> Path(const Unit* unit) { return TwoMachines::Path(unit); }
   static UnitState StateOf(const Unit* u) {
     return {u->location,     u->prevprov,          u->control,     u->mission.type, u->mission.target,
             u->mission.task, u->mission.location,  Path(u),        u->departureDate, u->movetime};
@@ -152,7 +133,6 @@ class UnitOrders : public ::testing::Test {
   TwoMachines world;
   UnitServer unitServer[2];
   CombatServer combatServer[2];
-  uint32_t lastUnit = 100;
   std::vector<TypedId> ids;
 };
 

@@ -71,36 +71,14 @@ class RuleServers : public ::testing::Test {
   // The same unit on both machines.
   TypedId AddUnit(uint32_t owner, uint32_t province, int kind = 0, uint32_t divisions = 1,
                   int32_t divisionType = kInfantry) {
-    const TypedId id(4712, ++lastUnit);
-    const int was = world.Current();
-    for (int i = 0; i < 2; ++i) {
-      world.Use(i);
-      Unit* unit = kind == 0   ? static_cast<Unit*>(new LandUnit(id, CountryTable[owner]))
-                   : kind == 1 ? static_cast<Unit*>(new AirUnit(id, CountryTable[owner]))
-                               : static_cast<Unit*>(new NavalUnit(id, CountryTable[owner]));
-      for (uint32_t d = 0; d < divisions; ++d) {
-        Division* division = kind == 1 ? static_cast<Division*>(new AirWing(kNullId, CountryTable[owner]))
-                             : kind == 2 ? static_cast<Division*>(new Ship(kNullId, CountryTable[owner]))
-                                         : static_cast<Division*>(new ArmyDivision(kNullId, CountryTable[owner]));
-        division->type = divisionType;
-        unit->divisions.AddTail(division);
-      }
-      unit->PlaceIn(province);
-      world.AtEnd(i, [id] { delete UnitOf(id); });
-    }
-    world.Use(was);
-    return id;
+    return world.AddUnit(owner, province, kind, divisions, divisionType);
   }
-  static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+  static Unit* UnitOf(const TypedId& id) { return TwoMachines::UnitOf(id); }
   static void War(uint32_t a, uint32_t b) {
     CountryTable[a]->relations.Get(b).war = 1;
     CountryTable[b]->relations.Get(a).war = 1;
   }
-  static std::vector<uint32_t> Path(const Unit* unit) {
-    std::vector<uint32_t> ids;
-    for (auto* n = unit->movePath.GetHead(); n; n = n->next) ids.push_back(n->value);
-    return ids;
-  }
+  static std::vector<uint32_t> Path(const Unit* unit) { return TwoMachines::Path(unit); }
   // An order as a player's machine makes it: run by the authority, else sent to it.
   static void Order(const TypedId& unit, uint16_t target, uint8_t replace = 1, const GameDate& start = GameDate()) {
     auto* order = new UnitOrderEvent(52, TypedId(2, 3));
@@ -124,7 +102,6 @@ class RuleServers : public ::testing::Test {
   TwoMachines world;
   UnitServer unitServer[2];
   CombatServer combatServer[2];
-  uint32_t lastUnit = 100;
 };
 
 TEST_F(RuleServers, RoutingByReceiverAndAuthority) {

@@ -22,6 +22,8 @@
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
 #include "rules/GameReceiver.h"
 #include "rules/SessionReceiver.h"
 #include "world/Province.h"
@@ -176,6 +178,42 @@ class TwoMachines {
     GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
   }
 
+  enum UnitKind { kArmy, kAirGroup, kFleet };
+  // The same unit on both machines, under the next id, in the province, deleted when the
+  // fixture ends: `divisions` divisions of the type, and `finish` for each machine's copy
+  // before it is placed.
+  TypedId AddUnit(uint32_t owner, uint32_t province, int kind, uint32_t divisions, int32_t divisionType,
+                  const std::function<void(Unit&)>& finish = {}) {
+    const TypedId id(4712, ++lastUnit);
+    const int was = current;
+    for (int i = 0; i < 2; ++i) {
+      Use(i);
+      Country* country = CountryTable[owner];
+      Unit* unit = kind == kArmy      ? static_cast<Unit*>(new LandUnit(id, country))
+                   : kind == kAirGroup ? static_cast<Unit*>(new AirUnit(id, country))
+                                       : static_cast<Unit*>(new NavalUnit(id, country));
+      for (uint32_t d = 0; d < divisions; ++d) {
+        Division* division = kind == kAirGroup ? static_cast<Division*>(new AirWing(kNullId, country))
+                             : kind == kFleet  ? static_cast<Division*>(new Ship(kNullId, country))
+                                               : static_cast<Division*>(new ArmyDivision(kNullId, country));
+        division->type = divisionType;
+        unit->divisions.AddTail(division);
+      }
+      if (finish) finish(*unit);
+      unit->PlaceIn(province);
+      AtEnd(i, [id] { delete UnitOf(id); });
+    }
+    Use(was);
+    return id;
+  }
+  // The current machine's unit of the id.
+  static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+  static std::vector<uint32_t> Path(const Unit* unit) {
+    std::vector<uint32_t> out;
+    for (auto* n = unit->movePath.GetHead(); n; n = n->next) out.push_back(n->value);
+    return out;
+  }
+
  private:
   class Wire : public NetworkLink {
    public:
@@ -221,4 +259,5 @@ class TwoMachines {
   NetworkFacts* (*outsideNetwork)() = nullptr;
   Wire link;
   int current = -1;
+  uint32_t lastUnit = 100;
 };
