@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/DataDirFixture.h"
 #include "core/Identity.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
@@ -16,18 +15,16 @@
 #include "country/CountryTag.h"
 #include "data/ScenarioReader.h"
 #include "engine/Palette.h"
+#include "military/ScriptTestSupport.h"
 #include "support/ScopedSeams.h"
 #include "world/Province.h"
 
 namespace {
 
-[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
-
-class CountryProvinceLists : public qortest::DataDirTest {
+class CountryProvinceLists : public qortest::ScriptTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
-    SetParseErrorExit(Throw);
+    ScriptTest::SetUp();
     CreateProvinceArray();
   }
   void TearDown() override {
@@ -38,20 +35,7 @@ class CountryProvinceLists : public qortest::DataDirTest {
     ClearCountryTable();
     DeleteAllPalettes();
     DestroyProvinceArray();
-    SetParseErrorExit(nullptr);
-    DataDirTest::TearDown();
-  }
-  // The parse error's text, or "" when the file reads.
-  std::string ReadAll(const std::string& text) {
-    Put("s.kqg", text);
-    ScriptFile file("s.kqg", "r");
-    ScenarioReader reader(&file);
-    try {
-      ReadWholeScenarioFile(reader);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "";
+    ScriptTest::TearDown();
   }
   static Country* Tagged(const char* tag) { return CountryTable[FindCountryByTag(tag)]; }
 

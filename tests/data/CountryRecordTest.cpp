@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ai/AIPreferences.h"
-#include "core/DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -21,6 +20,7 @@
 #include "data/SaveGameWriter.h"
 #include "engine/Palette.h"
 #include "military/Mission.h"
+#include "military/ScriptTestSupport.h"
 #include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
@@ -31,13 +31,10 @@
 
 namespace {
 
-[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
-
-class CountryRecordTest : public qortest::DataDirTest {
+class CountryRecordTest : public qortest::ScriptTest {
  protected:
   void SetUp() override {
-    DataDirTest::SetUp();
-    SetParseErrorExit(Throw);
+    ScriptTest::SetUp();
     CreateProvinceArray();
   }
   void TearDown() override {
@@ -48,8 +45,7 @@ class CountryRecordTest : public qortest::DataDirTest {
     DestroyIdRegistries();
     for (uint32_t& c : CountryControllerTable) c = 0;
     DeleteAllPalettes();
-    SetParseErrorExit(nullptr);
-    DataDirTest::TearDown();
+    ScriptTest::TearDown();
   }
   // The table's countries are the test's: units are not owned by their country yet.
   static void DeleteCountries() {
@@ -66,18 +62,6 @@ class CountryRecordTest : public qortest::DataDirTest {
     }
     for (Country* c : CountryTable) delete c;
     ClearCountryTable();
-  }
-  // Reads a whole file; the parse error's text, or "" when none.
-  std::string ReadAll(const std::string& text) {
-    Put("s.kqg", text);
-    ScriptFile file("s.kqg", "r");
-    ScenarioReader reader(&file);
-    try {
-      ReadWholeScenarioFile(reader);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "";
   }
   // One block, after its tag, into a new country of the tag.
   std::unique_ptr<Country> LoadBlock(const std::string& rest, const char* tag = "GER") {
