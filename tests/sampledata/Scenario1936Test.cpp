@@ -34,6 +34,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
+#include "military/GameLists.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "support/ScopedSeams.h"
@@ -86,13 +87,7 @@ class Scenario1936 : public SampleFolderTest {
     delete TheScenarioHeader;
     TheScenarioHeader = nullptr;
     // The units are not their countries' to delete yet.
-    for (Country* c : CountryTable) {
-      if (!c) continue;
-      std::vector<Unit*> units;
-      for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value) units.push_back(n->value);
-      for (Unit* u : units) delete u;
-    }
+    DeleteAllUnits();
     for (Country*& c : CountryTable) {
       delete c;
       c = nullptr;

@@ -28,7 +28,6 @@
 #include "data/ScenarioHeader.h"
 #include "data/ScenarioReader.h"
 #include "events/GameTimer.h"
-#include "military/GameLists.h"
 #include "platform/PathResolver.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
@@ -350,14 +349,7 @@ void WriteScenario1936(DataFolder& out) {
   mainFile("scenarios\\1936.kqg", false);
   mainFile("Tutorial\\Chapter1", true);
 
-  DeleteAllUnits();
-  for (Country*& c : CountryTable) {
-    delete c;
-    c = nullptr;
-  }
-  ClearCountryTable();
-  DestroyIdRegistries();
-  DestroyProvinceArray();
+  DeleteGame1936();
 
   WriteCountryCsv1936(out, world);
   std::vector<uint32_t> minors;

@@ -221,6 +221,15 @@ void WriteSavedGame1936(const char* scenario, const char* save) {
   platform::SetPromptHandler(nullptr);
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
+  DeleteGame1936();
+  Globals::ClearUnitModels();
+  TheGlobals = previousGlobals;
+  if (result != 0) throw std::runtime_error(std::string("the game could not read and save ") + scenario);
+  if (!prompts.empty()) throw std::runtime_error(std::string("reading ") + scenario + ": " + prompts.front());
+}
+
+void DeleteGame1936() {
+  // Units are not their countries' to delete yet: they go first.
   DeleteAllUnits();
   for (Country*& c : CountryTable) {
     delete c;
@@ -229,10 +238,6 @@ void WriteSavedGame1936(const char* scenario, const char* save) {
   ClearCountryTable();
   DestroyIdRegistries();
   DestroyProvinceArray();
-  Globals::ClearUnitModels();
-  TheGlobals = previousGlobals;
-  if (result != 0) throw std::runtime_error(std::string("the game could not read and save ") + scenario);
-  if (!prompts.empty()) throw std::runtime_error(std::string("reading ") + scenario + ": " + prompts.front());
 }
 
 }  // namespace sample
