@@ -18,7 +18,7 @@ function(qor_subsystem name)
 endfunction()
 
 # The game model's folders may call each other, so they link as one group: qor_model.
-set(QOR_MODEL_FOLDERS world country military rules data scripting ai)
+set(QOR_MODEL_FOLDERS world country military rules data scripting ai scenario)
 
 # qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...])
 # Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_model for a

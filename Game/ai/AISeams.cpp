@@ -1,6 +1,6 @@
 #include "ai/AISeams.h"
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "events/EventRouting.h"
 
 void InstallAISeams() { SetGameStartedStep(GameStartedStep::ReplayWars, AIEventRouter::ReplayWars); }

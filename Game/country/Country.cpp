@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "ai/AICountry.h"
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTag.h"

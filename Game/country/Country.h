@@ -13,7 +13,7 @@
 #include "country/UpgradeTemplates.h"
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 #include "military/Leader.h"
 
 class AIPreferences;

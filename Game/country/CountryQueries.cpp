@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "core/DataPath.h"
 #include "core/Log.h"
 #include "country/Country.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "core/Date.h"
 #include "core/KeywordIds.h"

@@ -27,7 +27,7 @@
 #include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
-#include "scripting/EventAction.h"
+#include "data/EventAction.h"
 #include "world/Province.h"
 
 namespace {

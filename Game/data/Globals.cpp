@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/ProvinceSlot.h"
+#include "data/ProvinceSlot.h"
 #include "core/Date.h"
 #include "core/ExcelFile.h"
 #include "core/KeywordIds.h"

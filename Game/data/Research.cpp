@@ -15,7 +15,7 @@
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Research.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 #include "military/DivisionModel.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
-#include "scripting/EventAction.h"
+#include "data/EventAction.h"
 
 class Country;
 class ScriptBlockNode;

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Difficulty.h"
 #include "events/SessionState.h"

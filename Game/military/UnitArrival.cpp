@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/EventClasses.h"

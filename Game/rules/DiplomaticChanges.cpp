@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "rules/CountryGroup.h"
 #include "rules/RelationFlags.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"

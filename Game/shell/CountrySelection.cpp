@@ -9,7 +9,7 @@
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/Palette.h"

@@ -13,7 +13,7 @@
 #include "data/ScenarioHeader.h"
 #include "engine/PriorityList.h"
 #include "world/MapView.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
 #include "events/EventClasses.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Font.h"

@@ -7,7 +7,7 @@
 #include "core/ScriptFile.h"
 #include "country/Country.h"
 #include "data/Globals.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"

@@ -14,7 +14,7 @@
 #include "data/Globals.h"
 #include "data/PlayerTable.h"
 #include "data/ScenarioHeader.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/Button.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"

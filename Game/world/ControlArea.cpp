@@ -1,7 +1,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"

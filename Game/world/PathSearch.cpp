@@ -13,7 +13,7 @@
 #include "world/Geography.h"
 #include "world/Map.h"
 #include "world/MapFiles.h"
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 
 PathOpenSet ThePathOpenSet;
 

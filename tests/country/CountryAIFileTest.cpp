@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"

@@ -13,7 +13,7 @@
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/Palette.h"
 #include "military/ScriptTestSupport.h"
 #include "support/ScopedSeams.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "events/EventTypes.h"

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ai/ProvinceSlot.h"
+#include "data/ProvinceSlot.h"
 #include "core/NamedCounter.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"

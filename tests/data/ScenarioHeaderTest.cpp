@@ -17,7 +17,7 @@
 #include "core/UserSettings.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 

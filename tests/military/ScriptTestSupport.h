@@ -9,7 +9,7 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 
 namespace qortest {
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"

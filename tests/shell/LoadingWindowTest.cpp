@@ -6,7 +6,7 @@
 
 #include "FrontEndFixture.h"
 #include "core/ScriptFile.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "shell/ProgressBar.h"
 
 namespace {

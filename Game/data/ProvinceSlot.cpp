@@ -1,4 +1,4 @@
-#include "ai/ProvinceSlot.h"
+#include "data/ProvinceSlot.h"
 
 #include <cstring>
 

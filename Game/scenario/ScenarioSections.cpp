@@ -1,4 +1,4 @@
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 
 #include <cstdlib>
 
@@ -8,7 +8,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 #include "engine/Input.h"
 #include "country/Country.h"
 #include "events/SessionState.h"

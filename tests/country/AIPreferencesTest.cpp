@@ -1,4 +1,4 @@
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "data/ScenarioReader.h"
+#include "scenario/ScenarioReader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +17,7 @@
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Relation.h"
 #include "scripting/EventDatabase.h"

@@ -1,4 +1,4 @@
-#include "scripting/EventAction.h"
+#include "data/EventAction.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioSections.h"
 #include "military/DivisionTypes.h"
 
 namespace {

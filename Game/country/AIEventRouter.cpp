@@ -1,4 +1,4 @@
-#include "ai/AIEventRouter.h"
+#include "country/AIEventRouter.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "ai/BaseVictoryPoints.h"
+#include "country/BaseVictoryPoints.h"
 
 #include "country/Country.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "core/DataDirFixture.h"
 #include "core/Date.h"
 #include "core/ScriptFile.h"
@@ -17,9 +17,9 @@
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "engine/Palette.h"
-#include "data/ScenarioReader.h"
-#include "data/ScenarioSections.h"
-#include "data/SaveGameWriter.h"
+#include "scenario/ScenarioReader.h"
+#include "scenario/ScenarioSections.h"
+#include "scenario/SaveGameWriter.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "core/KeywordIds.h"

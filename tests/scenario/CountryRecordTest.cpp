@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -15,9 +15,9 @@
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "data/ScenarioReader.h"
-#include "data/ScenarioSections.h"
-#include "data/SaveGameWriter.h"
+#include "scenario/ScenarioReader.h"
+#include "scenario/ScenarioSections.h"
+#include "scenario/SaveGameWriter.h"
 #include "engine/Palette.h"
 #include "military/Mission.h"
 #include "military/ScriptTestSupport.h"

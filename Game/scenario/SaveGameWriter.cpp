@@ -1,4 +1,4 @@
-#include "data/SaveGameWriter.h"
+#include "scenario/SaveGameWriter.h"
 
 #include <cstdio>
 #include <string>
@@ -9,13 +9,13 @@
 #include "core/ScriptNode.h"
 #include "core/Token.h"
 #include "core/TokenWriter.h"
-#include "ai/AIPreferences.h"
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
-#include "data/ScenarioReader.h"
-#include "data/ScenarioSections.h"
+#include "scenario/ScenarioReader.h"
+#include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "scripting/EventDatabase.h"
