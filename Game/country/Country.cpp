@@ -4,7 +4,6 @@
 #include <cstring>
 #include <utility>
 
-#include "ai/AICountry.h"
 #include "country/AIPreferences.h"
 #include "core/DataPath.h"
 #include "country/CountryFactory.h"
@@ -41,8 +40,8 @@ namespace {
 // and naval combat patrol, besides mission 0.
 constexpr int kEnabledMissions[] = {0, 1, 2, 4, 5, 6, 7, 8, 23, 24, 26, 27};
 
-Country* (*PlayerCountryMaker)(uint32_t index) = nullptr;
-Country* (*TutorialCountryMaker)(uint32_t index) = nullptr;
+constexpr uint32_t kControllerKinds = 8;
+CountryMaker CountryMakers[kControllerKinds] = {};
 
 template <class T>
 void DeleteElements(List<T*>& list) {
@@ -53,9 +52,8 @@ void DeleteElements(List<T*>& list) {
 
 }  // namespace
 
-void InstallPlayerCountryMakers(Country* (*player)(uint32_t index), Country* (*tutorial)(uint32_t index)) {
-  PlayerCountryMaker = player;
-  TutorialCountryMaker = tutorial;
+void InstallCountryMaker(uint32_t kind, CountryMaker maker) {
+  if (kind < kControllerKinds) CountryMakers[kind] = maker;
 }
 
 Country::Country(uint32_t index)
@@ -124,26 +122,9 @@ Country::~Country() {
 
 Country* CreateCountry(uint32_t index) {
   if (index >= static_cast<uint32_t>(kCountryCount)) return nullptr;
-  Country* country = nullptr;
-  switch (CountryControllerTable[index]) {
-    case 0:
-      country = IsAuthority() ? new AICountry(index) : new Country(index);
-      break;
-    case 1: {
-      Country* (*maker)(uint32_t) = IsTutorialGame() ? TutorialCountryMaker : PlayerCountryMaker;
-      country = maker ? maker(index) : new Country(index);
-      break;
-    }
-    case 4:
-      country = new CountryVariant4(index);
-      break;
-    case 5:
-      country = new AICountryVariant5(index);
-      break;
-    default:
-      country = new Country(index);
-      break;
-  }
+  const uint32_t kind = CountryControllerTable[index];
+  Country* country = kind < kControllerKinds && CountryMakers[kind] ? CountryMakers[kind](index) : nullptr;
+  if (!country) country = new Country(index);
   CountryTable[index] = country;
   std::snprintf(country->tag, sizeof country->tag, "%s", GetCountryTagRecord(index).tag);
   country->counter_palette = GetPalette("counter.bmp");

@@ -8,7 +8,6 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
-#include "scenario/ScenarioSections.h"
 #include "military/DivisionTypes.h"
 
 namespace {

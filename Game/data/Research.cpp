@@ -15,7 +15,6 @@
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
-#include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
 
 namespace {

@@ -36,17 +36,6 @@ void CopyCut(char (&out)[N], const char* text) {
   CopyString(text ? text : "", out);
 }
 
-// Passes over the rest of a block whose opening brace was read; false at the end of input.
-bool SkipBlock(ScriptFile* file) {
-  if (!file) return false;
-  for (int depth = 1; depth > 0;) {
-    if (!file->Next() || file->current.id == TOK_END) return false;
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-  return true;
-}
-
 bool IsText(const Token& value) { return value.id == TOK_NAME; }
 bool IsNumber(const Token& value) { return value.id == TOK_NUMBER; }
 

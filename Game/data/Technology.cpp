@@ -14,7 +14,6 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Research.h"
-#include "scenario/ScenarioSections.h"
 #include "military/DivisionModel.h"
 
 namespace {

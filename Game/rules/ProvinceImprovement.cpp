@@ -42,18 +42,6 @@ const KindRow kKinds[kImprovementKindCount] = {
 
 bool IsBuildingKind(int32_t kind) { return kind >= 1 && kind < kImprovementKindCount; }
 
-// Takes the rest of a block whose opening brace has been read, nested blocks included.
-void SkipBlock(ScriptFile* file) {
-  if (!file) return;
-  int depth = 1;
-  while (depth > 0) {
-    if (file->Peek().id == TOK_END) return;
-    file->Next();
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-}
-
 // The text with its first number conversion (%f, %.1f, %g ...) filled with value and "%%" as
 // "%"; any other conversion is copied as it stands, so a text from the data folder can never
 // make the formatter read an argument it was not given.

@@ -42,15 +42,6 @@ int32_t ReadUnitGroup(ScriptReader& reader, List<TypedId>& group) {
 
 }  // namespace
 
-bool SkipBlock(ScriptFile* file) {
-  for (int depth = 1; depth > 0;) {
-    if (!file || !file->Next()) return false;
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-  return true;
-}
-
 Country* GetLocalPlayerCountry() {
   for (int32_t i = 0; i < kCountryCount; ++i)
     if (CountryControllerTable[i] == 1 && CountryTable[i]) return CountryTable[i];

@@ -3,9 +3,10 @@
 // reader starts after the section's opening brace and consumes its closing one.
 #include <cstdint>
 
+#include "core/ScriptReader.h"  // SkipBlock, which the section readers use
+
 class ScenarioReader;
 class ScriptBlockNode;
-class ScriptFile;
 class Country;
 
 int32_t ReadCountryBlock(ScenarioReader& reader);
@@ -17,5 +18,3 @@ ScriptBlockNode* WriteInterfaceBlock();
 
 // The local player's country; none outside a game.
 Country* GetLocalPlayerCountry();
-// Passes over the rest of a block whose opening brace was read; false when the input ends.
-bool SkipBlock(ScriptFile* file);

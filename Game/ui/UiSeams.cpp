@@ -87,12 +87,14 @@ void InstallUiSeams() {
   InstallRequestMessage(ShowOnGameScreen);
   InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char* provinceName,
                                uint32_t province) { TheMessageCenter.Notify(type, country, text, provinceName, province); });
-  InstallPlayerCountryMakers([](uint32_t index) -> Country* { return new PlayerCountry(index); },
-                             [](uint32_t index) -> Country* { return new TutorialCountry(index); });
+  // Controller kind 1: the local player's country, the tutorial's in a tutorial game.
+  InstallCountryMaker(1, [](uint32_t index) -> Country* {
+    return IsTutorialGame() ? new TutorialCountry(index) : new PlayerCountry(index);
+  });
 }
 
 void RemoveUiSeams() {
-  InstallPlayerCountryMakers(nullptr, nullptr);
+  InstallCountryMaker(1, nullptr);
   InstallCountryMessageSink(nullptr);
   InstallRequestMessage(nullptr);
 

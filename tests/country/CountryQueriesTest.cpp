@@ -191,10 +191,10 @@ TEST(CountryQueries, DeletingATransportFleetDeletesItsCargoFirst) {
   wing->aboard = &fleet->carried;
   g_deleted.clear();
   const AIEventRouter::UnitNotice notice = [](uint32_t kind, Unit* unit) { g_deleted.push_back({kind, unit}); };
-  AIEventRouter::SubscribeUnitNotices(notice);
+  AIEventRouter::SubscribeDeletionNotices(notice);
   EXPECT_EQ(p.a.DeleteUnit(*fleet->GetTypedId()), 0);
   EXPECT_EQ(p.a.DeleteUnit(TypedId(4712, 999999)), 0);  // no such unit
-  AIEventRouter::UnsubscribeUnitNotices(notice);
+  AIEventRouter::UnsubscribeDeletionNotices(notice);
   const std::vector<std::pair<uint32_t, Unit*>> expected = {
       {AIEventRouter::kAirDeleted, wing.get()},
       {AIEventRouter::kArmyDeleted, army.get()},

@@ -7,51 +7,62 @@
 #include <typeinfo>
 
 #include "../core/DataDirFixture.h"
-#include "ai/AICountry.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "country/CountryEvents.h"
+#include "country/CountryFactory.h"
 #include "events/SessionState.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "support/ScopedService.h"
-#include "ui/PlayerCountry.h"
-#include "ui/TutorialCountry.h"
 
 namespace {
 
-NetworkFacts g_network;
-GameFacts g_game;
-
 class CountryFactoryTest : public qortest::DataDirTest {};
 
-TEST_F(CountryFactoryTest, ClassByControllerKindAuthorityAndTutorial) {
+// A country class of a layer above the state, made for the kinds a test lends it to.
+class LentCountry : public Country {
+ public:
+  using Country::Country;
+};
+
+// The makers of every controller kind for a test's scope: none but those it lends.
+class ScopedCountryMakers {
+ public:
+  ScopedCountryMakers() { Clear(); }
+  ~ScopedCountryMakers() { Clear(); }
+  ScopedCountryMakers(const ScopedCountryMakers&) = delete;
+  ScopedCountryMakers& operator=(const ScopedCountryMakers&) = delete;
+  void Lend(uint32_t kind, CountryMaker maker) { InstallCountryMaker(kind, maker); }
+
+ private:
+  static void Clear() {
+    for (uint32_t kind = 0; kind < 8; ++kind) InstallCountryMaker(kind, nullptr);
+  }
+};
+
+TEST_F(CountryFactoryTest, ClassByControllerKindFromTheLentMakers) {
+  ScopedCountryMakers makers;
+  makers.Lend(2, [](uint32_t index) -> Country* { return new LentCountry(index); });
+  makers.Lend(3, [](uint32_t) -> Country* { return nullptr; });  // declines: a plain one
+  makers.Lend(9, [](uint32_t index) -> Country* { return new LentCountry(index); });  // no such kind
   struct Case {
     uint32_t kind;
-    bool client;  // a network client has no authority
-    bool tutorial;
     const std::type_info& made;
   } const cases[] = {
-      {0, false, false, typeid(AICountry)},     {0, true, false, typeid(Country)},
-      {1, false, false, typeid(PlayerCountry)}, {1, false, true, typeid(TutorialCountry)},
-      {2, false, false, typeid(Country)},       {4, false, false, typeid(CountryVariant4)},
-      {5, false, false, typeid(AICountryVariant5)}, {7, false, false, typeid(Country)},
+      {0, typeid(Country)}, {1, typeid(Country)}, {2, typeid(LentCountry)}, {3, typeid(Country)},
+      {4, typeid(Country)}, {5, typeid(Country)}, {7, typeid(Country)},     {9, typeid(Country)},
   };
-  ScopedValue network(TheSessionState.network, +[]() -> NetworkFacts* { return &g_network; });
-  ScopedValue game(TheSessionState.game, +[]() -> GameFacts* { return &g_game; });
   for (const Case& c : cases) {
-    g_network = {c.client, false, c.client ? 2u : 0u};
-    g_game = {};
-    g_game.tutorial = c.tutorial;
     ScopedValue kind(CountryControllerTable[3], c.kind);
     std::unique_ptr<Country> made(CreateCountry(3));
     ASSERT_TRUE(made);
-    EXPECT_EQ(typeid(*made), c.made) << c.kind << " client " << c.client << " tutorial " << c.tutorial;
+    EXPECT_EQ(typeid(*made), c.made) << c.kind;
     EXPECT_EQ(CountryTable[3], made.get());
     EXPECT_EQ(*made->GetTypedId(), TypedId(3, 3));
     EXPECT_STREQ(made->tag, "GER");
     EXPECT_STREQ(made->flag_image->GetImageFileName(), "gfx\\map\\flags\\flag_GER.bmp");
-    EXPECT_EQ(made->IsComputerControlled(), c.made == typeid(AICountry) || c.made == typeid(AICountryVariant5));
+    EXPECT_FALSE(made->IsComputerControlled()) << c.kind;
     made.reset();
     EXPECT_EQ(CountryTable[3], nullptr);
   }

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 
+#include "../core/DataDirFixture.h"
+#include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
+#include "engine/Palette.h"
 #include "engine/Widget.h"
 #include "engine/WindowHost.h"
 #include "military/Unit.h"
@@ -15,6 +19,7 @@
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
+#include "ui/TutorialCountry.h"
 #include "world/MapPlayer.h"
 
 namespace {
@@ -101,6 +106,39 @@ TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
   EXPECT_EQ(Display::currentCursor, 3);
   qortest::CloseNullDisplay();
   platform::SetDataRoot(".");
+}
+
+// Controller kind 1 is the local player's country, the tutorial's in a tutorial game; once
+// the interface is gone CreateCountry makes a plain one.
+class UiCountryMakerTest : public qortest::DataDirTest {};
+
+TEST_F(UiCountryMakerTest, KindOneIsThePlayersCountry) {
+  static GameFacts game;
+  ScopedValue facts(TheSessionState.game, +[]() -> GameFacts* { return &game; });
+  ScopedValue kind(CountryControllerTable[3], 1u);
+  struct Case {
+    bool installed;
+    bool tutorial;
+    const std::type_info& made;
+  } const cases[] = {
+      {true, false, typeid(PlayerCountry)},
+      {true, true, typeid(TutorialCountry)},
+      {false, false, typeid(Country)},
+  };
+  for (const Case& c : cases) {
+    game = {};
+    game.tutorial = c.tutorial;
+    std::unique_ptr<Country> made;
+    if (c.installed) {
+      ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+      made.reset(CreateCountry(3));
+    } else {
+      made.reset(CreateCountry(3));
+    }
+    ASSERT_TRUE(made);
+    EXPECT_EQ(typeid(*made), c.made) << c.installed << " tutorial " << c.tutorial;
+  }
+  DeleteAllPalettes();
 }
 
 }  // namespace
