@@ -6,10 +6,24 @@
 #include <cstdint>
 
 #include "events/SessionState.h"
+#include "shell/Services.h"
 
 class CKQEvent;
 class ScriptBlockNode;
 class ScriptReader;
+
+// The objects one game lives with, in the order Cleanup frees them: Start makes the first
+// two, the scenario's load and Start the others; the session's table owns them all.
+enum class GameObject : uint8_t {
+  kEventDatabase,
+  kScenarioHeader,      // made by the database load or the scenario reader
+  kRuleServers,         // game and session receivers, combat, unit and leader servers
+  kScenarioGoalWindow,  // made by Start
+  kMessageLogWindow,    // made by Load
+  kCount
+};
+// The game session's table, indexed by GameObject.
+std::span<const ServiceEntry> GameObjectEntries();
 
 // Its facts are the game's flags: started (the game-started event was seen), gameOver
 // (the game-end event), waitingForPlayers (held until the start signal: the clock cannot
@@ -55,6 +69,8 @@ class GameSession : public GameFacts {
 
   // True while a game is loaded in this object.
   bool IsLoaded() const { return loaded_; }
+  // The table that owns the game's objects.
+  const ServiceTable& GameObjects() const { return objects_; }
 
   uint32_t CheckValue = 0;
   uint32_t Seed = 0;
@@ -69,6 +85,7 @@ class GameSession : public GameFacts {
 
  private:
   bool loaded_ = false;
+  ServiceTable objects_{GameObjectEntries()};
 };
 
 extern GameSession* TheGameSession;

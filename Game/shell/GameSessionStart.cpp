@@ -1,5 +1,6 @@
 // Starting a game from the session's file, and tearing it down again.
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 #include "core/Identity.h"
@@ -61,14 +62,32 @@ uint32_t LocalPlayerCountryIndex() {
 
 uint32_t LocalPlayerNumber() { return TheNetSession ? static_cast<uint32_t>(TheNetSession->ownSlot) : 0; }
 
-// The rule servers (game receiver, session receiver, battle, unit and leader servers) are
-// the rule layer's to make and free; the session owns the scenario-wide objects around them.
-void CreateServers() {
-  CreateRuleServers();
-  TheEventDatabase = new EventDatabase;
-  if (TheGlobals) TheGlobals->CreateFactions();
-  if (!TheConsoleWindow) TheConsoleWindow = new ConsoleWindow;
+template <class T>
+void FreeLeftOver(T*& global) {
+  delete global;
+  global = nullptr;
 }
+
+// In the order Cleanup frees them; indexed by GameObject. The rule servers are the rule
+// layer's to make and free, in its own order.
+constexpr ServiceEntry kGameObjects[] = {
+    {"event database",
+     [] {
+       TheEventDatabase = new EventDatabase;
+       return true;
+     },
+     [] { FreeLeftOver(TheEventDatabase); }},
+    {"scenario header", nullptr, [] { FreeLeftOver(TheScenarioHeader); }},
+    {"rule servers",
+     [] {
+       CreateRuleServers();
+       return true;
+     },
+     DeleteRuleServers},
+    {"scenario goal window", nullptr, [] { FreeLeftOver(TheScenarioGoalWindow); }},
+    {"message log window", nullptr, [] { FreeLeftOver(TheMessageLogWindow); }},
+};
+static_assert(std::size(kGameObjects) == static_cast<size_t>(GameObject::kCount));
 
 // Every country's ally array from the scenario's alliances; the local player's country
 // puts the provinces on the map.
@@ -105,6 +124,8 @@ void PostGameEnd() {
 
 }  // namespace
 
+std::span<const ServiceEntry> GameObjectEntries() { return kGameObjects; }
+
 bool GameSession::Start() {
   // Every machine, and every run from one seed, draws the same game from here on.
   platform::GameSrand(Seed);
@@ -121,7 +142,10 @@ bool GameSession::Start() {
   Display::SetPalette("palette.act");
   ClearCountryTable();
   // PENDING(console): its eleven switch bytes are cleared here.
-  CreateServers();
+  objects_.Start(static_cast<size_t>(GameObject::kRuleServers));
+  objects_.Start(static_cast<size_t>(GameObject::kEventDatabase));
+  if (TheGlobals) TheGlobals->CreateFactions();
+  if (!TheConsoleWindow) TheConsoleWindow = new ConsoleWindow;
   if (TheMap) TheMap->ReloadProvinces();
   ShowLoadProgress(15, "INIT_SCENARIO");
   Load(Path);
@@ -182,18 +206,10 @@ void GameSession::Cleanup() {
   DestroyControlAreas();
   for (uint32_t id = 0; id < kProvinceCount; ++id)
     if (Province* p = GetProvince(id)) p->Reset();
-  delete TheEventDatabase;
-  TheEventDatabase = nullptr;
   ClearSunkShips();
   if (TheScheduler) TheScheduler->Clear();
-  delete TheScenarioHeader;
-  TheScenarioHeader = nullptr;
-  DeleteRuleServers();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
-  delete TheScenarioGoalWindow;
-  TheScenarioGoalWindow = nullptr;
-  delete TheMessageLogWindow;
-  TheMessageLogWindow = nullptr;
+  objects_.Shutdown();
   if (TheGlobals) TheGlobals->ClearDiplomacy();
   delete CountryList;
   CountryList = nullptr;

@@ -14,8 +14,14 @@
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "platform/ErrorPrompt.h"
+#include "rules/GameReceiver.h"
+#include "rules/SessionReceiver.h"
+#include "rules/UnitServer.h"
+#include "scripting/EventDatabase.h"
 #include "shell/GameSession.h"
 #include "support/ScopedService.h"
+#include "ui/MessageLogWindow.h"
+#include "ui/ScenarioGoalWindow.h"
 #include "world/Province.h"
 
 namespace {
@@ -90,6 +96,37 @@ TEST(GameSession, TheScenarioNameIsCutToItsBuffer) {
   EXPECT_FALSE(SetScenarioName(longName.c_str()));
   EXPECT_EQ(std::strlen(ScenarioName), sizeof ScenarioName - 1);
   SetScenarioName("");
+}
+
+// The objects a game lives with belong to the session's table: made at their step, and all
+// freed at once, those the game made itself included.
+TEST(GameSession, ItsTableOwnsTheGamesObjects) {
+  ASSERT_EQ(GameObjectEntries().size(), static_cast<size_t>(GameObject::kCount));
+  EXPECT_STREQ(GameObjectEntries()[static_cast<size_t>(GameObject::kRuleServers)].name, "rule servers");
+  ServiceTable table(GameObjectEntries());
+  ScopedService<EventDatabase> database(TheEventDatabase, nullptr);
+  ScopedService<ScenarioHeader> header(TheScenarioHeader, nullptr);
+  ScopedService<ScenarioGoalWindow> goal(TheScenarioGoalWindow, nullptr);
+  ScopedService<MessageLogWindow> log(TheMessageLogWindow, nullptr);
+  EXPECT_FALSE(table.Start(static_cast<size_t>(GameObject::kScenarioHeader))) << "made by the load";
+  EXPECT_TRUE(table.Start(static_cast<size_t>(GameObject::kRuleServers)));
+  EXPECT_TRUE(table.Start(static_cast<size_t>(GameObject::kEventDatabase)));
+  EXPECT_NE(TheGameReceiver, nullptr);
+  EXPECT_NE(TheSessionReceiver, nullptr);
+  EXPECT_NE(TheUnitServer, nullptr);
+  EXPECT_NE(TheEventDatabase, nullptr);
+  TheScenarioHeader = new ScenarioHeader;
+  TheScenarioGoalWindow = new ScenarioGoalWindow(3);
+  TheMessageLogWindow = new MessageLogWindow;
+  table.Shutdown();
+  EXPECT_EQ(TheEventDatabase, nullptr);
+  EXPECT_EQ(TheScenarioHeader, nullptr);
+  EXPECT_EQ(TheGameReceiver, nullptr);
+  EXPECT_EQ(TheSessionReceiver, nullptr);
+  EXPECT_EQ(TheUnitServer, nullptr);
+  EXPECT_EQ(TheScenarioGoalWindow, nullptr);
+  EXPECT_EQ(TheMessageLogWindow, nullptr);
+  EXPECT_FALSE(table.AnyStarted());
 }
 
 TEST(GameSession, HandleEventAnswersZeroAndNotesStartAndEnd) {
