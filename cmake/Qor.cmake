@@ -17,12 +17,14 @@ function(qor_subsystem name)
   endif()
 endfunction()
 
-# The game model's folders may call each other, so they link as one group: qor_model.
-set(QOR_MODEL_FOLDERS world country military rules data scripting ai scenario)
+# The folders of the model's state may call each other, so they link as one group: qor_state.
+set(QOR_STATE_FOLDERS world country military rules data)
+# The whole model in layer order: the state, its two clients, and the whole-game files.
+set(QOR_MODEL_FOLDERS ${QOR_STATE_FOLDERS} scripting ai scenario)
 
 # qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...])
-# Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_model for a
-# folder of the game model) and GoogleTest, and registers its cases with CTest under the label.
+# Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_state for a
+# folder of the model's state) and GoogleTest, and registers its cases with CTest under the label.
 function(qor_test label)
   cmake_parse_arguments(Q "" "" "LIBS;ENV" ${ARGN})
   # The ThreadSanitizer build checks the lobby's threads only.
@@ -35,8 +37,8 @@ function(qor_test label)
   endif()
   add_executable(test_${label} ${srcs})
   set(libs ${Q_LIBS})
-  if(NOT libs AND label IN_LIST QOR_MODEL_FOLDERS)
-    set(libs qor_model)
+  if(NOT libs AND label IN_LIST QOR_STATE_FOLDERS)
+    set(libs qor_state)
   elseif(NOT libs AND TARGET qor_${label})
     set(libs qor_${label})
   endif()
@@ -46,11 +48,22 @@ function(qor_test label)
     QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QOR_TEST_DATA_DIR="${QOR_DATA_DIR}"
     QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-  set(env "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
+  # QOR_CTEST first: a case can tell that it runs under CTest and check that the rest came.
+  set(env "QOR_CTEST=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
   list(APPEND env ${Q_ENV})
+  # Listing the cases of a large sanitizer build takes seconds on a busy machine.
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    TEST_LIST test_${label}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${label}
-               ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${label})
+  # The discovery flattens its properties into one list, so an environment of several
+  # variables would pass only the first: set it on the discovered cases instead.
+  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${label}_environment.cmake)
+  file(WRITE ${env_file}
+    "if(test_${label}_TESTS)\n"
+    "  set_tests_properties(\${test_${label}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
 endfunction()

@@ -1,60 +1,75 @@
 #!/usr/bin/env bash
-# Fails when a file under Game/ includes a header of a higher layer, or when a library
-# names a higher layer's library among its dependencies. See docs/architecture.md.
+# Fails when a file under Game/ includes a header of a higher layer or of a peer it may not
+# use, or when a library names such a library among its dependencies. See
+# docs/architecture.md.
 #   scripts/check-layers.sh [PROJECT_ROOT]
+# One grep and one awk over the whole tree, so the check takes well under a second.
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+root=${root%/}
 
-# Layer of each folder: a folder may use its own layer's lower ones; the game model's
-# folders (rank 4) may also use each other; ui and net (rank 5) may not.
-rank() {
-  case $1 in
-    platform) echo 0 ;;
-    core) echo 1 ;;
-    events) echo 2 ;;
-    engine) echo 3 ;;
-    world | country | military | rules | data | scripting | ai) echo 4 ;;
-    ui | net) echo 5 ;;
-    shell) echo 6 ;;
-    *) echo -1 ;;
-  esac
-}
+shopt -s nullglob
+cmakes=("$root"/Game/*/CMakeLists.txt)
+shopt -u nullglob
 
-allowed() {  # allowed FROM TO
-  local from=$1 to=$2 rf rt
-  [ "$from" = "$to" ] && return 0
-  rf=$(rank "$from")
-  rt=$(rank "$to")
-  [ "$rt" -lt 0 ] && return 0
-  [ "$rt" -lt "$rf" ] && return 0
-  [ "$rt" -eq 4 ] && [ "$rf" -eq 4 ] && return 0
-  return 1
-}
-
-bad=0
-for dir in "$root"/Game/*/; do
-  from=$(basename "$dir")
-  [ "$(rank "$from")" -lt 0 ] && continue
-  while IFS= read -r hit; do
-    [ -n "$hit" ] || continue
-    to=$(sed -E 's/.*#[[:space:]]*include[[:space:]]*"([a-z]+)\/.*/\1/' <<<"${hit#*:*:}")
-    if ! allowed "$from" "$to"; then
-      echo "layer: ${hit#"$root"/}"
-      bad=1
-    fi
-  done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$dir" --include='*.h' --include='*.cpp' || true)
-  cm="$dir/CMakeLists.txt"
-  if [ -f "$cm" ]; then
-    for dep in $(sed -nE 's/.*qor_subsystem\([a-z]+ DEPS ([a-z ]+).*/\1/p' "$cm"); do
-      if ! allowed "$from" "$dep"; then
-        echo "layer: Game/$from/CMakeLists.txt: qor_$from depends on qor_$dep"
-        bad=1
-      fi
-    done
-  fi
-done
-if [ "$bad" -ne 0 ]; then
-  echo "Includes or dependencies run up a layer: reach up through a seam instead (docs/architecture.md)."
-  exit 1
-fi
-echo "layers: ok"
+{
+  grep -rnE --include='*.h' --include='*.cpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$root/Game" || true
+} | awk -v root="$root/" '
+  # Rank of each folder. A folder may use its own files and lower ranks; only the folders
+  # of the model state (rank 4, one link group) may also use each other. scripting and ai
+  # are peers, and so are ui and net: peers never use each other.
+  BEGIN {
+    split("platform:0 core:1 events:2 engine:3 world:4 country:4 military:4 rules:4 data:4 " \
+          "state:4 scripting:5 ai:5 scenario:6 model:6 ui:7 net:7 shell:8", pairs, " ")
+    for (i in pairs) {
+      split(pairs[i], kv, ":")
+      rank[kv[1]] = kv[2]
+    }
+    bad = 0
+  }
+  function allowed(from, to) {
+    if (from == to || !(to in rank)) return 1
+    if (rank[to] < rank[from]) return 1
+    return rank[to] == 4 && rank[from] == 4
+  }
+  # Standard input: the include lines, "<root>/Game/<folder>/...:<line>:#include "<to>/...".
+  index($0, root) == 1 {
+    colon = index($0, ":")
+    path = substr($0, length(root) + 1, colon - length(root) - 1)
+    n = split(path, parts, "/")
+    if (n < 3) next
+    from = parts[2]
+    if (!(from in rank)) next
+    line = substr($0, colon + 1)
+    to = line
+    sub(/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"/, "", to)
+    sub(/\/.*/, "", to)
+    if (!allowed(from, to)) {
+      print "layer: " path ":" line
+      bad = 1
+    }
+    next
+  }
+  # Then each folder'"'"'s CMakeLists: the libraries qor_subsystem names after DEPS.
+  {
+    if (!match($0, /qor_subsystem\([a-z]+ DEPS [a-z ]+/)) next
+    call = substr($0, RSTART + 14, RLENGTH - 14)
+    n = split(call, words, " ")
+    from = words[1]
+    if (!(from in rank)) next
+    for (i = 3; i <= n; ++i)
+      if (words[i] == "SYSTEM") break
+      else if (!allowed(from, words[i])) {
+        print "layer: Game/" from "/CMakeLists.txt: qor_" from " depends on qor_" words[i]
+        bad = 1
+      }
+  }
+  END {
+    if (bad) {
+      print "Includes or dependencies run up a layer or across peers: reach up through a seam instead (docs/architecture.md)."
+      exit 1
+    }
+    print "layers: ok"
+  }
+' - "${cmakes[@]}"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The layer check must catch an include that runs up a layer: plant one in a copy of the
-# tree (a core file including the shell, an engine file including the model, a model file
-# including the interface) and expect each to be reported and to fail the check.
+# The layer check must catch an include that runs up a layer or across peers: plant one in a
+# copy of the tree (a core file including the shell, an engine file including the model, the
+# model's state including its clients or the interface, a peer including its peer) and
+# expect each to be reported and to fail the check; the same for a library dependency.
 set -uo pipefail
 src=$1
 check=$src/scripts/check-layers.sh
@@ -27,6 +28,29 @@ plant events/Scheduler.h engine/Display.h
 plant engine/Widget.cpp country/Country.h
 plant world/Province.cpp ui/GameScreen.h
 plant ui/GameScreen.cpp net/NetSession.h
+plant country/Country.cpp ai/AICountry.h
+plant world/Province.cpp scripting/EventDatabase.h
+plant data/Globals.cpp scenario/ScenarioReader.h
+plant ai/AISeams.cpp scripting/EventDatabase.h
+plant scripting/EventDatabase.cpp ai/AICountry.h
+plant scenario/ScenarioReader.cpp ui/GameScreen.h
+
+plant_dep() {  # plant_dep FOLDER DEP: the folder's library also names qor_DEP
+  rm -rf "$work/Game"
+  cp -r "$src/Game" "$work/Game"
+  sed -i -E "s/qor_subsystem\(($1 DEPS [a-z ]*)/qor_subsystem(\1 $2/" "$work/Game/$1/CMakeLists.txt"
+  if out=$(bash "$check" "$work" 2>&1); then
+    echo "not caught: qor_$1 depending on qor_$2"
+    fail=1
+  elif ! grep -q "qor_$1 depends on qor_$2" <<<"$out"; then
+    echo "caught, but the dependency is not named: qor_$1 on qor_$2"
+    echo "$out"
+    fail=1
+  fi
+}
+plant_dep country ai
+plant_dep ai scripting
+plant_dep engine state
 
 # The tree as it is passes.
 rm -rf "$work/Game"

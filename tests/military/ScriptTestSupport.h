@@ -9,7 +9,6 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
-#include "scenario/ScenarioReader.h"
 
 namespace qortest {
 
@@ -32,18 +31,6 @@ class ScriptTest : public DataDirTest {
     file_ = std::make_unique<ScriptFile>("in.txt", "r");
     reader_ = ScriptReader(file_.get());
     return reader_;
-  }
-  // Reads a whole scenario text; the parse error's text, or "" when it reads.
-  std::string ReadAll(const std::string& text) {
-    Put("s.kqg", text);
-    ScriptFile file("s.kqg", "r");
-    ScenarioReader reader(&file);
-    try {
-      ReadWholeScenarioFile(reader);
-    } catch (const std::runtime_error& e) {
-      return e.what();
-    }
-    return "";
   }
   // A block's text without its braces, ready for a reader that starts inside the block.
   static std::string Inside(const std::string& written) {

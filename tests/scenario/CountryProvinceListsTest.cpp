@@ -15,16 +15,16 @@
 #include "country/CountryTag.h"
 #include "scenario/ScenarioReader.h"
 #include "engine/Palette.h"
-#include "military/ScriptTestSupport.h"
+#include "scenario/ScenarioTestSupport.h"
 #include "support/ScopedSeams.h"
 #include "world/Province.h"
 
 namespace {
 
-class CountryProvinceLists : public qortest::ScriptTest {
+class CountryProvinceLists : public qortest::ScenarioTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    ScenarioTest::SetUp();
     CreateProvinceArray();
   }
   void TearDown() override {
@@ -35,7 +35,7 @@ class CountryProvinceLists : public qortest::ScriptTest {
     ClearCountryTable();
     DeleteAllPalettes();
     DestroyProvinceArray();
-    ScriptTest::TearDown();
+    ScenarioTest::TearDown();
   }
   static Country* Tagged(const char* tag) { return CountryTable[FindCountryByTag(tag)]; }
 

@@ -20,7 +20,7 @@
 #include "scenario/SaveGameWriter.h"
 #include "engine/Palette.h"
 #include "military/Mission.h"
-#include "military/ScriptTestSupport.h"
+#include "scenario/ScenarioTestSupport.h"
 #include "military/Unit.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
@@ -31,10 +31,10 @@
 
 namespace {
 
-class CountryRecordTest : public qortest::ScriptTest {
+class CountryRecordTest : public qortest::ScenarioTest {
  protected:
   void SetUp() override {
-    ScriptTest::SetUp();
+    ScenarioTest::SetUp();
     CreateProvinceArray();
   }
   void TearDown() override {
@@ -45,7 +45,7 @@ class CountryRecordTest : public qortest::ScriptTest {
     DestroyIdRegistries();
     for (uint32_t& c : CountryControllerTable) c = 0;
     DeleteAllPalettes();
-    ScriptTest::TearDown();
+    ScenarioTest::TearDown();
   }
   // The table's countries are the test's: units are not owned by their country yet.
   static void DeleteCountries() {
