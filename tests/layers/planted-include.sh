@@ -10,18 +10,21 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 fail=0
-plant() {  # plant FILE INCLUDE
-  rm -rf "$work/Game"
-  cp -r "$src/Game" "$work/Game"
-  printf '#include "%s"\n' "$2" >>"$work/Game/$1"
+fresh() { rm -rf "$work/Game" && cp -r "$src/Game" "$work/Game"; }
+expect_caught() {  # expect_caught WHAT PATTERN: the check fails on the copy and names PATTERN
   if out=$(bash "$check" "$work" 2>&1); then
-    echo "not caught: $1 including $2"
+    echo "not caught: $1"
     fail=1
-  elif ! grep -q "Game/$1:.*$2" <<<"$out"; then
-    echo "caught, but the line is not named: $1 including $2"
+  elif ! grep -q "$2" <<<"$out"; then
+    echo "caught, but not named: $1"
     echo "$out"
     fail=1
   fi
+}
+plant() {  # plant FILE INCLUDE
+  fresh
+  printf '#include "%s"\n' "$2" >>"$work/Game/$1"
+  expect_caught "$1 including $2" "Game/$1:.*$2"
 }
 plant core/File.cpp shell/StartUp.h
 plant events/Scheduler.h engine/Display.h
@@ -36,24 +39,15 @@ plant scripting/EventDatabase.cpp ai/AICountry.h
 plant scenario/ScenarioReader.cpp ui/GameScreen.h
 
 plant_dep() {  # plant_dep FOLDER DEP: the folder's library also names qor_DEP
-  rm -rf "$work/Game"
-  cp -r "$src/Game" "$work/Game"
+  fresh
   sed -i -E "s/qor_subsystem\(($1 DEPS [a-z ]*)/qor_subsystem(\1 $2/" "$work/Game/$1/CMakeLists.txt"
-  if out=$(bash "$check" "$work" 2>&1); then
-    echo "not caught: qor_$1 depending on qor_$2"
-    fail=1
-  elif ! grep -q "qor_$1 depends on qor_$2" <<<"$out"; then
-    echo "caught, but the dependency is not named: qor_$1 on qor_$2"
-    echo "$out"
-    fail=1
-  fi
+  expect_caught "qor_$1 depending on qor_$2" "qor_$1 depends on qor_$2"
 }
 plant_dep country ai
 plant_dep ai scripting
 plant_dep engine state
 
 # The tree as it is passes.
-rm -rf "$work/Game"
-cp -r "$src/Game" "$work/Game"
+fresh
 bash "$check" "$work" >/dev/null || { echo "the unchanged tree fails the check"; fail=1; }
 exit $fail
