@@ -86,8 +86,9 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
   const int count = obj->GetInt(0);
   const bool anonymous = obj->GetBool();
 
-  // One-line form.
-  if (!header.empty()) {
+  // One-line form. A bare block written at indentation 0 after its parent's first item has
+  // an empty header; it is still a block and keeps its braces.
+  if (!root) {
     bool allValues = true;
     for (int i = 0; i < count && allValues; ++i) allValues = obj->GetItemValue(i) != nullptr;
     if (allValues) {
@@ -115,8 +116,8 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
 
   // Long form.
   std::string prefix;
-  if (!header.empty()) {
-    lines->Add(header);
+  if (!root) {
+    if (!header.empty()) lines->Add(header);
     prefix = Blanks(col - indent) + (indent > 0 ? PadCut("{", indent) : std::string("{"));
   }
   int braceCol = static_cast<int>(prefix.size());
@@ -185,7 +186,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
     }
   }
 
-  if (!header.empty()) {
+  if (!root) {
     std::string close = Blanks(col - indent) + "}";
     if (!obj->LineComment.empty()) {
       const int pad = braceCol - static_cast<int>(close.size());
