@@ -90,6 +90,26 @@ TEST(QtForms, ParseOpensAnotherFileViewerEachClick) {
   EXPECT_EQ(errors.size(), 1u);
 }
 
+TEST(QtForms, ClosingTheMainFormClosesItsViewers) {
+  App();
+  forms::QtQorMain main(nullptr);
+  {
+    InDir in(QOR_TEST_DATA_DIR);
+    main.Logic().ApplyStartMode(true);
+  }
+  main.show();
+  main.buttons[forms::btnParse]->click();
+  main.buttons[forms::btnParse]->click();
+  main.buttons[forms::btnProvinceViewer]->click();
+  ASSERT_NE(main.ProvinceViewer(), nullptr);
+  EXPECT_TRUE(main.ProvinceViewer()->isVisible());
+  for (auto& v : main.FileViewers()) EXPECT_TRUE(v->isVisible());
+  EXPECT_TRUE(main.close());
+  EXPECT_FALSE(main.isVisible());
+  EXPECT_FALSE(main.ProvinceViewer()->isVisible());
+  for (auto& v : main.FileViewers()) EXPECT_FALSE(v->isVisible());
+}
+
 TEST(QtForms, PromptButtonsAndCloseBox) {
   App();
   forms::QtHandleRO prompt;
