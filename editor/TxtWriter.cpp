@@ -26,14 +26,6 @@ std::string Lead(const std::string& prefix, int col) {
   return PadCut(prefix, col);
 }
 
-// A value as it is written. Besides the quoting of the value itself, an empty value and
-// one holding '=' are quoted, since neither would read back as one value.
-std::string Written(const TTxtValue* v) {
-  std::string s = v->GetString(1);
-  if (s.empty() || (!v->WasQuoted && v->Value.find('=') != std::string::npos)) s = "\"" + v->Value + "\"";
-  return s;
-}
-
 const char kAnonymousKey[] = "<anonymous>";
 
 // A key or list value holding a blank, a comment mark, a brace or '=', or none at all, reads
@@ -77,6 +69,16 @@ int ValueLengthSum(const TTxtList* list) {
 
 }  // namespace
 
+// Besides the quoting of the value itself, an empty value and one holding '=' are quoted,
+// since neither would read back as one value.
+std::string WrittenTxtValue(const TTxtValue* v) {
+  std::string s = v->GetString(1);
+  if (s.empty() || (!v->WasQuoted && v->Value.find('=') != std::string::npos)) s = "\"" + v->Value + "\"";
+  return s;
+}
+
+std::string WrittenTxtListValue(const std::string& value) { return Quoted(value); }
+
 int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int indent, int width,
                    const std::string& header, const std::string& alignedHeader) {
   if (!obj || !lines) return 0;
@@ -100,7 +102,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
           fits = false;
           break;
         }
-        line += " " + Quoted(obj->GetItemKey(i)) + " = " + Written(v);
+        line += " " + Quoted(obj->GetItemKey(i)) + " = " + WrittenTxtValue(v);
       }
       if (fits) {
         line += " }";
@@ -150,7 +152,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
     if (type == 0) {
       const auto* v = static_cast<const TTxtValue*>(item);
       braceCol = static_cast<int>(itemHeader.size()) + 1;
-      std::string line = itemHeader + " " + Written(v);
+      std::string line = itemHeader + " " + WrittenTxtValue(v);
       if (!v->LineComment.empty()) line += " # " + v->LineComment;
       lines->Add(line);
     } else if (type == 1) {
