@@ -54,6 +54,8 @@ void CheckRoundTrip(const std::string& source, const fs::path& dir, int indent =
   TTxtComponent original(nullptr);
   original.Load(source);
   original.SetInt(2, indent);
+  // Saved without a change, the file keeps every byte.
+  EXPECT_EQ(TxtSourceWithChanges(original.Source, original.GetRoot()), edtest::ReadFile(source)) << source;
   const std::string first = (dir / "first.txt").string();
   const std::string second = (dir / "second.txt").string();
   original.SaveAs(first);
