@@ -18,6 +18,12 @@ struct Change {
   throw vcl::EWriteError("The file cannot keep its layout: " + what);
 }
 
+// The language has no escapes: a double quote or a line break in a value would not read back.
+const std::string& Writable(const std::string& value) {
+  if (value.find_first_of("\"\r\n") != std::string::npos) Unplaceable("a value cannot hold \" or a line break");
+  return value;
+}
+
 bool InText(const std::string& source, int64_t start, int64_t end) {
   return start >= 0 && start <= end && end <= static_cast<int64_t>(source.size());
 }
@@ -41,7 +47,7 @@ void ListChanges(const std::string& source, const std::string& key, const TTxtLi
     const auto [start, end] = read[static_cast<size_t>(i)];
     if (!InText(source, start, end)) Unplaceable("the list " + key + " does not match it");
     const std::string& value = (*list->Values)[static_cast<int>(i)];
-    if (TokenValue(source, start, end) != value) out.push_back({start, end, WrittenTxtListValue(value)});
+    if (TokenValue(source, start, end) != value) out.push_back({start, end, WrittenTxtListValue(Writable(value))});
   }
   if (n == kept) return;
   std::string text;
@@ -52,7 +58,7 @@ void ListChanges(const std::string& source, const std::string& key, const TTxtLi
     if (!InText(source, at, at + 1)) Unplaceable("the list " + key + " has no closing brace");
     if (at == 0 || (source[static_cast<size_t>(at - 1)] != ' ' && source[static_cast<size_t>(at - 1)] != '\t'))
       text = " ";
-    for (int64_t i = 0; i < n; ++i) text += WrittenTxtListValue((*list->Values)[static_cast<int>(i)]) + " ";
+    for (int64_t i = 0; i < n; ++i) text += WrittenTxtListValue(Writable((*list->Values)[static_cast<int>(i)])) + " ";
   } else {
     // Behind the last value read, each after the blanks that stood before that one (its own
     // line for a list written a value a line).
@@ -65,7 +71,7 @@ void ListChanges(const std::string& source, const std::string& key, const TTxtLi
       }
     }
     at = read[static_cast<size_t>(kept - 1)].second;
-    for (int64_t i = kept; i < n; ++i) text += gap + WrittenTxtListValue((*list->Values)[static_cast<int>(i)]);
+    for (int64_t i = kept; i < n; ++i) text += gap + WrittenTxtListValue(Writable((*list->Values)[static_cast<int>(i)]));
   }
   out.push_back({at, at, text});
 }
@@ -79,8 +85,10 @@ void ObjectChanges(const std::string& source, const TTxtObject* obj, std::vector
       case 0: {
         const auto* v = static_cast<const TTxtValue*>(item);
         if (!InText(source, v->SourceStart, v->SourceEnd)) Unplaceable("the value " + key + " was not read from it");
-        if (TokenValue(source, v->SourceStart, v->SourceEnd) != v->Value)
+        if (TokenValue(source, v->SourceStart, v->SourceEnd) != v->Value) {
+          Writable(v->Value);
           out.push_back({v->SourceStart, v->SourceEnd, WrittenTxtValue(v)});
+        }
         break;
       }
       case 1:

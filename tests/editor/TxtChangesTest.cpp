@@ -71,6 +71,8 @@ TEST(TxtChanges, ChangesWithoutAPlaceInTheTextAreRefused) {
       [](TTxtObject* r) { r->FindObjectKey("o", 0)->AddObject("p"); },
       [](TTxtObject* r) { r->AddList("m"); },
       [](TTxtObject* r) { r->FindListKey("l", 0)->DeleteValue("2", false); },
+      [](TTxtObject* r) { r->FindObjectKey("o", 0)->FindValueKey("k", 0)->Value = "say \"x\""; },
+      [](TTxtObject* r) { r->FindListKey("l", 0)->AppendSeparated("a\nb"); },
   };
   const auto dir = qortest::FreshDir();
   const char* text = "o = { k = 1 }\r\nl = { 1 2 }\r\n";
