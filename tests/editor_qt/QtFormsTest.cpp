@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "forms/MemoryViews.h"
 #include "qt/QtForms.h"
@@ -13,13 +14,27 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test_editor_qt";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+// One application for every case, ended when the cases are done: left to the exit handlers it
+// would outlive Qt's own registries (the keyboard device of the typed keys) and crash there.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_editor_qt";
+    static char* argv[] = {name, nullptr};
+    if (!app_) app_ = std::make_unique<QApplication>(argc, argv);
+    return *app_;
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+QtApplicationEnvironment* const qtEnvironment =
+    static_cast<QtApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment));
+
+QApplication& App() { return qtEnvironment->App(); }
 
 namespace fs = std::filesystem;
 
