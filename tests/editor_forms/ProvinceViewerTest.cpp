@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "editor/SampleFolder.h"
 #include "forms/ProvinceViewer.h"
 #include "support/TestDir.h"
 
@@ -17,17 +18,6 @@ std::vector<std::string> Lines(const fs::path& file) {
   std::vector<std::string> out;
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
-}
-
-// The files the world model reads, copied from the sample folder.
-fs::path CopyWorld(const std::string& name) {
-  const fs::path dir = qortest::FreshDir(name);
-  for (const char* file : {"config/world_names.csv", "db/country.csv", "db/province.csv", "config/province_names.csv",
-                           "config/zuzuziredev.csv", "map/boundbox.tbl"}) {
-    fs::create_directories((dir / file).parent_path());
-    fs::copy_file(fs::path(QOR_TEST_DATA_DIR) / file, dir / file);
-  }
-  return dir;
 }
 
 // Replaces one cell of a province's line in db/province.csv (the line of id, cell column).
@@ -77,7 +67,7 @@ struct Viewer {
 };
 
 TEST(ProvinceViewer, SampleContinentsAreTheVocabularysAndAnUnknownOneShowsAsItStands) {
-  const fs::path dir = CopyWorld("provinceviewer-continent");
+  const fs::path dir = edtest::CopySample("provinceviewer-continent");
   {
     // Only the empty province 0 has no continent in the sample.
     Viewer s(dir);
@@ -104,7 +94,7 @@ TEST(ProvinceViewer, SampleContinentsAreTheVocabularysAndAnUnknownOneShowsAsItSt
 }
 
 TEST(ProvinceViewer, ReloadShowsTheFilesValuesOfTheShownProvince) {
-  const fs::path dir = CopyWorld("provinceviewer-reload");
+  const fs::path dir = edtest::CopySample("provinceviewer-reload");
   Viewer s(dir);
   ASSERT_TRUE(s.Select(5));
   const std::string ic = s.v.fields[forms::pfIC], name = s.v.name;

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 
+#include "editor/SampleFolder.h"
 #include "forms/MemoryViews.h"
 #include "qt/QtForms.h"
 #include "support/TestDir.h"
@@ -229,12 +230,7 @@ TEST(QtForms, FileViewerSavesOnlyTheTypedAndAddedValues) {
 // Reload puts the files' values back into the fields of the shown province.
 TEST(QtForms, ProvinceViewerReloadShowsTheFilesValues) {
   App();
-  const fs::path dir = qortest::FreshDir();
-  for (const char* file : {"config/world_names.csv", "db/country.csv", "db/province.csv", "config/province_names.csv",
-                           "config/zuzuziredev.csv", "map/boundbox.tbl"}) {
-    fs::create_directories((dir / file).parent_path());
-    fs::copy_file(fs::path(QOR_TEST_DATA_DIR) / file, dir / file);
-  }
+  const fs::path dir = edtest::CopySample();
   TWorld world(nullptr);
   world.Load(dir.string() + "/");
   std::vector<std::string> errors;
