@@ -1,5 +1,6 @@
 #include "TxtComponent.h"
 
+#include "vcl/FileSystem.h"
 #include "vcl/SysUtils.h"
 
 namespace {
@@ -63,17 +64,27 @@ void TTxtComponent::SetInt(int i, int n) {
 
 int TTxtComponent::Load(const std::string& fileName) {
   Clear();
-  vcl::TStringList lines;
+  Source.clear();
+  std::string text;
   try {
-    lines.LoadFromFile(fileName);
+    text = vcl::FileSystem().ReadFile(fileName);
   } catch (...) {
     // The old file's content is gone from memory: do not let a save empty it.
     IncompleteFile = FileName;
     throw;
   }
+  vcl::TStringList lines;
+  lines.SetText(text);
   InitParser(fileName);
   try {
-    for (int i = 0; i < lines.Count(); ++i) Parse(lines[i], i + 1);
+    lineStart_ = 0;
+    for (int i = 0; i < lines.Count(); ++i) {
+      Parse(lines[i], i + 1);
+      // The next line starts after this one's end: CR LF, LF or CR.
+      size_t next = static_cast<size_t>(lineStart_) + lines[i].size();
+      if (next < text.size()) next += text.compare(next, 2, "\r\n") == 0 ? 2 : 1;
+      lineStart_ = static_cast<int64_t>(next);
+    }
   } catch (...) {
     EndParser();
     IncompleteFile = FileName;
@@ -81,6 +92,7 @@ int TTxtComponent::Load(const std::string& fileName) {
   }
   EndParser();
   IncompleteFile.clear();
+  Source = std::move(text);
   return 0;
 }
 
@@ -163,6 +175,7 @@ void TTxtComponent::Parse(const std::string& text, int line) {
       return;
     }
     newToken();
+    tokenStart_ = lineStart_ + static_cast<int64_t>(p);
     if (c == '{') {
       if (GetParseTop() == '{') {
         Push("<anonymous>", line);
@@ -178,11 +191,14 @@ void TTxtComponent::Parse(const std::string& text, int line) {
       if (!((top == ' ' && below == '{') || (top == '{' && below == '=')))
         throw vcl::EListError(vcl::Format("Encountered out of context } char in %s, line %d", file, line));
       if (top == ' ') {
-        DoAddListValue(GetTopStack(), line);
+        DoAddListValue(GetTopStack(), line, wordStart_, wordEnd_);
         DeleteToken();
       } else {
         closedBlock = DoAddEmptyList(line);
       }
+      const int k = FindParentClosure(ParseStack->Count());
+      if (auto* node = k >= 0 ? static_cast<TTxtItem*>(ParseStack->GetObject(k)) : nullptr; node && node->GetType() == 1)
+        static_cast<TTxtList*>(node)->SourceClose = tokenStart_;
       DeleteToken();
       DeleteToken();
       DeleteToken();
@@ -208,17 +224,22 @@ void TTxtComponent::Parse(const std::string& text, int line) {
         word = text.substr(start, p - start);
       }
       const int top = GetParseTop();
+      const int64_t end = lineStart_ + static_cast<int64_t>(p);
       if (top == ' ') {
-        DoAddListValue(GetTopStack(), line);
-        DoAddListValue(word, line);
+        DoAddListValue(GetTopStack(), line, wordStart_, wordEnd_);
+        DoAddListValue(word, line, tokenStart_, end);
         DeleteToken();
       } else if (top == '=') {
         DeleteToken();
         const std::string key = GetTopStack();
         lastValue = DoAddValue(key, word, quoted, line);
+        lastValue->SourceStart = tokenStart_;
+        lastValue->SourceEnd = end;
         DeleteToken();
       } else {
         Push(word, line);
+        wordStart_ = tokenStart_;
+        wordEnd_ = end;
       }
     }
   }
@@ -244,6 +265,7 @@ TTxtObject* TTxtComponent::GetClosureObject(int n, int line) {
   }
   TTxtObject* parent = GetClosureObject(k, line);
   TTxtObject* obj = parent->GetItemObject(parent->AddObject((*ParseStack)[k]));
+  obj->SourceStart = tokenStart_;
   TakePendingComments(obj);
   ParseStack->PutObject(k, obj);
   return obj;
@@ -261,6 +283,7 @@ TTxtList* TTxtComponent::GetClosureList(int n, int line) {
   }
   TTxtObject* parent = GetClosureObject(k, line);
   TTxtList* list = parent->GetItemList(parent->AddList((*ParseStack)[k]));
+  list->SourceStart = tokenStart_;
   TakePendingComments(list);
   ParseStack->PutObject(k, list);
   return list;
@@ -273,10 +296,13 @@ TTxtValue* TTxtComponent::DoAddValue(const std::string& key, const std::string& 
   return v;
 }
 
-void TTxtComponent::DoAddListValue(const std::string& value, int line) {
+void TTxtComponent::DoAddListValue(const std::string& value, int line, int64_t start, int64_t end) {
   TTxtList* list = GetClosureList(ParseStack->Count(), line);
   PendingComments->Clear();
   list->AddValue(value, false, false);
+  // Only a list read value by value keeps its tokens; one the program changed meanwhile does not.
+  if (start >= 0 && list->ValueSources.size() + 1 == static_cast<size_t>(list->Values->Count()))
+    list->ValueSources.emplace_back(start, end);
 }
 
 TTxtObject* TTxtComponent::DoAddEmptyList(int line) {
@@ -297,11 +323,15 @@ void TTxtComponent::WriteLines(vcl::TStrings& lines) const {
   WriteTxtObject(Root, 0, &lines, Indent, LineWidth, std::string(), std::string());
 }
 
-int TTxtComponent::Save() {
-  if (FileName.empty()) return 0;
+void TTxtComponent::RefuseIncomplete() const {
   if (!IncompleteFile.empty() && FileName == IncompleteFile)
     throw vcl::EWriteError(
         vcl::Format("%s was not read completely; it is not saved over the file", FileName.c_str()));
+}
+
+int TTxtComponent::Save() {
+  if (FileName.empty()) return 0;
+  RefuseIncomplete();
   vcl::TStringList lines;
   WriteLines(lines);
   lines.SaveToFile(FileName);
@@ -313,6 +343,13 @@ int TTxtComponent::Save(vcl::TStream* stream) {
   vcl::TStringList lines;
   WriteLines(lines);
   stream->WriteString(lines.GetText());
+  return 0;
+}
+
+int TTxtComponent::SaveChanges() {
+  if (FileName.empty()) return 0;
+  RefuseIncomplete();
+  vcl::FileSystem().WriteFile(FileName, TxtSourceWithChanges(Source, Root));
   return 0;
 }
 

@@ -29,6 +29,10 @@ class TTxtComponent : public TQorComponent {
   virtual int Save();
   int Save(vcl::TStream* stream);
   int SaveAs(const std::string& fileName);
+  // Writes FileName as it was read with only the document's changes since: values given
+  // another text and values appended to lists. Every other byte stays; a change that has no
+  // place in the text read (a node the program added, a value taken out) raises EWriteError.
+  int SaveChanges();
   int Reload() { return Load(FileName); }
 
   TTxtObject* GetRoot() const { return Root; }
@@ -51,6 +55,8 @@ class TTxtComponent : public TQorComponent {
   TTxtValueEvent OnListValue;
   vcl::TStringList* ParseStack;
   vcl::TStringList* PendingComments = nullptr;
+  // The text of the last complete load, which the nodes' source offsets point into.
+  std::string Source;
 
   // Open blocks deeper than this are refused, so that reading, writing and freeing the
   // tree stay within the stack.
@@ -68,7 +74,8 @@ class TTxtComponent : public TQorComponent {
   TTxtObject* GetClosureObject(int line);
   TTxtList* GetClosureList(int n, int line);
   TTxtValue* DoAddValue(const std::string& key, const std::string& value, bool quoted, int line);
-  void DoAddListValue(const std::string& value, int line);
+  // start and end: the value's token in the file's text, when it was read from one.
+  void DoAddListValue(const std::string& value, int line, int64_t start = -1, int64_t end = -1);
   TTxtObject* DoAddEmptyList(int line);
 
  private:
@@ -76,9 +83,22 @@ class TTxtComponent : public TQorComponent {
   void WriteLines(vcl::TStrings& lines) const;
   void Push(const std::string& token, int line);
   void TakePendingComments(TTxtItem* item);
+  void RefuseIncomplete() const;
   // The file a failed load left incomplete; never written over.
   std::string IncompleteFile;
+  // While reading: where the line and the token being read start in the file's text, and
+  // the span of the last word pushed, which may turn out to be a list value.
+  int64_t lineStart_ = 0;
+  int64_t tokenStart_ = -1;
+  int64_t wordStart_ = -1, wordEnd_ = -1;
 };
+
+// The text read with the document's changes to its values and lists put in place (see
+// TTxtComponent::SaveChanges); raises EWriteError for a change it cannot place.
+std::string TxtSourceWithChanges(const std::string& source, const TTxtObject* root);
+// A value and a list value as the writer writes them.
+std::string WrittenTxtValue(const TTxtValue* value);
+std::string WrittenTxtListValue(const std::string& value);
 
 // Appends the lines of obj to lines and returns the column its closing brace's comment
 // aligns to (see the writer).

@@ -232,6 +232,14 @@ void TTxtList::Assign(const vcl::TStrings* strings) {
 
 void TTxtList::Sort() { Values->Sort(); }
 
+int TTxtList::AppendSeparated(const std::string& s) {
+  const int n = Values->Count();
+  bool commas = n >= 2;
+  for (int i = 0; i + 1 < n && commas; ++i) commas = !(*Values)[i].empty() && (*Values)[i].back() == ',';
+  if (commas && ((*Values)[n - 1].empty() || (*Values)[n - 1].back() != ',')) Values->Put(n - 1, (*Values)[n - 1] + ",");
+  return AddValue(s, false, false);
+}
+
 // ---------------------------------------------------------------- TTxtObject
 
 TTxtObject::TTxtObject(const std::string& name, TTxtComponent* owner, TTxtObject* parent)

@@ -4,6 +4,8 @@
 // the comment behind it on its line.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QorBase.h"
 #include "vcl/Classes.h"
@@ -41,6 +43,11 @@ class TTxtItem : public TQorObject {
   TTxtObject* Parent = nullptr;
   vcl::TStringList* Comments = nullptr;
   std::string LineComment;
+  // Where the reader found the node in its file's text, as byte offsets: a value's token
+  // (quotes included); for a list or an object, the token that opened its content. -1 for a
+  // node the program made.
+  int64_t SourceStart = -1;
+  int64_t SourceEnd = -1;
 
  protected:
   int CommentCount() const { return Comments ? Comments->Count() : 0; }
@@ -87,8 +94,15 @@ class TTxtList : public TTxtItem {
   void Append(const vcl::TStrings* strings);
   void Assign(const vcl::TStrings* strings);
   void Sort();
+  // Appends s as the last value, separated as the values before it are: when they end in the
+  // comma that separates a list in the game's files, the value that was last gets one too.
+  int AppendSeparated(const std::string& s);
 
   vcl::TStringList* Values;
+  // The tokens of the values read from the file, in order, and the list's closing brace
+  // (-1 when the file ended first); byte offsets into the file's text.
+  std::vector<std::pair<int64_t, int64_t>> ValueSources;
+  int64_t SourceClose = -1;
 };
 
 class TTxtObject : public TTxtItem {

@@ -26,14 +26,6 @@ std::string Lead(const std::string& prefix, int col) {
   return PadCut(prefix, col);
 }
 
-// A value as it is written. Besides the quoting of the value itself, an empty value and
-// one holding '=' are quoted, since neither would read back as one value.
-std::string Written(const TTxtValue* v) {
-  std::string s = v->GetString(1);
-  if (s.empty() || (!v->WasQuoted && v->Value.find('=') != std::string::npos)) s = "\"" + v->Value + "\"";
-  return s;
-}
-
 const char kAnonymousKey[] = "<anonymous>";
 
 // A key or list value holding a blank, a comment mark, a brace or '=', or none at all, reads
@@ -77,6 +69,16 @@ int ValueLengthSum(const TTxtList* list) {
 
 }  // namespace
 
+// Besides the quoting of the value itself, an empty value and one holding '=' are quoted,
+// since neither would read back as one value.
+std::string WrittenTxtValue(const TTxtValue* v) {
+  std::string s = v->GetString(1);
+  if (s.empty() || (!v->WasQuoted && v->Value.find('=') != std::string::npos)) s = "\"" + v->Value + "\"";
+  return s;
+}
+
+std::string WrittenTxtListValue(const std::string& value) { return Quoted(value); }
+
 int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int indent, int width,
                    const std::string& header, const std::string& alignedHeader) {
   if (!obj || !lines) return 0;
@@ -86,8 +88,9 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
   const int count = obj->GetInt(0);
   const bool anonymous = obj->GetBool();
 
-  // One-line form.
-  if (!header.empty()) {
+  // One-line form. A bare block written at indentation 0 after its parent's first item has
+  // an empty header; it is still a block and keeps its braces.
+  if (!root) {
     bool allValues = true;
     for (int i = 0; i < count && allValues; ++i) allValues = obj->GetItemValue(i) != nullptr;
     if (allValues) {
@@ -99,7 +102,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
           fits = false;
           break;
         }
-        line += " " + Quoted(obj->GetItemKey(i)) + " = " + Written(v);
+        line += " " + Quoted(obj->GetItemKey(i)) + " = " + WrittenTxtValue(v);
       }
       if (fits) {
         line += " }";
@@ -115,8 +118,8 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
 
   // Long form.
   std::string prefix;
-  if (!header.empty()) {
-    lines->Add(header);
+  if (!root) {
+    if (!header.empty()) lines->Add(header);
     prefix = Blanks(col - indent) + (indent > 0 ? PadCut("{", indent) : std::string("{"));
   }
   int braceCol = static_cast<int>(prefix.size());
@@ -149,7 +152,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
     if (type == 0) {
       const auto* v = static_cast<const TTxtValue*>(item);
       braceCol = static_cast<int>(itemHeader.size()) + 1;
-      std::string line = itemHeader + " " + Written(v);
+      std::string line = itemHeader + " " + WrittenTxtValue(v);
       if (!v->LineComment.empty()) line += " # " + v->LineComment;
       lines->Add(line);
     } else if (type == 1) {
@@ -185,7 +188,7 @@ int WriteTxtObject(const TTxtObject* obj, int level, vcl::TStrings* lines, int i
     }
   }
 
-  if (!header.empty()) {
+  if (!root) {
     std::string close = Blanks(col - indent) + "}";
     if (!obj->LineComment.empty()) {
       const int pad = braceCol - static_cast<int>(close.size());

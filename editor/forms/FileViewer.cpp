@@ -1,9 +1,6 @@
 #include "forms/FileViewer.h"
 
-#include <algorithm>
-
 #include "forms/ListHelpers.h"
-#include "vcl/SysUtils.h"
 
 namespace forms {
 
@@ -37,6 +34,12 @@ void TFileViewer::btnLoadClick() {
   lvObject.Clear();
   shownObject_ = nullptr;
   document_.reset();
+  saveEnabled = false;
+  itemsShown = false;
+  items.clear();
+  value.clear();
+  comment.clear();
+  valueEnabled = commentEnabled = false;
   const std::string path = rootFolder_ + fileName;
   const size_t cut = path.find_last_of("\\/");
   document_ = std::make_unique<TTxtComponent>(nullptr, cut == std::string::npos ? path : path.substr(cut + 1));
@@ -46,6 +49,7 @@ void TFileViewer::btnLoadClick() {
   tree->Data = document_->GetRoot();
   AddChildren(tree.get(), document_->GetRoot());
   tree->Expanded = true;
+  saveEnabled = true;
 }
 
 void TFileViewer::AddChildren(TTreeNode* node, TTxtObject* object) {
@@ -60,7 +64,8 @@ void TFileViewer::AddChildren(TTreeNode* node, TTxtObject* object) {
 }
 
 void TFileViewer::btnSaveClick() {
-  if (document_) document_->Save();
+  // The file keeps its own layout: only what was changed here is written into it.
+  if (document_ && saveEnabled) document_->SaveChanges();
 }
 
 void TFileViewer::tvContentsChange(TTreeNode* node) {
@@ -89,17 +94,26 @@ void TFileViewer::tvContentsChange(TTreeNode* node) {
     shownObject_ = object;
   }
   if (auto* list = dynamic_cast<TTxtList*>(item)) {
-    items.clear();
-    for (int i = 0; i < list->Values->Count(); ++i) items.push_back(list->Values->Get(i));
-    std::sort(items.begin(), items.end(),
-              [](const std::string& a, const std::string& b) { return vcl::AnsiCompareText(a, b) < 0; });
+    ShowItems(list);
     itemsShown = true;
   } else {
     itemsShown = false;
   }
 }
 
+void TFileViewer::ShowItems(const TTxtList* list) {
+  // In file order, as the values stand in the file; the comma that separates the values of a
+  // list in the game's files is not part of a value.
+  items.clear();
+  for (int i = 0; i < list->Values->Count(); ++i) {
+    std::string v = list->Values->Get(i);
+    if (!v.empty() && v.back() == ',') v.pop_back();
+    items.push_back(v);
+  }
+}
+
 void TFileViewer::lvObjectSelectItem(TListItem* listItem) {
+  lvObject.Select(listItem);
   TTxtItem* item = listItem ? dynamic_cast<TTxtItem*>(listItem->Data) : nullptr;
   const int type = item ? item->GetType() : 3;
   if (type == 0) {
@@ -118,6 +132,15 @@ void TFileViewer::lvObjectSelectItem(TListItem* listItem) {
   }
 }
 
+void TFileViewer::ebValueChange(const std::string& text) {
+  TListItem* row = lvObject.Selected();
+  auto* v = row ? dynamic_cast<TTxtValue*>(row->Data) : nullptr;
+  if (!v || !valueEnabled) return;
+  value = text;
+  v->SetString(0, text);
+  if (!row->SubItems.empty()) row->SubItems[0] = text;
+}
+
 void TFileViewer::ebItemValueChange(const std::string& text) {
   itemValue = text;
   itemAddEnabled = !itemValue.empty();
@@ -129,7 +152,9 @@ void TFileViewer::btnItemAddClick() {
   const size_t first = itemValue.find_first_not_of(" \t");
   const std::string v =
       first == std::string::npos ? std::string() : itemValue.substr(first, itemValue.find_last_not_of(" \t") - first + 1);
-  if (!v.empty()) list->AddValue(v, false, false);
+  if (v.empty()) return;
+  list->AppendSeparated(v);
+  ShowItems(list);
 }
 
 }  // namespace forms

@@ -1,6 +1,7 @@
 #pragma once
 // The raw file viewer: any script-language file of the data folder as the reader reads it,
-// its tree, the items of one object, the values of a list; it adds values to lists only.
+// its tree, the items of one object, the values of a list. It changes values and adds values
+// to lists, and Save writes only those changes into the file.
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,12 +36,14 @@ class TFileViewer {
   void btnSaveClick();  // nothing before the first load
   void tvContentsChange(TTreeNode* node);
   void lvObjectSelectItem(TListItem* item);
+  void ebValueChange(const std::string& text);  // the selected value takes the text
   void ebItemValueChange(const std::string& text);
   void btnItemAddClick();
 
   // What the form shows.
   std::string fileName;
   bool loadEnabled = false;
+  bool saveEnabled = false;  // a file was read completely
   std::unique_ptr<TTreeNode> tree;  // null before a load
   TTreeNode* selectedNode = nullptr;
   TListView lvObject;
@@ -48,7 +51,7 @@ class TFileViewer {
   bool valueEnabled = false, commentEnabled = false;
   std::vector<std::string> comments;
   bool itemsShown = false;     // pnlItems in place of lvObject
-  std::vector<std::string> items;  // lbItems, sorted as the list box shows them
+  std::vector<std::string> items;  // lbItems: the list's values in file order, without separating commas
   std::string itemValue;
   bool itemAddEnabled = false;
 
@@ -56,6 +59,7 @@ class TFileViewer {
 
  private:
   void AddChildren(TTreeNode* node, TTxtObject* object);
+  void ShowItems(const TTxtList* list);
   std::unique_ptr<TTxtComponent> document_;
   std::string rootFolder_;
   TTxtObject* shownObject_ = nullptr;

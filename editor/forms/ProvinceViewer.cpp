@@ -20,6 +20,12 @@ std::vector<std::string> Names(int (*get)(vcl::TStrings*)) {
   return out;
 }
 
+// A continent the vocabulary lacks is shown as the table spells it, not lumped under "-".
+std::string ContinentShown(const std::string& word) {
+  if (word.empty() || ContinentIndex(word) >= 0) return ContinentDisplayName(word);
+  return word;
+}
+
 int IntOr(const std::string& text, int fallback) {
   if (text.empty()) return fallback;
   char* end = nullptr;
@@ -100,7 +106,7 @@ void TProvinceViewer::BuildTree() {
   for (int id = 0; id < world_->GetInt(1); ++id) {
     const TCsvObject* row = world_->GetProvince(id);
     if (!row) continue;
-    const std::string c = ContinentDisplayName(row->GetCell(cc));
+    const std::string c = ContinentShown(row->GetCell(cc));
     const std::string r = RegionDisplayName(row->GetCell(rc), rgAll);
     const std::string a = AreaDisplayName(row->GetCell(ac));
     TAreaNode* cn = Node(c, &root, c);
@@ -145,7 +151,7 @@ void TProvinceViewer::tvAreasChange(TAreaNode* node) {
     if (!row) continue;
     if (level == 3 && AreaDisplayName(row->GetCell(ac)) != area) continue;
     if (level >= 2 && RegionDisplayName(row->GetCell(rc), rgAll) != region) continue;
-    if (level >= 1 && ContinentDisplayName(row->GetCell(cc)) != continent) continue;
+    if (level >= 1 && ContinentShown(row->GetCell(cc)) != continent) continue;
     FillRow(lv.Add(std::string(), row), row, lv);
   }
 }
@@ -174,7 +180,8 @@ void TProvinceViewer::ShowSelected() {
     if (regionView_ != (sea ? rgSea : rgLand)) LoadRegions(sea ? rgSea : rgLand);
     comboIndex[pcClimate] = ClimateIndex(row->GetCell(Col("Climate")));
     comboIndex[pcTerrain] = TerrainIndex(row->GetCell(Col("Terrain")));
-    comboIndex[pcContinent] = ContinentIndex(row->GetCell(Col("Continent")));
+    continentText = row->GetCell(Col("Continent"));
+    comboIndex[pcContinent] = ContinentIndex(continentText);
     comboIndex[pcRegion] = RegionIndex(row->GetCell(Col("Region")), regionView_);
     comboIndex[pcArea] = AreaIndex(row->GetCell(Col("Area")));
     if (world_) {
@@ -195,6 +202,7 @@ void TProvinceViewer::ShowSelected() {
     for (std::string& s : mapBox) s.clear();
     cbPort = cbBeach = false;
     for (int& i : comboIndex) i = -1;
+    continentText.clear();
     fieldsReadOnly = true;
     checksEnabled = combosEnabled = false;
   }
@@ -204,7 +212,8 @@ void TProvinceViewer::ShowSelected() {
 void TProvinceViewer::EditChange(TProvField f, const std::string& text) {
   fields[f] = text;
   TListItem* item = lvProvinces.Selected();
-  if (updating_ || !item) return;
+  // The id typed into the id edit picks a province (on exit); it never renumbers the shown one.
+  if (updating_ || !item || f == pfProvinceId) return;
   TCsvObject* row = static_cast<TCsvObject*>(item->Data);
   if (tags[f] >= 0) row->SetCell(tags[f], text);
   if (f == pfPortSea) {
@@ -287,9 +296,20 @@ void TProvinceViewer::btnSaveClick() {
 }
 
 void TProvinceViewer::AfterReload() {
+  // The list's data are the rows the reload freed: the shown province is found again by the
+  // id in its "Id #" column, and the fields show what the files hold, not the edits before.
+  const TListItem* shown = lvProvinces.Selected();
+  const int id = shown && !shown->SubItems.empty() ? IntOr(shown->SubItems[0], -1) : -1;
+  lvProvinces.Clear();
   selectedNode = nullptr;
   BuildTree();
   tvAreasChange(&root);
+  if (const TCsvObject* row = id >= 0 ? world_->GetProvince(id) : nullptr) {
+    TListItem* item = FindItemByData(&lvProvinces, row);
+    lvProvinces.Select(item);
+    lvProvinces.MakeVisible(item);
+  }
+  ShowSelected();
 }
 
 void TProvinceViewer::btnReloadClick() {

@@ -68,6 +68,7 @@ class TProvinceViewer : public TForm {
   bool cbPort = false, cbBeach = false, checksEnabled = false, combosEnabled = false;
   std::vector<std::string> comboItems[kProvComboCount];
   int comboIndex[kProvComboCount] = {-1, -1, -1, -1, -1};
+  std::string continentText;  // the editable continent box's text, also a name the list lacks
   std::string name;
   std::string mapBox[6];  // left, top, right, bottom, width, height
   int language = 1;

@@ -36,6 +36,7 @@ QtFileViewer::QtFileViewer(std::function<void(const std::string&)> showError) : 
   (new QLabel("Comment", this))->setGeometry(380, 392, 60, 21);
   ebComment = new QLineEdit(this);
   ebComment->setGeometry(446, 392, 320, 21);
+  ebComment->setReadOnly(true);  // shown, not edited: a typed comment would not be kept
   mComments = new QPlainTextEdit(this);
   mComments->setReadOnly(true);
   mComments->setGeometry(8, 420, 758, 86);
@@ -58,6 +59,8 @@ QtFileViewer::QtFileViewer(std::function<void(const std::string&)> showError) : 
     const int row = current ? lvObject->indexOfTopLevelItem(current) : -1;
     Run([&] { logic_.lvObjectSelectItem(logic_.lvObject.Item(row)); });
   });
+  connect(ebValue, &QLineEdit::textEdited, this,
+          [this](const QString& t) { Run([&] { logic_.ebValueChange(t.toStdString()); }); });
   connect(ebItemValue, &QLineEdit::textChanged, this,
           [this](const QString& t) { Run([&] { logic_.ebItemValueChange(t.toStdString()); }); });
   connect(btnItemAdd, &QPushButton::clicked, this, [this] { Run([this] { logic_.btnItemAddClick(); }); });
@@ -93,6 +96,7 @@ void QtFileViewer::BuildTree() {
 void QtFileViewer::Show() {
   showing_ = true;
   btnLoad->setEnabled(logic_.loadEnabled);
+  btnSave->setEnabled(logic_.saveEnabled);
   lvObject->clear();
   for (int i = 0; i < logic_.lvObject.Count(); ++i) {
     const TListItem* item = logic_.lvObject.Item(i);
@@ -101,7 +105,8 @@ void QtFileViewer::Show() {
     auto* row = new QTreeWidgetItem(lvObject, cells);
     if (item == logic_.lvObject.Selected()) lvObject->setCurrentItem(row);
   }
-  ebValue->setText(QString::fromStdString(logic_.value));
+  // The value being typed already holds the logic's text: setting it again would move the cursor.
+  if (ebValue->text().toStdString() != logic_.value) ebValue->setText(QString::fromStdString(logic_.value));
   ebValue->setEnabled(logic_.valueEnabled);
   ebComment->setText(QString::fromStdString(logic_.comment));
   ebComment->setEnabled(logic_.commentEnabled);

@@ -1,6 +1,7 @@
 #include "qt/QtForms.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QMessageBox>
@@ -136,6 +137,12 @@ bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void QtQorMain::closeEvent(QCloseEvent* event) {
+  for (auto& viewer : fileViewers_) viewer->close();
+  if (provinceViewer_) provinceViewer_->close();
+  QWidget::closeEvent(event);
 }
 
 QtQorMain::~QtQorMain() {

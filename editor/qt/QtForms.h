@@ -66,6 +66,8 @@ class QtQorMain : public QWidget, public TQorMainView {
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The viewers are windows of their own: closing the main form closes them, and the program ends.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   std::unique_ptr<TQorMain> logic_;

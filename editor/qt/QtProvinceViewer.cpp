@@ -163,11 +163,17 @@ void QtProvinceViewer::Show() {
       item->setText(static_cast<int>(s) + 1, QString::fromStdString(li->SubItems[s]));
     if (li == logic_.lvProvinces.Selected()) lvProvinces->setCurrentItem(item);
   }
+  // An edit being typed in already holds the logic's text; one that differs (a reload, another
+  // province) is refilled even when it has the focus.
+  auto refill = [](QLineEdit* edit, const std::string& text) {
+    const QString want = QString::fromStdString(text);
+    if (edit->text() != want) edit->setText(want);
+  };
   for (int f = 0; f < kProvFieldCount; ++f) {
-    if (!edits[f]->hasFocus()) edits[f]->setText(QString::fromStdString(logic_.fields[f]));
+    refill(edits[f], logic_.fields[f]);
     edits[f]->setReadOnly(f != pfProvinceId && logic_.fieldsReadOnly);
   }
-  if (!ebName->hasFocus()) ebName->setText(QString::fromStdString(logic_.name));
+  refill(ebName, logic_.name);
   for (int i = 0; i < 6; ++i) mapBox[i]->setText(QString::fromStdString(logic_.mapBox[i]));
   cbPort->setChecked(logic_.cbPort);
   cbBeach->setChecked(logic_.cbBeach);
@@ -179,6 +185,7 @@ void QtProvinceViewer::Show() {
       for (const std::string& s : logic_.comboItems[c]) combos[c]->addItem(QString::fromStdString(s));
     }
     combos[c]->setCurrentIndex(logic_.comboIndex[c]);
+    if (c == pcContinent && logic_.comboIndex[c] < 0) combos[c]->setEditText(QString::fromStdString(logic_.continentText));
     combos[c]->setEnabled(logic_.combosEnabled);
   }
   showing_ = false;

@@ -49,15 +49,19 @@ void ExpectSameItem(const TTxtItem* a, const TTxtItem* b, const std::string& whe
 }
 
 // Reads a file, writes it, reads the written file back to an equal document, and writes
-// that again byte for byte the same.
-void CheckRoundTrip(const std::string& source, const fs::path& dir) {
+// that again byte for byte the same, with the given indentation step.
+void CheckRoundTrip(const std::string& source, const fs::path& dir, int indent = 2) {
   TTxtComponent original(nullptr);
   original.Load(source);
+  original.SetInt(2, indent);
+  // Saved without a change, the file keeps every byte.
+  EXPECT_EQ(TxtSourceWithChanges(original.Source, original.GetRoot()), edtest::ReadFile(source)) << source;
   const std::string first = (dir / "first.txt").string();
   const std::string second = (dir / "second.txt").string();
   original.SaveAs(first);
   TTxtComponent reread(nullptr);
   reread.Load(first);
+  reread.SetInt(2, indent);
   ExpectSameObject(original.GetRoot(), reread.GetRoot(), source);
   reread.SaveAs(second);
   const std::string a = edtest::ReadFile(first), b = edtest::ReadFile(second);
@@ -123,6 +127,26 @@ TEST(TxtRoundTrip, KeysAndValuesThatNeedQuotesOrNoKey) {
     const std::string path = edtest::WriteFile(dir / ("doc" + std::to_string(n) + ".txt"), text);
     CheckRoundTrip(path, qortest::FreshDir("quoted" + std::to_string(n++)));
   }
+}
+
+// Bare blocks inside a block keep their braces at every indentation, also where one
+// follows another item of its block and its line has nothing in front of it.
+TEST(TxtRoundTrip, NestedBareBlocksAtEveryIndentation) {
+  const char* const texts[] = {
+      "o = { b = 2 { a = 1 } }\n",
+      "p = { { a = 1 } { c = 1 } }\n",
+      "q = { b = 2 { a = 1 # long form\n } }\n",
+      "r = { k = { x = 1 { { y = 2 } z = 3 } } }\n",
+      "s = { b = 2 { 1 2 } { } }\n",
+  };
+  const auto dir = qortest::FreshDir();
+  for (size_t t = 0; t < std::size(texts); ++t)
+    for (int indent : {0, 1, 2, 4}) {
+      const std::string name = "bare" + std::to_string(t) + "-" + std::to_string(indent);
+      const std::string path = edtest::WriteFile(dir / (name + ".txt"), texts[t]);
+      SCOPED_TRACE(name);
+      CheckRoundTrip(path, qortest::FreshDir(name), indent);
+    }
 }
 
 // Every script file of the generated sample data folder, when there is one.

@@ -44,6 +44,15 @@ int Infrastructure(int continent) {
   }
 }
 
+// The continent a province is filed under in db\province.csv, by the names the editor's
+// vocabulary holds: it has no "Oceania", and the game counts Oceania with Asia wherever it
+// groups countries by continent, so those provinces are filed under "Asia".
+std::string ContinentCell(const GeoReference& ref, int continent) {
+  if (continent <= 0 || continent >= static_cast<int>(ref.continents.size())) return "-";
+  const std::string& name = ref.continents[continent];
+  return name == "Oceania" ? std::string("Asia") : name;
+}
+
 }  // namespace
 
 void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std::string& path) {
@@ -59,7 +68,7 @@ void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std:
     row += p.id == 0 ? "" : "PROV" + std::to_string(p.id);
     row += ";" + (p.id == 0 ? std::string("-") : ref.areas[p.area].name);
     row += ";" + (p.id == 0 ? std::string("-") : ref.regions[p.region].name);
-    row += ";" + (p.continent == 0 ? std::string("-") : ref.continents[p.continent]);
+    row += ";" + ContinentCell(ref, p.continent);
     row += ";" + (p.climate == 0 ? std::string("-") : ref.climates[p.climate]);
     row += ";" + std::string(p.id == 0 ? "Clear" : TerrainName(p.terrain, p.lake));
     const bool coast = p.portSeaZone > 0;
