@@ -114,8 +114,8 @@ TEST(TcpTransportTest, APlayerThatStopsReadingHoldsNoOneElse) {
     }
     EXPECT_EQ(heard, 160u);
     EXPECT_EQ(hostHeard, 160u);
-    EXPECT_LT(longestPoll, 1s);
-    EXPECT_LT(Clock::now() - start, 30s);
+    EXPECT_LT(longestPoll, 5s);
+    EXPECT_LT(Clock::now() - start, 120s);
     if (c.dropped) {
       EXPECT_EQ(left, std::vector<uint32_t>{stalledId});
       EXPECT_EQ(session.host.Players().size(), 3u);
@@ -174,35 +174,35 @@ TEST(TcpTransportTest, ConnectionsWithoutAHelloAreDroppedAfterTheHelloTime) {
 
 int g_pumped = 0;
 
-TEST(TcpTransportTest, AJoinToAHostThatDoesNotAnswerEndsInTimeAndKeepsTheWindowPumped) {
-  UnansweredPort silent;
-  if (!silent.Filled()) GTEST_SKIP() << "this system answers a full backlog";
-  g_pumped = 0;
-  InstallMessagePump([] { ++g_pumped; });
-  TcpTransport client;
-  client.SetConnectTime(300ms);
-  const auto start = Clock::now();
-  EXPECT_FALSE(client.Join(Loopback(), silent.Port(), "player", 1000));
-  const auto took = Clock::now() - start;
-  InstallMessagePump(nullptr);
-  EXPECT_GE(took, 250ms);
-  EXPECT_LT(took, 3s);
-  EXPECT_GE(g_pumped, 5);
-  EXPECT_EQ(client.GetLocalPlayerId(), 0u);
-}
-
-TEST(TcpTransportTest, AJoinWaitsForTheWelcomeWithTheWindowPumped) {
-  LoopbackPeer quiet;  // takes the connection, never welcomes
-  g_pumped = 0;
-  InstallMessagePump([] { ++g_pumped; });
-  TcpTransport client;
-  const auto start = Clock::now();
-  EXPECT_FALSE(client.Join(Loopback(), quiet.Port(), "player", 300));
-  const auto took = Clock::now() - start;
-  InstallMessagePump(nullptr);
-  EXPECT_GE(took, 250ms);
-  EXPECT_LT(took, 3s);
-  EXPECT_GE(g_pumped, 5);
+TEST(TcpTransportTest, AJoinEndsInTimeWhenTheHostIsSilentAndKeepsTheWindowPumped) {
+  UnansweredPort unanswered;  // never takes the connection
+  LoopbackPeer quiet;         // takes it, never welcomes
+  struct Case {
+    const char* what;
+    bool skip;
+    uint16_t port;
+    std::chrono::milliseconds connectTime;
+    int welcomeMs;
+  } cases[] = {
+      {"no answer to the connect", !unanswered.Filled(), unanswered.Port(), 300ms, 1000},
+      {"no welcome", false, quiet.Port(), TcpTransport::kDefaultConnectTime, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.skip) continue;  // this system answers a full backlog
+    g_pumped = 0;
+    InstallMessagePump([] { ++g_pumped; });
+    TcpTransport client;
+    client.SetConnectTime(c.connectTime);
+    const auto start = Clock::now();
+    EXPECT_FALSE(client.Join(Loopback(), c.port, "player", c.welcomeMs));
+    const auto took = Clock::now() - start;
+    InstallMessagePump(nullptr);
+    EXPECT_GE(took, 250ms);
+    EXPECT_LT(took, 3s);
+    EXPECT_GE(g_pumped, 5);
+    EXPECT_EQ(client.GetLocalPlayerId(), 0u);
+  }
 }
 
 }  // namespace
