@@ -52,21 +52,24 @@ TEST(DataFolderTest, PrivateDataFileUnlinksOnlyTheWayToTheFile) {
   EXPECT_FALSE(fs::is_symlink(root / "a" / "b"));
 }
 
-TEST(DataFolderTest, TheProgramsSaveFolderIsItsOwnCopy) {
+TEST(DataFolderTest, TheFoldersTheProgramWritesAreItsOwnCopies) {
   const fs::path sample(QOR_TEST_DATA_DIR);
   if (!fs::exists(sample / "scenarios")) GTEST_SKIP() << "no sample data";
   const fs::path root = qortest::FreshDir();
   qortest::MakeDataFolder(root);
-  const fs::path saves = root / "scenarios" / "save games";
-  ASSERT_TRUE(fs::is_directory(saves));
-  EXPECT_FALSE(fs::is_symlink(saves));
-  EXPECT_FALSE(fs::is_symlink(root / "scenarios"));
-  for (const auto& entry : fs::directory_iterator(sample / "scenarios" / "save games")) {
-    EXPECT_FALSE(fs::is_symlink(saves / entry.path().filename())) << entry.path();
-    EXPECT_EQ(fs::file_size(saves / entry.path().filename()), fs::file_size(entry.path())) << entry.path();
+  for (const fs::path& rel : {fs::path("scenarios") / "save games", fs::path("gfx") / "skins" / "qel"}) {
+    SCOPED_TRACE(rel.string());
+    const fs::path own = root / rel;
+    ASSERT_TRUE(fs::is_directory(own));
+    for (fs::path at = own; at != root; at = at.parent_path()) EXPECT_FALSE(fs::is_symlink(at)) << at;
+    if (fs::is_directory(sample / rel))
+      for (const auto& entry : fs::directory_iterator(sample / rel)) {
+        EXPECT_FALSE(fs::is_symlink(own / entry.path().filename())) << entry.path();
+        EXPECT_EQ(fs::file_size(own / entry.path().filename()), fs::file_size(entry.path())) << entry.path();
+      }
+    Write(own / "written by a test.kqg", "x");
+    EXPECT_FALSE(fs::exists(sample / rel / "written by a test.kqg"));
   }
-  Write(saves / "written by a test.kqg", "x");
-  EXPECT_FALSE(fs::exists(sample / "scenarios" / "save games" / "written by a test.kqg"));
   // The scenarios stay readable beside it.
   EXPECT_EQ(fs::file_size(root / "scenarios" / "1936.kqg"), fs::file_size(sample / "scenarios" / "1936.kqg"));
 }

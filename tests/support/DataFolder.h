@@ -60,8 +60,9 @@ inline void MakeDataFolder(const std::filesystem::path& root) {
     else if (entry.path().filename().string()[0] != '.')
       fs::copy_file(entry.path(), target);
   }
-  // The program saves its games here.
+  // The program saves its games here, and start-up writes a file here and in the skin.
   PrivateDataFolder(root, fs::path("scenarios") / "save games");
+  PrivateDataFolder(root, fs::path("gfx") / "skins" / "qel");
   if (!fs::exists(sample / "map" / "adjacent.tbl")) {
     if (fs::is_symlink(root / "map")) fs::remove(root / "map");
     fs::create_directories(root / "map");
