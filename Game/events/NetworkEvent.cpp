@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "events/EventCatalogue.h"
+#include "events/RefusalLog.h"
 #include "events/SessionState.h"
 #include "events/TrafficStatistics.h"
 
@@ -87,13 +88,14 @@ int NetworkEvent::Process() {
 
 bool CheckNetworkMessage(const uint8_t* message, size_t receivedSize) {
   if (!message || receivedSize < kMinNetworkMessage) {
-    SaveDebugLog("Network message dropped: %d bytes, shorter than a message header\n",
-                 static_cast<int>(receivedSize));
+    NetworkRefusals().Refuse("Network message dropped: %d bytes, shorter than a message header\n",
+                             static_cast<int>(receivedSize));
     return false;
   }
   const uint16_t length = ReadLength(message);
   if (length < kMinNetworkMessage || length > receivedSize) {
-    SaveDebugLog("Network message dropped: length %d, %d bytes received\n", length, static_cast<int>(receivedSize));
+    NetworkRefusals().Refuse("Network message dropped: length %d, %d bytes received\n", length,
+                             static_cast<int>(receivedSize));
     return false;
   }
   return true;
@@ -109,7 +111,7 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
   const uint16_t type = message.GetType();
   if (!IsNetworkEventType(type)) {
     // Another machine's fault must not stop this one with a prompt: drop and note it.
-    SaveDebugLog("Event %d has no network support! Needs fix\n", type);
+    NetworkRefusals().Refuse("Event %d has no network support! Needs fix\n", type);
     return nullptr;
   }
   const EventTypeInfo* info = GetEventTypeInfo(type);
@@ -118,8 +120,8 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
   if (perItem == 0 && IsShortForm(type, size)) size = info->sizeBase;
   if (size < info->sizeBase || (perItem == 0 && size != info->sizeBase) ||
       (perItem != 0 && (size - info->sizeBase) % perItem != 0)) {
-    SaveDebugLog("Network message dropped: event %d (%s) of %d bytes, its record takes %d\n", type,
-                 GetEventName(type), size, info->sizeBase);
+    NetworkRefusals().Refuse("Network message dropped: event %d (%s) of %d bytes, its record takes %d\n",
+                             type, GetEventName(type), size, info->sizeBase);
     return nullptr;
   }
   // Room for one entry more than the message carries: a count that claims more entries, or
@@ -127,8 +129,9 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
   ReceivedPayload received(message, static_cast<uint16_t>(std::min<uint32_t>(size + perItem, kMaxPayloadSize)));
   CKQEvent* event = info->copy(received);
   if (event->GetSize() != size) {
-    SaveDebugLog("Network message dropped: event %d (%s) counts %d bytes of entries in a %d-byte payload\n", type,
-                 GetEventName(type), event->GetSize(), size);
+    NetworkRefusals().Refuse(
+        "Network message dropped: event %d (%s) counts %d bytes of entries in a %d-byte payload\n", type,
+        GetEventName(type), event->GetSize(), size);
     delete event;
     return nullptr;
   }

@@ -22,6 +22,7 @@
 #include "events/GameTimer.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/TrafficStatistics.h"
 
 NetSession* TheNetSession = nullptr;
@@ -235,6 +236,7 @@ void NetSession::Poll() {
   // A client's id comes with the host's welcome.
   if (tcp && transport == tcp.get() && !host && tcp->GetLocalPlayerId() != 0) localPlayerId = tcp->GetLocalPlayerId();
   ReceiveAll();
+  NetworkRefusals().Flush();
 }
 
 void NetSession::RefreshLeaders() {
@@ -257,16 +259,17 @@ void NetSession::ReceiveAll() {
     std::memcpy(&length, message.data.data(), sizeof length);
     // Every sender rounds the message up to 4 bytes: more room than that is not its own.
     if (NetworkEvent::RoundUp4(length) < message.data.size()) {
-      SaveDebugLog("Network message dropped: length %d in a %d-byte message\n", length,
-                   static_cast<int>(message.data.size()));
+      NetworkRefusals().Refuse("Network message dropped: length %d in a %d-byte message\n", length,
+                               static_cast<int>(message.data.size()));
       continue;
     }
     NetworkEvent received(message.data.data(), message.data.size());
     CKQEvent* event = DecodeNetworkEvent(received);
     if (!event) continue;
     if (!IsAllowedFrom(*event, message.from)) {
-      SaveDebugLog("Network message dropped: event %d (%s) from player %u to %d.%d not allowed\n", event->GetType(),
-                   event->GetName(), message.from, event->GetReceiver().type, static_cast<int>(event->GetReceiver().id));
+      NetworkRefusals().Refuse("Network message dropped: event %d (%s) from player %u to %d.%d not allowed\n",
+                               event->GetType(), event->GetName(), message.from, event->GetReceiver().type,
+                               static_cast<int>(event->GetReceiver().id));
       delete event;
       continue;
     }

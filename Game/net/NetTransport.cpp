@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "core/MessagePump.h"
+#include "events/RefusalLog.h"
 
 LoopbackNetwork::Endpoint* LoopbackNetwork::Join(uint32_t playerId) {
   if (playerId == NetTransport::kAllPlayers) return nullptr;
@@ -68,14 +70,12 @@ uint32_t GetU32(const uint8_t* in) {
          static_cast<uint32_t>(in[3]) << 24;
 }
 
-bool SendAll(platform::SocketHandle socket, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    const long sent = platform::SendSome(socket, data, size);
-    if (sent <= 0) return false;
-    data += sent;
-    size -= static_cast<size_t>(sent);
-  }
-  return true;
+// Waits in slices this long while the window's messages are pumped.
+constexpr int kPumpSliceMs = 15;
+
+long long MsUntil(std::chrono::steady_clock::time_point deadline) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+      .count();
 }
 
 std::string CutName(const std::string& name) { return name.substr(0, std::min(name.size(), kMaxNameLength)); }
@@ -111,17 +111,28 @@ bool TcpTransport::Join(uint32_t address, uint16_t port, const std::string& play
   Peer host;
   host.socket = platform::OpenTcpSocket();
   if (host.socket == platform::kNoSocket) return false;
-  platform::SetNoDelay(host.socket);
-  if (!platform::ConnectTo(host.socket, address, port)) {
-    platform::CloseSocket(host.socket);
-    return false;
-  }
   host.id = kHostPlayerId;
   peers.push_back(std::move(host));
+  platform::SetNoDelay(peers[0].socket);
+  // A host that does not answer must not hold the window for the system's time-out.
+  platform::ConnectState state = platform::BeginConnect(peers[0].socket, address, port);
+  const auto connectBy = std::chrono::steady_clock::now() + connectTime;
+  while (state == platform::ConnectState::Pending) {
+    PumpPendingMessage();
+    const long long left = MsUntil(connectBy);
+    if (left <= 0) break;
+    state =
+        platform::AwaitConnect(peers[0].socket, static_cast<int>(std::min<long long>(left, kPumpSliceMs)));
+  }
+  if (state != platform::ConnectState::Connected) {
+    Close();
+    return false;
+  }
   localName = CutName(playerName);
   std::vector<uint8_t> hello(kApplicationId, kApplicationId + sizeof kApplicationId);
   hello.insert(hello.end(), localName.begin(), localName.end());
-  if (!WriteFrame(peers[0].socket, kFrameHello, 0, kHostPlayerId, hello.data(), hello.size())) {
+  WriteFrame(peers[0], kFrameHello, 0, kHostPlayerId, hello.data(), hello.size());
+  if (peers[0].broken) {
     Close();
     return false;
   }
@@ -129,9 +140,12 @@ bool TcpTransport::Join(uint32_t address, uint16_t port, const std::string& play
   // The welcome carries our id; whatever comes with it stays queued.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (localId == 0) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-    if (left <= 0 || !platform::WaitReadable(peers[0].socket, static_cast<int>(left)) || !ReadPeer(peers[0])) {
+    PumpPendingMessage();
+    const long long left = MsUntil(deadline);
+    Flush(peers[0]);
+    if (left <= 0 || peers[0].broken ||
+        (platform::WaitReadable(peers[0].socket, static_cast<int>(std::min<long long>(left, kPumpSliceMs))) &&
+         !ReadPeer(peers[0]))) {
       Close();
       return false;
     }
@@ -140,7 +154,11 @@ bool TcpTransport::Join(uint32_t address, uint16_t port, const std::string& play
 }
 
 void TcpTransport::Close() {
-  for (auto& peer : peers) platform::CloseSocket(peer.socket);
+  for (auto& peer : peers) {
+    // What the socket takes at once still goes; nothing waits for the rest.
+    Flush(peer);
+    platform::CloseSocket(peer.socket);
+  }
   peers.clear();
   listener.Close();
   if (queries != platform::kNoSocket) platform::CloseSocket(queries);
@@ -165,35 +183,65 @@ void TcpTransport::SetJoinable(bool on) {
   description.flags = on ? kSessionKeepAlive : kSessionKeepAlive | kSessionNewPlayersDisabled | kSessionJoinDisabled;
 }
 
-bool TcpTransport::WriteFrame(platform::SocketHandle socket, uint32_t kind, uint32_t from, uint32_t to,
-                              const uint8_t* data, size_t size) {
+size_t TcpTransport::QueuedBytes() const {
+  size_t bytes = 0;
+  for (const auto& peer : peers) bytes += peer.outboxBytes;
+  return bytes;
+}
+
+void TcpTransport::WriteFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_t to, const uint8_t* data,
+                              size_t size) {
+  if (peer.broken) return;
   std::vector<uint8_t> frame;
   frame.reserve(kFrameHeader + size);
   PutU32(frame, static_cast<uint32_t>(size));
   PutU32(frame, kind);
   PutU32(frame, from);
   PutU32(frame, to);
-  frame.insert(frame.end(), data, data + size);
-  return SendAll(socket, frame.data(), frame.size());
+  if (size > 0) frame.insert(frame.end(), data, data + size);
+  peer.outboxBytes += frame.size();
+  peer.outbox.push_back(std::move(frame));
+  Flush(peer);
+  if (!peer.broken && peer.outboxBytes > queueBound) {
+    SaveDebugLog("Network peer %u dropped: %zu bytes wait to be sent to it\n", peer.id, peer.outboxBytes);
+    peer.broken = true;
+  }
+}
+
+void TcpTransport::Flush(Peer& peer) {
+  while (!peer.broken && !peer.outbox.empty()) {
+    const std::vector<uint8_t>& front = peer.outbox.front();
+    const long sent =
+        platform::SendSome(peer.socket, front.data() + peer.frontSent, front.size() - peer.frontSent);
+    if (sent < 0 && platform::LastErrorWouldBlock()) return;
+    if (sent <= 0) {
+      peer.broken = true;
+      return;
+    }
+    peer.frontSent += static_cast<size_t>(sent);
+    peer.outboxBytes -= static_cast<size_t>(sent);
+    if (peer.frontSent == front.size()) {
+      peer.outbox.pop_front();
+      peer.frontSent = 0;
+    }
+  }
 }
 
 NetSendResult TcpTransport::Send(uint32_t to, const uint8_t* data, size_t size) {
   if ((hosting ? localId == 0 : peers.empty()) || size > kMaxFrameBody) return NetSendResult::Failed;
   if (!hosting) {
-    if (peers.empty()) return NetSendResult::Failed;
-    if (WriteFrame(peers[0].socket, kFrameMessage, localId, to, data, size)) return NetSendResult::Ok;
-    LoseHost();
+    WriteFrame(peers[0], kFrameMessage, localId, to, data, size);
+    if (!peers[0].broken) return NetSendResult::Ok;
+    SweepPeers();
     return NetSendResult::Failed;
   }
   bool delivered = false;
-  for (size_t i = 0; i < peers.size(); ++i) {
-    if (peers[i].id == 0 || (to != kAllPlayers && peers[i].id != to)) continue;
-    if (WriteFrame(peers[i].socket, kFrameMessage, localId, peers[i].id, data, size)) {
-      delivered = true;
-    } else {
-      DropPeer(i--);
-    }
+  for (auto& peer : peers) {
+    if (peer.id == 0 || peer.broken || (to != kAllPlayers && peer.id != to)) continue;
+    WriteFrame(peer, kFrameMessage, localId, peer.id, data, size);
+    delivered = delivered || !peer.broken;
   }
+  SweepPeers();
   return delivered || to == kAllPlayers ? NetSendResult::Ok : NetSendResult::Failed;
 }
 
@@ -206,29 +254,34 @@ bool TcpTransport::Receive(NetMessage& message) {
 
 void TcpTransport::Poll() {
   if (hosting ? localId == 0 : peers.empty()) return;
+  const auto now = std::chrono::steady_clock::now();
   if (hosting) {
     AnswerQueries();
     for (;;) {
       platform::SocketHandle socket = listener.Accept(0);
       if (socket == platform::kNoSocket) break;
-      if (!joinable || peers.size() + 1 >= 32) {
+      if (!joinable || peers.size() + 1 >= 32 || !platform::SetNonBlocking(socket)) {
         platform::CloseSocket(socket);
         continue;
       }
       platform::SetNoDelay(socket);
       Peer peer;
       peer.socket = socket;
+      peer.accepted = now;
       peers.push_back(std::move(peer));
     }
   }
-  for (size_t i = 0; i < peers.size(); ++i) {
-    if (ReadPeer(peers[i])) continue;
-    if (!hosting) {
-      LoseHost();
-      return;
+  for (auto& peer : peers) {
+    Flush(peer);
+    if (!peer.broken && !ReadPeer(peer)) peer.broken = true;
+    // A connection that never says hello would hold a player's place for good.
+    if (hosting && !peer.broken && peer.id == 0 && now - peer.accepted >= helloTime) {
+      NetworkRefusals().Refuse("Network peer dropped: no hello within %lld ms\n",
+                               static_cast<long long>(helloTime.count()));
+      peer.broken = true;
     }
-    DropPeer(i--);
   }
+  SweepPeers();
 }
 
 bool TcpTransport::ReadPeer(Peer& peer) {
@@ -236,12 +289,13 @@ bool TcpTransport::ReadPeer(Peer& peer) {
   // Bounded per poll, so that a flooding peer cannot hold the frame.
   for (int reads = 0; reads < 64 && platform::WaitReadable(peer.socket, 0); ++reads) {
     const long got = platform::ReceiveSome(peer.socket, chunk, sizeof chunk);
+    if (got < 0 && platform::LastErrorWouldBlock()) break;
     if (got <= 0) return false;
     peer.pending.insert(peer.pending.end(), chunk, chunk + got);
     while (peer.pending.size() >= kFrameHeader) {
       const uint32_t size = GetU32(peer.pending.data());
       if (size > kMaxFrameBody) {
-        SaveDebugLog("Network peer dropped: frame of %u bytes\n", size);
+        NetworkRefusals().Refuse("Network peer dropped: frame of %u bytes\n", size);
         return false;
       }
       if (peer.pending.size() < kFrameHeader + size) break;
@@ -251,8 +305,8 @@ bool TcpTransport::ReadPeer(Peer& peer) {
       std::vector<uint8_t> body(peer.pending.begin() + kFrameHeader, peer.pending.begin() + kFrameHeader + size);
       peer.pending.erase(peer.pending.begin(), peer.pending.begin() + kFrameHeader + size);
       HandleFrame(peer, kind, from, to, std::move(body));
-      // A hello refused closes the peer.
-      if (peer.socket == platform::kNoSocket) return false;
+      // A hello refused ends the peer.
+      if (peer.broken) return false;
     }
   }
   return true;
@@ -273,19 +327,18 @@ void TcpTransport::HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_
   if (peer.id == 0) {
     if (kind != kFrameHello || body.size() < sizeof kApplicationId ||
         std::memcmp(body.data(), kApplicationId, sizeof kApplicationId) != 0) {
-      SaveDebugLog("Network peer dropped: no hello\n");
-      platform::CloseSocket(peer.socket);
-      peer.socket = platform::kNoSocket;
+      NetworkRefusals().Refuse("Network peer dropped: no hello\n");
+      peer.broken = true;
       return;
     }
     peer.id = nextId++;
     std::string name(body.begin() + sizeof kApplicationId, body.end());
     peer.name = CutName(name.substr(0, name.find('\0')));
-    WriteFrame(peer.socket, kFrameWelcome, localId, peer.id, nullptr, 0);
+    WriteFrame(peer, kFrameWelcome, localId, peer.id, nullptr, 0);
     const NetMessage created = MakeSystemMessage(kSysCreatePlayer, peer.id, peer.name);
     for (auto& other : peers)
       if (other.id != 0 && &other != &peer)
-        WriteFrame(other.socket, kFrameSystem, 0, other.id, created.data.data(), created.data.size());
+        WriteFrame(other, kFrameSystem, 0, other.id, created.data.data(), created.data.size());
     inbox.push_back(created);
     return;
   }
@@ -294,10 +347,9 @@ void TcpTransport::HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_
   (void)from;
   if (to == kAllPlayers || to == localId) inbox.push_back(NetMessage{peer.id, false, body});
   const uint32_t sender = peer.id;
-  for (size_t i = 0; i < peers.size(); ++i) {
-    Peer& other = peers[i];
+  for (auto& other : peers) {
     if (other.id == 0 || other.id == sender || (to != kAllPlayers && other.id != to)) continue;
-    WriteFrame(other.socket, kFrameMessage, sender, other.id, body.data(), body.size());
+    WriteFrame(other, kFrameMessage, sender, other.id, body.data(), body.size());
   }
 }
 
@@ -308,8 +360,25 @@ void TcpTransport::DropPeer(size_t index) {
   if (peer.id == 0) return;
   const NetMessage destroyed = MakeSystemMessage(kSysDestroyPlayer, peer.id, peer.name);
   for (auto& other : peers)
-    if (other.id != 0) WriteFrame(other.socket, kFrameSystem, 0, other.id, destroyed.data.data(), destroyed.data.size());
+    if (other.id != 0)
+      WriteFrame(other, kFrameSystem, 0, other.id, destroyed.data.data(), destroyed.data.size());
   inbox.push_back(destroyed);
+}
+
+void TcpTransport::SweepPeers() {
+  for (size_t i = 0; i < peers.size();) {
+    if (!peers[i].broken) {
+      ++i;
+      continue;
+    }
+    if (!hosting) {
+      LoseHost();
+      return;
+    }
+    DropPeer(i);
+    // Its departure notice may have broken a peer already passed.
+    i = 0;
+  }
 }
 
 bool TcpTransport::DropPlayer(uint32_t id) {
@@ -317,6 +386,7 @@ bool TcpTransport::DropPlayer(uint32_t id) {
   for (size_t i = 0; i < peers.size(); ++i)
     if (peers[i].id == id && id != 0) {
       DropPeer(i);
+      SweepPeers();
       return true;
     }
   return false;

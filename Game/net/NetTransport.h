@@ -2,6 +2,7 @@
 // What the network session sends through: reliable, ordered messages between players,
 // with system messages for players joining and leaving. The real transport speaks TCP;
 // the loopback joins several sessions in one process.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -67,11 +68,21 @@ class NetTransport {
 // 3, ... never reused), tells everyone of arrivals and departures and relays a client's
 // messages stamped with its true id. No threads: Poll drains the sockets. The host also
 // answers session queries by UDP on its port.
+// Nothing waits on a slow peer: what its socket cannot take at once waits in its own queue,
+// sent on by the next Send or Poll; a peer whose queue passes the bound is dropped and its
+// departure told as if it had left (a client whose host falls that far behind loses the
+// session).
 class TcpTransport : public NetTransport {
  public:
   // A frame larger than this drops its sender.
   static constexpr uint32_t kMaxFrameBody = 65536;
   static constexpr uint32_t kHostPlayerId = 1;
+  // The bytes that may wait for one peer.
+  static constexpr size_t kDefaultQueueBound = size_t{4} << 20;
+  // How long a connection may take to send its hello.
+  static constexpr std::chrono::milliseconds kDefaultHelloTime{5000};
+  // How long a join waits for the host to take the connection.
+  static constexpr std::chrono::milliseconds kDefaultConnectTime{5000};
 
   struct Player {
     uint32_t id = 0;
@@ -86,8 +97,9 @@ class TcpTransport : public NetTransport {
   // Listens on address (dotted; empty: any) and port (0: any free port).
   bool Host(const std::string& address, uint16_t port, const SessionDescription& description,
             const std::string& playerName);
-  // Connects to the host and waits at most timeoutMs for its welcome (0: the welcome is
-  // taken by a later Poll).
+  // Connects to the host (waiting at most the connect time) and then waits at most timeoutMs for
+  // its welcome (0: the welcome is taken by a later Poll). The window's messages are pumped
+  // meanwhile.
   bool Join(uint32_t address, uint16_t port, const std::string& playerName, int timeoutMs);
   void Close();
 
@@ -105,20 +117,36 @@ class TcpTransport : public NetTransport {
   // The host ends a client's connection; its departure is told as if it had left.
   bool DropPlayer(uint32_t id);
 
+  void SetQueueBound(size_t bytes) { queueBound = bytes; }
+  void SetHelloTime(std::chrono::milliseconds time) { helloTime = time; }
+  void SetConnectTime(std::chrono::milliseconds time) { connectTime = time; }
+  // The bytes waiting for the peers: the host's clients, or the client's host.
+  size_t QueuedBytes() const;
+
  private:
   struct Peer {
     platform::SocketHandle socket = platform::kNoSocket;
     uint32_t id = 0;  // 0 until its hello arrived
     std::string name;
     std::vector<uint8_t> pending;
+    std::deque<std::vector<uint8_t>> outbox;  // frames its socket has not taken yet
+    size_t outboxBytes = 0;
+    size_t frontSent = 0;  // of the first frame
+    std::chrono::steady_clock::time_point accepted;
+    bool broken = false;  // to be dropped at the next sweep
   };
 
-  bool WriteFrame(platform::SocketHandle socket, uint32_t kind, uint32_t from, uint32_t to, const uint8_t* data,
-                  size_t size);
+  // Queues the frame for the peer and sends what its socket takes; a peer that fails or
+  // falls too far behind is marked broken.
+  void WriteFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_t to, const uint8_t* data, size_t size);
+  void Flush(Peer& peer);
   // False when the peer's connection is gone or it broke the frame rules.
   bool ReadPeer(Peer& peer);
   void HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_t to, std::vector<uint8_t> body);
   void DropPeer(size_t index);
+  // Drops the broken peers, and those whose departure notice broke in turn; a client whose
+  // host broke loses the session.
+  void SweepPeers();
   void AnswerQueries();
   void LoseHost();
 
@@ -132,6 +160,9 @@ class TcpTransport : public NetTransport {
   platform::SocketHandle queries = platform::kNoSocket;
   std::vector<Peer> peers;  // the host's clients, or the client's host
   std::deque<NetMessage> inbox;
+  size_t queueBound = kDefaultQueueBound;
+  std::chrono::milliseconds helloTime = kDefaultHelloTime;
+  std::chrono::milliseconds connectTime = kDefaultConnectTime;
 };
 
 // Asks for sessions without waiting: Ask sends a query to address and port (the local

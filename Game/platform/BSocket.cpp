@@ -1,7 +1,9 @@
 #include "platform/BSocket.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -9,6 +11,11 @@ std::atomic<SocketErrorReporter> g_reporter{nullptr};
 
 void Report(const char* message, int line) {
   if (SocketErrorReporter reporter = g_reporter.load()) reporter(message, __FILE__, line);
+}
+
+// The socket's time-out as a wait: 0 waits without limit.
+int WaitLimit(uint32_t timeout) {
+  return timeout == 0 ? -1 : static_cast<int>(std::min<uint32_t>(timeout, INT_MAX));
 }
 
 }  // namespace
@@ -63,7 +70,7 @@ int BSocket::Connect(int port, const std::string& host) {
     lastError = platform::LastSocketError();
     return -1;
   }
-  if (!platform::ConnectTo(handle, address, static_cast<uint16_t>(this->port))) {
+  if (!platform::ConnectWithin(handle, address, static_cast<uint16_t>(this->port), WaitLimit(timeout))) {
     lastError = platform::LastSocketError();
     return -1;
   }
@@ -97,13 +104,18 @@ bool BSocket::Shutdown() {
   return false;
 }
 
+long BSocket::ReceiveSome(void* data, size_t size) {
+  if (!platform::WaitReadable(handle, WaitLimit(timeout))) return -1;
+  return platform::ReceiveSome(handle, data, size);
+}
+
 int BSocket::ReadUntil(void* buffer, int capacity, uint8_t terminator) {
   if (state != Connected) return 0;
   // Below 2 the capacity check would never stop the reads.
   if (capacity < 2) return -1;
   auto* bytes = static_cast<uint8_t*>(buffer);
   for (int k = 1;; ++k) {
-    long got = platform::ReceiveSome(handle, &bytes[k - 1], 1);
+    long got = ReceiveSome(&bytes[k - 1], 1);
     if (got < 0) lastError = platform::LastSocketError();
     if (got <= 0) return -1;
     if (k == capacity - 1) return -1;
@@ -116,7 +128,7 @@ int BSocket::ReadExactly(void* buffer, uint32_t count) {
   auto* bytes = static_cast<uint8_t*>(buffer);
   uint32_t done = 0;
   while (done < count) {
-    long got = platform::ReceiveSome(handle, bytes + done, count - done);
+    long got = ReceiveSome(bytes + done, count - done);
     if (got < 0) lastError = platform::LastSocketError();
     if (got <= 0) break;
     done += static_cast<uint32_t>(got);

@@ -1,6 +1,8 @@
 #pragma once
 // The online lobby's TCP client socket: connects to a host and port, writes whole buffers,
-// reads up to a terminator or an exact count. Every failing call leaves its error (errno)
+// reads up to a terminator or an exact count. The time-out (milliseconds, 0: none) limits
+// the connect and each wait for bytes to read, so that a host that does not answer cannot
+// hold the program. Every failing call leaves its error (errno)
 // as the socket's last error. Set-up failures are reported through the installed socket
 // error reporter.
 #include <cstddef>
@@ -24,7 +26,7 @@ class BSocket {
   BSocket(const BSocket&) = delete;
   BSocket& operator=(const BSocket&) = delete;
 
-  // 1 connected, -1 failed.
+  // 1 connected, -1 failed (ETIMEDOUT when the host did not answer within the time-out).
   int Connect(int port, const std::string& host);
   // Closes an open socket, then connects; always 0 (callers look at the state).
   int Reconnect(int port, const std::string& host);
@@ -35,10 +37,11 @@ class BSocket {
   bool Shutdown();
 
   // Reads single bytes until the terminator: the count read with the terminator, -1 on
-  // failure (also when the terminator has not come within capacity - 2 bytes), 0 when not
-  // connected. The buffer is not terminated.
+  // failure (also when the terminator has not come within capacity - 2 bytes, or no byte
+  // within the time-out), 0 when not connected. The buffer is not terminated.
   int ReadUntil(void* buffer, int capacity, uint8_t terminator);
-  // Reads count bytes; fewer when the peer closes first or a read fails.
+  // Reads count bytes; fewer when the peer closes first, a read fails or nothing comes
+  // within the time-out.
   int ReadExactly(void* buffer, uint32_t count);
   // Writes count bytes, resuming after partial sends; fewer when a send fails.
   int WriteAll(const void* buffer, uint32_t count);
@@ -55,10 +58,13 @@ class BSocket {
 
  private:
   bool CreateSocket();
+  // One receive after waiting at most the time-out for bytes: as platform::ReceiveSome,
+  // -1 with ETIMEDOUT when none came.
+  long ReceiveSome(void* data, size_t size);
 
   uint32_t port;
   uint8_t reuseAddress;
-  uint32_t timeout;  // kept for the caller; reads and writes block without limit
+  uint32_t timeout;  // limits the connect and the reads; writes block without limit
   std::string host;
   uint32_t state = New;
   platform::SocketHandle handle = platform::kNoSocket;

@@ -89,6 +89,34 @@ bool ConnectTo(SocketHandle socket, uint32_t address, uint16_t port) {
   return error == 0;
 }
 
+ConnectState BeginConnect(SocketHandle socket, uint32_t address, uint16_t port) {
+  if (!SetNonBlocking(socket)) return ConnectState::Failed;
+  sockaddr_in in = MakeAddress(address, port);
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0) return ConnectState::Connected;
+  return errno == EINPROGRESS || errno == EINTR ? ConnectState::Pending : ConnectState::Failed;
+}
+
+ConnectState AwaitConnect(SocketHandle socket, int timeoutMs) {
+  if (!WaitFor(socket, POLLOUT, timeoutMs))
+    return errno == ETIMEDOUT ? ConnectState::Pending : ConnectState::Failed;
+  int error = 0;
+  socklen_t size = sizeof error;
+  if (getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return ConnectState::Failed;
+  errno = error;
+  return error == 0 ? ConnectState::Connected : ConnectState::Failed;
+}
+
+bool ConnectWithin(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMs) {
+  const int flags = fcntl(socket, F_GETFL, 0);
+  if (flags < 0) return false;
+  ConnectState state = BeginConnect(socket, address, port);
+  if (state == ConnectState::Pending) state = AwaitConnect(socket, timeoutMs < 0 ? -1 : timeoutMs);
+  const int error = state == ConnectState::Pending ? ETIMEDOUT : errno;
+  fcntl(socket, F_SETFL, flags);
+  errno = error;
+  return state == ConnectState::Connected;
+}
+
 bool ListenOn(SocketHandle socket, uint32_t address, uint16_t port, int backlog) {
   sockaddr_in in = MakeAddress(address, port);
   return bind(socket, reinterpret_cast<const sockaddr*>(&in), sizeof in) == 0 && listen(socket, backlog) == 0;
@@ -111,6 +139,8 @@ SocketHandle AcceptWithin(SocketHandle listener, int timeoutMs) {
 }
 
 bool WaitReadable(SocketHandle socket, int timeoutMs) { return WaitFor(socket, POLLIN, timeoutMs); }
+
+bool LastErrorWouldBlock() { return errno == EAGAIN || errno == EWOULDBLOCK; }
 
 long SendSome(SocketHandle socket, const void* data, size_t size) {
   ssize_t sent;

@@ -28,6 +28,16 @@ bool ResolveIPv4(const std::string& host, uint32_t& address);
 // Connects to address (network byte order) and port (host byte order).
 bool ConnectTo(SocketHandle socket, uint32_t address, uint16_t port);
 
+// A connect in steps, so that a caller can go on drawing while a host does not answer.
+enum class ConnectState { Connected, Pending, Failed };
+// Starts connecting without waiting; the socket is left non-blocking.
+ConnectState BeginConnect(SocketHandle socket, uint32_t address, uint16_t port);
+// Waits at most timeoutMs for a begun connect: Pending while it still goes on.
+ConnectState AwaitConnect(SocketHandle socket, int timeoutMs);
+// Connects, giving up after timeoutMs (negative: no limit but the system's own) with the
+// error ETIMEDOUT. The socket's blocking mode is as before.
+bool ConnectWithin(SocketHandle socket, uint32_t address, uint16_t port, int timeoutMs);
+
 // Binds to address and port (0: any free port) and listens.
 bool ListenOn(SocketHandle socket, uint32_t address, uint16_t port, int backlog);
 // The local port a socket is bound to, 0 when unknown.
@@ -36,6 +46,8 @@ uint16_t LocalPort(SocketHandle socket);
 SocketHandle AcceptWithin(SocketHandle listener, int timeoutMs);
 // Whether data (or the peer's close) can be read within timeoutMs.
 bool WaitReadable(SocketHandle socket, int timeoutMs);
+// Whether the last failing call on this thread only found a non-blocking socket not ready.
+bool LastErrorWouldBlock();
 
 // One send or receive, restarted when a signal interrupts it before any byte moved. The
 // number of bytes moved, 0 for a receive that met the peer's close, -1 on error.
@@ -45,7 +57,8 @@ long ReceiveSome(SocketHandle socket, void* data, size_t size);
 // Ends both directions without releasing the handle: a thread blocked reading the socket
 // wakes up and sees the connection closed.
 bool ShutdownSocket(SocketHandle socket);
-// Reads never block once set: a receive with nothing waiting fails with EAGAIN.
+// Reads and writes never block once set: a receive with nothing waiting, or a send with no
+// room, fails with EAGAIN.
 bool SetNonBlocking(SocketHandle socket);
 
 // A new UDP socket, or kNoSocket; broadcast allows sending to the local network's

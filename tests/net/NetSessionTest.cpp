@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/Identity.h"
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -15,12 +16,15 @@
 #include "events/EventTypes.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "net/NetSeams.h"
 #include "net/NetSession.h"
 #include "net/NetTransport.h"
+#include "platform/PathResolver.h"
 #include "support/ScopedService.h"
+#include "support/TestDir.h"
 
 namespace {
 
@@ -310,6 +314,33 @@ TEST_F(NetSessionTest, TruncatedAndOversizedFramesAreDropped) {
   // A frame over the limit drops its sender.
   std::vector<uint8_t> huge(TcpTransport::kMaxFrameBody + 4, 0);
   EXPECT_FALSE(machines[1]->session.SendToAll(static_cast<uint32_t>(huge.size()), huge.data()));
+}
+
+TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
+  const auto dir = qortest::FreshDir();
+  platform::SetDataRoot(dir.string());
+  HostAndJoin(2);
+  const uint64_t before = NetworkRefusals().Count();
+  const auto logSize = [&] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(dir / "savedebug.txt", error);
+    return error ? 0 : size;
+  };
+  const auto sizeBefore = logSize();
+  // Game hours are the host's to give: every machine refuses a client's.
+  TimerHourEvent hour(CKQEVT_TIMER_DATE, kSessionReceiverId);
+  NetworkEvent wire(hour);
+  machines[1]->Activate();
+  for (int i = 0; i < 10000; ++i) {
+    ASSERT_TRUE(machines[1]->session.SendToAll(wire.GetLength(), wire.GetBuffer()));
+    if (i % 500 == 0) Settle(1);
+  }
+  for (int i = 0; i < 200 && NetworkRefusals().Count() - before < 20000; ++i) Settle(1);
+  platform::SetDataRoot(".");
+  EXPECT_EQ(NetworkRefusals().Count() - before, 20000u);
+  EXPECT_LT(logSize() - sizeBefore, 8192u);
+  EXPECT_EQ(Host().Count(CKQEVT_TIMER_DATE), 0u);
+  EXPECT_EQ(machines[2]->Count(CKQEVT_TIMER_DATE), 0u);
 }
 
 TEST_F(NetSessionTest, SlotTableRules) {

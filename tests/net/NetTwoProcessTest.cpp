@@ -114,7 +114,8 @@ class Program {
   std::optional<int> status_;
 };
 
-constexpr std::chrono::seconds kStartLimit{20};
+// A start with the sanitizers on a busy machine reads the map for well over ten seconds.
+constexpr std::chrono::seconds kStartLimit{90};
 constexpr std::chrono::seconds kStepLimit{10};
 #endif
 

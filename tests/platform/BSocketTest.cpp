@@ -187,6 +187,48 @@ TEST(BSocketTest, ReconnectClosesTheOldConnectionAndConnectsAgain) {
   EXPECT_EQ(second.Receive(2), "hi");
 }
 
+TEST(BSocketTest, AConnectToAHostThatDoesNotAnswerEndsWithTheTimeOut) {
+  UnansweredPort silent;
+  if (!silent.Filled()) GTEST_SKIP() << "this system answers a full backlog";
+  RecordedReports reports;
+  BSocket socket(0, 0, 300);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(socket.Connect(silent.Port(), "127.0.0.1"), -1);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(250));
+  EXPECT_LT(took, std::chrono::seconds(3));
+  EXPECT_EQ(socket.GetLastError(), ETIMEDOUT);
+  EXPECT_EQ(socket.GetState(), BSocket::Created);
+  EXPECT_TRUE(Reports().empty());
+}
+
+TEST(BSocketTest, ReadsEndWhenNothingComesWithinTheTimeOut) {
+  struct Case {
+    std::string bytes;  // sent before the peer falls silent
+    bool exact;
+    int expected;
+  } cases[] = {{"", false, -1}, {"ab", false, -1}, {"", true, 0}, {"abc", true, 3}};
+  for (const Case& c : cases) {
+    LoopbackPeer peer;
+    BSocket socket(0, 0, 200);
+    ASSERT_EQ(socket.Connect(peer.Port(), "127.0.0.1"), 1);
+    ASSERT_TRUE(peer.Accept());
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(peer.Send(c.bytes));
+    }
+    char buffer[32];
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(c.exact ? socket.ReadExactly(buffer, 8) : socket.ReadUntil(buffer, 32, '\0'), c.expected);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(150));
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(socket.GetLastError(), ETIMEDOUT);
+    // The connection itself stays usable.
+    ASSERT_TRUE(peer.Send("z\0"s));
+    EXPECT_EQ(socket.ReadUntil(buffer, 32, '\0'), 2);
+  }
+}
+
 TEST(BSocketTest, ShutdownWakesAReaderBeforeTheSocketIsClosed) {
   Connection connection;
   std::atomic<int> result{1};

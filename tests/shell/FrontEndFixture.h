@@ -25,6 +25,7 @@
 #include "platform/PathResolver.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainWindow.h"
+#include "support/DataFolder.h"
 #include "support/NullDisplay.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
@@ -75,9 +76,11 @@ class FrontEndFixture : public ::testing::Test {
     platform::SetDataRoot(".");
   }
 
+  // The sample's folders are linked: the file is written in a private copy of its folder.
   void WriteData(const std::string& rel, const std::string& bytes) {
-    std::filesystem::create_directories((dir / rel).parent_path());
-    std::ofstream(dir / rel, std::ios::binary) << bytes;
+    const std::filesystem::path file = qortest::PrivateDataFile(dir, rel);
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
     platform::ClearPathCache();
   }
 

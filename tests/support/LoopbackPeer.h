@@ -73,3 +73,43 @@ inline uint16_t UnusedLoopbackPort() {
   probe.Listen("127.0.0.1", 0);
   return probe.Port();
 }
+
+// A listener on 127.0.0.1 that never accepts, its backlog filled: a further connect is not
+// answered (the system drops its requests) until the caller gives up. Filled() is false on
+// a system that answers all the same.
+class UnansweredPort {
+ public:
+  UnansweredPort() {
+    uint32_t loopback = 0;
+    platform::ResolveIPv4("127.0.0.1", loopback);
+    listener = platform::OpenTcpSocket();
+    if (listener == platform::kNoSocket || !platform::ListenOn(listener, loopback, 0, 0)) return;
+    port = platform::LocalPort(listener);
+    for (int i = 0; i < 64 && !filled; ++i) {
+      platform::SocketHandle socket = platform::OpenTcpSocket();
+      platform::ConnectState state = platform::BeginConnect(socket, loopback, port);
+      if (state == platform::ConnectState::Pending) state = platform::AwaitConnect(socket, 300);
+      filled = state == platform::ConnectState::Pending;
+      if (filled || state == platform::ConnectState::Failed)
+        platform::CloseSocket(socket);
+      else
+        waiting.push_back(socket);
+      if (state == platform::ConnectState::Failed) break;
+    }
+  }
+  ~UnansweredPort() {
+    for (platform::SocketHandle socket : waiting) platform::CloseSocket(socket);
+    if (listener != platform::kNoSocket) platform::CloseSocket(listener);
+  }
+  UnansweredPort(const UnansweredPort&) = delete;
+  UnansweredPort& operator=(const UnansweredPort&) = delete;
+
+  bool Filled() const { return filled; }
+  uint16_t Port() const { return port; }
+
+ private:
+  platform::SocketHandle listener = platform::kNoSocket;
+  std::vector<platform::SocketHandle> waiting;
+  uint16_t port = 0;
+  bool filled = false;
+};

@@ -17,7 +17,7 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"INIT_PROVINCES", "Loading provinces"},
       {"INIT_SCENARIO", "Loading scenario"},
       {"INIT_SCRIPT", "Loading events"},
-      {"SCENARIOMISS_INFO", "The scenario file could not be found."},
+      {"SCENARIOMISS_INFO", "The goals of this scenario mission."},
       {"STANDARDGAME", "Lead your nation through the years to come."},
       {"WAITING_FOR_PLAYERS", "Waiting for the other players"},
       {"MP_OK", "Ready"},
