@@ -10,10 +10,12 @@
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
+#include "rules/RequestHelpers.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
@@ -272,6 +274,8 @@ int UnitServer::MoveStep(CKQEvent* event) {
   if (unit->IsLand()) {
     if (unit->HasHostileArmyIn(p)) {
       if (unit->retreat) {
+        // Its step is spent: it keeps no path while its deletion waits.
+        ExecUnitEvent(kUnitMoveCancel, unit);
         DeleteUnitEverywhere(unit, kUnitDelete);
       } else {
         GameDate later = GetGameDate();
@@ -355,7 +359,16 @@ int UnitServer::CheckUnitMayStay(CKQEvent* event) {
   const auto* record = RecordOf<Size22Payload>(event);
   Unit* unit = record ? FindUnit(record->unit) : nullptr;
   if (!unit || unit->CanEnterProvince(unit->GetProvince())) return 0;
-  // PENDING(divisions): each division's removal posted by its controller first.
+  // The divisions go to their home country's pool; the empty unit is then disbanded.
+  if (Country* home = unit->GetController()) {
+    std::vector<Division*> leaving;
+    for (auto* n = unit->divisions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) leaving.push_back(n->value);
+    for (Division* division : leaving) {
+      division->reinforcing = 0;
+      PostRemoveDivision(*home->GetTypedId(), division, 0);
+    }
+  }
   DeleteUnitEverywhere(unit, kDisbandUnit);
   return 0;
 }
