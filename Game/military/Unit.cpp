@@ -45,12 +45,8 @@ float CityDistance(uint32_t from, uint32_t to) {
 
 float Distance(uint32_t from, uint32_t to) { return g_distance ? g_distance(from, to) : CityDistance(from, to); }
 
-// The control area that holds the country's capital. PENDING(control areas): the country's
-// own answer.
-const Area* CapitalAreaOf(const Country* country) {
-  const Province* capital = country ? GetProvince(country->GetCapital()) : nullptr;
-  return capital ? capital->area_object : nullptr;
-}
+// The control area that holds the country's capital.
+const Area* CapitalAreaOf(const Country* country) { return country ? country->GetCapitalArea() : nullptr; }
 
 template <typename F>
 void ForEachDivision(const List<Division*>& divisions, F&& f) {
