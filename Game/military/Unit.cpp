@@ -475,6 +475,20 @@ bool NavalUnit::CanEmbark(Unit* unit) const {
   return near && transportRoom >= unit->GetTransportWeight();
 }
 
+bool NavalUnit::HasCarriedLandUnits() const {
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) return true;
+  return false;
+}
+
+bool NavalUnit::CanUnloadInto(const Province* province) const {
+  if (!province || !province->IsLand() || !HasCarriedLandUnits()) return false;
+  const Province* here = GetProvince();
+  if (!here || !here->IsAdjacentTo(static_cast<int32_t>(province->GetId()))) return false;
+  const Country* holder = province->controller;
+  return !holder || holder == owner || !owner || !holder->IsAtWarWith(owner->GetIndex());
+}
+
 bool AirUnit::HasRoomFor(Unit* unit) const {
   if (!unit) return false;
   float capacity = 0.0f;
