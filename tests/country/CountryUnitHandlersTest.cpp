@@ -66,17 +66,6 @@ class CountryUnitHandlers : public ::testing::Test {
   static bool Lists(uint32_t country, const Unit* unit) {
     return CountryTable[country]->units.Contains(const_cast<Unit*>(unit));
   }
-  // Runs what is due on the host at the date of its next dated event, then both machines.
-  void RunToNextStep() {
-    world.Use(TwoMachines::kHost);
-    TheScheduler->RunAll();
-    CKQEvent* next = TheScheduler->PeekDated();
-    ASSERT_NE(next, nullptr);
-    world.SetDate(next->GetPayload()->stamp);
-    world.Settle();
-    world.Use(TwoMachines::kHost);
-  }
-
   TwoMachines world;
   UnitServer unitServer[2];
   CombatServer combatServer[2];
@@ -190,13 +179,9 @@ TEST_F(CountryUnitHandlers, AFleetChangingSidesTakesWhatItCarries) {
   const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet);
   const TypedId army = AddUnit(kA, 3);
   const TypedId leader = GiveLeader(fleet);
+  world.Board(army, fleet);
   for (int i = 0; i < 2; ++i) {
     world.Use(i);
-    Unit* carried = UnitOf(army);
-    GetProvince(3)->RemoveUnit(carried);
-    carried->location = 0;
-    carried->aboard = &UnitOf(fleet)->AsNavalUnit()->carried;
-    carried->aboard->AddTail(carried);
     UnitOf(fleet)->SetControllerIndex(kB);
   }
   world.Use(TwoMachines::kHost);

@@ -493,24 +493,11 @@ TEST(RuleServerSet, MadeInOneStepAndFreedInOne) {
 
 namespace {
 
-// An army aboard a fleet in the sea province 4, on both machines.
-void Board(TwoMachines& world, const TypedId& army, const TypedId& fleet) {
-  for (int i = 0; i < 2; ++i) {
-    world.Use(i);
-    Unit* carried = TwoMachines::UnitOf(army);
-    carried->GetProvince()->RemoveUnit(carried);
-    carried->location = 0;
-    carried->aboard = &TwoMachines::UnitOf(fleet)->AsNavalUnit()->carried;
-    carried->aboard->AddTail(carried);
-  }
-  world.Use(TwoMachines::kHost);
-}
-
 TEST_F(RuleServers, AnArmyAboardAFleetLandsWhereTheFleetMayUnload) {
   const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
   for (bool enemyShore : {false, true}) {
     const TypedId army = AddUnit(kA, 3);
-    Board(world, army, fleet);
+    world.Board(army, fleet);
     for (int i = 0; i < 2; ++i) {
       world.Use(i);
       GetProvince(3)->controller = GetProvince(3)->owner = enemyShore ? CountryTable[kB] : nullptr;
@@ -545,7 +532,7 @@ TEST_F(RuleServers, AnArmyAboardAFleetLandsWhereTheFleetMayUnload) {
 TEST_F(RuleServers, AFleetUnderOrdersEndsTheMovesOfItsArmies) {
   const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
   const TypedId army = AddUnit(kA, 3);
-  Board(world, army, fleet);
+  world.Board(army, fleet);
   Order(army, 3);
   TheScheduler->RunAll();
   ASSERT_FALSE(Path(UnitOf(army)).empty());

@@ -210,6 +210,19 @@ class TwoMachines {
     Use(was);
     return id;
   }
+  // The army off the map and aboard the fleet, on both machines.
+  void Board(const TypedId& army, const TypedId& fleet) {
+    const int was = current;
+    for (int i = 0; i < 2; ++i) {
+      Use(i);
+      Unit* carried = UnitOf(army);
+      if (Province* p = carried->GetProvince()) p->RemoveUnit(carried);
+      carried->location = 0;
+      carried->aboard = &UnitOf(fleet)->AsNavalUnit()->carried;
+      carried->aboard->AddTail(carried);
+    }
+    Use(was);
+  }
   // The current machine's unit of the id.
   static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
   static std::vector<uint32_t> Path(const Unit* unit) {
