@@ -15,6 +15,7 @@
 #include "rules/ProvinceImprovement.h"
 #include "rules/UnitServer.h"
 #include "support/TwoMachines.h"
+#include "world/Area.h"
 
 namespace {
 
@@ -254,6 +255,33 @@ TEST_F(CountryUnitHandlers, ARemovedDivisionWaitsByItsKindAndTarget) {
     expectedTc += 2;
     EXPECT_EQ(CountryTable[kA]->tc_used, expectedTc);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CountryUnitHandlers, ARemovedDivisionSetsOutFromTheCapitalOrFromNowhere) {
+  // Provinces 1 and 2 form the capital's control area; 3 is held by B, at war with A.
+  CountryArea capitalArea;
+  GetProvince(1)->area_object = GetProvince(2)->area_object = &capitalArea;
+  CountryTable[kA]->capital = 1;
+  CountryTable[kA]->relations.Get(kB).war = 1;
+  CountryTable[kB]->relations.Get(kA).war = 1;
+  struct Case {
+    uint32_t province;
+    int32_t origin;
+  };
+  for (const Case& c : {Case{2, 1}, Case{3, 0}}) {
+    const TypedId id = AddUnit(kA, c.province);
+    world.Use(TwoMachines::kHost);
+    Division* division = UnitOf(id)->divisions.GetHead()->value;
+    auto* removal = new AddDivisionEvent(CKQEVT_REMOVE_DIVISION, *CountryTable[kA]->GetTypedId());
+    removal->Record().division = *division->GetTypedId();
+    ExecEvent(removal);
+    EXPECT_EQ(division->location, c.origin) << c.province;
+  }
+  GetProvince(1)->area_object = GetProvince(2)->area_object = nullptr;
 }
 
 }  // namespace
