@@ -16,6 +16,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/DivisionModel.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
@@ -76,11 +77,27 @@ Country::Country(uint32_t index)
   for (float& f : max_positioning) f = 0.2f;
   for (float& f : min_positioning) f = 0.1f;
   for (float& f : per_country_factor) f = 1.0f;
+  if (TheGlobals)
+    for (int32_t t = 0; t < kDivisionTypes; ++t)
+      for (int32_t v = 0; v < kUnitValueCount; ++v) unit_values[t][v] = TheGlobals->GetUnitModifier(t, v);
   InitUnitValues();
-  division_type_active[11] = 1;
-  division_type_active[30] = 1;
   // PENDING(economy): RecountDivisions.
   SetId(TypedId(3, index));
+}
+
+void Country::InitUnitValues() {
+  for (int32_t t = 0; t < kBrigadeTypes; ++t) {
+    brigade_type_active[t] = 0;
+    delete std::exchange(brigade_values[t], NewBrigadeModelForType(t));
+  }
+  for (int32_t t = 0; t < kDivisionTypes; ++t) {
+    division_type_active[t] = 0;
+    DivisionModel* values = NewDivisionModelForType(t);
+    values->type = t;
+    delete std::exchange(division_values[t], values);
+  }
+  division_type_active[11] = 1;
+  division_type_active[30] = 1;
 }
 
 Country::~Country() {
@@ -110,8 +127,8 @@ Country::~Country() {
   DeleteElements(research_projects);
   // PENDING(research teams): those the global team list no longer holds are deleted.
   research_teams.RemoveAll();
-  for (Division*& d : division_values) delete std::exchange(d, nullptr);
-  for (Division*& d : brigade_values) delete std::exchange(d, nullptr);
+  for (DivisionModel*& d : division_values) delete std::exchange(d, nullptr);
+  for (DivisionModel*& d : brigade_values) delete std::exchange(d, nullptr);
   for (auto& row : model_pictures)
     for (Drawable*& d : row) delete std::exchange(d, nullptr);
   delete policy;

@@ -130,8 +130,8 @@ class Country : public FixedIdObject, public NamedObject {
   // orders, dates and espionage.
   void SaveRecordLists(ScriptBlockNode* block) const;
 
-  // PENDING(divisions): the 31 division and 27 brigade value objects.
-  void InitUnitValues() {}
+  // The 31 division and 27 brigade value records, zeroed, and the types' active flags.
+  void InitUnitValues();
   void SetMinister(uint32_t position, const TypedId& minister);
   List<TypedId>* GetDormantMinisters() { return &dormant_ministers; }
   List<TypedId>* GetBlueprints() { return &blueprints; }
@@ -410,15 +410,15 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t nuke = 0;
   GameDate nukedate;
   // attritionlosses, combatlosses and disbandlosses hold no data: empty blocks in the files.
-  Division* division_values[kDivisionTypes] = {};  // owned; PENDING(divisions): InitUnitValues
-  Division* brigade_values[kBrigadeTypes] = {};    // owned; likewise
+  DivisionModel* division_values[kDivisionTypes] = {};  // owned
+  DivisionModel* brigade_values[kBrigadeTypes] = {};    // owned
   uint8_t division_type_active[kDivisionTypes] = {};
   uint8_t brigade_type_active[kBrigadeTypes] = {};
   List<int32_t> division_models[kDivisionTypes];
   List<int32_t> brigade_models[kBrigadeTypes];
   List<int32_t> scrapped_division_models[kDivisionTypes];
   List<int32_t> scrapped_brigade_models[kBrigadeTypes];
-  uint16_t unit_values[kDivisionTypes][kUnitValueCount] = {};  // PENDING(scenario): the per-type table
+  uint16_t unit_values[kDivisionTypes][kUnitValueCount] = {};  // from the game's table when made
   // counterattack, assault, encirclement, ambush, delay, tactical withdrawal, breakthrough
   float combat_event_chances[7];
   float hq_supply_eff = 0.01f;
@@ -514,8 +514,8 @@ class Country : public FixedIdObject, public NamedObject {
   // Kept in descending order, each number once.
   void AddDivisionModel(int32_t type, int32_t model);
   void AddBrigadeModel(int32_t type, int32_t model);
-  Division* GetDivisionValues(int32_t type) const;
-  Division* GetBrigadeValues(int32_t type) const;
+  DivisionModel* GetDivisionValues(int32_t type) const;
+  DivisionModel* GetBrigadeValues(int32_t type) const;
   // Columns of unit_values for a weather (1..6) or terrain (1..7); 45 means none.
   static int32_t GetWeatherColumn(int32_t weather, bool flag);
   static int32_t GetTerrainColumn(int32_t terrain, bool flag);

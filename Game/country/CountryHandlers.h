@@ -74,8 +74,8 @@
   X(OnProvSiegeLost, USED) \
   X(OnInvestmentChange, USED) \
   X(OnPromoteLeader, USED) \
-  X(OnUnitDelete, ZERO) \
-  X(OnDisbandUnit, USED) \
+  X(OnUnitDelete, OWN) \
+  X(OnDisbandUnit, OWN) \
   X(OnKillLeader, ZERO) \
   X(OnKillMinister, USED) \
   X(OnSleepTeam, ZERO) \
@@ -100,7 +100,7 @@
   X(OnCreateArmyOnFleet, USED) \
   X(OnCreateDivision, USED) \
   X(OnAddDivision, USED) \
-  X(OnRemoveDivision, USED) \
+  X(OnRemoveDivision, OWN) \
   X(OnKillDivision, USED) \
   X(OnAddBrigade, USED) \
   X(OnRemoveBrigade, USED) \
@@ -112,7 +112,7 @@
   X(OnReservedA, USED) \
   X(OnCreateCountry, OWN) \
   X(OnSetSendDate, USED) \
-  X(OnSwitchAllegiance, USED) \
+  X(OnSwitchAllegiance, OWN) \
   X(OnCancelConstruction, USED) \
   X(OnAddCore, USED) \
   X(OnRemoveCore, USED) \

@@ -195,11 +195,11 @@ void Country::AddBrigadeModel(int32_t type, int32_t model) {
   if (type >= 0 && type < kBrigadeTypes) AddModel(brigade_models[type], model);
 }
 
-Division* Country::GetDivisionValues(int32_t type) const {
+DivisionModel* Country::GetDivisionValues(int32_t type) const {
   return type >= 0 && type < kDivisionTypes ? division_values[type] : nullptr;
 }
 
-Division* Country::GetBrigadeValues(int32_t type) const {
+DivisionModel* Country::GetBrigadeValues(int32_t type) const {
   return type >= 0 && type < kBrigadeTypes ? brigade_values[type] : nullptr;
 }
 

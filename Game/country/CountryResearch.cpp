@@ -14,9 +14,10 @@ int32_t FirstImprovementLevel(const List<uint32_t>& provinces, int32_t kind) {
 
 }  // namespace
 
-float Country::GetResearchCategoryModifier(uint32_t /*category*/) const {
-  // PENDING(ministers): the research ministers' personalities change it per category.
-  return 1.0f;
+float Country::GetResearchCategoryModifier(uint32_t category) const {
+  // Categories past the table take the base factor there.
+  const int32_t clamped = category > 7 ? 7 : static_cast<int32_t>(category);
+  return static_cast<float>(GetResearchModifier(clamped));
 }
 
 int32_t Country::GetNuclearReactorLevel() const { return FirstImprovementLevel(owned_provinces, kNuclearReactor); }

@@ -8,7 +8,10 @@
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
+#include "events/EventClasses.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/Unit.h"
 #include "core/TextDatabase.h"
 #include "military/DivisionModel.h"
 
@@ -80,7 +83,13 @@ int Division::HandleEvent(CKQEvent* event) {
       }
       return 0;
     case kDivisionLosses:
-      // PENDING(division fire and losses): the losses themselves.
+      if (const auto* p = PayloadOf<DivisionLossesPayload>(event)) {
+        float strengthLoss = 0.0f;
+        float organisationLoss = 0.0f;
+        std::memcpy(&strengthLoss, &p->strengthLoss, sizeof strengthLoss);
+        std::memcpy(&organisationLoss, &p->organisationLoss, sizeof organisationLoss);
+        ApplyLosses(strengthLoss, organisationLoss);
+      }
       return 3;
     case kLockDivision:
       locked = locked ? 0 : 1;
@@ -189,6 +198,35 @@ RegisteredObject* Division::GetSunkBy() const { return sunkBy.IsNull() ? nullptr
 Country* Division::GetSunkByCountry() const {
   if (sunkBy.type != 3) return nullptr;
   return GetCountryByIndex(static_cast<int32_t>(sunkBy.id));
+}
+
+void Division::FlushLosses(bool capOrganisationLoss) {
+  if (!IsAuthority()) return;
+  if (capOrganisationLoss && pendingOrganisationLoss > 0.0f) {
+    const float floor = std::min(10.0f, organisation);
+    if (organisation - pendingOrganisationLoss < floor) pendingOrganisationLoss = Clamp0(organisation - floor);
+  }
+  if (pendingStrengthLoss > 0.0f || pendingOrganisationLoss > 0.0f) {
+    auto* losses = new DivisionLossesEvent(kDivisionLosses, *GetTypedId());
+    std::memcpy(&losses->Record().strengthLoss, &pendingStrengthLoss, sizeof(float));
+    std::memcpy(&losses->Record().organisationLoss, &pendingOrganisationLoss, sizeof(float));
+    ExecEventNetLocal(losses);
+  }
+  pendingStrengthLoss = 0.0f;
+  pendingOrganisationLoss = 0.0f;
+}
+
+void Division::ApplyLosses(float strengthLoss, float organisationLoss) {
+  // The amounts come from the network: a value that is no number changes nothing.
+  if (!std::isfinite(strengthLoss)) strengthLoss = 0.0f;
+  if (!std::isfinite(organisationLoss)) organisationLoss = 0.0f;
+  organisation -= organisationLoss;
+  strength -= strengthLoss;
+  if (!IsAirWing() && !IsShip() && unit && unit->IsInSupply() && owner)
+    if (Country* home = unit->GetController())
+      home->manpower += GetModelManpower() * strengthLoss * 0.01f * GetMiscEconomy(21) * owner->trickleback_mod;
+  organisation = std::min(Clamp0(organisation), GetMaxOrganisation());
+  strength = std::min(Clamp0(strength), max_strength);
 }
 
 float Division::GetModelManpower() const {

@@ -105,6 +105,13 @@ class Division : public NamedObject, public RegisteredObject {
   bool CanFight() const { return organisation >= 0.5f && type != kTransport; }
   // defaultorganisation times the owner's policy and cabinet factors.
   float GetMaxOrganisation() const;
+  // On the authority: the pending losses go out as one losses event, run here and sent to
+  // the other players, and are cleared. With the cap a flush never takes the organisation
+  // below 10 (or below what is left when that is less).
+  void FlushLosses(bool capOrganisationLoss);
+  // The losses event's work on every machine: both values taken, the army's lost men
+  // partly returned to its home country while in supply, both kept within their range.
+  void ApplyLosses(float strengthLoss, float organisationLoss);
   bool IsOnOffensive() const;
   virtual bool IsSoftTarget() const { return false; }
   float GetAirAttack() const { return airattack; }

@@ -214,8 +214,11 @@ std::string Mission::GetDetailsText(const Unit* unit) const {
       out += FormatChecked("--> %s : ", step ? step->GetName() : "");
       out += FormatChecked(GetText("DEV_READY"), DateString(unit->movetime).c_str());
     }
+  } else if (unit && unit->IsAir() && !unit->IsMoving()) {
+    // Storm (4) and blizzard (5) keep an air unit on the ground.
+    const Province* here = unit->GetProvince();
+    if (here && (here->weather == 4 || here->weather == 5)) out += GetText("MISSION_BADWEATHER");
   }
-  // PENDING(weather): an air unit standing still in a storm or blizzard adds MISSION_BADWEATHER.
   return out;
 }
 

@@ -45,12 +45,8 @@ float CityDistance(uint32_t from, uint32_t to) {
 
 float Distance(uint32_t from, uint32_t to) { return g_distance ? g_distance(from, to) : CityDistance(from, to); }
 
-// The control area that holds the country's capital. PENDING(control areas): the country's
-// own answer.
-const Area* CapitalAreaOf(const Country* country) {
-  const Province* capital = country ? GetProvince(country->GetCapital()) : nullptr;
-  return capital ? capital->area_object : nullptr;
-}
+// The control area that holds the country's capital.
+const Area* CapitalAreaOf(const Country* country) { return country ? country->GetCapitalArea() : nullptr; }
 
 template <typename F>
 void ForEachDivision(const List<Division*>& divisions, F&& f) {
@@ -477,6 +473,20 @@ bool NavalUnit::CanEmbark(Unit* unit) const {
   const Province* here = GetProvince();
   const bool near = unit->location == location || (here && here->IsAdjacent(unit->location));
   return near && transportRoom >= unit->GetTransportWeight();
+}
+
+bool NavalUnit::HasCarriedLandUnits() const {
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) return true;
+  return false;
+}
+
+bool NavalUnit::CanUnloadInto(const Province* province) const {
+  if (!province || !province->IsLand() || !HasCarriedLandUnits()) return false;
+  const Province* here = GetProvince();
+  if (!here || !here->IsAdjacentTo(static_cast<int32_t>(province->GetId()))) return false;
+  const Country* holder = province->controller;
+  return !holder || holder == owner || !owner || !holder->IsAtWarWith(owner->GetIndex());
 }
 
 bool AirUnit::HasRoomFor(Unit* unit) const {

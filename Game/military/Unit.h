@@ -71,6 +71,8 @@ class Unit : public NamedObject, public RegisteredObject {
   virtual void Stop();
 
   Province* GetProvince() const;
+  // The fleet or air unit that carries the unit; none while it is not aboard.
+  Unit* GetCarrier() const { return aboard ? aboard->carrier : nullptr; }
   // The home country: the country that lent the unit to its owner while that country
   // exists, else the owner.
   Country* GetController() const;
@@ -293,8 +295,16 @@ class NavalUnit : public Unit {
   uint8_t patrol = 0;
   float transports = 0.0f;
 
+  // The fleet may land its armies in the province: a land neighbour of its own whose
+  // holder, if any, is itself, at peace with it, or open to landings.
+  bool CanUnloadInto(const Province* province) const;
+  bool HasCarriedLandUnits() const;
+  // Takes the army aboard (UnitCarrying.cpp): off the map, its mission reset to none at the
+  // fleet's place, out of its battles; an army already aboard stays as it is. True.
+  bool LoadUnit(Unit* unit);
+
   uint32_t transportRoom = 0;  // free room, in divisions
-  UnitStack carried;           // the armies and air units aboard; not owned
+  UnitStack carried{this};     // the armies and air units aboard; not owned
 };
 
 class AirUnit : public Unit {
@@ -308,6 +318,10 @@ class AirUnit : public Unit {
   // The shortest wing's range, in hundreds; 1000 without wings.
   float GetRange() const;
   ScriptBlockNode* Save() const override;
+  // Takes the army aboard, off the map; an army already aboard stays as it is. True.
+  bool LoadUnit(Unit* unit);
+  // The army leaves the air unit and arrives in the air unit's province.
+  void DropUnit(Unit* unit);
 
-  UnitStack carried;  // the land units aboard; not owned
+  UnitStack carried{this};  // the land units aboard; not owned
 };

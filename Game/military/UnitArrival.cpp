@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -16,6 +17,7 @@
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
+#include "rules/RequestHelpers.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
 
@@ -53,6 +55,37 @@ void LeaveBattle(Combat& battle, Unit& unit, bool attacker) {
   removal.Record().unit = *unit.GetTypedId();
   removal.Record().attacker = attacker ? 1 : 0;
   battle.HandleEvent(&removal);
+}
+
+// The province's guns fire at a bomber arriving over an enemy's province; its losses are
+// taken at once and a division shot down is killed. Flying bombs and rockets are not shot at.
+void FaceAntiAircraftFire(Unit& unit) {
+  bool rocketsOnly = !unit.divisions.IsEmpty();
+  for (auto* n = unit.divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && !n->value->IsRocket()) rocketsOnly = false;
+  if (rocketsOnly) return;
+  Province* p = unit.GetProvince();
+  if (!p || !(p->GetAntiAirLevel() > 0.0f) || !p->controller || !unit.owner ||
+      !p->controller->IsAtWarWith(unit.owner->GetIndex()) || !unit.mission.IsBombingMission())
+    return;
+  // PENDING(map effects): the flak picture over the province.
+  p->FireAntiAir(unit.divisions, false);
+  std::vector<Division*> hit;
+  for (auto* n = unit.divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) hit.push_back(n->value);
+  for (Division* d : hit) {
+    d->FlushLosses(false);
+    d->pendingStrengthLoss = 0.0f;
+    d->pendingOrganisationLoss = 0.0f;
+    d->antiAirShotsTaken = 0;
+    if (d->strength < 0.1f) PostKillDivision(*unit.owner->GetTypedId(), d, nullptr, 0);
+  }
+  if (unit.divisions.IsEmpty()) {
+    auto* gone = new EventSize22(CKQEVT_UNITDELETE, *unit.owner->GetTypedId());
+    gone->Record().unit = *unit.GetTypedId();
+    gone->Record().leaderGoes = 1;
+    PostEventNetLocal(gone);
+  }
 }
 
 void SetFigure(Unit& unit, int32_t action, int32_t direction) {
@@ -214,6 +247,6 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
   if (IsAuthority() && IsGameRunning() && changed && development == 0) {
     CheckProvinceOccupation(this, location);
     if (!deleteRequested && !ignoreEvents) AIEventRouter::BroadcastUnit(kArrived + KindOffset(*this), this);
-    // PENDING(anti-aircraft fire): the province's fire at an air unit on a bombing mission.
+    if (IsAir() && !IsInCombat() && currentCombat.IsNull()) FaceAntiAircraftFire(*this);
   }
 }

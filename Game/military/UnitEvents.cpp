@@ -104,10 +104,8 @@ void DropParatroopers(AirUnit& carrier, const LoadOnShipPayload& record) {
   Unit* dropped = dynamic_cast<Unit*>(FindObject(record.cargo));
   if (!dropped || !dropped->IsLand()) return;
   dropped->paratrooper = 1;
-  // PENDING(carrying): the air unit's own drop.
-  carrier.carried.Remove(dropped);
-  if (dropped->aboard == &carrier.carried) dropped->aboard = nullptr;
-  if (carrier.location) dropped->PlaceIn(carrier.location);
+  carrier.DropUnit(dropped);
+  dropped->paratrooper = 1;
   dropped->lastActivity = GetGameDate();
   ForEachDivision(carrier.divisions, [](Division& d) {
     if (const auto* wing = dynamic_cast<const AirWing*>(&d); wing && wing->GetTransportCapability() > 0.0f)
@@ -203,8 +201,14 @@ int Unit::HandleStateEvent(CKQEvent* event) {
           control = record->country;
       break;
     case kLoadOnShip:
+      if (NavalUnit* fleet = AsNavalUnit())
+        if (const auto* record = RecordOf<LoadOnShipPayload>(event))
+          if (auto* army = dynamic_cast<LandUnit*>(FindObject(record->cargo))) fleet->LoadUnit(army);
+      break;
     case kLoadParatrooper:
-      // PENDING(carrying): the fleet's and the air unit's own boarding.
+      if (AirUnit* plane = AsAirUnit())
+        if (const auto* record = RecordOf<LoadOnShipPayload>(event))
+          if (auto* army = dynamic_cast<LandUnit*>(FindObject(record->cargo))) plane->LoadUnit(army);
       break;
     case kUnloadParatrooper:
       if (AirUnit* carrier = AsAirUnit())

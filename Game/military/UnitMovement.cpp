@@ -166,7 +166,7 @@ int Unit::MoveStep(CKQEvent* event) {
     aboard = nullptr;
     ArriveInProvince(target);
   } else if ((IsLand() || IsAir()) && ocean) {
-    // It boards the carrier the event names; PENDING(carried units): a null carrier.
+    // It boards the carrier the event names; without one it does not put to sea.
     UnitStack* hold = nullptr;
     if (NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr) hold = &fleet->carried;
     if (AirUnit* air = carrier && IsLand() ? carrier->AsAirUnit() : nullptr) hold = &air->carried;

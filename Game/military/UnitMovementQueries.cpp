@@ -89,8 +89,11 @@ bool Unit::IsValidDestination(uint32_t provinceId) const {
   }
   if (IsAir()) return CanEnterProvince(p);
   if (p->IsSea()) return false;
-  // PENDING(carried units): the carrier's landing test.
-  if (location == 0) return aboard != nullptr;
+  if (location == 0) {
+    // Carried: by air it goes nowhere of its own; aboard a fleet, where the fleet may land it.
+    const auto* fleet = dynamic_cast<const NavalUnit*>(GetCarrier());
+    return fleet && fleet->CanUnloadInto(p);
+  }
   return IsFriendlyTerritory(p) || hostileHolder;
 }
 

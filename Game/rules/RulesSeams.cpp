@@ -1,6 +1,7 @@
 #include "rules/RulesSeams.h"
 
 #include "core/Identity.h"
+#include "country/Country.h"
 #include "events/EventRouting.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -9,6 +10,16 @@
 #include "rules/RandomLeaders.h"
 #include "rules/RelationFlags.h"
 #include "rules/SessionReceiver.h"
+#include "rules/War.h"
+#include "world/Province.h"
+
+namespace {
+// The war score and peace offers value a province by what it is worth to the country.
+float ProvinceValue(uint32_t province, uint32_t country) {
+  const Province* p = GetProvince(province);
+  return p ? p->GetValueFor(GetCountryByIndex(static_cast<int32_t>(country))) : 0.0f;
+}
+}  // namespace
 
 void InstallRulesSeams() {
   SetFixedObjectResolver(2, [](const TypedId&) -> FixedIdObject* { return TheGameReceiver; });
@@ -20,6 +31,7 @@ void InstallRulesSeams() {
   Leader::InstallDefaultNameBuilder(
       [](uint32_t countryIndex, const TypedId& unitId) { return GetRandomLeaderName(countryIndex, unitId.id); });
   Unit::InstallBattleRelease(ReleaseUnitFromBattles);
+  InstallProvinceWorthQuery(ProvinceValue);
 }
 
 void RemoveRulesSeams() {
@@ -29,4 +41,5 @@ void RemoveRulesSeams() {
   SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
   Leader::InstallDefaultNameBuilder(nullptr);
   Unit::InstallBattleRelease(nullptr);
+  InstallProvinceWorthQuery(nullptr);
 }

@@ -10,10 +10,12 @@
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
+#include "rules/RequestHelpers.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
@@ -82,6 +84,25 @@ Unit* FindFleetFor(Province& p, const Unit* unit) {
     if (NavalUnit* fleet = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit())
       if (fleet->owner == unit->owner && fleet->transportRoom >= unit->GetTransportWeight()) return fleet;
   return nullptr;
+}
+
+// Where a carried unit is: its carrier's province.
+Province* CarrierProvince(const Unit* unit) {
+  const Unit* carrier = unit->GetCarrier();
+  return carrier ? carrier->GetProvince() : nullptr;
+}
+
+// The province a step starts from: the one named, or the carrier's for a carried unit.
+Province* StepStart(const Unit* unit, uint32_t from) { return from >= 1 ? GetProvince(from) : CarrierProvince(unit); }
+
+// The step's dates stored and sent to the other machines (the server has set them itself).
+void SendStepDates(Unit* unit, const GameDate& departure, const GameDate& arrival) {
+  unit->departureDate = departure;
+  unit->movetime = arrival;
+  auto* dates = new UnitmovedateEvent(kUnitMoveDate, *unit->GetTypedId());
+  dates->Record().departure = departure;
+  dates->Record().arrival = arrival;
+  ExecEventNetOnly(dates);
 }
 
 void PostStep(Unit* unit, uint32_t province, const GameDate& date) {
@@ -209,11 +230,20 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
   }
   Province* p = GetProvince(target);
   if (!p || target == 0) return 0;
+  // A fleet under new orders takes its armies along: their own moves end.
+  if (NavalUnit* fleet = unit->AsNavalUnit()) {
+    std::vector<Unit*> armies;
+    for (auto* n = fleet->carried.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsLand()) armies.push_back(n->value);
+    for (Unit* army : armies) CancelMove(army);
+  }
   if (unit->IsLand() && p->terrain == kTerrainOcean && (!p->coastal || !FindFleetFor(*p, unit))) return 0;
   uint32_t from = unit->IsMoving() && replace == 0 ? unit->GetDestination() : unit->location;
-  if (from == 0 && unit->aboard) {
-    // PENDING(carried units): the carrier's destination.
-    return 0;
+  if (from == 0) {
+    // Carried: the way starts where the carrier is going.
+    const Unit* carrier = unit->GetCarrier();
+    if (!carrier) return 0;
+    from = carrier->GetDestination();
   }
   Province* startProvince = GetProvince(from);
   if (!startProvince) return 0;
@@ -241,7 +271,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
 }
 
 void UnitServer::ScheduleMove(Unit* unit, uint32_t from, uint32_t to, const GameDate& start) {
-  Province* fromProvince = GetProvince(from);
+  Province* fromProvince = StepStart(unit, from);
   Province* toProvince = GetProvince(to);
   int32_t t = 1;
   if (fromProvince && toProvince) t = StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince);
@@ -251,12 +281,7 @@ void UnitServer::ScheduleMove(Unit* unit, uint32_t from, uint32_t to, const Game
   if (start.IsAfter(departure)) departure = start;
   GameDate arrival = departure;
   arrival.AddHours(t);
-  unit->departureDate = departure;
-  unit->movetime = arrival;
-  auto* dates = new UnitmovedateEvent(kUnitMoveDate, *unit->GetTypedId());
-  dates->Record().departure = departure;
-  dates->Record().arrival = arrival;
-  ExecEventNetOnly(dates);
+  SendStepDates(unit, departure, arrival);
   DebugTrace("UnitServer: Scheduling move for #%u to %u (date %d-%d-%d)\n", unit->GetTypedId()->id, to,
              arrival.year, arrival.month, arrival.day);
   PostStep(unit, to, arrival);
@@ -272,6 +297,8 @@ int UnitServer::MoveStep(CKQEvent* event) {
   if (unit->IsLand()) {
     if (unit->HasHostileArmyIn(p)) {
       if (unit->retreat) {
+        // Its step is spent: it keeps no path while its deletion waits.
+        ExecUnitEvent(kUnitMoveCancel, unit);
         DeleteUnitEverywhere(unit, kUnitDelete);
       } else {
         GameDate later = GetGameDate();
@@ -308,6 +335,24 @@ int UnitServer::MoveStep(CKQEvent* event) {
       CancelMove(unit);
     return 0;
   }
+  Unit* carrier = unit->location == 0 ? unit->GetCarrier() : nullptr;
+  NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr;
+  if (unit->IsLand() && p->IsLand() && fleet) {
+    // A landing: only where the fleet may put its armies ashore.
+    if (fleet->CanUnloadInto(p))
+      ExecMove(unit, record->province, *fleet->GetTypedId());
+    else
+      CancelMove(unit);
+    return 0;
+  }
+  if (unit->IsAir() && carrier) {
+    // Off the carrier's deck, not onto it again.
+    if (record->province == carrier->location)
+      CancelMove(unit);
+    else
+      ExecMove(unit, record->province, *carrier->GetTypedId());
+    return 0;
+  }
   ExecMove(unit, record->province, kNullId);
   return 0;
 }
@@ -339,12 +384,40 @@ void UnitServer::CancelMove(Unit* unit) {
 
 int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {
   if (!unit) return 1;
+  // An army aboard a fleet sets out from where the fleet is.
+  if (unit->IsLand())
+    if (const Unit* carrier = unit->GetCarrier(); carrier && carrier->IsNaval()) from = carrier->location;
   if (HasGarrison(unit)) return kGarrisonMoveTime;
   Province* fromProvince = GetProvince(from);
   Province* toProvince = GetProvince(to);
   int32_t t = fromProvince && toProvince ? StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince) : 1;
   DebugTrace("UnitServer: movetime %d\n", t);
   return t < 1 ? 1 : t;
+}
+
+bool UnitServer::ResumeMoveStep(Unit* unit) {
+  if (!unit) return false;
+  Province* start = StepStart(unit, unit->location);
+  Province* goal = GetProvince(unit->stepTarget);
+  if (!start || !goal || unit->stepTarget == 0) return false;
+  auto strategy = StrategyFor(unit);
+  PathFinder::FindPath(*strategy, unit, start, goal);
+  if (strategy->IsEmpty()) return false;
+  std::vector<uint16_t> ids;
+  for (auto* n = strategy->GetHead(); n; n = n->next) ids.push_back(static_cast<uint16_t>(n->value->GetId()));
+  // One step stays queued for the unit: the one resumed.
+  DisarmPendingStep(unit);
+  ExecEventNetLocal(new UnitmovepathEvent(*unit->GetTypedId(), 1, ids));
+  int32_t t = strategy->GetTravelTime(unit, start, goal);
+  if (t < 1) t = 1;
+  // The hours already walked count; an overdue step (99999 hours) is due at once.
+  GameDate departure = GetGameDate();
+  departure.AddHours(-static_cast<int32_t>(unit->stepHours));
+  GameDate arrival = departure;
+  arrival.AddHours(t);
+  SendStepDates(unit, departure, arrival);
+  PostStep(unit, unit->stepTarget, arrival);
+  return true;
 }
 
 void UnitServer::DisarmPendingStep(Unit* unit) {
@@ -355,7 +428,16 @@ int UnitServer::CheckUnitMayStay(CKQEvent* event) {
   const auto* record = RecordOf<Size22Payload>(event);
   Unit* unit = record ? FindUnit(record->unit) : nullptr;
   if (!unit || unit->CanEnterProvince(unit->GetProvince())) return 0;
-  // PENDING(divisions): each division's removal posted by its controller first.
+  // The divisions go to their home country's pool; the empty unit is then disbanded.
+  if (Country* home = unit->GetController()) {
+    std::vector<Division*> leaving;
+    for (auto* n = unit->divisions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) leaving.push_back(n->value);
+    for (Division* division : leaving) {
+      division->reinforcing = 0;
+      PostRemoveDivision(*home->GetTypedId(), division, 0);
+    }
+  }
   DeleteUnitEverywhere(unit, kDisbandUnit);
   return 0;
 }

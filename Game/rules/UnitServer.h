@@ -26,6 +26,9 @@ class UnitServer : public FixedIdObject {
   static void CancelMove(Unit* unit);
   // Hours for the unit from one province to another, at least 1; a garrison never moves.
   static int32_t GetMoveTime(Unit* unit, uint32_t from, uint32_t to);
+  // Plans again the step the unit is in the middle of (its step province and the hours
+  // already walked); false when no path leads there.
+  static bool ResumeMoveStep(Unit* unit);
   static void DisarmPendingStep(Unit* unit);
   static int CheckUnitMayStay(CKQEvent* event);
   static void BoardFleet(UnitStack& units, Unit* unit);

@@ -104,8 +104,8 @@ struct WarSideView {
   void GetSideOf(War& war);
 };
 
-// A province's worth to a country (0 without one). Until the map answers it, a province is
-// worth its points; tests and the map install the real measure.
+// A province's worth to a country (0 without one): the rules' seams install the province's
+// value for the country; without them a province is worth its points.
 using ProvinceWorthQuery = float (*)(uint32_t province, uint32_t country);
 void InstallProvinceWorthQuery(ProvinceWorthQuery query);
 float GetProvinceWorth(uint32_t province, uint32_t country);

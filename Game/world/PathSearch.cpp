@@ -2,6 +2,7 @@
 #include "world/PathSearch.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -78,17 +79,16 @@ float Speed(Unit* unit, Province* to) {
 
 namespace {
 
-// The sum of the squared spans between two army points, the x axis wrapping round.
-inline int32_t SquaredSpan(const Province* a, const Province* b) {
-  int32_t dx = a->army_point.x - b->army_point.x;
-  const int32_t dy = a->army_point.y - b->army_point.y;
-  if (std::abs(dx) > kHalfMapWidth) dx = kMapWidth - std::abs(dx);
+// The sum of the squared spans between two army points, the x axis wrapping round. Taken
+// in doubles: points far outside the map overflow any integer square.
+inline double SquaredSpan(const Province* a, const Province* b) {
+  double dx = std::abs(static_cast<double>(a->army_point.x) - static_cast<double>(b->army_point.x));
+  const double dy = static_cast<double>(a->army_point.y) - static_cast<double>(b->army_point.y);
+  if (dx > kHalfMapWidth) dx = kMapWidth - dx;
   return dx * dx + dy * dy;
 }
 
-inline float DistanceOfSpan(int32_t squares) {
-  return static_cast<float>(std::sqrt(static_cast<double>(squares)) * 0.01 * 0.66);
-}
+inline float DistanceOfSpan(double squares) { return static_cast<float>(std::sqrt(squares) * 0.01 * 0.66); }
 
 // GetProvinceDistance, inline for the search's step costs and estimates.
 inline float Distance(uint32_t id1, uint32_t id2) {
@@ -106,9 +106,12 @@ inline float StepDistance(const Province* from, const Province* to, const Neighb
   const Province* a = Record(from->GetId());
   const Province* b = Record(to->GetId());
   if (!a || !b) return 0.0f;
-  const int32_t squares = SquaredSpan(a, b);
-  if (squares != entry.span_squares || squares < 0) {
-    entry.span_squares = squares;
+  const double squares = SquaredSpan(a, b);
+  // Spans of the map's size are exact whole numbers in the memo; larger ones are not kept.
+  if (squares > static_cast<double>(INT32_MAX)) return DistanceOfSpan(squares);
+  const auto whole = static_cast<int32_t>(squares);
+  if (whole != entry.span_squares) {
+    entry.span_squares = whole;
     entry.span_distance = DistanceOfSpan(squares);
   }
   return entry.span_distance;

@@ -104,6 +104,7 @@ TEST(MinisterModifiers, NoMinistersAndSingleRules) {
   CountryTable[6] = &other;
   for (int32_t kind = 0; kind < 4; ++kind) EXPECT_DOUBLE_EQ(c.GetMinisterModifier(kind), 1.0);
   for (int32_t k = -1; k < 8; ++k) EXPECT_DOUBLE_EQ(c.GetResearchModifier(k), 1.0);
+  for (uint32_t k : {0u, 6u, 7u, 0xFFFFFFFFu}) EXPECT_FLOAT_EQ(c.GetResearchCategoryModifier(k), 1.0f);
   for (int32_t t = 0; t < 31; ++t) EXPECT_DOUBLE_EQ(c.GetDivisionBuildModifier(t), 1.0);
   for (int32_t t = 0; t < 17; ++t) EXPECT_DOUBLE_EQ(c.GetBrigadeBuildModifier(t), 1.0);
   for (int32_t k : {0, 4, 5}) EXPECT_DOUBLE_EQ(c.GetResourceProductionModifier(k), 1.0);
@@ -132,6 +133,10 @@ TEST(MinisterModifiers, NoMinistersAndSingleRules) {
       {3, 12, [](const Country& k) { return k.GetMinisterModifier(2); }, 1.2},
       {5, 27, [](const Country& k) { return k.GetResearchModifier(5); }, 0.95},
       {3, 15, [](const Country& k) { return k.GetResearchModifier(1); }, 0.9},
+      // The research of a technology category takes the same factor.
+      {3, 15, [](const Country& k) { return double{k.GetResearchCategoryModifier(1)}; }, 0.9},
+      {3, 15, [](const Country& k) { return double{k.GetResearchCategoryModifier(2)}; }, 1.0},
+      {5, 27, [](const Country& k) { return double{k.GetResearchCategoryModifier(99)}; }, 0.95},
       {2, 7, [](const Country& k) { return k.GetActionModifier(7, 6); }, 1.1},
       {2, 7, [](const Country& k) { return k.GetActionModifier(5, 6); }, 1.0},
       {0, 67, [](const Country& k) { return k.GetResourceProductionModifier(4); }, 1.25},

@@ -11,7 +11,9 @@
 #include "engine/Palette.h"
 #include "country/CountryEvents.h"
 #include "country/CountryFactory.h"
+#include "data/Globals.h"
 #include "events/SessionState.h"
+#include "military/DivisionModel.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "support/ScopedService.h"
@@ -89,6 +91,43 @@ TEST(Country, FreshRecordDefaults) {
   EXPECT_FLOAT_EQ(c.max_positioning[30], 0.2f);
   EXPECT_EQ(c.intrinsic_gov_type, 4);
   EXPECT_EQ(c.relations.owner, 5u);
+}
+
+TEST(Country, UnitValuesComeFromTheGamesTableAndTheValueRecordsByKind) {
+  // Without the game's table the values stay 0; with it each type's 45 values are copied.
+  {
+    ScopedService<Globals> none(TheGlobals, nullptr);
+    Country bare(5);
+    EXPECT_EQ(bare.unit_values[3][7], 0);
+  }
+  Globals globals;
+  globals.unitModifiers[3][7] = 25;
+  globals.unitModifiers[30][44] = static_cast<uint16_t>(-10);
+  ScopedService<Globals> scope(TheGlobals, &globals);
+  Country c(5);
+  EXPECT_EQ(c.unit_values[3][7], 25);
+  EXPECT_EQ(static_cast<int16_t>(c.unit_values[30][44]), -10);
+  EXPECT_EQ(c.unit_values[0][0], 0);
+  // Land below 12, air to 20, naval above; brigades land below 14, air 15, else naval.
+  for (int32_t t = 0; t < kDivisionTypes; ++t) {
+    const DivisionModel* values = c.GetDivisionValues(t);
+    ASSERT_NE(values, nullptr) << t;
+    EXPECT_EQ(values->type, t);
+    EXPECT_EQ(values->IsLand(), t < 12) << t;
+    EXPECT_EQ(values->IsAir(), t >= 12 && t <= 20) << t;
+    EXPECT_EQ(values->IsNaval(), t > 20) << t;
+    EXPECT_EQ(c.division_type_active[t], t == 11 || t == 30 ? 1 : 0) << t;
+  }
+  for (int32_t t = 0; t < kBrigadeTypes; ++t) {
+    const DivisionModel* values = c.GetBrigadeValues(t);
+    ASSERT_NE(values, nullptr) << t;
+    EXPECT_EQ(values->IsLand(), t < 14) << t;
+    EXPECT_EQ(values->IsAir(), t == 15) << t;
+    EXPECT_EQ(values->IsNaval(), t == 14 || t > 15) << t;
+    EXPECT_EQ(c.brigade_type_active[t], 0) << t;
+  }
+  EXPECT_EQ(c.GetDivisionValues(31), nullptr);
+  EXPECT_EQ(c.GetBrigadeValues(-1), nullptr);
 }
 
 TEST(Country, DestroyedCountrysLeaderStaysWithTheCountryWhoseUnitHeCommands) {

@@ -10,6 +10,7 @@
 #include "core/ScriptNode.h"
 #include "core/TextDatabase.h"
 #include "military/Unit.h"
+#include "world/Province.h"
 #include "ScriptTestSupport.h"
 
 namespace {
@@ -160,6 +161,39 @@ TEST_F(MissionTextTest, DetailsLines) {
   m.percentage = 0.0f;
   m.night = 1;
   EXPECT_EQ(m.GetDetailsText(&air), "Hunt submarines\nTarget: \r\nDay and night\r\nUntil death\r\nStarted\r\n");
+}
+
+TEST_F(MissionTextTest, AnAirUnitStandingInAStormOrBlizzardIsGrounded) {
+  Put("weather.csv", "MISSION_BADWEATHER;Grounded\\n;\n");
+  TheTextDatabase.LoadFile("weather.csv", 0);
+  CreateProvinceArray(8);
+  AirUnit air(kNullId, nullptr);
+  LandUnit army(kNullId, nullptr);
+  air.location = army.location = 3;
+  Mission m;
+  m.Set(22, 0, 0.5f, true, false, GameDate(), GameDate());
+  struct Case {
+    int32_t weather;
+    bool moving, air, grounded;
+  };
+  const Case cases[] = {
+      {4, false, true, true},  {5, false, true, true},   {3, false, true, false},
+      {0, false, true, false}, {5, true, true, false},   {4, false, false, false},
+  };
+  for (const Case& c : cases) {
+    GetProvince(3)->weather = c.weather;
+    Unit& unit = c.air ? static_cast<Unit&>(air) : static_cast<Unit&>(army);
+    if (c.moving) unit.movePath.AddTail(2);
+    const std::string text = m.GetDetailsText(&unit);
+    EXPECT_EQ(text.size() >= 10 && text.compare(text.size() - 10, 10, "Grounded\r\n") == 0, c.grounded)
+        << c.weather << " " << text;
+    unit.movePath.RemoveAll();
+  }
+  // The move's lines take the place of the weather's.
+  GetProvince(3)->weather = 4;
+  m.SetTask(1, 3);
+  EXPECT_EQ(m.GetDetailsText(&air).find("Grounded"), std::string::npos);
+  DestroyProvinceArray();
 }
 
 TEST_F(MissionTextTest, AModsWrongConversionShowsAsText) {

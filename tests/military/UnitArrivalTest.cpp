@@ -8,10 +8,12 @@
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/GameTimer.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
+#include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
 
@@ -153,6 +155,62 @@ TEST_F(UnitArrivalTest, NoEnemyFacedGivesNoExperience) {
   AddDivision(army, kInfantry);
   EXPECT_EQ(army.GainBattleExperience(0), 3);
   EXPECT_FLOAT_EQ(army.divisions.GetHead()->value->experience, 0.0f);
+}
+
+GameFacts g_runningGame{};
+GameFacts* RunningGame() { return &g_runningGame; }
+
+TEST_F(UnitArrivalTest, ABomberOverEnemyGunsTakesItsLossesOnArrival) {
+  g_runningGame.running = true;
+  ScopedValue<GameFacts* (*)()> game(TheSessionState.game, RunningGame);
+  // Province 3 is theirs, with guns of level 5 at full efficiency: five shots.
+  Province* p = GetProvince(3);
+  p->owner = p->controller = &them;
+  auto* guns = new ProvinceImprovement;
+  guns->SetKind(kAntiAir);
+  guns->baseLevel = guns->currentLevel = 5.0f;
+  p->SetImprovement(kAntiAir, guns);
+  them.AA_efficiency = 1.0f;
+  struct Case {
+    uint32_t mission;
+    Country* holder;
+    int32_t wingType;
+    bool fired;
+  };
+  const Case cases[] = {
+      {9, &them, kTacticalBomber, true},   // a bombing mission over the enemy
+      {8, &them, kTacticalBomber, false},  // air superiority: no fire
+      {9, &us, kTacticalBomber, false},    // over its own province
+      {9, &them, kFlyingBomb, false},      // flying bombs are not shot at
+  };
+  for (const Case& c : cases) {
+    p->controller = c.holder;
+    AirUnit bomber(kNullId, &us);
+    for (int i = 0; i < 2; ++i) {
+      auto* wing = new AirWing(kNullId, &us);
+      wing->type = c.wingType;
+      wing->defaultorganisation = 50.0f;
+      wing->organisation = 30.0f;
+      wing->unit = &bomber;
+      bomber.divisions.AddTail(wing);
+    }
+    bomber.mission.type = c.mission;
+    bomber.PlaceIn(2);
+    bomber.prevprov = 2;
+    bomber.ArriveInProvince(3);
+    float strength = 0.0f;
+    for (auto* n = bomber.divisions.GetHead(); n; n = n->next) {
+      strength += n->value->strength;
+      EXPECT_EQ(n->value->pendingStrengthLoss, 0.0f);
+      EXPECT_EQ(n->value->antiAirShotsTaken, 0);
+    }
+    if (c.fired) {
+      EXPECT_GE(strength, 200.0f - 15.0f) << c.mission;
+      EXPECT_LE(strength, 200.0f - 5.0f) << c.mission;
+    } else {
+      EXPECT_EQ(strength, 200.0f) << c.mission;
+    }
+  }
 }
 
 }  // namespace

@@ -324,8 +324,10 @@ TEST_F(UnitOrders, AForgedOrEmptyEventChangesNothing) {
     EXPECT_FALSE(UnitOf(hostUnit)->IsMoving()) << i;
   }
   const std::string log = DebugLogText().substr(logged);
-  EXPECT_NE(log.find("Unit event 134 (_CKQEVT_SET_MISSION_) for unit 101 from player 2 dropped"), std::string::npos);
-  EXPECT_NE(log.find("Mission kind 30 for unit 102 refused"), std::string::npos);
+  const std::string dropped = "Unit event 134 (_CKQEVT_SET_MISSION_) for unit " + std::to_string(hostUnit.id) +
+                              " from player 2 dropped";
+  EXPECT_NE(log.find(dropped), std::string::npos);
+  EXPECT_NE(log.find("Mission kind 30 for unit " + std::to_string(clientUnit.id) + " refused"), std::string::npos);
 
   // A path claiming more ids than it carries, or naming no province, is refused whole.
   world.Use(TwoMachines::kHost);

@@ -356,7 +356,9 @@ TEST_F(UnitRulesTest, SupplyByOwnerCommanderAndBattleNeighbours) {
   Own(20, nullptr);
   const NeighbourEntry next[] = {{21, 0, 0}};
   GetProvince(20)->SetNeighbours(next, 1, 1);
-  Area capitalArea, farArea, allyArea;
+  // The capitals' control areas.
+  CountryArea capitalArea, allyArea;
+  Area farArea;
   country.capital = 30;
   Own(30, &country)->area_object = &capitalArea;
   lender.capital = 31;

@@ -357,3 +357,21 @@ TEST_F(DiplomaticRecordsTest, AnEndedTreatyTellsTheLocalPlayerByItsKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's seams value a province for the war score and peace offers by its worth to the
+// country, not by its points alone.
+TEST_F(DiplomaticRecordsTest, TheGameValuesAProvinceByItsWorthToTheCountry) {
+  Province* p = GetProvince(3);
+  p->points = 4;
+  p->table_id = 3;
+  EXPECT_FLOAT_EQ(GetProvinceWorth(3, kA), p->GetValueFor(&C(kA)));
+  EXPECT_FLOAT_EQ(GetProvinceWorth(3, kA), (2.0f * 4 + 5) * 0.5f * 0.33333334f);  // not its core: halved
+  C(kA).national_provinces.AddTail(3);
+  EXPECT_FLOAT_EQ(GetProvinceWorth(3, kA), (2.0f * 4 + 5) * 0.33333334f);
+  EXPECT_EQ(GetProvinceWorth(3, 0), 0.0f);       // no country
+  EXPECT_EQ(GetProvinceWorth(99999, kA), 0.0f);  // no province
+}
+
+}  // namespace

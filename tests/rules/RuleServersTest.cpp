@@ -2,6 +2,7 @@
 // server's steps, the battle checks, and a client's orders carried out on both machines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/LeaderServer.h"
+#include "rules/RequestHelpers.h"
 #include "rules/RuleServers.h"
 #include "rules/UnitServer.h"
 #include "support/ScopedService.h"
@@ -485,6 +487,131 @@ TEST(RuleServerSet, MadeInOneStepAndFreedInOne) {
   EXPECT_EQ(TheGameReceiver, nullptr);
   EXPECT_EQ(TheSessionReceiver, nullptr);
   EXPECT_EQ(TheUnitServer, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuleServers, AnArmyAboardAFleetLandsWhereTheFleetMayUnload) {
+  const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
+  for (bool enemyShore : {false, true}) {
+    const TypedId army = AddUnit(kA, 3);
+    world.Board(army, fleet);
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      GetProvince(3)->controller = GetProvince(3)->owner = enemyShore ? CountryTable[kB] : nullptr;
+      CountryTable[kA]->relations.Get(kB).war = enemyShore ? 1 : 0;
+      CountryTable[kB]->relations.Get(kA).war = enemyShore ? 1 : 0;
+    }
+    world.Use(TwoMachines::kHost);
+    Unit* unit = UnitOf(army);
+    EXPECT_EQ(UnitOf(army)->GetCarrier(), UnitOf(fleet));
+    EXPECT_EQ(unit->IsValidDestination(3), !enemyShore);
+    EXPECT_FALSE(unit->IsValidDestination(2)) << "not next to the fleet";
+    // The step sets out from the fleet's province, whatever the caller names.
+    const int32_t fromSea = std::max(1, LandPathStrategy().GetTravelTime(unit, GetProvince(4), GetProvince(3)));
+    EXPECT_EQ(UnitServer::GetMoveTime(unit, 0, 3), fromSea);
+    EXPECT_EQ(UnitServer::GetMoveTime(unit, 1, 3), fromSea);
+    Order(army, 3);
+    TheScheduler->RunAll();
+    EXPECT_EQ(Path(unit), (std::vector<uint32_t>{3}));
+    RunToNextStep();
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      Unit* a = UnitOf(army);
+      EXPECT_TRUE(Path(a).empty()) << i;
+      EXPECT_EQ(a->location, enemyShore ? 0u : 3u) << i;
+      EXPECT_EQ(a->GetCarrier(), enemyShore ? UnitOf(fleet) : nullptr) << i;
+      EXPECT_EQ(UnitOf(fleet)->AsNavalUnit()->carried.Contains(a), enemyShore) << i;
+    }
+    world.Use(TwoMachines::kHost);
+  }
+}
+
+TEST_F(RuleServers, AFleetUnderOrdersEndsTheMovesOfItsArmies) {
+  const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
+  const TypedId army = AddUnit(kA, 3);
+  world.Board(army, fleet);
+  Order(army, 3);
+  TheScheduler->RunAll();
+  ASSERT_FALSE(Path(UnitOf(army)).empty());
+  Order(fleet, 4);  // a stop order for the fleet: its armies stop too
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_TRUE(Path(UnitOf(army)).empty()) << i;
+    EXPECT_EQ(UnitOf(army)->location, 0u) << i;
+  }
+}
+
+TEST_F(RuleServers, AStepResumedAfterItsHoursHavePassedIsDueAtOnce) {
+  const TypedId id = AddUnit(kA, 1);
+  Unit* unit = UnitOf(id);
+  // Nowhere to go: no path, nothing queued.
+  unit->stepTarget = 0;
+  EXPECT_FALSE(UnitServer::ResumeMoveStep(unit));
+  unit->stepTarget = 99;
+  EXPECT_FALSE(UnitServer::ResumeMoveStep(unit));
+  EXPECT_EQ(unit->pendingStep, nullptr);
+  // Ten hours of a step walked: it ends ten hours early; 99999 hours: it is overdue.
+  for (uint32_t walked : {10u, 99999u}) {
+    unit->stepTarget = 2;
+    unit->stepHours = walked;
+    ASSERT_TRUE(UnitServer::ResumeMoveStep(unit));
+    EXPECT_EQ(Path(unit), (std::vector<uint32_t>{2}));
+    GameDate departure = kStart;
+    departure.AddHours(-static_cast<int32_t>(walked));
+    GameDate arrival = departure;
+    arrival.AddHours(UnitServer::GetMoveTime(unit, 1, 2));
+    EXPECT_EQ(unit->departureDate, departure);
+    EXPECT_EQ(unit->movetime, arrival);
+    ASSERT_NE(unit->pendingStep, nullptr);
+    EXPECT_EQ(unit->pendingStep->GetPayload()->stamp, arrival);
+    CKQEvent* first = unit->pendingStep;
+    if (walked == 10u) {
+      // Resumed again: the first step no longer counts.
+      ASSERT_TRUE(UnitServer::ResumeMoveStep(unit));
+      EXPECT_TRUE(first->GetReceiver().IsNull());
+      unit->Stop();
+      continue;
+    }
+    world.Settle();
+    TheScheduler->RunAll();
+    world.Settle();
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      EXPECT_EQ(UnitOf(id)->location, 2u) << i;
+      EXPECT_TRUE(Path(UnitOf(id)).empty()) << i;
+    }
+    world.Use(TwoMachines::kHost);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RuleServers, AnArmyBoardsAFleetOnBothMachinesAndAFleetBoardsNothing) {
+  const TypedId fleet = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
+  const TypedId army = AddUnit(kA, 3);
+  const TypedId other = AddUnit(kA, 4, TwoMachines::kFleet, 1, kTransport);
+  UnitOf(army)->mission.type = 5;
+  PostLoadOnShipInto(UnitOf(fleet), UnitOf(army));
+  PostLoadOnShipInto(UnitOf(fleet), UnitOf(other));
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    Unit* a = UnitOf(army);
+    EXPECT_EQ(a->GetCarrier(), UnitOf(fleet)) << i;
+    EXPECT_EQ(a->location, 0u) << i;
+    EXPECT_FALSE(GetProvince(3)->GetUnits()->Contains(a)) << i;
+    EXPECT_EQ(a->mission.type, 0u) << i;
+    EXPECT_EQ(a->mission.target, 4u) << i;
+    EXPECT_EQ(UnitOf(other)->location, 4u) << i;
+    EXPECT_EQ(UnitOf(other)->GetCarrier(), nullptr) << i;
+    EXPECT_EQ(UnitOf(fleet)->AsNavalUnit()->carried.GetCount(), 1u) << i;
+  }
 }
 
 }  // namespace

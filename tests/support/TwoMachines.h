@@ -185,6 +185,9 @@ class TwoMachines {
   TypedId AddUnit(uint32_t owner, uint32_t province, int kind, uint32_t divisions, int32_t divisionType,
                   const std::function<void(Unit&)>& finish = {}) {
     const TypedId id(4712, ++lastUnit);
+    // The divisions too take the same ids on both machines.
+    std::vector<TypedId> divisionIds;
+    for (uint32_t d = 0; d < divisions; ++d) divisionIds.emplace_back(4712, ++lastUnit);
     const int was = current;
     for (int i = 0; i < 2; ++i) {
       Use(i);
@@ -192,11 +195,12 @@ class TwoMachines {
       Unit* unit = kind == kArmy      ? static_cast<Unit*>(new LandUnit(id, country))
                    : kind == kAirGroup ? static_cast<Unit*>(new AirUnit(id, country))
                                        : static_cast<Unit*>(new NavalUnit(id, country));
-      for (uint32_t d = 0; d < divisions; ++d) {
-        Division* division = kind == kAirGroup ? static_cast<Division*>(new AirWing(kNullId, country))
-                             : kind == kFleet  ? static_cast<Division*>(new Ship(kNullId, country))
-                                               : static_cast<Division*>(new ArmyDivision(kNullId, country));
+      for (const TypedId& divisionId : divisionIds) {
+        Division* division = kind == kAirGroup ? static_cast<Division*>(new AirWing(divisionId, country))
+                             : kind == kFleet  ? static_cast<Division*>(new Ship(divisionId, country))
+                                               : static_cast<Division*>(new ArmyDivision(divisionId, country));
         division->type = divisionType;
+        division->unit = unit;
         unit->divisions.AddTail(division);
       }
       if (finish) finish(*unit);
@@ -205,6 +209,19 @@ class TwoMachines {
     }
     Use(was);
     return id;
+  }
+  // The army off the map and aboard the fleet, on both machines.
+  void Board(const TypedId& army, const TypedId& fleet) {
+    const int was = current;
+    for (int i = 0; i < 2; ++i) {
+      Use(i);
+      Unit* carried = UnitOf(army);
+      if (Province* p = carried->GetProvince()) p->RemoveUnit(carried);
+      carried->location = 0;
+      carried->aboard = &UnitOf(fleet)->AsNavalUnit()->carried;
+      carried->aboard->AddTail(carried);
+    }
+    Use(was);
   }
   // The current machine's unit of the id.
   static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }

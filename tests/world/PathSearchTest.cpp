@@ -2,6 +2,8 @@
 // province distance and the naval distance table.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -75,6 +77,40 @@ TEST_F(PathSearch, ProvinceDistanceWrapsRoundTheMap) {
   EXPECT_EQ(GetProvinceDistance(2, 2), 0.0f);
   EXPECT_EQ(GetProvinceDistance(1, 99999), 0.0f);
   EXPECT_EQ(GetProvinceRecord(99999), nullptr);
+}
+
+TEST_F(PathSearch, ArmyPointsFarOutsideTheMapGiveTheirTrueDistance) {
+  // Spans whose squares overflow 32 and 64 bits, and the largest points there are.
+  struct Case {
+    int32_t x1, y1, x2, y2;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 100000},
+      {-2000000000, 0, 2000000000, 0},
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX},
+      {10, 3000000, 29910, -3000000},
+  };
+  Country a(5);
+  LandUnit army(kNullId, &a);
+  uint32_t first = 1;
+  for (const Case& c : cases) {
+    const uint32_t second = first + 1;
+    At(first, c.x1, c.y1);
+    At(second, c.x2, c.y2);
+    double dx = std::abs(static_cast<double>(c.x1) - c.x2);
+    if (dx > 14976) dx = 29952 - dx;
+    const double dy = static_cast<double>(c.y1) - c.y2;
+    const auto expected = static_cast<float>(std::sqrt(dx * dx + dy * dy) * 0.01 * 0.66);
+    EXPECT_FLOAT_EQ(GetProvinceDistance(first, second), expected) << c.x1 << "," << c.y1;
+    EXPECT_GT(GetProvinceDistance(first, second), 0.0f);
+    // The search's step costs take the same distance: a path is still found.
+    Link(first, second);
+    LandPathStrategy land;
+    EXPECT_TRUE(PathFinder::FindPath(land, &army, GetProvince(first), GetProvince(second)));
+    EXPECT_EQ(Ids(land), (std::vector<uint32_t>{second}));
+    ExpectNoSearchState();
+    first += 2;
+  }
 }
 
 TEST_F(PathSearch, OpenSetTakesTheSmallestTotalAndTheLeftChildOnTies) {
