@@ -19,7 +19,6 @@
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "ui/PlayerCountry.h"
-#include "ui/ScenarioGoalWindow.h"
 
 namespace {
 
@@ -67,7 +66,6 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
   size_t mapColours = 0;
   game.everyPass = [&] {
     game.ticks.Tick(2);
-    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
     ++waited;
     switch (step) {
       case Step::Menu:
@@ -124,7 +122,9 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
           }
           return;
         }
-        if (TheScenarioGoalWindow) TheScenarioGoalWindow->Answer();
+        // The pointer rests away from the map's scrolling edges; Enter answers the goal window.
+        GameHarness::CentrePointer();
+        GameHarness::PressKey(SDLK_RETURN);
         step = Step::Running;
         waited = 0;
         return;
