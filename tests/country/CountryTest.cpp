@@ -14,6 +14,7 @@
 #include "events/SessionState.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "world/Sprite.h"
 #include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
@@ -51,6 +52,11 @@ TEST_F(CountryFactoryTest, ClassByControllerKindAuthorityAndTutorial) {
     EXPECT_EQ(*made->GetTypedId(), TypedId(3, 3));
     EXPECT_STREQ(made->tag, "GER");
     EXPECT_STREQ(made->flag_image->GetImageFileName(), "gfx\\map\\flags\\flag_GER.bmp");
+    // Its shield pair: the first shows the shield file's first of four pictures.
+    ASSERT_NE(made->shield_sprites, nullptr);
+    EXPECT_STREQ(made->shield_sprites[0].GetImageFileName(), "gfx\\map\\shields\\shield_GER.bmp");
+    EXPECT_EQ(made->shield_sprites[0].frameCount, 4);
+    EXPECT_EQ(made->shield_sprites[0].currentFrame, 0);
     EXPECT_EQ(made->IsComputerControlled(), c.made == typeid(AICountry) || c.made == typeid(AICountryVariant5));
     made.reset();
     EXPECT_EQ(CountryTable[3], nullptr);
