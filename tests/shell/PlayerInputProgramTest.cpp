@@ -25,6 +25,7 @@
 #include "engine/Button.h"
 #include "engine/RadioGroup.h"
 #include "engine/WidgetList.h"
+#include "SetupScreenSteps.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
@@ -42,9 +43,7 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 // Where SINGLE PLAYER sits in the main menu's picture.
 constexpr int kSinglePlayerX = 512, kSinglePlayerY = 350 + 40 * 1 + 16;
 
-SinglePlayerSetupScreen* SetupScreen() {
-  return TheFrontEndManager ? dynamic_cast<SinglePlayerSetupScreen*>(TheFrontEndManager->currentScreen) : nullptr;
-}
+using qortest::SetupScreen;
 
 // Distinct colours in a rectangle of the back buffer (every pixel).
 size_t ColoursIn(const std::vector<uint16_t>& pixels, int w, int left, int top, int right, int bottom) {
@@ -87,13 +86,10 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
       case Step::Setup: {
         SinglePlayerSetupScreen* screen = SetupScreen();
         if (!screen || waited < 10) return;
-        ScenarioEntry* entry = nullptr;
-        screen->lists[0]->ForEachEntry([&](ScenarioEntry& e) {
-          if (e.name == "1936") entry = &e;
-        });
-        ASSERT_NE(entry, nullptr);
-        if (entry->x < 0) return;
-        GameHarness::Click(entry->x + 5, entry->y + 5);
+        bool found = false;
+        const bool clicked = qortest::ClickScenarioEntry(*screen, "1936", &found);
+        ASSERT_TRUE(found);
+        if (!clicked) return;  // not laid out yet
         step = Step::FileTaken;
         waited = 0;
         return;
