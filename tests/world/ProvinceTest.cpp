@@ -13,6 +13,8 @@
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 #include "world/ProvinceMarkers.h"
+#include "platform/PathResolver.h"
+#include "engine/Palette.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "core/TypedId.h"
@@ -94,6 +96,9 @@ TEST_F(ProvinceTest, ResetDeletesAnAirBaseAndKeepsTheUnits) {
 // The four weather pictures move on with the animation ticks, one frame every five; the
 // building markers stand still.
 TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
+  // The marker pictures and palettes of the sample data.
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
   Province* p = GetProvince(12);
   ProvinceMarkers* m = p->GetMarkers();
   TickAnimationsEvent tick(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
@@ -104,6 +109,11 @@ TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
   p->HandleEvent(&tick);
   for (const Sprite* weather : {&m->storm, &m->snow, &m->blizzard, &m->rain}) EXPECT_EQ(weather->currentFrame, 1);
   EXPECT_EQ(m->harbour.currentFrame, 0);
+  DestroyProvinceArray();  // the markers go with their provinces, then the palettes they used
+  CreateProvinceArray();
+  DeleteAllPalettes();
+  platform::SetDataRoot(".");
+  platform::ClearPathCache();
 }
 
 TEST_F(ProvinceTest, BasesOfKindZeroAreNone) {
