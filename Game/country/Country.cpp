@@ -22,6 +22,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "world/Province.h"
+#include "world/Sprite.h"
 
 uint32_t CountryControllerTable[kCountryCount] = {};
 
@@ -61,6 +62,7 @@ Country::Country(uint32_t index)
     : ai_preferences(new AIPreferences),
       policy(new DomesticPolicy(this)),
       relations(index) {
+  shield_sprites = new Sprite[2];
   lastpeace = GetGameDate();
   for (int m : kEnabledMissions) enabled_tasks[m] = 1;
   for (int m = 0; m < kMissionIds; ++m) task_efficiency[m] = enabled_tasks[m] ? 1.0f : 0.5f;
@@ -102,6 +104,7 @@ void Country::InitUnitValues() {
 
 Country::~Country() {
   delete flag_image;
+  delete[] shield_sprites;
   delete ai_preferences;
   // A leader of this country who commands another country's unit, or serves in its leader
   // list, goes over to that country instead of keeping a pointer to this one.
@@ -152,7 +155,7 @@ Country* CreateCountry(uint32_t index) {
   if (DataFileExists(path)) country->counter_palette = GetPalette(name);
   country->SetName(GetCountryName(index));
   country->SetId(TypedId(3, index));
-  // PENDING(shield sprites): SetShieldBitmap with the index.
+  SetShieldBitmap(country->shield_sprites, index);
   country->relations = RelationTable(index);
   country->OnInterfaceRefresh();
   // PENDING(model pictures): the pictures of the unit models.
@@ -259,3 +262,12 @@ DivisionModel* Country::GetBrigadeModelRecord(int32_t brigadeType, int32_t model
   return Globals::GetBrigadeTypeListEntry(brigadeType, modelNumber);
 }
 
+void SetShieldBitmap(Sprite* sprites, uint32_t index) {
+  if (!sprites) return;
+  Sprite& shield = sprites[0];
+  shield.SetImage(Country::GetShieldFile(index).c_str());
+  shield.SetFrameCount(4);
+  shield.SetFrame(0);
+  shield.PutOnViewLayer();
+  shield.SetImagePalette(GetPalette("shield palette.bmp"));
+}

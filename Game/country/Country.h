@@ -16,6 +16,7 @@
 #include "country/BaseVictoryPoints.h"
 #include "military/Leader.h"
 
+class Sprite;
 class AIPreferences;
 class Area;
 class AreaGroup;
@@ -329,7 +330,7 @@ class Country : public FixedIdObject, public NamedObject {
   char spy_message[1024] = {};
   GameDate lastpeace;
   RelationTable relations;
-  // PENDING(shield sprites): the pair of sprites that shows the country's shield.
+  Sprite* shield_sprites = nullptr;  // an owned pair; the first shows the country's shield
   GameDate diplomatic_dates[kCountryCount];
   GameDate spy_report_dates[kCountryCount];
   GameDate war_dates[kCountryCount];  // the last peace or war with each country
@@ -599,3 +600,7 @@ void ClearCountryTable();
 // Every country of the running game in the order created; none before a game is loaded.
 // Broadcasts that the game screen did not take are offered from the last to the first.
 extern OwningList<Country>* CountryList;
+
+// Shows the shield of the country with the index on the first sprite of a pair: the four
+// pictures of its shield file side by side, the first of them, in the shield palette.
+void SetShieldBitmap(Sprite* sprites, uint32_t index);

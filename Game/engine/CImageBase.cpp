@@ -181,8 +181,40 @@ void CImageBase::Scroll(int32_t dx, int32_t dy) {
   else if (scrollY >= height) scrollY -= height;
 }
 
+namespace {
+
+// The palette index a converted image shows at (x, y); 0 outside its frames.
+uint8_t RleIndexAt(const RleFrameTable& table, int32_t x, int32_t y) {
+  if (table.frameWidth == 0) return 0;
+  const int32_t f = x / table.frameWidth;
+  if (f >= table.frameCount || static_cast<size_t>(f) >= table.frames.size() || y >= table.height) return 0;
+  const std::vector<uint8_t>& codes = table.frames[static_cast<size_t>(f)].codes;
+  const int64_t target = int64_t{y} * table.frameWidth + (x - f * table.frameWidth);
+  int64_t pos = 0;
+  for (size_t i = 0; i < codes.size();) {
+    const uint8_t c = codes[i++];
+    const int32_t n = c & 0x3F;
+    const uint8_t kind = c & 0xC0;
+    if (target < pos + n) {
+      if (kind == 0x00) return 0;
+      if (kind == 0x40) return 1;
+      const size_t at = kind == 0x80 ? i : i + static_cast<size_t>(target - pos);
+      return at < codes.size() ? codes[at] : 0;
+    }
+    if (kind == 0x80) i += 1;
+    if (kind == 0xC0) i += static_cast<size_t>(n);
+    pos += n;
+  }
+  return 0;
+}
+
+}  // namespace
+
 bool CImageBase::IsPixelTransparent(int32_t x, int32_t y) {
-  if (rleFrames || x < 0 || y < 0 || x >= width || y >= height) return false;
+  if (x < 0 || y < 0 || x >= width || y >= height) return false;
+  // A converted image has given up its pixels: its frames still tell what shows where, and the
+  // hit tests of sprites need that.
+  if (rleFrames) return RleIndexAt(*rleFrames, x, y) <= 1;
   const uint8_t* p = GetPixelAddress(x, y);
   bool result = false;
   if (p) {

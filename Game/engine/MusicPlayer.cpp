@@ -88,6 +88,8 @@ MusicPlayer::~MusicPlayer() {
 
 void MusicPlayer::ClearPlaylist(int32_t n) {
   if (n < 0 || n >= kPlaylistCount) return;
+  // A list read or emptied anew has its turn again.
+  if (n == waitingList) waitingList = -1;
   for (auto* node = playlists[n].GetHead(); node; node = node->next) delete[] node->value;
   playlists[n].RemoveAll();
 }
@@ -124,28 +126,41 @@ int32_t MusicPlayer::ChoosePlaylist(int32_t standardList) const {
   return HasCustomPlaylist() ? int32_t(kCustom) : standardList;
 }
 
+bool MusicPlayer::OpenTrack(const char* name) {
+  char path[512];
+  const int len = std::snprintf(path, sizeof path, "%s/%s.mp3", MusicFolder, name);
+  return len >= 0 && static_cast<size_t>(len) < sizeof path && Open(path);
+}
+
 void MusicPlayer::PlayNextTrack() {
   if (MusicSwitchedOff) return;
-  const List<char*>& list = playlists[ChoosePlaylist(GetStandardPlaylist())];
-  const char* name = nullptr;
+  const int32_t chosen = ChoosePlaylist(GetStandardPlaylist());
+  const List<char*>& list = playlists[chosen];
+  bool opened = false;
   if (const uint32_t n = list.GetCount(); n > 0) {
     // The choice of a track never shifts the game's own random sequence.
     const uint32_t r = FirstTrackPending ? 0 : static_cast<uint32_t>(platform::CosmeticRand()) % n;
     FirstTrackPending = false;
-    name = list.GetAt(r);
+    // A track that cannot be opened gives its turn to the next one of the list.
+    for (uint32_t tried = 0; tried < n && !opened; ++tried) opened = OpenTrack(list.GetAt((r + tried) % n));
   } else if (!defaultTrack.empty()) {
-    name = defaultTrack.c_str();
-  }
-  if (!name) return;
-  char path[512];
-  const int len = std::snprintf(path, sizeof path, "%s/%s.mp3", MusicFolder, name);
-  // A missing or undecodable track leaves the player stopped, so the next pass picks again.
-  if (len < 0 || static_cast<size_t>(len) >= sizeof path || !Open(path)) {
-    state = kStopped;
+    opened = OpenTrack(defaultTrack.c_str());
+  } else {
     return;
   }
+  if (!opened) {
+    // Nothing of the list plays: it is not tried again on every pass, only on its next turn.
+    state = kStopped;
+    waitingList = chosen;
+    return;
+  }
+  waitingList = -1;
   Start(false);
   SetMusicVolume(TheUserSettings ? TheUserSettings->musicVolume : 100);
+}
+
+bool MusicPlayer::IsWaitingForTurn() const {
+  return waitingList >= 0 && ChoosePlaylist(GetStandardPlaylist()) == waitingList;
 }
 
 int32_t MusicVolumeToAttenuation(int32_t value) {
@@ -171,6 +186,7 @@ void StopMusic() {
 
 void UpdateMusic() {
   if (!TheMusicPlayer) return;
-  if (TheMusicPlayer->IsFinished() || TheMusicPlayer->state == TrackPlayer::kStopped)
+  if ((TheMusicPlayer->IsFinished() || TheMusicPlayer->state == TrackPlayer::kStopped) &&
+      !TheMusicPlayer->IsWaitingForTurn())
     TheMusicPlayer->PlayNextTrack();
 }

@@ -75,14 +75,22 @@ class MusicPlayer : public Mp3Player {
   bool HasCustomPlaylist() const;
   // The list the next track comes from, given the standard list for the game's situation.
   int32_t ChoosePlaylist(int32_t standardList) const;
-  // Chooses and starts a track; an unplayable choice leaves the player stopped so the
-  // next update chooses again.
+  // Chooses and starts a track; a track that cannot be opened passes to the next of its
+  // list. When none opens the player stays stopped and the list waits for its next turn.
   void PlayNextTrack();
+  // True while the list the situation chooses is one none of whose tracks opened; its next
+  // turn comes when another list is chosen, or it is read again, or a change of songs asks.
+  bool IsWaitingForTurn() const;
   // The volume of the graph from the music volume setting 0..100.
   void SetMusicVolume(int32_t value);
 
   std::string defaultTrack;
   List<char*> playlists[kPlaylistCount];
+
+ private:
+  bool OpenTrack(const char* name);
+
+  int32_t waitingList = -1;  // the list none of whose tracks opened; -1 none
 };
 
 // Whether the local player's country is at war; no answer while there is none. The
@@ -109,5 +117,6 @@ extern bool FirstTrackPending;
 
 void StartMusic();
 void StopMusic();
-// Once per main-loop pass: a finished or stopped track is followed by the next.
+// Once per main-loop pass: a finished or stopped track is followed by the next, unless the
+// list's tracks could not be opened and it waits for its next turn.
 void UpdateMusic();

@@ -1,5 +1,7 @@
 #include "events/GameClock.h"
 
+#include <cmath>
+
 #include "core/Identity.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -33,16 +35,20 @@ void GameClock::Tick() {
   // While a dated event is due and not yet run the clock waits for the queue; the ticks
   // that pass meanwhile are dropped, not caught up.
   CKQEvent* next = TheScheduler->PeekDated();
-  if (!next || next->GetPayload()->stamp.IsAfter(timer->date))
-    timer->hourFraction += static_cast<float>(snapshot - timer->runningTicksTaken) /
-                           static_cast<float>(timer->ticksPerHour);
+  if (!next || next->GetPayload()->stamp.IsAfter(timer->date)) {
+    // Setting a date sets the count back (a scenario's start read while the clock stood):
+    // ticks from before it are no game time, and as an unsigned difference they would be
+    // billions of hours.
+    const auto ran = static_cast<int32_t>(snapshot - timer->runningTicksTaken);
+    if (ran > 0) timer->hourFraction += static_cast<float>(ran) / static_cast<float>(timer->ticksPerHour);
+  }
   timer->runningTicksTaken = snapshot;
 
-  int hours = static_cast<int>(timer->hourFraction);
-  if (hours <= 0) return;
-  timer->hourFraction -= static_cast<float>(hours);
+  // In floating point: an hour count beyond an int's range must not turn negative.
+  if (!(timer->hourFraction >= 1.0f)) return;
+  timer->hourFraction -= std::floor(timer->hourFraction);
   // One game hour per frame at most; the rest is dropped.
-  hours = 1;
+  const int hours = 1;
 
   auto* timerDate = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
   timerDate->Record().hours = static_cast<uint32_t>(hours);

@@ -76,5 +76,9 @@ void GameTimer::Resume() {
 
 void GameTimer::SetDate(const GameDate& newDate) {
   date = newDate;
-  runningTicks.store(static_cast<uint32_t>(date.ToTicks()), std::memory_order_release);
+  const auto ticks = static_cast<uint32_t>(date.ToTicks());
+  runningTicks.store(ticks, std::memory_order_release);
+  // The clock counts on from here: what it had taken and gathered belongs to the old date.
+  runningTicksTaken = ticks;
+  hourFraction = 0.0f;
 }

@@ -44,6 +44,9 @@ class DisplayBackend {
 
   // Pointer position in screen-image coordinates.
   virtual void CursorPos(int& x, int& y) const = 0;
+  // Where the picture is shown in the window's output, in output pixels: scaled to fit with
+  // its proportions kept when the window is of another size.
+  virtual DisplayRect PictureRect() const { return {0, 0, ScreenWidth(), ScreenHeight()}; }
   // Whether the system pointer is shown over the picture.
   virtual void ShowSystemCursor(bool show) = 0;
 

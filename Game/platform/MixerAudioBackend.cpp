@@ -197,7 +197,10 @@ class MixerAudioBackend final : public AudioBackend {
 
   bool OpenMusic(const std::string& hostPath) override {
     CloseMusic();
-    music_ = Mix_LoadMUS(hostPath.c_str());
+    // By what the file holds first, so that a track in any format the mixer plays may carry
+    // the name the playlists give; then by its name, for mp3 files without a header.
+    if (SDL_RWops* file = SDL_RWFromFile(hostPath.c_str(), "rb")) music_ = Mix_LoadMUS_RW(file, 1);
+    if (!music_) music_ = Mix_LoadMUS(hostPath.c_str());
     return music_ != nullptr;
   }
 

@@ -7,13 +7,24 @@
 #include <vector>
 
 #include "platform/DisplayBackend.h"
+#include "platform/PictureFit.h"
+#include "platform/SdlMessages.h"
 
 namespace platform {
 namespace {
 
+class SdlDisplayBackend;
+// The open window: mouse events are mapped through its picture rectangle.
+SdlDisplayBackend* g_open = nullptr;
+void MapOpenWindowPoint(int& x, int& y);
+
 class SdlDisplayBackend : public DisplayBackend {
  public:
   ~SdlDisplayBackend() override {
+    if (g_open == this) {
+      g_open = nullptr;
+      SetWindowPointMapper(nullptr);
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -25,12 +36,18 @@ class SdlDisplayBackend : public DisplayBackend {
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error);
     videoStarted_ = true;
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    // Any size the player gives the window shows the whole picture.
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) return Fail(error);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail(error);
-    return MakeTexture(width, height) || Fail(error);
+    if (!MakeTexture(width, height)) return Fail(error);
+    g_open = this;
+    SetWindowPointMapper(MapOpenWindowPoint);
+    return true;
   }
 
   bool SetMode(int width, int height, bool fullScreen) override {
@@ -38,8 +55,8 @@ class SdlDisplayBackend : public DisplayBackend {
     shown_.clear();  // the next picture is presented whatever it holds
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
-    // The picture keeps its size; full screen scales it with its proportions kept.
-    SDL_RenderSetLogicalSize(renderer_, width, height);
+    // The picture keeps its size; whatever size the window gets, Present scales it into it
+    // with its proportions kept.
     if (width != width_ || height != height_) return MakeTexture(width, height);
     return true;
   }
@@ -54,12 +71,20 @@ class SdlDisplayBackend : public DisplayBackend {
 
   void CursorPos(int& x, int& y) const override {
     SDL_GetMouseState(&x, &y);
-    int ww = 0, wh = 0;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    if (ww > 0 && wh > 0 && (ww != width_ || wh != height_)) {
-      x = x * width_ / ww;
-      y = y * height_ / wh;
-    }
+    WindowToPicture(x, y);
+  }
+
+  DisplayRect PictureRect() const override {
+    int outW = 0, outH = 0;
+    OutputSize(outW, outH);
+    return FitPicture(outW, outH, width_, height_);
+  }
+
+  void WindowToPicture(int& x, int& y) const {
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    OutputSize(outW, outH);
+    WindowPointToPicture(x, y, winW, winH, outW, outH, width_, height_);
   }
 
   void ShowSystemCursor(bool show) override { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
@@ -69,14 +94,18 @@ class SdlDisplayBackend : public DisplayBackend {
     // An idle screen presents the same picture every pass: the window already shows it, so
     // only a refresh now and then (a window uncovered again) goes to the renderer.
     const Uint32 now = SDL_GetTicks();
-    if (SameAsShown(pixels, pitchBytes) && now - shownAt_ < kRefreshMs) return true;
+    // A window of a new size shows the picture again at once, scaled anew.
+    const DisplayRect target = PictureRect();
+    const bool moved = target.left != shownRect_.left || target.top != shownRect_.top ||
+                       target.right != shownRect_.right || target.bottom != shownRect_.bottom;
+    if (!moved && SameAsShown(pixels, pitchBytes) && now - shownAt_ < kRefreshMs) return true;
     // Written straight into the streaming texture: one copy, no upload of a second buffer.
-    void* target = nullptr;
+    void* texturePixels = nullptr;
     int targetPitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &targetPitch) != 0) return false;
+    if (SDL_LockTexture(texture_, nullptr, &texturePixels, &targetPitch) != 0) return false;
     const size_t rowBytes = static_cast<size_t>(width) * sizeof(uint16_t);
     const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-    auto* to = static_cast<uint8_t*>(target);
+    auto* to = static_cast<uint8_t*>(texturePixels);
     if (pitchBytes == targetPitch && static_cast<size_t>(pitchBytes) == rowBytes) {
       std::memcpy(to, from, rowBytes * static_cast<size_t>(height));
     } else {
@@ -85,15 +114,22 @@ class SdlDisplayBackend : public DisplayBackend {
                     rowBytes);
     }
     SDL_UnlockTexture(texture_);
-    // The picture covers the whole output unless it is scaled with bars beside it; only
-    // then is there anything to clear.
+    // The whole output, in its own pixels: the picture's rectangle is ours, not the renderer's.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    // The picture covers the whole output unless there are bars beside it; only then is
+    // there anything to clear.
     int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0 || outW != width_ || outH != height_)
+    OutputSize(outW, outH);
+    if (target.left != 0 || target.top != 0 || target.right != outW || target.bottom != outH) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
       SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    }
+    const SDL_Rect place{target.left, target.top, target.right - target.left, target.bottom - target.top};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
     SDL_RenderPresent(renderer_);
     Remember(pixels, pitchBytes);
     shownAt_ = now;
+    shownRect_ = target;
     return true;
   }
 
@@ -134,6 +170,11 @@ class SdlDisplayBackend : public DisplayBackend {
                   rowBytes);
   }
 
+  // The renderer's output in pixels; the window's size when the renderer cannot tell.
+  void OutputSize(int& w, int& h) const {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  }
+
   static bool Fail(std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
@@ -145,7 +186,6 @@ class SdlDisplayBackend : public DisplayBackend {
     if (!texture_) return false;
     width_ = width;
     height_ = height;
-    SDL_RenderSetLogicalSize(renderer_, width, height);
     return true;
   }
 
@@ -158,7 +198,12 @@ class SdlDisplayBackend : public DisplayBackend {
   bool videoStarted_ = false;
   std::vector<uint16_t> shown_;  // the picture last handed to the renderer
   Uint32 shownAt_ = 0;
+  DisplayRect shownRect_;  // where the last picture went in the output
 };
+
+void MapOpenWindowPoint(int& x, int& y) {
+  if (g_open) g_open->WindowToPicture(x, y);
+}
 
 }  // namespace
 

@@ -6,6 +6,13 @@ namespace platform {
 
 namespace {
 
+void (*g_pointMapper)(int& x, int& y) = nullptr;
+
+uint32_t PointParam(int x, int y) {
+  if (g_pointMapper) g_pointMapper(x, y);
+  return MakePointParam(x, y);
+}
+
 uint32_t KeyParam(const SDL_KeyboardEvent& k, bool up) {
   uint32_t p = 1 | ((static_cast<uint32_t>(k.keysym.scancode) & 0xFF) << 16);
   if (k.keysym.mod & KMOD_ALT) p |= 1u << 29;
@@ -59,6 +66,8 @@ int DecodeText(const char* text, WindowMessage* out, int room) {
 }
 
 }  // namespace
+
+void SetWindowPointMapper(void (*mapper)(int& x, int& y)) { g_pointMapper = mapper; }
 
 uint32_t VirtualKeyOf(const SDL_Keysym& key) {
   const SDL_Keycode k = key.sym;
@@ -122,7 +131,7 @@ int TranslateSdlEvent(const SDL_Event& e, WindowMessage out[kMaxMessagesPerEvent
     case SDL_TEXTINPUT:
       return DecodeText(e.text.text, out, kMaxMessagesPerEvent);
     case SDL_MOUSEMOTION:
-      out[0] = {WM_MOUSEMOVE, ButtonFlags(e.motion.state), MakePointParam(e.motion.x, e.motion.y)};
+      out[0] = {WM_MOUSEMOVE, ButtonFlags(e.motion.state), PointParam(e.motion.x, e.motion.y)};
       return 1;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -135,18 +144,18 @@ int TranslateSdlEvent(const SDL_Event& e, WindowMessage out[kMaxMessagesPerEvent
         message = down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
       else
         return 0;
-      out[0] = {message, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), MakePointParam(e.button.x, e.button.y)};
+      out[0] = {message, ButtonFlags(SDL_GetMouseState(nullptr, nullptr)), PointParam(e.button.x, e.button.y)};
       return 1;
     }
     case SDL_MOUSEWHEEL: {
       int32_t notches = e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return 0;
-      // The pointer as the event saw it, in the same coordinates as the button events
-      // (the renderer's logical scaling applies to both), not the state at translation.
+      // The pointer as the event saw it, mapped like the button events, not the state at
+      // translation.
       const uint32_t delta = static_cast<uint32_t>(notches * WHEEL_DELTA) & 0xFFFF;
       out[0] = {WM_MOUSEWHEEL, (delta << 16) | (ButtonFlags(SDL_GetMouseState(nullptr, nullptr)) & 0xFFFF),
-                MakePointParam(e.wheel.mouseX, e.wheel.mouseY)};
+                PointParam(e.wheel.mouseX, e.wheel.mouseY)};
       return 1;
     }
     case SDL_QUIT:

@@ -14,6 +14,10 @@ inline constexpr int kMaxMessagesPerEvent = 32;
 // does not take).
 int TranslateSdlEvent(const SDL_Event& event, WindowMessage out[kMaxMessagesPerEvent]);
 
+// Mouse events carry window positions; the open window turns them into picture positions
+// with this (it installs itself; null leaves positions as they are).
+void SetWindowPointMapper(void (*mapper)(int& x, int& y));
+
 // The virtual key of an SDL key, 0 when the game knows none.
 uint32_t VirtualKeyOf(const SDL_Keysym& key);
 

@@ -60,7 +60,7 @@ int32_t ReadCountryBlock(ScenarioReader& reader) {
   if (!country) reader.ReportParseError("unknown tag");
   reader.currentCountry = country;
   country->Load(reader);
-  // PENDING(shield sprites): the shield picture of the country's index.
+  SetShieldBitmap(country->shield_sprites, index);
   country->OnLoaded();
   return 0;
 }

@@ -33,17 +33,40 @@
 #include "shell/GameSession.h"
 #include "shell/LoadingWindow.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/PlayerCountry.h"
 #include "ui/ScenarioGoalWindow.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/Map.h"
+#include "world/Minimap.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
 #include "world/Weather.h"
 
 namespace {
+
+// The game screen's frame goes under the map, its windows over everything the map draws;
+// the map view takes the keys and the minimap its clicks that no window took.
+constexpr int32_t kGameFramePriority = 50;
+constexpr int32_t kGameWindowsPriority = 5000;
+
+void ShowGameScreen() {
+  if (!TheGameScreen) return;
+  if (AnimationList) {
+    AnimationList->Insert(TheGameScreen, kGameFramePriority, GameScreen::kDrawFrame);
+    AnimationList->Insert(TheGameScreen, kGameWindowsPriority, GameScreen::kDrawWindows);
+  }
+  TheGameScreen->AddInputListener(TheMapView);
+  if (TheMap) TheGameScreen->AddInputListener(TheMap->GetMinimap());
+}
+
+void HideGameScreen() {
+  if (!TheGameScreen) return;
+  if (AnimationList) AnimationList->RemoveValue(TheGameScreen);
+  TheGameScreen->inputListeners.clear();
+}
 
 constexpr uint32_t kLastCountry = 283;
 
@@ -157,6 +180,7 @@ bool GameSession::Start() {
   if (AnimationList && TheMapView)
     for (const auto& [priority, pass] : {std::pair{100, 0u}, {250, 2u}, {500, 4u}, {2150, 3u}})
       AnimationList->Insert(TheMapView, priority, pass);
+  ShowGameScreen();
   LoadOrderColours();
   if (!CountryTable[kLastCountry]) CreateCountry(kLastCountry);
   // The clock is stopped: the timer thread reads the local player only while it runs.
@@ -209,6 +233,7 @@ void GameSession::Cleanup() {
   ClearSunkShips();
   if (TheScheduler) TheScheduler->Clear();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
+  HideGameScreen();
   objects_.Shutdown();
   if (TheGlobals) TheGlobals->ClearDiplomacy();
   delete CountryList;

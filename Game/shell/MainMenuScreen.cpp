@@ -5,6 +5,8 @@
 
 #include "engine/Button.h"
 #include "engine/Font.h"
+#include "net/NetSession.h"
+#include "net/NetworkOwner.h"
 #include "shell/MainWindow.h"
 
 namespace {
@@ -38,7 +40,8 @@ MainMenuScreen::MainMenuScreen(const char* backgroundPath) : FrontEndScreen(back
     DrawEngravedText(kMenuButtons[i].captionKey, button.get(), font);
     buttons[i] = std::move(button);
   }
-  // PENDING(network): NetResetPlayers empties the session's player slots.
+  // Back at the main menu no player of an earlier session keeps a slot.
+  if (TheNetworkOwner && TheNetSession) TheNetworkOwner->NetResetPlayers();
 }
 
 MainMenuScreen::~MainMenuScreen() = default;

@@ -29,6 +29,7 @@
 #include "world/Map.h"
 #include "core/UserSettings.h"
 #include "data/Globals.h"
+#include "rules/SessionReceiver.h"
 
 ServiceTable::ServiceTable(std::span<const ServiceEntry> entries)
     : entries_(entries), started_(entries.size(), false) {}
@@ -116,6 +117,14 @@ constexpr ServiceEntry kGameServices[] = {
        DeleteUnitHistoryList();
        FreeLeftOver(LoadingPicture);
      }},
+    // The front end's pings reach the host through it before any game has made its own.
+    {"session receiver",
+     [] {
+       delete TheSessionReceiver;
+       TheSessionReceiver = new SessionReceiver();
+       return true;
+     },
+     [] { FreeLeftOver(TheSessionReceiver); }},
     {"music", Made<StartMusic>, StopMusic},
     // PENDING: the game-speed control and the voice capture.
     {"video player", [] { return Make(g_owned.videoPlayer, TheVideoPlayer); },

@@ -43,6 +43,7 @@ enum class Service : uint8_t {
   kGameTimer,
   kUserSettings,
   kGameSession,  // made by the game
+  kSessionReceiver,  // made at start-up, made anew and freed by each game
   kMusic,
   kVideoPlayer,
   kFrontEndManager,

@@ -224,7 +224,7 @@ void LoadFonts() {
 }
 
 std::unique_ptr<LoadingWindow> OpenLoadingWindow() {
-  // PENDING(rules): SessionReceiver.
+  StartService(Service::kSessionReceiver);
   auto loading = std::make_unique<LoadingWindow>();
   loading->Open();
   return loading;

@@ -1,5 +1,8 @@
 #include "ui/GameScreen.h"
 
+#include <algorithm>
+
+#include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "events/SessionState.h"
@@ -31,16 +34,31 @@ void GameScreen::AddWindowFirst(UIElement* window) {
 
 void GameScreen::RemoveWindow(UIElement* window) { windows.Remove(window); }
 
+void GameScreen::AddInputListener(UIElement* listener) {
+  if (listener && std::find(inputListeners.begin(), inputListeners.end(), listener) == inputListeners.end())
+    inputListeners.push_back(listener);
+}
+
+void GameScreen::RemoveInputListener(UIElement* listener) { std::erase(inputListeners, listener); }
+
 int GameScreen::HandleInput(CKQEvent* event) {
   if (int result = windows.HandleEvent(event)) return result;
   // While no game runs the rest of the input is the front end's.
-  if (!IsGameRunning() && g_frontEndInput) return g_frontEndInput(event);
+  if (!IsGameRunning()) return g_frontEndInput ? g_frontEndInput(event) : 0;
+  for (UIElement* listener : inputListeners)
+    if (int result = listener->HandleEvent(event)) return result;
   return 0;
 }
 
 int GameScreen::Draw(uint32_t arg) {
+  if (arg == kDrawFrame) {
+    // Whatever was on the screen before the game (the loading picture) must not stay
+    // beside the map.
+    if (CImage* buffer = Display::backBuffer) buffer->ClearRect(0, 0, kSidebarWidth - 1, buffer->height - 1);
+    return 0;
+  }
   ResetScreenSpans();
-  windows.DrawAll(arg);
+  windows.DrawAll(0);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // countries, handed every input event, keeper of the cursor pictures and of the list of
 // open windows.
 #include <cstdint>
+#include <vector>
 
 #include "engine/DrawableList.h"
 #include "engine/UIElement.h"
@@ -10,9 +11,23 @@
 
 class GameScreen : public UIElement, public WindowHost {
  public:
-  // The input handler: offers the event to the windows, top first; its result is the
-  // input event's result.
+  // The strip left of the map view where the sidebar's panels go.
+  static constexpr int32_t kSidebarWidth = 224;
+  // What Draw draws: the frame under everything else of the game, or (any other pass) the
+  // windows over it. The draw list offers its events to the objects of pass 0, so the
+  // screen's passes there are 1 and 2.
+  static constexpr uint32_t kDrawFrame = 1;
+  static constexpr uint32_t kDrawWindows = 2;
+
+  // The input handler: offers the event to the windows, top first, then, while a game runs,
+  // to the listeners in the order they were added (while none runs, to the front end); its
+  // result is the input event's result.
   virtual int HandleInput(CKQEvent* event);
+
+  // The screen objects of the game that take input no window took (the map view's keys,
+  // the minimap's clicks). Not owned; each is added once.
+  void AddInputListener(UIElement* listener);
+  void RemoveInputListener(UIElement* listener);
 
   // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
   int32_t ReloadCursors();
@@ -23,7 +38,8 @@ class GameScreen : public UIElement, public WindowHost {
   void AddWindow(UIElement* window) override;
   void AddWindowFirst(UIElement* window) override;
   void RemoveWindow(UIElement* window) override;
-  // Resets the screen spans and draws the windows from the top one down.
+  // The frame: the sidebar strip, cleared while it has no panels. The windows: resets the
+  // screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;
   // True when some window drawn this frame covers the point.
   bool IsPointCovered(int32_t px, int32_t py) const;
@@ -33,6 +49,7 @@ class GameScreen : public UIElement, public WindowHost {
   // Re-armed on every tick-loop event; the first element under the pointer takes it.
   uint8_t hoverToken = 0;
   DrawableList windows;
+  std::vector<UIElement*> inputListeners;
 };
 
 // The one game screen; none before it is created.

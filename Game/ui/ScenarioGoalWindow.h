@@ -5,15 +5,21 @@
 
 #include "engine/UIElement.h"
 
+class ScenarioGoalDialog;
+
 class ScenarioGoalWindow : public UIElement {
  public:
   static constexpr uint32_t kKeySize = 64;
 
   explicit ScenarioGoalWindow(uint32_t countryId);
+  // Takes a window still open off the screen.
+  ~ScenarioGoalWindow() override;
 
   // The language text key of the goal; a longer key is cut.
   void SetTextKey(const char* key);
-  void Show() { shown = 1; }
+  // Opens the window on the game screen: the goal's text and an OK button that Enter
+  // presses too. Its OK answers.
+  void Show();
   // The player closed the window: posts the start of the game timer, here only.
   void Answer();
 
@@ -21,6 +27,10 @@ class ScenarioGoalWindow : public UIElement {
   char textKey[kKeySize] = {};
   uint8_t shown = 0;
   uint8_t answered = 0;
+
+ private:
+  friend class ScenarioGoalDialog;
+  ScenarioGoalDialog* dialog = nullptr;  // owned by the game screen's window list while open
 };
 
 // The window of the running game until the game ends; none outside a game.

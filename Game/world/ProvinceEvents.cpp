@@ -13,6 +13,7 @@
 #include "military/UnitStack.h"
 #include "rules/Construction.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 #include "world/Weather.h"
 
 namespace {
@@ -53,7 +54,11 @@ int Province::HandleEvent(CKQEvent* event) {
       return 0;
     case CKQEVT_TICK_ANIMATIONS:
       units->TickAnimation();
-      // PENDING(map markers): the constructions' and the four weather sprites' animation.
+      // PENDING(constructions): the constructions' animation.
+      // Markers not made yet (the province never drawn) start at their first frame when made.
+      if (markers)
+        for (Sprite* weather : {&markers->storm, &markers->snow, &markers->blizzard, &markers->rain})
+          weather->HandleEvent(event);
       return 0;
     case CKQEVT_GAME_STARTED: OnGameStarted(); return 0;
     case kExpireConstruction: {

@@ -241,16 +241,25 @@ namespace {
 
 // The 50-pixel cell a wide figure counts as: {sx, sy, height}.
 struct Cell {
-  int32_t sx, sy, n, z;
+  int64_t sx, sy;
+  int32_t n, z;
+  bool Contains(int64_t x, int64_t y) const { return x >= sx && x < sx + (50 >> z) && y >= sy && y < sy + (n >> z); }
 };
+
+// A sprite file may give any origin: the arithmetic must not overflow, and a point that far
+// off the map is only kept far off.
+int32_t FarOff(int64_t v) {
+  constexpr int64_t kFar = int64_t{1} << 30;
+  return static_cast<int32_t>(std::clamp(v, -kFar, kFar));
+}
 
 Cell WideCell(const Sprite& s) {
   const int32_t w = s.GetWidth();
   const int32_t h = s.GetHeight();
   const int32_t n = std::clamp(h, 1, 50);
-  const int32_t ox = (s.imageOffsetX * 5000 / w) / 100;
-  const int32_t oy = h > 0 ? (s.imageOffsetY * n * 100 / h) / 100 : 0;
-  const Point p = MapPointToScreen(s.mapX - ox, s.mapY - oy);
+  const int64_t ox = w > 0 ? (int64_t{s.imageOffsetX} * 5000 / w) / 100 : 0;
+  const int64_t oy = h > 0 ? (int64_t{s.imageOffsetY} * n * 100 / h) / 100 : 0;
+  const Point p = MapPointToScreen(FarOff(int64_t{s.mapX} - ox), FarOff(int64_t{s.mapY} - oy));
   return {p.x, p.y, n, GetSpriteMapZoom()};
 }
 
@@ -258,8 +267,7 @@ Cell WideCell(const Sprite& s) {
 
 bool UnitSprite::HitTest(int32_t x, int32_t y) {
   if (sprite->GetWidth() <= 50) return sprite->HitTest(x, y);
-  const Cell c = WideCell(*sprite);
-  return x >= c.sx && x < c.sx + (50 >> c.z) && y >= c.sy && y < c.sy + (c.n >> c.z);
+  return WideCell(*sprite).Contains(x, y);
 }
 
 bool UnitSprite::HitTestRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

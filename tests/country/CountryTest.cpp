@@ -16,6 +16,7 @@
 #include "military/DivisionModel.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "world/Sprite.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -64,6 +65,11 @@ TEST_F(CountryFactoryTest, ClassByControllerKindFromTheLentMakers) {
     EXPECT_EQ(*made->GetTypedId(), TypedId(3, 3));
     EXPECT_STREQ(made->tag, "GER");
     EXPECT_STREQ(made->flag_image->GetImageFileName(), "gfx\\map\\flags\\flag_GER.bmp");
+    // Its shield pair: the first shows the shield file's first of four pictures.
+    ASSERT_NE(made->shield_sprites, nullptr);
+    EXPECT_STREQ(made->shield_sprites[0].GetImageFileName(), "gfx\\map\\shields\\shield_GER.bmp");
+    EXPECT_EQ(made->shield_sprites[0].frameCount, 4);
+    EXPECT_EQ(made->shield_sprites[0].currentFrame, 0);
     EXPECT_FALSE(made->IsComputerControlled()) << c.kind;
     made.reset();
     EXPECT_EQ(CountryTable[3], nullptr);

@@ -199,6 +199,30 @@ TEST_F(CImageTest, LongRunsSplitAtSixtyThree) {
   EXPECT_EQ(image->rleFrames->frames[0].codes, (std::vector<uint8_t>{63, 37, 0xBF, 7, 0xA5, 7}));
 }
 
+// Hit tests ask a converted image which pixels show: the answers before and after are the same.
+TEST_F(CImageTest, AConvertedImageStillTellsItsTransparentPixels) {
+  std::vector<std::vector<uint8_t>> rows;
+  for (int y = 0; y < 5; ++y) {
+    std::vector<uint8_t> row(130);
+    // Skips, shadows, runs and literals mixed.
+    for (int x = 0; x < 130; ++x)
+      row[x] = static_cast<uint8_t>((x * 7 + y * 3) % 11 < 4 ? (x + y) % 2 : 2 + (x / 3 + y) % 5);
+    rows.push_back(row);
+  }
+  rows.push_back(std::vector<uint8_t>(130, 9));  // a run longer than a code
+  auto image = Image8(rows);
+  std::vector<bool> before;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 130; ++x) before.push_back(image->IsPixelTransparent(x, y));
+  ASSERT_TRUE(image->MakeRleFrames(2));
+  EXPECT_EQ(image->surface, nullptr);
+  size_t i = 0;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 130; ++x, ++i) EXPECT_EQ(image->IsPixelTransparent(x, y), before[i]) << x << "," << y;
+  EXPECT_FALSE(image->IsPixelTransparent(130, 0));
+  EXPECT_FALSE(image->IsPixelTransparent(0, -1));
+}
+
 TEST_F(CImageTest, RunLengthRefusals) {
   CImage sixteen(64, 4, 16, kMemorySystem);
   EXPECT_FALSE(sixteen.MakeRleFrames(4));

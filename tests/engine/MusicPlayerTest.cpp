@@ -116,7 +116,7 @@ TEST_F(MusicPlayerTest, CustomListWinsUntilCleared) {
   EXPECT_EQ(player.ChoosePlaylist(MusicPlayer::kPeace), MusicPlayer::kPeace);
 }
 
-TEST_F(MusicPlayerTest, MissingTrackAfterAFinishedOneIsFollowedByANewChoice) {
+TEST_F(MusicPlayerTest, AListWhoseTracksDoNotOpenWaitsForItsNextTurn) {
   Write("lobby.txt", "abc\n");
   Write("abc.mp3", "x");
   ScopedService playerService(TheMusicPlayer, &player);
@@ -126,24 +126,62 @@ TEST_F(MusicPlayerTest, MissingTrackAfterAFinishedOneIsFollowedByANewChoice) {
   UpdateMusic();  // still playing: nothing new
   EXPECT_EQ(audio.musicOpens, 1);
 
+  // The track is gone when its list's turn comes: one attempt, then silence, however many
+  // passes follow.
   Remove("abc.mp3");
   audio.FinishMusic();
   UpdateMusic();
   EXPECT_EQ(player.state, TrackPlayer::kStopped);
   EXPECT_FALSE(audio.musicRunning);
-
+  EXPECT_TRUE(player.IsWaitingForTurn());
   Write("abc.mp3", "back");
+  const int opens = audio.musicOpens;
+  for (int pass = 0; pass < 100; ++pass) UpdateMusic();
+  EXPECT_EQ(audio.musicOpens, opens);
+
+  // The list read again has its turn: the track plays.
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
   UpdateMusic();
-  EXPECT_EQ(audio.musicOpens, 2);
+  EXPECT_EQ(audio.musicOpens, opens + 1);
   EXPECT_TRUE(audio.musicRunning);
   EXPECT_EQ(player.state, TrackPlayer::kPlaying);
 
-  // An undecodable file is treated the same way.
+  // An undecodable file is treated the same way; a change of songs asks again at once.
   audio.failMusicOpen = true;
   audio.FinishMusic();
   UpdateMusic();
   EXPECT_EQ(player.state, TrackPlayer::kStopped);
   audio.failMusicOpen = false;
+  UpdateMusic();
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  player.PlayNextTrack();
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+  EXPECT_FALSE(player.IsWaitingForTurn());
+}
+
+TEST_F(MusicPlayerTest, ATrackThatDoesNotOpenGivesItsTurnToTheNextOfItsList) {
+  Write("lobby.txt", "gone\nhere\n");
+  Write("here.mp3", "x");
+  ScopedService playerService(TheMusicPlayer, &player);
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  player.PlayNextTrack();  // the first choice of the run is the list's first, which is missing
+  EXPECT_EQ(player.state, TrackPlayer::kPlaying);
+  EXPECT_NE(audio.musicPath.find("here.mp3"), std::string::npos) << audio.musicPath;
+}
+
+TEST_F(MusicPlayerTest, AnotherListsTurnEndsTheWait) {
+  Write("custom.txt", "nothere\n");
+  Write("lobby.txt", "abc\n");
+  Write("abc.mp3", "x");
+  ScopedService playerService(TheMusicPlayer, &player);
+  player.LoadPlaylist(MusicPlayer::kLobby, "lobby.txt");
+  player.LoadPlaylist(MusicPlayer::kCustom, "custom.txt");
+  UpdateMusic();
+  EXPECT_EQ(player.state, TrackPlayer::kStopped);
+  EXPECT_TRUE(player.IsWaitingForTurn());
+  // Back to the standard lists: the lobby's turn.
+  player.ClearPlaylist(MusicPlayer::kCustom);
+  EXPECT_FALSE(player.IsWaitingForTurn());
   UpdateMusic();
   EXPECT_EQ(player.state, TrackPlayer::kPlaying);
 }

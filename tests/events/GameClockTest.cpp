@@ -274,6 +274,35 @@ TEST_F(GameClockTest, SetDateMovesTheRunningTicksToTheDate) {
   EXPECT_TRUE(back == GameDate(0, 2, 0, 1936));
 }
 
+// A scenario's start date is read after the clock has taken ticks: the count goes back
+// below what was taken. At every speed the hours must come on afterwards.
+TEST_F(GameClockTest, ADateSetBackBelowTheTakenTicksKeepsTheClockRunningAtEverySpeed) {
+  Globals globals;
+  globals.startDate = GameDate(0, 0, 0, 1936);
+  ScopedService scenario(TheGlobals, &globals);
+  InstallTickScaleSource([] {
+    return TickScale{TheGlobals->startDate.ToHours(), static_cast<int>(TheGameTimer->ticksPerHour)};
+  });
+  for (uint32_t speed = 0; speed < 8; ++speed) {
+    settings.gameSpeed = speed;
+    ticks.Tick(700);
+    GameClock::Tick();
+    TakeTimerDates();
+    // Read while the clock runs on: the count restarts at the start date's 0.
+    clock->SetDate(globals.startDate);
+    std::vector<uint32_t> posted;
+    for (int frame = 0; frame < 8; ++frame) {
+      ticks.Tick(500);
+      GameClock::Tick();
+      for (uint32_t h : TakeTimerDates()) posted.push_back(h);
+    }
+    // 500 ticks a frame are at least one hour at every speed: one hour every frame.
+    EXPECT_EQ(posted, std::vector<uint32_t>(8, 1u)) << "speed " << speed;
+    EXPECT_LT(clock->hourFraction, 1.0f) << "speed " << speed;
+  }
+  InstallTickScaleSource(nullptr);
+}
+
 TEST_F(GameClockTest, ShutdownDisarmsTheTimer) {
   EXPECT_NE(ticks.GetArmedId(), 0u);
   EXPECT_EQ(ticks.GetIntervalMs(), 15u);

@@ -1,5 +1,6 @@
 #include "platform/DisplayBackend.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,6 +14,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/PictureFit.h"
+#include "platform/SdlMessages.h"
 
 extern char** environ;
 
@@ -35,6 +39,93 @@ void ExerciseWindow(platform::DisplayBackend& window) {
   window.CursorPos(x, y);
   EXPECT_GE(x, 0);
   EXPECT_GE(y, 0);
+}
+
+// The one window SDL has open.
+SDL_Window* OpenWindow() {
+  for (Uint32 id = 1; id < 10000; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+  return nullptr;
+}
+
+// Where a click at a window point lands in the picture, as the game's messages carry it.
+std::pair<int, int> ClickAt(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.clicks = 1;
+  e.button.x = x;
+  e.button.y = y;
+  platform::WindowMessage m[platform::kMaxMessagesPerEvent];
+  if (platform::TranslateSdlEvent(e, m) != 1) return {-1, -1};
+  return {static_cast<int>(m[0].lParam & 0xFFFF), static_cast<int>(m[0].lParam >> 16)};
+}
+
+TEST(PictureFit, ThePictureFillsTheOutputWithItsProportionsKept) {
+  struct Case {
+    int outW, outH;
+    platform::DisplayRect expected;
+  } cases[] = {
+      {1024, 768, {0, 0, 1024, 768}},      // its own size
+      {1280, 1024, {0, 32, 1280, 992}},    // 1.25 times, bars above and below
+      {1920, 1080, {240, 0, 1680, 1080}},  // wide screen: bars left and right
+      {800, 600, {0, 0, 800, 600}},        // smaller
+      {2048, 768, {512, 0, 1536, 768}},    // a wide window keeps the picture's size
+      {0, 768, {}},
+  };
+  for (const Case& c : cases) {
+    const platform::DisplayRect r = platform::FitPicture(c.outW, c.outH, 1024, 768);
+    EXPECT_EQ(r.left, c.expected.left) << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.top, c.expected.top) << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.right, c.expected.right) << c.outW << "x" << c.outH;
+    EXPECT_EQ(r.bottom, c.expected.bottom) << c.outW << "x" << c.outH;
+  }
+}
+
+TEST(PictureFit, WindowPointsMapThroughThePictureRectangle) {
+  struct Case {
+    int winW, winH, outW, outH, x, y, px, py;
+  } cases[] = {
+      {1024, 768, 1024, 768, 300, 200, 300, 200},
+      {1280, 1024, 1280, 1024, 640, 512, 512, 384},    // centre to centre
+      {1280, 1024, 1280, 1024, 0, 32, 0, 0},           // the picture's corner
+      {1280, 1024, 1280, 1024, 1279, 991, 1023, 767},  // the other corner
+      {1280, 1024, 1280, 1024, 100, 5, 80, 0},         // on the bar above: held at the top row
+      {1920, 1080, 1920, 1080, 100, 540, 0, 384},      // on the bar to the left
+      {960, 540, 1920, 1080, 480, 270, 512, 384},      // a desktop scaled two to one
+      {2048, 768, 2048, 768, 512 + 512, 350 + 56, 512, 406},
+  };
+  for (const Case& c : cases) {
+    int x = c.x, y = c.y;
+    platform::WindowPointToPicture(x, y, c.winW, c.winH, c.outW, c.outH, 1024, 768);
+    EXPECT_EQ(x, c.px) << c.winW << "x" << c.winH << " at " << c.x << "," << c.y;
+    EXPECT_EQ(y, c.py) << c.winW << "x" << c.winH << " at " << c.x << "," << c.y;
+  }
+}
+
+TEST(DisplayBackend, AResizedWindowShowsTheWholePictureAndMapsClicksIntoIt) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_TRUE(window->SetMode(1024, 768, false));
+  EXPECT_EQ(ClickAt(300, 200), (std::pair{300, 200}));
+  SDL_Window* sdl = OpenWindow();
+  ASSERT_NE(sdl, nullptr);
+  SDL_SetWindowSize(sdl, 1600, 900);
+  std::vector<uint16_t> picture(1024 * 768, 0x07E0);
+  EXPECT_TRUE(window->Present(picture.data(), 2048, 1024, 768));
+  const platform::DisplayRect r = window->PictureRect();
+  EXPECT_EQ(r.left, 200);
+  EXPECT_EQ(r.top, 0);
+  EXPECT_EQ(r.right, 1400);
+  EXPECT_EQ(r.bottom, 900);
+  // The picture's centre and a point a quarter in.
+  EXPECT_EQ(ClickAt(800, 450), (std::pair{512, 384}));
+  EXPECT_EQ(ClickAt(200 + 300, 225), (std::pair{256, 192}));
+  window.reset();
+  // With the window gone, positions pass as they are.
+  EXPECT_EQ(ClickAt(800, 450), (std::pair{800, 450}));
 }
 
 TEST(DisplayBackend, NullBackendKeepsTheLastPicture) {
@@ -123,8 +214,30 @@ TEST(DisplayBackend, SdlWindowUnderARealXServer) {
       _exit(2);
     }
     ExerciseWindow(*window);
+    // Full screen on a 1280 x 1024 desktop: the picture 1.25 times as large, whole, centred,
+    // and a click where it shows a point finds that point.
+    bool fits = window->SetMode(1024, 768, true);
+    std::vector<uint16_t> picture(1024 * 768, 0x001F);
+    for (int i = 0; i < 50 && fits; ++i) {
+      SDL_PumpEvents();
+      window->Present(picture.data(), 2048, 1024, 768);
+      const platform::DisplayRect r = window->PictureRect();
+      if (r.right - r.left == 1280) break;
+      SDL_Delay(20);
+    }
+    const platform::DisplayRect r = window->PictureRect();
+    if (r.left != 0 || r.top != 32 || r.right != 1280 || r.bottom != 992) {
+      std::fprintf(stderr, "full screen picture at %d,%d-%d,%d\n", r.left, r.top, r.right, r.bottom);
+      fits = false;
+    }
+    const auto centre = ClickAt(640, 512), corner = ClickAt(1279, 991);
+    if (centre != std::pair{512, 384} || corner != std::pair{1023, 767}) {
+      std::fprintf(stderr, "clicks land at %d,%d and %d,%d\n", centre.first, centre.second, corner.first,
+                   corner.second);
+      fits = false;
+    }
     window.reset();
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
+    _exit(::testing::Test::HasFailure() || !fits ? 1 : 0);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

@@ -16,6 +16,7 @@
 #include "engine/Font.h"
 #include "engine/ImageFileReader.h"
 #include "engine/MusicPlayer.h"
+#include "platform/AudioBackend.h"
 #include "engine/Palette.h"
 #include "engine/WaveFile.h"
 #include "platform/ErrorPrompt.h"
@@ -153,6 +154,26 @@ TEST_F(GameReaders, PlaylistsNameTracksTheMusicPlayerCanLookFor) {
       EXPECT_EQ(name.find_first_of("\r\n\\/."), std::string::npos) << files[n] << ": " << name;
     }
   }
+}
+
+// Music plays: every track a playlist names is shipped and the audio layer opens it.
+TEST_F(GameReaders, EveryListedTrackIsShippedAndOpens) {
+  SetStartupDefaults();
+  auto mixer = platform::MakeMixerAudioBackend();
+  platform::RecordingAudioBackend recorder;
+  Mp3Player track(mixer ? mixer.get() : &recorder);
+  int tracks = 0;
+  for (const char* list : {"lobby.txt", "war.txt", "peace.txt"}) {
+    MusicPlayer player(&recorder);
+    player.LoadPlaylist(0, list);
+    for (auto* node = player.playlists[0].GetHead(); node; node = node->next) {
+      const std::string path = std::string(MusicFolder) + "\\" + node->value + ".mp3";
+      EXPECT_TRUE(fs::exists(kData / "music" / (std::string(node->value) + ".mp3"))) << path;
+      EXPECT_TRUE(track.Open(path.c_str())) << path << (mixer ? " (mixer)" : " (no audio device)");
+      ++tracks;
+    }
+  }
+  EXPECT_GE(tracks, 3);
 }
 
 TEST_F(GameReaders, SettingsGiveEnglishMusicAndALobbyServer) {

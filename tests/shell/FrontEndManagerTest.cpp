@@ -16,6 +16,8 @@
 #include "ui/UiSeams.h"
 #include "shell/CreditsScreen.h"
 #include "shell/MainMenuScreen.h"
+#include "net/NetworkOwner.h"
+#include "net/NetSession.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -75,6 +77,21 @@ TEST_F(FrontEndManagerTest, OpeningTheMainMenuEmptiesTheBackStack) {
   EXPECT_EQ(manager.historyDepth, 0u);
   EXPECT_EQ(manager.active, 1);
   EXPECT_NE(dynamic_cast<MainMenuScreen*>(manager.currentScreen), nullptr);
+}
+
+// Back at the main menu no player of an earlier session keeps a slot.
+TEST_F(FrontEndManagerTest, TheMainMenuEmptiesTheSessionsPlayerSlots) {
+  NetSession session;
+  NetworkOwner owner(1);  // over the session of the test
+  ScopedService sessionService(TheNetSession, &session);
+  ScopedService ownerService(TheNetworkOwner, &owner);
+  session.slots[1].name = "Bob";
+  session.slots[1].country = 7;
+  session.slots[1].ready = 1;
+  manager.SetScreen(kMainMenuScreenId);
+  EXPECT_TRUE(session.slots[1].name.empty());
+  EXPECT_EQ(session.slots[1].country, -1);
+  EXPECT_EQ(session.slots[1].ready, 0);
 }
 
 TEST_F(FrontEndManagerTest, IdsWithoutAScreenChangeNothing) {

@@ -1,7 +1,7 @@
 #include <algorithm>
 // The whole program plays a game: the front end hands a scenario over as a set-up screen
-// does, the goal window is answered, the clock runs on test ticks, and the game is saved,
-// loaded and saved again.
+// does, the goal window is answered with Enter, the clock runs on test ticks, and the game
+// is saved, loaded and saved again.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -77,11 +77,11 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
     TheFrontEndManager->Shutdown();
   });
   game.everyPass = [&] {
-    // The headless pointer rests at the screen's corner, where it would scroll the map.
-    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
     switch (step) {
       case Step::Menu:
         if (!TheGameSession) return;
+        // The pointer rests away from the screen's edges, where it would scroll the map.
+        GameHarness::CentrePointer();
         out.startDate = TheGameTimer->date;
         out.expected = out.startDate;
         out.expected.AddHours(30 * 24);
@@ -96,7 +96,8 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
         if (++waited < 5) return;
         out.startedBeforeAnswer = TheGameSession->started;
         out.clockHeldBeforeAnswer = TheGameTimer->date == out.startDate;
-        if (TheScenarioGoalWindow) TheScenarioGoalWindow->Answer();
+        // The player answers the goal window with Enter.
+        GameHarness::PressKey(SDLK_RETURN);
         step = Step::Answered;
         return;
       case Step::Answered:

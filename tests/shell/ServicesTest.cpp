@@ -94,7 +94,7 @@ TEST_F(ServiceTableTest, WhatTheGameMakesCannotBeStarted) {
 }
 
 TEST(GameServices, TheShutdownOrderIsFixed) {
-  const char* const order[] = {"game timer",    "user settings",     "game session",   "music",
+  const char* const order[] = {"game timer",    "user settings",     "game session",   "session receiver", "music",
                                "video player",  "front-end manager", "sound device",   "console window",
                                "map",           "game screen",       "front-end shadows", "animation list", "globals", "fonts",
                                "button pieces", "dialog frame sets", "screen spans",   "display",

@@ -15,11 +15,11 @@
 #include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
 #include "shell/SinglePlayerSetupScreen.h"
+#include "SetupScreenSteps.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "ui/PlayerCountry.h"
-#include "ui/ScenarioGoalWindow.h"
 
 namespace {
 
@@ -39,9 +39,7 @@ void Click(int x, int y) {
   GameHarness::PushMouseButton(x, y, false);
 }
 
-SinglePlayerSetupScreen* SetupScreen() {
-  return TheFrontEndManager ? dynamic_cast<SinglePlayerSetupScreen*>(TheFrontEndManager->currentScreen) : nullptr;
-}
+using qortest::SetupScreen;
 
 // Distinct colours in a rectangle of the screen: a drawn map has many, a flat picture few.
 size_t ColoursIn(int left, int top, int right, int bottom) {
@@ -64,10 +62,9 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
   std::string path;
   int32_t playerCountry = -1;
   uint32_t controller = 0;
-  size_t mapColours = 0;
+  size_t mapColours = 0, setupColours = 0;
   game.everyPass = [&] {
     game.ticks.Tick(2);
-    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
     ++waited;
     switch (step) {
       case Step::Menu:
@@ -80,13 +77,10 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
       case Step::Setup: {
         SinglePlayerSetupScreen* screen = SetupScreen();
         if (!screen || waited < 10) return;
-        ScenarioEntry* entry = nullptr;
-        screen->lists[0]->ForEachEntry([&](ScenarioEntry& e) {
-          if (e.name == "1936") entry = &e;
-        });
-        ASSERT_NE(entry, nullptr);
-        if (entry->x < 0) return;  // not laid out yet
-        Click(entry->x + 5, entry->y + 5);
+        bool found = false;
+        const bool clicked = qortest::ClickScenarioEntry(*screen, "1936", &found);
+        ASSERT_TRUE(found);
+        if (!clicked) return;  // not laid out yet
         step = Step::FileTaken;
         waited = 0;
         return;
@@ -112,6 +106,8 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
         if (waited < 3) return;
         ASSERT_NE(SetupScreen(), nullptr);
         ASSERT_EQ(SetupScreen()->ChosenCountry(), static_cast<int32_t>(chosen));
+        // The picture written is checked too: the set-up screen with its shields, not a flat one.
+        setupColours = ColoursIn(0, 0, 1024, 768);
         Shoot("single_player_setup.png");
         Click(864 + 20, 704 + 10);
         step = Step::Starting;
@@ -124,7 +120,9 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
           }
           return;
         }
-        if (TheScenarioGoalWindow) TheScenarioGoalWindow->Answer();
+        // The pointer rests away from the map's scrolling edges; Enter answers the goal window.
+        GameHarness::CentrePointer();
+        GameHarness::PressKey(SDLK_RETURN);
         step = Step::Running;
         waited = 0;
         return;
@@ -148,6 +146,7 @@ TEST(SinglePlayerProgram, MainMenuToThe1936ScenarioWithAChosenNation) {
   EXPECT_EQ(playerCountry, static_cast<int32_t>(chosen));
   EXPECT_EQ(controller, 1u);
   EXPECT_GT(mapColours, 20u) << "the map is drawn";
+  EXPECT_GT(setupColours, 20u) << "the set-up screen is drawn";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 

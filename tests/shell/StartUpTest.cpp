@@ -19,6 +19,7 @@
 #include "engine/VideoPlayer.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "rules/SessionReceiver.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/MainWindow.h"
@@ -53,8 +54,11 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   bool sawFrontEnd = false;
   bool sawPicture = false;
   bool loadedDatabase = false;
+  bool sessionReceiver = false;
   game.At(3, [&] {
     sawFrontEnd = IsFrontEndActive() && MainWindow != nullptr;
+    // The front end answers pings before any game made its own session receiver.
+    sessionReceiver = TheSessionReceiver != nullptr;
     // The database is in: models, modifiers (the forest row), the province table, the player table.
     loadedDatabase = TheGlobals && TheGlobals->GetProvinceTable() && Globals::GetUnitTypeListCount(0) > 0 &&
                      TheGlobals->GetUnitModifier(0, 1) == 10 && CountryControllerTable[283] == 4;
@@ -66,6 +70,8 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
   EXPECT_EQ(game.Run("WINDOWED"), 0);
   EXPECT_TRUE(sawFrontEnd);
   EXPECT_TRUE(loadedDatabase);
+  EXPECT_TRUE(sessionReceiver);
+  EXPECT_EQ(TheSessionReceiver, nullptr);
   // Unload freed the models with the globals.
   EXPECT_EQ(TheGlobals, nullptr);
   EXPECT_EQ(Globals::GetUnitTypeListCount(0), 0);

@@ -101,6 +101,38 @@ class GameHarness {
     SDL_PushEvent(&e);
   }
 
+  // A key pressed and let go.
+  static void PressKey(SDL_Keycode key) {
+    PushKey(key, true);
+    PushKey(key, false);
+  }
+
+  static void Click(int x, int y) {
+    PushMouseButton(x, y, true);
+    PushMouseButton(x, y, false);
+  }
+
+  // The program's window; none before start-up opened it.
+  static SDL_Window* Window() {
+    for (Uint32 id = 1; id < 100000; ++id)
+      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+    return nullptr;
+  }
+
+  // The player moves the pointer to a point of the window (window units).
+  static void MovePointer(int x, int y) {
+    if (SDL_Window* w = Window()) SDL_WarpMouseInWindow(w, x, y);
+  }
+
+  // The pointer rests over the middle of the window, away from the edges that scroll the map.
+  static void CentrePointer() {
+    SDL_Window* w = Window();
+    if (!w) return;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(w, &width, &height);
+    SDL_WarpMouseInWindow(w, width / 2, height / 2);
+  }
+
   // A copy of the back buffer, row by row, or nothing when there is none.
   static std::vector<uint16_t> BackBuffer(int* width = nullptr, int* height = nullptr) {
     CImage* buffer = Display::backBuffer;

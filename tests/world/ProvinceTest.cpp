@@ -12,6 +12,12 @@
 #include "world/Area.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
+#include "platform/PathResolver.h"
+#include "engine/Palette.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "core/TypedId.h"
 
 namespace {
 
@@ -85,6 +91,29 @@ TEST_F(ProvinceTest, ResetDeletesAnAirBaseAndKeepsTheUnits) {
   EXPECT_EQ(p->GetAirBase(), nullptr);
   EXPECT_EQ(p->points, 0);
   EXPECT_TRUE(p->GetUnits()->Contains(&army));
+}
+
+// The four weather pictures move on with the animation ticks, one frame every five; the
+// building markers stand still.
+TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
+  // The marker pictures and palettes of the sample data.
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
+  Province* p = GetProvince(12);
+  ProvinceMarkers* m = p->GetMarkers();
+  TickAnimationsEvent tick(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
+  tick.Record().ticks = 5;
+  EXPECT_EQ(p->HandleEvent(&tick), 0);
+  for (const Sprite* weather : {&m->storm, &m->snow, &m->blizzard, &m->rain}) EXPECT_EQ(weather->currentFrame, 1);
+  tick.Record().ticks = 5 * 19;  // a whole loop
+  p->HandleEvent(&tick);
+  for (const Sprite* weather : {&m->storm, &m->snow, &m->blizzard, &m->rain}) EXPECT_EQ(weather->currentFrame, 1);
+  EXPECT_EQ(m->harbour.currentFrame, 0);
+  DestroyProvinceArray();  // the markers go with their provinces, then the palettes they used
+  CreateProvinceArray();
+  DeleteAllPalettes();
+  platform::SetDataRoot(".");
+  platform::ClearPathCache();
 }
 
 TEST_F(ProvinceTest, BasesOfKindZeroAreNone) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -177,6 +179,22 @@ TEST(FigureHits, NarrowByPixelWideByCell) {
   EXPECT_FALSE(wide.HitTest(100, 120));
   EXPECT_TRUE(wide.HitTestRect(70, 70, 80, 85));
   EXPECT_FALSE(wide.HitTestRect(130, 70, 140, 85));
+}
+
+// A sprite file's origin is whatever the file says: far off, the figure is simply not hit.
+TEST(FigureHits, AWideFigureWithAHugeOriginIsNotHit) {
+  SetMapViewOrigin(0, 0);
+  for (const int32_t offset : {INT32_MAX, INT32_MIN, INT32_MAX / 50}) {
+    UnitSprite wide;
+    Sprite* w = wide.GetSprite();
+    w->SetBlankImage(120, 40, kMemorySystem);
+    w->SetFrameCount(1);
+    w->imageOffsetX = offset;
+    w->imageOffsetY = offset;
+    wide.SetPosition(100, 100);
+    EXPECT_FALSE(wide.HitTest(100, 100)) << offset;
+    EXPECT_FALSE(wide.HitTestRect(0, 0, 1024, 768)) << offset;
+  }
 }
 
 class RouteBand : public ::testing::Test {

@@ -184,11 +184,59 @@ void WriteSounds(DataFolder& out) {
   for (const Effect& e : Effects()) out.Write(e.file, EncodeWave(ToPcm(Synthesise(e, seed++)), kRate));
 }
 
+namespace {
+
+// A short tune of our own: a melody over a drone, a few notes a second, in a mood per list.
+struct Tune {
+  const char* name;
+  double tonic;     // Hz
+  int steps[8];     // scale steps of the melody, repeated
+  double beat;      // seconds a note
+  bool minor;
+};
+
+std::vector<std::int16_t> PlayTune(const Tune& tune) {
+  constexpr double kSeconds = 6.0;
+  const int n = static_cast<int>(kSeconds * kRate);
+  const double tau = 2 * std::numbers::pi;
+  static constexpr int kMajor[7] = {0, 2, 4, 5, 7, 9, 11};
+  static constexpr int kMinor[7] = {0, 2, 3, 5, 7, 8, 10};
+  const int* scale = tune.minor ? kMinor : kMajor;
+  std::vector<double> s(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const int note = static_cast<int>(t / tune.beat);
+    const double local = t - note * tune.beat;
+    const int step = tune.steps[note % 8];
+    const int semitones = scale[((step % 7) + 7) % 7] + 12 * (step >= 7 ? 1 : 0);
+    const double f = tune.tonic * std::pow(2.0, semitones / 12.0);
+    const double melody = (std::sin(tau * f * t) + 0.3 * std::sin(tau * 2 * f * t)) * std::exp(-local * 3.5);
+    const double drone = 0.25 * std::sin(tau * tune.tonic / 2 * t) + 0.12 * std::sin(tau * tune.tonic * 0.75 * t);
+    // Fade in and out so that one track runs into the next without a click.
+    const double fade = std::min({1.0, t * 4, (kSeconds - t) * 2});
+    s[static_cast<std::size_t>(i)] = (0.6 * melody + drone) * fade;
+  }
+  return ToPcm(s);
+}
+
+const Tune kTunes[] = {
+    {"lobby_theme", 220.0, {0, 2, 4, 7, 4, 2, 3, 1}, 0.5, false},
+    {"quiet_harbour", 196.0, {4, 2, 0, 2, 4, 4, 4, 1}, 0.6, false},
+    {"fields_of_spring", 261.6, {0, 4, 5, 7, 5, 4, 2, 0}, 0.4, false},
+    {"iron_tide", 146.8, {0, 0, 3, 0, 4, 3, 1, 0}, 0.3, true},
+    {"storm_front", 164.8, {0, 2, 3, 5, 7, 5, 3, 2}, 0.25, true},
+};
+
+}  // namespace
+
 void WritePlaylists(DataFolder& out) {
-  // Tracks are named but not shipped: the music player copes with missing files.
-  out.WriteText("music\\lobby.txt", "lobby_theme\r\nmarch_of_nations\r\n");
-  out.WriteText("music\\peace.txt", "quiet_harbour\r\nfields_of_spring\r\nthe_long_peace\r\n");
-  out.WriteText("music\\war.txt", "iron_tide\r\nstorm_front\r\nthe_last_offensive\r\n");
+  // The playlists name only tracks that are shipped. They go under the name the player looks
+  // for, in a format the audio layer recognises by its content.
+  out.WriteText("music\\lobby.txt", "lobby_theme\r\n");
+  out.WriteText("music\\peace.txt", "quiet_harbour\r\nfields_of_spring\r\n");
+  out.WriteText("music\\war.txt", "iron_tide\r\nstorm_front\r\n");
+  for (const Tune& tune : kTunes)
+    out.Write(std::string("music\\") + tune.name + ".mp3", EncodeWave(PlayTune(tune), kRate));
 }
 
 }  // namespace sample
