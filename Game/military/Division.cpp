@@ -8,19 +8,12 @@
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "core/TextDatabase.h"
 #include "military/DivisionModel.h"
 
 namespace {
-
-constexpr uint16_t kRenameObject = 58;
-constexpr uint16_t kActivateDivision = 69;
-constexpr uint16_t kLoadNuke = 245;
-constexpr uint16_t kUnloadNuke = 246;
-constexpr uint16_t kDivisionLosses = 314;
-constexpr uint16_t kLockDivision = 428;
-constexpr uint16_t kSetLastTarget = 441;
 
 // The record of an event, or none when the payload is too short for it (events also arrive
 // from the network).
@@ -54,38 +47,38 @@ Division::~Division() = default;
 int Division::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   switch (event->GetType()) {
-    case kRenameObject:
+    case CKQEVT_RENAME_OBJECT:
       if (const auto* p = PayloadOf<RenameObjectPayload>(event)) {
         // The name field need not end in a zero: at most its 64 bytes are taken.
         SetName(std::string(p->name, strnlen(p->name, sizeof p->name)).c_str());
       }
       return 0;
-    case kActivateDivision:
+    case CKQEVT_ACTIVATE_DIVISION:
       if (const auto* p = PayloadOf<IntValuePayload>(event)) {
         dormant = 0;
         location = p->value;
       }
       return 0;
-    case kLoadNuke:
+    case CKQEVT_LOAD_NUKE:
       if (IsAirWing() && owner && owner->nuclearWeapons >= 1) {
         --owner->nuclearWeapons;
         static_cast<AirWing*>(this)->nuke = 1;
       }
       return 0;
-    case kUnloadNuke:
+    case CKQEVT_UNLOAD_NUKE:
       // Only a wing that carries a weapon gives one back; unloading twice made weapons.
       if (IsAirWing() && CarriesNuke()) {
         if (owner) ++owner->nuclearWeapons;
         static_cast<AirWing*>(this)->nuke = 0;
       }
       return 0;
-    case kDivisionLosses:
+    case CKQEVT_DIVISION_LOSSES:
       // PENDING(division fire and losses): the losses themselves.
       return 3;
-    case kLockDivision:
+    case CKQEVT_LOCK_DIVISION:
       locked = locked ? 0 : 1;
       return 0;
-    case kSetLastTarget:
+    case CKQEVT_SET_LAST_TARGET:
       if (const auto* p = PayloadOf<OrderIdPayload>(event)) target = p->object;
       return 0;
     default:

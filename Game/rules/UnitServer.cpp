@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -21,35 +22,12 @@ UnitServer* TheUnitServer = nullptr;
 
 namespace {
 
-constexpr uint16_t kTimerMonth = 25;
-constexpr uint16_t kUnitPatrol = 44;
-constexpr uint16_t kUnitRetreatNow = 45;
-constexpr uint16_t kUnitMove = 46;
-constexpr uint16_t kUnitMoveDate = 47;
-constexpr uint16_t kUnitMoveCancel = 48;
-constexpr uint16_t kUnitMovePath = 51;
-constexpr uint16_t kUnitMoveAddDest = 52;
-constexpr uint16_t kUnitDelete = 53;
-constexpr uint16_t kGotoFriendlyProvince = 56;
-constexpr uint16_t kUnitServerUpdate = 60;
-constexpr uint16_t kDisbandUnit = 65;
-constexpr uint16_t kSetUnitControl = 136;
-constexpr uint16_t kSwitchAllegiance = 168;
-constexpr uint16_t kLoadOnShip = 230;
-constexpr uint16_t kUnloadParatrooper = 232;
-
 constexpr uint32_t kMissionSupportAttack = 4;
 constexpr TypedId kUnitServerId{2, 3};
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
 // The search rules of the unit's kind.
-std::unique_ptr<PathStrategy> StrategyFor(const Unit* unit) {
-  if (unit->IsLand()) return std::make_unique<LandPathStrategy>();
-  if (unit->IsAir()) return std::make_unique<AirPathStrategy>();
-  return std::make_unique<NavalPathStrategy>();
-}
-
 bool HasGarrison(const Unit* unit) { return unit->IsLand() && unit->GetMobilityClass() == 2; }
 
 void ExecUnitEvent(uint16_t type, Unit* unit) {
@@ -68,7 +46,7 @@ void DeleteUnitEverywhere(Unit* unit, uint16_t type) {
 }
 
 void ExecMove(Unit* unit, uint32_t province, const TypedId& carrier) {
-  auto* move = new UnitAddDestinationEvent(kUnitMove, *unit->GetTypedId());
+  auto* move = new UnitAddDestinationEvent(CKQEVT_UNITMOVE, *unit->GetTypedId());
   move->Record().province = static_cast<uint16_t>(province);
   move->Record().carrier = Opaque6::From(carrier);
   ExecEventNetLocal(move);
@@ -85,7 +63,7 @@ Unit* FindFleetFor(Province& p, const Unit* unit) {
 }
 
 void PostStep(Unit* unit, uint32_t province, const GameDate& date) {
-  auto* step = new UnitServerUpdateEvent(kUnitServerUpdate, kUnitServerId);
+  auto* step = new UnitServerUpdateEvent(CKQEVT_UNITSERVERUPDATE, kUnitServerId);
   step->Record().unit = *unit->GetTypedId();
   step->Record().province = static_cast<uint16_t>(province);
   unit->pendingStep = step;
@@ -107,29 +85,29 @@ void LeaveOtherBattles(Unit* unit) {
 int UnitServer::HandleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   switch (type) {
-    case kTimerMonth:
+    case CKQEVT_TIMER_MONTH:
       return 0;
-    case kUnitPatrol: {
+    case CKQEVT_UNIT_PATROL: {
       const auto* record = RecordOf<UnitPatrolPayload>(event);
       const TypedId id = record ? record->unit.AsTypedId() : kNullId;
       Unit* unit = record ? FindUnit(id) : nullptr;
       if (!unit) return 3;
-      auto* answer = new UnitPatrolEvent(kUnitPatrol, id);
+      auto* answer = new UnitPatrolEvent(CKQEVT_UNIT_PATROL, id);
       answer->Record().unit = record->unit;
       answer->Record().patrol = record->patrol;
       ExecEventNetLocal(answer);
       return 3;
     }
-    case kUnitMoveAddDest: {
+    case CKQEVT_UNITMOVE_ADD_DEST: {
       const auto* record = RecordOf<UnitOrderPayload>(event);
       if (!record) return 0;
       return SetDestination(FindUnit(record->unit), record->destination, record->replace, record->startDate, 0);
     }
-    case kGotoFriendlyProvince:
+    case CKQEVT_GOTO_FRIENDLY_PROVINCE:
       return CheckUnitMayStay(event);
-    case kUnitServerUpdate:
+    case CKQEVT_UNITSERVERUPDATE:
       return MoveStep(event);
-    case kSetUnitControl: {
+    case CKQEVT_SET_UNIT_CONTROL: {
       const auto* record = RecordOf<SetUnitControlPayload>(event);
       Unit* unit = record ? FindUnit(record->unit) : nullptr;
       Country* taker = record ? GetCountryByIndex(static_cast<int32_t>(record->country)) : nullptr;
@@ -138,12 +116,12 @@ int UnitServer::HandleEvent(CKQEvent* event) {
         SaveDebugLog("Unit control request dropped: no such unit or country\n");
         return 3;
       }
-      auto* switchSide = new EventSize22(kSwitchAllegiance, *taker->GetTypedId());
+      auto* switchSide = new EventSize22(CKQEVT_SWITCH_ALLEGIANCE, *taker->GetTypedId());
       switchSide->Record().unit = record->unit;
       switchSide->Record().leaderGoes = 1;
       const uint32_t ownerIndex = unit->owner->GetIndex();
       ExecEventNetLocal(switchSide);
-      auto* answer = new SetUnitControlEvent(kSetUnitControl, record->unit);
+      auto* answer = new SetUnitControlEvent(CKQEVT_SET_UNIT_CONTROL, record->unit);
       answer->Record().unit = record->unit;
       answer->Record().country = ownerIndex;
       answer->Record().flag = record->flag;
@@ -153,7 +131,7 @@ int UnitServer::HandleEvent(CKQEvent* event) {
     default:
       break;
   }
-  if (type >= kLoadOnShip && type <= kUnloadParatrooper) {
+  if (type >= CKQEVT_LOAD_ON_SHIP && type <= CKQEVT_UNLOAD_PARATROOPER) {
     const auto* record = RecordOf<RequestMergePayload>(event);
     if (!record || !FindUnit(record->unit) || !FindObject(record->otherUnit)) return 0;
     auto* answer = new RequestMergeEvent(type, record->otherUnit);
@@ -182,7 +160,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
           attacked.push_back(n->value);
       for (const TypedId& id : attacked)
         if (Combat* b = FindCombat(id)) b->attackers.Retreat(*b, unit, unit->location);
-      ExecUnitEvent(kUnitMoveCancel, unit);
+      ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
       return 0;
     }
     CancelMove(unit);
@@ -205,7 +183,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
       }
       WithdrawFromBattle(*b, unit);
     }
-    if (leftOwn) ExecUnitEvent(kUnitRetreatNow, unit);
+    if (leftOwn) ExecUnitEvent(CKQEVT_UNIT_RETREAT_NOW, unit);
   }
   Province* p = GetProvince(target);
   if (!p || target == 0) return 0;
@@ -217,7 +195,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
   }
   Province* startProvince = GetProvince(from);
   if (!startProvince) return 0;
-  auto strategy = StrategyFor(unit);
+  auto strategy = MakeUnitPathStrategy(unit);
   PathFinder::FindPath(*strategy, unit, startProvince, p);
   if (strategy->IsEmpty()) {
     DebugTrace("UnitServer: No path in pathfind!\n");
@@ -241,19 +219,15 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
 }
 
 void UnitServer::ScheduleMove(Unit* unit, uint32_t from, uint32_t to, const GameDate& start) {
-  Province* fromProvince = GetProvince(from);
-  Province* toProvince = GetProvince(to);
-  int32_t t = 1;
-  if (fromProvince && toProvince) t = StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince);
+  const int32_t t = GetUnitStepHours(unit, from, to);
   DebugTrace("UnitServer: movetime %d\n", t);
-  if (t < 1) t = 1;
   GameDate departure = GetGameDate();
   if (start.IsAfter(departure)) departure = start;
   GameDate arrival = departure;
   arrival.AddHours(t);
   unit->departureDate = departure;
   unit->movetime = arrival;
-  auto* dates = new UnitmovedateEvent(kUnitMoveDate, *unit->GetTypedId());
+  auto* dates = new UnitmovedateEvent(CKQEVT_UNITMOVEDATE, *unit->GetTypedId());
   dates->Record().departure = departure;
   dates->Record().arrival = arrival;
   ExecEventNetOnly(dates);
@@ -272,7 +246,7 @@ int UnitServer::MoveStep(CKQEvent* event) {
   if (unit->IsLand()) {
     if (unit->HasHostileArmyIn(p)) {
       if (unit->retreat) {
-        DeleteUnitEverywhere(unit, kUnitDelete);
+        DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
       } else {
         GameDate later = GetGameDate();
         later.AddHours(1);
@@ -327,24 +301,22 @@ void UnitServer::CancelMove(Unit* unit) {
   if (!unit->retreat) {
     if (unit->IsMoving() && (unit->battles.IsEmpty() || !unit->IsLand() || unit->location == 0)) {
       DebugTrace("UnitServer: CancelMove for Unit #%u (%s) on server.\n", unit->GetTypedId()->id, unit->GetName());
-      ExecUnitEvent(kUnitMoveCancel, unit);
+      ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
     }
     return;
   }
   DebugTrace("UnitServer: CancelMove for Retreating Unit #%u (%s) on server.\n", unit->GetTypedId()->id,
              unit->GetName());
   // PENDING(retreats): the retreat province search; until then the unit has nowhere to go.
-  DeleteUnitEverywhere(unit, kUnitDelete);
+  DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
 }
 
 int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {
   if (!unit) return 1;
   if (HasGarrison(unit)) return kGarrisonMoveTime;
-  Province* fromProvince = GetProvince(from);
-  Province* toProvince = GetProvince(to);
-  int32_t t = fromProvince && toProvince ? StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince) : 1;
+  const int32_t t = GetUnitStepHours(unit, from, to);
   DebugTrace("UnitServer: movetime %d\n", t);
-  return t < 1 ? 1 : t;
+  return t;
 }
 
 void UnitServer::DisarmPendingStep(Unit* unit) {
@@ -356,6 +328,6 @@ int UnitServer::CheckUnitMayStay(CKQEvent* event) {
   Unit* unit = record ? FindUnit(record->unit) : nullptr;
   if (!unit || unit->CanEnterProvince(unit->GetProvince())) return 0;
   // PENDING(divisions): each division's removal posted by its controller first.
-  DeleteUnitEverywhere(unit, kDisbandUnit);
+  DeleteUnitEverywhere(unit, CKQEVT_DISBAND_UNIT);
   return 0;
 }

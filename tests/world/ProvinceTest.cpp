@@ -12,6 +12,7 @@
 #include "world/Area.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -140,9 +141,11 @@ TEST_F(ProvinceTest, TheLocalPlayersUnitsStandFirst) {
     bool CanCommandUnit(const Unit* u) const override { return u->owner->GetIndex() == 7; }
   };
   static CommandsTheAlly commander;
-  InstallMapPlayerLookup([]() -> MapPlayer* { return &commander; });
-  allied.PlaceIn(7);
-  InstallMapPlayerLookup(nullptr);
+  {
+    qortest::ScopedLocalPlayerSide side;
+    side.player = [] { return static_cast<MapPlayer*>(&commander); };
+    allied.PlaceIn(7);
+  }
   EXPECT_EQ(GetProvince(7)->GetUnits()->GetHead()->value, &allied);
 }
 
