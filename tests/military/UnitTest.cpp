@@ -555,7 +555,17 @@ TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
 }
 
 TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {
-  Combat battle(kLandCombat, kNullId, 5, GameDate());
+  // The unit finds its battles by their ids.
+  struct Registries {
+    bool made = !IdRegistriesExist();
+    Registries() {
+      if (made) InitIdRegistries(kNullId, 0);
+    }
+    ~Registries() {
+      if (made) DestroyIdRegistries();
+    }
+  } registries;
+  Combat battle(kLandCombat, TypedId(40, 3), 5, GameDate());
   auto* unit = new LandUnit(kNullId, &country);
   LandUnit other(kNullId, &country);
   battle.AddAttacker(unit);
