@@ -160,8 +160,9 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsAtWarWith(uint32_t country) const;
   // Its own id, a granted access, its master or its puppet.
   bool HasMilitaryAccessTo(uint32_t country) const;
-  // May the country's units enter the province; the path search passes flag 0.
-  bool CanEnterProvince(const Province* province, int32_t flag) const;
+  // May the country's units enter the province. The path search passes flag 0; no rule
+  // reads it.
+  bool CanEnterProvince(const Province* province, int32_t flag = 0) const;
   // The step-time factor of a mission type (1 outside the table).
   float GetMissionEfficiency(uint32_t type) const;
   bool IsAllied(uint32_t country) const { return country < kCountryCount && allies[country] != 0; }
@@ -185,8 +186,6 @@ class Country : public FixedIdObject, public NamedObject {
   // The province from which this country supplies the province for the other country (this
   // one when null): 0 when none. Areas already in the visited list are not searched again.
   uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
-  // May this country's units enter the province.
-  bool CanEnterProvince(const Province* province, uint32_t flag) const;
   // May the item be built, or the division be deployed, in the province (CountryDeploy.cpp).
   bool CanBuildInProvince(const Development* item, uint32_t province, int32_t flag) const;
   bool CanDeployInProvince(const Division* division, uint32_t province, const void* unused) const;

@@ -38,16 +38,6 @@ bool Country::HasAnyReportingFlag() const {
 
 bool Country::GetRelationFlag37(uint32_t country) const { return relations.GetCommonAlliance(country) != nullptr; }
 
-bool Country::CanEnterProvince(const Province* province, uint32_t /*flag*/) const {
-  if (!province) return false;
-  const Country* holder = province->controller;
-  // Sea provinces and provinces nobody holds are open.
-  if (!province->IsLand() || !holder) return true;
-  const uint32_t self = GetIndex();
-  return holder == this || !province->owner || holder->relations.Get(self).HasAccess() ||
-         holder->relations.master == self || GetRelationFlag37(holder->GetIndex());
-}
-
 uint32_t Country::FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other) const {
   if (!province || !province->area_object) return 0;
   Area* area = province->area_object;

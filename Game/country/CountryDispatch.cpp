@@ -23,10 +23,6 @@ struct Route {
 
 constexpr uint16_t kFirstRoutedType = 23;
 constexpr uint16_t kLastRoutedType = 456;
-constexpr uint16_t kChangeSongs = 59;
-constexpr uint16_t kRefreshWindows = 75;
-constexpr uint16_t kChangeOffmapProduction = 276;
-constexpr uint16_t kAddVictoryPoints = 307;
 
 // Every handled type 23..456 and its handler; the handlers are virtual, so the derived
 // classes' replacements run through the same table.
@@ -311,17 +307,17 @@ int Country::HandleEvent(CKQEvent* event) {
   if (type >= kFirstRoutedType && type <= kLastRoutedType)
     if (Handler handler = RouteTable()[type]) return (this->*handler)(event);
   switch (type) {
-    case kAddVictoryPoints:
+    case CKQEVT_ADD_VP:
       if (const auto* p = PayloadOf<AddVpPayload>(event)) base_vp.AddPoints(p->category, FloatBits(p->amount));
       return 3;
-    case kChangeSongs:
+    case CKQEVT_CHANGE_SONGS:
       if (IsLocalPlayer() && TheMusicPlayer)
         if (const auto* p = PayloadOf<RenameObjectPayload>(event); p && IsPlainFileName(p->name, sizeof p->name)) {
           TheMusicPlayer->LoadPlaylist(MusicPlayer::kCustom, p->name);
           TheMusicPlayer->PlayNextTrack();
         }
       break;
-    case kChangeOffmapProduction:
+    case CKQEVT_CHANGE_OFFMAP_PRODUCTION:
       if (const auto* p = PayloadOf<ChangeOffmapProductionPayload>(event))
         AddOffmapProduction(free, static_cast<int32_t>(p->resource), FloatBits(p->amount));
       break;
@@ -334,7 +330,7 @@ int Country::HandleEvent(CKQEvent* event) {
 
 int Country::ForwardEventToMember(CKQEvent* event) {
   const uint16_t type = event->GetType();
-  if (type == kRefreshWindows) return 0;
+  if (type == CKQEVT_REFRESHWINDOWS) return 0;
   // Month, year and game start come here from their own handlers only: the units have
   // no part in them.
   if (type != CKQEVT_TIMER_MONTH && type != CKQEVT_TIMER_YEAR && type != CKQEVT_GAME_STARTED) {

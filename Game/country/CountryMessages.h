@@ -1,14 +1,11 @@
 #pragma once
-// What the countries tell the local player, and where the player's session slot is: both
-// are kept above the model, which installs them at start-up.
+// What the countries tell the local player (through the local player's side,
+// world/LocalPlayerSide.h), and where the player's session slot is (kept above the model,
+// which installs it at start-up).
 #include <cstdint>
 
 // A game message of a type, for a country, with its text argument and the province where
-// it is placed (name and id).
-using CountryMessageSink = void (*)(int32_t type, uint32_t country, const char* text, const char* provinceName,
-                                    uint32_t province);
-void InstallCountryMessageSink(CountryMessageSink sink);
-// Nothing happens while none is installed.
+// it is placed (name and id). Nothing happens without the local player's side.
 void NotifyPlayer(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province);
 
 // Of the network session's player slots in order, the first that holds the country: 1 when

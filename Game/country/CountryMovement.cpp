@@ -2,14 +2,15 @@
 #include "country/Country.h"
 #include "world/Province.h"
 
-bool Country::CanEnterProvince(const Province* province, int32_t) const {
+bool Country::CanEnterProvince(const Province* province, int32_t /*flag*/) const {
   if (!province) return false;
   const Country* holder = province->controller;
-  // PENDING(movement rights): the province's own test for sea provinces and provinces
-  // without a controller; until then they are open.
-  if (province->IsSea() || !holder) return true;
+  // Open sea and land nobody holds: only a strait or canal closed to this country stops it.
+  // A river with a controller follows the controller's rules below.
+  if (province->terrain == kTerrainOcean || !holder) return !province->IsCanalClosedTo(this);
   if (holder == this || !province->owner) return true;
-  if (holder->relations.Get(GetIndex()).access) return true;
+  // Access is this country's own entry for the controller.
+  if (relations.Get(holder->GetIndex()).HasAccess()) return true;
   if (holder->relations.master != 0 && holder->relations.master == GetIndex()) return true;
   const uint32_t alliance = GetAllianceIdValue();
   return alliance != 0 && alliance == holder->GetAllianceIdValue();

@@ -19,11 +19,11 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Province.h"
 
 namespace {
 
-CountryMessageSink g_messageSink = nullptr;
 PlayerSlotLookup g_slotLookup = nullptr;
 
 // Our own shield for a country in god mode.
@@ -63,10 +63,9 @@ Country* LocalPlayer() {
 
 }  // namespace
 
-void InstallCountryMessageSink(CountryMessageSink sink) { g_messageSink = sink; }
-
 void NotifyPlayer(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province) {
-  if (g_messageSink) g_messageSink(type, country, text ? text : "", provinceName ? provinceName : "", province);
+  if (LocalPlayerSide* side = GetLocalPlayerSide())
+    side->Notify(type, country, text ? text : "", provinceName ? provinceName : "", province);
 }
 
 void InstallPlayerSlotLookup(PlayerSlotLookup lookup) { g_slotLookup = lookup; }

@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint16_t kKillLeaderEvent = 145;
 constexpr int32_t kLastProvinceId = 2607;
 
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
@@ -353,7 +352,7 @@ void Country::FinishRecordLoad(ScriptReader& reader, RecordLoadState& state) {
   if (!state.hadAI) ChooseAIFile();
   for (const ListNode<TypedId>* n = state.dormantLeaders.GetHead(); n; n = n->next) {
     if (n->deleted || !FindLeaderById(n->value)) continue;
-    auto* kill = new KillLeaderEvent(kKillLeaderEvent, typedId);
+    auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, typedId);
     kill->Record().leader = n->value;
     ExecEvent(kill);
   }

@@ -36,6 +36,7 @@ const CommandKeyword kCommandKeywords[] = {
     {91, "peace"}, {93, "access"}, {94, "make_puppet"}, {95, "coup_nation"}, {96, "switch_allegiance"},
     {97, "delete_unit"}, {98, "soft_attack"}, {99, "hard_attack"}, {100, "air_attack"}, {101, "sub_attack"},
     {102, "convoy_attack"}, {103, "naval_attack"}, {104, "strategic_attack"}, {105, "defensiveness"},
+    {105, "ground_defense"},  // the technology editor's name of the same value; written back as defensiveness
     {106, "toughness"}, {107, "softness"}, {108, "suppression"}, {109, "morale"}, {110, "air_defense"},
     {111, "naval_defense"}, {112, "build_cost"}, {113, "build_time"}, {114, "manpower"}, {115, "speed"},
     {116, "max_organization"}, {117, "transport_weight"}, {118, "supply_consumption"},

@@ -9,6 +9,7 @@
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
 #include "rules/RelationFlags.h"
@@ -16,8 +17,6 @@
 #include "rules/War.h"
 
 namespace {
-
-constexpr uint16_t kRefreshWindows = 75;
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
@@ -136,7 +135,7 @@ int Globals::OfferToDiplomaticRecords(CKQEvent* event) {
       if (treaties.Remove(t)) delete t;
     RebuildTreatyFlags();
     // Once the list is settled: the open windows show the treaties as they now stand.
-    SimpleEvent refresh(kRefreshWindows, kBroadcastId);
+    SimpleEvent refresh(CKQEVT_REFRESHWINDOWS, kBroadcastId);
     CKQEvent::ProcessAtCurrentDate(&refresh);
   }
   // The first alliance that takes the event ends the offer; a dissolved one is deleted.

@@ -9,11 +9,10 @@
 #include "engine/Input.h"
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
+#include "events/EventTypes.h"
 #include "events/SessionState.h"
 
 namespace {
-
-inline constexpr uint16_t kEventCloseAllWindows = 76;  // _CKQEVT_CLOSEALLWINDOWS_
 
 // Frame pixels the tint leaves alone: black, the frame's dark grey and the colour key.
 inline constexpr uint16_t kTintKeepBlack = 0x0000;
@@ -278,7 +277,7 @@ int Dialog::Draw(uint32_t arg) {
 int Dialog::HandleEvent(CKQEvent* event) {
   if (!event) return kNotHandled;
   const uint16_t type = event->GetType();
-  if (type == kEventCloseAllWindows) return kCloseMe;
+  if (type == CKQEVT_CLOSEALLWINDOWS) return kCloseMe;
 
   int result = children ? children->HandleEvent(event) : kNotHandled;
   if (result == kNotHandled) {

@@ -84,7 +84,7 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<EventSize22>("_CKQEVT_UNITMOVECANCEL_", 22, 0, true),                                  // 48
     Entry<EventSize22>("_CKQEVT_UNITMOVE_INVALID_", 22, 0, true),                                // 49
     Entry<EventSize22>("_CKQEVT_UNITCONTINUE_", 22, 0, true),                                    // 50
-    Entry<UnitmovepathEvent>("_CKQEVT_UNITMOVEPATH_", 28, 2, true),                              // 51
+    Entry<UnitmovepathEvent>("_CKQEVT_UNITMOVEPATH_", 30, 2, true),                              // 51
     Entry<UnitOrderEvent>("_CKQEVT_UNITMOVE_ADD_DEST_", 30, 0, true),                            // 52
     Entry<EventSize22>("_CKQEVT_UNITDELETE_", 22, 0, true),                                      // 53
     Entry<RedeployUnitEvent>("_CKQEVT_REDEPLOY_UNIT_", 22, 0, true),                             // 54

@@ -156,7 +156,8 @@ class EventSize22 : public PayloadEvent<Size22Payload> {
 };
 
 // A unit's path, one province id per step; issued on behalf of the UnitServer.
-class UnitmovepathEvent : public CountedArrayEvent<UnitmovepathPayload, 22, 24, 2, 28> {
+// The unit server builds the path with six zeroed bytes after the ids.
+class UnitmovepathEvent : public CountedArrayEvent<UnitmovepathPayload, 22, 24, 2, 30> {
  public:
   using CountedArrayEvent::CountedArrayEvent;
   UnitmovepathEvent(const TypedId& receiver, uint8_t replace, std::span<const uint16_t> provinces);

@@ -9,6 +9,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -16,14 +17,6 @@
 #include "military/DivisionModel.h"
 
 namespace {
-
-constexpr uint16_t kRenameObject = 58;
-constexpr uint16_t kActivateDivision = 69;
-constexpr uint16_t kLoadNuke = 245;
-constexpr uint16_t kUnloadNuke = 246;
-constexpr uint16_t kDivisionLosses = 314;
-constexpr uint16_t kLockDivision = 428;
-constexpr uint16_t kSetLastTarget = 441;
 
 // The record of an event, or none when the payload is too short for it (events also arrive
 // from the network).
@@ -57,32 +50,32 @@ Division::~Division() = default;
 int Division::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   switch (event->GetType()) {
-    case kRenameObject:
+    case CKQEVT_RENAME_OBJECT:
       if (const auto* p = PayloadOf<RenameObjectPayload>(event)) {
         // The name field need not end in a zero: at most its 64 bytes are taken.
         SetName(std::string(p->name, strnlen(p->name, sizeof p->name)).c_str());
       }
       return 0;
-    case kActivateDivision:
+    case CKQEVT_ACTIVATE_DIVISION:
       if (const auto* p = PayloadOf<IntValuePayload>(event)) {
         dormant = 0;
         location = p->value;
       }
       return 0;
-    case kLoadNuke:
+    case CKQEVT_LOAD_NUKE:
       if (IsAirWing() && owner && owner->nuclearWeapons >= 1) {
         --owner->nuclearWeapons;
         static_cast<AirWing*>(this)->nuke = 1;
       }
       return 0;
-    case kUnloadNuke:
+    case CKQEVT_UNLOAD_NUKE:
       // Only a wing that carries a weapon gives one back; unloading twice made weapons.
       if (IsAirWing() && CarriesNuke()) {
         if (owner) ++owner->nuclearWeapons;
         static_cast<AirWing*>(this)->nuke = 0;
       }
       return 0;
-    case kDivisionLosses:
+    case CKQEVT_DIVISION_LOSSES:
       if (const auto* p = PayloadOf<DivisionLossesPayload>(event)) {
         float strengthLoss = 0.0f;
         float organisationLoss = 0.0f;
@@ -91,10 +84,10 @@ int Division::HandleEvent(CKQEvent* event) {
         ApplyLosses(strengthLoss, organisationLoss);
       }
       return 3;
-    case kLockDivision:
+    case CKQEVT_LOCK_DIVISION:
       locked = locked ? 0 : 1;
       return 0;
-    case kSetLastTarget:
+    case CKQEVT_SET_LAST_TARGET:
       if (const auto* p = PayloadOf<OrderIdPayload>(event)) target = p->object;
       return 0;
     default:
@@ -207,7 +200,7 @@ void Division::FlushLosses(bool capOrganisationLoss) {
     if (organisation - pendingOrganisationLoss < floor) pendingOrganisationLoss = Clamp0(organisation - floor);
   }
   if (pendingStrengthLoss > 0.0f || pendingOrganisationLoss > 0.0f) {
-    auto* losses = new DivisionLossesEvent(kDivisionLosses, *GetTypedId());
+    auto* losses = new DivisionLossesEvent(CKQEVT_DIVISION_LOSSES, *GetTypedId());
     std::memcpy(&losses->Record().strengthLoss, &pendingStrengthLoss, sizeof(float));
     std::memcpy(&losses->Record().organisationLoss, &pendingOrganisationLoss, sizeof(float));
     ExecEventNetLocal(losses);

@@ -13,6 +13,7 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "events/SessionState.h"
 #include "military/BattleHistory.h"
 #include "military/RecordProvince.h"
@@ -66,7 +67,6 @@ constexpr int32_t kEngineerTrait = 5;
 
 constexpr uint32_t kCategoryKeywords[kLeaderCategoryCount] = {KW_general, KW_admiral, KW_commander};
 
-Leader::MiscValueQuery g_miscCombat = nullptr;
 Leader::DefaultNameBuilder g_defaultName = nullptr;
 
 int32_t EffectiveRank(int32_t rank) { return rank > kLeaderLowestRank ? kLeaderLowestRank : rank; }
@@ -87,7 +87,6 @@ Leader::~Leader() {
 
 int32_t Leader::GetLiveCount() { return g_liveLeaders.load(); }
 
-void Leader::InstallMiscCombatQuery(MiscValueQuery query) { g_miscCombat = query; }
 void Leader::InstallDefaultNameBuilder(DefaultNameBuilder builder) { g_defaultName = builder; }
 
 std::string Leader::BuildDefaultName(uint32_t countryIndex, const TypedId& unitId) {
@@ -98,7 +97,8 @@ int32_t Leader::GetMaxDivisions() const {
   // First misc index of ranks 0..3 by category: land 26, naval 34, air 30.
   static constexpr int32_t kFirstIndex[kLeaderCategoryCount] = {26, 34, 30};
   if (category < 0 || category >= kLeaderCategoryCount) return 1;
-  const float value = g_miscCombat ? g_miscCombat(kFirstIndex[category] + EffectiveRank(rank < 0 ? 0 : rank)) : 0.0f;
+  const int32_t index = kFirstIndex[category] + EffectiveRank(rank < 0 ? 0 : rank);
+  const float value = TheGlobals ? TheGlobals->GetMiscCombat(index) : 0.0f;
   return static_cast<int32_t>(value);
 }
 

@@ -68,16 +68,13 @@ class Leader : public NamedObject, public RegisteredObject {
 
   const char* GetRankName() const;
   // How many divisions the leader commands in full: the combat misc value of the category
-  // and rank, truncated; 1 for a category outside the table.
+  // and rank (the global data's), truncated; 0 without global data, 1 for a category outside
+  // the table.
   int32_t GetMaxDivisions() const;
   // The tooltip: rank and name, command line, skill, experience, traits.
   std::string GetDescription();
 
   static int32_t GetLiveCount();
-  // The combat misc values by index; installed where the misc table is kept. Without it
-  // every value is 0.
-  using MiscValueQuery = float (*)(int32_t index);
-  static void InstallMiscCombatQuery(MiscValueQuery query);
   // The name a unit's built-in leader gets from its country and the unit's id; installed
   // with the random leader names. Without it the name is left alone (empty result).
   using DefaultNameBuilder = std::string (*)(uint32_t countryIndex, const TypedId& unitId);

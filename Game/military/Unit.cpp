@@ -1,7 +1,6 @@
 #include "military/Unit.h"
 
 #include <atomic>
-#include <cmath>
 
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -9,7 +8,9 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "rules/Combat.h"
 #include "world/Area.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
 #include "world/UnitSprite.h"
@@ -21,29 +22,12 @@ std::atomic<int32_t> g_liveUnits{0};
 constexpr int32_t kParatrooperType = 6;
 constexpr int32_t kHqType = 10;
 
-Unit::TravelTimeQuery g_travelTime = nullptr;
-Unit::DistanceQuery g_distance = nullptr;
-void (*g_battleRelease)(Unit*) = nullptr;
-
 constexpr int32_t kDifficultyCombatStrength = 5;
 
+// The unit server's own step time, so that the arrival shown is the one it schedules.
 uint32_t TravelHours(const Unit& unit, uint32_t from, uint32_t to) {
-  return g_travelTime ? g_travelTime(unit, from, to) : 1;
+  return static_cast<uint32_t>(GetUnitStepHours(const_cast<Unit*>(&unit), from, to));
 }
-
-// The map's distance between two city points: the east-west edge wraps.
-float CityDistance(uint32_t from, uint32_t to) {
-  if (from == to) return 0.0f;
-  const Province* a = GetProvince(from);
-  const Province* b = GetProvince(to);
-  if (!a || !b) return 1000000.0f;
-  int32_t dx = std::abs(a->city_point.x - b->city_point.x);
-  if (dx > 14976) dx = 29952 - dx;
-  const auto dy = static_cast<float>(a->city_point.y - b->city_point.y);
-  return std::sqrt(static_cast<float>(dx) * static_cast<float>(dx) + dy * dy) * 0.01f * 0.66f;
-}
-
-float Distance(uint32_t from, uint32_t to) { return g_distance ? g_distance(from, to) : CityDistance(from, to); }
 
 // The control area that holds the country's capital.
 const Area* CapitalAreaOf(const Country* country) { return country ? country->GetCapitalArea() : nullptr; }
@@ -80,7 +64,7 @@ Unit::~Unit() {
   }
   if (Province* p = GetProvince()) p->RemoveUnit(this);
   if (aboard) aboard->Remove(this);
-  if (g_battleRelease) g_battleRelease(this);
+  ReleaseUnitFromBattles(this);
   defaultLeader.SetUnit(nullptr);
   // The leader in command belongs to the unit (one handed back to a pool was unlinked first).
   if (leader && leader->unit == this) {
@@ -103,9 +87,6 @@ bool (*g_noFogQuery)() = nullptr;
 }  // namespace
 
 void Unit::InstallNoFogQuery(bool (*query)()) { g_noFogQuery = query; }
-void Unit::InstallTravelTimeQuery(TravelTimeQuery query) { g_travelTime = query; }
-void Unit::InstallDistanceQuery(DistanceQuery query) { g_distance = query; }
-void Unit::InstallBattleRelease(void (*release)(Unit*)) { g_battleRelease = release; }
 
 Country* Unit::GetController() const {
   if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
@@ -238,7 +219,7 @@ void Unit::UpdateHome() {
   uint32_t nearest = 0;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     if (!ownSide(::GetProvince(id))) continue;
-    const float d = Distance(location, id);
+    const float d = GetProvinceDistance(location, id);
     if (IsCloser(d, best)) {
       best = d;
       nearest = id;

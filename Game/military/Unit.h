@@ -125,15 +125,6 @@ class Unit : public NamedObject, public RegisteredObject {
   // and the owner's difficulty.
   float GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const;
 
-  // What the path search answers for the unit. Until it is installed every step takes one
-  // hour and distances come from the provinces' city points.
-  using TravelTimeQuery = uint32_t (*)(const Unit& unit, uint32_t from, uint32_t to);
-  using DistanceQuery = float (*)(uint32_t from, uint32_t to);
-  static void InstallTravelTimeQuery(TravelTimeQuery query);
-  static void InstallDistanceQuery(DistanceQuery query);
-  // Takes a dying unit off the sides of the battles; installed where battles are kept.
-  static void InstallBattleRelease(void (*release)(Unit* unit));
-
   // Sets the owner: the default leader takes its country and kind, the divisions their
   // owner, the flag is chosen afresh. A loan whose lender is gone ends.
   virtual Country* SetOwner(Country* newOwner);
@@ -150,7 +141,8 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsVisibleToAlly(const Country* viewer) const;
   // The flag picture the counter shows; empty until the first choice.
   const std::string& GetFlagPicture() const { return flagPicture; }
-  // Tells whether the game runs without fog; the shell installs the game setup's switch.
+  // Tells whether the game runs without fog. PENDING(no-fog switch): the shell is to install
+  // the game setup's switch; only tests install it so far, and fog is on without it.
   static void InstallNoFogQuery(bool (*query)());
 
   // Movement over the province graph: the speed for entering a province (at least 1), the

@@ -22,8 +22,6 @@
 #include "world/UnitSprite.h"
 
 namespace {
-constexpr uint16_t kCombatRemoveUnit = 33;
-constexpr uint16_t kSetInProvince = 57;
 constexpr int32_t kTraitOldGuard = 9;
 constexpr int32_t kNoTrait = 31;
 constexpr uint32_t kMaxExperienceValue = 12;
@@ -50,7 +48,7 @@ void Collect(const CombatSide& side, UnitList& out) {
 // The battle's own removal of a unit, run here alone: the step that leaves it runs on every
 // machine already.
 void LeaveBattle(Combat& battle, Unit& unit, bool attacker) {
-  CombatUnitEvent removal(kCombatRemoveUnit, *battle.GetTypedId());
+  CombatUnitEvent removal(CKQEVT_COMBAT_REMOVE_UNIT, *battle.GetTypedId());
   removal.Record().battle = *battle.GetTypedId();
   removal.Record().unit = *unit.GetTypedId();
   removal.Record().attacker = attacker ? 1 : 0;
@@ -123,7 +121,7 @@ void Unit::CombatStarted(const TypedId& battleId, bool /*attacker*/) {
           n->value->GetAverageOrganisation() > 1.0f)
         ready.push_back(n->value);
     for (Unit* air : ready) {
-      auto* takeOff = new IntValueEvent(kSetInProvince, *air->GetTypedId());
+      auto* takeOff = new IntValueEvent(CKQEVT_SET_IN_PROVINCE, *air->GetTypedId());
       takeOff->Record().value = location;
       ExecEventNetLocal(takeOff);
     }

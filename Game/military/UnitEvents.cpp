@@ -6,10 +6,12 @@
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "military/UnitRequests.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
 #include "world/PathSearch.h"
@@ -18,40 +20,9 @@
 
 namespace {
 
-constexpr uint16_t kTimerHour = 23;
-constexpr uint16_t kTimerTickLoop = 27;
-constexpr uint16_t kUnitRetreatNow = 45;
-constexpr uint16_t kSetRetreatMorale = 55;
-constexpr uint16_t kSetInProvince = 57;
-constexpr uint16_t kUnitDelete = 53;
-constexpr uint16_t kUnitFinish = 72;
-constexpr uint16_t kSetTask = 133;
-constexpr uint16_t kSetMission = 134;
-constexpr uint16_t kSetOriginalOwner = 169;
-constexpr uint16_t kLoadOnShip = 230;
-constexpr uint16_t kLoadParatrooper = 231;
-constexpr uint16_t kUnloadParatrooper = 232;
-constexpr uint16_t kGainUnitExp = 395;
-
 constexpr float kDropDays = 7.0f;
 constexpr int32_t kOil = 0;
 constexpr int32_t kSupplies = 5;
-
-// Who may send a unit event over the network: the host, or also the player leading the
-// unit's owner. Other received types addressed to a unit pass.
-enum class Senders { Any, HostOrLeader, HostOnly };
-
-Senders SendersOf(uint16_t type) {
-  switch (type) {
-    case 44: case 45: case 48: case 55: case 57: case 133: case 134: case 169: case 230: case 231: case 232:
-      return Senders::HostOrLeader;
-    // The unit server's answers come only from the machine that runs it.
-    case 46: case 47: case 51: case 136:
-      return Senders::HostOnly;
-    default:
-      return Senders::Any;
-  }
-}
 
 template <typename F>
 void ForEachDivision(const List<Division*>& divisions, F&& f) {
@@ -148,16 +119,12 @@ int CountTwins(const Unit& self, const List<Unit*>* units) {
 
 bool Unit::TakesEvent(const CKQEvent& event) {
   if (ignoreEvents) return false;
-  if (event.fromPlayer != 0) {
-    const Senders senders = SendersOf(event.GetType());
-    const bool fromHost = IsFromHostOrLocal(event);
-    const bool fromLeader = owner && CountryLedBy(event.fromPlayer) == static_cast<int32_t>(owner->GetIndex());
-    if ((senders == Senders::HostOnly && !fromHost) ||
-        (senders == Senders::HostOrLeader && !fromHost && !fromLeader)) {
-      SaveDebugLog("Unit event %d (%s) for unit %u from player %u dropped: the sender may not command it\n",
-                   event.GetType(), event.GetName(), GetTypedId()->id, event.fromPlayer);
-      return false;
-    }
+  // Only what is addressed to the unit is judged here: its country judged what it passes on.
+  if (event.GetReceiver() == *GetTypedId() &&
+      !IsUnitEventSenderAllowed(event, owner ? owner->GetIndex() : static_cast<uint32_t>(kCountryCount))) {
+    SaveDebugLog("Unit event %d (%s) for unit %u from player %u dropped: the sender may not command it\n",
+                 event.GetType(), event.GetName(), GetTypedId()->id, event.fromPlayer);
+    return false;
   }
   if (IsAir() && IsInCombat()) lastActivity = GetGameDate();
   return true;
@@ -165,21 +132,21 @@ bool Unit::TakesEvent(const CKQEvent& event) {
 
 int Unit::HandleStateEvent(CKQEvent* event) {
   switch (event->GetType()) {
-    case kTimerHour:
-    case kTimerTickLoop:
+    case CKQEVT_TIMER_HOUR:
+    case CKQEVT_TIMER_TICK_LOOP:
       // PENDING(unit upkeep): the hourly and per-frame work.
       break;
-    case kUnitRetreatNow:
+    case CKQEVT_UNIT_RETREAT_NOW:
       ShowRetreatFlag();
       break;
-    case kSetRetreatMorale:
+    case CKQEVT_SET_RETREAT_MORALE:
       if (event->GetPayloadCapacity() >= sizeof(EventPayload) + sizeof(float))
         std::memcpy(&morale, reinterpret_cast<const uint8_t*>(event->GetPayload()) + sizeof(EventPayload),
                     sizeof morale);
       return 3;
-    case kSetInProvince:
+    case CKQEVT_SET_IN_PROVINCE:
       return SetInProvince(event);
-    case kUnitFinish: {
+    case CKQEVT_UNIT_FINISH: {
       const auto* record = RecordOf<UnitFinishPayload>(event);
       ResetMoveHook();
       if (!IsGameRunning() || !IsAuthority()) return 3;
@@ -189,32 +156,32 @@ int Unit::HandleStateEvent(CKQEvent* event) {
         DisbandIfRedundant();
       return 3;
     }
-    case kSetTask:
+    case CKQEVT_SET_TASK:
       if (const auto* record = RecordOf<SetTaskPayload>(event)) mission.SetTask(record->task, record->province);
       return 3;
-    case kSetMission:
+    case CKQEVT_SET_MISSION:
       if (const auto* record = RecordOf<SetMissionPayload>(event)) SetMission(*this, *record);
       return 3;
-    case kSetOriginalOwner:
+    case CKQEVT_SET_ORIGINAL_OWNER:
       if (const auto* record = RecordOf<SetUnitControlPayload>(event))
         if (record->country < static_cast<uint32_t>(kCountryCount) && CountryTable[record->country])
           control = record->country;
       break;
-    case kLoadOnShip:
+    case CKQEVT_LOAD_ON_SHIP:
       if (NavalUnit* fleet = AsNavalUnit())
         if (const auto* record = RecordOf<LoadOnShipPayload>(event))
           if (auto* army = dynamic_cast<LandUnit*>(FindObject(record->cargo))) fleet->LoadUnit(army);
       break;
-    case kLoadParatrooper:
+    case CKQEVT_LOAD_PARATROOPER:
       if (AirUnit* plane = AsAirUnit())
         if (const auto* record = RecordOf<LoadOnShipPayload>(event))
           if (auto* army = dynamic_cast<LandUnit*>(FindObject(record->cargo))) plane->LoadUnit(army);
       break;
-    case kUnloadParatrooper:
+    case CKQEVT_UNLOAD_PARATROOPER:
       if (AirUnit* carrier = AsAirUnit())
         if (const auto* record = RecordOf<LoadOnShipPayload>(event)) DropParatroopers(*carrier, *record);
       break;
-    case kGainUnitExp:
+    case CKQEVT_GAIN_UNIT_EXP:
       if (const auto* record = RecordOf<IntValuePayload>(event)) GainBattleExperience(record->value);
       return 3;
     default:
@@ -234,7 +201,7 @@ int Unit::FinishEvent(CKQEvent* event) {
     const Country* home = GetController();
     if (p && p->controller && home && p->controller->IsAtWarWith(home->GetIndex())) {
       deleteRequested = 1;
-      auto* loss = new EventSize22(kUnitDelete, *owner->GetTypedId());
+      auto* loss = new EventSize22(CKQEVT_UNITDELETE, *owner->GetTypedId());
       loss->Record().unit = *GetTypedId();
       loss->Record().leaderGoes = 1;
       loss->Record().convert = 0;

@@ -5,16 +5,10 @@
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
 #include "world/Province.h"
-
-namespace {
-constexpr uint16_t kUnitPatrol = 44;
-constexpr uint16_t kUnitMoveDate = 47;
-constexpr uint16_t kUnitMovePath = 51;
-constexpr uint16_t kSetUnitControl = 136;
-}  // namespace
 
 void Unit::DisarmPendingStep() {
   if (!pendingStep || !TheScheduler) return;
@@ -30,7 +24,7 @@ void Unit::DisarmPendingStep() {
 int Unit::HandleEvent(CKQEvent* event) {
   if (!TakesEvent(*event)) return 0;
   switch (event->GetType()) {
-    case kUnitMovePath: {
+    case CKQEVT_UNITMOVEPATH: {
       auto* path = dynamic_cast<UnitmovepathEvent*>(event);
       if (!path) return 3;
       // A path whose count claims more ids than were received, or that names no province,
@@ -49,17 +43,17 @@ int Unit::HandleEvent(CKQEvent* event) {
       // A sound path goes to the move hook with the other movement events.
       return HandleStateEvent(event);
     }
-    case kUnitMoveDate:
+    case CKQEVT_UNITMOVEDATE:
       if (const auto* dates = RecordOf<UnitmovedatePayload>(event)) {
         departureDate = dates->departure;
         movetime = dates->arrival;
       }
       return 3;
-    case kUnitPatrol:
+    case CKQEVT_UNIT_PATROL:
       if (const auto* patrolRecord = RecordOf<UnitPatrolPayload>(event))
         if (NavalUnit* fleet = AsNavalUnit()) fleet->patrol = patrolRecord->patrol;
       return 3;
-    case kSetUnitControl:
+    case CKQEVT_SET_UNIT_CONTROL:
       // The answer names the owner before the change: lending records that lender, the next
       // answer (the unit given back) clears it.
       if (const auto* loan = RecordOf<SetUnitControlPayload>(event)) {

@@ -6,6 +6,7 @@
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -14,11 +15,6 @@
 #include "world/UnitSprite.h"
 
 namespace {
-constexpr uint16_t kUnitMove = 46;
-constexpr uint16_t kUnitMoveCancel = 48;
-constexpr uint16_t kUnitMovePath = 51;
-constexpr uint16_t kUnitMoveAddDest = 52;
-constexpr uint16_t kSetInProvince = 57;
 constexpr uint32_t kMissionRebase = 2;
 
 bool OnMap(uint32_t province) { return province != 0 && province < static_cast<uint32_t>(kProvinceCount); }
@@ -52,16 +48,16 @@ void Unit::ResetMoveHook() {
 
 int Unit::MoveHookOnPath(CKQEvent* event) {
   switch (event->GetType()) {
-    case kUnitMove:
+    case CKQEVT_UNITMOVE:
       MoveStep(event);
       return 3;
-    case kUnitMoveCancel:
+    case CKQEVT_UNITMOVECANCEL:
       Stop();
       return 3;
-    case kUnitMovePath:
+    case CKQEVT_UNITMOVEPATH:
       SetPathFrom(*this, event);
       return 3;
-    case kSetInProvince:
+    case CKQEVT_SET_IN_PROVINCE:
       return SetInProvince(event);
     default:
       return 0;
@@ -70,15 +66,15 @@ int Unit::MoveHookOnPath(CKQEvent* event) {
 
 int Unit::MoveHookIdle(CKQEvent* event) {
   switch (event->GetType()) {
-    case kUnitMove:
+    case CKQEVT_UNITMOVE:
       return MoveStep(event);
-    case kUnitMoveCancel:
+    case CKQEVT_UNITMOVECANCEL:
       Stop();
       return 0;
-    case kUnitMovePath:
+    case CKQEVT_UNITMOVEPATH:
       SetPathFrom(*this, event);
       return 0;
-    case kSetInProvince:
+    case CKQEVT_SET_IN_PROVINCE:
       return SetInProvince(event);
     default:
       return 0;
@@ -87,12 +83,12 @@ int Unit::MoveHookIdle(CKQEvent* event) {
 
 int Unit::MoveHookInBattle(CKQEvent* event) {
   switch (event->GetType()) {
-    case kUnitMove:
+    case CKQEVT_UNITMOVE:
       return MoveStep(event);
-    case kUnitMoveCancel:
+    case CKQEVT_UNITMOVECANCEL:
       Stop();
       return 3;
-    case kUnitMovePath:
+    case CKQEVT_UNITMOVEPATH:
       SetPathFrom(*this, event);
       return 0;
     default:
@@ -139,7 +135,7 @@ int Unit::MoveStep(CKQEvent* event) {
       // The province left goes back on the path: a patrol walks back and forth. The step
       // runs on every machine; the authority alone asks, or the path would grow once per
       // machine.
-      auto* back = new UnitOrderEvent(kUnitMoveAddDest, kUnitServerId);
+      auto* back = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, kUnitServerId);
       back->Record().unit = *GetTypedId();
       back->Record().destination = static_cast<uint16_t>(location);
       back->Record().replace = 0;

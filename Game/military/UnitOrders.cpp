@@ -5,6 +5,7 @@
 #include "core/Log.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
@@ -13,10 +14,6 @@
 
 namespace {
 
-constexpr uint16_t kUnitMoveCancel = 48;
-constexpr uint16_t kUnitMoveAddDest = 52;
-constexpr uint16_t kSetTask = 133;
-constexpr uint16_t kSetMission = 134;
 constexpr TypedId kUnitServerId{2, 3};
 
 // The kinds that only record the mission: the hourly step acts on them later.
@@ -25,7 +22,7 @@ bool RecordsOnly(uint32_t kind) {
 }
 
 void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDate& start, bool byAuthority) {
-  auto* order = new UnitOrderEvent(kUnitMoveAddDest, kUnitServerId);
+  auto* order = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, kUnitServerId);
   order->Record().unit = *unit->GetTypedId();
   order->Record().destination = static_cast<uint16_t>(province);
   order->Record().replace = replace;
@@ -41,7 +38,7 @@ void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDat
 bool MayCommand(const Unit* unit) {
   if (IsAuthority()) return true;
   if (!unit->owner) return false;
-  SimpleEvent own(kSetMission, *unit->GetTypedId());
+  SimpleEvent own(CKQEVT_SET_MISSION, *unit->GetTypedId());
   return IsRequestSenderAllowed(own, unit->owner->GetIndex());
 }
 
@@ -49,7 +46,7 @@ bool MayCommand(const Unit* unit) {
 
 void PostSetTask(Unit* unit, uint32_t task, uint32_t province) {
   if (!unit) return;
-  auto* event = new SetTaskEvent(kSetTask, *unit->GetTypedId());
+  auto* event = new SetTaskEvent(CKQEVT_SET_TASK, *unit->GetTypedId());
   event->Record().task = static_cast<uint16_t>(task);
   event->Record().province = static_cast<uint16_t>(province);
   ExecEventNetLocal(event);
@@ -64,7 +61,7 @@ void Mission::IssueOrder(Unit* unit, uint32_t kind, uint32_t newTarget, float ne
   }
   const uint32_t oldKind = type;
   const uint32_t oldTarget = target;
-  auto* set = new SetMissionEvent(kSetMission, *unit->GetTypedId());
+  auto* set = new SetMissionEvent(CKQEVT_SET_MISSION, *unit->GetTypedId());
   set->Record().mission = static_cast<uint16_t>(kind);
   set->Record().target = static_cast<uint16_t>(newTarget);
   set->Record().unit = *unit->GetTypedId();
@@ -106,7 +103,7 @@ void Mission::MoveTo(Unit* unit, uint32_t province) {
 void Mission::CancelMove(Unit* unit) {
   if (!unit) return;
   PostSetTask(unit, 0, unit->location);
-  auto* cancel = new EventSize22(kUnitMoveCancel, *unit->GetTypedId());
+  auto* cancel = new EventSize22(CKQEVT_UNITMOVECANCEL, *unit->GetTypedId());
   cancel->Record().unit = *unit->GetTypedId();
   cancel->Record().leaderGoes = 1;
   cancel->Record().convert = 0;

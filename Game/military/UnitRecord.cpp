@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr uint16_t kUnitServerUpdate = 60;
-constexpr uint16_t kUnitFinish = 72;
 constexpr int32_t kAirGroupWingLimit = 41;  // the misc combat value
 
 float Float(const Token& v) { return static_cast<float>(ParseFloat(v.text)); }
@@ -211,7 +209,7 @@ int Unit::Load(ScriptReader& reader) {
   }
   if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
   if (finishes && IsAuthority()) {
-    auto* finish = new UnitFinishEvent(kUnitFinish, *GetTypedId());
+    auto* finish = new UnitFinishEvent(CKQEVT_UNIT_FINISH, *GetTypedId());
     finish->Record().builtByFactory = 0;
     PostEventNetLocalAt(finish, finishAt);
   }
@@ -223,7 +221,7 @@ int Unit::Load(ScriptReader& reader) {
     for (ListNode<uint16_t>* n = path.GetHead(); n; n = n->next)
       if (!n->deleted) movePath.AddTail(n->value);
     if (IsAuthority()) {
-      auto* step = new UnitServerUpdateEvent(kUnitServerUpdate, kUnitServerId);
+      auto* step = new UnitServerUpdateEvent(CKQEVT_UNITSERVERUPDATE, kUnitServerId);
       step->Record().unit = *GetTypedId();
       step->Record().province = movePath.GetHead()->value;
       pendingStep = step;

@@ -7,7 +7,6 @@
 #include "events/SessionState.h"
 #include "net/NetErrorReport.h"
 #include "net/NetSession.h"
-#include "rules/LeaderServer.h"
 #include "rules/SessionReceiver.h"
 
 namespace {
@@ -33,12 +32,6 @@ int32_t SlotHolding(uint32_t country) {
   return -1;
 }
 
-// A received request counts for the country its sender leads; this machine's own as before.
-bool SessionRequestSender(const CKQEvent& event, uint32_t countryIndex) {
-  if (event.fromPlayer == 0) return IsLocalRequestSender(event, countryIndex);
-  return CountryLedBy(event.fromPlayer) == static_cast<int32_t>(countryIndex);
-}
-
 }  // namespace
 
 void InstallNetSeams() {
@@ -48,7 +41,6 @@ void InstallNetSeams() {
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
   InstallLobbySocketReports();
-  InstallRequestSenderCheck(SessionRequestSender);
   SessionReceiver::InstallPingHook([](uint32_t player) {
     if (TheNetSession) TheNetSession->ResetLag(static_cast<int32_t>(player));
   });
@@ -60,6 +52,5 @@ void RemoveNetSeams() {
   InstallPlayerSlotLookup(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
   RemoveLobbySocketReports();
-  InstallRequestSenderCheck(nullptr);
   SessionReceiver::InstallPingHook(nullptr);
 }

@@ -30,13 +30,6 @@ uint32_t NetDataChecksum = 0;
 
 namespace {
 
-constexpr uint16_t kAppmsgChatString = 0;
-constexpr uint16_t kAppmsgLoadGame = 1;
-constexpr uint16_t kAppmsgScenario = 2;
-constexpr uint16_t kAppmsgCountry = 3;
-constexpr uint16_t kUpdatePlayers = 7;
-constexpr uint16_t kPlayerData = 8;
-constexpr uint16_t kSessionRemoved = 10;
 constexpr size_t kMaxChatLine = 99;
 
 void (*g_hostDropDialog)() = nullptr;
@@ -178,27 +171,27 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
   const uint16_t type = event.GetType();
   EventPayload* payload = event.GetPayload();
   // Bounds hold whoever sent the message.
-  if (type == kPlayerData) {
+  if (type == CKQEVT_PLAYER_DATA) {
     const auto& record = *reinterpret_cast<const PlayerDataPayload*>(payload);
     if (record.playerNumber >= static_cast<uint32_t>(kMaxPlayers) ||
         record.playerCount > static_cast<uint32_t>(kMaxPlayers) ||
         !EndsWithin(record.playerName, sizeof record.playerName))
       return false;
   }
-  if (type == kAppmsgScenario) {
+  if (type == APPMSG_SCENARIO) {
     const auto& record = *reinterpret_cast<const AppmsgScenarioPayload*>(payload);
     if (!EndsWithin(record.fileName, sizeof record.fileName)) return false;
   }
   if (senderId == hostPlayerId) return true;
   switch (type) {
-    case kAppmsgLoadGame:
-    case kAppmsgScenario:
-    case kUpdatePlayers:
-    case kPlayerData:
+    case APPMSG_LOADGAME:
+    case APPMSG_SCENARIO:
+    case CKQEVT_UPDATE_PLAYERS:
+    case CKQEVT_PLAYER_DATA:
     case CKQEVT_GAME_STARTED:
     case CKQEVT_START_GAME_TIMER:
       return false;
-    case kAppmsgCountry: {
+    case APPMSG_COUNTRY: {
       auto& record = *reinterpret_cast<AppmsgCountryPayload*>(payload);
       if (record.playerId != senderId) return false;
       record.authority = 0;
@@ -210,7 +203,7 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
       const int32_t slot = SlotOf(senderId);
       return slot >= 0 && reinterpret_cast<const BootupReadyPayload*>(payload)->player == static_cast<uint32_t>(slot);
     }
-    case kAppmsgChatString: {
+    case APPMSG_CHATSTRING: {
       const int32_t slot = SlotOf(senderId);
       return slot >= 0 &&
              reinterpret_cast<const ChatStringPayload*>(payload)->senderSlot == static_cast<uint32_t>(slot);
@@ -285,7 +278,7 @@ void NetSession::HandleSystemMessage(const NetMessage& message) {
   std::memcpy(words, message.data.data(), std::min(sizeof words, message.data.size()));
   const uint32_t type = words[0];
   if (type == kSysSessionLost) {
-    if (IsFrontEndActive()) PostEvent(new SimpleEvent(kSessionRemoved, TypedId(1, 0xFFFFFFFF)));
+    if (IsFrontEndActive()) PostEvent(new SimpleEvent(CKQEVT_SESSION_REMOVED, TypedId(1, 0xFFFFFFFF)));
     return;
   }
   if (message.data.size() < sizeof words) return;
@@ -306,7 +299,7 @@ void NetSession::HandleSystemMessage(const NetMessage& message) {
       SaveDebugLog("%s joined\n", name.c_str());
     }
     if (host && IsFrontEndActive()) {
-      PostEvent(new SimpleEvent(kUpdatePlayers, kBroadcastId));
+      PostEvent(new SimpleEvent(CKQEVT_UPDATE_PLAYERS, kBroadcastId));
       if (active) SendOwnCountry();
       if (player)
         for (int32_t i = 0; i < kMaxPlayers; ++i)
@@ -519,7 +512,7 @@ void NetSession::ResetLag(int32_t index) {
 
 void NetSession::SendOwnCountry() {
   if (ownSlot < 0 || ownSlot >= kMaxPlayers) return;
-  auto* event = new AppmsgCountryEvent(kAppmsgCountry, kBroadcastId);
+  auto* event = new AppmsgCountryEvent(APPMSG_COUNTRY, kBroadcastId);
   event->Record().playerId = localPlayerId;
   event->Record().country = static_cast<uint32_t>(slots[ownSlot].country);
   event->Record().authority = IsAuthority() ? 1 : 0;
@@ -534,7 +527,7 @@ void NetSession::SendCountryOf(uint32_t dpid) {
   if (!host || !active) return;
   const int32_t index = SlotOf(dpid);
   if (index < 0) return;
-  auto* event = new AppmsgCountryEvent(kAppmsgCountry, kBroadcastId);
+  auto* event = new AppmsgCountryEvent(APPMSG_COUNTRY, kBroadcastId);
   event->Record().playerId = dpid;
   event->Record().country = static_cast<uint32_t>(slots[index].country);
   event->Record().authority = IsAuthority() ? 1 : 0;
@@ -544,7 +537,7 @@ void NetSession::SendCountryOf(uint32_t dpid) {
 void NetSession::SendPlayerData(int32_t index) {
   if (index < 0 || index >= kMaxPlayers || slots[index].name.empty()) return;
   const PlayerSlot& slot = slots[index];
-  auto* event = new PlayerDataEvent(kPlayerData, kBroadcastId);
+  auto* event = new PlayerDataEvent(CKQEVT_PLAYER_DATA, kBroadcastId);
   PlayerDataPayload& record = event->Record();
   record.playerNumber = static_cast<uint32_t>(index);
   record.playerId = slot.dpid;
@@ -572,7 +565,7 @@ void NetSession::SendScenario(const char* path, uint32_t seed) {
 
 void NetSession::SendLoadGame() {
   if (!host || !active) return;
-  ExecEventNetOnly(new SimpleEvent(kAppmsgLoadGame, kBroadcastId));
+  ExecEventNetOnly(new SimpleEvent(APPMSG_LOADGAME, kBroadcastId));
   for (auto& slot : slots)
     if (slot.inUse) slot.ready = slot.left = 0;
   slots[0].ready = 1;

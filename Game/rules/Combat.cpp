@@ -4,16 +4,13 @@
 
 #include "country/Country.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "rules/CombatServer.h"
 
 namespace {
-
-constexpr uint16_t kCombatRemoveUnit = 33;
-constexpr uint16_t kCombatStarted = 35;
-constexpr uint16_t kCombatRetreat = 37;
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
@@ -62,7 +59,7 @@ bool CombatSide::Remove(const Unit* unit) {
 
 void CombatSide::Retreat(Combat& battle, Unit* unit, uint32_t province) {
   if (!IsAuthority() || battle.phases < battle.GetMinimumPhases()) return;
-  auto* retreat = new CombatRetreatEvent(kCombatRetreat, *battle.GetTypedId());
+  auto* retreat = new CombatRetreatEvent(CKQEVT_COMBAT_RETREAT, *battle.GetTypedId());
   retreat->Record().unit = unit ? *unit->GetTypedId() : kNullId;
   retreat->Record().province = province;
   retreat->Record().attacker = this == &battle.attackers ? 1 : 0;
@@ -83,7 +80,7 @@ void Combat::EndOfLife() {
 
 int Combat::HandleEvent(CKQEvent* event) {
   switch (event->GetType()) {
-    case kCombatRemoveUnit: {
+    case CKQEVT_COMBAT_REMOVE_UNIT: {
       if (event->GetPayloadCapacity() < sizeof(CombatUnitPayload)) return 3;
       const auto& record = *reinterpret_cast<const CombatUnitPayload*>(event->GetPayload());
       Unit* unit = FindUnit(record.unit);
@@ -92,7 +89,7 @@ int Combat::HandleEvent(CKQEvent* event) {
       if (side.Remove(unit)) Unlist(unit, typedId);
       return 3;
     }
-    case kCombatStarted:
+    case CKQEVT_COMBAT_STARTED:
       started = 1;
       return 3;
     default:

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr uint16_t kCombatCreate = 29;
-constexpr uint16_t kCombatDelete = 30;
-constexpr uint16_t kCombatRemoveUnit = 33;
-constexpr uint16_t kCombatStarted = 35;
-constexpr uint16_t kCombatEnded = 36;
-constexpr uint16_t kUnitMoveCancel = 48;
 
 constexpr uint32_t kMissionRebase = 2;
 constexpr uint32_t kMissionAirSuperiority = 8;
@@ -71,7 +65,7 @@ int CombatServer::HandleEvent(CKQEvent* event) {
   if (!IsAuthority()) return 0;
   const uint32_t size = event->GetPayloadCapacity();
   switch (event->GetType()) {
-    case kCombatRemoveUnit: {
+    case CKQEVT_COMBAT_REMOVE_UNIT: {
       if (size < sizeof(CombatUnitPayload)) return 3;
       const auto& record = *reinterpret_cast<const CombatUnitPayload*>(event->GetPayload());
       Combat* battle = FindCombat(record.battle);
@@ -79,13 +73,13 @@ int CombatServer::HandleEvent(CKQEvent* event) {
       if (battle && unit) IssueCombatRemoveUnit(*battle, unit, record.attacker != 0);
       return 3;
     }
-    case kCombatEnded: {
+    case CKQEVT_COMBAT_ENDED: {
       if (size < sizeof(CombatCreatePayload)) return 3;
       const auto& record = *reinterpret_cast<const CombatCreatePayload*>(event->GetPayload());
       if (Combat* battle = FindCombat(record.battle)) DeleteBattle(*battle);
       return 3;
     }
-    case kUnitMoveCancel: {
+    case CKQEVT_UNITMOVECANCEL: {
       if (size < sizeof(Size22Payload)) return 3;
       const auto& record = *reinterpret_cast<const Size22Payload*>(event->GetPayload());
       if (Unit* unit = FindUnit(record.unit)) CheckProvinceOccupation(unit, unit->location);
@@ -194,7 +188,7 @@ void StartMissionBattle(Province& province, Unit* unit) {
 
 void CreateBattle(Province& province, uint32_t kind, const TypedId& id, Unit* attacker, Unit* defender) {
   const GameDate now = GetGameDate();
-  auto* create = new CombatCreateEvent(kCombatCreate, *province.GetTypedId());
+  auto* create = new CombatCreateEvent(CKQEVT_COMBAT_CREATE, *province.GetTypedId());
   create->Record().kind = kind;
   create->Record().battle = id;
   create->Record().date = now;
@@ -212,7 +206,7 @@ void CreateBattle(Province& province, uint32_t kind, const TypedId& id, Unit* at
       if (n->deleted || !u || u == attacker || u == defender || u->mission.type == kMissionConvoyRaiding) continue;
       battle->TryAddUnit(u);
     }
-  auto* started = new CombatCreateEvent(kCombatStarted, id);
+  auto* started = new CombatCreateEvent(CKQEVT_COMBAT_STARTED, id);
   started->Record().kind = kind;
   started->Record().battle = id;
   started->Record().date = now;
@@ -221,7 +215,7 @@ void CreateBattle(Province& province, uint32_t kind, const TypedId& id, Unit* at
 
 void DeleteBattle(Combat& battle) {
   DebugTrace("Server: %s will now be deleted!\n", battle.GetName());
-  auto* remove = new CombatCreateEvent(kCombatDelete, TypedId(4, battle.province));
+  auto* remove = new CombatCreateEvent(CKQEVT_COMBAT_DELETE, TypedId(4, battle.province));
   remove->Record().kind = battle.kind;
   remove->Record().battle = *battle.GetTypedId();
   remove->Record().date = GetGameDate();
@@ -230,7 +224,7 @@ void DeleteBattle(Combat& battle) {
 
 void IssueCombatRemoveUnit(Combat& battle, Unit* unit, bool attacking) {
   if (!unit) return;
-  auto* remove = new CombatUnitEvent(kCombatRemoveUnit, *battle.GetTypedId());
+  auto* remove = new CombatUnitEvent(CKQEVT_COMBAT_REMOVE_UNIT, *battle.GetTypedId());
   remove->Record().battle = *battle.GetTypedId();
   remove->Record().unit = *unit->GetTypedId();
   remove->Record().attacker = attacking ? 1 : 0;

@@ -1,12 +1,11 @@
 #include "rules/GameReceiver.h"
 
-#include <cstring>
-
 #include "core/Log.h"
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
+#include "military/UnitRequests.h"
 #include "rules/Combat.h"
 #include "rules/LeaderServer.h"
 
@@ -21,24 +20,6 @@ bool IsServerId(uint32_t id) {
   return false;
 }
 
-// Where a request names its unit (or, for a battle's end, its battle); 0 for no request.
-struct RequestShape {
-  uint16_t type;
-  uint16_t offset;
-  bool battle;
-};
-constexpr RequestShape kRequests[] = {
-    {44, 14, false}, {48, 14, false}, {52, 14, false}, {56, 14, false},  {136, 14, false}, {230, 14, false},
-    {231, 14, false}, {232, 14, false}, {33, 20, false}, {36, 18, true},
-};
-
-TypedId IdAt(const CKQEvent& event, uint16_t offset) {
-  TypedId id;
-  std::memcpy(&id.type, reinterpret_cast<const uint8_t*>(event.GetPayload()) + offset, sizeof id.type);
-  std::memcpy(&id.id, reinterpret_cast<const uint8_t*>(event.GetPayload()) + offset + sizeof id.type, sizeof id.id);
-  return id;
-}
-
 bool SenderLeads(const CKQEvent& event, const Country* country) {
   return country && IsRequestSenderAllowed(event, country->GetIndex());
 }
@@ -46,20 +27,18 @@ bool SenderLeads(const CKQEvent& event, const Country* country) {
 }  // namespace
 
 bool IsRequestFromItsOwner(const CKQEvent& event) {
-  for (const RequestShape& shape : kRequests) {
-    if (shape.type != event.GetType()) continue;
-    // A received request shorter than its named id carries no id at all.
-    if (event.GetPayloadCapacity() < shape.offset + 6u) return false;
-    const TypedId id = IdAt(event, shape.offset);
-    if (shape.battle) {
-      const Combat* battle = FindCombat(id);
-      return battle && (SenderLeads(event, battle->attackers.GetCountry()) ||
-                        SenderLeads(event, battle->defenders.GetCountry()));
-    }
-    const Unit* unit = dynamic_cast<const Unit*>(FindObject(id));
-    return unit && SenderLeads(event, unit->owner);
+  const UnitRequestRow* row = FindUnitRequest(event.GetType(), UnitRequestReceiver::Servers);
+  if (!row) return true;
+  // A received request shorter than its record names nothing.
+  if (event.GetPayloadCapacity() < row->recordSize) return false;
+  const TypedId id = row->named(event);
+  if (row->namesBattle) {
+    const Combat* battle = FindCombat(id);
+    return battle && (SenderLeads(event, battle->attackers.GetCountry()) ||
+                      SenderLeads(event, battle->defenders.GetCountry()));
   }
-  return true;
+  const Unit* unit = dynamic_cast<const Unit*>(FindObject(id));
+  return unit && SenderLeads(event, unit->owner);
 }
 
 bool GameReceiver::SetServer(uint32_t id, FixedIdObject* server) {

@@ -19,8 +19,6 @@
 
 namespace {
 
-RequestSenderCheck g_senderCheck = nullptr;
-
 constexpr int32_t kNoCategory = -1;
 
 TypedId ReadId(const uint8_t* bytes) {
@@ -50,9 +48,7 @@ TypedId OrderUnit(Country* country, uint16_t type, uint32_t place, const Leader*
 
 }  // namespace
 
-void InstallRequestSenderCheck(RequestSenderCheck check) { g_senderCheck = check; }
-
-bool IsLocalRequestSender(const CKQEvent& event, uint32_t countryIndex) {
+bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex) {
   if (countryIndex >= kCountryCount) return false;
   // A received request counts only for the country its sender leads.
   if (event.fromPlayer != 0) return CountryLedBy(event.fromPlayer) == static_cast<int32_t>(countryIndex);
@@ -61,28 +57,24 @@ bool IsLocalRequestSender(const CKQEvent& event, uint32_t countryIndex) {
   return controller != 2 && IsAuthority();
 }
 
-bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex) {
-  return (g_senderCheck ? g_senderCheck : IsLocalRequestSender)(event, countryIndex);
-}
-
 int LeaderServer::HandleEvent(CKQEvent* event) {
   if (!IsAuthority()) return 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(event->GetPayload()) + sizeof(EventPayload);
   const uint32_t size = event->GetPayloadCapacity();
   switch (event->GetType()) {
-    case kRequestReplacementLeader: {
+    case CKQEVT_REQUEST_REPLACEMENT_LEADER: {
       if (size < sizeof(EventPayload) + 16) return 0;
       uint32_t country = 0;
       std::memcpy(&country, bytes, sizeof country);
       if (!IsRequestSenderAllowed(*event, country)) return 0;
       Leader* leader = FindLeaderById(ReadId(bytes + 10));
       if (!leader) return 0;
-      auto* kill = new KillLeaderEvent(kKillLeader, TypedId(3, country));
+      auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, TypedId(3, country));
       kill->Record().leader = *leader->GetTypedId();
       ExecEventNetLocal(kill);
       return 0;
     }
-    case kRequestNewLeader: {
+    case CKQEVT_REQUEST_NEW_LEADER: {
       if (size < sizeof(EventPayload) + 10) return 0;
       uint32_t country = 0;
       std::memcpy(&country, bytes, sizeof country);
@@ -91,13 +83,13 @@ int LeaderServer::HandleEvent(CKQEvent* event) {
       if (!FindObject(unit)) return 0;
       Leader* leader = CreateRandomLeader(country, unit, kNoCategory);
       if (!leader) return 0;
-      auto* activate = new EventSize26(kActivateLeader, *leader->country->GetTypedId());
+      auto* activate = new EventSize26(CKQEVT_ACTIVATE_LEADER, *leader->country->GetTypedId());
       activate->Record().unit = unit;
       activate->Record().leader = *leader->GetTypedId();
       ExecEventNetLocal(activate);
       return 0;
     }
-    case kArriveLeader: {
+    case CKQEVT_ARRIVE_LEADER: {
       if (size < sizeof(EventPayload) + 6) return 0;
       Leader* leader = FindLeaderById(ReadId(bytes));
       if (!leader || leader->dormant) return 0;
@@ -106,7 +98,7 @@ int LeaderServer::HandleEvent(CKQEvent* event) {
       leader->SetCountry(country);
       const TypedId unit = ChooseUnitForLeader(leader);
       if (unit.IsNull()) return 0;
-      auto* activate = new EventSize26(kActivateLeader, *country->GetTypedId());
+      auto* activate = new EventSize26(CKQEVT_ACTIVATE_LEADER, *country->GetTypedId());
       activate->Record().unit = unit;
       activate->Record().leader = *leader->GetTypedId();
       ExecEventNetLocal(activate);
@@ -132,7 +124,7 @@ Leader* CreateRandomLeader(uint32_t countryIndex, const TypedId& unitId, int32_t
   leader->SetDefaultRank(static_cast<int32_t>(countryIndex));
   leader->SetCountry(country);
   // The leader already exists here: the event only tells the other players.
-  auto* create = new CreateLeaderEvent(kCreateLeader, *country->GetTypedId());
+  auto* create = new CreateLeaderEvent(CKQEVT_CREATE_LEADER, *country->GetTypedId());
   create->Record().id46 = *leader->GetTypedId();
   create->Record().value14 = countryIndex;
   ExecEventNetOnly(create);

@@ -4,16 +4,11 @@
 #include <cstdint>
 
 #include "core/Identity.h"
+#include "events/EventTypes.h"
 
 class CKQEvent;
 class Leader;
 
-inline constexpr uint16_t kRequestReplacementLeader = 143;
-inline constexpr uint16_t kRequestNewLeader = 144;
-inline constexpr uint16_t kKillLeader = 145;
-inline constexpr uint16_t kArriveLeader = 146;
-inline constexpr uint16_t kActivateLeader = 142;
-inline constexpr uint16_t kCreateLeader = 141;
 inline constexpr uint32_t kLeaderServerId = 5;
 // The computer opponent's notice that a leader took a unit.
 inline constexpr uint32_t kLeaderArrivedNotice = 35;
@@ -25,13 +20,10 @@ class LeaderServer : public FixedIdObject {
   int HandleEvent(CKQEvent* event) override;
 };
 
-// May the sender of a request act for the country? The network session answers for the
-// events it received; without it only this machine's own requests count: for its player's
+// May the sender of a request act for the country? A received request only for the country
+// its player leads (the session's table of leaders); this machine's own for its player's
 // country, or on the authority for a country no remote player leads.
-using RequestSenderCheck = bool (*)(const CKQEvent& event, uint32_t countryIndex);
-void InstallRequestSenderCheck(RequestSenderCheck check);
 bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex);
-bool IsLocalRequestSender(const CKQEvent& event, uint32_t countryIndex);
 
 // A new leader of the country with a random surname and a new id; category -1 takes the
 // unit's kind. None without such a country. The other players learn of him by an event.

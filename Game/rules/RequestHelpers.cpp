@@ -11,10 +11,9 @@
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "world/LocalPlayerSide.h"
 
 namespace {
-
-RequestMessageFn g_showRequestMessage = nullptr;
 
 const TypedId& IdOf(const Unit* unit) { return unit ? *unit->GetTypedId() : kNullId; }
 const TypedId& IdOf(const Division* division) { return division ? *division->GetTypedId() : kNullId; }
@@ -44,10 +43,8 @@ int RunOrderId(uint16_t type, const TypedId& receiver, const TypedId& object, ui
 
 }  // namespace
 
-void InstallRequestMessage(RequestMessageFn show) { g_showRequestMessage = show; }
-
 void ShowRequestMessage(const char* textKey) {
-  if (g_showRequestMessage) g_showRequestMessage(textKey);
+  if (LocalPlayerSide* side = GetLocalPlayerSide()) side->ShowRequestMessage(textKey);
 }
 
 void PostLoadOnShipInto(Unit* fleet, Unit* army) { PostCarry(CKQEVT_LOAD_ON_SHIP, fleet, army); }

@@ -40,12 +40,8 @@ inline constexpr uint32_t kOrderBuilding = 2;
 inline constexpr uint32_t kOrderConvoy = 3;
 
 // Shows the local player a request refused before posting: a message window with the
-// language text of the key, on the game screen. The interface installs what shows it at
-// start-up; without it, nothing is shown.
-using RequestMessageFn = void (*)(const char* textKey);
-
-// Installs what shows the message; nullptr removes it.
-void InstallRequestMessage(RequestMessageFn show);
+// language text of the key, on the game screen (the local player's side shows it; without
+// it, nothing is shown).
 void ShowRequestMessage(const char* textKey);
 
 void PostLoadOnShipInto(Unit* fleet, Unit* army);

@@ -4,8 +4,6 @@
 #include "country/Country.h"
 #include "events/EventRouting.h"
 #include "military/Leader.h"
-#include "military/Unit.h"
-#include "rules/Combat.h"
 #include "rules/GameReceiver.h"
 #include "rules/RandomLeaders.h"
 #include "rules/RelationFlags.h"
@@ -30,7 +28,6 @@ void InstallRulesSeams() {
   // A unit's built-in leader takes a random surname drawn by the unit's id.
   Leader::InstallDefaultNameBuilder(
       [](uint32_t countryIndex, const TypedId& unitId) { return GetRandomLeaderName(countryIndex, unitId.id); });
-  Unit::InstallBattleRelease(ReleaseUnitFromBattles);
   InstallProvinceWorthQuery(ProvinceValue);
 }
 
@@ -40,6 +37,5 @@ void RemoveRulesSeams() {
   SetSessionReceiverLookup(nullptr);
   SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
   Leader::InstallDefaultNameBuilder(nullptr);
-  Unit::InstallBattleRelease(nullptr);
   InstallProvinceWorthQuery(nullptr);
 }

@@ -18,8 +18,6 @@ SessionReceiver::ExecuteEventHook g_executeEvent = nullptr;
 SessionReceiver::EndGameHook g_endGame = nullptr;
 SessionReceiver::PingHook g_ping = nullptr;
 
-constexpr uint16_t kWeHaveAWinner = 296;
-
 int32_t LocalPlayerCountry() {
   for (int32_t i = 0; i < kCountryCount; ++i)
     if (CountryControllerTable[i] == 1) return i;
@@ -73,7 +71,7 @@ int SessionReceiver::HandleEvent(CKQEvent* event) {
     case CKQEVT_TIMER_DATE:
       if (size >= sizeof(TimerHourPayload)) RunTimerDate(*this, event);
       return 3;
-    case kWeHaveAWinner:
+    case CKQEVT_WE_HAVE_A_WINNER:
     case CKQEVT_EXECUTE_EVENT:
       // The game's end and its scripted events are the host's to decide, as its hours are.
       if (!IsFromHostOrLocal(*event)) {

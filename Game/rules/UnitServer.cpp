@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -23,35 +24,12 @@ UnitServer* TheUnitServer = nullptr;
 
 namespace {
 
-constexpr uint16_t kTimerMonth = 25;
-constexpr uint16_t kUnitPatrol = 44;
-constexpr uint16_t kUnitRetreatNow = 45;
-constexpr uint16_t kUnitMove = 46;
-constexpr uint16_t kUnitMoveDate = 47;
-constexpr uint16_t kUnitMoveCancel = 48;
-constexpr uint16_t kUnitMovePath = 51;
-constexpr uint16_t kUnitMoveAddDest = 52;
-constexpr uint16_t kUnitDelete = 53;
-constexpr uint16_t kGotoFriendlyProvince = 56;
-constexpr uint16_t kUnitServerUpdate = 60;
-constexpr uint16_t kDisbandUnit = 65;
-constexpr uint16_t kSetUnitControl = 136;
-constexpr uint16_t kSwitchAllegiance = 168;
-constexpr uint16_t kLoadOnShip = 230;
-constexpr uint16_t kUnloadParatrooper = 232;
-
 constexpr uint32_t kMissionSupportAttack = 4;
 constexpr TypedId kUnitServerId{2, 3};
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
 // The search rules of the unit's kind.
-std::unique_ptr<PathStrategy> StrategyFor(const Unit* unit) {
-  if (unit->IsLand()) return std::make_unique<LandPathStrategy>();
-  if (unit->IsAir()) return std::make_unique<AirPathStrategy>();
-  return std::make_unique<NavalPathStrategy>();
-}
-
 bool HasGarrison(const Unit* unit) { return unit->IsLand() && unit->GetMobilityClass() == 2; }
 
 void ExecUnitEvent(uint16_t type, Unit* unit) {
@@ -70,7 +48,7 @@ void DeleteUnitEverywhere(Unit* unit, uint16_t type) {
 }
 
 void ExecMove(Unit* unit, uint32_t province, const TypedId& carrier) {
-  auto* move = new UnitAddDestinationEvent(kUnitMove, *unit->GetTypedId());
+  auto* move = new UnitAddDestinationEvent(CKQEVT_UNITMOVE, *unit->GetTypedId());
   move->Record().province = static_cast<uint16_t>(province);
   move->Record().carrier = Opaque6::From(carrier);
   ExecEventNetLocal(move);
@@ -106,7 +84,7 @@ void SendStepDates(Unit* unit, const GameDate& departure, const GameDate& arriva
 }
 
 void PostStep(Unit* unit, uint32_t province, const GameDate& date) {
-  auto* step = new UnitServerUpdateEvent(kUnitServerUpdate, kUnitServerId);
+  auto* step = new UnitServerUpdateEvent(CKQEVT_UNITSERVERUPDATE, kUnitServerId);
   step->Record().unit = *unit->GetTypedId();
   step->Record().province = static_cast<uint16_t>(province);
   unit->pendingStep = step;
@@ -128,29 +106,29 @@ void LeaveOtherBattles(Unit* unit) {
 int UnitServer::HandleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   switch (type) {
-    case kTimerMonth:
+    case CKQEVT_TIMER_MONTH:
       return 0;
-    case kUnitPatrol: {
+    case CKQEVT_UNIT_PATROL: {
       const auto* record = RecordOf<UnitPatrolPayload>(event);
       const TypedId id = record ? record->unit.AsTypedId() : kNullId;
       Unit* unit = record ? FindUnit(id) : nullptr;
       if (!unit) return 3;
-      auto* answer = new UnitPatrolEvent(kUnitPatrol, id);
+      auto* answer = new UnitPatrolEvent(CKQEVT_UNIT_PATROL, id);
       answer->Record().unit = record->unit;
       answer->Record().patrol = record->patrol;
       ExecEventNetLocal(answer);
       return 3;
     }
-    case kUnitMoveAddDest: {
+    case CKQEVT_UNITMOVE_ADD_DEST: {
       const auto* record = RecordOf<UnitOrderPayload>(event);
       if (!record) return 0;
       return SetDestination(FindUnit(record->unit), record->destination, record->replace, record->startDate, 0);
     }
-    case kGotoFriendlyProvince:
+    case CKQEVT_GOTO_FRIENDLY_PROVINCE:
       return CheckUnitMayStay(event);
-    case kUnitServerUpdate:
+    case CKQEVT_UNITSERVERUPDATE:
       return MoveStep(event);
-    case kSetUnitControl: {
+    case CKQEVT_SET_UNIT_CONTROL: {
       const auto* record = RecordOf<SetUnitControlPayload>(event);
       Unit* unit = record ? FindUnit(record->unit) : nullptr;
       Country* taker = record ? GetCountryByIndex(static_cast<int32_t>(record->country)) : nullptr;
@@ -159,12 +137,12 @@ int UnitServer::HandleEvent(CKQEvent* event) {
         SaveDebugLog("Unit control request dropped: no such unit or country\n");
         return 3;
       }
-      auto* switchSide = new EventSize22(kSwitchAllegiance, *taker->GetTypedId());
+      auto* switchSide = new EventSize22(CKQEVT_SWITCH_ALLEGIANCE, *taker->GetTypedId());
       switchSide->Record().unit = record->unit;
       switchSide->Record().leaderGoes = 1;
       const uint32_t ownerIndex = unit->owner->GetIndex();
       ExecEventNetLocal(switchSide);
-      auto* answer = new SetUnitControlEvent(kSetUnitControl, record->unit);
+      auto* answer = new SetUnitControlEvent(CKQEVT_SET_UNIT_CONTROL, record->unit);
       answer->Record().unit = record->unit;
       answer->Record().country = ownerIndex;
       answer->Record().flag = record->flag;
@@ -174,7 +152,7 @@ int UnitServer::HandleEvent(CKQEvent* event) {
     default:
       break;
   }
-  if (type >= kLoadOnShip && type <= kUnloadParatrooper) {
+  if (type >= CKQEVT_LOAD_ON_SHIP && type <= CKQEVT_UNLOAD_PARATROOPER) {
     const auto* record = RecordOf<RequestMergePayload>(event);
     if (!record || !FindUnit(record->unit) || !FindObject(record->otherUnit)) return 0;
     auto* answer = new RequestMergeEvent(type, record->otherUnit);
@@ -203,7 +181,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
           attacked.push_back(n->value);
       for (const TypedId& id : attacked)
         if (Combat* b = FindCombat(id)) b->attackers.Retreat(*b, unit, unit->location);
-      ExecUnitEvent(kUnitMoveCancel, unit);
+      ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
       return 0;
     }
     CancelMove(unit);
@@ -226,7 +204,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
       }
       WithdrawFromBattle(*b, unit);
     }
-    if (leftOwn) ExecUnitEvent(kUnitRetreatNow, unit);
+    if (leftOwn) ExecUnitEvent(CKQEVT_UNIT_RETREAT_NOW, unit);
   }
   Province* p = GetProvince(target);
   if (!p || target == 0) return 0;
@@ -247,7 +225,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
   }
   Province* startProvince = GetProvince(from);
   if (!startProvince) return 0;
-  auto strategy = StrategyFor(unit);
+  auto strategy = MakeUnitPathStrategy(unit);
   PathFinder::FindPath(*strategy, unit, startProvince, p);
   if (strategy->IsEmpty()) {
     DebugTrace("UnitServer: No path in pathfind!\n");
@@ -272,11 +250,8 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
 
 void UnitServer::ScheduleMove(Unit* unit, uint32_t from, uint32_t to, const GameDate& start) {
   Province* fromProvince = StepStart(unit, from);
-  Province* toProvince = GetProvince(to);
-  int32_t t = 1;
-  if (fromProvince && toProvince) t = StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince);
+  const int32_t t = GetUnitStepHours(unit, fromProvince ? fromProvince->GetId() : from, to);
   DebugTrace("UnitServer: movetime %d\n", t);
-  if (t < 1) t = 1;
   GameDate departure = GetGameDate();
   if (start.IsAfter(departure)) departure = start;
   GameDate arrival = departure;
@@ -372,14 +347,14 @@ void UnitServer::CancelMove(Unit* unit) {
   if (!unit->retreat) {
     if (unit->IsMoving() && (unit->battles.IsEmpty() || !unit->IsLand() || unit->location == 0)) {
       DebugTrace("UnitServer: CancelMove for Unit #%u (%s) on server.\n", unit->GetTypedId()->id, unit->GetName());
-      ExecUnitEvent(kUnitMoveCancel, unit);
+      ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
     }
     return;
   }
   DebugTrace("UnitServer: CancelMove for Retreating Unit #%u (%s) on server.\n", unit->GetTypedId()->id,
              unit->GetName());
   // PENDING(retreats): the retreat province search; until then the unit has nowhere to go.
-  DeleteUnitEverywhere(unit, kUnitDelete);
+  DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
 }
 
 int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {
@@ -388,11 +363,9 @@ int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {
   if (unit->IsLand())
     if (const Unit* carrier = unit->GetCarrier(); carrier && carrier->IsNaval()) from = carrier->location;
   if (HasGarrison(unit)) return kGarrisonMoveTime;
-  Province* fromProvince = GetProvince(from);
-  Province* toProvince = GetProvince(to);
-  int32_t t = fromProvince && toProvince ? StrategyFor(unit)->GetTravelTime(unit, fromProvince, toProvince) : 1;
+  const int32_t t = GetUnitStepHours(unit, from, to);
   DebugTrace("UnitServer: movetime %d\n", t);
-  return t < 1 ? 1 : t;
+  return t;
 }
 
 bool UnitServer::ResumeMoveStep(Unit* unit) {

@@ -9,11 +9,11 @@
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "shell/CountrySelection.h"
 
 namespace {
-constexpr uint16_t kCountryChangeEvent = 21;
 }
 
 CountryFlagItem::CountryFlagItem(uint32_t countryIndex)
@@ -60,7 +60,7 @@ uint32_t CountryChangePlate::Update(CKQEvent* event) {
   list->SetPosition(x + 8, y + 8);
   const int r = list->HandleEvent(event);
   if (auto* item = static_cast<CountryFlagItem*>(list->currentItem)) {
-    auto* change = new EventDiplomaticRequest(kCountryChangeEvent, kBroadcastId);
+    auto* change = new EventDiplomaticRequest(CKQEVT_FRONTEND_COUNTRY_CHANGE, kBroadcastId);
     change->Record().target = item->country;
     change->Record().requester = country;
     change->Record().firstFlag = 1;

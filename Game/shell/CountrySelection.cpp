@@ -15,6 +15,7 @@
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "net/NetSession.h"
 #include "shell/CountryChangePlate.h"
@@ -29,7 +30,6 @@ constexpr int32_t kShieldY = 80;
 constexpr int32_t kLeftStart = 288;
 constexpr int32_t kRightStart = 944;
 // The event that carries a nation's replaced country.
-constexpr uint16_t kCountryChangeEvent = 21;
 
 std::string ShieldPath(uint32_t country) {
   return std::string("gfx\\map\\shields\\shield_") + GetCountryTagRecord(country).tag + ".bmp";
@@ -165,7 +165,7 @@ uint32_t CountrySelection::Update(CKQEvent* event) {
     changePlate.reset();
     return 3;
   }
-  if (event->GetType() == kCountryChangeEvent) {
+  if (event->GetType() == CKQEVT_FRONTEND_COUNTRY_CHANGE) {
     if (auto* change = dynamic_cast<EventDiplomaticRequest*>(event))
       ChangeNationCountry(change->Record().target, change->Record().requester);
     return 3;

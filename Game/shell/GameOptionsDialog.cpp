@@ -17,12 +17,11 @@
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
 
 namespace {
-
-constexpr uint16_t kAppsetOptions = 6;
 
 constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
@@ -248,7 +247,7 @@ void GameOptionsDialog::TakeValues() {
   }
   if (!IsNetworkActive()) return;
   // The other players take the host's options: the whole block, then the custom options.
-  auto* options = new AppsetOptionsEvent(kAppsetOptions, kBroadcastId);
+  auto* options = new AppsetOptionsEvent(APPSET_OPTIONS, kBroadcastId);
   const GameOptionsBlock block = TheUserSettings->GetOptionsBlock();
   static_assert(sizeof(AppsetOptionsPayload) - offsetof(AppsetOptionsPayload, options) == sizeof block);
   std::memcpy(reinterpret_cast<uint8_t*>(&options->Record()) + offsetof(AppsetOptionsPayload, options), &block,

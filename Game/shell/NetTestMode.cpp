@@ -10,6 +10,7 @@
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventRouting.h"
+#include "events/EventTypes.h"
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
 #include "shell/FrontEndManager.h"
@@ -18,10 +19,6 @@
 namespace {
 
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr uint16_t kChatString = 0;
-constexpr uint16_t kUpdatePlayers = 7;
-constexpr uint16_t kPlayerData = 8;
-constexpr uint16_t kSessionRemoved = 10;
 constexpr int32_t kChatGroup = 3;
 
 NetTestMode g_mode;
@@ -41,13 +38,13 @@ bool ParsePort(const char* text, uint16_t& port) {
 // The set-up screens' part of the session's events, while there are none.
 int ObserveSetUp(CKQEvent* event) {
   const uint16_t type = event->GetType();
-  if (TheNetSession && type == kPlayerData && !TheNetSession->host) {
+  if (TheNetSession && type == CKQEVT_PLAYER_DATA && !TheNetSession->host) {
     const auto& record = *reinterpret_cast<const PlayerDataPayload*>(event->GetPayload());
     TheNetSession->SetPlayerData(record);
     SaveDebugLog("Test network player data: slot %u name %.63s\n", record.playerNumber, record.playerName);
   }
-  if (TheNetSession && type == kUpdatePlayers && TheNetSession->host) TheNetSession->RefreshPlayers();
-  if (type == kChatString) {
+  if (TheNetSession && type == CKQEVT_UPDATE_PLAYERS && TheNetSession->host) TheNetSession->RefreshPlayers();
+  if (type == APPMSG_CHATSTRING) {
     if (auto* chat = dynamic_cast<ChatStringEvent*>(event)) {
       const std::string text(chat->GetText());
       SaveDebugLog("Test network chat: %s\n", text.c_str());
@@ -60,7 +57,7 @@ int ObserveSetUp(CKQEvent* event) {
 class SessionRemovedReceiver : public FixedIdObject {
  public:
   int HandleEvent(CKQEvent* event) override {
-    if (event->GetType() != kSessionRemoved) return 0;
+    if (event->GetType() != CKQEVT_SESSION_REMOVED) return 0;
     SaveDebugLog("Test network: session removed\n");
     // Nothing more to see: end the program as closing the window does.
     PostMainMessage({WM_DESTROY, 0, 0});

@@ -22,6 +22,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 
@@ -53,11 +54,24 @@ std::optional<bool> LocalPlayerAtWar() {
   return LocalPlayerCountry->IsAtWar();
 }
 
-void ShowOnGameScreen(const char* textKey) {
-  // The game screen owns and frees its windows; without one nobody could show it.
-  if (!TheGameScreen) return;
-  new MessageDialog(GetText(textKey), kRequestMessageDelay);
-}
+// The local player's side of the game as the model sees it: the player country, the mission
+// windows' marks, the message centre and the game screen's message windows.
+class UiLocalPlayerSide : public LocalPlayerSide {
+ public:
+  MapPlayer* GetMapPlayer() override { return LocalPlayerCountry; }
+  bool IsGeographyMarked(bool region, int32_t index) override { return IsGeographyMarkSet(region, index); }
+  void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
+              uint32_t province) override {
+    TheMessageCenter.Notify(type, country, text, provinceName, province);
+  }
+  void ShowRequestMessage(const char* textKey) override {
+    // The game screen owns and frees its windows; without one nobody could show it.
+    if (!TheGameScreen) return;
+    new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  }
+};
+
+UiLocalPlayerSide g_localPlayerSide;
 
 }  // namespace
 
@@ -70,8 +84,7 @@ void InstallUiSeams() {
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
-  InstallMapPlayerLookup([]() -> MapPlayer* { return LocalPlayerCountry; });
-  InstallGeographyMarkLookup(IsGeographyMarkSet);
+  InstallLocalPlayerSide(&g_localPlayerSide);
   SetBroadcastHandler(BroadcastSlot::InGameMenu,
                       [](CKQEvent* event) { return TheInGameMenu ? TheInGameMenu->HandleEvent(event) : 0; });
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, [](CKQEvent* event) {
@@ -84,9 +97,6 @@ void InstallUiSeams() {
     if (TheGameScreen) TheGameScreen->hoverToken = 1;
   });
 
-  InstallRequestMessage(ShowOnGameScreen);
-  InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char* provinceName,
-                               uint32_t province) { TheMessageCenter.Notify(type, country, text, provinceName, province); });
   // Controller kind 1: the local player's country, the tutorial's in a tutorial game.
   InstallCountryMaker(1, [](uint32_t index) -> Country* {
     return IsTutorialGame() ? new TutorialCountry(index) : new PlayerCountry(index);
@@ -95,12 +105,9 @@ void InstallUiSeams() {
 
 void RemoveUiSeams() {
   InstallCountryMaker(1, nullptr);
-  InstallCountryMessageSink(nullptr);
-  InstallRequestMessage(nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);
-  InstallMapPlayerLookup(nullptr);
-  InstallGeographyMarkLookup(nullptr);
+  InstallLocalPlayerSide(nullptr);
   SetBroadcastHandler(BroadcastSlot::InGameMenu, nullptr);
   SetBroadcastHandler(BroadcastSlot::LocalPlayer, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameScreen, nullptr);

@@ -28,7 +28,6 @@ Map* TheMap = nullptr;
 
 namespace {
 
-constexpr uint16_t kRefreshMapEvent = 74;
 constexpr int32_t kLiveMapMode = 9;  // recoloured every hour
 constexpr int32_t kSidebarWidth = 224;
 // From this many hidden provinces on, a saved map lists the visible ones instead.
@@ -87,7 +86,7 @@ int Map::HandleEvent(CKQEvent* event) {
     case CKQEVT_TIMER_TICK_LOOP:
       EdgeScroll();
       break;
-    case kRefreshMapEvent:
+    case CKQEVT_REFRESHMAP:
       ApplyMapMode(mapMode, mapModeCountry);
       break;
     case CKQEVT_GAME_STARTED:

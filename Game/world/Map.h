@@ -186,11 +186,6 @@ class Map {
   void RenderTile(int32_t column, int32_t row, int32_t x, int32_t y);
 };
 
-// The interface's marks of areas and regions, which modes 13 and 15 show; without a lookup
-// nothing is marked. nullptr removes it.
-using GeographyMarkLookup = bool (*)(bool region, int32_t index);
-void InstallGeographyMarkLookup(GeographyMarkLookup lookup);
-
 // Created at start-up, destroyed at shutdown; none before.
 extern Map* TheMap;
 

@@ -9,15 +9,17 @@
 #include "engine/Display.h"
 #include "rules/Convoy.h"
 #include "world/Geography.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 
 namespace {
 
-GeographyMarkLookup g_marks = nullptr;
-
-bool IsGeographyMarked(bool region, int32_t index) { return g_marks && g_marks(region, index); }
+bool IsGeographyMarked(bool region, int32_t index) {
+  LocalPlayerSide* side = GetLocalPlayerSide();
+  return side && side->IsGeographyMarked(region, index);
+}
 
 uint32_t GetGeographyColour(bool region, int32_t index) {
   if (region) return index < kRegionCount ? static_cast<uint32_t>(RegionColours[index]) : 0;
@@ -192,8 +194,6 @@ void ColourProvince(Province& p, uint32_t id, int32_t mode, const ModeContext& m
 }
 
 }  // namespace
-
-void InstallGeographyMarkLookup(GeographyMarkLookup lookup) { g_marks = lookup; }
 
 void Map::ApplyMapMode(int32_t mode, int32_t country) {
   MapPlayer* player = GetMapPlayer();

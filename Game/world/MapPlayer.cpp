@@ -1,15 +1,13 @@
 #include "world/MapPlayer.h"
 
+#include "world/LocalPlayerSide.h"
 #include "world/ProvinceMarkers.h"
 #include "world/Sprite.h"
 
-namespace {
-MapPlayerLookup g_lookup = nullptr;
+MapPlayer* GetMapPlayer() {
+  LocalPlayerSide* side = GetLocalPlayerSide();
+  return side ? side->GetMapPlayer() : nullptr;
 }
-
-void InstallMapPlayerLookup(MapPlayerLookup lookup) { g_lookup = lookup; }
-
-MapPlayer* GetMapPlayer() { return g_lookup ? g_lookup() : nullptr; }
 
 MapPlayer::~MapPlayer() { delete resourceIcon; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the map and the provinces ask of the local player's country. The country lives in
-// the interface layer, which derives it from this and installs the lookup at start-up.
+// the interface layer, which derives it from this and hands it out through the local
+// player's side (world/LocalPlayerSide.h).
 #include <cstdint>
 
 #include "core/List.h"
@@ -49,8 +50,5 @@ class MapPlayer {
   uint32_t tutorialStep = 0;
 };
 
-using MapPlayerLookup = MapPlayer* (*)();
-// nullptr removes it: then there is no local player.
-void InstallMapPlayerLookup(MapPlayerLookup lookup);
-// The local player's country; none without a lookup or outside a game.
+// The local player's country; none without the local player's side or outside a game.
 MapPlayer* GetMapPlayer();

@@ -595,6 +595,19 @@ int32_t PathStrategy::GetTravelTime(Unit* unit, Province* from, Province* to) {
   return hours;
 }
 
+std::unique_ptr<PathStrategy> MakeUnitPathStrategy(const Unit* unit) {
+  if (unit && unit->IsLand()) return std::make_unique<LandPathStrategy>();
+  if (unit && unit->IsAir()) return std::make_unique<AirPathStrategy>();
+  return std::make_unique<NavalPathStrategy>();
+}
+
+int32_t GetUnitStepHours(Unit* unit, uint32_t from, uint32_t to) {
+  Province* a = Record(from);
+  Province* b = Record(to);
+  const int32_t t = a && b ? MakeUnitPathStrategy(unit)->GetTravelTime(unit, a, b) : 1;
+  return t < 1 ? 1 : t;
+}
+
 int32_t PathStrategy::GetStepTime(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
   const bool land = unit && unit->IsLand();
   const bool naval = unit && unit->IsNaval();

@@ -4,6 +4,7 @@
 // provinces. The search keeps its state in the province records and one program-wide open
 // set, so it runs on the main thread only and is not re-entrant.
 #include <cstdint>
+#include <memory>
 
 #include "core/List.h"
 #include "world/Province.h"
@@ -175,3 +176,9 @@ class AmphibiousPathStrategy : public PathStrategy {
   float GetEstimate(Unit* unit, Province* province, Province* goal) override;
   void OnReached(Province* province) override;
 };
+
+// The search rules of the unit's kind: land, air or naval.
+std::unique_ptr<PathStrategy> MakeUnitPathStrategy(const Unit* unit);
+// Game hours of one step of the unit as the unit server schedules it: its kind's travel
+// time between the provinces, at least 1 (1 for an unknown id).
+int32_t GetUnitStepHours(Unit* unit, uint32_t from, uint32_t to);

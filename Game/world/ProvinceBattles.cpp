@@ -3,6 +3,7 @@
 
 #include "country/Country.h"
 #include "core/Log.h"
+#include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
@@ -11,19 +12,12 @@
 #include "rules/Combat.h"
 #include "world/Province.h"
 
-namespace {
-constexpr uint16_t kCombatCreate = 29;
-constexpr uint16_t kCombatDelete = 30;
-constexpr uint16_t kProvChangeControl = 124;
-constexpr uint16_t kUnitDelete = 53;
-}  // namespace
-
 int Province::HandleBattleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
-  if (type != kCombatCreate && type != kCombatDelete) return 0;
+  if (type != CKQEVT_COMBAT_CREATE && type != CKQEVT_COMBAT_DELETE) return 0;
   if (event->GetPayloadCapacity() < sizeof(CombatCreatePayload)) return 3;
   const auto& record = *reinterpret_cast<const CombatCreatePayload*>(event->GetPayload());
-  if (type == kCombatCreate) {
+  if (type == CKQEVT_COMBAT_CREATE) {
     // An id already taken would leave two objects under one name.
     if (record.battle.IsNull() || FindObject(record.battle)) {
       SaveDebugLog("Battle %d.%u not created in province %u: its id is taken\n", record.battle.type,
@@ -86,7 +80,7 @@ void Province::DeleteCombats() {
 
 void Province::TakeControl(Country* country) {
   if (IsSea() || !owner || !controller || !country || country == controller) return;
-  auto* change = new ProvinceEvent(kProvChangeControl, *country->GetTypedId());
+  auto* change = new ProvinceEvent(CKQEVT_PROVCHANGECONTROL, *country->GetTypedId());
   change->Record().provinceId = GetId();
   change->Record().peaceful = 0;
   ExecEventNetLocal(change);
@@ -99,7 +93,7 @@ void Province::TakeControl(Country* country) {
       grounded.push_back(unit);
   }
   for (Unit* unit : grounded) {
-    auto* gone = new EventSize22(kUnitDelete, *unit->owner->GetTypedId());
+    auto* gone = new EventSize22(CKQEVT_UNITDELETE, *unit->owner->GetTypedId());
     gone->Record().unit = *unit->GetTypedId();
     gone->Record().leaderGoes = 1;
     gone->Record().convert = 0;

@@ -11,12 +11,10 @@
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
 #include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "world/Province.h"
 
 namespace {
-
-constexpr uint16_t kFortressDamage = 41;
-constexpr uint16_t kBombardDamage = 266;
 
 // Messages to the local player: he bombed someone, a province he sees was bombed, his own was.
 constexpr int32_t kMessageWeBombed = 143;
@@ -47,13 +45,13 @@ bool IsLocalPlayer(uint32_t country) { return country < kCountryCount && Country
 
 int Province::HandleDamageEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
-  if (type == kFortressDamage) {
+  if (type == CKQEVT_FORTRESS_DAMAGE) {
     if (event->GetPayloadCapacity() < sizeof(FortressDamagePayload)) return 3;
     const auto& record = *reinterpret_cast<const FortressDamagePayload*>(event->GetPayload());
     ApplyFortressDamage(static_cast<int32_t>(record.landFortDamage), static_cast<int32_t>(record.coastalFortDamage));
     return 3;
   }
-  if (type != kBombardDamage) return 0;
+  if (type != CKQEVT_BOMBARD_DAMAGE) return 0;
   if (event->GetPayloadCapacity() < sizeof(BombardDamagePayload)) return 3;
   const auto& record = *reinterpret_cast<const BombardDamagePayload*>(event->GetPayload());
   if (record.reportOnly)

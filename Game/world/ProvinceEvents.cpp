@@ -18,12 +18,6 @@
 
 namespace {
 
-constexpr uint16_t kExpireConstruction = 139;
-constexpr uint16_t kChangeManpower = 270;
-constexpr uint16_t kChangeRevoltRisk = 273;
-constexpr uint16_t kSetCapital = 274;
-constexpr uint16_t kSetGround = 433;
-
 // The f32 at a payload offset; false when the payload is too short or the value no number.
 bool ReadFloat(const CKQEvent& event, size_t offset, float& out) {
   if (event.GetPayloadCapacity() < offset + sizeof(float)) return false;
@@ -61,7 +55,7 @@ int Province::HandleEvent(CKQEvent* event) {
           weather->HandleEvent(event);
       return 0;
     case CKQEVT_GAME_STARTED: OnGameStarted(); return 0;
-    case kExpireConstruction: {
+    case CKQEVT_EXPIRE_CONSTRUCTION: {
       if (event->GetPayloadCapacity() < 14 + sizeof(TypedId)) return 3;
       TypedId id;
       std::memcpy(&id, reinterpret_cast<const uint8_t*>(event->GetPayload()) + 14, sizeof id);
@@ -77,7 +71,7 @@ int Province::HandleEvent(CKQEvent* event) {
         }
       return 3;
     }
-    case kChangeManpower: {
+    case CKQEVT_CHANGE_MANPOWER_PROVINCE: {
       float x = 0.0f;
       // Kept within 0..100: a saved game refuses a province above 100.
       if (ReadFloat(*event, 14, x)) {
@@ -86,15 +80,15 @@ int Province::HandleEvent(CKQEvent* event) {
       }
       return 3;
     }
-    case kChangeRevoltRisk: {
+    case CKQEVT_CHANGE_PROVINCE_RRISK: {
       float x = 0.0f;
       if (ReadFloat(*event, 14, x)) province_revoltrisk = AddTruncated(province_revoltrisk, x, 0, INT32_MAX);
       return 3;
     }
-    case kSetCapital:
+    case CKQEVT_SET_CAPITAL:
       if (owner) owner->capital = owner->current_capital = GetId();
       return 3;
-    case kSetGround: {
+    case CKQEVT_SET_GROUND: {
       float x = 0.0f;
       if (ReadFloat(*event, 18, x) && x >= 0.0f && x < static_cast<float>(kWeatherCount))
         weather = static_cast<int32_t>(x);

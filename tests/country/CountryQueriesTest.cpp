@@ -12,8 +12,10 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
+#include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "support/ScopedService.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -63,6 +65,70 @@ TEST(CountryRelations, MilitaryAccess) {
   p.a.relations.master = 0;
   EXPECT_FALSE(p.b.HasMilitaryAccessTo(5));
   EXPECT_FALSE(p.a.HasMilitaryAccessTo(7));  // not in play
+}
+
+// Entering a province: the sea and the land nobody holds by their straits, the rest by the
+// controller's relation to the mover.
+class CountryEntering : public ::testing::Test {
+ protected:
+  void SetUp() override { CreateProvinceArray(); }
+  void TearDown() override { DestroyProvinceArray(); }
+  Province* At(uint32_t id, int32_t terrain, Country* owner, Country* controller) {
+    Province* p = GetProvince(id);
+    p->terrain = terrain;
+    p->owner = owner;
+    p->controller = controller;
+    return p;
+  }
+  Pair p;
+  Country& mover = p.a;
+  Country& holder = p.b;
+};
+
+TEST_F(CountryEntering, SeaAndUnheldProvincesFollowTheirStraits) {
+  constexpr int32_t kPlains = 0;
+  EXPECT_FALSE(mover.CanEnterProvince(nullptr));
+  EXPECT_TRUE(mover.CanEnterProvince(At(10, kTerrainOcean, nullptr, nullptr)));
+  EXPECT_TRUE(mover.CanEnterProvince(At(11, kTerrainOcean, &holder, &holder))) << "the open sea is nobody's";
+  EXPECT_TRUE(mover.CanEnterProvince(At(12, kPlains, &holder, nullptr))) << "land nobody holds";
+  // A river with a controller is the controller's, like land.
+  EXPECT_FALSE(mover.CanEnterProvince(At(13, kTerrainRiver, &holder, &holder)));
+  // The Bosporus (397) stays shut while its guard (409) grants no passage.
+  At(409, kPlains, &holder, &holder);
+  Province* strait = At(397, kTerrainOcean, nullptr, nullptr);
+  EXPECT_FALSE(mover.CanEnterProvince(strait));
+  EXPECT_TRUE(holder.CanEnterProvince(strait));
+  holder.relations.Get(5).coBelligerent = 1;
+  EXPECT_TRUE(mover.CanEnterProvince(strait));
+}
+
+TEST_F(CountryEntering, HeldLandByTheMoversAccessMasterOrAlliance) {
+  constexpr int32_t kPlains = 0;
+  Province* own = At(20, kPlains, &holder, &mover);
+  Province* unowned = At(21, kPlains, nullptr, &holder);
+  Province* held = At(22, kPlains, &holder, &holder);
+  EXPECT_TRUE(mover.CanEnterProvince(own));
+  EXPECT_TRUE(mover.CanEnterProvince(unowned));
+  EXPECT_FALSE(mover.CanEnterProvince(held));
+  holder.relations.Get(5).access = 1;
+  EXPECT_FALSE(mover.CanEnterProvince(held)) << "the controller's entry for the mover grants nothing";
+  holder.relations.Get(5).access = 0;
+  mover.relations.Get(6).access = 1;
+  EXPECT_TRUE(mover.CanEnterProvince(held)) << "the mover's own entry for the controller";
+  mover.relations.Get(6).access = 0;
+  holder.relations.master = 5;
+  EXPECT_TRUE(mover.CanEnterProvince(held)) << "a master enters its puppet's land";
+  EXPECT_FALSE(holder.CanEnterProvince(At(23, kPlains, &mover, &mover))) << "not the other way";
+  holder.relations.master = 0;
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance), other(kNullId, CountryGroup::kAlliance);
+  mover.SetAlliance(&alliance);
+  holder.SetAlliance(&other);
+  EXPECT_FALSE(mover.CanEnterProvince(held));
+  holder.SetAlliance(&alliance);
+  EXPECT_TRUE(mover.CanEnterProvince(held));
+  mover.SetAlliance(nullptr);
+  holder.SetAlliance(nullptr);
+  EXPECT_FALSE(mover.CanEnterProvince(held)) << "two countries without alliance are not allied";
 }
 
 int32_t g_slots[32];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "support/ScopedService.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -187,14 +189,15 @@ TEST_F(CountryRequestsTest, NoCarrierPostsNothing) {
 TEST_F(CountryRequestsTest, NoRoomIsToldThroughTheRequestMessageToTheLocalPlayerOnly) {
   static std::vector<std::string> shown;
   shown.clear();
-  InstallRequestMessage([](const char* textKey) { shown.emplace_back(textKey); });
+  std::optional<qortest::ScopedLocalPlayerSide> side(std::in_place);
+  side->requestMessage = [](const char* textKey) { shown.emplace_back(textKey); };
   Unit* troops = Land(A(), 5);
   Unit* theirs = Land(B(), 5);
   EXPECT_EQ(A().PostLoadOnShip(troops), nullptr);
   EXPECT_EQ(A().PostLoadParatroopers(troops), nullptr);
   EXPECT_EQ(B().PostLoadOnShip(theirs), nullptr);
   EXPECT_EQ(B().PostLoadParatroopers(theirs), nullptr);
-  InstallRequestMessage(nullptr);
+  side.reset();
   EXPECT_EQ(shown, (std::vector<std::string>{"NOTENOUGHROOM", "NOTENOUGHROOM"}));
 
   // Without one installed nothing is told.

@@ -121,4 +121,15 @@ TEST(ResearchTypes, KeywordsBothWays) {
   EXPECT_EQ(GetResearchTypeName(-1), nullptr);
 }
 
+TEST(EventCommandKeywords, EffectNamesOfTheTechnologyEditorAreKnown) {
+  const struct {
+    const char* keyword;
+    int32_t type;
+  } cases[] = {{"soft_attack", 98},      {"hard_attack", 99},    {"air_attack", 100},  {"defensiveness", 105},
+               {"ground_defense", 105},  {"Ground_Defense", 105}, {"air_defense", 110}, {"speed", 115},
+               {"no_such_effect", -1}};
+  for (const auto& c : cases) EXPECT_EQ(CommandTypeFromKeyword(c.keyword), c.type) << c.keyword;
+  EXPECT_STREQ(CommandTypeToKeyword(105), "defensiveness") << "a type keeps the one name it is written with";
+}
+
 }  // namespace

@@ -85,7 +85,7 @@ const Expected kExpected[] = {
     {48, "_CKQEVT_UNITMOVECANCEL_", &typeid(EventSize22), &typeid(Size22Payload), 22, 0, 0, true},
     {49, "_CKQEVT_UNITMOVE_INVALID_", &typeid(EventSize22), &typeid(Size22Payload), 22, 0, 0, true},
     {50, "_CKQEVT_UNITCONTINUE_", &typeid(EventSize22), &typeid(Size22Payload), 22, 0, 0, true},
-    {51, "_CKQEVT_UNITMOVEPATH_", &typeid(UnitmovepathEvent), &typeid(UnitmovepathPayload), 28, 2, 22, true},
+    {51, "_CKQEVT_UNITMOVEPATH_", &typeid(UnitmovepathEvent), &typeid(UnitmovepathPayload), 30, 2, 22, true},
     {52, "_CKQEVT_UNITMOVE_ADD_DEST_", &typeid(UnitOrderEvent), &typeid(UnitOrderPayload), 30, 0, 0, true},
     {53, "_CKQEVT_UNITDELETE_", &typeid(EventSize22), &typeid(Size22Payload), 22, 0, 0, true},
     {54, "_CKQEVT_REDEPLOY_UNIT_", &typeid(RedeployUnitEvent), &typeid(RedeployUnitPayload), 22, 0, 0, true},

@@ -138,7 +138,7 @@ TEST(NamedConstructors, CountedRecords) {
 
   const uint16_t steps[] = {100, 200, 300};
   UnitmovepathEvent path({4712, 12}, 1, steps);
-  ExpectImage(path, Image(34, 51, {4712, 12}).U8(20, 1).U16(22, 3).U16(24, 100).U16(26, 200).U16(28, 300));
+  ExpectImage(path, Image(36, 51, {4712, 12}).U8(20, 1).U16(22, 3).U16(24, 100).U16(26, 200).U16(28, 300));
   EXPECT_EQ(path.GetProvince(2), 300);
   EXPECT_EQ(path.GetSender(), TypedId(2, 3));
   ExpectImage(ConvoyPathEvent({4712, 13}, 0, {}), Image(28, 242, {4712, 13}));
@@ -233,6 +233,13 @@ TEST(ReceivedCopies, CountsThatOverstateTheMessageAreCut) {
   EXPECT_EQ(steps.GetProvince(0), 7);
   EXPECT_EQ(steps.GetProvince(5), 0);
   EXPECT_LE(steps.GetSize(), 30);
+  // The size rule: 30 bytes and two per province, the same as the catalogue's.
+  for (const uint16_t n : {0, 1, 5}) {
+    const std::vector<uint16_t> ids(n, 9);
+    UnitmovepathEvent built({4712, 12}, 0, ids);
+    EXPECT_EQ(built.GetSize(), 30 + 2 * n);
+    EXPECT_EQ(built.GetSize(), GetEventTypeInfo(51)->sizeBase + GetEventTypeInfo(51)->sizePerItem * n);
+  }
 
   RawTestEvent peace(80);
   peace.PutU16(0, 222);

@@ -175,7 +175,9 @@ TEST_F(LeaderTableTest, EndOfInputInsideABlockStops) {
 }  // namespace
 
 #include "core/TextDatabase.h"
+#include "data/Globals.h"
 #include "military/Unit.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -261,12 +263,12 @@ TEST(LeaderCommandTest, DescriptionFormatsThroughTheCheckedFormatter) {
 
 namespace {
 
-float MiscIndex(int32_t index) { return static_cast<float>(index) + 0.7f; }
-
 TEST(LeaderCommandTest, CommandLimitsByCategoryAndRank) {
   Leader l(kNullId);
-  EXPECT_EQ(l.GetMaxDivisions(), 0);  // no misc values yet
-  Leader::InstallMiscCombatQuery(MiscIndex);
+  EXPECT_EQ(l.GetMaxDivisions(), 0);  // no global data yet
+  Globals globals;
+  for (int32_t i = 0; i < kCombatValueCount; ++i) globals.combatValues[i] = static_cast<float>(i) + 0.7f;
+  ScopedService<Globals> globalsService(TheGlobals, &globals);
   struct Case {
     int32_t category, rank, limit;
   } cases[] = {{0, 0, 26}, {0, 1, 27}, {0, 3, 29}, {0, 25, 29}, {1, 0, 34},
@@ -276,7 +278,6 @@ TEST(LeaderCommandTest, CommandLimitsByCategoryAndRank) {
     l.rank = c.rank;
     EXPECT_EQ(l.GetMaxDivisions(), c.limit) << c.category << " " << c.rank;
   }
-  Leader::InstallMiscCombatQuery(nullptr);
 }
 
 TEST_F(LeaderTableTest, ARepeatedIdUpdatesTheLeaderItNames) {

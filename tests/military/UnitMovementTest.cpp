@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
+#include "events/EventTypes.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
@@ -18,19 +19,14 @@
 
 namespace {
 
-constexpr uint16_t kUnitMove = 46;
-constexpr uint16_t kUnitMoveCancel = 48;
-constexpr uint16_t kUnitMovePath = 51;
-constexpr uint16_t kSetInProvince = 57;
-
 std::unique_ptr<CKQEvent> MovementEvent(uint16_t type, const Unit& unit, uint32_t province) {
   const TypedId id = *unit.GetTypedId();
-  if (type == kUnitMove) {
+  if (type == CKQEVT_UNITMOVE) {
     auto e = std::make_unique<UnitAddDestinationEvent>(type, id);
     e->Record().province = static_cast<uint16_t>(province);
     return e;
   }
-  if (type == kUnitMovePath) {
+  if (type == CKQEVT_UNITMOVEPATH) {
     const std::vector<uint16_t> ids{static_cast<uint16_t>(province), static_cast<uint16_t>(province + 1)};
     return std::make_unique<UnitmovepathEvent>(id, 1, ids);
   }
@@ -88,10 +84,10 @@ TEST_F(UnitMovementTest, FourEventsThroughThreeHooks) {
   const Hook idle = &Unit::MoveHookIdle;
   const Hook inBattle = &Unit::MoveHookInBattle;
   const Case cases[] = {
-      {onPath, kUnitMove, 3},        {idle, kUnitMove, 0},        {inBattle, kUnitMove, 0},
-      {onPath, kUnitMoveCancel, 3},  {idle, kUnitMoveCancel, 0},  {inBattle, kUnitMoveCancel, 3},
-      {onPath, kUnitMovePath, 3},    {idle, kUnitMovePath, 0},    {inBattle, kUnitMovePath, 0},
-      {onPath, kSetInProvince, 0},   {idle, kSetInProvince, 0},   {inBattle, kSetInProvince, 0},
+      {onPath, CKQEVT_UNITMOVE, 3},        {idle, CKQEVT_UNITMOVE, 0},        {inBattle, CKQEVT_UNITMOVE, 0},
+      {onPath, CKQEVT_UNITMOVECANCEL, 3},  {idle, CKQEVT_UNITMOVECANCEL, 0},  {inBattle, CKQEVT_UNITMOVECANCEL, 3},
+      {onPath, CKQEVT_UNITMOVEPATH, 3},    {idle, CKQEVT_UNITMOVEPATH, 0},    {inBattle, CKQEVT_UNITMOVEPATH, 0},
+      {onPath, CKQEVT_SET_IN_PROVINCE, 0},   {idle, CKQEVT_SET_IN_PROVINCE, 0},   {inBattle, CKQEVT_SET_IN_PROVINCE, 0},
   };
   // Each case straight into the hook, then through the unit's own handler, which hands the
   // movement events to the current hook and takes the set-in-province event itself.
@@ -103,26 +99,26 @@ TEST_F(UnitMovementTest, FourEventsThroughThreeHooks) {
     army.movePath.AddTail(3);
     army.movePath.AddTail(4);
     army.SetMoveHook(c.hook);
-    auto event = MovementEvent(c.type, army, c.type == kUnitMove ? 3 : 8);
+    auto event = MovementEvent(c.type, army, c.type == CKQEVT_UNITMOVE ? 3 : 8);
     EXPECT_EQ(handler ? army.HandleEvent(event.get()) : army.CallMoveHook(event.get()), c.result);
     switch (c.type) {
-      case kUnitMove:  // a step along the path, whatever the hook
+      case CKQEVT_UNITMOVE:  // a step along the path, whatever the hook
         EXPECT_EQ(army.location, 3u);
         EXPECT_EQ(army.prevprov, 2u);
         EXPECT_EQ(army.GetNextPathProvince(), 4u);
         EXPECT_TRUE(GetProvince(3)->GetUnits()->Contains(&army));
         EXPECT_FALSE(GetProvince(2)->GetUnits()->Contains(&army));
         break;
-      case kUnitMoveCancel:
+      case CKQEVT_UNITMOVECANCEL:
         EXPECT_FALSE(army.IsMoving());
         EXPECT_EQ(army.location, 2u);
         break;
-      case kUnitMovePath:  // replaced; a new path walks
+      case CKQEVT_UNITMOVEPATH:  // replaced; a new path walks
         EXPECT_EQ(army.GetNextPathProvince(), 8u);
         EXPECT_EQ(army.movePath.GetCount(), 2u);
         EXPECT_TRUE(army.moveHook == onPath);
         break;
-      case kSetInProvince: {  // the battle hook refuses it; the handler never asks the hook
+      case CKQEVT_SET_IN_PROVINCE: {  // the battle hook refuses it; the handler never asks the hook
         const bool refused = c.hook == inBattle && !handler;
         EXPECT_EQ(army.location, refused ? 2u : 8u);
         EXPECT_EQ(army.IsMoving(), refused);
@@ -155,13 +151,13 @@ TEST_F(UnitMovementTest, TheLastStepEndsTheWalkAndAStrayStepKeepsThePath) {
   air.isExiled = 1;
   air.retreat = 1;
   ASSERT_TRUE(air.moveHook == &Unit::MoveHookOnPath);
-  auto stray = MovementEvent(kUnitMove, air, 9);
+  auto stray = MovementEvent(CKQEVT_UNITMOVE, air, 9);
   air.CallMoveHook(stray.get());
   EXPECT_EQ(air.location, 9u);
   EXPECT_EQ(air.isExiled, 0);
   EXPECT_EQ(air.retreat, 0);
   EXPECT_EQ(air.GetNextPathProvince(), 3u);
-  auto step = MovementEvent(kUnitMove, air, 3);
+  auto step = MovementEvent(CKQEVT_UNITMOVE, air, 3);
   air.CallMoveHook(step.get());
   EXPECT_EQ(air.location, 3u);
   EXPECT_EQ(air.GetNextPathProvince(), 0u);

@@ -4,22 +4,27 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "engine/Input.h"
 #include "events/SessionState.h"
 #include "military/UnitList.h"
+#include "rules/Combat.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/MapPlayer.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -390,26 +395,28 @@ TEST_F(UnitRulesTest, SupplyByOwnerCommanderAndBattleNeighbours) {
   lender.allies[5] = 0;
 }
 
-float g_distances[kProvinceCount] = {};
-float TestDistance(uint32_t, uint32_t to) { return to < kProvinceCount ? g_distances[to] : 0.0f; }
+// The path search's distance: army points 0.0066 apart per map pixel.
+void AtDistanceFromOrigin(uint32_t id, float distance) {
+  GetProvince(id)->army_point = {static_cast<int32_t>(distance / 0.0066f + 0.5f), 0};
+}
 
 TEST_F(UnitRulesTest, HomeIsTheNearestOwnProvinceByWholeDistances) {
-  Unit::InstallDistanceQuery(TestDistance);
   LandUnit unit(kNullId, &country);
   unit.location = 5;
+  GetProvince(5)->army_point = {0, 0};
   Own(5, &lender);  // not the owner's, not an ally's
   country.current_capital = 77;
   EXPECT_EQ(unit.GetHome(), 77u);  // nothing qualifies: the supply capital
   unit.home = 0;
   Own(20, &country);
-  g_distances[20] = 12.9f;
+  AtDistanceFromOrigin(20, 12.9f);
   Own(30, &country);
-  g_distances[30] = 12.7f;  // not below 12, the best's whole part
+  AtDistanceFromOrigin(30, 12.7f);  // not below 12, the best's whole part
   unit.UpdateHome();
   EXPECT_EQ(unit.home, 20u);
   unit.UpdateHome();  // known already: no new search
   Own(40, &country);
-  g_distances[40] = 11.9f;
+  AtDistanceFromOrigin(40, 11.9f);
   EXPECT_EQ(unit.GetHome(), 20u);
   unit.home = 0;
   EXPECT_EQ(unit.GetHome(), 40u);
@@ -417,12 +424,9 @@ TEST_F(UnitRulesTest, HomeIsTheNearestOwnProvinceByWholeDistances) {
   unit.UpdateHome();
   EXPECT_EQ(unit.home, 5u);
   country.allies[8] = 0;
-  Unit::InstallDistanceQuery(nullptr);
 }
 
-uint32_t ThreeHours(const Unit&, uint32_t, uint32_t) { return 3; }
-
-TEST_F(UnitRulesTest, ArrivalAddsTheTravelTimesAfterTheNextStep) {
+TEST_F(UnitRulesTest, ArrivalAddsTheUnitServersStepTimesAfterTheNextStep) {
   LandUnit unit(kNullId, &country);
   GameDate arrival(1, 1, 1, 1900);
   unit.GetArrivalDate(arrival);
@@ -433,12 +437,20 @@ TEST_F(UnitRulesTest, ArrivalAddsTheTravelTimesAfterTheNextStep) {
   EXPECT_TRUE(arrival == unit.movetime);
   unit.movePath.AddTail(6);
   unit.movePath.AddTail(7);
-  unit.GetArrivalDate(arrival);  // one hour per step without a path search
+  unit.GetArrivalDate(arrival);  // no way between them: one hour a step
   EXPECT_TRUE(arrival == GameDate(8, 10, 3, 1939));
-  Unit::InstallTravelTimeQuery(ThreeHours);
+  // Neighbours far apart: the step times of the unit's path search.
+  for (uint32_t id : {5u, 6u, 7u}) GetProvince(id)->army_point = {static_cast<int32_t>(id) * 2000, 0};
+  for (auto [a, b] : {std::pair{5u, 6u}, {6u, 7u}}) {
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
+  }
+  const int32_t hours = GetUnitStepHours(&unit, 5, 6) + GetUnitStepHours(&unit, 6, 7);
+  EXPECT_GT(hours, 2);
+  GameDate expected = unit.movetime;
+  expected.AddHours(hours);
   unit.GetArrivalDate(arrival);
-  EXPECT_TRUE(arrival == GameDate(12, 10, 3, 1939));
-  Unit::InstallTravelTimeQuery(nullptr);
+  EXPECT_TRUE(arrival == expected);
 }
 
 TEST_F(UnitRulesTest, Readiness) {
@@ -490,10 +502,10 @@ class FixedValueDivision : public ArmyDivision {
   float GetCombatValue(bool attacking, bool, uint32_t, bool) const override { return attacking ? 10.0f : 4.0f; }
 };
 
-float MiscTwo(int32_t index) { return index == 29 ? 2.9f : 0.0f; }
-
 TEST_F(UnitRulesTest, CombatStrengthWithTheLeadersSkillWhileHeCommandsAll) {
-  Leader::InstallMiscCombatQuery(MiscTwo);
+  Globals globals;
+  globals.combatValues[29] = 2.9f;
+  ScopedService<Globals> globalsService(TheGlobals, &globals);
   LandUnit unit(kNullId, &country);
   EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 0.0f);
   for (int i = 0; i < 2; ++i) {
@@ -508,7 +520,6 @@ TEST_F(UnitRulesTest, CombatStrengthWithTheLeadersSkillWhileHeCommandsAll) {
   d->unit = &unit;
   unit.divisions.AddTail(d);
   EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 30.0f);  // beyond his command
-  Leader::InstallMiscCombatQuery(nullptr);
 }
 
 std::vector<std::pair<uint32_t, Unit*>> g_notices;
@@ -545,22 +556,25 @@ TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
   AIEventRouter::UnsubscribeUnitNotices(Notice);
 }
 
-UnitList* g_side = nullptr;
-void ReleaseFromSide(Unit* unit) { g_side->Remove(unit); }
-
 TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {
-  UnitList side;
-  g_side = &side;
-  Unit::InstallBattleRelease(ReleaseFromSide);
+  // The unit finds its battles by their ids.
+  struct Registries {
+    bool made = !IdRegistriesExist();
+    Registries() {
+      if (made) InitIdRegistries(kNullId, 0);
+    }
+    ~Registries() {
+      if (made) DestroyIdRegistries();
+    }
+  } registries;
+  Combat battle(kLandCombat, TypedId(40, 3), 5, GameDate());
   auto* unit = new LandUnit(kNullId, &country);
   LandUnit other(kNullId, &country);
-  side.AddTail(unit);
-  side.AddTail(&other);
+  battle.AddAttacker(unit);
+  battle.AddDefender(&other);
   delete unit;
-  EXPECT_FALSE(side.Contains(unit));
-  EXPECT_TRUE(side.Contains(&other));
-  Unit::InstallBattleRelease(nullptr);
-  side.RemoveAll();
+  EXPECT_TRUE(battle.attackers.units.empty());
+  EXPECT_TRUE(battle.defenders.Contains(&other));
 }
 
 std::string NameFromCountryAndUnit(uint32_t countryIndex, const TypedId& unitId) {
@@ -600,7 +614,8 @@ GameFacts* CurrentGame() { return &g_game; }
 TEST_F(UnitOwnershipTest, SelectionHelpers) {
   TestPlayer player(&country);
   ScopedService<TestPlayer> current(g_player, &player);
-  InstallMapPlayerLookup(CurrentPlayer);
+  std::optional<qortest::ScopedLocalPlayerSide> side(std::in_place);
+  side->player = CurrentPlayer;
   ScopedValue<GameFacts* (*)()> game(TheSessionState.game, CurrentGame);
   ScopedValue<bool> shift(TheInputState.shiftDown, false);
   LandUnit army(kNullId, &country);
@@ -625,7 +640,7 @@ TEST_F(UnitOwnershipTest, SelectionHelpers) {
   selection.RemoveFromSelection(&army);
   EXPECT_EQ(army.isSelected, 0);
   EXPECT_TRUE(selection.IsEmpty());
-  InstallMapPlayerLookup(nullptr);
+  side.reset();
   EXPECT_FALSE(selection.CanAddToSelection(&army));  // no local player
 }
 

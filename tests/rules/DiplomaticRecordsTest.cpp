@@ -25,6 +25,7 @@
 #include "rules/War.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -324,9 +325,10 @@ TEST_F(DiplomaticRecordsTest, AnEndedTreatyTellsTheLocalPlayerByItsKind) {
   std::memcpy(controllers, CountryControllerTable, sizeof controllers);
   CountryControllerTable[kB] = 1;
   g_notes.clear();
-  InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char*, uint32_t) {
+  std::optional<qortest::ScopedLocalPlayerSide> side(std::in_place);
+  side->notify = [](int32_t type, uint32_t country, const char* text, const char*, uint32_t) {
     g_notes.push_back({type, country, text});
-  });
+  };
   const struct {
     uint32_t type, first, second;
   } ended[] = {{Treaty::kTrade, kA, kB}, {Treaty::kNonAggression, kB, kC}, {Treaty::kPeace, kC, kB}, {Treaty::kTrade, kC, kD}};
@@ -339,7 +341,7 @@ TEST_F(DiplomaticRecordsTest, AnEndedTreatyTellsTheLocalPlayerByItsKind) {
     AddTreaty(t);
   }
   Offer(CKQEVT_TIMER_TICK_LOOP);
-  InstallCountryMessageSink(nullptr);
+  side.reset();
   std::memcpy(CountryControllerTable, controllers, sizeof controllers);
 
   EXPECT_TRUE(globals->treaties.IsEmpty());

@@ -4,6 +4,7 @@
 
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "events/SessionState.h"
 #include "military/Leader.h"
 #include "rules/RequestWorld.h"
 
@@ -78,17 +79,17 @@ TEST_F(LeaderServerTest, DormantOrUnknownLeadersAreIgnored) {
   Leader* leader = MakeLeader(2);
   leader->location = 2;
   leader->dormant = 1;
-  KillLeaderEvent arrive(kArriveLeader, TypedId(2, kLeaderServerId));
+  KillLeaderEvent arrive(CKQEVT_ARRIVE_LEADER, TypedId(2, kLeaderServerId));
   arrive.Record().leader = *leader->GetTypedId();
   EXPECT_EQ(server.HandleEvent(&arrive), 0);
   EXPECT_TRUE(delivered.empty());
   leader->dormant = 0;
   server.HandleEvent(&arrive);
   EXPECT_EQ(Count(CKQEVT_CREATE_AIR), 1u);
-  EXPECT_EQ(Count(kActivateLeader), 1u);
+  EXPECT_EQ(Count(CKQEVT_ACTIVATE_LEADER), 1u);
   // A replacement for a leader nobody knows does nothing.
   delivered.clear();
-  RequestReplacementLeaderEvent replace(kRequestReplacementLeader, TypedId(2, kLeaderServerId));
+  RequestReplacementLeaderEvent replace(CKQEVT_REQUEST_REPLACEMENT_LEADER, TypedId(2, kLeaderServerId));
   replace.Record().country = kA;
   replace.Record().leader = TypedId(kLeaderIdType, 999);
   server.HandleEvent(&replace);
@@ -98,28 +99,31 @@ TEST_F(LeaderServerTest, DormantOrUnknownLeadersAreIgnored) {
 TEST_F(LeaderServerTest, RequestsCountOnlyFromTheirCountrysMachine) {
   LeaderServer server;
   Leader* leader = MakeLeader(0);
-  RequestReplacementLeaderEvent replace(kRequestReplacementLeader, TypedId(2, kLeaderServerId));
+  RequestReplacementLeaderEvent replace(CKQEVT_REQUEST_REPLACEMENT_LEADER, TypedId(2, kLeaderServerId));
   replace.Record().leader = *leader->GetTypedId();
+  // A session hosted here: player 2 leads kB, player 3 nobody.
+  static NetworkFacts facts;
+  facts = {true, true, 3, 1, {{1, static_cast<int32_t>(kA)}, {2, static_cast<int32_t>(kB)}}};
+  ScopedValue network(TheSessionState.network, +[]() -> NetworkFacts* { return &facts; });
   struct Case {
     uint32_t controller;
-    RequestSenderCheck check;
+    uint32_t fromPlayer;
     size_t kills;
   } cases[] = {
-      {1, nullptr, 1},  // the local player's country
-      {0, nullptr, 1},  // a computer-led one on the authority
-      {2, nullptr, 0},  // another machine's player: not without the session's check
-      {2, [](const CKQEvent&, uint32_t) { return true; }, 1},
-      {1, [](const CKQEvent&, uint32_t) { return false; }, 0},
+      {1, 0, 1},  // the local player's country
+      {0, 0, 1},  // a computer-led one on the authority
+      {2, 0, 0},  // another machine's player's country, asked from here
+      {2, 2, 1},  // asked by the player who leads it
+      {2, 3, 0},  // by one who does not
   };
   for (const Case& c : cases) {
     delivered.clear();
     ScopedValue controller(CountryControllerTable[kB], c.controller);
-    InstallRequestSenderCheck(c.check);
     replace.Record().country = kB;
+    replace.fromPlayer = c.fromPlayer;
     server.HandleEvent(&replace);
-    EXPECT_EQ(Count(kKillLeader), c.kills) << c.controller;
+    EXPECT_EQ(Count(CKQEVT_KILL_LEADER), c.kills) << c.controller << " from " << c.fromPlayer;
   }
-  InstallRequestSenderCheck(nullptr);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "country/Country.h"
+#include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
 #include "military/Division.h"
@@ -206,21 +208,27 @@ TEST_F(RuleServers, ReceivedRequestsCountOnlyForTheOwnersLeader) {
   const Case cases[] = {
       {52, clientUnit, 2, true},  {52, hostUnit, 2, false}, {52, hostUnit, 0, true},
       {136, hostUnit, 2, false},  {44, hostUnit, 2, false}, {48, clientUnit, 2, true},
-      {230, hostUnit, 2, false},  {33, hostUnit, 2, true},  // 33 names its unit at +20: none here
+      {230, hostUnit, 2, false},  {231, clientUnit, 2, true}, {33, hostUnit, 2, true},  // 33 names its unit at +20
       {52, TypedId(4712, 999), 2, false},
   };
   for (const Case& c : cases) {
-    EventSize26 event(c.type, TypedId(2, 3));
-    std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 14, &c.unit.type, 2);
-    std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 16, &c.unit.id, 4);
-    event.fromPlayer = c.from;
+    // Built as the network builds a received event: the catalogue's class and size.
+    std::unique_ptr<CKQEvent> event(GetEventTypeInfo(c.type)->create(c.type, TypedId(2, 3)));
+    std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 14, &c.unit.type, 2);
+    std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 16, &c.unit.id, 4);
+    event->fromPlayer = c.from;
     if (c.type == 33) {
       // The battle's removal names the unit at +20: the client's own unit there.
-      std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 20, &clientUnit.type, 2);
-      std::memcpy(reinterpret_cast<uint8_t*>(event.GetPayload()) + 22, &clientUnit.id, 4);
+      std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 20, &clientUnit.type, 2);
+      std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 22, &clientUnit.id, 4);
     }
-    EXPECT_EQ(IsRequestFromItsOwner(event), c.counts) << c.type << " from " << c.from;
+    EXPECT_EQ(IsRequestFromItsOwner(*event), c.counts) << c.type << " from " << c.from;
   }
+  // A request cut short of its record names nobody.
+  EventSize22 cut(52, TypedId(2, 3));
+  cut.Record().unit = clientUnit;
+  cut.fromPlayer = 2;
+  EXPECT_FALSE(IsRequestFromItsOwner(cut));
   // The leader server's requests are judged by the same table.
   EventSize26 leaderRequest(143, TypedId(2, 5));
   leaderRequest.fromPlayer = 2;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "world/MapPlayer.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ class ScenarioFileTest : public qortest::DataDirTest {
     TheScenarioHeader = nullptr;
   }
   void TearDown() override {
-    InstallMapPlayerLookup(nullptr);
+    side.reset();
     delete TheScenarioHeader;
     TheScenarioHeader = nullptr;
     DestroyIdRegistries();  // a header read makes them
@@ -85,6 +87,7 @@ class ScenarioFileTest : public qortest::DataDirTest {
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
   EventDatabase events;
   ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+  std::optional<qortest::ScopedLocalPlayerSide> side;
   Globals globals;
   ScopedService<Globals> globalsService{TheGlobals, &globals};
 };
@@ -146,7 +149,8 @@ TEST_F(ScenarioFileTest, FatalErrorsEndWithTheirMessage) {
   };
   TestPlayer player;
   g_player = &player;
-  InstallMapPlayerLookup(LookUpPlayer);
+  side.emplace();
+  side->player = LookUpPlayer;
   for (const auto& c : cases) {
     const std::string message = ReadAll(c.text);
     EXPECT_NE(message.find(std::string("ERROR : (") + c.context + ")"), std::string::npos) << c.text << ": " << message;
@@ -220,7 +224,8 @@ TEST_F(ScenarioFileTest, WriterLayout) {
 TEST_F(ScenarioFileTest, SectionOrderInterfaceOnlyInSinglePlayerAndTheCarryOverFile) {
   TestPlayer player;
   g_player = &player;
-  InstallMapPlayerLookup(LookUpPlayer);
+  side.emplace();
+  side->player = LookUpPlayer;
   CountryControllerTable[FindCountryByTag("GER")] = 1;
   ASSERT_EQ(ReadAll("name = \"Test\" country = { tag = GER ai = { flags = { } } capital = 7 }"), "");
   events.Read("events/a.txt");

@@ -117,9 +117,9 @@ TEST_F(AreaGroupTest, PathSearchFindsChainsOfCountryAreasAndClearsItsMarks) {
 
   // Nobody grants A entry: no neighbour may be entered.
   EXPECT_FALSE(FindAreaPath(start, AreaOf(3), AccessibleAreaCost(&a), path));
-  // Access from B and C opens the way to D, whose first province A may not enter.
-  b.relations.Get(1).access = 1;
-  c.relations.Get(1).access = 1;
+  // Access to B and C opens the way to D, whose first province A may not enter.
+  a.relations.Get(2).access = 1;  // A's own entries: what A may enter
+  a.relations.Get(3).access = 1;
   EXPECT_TRUE(FindAreaPath(start, AreaOf(4), AccessibleAreaCost(&a), path));
   ASSERT_EQ(path.GetCount(), 3u);
   EXPECT_EQ(path.GetAt(0), AreaOf(2));
@@ -128,7 +128,7 @@ TEST_F(AreaGroupTest, PathSearchFindsChainsOfCountryAreasAndClearsItsMarks) {
   path.RemoveAll();
   EXPECT_FALSE(FindAreaPath(AreaOf(3), AreaOf(4), AccessibleAreaCost(&a), path));
   // A sea between two areas is never crossed.
-  e.relations.Get(1).access = 1;
+  a.relations.Get(5).access = 1;
   EXPECT_FALSE(FindAreaPath(start, AreaOf(5), AccessibleAreaCost(&a), path));
   EXPECT_TRUE(path.IsEmpty());
   for (Area* area : worldtest::AllAreas()) EXPECT_EQ(area->mark, 0);

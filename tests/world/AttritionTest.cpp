@@ -33,7 +33,7 @@ class AttritionTest : public ::testing::Test {
       countries.back()->tc = 100;  // transport ratio 1
     }
     globals.combatValues[5] = kCombatValue;
-    Leader::InstallMiscCombatQuery([](int32_t) { return 4.0f; });  // every leader commands 4
+    for (int32_t i = 26; i < 38; ++i) globals.combatValues[i] = 4.0f;  // every leader commands 4
     for (auto [key, text] : {std::pair{"ATTR_CLIMATE", "C%.2f|"}, {"ATTR_WINTER_L", "WL%.2f|"},
                              {"ATTR_FRIEND", "F%d|"}, {"ATTR_FUEL", "U%d|"}, {"ATTR_MOD", "M%.1f|"}}) {
       char* copy = new char[std::strlen(text) + 1];
@@ -43,7 +43,6 @@ class AttritionTest : public ::testing::Test {
   }
   void TearDown() override {
     TheTextDatabase.ClearAll();
-    Leader::InstallMiscCombatQuery(nullptr);
     DestroyProvinceArray();
     for (auto& c : countries) CountryTable[c->GetIndex()] = nullptr;
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "world/ProvinceLocator.h"
 #include "world/ProvinceMarkers.h"
 #include "world/TileRecord.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -48,7 +50,8 @@ class MapDraw : public worldtest::WorldFiles {
     WorldFiles::SetUp();
     std::ifstream in(kData / "map" / "colorscales.csv", std::ios::binary);
     Put("map/colorscales.csv", std::string(std::istreambuf_iterator<char>(in), {}));
-    InstallMapPlayerLookup([]() -> MapPlayer* { return g_player; });
+    side.emplace();
+    side->player = [] { return static_cast<MapPlayer*>(g_player); };
     map.CreateViewBuffer();
     map.ReloadColours();
     for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
@@ -59,7 +62,7 @@ class MapDraw : public worldtest::WorldFiles {
     }
   }
   void TearDown() override {
-    InstallMapPlayerLookup(nullptr);
+    side.reset();
     g_player = nullptr;
     ProvinceLocator::FreeLevels();
     ProvinceLocator::SetDrawFlags(0);
@@ -106,6 +109,7 @@ class MapDraw : public worldtest::WorldFiles {
   ScopedService<CImage> screen{Display::backBuffer, &back};
   Map map;
   ScopedService<Map> theMap{TheMap, &map};
+  std::optional<qortest::ScopedLocalPlayerSide> side;
 };
 
 TEST_F(MapDraw, TheRampsFixedRowsAndTheBackground) {

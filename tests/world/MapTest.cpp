@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "world/MapPlayer.h"
 #include "world/MapView.h"
 #include "world/Province.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -51,11 +53,12 @@ class MapTest : public qortest::DataDirTest {
     DataDirTest::SetUp();
     SetParseErrorExit(Throw);
     CreateProvinceArray(2612);
-    InstallMapPlayerLookup([]() -> MapPlayer* { return g_player; });
+    side.emplace();
+    side->player = [] { return static_cast<MapPlayer*>(g_player); };
     map.CreateViewBuffer();
   }
   void TearDown() override {
-    InstallMapPlayerLookup(nullptr);
+    side.reset();
     DestroyProvinceArray();
     SetParseErrorExit(nullptr);
     DataDirTest::TearDown();
@@ -103,6 +106,7 @@ class MapTest : public qortest::DataDirTest {
   Map map;
   ScopedService<Map> theMap{TheMap, &map};
   std::unique_ptr<ScriptFile> file_;
+  std::optional<qortest::ScopedLocalPlayerSide> side;
 };
 
 TEST_F(MapTest, TheViewFillsTheScreenRightOfTheSidebar) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "world/Province.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -45,12 +47,13 @@ class ProvinceBombingTest : public ::testing::Test {
       TheTextDatabase.Insert(key, copy);
     }
     Messages.clear();
-    InstallCountryMessageSink([](int32_t type, uint32_t country, const char* text, const char*, uint32_t) {
+    side.emplace();
+    side->notify = [](int32_t type, uint32_t country, const char* text, const char*, uint32_t) {
       Messages.push_back({type, country, text});
-    });
+    };
   }
   void TearDown() override {
-    InstallCountryMessageSink(nullptr);
+    side.reset();
     TheTextDatabase.ClearAll();
     CountryControllerTable[1] = CountryControllerTable[2] = 0;
     DestroyProvinceArray();
@@ -71,6 +74,7 @@ class ProvinceBombingTest : public ::testing::Test {
 
   std::vector<std::unique_ptr<Country>> countries;
   Province* p = nullptr;
+  std::optional<qortest::ScopedLocalPlayerSide> side;
 };
 
 TEST_F(ProvinceBombingTest, BattleKindsAndTheSharedList) {

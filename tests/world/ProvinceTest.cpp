@@ -18,6 +18,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "core/TypedId.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 namespace {
 
@@ -169,9 +170,11 @@ TEST_F(ProvinceTest, TheLocalPlayersUnitsStandFirst) {
     bool CanCommandUnit(const Unit* u) const override { return u->owner->GetIndex() == 7; }
   };
   static CommandsTheAlly commander;
-  InstallMapPlayerLookup([]() -> MapPlayer* { return &commander; });
-  allied.PlaceIn(7);
-  InstallMapPlayerLookup(nullptr);
+  {
+    qortest::ScopedLocalPlayerSide side;
+    side.player = [] { return static_cast<MapPlayer*>(&commander); };
+    allied.PlaceIn(7);
+  }
   EXPECT_EQ(GetProvince(7)->GetUnits()->GetHead()->value, &allied);
 }
 

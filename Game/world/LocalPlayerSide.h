@@ -1,0 +1,28 @@
+#pragma once
+// What the model asks of the local player's side of the game, which the interface keeps: the
+// player's country as the map and the units see it, the areas and regions the mission windows
+// mark, the game messages for the player and the refused requests shown to him. The model
+// declares it; the interface implements it and installs it once at start-up. Without it there
+// is no local player: nothing is marked, told or shown.
+#include <cstdint>
+
+class MapPlayer;
+
+class LocalPlayerSide {
+ public:
+  virtual ~LocalPlayerSide() = default;
+  // The local player's country; none outside a game.
+  virtual MapPlayer* GetMapPlayer() = 0;
+  // The area (or, with region, the region) of the index is marked (map modes 13, 15).
+  virtual bool IsGeographyMarked(bool region, int32_t index) = 0;
+  // A game message of a type, for a country, with its text argument and the province where it
+  // is placed (name and id); the texts are never null.
+  virtual void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
+                      uint32_t province) = 0;
+  // A request refused before posting: a message window with the language text of the key.
+  virtual void ShowRequestMessage(const char* textKey) = 0;
+};
+
+// nullptr removes it.
+void InstallLocalPlayerSide(LocalPlayerSide* side);
+LocalPlayerSide* GetLocalPlayerSide();

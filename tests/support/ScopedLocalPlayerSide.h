@@ -1,0 +1,38 @@
+#pragma once
+// A stand-in for the interface's side of the local player, installed for a scope: a test sets
+// only what it needs; the rest answers none, nothing marked, nothing shown.
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "world/LocalPlayerSide.h"
+
+namespace qortest {
+
+class ScopedLocalPlayerSide : public LocalPlayerSide {
+ public:
+  ScopedLocalPlayerSide() : previous(GetLocalPlayerSide()) { InstallLocalPlayerSide(this); }
+  ~ScopedLocalPlayerSide() override { InstallLocalPlayerSide(previous); }
+  ScopedLocalPlayerSide(const ScopedLocalPlayerSide&) = delete;
+  ScopedLocalPlayerSide& operator=(const ScopedLocalPlayerSide&) = delete;
+
+  MapPlayer* GetMapPlayer() override { return player ? player() : nullptr; }
+  bool IsGeographyMarked(bool region, int32_t index) override { return marked && marked(region, index); }
+  void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
+              uint32_t province) override {
+    if (notify) notify(type, country, text, provinceName, province);
+  }
+  void ShowRequestMessage(const char* textKey) override {
+    if (requestMessage) requestMessage(textKey);
+  }
+
+  std::function<MapPlayer*()> player;
+  std::function<bool(bool, int32_t)> marked;
+  std::function<void(int32_t, uint32_t, const char*, const char*, uint32_t)> notify;
+  std::function<void(const char*)> requestMessage;
+
+ private:
+  LocalPlayerSide* previous;
+};
+
+}  // namespace qortest
