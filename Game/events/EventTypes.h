@@ -38,11 +38,9 @@ inline constexpr uint16_t CKQEVT_INC_FLAG = 393;
 inline constexpr uint16_t CKQEVT_PING = 302;
 
 // Requests and the changes that every machine applies directly.
-inline constexpr uint16_t CKQEVT_UNITDELETE = 53;
 inline constexpr uint16_t CKQEVT_REDEPLOY_UNIT = 54;
 inline constexpr uint16_t CKQEVT_RENAME_OBJECT = 58;
 inline constexpr uint16_t CKQEVT_REQUEST_DISBAND_UNIT = 64;
-inline constexpr uint16_t CKQEVT_DISBAND_UNIT = 65;
 inline constexpr uint16_t CKQEVT_REQUEST_MERGE = 73;
 inline constexpr uint16_t CKQEVT_REQ_CHANGE_POLICY = 97;
 inline constexpr uint16_t CKQEVT_CREATE_ARMY = 102;
@@ -59,7 +57,6 @@ inline constexpr uint16_t CKQEVT_SET_UNIT_CONTROL = 136;
 inline constexpr uint16_t CKQEVT_DIPLOMATIC_EVENT = 137;
 inline constexpr uint16_t CKQEVT_REQUEST_INVESTMENT_CHANGE = 154;
 inline constexpr uint16_t CKQEVT_SET_SEND_DATE = 167;
-inline constexpr uint16_t CKQEVT_SWITCH_ALLEGIANCE = 168;
 inline constexpr uint16_t CKQEVT_ENABLE_GODMODE = 170;
 inline constexpr uint16_t CKQEVT_DISABLE_GODMODE = 171;
 inline constexpr uint16_t CKQEVT_CREATE_ALLIANCE = 183;

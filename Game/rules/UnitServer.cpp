@@ -77,7 +77,7 @@ Province* StepStart(const Unit* unit, uint32_t from) { return from >= 1 ? GetPro
 void SendStepDates(Unit* unit, const GameDate& departure, const GameDate& arrival) {
   unit->departureDate = departure;
   unit->movetime = arrival;
-  auto* dates = new UnitmovedateEvent(kUnitMoveDate, *unit->GetTypedId());
+  auto* dates = new UnitmovedateEvent(CKQEVT_UNITMOVEDATE, *unit->GetTypedId());
   dates->Record().departure = departure;
   dates->Record().arrival = arrival;
   ExecEventNetOnly(dates);
@@ -273,8 +273,8 @@ int UnitServer::MoveStep(CKQEvent* event) {
     if (unit->HasHostileArmyIn(p)) {
       if (unit->retreat) {
         // Its step is spent: it keeps no path while its deletion waits.
-        ExecUnitEvent(kUnitMoveCancel, unit);
-        DeleteUnitEverywhere(unit, kUnitDelete);
+        ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
+        DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
       } else {
         GameDate later = GetGameDate();
         later.AddHours(1);
@@ -373,7 +373,7 @@ bool UnitServer::ResumeMoveStep(Unit* unit) {
   Province* start = StepStart(unit, unit->location);
   Province* goal = GetProvince(unit->stepTarget);
   if (!start || !goal || unit->stepTarget == 0) return false;
-  auto strategy = StrategyFor(unit);
+  auto strategy = MakeUnitPathStrategy(unit);
   PathFinder::FindPath(*strategy, unit, start, goal);
   if (strategy->IsEmpty()) return false;
   std::vector<uint16_t> ids;
@@ -411,6 +411,6 @@ int UnitServer::CheckUnitMayStay(CKQEvent* event) {
       PostRemoveDivision(*home->GetTypedId(), division, 0);
     }
   }
-  DeleteUnitEverywhere(unit, kDisbandUnit);
+  DeleteUnitEverywhere(unit, CKQEVT_DISBAND_UNIT);
   return 0;
 }
