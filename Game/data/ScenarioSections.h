@@ -17,5 +17,3 @@ ScriptBlockNode* WriteInterfaceBlock();
 
 // The local player's country; none outside a game.
 Country* GetLocalPlayerCountry();
-// Passes over the rest of a block whose opening brace was read; false when the input ends.
-bool SkipBlock(ScriptFile* file);

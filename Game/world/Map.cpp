@@ -371,10 +371,7 @@ uint32_t Map::Invalidate() {
 void Map::ResetDefinition() { definition = {-1, -1, -1, -1}; }
 
 int32_t Map::LoadDefinition(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 0) return reader.EndOfBlock(r);
-    if (r != 1) return -2;
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     switch (reader.key.id) {
       case KW_top:
       case KW_bottom: {
@@ -403,7 +400,8 @@ int32_t Map::LoadDefinition(ScriptReader& reader) {
       default:
         reader.ReportParseError(kUnknownKey);
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* Map::SaveDefinition() const {

@@ -230,6 +230,53 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindingsAndTwiceTheSame
   EXPECT_EQ(FirstDifference(runs[1].ran, played.ran), "");
 }
 
+// The sample saved game, started as a player starts it and saved at once, is its file again;
+// so is that save loaded and saved once more.
+TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
+  const char* kSave = "scenarios/save games/1936 sample.kqg";
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / kSave)) GTEST_SKIP() << "the sample data has no saved game yet";
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  const std::string original = game.ReadDataFile(kSave);
+  ASSERT_FALSE(original.empty());
+  game.manualClock = true;
+  game.At(2, [&] {
+    CountryControllerTable[CountryIndexOfTag("GER")] = 1;
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s",
+                  "scenarios\\save games\\1936 sample");
+    TheFrontEndManager->chosenSeed = 1234;
+    TheFrontEndManager->Shutdown();
+  });
+  std::string saves[2];
+  int step = 0;
+  game.everyPass = [&] {
+    if (!TheGameSession) return;
+    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
+    if (!TheGameSession->started) {
+      game.ticks.Tick(1);
+      return;
+    }
+    switch (step++) {
+      case 0: TheGameSession->SavePending = 1; return;
+      case 1:
+        saves[0] = game.ReadDataFile(kSave);
+        TheGameSession->LoadPending = 1;
+        return;
+      case 2: TheGameSession->SavePending = 1; return;
+      case 3:
+        saves[1] = game.ReadDataFile(kSave);
+        GameHarness::PushQuit();
+        return;
+      default: return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  ASSERT_GE(step, 4);
+  EXPECT_EQ(FirstDifference(saves[0], original), "");
+  EXPECT_EQ(FirstDifference(saves[1], original), "");
+}
+
 }  // namespace
 
 namespace {
