@@ -371,7 +371,11 @@ uint32_t Map::Invalidate() {
 void Map::ResetDefinition() { definition = {-1, -1, -1, -1}; }
 
 int32_t Map::LoadDefinition(ScriptReader& reader) {
-  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
+  // Stricter than the common walk: a key without '=' or a cut block refuses the definition.
+  for (;;) {
+    const int32_t r = reader.ReadAssignment();
+    if (r == 0) return reader.EndOfBlock(r);
+    if (r != 1) return -2;
     switch (reader.key.id) {
       case KW_top:
       case KW_bottom: {
@@ -400,8 +404,7 @@ int32_t Map::LoadDefinition(ScriptReader& reader) {
       default:
         reader.ReportParseError(kUnknownKey);
     }
-    return kReadOn;
-  });
+  }
 }
 
 ScriptBlockNode* Map::SaveDefinition() const {

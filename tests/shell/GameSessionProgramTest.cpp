@@ -230,8 +230,9 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindingsAndTwiceTheSame
   EXPECT_EQ(FirstDifference(runs[1].ran, played.ran), "");
 }
 
-// The sample saved game, started as a player starts it and saved at once, is its file again;
-// so is that save loaded and saved once more.
+// The sample saved game started as a player starts it and saved at once (the player's country
+// and the version now in its header); that save, loaded and saved at once, is its file again,
+// and so is the next.
 TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
   const char* kSave = "scenarios/save games/1936 sample.kqg";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / kSave)) GTEST_SKIP() << "the sample data has no saved game yet";
@@ -248,7 +249,7 @@ TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
     TheFrontEndManager->chosenSeed = 1234;
     TheFrontEndManager->Shutdown();
   });
-  std::string saves[2];
+  std::string saves[3];
   int step = 0;
   game.everyPass = [&] {
     if (!TheGameSession) return;
@@ -266,15 +267,23 @@ TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
       case 2: TheGameSession->SavePending = 1; return;
       case 3:
         saves[1] = game.ReadDataFile(kSave);
+        TheGameSession->LoadPending = 1;
+        return;
+      case 4: TheGameSession->SavePending = 1; return;
+      case 5:
+        saves[2] = game.ReadDataFile(kSave);
         GameHarness::PushQuit();
         return;
       default: return;
     }
   };
   EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
-  ASSERT_GE(step, 4);
-  EXPECT_EQ(FirstDifference(saves[0], original), "");
-  EXPECT_EQ(FirstDifference(saves[1], original), "");
+  ASSERT_GE(step, 6);
+  ASSERT_FALSE(saves[0].empty());
+  // The name is written as the file gave it: its text key.
+  EXPECT_EQ(saves[0].rfind("name = \"SCENARIO_1936\"", 0), 0u) << saves[0].substr(0, 80);
+  EXPECT_EQ(FirstDifference(saves[1], saves[0]), "");
+  EXPECT_EQ(FirstDifference(saves[2], saves[0]), "");
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(IdMapFiles, ABadIdMapIsReportedAndAnswersNoProvince) {
   prompts.clear();
   Put("map/id.tbl", tooMany);
   IdMap map;
-  EXPECT_FALSE(map.Load("map\id.tbl"));
+  EXPECT_FALSE(map.Load("map\\id.tbl"));
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_NE(prompts[0].find("more runs than the map has pixels"), std::string::npos) << prompts[0];
 }
