@@ -259,7 +259,17 @@ TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
       return;
     }
     switch (step++) {
-      case 0: TheGameSession->SavePending = 1; return;
+      case 0:
+        // A load posts the game's start, which on every sixth day moves the relations on a
+        // step: the first save is made on another day.
+        if (TheScenarioGoalWindow && TheScenarioGoalWindow->shown) TheScenarioGoalWindow->Answer();
+        if (TheGameTimer->date.day % 6 == 0) {
+          game.ticks.Tick(100);
+          step = 0;
+          return;
+        }
+        TheGameSession->SavePending = 1;
+        return;
       case 1:
         saves[0] = game.ReadDataFile(kSave);
         TheGameSession->LoadPending = 1;
