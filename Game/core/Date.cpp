@@ -19,12 +19,7 @@ int8_t ClampByte(int value, int8_t high) {
 }  // namespace
 
 int32_t Date::Load(GameDate& date, ScriptReader& reader) {
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&] {
     const Token& value = reader.value;
     switch (reader.key.id) {
       case KW_year:
@@ -47,7 +42,7 @@ int32_t Date::Load(GameDate& date, ScriptReader& reader) {
       default:
         reader.ReportParseError("Date : Unexpected field");
     }
-  }
+  });
 }
 
 ScriptBlockNode* Date::Save(const GameDate& date) {

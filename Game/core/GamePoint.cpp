@@ -9,19 +9,14 @@
 #include "core/ScriptReader.h"
 
 int32_t GamePoint::Read(ScriptReader& reader) {
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      if (reader.key.id == KW_x)
-        x = std::atoi(reader.value.text);
-      else if (reader.key.id == KW_y)
-        y = std::atoi(reader.value.text);
-      else
-        DebugTrace("error in cpoint at line %d\n", static_cast<int>(reader.file->line + 1));
-      continue;
-    }
-    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-  }
+  return reader.ReadBlock(CutBlock::Fail, [&] {
+    if (reader.key.id == KW_x)
+      x = std::atoi(reader.value.text);
+    else if (reader.key.id == KW_y)
+      y = std::atoi(reader.value.text);
+    else
+      DebugTrace("error in cpoint at line %d\n", static_cast<int>(reader.file->line + 1));
+  });
 }
 
 ScriptBlockNode* GamePoint::ToScriptNode() const {

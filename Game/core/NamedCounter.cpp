@@ -15,17 +15,6 @@ struct CutName {
   char text[sizeof NamedCounter::name];
 };
 
-// Passes over the rest of a block whose opening brace has been read, nested blocks
-// included; false when the input ends first.
-bool SkipBlock(ScriptFile& file) {
-  for (int depth = 1; depth > 0;) {
-    if (!file.Next()) return false;
-    if (file.current.id == TOK_OPEN_BRACE) ++depth;
-    if (file.current.id == TOK_CLOSE_BRACE) --depth;
-  }
-  return true;
-}
-
 int32_t CounterValue(const Token& value) {
   if (value.id == KW_yes) return 1;
   if (value.id == KW_no) return 0;
@@ -94,7 +83,7 @@ int32_t NamedCounterDictionary::Read(ScriptReader& reader) {
       return 0;
     }
     if (taken == TOK_OPEN_BRACE) {
-      if (!SkipBlock(*reader.file)) break;
+      if (!SkipBlock(reader.file)) break;
       continue;
     }
     if (r == 1) {

@@ -183,6 +183,36 @@ void FormatParseError(const ScriptReader& reader, const char* context, char* out
                 reader.file ? reader.file->path : "");
 }
 
+bool SkipBlock(ScriptFile* file) {
+  if (!file) return false;
+  for (int depth = 1; depth > 0;) {
+    if (file->Peek().id == TOK_END) return false;
+    file->Next();
+    if (file->current.id == TOK_OPEN_BRACE) ++depth;
+    if (file->current.id == TOK_CLOSE_BRACE) --depth;
+  }
+  return true;
+}
+
+int32_t ScriptReader::NextInBlock(CutBlock cut) {
+  for (;;) {
+    const int32_t r = ReadAssignment();
+    if (r == 1) return 1;
+    const int32_t end = EndOfBlock(r);
+    if (end == 0) return 0;
+    if (end == -1) return cut == CutBlock::Fail ? -1 : 0;
+  }
+}
+
+int32_t ScriptReader::NextInFile() {
+  for (;;) {
+    const int32_t r = ReadAssignment();
+    if (r == 1 || r == -1) return r;
+    // A stray closing brace is taken so it is never read again; -2 took its tokens already.
+    if (r == 0) file->Next();
+  }
+}
+
 int32_t ScriptReader::EndOfBlock(int32_t result) {
   uint32_t next = PeekId(file);
   if (next == TOK_CLOSE_BRACE) {

@@ -3,12 +3,27 @@
 // common list blocks and the one routine that stops the program on unacceptable input.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/List.h"
 #include "core/Token.h"
 #include "core/TypedId.h"
 
 class ScriptFile;
+
+// What a block walk answers when the input ends before the block's closing brace.
+enum class CutBlock : uint8_t {
+  Fail,  // -1: the caller treats the block as broken
+  Keep,  // 0: what was read before the cut stands, as at the closing brace
+};
+
+// What a block walk's step returns to go on with the next assignment.
+inline constexpr int32_t kReadOn = 1;
+
+// Passes over the rest of a block whose opening brace was read, nested blocks included,
+// up to and including its closing brace. false when the input ends first (the end is left
+// for the next read to see).
+bool SkipBlock(ScriptFile* file);
 
 class ScriptReader {
  public:
@@ -34,6 +49,42 @@ class ScriptReader {
   int32_t ReadIdList(uint16_t type, List<TypedId>& list);
   // Pairs of a date block and a number; each date starts from the previous one.
   int32_t ReadDatedValues(uint16_t type, List<DatedId>& list);
+
+  // The one walk over a block's assignments, up to and including its closing brace: each()
+  // is called with key, op and value read; a key without '=' is passed over. each() returns
+  // nothing, or kReadOn to go on and any other value to stop the walk with it. The walk
+  // returns 0 at the closing brace and, when the input ends first, what the policy says.
+  template <class Each>
+  int32_t ReadBlock(CutBlock cut, Each&& each) {
+    for (;;) {
+      const int32_t r = NextInBlock(cut);
+      if (r != 1) return r;
+      if constexpr (std::is_void_v<std::invoke_result_t<Each&>>) {
+        each();
+      } else if (const int32_t step = each(); step != kReadOn) {
+        return step;
+      }
+    }
+  }
+  // The walk's step: 1 with the next assignment read; otherwise the walk's result.
+  int32_t NextInBlock(CutBlock cut);
+
+  // The same walk over a whole file's top level: a stray closing brace is passed over too,
+  // and the walk ends with the input or when each() returns a value other than kReadOn.
+  template <class Each>
+  void ReadFile(Each&& each) {
+    while (NextInFile() == 1) {
+      if constexpr (std::is_void_v<std::invoke_result_t<Each&>>) {
+        each();
+      } else if (each() != kReadOn) {
+        return;
+      }
+    }
+  }
+  // 1 with the file's next top-level assignment read; -1 at the end of input.
+  int32_t NextInFile();
+  // Passes over the block whose opening brace was just read as a value.
+  bool SkipBlock() { return ::SkipBlock(file); }
 
   // After a ReadAssignment result other than 1 inside a block: 0 when the block's closing
   // brace was next (now consumed), -1 when the input ended (a cut block must not be read

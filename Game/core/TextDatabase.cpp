@@ -49,7 +49,9 @@ bool IsCommentKey(const char* key) { return key[0] == '#' || key[0] == '\0' || k
 bool TextDatabase::LoadAll(uint32_t language) {
   ClearAll();
   BeginBulk();
-  for (const char* file : kFiles) LoadFile(file, language);
+  failedFile = "";
+  for (int i = 0; i < kFileCount; ++i)
+    if (LoadFile(kFiles[i], language) == 0 && i == kMainFile) failedFile = kFiles[i];
   Insert("AI_EVENT", HeapCopy("AI_EVENT"));
   Insert("AI Loaded", HeapCopy("AI_EVENT"));
   Build();
@@ -57,15 +59,16 @@ bool TextDatabase::LoadAll(uint32_t language) {
     bool english = std::strcmp(GetText("NO"), "No") == 0 && std::strcmp(GetText("JANUARY"), "January") == 0;
     TheUserSettings->alternativeUpperCase = english ? 0 : 1;
   }
-  return true;
+  return !*failedFile;
 }
 
-void TextDatabase::LoadFile(const char* path, uint32_t language) {
-  if (!DataFileExists(path)) return;
+int32_t TextDatabase::LoadFile(const char* path, uint32_t language) {
+  if (!DataFileExists(path)) return 0;
   // A column past the last one would read nothing sensible: take the first.
   if (language >= kLanguageCount) language = 0;
   ExcelFile table(path);
-  if (!table.IsOpen()) return;
+  if (!table.IsOpen()) return 0;
+  int32_t count = 0;
 
   char key[kMaxKey + 1];
   std::vector<char> text(kMaxText + 1);
@@ -93,9 +96,11 @@ void TextDatabase::LoadFile(const char* path, uint32_t language) {
       lineEnded = table.AtLineStart();
     }
     Insert(key, CopyWithLineBreaks(text.data()));
+    ++count;
     if (atEnd) break;
     if (!lineEnded && !table.SkipLines(1)) break;
   }
+  return count;
 }
 
 const char* TextDatabase::GetText(const char* key) const {

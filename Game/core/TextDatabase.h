@@ -9,9 +9,12 @@ class TextDatabase : public ResourceDictionary<char> {
  public:
   ~TextDatabase() override { ClearAll(); }
 
-  // (Re)loads every text in language column 0..9. Pointers from GetText die here.
+  // (Re)loads every text in language column 0..9. Pointers from GetText die here. False
+  // when the main table, config\text.csv, is missing or holds no text (FailedFile names it).
   bool LoadAll(uint32_t language);
-  void LoadFile(const char* path, uint32_t language);
+  // The number of texts the table gave.
+  int32_t LoadFile(const char* path, uint32_t language);
+  const char* FailedFile() const { return failedFile; }
   // Never null; owned by the database until the next LoadAll.
   const char* GetText(const char* key) const;
 
@@ -25,6 +28,10 @@ class TextDatabase : public ResourceDictionary<char> {
 
  protected:
   void ReleaseDuplicate(char* value) override { delete[] value; }
+
+ private:
+  static constexpr int kMainFile = 1;  // config\text.csv
+  const char* failedFile = "";
 };
 
 // The one text database, alive for the whole run.

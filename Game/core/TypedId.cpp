@@ -9,25 +9,21 @@
 #include "core/ScriptReader.h"
 
 int TypedId::Read(ScriptReader& reader) {
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      if (reader.key.id == KW_type) {
-        long value = std::strtol(reader.value.text, nullptr, 10);
-        if (value > 32760) ReportCriticalError("Illegal id-type %ld", value);
-        type = static_cast<uint16_t>(value);
-      } else if (reader.key.id == KW_id) {
-        // Written unsigned; -1 (the broadcast id) is read as well.
-        id = static_cast<uint32_t>(std::strtoll(reader.value.text, nullptr, 10));
-      } else {
-        DebugTrace("unexpected field %s found in an id at about line %d\n", reader.key.text,
-                   static_cast<int>(reader.file->line + 1));
-        return -2;
-      }
-      continue;
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
+    if (reader.key.id == KW_type) {
+      long value = std::strtol(reader.value.text, nullptr, 10);
+      if (value > 32760) ReportCriticalError("Illegal id-type %ld", value);
+      type = static_cast<uint16_t>(value);
+    } else if (reader.key.id == KW_id) {
+      // Written unsigned; -1 (the broadcast id) is read as well.
+      id = static_cast<uint32_t>(std::strtoll(reader.value.text, nullptr, 10));
+    } else {
+      DebugTrace("unexpected field %s found in an id at about line %d\n", reader.key.text,
+                 static_cast<int>(reader.file->line + 1));
+      return -2;
     }
-    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-  }
+    return kReadOn;
+  });
 }
 
 ScriptIdNode* TypedId::ToScriptNode() const { return new ScriptIdNode(*this); }

@@ -13,32 +13,21 @@ UserSettings* TheUserSettings = nullptr;
 
 namespace {
 // Longer texts are cut to the field.
-void CopyCut(char* out, size_t size, const char* text) { std::snprintf(out, size, "%s", text); }
+void CopyCut(char* out, size_t size, const char* text) { CopyString(text, out, size); }
 }  // namespace
 
 int32_t ScenarioOption::Read(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) != 1) return 0;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     switch (reader.key.id) {
       case KW_name: CopyCut(name, sizeof name, reader.value.text); break;
       case KW_tag: CopyCut(tag, sizeof tag, reader.value.text); break;
       case KW_status: status = reader.value.id == KW_yes ? 1 : 0; break;
       default:
         // A nested block would otherwise end this one early.
-        if (reader.value.id == TOK_OPEN_BRACE && reader.file) {
-          for (int depth = 1; depth > 0;) {
-            if (!reader.file->Next() || reader.file->current.id == TOK_END) return 0;
-            if (reader.file->current.id == TOK_OPEN_BRACE) ++depth;
-            if (reader.file->current.id == TOK_CLOSE_BRACE) --depth;
-          }
-        }
+        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
         break;
     }
-  }
+  });
 }
 
 void UserSettings::AddOption(const ScenarioOption& option) {

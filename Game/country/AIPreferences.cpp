@@ -160,12 +160,7 @@ AIPreferences::~AIPreferences() {
 int32_t AIPreferences::Read(ScriptReader& reader) {
   // One builder for all countries: their texts share its memory chunks.
   thread_local ScriptPackedText text;
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&] {
     const uint32_t keyword = reader.key.id;
     ValueText(reader.file, text).Value(reader.value.id, reader.value.text, 0);
     ScriptPackedNode* value = text.Take(ValueText::KindOf(reader.value));
@@ -178,7 +173,7 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
       if (IsKeyword(keyword)) byKeyword_[keyword] = static_cast<int32_t>(entries_.size());
       entries_.push_back(IsKeyword(keyword) ? Entry{keyword, {}, value} : Entry{0, reader.key.text, value});
     }
-  }
+  });
 }
 
 ScriptBlockNode* AIPreferences::Write() const {

@@ -51,14 +51,7 @@ float FloatValue(const Token& value) { return static_cast<float>(ParseFloat(valu
 // the block's closing brace (consumed) or the end of input.
 template <class Store>
 void ReadTable(ScriptReader& reader, Store store) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      store(reader.key.id, reader.value);
-      continue;
-    }
-    if (reader.EndOfBlock(r) != 1) return;
-  }
+  reader.ReadBlock(CutBlock::Keep, [&] { store(reader.key.id, reader.value); });
 }
 
 // A flag table: the index is the mapping's result; `none` is its value for other keywords.

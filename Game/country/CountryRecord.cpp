@@ -143,14 +143,9 @@ constexpr FlagKey kFlagKeys[] = {
 
 // Assignments up to the closing brace (consumed), their values passed over.
 void SkipLossBlock(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      if (reader.value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
-      continue;
-    }
-    if (reader.EndOfBlock(r) != 1) return;
-  }
+  reader.ReadBlock(CutBlock::Keep, [&] {
+    if (reader.value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
+  });
 }
 
 }  // namespace
@@ -228,24 +223,18 @@ bool Country::LoadScalarKey(ScriptReader& reader) {
 
 int32_t Country::Load(ScriptReader& reader) {
   RecordLoadState state;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;  // a key without '=' is passed over
-      if (end == -1) return 0;  // a cut block: the file's reading ends with it, the closing steps do not run
-      break;
-    }
+  // A cut or broken block ends the file's reading with it; the closing steps do not run.
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& value = reader.value;
     // yes or no after a mission's keyword is that mission's permission (nuke = yes; nuke = 2 is a count).
     if (value.id == KW_yes || value.id == KW_no) {
       const uint32_t mission = MissionFromKeyword(reader.key.id);
       if (mission != 0 && mission < static_cast<uint32_t>(kMissionIds)) {
         enabled_tasks[mission] = value.id == KW_yes ? 1 : 0;
-        continue;
+        return kReadOn;
       }
     }
-    if (LoadScalarKey(reader)) continue;
+    if (LoadScalarKey(reader)) return kReadOn;
     switch (reader.key.id) {
       case KW_ai:
         if (value.id == TOK_OPEN_BRACE) {
@@ -263,20 +252,20 @@ int32_t Country::Load(ScriptReader& reader) {
         policy->Load(reader);
         break;
       case KW_war:
-        if (value.id == TOK_OPEN_BRACE && Date::Load(war_date, reader) != 0) return 0;
+        if (value.id == TOK_OPEN_BRACE && Date::Load(war_date, reader) != 0) return -1;
         break;
       case KW_nukedate:
-        if (value.id == TOK_OPEN_BRACE && Date::Load(nukedate, reader) != 0) return 0;
+        if (value.id == TOK_OPEN_BRACE && Date::Load(nukedate, reader) != 0) return -1;
         break;
       case KW_lastpeace:
-        if (LoadBracedDate(lastpeace, reader) != 0) return 0;
+        if (LoadBracedDate(lastpeace, reader) != 0) return -1;
         break;
       case KW_revoltriskdate:
-        if (LoadBracedDate(revoltriskdate, reader) != 0) return 0;
+        if (LoadBracedDate(revoltriskdate, reader) != 0) return -1;
         break;
       case KW_diplomacy:
         if (value.id != TOK_OPEN_BRACE) reader.ReportParseError("No Left curly");
-        if (relations.Load(reader) != 0) return 0;
+        if (relations.Load(reader) != 0) return -1;
         break;
       case KW_free:
         if (value.id == TOK_OPEN_BRACE) ReadResourceBundle(reader, free);
@@ -297,7 +286,9 @@ int32_t Country::Load(ScriptReader& reader) {
         }
         reader.ReportParseError("Country : Unexpected field");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return 0;
   FinishRecordLoad(reader, state);
   return 0;
 }

@@ -59,15 +59,11 @@ void RequireBrace(ScriptReader& reader, const char* message) {
 
 // Tag = date entries up to the closing brace (consumed) or the end of input.
 void ReadDatesPerCountry(ScriptReader& reader, GameDate* dates) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) == 1) continue;
-      return;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const uint32_t index = FindCountryByTag(reader.key.text) % kCountryCount;
-    if (reader.value.id == TOK_OPEN_BRACE && Date::Load(dates[index], reader) != 0) return;
-  }
+    if (reader.value.id == TOK_OPEN_BRACE && Date::Load(dates[index], reader) != 0) return 0;
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* WriteDatesPerCountry(const GameDate* dates) {
@@ -321,12 +317,7 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
       int32_t count = 0;
       uint8_t friendly = 0;
       GameDate date;
-      for (;;) {
-        const int32_t r = reader.ReadAssignment();
-        if (r != 1) {
-          if (reader.EndOfBlock(r) == 1) continue;
-          break;
-        }
+      reader.ReadBlock(CutBlock::Keep, [&] {
         switch (reader.key.id) {
           case KW_country: index = FindCountryByTag(reader.value.text) % kCountryCount; break;
           case KW_NumberOfSpies: count = std::atoi(reader.value.text); break;
@@ -336,7 +327,7 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
             break;
           default: break;
         }
-      }
+      });
       if (index != 0) {
         per_country_value[index] = static_cast<uint32_t>(count < 0 ? 0 : count);
         spy_friendly[index] = friendly;

@@ -43,47 +43,28 @@ uint32_t RevoltDefinition::Read(ScriptReader& reader) {
   liberate = 1;
   regularId = 0;
   intrinsicGovType = 4;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      switch (reader.key.id) {
-        case KW_date: Date::Load(date, reader); break;
-        case KW_expirydate: Date::Load(expiryDate, reader); break;
-        case KW_minimum: ReadProvinceList(reader, minimum); break;
-        case KW_extra: ReadProvinceList(reader, extra); break;
-        case KW_capital: capital = std::atoi(reader.value.text); break;
-        case KW_revolt: revolt = reader.value.id == KW_yes; break;
-        case KW_liberate: liberate = reader.value.id == KW_yes; break;
-        case KW_no: noCountry = FindCountryByTag(reader.value.text); break;
-        case KW_regular_id: regularId = FindCountryByTag(reader.value.text); break;
-        case KW_intrinsic_gov_type: intrinsicGovType = GovernmentOf(reader.value.id); break;
-        default: reader.ReportParseError("Unknown statement.");
-      }
-      continue;
+  return static_cast<uint32_t>(reader.ReadBlock(CutBlock::Keep, [&] {
+    switch (reader.key.id) {
+      case KW_date: Date::Load(date, reader); break;
+      case KW_expirydate: Date::Load(expiryDate, reader); break;
+      case KW_minimum: ReadProvinceList(reader, minimum); break;
+      case KW_extra: ReadProvinceList(reader, extra); break;
+      case KW_capital: capital = std::atoi(reader.value.text); break;
+      case KW_revolt: revolt = reader.value.id == KW_yes; break;
+      case KW_liberate: liberate = reader.value.id == KW_yes; break;
+      case KW_no: noCountry = FindCountryByTag(reader.value.text); break;
+      case KW_regular_id: regularId = FindCountryByTag(reader.value.text); break;
+      case KW_intrinsic_gov_type: intrinsicGovType = GovernmentOf(reader.value.id); break;
+      default: reader.ReportParseError("Unknown statement.");
     }
-    if (!reader.file) return 0;
-    const Token& next = reader.file->Peek();
-    if (next.id == TOK_CLOSE_BRACE) {
-      reader.file->Next();
-      return 0;
-    }
-    if (next.id == TOK_END) return 0;
-  }
+  }));
 }
 
 void LoadRevoltDefinitions() {
   ScriptFile file("db\\revolt.txt", "r");
   ScriptReader reader(&file);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == -1) return;
-    if (r == -2) continue;
-    if (r != 1) {
-      // A stray closing brace at the top level: step over it.
-      if (file.Peek().id == TOK_END || !file.Next()) return;
-      continue;
-    }
+  reader.ReadFile([&] {
     const uint32_t country = FindCountryByTag(reader.key.text);
     if (reader.value.id == TOK_OPEN_BRACE) RevoltDefinitions[country].Read(reader);
-  }
+  });
 }

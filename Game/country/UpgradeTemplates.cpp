@@ -31,22 +31,17 @@ ScriptBlockNode* UpgradeTemplates::Save() const {
 }
 
 int32_t UpgradeTemplates::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      DivisionModel* record = nullptr;
-      const int32_t d = DivisionTypeFromKeyword(reader.key.id);
-      if (d != kNoDivisionType) {
-        record = divisions[d].get();
-      } else {
-        const int32_t b = BrigadeTypeFromKeyword(reader.key.id);
-        if (b != kNoBrigadeType) record = brigades[b].get();
-      }
-      if (!record || reader.value.id != TOK_OPEN_BRACE)
-        reader.ReportParseError("Parse error in country division upgrade templates!");
-      record->Load(reader);
-      continue;
+  return reader.ReadBlock(CutBlock::Fail, [&] {
+    DivisionModel* record = nullptr;
+    const int32_t d = DivisionTypeFromKeyword(reader.key.id);
+    if (d != kNoDivisionType) {
+      record = divisions[d].get();
+    } else {
+      const int32_t b = BrigadeTypeFromKeyword(reader.key.id);
+      if (b != kNoBrigadeType) record = brigades[b].get();
     }
-    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-  }
+    if (!record || reader.value.id != TOK_OPEN_BRACE)
+      reader.ReportParseError("Parse error in country division upgrade templates!");
+    record->Load(reader);
+  });
 }

@@ -82,21 +82,17 @@ ScriptBlockNode* DomesticPolicy::ToScriptNode() const {
 bool DomesticPolicy::CanChange() const { return PolicyFreedomSwitch || GetGameDate().IsNotBefore(nextChangeDate); }
 
 int DomesticPolicy::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (reader.key.id == KW_date) {
       if (reader.value.id == TOK_OPEN_BRACE && Date::Load(nextChangeDate, reader) != 0) return -1;
-      continue;
+      return kReadOn;
     }
     const int32_t value = ClampSlider(std::atoi(reader.value.text) - 1);
     const int32_t slider = GetPolicySliderIndex(reader.key.id);
     if (slider >= kPolicySliderCount) reader.ReportParseError("unknown lhs in policy");
     sliders[slider] = value;
-  }
+    return kReadOn;
+  });
 }
 
 int32_t DomesticPolicy::GetIdeology() const {

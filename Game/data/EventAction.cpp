@@ -153,17 +153,11 @@ const char* CommandTypeToKeyword(int32_t type) {
 
 int32_t EventCommand::Read(ScriptReader& reader) {
   type = -1;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     if (v.id == TOK_OPEN_BRACE) {
       if (!SkipBlock(reader.file)) return -1;
-      continue;
+      return kReadOn;
     }
     switch (reader.key.id) {
       case KW_type:
@@ -202,7 +196,8 @@ int32_t EventCommand::Read(ScriptReader& reader) {
       default:
         break;
     }
-  }
+    return kReadOn;
+  });
 }
 
 std::string EventCommand::Describe() const {
@@ -229,13 +224,7 @@ void CommandList::DeleteAll() {
 }
 
 int32_t EventAction::Read(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_name:
@@ -255,5 +244,6 @@ int32_t EventAction::Read(ScriptReader& reader) {
         break;
     }
     if (reader.key.id != KW_command && v.id == TOK_OPEN_BRACE && !SkipBlock(reader.file)) return -1;
-  }
+    return kReadOn;
+  });
 }

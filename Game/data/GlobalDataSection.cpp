@@ -9,11 +9,7 @@
 int32_t LoadGlobalData(ScriptReader& reader) {
   if (TheGlobals) return TheGlobals->ReadGlobals(reader);
   // No scenario object to take the values: the block is passed over.
-  for (int depth = 1; depth > 0;) {
-    if (!reader.file || !reader.file->Next() || reader.file->current.id == TOK_END) return 0;
-    if (reader.file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (reader.file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
+  reader.SkipBlock();
   return 0;
 }
 

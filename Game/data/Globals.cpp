@@ -16,6 +16,7 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "data/Minister.h"
 #include "data/ScenarioHeader.h"
 #include "data/UnitModelFiles.h"
 #include "events/CKQEvent.h"
@@ -65,19 +66,6 @@ float ValueAt(const float* values, int32_t count, int32_t index) {
   return index >= 0 && index < count ? values[index] : 0.0f;
 }
 
-// Passes over the rest of a block whose opening brace was the value just read, nested
-// blocks included; stops at the end of input.
-void SkipBlock(ScriptReader& reader) {
-  ScriptFile* file = reader.file;
-  if (!file) return;
-  for (int depth = 1; depth > 0;) {
-    if (!file->Next()) return;
-    if (file->current.id == TOK_END) return;
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-}
-
 // Reads numbers into out[0..capacity) up to and including the closing brace; further
 // numbers are read and dropped, commas passed over. Stops at the end of input.
 void ReadValueBlock(ScriptReader& reader, float* out, int32_t capacity) {
@@ -93,7 +81,7 @@ void ReadValueBlock(ScriptReader& reader, float* out, int32_t capacity) {
       ++index;
     }
     // A nested block would otherwise end this one early.
-    if (id == TOK_OPEN_BRACE) SkipBlock(reader);
+    if (id == TOK_OPEN_BRACE) reader.SkipBlock();
   }
 }
 
@@ -192,24 +180,17 @@ uint16_t Globals::GetUnitModifier(int32_t type, int32_t row) const {
 void Globals::ReadMiscFile() {
   ScriptFile file("db\\misc.txt", "r");
   ScriptReader reader(&file);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == -1) return;
-    if (r == 1) {
-      float* list = nullptr;
-      int32_t size = 0;
-      switch (reader.key.id) {
-        case KW_economy: list = economyValues, size = kEconomyValueCount; break;
-        case KW_combat: list = combatValues, size = kCombatValueCount; break;
-        case KW_research: list = researchValues, size = kResearchValueCount; break;
-        default: reader.ReportParseError("Unknown Type 'misc.txt'");
-      }
-      if (reader.value.id == TOK_OPEN_BRACE) ReadValueBlock(reader, list, size);
-      continue;
+  reader.ReadFile([&] {
+    float* list = nullptr;
+    int32_t size = 0;
+    switch (reader.key.id) {
+      case KW_economy: list = economyValues, size = kEconomyValueCount; break;
+      case KW_combat: list = combatValues, size = kCombatValueCount; break;
+      case KW_research: list = researchValues, size = kResearchValueCount; break;
+      default: reader.ReportParseError("Unknown Type 'misc.txt'");
     }
-    // A stray closing brace at the top level is stepped over; -2 took its tokens already.
-    if (r == 0 && (file.Peek().id == TOK_END || !file.Next())) return;
-  }
+    if (reader.value.id == TOK_OPEN_BRACE) ReadValueBlock(reader, list, size);
+  });
 }
 
 void Globals::ReadResourceValues() {
@@ -253,24 +234,19 @@ void Globals::CreateFlags() { flags = std::make_unique<NamedCounterDictionary>()
 void Globals::DeleteFlags() { flags.reset(); }
 
 int32_t ReadRules(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      const uint8_t on = reader.value.id == KW_yes ? 1 : 0;
-      switch (reader.key.id) {
-        case KW_production: GameRules.production = on; break;
-        case KW_diplomacy: GameRules.diplomacy = on; break;
-        case KW_technology: GameRules.technology = on; break;
-        case KW_convoy: GameRules.convoy = on; break;
-        case KW_intelligence: GameRules.intelligence = on; break;
-        default:
-          if (reader.value.id == TOK_OPEN_BRACE) SkipBlock(reader);
-          break;
-      }
-      continue;
+  return reader.ReadBlock(CutBlock::Keep, [&] {
+    const uint8_t on = reader.value.id == KW_yes ? 1 : 0;
+    switch (reader.key.id) {
+      case KW_production: GameRules.production = on; break;
+      case KW_diplomacy: GameRules.diplomacy = on; break;
+      case KW_technology: GameRules.technology = on; break;
+      case KW_convoy: GameRules.convoy = on; break;
+      case KW_intelligence: GameRules.intelligence = on; break;
+      default:
+        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
+        break;
     }
-    if (reader.EndOfBlock(r) <= 0) return 0;
-  }
+  });
 }
 
 ScriptBlockNode* WriteRules() {
@@ -286,12 +262,7 @@ ScriptBlockNode* WriteRules() {
 int32_t Globals::ReadGlobals(ScriptReader& reader) {
   dormantLeaders = 0;
   FreeSettingFlag = 0;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) <= 0) break;
-      continue;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&] {
     const bool block = reader.value.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
       case KW_alliance:
@@ -309,9 +280,15 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
         if (block) ReadWeatherBlock(reader);
         break;
       case KW_sunk:
+        // PENDING(ships): the sunk ships' records read these blocks.
+        if (block) reader.SkipBlock();
+        break;
       case KW_minister:
-        // PENDING(ships, ministers): their records read these blocks.
-        if (block) SkipBlock(reader);
+        if (block) {
+          auto* minister = new Minister();
+          ministers.AddTail(minister);
+          minister->Load(reader);
+        }
         break;
       case KW_rules:
         if (block) ReadRules(reader);
@@ -328,7 +305,7 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
         break;
       case KW_desc:
         FreeSettingFlag = 1;
-        if (block) SkipBlock(reader);
+        if (block) reader.SkipBlock();
         break;
       case KW_flags:
         if (!block) break;
@@ -340,7 +317,7 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
         break;
       default: reader.ReportParseError("Globals : Unexpected field");
     }
-  }
+  });
   // A scenario without ministers or leaders of its own takes the tables'.
   if (TheScenarioHeader && !TheScenarioHeader->IsSavedGame()) {
     if (ministers.IsEmpty()) LoadAllMinisters();

@@ -99,7 +99,8 @@ class Globals {
   void AssignCountryLeaders(uint32_t country);
   void AddLeader(Leader* leader);
   void ClearPeopleTables();
-  // The lists own the people.
+  // The lists own the people; a leader handed to a country leaves the list (the
+  // country's table owns it then).
   List<Minister*> ministers;
   List<TechTeam*> techTeams;
   List<Leader*> leaders;
@@ -115,6 +116,8 @@ class Globals {
   GameDate endDate;
   GameDate lastDate;  // the last date the session receiver processed
   char scenarioName[256] = {};
+  // The name as the file wrote it (a text key, or the name itself): a save writes it back.
+  char scenarioNameKey[256] = {};
   char panelPicture[256] = {};
   uint32_t savedCountry = 0;
   // The three standing alliances; none outside a game.

@@ -150,14 +150,7 @@ int Minister::Load(ScriptReader& reader) { return Load(reader, -1); }
 
 int Minister::Load(ScriptReader& reader, int32_t currentCountry) {
   bool categorySeen = false;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return end;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_id:
@@ -211,7 +204,9 @@ int Minister::Load(ScriptReader& reader, int32_t currentCountry) {
       default:
         reader.ReportParseError("unknown lhs in scenario file (minister)");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) SetId(TypedId(kMinisterIdType, NewTypedId().id));
   // Outside a country block (the globaldata section) there is no country to take.
   if (currentCountry >= 0) ownerCountry = currentCountry;

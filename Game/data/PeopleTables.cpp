@@ -261,7 +261,7 @@ void Globals::ReadLeaderFile(const char* path, int32_t filter) {
     leader->UpdateRankFromYears(gameYear);
     field.Read(f);  // not used
     field.Read(f);
-    leader->maxSkill = field.Int();
+    leader->SetMaxSkill(field.Int());
     field.Read(f);
     leader->traits = static_cast<uint32_t>(std::strtoul(field.text, nullptr, 10));
     field.Read(f);
@@ -302,7 +302,11 @@ void Globals::CollectCountryMinisters(uint32_t country, List<Minister*>& out) co
 
 namespace {
 
-void GiveLeader(Leader* leader, Country* country) {
+// The country's table owns a leader it is given: the table of all leaders lets it go, so
+// no leader is deleted by both.
+void GiveLeader(List<Leader*>& table, ListNode<Leader*>* node, Country* country) {
+  Leader* leader = node->value;
+  table.RemoveNode(node);
   if (country->leaders.Contains(leader)) return;
   leader->SetCountry(country);
   country->leaders.AddTail(leader);
@@ -311,21 +315,25 @@ void GiveLeader(Leader* leader, Country* country) {
 }  // namespace
 
 void Globals::AssignLeaders() {
-  for (auto* n = leaders.GetHead(); n; n = n->next) {
+  for (auto* n = leaders.GetHead(); n;) {
+    auto* next = n->next;
     Leader* leader = n->value;
-    if (leader->country || leader->unit) continue;
-    if (Country* country = CountryInPlay(leader->countryIndex)) GiveLeader(leader, country);
+    if (!leader->country && !leader->unit)
+      if (Country* country = CountryInPlay(leader->countryIndex)) GiveLeader(leaders, n, country);
+    n = next;
   }
 }
 
 void Globals::AssignCountryLeaders(uint32_t country) {
   Country* owner = CountryInPlay(country);
   if (!owner) return;
-  for (auto* n = leaders.GetHead(); n; n = n->next) {
+  for (auto* n = leaders.GetHead(); n;) {
+    auto* next = n->next;
     Leader* leader = n->value;
-    if (leader->countryIndex != country || leader->unit) continue;
-    if (leader->country && leader->country->GetIndex() != country) continue;
-    GiveLeader(leader, owner);
+    if (leader->countryIndex == country && !leader->unit &&
+        (!leader->country || leader->country->GetIndex() == country))
+      GiveLeader(leaders, n, owner);
+    n = next;
   }
 }
 

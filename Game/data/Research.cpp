@@ -105,14 +105,7 @@ int32_t TechTeam::ReadResearchTypes(ScriptReader& reader) {
 int TechTeam::Load(ScriptReader& reader) { return Load(reader, 0); }
 
 int TechTeam::Load(ScriptReader& reader, uint32_t loadingCountry) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return end;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_origin:
@@ -142,7 +135,9 @@ int TechTeam::Load(ScriptReader& reader, uint32_t loadingCountry) {
         break;
       default: reader.ReportParseError("unknown lhs in scenario file (minister)");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) {
     TypedId id = NewTypedId();
     id.type = kTechTeamIdType;
@@ -266,14 +261,7 @@ void ResearchProject::DailyProgress(int32_t n) {
 
 int ResearchProject::Load(ScriptReader& reader) {
   int32_t next = 0;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return end;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const bool block = v.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
@@ -305,7 +293,9 @@ int ResearchProject::Load(ScriptReader& reader) {
         break;
       default: reader.ReportParseError("unknown lhs in scenario file (tech project)");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) {
     TypedId id = NewTypedId();
     id.type = kTechIdType;

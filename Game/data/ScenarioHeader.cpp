@@ -93,21 +93,15 @@ void SelectableNation::SetCountry(uint32_t index) {
 }
 
 void SelectableNation::SetPicture() {
-  char path[sizeof picture];
-  std::snprintf(path, sizeof path, "scenarios\\data\\propaganda_%s.bmp", TagOf(countryIndex));
-  CopyCut(picture, FileExists(path) ? path : "scenarios\\data\\propaganda_min.bmp");
+  const std::string path = std::string("scenarios\\data\\propaganda_") + TagOf(countryIndex) + ".bmp";
+  CopyCut(picture, FileExists(path.c_str()) ? path.c_str() : "scenarios\\data\\propaganda_min.bmp");
 }
 
 int32_t SelectableNation::Load(ScriptReader& reader) {
   std::memset(victoryConditions, 0, sizeof victoryConditions);
   victoryConditionCount = 0;
   SetCountry(countryIndex);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) != 1) return 0;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     const Token& value = reader.value;
     switch (reader.key.id) {
       case KW_avi: CopyCut(film, value.text); break;
@@ -137,7 +131,7 @@ int32_t SelectableNation::Load(ScriptReader& reader) {
         break;
       default: reader.ReportParseError("Selectable Nation : Unexpected field");
     }
-  }
+  });
 }
 
 ScriptBlockNode* SelectableNation::ToScriptNode() const {
@@ -194,12 +188,7 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
   aiAggressiveness = difficulty = gameSpeed = shareCountry = -1;
   democracyWar = endYear = icTakeover = teamTakeover = -1;
   tutorialFile[0] = '\0';
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) != 1) break;
-      continue;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;
     const bool yes = value.id == KW_yes;
     const bool block = value.id == TOK_OPEN_BRACE;
@@ -224,7 +213,7 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
       case KW_desc:
       case KW_picture:
       case KW_which:
-        if (block && !SkipBlock(reader.file)) return 0;
+        if (block && !reader.SkipBlock()) return 0;
         break;
       case KW_selectable:
         if (block) reader.ReadTagList(selectable);
@@ -281,7 +270,8 @@ int32_t ScenarioHeader::Load(ScriptReader& reader) {
         break;
       }
     }
-  }
+    return kReadOn;
+  });
   // The selectable countries by display name; index 0 is no country.
   std::vector<uint32_t> sorted;
   for (auto it = selectable.Begin(); it.IsValid();) {

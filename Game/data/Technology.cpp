@@ -87,20 +87,15 @@ std::string TextOrKey(const char* key) {
 
 // {x = .. y = ..} after its opening brace.
 int32_t ReadPosition(ScriptReader& reader, int32_t& x, int32_t& y) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (reader.value.id == TOK_OPEN_BRACE) {
       if (!SkipBlock(reader.file)) return -1;
-      continue;
+      return kReadOn;
     }
     if (reader.key.id == KW_x) x = IntOf(reader.value);
     if (reader.key.id == KW_y) y = IntOf(reader.value);
-  }
+    return kReadOn;
+  });
 }
 
 void SetTechId(IdentifiedObject& object, const Token& value) {
@@ -157,13 +152,7 @@ const char* ResearchTypeToKeyword(int32_t type) {
 // ---------------------------------------------------------------- labels and markers
 
 int32_t TechLabel::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (reader.key.id == KW_position && reader.value.id == TOK_OPEN_BRACE) {
       if (ReadPosition(reader, x, y) != 0) return -1;
     } else if (reader.value.id == TOK_OPEN_BRACE) {
@@ -171,17 +160,12 @@ int32_t TechLabel::Load(ScriptReader& reader) {
     } else if (reader.key.id == KW_tag) {
       text = GetText(reader.value.text);
     }
-  }
+    return kReadOn;
+  });
 }
 
 int32_t TechEventMarker::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (reader.key.id == KW_position && reader.value.id == TOK_OPEN_BRACE) {
       if (ReadPosition(reader, x, y) != 0) return -1;
     } else if (reader.value.id == TOK_OPEN_BRACE) {
@@ -191,19 +175,14 @@ int32_t TechEventMarker::Load(ScriptReader& reader) {
     } else if (reader.key.id == KW_id) {
       id = std::atoi(reader.value.text);
     }
-  }
+    return kReadOn;
+  });
 }
 
 // ---------------------------------------------------------------- components
 
 int TechComponent::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&] {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_name: SetName(TextOrKey(v.text).c_str()); break;
@@ -213,7 +192,7 @@ int TechComponent::Load(ScriptReader& reader) {
       case KW_id: SetTechId(*this, v); break;
       default: reader.ReportParseError(kUnknownKey);
     }
-  }
+  });
 }
 
 ScriptBlockNode* TechComponent::Save() const { return IdBlock(*GetTypedId()); }
@@ -236,14 +215,7 @@ TechApplication::~TechApplication() {
 
 int TechApplication::Load(ScriptReader& reader) {
   description.clear();
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return end;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const bool block = v.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
@@ -289,7 +261,9 @@ int TechApplication::Load(ScriptReader& reader) {
         break;
       default: reader.ReportParseError(kUnknownKey);
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   // The models an application brings get its year.
   for (auto* n = effects.commands.GetHead(); n; n = n->next) {
     const EventCommand* c = n->value;
@@ -361,13 +335,7 @@ Technology::~Technology() {
 void Technology::ClearApplications() { DeleteAll(applications); }
 
 int Technology::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const bool block = v.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
@@ -403,7 +371,8 @@ int Technology::Load(ScriptReader& reader) {
         break;
       default: reader.ReportParseError(kUnknownKey);
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* Technology::Save() const { return IdBlock(*GetTypedId()); }
@@ -426,16 +395,11 @@ void ReadTechnologyFiles() {
     ScriptFile file(path, "r");
     if (!file.IsOpen()) continue;
     ScriptReader reader(&file);
-    for (;;) {
-      const int32_t r = reader.ReadAssignment();
-      if (r != 1) {
-        if (file.Peek().id == TOK_CLOSE_BRACE) file.Next();
-        break;
-      }
+    reader.ReadFile([&]() -> int32_t {
       if (reader.key.id != KW_technology) reader.ReportParseError(kUnknownKey);
-      if (reader.value.id != TOK_OPEN_BRACE) continue;
-      if (Areas[i].Load(reader) != 0) break;
-    }
+      if (reader.value.id != TOK_OPEN_BRACE) return kReadOn;
+      return Areas[i].Load(reader) == 0 ? kReadOn : 0;
+    });
   }
 }
 

@@ -155,7 +155,8 @@ bool Font::Load(const char* file, int32_t height) {
   // Every glyph row must be there: the cells are read without further checks.
   if (!bitmap.Load(file) || bitmap.bitsPerPixel != 8 || height <= 0 || bitmap.width <= 0 ||
       bitmap.height / kGlyphCellCount < height) {
-    SaveDebugLog("bitmap error %s.", file);
+    // An empty or cut font would leave every text of the game blank: the player is told which.
+    ReportCriticalError("bitmap error %s.", file);
     return false;
   }
   cellHeight = height;

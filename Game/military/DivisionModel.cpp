@@ -81,23 +81,16 @@ uint8_t g_allowedBrigades[kDivisionTypeCount][kBrigadeTypeCount] = {};
 int32_t DivisionModel::Load(ScriptReader& reader) {
   int32_t count = 0;
   const Key* keys = Keys(count);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      const Key* found = nullptr;
-      for (int32_t i = 0; i < count && !found; ++i)
-        if (keys[i].keyword == reader.key.id) found = &keys[i];
-      if (!found) reader.ReportParseError(UnknownKeyMessage());
-      if (found->field)
-        this->*(found->field) = static_cast<float>(std::atof(reader.value.text));
-      else
-        buildtime = std::atoi(reader.value.text);
-      continue;
-    }
-    // A stray key without '=' is passed over; the closing brace or the end of input ends
-    // the block, so a cut file never reads for ever.
-    if (reader.EndOfBlock(r) != 1) return 0;
-  }
+  return reader.ReadBlock(CutBlock::Keep, [&] {
+    const Key* found = nullptr;
+    for (int32_t i = 0; i < count && !found; ++i)
+      if (keys[i].keyword == reader.key.id) found = &keys[i];
+    if (!found) reader.ReportParseError(UnknownKeyMessage());
+    if (found->field)
+      this->*(found->field) = static_cast<float>(std::atof(reader.value.text));
+    else
+      buildtime = std::atoi(reader.value.text);
+  });
 }
 
 int32_t AirDivision::Load(ScriptReader& reader) {

@@ -154,19 +154,12 @@ int Division::Load(ScriptReader& reader) {
   bool experienceRead = false;
   bool modelRead = false;
   int32_t pendingBrigade = -1;  // none
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return 0;  // the input ended inside the block: what was read stands
-      break;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& v = reader.value;
     const uint32_t key = reader.key.id;
     if (float* stat = StatField(key)) {
       *stat = Float(v);
-      continue;
+      return kReadOn;
     }
     const bool common = key != KW_sunk_by_country && key != KW_locked && key != KW_offensive &&
                         IndexOf(kExtraKeys, 5, key) < 0 && IndexOf(kBrigadeModelKeys, 5, key) < 0 &&
@@ -183,7 +176,7 @@ int Division::Load(ScriptReader& reader) {
           extraBrigadeTypes[n] = brigade;
         }
       }
-      continue;
+      return kReadOn;
     }
     if (const int32_t n = IndexOf(kBrigadeModelKeys, 5, key); n >= 0) {
       if (IsShip()) {
@@ -192,11 +185,11 @@ int Division::Load(ScriptReader& reader) {
         if (n == 0) brigadeModel = ship->brigadeModels[0];
       } else
         extraBrigadeModels[n] = std::atoi(v.text);
-      continue;
+      return kReadOn;
     }
     if (const int32_t n = IndexOf(kBrigadeProgressKeys, 4, key); n >= 0) {
       brigadeUpgradeProgress[n + 1] = Float(v);
-      continue;
+      return kReadOn;
     }
     switch (key) {
       case KW_id:
@@ -279,7 +272,8 @@ int Division::Load(ScriptReader& reader) {
       case KW_aircraftcapacity: break;
       default: reader.ReportParseError("Unknown ");
     }
-  }
+    return kReadOn;
+  });
   if (IsArmy() && strength > max_strength) strength = max_strength;
   if (!saved) {
     if (const DivisionModel* m = ModelEntry(type, model)) ApplyModel(*m);

@@ -134,6 +134,8 @@ void Leader::SetSkill(int32_t newSkill) {
   if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
 }
 
+void Leader::SetMaxSkill(int32_t value) { maxSkill = std::clamp(value, 0, kLeaderMaxSkill); }
+
 void Leader::GainExperience(float amount) {
   const float gap = static_cast<float>(maxSkill - skill);
   float base = gap * gap * 0.2f + 1.0f;
@@ -169,7 +171,7 @@ void Leader::Promote(bool keepSkill) {
     if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
   }
   if (skill > maxSkill) {
-    int32_t capped = maxSkill < 0 ? 0 : (maxSkill > kLeaderMaxSkill ? kLeaderMaxSkill : maxSkill);
+    const int32_t capped = std::clamp(maxSkill, 0, kLeaderMaxSkill);
     if (skill != 0) BattleHistory::RecordSkillChange(this, skill, capped);
     skill = capped;
   }
@@ -241,14 +243,7 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
   Leader* target = this;  // an id naming a registered leader sends the keys there
   bool existing = false;  // the id named an object that already exists
   int32_t rankYears = 0;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return -1;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const bool number = v.id == TOK_NUMBER || v.id == TOK_FLOAT;
     switch (reader.key.id) {
@@ -291,7 +286,7 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
         if (rankYears < 4) target->rankYear[kLeaderLowestRank - rankYears++] = std::atoi(v.text);
         break;
       case KW_max_skill:
-        target->maxSkill = std::atoi(v.text);
+        target->SetMaxSkill(std::atoi(v.text));
         break;
       case KW_dormant:
         target->dormant = v.id == KW_yes ? 1 : 0;
@@ -322,7 +317,9 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
       default:
         reader.ReportParseError("Leader : unexpected field");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
   if (existing) return kLeaderNamedExisting;
   if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
@@ -385,25 +382,21 @@ LeaderTable::~LeaderTable() {
 }
 
 int32_t LeaderTable::Read(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (reader.key.id != KW_leader && reader.key.id != KW_historicalleader)
       reader.ReportParseError("LeaderTable : unexpected field");
-    if (reader.value.id != TOK_OPEN_BRACE) continue;
+    if (reader.value.id != TOK_OPEN_BRACE) return kReadOn;
     auto* leader = new Leader(kNullId);
     const int32_t result = leader->Load(reader);
     if (result == kLeaderNamedExisting) {
       // The block updated the leader its id names, wherever that one is kept.
       delete leader;
-      continue;
+      return kReadOn;
     }
     AddTail(leader);
     if (result != 0) return -1;
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* LeaderTable::Write() const {

@@ -42,6 +42,8 @@ class Leader : public NamedObject, public RegisteredObject {
 
   // Clamps to 0..10 and raises the experience to the level's threshold.
   void SetSkill(int32_t newSkill);
+  // Clamps to 0..10: experience never lifts a skill past the range.
+  void SetMaxSkill(int32_t value);
   void GainExperience(float amount);
   // 0..1 towards the next skill level.
   float GetExperienceProgress();

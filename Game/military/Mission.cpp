@@ -223,13 +223,7 @@ std::string Mission::GetDetailsText(const Unit* unit) const {
 }
 
 int32_t Mission::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      // The closing brace ends the block; so does the end of input (a cut file).
-      if (reader.EndOfBlock(r) != 1) return 0;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_type:
@@ -266,7 +260,8 @@ int32_t Mission::Load(ScriptReader& reader) {
         reader.ReportParseError("unknown lhs in mission");
         return -2;
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* Mission::Save() const {

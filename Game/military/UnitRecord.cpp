@@ -47,14 +47,7 @@ int Unit::Load(ScriptReader& reader) {
   bool finishes = false;  // "development = yes": the finish event is due at finishAt
   GameDate finishAt;
   development = 0;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) break;  // the input ended inside the block: finish with what was read
-      break;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&] {
     const Token& v = reader.value;
     const uint32_t key = reader.key.id;
     switch (key) {
@@ -206,7 +199,7 @@ int Unit::Load(ScriptReader& reader) {
         break;
       default: break;  // a key the kind does not know
     }
-  }
+  });
   if (GetTypedId()->IsNull()) SetId(TypedId(kFirstRuntimeIdType, NewTypedId().id));
   if (finishes && IsAuthority()) {
     auto* finish = new UnitFinishEvent(CKQEVT_UNIT_FINISH, *GetTypedId());

@@ -10,35 +10,13 @@
 #include "core/Token.h"
 #include "rules/ProvinceImprovement.h"
 
-namespace {
-
-// Takes the rest of a block whose opening brace has been read; false when the input ends.
-bool SkipNestedBlock(ScriptFile* file) {
-  if (!file) return false;
-  for (int depth = 1; depth > 0;) {
-    if (file->Peek().id == TOK_END) return false;
-    file->Next();
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-  return true;
-}
-
-}  // namespace
-
 int32_t Construction::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& value = reader.value;
     if (reader.key.id == KW_date && value.id == TOK_OPEN_BRACE) {
       if (Date::Load(date, reader) != 0) return -1;
     } else if (value.id == TOK_OPEN_BRACE) {
-      if (!SkipNestedBlock(reader.file)) return -1;
+      if (!reader.SkipBlock()) return -1;
     } else if (reader.key.id == KW_type) {
       kind = ImprovementKindFromTypeWord(value.id);
     } else if (reader.key.id == KW_location) {
@@ -46,7 +24,8 @@ int32_t Construction::Load(ScriptReader& reader) {
     } else if (reader.key.id == KW_size) {
       size = static_cast<float>(std::atof(value.text));
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* Construction::Save() const {

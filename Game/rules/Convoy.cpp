@@ -8,13 +8,8 @@
 #include "core/ScriptReader.h"
 
 int32_t Convoy::Load(ScriptReader& reader) {
-  bool ended = false;
-  while (!ended) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) != 1) ended = true;
-      continue;
-    }
+  // A cut block or a broken date ends the reading with what was read.
+  reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;
     const uint8_t flag = value.id == KW_yes ? 1 : 0;
     switch (reader.key.id) {
@@ -31,7 +26,7 @@ int32_t Convoy::Load(ScriptReader& reader) {
       case KW_supplies: supplies = flag; break;
       case KW_energy: energy = flag; break;
       case KW_attack:
-        if (value.id == TOK_OPEN_BRACE && Date::Load(attack, reader) != 0) ended = true;
+        if (value.id == TOK_OPEN_BRACE && Date::Load(attack, reader) != 0) return 0;
         break;
       case KW_path: {
         if (value.id != TOK_OPEN_BRACE) break;
@@ -43,7 +38,8 @@ int32_t Convoy::Load(ScriptReader& reader) {
       }
       default: break;  // other keys are passed over
     }
-  }
+    return kReadOn;
+  });
   if (GetTypedId()->IsNull()) AssignNewId();
   if (route.GetCount() < 2) return -2;
   start_province = route.GetHead()->value;

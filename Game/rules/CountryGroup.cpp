@@ -75,14 +75,7 @@ ScriptBlockNode* CountryGroup::Save() const {
 }
 
 int32_t CountryGroup::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end == -1) return -1;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_participant: {
@@ -104,7 +97,9 @@ int32_t CountryGroup::Load(ScriptReader& reader) {
       }
       default: reader.ReportParseError("Illegal thingie"); return -2;
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) AssignNewId();
   return 0;
 }

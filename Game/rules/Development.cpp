@@ -37,12 +37,7 @@ Development::Development(const TypedId& id) {
 }
 
 int Development::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) == 1) continue;
-      return 0;  // the closing brace, or the end of input
-    }
+  return reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;
     switch (reader.key.id) {
       case KW_id: {
@@ -77,7 +72,8 @@ int Development::Load(ScriptReader& reader) {
       default:
         if (!LoadOwnKey(reader)) reader.ReportParseError(UnknownKeyText());
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* Development::Save() const {

@@ -12,17 +12,6 @@ namespace diplo {
 
 bool IsNameToken(uint32_t id) { return id == TOK_NAME || (id >= 11 && id <= 1241); }
 
-void SkipBlock(ScriptReader& reader) {
-  ScriptFile* file = reader.file;
-  if (!file) return;
-  for (int depth = 1; depth > 0;) {
-    if (!file->Next()) return;
-    if (file->current.id == TOK_END) return;
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-}
-
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }

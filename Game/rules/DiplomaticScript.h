@@ -10,8 +10,6 @@ namespace diplo {
 
 // A tag as the tokenizer gives it: a plain name or a word it knows.
 bool IsNameToken(uint32_t id);
-// Passes over the rest of a block whose opening brace was just read; stops at the end of input.
-void SkipBlock(ScriptReader& reader);
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value);
 // A country written as its tag.
 ScriptNode* CountryNode(uint32_t index);

@@ -72,13 +72,7 @@ List<uint32_t>* Peace::ListAvailableProvinces(uint32_t country) const {
 
 int32_t Peace::Load(ScriptReader& reader) {
   ScriptFile* file = reader.file;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end == -1 ? -1 : 0;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const uint32_t key = reader.key.id;
     auto flag = [&](uint8_t& out) {
@@ -135,7 +129,8 @@ int32_t Peace::Load(ScriptReader& reader) {
       case KW_access: flag(access); break;
       default: reader.ReportParseError("Peace : Unexpected field"); return -2;
     }
-  }
+    return kReadOn;
+  });
 }
 
 namespace {

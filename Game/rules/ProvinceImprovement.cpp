@@ -103,29 +103,23 @@ const char* ProvinceImprovement::GetName() const {
 }
 
 int ProvinceImprovement::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == 1) {
-      const uint32_t key = reader.key.id;
-      if (reader.value.id == TOK_OPEN_BRACE) {
-        // The id block and any other block are passed over whole.
-        SkipBlock(reader.file);
-      } else if (key == KW_type) {
-        kind = ImprovementKindFromTypeWord(reader.value.id);
-      } else if (key == KW_location) {
-        province = static_cast<uint32_t>(std::atoi(reader.value.text));
-      } else if (key == KW_size) {
-        baseLevel = static_cast<float>(std::atof(reader.value.text));
-      } else if (key == KW_current_size) {
-        currentLevel = static_cast<float>(std::atof(reader.value.text));
-      }
-      continue;
+  const int32_t end = reader.ReadBlock(CutBlock::Fail, [&] {
+    const uint32_t key = reader.key.id;
+    if (reader.value.id == TOK_OPEN_BRACE) {
+      // The id block and any other block are passed over whole.
+      reader.SkipBlock();
+    } else if (key == KW_type) {
+      kind = ImprovementKindFromTypeWord(reader.value.id);
+    } else if (key == KW_location) {
+      province = static_cast<uint32_t>(std::atoi(reader.value.text));
+    } else if (key == KW_size) {
+      baseLevel = static_cast<float>(std::atof(reader.value.text));
+    } else if (key == KW_current_size) {
+      currentLevel = static_cast<float>(std::atof(reader.value.text));
     }
-    const int32_t end = reader.EndOfBlock(r);
-    if (end == 1) continue;
-    if (currentLevel > baseLevel) baseLevel = currentLevel;
-    return end;
-  }
+  });
+  if (currentLevel > baseLevel) baseLevel = currentLevel;
+  return end;
 }
 
 ScriptBlockNode* ProvinceImprovement::Save() const {
@@ -231,34 +225,22 @@ void AddFinishedBuilding(Province& province, int32_t kind) {
 void ReadBuildingCosts() {
   ScriptFile file("db\\building_costs.txt", "r");
   ScriptReader reader(&file);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == -1) return;
-    if (r == 0) {
-      // A stray closing brace at the top level is passed over.
-      file.Next();
-      continue;
-    }
-    if (r != 1 || reader.value.id != TOK_OPEN_BRACE) continue;
+  reader.ReadFile([&] {
+    if (reader.value.id != TOK_OPEN_BRACE) return;
     const int32_t kind = ImprovementKindFromBlockKey(reader.key.id);
-    for (;;) {
-      const int32_t a = reader.ReadAssignment();
-      if (a == 1) {
-        if (reader.key.id == KW_cost)
-          g_cost[kind] = static_cast<float>(std::atof(reader.value.text));
-        else if (reader.key.id == KW_buildtime)
-          g_buildTime[kind] = static_cast<uint16_t>(std::atoi(reader.value.text));
-        else if (reader.key.id == KW_manpower)
-          g_manpower[kind] = static_cast<float>(std::atof(reader.value.text));
-        else if (reader.key.id == KW_size)
-          g_size[kind] = static_cast<float>(std::atof(reader.value.text));
-        else
-          reader.ReportParseError("Unknown Type in building_costs.txt");
-        continue;
-      }
-      if (reader.EndOfBlock(a) != 1) break;
-    }
-  }
+    reader.ReadBlock(CutBlock::Keep, [&] {
+      if (reader.key.id == KW_cost)
+        g_cost[kind] = static_cast<float>(std::atof(reader.value.text));
+      else if (reader.key.id == KW_buildtime)
+        g_buildTime[kind] = static_cast<uint16_t>(std::atoi(reader.value.text));
+      else if (reader.key.id == KW_manpower)
+        g_manpower[kind] = static_cast<float>(std::atof(reader.value.text));
+      else if (reader.key.id == KW_size)
+        g_size[kind] = static_cast<float>(std::atof(reader.value.text));
+      else
+        reader.ReportParseError("Unknown Type in building_costs.txt");
+    });
+  });
 }
 
 float GetBuildingCost(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_cost[kind] : 0.0f; }

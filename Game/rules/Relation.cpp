@@ -78,12 +78,7 @@ ScriptBlockNode* Relation::Save(const Country* owner) const {
 }
 
 int32_t Relation::Load(ScriptReader& reader, Country* owner) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const bool number = v.id == TOK_NUMBER || v.id == TOK_FLOAT;
     switch (reader.key.id) {
@@ -113,7 +108,8 @@ int32_t Relation::Load(ScriptReader& reader, Country* owner) {
         break;
       default: reader.ReportParseError("Relation : Unexpected field");
     }
-  }
+    return kReadOn;
+  });
 }
 
 RelationTable::RelationTable(uint32_t ownerIndex) { Init(ownerIndex); }
@@ -205,22 +201,18 @@ ScriptBlockNode* RelationTable::Save() const {
 
 int32_t RelationTable::Load(ScriptReader& reader) {
   Country* self = CountryAt(owner);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const bool block = reader.value.id == TOK_OPEN_BRACE;
     if (reader.key.id != KW_relation) {
-      if (block) diplo::SkipBlock(reader);
-      continue;
+      if (block) reader.SkipBlock();
+      return kReadOn;
     }
     if (!block) reader.ReportParseError("No left curly");
     Relation read;
     if (read.Load(reader, self) != 0) return -1;
     records[read.country % kCount].CopyFrom(read);
-  }
+    return kReadOn;
+  });
 }
 
 CountryGroup* RelationTable::GetCommonAlliance(uint32_t country) const {

@@ -26,17 +26,10 @@ bool LoadCostFile(const char* path, const char* name, List<float>& list) {
   ScriptReader reader(&file);
   char unknown[64];
   std::snprintf(unknown, sizeof unknown, "Unknown Type in '%s'", name);
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r == -1) break;
-    if (r != 1) {
-      // A stray closing brace at the top level: take it and go on.
-      if (reader.EndOfBlock(r) == -1) break;
-      continue;
-    }
+  reader.ReadFile([&] {
     if (reader.key.id != KW_diplomacy) reader.ReportParseError(unknown);
     if (reader.value.id != TOK_OPEN_BRACE || reader.ReadFloatList(list) != 0) reader.ReportParseError(name);
-  }
+  });
   return true;
 }
 

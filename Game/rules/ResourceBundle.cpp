@@ -22,15 +22,10 @@ constexpr Amount kAmounts[] = {
 }  // namespace
 
 int32_t ReadResourceBundle(ScriptReader& reader, ResourceBundle& bundle) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (reader.EndOfBlock(r) == 1) continue;
-      return 0;
-    }
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     for (const Amount& a : kAmounts)
       if (a.key == reader.key.id) bundle.*a.field = static_cast<float>(ParseFloat(reader.value.text));
-  }
+  });
 }
 
 ScriptBlockNode* WriteResourceBundle(const ResourceBundle& bundle) {

@@ -113,14 +113,7 @@ ScriptBlockNode* Treaty::Save() const {
 
 int32_t Treaty::Load(ScriptReader& reader) {
   bool hadCountry = false;
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end == -1) return -1;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     const float number = static_cast<float>(std::atof(v.text));
     switch (reader.key.id) {
@@ -151,7 +144,9 @@ int32_t Treaty::Load(ScriptReader& reader) {
       case KW_cancel: cancel = v.id == KW_yes ? 1 : 0; break;
       default: reader.ReportParseError("Illegal thingie"); return -2;
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) AssignNewId();
   return 0;
 }

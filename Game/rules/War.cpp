@@ -56,15 +56,10 @@ bool Contains(const std::vector<uint32_t>& list, uint32_t value) {
 // Reads tag-keyed assignments; each name key hands its value to the reader for that index.
 template <typename Fn>
 int32_t ReadTagged(ScriptReader& reader, Fn&& take) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      if (const int32_t end = reader.EndOfBlock(r); end != 1) return end;
-      continue;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     if (!diplo::IsNameToken(reader.key.id)) {
-      if (reader.value.id == TOK_OPEN_BRACE) diplo::SkipBlock(reader);
-      continue;
+      if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
+      return kReadOn;
     }
     const uint32_t index = FindCountryByTag(reader.key.text);
     if (index == 0 || index >= kCells) {
@@ -72,7 +67,8 @@ int32_t ReadTagged(ScriptReader& reader, Fn&& take) {
       return -2;
     }
     if (const int32_t got = take(index); got != 0) return got;
-  }
+    return kReadOn;
+  });
 }
 
 }  // namespace
@@ -258,14 +254,7 @@ ScriptBlockNode* War::Save() const {
 }
 
 int32_t War::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end == -1) return -1;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const bool block = reader.value.id == TOK_OPEN_BRACE;
     const uint32_t key = reader.key.id;
     if ((key == KW_attackers || key == KW_defenders || key == KW_attackerscore || key == KW_defenderscore) && !block)
@@ -298,7 +287,9 @@ int32_t War::Load(ScriptReader& reader) {
       default: reader.ReportParseError("WAR : Unexpected field");
     }
     if (got != 0) return got;
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) AssignNewId();
   if (!attackers || !defenders) ReportCriticalError("War specified without both attacker and defender ");
   return 0;

@@ -93,7 +93,7 @@ int32_t WriteReplacing(const char* name, Write write) {
 
 int32_t WriteSaveGame(ScriptFileRef& file) {
   Country* local = GetLocalPlayerCountry();
-  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioName : ""));
+  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioNameKey : ""));
   const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
   WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
   ScenarioHeader fresh;

@@ -104,6 +104,7 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
       CopyCut(reader.name, text);
       if (TheGlobals) {
         CopyCut(TheGlobals->scenarioName, text);
+        CopyCut(TheGlobals->scenarioNameKey, value.text);
         TheGlobals->panelPicture[0] = '\0';
         TheGlobals->savedCountry = 0;
       }

@@ -18,26 +18,17 @@
 
 namespace {
 
-// Reads assignments until one is read: 1 then; 0 at the block's closing brace (consumed);
-// -1 when the input ends.
-int32_t NextAssignment(ScriptReader& reader) {
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r == 1) return 1;
-    if (int32_t end = reader.EndOfBlock(r); end != 1) return end;
-  }
-}
+// 1 with the block's next assignment read; 0 at its closing brace (consumed) or its cut.
+int32_t NextAssignment(ScriptReader& reader) { return reader.NextInBlock(CutBlock::Keep); }
 
 int32_t ReadUnitGroup(ScriptReader& reader, List<TypedId>& group) {
-  for (;;) {
-    int32_t r = NextAssignment(reader);
-    if (r != 1) return 0;
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     if (reader.key.id != KW_id) reader.ReportParseError("not id field in unitlist");
     TypedId id;
-    if (reader.value.id != TOK_OPEN_BRACE) continue;
+    if (reader.value.id != TOK_OPEN_BRACE) return;
     id.Read(reader);
     if (FindObject(id)) group.AddTailId(id);
-  }
+  });
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ int32_t ReadProvinceBlock(ScenarioReader& reader) {
   if (id < 0 || id > 2607) reader.ReportParseError("illegal province id");
   Province* province = GetProvince(static_cast<uint32_t>(id));
   if (!province) {
-    SkipBlock(reader.file);  // no map loaded: nothing to read into
+    reader.SkipBlock();  // no map loaded: nothing to read into
     return 0;
   }
   province->Load(reader);
@@ -83,11 +74,10 @@ int32_t ReadProvinceBlock(ScenarioReader& reader) {
 int32_t ReadInterfaceBlock(ScenarioReader& reader) {
   MapPlayer* player = GetMapPlayer();
   if (!player) {
-    SkipBlock(reader.file);
+    reader.SkipBlock();
     return 0;
   }
-  for (;;) {
-    if (NextAssignment(reader) != 1) return 0;
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     const uint32_t key = reader.key.id;
     const bool block = reader.value.id == TOK_OPEN_BRACE;
     const int32_t number = std::atoi(reader.value.text);
@@ -121,28 +111,27 @@ int32_t ReadInterfaceBlock(ScenarioReader& reader) {
         }
         reader.ReportParseError("unknown interface data");
     }
-  }
+  });
 }
 
 int32_t ReadEyrBlock(ScenarioReader& reader) {
   if (!GetMapPlayer()) {
-    SkipBlock(reader.file);
+    reader.SkipBlock();
     return 0;
   }
-  for (;;) {
-    if (NextAssignment(reader) != 1) return 0;
+  return reader.ReadBlock(CutBlock::Keep, [&] {
     switch (reader.key.id) {
       case KW_history:
       case KW_air:
       case KW_land:
       case KW_naval:
         // PENDING(ledger): page 27 reads the history; the check lists read and drop theirs.
-        if (reader.value.id == TOK_OPEN_BRACE && !SkipBlock(reader.file)) return 0;
+        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
         break;
       default:
         reader.ReportParseError("unknown EYR page");
     }
-  }
+  });
 }
 
 ScriptBlockNode* WriteInterfaceBlock() {

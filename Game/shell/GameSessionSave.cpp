@@ -12,6 +12,7 @@
 #include "engine/Display.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "rules/SessionReceiver.h"
 #include "shell/GameSession.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/MoveOrderDialog.h"
@@ -50,7 +51,8 @@ bool WritePendingSave(const char* path) {
 void SetPendingSaveWriter(int32_t (*writer)(const char* path)) { g_saveWriter = writer ? writer : SaveGameFile; }
 
 void GameSession::Load(const char* path) {
-  // PENDING(session receiver): the winner's identity in Globals back to the null id.
+  // A loaded game has no winner yet, whatever the last one had.
+  WinnerId = kNullId;
   // PENDING(console): its eleven switch bytes are cleared here.
   if (TheMap) TheMap->ResetDefinition();
   delete TheMessageLogWindow;

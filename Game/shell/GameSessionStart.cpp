@@ -182,7 +182,10 @@ bool GameSession::Start() {
       AnimationList->Insert(TheMapView, priority, pass);
   ShowGameScreen();
   LoadOrderColours();
-  if (!CountryTable[kLastCountry]) CreateCountry(kLastCountry);
+  // Rebels the file did not hold take their capital as a loaded country does: a save made
+  // now must read back the same.
+  if (!CountryTable[kLastCountry])
+    if (Country* rebels = CreateCountry(kLastCountry)) rebels->EnsureCapital();
   // The clock is stopped: the timer thread reads the local player only while it runs.
   LocalPlayerCountry = dynamic_cast<PlayerCountry*>(GetLocalPlayerCountry());
   BuildControlAreas();

@@ -168,7 +168,9 @@ void BuildLookupTables() {
 
 // The texts of the language, then the date formats they give.
 void LoadTexts(uint32_t language) {
-  if (!TheTextDatabase.LoadAll(language)) ReportCriticalError("TextDB Error");
+  // The prompt names the table: without it every text of the game reads the same.
+  if (!TheTextDatabase.LoadAll(language))
+    ReportCriticalError("TextDB Error: %s is missing or holds no text", TheTextDatabase.FailedFile());
   CopyString(GetText("DATE"), DateFormat);
   CopyString(GetText("TIME"), TimeFormat);
 }

@@ -29,6 +29,8 @@ bool IdMap::Load(const char* path) {
   const char* fault = nullptr;
   if (file.failed || file.size == 0xFFFFFFFFu || file.size < header || !file.Read(head, 4)) fault = "missing or short";
   const uint32_t count = U32(head);
+  // A run covers one pixel at least.
+  if (!fault && count > static_cast<uint64_t>(kMapWidth) * kMapHeight) fault = "more runs than the map has pixels";
   if (!fault && file.size < header + 4 * static_cast<uint64_t>(count)) fault = "fewer runs than it counts";
   std::vector<uint8_t> bytes;
   if (!fault) {

@@ -370,6 +370,7 @@ uint32_t Map::Invalidate() {
 void Map::ResetDefinition() { definition = {-1, -1, -1, -1}; }
 
 int32_t Map::LoadDefinition(ScriptReader& reader) {
+  // Stricter than the common walk: a key without '=' or a cut block refuses the definition.
   for (;;) {
     const int32_t r = reader.ReadAssignment();
     if (r == 0) return reader.EndOfBlock(r);

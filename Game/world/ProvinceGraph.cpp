@@ -174,6 +174,9 @@ bool Map::ReadAdjacency(const char* path) {
   File file(path);
   std::vector<uint8_t> bytes;
   bool ok = !file.failed && file.size >= kAdjacencyHeader && file.size != 0xFFFFFFFFu;
+  // Never more than the table's entries: a larger file is not read into memory.
+  const bool tooLarge = ok && file.size > kAdjacencyHeader + 12 * static_cast<uint64_t>(kMaxAdjacencyEntries);
+  ok = ok && !tooLarge;
   if (ok) {
     bytes.resize(file.size);
     ok = file.Read(bytes.data(), file.size);
@@ -181,7 +184,7 @@ bool Map::ReadAdjacency(const char* path) {
   // Every start, count, id and kind is checked before any list changes.
   uint32_t start[kProvinceCount + 1] = {};
   uint32_t total = 0;
-  const char* fault = ok ? nullptr : "missing or short";
+  const char* fault = ok ? nullptr : tooLarge ? "larger than the format allows" : "missing or short";
   if (!fault) {
     for (uint32_t p = 0; p <= kProvinceCount; ++p) start[p] = U32(&bytes[4 * p]);
     total = start[kProvinceCount];

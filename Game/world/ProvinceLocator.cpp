@@ -53,6 +53,11 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
     *fault = "shorter than its data length";
     return false;
   }
+  // Every tile names one record at most: more data than that is no level of this map.
+  if (length > count * static_cast<uint64_t>(kMaxTileRecordBytes)) {
+    *fault = "more data than its tiles can hold";
+    return false;
+  }
   out->data.resize(length);
   if (length && !file.Read(out->data.data(), length)) {
     *fault = "missing or short";

@@ -64,23 +64,19 @@ void Province::ReadImprovementEntry(ScriptReader& reader, int32_t kind) {
     improvement->currentLevel = ClampLevel(improvement->currentLevel + v, maxLevel);
   } else if (value.id == TOK_OPEN_BRACE) {
     improvement->Load(reader);
+    // The key names the building: a type word in the block that names another kind, or
+    // none, would leave a record the save writes under another key or leaves out.
+    improvement->SetKind(kind);
   }
 }
 
 int32_t Province::Load(ScriptReader& reader) {
-  for (;;) {
-    int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;  // a key without '=' is passed over
-      if (end == -1) return 0;  // a cut block ends the file's reading
-      break;
-    }
+  reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;
     const uint32_t key = reader.key.id;
     if (const int32_t kind = ImprovementKindFromBlockKey(key); kind >= 1 && kind < kImprovementKindCount) {
       ReadImprovementEntry(reader, kind);
-      continue;
+      return kReadOn;
     }
     GameDate* date = nullptr;
     switch (key) {
@@ -135,7 +131,8 @@ int32_t Province::Load(ScriptReader& reader) {
         reader.ReportParseError("Province : Unexpected field");
     }
     if (date && value.id == TOK_OPEN_BRACE && Date::Load(*date, reader) != 0) return 0;
-  }
+    return kReadOn;
+  });
   max_metal = std::max(max_metal, metal);
   max_energy = std::max(max_energy, energy);
   max_oil = std::max(max_oil, oil);

@@ -187,45 +187,38 @@ void Sprite::SetFrameCount(int32_t n) {
 int32_t Sprite::Load(ScriptReader& reader) {
   animationSpeed = kDefaultSpriteSpeed;
   PutOnScreen();
-  int32_t r = reader.ReadAssignment();
+  const int32_t r = reader.ReadAssignment();
   if (r != 1 || reader.key.id != KW_sprite) reader.ReportParseError("Sprite keyword not found..");
   if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
   char bitmap[256] = {};
   GamePoint origin;
   int32_t frames = 1, transparency = 0, opacity = 0;
   Palette* palette = nullptr;
-  for (;;) {
-    r = reader.ReadAssignment();
-    if (r == 1) {
-      switch (reader.key.id) {
-        case KW_bitmap: {
-          // A name too long for the path counts as no name.
-          const size_t n = std::strlen(reader.value.text);
-          bitmap[0] = '\0';
-          if (n < sizeof bitmap) std::memcpy(bitmap, reader.value.text, n + 1);
-          break;
-        }
-        case KW_origin:
-          if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
-          if (origin.Read(reader) != 0) reader.ReportParseError("Sprite block cut off by the end of the file");
-          break;
-        case KW_frames: frames = std::atoi(reader.value.text); break;
-        case KW_speed: animationSpeed = std::atoi(reader.value.text); break;
-        case KW_transparency: transparency = std::atoi(reader.value.text); break;
-        case KW_opacity: opacity = std::atoi(reader.value.text); break;
-        case KW_palette: palette = GetPalette(reader.value.text); break;
-        case KW_static:
-          if (reader.value.id == KW_yes) PutOnViewLayer();
-          break;
-        default: reader.ReportParseError("SpriteWorld : Unexpected field");
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&] {
+    switch (reader.key.id) {
+      case KW_bitmap: {
+        // A name too long for the path counts as no name.
+        const size_t n = std::strlen(reader.value.text);
+        bitmap[0] = '\0';
+        if (n < sizeof bitmap) std::memcpy(bitmap, reader.value.text, n + 1);
+        break;
       }
-      continue;
+      case KW_origin:
+        if (reader.value.id != TOK_OPEN_BRACE) reader.ReportParseError("No left curly");
+        if (origin.Read(reader) != 0) reader.ReportParseError("Sprite block cut off by the end of the file");
+        break;
+      case KW_frames: frames = std::atoi(reader.value.text); break;
+      case KW_speed: animationSpeed = std::atoi(reader.value.text); break;
+      case KW_transparency: transparency = std::atoi(reader.value.text); break;
+      case KW_opacity: opacity = std::atoi(reader.value.text); break;
+      case KW_palette: palette = GetPalette(reader.value.text); break;
+      case KW_static:
+        if (reader.value.id == KW_yes) PutOnViewLayer();
+        break;
+      default: reader.ReportParseError("SpriteWorld : Unexpected field");
     }
-    const int32_t end = reader.EndOfBlock(r);
-    if (end == 0) break;
-    if (end == -1) reader.ReportParseError("Sprite block cut off by the end of the file");
-    if (r == -2) reader.ReportParseError("SpriteWorld : Unexpected field");
-  }
+  });
+  if (read != 0) reader.ReportParseError("Sprite block cut off by the end of the file");
   // A name that would leave the bitmap folder gets the placeholder picture.
   char path[sizeof bitmap + 32];
   if (IsSafeSpriteBitmapName(bitmap))

@@ -9,6 +9,9 @@
 inline constexpr int32_t kTilePixels = 32;
 inline constexpr size_t kMaxTileList = 512;
 inline constexpr size_t kMaxTileLeaves = 1024;
+// No record is longer: 512 list entries, the tree's bits, 1024 positions of at most 8 bits
+// and 1024 lights come to under 3000 bytes.
+inline constexpr size_t kMaxTileRecordBytes = 4096;
 // List values above this are boundary codes.
 inline constexpr uint16_t kLastProvinceCode = 2608;
 // Set on every boundary code the builder writes so that it is always above the ids; the

@@ -350,14 +350,7 @@ bool WeatherPattern::Seed(int32_t draw, int32_t month) {
 }
 
 int WeatherPattern::Load(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      if (end != 0) return -1;
-      break;
-    }
+  const int32_t read = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
       case KW_id:
@@ -395,7 +388,9 @@ int WeatherPattern::Load(ScriptReader& reader) {
       default:
         reader.ReportParseError("unknown lhs in scenario file (weather pattern)");
     }
-  }
+    return kReadOn;
+  });
+  if (read != 0) return read;
   if (GetTypedId()->IsNull()) SetId(TypedId(kWeatherPatternIdType, NewTypedId().id));
   return 0;
 }
@@ -463,13 +458,7 @@ void UpdateWeather(int32_t seed) {
 // ---- The globaldata block.
 
 int32_t ReadWeatherBlock(ScriptReader& reader) {
-  for (;;) {
-    const int32_t r = reader.ReadAssignment();
-    if (r != 1) {
-      const int32_t end = reader.EndOfBlock(r);
-      if (end == 1) continue;
-      return end == 0 ? 0 : -1;
-    }
+  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     switch (reader.key.id) {
       case KW_static:
         WeatherStatic = reader.value.id == KW_yes;
@@ -486,7 +475,8 @@ int32_t ReadWeatherBlock(ScriptReader& reader) {
       default:
         reader.ReportParseError("unknown lhs in scenario file (weather )");
     }
-  }
+    return kReadOn;
+  });
 }
 
 ScriptBlockNode* WeatherBlockToScriptNode() {

@@ -95,6 +95,28 @@ TEST_F(TextDatabaseTest, ModFolderCopyAndSpacesInKeys) {
   EXPECT_STREQ(db.GetText("BAD KEY"), "x");
 }
 
+TEST_F(TextDatabaseTest, AMissingOrEmptyMainTableFailsAndIsNamed) {
+  struct Case {
+    const char* what;
+    const char* text;  // nullptr: no file
+    bool loads;
+  };
+  const Case cases[] = {{"missing", nullptr, false},
+                        {"empty", "", false},
+                        {"comments only", "#;heading\n", false},
+                        {"one text", "KK;k\n", true}};
+  for (const Case& c : cases) {
+    std::filesystem::remove(root / "config" / "text.csv");
+    if (c.text) Put("config/text.csv", c.text);
+    Put("config/messages.csv", "FIRST;One\n");  // other tables do not stand in for it
+    platform::ClearPathCache();
+    TextDatabase db;
+    EXPECT_EQ(db.LoadAll(0), c.loads) << c.what;
+    EXPECT_STREQ(db.FailedFile(), c.loads ? "" : "config\\text.csv") << c.what;
+    EXPECT_STREQ(db.GetText("FIRST"), "One") << c.what;
+  }
+}
+
 TEST_F(TextDatabaseTest, OverlongKeysAndTextsAreCut) {
   std::string key(300, 'K');
   std::string text(9000, 't');

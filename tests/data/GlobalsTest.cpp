@@ -12,6 +12,7 @@
 #include "country/Country.h"
 #include "data/DataSeams.h"
 #include "data/Difficulty.h"
+#include "data/Minister.h"
 #include "data/PlayerTable.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -214,6 +215,25 @@ TEST_F(GlobalsTest, GlobalDataStopsAtEndOfInputAndRefusesUnknownKeys) {
   EXPECT_EQ(GameRules.convoy, 0);
   EXPECT_THROW(globals.ReadGlobals(Reader("sunrise = 3\n}\n")), std::runtime_error);
   EXPECT_THROW(globals.ReadGlobals(Reader("treaty = 3\n}\n")), std::runtime_error);
+}
+
+TEST_F(GlobalsTest, MinisterBlocksOfTheGlobalDataJoinTheMinisters) {
+  ASSERT_EQ(globals.ReadGlobals(Reader("minister = { id = { type = 9 id = 7001 } name = \"Ada Quill\" year = 1936 }\n"
+                                       "sunk = { name = \"Gone\" }\n"
+                                       "minister = { name = \"Bo Stern\" trait = 3 }\n"
+                                       "}\n")),
+            0);
+  ASSERT_EQ(globals.ministers.GetCount(), 2u);
+  const Minister* first = globals.ministers.GetAt(0);
+  EXPECT_STREQ(first->GetName(), "Ada Quill");
+  EXPECT_EQ(*first->GetTypedId(), TypedId(kMinisterIdType, 7001));
+  EXPECT_EQ(first->year, 1936);
+  const Minister* second = globals.ministers.GetAt(1);
+  EXPECT_STREQ(second->GetName(), "Bo Stern");
+  EXPECT_FALSE(second->GetTypedId()->IsNull()) << "a minister without an id gets a new one";
+  // Read, never written: a saved game carries its ministers in the country sections.
+  EXPECT_EQ(WrittenAndReleased(globals.WriteGlobals()).find("minister"), std::string::npos);
+  globals.ClearPeopleTables();
 }
 
 TEST_F(GlobalsTest, FlagEventsCarryTheNameInTheRecord) {

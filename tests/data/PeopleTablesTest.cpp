@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/DataPath.h"
+#include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Research.h"
@@ -90,6 +91,43 @@ TEST_F(PeopleTablesTest, ModFolderWithoutLeadersReadsNone) {
   EXPECT_EQ(globals.LoadAllLeaders(), -1);
   EXPECT_EQ(globals.leaders.GetCount(), 0u);
   EXPECT_EQ(globals.LoadAllTechTeams(), 0);
+}
+
+TEST_F(PeopleTablesTest, MaximumSkillHeldToItsRange) {
+  Put("db/leaders/ger.csv",
+      "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n"
+      "High;2001;GER;1930;1936;1939;1942;2;14;0;9;0;90;1;p;36;64;x\r\n"
+      "Low;2002;GER;1930;1936;1939;1942;2;-3;0;2;0;90;1;p;36;64;x\r\n");
+  EXPECT_EQ(globals.LoadAllLeaders(), 0);
+  ASSERT_EQ(globals.leaders.GetCount(), 2u);
+  Leader* high = globals.leaders.GetAt(0);
+  EXPECT_EQ(high->maxSkill, kLeaderMaxSkill);
+  EXPECT_EQ(globals.leaders.GetAt(1)->maxSkill, 0);
+  for (int i = 0; i < 2000; ++i) high->GainExperience(1.0e6f);
+  EXPECT_EQ(high->skill, kLeaderMaxSkill) << "experience never lifts a skill past the range";
+}
+
+TEST_F(PeopleTablesTest, HandedLeadersAreDeletedOnce) {
+  Put("db/leaders/ger.csv",
+      "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n"
+      "First;2001;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n"
+      "Second;2002;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  const int32_t before = Leader::GetLiveCount();
+  EXPECT_EQ(globals.LoadAllLeaders(), 0);
+  ASSERT_EQ(globals.leaders.GetCount(), 2u);
+  const uint32_t index = globals.leaders.GetAt(0)->countryIndex;
+  ASSERT_GT(index, 0u);
+  ASSERT_LT(index, static_cast<uint32_t>(kCountryCount));
+  {
+    Country country(index);
+    CountryTable[index] = &country;
+    globals.AssignLeaders();
+    CountryTable[index] = nullptr;
+    EXPECT_EQ(country.leaders.GetCount(), 2u);
+    EXPECT_EQ(globals.leaders.GetCount(), 0u) << "the country's table owns them now";
+  }
+  globals.ClearPeopleTables();
+  EXPECT_EQ(Leader::GetLiveCount(), before);
 }
 
 }  // namespace

@@ -76,7 +76,6 @@ TEST_F(FontTest, LoadFailuresLeaveAFontThatDrawsNothing) {
   });
   Font missing;
   EXPECT_FALSE(missing.Load("gfx\\fonts\\nothere.bmp", 10));
-  platform::SetPromptHandler(nullptr);
   EXPECT_NE(prompted.find("didnt find FONT : gfx\\fonts\\nothere.bmp"), std::string::npos);
   EXPECT_EQ(GetFont("gfx\\fonts\\nothere.bmp"), nullptr);
 
@@ -102,6 +101,14 @@ TEST_F(FontTest, LoadFailuresLeaveAFontThatDrawsNothing) {
   // A cell height larger than the bitmap allows.
   Font tall;
   EXPECT_FALSE(tall.Load("gfx\\fonts\\test.bmp", 11));
+  // An empty file is there but no font.
+  WriteFile(dir / "gfx" / "fonts" / "empty.bmp", std::vector<uint8_t>());
+  Font empty;
+  EXPECT_FALSE(empty.Load("gfx\\fonts\\empty.bmp", 10));
+  platform::SetPromptHandler(nullptr);
+  // Each bad bitmap is named in the prompt.
+  for (const char* name : {"short.bmp", "rgb.bmp", "test.bmp", "empty.bmp"})
+    EXPECT_NE(prompted.find(std::string("bitmap error gfx\\fonts\\") + name), std::string::npos) << name << prompted;
 }
 
 struct WidthCase {

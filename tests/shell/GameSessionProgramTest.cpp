@@ -231,6 +231,72 @@ TEST(GameSessionProgram, TheSample1936ScenarioRunsWithoutFindingsAndTwiceTheSame
   EXPECT_EQ(FirstDifference(runs[1].ran, played.ran), "");
 }
 
+// The sample saved game started as a player starts it and saved at once (the player's country
+// and the version now in its header); that save, loaded and saved at once, is its file again,
+// and so is the next.
+TEST(GameSessionProgram, TheSample1936SaveLoadedAndSavedAtOnceIsItsFileAgain) {
+  const char* kSave = "scenarios/save games/1936 sample.kqg";
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / kSave)) GTEST_SKIP() << "the sample data has no saved game yet";
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  OwnScenarioFolder(root);
+  const std::string original = game.ReadDataFile(kSave);
+  ASSERT_FALSE(original.empty());
+  game.manualClock = true;
+  game.At(2, [&] {
+    CountryControllerTable[CountryIndexOfTag("GER")] = 1;
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s",
+                  "scenarios\\save games\\1936 sample");
+    TheFrontEndManager->chosenSeed = 1234;
+    TheFrontEndManager->Shutdown();
+  });
+  std::string saves[3];
+  int step = 0;
+  game.everyPass = [&] {
+    if (!TheGameSession) return;
+    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
+    if (!TheGameSession->started) {
+      game.ticks.Tick(1);
+      return;
+    }
+    switch (step++) {
+      case 0:
+        // A load posts the game's start, which on every sixth day moves the relations on a
+        // step: the first save is made on another day.
+        if (TheScenarioGoalWindow && TheScenarioGoalWindow->shown) TheScenarioGoalWindow->Answer();
+        if (TheGameTimer->date.day % 6 == 0) {
+          game.ticks.Tick(100);
+          step = 0;
+          return;
+        }
+        TheGameSession->SavePending = 1;
+        return;
+      case 1:
+        saves[0] = game.ReadDataFile(kSave);
+        TheGameSession->LoadPending = 1;
+        return;
+      case 2: TheGameSession->SavePending = 1; return;
+      case 3:
+        saves[1] = game.ReadDataFile(kSave);
+        TheGameSession->LoadPending = 1;
+        return;
+      case 4: TheGameSession->SavePending = 1; return;
+      case 5:
+        saves[2] = game.ReadDataFile(kSave);
+        GameHarness::PushQuit();
+        return;
+      default: return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  ASSERT_GE(step, 6);
+  ASSERT_FALSE(saves[0].empty());
+  // The name is written as the file gave it: its text key.
+  EXPECT_EQ(saves[0].rfind("name = \"SCENARIO_1936\"", 0), 0u) << saves[0].substr(0, 80);
+  EXPECT_EQ(FirstDifference(saves[1], saves[0]), "");
+  EXPECT_EQ(FirstDifference(saves[2], saves[0]), "");
+}
+
 }  // namespace
 
 namespace {

@@ -92,6 +92,15 @@ TEST_F(IdMapFiles, ABadIdMapIsReportedAndAnswersNoProvince) {
     EXPECT_FALSE(BuildAdjacencyTable(std::vector<uint8_t>(2609, 0), "map\\id.tbl", "map\\adjacent.tbl")) << c.what;
     EXPECT_FALSE(std::filesystem::exists(root / "map" / "adjacent.tbl")) << c.what;
   }
+  // A count beyond one run per pixel is refused before anything is allocated for it.
+  std::string tooMany = IdFile({});
+  for (int i = 0; i < 4; ++i) tooMany[i] = static_cast<char>(0xFF);
+  prompts.clear();
+  Put("map/id.tbl", tooMany);
+  IdMap map;
+  EXPECT_FALSE(map.Load("map\\id.tbl"));
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_NE(prompts[0].find("more runs than the map has pixels"), std::string::npos) << prompts[0];
 }
 
 TEST_F(IdMapFiles, TheBuilderCountsTouchesAcrossBoundariesAndRivers) {

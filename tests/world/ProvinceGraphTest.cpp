@@ -109,6 +109,9 @@ TEST_F(ProvinceGraph, ABadTableIsReportedAndLeavesNoList) {
   descending[4 * 2] = 9;  // start of province 2 beyond that of 3
   std::string cut = Table(good);
   cut.resize(cut.size() - 1);
+  // One byte past the largest table the format holds is refused before it is read.
+  std::string huge = Table(good);
+  huge.resize(4 * (kProvinceCount + 1) + 12 * 100000 + 1, '\0');
   struct Case {
     const char* what;
     std::string bytes;
@@ -118,6 +121,7 @@ TEST_F(ProvinceGraph, ABadTableIsReportedAndLeavesNoList) {
       {"descending starts", descending, "not ascending"},
       {"cut short", cut, "entry count beyond the file"},
       {"header only", std::string(100, '\0'), "missing or short"},
+      {"larger than the format", huge, "larger than the format allows"},
       {"neighbour 0", Table({{1, {{0, 0, 0}}}}), "neighbour outside"},
       {"neighbour 2608", Table({{1, {{2608, 0, 0}}}}), "neighbour outside"},
       {"kind 5", Table({{1, {{2, 5, 0}}}}), "unknown kind"},

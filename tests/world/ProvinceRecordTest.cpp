@@ -152,4 +152,32 @@ TEST_F(ProvinceRecordTest, ACutBlockEnds) {
   EXPECT_EQ(p->points, 4);
 }
 
+// A building block's type word never changes the building its key names: read, write and
+// read give the same province.
+TEST_F(ProvinceRecordTest, ABuildingBlockKeepsTheKindOfItsKey) {
+  for (const char* block : {"infra = { type = foo size = 0.5 current_size = 0.5 } }",
+                            "infra = { size = 0.5 current_size = 0.5 } }",
+                            "infra = { type = ic size = 0.5 current_size = 0.5 } }"}) {
+    SCOPED_TRACE(block);
+    DestroyProvinceArray();
+    CreateProvinceArray();
+    p = GetProvince(12);
+    p->area = 3;
+    ASSERT_EQ(p->Load(Reader(block)), 0);
+    const ProvinceImprovement* infra = p->GetImprovement(kInfrastructure);
+    ASSERT_NE(infra, nullptr);
+    EXPECT_EQ(infra->GetKind(), kInfrastructure);
+    const std::string first = WrittenAndReleased(p->ToScriptNode());
+    EXPECT_NE(first.find("infra = "), std::string::npos) << first;
+    Province* copy = GetProvince(20);
+    copy->area = 3;
+    std::string inside = Inside(first);
+    inside = inside.substr(inside.find("id = 12") + 7);
+    ASSERT_EQ(copy->Load(Reader(inside)), 0);
+    std::string second = WrittenAndReleased(copy->ToScriptNode());
+    second.replace(second.find("id = 20"), 7, "id = 12");
+    EXPECT_EQ(second, first);
+  }
+}
+
 }  // namespace

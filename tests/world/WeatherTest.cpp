@@ -199,6 +199,23 @@ TEST_F(WeatherTest, TheWeatherBlockRoundTripsByteForByte) {
   EXPECT_NE(Written(WeatherBlockToScriptNode()).find("static = yes"), std::string::npos);
 }
 
+// A pattern whose id block is empty or missing gets an id of its own, so that what is written
+// reads back the same.
+TEST_F(WeatherTest, APatternWithoutAnIdGetsOneAndRoundTrips) {
+  ASSERT_EQ(ReadBlock("{ pattern = { id = { } provinces = { 4 } centre = 4 speed = 2 } "
+                      "pattern = { provinces = { 7 } centre = 7 speed = 1 } } "),
+            0);
+  ASSERT_EQ(WeatherPatterns.GetCount(), 2u);
+  for (auto* n = WeatherPatterns.GetHead(); n; n = n->next) EXPECT_FALSE(n->value->GetTypedId()->IsNull());
+  EXPECT_EQ(WeatherPatterns.GetHead()->value->GetTypedId()->type, kWeatherPatternIdType);
+  EXPECT_NE(*WeatherPatterns.GetHead()->value->GetTypedId(), *WeatherPatterns.GetTail()->value->GetTypedId());
+  const std::string once = Written(WeatherBlockToScriptNode());
+  EXPECT_EQ(once.find("id = 0"), std::string::npos) << once;
+  ClearWeatherPatterns();
+  ASSERT_EQ(ReadBlock(once), 0);
+  EXPECT_EQ(Written(WeatherBlockToScriptNode()), once);
+}
+
 TEST_F(WeatherTest, BadInputInTheBlockIsDroppedOrStopsTheReader) {
   // Ids outside the provinces are dropped; a cut block stops its reader.
   EXPECT_EQ(ReadBlock("{ pattern = { provinces = { 3 0 -4 2608 99999 7 } centre = 5000 heading = up "), -1);
