@@ -234,12 +234,3 @@ void ScriptReader::ReportParseError(const char* context) {
   // A status of 0 would tell the caller that loading went well.
   ExitWithFailure(message);
 }
-
-bool SkipBlock(ScriptFile* file) {
-  for (int depth = 1; depth > 0;) {
-    if (!file || !file->Next()) return false;
-    if (file->current.id == TOK_OPEN_BRACE) ++depth;
-    if (file->current.id == TOK_CLOSE_BRACE) --depth;
-  }
-  return true;
-}

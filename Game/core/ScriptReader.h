@@ -101,9 +101,6 @@ class ScriptReader {
   Token value;
 };
 
-// Passes over the rest of a block whose opening brace was read; false when the input ends.
-bool SkipBlock(ScriptFile* file);
-
 // std::atoi of a token text, without the library's call for the usual short numbers.
 int32_t TextToInt(const char* text);
 
