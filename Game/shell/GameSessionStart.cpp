@@ -197,6 +197,9 @@ bool GameSession::Start() {
     if (p && !p->IsSea()) p->UpdateSupplyLink();
     if (p && !p->IsSea()) p->UpdateRevoltRisk();
   }
+  // The colours on the provinces were set for the records as they stood before the reload
+  // (at start-up every province is plains): colour the game's provinces by the mode shown.
+  if (TheMap) TheMap->ApplyMapMode(TheMap->GetMapMode(), LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : 0);
   ShowLoadProgress(95, "INIT_SCRIPT");
   delete GameLoadingWindow;
   GameLoadingWindow = nullptr;

@@ -31,6 +31,7 @@
 #include "support/TestDir.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -51,6 +52,28 @@ size_t ColoursIn(const std::vector<uint16_t>& pixels, int w, int left, int top, 
   for (int y = top; y < bottom; ++y)
     for (int x = left; x < right; ++x) seen.insert(pixels[static_cast<size_t>(y) * w + x]);
   return seen.size();
+}
+
+// Of the main view's pixels over sea (a grid every 16 pixels, below the goal window's rows),
+// how many show the sea's blue; and how many were probed.
+struct SeaProbe {
+  int probed = 0;
+  int blue = 0;
+};
+
+SeaProbe ProbeSea(const std::vector<uint16_t>& pixels, int w, int h) {
+  SeaProbe probe;
+  for (int y = 392; y < h; y += 16)
+    for (int x = 232; x < w; x += 16) {
+      const MapPoint at = TheMap->ScreenToMap(x, y);
+      const Province* p = GetProvince(TheMap->GetProvinceAt(at.x, at.y));
+      if (!p || !p->IsSea()) continue;
+      const uint16_t c = pixels[static_cast<size_t>(y) * w + x];
+      const int r = (c >> 11) << 3, g = ((c >> 5) & 63) << 2, b = (c & 31) << 3;
+      ++probe.probed;
+      if (b > r + 16 && b > g) ++probe.blue;
+    }
+  return probe;
 }
 
 template <class Element>
@@ -74,6 +97,8 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
   double seconds = 0;
   Clock::time_point runFrom;
   MapPoint beforeKey, afterKey, afterMinimap, minimapTarget;
+  int32_t shownMode = -1;
+  SeaProbe sea;
   game.everyPass = [&] {
     ++waited;
     switch (step) {
@@ -188,6 +213,13 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
         seconds = std::chrono::duration<double>(Clock::now() - runFrom).count();
         ranTo = TheGameTimer->date;
         if (seconds < 4 && ranTo.ToHours() - startDate.ToHours() < 48) return;
+        {
+          int w = 0, h = 0;
+          const auto pixels = GameHarness::BackBuffer(&w, &h);
+          shownMode = TheMap->GetMapMode();
+          sea = ProbeSea(pixels, w, h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "player_input_running.png", pixels, w, h));
+        }
         beforeKey = TheMap->GetCentre();
         GameHarness::PressKey(SDLK_RIGHT);
         step = Step::KeyScroll;
@@ -229,6 +261,10 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
   std::printf("[ game time ] %.2f game days in %.2f s at speed %u: %.2f game days per real second\n", days, seconds,
               chosenSpeed, seconds > 0 ? days / seconds : 0.0);
   EXPECT_GE(days, 1.0) << "the date advances after the answer";
+  // The game opens in the terrain mode; its sea is blue in the main view as on the minimap.
+  EXPECT_EQ(shownMode, 1);
+  ASSERT_GT(sea.probed, 20) << "no sea in the view's lower half";
+  EXPECT_GT(sea.blue, sea.probed * 9 / 10) << sea.blue << " of " << sea.probed << " sea pixels are blue";
   // One tile to the right at zoom 0.
   EXPECT_EQ(afterKey.y, beforeKey.y);
   EXPECT_NE(afterKey.x, beforeKey.x) << "the right arrow key scrolls the map";
