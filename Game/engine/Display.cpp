@@ -10,6 +10,7 @@
 #include "engine/CImage.h"
 #include "engine/DirectDrawDevice.h"
 #include "engine/Palette.h"
+#include "engine/WindowHost.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
 
@@ -22,7 +23,6 @@ int32_t ActiveCursorIndex = 0;
 namespace {
 
 DisplayRebuildHook g_beforeReset = nullptr;
-DisplayRebuildHook g_reloadCursors = nullptr;
 
 // Images of earlier modes: screen objects made before a mode change may still draw
 // into them, so they live until shutdown.
@@ -78,7 +78,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }  // namespace
 
 void InstallDisplayResetHook(DisplayRebuildHook beforeReset) { g_beforeReset = beforeReset; }
-void InstallCursorReloadHook(DisplayRebuildHook reloadCursors) { g_reloadCursors = reloadCursors; }
 
 uint16_t RgbTo16(int32_t red, int32_t green, int32_t blue) {
   red = std::clamp(red, 0, 255);
@@ -283,7 +282,7 @@ bool Display::SaveScreenshot() {
 void Display::ReloadCursorsAfterRebuild() {
   // The old cursor pictures belong to the old surfaces; the slots are refilled.
   cursorCount = 0;
-  if (g_reloadCursors) g_reloadCursors();
+  if (WindowHost* host = GetWindowHost()) host->ReloadCursors();
   const int32_t index = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   currentCursor = index;
   ActiveCursorIndex = index;

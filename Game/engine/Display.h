@@ -26,12 +26,11 @@ extern int32_t AppActiveFlag;
 extern int32_t ActiveCursorIndex;
 
 // When the display is rebuilt, pictures the layers above made for the old surfaces are
-// renewed: before a reset sets the mode again the shell frees its own, and after either
-// rebuild the interface reloads its cursors into the emptied cursor table. Installed at
-// start-up; nullptr removes a hook, and without one nothing is done.
+// renewed: before a reset sets the mode again the shell frees its own (this hook), and
+// after either rebuild the window host reloads its cursors into the emptied cursor table.
+// Installed at start-up; nullptr removes the hook, and without one nothing is done.
 using DisplayRebuildHook = void (*)();
 void InstallDisplayResetHook(DisplayRebuildHook beforeReset);
-void InstallCursorReloadHook(DisplayRebuildHook reloadCursors);
 
 // Pixel formats of the display.
 inline constexpr uint32_t kFormat565 = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Display.h"
+#include "engine/WindowHost.h"
 #include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
@@ -16,8 +17,6 @@ namespace {
 
 using namespace platform;
 
-ConsoleEventHook g_consoleHook = nullptr;
-
 void QueueKey(int32_t code, uint32_t param) { QueueInputEvent(MakeInputEvent(CKQEVT_KEYUP, code, param, 0, 0)); }
 
 void QueueButton(uint16_t type, const WindowMessage& m) {
@@ -27,13 +26,11 @@ void QueueButton(uint16_t type, const WindowMessage& m) {
 
 void ToggleConsole() {
   auto* event = new SimpleEvent(CKQEVT_TOGGLE_CONSOLE, kBroadcastId);
-  if (g_consoleHook) g_consoleHook(event);
+  if (WindowHost* host = GetWindowHost()) host->PassToConsole(event);
   delete event;
 }
 
 }  // namespace
-
-void InstallConsoleEventHook(ConsoleEventHook hook) { g_consoleHook = hook; }
 
 uint32_t GetTimerTick() { return TheGameTimer ? TheGameTimer->totalTicks.load(std::memory_order_acquire) : 0; }
 

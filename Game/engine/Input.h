@@ -74,12 +74,6 @@ uint32_t GetTimerTick();
 // four fields.
 CKQEvent* MakeInputEvent(uint16_t type, int32_t keyCode, uint32_t param, int32_t x, int32_t y);
 
-// The console toggle key's event goes to the in-game console, which the interface owns:
-// it installs where the event goes (the hook does not keep it); without a hook the
-// toggle does nothing. nullptr removes it.
-using ConsoleEventHook = void (*)(CKQEvent* event);
-void InstallConsoleEventHook(ConsoleEventHook hook);
-
 // Hands an input event to the scheduler's input list, which the next frame runs; takes
 // ownership.
 void QueueInputEvent(CKQEvent* event);

@@ -3,7 +3,6 @@
 // that fits the game: lobby outside a game, war or peace by the local player's country,
 // or a custom list whenever one is set.
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "core/List.h"
@@ -93,13 +92,8 @@ class MusicPlayer : public Mp3Player {
   int32_t waitingList = -1;  // the list none of whose tracks opened; -1 none
 };
 
-// Whether the local player's country is at war; no answer while there is none. The
-// interface installs it; without it the lobby list plays. nullptr removes it.
-using LocalWarQuery = std::optional<bool> (*)();
-void InstallLocalWarQuery(LocalWarQuery query);
-
-// The standard list for the game's situation: lobby without a local player's country,
-// war while it is at war, peace otherwise.
+// The standard list for the game's situation, as the window host tells it: lobby without
+// a host or a local player's country, war while it is at war, peace otherwise.
 int32_t GetStandardPlaylist();
 
 // Attenuation of a music volume setting: (value - 100) x 20, silent below -1900.

@@ -1,14 +1,10 @@
 #include "engine/MusicPlayer.h"
-
-namespace {
-LocalWarQuery g_atWar = nullptr;
-}
-
-void InstallLocalWarQuery(LocalWarQuery query) { g_atWar = query; }
+#include "engine/WindowHost.h"
 
 // Outside a game the lobby list plays; in a game the war or the peace list.
 int32_t GetStandardPlaylist() {
-  const std::optional<bool> atWar = g_atWar ? g_atWar() : std::nullopt;
+  WindowHost* host = GetWindowHost();
+  const std::optional<bool> atWar = host ? host->IsLocalPlayerAtWar() : std::nullopt;
   if (!atWar) return MusicPlayer::kLobby;
   return *atWar ? MusicPlayer::kWar : MusicPlayer::kPeace;
 }

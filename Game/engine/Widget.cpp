@@ -5,14 +5,12 @@
 
 #include "engine/CImage.h"
 #include "engine/Font.h"
+#include "engine/WindowHost.h"
 
-namespace {
-HoverTokenHook g_takeHoverToken = nullptr;
+bool TakeHoverToken() {
+  WindowHost* host = GetWindowHost();
+  return host ? host->TakeHoverToken() : true;
 }
-
-void InstallHoverTokenHook(HoverTokenHook take) { g_takeHoverToken = take; }
-
-bool TakeHoverToken() { return g_takeHoverToken ? g_takeHoverToken() : true; }
 
 Widget::Widget() { destination = backBuffer; }
 

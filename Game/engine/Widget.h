@@ -14,11 +14,8 @@ class Font;
 inline constexpr int32_t kLabelTextSize = 256;
 
 // Takes the hover token for a highlight: only the first element under the pointer on a
-// tick highlights. The token is the game screen's; the interface installs the hook that
-// takes it (true when it was there, or when there is no game screen). Without a hook
-// every element may highlight. nullptr removes it.
-using HoverTokenHook = bool (*)();
-void InstallHoverTokenHook(HoverTokenHook take);
+// tick highlights. The token is the window host's; without a host every element may
+// highlight.
 bool TakeHoverToken();
 
 class Widget : public UIElement {

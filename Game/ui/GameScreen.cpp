@@ -6,6 +6,8 @@
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "events/SessionState.h"
+#include "ui/ConsoleWindow.h"
+#include "ui/PlayerCountry.h"
 
 GameScreen* TheGameScreen = nullptr;
 
@@ -15,11 +17,25 @@ int (*g_frontEndInput)(CKQEvent* event) = nullptr;
 
 void SetFrontEndInputHandler(int (*handler)(CKQEvent* event)) { g_frontEndInput = handler; }
 
-int32_t GameScreen::ReloadCursors() {
+void GameScreen::ReloadCursors() {
   Display::ClearCursorImages();
   inactiveCursor = AddCursorImage("gfx\\interface\\cursor_inactive.bmp");
   activeCursor = AddCursorImage("gfx\\interface\\cursor_active.bmp");
-  return activeCursor;
+}
+
+bool GameScreen::TakeHoverToken() {
+  if (!hoverToken) return false;
+  hoverToken = 0;
+  return true;
+}
+
+void GameScreen::PassToConsole(CKQEvent* event) {
+  if (TheConsoleWindow) TheConsoleWindow->HandleEvent(event);
+}
+
+std::optional<bool> GameScreen::IsLocalPlayerAtWar() {
+  if (!LocalPlayerCountry) return std::nullopt;
+  return LocalPlayerCountry->IsAtWar();
 }
 
 void GameScreen::SetCursor(int32_t n) { SetCursorImage(n == 0 ? activeCursor : inactiveCursor); }

@@ -1,8 +1,9 @@
 #pragma once
 // The in-game screen frame: offered the broadcast events of a started game before the
-// countries, handed every input event, keeper of the cursor pictures and of the list of
-// open windows.
+// countries, handed every input event, keeper of the cursor pictures, the hover token and
+// the list of open windows; the engine's window host.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/DrawableList.h"
@@ -29,8 +30,8 @@ class GameScreen : public UIElement, public WindowHost {
   void AddInputListener(UIElement* listener);
   void RemoveInputListener(UIElement* listener);
 
-  // Reloads the two cursor pictures into a fresh cursor table; returns the active one's index.
-  int32_t ReloadCursors();
+  // Reloads the two cursor pictures into a fresh cursor table.
+  void ReloadCursors() override;
   // 0 shows the active cursor, 1 the inactive one.
   void SetCursor(int32_t n);
 
@@ -38,6 +39,12 @@ class GameScreen : public UIElement, public WindowHost {
   void AddWindow(UIElement* window) override;
   void AddWindowFirst(UIElement* window) override;
   void RemoveWindow(UIElement* window) override;
+  // Takes the token this tick's loop event re-armed.
+  bool TakeHoverToken() override;
+  // To the in-game console, while a game has made one.
+  void PassToConsole(CKQEvent* event) override;
+  // The local player's country's war; no answer while there is none.
+  std::optional<bool> IsLocalPlayerAtWar() override;
   // The frame: the sidebar strip, cleared while it has no panels. The windows: resets the
   // screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;

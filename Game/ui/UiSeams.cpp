@@ -1,21 +1,15 @@
 #include "ui/UiSeams.h"
 
 #include <cstdint>
-#include <optional>
 
 #include "core/TextDatabase.h"
 #include "country/CountryFactory.h"
 #include "country/CountryMessages.h"
-#include "engine/Display.h"
-#include "engine/Input.h"
 #include "engine/MessageDialog.h"
-#include "engine/MusicPlayer.h"
-#include "engine/Widget.h"
 #include "engine/WindowHost.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
 #include "rules/RequestHelpers.h"
-#include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
@@ -32,27 +26,6 @@ namespace {
 constexpr int32_t kRequestMessageDelay = 666;
 
 WindowHost* GameScreenHost() { return TheGameScreen; }
-
-void ReloadGameScreenCursors() {
-  if (TheGameScreen) TheGameScreen->ReloadCursors();
-}
-
-// Without a game screen every element may highlight.
-bool TakeGameScreenHoverToken() {
-  if (!TheGameScreen) return true;
-  if (!TheGameScreen->hoverToken) return false;
-  TheGameScreen->hoverToken = 0;
-  return true;
-}
-
-void PassToConsole(CKQEvent* event) {
-  if (TheConsoleWindow) TheConsoleWindow->HandleEvent(event);
-}
-
-std::optional<bool> LocalPlayerAtWar() {
-  if (!LocalPlayerCountry) return std::nullopt;
-  return LocalPlayerCountry->IsAtWar();
-}
 
 // The local player's side of the game as the model sees it: the player country, the mission
 // windows' marks, the message centre and the game screen's message windows.
@@ -77,10 +50,6 @@ UiLocalPlayerSide g_localPlayerSide;
 
 void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
-  InstallCursorReloadHook(ReloadGameScreenCursors);
-  InstallHoverTokenHook(TakeGameScreenHoverToken);
-  InstallConsoleEventHook(PassToConsole);
-  InstallLocalWarQuery(LocalPlayerAtWar);
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
@@ -115,8 +84,4 @@ void RemoveUiSeams() {
   SetTickLoopHook(nullptr);
 
   InstallWindowHost(nullptr);
-  InstallCursorReloadHook(nullptr);
-  InstallHoverTokenHook(nullptr);
-  InstallConsoleEventHook(nullptr);
-  InstallLocalWarQuery(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/DirectDrawDevice.h"
+#include "engine/WindowHost.h"
 #include "EngineTestSupport.h"
 #include "support/ScopedSeams.h"
 
@@ -213,18 +214,27 @@ TEST_F(DisplayTest, RestoreAfterActivationKeepsPictureAndReloadsCursor) {
 }
 
 TEST_F(DisplayTest, RebuildsLetTheLayersAboveRenewTheirPictures) {
-  // What the hooks see: the reset hook runs before the mode is set again, the cursor hook
-  // after the cursor table was emptied and before the active cursor goes back in.
+  // What the layers above see: the reset hook runs before the mode is set again, the window
+  // host's cursor reload after the cursor table was emptied and before the active cursor
+  // goes back in.
   static std::vector<std::string> calls;
   calls.clear();
+  class CursorHost : public WindowHost {
+   public:
+    void AddWindow(UIElement*) override {}
+    void AddWindowFirst(UIElement*) override {}
+    void RemoveWindow(UIElement*) override {}
+    void ReloadCursors() override { calls.push_back("cursors, " + std::to_string(Display::cursorCount)); }
+  };
+  static CursorHost host;
   ScopedSeams hooks(
       [] {
         InstallDisplayResetHook([] { calls.push_back("reset, " + std::to_string(GetScreenWidth())); });
-        InstallCursorReloadHook([] { calls.push_back("cursors, " + std::to_string(Display::cursorCount)); });
+        InstallWindowHost([]() -> WindowHost* { return &host; });
       },
       [] {
         InstallDisplayResetHook(nullptr);
-        InstallCursorReloadHook(nullptr);
+        InstallWindowHost(nullptr);
       });
   WriteCursor(dir, "cursor_active.bmp");
   OpenDisplay();

@@ -92,6 +92,8 @@ class RecordingConsole : public ConsoleWindow {
 
 TEST_F(InputTest, ConsoleToggleGoesStraightToTheConsole) {
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+  GameScreen screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
   RecordingConsole console;
   {
     ScopedService<ConsoleWindow> consoleWindow(TheConsoleWindow, &console);
@@ -102,6 +104,22 @@ TEST_F(InputTest, ConsoleToggleGoesStraightToTheConsole) {
   }
   Input::OnKeyDown(VK_F12, 0);  // no console: nothing
   EXPECT_EQ(console.types, (std::vector<uint16_t>{CKQEVT_TOGGLE_CONSOLE, CKQEVT_TOGGLE_CONSOLE}));
+  EXPECT_TRUE(Drain().empty());
+}
+
+TEST_F(InputTest, ConsoleToggleDoesNothingWithoutAWindowHost) {
+  RecordingConsole console;
+  ScopedService<ConsoleWindow> consoleWindow(TheConsoleWindow, &console);
+  {
+    ScopedService<GameScreen> none(TheGameScreen, nullptr);
+    Input::OnKeyDown(VK_F12, 0);  // the interface's seams are in, but no screen hosts yet
+  }
+  GameScreen screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
+  RemoveUiSeams();
+  Input::OnKeyDown(VK_F12, 0);  // a screen, but no host installed
+  InstallUiSeams();
+  EXPECT_TRUE(console.types.empty());
   EXPECT_TRUE(Drain().empty());
 }
 

@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "platform/PathResolver.h"
 #include "platform/RecordingAudioBackend.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
 #include "core/UserSettings.h"
+#include "engine/WindowHost.h"
 
 namespace {
 
@@ -208,20 +210,44 @@ TEST_F(MusicPlayerTest, PauseResumeAndStopRewind) {
   EXPECT_EQ(player.GetBalance(), -300);
 }
 
+// A window host that only answers the war question.
+class WarHost : public WindowHost {
+ public:
+  void AddWindow(UIElement*) override {}
+  void AddWindowFirst(UIElement*) override {}
+  void RemoveWindow(UIElement*) override {}
+  std::optional<bool> IsLocalPlayerAtWar() override { return atWar; }
+  static inline std::optional<bool> atWar;
+};
+
+// A host that keeps the default answers.
+class PlainHost : public WindowHost {
+ public:
+  void AddWindow(UIElement*) override {}
+  void AddWindowFirst(UIElement*) override {}
+  void RemoveWindow(UIElement*) override {}
+};
+
 TEST(MusicSituation, StandardPlaylistFollowsTheLocalPlayersWar) {
+  static WarHost warHost;
+  static PlainHost plainHost;
   struct Case {
-    LocalWarQuery query;
+    WindowHostResolver resolver;
+    std::optional<bool> atWar;
     int32_t playlist;
   };
   const Case cases[] = {
-      {nullptr, MusicPlayer::kLobby},  // nothing installed: outside a game
-      {[] { return std::optional<bool>(); }, MusicPlayer::kLobby},
-      {[] { return std::optional<bool>(true); }, MusicPlayer::kWar},
-      {[] { return std::optional<bool>(false); }, MusicPlayer::kPeace},
+      {nullptr, true, MusicPlayer::kLobby},  // nothing installed: outside a game
+      {[]() -> WindowHost* { return nullptr; }, true, MusicPlayer::kLobby},
+      {[]() -> WindowHost* { return &plainHost; }, true, MusicPlayer::kLobby},
+      {[]() -> WindowHost* { return &warHost; }, std::nullopt, MusicPlayer::kLobby},
+      {[]() -> WindowHost* { return &warHost; }, true, MusicPlayer::kWar},
+      {[]() -> WindowHost* { return &warHost; }, false, MusicPlayer::kPeace},
   };
   for (const Case& c : cases) {
-    InstallLocalWarQuery(c.query);
+    WarHost::atWar = c.atWar;
+    InstallWindowHost(c.resolver);
     EXPECT_EQ(GetStandardPlaylist(), c.playlist);
   }
-  InstallLocalWarQuery(nullptr);
+  InstallWindowHost(nullptr);
 }

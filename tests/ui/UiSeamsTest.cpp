@@ -46,6 +46,8 @@ TEST(UiEngineSeams, TheGameScreenHostsWindowsAndKeepsTheHoverToken) {
 TEST(UiEngineSeams, MusicFollowsTheLocalPlayersWar) {
   PlayerCountry player(1);
   ScopedService local(LocalPlayerCountry, &player);
+  GameScreen screen;
+  ScopedService gameScreen(TheGameScreen, &screen);
   {
     ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     player.relations.atWar = 1;
