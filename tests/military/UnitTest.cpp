@@ -28,6 +28,17 @@
 
 namespace {
 
+// The id registries for one test, unless they exist already.
+struct ScopedIdRegistries {
+  bool made = !IdRegistriesExist();
+  ScopedIdRegistries() {
+    if (made) InitIdRegistries(kNullId, 0);
+  }
+  ~ScopedIdRegistries() {
+    if (made) DestroyIdRegistries();
+  }
+};
+
 class UnitTest : public ::testing::Test {
  protected:
   void SetUp() override { CreateProvinceArray(); }
@@ -558,15 +569,7 @@ TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
 
 TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {
   // The unit finds its battles by their ids.
-  struct Registries {
-    bool made = !IdRegistriesExist();
-    Registries() {
-      if (made) InitIdRegistries(kNullId, 0);
-    }
-    ~Registries() {
-      if (made) DestroyIdRegistries();
-    }
-  } registries;
+  ScopedIdRegistries registries;
   Combat battle(kLandCombat, TypedId(40, 3), 5, GameDate());
   auto* unit = new LandUnit(kNullId, &country);
   LandUnit other(kNullId, &country);
@@ -646,15 +649,7 @@ TEST_F(UnitOwnershipTest, SelectionHelpers) {
 
 TEST_F(UnitOwnershipTest, ExileMarksAndOrdersForTheWholeList) {
   // Orders reach the units as events by their ids: the registries outlive the units.
-  struct Registries {
-    bool made = !IdRegistriesExist();
-    Registries() {
-      if (made) InitIdRegistries(kNullId, 0);
-    }
-    ~Registries() {
-      if (made) DestroyIdRegistries();
-    }
-  } registries;
+  ScopedIdRegistries registries;
   LandUnit standing(kNullId, &country), retreating(kNullId, &country), carried(kNullId, &country);
   UnitList list;
   list.AddTail(&standing);
