@@ -23,6 +23,11 @@ inline constexpr int kLengthTextCapacity = 32;  // the length text: at most 30 b
 inline constexpr size_t kCallHeader = 24;
 inline constexpr uint32_t kMethodCount = 24;
 
+// The client's lobby object, the one target of the server's calls, and the owner word of
+// the server's objects.
+inline constexpr LobbyId kClientLobbyId{3333, 666};
+inline constexpr uint32_t kServerObjectOwner = 3334;
+
 // Name-server commands.
 inline constexpr uint32_t kLocateChannel = 1;
 inline constexpr uint32_t kListChannels = 3;

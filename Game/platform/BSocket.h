@@ -5,6 +5,7 @@
 // hold the program. Every failing call leaves its error (errno)
 // as the socket's last error. Set-up failures are reported through the installed socket
 // error reporter.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,9 @@ class BSocket {
   int GetLastError() const { return lastError; }
   uint32_t GetPort() const { return port; }
   uint32_t GetTimeout() const { return timeout; }
+  // A long-lived connection waits for its peer's next message without limit: set 0 once
+  // connected, before any other thread reads.
+  void SetTimeout(uint32_t milliseconds) { timeout = milliseconds; }
   const std::string& GetHost() const { return host; }
 
  protected:
@@ -69,5 +73,6 @@ class BSocket {
   uint32_t state = New;
   platform::SocketHandle handle = platform::kNoSocket;
   uint32_t address = 0;  // network byte order
-  int lastError = kNoError;
+  // A reading and a writing thread may fail at the same time.
+  std::atomic<int> lastError{kNoError};
 };
