@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "net/RpcDispatcher.h"
 #include "support/LoopbackPeer.h"
 #include "support/TestLobbyServer.h"
 
@@ -22,9 +21,6 @@ std::string BE32Bytes(uint32_t value) {
 
 class ClientLobbyTest : public ::testing::Test {
  protected:
-  void SetUp() override { RpcDispatcher::RegisterHandlers(); }
-  void TearDown() override { RpcDispatcher::ClearHandlers(); }
-
   // Connected to the channel with its threads running; announced as serial 7 when asked.
   void Enter(bool announce = true) {
     ASSERT_EQ(client.Connect("127.0.0.1", server.NameServerPort(), "Qor2", "Europe"), 0);
@@ -43,6 +39,7 @@ class ClientLobbyTest : public ::testing::Test {
     ASSERT_EQ(event, (LobbyEvent{11, 77}));
   }
 
+  ScopedRpcHandlers handlers;
   TestLobbyServer server{"Qor2", {"Europe", "Asia"}};
   ClientLobby client;
   std::vector<LobbyEvent> seen;
@@ -229,7 +226,7 @@ size_t ThreadCount() {
 }
 
 TEST(ClientLobbySessionTest, AWholeSessionWithTheTestServer) {
-  RpcDispatcher::RegisterHandlers();
+  ScopedRpcHandlers handlers;
   TestLobbyServer server{"Qor2", {"Europe", "Asia"}};
   size_t threadsBefore = ThreadCount();
   {
@@ -287,7 +284,6 @@ TEST(ClientLobbySessionTest, AWholeSessionWithTheTestServer) {
   server.CloseChannel();
   EXPECT_EQ(ThreadCount(), threadsBefore);
   EXPECT_EQ(server.BrokenFrames(), 0);
-  RpcDispatcher::ClearHandlers();
 }
 
 }  // namespace

@@ -19,11 +19,7 @@ using namespace std::string_literals;
 // A channel on its own socket, delivering to a client object that took the client's id.
 class MessageChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    RpcDispatcher::RegisterHandlers();
-    target.SetId(lobby::kClientLobbyId);
-  }
-  void TearDown() override { RpcDispatcher::ClearHandlers(); }
+  void SetUp() override { target.SetId(lobby::kClientLobbyId); }
 
   void Open(bool announce = true) {
     ASSERT_EQ(socket.Connect(server.ChannelPort(), "127.0.0.1"), 1);
@@ -33,6 +29,7 @@ class MessageChannelTest : public ::testing::Test {
   }
   std::string Text(const DecodedCall& call) { return std::get<std::string>(call.arguments.at(0)); }
 
+  ScopedRpcHandlers handlers;
   TestLobbyServer server{"Qor2", {"Europe"}};
   ClientLobby target;
   BSocket socket{0, 0, 10000};

@@ -14,6 +14,7 @@
 
 #include "net/ClientLobby.h"
 #include "net/LobbyProtocol.h"
+#include "net/RpcDispatcher.h"
 #include "platform/BSocket.h"
 #include "support/LoopbackPeer.h"
 
@@ -196,3 +197,11 @@ inline LobbyEvent WaitLobbyEvent(ClientLobby& client) {
   }
   return event;
 }
+
+// The program-wide handler table filled for a scope, as the lobby screen fills it.
+struct ScopedRpcHandlers {
+  ScopedRpcHandlers() { RpcDispatcher::RegisterHandlers(); }
+  ~ScopedRpcHandlers() { RpcDispatcher::ClearHandlers(); }
+  ScopedRpcHandlers(const ScopedRpcHandlers&) = delete;
+  ScopedRpcHandlers& operator=(const ScopedRpcHandlers&) = delete;
+};
