@@ -20,10 +20,7 @@ int32_t ClientLobby::ListChannels(const std::string& host, int port, const std::
   return ok ? 0 : 1;
 }
 
-std::vector<std::string> ClientLobby::GetChannelNames() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return channelNames;
-}
+std::vector<std::string> ClientLobby::GetChannelNames() { return Guarded(channelNames); }
 
 int32_t ClientLobby::Connect(const std::string& host, int port, const std::string& gameName,
                              const std::string& channelName) {
@@ -81,10 +78,7 @@ LobbyEvent ClientLobby::PollEvent() {
   return event;
 }
 
-std::string ClientLobby::GetLastChatLine() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return chatLine;
-}
+std::string ClientLobby::GetLastChatLine() { return Guarded(chatLine); }
 
 bool ClientLobby::TakeChatFlag() {
   std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
@@ -93,25 +87,13 @@ bool ClientLobby::TakeChatFlag() {
   return raised;
 }
 
-std::string ClientLobby::GetLaunchAddress() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return launchAddress;
-}
+std::string ClientLobby::GetLaunchAddress() { return Guarded(launchAddress); }
 
-std::string ClientLobby::GetUserName() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return userName;
-}
+std::string ClientLobby::GetUserName() { return Guarded(userName); }
 
-ChannelAddress ClientLobby::GetAddress() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return address;
-}
+ChannelAddress ClientLobby::GetAddress() { return Guarded(address); }
 
-LobbyId ClientLobby::GetServerId() {
-  std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
-  return serverObject.GetId();
-}
+LobbyId ClientLobby::GetServerId() { return Guarded(serverObject.GetId()); }
 
 void ClientLobby::PushEvent(int32_t code, int32_t value) {
   std::lock_guard<std::recursive_mutex> hold(eventLock.Native());

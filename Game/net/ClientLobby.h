@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ class ClientLobby : public CGLIdentity {
   void OnConnectionLost() { connected = 0; }
 
  private:
+  // A copy of a field the provider's lock guards.
+  template <typename T>
+  T Guarded(const T& field) {
+    std::lock_guard<std::recursive_mutex> hold(provider.lock.Native());
+    return field;
+  }
   int OnResult(int32_t code, int32_t value);
   // Under the provider's lock: events of the mirror's changes go out in the order made.
   void PushEvent(int32_t code, int32_t value);
