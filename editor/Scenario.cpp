@@ -191,7 +191,11 @@ int TScenario::Reload() {
     if (!IsDataFolderName(name))
       throw vcl::EFOpenError(vcl::Format("Cannot open file \"%s\". It lies outside the data folder", name.c_str()));
     auto document = std::make_unique<TTxtComponent>(nullptr);
-    document->Load(RootFolder + name);
+    try {
+      document->Load(RootFolder + name);
+    } catch (const vcl::EFOpenError&) {
+      document->Load(name);
+    }
     if (Separate(document.get(), name) && IncludeFolder.empty()) IncludeFolder = FolderPart(name);
     if (document->GetRoot()->GetInt(0) > 0) Includes->AddObject(name, document.release());
     root->DeleteItem(i);

@@ -1,4 +1,6 @@
 // The scenario written back whole, or split into a main file and include files.
+#include <set>
+
 #include "NumberText.h"
 #include "Scenario.h"
 #include "World.h"
@@ -64,7 +66,11 @@ TTxtComponent* TScenario::GetProvinces(TTxtComponent* document, int country, vcl
   if (!document) return document;
   const bool withCountry = country >= 0;
   const TTxtObject* countryObject = withCountry ? GetCountry(country) : nullptr;
-  const TTxtList* owned = countryObject ? countryObject->FindListKey("ownedprovinces", 0) : nullptr;
+  const TTxtList* ownedList = countryObject ? countryObject->FindListKey("ownedprovinces", 0) : nullptr;
+  // The owned ids as a set: every province of the scenario is looked up in it.
+  std::set<std::string> owned;
+  if (ownedList)
+    for (int k = 0; k < ownedList->Values->Count(); ++k) owned.insert((*ownedList->Values)[k]);
   TTxtObject* root = document->GetRoot();
   for (int i = 0; i < ProvinceIndex->Count(); ++i) {
     const std::string key = ProvinceIndex->Get(i);
@@ -74,7 +80,7 @@ TTxtComponent* TScenario::GetProvinces(TTxtComponent* document, int country, vcl
     const TTxtValue* id = province->FindValueKey("id", 0);
     if (!id || id->Value.empty()) continue;
     if (withCountry) {
-      if (!owned || !owned->HasValue(id->Value)) continue;
+      if (!owned.count(id->Value)) continue;
       // A province that an earlier country took is not written twice: a reload would add
       // its buildings up again.
       if (list && !listed) continue;
