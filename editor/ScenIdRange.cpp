@@ -70,6 +70,13 @@ uint8_t DetermineObjectType(const TTxtObject* object) {
   return 6;
 }
 
+int TreatySlot(const TTxtObject* treaty) {
+  const std::string type = treaty ? treaty->GetValue("type", 0) : std::string();
+  if (KeyIs(type, "non_aggression")) return 2;
+  if (KeyIs(type, "trade")) return 3;
+  return -1;
+}
+
 SScenIdRange::SScenIdRange(TTxtComponent* document) : Document(document) {
   if (Document && Document->FindObjectKey("globaldata")) {
     IsGlobal = true;
@@ -213,9 +220,7 @@ void SScenIdRange::Regenerate() {
     if (!obj) continue;
     const std::string key = container->GetItemKey(i);
     if (KeyIs(key, "treaty")) {
-      const std::string type = obj->GetValue("type", 0);
-      if (KeyIs(type, "non_aggression")) NewId(2, obj);
-      else if (KeyIs(type, "trade")) NewId(3, obj);
+      if (TreatySlot(obj) >= 0) NewId(TreatySlot(obj), obj);
     } else if (IsAllianceKey(key)) {
       NewId(0, obj);
     } else if (KeyIs(key, "war")) {

@@ -13,6 +13,9 @@
 // 3 land, 4 naval, 5 air division; 6 anything else and no object.
 uint8_t DetermineObjectType(const TTxtObject* object);
 
+// The global slot of a "treaty" object: 2 non-aggression, 3 trade; -1 for other types.
+int TreatySlot(const TTxtObject* treaty);
+
 class SScenIdRange : public vcl::TObject {
  public:
   static constexpr int kSlots = 7;

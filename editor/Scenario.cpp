@@ -406,11 +406,11 @@ void TScenario::RebuildTreaties() {
     if (!obj) continue;
     const std::string key = global->GetItemKey(i);
     if (KeyIs(key, "treaty")) {
-      const std::string type = obj->GetValue("type", 0);
+      const int slot = TreatySlot(obj);
+      if (slot < 0) continue;
       const std::string pair =
           PairKey(UpperAscii(obj->GetValue("country", 0)), UpperAscii(obj->GetValue("country", 1)));
-      if (KeyIs(type, "non_aggression")) Pacts->AddObject(pair, obj);
-      else if (KeyIs(type, "trade")) Trades->AddObject(pair, obj);
+      (slot == 2 ? Pacts : Trades)->AddObject(pair, obj);
     } else if (KeyIs(key, "allies")) {
       Alliances->PutObject(0, obj);
     } else if (KeyIs(key, "axis")) {

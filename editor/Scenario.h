@@ -94,9 +94,10 @@ class TScenario : public vcl::TComponent {
   // A country's banner, its provinces (unless saved together) and its document.
   void WriteCountry(int i, vcl::TMemoryStream& out, TTxtComponent& scratch, vcl::TStringList& unassigned,
                     const TWorld* world, const char* mainTitle);
-  // The provinces no country owns, under their banner.
-  void WriteUnassigned(vcl::TMemoryStream& out, TTxtComponent& scratch, vcl::TStringList& unassigned,
-                       const TWorld* world);
+  // A banner and the provinces GetProvinces gives without a country: the victory points
+  // alone, or the rest of the provinces (those of list, when given).
+  void WriteProvinces(vcl::TMemoryStream& out, TTxtComponent& scratch, const char* title, vcl::TStringList* list,
+                      const TWorld* world, bool pointsOnly);
   // The last Reload ended in an error: the model holds only part of the files.
   bool loadFailed_ = false;
 };

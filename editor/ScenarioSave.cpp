@@ -9,6 +9,10 @@
 
 namespace {
 
+const char kVictoryPointsTitle[] = "# Victory points distribution #";
+const char kProvinceDataTitle[] = "# Province data #";
+const char kUnassignedTitle[] = "# Unassigned province data #";
+
 void WriteLine(vcl::TMemoryStream& out, const std::string& line) { out.WriteString(line + "\r\n"); }
 
 void WriteBanner(vcl::TMemoryStream& out, const std::string& title) {
@@ -121,10 +125,10 @@ void TScenario::WriteCountry(int i, vcl::TMemoryStream& out, TTxtComponent& scra
   document->Save(&out);
 }
 
-void TScenario::WriteUnassigned(vcl::TMemoryStream& out, TTxtComponent& scratch, vcl::TStringList& unassigned,
-                                const TWorld* world) {
-  WriteBanner(out, "# Unassigned province data #");
-  GetProvinces(&scratch, -1, &unassigned, world, true, false);
+void TScenario::WriteProvinces(vcl::TMemoryStream& out, TTxtComponent& scratch, const char* title,
+                               vcl::TStringList* list, const TWorld* world, bool pointsOnly) {
+  WriteBanner(out, title);
+  GetProvinces(&scratch, -1, list, world, !pointsOnly, pointsOnly);
   FlushScratch(scratch, out);
 }
 
@@ -163,29 +167,24 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     aborted = SaveStreamDocument(this, &file, RootFolder + folder + name, answer, OnReadOnly, RootFolder);
     file.Clear();
   };
+  auto provincesFile = [&](const char* title, vcl::TStringList* list, bool pointsOnly, const char* name,
+                           const char* comment) {
+    WriteProvinces(file, scratch, title, list, world, pointsOnly);
+    saveFile(name);
+    WriteCommentBlock(main, comment);
+    WriteInclude(main, folder + name);
+  };
 
   MainDoc->Save(&main);
   if (Includes->Count() > 0) {
     WriteCommentBlock(main, "# Includes for global data");
     for (int i = 0; i < Includes->Count(); ++i) WriteInclude(main, Includes->Get(i));
   }
-
-  WriteBanner(file, "# Victory points distribution #");
-  GetProvinces(&scratch, -1, nullptr, world, false, true);
-  FlushScratch(scratch, file);
-  saveFile("vp.inc");
-  WriteCommentBlock(main, "# Victory points distribution");
-  WriteInclude(main, folder + "vp.inc");
-
+  provincesFile(kVictoryPointsTitle, nullptr, true, "vp.inc", "# Victory points distribution");
   if (ProvincesTogether) {
-    if (!aborted) {
-      WriteBanner(file, "# Province data #");
-      GetProvinces(&scratch, -1, nullptr, world, true, false);
-      FlushScratch(scratch, file);
-      saveFile("provinces.inc");
-      WriteCommentBlock(main, "# Scenario overrides for all provinces, except victory points");
-      WriteInclude(main, folder + "provinces.inc");
-    }
+    if (!aborted)
+      provincesFile(kProvinceDataTitle, nullptr, false, "provinces.inc",
+                    "# Scenario overrides for all provinces, except victory points");
   } else {
     for (int i = 0; i < ProvinceIndex->Count(); ++i) unassigned.Add(ProvinceIndex->Get(i));
   }
@@ -199,12 +198,9 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     WriteInclude(main, folder + name);
   }
 
-  if (!ProvincesTogether && !aborted && unassigned.Count() > 0) {
-    WriteUnassigned(file, scratch, unassigned, world);
-    saveFile("provinces.inc");
-    WriteCommentBlock(main, "# Data for provinces, currently not owned by any nation");
-    WriteInclude(main, folder + "provinces.inc");
-  }
+  if (!ProvincesTogether && !aborted && unassigned.Count() > 0)
+    provincesFile(kUnassignedTitle, &unassigned, false, "provinces.inc",
+                  "# Data for provinces, currently not owned by any nation");
 
   if (!aborted) SaveStreamDocument(this, &main, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
   return 0;
@@ -225,18 +221,15 @@ int TScenario::Save(const std::string& fileName, const TWorld* world) {
     for (int i = 0; i < Includes->Count(); ++i) static_cast<TTxtComponent*>(Includes->GetObject(i))->Save(&out);
   }
   if (ProvincesTogether) {
-    WriteBanner(out, "# Province data #");
-    GetProvinces(&scratch, -1, nullptr, world, true, false);
-    FlushScratch(scratch, out);
+    WriteProvinces(out, scratch, kProvinceDataTitle, nullptr, world, false);
   } else {
     for (int i = 0; i < ProvinceIndex->Count(); ++i) unassigned.Add(ProvinceIndex->Get(i));
   }
-  WriteBanner(out, "# Victory points distribution #");
-  GetProvinces(&scratch, -1, nullptr, world, false, true);
-  FlushScratch(scratch, out);
+  WriteProvinces(out, scratch, kVictoryPointsTitle, nullptr, world, true);
   for (int i = 0; i < Countries->Count(); ++i)
     if (GetCountryComponent(i) != MainDoc) WriteCountry(i, out, scratch, unassigned, world, "# country main data #");
-  if (!ProvincesTogether && unassigned.Count() > 0) WriteUnassigned(out, scratch, unassigned, world);
+  if (!ProvincesTogether && unassigned.Count() > 0)
+    WriteProvinces(out, scratch, kUnassignedTitle, &unassigned, world, false);
   SaveStreamDocument(this, &out, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
   return 0;
 }
