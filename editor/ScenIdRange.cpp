@@ -166,7 +166,10 @@ void SScenIdRange::Record(TTxtObject* object, int type, int id) {
 
 int SScenIdRange::NewId(int slot, TTxtObject* object) {
   if (FirstBlock == 0 || slot < 0 || slot >= kSlots) return -1;
-  const int type = FirstBlock * kBlockSize + slot + 1;
+  // A block past the last one an int can number has no types to hand out.
+  const int64_t wideType = static_cast<int64_t>(FirstBlock) * kBlockSize + slot + 1;
+  if (wideType > INT32_MAX) return -1;
+  const int type = static_cast<int>(wideType);
   int& maxId = MaxId[slot];
   int id = 1;
   if (maxId != 0) {

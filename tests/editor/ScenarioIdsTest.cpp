@@ -127,6 +127,12 @@ TEST(ScenarioIds, HugeIdsAndTypesBelowOneDoNotBreakTheCount) {
   wrapped->GetObjectKey("id")->AddValue("type", "99999999999", false);
   range.AddId(wrapped);
   EXPECT_EQ(range.FirstBlock, 100);
+  // The block after the highest type an int holds has no types.
+  SScenIdRange last(NewCountry("END"));
+  last.AddId(Add(last.Container(), "landunit", INT_MAX, 1));
+  EXPECT_EQ(last.NewId(0, nullptr), 1);
+  last.FirstBlock = last.LastBlock + 1;
+  EXPECT_EQ(last.NewId(0, nullptr), -1);
 }
 
 TEST(ScenarioIds, ANewCountryTakesTheFirstFreeBlockFrom100) {
