@@ -174,6 +174,10 @@ bool TFileSystem::DirectoryExists(const std::string& path) {
   return ::stat(HostPath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool TFileSystem::CreateDir(const std::string& path) {
+  return ::mkdir(HostPath(path).c_str(), 0777) == 0;
+}
+
 std::vector<std::string> TFileSystem::FindFiles(const std::string& folder, const std::string& suffix) {
   std::vector<std::string> names;
   const std::string host = HostPath(folder);

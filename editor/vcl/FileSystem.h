@@ -33,6 +33,8 @@ class TFileSystem {
   virtual int SetMode(const std::string& path, int mode);
   virtual bool FileExists(const std::string& path);
   virtual bool DirectoryExists(const std::string& path);
+  // Makes one folder level under an existing one; true when it was made.
+  virtual bool CreateDir(const std::string& path);
   // The names of the files in folder whose name ends in suffix (letter case ignored),
   // sorted, so that every search lists them in the same order; none for a missing folder.
   virtual std::vector<std::string> FindFiles(const std::string& folder, const std::string& suffix);

@@ -17,7 +17,9 @@ inline std::string WriteFile(const std::filesystem::path& path, const std::strin
 
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
 }
 
 // Lines joined with CR LF, each line followed by one.

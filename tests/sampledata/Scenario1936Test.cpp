@@ -1,6 +1,9 @@
 // The 1936 scenario of the sample folder read through the game's readers.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +49,7 @@
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 #include "world/ProvinceMarkers.h"
+#include "Scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -429,6 +433,74 @@ TEST_F(Scenario1936, CountryTableNamesEveryTagInPlay) {
   for (const char* tag : kMajors)
     EXPECT_STRNE(GetText((std::string(tag) + "_36_DESC").c_str()), "UNKNOWN STRING WANTED\n") << tag;
   EXPECT_STRNE(GetText("SCENARIO_1936"), "UNKNOWN STRING WANTED\n");
+}
+
+// What the game's reader found in a scenario: countries and their capitals, units and
+// selectability, and every province's owner and controller.
+struct ReadScenario {
+  std::map<std::string, uint32_t> capitals;
+  std::map<std::string, std::vector<std::string>> units;
+  std::set<std::string> selectable;
+  std::vector<std::pair<std::string, std::string>> provinces;
+  bool operator==(const ReadScenario&) const = default;
+};
+
+ReadScenario Snapshot() {
+  ReadScenario out;
+  for (const Country* c : CountryTable) {
+    if (!c) continue;
+    out.capitals[c->tag] = c->GetCapital();
+    if (TheScenarioHeader && TheScenarioHeader->IsSelectable(c->GetIndex())) out.selectable.insert(c->tag);
+    auto& units = out.units[c->tag];
+    for (const ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value)
+        units.push_back(std::string(n->value->GetName()) + " at " + std::to_string(n->value->location) + " with " +
+                        std::to_string(n->value->divisions.GetCount()));
+    std::sort(units.begin(), units.end());
+  }
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    out.provinces.emplace_back(p->owner ? p->owner->tag : "", p->controller ? p->controller->tag : "");
+  }
+  return out;
+}
+
+// The editor's split and whole saves of the 1936 scenario, in a data folder that holds the
+// sample's files but for its own scenarios folder, read by the game as the original.
+TEST_F(Scenario1936, EditorSavesReadAsTheOriginal) {
+  Read("scenarios\\1936.kqg");
+  const ReadScenario original = Snapshot();
+  ASSERT_GT(original.capitals.size(), 60u);
+  ASSERT_EQ(original.selectable.size(), 7u);
+  ASSERT_FALSE(original.units.at("GER").empty());
+
+  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / ("editor-saves." + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenarios");
+  for (const auto& e : fs::directory_iterator(kData))
+    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
+  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
+    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  {
+    TScenario scenario(nullptr);
+    ASSERT_EQ(scenario.Load(root.string() + "/", "1936"), 0);
+    ASSERT_EQ(scenario.Save("edsplit", "edsplit", nullptr), 0);
+    ASSERT_EQ(scenario.Save("edwhole", nullptr), 0);
+  }
+  for (const char* saved : {"scenarios\\edsplit.kqg", "scenarios\\edwhole.kqg"}) {
+    TearDown();
+    SetUp();
+    platform::SetDataRoot(root.string());
+    platform::ClearPathCache();
+    Read(saved);
+    ASSERT_NE(TheScenarioHeader, nullptr) << saved;
+    const ReadScenario read = Snapshot();
+    EXPECT_EQ(read.capitals, original.capitals) << saved;
+    EXPECT_EQ(read.selectable, original.selectable) << saved;
+    EXPECT_TRUE(read.units == original.units) << saved;
+    EXPECT_TRUE(read.provinces == original.provinces) << saved;
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

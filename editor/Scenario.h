@@ -1,0 +1,110 @@
+#pragma once
+// The editor's model of one scenario: the scenario file and the include files it names,
+// taken apart into a main document, one document per country and one merged province
+// document, with indexes over provinces, treaties, alliances and countries. Saved whole or
+// split into include files again.
+#include <string>
+
+#include "SaveDocument.h"
+#include "ScenIdRange.h"
+#include "TxtComponent.h"
+#include "vcl/Classes.h"
+
+class TWorld;
+
+class TScenario : public vcl::TComponent {
+ public:
+  explicit TScenario(vcl::TComponent* owner);
+  ~TScenario() override;
+  TScenario(const TScenario&) = delete;
+  TScenario& operator=(const TScenario&) = delete;
+
+  void Clear();
+  int Load(const std::string& root, const std::string& file);
+  // Raises EFOpenError "Unable to locate scenario file ..." when no candidate opens, and
+  // the reader's errors of the scenario and its include files.
+  int Reload();
+
+  TTxtObject* GetRoot() const;
+  TTxtObject* GetHeader() const;
+  TTxtObject* GetGlobalData() const;
+  std::string GetString(int i) const;
+  int GetInt(int i) const;
+  void SetInt(int i, int v);
+  bool GetBool() const { return ProvincesTogether; }
+  void SetBool(bool b) { ProvincesTogether = b; }
+
+  std::string GetTag(int i) const;
+  int IndexOfCountryTag(const std::string& tag) const;
+  TTxtComponent* GetCountryComponent(int i) const;
+  TTxtObject* GetCountry(int i) const;
+  std::string GetInclude(int i) const;
+  void SetInclude(int i, const std::string& name);
+  TTxtObject* GetProvince(int i) const { return ObjectAt(ProvinceIndex, i); }
+  TTxtObject* GetTreaty(int i) const { return ObjectAt(Pacts, i); }
+  TTxtObject* GetTrade(int i) const { return ObjectAt(Trades, i); }
+  TTxtObject* GetAlliance(int i) const { return ObjectAt(Alliances, i); }
+  static std::string GetAllianceType(int i);
+  TTxtObject* FindCountryTag(const std::string& tag);
+  TTxtObject* FindProvince(int id) const;
+
+  // Ids (container: the country or global data object; null finds the country above).
+  TTxtObject* GenerateId(TTxtObject* object, TTxtObject* container);
+  void DeleteId(const TTxtObject* object, TTxtObject* container);
+  void RegenerateIds(TTxtObject* container = nullptr);
+
+  // Diplomacy indexes.
+  void RebuildTreaties();
+  void MergeRelations(TTxtObject* country);
+
+  // The split save into includeFolder (empty: the whole save without the world), the whole
+  // save, and the save in the layout the scenario was loaded from. world (may be null) names
+  // the provinces in comments. A model whose load failed is not saved (EWriteError).
+  int Save(const std::string& fileName, const std::string& includeFolder, const TWorld* world);
+  int Save(const std::string& fileName, const TWorld* world);
+  int Save(const TWorld* world);
+  TTxtComponent* GetProvinces(TTxtComponent* document, int country, vcl::TStringList* list, const TWorld* world,
+                              bool withoutPoints, bool pointsOnly);
+
+  std::string RootFolder;
+  std::string IncludeFolder;
+  std::string ScenarioName;
+  TReadOnlyEvent OnReadOnly;
+  TTxtComponent* MainDoc;
+  TTxtComponent* ProvinceDoc;
+  vcl::TStringList* Pacts;
+  vcl::TStringList* Trades;
+  vcl::TStringList* Alliances;
+  vcl::TStringList* Countries;
+  vcl::TStringList* Includes;
+  vcl::TStringList* ProvinceIndex;
+  TTxtObject* LastCountry = nullptr;
+  std::string LastTag;
+  int LineWidth = 150;
+  bool ProvincesTogether = false;
+
+ private:
+  static TTxtObject* ObjectAt(const vcl::TStringList* list, int i);
+  SScenIdRange* RangeAt(int i) const;
+  bool Separate(TTxtComponent* document, const std::string& name);
+  void MergeProvince(TTxtObject* object);
+  std::string MainFilePath(const std::string& fileName) const;
+  std::string CountryFileName(int i) const;
+  void RefuseFailedLoad() const;
+  // A country's banner, its provinces (unless saved together) and its document.
+  void WriteCountry(int i, vcl::TMemoryStream& out, TTxtComponent& scratch, vcl::TStringList& unassigned,
+                    const TWorld* world, const char* mainTitle);
+  // A banner and the provinces GetProvinces gives without a country: the victory points
+  // alone, or the rest of the provinces (those of list, when given).
+  void WriteProvinces(vcl::TMemoryStream& out, TTxtComponent& scratch, const char* title, vcl::TStringList* list,
+                      const TWorld* world, bool pointsOnly);
+  // The last Reload ended in an error: the model holds only part of the files.
+  bool loadFailed_ = false;
+};
+
+// Folds a later definition into an earlier one: building values add up, other values are
+// replaced, sub-objects merge.
+void MergeObject(TTxtObject* target, TTxtObject* source);
+
+// The name stays in the data folder: not absolute, no drive, no "..".
+bool IsDataFolderName(const std::string& name);
