@@ -18,6 +18,7 @@
 #include "net/NetSession.h"
 #include "platform/FileSystem.h"
 #include "shell/FrontEndManager.h"
+#include "ui/GameScreen.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ void ShowNow() {
   for (int i = 0; i < 2; ++i) {
     if (TheFrontEndManager) TheFrontEndManager->Draw(0);
     if (AnimationList) AnimationList->DrawAll();
+    if (TheGameScreen) TheGameScreen->Draw(GameScreen::kDrawWindows);
     Display::Present();
   }
 }
