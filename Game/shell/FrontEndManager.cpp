@@ -152,8 +152,8 @@ int FrontEndManager::Update(CKQEvent* event) {
   const int result = currentScreen->Update(event);
   if (result != 1) return result;
   // The name typed on the connection screen is known before the next screen asks for it.
-  if (currentScreen->GetScreenId() == kConnectionScreenId && TheUserSettings)
-    TheUserSettings->SetPlayerName(static_cast<ConnectionScreen*>(currentScreen)->playerName);
+  auto* connection = dynamic_cast<ConnectionScreen*>(currentScreen);
+  if (connection && TheUserSettings) TheUserSettings->SetPlayerName(connection->playerName);
   // PENDING(user settings): UserSettings::Save.
   if (currentScreen->forward) {
     const int32_t next = currentScreen->GetNextScreen();

@@ -168,7 +168,6 @@ int SavedGameSender::HandleEvent(CKQEvent* event) {
   if (event->GetType() != CKQEVT_PACKET_RECIVED) return 0;
   if (reinterpret_cast<const IntValuePayload*>(event->GetPayload())->value != target) return 0;
   if (sent >= total) {
-    // The last block is acknowledged: the file is no longer needed.
     CloseFile();
     PostEventLocal(new SimpleEvent(CKQEVT_UPDATE_PLAYERS, kBroadcastId));
     return 1;
@@ -179,6 +178,8 @@ int SavedGameSender::HandleEvent(CKQEvent* event) {
   if (!file || std::fread(record.data, 1, n, file) != n)
     SaveDebugLog("Saved game transfer: %s ended before %u bytes\n", fileName.c_str(), total);
   sent += n;
+  // The last block is read: nothing more is needed of the file.
+  if (sent >= total) CloseFile();
   record.player = target;
   record.dataLength = n;
   const uint32_t player =

@@ -343,6 +343,23 @@ TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
   EXPECT_EQ(machines[2]->Count(CKQEVT_TIMER_DATE), 0u);
 }
 
+TEST_F(NetSessionTest, AHostAnsweringEveryQueryIsListedOnce) {
+  HostAndJoin(0);
+  Machine& m = *machines[1];
+  m.Activate();
+  m.session.port = hostPort();
+  m.session.EnumConnections();
+  ASSERT_TRUE(m.session.InitConnection(1, NetSession::kInitProvider, "127.0.0.1"));
+  for (int round = 0; round < 20; ++round) {
+    m.session.EnumSessions();
+    Host().Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    m.Activate();
+  }
+  ASSERT_EQ(m.session.sessions.size(), 1u);
+  EXPECT_EQ(m.session.sessions[0].name, "host");
+}
+
 TEST_F(NetSessionTest, SlotTableRules) {
   NetSession session;
   EXPECT_EQ(session.playerCount, 1u);

@@ -175,6 +175,12 @@ TEST_F(SavedGameTransfer, TwoClientsAtOnceNeverAdvanceEachOther) {
   own.Record().value = 1;
   EXPECT_EQ(sender.HandleEvent(&own), 3);
   EXPECT_EQ(sender.sent, 2048u);
+  EXPECT_NE(sender.file, nullptr);
+  EXPECT_EQ(sender.HandleEvent(&own), 3);
+  EXPECT_EQ(sender.HandleEvent(&own), 3);
+  EXPECT_EQ(sender.sent, 5000u);
+  EXPECT_EQ(sender.file, nullptr) << "closed after the last block";
+  EXPECT_EQ(sender.HandleEvent(&own), 1);
 }
 
 TEST_F(SavedGameTransfer, APackedFileIsUnpackedAndAFailedUnpackingIsStillAnswered) {
