@@ -115,7 +115,7 @@ bool BzipLibrary::CompressFile(const char* base, bool reuse) {
   return ok;
 }
 
-bool BzipLibrary::DecompressFile(const char* base) {
+bool BzipLibrary::DecompressFile(const char* base, uint64_t maxSize) {
   char archive[kNameSize], target[kNameSize];
   if (!MakeName(archive, base, ".bz2") || !MakeName(target, base, ".kqg")) return false;
   errno = 0;
@@ -131,18 +131,22 @@ bool BzipLibrary::DecompressFile(const char* base) {
     return false;
   }
   char block[kBlockSize];
-  bool ok = true;
+  bool ok = true, tooLarge = false;
+  uint64_t total = 0;
   for (;;) {
     int n = BzipEntries.bzread(in, block, sizeof block);
     if (n == 0) break;
+    total += n > 0 ? static_cast<uint64_t>(n) : 0;
+    tooLarge = total > maxSize;
     // A damaged or truncated archive is a failure, not an early end.
-    if (n < 0 || std::fwrite(block, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
+    if (n < 0 || tooLarge || std::fwrite(block, 1, static_cast<size_t>(n), out) != static_cast<size_t>(n)) {
       ok = false;
       break;
     }
   }
   BzipEntries.bzclose(in);
   if (std::fclose(out) != 0) ok = false;
+  if (tooLarge) platform::RemoveDataFile(target);
   if (!ok) return false;
   platform::RemoveDataFile(archive);
   return true;

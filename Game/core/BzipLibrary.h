@@ -45,8 +45,9 @@ class BzipLibrary {
   // Writes base.bz2 from base.kqg. With reuse, an archive at least as new as the save
   // is kept as it is.
   bool CompressFile(const char* base, bool reuse);
-  // Writes base.kqg from base.bz2 and deletes the archive.
-  bool DecompressFile(const char* base);
+  // Writes base.kqg from base.bz2 and deletes the archive. An archive that unpacks to more
+  // than maxSize bytes fails, and what it had written is removed.
+  bool DecompressFile(const char* base, uint64_t maxSize = UINT64_MAX);
   // True when the archive is at least as new as the source (whole seconds).
   bool IsArchiveCurrent(const char* archive, const char* source);
 

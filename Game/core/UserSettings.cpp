@@ -91,6 +91,9 @@ void UserSettings::SetOptionsBlock(const GameOptionsBlock& b) {
 
 void UserSettings::SetPlayerName(const char* text) { CopyCut(playerName, sizeof playerName, text ? text : ""); }
 
+// PENDING(user settings): the record and config.kq keep the last host.
+void UserSettings::SetLastHost(const char* text) { CopyCut(lastHost, sizeof lastHost, text ? text : ""); }
+
 std::vector<uint8_t> UserSettings::ToRecord() const {
   std::vector<uint8_t> record(kSettingsRecordSize, 0);
   std::memcpy(record.data(), kRecordSignature, sizeof kRecordSignature);

@@ -101,6 +101,10 @@ class UserSettings {
   int32_t windowSettings[16] = {};
   uint8_t recordTail[2] = {};
 
+  // The host address last typed on the address screen, zero-ended (kept for this run).
+  char lastHost[64] = {};
+  void SetLastHost(const char* text);
+
  private:
   std::vector<ScenarioOption> options_;
 };

@@ -27,6 +27,7 @@
 
 NetSession* TheNetSession = nullptr;
 uint32_t NetDataChecksum = 0;
+std::string LocalNetworkQueryAddress;
 
 namespace {
 
@@ -182,20 +183,38 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
     const auto& record = *reinterpret_cast<const AppmsgScenarioPayload*>(payload);
     if (!EndsWithin(record.fileName, sizeof record.fileName)) return false;
   }
+  if (type == CKQEVT_PACKET) {
+    const uint32_t n = reinterpret_cast<const PacketPayload*>(payload)->dataLength;
+    if (n == 0 || n > sizeof PacketPayload::data) return false;
+  }
+  // Only the host has authority over a country choice; whatever the flag said on the way.
+  if (type == APPMSG_COUNTRY)
+    reinterpret_cast<AppmsgCountryPayload*>(payload)->authority = senderId == hostPlayerId ? 1 : 0;
   if (senderId == hostPlayerId) return true;
   switch (type) {
+    // The set-up and the transfer are the host's to decide.
     case APPMSG_LOADGAME:
     case APPMSG_SCENARIO:
+    case APPSET_OPTIONS:
     case CKQEVT_UPDATE_PLAYERS:
     case CKQEVT_PLAYER_DATA:
+    case CKQEVT_PLAYER_REMOVE:
+    case CKQEVT_SESSION_REMOVED:
+    case CKQEVT_FRONTEND_COUNTRY_CHANGE:
+    case CKQEVT_KICKOUT_PLAYER:
+    case CKQEVT_INIT_PACKET:
+    case CKQEVT_PACKET:
+    case CKQEVT_SET_OPTIONS:
     case CKQEVT_GAME_STARTED:
     case CKQEVT_START_GAME_TIMER:
       return false;
-    case APPMSG_COUNTRY: {
-      auto& record = *reinterpret_cast<AppmsgCountryPayload*>(payload);
-      if (record.playerId != senderId) return false;
-      record.authority = 0;
-      return true;
+    case APPMSG_COUNTRY:
+      return reinterpret_cast<const AppmsgCountryPayload*>(payload)->playerId == senderId;
+    // A request or an answer of the transfer speaks for its sender's own slot only.
+    case CKQEVT_I_WANT_SCENARIO:
+    case CKQEVT_PACKET_RECIVED: {
+      const int32_t slot = SlotOf(senderId);
+      return slot >= 0 && reinterpret_cast<const IntValuePayload*>(payload)->value == static_cast<uint32_t>(slot);
     }
     case CKQEVT_BOOTUP_READY:
       return reinterpret_cast<const BootupReadyPayload*>(payload)->player == senderId;
@@ -353,11 +372,17 @@ uint8_t NetSession::EnumSessions() {
   std::vector<SessionDescription> found;
   query.Collect(kMaxSessions, found);
   for (auto& session : found) {
-    if (sessions.size() >= static_cast<size_t>(kMaxSessions)) break;
     if (session.flags & (kSessionJoinDisabled | kSessionNewPlayersDisabled)) continue;
-    sessions.push_back(std::move(session));
+    // A host answers every query: its newest answer replaces the one stored.
+    auto same = std::find_if(sessions.begin(), sessions.end(), [&](const SessionDescription& s) {
+      return s.address == session.address && s.port == session.port;
+    });
+    if (same != sessions.end())
+      *same = std::move(session);
+    else if (sessions.size() < static_cast<size_t>(kMaxSessions))
+      sessions.push_back(std::move(session));
   }
-  return query.Ask(connectionAddress, port) ? 0 : 2;
+  return query.Ask(connectionAddress.empty() ? LocalNetworkQueryAddress : connectionAddress, port) ? 0 : 2;
 }
 
 bool NetSession::Host(const char* name, uint32_t) {

@@ -167,6 +167,10 @@ extern NetSession* TheNetSession;
 // and a join checks; the shell sets the checksum at start-up.
 extern uint32_t NetDataChecksum;
 
+// Where a search for games without an address asks: empty, the local network by broadcast.
+// Tests point it at the loopback so that they never reach another machine.
+extern std::string LocalNetworkQueryAddress;
+
 // Opens the question dialog of a dropped host or player; ui fills it, via the shell.
 // PENDING(question dialog): nothing installs it yet.
 void SetHostDropDialog(void (*open)());

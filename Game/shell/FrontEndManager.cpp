@@ -6,7 +6,9 @@
 #include <new>
 
 #include "core/TextDatabase.h"
+#include "core/UserSettings.h"
 #include "engine/MessageDialog.h"
+#include "shell/ConnectionScreens.h"
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/MainMenuScreen.h"
@@ -103,16 +105,22 @@ void FrontEndManager::SetScreen(int32_t id) {
       case SinglePlayerSetupScreen::kScreenId:
         currentScreen = new SinglePlayerSetupScreen(kFrontEndBackground);
         break;
+      case kConnectionScreenId:
+        currentScreen = new ConnectionScreen(kStartBackground);
+        break;
+      case kGameChoiceScreenId:
+        currentScreen = new GameChoiceScreen(kStartBackground);
+        break;
+      case kAddressScreenId:
+        currentScreen = new AddressScreen(kStartBackground);
+        break;
       case 1:
-      case 3:
-      case 4:
-      case 5:
       case 6:
       case 7:
       case 8:
       case 9:
-        // PENDING(front-end screens): the tutorial, set-up, connection and end-of-game
-        // screens; until they exist the main menu opens in their place.
+        // PENDING(front-end screens): the tutorial, set-up and end-of-game screens; until
+        // they exist the main menu opens in their place.
         OpenMainMenuInstead();
         return;
       case kLobbyScreenId:
@@ -143,8 +151,10 @@ int FrontEndManager::Update(CKQEvent* event) {
   if (!currentScreen) return 0;
   const int result = currentScreen->Update(event);
   if (result != 1) return result;
-  // PENDING(user settings): the connection screen (id 3) stores its player name with
-  // UserSettings::SetPlayerName and saves the settings here.
+  // The name typed on the connection screen is known before the next screen asks for it.
+  auto* connection = dynamic_cast<ConnectionScreen*>(currentScreen);
+  if (connection && TheUserSettings) TheUserSettings->SetPlayerName(connection->playerName);
+  // PENDING(user settings): UserSettings::Save.
   if (currentScreen->forward) {
     const int32_t next = currentScreen->GetNextScreen();
     if (next != kStartGameScreenId) {

@@ -32,6 +32,7 @@
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
 #include "shell/StartUp.h"
+#include "ui/GameScreen.h"
 #include "ui/ConsoleWindow.h"
 
 platform::WindowMessage MainMessage;
@@ -259,6 +260,8 @@ void RunFrontEndFrame() {
   TheScheduler->RunAll();
   if (TheFrontEndManager) TheFrontEndManager->Draw(0);
   if (AnimationList) AnimationList->DrawAll();
+  // The messages a front-end screen opens sit in the game screen's window list.
+  if (TheGameScreen) TheGameScreen->Draw(GameScreen::kDrawWindows);
   Display::Present();
   // PENDING(multiplayer set-up screens): their ping to the host and lag count.
   TheScheduler->SendOutgoing();

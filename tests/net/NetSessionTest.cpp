@@ -119,17 +119,7 @@ class NetSessionTest : public ::testing::Test {
     Host().session.RefreshPlayers();
     for (size_t c = 1; c <= clients; ++c) {
       Machine& m = *machines[c];
-      m.Activate();
-      m.session.port = hostPort();
-      ASSERT_TRUE(m.session.EnumConnections());
-      ASSERT_TRUE(m.session.InitConnection(1, NetSession::kInitProvider, "127.0.0.1"));
-      // Asked, answered on the host's next frame, collected on the next ask.
-      for (int tries = 0; tries < 50 && m.session.sessions.empty(); ++tries) {
-        m.session.EnumSessions();
-        Host().Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        m.Activate();
-      }
+      AskHost(m, 50, true);
       ASSERT_EQ(m.session.sessions.size(), 1u);
       EXPECT_EQ(m.session.sessions[0].name, "host");
       EXPECT_EQ(m.session.sessions[0].maxPlayers, 32u);
@@ -140,6 +130,21 @@ class NetSessionTest : public ::testing::Test {
   }
 
   uint16_t hostPort() const { return machines[0]->session.ListeningPort(); }
+
+  // The machine asks the host on 127.0.0.1 for its session, for a number of rounds or until
+  // it is found: asked, answered on the host's next frame, collected on the next ask.
+  void AskHost(Machine& m, int rounds, bool untilFound) {
+    m.Activate();
+    m.session.port = hostPort();
+    ASSERT_TRUE(m.session.EnumConnections());
+    ASSERT_TRUE(m.session.InitConnection(1, NetSession::kInitProvider, "127.0.0.1"));
+    for (int round = 0; round < rounds && !(untilFound && !m.session.sessions.empty()); ++round) {
+      m.session.EnumSessions();
+      Host().Frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      m.Activate();
+    }
+  }
 
   std::unique_ptr<Machine> machines[5];
 };
@@ -341,6 +346,14 @@ TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
   EXPECT_LT(logSize() - sizeBefore, 8192u);
   EXPECT_EQ(Host().Count(CKQEVT_TIMER_DATE), 0u);
   EXPECT_EQ(machines[2]->Count(CKQEVT_TIMER_DATE), 0u);
+}
+
+TEST_F(NetSessionTest, AHostAnsweringEveryQueryIsListedOnce) {
+  HostAndJoin(0);
+  Machine& m = *machines[1];
+  AskHost(m, 20, false);
+  ASSERT_EQ(m.session.sessions.size(), 1u);
+  EXPECT_EQ(m.session.sessions[0].name, "host");
 }
 
 TEST_F(NetSessionTest, SlotTableRules) {

@@ -120,7 +120,7 @@ TEST_F(FrontEndManagerTest, ForwardPushesAndBackPops) {
   EXPECT_EQ(manager.historyDepth, 2u);
   EXPECT_EQ(Finish(new FinishingScreen(kCreditsScreenId, 0, false)), 3);
   EXPECT_EQ(manager.historyDepth, 1u);
-  EXPECT_EQ(ScreenId(), kMainMenuScreenId) << "screen 5 is not built yet; the main menu stands in";
+  EXPECT_EQ(ScreenId(), 5) << "back to the address screen";
   // Back from the last one returns to the first screen, the menu here.
   manager.history[0] = kCreditsScreenId;
   EXPECT_EQ(Finish(new FinishingScreen(5, 0, false)), 3);

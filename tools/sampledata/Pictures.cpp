@@ -363,6 +363,12 @@ void WriteFrontEndButtons(DataFolder& out) {
     box.VGradient(1, 1, 318, h - 2, {34, 40, 48}, {18, 21, 26});
     box.FrameRect(0, 0, 320, h, {132, 114, 74});
     box.FrameRect(1, 1, 318, h - 2, {8, 8, 10});
+    if (h == 56) {
+      // The caption strip, read in black or in white, over a light field for the entry.
+      box.VGradient(2, 2, 316, 28, {128, 118, 96}, {96, 88, 72});
+      box.FillRect(2, 30, 316, 1, {132, 114, 74});
+      box.Bevel(24, 34, 272, 20, {214, 208, 192}, true, 1);
+    }
     Save(out, std::string("gfx\\interface\\frontend\\") + name + ".bmp", box);
   }
   WriteShadow(out, "gfx\\interface\\frontend\\btn_frontend_shadow.bmp", 144, 28);

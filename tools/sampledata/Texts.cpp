@@ -106,6 +106,22 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"FEMAINBTN_EXIT", "EXIT"},
       {"GL_NO_NAME_SERVER", "The lobby server could not be reached."},
       {"GL_NAME", "Online lobby"},
+      {"GL_WRONG_VERSION", "The game there runs another version or other data files."},
+      // connection screens
+      {"FECONNBTN_IPX", "LOCAL NETWORK"},
+      {"FECONNBTN_GRISLINK", "ONLINE LOBBY"},
+      {"FECONNBTN_TCPIP", "TCP/IP"},
+      {"FECONN_ENTERNAME", "Enter your name"},
+      {"FETCPIPXBTN_HOST", "HOST GAME"},
+      {"FETCPIPXBTN_JOIN", "JOIN GAME"},
+      {"FETCPIPX_CHOOSEGAME", "Choose a game"},
+      {"FETCPIPX_IPADDRESS", "Address of the host"},
+      {"FETCP_FAIL", "No game found"},
+      {"FETCP_FAILTEXT", "No game could be found at %s."},
+      // saved-game transfer
+      {"BZIP_COMPRESSING_FILE_WAIT", "Packing the saved game, please wait..."},
+      {"BZIP_COMPRESSION_FAILED", "The saved game could not be packed. It is sent as it is."},
+      {"BZIP_DECOMPRESSION_FAILED", "The saved game received could not be unpacked."},
       // multiplayer session notices
       {"JOINMPGAME", "%s has joined the game."},
       {"LEFTMPGAME", "%s has left the game."},
