@@ -194,7 +194,6 @@ TEST_F(EventCommandTest, InputEndingInsideABlockEndsIt) {
 using EventCommandDeathTest = EventCommandTest;
 
 TEST_F(EventCommandDeathTest, AParseErrorEndsTheProgramWithAFailure) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   SetParseErrorExit(nullptr);
   EXPECT_EXIT(ReadCommand("type = nonsense }"), ::testing::ExitedWithCode(1), "");
 }
