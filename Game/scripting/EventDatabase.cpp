@@ -57,7 +57,8 @@ void EventDatabase::ReadFile(const char* path, ScriptReader* includer) {
         ReadFile(name.c_str(), &reader);
         return kReadOn;
       }
-      default: reader.ReportParseError("unknown data defined in event database");
+      default:
+        reader.ReportParseError("unknown data defined in event database");
     }
   });
   reading_.pop_back();

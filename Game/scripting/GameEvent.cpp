@@ -23,16 +23,28 @@ int32_t GameEvent::Read(ScriptReader& reader) {
   return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
     switch (reader.key.id) {
-      case KW_id: SetId(TextToInt(v.text)); break;
+      case KW_id:
+        SetId(TextToInt(v.text));
+        break;
       case KW_name:
         if (std::strcmp(v.text, "AI_EVENT") == 0) aiOnly = 1;
         CopyString(GetTextOrKey(v.text), name);
         break;
-      case KW_desc: CopyString(GetTextOrKey(v.text), desc); break;
-      case KW_picture: CopyString(v.text, picture); break;
-      case KW_style: style = TextToInt(v.text); break;
-      case KW_province: province = TextToInt(v.text); break;
-      case KW_country: country = static_cast<int32_t>(CountryIndexOfTag(v.text)); break;
+      case KW_desc:
+        CopyString(GetTextOrKey(v.text), desc);
+        break;
+      case KW_picture:
+        CopyString(v.text, picture);
+        break;
+      case KW_style:
+        style = TextToInt(v.text);
+        break;
+      case KW_province:
+        province = TextToInt(v.text);
+        break;
+      case KW_country:
+        country = static_cast<int32_t>(CountryIndexOfTag(v.text));
+        break;
       case KW_date:
         if (Date::Load(date, reader) != 0) return -1;
         dateAsRead = date;
@@ -40,10 +52,18 @@ int32_t GameEvent::Read(ScriptReader& reader) {
       case KW_deathdate:
         if (Date::Load(deathDate, reader) != 0) return -1;
         break;
-      case KW_offset: offset = TextToInt(v.text); break;
-      case KW_random: random = v.id == KW_yes; break;
-      case KW_persistent: persistent = v.id == KW_yes; break;
-      case KW_invention: invention = v.id == KW_yes; break;
+      case KW_offset:
+        offset = TextToInt(v.text);
+        break;
+      case KW_random:
+        random = v.id == KW_yes;
+        break;
+      case KW_persistent:
+        persistent = v.id == KW_yes;
+        break;
+      case KW_invention:
+        invention = v.id == KW_yes;
+        break;
       case KW_trigger:
         if (trigger.Read(reader) != 0) return -1;
         break;
@@ -53,7 +73,8 @@ int32_t GameEvent::Read(ScriptReader& reader) {
       case KW_action_d:
         if (actions[reader.key.id - KW_action_a].Read(reader) != 0) return -1;
         break;
-      default: reader.ReportParseError("unknown lhs in game-event");
+      default:
+        reader.ReportParseError("unknown lhs in game-event");
     }
     return kReadOn;
   });

@@ -239,8 +239,10 @@ bool IsValueTriggerKeyword(uint32_t keyword) {
     case Form::YesNoTag:
     case Form::Flag:
     case Form::Government:
-    case Form::Ideology: return true;
-    default: return false;
+    case Form::Ideology:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -248,30 +250,54 @@ Trigger* CreateTrigger(uint32_t keyword) {
   const FactoryEntry* e = FindEntry(keyword);
   if (!e) return nullptr;
   switch (e->form) {
-    case Form::And: return new AndTrigger;
-    case Form::Or: return new OrTrigger;
-    case Form::Not: return new NotTrigger;
-    case Form::Value: return new ValueTrigger(keyword);
-    case Form::Amount: return new AmountTrigger(keyword);
-    case Form::Tag: return new TagTrigger(keyword);
-    case Form::Continent: return new ContinentTrigger(keyword);
-    case Form::Yes: return new YesTrigger(keyword);
-    case Form::YesNoTag: return new YesNoTagTrigger(keyword);
-    case Form::Flag: return new FlagTrigger(keyword);
-    case Form::Government: return new GovernmentTrigger(keyword);
-    case Form::Ideology: return new IdeologyTrigger(keyword);
-    case Form::CountryPair: return new CountryPairTrigger(keyword);
-    case Form::Province: return new ProvinceTrigger(keyword);
-    case Form::CountryValue: return new CountryValueTrigger(keyword);
-    case Form::Technology: return new TechnologyTrigger(keyword);
-    case Form::Range: return new RangeTrigger(keyword);
-    case Form::Percentage: return new PercentageTrigger(keyword);
-    case Form::Garrison: return new GarrisonTrigger(keyword);
-    case Form::DivisionExists: return new DivisionExistsTrigger(keyword);
-    case Form::DivisionInProvince: return new DivisionInProvinceTrigger(keyword);
-    case Form::Policy: return new PolicyTrigger(keyword);
-    case Form::Relation: return new RelationTrigger(keyword);
-    case Form::RevoltRisk: return new RevoltRiskTrigger(keyword);
+    case Form::And:
+      return new AndTrigger;
+    case Form::Or:
+      return new OrTrigger;
+    case Form::Not:
+      return new NotTrigger;
+    case Form::Value:
+      return new ValueTrigger(keyword);
+    case Form::Amount:
+      return new AmountTrigger(keyword);
+    case Form::Tag:
+      return new TagTrigger(keyword);
+    case Form::Continent:
+      return new ContinentTrigger(keyword);
+    case Form::Yes:
+      return new YesTrigger(keyword);
+    case Form::YesNoTag:
+      return new YesNoTagTrigger(keyword);
+    case Form::Flag:
+      return new FlagTrigger(keyword);
+    case Form::Government:
+      return new GovernmentTrigger(keyword);
+    case Form::Ideology:
+      return new IdeologyTrigger(keyword);
+    case Form::CountryPair:
+      return new CountryPairTrigger(keyword);
+    case Form::Province:
+      return new ProvinceTrigger(keyword);
+    case Form::CountryValue:
+      return new CountryValueTrigger(keyword);
+    case Form::Technology:
+      return new TechnologyTrigger(keyword);
+    case Form::Range:
+      return new RangeTrigger(keyword);
+    case Form::Percentage:
+      return new PercentageTrigger(keyword);
+    case Form::Garrison:
+      return new GarrisonTrigger(keyword);
+    case Form::DivisionExists:
+      return new DivisionExistsTrigger(keyword);
+    case Form::DivisionInProvince:
+      return new DivisionInProvinceTrigger(keyword);
+    case Form::Policy:
+      return new PolicyTrigger(keyword);
+    case Form::Relation:
+      return new RelationTrigger(keyword);
+    case Form::RevoltRisk:
+      return new RevoltRiskTrigger(keyword);
   }
   return nullptr;
 }

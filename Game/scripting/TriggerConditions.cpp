@@ -1,5 +1,7 @@
 #include "scripting/TriggerConditions.h"
 
+#include <initializer_list>
+
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
@@ -15,10 +17,14 @@ int32_t TagIndex(const Token& t) { return static_cast<int32_t>(CountryIndexOfTag
 // The line's text: the key's language text used as a format for the arguments in place.
 std::string FormatLine(const char* format, const TriggerLine& line) {
   switch (line.count) {
-    case 0: return FormatCheckedArgs(format, {});
-    case 1: return FormatCheckedArgs(format, {line.args[0]});
-    case 2: return FormatCheckedArgs(format, {line.args[0], line.args[1]});
-    default: return FormatCheckedArgs(format, {line.args[0], line.args[1], line.args[2]});
+    case 0:
+      return FormatCheckedArgs(format, {});
+    case 1:
+      return FormatCheckedArgs(format, {line.args[0]});
+    case 2:
+      return FormatCheckedArgs(format, {line.args[0], line.args[1]});
+    default:
+      return FormatCheckedArgs(format, {line.args[0], line.args[1], line.args[2]});
   }
 }
 
@@ -26,7 +32,40 @@ TriggerLine Line() { return TriggerLine{0, {0, 0, 0}}; }
 TriggerLine Line(FormatArg a) { return TriggerLine{1, {a, 0, 0}}; }
 TriggerLine Line(FormatArg a, FormatArg b) { return TriggerLine{2, {a, b, 0}}; }
 
-const char* const kContinents[] = {"-", "North America", "South America", "Europe", "Asia", "Oceania", "Africa"};
+// One operand key of a block condition and the field it sets, in the form it is read.
+struct OperandKey {
+  enum Form : uint8_t { Integer, Tag, Decimal, Slider };
+  uint32_t key;
+  Form form;
+  void* field;  // int32_t, or float for Decimal
+};
+
+// Sets the field of the reader's key; false for a key that is none of them.
+bool TakeOperand(const ScriptReader& reader, std::initializer_list<OperandKey> keys) {
+  for (const OperandKey& k : keys) {
+    if (k.key != reader.key.id) continue;
+    const Token& v = reader.value;
+    switch (k.form) {
+      case OperandKey::Integer:
+        *static_cast<int32_t*>(k.field) = TextToInt(v.text);
+        break;
+      case OperandKey::Tag:
+        *static_cast<int32_t*>(k.field) = TagIndex(v);
+        break;
+      case OperandKey::Decimal:
+        *static_cast<float*>(k.field) = static_cast<float>(ParseFloat(v.text));
+        break;
+      case OperandKey::Slider:
+        *static_cast<int32_t*>(k.field) = GetPolicySliderIndex(v.id);
+        break;
+    }
+    return true;
+  }
+  return false;
+}
+
+const char* const kContinents[] = {"-",    "North America", "South America", "Europe",
+                                   "Asia", "Oceania",       "Africa"};
 
 }  // namespace
 
@@ -72,8 +111,10 @@ TriggerLine ValueTrigger::GetLine(Country* country) const {
     case KW_army:
     case KW_intel_diff:
     case KW_dissent:
-    case KW_random: return Line(static_cast<int>(value));
-    default: return ConditionTrigger::GetLine(country);
+    case KW_random:
+      return Line(static_cast<int>(value));
+    default:
+      return ConditionTrigger::GetLine(country);
   }
 }
 
@@ -112,7 +153,9 @@ void FlagTrigger::SetValue(Token t) { CopyString(t.text, name); }
 
 TriggerLine FlagTrigger::GetLine(Country*) const { return Line(static_cast<const char*>(name)); }
 
-void GovernmentTrigger::SetValue(Token t) { government = t.id == KW_democratic ? 2 : t.id == KW_communist ? 0 : 1; }
+void GovernmentTrigger::SetValue(Token t) {
+  government = t.id == KW_democratic ? 2 : t.id == KW_communist ? 0 : 1;
+}
 
 void IdeologyTrigger::SetValue(Token t) {
   const int32_t c = IdeologyFromKeyword(t.id);
@@ -159,14 +202,8 @@ bool ProvinceTrigger::ReadOperand(ScriptReader& reader) {
 }
 
 bool CountryValueTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_country) {
-    country = TagIndex(reader.value);
-  } else if (reader.key.id == KW_value) {
-    value = TextToInt(reader.value.text);
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader,
+                     {{KW_country, OperandKey::Tag, &country}, {KW_value, OperandKey::Integer, &value}});
 }
 
 int32_t TechnologyTrigger::Read(ScriptReader& reader) {
@@ -180,14 +217,8 @@ int32_t TechnologyTrigger::Read(ScriptReader& reader) {
 }
 
 bool TechnologyTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_country) {
-    country = TagIndex(reader.value);
-  } else if (reader.key.id == KW_value) {
-    technology = TextToInt(reader.value.text);
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader,
+                     {{KW_country, OperandKey::Tag, &country}, {KW_value, OperandKey::Integer, &technology}});
 }
 
 int32_t DivisionTrigger::Read(ScriptReader& reader) {
@@ -201,47 +232,44 @@ int32_t DivisionTrigger::Read(ScriptReader& reader) {
 }
 
 bool DivisionTrigger::ReadOperand(ScriptReader& reader) {
-  switch (reader.key.id) {
-    case KW_country: country = TagIndex(reader.value); return true;
-    case KW_value:
-    case KW_size: count = TextToInt(reader.value.text); return true;
-    default: return false;
-  }
+  return TakeOperand(reader, {{KW_country, OperandKey::Tag, &country},
+                              {KW_value, OperandKey::Integer, &count},
+                              {KW_size, OperandKey::Integer, &count}});
 }
 
 bool RangeTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_min) {
-    min = TextToInt(reader.value.text);
-  } else if (reader.key.id == KW_max) {
-    max = TextToInt(reader.value.text);
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader, {{KW_min, OperandKey::Integer, &min}, {KW_max, OperandKey::Integer, &max}});
 }
 
-TriggerLine RangeTrigger::GetLine(Country*) const { return Line(static_cast<int>(min), static_cast<int>(max)); }
+TriggerLine RangeTrigger::GetLine(Country*) const {
+  return Line(static_cast<int>(min), static_cast<int>(max));
+}
 
 bool PercentageTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_country) {
-    country = TagIndex(reader.value);
-  } else if (reader.key.id == KW_value) {
-    ratio = static_cast<float>(ParseFloat(reader.value.text));
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader,
+                     {{KW_country, OperandKey::Tag, &country}, {KW_value, OperandKey::Decimal, &ratio}});
 }
 
 bool GarrisonTrigger::ReadOperand(ScriptReader& reader) {
   const Token& v = reader.value;
   switch (reader.key.id) {
-    case KW_province: province = TextToInt(v.text); return true;
-    case KW_country: country = TagIndex(v); return true;
-    case KW_type: kind = v.id == KW_air ? 1 : v.id == KW_naval ? 2 : 0; return true;
-    case KW_area: wholeArea = v.id == KW_yes; return true;
-    case KW_size: size = TextToInt(v.text); return true;
-    default: return false;
+    case KW_province:
+      province = TextToInt(v.text);
+      return true;
+    case KW_country:
+      country = TagIndex(v);
+      return true;
+    case KW_type:
+      kind = v.id == KW_air ? 1 : v.id == KW_naval ? 2 : 0;
+      return true;
+    case KW_area:
+      wholeArea = v.id == KW_yes;
+      return true;
+    case KW_size:
+      size = TextToInt(v.text);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -268,34 +296,16 @@ bool DivisionInProvinceTrigger::ReadOperand(ScriptReader& reader) {
 }
 
 bool PolicyTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_type) {
-    slider = GetPolicySliderIndex(reader.value.id);
-  } else if (reader.key.id == KW_value) {
-    value = TextToInt(reader.value.text);
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader,
+                     {{KW_type, OperandKey::Slider, &slider}, {KW_value, OperandKey::Integer, &value}});
 }
 
 bool RelationTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_which) {
-    country = TagIndex(reader.value);
-  } else if (reader.key.id == KW_value) {
-    value = TextToInt(reader.value.text);
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(reader,
+                     {{KW_which, OperandKey::Tag, &country}, {KW_value, OperandKey::Integer, &value}});
 }
 
 bool RevoltRiskTrigger::ReadOperand(ScriptReader& reader) {
-  if (reader.key.id == KW_province) {
-    province = TextToInt(reader.value.text);
-  } else if (reader.key.id == KW_value) {
-    value = static_cast<float>(ParseFloat(reader.value.text));
-  } else {
-    return false;
-  }
-  return true;
+  return TakeOperand(
+      reader, {{KW_province, OperandKey::Integer, &province}, {KW_value, OperandKey::Decimal, &value}});
 }

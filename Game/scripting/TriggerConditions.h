@@ -183,7 +183,8 @@ class TechnologyTrigger : public BlockTrigger {
 // A division-type word: a number (the count) or a block of country, value and size.
 class DivisionTrigger : public BlockTrigger {
  public:
-  DivisionTrigger(uint32_t keyword, int32_t divisionType) : BlockTrigger(keyword), divisionType(divisionType) {}
+  DivisionTrigger(uint32_t keyword, int32_t divisionType)
+      : BlockTrigger(keyword), divisionType(divisionType) {}
   int32_t Read(ScriptReader& reader) override;
   int32_t divisionType;
   int32_t count = 0;

@@ -1,5 +1,3 @@
-#include "data/EventAction.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -9,6 +7,7 @@
 #include "core/CountryTagLookup.h"
 #include "core/KeywordTable.h"
 #include "core/TextDatabase.h"
+#include "data/EventAction.h"
 #include "military/ScriptTestSupport.h"
 
 namespace {
@@ -19,8 +18,8 @@ class EventCommandTest : public qortest::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    InstallCountryTagLookup({[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; },
-                             nullptr});
+    InstallCountryTagLookup(
+        {[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; }, nullptr});
   }
   void TearDown() override {
     InstallCountryTagLookup({});
@@ -103,7 +102,8 @@ TEST_F(EventCommandTest, OperandWordsFollowTheRulesInOrder) {
 }
 
 TEST_F(EventCommandTest, WhenWhereAndTheTokenOfWhich) {
-  EventCommand c = ReadCommand("type = build_cost which = armor value = -5 where = relative when = on_upgrade }");
+  EventCommand c =
+      ReadCommand("type = build_cost which = armor value = -5 where = relative when = on_upgrade }");
   EXPECT_EQ(c.GetWhere(), 1);
   EXPECT_EQ(c.whereAsRead, 1);
   EXPECT_EQ(c.GetWhen(), 1);
@@ -131,11 +131,12 @@ TEST_F(EventCommandTest, TypeKeywordsWithAndWithoutAReader) {
   const struct {
     const char* keyword;
     int32_t type;
-  } cases[] = {{"revolt", 0}, {"vp", 18}, {"HeadOfState", 39}, {"ChiefOfAir", 48}, {"fort_attack", 176},
-               {"urban_move", 204}, {"local_clrflag", 274}, {"endgame", 38}};
+  } cases[] = {{"revolt", 0},        {"vp", 18},          {"HeadOfState", 39},    {"ChiefOfAir", 48},
+               {"fort_attack", 176}, {"urban_move", 204}, {"local_clrflag", 274}, {"endgame", 38}};
   for (const auto& c : cases) {
     EXPECT_EQ(CommandTypeFromKeyword(c.keyword), c.type) << c.keyword;
-    EXPECT_EQ(EventCommand::ParseType(nullptr, Token(ClassifyName(c.keyword), c.keyword)), c.type) << c.keyword;
+    EXPECT_EQ(EventCommand::ParseType(nullptr, Token(ClassifyName(c.keyword), c.keyword)), c.type)
+        << c.keyword;
   }
   EXPECT_EQ(EventCommand::ParseType(nullptr, Token(TOK_NAME, "nonsense")), 18) << "no reader: vp";
   EXPECT_EQ(EventCommand::ParseType(nullptr, Token(TOK_QUOTE, "vp")), 18) << "a quoted word is no keyword";
@@ -147,11 +148,14 @@ TEST_F(EventCommandTest, BrokenBlocksStopWithFileAndLine) {
     bool action;
     const char* message;
   } cases[] = {
-      {"type = vp\n bogus = 1 }", false, "ERROR : (unknown lhs in command) 'bogus = 1' Line = 2 file = in.txt"},
-      {"\n\n type = nonsense }", false, "ERROR : (Illegal Command Type) 'type = nonsense' Line = 3 file = in.txt"},
+      {"type = vp\n bogus = 1 }", false,
+       "ERROR : (unknown lhs in command) 'bogus = 1' Line = 2 file = in.txt"},
+      {"\n\n type = nonsense }", false,
+       "ERROR : (Illegal Command Type) 'type = nonsense' Line = 3 file = in.txt"},
       {"type = vp\n which = zzz_unknown }", false,
        "ERROR : (Unrecognisable which or value) 'which = zzz_unknown' Line = 2 file = in.txt"},
-      {"name = A\n\n\n colour = red }", true, "ERROR : (unknown lhs in command) 'colour = red' Line = 4 file = in.txt"},
+      {"name = A\n\n\n colour = red }", true,
+       "ERROR : (unknown lhs in command) 'colour = red' Line = 4 file = in.txt"},
   };
   for (const auto& c : cases) EXPECT_EQ(ErrorOf(c.block, c.action), c.message) << c.block;
 }

@@ -1,5 +1,3 @@
-#include "scripting/GameEvent.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "military/ScriptTestSupport.h"
 #include "platform/GameRandom.h"
 #include "scripting/EventDatabase.h"
+#include "scripting/GameEvent.h"
 #include "scripting/TriggerConditions.h"
 #include "support/ScopedService.h"
 
@@ -23,8 +22,8 @@ class GameEventTest : public qortest::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    InstallCountryTagLookup({[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; },
-                             nullptr});
+    InstallCountryTagLookup(
+        {[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; }, nullptr});
     InitIdRegistries(TypedId(), 0);
     Put("config/text.csv",
         "#;English;x\nEVT_NAME;The Rhineland;x\nEVT_DESC;Troops march.;x\n"
@@ -66,13 +65,14 @@ TEST_F(GameEventTest, AnEventBlockFillsTheRecord) {
   for (const EventAction& a : fresh.actions) EXPECT_EQ(a.aiChance, -1) << "no ai_chance is -1";
 
   GameEvent event;
-  ReadEvent(event,
-            "id = 77 name = EVT_NAME desc = EVT_DESC picture = events_rhine style = 2 province = 412\n"
-            "country = GER date = { year = 1936 month = march day = 6 } deathdate = { year = 1937 }\n"
-            "offset = 10 random = 1 persistent = yes invention = no\n"
-            "trigger = { year = 1936 } trigger = { flag = a flag = b }\n"
-            "action_a = { name = ACT_A ai_chance = 80 command = { type = vp value = 2 } }\n"
-            "action_d = { command = { type = endgame } } action_a = { command = { type = dissent value = 1 } } }");
+  ReadEvent(
+      event,
+      "id = 77 name = EVT_NAME desc = EVT_DESC picture = events_rhine style = 2 province = 412\n"
+      "country = GER date = { year = 1936 month = march day = 6 } deathdate = { year = 1937 }\n"
+      "offset = 10 random = 1 persistent = yes invention = no\n"
+      "trigger = { year = 1936 } trigger = { flag = a flag = b }\n"
+      "action_a = { name = ACT_A ai_chance = 80 command = { type = vp value = 2 } }\n"
+      "action_d = { command = { type = endgame } } action_a = { command = { type = dissent value = 1 } } }");
   EXPECT_EQ(event.GetId(), TypedId(7, 77));
   EXPECT_EQ(FindReceiver(TypedId(7, 77)), &event.GetIdentity()) << "the id is registered";
   EXPECT_STREQ(event.name, "The Rhineland");
@@ -100,7 +100,8 @@ TEST_F(GameEventTest, AnEventBlockFillsTheRecord) {
   EXPECT_FALSE(event.EvaluateTrigger());
 
   GameEvent other;
-  ReadEvent(other, "name = AI_EVENT country = XYZ random = yes picture = \"" + std::string(300, 'p') + "\" }");
+  ReadEvent(other,
+            "name = AI_EVENT country = XYZ random = yes picture = \"" + std::string(300, 'p') + "\" }");
   EXPECT_EQ(other.aiOnly, 1);
   EXPECT_STREQ(other.name, GetText("AI_EVENT")) << "AI_EVENT is still looked up";
   EXPECT_EQ(other.country, 0) << "an unknown tag is any country";
@@ -147,8 +148,9 @@ TEST_F(GameEventTest, TheDatabaseReadsIncludesOnceAndSpreadsDatedEvents) {
       "include = \"events/more.txt\"\n"
       "event = { id = 1 date = { year = 1936 } offset = 10 }\n"
       "event = { id = 2 random = yes date = { year = 1936 } offset = 10 }\n");
-  Put("events/more.txt", "event = { id = 3 invention = yes date = { year = 1936 } offset = 7 }\n"
-                         "include = \"events/main.txt\"\n");
+  Put("events/more.txt",
+      "event = { id = 3 invention = yes date = { year = 1936 } offset = 7 }\n"
+      "include = \"events/main.txt\"\n");
   platform::GameSrand(42);
   platform::RandomGenerator expected(42);
   const int first = expected.Next(), second = expected.Next();
@@ -181,13 +183,17 @@ TEST_F(GameEventTest, EachBrokenFileEndsTheLoadNamingFileAndLine) {
     const char* text;
     const char* message;
   } cases[] = {
-      {"event = { id = 1 }\nnonsense = 1 }\n", "ERROR : (unknown data defined in event database) 'nonsense = 1' Line = 2"},
-      {"event = {\n id = 1\n colour = red }\n", "ERROR : (unknown lhs in game-event) 'colour = red' Line = 3"},
+      {"event = { id = 1 }\nnonsense = 1 }\n",
+       "ERROR : (unknown data defined in event database) 'nonsense = 1' Line = 2"},
+      {"event = {\n id = 1\n colour = red }\n",
+       "ERROR : (unknown lhs in game-event) 'colour = red' Line = 3"},
       {"event = { action_a = {\n\n bogus = 1 } }\n", "ERROR : (unknown lhs in command) 'bogus = 1' Line = 3"},
-      {"event = { action_b = { command = {\n type = bogus } } }\n", "ERROR : (Illegal Command Type) 'type = bogus' Line = 2"},
+      {"event = { action_b = { command = {\n type = bogus } } }\n",
+       "ERROR : (Illegal Command Type) 'type = bogus' Line = 2"},
       {"event = { action_c = { command = { type = vp\n value = zzz_word } } }\n",
        "ERROR : (Unrecognisable which or value) 'value = zzz_word' Line = 2"},
-      {"event = { trigger = { year = 1936\n\n\n wobble = 3 } }\n", "ERROR : (Unknown Trigger Type) 'wobble = 3' Line = 4"},
+      {"event = { trigger = { year = 1936\n\n\n wobble = 3 } }\n",
+       "ERROR : (Unknown Trigger Type) 'wobble = 3' Line = 4"},
   };
   for (const auto& c : cases) {
     const std::string message = ErrorOfFile(c.text);

@@ -1,5 +1,3 @@
-#include "scripting/Trigger.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "core/KeywordIds.h"
 #include "core/TextDatabase.h"
 #include "military/ScriptTestSupport.h"
+#include "scripting/Trigger.h"
 #include "scripting/TriggerConditions.h"
 
 namespace {
@@ -45,8 +44,8 @@ class TriggerTest : public qortest::ScriptTest {
  protected:
   void SetUp() override {
     ScriptTest::SetUp();
-    InstallCountryTagLookup({[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; },
-                             nullptr});
+    InstallCountryTagLookup(
+        {[](const char* tag) -> uint32_t { return std::strcmp(tag, "GER") == 0 ? kGer : 0; }, nullptr});
     Put("config/text.csv",
         "#;English;x\nTC_AND;All of:|;x\nTC_OR;One of:|;x\nTC_YEAR;Year %d or later|;x\n"
         "TCNOT_YEAR;Before %d|;x\nTC_FLAG;Flag %s set|;x\nTC_VP_RANGE;%d to %d VP|;x\n"
@@ -60,7 +59,9 @@ class TriggerTest : public qortest::ScriptTest {
   }
 
   // The root of a trigger block's inside (closing brace included).
-  void ReadRoot(Trigger& root, const std::string& inside) { ASSERT_EQ(root.Read(Reader(inside)), 0) << inside; }
+  void ReadRoot(Trigger& root, const std::string& inside) {
+    ASSERT_EQ(root.Read(Reader(inside)), 0) << inside;
+  }
   template <class T>
   T* Child(Trigger& node, uint32_t index) {
     auto* child = dynamic_cast<T*>(node.GetAt(index));
@@ -124,12 +125,13 @@ TEST_F(TriggerTest, DescriptionsIndentNegateAndMark) {
   EXPECT_EQ(text, "(\xA7G*\xA7\xA7) A\nOne of:|(\xA7R-\xA7\xA7) B\nOne of:|");
   text.clear();
   mixed->Describe(nullptr, text, false, 1);
-  EXPECT_EQ(text,
-            "    All of:|        (\xA7G*\xA7\xA7) A\n        One of:|        (\xA7R-\xA7\xA7) B\n        One of:|");
+  EXPECT_EQ(
+      text,
+      "    All of:|        (\xA7G*\xA7\xA7) A\n        One of:|        (\xA7R-\xA7\xA7) B\n        One of:|");
 
   // not = { and = { A B } }: each leaf negated, no header at depth 0.
-  std::unique_ptr<Trigger> notAnd(Tree<NotTrigger>(
-      {Tree<AndTrigger>({new FixedTrigger(false, 'A'), new FixedTrigger(false, 'B')})}));
+  std::unique_ptr<Trigger> notAnd(
+      Tree<NotTrigger>({Tree<AndTrigger>({new FixedTrigger(false, 'A'), new FixedTrigger(false, 'B')})}));
   text.clear();
   notAnd->Describe(nullptr, text, false, 0);
   EXPECT_EQ(text, "(\xA7G*\xA7\xA7) not A\n(\xA7G*\xA7\xA7) not B\n");

@@ -101,7 +101,8 @@ void WriteEvents1936(DataFolder& out) {
 std::vector<std::pair<std::string, std::string>> Events1936Texts() {
   return {
       {"EVT_1001_NAME", "The Rhineland"},
-      {"EVT_1001_DESC", "Our troops could march into the demilitarised Rhineland. France may answer with force."},
+      {"EVT_1001_DESC",
+       "Our troops could march into the demilitarised Rhineland. France may answer with force."},
       {"EVT_1001_ACTA", "March in"},
       {"EVT_1001_ACTB", "Wait"},
       {"EVT_1002_NAME", "An axis of Rome and Berlin"},
