@@ -110,3 +110,8 @@ const char* TextDatabase::GetText(const char* key) const {
 }
 
 const char* GetText(const char* key) { return TheTextDatabase.GetText(key); }
+
+const char* GetTextOrKey(const char* key) {
+  const char* text = GetText(key);
+  return std::strcmp(text, kUnknownText) == 0 ? key : text;
+}

@@ -38,3 +38,5 @@ class TextDatabase : public ResourceDictionary<char> {
 extern TextDatabase TheTextDatabase;
 
 const char* GetText(const char* key);
+// The text of the key, or the key itself when no text has it (scripts may give either).
+const char* GetTextOrKey(const char* key);

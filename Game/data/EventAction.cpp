@@ -1,14 +1,20 @@
 #include "data/EventAction.h"
 
-#include <cstdlib>
+#include <array>
 #include <cstring>
-#include <strings.h>
 
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
+#include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
+#include "data/DomesticPolicy.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
+#include "rules/Development.h"
+#include "world/Weather.h"
 
 namespace {
 
@@ -80,70 +86,76 @@ const CommandKeyword kCommandKeywords[] = {
     {274, "local_clrflag"},
 };
 
+// Command types by keyword id: the table above turned round once.
+const std::array<int16_t, kKeywordIdCount>& TypeByKeyword() {
+  static const std::array<int16_t, kKeywordIdCount> table = [] {
+    std::array<int16_t, kKeywordIdCount> t;
+    t.fill(-1);
+    for (const CommandKeyword& k : kCommandKeywords) {
+      const uint32_t id = FindKeyword(k.keyword, std::strlen(k.keyword));
+      if (id > 0 && id < kKeywordIdCount && t[id] < 0) t[id] = static_cast<int16_t>(k.type);
+    }
+    return t;
+  }();
+  return table;
+}
+
+int32_t TypeOfKeywordId(uint32_t id) { return id < kKeywordIdCount ? TypeByKeyword()[id] : -1; }
+
 bool IsNumber(const Token& t) { return t.id == TOK_NUMBER || t.id == TOK_FLOAT; }
 
-// Operand words that stand for numbers in every command.
+// Toward zero, held to the i32 range: a huge number in a file must not be undefined.
+int32_t Truncate(float v) {
+  if (!(v > -2147483648.0f)) return v != v ? 0 : INT32_MIN;
+  if (v >= 2147483648.0f) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+
+// The operand keywords every command knows, after the tables of the other folders.
 struct OperandWord {
-  const char* word;
+  uint32_t keyword;
   int32_t value;
-  bool category;
 };
 const OperandWord kOperandWords[] = {
-    {"now", 0, false},   {"on_upgrade", 1, false},     {"relative", 1, false}, {"oil", 0, false},
-    {"energy", 1, false}, {"metal", 2, false},         {"rare_materials", 3, false}, {"money", 4, false},
-    {"supplies", 5, false}, {"land", 0, true},         {"naval", 1, true},     {"air", 2, true},
+    {KW_land, 0},        {KW_naval, 1},         {KW_air, 2},           {KW_oil, 0},
+    {KW_energy, 1},      {KW_metal, 2},         {KW_rare_materials, 3}, {KW_money, 4},
+    {KW_now, 0},         {KW_on_upgrade, 1},    {KW_us, 3},            {KW_them, 4},
+    {KW_energy_to_oil, 5}, {KW_oil_to_rare_materials, 6}, {KW_total, 7}, {KW_supplies, 8},
+    {KW_fascist, 9},     {KW_communist, 10},    {KW_elite, 0},         {KW_relative, 1},
 };
 
+constexpr int32_t kCommandSwitch = 36;
+constexpr int32_t kCommandSongs = 37;
+constexpr int32_t kCommandConvoyProdMod = 137;
+constexpr int32_t kCommandAi = 206;
+constexpr int32_t kCommandAddDivision = 209;
+constexpr int32_t kCommandAddCorps = 210;
+constexpr int32_t kCommandRemoveDivision = 212;
+constexpr int32_t kCommandEnableTask = 222;
+constexpr int32_t kCommandResource = 243;
+constexpr int32_t kCommandSetFlag = 269;
+constexpr int32_t kCommandClrFlag = 271;
+constexpr int32_t kCommandLocalSetFlag = 272;
+constexpr int32_t kCommandLocalClrFlag = 274;
 
-struct Operand {
-  float number = 0.0f;
-  bool isText = false;
-  bool brigade = false;
-  bool category = false;
-};
-
-// A number, a unit type, a country tag or an operand word; anything else is a text.
-Operand ReadOperand(const Token& v) {
-  Operand o;
-  if (IsNumber(v)) {
-    o.number = static_cast<float>(std::atof(v.text));
-    return o;
+bool IsTextCommand(int32_t type) {
+  switch (type) {
+    case kCommandSwitch:
+    case kCommandSongs:
+    case kCommandAi:
+    case kCommandAddDivision:
+    case kCommandAddCorps:
+    case kCommandSetFlag:
+    case kCommandClrFlag:
+    case kCommandLocalSetFlag:
+    case kCommandLocalClrFlag: return true;
+    default: return false;
   }
-  if (v.id != TOK_QUOTE) {
-    const int32_t division = DivisionTypeFromKeyword(v.id);
-    if (division < kNoDivisionType) {
-      o.number = static_cast<float>(division);
-      return o;
-    }
-    const int32_t brigade = BrigadeTypeFromKeyword(v.id);
-    if (brigade < kNoBrigadeType) {
-      o.number = static_cast<float>(brigade);
-      o.brigade = true;
-      return o;
-    }
-    for (const OperandWord& w : kOperandWords) {
-      if (strcasecmp(v.text, w.word) == 0) {
-        o.number = static_cast<float>(w.value);
-        o.category = w.category;
-        return o;
-      }
-    }
-    if (const uint32_t country = CountryIndexOfTag(v.text)) {
-      o.number = static_cast<float>(country);
-      return o;
-    }
-  }
-  o.isText = true;
-  return o;
 }
 
 }  // namespace
 
-int32_t CommandTypeFromKeyword(const char* text) {
-  for (const CommandKeyword& k : kCommandKeywords)
-    if (strcasecmp(text, k.keyword) == 0) return k.type;
-  return -1;
-}
+int32_t CommandTypeFromKeyword(const char* text) { return text ? TypeOfKeywordId(ClassifyName(text)) : -1; }
 
 const char* CommandTypeToKeyword(int32_t type) {
   for (const CommandKeyword& k : kCommandKeywords)
@@ -151,50 +163,65 @@ const char* CommandTypeToKeyword(int32_t type) {
   return nullptr;
 }
 
+int32_t EventCommand::ParseType(ScriptReader* reader, const Token& word) {
+  const int32_t type = TypeOfKeywordId(word.id);
+  if (type >= 0) return type;
+  if (reader) reader->ReportParseError("Illegal Command Type");
+  return kCommandVp;
+}
+
+float EventCommand::ParseWhichOrValue(ScriptReader* reader, const Token& word, bool isWhich) {
+  const uint32_t id = word.id;
+  if (const uint32_t country = CountryIndexOfTag(word.text)) return static_cast<float>(country);
+  if (isWhich) {
+    if (IsTextCommand(type) || (type == kCommandRemoveDivision && !IsNumber(word))) {
+      CopyString(word.text, name);
+      return 0.0f;
+    }
+    if (type == kCommandConvoyProdMod) return static_cast<float>(GetConvoyKindFromKeyword(id));
+  }
+  if (type == kCommandEnableTask) return static_cast<float>(MissionFromKeyword(id));
+  if (IsNumber(word)) return static_cast<float>(ParseFloat(word.text));
+  if (const int32_t slider = GetPolicySliderIndex(id); slider < kPolicySliderCount) return static_cast<float>(slider);
+  if (const int32_t division = DivisionTypeFromKeyword(id); division != kNoDivisionType)
+    return static_cast<float>(division);
+  if (const int32_t brigade = BrigadeTypeFromKeyword(id); brigade != kNoBrigadeType) {
+    brigadeFlag = 1;
+    return static_cast<float>(brigade);
+  }
+  if (const int32_t kind = GetImprovementKindFromKeyword(id); kind != 0) return static_cast<float>(kind);
+  if (const uint32_t mission = MissionFromKeyword(id); mission != 0) return static_cast<float>(mission);
+  if (const int32_t weather = WeatherFromKeyword(id); weather != 7) return static_cast<float>(weather);
+  if (id == KW_transports) return 0.0f;
+  if (id == KW_escorts) return 1.0f;
+  for (const OperandWord& w : kOperandWords) {
+    if (w.keyword != id) continue;
+    if (id == KW_land || id == KW_naval || id == KW_air) categoryFlag = 1;
+    if (id == KW_supplies && type == kCommandResource) return 5.0f;
+    return static_cast<float>(w.value);
+  }
+  if (reader) reader->ReportParseError("Unrecognisable which or value");
+  return 0.0f;
+}
+
 int32_t EventCommand::Read(ScriptReader& reader) {
+  value = valueAsRead = 0.0f;
+  which = when = where = whichAsRead = whereAsRead = 0;
+  whichToken = 0;
+  brigadeFlag = 0;
   type = -1;
   return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& v = reader.value;
-    if (v.id == TOK_OPEN_BRACE) {
-      if (!SkipBlock(reader.file)) return -1;
-      return kReadOn;
-    }
     switch (reader.key.id) {
-      case KW_type:
-        type = CommandTypeFromKeyword(v.text);
-        break;
-      case KW_which: {
-        const Operand o = ReadOperand(v);
+      case KW_type: type = ParseType(&reader, v); break;
+      case KW_value: value = valueAsRead = ParseWhichOrValue(&reader, v, false); break;
+      case KW_when: when = Truncate(ParseWhichOrValue(&reader, v, false)); break;
+      case KW_where: where = whereAsRead = Truncate(ParseWhichOrValue(&reader, v, false)); break;
+      case KW_which:
+        which = whichAsRead = Truncate(ParseWhichOrValue(&reader, v, true));
         whichToken = v.id;
-        if (o.isText) {
-          std::strncpy(name, v.text, sizeof name - 1);
-          name[sizeof name - 1] = '\0';
-          break;
-        }
-        which = whichAsRead = static_cast<int32_t>(o.number);
-        brigadeFlag = o.brigade ? 1 : 0;
-        categoryFlag = o.category ? 1 : 0;
         break;
-      }
-      case KW_value: {
-        const Operand o = ReadOperand(v);
-        if (o.isText) break;
-        value = valueAsRead = o.number;
-        if (o.brigade) brigadeFlag = 1;
-        break;
-      }
-      case KW_when: {
-        const Operand o = ReadOperand(v);
-        if (!o.isText) when = static_cast<int32_t>(o.number);
-        break;
-      }
-      case KW_where: {
-        const Operand o = ReadOperand(v);
-        if (!o.isText) where = whereAsRead = static_cast<int32_t>(o.number);
-        break;
-      }
-      default:
-        break;
+      default: reader.ReportParseError("unknown lhs in command");
     }
     return kReadOn;
   });
@@ -225,25 +252,18 @@ void CommandList::DeleteAll() {
 
 int32_t EventAction::Read(ScriptReader& reader) {
   return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
-    const Token& v = reader.value;
     switch (reader.key.id) {
-      case KW_name:
-        if (v.id != TOK_OPEN_BRACE) name = v.text;
+      case KW_name: name = GetTextOrKey(reader.value.text); break;
+      case KW_ai_chance: aiChance = TextToInt(reader.value.text); break;
+      case KW_command: {
+        // The block is read whatever follows the '=', as the other block readers do.
+        auto* command = new EventCommand();
+        commands.AddTail(command);
+        if (command->Read(reader) != 0) return -1;
         break;
-      case KW_ai_chance:
-        if (IsNumber(v)) aiChance = std::atoi(v.text);
-        break;
-      case KW_command:
-        if (v.id == TOK_OPEN_BRACE) {
-          auto* command = new EventCommand();
-          commands.AddTail(command);
-          if (command->Read(reader) != 0) return -1;
-        }
-        break;
-      default:
-        break;
+      }
+      default: reader.ReportParseError("unknown lhs in command");
     }
-    if (reader.key.id != KW_command && v.id == TOK_OPEN_BRACE && !SkipBlock(reader.file)) return -1;
     return kReadOn;
   });
 }

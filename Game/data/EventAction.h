@@ -8,30 +8,49 @@
 
 class Country;
 class ScriptReader;
+struct Token;
 
+inline constexpr int32_t kCommandVp = 18;
+inline constexpr int32_t kCommandEndGame = 38;
 inline constexpr int32_t kCommandNewModel = 131;
 inline constexpr int32_t kCommandTextSize = 256;
 
 class EventCommand {
  public:
-  // A command block after its opening brace, up to and including the closing brace. 0 at
-  // the brace, -1 when the input ends first. The type is -1 until a type key is read.
+  // A command block after its opening brace, up to and including the closing brace: 0 at
+  // the brace, -1 when the input ends first. An unknown key, type keyword or operand word
+  // stops the program through the reader's parse-error report.
   int32_t Read(ScriptReader& reader);
+  // The command type of a type keyword. Without a reader an unknown keyword gives vp.
+  static int32_t ParseType(ScriptReader* reader, const Token& word);
+  // An operand word as a number, read by the command's type as far as it is known yet;
+  // may fill name and set the brigade or class flag.
+  float ParseWhichOrValue(ScriptReader* reader, const Token& word, bool isWhich);
   // A one-line text of the command.
   std::string Describe() const;
 
+  float GetValue() const { return value; }
+  int32_t GetWhich() const { return which; }
+  int32_t GetWhen() const { return when; }
+  int32_t GetWhere() const { return where; }
+  int32_t GetWhichAsRead() const { return whichAsRead; }
+  const char* GetName() const { return name; }
+  uint32_t GetWhichToken() const { return whichToken; }
+  bool IsBrigade() const { return brigadeFlag != 0; }
+  void SetWhere(int32_t w) { where = w; }
+
   int32_t type = 0;
-  int32_t which = 0;
   float value = 0.0f;
+  int32_t which = 0;
   int32_t when = 0;
   int32_t where = 0;
   float valueAsRead = 0.0f;
   int32_t whichAsRead = 0;
   int32_t whereAsRead = 0;
-  char name[kCommandTextSize] = {};
+  char name[kCommandTextSize] = {};  // longer texts are cut
   uint32_t whichToken = 0;
-  uint8_t brigadeFlag = 0;   // which names a brigade type
-  uint8_t categoryFlag = 0;  // which names land, naval or air
+  uint8_t brigadeFlag = 0;   // an operand named a brigade type
+  uint8_t categoryFlag = 0;  // an operand was land, naval or air
 };
 
 // Owns its commands, in file order.
@@ -48,13 +67,19 @@ class CommandList : public List<EventCommand*> {
 
 class EventAction {
  public:
-  // An action block after its opening brace: name, ai_chance and command blocks; other keys
-  // are passed over. 0 at the closing brace (consumed), -1 when the input ends first.
+  EventAction() = default;
+  ~EventAction() = default;
+  EventAction(const EventAction&) = delete;
+  EventAction& operator=(const EventAction&) = delete;
+
+  // An action block after its opening brace: name, ai_chance and command blocks; any other
+  // key stops the program through the reader's parse-error report. 0 at the closing brace
+  // (consumed), -1 when the input ends first.
   int32_t Read(ScriptReader& reader);
 
-  std::string name;
-  int32_t aiChance = 0;
   CommandList commands;
+  int32_t aiChance = -1;  // -1: not given
+  std::string name;       // the button text, looked up as a text key
 };
 
 // The command type of a keyword text, compared without regard to case; -1 for none.

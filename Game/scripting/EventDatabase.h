@@ -1,24 +1,47 @@
 #pragma once
-// The scenario's scripted events as the scenario file names them: the event files read, in
-// order, and the ids of the events that have happened and of those asleep.
+// The scenario's scripted events: the events read from its event files, the files the
+// scenario named, and the ids of the events that have happened and of those asleep.
 #include <string>
 #include <vector>
 
 #include "core/List.h"
 #include "core/TypedId.h"
 
+class GameEvent;
+class ScriptReader;
+
 class EventDatabase {
  public:
-  // Notes the path as read. PENDING(scripted events): reading the events of the file.
-  void Read(const char* path) { files_.emplace_back(path ? path : ""); }
+  EventDatabase() = default;
+  ~EventDatabase();
+  EventDatabase(const EventDatabase&) = delete;
+  EventDatabase& operator=(const EventDatabase&) = delete;
+
+  // Reads an event file and the files it includes; the saved game names only this one, so a
+  // reload never reads the included ones twice. A missing file is reported and passed over;
+  // an unknown top-level key stops the program through the reader's parse-error report.
+  void Read(const char* path);
+  // Takes a freshly read event.
+  void AddEvent(GameEvent* event);
+
   const std::vector<std::string>& GetFiles() const { return files_; }
   List<TypedId>& GetHistory() { return history_; }
   List<TypedId>& GetSleeping() { return sleeping_; }
+  const List<GameEvent*>& GetEvents() const { return events_; }
+  const std::vector<TypedId>& GetRandomEvents() const { return randomEvents_; }
+  const std::vector<TypedId>& GetInventionEvents() const { return inventionEvents_; }
 
  private:
+  // reader: the file that includes this one (null at the top).
+  void ReadFile(const char* path, ScriptReader* includer);
+
   std::vector<std::string> files_;
   List<TypedId> history_;
   List<TypedId> sleeping_;
+  List<GameEvent*> events_;  // owned, in read order
+  std::vector<TypedId> randomEvents_;
+  std::vector<TypedId> inventionEvents_;
+  std::vector<std::string> reading_;  // the files being read, outermost first
 };
 
 // The running scenario's events; none outside a game.

@@ -30,6 +30,8 @@
 #include "scenario/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
 #include "scenario/ScenarioReader.h"
+#include "scripting/EventDatabase.h"
+#include "scripting/GameEvent.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -170,6 +172,45 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
   for (uint32_t id = 1; id < kProvinceCount; ++id)
     if (GetProvince(id)->owner == Tagged("ETH") && GetProvince(id)->controller == Tagged("ITA")) aksum = GetProvince(id);
   EXPECT_NE(aksum, nullptr);
+}
+
+// The scenario's events, read with the game's strict reader: from the scenario, and again
+// from the saved game, which names their file once.
+void CheckEvents1936(const char* path) {
+  const EventDatabase& events = *TheEventDatabase;
+  ASSERT_EQ(events.GetFiles().size(), 1u) << path;
+  EXPECT_EQ(events.GetFiles()[0], "db\\events\\1936.txt") << path;
+  ASSERT_EQ(events.GetEvents().GetCount(), 4u) << path;
+  GameEvent* rhineland = events.GetEvents().GetAt(2);
+  EXPECT_EQ(rhineland->GetId(), TypedId(7, 1001));
+  EXPECT_EQ(rhineland->country, static_cast<int32_t>(FindCountryByTag("GER")));
+  EXPECT_EQ(rhineland->dateAsRead.year, 1936);
+  EXPECT_EQ(rhineland->trigger.GetCount(), 3u);
+  EXPECT_EQ(rhineland->actions[0].commands.GetCount(), 3u);
+  EXPECT_EQ(rhineland->actions[0].commands.GetAt(2)->GetWhich(), static_cast<int32_t>(FindCountryByTag("FRA")));
+  EXPECT_EQ(events.GetRandomEvents().size(), 1u);
+  EXPECT_EQ(events.GetEvents().GetAt(1)->aiOnly, 1);
+
+  TheTextDatabase.LoadAll(0);
+  std::string text;
+  rhineland->trigger.Describe(nullptr, text, false, 0);
+  TheTextDatabase.ClearAll();
+  EXPECT_NE(text.find("The year is 1936 or later"), std::string::npos) << text;
+  EXPECT_NE(text.find("Flag rhineland is not set"), std::string::npos) << text;
+}
+
+TEST_F(Scenario1936, ItsEventsReadUnderTheStrictReader) {
+  EventDatabase events;
+  ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+  Read("scenarios\\1936.kqg");
+  CheckEvents1936("scenarios\\1936.kqg");
+}
+
+TEST_F(Scenario1936, TheSavedGameReadsTheEventsOnce) {
+  EventDatabase events;
+  ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
+  Read("scenarios\\save games\\1936 sample.kqg");
+  CheckEvents1936("scenarios\\save games\\1936 sample.kqg");
 }
 
 TEST_F(Scenario1936, AreasHaveTheirOwnersOf1936) {
@@ -356,6 +397,8 @@ TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
   const fs::path save = kData / "scenarios" / "save games" / "1936 sample.kqg";
   const sampletest::Bytes before = sampletest::ReadAll(save);
   ASSERT_GT(before.size(), 10000u);
+  EventDatabase events;  // the save names the scenario's event file
+  ScopedService<EventDatabase> eventService{TheEventDatabase, &events};
   Read("scenarios\\save games\\1936 sample.kqg");
   ASSERT_NE(TheScenarioHeader, nullptr);
   EXPECT_TRUE(TheScenarioHeader->IsSavedGame());

@@ -259,7 +259,8 @@ void LoadGameProvinces() {
 }  // namespace
 
 std::vector<std::pair<std::string, std::string>> Scenario1936Texts() {
-  return {
+  std::vector<std::pair<std::string, std::string>> texts = Events1936Texts();
+  texts.insert(texts.begin(), {
       {"SCENARIO_1936", "1936: The Road to War"},
       {"SCENARIO_1936_TUTORIAL", "Tutorial, chapter 1: Germany in 1936"},
       {"ENG_36_DESC", "England holds the largest empire on earth, but its army is small and its treasury strained. "
@@ -276,7 +277,8 @@ std::vector<std::pair<std::string, std::string>> Scenario1936Texts() {
                       "depends on imported oil and steel for its fleet and armies."},
       {"USA_36_DESC", "The United States is recovering from the great depression and wants no part of foreign wars. "
                       "Its industrial strength is unmatched, if it can be roused."},
-  };
+  });
+  return texts;
 }
 
 void WriteScenario1936(DataFolder& out) {
@@ -344,8 +346,10 @@ void WriteScenario1936(DataFolder& out) {
     sections.push_back(Section(KW_header, Header(tutorial)));
     sections.push_back(Section(KW_globaldata, GlobalData1936()));
     for (const std::string& inc : includes) sections.push_back(Section(KW_include, new ScriptStringNode(inc.c_str())));
+    if (!tutorial) sections.push_back(Section(KW_event, new ScriptStringNode("db\\events\\1936.txt")));
     WriteSections(path, sections);
   };
+  WriteEvents1936(out);
   mainFile("scenarios\\1936.kqg", false);
   mainFile("Tutorial\\Chapter1", true);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataFolder.h"
@@ -66,6 +67,10 @@ void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors
 void DeleteGame1936();
 // db\country.csv: every tag with its colour (neighbours apart), leader pool and sprite country.
 void WriteCountryCsv1936(DataFolder& out, const World1936& world);
+// db\events\1936.txt and the file it includes.
+void WriteEvents1936(DataFolder& out);
+// The language texts of those events and of the conditions they describe.
+std::vector<std::pair<std::string, std::string>> Events1936Texts();
 // Reads the scenario with the game's reader and writes it as a saved game with the game's writer.
 void WriteSavedGame1936(const char* scenario, const char* save);
 

@@ -16,6 +16,7 @@
 #include "scenario/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
 #include "scenario/ScenarioReader.h"
+#include "scripting/EventDatabase.h"
 #include "data/UnitModelFiles.h"
 #include "military/GameLists.h"
 #include "platform/ErrorPrompt.h"
@@ -213,11 +214,18 @@ void WriteSavedGame1936(const char* scenario, const char* save) {
   }
   int32_t result = 0;
   {
-    ScriptFile file(scenario, "r");
-    ScenarioReader reader(&file);
-    result = ReadWholeScenarioFile(reader);
+    // The scenario's events are read by the game's own reader, and the save names their file.
+    EventDatabase events;
+    EventDatabase* previousEvents = TheEventDatabase;
+    TheEventDatabase = &events;
+    {
+      ScriptFile file(scenario, "r");
+      ScenarioReader reader(&file);
+      result = ReadWholeScenarioFile(reader);
+    }
+    if (result == 0) result = SaveGameFile(save);
+    TheEventDatabase = previousEvents;
   }
-  if (result == 0) result = SaveGameFile(save);
   platform::SetPromptHandler(nullptr);
   delete TheScenarioHeader;
   TheScenarioHeader = nullptr;
