@@ -69,7 +69,7 @@ TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
     ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     ASSERT_EQ(GetMapPlayer(), static_cast<MapPlayer*>(&player));
     EXPECT_TRUE(GetMapPlayer()->IsMapPanelActive());
-    player.mapPanelActive = 0;
+    player.currentPanel = 14;
     EXPECT_FALSE(GetMapPlayer()->IsMapPanelActive());
     EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(nullptr));
     ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
