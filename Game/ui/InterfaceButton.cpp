@@ -104,7 +104,7 @@ void TextButton::SetLabel(const char* name) {
   Font* font = GetFont(kLabelFont);
   const char* text = GetText(name);
   const int32_t w = font ? font->GetTextWidth(text) : 0;
-  label = std::make_unique<Drawable>(std::max(w, 1), font ? font->cellHeight : 1, kMemoryInterface);
+  label = std::make_unique<Drawable>(std::max(w, 1), font ? font->cellHeight : 1, kMemoryKeyed);
   if (label->image) label->image->Fill(static_cast<uint16_t>(Display::colorKey));
   if (font && label->image) font->DrawText(text, 0, 0, label->image, RgbTo16(255, 255, 255));
   SetPosition(x, y);

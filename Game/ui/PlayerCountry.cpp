@@ -188,6 +188,9 @@ void PlayerCountry::WireButtons() {
 bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
 
 int PlayerCountry::HandleEvent(CKQEvent* event) {
+  // PENDING(game start): the flag, the ledger's pages, the capital selected and panel 4 shown;
+  // until then the buttons are laid out for the panel shown.
+  if (event && event->GetType() == CKQEVT_GAME_STARTED) ShowPanel(currentPanel);
   if (event && event->GetType() == CKQEVT_CANCEL_SHOWDOT) {
     // Every reset returns the layer to the fighting dots, also one posted for an earlier showing.
     if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);

@@ -83,8 +83,12 @@ TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
   Country other(2);
   LandUnit own(kNullId, &player), foreign(kNullId, &other);
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
-  EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
-  ScopedService local(LocalPlayerCountry, &player);
+  {
+    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
+  }
+  // A player country is the local player from its construction on.
+  EXPECT_EQ(LocalPlayerCountry, &player);
   EXPECT_TRUE(GetMapPlayer()->CanCommandUnit(&own));
   EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(&foreign));
 }
