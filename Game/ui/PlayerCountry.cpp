@@ -188,9 +188,12 @@ void PlayerCountry::WireButtons() {
 bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
 
 int PlayerCountry::HandleEvent(CKQEvent* event) {
-  // PENDING(game start): the flag, the ledger's pages, the capital selected and panel 4 shown;
+  // PENDING(game start): the ledger's pages, the capital selected and panel 4 shown;
   // until then the buttons are laid out for the panel shown.
-  if (event && event->GetType() == CKQEVT_GAME_STARTED) ShowPanel(currentPanel);
+  if (event && event->GetType() == CKQEVT_GAME_STARTED) {
+    RefreshFlag();
+    ShowPanel(currentPanel);
+  }
   if (event && event->GetType() == CKQEVT_CANCEL_SHOWDOT) {
     // Every reset returns the layer to the fighting dots, also one posted for an earlier showing.
     if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
@@ -225,6 +228,21 @@ void PlayerCountry::ShowPanel(int32_t index) {
     shown->SetPosition(0, 0);
     shown->Update();
   }
+}
+
+void PlayerCountry::RefreshFlag() {
+  if (!flagPicture) return;
+  flagPicture->ReplaceImage(GetFlagFile(GetIndex()).c_str());
+  flagPicture->SetFrameCount(25);
+  flagPicture->SetFrame(0);
+  flagPicture->ticksPerFrame = 10;
+  flagPicture->hidden = false;
+  flagPicture->SetImagePalette(GetPalette("flag palette.bmp"));
+}
+
+void PlayerCountry::SetPanelHeader(const char* first, const char* second) {
+  CopyString(first ? first : "", panelHeader1);
+  CopyString(second ? second : "", panelHeader2);
 }
 
 void PlayerCountry::HideAllButtons() {

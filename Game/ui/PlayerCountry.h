@@ -56,8 +56,12 @@ class PlayerCountry : public Country,
   void HideAllButtons();
   // Places the buttons for the current panel.
   void LayoutButtons();
+  // The two header texts above the sidebar panel, each cut to 255 bytes; null empties one.
+  void SetPanelHeader(const char* first, const char* second);
   // PENDING(button commands): the commands of the buttons.
   void OnInterfaceButton(int32_t buttonId) override;
+  // The country's flag into flagPicture: 25 frames, animated.
+  void RefreshFlag();
   // PENDING(ledger): the statistics panel's ledger window.
   LedgerWindow* GetLedgerWindow() const { return nullptr; }
   void OnRulesChanged() {}

@@ -9,6 +9,7 @@
 #include "PlayerFixture.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
+#include "events/SessionState.h"
 #include "engine/Input.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -17,19 +18,13 @@
 #include "military/UnitList.h"
 #include "rules/Development.h"
 #include "ui/DotLayer.h"
+#include "support/ScopedIdRegistries.h"
 #include "ui/GameScreen.h"
+#include "ui/TutorialCountry.h"
 
 namespace {
 
-struct ScopedIdRegistries {
-  bool made = !IdRegistriesExist();
-  ScopedIdRegistries() {
-    if (made) InitIdRegistries(kNullId, 0);
-  }
-  ~ScopedIdRegistries() {
-    if (made) DestroyIdRegistries();
-  }
-};
+using qortest::ScopedIdRegistries;
 
 class PlayerCountryTest : public playertest::PlayerFixture {};
 
@@ -75,6 +70,9 @@ TEST_F(PlayerCountryTest, TheButtonsOfTheFileAreWiredToTheCountry) {
   EXPECT_EQ(set.GetButton(56)->hotkey, kKeyPause);
   EXPECT_TRUE(set.GetButton(56)->solid);
   EXPECT_TRUE(set.GetButton(44)->disabled);
+  player.RefreshFlag();
+  EXPECT_EQ(player.flagPicture->frameCount, 25);
+  EXPECT_EQ(player.flagPicture->ticksPerFrame, 10);
 }
 
 TEST_F(PlayerCountryTest, ThePauseCountsEachOnAgainstItsOff) {
@@ -180,6 +178,44 @@ TEST_F(PlayerCountryTest, TheWarNoticeNamesBothCountriesOnlyAtWar) {
   EXPECT_EQ(std::string(FormatWarNotice(&player, &other)).size(), 255u);
   EXPECT_STREQ(EmptyText(), "");
   TheTextDatabase.ClearAll();
+}
+
+TEST_F(PlayerCountryTest, PanelHeadersKeepToTheirSize) {
+  PlayerCountry player(3);
+  const std::string longText(300, 'h');
+  player.SetPanelHeader(longText.c_str(), "Berlin");
+  EXPECT_EQ(std::string(player.panelHeader1), std::string(255, 'h'));
+  EXPECT_STREQ(player.panelHeader2, "Berlin");
+  // The empty panel clears them unless a river is selected.
+  player.ShowPanel(0);
+  EXPECT_STREQ(player.panelHeader1, " ");
+  player.SetPanelHeader(nullptr, nullptr);
+  EXPECT_STREQ(player.panelHeader2, "");
+}
+
+GameFacts g_facts;
+
+TEST_F(PlayerCountryTest, TheTutorialSwitchesButtonsOffAndSeesTheLastPress) {
+  g_facts.tutorial = true;
+  auto* lookup = TheSessionState.game;
+  TheSessionState.game = [] { return &g_facts; };
+  {
+    TutorialCountry tutorial(3);
+    tutorial.switchedOffButtons = {34};
+    tutorial.ShowPanel(0);
+    InterfaceButtonSet& set = *tutorial.buttons;
+    EXPECT_TRUE(set.GetButton(34)->disabled) << "the layout switches it off";
+    set.GetButton(34)->Update();
+    EXPECT_TRUE(set.GetButton(34)->disabled);
+    InterfaceButton& political = *set.GetButton(33);
+    political.HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBDOWN, political.x + 5, political.y + 5).get());
+    political.HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBUP, political.x + 5, political.y + 5).get());
+    EXPECT_EQ(tutorial.lastPressedButton, 33);
+    g_facts.tutorial = false;
+    set.GetButton(34)->Update();
+    EXPECT_FALSE(set.GetButton(34)->disabled) << "outside a tutorial it is enabled again";
+  }
+  TheSessionState.game = lookup;
 }
 
 }  // namespace

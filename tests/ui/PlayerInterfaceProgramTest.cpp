@@ -81,22 +81,20 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
         waited = 0;
         return;
       }
-      case Step::PoliticalClicked: {
-        if (waited == 2) GameHarness::CentrePointer();
-        if (waited < 6) return;
-        int w = 0, h = 0;
-        const auto pixels = GameHarness::BackBuffer(&w, &h);
-        politicalDown = FaceOf(pixels, w, 32, 744);
-        GameHarness::Click(8 + 11, 744 + 11);
-        step = Step::TerrainClicked;
-        waited = 0;
-        return;
-      }
+      case Step::PoliticalClicked:
       case Step::TerrainClicked: {
+        // The pointer leaves the button, so that the picture shows its state, not the hover.
         if (waited == 2) GameHarness::CentrePointer();
         if (waited < 6) return;
         int w = 0, h = 0;
         const auto pixels = GameHarness::BackBuffer(&w, &h);
+        waited = 0;
+        if (step == Step::PoliticalClicked) {
+          politicalDown = FaceOf(pixels, w, 32, 744);
+          GameHarness::Click(8 + 11, 744 + 11);
+          step = Step::TerrainClicked;
+          return;
+        }
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_map_mode_down.png", pixels, w, h));
         terrainDown = FaceOf(pixels, w, 8, 744);
         politicalAfter = FaceOf(pixels, w, 32, 744);
