@@ -68,7 +68,7 @@ void MessageDialog::Finish(int32_t delay) {
 int MessageDialog::HandleEvent(CKQEvent* event) {
   okButton->HandleEvent(event);
   if (okButton->clicked) return kCloseMe;
-  if (closeTimer->HasExpired()) return kCloseMe;
+  if (closeTimer->IsExpired()) return kCloseMe;
   return Dialog::HandleEvent(event);
 }
 

@@ -186,8 +186,6 @@ bool GameSession::Start() {
   // now must read back the same.
   if (!CountryTable[kLastCountry])
     if (Country* rebels = CreateCountry(kLastCountry)) rebels->EnsureCapital();
-  // The clock is stopped: the timer thread reads the local player only while it runs.
-  LocalPlayerCountry = dynamic_cast<PlayerCountry*>(GetLocalPlayerCountry());
   BuildControlAreas();
   WireAlliances();
   PostStartOfPlay();
@@ -226,7 +224,6 @@ void GameSession::Cleanup() {
   }
   running = false;
   loaded_ = false;
-  LocalPlayerCountry = nullptr;
   FreeOrderColours();
   for (uint32_t index = 0; index <= kLastCountry; ++index)
     if (CountryTable[index]) CountryTable[index]->DestroyAI();

@@ -6,7 +6,11 @@
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "events/SessionState.h"
+#include "events/CKQEvent.h"
+#include "events/EventTypes.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/DotLayer.h"
+#include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
 
 GameScreen* TheGameScreen = nullptr;
@@ -57,10 +61,49 @@ void GameScreen::AddInputListener(UIElement* listener) {
 
 void GameScreen::RemoveInputListener(UIElement* listener) { std::erase(inputListeners, listener); }
 
+GameScreen::~GameScreen() {
+  delete dotLayer;
+  dotLayer = nullptr;
+}
+
+void GameScreen::SetDotLayer(DotLayer* layer) {
+  if (layer == dotLayer) return;
+  delete dotLayer;
+  dotLayer = layer;
+}
+
+void GameScreen::FreeDotLayer(const DotLayer* layer) {
+  if (!layer || layer != dotLayer) return;
+  delete dotLayer;
+  dotLayer = nullptr;
+}
+
+void GameScreen::AddInterfaceButton(InterfaceButton* button) {
+  if (button && std::find(interfaceButtons.begin(), interfaceButtons.end(), button) == interfaceButtons.end())
+    interfaceButtons.push_back(button);
+}
+
+void GameScreen::RemoveInterfaceButton(InterfaceButton* button) { std::erase(interfaceButtons, button); }
+
+int32_t GameScreen::FindInterfaceButtonAt(int32_t px, int32_t py) const {
+  for (InterfaceButton* button : interfaceButtons)
+    if (button->HitTest(px, py)) return button->id;
+  return -1;
+}
+
+int GameScreen::HandleEvent(CKQEvent* event) {
+  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
+    // A copy: a button's listener may change the list.
+    for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons)) button->HandleEvent(event);
+  return 0;
+}
+
 int GameScreen::HandleInput(CKQEvent* event) {
   if (int result = windows.HandleEvent(event)) return result;
   // While no game runs the rest of the input is the front end's.
   if (!IsGameRunning()) return g_frontEndInput ? g_frontEndInput(event) : 0;
+  for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
+    if (int result = button->HandleEvent(event)) return result;
   for (UIElement* listener : inputListeners)
     if (int result = listener->HandleEvent(event)) return result;
   return 0;
@@ -73,6 +116,8 @@ int GameScreen::Draw(uint32_t arg) {
     if (CImage* buffer = Display::backBuffer) buffer->ClearRect(0, 0, kSidebarWidth - 1, buffer->height - 1);
     return 0;
   }
+  // The buttons stand under the windows.
+  for (InterfaceButton* button : interfaceButtons) button->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);
   return 0;

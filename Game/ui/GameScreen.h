@@ -10,8 +10,16 @@
 #include "engine/UIElement.h"
 #include "engine/WindowHost.h"
 
+class DotLayer;
+class InterfaceButton;
+
 class GameScreen : public UIElement, public WindowHost {
  public:
+  GameScreen() = default;
+  ~GameScreen() override;
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
   // The strip left of the map view where the sidebar's panels go.
   static constexpr int32_t kSidebarWidth = 224;
   // What Draw draws: the frame under everything else of the game, or (any other pass) the
@@ -21,8 +29,8 @@ class GameScreen : public UIElement, public WindowHost {
   static constexpr uint32_t kDrawWindows = 2;
 
   // The input handler: offers the event to the windows, top first, then, while a game runs,
-  // to the listeners in the order they were added (while none runs, to the front end); its
-  // result is the input event's result.
+  // to the interface buttons and then to the listeners in the order they were added (while
+  // none runs, to the front end); its result is the input event's result.
   virtual int HandleInput(CKQEvent* event);
 
   // The screen objects of the game that take input no window took (the map view's keys,
@@ -57,6 +65,21 @@ class GameScreen : public UIElement, public WindowHost {
   uint8_t hoverToken = 0;
   DrawableList windows;
   std::vector<UIElement*> inputListeners;
+
+  // Interface buttons and the dot layer of the player country
+  // The frame's tick: the interface buttons see every tick-loop event.
+  int HandleEvent(CKQEvent* event) override;
+  // Each button is added once; not owned.
+  void AddInterfaceButton(InterfaceButton* button);
+  void RemoveInterfaceButton(InterfaceButton* button);
+  // The id of the interface button under the point, or -1.
+  int32_t FindInterfaceButtonAt(int32_t px, int32_t py) const;
+  // The slot holds one layer and owns it: a new one replaces (frees) the old.
+  void SetDotLayer(DotLayer* layer);
+  // Frees the layer when the slot holds it; its owner calls this as it goes.
+  void FreeDotLayer(const DotLayer* layer);
+  std::vector<InterfaceButton*> interfaceButtons;
+  DotLayer* dotLayer = nullptr;
 };
 
 // The one game screen; none before it is created.

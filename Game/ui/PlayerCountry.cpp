@@ -1,11 +1,301 @@
 #include "ui/PlayerCountry.h"
 
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "core/FormatArgs.h"
+#include "core/Log.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
+#include "core/UserSettings.h"
+#include "engine/Drawable.h"
+#include "engine/Input.h"
+#include "engine/Palette.h"
+#include "engine/PriorityList.h"
+#include "engine/SidebarPanel.h"
+#include "events/CKQEvent.h"
+#include "events/EventTypes.h"
 #include "military/Unit.h"
+#include "military/UnitList.h"
+#include "ui/DotLayer.h"
+#include "ui/GameScreen.h"
+#include "ui/PauseWindow.h"
+#include "ui/PlayerPanel.h"
+#include "ui/TutorialCountry.h"
+#include "world/Map.h"
+#include "world/Province.h"
 
 PlayerCountry* LocalPlayerCountry = nullptr;
+
+namespace {
+
+constexpr const char* kButtonsFile = "config\\buttons.txt";
+constexpr const char* kInterface = "gfx\\interface\\";
+// The panels that show a unit or a battle keep the selection.
+constexpr int32_t kSelectionPanels[] = {2, 3, 5, 6, 7, 8};
+// Production, technology and statistics cover the map.
+constexpr int32_t kFullScreenPanels[] = {14, 15, 19};
+constexpr int32_t kRiverTerrain = 9;
+// The map-mode buttons along the bottom, left to right, and the panel buttons under the top bar.
+constexpr int32_t kMapModeButtons[] = {34, 33, 32, 35, 36, 37, 38, 39, 40, 41};
+constexpr int32_t kPanelButtons[] = {26, 27, 29, 28, 30, 31};
+// The top-bar buttons spring back up: they switch screens, they hold no state.
+struct Place {
+  int32_t id, x, y;
+};
+constexpr Place kTopBar[] = {{44, 16, 24}, {2, 380, 24}, {3, 540, 24}, {4, 700, 24}, {25, 860, 24}, {63, 220, 24}};
+constexpr int32_t kOffMapScreen = -100;
+// Months between autosaves by the option 0..4; -1 never.
+constexpr int32_t kAutosaveMonths[] = {-1, 1, 3, 5, 10};
+
+template <size_t N>
+bool IsIn(const int32_t (&table)[N], int32_t value) {
+  return std::find(std::begin(table), std::end(table), value) != std::end(table);
+}
+
+std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const char* palette = nullptr) {
+  auto picture = std::make_unique<Drawable>((std::string(kInterface) + name).c_str());
+  if (frames > 1) picture->SetFrameCount(frames);
+  if (palette) picture->SetImagePalette(GetPalette(palette));
+  return picture;
+}
+
+// The country's screen-event listener on the game screen's list.
+class ScreenListener : public UIElement {
+ public:
+  explicit ScreenListener(PlayerCountry* country) : owner(country) {}
+  int HandleEvent(CKQEvent* event) override {
+    if (owner->swallowNextMouseUp && event && event->GetType() == CKQEVT_MOUSELBUP) {
+      owner->swallowNextMouseUp = 0;
+      return kNotHandled;
+    }
+    // PENDING(player country events): the pause window, pop-ups, the panel and the map.
+    return kNotHandled;
+  }
+  PlayerCountry* owner;
+};
+
+}  // namespace
+
+PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
+  relationsCountry = this;
+  selectedUnits = std::make_unique<UnitList>();
+  menuUnitList = std::make_unique<UnitList>();
+  if (TheUserSettings)
+    autosaveMonths = kAutosaveMonths[std::clamp(TheUserSettings->autosave, 0, 4)];
+  LocalPlayerCountry = this;
+  // A country of the model alone (no game screen) has no interface to build.
+  if (!TheGameScreen) return;
+  statusBar = Picture("statusbar.bmp");
+  pauseWindow = std::make_unique<PauseWindow>(this);
+  buttons = new InterfaceButtonSet(kButtonsFile);
+  auto* layer = new DotLayer(this);
+  TheGameScreen->SetDotLayer(layer);
+  if (AnimationList) AnimationList->Insert(layer, DotLayer::kDrawPriority, 0);
+  // PENDING(interface drawing): the country's own six draw-list entries, 400 to 9000.
+  LoadPictures();
+  screenListener = std::make_unique<ScreenListener>(this);
+  TheGameScreen->AddInputListener(screenListener.get());
+  if (TheMap) TheMap->ApplyMapMode(1, static_cast<int32_t>(index));
+  currentPanel = 0;
+  CreatePanels();
+  WireButtons();
+  buttons->DisableButton(44);
+}
+
+PlayerCountry::~PlayerCountry() {
+  if (TheGameScreen) {
+    if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());
+    // The layer of an ended game goes with its owner: the slot never keeps a dead owner.
+    if (DotLayer* layer = TheGameScreen->dotLayer; layer && layer->owner == this) {
+      if (AnimationList) AnimationList->RemoveValue(layer);
+      TheGameScreen->FreeDotLayer(layer);
+    }
+  }
+  pauseWindow.reset();
+  delete buttons;
+  buttons = nullptr;
+  if (LocalPlayerCountry == this) LocalPlayerCountry = nullptr;
+  for (auto& panel : panels) panel.reset();
+  if (selectedUnits) selectedUnits->DeselectAll();
+}
+
+void PlayerCountry::LoadPictures() {
+  statusBarSelect = Picture("statusbarselect.bmp", 9);
+  statusBarSelect->ticksPerFrame = 15;
+  for (auto& marker : selectMarkers) marker = Picture("select_new.bmp", 11, "select_new.bmp");
+  selectCounter = Picture("select_counter.bmp", 14);
+  selectCounter->ticksPerFrame = 6;
+  selectCounter->hidden = true;
+  tooltipPicture = std::make_unique<Drawable>(1, 1, kMemoryInterface);
+  hoverPicture = std::make_unique<Drawable>(1, 1, kMemoryInterface);
+  // PENDING(chat): the chat window of a network game.
+  loadedInfIcon = Picture("loaded_inf.bmp");
+  loadedInfIcon->hidden = true;
+  loadedAirIcon = Picture("loaded_air.bmp");
+  loadedAirIcon->hidden = true;
+  blackStripe = Picture("Blackstripe.bmp");
+  minimapOverlay = Picture("minimap_overlay.bmp");
+  flagPicture = std::make_unique<Drawable>(1, 1, kMemoryInterface);
+  icIcon = Picture("ic.bmp");
+  oilIcon = Picture("oil.bmp");
+  suppliesIcon = Picture("supplies.bmp");
+  materialsIcon = Picture("materials.bmp");
+  nukeIcon = Picture("res_nuke.bmp");
+  for (size_t i = 0; i < resourceIcons.size(); ++i)
+    resourceIcons[i] = Picture(("res_" + std::to_string(i) + ".bmp").c_str(), 1, "resources_small_pallete.bmp");
+  resourceBar = Picture("resource.bmp", 8, "resource_palette.bmp");
+  resourceBarSprite = Picture("resource.bmp", 8, "resource_palette.bmp");
+  spyLevelsOn = Picture("button area\\spy_levels_on.bmp", 11, "spy_levels_palette.bmp");
+  spyLevelsOff = Picture("button area\\spy_levels_off.bmp", 11, "spy_levels_palette.bmp");
+  targetMarker = Picture("target.bmp");
+  // The icons count as a whole, not only their opaque pixels.
+  for (Drawable* icon : {icIcon.get(), oilIcon.get(), suppliesIcon.get(), materialsIcon.get(), nukeIcon.get()})
+    icon->solid = true;
+  for (auto& icon : resourceIcons) icon->solid = true;
+  // PENDING(tooltips): the tooltip list (272 wide, the screen's height less 10, style 4).
+}
+
+// PENDING(sea province panel) 1, PENDING(land combat panel) 2, PENDING(combat panel) 3,
+// PENDING(province panel) 4, PENDING(unit information panel) 5, PENDING(several units panel) 6,
+// PENDING(reorganisation panel) 7, PENDING(leaders panel) 8, PENDING(province list panel) 9,
+// PENDING(combat list panel) 10, PENDING(army list panel) 11, PENDING(navy list panel) 12,
+// PENDING(air list panel) 13, PENDING(production panel) 14, PENDING(technology panel) 15,
+// PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
+// PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
+// PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
+void PlayerCountry::CreatePanels() {
+  panels[0] = std::make_unique<SidebarPanel>();
+  for (size_t i = 1; i < panels.size(); ++i) panels[i] = std::make_unique<PlayerPanel>(this);
+}
+
+void PlayerCountry::WireButtons() {
+  for (int32_t id = 0; id < kInterfaceButtonCount; ++id) {
+    InterfaceButton* button = buttons->GetButton(id);
+    if (!button) continue;
+    const bool told = id <= 6 || id == 23 || (id >= 25 && id <= 56) || id >= 63;
+    if (told) button->listener = this;
+    if (id >= 26 && id <= 31) button->momentary = true;
+  }
+  if (InterfaceButton* pause = buttons->GetButton(56)) {
+    pause->hotkey = kKeyPause;
+    pause->solid = true;
+  }
+}
+
+bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
+
+int PlayerCountry::HandleEvent(CKQEvent* event) {
+  // PENDING(game start): the ledger's pages, the capital selected and panel 4 shown;
+  // until then the buttons are laid out for the panel shown.
+  if (event && event->GetType() == CKQEVT_GAME_STARTED) {
+    RefreshFlag();
+    ShowPanel(currentPanel);
+  }
+  if (event && event->GetType() == CKQEVT_CANCEL_SHOWDOT) {
+    // Every reset returns the layer to the fighting dots, also one posted for an earlier showing.
+    if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
+    return kConsumed;
+  }
+  return Country::HandleEvent(event);
+}
+
+void PlayerCountry::ShowPanel(int32_t index) {
+  if (index < 0 || index >= kPanelCount) {
+    SaveDebugLog("ShowPanel: no panel %d\n", static_cast<int>(index));
+    return;
+  }
+  if (SidebarPanel* leaving = panels[static_cast<size_t>(currentPanel)].get()) leaving->Rebuild();
+  previousPanel = currentPanel;
+  if (index == 0) {
+    const Province* selected = TheMap ? GetProvince(TheMap->GetSelectedProvince()) : nullptr;
+    if (!selected || selected->terrain != kRiverTerrain) {
+      CopyString(" ", panelHeader1);
+      CopyString(" ", panelHeader2);
+    }
+  }
+  if (hoverPicture) hoverPicture->SetPosition(-10 - hoverPicture->GetWidth(), -10 - hoverPicture->GetHeight());
+  // PENDING(map viewing country): this country becomes the map's viewing country.
+  if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
+  currentPanel = index;
+  HideAllButtons();
+  LayoutButtons();
+  if (!IsIn(kSelectionPanels, index) && selectedUnits && !selectedUnits->IsEmpty()) selectedUnits->DeselectAll();
+  if (SidebarPanel* shown = panels[static_cast<size_t>(index)].get()) {
+    // PENDING(game screen top bar): the panel goes below the top bar.
+    shown->SetPosition(0, 0);
+    shown->Update();
+  }
+}
+
+void PlayerCountry::RefreshFlag() {
+  if (!flagPicture) return;
+  flagPicture->ReplaceImage(GetFlagFile(GetIndex()).c_str());
+  flagPicture->SetFrameCount(25);
+  flagPicture->SetFrame(0);
+  flagPicture->ticksPerFrame = 10;
+  flagPicture->hidden = false;
+  flagPicture->SetImagePalette(GetPalette("flag palette.bmp"));
+}
+
+void PlayerCountry::SetPanelHeader(const char* first, const char* second) {
+  CopyString(first ? first : "", panelHeader1);
+  CopyString(second ? second : "", panelHeader2);
+}
+
+void PlayerCountry::HideAllButtons() {
+  if (buttons) buttons->HideAll();
+}
+
+void PlayerCountry::LayoutButtons() {
+  if (!buttons) return;
+  auto place = [&](int32_t id, int32_t px, int32_t py) {
+    if (InterfaceButton* b = buttons->GetButton(id)) b->SetHomePosition(px, py);
+  };
+  const bool onMap = IsMapPanelActive();
+  auto mapPlace = [&](int32_t id, int32_t px, int32_t py) {
+    place(id, onMap ? px : kOffMapScreen, onMap ? py : kOffMapScreen);
+  };
+  for (size_t i = 0; i < std::size(kMapModeButtons); ++i)
+    mapPlace(kMapModeButtons[i], 8 + 24 * static_cast<int32_t>(i), 744);
+  mapPlace(64, 185, 24);
+  mapPlace(5, 230, 672);
+  mapPlace(6, 230, 720);
+  for (size_t i = 0; i < std::size(kPanelButtons); ++i) mapPlace(kPanelButtons[i], 8 + 40 * static_cast<int32_t>(i), 62);
+  place(23, 952, 48);
+  for (const Place& p : kTopBar) {
+    place(p.id, p.x, p.y);
+    if (InterfaceButton* b = buttons->GetButton(p.id)) b->momentary = true;
+  }
+  place(46, 10000, 10000);
+  place(47, 10000, 10000);
+  if (const auto* tutorial = dynamic_cast<const TutorialCountry*>(this); tutorial && IsTutorialGame())
+    for (int32_t id : tutorial->switchedOffButtons) buttons->DisableButton(id);
+}
+
+void PlayerCountry::OnInterfaceButton(int32_t /*buttonId*/) {}
 
 // PENDING(selection): a unit carried by air, the console's full control and units that may
 // join the selection come with the selection list and the console switches.
 bool PlayerCountry::CanCommandUnit(const Unit* unit) const {
   return unit && (unit->owner == this || unit->GetController() == this);
+}
+
+const char* FormatWarNotice(const Country* country, const Country* other) {
+  static char notice[256];
+  notice[0] = '\0';
+  if (!country) country = LocalPlayerCountry;
+  if (!country || !other || country == other) return notice;
+  if (other->GetIndex() >= static_cast<uint32_t>(kCountryCount) || !country->relations.Get(other->GetIndex()).war)
+    return notice;
+  CopyString(FormatCheckedArgs(GetText("ALR_WAR"), {country->GetName(), other->GetName()}).c_str(), notice);
+  return notice;
+}
+
+const char* EmptyText() {
+  static char text[256];
+  text[0] = '\0';
+  return text;
 }

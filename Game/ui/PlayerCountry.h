@@ -1,10 +1,20 @@
 #pragma once
 // The local player's country.
+#include <array>
 #include <cstdint>
+#include <memory>
 
 #include "country/Country.h"
+#include "engine/UIElement.h"
 #include "events/SessionState.h"
+#include "ui/InterfaceButton.h"
 #include "world/MapPlayer.h"
+
+class Drawable;
+class LedgerWindow;
+class PauseWindow;
+class SidebarPanel;
+class UnitList;
 
 // Takes the commands the sidebar panels pass on, by command id.
 class PanelCommandHandler {
@@ -14,24 +24,106 @@ class PanelCommandHandler {
 };
 
 // Its pause (SetPause, IsPaused, pauseWindowShown) is the one the game clock reads; its
-// scroll and tutorial fields are the ones the map reads.
-class PlayerCountry : public Country, public LocalPlayerFacts, public MapPlayer {
+// scroll and tutorial fields are the ones the map reads. Its unit groups, deploy item and
+// division are the map player's.
+class PlayerCountry : public Country,
+                      public LocalPlayerFacts,
+                      public MapPlayer,
+                      public InterfaceButtonListener {
  public:
-  using Country::Country;
+  static constexpr int32_t kPanelCount = 23;
 
-  bool IsMapPanelActive() const override { return mapPanelActive != 0; }
+  // Builds the interface of the player: the buttons of "config\buttons.txt", the dot layer,
+  // the pictures and the 23 sidebar panels; from here on it is LocalPlayerCountry.
+  explicit PlayerCountry(uint32_t index);
+  ~PlayerCountry() override;
+
+  // The production, technology and statistics screens cover the map.
+  bool IsMapPanelActive() const override;
   // Its own units, and those it controls.
   bool CanCommandUnit(const Unit* unit) const override;
   Country* GetCountry() override { return this; }
   // Provinces of its own side and their neighbours are visible (PlayerCountryVisibility.cpp).
   void UpdateVisibility() override;
+  // The reset of the dot layer's unit dots; everything else is the country's.
+  int HandleEvent(CKQEvent* event) override;
 
-  // PENDING(panels): the sidebar sets it when it shows a panel that is not a map panel.
-  uint8_t mapPanelActive = 1;
+  // The sidebar panels and the interface buttons
+  // Shows sidebar panel 0..22; any other index is logged and ignored.
+  void ShowPanel(int32_t index);
+  void RefreshPanel() { ShowPanel(currentPanel); }
+  // Every button and its label parked off screen.
+  void HideAllButtons();
+  // Places the buttons for the current panel.
+  void LayoutButtons();
+  // The two header texts above the sidebar panel, each cut to 255 bytes; null empties one.
+  void SetPanelHeader(const char* first, const char* second);
+  // PENDING(button commands): the commands of the buttons.
+  void OnInterfaceButton(int32_t buttonId) override;
+  // The country's flag into flagPicture: 25 frames, animated.
+  void RefreshFlag();
+  // PENDING(ledger): the statistics panel's ledger window.
+  LedgerWindow* GetLedgerWindow() const { return nullptr; }
+  void OnRulesChanged() {}
+
+  InterfaceButtonSet* buttons = nullptr;
+  std::unique_ptr<PauseWindow> pauseWindow;
+  // Registered with the game screen: the input no window took.
+  std::unique_ptr<UIElement> screenListener;
+  std::array<std::unique_ptr<SidebarPanel>, kPanelCount> panels;
+  int32_t currentPanel = 0;
+  int32_t previousPanel = 0;
+  char panelHeader1[256] = {};
+  char panelHeader2[256] = {};
+  std::unique_ptr<UnitList> selectedUnits;
+  std::unique_ptr<UnitList> menuUnitList;
+  Country* relationsCountry = nullptr;  // not owned
+  // Months until the next autosave; -1 never.
+  int32_t autosaveMonths = -1;
+  uint8_t endPosted = 0;
+  uint8_t swallowNextMouseUp = 0;
+  uint8_t leftButtonState = 0;
+  int32_t lastGroupRecalled = -1;
+  uint8_t mapInputLock = 0;
+
+  // Pictures the interface and the panels draw
+  std::unique_ptr<Drawable> statusBar;
+  std::unique_ptr<Drawable> statusBarSelect;
+  std::array<std::unique_ptr<Drawable>, 3> selectMarkers;
+  std::unique_ptr<Drawable> selectCounter;
+  std::unique_ptr<Drawable> tooltipPicture;
+  std::unique_ptr<Drawable> hoverPicture;
+  std::unique_ptr<Drawable> loadedInfIcon;
+  std::unique_ptr<Drawable> loadedAirIcon;
+  std::unique_ptr<Drawable> blackStripe;
+  std::unique_ptr<Drawable> minimapOverlay;
+  std::unique_ptr<Drawable> flagPicture;
+  std::unique_ptr<Drawable> icIcon;
+  std::unique_ptr<Drawable> oilIcon;
+  std::unique_ptr<Drawable> suppliesIcon;
+  std::unique_ptr<Drawable> materialsIcon;
+  std::unique_ptr<Drawable> nukeIcon;
+  std::array<std::unique_ptr<Drawable>, 10> resourceIcons;
+  std::unique_ptr<Drawable> resourceBar;
+  std::unique_ptr<Drawable> resourceBarSprite;
+  std::unique_ptr<Drawable> spyLevelsOn;
+  std::unique_ptr<Drawable> spyLevelsOff;
+  std::unique_ptr<Drawable> targetMarker;
 
   PanelCommandHandler* commandHandler = nullptr;  // not owned
+
+ private:
+  void LoadPictures();
+  void CreatePanels();
+  void WireButtons();
 };
 
 // The local player's country; none outside a game. It changes only while the game clock's
 // running flag is clear, so the timer thread never sees it change under it.
 extern PlayerCountry* LocalPlayerCountry;
+
+// "ALR_WAR" with both names when the two are at war, else empty; a null country is the
+// local player's. The text is kept in a shared buffer of 256 bytes.
+const char* FormatWarNotice(const Country* country, const Country* other);
+// A shared buffer, emptied.
+const char* EmptyText();

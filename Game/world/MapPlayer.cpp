@@ -1,5 +1,8 @@
 #include "world/MapPlayer.h"
 
+#include "core/Identity.h"
+#include "military/Division.h"
+#include "rules/Development.h"
 #include "world/LocalPlayerSide.h"
 #include "world/ProvinceMarkers.h"
 #include "world/Sprite.h"
@@ -19,3 +22,17 @@ Sprite* MapPlayer::GetResourceIcon() {
   }
   return resourceIcon;
 }
+
+namespace {
+template <class T>
+T* FindRegistered(const TypedId& id) {
+  return id.IsNull() ? nullptr : dynamic_cast<T*>(FindObject(id));
+}
+}  // namespace
+
+void MapPlayer::SetDeployItem(Development* item) { deployItemId = item ? *item->GetTypedId() : kNullId; }
+Development* MapPlayer::GetDeployItem() const { return FindRegistered<Development>(deployItemId); }
+void MapPlayer::SetCurrentDivision(Division* division) {
+  currentDivisionId = division ? *division->GetTypedId() : kNullId;
+}
+Division* MapPlayer::GetCurrentDivision() const { return FindRegistered<Division>(currentDivisionId); }

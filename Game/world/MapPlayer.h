@@ -25,11 +25,14 @@ class MapPlayer {
   virtual Country* GetCountry() { return nullptr; }
   // Sets every province's visible flag (fog of war).
   virtual void UpdateVisibility() {}
-  // The item chosen for building and the division chosen for deployment; none while not.
-  Development* GetDeployItem() const { return deployItem; }
-  Division* GetCurrentDivision() const { return currentDivision; }
-  Development* deployItem = nullptr;    // not owned
-  Division* currentDivision = nullptr;  // not owned
+  // The item chosen for building and the division chosen for deployment, kept by identity:
+  // none while not chosen, nor once the object is gone from the registry.
+  void SetDeployItem(Development* item);
+  Development* GetDeployItem() const;
+  void SetCurrentDivision(Division* division);
+  Division* GetCurrentDivision() const;
+  TypedId deployItemId;
+  TypedId currentDivisionId;
   // A box selection is being dragged out.
   virtual bool IsBoxSelecting() const { return false; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -317,8 +318,13 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
 
   trace.clear();
   ScopedService noMenu(TheInGameMenu, nullptr);
-  PlayerCountry player(7);
-  ScopedService playerService(LocalPlayerCountry, &player);
+  std::optional<PlayerCountry> player;
+  {
+    // The country alone, without the interface a game screen would give it.
+    ScopedService<GameScreen> noScreen(TheGameScreen, nullptr);
+    player.emplace(7);
+  }
+  ScopedService playerService(LocalPlayerCountry, &*player);
   EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_WINNER, kBroadcastId)), 0);
   EXPECT_TRUE(trace.empty());  // only the local player's country was asked
 }

@@ -18,6 +18,7 @@
 #include "events/SessionState.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
+#include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
@@ -28,16 +29,7 @@
 
 namespace {
 
-// The id registries for one test, unless they exist already.
-struct ScopedIdRegistries {
-  bool made = !IdRegistriesExist();
-  ScopedIdRegistries() {
-    if (made) InitIdRegistries(kNullId, 0);
-  }
-  ~ScopedIdRegistries() {
-    if (made) DestroyIdRegistries();
-  }
-};
+using qortest::ScopedIdRegistries;
 
 class UnitTest : public ::testing::Test {
  protected:

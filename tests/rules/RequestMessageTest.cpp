@@ -98,7 +98,7 @@ TEST_F(RequestMessageTest, NoTransportRoomIsShownToTheLocalPlayerOnly) {
   ASSERT_EQ(screen->windows.GetCount(), 1u);
   auto* shown = dynamic_cast<MessageDialog*>(screen->windows.GetHead()->value);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->closeTimer->dueTick, 1234u + 666u * 70u);
+  EXPECT_EQ(shown->closeTimer->due, 1234 + 666 * 70);
 
   // The window carries the language text: built from it directly, it is the same picture.
   MessageDialog same(text.c_str(), 666);

@@ -223,7 +223,7 @@ TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheMainMenu) {
   ASSERT_EQ(screen->windows.GetCount(), 1u);
   auto* shown = dynamic_cast<MessageDialog*>(screen->windows.GetHead()->value);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->closeTimer->dueTick, 5000u + 666u * 70u);
+  EXPECT_EQ(shown->closeTimer->due, 5000 + 666 * 70);
 
   // The lobby's name is the title, the failure the text: the same window drawn from the
   // texts directly matches it pixel for pixel, the other way round does not.

@@ -189,7 +189,8 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
         const auto pixels = GameHarness::BackBuffer(&w, &h);
         ASSERT_EQ(w, 1024);
         firstFrameSeen = true;
-        stripColours = ColoursIn(pixels, w, 0, 0, 224, 650);
+        // Below the interface buttons of the top bar and the panels.
+        stripColours = ColoursIn(pixels, w, 0, 90, 224, 650);
         // The minimap in the strip's corner; the goal window over the map's upper half.
         mapColours = ColoursIn(pixels, w, 8, 664, 216, 744);
         goalColours = ColoursIn(pixels, w, 224, 0, 1024, 384);

@@ -69,7 +69,7 @@ TEST(UiEngineSeams, TheMapFindsTheLocalPlayersScrollFields) {
     ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
     ASSERT_EQ(GetMapPlayer(), static_cast<MapPlayer*>(&player));
     EXPECT_TRUE(GetMapPlayer()->IsMapPanelActive());
-    player.mapPanelActive = 0;
+    player.currentPanel = 14;
     EXPECT_FALSE(GetMapPlayer()->IsMapPanelActive());
     EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(nullptr));
     ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
@@ -83,8 +83,12 @@ TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
   Country other(2);
   LandUnit own(kNullId, &player), foreign(kNullId, &other);
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
-  EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
-  ScopedService local(LocalPlayerCountry, &player);
+  {
+    ScopedService<PlayerCountry> none(LocalPlayerCountry, nullptr);
+    EXPECT_EQ(GetMapPlayer(), nullptr) << "no local player country";
+  }
+  // A player country is the local player from its construction on.
+  EXPECT_EQ(LocalPlayerCountry, &player);
   EXPECT_TRUE(GetMapPlayer()->CanCommandUnit(&own));
   EXPECT_FALSE(GetMapPlayer()->CanCommandUnit(&foreign));
 }

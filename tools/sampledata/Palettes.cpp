@@ -62,7 +62,10 @@ void WritePalettes(DataFolder& out) {
   for (const char* name : {"palette.act", "dialogue.act", "arrows.act", "statusbar.act"})
     out.Write(std::string("gfx\\palette\\") + name, EncodeAct(screen));
   for (const char* name : {"blob.bmp", "cred_backgroundpic_palette.bmp", "tb.bmp", "tb2.bmp",
-                           "shield palette.bmp", "flag palette.bmp", "counter.bmp"})
+                           "shield palette.bmp", "flag palette.bmp", "counter.bmp",
+                           // the player's status and selection pictures
+                           "select_new.bmp", "resources_small_pallete.bmp", "resource_palette.bmp",
+                           "spy_levels_palette.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(screen));
   out.Write("gfx\\palette\\leader_minister_palette.bmp", EncodePaletteBmp(PortraitPalette()));
 }

@@ -12,6 +12,7 @@
 #include "DataFolder.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
+#include "InterfaceButtons.h"
 #include "MapFiles.h"
 #include "MapMarkers.h"
 #include "Fonts.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
 #endif
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
+    sample::WriteInterfaceButtons(out);
     sample::WriteFrontEnd(out);
     sample::WriteSetupScreens(out);
     sample::WriteSetupPictures(out);

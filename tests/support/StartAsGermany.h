@@ -1,0 +1,95 @@
+#pragma once
+// The one way the interface tests start a game: through the menus as a player would, the
+// sample 1936 scenario as Germany, the goal window answered with Enter. Call Step from the
+// harness's everyPass; it is true from the pass the game runs and the first frames are drawn.
+#include <string>
+
+#include "country/CountryTag.h"
+#include "shell/CountryButton.h"
+#include "shell/CountrySelection.h"
+#include "shell/GameSession.h"
+#include "shell/SetupScreenSteps.h"
+#include "support/GameHarness.h"
+
+namespace qortest {
+
+class StartAsGermany {
+ public:
+  // False until the game runs; failed says when the menus did not lead there.
+  bool Step() {
+    ++waited_;
+    switch (step_) {
+      case Stage::Menu:
+        // The menu lets its first events pass by.
+        if (waited_ < 10) return false;
+        GameHarness::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
+        Next(Stage::Setup);
+        return false;
+      case Stage::Setup: {
+        SinglePlayerSetupScreen* screen = SetupScreen();
+        if (!screen || waited_ < 10) return Fail(waited_ > 400);
+        bool found = false;
+        if (!ClickScenarioEntry(*screen, "1936", &found)) return Fail(!found || waited_ > 400);
+        Next(Stage::FileTaken);
+        return false;
+      }
+      case Stage::FileTaken: {
+        if (waited_ < 3) return false;
+        SinglePlayerSetupScreen* screen = SetupScreen();
+        if (!screen || !screen->countrySelection) return Fail(true);
+        const CountrySelection& row = *screen->countrySelection;
+        bool clicked = false;
+        for (int32_t slot = 0; slot < row.nationCount && !clicked; ++slot)
+          if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == "GER") {
+            const CountryButton& shield = *row.shields[slot];
+            GameHarness::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
+            clicked = true;
+          }
+        if (!clicked) return Fail(true);
+        Next(Stage::NationChosen);
+        return false;
+      }
+      case Stage::NationChosen:
+        if (waited_ < 3) return false;
+        GameHarness::Click(864 + 20, 704 + 10);  // START
+        Next(Stage::Starting);
+        return false;
+      case Stage::Starting:
+        if (!TheGameSession || !TheGameSession->started) return Fail(waited_ > 2000);
+        // The pointer rests away from the map's scrolling edges; Enter answers the goal window.
+        GameHarness::CentrePointer();
+        GameHarness::PressKey(SDLK_RETURN);
+        Next(Stage::Answered);
+        return false;
+      case Stage::Answered:
+        if (waited_ < 20) return false;
+        Next(Stage::Running);
+        return true;
+      case Stage::Running:
+        return true;
+      case Stage::Failed:
+        return false;
+    }
+    return false;
+  }
+
+  bool failed() const { return step_ == Stage::Failed; }
+
+ private:
+  enum class Stage { Menu, Setup, FileTaken, NationChosen, Starting, Answered, Running, Failed };
+  void Next(Stage s) {
+    step_ = s;
+    waited_ = 0;
+  }
+  bool Fail(bool failing) {
+    if (failing) {
+      step_ = Stage::Failed;
+      GameHarness::PushQuit();
+    }
+    return false;
+  }
+  Stage step_ = Stage::Menu;
+  int waited_ = 0;
+};
+
+}  // namespace qortest

@@ -1,0 +1,122 @@
+// The player's interface in a running game, through input only: the 1936 scenario as Germany,
+// the buttons around the map in their places, and a map-mode button clicked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/GameHarness.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The sample pictures' faces: steel when up, darker when pressed.
+constexpr Rgb kUp{70, 84, 96};
+constexpr Rgb kPressed{49, 58, 67};
+
+Rgb PixelAt(const std::vector<uint16_t>& pixels, int w, int x, int y) {
+  const uint16_t c = pixels[static_cast<size_t>(y) * w + x];
+  return {(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
+}
+
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+
+// A button's face a few pixels inside its top-left corner, clear of its outline, bevel and mark.
+Rgb FaceOf(const std::vector<uint16_t>& pixels, int w, int x, int y) { return PixelAt(pixels, w, x + 4, y + 4); }
+
+struct Spot {
+  const char* name;
+  int x, y;
+};
+
+// Where the layout puts the buttons on a map panel, and the faces there.
+const Spot kPlaces[] = {
+    {"terrain map mode", 8, 744},   {"political map mode", 32, 744}, {"tenth map mode", 224, 744},
+    {"zoom in", 230, 672},          {"zoom out", 230, 720},         {"army list", 48, 62},
+    {"arrows", 185, 24},            {"technology", 380, 24},        {"statistics", 860, 24},
+    {"intelligence", 220, 24},      {"menu", 952, 48},
+};
+
+TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysDown) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir());
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  enum class Step { Starting, Shown, PoliticalClicked, TerrainClicked, Done } step = Step::Starting;
+  int waited = 0;
+  std::vector<Rgb> faces;
+  Rgb politicalDown{}, politicalAfter{}, terrainDown{};
+  game.everyPass = [&] {
+    game.ticks.Tick(2);
+    ++waited;
+    switch (step) {
+      case Step::Starting:
+        if (!start.Step()) return;
+        step = Step::Shown;
+        waited = 0;
+        return;
+      case Step::Shown: {
+        int w = 0, h = 0;
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        ASSERT_EQ(w, 1024);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_buttons.png", pixels, w, h));
+        for (const Spot& s : kPlaces) faces.push_back(FaceOf(pixels, w, s.x, s.y));
+        GameHarness::Click(32 + 11, 744 + 11);
+        step = Step::PoliticalClicked;
+        waited = 0;
+        return;
+      }
+      case Step::PoliticalClicked:
+      case Step::TerrainClicked: {
+        // The pointer leaves the button, so that the picture shows its state, not the hover.
+        if (waited == 2) GameHarness::CentrePointer();
+        if (waited < 6) return;
+        int w = 0, h = 0;
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        waited = 0;
+        if (step == Step::PoliticalClicked) {
+          politicalDown = FaceOf(pixels, w, 32, 744);
+          GameHarness::Click(8 + 11, 744 + 11);
+          step = Step::TerrainClicked;
+          return;
+        }
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_map_mode_down.png", pixels, w, h));
+        terrainDown = FaceOf(pixels, w, 8, 744);
+        politicalAfter = FaceOf(pixels, w, 32, 744);
+        step = Step::Done;
+        GameHarness::PushQuit();
+        return;
+      }
+      case Step::Done:
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  ASSERT_FALSE(start.failed()) << "the menus did not start the game";
+  ASSERT_EQ(step, Step::Done);
+  ASSERT_EQ(faces.size(), std::size(kPlaces));
+  for (size_t i = 0; i < faces.size(); ++i)
+    EXPECT_TRUE(Near(faces[i], kUp)) << kPlaces[i].name << " is not at (" << kPlaces[i].x << ", " << kPlaces[i].y
+                                     << "): " << faces[i].r << "," << faces[i].g << "," << faces[i].b;
+  EXPECT_TRUE(Near(politicalDown, kPressed)) << "the clicked map-mode button stays down";
+  EXPECT_TRUE(Near(terrainDown, kPressed)) << "the next one stays down";
+  EXPECT_TRUE(Near(politicalAfter, kUp)) << "its group is released";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+}  // namespace
