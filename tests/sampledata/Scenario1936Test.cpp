@@ -393,8 +393,24 @@ TEST_F(Scenario1936, MapOverEuropeShowsOwnersBoundariesAndMarkers) {
   ClearGeographyLists();
 }
 
+// A data folder that holds the sample's files through links but a copy of its scenarios
+// folder, so a test may write saves without touching the generated folder.
+fs::path PrivateScenariosRoot(const std::string& name) {
+  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / (name + "." + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenarios");
+  for (const auto& e : fs::directory_iterator(kData))
+    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
+  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
+    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  return root;
+}
+
 TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
-  const fs::path save = kData / "scenarios" / "save games" / "1936 sample.kqg";
+  const fs::path root = PrivateScenariosRoot("save-roundtrip");
+  platform::SetDataRoot(root.string());
+  platform::ClearPathCache();
+  const fs::path save = root / "scenarios" / "save games" / "1936 sample.kqg";
   const sampletest::Bytes before = sampletest::ReadAll(save);
   ASSERT_GT(before.size(), 10000u);
   EventDatabase events;  // the save names the scenario's event file
@@ -404,6 +420,7 @@ TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
   EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
   ASSERT_EQ(SaveGameFile("scenarios\\save games\\1936 sample.kqg"), 0);
   EXPECT_TRUE(sampletest::ReadAll(save) == before);
+  fs::remove_all(root);
 }
 
 TEST_F(Scenario1936, ChapterOneReadsAsATutorialForGermany) {
@@ -517,13 +534,7 @@ TEST_F(Scenario1936, EditorSavesReadAsTheOriginal) {
   ASSERT_EQ(original.selectable.size(), 7u);
   ASSERT_FALSE(original.units.at("GER").empty());
 
-  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / ("editor-saves." + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "scenarios");
-  for (const auto& e : fs::directory_iterator(kData))
-    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
-  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
-    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  const fs::path root = PrivateScenariosRoot("editor-saves");
   {
     TScenario scenario(nullptr);
     ASSERT_EQ(scenario.Load(root.string() + "/", "1936"), 0);
