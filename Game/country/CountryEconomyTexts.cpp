@@ -82,7 +82,7 @@ std::string Country::GetResourceBreakdownText(int32_t kind) const {
   if (kind == kOil) usage(oil_used_own, oil_used_allied);
   if (kind == kSupplies) usage(supplies_used_own, supplies_used_allied);
   if (kind == kMoney) {
-    out += "\n";
+    out += "\r\n";  // the texts' own line end
     Line(out, "RES_MONEY_ON_TECH", {-static_cast<double>(money_on_research)});
   }
   if (free.GetAmount(kind) != 0.0f) Line(out, "RES_OFFMAP", {static_cast<double>(free.GetAmount(kind))});

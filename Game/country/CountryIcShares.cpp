@@ -6,17 +6,22 @@
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "data/Research.h"
-#include "events/EventClasses.h"
+#include "events/CKQEvent.h"
+#include "events/EventPayloads.h"
 #include "world/LocalPlayerSide.h"
 
 int Country::OnInvestmentChange(CKQEvent* event) {
-  // Taken as they come: the server decides whether they add up.
-  const auto& shares = static_cast<RequestInvestmentChangeEvent*>(event)->Record();
-  consumer = std::bit_cast<float>(shares.consumer);
-  production = std::bit_cast<float>(shares.production);
-  supply = std::bit_cast<float>(shares.supply);
-  reinforcement = std::bit_cast<float>(shares.reinforcement);
-  upgrading = std::bit_cast<float>(shares.upgrading);
+  // Taken as they come: the server decides whether they add up. A short block from the
+  // network is not read.
+  if (!event || !event->GetPayload() || event->GetPayloadCapacity() < sizeof(RequestInvestmentChangePayload)) return 3;
+  const auto& shares = *reinterpret_cast<const RequestInvestmentChangePayload*>(event->GetPayload());
+  // Packed fields: read by value before their bits are taken as floats.
+  const auto share = [](uint32_t bits) { return std::bit_cast<float>(bits); };
+  consumer = share(shares.consumer);
+  production = share(shares.production);
+  supply = share(shares.supply);
+  reinforcement = share(shares.reinforcement);
+  upgrading = share(shares.upgrading);
   return 3;
 }
 
