@@ -10,6 +10,7 @@
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
+#include "country/UnitGroup.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
@@ -273,6 +274,35 @@ TEST_F(CountryEconomyTest, RecountDivisionsFromUnitsPoolAndOrders) {
   EXPECT_EQ(total, 7u);
   c.units.RemoveAll();
   delete unit;
+}
+
+// A group that answers for itself needs no stock.
+class GroupWithoutNeeds : public UnitGroup {
+ public:
+  bool NeedsNoStock() const override { return true; }
+};
+
+TEST_F(CountryEconomyTest, StockForAnOffensive) {
+  Country& c = MakeCountry(1);
+  EXPECT_FALSE(c.HasStockForUnits(nullptr));
+  GroupWithoutNeeds free;
+  EXPECT_TRUE(c.HasStockForUnits(&free));
+  UnitGroup group;
+  struct Case {
+    float supplies, oil;
+    bool enough;
+  };
+  for (const Case k : {Case{99.0f, 500.0f, false}, Case{500.0f, 99.0f, false}, Case{100.0f, 100.0f, true}}) {
+    c.supplies = k.supplies;
+    c.oil = k.oil;
+    EXPECT_EQ(c.HasStockForUnits(&group), k.enough) << k.supplies << " " << k.oil;
+  }
+  // Another country's unit may not join.
+  Country& other = MakeCountry(2);
+  LandUnit stranger(kNullId, &other);
+  group.units.AddTail(&stranger);
+  EXPECT_FALSE(c.HasStockForUnits(&group));
+  group.units.RemoveAll();
 }
 
 class EconomyTextTest : public qortest::DataDirTest {
