@@ -69,7 +69,7 @@ double Economy(int i) {
       0.5,    // 15 TC per construction
       1.0,    // 16 TC per air or naval base in construction
       0.02,   // 17 manpower factor of a national province
-      0.005,  // 18 of a non-national one
+      0.01,   // 18 of a non-national one
       0.5,    // 19 of a province on another continent
       1.5,    // 20 IC ratio an influence needs
   };
