@@ -100,6 +100,14 @@ class UserSettings {
   // The rest of the options block as the record keeps it.
   int32_t windowSettings[16] = {};
   uint8_t recordTail[2] = {};
+  // The automation of the IC shares: the sliders set themselves; they also leave room for
+  // the orders in work, the reinforcements and the upgrades (AUTOSLIDERS, AUTOPRIOPROD,
+  // AUTOPRIOREINFORCE, AUTOPRIOUPGRADE). icTakeover makes non-national provinces work at
+  // full efficiency; democracyWar frees democracies from the belligerence threshold.
+  int32_t autoSliders = 0;
+  int32_t autoProduction = 0;
+  int32_t autoReinforcement = 0;
+  int32_t autoUpgrade = 0;
 
   // The host address last typed on the address screen, zero-ended (kept for this run).
   char lastHost[64] = {};

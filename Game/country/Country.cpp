@@ -83,7 +83,7 @@ Country::Country(uint32_t index)
     for (int32_t t = 0; t < kDivisionTypes; ++t)
       for (int32_t v = 0; v < kUnitValueCount; ++v) unit_values[t][v] = TheGlobals->GetUnitModifier(t, v);
   InitUnitValues();
-  // PENDING(economy): RecountDivisions.
+  RecountDivisions();
   SetId(TypedId(3, index));
 }
 
@@ -197,29 +197,6 @@ bool Country::CanRedeployUnit(Unit* unit) const {
   if (holder && holder != this && !holder->relations.Get(GetIndex()).HasAccess()) return false;
   if (AirUnit* air = unit->AsAirUnit(); air && !air->carried.IsEmpty()) return false;
   return province->FindSupplySource(this) >= 1;
-}
-
-namespace {
-
-template <class Need>
-float SumOverDivisions(const List<Unit*>& list, Need need) {
-  float total = 0.0f;
-  for (ListNode<Unit*>* u = list.GetHead(); u; u = u->next) {
-    if (u->deleted || !u->value) continue;
-    for (ListNode<Division*>* d = u->value->divisions.GetHead(); d; d = d->next)
-      if (!d->deleted && d->value) total += need(*d->value);
-  }
-  return 60.0f * total;
-}
-
-}  // namespace
-
-float Country::GetSupplyNeed(const List<Unit*>& list) const {
-  return SumOverDivisions(list, [](const Division& d) { return d.supplyPerHour; });
-}
-
-float Country::GetFuelNeed(const List<Unit*>& list) const {
-  return SumOverDivisions(list, [](const Division& d) { return d.fuelPerHour; });
 }
 
 uint32_t Country::GetSupplyCapital() const {

@@ -38,6 +38,7 @@ class ScriptBlockNode;
 class ScriptReader;
 class Treaty;
 class Unit;
+class UnitGroup;
 struct TradeRecord;
 
 inline constexpr int32_t kCountryCount = 284;
@@ -575,6 +576,70 @@ class Country : public FixedIdObject, public NamedObject {
   UpgradeTemplates upgradeTemplates;
   int32_t nuclearWeapons = 0;  // loading a bomber takes one, unloading gives it back
   // ---- end of the divisions' block.
+
+  // ---- Economy: IC and TC, the day's flow of goods, build costs, supply draws and IC
+  // shares (CountryEconomy.cpp, CountryEconomyTexts.cpp, CountryBuildCosts.cpp,
+  // CountrySupply.cpp, CountryIcShares.cpp). Resource kinds as GetStockpile's.
+  void UpdateDailyIC();
+  void UpdateTransportCapacity();
+  // The day's flow into and out of the stockpiles; once a day.
+  void UpdateStockpiles();
+  // Never below 0; the daily update alone caps manpower at 9999.
+  virtual void AddManpower(float amount);
+  float GetDailyManpowerGain() const;
+  // The supplies a share of the IC makes in a day; with spend its resources are used up.
+  float GetSuppliesProduction(float share, bool spend);
+  float GetSuppliesProduction(float share) const;
+  float GetMoneyProduction(float share) const;
+  // The consumer-goods share that keeps dissent steady, 0.01..0.9.
+  float GetNeededConsumerGoodsShare() const;
+  float GetDissentChange(float share) const;
+  float GetDailyDissentChange() const { return GetDissentChange(consumer); }
+  float GetResourceIncome(int32_t kind) const;
+  float GetAverageResourceIncome(int32_t kind) const;
+  float GetResourceExpense(int32_t kind) const;
+  float GetPlannedResourceExpense(int32_t kind) const;
+  float GetResourceBalance(int32_t kind) const { return GetResourceIncome(kind) - GetResourceExpense(kind); }
+  float GetOilDemand() const;
+  float GetSuppliesDemand() const;
+  // The tooltips of the economy, each formatted from its language texts.
+  std::string GetICBreakdownText() const;
+  std::string GetTCBreakdownText() const;
+  std::string GetResourceBreakdownText(int32_t kind) const;
+  std::string GetDissentText() const;
+  // division_count from the units, the pool and the division orders.
+  void RecountDivisions();
+  // May the group start an offensive: stocks for it and every unit fit for it.
+  bool HasStockForUnits(const UnitGroup* group) const;
+  // An hour's share of a daily draw through the province; commit 0 only tests.
+  bool DrawSupplies(float perDay, uint32_t province, uint8_t commit);
+  bool DrawFuel(float perDay, float statistics, uint32_t province, uint8_t commit);
+  // Days and IC per day of what the country builds; the brigade arguments of the division
+  // operations do not change their result.
+  int32_t GetUnitBuildDays(int32_t type, int32_t brigadeType, int32_t model, int32_t brigadeModel,
+                           int32_t count) const;
+  int32_t GetBrigadeBuildDays(int32_t brigadeType, int32_t brigadeModel, int32_t count) const;
+  int32_t GetBuildingBuildDays(int32_t kind, int32_t count) const;
+  int32_t GetConvoyBuildDays(int32_t kind, int32_t count) const;
+  float GetUnitBuildCost(int32_t type, int32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+  float GetBrigadeBuildCost(int32_t brigadeType, int32_t brigadeModel) const;
+  // Up to four brigades (type 0: none); computer-run countries pay no brigade share.
+  float GetDivisionDailyCost(int32_t type, int32_t brigade1, int32_t model, int32_t brigadeModel1, int32_t brigade2,
+                             int32_t brigadeModel2, int32_t brigade3, int32_t brigadeModel3, int32_t brigade4,
+                             int32_t brigadeModel4) const;
+  float GetUnitManpower(int32_t type, int32_t brigadeType, int32_t model, int32_t brigadeModel) const;
+  float GetBrigadeManpower(int32_t brigadeType, int32_t brigadeModel) const;
+  // Computes the five IC shares and asks the economy server for them (request 154).
+  void AdjustSlidersAutomatically();
+  // Border, coast and base counts, the capitals' distances and the replacement capital
+  // (CountryStatistics.cpp).
+  void RecomputeBorderStatistics();
+  void ComputeCapitalDistances();
+  // Only while another country holds the capital and the replacement is lost too.
+  bool ChooseReplacementCapital();
+  bool IsConnectedToCapital(uint32_t province) const;
+  void ResetPlanLimit() { plan_limit = 0.0f; }
+  // ---- end of the economy block.
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);

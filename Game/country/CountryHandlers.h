@@ -72,7 +72,7 @@
   X(OnProvSiegeWon, USED) \
   X(OnProvBattleLost, USED) \
   X(OnProvSiegeLost, USED) \
-  X(OnInvestmentChange, USED) \
+  X(OnInvestmentChange, OWN) \
   X(OnPromoteLeader, USED) \
   X(OnUnitDelete, OWN) \
   X(OnDisbandUnit, OWN) \

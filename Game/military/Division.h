@@ -118,6 +118,13 @@ class Division : public NamedObject, public RegisteredObject {
   float GetAirDefence() const { return airdefence; }
   // Fuel consumption at full strength, per hundred strength points.
   float GetFuelUse() const { return fuelconsumption * max_strength * 0.01f; }
+  float GetSupplyUse() const { return supplyconsumption * max_strength * 0.01f; }
+  // What the division uses in one day where it stands (DivisionSupply.cpp).
+  float GetDailySupplyConsumption() const;
+  float GetDailyFuelConsumption() const;
+  // The owner's transport ratio, + 0.5 on an offensive; with the location, averaged with the
+  // infrastructure of the unit's land province.
+  float GetSupplyEfficiency(bool withLocation) const;
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;
   RegisteredObject* GetSunkBy() const;

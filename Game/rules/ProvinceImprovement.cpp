@@ -8,13 +8,13 @@
 #include <string>
 
 #include "core/KeywordIds.h"
-#include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "core/Token.h"
 #include "country/Country.h"
 #include "military/Unit.h"
+#include "rules/CostTables.h"
 #include "world/Province.h"
 
 namespace {
@@ -80,10 +80,7 @@ std::string FormatOneNumber(const char* text, double value) {
   return out;
 }
 
-float g_cost[kImprovementKindCount] = {};
-uint16_t g_buildTime[kImprovementKindCount] = {};
-float g_manpower[kImprovementKindCount] = {};
-float g_size[kImprovementKindCount] = {};
+CostEntry g_buildings[kImprovementKindCount];
 
 }  // namespace
 
@@ -223,27 +220,18 @@ void AddFinishedBuilding(Province& province, int32_t kind) {
 }
 
 void ReadBuildingCosts() {
-  ScriptFile file("db\\building_costs.txt", "r");
-  ScriptReader reader(&file);
-  reader.ReadFile([&] {
-    if (reader.value.id != TOK_OPEN_BRACE) return;
-    const int32_t kind = ImprovementKindFromBlockKey(reader.key.id);
-    reader.ReadBlock(CutBlock::Keep, [&] {
-      if (reader.key.id == KW_cost)
-        g_cost[kind] = static_cast<float>(std::atof(reader.value.text));
-      else if (reader.key.id == KW_buildtime)
-        g_buildTime[kind] = static_cast<uint16_t>(std::atoi(reader.value.text));
-      else if (reader.key.id == KW_manpower)
-        g_manpower[kind] = static_cast<float>(std::atof(reader.value.text));
-      else if (reader.key.id == KW_size)
-        g_size[kind] = static_cast<float>(std::atof(reader.value.text));
-      else
-        reader.ReportParseError("Unknown Type in building_costs.txt");
-    });
-  });
+  ReadCostBlocks("db\\building_costs.txt", "Unknown Type in building_costs.txt", ImprovementKindFromBlockKey,
+                 g_buildings);
 }
 
-float GetBuildingCost(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_cost[kind] : 0.0f; }
-float GetBuildingManpower(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_manpower[kind] : 0.0f; }
-uint16_t GetBuildingTime(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_buildTime[kind] : 0; }
-float GetBuildingSize(int32_t kind) { return kind >= 0 && kind < kImprovementKindCount ? g_size[kind] : 0.0f; }
+namespace {
+const CostEntry& BuildingEntry(int32_t kind) {
+  static const CostEntry kNone;
+  return kind >= 0 && kind < kImprovementKindCount ? g_buildings[kind] : kNone;
+}
+}  // namespace
+
+float GetBuildingCost(int32_t kind) { return BuildingEntry(kind).cost; }
+float GetBuildingManpower(int32_t kind) { return BuildingEntry(kind).manpower; }
+uint16_t GetBuildingTime(int32_t kind) { return BuildingEntry(kind).buildtime; }
+float GetBuildingSize(int32_t kind) { return BuildingEntry(kind).size; }

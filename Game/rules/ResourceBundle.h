@@ -14,6 +14,29 @@ struct ResourceBundle {
   float escorts = 0.0f;
   float industrialCapacity = 0.0f;
   float manpower = 0.0f;
+
+  // By resource kind: 0 oil, 1 energy, 2 metal, 3 rare materials, 4 money, 5 supplies; 0 and
+  // no change for any other kind.
+  float GetAmount(int32_t kind) const {
+    const float* held = Amount(const_cast<ResourceBundle&>(*this), kind);
+    return held ? *held : 0.0f;
+  }
+  void SetAmount(int32_t kind, float amount) {
+    if (float* held = Amount(*this, kind)) *held = amount;
+  }
+
+ private:
+  static float* Amount(ResourceBundle& b, int32_t kind) {
+    switch (kind) {
+      case 0: return &b.oil;
+      case 1: return &b.energy;
+      case 2: return &b.metal;
+      case 3: return &b.rareMaterials;
+      case 4: return &b.money;
+      case 5: return &b.supplies;
+      default: return nullptr;
+    }
+  }
 };
 
 class ScriptBlockNode;

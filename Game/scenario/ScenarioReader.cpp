@@ -18,6 +18,7 @@
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "scenario/ScenarioSections.h"
+#include "rules/CostTables.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Relation.h"
 #include "scripting/EventDatabase.h"
@@ -178,7 +179,7 @@ void ReadGameLoadTables() {
   LoadDifficultyTable();
   LoadIdeologyMatrix();
   ReadBuildingCosts();
-  // PENDING(convoys): db\convoy_costs.txt comes here, once its table is built.
+  LoadConvoyCosts();
   LoadDiplomaticActionCosts();
   LoadSpyActionCosts();
   if (TheGlobals) {

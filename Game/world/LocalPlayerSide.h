@@ -21,6 +21,24 @@ class LocalPlayerSide {
                       uint32_t province) = 0;
   // A request refused before posting: a message window with the language text of the key.
   virtual void ShowRequestMessage(const char* textKey) = 0;
+
+  // The production screen's five IC-share sliders (consumer, production, supply,
+  // reinforcement, upgrading): values in thousandths. Without that screen there are none:
+  // GetIcShareSliders answers false and SetIcShareSliders does nothing.
+  // PENDING(production screen): the interface answers once its production screen exists.
+  struct IcShareSlider {
+    float value = 0.0f;
+    float minimum = 0.0f;
+    float maximum = 1000.0f;
+    bool locked = false;
+  };
+  virtual bool GetIcShareSliders(IcShareSlider (&sliders)[5]) {
+    static_cast<void>(sliders);
+    return false;
+  }
+  // The sliders take the values (already limited to their ranges), the locks too, the knobs
+  // are released and the screen is redrawn when it is the one shown.
+  virtual void SetIcShareSliders(const float (&values)[5]) { static_cast<void>(values); }
 };
 
 // nullptr removes it.

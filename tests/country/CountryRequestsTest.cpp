@@ -10,6 +10,7 @@
 #include "net/NetSession.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
+#include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
 #include "rules/RequestWorld.h"
 #include "rules/War.h"
@@ -58,11 +59,14 @@ TEST_F(CountryRequestsTest, MergeStopsAtTheFirstUnitOutsideTheCountry) {
 
 TEST_F(CountryRequestsTest, StartOffensiveChargesSuppliesThenOilThenStartsEachUnit) {
   List<Unit*> list;
+  // Full transport capacity and infrastructure: the supplies reach the units whole.
+  A().tc = A().tc_used = 10;
+  AddImprovementAmount(*GetProvince(5), 5, 100.0f);
   for (int i = 0; i < 3; ++i) {
     Unit* u = Land(A(), 5);
     auto* d = new ArmyDivision(kNullId, &A());
-    d->supplyPerHour = 0.5f;
-    d->fuelPerHour = 0.25f;
+    d->supplyconsumption = 0.5f;
+    d->fuelconsumption = 0.25f;
     u->divisions.AddTail(d);
     list.AddTail(u);
   }

@@ -212,8 +212,8 @@ TEST(QtForms, FileViewerSavesOnlyTheTypedAndAddedValues) {
   ASSERT_TRUE(v.lbItems->isVisible());
   const QStringList shown = Items(v.lbItems);
   ASSERT_EQ(shown.size(), 32);
-  EXPECT_EQ(shown.front(), "0.50");
-  EXPECT_EQ(shown[8], "0.50");  // file order, not sorted
+  EXPECT_EQ(shown.front(), "1.00");
+  EXPECT_EQ(shown[8], "1.00");  // file order, not sorted
   EXPECT_EQ(shown.back(), "2.25");
   EXPECT_FALSE(v.btnItemAdd->isEnabled());
   Type(v.ebItemValue, "3.00");

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,7 @@
 #include "military/Unit.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
+#include "world/Area.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
 #include "world/Map.h"
@@ -555,6 +557,49 @@ TEST_F(Scenario1936, EditorSavesReadAsTheOriginal) {
     EXPECT_TRUE(read.provinces == original.provinces) << saved;
   }
   fs::remove_all(root);
+}
+
+TEST_F(Scenario1936, EveryCountrysEconomyRunsADay) {
+  Read("scenarios\\1936.kqg");
+  ReadGameLoadTables();
+  ASSERT_TRUE(prompts.empty()) << prompts.front();
+  ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  BuildControlAreas();
+  for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
+  for (Country* c : CountryTable)
+    if (c) {
+      c->RecountDivisions();
+      c->UpdateDailyIC();
+      c->UpdateTransportCapacity();
+    }
+  for (Country* c : CountryTable)
+    if (c) c->UpdateStockpiles();
+  for (const Country* c : CountryTable) {
+    if (!c) continue;
+    SCOPED_TRACE(c->tag);
+    EXPECT_GE(c->ic, 0);
+    EXPECT_GE(c->tc, 10);
+    EXPECT_TRUE(std::isfinite(c->net_province_ic));
+    for (int32_t kind = 0; kind < kResourceKinds; ++kind) {
+      EXPECT_TRUE(std::isfinite(c->GetStockpile(kind))) << kind;
+      EXPECT_TRUE(kind == 4 || c->GetStockpile(kind) >= 0.0f) << kind;
+    }
+    EXPECT_TRUE(std::isfinite(c->manpower));
+    EXPECT_GE(c->manpower, 0.0f);
+    EXPECT_LE(c->manpower, 9999.0f);
+    EXPECT_TRUE(std::isfinite(c->GetDailyDissentChange()));
+    EXPECT_EQ(c->GetICBreakdownText().find("UNKNOWN STRING"), std::string::npos);
+    EXPECT_EQ(c->GetTCBreakdownText().find("UNKNOWN STRING"), std::string::npos);
+  }
+  // The great powers' industry makes supplies and money.
+  for (const char* tag : kMajors) {
+    const Country* c = Tagged(tag);
+    EXPECT_GT(c->ic, 0) << tag;
+    EXPECT_GT(c->res_produced[5], 0.0f) << tag;
+    EXPECT_GT(c->money, c->previous_stockpiles[5]) << tag;
+  }
+  DestroyControlAreas();
+  TheTextDatabase.ClearAll();
 }
 
 }  // namespace

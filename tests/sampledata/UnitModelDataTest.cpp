@@ -23,6 +23,7 @@
 #include "military/DivisionTypes.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
+#include "rules/CostTables.h"
 #include "rules/ProvinceImprovement.h"
 
 namespace fs = std::filesystem;
@@ -73,6 +74,13 @@ TEST_F(UnitModelData, BuildingCostsHaveEveryKind) {
     EXPECT_GT(GetBuildingTime(kind), 0) << kind;
     EXPECT_GT(GetBuildingSize(kind), 0.0f) << kind;
   }
+  LoadConvoyCosts();
+  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  for (int32_t kind : {0, 1}) {
+    EXPECT_GT(GetConvoyCostEntry(kind).cost, 0.0f) << kind;
+    EXPECT_GT(GetConvoyCostEntry(kind).buildtime, 0) << kind;
+    EXPECT_GT(GetConvoyCostEntry(kind).size, 0.0f) << kind;
+  }
 }
 
 TEST_F(UnitModelData, EveryTypeAndImprovementHasItsTexts) {
@@ -103,10 +111,10 @@ TEST_F(UnitModelData, EveryTypeAndImprovementHasItsTexts) {
 TEST_F(UnitModelData, EditorSavesTheFilesUnchanged) {
   const fs::path out = fs::path(QOR_TEST_BINARY_DIR) / ("unitmodels." + std::to_string(getpid()));
   fs::create_directories(out);
-  std::vector<fs::path> scripts = {kData / "db" / "building_costs.txt"};
+  std::vector<fs::path> scripts = {kData / "db" / "building_costs.txt", kData / "db" / "convoy_costs.txt"};
   for (const char* folder : {"divisions", "brigades"})
     for (const auto& e : fs::directory_iterator(kData / "db" / "units" / folder)) scripts.push_back(e.path());
-  ASSERT_EQ(scripts.size(), 59u);
+  ASSERT_EQ(scripts.size(), 60u);
   for (const fs::path& p : scripts) {
     TTxtComponent doc(nullptr);
     doc.Load(p.string());

@@ -304,7 +304,8 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
 TEST_F(ScenarioFileTest, AGameLoadReadsItsTablesAndResetsTheRulesFirst) {
   Put("db/misc.txt", "economy = { 3 }\n");
   Put("db/resource_values.csv", "resource;value\noil;1.5\n");
-  for (const char* empty : {"db/building_costs.txt", "db/diplo_costs.txt", "db/spy_costs.txt"}) Put(empty, "");
+  for (const char* empty : {"db/building_costs.txt", "db/convoy_costs.txt", "db/diplo_costs.txt", "db/spy_costs.txt"})
+    Put(empty, "");
   Put("db/difficulty.csv", "section\n");
   Put("db/ideology_matrix.csv", "#\nEOF\n");
   Put("g.kqg", "name = \"Loaded\" globaldata = { rules = { technology = no } }");

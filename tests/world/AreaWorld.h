@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "rules/CountryGroup.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
 #include "world/GeographyNames.h"
@@ -136,6 +137,42 @@ class AreaWorld : public ::testing::Test {
 
   std::vector<std::unique_ptr<Country>> countries;
   std::map<uint32_t, std::vector<NeighbourEntry>> graph;
+};
+
+// 1..6 A in a line with its capital at 1, 7-8 B (A's ally, capital 8), 9 C; 20 A's island
+// beyond the sea 21. On any world fixture derived from AreaWorld.
+template <class World = AreaWorld>
+class AlliedLineWorld : public World {
+ protected:
+  void SetUpWorld() {
+    a = &this->MakeCountry(1);
+    b = &this->MakeCountry(2);
+    c = &this->MakeCountry(3);
+    alliance.GetMembers().AddTail(1);
+    alliance.GetMembers().AddTail(2);
+    a->SetAlliance(&alliance);
+    b->SetAlliance(&alliance);
+    for (uint32_t id = 1; id <= 6; ++id) this->Land(id, a);
+    this->Land(7, b);
+    this->Land(8, b);
+    this->Land(9, c);
+    this->Chain(1, 9);
+    this->Land(20, a);
+    this->Sea(21, 100);
+    this->Connect(6, 21);
+    this->Connect(21, 20);
+    this->FinishGraph();
+    a->capital = 1;
+    b->capital = 8;
+    c->capital = 9;
+    BuildControlAreas();
+    for (uint32_t id = 1; id <= 20; ++id) GetProvince(id)->UpdateSupplyLink();
+  }
+
+  Country* a = nullptr;
+  Country* b = nullptr;
+  Country* c = nullptr;
+  CountryGroup alliance{TypedId(6, 901), CountryGroup::kAlliance};
 };
 
 }  // namespace worldtest

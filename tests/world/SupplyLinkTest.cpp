@@ -12,44 +12,14 @@ using worldtest::AreaWorld;
 
 namespace {
 
-class SupplyLinkTest : public AreaWorld {
+class SupplyLinkTest : public worldtest::AlliedLineWorld<> {
  protected:
-  // 1..6 A in a line with its capital at 1, 7-8 B (A's ally), 9 C; 20 A's island beyond 21.
-  void SetUpWorld() {
-    a = &MakeCountry(1);
-    b = &MakeCountry(2);
-    c = &MakeCountry(3);
-    alliance.GetMembers().AddTail(1);
-    alliance.GetMembers().AddTail(2);
-    a->SetAlliance(&alliance);
-    b->SetAlliance(&alliance);
-    for (uint32_t id = 1; id <= 6; ++id) Land(id, a);
-    Land(7, b);
-    Land(8, b);
-    Land(9, c);
-    Chain(1, 9);
-    Land(20, a);
-    Sea(21, 100);
-    Connect(6, 21);
-    Connect(21, 20);
-    FinishGraph();
-    a->capital = 1;
-    b->capital = 8;
-    c->capital = 9;
-    BuildControlAreas();
-    for (uint32_t id = 1; id <= 20; ++id) GetProvince(id)->UpdateSupplyLink();
-  }
   // Marks every land province's link, so a re-routed one shows.
   static void MarkLinks() {
     for (uint32_t id = 1; id <= 20; ++id)
       if (GetProvince(id)->IsLand()) GetProvince(id)->supply_link = kMarked;
   }
   static constexpr int32_t kMarked = 77;
-
-  Country* a = nullptr;
-  Country* b = nullptr;
-  Country* c = nullptr;
-  CountryGroup alliance{TypedId(6, 901), CountryGroup::kAlliance};
 };
 
 TEST_F(SupplyLinkTest, PoolsStayWithin0And9999) {

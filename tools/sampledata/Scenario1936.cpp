@@ -28,6 +28,7 @@
 #include "data/ScenarioHeader.h"
 #include "scenario/ScenarioReader.h"
 #include "events/GameTimer.h"
+#include "rules/ProvinceImprovement.h"
 #include "platform/PathResolver.h"
 #include "world/Geography.h"
 #include "world/IdMap.h"
@@ -313,6 +314,22 @@ void WriteScenario1936(DataFolder& out) {
     CountryTable[world.owner[id]]->owned_provinces.AddTail(static_cast<uint32_t>(id));
     CountryTable[world.owner[id]]->national_provinces.AddTail(static_cast<uint32_t>(id));
     CountryTable[world.controller[id]]->controlled_provinces.AddTail(static_cast<uint32_t>(id));
+  }
+  // An economy to run: industry in every capital, the majors' larger, and stocks for a few
+  // months of it.
+  for (uint32_t index : tags) {
+    bool major = false;
+    for (const char* m : kMajors) major = major || FindCountryByTag(m) == index;
+    Country* c = CountryTable[index];
+    const float industry = major ? 20.0f : 3.0f;
+    AddImprovementAmount(*GetProvince(c->capital), 1, industry);
+    c->energy = 200.0f * industry;
+    c->metal = 100.0f * industry;
+    c->rare_materials = 50.0f * industry;
+    c->oil = 50.0f * industry;
+    c->supplies = 100.0f * industry;
+    c->money = 20.0f * industry;
+    c->manpower = 10.0f * industry;
   }
   AddRelations1936();
   InitIdRegistries(TypedId(), 0);

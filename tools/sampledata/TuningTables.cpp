@@ -49,7 +49,35 @@ std::string ValueBlock(const char* key, int count, double (*value)(int)) {
 }
 
 // Every value non-zero, so that none divides by zero.
-double Economy(int i) { return 0.5 + 0.25 * (i % 8); }
+double Economy(int i) {
+  static const double kEconomy[] = {
+      1.0,    // 0 TC per IC
+      1.0,    // 1 supplies per IC
+      1.0,    // 2 consumer-goods ratio
+      0.25,   // 3 money per IC of consumer goods
+      0.5,    // 4 lowest series factor
+      0.1,    // 5 discount per further unit of a series
+      0.8,    // 6 efficiency of an owned, non-national province
+      0.5,    // 7 efficiency of a province held without owning it
+      1.0,    // 8 TC per pool division
+      0.5,    // 9 TC per occupied province
+      0.75,   // 10 TC factor of a land division
+      0.5,    // 11 of an air division
+      0.25,   // 12 of a naval division
+      0.05,   // 13 TC per percent of revolt risk
+      1.5,    // 14 TC factor on an offensive
+      0.5,    // 15 TC per construction
+      1.0,    // 16 TC per air or naval base in construction
+      0.02,   // 17 manpower factor of a national province
+      0.01,   // 18 of a non-national one
+      0.5,    // 19 of a province on another continent
+      1.5,    // 20 IC ratio an influence needs
+  };
+  if (i == 29) return 30.0;  // days before a traded division is ready
+  if (i == 30) return 0.5;   // TC factor of a pool entry without type
+  if (i < static_cast<int>(sizeof kEconomy / sizeof kEconomy[0])) return kEconomy[i];
+  return 0.5 + 0.25 * (i % 8);
+}
 double Combat(int i) {
   if (i == 41) return 2.0;
   if (i == 56) return 3.0;

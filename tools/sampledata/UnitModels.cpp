@@ -274,15 +274,29 @@ void WriteUnitModels(DataFolder& out) {
   }
 }
 
+namespace {
+
+struct CostRow {
+  const char* key;
+  const char* cost;
+  const char* buildtime;
+  const char* manpower;
+  const char* size;
+};
+
+template <size_t N>
+std::string CostBlocks(const CostRow (&rows)[N]) {
+  std::vector<RootItem> items;
+  for (const CostRow& r : rows)
+    items.push_back(
+        {r.key, "", {{"cost", r.cost}, {"buildtime", r.buildtime}, {"manpower", r.manpower}, {"size", r.size}}, true});
+  return EditorLayout(items);
+}
+
+}  // namespace
+
 void WriteBuildingCosts(DataFolder& out) {
-  struct Row {
-    const char* key;
-    const char* cost;
-    const char* buildtime;
-    const char* manpower;
-    const char* size;
-  };
-  static const Row kRows[] = {
+  static const CostRow kRows[] = {
       {"ic", "45.0000", "300", "2.0000", "1.0000"},
       {"coastalfort", "12.0000", "180", "1.0000", "1.0000"},
       {"landfort", "10.0000", "150", "1.0000", "1.0000"},
@@ -294,11 +308,13 @@ void WriteBuildingCosts(DataFolder& out) {
       {"nuclear_reactor", "120.0000", "720", "3.0000", "1.0000"},
       {"rocket_test", "60.0000", "480", "2.0000", "1.0000"},
   };
-  std::vector<RootItem> items;
-  for (const Row& r : kRows)
-    items.push_back(
-        {r.key, "", {{"cost", r.cost}, {"buildtime", r.buildtime}, {"manpower", r.manpower}, {"size", r.size}}, true});
-  out.WriteText("db\\building_costs.txt", EditorLayout(items));
+  out.WriteText("db\\building_costs.txt", CostBlocks(kRows));
+  // Convoy ships come in lots of the size given.
+  static const CostRow kConvoys[] = {
+      {"transports", "2.0000", "60", "0.1000", "5"},
+      {"escorts", "3.0000", "90", "0.2000", "5"},
+  };
+  out.WriteText("db\\convoy_costs.txt", CostBlocks(kConvoys));
 }
 
 void WriteUnitNames(DataFolder& out) {
