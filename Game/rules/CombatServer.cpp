@@ -211,7 +211,7 @@ uint32_t StartBattle(Province& province, Unit* unit) {
   Unit* defender = nullptr;
   if (UnitStack* units = province.GetUnits())
     for (auto* n = units->GetHead(); n && !defender; n = n->next)
-      if (!n->deleted && unit->CanFight(n->value, nullptr)) defender = n->value;
+      if (!n->deleted && IsHostile(unit, n->value) && !n->value->retreat) defender = n->value;
   if (!defender) return 0;
   const uint32_t kind = unit->IsAir() ? kAirCombat : province.IsSea() ? kNavalCombat : kLandCombat;
   CreateBattle(province, kind, NewTypedId(), unit, defender);
