@@ -639,6 +639,12 @@ int Combat::HandleEvent(CKQEvent* event) {
     }
     case CKQEVT_COMBAT_PHASE:
       if (ended) return 0;
+      // Elsewhere the host's phases are only counted: their effects arrive as events.
+      if (!CheckAuthority()) {
+        ++phase;
+        firstPhase = 0;
+        return 0;
+      }
       inHandler = 1;
       DoPhase();
       StampWarDates();
@@ -830,7 +836,7 @@ void Combat::DoPhase() {
         if (!n->deleted && n->value) s->ConsiderLeader(n->value->GetLeader());
     ResetPhaseFlags();
     ++phase;
-    CheckAuthority();
+    if (CheckAuthority() && IsNetworkActive()) ExecEventNetOnly(NewBattleEvent(CKQEVT_COMBAT_PHASE, typedId, *this));
     PhaseHook();
     firstPhase = 0;
     if (phase > 8) attacker->surprised = defender->surprised = 0;
