@@ -291,6 +291,8 @@ uint32_t Unit::GetRetreatProvince(bool force) const {
     const Province* p = ::GetProvince(static_cast<uint32_t>(e.id));
     if (!p || e.kind == kNeighbourImpassable || p->IsSea() != IsNaval() || !CanEnterProvince(p)) continue;
     if (p->controller && p->controller->IsAtWarWith(owner->GetIndex())) continue;
+    // A retreat into an enemy army would end in the unit's loss.
+    if (HasHostileArmyIn(const_cast<Province*>(p))) continue;
     float score = 200.0f;
     if (p->owner == owner) score += 10.0f;
     if (static_cast<uint32_t>(e.id) == prevprov) score += 5000.0f;
