@@ -882,6 +882,9 @@ void Combat::Result() {
   }
   const TypedId id = typedId;
   const uint32_t battleKind = kind;
+  // The end empties the sides: who takes the province is known before it.
+  const bool attackerWon = !attacker->finished && defender->finished;
+  controlTaker = ControlTaker(attackerWon ? *attacker : *defender);
   ExecEventNetLocal(NewBattleEvent(CKQEVT_COMBAT_ENDED, typedId, *this));
   NotifyOutcome();
   auto* again = new CombatCreateEvent(CKQEVT_COMBAT_ENDED, TypedId(2, 2));
@@ -909,16 +912,10 @@ void Combat::NotifyOutcome() {
   const bool won = !w.finished && l.finished;
   Province* p = GetProvince();
   if (l.countries.empty() && p && p->controller) l.countries.push_back(p->controller->GetIndex());
-  if (p && p->IsLand() && won && kind == kLandCombat && w.GetCountry()) {
-    Country* taker = nullptr;
-    for (auto* n = w.GetUnits().GetHead(); n; n = n->next) {
-      Unit* u = n->deleted ? nullptr : n->value;
-      if (!u || u->location != province || !u->owner) continue;
-      taker = u->owner;
-      if (u->owner->GetIndex() == w.country) break;
-    }
-    if (taker) p->TakeControl(p->DetermineNewController(taker));
-  }
+  Country* taker = w.GetUnits().IsEmpty() ? controlTaker : ControlTaker(w);
+  controlTaker = nullptr;
+  if (p && p->IsLand() && won && kind == kLandCombat && w.GetCountry() && taker)
+    p->TakeControl(p->DetermineNewController(taker));
   const std::vector<uint32_t> winners = w.countries;
   const std::vector<uint32_t> losers = l.countries;
   for (size_t i = 0; i < winners.size(); ++i) {
@@ -947,6 +944,17 @@ void Combat::NotifyOutcome() {
       outcomeNotice(c, *this, 2, nullptr, i == 0 ? 1 : 0);
     }
   }
+}
+
+Country* Combat::ControlTaker(const CombatSide& w) const {
+  Country* taker = nullptr;
+  for (auto* n = w.GetUnits().GetHead(); n; n = n->next) {
+    Unit* u = n->deleted ? nullptr : n->value;
+    if (!u || u->location != province || !u->owner) continue;
+    taker = u->owner;
+    if (u->owner->GetIndex() == w.country) break;
+  }
+  return taker;
 }
 
 CombatSide* Combat::RollSurprise() {

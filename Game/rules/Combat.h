@@ -206,6 +206,9 @@ class Combat : public NamedObject, public RegisteredObject {
   bool InvolvesPlayer() const;
   void ReplaceCountry(uint32_t oldIndex, uint32_t newIndex);
   Province* GetProvince() const;
+  // Of the side's units in the battle's province, the last one's owner, or the first of the
+  // side's own country; none.
+  Country* ControlTaker(const CombatSide& winner) const;
   // "<class> <id> in Prov<province>".
   void FormName(const char* className);
   bool IsAttacker(const Unit* unit) const { return attacker->Contains(unit); }
@@ -239,6 +242,7 @@ class Combat : public NamedObject, public RegisteredObject {
   uint8_t firstPhase = 1;
   uint8_t convoyBattle = 0;
   uint32_t targetCount = 0;  // divisions the last volley could aim at
+  Country* controlTaker = nullptr;  // from the result until the outcome is told
 };
 
 class Landcombat : public Combat {

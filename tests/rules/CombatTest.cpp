@@ -239,6 +239,22 @@ TEST_F(CombatTest, RetreatsOfDefendersAndOfAttackersFromANeighbour) {
   }
 }
 
+TEST_F(CombatTest, AWonLandBattleHandsTheProvinceToTheWinnerStandingInIt) {
+  const TypedId a = Add(kA, 2, TwoMachines::kArmy, 1);
+  const TypedId b = Add(kB, 2, TwoMachines::kArmy, 1);
+  Combat* battle = Battle(2, kLandCombat, a, b);
+  ASSERT_NE(battle, nullptr);
+  battle->defender->RequestRetreat(nullptr, 0);
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_FALSE(GetProvince(2)->HasCombat()) << i;
+    EXPECT_EQ(GetProvince(2)->controller, CountryTable[kA]) << i;
+    EXPECT_TRUE(U(b)->retreat) << i;
+  }
+  world.Use(TwoMachines::kHost);
+}
+
 TEST_F(CombatTest, APeersBattleAndLossEventsAreDropped) {
   const TypedId a = Add(kA, 1, TwoMachines::kArmy, 1);
   const TypedId b = Add(kB, 1, TwoMachines::kArmy, 1);
@@ -259,6 +275,17 @@ TEST_F(CombatTest, APeersBattleAndLossEventsAreDropped) {
   losses.fromPlayer = retreat.fromPlayer;
   d->HandleEvent(&losses);
   EXPECT_FLOAT_EQ(d->strength, 100.0f);
+  // Fort damage only from the host.
+  Province* p = GetProvince(1);
+  p->GetImprovement(kLandFort)->currentLevel = 3.0f;
+  FortressDamageEvent damage(CKQEVT_FORTRESS_DAMAGE, *p->GetTypedId());
+  damage.Record().landFortDamage = 2;
+  damage.fromPlayer = retreat.fromPlayer;
+  p->HandleEvent(&damage);
+  EXPECT_FLOAT_EQ(p->GetLandFortLevel(), 3.0f);
+  damage.fromPlayer = world.machine(TwoMachines::kHost).playerId;
+  p->HandleEvent(&damage);
+  EXPECT_FLOAT_EQ(p->GetLandFortLevel(), 1.0f);
   // A short unit event from the host is dropped too.
   SimpleEvent shortAdd(CKQEVT_COMBAT_ADD_UNIT, battle->GetId());
   EXPECT_EQ(battle->HandleEvent(&shortAdd), 0);
