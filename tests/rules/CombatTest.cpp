@@ -15,6 +15,7 @@
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
+#include "rules/ProvinceImprovement.h"
 #include "rules/UnitServer.h"
 #include "support/TwoMachines.h"
 #include "world/Province.h"
@@ -277,6 +278,7 @@ TEST_F(CombatTest, APeersBattleAndLossEventsAreDropped) {
   EXPECT_FLOAT_EQ(d->strength, 100.0f);
   // Fort damage only from the host.
   Province* p = GetProvince(1);
+  p->SetImprovement(kLandFort, NewImprovement(kLandFort));
   p->GetImprovement(kLandFort)->currentLevel = 3.0f;
   FortressDamageEvent damage(CKQEVT_FORTRESS_DAMAGE, *p->GetTypedId());
   damage.Record().landFortDamage = 2;
