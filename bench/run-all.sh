@@ -23,7 +23,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
-for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench; do
+for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -70,6 +70,10 @@ copy = m["BM_BackBufferCopy"]["cpu_time"]
 for name, goal in [("BM_OneTileScroll", "goal >= 0.25"), ("BM_FullRedraw", "")]:
     t = m[name]["cpu_time"]
     rows.append((f"Map {name[3:]} passes 0+2 (us) {goal}", t, f"back-buffer copy {copy:.1f}", copy / t))
+
+r = medians("BattleBench")["BM_BattleHours/iterations:20/manual_time"]
+rows.append(("Battle of 20 divisions (hours/s) goal >= 50000", r["battle_hours_per_s"],
+             f"phase traffic {r['traffic_hours_per_s']:.0f}", r["battle_to_traffic"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -2,6 +2,8 @@
 // handled in line, and the default delivery to the units and the relation table.
 #include <array>
 #include <cstring>
+#include "core/Log.h"
+#include "events/SessionState.h"
 #include "events/EventClasses.h"
 
 #include "country/Country.h"
@@ -304,6 +306,11 @@ void AddOffmapProduction(ResourceBundle& free, int32_t kind, float amount) {
 int Country::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
+  // Battle results are the host's to give: a peer's is dropped.
+  if ((type == CKQEVT_PROVBATTLEWON || type == CKQEVT_PROVBATTLELOST) && !IsFromHostOrLocal(*event)) {
+    SaveDebugLog("Battle result %u from player %u dropped\n", type, event->fromPlayer);
+    return 3;
+  }
   if (type >= kFirstRoutedType && type <= kLastRoutedType)
     if (Handler handler = RouteTable()[type]) return (this->*handler)(event);
   switch (type) {

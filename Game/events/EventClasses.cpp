@@ -63,9 +63,11 @@ ProvbattlewonEvent::ProvbattlewonEvent(uint16_t type, const TypedId& receiver, u
   Record().province = province;
   Record().airBattle = airBattle;
   Record().battle = battle;
-  Record().firstWinner = firstWinner;
   StoreItems(losers.data(), losers.size());
+  Bytes()[30 + 4 * GetCount()] = firstWinner;
 }
+
+uint8_t ProvbattlewonEvent::GetFirstWinner() const { return Bytes()[30 + 4 * GetCount()]; }
 
 CreateCountryEvent::CreateCountryEvent(uint16_t type, const TypedId& receiver,
                                        std::span<const uint32_t> provinces)

@@ -316,6 +316,10 @@ class ProvbattlewonEvent : public CountedArrayEvent<ProvbattlewonPayload, 28, 30
   ProvbattlewonEvent(uint16_t type, const TypedId& receiver, uint32_t province, uint16_t airBattle,
                      const TypedId& battle, uint8_t firstWinner, std::span<const uint32_t> losers);
   uint32_t GetLoser(size_t i) const { return ItemAt<uint32_t>(i); }
+  // The losers the event really carries, never more than there are countries.
+  uint16_t GetLoserCount() const { return std::min<uint16_t>(GetCount(), 284); }
+  // The first-winner byte follows the losers, so a second loser no longer overwrites it.
+  uint8_t GetFirstWinner() const;
 };
 
 class ProvinceResultEvent : public PayloadEvent<ProvinceResultPayload> {

@@ -607,8 +607,7 @@ struct ProvbattlewonPayload {
   TypedId battle;       // the battle
   uint16_t loserCount;  // the number of countries of the losing side
   uint8_t losers[4];    // counted: n u32 indices of the losing countries
-  uint8_t firstWinner;  // 1 for the first country of the winning side
-  uint8_t unused35[1];
+  uint8_t trailer[2];   // after the n losers: u8 1 for the first country of the winning side
 };
 static_assert(sizeof(ProvbattlewonPayload) == 36);
 static_assert(offsetof(ProvbattlewonPayload, province) == 14);
@@ -616,7 +615,6 @@ static_assert(offsetof(ProvbattlewonPayload, airBattle) == 20);
 static_assert(offsetof(ProvbattlewonPayload, battle) == 22);
 static_assert(offsetof(ProvbattlewonPayload, loserCount) == 28);
 static_assert(offsetof(ProvbattlewonPayload, losers) == 30);
-static_assert(offsetof(ProvbattlewonPayload, firstWinner) == 34);
 
 // Types 128.
 struct ProvinceResultPayload {

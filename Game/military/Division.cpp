@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/Log.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
@@ -76,6 +77,12 @@ int Division::HandleEvent(CKQEvent* event) {
       }
       return 0;
     case CKQEVT_DIVISION_LOSSES:
+      // Losses are the host's to give; a peer's or a short one is dropped.
+      if (!IsFromHostOrLocal(*event)) {
+        SaveDebugLog("Division losses from player %u dropped\n", event->fromPlayer);
+        return 3;
+      }
+      if (event->GetPayloadCapacity() < sizeof(DivisionLossesPayload)) SaveDebugLog("Short division losses dropped\n");
       if (const auto* p = PayloadOf<DivisionLossesPayload>(event)) {
         float strengthLoss = 0.0f;
         float organisationLoss = 0.0f;

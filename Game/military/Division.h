@@ -18,6 +18,31 @@ class ScriptReader;
 class Country;
 class DivisionModel;
 class Unit;
+class Combat;
+
+// What the computer opponent reads of a division: one record, overwritten by the next call.
+struct DivisionEvaluation {
+  uint32_t header1 = 0;
+  uint32_t header2 = 164;
+  float airAttack = 0.0f;
+  float softAttack = 0.0f;
+  float hardAttack = 0.0f;
+  float strategicAttack = 0.0f;
+  float navalAttack = 0.0f;
+  float antiAir = 0.0f;
+  float airTarget = 0.0f;
+  float surfaceTarget = 0.0f;
+  float hardGroundTarget = 0.0f;
+  float softGroundTarget = 0.0f;
+  float navalTarget = 0.0f;
+  float transport = 0.0f;
+  uint32_t isAirWing = 0;
+  uint32_t isArmy = 0;
+  uint32_t isShip = 0;
+  GameDate date;
+  // Every value from the air attack through the ship flag to 0; the header and date stay.
+  void Clear();
+};
 
 // One cause that scaled the division's attack or defence in the current battle phase.
 struct BattleModifierEntry {
@@ -65,8 +90,7 @@ class Division : public NamedObject, public RegisteredObject {
   virtual int32_t GetBrigadeType() const { return brigadeType; }
   bool HasBrigade() const { return GetBrigadeType() != 0; }
   virtual float GetMaxSpeed() const { return maxspeed; }
-  // The division's strength estimate for a battle in the province. PENDING(division fire):
-  // the army, air and naval values; 0 until then.
+  // The division's strength estimate for a battle in the province; 0 in the base class.
   virtual float GetCombatValue(bool /*attacking*/, bool /*organisationSteps*/, uint32_t /*province*/,
                                bool /*river*/) const {
     return 0.0f;
@@ -143,6 +167,16 @@ class Division : public NamedObject, public RegisteredObject {
   static const char* GetAttachableBrigadesText(int32_t divisionType);
   // The sprite type of the unit counters.
   static int32_t GetCounterSpriteType(int32_t divisionType);
+
+  // Battle fire (DivisionFire.cpp): the firer's shots of a phase at one target, each hit
+  // adding to the target's pending losses; the drawing comes from the game's generator.
+  virtual void Fire(float attackMultiplier, float defenceMultiplier, Division& targetDivision, bool firerIsAttacker,
+                    Combat& battle);
+  // On the target: whether a shot of the defence value hits it.
+  bool RollHit(float defenceValue);
+  // The shots of a fire value: its whole part, one more at the chance of its fraction.
+  static int32_t RollShots(float fireValue);
+  virtual const DivisionEvaluation* GetEvaluation() const;
 
   List<TypedId> attackers;                      // one entry per hit in battle
   List<BattleModifierEntry> battleModifiers;   // for display, refilled each phase
@@ -224,6 +258,10 @@ class ArmyDivision : public Division {
   // The speed caps of the attached brigade apply; at least 1.
   float GetMaxSpeed() const override;
   bool IsSoftTarget() const override { return softness >= 50.0f; }
+  void Fire(float attackMultiplier, float defenceMultiplier, Division& targetDivision, bool firerIsAttacker,
+            Combat& battle) override;
+  float GetCombatValue(bool attacking, bool organisationSteps, uint32_t province, bool river) const override;
+  const DivisionEvaluation* GetEvaluation() const override;
   void ApplyModelStats(const DivisionModel& model) override;
   const uint32_t* GetStatKeywords(size_t& count) const override;
   float* StatField(uint32_t keyword) override;
@@ -264,6 +302,10 @@ class AirWing : public Division {
   bool IsAirWing() const override { return true; }
   bool CarriesNuke() const override { return nuke != 0; }
   bool IsSoftTarget() const override { return true; }
+  void Fire(float attackMultiplier, float defenceMultiplier, Division& targetDivision, bool firerIsAttacker,
+            Combat& battle) override;
+  float GetCombatValue(bool attacking, bool organisationSteps, uint32_t province, bool river) const override;
+  const DivisionEvaluation* GetEvaluation() const override;
   void ApplyModelStats(const DivisionModel& model) override;
   const uint32_t* GetStatKeywords(size_t& count) const override;
   float* StatField(uint32_t keyword) override;
@@ -316,6 +358,10 @@ class Ship : public Division {
   bool IsCarrier() const override { return type == kCarrier || type == kEscortCarrier; }
   bool IsSubmarine() const override { return type == kSubmarine || type == kNuclearSubmarine; }
   float GetStrengthFactor() const override { return 1.0f; }
+  void Fire(float attackMultiplier, float defenceMultiplier, Division& targetDivision, bool firerIsAttacker,
+            Combat& battle) override;
+  float GetCombatValue(bool attacking, bool organisationSteps, uint32_t province, bool river) const override;
+  const DivisionEvaluation* GetEvaluation() const override;
   int32_t GetMaxBrigades() const override { return GetMaxBrigadesOfType(type); }
   int32_t GetBrigadeTypeAt(int32_t index) const override;
   int32_t GetBrigadeType() const override { return brigadeTypes[0]; }

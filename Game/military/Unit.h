@@ -11,6 +11,7 @@
 #include "military/UnitStack.h"
 
 class CKQEvent;
+class Combat;
 class Country;
 class ScriptBlockNode;
 class ScriptReader;
@@ -207,6 +208,19 @@ class Unit : public NamedObject, public RegisteredObject {
   // The end of a step: the old province's battles are left, the lists updated, the
   // arrival reported and, on the authority, the occupation checked.
   virtual void ArriveInProvince(uint32_t provinceId);
+
+  // Battle rules (UnitArrival.cpp). PENDING(engagement rules): the least of them: no idle
+  // air base, spotting or engagement test yet; retreat and movement by the plain graph.
+  // Whether the unit may fight the other, in the battle or (none) a new one.
+  bool CanFight(const Unit* other, const Combat* battle) const;
+  // One step to the province: a neighbour the unit may enter, its own location, or its
+  // fleet's while aboard.
+  bool CanMoveTo(uint32_t provinceId) const;
+  // Where to retreat: with force never the province it attacks from; 0 for none.
+  uint32_t GetRetreatProvince(bool force) const;
+  // A unit on a mission stops where it stands.
+  void StopIfOnMission();
+  bool HasLockedDivision() const;
 
   static int32_t GetLiveCount();
 

@@ -25,6 +25,7 @@ namespace {
 constexpr int32_t kTraitOldGuard = 9;
 constexpr int32_t kNoTrait = 31;
 constexpr uint32_t kMaxExperienceValue = 12;
+constexpr uint32_t kRebelCountryIndex = 283;
 // Computer-opponent notices: arrival, battle joined, battle over (army; fleet +1; air +2).
 constexpr uint32_t kArrived = 0;
 constexpr uint32_t kCombatJoined = 15;
@@ -37,12 +38,6 @@ float MiscCombat(int32_t index) { return TheGlobals ? TheGlobals->GetMiscCombat(
 // Hours since the calendar's origin, from the date's own fields: equal on every machine.
 int64_t HourCount(const GameDate& d) {
   return d.hour + 24LL * (d.day + 30LL * (d.month + 12LL * d.year));
-}
-
-// The side's units still there, as a list that owns none of them.
-void Collect(const CombatSide& side, UnitList& out) {
-  for (const TypedId& id : side.units)
-    if (Unit* u = dynamic_cast<Unit*>(FindObject(id))) out.AddTail(u);
 }
 
 // The battle's own removal of a unit, run here alone: the step that leaves it runs on every
@@ -165,15 +160,11 @@ int Unit::GainBattleExperience(uint32_t value) {
   if (v == 0) {
     double sum = 0.0;
     auto weigh = [&](const Combat& battle, double factor) {
-      UnitList attackerList;
-      UnitList defenderList;
-      Collect(battle.attackers, attackerList);
-      Collect(battle.defenders, defenderList);
       const UnitList* enemy = nullptr;
-      if (attackerList.ContainsOwner(owner))
-        enemy = &defenderList;
-      else if (defenderList.ContainsOwner(owner))
-        enemy = &attackerList;
+      if (battle.attacker->ContainsOwner(owner))
+        enemy = &battle.defender->GetUnits();
+      else if (battle.defender->ContainsOwner(owner))
+        enemy = &battle.attacker->GetUnits();
       if (enemy)
         sum += static_cast<double>(enemy->GetTotalTransportWeight()) * enemy->GetAverageOrganisation() * factor;
     };
@@ -199,13 +190,10 @@ int Unit::GainBattleExperience(uint32_t value) {
   if (!leader) return 3;
   bool involved = false;
   for (auto* n = battles.GetHead(); n && !involved; n = n->next) {
-    // PENDING(battle sides): the side's commanding leader; until then each side's first unit's.
     const Combat* battle = n->deleted ? nullptr : FindCombat(n->value);
     if (!battle) continue;
-    for (const CombatSide* side : {&battle->attackers, &battle->defenders}) {
-      const Unit* first = side->units.empty() ? nullptr : dynamic_cast<const Unit*>(FindObject(side->units.front()));
-      if (first && first->GetLeader() == GetLeader()) involved = true;
-    }
+    for (const CombatSide* side : {battle->attacker, battle->defender})
+      if (side->leader && side->leader == GetLeader()) involved = true;
   }
   if (leader->HasTrait(kTraitOldGuard)) g *= 0.3333333f;
   leader->GainExperience(g * MiscCombat(4));
@@ -228,7 +216,7 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
       if (const Combat* battle = n->deleted ? nullptr : FindCombat(n->value); battle && battle->province == left)
         oldBattles.push_back(n->value);
     for (const TypedId& id : oldBattles)
-      if (Combat* battle = FindCombat(id)) LeaveBattle(*battle, *this, battle->attackers.ContainsOwner(owner));
+      if (Combat* battle = FindCombat(id)) LeaveBattle(*battle, *this, battle->attacker->Contains(this));
     if (!oldBattles.empty() && battles.IsEmpty() && currentCombat.IsNull()) CombatEnded(kNullId);
   }
   PlaceIn(provinceId);
@@ -247,4 +235,81 @@ void Unit::ArriveInProvince(uint32_t provinceId) {
     if (!deleteRequested && !ignoreEvents) AIEventRouter::BroadcastUnit(kArrived + KindOffset(*this), this);
     if (IsAir() && !IsInCombat() && currentCombat.IsNull()) FaceAntiAircraftFire(*this);
   }
+}
+
+bool Unit::CanFight(const Unit* other, const Combat* battle) const {
+  if (!other || other == this || isExiled || other->isExiled || deleteRequested || other->deleteRequested) return false;
+  if (!owner || owner == other->owner || divisions.IsEmpty()) return false;
+  const uint32_t kind = battle ? battle->kind : 0;
+  const bool bombing = kind == kGroundStrike || kind == kNavalStrike || kind == kStrategicStrike;
+  if (other->retreat || (retreat && !bombing)) return false;
+  if (!IsEnemyOf(other)) return false;
+  for (const Unit* u : {this, other})
+    for (auto* n = u->divisions.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsRocket()) return false;
+  if (battle && IsAir() && !other->IsAir()) {
+    if (!bombing) return false;
+  } else if (battle && other->IsAir() && !IsAir()) {
+    const bool strike = kind == kPortStrike || kind == kAirbaseStrike;
+    if (!(strike && battle->attacker->ContainsOwner(owner)) && !bombing) return false;
+  } else if (IsLand() != other->IsLand() || IsNaval() != other->IsNaval() || IsAir() != other->IsAir()) {
+    return false;
+  }
+  if (other->owner && owner->relations.Get(other->owner->GetIndex()).coBelligerent) return false;
+  if (kind == kGroundStrike && (IsNaval() || other->IsNaval())) return false;
+  if (kind == kNavalStrike && (IsLand() || other->IsLand())) return false;
+  return true;
+}
+
+bool Unit::CanMoveTo(uint32_t provinceId) const {
+  if (provinceId == 0 || (owner && owner->GetIndex() == kRebelCountryIndex)) return false;
+  if (provinceId == location) return true;
+  if (location == 0) {
+    const Unit* carrier = GetCarrier();
+    return carrier && carrier->location == provinceId;
+  }
+  const Province* here = ::GetProvince(location);
+  const Province* there = ::GetProvince(provinceId);
+  if (!here || !there || !here->IsAdjacentTo(static_cast<int32_t>(provinceId))) return false;
+  if (IsLand() && there->IsSea()) return false;
+  return CanEnterProvince(there);
+}
+
+uint32_t Unit::GetRetreatProvince(bool force) const {
+  if (!IsAuthority() || (owner && owner->GetIndex() == kRebelCountryIndex) || !owner) return 0;
+  if (const Unit* carrier = GetCarrier()) return carrier->location;
+  if (!force && location != 0)
+    for (auto* n = battles.GetHead(); n; n = n->next)
+      if (const Combat* battle = n->deleted ? nullptr : FindCombat(n->value); battle && battle->province != location)
+        return location;
+  const Province* here = ::GetProvince(location);
+  if (!here) return 0;
+  uint32_t best = 0;
+  float bestScore = 0.1f;
+  for (int32_t i = 0; i < here->neighbour_count; ++i) {
+    const NeighbourEntry& e = here->neighbours[i];
+    const Province* p = ::GetProvince(static_cast<uint32_t>(e.id));
+    if (!p || e.kind == kNeighbourImpassable || p->IsSea() != IsNaval() || !CanEnterProvince(p)) continue;
+    if (p->controller && p->controller->IsAtWarWith(owner->GetIndex())) continue;
+    // A retreat into an enemy army would end in the unit's loss.
+    if (HasHostileArmyIn(const_cast<Province*>(p))) continue;
+    float score = 200.0f;
+    if (p->owner == owner) score += 10.0f;
+    if (static_cast<uint32_t>(e.id) == prevprov) score += 5000.0f;
+    if (score > bestScore) {
+      bestScore = score;
+      best = static_cast<uint32_t>(e.id);
+    }
+  }
+  return best == location ? 0 : best;
+}
+
+void Unit::StopIfOnMission() {
+  if (mission.type != MISSION_NONE) Stop();
+}
+
+bool Unit::HasLockedDivision() const {
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->locked) return true;
+  return false;
 }

@@ -1,16 +1,22 @@
 #pragma once
-// A battle in a province: its kind, the two sides' units and the phases fought. The province
-// creates it when it executes the creation event and owns it until the deletion event.
+// A battle in a province: its kind, its two sides and the phases fought, one game hour each.
+// The province creates it when it executes the creation event and owns it until the deletion
+// event. The machine with authority runs the phases and decides joins, retreats and results;
+// every machine follows through the battle, unit and division events that it sends.
 #include <cstdint>
 #include <vector>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/NamedObject.h"
+#include "military/UnitList.h"
 
 class CKQEvent;
 class Combat;
 class Country;
+class Division;
+class Leader;
+class Province;
 class Unit;
 
 // Battle kinds: the numbers of the creation event.
@@ -25,66 +31,255 @@ enum CombatKind : uint32_t {
   kAirbaseStrike = 8,
 };
 
-// One side of a battle: its units by id, so a unit gone meanwhile is only not found.
+inline constexpr uint32_t kBattleModifierCount = 54;
+inline constexpr uint32_t kBattleModifierDivisionPenalty = 5;
+// The text key of a battle modifier; null outside 0..53.
+const char* GetBattleModifierName(uint32_t index);
+
+// One side of a battle: its units, the countries taking part, its commanding leader, the
+// division count and command limit of the phase, and the flags that end or turn a battle.
 class CombatSide {
  public:
-  bool Contains(const Unit* unit) const;
-  // Some unit of the side belongs to the country.
-  bool ContainsOwner(const Country* country) const;
-  // The owner of the side's first unit still there; none for an empty side.
-  Country* GetCountry() const;
-  // Some unit of the side has a division to fight with.
-  bool CanFight() const;
-  void Add(Unit* unit);
-  bool Remove(const Unit* unit);
-  // On the authority, once the battle has fought its minimum phases: the unit (or the whole
-  // side for none) retreats towards the province, on every machine. Else nothing.
-  void Retreat(Combat& battle, Unit* unit, uint32_t province);
+  explicit CombatSide(bool attacker);
+  virtual ~CombatSide();
+  CombatSide(const CombatSide&) = delete;
+  CombatSide& operator=(const CombatSide&) = delete;
 
-  std::vector<TypedId> units;
+  // The per-division attack and defence multipliers of the phase, each kind its own.
+  virtual void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) = 0;
+  virtual void PrepareRound(CombatSide& opposing);
+  UnitList& GetUnits() { return units; }
+  const UnitList& GetUnits() const { return units; }
+  virtual UnitList* GetLandUnits() { return nullptr; }
+  virtual UnitList* GetNavalUnits() { return nullptr; }
+  virtual UnitList* GetAirUnits() { return nullptr; }
+  // Every able division shoots once at a target of the opposing side.
+  virtual void Fire(CombatSide& opposing);
+  virtual void SetLeader(Leader* newLeader);
+  virtual float GetFactor() const { return factor; }
+  virtual bool RemoveUnit(Unit* unit);
+  virtual bool DeleteUnit(Unit* unit);
+  virtual void OnLeaderKilled(Leader* dead);
+  virtual void ReportLeaderKilled(Leader* dead);
+  virtual void DestroyAllUnits();
+  virtual void PrepareStartHook() {}
+  // Every machine, at the battle's end: each unit is told and leaves the side.
+  virtual void EndBattle();
+  virtual void OnVictory(CombatSide& loser);
+  // On the authority, once the battle has fought its minimum phases: the unit (or the whole
+  // side for none) retreats towards the province, on every machine.
+  virtual void RequestRetreat(Unit* unit, uint32_t province);
+  virtual void EnterRetreatMode(Unit* unit, uint32_t province);
+  // A retreating side is not pursued.
+  virtual void AnnouncePursuit() {}
+  virtual bool IsNuclearStrike() const { return false; }
+  virtual void NuclearStrike() {}
+  virtual void RetreatNow(Unit* unit);
+  virtual bool PursuitHook();
+
+  // The unit's owner and leader are taken in, its divisions counted, and it is told.
+  void Join(Unit* unit, bool attackerFlag);
+  // The leader commands the side when it has none or his rank is better.
+  void ConsiderLeader(Leader* candidate);
+  // After both sides fired: losses become real, the destroyed go, a beaten side retreats.
+  void EndPhase();
+  void SinkCrippledShips();
+  // The unit leaves all its battles and is deleted on every machine.
+  void RemoveDestroyedUnit(Unit* unit);
+  Country* GetCountry() const;
+  CombatSide& Opponent() const;
+  bool Contains(const Unit* unit) const { return unit && units.Contains(const_cast<Unit*>(unit)); }
+  bool ContainsOwner(const Country* owner) const { return units.ContainsOwner(owner); }
+  bool HasCountry(uint32_t index) const;
+
+  uint32_t divisionCount = 0;
+  uint32_t divisionLimit = 0;
+  int32_t counters[2] = {};  // only ever reset: to 0, or raised to 0 where negative
+  uint32_t joinedDivisions = 0;
+  float factor = 0.0f;
+  std::vector<uint32_t> countries;  // country indices, each once
+  uint32_t retreatProvince = 0;
+  uint8_t retreating = 0;
+  uint8_t finished = 0;
+  Combat* combat = nullptr;
+  Leader* leader = nullptr;
+  uint32_t country = 0;
+  uint8_t isAttacker;
+  uint8_t surprised = 0;
+
+ protected:
+  UnitList units;  // not owned
+
+ private:
+  // The whole side's retreat, one unit at a time: T is its province to go to.
+  // The unit leaves the battle and is sent towards the province; without stopOrder only when
+  // it is not there or on its way already.
+  void RetreatUnit(Unit* unit, uint32_t target, bool stopOrder);
+};
+
+// The sides of each kind. PENDING(land, naval and air combat modifiers): the kinds' own
+// terms; every division fights with both multipliers at 1.0 until then.
+class NeutralModifierSide : public CombatSide {
+ public:
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
+};
+class LandCombatSide : public NeutralModifierSide {
+ public:
+  using NeutralModifierSide::NeutralModifierSide;
+  UnitList* GetLandUnits() override { return &units; }
+};
+class NavalCombatSide : public NeutralModifierSide {
+ public:
+  using NeutralModifierSide::NeutralModifierSide;
+  UnitList* GetNavalUnits() override { return &units; }
+  float position = 0.5f;
+};
+class AirCombatSide : public NeutralModifierSide {
+ public:
+  using NeutralModifierSide::NeutralModifierSide;
+  UnitList* GetAirUnits() override { return &units; }
+};
+class BombardmentAttackerSide : public NeutralModifierSide {
+ public:
+  using NeutralModifierSide::NeutralModifierSide;
+  UnitList* GetAirUnits() override { return &units; }
+};
+class BombardmentDefenderSide : public NeutralModifierSide {
+ public:
+  using NeutralModifierSide::NeutralModifierSide;
 };
 
 class Combat : public NamedObject, public RegisteredObject {
  public:
-  Combat(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
+  // The battle owns both sides.
+  Combat(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date, CombatSide* attackingSide,
+         CombatSide* defendingSide);
   // Takes the battle out of its units' battle lists.
   ~Combat() override;
   // Before an owning list deletes the battle: its units leave it, so none keeps its id.
   void EndOfLife();
 
-  // Removal of a unit (33) and the start (35); 3 for those, else 0.
+  // The battle's events (31-37, 122, 145, 442); from a peer only when the host sent them.
   int HandleEvent(CKQEvent* event) override;
   const char* GetName() const override { return NamedObject::GetName(); }
+  virtual const char* GetClassName() const { return "Combat"; }
+  virtual void JudgeVictory(CombatSide& winner, CombatSide& loser);
+  virtual bool IsDefenderAbsent() const;
+  virtual bool IsValid() const;
+  // Phases fought before a retreat request counts: air 2, naval 4, others 0.
+  virtual uint32_t GetMinPhasesBeforeRetreat() const { return 0; }
+  virtual void OnAddUnit(Unit* unit, bool attackerFlag);
+  virtual bool OnRemoveUnit(Unit* unit, bool attackerFlag);
+  virtual void OnDeleteUnit(Unit* unit, bool attackerFlag);
+  virtual void OnRetreat(Unit* unit, uint32_t province, bool attackerFlag);
+  virtual void OnLeaderLost(Leader* dead);
+  virtual void OnEnded();
+  // PENDING(battle sounds): the kind's sound pattern over the province.
+  virtual void StartSound() {}
+  virtual void StopSound() {}
+  // On the authority: the unit joins the side whose enemies it may fight; false otherwise.
+  virtual bool ConsiderJoin(Unit* unit);
+  virtual void PostAddAttacker(Unit* unit);
+  virtual void PostAddDefender(Unit* unit);
+  virtual void Start();
+  // On the authority: the winner (or a draw) decided, the end sent, the countries told.
+  virtual void Result();
+  virtual void ScheduleNextPhase();
+  virtual void NotifyOutcome();
+  virtual void ResetPhaseFlags();
+  virtual void OnNavalCombatStat(const CKQEvent&) {}
+  virtual void PhaseHook() {}
+  virtual void PrepareStart();
+  virtual void DoPhase();
+  virtual bool CheckAuthority() const;
+  virtual bool IsOver() const { return attacker->finished || defender->finished; }
 
-  // 2 for air battles, 4 for naval battles, 0 for the others.
-  uint32_t GetMinimumPhases() const;
-  // False when a side has no unit that can fight.
-  bool IsValid() const;
-  // A unit or none on a side; the battle enters the unit's battle list.
-  void AddAttacker(Unit* unit);
-  void AddDefender(Unit* unit);
-  // On the authority: the side the unit's owner belongs to (its own or an ally's units, else
-  // the side of a country it is at war with); not when it already stands on a side.
-  bool TryAddUnit(Unit* unit);
-  // Ends the battle: it is deleted on every machine.
-  void Result();
-  bool IsAttacker(const Unit* unit) const { return attackers.Contains(unit); }
+  // Forts lose levels to the defenders' losses of the phase.
+  void DamageFortress();
+  // The war between the sides' countries records the date of its last battle.
+  void StampWarDates();
+  // The side surprised in the first phase; none.
+  CombatSide* RollSurprise();
+  float GetAttackerShare() const;
+  bool HasBothSides() const;
+  bool InvolvesPlayer() const;
+  void ReplaceCountry(uint32_t oldIndex, uint32_t newIndex);
+  Province* GetProvince() const;
+  // Of the side's units in the battle's province, the last one's owner, or the first of the
+  // side's own country; none.
+  Country* ControlTaker(const CombatSide& winner) const;
+  // "<class> <id> in Prov<province>".
+  void FormName(const char* className);
+  bool IsAttacker(const Unit* unit) const { return attacker->Contains(unit); }
   const TypedId& GetId() const { return typedId; }
+  CombatSide& SideOf(bool attackerFlag) const { return attackerFlag ? *attacker : *defender; }
 
+  // The computer opponent's part: told of each outcome (0 won, 1 lost, 2 draw, with the
+  // opposing side or the first-winner flag), and asked whether a unit's agent wants out.
+  // PENDING(agents): the agents subscribe; until then none is told or asked.
+  using OutcomeNotice = void (*)(Country* country, Combat& battle, uint32_t outcome, const CombatSide* other,
+                                 uint32_t firstWinner);
+  using RetreatWish = bool (*)(Unit& unit, Combat& battle);
+  static void InstallOutcomeNotice(OutcomeNotice notice);
+  static void InstallRetreatWish(RetreatWish wish);
+
+  std::vector<TypedId> sunkShips;
+  uint8_t modifierFlags[kBattleModifierCount] = {};
+  uint32_t combatEvent = 0;  // PENDING(combat events): the kind in force; 0 none
+  uint8_t started = 0;
+  uint8_t ended = 0;
+  uint32_t phase = 0;
+  uint8_t decisive = 0;
+  uint32_t maxUnitDivisions = 0;
+  uint8_t inHandler = 0;
   uint32_t kind;
-  uint32_t province;
-  TypedId secondId;  // filled by the province after construction
-  uint32_t phases = 0;  // phases fought
+  uint32_t province;  // the province's id
+  CombatSide* attacker;  // owned
+  CombatSide* defender;  // owned
+  TypedId secondId;      // filled by the province after construction
   GameDate startDate;
-  uint8_t started = 0;  // the start event has run
-  CombatSide attackers;
-  CombatSide defenders;
+  uint8_t firstPhase = 1;
+  uint8_t convoyBattle = 0;
+  uint32_t targetCount = 0;  // divisions the last volley could aim at
+  Country* controlTaker = nullptr;  // from the result until the outcome is told
 };
 
-// Kinds 4, 5 and 7 bomb a target on the ground or at sea, 6 and 8 strike installations.
-inline bool IsBombardmentKind(uint32_t kind) {
-  return kind == kGroundStrike || kind == kNavalStrike || kind == kPortStrike;
-}
+class Landcombat : public Combat {
+ public:
+  Landcombat(const TypedId& id, uint32_t province, const GameDate& date);
+  const char* GetClassName() const override { return "Landcombat"; }
+};
+class Navalcombat : public Combat {
+ public:
+  Navalcombat(const TypedId& id, uint32_t province, const GameDate& date);
+  const char* GetClassName() const override { return "Navalcombat"; }
+  uint32_t GetMinPhasesBeforeRetreat() const override { return 4; }
+};
+class Aircombat : public Combat {
+ public:
+  Aircombat(const TypedId& id, uint32_t province, const GameDate& date);
+  const char* GetClassName() const override { return "Aircombat"; }
+  uint32_t GetMinPhasesBeforeRetreat() const override { return 2; }
+};
+// Kinds 4, 5 and 7. PENDING(bombardment): their own phase and result.
+class Bombardment : public Combat {
+ public:
+  Bombardment(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
+  const char* GetClassName() const override { return "Bombardment"; }
+};
+// Kinds 6 and 8. PENDING(strategic bombardment): their own phase and result.
+class StratBombardment : public Combat {
+ public:
+  StratBombardment(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
+  const char* GetClassName() const override { return "StratBombardment"; }
+};
+
+// The battle class of the kind; none for a kind outside 1..8.
+Combat* NewCombat(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
+
+// Kinds 4 to 8: their units get the bombardment notices instead of the battle notices.
+inline bool IsBombardmentKind(uint32_t kind) { return kind >= kGroundStrike && kind <= kAirbaseStrike; }
 inline bool IsStrategicBombardmentKind(uint32_t kind) { return kind == kStrategicStrike || kind == kAirbaseStrike; }
 inline bool IsCombatKind(uint32_t kind) { return kind >= kLandCombat && kind <= kAirbaseStrike; }
 

@@ -12,6 +12,7 @@
 #include "rules/Combat.h"
 #include "world/Province.h"
 #include "military/UnitStack.h"
+#include "rules/ProvinceImprovement.h"
 #include <algorithm>
 #include <vector>
 
@@ -24,6 +25,10 @@ constexpr uint32_t kMissionConvoyRaiding = 21;
 constexpr uint32_t kMissionShoreBombardment = 24;
 constexpr uint32_t kMissionAmphibiousAssault = 25;
 constexpr uint32_t kMissionNavalPortStrike = 28;
+constexpr uint32_t kMissionNavalAirbaseStrike = 29;
+constexpr uint32_t kMissionPortStrike = 16;
+constexpr uint32_t kMissionConvoyAirRaiding = 17;
+constexpr uint32_t kMissionNuke = 20;
 
 Unit* FindUnit(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
@@ -34,6 +39,48 @@ bool IsMissionKind(uint32_t kind) {
 bool IsHostile(const Unit* unit, const Unit* other) {
   return unit && other && unit != other && unit->owner && other->owner && !other->deleteRequested &&
          unit->owner->IsAtWarWith(other->owner->GetIndex());
+}
+
+// An air strike (missions 9 to 16 or 20) aimed at the province, which is not its base.
+bool IsStrikingProvince(const Unit* unit, uint32_t province) {
+  const uint32_t m = unit->mission.type;
+  return unit->IsAir() && ((m >= 9 && m <= 16) || m == kMissionNuke) && unit->mission.target == province &&
+         unit->base != province;
+}
+
+// A fleet's port or air-base strike whose target lies on the sea province.
+bool IsNavalStrikeOn(const Unit* unit, uint32_t seaProvince) {
+  const uint32_t m = unit->mission.type;
+  if (!unit->IsNaval() || (m != kMissionNavalPortStrike && m != kMissionNavalAirbaseStrike)) return false;
+  const Province* target = GetProvince(unit->mission.target);
+  return target && static_cast<uint32_t>(target->port_sea_zone) == seaProvince;
+}
+
+bool IsStrategicAir(const Unit* unit) { return unit->IsAir() && unit->mission.IsStrategicStrike(); }
+
+bool AllMissiles(const Unit* unit) {
+  bool any = false;
+  for (auto* n = unit->divisions.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    if (!n->value->IsRocket()) return false;
+    any = true;
+  }
+  return any;
+}
+
+// The candidates of a strike: the province's units, or those in its naval base.
+std::vector<Unit*> StrikeCandidates(Province& province, bool port) {
+  std::vector<Unit*> out;
+  if (port)
+    if (auto* base = dynamic_cast<NavalBase*>(province.GetNavalBase())) {
+      for (auto* n = base->stationedUnits.GetHead(); n; n = n->next)
+        if (Unit* u = n->deleted ? nullptr : FindUnit(n->value)) out.push_back(u);
+      return out;
+    }
+  if (UnitStack* units = province.GetUnits())
+    for (auto* n = units->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) out.push_back(n->value);
+  return out;
 }
 
 bool HasBattleIn(const Unit* unit, uint32_t province) {
@@ -106,13 +153,35 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (provinceId == 0) return;
   Province* p = GetProvince(provinceId);
   if (!p) return;
-  if (unit->mission.type != kMissionConvoyRaiding) {
+  const TypedId id = *unit->GetTypedId();
+  if (!AllMissiles(unit) && unit->mission.type != kMissionConvoyRaiding) {
     JoinBattle(*p, unit);
     StartBattle(*p, unit);
   }
+  // The battles may have destroyed the unit.
+  if (FindUnit(id) != unit) return;
   if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
       !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0)
     p->TakeControl(p->DetermineNewController(unit->owner));
+  if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
+    JoinMissionBattle(*p, unit);
+    if (FindUnit(id) != unit) return;
+    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) StartMissionBattle(*p, unit);
+    if (FindUnit(id) != unit) return;
+    // PENDING(air missions): the strike carried out without a battle (Mission::Perform).
+  }
+  GameDate quiet = unit->lastActivity;
+  quiet.AddHours(23);
+  if (unit->IsNaval() && !unit->IsMoving() && now.IsAfter(quiet) && IsNavalStrikeOn(unit, provinceId) &&
+      !GetCurrentBattle(unit)) {
+    if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
+    if (FindUnit(id) == unit && GetCurrentBattle(unit)) unit->lastActivity = now;
+  }
+  if (FindUnit(id) != unit) return;
+  if (unit->battles.IsEmpty() && unit->currentCombat.IsNull() && unit->mission.target == provinceId &&
+      !unit->IsMoving() && p->IsSea() && unit->mission.type == kMissionConvoyAirRaiding) {
+    // PENDING(convoy raids): Unit::RaidConvoys.
+  }
 }
 
 uint32_t JoinBattle(Province& province, Unit* unit) {
@@ -121,9 +190,9 @@ uint32_t JoinBattle(Province& province, Unit* unit) {
   for (int pass = 0; pass < 2; ++pass) {
     const uint32_t kind = WalkBattlesFromLast(province, [&](Combat& battle) -> uint32_t {
       if (IsMissionKind(battle.kind)) return 0;
-      if (pass == 0 && !battle.attackers.ContainsOwner(unit->owner) && !battle.defenders.ContainsOwner(unit->owner))
+      if (pass == 0 && !battle.attacker->ContainsOwner(unit->owner) && !battle.defender->ContainsOwner(unit->owner))
         return 0;
-      return battle.TryAddUnit(unit) ? battle.kind : 0;
+      return battle.ConsiderJoin(unit) ? battle.kind : 0;
     });
     if (kind) return kind;
   }
@@ -150,10 +219,29 @@ uint32_t StartBattle(Province& province, Unit* unit) {
 }
 
 uint32_t JoinMissionBattle(Province& province, Unit* unit) {
-  if (!unit || unit->mission.type == kMissionRebase) return 0;
-  // PENDING(air missions): the strike battles joined by mission.
-  (void)province;
-  return 0;
+  if (!unit || unit->mission.type == kMissionRebase || !unit->owner) return 0;
+  const bool strategic = IsStrategicAir(unit);
+  Country* owner = unit->owner;
+  auto atWar = [owner](const Country* c) { return c && owner->IsAtWarWith(c->GetIndex()); };
+  uint32_t joined = WalkBattlesFromLast(province, [&](Combat& battle) -> uint32_t {
+    if (IsMissionKind(battle.kind)) {
+      if (strategic != (battle.kind == kStrategicStrike)) return 0;
+      const bool ok = unit->IsAir() ? atWar(battle.defender->GetCountry()) : atWar(battle.attacker->GetCountry());
+      return ok && battle.ConsiderJoin(unit) ? battle.kind : 0;
+    }
+    if ((battle.kind == kPortStrike || battle.kind == kAirbaseStrike) && unit->IsAir() &&
+        battle.defender->ContainsOwner(owner) && battle.ConsiderJoin(unit))
+      return battle.kind;
+    return 0;
+  });
+  if (joined || strategic) return joined;
+  return WalkBattlesFromLast(province, [&](Combat& battle) -> uint32_t {
+    if (!IsMissionKind(battle.kind)) return 0;
+    const bool taken = battle.ConsiderJoin(unit);
+    // Taken without the owner on a side yet: a side of its own.
+    const bool ownerThere = battle.attacker->ContainsOwner(owner) || battle.defender->ContainsOwner(owner);
+    return taken && !ownerThere ? battle.kind : 0;
+  });
 }
 
 bool DetectFleet(const Unit& air, const Unit& fleet) {
@@ -171,19 +259,45 @@ bool DetectFleet(const Unit& air, const Unit& fleet) {
 
 void StartMissionBattle(Province& province, Unit* unit) {
   if (!unit || unit->mission.type == kMissionRebase || GetCurrentBattle(unit) || !IsAuthority()) return;
-  // The naval strike on a fleet at sea; the other strikes come with the air missions.
-  if (!unit->IsAir() || unit->mission.type != kMissionNavalStrike) return;
+  const uint32_t m = unit->mission.type;
+  const bool strategic = IsStrategicAir(unit) || (unit->IsNaval() && m == kMissionNavalAirbaseStrike);
+  const bool port = (unit->IsAir() && m == kMissionPortStrike) || (unit->IsNaval() && m == kMissionNavalPortStrike);
   Unit* target = nullptr;
-  if (UnitStack* units = province.GetUnits())
-    for (auto* n = units->GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsNaval() && !GetCurrentBattle(n->value) && IsHostile(unit, n->value))
-        target = n->value;
-  if (!target) return;
-  const uint32_t m = target->mission.type;
-  const bool idle = target->battles.IsEmpty() && m != kMissionShoreBombardment && m != kMissionAmphibiousAssault &&
-                    m != kMissionNavalPortStrike;
-  if (idle && !DetectFleet(*unit, *target)) return;
-  CreateBattle(province, kNavalStrike, NewTypedId(), unit, target);
+  uint32_t kind = 0;
+  for (Unit* c : StrikeCandidates(province, port)) {
+    if (c == unit || GetCurrentBattle(c)) continue;
+    if (unit->IsAir() != c->IsAir()) {
+      if (!IsHostile(unit, c)) continue;
+      target = c;
+      kind = province.IsSea() || c->IsNaval() ? kNavalStrike : strategic ? kStrategicStrike : kGroundStrike;
+    } else if (unit->IsNaval() && m == kMissionNavalPortStrike && c->IsNaval() && IsHostile(unit, c)) {
+      target = c;
+      kind = kPortStrike;
+    }
+  }
+  if (kind == kNavalStrike) {
+    Unit* air = unit->IsAir() ? unit : target;
+    Unit* fleet = unit->IsAir() ? target : unit;
+    const uint32_t fm = fleet->mission.type;
+    if (air->mission.type == kMissionNavalStrike && fleet->IsNaval() && air->IsAir() && fleet->battles.IsEmpty() &&
+        fm != kMissionShoreBombardment && fm != kMissionAmphibiousAssault && fm != kMissionNavalPortStrike &&
+        !DetectFleet(*air, *fleet))
+      kind = 0;
+  }
+  if (kind != 0) {
+    Unit* air = unit->IsAir() ? unit : (target && target->IsAir() ? target : nullptr);
+    Unit* attacker = air ? air : unit;
+    Unit* defender = kind == kStrategicStrike ? nullptr : (attacker == unit ? target : unit);
+    CreateBattle(province, kind, NewTypedId(), attacker, defender);
+    return;
+  }
+  if (!province.controller) return;
+  if (unit->IsAir() && (IsStrategicAir(unit) || m == kMissionPortStrike))
+    CreateBattle(province, kStrategicStrike, NewTypedId(), unit, nullptr);
+  else if (unit->IsNaval() && m == kMissionNavalAirbaseStrike)
+    CreateBattle(province, kAirbaseStrike, NewTypedId(), unit, nullptr);
+  else if (unit->IsNaval() && m == kMissionNavalPortStrike)
+    CreateBattle(province, kPortStrike, NewTypedId(), unit, nullptr);
 }
 
 void CreateBattle(Province& province, uint32_t kind, const TypedId& id, Unit* attacker, Unit* defender) {
@@ -198,14 +312,14 @@ void CreateBattle(Province& province, uint32_t kind, const TypedId& id, Unit* at
     SaveDebugLog("Battle %d.%u not registered by province %u\n", id.type, id.id, province.GetId());
     return;
   }
-  battle->AddAttacker(attacker);
-  battle->AddDefender(defender);
-  if (UnitStack* units = province.GetUnits())
-    for (auto* n = units->GetHead(); n; n = n->next) {
-      Unit* u = n->value;
-      if (n->deleted || !u || u == attacker || u == defender || u->mission.type == kMissionConvoyRaiding) continue;
-      battle->TryAddUnit(u);
-    }
+  battle->PostAddAttacker(attacker);
+  battle->PostAddDefender(defender);
+  const bool port = kind == kNavalStrike && attacker && attacker->IsAir() && province.GetNavalBase();
+  for (Unit* u : StrikeCandidates(province, port)) {
+    if (u == attacker || u == defender || u->mission.type == kMissionConvoyRaiding) continue;
+    // Each join runs events: the battle is looked up again.
+    if (Combat* again = province.FindCombat(id)) again->ConsiderJoin(u);
+  }
   auto* started = new CombatCreateEvent(CKQEVT_COMBAT_STARTED, id);
   started->Record().kind = kind;
   started->Record().battle = id;
@@ -232,6 +346,12 @@ void IssueCombatRemoveUnit(Combat& battle, Unit* unit, bool attacking) {
 }
 
 void WithdrawFromBattle(Combat& battle, Unit* unit) { IssueCombatRemoveUnit(battle, unit, battle.IsAttacker(unit)); }
+
+void CombatServer::PostRemoveUnit(Combat& battle, Unit* unit, bool attacking) { IssueCombatRemoveUnit(battle, unit, attacking); }
+
+void CombatServer::RemoveUnitFromBattles(Unit* unit) { WithdrawFromAllBattles(unit); }
+
+void CombatServer::RemoveUnitFromCombat(Combat& battle, Unit* unit) { WithdrawFromBattle(battle, unit); }
 
 void WithdrawFromAllBattles(Unit* unit) {
   if (!unit) return;

@@ -15,6 +15,11 @@ class CombatServer : public FixedIdObject {
   CombatServer() { SetId(TypedId(2, 2)); }
   // A unit's removal (33), a battle's end (36), a move cancelled (48): 3 for those, else 0.
   int HandleEvent(CKQEvent* event) override;
+  // The unit leaves the battle on every machine (the removal event, run here and sent).
+  static void PostRemoveUnit(Combat& battle, Unit* unit, bool attacking);
+  // The unit leaves every battle it takes part in; or that one battle.
+  static void RemoveUnitFromBattles(Unit* unit);
+  static void RemoveUnitFromCombat(Combat& battle, Unit* unit);
 };
 
 // Once per unit and game hour: battles joined or started, control taken by a land unit.

@@ -1,5 +1,8 @@
 #include "rules/DiplomaticChanges.h"
 
+#include "events/SessionState.h"
+#include "rules/CombatServer.h"
+
 #include <vector>
 
 #include "country/AIEventRouter.h"
@@ -53,6 +56,8 @@ void RemoveCountryFromGroup(const TypedId& groupId, uint32_t index) {
   if (!group) return;
   group->GetMembers().Remove(index);
   RecomputeRelationFlags();
+  // A country that leaves a side may leave battles that no longer have two.
+  if (IsGameRunning()) ValidateCountryBattles(CountryAt(index));
 }
 
 void MakeSeparatePeace(const PeaceParty& leaving, const PeaceParty& other) {

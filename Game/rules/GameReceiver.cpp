@@ -34,8 +34,8 @@ bool IsRequestFromItsOwner(const CKQEvent& event) {
   const TypedId id = row->named(event);
   if (row->namesBattle) {
     const Combat* battle = FindCombat(id);
-    return battle && (SenderLeads(event, battle->attackers.GetCountry()) ||
-                      SenderLeads(event, battle->defenders.GetCountry()));
+    return battle && (SenderLeads(event, battle->attacker->GetCountry()) ||
+                      SenderLeads(event, battle->defender->GetCountry()));
   }
   const Unit* unit = dynamic_cast<const Unit*>(FindObject(id));
   return unit && SenderLeads(event, unit->owner);

@@ -180,7 +180,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
         if (Combat* b = FindCombat(n->value); b && b->province != unit->location && b->IsAttacker(unit))
           attacked.push_back(n->value);
       for (const TypedId& id : attacked)
-        if (Combat* b = FindCombat(id)) b->attackers.Retreat(*b, unit, unit->location);
+        if (Combat* b = FindCombat(id)) b->attacker->RequestRetreat(unit, unit->location);
       ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
       return 0;
     }
@@ -190,7 +190,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
   // Leaving battles: not before the battle has fought its minimum phases.
   if (!unit->battles.IsEmpty()) {
     for (auto* n = unit->battles.GetHead(); n; n = n->next)
-      if (Combat* b = FindCombat(n->value); b && b->phases < b->GetMinimumPhases()) return 0;
+      if (Combat* b = FindCombat(n->value); b && b->phase < b->GetMinPhasesBeforeRetreat()) return 0;
     bool leftOwn = false;
     for (uint32_t left = unit->battles.GetCount() + 1; left > 0 && !unit->battles.IsEmpty(); --left) {
       Combat* b = FindCombat(unit->battles.GetHead()->value);

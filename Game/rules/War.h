@@ -85,6 +85,7 @@ class War : public NamedObject, public RegisteredObject {
 
   GameDate startDate;
   GameDate endDate;
+  GameDate lastBattleDate;  // battles stamp it after every phase
   WarSide attackerScores;
   WarSide defenderScores;
   List<uint32_t> involved;

@@ -42,7 +42,7 @@ Combat* Province::StartCombat(const TypedId& second, uint32_t kind, const TypedI
     DebugTrace("Hey - what kind of combat is this!??\n");
     return nullptr;
   }
-  auto* combat = new Combat(kind, battle, GetId(), GetGameDate());
+  Combat* combat = NewCombat(kind, battle, GetId(), GetGameDate());
   combat->secondId = second;
   if (!combats) combats = new List<Combat*>();
   combats->AddTail(combat);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/Log.h"
+#include "events/SessionState.h"
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
@@ -45,14 +47,25 @@ bool IsLocalPlayer(uint32_t country) { return country < kCountryCount && Country
 
 int Province::HandleDamageEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
+  // Damage is the host's to deal: a peer's, or a short one, is dropped.
+  if ((type == CKQEVT_FORTRESS_DAMAGE || type == CKQEVT_BOMBARD_DAMAGE) && !IsFromHostOrLocal(*event)) {
+    SaveDebugLog("Province damage %u from player %u dropped\n", type, event->fromPlayer);
+    return 3;
+  }
   if (type == CKQEVT_FORTRESS_DAMAGE) {
-    if (event->GetPayloadCapacity() < sizeof(FortressDamagePayload)) return 3;
+    if (event->GetPayloadCapacity() < sizeof(FortressDamagePayload)) {
+      SaveDebugLog("Short fortress damage dropped\n");
+      return 3;
+    }
     const auto& record = *reinterpret_cast<const FortressDamagePayload*>(event->GetPayload());
     ApplyFortressDamage(static_cast<int32_t>(record.landFortDamage), static_cast<int32_t>(record.coastalFortDamage));
     return 3;
   }
   if (type != CKQEVT_BOMBARD_DAMAGE) return 0;
-  if (event->GetPayloadCapacity() < sizeof(BombardDamagePayload)) return 3;
+  if (event->GetPayloadCapacity() < sizeof(BombardDamagePayload)) {
+    SaveDebugLog("Short bombardment damage dropped\n");
+    return 3;
+  }
   const auto& record = *reinterpret_cast<const BombardDamagePayload*>(event->GetPayload());
   if (record.reportOnly)
     ReportBombingDamage(record);

@@ -162,7 +162,7 @@ TEST(NamedConstructors, CountedRecords) {
   ExpectImage(SetOptionsEvent(kBroadcastId, options, sizeof options),
               Image(25, 309, kBroadcastId).U16(14, 5).U8(16, 9).U8(17, 8).U8(18, 7).U8(19, 6).U8(20, 5));
 
-  // The byte at 34 is written before the array, so the second value covers it.
+  // The first-winner byte follows the array, so a second loser no longer covers it.
   const uint32_t values[] = {0x11111111, 0x22222222};
   ProvbattlewonEvent won(127, {4, 55}, 1, 2, {4712, 3}, 0xAB, values);
   ExpectImage(won, Image(46, 127, {4, 55})
@@ -171,7 +171,10 @@ TEST(NamedConstructors, CountedRecords) {
                        .Id(22, {4712, 3})
                        .U16(28, 2)
                        .U32(30, 0x11111111)
-                       .U32(34, 0x22222222));
+                       .U32(34, 0x22222222)
+                       .U8(38, 0xAB));
+  EXPECT_EQ(won.GetFirstWinner(), 0xAB);
+  EXPECT_EQ(won.GetLoserCount(), 2u);
   const uint32_t one[] = {0x11111111};
   ExpectImage(ProvbattlewonEvent(130, {4, 55}, 0, 0, kNullId, 0xAB, one),
               Image(42, 130, {4, 55}).U16(28, 1).U32(30, 0x11111111).U8(34, 0xAB));

@@ -52,10 +52,10 @@ TEST_F(UnitArrivalTest, ArrivalLeavesTheOldProvincesBattlesAndMovesTheLists) {
   LandUnit enemy(kNullId, &them);
   army.PlaceIn(2);
   enemy.PlaceIn(2);
-  Combat here(kLandCombat, TypedId(40, 1), 2, GameDate());
-  Combat ahead(kLandCombat, TypedId(40, 2), 3, GameDate());
-  here.AddAttacker(&army);
-  here.AddDefender(&enemy);
+  Landcombat here(TypedId(40, 1), 2, GameDate());
+  Landcombat ahead(TypedId(40, 2), 3, GameDate());
+  here.OnAddUnit(&army, true);
+  here.OnAddUnit(&enemy, false);
   // Five hours into the step to 3 when the first battle begins; a second keeps that step.
   GameTimer timer;
   ScopedService<GameTimer> t(TheGameTimer, &timer);
@@ -64,7 +64,7 @@ TEST_F(UnitArrivalTest, ArrivalLeavesTheOldProvincesBattlesAndMovesTheLists) {
   army.movePath.AddTail(3);
   army.CombatStarted(*here.GetTypedId(), true);
   timer.SetDate(GameDate(9, 1, 1, 1936));
-  ahead.AddAttacker(&army);
+  ahead.OnAddUnit(&army, true);
   army.CombatStarted(*ahead.GetTypedId(), true);
   ASSERT_TRUE(army.moveHook == &Unit::MoveHookInBattle);
   EXPECT_EQ(army.stepTarget, 3u);
@@ -72,9 +72,9 @@ TEST_F(UnitArrivalTest, ArrivalLeavesTheOldProvincesBattlesAndMovesTheLists) {
   UnitAddDestinationEvent step(46, *army.GetTypedId());
   step.Record().province = 3;
   EXPECT_EQ(army.CallMoveHook(&step), 0);
-  EXPECT_FALSE(here.attackers.Contains(&army));
-  EXPECT_TRUE(here.defenders.Contains(&enemy));
-  EXPECT_TRUE(ahead.attackers.Contains(&army));
+  EXPECT_FALSE(here.attacker->Contains(&army));
+  EXPECT_TRUE(here.defender->Contains(&enemy));
+  EXPECT_TRUE(ahead.attacker->Contains(&army));
   ASSERT_EQ(army.battles.GetCount(), 1u);
   EXPECT_EQ(army.battles.GetHead()->value, *ahead.GetTypedId());
   EXPECT_FALSE(GetProvince(2)->GetUnits()->Contains(&army));
@@ -133,9 +133,9 @@ TEST_F(UnitArrivalTest, BattleExperience) {
     auto* general = new Leader(kNullId);
     unit->SetLeader(general);
     general->SetUnit(unit.get());
-    Combat battle(kLandCombat, TypedId(40, 3), 2, GameDate());
-    battle.AddAttacker(unit.get());
-    battle.AddDefender(&enemy);
+    Landcombat battle(TypedId(40, 3), 2, GameDate());
+    battle.OnAddUnit(unit.get(), true);
+    battle.OnAddUnit(&enemy, false);
     if (c.byEvent) {
       IntValueEvent gain(395, *unit->GetTypedId());
       gain.Record().value = c.value;

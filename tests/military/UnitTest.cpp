@@ -562,14 +562,14 @@ TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
 TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {
   // The unit finds its battles by their ids.
   ScopedIdRegistries registries;
-  Combat battle(kLandCombat, TypedId(40, 3), 5, GameDate());
+  Landcombat battle(TypedId(40, 3), 5, GameDate());
   auto* unit = new LandUnit(kNullId, &country);
   LandUnit other(kNullId, &country);
-  battle.AddAttacker(unit);
-  battle.AddDefender(&other);
+  battle.OnAddUnit(unit, true);
+  battle.OnAddUnit(&other, false);
   delete unit;
-  EXPECT_TRUE(battle.attackers.units.empty());
-  EXPECT_TRUE(battle.defenders.Contains(&other));
+  EXPECT_TRUE(battle.attacker->GetUnits().IsEmpty());
+  EXPECT_TRUE(battle.defender->Contains(&other));
 }
 
 std::string NameFromCountryAndUnit(uint32_t countryIndex, const TypedId& unitId) {

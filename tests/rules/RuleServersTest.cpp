@@ -375,7 +375,8 @@ TEST_F(RuleServers, BattleChecks) {
   };
   const Case cases[] = {{0, 1, 0, kLandCombat}, {2, 4, 0, kNavalCombat}, {1, 3, 8, kAirCombat}, {0, 2, 2, 0}};
   for (const Case& c : cases) {
-    const TypedId enemy = AddUnit(kB, c.province, c.kind == 1 ? 0 : c.kind);
+    // An air battle is fought against air units: only they may join its sides.
+    const TypedId enemy = AddUnit(kB, c.province, c.kind);
     const TypedId attacker = AddUnit(kA, c.province, c.kind);
     Unit* unit = UnitOf(attacker);
     unit->mission.type = c.mission;
@@ -384,12 +385,12 @@ TEST_F(RuleServers, BattleChecks) {
       Combat* battle = GetCurrentBattle(unit);
       ASSERT_NE(battle, nullptr);
       EXPECT_TRUE(battle->IsAttacker(unit));
-      EXPECT_TRUE(battle->defenders.Contains(UnitOf(enemy)));
+      EXPECT_TRUE(battle->defender->Contains(UnitOf(enemy)));
       EXPECT_TRUE(battle->started);
       // A second unit of the owner joins that battle first.
       const TypedId second = AddUnit(kA, c.province, c.kind);
       EXPECT_EQ(JoinBattle(*GetProvince(c.province), UnitOf(second)), c.expected);
-      EXPECT_TRUE(battle->attackers.Contains(UnitOf(second)));
+      EXPECT_TRUE(battle->attacker->Contains(UnitOf(second)));
       DeleteBattle(*battle);
       EXPECT_FALSE(GetProvince(c.province)->HasCombat());
       EXPECT_TRUE(unit->battles.IsEmpty());

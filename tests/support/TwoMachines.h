@@ -24,8 +24,10 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "rules/GameReceiver.h"
 #include "rules/SessionReceiver.h"
+#include "world/Map.h"
 #include "world/Province.h"
 
 class TwoMachines {
@@ -52,6 +54,7 @@ class TwoMachines {
     std::array<Country*, kCountryCount> countries{};
     std::array<uint32_t, kCountryCount> controllers{};
     std::vector<std::vector<uint8_t>> inbox;
+    uint32_t randomState = 1;  // the game's generator while the machine is not current
   };
 
   // Player ids 1 (the host) and 2; each machine gets its registries and provinceCount
@@ -172,6 +175,24 @@ class TwoMachines {
     }
     Use(kHost);
   }
+  // Both machines read the sample world of the data folder (the caller sets the data root;
+  // the fixture needs kProvinceRecordCount provinces): the province table and graph and the
+  // tuning values. The geography lists are the process's own and end up as the host's.
+  bool LoadSampleWorld() {
+    const int was = current;
+    bool ok = true;
+    for (int i : {kClient, kHost}) {
+      Use(i);
+      Map map;
+      ok = map.ReloadProvinces() && ok;
+      TheGlobals->ReadMiscFile();
+    }
+    Use(was);
+    return ok;
+  }
+  // The state of machine i's game generator: a machine that never draws keeps its seed.
+  uint32_t RandomState(int i) { return i == current ? platform::GameRandom().State() : machine(i).randomState; }
+
   // Makes two provinces of the current machine neighbours.
   static void Link(uint32_t a, uint32_t b) {
     GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
@@ -257,6 +278,9 @@ class TwoMachines {
     std::swap(ProvinceArray, m.provinces);
     std::swap(ProvinceArraySize, m.provinceCount);
     ExchangeIdRegistries(m.ids);
+    const uint32_t drawn = platform::GameRandom().State();
+    platform::GameRandom().Seed(m.randomState);
+    m.randomState = drawn;
     for (int32_t c = 0; c < kCountryCount; ++c) {
       std::swap(CountryTable[c], m.countries[static_cast<size_t>(c)]);
       std::swap(CountryControllerTable[c], m.controllers[static_cast<size_t>(c)]);

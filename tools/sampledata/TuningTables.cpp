@@ -73,6 +73,7 @@ double Economy(int i) {
       0.5,    // 19 of a province on another continent
       1.5,    // 20 IC ratio an influence needs
   };
+  if (i == 21) return 0.3;  // share of a battle's lost men that returns to the pool
   if (i == 29) return 30.0;  // days before a traded division is ready
   if (i == 30) return 0.5;   // TC factor of a pool entry without type
   if (i < static_cast<int>(sizeof kEconomy / sizeof kEconomy[0])) return kEconomy[i];
@@ -80,6 +81,15 @@ double Economy(int i) {
 }
 double Combat(int i) {
   if (i == 41) return 2.0;
+  // Hits: an army parries at 75 % (times its country's efficiency), air and sea at 50 %; a
+  // shot it cannot parry misses at 10 %.
+  if (i == 52) return 0.75;
+  if (i == 53) return 0.5;
+  if (i == 54) return 0.1;
+  // Air wings hit by ground fire: organisation divisor, organisation and strength shares.
+  if (i == 60) return 30.0;
+  if (i == 61) return 0.5;
+  if (i == 62) return 0.5;
   if (i == 56) return 3.0;
   if (i >= 26 && i <= 37) return 2.0 + (i - 26) % 4;  // divisions a leader commands by rank
   return 0.1 + 0.05 * (i % 10);

@@ -1,0 +1,176 @@
+// A division's shots, parries, losses and combat values.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/Combat.h"
+#include "shell/Seams.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+class DivisionFireTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    globals.combatValues[52] = 0.75f;
+    globals.combatValues[53] = 0.5f;
+    globals.combatValues[54] = 0.1f;
+    globals.combatValues[60] = 30.0f;
+    globals.combatValues[61] = 0.5f;
+    globals.combatValues[62] = 0.5f;
+    platform::GameSrand(7);
+  }
+  void TearDown() override { platform::GameSrand(1); }
+
+  static ArmyDivision& Army(ArmyDivision& d, float softness) {
+    d.softattack = 4.0f;
+    d.hardattack = 2.0f;
+    d.defensiveness = 3.0f;
+    d.toughness = 2.0f;
+    d.softness = softness;
+    d.organisation = 30.0f;
+    d.defaultorganisation = 30.0f;
+    return d;
+  }
+
+  Globals globals;
+  ScopedService<Globals> scopedGlobals{TheGlobals, &globals};
+  Country country{5};
+  Landcombat battle{TypedId(40, 1), 1, GameDate()};
+};
+
+TEST_F(DivisionFireTest, AFireValueGivesItsWholeShotsAndOneMoreAtItsFraction) {
+  struct Case {
+    float value;
+    int32_t whole;
+    int chance;  // in hundredths
+  };
+  const Case cases[] = {{2.3f, 2, 30}, {0.0f, 0, 0}, {1.0f, 1, 0}, {0.5f, 0, 50}};
+  for (const Case& c : cases) {
+    int extra = 0;
+    for (uint32_t seed = 1; seed <= 2000; ++seed) {
+      platform::RandomGenerator mirror(seed);
+      const int expectedExtra = mirror.Next() % 100 < c.chance ? 1 : 0;
+      platform::GameSrand(seed);
+      const int32_t shots = Division::RollShots(c.value);
+      ASSERT_EQ(shots, c.whole + expectedExtra) << c.value << " seed " << seed;
+      extra += shots - c.whole;
+    }
+    EXPECT_NEAR(extra / 2000.0, c.chance / 100.0, 0.03) << c.value;
+  }
+}
+
+TEST_F(DivisionFireTest, TheCappedFlushKeepsTenOrganisation) {
+  struct Case {
+    float organisation, pending;
+    bool cap;
+    float lost;
+  };
+  const Case cases[] = {{8.0f, 5.0f, true, 0.0f}, {30.0f, 25.0f, true, 20.0f}, {30.0f, 25.0f, false, 25.0f},
+                        {12.0f, 1.0f, true, 1.0f}};
+  // The losses event reaches the division through the game's receivers, by its id.
+  ScopedSeams seams{InstallSeams, RemoveSeams};
+  const bool made = !IdRegistriesExist();
+  if (made) InitIdRegistries(kNullId, 0);
+  Scheduler scheduler;
+  ScopedService<Scheduler> scopedScheduler{TheScheduler, &scheduler};
+  for (const Case& c : cases) {
+    ArmyDivision d(kNullId, &country);
+    d.defaultorganisation = 40.0f;
+    d.organisation = c.organisation;
+    d.pendingOrganisationLoss = c.pending;
+    d.FlushLosses(c.cap);
+    EXPECT_FLOAT_EQ(c.organisation - d.organisation, c.lost) << c.organisation << " " << c.pending;
+    EXPECT_EQ(d.pendingOrganisationLoss, 0.0f);
+  }
+  scheduler.Clear();
+  if (made) DestroyIdRegistries();
+}
+
+TEST_F(DivisionFireTest, ArmyFireNeverHitsAShip) {
+  ArmyDivision gun(kNullId, &country);
+  Army(gun, 0.0f);
+  Ship ship(kNullId, &country);
+  const uint32_t before = platform::GameRandom().State();
+  gun.Fire(10.0f, 1.0f, ship, true, battle);
+  EXPECT_EQ(ship.pendingStrengthLoss, 0.0f);
+  EXPECT_EQ(ship.pendingOrganisationLoss, 0.0f);
+  EXPECT_EQ(platform::GameRandom().State(), before) << "not even a shot is rolled";
+}
+
+TEST_F(DivisionFireTest, HitsOfTanksOnInfantryAndOfArmiesOnAirWings) {
+  // A tank division (softness 10) against infantry (100): strength 1..2 x 0.1, organisation 1..5 x 0.6.
+  ArmyDivision tank(kNullId, &country);
+  Army(tank, 10.0f);
+  ArmyDivision infantry(kNullId, &country);
+  Army(infantry, 100.0f);
+  infantry.defensiveness = 0.0f;  // no parries: every shot hits unless the 10 % miss
+  for (int round = 0; round < 200; ++round) {
+    infantry.pendingStrengthLoss = infantry.pendingOrganisationLoss = 0.0f;
+    infantry.attackers.RemoveAll();
+    tank.Fire(0.1f, 1.0f, infantry, true, battle);  // a fire value of 0.4: at most one shot
+    const float s = infantry.pendingStrengthLoss, o = infantry.pendingOrganisationLoss;
+    if (infantry.attackers.IsEmpty()) {
+      EXPECT_EQ(s, 0.0f);
+      continue;
+    }
+    EXPECT_TRUE(std::fabs(s - 0.1f) < 1e-5f || std::fabs(s - 0.2f) < 1e-5f) << s;
+    EXPECT_GE(o, 0.6f - 1e-5f);
+    EXPECT_LE(o, 3.0f + 1e-5f);
+  }
+  // An air wing hit by ground fire; a zero divisor in the data takes no strength, divides nothing.
+  AirWing wing(kNullId, &country);
+  wing.airattack = 0.0f;
+  tank.airattack = 50.0f;
+  globals.combatValues[60] = 0.0f;
+  tank.Fire(1.0f, 1.0f, wing, true, battle);
+  EXPECT_EQ(wing.pendingStrengthLoss, 0.0f);
+  EXPECT_GT(wing.pendingOrganisationLoss, 0.0f);
+  EXPECT_TRUE(std::isfinite(wing.pendingStrengthLoss));
+}
+
+TEST_F(DivisionFireTest, ATargetWithNothingLeftTakesNoShots) {
+  ArmyDivision gun(kNullId, &country);
+  Army(gun, 100.0f);
+  ArmyDivision target(kNullId, &country);
+  Army(target, 100.0f);
+  target.pendingStrengthLoss = target.strength;
+  target.pendingOrganisationLoss = target.organisation;
+  const uint32_t before = platform::GameRandom().State();
+  gun.Fire(5.0f, 1.0f, target, true, battle);
+  EXPECT_TRUE(target.attackers.IsEmpty());
+  // Only the shot count was rolled.
+  platform::RandomGenerator mirror(before);
+  mirror.Next();
+  EXPECT_EQ(platform::GameRandom().State(), mirror.State());
+}
+
+TEST_F(DivisionFireTest, CombatValuesByOrganisationBand) {
+  ArmyDivision d(kNullId, &country);
+  Army(d, 100.0f);
+  d.organisation = 12.0f;
+  const float x = (2.0f * d.softattack + d.hardattack) / 3.0f;
+  const float banded = (0.01f * d.strength + 0.03f * 12.0f * 0.08f) * 0.25f * (d.defensiveness + x);
+  EXPECT_NEAR(d.GetCombatValue(false, true, 0, false), banded, 1e-4f);
+  const float plain = (0.01f * d.strength + 0.03f * 12.0f) * 0.25f * (d.toughness + x);
+  EXPECT_NEAR(d.GetCombatValue(true, false, 0, false), plain, 1e-4f);
+  AirWing wing(kNullId, &country);
+  wing.airattack = 3.0f;
+  wing.airdefence = 1.0f;
+  wing.organisation = 12.0f;
+  EXPECT_NEAR(wing.GetCombatValue(false, true, 0, false), 0.01f * 100.0f * 0.01f * 6.0f * 4.0f, 1e-4f);
+  const DivisionEvaluation* e = wing.GetEvaluation();
+  EXPECT_EQ(e->isAirWing, 1u);
+  EXPECT_FLOAT_EQ(e->airAttack, 3.0f);
+  EXPECT_EQ(e->header2, 164u);
+}
+
+}  // namespace
