@@ -113,6 +113,14 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     provinceViewer_->Show();
     provinceViewer_->show();
   };
+  logic_->OpenMinisterViewer = [this](const std::string& rootDir, TMinisters* ministers, TWorld* world) {
+    if (!ministerViewer_)
+      ministerViewer_ = std::make_unique<QtMinisterViewer>([this](const std::string& e) { ShowError(e); });
+    ministerViewer_->Logic().SetRootDir(rootDir);
+    ministerViewer_->Logic().SetModels(ministers, world);
+    ministerViewer_->Show();
+    ministerViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -125,6 +133,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   connect(buttons[btnTechViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnTechViewerClick(); }); });
   buttons[btnTechViewer]->installEventFilter(this);
+  connect(buttons[btnMinisterViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnMinisterViewerClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -142,12 +152,14 @@ bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
 void QtQorMain::closeEvent(QCloseEvent* event) {
   for (auto& viewer : fileViewers_) viewer->close();
   if (provinceViewer_) provinceViewer_->close();
+  if (ministerViewer_) ministerViewer_->close();
   QWidget::closeEvent(event);
 }
 
 QtQorMain::~QtQorMain() {
   fileViewers_.clear();
   provinceViewer_.reset();
+  ministerViewer_.reset();
   logic_.reset();
 }
 
