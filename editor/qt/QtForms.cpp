@@ -121,6 +121,13 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     ministerViewer_->Show();
     ministerViewer_->show();
   };
+  logic_->OpenTeamViewer = [this](const std::string& rootDir, TTech* tech, TTechTeams* teams, TWorld* world) {
+    if (!teamViewer_) teamViewer_ = std::make_unique<QtTeamViewer>([this](const std::string& e) { ShowError(e); });
+    teamViewer_->Logic().SetRootDir(rootDir);
+    teamViewer_->Logic().SetModels(tech, teams, world);
+    teamViewer_->Show();
+    teamViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -135,6 +142,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   buttons[btnTechViewer]->installEventFilter(this);
   connect(buttons[btnMinisterViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnMinisterViewerClick(); }); });
+  connect(buttons[btnTeamsViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnTeamsViewerClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -153,6 +162,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   for (auto& viewer : fileViewers_) viewer->close();
   if (provinceViewer_) provinceViewer_->close();
   if (ministerViewer_) ministerViewer_->close();
+  if (teamViewer_) teamViewer_->close();
   QWidget::closeEvent(event);
 }
 
@@ -160,6 +170,7 @@ QtQorMain::~QtQorMain() {
   fileViewers_.clear();
   provinceViewer_.reset();
   ministerViewer_.reset();
+  teamViewer_.reset();
   logic_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include "qt/QtFileViewer.h"
 #include "qt/QtMinisterViewer.h"
 #include "qt/QtProvinceViewer.h"
+#include "qt/QtTeamViewer.h"
 
 namespace forms {
 
@@ -64,6 +65,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
   QtProvinceViewer* ProvinceViewer() const { return provinceViewer_.get(); }
   QtMinisterViewer* MinisterViewer() const { return ministerViewer_.get(); }
+  QtTeamViewer* TeamViewer() const { return teamViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -78,6 +80,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::unique_ptr<QtProvinceViewer> provinceViewer_;  // created at the first click
   // The people viewers, each created at its button's first click.
   std::unique_ptr<QtMinisterViewer> ministerViewer_;
+  std::unique_ptr<QtTeamViewer> teamViewer_;
 };
 
 }  // namespace forms

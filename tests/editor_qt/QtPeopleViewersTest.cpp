@@ -109,4 +109,40 @@ TEST(QtPeopleViewers, MinisterViewerEditsOneNameAndSavesOnlyThatCell) {
   EXPECT_TRUE(l.errors.empty());
 }
 
+TEST(QtPeopleViewers, TeamViewerEditsOneSkillAndSavesOnlyThatCell) {
+  App();
+  Loaded l;
+  ASSERT_TRUE(l.main.buttons[forms::btnTeamsViewer]->isEnabled());
+  l.main.buttons[forms::btnTeamsViewer]->click();
+  forms::QtTeamViewer* v = l.main.TeamViewer();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_FALSE(v->btnTeamMatch->isEnabled());
+
+  const fs::path table = l.dir / "db/tech/teams/teams_ger.csv";
+  const std::string before = Read(table);
+  v->lvCountries->setCurrentRow(Row(v->lvCountries, "GER"));
+  ASSERT_GT(v->lvTeams->topLevelItemCount(), 0);
+  EXPECT_FALSE(v->lvTeams->topLevelItem(0)->icon(4).isNull());  // the first specialty's icon
+  EXPECT_FALSE(v->lvAvail->item(1, 1)->text().isEmpty());
+  v->lvTeams->setCurrentItem(v->lvTeams->topLevelItem(0));
+  const QString id = v->edits[forms::teId]->text(), old = v->edits[forms::teSkill]->text();
+  ASSERT_FALSE(old.isEmpty());
+  EXPECT_TRUE(v->edits[forms::teId]->isReadOnly());
+  EXPECT_EQ(v->cbTeamSkill[0]->count(), 35);
+  const QString skill = old == "9" ? "8" : "9";
+  TypeOver(v->edits[forms::teSkill], "x" + skill);  // the letter never gets in
+  EXPECT_EQ(v->lvTeams->topLevelItem(0)->text(3), skill);
+  v->btnSave->click();
+  std::string expected = before;
+  const std::string cell = "\n" + id.toStdString() + ";";
+  size_t at = expected.find(cell);
+  ASSERT_NE(at, std::string::npos);
+  for (int c = 0; c < 3; ++c) at = expected.find(';', at) + 1;
+  expected.replace(at, old.size(), skill.toStdString());
+  EXPECT_EQ(Read(table), expected);
+  Screenshot(v, "team_viewer.png");
+  EXPECT_TRUE(l.errors.empty());
+}
+
 }  // namespace
