@@ -128,6 +128,14 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     teamViewer_->Show();
     teamViewer_->show();
   };
+  logic_->OpenLeaderViewer = [this](const std::string& rootDir, TLeaders* leaders, TWorld* world) {
+    if (!leaderViewer_)
+      leaderViewer_ = std::make_unique<QtLeaderViewer>([this](const std::string& e) { ShowError(e); });
+    leaderViewer_->Logic().SetRootDir(rootDir);
+    leaderViewer_->Logic().SetModels(leaders, world);
+    leaderViewer_->Show();
+    leaderViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -144,6 +152,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
           [this] { logic_->Guarded([this] { logic_->btnMinisterViewerClick(); }); });
   connect(buttons[btnTeamsViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnTeamsViewerClick(); }); });
+  connect(buttons[btnLeaderViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnLeaderViewerClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -163,6 +173,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   if (provinceViewer_) provinceViewer_->close();
   if (ministerViewer_) ministerViewer_->close();
   if (teamViewer_) teamViewer_->close();
+  if (leaderViewer_) leaderViewer_->close();
   QWidget::closeEvent(event);
 }
 
@@ -171,6 +182,7 @@ QtQorMain::~QtQorMain() {
   provinceViewer_.reset();
   ministerViewer_.reset();
   teamViewer_.reset();
+  leaderViewer_.reset();
   logic_.reset();
 }
 

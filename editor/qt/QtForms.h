@@ -14,6 +14,7 @@
 
 #include "forms/QorMain.h"
 #include "qt/QtFileViewer.h"
+#include "qt/QtLeaderViewer.h"
 #include "qt/QtMinisterViewer.h"
 #include "qt/QtProvinceViewer.h"
 #include "qt/QtTeamViewer.h"
@@ -66,6 +67,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   QtProvinceViewer* ProvinceViewer() const { return provinceViewer_.get(); }
   QtMinisterViewer* MinisterViewer() const { return ministerViewer_.get(); }
   QtTeamViewer* TeamViewer() const { return teamViewer_.get(); }
+  QtLeaderViewer* LeaderViewer() const { return leaderViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -81,6 +83,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   // The people viewers, each created at its button's first click.
   std::unique_ptr<QtMinisterViewer> ministerViewer_;
   std::unique_ptr<QtTeamViewer> teamViewer_;
+  std::unique_ptr<QtLeaderViewer> leaderViewer_;
 };
 
 }  // namespace forms

@@ -66,7 +66,7 @@ TEST(QtForms, MainFormAutoLoadsAndHidesTheRow) {
   EXPECT_EQ(main.height(), 368);
   EXPECT_EQ(main.gbStatistics->y(), 24);
   EXPECT_EQ(main.stats[forms::stProvinces]->text().toStdString(), std::to_string(main.Logic().world()->GetInt(1)));
-  EXPECT_FALSE(main.buttons[forms::btnLeaderViewer]->isEnabled());
+  EXPECT_TRUE(main.buttons[forms::btnLeaderViewer]->isEnabled());
   EXPECT_TRUE(main.buttons[forms::btnParse]->isEnabled());
 
   // Provinces loaded: the province viewer opens once, its list filled and nothing selected.

@@ -145,4 +145,39 @@ TEST(QtPeopleViewers, TeamViewerEditsOneSkillAndSavesOnlyThatCell) {
   EXPECT_TRUE(l.errors.empty());
 }
 
+TEST(QtPeopleViewers, LeaderViewerEditsOneMaxSkillAndSavesOnlyThatCell) {
+  App();
+  Loaded l;
+  ASSERT_TRUE(l.main.buttons[forms::btnLeaderViewer]->isEnabled());
+  l.main.buttons[forms::btnLeaderViewer]->click();
+  forms::QtLeaderViewer* v = l.main.LeaderViewer();
+  ASSERT_NE(v, nullptr);
+  EXPECT_TRUE(v->isVisible());
+
+  const fs::path table = l.dir / "db/leaders/leaders_ger.csv";
+  const std::string before = Read(table);
+  v->lvCountries->setCurrentRow(Row(v->lvCountries, "GER"));
+  ASSERT_GT(v->lvLeaders->topLevelItemCount(), 0);
+  v->lvLeaders->setCurrentItem(v->lvLeaders->topLevelItem(0));
+  const QString id = v->edits[forms::lcId]->text(), old = v->edits[forms::lcMaxSkill]->text();
+  ASSERT_FALSE(old.isEmpty());
+  const QString skill = old == "9" ? "8" : "9";
+  TypeOver(v->edits[forms::lcMaxSkill], "a" + skill);
+  EXPECT_EQ(v->lvLeaders->topLevelItem(0)->text(6), skill);
+  v->btnSave->click();
+  std::string expected = before;
+  const std::string cell = ";" + id.toStdString() + ";";
+  size_t at = expected.find(cell);
+  ASSERT_NE(at, std::string::npos);
+  for (int c = 0; c < 8; ++c) at = expected.find(';', at) + 1;  // from the id's cell to "Max Skill"
+  ASSERT_EQ(expected.substr(at, old.size()), old.toStdString());
+  expected.replace(at, old.size(), skill.toStdString());
+  EXPECT_EQ(Read(table), expected);
+  // Hiding the naval leaders locks the service box.
+  v->cbShow[1]->click();
+  EXPECT_FALSE(v->cbService->isEnabled());
+  Screenshot(v, "leader_viewer.png");
+  EXPECT_TRUE(l.errors.empty());
+}
+
 }  // namespace
