@@ -58,7 +58,7 @@ QtLeaderViewer::QtLeaderViewer(std::function<void(const std::string&)> showError
     edits[l.column] = new QLineEdit(props);
     edits[l.column]->setGeometry(l.x, l.y + 16, l.w, 21);
   }
-  (new QLabel("Service", props))->setGeometry(144, 102, 60, 16);
+  (new QLabel("Service", props))->setGeometry(144, 126, 60, 16);
   cbService = new QComboBox(props);
   cbService->setGeometry(144, 144, 128, 21);
   (new QLabel("Ideal rank", props))->setGeometry(8, 228, 60, 16);
