@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <exception>
 
 #include "qt/QtViewerParts.h"
 
@@ -133,12 +132,7 @@ void QtLeaderViewer::resizeEvent(QResizeEvent* event) {
 }
 
 void QtLeaderViewer::Run(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    showError_(e.what());
-  }
-  Show();
+  RunHandler(handler, showError_, [this] { Show(); });
 }
 
 void QtLeaderViewer::Show() {

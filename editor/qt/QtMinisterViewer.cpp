@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <exception>
 
 #include "qt/QtViewerParts.h"
 
@@ -110,12 +109,7 @@ void QtMinisterViewer::showEvent(QShowEvent* event) {
 }
 
 void QtMinisterViewer::Run(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    showError_(e.what());
-  }
-  Show();
+  RunHandler(handler, showError_, [this] { Show(); });
 }
 
 void QtMinisterViewer::Show() {

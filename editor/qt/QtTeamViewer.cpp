@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
-#include <exception>
 
 #include "qt/QtSkillIcons.h"
 #include "qt/QtViewerParts.h"
@@ -115,12 +114,7 @@ void QtTeamViewer::resizeEvent(QResizeEvent* event) {
 }
 
 void QtTeamViewer::Run(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    showError_(e.what());
-  }
-  Show();
+  RunHandler(handler, showError_, [this] { Show(); });
 }
 
 void QtTeamViewer::Show() {

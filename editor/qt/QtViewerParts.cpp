@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPixmap>
+#include <exception>
 
 #include "vcl/FileSystem.h"
 
@@ -13,6 +14,16 @@ bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
     if (text.size() == 1 && text[0].isPrint() && !allow_(text[0].toLatin1())) return true;
   }
   return QObject::eventFilter(watched, event);
+}
+
+void RunHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showError,
+                const std::function<void()>& show) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    showError(e.what());
+  }
+  show();
 }
 
 void ShowList(QTreeWidget* widget, const TListView& list,

@@ -27,6 +27,10 @@ class KeyFilter : public QObject {
   std::function<bool(char)> allow_;
 };
 
+// Runs a handler so that no exception leaves it (showError gets it), then shows the state.
+void RunHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showError,
+                const std::function<void()>& show);
+
 // Rebuilds the list's rows; icon gives a cell's image (column 0 = caption), null for none.
 void ShowList(QTreeWidget* widget, const TListView& list,
               const std::function<QIcon(const TListItem*, int column)>& icon = nullptr);

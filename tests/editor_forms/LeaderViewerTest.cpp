@@ -36,11 +36,7 @@ struct Fixture {
     v.FormShow();
     v.lvCountriesClick(Country("GER"));
   }
-  int Country(const std::string& tag) const {
-    for (size_t i = 0; i < v.lvCountries.size(); ++i)
-      if (v.lvCountries[i] == tag) return static_cast<int>(i);
-    return -1;
-  }
+  int Country(const std::string& tag) const { return peopletest::CountryIndex(v.lvCountries, tag); }
   std::string Names() const {
     std::string out;
     for (int i = 0; i < v.lvLeaders.Count(); ++i) out += (out.empty() ? "" : ",") + v.lvLeaders.Item(i)->Caption;

@@ -47,11 +47,7 @@ struct Fixture {
     v.SetModels(&ministers, &world);
     v.FormShow();
   }
-  int Country(const std::string& tag) const {
-    for (size_t i = 0; i < v.lvCountries.size(); ++i)
-      if (v.lvCountries[i] == tag) return static_cast<int>(i);
-    return -1;
-  }
+  int Country(const std::string& tag) const { return peopletest::CountryIndex(v.lvCountries, tag); }
   forms::TListItem* ById(const std::string& id) {
     for (int i = 0; i < v.lvMinisters.Count(); ++i)
       if (v.lvMinisters.Item(i)->SubItems[0] == id) return v.lvMinisters.Item(i);

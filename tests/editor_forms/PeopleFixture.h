@@ -42,6 +42,13 @@ inline std::string Bmp(int w, int h) {
 
 inline fs::path Folder(const std::string& tag) { return edtest::CopySample(tag); }
 
+// A tag's row in a viewer's country list; -1 when absent.
+inline int CountryIndex(const std::vector<std::string>& countries, const std::string& tag) {
+  for (size_t i = 0; i < countries.size(); ++i)
+    if (countries[i] == tag) return static_cast<int>(i);
+  return -1;
+}
+
 // The folder as the models take it.
 inline std::string Root(const fs::path& dir) { return dir.string() + "/"; }
 

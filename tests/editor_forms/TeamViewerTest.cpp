@@ -35,11 +35,7 @@ struct Fixture {
     v.FormShow();
     v.lvCountriesClick(Country("GER"));
   }
-  int Country(const std::string& tag) const {
-    for (size_t i = 0; i < v.lvCountries.size(); ++i)
-      if (v.lvCountries[i] == tag) return static_cast<int>(i);
-    return -1;
-  }
+  int Country(const std::string& tag) const { return peopletest::CountryIndex(v.lvCountries, tag); }
   void Select(int index) { v.lvTeamsSelectItem(v.lvTeams.Item(index), true); }
   TCsvObject* Row(int id) { return teams.FindCountryTeams("GER")->FindIntValue(0, id); }
   std::vector<std::string> Avail() const { return {v.lvAvail.begin(), v.lvAvail.end()}; }
