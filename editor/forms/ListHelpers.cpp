@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "NumberText.h"
+#include "vcl/Bitmap.h"
+#include "vcl/FileSystem.h"
+#include "vcl/SysUtils.h"
 
 namespace forms {
 
@@ -213,6 +216,23 @@ int CompareListItems(const TListItem* item1, const TListItem* item2, int sortCod
   }
   const int numberFirst = textsFirst ? 1 : -1;
   return a != kSentinel ? numberFirst : -numberFirst;
+}
+
+bool LoadPicture(TPicture* image, const std::string& fileName) {
+  std::string bytes;
+  try {
+    bytes = vcl::FileSystem().ReadFile(fileName);
+  } catch (const vcl::EFOpenError&) {
+    return true;
+  }
+  vcl::TBitmapInfo info;
+  if (!vcl::ReadBitmapInfo(bytes, info)) throw vcl::Exception("Bitmap image is not valid: " + fileName);
+  if (image) {
+    image->FileName = fileName;
+    image->Width = info.Width;
+    image->Height = info.Height;
+  }
+  return false;
 }
 
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data) {

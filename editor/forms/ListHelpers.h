@@ -78,6 +78,17 @@ int CompareListItems(const TListItem* item1, const TListItem* item2, int sortCod
 // Thousandths of the leading number of text; 0 without leading digits.
 int ParseFixedPoint3(const std::string& text);
 
+// A picture control as the forms see it: the bitmap file it shows, empty when cleared.
+struct TPicture {
+  std::string FileName;
+  int Width = 0;
+  int Height = 0;
+  void Clear() { *this = TPicture(); }
+};
+// True when the file cannot be opened, leaving the picture as it was; a file that opens but
+// is no bitmap raises vcl::Exception.
+bool LoadPicture(TPicture* image, const std::string& fileName);
+
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data);
 TListItem* FindItemByCaption(const TListView* list, const std::string& caption);
 TListItem* SelectItemByData(TListView* list, const vcl::TObject* data);

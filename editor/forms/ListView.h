@@ -15,6 +15,13 @@ struct TListItem {
   std::vector<std::string> SubItems;
   vcl::TObject* Data = nullptr;
   int ImageIndex = -1;
+  // The image of each sub-item's cell; -1 or a missing entry for none.
+  std::vector<int> SubItemImages;
+  int SubItemImage(size_t i) const { return i < SubItemImages.size() ? SubItemImages[i] : -1; }
+  void SetSubItemImage(size_t i, int image) {
+    if (SubItemImages.size() <= i) SubItemImages.resize(i + 1, -1);
+    SubItemImages[i] = image;
+  }
 };
 
 class TListView {

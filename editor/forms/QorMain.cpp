@@ -88,6 +88,9 @@ void TQorMain::btnLoadClick() {
   // Viewers not built yet keep their buttons disabled.
   view_->EnableButton(btnProvinceViewer, provinces > 0 && OpenProvinceViewer != nullptr);
   view_->EnableButton(btnTechViewer, provinces > 0 && OpenTechViewer != nullptr);
+  view_->EnableButton(btnMinisterViewer, provinces > 0 && OpenMinisterViewer != nullptr);
+  view_->EnableButton(btnTeamsViewer, provinces > 0 && OpenTeamViewer != nullptr);
+  view_->EnableButton(btnLeaderViewer, provinces > 0 && OpenLeaderViewer != nullptr);
 }
 
 void TQorMain::btnBrowseClick() {
@@ -113,6 +116,24 @@ void TQorMain::btnProvinceViewerClick() {
   if (!OpenProvinceViewer) return;
   THourGlass wait;
   OpenProvinceViewer(view_->RootDir(), world_);
+}
+
+void TQorMain::btnMinisterViewerClick() {
+  if (!OpenMinisterViewer) return;
+  THourGlass wait;
+  OpenMinisterViewer(view_->RootDir(), ministers_, world_);
+}
+
+void TQorMain::btnTeamsViewerClick() {
+  if (!OpenTeamViewer) return;
+  THourGlass wait;
+  OpenTeamViewer(view_->RootDir(), tech_, techTeams_, world_);
+}
+
+void TQorMain::btnLeaderViewerClick() {
+  if (!OpenLeaderViewer) return;
+  THourGlass wait;
+  OpenLeaderViewer(view_->RootDir(), leaders_, world_);
 }
 
 void TQorMain::btnParseClick() {

@@ -73,6 +73,13 @@ class TQorMain : public TForm {
   std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world, bool extended)>
       OpenTechViewer;
   void btnProvinceViewerClick();
+  // The people viewers.
+  std::function<void(const std::string& rootDir, TMinisters* ministers, TWorld* world)> OpenMinisterViewer;
+  std::function<void(const std::string& rootDir, TTech* tech, TTechTeams* teams, TWorld* world)> OpenTeamViewer;
+  std::function<void(const std::string& rootDir, TLeaders* leaders, TWorld* world)> OpenLeaderViewer;
+  void btnMinisterViewerClick();
+  void btnTeamsViewerClick();
+  void btnLeaderViewerClick();
   void btnParseClick();
   // A plain click opens the normal mode; Ctrl held while the right button is released, the extended one.
   void btnTechViewerClick(bool extended = false);

@@ -113,6 +113,29 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     provinceViewer_->Show();
     provinceViewer_->show();
   };
+  logic_->OpenMinisterViewer = [this](const std::string& rootDir, TMinisters* ministers, TWorld* world) {
+    if (!ministerViewer_)
+      ministerViewer_ = std::make_unique<QtMinisterViewer>([this](const std::string& e) { ShowError(e); });
+    ministerViewer_->Logic().SetRootDir(rootDir);
+    ministerViewer_->Logic().SetModels(ministers, world);
+    ministerViewer_->Show();
+    ministerViewer_->show();
+  };
+  logic_->OpenTeamViewer = [this](const std::string& rootDir, TTech* tech, TTechTeams* teams, TWorld* world) {
+    if (!teamViewer_) teamViewer_ = std::make_unique<QtTeamViewer>([this](const std::string& e) { ShowError(e); });
+    teamViewer_->Logic().SetRootDir(rootDir);
+    teamViewer_->Logic().SetModels(tech, teams, world);
+    teamViewer_->Show();
+    teamViewer_->show();
+  };
+  logic_->OpenLeaderViewer = [this](const std::string& rootDir, TLeaders* leaders, TWorld* world) {
+    if (!leaderViewer_)
+      leaderViewer_ = std::make_unique<QtLeaderViewer>([this](const std::string& e) { ShowError(e); });
+    leaderViewer_->Logic().SetRootDir(rootDir);
+    leaderViewer_->Logic().SetModels(leaders, world);
+    leaderViewer_->Show();
+    leaderViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -125,6 +148,12 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
   connect(buttons[btnTechViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnTechViewerClick(); }); });
   buttons[btnTechViewer]->installEventFilter(this);
+  connect(buttons[btnMinisterViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnMinisterViewerClick(); }); });
+  connect(buttons[btnTeamsViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnTeamsViewerClick(); }); });
+  connect(buttons[btnLeaderViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnLeaderViewerClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -142,12 +171,18 @@ bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
 void QtQorMain::closeEvent(QCloseEvent* event) {
   for (auto& viewer : fileViewers_) viewer->close();
   if (provinceViewer_) provinceViewer_->close();
+  if (ministerViewer_) ministerViewer_->close();
+  if (teamViewer_) teamViewer_->close();
+  if (leaderViewer_) leaderViewer_->close();
   QWidget::closeEvent(event);
 }
 
 QtQorMain::~QtQorMain() {
   fileViewers_.clear();
   provinceViewer_.reset();
+  ministerViewer_.reset();
+  teamViewer_.reset();
+  leaderViewer_.reset();
   logic_.reset();
 }
 

@@ -14,7 +14,10 @@
 
 #include "forms/QorMain.h"
 #include "qt/QtFileViewer.h"
+#include "qt/QtLeaderViewer.h"
+#include "qt/QtMinisterViewer.h"
 #include "qt/QtProvinceViewer.h"
+#include "qt/QtTeamViewer.h"
 
 namespace forms {
 
@@ -62,6 +65,9 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::array<QPushButton*, kMainButtonCount> buttons{};
   const std::vector<std::unique_ptr<QtFileViewer>>& FileViewers() const { return fileViewers_; }
   QtProvinceViewer* ProvinceViewer() const { return provinceViewer_.get(); }
+  QtMinisterViewer* MinisterViewer() const { return ministerViewer_.get(); }
+  QtTeamViewer* TeamViewer() const { return teamViewer_.get(); }
+  QtLeaderViewer* LeaderViewer() const { return leaderViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -74,6 +80,10 @@ class QtQorMain : public QWidget, public TQorMainView {
   // Every Parse click makes another one; they live until the program ends.
   std::vector<std::unique_ptr<QtFileViewer>> fileViewers_;
   std::unique_ptr<QtProvinceViewer> provinceViewer_;  // created at the first click
+  // The people viewers, each created at its button's first click.
+  std::unique_ptr<QtMinisterViewer> ministerViewer_;
+  std::unique_ptr<QtTeamViewer> teamViewer_;
+  std::unique_ptr<QtLeaderViewer> leaderViewer_;
 };
 
 }  // namespace forms

@@ -5,25 +5,11 @@
 #include <QLabel>
 #include <exception>
 
+#include "qt/QtViewerParts.h"
+
 namespace forms {
 
 namespace {
-// Lets only the keys the logic allows reach an edit.
-class KeyFilter : public QObject {
- public:
-  KeyFilter(QObject* parent, std::function<bool(char)> allow) : QObject(parent), allow_(std::move(allow)) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
-      const QString text = static_cast<QKeyEvent*>(event)->text();
-      if (text.size() == 1 && text[0].isPrint() && !allow_(text[0].toLatin1())) return true;
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  std::function<bool(char)> allow_;
-};
-
 const char* const kFieldLabels[kProvFieldCount] = {
     "City X", "City Y", "Army X", "Army Y", "Counter X", "Counter Y", "Port X", "Port Y", "Beach X", "Beach Y",
     "Fort X", "Fort Y", "AA X", "AA Y", "Port sea", "Beach icon", "IC", "Manpower", "Oil", "Steel", "Coal",

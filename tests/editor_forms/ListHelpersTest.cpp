@@ -55,8 +55,8 @@ TEST(ListHelpers, CompareTable) {
       {"99999.999", "abc", 1, false, 1}, {"99999.999", "abc", 1, true, -1}, {"99999.999", "abc", -1, false, 1},
   };
   for (const Case& c : cases) {
-    TListItem a{c.a, {}, nullptr, -1};
-    TListItem b{c.b, {}, nullptr, -1};
+    TListItem a{c.a, {}, nullptr, -1, {}};
+    TListItem b{c.b, {}, nullptr, -1, {}};
     const int r = forms::CompareListItems(&a, &b, c.code, c.textsFirst);
     EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " vs " << c.b << " code " << c.code;
   }

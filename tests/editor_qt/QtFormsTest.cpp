@@ -12,49 +12,14 @@
 #include "forms/MemoryViews.h"
 #include "qt/QtForms.h"
 #include "support/TestDir.h"
+#include "QtTestApp.h"
 
 namespace {
 
-// One application for every case, ended when the cases are done: left to the exit handlers it
-// would outlive Qt's own registries (the keyboard device of the typed keys) and crash there.
-class QtApplicationEnvironment : public ::testing::Environment {
- public:
-  QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_editor_qt";
-    static char* argv[] = {name, nullptr};
-    if (!app_) app_ = std::make_unique<QApplication>(argc, argv);
-    return *app_;
-  }
-  void TearDown() override { app_.reset(); }
-
- private:
-  std::unique_ptr<QApplication> app_;
-};
-
-QtApplicationEnvironment* const qtEnvironment =
-    static_cast<QtApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment));
-
-QApplication& App() { return qtEnvironment->App(); }
-
 namespace fs = std::filesystem;
-
-// Typing as the user does: a key press and release for every character.
-void Type(QWidget* w, const QString& text) {
-  for (QChar c : text) {
-    const int key = c.toUpper().unicode();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
-    QApplication::sendEvent(w, &press);
-    QApplication::sendEvent(w, &release);
-  }
-}
-
-// Replaces the edit's text by typing over all of it.
-void TypeOver(QLineEdit* edit, const QString& text) {
-  edit->selectAll();
-  Type(edit, text);
-}
+using qtest::App;
+using qtest::Type;
+using qtest::TypeOver;
 
 std::string Read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -101,7 +66,7 @@ TEST(QtForms, MainFormAutoLoadsAndHidesTheRow) {
   EXPECT_EQ(main.height(), 368);
   EXPECT_EQ(main.gbStatistics->y(), 24);
   EXPECT_EQ(main.stats[forms::stProvinces]->text().toStdString(), std::to_string(main.Logic().world()->GetInt(1)));
-  EXPECT_FALSE(main.buttons[forms::btnLeaderViewer]->isEnabled());
+  EXPECT_TRUE(main.buttons[forms::btnLeaderViewer]->isEnabled());
   EXPECT_TRUE(main.buttons[forms::btnParse]->isEnabled());
 
   // Provinces loaded: the province viewer opens once, its list filled and nothing selected.

@@ -1,7 +1,11 @@
 #include "PeopleTables.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
+
+#include "Bitmap.h"
+#include "Palettes.h"
 
 namespace sample {
 
@@ -111,14 +115,42 @@ void WriteLeaders(DataFolder& out, const Major& m, int seed) {
 
 }  // namespace
 
+Bytes PortraitBmp(int width, int height, int seed) {
+  // Indices 2..255 of the portrait palette run from dark to light.
+  const bool unknown = seed < 0;
+  const int background = unknown ? 150 : 120 + (seed * 37) % 100;
+  const int figure = unknown ? 60 : 20 + (seed * 53) % 70;
+  const int face = unknown ? 60 : 170 + (seed * 29) % 70;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(width) * height);
+  const double cx = width / 2.0, headY = height * 0.36, headR = width * 0.22;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      int v = background - y * 40 / height;
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - headY;
+      if (std::hypot(dx, y + 0.5 - height * 1.05) < width * 0.47) v = figure;
+      if (std::hypot(dx, dy) < headR) v = face;
+      if (x == 0 || y == 0 || x == width - 1 || y == height - 1) v = 10;
+      px[static_cast<std::size_t>(y) * width + x] = static_cast<std::uint8_t>(v < 2 ? 2 : v);
+    }
+  return EncodeBmp8(width, height, px, PortraitPalette());
+}
+
 void WritePeopleTables(DataFolder& out) {
   int seed = 0;
   for (const Major& m : kMajors) {
     WriteTeams(out, m, seed);
     WriteMinisters(out, m, seed);
     WriteLeaders(out, m, seed);
+    const std::string pics = "gfx\\interface\\pics\\";
+    for (int p = 1; p <= 10; ++p)
+      out.Write(pics + "m_" + m.Lower + "_" + std::to_string(p) + ".bmp", PortraitBmp(36, 50, seed * 10 + p));
+    for (int l = 1; l <= 5; ++l)
+      out.Write(pics + "l_" + m.Lower + "_" + std::to_string(l) + ".bmp", PortraitBmp(36, 50, seed * 7 + l));
+    for (int t = 1; t <= 4; ++t)
+      out.Write(pics + "team_" + m.Lower + "_" + std::to_string(t) + ".bmp", PortraitBmp(96, 96, seed * 5 + t));
     ++seed;
   }
+  out.Write("gfx\\interface\\tech\\team_noimage.bmp", PortraitBmp(96, 96, -1));
 }
 
 }  // namespace sample

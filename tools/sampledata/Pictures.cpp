@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "PeopleTables.h"
 
 namespace sample {
 
@@ -129,16 +130,6 @@ Canvas Dummy() {
     c.Set(31 - i, i, {200, 60, 60});
     c.Set(30 - i, i, {200, 60, 60});
   }
-  return c;
-}
-
-Canvas Portrait() {
-  Canvas c(64, 80);
-  c.VGradient(0, 0, 64, 80, {120, 112, 98}, {70, 64, 56});
-  const Rgb shade{40, 36, 32};
-  c.FillCircle(32, 30, 13, shade);
-  c.FillCircle(32, 84, 30, shade);
-  c.FrameRect(0, 0, 64, 80, {30, 26, 22});
   return c;
 }
 
@@ -331,7 +322,7 @@ void WriteInterfacePictures(DataFolder& out) {
     dots.FillCircle(f * 10 + 5, 5, 3, kRating[f]);
   }
   Save(out, "gfx\\interface\\prickar.bmp", dots);
-  Save(out, "gfx\\interface\\pics\\unknown.bmp", Portrait());
+  out.Write("gfx\\interface\\pics\\unknown.bmp", PortraitBmp(36, 50, -1));
 
   // drop-down buttons, normal and dark look
   const ButtonStyle dropNormal{{208, 200, 160}, {60, 50, 40}, {116, 101, 94}};

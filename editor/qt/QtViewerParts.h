@@ -1,0 +1,48 @@
+#pragma once
+// Widget helpers the viewers share: key filters, and showing the logic's list, edits,
+// boxes and pictures in their widgets.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QTreeWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forms/ListView.h"
+#include "forms/PeopleViewer.h"
+
+namespace forms {
+
+// Lets only the keys the logic allows reach an edit.
+class KeyFilter : public QObject {
+ public:
+  KeyFilter(QObject* parent, std::function<bool(char)> allow) : QObject(parent), allow_(std::move(allow)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<bool(char)> allow_;
+};
+
+// Runs a handler so that no exception leaves it (showError gets it), then shows the state.
+void RunHandler(const std::function<void()>& handler, const std::function<void(const std::string&)>& showError,
+                const std::function<void()>& show);
+
+// Rebuilds the list's rows; icon gives a cell's image (column 0 = caption), null for none.
+void ShowList(QTreeWidget* widget, const TListView& list,
+              const std::function<QIcon(const TListItem*, int column)>& icon = nullptr);
+// The data of the widget's current row as the logic knows it.
+TListItem* CurrentItem(QTreeWidget* widget, const TListView& list);
+// An edit being typed in already holds the logic's text; one that differs is refilled.
+void ShowEdit(QLineEdit* edit, const TEditState& state);
+void ShowCombo(QComboBox* box, const TComboState& state);
+void ShowCheck(QCheckBox* box, const TCheckState& state);
+void ShowPicture(QLabel* label, const TPicture& picture);
+void ShowCountries(QListWidget* widget, const std::vector<std::string>& tags, int index, int columns);
+// A list box whose items flow in columns, as the country lists do.
+QListWidget* NewCountryList(QWidget* parent);
+
+}  // namespace forms

@@ -1,0 +1,51 @@
+#pragma once
+// The one application of the Qt tests and typing as the user does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <memory>
+
+namespace qtest {
+
+// One application for every case, ended when the cases are done: left to the exit handlers it
+// would outlive Qt's own registries (the keyboard device of the typed keys) and crash there.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  QApplication& App() {
+    static int argc = 1;
+    static char name[] = "test_editor_qt";
+    static char* argv[] = {name, nullptr};
+    if (!app_) app_ = std::make_unique<QApplication>(argc, argv);
+    return *app_;
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QApplication> app_;
+};
+
+inline QtApplicationEnvironment* const qtEnvironment =
+    static_cast<QtApplicationEnvironment*>(::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment));
+
+inline QApplication& App() { return qtEnvironment->App(); }
+
+// Typing as the user does: a key press and release for every character.
+inline void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    const int key = c.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+// Replaces the edit's text by typing over all of it.
+inline void TypeOver(QLineEdit* edit, const QString& text) {
+  edit->selectAll();
+  Type(edit, text);
+}
+
+}  // namespace qtest
