@@ -12,6 +12,17 @@
 
 class TWorld;
 
+// Province buildings, by their override keys "infra", "ic", "anti_air" ... "nuclear_reactor".
+enum TBuilding : int {
+  bdInfra, bdIC, bdAntiAir, bdRadarStation, bdLandFort, bdCoastalFort, bdAirBase, bdNavalBase, bdRocketTest,
+  bdNuclearReactor
+};
+enum TRawResource : int {
+  rrOil, rrMetal, rrRareMaterials, rrEnergy, rrManpower, rrSupplies, rrVictoryPoints, rrRevoltRisk
+};
+// The database size, the maximum, the current size and the addition over the database.
+enum TBuildingSize : int { bsDatabase, bsMaximum, bsCurrent, bsAddition };
+
 class TScenario : public vcl::TComponent {
  public:
   explicit TScenario(vcl::TComponent* owner);
@@ -74,6 +85,26 @@ class TScenario : public vcl::TComponent {
   std::string FindPuppetMasterTag(const std::string& tag) const;
   std::string FindControllerTag(const std::string& tag) const;
 
+  // Province values in thousandths (infrastructure in thousandths of a percent): the world's
+  // table overridden by the scenario's province objects, written back as the smallest override.
+  // world may be null (its values are then 0).
+  int BuildingSize(const TWorld* world, int id, int building, int kind) const;
+  int ResourceSize(const TWorld* world, int id, int resource, int kind) const;
+  int ResourcePoolSize(int id, int resource) const;
+  int UpdateBuildingSize(int value, const TWorld* world, int id, int building, int kind);
+  int UpdateResourceSize(int value, const TWorld* world, int id, int resource, int kind);
+  int UpdateResourcePoolSize(int value, int id, int resource);
+  int AirbaseSize(int id, bool current) const { return BuildingSize(nullptr, id, bdAirBase, current ? 2 : 1); }
+  int NavalbaseSize(int id, bool current) const { return BuildingSize(nullptr, id, bdNavalBase, current ? 2 : 1); }
+  std::string Terrain(const TWorld* world, int id) const;
+  int UpdateTerrain(const std::string& terrain, const TWorld* world, int id);
+  // service: a TModelService.
+  int GetDefaultProvinceId(const TTxtObject* country, int service) const;
+  // The override of id, made when province is null; and an override dropped when it holds
+  // nothing but its id.
+  TTxtObject* EnsureProvince(TTxtObject* province, int id);
+  void DropEmptyProvince(TTxtObject* province);
+
   // Dates relative to the global data's start date; key null or empty means "date".
   int CalcDays(const TTxtObject* date) const;
   int CalcDays(const TTxtObject* object, const char* key) const;
@@ -135,6 +166,8 @@ class TScenario : public vcl::TComponent {
  private:
   static TTxtObject* ObjectAt(const vcl::TStringList* list, int i);
   SScenIdRange* GlobalRange() const;
+  // Destroys a node together with its slot in its parent.
+  static void DestroyNode(TTxtObject* object);
   // Removes the index entry, the treaty's id (with global data) and the treaty.
   void DropTreaty(vcl::TStringList* list, int i, bool withId);
   TTxtObject* NewTreaty(int slot, const std::string& tagA, const std::string& tagB);

@@ -13,13 +13,6 @@ namespace {
 
 bool Same(const std::string& a, const std::string& b) { return vcl::SameTextAscii(a, b); }
 
-// Destroys a node together with its slot in the parent.
-void Destroy(TTxtObject* object) {
-  if (!object) return;
-  if (TTxtObject* parent = object->GetParent()) parent->DeleteItem(object);
-  else delete object;
-}
-
 bool TreatyInvolves(const TTxtObject* treaty, const std::string& tag) {
   return treaty && (Same(treaty->GetValue("country", 0), tag) || Same(treaty->GetValue("country", 1), tag));
 }
@@ -176,6 +169,12 @@ std::string TScenario::FindControllerTag(const std::string& tag) const {
 
 // ---------------------------------------------------------------- treaties
 
+void TScenario::DestroyNode(TTxtObject* object) {
+  if (!object) return;
+  if (TTxtObject* parent = object->GetParent()) parent->DeleteItem(object);
+  else delete object;
+}
+
 SScenIdRange* TScenario::GlobalRange() const {
   const TTxtObject* global = GetGlobalData();
   return global ? FindIdRange(Countries, global) : nullptr;
@@ -186,7 +185,7 @@ void TScenario::DropTreaty(vcl::TStringList* list, int i, bool withId) {
   list->Delete(i);
   if (withId)
     if (SScenIdRange* range = GlobalRange()) range->RemoveId(treaty);
-  Destroy(treaty);
+  DestroyNode(treaty);
 }
 
 TTxtObject* TScenario::NewTreaty(int slot, const std::string& tagA, const std::string& tagB) {
@@ -336,7 +335,7 @@ int TScenario::DeleteAlliance(const TTxtObject* alliance) {
     if (withId)
       if (SScenIdRange* range = GlobalRange()) range->RemoveId(object);
     Alliances->PutObject(i, nullptr);
-    Destroy(object);
+    DestroyNode(object);
     if (i >= 3) Alliances->Delete(i);
   }
   return Alliances->Count();
@@ -350,7 +349,7 @@ int TScenario::ClearAlliance(const TTxtObject* alliance) {
     if (i < 3) {
       if (SScenIdRange* range = GlobalRange()) range->RemoveId(object);
       Alliances->PutObject(i, nullptr);
-      Destroy(object);
+      DestroyNode(object);
     } else {
       object->DeleteKey("participant", -1);
     }
