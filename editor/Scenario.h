@@ -105,6 +105,23 @@ class TScenario : public vcl::TComponent {
   TTxtObject* EnsureProvince(TTxtObject* province, int id);
   void DropEmptyProvince(TTxtObject* province);
 
+  // Countries. A tag is three letters or digits: it names the country's include file.
+  static bool IsCountryTag(const std::string& tag);
+  int CreateCountry(const std::string& tag);
+  // Also removes every reference to the tag: puppets, control, relations, treaties, alliances.
+  int DeleteCountry(const std::string& tag);
+  int ResequenceCountry(TTxtObject* country);
+  int ResequenceGlobals();
+  bool IsTagSelectable(const std::string& tag) const;
+  int UpdateSelectables(const std::string& tag, bool selectable);
+  int SelectedTags() const;
+  bool IsTagPrimary(const std::string& tag) const;
+  int UpdatePrimaries(const std::string& tag, bool primary);
+  int PrimaryTags(const TWorld* world) const;
+  // In hundredths; building a TBuilding; country null: LastCountry.
+  int BuildingProdEff(int building, const TTxtObject* country) const;
+  int UpdateBuildingProdEff(int value, int building, TTxtObject* country);
+
   // Dates relative to the global data's start date; key null or empty means "date".
   int CalcDays(const TTxtObject* date) const;
   int CalcDays(const TTxtObject* object, const char* key) const;
@@ -172,6 +189,8 @@ class TScenario : public vcl::TComponent {
   void DropTreaty(vcl::TStringList* list, int i, bool withId);
   TTxtObject* NewTreaty(int slot, const std::string& tagA, const std::string& tagB);
   SScenIdRange* RangeAt(int i) const;
+  // The country object of entry i; null for the global data's entry.
+  TTxtObject* CountryAt(int i) const;
   bool Separate(TTxtComponent* document, const std::string& name);
   void MergeProvince(TTxtObject* object);
   std::string MainFilePath(const std::string& fileName) const;

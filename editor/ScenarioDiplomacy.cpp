@@ -152,7 +152,7 @@ int TScenario::SetSpies(const std::string& tagA, const std::string& tagB, int n)
 std::string TScenario::FindPuppetMasterTag(const std::string& tag) const {
   if (tag.empty()) return std::string();
   for (int i = 0; i < Countries->Count(); ++i) {
-    const TTxtObject* country = GetCountry(i);
+    const TTxtObject* country = CountryAt(i);
     if (country && Same(country->GetValue("puppet", 0), tag)) return GetTag(i);
   }
   return std::string();
@@ -161,7 +161,7 @@ std::string TScenario::FindPuppetMasterTag(const std::string& tag) const {
 std::string TScenario::FindControllerTag(const std::string& tag) const {
   if (tag.empty()) return std::string();
   for (int i = 0; i < Countries->Count(); ++i) {
-    const TTxtObject* country = GetCountry(i);
+    const TTxtObject* country = CountryAt(i);
     if (country && Same(country->GetValue("control", 0), tag)) return GetTag(i);
   }
   return std::string();
