@@ -469,6 +469,19 @@ ReadScenario Snapshot() {
   return out;
 }
 
+// A data folder that holds the sample's files but for its own copy of the scenarios folder,
+// for the editor to save into.
+fs::path EditorDataRoot(const std::string& name) {
+  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / (name + "." + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenarios");
+  for (const auto& e : fs::directory_iterator(kData))
+    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
+  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
+    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  return root;
+}
+
 // The editor's split and whole saves of the 1936 scenario, in a data folder that holds the
 // sample's files but for its own scenarios folder, read by the game as the original.
 TEST_F(Scenario1936, EditorSavesReadAsTheOriginal) {
@@ -478,13 +491,7 @@ TEST_F(Scenario1936, EditorSavesReadAsTheOriginal) {
   ASSERT_EQ(original.selectable.size(), 7u);
   ASSERT_FALSE(original.units.at("GER").empty());
 
-  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / ("editor-saves." + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "scenarios");
-  for (const auto& e : fs::directory_iterator(kData))
-    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
-  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
-    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  const fs::path root = EditorDataRoot("editor-saves");
   {
     TScenario scenario(nullptr);
     ASSERT_EQ(scenario.Load(root.string() + "/", "1936"), 0);
@@ -540,13 +547,7 @@ TEST_F(Scenario1936, EditorProvinceAssignmentMatchesTheReader) {
 TEST_F(Scenario1936, EditedSplitSaveReadsBackInTheEditorAndTheGame) {
   Read("scenarios\\1936.kqg");
   const size_t gerUnits = Snapshot().units.at("GER").size();
-  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / ("editor-edits." + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "scenarios");
-  for (const auto& e : fs::directory_iterator(kData))
-    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
-  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
-    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  const fs::path root = EditorDataRoot("editor-edits");
   int province = 0, ic = 0;
   {
     TScenario scenario(nullptr);
