@@ -29,11 +29,6 @@ std::string UpperAscii(std::string s) {
   return s;
 }
 
-// The two tags joined, the smaller first by plain byte order.
-std::string PairKey(const std::string& a, const std::string& b) {
-  return a.compare(b) <= 0 ? a + "-" + b : b + "-" + a;
-}
-
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The folder part of a path, up to and including its last separator.
@@ -46,6 +41,12 @@ std::string FolderPart(const std::string& path) {
 std::string FilePart(const std::string& path) { return path.substr(FolderPart(path).size()); }
 
 }  // namespace
+
+std::string TreatyPairKey(const std::string& tagA, const std::string& tagB) {
+  const std::string a = UpperAscii(tagA);
+  const std::string b = UpperAscii(tagB);
+  return a.compare(b) <= 0 ? a + "-" + b : b + "-" + a;
+}
 
 bool IsDataFolderName(const std::string& name) {
   if (name.empty()) return true;
@@ -282,7 +283,7 @@ int TScenario::GetInt(int i) const {
       const TTxtObject* start = global->FindObjectKey("startdate", 0);
       const TTxtObject* end = global->FindObjectKey("enddate", 0);
       if (!start || !end) return -1;
-      return CalcDays(start, end);
+      return ::CalcDays(start, end);
     }
     case 6:
       return Alliances->Count();
@@ -296,7 +297,7 @@ void TScenario::SetInt(int i, int v) {
     LineWidth = v;
   } else if (i == 5 && v >= 0) {
     if (TTxtObject* global = GetGlobalData())
-      OffsetDate(global->FindObjectKey("startdate", 0), v, global->GetObjectKey("enddate"), false);
+      ::OffsetDate(global->FindObjectKey("startdate", 0), v, global->GetObjectKey("enddate"), false);
   }
 }
 
@@ -408,8 +409,7 @@ void TScenario::RebuildTreaties() {
     if (KeyIs(key, "treaty")) {
       const int slot = TreatySlot(obj);
       if (slot < 0) continue;
-      const std::string pair =
-          PairKey(UpperAscii(obj->GetValue("country", 0)), UpperAscii(obj->GetValue("country", 1)));
+      const std::string pair = TreatyPairKey(obj->GetValue("country", 0), obj->GetValue("country", 1));
       (slot == 2 ? Pacts : Trades)->AddObject(pair, obj);
     } else if (KeyIs(key, "allies")) {
       Alliances->PutObject(0, obj);

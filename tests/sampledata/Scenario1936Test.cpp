@@ -53,7 +53,11 @@
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 #include "world/ProvinceMarkers.h"
+#include "ProvinceAssignment.h"
 #include "Scenario.h"
+#include "UnitClasses.h"
+#include "World.h"
+#include "rules/Treaty.h"
 
 namespace fs = std::filesystem;
 
@@ -600,6 +604,96 @@ TEST_F(Scenario1936, EveryCountrysEconomyRunsADay) {
   }
   DestroyControlAreas();
   TheTextDatabase.ClearAll();
+}
+
+// The editor's province assignment of the 1936 scenario agrees with what the game's reader
+// made of it: owner, controller and capital of every land province.
+TEST_F(Scenario1936, EditorProvinceAssignmentMatchesTheReader) {
+  Read("scenarios\\1936.kqg");
+  std::map<uint32_t, std::string> capitals;
+  for (const Country* c : CountryTable)
+    if (c) capitals[c->GetCapital()] = c->tag;
+  TWorld world(nullptr);
+  ASSERT_EQ(world.Load(kData.string()), 0);
+  TScenario scenario(nullptr);
+  ASSERT_EQ(scenario.Load(kData.string() + "/", "1936"), 0);
+  TProvinceAssignment provinces(nullptr);
+  ASSERT_GT(provinces.Initialize(&world), 1000);
+  provinces.AddScenario(&scenario);
+  int compared = 0;
+  for (int i = 0; i < provinces.GetInt(); ++i) {
+    const int id = provinces.GetProvId(i);
+    if (id <= 0 || static_cast<uint32_t>(id) >= kProvinceCount) continue;
+    const Province* p = GetProvince(static_cast<uint32_t>(id));
+    EXPECT_EQ(provinces.GetOwnedI(i), p->owner ? p->owner->tag : "") << id;
+    EXPECT_EQ(provinces.GetControlI(i), p->controller ? p->controller->tag : "") << id;
+    const auto capital = capitals.find(static_cast<uint32_t>(id));
+    EXPECT_EQ(provinces.GetCapitolI(i), capital == capitals.end() ? "" : capital->second) << id;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+// Diplomatic, unit and province edits made in the editor survive a split save: the editor
+// reads them back and the game reads the save without a prompt.
+TEST_F(Scenario1936, EditedSplitSaveReadsBackInTheEditorAndTheGame) {
+  Read("scenarios\\1936.kqg");
+  const size_t gerUnits = Snapshot().units.at("GER").size();
+  const fs::path root = PrivateScenariosRoot("editor-edits");
+  int province = 0, ic = 0;
+  {
+    TScenario scenario(nullptr);
+    ASSERT_EQ(scenario.Load(root.string() + "/", "1936"), 0);
+    ASSERT_EQ(scenario.FindPact("GER", "ENG"), nullptr);
+    ASSERT_GE(scenario.AddPact("GER", "ENG"), 0);
+    ASSERT_GE(scenario.AddTradeDeal("GER", "ITA"), 0);
+    ASSERT_GT(scenario.AddAllianceMember(0, "POL"), 0);
+    TTxtObject* ger = scenario.FindCountryTag("GER");
+    ASSERT_NE(ger, nullptr);
+    TTxtObject* corps = ger->FindObjectKey("landunit", 0);
+    ASSERT_NE(corps, nullptr);
+    auto* copy = new TTxtObject("landunit", nullptr, nullptr);
+    copy->CopyObjectContents(corps);
+    copy->ReplaceValue("name", "Edited Corps", true);
+    ger->AddItem("landunit", copy);
+    ASSERT_NE(scenario.GenerateId(copy, ger), nullptr);
+    for (int k = 0; k < copy->GetInt(0); ++k)
+      if (TTxtObject* division = copy->AsObjectKey(k, "division")) {
+        ASSERT_NE(scenario.GenerateId(division, ger), nullptr);
+      }
+    province = scenario.GetDefaultProvinceId(ger, msArmy);
+    ASSERT_GT(province, 0);
+    ic = scenario.BuildingSize(nullptr, province, bdIC, bsMaximum);
+    scenario.UpdateBuildingSize(ic + 3000, nullptr, province, bdIC, bsMaximum);
+    ASSERT_EQ(scenario.Save("edited", "edited", nullptr), 0);
+  }
+  {
+    TScenario again(nullptr);
+    ASSERT_EQ(again.Load(root.string() + "/", "edited"), 0);
+    EXPECT_NE(again.FindPact("ENG", "GER"), nullptr);
+    EXPECT_EQ(again.CountTradeDeals("ITA", "GER"), 1);
+    EXPECT_NE(again.FindAlliance("POL"), nullptr);
+    EXPECT_EQ(again.BuildingSize(nullptr, province, bdIC, bsMaximum), ic + 3000);
+    int named = 0;
+    const TTxtObject* ger = again.FindCountryTag("GER");
+    for (int k = 0; k < ger->GetInt(0); ++k)
+      if (const TTxtObject* unit = ger->AsObjectKey(k, "landunit"); unit && unit->GetValue("name", 0) == "Edited Corps")
+        ++named;
+    EXPECT_EQ(named, 1);
+  }
+  TearDown();
+  SetUp();
+  platform::SetDataRoot(root.string());
+  platform::ClearPathCache();
+  Read("scenarios\\edited.kqg");
+  const ReadScenario read = Snapshot();
+  EXPECT_EQ(read.units.at("GER").size(), gerUnits + 1);
+  const uint32_t ger = FindCountryByTag("GER"), eng = FindCountryByTag("ENG");
+  bool pact = false;
+  for (const ListNode<Treaty*>* n = TheGlobals->treaties.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->type == Treaty::kNonAggression && n->value->Joins(ger, eng)) pact = true;
+  EXPECT_TRUE(pact);
+  fs::remove_all(root);
 }
 
 }  // namespace
