@@ -158,7 +158,7 @@ Country* CreateCountry(uint32_t index) {
   SetShieldBitmap(country->shield_sprites, index);
   country->relations = RelationTable(index);
   country->OnInterfaceRefresh();
-  // PENDING(model pictures): the pictures of the unit models.
+  country->LoadModelPictures();
   if (CountryList) CountryList->AddTail(country);
   char flag[] = "gfx\\map\\flags\\flag_xxx.bmp";
   char* letters = std::strstr(flag, "xxx");
@@ -229,8 +229,8 @@ uint32_t Country::GetSupplyCapital() const {
 
 void Country::SetAlliance(CountryGroup* group) {
   alliance = group;
-  for (uint8_t& a : allies) a = 0;
-  if (!group) return;
+  // Leaving every alliance leaves no ally behind; joining only marks the new members.
+  if (!group) return ClearAllyFlags();
   for (ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
     if (!n->deleted && n->value < static_cast<uint32_t>(kCountryCount)) allies[n->value] = 1;
 }
