@@ -237,14 +237,6 @@ void Country::SetAlliance(CountryGroup* group) {
 
 uint32_t Country::GetAllianceIdValue() const { return alliance ? alliance->GetTypedId()->id : 0; }
 
-bool Country::IsSameParentNation(uint32_t country) const {
-  const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
-  if (!other) return false;
-  const uint32_t mine = regular_id ? regular_id : GetIndex();
-  const uint32_t theirs = other->regular_id ? other->regular_id : other->GetIndex();
-  return mine == theirs;
-}
-
 float Country::AddVictoryPoints(float amount) { return victory_points += amount; }
 
 float Country::SubtractVictoryPoints(float amount) { return victory_points -= amount; }

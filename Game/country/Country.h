@@ -187,8 +187,10 @@ class Country : public FixedIdObject, public NamedObject {
   // one when null): 0 when none. Areas already in the visited list are not searched again.
   uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
   // May the item be built, or the division be deployed, in the province (CountryDeploy.cpp).
-  bool CanBuildInProvince(const Development* item, uint32_t province, int32_t flag) const;
-  bool CanDeployInProvince(const Division* division, uint32_t province, const void* unused) const;
+  // The unit is the one to receive a brigade; a deploy test forgets a pool entry's place
+  // once it can no longer be entered.
+  bool CanBuildInProvince(const Development* item, uint32_t province, const Unit* unit) const;
+  bool CanDeployInProvince(Division* division, uint32_t province, const Unit* unit) const;
   // The country's supply network reaches the province (CountrySupply.cpp).
   bool IsProvinceSupplied(uint32_t province) const;
   // Stores the alliance and marks every member in the ally array; other marks stay. None
