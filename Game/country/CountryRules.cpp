@@ -231,6 +231,9 @@ bool Country::IsReachableByLand(uint32_t from, uint32_t to) const {
       return first && country->CanEnterProvince(first) ? 1.0f : -1.0f;
     }
   };
+  // The search lets its goal in unasked; the goal area must be open to this country too.
+  const Province* goal = b->area_object->GetFirstProvince();
+  if (!goal || !CanEnterProvince(goal)) return false;
   List<Area*> path;
   return FindAreaPath(a->area_object, b->area_object, EnterableAreaCost(this), path);
 }
