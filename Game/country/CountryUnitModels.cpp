@@ -1,9 +1,11 @@
 // What technologies do to a country's units: its value records of each division and brigade
 // type, its existing divisions, the buildable models and active types; and the names and
 // pictures it gives its models.
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "core/DataPath.h"
@@ -17,6 +19,7 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -322,11 +325,32 @@ std::string Country::GetBrigadeModelName(int32_t type, int32_t model) const {
   return OwnOrGenericName(Format("BRIG_MODEL_%s_%d_%d", tag, type, model), Format("BRIG_MODEL_%d_%d", type, model));
 }
 
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The names of the country's own model pictures, in lower case: one listing of the folder
+// (the mod's and the plain one) instead of a look-up per model.
+std::set<std::string> OwnPictureNames(const char* tag) {
+  std::set<std::string> names;
+  const std::string pattern = std::string("gfx\\interface\\models\\") + tag + "_MODEL_*.bmp";
+  for (const std::string& where : {ModDataPath(pattern), pattern})
+    for (const std::string& name : platform::FindMatchingFiles(where)) names.insert(Lower(name));
+  return names;
+}
+
+}  // namespace
+
 void Country::LoadModelPictures() {
+  const std::set<std::string> own = OwnPictureNames(tag);
   for (int32_t t = 0; t < kDivisionTypes; ++t)
     for (int32_t m = 0; m < kModelPictures; ++m) {
-      std::string path = Format("gfx\\interface\\models\\%s_MODEL_%d_%d.bmp", tag, t, m);
-      if (!CanOpen(path)) path = Format("gfx\\interface\\models\\MODEL_%d_%d.bmp", t, m);
+      const std::string name = Format("%s_MODEL_%d_%d.bmp", tag, t, m);
+      const std::string path = own.count(Lower(name)) ? "gfx\\interface\\models\\" + name
+                                                      : Format("gfx\\interface\\models\\MODEL_%d_%d.bmp", t, m);
       delete model_pictures[t][m];
       model_pictures[t][m] = new Drawable(path.c_str());
     }
