@@ -549,6 +549,14 @@ class Country : public FixedIdObject, public NamedObject {
   bool CanOfferAlliance(uint32_t target) const;
   bool CanBanFromAlliance(const CountryGroup* group, uint32_t target) const;
   bool HasConquered(uint32_t target) const;
+  // A beaten enemy may be made a puppet: capital held, army halved, two thirds of its
+  // victory points in the hands of this country or its alliance.
+  bool CanForcePuppet(uint32_t target) const;
+  // Annexation by treaty: a regular country at peace, in an alliance, bordering this one.
+  bool CanOfferAnnexation(uint32_t target) const;
+  // The nations not in play that this country holds enough of to set free.
+  void GetLiberatableNations(List<uint32_t>& out) const;
+  bool CanLiberateAnyNation() const;
   bool IsAtWarWithAllianceMember(const CountryGroup* group) const;
   bool IsAtPeaceWith(uint32_t country) const;
   bool HasSecondAccessFlag(uint32_t country) const;

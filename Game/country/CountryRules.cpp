@@ -1,6 +1,7 @@
 // The rules questions a country answers about itself: war, diplomacy, alliances, espionage,
 // buildings, research slots, reach over land and the unit kinds it may use.
 #include <cmath>
+#include <vector>
 
 #include "core/UserSettings.h"
 #include "country/Country.h"
@@ -201,6 +202,96 @@ bool Country::HasConquered(uint32_t target) const {
   return true;
 }
 
+namespace {
+
+int32_t LandDivisions(const Country& c) {
+  int32_t count = 0;
+  for (const ListNode<Unit*>* u = c.units.GetHead(); u; u = u->next)
+    if (!u->deleted && u->value && u->value->IsLand()) count += static_cast<int32_t>(u->value->divisions.GetCount());
+  return count;
+}
+
+bool ActiveOn(const RevoltDefinition& r, const GameDate& today) {
+  if (r.minimum.IsEmpty() || !r.liberate || r.date.IsAfter(today)) return false;
+  // An undated end never comes.
+  return r.expiryDate.IsUndated() || !today.IsAfter(r.expiryDate);
+}
+
+}  // namespace
+
+bool Country::CanForcePuppet(uint32_t target) const {
+  const Country* other = Existing(target);
+  if (!other) return false;
+  const Province* theirCapital = GetProvince(other->capital);
+  if (!theirCapital || theirCapital->controller != this) return false;
+  if (LandDivisions(*other) > LandDivisions(*this) / 2) return false;
+  int32_t total = 0, held = 0;
+  for (const ListNode<uint32_t>* n = other->owned_provinces.GetHead(); n; n = n->next) {
+    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    if (!p) continue;
+    total += p->points;
+    const Country* holder = p->controller;
+    if (holder == this || (holder && alliance && holder->alliance == alliance)) held += p->points;
+  }
+  return total >= 1 && 3 * held >= 2 * total;
+}
+
+bool Country::CanOfferAnnexation(uint32_t target) const {
+  const Country* other = Existing(target);
+  if (!IsRegularCountryIndex(target) || !other || other->IsAtWar()) return false;
+  return neighbours[target] != 0 && other->alliance && IsValidDiplomaticTarget(target);
+}
+
+void Country::GetLiberatableNations(List<uint32_t>& out) const {
+  const GameDate today = Today();
+  std::vector<uint32_t> listed;
+  for (uint32_t i = 1; i < static_cast<uint32_t>(kCountryCount); ++i) {
+    const RevoltDefinition& r = RevoltDefinitions[i];
+    if (Existing(i) || !ActiveOn(r, today) || IsSameParentNation(i)) continue;
+    int32_t held = 0;
+    bool foreign = false;
+    for (const ListNode<int32_t>* n = r.minimum.GetHead(); n; n = n->next) {
+      const auto id = static_cast<uint32_t>(n->value);
+      if (n->deleted || id == capital || id == GetSupplyCapital()) continue;
+      const Province* p = GetProvince(id);
+      if (!p) continue;
+      if (p->controller == this) ++held;
+      if (!p->IsNationalOf(this)) foreign = true;
+    }
+    if (!foreign) continue;
+    float share = static_cast<float>(held) / static_cast<float>(r.minimum.GetCount());
+    const Province* theirCapital = r.capital > 0 ? GetProvince(static_cast<uint32_t>(r.capital)) : nullptr;
+    if (theirCapital && theirCapital->controller == this) share += 0.25f;
+    if (share >= 0.51f) listed.push_back(i);
+  }
+  // Of a parent and its offshoot only one is offered: the one whose government is of our
+  // ideology group, else the one without a parent.
+  const int32_t group = GetIdeologyGroup();
+  const auto fits = [group](uint32_t n) {
+    return ::GetIdeologyGroup(static_cast<int32_t>(RevoltDefinitions[n].intrinsicGovType)) == group;
+  };
+  std::vector<bool> dropped(listed.size(), false);
+  for (size_t x = 0; x < listed.size(); ++x)
+    for (size_t y = x + 1; y < listed.size(); ++y) {
+      if (dropped[x] || dropped[y]) continue;
+      const uint32_t a = listed[x], b = listed[y];
+      if (RevoltDefinitions[a].regularId != b && RevoltDefinitions[b].regularId != a) continue;
+      size_t loser;
+      if (fits(a)) loser = y;
+      else if (fits(b)) loser = x;
+      else loser = RevoltDefinitions[a].regularId == 0 ? y : x;
+      dropped[loser] = true;
+    }
+  for (size_t k = 0; k < listed.size(); ++k)
+    if (!dropped[k]) out.AddTail(listed[k]);
+}
+
+bool Country::CanLiberateAnyNation() const {
+  List<uint32_t> nations;
+  GetLiberatableNations(nations);
+  return !nations.IsEmpty();
+}
+
 bool Country::MayUseUnitKind(const Division* division) const {
   if (!division) return false;
   if (division->type == 14) return true;
@@ -241,8 +332,7 @@ bool Country::IsReachableByLand(uint32_t from, uint32_t to) const {
 // ---- Diplomatic actions and espionage.
 
 bool Country::CanPerformDiplomaticAction(uint32_t action, uint32_t variant, uint32_t target) const {
-  // PENDING(liberation): the nations this country could set free.
-  if (action == 26) return false;
+  if (action == 26) return CanLiberateAnyNation();
   const Country* other = Existing(target);
   if (!other) return false;
   const int32_t cost = relations.GetDiplomaticActionCost(action, variant, other);
@@ -277,7 +367,7 @@ bool Country::CanPerformDiplomaticAction(uint32_t action, uint32_t variant, uint
     case 14:
       return !IsAtWarWith(target) && !relations.IsGuaranteeing(target) && !IsIsolationist(*this) && valid;
     case 15: return HasConquered(target);
-    case 16: return false;  // PENDING(puppets): the puppet test of a beaten enemy.
+    case 16: return IsAtWarWith(target) && CanForcePuppet(target) && valid;
     case 17: return claims[target] != 0 && valid;
     case 18:
     case 21: {

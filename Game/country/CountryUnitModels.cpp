@@ -191,59 +191,64 @@ bool CanOpen(const std::string& path) {
 
 }  // namespace
 
-int Country::OnUpdateDivisionValue(CKQEvent* event) {
+namespace {
+
+// The divisions an immediate change reaches. A division type: every division of the type
+// under the country's command, wherever its unit is listed, once each, then the pool's. A
+// brigade type: the divisions with the brigade in the units of the country's own list,
+// whoever commands them, then the pool's.
+void CollectChanged(const Country& c, int32_t type, bool brigade, List<Division*>& out) {
+  const auto matches = [type, brigade](const Division& d) {
+    return brigade ? d.GetBrigadeType() == type : d.type == type;
+  };
+  if (brigade) {
+    for (const ListNode<Unit*>* u = c.units.GetHead(); u; u = u->next)
+      if (!u->deleted && u->value) CollectDivisions(u->value, matches, out, false);
+  } else {
+    for (const Country* other : CountryTable) {
+      if (!other) continue;
+      for (const ListNode<Unit*>* u = other->units.GetHead(); u; u = u->next)
+        if (!u->deleted && u->value && u->value->GetController() == &c) CollectDivisions(u->value, matches, out, true);
+    }
+  }
+  for (const ListNode<Division*>* d = c.division_pool.GetHead(); d; d = d->next)
+    if (!d->deleted && d->value && matches(*d->value)) out.AddTail(d->value);
+}
+
+// Events 358 (division types) and 359 (brigade types, which know no speed caps).
+void UpdateUnitValues(Country& c, const CKQEvent* event, bool brigade) {
+  const char* what = brigade ? "UPDATE_EXTRA_VALUE" : "UPDATE_DIVISION_VALUE";
   const auto* r = RecordOf<UpdateDivisionValuePayload>(event);
-  if (!r || !FromHost(event, "UPDATE_DIVISION_VALUE")) return 3;
+  if (!r || !FromHost(event, what)) return;
+  const auto types = static_cast<uint32_t>(brigade ? kBrigadeTypes : kDivisionTypes);
+  const auto kinds = static_cast<uint32_t>(brigade ? kBrigadeValueKinds : kDivisionValueKinds);
+  if (r->unitType >= types || r->valueKind >= kinds) {
+    SaveDebugLog("%s: type %u, value kind %u ignored\n", what, static_cast<unsigned>(r->unitType),
+                 static_cast<unsigned>(r->valueKind));
+    return;
+  }
   const auto type = static_cast<int32_t>(r->unitType);
   const auto kind = static_cast<int32_t>(r->valueKind);
-  if (r->unitType >= static_cast<uint32_t>(kDivisionTypes) || r->valueKind >= static_cast<uint32_t>(kDivisionValueKinds)) {
-    SaveDebugLog("UPDATE_DIVISION_VALUE: division type %u, value kind %u ignored\n", static_cast<unsigned>(r->unitType),
-                 static_cast<unsigned>(r->valueKind));
-    return 3;
-  }
   const float v = FloatOf(r->value);
   if (r->when == 0) {
-    // Every division of the type under this country's command, wherever its unit is listed,
-    // changes once; then the pool's.
     List<Division*> divisions;
-    const auto ofType = [type](const Division& d) { return d.type == type; };
-    for (const Country* c : CountryTable) {
-      if (!c) continue;
-      for (const ListNode<Unit*>* u = c->units.GetHead(); u; u = u->next)
-        if (!u->deleted && u->value && u->value->GetController() == this) CollectDivisions(u->value, ofType, divisions, true);
-    }
-    for (const ListNode<Division*>* d = division_pool.GetHead(); d; d = d->next)
-      if (!d->deleted && d->value && d->value->type == type) divisions.AddTail(d->value);
+    CollectChanged(c, type, brigade, divisions);
     ApplyToDivisions(divisions, kind, v);
   }
-  if (DivisionModel* record = division_values[type])
-    ApplyToRecord(*record, kind, v, r->relative == 1, GetUnitModel(type, 0));
+  DivisionModel* record = brigade ? c.brigade_values[type] : c.division_values[type];
+  const DivisionModel* base = brigade ? c.GetBrigadeModelRecord(type, 0) : c.GetUnitModel(type, 0);
+  if (record) ApplyToRecord(*record, kind, v, r->relative == 1, base);
+}
+
+}  // namespace
+
+int Country::OnUpdateDivisionValue(CKQEvent* event) {
+  UpdateUnitValues(*this, event, false);
   return 3;
 }
 
 int Country::OnUpdateExtraValue(CKQEvent* event) {
-  const auto* r = RecordOf<UpdateDivisionValuePayload>(event);
-  if (!r || !FromHost(event, "UPDATE_EXTRA_VALUE")) return 3;
-  const auto type = static_cast<int32_t>(r->unitType);
-  const auto kind = static_cast<int32_t>(r->valueKind);
-  if (r->unitType >= static_cast<uint32_t>(kBrigadeTypes) || r->valueKind >= static_cast<uint32_t>(kBrigadeValueKinds)) {
-    SaveDebugLog("UPDATE_EXTRA_VALUE: brigade type %u, value kind %u ignored\n", static_cast<unsigned>(r->unitType),
-                 static_cast<unsigned>(r->valueKind));
-    return 3;
-  }
-  const float v = FloatOf(r->value);
-  if (r->when == 0) {
-    // Only the units of this country's own list count, whoever commands them.
-    List<Division*> divisions;
-    const auto withBrigade = [type](const Division& d) { return d.GetBrigadeType() == type; };
-    for (const ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
-      if (!u->deleted && u->value) CollectDivisions(u->value, withBrigade, divisions, false);
-    for (const ListNode<Division*>* d = division_pool.GetHead(); d; d = d->next)
-      if (!d->deleted && d->value && withBrigade(*d->value)) divisions.AddTail(d->value);
-    ApplyToDivisions(divisions, kind, v);
-  }
-  if (DivisionModel* record = brigade_values[type])
-    ApplyToRecord(*record, kind, v, r->relative == 1, GetBrigadeModelRecord(type, 0));
+  UpdateUnitValues(*this, event, true);
   return 3;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../world/AreaWorld.h"
+#include "GovernmentFixture.h"
 #include "country/Country.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
@@ -21,29 +22,8 @@
 
 namespace {
 
-void MakeWar(Country& a, Country& b) {
-  a.relations.Get(b.GetIndex()).war = b.relations.Get(a.GetIndex()).war = 1;
-  a.relations.UpdateAtWarFlag();
-  b.relations.UpdateAtWarFlag();
-}
-
-// Gives a country a government category through its own cell of the ideology matrix.
-class Categories {
- public:
-  ~Categories() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetIdeologyMatrixValue(9, it->first, it->second);
-  }
-  void Set(Country& c, int32_t category) {
-    const auto column = static_cast<int32_t>(9 - saved.size());
-    saved.emplace_back(column, GetIdeologyMatrixValue(9, column));
-    SetIdeologyMatrixValue(9, column, category);
-    c.policy->sliders[kSliderDemocratic] = 9;
-    c.policy->sliders[kSliderPoliticalLeft] = column;
-  }
-
- private:
-  std::vector<std::pair<int32_t, int32_t>> saved;
-};
+using countrytest::Categories;
+using countrytest::MakeWar;
 
 class CountryCapital : public worldtest::AreaWorld {
  protected:

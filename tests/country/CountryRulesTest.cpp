@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "../world/AreaWorld.h"
+#include "GovernmentFixture.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
+#include "military/Unit.h"
 #include "data/DomesticPolicy.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
@@ -21,30 +23,8 @@
 
 namespace {
 
-void MakeWar(Country& a, Country& b) {
-  a.relations.Get(b.GetIndex()).war = b.relations.Get(a.GetIndex()).war = 1;
-  a.relations.UpdateAtWarFlag();
-  b.relations.UpdateAtWarFlag();
-}
-
-// Gives countries government categories through cells of the ideology matrix in row 9
-// (slider 0 at 9), one column each, and puts the cells back afterwards.
-class Categories {
- public:
-  ~Categories() {
-    for (auto it = saved.rbegin(); it != saved.rend(); ++it) SetIdeologyMatrixValue(9, it->first, it->second);
-  }
-  void Set(Country& c, int32_t category) {
-    const auto column = static_cast<int32_t>(9 - saved.size());
-    saved.emplace_back(column, GetIdeologyMatrixValue(9, column));
-    SetIdeologyMatrixValue(9, column, category);
-    c.policy->sliders[kSliderDemocratic] = 9;
-    c.policy->sliders[kSliderPoliticalLeft] = column;
-  }
-
- private:
-  std::vector<std::pair<int32_t, int32_t>> saved;
-};
+using countrytest::Categories;
+using countrytest::MakeWar;
 
 constexpr int32_t kMarketLiberal = 4;
 constexpr int32_t kFascist = 1;
@@ -408,6 +388,147 @@ TEST_F(CountryRulesMap, LandReachAgreesWithTheProvincesTheCountryMayEnter) {
   a.SetAlliance(nullptr);
   c.SetAlliance(nullptr);
   EXPECT_FALSE(a.IsReachableByLand(1, 4));
+}
+
+// A revolt record made for one test and emptied after it.
+class ScopedRevolt {
+ public:
+  ScopedRevolt(uint32_t nation, std::initializer_list<int32_t> provinces, int32_t capital, uint32_t parent = 0,
+               uint32_t government = kFascist)
+      : record(RevoltDefinitions[nation]) {
+    for (int32_t id : provinces) record.minimum.AddTail(id);
+    record.capital = capital;
+    record.regularId = parent;
+    record.intrinsicGovType = government;
+    record.liberate = 1;
+  }
+  ~ScopedRevolt() {
+    record.minimum.RemoveAll();
+    record.capital = 0;
+    record.regularId = 0;
+    record.intrinsicGovType = 4;
+    record.date = record.expiryDate = GameDate();
+  }
+  RevoltDefinition& record;
+};
+
+std::vector<uint32_t> Values(const List<uint32_t>& list) {
+  std::vector<uint32_t> out;
+  for (auto* n = list.GetHead(); n; n = n->next) out.push_back(n->value);
+  return out;
+}
+
+TEST_F(CountryRulesMap, NationsAreSetFreeFromWhatTheCountryHolds) {
+  Country& a = MakeCountry(5);
+  for (uint32_t id = 1; id <= 8; ++id) Land(id, &a);
+  Land(9, nullptr);
+  a.capital = 1;
+  Categories categories;
+  categories.Set(a, kFascist);
+  const auto nations = [&] {
+    List<uint32_t> out;
+    a.GetLiberatableNations(out);
+    return Values(out);
+  };
+  EXPECT_TRUE(nations().empty());
+  EXPECT_FALSE(a.CanLiberateAnyNation());
+  ScopedRevolt held(40, {1, 2, 3, 4}, 2);  // our own capital does not count as held
+  ScopedRevolt part(41, {5, 9}, 0);         // one of two: short of 0.51
+  EXPECT_EQ(nations(), (std::vector<uint32_t>{40}));
+  EXPECT_TRUE(a.CanLiberateAnyNation());
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(26, 0, 0));
+  part.record.capital = 5;  // its capital held: a quarter more
+  EXPECT_EQ(nations(), (std::vector<uint32_t>{40, 41}));
+  part.record.capital = 0;
+  // Only our foreign conquests: all of them national to us frees nobody.
+  for (uint32_t id : {2u, 3u, 4u}) {
+    GetProvince(id)->table_id = static_cast<int32_t>(id);
+    a.national_provinces.AddTail(id);
+  }
+  EXPECT_TRUE(nations().empty());
+  a.national_provinces.RemoveAll();
+  // Dated records, records not to be liberated, our own offshoots and countries in play.
+  held.record.date = GameDate(0, 0, 0, 1937);
+  EXPECT_TRUE(nations().empty());
+  held.record.date = GameDate();
+  held.record.expiryDate = GameDate(0, 0, 0, 1935);
+  EXPECT_TRUE(nations().empty());
+  held.record.expiryDate = GameDate();
+  held.record.liberate = 0;
+  EXPECT_TRUE(nations().empty());
+  held.record.liberate = 1;
+  held.record.regularId = 5;
+  EXPECT_TRUE(nations().empty());
+  held.record.regularId = 0;
+  Country& inPlay = MakeCountry(40);
+  (void)inPlay;
+  EXPECT_TRUE(nations().empty());
+}
+
+TEST_F(CountryRulesMap, OfAParentAndItsOffshootTheCloserGovernmentIsOffered) {
+  Country& a = MakeCountry(5);
+  for (uint32_t id = 1; id <= 6; ++id) Land(id, &a);
+  Categories categories;
+  categories.Set(a, kFascist);
+  constexpr uint32_t kStalinist = 9;
+  struct Case {
+    uint32_t parentGovernment, offshootGovernment, kept;
+  };
+  for (const Case& c : {Case{kFascist, kStalinist, 40}, Case{kStalinist, kFascist, 42},
+                        Case{kStalinist, kStalinist, 40}, Case{kFascist, kFascist, 40}}) {
+    ScopedRevolt parent(40, {2, 3}, 0, 0, c.parentGovernment);
+    ScopedRevolt offshoot(42, {3, 4}, 0, 40, c.offshootGovernment);
+    ScopedRevolt other(44, {5, 6}, 0, 0, kStalinist);
+    List<uint32_t> out;
+    a.GetLiberatableNations(out);
+    EXPECT_EQ(Values(out), (std::vector<uint32_t>{c.kept, 44})) << c.parentGovernment << " " << c.offshootGovernment;
+  }
+}
+
+TEST_F(CountryRulesMap, PuppetsAndAnnexationOffers) {
+  Country& a = MakeCountry(5);
+  Country& b = MakeCountry(6);
+  Land(1, &a);
+  for (uint32_t id = 2; id <= 4; ++id) Land(id, &b);
+  b.capital = 2;
+  GetProvince(2)->points = 4;
+  GetProvince(3)->points = 2;
+  MakeWar(a, b);
+  EXPECT_FALSE(a.CanForcePuppet(6)) << "its capital is still its own";
+  GetProvince(2)->SetController(&a, 0);
+  EXPECT_TRUE(a.CanForcePuppet(6)) << "4 of 6 points: two thirds";
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(16, 0, 6));
+  GetProvince(4)->points = 1;
+  EXPECT_FALSE(a.CanForcePuppet(6)) << "4 of 7";
+  GetProvince(4)->points = 0;
+  // Its army may be at most half of ours.
+  LandUnit theirs(kNullId, &b), ours(kNullId, &a);
+  theirs.divisions.AddTail(new ArmyDivision(kNullId, &b));
+  b.units.AddTail(&theirs);
+  EXPECT_FALSE(a.CanForcePuppet(6));
+  for (int k = 0; k < 2; ++k) ours.divisions.AddTail(new ArmyDivision(kNullId, &a));
+  a.units.AddTail(&ours);
+  EXPECT_TRUE(a.CanForcePuppet(6));
+  // Conquest: at war, its capital ours, no victory points left in its hands.
+  EXPECT_FALSE(a.HasConquered(6));
+  GetProvince(3)->SetController(&a, 0);
+  EXPECT_TRUE(a.HasConquered(6));
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(15, 0, 6));
+  b.units.RemoveAll();
+  a.units.RemoveAll();
+
+  // Annexation: at peace, in an alliance, a neighbour.
+  a.relations.Get(6).war = b.relations.Get(5).war = 0;
+  a.relations.UpdateAtWarFlag();
+  b.relations.UpdateAtWarFlag();
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance);
+  b.SetAlliance(&alliance);
+  EXPECT_FALSE(a.CanOfferAnnexation(6)) << "no common border";
+  a.neighbours[6] = 1;
+  EXPECT_TRUE(a.CanOfferAnnexation(6));
+  b.SetAlliance(nullptr);
+  EXPECT_FALSE(a.CanOfferAnnexation(6));
+  EXPECT_FALSE(a.CanOfferAnnexation(283));
 }
 
 }  // namespace
