@@ -328,13 +328,12 @@ void WriteUnitNames(DataFolder& out) {
           Title(BrigadeTypeToKeyword(b)) + " " + std::to_string(GenerationYear(g)));
   out.WriteText("config\\unit_names.csv", generic);
 
+  // In the editor's order, by tag: Germany names some of its armour its own way.
   std::string perCountry = kNameHeader;
-  perCountry += NameRow("MODEL_REB_0_0", "Irregular Infantry 1936");
-  perCountry += NameRow("MODEL_REB_11_0", "Irregular Militia 1936");
-  // Germany names some of its armour and guns its own way.
   perCountry += NameRow("MODEL_GER_5_0", "Kampfwagen 36");
   perCountry += NameRow("MODEL_GER_5_2", "Kampfwagen 42");
-  perCountry += NameRow("BRIG_MODEL_GER_1_1", "Feldkanone 39");
+  perCountry += NameRow("MODEL_REB_0_0", "Irregular Infantry 1936");
+  perCountry += NameRow("MODEL_REB_11_0", "Irregular Militia 1936");
   out.WriteText("config\\models.csv", perCountry);
 }
 
