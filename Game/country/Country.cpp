@@ -158,7 +158,7 @@ Country* CreateCountry(uint32_t index) {
   SetShieldBitmap(country->shield_sprites, index);
   country->relations = RelationTable(index);
   country->OnInterfaceRefresh();
-  // PENDING(model pictures): the pictures of the unit models.
+  country->LoadModelPictures();
   if (CountryList) CountryList->AddTail(country);
   char flag[] = "gfx\\map\\flags\\flag_xxx.bmp";
   char* letters = std::strstr(flag, "xxx");
@@ -206,21 +206,13 @@ uint32_t Country::GetSupplyCapital() const {
 
 void Country::SetAlliance(CountryGroup* group) {
   alliance = group;
-  for (uint8_t& a : allies) a = 0;
-  if (!group) return;
+  // Leaving every alliance leaves no ally behind; joining only marks the new members.
+  if (!group) return ClearAllyFlags();
   for (ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
     if (!n->deleted && n->value < static_cast<uint32_t>(kCountryCount)) allies[n->value] = 1;
 }
 
 uint32_t Country::GetAllianceIdValue() const { return alliance ? alliance->GetTypedId()->id : 0; }
-
-bool Country::IsSameParentNation(uint32_t country) const {
-  const Country* other = GetCountryByIndex(static_cast<int32_t>(country));
-  if (!other) return false;
-  const uint32_t mine = regular_id ? regular_id : GetIndex();
-  const uint32_t theirs = other->regular_id ? other->regular_id : other->GetIndex();
-  return mine == theirs;
-}
 
 float Country::AddVictoryPoints(float amount) { return victory_points += amount; }
 

@@ -188,11 +188,14 @@ class Country : public FixedIdObject, public NamedObject {
   // one when null): 0 when none. Areas already in the visited list are not searched again.
   uint32_t FindSupplyHub(const Province* province, List<Area*>& visited, const Country* other = nullptr) const;
   // May the item be built, or the division be deployed, in the province (CountryDeploy.cpp).
-  bool CanBuildInProvince(const Development* item, uint32_t province, int32_t flag) const;
-  bool CanDeployInProvince(const Division* division, uint32_t province, const void* unused) const;
+  // The unit is the one to receive a brigade; a deploy test forgets a pool entry's place
+  // once it can no longer be entered.
+  bool CanBuildInProvince(const Development* item, uint32_t province, const Unit* unit) const;
+  bool CanDeployInProvince(Division* division, uint32_t province, const Unit* unit) const;
   // The country's supply network reaches the province (CountrySupply.cpp).
   bool IsProvinceSupplied(uint32_t province) const;
-  // Stores the alliance and marks every member in the ally array.
+  // Stores the alliance and marks every member in the ally array; other marks stay. None
+  // clears every mark.
   void SetAlliance(CountryGroup* group);
   // The id of the country's alliance; 0 without one.
   uint32_t GetAllianceIdValue() const;
@@ -405,7 +408,7 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t division_count[kDivisionTypes] = {};
   List<Unit*> units;  // not owned yet: the unit code still deletes its units
   List<Division*> division_pool;  // owned
-  Drawable* model_pictures[kDivisionTypes][11] = {};  // owned; PENDING(model pictures)
+  Drawable* model_pictures[kDivisionTypes][11] = {};  // owned; models 0..9 of each type
   uint8_t can_upgrade_brigade_type[kBrigadeTypes];
   uint8_t can_upgrade_unit_type[kDivisionTypes];
   int32_t nuke = 0;
@@ -524,6 +527,78 @@ class Country : public FixedIdObject, public NamedObject {
   static int32_t GetWeatherColumn2(int32_t weather);
   // Cargo first; the unit object goes with the KILL event it posts. Always 0.
   virtual int DeleteUnit(const TypedId& unit);
+
+  // ---- Rules tests, capital and reach, unit model values, names and pictures
+  // (CountryRules.cpp, CountryCapital.cpp, CountryUnitModels.cpp).
+  // False for 0 ("---"), 163 and the rebels (283), and outside the table.
+  static bool IsRegularCountryIndex(uint32_t index);
+  // A regular index of an existing other country whose diplomatic date has come.
+  bool IsValidDiplomaticTarget(uint32_t target) const;
+  // With forced set only the standing arrangements (alliance, access, war) refuse.
+  virtual bool CanDeclareWarOn(uint32_t target, bool forced) const;
+  // Province 0 tests the kind alone.
+  bool CanBuildBuilding(int32_t kind, uint32_t province) const;
+  // 1..5 by gross IC.
+  int32_t GetResearchSlotCount() const;
+  // Action 0..27 towards the target; the variant names the treaty of action 23.
+  bool CanPerformDiplomaticAction(uint32_t action, uint32_t variant, uint32_t target) const;
+  // Paid from this country's own money.
+  bool CanDoEspionageAction(uint32_t action, uint32_t variant, uint32_t target) const;
+  bool CanJoinAllianceByPolicy(const CountryGroup* group) const;
+  bool CanInviteToAlliance(const CountryGroup* group, uint32_t target) const;
+  bool CanLeaveAlliance(const CountryGroup* group) const;
+  bool CanOfferAlliance(uint32_t target) const;
+  bool CanBanFromAlliance(const CountryGroup* group, uint32_t target) const;
+  bool HasConquered(uint32_t target) const;
+  // A beaten enemy may be made a puppet: capital held, army halved, two thirds of its
+  // victory points in the hands of this country or its alliance.
+  bool CanForcePuppet(uint32_t target) const;
+  // Annexation by treaty: a regular country at peace, in an alliance, bordering this one.
+  bool CanOfferAnnexation(uint32_t target) const;
+  // The nations not in play that this country holds enough of to set free.
+  void GetLiberatableNations(List<uint32_t>& out) const;
+  bool CanLiberateAnyNation() const;
+  bool IsAtWarWithAllianceMember(const CountryGroup* group) const;
+  bool IsAtPeaceWith(uint32_t country) const;
+  bool HasSecondAccessFlag(uint32_t country) const;
+  bool IsSameAlliance(uint32_t country) const;
+  // Over the areas this country may enter; the path itself is not kept.
+  bool IsReachableByLand(uint32_t from, uint32_t to) const;
+  // May the division carry a nuclear bomb.
+  bool MayUseUnitKind(const Division* division) const;
+  bool IsModelAvailable(int32_t type, int32_t model) const;
+  bool IsBrigadeModelAvailable(int32_t type, int32_t model) const;
+  float GetInterventionScore(const Country* other) const;
+  bool AlwaysAllowed() const { return true; }
+  Province* GetCapitalProvince() const;
+  // Days to redeploy the unit to the province; 0 without a unit.
+  int32_t GetRedeployTime(const Unit* unit, uint32_t province) const;
+  // The day of the next bomb, or the zero date while none is made.
+  GameDate GetNextNukeDate(GameDate& out) const;
+  // How well this country reaches every other one, 0..1 in per_country_factor.
+  void UpdateReach();
+  void InitRelationValues();
+  void SetInitialRelation(Country* other);
+  void RaiseBelligerenceOnWar(uint32_t target);
+  // The per-country counter, 0..10; each answers the value after the change.
+  uint32_t GetPerCountryValue(uint32_t country) const;
+  uint32_t IncrementPerCountryValue(uint32_t country);
+  uint32_t DecrementPerCountryValue(uint32_t country);
+  void SetAllyFlag(uint32_t country, uint8_t flag);
+  uint8_t IsAllyFlagSet(uint32_t country) const;
+  void ClearAllyFlags();
+  // The country's own name for a model when it has one, else the generic one.
+  std::string GetModelName(int32_t type, int32_t model) const;
+  std::string GetBrigadeModelName(int32_t type, int32_t model) const;
+  // Fills model_pictures: the country's own file where there is one, else the generic one.
+  void LoadModelPictures();
+  // The illustration of a model ("div" or "bri"): the country's of the nearest lower model,
+  // then the generic one, else the generic model 0 path unchecked.
+  std::string GetIllustrationFile(const char* prefix, int32_t type, int32_t model) const;
+  // The positioning limits of a unit kind; 27 reads 26's, 29 reads 28's.
+  float GetUnitCombatModifierA(int32_t kind) const;
+  float GetUnitCombatModifierB(int32_t kind) const;
+  // ---- end of the rules block.
 
   // ---- Helpers (CountryHelpers.cpp).
   // Both sides end with the same value, clamped to -200..200.

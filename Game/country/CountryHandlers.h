@@ -120,10 +120,10 @@
   X(OnExecRelation, USED) \
   X(OnGainManpower, USED) \
   X(OnPastElection, USED) \
-  X(OnUpdateDivisionValue, USED) \
-  X(OnUpdateExtraValue, USED) \
-  X(OnNewUnitModel, USED) \
-  X(OnActivateUnitType, USED) \
+  X(OnUpdateDivisionValue, OWN) \
+  X(OnUpdateExtraValue, OWN) \
+  X(OnNewUnitModel, OWN) \
+  X(OnActivateUnitType, OWN) \
   X(OnEnableTask, USED) \
   X(OnAllowDigIn, USED) \
   X(OnNuclearCarrier, USED) \
@@ -182,8 +182,8 @@
   X(OnTaskEfficiency, USED) \
   X(OnMaxPositioning, USED) \
   X(OnMinPositioning, USED) \
-  X(OnScrapBrigadeModel, USED) \
-  X(OnScrapDivisionModel, USED) \
+  X(OnScrapBrigadeModel, OWN) \
+  X(OnScrapDivisionModel, OWN) \
   X(OnAllowBuilding, USED) \
   X(OnBuildingProdMod, USED) \
   X(OnConvoyProdMod, USED) \

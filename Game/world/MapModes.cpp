@@ -118,7 +118,7 @@ void ColourProvince(Province& p, uint32_t id, int32_t mode, const ModeContext& m
     case 5: {
       bool may = false;
       if (m.local && m.player) {
-        may = (m.player->GetDeployItem() && m.local->CanBuildInProvince(m.player->GetDeployItem(), id, 0)) ||
+        may = (m.player->GetDeployItem() && m.local->CanBuildInProvince(m.player->GetDeployItem(), id, nullptr)) ||
               (m.player->GetCurrentDivision() &&
                m.local->CanDeployInProvince(m.player->GetCurrentDivision(), id, nullptr));
       }

@@ -126,13 +126,13 @@ TEST_F(SampleUnits, PerCountryNamesAreCreatedInOrderAndDeletedWhole) {
   units.UpdateUnitName("GER", 0, 1, "Grenadier 1939", 1);
   units.UpdateUnitName("ABC", 11, 0, "Militia ABC", 1);
   units.UpdateUnitName("REB", 0, 1, "Irregular 1939", 1);
-  EXPECT_EQ(Tags(table), (std::vector<std::string>{"MODEL_ABC_11_0", "MODEL_GER_0_1", "MODEL_REB_0_0",
-                                                   "MODEL_REB_0_1", "MODEL_REB_11_0"}));
+  EXPECT_EQ(Tags(table), (std::vector<std::string>{"MODEL_ABC_11_0", "MODEL_GER_0_1", "MODEL_GER_5_0", "MODEL_GER_5_2",
+                                                   "MODEL_REB_0_0", "MODEL_REB_0_1", "MODEL_REB_11_0"}));
   EXPECT_EQ(units.UnitName("GER", 0, 1, 1, 1), "Grenadier 1939");
   units.UpdateUnitName("GER", 0, 1, "Grenadier", 2);
   units.UpdateUnitName("GER", 0, 1, "", 1);
   EXPECT_EQ(units.FindUnitTag("GER", 0, 1), nullptr);
-  EXPECT_EQ(Tags(table).size(), 4u);
+  EXPECT_EQ(Tags(table).size(), 6u);
   // An empty generic name leaves its row with an empty cell.
   units.UpdateUnitName(0, 0, "", 1);
   ASSERT_NE(units.FindUnitTag(0, 0), nullptr);

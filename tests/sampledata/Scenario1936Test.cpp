@@ -40,6 +40,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
+#include "military/Division.h"
 #include "military/GameLists.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
@@ -694,6 +695,91 @@ TEST_F(Scenario1936, EditedSplitSaveReadsBackInTheEditorAndTheGame) {
     if (!n->deleted && n->value && n->value->type == Treaty::kNonAggression && n->value->Joins(ger, eng)) pact = true;
   EXPECT_TRUE(pact);
   fs::remove_all(root);
+}
+
+// Reach over the 1936 world: Germany's land reach, its sea route to Britain past a French
+// fleet, and the straits shut to their guards' enemies, as the world's searches find them.
+TEST_F(Scenario1936, ReachAndPathsAgreeWithTheWorldsSearches) {
+  Map map;
+  ASSERT_TRUE(map.ReloadProvinces());
+  Read("scenarios\\1936.kqg");
+  BuildControlAreas();
+  struct AreasGone {
+    ~AreasGone() { DestroyControlAreas(); }
+  } areasGone;
+  Country* ger = Tagged("GER");
+  Country* fra = Tagged("FRA");
+  Country* eng = Tagged("ENG");
+  Country* usa = Tagged("USA");
+  ASSERT_TRUE(ger && fra && eng && usa);
+  const auto setWar = [](Country* x, Country* y, uint8_t on) {
+    x->relations.Get(y->GetIndex()).war = y->relations.Get(x->GetIndex()).war = on;
+    x->relations.UpdateAtWarFlag();
+    y->relations.UpdateAtWarFlag();
+  };
+
+  // At peace, Germany reaches every country at peace.
+  ASSERT_FALSE(ger->IsAtWar());
+  ger->UpdateReach();
+  for (const Country* c : CountryTable) {
+    if (c && c != ger && Country::IsRegularCountryIndex(c->GetIndex()) && !c->IsAtWar()) {
+      EXPECT_FLOAT_EQ(ger->per_country_factor[c->GetIndex()], 1.0f) << c->tag;
+    }
+  }
+
+  // Over land, Paris only with access to France.
+  EXPECT_TRUE(ger->IsReachableByLand(ger->GetSupplyCapital(), ger->GetSupplyCapital()));
+  EXPECT_FALSE(ger->IsReachableByLand(ger->GetSupplyCapital(), fra->GetSupplyCapital()));
+  ger->relations.Get(fra->GetIndex()).access = 1;
+  EXPECT_TRUE(ger->IsReachableByLand(ger->GetSupplyCapital(), fra->GetSupplyCapital()));
+  ger->relations.Get(fra->GetIndex()).access = 0;
+
+  // At war with France, Britain is reached over the sea: a route from port hub to port hub,
+  // every step to a neighbour, the sea between.
+  setWar(ger, fra, 1);
+  ger->UpdateReach();
+  const float open = ger->per_country_factor[eng->GetIndex()];
+  EXPECT_GT(open, 0.0f);
+  const List<uint32_t>& route = ger->per_country_lists[eng->GetIndex()];
+  ASSERT_GE(route.GetCount(), 3u);
+  EXPECT_EQ(route.GetHead()->value, static_cast<uint32_t>(ger->GetCapitalArea()->hub));
+  EXPECT_EQ(route.GetTail()->value, static_cast<uint32_t>(eng->GetCapitalArea()->hub));
+  uint32_t openSea = 0;
+  for (const ListNode<uint32_t>* n = route.GetHead(); n->next; n = n->next) {
+    const Province* p = GetProvince(n->value);
+    bool neighbours = false;
+    for (int32_t i = 0; i < p->neighbour_count; ++i) neighbours |= p->neighbours[i].id == static_cast<int32_t>(n->next->value);
+    EXPECT_TRUE(neighbours) << n->value << " to " << n->next->value;
+    if (n != route.GetHead()) {
+      EXPECT_TRUE(p->IsSea()) << n->value;
+    }
+    if (!openSea && p->terrain == kTerrainOcean) openSea = n->value;
+  }
+  ASSERT_NE(openSea, 0u);
+  NavalUnit fleet(kNullId, fra);
+  for (int s = 0; s < 4; ++s) {
+    auto* ship = new Ship(kNullId, fra);
+    ship->type = 21;
+    fleet.divisions.AddTail(ship);
+  }
+  fleet.PlaceIn(openSea);
+  ger->UpdateReach();
+  EXPECT_LT(ger->per_country_factor[eng->GetIndex()], open);
+  fleet.PlaceIn(0);
+  setWar(ger, fra, 0);
+
+  // The straits and canals: open in peace, shut by their guards in war.
+  const std::pair<uint32_t, uint32_t> guarded[] = {{2430, 348}, {2453, 900}, {2575, 889}, {290, 294}};
+  for (auto [passage, guard] : guarded) {
+    Country* holder = GetProvince(guard)->controller;
+    ASSERT_NE(holder, nullptr) << guard;
+    Country* sailor = holder == usa ? eng : usa;
+    if (sailor->IsAtWarWith(holder->GetIndex())) continue;
+    EXPECT_TRUE(sailor->CanEnterProvince(GetProvince(passage))) << passage;
+    setWar(sailor, holder, 1);
+    EXPECT_FALSE(sailor->CanEnterProvince(GetProvince(passage))) << passage << " guarded by " << holder->tag;
+    setWar(sailor, holder, 0);
+  }
 }
 
 }  // namespace

@@ -10,5 +10,8 @@ void WriteBuildingCosts(DataFolder& out);
 // config\unit_names.csv (class texts, model names) and config\models.csv (names one
 // country uses instead): rows of a tag, ten language columns and the editor's "X".
 void WriteUnitNames(DataFolder& out);
+// gfx\interface\models: a small picture and an illustration of every model, brigade
+// illustrations, and Germany's own armour pictures with a gap in its model numbers.
+void WriteModelPictures(DataFolder& out);
 
 }  // namespace sample

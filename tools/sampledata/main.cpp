@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitModels(out);
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
+    sample::WriteModelPictures(out);
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
     sample::WriteLeaderFiles(out);

@@ -1,0 +1,534 @@
+// The rules questions a country answers: diplomatic targets, war declarations, alliances,
+// guarantees, buildings, research slots, espionage and reach over land.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "../world/AreaWorld.h"
+#include "GovernmentFixture.h"
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/RevoltDefinition.h"
+#include "military/Unit.h"
+#include "data/DomesticPolicy.h"
+#include "events/GameTimer.h"
+#include "military/Division.h"
+#include "rules/CountryGroup.h"
+#include "rules/Development.h"
+#include "rules/ProvinceImprovement.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+using countrytest::Categories;
+using countrytest::MakeWar;
+
+constexpr int32_t kMarketLiberal = 4;
+constexpr int32_t kFascist = 1;
+
+class CountryRules : public ::testing::Test {
+ protected:
+  CountryRules() {
+    timer.SetDate(GameDate(0, 0, 0, 1936));
+    for (uint32_t i : {5u, 6u, 7u, 163u, 283u}) {
+      owned.push_back(std::make_unique<Country>(i));
+      CountryTable[i] = owned.back().get();
+    }
+  }
+  ~CountryRules() override {
+    for (auto& c : owned) CountryTable[c->GetIndex()] = nullptr;
+  }
+  Country& At(uint32_t i) { return *CountryTable[i]; }
+
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  std::vector<std::unique_ptr<Country>> owned;
+};
+
+TEST_F(CountryRules, TheReservedEntryAndTheRebelsAreNoDiplomaticTarget) {
+  Country& a = At(5);
+  EXPECT_TRUE(a.IsValidDiplomaticTarget(6));
+  for (uint32_t target : {0u, 5u, 8u, 163u, 283u, 284u, 9999u}) {
+    EXPECT_FALSE(a.IsValidDiplomaticTarget(target)) << target;
+    for (uint32_t action : {6u, 7u, 8u, 19u, 24u}) EXPECT_FALSE(a.CanPerformDiplomaticAction(action, 0, target)) << target;
+    EXPECT_FALSE(a.CanDeclareWarOn(target, false)) << target;
+  }
+  EXPECT_FALSE(a.CanDeclareWarOn(283, true));
+  EXPECT_TRUE(Country::IsRegularCountryIndex(1));
+  EXPECT_FALSE(Country::IsRegularCountryIndex(163));
+  // The date before which no new action is allowed.
+  a.diplomatic_dates[6] = GameDate(0, 0, 1, 1936);
+  EXPECT_FALSE(a.IsValidDiplomaticTarget(6));
+  a.diplomatic_dates[6] = GameDate(0, 0, 0, 1936);
+  EXPECT_TRUE(a.IsValidDiplomaticTarget(6));
+}
+
+TEST_F(CountryRules, AForcedDeclarationBreaksAPactButNeverAnAlliance) {
+  Country& a = At(5);
+  EXPECT_TRUE(a.CanDeclareWarOn(6, false));
+  a.relations.Get(6).warOverride = 1;
+  EXPECT_FALSE(a.CanDeclareWarOn(6, false));
+  EXPECT_TRUE(a.CanDeclareWarOn(6, true));
+  a.relations.Get(6).warOverride = 0;
+  At(6).relations.master = 5;
+  EXPECT_FALSE(a.CanDeclareWarOn(6, false)) << "a puppet of ours";
+  EXPECT_TRUE(a.CanDeclareWarOn(6, true));
+  At(6).relations.master = 0;
+  for (uint8_t Relation::*flag : {&Relation::allied, &Relation::access, &Relation::war, &Relation::warDeclared,
+                                  &Relation::coBelligerent}) {
+    a.relations.Get(6).*flag = 1;
+    EXPECT_FALSE(a.CanDeclareWarOn(6, true));
+    EXPECT_FALSE(a.CanPerformDiplomaticAction(0, 0, 6));
+    a.relations.Get(6).*flag = 0;
+  }
+  EXPECT_FALSE(a.CanDeclareWarOn(5, true)) << "never on itself";
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(0, 0, 6));
+}
+
+TEST_F(CountryRules, ADemocracyWaitsForItsTargetsBelligerence) {
+  Country& a = At(5);
+  Categories categories;
+  categories.Set(a, kMarketLiberal);
+  ASSERT_TRUE(a.IsDemocratic());
+  UserSettings settings;
+  ScopedService<UserSettings> settingsService{TheUserSettings, &settings};
+  struct Case {
+    int32_t interventionism;
+    float belligerence;
+    bool allowed;
+  };
+  // Slider 6 at 9: (9 - 9) x 10 is raised to 2, so the threshold is 1; at 7 it is 19.
+  for (const Case& c : {Case{9, 0.5f, false}, Case{9, 1.0f, true}, Case{7, 18.9f, false}, Case{7, 19.0f, true}}) {
+    a.policy->sliders[kSliderInterventionism] = c.interventionism;
+    At(6).belligerence = c.belligerence;
+    EXPECT_EQ(a.CanDeclareWarOn(6, false), c.allowed) << c.interventionism << " " << c.belligerence;
+  }
+  settings.democracyWar = 1;  // the game's option lets democracies go to war freely
+  EXPECT_TRUE(a.CanDeclareWarOn(6, false));
+}
+
+TEST_F(CountryRules, AnIsolationistDemocracyGuaranteesNobodyAndTradesNoAllianceAtPeace) {
+  Country& a = At(5);
+  Country& b = At(6);
+  Categories categories;
+  categories.Set(a, kMarketLiberal);
+  categories.Set(b, kFascist);
+  a.policy->sliders[kSliderInterventionism] = 4;
+  EXPECT_FALSE(a.CanPerformDiplomaticAction(14, 0, 6));
+  EXPECT_FALSE(a.CanOfferAlliance(6));
+  EXPECT_FALSE(b.CanOfferAlliance(5));
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance);
+  alliance.GetMembers().AddTail(6);
+  alliance.GetMembers().AddTail(7);
+  b.SetAlliance(&alliance);
+  At(7).SetAlliance(&alliance);
+  EXPECT_FALSE(a.CanJoinAllianceByPolicy(&alliance));
+  EXPECT_FALSE(b.CanOfferAlliance(5));
+
+  // At war the democracy takes and offers alliances; guarantees still wait for slider 6.
+  a.relations.Get(283).war = 1;  // the rebels are a real enemy to declare on too
+  a.relations.UpdateAtWarFlag();
+  ASSERT_TRUE(a.IsAtWar());
+  EXPECT_TRUE(b.CanOfferAlliance(5));
+  EXPECT_TRUE(a.CanJoinAllianceByPolicy(&alliance));
+  EXPECT_FALSE(a.CanPerformDiplomaticAction(14, 0, 6));
+  a.relations.Get(283).war = 0;
+  a.relations.UpdateAtWarFlag();
+
+  a.policy->sliders[kSliderInterventionism] = 5;
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(14, 0, 6));
+  EXPECT_TRUE(b.CanOfferAlliance(5));
+  a.relations.Get(6).date = GameDate(0, 0, 0, 1935);  // a running guarantee
+  EXPECT_FALSE(a.CanPerformDiplomaticAction(14, 0, 6));
+  b.SetAlliance(nullptr);
+  At(7).SetAlliance(nullptr);
+}
+
+TEST_F(CountryRules, AlliancesAskForTheLeaderAndStandingGroups) {
+  Country& a = At(5);
+  Country& b = At(6);
+  Categories categories;
+  categories.Set(a, kFascist);
+  categories.Set(b, kFascist);
+  categories.Set(At(7), kFascist);
+  AxisGroup axis;
+  axis.GetMembers().AddTail(5);
+  a.SetAlliance(&axis);
+  EXPECT_TRUE(a.CanInviteToAlliance(&axis, 6));
+  EXPECT_TRUE(a.CanOfferAlliance(6));
+  EXPECT_FALSE(b.CanInviteToAlliance(&axis, 5)) << "not the leader";
+  EXPECT_FALSE(a.CanLeaveAlliance(&axis)) << "the leader stays in a standing alliance";
+  CountryGroup small(kNullId, CountryGroup::kAlliance);
+  small.GetMembers().AddTail(6);
+  small.GetMembers().AddTail(7);
+  b.SetAlliance(&small);
+  At(7).SetAlliance(&small);
+  EXPECT_TRUE(a.CanInviteToAlliance(&axis, 6)) << "from an ordinary alliance into a standing one";
+  EXPECT_FALSE(At(7).CanInviteToAlliance(&small, 5)) << "not the leader";
+  EXPECT_TRUE(b.CanLeaveAlliance(&small));
+  EXPECT_TRUE(b.CanBanFromAlliance(&small, 7));
+  b.relations.Get(7).coBelligerent = 1;
+  EXPECT_FALSE(b.CanBanFromAlliance(&small, 7));
+  MakeWar(a, At(7));
+  EXPECT_FALSE(a.CanOfferAlliance(7));
+  EXPECT_FALSE(At(7).CanLeaveAlliance(&small)) << "while at war";
+  EXPECT_TRUE(a.IsAtWarWithAllianceMember(&small));
+  EXPECT_FALSE(a.IsSameAlliance(6));
+  EXPECT_TRUE(b.IsSameAlliance(7));
+  for (Country* c : {&a, &b, &At(7)}) c->SetAlliance(nullptr);
+}
+
+TEST_F(CountryRules, ResearchSlotsGrowWithGrossIC) {
+  Country& a = At(5);
+  for (auto [ic, slots] : std::vector<std::pair<int32_t, int32_t>>{
+           {-40, 1}, {0, 1}, {19, 1}, {20, 2}, {79, 4}, {80, 5}, {500, 5}}) {
+    a.gross_ic = ic;
+    EXPECT_EQ(a.GetResearchSlotCount(), slots) << ic;
+  }
+}
+
+TEST_F(CountryRules, EspionageIsPaidFromTheAskingCountrysMoney) {
+  Country& a = At(5);
+  Country& b = At(6);
+  ScopedValue local(CountryControllerTable[6], 1u);  // the local player is someone else
+  b.money = 1000.0f;
+  a.money = 0.0f;
+  a.per_country_value[6] = 1;
+  EXPECT_FALSE(a.CanDoEspionageAction(0, 0, 6)) << "the costs list is empty, so any money above 0 pays";
+  a.money = 1.0f;
+  EXPECT_TRUE(a.CanDoEspionageAction(0, 0, 6));
+  a.allies[6] = 1;
+  EXPECT_FALSE(a.CanDoEspionageAction(0, 0, 6)) << "no agents work among allies";
+  a.allies[6] = 0;
+  a.per_country_value[6] = 10;
+  EXPECT_FALSE(a.CanDoEspionageAction(2, 0, 6)) << "ten agents are the most";
+  EXPECT_TRUE(a.CanDoEspionageAction(13, 0, 6));
+  EXPECT_FALSE(a.CanDoEspionageAction(6, 0, 6)) << "no research teams to steal from";
+  EXPECT_FALSE(a.CanDoEspionageAction(99, 0, 6));
+  EXPECT_EQ(a.IncrementPerCountryValue(6), 10u);
+  EXPECT_EQ(a.DecrementPerCountryValue(6), 9u);
+  a.per_country_value[6] = 0;
+  EXPECT_EQ(a.DecrementPerCountryValue(6), 0u);
+  EXPECT_EQ(a.GetPerCountryValue(999), 0u);
+}
+
+TEST_F(CountryRules, ParentNationsFollowTheRevoltRecordsOfCountriesNotInPlay) {
+  Country& a = At(5);
+  Country& b = At(6);
+  EXPECT_FALSE(a.IsSameParentNation(5));
+  EXPECT_FALSE(a.IsSameParentNation(6));
+  b.regular_id = 5;  // an offshoot of ours
+  EXPECT_TRUE(a.IsSameParentNation(6));
+  EXPECT_TRUE(b.IsSameParentNation(5));
+  At(7).regular_id = 5;  // two offshoots of one parent
+  EXPECT_TRUE(b.IsSameParentNation(7));
+  // Not in play: the revolt record names the parent.
+  ScopedValue parent(RevoltDefinitions[40].regularId, 6u);
+  EXPECT_TRUE(b.IsSameParentNation(40));
+  EXPECT_FALSE(a.IsSameParentNation(40)) << "its parent is our offshoot, not us";
+  b.regular_id = 0;
+  At(7).regular_id = 0;
+  EXPECT_FALSE(a.IsSameParentNation(40));
+}
+
+TEST_F(CountryRules, UnitKindsAndSmallTests) {
+  Country& a = At(5);
+  ArmyDivision division(kNullId, &a);
+  for (auto [type, carrier, allowed] : std::vector<std::tuple<int32_t, uint8_t, bool>>{
+           {14, 0, true}, {19, 0, false}, {19, 1, true}, {20, 1, true}, {1, 1, false}}) {
+    division.type = type;
+    a.nuclear_carrier = carrier;
+    EXPECT_EQ(a.MayUseUnitKind(&division), allowed) << type;
+  }
+  EXPECT_FALSE(a.MayUseUnitKind(nullptr));
+  EXPECT_TRUE(a.AlwaysAllowed());
+  a.relations.Get(6).war = 1;
+  EXPECT_FALSE(a.IsAtPeaceWith(6));
+  EXPECT_TRUE(a.IsAtPeaceWith(7));
+  a.relations.Get(7).coBelligerent = 1;
+  EXPECT_TRUE(a.HasSecondAccessFlag(7));
+  // Intervention: the other's democracy and interventionism sliders.
+  At(7).policy->sliders[kSliderDemocratic] = 6;
+  At(7).policy->sliders[kSliderInterventionism] = 3;
+  EXPECT_FLOAT_EQ(a.GetInterventionScore(&At(7)), 12.0f * 1.1111112f);
+  a.relations.UpdateAtWarFlag();
+  At(7).relations.Get(6).date = GameDate(0, 0, 0, 1935);  // it guarantees our enemy
+  EXPECT_FLOAT_EQ(a.GetInterventionScore(&At(7)), 0.0f);
+}
+
+// ---- Buildings and reach, on a small map.
+
+class CountryRulesMap : public worldtest::AreaWorld {
+ protected:
+  void SetUp() override {
+    AreaWorld::SetUp();
+    timer.SetDate(GameDate(0, 0, 0, 1936));
+  }
+  ProvinceImprovement* Build(uint32_t id, int32_t kind, float level) {
+    ProvinceImprovement* improvement = NewImprovement(kind);
+    improvement->baseLevel = improvement->currentLevel = level;
+    GetProvince(id)->SetImprovement(kind, improvement);
+    return improvement;
+  }
+  static ProvinceDevelopment* Order(Country& c, uint32_t kind, uint16_t province) {
+    auto* order = new ProvinceDevelopment;
+    order->kind = kind;
+    order->province = province;
+    order->size = 1;
+    c.developments.AddTail(order);
+    return order;
+  }
+
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+};
+
+TEST_F(CountryRulesMap, BuildingsNeedSupplyRoomInfrastructureAndTheReactorLimit) {
+  Country& a = MakeCountry(5);
+  Country& player = MakeCountry(6);
+  for (uint32_t id = 1; id <= 4; ++id) Land(id, &a);
+  Chain(1, 4);
+  Sea(10, 100);
+  Connect(4, 10);
+  Land(20, &player);
+  FinishGraph();
+  a.capital = 1;
+  player.capital = 20;
+  BuildControlAreas();
+  for (int32_t k = 1; k < kBuildingKinds; ++k) a.allowed_buildings[k] = 1;
+
+  // IC needs infrastructure of 0.33.
+  EXPECT_FALSE(a.CanBuildBuilding(kIndustry, 2));
+  Build(2, kInfrastructure, 0.32f);
+  EXPECT_FALSE(a.CanBuildBuilding(kIndustry, 2));
+  Build(2, kInfrastructure, 0.33f);
+  EXPECT_TRUE(a.CanBuildBuilding(kIndustry, 2));
+  a.allowed_buildings[kIndustry] = 0;
+  EXPECT_FALSE(a.CanBuildBuilding(kIndustry, 2));
+  // Coastal forts and naval bases only on the coast; nothing where the country cannot supply.
+  EXPECT_FALSE(a.CanBuildBuilding(kNavalBase, 2));
+  EXPECT_TRUE(a.CanBuildBuilding(kNavalBase, 4));
+  EXPECT_FALSE(a.CanBuildBuilding(kLandFort, 20));
+  EXPECT_TRUE(a.CanBuildBuilding(kLandFort, 0));
+  EXPECT_FALSE(a.CanBuildBuilding(99, 0));
+
+  // A second reactor is refused once orders and the built level reach max_reactor_size.
+  a.max_reactor_size = 1;
+  EXPECT_TRUE(a.CanBuildBuilding(kNuclearReactor, 0));
+  EXPECT_TRUE(a.CanBuildBuilding(kNuclearReactor, 3));
+  Order(player, kNuclearReactor, 20);  // the local player's orders are not ours
+  ScopedValue local(CountryControllerTable[6], 1u);
+  EXPECT_TRUE(a.CanBuildBuilding(kNuclearReactor, 3));
+  Order(a, kNuclearReactor, 3);
+  EXPECT_FALSE(a.CanBuildBuilding(kNuclearReactor, 3));
+  EXPECT_FALSE(a.CanBuildBuilding(kNuclearReactor, 0));
+  a.max_reactor_size = 3;
+  EXPECT_TRUE(a.CanBuildBuilding(kNuclearReactor, 3));
+  // Once it has one, a reactor grows only where one stands.
+  Build(3, kNuclearReactor, 1.0f);
+  EXPECT_EQ(a.GetNuclearReactorLevel(), 1);
+  EXPECT_FALSE(a.CanBuildBuilding(kNuclearReactor, 2));
+  EXPECT_TRUE(a.CanBuildBuilding(kNuclearReactor, 3));
+  a.max_reactor_size = 2;
+  EXPECT_FALSE(a.CanBuildBuilding(kNuclearReactor, 3));
+}
+
+TEST_F(CountryRulesMap, LandReachAgreesWithTheProvincesTheCountryMayEnter) {
+  Country& a = MakeCountry(5);
+  Country& c = MakeCountry(7);
+  Country& b = MakeCountry(6);
+  // A 1-2, C 3, B 4-5, C 6 apart; the chain 1..5.
+  Land(1, &a);
+  Land(2, &a);
+  Land(3, &c);
+  Land(4, &b);
+  Land(5, &b);
+  Land(6, &c);
+  Chain(1, 5);
+  FinishGraph();
+  BuildControlAreas();
+  // A walk over the provinces the country may enter: what the area search must agree with.
+  const auto walk = [](const Country& who, uint32_t from, uint32_t to) {
+    std::set<uint32_t> seen{from};
+    std::vector<uint32_t> open{from};
+    while (!open.empty()) {
+      const uint32_t id = open.back();
+      open.pop_back();
+      if (id == to) return true;
+      for (Province* n : worldtest::UsableNeighbours(*GetProvince(id)))
+        if (n->IsLand() && who.CanEnterProvince(n) && seen.insert(n->GetId()).second) open.push_back(n->GetId());
+    }
+    return false;
+  };
+  struct Case {
+    uint8_t accessC, accessB;
+  };
+  for (const Case k : {Case{0, 0}, Case{1, 0}, Case{0, 1}, Case{1, 1}}) {
+    a.relations.Get(7).access = k.accessC;
+    a.relations.Get(6).access = k.accessB;
+    for (uint32_t to : {2u, 3u, 4u, 5u, 6u}) {
+      EXPECT_EQ(a.IsReachableByLand(1, to), walk(a, 1, to)) << int(k.accessC) << int(k.accessB) << " to " << to;
+    }
+  }
+  EXPECT_TRUE(a.IsReachableByLand(1, 5));
+  EXPECT_FALSE(a.IsReachableByLand(1, 6)) << "no land joins it";
+  EXPECT_FALSE(a.IsReachableByLand(1, 99)) << "no area";
+  a.relations.Get(7).access = 0;
+  EXPECT_FALSE(a.IsReachableByLand(1, 4));
+  // A shared alliance opens the way; two countries without one are not one alliance.
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance);
+  alliance.GetMembers().AddTail(5);
+  alliance.GetMembers().AddTail(7);
+  a.SetAlliance(&alliance);
+  c.SetAlliance(&alliance);
+  EXPECT_TRUE(a.IsReachableByLand(1, 4));
+  a.SetAlliance(nullptr);
+  c.SetAlliance(nullptr);
+  EXPECT_FALSE(a.IsReachableByLand(1, 4));
+}
+
+// A revolt record made for one test and emptied after it.
+class ScopedRevolt {
+ public:
+  ScopedRevolt(uint32_t nation, std::initializer_list<int32_t> provinces, int32_t capital, uint32_t parent = 0,
+               uint32_t government = kFascist)
+      : record(RevoltDefinitions[nation]) {
+    for (int32_t id : provinces) record.minimum.AddTail(id);
+    record.capital = capital;
+    record.regularId = parent;
+    record.intrinsicGovType = government;
+    record.liberate = 1;
+  }
+  ~ScopedRevolt() {
+    record.minimum.RemoveAll();
+    record.capital = 0;
+    record.regularId = 0;
+    record.intrinsicGovType = 4;
+    record.date = record.expiryDate = GameDate();
+  }
+  RevoltDefinition& record;
+};
+
+std::vector<uint32_t> Values(const List<uint32_t>& list) {
+  std::vector<uint32_t> out;
+  for (auto* n = list.GetHead(); n; n = n->next) out.push_back(n->value);
+  return out;
+}
+
+TEST_F(CountryRulesMap, NationsAreSetFreeFromWhatTheCountryHolds) {
+  Country& a = MakeCountry(5);
+  for (uint32_t id = 1; id <= 8; ++id) Land(id, &a);
+  Land(9, nullptr);
+  a.capital = 1;
+  Categories categories;
+  categories.Set(a, kFascist);
+  const auto nations = [&] {
+    List<uint32_t> out;
+    a.GetLiberatableNations(out);
+    return Values(out);
+  };
+  EXPECT_TRUE(nations().empty());
+  EXPECT_FALSE(a.CanLiberateAnyNation());
+  ScopedRevolt held(40, {1, 2, 3, 4}, 2);  // our own capital does not count as held
+  ScopedRevolt part(41, {5, 9}, 0);         // one of two: short of 0.51
+  EXPECT_EQ(nations(), (std::vector<uint32_t>{40}));
+  EXPECT_TRUE(a.CanLiberateAnyNation());
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(26, 0, 0));
+  part.record.capital = 5;  // its capital held: a quarter more
+  EXPECT_EQ(nations(), (std::vector<uint32_t>{40, 41}));
+  part.record.capital = 0;
+  // Only our foreign conquests: all of them national to us frees nobody.
+  for (uint32_t id : {2u, 3u, 4u}) {
+    GetProvince(id)->table_id = static_cast<int32_t>(id);
+    a.national_provinces.AddTail(id);
+  }
+  EXPECT_TRUE(nations().empty());
+  a.national_provinces.RemoveAll();
+  // Dated records, records not to be liberated, our own offshoots and countries in play.
+  held.record.date = GameDate(0, 0, 0, 1937);
+  EXPECT_TRUE(nations().empty());
+  held.record.date = GameDate();
+  held.record.expiryDate = GameDate(0, 0, 0, 1935);
+  EXPECT_TRUE(nations().empty());
+  held.record.expiryDate = GameDate();
+  held.record.liberate = 0;
+  EXPECT_TRUE(nations().empty());
+  held.record.liberate = 1;
+  held.record.regularId = 5;
+  EXPECT_TRUE(nations().empty());
+  held.record.regularId = 0;
+  Country& inPlay = MakeCountry(40);
+  (void)inPlay;
+  EXPECT_TRUE(nations().empty());
+}
+
+TEST_F(CountryRulesMap, OfAParentAndItsOffshootTheCloserGovernmentIsOffered) {
+  Country& a = MakeCountry(5);
+  for (uint32_t id = 1; id <= 6; ++id) Land(id, &a);
+  Categories categories;
+  categories.Set(a, kFascist);
+  constexpr uint32_t kStalinist = 9;
+  struct Case {
+    uint32_t parentGovernment, offshootGovernment, kept;
+  };
+  for (const Case& c : {Case{kFascist, kStalinist, 40}, Case{kStalinist, kFascist, 42},
+                        Case{kStalinist, kStalinist, 40}, Case{kFascist, kFascist, 40}}) {
+    ScopedRevolt parent(40, {2, 3}, 0, 0, c.parentGovernment);
+    ScopedRevolt offshoot(42, {3, 4}, 0, 40, c.offshootGovernment);
+    ScopedRevolt other(44, {5, 6}, 0, 0, kStalinist);
+    List<uint32_t> out;
+    a.GetLiberatableNations(out);
+    EXPECT_EQ(Values(out), (std::vector<uint32_t>{c.kept, 44})) << c.parentGovernment << " " << c.offshootGovernment;
+  }
+}
+
+TEST_F(CountryRulesMap, PuppetsAndAnnexationOffers) {
+  Country& a = MakeCountry(5);
+  Country& b = MakeCountry(6);
+  Land(1, &a);
+  for (uint32_t id = 2; id <= 4; ++id) Land(id, &b);
+  b.capital = 2;
+  GetProvince(2)->points = 4;
+  GetProvince(3)->points = 2;
+  MakeWar(a, b);
+  EXPECT_FALSE(a.CanForcePuppet(6)) << "its capital is still its own";
+  GetProvince(2)->SetController(&a, 0);
+  EXPECT_TRUE(a.CanForcePuppet(6)) << "4 of 6 points: two thirds";
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(16, 0, 6));
+  GetProvince(4)->points = 1;
+  EXPECT_FALSE(a.CanForcePuppet(6)) << "4 of 7";
+  GetProvince(4)->points = 0;
+  // Its army may be at most half of ours.
+  LandUnit theirs(kNullId, &b), ours(kNullId, &a);
+  theirs.divisions.AddTail(new ArmyDivision(kNullId, &b));
+  b.units.AddTail(&theirs);
+  EXPECT_FALSE(a.CanForcePuppet(6));
+  for (int k = 0; k < 2; ++k) ours.divisions.AddTail(new ArmyDivision(kNullId, &a));
+  a.units.AddTail(&ours);
+  EXPECT_TRUE(a.CanForcePuppet(6));
+  // Conquest: at war, its capital ours, no victory points left in its hands.
+  EXPECT_FALSE(a.HasConquered(6));
+  GetProvince(3)->SetController(&a, 0);
+  EXPECT_TRUE(a.HasConquered(6));
+  EXPECT_TRUE(a.CanPerformDiplomaticAction(15, 0, 6));
+  b.units.RemoveAll();
+  a.units.RemoveAll();
+
+  // Annexation: at peace, in an alliance, a neighbour.
+  a.relations.Get(6).war = b.relations.Get(5).war = 0;
+  a.relations.UpdateAtWarFlag();
+  b.relations.UpdateAtWarFlag();
+  CountryGroup alliance(kNullId, CountryGroup::kAlliance);
+  b.SetAlliance(&alliance);
+  EXPECT_FALSE(a.CanOfferAnnexation(6)) << "no common border";
+  a.neighbours[6] = 1;
+  EXPECT_TRUE(a.CanOfferAnnexation(6));
+  b.SetAlliance(nullptr);
+  EXPECT_FALSE(a.CanOfferAnnexation(6));
+  EXPECT_FALSE(a.CanOfferAnnexation(283));
+}
+
+}  // namespace
