@@ -39,6 +39,10 @@ class ScriptReader;
 class Treaty;
 class Unit;
 class UnitGroup;
+class LandUnit;
+class NavalUnit;
+class AirUnit;
+class Convoy;
 struct TradeRecord;
 
 inline constexpr int32_t kCountryCount = 284;
@@ -715,6 +719,23 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsConnectedToCapital(uint32_t province) const;
   void ResetPlanLimit() { plan_limit = 0.0f; }
   // ---- end of the economy block.
+
+  // ---- New units and convoys, and the units' review after a change of war
+  // (CountryUnitCreation.cpp). Unit and convoy are appended to units / convoys.
+  // Null agent and leader ids give none; an empty name asks for a generated one.
+  LandUnit* CreateArmy(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                       const TypedId& leader, const char* name);
+  NavalUnit* CreateFleet(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                         const TypedId& leader, const char* name);
+  AirUnit* CreateAirUnit(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                         const TypedId& leader, const char* name);
+  Convoy* CreateConvoy(const TypedId& id);
+  // Units abroad with nowhere to go are scrapped; enemies hand back control of the units.
+  void ReviewUnitsAfterWarChange();
+  template <class UnitKind>
+  UnitKind* CreateUnitOfKind(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                             const TypedId& leader, const char* name);
+  // ---- end of the unit creation block.
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);

@@ -268,6 +268,10 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t isPatrolling = 0;         // walks back and forth
   uint8_t isBombardAttacker = 0;
   TypedId currentCombat;            // the bombardment taken part in; null for none
+  // Creation and war-change review state.
+  float readiness = 1.0f;           // set on creation; the value recomputation reads it
+  uint8_t abroad = 0;               // stands in a province of another country's side
+  uint8_t locked = 0;               // kept out of reviews and orders
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };

@@ -1,0 +1,257 @@
+// New armies, fleets, air groups and convoys of a country, and the review of its units after
+// a change of war, on the host (with authority) and the client.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "country/AIEventRouter.h"
+#include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/Convoy.h"
+#include "support/TwoMachines.h"
+
+namespace {
+
+constexpr uint32_t kA = 1, kB = 2;
+const GameDate kStart(0, 1, 0, 1936);
+
+struct Seen {
+  uint16_t type;
+  TypedId unit;
+  TypedId other;
+};
+
+// Keeps what it is sent; the unit deletions and division removals stop here, so the test
+// sees them without the units going.
+class RecordingCountry : public Country {
+ public:
+  using Country::Country;
+  int HandleEvent(CKQEvent* event) override {
+    const uint16_t type = event->GetType();
+    if (type == CKQEVT_REPLACE_LEADER) {
+      const auto* r = RecordOf<Size26Payload>(event);
+      seen.push_back({type, r->unit, r->leader});
+      return 3;
+    }
+    if (type == CKQEVT_UNITDELETE) {
+      seen.push_back({type, RecordOf<Size22Payload>(event)->unit, kNullId});
+      return 3;
+    }
+    if (type == CKQEVT_REMOVE_DIVISION) {
+      seen.push_back({type, kNullId, kNullId});
+      return 3;
+    }
+    return Country::HandleEvent(event);
+  }
+  size_t Count(uint16_t type) const {
+    size_t n = 0;
+    for (const Seen& s : seen) n += s.type == type ? 1 : 0;
+    return n;
+  }
+  std::vector<Seen> seen;
+};
+
+// Stands in for the unit server: keeps the control requests.
+class RecordingServer : public FixedIdObject {
+ public:
+  RecordingServer() { SetId(TypedId(2, 3)); }
+  int HandleEvent(CKQEvent* event) override {
+    if (event->GetType() == CKQEVT_SET_UNIT_CONTROL) requests.push_back(*RecordOf<SetUnitControlPayload>(event));
+    return 3;
+  }
+  std::vector<SetUnitControlPayload> requests;
+};
+
+std::vector<std::vector<uint32_t>> RouterNotices;
+void KeepNotice(uint32_t kind, uint32_t first, uint32_t second) { RouterNotices.push_back({kind, first, second}); }
+
+class CountryUnitCreation : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RouterNotices.clear();
+    AIEventRouter::SubscribeValueNotices(&KeepNotice);
+    world.StartTwoCountries(kStart, kA, kB, 3, [&](int i) {
+      for (uint32_t c : {kA, kB}) {
+        delete CountryTable[c];
+        CountryTable[c] = new RecordingCountry(c);
+      }
+      for (uint32_t c : {0u, 163u, kRebelCountry}) CountryTable[c] = new RecordingCountry(c);
+      for (uint32_t id = 1; id <= 3; ++id) {
+        Country* holder = CountryTable[id == 3 ? kB : kA];
+        GetProvince(id)->owner = GetProvince(id)->controller = holder;
+      }
+      TwoMachines::Link(1, 2);
+      TwoMachines::Link(2, 3);
+      TheGameReceiver->SetServer(3, &server[i]);
+    });
+  }
+  void TearDown() override { AIEventRouter::UnsubscribeValueNotices(&KeepNotice); }
+
+  static RecordingCountry& C(uint32_t index) { return *static_cast<RecordingCountry*>(CountryTable[index]); }
+  // The unit is freed with the host's state.
+  template <class UnitKind>
+  UnitKind* Keep(UnitKind* unit) {
+    const TypedId id = *unit->GetTypedId();
+    world.AtEnd(TwoMachines::kHost, [id] { delete TwoMachines::UnitOf(id); });
+    return unit;
+  }
+  TypedId NextId() { return TypedId(4800, ++lastId); }
+
+  TwoMachines world;
+  RecordingServer server[2];
+  uint32_t lastId = 0;
+};
+
+TEST_F(CountryUnitCreation, ReadinessIsHalfForRegularCountriesAndFullForTheSpecialOnes) {
+  const struct {
+    uint32_t country;
+    float readiness;
+  } cases[] = {{kA, 0.5f}, {kB, 0.5f}, {0, 1.0f}, {163, 1.0f}, {kRebelCountry, 1.0f}};
+  for (const auto& c : cases) {
+    LandUnit* army = Keep(C(c.country).CreateArmy(1, NextId(), kStart, kNullId, kNullId, "Guard"));
+    EXPECT_FLOAT_EQ(army->readiness, c.readiness) << "country " << c.country;
+    EXPECT_EQ(army->owner, CountryTable[c.country]);
+  }
+}
+
+TEST_F(CountryUnitCreation, TheArmyIsListedStandsInItsProvinceAndKeepsItsIdAndDate) {
+  const TypedId id = NextId();
+  const GameDate date(0, 5, 3, 1937);
+  LandUnit* army = Keep(C(kA).CreateArmy(2, id, date, kNullId, kNullId, "First Guard"));
+  EXPECT_EQ(*army->GetTypedId(), id);
+  EXPECT_EQ(army->developmentDate, date);
+  EXPECT_TRUE(C(kA).units.Contains(army));
+  EXPECT_EQ(army->location, 2u);
+  EXPECT_EQ(army->GetProvince(), GetProvince(2));
+  EXPECT_STREQ(army->GetName(), "First Guard");
+  EXPECT_EQ(C(kA).Count(CKQEVT_REPLACE_LEADER), 0u) << "no leader was given";
+}
+
+TEST_F(CountryUnitCreation, EveryKindIsListedAndAirGroupsStandAtTheirBase) {
+  NavalUnit* fleet = Keep(C(kA).CreateFleet(2, NextId(), kStart, kNullId, kNullId, "Home Fleet"));
+  AirUnit* air = Keep(C(kA).CreateAirUnit(1, NextId(), kStart, kNullId, kNullId, "First Wing"));
+  EXPECT_TRUE(fleet->IsNaval());
+  EXPECT_TRUE(air->IsAir());
+  EXPECT_TRUE(C(kA).units.Contains(fleet));
+  EXPECT_TRUE(C(kA).units.Contains(air));
+  EXPECT_EQ(air->base, 1u);
+  EXPECT_EQ(air->location, 1u);
+  EXPECT_FLOAT_EQ(fleet->readiness, 0.5f);
+}
+
+TEST_F(CountryUnitCreation, WithoutANameTheUnitGetsAGeneratedOne) {
+  LandUnit* first = Keep(C(kA).CreateArmy(1, NextId(), kStart, kNullId, kNullId, ""));
+  const std::string firstName = first->GetName();
+  LandUnit* second = Keep(C(kA).CreateArmy(1, NextId(), kStart, kNullId, kNullId, nullptr));
+  EXPECT_FALSE(firstName.empty());
+  EXPECT_FALSE(std::string(second->GetName()).empty());
+  EXPECT_NE(firstName, second->GetName()) << "the second army takes the next free name";
+  EXPECT_TRUE(RouterNotices.empty()) << "only the rebels' armies are reported";
+}
+
+TEST_F(CountryUnitCreation, ARebelArmyWithoutANameIsReportedWithItsProvinceOnTheHostOnly) {
+  Keep(C(kRebelCountry).CreateArmy(2, NextId(), kStart, kNullId, kNullId, ""));
+  ASSERT_EQ(RouterNotices.size(), 1u);
+  EXPECT_EQ(RouterNotices[0], (std::vector<uint32_t>{AIEventRouter::kRebelArmyCreated, kRebelCountry, 2u}));
+  Keep(C(kRebelCountry).CreateArmy(2, NextId(), kStart, kNullId, kNullId, "Red Guard"));
+  EXPECT_EQ(RouterNotices.size(), 1u) << "a named army is not reported";
+  world.Use(TwoMachines::kClient);
+  LandUnit* onClient = C(kRebelCountry).CreateArmy(2, NextId(), kStart, kNullId, kNullId, "");
+  EXPECT_EQ(RouterNotices.size(), 1u) << "the client has no authority";
+  delete onClient;
+  world.Use(TwoMachines::kHost);
+}
+
+TEST_F(CountryUnitCreation, AGivenLeaderIsPutInCommandThroughTheReplaceLeaderEvent) {
+  const TypedId leader(kLeaderIdType, 77);
+  LandUnit* army = Keep(C(kA).CreateArmy(1, NextId(), kStart, kNullId, leader, "Guard"));
+  ASSERT_EQ(C(kA).Count(CKQEVT_REPLACE_LEADER), 1u);
+  EXPECT_EQ(C(kA).seen[0].unit, *army->GetTypedId());
+  EXPECT_EQ(C(kA).seen[0].other, leader);
+}
+
+TEST_F(CountryUnitCreation, AConvoyIsListedUnderItsId) {
+  const TypedId id(4900, 12);
+  Convoy* convoy = C(kA).CreateConvoy(id);
+  EXPECT_EQ(*convoy->GetTypedId(), id);
+  EXPECT_EQ(convoy->country, kA);
+  ASSERT_EQ(C(kA).convoys.GetCount(), 1u);
+  EXPECT_EQ(C(kA).convoys.GetHead()->value, convoy);
+  C(kA).convoys.RemoveAll();
+  delete convoy;
+}
+
+TEST_F(CountryUnitCreation, AnIdleUnitAbroadIsScrappedAndOnlyTheHostDeletesIt) {
+  const TypedId id = world.AddUnit(kA, 3, TwoMachines::kArmy, 2, kInfantry, [](Unit& u) {
+    u.abroad = 1;
+    u.isExiled = 1;
+    CountryTable[kA]->units.AddTail(&u);
+  });
+  for (int i : {TwoMachines::kClient, TwoMachines::kHost}) {
+    world.Use(i);
+    C(kA).ReviewUnitsAfterWarChange();
+    Unit* unit = TwoMachines::UnitOf(id);
+    EXPECT_EQ(unit->scrapped, 1) << "machine " << i;
+    EXPECT_EQ(unit->isExiled, 0) << "machine " << i;
+  }
+  EXPECT_EQ(C(kA).Count(CKQEVT_REMOVE_DIVISION), 2u);
+  ASSERT_EQ(C(kA).Count(CKQEVT_UNITDELETE), 1u);
+  EXPECT_EQ(C(kA).seen.back().unit, id);
+  world.Use(TwoMachines::kClient);
+  EXPECT_TRUE(C(kA).seen.empty()) << "the client deletes nothing itself";
+  world.Use(TwoMachines::kHost);
+}
+
+TEST_F(CountryUnitCreation, AMovingOrLockedUnitAbroadIsKept) {
+  const TypedId moving = world.AddUnit(kA, 3, TwoMachines::kArmy, 1, kInfantry, [](Unit& u) {
+    u.abroad = 1;
+    u.movePath.AddTail(2);
+    CountryTable[kA]->units.AddTail(&u);
+  });
+  const TypedId locked = world.AddUnit(kA, 3, TwoMachines::kArmy, 1, kInfantry, [](Unit& u) {
+    u.abroad = 1;
+    u.locked = 1;
+    CountryTable[kA]->units.AddTail(&u);
+  });
+  C(kA).ReviewUnitsAfterWarChange();
+  EXPECT_EQ(TwoMachines::UnitOf(moving)->scrapped, 0);
+  EXPECT_EQ(TwoMachines::UnitOf(locked)->scrapped, 0);
+  EXPECT_EQ(C(kA).Count(CKQEVT_UNITDELETE), 0u);
+}
+
+TEST_F(CountryUnitCreation, ControlIsTakenBackFromAnEnemyOrTheRebelsButNotFromAFriend) {
+  const struct {
+    uint32_t controller;
+    bool atWar;
+    bool handedBack;
+  } cases[] = {{kB, true, true}, {kB, false, false}, {kRebelCountry, false, true}};
+  for (const auto& c : cases) {
+    server[TwoMachines::kHost].requests.clear();
+    const TypedId id = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry, [&](Unit& u) {
+      u.SetControllerIndex(c.controller);
+      CountryTable[kA]->relations.Get(kB).war = c.atWar ? 1 : 0;
+      CountryTable[kA]->units.AddTail(&u);
+    });
+    C(kA).ReviewUnitsAfterWarChange();
+    world.Pump();
+    const auto& requests = server[TwoMachines::kHost].requests;
+    size_t forUnit = 0;
+    for (const auto& r : requests)
+      if (r.unit == id) {
+        ++forUnit;
+        EXPECT_EQ(r.country, kA);
+      }
+    EXPECT_EQ(forUnit, c.handedBack ? 1u : 0u) << "controller " << c.controller << " war " << c.atWar;
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      CountryTable[kA]->units.Remove(TwoMachines::UnitOf(id));
+    }
+    world.Use(TwoMachines::kHost);
+  }
+}
+
+}  // namespace
