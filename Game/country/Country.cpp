@@ -188,17 +188,6 @@ void Country::PostWithSendDate(CKQEvent* event, uint32_t value) {
   ExecEventNetLocal(event);
 }
 
-bool Country::CanRedeployUnit(Unit* unit) const {
-  if (!unit || unit->divisions.IsEmpty() || unit->ignoreEvents || !unit->battles.IsEmpty()) return false;
-  if (unit->GetController() != this || unit->IsNaval()) return false;
-  Province* province = unit->GetProvince();
-  if (!province) return false;
-  const Country* holder = province->controller;
-  if (holder && holder != this && !holder->relations.Get(GetIndex()).HasAccess()) return false;
-  if (AirUnit* air = unit->AsAirUnit(); air && !air->carried.IsEmpty()) return false;
-  return province->FindSupplySource(this) >= 1;
-}
-
 uint32_t Country::GetSupplyCapital() const {
   const Province* p = GetProvince(capital);
   return p && p->controller == this ? capital : current_capital;

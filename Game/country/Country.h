@@ -17,6 +17,7 @@
 #include "military/Leader.h"
 
 class Sprite;
+class TechApplication;
 class AIPreferences;
 class Area;
 class AreaGroup;
@@ -43,6 +44,7 @@ class LandUnit;
 class NavalUnit;
 class AirUnit;
 class Convoy;
+class UnitList;
 struct TradeRecord;
 
 inline constexpr int32_t kCountryCount = 284;
@@ -171,7 +173,6 @@ class Country : public FixedIdObject, public NamedObject {
   // The step-time factor of a mission type (1 outside the table).
   float GetMissionEfficiency(uint32_t type) const;
   bool IsAllied(uint32_t country) const { return country < kCountryCount && allies[country] != 0; }
-  bool CanRedeployUnit(Unit* unit) const;
   // Supplies and oil for sixty hours of the units' divisions.
   float GetSupplyNeed(const List<Unit*>& list) const;
   float GetFuelNeed(const List<Unit*>& list) const;
@@ -573,6 +574,19 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsModelAvailable(int32_t type, int32_t model) const;
   bool IsBrigadeModelAvailable(int32_t type, int32_t model) const;
   float GetInterventionScore(const Country* other) const;
+  // The unit may be redeployed from where it stands: divisions, out of battle, controlled,
+  // not a fleet, an air unit carrying nothing, on open and supplied ground.
+  bool CanStationUnit(Unit* unit) const;
+  // And the target province is held by someone who lets this country in and supplies it.
+  bool CanStationUnitIn(Unit* unit, uint32_t province) const;
+  // The pool's brigade fits the division where it stands.
+  bool CanAttachBrigade(const Division* division, const Division* entry) const;
+  // The units may act as one (the merge test).
+  bool CanUnitActHere(const UnitList& group) const;
+  // A new list the caller owns; CanResearch counts a technology under research as open.
+  List<TechApplication*>* GetResearchableTechs();
+  bool CanResearch(const TechApplication* technology);
+  bool HasUndeployedOrFinished() const;
   bool AlwaysAllowed() const { return true; }
   Province* GetCapitalProvince() const;
   // Days to redeploy the unit to the province; 0 without a unit.

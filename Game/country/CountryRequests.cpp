@@ -169,7 +169,7 @@ int Country::PostReturnUnitControl(Unit* unit) {
 }
 
 bool Country::PostRedeployUnit(Unit* unit, uint16_t province) {
-  if (!CanRedeployUnit(unit)) return false;
+  if (!CanStationUnit(unit)) return false;
   auto* event = new RedeployUnitEvent(CKQEVT_REDEPLOY_UNIT, typedId);
   event->Record().unit = IdOf(unit);
   event->Record().destination = province;

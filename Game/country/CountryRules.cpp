@@ -8,9 +8,12 @@
 #include "country/RevoltDefinition.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
+#include "data/Technology.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "military/UnitList.h"
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
@@ -296,6 +299,92 @@ bool Country::MayUseUnitKind(const Division* division) const {
   if (!division) return false;
   if (division->type == 14) return true;
   return (division->type == 19 || division->type == 20) && nuclear_carrier != 0;
+}
+
+namespace {
+
+// Grants this country passage: its own ground, or a holder that gave it military access.
+bool LetsIn(const Country& self, const Province& p) {
+  return !p.controller || p.controller == &self || p.controller->relations.Get(self.GetIndex()).HasAccess();
+}
+
+}  // namespace
+
+bool Country::CanStationUnit(Unit* unit) const {
+  if (!unit || unit->divisions.IsEmpty() || unit->ignoreEvents || unit->IsInCombat()) return false;
+  if (unit->GetController() != this || unit->IsNaval()) return false;
+  const Province* province = unit->GetProvince();
+  if (!province || !LetsIn(*this, *province)) return false;
+  if (AirUnit* air = unit->AsAirUnit(); air && !air->carried.IsEmpty()) return false;
+  return province->FindSupplySource(this) >= 1;
+}
+
+bool Country::CanStationUnitIn(Unit* unit, uint32_t provinceId) const {
+  if (!CanStationUnit(unit)) return false;
+  const Province* target = GetProvince(provinceId);
+  return target && target->controller && LetsIn(*this, *target) && target->FindSupplySource(this) >= 1;
+}
+
+bool Country::CanAttachBrigade(const Division* division, const Division* entry) const {
+  if (!division || !entry) return false;
+  const Unit* unit = division->unit;
+  if (!unit || unit->IsInCombat() || !division->CanTakeBrigade()) return false;
+  if (division->HasBrigadeType(entry->brigadeType) || division->IsOnOffensive()) return false;
+  const Province* where = unit->GetProvince();
+  if (!where || (division->IsShip() && where->controller != this)) return false;
+  // The brigade waits where it was placed, or at the capital.
+  const Province* from = GetProvince(entry->location > 0 ? static_cast<uint32_t>(entry->location) : capital);
+  if (!from || !from->owner || !where->owner || from->owner != where->owner) return false;
+  return IsBrigadeAllowedForDivision(entry->brigadeType, division->type);
+}
+
+bool Country::CanUnitActHere(const UnitList& units) const {
+  if (units.GetCount() < 2) return false;
+  // Together in one province, none fighting or on the move.
+  if (!units.AreAllIdleTogether()) return false;
+  if (units.HasAirUnit() && TheGlobals &&
+      static_cast<float>(units.GetTotalTransportWeight()) > TheGlobals->GetMiscCombat(41))
+    return false;
+  const auto carriesMissiles = [](const Unit& u) {
+    for (const ListNode<Division*>* d = u.divisions.GetHead(); d; d = d->next)
+      if (!d->deleted && d->value && d->value->IsRocket()) return true;
+    return false;
+  };
+  bool allMissiles = true;
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && !carriesMissiles(*n->value)) allMissiles = false;
+  for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    Unit& u = *n->value;
+    if (u.owner != this) return false;
+    if (u.IsLand() && u.GetCarrier()) return false;
+    if (NavalUnit* fleet = u.AsNavalUnit(); fleet && !fleet->carried.IsEmpty()) return false;
+    if (AirUnit* air = u.AsAirUnit(); air && (!air->carried.IsEmpty() || (carriesMissiles(u) && !allMissiles)))
+      return false;
+    if (!u.TestReadiness() || u.GetController() != this) return false;
+  }
+  return true;
+}
+
+List<TechApplication*>* Country::GetResearchableTechs() {
+  auto* list = new List<TechApplication*>();
+  for (int32_t a = 0; a < kTechAreaCount; ++a)
+    for (auto* n = GetTechnologyArea(a)->applications.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && CanResearch(n->value)) list->AddTail(n->value);
+  return list;
+}
+
+bool Country::CanResearch(const TechApplication* technology) {
+  if (!technology || blueprints.Contains(*technology->GetTypedId())) return false;
+  const uint32_t state = technology->CheckResearchable(this);
+  return state == kResearchable || state == kTechBeingResearched;
+}
+
+bool Country::HasUndeployedOrFinished() const {
+  for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && !n->value->dormant) return true;
+  // PENDING(production orders): an order has no finished-item test yet to ask.
+  return false;
 }
 
 float Country::GetInterventionScore(const Country* other) const {

@@ -14,8 +14,12 @@
 #include "country/RevoltDefinition.h"
 #include "military/Unit.h"
 #include "data/DomesticPolicy.h"
+#include "data/Technology.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
+#include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
+#include "military/UnitList.h"
 #include "rules/CountryGroup.h"
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
@@ -529,6 +533,236 @@ TEST_F(CountryRulesMap, PuppetsAndAnnexationOffers) {
   b.SetAlliance(nullptr);
   EXPECT_FALSE(a.CanOfferAnnexation(6));
   EXPECT_FALSE(a.CanOfferAnnexation(283));
+}
+
+// ---- Stationing, brigades and merging, on A's provinces 1-3 (capital 1), B's 4-5 and an
+// unheld 6.
+
+class CountryUnitRules : public CountryRulesMap {
+ protected:
+  void SetUp() override {
+    CountryRulesMap::SetUp();
+    a = &MakeCountry(5);
+    b = &MakeCountry(6);
+    for (uint32_t id = 1; id <= 3; ++id) Land(id, a);
+    Land(4, b);
+    Land(5, b);
+    Land(6, nullptr);
+    Chain(1, 6);
+    FinishGraph();
+    a->capital = 1;
+    b->capital = 4;
+    BuildControlAreas();
+    for (uint32_t id = 1; id <= 6; ++id) GetProvince(id)->UpdateSupplyLink();
+  }
+  // A unit of A at the province with one division of the type.
+  template <class U, class D>
+  static std::unique_ptr<U> Make(Country* owner, uint32_t province, int32_t type) {
+    auto unit = std::make_unique<U>(kNullId, owner);
+    auto* division = new D(kNullId, owner);
+    division->type = type;
+    division->organisation = 50.0f;
+    division->unit = unit.get();
+    unit->divisions.AddTail(division);
+    unit->location = province;
+    return unit;
+  }
+  Country* a = nullptr;
+  Country* b = nullptr;
+};
+
+TEST_F(CountryUnitRules, StationingNeedsAnIdleSuppliedUnitOnOpenGround) {
+  auto unit = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+  ASSERT_TRUE(a->CanStationUnit(unit.get()));
+  struct Case {
+    const char* what;
+    void (*change)(Unit&);
+  };
+  const Case refusals[] = {
+      {"being removed", [](Unit& u) { u.ignoreEvents = 1; }},
+      {"in battle", [](Unit& u) { u.battles.AddTail(TypedId(1, 77)); }},
+      {"lent by another country", [](Unit& u) { u.SetControllerIndex(6); }},
+      {"in ground held by B without access", [](Unit& u) { u.location = 4; }},
+      {"on unheld ground without supply", [](Unit& u) { u.location = 6; }},
+  };
+  for (const Case& c : refusals) {
+    auto probe = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+    c.change(*probe);
+    EXPECT_FALSE(a->CanStationUnit(probe.get())) << c.what;
+    EXPECT_FALSE(a->CanStationUnitIn(probe.get(), 3)) << c.what;
+    probe->battles.RemoveAll();
+  }
+  LandUnit empty(kNullId, a);
+  empty.location = 2;
+  EXPECT_FALSE(a->CanStationUnit(&empty)) << "no divisions";
+  EXPECT_FALSE(a->CanStationUnit(nullptr));
+  auto fleet = Make<NavalUnit, Ship>(a, 2, kDestroyer);
+  EXPECT_FALSE(a->CanStationUnit(fleet.get())) << "fleets are never redeployed";
+  auto air = Make<AirUnit, AirWing>(a, 2, 12);
+  EXPECT_TRUE(a->CanStationUnit(air.get()));
+  air->carried.AddTail(unit.get());
+  EXPECT_FALSE(a->CanStationUnit(air.get())) << "an air unit carrying an army";
+  air->carried.RemoveAll();
+
+  // The target: held, open to A and supplied.
+  EXPECT_TRUE(a->CanStationUnitIn(unit.get(), 3));
+  EXPECT_FALSE(a->CanStationUnitIn(unit.get(), 4)) << "B gave no access";
+  EXPECT_FALSE(a->CanStationUnitIn(unit.get(), 6)) << "nobody holds it";
+  EXPECT_FALSE(a->CanStationUnitIn(unit.get(), 0));
+  b->relations.Get(5).access = a->relations.Get(6).access = 1;
+  EXPECT_EQ(a->CanStationUnitIn(unit.get(), 4), GetProvince(4)->FindSupplySource(a) >= 1);
+  EXPECT_EQ(a->CanStationUnit(Make<LandUnit, ArmyDivision>(a, 4, kInfantry).get()),
+            GetProvince(4)->FindSupplySource(a) >= 1)
+      << "with access only the supply decides";
+}
+
+TEST_F(CountryUnitRules, ABrigadeJoinsAFreeDivisionOfItsOwnersGround) {
+  SetBrigadeAllowed(kArtilleryBrigade, kInfantry);
+  SetBrigadeAllowed(16, kDestroyer);
+  struct Case {
+    const char* what;
+    bool ship;
+    int32_t brigade;
+    int32_t entryAt;      // 0: the capital
+    uint32_t heldBy;      // the controller of the division's province 2
+    bool inBattle, hasBrigade, offensive;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"a fitting pair", false, kArtilleryBrigade, 0, 5, false, false, false, true},
+      {"placed in the same owner's province", false, kArtilleryBrigade, 3, 5, false, false, false, true},
+      {"placed on B's ground", false, kArtilleryBrigade, 4, 5, false, false, false, false},
+      {"its unit fights", false, kArtilleryBrigade, 0, 5, true, false, false, false},
+      {"no free slot", false, kArtilleryBrigade, 0, 5, false, true, false, false},
+      {"on an offensive", false, kArtilleryBrigade, 0, 5, false, false, true, false},
+      {"an army in ground B holds", false, kArtilleryBrigade, 0, 6, false, false, false, true},
+      {"a ship's brigade on a land division", false, 16, 0, 5, false, false, false, false},
+      {"not in the matrix", false, 5, 0, 5, false, false, false, false},
+      {"a fitting ship", true, 16, 0, 5, false, false, false, true},
+      {"a ship in a port B holds", true, 16, 0, 6, false, false, false, false},
+      {"a land brigade on a ship", true, kArtilleryBrigade, 0, 5, false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<Unit> unit;
+    if (c.ship)
+      unit = Make<NavalUnit, Ship>(a, 2, kDestroyer);
+    else
+      unit = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+    Division* division = unit->divisions.GetHead()->value;
+    if (c.inBattle) unit->battles.AddTail(TypedId(1, 77));
+    if (c.hasBrigade) division->brigadeType = 2;
+    if (c.offensive) division->offensiveDate = GameDate(0, 0, 5, 1936);
+    GetProvince(2)->SetController(c.heldBy == 6 ? b : a, 0);
+    ArmyDivision entry(kNullId, a);
+    entry.type = kNoDivisionType;
+    entry.brigadeType = c.brigade;
+    entry.location = c.entryAt;
+    EXPECT_EQ(a->CanAttachBrigade(division, &entry), c.allowed) << c.what;
+    GetProvince(2)->SetController(a, 0);
+  }
+  ArmyDivision loose(kNullId, a);
+  loose.brigadeType = kArtilleryBrigade;
+  ArmyDivision outside(kNullId, a);
+  outside.type = kInfantry;
+  EXPECT_FALSE(a->CanAttachBrigade(&outside, &loose)) << "a division in no unit";
+}
+
+TEST_F(CountryUnitRules, UnitsActTogetherWhenIdleOwnedAndCarryingNothing) {
+  struct Case {
+    const char* what;
+    void (*change)(Unit& second, Country& other);
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"two idle armies", [](Unit&, Country&) {}, true},
+      {"apart", [](Unit& u, Country&) { u.location = 3; }, false},
+      {"on the move", [](Unit& u, Country&) { u.movePath.AddTail(3); }, false},
+      {"in battle", [](Unit& u, Country&) { u.battles.AddTail(TypedId(1, 77)); }, false},
+      {"another owner's", [](Unit& u, Country& other) { u.owner = &other; }, false},
+      {"lent to us", [](Unit& u, Country&) { u.SetControllerIndex(6); }, false},
+  };
+  for (const Case& c : cases) {
+    auto first = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+    auto second = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+    c.change(*second, *b);
+    UnitList group;
+    group.AddTail(first.get());
+    group.AddTail(second.get());
+    EXPECT_EQ(a->CanUnitActHere(group), c.allowed) << c.what;
+    group.RemoveAll();
+    group.AddTail(first.get());
+    EXPECT_FALSE(a->CanUnitActHere(group)) << "one unit alone";
+    second->battles.RemoveAll();
+    second->movePath.RemoveAll();
+  }
+  // Carriers must be empty; missiles only merge with missiles.
+  auto fleet = Make<NavalUnit, Ship>(a, 2, kDestroyer);
+  auto fleet2 = Make<NavalUnit, Ship>(a, 2, kDestroyer);
+  auto army = Make<LandUnit, ArmyDivision>(a, 2, kInfantry);
+  UnitList fleets;
+  fleets.AddTail(fleet.get());
+  fleets.AddTail(fleet2.get());
+  EXPECT_TRUE(a->CanUnitActHere(fleets));
+  fleet2->carried.AddTail(army.get());
+  EXPECT_FALSE(a->CanUnitActHere(fleets)) << "a fleet carrying an army";
+  fleet2->carried.RemoveAll();
+  auto rockets = Make<AirUnit, AirWing>(a, 2, kFlyingBomb);
+  auto rockets2 = Make<AirUnit, AirWing>(a, 2, kFlyingBomb);
+  auto fighters = Make<AirUnit, AirWing>(a, 2, 12);
+  UnitList air;
+  air.AddTail(rockets.get());
+  air.AddTail(rockets2.get());
+  EXPECT_TRUE(a->CanUnitActHere(air));
+  air.AddTail(fighters.get());
+  EXPECT_FALSE(a->CanUnitActHere(air)) << "missiles with other wings";
+}
+
+TEST_F(CountryRules, ResearchIsOpenToWhatIsNeitherKnownNorBlockedNorABlueprint) {
+  Country& a = At(5);
+  Technology* area = GetTechnologyArea(0);
+  auto add = [&](uint32_t id, std::initializer_list<uint32_t> required, std::initializer_list<uint32_t> either) {
+    auto* app = new TechApplication();
+    app->SetIdParts(kTechIdType, id);
+    for (uint32_t r : required) app->required.AddTail({kTechIdType, r});
+    for (uint32_t r : either) app->orRequired.AddTail({kTechIdType, r});
+    area->applications.AddTail(app);
+    return app;
+  };
+  add(901, {}, {});
+  add(902, {901}, {});
+  add(903, {}, {901, 904});
+  add(904, {}, {});
+  add(905, {}, {});
+  add(906, {}, {});
+  a.GetKnownTechs()->AddTail({kTechIdType, 901});
+  a.GetDeactivatedTechs()->AddTail({kTechIdType, 905});
+  a.GetBlueprints()->AddTail({kTechIdType, 906});
+  std::unique_ptr<List<TechApplication*>> open(a.GetResearchableTechs());
+  std::set<uint32_t> ids;
+  for (auto* n = open->GetHead(); n; n = n->next) {
+    const TypedId id = *n->value->GetTypedId();  // packed: copied before reading
+    ids.insert(static_cast<uint32_t>(id.id));
+  }
+  EXPECT_EQ(ids, (std::set<uint32_t>{902, 903, 904}));
+  for (auto [id, allowed] : std::vector<std::pair<uint32_t, bool>>{
+           {901, false}, {902, true}, {903, true}, {904, true}, {905, false}, {906, false}})
+    EXPECT_EQ(a.CanResearch(FindTechApplication({kTechIdType, id})), allowed) << id;
+  a.GetKnownTechs()->RemoveAll();
+  EXPECT_FALSE(a.CanResearch(FindTechApplication({kTechIdType, 902}))) << "its requirement is gone";
+  EXPECT_FALSE(a.CanResearch(FindTechApplication({kTechIdType, 903}))) << "no alternative known";
+  EXPECT_FALSE(a.CanResearch(nullptr));
+  ClearTechnologyDatabase();
+}
+
+TEST_F(CountryRules, AnUnheldPoolEntryIsWaitingToBeDeployed) {
+  Country& a = At(5);
+  EXPECT_FALSE(a.HasUndeployedOrFinished());
+  auto* held = new ArmyDivision(kNullId, &a);
+  held->dormant = 1;
+  a.division_pool.AddTail(held);
+  EXPECT_FALSE(a.HasUndeployedOrFinished()) << "a held entry waits for nothing";
+  a.division_pool.AddTail(new ArmyDivision(kNullId, &a));
+  EXPECT_TRUE(a.HasUndeployedOrFinished());
 }
 
 }  // namespace
