@@ -84,16 +84,16 @@ QtMinisterViewer::QtMinisterViewer(std::function<void(const std::string&)> showE
     if (!showing_) Run([&] { logic_.lvCountriesClick(row); });
   });
   const std::pair<QLineEdit*, int> edits[] = {{ebName, mcName}, {ebYear, mcYear}, {ebPhotoId, mcPhotoId}};
-  for (auto [edit, column] : edits)
+  for (const auto& [edit, field] : edits)
     connect(edit, &QLineEdit::textEdited, this,
-            [this, column](const QString& t) { Run([&] { logic_.ebChange(column, t.toStdString()); }); });
+            [this, column = field](const QString& t) { Run([&] { logic_.ebChange(column, t.toStdString()); }); });
   connect(cbFunction, &QComboBox::activated, this, [this](int) {
     Run([this] { logic_.ebChange(mcFunction, cbFunction->currentText().toStdString()); });
   });
   const std::pair<QComboBox*, int> combos[] = {
       {cbPersonality, mcPersonality}, {cbIdeology, mcIdeology}, {cbLoyalty, mcLoyalty}};
-  for (auto [box, column] : combos)
-    connect(box, &QComboBox::editTextChanged, this, [this, column](const QString& t) {
+  for (const auto& [box, field] : combos)
+    connect(box, &QComboBox::editTextChanged, this, [this, column = field](const QString& t) {
       if (!showing_) Run([&] { logic_.ebChange(column, t.toStdString()); });
     });
   connect(cbInCabinet, &QCheckBox::clicked, this, [this](bool on) { Run([&] { logic_.cbInCabinetClick(on); }); });
