@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
@@ -82,8 +83,10 @@ const std::vector<std::string> kTipNames = {"32", "31", "33", "22", "21", "23", 
 
 TEST(SampleData, GeneratorIsDeterministic) {
   const fs::path a = qortest::FreshDir("a"), b = qortest::FreshDir("b");
+  // The two runs go side by side: under the sanitizers each takes minutes.
+  auto second_run = std::async(std::launch::async, [&] { return RunGenerator(b); });
   ASSERT_EQ(RunGenerator(a), 0);
-  ASSERT_EQ(RunGenerator(b), 0);
+  ASSERT_EQ(second_run.get(), 0);
   const auto first = Snapshot(a), second = Snapshot(b);
   ASSERT_FALSE(first.empty());
   ASSERT_EQ(first.size(), second.size());
