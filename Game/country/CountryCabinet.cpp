@@ -9,16 +9,9 @@
 
 namespace {
 
-// Events arrive from the network and from scripts: a short block is not read.
-template <class P>
-const P* PayloadOf(const CKQEvent* event) {
-  if (!event || !event->GetPayload() || event->GetPayloadCapacity() < sizeof(P)) return nullptr;
-  return reinterpret_cast<const P*>(event->GetPayload());
-}
-
 // A position outside the cabinet is dropped with a log line rather than written past it.
 const MinisterPayload* CabinetPayload(const CKQEvent* event, const char* what) {
-  const MinisterPayload* p = PayloadOf<MinisterPayload>(event);
+  const MinisterPayload* p = RecordOf<MinisterPayload>(event);
   if (p && p->position >= static_cast<uint32_t>(kCabinetPositions)) {
     SaveDebugLog("%s: cabinet position %u dropped", what, static_cast<unsigned>(p->position));
     return nullptr;
@@ -57,7 +50,7 @@ int Country::OnAddMinister(CKQEvent* event) {
 }
 
 int Country::OnShadowMinister(CKQEvent* event) {
-  const ShadowMinisterPayload* p = PayloadOf<ShadowMinisterPayload>(event);
+  const ShadowMinisterPayload* p = RecordOf<ShadowMinisterPayload>(event);
   if (!p) return 3;
   if (p->list >= 5 || p->position >= static_cast<uint32_t>(kCabinetPositions)) {
     SaveDebugLog("SHADOW_MINISTER: list %u, position %u dropped", static_cast<unsigned>(p->list),

@@ -263,14 +263,6 @@ const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
   return table;
 }
 
-// The payload record when the event's block holds all of it; events arrive from the
-// network, so a short block is never read past its end.
-template <class P>
-const P* PayloadOf(const CKQEvent* event) {
-  if (!event->GetPayload() || event->GetPayloadCapacity() < sizeof(P)) return nullptr;
-  return reinterpret_cast<const P*>(event->GetPayload());
-}
-
 float FloatBits(uint32_t bits) {
   float f;
   std::memcpy(&f, &bits, sizeof f);
@@ -315,17 +307,17 @@ int Country::HandleEvent(CKQEvent* event) {
     if (Handler handler = RouteTable()[type]) return (this->*handler)(event);
   switch (type) {
     case CKQEVT_ADD_VP:
-      if (const auto* p = PayloadOf<AddVpPayload>(event)) base_vp.AddPoints(p->category, FloatBits(p->amount));
+      if (const auto* p = RecordOf<AddVpPayload>(event)) base_vp.AddPoints(p->category, FloatBits(p->amount));
       return 3;
     case CKQEVT_CHANGE_SONGS:
       if (IsLocalPlayer() && TheMusicPlayer)
-        if (const auto* p = PayloadOf<RenameObjectPayload>(event); p && IsPlainFileName(p->name, sizeof p->name)) {
+        if (const auto* p = RecordOf<RenameObjectPayload>(event); p && IsPlainFileName(p->name, sizeof p->name)) {
           TheMusicPlayer->LoadPlaylist(MusicPlayer::kCustom, p->name);
           TheMusicPlayer->PlayNextTrack();
         }
       break;
     case CKQEVT_CHANGE_OFFMAP_PRODUCTION:
-      if (const auto* p = PayloadOf<ChangeOffmapProductionPayload>(event))
+      if (const auto* p = RecordOf<ChangeOffmapProductionPayload>(event))
         AddOffmapProduction(free, static_cast<int32_t>(p->resource), FloatBits(p->amount));
       break;
     default:

@@ -13,8 +13,9 @@
 int Country::OnInvestmentChange(CKQEvent* event) {
   // Taken as they come: the server decides whether they add up. A short block from the
   // network is not read.
-  if (!event || !event->GetPayload() || event->GetPayloadCapacity() < sizeof(RequestInvestmentChangePayload)) return 3;
-  const auto& shares = *reinterpret_cast<const RequestInvestmentChangePayload*>(event->GetPayload());
+  const auto* record = RecordOf<RequestInvestmentChangePayload>(event);
+  if (!record) return 3;
+  const auto& shares = *record;
   // Packed fields: read by value before their bits are taken as floats.
   const auto share = [](uint32_t bits) { return std::bit_cast<float>(bits); };
   consumer = share(shares.consumer);

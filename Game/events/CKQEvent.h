@@ -66,8 +66,10 @@ class CKQEvent {
 // Largest count a builder may store so that base + perItem * n stays a valid payload size.
 constexpr size_t MaxCountedItems(size_t base, size_t perItem) { return (kMaxPayloadSize - base) / perItem; }
 
-// The event's payload read as a record of type P; null when the block is too short for one.
+// The event's payload read as a record of type P; null when the block is too short for one
+// (events also arrive from the network, so a short block is never read past its end).
 template <class P>
 const P* RecordOf(const CKQEvent* event) {
-  return event->GetPayloadCapacity() >= sizeof(P) ? reinterpret_cast<const P*>(event->GetPayload()) : nullptr;
+  if (!event || !event->GetPayload() || event->GetPayloadCapacity() < sizeof(P)) return nullptr;
+  return reinterpret_cast<const P*>(event->GetPayload());
 }

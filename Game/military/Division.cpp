@@ -19,14 +19,6 @@
 
 namespace {
 
-// The record of an event, or none when the payload is too short for it (events also arrive
-// from the network).
-template <class P>
-const P* PayloadOf(const CKQEvent* event) {
-  if (!event->GetPayload() || event->GetPayloadCapacity() < sizeof(P)) return nullptr;
-  return reinterpret_cast<const P*>(event->GetPayload());
-}
-
 float Clamp0(float v) { return v < 0.0f ? 0.0f : v; }
 
 // Stands in for a missing upgrade template: adds nothing.
@@ -52,13 +44,13 @@ int Division::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   switch (event->GetType()) {
     case CKQEVT_RENAME_OBJECT:
-      if (const auto* p = PayloadOf<RenameObjectPayload>(event)) {
+      if (const auto* p = RecordOf<RenameObjectPayload>(event)) {
         // The name field need not end in a zero: at most its 64 bytes are taken.
         SetName(std::string(p->name, strnlen(p->name, sizeof p->name)).c_str());
       }
       return 0;
     case CKQEVT_ACTIVATE_DIVISION:
-      if (const auto* p = PayloadOf<IntValuePayload>(event)) {
+      if (const auto* p = RecordOf<IntValuePayload>(event)) {
         dormant = 0;
         location = p->value;
       }
@@ -83,7 +75,7 @@ int Division::HandleEvent(CKQEvent* event) {
         return 3;
       }
       if (event->GetPayloadCapacity() < sizeof(DivisionLossesPayload)) SaveDebugLog("Short division losses dropped\n");
-      if (const auto* p = PayloadOf<DivisionLossesPayload>(event)) {
+      if (const auto* p = RecordOf<DivisionLossesPayload>(event)) {
         float strengthLoss = 0.0f;
         float organisationLoss = 0.0f;
         std::memcpy(&strengthLoss, &p->strengthLoss, sizeof strengthLoss);
@@ -95,7 +87,7 @@ int Division::HandleEvent(CKQEvent* event) {
       locked = locked ? 0 : 1;
       return 0;
     case CKQEVT_SET_LAST_TARGET:
-      if (const auto* p = PayloadOf<OrderIdPayload>(event)) target = p->object;
+      if (const auto* p = RecordOf<OrderIdPayload>(event)) target = p->object;
       return 0;
     default:
       return 0;

@@ -38,8 +38,7 @@ Unit* FindUnit(const TypedId& id) { return id.IsNull() ? nullptr : dynamic_cast<
 // the network is logged.
 template <class P>
 const P* BattleRecord(const CKQEvent* event) {
-  if (event->GetPayload() && event->GetPayloadCapacity() >= sizeof(P))
-    return reinterpret_cast<const P*>(event->GetPayload());
+  if (const P* record = RecordOf<P>(event)) return record;
   SaveDebugLog("Battle event %u dropped: %u bytes\n", event->GetType(), event->GetPayloadCapacity());
   return nullptr;
 }
