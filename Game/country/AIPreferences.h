@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/NamedCounter.h"
+
 class ScriptBlockNode;
 class ScriptPackedNode;
 class ScriptReader;
@@ -39,6 +41,10 @@ class AIPreferences {
   void AddSeaArea(int32_t area) { seaAreas.insert(area); }
 
   std::set<int32_t> seaAreas;
+
+  // The country's local flags: the local_flag condition reads them.
+  NamedCounterDictionary* GetFlags() { return &localFlags; }
+  NamedCounterDictionary localFlags;
 
  private:
   struct Entry {

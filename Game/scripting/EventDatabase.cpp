@@ -74,3 +74,14 @@ void EventDatabase::AddEvent(GameEvent* event) {
   }
   // PENDING(event scheduling): a dated event's checks are posted for its date.
 }
+
+bool EventDatabase::HasEventHappened(uint32_t id) const {
+  const TypedId event(kGameEventIdType, id);
+  return history_.Contains(event) && !sleeping_.Contains(event);
+}
+
+GameEvent* EventDatabase::FindEvent(uint32_t id) const {
+  for (auto* n = events_.GetHead(); n; n = n->next)
+    if (n->value->GetId().id == id) return n->value;
+  return nullptr;
+}

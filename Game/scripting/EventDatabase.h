@@ -30,6 +30,10 @@ class EventDatabase {
   const List<GameEvent*>& GetEvents() const { return events_; }
   const std::vector<TypedId>& GetRandomEvents() const { return randomEvents_; }
   const std::vector<TypedId>& GetInventionEvents() const { return inventionEvents_; }
+  // The event is in the happened list and not asleep.
+  bool HasEventHappened(uint32_t id) const;
+  // The event read with that id; none when no event has it.
+  GameEvent* FindEvent(uint32_t id) const;
 
  private:
   // reader: the file that includes this one (null at the top).

@@ -7,6 +7,11 @@
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "military/DivisionTypes.h"
+#include "scripting/DateStockConditions.h"
+#include "scripting/DiplomacyConditions.h"
+#include "scripting/ForceConditions.h"
+#include "scripting/PeopleConditions.h"
+#include "scripting/TerritoryConditions.h"
 #include "scripting/TriggerConditions.h"
 
 namespace {
@@ -108,109 +113,98 @@ void NotTrigger::Describe(Country* country, std::string& text, bool negated, int
 
 namespace {
 
-enum class Form : uint8_t {
-  And,
-  Or,
-  Not,
-  Value,
-  Amount,
-  Tag,
-  Continent,
-  Yes,
-  YesNoTag,
-  Flag,
-  Government,
-  Ideology,
-  CountryPair,
-  Province,
-  CountryValue,
-  Technology,
-  Range,
-  Percentage,
-  Garrison,
-  DivisionExists,
-  DivisionInProvince,
-  Policy,
-  Relation,
-  RevoltRisk,
-};
+// How the factory feeds a condition: the token after '=' to SetValue, or the reader to Read.
+enum class Fed : uint8_t { Value, Reader };
 
 struct FactoryEntry {
   uint32_t keyword;
-  Form form;
+  Fed fed;
   const char* keyName;  // of the TC_ and TCNOT_ texts; null for a condition that writes none
+  Trigger* (*make)(uint32_t keyword);
 };
+
+template <class T>
+Trigger* Make(uint32_t keyword) {
+  return new T(keyword);
+}
+template <class T>
+Trigger* MakeNode(uint32_t) {
+  return new T;
+}
+
+constexpr Fed V = Fed::Value;
+constexpr Fed R = Fed::Reader;
 
 // The 68 condition keywords.
 constexpr FactoryEntry kFactory[] = {
-    {KW_convoypool, Form::Amount, "CONVOY_POOL"},
-    {KW_under_attack, Form::Tag, "UNDER_ATTACK"},
-    {KW_is_tech_active, Form::Value, "TECH_ACTIVE"},
-    {KW_attack, Form::Tag, "ATTACK"},
-    {KW_dissent, Form::Value, "DISSENT"},
-    {KW_range, Form::Range, "VP_RANGE"},
-    {KW_puppet, Form::CountryPair, "PUPPET"},
-    {KW_ispuppet, Form::Tag, "IS_PUPPET"},
-    {KW_country, Form::Tag, "IS_COUNTRY"},
-    {KW_province_revoltrisk, Form::RevoltRisk, "REVOLTRISK"},
-    {KW_year, Form::Value, "YEAR"},
-    {KW_month, Form::Value, "MONTH"},
-    {KW_day, Form::Value, "DAY"},
-    {KW_control, Form::Province, "CONTROLLED"},
-    {KW_major, Form::Yes, "MAJOR"},
-    {KW_leader, Form::Value, "LEADER_EXISTS"},
-    {KW_relation, Form::Relation, "RELATION"},
-    {KW_war, Form::CountryPair, "WAR"},
-    {KW_atwar, Form::YesNoTag, "AT_WAR"},
-    {KW_alliance, Form::CountryPair, "ALLIED"},
-    {KW_trade, Form::CountryPair, "TRADE"},
-    {KW_non_aggression, Form::CountryPair, "NON_AGGRESSION"},
-    {KW_owned, Form::Province, "OWNED"},
-    {KW_continent, Form::Continent, "CONTINENT"},
-    {KW_exists, Form::Tag, "COUNTRY_EXISTS"},
-    {KW_manpower, Form::Value, "MANPOWER"},
-    {KW_land_percentage, Form::Percentage, "ARMYPER_BY"},
-    {KW_naval_percentage, Form::Percentage, "NAVALPER_BY"},
-    {KW_air_percentage, Form::Percentage, "AIRPER_BY"},
-    {KW_vp, Form::Value, "VP"},
-    {KW_division_in_province, Form::DivisionInProvince, "DIVISION_IN_PROV"},
-    {KW_event, Form::Value, "EVENT_OCCURRED"},
-    {KW_ai, Form::YesNoTag, nullptr},
-    {KW_allies, Form::Value, "ALLIES_VP"},
-    {KW_axis, Form::Value, "AXIS_VP"},
-    {KW_comintern, Form::Value, "COMINTERN_VP"},
-    {KW_rare_materials, Form::Amount, "RARE_MATERIALS"},
-    {KW_energy, Form::Amount, "ENERGY"},
-    {KW_metal, Form::Amount, "METAL"},
-    {KW_oil, Form::Amount, "OIL"},
-    {KW_army, Form::Value, "ARMY_SIZE"},
-    {KW_minister, Form::Value, "MINISTER_EXISTS"},
-    {KW_guarantee, Form::CountryPair, "GUARANTEE"},
-    {KW_belligerence, Form::CountryValue, "BELLIGERENCE"},
-    {KW_access, Form::CountryPair, "ACCESS"},
-    {KW_difficulty, Form::Amount, "DIFFICULTY"},
-    {KW_technology, Form::Technology, "TECH_KNOWN"},
-    {KW_supplies, Form::Amount, "SUPPLIES"},
-    {KW_nuke, Form::Value, "NUKES"},
-    {KW_domestic, Form::Policy, "DOMESTIC"},
-    {KW_flag, Form::Flag, "FLAG"},
-    {KW_local_flag, Form::Flag, "LOCAL_FLAG"},
-    {KW_and, Form::And, "AND"},
-    {KW_or, Form::Or, "OR"},
-    {KW_not, Form::Not, nullptr},
-    {KW_can_change_policy, Form::Policy, "CANCHANGEPOLICY"},
-    {KW_HeadOfState, Form::Value, "HEAD_OF_STATE"},
-    {KW_HeadOfGovernment, Form::Value, "HEAD_OF_GOV"},
-    {KW_InCabinet, Form::Value, "IN_CABINET"},
-    {KW_random, Form::Value, "RANDOM_CHANCE"},
-    {KW_intel_diff, Form::Value, "INTEL_DIFF"},
-    {KW_government, Form::Government, "GOV_TYPE"},
-    {KW_ideology, Form::Ideology, "IDEOLOGY"},
-    {KW_lost_VP, Form::CountryValue, "LOST_VP"},
-    {KW_lost_national, Form::CountryValue, "LOST_NATIONAL"},
-    {KW_lost_IC, Form::CountryValue, "LOST_IC"},
-    {KW_garrison, Form::Garrison, "GARRISON"},
-    {KW_division_exists, Form::DivisionExists, "DIVISION_EXISTS"},
+    {KW_convoypool, V, "CONVOY_POOL", Make<ConvoyPoolTrigger>},
+    {KW_under_attack, V, "UNDER_ATTACK", Make<UnderAttackTrigger>},
+    {KW_is_tech_active, V, "TECH_ACTIVE", Make<IsTechActiveTrigger>},
+    {KW_attack, V, "ATTACK", Make<AttackTrigger>},
+    {KW_dissent, V, "DISSENT", Make<DissentTrigger>},
+    {KW_range, R, "VP_RANGE", Make<RangeTrigger>},
+    {KW_puppet, R, "PUPPET", Make<PuppetTrigger>},
+    {KW_ispuppet, V, "IS_PUPPET", Make<IsPuppetTrigger>},
+    {KW_country, V, "IS_COUNTRY", Make<CountryTrigger>},
+    {KW_province_revoltrisk, R, "REVOLTRISK", Make<RevoltRiskTrigger>},
+    {KW_year, V, "YEAR", Make<YearTrigger>},
+    {KW_month, V, "MONTH", Make<MonthTrigger>},
+    {KW_day, V, "DAY", Make<DayTrigger>},
+    {KW_control, R, "CONTROLLED", Make<ControlTrigger>},
+    {KW_major, V, "MAJOR", Make<YesTrigger>},
+    {KW_leader, V, "LEADER_EXISTS", Make<LeaderTrigger>},
+    {KW_relation, R, "RELATION", Make<RelationTrigger>},
+    {KW_war, R, "WAR", Make<WarTrigger>},
+    {KW_atwar, V, "AT_WAR", Make<AtWarTrigger>},
+    {KW_alliance, R, "ALLIED", Make<AllianceTrigger>},
+    {KW_trade, R, "TRADE", Make<TradeTrigger>},
+    {KW_non_aggression, R, "NON_AGGRESSION", Make<NonAggressionTrigger>},
+    {KW_owned, R, "OWNED", Make<OwnedTrigger>},
+    {KW_continent, V, "CONTINENT", Make<ContinentTrigger>},
+    {KW_exists, V, "COUNTRY_EXISTS", Make<ExistsTrigger>},
+    {KW_manpower, V, "MANPOWER", Make<ManpowerTrigger>},
+    {KW_land_percentage, R, "ARMYPER_BY", Make<LandPercentageTrigger>},
+    {KW_naval_percentage, R, "NAVALPER_BY", Make<NavalPercentageTrigger>},
+    {KW_air_percentage, R, "AIRPER_BY", Make<AirPercentageTrigger>},
+    {KW_vp, V, "VP", Make<VpTrigger>},
+    {KW_division_in_province, R, "DIVISION_IN_PROV", Make<DivisionInProvinceTrigger>},
+    {KW_event, V, "EVENT_OCCURRED", Make<EventTrigger>},
+    {KW_ai, V, nullptr, Make<AiTrigger>},
+    {KW_allies, V, "ALLIES_VP", Make<AlliesTrigger>},
+    {KW_axis, V, "AXIS_VP", Make<AxisTrigger>},
+    {KW_comintern, V, "COMINTERN_VP", Make<CominternTrigger>},
+    {KW_rare_materials, V, "RARE_MATERIALS", Make<RareMaterialsTrigger>},
+    {KW_energy, V, "ENERGY", Make<EnergyTrigger>},
+    {KW_metal, V, "METAL", Make<MetalTrigger>},
+    {KW_oil, V, "OIL", Make<OilTrigger>},
+    {KW_army, V, "ARMY_SIZE", Make<ArmyTrigger>},
+    {KW_minister, V, "MINISTER_EXISTS", Make<MinisterTrigger>},
+    {KW_guarantee, R, "GUARANTEE", Make<GuaranteeTrigger>},
+    {KW_belligerence, R, "BELLIGERENCE", Make<BelligerenceTrigger>},
+    {KW_access, R, "ACCESS", Make<AccessTrigger>},
+    {KW_difficulty, V, "DIFFICULTY", Make<DifficultyTrigger>},
+    {KW_technology, R, "TECH_KNOWN", Make<TechnologyTrigger>},
+    {KW_supplies, V, "SUPPLIES", Make<SuppliesTrigger>},
+    {KW_nuke, V, "NUKES", Make<NukeTrigger>},
+    {KW_domestic, R, "DOMESTIC", Make<DomesticTrigger>},
+    {KW_flag, V, "FLAG", Make<GlobalFlagTrigger>},
+    {KW_local_flag, V, "LOCAL_FLAG", Make<LocalFlagTrigger>},
+    {KW_and, R, "AND", MakeNode<AndTrigger>},
+    {KW_or, R, "OR", MakeNode<OrTrigger>},
+    {KW_not, R, nullptr, MakeNode<NotTrigger>},
+    {KW_can_change_policy, R, "CANCHANGEPOLICY", Make<CanChangePolicyTrigger>},
+    {KW_HeadOfState, V, "HEAD_OF_STATE", Make<HeadOfStateTrigger>},
+    {KW_HeadOfGovernment, V, "HEAD_OF_GOV", Make<HeadOfGovernmentTrigger>},
+    {KW_InCabinet, V, "IN_CABINET", Make<InCabinetTrigger>},
+    {KW_random, V, "RANDOM_CHANCE", Make<RandomTrigger>},
+    {KW_intel_diff, V, "INTEL_DIFF", Make<IntelDiffTrigger>},
+    {KW_government, V, "GOV_TYPE", Make<GovernmentTrigger>},
+    {KW_ideology, V, "IDEOLOGY", Make<IdeologyTrigger>},
+    {KW_lost_VP, R, "LOST_VP", Make<LostVpTrigger>},
+    {KW_lost_national, R, "LOST_NATIONAL", Make<LostNationalTrigger>},
+    {KW_lost_IC, R, "LOST_IC", Make<LostIcTrigger>},
+    {KW_garrison, R, "GARRISON", Make<GarrisonTrigger>},
+    {KW_division_exists, R, "DIVISION_EXISTS", Make<DivisionExistsTrigger>},
 };
 static_assert(std::size(kFactory) == 68);
 
@@ -229,75 +223,10 @@ const char* TriggerKeyName(uint32_t keyword) {
 
 bool IsValueTriggerKeyword(uint32_t keyword) {
   const FactoryEntry* e = FindEntry(keyword);
-  if (!e) return false;
-  switch (e->form) {
-    case Form::Value:
-    case Form::Amount:
-    case Form::Tag:
-    case Form::Continent:
-    case Form::Yes:
-    case Form::YesNoTag:
-    case Form::Flag:
-    case Form::Government:
-    case Form::Ideology:
-      return true;
-    default:
-      return false;
-  }
+  return e && e->fed == Fed::Value;
 }
 
 Trigger* CreateTrigger(uint32_t keyword) {
   const FactoryEntry* e = FindEntry(keyword);
-  if (!e) return nullptr;
-  switch (e->form) {
-    case Form::And:
-      return new AndTrigger;
-    case Form::Or:
-      return new OrTrigger;
-    case Form::Not:
-      return new NotTrigger;
-    case Form::Value:
-      return new ValueTrigger(keyword);
-    case Form::Amount:
-      return new AmountTrigger(keyword);
-    case Form::Tag:
-      return new TagTrigger(keyword);
-    case Form::Continent:
-      return new ContinentTrigger(keyword);
-    case Form::Yes:
-      return new YesTrigger(keyword);
-    case Form::YesNoTag:
-      return new YesNoTagTrigger(keyword);
-    case Form::Flag:
-      return new FlagTrigger(keyword);
-    case Form::Government:
-      return new GovernmentTrigger(keyword);
-    case Form::Ideology:
-      return new IdeologyTrigger(keyword);
-    case Form::CountryPair:
-      return new CountryPairTrigger(keyword);
-    case Form::Province:
-      return new ProvinceTrigger(keyword);
-    case Form::CountryValue:
-      return new CountryValueTrigger(keyword);
-    case Form::Technology:
-      return new TechnologyTrigger(keyword);
-    case Form::Range:
-      return new RangeTrigger(keyword);
-    case Form::Percentage:
-      return new PercentageTrigger(keyword);
-    case Form::Garrison:
-      return new GarrisonTrigger(keyword);
-    case Form::DivisionExists:
-      return new DivisionExistsTrigger(keyword);
-    case Form::DivisionInProvince:
-      return new DivisionInProvinceTrigger(keyword);
-    case Form::Policy:
-      return new PolicyTrigger(keyword);
-    case Form::Relation:
-      return new RelationTrigger(keyword);
-    case Form::RevoltRisk:
-      return new RevoltRiskTrigger(keyword);
-  }
-  return nullptr;
+  return e ? e->make(keyword) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "data/DomesticPolicy.h"
+#include "scripting/ConditionSupport.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ std::string FormatLine(const char* format, const TriggerLine& line) {
   }
 }
 
-TriggerLine Line() { return TriggerLine{0, {0, 0, 0}}; }
-TriggerLine Line(FormatArg a) { return TriggerLine{1, {a, 0, 0}}; }
-TriggerLine Line(FormatArg a, FormatArg b) { return TriggerLine{2, {a, b, 0}}; }
+using conditions::Line;
 
 // One operand key of a block condition and the field it sets, in the form it is read.
 struct OperandKey {
@@ -69,16 +68,7 @@ const char* const kContinents[] = {"-",    "North America", "South America", "Eu
 
 }  // namespace
 
-bool ConditionTrigger::Evaluate(Country*) {
-  // PENDING(conditions): each condition's test of the game.
-  return false;
-}
-
-TriggerLine ConditionTrigger::GetLine(Country*) const {
-  // PENDING(conditions): lines that name leaders, ministers, events, technologies,
-  // countries and provinces.
-  return {};
-}
+TriggerLine ConditionTrigger::GetLine(Country*) const { return {}; }
 
 std::string ConditionTrigger::GetKey(bool negated) const {
   const char* name = TriggerKeyName(keyword_);
@@ -89,7 +79,8 @@ void ConditionTrigger::Describe(Country* country, std::string& text, bool negate
   const TriggerLine line = GetLine(country);
   const std::string key = GetKey(negated);
   if (line.count < 0 || key.empty()) return;
-  const std::string formatted = FormatLine(GetText(key.c_str()), line);
+  std::string formatted = FormatLine(GetText(key.c_str()), line);
+  if (formatted.size() > kTriggerLineLength) formatted.resize(kTriggerLineLength);
   AppendIndent(text, depth);
   AppendStatusMarker(country, text, negated);
   text += formatted;
@@ -97,32 +88,7 @@ void ConditionTrigger::Describe(Country* country, std::string& text, bool negate
 
 void ValueTrigger::SetValue(Token t) { value = TextToInt(t.text); }
 
-TriggerLine ValueTrigger::GetLine(Country* country) const {
-  switch (GetKeyword()) {
-    case KW_year:
-    case KW_month:
-    case KW_day:
-    case KW_manpower:
-    case KW_nuke:
-    case KW_vp:
-    case KW_axis:
-    case KW_allies:
-    case KW_comintern:
-    case KW_army:
-    case KW_intel_diff:
-    case KW_dissent:
-    case KW_random:
-      return Line(static_cast<int>(value));
-    default:
-      return ConditionTrigger::GetLine(country);
-  }
-}
-
-TriggerLine AmountTrigger::GetLine(Country* country) const {
-  // PENDING(conditions): difficulty names the user's level.
-  if (GetKeyword() == KW_difficulty) return ConditionTrigger::GetLine(country);
-  return Line(static_cast<int>(value));
-}
+TriggerLine ValueTrigger::GetLine(Country*) const { return Line(static_cast<int>(value)); }
 
 void TagTrigger::SetValue(Token t) { country = TagIndex(t); }
 

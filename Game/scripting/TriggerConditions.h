@@ -1,13 +1,18 @@
 #pragma once
-// The leaf conditions of the trigger tree, one class per operand form. Each keeps the
-// keyword it was made for and its operands as read.
-// PENDING(conditions): no condition tests the game yet; each is false.
+// The operand forms of the trigger tree's leaf conditions: each base reads one form and
+// keeps the keyword it was made for and its operands as read. The conditions that share a
+// form derive from it in their family's header (people, dates and stocks, territory,
+// diplomacy, forces); a condition with a form of its own is that form's class, and its
+// family's source holds its test.
 #include <cstdint>
 #include <string>
 
 #include "core/FormatArgs.h"
 #include "core/TypedId.h"
 #include "scripting/Trigger.h"
+
+// Longer description lines are cut.
+inline constexpr size_t kTriggerLineLength = 255;
 
 // A condition's description line: its arguments, when it can be written at all.
 struct TriggerLine {
@@ -18,9 +23,10 @@ struct TriggerLine {
 class ConditionTrigger : public Trigger {
  public:
   explicit ConditionTrigger(uint32_t keyword) : keyword_(keyword) {}
-  bool Evaluate(Country* country) override;
-  // The TC_ or TCNOT_ text of the keyword, formatted with the line's arguments, after the
-  // indentation and the status marker; nothing when the line cannot be written.
+  bool Evaluate(Country* country) override = 0;
+  // The TC_ or TCNOT_ text of the keyword, formatted with the line's arguments and cut to
+  // the 255-character line, after the indentation and the status marker; nothing when the
+  // line cannot be written.
   void Describe(Country* country, std::string& text, bool negated, int32_t depth) override;
   uint32_t GetKeyword() const { return keyword_; }
 
@@ -48,9 +54,6 @@ class ValueTrigger : public ConditionTrigger {
 class AmountTrigger : public ValueTrigger {
  public:
   using ValueTrigger::ValueTrigger;
-
- protected:
-  TriggerLine GetLine(Country* country) const override;
 };
 
 // value: a country tag, kept as its index (0 for a tag no country has).
@@ -64,14 +67,19 @@ class TagTrigger : public ConditionTrigger {
 // continent: one of the seven continent names, 0 for none.
 class ContinentTrigger : public ConditionTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using ConditionTrigger::ConditionTrigger;
   void SetValue(Token value) override;
   int32_t continent = 0;
+
+ protected:
+  TriggerLine GetLine(Country* country) const override;
 };
 
 // major: the keyword yes, or anything else for no.
 class YesTrigger : public ConditionTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using ConditionTrigger::ConditionTrigger;
   void SetValue(Token value) override;
   bool flag = false;
@@ -105,17 +113,25 @@ class FlagTrigger : public ConditionTrigger {
 // government: democratic 2, communist 0, any other word 1.
 class GovernmentTrigger : public ConditionTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using ConditionTrigger::ConditionTrigger;
   void SetValue(Token value) override;
   int32_t government = 1;
+
+ protected:
+  TriggerLine GetLine(Country* country) const override;
 };
 
 // ideology: a category 0..9; -1 for a word that names none.
 class IdeologyTrigger : public ConditionTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using ConditionTrigger::ConditionTrigger;
   void SetValue(Token value) override;
   int32_t category = -1;
+
+ protected:
+  TriggerLine GetLine(Country* country) const override;
 };
 
 // A condition read from a block of operand keys. Keys it does not know are passed over,
@@ -171,18 +187,22 @@ class CountryValueTrigger : public BlockTrigger {
 // technology: a number (the technology) or a block of country and value.
 class TechnologyTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   int32_t Read(ScriptReader& reader) override;
   int32_t country = 0;
   int32_t technology = 0;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
+  std::string GetKey(bool negated) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
 // A division-type word: a number (the count) or a block of country, value and size.
 class DivisionTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   DivisionTrigger(uint32_t keyword, int32_t divisionType)
       : BlockTrigger(keyword), divisionType(divisionType) {}
   int32_t Read(ScriptReader& reader) override;
@@ -191,12 +211,15 @@ class DivisionTrigger : public BlockTrigger {
   int32_t country = 0;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
+  std::string GetKey(bool negated) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
 // range: min and max victory points, both preset to 0.
 class RangeTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   int32_t min = 0;
   int32_t max = 0;
@@ -220,6 +243,7 @@ class PercentageTrigger : public BlockTrigger {
 // garrison: divisions of a kind in a province or its whole area.
 class GarrisonTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   int32_t province = 0;
   int32_t country = 0;
@@ -228,27 +252,33 @@ class GarrisonTrigger : public BlockTrigger {
   bool wholeArea = false;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
+  std::string GetKey(bool negated) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
 // division_exists: type = N id = M in the block itself.
 class DivisionExistsTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   TypedId division;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
 // division_in_province: id = { type id }, province = N.
 class DivisionInProvinceTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   TypedId division;
   int32_t province = 0;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
@@ -266,21 +296,25 @@ class PolicyTrigger : public BlockTrigger {
 // relation: which = TAG, value = N.
 class RelationTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   int32_t country = 0;
   int32_t value = 0;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };
 
 // province_revoltrisk: province = N, value = X.
 class RevoltRiskTrigger : public BlockTrigger {
  public:
+  bool Evaluate(Country* country) override;
   using BlockTrigger::BlockTrigger;
   int32_t province = 0;
   float value = 0.0f;
 
  protected:
+  TriggerLine GetLine(Country* country) const override;
   bool ReadOperand(ScriptReader& reader) override;
 };

@@ -212,8 +212,7 @@ TEST_F(TriggerTest, TheFactoryMakesANodeOfEachFormThatKeepsItsOperand) {
   EXPECT_EQ(Child<ContinentTrigger>(root, i++)->continent, 3);
   EXPECT_EQ(Child<ValueTrigger>(root, i++)->value, 20);
   EXPECT_EQ(root.GetCount(), i);
-  // PENDING(conditions): until the conditions test the game, every leaf is false.
-  EXPECT_FALSE(root.Evaluate(nullptr));
+  EXPECT_FALSE(root.Evaluate(nullptr)) << "without a game and a country the tree does not hold";
 }
 
 TEST_F(TriggerTest, GarrisonIsItsOwnConditionAndNestedBlocksNest) {
