@@ -13,6 +13,7 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "country/CountryTag.h"
 #include "country/CountrySeams.h"
 #include "data/Globals.h"
 #include "events/GameTimer.h"
@@ -64,7 +65,7 @@ class ConditionWorld : public qortest::ScriptTest {
 
   // The condition texts; each line ends with '|' so that lines stay apart.
   static std::string Texts() {
-    return "ENG;England;x\nFRA;France;x\nGER;Germany;x\nHOL;Holland;x\nUSA;United States;x\n"
+    return "---;Ourselves;x\nENG;England;x\nFRA;France;x\nGER;Germany;x\nHOL;Holland;x\nUSA;United States;x\n"
            "TC_YEAR;Year %d|;x\nTCNOT_YEAR;Before %d|;x\nTC_MONTH;Month %d|;x\nTC_OIL;Oil %d|;x\n"
            "TC_MANPOWER;Manpower %d|;x\nTC_CONVOY_POOL;Convoys %d|;x\nTC_DIFFICULTY;Played on %s|;x\n"
            "TCNOT_DIFFICULTY;Not on %s|;x\nFE_DIFFI1;Very easy;x\nFE_DIFFI3;Normal;x\nFE_DIFFI5;Very hard;x\n"
@@ -91,6 +92,7 @@ class ConditionWorld : public qortest::ScriptTest {
 
   Country& MakeCountry(uint32_t index) {
     countries.push_back(std::make_unique<Country>(index));
+    countries.back()->SetName(GetCountryName(index));  // as the game creates it
     CountryTable[index] = countries.back().get();
     return *countries.back();
   }
