@@ -112,7 +112,11 @@ class ConditionWorld : public qortest::ScriptTest {
     auto* u = new U(kNullId, &owner);
     units.push_back(u);
     owner.units.AddTail(u);
-    for (int i = 0; i < divisions; ++i) u->divisions.AddTail(new ArmyDivision(kNullId, &owner));
+    for (int i = 0; i < divisions; ++i) {
+      auto* d = new ArmyDivision(kNullId, &owner);
+      d->unit = u;
+      u->divisions.AddTail(d);
+    }
     u->location = province;
     GetProvince(province)->AddUnit(u);
     return u;
