@@ -65,7 +65,9 @@ int32_t CountDivisions(const Country& country, ForceKind kind) {
   for (auto* n = country.units.GetHead(); n; n = n->next) {
     const Unit* u = n->value;
     if (!u) continue;
-    const bool counts = kind == ForceKind::Land ? u->IsLand() : kind == ForceKind::Naval ? u->IsNaval() : u->IsAir();
+    const bool counts = kind == ForceKind::Land    ? u->IsLand()
+                        : kind == ForceKind::Naval ? u->IsNaval()
+                                                   : u->IsAir();
     if (counts) count += static_cast<int32_t>(u->divisions.GetCount());
   }
   for (auto* n = country.division_pool.GetHead(); n; n = n->next) {

@@ -21,7 +21,9 @@ bool NukeTrigger::Evaluate(Country* c) { return c && c->nuke >= value; }
 bool OilTrigger::Evaluate(Country* c) { return c && c->oil >= static_cast<float>(value); }
 bool EnergyTrigger::Evaluate(Country* c) { return c && c->energy >= static_cast<float>(value); }
 bool MetalTrigger::Evaluate(Country* c) { return c && c->metal >= static_cast<float>(value); }
-bool RareMaterialsTrigger::Evaluate(Country* c) { return c && c->rare_materials >= static_cast<float>(value); }
+bool RareMaterialsTrigger::Evaluate(Country* c) {
+  return c && c->rare_materials >= static_cast<float>(value);
+}
 bool SuppliesTrigger::Evaluate(Country* c) { return c && c->supplies >= static_cast<float>(value); }
 bool ConvoyPoolTrigger::Evaluate(Country* c) { return c && static_cast<int32_t>(c->transports) >= value; }
 

@@ -15,7 +15,8 @@ namespace {
 
 // The pair's countries in play, A first; each missing one is told to the console. With
 // evaluatedForNone, a B of 0 stands for the evaluated country and is not tested.
-bool PairInPlay(const CountryPairTrigger& t, Country* evaluated, bool evaluatedForNone, Country*& a, Country*& b) {
+bool PairInPlay(const CountryPairTrigger& t, Country* evaluated, bool evaluatedForNone, Country*& a,
+                Country*& b) {
   a = InPlay(t.countryA);
   if (!a) {
     PrintConsoleLine("Country %s does not exist.", {TagOf(t.countryA)});
@@ -42,24 +43,28 @@ TriggerLine PairLine(int32_t a, int32_t b) { return Line(DisplayName(a), Display
 
 }  // namespace
 
+namespace {
+
+// alliance and war: a flag of A's relation with B (the evaluated country for none); when it
+// is clear the console hears of it with both tags.
+bool PairFlagSet(const CountryPairTrigger& t, Country* evaluated, uint8_t Relation::*flag,
+                 const char* whenNot) {
+  Country *a, *b;
+  if (!PairInPlay(t, evaluated, true, a, b)) return false;
+  if (a->relations.Get(b->GetIndex()).*flag) return true;
+  PrintConsoleLine(whenNot, {TagOf(t.countryA), TagOf(static_cast<int32_t>(b->GetIndex()))});
+  return false;
+}
+
+}  // namespace
+
 bool AllianceTrigger::Evaluate(Country* c) {
-  Country *a, *b;
-  if (!PairInPlay(*this, c, true, a, b)) return false;
-  if (a->relations.Get(b->GetIndex()).allied) return true;
-  PrintConsoleLine("%s and %s are not allied..", {TagOf(countryA), TagOf(static_cast<int32_t>(b->GetIndex()))});
-  return false;
+  return PairFlagSet(*this, c, &Relation::allied, "%s and %s are not allied..");
 }
-
 TriggerLine AllianceTrigger::GetLine(Country* c) const { return PairLine(countryA, SecondOf(*this, c)); }
-
 bool WarTrigger::Evaluate(Country* c) {
-  Country *a, *b;
-  if (!PairInPlay(*this, c, true, a, b)) return false;
-  if (a->relations.Get(b->GetIndex()).war) return true;
-  PrintConsoleLine("%s and %s are not at war..", {TagOf(countryA), TagOf(static_cast<int32_t>(b->GetIndex()))});
-  return false;
+  return PairFlagSet(*this, c, &Relation::war, "%s and %s are not at war..");
 }
-
 TriggerLine WarTrigger::GetLine(Country* c) const { return PairLine(countryA, SecondOf(*this, c)); }
 
 bool AccessTrigger::Evaluate(Country* c) {
@@ -110,7 +115,9 @@ bool AtWarTrigger::Evaluate(Country* c) {
   return named && named->IsAtWar();
 }
 
-TriggerLine AtWarTrigger::GetLine(Country*) const { return country != 0 ? Line(DisplayName(country)) : Line(); }
+TriggerLine AtWarTrigger::GetLine(Country*) const {
+  return country != 0 ? Line(DisplayName(country)) : Line();
+}
 
 std::string AtWarTrigger::GetKey(bool negated) const {
   if (country == 0) return negated ? "TCNOT_AT_WAR" : "TC_AT_WAR";
@@ -147,7 +154,8 @@ bool AttackTrigger::Evaluate(Country* c) {
   const Country* x = country != 0 ? InPlay(country) : nullptr;
   if (!x || !x->IsAtWar() || !c || !c->relations.Get(static_cast<uint32_t>(country)).war) return false;
   return AnyWar([&](const War& w) {
-    return w.GetAttackers()->IsMember(static_cast<uint32_t>(country)) && w.GetDefenders()->IsMember(c->GetIndex());
+    return w.GetAttackers()->IsMember(static_cast<uint32_t>(country)) &&
+           w.GetDefenders()->IsMember(c->GetIndex());
   });
 }
 
@@ -170,14 +178,18 @@ const char* LeftName(int32_t slider) {
 bool DomesticTrigger::Evaluate(Country* c) {
   if (!c || !IsSlider(slider)) return false;
   if (c->GetDomesticSlider(slider) >= value - 1) return true;
-  PrintConsoleLine("%s has not at least %d in %s", {NameOf(c), static_cast<int>(value), GetPolicyRightName(slider)});
+  PrintConsoleLine("%s has not at least %d in %s",
+                   {NameOf(c), static_cast<int>(value), GetPolicyRightName(slider)});
   return false;
 }
 
-TriggerLine DomesticTrigger::GetLine(Country*) const { return Line(LeftName(slider), static_cast<int>(value)); }
+TriggerLine DomesticTrigger::GetLine(Country*) const {
+  return Line(LeftName(slider), static_cast<int>(value));
+}
 
 bool CanChangePolicyTrigger::Evaluate(Country* c) {
-  return c && IsSlider(slider) && c->IsDomesticSliderValueAllowed(slider, c->GetDomesticSlider(slider) + value);
+  return c && IsSlider(slider) &&
+         c->IsDomesticSliderValueAllowed(slider, c->GetDomesticSlider(slider) + value);
 }
 
 TriggerLine CanChangePolicyTrigger::GetLine(Country*) const {
@@ -189,7 +201,9 @@ bool RelationTrigger::Evaluate(Country* c) {
   return c->relations.Get(static_cast<uint32_t>(country)).GetValue() >= static_cast<float>(value);
 }
 
-TriggerLine RelationTrigger::GetLine(Country*) const { return Line(DisplayName(country), static_cast<int>(value)); }
+TriggerLine RelationTrigger::GetLine(Country*) const {
+  return Line(DisplayName(country), static_cast<int>(value));
+}
 
 bool BelligerenceTrigger::Evaluate(Country* c) {
   const Country* tested = Tested(c, country);

@@ -50,7 +50,8 @@ int32_t CountGarrison(Province& p, int32_t country, int32_t kind) {
   for (auto* n = stack->GetHead(); n; n = n->next) {
     const Unit* u = n->value;
     if (!u) continue;
-    if (country != 0 && country != kAnyOwner && (!u->owner || static_cast<int32_t>(u->owner->GetIndex()) != country))
+    if (country != 0 && country != kAnyOwner &&
+        (!u->owner || static_cast<int32_t>(u->owner->GetIndex()) != country))
       continue;
     const bool counts = kind == 0 ? u->IsLand() : kind == 1 ? u->IsAir() : kind == 2 ? u->IsNaval() : true;
     if (counts) total += static_cast<int32_t>(u->divisions.GetCount());

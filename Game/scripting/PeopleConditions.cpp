@@ -39,7 +39,8 @@ TriggerLine MinisterLine(int32_t id) {
 
 // The technology's name; none when no technology has the id.
 const char* TechnologyName(int32_t id) {
-  const auto* named = dynamic_cast<NamedObject*>(FindReceiver(TypedId(kTechnologyType, static_cast<uint32_t>(id))));
+  const auto* named =
+      dynamic_cast<NamedObject*>(FindReceiver(TypedId(kTechnologyType, static_cast<uint32_t>(id))));
   return named ? named->GetName() : nullptr;
 }
 

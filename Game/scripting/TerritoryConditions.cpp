@@ -17,8 +17,12 @@ bool RangeTrigger::Evaluate(Country* c) {
   return min <= points && points <= max;
 }
 
-bool AxisTrigger::Evaluate(Country*) { return TheGlobals && AllianceVictoryPoints(TheGlobals->axis) >= value; }
-bool AlliesTrigger::Evaluate(Country*) { return TheGlobals && AllianceVictoryPoints(TheGlobals->allies) >= value; }
+bool AxisTrigger::Evaluate(Country*) {
+  return TheGlobals && AllianceVictoryPoints(TheGlobals->axis) >= value;
+}
+bool AlliesTrigger::Evaluate(Country*) {
+  return TheGlobals && AllianceVictoryPoints(TheGlobals->allies) >= value;
+}
 bool CominternTrigger::Evaluate(Country*) {
   return TheGlobals && AllianceVictoryPoints(TheGlobals->comintern) >= value;
 }

@@ -51,8 +51,8 @@ class DiplomacyConditionsTest : public ConditionWorld {
 
 TEST_F(DiplomacyConditionsTest, PairsReadTheRightSideOfTheRelation) {
   ger->relations.Get(kEng).allied = 1;
-  eng->relations.Get(kGer).access = 1;        // England lets Germany pass
-  eng->relations.Get(kGer).warOverride = 1;   // England's side of a pact
+  eng->relations.Get(kGer).access = 1;                      // England lets Germany pass
+  eng->relations.Get(kGer).warOverride = 1;                 // England's side of a pact
   ger->relations.Get(kEng).date = GameDate(0, 0, 6, 1935);  // July 1935: 59 months before June 1940
   fra->relations.Get(kEng).date = GameDate(0, 0, 5, 1935);  // 60 months
   ger->relations.master = kEng;

@@ -38,9 +38,9 @@ TEST_F(ForceConditionsTest, ArmySizeAndShares) {
   } cases[] = {
       {"army = 3", &ger, true},  // two in a unit, one in the pool
       {"army = 4", &ger, false},
-      {"land_percentage = { country = ENG value = 0.6 }", &ger, true},   // 3 >= 3
+      {"land_percentage = { country = ENG value = 0.6 }", &ger, true},  // 3 >= 3
       {"land_percentage = { country = ENG value = 0.61 }", &ger, false},
-      {"land_percentage = { country = ENG }", &eng, true},                // ratio 1
+      {"land_percentage = { country = ENG }", &eng, true},               // ratio 1
       {"land_percentage = { country = HOL value = 5 }", &ger, true},     // a country gone has none
       {"naval_percentage = { country = ENG value = 100 }", &ger, true},  // 4 against none
       {"naval_percentage = { country = GER }", &eng, false},
@@ -89,10 +89,11 @@ TEST_F(ForceConditionsTest, GarrisonsByKindOwnerAndArea) {
       {"garrison = { size = 0 }", false},
   };
   for (const auto& c : cases) EXPECT_EQ(Holds(c.trigger, &ger), c.holds) << c.trigger;
-  EXPECT_EQ(Describe("garrison = { province = 100 size = 3 } garrison = { province = 100 country = MIN size = 9 }"
-                     " garrison = { province = 100 country = ENG size = 1 } garrison = { province = 3000 }",
-                     &ger),
-            kGreen + "3 in P100|" + kRed + "9 in P100|" + kGreen + "England has 1 in P100|");
+  EXPECT_EQ(
+      Describe("garrison = { province = 100 size = 3 } garrison = { province = 100 country = MIN size = 9 }"
+               " garrison = { province = 100 country = ENG size = 1 } garrison = { province = 3000 }",
+               &ger),
+      kGreen + "3 in P100|" + kRed + "9 in P100|" + kGreen + "England has 1 in P100|");
   for (uint32_t id : {100u, 101u}) GetProvince(id)->area_object = nullptr;
 }
 
@@ -109,7 +110,8 @@ TEST_F(ForceConditionsTest, DivisionsByIdentityPlaceAndType) {
   EXPECT_TRUE(Holds("division_exists = { type = 4713 id = 11 }", ger)) << "an id never given out";
   EXPECT_TRUE(Holds("division_in_province = { id = { type = 4713 id = 10 } province = 55 }", ger));
   EXPECT_FALSE(Holds("division_in_province = { id = { type = 4713 id = 10 } province = 56 }", ger));
-  EXPECT_FALSE(Holds("division_in_province = { id = { type = 4713 id = 9 } province = 55 }", ger)) << "no unit";
+  EXPECT_FALSE(Holds("division_in_province = { id = { type = 4713 id = 9 } province = 55 }", ger))
+      << "no unit";
 
   ger.division_count[kInfantry] = 3;
   eng.division_count[kArmor] = 2;

@@ -10,6 +10,7 @@
 #include "military/Leader.h"
 #include "platform/GameRandom.h"
 #include "scripting/GameEvent.h"
+#include "scripting/TriggerConditions.h"
 
 namespace {
 
@@ -55,18 +56,13 @@ TEST_F(PeopleConditionsTest, LeadersAndMinistersWhereTheySit) {
     bool holds;
   } cases[] = {
       {"leader = 77", &eng, true},  // whatever its country
-      {"leader = 78", &ger, false},
-      {"minister = 1001", &ger, true},
-      {"minister = 1002", &ger, false},  // also while in the cabinet
-      {"minister = 1003", &ger, false},
-      {"minister = 1003", &eng, true},  // killed by Germany only
-      {"minister = 1009", &ger, false},
-      {"HeadOfState = 1001", &ger, true},
-      {"HeadOfState = 1002", &ger, false},
-      {"HeadOfGovernment = 1002", &ger, true},
+      {"leader = 78", &ger, false},        {"minister = 1001", &ger, true},
+      {"minister = 1002", &ger, false},                                      // also while in the cabinet
+      {"minister = 1003", &ger, false},    {"minister = 1003", &eng, true},  // killed by Germany only
+      {"minister = 1009", &ger, false},    {"HeadOfState = 1001", &ger, true},
+      {"HeadOfState = 1002", &ger, false}, {"HeadOfGovernment = 1002", &ger, true},
       {"InCabinet = 1001", &ger, true},  // the head of state sits too
-      {"InCabinet = 1003", &ger, true},
-      {"InCabinet = 1001", &eng, false},
+      {"InCabinet = 1003", &ger, true},    {"InCabinet = 1001", &eng, false},
       {"InCabinet = 1009", &ger, false},
   };
   for (const auto& c : cases) EXPECT_EQ(Holds(c.trigger, c.country), c.holds) << c.trigger;
@@ -91,6 +87,12 @@ TEST_F(PeopleConditionsTest, FlagsAreReadWithoutBeingAdded) {
   EXPECT_EQ(Describe("flag = missing not = { flag = missing } local_flag = missing", &ger),
             kRed + "Flag missing|" + kGreen + "No flag missing|" + kRed + "Own flag missing|");
   EXPECT_FALSE(globals.GetFlags()->Contains("missing")) << "testing a flag leaves the dictionary as it was";
+  const std::string longName(300, 'f');
+  globals.GetFlags()->SetValue(longName.c_str(), 1);
+  EXPECT_TRUE(Holds("flag = " + longName, ger)) << "both names are cut to the same 255 characters";
+  const std::string line = Describe("flag = " + longName, &ger);
+  EXPECT_EQ(line, kGreen + ("Flag " + std::string(250, 'f')));
+  EXPECT_EQ(line.size(), kGreen.size() + kTriggerLineLength) << "a description line is cut to 255 characters";
   EXPECT_FALSE(ger.ai_preferences->GetFlags()->Contains("missing"));
 }
 
@@ -106,7 +108,8 @@ TEST_F(PeopleConditionsTest, EventsHappenedAndNotAsleep) {
   events.GetSleeping().AddTail(TypedId(7, 100));
   EXPECT_FALSE(Holds("event = 100", ger)) << "fired, then put to sleep";
   EXPECT_FALSE(Holds("event = 200", ger));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Event 100 has not occurred.", "Event 200 has not occurred."}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"Event 100 has not occurred.", "Event 200 has not occurred."}));
   EXPECT_EQ(Describe("event = 100 not = { event = 100 } event = 200", &ger),
             kRed + "The Anschluss happened|" + kGreen + "The Anschluss did not happen|");
 }

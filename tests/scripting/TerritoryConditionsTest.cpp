@@ -110,7 +110,8 @@ TEST_F(TerritoryConditionsTest, CapitalExistenceAndIdentity) {
   EXPECT_TRUE(Holds("exists = GER", nullptr));
   EXPECT_FALSE(Holds("exists = HOL", ger));
   EXPECT_FALSE(Holds("exists = XYZ", ger));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"Country HOL does not exist.", "Country --- does not exist."}));
+  EXPECT_EQ(Lines(),
+            (std::vector<std::string>{"Country HOL does not exist.", "Country --- does not exist."}));
 
   EXPECT_TRUE(Holds("country = GER", ger));
   EXPECT_FALSE(Holds("country = ENG", ger));

@@ -1,7 +1,6 @@
 #include "PolicyTables.h"
 
 #include <cctype>
-#include <set>
 
 #include "Texts.h"
 #include "data/Minister.h"
@@ -157,13 +156,7 @@ std::vector<std::pair<std::string, std::string>> PolicyTexts(
                                                     : "Colleagues describe this minister as a " + name + ".");
   }
   // Keys the fixed table or the other generators already give keep their text there.
-  std::set<std::string> known;
-  for (const TextEntry& e : LanguageTexts()) known.insert(e.key);
-  for (const auto& entry : given) known.insert(entry.first);
-  std::vector<std::pair<std::string, std::string>> fresh;
-  for (auto& entry : t)
-    if (known.insert(entry.first).second) fresh.push_back(std::move(entry));
-  return fresh;
+  return FreshTexts(std::move(t), given);
 }
 
 }  // namespace sample

@@ -2,6 +2,7 @@
 
 #include "Countries.h"
 
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -299,6 +300,17 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"DAILY_DISSENT", "Daily dissent change: %+.3f"},
   };
   return texts;
+}
+
+std::vector<std::pair<std::string, std::string>> FreshTexts(std::vector<std::pair<std::string, std::string>> texts,
+                                                            const std::vector<std::pair<std::string, std::string>>& given) {
+  std::set<std::string> known;
+  for (const TextEntry& e : LanguageTexts()) known.insert(e.key);
+  for (const auto& entry : given) known.insert(entry.first);
+  std::vector<std::pair<std::string, std::string>> fresh;
+  for (auto& entry : texts)
+    if (known.insert(entry.first).second) fresh.push_back(std::move(entry));
+  return fresh;
 }
 
 void LanguageTable::Add(const std::string& key, const std::string& text) {
