@@ -462,10 +462,10 @@ void Unit::RefreshPathOverlay() {
 void Unit::OnPathStepDone() { pathOverlay->RemoveFirstPoint(); }
 
 bool NavalUnit::CanEmbark(Unit* unit) const {
-  if (!unit) return false;
+  if (!unit || unit->IsInCombat()) return false;
   const Province* here = GetProvince();
   const bool near = unit->location == location || (here && here->IsAdjacent(unit->location));
-  return near && transportRoom >= unit->GetTransportWeight();
+  return near && static_cast<int32_t>(GetFreeTransportRoom()) >= unit->GetSize();
 }
 
 bool NavalUnit::HasCarriedLandUnits() const {
@@ -482,17 +482,7 @@ bool NavalUnit::CanUnloadInto(const Province* province) const {
   return !holder || holder == owner || !owner || !holder->IsAtWarWith(owner->GetIndex());
 }
 
-bool AirUnit::HasRoomFor(Unit* unit) const {
-  if (!unit) return false;
-  float capacity = 0.0f;
-  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->IsAirWing())
-      capacity += static_cast<const AirWing*>(n->value)->GetTransportCapability();
-  float load = 0.0f;
-  for (ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());
-  return capacity - load >= static_cast<float>(unit->GetTransportWeight());
-}
+bool AirUnit::HasRoomFor(Unit* unit) const { return unit && GetTransportRoom() >= unit->GetSize(); }
 
 float AirUnit::GetRange() const {
   float shortest = 100000.0f;
