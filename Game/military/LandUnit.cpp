@@ -222,6 +222,8 @@ uint32_t LandUnit::GetRetreatProvince(bool force) const {
     const NeighbourEntry& e = here->neighbours[i];
     Province* p = ::GetProvince(static_cast<uint32_t>(e.id));
     if (!p || e.kind == kNeighbourImpassable) continue;
+    // A retreat into an enemy army would end in the unit's loss.
+    if (HasHostileArmyIn(p)) continue;
     float s = 0.0f;
     if (GivesAccess(p->controller, owner) && !IsFrontline(*p)) s = 10000.0f;
     const bool pathRule = prevprov == 0 || static_cast<uint32_t>(e.id) == prevprov ||

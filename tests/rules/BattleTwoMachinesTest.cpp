@@ -221,7 +221,8 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   bool fought = false;
   uint32_t phases = 0;
   Seen host, client;
-  for (int hour = 0; hour < 400; ++hour) {
+  // Armies out of supply walk at a tenth of their pace: the border is hours away.
+  for (int hour = 0; hour < 4000; ++hour) {
     now.AddHours(1);
     world.SetDate(now);
     world.Settle();

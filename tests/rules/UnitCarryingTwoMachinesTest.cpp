@@ -108,16 +108,23 @@ class UnitCarryingTwoMachines : public ::testing::Test {
   }
 
   static Unit* UnitOf(const TypedId& id) { return TwoMachines::UnitOf(id); }
+  // The packed id's number, copied out.
+  static uint32_t IdNumber(const Unit& u) {
+    const uint32_t n = u.GetTypedId()->id;
+    return n;
+  }
 
   Seen Look(const std::vector<TypedId>& ids) const {
     Seen s{{}, CountryTable[kA]->GetStockpile(0), CountryTable[kA]->GetStockpile(5)};
     for (const TypedId& id : ids) {
       const Unit* u = UnitOf(id);
-      UnitSeen us{u->location, u->GetCarrier() ? u->GetCarrier()->GetTypedId()->id : 0u, {}, TwoMachines::Path(u)};
+      uint32_t carrier = 0;
+      if (const Unit* c = u->GetCarrier()) carrier = IdNumber(*c);
+      UnitSeen us{u->location, carrier, {}, TwoMachines::Path(u)};
       const UnitStack* hold = nullptr;
       if (const auto* fleet = dynamic_cast<const NavalUnit*>(u)) hold = &fleet->carried;
       if (const auto* plane = dynamic_cast<const AirUnit*>(u)) hold = &plane->carried;
-      for (auto* n = hold ? hold->GetHead() : nullptr; n; n = n->next) us.carried.push_back(n->value->GetTypedId()->id);
+      for (auto* n = hold ? hold->GetHead() : nullptr; n; n = n->next) us.carried.push_back(IdNumber(*n->value));
       s.units.push_back(us);
     }
     return s;
@@ -153,7 +160,7 @@ class UnitCarryingTwoMachines : public ::testing::Test {
   }
 
   GameFacts* (*outsideGame)() = nullptr;
-  TwoMachines world;
+  TwoMachines world{kProvinceRecordCount};
   UnitServer unitServer[2];
   CombatServer combatServer[2];
   uint32_t port = 0, offshore = 0, inland = 0;
@@ -203,8 +210,9 @@ TEST_F(UnitCarryingTwoMachines, AnAirGroupCarriesParatroopersAndDropsThem) {
   world.Settle();
   Seen host = RunAgreeing({plane, army}, 1);
   EXPECT_EQ(host.units[1].location, 0u);
-  EXPECT_EQ(host.units[1].carrier, plane.id);
-  EXPECT_EQ(host.units[0].carried, std::vector<uint32_t>{army.id});
+  const uint32_t planeId = plane.id, armyId = army.id;
+  EXPECT_EQ(host.units[1].carrier, planeId);
+  EXPECT_EQ(host.units[0].carried, std::vector<uint32_t>{armyId});
   Order(plane, port);
   world.Settle();
   host = RunAgreeing({plane, army}, 300);
@@ -236,7 +244,7 @@ TEST_F(UnitCarryingTwoMachines, AUnitOfEachKindRetreats) {
   std::vector<uint32_t> chosen;
   for (const TypedId& id : all) {
     chosen.push_back(UnitOf(id)->GetRetreatProvince(false));
-    EXPECT_NE(chosen.back(), UnitOf(id)->location) << id.id;
+    EXPECT_NE(chosen.back(), UnitOf(id)->location);
     UnitServer::CancelMove(UnitOf(id));
   }
   EXPECT_EQ(chosen[1], inland) << "the air group goes to its base";
