@@ -4,8 +4,7 @@
 // whom and what the owner has left in stock; only the host draws from its generator.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,26 +16,20 @@
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
-#include "platform/ErrorPrompt.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
 #include "rules/UnitServer.h"
+#include "support/SampleGameScope.h"
 #include "support/TwoMachines.h"
-#include "world/Geography.h"
 #include "world/Province.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr uint32_t kA = 3;   // led by the host's player
 constexpr uint32_t kB = 13;  // led by the client's player
 constexpr int32_t kTransportPlane = 18;
 const GameDate kStart(0, 1, 0, 1936);
-
-GameFacts g_game;
 
 struct UnitSeen {
   uint32_t location;
@@ -55,14 +48,8 @@ struct Seen {
 class UnitCarryingTwoMachines : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "db" / "province.csv")) GTEST_SKIP() << "no sample data";
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
-    platform::ClearPathCache();
-    platform::SetPromptHandler([](const std::string&, const std::string&) { return platform::PromptAnswer::Ignore; });
-    outsideGame = TheSessionState.game;
-    g_game = GameFacts{};
-    g_game.running = true;
-    TheSessionState.game = [] { return &g_game; };
+    if (!SampleGameScope::Available()) GTEST_SKIP() << "no sample data";
+    game = std::make_unique<SampleGameScope>();
     world.StartTwoCountries(kStart, kA, kB, 0, [&](int i) {
       TheGameReceiver->SetServer(2, &combatServer[i]);
       TheGameReceiver->SetServer(3, &unitServer[i]);
@@ -77,13 +64,6 @@ class UnitCarryingTwoMachines : public ::testing::Test {
       CountryTable[kA]->supplies = 100.0f;
     }
     world.Use(TwoMachines::kHost);
-  }
-  void TearDown() override {
-    TheSessionState.game = outsideGame;
-    ClearGeographyLists();
-    platform::SetPromptHandler(nullptr);
-    platform::SetDataRoot(".");
-    platform::ClearPathCache();
   }
 
   // A land province with a port, a sea next to it and a land neighbour behind it.
@@ -159,7 +139,7 @@ class UnitCarryingTwoMachines : public ::testing::Test {
     PostEventByAuthority(order);
   }
 
-  GameFacts* (*outsideGame)() = nullptr;
+  std::unique_ptr<SampleGameScope> game;  // made first, gone last
   TwoMachines world{kProvinceRecordCount};
   UnitServer unitServer[2];
   CombatServer combatServer[2];

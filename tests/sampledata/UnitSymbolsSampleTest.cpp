@@ -9,6 +9,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace sampletest;
 
 TEST(UnitSymbolsSample, EachKindHasItsSymbol) {
   for (const char* name : {"army.bmp", "navy.bmp", "air.bmp"}) {
