@@ -10,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "country/Country.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 #include "world/Geography.h"
 #include "world/Province.h"
@@ -118,6 +119,16 @@ bool Mission::IsAirborneAssaultAtTarget(const Unit* unit) const {
 bool Mission::IsStrategicStrike() const { return (type >= 11 && type <= 14) || type == MISSION_NUKE; }
 
 bool Mission::IsBombingMission() const { return (type >= 9 && type <= 16) || type == MISSION_NUKE; }
+
+bool Mission::IsBelowThreshold(const Unit* unit) const {
+  if (!unit) return false;
+  for (const ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next) {
+    const Division* d = n->deleted ? nullptr : n->value;
+    if (d && (d->organisation < percentage * d->GetMaxOrganisation() || d->strength < percentage * d->max_strength))
+      return true;
+  }
+  return false;
+}
 
 bool Mission::IsAtTaskLocation(const Unit* unit) const { return task == 1 && unit && location == unit->location; }
 

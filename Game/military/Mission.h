@@ -22,7 +22,10 @@ enum MissionKindId : uint32_t {
   MISSION_RESERVES = 6,
   MISSION_AIRBORNE_ASSAULT = 19,
   MISSION_NUKE = 20,
+  MISSION_CONVOY_RAIDING = 21,
+  MISSION_ASW = 22,
   MISSION_AMPHIBIOUS_ASSAULT = 25,
+  MISSION_SEA_TRANSPORT = 26,
 };
 
 class Mission {
@@ -60,6 +63,9 @@ class Mission {
   bool IsAirborneAssaultAtTarget(const Unit* unit) const;
   bool IsStrategicStrike() const;
   bool IsBombingMission() const;
+  // Some division of the unit has less organisation or strength than the mission's share of
+  // its maximum.
+  bool IsBelowThreshold(const Unit* unit) const;
   bool IsAtTaskLocation(const Unit* unit) const;
 
   // The target province's name, or its area's or region's; empty for kinds without one.

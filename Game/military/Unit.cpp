@@ -272,6 +272,18 @@ float Unit::GetCombatStrength(bool organisationSteps, bool defending, uint32_t p
   return sum * (1.0f + GetDifficultyModifier(owner, kDifficultyCombatStrength));
 }
 
+const CombatValue& Unit::GetCombatStats() {
+  const GameDate now = GetGameDate();
+  if (combatValueDate == now) return combatValue;
+  combatValue = CombatValue();
+  combatValue.province = location;
+  combatValue.country = owner ? owner->GetIndex() : kNoCountryIndex;
+  combatValue.date = now;
+  combatValueDate = now;
+  ForEachDivision(divisions, [&](const Division& d) { combatValue.Add(CombatValue(*d.GetEvaluation())); });
+  return combatValue;
+}
+
 bool Unit::IsVisibleTo(const Country* viewer) const {
   if (g_noFogQuery && g_noFogQuery()) return true;
   if (!IsNaval() || retreat || !battles.IsEmpty()) return true;
@@ -450,10 +462,10 @@ void Unit::RefreshPathOverlay() {
 void Unit::OnPathStepDone() { pathOverlay->RemoveFirstPoint(); }
 
 bool NavalUnit::CanEmbark(Unit* unit) const {
-  if (!unit) return false;
+  if (!unit || unit->IsInCombat()) return false;
   const Province* here = GetProvince();
   const bool near = unit->location == location || (here && here->IsAdjacent(unit->location));
-  return near && transportRoom >= unit->GetTransportWeight();
+  return near && static_cast<int32_t>(GetFreeTransportRoom()) >= unit->GetSize();
 }
 
 bool NavalUnit::HasCarriedLandUnits() const {
@@ -470,17 +482,7 @@ bool NavalUnit::CanUnloadInto(const Province* province) const {
   return !holder || holder == owner || !owner || !holder->IsAtWarWith(owner->GetIndex());
 }
 
-bool AirUnit::HasRoomFor(Unit* unit) const {
-  if (!unit) return false;
-  float capacity = 0.0f;
-  for (ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->IsAirWing())
-      capacity += static_cast<const AirWing*>(n->value)->GetTransportCapability();
-  float load = 0.0f;
-  for (ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());
-  return capacity - load >= static_cast<float>(unit->GetTransportWeight());
-}
+bool AirUnit::HasRoomFor(Unit* unit) const { return unit && GetTransportRoom() >= unit->GetSize(); }
 
 float AirUnit::GetRange() const {
   float shortest = 100000.0f;

@@ -6,6 +6,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/CombatValue.h"
 #include "military/Leader.h"
 #include "military/Mission.h"
 #include "military/UnitStack.h"
@@ -125,6 +126,8 @@ class Unit : public NamedObject, public RegisteredObject {
   // The divisions' combat values, with the leader's skill while he can command them all
   // and the owner's difficulty.
   float GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const;
+  // The divisions' summed statistics at the unit's place, rebuilt at most once a game hour.
+  const CombatValue& GetCombatStats();
 
   // Sets the owner: the default leader takes its country and kind, the divisions their
   // owner, the flag is chosen afresh. A loan whose lender is gone ends.
@@ -209,20 +212,45 @@ class Unit : public NamedObject, public RegisteredObject {
   // arrival reported and, on the authority, the occupation checked.
   virtual void ArriveInProvince(uint32_t provinceId);
 
-  // Battle rules (UnitArrival.cpp). PENDING(engagement rules): the least of them: no idle
-  // air base, spotting or engagement test yet; retreat and movement by the plain graph.
-  // Whether the unit may fight the other, in the battle or (none) a new one.
+  // Battle rules (UnitArrival.cpp). Whether the unit may fight the other, in the battle or
+  // (none) a new one.
   bool CanFight(const Unit* other, const Combat* battle) const;
   // One step to the province: a neighbour the unit may enter, its own location, or its
-  // fleet's while aboard.
-  bool CanMoveTo(uint32_t provinceId) const;
-  // Where to retreat: with force never the province it attacks from; 0 for none.
-  uint32_t GetRetreatProvince(bool force) const;
+  // fleet's while aboard. Each kind has its own rules.
+  virtual bool CanMoveTo(uint32_t provinceId) const;
+  // Where to retreat: with force never the province it attacks from; 0 for none. Answered
+  // on the machine with authority only.
+  virtual uint32_t GetRetreatProvince(bool force) const;
   // A unit on a mission stops where it stands.
   void StopIfOnMission();
   bool HasLockedDivision() const;
 
   static int32_t GetLiveCount();
+
+  // ---- Unit kinds: spotting, engagement, balance and composition (LandUnit.cpp,
+  // AirUnit.cpp, NavalUnit.cpp, UnitComposition.cpp).
+  // Whether the unit sees the target this time (draws on the machine with authority only).
+  virtual bool TrySpot(const Unit* target) const;
+  virtual bool CanEngage(const Unit* other) const;
+  // Whether the unit stays balanced with a division of the type added (kNoDivisionType: none)
+  // and the given one taken out (none: none).
+  virtual bool CanAcceptDivision(int32_t type, const Division* removed) const;
+  virtual int32_t GetDivisionTypeToAdd() const;
+  virtual Division* GetDivisionToRemove() const;
+  // The type the whole unit amounts to; kNoDivisionType when mixed.
+  virtual int32_t GetCompositionType() const;
+  // The summed weights of what the unit takes on a transport.
+  int32_t GetSize() const { return static_cast<int32_t>(GetTransportWeight()); }
+  // The land unit's carrier fleet or air unit; none while on the map.
+  NavalUnit* GetCarrierFleet() const;
+  AirUnit* GetCarrierAirUnit() const;
+  // The mean supply efficiency of the divisions; 0 without divisions.
+  float GetSupplyLevel() const;
+  // Searches the sea province for enemy convoys; on the machine with authority.
+  void RaidConvoys();
+  bool HasMissiles() const;
+  int32_t CountDivisionsOfType(int32_t type) const;
+  std::string symbolPicture;  // the kind's symbol
 
   uint32_t location = 0;  // province id; 0 when not on the map
   Country* owner;
@@ -272,15 +300,33 @@ class Unit : public NamedObject, public RegisteredObject {
   float readiness = 1.0f;           // set on creation; the value recomputation reads it
   uint8_t abroad = 0;               // stands in a province of another country's side
   uint8_t locked = 0;               // kept out of reviews and orders
+  // Cached combat statistics.
+  CombatValue combatValue;
+  GameDate combatValueDate{-1, 0, 0, 0};  // the hour it was built; none yet
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };
 
 class LandUnit : public Unit {
  public:
-  using Unit::Unit;
+  LandUnit(const TypedId& id, Country* unitOwner);
   bool IsLand() const override { return true; }
   ScriptBlockNode* Save() const override;
+
+  // ---- Army rules (LandUnit.cpp).
+  bool CanMoveTo(uint32_t provinceId) const override;
+  uint32_t GetRetreatProvince(bool force) const override;
+  float GetSpeed(Province* province) const override;
+  bool CanAcceptDivision(int32_t type, const Division* removed) const override;
+  int32_t GetDivisionTypeToAdd() const override;
+  Division* GetDivisionToRemove() const override;
+  int32_t GetCompositionType() const override;
+  // Into a province (0: off the map), onto the fleet, or off it ashore. Landing brings
+  // seven days of fuel and supplies from the owner's stocks into the province.
+  void EnterProvince(uint32_t provinceId, NavalUnit* carrier);
+  // One more day of digging in, while it stands idle in a country at war; at most 20.
+  void UpdateDigIn();
+  static constexpr float kMaxDigIn = 20.0f;
 
   float digIn = 0.0f;
   GameDate lastAttack;
@@ -294,10 +340,38 @@ class LandUnit : public Unit {
 
 class NavalUnit : public Unit {
  public:
-  using Unit::Unit;
+  NavalUnit(const TypedId& id, Country* unitOwner);
   ~NavalUnit() override;
   bool IsNaval() const override { return true; }
   NavalUnit* AsNavalUnit() override { return this; }
+
+  // ---- Fleet rules (NavalUnit.cpp).
+  bool CanMoveTo(uint32_t provinceId) const override;
+  uint32_t GetRetreatProvince(bool force) const override;
+  float GetSpeed(Province* province) const override;
+  bool TrySpot(const Unit* target) const override;
+  bool CanEngage(const Unit* other) const override;
+  bool CanAcceptDivision(int32_t type, const Division* removed) const override;
+  int32_t GetCompositionType() const override;
+  // A voyage that ends in a port lands the armies aboard there.
+  void ArriveInProvince(uint32_t provinceId) override;
+  // Stopping in a port lands the armies aboard.
+  void Stop() override;
+  // Lands every army aboard in the province.
+  void LandAll(uint32_t provinceId);
+  // The fleet may put armies ashore somewhere next to it now.
+  bool CanUnloadAnywhere() const;
+  bool HasCarriedAirUnits() const;
+  int32_t CountTransports() const;
+  int32_t GetCarriedDivisionCount() const;
+  int32_t GetCarriedUnitCount() const;
+  bool GetRemainOnBoard() const { return remainOnBoard != 0; }
+  // Takes the army off the fleet without landing it.
+  void UnboardUnit(Unit* unit);
+
+  uint8_t remainOnBoard = 1;  // the choice for the troops aboard; nothing consults it yet
+  GameDate nextRaidDate;
+  static constexpr int32_t kMaxRetreatNeighbours = 50;
   // The unit stands in the fleet's province or next to it, and the fleet has room for it.
   bool CanEmbark(Unit* unit) const;
   ScriptBlockNode* Save() const override;
@@ -313,16 +387,30 @@ class NavalUnit : public Unit {
   // fleet's place, out of its battles; an army already aboard stays as it is. True.
   bool LoadUnit(Unit* unit);
 
-  uint32_t transportRoom = 0;  // free room, in divisions
+  // The transports less the divisions aboard; 0 when full.
+  uint32_t GetFreeTransportRoom() const;
   UnitStack carried{this};     // the armies and air units aboard; not owned
 };
 
 class AirUnit : public Unit {
  public:
-  using Unit::Unit;
+  AirUnit(const TypedId& id, Country* unitOwner);
   ~AirUnit() override;
   bool IsAir() const override { return true; }
   AirUnit* AsAirUnit() override { return this; }
+
+  // ---- Air group rules (AirUnit.cpp).
+  bool CanMoveTo(uint32_t provinceId) const override;
+  uint32_t GetRetreatProvince(bool force) const override;
+  float GetSpeed(Province* province) const override;
+  bool TrySpot(const Unit* target) const override;
+  bool CanAcceptDivision(int32_t, const Division*) const override { return false; }
+  // Stands in its base province, in no battle and not moving.
+  bool IsAtBaseAndIdle() const;
+  // The wings' transport capability less what is carried, in whole divisions.
+  int32_t GetTransportRoom() const;
+  bool IsProvinceInRange(uint32_t provinceId) const;
+  bool IsProvinceInFerryRange(uint32_t provinceId) const;
   // The wings' transport capacity minus what is already carried covers the unit's weight.
   bool HasRoomFor(Unit* unit) const;
   // The shortest wing's range, in hundreds; 1000 without wings.

@@ -258,51 +258,21 @@ bool Unit::CanFight(const Unit* other, const Combat* battle) const {
   if (other->owner && owner->relations.Get(other->owner->GetIndex()).coBelligerent) return false;
   if (kind == kGroundStrike && (IsNaval() || other->IsNaval())) return false;
   if (kind == kNavalStrike && (IsLand() || other->IsLand())) return false;
+  if (IsAir() && other->IsAir()) {
+    const auto* mine = dynamic_cast<const AirUnit*>(this);
+    const auto* theirs = dynamic_cast<const AirUnit*>(other);
+    if ((mine && mine->IsAtBaseAndIdle()) || (theirs && theirs->IsAtBaseAndIdle())) return false;
+  }
+  // A fleet at sea must first be found, and then be worth taking on; in port it is in reach.
+  if (other->IsNaval() && !IsInCombat())
+    if (const Province* at = other->GetProvince(); at && at->IsSea()) return TrySpot(other) && CanEngage(other);
   return true;
 }
 
-bool Unit::CanMoveTo(uint32_t provinceId) const {
-  if (provinceId == 0 || (owner && owner->GetIndex() == kRebelCountryIndex)) return false;
-  if (provinceId == location) return true;
-  if (location == 0) {
-    const Unit* carrier = GetCarrier();
-    return carrier && carrier->location == provinceId;
-  }
-  const Province* here = ::GetProvince(location);
-  const Province* there = ::GetProvince(provinceId);
-  if (!here || !there || !here->IsAdjacentTo(static_cast<int32_t>(provinceId))) return false;
-  if (IsLand() && there->IsSea()) return false;
-  return CanEnterProvince(there);
-}
+// A unit of no kind goes nowhere; each kind answers for itself.
+bool Unit::CanMoveTo(uint32_t provinceId) const { return provinceId != 0 && provinceId == location; }
 
-uint32_t Unit::GetRetreatProvince(bool force) const {
-  if (!IsAuthority() || (owner && owner->GetIndex() == kRebelCountryIndex) || !owner) return 0;
-  if (const Unit* carrier = GetCarrier()) return carrier->location;
-  if (!force && location != 0)
-    for (auto* n = battles.GetHead(); n; n = n->next)
-      if (const Combat* battle = n->deleted ? nullptr : FindCombat(n->value); battle && battle->province != location)
-        return location;
-  const Province* here = ::GetProvince(location);
-  if (!here) return 0;
-  uint32_t best = 0;
-  float bestScore = 0.1f;
-  for (int32_t i = 0; i < here->neighbour_count; ++i) {
-    const NeighbourEntry& e = here->neighbours[i];
-    const Province* p = ::GetProvince(static_cast<uint32_t>(e.id));
-    if (!p || e.kind == kNeighbourImpassable || p->IsSea() != IsNaval() || !CanEnterProvince(p)) continue;
-    if (p->controller && p->controller->IsAtWarWith(owner->GetIndex())) continue;
-    // A retreat into an enemy army would end in the unit's loss.
-    if (HasHostileArmyIn(const_cast<Province*>(p))) continue;
-    float score = 200.0f;
-    if (p->owner == owner) score += 10.0f;
-    if (static_cast<uint32_t>(e.id) == prevprov) score += 5000.0f;
-    if (score > bestScore) {
-      bestScore = score;
-      best = static_cast<uint32_t>(e.id);
-    }
-  }
-  return best == location ? 0 : best;
-}
+uint32_t Unit::GetRetreatProvince(bool) const { return 0; }
 
 void Unit::StopIfOnMission() {
   if (mission.type != MISSION_NONE) Stop();

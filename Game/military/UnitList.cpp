@@ -6,6 +6,7 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "world/MapPlayer.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ bool IsUsableFleet(const Unit& fleet, const Unit& unit) {
 
 int32_t FreeRoom(Unit& fleet) {
   NavalUnit* naval = fleet.AsNavalUnit();
-  return naval ? static_cast<int32_t>(naval->transportRoom) : 0;
+  return naval ? static_cast<int32_t>(naval->GetFreeTransportRoom()) : 0;
 }
 
 int32_t CountKind(const List<Unit*>& list, bool (Unit::*kind)() const, bool ownOnly) {
@@ -185,9 +186,11 @@ float UnitList::GetLandWeight() const {
   return sum;
 }
 
-uint32_t UnitList::GetFreeTransportRoom(const Country* country) const {
+uint32_t UnitList::GetFreeTransportRoom(const Country* country) const { return ::GetFreeTransportRoom(*this, country); }
+
+uint32_t GetFreeTransportRoom(const List<Unit*>& units, const Country* country) {
   int32_t sum = 0;
-  ForEachUnit(*this, [&](Unit& u) {
+  ForEachUnit(units, [&](Unit& u) {
     if (u.IsNaval() && u.owner == country) sum += FreeRoom(u);
   });
   return sum > 0 ? static_cast<uint32_t>(sum) : 0;
@@ -240,10 +243,25 @@ Unit* UnitList::FindUnitOfLeader(uint32_t leaderIdNumber) const {
   return nullptr;
 }
 
-bool UnitList::FindFleetWithRoomFor(const Unit* unit) const {
+bool UnitList::FindFleetWithRoomFor(const Unit* unit) const { return ::FindFleetWithRoomFor(*this, unit); }
+
+bool FindFleetWithRoomFor(const List<Unit*>& units, const Unit* unit) {
   if (!unit) return false;
   const auto need = static_cast<int32_t>(unit->GetTransportWeight());
-  return Any(*this, [&](Unit& f) { return IsUsableFleet(f, *unit) && FreeRoom(f) >= need; });
+  return Any(units, [&](Unit& f) { return IsUsableFleet(f, *unit) && FreeRoom(f) >= need; });
+}
+
+uint32_t GetWeightHeadingInto(const Country* country, const Province& sea) {
+  uint32_t weight = 0;
+  for (int32_t i = 0; sea.neighbours && i < sea.neighbour_count; ++i) {
+    Province* p = GetProvince(static_cast<uint32_t>(sea.neighbours[i].id));
+    if (!p || p->IsSea() || !p->GetUnits()) continue;
+    ForEachUnit(*p->GetUnits(), [&](Unit& u) {
+      if (u.IsLand() && u.owner == country && u.GetNextPathProvince() == sea.GetId())
+        weight += static_cast<uint32_t>(u.GetSize());
+    });
+  }
+  return weight;
 }
 
 bool UnitList::HaveFleetsRoomFor(const Unit* unit) const {

@@ -8,6 +8,7 @@
 #include "core/List.h"
 
 class Country;
+class Province;
 class Leader;
 class Unit;
 
@@ -76,3 +77,10 @@ class UnitList : public List<Unit*> {
   // Appends every unit to the other list, then empties this one.
   void MoveAllTo(List<Unit*>& other);
 };
+
+// The list forms of the members of the same names, for any list of units (a province's).
+bool FindFleetWithRoomFor(const List<Unit*>& units, const Unit* unit);
+uint32_t GetFreeTransportRoom(const List<Unit*>& units, const Country* country);
+// The sizes of the country's armies standing next to the sea province whose next step is
+// into it.
+uint32_t GetWeightHeadingInto(const Country* country, const Province& sea);

@@ -156,21 +156,31 @@ int Unit::MoveStep(CKQEvent* event) {
   }
   Unit* carrier = dynamic_cast<Unit*>(FindObject(record->carrier.AsTypedId()));
   const bool ocean = p && p->terrain == kTerrainOcean;
-  if ((IsLand() || IsAir()) && location == 0 && aboard) {
-    // Carried: it lands.
+  if (auto* army = dynamic_cast<LandUnit*>(this)) {
+    NavalUnit* fleet = location == 0 ? GetCarrierFleet() : (carrier && ocean ? carrier->AsNavalUnit() : nullptr);
+    if (fleet) {
+      // Aboard it lands; on the map it boards the fleet the event names.
+      army->EnterProvince(target, fleet);
+    } else if (location == 0 || ocean) {
+      AirUnit* plane = location == 0 ? GetCarrierAirUnit() : (carrier ? carrier->AsAirUnit() : nullptr);
+      if (location == 0) {
+        // Carried by air: it comes down where the step leads.
+        if (plane) plane->carried.Remove(this);
+        aboard = nullptr;
+        army->EnterProvince(target, nullptr);
+      } else if (plane) {
+        plane->LoadUnit(this);
+      }
+      // Without a carrier it does not put to sea.
+    } else {
+      ArriveInProvince(target);
+    }
+  } else if (AirUnit* plane = AsAirUnit(); plane && location == 0 && aboard) {
+    // Off the carrier's deck.
+    if (const Unit* deck = GetCarrier()) prevprov = deck->location;
     aboard->Remove(this);
     aboard = nullptr;
     ArriveInProvince(target);
-  } else if ((IsLand() || IsAir()) && ocean) {
-    // It boards the carrier the event names; without one it does not put to sea.
-    UnitStack* hold = nullptr;
-    if (NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr) hold = &fleet->carried;
-    if (AirUnit* air = carrier && IsLand() ? carrier->AsAirUnit() : nullptr) hold = &air->carried;
-    if (!hold) return 0;
-    if (Province* old = GetProvince()) old->RemoveUnit(this);
-    location = 0;
-    aboard = hold;
-    if (!hold->Contains(this)) hold->AddTail(this);
   } else {
     ArriveInProvince(target);
   }
@@ -185,6 +195,12 @@ int Unit::SetInProvince(CKQEvent* event) {
   Stop();
   mission.SetTask(task, taskProvince);
   if (location == 0 && aboard) {
+    if (NavalUnit* fleet = GetCarrierFleet(); fleet && IsLand()) {
+      static_cast<LandUnit*>(this)->EnterProvince(target, fleet);
+      return 0;
+    }
+    if (IsAir())
+      if (const Unit* deck = GetCarrier()) prevprov = deck->location;
     aboard->Remove(this);
     aboard = nullptr;
   }

@@ -60,7 +60,7 @@ Unit* FindFleetFor(Province& p, const Unit* unit) {
   if (!units) return nullptr;
   for (auto* n = units->GetHead(); n; n = n->next)
     if (NavalUnit* fleet = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit())
-      if (fleet->owner == unit->owner && fleet->transportRoom >= unit->GetTransportWeight()) return fleet;
+      if (fleet->owner == unit->owner && fleet->GetFreeTransportRoom() >= unit->GetTransportWeight()) return fleet;
   return nullptr;
 }
 
@@ -174,13 +174,13 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
   if (replace == 1 && target == unit->location && unit->IsMoving()) {
     if (unit->IsLand() && !unit->battles.IsEmpty()) {
       DisarmPendingStep(unit);
-      // PENDING(retreats): the retreat province search; the unit falls back where it stands.
+      const uint32_t fallBack = unit->GetRetreatProvince(false);
       std::vector<TypedId> attacked;
       for (auto* n = unit->battles.GetHead(); n; n = n->next)
         if (Combat* b = FindCombat(n->value); b && b->province != unit->location && b->IsAttacker(unit))
           attacked.push_back(n->value);
       for (const TypedId& id : attacked)
-        if (Combat* b = FindCombat(id)) b->attacker->RequestRetreat(unit, unit->location);
+        if (Combat* b = FindCombat(id)) b->attacker->RequestRetreat(unit, fallBack);
       ExecUnitEvent(CKQEVT_UNITMOVECANCEL, unit);
       return 0;
     }
@@ -337,9 +337,9 @@ void UnitServer::BoardFleet(UnitStack& units, Unit* unit) {
   for (auto* n = units.GetHead(); n; n = n->next) {
     NavalUnit* fleet = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit();
     if (!fleet || fleet->owner != unit->owner) continue;
-    if (!best || fleet->transportRoom > best->transportRoom) best = fleet;
+    if (!best || fleet->GetFreeTransportRoom() > best->GetFreeTransportRoom()) best = fleet;
   }
-  if (best && best->transportRoom > 0) ExecMove(unit, best->location, *best->GetTypedId());
+  if (best && best->GetFreeTransportRoom() > 0) ExecMove(unit, best->location, *best->GetTypedId());
 }
 
 void UnitServer::CancelMove(Unit* unit) {
@@ -353,8 +353,13 @@ void UnitServer::CancelMove(Unit* unit) {
   }
   DebugTrace("UnitServer: CancelMove for Retreating Unit #%u (%s) on server.\n", unit->GetTypedId()->id,
              unit->GetName());
-  // PENDING(retreats): the retreat province search; until then the unit has nowhere to go.
-  DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
+  const uint32_t fallBack = unit->GetRetreatProvince(false);
+  if (fallBack == 0) {
+    DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
+    return;
+  }
+  if (SetDestination(unit, fallBack, 1, GameDate(), 1) == -1 && unit->IsNaval())
+    DeleteUnitEverywhere(unit, CKQEVT_UNITDELETE);
 }
 
 int32_t UnitServer::GetMoveTime(Unit* unit, uint32_t from, uint32_t to) {

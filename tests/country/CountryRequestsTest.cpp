@@ -6,6 +6,7 @@
 
 #include "events/EventClasses.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "net/NetSession.h"
 #include "rules/CountryGroup.h"
@@ -214,11 +215,15 @@ TEST_F(CountryRequestsTest, NoRoomIsToldThroughTheRequestMessageToTheLocalPlayer
 TEST_F(CountryRequestsTest, LoadOnShipTakesAFleetInThePort) {
   Unit* troops = Land(A(), 5);
   auto* busy = new NavalUnit(kNullId, &A());
-  busy->transportRoom = 5;
   busy->movePath.AddTail(6);
   auto* fleet = new NavalUnit(kNullId, &A());
-  fleet->transportRoom = 5;
   for (NavalUnit* f : {busy, fleet}) {
+    for (int i = 0; i < 5; ++i) {  // five transports of room
+      auto* ship = new Ship(kNullId, &A());
+      ship->type = kTransport;
+      ship->unit = f;
+      f->divisions.AddTail(ship);
+    }
     f->location = 5;
     GetProvince(5)->CreatePort()->units.AddTail(f);
     made.push_back(f);

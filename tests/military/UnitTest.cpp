@@ -170,7 +170,10 @@ TEST_F(UnitTest, FleetsWithOneFreeTransportHaveRoom) {
   LandUnit army(kNullId, &country);
   for (int i = 0; i < 4; ++i) AddDivision(army, kInfantry);
   NavalUnit full(kNullId, &country), spare(kNullId, &country);
-  spare.transportRoom = 1;
+  auto* transport = new Ship(kNullId, &country);
+  transport->type = kTransport;
+  transport->unit = &spare;
+  spare.divisions.AddTail(transport);
   UnitList fleets;
   fleets.AddTail(&full);
   EXPECT_FALSE(fleets.HaveFleetsRoomFor(&army));

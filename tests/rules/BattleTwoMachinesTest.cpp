@@ -4,7 +4,7 @@
 // hands. The client never draws from its generator.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,24 +16,18 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
-#include "platform/ErrorPrompt.h"
-#include "platform/PathResolver.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/UnitServer.h"
+#include "support/SampleGameScope.h"
 #include "support/TwoMachines.h"
-#include "world/Geography.h"
 #include "world/Province.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr uint32_t kPOL = 13;  // led by the host's player
 constexpr uint32_t kGER = 3;   // led by the client's player
 const GameDate kStart(0, 1, 8, 1939);
-
-GameFacts g_game;
 
 struct Side {
   std::vector<TypedId> units;
@@ -75,17 +69,8 @@ Side Look(const CombatSide& side) {
 class BattleTwoMachines : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "db" / "province.csv")) GTEST_SKIP() << "no sample data";
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
-    platform::ClearPathCache();
-    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
-      prompts.push_back(text);
-      return platform::PromptAnswer::Ignore;
-    });
-    outsideGame = TheSessionState.game;
-    g_game = GameFacts{};
-    g_game.running = true;
-    TheSessionState.game = [] { return &g_game; };
+    if (!SampleGameScope::Available()) GTEST_SKIP() << "no sample data";
+    game = std::make_unique<SampleGameScope>();
     world.StartTwoCountries(kStart, kPOL, kGER, 0, [&](int i) {
       TheGameReceiver->SetServer(2, &combatServer[i]);
       TheGameReceiver->SetServer(3, &unitServer[i]);
@@ -103,14 +88,6 @@ class BattleTwoMachines : public ::testing::Test {
     }
     world.Use(TwoMachines::kHost);
   }
-  void TearDown() override {
-    TheSessionState.game = outsideGame;
-    ClearGeographyLists();
-    platform::SetPromptHandler(nullptr);
-    platform::SetDataRoot(".");
-    platform::ClearPathCache();
-  }
-
   // A land province with at least three land neighbours; the army comes from the first.
   void ChooseBorder() {
     for (uint32_t id = 1; id < kProvinceCount && !border; ++id) {
@@ -181,11 +158,10 @@ class BattleTwoMachines : public ::testing::Test {
     return {host, client};
   }
 
+  std::unique_ptr<SampleGameScope> game;  // made first, gone last
   TwoMachines world{kProvinceRecordCount};
   UnitServer unitServer[2];
   CombatServer combatServer[2];
-  GameFacts* (*outsideGame)() = nullptr;
-  std::vector<std::string> prompts;
   uint32_t border = 0, from = 0;
   std::vector<uint32_t> behind;
   TypedId germans, poles;
@@ -221,7 +197,8 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   bool fought = false;
   uint32_t phases = 0;
   Seen host, client;
-  for (int hour = 0; hour < 400; ++hour) {
+  // Armies out of supply walk at a tenth of their pace: the border is hours away.
+  for (int hour = 0; hour < 4000; ++hour) {
     now.AddHours(1);
     world.SetDate(now);
     world.Settle();
@@ -248,7 +225,7 @@ TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
   EXPECT_EQ(host, client);
   EXPECT_EQ(world.RandomState(TwoMachines::kClient), clientDraws) << "the client drew from its generator";
   EXPECT_NE(world.RandomState(TwoMachines::kHost), clientDraws) << "the host fought the battle";
-  EXPECT_TRUE(prompts.empty()) << prompts.front();
+  EXPECT_TRUE(game->prompts.empty()) << game->prompts.front();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "InterfaceButtons.h"
+#include "UnitSymbols.h"
 #include "MapFiles.h"
 #include "MapMarkers.h"
 #include "Fonts.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     sample::WriteBuildingCosts(out);
     sample::WriteUnitNames(out);
     sample::WriteModelPictures(out);
+    sample::WriteUnitSymbols(out);
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
     sample::WriteLeaderFiles(out);

@@ -1,0 +1,133 @@
+// Air groups: where they may fly and fall back to, their speed, spotting fleets and their
+// room for troops.
+#include <cmath>
+
+#include "country/Country.h"
+#include "data/Difficulty.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "military/UnitKindRules.h"
+#include "military/UnitList.h"
+#include "platform/GameRandom.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int32_t kDifficultySpeed = 6;
+constexpr int32_t kLastLandArea = 441;
+
+bool IsCoBelligerent(const Country* owner, const Country* other) {
+  return owner && other && owner->relations.Get(other->GetIndex()).coBelligerent != 0;
+}
+
+// A land neighbour's worth as a place to fall back to: own ground first, then a comrade's.
+int32_t LandRetreatScore(const Province& p, const Country* owner) {
+  const Country* holder = p.controller;
+  const Country* landlord = p.owner;
+  if (!landlord) return 104;
+  if (landlord == owner && holder == owner) return 116;
+  if (IsCoBelligerent(owner, landlord) && IsCoBelligerent(owner, holder)) return 114;
+  if (holder == owner) return 112;
+  if (IsCoBelligerent(owner, holder)) return 110;
+  if (landlord == owner) return 108;
+  if (IsCoBelligerent(owner, landlord)) return 106;
+  return 102;
+}
+
+}  // namespace
+
+AirUnit::AirUnit(const TypedId& id, Country* unitOwner) : Unit(id, unitOwner) {
+  SetFigureKind(*this, 12);
+  symbolPicture = "gfx\\air.bmp";
+}
+
+bool AirUnit::CanMoveTo(uint32_t provinceId) const {
+  if (provinceId == 0 || !owner || owner->GetIndex() == kRebelCountry) return false;
+  const Province* p = ::GetProvince(provinceId);
+  if (!p) return false;
+  if (!p->owner || !p->controller) return true;
+  return p->owner->HasMilitaryAccessTo(owner->GetIndex()) || p->owner->IsAtWarWith(owner->GetIndex());
+}
+
+uint32_t AirUnit::GetRetreatProvince(bool) const {
+  if (!IsAuthority() || !owner || owner->GetIndex() == kRebelCountry) return 0;
+  if (base != 0 && base != location) return base;
+  const Province* here = ::GetProvince(location);
+  if (!here || !here->neighbours) return 0;
+  uint32_t best = 0;
+  int32_t bestScore = 0;
+  bool found = false;
+  for (int32_t i = 0; i < here->neighbour_count; ++i) {
+    const auto id = static_cast<uint32_t>(here->neighbours[i].id);
+    Province* p = ::GetProvince(id);
+    if (!p) continue;
+    int32_t score = 0;
+    if (p->IsLand() && CanEnterProvince(p)) {
+      score = LandRetreatScore(*p, owner);
+    } else if (p->terrain == kTerrainOcean && p->GetUnits() &&
+               GetFreeTransportRoom(*p->GetUnits(), owner) >= 1 &&
+               GetFreeTransportRoom(*p->GetUnits(), owner) >= GetWeightHeadingInto(owner, *p) + 1) {
+      score = 50;
+    } else if (p->area > kLastLandArea) {
+      score = 45;
+    } else {
+      continue;
+    }
+    if (!found || score > bestScore) {
+      found = true;
+      bestScore = score;
+      best = id;
+    }
+  }
+  return best;
+}
+
+float AirUnit::GetSpeed(Province*) const {
+  float speed = 200.0f;
+  ForEachLiveDivision(*this, [&](const Division& d) { speed = std::min(speed, d.GetMaxSpeed()); });
+  speed *= 1.0f + GetDifficultyModifier(owner, kDifficultySpeed);
+  // A step with no speed at all would never arrive.
+  return speed > 0.0f ? speed : 1.0f;
+}
+
+bool AirUnit::TrySpot(const Unit* target) const {
+  if (!target) return false;
+  if (target->IsVisibleToAlly(owner)) return true;
+  if (!IsAuthority()) return false;
+  bool seen = false;
+  ForEachLiveDivision(*target, [&](const Division& ship) {
+    if (seen || !ship.IsShip()) return;
+    const float visibility = static_cast<const Ship&>(ship).GetVisibility();
+    ForEachLiveDivision(*this, [&](const Division& wing) {
+      if (seen || !wing.IsAirWing()) return;
+      const float detection = static_cast<const AirWing&>(wing).GetSurfaceDetection();
+      int32_t chance = static_cast<int32_t>(std::lround(detection * visibility)) / 2;
+      if (chance < 1) chance = 1;
+      if (platform::GameRand() % 1000 < chance) seen = true;
+    });
+  });
+  return seen;
+}
+
+bool AirUnit::IsAtBaseAndIdle() const { return location == base && !IsInCombat() && !IsMoving(); }
+
+int32_t AirUnit::GetTransportRoom() const {
+  float capacity = 0.0f;
+  ForEachLiveDivision(*this, [&](const Division& d) {
+    if (d.IsAirWing()) capacity += static_cast<const AirWing&>(d).GetTransportCapability();
+  });
+  float load = 0.0f;
+  for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) load += static_cast<float>(n->value->GetTransportWeight());
+  return static_cast<int32_t>(capacity - load);
+}
+
+bool AirUnit::IsProvinceInRange(uint32_t provinceId) const {
+  return GetProvinceDistance(base, provinceId) <= GetRange();
+}
+
+bool AirUnit::IsProvinceInFerryRange(uint32_t provinceId) const {
+  return GetProvinceDistance(base, provinceId) * 0.33333334f <= GetRange();
+}
