@@ -235,6 +235,9 @@ void Country::ApplyReinforcementAndUpgrades(bool apply) {
         d->divisionUpgradeProgress += rate / time;
         if (d->divisionUpgradeProgress >= 1.0f) {
           Refit(*d, *next, -1);
+          // The number from the model list, whatever the record itself holds.
+          d->type = newType;
+          d->model = newModel;
           d->divisionUpgradeProgress = 0.0f;
           if (IsLocalPlayer() && CountryControllerTable[GetIndex()] == kHumanController) {
             NotifyPlayer(kMessageUpgraded, GetIndex(), GetModelName(d->type, d->model).c_str(), "", 0);
