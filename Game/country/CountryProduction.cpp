@@ -54,6 +54,13 @@ bool ProductionScreenShown() {
   return side && side->GetIcShareSliders(sliders);
 }
 
+// The nearest order before (or after) the node still in the list; none at that end.
+ListNode<Development*>* LiveNeighbour(ListNode<Development*>* node, bool before) {
+  ListNode<Development*>* n = before ? node->prev : node->next;
+  while (n && n->deleted) n = before ? n->prev : n->next;
+  return n;
+}
+
 bool AutoSlidersOn() { return TheUserSettings && TheUserSettings->autoSliders != 0; }
 
 // Infrastructure slows the heavy buildings: 1.9 times the days at none, plain days at full.
@@ -206,6 +213,7 @@ int Country::OnDeployToPool(CKQEvent* event) {
   division->experience = GetProfessionalArmyBonus();
   if (++order->done >= order->size) {
     RemoveOrder(order);
+    // PENDING(production agent): AICountry's replacement evaluates and starts new production.
     if (IsComputerControlled() && IsAuthority()) OnSeriesFinished();
   }
   if (IsLocalPlayer()) NotifyPlayer(kMessageBuilt, GetIndex(), division->GetName(), "", 0);
@@ -352,22 +360,18 @@ int Country::OnPrioDevelopment(CKQEvent* event) {
       developments.RemoveNode(node);
       developments.AddTail(order);
       break;
-    case 1: {
-      ListNode<Development*>* before = node->prev;
-      while (before && before->deleted) before = before->prev;
-      if (!before) break;
-      developments.RemoveNode(node);
-      developments.InsertBefore(order, before);
+    case 1:
+      if (ListNode<Development*>* before = LiveNeighbour(node, true)) {
+        developments.RemoveNode(node);
+        developments.InsertBefore(order, before);
+      }
       break;
-    }
-    case -1: {
-      ListNode<Development*>* after = node->next;
-      while (after && after->deleted) after = after->next;
-      if (!after) break;
-      developments.RemoveNode(node);
-      developments.InsertAfter(order, after);
+    case -1:
+      if (ListNode<Development*>* after = LiveNeighbour(node, false)) {
+        developments.RemoveNode(node);
+        developments.InsertAfter(order, after);
+      }
       break;
-    }
     default:
       break;
   }

@@ -117,12 +117,19 @@ TEST_F(CountryProduction, AHaltedOrderCancelledReturnsNoManpower) {
   ASSERT_NE(Order(halted), nullptr);
   EXPECT_EQ(Order(halted)->halted, 1);
   EXPECT_FLOAT_EQ(A().manpower, 3.0f);
+  // Waiting for its men it uses no IC.
+  EXPECT_FLOAT_EQ(A().GetProductionICInUse(), 0.0f);
   Cancel(halted);
   EXPECT_EQ(Order(halted), nullptr);
   EXPECT_FLOAT_EQ(A().manpower, 3.0f);
   const TypedId running = NextId();
   ExecEvent(Start(kA, running, 0, kInfantry, 1, 0, 2.0f));
   EXPECT_FLOAT_EQ(A().manpower, 1.0f);
+  EXPECT_FLOAT_EQ(A().GetProductionICInUse(), 2.0f);
+  EXPECT_FALSE(A().HasUndeployedOrFinished());
+  Order(running)->state = 1;  // a finished item waits for a place
+  EXPECT_TRUE(A().HasUndeployedOrFinished());
+  Order(running)->state = 0;
   Cancel(running);
   EXPECT_FLOAT_EQ(A().manpower, 3.0f);
   EXPECT_TRUE(Orders(kA).empty());

@@ -65,6 +65,20 @@ TEST_F(CountryReinforcement, MeasuringChangesNothingButFindsTheSameNeeds) {
   EXPECT_LT(A().energy, energy);
 }
 
+TEST_F(CountryReinforcement, APrioritisedUnitIsServedFirst) {
+  const TypedId first = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry);
+  const TypedId second = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry);
+  TwoMachines::UnitOf(second)->prioritized = 1;
+  List<Division*> list;
+  for (const TypedId& id : {first, second}) {
+    Division* d = TwoMachines::UnitOf(id)->divisions.GetHead()->value;
+    d->strength = 50.0f;
+    A().InsertByPriority(d, list, 0);
+  }
+  ASSERT_EQ(list.GetCount(), 2u);
+  EXPECT_EQ(list.GetHead()->value->unit, TwoMachines::UnitOf(second));
+}
+
 TEST_F(CountryReinforcement, ADivisionTakesTheNextModelWhenItsProgressIsFull) {
   A().AddDivisionModel(kInfantry, 1);
   A().upgrading = 1.0f;

@@ -66,28 +66,24 @@ void AddProduction1936(const World1936& world) {
     const auto capital = static_cast<uint16_t>(world.capital.at(index));
     const GameDate start(0, 0, 0, 1936);
 
+    // Under way since the start: due after its days, with its IC and men booked.
+    auto book = [&](Development* order, uint32_t number, uint8_t size, int32_t days, float cost, float men) {
+      order->SetId(OtherId(index, number));
+      order->size = size;
+      order->days = order->days_for_first = days;
+      order->cost = cost;
+      order->manpower = men;
+      order->date = start;
+      order->date.AddDays(days);
+    };
     auto* infantry = Named(new DivisionDevelopment(), "Infantry Division");
-    infantry->SetId(OtherId(index, 1));
     infantry->type = kInfantry;
-    infantry->size = 2;
-    infantry->days = 120;
-    infantry->days_for_first = 120;
-    infantry->cost = 1.5f;
-    infantry->manpower = 6.0f;
-    infantry->date = start;
-    infantry->date.AddDays(120);
+    book(infantry, 1, 2, 120, 1.5f, 6.0f);
     auto* factory = Named(new ProvinceDevelopment(), "Industry");
-    factory->SetId(OtherId(index, 2));
     factory->type = kIndustry;
     factory->kind = kIndustry;
     factory->province = capital;
-    factory->size = 1;
-    factory->days = 300;
-    factory->days_for_first = 300;
-    factory->cost = 2.0f;
-    factory->manpower = 2.0f;
-    factory->date = start;
-    factory->date.AddDays(300);
+    book(factory, 2, 1, 300, 2.0f, 2.0f);
     for (Development* order : {static_cast<Development*>(infantry), static_cast<Development*>(factory)}) {
       order->owner = c;
       c->developments.AddTail(order);
