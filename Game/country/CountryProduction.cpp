@@ -110,7 +110,8 @@ int Country::OnStartDevelopment(CKQEvent* event) {
   } else if (kind == kOrderBrigade) {
     order = new BrigadeDevelopment();
     order->type = extra;
-    order->extra = static_cast<int8_t>(p->model);
+    // The brigade model: the record saves it as the order's model.
+    order->extra = order->model = static_cast<int8_t>(p->model);
     order->days_for_first = GetBrigadeBuildDays(order->type, order->extra, 1);
   } else if (kind == kOrderBuilding) {
     float base = static_cast<float>(GetBuildingBuildDays(type, 1));
@@ -187,12 +188,12 @@ int Country::OnDeployToPool(CKQEvent* event) {
   if (!isDivision && !order->IsBrigadeDevelopment()) return 3;
   if (FindObject(p->division)) return 3;  // the id is taken: a repeated placement
   const DivisionModel* model =
-      isDivision ? GetUnitModel(order->type, order->model) : GetBrigadeModelRecord(order->type, order->extra);
+      isDivision ? GetUnitModel(order->type, order->model) : GetBrigadeModelRecord(order->type, order->model);
   if (!model) return 0;
   Division* division = NewDivisionOfModel(*model, p->division);
   if (!division) return 0;
   if (!isDivision) {
-    division->SetModel(*model, order->type, order->extra, true);
+    division->SetModel(*model, order->type, order->model, true);
   } else if (model->IsNaval()) {
     division->SetModel(*model, 0, 0, false);
     const int32_t types[5] = {order->extra, order->extras[0], order->extras[1], order->extras[2], order->extras[3]};
@@ -261,7 +262,7 @@ int Country::OnDeployDevelopment(CKQEvent* event) {
   if (order->IsBrigadeDevelopment()) {
     auto* division = dynamic_cast<Division*>(FindObject(p->division));
     if (division && division->owner == this && division->CanTakeBrigade())
-      division->AddBrigade(order->type, order->extra);
+      division->AddBrigade(order->type, order->model);
     if (++order->done >= order->size) RemoveOrder(order);
     return 3;
   }

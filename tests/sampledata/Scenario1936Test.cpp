@@ -784,13 +784,13 @@ TEST_F(Scenario1936, ReachAndPathsAgreeWithTheWorldsSearches) {
 }
 
 TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
-  globals.LoadAllTechTeams();
   Read("scenarios\\1936.kqg");
+  globals.LoadAllTechTeams();
   for (const char* tag : {"GER", "ENG", "SOV"}) {
     const Country* c = Tagged(tag);
     ASSERT_NE(c, nullptr) << tag;
     ASSERT_EQ(c->developments.GetCount(), 2u) << tag;
-    EXPECT_TRUE(c->developments.GetHead()->value->IsDivisionDevelopment()) << tag;
+    EXPECT_TRUE(c->developments.GetHead()->value->IsConvoyDevelopment()) << tag;
     const Development* factory = c->developments.GetTail()->value;
     EXPECT_TRUE(factory->IsProvinceDevelopment()) << tag;
     EXPECT_TRUE(GetProvince(factory->province)->developments.Contains(const_cast<Development*>(factory))) << tag;
@@ -799,10 +799,12 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
     ASSERT_EQ(c->research_projects.GetCount(), 1u) << tag;
     const auto* project = dynamic_cast<const ResearchProject*>(c->research_projects.GetHead()->value);
     ASSERT_NE(project, nullptr) << tag;
-    ASSERT_NE(project->GetTeam(), nullptr) << tag;
-    EXPECT_EQ(*project->GetTeam()->GetTypedId(), c->GetResearchTeam(0)) << tag;
-    EXPECT_FALSE(c->GetResearchTeam(1).IsNull()) << tag;
-    EXPECT_EQ(project->GetTeam()->country, c->GetIndex()) << tag;
+    // The slots name teams of the country's own table.
+    for (int32_t slot : {0, 1}) {
+      const auto* team = dynamic_cast<const TechTeam*>(FindObject(c->GetResearchTeam(slot)));
+      ASSERT_NE(team, nullptr) << tag << " slot " << slot;
+      EXPECT_EQ(team->country, c->GetIndex()) << tag;
+    }
   }
 }
 

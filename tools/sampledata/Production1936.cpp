@@ -76,15 +76,16 @@ void AddProduction1936(const World1936& world) {
       order->date = start;
       order->date.AddDays(days);
     };
-    auto* infantry = Named(new DivisionDevelopment(), "Infantry Division");
-    infantry->type = kInfantry;
-    book(infantry, 1, 2, 120, 1.5f, 6.0f);
+    auto* transports = Named(new ConvoyDevelopment(), "Transports");
+    transports->type = 0;
+    transports->kind = 0;
+    book(transports, 1, 2, 60, 1.0f, 0.2f);
     auto* factory = Named(new ProvinceDevelopment(), "Industry");
     factory->type = kIndustry;
     factory->kind = kIndustry;
     factory->province = capital;
     book(factory, 2, 1, 300, 2.0f, 2.0f);
-    for (Development* order : {static_cast<Development*>(infantry), static_cast<Development*>(factory)}) {
+    for (Development* order : {static_cast<Development*>(transports), static_cast<Development*>(factory)}) {
       order->owner = c;
       c->developments.AddTail(order);
     }
