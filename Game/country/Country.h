@@ -751,6 +751,31 @@ class Country : public FixedIdObject, public NamedObject {
                              const TypedId& leader, const char* name);
   // ---- end of the unit creation block.
 
+  // ---- Production, divisions, people and reinforcement (CountryProduction.cpp,
+  // CountryDivisions.cpp, CountryPeople.cpp, CountryReinforcement.cpp).
+  // Requests of these handlers from the network apply only when the host or the country's
+  // own player sent them.
+  bool TakesRequestFrom(const CKQEvent& event) const;
+  // 5 experience per step of the professional-army slider above 5.
+  float GetProfessionalArmyBonus() const;
+  // Off the production list, and gone.
+  void RemoveOrder(Development* order);
+  // A division of the model's kind for this country; none for a model of no known kind.
+  Division* NewDivisionOfModel(const DivisionModel& model, const TypedId& id);
+  // What the computer opponent does once a series is finished; nothing here.
+  virtual void OnSeriesFinished() {}
+  // money_on_research from the teams at work.
+  void UpdateResearchSpeed();
+  // One pass of reinforcement and upgrading over the divisions; apply clear only measures
+  // the needs.
+  void ApplyReinforcementAndUpgrades(bool apply);
+  bool NeedsReinforcement(const Division* division) const;
+  bool CanUpgrade(const Division* division) const;
+  static float GetReinforcementManpowerFactor();
+  static float GetReinforcementICFactor();
+  float GetReinforcementTimeFactor() const;
+  // ---- end of the production block.
+
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
 };

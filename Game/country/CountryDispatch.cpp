@@ -1,6 +1,8 @@
 // Country::HandleEvent: the one switch from an event type to its handler, the three types
 // handled in line, and the default delivery to the units and the relation table.
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <cstring>
 #include "core/Log.h"
 #include "events/SessionState.h"
@@ -293,7 +295,19 @@ void AddOffmapProduction(ResourceBundle& free, int32_t kind, float amount) {
   }
 }
 
+// Production, divisions and people: the requests a country takes only from the host or
+// from the player who leads it.
+bool IsProductionRequest(uint16_t type) {
+  static constexpr uint16_t kTypes[] = {54,  98,  106, 107, 108, 109, 112, 113, 135, 145, 229, 244, 265, 311,
+                                        312, 313, 315, 316, 317, 323, 355, 382, 383, 384, 385, 439, 440};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
 }  // namespace
+
+bool Country::TakesRequestFrom(const CKQEvent& event) const {
+  return IsFromHostOrLocal(event) || CountryLedBy(event.fromPlayer) == static_cast<int32_t>(GetIndex());
+}
 
 int Country::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
@@ -301,6 +315,12 @@ int Country::HandleEvent(CKQEvent* event) {
   // Battle results are the host's to give: a peer's is dropped.
   if ((type == CKQEVT_PROVBATTLEWON || type == CKQEVT_PROVBATTLELOST) && !IsFromHostOrLocal(*event)) {
     SaveDebugLog("Battle result %u from player %u dropped\n", type, event->fromPlayer);
+    return 3;
+  }
+  // Production, divisions and people: only the host or the country's own player may ask.
+  if (IsProductionRequest(type) && !TakesRequestFrom(*event)) {
+    SaveDebugLog("Country event %u for country %u from player %u dropped: the sender does not lead it\n", type,
+                 GetIndex(), event->fromPlayer);
     return 3;
   }
   if (type >= kFirstRoutedType && type <= kLastRoutedType)

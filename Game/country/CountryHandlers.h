@@ -13,13 +13,13 @@
   X(OnCanUpgradeUnit, USED) \
   X(OnCanUpgradeUnitType, USED) \
   X(OnCanUpgradeBrigadeType, USED) \
-  X(OnStartDevelopment, USED) \
-  X(OnDeployDevelopment, USED) \
-  X(OnDeployToPool, USED) \
-  X(OnSendToConvoys, USED) \
-  X(OnConvoyCancel, USED) \
-  X(OnDeployToConvoys, USED) \
-  X(OnRedeployUnit, USED) \
+  X(OnStartDevelopment, OWN) \
+  X(OnDeployDevelopment, OWN) \
+  X(OnDeployToPool, OWN) \
+  X(OnSendToConvoys, OWN) \
+  X(OnConvoyCancel, OWN) \
+  X(OnDeployToConvoys, OWN) \
+  X(OnRedeployUnit, OWN) \
   X(OnGetTech, ZERO) \
   X(OnBreakGuarantee, USED) \
   X(OnDiplomaticEvent, USED) \
@@ -28,8 +28,8 @@
   X(OnEndMastery, USED) \
   X(OnExecuteEvent, ZERO) \
   X(OnGameStarted, FORWARD) \
-  X(OnExecChangePolicy, USED) \
-  X(OnCreateConvoy, USED) \
+  X(OnExecChangePolicy, OWN) \
+  X(OnCreateConvoy, OWN) \
   X(OnInitMinister, OWN) \
   X(OnChangeMinister, OWN) \
   X(OnAddMinister, OWN) \
@@ -73,13 +73,13 @@
   X(OnProvBattleLost, USED) \
   X(OnProvSiegeLost, USED) \
   X(OnInvestmentChange, OWN) \
-  X(OnPromoteLeader, USED) \
+  X(OnPromoteLeader, OWN) \
   X(OnUnitDelete, OWN) \
   X(OnDisbandUnit, OWN) \
-  X(OnKillLeader, ZERO) \
-  X(OnKillMinister, USED) \
-  X(OnSleepTeam, ZERO) \
-  X(OnWakeTeam, ZERO) \
+  X(OnKillLeader, OWN) \
+  X(OnKillMinister, OWN) \
+  X(OnSleepTeam, OWN) \
+  X(OnWakeTeam, OWN) \
   X(OnRenameObject, USED) \
   X(OnChangeModifier, USED) \
   X(OnActivateLeader, USED) \
@@ -92,23 +92,23 @@
   X(OnTimerDay, RELATIONS) \
   X(OnTimerHour, ZERO) \
   X(OnCreateLeader, USED) \
-  X(OnReplaceLeader, USED) \
-  X(OnActivateTeam, ZERO) \
+  X(OnReplaceLeader, OWN) \
+  X(OnActivateTeam, OWN) \
   X(OnCreateArmy, USED) \
   X(OnCreateAir, USED) \
   X(OnCreateFleet, USED) \
   X(OnCreateArmyOnFleet, USED) \
-  X(OnCreateDivision, USED) \
-  X(OnAddDivision, USED) \
+  X(OnCreateDivision, OWN) \
+  X(OnAddDivision, OWN) \
   X(OnRemoveDivision, OWN) \
-  X(OnKillDivision, USED) \
-  X(OnAddBrigade, USED) \
-  X(OnRemoveBrigade, USED) \
-  X(OnStartProject, USED) \
-  X(OnPrioProject, USED) \
-  X(OnPrioDevelopment, USED) \
-  X(OnCancelDevelopment, USED) \
-  X(OnCancelProject, USED) \
+  X(OnKillDivision, OWN) \
+  X(OnAddBrigade, OWN) \
+  X(OnRemoveBrigade, OWN) \
+  X(OnStartProject, OWN) \
+  X(OnPrioProject, OWN) \
+  X(OnPrioDevelopment, OWN) \
+  X(OnCancelDevelopment, OWN) \
+  X(OnCancelProject, OWN) \
   X(OnReservedA, USED) \
   X(OnCreateCountry, OWN) \
   X(OnSetSendDate, USED) \

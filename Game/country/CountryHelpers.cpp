@@ -47,10 +47,11 @@ void Country::ConsumeICResources(float amount) {
   if (rare_materials < 0.0f) rare_materials = 0.0f;
 }
 
-// PENDING(reinforcement): the unit's priority flag, the two special division kinds, the
-// border with an enemy at war and the ordering value join the key as their sources land.
+// PENDING(reinforcement): the two special division kinds, the border with an enemy at war
+// and the ordering value join the key as their sources land.
 float Country::GetPriorityKey(const Division* division, int32_t upgrade) const {
-  float score = 10.0f;
+  // A unit the player put first is served before every other.
+  float score = division->unit && division->unit->prioritized ? 1010.0f : 10.0f;
   if (upgrade == 0) {
     score += division->max_strength - division->strength;
     switch (division->type) {

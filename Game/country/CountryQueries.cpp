@@ -157,11 +157,11 @@ double Country::GetTransportRatio(uint32_t extraDemand) const {
   return ratio > 1.0 ? 1.0 : ratio;
 }
 
-// PENDING(production orders): halted orders are left out once an order can be halted.
+// An order waiting for manpower uses no IC.
 float Country::GetProductionICInUse() const {
   float total = 0.0f;
   for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) total += n->value->cost;
+    if (!n->deleted && n->value && !n->value->halted) total += n->value->cost;
   return total;
 }
 

@@ -383,7 +383,9 @@ bool Country::CanResearch(const TechApplication* technology) {
 bool Country::HasUndeployedOrFinished() const {
   for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && !n->value->dormant) return true;
-  // PENDING(production orders): an order has no finished-item test yet to ask.
+  // Finished items of an order that wait for a place.
+  for (const ListNode<Development*>* n = developments.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->state > 0) return true;
   return false;
 }
 

@@ -44,6 +44,7 @@
 #include "military/GameLists.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "rules/Development.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
@@ -779,6 +780,31 @@ TEST_F(Scenario1936, ReachAndPathsAgreeWithTheWorldsSearches) {
     setWar(sailor, holder, 1);
     EXPECT_FALSE(sailor->CanEnterProvince(GetProvince(passage))) << passage << " guarded by " << holder->tag;
     setWar(sailor, holder, 0);
+  }
+}
+
+TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
+  Read("scenarios\\1936.kqg");
+  globals.LoadAllTechTeams();
+  for (const char* tag : {"GER", "ENG", "SOV"}) {
+    const Country* c = Tagged(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    ASSERT_EQ(c->developments.GetCount(), 2u) << tag;
+    EXPECT_TRUE(c->developments.GetHead()->value->IsConvoyDevelopment()) << tag;
+    const Development* factory = c->developments.GetTail()->value;
+    EXPECT_TRUE(factory->IsProvinceDevelopment()) << tag;
+    EXPECT_TRUE(GetProvince(factory->province)->developments.Contains(const_cast<Development*>(factory))) << tag;
+    EXPECT_EQ(c->division_pool.GetCount(), 2u) << tag;
+    for (auto* n = c->division_pool.GetHead(); n; n = n->next) EXPECT_EQ(n->value->unit, nullptr) << tag;
+    ASSERT_EQ(c->research_projects.GetCount(), 1u) << tag;
+    const auto* project = dynamic_cast<const ResearchProject*>(c->research_projects.GetHead()->value);
+    ASSERT_NE(project, nullptr) << tag;
+    // The slots name teams of the country's own table.
+    for (int32_t slot : {0, 1}) {
+      const auto* team = dynamic_cast<const TechTeam*>(FindObject(c->GetResearchTeam(slot)));
+      ASSERT_NE(team, nullptr) << tag << " slot " << slot;
+      EXPECT_EQ(team->country, c->GetIndex()) << tag;
+    }
   }
 }
 

@@ -61,6 +61,10 @@ void AddRelations1936();
 ScriptBlockNode* GlobalData1936();
 // The majors' forces, leaders, ministers and research teams on the countries of the table.
 void AddForces1936(const World1936& world);
+// Three majors' production orders, pool divisions and research projects with teams in slots;
+// the release frees the projects' stand-in teams and technologies before the game goes.
+void AddProduction1936(const World1936& world);
+void ReleaseProduction1936();
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
 // Deletes the game built for the sample: units, countries, id registries and provinces.

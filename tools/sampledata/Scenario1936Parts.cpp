@@ -237,6 +237,7 @@ void WriteSavedGame1936(const char* scenario, const char* save) {
 }
 
 void DeleteGame1936() {
+  ReleaseProduction1936();
   // Units are not their countries' to delete yet: they go first.
   DeleteAllUnits();
   for (Country*& c : CountryTable) {

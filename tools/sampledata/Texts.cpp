@@ -264,6 +264,11 @@ const std::vector<TextEntry>& LanguageTexts() {
       {"ATTR_FUEL", "No fuel needed: divided by %d\\n"},
       {"ATTR_TECH", "Technology: divided by %.2f\\n"},
       {"ATTR_MOD", "Scenario factor: %.2f\\n"},
+      // what production tells the player
+      {"BFIN", "Production finished: %s"},
+      {"DIVDEPLOY", "%s joined %s"},
+      {"DIVFROM", "from %s"},
+      {"UFIN_BRIG_STRING", "Brigade upgraded:"},
       // the economy's breakdown tooltips
       {"IC_DRO", "Free IC: %d of %d (gross %d)\\n"},
       {"RES_OFFMAP", "Off-map: %+.1f\\n"},

@@ -74,6 +74,12 @@ double Economy(int i) {
       1.5,    // 20 IC ratio an influence needs
   };
   if (i == 21) return 0.3;  // share of a battle's lost men that returns to the pool
+  // Reinforcement: manpower, IC and time factors; upgrading: cost and time factors.
+  if (i == 22) return 1.0;
+  if (i == 23) return 0.5;
+  if (i == 24) return 0.5;
+  if (i == 25) return 0.5;
+  if (i == 26) return 1.0;
   if (i == 29) return 30.0;  // days before a traded division is ready
   if (i == 30) return 0.5;   // TC factor of a pool entry without type
   if (i < static_cast<int>(sizeof kEconomy / sizeof kEconomy[0])) return kEconomy[i];

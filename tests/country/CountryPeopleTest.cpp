@@ -1,0 +1,201 @@
+// Research projects and teams, leaders and a minister's death, as the country handles them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProductionWorld.h"
+#include "data/EventAction.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "data/Technology.h"
+#include "military/Leader.h"
+
+namespace {
+
+using namespace countrytest;
+
+// Counts the technologies it is told to switch off, and switches them off.
+class CountingCountry : public Country {
+ public:
+  using Country::Country;
+  int OnDeactivateTech(CKQEvent* event) override {
+    const auto* r = RecordOf<DeactivateTechPayload>(event);
+    const uint32_t id = r->technology;  // packed: copied before use
+    deactivated.push_back(id);
+    deactivated_techs.AddTail(TypedId(kTechIdType, id));
+    return 3;
+  }
+  std::vector<uint32_t> deactivated;
+};
+
+class CountryPeople : public ProductionWorld {
+ protected:
+  void SetUp() override {
+    ProductionWorld::SetUp();
+    delete CountryTable[kA];
+    country = new CountingCountry(kA);
+    country->SetName("Testland");
+    CountryTable[kA] = country;
+    TheGlobals->researchValues[2] = 1.0f;
+  }
+  TechTeam* Team(uint32_t id, float skill = 5.0f) {
+    auto* team = new TechTeam();
+    team->SetId(TypedId(kTechTeamIdType, id));
+    team->country = kA;
+    team->SetSkill(skill);
+    teams.emplace_back(team);
+    return team;
+  }
+  static void StartProject(const TypedId& technology, const TypedId& project, const TypedId& team) {
+    auto* e = new StartProjectEvent(CKQEVT_START_PROJECT, *CountryTable[kA]->GetTypedId());
+    e->Record().technology = technology;
+    e->Record().project = project;
+    e->Record().team = team;
+    ExecEvent(e);
+  }
+  static void Activate(const TypedId& team, uint32_t slot) {
+    auto* e = new OrderIdEvent(CKQEVT_ACTIVATE_TEAM, *CountryTable[kA]->GetTypedId());
+    e->Record().object = team;
+    e->Record().value = slot;
+    ExecEvent(e);
+  }
+  static void Person(uint16_t type, const TypedId& id) {
+    auto* e = new KillMinisterEvent(type, *CountryTable[kA]->GetTypedId());
+    e->Record().person = id;
+    ExecEvent(e);
+  }
+
+  CountingCountry* country = nullptr;
+  std::vector<std::unique_ptr<TechTeam>> teams;
+};
+
+TEST_F(CountryPeople, AProjectSwitchesOffWhatItReplacesAndCancellingBringsItBack) {
+  auto technology = std::make_unique<TechApplication>();
+  technology->SetIdParts(kTechIdType, 700);
+  for (int32_t replaced : {701, 702}) {
+    auto* command = new EventCommand();
+    command->type = 205;
+    command->which = replaced;
+    technology->effects.commands.AddTail(command);
+  }
+  TechTeam* team = Team(1);
+  const TypedId project = NextId();
+  StartProject(*technology->GetTypedId(), project, *team->GetTypedId());
+  EXPECT_EQ(country->deactivated, (std::vector<uint32_t>{701, 702}));
+  ASSERT_EQ(country->research_projects.GetCount(), 1u);
+  auto* made = dynamic_cast<ResearchProject*>(FindObject(project));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(team->project, made);
+  EXPECT_EQ(made->GetApplication(), technology.get());
+  EXPECT_FLOAT_EQ(country->money_on_research, team->GetDailyCost());
+  EXPECT_GT(country->money_on_research, 0.0f);
+  // A busy team starts nothing else.
+  StartProject(*technology->GetTypedId(), NextId(), *team->GetTypedId());
+  EXPECT_EQ(country->research_projects.GetCount(), 1u);
+  auto* cancel = new OrderIdEvent(CKQEVT_CANCEL_PROJECT, *country->GetTypedId());
+  cancel->Record().object = project;
+  ExecEvent(cancel);
+  EXPECT_TRUE(country->research_projects.IsEmpty());
+  EXPECT_EQ(team->project, nullptr);
+  EXPECT_TRUE(country->deactivated_techs.IsEmpty());
+}
+
+TEST_F(CountryPeople, ATeamPutIntoABusySlotEndsTheProjectThereFirst) {
+  TechTeam* busy = Team(1);
+  TechTeam* fresh = Team(2);
+  Activate(*busy->GetTypedId(), 7);  // clamped to the last slot
+  EXPECT_EQ(country->GetResearchTeam(4), *busy->GetTypedId());
+  StartProject(TypedId(kTechIdType, 999), NextId(), *busy->GetTypedId());
+  ASSERT_NE(busy->project, nullptr);
+  Activate(*fresh->GetTypedId(), 4);
+  EXPECT_EQ(busy->project, nullptr);
+  EXPECT_TRUE(country->research_projects.IsEmpty());
+  EXPECT_EQ(country->GetResearchTeam(4), *fresh->GetTypedId());
+  EXPECT_FLOAT_EQ(country->money_on_research, 0.0f);
+}
+
+TEST_F(CountryPeople, ASleepingTeamIsOutOfTheYearsAndAWokenOneBackFromLastYear) {
+  TechTeam* team = Team(1);
+  Person(CKQEVT_SLEEP_TEAM, *team->GetTypedId());
+  EXPECT_EQ(team->startYear, 2001u);
+  EXPECT_EQ(team->endYear, 2002u);
+  world.SetDate(GameDate(0, 0, 0, 1941));
+  Person(CKQEVT_WAKE_TEAM, *team->GetTypedId());
+  EXPECT_EQ(team->startYear, 1940u);
+  EXPECT_EQ(team->endYear, 2002u);
+}
+
+TEST_F(CountryPeople, ReplacingALeaderCostsAPlayersDivisionsAFifthOfTheirOrganisation) {
+  const TypedId unit = world.AddUnit(kA, 1, TwoMachines::kArmy, 2, kInfantry,
+                                     [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+  Unit* u = TwoMachines::UnitOf(unit);
+  for (auto* n = u->divisions.GetHead(); n; n = n->next) n->value->organisation = 50.0f;
+  auto* first = new Leader(TypedId(kLeaderIdType, 901));
+  auto* second = new Leader(TypedId(kLeaderIdType, 902));
+  for (Leader* l : {first, second}) {
+    l->SetCountry(country);
+    country->leaders.AddTail(l);
+  }
+  auto replace = [&](const TypedId& leader) {
+    auto* e = new EventSize26(CKQEVT_REPLACE_LEADER, *country->GetTypedId());
+    e->Record().unit = unit;
+    e->Record().leader = leader;
+    ExecEvent(e);
+  };
+  replace(*first->GetTypedId());
+  EXPECT_EQ(u->leader, first);
+  EXPECT_EQ(first->unit, u);
+  EXPECT_FALSE(country->leaders.Contains(first));
+  EXPECT_FLOAT_EQ(u->divisions.GetHead()->value->organisation, 40.0f);
+  replace(*first->GetTypedId());  // the same leader: nothing
+  EXPECT_FLOAT_EQ(u->divisions.GetHead()->value->organisation, 40.0f);
+  replace(*second->GetTypedId());
+  EXPECT_EQ(u->leader, second);
+  EXPECT_EQ(first->unit, nullptr);
+  EXPECT_TRUE(country->leaders.Contains(first));
+  EXPECT_FLOAT_EQ(u->divisions.GetHead()->value->organisation, 32.0f);
+  // Killed in command: the unit has none and the leader is gone.
+  auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, *country->GetTypedId());
+  kill->Record().leader = *second->GetTypedId();
+  ExecEvent(kill);
+  EXPECT_EQ(u->leader, nullptr);
+  EXPECT_EQ(FindLeaderById(TypedId(kLeaderIdType, 902)), nullptr);
+}
+
+TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
+  Globals& globals = *TheGlobals;
+  auto minister = [&](uint32_t id, const char* name) {
+    auto* m = new Minister();
+    m->SetId(TypedId(kMinisterIdType, id));
+    m->SetName(name);
+    m->ownerCountry = static_cast<int32_t>(kA);
+    globals.ministers.AddTail(m);
+    return m;
+  };
+  Minister* dead = minister(80001, "Anton Weiss");
+  Minister* alias = minister(80002, "ANTON WEISS");
+  Minister* other = minister(80003, "Karl Brandt");
+  country->SetMinister(2, *dead->GetTypedId());
+  country->SetMinister(5, *dead->GetTypedId());
+  country->minister_pool.AddTail(new MinisterRecord{*alias->GetTypedId(), 3});
+  country->minister_pool.AddTail(new MinisterRecord{*other->GetTypedId(), 2});
+  Person(CKQEVT_KILL_MINISTER, TypedId(kMinisterIdType, 80001));
+  for (uint32_t id : {80001u, 80002u}) EXPECT_EQ(FindObject(TypedId(kMinisterIdType, id)), nullptr) << id;
+  EXPECT_EQ(country->ministers[2], TypedId(kMinisterIdType, 80003));
+  // No candidate for post 5: a made minister holds it and waits in the pool as well.
+  auto* made = dynamic_cast<Minister*>(FindObject(country->ministers[5]));
+  ASSERT_NE(made, nullptr);
+  EXPECT_STRNE(made->GetName(), "");
+  EXPECT_EQ(made->personality, 53);
+  EXPECT_EQ(made->year, 1900);
+  EXPECT_TRUE(globals.ministers.Contains(made));
+  EXPECT_TRUE(country->IsInMinisterPool(country->ministers[5]));
+  for (auto* n = country->minister_pool.GetHead(); n; n = n->next) {
+    const uint32_t listed = n->value->minister.id;  // packed: copied before comparing
+    EXPECT_NE(listed, 80001u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// What three majors have under way in 1936: production orders, divisions waiting in the pool,
+// and research projects with their teams in the research slots.
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Scenario1936Internal.h"
+#include "core/TypedId.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Research.h"
+#include "data/Technology.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "rules/Development.h"
+#include "world/Province.h"
+
+namespace sample {
+
+namespace {
+
+// The editor's id blocks: the seventh type of a country's block holds its orders, pool
+// divisions and projects.
+constexpr uint32_t kOtherSlot = 7;
+TypedId OtherId(uint32_t country, uint32_t number) { return TypedId(country * 50 + kOtherSlot, number); }
+
+struct Plan {
+  const char* tag;
+  uint32_t firstTeam;   // the first id of the country's team table
+  uint32_t technology;  // researched by the first team
+};
+
+// Team ids as the team tables give them out (block * 100, block 0 from 1).
+constexpr Plan kPlans[] = {{"GER", 1, 1020}, {"ENG", 100, 2010}, {"SOV", 200, 1030}};
+
+template <class D>
+D* Named(D* order, const char* name) {
+  std::snprintf(order->name, sizeof order->name, "%s", name);
+  order->SetName(order->name);
+  return order;
+}
+
+std::vector<std::unique_ptr<TechTeam>>& StandInTeams() {
+  static std::vector<std::unique_ptr<TechTeam>> teams;
+  return teams;
+}
+std::vector<std::unique_ptr<TechApplication>>& StandInTechnologies() {
+  static std::vector<std::unique_ptr<TechApplication>> technologies;
+  return technologies;
+}
+std::vector<ResearchProject*>& StandInProjects() {
+  static std::vector<ResearchProject*> projects;
+  return projects;
+}
+
+}  // namespace
+
+void AddProduction1936(const World1936& world) {
+  for (const Plan& plan : kPlans) {
+    const uint32_t index = FindCountryByTag(plan.tag);
+    Country* c = CountryTable[index];
+    if (!c) throw std::runtime_error(std::string("no country for the production of ") + plan.tag);
+    const auto capital = static_cast<uint16_t>(world.capital.at(index));
+    const GameDate start(0, 0, 0, 1936);
+
+    // Under way since the start: due after its days, with its IC and men booked.
+    auto book = [&](Development* order, uint32_t number, uint8_t size, int32_t days, float cost, float men) {
+      order->SetId(OtherId(index, number));
+      order->size = size;
+      order->days = order->days_for_first = days;
+      order->cost = cost;
+      order->manpower = men;
+      order->date = start;
+      order->date.AddDays(days);
+    };
+    auto* transports = Named(new ConvoyDevelopment(), "Transports");
+    transports->type = 0;
+    transports->kind = 0;
+    book(transports, 1, 2, 60, 1.0f, 0.2f);
+    auto* factory = Named(new ProvinceDevelopment(), "Industry");
+    factory->type = kIndustry;
+    factory->kind = kIndustry;
+    factory->province = capital;
+    book(factory, 2, 1, 300, 2.0f, 2.0f);
+    for (Development* order : {static_cast<Development*>(transports), static_cast<Development*>(factory)}) {
+      order->owner = c;
+      c->developments.AddTail(order);
+    }
+    GetProvince(capital)->developments.AddTail(factory);
+
+    for (uint32_t n = 0; n < 2; ++n) {
+      auto* d = new ArmyDivision(OtherId(index, 10 + n), c);
+      d->type = kInfantry;
+      d->SetName((std::string(n == 0 ? "1st" : "2nd") + " Reserve Division").c_str());
+      d->country = index;
+      d->organisation = 15.0f;
+      c->division_pool.AddTail(d);
+    }
+
+    // Two teams in the slots; the first works on a project. The stand-ins carry only the ids
+    // the country block writes; the game reads the teams and technologies from their tables.
+    for (uint32_t slot = 0; slot < 2; ++slot)
+      c->SetResearchTeam(static_cast<int32_t>(slot), TypedId(kTechTeamIdType, plan.firstTeam + slot));
+    auto* project = new ResearchProject(c);
+    project->SetId(OtherId(index, 20));
+    project->ongoing = 1;
+    c->research_projects.AddTail(project);
+    auto& team = StandInTeams().emplace_back(std::make_unique<TechTeam>());
+    team->SetId(TypedId(kTechTeamIdType, plan.firstTeam));
+    auto& technology = StandInTechnologies().emplace_back(std::make_unique<TechApplication>());
+    technology->SetIdParts(kTechIdType, plan.technology);
+    project->SetApplication(technology.get());
+    project->SetTeam(team.get());
+    StandInProjects().push_back(project);
+  }
+}
+
+void ReleaseProduction1936() {
+  for (ResearchProject* project : StandInProjects()) {
+    project->SetTeam(nullptr);
+    project->SetApplication(nullptr);
+  }
+  StandInProjects().clear();
+  StandInTeams().clear();
+  StandInTechnologies().clear();
+}
+
+}  // namespace sample
