@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/NamedCounter.h"
+
 class ScriptBlockNode;
 class ScriptPackedNode;
 class ScriptReader;
@@ -39,6 +41,11 @@ class AIPreferences {
   void AddSeaArea(int32_t area) { seaAreas.insert(area); }
 
   std::set<int32_t> seaAreas;
+
+  // The country's local flags, which scripted commands set and conditions test.
+  // PENDING(ai preferences): the flags block of the preference file is not read into them yet.
+  NamedCounterDictionary& GetFlags() { return flags; }
+  NamedCounterDictionary flags;
 
  private:
   struct Entry {
