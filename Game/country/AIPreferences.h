@@ -42,10 +42,9 @@ class AIPreferences {
 
   std::set<int32_t> seaAreas;
 
-  // The country's local flags, which scripted commands set and conditions test.
-  // PENDING(ai preferences): the flags block of the preference file is not read into them yet.
-  NamedCounterDictionary& GetFlags() { return flags; }
-  NamedCounterDictionary flags;
+  // The country's local flags: the local_flag condition reads them.
+  NamedCounterDictionary* GetFlags() { return &localFlags; }
+  NamedCounterDictionary localFlags;
 
  private:
   struct Entry {

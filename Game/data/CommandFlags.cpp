@@ -14,7 +14,7 @@
 bool RunFlagCommand(const EventCommand& c, Country& country) {
   if (c.type < 269 || c.type > 274) return false;
   const bool local = c.type >= 272;
-  NamedCounterDictionary* flags = local ? (country.ai_preferences ? &country.ai_preferences->GetFlags() : nullptr)
+  NamedCounterDictionary* flags = local ? (country.ai_preferences ? country.ai_preferences->GetFlags() : nullptr)
                                         : (TheGlobals ? TheGlobals->GetFlags() : nullptr);
   if (!flags) return true;
   // The name as read, never past its field.

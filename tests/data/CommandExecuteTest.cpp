@@ -122,7 +122,7 @@ TEST_F(CommandExecute, NumbersAreConvertedAsEachCommandSays) {
 
 TEST_F(CommandExecute, FlagsChangeTheirDictionariesWithoutAnEvent) {
   NamedCounterDictionary& global = *TheGlobals->GetFlags();
-  NamedCounterDictionary& local = A().ai_preferences->GetFlags();
+  NamedCounterDictionary& local = *A().ai_preferences->GetFlags();
   const auto value = [](NamedCounterDictionary& d, const char* name) { return d.Find(name)->value; };
   EXPECT_TRUE(Execute({{269, 0.0f, 0, 0, 0, 0, 0, "a"}, {269, 0.5f, 0, 0, 0, 0, 0, "b"}, {269, 3.7f, 0, 0, 0, 0, 0, "c"},
                        {270, 0.0f, 0, 0, 0, 0, 0, "d"}, {270, 0.0f, 0, 0, 0, 0, 0, "d"},
@@ -413,6 +413,20 @@ TEST_F(CommandExecute, StartingTechnologiesChangeRelationsAndPolicy) {
   EXPECT_EQ(seen[5].type, CKQEVT_ADD_PROV_RESOURCE);
   EXPECT_EQ(seen[5].I32(14), 1);
   EXPECT_EQ(seen[5].I32(18), 3);
+}
+
+// A policy change at load is a request to the economy server: the host asks its own, a
+// client asks nothing (the host's request would otherwise reach it twice).
+TEST_F(CommandExecute, StartingPolicyRequestsStayOnTheHost) {
+  const auto host = PostAtLoad({{225, 1.0f, 3}});
+  ASSERT_EQ(host.size(), 1u);
+  EXPECT_EQ(host[0].type, CKQEVT_REQ_CHANGE_POLICY);
+  EXPECT_EQ(host[0].receiver, kEconomyReceiverId);
+  EXPECT_EQ(host[0].sendFlag, 0);
+  world.Use(TwoMachines::kClient);
+  EXPECT_TRUE(PostAtLoad({{225, 1.0f, 3}}).empty());
+  world.Pump();
+  EXPECT_TRUE(world.machine(TwoMachines::kHost).inbox.empty());
 }
 
 }  // namespace
