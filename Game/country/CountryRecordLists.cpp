@@ -274,16 +274,23 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
     case KW_techapps: {
       if (value.id == TOK_OPEN_BRACE) reader.ReadIdList(17, known_techs);
       if (TheScenarioHeader && TheScenarioHeader->IsSavedGame()) return true;
+      // The receivers of the posted events may change the list: it stays locked for the walk,
+      // and unknown ids leave it afterwards.
+      List<TypedId> unknown;
+      const bool wasLocked = known_techs.IsLocked();
+      known_techs.Lock();
       for (ListNode<TypedId>* n = known_techs.GetHead(); n;) {
         ListNode<TypedId>* next = n->next;
         if (!n->deleted) {
           if (auto* tech = dynamic_cast<TechApplication*>(FindReceiver(n->value)))
             tech->effects.commands.PostCommands(this);
           else
-            known_techs.Remove(n->value);
+            unknown.AddTail(n->value);
         }
         n = next;
       }
+      if (!wasLocked) known_techs.Unlock();
+      for (const ListNode<TypedId>* n = unknown.GetHead(); n; n = n->next) known_techs.Remove(n->value);
       return true;
     }
     case KW_inventions:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CountryTagLookup.h"
+#include "core/FloatConversion.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
@@ -103,13 +104,6 @@ const std::array<int16_t, kKeywordIdCount>& TypeByKeyword() {
 int32_t TypeOfKeywordId(uint32_t id) { return id < kKeywordIdCount ? TypeByKeyword()[id] : -1; }
 
 bool IsNumber(const Token& t) { return t.id == TOK_NUMBER || t.id == TOK_FLOAT; }
-
-// Toward zero, held to the i32 range: a huge number in a file must not be undefined.
-int32_t Truncate(float v) {
-  if (!(v > -2147483648.0f)) return v != v ? 0 : INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  return static_cast<int32_t>(v);
-}
 
 // The operand keywords every command knows, after the tables of the other folders.
 struct OperandWord {
@@ -215,10 +209,10 @@ int32_t EventCommand::Read(ScriptReader& reader) {
     switch (reader.key.id) {
       case KW_type: type = ParseType(&reader, v); break;
       case KW_value: value = valueAsRead = ParseWhichOrValue(&reader, v, false); break;
-      case KW_when: when = Truncate(ParseWhichOrValue(&reader, v, false)); break;
-      case KW_where: where = whereAsRead = Truncate(ParseWhichOrValue(&reader, v, false)); break;
+      case KW_when: when = TruncateToInt32(ParseWhichOrValue(&reader, v, false)); break;
+      case KW_where: where = whereAsRead = TruncateToInt32(ParseWhichOrValue(&reader, v, false)); break;
       case KW_which:
-        which = whichAsRead = Truncate(ParseWhichOrValue(&reader, v, true));
+        which = whichAsRead = TruncateToInt32(ParseWhichOrValue(&reader, v, true));
         whichToken = v.id;
         break;
       default: reader.ReportParseError("unknown lhs in command");
@@ -236,14 +230,6 @@ std::string EventCommand::Describe() const {
 }
 
 CommandList::~CommandList() { DeleteAll(); }
-
-void CommandList::PostCommands(Country* country) const {
-  if (!country) return;
-  for (const ListNode<EventCommand*>* n = GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value) continue;
-    // The executor's lasting kinds are posted here once it exists.
-  }
-}
 
 void CommandList::DeleteAll() {
   for (auto* node = GetHead(); node; node = node->next) delete node->value;

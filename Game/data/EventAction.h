@@ -7,6 +7,7 @@
 #include "core/List.h"
 
 class Country;
+class GameEvent;
 class ScriptReader;
 struct Token;
 
@@ -59,9 +60,13 @@ class CommandList : public List<EventCommand*> {
   CommandList() = default;
   ~CommandList() override;
   void DeleteAll();
+  // Applies every command once, in order, on behalf of the country, on the machine with
+  // authority only (elsewhere nothing): each becomes game events that every machine sees.
+  // The event is the scripted event whose action runs (null for a technology's effects),
+  // provinceOwner the owner of its province (null for none).
+  void Execute(Country* country, GameEvent* event, Country* provinceOwner) const;
   // A technology the country holds from the start takes its lasting effects: each such
   // command becomes a game event for the country, processed here at once and not sent.
-  // PENDING(command executor): no command kind is posted yet; each is passed over.
   void PostCommands(Country* country) const;
 };
 

@@ -26,7 +26,7 @@ class CountedArrayEvent : public PayloadEvent<P> {
  protected:
   // Room for n entries (at most kMaxItems) and the count stored.
   CountedArrayEvent(uint16_t type, const TypedId& receiver, size_t n)
-      : PayloadEvent<P>(type, receiver, SizeFor(std::min(n, kMaxItems))) {
+      : PayloadEvent<P>(type, receiver, PayloadBlockSize{SizeFor(std::min(n, kMaxItems))}) {
     const uint16_t count = static_cast<uint16_t>(std::min(n, kMaxItems));
     std::memcpy(Bytes() + kCountOffset, &count, sizeof count);
   }

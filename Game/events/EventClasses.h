@@ -2,15 +2,20 @@
 // The event classes: one or more per payload record, each fixing its record and adding the
 // constructors that fill it. Builders that fill fields in line use Record().
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
+#include "core/FloatConversion.h"
 #include "events/CountedArrayEvent.h"
 #include "events/EventPayloads.h"
 #include "events/PayloadEvent.h"
 #include "events/PayloadText.h"
+
+// An f32 field of a payload record, kept as its bits.
+inline uint32_t PayloadBits(float value) { return std::bit_cast<uint32_t>(value); }
 
 // Chat text to the session-wide receivers; the count includes the text's terminating zero.
 class ChatStringEvent : public CountedArrayEvent<ChatStringPayload, 26, 28, 1, 32> {
@@ -188,6 +193,13 @@ class ProvinceEvent : public PayloadEvent<ProvincePayload> {
 class RenameObjectEvent : public PayloadEvent<RenameObjectPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  // The text is cut to fit its field with a terminator: the payload keeps its size.
+  RenameObjectEvent(uint16_t type, const TypedId& receiver, const TypedId& object, const char* text)
+      : PayloadEvent(type, receiver) {
+    Record().object = object;
+    StoreTerminatedText(Record().name, text);
+  }
+  std::string_view GetText() const { return BoundedText(Record().name); }
 };
 
 class UnitServerUpdateEvent : public PayloadEvent<UnitServerUpdatePayload> {
@@ -198,6 +210,9 @@ class UnitServerUpdateEvent : public PayloadEvent<UnitServerUpdatePayload> {
 class IntValueEvent : public PayloadEvent<IntValuePayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  IntValueEvent(uint16_t type, const TypedId& receiver, uint32_t value) : PayloadEvent(type, receiver) {
+    Record().value = value;
+  }
 };
 
 class UnitFinishEvent : public PayloadEvent<UnitFinishPayload> {
@@ -287,6 +302,13 @@ class AddDivisionEvent : public PayloadEvent<AddDivisionPayload> {
 class KillDivisionEvent : public PayloadEvent<KillDivisionPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  KillDivisionEvent(uint16_t type, const TypedId& receiver, const TypedId& division, const TypedId& killer,
+                    uint8_t flag)
+      : PayloadEvent(type, receiver) {
+    Record().division = division;
+    Record().killer = killer;
+    Record().flag = flag;
+  }
 };
 
 class UpgradeDivisionEvent : public PayloadEvent<UpgradeDivisionPayload> {
@@ -302,6 +324,9 @@ class ReinforceDivisionEvent : public PayloadEvent<ReinforceDivisionPayload> {
 class CounterattackChanceEvent : public PayloadEvent<CounterattackChancePayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  CounterattackChanceEvent(uint16_t type, const TypedId& receiver, float value) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+  }
 };
 
 class StartProvinceProjectEvent : public PayloadEvent<StartProvinceProjectPayload> {
@@ -589,6 +614,13 @@ class CreateProductionFacilityEvent : public PayloadEvent<CreateProductionFacili
 class ChangeOffmapProductionEvent : public PayloadEvent<ChangeOffmapProductionPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  ChangeOffmapProductionEvent(uint16_t type, const TypedId& receiver, int32_t resource, int32_t province,
+                              float amount)
+      : PayloadEvent(type, receiver) {
+    Record().resource = static_cast<uint32_t>(resource);
+    Record().province = static_cast<uint32_t>(province);
+    Record().amount = PayloadBits(amount);
+  }
 };
 
 class ChangeTeEvent : public PayloadEvent<ChangeTePayload> {
@@ -604,6 +636,14 @@ class CreateCotEvent : public PayloadEvent<CreateCotPayload> {
 class ReqRelationEvent : public PayloadEvent<ReqRelationPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  ReqRelationEvent(uint16_t type, const TypedId& receiver, float change, uint32_t value18, uint32_t country,
+                   uint32_t other)
+      : PayloadEvent(type, receiver) {
+    Record().change = PayloadBits(change);
+    Record().value18 = value18;
+    Record().country = country;
+    Record().other = other;
+  }
 };
 
 class ShadowMinisterEvent : public PayloadEvent<ShadowMinisterPayload> {
@@ -783,6 +823,11 @@ class AddBuildingEvent : public PayloadEvent<AddBuildingPayload> {
 class SuppliesEvent : public PayloadEvent<SuppliesPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  SuppliesEvent(uint16_t type, const TypedId& receiver, float amount, int32_t province)
+      : PayloadEvent(type, receiver) {
+    Record().amount = PayloadBits(amount);
+    Record().province = static_cast<uint32_t>(province);
+  }
 };
 
 class ProvinceKeypointsEvent : public PayloadEvent<ProvinceKeypointsPayload> {
@@ -813,31 +858,56 @@ class UpdateDivisionValueEvent : public PayloadEvent<UpdateDivisionValuePayload>
 class NewUnitModelEvent : public PayloadEvent<NewUnitModelPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  NewUnitModelEvent(uint16_t type, const TypedId& receiver, int32_t model, int32_t unitType, uint8_t brigade)
+      : PayloadEvent(type, receiver) {
+    Record().model = static_cast<uint32_t>(model);
+    Record().unitType = static_cast<uint32_t>(unitType);
+    Record().brigade = brigade;
+  }
 };
 
 class ActivateUnitTypeEvent : public PayloadEvent<ActivateUnitTypePayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  ActivateUnitTypeEvent(uint16_t type, const TypedId& receiver, int32_t unitType, uint8_t active, uint8_t brigade)
+      : PayloadEvent(type, receiver) {
+    Record().unitType = static_cast<uint32_t>(unitType);
+    Record().active = active;
+    Record().brigade = brigade;
+  }
 };
 
 class NuclearCarrierEvent : public PayloadEvent<NuclearCarrierPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  NuclearCarrierEvent(uint16_t type, const TypedId& receiver, int32_t divisionType) : PayloadEvent(type, receiver) {
+    Record().divisionType = static_cast<uint32_t>(divisionType);
+  }
 };
 
 class MinisubBonusEvent : public PayloadEvent<MinisubBonusPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  MinisubBonusEvent(uint16_t type, const TypedId& receiver, float value) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+  }
 };
 
 class SurpriseEvent : public PayloadEvent<SurprisePayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  SurpriseEvent(uint16_t type, const TypedId& receiver, float value, int32_t kind) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+    Record().kind = static_cast<uint32_t>(kind);
+  }
 };
 
 class AaBatteriesEvent : public PayloadEvent<AaBatteriesPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  AaBatteriesEvent(uint16_t type, const TypedId& receiver, float value) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+  }
 };
 
 class ResearchCostEvent : public PayloadEvent<ResearchCostPayload> {
@@ -848,26 +918,44 @@ class ResearchCostEvent : public PayloadEvent<ResearchCostPayload> {
 class IndustrialMultiplierEvent : public PayloadEvent<IndustrialMultiplierPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  IndustrialMultiplierEvent(uint16_t type, const TypedId& receiver, float value, int32_t kind) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+    Record().kind = static_cast<uint32_t>(kind);
+  }
 };
 
 class CarrierLevelEvent : public PayloadEvent<CarrierLevelPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  // The level is stored truncated toward zero.
+  CarrierLevelEvent(uint16_t type, const TypedId& receiver, float level) : PayloadEvent(type, receiver) {
+    Record().level = static_cast<uint32_t>(TruncateToInt32(level));
+  }
 };
 
 class DeactivateTechEvent : public PayloadEvent<DeactivateTechPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  DeactivateTechEvent(uint16_t type, const TypedId& receiver, uint32_t technology) : PayloadEvent(type, receiver) {
+    Record().technology = technology;
+  }
 };
 
 class Type378Event : public PayloadEvent<DeactivateTechPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  Type378Event(uint16_t type, const TypedId& receiver, uint32_t technology) : PayloadEvent(type, receiver) {
+    Record().technology = technology;
+  }
 };
 
 class EfficiencyModifierEvent : public PayloadEvent<EfficiencyModifierPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  EfficiencyModifierEvent(uint16_t type, const TypedId& receiver, float value, int32_t kind) : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+    Record().kind = static_cast<uint32_t>(kind);
+  }
 };
 
 class PrioDevelopmentEvent : public PayloadEvent<PrioDevelopmentPayload> {
@@ -890,6 +978,12 @@ class StartProjectEvent : public PayloadEvent<StartProjectPayload> {
 class UnitModifierEvent : public PayloadEvent<UnitModifierPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  UnitModifierEvent(uint16_t type, const TypedId& receiver, float value, int32_t divisionType, int32_t index)
+      : PayloadEvent(type, receiver) {
+    Record().value = PayloadBits(value);
+    Record().divisionType = static_cast<uint32_t>(divisionType);
+    Record().modifierIndex = static_cast<uint32_t>(index);
+  }
 };
 
 class DoubleNukeProdEvent : public PayloadEvent<DoubleNukeProdPayload> {
@@ -910,6 +1004,11 @@ class SetFlagEvent : public PayloadEvent<SetFlagPayload> {
 class TaskEfficiencyEvent : public PayloadEvent<TaskEfficiencyPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  TaskEfficiencyEvent(uint16_t type, const TypedId& receiver, int32_t kind, float value)
+      : PayloadEvent(type, receiver) {
+    Record().kind = static_cast<uint32_t>(kind);
+    Record().value = PayloadBits(value);
+  }
 };
 
 class CanUpgradeUnitTypeEvent : public PayloadEvent<CanUpgradeUnitTypePayload> {
@@ -920,6 +1019,13 @@ class CanUpgradeUnitTypeEvent : public PayloadEvent<CanUpgradeUnitTypePayload> {
 class StartPatternEvent : public PayloadEvent<StartPatternPayload> {
  public:
   using PayloadEvent::PayloadEvent;
+  StartPatternEvent(uint16_t type, const TypedId& receiver, const TypedId& pattern, int32_t province,
+                    int32_t weather)
+      : PayloadEvent(type, receiver) {
+    Record().pattern = pattern;
+    Record().province = static_cast<uint32_t>(province);
+    Record().weather = static_cast<uint32_t>(weather);
+  }
 };
 
 class NavalCombatStatEvent : public PayloadEvent<NavalCombatStatPayload> {

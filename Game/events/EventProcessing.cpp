@@ -97,6 +97,7 @@ int CKQEvent::Process() {
   if (DebugFlag)
     SaveDebugLog("Processing an %d (%s) to %d.%d\n", type, GetEventName(type), receiver.type,
                  static_cast<int>(receiver.id));
+  ObserveProcessing(this);
   if (receiver.IsNull()) return 0;
   if (type == CKQEVT_TIMER_TICK_LOOP) RunTickLoopHook();
   if (sendFlag) TheScheduler->QueueOutgoing(new NetworkEvent(*this));

@@ -9,6 +9,7 @@ void (*g_gameStarted[static_cast<size_t>(GameStartedStep::Count)])() = {};
 EventHook g_animationTicks = nullptr;
 EventHook g_input = nullptr;
 void (*g_tickLoop)() = nullptr;
+void (*g_processObserver)(const CKQEvent*) = nullptr;
 
 }  // namespace
 
@@ -59,4 +60,10 @@ void ClearEventRouting() {
   g_animationTicks = nullptr;
   g_input = nullptr;
   g_tickLoop = nullptr;
+}
+
+void SetProcessObserver(void (*observer)(const CKQEvent* event)) { g_processObserver = observer; }
+
+void ObserveProcessing(const CKQEvent* event) {
+  if (g_processObserver) g_processObserver(event);
 }

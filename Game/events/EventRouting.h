@@ -62,3 +62,9 @@ void RunTickLoopHook();
 
 // Empties every slot and hook above.
 void ClearEventRouting();
+
+// Shown each event as its processing starts, with the flags it is processed with, before it
+// is sent or delivered; a trace of what the game posts (tests record with it). Not emptied by
+// ClearEventRouting: its installer removes it.
+void SetProcessObserver(void (*observer)(const CKQEvent* event));
+void ObserveProcessing(const CKQEvent* event);

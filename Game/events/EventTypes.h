@@ -450,3 +450,10 @@ inline constexpr uint16_t CKQEVT_SLEEP_TEAM = 439;
 inline constexpr uint16_t CKQEVT_WAKE_TEAM = 440;
 inline constexpr uint16_t CKQEVT_SET_LAST_TARGET = 441;
 inline constexpr uint16_t CKQEVT_NAVAL_COMBAT_STAT = 442;
+
+// Types the catalogue keeps without a name; the effect commands post them.
+inline constexpr uint16_t CKQEVT_REACTIVATE_TECH = 378;
+inline constexpr uint16_t CKQEVT_ALLOW_CONVOY_ESCORTS = 412;
+inline constexpr uint16_t CKQEVT_TRANSPORT_POOL = 413;
+inline constexpr uint16_t CKQEVT_ESCORT_POOL = 414;
+inline constexpr uint16_t CKQEVT_PEACETIME_IC_MOD = 415;

@@ -6,13 +6,19 @@
 
 #include "events/CKQEvent.h"
 
+// The byte count of a payload block with a counted array; a type of its own, so that a
+// builder taking a number after the receiver never competes with the sized constructor.
+struct PayloadBlockSize {
+  size_t bytes;
+};
+
 template <class P>
 class PayloadEvent : public CKQEvent {
  public:
   using PayloadType = P;
 
   // A zeroed record with the type and receiver set; the stamp stays zero (undated).
-  PayloadEvent(uint16_t type, const TypedId& receiver) : PayloadEvent(type, receiver, sizeof(P)) {}
+  PayloadEvent(uint16_t type, const TypedId& receiver) : PayloadEvent(type, receiver, PayloadBlockSize{sizeof(P)}) {}
 
   // Copies the source's payload whole, whatever its length; a short source leaves the rest of
   // the record zero so every field reads inside the block.
@@ -27,11 +33,11 @@ class PayloadEvent : public CKQEvent {
   const P& Record() const { return *reinterpret_cast<const P*>(payload); }
 
  protected:
-  // For records with a counted array: a block of blockSize bytes (at least the record).
-  PayloadEvent(uint16_t type, const TypedId& receiver, size_t blockSize)
-      : CKQEvent(AllocatePayloadBlock(std::max(blockSize, sizeof(P))),
-                 static_cast<uint32_t>(std::max(blockSize, sizeof(P)))) {
-    rawPayload = blockSize > sizeof(P) ? 1 : 0;
+  // For records with a counted array: a block of that many bytes (at least the record).
+  PayloadEvent(uint16_t type, const TypedId& receiver, PayloadBlockSize block)
+      : CKQEvent(AllocatePayloadBlock(std::max(block.bytes, sizeof(P))),
+                 static_cast<uint32_t>(std::max(block.bytes, sizeof(P)))) {
+    rawPayload = block.bytes > sizeof(P) ? 1 : 0;
     payload->type = type;
     payload->receiver = receiver;
   }

@@ -521,3 +521,5 @@ Division* NewDivisionForModel(const DivisionModel& m, const TypedId& id, Country
   if (m.IsAir()) return new AirWing(id, owner);
   return new Ship(id, owner);
 }
+
+Division* FindDivision(const TypedId& id) { return dynamic_cast<Division*>(FindObject(id)); }

@@ -415,3 +415,6 @@ class Ship : public Division {
 
 // A new division of the class the model record's kind names: army, air wing or ship.
 Division* NewDivisionForModel(const DivisionModel& model, const TypedId& id, Country* owner);
+
+// The division registered under the id; null when the id names no object or another kind.
+Division* FindDivision(const TypedId& id);

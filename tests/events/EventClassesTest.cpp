@@ -341,3 +341,99 @@ TEST(UnitEventClasses, SizesAndFreshState) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t Bits(float v) {
+  uint32_t b;
+  std::memcpy(&b, &v, 4);
+  return b;
+}
+
+// The layouts of the events effect commands post: every type of each layout has its size,
+// and a fresh event of it is the header alone, zero after it.
+TEST(CommandEventLayouts, EveryTypeHasItsLayoutsSize) {
+  struct Layout {
+    char name;
+    uint16_t size;
+    std::vector<uint16_t> types;
+  } layouts[] = {
+      {'A', 14, {340, 387, 362, 412, 420, 421, 428, 438}},
+      {'B', 18, {114, 115, 116, 117, 118, 119, 120, 270, 271, 273, 326, 350, 356, 357, 365, 369, 397, 398, 399,
+                 400, 401, 402, 403, 404, 405, 415, 434, 437, 69, 121, 328, 334, 339, 363, 364, 376, 377, 378, 396,
+                 411, 413, 414, 419, 436}},
+      {'C', 20, {124, 125, 225, 274, 281, 282, 353, 354, 390, 391}},
+      {'D', 20, {361}},
+      {'E', 20, {145, 355, 439, 440}},
+      {'F', 22, {307, 314, 325, 341, 345, 346, 347, 348, 349, 351, 352, 366, 367, 368, 374, 375, 381, 406, 407, 408,
+                 409, 410, 416, 417, 418, 433}},
+      {'G', 22, {53}},
+      {'H', 24, {329, 330, 331, 332, 342, 343}},
+      {'I', 24, {360}},
+      {'J', 24, {140}},
+      {'K', 26, {276, 344, 386, 422}},
+      {'L', 26, {224}},
+      {'M', 28, {108}},
+      {'N', 28, {430, 431, 432}},
+      {'O', 30, {289}},
+      {'P', 30, {132, 160}},
+      {'Q', 32, {358, 359}},
+      {'R', 84, {59}},
+  };
+  const TypedId receiver{3, 12};
+  for (const Layout& l : layouts) {
+    for (uint16_t type : l.types) {
+      const EventTypeInfo* info = GetEventTypeInfo(type);
+      ASSERT_TRUE(info && info->create) << l.name << " " << type;
+      EXPECT_EQ(info->sizeBase, l.size) << l.name << " " << type;
+      std::unique_ptr<CKQEvent> event(info->create(type, receiver));
+      EXPECT_EQ(event->sendFlag, 0) << type;
+      EXPECT_EQ(event->localFlag, 1) << type;
+      ExpectImage(*event, Image(l.size, type, receiver));
+    }
+  }
+}
+
+TEST(CommandEventLayouts, FullBuildersPlaceTheirFieldsAtTheLayoutsOffsets) {
+  const TypedId c{3, 7};
+  ExpectImage(IntValueEvent(436, c, 4), Image(18, 436, c).U32(14, 4));
+  ExpectImage(CounterattackChanceEvent(115, c, 2.5f), Image(18, 115, c).U32(14, Bits(2.5f)));
+  ExpectImage(SuppliesEvent(345, c, 1.5f, -1), Image(22, 345, c).U32(14, Bits(1.5f)).U32(18, 0xFFFFFFFFu));
+  ExpectImage(SurpriseEvent(367, c, 3.0f, 4), Image(22, 367, c).U32(14, Bits(3.0f)).U32(18, 4));
+  ExpectImage(TaskEfficiencyEvent(407, c, 21, 0.5f), Image(22, 407, c).U32(14, 21).U32(18, Bits(0.5f)));
+  ExpectImage(ChangeOffmapProductionEvent(276, c, -3, -1, 2.0f),
+              Image(26, 276, c).U32(14, 0xFFFFFFFDu).U32(18, 0xFFFFFFFFu).U32(22, Bits(2.0f)));
+  ExpectImage(UnitModifierEvent(386, c, 0.25f, 5, 44), Image(26, 386, c).U32(14, Bits(0.25f)).U32(18, 5).U32(22, 44));
+  ExpectImage(NewUnitModelEvent(360, c, 3, 20, 1), Image(24, 360, c).U32(14, 3).U32(18, 20).U8(22, 1));
+  ExpectImage(ActivateUnitTypeEvent(361, c, 9, 0, 1), Image(20, 361, c).U32(14, 9).U8(18, 0).U8(19, 1));
+  ExpectImage(ReqRelationEvent(289, c, -30.0f, 0, 7, 12),
+              Image(30, 289, c).U32(14, Bits(-30.0f)).U32(18, 0).U32(22, 7).U32(26, 12));
+  ExpectImage(KillDivisionEvent(108, c, {4712, 5}, kNullId, 0), Image(28, 108, c).Id(14, {4712, 5}));
+  ExpectImage(StartPatternEvent(432, {4, 9}, {3, 2}, -1, 7),
+              Image(28, 432, {4, 9}).Id(14, {3, 2}).U32(20, 0xFFFFFFFFu).U32(24, 7));
+  ExpectImage(Type378Event(378, c, 5105), Image(18, 378, c).U32(14, 5105));
+}
+
+TEST(CommandEventLayouts, CarrierLevelIsTruncatedTowardZero) {
+  const struct {
+    float value;
+    int32_t level;
+  } cases[] = {{2.9f, 2}, {-2.9f, -2}, {0.99f, 0}, {3.0f, 3}};
+  for (const auto& k : cases) {
+    const CarrierLevelEvent e(376, {3, 1}, k.value);
+    EXPECT_EQ(static_cast<int32_t>(e.Record().level), k.level) << k.value;
+    EXPECT_EQ(e.GetSize(), 18);
+  }
+}
+
+TEST(CommandEventLayouts, SongsEventIs84BytesWhateverItsText) {
+  const std::string longText(300, 's');
+  for (const std::string& text : {std::string(), std::string("war"), longText}) {
+    const RenameObjectEvent e(59, {3, 1}, {3, 1}, text.c_str());
+    EXPECT_EQ(e.GetSize(), 84);
+    EXPECT_EQ(e.GetText(), text.substr(0, 63));
+    EXPECT_EQ(e.Record().name[63], '\0');
+  }
+}
+
+}  // namespace

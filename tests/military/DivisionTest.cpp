@@ -242,3 +242,21 @@ TEST_F(DivisionTest, DivisionClassFollowsTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FindDivision, FindsOnlyDivisionsByTheirIds) {
+  InitIdRegistries(kNullId, 0);
+  {
+    ArmyDivision army(TypedId(4712, 50));
+    Ship ship(TypedId(4712, 51));
+    RegisteredObject other(TypedId(4712, 52));
+    EXPECT_EQ(FindDivision(TypedId(4712, 50)), &army);
+    EXPECT_EQ(FindDivision(TypedId(4712, 51)), &ship);
+    EXPECT_EQ(FindDivision(TypedId(4712, 52)), nullptr) << "another kind of object";
+    EXPECT_EQ(FindDivision(TypedId(4712, 53)), nullptr);
+  }
+  DestroyIdRegistries();
+}
+
+}  // namespace

@@ -332,6 +332,7 @@ void WriteScenario1936(DataFolder& out) {
     c->manpower = 10.0f * industry;
   }
   AddRelations1936();
+  AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
   AddProduction1936(world);

@@ -67,6 +67,8 @@ void AddProduction1936(const World1936& world);
 void ReleaseProduction1936();
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
+// The technologies each country starts with (its techapps).
+void AddStartingTechnologies1936();
 // Deletes the game built for the sample: units, countries, id registries and provinces.
 void DeleteGame1936();
 // db\country.csv: every tag with its colour (neighbours apart), leader pool and sprite country.
