@@ -254,6 +254,14 @@ constexpr Route kRoutes[] = {
     {456, &Country::OnSpyMission456},
 };
 
+// War and diplomacy: the executing events only the host's diplomacy server may send.
+bool IsHostOnlyDiplomacy(uint16_t type) {
+  return type == CKQEVT_DIPLOMATIC_EVENT || (type >= CKQEVT_SPLIT_WAR && type <= CKQEVT_JOIN_WAR) ||
+         type == CKQEVT_EXEC_GUARANTEE || type == CKQEVT_BREAK_GUARANTEE ||
+         (type >= CKQEVT_EXEC_OFFER_MILITARY_ACCESS && type <= CKQEVT_EXEC_REVOKE_MILITARY_ACCESS) ||
+         type == CKQEVT_END_PUPPET || type == CKQEVT_END_MASTERY;
+}
+
 const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
   static const std::array<Handler, kLastRoutedType + 1> table = [] {
     std::array<Handler, kLastRoutedType + 1> t{};
@@ -301,6 +309,10 @@ int Country::HandleEvent(CKQEvent* event) {
   // Battle results are the host's to give: a peer's is dropped.
   if ((type == CKQEVT_PROVBATTLEWON || type == CKQEVT_PROVBATTLELOST) && !IsFromHostOrLocal(*event)) {
     SaveDebugLog("Battle result %u from player %u dropped\n", type, event->fromPlayer);
+    return 3;
+  }
+  if (IsHostOnlyDiplomacy(type) && !IsFromHostOrLocal(*event)) {
+    SaveDebugLog("Diplomatic event %u from player %u dropped\n", type, event->fromPlayer);
     return 3;
   }
   if (type >= kFirstRoutedType && type <= kLastRoutedType)
