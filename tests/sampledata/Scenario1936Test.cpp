@@ -782,4 +782,18 @@ TEST_F(Scenario1936, ReachAndPathsAgreeWithTheWorldsSearches) {
   }
 }
 
+// Swedish ore for German money: a standing trade agreement that sets both countries' trade
+// flags when the game is read.
+TEST_F(Scenario1936, SwedenTradesOreWithGermany) {
+  Read("scenarios\\1936.kqg");
+  const uint32_t swe = FindCountryByTag("SWE"), ger = FindCountryByTag("GER");
+  const Treaty* ore = FindTreatyBetween(swe, ger, Treaty::kTrade);
+  ASSERT_NE(ore, nullptr);
+  EXPECT_EQ(ore->first, swe);
+  EXPECT_GT(ore->metal, 0.0f);
+  EXPECT_LT(ore->money, 0.0f);
+  EXPECT_EQ(Tagged("SWE")->relations.Get(ger).trade, 1);
+  EXPECT_EQ(Tagged("GER")->relations.Get(swe).trade, 1);
+}
+
 }  // namespace
