@@ -41,14 +41,6 @@ CountryGroup* FindSide(const TypedId& id) {
   return id.IsNull() ? nullptr : dynamic_cast<CountryGroup*>(FindObject(id));
 }
 
-std::vector<uint32_t> Members(const CountryGroup* group) {
-  std::vector<uint32_t> out;
-  if (!group) return out;
-  for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
-    if (!n->deleted) out.push_back(n->value);
-  return out;
-}
-
 void AddInvolved(War& war, uint32_t country) {
   if (!war.involved.Contains(country)) war.involved.AddTail(country);
 }
@@ -129,7 +121,7 @@ int Country::OnWeDeclareWar(CKQEvent* event) {
   if (War* war = FindWar(record->war)) AddInvolved(*war, self);
   ReapplyPoliticalMap();
   if (alliance)
-    for (uint32_t m : Members(alliance))
+    for (uint32_t m : MembersOf(alliance))
       if (m != self && !defender->relations.Get(m).war) PostJoinWar(m, record->war, record->attackingSide, d);
   BeginWarWith(d);
   return 3;
@@ -159,7 +151,7 @@ int Country::OnTheyDeclareWar(CKQEvent* event) {
     ReviewUnitsAfterWarChange();
     attacker->ReviewUnitsAfterWarChange();
     if (alliance)
-      for (uint32_t m : Members(alliance))
+      for (uint32_t m : MembersOf(alliance))
         if (m != self) PostJoinWar(m, record->war, record->defendingSide, a);
     first = SideNames(war->GetAttackers());
     second = SideNames(war->GetDefenders());
@@ -224,7 +216,7 @@ int Country::OnJoinWar(CKQEvent* event) {
       RaiseBelligerenceOnWar(defenders->GetLeader());
     ClearScores(defending ? war->defenderScores : war->attackerScores, self);
 
-    for (uint32_t x : Members(defending ? attackers : defenders)) {
+    for (uint32_t x : MembersOf(defending ? attackers : defenders)) {
       Country* enemy = CountryAt(x);
       if (!enemy) continue;
       if (IsAuthority() && relations.Get(x).nonAggression)
@@ -234,7 +226,7 @@ int Country::OnJoinWar(CKQEvent* event) {
       BeginWarWith(x);
       AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, x, self);
     }
-    for (uint32_t m : Members(side))
+    for (uint32_t m : MembersOf(side))
       if (Country* member = CountryAt(m)) member->ReviewUnitsAfterWarChange();
     AddInvolved(*war, self);
   }
@@ -259,7 +251,7 @@ int Country::OnLeaveWar(CKQEvent* event) {
   } else {
     return 3;
   }
-  for (uint32_t x : Members(other)) {
+  for (uint32_t x : MembersOf(other)) {
     MakePeaceWith(x);
     if (Country* enemy = CountryAt(x)) enemy->MakePeaceWith(self);
   }
@@ -296,10 +288,10 @@ int Country::OnSplitWar(CKQEvent* event) {
     }
     BuildSplitWar(*war, record->firstWar.AsTypedId(), record->firstAttackingSide.AsTypedId(),
                   record->firstDefendingSide.AsTypedId(), a,
-                  war->attackerScores, Members(defenders), war->defenderScores);
+                  war->attackerScores, MembersOf(defenders), war->defenderScores);
     BuildSplitWar(*war, record->secondWar.AsTypedId(), record->secondAttackingSide.AsTypedId(),
                   record->secondDefendingSide.AsTypedId(), b,
-                  war->defenderScores, Members(attackers), war->attackerScores);
+                  war->defenderScores, MembersOf(attackers), war->attackerScores);
   }
   RecomputeRelationFlags();
   return 3;
