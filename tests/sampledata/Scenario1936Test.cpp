@@ -783,7 +783,7 @@ TEST_F(Scenario1936, ReachAndPathsAgreeWithTheWorldsSearches) {
 }
 
 // Swedish ore for German money: a standing trade agreement that sets both countries' trade
-// flags when the game is read.
+// flags once the treaty flags are rebuilt, as a starting game rebuilds them.
 TEST_F(Scenario1936, SwedenTradesOreWithGermany) {
   Read("scenarios\\1936.kqg");
   const uint32_t swe = FindCountryByTag("SWE"), ger = FindCountryByTag("GER");
@@ -792,6 +792,7 @@ TEST_F(Scenario1936, SwedenTradesOreWithGermany) {
   EXPECT_EQ(ore->first, swe);
   EXPECT_GT(ore->metal, 0.0f);
   EXPECT_LT(ore->money, 0.0f);
+  RebuildTreatyFlags();
   EXPECT_EQ(Tagged("SWE")->relations.Get(ger).trade, 1);
   EXPECT_EQ(Tagged("GER")->relations.Get(swe).trade, 1);
 }
