@@ -1,5 +1,7 @@
 #pragma once
 // The countries the computer leads, and the two special classes of controller kinds 4 and 5.
+#include <vector>
+
 #include "country/Country.h"
 
 // Controller kind 0 on the machine with authority.
@@ -8,6 +10,21 @@ class AICountry : public Country {
  public:
   using Country::Country;
   bool IsComputerControlled() const override { return true; }
+
+  // The declined deals, one entry per partner: a refusal puts the partner's value back to 0.
+  struct DeclinedDeal {
+    uint32_t country = 0;
+    int32_t value = 0;
+  };
+  std::vector<DeclinedDeal> declinedDeals;
+  void NoteDeclinedDeal(uint32_t partner) override {
+    for (DeclinedDeal& deal : declinedDeals)
+      if (deal.country == partner) {
+        deal.value = 0;
+        return;
+      }
+    declinedDeals.push_back({partner, 0});
+  }
 };
 
 // Controller kind 4: the rebels (index 283).

@@ -100,6 +100,8 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void OnUnitReleased(Unit*) {}
   virtual void OnDiplomacyChanged() {}
   virtual void UpdateRebelProvinces() {}
+  // ---- War and diplomacy: a trade this computer-run country offered was declined.
+  virtual void NoteDeclinedDeal(uint32_t partner) { static_cast<void>(partner); }
 
   // --- Scenario and saved-game record (CountryRecord.cpp) ---
   // The rest of a country block after its tag, up to and including the closing brace.

@@ -256,6 +256,14 @@ constexpr Route kRoutes[] = {
     {456, &Country::OnSpyMission456},
 };
 
+// War and diplomacy: the executing events only the host's diplomacy server may send.
+bool IsHostOnlyDiplomacy(uint16_t type) {
+  return type == CKQEVT_DIPLOMATIC_EVENT || (type >= CKQEVT_SPLIT_WAR && type <= CKQEVT_JOIN_WAR) ||
+         type == CKQEVT_EXEC_GUARANTEE || type == CKQEVT_BREAK_GUARANTEE ||
+         (type >= CKQEVT_EXEC_OFFER_MILITARY_ACCESS && type <= CKQEVT_EXEC_REVOKE_MILITARY_ACCESS) ||
+         type == CKQEVT_END_PUPPET || type == CKQEVT_END_MASTERY;
+}
+
 const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
   static const std::array<Handler, kLastRoutedType + 1> table = [] {
     std::array<Handler, kLastRoutedType + 1> t{};
@@ -321,6 +329,10 @@ int Country::HandleEvent(CKQEvent* event) {
   if (IsProductionRequest(type) && !TakesRequestFrom(*event)) {
     SaveDebugLog("Country event %u for country %u from player %u dropped: the sender does not lead it\n", type,
                  GetIndex(), event->fromPlayer);
+    return 3;
+  }
+  if (IsHostOnlyDiplomacy(type) && !IsFromHostOrLocal(*event)) {
+    SaveDebugLog("Diplomatic event %u from player %u dropped\n", type, event->fromPlayer);
     return 3;
   }
   if (type >= kFirstRoutedType && type <= kLastRoutedType)

@@ -21,11 +21,11 @@
   X(OnDeployToConvoys, OWN) \
   X(OnRedeployUnit, OWN) \
   X(OnGetTech, ZERO) \
-  X(OnBreakGuarantee, USED) \
-  X(OnDiplomaticEvent, USED) \
+  X(OnBreakGuarantee, OWN) \
+  X(OnDiplomaticEvent, OWN) \
   X(OnChangeTag, OWN) \
-  X(OnEndPuppet, USED) \
-  X(OnEndMastery, USED) \
+  X(OnEndPuppet, OWN) \
+  X(OnEndMastery, OWN) \
   X(OnExecuteEvent, ZERO) \
   X(OnGameStarted, FORWARD) \
   X(OnExecChangePolicy, OWN) \
@@ -35,11 +35,11 @@
   X(OnAddMinister, OWN) \
   X(OnShadowMinister, OWN) \
   X(OnExecOfferMilitaryAccess, USED) \
-  X(OnExecAcceptMilitaryAccess, USED) \
-  X(OnExecDeclineMilitaryAccess, USED) \
-  X(OnExecCancelMilitaryAccess, USED) \
-  X(OnExecRevokeMilitaryAccess, USED) \
-  X(OnExecGuarantee, USED) \
+  X(OnExecAcceptMilitaryAccess, OWN) \
+  X(OnExecDeclineMilitaryAccess, OWN) \
+  X(OnExecCancelMilitaryAccess, OWN) \
+  X(OnExecRevokeMilitaryAccess, OWN) \
+  X(OnExecGuarantee, OWN) \
   X(OnExecOfferAnnexation, USED) \
   X(OnExecSetAnnexation, USED) \
   X(OnExecDeclineAnnexation, USED) \
@@ -59,11 +59,11 @@
   X(OnAllianceSubOffer, USED) \
   X(OnCreateAlliance, USED) \
   X(OnExecSetupWar, USED) \
-  X(OnWeDeclareWar, USED) \
-  X(OnTheyDeclareWar, USED) \
-  X(OnJoinWar, USED) \
-  X(OnSplitWar, USED) \
-  X(OnLeaveWar, USED) \
+  X(OnWeDeclareWar, OWN) \
+  X(OnTheyDeclareWar, OWN) \
+  X(OnJoinWar, OWN) \
+  X(OnSplitWar, OWN) \
+  X(OnLeaveWar, OWN) \
   X(OnWhitePeace, USED) \
   X(OnProvChangeControl, OWN) \
   X(OnProvChangeOwner, USED) \

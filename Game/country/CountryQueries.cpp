@@ -68,6 +68,13 @@ void NotifyPlayer(int32_t type, uint32_t country, const char* text, const char* 
     side->Notify(type, country, text ? text : "", provinceName ? provinceName : "", province);
 }
 
+void NotifyPlayerTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts, uint32_t province) {
+  LocalPlayerSide* side = GetLocalPlayerSide();
+  if (!side) return;
+  const Province* placed = province ? GetProvince(province) : nullptr;
+  side->NotifyTexts(type, country, texts, placed ? placed->GetName() : "", province);
+}
+
 void InstallPlayerSlotLookup(PlayerSlotLookup lookup) { g_slotLookup = lookup; }
 
 bool Country::IsLocalPlayer() const {

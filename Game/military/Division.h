@@ -221,6 +221,9 @@ class Division : public NamedObject, public RegisteredObject {
   int32_t extraBrigadeModels[kMaxShipBrigades] = {};
   std::string redeployUnitName;
   TypedId redeployUnitLeader;
+  // ---- Traded away: when it may serve its new owner, and its transfer state.
+  GameDate transferDate;
+  int32_t transferState = 0;
   float cachedBuildCost = 0.0f;
   float cachedBuildDays = 0.0f;
   float cachedManpower = 0.0f;

@@ -132,3 +132,11 @@ int32_t CountryGroup::LoadMembers(ScriptReader& reader) {
     if (!members.Contains(index)) members.AddTail(index);
   }
 }
+
+std::vector<uint32_t> MembersOf(const CountryGroup* group) {
+  std::vector<uint32_t> out;
+  if (!group) return out;
+  for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
+    if (!n->deleted) out.push_back(n->value);
+  return out;
+}

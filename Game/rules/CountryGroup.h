@@ -2,6 +2,7 @@
 // A group of countries: an alliance (kind 0) or one side of a war (kind 1). The first
 // member leads the group.
 #include <cstdint>
+#include <vector>
 
 #include "core/Identity.h"
 #include "core/List.h"
@@ -56,6 +57,10 @@ class CountryGroup : public NamedObject, public RegisteredObject {
  private:
   List<uint32_t> members;
 };
+
+// The members in order, copied so that the list may change while they are visited; none
+// without a group.
+std::vector<uint32_t> MembersOf(const CountryGroup* group);
 
 // The three standing alliances.
 class AxisGroup : public CountryGroup {

@@ -12,14 +12,6 @@ namespace {
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }
 
-std::vector<uint32_t> Members(const CountryGroup* group) {
-  std::vector<uint32_t> out;
-  if (!group) return out;
-  for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
-    if (!n->deleted) out.push_back(n->value);
-  return out;
-}
-
 void SetBothWays(uint32_t a, uint32_t b, uint8_t Relation::*flag) {
   Country* ca = CountryAt(a);
   Country* cb = CountryAt(b);
@@ -56,15 +48,15 @@ void RecomputeRelationFlags() {
     for (ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
       War* war = n->value;
       if (n->deleted || !war) continue;
-      const std::vector<uint32_t> sideA = Members(war->GetAttackers());
-      const std::vector<uint32_t> sideB = Members(war->GetDefenders());
+      const std::vector<uint32_t> sideA = MembersOf(war->GetAttackers());
+      const std::vector<uint32_t> sideB = MembersOf(war->GetDefenders());
       MarkSide(sideA);
       for (uint32_t a : sideA)
         for (uint32_t b : sideB) SetBothWays(a, b, &Relation::war);
       MarkSide(sideB);
       if (war->startDate.year <= 0) continue;
       for (CountryGroup* side : {war->GetAttackers(), war->GetDefenders()})
-        for (uint32_t m : Members(side))
+        for (uint32_t m : MembersOf(side))
           if (!CountryAt(m)) side->GetMembers().Remove(m);
       const uint32_t leftA = war->GetAttackers() ? war->GetAttackers()->GetMembers().GetCount() : 0;
       const uint32_t leftB = war->GetDefenders() ? war->GetDefenders()->GetMembers().GetCount() : 0;

@@ -2,6 +2,7 @@
 // Amounts of the six resources with transports, escorts, industrial capacity and manpower.
 // Provinces and countries embed one; it starts at zero.
 #include <cstdint>
+#include <string>
 
 struct ResourceBundle {
   float supplies = 0.0f;
@@ -24,6 +25,9 @@ struct ResourceBundle {
   void SetAmount(int32_t kind, float amount) {
     if (float* held = Amount(*this, kind)) *held = amount;
   }
+  // The offer text: what is given (the amounts above 0), "NEG_FOR", what is asked (below 0),
+  // each "NEG_NOTHING" when empty, under "NEG_TA" for a trade agreement, else "NEG_ONE".
+  std::string Describe(bool tradeAgreement) const;
 
  private:
   static float* Amount(ResourceBundle& b, int32_t kind) {

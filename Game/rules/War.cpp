@@ -39,14 +39,6 @@ uint32_t Divided(uint32_t sum, const CountryGroup* other) {
   return n ? sum / n : sum;
 }
 
-std::vector<uint32_t> Members(const CountryGroup* group) {
-  std::vector<uint32_t> out;
-  if (!group) return out;
-  for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)
-    if (!n->deleted) out.push_back(n->value);
-  return out;
-}
-
 bool Contains(const std::vector<uint32_t>& list, uint32_t value) {
   for (uint32_t v : list)
     if (v == value) return true;
@@ -112,7 +104,7 @@ void WarSide::CopyCountry(uint32_t to, uint32_t from) {
 
 ScriptBlockNode* WarSide::Save() const {
   auto* block = new ScriptBlockNode;
-  for (uint32_t m : Members(side))
+  for (uint32_t m : MembersOf(side))
     block->AddChild(new ScriptAssignmentNode(diplo::TagKey(m), GetRow(m).Save()));
   return block;
 }
@@ -180,8 +172,8 @@ int32_t War::GetWarScore(uint32_t country, uint32_t own, uint32_t enemy, bool ke
   const bool attacker = attackers && attackers->GetMembers().Contains(country);
   const CountryGroup* ownSide = attacker ? attackers : defenders;
   const CountryGroup* enemySide = attacker ? defenders : attackers;
-  const std::vector<uint32_t> owns = own ? std::vector<uint32_t>{own} : Members(ownSide);
-  const std::vector<uint32_t> enemies = enemy ? std::vector<uint32_t>{enemy} : Members(enemySide);
+  const std::vector<uint32_t> owns = own ? std::vector<uint32_t>{own} : MembersOf(ownSide);
+  const std::vector<uint32_t> enemies = enemy ? std::vector<uint32_t>{enemy} : MembersOf(enemySide);
   WarScoreStatistics s;
   // One side's provinces: their worth, and what the other side controls of them.
   auto walk = [](const std::vector<uint32_t>& holders, const std::vector<uint32_t>& takers, float& total,

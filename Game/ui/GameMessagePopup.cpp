@@ -18,15 +18,6 @@ namespace {
 
 inline constexpr int32_t kPictureGap = 4;
 
-// Appends as much of text as fits, keeping the terminator.
-void AppendBounded(char* out, size_t outSize, size_t& length, const char* text) {
-  if (!text || length + 1 >= outSize) return;
-  const size_t n = std::min(std::strlen(text), outSize - 1 - length);
-  std::memcpy(out + length, text, n);
-  length += n;
-  out[length] = '\0';
-}
-
 }  // namespace
 
 GameMessagePopup::GameMessagePopup(Country* country, bool append) : shieldCountry(country) {
@@ -115,32 +106,4 @@ int32_t PicturePopup::PicturesHeight() {
   for (auto* n = pictureList.GetHead(); n; n = n->next)
     total += static_cast<Button*>(n->value)->GetHeight() + kPictureGap;
   return total;
-}
-
-bool JoinCountryNames(char* out, size_t outSize, const List<uint32_t>& countries, uint32_t exceptA, uint32_t exceptB) {
-  if (!out || outSize == 0) return false;
-  size_t length = strnlen(out, outSize);
-  if (length == outSize) {  // not terminated: the buffer is full
-    out[outSize - 1] = '\0';
-    length = outSize - 1;
-  }
-  const bool heldA = countries.Contains(exceptA);
-  const bool heldB = countries.Contains(exceptB);
-  auto named = [&](uint32_t index) {
-    return index != exceptA && index != exceptB && GetCountryByIndex(static_cast<int32_t>(index)) != nullptr;
-  };
-  // Only the names that will be written count, so the last one never gets a separator.
-  int32_t remaining = 0;
-  for (auto* n = countries.GetHead(); n; n = n->next)
-    if (!n->deleted && named(n->value)) ++remaining;
-  for (auto* n = countries.GetHead(); n; n = n->next) {
-    if (n->deleted || !named(n->value)) continue;
-    --remaining;
-    AppendBounded(out, outSize, length, GetCountryName(n->value));
-    if (remaining > 1)
-      AppendBounded(out, outSize, length, ", ");
-    else if (remaining == 1)
-      AppendBounded(out, outSize, length, GetText("INVAND"));
-  }
-  return heldA || heldB;
 }

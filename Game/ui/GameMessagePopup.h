@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/List.h"
+#include "country/CountryNames.h"
 #include "engine/DrawableList.h"
 #include "engine/MessagePopup.h"
 
@@ -62,8 +63,3 @@ class PicturePopup : public GameMessagePopup {
   uint8_t flag = 0;
 };
 
-// Appends the names of the listed countries to out as running text ("A, B and C"), leaving
-// out the two excepted ones and countries no longer in play. Never writes more than
-// outSize bytes, terminator included. True when the list holds either excepted country.
-bool JoinCountryNames(char* out, size_t outSize, const List<uint32_t>& countries, uint32_t exceptA,
-                      uint32_t exceptB);

@@ -5,6 +5,8 @@
 // declares it; the interface implements it and installs it once at start-up. Without it there
 // is no local player: nothing is marked, told or shown.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class MapPlayer;
 
@@ -19,6 +21,10 @@ class LocalPlayerSide {
   // is placed (name and id); the texts are never null.
   virtual void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
                       uint32_t province) = 0;
+  // A game message with its text arguments in order. Until the message centre keeps a list
+  // of texts, they reach Notify as one text, a line each.
+  virtual void NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts,
+                           const char* provinceName, uint32_t province);
   // A request refused before posting: a message window with the language text of the key.
   virtual void ShowRequestMessage(const char* textKey) = 0;
 

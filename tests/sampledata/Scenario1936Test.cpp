@@ -808,4 +808,19 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
   }
 }
 
+// Swedish ore for German money: a standing trade agreement that sets both countries' trade
+// flags once the treaty flags are rebuilt, as a starting game rebuilds them.
+TEST_F(Scenario1936, SwedenTradesOreWithGermany) {
+  Read("scenarios\\1936.kqg");
+  const uint32_t swe = FindCountryByTag("SWE"), ger = FindCountryByTag("GER");
+  const Treaty* ore = FindTreatyBetween(swe, ger, Treaty::kTrade);
+  ASSERT_NE(ore, nullptr);
+  EXPECT_EQ(ore->first, swe);
+  EXPECT_GT(ore->metal, 0.0f);
+  EXPECT_LT(ore->money, 0.0f);
+  RebuildTreatyFlags();
+  EXPECT_EQ(Tagged("SWE")->relations.Get(ger).trade, 1);
+  EXPECT_EQ(Tagged("GER")->relations.Get(swe).trade, 1);
+}
+
 }  // namespace

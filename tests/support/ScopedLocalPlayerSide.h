@@ -3,7 +3,9 @@
 // only what it needs; the rest answers none, nothing marked, nothing shown.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "world/LocalPlayerSide.h"
 
@@ -22,6 +24,13 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
               uint32_t province) override {
     if (notify) notify(type, country, text, provinceName, province);
   }
+  void NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts, const char* provinceName,
+                   uint32_t province) override {
+    if (notifyTexts)
+      notifyTexts(type, country, texts, provinceName, province);
+    else
+      LocalPlayerSide::NotifyTexts(type, country, texts, provinceName, province);
+  }
   void ShowRequestMessage(const char* textKey) override {
     if (requestMessage) requestMessage(textKey);
   }
@@ -30,6 +39,7 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
   std::function<bool(bool, int32_t)> marked;
   std::function<void(int32_t, uint32_t, const char*, const char*, uint32_t)> notify;
   std::function<void(const char*)> requestMessage;
+  std::function<void(int32_t, uint32_t, const std::vector<std::string>&, const char*, uint32_t)> notifyTexts;
 
  private:
   LocalPlayerSide* previous;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "DataFolder.h"
+#include "core/List.h"
 
 class ScriptBlockNode;
+class Treaty;
 
 namespace sample {
 
@@ -59,6 +61,8 @@ World1936 BuildWorld1936(const std::string& ownersPath, const std::string& dataR
 void AddRelations1936();
 // The global data block: alliances, the wars and the treaties of 1936.
 ScriptBlockNode* GlobalData1936();
+// The trade agreements of early 1936, appended to the treaty list of the global data.
+void AddTradeAgreements1936(List<Treaty*>& treaties);
 // The majors' forces, leaders, ministers and research teams on the countries of the table.
 void AddForces1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;

@@ -104,6 +104,7 @@ ScriptBlockNode* GlobalData1936() {
   pact->startDate = GameDate(0, 25, 0, 1934);
   pact->expiryDate = GameDate(0, 25, 0, 1944);
   globals.treaties.AddTail(pact);
+  AddTradeAgreements1936(globals.treaties);
   ScriptBlockNode* block = globals.WriteGlobals();
   TheGlobals = previous;
   return block;

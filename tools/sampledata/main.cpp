@@ -10,6 +10,7 @@
 #include "LoadPictures.h"
 #include "Countries.h"
 #include "DataFolder.h"
+#include "DiplomacyTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "InterfaceButtons.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 #endif
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);

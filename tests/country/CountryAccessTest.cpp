@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "WarWorld.h"
+
+namespace {
+
+using wartest::WarWorld;
+
+class CountryAccessTest : public WarWorld {
+ protected:
+  // An execution event as the diplomacy server sends it to R about O.
+  void Exec(uint16_t type, uint32_t r, uint32_t o) {
+    auto* event = new EventDiplomaticRequest(type, TypedId(3, r));
+    event->Record().target = r;
+    event->Record().requester = o;
+    event->Record().firstFlag = 1;
+    ExecEvent(event);
+  }
+  void Country390(uint16_t type, uint32_t receiver, uint32_t country) {
+    auto* event = new BreakGuaranteeEvent(type, TypedId(3, receiver));
+    event->Record().country = country;
+    ExecEvent(event);
+  }
+};
+
+TEST_F(CountryAccessTest, AcceptedAccessOpensOneWay) {
+  for (uint32_t c : {kA, kD}) {
+    GetProvince(c)->controller = GetProvince(c)->owner = &C(c);
+    GetProvince(c)->terrain = 1;  // land
+  }
+  Exec(CKQEVT_EXEC_ACCEPT_MILITARY_ACCESS, kA, kD);
+  EXPECT_EQ(C(kA).relations.Get(kD).access, 1);
+  EXPECT_EQ(C(kD).relations.Get(kA).access, 0);
+  EXPECT_TRUE(C(kA).CanEnterProvince(GetProvince(kD)));
+  EXPECT_FALSE(C(kD).CanEnterProvince(GetProvince(kA)));
+}
+
+TEST_F(CountryAccessTest, ADeclinedRequestCostsTheAskerAsMuchAsAnAcceptedOne) {
+  const float cost = CostOf(kA, 8, kD);
+  ASSERT_GT(cost, 0.0f);
+  for (uint16_t type : {CKQEVT_EXEC_ACCEPT_MILITARY_ACCESS, CKQEVT_EXEC_DECLINE_MILITARY_ACCESS}) {
+    C(kA).money = 100.0f;
+    C(kD).money = 100.0f;
+    Exec(type, kA, kD);
+    EXPECT_FLOAT_EQ(C(kA).money, 100.0f - cost) << type;
+    EXPECT_FLOAT_EQ(C(kD).money, 100.0f) << type;
+  }
+}
+
+TEST_F(CountryAccessTest, CancelAndRevokeCloseTheirOwnDirectionAndChargeTheirActor) {
+  C(kA).relations.Get(kD).access = 1;
+  C(kD).relations.Get(kA).access = 1;
+  C(kA).money = C(kD).money = 100.0f;
+  const float cancel = CostOf(kD, 9, kA);
+  Exec(CKQEVT_EXEC_CANCEL_MILITARY_ACCESS, kA, kD);  // D gives up its access to A
+  EXPECT_EQ(C(kD).relations.Get(kA).access, 0);
+  EXPECT_EQ(C(kA).relations.Get(kD).access, 1);
+  EXPECT_FLOAT_EQ(C(kD).money, 100.0f - cancel);
+  EXPECT_FLOAT_EQ(C(kA).money, 100.0f);
+
+  const float revoke = CostOf(kA, 10, kD);
+  Exec(CKQEVT_EXEC_REVOKE_MILITARY_ACCESS, kA, kD);
+  EXPECT_EQ(C(kA).relations.Get(kD).access, 0);
+  EXPECT_FLOAT_EQ(C(kA).money, 100.0f - revoke);
+}
+
+TEST_F(CountryAccessTest, MessagesGoToThePlayerInTheFormThatFits) {
+  const struct {
+    uint16_t type;
+    int local;  // 0 none, 1 R, 2 O
+    int32_t message;
+    size_t texts;
+  } cases[] = {
+      {CKQEVT_EXEC_ACCEPT_MILITARY_ACCESS, 1, 97, 2},  {CKQEVT_EXEC_ACCEPT_MILITARY_ACCESS, 0, 99, 3},
+      {CKQEVT_EXEC_ACCEPT_MILITARY_ACCESS, 2, -1, 0},  {CKQEVT_EXEC_DECLINE_MILITARY_ACCESS, 1, 98, 2},
+      {CKQEVT_EXEC_DECLINE_MILITARY_ACCESS, 0, -1, 0}, {CKQEVT_EXEC_CANCEL_MILITARY_ACCESS, 1, 100, 2},
+      {CKQEVT_EXEC_CANCEL_MILITARY_ACCESS, 0, 101, 3}, {CKQEVT_EXEC_REVOKE_MILITARY_ACCESS, 1, 102, 2},
+      {CKQEVT_EXEC_REVOKE_MILITARY_ACCESS, 0, 103, 3}, {CKQEVT_EXEC_GUARANTEE, 1, 95, 2},
+      {CKQEVT_EXEC_GUARANTEE, 2, 96, 2},               {CKQEVT_EXEC_GUARANTEE, 0, -1, 0},
+  };
+  for (const auto& c : cases) {
+    CountryControllerTable[kA] = c.local == 1 ? 1 : 0;
+    CountryControllerTable[kD] = c.local == 2 ? 1 : 0;
+    messages.clear();
+    Exec(c.type, kA, kD);
+    if (c.message < 0) {
+      EXPECT_TRUE(messages.empty()) << c.type << " local " << c.local;
+      continue;
+    }
+    ASSERT_EQ(messages.size(), 1u) << c.type << " local " << c.local;
+    EXPECT_EQ(messages[0].type, c.message);
+    EXPECT_EQ(messages[0].country, kD);
+    EXPECT_EQ(messages[0].texts.size(), c.texts);
+  }
+}
+
+TEST_F(CountryAccessTest, AGuaranteeRunsSixtyMonthsAndABrokenOneIsDatedTenYearsBack) {
+  C(kD).money = 100.0f;
+  const float cost = CostOf(kD, 14, kA);
+  Exec(CKQEVT_EXEC_GUARANTEE, kA, kD);  // D guarantees A
+  EXPECT_EQ(C(kD).relations.Get(kA).date, timer.date);
+  EXPECT_TRUE(C(kD).relations.IsGuaranteeing(kA));
+  EXPECT_FALSE(C(kA).relations.IsGuaranteeing(kD));
+  EXPECT_FLOAT_EQ(C(kD).money, 100.0f - cost);
+
+  const GameDate given = timer.date;
+  timer.date.AddMonths(59);
+  EXPECT_TRUE(C(kD).relations.IsGuaranteeing(kA));
+  timer.date = given;
+  timer.date.AddMonths(60);
+  EXPECT_FALSE(C(kD).relations.IsGuaranteeing(kA));
+
+  timer.date = GameDate(0, 14, 8, 1938);
+  Country390(CKQEVT_BREAK_GUARANTEE, kD, kA);
+  EXPECT_EQ(C(kD).relations.Get(kA).date, GameDate(0, 14, 8, 1928));
+  EXPECT_FALSE(C(kD).relations.IsGuaranteeing(kA));
+}
+
+TEST_F(CountryAccessTest, TheEndOfAPuppetAndOfAMastery) {
+  C(kA).relations.master = kD;
+  C(kA).military_control[kD] = 1;
+  C(kA).military_control[kC] = 1;
+  Country390(CKQEVT_END_MASTERY, kD, kA);
+  EXPECT_EQ(C(kA).relations.master, 0u);
+  EXPECT_EQ(C(kA).military_control[kD], 0);
+  EXPECT_EQ(C(kA).military_control[kC], 1);  // still reports to the others
+  Country390(CKQEVT_END_MASTERY, kD, 77);      // no such country: nothing
+
+  C(kA).relations.master = kD;
+  C(kA).military_control[kD] = 1;
+  Country390(CKQEVT_END_PUPPET, kA, 0);
+  EXPECT_EQ(C(kA).relations.master, 0u);
+  EXPECT_FALSE(C(kA).HasAnyReportingFlag());
+}
+
+}  // namespace
