@@ -32,32 +32,14 @@
 #include "shell/GameOptionsDialog.h"
 #include "shell/NationInfoPanel.h"
 #include "shell/ScenarioList.h"
+#include "shell/SetupScreenParts.h"
 
 namespace {
 
-constexpr const char* kButtonPicture = "GFX\\interface\\frontend\\btn_frontend.bmp";
-constexpr const char* kCaptionFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr const char* kMessageFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr const char* kHeadingFont = "gfx\\fonts\\eurostilecond20bold.bmp";
 constexpr const char* kScenarioNameFont = "gfx\\fonts\\eurostilecond24bold.bmp";
 constexpr int32_t kMessageWidth = 346;
-
-struct ButtonPlace {
-  const char* captionKey;
-  int32_t x, y;
-};
-
-constexpr ButtonPlace kButtons[SinglePlayerSetupScreen::kButtonCount] = {
-    {"FEBTN_OPTIONS", 544, 704}, {"FEBTN_START", 864, 704},   {"FEBTN_ACCEPT", -100, -100},
-    {"FEBTN_BACK", 704, 704},    {"FEBTN_BACK", -100, -100},  {"FEBTN_BACK", -100, -100},
-    {"FEBTN_CANCEL", -100, -100},
-};
-
-void DisableButton(Button& button) {
-  if (button.IsDown()) button.Release();
-  button.ShowDisabled();
-  button.disabled = true;
-}
 
 // The value keys of one of the dialog's options.
 const GameOption& OptionById(int32_t id) {
@@ -89,18 +71,7 @@ std::string FillTwoTexts(const char* format, const char* first, const char* seco
 // ---------------------------------------------------------------------------------------
 
 SinglePlayerSetupScreen::SinglePlayerSetupScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
-  Font* captionFont = GetFont(kCaptionFont);
-  for (int32_t i = 0; i < kButtonCount; ++i) {
-    auto button = std::make_unique<Button>(kButtonPicture, 0, static_cast<char>(0));
-    // Its own copy of the picture, so that the caption goes on this button only.
-    button->ReloadImage();
-    button->SetFrameCount(4);
-    button->SetFrame(0);
-    button->SetPosition(kButtons[i].x, kButtons[i].y);
-    DrawEngravedText(kButtons[i].captionKey, button.get(), captionFont);
-    buttons[i] = std::move(button);
-  }
-  buttons[kOptions]->momentary = false;
+  MakeSetupButtons(buttons);
 
   lists[0] = std::make_unique<ScenarioList>(200, 350);
   lists[0]->SetPosition(40, 80);

@@ -1,0 +1,68 @@
+#pragma once
+// What the set-up screens share: their seven buttons, the message lines, and for the two
+// multiplayer screens the chat, the player list, the option reports and the owner notice.
+#include <cstdint>
+#include <memory>
+
+#include "core/UserSettings.h"
+
+class Button;
+class CKQEvent;
+class NamedObject;
+class TextInput;
+class WidgetList;
+
+inline constexpr int32_t kSetupButtonCount = 7;
+enum SetupButton : int32_t {
+  kSetupOptions = 0,
+  kSetupStart = 1,
+  kSetupAccept = 2,
+  kSetupBack = 3,
+  kSetupInfoBack = 4,
+  kSetupDialogBack = 5,
+  kSetupCancel = 6
+};
+
+// The buttons with their captions engraved; options, start and back in their places, the
+// others off screen for the dialogs that borrow them. Options does not auto-repeat.
+void MakeSetupButtons(std::unique_ptr<Button> (&buttons)[kSetupButtonCount]);
+// Released when down, shown disabled, and takes clicks without acting.
+void DisableButton(Button& button);
+// A green or coloured line of the message font, 346 pixels wide, left-aligned and shadowed;
+// the list scrolls down to it.
+void AddSetupLine(WidgetList& list, const char* text, uint16_t colour);
+
+// The multiplayer screens' chat list, chat entry and player list in their places.
+std::unique_ptr<WidgetList> MakeChatList();
+std::unique_ptr<TextInput> MakeChatEntry();
+std::unique_ptr<WidgetList> MakePlayerList();
+// One row per named slot of the session, scrolled to the top.
+void RebuildPlayerList(WidgetList& list);
+// A received chat line: white for the own slot, green for the session's notices (-1),
+// yellow for the other players.
+void ShowChatLine(WidgetList& list, const CKQEvent& event);
+// The entry's completed line goes to every player as "<name> : line" and shows here through
+// its local delivery. False while no line was completed.
+bool SendChatLine(TextInput& entry);
+
+// Lines for the first `count` of the nine reported options whose value changed.
+void ReportOptionChanges(WidgetList& list, const GameOptionsBlock& now, const GameOptionsBlock& before, int count);
+inline constexpr int kHostReportedOptions = 5;
+inline constexpr int kAllReportedOptions = 9;
+// The host's options block as received: the nine reported options are reported and taken,
+// each kept within its values; the other bytes stay as they are.
+void TakeReceivedOptions(WidgetList& list, const uint8_t* block, size_t size);
+// The custom options' values as the host sent them, in list order.
+void TakeReceivedCustomOptions(const CKQEvent& event);
+
+// The owner (the lobby) gets one game-started event, once; later calls do nothing.
+void NotifySetupOwner(NamedObject*& owner);
+// True for an index of a slot the session holds.
+bool IsSessionSlot(int32_t slot);
+// The front end's chosen seed; the host's seed reaches the clients in the scenario message.
+uint32_t FrontEndSeed();
+
+// The headings of both multiplayer screens: "FESTR_SCENARIOS" and the player count.
+void DrawSetupHeadings();
+// A heading text centred at (x, y) in the heading font.
+void DrawSetupHeading(const char* key, int32_t x, int32_t y);
