@@ -461,8 +461,8 @@ bool NetSession::RefreshPlayers() {
     FindOwnSlot();
     return false;
   }
-  if (!active || !tcp) return false;
-  for (const auto& player : tcp->Players()) {
+  if (!active || !transport) return false;
+  for (const auto& player : transport->Players()) {
     const bool known = std::any_of(slots.begin(), slots.end(), [&](const PlayerSlot& slot) {
       return slot.inUse && slot.dpid == player.id && slot.name == player.name;
     });

@@ -143,8 +143,10 @@ void HostSetupScreen::ChooseFile(ScenarioEntry& entry) {
   optionsOpen = 0;
   if (TheNetSession) {
     TheNetSession->SendScenario(scenarioPath, FrontEndSeed());
-    // Refilled by the next enumeration, every player's data sent again without a country.
+    // Refilled at once, every player's data sent again without a country: a player's
+    // answer to the announcement is checked against the table.
     TheNetSession->ResetPlayers();
+    TheNetSession->RefreshPlayers();
   }
   SendChangedNations();
   SendOptionsToPlayers();
