@@ -91,14 +91,8 @@ int32_t WriteReplacing(const char* name, Write write) {
 
 }  // namespace
 
-int32_t WriteSaveGame(ScriptFileRef& file) {
-  Country* local = GetLocalPlayerCountry();
-  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioNameKey : ""));
-  const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
-  WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
-  ScenarioHeader fresh;
-  ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
-  if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
+// What every machine of a game holds alike: from the global data to the event files.
+static int32_t WriteGameState(ScriptFileRef& file) {
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
@@ -122,6 +116,18 @@ int32_t WriteSaveGame(ScriptFileRef& file) {
       last = WriteSection(file, KW_event, new ScriptStringNode(path.c_str()));
     if (last) return last;
   }
+  return 0;
+}
+
+int32_t WriteSaveGame(ScriptFileRef& file) {
+  Country* local = GetLocalPlayerCountry();
+  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioNameKey : ""));
+  const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
+  WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
+  ScenarioHeader fresh;
+  ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
+  if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
+  if (int32_t r = WriteGameState(file)) return r;
   if (!IsMultiplayerGame()) {
     if (int32_t r = WriteSection(file, KW_interface, WriteInterfaceBlock(), 2)) return r;
   }
@@ -162,3 +168,24 @@ int32_t SaveGameFile(const char* name) {
 }
 
 int32_t SaveTempFile(const char* name) { return WriteReplacing(name, WriteTempSave); }
+
+uint32_t GameStateChecksum() {
+  constexpr const char* kScratch = "checksum.tmp";
+  ScriptFileRef file;
+  file.file = new ScriptFile(kScratch, "w");
+  file->crlf = true;
+  const bool written = file->IsOpen() && WriteGameState(file) == 0 && file->Close() == 0;
+  const std::string opened = file->path;
+  file.Close();
+  const std::string hostPath = ResolveDataFile(opened).value_or(std::string());
+  if (hostPath.empty()) return 0;
+  // FNV-1a over the bytes.
+  uint32_t hash = 2166136261u;
+  if (std::FILE* in = written ? std::fopen(hostPath.c_str(), "rb") : nullptr) {
+    int c;
+    while ((c = std::fgetc(in)) != EOF) hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+    std::fclose(in);
+  }
+  std::remove(hostPath.c_str());
+  return written ? hash : 0;
+}
