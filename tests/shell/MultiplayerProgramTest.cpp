@@ -22,7 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/TextDatabase.h"
 #include "country/CountryTag.h"
+#include "engine/Button.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "net/NetSession.h"
@@ -31,6 +33,7 @@
 #include "shell/CountryButton.h"
 #include "shell/CountrySelection.h"
 #include "shell/FrontEndManager.h"
+#include "shell/GameOptionsDialog.h"
 #include "shell/GameSession.h"
 #include "shell/HostSetupScreen.h"
 #include "shell/ScenarioList.h"
@@ -49,10 +52,17 @@ using qortest::GameHarness;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr const char* kRole = "QOR2_MP_ROLE";
 constexpr const char* kFolder = "QOR2_MP_DIR";
-constexpr const char* kPort = "QOR2_MP_PORT";
+constexpr const char* kHostLog = "QOR2_MP_HOSTLOG";
 constexpr const char* kHostLine = "hello from the host";
 constexpr const char* kClientLine = "ready from the guest";
 constexpr int kMaxPasses = 20000;
+
+const Clock::time_point kProgramStart = Clock::now();
+
+// Where a role's time goes, in its output.
+void Mark(const char* what) {
+  std::fprintf(stderr, "%6.1f s %s\n", std::chrono::duration<double>(Clock::now() - kProgramStart).count(), what);
+}
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -71,6 +81,14 @@ void ClickButtonAt(int y) { GameHarness::Click(512, y + 16); }
 template <class Screen>
 Screen* Shown() {
   return TheFrontEndManager ? dynamic_cast<Screen*>(TheFrontEndManager->currentScreen) : nullptr;
+}
+
+// A click into the chat line (any click elsewhere takes the keys away from it), the text and
+// Enter.
+void SayInChat(const char* text) {
+  GameHarness::Click(400, 654);
+  GameHarness::TypeText(text);
+  GameHarness::PressKey(SDLK_RETURN);
 }
 
 // The lines of the chat list that hold the text.
@@ -94,13 +112,25 @@ bool ClickShield(const CountrySelection* selection, const char* tag) {
   return false;
 }
 
+// The game speed's row of the open options dialog.
+OptionRow* SpeedRow() {
+  HostSetupScreen* screen = Shown<HostSetupScreen>();
+  if (!screen || !screen->optionsOpen || !screen->optionsDialog->rows) return nullptr;
+  for (auto* node = screen->optionsDialog->rows->GetHead(); node; node = node->next)
+    if (auto* row = dynamic_cast<OptionRow*>(node->value); row && row->id == 2) return row;
+  return nullptr;
+}
+
 bool Logged(const GameHarness& game, const char* text) {
   return game.ReadDataFile("savedebug.txt").find(text) != std::string::npos;
 }
 
 // The way from the main menu to the address screen, typing the player's name.
 void ToAddressScreen(GameHarness& game, const char* name) {
-  game.WhenScreen(kMainMenuScreenId, [] { ClickButtonAt(350 + 2 * 40); }, 10);
+  game.WhenScreen(kMainMenuScreenId, [] {
+    Mark("main menu");
+    ClickButtonAt(350 + 2 * 40);
+  }, 10);
   game.WhenScreen(kConnectionScreenId, [name] { GameHarness::TypeText(name); });
   game.When([] { return true; }, [] { ClickButtonAt(430); }, 2);
 }
@@ -110,6 +140,7 @@ void PlayFirstDay(GameHarness& game, bool& started, bool& dayLogged) {
   game.When([] { return TheGameSession && TheGameSession->started; },
             [&started] {
               started = true;
+              Mark("game started");
               GameHarness::CentrePointer();
               GameHarness::PressKey(SDLK_RETURN);
             },
@@ -117,6 +148,7 @@ void PlayFirstDay(GameHarness& game, bool& started, bool& dayLogged) {
   game.When([&game] { return Logged(game, "Game state checksum"); },
             [&dayLogged] {
               dayLogged = true;
+              Mark("first day logged");
               GameHarness::PushQuit();
             });
 }
@@ -139,18 +171,48 @@ void PlayHost(const fs::path& dir) {
     });
     ASSERT_NE(entry, nullptr);
     GameHarness::Click(entry->x + 5, entry->y + 5);
+    Mark("host set-up");
     chose = true;
   });
   game.When([] { return Shown<HostSetupScreen>() && Shown<HostSetupScreen>()->countrySelection; },
             [] { EXPECT_TRUE(ClickShield(Shown<HostSetupScreen>()->countrySelection.get(), "GER")); }, 3);
+  // The fastest game speed the options offer, so that the first day passes soon.
+  game.When([] { return TheNetSession && TheNetSession->slots[0].country >= 0; },
+            [] {
+              Mark("options");
+              GameHarness::Click(544 + 10, 704 + 10);
+            },
+            3);
+  game.When([] { return Shown<HostSetupScreen>() && Shown<HostSetupScreen>()->optionsOpen; },
+            [] {
+              const OptionRow* row = SpeedRow();
+              Mark("speed row");
+              ASSERT_NE(row, nullptr);
+              GameHarness::Click(row->x + 5, row->y + 3);
+            },
+            3);
+  game.When([] { return SpeedRow() && SpeedRow()->IsOpen(); },
+            [] {
+              const Button* fastest = SpeedRow()->buttons[SpeedRow()->count - 1];
+              Mark("fastest");
+              GameHarness::Click(fastest->x + 4, fastest->y + 4);
+            },
+            3);
+  game.When([] { return SpeedRow() && SpeedRow()->GetValue() == SpeedRow()->count - 1; },
+            [] {
+              Mark("accept");
+              GameHarness::Click(396 + 10, 380 + 10);
+            },
+            3);
   // The guest has France: the host says hello.
   game.When(
       [] {
         return TheNetSession && TheNetSession->playerCount == 2 && TheNetSession->slots[1].country >= 0 &&
-               TheNetSession->slots[0].country >= 0;
+               TheNetSession->slots[0].country >= 0 && Shown<HostSetupScreen>() && !Shown<HostSetupScreen>()->optionsOpen;
       },
       [] {
-        GameHarness::TypeText(kHostLine);
+        Mark("hello");
+        SayInChat(kHostLine);
         GameHarness::PressKey(SDLK_RETURN);
       },
       3);
@@ -160,6 +222,7 @@ void PlayHost(const fs::path& dir) {
               hostLines = LinesWith(screen->chatList.get(), kHostLine);
               clientLines = LinesWith(screen->chatList.get(), kClientLine);
               Shoot("multiplayer_host_setup.png");
+              Mark("start");
               GameHarness::Click(864 + 20, 704 + 10);
             },
             10);
@@ -172,15 +235,29 @@ void PlayHost(const fs::path& dir) {
   EXPECT_TRUE(dayLogged) << game.StepsLeft() << " steps left";
 }
 
-void PlayClient(const fs::path& dir, uint16_t port) {
+void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   GameHarness game(dir);
-  SessionPort = port;
   bool progressShown = false, started = false, dayLogged = false;
   int hostLines = -1, ownLines = -1;
   std::string path;
   ToAddressScreen(game, "Guest");
   game.WhenScreen(kAddressScreenId, [] { GameHarness::TypeText("127.0.0.1"); });
-  game.When([] { return true; }, [] { ClickButtonAt(390); }, 2);
+  // The host has logged the port it listens on.
+  std::string port;
+  game.When(
+      [&] {
+        std::smatch m;
+        const std::string log = ReadFile(hostLog);
+        if (!std::regex_search(log, m, std::regex("Session hosted on port ([0-9]+)"))) return false;
+        port = m[1].str();
+        return true;
+      },
+      [&port] {
+        SessionPort = static_cast<uint16_t>(std::stoi(port));
+        ClickButtonAt(390);
+      },
+      2);
+  int speedLines = -1;
   game.everyPass = [&] {
     ClientSetupScreen* screen = Shown<ClientSetupScreen>();
     if (!screen || progressShown) return;
@@ -193,13 +270,13 @@ void PlayClient(const fs::path& dir, uint16_t port) {
             [&path] {
               ClientSetupScreen* screen = Shown<ClientSetupScreen>();
               path = screen->GetScenarioPath();
+              Mark("client has the file");
               EXPECT_TRUE(ClickShield(screen->countrySelection.get(), "FRA"));
             },
             3);
   game.When([] { return Shown<ClientSetupScreen>() && LinesWith(Shown<ClientSetupScreen>()->chatList.get(), kHostLine); },
             [] {
-              GameHarness::TypeText(kClientLine);
-              GameHarness::PressKey(SDLK_RETURN);
+              SayInChat(kClientLine);
             },
             10);
   game.When([] { return Shown<ClientSetupScreen>() && LinesWith(Shown<ClientSetupScreen>()->chatList.get(), kClientLine); },
@@ -207,6 +284,7 @@ void PlayClient(const fs::path& dir, uint16_t port) {
               ClientSetupScreen* screen = Shown<ClientSetupScreen>();
               hostLines = LinesWith(screen->chatList.get(), kHostLine);
               ownLines = LinesWith(screen->chatList.get(), kClientLine);
+              speedLines = LinesWith(screen->chatList.get(), GetText("FEOPT_GAMESPEED"));
               Shoot("multiplayer_client_setup.png");
             },
             5);
@@ -218,6 +296,7 @@ void PlayClient(const fs::path& dir, uint16_t port) {
             ReadFile(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"));
   EXPECT_EQ(hostLines, 1);
   EXPECT_EQ(ownLines, 1);
+  EXPECT_EQ(speedLines, 1) << "the host's new game speed reported";
   EXPECT_TRUE(started);
   EXPECT_TRUE(dayLogged) << game.StepsLeft() << " steps left";
 }
@@ -225,7 +304,7 @@ void PlayClient(const fs::path& dir, uint16_t port) {
 // This test program run again in a role; killed when the test leaves on any path.
 class Role {
  public:
-  Role(const std::string& role, const fs::path& dir, const std::string& port) : dir_(dir) {
+  Role(const std::string& role, const fs::path& dir, const fs::path& hostLog) : dir_(dir) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
       const std::string entry(*e);
@@ -237,7 +316,7 @@ class Role {
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back(std::string(kRole) + "=" + role);
     env.push_back(std::string(kFolder) + "=" + dir.string());
-    if (!port.empty()) env.push_back(std::string(kPort) + "=" + port);
+    if (!hostLog.empty()) env.push_back(std::string(kHostLog) + "=" + hostLog.string());
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
@@ -281,16 +360,6 @@ class Role {
   }
   std::string Log() const { return ReadFile(dir_ / "savedebug.txt"); }
   std::string Output() const { return ReadFile(output_); }
-  std::optional<std::string> WaitForLog(const std::regex& pattern, Clock::time_point deadline) {
-    do {
-      std::smatch m;
-      const std::string log = Log();
-      if (std::regex_search(log, m, pattern)) return m.size() > 1 ? m[1].str() : m[0].str();
-      if (WaitExit(Clock::now())) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    } while (Clock::now() < deadline);
-    return std::nullopt;
-  }
 
  private:
   fs::path dir_;
@@ -307,9 +376,9 @@ TEST(MultiplayerProgramRole, Play) {
   if (std::strcmp(role, "host") == 0) {
     PlayHost(dir);
   } else {
-    const char* port = std::getenv(kPort);
-    ASSERT_NE(port, nullptr);
-    PlayClient(dir, static_cast<uint16_t>(std::atoi(port)));
+    const char* hostLog = std::getenv(kHostLog);
+    ASSERT_NE(hostLog, nullptr);
+    PlayClient(dir, hostLog);
   }
 }
 
@@ -320,12 +389,10 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayTheFirstDayInStep)
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
   const auto deadline = Clock::now() + std::chrono::seconds(400);
-  Role host("host", base / "host", "");
+  // Both start at once; the client reads the port from the host's log when it joins.
+  Role host("host", base / "host", {});
+  Role client("client", base / "client", base / "host" / "savedebug.txt");
   ASSERT_TRUE(host.Started());
-  const auto port = host.WaitForLog(std::regex("Session hosted on port ([0-9]+)"), deadline);
-  ASSERT_TRUE(port) << host.Log() << host.Output();
-  ASSERT_NE(*port, "0");
-  Role client("client", base / "client", *port);
   ASSERT_TRUE(client.Started());
   const auto clientExit = client.WaitExit(deadline);
   const auto hostExit = host.WaitExit(deadline);
