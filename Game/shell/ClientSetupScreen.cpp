@@ -262,7 +262,7 @@ int ClientSetupScreen::HandleButtons(CKQEvent* event) {
 }
 
 int ClientSetupScreen::Update(CKQEvent* event) {
-  const int base = FrontEndScreen::Update(event);
+  const int base = SettlingUpdate(*this, event);
   if (TheNetSession &&
       (knownPlayerCount != static_cast<int32_t>(TheNetSession->playerCount) ||
        playerList->GetCount() != TheNetSession->playerCount)) {

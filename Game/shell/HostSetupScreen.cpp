@@ -341,7 +341,7 @@ int HostSetupScreen::Update(CKQEvent* event) {
     selectedPlayer = nullptr;
     RebuildPlayerList(*playerList);
   }
-  if (int result = FrontEndScreen::Update(event)) return result;
+  if (int result = SettlingUpdate(*this, event)) return result;
   if (int result = HandleNetworkEvent(event)) return result;
   if (int result = playerList->HandleEvent(event)) {
     for (auto* n = playerList->GetHead(); n; n = n->next)

@@ -23,6 +23,7 @@
 #include "events/Posting.h"
 #include "net/NetSession.h"
 #include "shell/FrontEndManager.h"
+#include "shell/FrontEndScreen.h"
 #include "shell/GameOptionsDialog.h"
 #include "shell/PlayerRow.h"
 
@@ -125,7 +126,8 @@ void AddSetupLine(WidgetList& list, const char* text, uint16_t colour) {
   auto* label = new TextLabel(GetFont(kMessageFont), text, kMessageWidth, colour, false, true);
   label->destination = list.destination;
   list.AddTail(label);
-  list.ScrollDown();
+  // The newest line at the bottom, the ones before it above.
+  list.ScrollToFraction(1.0);
 }
 
 std::unique_ptr<WidgetList> MakeChatList() {
@@ -179,8 +181,8 @@ void ShowChatLine(WidgetList& list, const CKQEvent& event) {
   else if (sender == -1)
     colour = RgbTo16(0, 255, 0);
   const std::string text(chat->GetText());
-  list.AddWrappedTextChat(text.c_str(), colour);
-  list.ScrollDown();
+  list.AddWrappedText(text.c_str(), colour);
+  list.ScrollToFraction(1.0);
 }
 
 bool SendChatLine(TextInput& entry) {
@@ -219,6 +221,35 @@ void TakeReceivedCustomOptions(const CKQEvent& event) {
   if (!options || !TheUserSettings) return;
   for (size_t i = 0; i < options->GetCount() && i < TheUserSettings->OptionCount(); ++i)
     TheUserSettings->SetOptionStatus(i, options->GetOption(i));
+}
+
+bool IsSetupMessage(uint16_t type) {
+  switch (type) {
+    case APPMSG_CHATSTRING:
+    case APPMSG_LOADGAME:
+    case APPMSG_SCENARIO:
+    case APPMSG_COUNTRY:
+    case APPSET_OPTIONS:
+    case CKQEVT_UPDATE_PLAYERS:
+    case CKQEVT_PLAYER_DATA:
+    case CKQEVT_PLAYER_REMOVE:
+    case CKQEVT_SESSION_REMOVED:
+    case CKQEVT_FRONTEND_COUNTRY_CHANGE:
+    case CKQEVT_KICKOUT_PLAYER:
+    case CKQEVT_I_WANT_SCENARIO:
+    case CKQEVT_INIT_PACKET:
+    case CKQEVT_PACKET:
+    case CKQEVT_PACKET_RECIVED:
+    case CKQEVT_SET_OPTIONS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int SettlingUpdate(FrontEndScreen& screen, CKQEvent* event) {
+  if (event && IsSetupMessage(event->GetType())) return 0;
+  return screen.FrontEndScreen::Update(event);
 }
 
 void NotifySetupOwner(NamedObject*& owner) {

@@ -8,6 +8,7 @@
 
 class Button;
 class CKQEvent;
+class FrontEndScreen;
 class NamedObject;
 class TextInput;
 class WidgetList;
@@ -54,6 +55,12 @@ inline constexpr int kAllReportedOptions = 9;
 void TakeReceivedOptions(WidgetList& list, const uint8_t* block, size_t size);
 // The custom options' values as the host sent them, in list order.
 void TakeReceivedCustomOptions(const CKQEvent& event);
+
+// The set-up and transfer messages: the settling of a new screen, which lets its first events
+// pass by, must not lose them (the host's player data arrive just as the screen opens).
+bool IsSetupMessage(uint16_t type);
+// The base screen's Update for everything but those messages.
+int SettlingUpdate(FrontEndScreen& screen, CKQEvent* event);
 
 // The owner (the lobby) gets one game-started event, once; later calls do nothing.
 void NotifySetupOwner(NamedObject*& owner);

@@ -36,6 +36,7 @@
 #include "shell/GameOptionsDialog.h"
 #include "shell/GameSession.h"
 #include "shell/HostSetupScreen.h"
+#include "shell/PlayerRow.h"
 #include "shell/ScenarioList.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
@@ -258,6 +259,7 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
       },
       2);
   int speedLines = -1;
+  std::vector<std::string> rows;
   game.everyPass = [&] {
     ClientSetupScreen* screen = Shown<ClientSetupScreen>();
     if (!screen || progressShown) return;
@@ -285,6 +287,8 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
               hostLines = LinesWith(screen->chatList.get(), kHostLine);
               ownLines = LinesWith(screen->chatList.get(), kClientLine);
               speedLines = LinesWith(screen->chatList.get(), GetText("FEOPT_GAMESPEED"));
+              for (auto* node = screen->playerList->GetHead(); node; node = node->next)
+                if (auto* row = dynamic_cast<PlayerRow*>(node->value)) rows.push_back(row->text);
               Shoot("multiplayer_client_setup.png");
             },
             5);
@@ -297,6 +301,7 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   EXPECT_EQ(hostLines, 1);
   EXPECT_EQ(ownLines, 1);
   EXPECT_EQ(speedLines, 1) << "the host's new game speed reported";
+  EXPECT_EQ(rows, (std::vector<std::string>{"Hostess", "Guest"}));
   EXPECT_TRUE(started);
   EXPECT_TRUE(dayLogged) << game.StepsLeft() << " steps left";
 }

@@ -376,6 +376,22 @@ TEST_F(MultiplayerSetupTest, BackOnTheHostSendsTheClientBack) {
   EXPECT_EQ(Client().forward, 0);
 }
 
+TEST_F(MultiplayerSetupTest, ANewScreenLetsItsFirstInputPassButNotTheSetUpMessages) {
+  Start(2);
+  Switch(1);
+  players[1]->screen = std::make_unique<ClientSetupScreen>(nullptr, nullptr);
+  SessionOf(1).slots[0].name.clear();
+  PlayerDataEvent data(CKQEVT_PLAYER_DATA, kBroadcastId);
+  data.Record().playerNumber = 0;
+  data.Record().playerId = 1;
+  std::snprintf(data.Record().playerName, sizeof data.Record().playerName, "%s", "hostess");
+  data.Record().country = static_cast<uint32_t>(-1);
+  data.Record().playerCount = 2;
+  EXPECT_EQ(Client().Update(&data), 3);
+  EXPECT_EQ(SessionOf(1).slots[0].name, "hostess");
+  EXPECT_EQ(Client().ignoreCount, 5u) << "the settling still waits for input";
+}
+
 TEST_F(MultiplayerSetupTest, TheHostBansAClientsRowButNeverItsOwn) {
   Start(2);
   Switch(0);
