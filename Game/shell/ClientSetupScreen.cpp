@@ -30,10 +30,6 @@
 
 namespace {
 
-PlayerSlot* OwnSlot() {
-  if (!TheNetSession || TheNetSession->ownSlot < 0 || TheNetSession->ownSlot >= NetSession::kMaxPlayers) return nullptr;
-  return &TheNetSession->slots[static_cast<size_t>(TheNetSession->ownSlot)];
-}
 
 bool SomeSlotWithoutCountry() {
   if (!TheNetSession) return false;
@@ -63,11 +59,7 @@ ClientSetupScreen::~ClientSetupScreen() {
 }
 
 void ClientSetupScreen::ResetOwnCountry() {
-  PlayerSlot* own = OwnSlot();
-  if (own && own->country != -1) {
-    own->country = -1;
-    TheNetSession->PostCountryChoice();
-  }
+  SetOwnCountry(-1);
   infoPanel.reset();
 }
 
@@ -105,25 +97,18 @@ void ClientSetupScreen::AcceptScenario(CKQEvent* event) {
   countrySelection = std::make_unique<CountrySelection>(record.fileName);
   selectedNation = -1;
   std::snprintf(scenarioPath, sizeof scenarioPath, "%s", record.fileName);
-  if (ScenarioHeader* header = countrySelection->header) {
-    for (int32_t i = 0; i < countrySelection->nationCount; ++i) {
-      const SelectableNation* nation = header->GetNation(header->nationList[i]);
-      if (!nation || !nation->playerName[0]) continue;
-      const int32_t slot = countrySelection->AutoSelectByPlayerName(nation->playerName);
-      if (slot >= 0) {
-        selectedNation = slot;
-        PlayerSlot* own = OwnSlot();
-        const auto country = static_cast<int32_t>(header->nationList[slot]);
-        if (own && own->country != country) {
-          own->country = country;
-          TheNetSession->PostCountryChoice();
-        }
-        infoPanel = std::make_unique<NationInfoPanel>(header, slot, buttons[kSetupInfoBack].get());
-      }
-      AddSetupLine(*chatList, nation->playerName, RgbTo16(0, 255, 0));
+  ForEachPlayerText(*countrySelection, [this](const char* text) {
+    const int32_t slot = countrySelection->AutoSelectByPlayerName(text);
+    if (slot >= 0) {
+      selectedNation = slot;
+      // The client's preset goes to the host as a request.
+      if (const int32_t country = NationCountry(*countrySelection, slot); country >= 0) SetOwnCountry(country);
+      infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, slot, buttons[kSetupInfoBack].get());
     }
+    AddSetupLine(*chatList, text, RgbTo16(0, 255, 0));
+  });
+  if (ScenarioHeader* header = countrySelection->header)
     if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
-  }
   optionsOpen = 0;
   DisableButton(*buttons[kSetupStart]);
   ResetOwnCountry();
@@ -131,28 +116,18 @@ void ClientSetupScreen::AcceptScenario(CKQEvent* event) {
 
 void ClientSetupScreen::ChooseCountry() {
   const int32_t chosen = countrySelection->chosenSlot;
-  PlayerSlot* own = OwnSlot();
   if (chosen == -1) {
     selectedNation = -1;
     infoPanel.reset();
-    if (own && own->country != -1) {
-      own->country = -1;
-      TheNetSession->PostCountryChoice();
-    }
+    SetOwnCountry(-1);
     return;
   }
   if (chosen == selectedNation) return;
   infoPanel.reset();
   selectedNation = chosen;
-  ScenarioHeader* header = countrySelection->header;
-  infoPanel = std::make_unique<NationInfoPanel>(header, selectedNation, buttons[kSetupInfoBack].get());
-  if (!header || static_cast<uint32_t>(selectedNation) >= header->nationCount) return;
-  const auto country = static_cast<int32_t>(header->nationList[selectedNation]);
+  infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, selectedNation, buttons[kSetupInfoBack].get());
   // A request: the host's answer confirms it or puts the previous country back.
-  if (own && own->country != country) {
-    own->country = country;
-    TheNetSession->PostCountryChoice();
-  }
+  if (const int32_t country = NationCountry(*countrySelection, selectedNation); country >= 0) SetOwnCountry(country);
 }
 
 void ClientSetupScreen::TakeCountryAnswer(CKQEvent* event) {
@@ -314,7 +289,7 @@ int ClientSetupScreen::Draw(uint32_t arg) {
   chatList->Draw(arg);
   for (int32_t i : {kSetupOptions, kSetupStart, kSetupBack}) buttons[i]->Draw(arg);
   playerList->Draw(arg);
-  const PlayerSlot* own = OwnSlot();
+  const PlayerSlot* own = OwnPlayerSlot();
   if (own && own->country < 0 && receiver.received != receiver.total && receiver.total != 0) {
     char line[32];
     std::snprintf(line, sizeof line, "%u/100",

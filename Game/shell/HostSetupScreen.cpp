@@ -36,10 +36,6 @@ HostSetupScreen* g_progressScreen = nullptr;
 
 int32_t ProgressOfShownScreen(uint32_t slot) { return g_progressScreen ? g_progressScreen->TransferProgress(slot) : -1; }
 
-PlayerSlot* OwnSlot() {
-  if (!TheNetSession || TheNetSession->ownSlot < 0 || TheNetSession->ownSlot >= NetSession::kMaxPlayers) return nullptr;
-  return &TheNetSession->slots[static_cast<size_t>(TheNetSession->ownSlot)];
-}
 
 }  // namespace
 
@@ -88,11 +84,7 @@ int32_t HostSetupScreen::TransferProgress(uint32_t slot) const {
 }
 
 void HostSetupScreen::ResetOwnCountry() {
-  PlayerSlot* own = OwnSlot();
-  if (own && own->country != -1) {
-    own->country = -1;
-    TheNetSession->PostCountryChoice();
-  }
+  SetOwnCountry(-1);
   infoPanel.reset();
 }
 
@@ -120,26 +112,20 @@ void HostSetupScreen::ChooseFile(ScenarioEntry& entry) {
   entry.selected = 1;
   infoPanel.reset();
   countrySelection.reset();
-  char path[kScenarioPathSize];
-  const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());
-  // A path that does not fit would name another file.
-  if (n < 0 || static_cast<size_t>(n) >= sizeof path) path[0] = '\0';
-  countrySelection = std::make_unique<CountrySelection>(path);
+  const std::string path = EntryPath(entry, sizeof scenarioPath);
+  countrySelection = std::make_unique<CountrySelection>(path.c_str());
   selectedNation = -1;
-  std::memcpy(scenarioPath, path, sizeof scenarioPath);
-  if (ScenarioHeader* header = countrySelection->header) {
-    for (int32_t i = 0; i < countrySelection->nationCount; ++i) {
-      const SelectableNation* nation = header->GetNation(header->nationList[i]);
-      if (!nation || !nation->playerName[0]) continue;
-      const int32_t slot = countrySelection->AutoSelectByPlayerName(nation->playerName);
-      if (slot >= 0) {
-        infoPanel = std::make_unique<NationInfoPanel>(header, slot, buttons[kSetupInfoBack].get());
-        selectedNation = slot;
-      }
-      AddSetupLine(*chatList, nation->playerName, RgbTo16(0, 255, 0));
+  std::snprintf(scenarioPath, sizeof scenarioPath, "%s", path.c_str());
+  ForEachPlayerText(*countrySelection, [this](const char* text) {
+    const int32_t slot = countrySelection->AutoSelectByPlayerName(text);
+    if (slot >= 0) {
+      infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, slot, buttons[kSetupInfoBack].get());
+      selectedNation = slot;
     }
+    AddSetupLine(*chatList, text, RgbTo16(0, 255, 0));
+  });
+  if (ScenarioHeader* header = countrySelection->header)
     if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
-  }
   optionsOpen = 0;
   if (TheNetSession) {
     TheNetSession->SendScenario(scenarioPath, FrontEndSeed());
@@ -155,14 +141,10 @@ void HostSetupScreen::ChooseFile(ScenarioEntry& entry) {
 
 void HostSetupScreen::ChooseCountry() {
   const int32_t chosen = countrySelection->chosenSlot;
-  PlayerSlot* own = OwnSlot();
   if (chosen == -1) {
     selectedNation = -1;
     infoPanel.reset();
-    if (own && own->country != -1) {
-      own->country = -1;
-      TheNetSession->PostCountryChoice();
-    }
+    SetOwnCountry(-1);
     return;
   }
   if (chosen == selectedNation) return;
@@ -172,14 +154,8 @@ void HostSetupScreen::ChooseCountry() {
     buttons[kSetupStart]->Enable();
     buttons[kSetupStart]->Release();
   }
-  ScenarioHeader* header = countrySelection->header;
-  infoPanel = std::make_unique<NationInfoPanel>(header, selectedNation, buttons[kSetupInfoBack].get());
-  if (!header || static_cast<uint32_t>(selectedNation) >= header->nationCount) return;
-  const auto country = static_cast<int32_t>(header->nationList[selectedNation]);
-  if (own && own->country != country) {
-    own->country = country;
-    TheNetSession->PostCountryChoice();
-  }
+  infoPanel = std::make_unique<NationInfoPanel>(countrySelection->header, selectedNation, buttons[kSetupInfoBack].get());
+  if (const int32_t country = NationCountry(*countrySelection, selectedNation); country >= 0) SetOwnCountry(country);
 }
 
 void HostSetupScreen::TakeCountryRequest(CKQEvent* event) {
@@ -304,7 +280,7 @@ int HostSetupScreen::HandleButtons(CKQEvent* event) {
       forward = 1;
       if (TheMusicPlayer) {
         const SelectableNation* nation = nullptr;
-        if (const PlayerSlot* own = OwnSlot(); own && own->country > 0 && countrySelection && countrySelection->header)
+        if (const PlayerSlot* own = OwnPlayerSlot(); own && own->country > 0 && countrySelection && countrySelection->header)
           nation = countrySelection->header->GetNation(static_cast<uint32_t>(own->country));
         // A playlist named by the file must stay in the data folder.
         if (nation && nation->songs[0] && !DataPathCandidates(nation->songs).empty())

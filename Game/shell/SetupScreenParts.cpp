@@ -22,10 +22,13 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "net/NetSession.h"
+#include "data/ScenarioHeader.h"
+#include "shell/CountrySelection.h"
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/GameOptionsDialog.h"
 #include "shell/PlayerRow.h"
+#include "shell/ScenarioList.h"
 
 namespace {
 
@@ -128,6 +131,38 @@ void AddSetupLine(WidgetList& list, const char* text, uint16_t colour) {
   list.AddTail(label);
   // The newest line at the bottom, the ones before it above.
   list.ScrollToFraction(1.0);
+}
+
+std::string EntryPath(const ScenarioEntry& entry, size_t size) {
+  std::string path = entry.folder + "\\" + entry.name;
+  if (path.size() >= size) path.clear();
+  return path;
+}
+
+void ForEachPlayerText(const CountrySelection& selection, const std::function<void(const char*)>& f) {
+  const ScenarioHeader* header = selection.header;
+  if (!header) return;
+  for (int32_t i = 0; i < selection.nationCount; ++i) {
+    const SelectableNation* nation = header->GetNation(header->nationList[i]);
+    if (nation && nation->playerName[0]) f(nation->playerName);
+  }
+}
+
+int32_t NationCountry(const CountrySelection& selection, int32_t index) {
+  if (!selection.header || index < 0 || static_cast<uint32_t>(index) >= selection.header->nationCount) return -1;
+  return static_cast<int32_t>(selection.header->nationList[index]);
+}
+
+PlayerSlot* OwnPlayerSlot() {
+  if (!TheNetSession || TheNetSession->ownSlot < 0 || TheNetSession->ownSlot >= NetSession::kMaxPlayers) return nullptr;
+  return &TheNetSession->slots[static_cast<size_t>(TheNetSession->ownSlot)];
+}
+
+void SetOwnCountry(int32_t country) {
+  PlayerSlot* own = OwnPlayerSlot();
+  if (!own || own->country == country) return;
+  own->country = country;
+  TheNetSession->PostCountryChoice();
 }
 
 std::unique_ptr<WidgetList> MakeChatList() {

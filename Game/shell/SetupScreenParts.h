@@ -2,13 +2,18 @@
 // What the set-up screens share: their seven buttons, the message lines, and for the two
 // multiplayer screens the chat, the player list, the option reports and the owner notice.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "core/UserSettings.h"
 
 class Button;
 class CKQEvent;
+class CountrySelection;
 class FrontEndScreen;
+class ScenarioEntry;
+struct PlayerSlot;
 class NamedObject;
 class TextInput;
 class WidgetList;
@@ -32,6 +37,19 @@ void DisableButton(Button& button);
 // A green or coloured line of the message font, 346 pixels wide, left-aligned and shadowed;
 // the list scrolls down to it.
 void AddSetupLine(WidgetList& list, const char* text, uint16_t colour);
+
+// "folder\name" of a list entry; empty when it does not fit in size - 1 characters (it would
+// name another file).
+std::string EntryPath(const ScenarioEntry& entry, size_t size);
+// The selection's nations' player texts ("country : player"), in list order, none empty.
+void ForEachPlayerText(const CountrySelection& selection, const std::function<void(const char*)>& f);
+// The country of the selection's nation at that index, -1 when there is none.
+int32_t NationCountry(const CountrySelection& selection, int32_t index);
+
+// The machine's own slot of the session; none without a session.
+PlayerSlot* OwnPlayerSlot();
+// The own slot takes the country; a change is told to the others.
+void SetOwnCountry(int32_t country);
 
 // The multiplayer screens' chat list, chat entry and player list in their places.
 std::unique_ptr<WidgetList> MakeChatList();

@@ -114,22 +114,16 @@ void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
   // The panel points into the header the new selection replaces.
   infoPanel.reset();
   countrySelection.reset();
-  char path[kScenarioPathSize];
-  const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());
-  // A path that does not fit would name another file.
-  if (n < 0 || static_cast<size_t>(n) >= sizeof path) path[0] = '\0';
-  countrySelection = std::make_unique<CountrySelection>(path);
+  const std::string path = EntryPath(entry, sizeof scenarioPath);
+  countrySelection = std::make_unique<CountrySelection>(path.c_str());
   chosenNation = -1;
-  std::memcpy(scenarioPath, path, sizeof scenarioPath);
-  if (ScenarioHeader* header = countrySelection->header) {
-    for (int32_t i = 0; i < countrySelection->nationCount; ++i) {
-      const SelectableNation* nation = header->GetNation(header->nationList[i]);
-      if (!nation || !nation->playerName[0]) continue;
-      AutoSelectByPlayerName(nation->playerName);
-      AddMessage(nation->playerName, RgbTo16(255, 255, 224));
-    }
+  std::snprintf(scenarioPath, sizeof scenarioPath, "%s", path.c_str());
+  ForEachPlayerText(*countrySelection, [this](const char* text) {
+    AutoSelectByPlayerName(text);
+    AddMessage(text, RgbTo16(255, 255, 224));
+  });
+  if (ScenarioHeader* header = countrySelection->header)
     if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
-  }
   optionsOpen = 0;
   infoPanel.reset();
   buttons[kOptions]->Release();
