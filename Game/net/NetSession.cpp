@@ -26,6 +26,7 @@
 #include "events/TrafficStatistics.h"
 
 NetSession* TheNetSession = nullptr;
+uint16_t SessionPort = NetSession::kDefaultPort;
 uint32_t NetDataChecksum = 0;
 std::string LocalNetworkQueryAddress;
 
@@ -92,13 +93,17 @@ bool CheckReceivedScenario(const char (&path)[128], uint32_t seed, uint32_t& siz
     SaveDebugLog("Network scenario %s not found in the data folder\n", path);
     return false;
   }
+  SumFileBytes(file, size, sum);
+  std::fclose(file);
+  return true;
+}
+
+void SumFileBytes(std::FILE* file, uint32_t& size, uint32_t& sum) {
   int c;
   while ((c = std::fgetc(file)) != EOF) {
     sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
     ++size;
   }
-  std::fclose(file);
-  return true;
 }
 
 void ChatGroup::SendText(const char* text, int32_t ownSlot) const {
@@ -106,7 +111,7 @@ void ChatGroup::SendText(const char* text, int32_t ownSlot) const {
   PostEventNetLocal(new ChatStringEvent(text, static_cast<uint32_t>(ownSlot), static_cast<uint32_t>(ownSlot), 0));
 }
 
-NetSession::NetSession() { playerCount = 1; }
+NetSession::NetSession() : port(SessionPort) { playerCount = 1; }
 
 NetSession::~NetSession() {
   if (TheNetSession == this) TheNetSession = nullptr;
@@ -400,6 +405,7 @@ bool NetSession::Host(const char* name, uint32_t) {
   slots = {};
   host = true;
   active = true;
+  SaveDebugLog("Session hosted on port %u\n", static_cast<unsigned>(tcp->Port()));
   return true;
 }
 
@@ -455,8 +461,8 @@ bool NetSession::RefreshPlayers() {
     FindOwnSlot();
     return false;
   }
-  if (!active || !tcp) return false;
-  for (const auto& player : tcp->Players()) {
+  if (!active || !transport) return false;
+  for (const auto& player : transport->Players()) {
     const bool known = std::any_of(slots.begin(), slots.end(), [&](const PlayerSlot& slot) {
       return slot.inUse && slot.dpid == player.id && slot.name == player.name;
     });
@@ -578,11 +584,7 @@ void NetSession::SendScenario(const char* path, uint32_t seed) {
   if (!active) return;
   uint32_t size = 0, sum = seed;
   if (std::FILE* file = OpenDataFile(std::string(path ? path : "") + ".kqg", "rb")) {
-    int c;
-    while ((c = std::fgetc(file)) != EOF) {
-      sum += static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(c)));
-      ++size;
-    }
+    SumFileBytes(file, size, sum);
     std::fclose(file);
   }
   ExecEventNetOnly(new AppmsgScenarioEvent(seed, path ? path : "", size, sum));

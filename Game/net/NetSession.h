@@ -2,6 +2,7 @@
 // The network session; one global pointer, none when no session exists.
 #include <array>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -179,3 +180,11 @@ void SetHostDropDialog(void (*open)());
 // path's sum and size as SendScenario forms them; false for a path that leaves the folder
 // or is not ended inside its field.
 bool CheckReceivedScenario(const char (&path)[128], uint32_t seed, uint32_t& size, uint32_t& sum);
+
+// Adds every byte of the file, from where it stands, to the sum as a signed 8-bit value and
+// counts them: the scenario message's checksum and size.
+void SumFileBytes(std::FILE* file, uint32_t& size, uint32_t& sum);
+
+// The port a new session hosts on and looks for games at; 0 hosts on any free port (the
+// port taken is logged). Tests set it.
+extern uint16_t SessionPort;

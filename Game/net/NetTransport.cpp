@@ -14,6 +14,13 @@ LoopbackNetwork::Endpoint* LoopbackNetwork::Join(uint32_t playerId) {
   return endpoints.back().get();
 }
 
+std::vector<NetPlayer> LoopbackNetwork::Endpoint::Players() const {
+  std::vector<NetPlayer> players;
+  if (network.endpoints.empty() || network.endpoints.front().get() != this) return players;
+  for (const auto& endpoint : network.endpoints) players.push_back({endpoint->playerId, endpoint->name});
+  return players;
+}
+
 NetSendResult LoopbackNetwork::Endpoint::Send(uint32_t to, const uint8_t* data, size_t size) {
   if (busyAnswers > 0) {
     --busyAnswers;

@@ -50,6 +50,12 @@ struct SessionDescription {
 inline constexpr uint8_t kApplicationId[16] = {0x51, 0x4f, 0x52, 0x32, 0x9d, 0x3e, 0x41, 0x7a,
                                                0xb0, 0x5c, 0x62, 0x18, 0xe7, 0x04, 0xc9, 0x33};
 
+// A player of the session as its host's transport knows it.
+struct NetPlayer {
+  uint32_t id = 0;
+  std::string name;
+};
+
 class NetTransport {
  public:
   static constexpr uint32_t kAllPlayers = 0;
@@ -62,6 +68,8 @@ class NetTransport {
   virtual uint32_t GetLocalPlayerId() const = 0;
   // Moves what the sockets hold into the waiting messages; nothing for the loopback.
   virtual void Poll() {}
+  // On the host: its players, itself first. Empty elsewhere.
+  virtual std::vector<NetPlayer> Players() const { return {}; }
 };
 
 // The session over TCP: the host accepts the players, numbers them (the host 1, then 2,
@@ -84,10 +92,7 @@ class TcpTransport : public NetTransport {
   // How long a join waits for the host to take the connection.
   static constexpr std::chrono::milliseconds kDefaultConnectTime{5000};
 
-  struct Player {
-    uint32_t id = 0;
-    std::string name;
-  };
+  using Player = NetPlayer;
 
   TcpTransport() = default;
   ~TcpTransport() override;
@@ -110,8 +115,7 @@ class TcpTransport : public NetTransport {
 
   uint16_t Port() const { return listener.Port(); }
   uint32_t HostPlayerId() const { return kHostPlayerId; }
-  // The host's players, itself first.
-  std::vector<Player> Players() const;
+  std::vector<Player> Players() const override;
   // The host refuses newcomers (and queries show it) from now on.
   void SetJoinable(bool joinable);
   // The host ends a client's connection; its departure is told as if it had left.
@@ -193,7 +197,10 @@ class LoopbackNetwork {
     NetSendResult Send(uint32_t to, const uint8_t* data, size_t size) override;
     bool Receive(NetMessage& message) override;
     uint32_t GetLocalPlayerId() const override { return playerId; }
+    // The first endpoint hosts: it knows every endpoint by its name.
+    std::vector<NetPlayer> Players() const override;
 
+    std::string name;
     // Busy answers to give before the next send is taken.
     uint32_t busyAnswers = 0;
 

@@ -1,13 +1,16 @@
 #include "scenario/SaveGameWriter.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "core/DataPath.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/Token.h"
+#include "core/TypedId.h"
 #include "core/TokenWriter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -91,14 +94,8 @@ int32_t WriteReplacing(const char* name, Write write) {
 
 }  // namespace
 
-int32_t WriteSaveGame(ScriptFileRef& file) {
-  Country* local = GetLocalPlayerCountry();
-  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioNameKey : ""));
-  const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
-  WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
-  ScenarioHeader fresh;
-  ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
-  if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
+// What every machine of a game holds alike: from the global data to the event files.
+static int32_t WriteGameState(ScriptFileRef& file) {
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
@@ -122,6 +119,18 @@ int32_t WriteSaveGame(ScriptFileRef& file) {
       last = WriteSection(file, KW_event, new ScriptStringNode(path.c_str()));
     if (last) return last;
   }
+  return 0;
+}
+
+int32_t WriteSaveGame(ScriptFileRef& file) {
+  Country* local = GetLocalPlayerCountry();
+  WriteSection(file, KW_name, new ScriptStringNode(TheGlobals ? TheGlobals->scenarioNameKey : ""));
+  const uint32_t saved = IsMultiplayerGame() || !local ? 0 : local->GetIndex();
+  WriteSection(file, KW_saved, new ScriptIdNode(TypedId(3, saved)));
+  ScenarioHeader fresh;
+  ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
+  if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
+  if (int32_t r = WriteGameState(file)) return r;
   if (!IsMultiplayerGame()) {
     if (int32_t r = WriteSection(file, KW_interface, WriteInterfaceBlock(), 2)) return r;
   }
@@ -162,3 +171,55 @@ int32_t SaveGameFile(const char* name) {
 }
 
 int32_t SaveTempFile(const char* name) { return WriteReplacing(name, WriteTempSave); }
+
+namespace {
+
+// FNV-1a over the text, the ids of objects made while the game runs left out: each machine
+// numbers those with its own id type.
+uint32_t HashWithoutRuntimeIds(const std::string& text) {
+  uint32_t hash = 2166136261u;
+  auto add = [&hash](char c) { hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u; };
+  constexpr std::string_view kType = "type = ";
+  constexpr std::string_view kId = " id = ";
+  auto digitsFrom = [&text](size_t at) {
+    size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end;
+  };
+  for (size_t i = 0; i < text.size();) {
+    if (text.compare(i, kType.size(), kType) == 0) {
+      const size_t start = i + kType.size(), end = digitsFrom(start);
+      const bool runtime = end > start && end - start < 9 && std::stoul(text.substr(start, end - start)) >= kFirstRuntimeIdType;
+      if (runtime && text.compare(end, kId.size(), kId) == 0) {
+        for (char c : std::string_view("type = runtime")) add(c);
+        i = digitsFrom(end + kId.size());
+        continue;
+      }
+    }
+    add(text[i++]);
+  }
+  return hash;
+}
+
+}  // namespace
+
+uint32_t GameStateChecksum() {
+  constexpr const char* kScratch = "checksum.tmp";
+  ScriptFileRef file;
+  file.file = new ScriptFile(kScratch, "w");
+  file->crlf = true;
+  const bool written = file->IsOpen() && WriteGameState(file) == 0 && file->Close() == 0;
+  const std::string opened = file->path;
+  file.Close();
+  const std::string hostPath = ResolveDataFile(opened).value_or(std::string());
+  if (hostPath.empty()) return 0;
+  std::string text;
+  if (std::FILE* in = written ? std::fopen(hostPath.c_str(), "rb") : nullptr) {
+    char block[65536];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    std::fclose(in);
+  }
+  const uint32_t hash = HashWithoutRuntimeIds(text);
+  if (!std::getenv("QOR2_KEEP_CHECKSUM")) std::remove(hostPath.c_str());
+  return written ? hash : 0;
+}

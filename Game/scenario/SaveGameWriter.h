@@ -16,3 +16,8 @@ int32_t WriteTempSave(ScriptFileRef& file);
 // stays and the result is -2. CR LF line ends.
 int32_t SaveGameFile(const char* name);
 int32_t SaveTempFile(const char* name = "temp.kqg");
+
+// The game's state as a saved game writes it, less the parts each machine writes of its own
+// (the name, the saved country, the header and the interface): equal on every machine of a
+// game that runs in step. 0 when it cannot be written.
+uint32_t GameStateChecksum();

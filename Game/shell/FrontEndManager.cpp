@@ -8,9 +8,11 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "engine/MessageDialog.h"
+#include "shell/ClientSetupScreen.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndScreen.h"
+#include "shell/HostSetupScreen.h"
 #include "shell/MainMenuScreen.h"
 #include "shell/SinglePlayerSetupScreen.h"
 #include "ui/GameScreen.h"
@@ -114,12 +116,16 @@ void FrontEndManager::SetScreen(int32_t id) {
       case kAddressScreenId:
         currentScreen = new AddressScreen(kStartBackground);
         break;
+      case ClientSetupScreen::kScreenId:
+        currentScreen = new ClientSetupScreen(kFrontEndBackground, nullptr);
+        break;
+      case HostSetupScreen::kScreenId:
+        currentScreen = new HostSetupScreen(kFrontEndBackground, nullptr);
+        break;
       case 1:
-      case 6:
-      case 7:
       case 8:
       case 9:
-        // PENDING(front-end screens): the tutorial, set-up and end-of-game screens; until
+        // PENDING(front-end screens): the tutorial and end-of-game screens; until
         // they exist the main menu opens in their place.
         OpenMainMenuInstead();
         return;
@@ -139,11 +145,18 @@ void FrontEndManager::SetScreen(int32_t id) {
   active = 1;
 }
 
-void FrontEndManager::SetScreenWithOwner(int32_t id, NamedObject* /*owner*/) {
-  if (id != 6 && id != 7) return;
-  if (id == 7) ChooseSeed();
-  // PENDING(multiplayer set-up): the client and host set-up screens with their owner.
-  currentScreen = nullptr;
+void FrontEndManager::SetScreenWithOwner(int32_t id, NamedObject* owner) {
+  if (id != ClientSetupScreen::kScreenId && id != HostSetupScreen::kScreenId) return;
+  if (id == HostSetupScreen::kScreenId) ChooseSeed();
+  // The screen open until now is the owner's to keep: neither deleted nor remembered.
+  try {
+    if (id == HostSetupScreen::kScreenId)
+      currentScreen = new HostSetupScreen(kFrontEndBackground, owner);
+    else
+      currentScreen = new ClientSetupScreen(kFrontEndBackground, owner);
+  } catch (const std::bad_alloc&) {
+    currentScreen = nullptr;
+  }
   active = 1;
 }
 

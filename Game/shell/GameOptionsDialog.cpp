@@ -245,7 +245,11 @@ void GameOptionsDialog::TakeValues() {
       TheUserSettings->SetOptionStatus(custom++, row->GetValue() != 0 ? 1 : 0);
     }
   }
-  if (!IsNetworkActive()) return;
+  if (IsNetworkActive()) SendOptionsToPlayers();
+}
+
+void SendOptionsToPlayers() {
+  if (!TheUserSettings) return;
   // The other players take the host's options: the whole block, then the custom options.
   auto* options = new AppsetOptionsEvent(APPSET_OPTIONS, kBroadcastId);
   const GameOptionsBlock block = TheUserSettings->GetOptionsBlock();

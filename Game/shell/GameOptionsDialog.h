@@ -83,6 +83,9 @@ class GameOptionsDialog {
 // Copies the options the scenario fixes (its values other than -1) into the user settings.
 void ApplyScenarioOptions(const ScenarioHeader& header);
 
+// The host's options to the other players: the whole block, then the custom options' values.
+void SendOptionsToPlayers();
+
 // The end-date option's index of a year: the last of 1940, 1946, 1952, 1958, 1964 not after
 // it (0 before 1946).
 int32_t EndDateIndexOfYear(int32_t year);

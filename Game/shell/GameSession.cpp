@@ -12,6 +12,8 @@
 #include "data/ScenarioHeader.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
+#include "events/SessionState.h"
+#include "scenario/SaveGameWriter.h"
 
 GameSession* TheGameSession = nullptr;
 char ScenarioName[256] = {};
@@ -76,6 +78,14 @@ int GameSession::HandleEvent(CKQEvent* event) {
       break;
     case CKQEVT_GAME_STARTED:
       started = true;
+      break;
+    case CKQEVT_TIMER_DAY:
+      // Machines that drift apart show it in their logs from the first day on.
+      if (started && IsMultiplayerGame()) {
+        const GameDate date = GetGameDate();
+        SaveDebugLog("Game state checksum %d-%02d-%02d: %08x\n", date.year, date.month + 1, date.day + 1,
+                     GameStateChecksum());
+      }
       break;
     default:
       break;

@@ -136,12 +136,13 @@ void PostStartOfPlay() {
   if (TheNetworkOwner) TheNetworkOwner->NetClearBootupPending();
 }
 
-// The end year of the settings; the authority dates the end of the game by it, the other
-// machines learn of it from the authority's event.
+// The end year of the settings, which every machine of a game shares; the authority ends the
+// game on it, the other machines learn of the end from the authority's event.
 void PostGameEnd() {
   const int32_t year = ApplyEndDateChoice(TheUserSettings ? TheUserSettings->endDate : 4);
-  if (!IsAuthority() || !TheGlobals) return;
+  if (!TheGlobals) return;
   TheGlobals->endDate.year = static_cast<int16_t>(year);
+  if (!IsAuthority()) return;
   PostEventLocalAt(new SimpleEvent(CKQEVT_GAME_END, kBroadcastId), TheGlobals->endDate);
 }
 

@@ -27,6 +27,7 @@
 #include "events/SessionState.h"
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
+#include "shell/ConnectionScreens.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
@@ -263,6 +264,13 @@ void RunFrontEndFrame() {
   // The messages a front-end screen opens sit in the game screen's window list.
   if (TheGameScreen) TheGameScreen->Draw(GameScreen::kDrawWindows);
   Display::Present();
-  // PENDING(multiplayer set-up screens): their ping to the host and lag count.
+  // The set-up screens keep the host hearing from its players.
+  if (IsMultiplayerGame() && TheFrontEndManager && TheFrontEndManager->currentScreen) {
+    const int32_t id = TheFrontEndManager->currentScreen->GetScreenId();
+    if (id == kClientSetupScreenId || id == kHostSetupScreenId) {
+      PingHost();
+      MeasureLag();
+    }
+  }
   TheScheduler->SendOutgoing();
 }

@@ -32,32 +32,14 @@
 #include "shell/GameOptionsDialog.h"
 #include "shell/NationInfoPanel.h"
 #include "shell/ScenarioList.h"
+#include "shell/SetupScreenParts.h"
 
 namespace {
 
-constexpr const char* kButtonPicture = "GFX\\interface\\frontend\\btn_frontend.bmp";
-constexpr const char* kCaptionFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr const char* kMessageFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr const char* kHeadingFont = "gfx\\fonts\\eurostilecond20bold.bmp";
 constexpr const char* kScenarioNameFont = "gfx\\fonts\\eurostilecond24bold.bmp";
 constexpr int32_t kMessageWidth = 346;
-
-struct ButtonPlace {
-  const char* captionKey;
-  int32_t x, y;
-};
-
-constexpr ButtonPlace kButtons[SinglePlayerSetupScreen::kButtonCount] = {
-    {"FEBTN_OPTIONS", 544, 704}, {"FEBTN_START", 864, 704},   {"FEBTN_ACCEPT", -100, -100},
-    {"FEBTN_BACK", 704, 704},    {"FEBTN_BACK", -100, -100},  {"FEBTN_BACK", -100, -100},
-    {"FEBTN_CANCEL", -100, -100},
-};
-
-void DisableButton(Button& button) {
-  if (button.IsDown()) button.Release();
-  button.ShowDisabled();
-  button.disabled = true;
-}
 
 // The value keys of one of the dialog's options.
 const GameOption& OptionById(int32_t id) {
@@ -89,18 +71,7 @@ std::string FillTwoTexts(const char* format, const char* first, const char* seco
 // ---------------------------------------------------------------------------------------
 
 SinglePlayerSetupScreen::SinglePlayerSetupScreen(const char* backgroundPath) : FrontEndScreen(backgroundPath) {
-  Font* captionFont = GetFont(kCaptionFont);
-  for (int32_t i = 0; i < kButtonCount; ++i) {
-    auto button = std::make_unique<Button>(kButtonPicture, 0, static_cast<char>(0));
-    // Its own copy of the picture, so that the caption goes on this button only.
-    button->ReloadImage();
-    button->SetFrameCount(4);
-    button->SetFrame(0);
-    button->SetPosition(kButtons[i].x, kButtons[i].y);
-    DrawEngravedText(kButtons[i].captionKey, button.get(), captionFont);
-    buttons[i] = std::move(button);
-  }
-  buttons[kOptions]->momentary = false;
+  MakeSetupButtons(buttons);
 
   lists[0] = std::make_unique<ScenarioList>(200, 350);
   lists[0]->SetPosition(40, 80);
@@ -143,22 +114,16 @@ void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
   // The panel points into the header the new selection replaces.
   infoPanel.reset();
   countrySelection.reset();
-  char path[kScenarioPathSize];
-  const int n = std::snprintf(path, sizeof path, "%s\\%s", entry.folder.c_str(), entry.name.c_str());
-  // A path that does not fit would name another file.
-  if (n < 0 || static_cast<size_t>(n) >= sizeof path) path[0] = '\0';
-  countrySelection = std::make_unique<CountrySelection>(path);
+  const std::string path = EntryPath(entry, sizeof scenarioPath);
+  countrySelection = std::make_unique<CountrySelection>(path.c_str());
   chosenNation = -1;
-  std::memcpy(scenarioPath, path, sizeof scenarioPath);
-  if (ScenarioHeader* header = countrySelection->header) {
-    for (int32_t i = 0; i < countrySelection->nationCount; ++i) {
-      const SelectableNation* nation = header->GetNation(header->nationList[i]);
-      if (!nation || !nation->playerName[0]) continue;
-      AutoSelectByPlayerName(nation->playerName);
-      AddMessage(nation->playerName, RgbTo16(255, 255, 224));
-    }
+  std::snprintf(scenarioPath, sizeof scenarioPath, "%s", path.c_str());
+  ForEachPlayerText(*countrySelection, [this](const char* text) {
+    AutoSelectByPlayerName(text);
+    AddMessage(text, RgbTo16(255, 255, 224));
+  });
+  if (ScenarioHeader* header = countrySelection->header)
     if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
-  }
   optionsOpen = 0;
   infoPanel.reset();
   buttons[kOptions]->Release();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
 #include "platform/TickSource.h"
+#include "shell/FrontEndManager.h"
+#include "shell/FrontEndScreen.h"
 #include "shell/MainLoop.h"
 #include "shell/Services.h"
 #include "shell/StartUp.h"
@@ -48,6 +51,33 @@ class GameHarness {
   // Runs action at the start of main-loop pass n (from 1).
   void At(int pass, std::function<void()> action) { actions_[pass].push_back(std::move(action)); }
 
+  // Waits for a condition rather than a pass: the steps run one after another, each once its
+  // condition holds at the start of a pass and then settlePasses more passes have gone by
+  // (a new front-end screen lets its first events pass by).
+  void When(std::function<bool()> ready, std::function<void()> action, int settlePasses = 0) {
+    steps_.push_back({std::move(ready), std::move(action), settlePasses});
+  }
+  // A step that waits for the front end to show the screen of that id.
+  void WhenScreen(int32_t id, std::function<void()> action, int settlePasses = 8) {
+    When([id] { return CurrentScreenId() == id; }, std::move(action), settlePasses);
+  }
+  // The steps not yet run; the first of them is the one waited for.
+  size_t StepsLeft() const { return steps_.size() - nextStep_; }
+
+  // The id of the front-end screen shown, -1 when none.
+  static int32_t CurrentScreenId() {
+    return TheFrontEndManager && TheFrontEndManager->currentScreen ? TheFrontEndManager->currentScreen->GetScreenId()
+                                                                     : -1;
+  }
+
+  // What the keyboard types into the focused text field.
+  static void TypeText(const char* text) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+    SDL_PushEvent(&e);
+  }
+
   // Runs the program with the command line; ends it with a close request after maxPasses
   // passes should nothing else have done so. Returns WinMain's result.
   int Run(const std::string& commandLine, int maxPasses = 400) {
@@ -66,6 +96,7 @@ class GameHarness {
       if (auto it = actions_.find(passes); it != actions_.end())
         for (auto& action : it->second) action();
       if (everyPass) everyPass();
+      RunSteps();
       if (passes == maxPasses) PushQuit();
     });
     const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
@@ -176,8 +207,32 @@ class GameHarness {
     ModPrefix[0] = '\0';
   }
 
+  struct Step {
+    std::function<bool()> ready;
+    std::function<void()> action;
+    int settlePasses = 0;
+  };
+
+  void RunSteps() {
+    if (nextStep_ >= steps_.size()) return;
+    Step& step = steps_[nextStep_];
+    if (readySince_ < 0) {
+      if (!step.ready()) return;
+      readySince_ = passes;
+    }
+    if (passes - readySince_ < step.settlePasses) return;
+    readySince_ = -1;
+    ++nextStep_;
+    // The action may add steps, which moves the vector.
+    auto action = step.action;
+    action();
+  }
+
   std::filesystem::path root_;
   std::map<int, std::vector<std::function<void()>>> actions_;
+  std::vector<Step> steps_;
+  size_t nextStep_ = 0;
+  int readySince_ = -1;
 };
 
 }  // namespace qortest

@@ -57,7 +57,9 @@ class LoopbackSession {
       auto m = std::make_unique<Machine>();
       m->frontEnd.active = 1;
       NetSession& s = m->session;
-      s.transport = network.Join(static_cast<uint32_t>(i + 1));
+      LoopbackNetwork::Endpoint* endpoint = network.Join(static_cast<uint32_t>(i + 1));
+      endpoint->name = "player" + std::to_string(i);
+      s.transport = endpoint;
       s.active = true;
       s.host = i == 0;
       s.hostPlayerId = 1;

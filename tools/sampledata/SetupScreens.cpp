@@ -60,4 +60,12 @@ std::vector<std::pair<std::string, std::string>> SetupScreenTexts() {
   };
 }
 
+std::vector<std::pair<std::string, std::string>> MultiplayerSetupTexts() {
+  return {
+      {"FESTR_WAITSCENARIO", "Waiting for the host to choose a scenario"},
+      {"FESTR_PLAYERS", "Players"},
+      {"FEBTN_BAN", "BAN"},
+  };
+}
+
 }  // namespace sample

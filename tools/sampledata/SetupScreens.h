@@ -14,4 +14,7 @@ void WriteSetupScreens(DataFolder& out);
 // The set-up screens' language texts.
 std::vector<std::pair<std::string, std::string>> SetupScreenTexts();
 
+// The multiplayer set-up screens' own texts.
+std::vector<std::pair<std::string, std::string>> MultiplayerSetupTexts();
+
 }  // namespace sample

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::PolicyTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FormationTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::SetupScreenTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::MultiplayerSetupTexts()) geographyTexts.push_back(std::move(text));
 #if QOR_SAMPLE_WORLD
     for (auto& text : sample::Scenario1936Texts()) geographyTexts.push_back(std::move(text));
 #endif
