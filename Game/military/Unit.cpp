@@ -272,6 +272,18 @@ float Unit::GetCombatStrength(bool organisationSteps, bool defending, uint32_t p
   return sum * (1.0f + GetDifficultyModifier(owner, kDifficultyCombatStrength));
 }
 
+const CombatValue& Unit::GetCombatStats() {
+  const GameDate now = GetGameDate();
+  if (combatValueDate == now) return combatValue;
+  combatValue = CombatValue();
+  combatValue.province = location;
+  combatValue.country = owner ? owner->GetIndex() : kNoCountryIndex;
+  combatValue.date = now;
+  combatValueDate = now;
+  ForEachDivision(divisions, [&](const Division& d) { combatValue.Add(CombatValue(*d.GetEvaluation())); });
+  return combatValue;
+}
+
 bool Unit::IsVisibleTo(const Country* viewer) const {
   if (g_noFogQuery && g_noFogQuery()) return true;
   if (!IsNaval() || retreat || !battles.IsEmpty()) return true;

@@ -6,6 +6,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
+#include "military/CombatValue.h"
 #include "military/Leader.h"
 #include "military/Mission.h"
 #include "military/UnitStack.h"
@@ -125,6 +126,8 @@ class Unit : public NamedObject, public RegisteredObject {
   // The divisions' combat values, with the leader's skill while he can command them all
   // and the owner's difficulty.
   float GetCombatStrength(bool organisationSteps, bool defending, uint32_t province, bool river) const;
+  // The divisions' summed statistics at the unit's place, rebuilt at most once a game hour.
+  const CombatValue& GetCombatStats();
 
   // Sets the owner: the default leader takes its country and kind, the divisions their
   // owner, the flag is chosen afresh. A loan whose lender is gone ends.
@@ -272,6 +275,9 @@ class Unit : public NamedObject, public RegisteredObject {
   float readiness = 1.0f;           // set on creation; the value recomputation reads it
   uint8_t abroad = 0;               // stands in a province of another country's side
   uint8_t locked = 0;               // kept out of reviews and orders
+  // Cached combat statistics.
+  CombatValue combatValue;
+  GameDate combatValueDate{-1, 0, 0, 0};  // the hour it was built; none yet
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };
