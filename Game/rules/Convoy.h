@@ -6,6 +6,7 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "rules/ResourceBundle.h"
 
 class ScriptBlockNode;
 class ScriptReader;
@@ -34,4 +35,10 @@ class Convoy : public RegisteredObject {
   int32_t escorts = 0;
   uint8_t oil = 1, rare_materials = 1, metal = 1, supplies = 0, energy = 1;  // the cargo carried
   GameDate attack;  // the last losses
+  // What the convoy server works out for the upkeep: the transports and escorts the route
+  // needs, the cargo it would carry, and a convoy the player forced.
+  int32_t neededTransports = 0;
+  int32_t neededEscorts = 0;
+  ResourceBundle cargo;
+  uint8_t forced = 0;
 };
