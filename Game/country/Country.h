@@ -736,23 +736,6 @@ class Country : public FixedIdObject, public NamedObject {
   void ResetPlanLimit() { plan_limit = 0.0f; }
   // ---- end of the economy block.
 
-  // ---- New units and convoys, and the units' review after a change of war
-  // (CountryUnitCreation.cpp). Unit and convoy are appended to units / convoys.
-  // Null agent and leader ids give none; an empty name asks for a generated one.
-  LandUnit* CreateArmy(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
-                       const TypedId& leader, const char* name);
-  NavalUnit* CreateFleet(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
-                         const TypedId& leader, const char* name);
-  AirUnit* CreateAirUnit(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
-                         const TypedId& leader, const char* name);
-  Convoy* CreateConvoy(const TypedId& id);
-  // Units abroad with nowhere to go are scrapped; enemies hand back control of the units.
-  void ReviewUnitsAfterWarChange();
-  template <class UnitKind>
-  UnitKind* CreateUnitOfKind(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
-                             const TypedId& leader, const char* name);
-  // ---- end of the unit creation block.
-
   // ---- Evaluations and automation: deals, offers, war assessment (CountryTradeEvaluation.cpp,
   // CountryOfferEvaluation.cpp, CountryWarAssessment.cpp). Chances are 0..100.
   // This country proposes the deal to the evaluating one.
@@ -822,6 +805,23 @@ class Country : public FixedIdObject, public NamedObject {
   float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, int32_t tolerance,
                           int32_t desirability);
   // ---- end of the evaluations block.
+
+  // ---- New units and convoys, and the units' review after a change of war
+  // (CountryUnitCreation.cpp). Unit and convoy are appended to units / convoys.
+  // Null agent and leader ids give none; an empty name asks for a generated one.
+  LandUnit* CreateArmy(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                       const TypedId& leader, const char* name);
+  NavalUnit* CreateFleet(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                         const TypedId& leader, const char* name);
+  AirUnit* CreateAirUnit(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                         const TypedId& leader, const char* name);
+  Convoy* CreateConvoy(const TypedId& id);
+  // Units abroad with nowhere to go are scrapped; enemies hand back control of the units.
+  void ReviewUnitsAfterWarChange();
+  template <class UnitKind>
+  UnitKind* CreateUnitOfKind(uint32_t province, const TypedId& unit, const GameDate& date, const TypedId& agent,
+                             const TypedId& leader, const char* name);
+  // ---- end of the unit creation block.
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);

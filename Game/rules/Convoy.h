@@ -33,12 +33,12 @@ class Convoy : public RegisteredObject {
   List<uint32_t> route;  // province ids, start to end
   int32_t transports = 0;
   int32_t escorts = 0;
+  uint8_t forced = 0;  // sails whatever the danger on its route
   uint8_t oil = 1, rare_materials = 1, metal = 1, supplies = 0, energy = 1;  // the cargo carried
   GameDate attack;  // the last losses
   // What the convoy server works out for the upkeep: the transports and escorts the route
-  // needs, the cargo it would carry, and a convoy the player forced.
+  // needs and the cargo it would carry.
   int32_t neededTransports = 0;
   int32_t neededEscorts = 0;
   ResourceBundle cargo;
-  uint8_t forced = 0;
 };
