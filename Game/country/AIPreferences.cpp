@@ -10,6 +10,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptReader.h"
 #include "country/CountryTag.h"
+#include "data/Technology.h"
 
 namespace {
 
@@ -268,6 +269,14 @@ void ReadTrade(TradePrefs& trade, const PackedValue& v) {
   }
 }
 
+// A technology the database does not hold is left out; before any database is read every id
+// is taken as it stands.
+bool IsKnownTechnology(int32_t id) {
+  bool loaded = false;
+  for (int32_t a = 0; !loaded && GetTechnologyArea(a); ++a) loaded = !GetTechnologyArea(a)->applications.IsEmpty();
+  return !loaded || FindTechApplication(TypedId{kTechIdType, static_cast<uint32_t>(id)}) != nullptr;
+}
+
 void ReadTechSharing(TechSharingPrefs& tech, const PackedValue& v) {
   for (const PackedValue::Item& item : v.items) {
     if (Is(item.key, "embargo")) {
@@ -277,11 +286,12 @@ void ReadTechSharing(TechSharingPrefs& tech, const PackedValue& v) {
     } else if (Is(item.key, "not")) {
       tech.never.clear();
       for (const PackedValue::Item& n : item.value.items)
-        if (n.key.empty()) tech.never.push_back(AsInt(n.value));
+        if (n.key.empty() && IsKnownTechnology(AsInt(n.value))) tech.never.push_back(AsInt(n.value));
     } else if (Is(item.key, "prioritized")) {
       tech.prioritized.clear();
       for (const PackedValue::Item& n : item.value.items)
-        if (!n.key.empty()) tech.prioritized.emplace_back(TextToInt(n.key.c_str()), AsInt(n.value));
+        if (!n.key.empty() && IsKnownTechnology(TextToInt(n.key.c_str())))
+          tech.prioritized.emplace_back(TextToInt(n.key.c_str()), AsInt(n.value));
     }
   }
 }
@@ -302,42 +312,37 @@ constexpr const char* kLeaderRatioKeys[3][3] = {{"land_field_marshal", "land_gen
                                                 {"sea_grand_admiral", "sea_admiral", "sea_vice_admiral"},
                                                 {"air_marshal", "air_general", "air_lt_General"}};
 
+// The first entry's value for the key; 0 when none has it.
+template <class Entry, class Key, class KeyOf, class ValueOf>
+int32_t FirstValue(const std::vector<Entry>& list, Key key, KeyOf keyOf, ValueOf valueOf) {
+  for (const Entry& e : list)
+    if (keyOf(e) == key) return valueOf(e);
+  return 0;
+}
+
+int32_t CountryValueOf(const std::vector<CountryValue>& list, uint32_t country) {
+  return FirstValue(list, country, [](const CountryValue& e) { return e.country; },
+                    [](const CountryValue& e) { return e.value; });
+}
+
+template <class T>
+bool Holds(const std::vector<T>& list, T value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 }  // namespace
 
-int32_t TradePrefs::GetFavored(uint32_t country) const {
-  for (const CountryValue& e : favored)
-    if (e.country == country) return e.value;
-  return 0;
-}
-
-bool TradePrefs::IsEmbargoed(uint32_t country) const {
-  return std::find(embargo.begin(), embargo.end(), country) != embargo.end();
-}
-
-int32_t TechSharingPrefs::GetFavored(uint32_t country) const {
-  for (const CountryValue& e : favored)
-    if (e.country == country) return e.value;
-  return 0;
-}
-
+int32_t TradePrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
+bool TradePrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
+int32_t TechSharingPrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
 int32_t TechSharingPrefs::GetPrioritized(int32_t technology) const {
-  for (const auto& e : prioritized)
-    if (e.first == technology) return e.second;
-  return 0;
+  return FirstValue(prioritized, technology, [](const auto& e) { return e.first; }, [](const auto& e) { return e.second; });
 }
-
-bool TechSharingPrefs::IsEmbargoed(uint32_t country) const {
-  return std::find(embargo.begin(), embargo.end(), country) != embargo.end();
-}
-
-bool TechSharingPrefs::IsNeverShared(int32_t technology) const {
-  return std::find(never.begin(), never.end(), technology) != never.end();
-}
+bool TechSharingPrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
+bool TechSharingPrefs::IsNeverShared(int32_t technology) const { return Holds(never, technology); }
 
 int32_t AIPreferences::Lookup(const std::vector<CountryValue>& list, uint32_t country) {
-  for (const CountryValue& e : list)
-    if (e.country == country) return e.value;
-  return 0;
+  return CountryValueOf(list, country);
 }
 
 void AIPreferences::RemoveCountry(uint32_t country) {

@@ -12,6 +12,8 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "country/CountryTag.h"
+#include "data/Technology.h"
+#include "support/ScopedIdRegistries.h"
 
 namespace {
 
@@ -263,6 +265,25 @@ TEST_F(AIPreferencesTest, LaterEntriesReplaceListsAndKeepBlockValues) {
   EXPECT_FLOAT_EQ(prefs.trade.values[0], 2.0f);
   EXPECT_FLOAT_EQ(prefs.trade.values[2], 3.0f);
   EXPECT_EQ(prefs.trade.GetFavored(FindCountryByTag("ITA")), 5);
+}
+
+TEST_F(AIPreferencesTest, UnknownTechnologiesAreSkippedOnceTheDatabaseIsRead) {
+  qortest::ScopedIdRegistries ids;
+  auto* known = new TechApplication;
+  known->SetIdParts(kTechIdType, 1040);
+  GetTechnologyArea(0)->applications.AddTail(known);
+  Put("prefs.txt", "tech_sharing = { not = { 1040 2010 } prioritized = { 1040 = 50 2010 = 7 } }\n");
+  AIPreferences prefs;
+  {
+    ScriptFile in("prefs.txt", "r");
+    ScriptReader reader(&in);
+    prefs.Read(reader);
+  }
+  ClearTechnologyDatabase();
+  EXPECT_TRUE(prefs.tech_sharing.IsNeverShared(1040));
+  EXPECT_FALSE(prefs.tech_sharing.IsNeverShared(2010));
+  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(1040), 50);
+  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(2010), 0);
 }
 
 }  // namespace

@@ -270,4 +270,24 @@ TEST_F(CountryAutomation, NoRevoltWithinFourteenDaysOfTheLast) {
   EXPECT_EQ(Count(CKQEVT_CREATE_ARMY), total);
 }
 
+// Twenty land divisions want one general at the ratio 0.05; the best placed candidate wins.
+TEST_F(CountryAutomation, PromotionFillsAWantedRankWithTheBestCandidate) {
+  computer->ai_preferences->leader_ratio[0][0] = 0.0f;  // no field marshal wanted
+  computer->ai_preferences->leader_ratio[0][2] = 0.0f;
+  computer->ai_preferences->leader_ratio[0][1] = 0.05f;
+  MakeUnit(*computer, 19);
+  Leader* waiting = MakeLeader(2, 6);
+  waiting->rankYear[1] = 1940;  // his year as a general has not come
+  Leader* ready = MakeLeader(2, 2);
+  ready->rankYear[1] = 1936;
+  computer->leaders.AddTail(waiting);
+  computer->leaders.AddTail(ready);
+  computer->PromoteLeaders();
+  EXPECT_EQ(Count(CKQEVT_PROMOTE_LEADER), 0u);  // 19 x 0.05 wants none
+  MakeUnit(*computer, 1);
+  computer->PromoteLeaders();
+  ASSERT_EQ(Count(CKQEVT_PROMOTE_LEADER), 1u);
+  EXPECT_EQ(delivered.back().Id(14), *ready->GetTypedId());
+}
+
 }  // namespace

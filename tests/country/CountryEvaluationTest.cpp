@@ -1,6 +1,7 @@
 // The values with which a country judges deals, proposals and wars.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "data/Globals.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
@@ -252,6 +254,35 @@ TEST_F(CountryEvaluation, ADemandForEveryProvinceStopsAtTenPlusTheClaimAcceptanc
   x->national_provinces.Clear();
   x->national_provinces.AddTail(1);
   EXPECT_EQ(c->EvaluateTerritoryDemand(6), 70);  // capped at 50 only
+}
+
+// The air planner's values against province 1 (the human country's) for the computer's group.
+TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
+  CombatValue own, enemy;
+  own.country = 6;
+  own.airKillPower = 10.0f;
+  own.strategicKillPower = 2.0f;
+  enemy.airVulnerability = 1.0f;
+  // Not at war: the ground attack finds no enemy division, the logistical strike no target.
+  EXPECT_EQ(x->GetGroundAttackValue(own, enemy, 1), -1000000.0f);
+  const float exchange = 10.0f;  // E.A1 x O.S1 with nothing lost
+  EXPECT_FLOAT_EQ(x->GetLogisticalStrikeValue(own, enemy, 1), exchange * x->AirWeight(12));
+  const float superiority = x->GetAirSuperiorityValue(own, enemy, 1);
+  EXPECT_GE(superiority, exchange * x->AirWeight(4));
+  EXPECT_LT(superiority, exchange * x->AirWeight(4) + 1.0f);
+  EXPECT_EQ(x->GetNavalStrikeValue(own, enemy, 1), 0.0f);  // a land area
+  globals.combatValues[41] = 2.0f;
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(21), 5);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(27), 0);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(15), 1);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(12), 0);
+  // A loss tolerance of 0 from a file counts as 0.01: the loss weighs, and stays finite.
+  x->ai_preferences->air_marshal[4] = 0.0f;  // W5
+  own.airVulnerability = 1.0f;
+  enemy.airKillPower = 1.0f;
+  const float value = x->GetAirSuperiorityValue(own, enemy, 1);
+  EXPECT_TRUE(std::isfinite(value));
+  EXPECT_LT(value, (exchange - 100.0f) * x->AirWeight(4) + 1.0f);
 }
 
 }  // namespace
