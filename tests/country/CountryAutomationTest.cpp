@@ -7,6 +7,7 @@
 
 #include "../world/AreaWorld.h"
 #include "core/UserSettings.h"
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
