@@ -1,10 +1,16 @@
 #include "country/AIPreferences.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
+#include "core/KeywordIds.h"
 #include "core/ScriptReader.h"
+#include "country/CountryTag.h"
+#include "data/Technology.h"
 
 namespace {
 
@@ -149,7 +155,236 @@ class ValueText {
   Token first_;
 };
 
+// A value read back from its packed text: a word, or a block of items, each a word or a
+// block with an optional key.
+struct PackedValue {
+  std::string word;
+  bool block = false;
+  struct Item;
+  std::vector<Item> items;
+};
+struct PackedValue::Item {
+  std::string key;  // empty for a plain value
+  PackedValue value;
+};
+
+class PackedParser {
+ public:
+  explicit PackedParser(std::string_view text) : text_(text) {}
+
+  PackedValue Value(int depth = 0) {
+    PackedValue v;
+    const std::string word = Word();
+    if (word == "{") {
+      v.block = true;
+      if (depth > 16) return v;
+      for (;;) {
+        const std::string first = Peek();
+        if (first.empty()) return v;
+        if (first == "}") {
+          Word();
+          return v;
+        }
+        PackedValue::Item item;
+        if (first != "{") {
+          const size_t mark = pos_;
+          Word();
+          if (Peek() == "=") {
+            Word();
+            item.key = first;
+            item.value = Value(depth + 1);
+            v.items.push_back(std::move(item));
+            continue;
+          }
+          pos_ = mark;
+        }
+        item.value = Value(depth + 1);
+        v.items.push_back(std::move(item));
+      }
+    }
+    v.word = word;
+    return v;
+  }
+
+ private:
+  std::string Peek() {
+    const size_t mark = pos_;
+    std::string w = Word();
+    pos_ = mark;
+    return w;
+  }
+  std::string Word() {
+    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
+    if (pos_ >= text_.size()) return {};
+    const size_t start = pos_;
+    if (text_[pos_] == '"') {
+      const size_t end = text_.find('"', pos_ + 1);
+      pos_ = end == std::string_view::npos ? text_.size() : end + 1;
+      return std::string(text_.substr(start + 1, pos_ - start - 2));
+    }
+    if (text_[pos_] == '{' || text_[pos_] == '}' || text_[pos_] == '=') return std::string(1, text_[pos_++]);
+    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ' && text_[pos_] != '{' &&
+           text_[pos_] != '}' && text_[pos_] != '=')
+      ++pos_;
+    return std::string(text_.substr(start, pos_ - start));
+  }
+
+  std::string_view text_;
+  size_t pos_ = 0;
+};
+
+float AsFloat(const PackedValue& v) { return static_cast<float>(std::strtod(v.word.c_str(), nullptr)); }
+int32_t AsInt(const PackedValue& v) { return TextToInt(v.word.c_str()); }
+bool Is(const std::string& key, const char* name) { return strcasecmp(key.c_str(), name) == 0; }
+
+// { TAG = value TAG ... }: a bare tag weighs 1; unknown tags are skipped.
+std::vector<CountryValue> CountryList(const PackedValue& v) {
+  std::vector<CountryValue> list;
+  for (const PackedValue::Item& item : v.items) {
+    const std::string& tag = item.key.empty() ? item.value.word : item.key;
+    const uint32_t country = FindCountryByTag(tag.c_str());
+    if (country == 0) continue;
+    list.push_back({country, item.key.empty() ? 1 : AsInt(item.value)});
+  }
+  return list;
+}
+
+// { TAG TAG ... }: unknown tags are skipped.
+std::vector<uint32_t> TagList(const PackedValue& v) {
+  std::vector<uint32_t> list;
+  for (const PackedValue::Item& item : v.items)
+    if (item.key.empty())
+      if (const uint32_t country = FindCountryByTag(item.value.word.c_str())) list.push_back(country);
+  return list;
+}
+
+void ReadTrade(TradePrefs& trade, const PackedValue& v) {
+  static const char* const kResources[6] = {"oil", "energy", "metal", "rare_materials", "money", "supplies"};
+  for (const PackedValue::Item& item : v.items) {
+    if (Is(item.key, "embargo")) trade.embargo = TagList(item.value);
+    else if (Is(item.key, "favored")) trade.favored = CountryList(item.value);
+    else if (Is(item.key, "cancel_deal_threshold")) trade.cancel_deal_threshold = AsFloat(item.value);
+    for (int i = 0; i < 6; ++i)
+      if (Is(item.key, kResources[i])) trade.values[i] = AsFloat(item.value);
+  }
+}
+
+// A technology the database does not hold is left out; before any database is read every id
+// is taken as it stands.
+bool IsKnownTechnology(int32_t id) {
+  bool loaded = false;
+  for (int32_t a = 0; !loaded && GetTechnologyArea(a); ++a) loaded = !GetTechnologyArea(a)->applications.IsEmpty();
+  return !loaded || FindTechApplication(TypedId{kTechIdType, static_cast<uint32_t>(id)}) != nullptr;
+}
+
+void ReadTechSharing(TechSharingPrefs& tech, const PackedValue& v) {
+  for (const PackedValue::Item& item : v.items) {
+    if (Is(item.key, "embargo")) {
+      tech.embargo = TagList(item.value);
+    } else if (Is(item.key, "favored")) {
+      tech.favored = CountryList(item.value);
+    } else if (Is(item.key, "not")) {
+      tech.never.clear();
+      for (const PackedValue::Item& n : item.value.items)
+        if (n.key.empty() && IsKnownTechnology(AsInt(n.value))) tech.never.push_back(AsInt(n.value));
+    } else if (Is(item.key, "prioritized")) {
+      tech.prioritized.clear();
+      for (const PackedValue::Item& n : item.value.items)
+        if (!n.key.empty() && IsKnownTechnology(TextToInt(n.key.c_str())))
+          tech.prioritized.emplace_back(TextToInt(n.key.c_str()), AsInt(n.value));
+    }
+  }
+}
+
+// The keys of W1..W30 in order.
+constexpr const char* kAirKeys[AIPreferences::kAirWeights] = {
+    "icxdayscostfactor", "manpowercostfactor", "destructionriskthreashold", "airsuperioritydesirability",
+    "airsuperioritylosstolerance", "groundattacklosstolerance", "groundattackdesirability",
+    "interdictionlosstolerance", "inderdictiondesirability", "logisticalstrikelosstolerance",
+    "logisticalstrikeefficency", "logisticalstrikedesirability", "runwaycrateringlosstolerance",
+    "runwaycrateringefficency", "runwaycrateringdesirability", "strategicstriketolerance",
+    "strategicstrikeefficency", "strategicstrikedesirability", "nukestrikedesirability", "nukestriketolerance",
+    "installationstriketolerance", "installationstrikeefficency", "installationstrikedesirability",
+    "navalstriketolerance", "navalstrikedesirability", "portstriketolerance", "portstrikedesirability",
+    "convoyraidtolerance", "convoyraiddesirability", "min_mission_strength_org"};
+
+constexpr const char* kLeaderRatioKeys[3][3] = {{"land_field_marshal", "land_general", "land_lt_general"},
+                                                {"sea_grand_admiral", "sea_admiral", "sea_vice_admiral"},
+                                                {"air_marshal", "air_general", "air_lt_General"}};
+
+// The first entry's value for the key; 0 when none has it.
+template <class Entry, class Key, class KeyOf, class ValueOf>
+int32_t FirstValue(const std::vector<Entry>& list, Key key, KeyOf keyOf, ValueOf valueOf) {
+  for (const Entry& e : list)
+    if (keyOf(e) == key) return valueOf(e);
+  return 0;
+}
+
+int32_t CountryValueOf(const std::vector<CountryValue>& list, uint32_t country) {
+  return FirstValue(list, country, [](const CountryValue& e) { return e.country; },
+                    [](const CountryValue& e) { return e.value; });
+}
+
+template <class T>
+bool Holds(const std::vector<T>& list, T value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
 }  // namespace
+
+int32_t TradePrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
+bool TradePrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
+int32_t TechSharingPrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
+int32_t TechSharingPrefs::GetPrioritized(int32_t technology) const {
+  return FirstValue(prioritized, technology, [](const auto& e) { return e.first; }, [](const auto& e) { return e.second; });
+}
+bool TechSharingPrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
+bool TechSharingPrefs::IsNeverShared(int32_t technology) const { return Holds(never, technology); }
+
+int32_t AIPreferences::Lookup(const std::vector<CountryValue>& list, uint32_t country) {
+  return CountryValueOf(list, country);
+}
+
+void AIPreferences::RemoveCountry(uint32_t country) {
+  auto drop = [country](std::vector<CountryValue>& list) {
+    std::erase_if(list, [country](const CountryValue& e) { return e.country == country; });
+  };
+  drop(combat);
+  drop(resistance);
+  drop(befriend);
+  drop(protect);
+  drop(trade.favored);
+  drop(tech_sharing.favored);
+  std::erase(trade.embargo, country);
+  std::erase(tech_sharing.embargo, country);
+}
+
+void AIPreferences::TakeValues(uint32_t keyword, std::string_view text) {
+  switch (keyword) {
+    case KW_neutrality: neutrality = AsFloat(PackedParser(text).Value()); return;
+    case KW_claim_acceptance: claim_acceptance = AsInt(PackedParser(text).Value()); return;
+    case KW_war: war = AsInt(PackedParser(text).Value()); return;
+    case KW_combat: combat = CountryList(PackedParser(text).Value()); return;
+    case KW_resistance: resistance = CountryList(PackedParser(text).Value()); return;
+    case KW_befriend: befriend = CountryList(PackedParser(text).Value()); return;
+    case KW_protect: protect = CountryList(PackedParser(text).Value()); return;
+    case KW_trade: ReadTrade(trade, PackedParser(text).Value()); return;
+    case KW_tech_sharing: ReadTechSharing(tech_sharing, PackedParser(text).Value()); return;
+    case KW_leader_ratio:
+      for (const PackedValue::Item& item : PackedParser(text).Value().items)
+        for (int c = 0; c < 3; ++c)
+          for (int r = 0; r < 3; ++r)
+            if (Is(item.key, kLeaderRatioKeys[c][r])) leader_ratio[c][r] = AsFloat(item.value);
+      return;
+    case KW_air_marshal:
+      // Keys beyond the thirty weights (the task-force types) are no weights.
+      for (const PackedValue::Item& item : PackedParser(text).Value().items)
+        for (int k = 0; k < kAirWeights; ++k)
+          if (Is(item.key, kAirKeys[k])) air_marshal[k] = AsFloat(item.value) * (k == kAirWeights - 1 ? 100.0f : 1.0f);
+      return;
+    default: return;
+  }
+}
 
 AIPreferences::AIPreferences() : byKeyword_(kKeywordSlots, -1) {}
 
@@ -165,6 +400,7 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
     ValueText(reader.file, text).Value(reader.value.id, reader.value.text, 0);
     ScriptPackedNode* value = text.Take(ValueText::KindOf(reader.value));
     value->AddRef();
+    if (IsKeyword(keyword)) TakeValues(keyword, value->GetText());
     const int32_t existing = IsKeyword(keyword) ? byKeyword_[keyword] : -1;
     if (existing >= 0) {
       entries_[existing].value->Release();

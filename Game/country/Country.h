@@ -46,6 +46,8 @@ class AirUnit;
 class Convoy;
 class UnitList;
 struct TradeRecord;
+struct Deal;
+struct CombatValue;
 
 inline constexpr int32_t kCountryCount = 284;
 // The rebel country: at war with everyone.
@@ -735,6 +737,76 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsConnectedToCapital(uint32_t province) const;
   void ResetPlanLimit() { plan_limit = 0.0f; }
   // ---- end of the economy block.
+
+  // ---- Evaluations and automation: deals, offers, war assessment (CountryTradeEvaluation.cpp,
+  // CountryOfferEvaluation.cpp, CountryWarAssessment.cpp). Chances are 0..100.
+  // This country proposes the deal to the evaluating one.
+  int32_t EvaluateDeal(const Country* evaluating, Deal deal) const;
+  // The computer's own price when it set one (0 or more), else the table's.
+  float GetTradeResourceValue(int32_t kind) const;
+  // This country is addressed by the proposer.
+  int32_t EvaluateAllianceOffer(uint32_t proposer) const;
+  int32_t EvaluateJoinRequest(uint32_t proposer) const;
+  int32_t EvaluateNonAggressionOffer(uint32_t proposer) const;
+  int32_t EvaluateTerritoryDemand(uint32_t proposer) const;
+  int32_t EvaluateMilitaryAccessRequest(uint32_t proposer) const;
+  // This country plots a coup in the target.
+  int32_t EvaluateCoup(uint32_t target) const;
+  uint32_t GetPreferredEnemy() const;
+  void UpdateMilitaryStrength();
+  float GetStrength() const { return land_strength + naval_strength + air_strength; }
+  float GetSideStrength(bool withoutGuarantors, const Country* enemy) const;
+  float GetOccupationRatio() const;
+  int32_t GetWarStanding() const;
+  void GatherExpeditionaryUnits(List<Unit*>& out) const;
+  // -1 when this country will not attack the other.
+  float GetWarDesire(uint32_t target) const;
+  // Leaders (CountryLeaders.cpp): how well a leader fits a unit; filling the units that need
+  // a leader; promotions by the preferences' ratios; the day's losses in the field.
+  float GetLeaderFit(const Leader& leader, const Unit& unit) const;
+  void AssignLeaders();
+  void PromoteLeaders();
+  void PromoteLeaderTo(int32_t rank, int32_t category);
+  void RollLeaderLosses();
+  // Convoys (CountryConvoys.cpp): changed only by events to the convoy server.
+  void ManageSupplyConvoys();
+  void ManageResourceConvoys();
+  void CreateResourceConvoy(Area* area);
+  void CancelConvoysWithoutAccess();
+  void MaintainConvoys();
+  // Automation (CountryAutomation.cpp): once a day and at game start.
+  void RunAutomation(bool gameStart);
+  void AttachPooledBrigades(bool naval, bool second);
+  void UpdateTradeNeeds();
+  void ReviewTradeAgreements();
+  void OfferResourcesToAllies();
+  void MakeTradeOffer();
+  // Revolts (CountryRevolts.cpp), on the host: the day's check and a rising in a province.
+  void DailyRevoltPass();
+  void DailyRevoltCheck();
+  void PostProvinceCommands(uint32_t provinceId);
+  // The air planner's base values of a mission against a province (CountryAirMissions.cpp);
+  // the naval and port strikes add the enemy ships there into the enemy summary.
+  virtual float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetGroundAttackValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetRunwayCrateringValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetStrategicStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetNuclearStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetInstallationStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetPortStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetConvoyRaidValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  virtual float GetAirSupplyValue(CombatValue& own, CombatValue& enemy, uint32_t province);
+  // The controlled provinces with an air base, filled again once a day.
+  const List<uint32_t>& GetAirBaseProvinces();
+  bool CanAddToAirGroup(const Unit& unit) const;
+  static int32_t MapUnitKindToSlotGroup(int32_t type);
+  float AirWeight(int32_t k) const;
+  float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, int32_t tolerance,
+                          int32_t desirability);
+  // ---- end of the evaluations block.
 
   // ---- New units and convoys, and the units' review after a change of war
   // (CountryUnitCreation.cpp). Unit and convoy are appended to units / convoys.

@@ -2,6 +2,10 @@
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 
+// PENDING(country clock): the hour handler runs RunAutomation(false) at hour 0 and the day
+// handler DailyRevoltPass and UpdateMilitaryStrength; game start runs RunAutomation(true) and
+// UpdateMilitaryStrength.
+
 int Country::OnTimerYear(CKQEvent* event) {
   // PENDING(country clock): the map is redrawn and the computer's leaders take the new
   // year's ranks.

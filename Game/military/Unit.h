@@ -304,6 +304,10 @@ class Unit : public NamedObject, public RegisteredObject {
   CombatValue combatValue;
   GameDate combatValueDate{-1, 0, 0, 0};  // the hour it was built; none yet
 
+  // Leader assignment's working values: the present leader's fit and the unit's priority.
+  float leaderFit = 0.0f;
+  float leaderPriority = 0.0f;
+
   static constexpr uint32_t kNoCountryIndex = 164;
 };
 

@@ -6,6 +6,7 @@
 #include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/List.h"
+#include "rules/ResourceBundle.h"
 
 class ScriptBlockNode;
 class ScriptReader;
@@ -35,4 +36,9 @@ class Convoy : public RegisteredObject {
   uint8_t forced = 0;  // sails whatever the danger on its route
   uint8_t oil = 1, rare_materials = 1, metal = 1, supplies = 0, energy = 1;  // the cargo carried
   GameDate attack;  // the last losses
+  // What the convoy server works out for the upkeep: the transports and escorts the route
+  // needs and the cargo it would carry.
+  int32_t neededTransports = 0;
+  int32_t neededEscorts = 0;
+  ResourceBundle cargo;
 };

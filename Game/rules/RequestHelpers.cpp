@@ -82,6 +82,10 @@ int PostAddDivision(const TypedId& self, const TypedId& unit, Division* division
   return RunAddDivision(CKQEVT_ADD_DIVISION, self, unit, IdOf(division), 0);
 }
 
+int PostAddDivisionById(const TypedId& self, const TypedId& unit, const TypedId& division) {
+  return RunAddDivision(CKQEVT_ADD_DIVISION, self, unit, division, 0);
+}
+
 int PostAddDivisionToUnit(const TypedId& self, Unit* unit, Division* division) {
   return PostAddDivision(self, IdOf(unit), division);
 }

@@ -54,6 +54,8 @@ int PostCreateDivision(const TypedId& self, const TypedId& division, uint8_t byt
                        uint8_t byte22, const char* name);
 int PostAddDivision(const TypedId& self, const TypedId& unit, Division* division);
 int PostAddDivisionToUnit(const TypedId& self, Unit* unit, Division* division);
+// By the division's id: one created by an event just before.
+int PostAddDivisionById(const TypedId& self, const TypedId& unit, const TypedId& division);
 int PostRemoveDivision(const TypedId& self, Division* division, uint16_t value);
 int PostAddBrigade(const TypedId& self, const TypedId& division, Division* brigade);
 int PostRemoveBrigade(const TypedId& self, Division* division);

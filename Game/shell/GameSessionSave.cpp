@@ -57,6 +57,8 @@ void GameSession::Load(const char* path) {
   if (TheMap) TheMap->ResetDefinition();
   delete TheMessageLogWindow;
   TheMessageLogWindow = new MessageLogWindow;
+  // The host's accept-all switch does not outlive the game it was set in.
+  acceptAll = false;
   delete CountryList;
   CountryList = new OwningList<Country>;
   ScriptFile file(path, "r");

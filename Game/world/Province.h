@@ -402,6 +402,7 @@ class Province : public UIElement, public IdentifiedObject {
   GameDate convoy;       // the last convoy event in this sea province
   GameDate nationalism;  // the last change of owner
   GameDate control;      // the last change of controller
+  GameDate last_revolt;  // the last rising; none for the zero date
   GamePoint port_point;
   uint8_t weather_mark = 0;  // the centre of a weather pattern
   GamePoint counter_point;

@@ -11,6 +11,9 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "country/CountryTag.h"
+#include "data/Technology.h"
+#include "support/ScopedIdRegistries.h"
 
 namespace {
 
@@ -186,6 +189,101 @@ TEST_F(AIPreferencesTest, PackedValuesWriteAsTheirNodes) {
         const std::string nodes = NodeTreeWrite(text, indent, crlf);
         EXPECT_EQ(FirstDifference(packed, nodes), "") << text.substr(0, 200) << " at indent " << indent;
       }
+}
+
+// The values the evaluations use come out of the entries; the text is still written back as read.
+TEST_F(AIPreferencesTest, ValuesAreTakenFromTheEntries) {
+  Put("prefs.txt",
+      "neutrality = 120.5 claim_acceptance = -20 war = 7\n"
+      "combat = { FRA = 30 XXX = 9 ENG } befriend = { ITA = 4 } protect = { AUS = 2 } resistance = { FRA = 3 }\n"
+      "trade = { embargo = { SOV ZZZ } favored = { ITA = 25 QQQ = 1 } cancel_deal_threshold = 2.5 oil = 0 metal = 1.5 }\n"
+      "tech_sharing = { embargo = { ENG } not = { 1040 2010 } favored = { JAP = 3 } prioritized = { 1040 = 50 } }\n"
+      "leader_ratio = { land_general = 0.1 land_mj_general = 0.9 air_marshal = 0.07 }\n"
+      "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
+      "min_mission_strength_org = 0.75 taskforcetype = { name = \"Air Superiority\" } convoyraiddesirability = 0.5 }\n");
+  AIPreferences prefs;
+  {
+    ScriptFile in("prefs.txt", "r");
+    ScriptReader reader(&in);
+    prefs.Read(reader);
+  }
+  const uint32_t fra = FindCountryByTag("FRA"), eng = FindCountryByTag("ENG"), ita = FindCountryByTag("ITA");
+  EXPECT_FLOAT_EQ(prefs.neutrality, 120.5f);
+  EXPECT_EQ(prefs.claim_acceptance, -20);
+  EXPECT_EQ(prefs.war, 7);
+  ASSERT_EQ(prefs.combat.size(), 2u);  // the unknown tag is skipped, a bare tag weighs 1
+  EXPECT_EQ(prefs.GetCombatValue(fra), 30);
+  EXPECT_EQ(prefs.GetCombatValue(eng), 1);
+  EXPECT_EQ(prefs.GetCombatValue(ita), 0);
+  EXPECT_EQ(prefs.GetBefriendValue(ita), 4);
+  EXPECT_EQ(prefs.GetProtectValue(FindCountryByTag("AUS")), 2);
+  EXPECT_EQ(prefs.GetResistanceValue(fra), 3);
+  EXPECT_TRUE(prefs.trade.IsEmbargoed(FindCountryByTag("SOV")));
+  EXPECT_EQ(prefs.trade.embargo.size(), 1u);
+  EXPECT_EQ(prefs.trade.GetFavored(ita), 25);
+  EXPECT_EQ(prefs.trade.favored.size(), 1u);
+  EXPECT_FLOAT_EQ(prefs.trade.cancel_deal_threshold, 2.5f);
+  EXPECT_FLOAT_EQ(prefs.trade.values[0], 0.0f);
+  EXPECT_FLOAT_EQ(prefs.trade.values[1], -1.0f);
+  EXPECT_FLOAT_EQ(prefs.trade.values[2], 1.5f);
+  EXPECT_TRUE(prefs.tech_sharing.IsEmbargoed(eng));
+  EXPECT_TRUE(prefs.tech_sharing.IsNeverShared(2010));
+  EXPECT_FALSE(prefs.tech_sharing.IsNeverShared(1041));
+  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(1040), 50);
+  EXPECT_EQ(prefs.tech_sharing.GetFavored(FindCountryByTag("JAP")), 3);
+  EXPECT_FLOAT_EQ(prefs.leader_ratio[0][1], 0.1f);
+  EXPECT_FLOAT_EQ(prefs.leader_ratio[0][2], 0.2f);
+  EXPECT_FLOAT_EQ(prefs.leader_ratio[2][0], 0.07f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(1), 12.0f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(2), 100.0f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(19), 7.0f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(20), 2.0f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(29), 0.5f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(30), 75.0f);
+  EXPECT_FLOAT_EQ(prefs.GetAirWeight(31), 0.0f);
+  prefs.RemoveCountry(fra);
+  EXPECT_EQ(prefs.GetCombatValue(fra), 0);
+  EXPECT_EQ(prefs.GetResistanceValue(fra), 0);
+  // Still written back as read.
+  const std::string written = WrittenAndReleased(prefs.Write(), 0, false);
+  EXPECT_NE(written.find("XXX"), std::string::npos);
+}
+
+// A list given again replaces the first; a block given again changes only what it names.
+TEST_F(AIPreferencesTest, LaterEntriesReplaceListsAndKeepBlockValues) {
+  Put("prefs.txt",
+      "combat = { FRA = 30 } trade = { oil = 2 favored = { ITA = 5 } } combat = { ENG = 1 }\n"
+      "trade = { metal = 3 }\n");
+  AIPreferences prefs;
+  {
+    ScriptFile in("prefs.txt", "r");
+    ScriptReader reader(&in);
+    prefs.Read(reader);
+  }
+  EXPECT_EQ(prefs.GetCombatValue(FindCountryByTag("FRA")), 0);
+  EXPECT_EQ(prefs.GetCombatValue(FindCountryByTag("ENG")), 1);
+  EXPECT_FLOAT_EQ(prefs.trade.values[0], 2.0f);
+  EXPECT_FLOAT_EQ(prefs.trade.values[2], 3.0f);
+  EXPECT_EQ(prefs.trade.GetFavored(FindCountryByTag("ITA")), 5);
+}
+
+TEST_F(AIPreferencesTest, UnknownTechnologiesAreSkippedOnceTheDatabaseIsRead) {
+  qortest::ScopedIdRegistries ids;
+  auto* known = new TechApplication;
+  known->SetIdParts(kTechIdType, 1040);
+  GetTechnologyArea(0)->applications.AddTail(known);
+  Put("prefs.txt", "tech_sharing = { not = { 1040 2010 } prioritized = { 1040 = 50 2010 = 7 } }\n");
+  AIPreferences prefs;
+  {
+    ScriptFile in("prefs.txt", "r");
+    ScriptReader reader(&in);
+    prefs.Read(reader);
+  }
+  ClearTechnologyDatabase();
+  EXPECT_TRUE(prefs.tech_sharing.IsNeverShared(1040));
+  EXPECT_FALSE(prefs.tech_sharing.IsNeverShared(2010));
+  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(1040), 50);
+  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(2010), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "DataChecks.h"
+#include "Scenario1936Fixture.h"
 #include "SampleFolderTest.h"
 #include "core/ExcelFile.h"
 #include "core/Identity.h"
@@ -68,7 +69,7 @@ namespace {
 const fs::path kData = QOR_TEST_DATA_DIR;
 constexpr const char* kMajors[] = {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"};
 
-[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+using sampletest::Throw;
 
 // Area name by province id, of db\province.csv.
 std::map<std::string, std::vector<uint32_t>> ProvincesByArea() {
@@ -82,52 +83,7 @@ std::map<std::string, std::vector<uint32_t>> ProvincesByArea() {
   return out;
 }
 
-class Scenario1936 : public SampleFolderTest {
- protected:
-  void SetUp() override {
-    SampleFolderTest::SetUp();
-    SetParseErrorExit(Throw);
-    timer.SetDate(GameDate(0, 0, 0, 1936));
-    CreateProvinceArray();
-    ClearGeographyLists();
-    ExcelFile table("db\\province.csv");
-    table.SkipLines(1);
-    for (uint32_t r = 0; r < kProvinceCount; ++r) {
-      GetProvince(r)->Reset();
-      ASSERT_TRUE(GetProvince(r)->ReadTableRow(table, r == 0, r)) << r;
-    }
-  }
-  void TearDown() override {
-    delete TheScenarioHeader;
-    TheScenarioHeader = nullptr;
-    // The units are not their countries' to delete yet.
-    DeleteAllUnits();
-    for (Country*& c : CountryTable) {
-      delete c;
-      c = nullptr;
-    }
-    ClearCountryTable();
-    DeleteAllPalettes();  // the countries' shared palettes
-    DestroyIdRegistries();
-    DestroyProvinceArray();
-    SetParseErrorExit(nullptr);
-    SampleFolderTest::TearDown();
-  }
-  void Read(const char* path) {
-    ScriptFile file(path, "r");
-    ASSERT_TRUE(file.IsOpen()) << path;
-    ScenarioReader reader(&file);
-    ASSERT_EQ(ReadWholeScenarioFile(reader), 0) << path;
-    ASSERT_TRUE(prompts.empty()) << path << ": " << prompts.front();
-  }
-  Country* Tagged(const char* tag) { return CountryTable[FindCountryByTag(tag)]; }
-
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Globals globals;
-  ScopedService<Globals> globalsService{TheGlobals, &globals};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-};
+using sampletest::Scenario1936;
 
 TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
   Read("scenarios\\1936.kqg");

@@ -35,6 +35,14 @@ void WriteRandomNames(DataFolder& out) {
   out.WriteText("db\\randomleaders.csv", text);
 }
 
+// Traits that suit the leader's service and the years from which he may hold each rank.
+void AddCareer(Leader& leader, int i) {
+  static const int kTraits[3][2] = {{7, 2}, {10, 12}, {15, 14}};  // land, naval, air
+  leader.AddTrait(kTraits[leader.category][i % 2]);
+  if (i % 2 == 0) leader.AddTrait(leader.category == 0 ? 1 : 13);
+  for (int r = 0; r < 4; ++r) leader.rankYear[r] = 1945 - 3 * r + i;
+}
+
 // The leaders of a country as the game's leader table writes them.
 void WriteLeadersFile(const char* tag, uint32_t firstId, int seed) {
   LeaderTable table;
@@ -48,6 +56,7 @@ void WriteLeadersFile(const char* tag, uint32_t firstId, int seed) {
     leader->startYear = 1933 + i;
     leader->endYear = 1950 + i;
     if (i == 1) leader->AddTrait(13);
+    AddCareer(*leader, i);
     if (i == 4) leader->dormant = 1;
     table.AddTail(leader);
   }

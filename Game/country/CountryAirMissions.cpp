@@ -1,0 +1,198 @@
+// The base values with which the air planner scores a mission against a province, and the
+// small helpers of the planners.
+#include <algorithm>
+#include <cmath>
+
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/CountryEvaluationHelpers.h"
+#include "data/Globals.h"
+#include "military/CombatValue.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/ProvinceImprovement.h"
+#include "world/Area.h"
+#include "world/PortMarker.h"
+#include "world/Province.h"
+
+using namespace country_eval;
+
+namespace {
+
+// A weight of 0 from a preference file would divide by zero: it counts as the least 0.01.
+float Per(float value, float weight) { return value / (weight != 0.0f ? weight : 0.01f); }
+
+float Level(const Province& p, int32_t kind) {
+  const ProvinceImprovement* i = p.GetImprovement(kind);
+  return i ? i->currentLevel : 0.0f;
+}
+
+// E.A1 x O.S1 - O.A1 x E.S1 / Wd.
+float Exchange(const CombatValue& o, const CombatValue& e, float wd) {
+  return e.airVulnerability * o.airKillPower - Per(o.airVulnerability * e.airKillPower, wd);
+}
+
+bool AtWar(const Province* p, const CombatValue& o) {
+  return p && p->controller && p->controller->IsAtWarWith(o.country);
+}
+
+// The naval strike over a list of units standing or in port.
+float ShipStrike(const Country& c, CombatValue& o, CombatValue& e, const List<Unit*>& units, float tolerance,
+                 float desirability) {
+  ForEachLive(units, [&](Unit* u) {
+    if (u && u->IsNaval() && u->owner && u->owner->IsAtWarWith(o.country)) e.Add(u->GetCombatStats());
+  });
+  (void)c;
+  return (e.navalVulnerability * o.navalKillPower + Exchange(o, e, tolerance) -
+          Per(o.surfaceVulnerability * e.antiAirKillPower, tolerance)) *
+         desirability;
+}
+
+}  // namespace
+
+float Country::AirWeight(int32_t k) const { return ai_preferences ? ai_preferences->GetAirWeight(k) : 0.0f; }
+
+float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  const Province* p = GetProvince(province);
+  return Exchange(o, e, AirWeight(5)) * AirWeight(4) + static_cast<float>(platform::GameRand() % 100) * 0.01f +
+         (p ? p->GetAntiAirLevel() : 0.0f) * 0.01f;
+}
+
+float Country::GroundStrikeValue(CombatValue& o, CombatValue& e, uint32_t province, int32_t tolerance,
+                                 int32_t desirability) {
+  Province* p = GetProvince(province);
+  float enemies = 0.0f;
+  if (p && p->GetUnits())
+    ForEachLive(*p->GetUnits(), [&](Unit* u) {
+      if (u && u->owner && u->owner->IsAtWarWith(GetIndex())) enemies += static_cast<float>(u->divisions.GetCount());
+    });
+  if (enemies <= 0.1f) return -1000000.0f;
+  const float w = AirWeight(tolerance);
+  return (Exchange(o, e, w) + e.landHardVulnerability * o.hardKillPower + e.landSoftVulnerability * o.softKillPower -
+          Per(o.surfaceVulnerability * e.antiAirKillPower, w)) *
+         AirWeight(desirability);
+}
+
+float Country::GetGroundAttackValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  return GroundStrikeValue(o, e, province, 6, 7);
+}
+
+float Country::GetInterdictionValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  return GroundStrikeValue(o, e, province, 8, 9);
+}
+
+float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  const Province* p = GetProvince(province);
+  const float hit = AtWar(p, o) ? std::min(p->GetInfrastructure(), o.strategicKillPower * AirWeight(11)) : 0.0f;
+  return (Exchange(o, e, AirWeight(10)) + hit) * AirWeight(12);
+}
+
+float Country::GetRunwayCrateringValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  const Province* p = GetProvince(province);
+  const float hit = AtWar(p, o) && p->GetAirBase() ? std::min(Level(*p, kAirBase), o.strategicKillPower * AirWeight(14))
+                                                   : 0.0f;
+  return (Exchange(o, e, AirWeight(13)) + hit) * AirWeight(15);
+}
+
+float Country::GetStrategicStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  if (!GameRules.production) return 0.0f;
+  const Province* p = GetProvince(province);
+  const float hit = AtWar(p, o) ? std::min(p->GetIndustry(), o.strategicKillPower * AirWeight(17)) : 0.0f;
+  return (Exchange(o, e, AirWeight(16)) + hit) * AirWeight(18);
+}
+
+float Country::GetNuclearStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  Province* p = GetProvince(province);
+  if (!p || !p->controller || !AtWar(p, o)) return 0.0f;
+  float v = Exchange(o, e, AirWeight(20));
+  if (p->IsNationalOf(p->controller))
+    v += 5.0f * (0.5f * p->GetIndustry() + static_cast<float>(p->manpower));
+  float weight = 0.0f;
+  if (p->GetUnits())
+    ForEachLive(*p->GetUnits(), [&](Unit* u) {
+      if (u) weight += static_cast<float>(u->GetTransportWeight());
+    });
+  v += 0.5f * weight;
+  v *= std::sqrt(static_cast<float>(std::max(p->controller->ic, 0)));
+  if (p->owner && p->owner->IsAlliedWith(o.country)) v *= 0.5f;
+  return v * AirWeight(19);
+}
+
+float Country::GetInstallationStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  const Province* p = GetProvince(province);
+  float v = Exchange(o, e, AirWeight(21));
+  if (AtWar(p, o)) {
+    const float c = o.strategicKillPower * AirWeight(22);
+    v += std::min(Level(*p, kAntiAir), c) + 32.0f * std::min(Level(*p, kNuclearReactor), c) +
+         std::min(Level(*p, kRocketTest), c) + std::min(Level(*p, kRadarStation), c);
+  }
+  return v * AirWeight(23);
+}
+
+float Country::GetNavalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  Province* p = GetProvince(province);
+  // Sea areas are numbered from 442 on.
+  if (!p || p->area < 442 || !p->GetUnits()) return 0.0f;
+  return ShipStrike(*this, o, e, *p->GetUnits(), AirWeight(24), AirWeight(25));
+}
+
+float Country::GetPortStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
+  Province* p = GetProvince(province);
+  if (!p || !p->GetPort()) return 0.0f;
+  return ShipStrike(*this, o, e, p->GetPort()->units, AirWeight(26), AirWeight(27));
+}
+
+float Country::GetConvoyRaidValue(CombatValue&, CombatValue&, uint32_t province) {
+  const Province* p = GetProvince(province);
+  if (!p || !p->IsSea()) return 0.0f;
+  // PENDING(convoy raids): the province's convoy battles and their two values; without any
+  // the value is 0.
+  return 0.0f;
+}
+
+float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province) {
+  Province* p = GetProvince(province);
+  if (o.transportCapacity < 0.1f || !p || p->IsSea() || !p->controller) return 0.0f;
+  const Country* holder = p->controller;
+  if (holder->GetIndex() != o.country && !holder->IsAlliedWith(o.country)) return 0.0f;
+  CountryArea* area = p->area_object ? p->area_object->AsCountryArea() : nullptr;
+  if (!area || area->IsCapitalArea() || !area->incoming_convoys.IsEmpty()) return 0.0f;
+  const float v = area->GetDivisionCount();
+  if (v < 0.01f) return 0.0f;
+  const Province* link = GetProvince(static_cast<uint32_t>(std::max(p->GetSupplyLinkId(), 0)));
+  const float s = link ? link->supplypool : 0.0f;
+  if (v * 30.0f < s) return 0.0f;
+  return ((std::min(o.transportCapacity, v) * 100.0f + 1000.0f) - s) * 10.0f;
+}
+
+const List<uint32_t>& Country::GetAirBaseProvinces() {
+  const GameDate today = GetGameDate();
+  if (air_base_cache_date == today) return air_base_cache;
+  air_base_cache.Clear();
+  ForEachLive(controlled_provinces, [&](uint32_t id) {
+    const Province* p = GetProvince(id);
+    if (p && p->GetAirBase()) air_base_cache.AddTail(id);
+  });
+  air_base_cache_date = today;
+  return air_base_cache;
+}
+
+bool Country::CanAddToAirGroup(const Unit& unit) const {
+  if (!unit.IsAir()) return true;
+  const float limit = TheGlobals ? TheGlobals->GetMiscCombat(41) : 0.0f;
+  return static_cast<float>(unit.divisions.GetCount()) < limit;
+}
+
+int32_t Country::MapUnitKindToSlotGroup(int32_t type) {
+  switch (type) {
+    case 21: return 5;
+    case 24: return 4;
+    case 23: return 3;
+    case 22: return 2;
+    case 25:
+    case 26: return 1;
+    case 27: return 0;
+    default: return type < 11 || type == 14 || type == 15 || type == 16 ? 1 : 0;
+  }
+}

@@ -1,0 +1,297 @@
+// The country's own convoys: supply convoys to its areas overseas, resource convoys home, and
+// the transports and escorts shared out between them. Every change is an event to the
+// convoy server.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryEvaluationHelpers.h"
+#include "country/CountryEvents.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "rules/Convoy.h"
+#include "world/Area.h"
+#include "world/Province.h"
+
+using namespace country_eval;
+
+namespace {
+
+constexpr TypedId kConvoyServerId{2, 0xFFFFFFFF};
+
+Convoy* AsConvoy(RegisteredObject* object) { return dynamic_cast<Convoy*>(object); }
+
+Area* AreaOfProvince(uint32_t id) {
+  const Province* p = GetProvince(id);
+  return p ? p->area_object : nullptr;
+}
+
+bool DeniesAccess(const Country& c, uint32_t provinceId) {
+  const Province* p = GetProvince(provinceId);
+  return p && p->controller && !c.HasMilitaryAccessTo(p->controller->GetIndex());
+}
+
+Province* SupplyLinkOf(const Province* p) {
+  if (!p) return nullptr;
+  const int32_t link = p->GetSupplyLinkId();
+  return link > 0 ? GetProvince(static_cast<uint32_t>(link)) : nullptr;
+}
+
+void PostConvoyEvent(uint16_t type, const Convoy& convoy, int32_t value, bool execute) {
+  auto* event = new ConvoyEvent(type, kConvoyServerId);
+  event->Record().convoy = *convoy.GetTypedId();
+  event->Record().value = static_cast<uint32_t>(value);
+  if (execute)
+    ExecEventByAuthority(event);
+  else
+    PostEventByAuthority(event);
+}
+
+void Cancel(const Convoy& convoy) { PostConvoyEvent(CKQEVT_CONVOY_CANCEL, convoy, 0, false); }
+
+// The country's convoys, in list order.
+std::vector<Convoy*> ConvoysOf(const Country& c) {
+  std::vector<Convoy*> out;
+  ForEachLive(c.convoys, [&](RegisteredObject* o) {
+    if (Convoy* convoy = AsConvoy(o)) out.push_back(convoy);
+  });
+  return out;
+}
+
+bool NothingToDo(const Country& c) {
+  return (c.tracked_objects.GetCount() == 1 && c.convoys.IsEmpty()) || !c.GetCapitalArea();
+}
+
+// Days since the convoy's last losses; a convoy that never had any counts from the zero date.
+int32_t AgeOf(const Convoy& convoy) { return DaysBetween(convoy.attack, GetGameDate()); }
+
+// A supply convoy: it carries supplies, or oil from its owner's capital area.
+// PENDING(convoy server): Convoy::IsFromHomeArea answers this once the server has it.
+bool IsFromHomeArea(const Convoy& convoy) {
+  if (convoy.supplies) return true;
+  const Country* owner = GetCountryByIndex(static_cast<int32_t>(convoy.country));
+  const Province* start = GetProvince(convoy.GetStartProvince());
+  return owner && convoy.oil && start && start->area_object && start->area_object == owner->GetCapitalArea();
+}
+
+}  // namespace
+
+
+void Country::ManageSupplyConvoys() {
+  if (NothingToDo(*this)) return;
+  CountryArea* home = GetCapitalArea();
+  ForEachLive(tracked_objects, [&](const void* object) {
+    Area* a = TrackedArea(object);
+    if (!a || a == home || a->provinces.IsEmpty()) return;
+    Province* p = SupplyLinkOf(a->GetFirstProvince());
+    if (!p || p->IsSea() || !p->GetPort()) return;
+    const bool needs = p->supply_delivered_today > 0.0f || p->fuel_delivered_today > 0.0f;
+    // One supply convoy of the country from home is enough; another country's does not count.
+    bool ours = false;
+    ForEachLive(a->incoming_convoys, [&](Convoy* convoy) {
+      if (convoy && convoy->country == GetIndex() && IsFromHomeArea(*convoy)) ours = true;
+    });
+    if (ours || !needs) return;
+    const int32_t q = home->FindNearestProvinceWithPort(this, p->GetId());
+    const Province* from = q > 0 ? GetProvince(static_cast<uint32_t>(q)) : nullptr;
+    if (from && from->coastal && p->coastal) PostCreateConvoy(NewTypedId(), from->GetId(), p->GetId(), 0, 0, 1);
+  });
+  for (Convoy* c : ConvoysOf(*this)) {
+    if (!IsFromHomeArea(*c)) continue;
+    const Province* end = GetProvince(c->GetEndProvince());
+    const Province* s = SupplyLinkOf(end);
+    bool cancel = DeniesAccess(*this, c->GetEndProvince()) ||
+                  (s && s->supply_delivered_today < 0.00001f && s->fuel_delivered_today < 0.00001f) ||
+                  (s && s->area_object == home) ||
+                  AreaOfProvince(c->GetStartProvince()) == AreaOfProvince(c->GetEndProvince());
+    if (AreaOfProvince(c->GetStartProvince()) != home) cancel = true;
+    if (cancel) Cancel(*c);
+  }
+}
+
+void Country::CreateResourceConvoy(Area* area) {
+  if (!area) return;
+  float total = 0.0f;
+  ForEachLive(area->provinces, [&](Province* p) {
+    if (p)
+      total += static_cast<float>(p->base_oil + p->base_rare_materials + p->base_energy + p->base_metal) + p->oil +
+               p->rare_materials + p->energy + p->metal;
+  });
+  if (total <= 0.0f) return;
+  Province* hub = GetProvince(static_cast<uint32_t>(std::max(area->hub, 0)));
+  Province* start = SupplyLinkOf(hub);
+  if (!start || !start->coastal) start = hub;
+  CountryArea* home = GetCapitalArea();
+  if (!start || !home) return;
+  const int32_t end = home->FindNearestProvinceWithPort(this, start->GetId());
+  if (end > 0) PostCreateConvoy(NewTypedId(), start->GetId(), static_cast<uint32_t>(end), 0, 0, 0);
+}
+
+void Country::ManageResourceConvoys() {
+  if (NothingToDo(*this)) return;
+  CountryArea* home = GetCapitalArea();
+  ForEachLive(tracked_objects, [&](const void* object) {
+    Area* a = TrackedArea(object);
+    if (!a || a == home) return;
+    const Province* hub = GetProvince(static_cast<uint32_t>(std::max(a->hub, 0)));
+    if (!hub || !hub->GetPort()) return;
+    bool ours = false;
+    ForEachLive(a->outgoing_convoys, [&](Convoy* convoy) {
+      if (convoy && convoy->country == GetIndex() && !IsFromHomeArea(*convoy)) ours = true;
+    });
+    if (!ours) CreateResourceConvoy(a);
+  });
+  for (uint32_t k = 0; k < kCountryCount; ++k) {
+    const Country* puppet = CountryTable[k];
+    if (!puppet || puppet->GetMasterIndex() != GetIndex() || k == GetIndex()) continue;
+    bool hasResourceConvoy = false;
+    ForEachLive(home->outgoing_convoys, [&](Convoy* convoy) {
+      if (convoy && !IsFromHomeArea(*convoy)) hasResourceConvoy = true;
+    });
+    if (hasResourceConvoy) continue;
+    bool linked = false;
+    ForEachLive(home->links, [&](AreaLink* link) {
+      if (link && link->area && link->area->GetController() == this) linked = true;
+    });
+    if (!linked) CreateResourceConvoy(home);
+  }
+  for (Convoy* c : ConvoysOf(*this)) {
+    if (IsFromHomeArea(*c)) continue;
+    const Province* start = GetProvince(c->GetStartProvince());
+    const bool flag = DeniesAccess(*this, c->GetEndProvince()) || DeniesAccess(*this, c->GetStartProvince()) ||
+                      AreaOfProvince(c->GetStartProvince()) == AreaOfProvince(c->GetEndProvince());
+    const Province* link = SupplyLinkOf(start);
+    bool cancel;
+    if (link && link->coastal)
+      cancel = link != start || flag;
+    else
+      cancel = !start || !start->area_object || start->area_object->hub != static_cast<int32_t>(start->GetId()) || flag;
+    if (cancel) Cancel(*c);
+  }
+}
+
+void Country::CancelConvoysWithoutAccess() {
+  for (Convoy* c : ConvoysOf(*this))
+    if (DeniesAccess(*this, c->GetStartProvince()) || DeniesAccess(*this, c->GetEndProvince())) Cancel(*c);
+}
+
+// The convoy server's tests that the upkeep asks (worth running, the least transports of a
+// route), from the convoy's own figures.
+namespace {
+
+bool IsWorthRunning(const Country& owner, const Convoy& convoy) {
+  for (int32_t i = 0; i < 4; ++i) {
+    const float cargo = convoy.cargo.GetAmount(i);
+    if (cargo >= 0.1f * owner.GetResourceIncome(i) && owner.GetStockpile(i) <= 30.0f * owner.GetResourceExpense(i))
+      return true;
+  }
+  return false;
+}
+
+int32_t MinimumTransports(const Country& owner, const Convoy& convoy) {
+  float n = static_cast<float>(convoy.route.GetCount() + 1);
+  for (uint32_t end : {convoy.GetStartProvince(), convoy.GetEndProvince()}) {
+    const Province* p = GetProvince(end);
+    if (p && p->controller && owner.IsAtWarWith(p->controller->GetIndex())) n *= 1.5f;
+  }
+  if (convoy.forced) n *= 2.0f;
+  return static_cast<int32_t>(n);
+}
+
+}  // namespace
+
+void Country::MaintainConvoys() {
+  transports_in_use = 0;
+  int32_t freeT = static_cast<int32_t>(transports), freeE = static_cast<int32_t>(escorts);
+  int32_t totalE = freeE, needE = 0, shortage = 0;
+  std::vector<Convoy*> idle, working, weak;
+  const std::vector<Convoy*> all = ConvoysOf(*this);
+  for (Convoy* c : all) {
+    totalE += c->escorts;
+    if (c->route.GetCount() < 2) {
+      idle.push_back(c);
+      continue;
+    }
+    // PENDING(convoy server): the cargo and the needed transports and escorts are refreshed
+    // here (UpdateCargo, UpdateNeededTransports, UpdateNeededEscorts), and a home convoy asks
+    // whether supplies or fuel are still wanted; until then the convoy's own figures stand.
+    if (IsFromHomeArea(*c)) {
+      working.insert(working.begin(), c);
+      shortage += std::max(0, c->neededTransports - c->transports);
+    } else {
+      bool carries = false;
+      for (int32_t i = 0; i < 4; ++i) carries = carries || c->cargo.GetAmount(i) > 0.0f;
+      if (!carries) {
+        idle.push_back(c);
+        continue;
+      }
+      if (IsWorthRunning(*this, *c))
+        working.insert(working.begin(), c);
+      else
+        weak.push_back(c);
+    }
+    needE += c->neededEscorts;
+  }
+  for (Convoy* c : idle) {
+    if (c->transports > 0) {
+      freeT += c->transports;
+      PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, c->transports, true);
+    }
+    if (c->escorts > 0) {
+      freeE += c->escorts;
+      PostConvoyEvent(CKQEVT_REM_ESCORTS, *c, c->escorts, true);
+    }
+  }
+  shortage -= freeT;
+  for (Convoy* c : weak) {
+    int32_t r = c->transports - c->neededTransports;
+    if (shortage > 0 || c->transports < MinimumTransports(*this, *c)) r = c->transports;
+    if (r > 0) {
+      shortage -= r;
+      freeT += r;
+      PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, r, true);
+    }
+    if (AgeOf(*c) > 14) {
+      const int32_t e = c->escorts;
+      PostConvoyEvent(CKQEVT_REM_ESCORTS, *c, e, true);
+      freeE += e;
+    }
+  }
+  for (Convoy* c : working) {
+    const int32_t r = c->transports - c->neededTransports;
+    if (r > 0) {
+      freeT += r;
+      PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, r, true);
+    }
+    if (c->transports > 0 && c->transports < MinimumTransports(*this, *c)) {
+      freeT += c->transports;
+      PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, c->transports, true);
+    }
+  }
+  for (const std::vector<Convoy*>* group : {&working, &weak})
+    for (Convoy* c : *group) {
+      transports_in_use += c->neededTransports;
+      const int32_t d = std::min(c->neededTransports - c->transports, freeT);
+      if (d > 0) {
+        freeT -= d;
+        PostConvoyEvent(CKQEVT_ADD_TRANSPORTS, *c, d, true);
+      }
+    }
+  if (all.empty()) return;
+  // Without any need the ratio is 1: every convoy keeps what it needs.
+  const float ratio = needE > 0 ? std::min(1.0f, static_cast<float>(totalE) / static_cast<float>(needE)) : 1.0f;
+  for (Convoy* c : all) {
+    int32_t d = static_cast<int32_t>(static_cast<float>(c->neededEscorts) * ratio - static_cast<float>(c->escorts));
+    if (c->transports < 0) d = -c->escorts;
+    if (d > 0 && AgeOf(*c) < 100) {
+      d = std::min(d, freeE);
+      if (d > 0) {
+        freeE -= d;
+        PostConvoyEvent(CKQEVT_ADD_ESCORTS, *c, d, true);
+      }
+    } else if (d < 0) {
+      PostConvoyEvent(CKQEVT_REM_ESCORTS, *c, -d, true);
+    }
+  }
+}

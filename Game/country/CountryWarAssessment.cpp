@@ -1,0 +1,247 @@
+// The military balance a country measures and its wish to go to war.
+#include <algorithm>
+#include <cmath>
+
+#include "core/UserSettings.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/CountryEvaluationHelpers.h"
+#include "data/Globals.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/CountryGroup.h"
+#include "rules/Treaty.h"
+#include "rules/War.h"
+#include "world/Area.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+using namespace country_eval;
+
+namespace {
+
+constexpr float kTypeWeight[kDivisionTypes] = {
+    1.0f, 0.8f, 1.3f, 1.7f, 1.5f, 3.0f, 1.5f, 1.5f, 1.5f, 0.5f,    // infantry .. garrison
+    1.0f, 0.2f, 1.0f, 1.0f, 2.0f, 2.0f, 1.5f, 1.5f, 0.01f, 0.5f,   // hq .. flying_bomb
+    0.5f, 5.0f, 2.0f, 3.0f, 4.0f, 1.0f, 4.0f, 3.0f, 1.0f, 1.0f,    // flying_rocket .. nuclear_submarine
+    0.01f};                                                         // transport
+constexpr float kBrigadeWeight[16] = {0.0f, 0.5f, 1.0f, 0.75f, 1.2f, 0.5f, 0.5f, 0.5f,
+                                      0.75f, 1.0f, 0.5f, 0.3f, 0.3f, 0.3f, 2.0f, 2.0f};
+
+bool IsLandType(int32_t type) { return type >= 0 && type <= 11; }
+bool IsNavalType(int32_t type) { return type >= 21 && type <= 30; }
+
+float DivisionWeight(const Division& d) {
+  float w = d.type >= 0 && d.type < kDivisionTypes ? kTypeWeight[d.type] : 0.0f;
+  if (d.brigadeType > 0 && d.brigadeType < 16) w += kBrigadeWeight[d.brigadeType];
+  w += static_cast<float>(d.model) / 3.0f;
+  if (d.brigadeType != 0) w += static_cast<float>(d.brigadeModel) / 6.0f;
+  return w;
+}
+
+int32_t CountLandDivisions(const Country& c) {
+  int32_t n = 0;
+  ForEachLive(c.units, [&](Unit* u) {
+    if (u && u->IsLand()) n += static_cast<int32_t>(u->divisions.GetCount());
+  });
+  return n;
+}
+
+float AllianceStrength(const Country& c) {
+  float s = c.GetStrength();
+  if (c.alliance)
+    ForEachLive(c.alliance->GetMembers(), [&](uint32_t m) {
+      if (m == c.GetIndex()) return;
+      if (const Country* k = GetCountryByIndex(static_cast<int32_t>(m))) s += k->GetStrength();
+    });
+  return s;
+}
+
+// The war's side holding the country, and the other one; none when it takes no part.
+bool SidesOf(const War& war, uint32_t country, const CountryGroup*& own, const CountryGroup*& other) {
+  const CountryGroup* a = war.GetAttackers();
+  const CountryGroup* d = war.GetDefenders();
+  if (a && a->GetMembers().Contains(country)) {
+    own = a;
+    other = d;
+    return true;
+  }
+  if (d && d->GetMembers().Contains(country)) {
+    own = d;
+    other = a;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void Country::UpdateMilitaryStrength() {
+  land_strength = naval_strength = air_strength = 0.1f;
+  ForEachLive(units, [&](Unit* u) {
+    if (!u) return;
+    ForEachLive(u->divisions, [&](Division* d) {
+      if (!d) return;
+      const float w = DivisionWeight(*d);
+      if (IsLandType(d->type))
+        land_strength += w;
+      else if (IsNavalType(d->type))
+        naval_strength += w;
+      else
+        air_strength += w;
+    });
+  });
+}
+
+float Country::GetSideStrength(bool withoutGuarantors, const Country* enemy) const {
+  float s = AllianceStrength(*this);
+  for (uint32_t k = 0; k < kCountryCount; ++k) {
+    const Country* other = CountryTable[k];
+    if (!other || other == this || IsAlliedWith(k)) continue;
+    if (!withoutGuarantors && other->relations.IsGuaranteeing(GetIndex()))
+      s += AllianceStrength(*other);
+    else if (enemy && other->IsAtWarWith(enemy->GetIndex()))
+      s += other->GetStrength();
+  }
+  return s;
+}
+
+float Country::GetOccupationRatio() const {
+  if (!IsAtWar()) return 0.0f;
+  const Province* capitalProvince = GetProvince(capital);
+  const Area* homeArea = GetCapitalArea();
+  int32_t total = 0, held = 0;
+  ForEachLive(national_provinces, [&](uint32_t id) {
+    const Province* p = GetProvince(id);
+    if (!p || p->owner != this || !p->area_object) return;
+    if (homeArea && p->area_object != homeArea && !p->area_object->FindLink(homeArea)) return;
+    const Country* holder = p->controller;
+    const int32_t industry = static_cast<int32_t>(p->GetBaseIndustry());
+    if (holder == this || (holder && IsAtWarWith(holder->GetIndex()))) total += industry;
+    if (holder == this) held += industry;
+  });
+  total = std::max(total, 1);
+  float ratio = 1.0f - static_cast<float>(held) / static_cast<float>(total);
+  if (!capitalProvince || capitalProvince->controller != this) ratio += 0.1f;
+  return ratio;
+}
+
+int32_t Country::GetWarStanding() const {
+  const Province* capitalProvince = GetProvince(capital);
+  const float base = capitalProvince && capitalProvince->controller == this ? 100.0f : 50.0f;
+  float own = 0.0f, enemy = 0.0f;
+  if (TheGlobals)
+    ForEachLive(TheGlobals->wars, [&](War* war) {
+      const CountryGroup *mine = nullptr, *theirs = nullptr;
+      if (!war || !SidesOf(*war, GetIndex(), mine, theirs)) return;
+      ForEachLive(mine->GetMembers(), [&](uint32_t m) {
+        if (const Country* k = GetCountryByIndex(static_cast<int32_t>(m)))
+          own += k == this ? k->land_strength : 0.2f * k->land_strength;
+      });
+      if (theirs)
+        ForEachLive(theirs->GetMembers(), [&](uint32_t m) {
+          if (const Country* k = GetCountryByIndex(static_cast<int32_t>(m)))
+            enemy += k->neighbours[GetIndex()] ? k->land_strength : 0.2f * k->land_strength;
+        });
+    });
+  const float ratio = std::clamp((own + 10.0f) / (enemy + 10.0f), 0.34f, 3.0f);
+  int32_t rebels = 0;
+  ForEachLive(owned_provinces, [&](uint32_t id) {
+    const Province* p = GetProvince(id);
+    if (p && p->controller && p->controller->GetIndex() == kRebelCountry) ++rebels;
+  });
+  const int32_t controlled = static_cast<int32_t>(controlled_provinces.GetCount());
+  if (controlled == 0) return 0;
+  const float pct = rebels >= 1 ? static_cast<float>(rebels) * 100.0f / static_cast<float>(controlled) : 0.0f;
+  return std::clamp(RoundToInt(base * ratio) - RoundToInt(pct), 0, 100);
+}
+
+void Country::GatherExpeditionaryUnits(List<Unit*>& out) const {
+  out.Clear();
+  for (uint32_t k = 0; k < kCountryCount; ++k) {
+    const Country* other = CountryTable[k];
+    if (!other || other == this || IsAtWarWith(k)) continue;
+    ForEachLive(other->units, [&](Unit* u) {
+      if (u && u->GetController() == this) out.AddTail(u);
+    });
+  }
+}
+
+float Country::GetWarDesire(uint32_t target) const {
+  const Country* t = GetCountryByIndex(static_cast<int32_t>(target));
+  if (!t || !CanDeclareWarOn(target, false) || t->GetMasterIndex() != 0 || CountLandDivisions(*this) == 0 ||
+      FindTreatyBetween(GetIndex(), target, 2))
+    return -1.0f;
+  const AIPreferences* prefs = ai_preferences;
+  float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * relations.Get(target).GetValue();
+  if (s > 0.0f && t->IsAtWar()) s += 10.0f;
+  const float mine = GetSideStrength(true, t);
+  const float q = t->GetSideStrength(false, this) / (mine > 0.0f ? mine : 0.1f);
+  if (IsDemocratic()) {
+    if (t->IsDemocratic()) s -= 150.0f;
+    float k = std::min(1.0f / q, static_cast<float>(GetDomesticSlider(5) - 4));
+    if (!IsMajorPower() && k >= 1.0f) k = 1.0f;
+    s += t->belligerence * k;
+  } else if (t->land_strength < 0.2f && q < 1.0f) {
+    s += 50.0f;
+  }
+  if (alliance && alliance->GetLeader() != GetIndex()) s -= IsDemocratic() ? 300.0f : 75.0f;
+  if (!neighbours[target]) s -= IsMajorPower() && t->IsMajorPower() ? 50.0f : 200.0f;
+  s += 10.0f * static_cast<float>(std::abs(GetIdeologyCategory() - t->GetIdeologyCategory()));
+  if (GetIdeologyCategory() == 0)
+    s += 20.0f;
+  else if (GetIdeologyCategory() == 1)
+    s += 10.0f;
+  const int32_t c = prefs ? prefs->GetCombatValue(target) : 0;
+  bool aggressive = false, defending = false, joined = false;
+  if (c >= 1) {
+    const int32_t span = RoundToInt(2.0 * c);
+    if (span > 0) s += static_cast<float>(platform::GameRand() % span);
+    if (c >= 30) aggressive = true;
+  }
+  if (prefs) s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
+  const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
+  const GameDate today = GetGameDate();
+  for (uint32_t k = 1; k <= 282; ++k) {
+    const Country* other = CountryTable[k];
+    if (!other || !other->IsAtWarWith(target)) continue;
+    if (IsAtWarWith(k)) joined = true;
+    const War* war = other->relations.FindWarWith(target);
+    if (!war) continue;
+    const bool targetFirst = war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(target);
+    if (targetFirst) {
+      if (prefs) s += static_cast<float>(prefs->GetProtectValue(k));
+      const int32_t monthsSincePeace =
+          (today.month - other->lastpeace.month) + 12 * (today.year - other->lastpeace.year);
+      if (relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
+        aggressive = defending = true;
+        const Province* a = GetProvince(t->GetSupplyCapital());
+        const Province* b = GetProvince(GetSupplyCapital());
+        const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), GetSupplyCapital()) : 0.0f;
+        s += 2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) + 25.0f;
+      }
+    } else if (c >= 30) {
+      aggressive = true;
+    }
+  }
+  if (!defending) {
+    const Province* capitalProvince = GetProvince(capital);
+    if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
+    const int32_t war = prefs ? prefs->war : 50;
+    if (war < 1 || joined) return -1.0f;
+    s += static_cast<float>(war - 50);
+  }
+  const float d = q < 0.5f ? 0.5f : q <= 1.0f ? q : (q - 1.0f) * 10.0f + q;
+  s = (s + static_cast<float>(GetDomesticSlider(5) - 5) * 5.0f) / d;
+  if (defending) s += 100.0f * static_cast<float>(aiAggressiveness);
+  if (!aggressive) s *= 0.25f;
+  if (IsAtWar()) s *= 0.5f;
+  if (const uint32_t master = GetMasterIndex()) {
+    const Country* l = GetCountryByIndex(static_cast<int32_t>(master));
+    if (l && t->IsAtWarWith(master)) return 100.0f;
+    if (master != target) return -1.0f;
+  }
+  return s;
+}

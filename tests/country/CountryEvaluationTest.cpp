@@ -1,0 +1,288 @@
+// The values with which a country judges deals, proposals and wars.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "../world/AreaWorld.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/Deal.h"
+#include "data/Globals.h"
+#include "events/GameTimer.h"
+#include "events/SessionState.h"
+#include "military/CombatValue.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/CountryGroup.h"
+#include "rules/Treaty.h"
+#include "rules/War.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+// A country the computer leads.
+class ComputerCountry : public Country {
+ public:
+  using Country::Country;
+  bool IsComputerControlled() const override { return true; }
+};
+
+GameFacts g_facts;
+GameFacts* Facts() { return &g_facts; }
+
+class CountryEvaluation : public worldtest::AreaWorld {
+ protected:
+  void SetUp() override {
+    AreaWorld::SetUp();
+    timer.SetDate(GameDate(0, 0, 4, 1936));
+    g_facts = GameFacts{};
+    c = &MakeCountry(5);
+    x = &MakeComputer(6);
+    y = &MakeCountry(7);
+    for (uint32_t id = 1; id <= 3; ++id) Land(id, c);
+    Land(4, x);
+    Land(5, y);
+    Chain(1, 5);
+    FinishGraph();
+    c->capital = 1;
+    x->capital = 4;
+    y->capital = 5;
+    for (Country* k : {c, x, y})
+      for (int i = 0; i < kResourceKinds; ++i) k->ai_preferences->trade.values[i] = 1.0f;
+  }
+  void TearDown() override {
+    units.clear();
+    AreaWorld::TearDown();
+  }
+  Country& MakeComputer(uint32_t index) {
+    countries.push_back(std::make_unique<ComputerCountry>(index));
+    CountryTable[index] = countries.back().get();
+    return *countries.back();
+  }
+  // A land division of the country, in an army of its own.
+  void GiveArmy(Country& owner) {
+    units.push_back(std::make_unique<LandUnit>(kNullId, &owner));
+    auto* d = new ArmyDivision(kNullId, &owner);
+    d->type = 0;
+    units.back()->divisions.AddTail(d);
+    if (!owner.units.Contains(units.back().get())) owner.units.AddTail(units.back().get());
+  }
+  War& StartWar(uint32_t attacker, uint32_t defender) {
+    auto* war = new War(kNullId);
+    auto* a = new CountryGroup(kNullId, CountryGroup::kWarSide);
+    a->GetMembers().AddTail(attacker);
+    auto* d = new CountryGroup(kNullId, CountryGroup::kWarSide);
+    d->GetMembers().AddTail(defender);
+    war->SetAttackers(a);
+    war->SetDefenders(d);
+    globals.wars.AddTail(war);
+    countrytest_MakeWar(*CountryTable[attacker], *CountryTable[defender]);
+    return *war;
+  }
+  static void countrytest_MakeWar(Country& a, Country& b) {
+    a.relations.Get(b.GetIndex()).war = b.relations.Get(a.GetIndex()).war = 1;
+    a.relations.UpdateAtWarFlag();
+    b.relations.UpdateAtWarFlag();
+  }
+
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  ScopedValue<GameFacts* (*)()> game{TheSessionState.game, Facts};
+  std::vector<std::unique_ptr<LandUnit>> units;
+  Country* c = nullptr;  // led by a human
+  Country* x = nullptr;  // led by the computer
+  Country* y = nullptr;
+};
+
+// Received money against given metal: the metal costs 10 (doubled without a surplus); the
+// money is worth two thirds of itself.
+TEST_F(CountryEvaluation, DealChanceFollowsGainOverEffectiveCost) {
+  x->metal = 100.0f;
+  struct Case {
+    float money, metal;
+    int32_t chance;
+  } cases[] = {
+      {0.0f, 0.0f, 0},       // empty
+      {3.0f, 0.0f, 100},     // a gift
+      {15.0f, -5.0f, 100},   // gain equal to the cost
+      {11.25f, -5.0f, 50},   // three quarters
+      {7.5f, -5.0f, 0},      // half
+      {0.0f, -5.0f, 0},      // all cost
+  };
+  for (const Case& k : cases) {
+    Deal deal;
+    deal.money = k.money;
+    deal.metal = k.metal;
+    EXPECT_EQ(c->EvaluateDeal(x, deal), k.chance) << k.money << " for " << k.metal;
+  }
+  EXPECT_EQ(c->EvaluateDeal(nullptr, Deal{}), 0);
+}
+
+TEST_F(CountryEvaluation, OilAskedAtWarCountsThreeTimesAfterTheStockTest) {
+  x->oil = 10.0f;
+  StartWar(6, 7);
+  Deal deal;
+  deal.oil = -5.0f;  // half the stock: allowed, then weighed as 15
+  // 15 -> (1 + 0.01) x 15, doubled: 30.3; three quarters of it in money gives 50.
+  deal.money = 30.3f * 0.75f / 0.6666667f;
+  EXPECT_EQ(c->EvaluateDeal(x, deal), 50);
+  deal.oil = -5.01f;  // beyond half the stock, whatever the factor
+  EXPECT_EQ(c->EvaluateDeal(x, deal), 0);
+  // At peace the same oil costs 10: the chance is full.
+  countrytest_MakeWar(*x, *y);
+  x->relations.Get(7).war = y->relations.Get(6).war = 0;
+  x->relations.UpdateAtWarFlag();
+  deal.oil = -5.0f;
+  EXPECT_EQ(c->EvaluateDeal(x, deal), 100);
+}
+
+TEST_F(CountryEvaluation, AcceptAllFavoursHumansOnly) {
+  g_facts.acceptAll = true;
+  EXPECT_TRUE(IsAcceptAll());
+  EXPECT_EQ(c->EvaluateDeal(x, Deal{}), 100);  // a human proposer
+  EXPECT_EQ(x->EvaluateDeal(c, Deal{}), 0);    // a computer proposer is weighed
+  EXPECT_EQ(x->EvaluateNonAggressionOffer(5), 100);
+  EXPECT_EQ(x->EvaluateTerritoryDemand(5), 100);
+  EXPECT_EQ(x->EvaluateMilitaryAccessRequest(5), 100);
+  g_facts.acceptAll = false;
+  EXPECT_FALSE(IsAcceptAll());
+  EXPECT_EQ(c->EvaluateDeal(x, Deal{}), 0);
+}
+
+// A favored value of -100 would make the cost divisor 0: it counts as the least divisor.
+TEST_F(CountryEvaluation, AFavoredValueOfMinusHundredNeverDividesByZero) {
+  x->ai_preferences->trade.favored.push_back({5, -100});
+  x->metal = 100.0f;
+  Deal deal;
+  deal.money = 15.0f;
+  deal.metal = -5.0f;
+  EXPECT_EQ(c->EvaluateDeal(x, deal), 0);
+  deal.metal = 0.0f;
+  EXPECT_EQ(c->EvaluateDeal(x, deal), 100);
+}
+
+TEST_F(CountryEvaluation, TradeValueIsTheComputersOwnPriceWhenSet) {
+  globals.resourceValues[2] = 3.0f;
+  globals.resourceValues[3] = 4.0f;
+  x->ai_preferences->trade.values[2] = 0.0f;
+  x->ai_preferences->trade.values[3] = -0.5f;
+  EXPECT_FLOAT_EQ(x->GetTradeResourceValue(2), 0.0f);
+  EXPECT_FLOAT_EQ(x->GetTradeResourceValue(3), 4.0f);
+  CountryControllerTable[6] = 1;  // a human's prices are the table's
+  EXPECT_FLOAT_EQ(x->GetTradeResourceValue(2), 3.0f);
+  CountryControllerTable[6] = 0;
+}
+
+TEST_F(CountryEvaluation, StandingWithoutWarIsHundredOrFiftyWithoutTheCapital) {
+  EXPECT_EQ(c->GetWarStanding(), 100);
+  GetProvince(1)->SetController(y, 0);
+  EXPECT_EQ(c->GetWarStanding(), 50);
+  GetProvince(1)->SetController(c, 0);
+  // Rebels hold one owned province: one against the two still controlled, 50 per cent.
+  auto& rebels = MakeCountry(kRebelCountry);
+  GetProvince(3)->SetController(&rebels, 0);
+  EXPECT_EQ(c->GetWarStanding(), 50);
+}
+
+TEST_F(CountryEvaluation, WarDesireIsMinusOneOutsideSpringForANorthernCapital) {
+  GiveArmy(*c);
+  GetProvince(1)->city_point.y = 3000;
+  for (int month = 0; month < 12; ++month) {
+    timer.SetDate(GameDate(0, 0, month, 1936));
+    const float desire = c->GetWarDesire(7);
+    if (month >= 3 && month <= 5)
+      EXPECT_NE(desire, -1.0f) << month;
+    else
+      EXPECT_EQ(desire, -1.0f) << month;
+  }
+  // A capital further south knows no season.
+  GetProvince(1)->city_point.y = 3300;
+  timer.SetDate(GameDate(0, 0, 8, 1936));
+  EXPECT_NE(c->GetWarDesire(7), -1.0f);
+  // A peace treaty rules the war out in any month.
+  auto* peace = new Treaty(kNullId);
+  peace->Init(Treaty::kPeace);
+  peace->first = 5;
+  peace->second = 7;
+  AddTreaty(peace);
+  EXPECT_EQ(c->GetWarDesire(7), -1.0f);
+}
+
+TEST_F(CountryEvaluation, RebelsNeverAlly) {
+  g_facts.acceptAll = true;
+  auto& rebels = MakeCountry(kRebelCountry);
+  EXPECT_EQ(c->EvaluateAllianceOffer(kRebelCountry), 0);
+  EXPECT_EQ(rebels.EvaluateAllianceOffer(5), 0);
+  EXPECT_EQ(x->EvaluateAllianceOffer(5), 100);  // accept-all for a human proposer otherwise
+}
+
+// The proposer fights country 7; the addressed country fought 7 some months ago.
+TEST_F(CountryEvaluation, AnEnemyOfThePartnerFoughtWithinEighteenMonthsRefuses) {
+  GiveArmy(*c);
+  c->relations.Get(6).value = 200.0f;
+  c->policy->sliders[6] = 5;
+  StartWar(6, 7);
+  c->war_dates[7] = GameDate(0, 0, 11, 1934);  // 17 months before May 1936
+  EXPECT_EQ(c->EvaluateAllianceOffer(6), 0);
+  c->war_dates[7] = GameDate(0, 0, 10, 1934);  // 18 months
+  EXPECT_GT(c->EvaluateAllianceOffer(6), 0);
+}
+
+TEST_F(CountryEvaluation, AComputersAccessRequestStartsAtFifty) {
+  for (float relation : {-200.0f, 0.0f, 200.0f}) {
+    c->relations.Get(6).value = relation;
+    c->relations.Get(6).allied = relation > 0.0f;
+    // 50, plus 5 for equal strengths.
+    EXPECT_EQ(c->EvaluateMilitaryAccessRequest(6), 55) << relation;
+  }
+  c->relations.Get(7).value = 200.0f;
+  EXPECT_EQ(c->EvaluateMilitaryAccessRequest(7), 55);  // a human: 50 from the relation, 5 from strength
+  c->relations.Get(7).value = 0.0f;
+  EXPECT_EQ(c->EvaluateMilitaryAccessRequest(7), 5);
+}
+
+TEST_F(CountryEvaluation, ADemandForEveryProvinceStopsAtTenPlusTheClaimAcceptance) {
+  for (uint32_t id = 1; id <= 3; ++id) x->national_provinces.AddTail(id);
+  x->land_strength = 1000.0f;
+  c->neighbours[6] = 1;
+  c->ai_preferences->claim_acceptance = 20;
+  EXPECT_EQ(c->EvaluateTerritoryDemand(6), 30);
+  x->national_provinces.Clear();
+  x->national_provinces.AddTail(1);
+  EXPECT_EQ(c->EvaluateTerritoryDemand(6), 70);  // capped at 50 only
+}
+
+// The air planner's values against province 1 (the human country's) for the computer's group.
+TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
+  CombatValue own, enemy;
+  own.country = 6;
+  own.airKillPower = 10.0f;
+  own.strategicKillPower = 2.0f;
+  enemy.airVulnerability = 1.0f;
+  // Not at war: the ground attack finds no enemy division, the logistical strike no target.
+  EXPECT_EQ(x->GetGroundAttackValue(own, enemy, 1), -1000000.0f);
+  const float exchange = 10.0f;  // E.A1 x O.S1 with nothing lost
+  EXPECT_FLOAT_EQ(x->GetLogisticalStrikeValue(own, enemy, 1), exchange * x->AirWeight(12));
+  const float superiority = x->GetAirSuperiorityValue(own, enemy, 1);
+  EXPECT_GE(superiority, exchange * x->AirWeight(4));
+  EXPECT_LT(superiority, exchange * x->AirWeight(4) + 1.0f);
+  EXPECT_EQ(x->GetNavalStrikeValue(own, enemy, 1), 0.0f);  // a land area
+  globals.combatValues[41] = 2.0f;
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(21), 5);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(27), 0);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(15), 1);
+  EXPECT_EQ(Country::MapUnitKindToSlotGroup(12), 0);
+  // A loss tolerance of 0 from a file counts as 0.01: the loss weighs, and stays finite.
+  x->ai_preferences->air_marshal[4] = 0.0f;  // W5
+  own.airVulnerability = 1.0f;
+  enemy.airKillPower = 1.0f;
+  const float value = x->GetAirSuperiorityValue(own, enemy, 1);
+  EXPECT_TRUE(std::isfinite(value));
+  EXPECT_LT(value, (exchange - 100.0f) * x->AirWeight(4) + 1.0f);
+}
+
+}  // namespace
