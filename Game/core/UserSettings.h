@@ -108,6 +108,19 @@ class UserSettings {
   int32_t autoProduction = 0;
   int32_t autoReinforcement = 0;
   int32_t autoUpgrade = 0;
+  // Automation switches: the daily tasks the local player's country runs by itself (on 1,
+  // off 0): convoys (AUTORESCO, AUTOSUPCO, AUTOMAICO), leaders (AUTOASSIGN, AUTOPROMOT),
+  // trade (AUTOTRADEREPLY, AUTOTRADECREATE) and pooled brigades onto ships (the naval
+  // switch and a second one passed beside it without effect).
+  int32_t autoResourceConvoys = 1;
+  int32_t autoSupplyConvoys = 1;
+  int32_t autoConvoyUpkeep = 1;
+  int32_t autoAssignLeaders = 1;
+  int32_t autoPromoteLeaders = 0;
+  int32_t autoTradeReply = 0;
+  int32_t autoTradeCreate = 0;
+  int32_t autoNavalUnits = 0;
+  int32_t autoNavalSecond = 0;
 
   // The host address last typed on the address screen, zero-ended (kept for this run).
   char lastHost[64] = {};

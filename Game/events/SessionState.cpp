@@ -62,6 +62,11 @@ bool IsFullControl() {
   return game && game->fullControl;
 }
 
+bool IsAcceptAll() {
+  const GameFacts* game = GetGameFacts();
+  return game && game->acceptAll;
+}
+
 bool IsTutorialGame() {
   const GameFacts* game = GetGameFacts();
   return game && game->tutorial;

@@ -35,6 +35,7 @@ struct GameFacts {
   bool running = false;            // a game is running (pausing pop-ups may pause)
   bool tutorial = false;           // the scenario header marks a tutorial chapter
   bool fullControl = false;        // the console's "fullcontrol": every unit may be commanded
+  bool acceptAll = false;          // the console's "acceptall": computers take every human offer
 };
 
 // The front end's facts.
@@ -86,6 +87,9 @@ bool IsTutorialGame();
 bool IsMultiplayerGame();
 // True while the local player may select and command every unit.
 bool IsFullControl();
+// True while computer-run countries accept every offer and demand of a human-run country.
+// Every reader of the accept-all switch goes through here.
+bool IsAcceptAll();
 // True once the game session has seen the game-started event.
 bool HasGameStarted();
 // True while the game clock is held until every player is in.
