@@ -157,7 +157,7 @@ void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
       AutoSelectByPlayerName(nation->playerName);
       AddMessage(nation->playerName, RgbTo16(255, 255, 224));
     }
-    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
+    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadFrom(header->optionFile);
   }
   optionsOpen = 0;
   infoPanel.reset();
