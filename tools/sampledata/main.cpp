@@ -24,6 +24,7 @@
 #include "Sprites.h"
 #include "SetupScreens.h"
 #include "Texts.h"
+#include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
 #include "PolicyTables.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
 #endif
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteInterfaceButtons(out);
+    sample::WriteFrameSkins(out);
     sample::WriteFrontEnd(out);
     sample::WriteSetupScreens(out);
     sample::WriteSetupPictures(out);
