@@ -158,8 +158,8 @@ class RecordingLink : public NetworkLink {
   void SendEvent(NetworkEvent* event) override {
     if (CKQEvent* e = DecodeNetworkEvent(*event)) {
       if (auto* chat = dynamic_cast<ChatStringEvent*>(e)) {
-        recipients.push_back(chat->Record().recipientSlot);
-        senders.push_back(chat->Record().senderSlot);
+        recipients.push_back(uint32_t{chat->Record().recipientSlot});
+        senders.push_back(uint32_t{chat->Record().senderSlot});
         texts.emplace_back(chat->GetText());
       }
       delete e;

@@ -23,16 +23,9 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 
-struct Rgb {
-  int r, g, b;
-};
-
-Rgb PixelAt(const std::vector<uint16_t>& pixels, int w, int x, int y) {
-  const uint16_t c = pixels[static_cast<size_t>(y) * w + x];
-  return {(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
-}
-
-bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
+using Rgb = qortest::PixelRgb;
+using qortest::Near;
+using qortest::PixelAt;
 
 // The sample skins' colours: Germany's top bar, the default top bar and sidebar.
 constexpr Rgb kGermanTopBar{96, 32, 24};
