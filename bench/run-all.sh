@@ -23,7 +23,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
-for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench; do
+for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -74,6 +74,10 @@ for name, goal in [("BM_OneTileScroll", "goal >= 0.25"), ("BM_FullRedraw", "")]:
 r = medians("BattleBench")["BM_BattleHours/iterations:20/manual_time"]
 rows.append(("Battle of 20 divisions (hours/s) goal >= 50000", r["battle_hours_per_s"],
              f"phase traffic {r['traffic_hours_per_s']:.0f}", r["battle_to_traffic"]))
+
+g = medians("GameScreenBench")["BM_TenWindowsInFreeSpans"]
+rows.append(("Ten windows in free spans (us) goal <= 1.5", g["windows_us"], f"keyed blit {g['blit_us']:.1f}",
+             g["ratio"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -50,3 +50,17 @@ std::string ModDataPath(std::string_view name) {
   }
   return path;
 }
+
+int32_t DataFileSum(const char* name) {
+  std::FILE* f = OpenDataFile(name, "rb");
+  if (!f) return 0;
+  // Unsigned arithmetic: the sum wraps like the 32-bit register it always was.
+  uint32_t sum = 0;
+  unsigned char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    for (size_t i = 0; i < n; ++i) sum += buffer[i];
+  }
+  std::fclose(f);
+  return static_cast<int32_t>(sum);
+}

@@ -4,6 +4,7 @@
 // platform/PathResolver (any case, \ or /, never outside the data folder), and none is
 // ever cut: a candidate longer than the room its caller keeps it in is skipped.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -45,3 +46,7 @@ std::FILE* OpenDataFile(std::string_view name, const char* mode, std::string* op
 // The mod folder's copy of a data path ("mod\name", or "mod" for an empty one); the path
 // itself without a mod folder. For listing a folder of the mod in place of the plain one.
 std::string ModDataPath(std::string_view name);
+
+// The byte sum (each byte 0..255, wrapping at 32 bits) of one data file, mod folder first;
+// 0 when missing.
+int32_t DataFileSum(const char* name);

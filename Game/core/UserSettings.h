@@ -41,10 +41,29 @@ static_assert(offsetof(GameOptionsBlock, windowSettings) == 28);
 static_assert(offsetof(GameOptionsBlock, democracyWar) == 92);
 static_assert(offsetof(GameOptionsBlock, endDate) == 96);
 
-// The settings record as an option file holds it.
+// The settings record, byte for byte as config.kq and the option files of saved games keep it.
 inline constexpr size_t kSettingsRecordSize = 820;
+inline constexpr uint32_t kSettingsFormat = 311;
+inline constexpr uint32_t kSettingsMessageTypes = 199;
+inline constexpr size_t kProgramSumOffset = 12;
+inline constexpr size_t kMessageShownOffset = 16;
+inline constexpr size_t kMessageInBoxOffset = 215;
+inline constexpr size_t kMessagePauseOffset = 414;
 inline constexpr size_t kPlayerNameOffset = 613;
+inline constexpr size_t kLastHostOffset = 677;
 inline constexpr size_t kOptionsBlockOffset = 710;
+inline constexpr size_t kCyrillicOffset = 818;
+
+class UserSettings;
+
+// The message table lives above core: ui installs how its current choices go into the
+// record's three arrays (store) and come back from them (load). Without it the arrays
+// are kept as they are.
+struct MessageChoiceHooks {
+  void (*store)(UserSettings& settings) = nullptr;
+  void (*load)(const UserSettings& settings) = nullptr;
+};
+void InstallMessageChoiceHooks(const MessageChoiceHooks& hooks);
 
 class UserSettings {
  public:
@@ -65,13 +84,11 @@ class UserSettings {
   void SetOptionsBlock(const GameOptionsBlock& block);
   // Cut to the field, always ended.
   void SetPlayerName(const char* text);
-  // The record of an option file: a three-word signature, the player name, the options block.
+  // The whole 820-byte record as the fields hold it now.
   std::vector<uint8_t> ToRecord() const;
-  // Writes the record; false when the file cannot be written.
-  bool SaveTo(const char* path) const;
-  // Reads a record (mod folder first); nothing changes when the file does not open, is short
-  // or is not a record of this version. True when the record was taken.
-  bool LoadOptionFile(const char* fileName);
+  // The message choices in force into the record, then the record into the file (inside the
+  // data folder); false when the file cannot be written.
+  bool SaveTo(const char* path);
 
   // Set when the loaded texts need the alternative upper-casing (ToUpperText).
   uint8_t alternativeUpperCase = 0;
@@ -97,9 +114,9 @@ class UserSettings {
   int32_t effectsVolume = 100;
   // The local player's name, zero-ended.
   char playerName[64] = {};
-  // The rest of the options block as the record keeps it.
-  int32_t windowSettings[16] = {};
-  uint8_t recordTail[2] = {};
+  // The hints window: opens by itself after the goal window, and the next hint's number.
+  int32_t showHints = 1;
+  int32_t hintCursor = 1;
   // The automation of the IC shares: the sliders set themselves; they also leave room for
   // the orders in work, the reinforcements and the upgrades (AUTOSLIDERS, AUTOPRIOPROD,
   // AUTOPRIOREINFORCE, AUTOPRIOUPGRADE). icTakeover makes non-national provinces work at
@@ -122,9 +139,29 @@ class UserSettings {
   int32_t autoNavalUnits = 0;
   int32_t autoNavalSecond = 0;
 
-  // The host address last typed on the address screen, zero-ended (kept for this run).
-  char lastHost[64] = {};
+  // The host address last typed on the address screen, zero-ended.
+  char lastHost[32] = {};
   void SetLastHost(const char* text);
+
+  // The config.kq record: message choices, program sum, load and save
+  // The display choice of every message type, in type order (0 or 1 each).
+  uint8_t messageShown[kSettingsMessageTypes] = {};
+  uint8_t messageInBox[kSettingsMessageTypes] = {};
+  uint8_t messagePause[kSettingsMessageTypes] = {};
+  // The byte sum of the program file when the defaults were made; nothing compares it.
+  uint32_t programSum = 0;
+  // config.kq into the record; a missing or foreign file is replaced by the defaults.
+  void Load();
+  // The defaults of every option, the computer's name as the player's, then Save.
+  void SetDefaults();
+  // The record into config.kq (mod folder first); false when it cannot be written.
+  bool Save();
+  // The record of an option file (a saved game's), then config.kq rewritten; nothing
+  // changes when the file is missing, short or foreign. True when the record was taken.
+  bool LoadFrom(const char* fileName);
+  // Takes a record; values are held to their ranges and texts end inside their fields.
+  // False (nothing changed) when it is not a record of this format.
+  bool FromRecord(const std::vector<uint8_t>& record);
 
  private:
   std::vector<ScenarioOption> options_;

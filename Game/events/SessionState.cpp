@@ -3,6 +3,7 @@
 #include "events/CKQEvent.h"
 
 #include "core/Log.h"
+#include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
 
 SessionState TheSessionState;
@@ -57,15 +58,9 @@ bool IsFrontEndActive() {
   return frontEnd && frontEnd->active;
 }
 
-bool IsFullControl() {
-  const GameFacts* game = GetGameFacts();
-  return game && game->fullControl;
-}
+bool IsFullControl() { return ConsoleSwitches.fullControl != 0; }
 
-bool IsAcceptAll() {
-  const GameFacts* game = GetGameFacts();
-  return game && game->acceptAll;
-}
+bool IsAcceptAll() { return ConsoleSwitches.acceptAll != 0; }
 
 bool IsTutorialGame() {
   const GameFacts* game = GetGameFacts();

@@ -25,6 +25,7 @@ struct NetworkFacts {
     int32_t country = -1;
   };
   std::vector<Lead> leaders = {};
+  int32_t ownSlot = 0;  // this machine's player slot
 };
 
 // The game session's facts. No session: no game runs, none has started.
@@ -34,8 +35,6 @@ struct GameFacts {
   bool waitingForPlayers = false;  // the clock is held until every player is in
   bool running = false;            // a game is running (pausing pop-ups may pause)
   bool tutorial = false;           // the scenario header marks a tutorial chapter
-  bool fullControl = false;        // the console's "fullcontrol": every unit may be commanded
-  bool acceptAll = false;          // the console's "acceptall": computers take every human offer
 };
 
 // The front end's facts.

@@ -5,6 +5,7 @@
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Difficulty.h"
+#include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -81,12 +82,6 @@ Unit::~Unit() {
   location = 0;
   --g_liveUnits;
 }
-
-namespace {
-bool (*g_noFogQuery)() = nullptr;
-}  // namespace
-
-void Unit::InstallNoFogQuery(bool (*query)()) { g_noFogQuery = query; }
 
 Country* Unit::GetController() const {
   if (control < static_cast<uint32_t>(kCountryCount) && CountryTable[control]) return CountryTable[control];
@@ -285,7 +280,7 @@ const CombatValue& Unit::GetCombatStats() {
 }
 
 bool Unit::IsVisibleTo(const Country* viewer) const {
-  if (g_noFogQuery && g_noFogQuery()) return true;
+  if (ConsoleSwitches.noFog) return true;
   if (!IsNaval() || retreat || !battles.IsEmpty()) return true;
   return !viewer || !owner || !viewer->IsAtWarWith(owner->GetIndex());
 }

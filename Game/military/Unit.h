@@ -145,9 +145,6 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsVisibleToAlly(const Country* viewer) const;
   // The flag picture the counter shows; empty until the first choice.
   const std::string& GetFlagPicture() const { return flagPicture; }
-  // Tells whether the game runs without fog. PENDING(no-fog switch): the shell is to install
-  // the game setup's switch; only tests install it so far, and fog is on without it.
-  static void InstallNoFogQuery(bool (*query)());
 
   // Movement over the province graph: the speed for entering a province (at least 1), the
   // owner's movement rights there, a hostile army there, a division out of supply.

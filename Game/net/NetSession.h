@@ -134,7 +134,6 @@ class NetSession : public NetworkFacts {
 
   uint8_t bootupPending = 0;
   uint8_t playersChanged = 0;
-  int32_t ownSlot = 0;
   uint32_t providerMask = 0;
   std::array<PlayerSlot, kMaxPlayers> slots;
   std::vector<SessionDescription> sessions;

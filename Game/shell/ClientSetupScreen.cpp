@@ -108,7 +108,7 @@ void ClientSetupScreen::AcceptScenario(CKQEvent* event) {
     AddSetupLine(*chatList, text, RgbTo16(0, 255, 0));
   });
   if (ScenarioHeader* header = countrySelection->header)
-    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
+    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadFrom(header->optionFile);
   optionsOpen = 0;
   DisableButton(*buttons[kSetupStart]);
   ResetOwnCountry();

@@ -312,7 +312,7 @@ int AddressScreen::Host() {
 int AddressScreen::Join() {
   // The socket library of this platform needs no start-up: there is nothing to check.
   KeepAddress();
-  // PENDING(user settings): UserSettings::Save.
+  if (TheUserSettings) TheUserSettings->Save();
   if (!TheNetworkOwner) return 3;
   if (TheNetSession) {
     // Its connections end before the object goes.

@@ -12,6 +12,7 @@
 #include "engine/WidgetList.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
+#include "ui/GameScreen.h"
 
 const char* const CreditsScreen::CreditFontTable[kFontCount] = {
     "gfx\\fonts\\arial8.bmp",           "gfx\\fonts\\eurostilecond10.bmp",     "gfx\\fonts\\eurostilecond14.bmp",
@@ -47,7 +48,7 @@ CreditsScreen::CreditsScreen(const char* backgroundPath) : FrontEndScreen(backgr
 
 CreditsScreen::~CreditsScreen() {
   Display::Reset();
-  // PENDING(game screen): GameScreen::ReloadSkin.
+  if (TheGameScreen) TheGameScreen->LoadSkin();
   ReloadFrontEndShadows();
 }
 

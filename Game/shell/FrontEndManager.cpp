@@ -166,8 +166,10 @@ int FrontEndManager::Update(CKQEvent* event) {
   if (result != 1) return result;
   // The name typed on the connection screen is known before the next screen asks for it.
   auto* connection = dynamic_cast<ConnectionScreen*>(currentScreen);
-  if (connection && TheUserSettings) TheUserSettings->SetPlayerName(connection->playerName);
-  // PENDING(user settings): UserSettings::Save.
+  if (connection && TheUserSettings) {
+    TheUserSettings->SetPlayerName(connection->playerName);
+    TheUserSettings->Save();
+  }
   if (currentScreen->forward) {
     const int32_t next = currentScreen->GetNextScreen();
     if (next != kStartGameScreenId) {
@@ -181,13 +183,13 @@ int FrontEndManager::Update(CKQEvent* event) {
     historyDepth = 0;
     active = 0;
     CloseScreen();
-    // PENDING(user settings): UserSettings::Save.
+    if (TheUserSettings) TheUserSettings->Save();
     return 3;
   }
   active = 0;
   CloseScreen();
   SetScreen(PopHistory());
-  // PENDING(user settings): UserSettings::Save.
+  if (TheUserSettings) TheUserSettings->Save();
   return 3;
 }
 

@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "data/ScenarioHeader.h"
 #include "events/CKQEvent.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "scenario/SaveGameWriter.h"
@@ -78,6 +79,8 @@ int GameSession::HandleEvent(CKQEvent* event) {
       break;
     case CKQEVT_GAME_STARTED:
       started = true;
+      // Seeing everything is for the set-up only: the game itself starts in its fog.
+      ConsoleSwitches.noFog = 0;
       break;
     case CKQEVT_TIMER_DAY:
       // Machines that drift apart show it in their logs from the first day on.

@@ -1,15 +1,18 @@
 // The session's loads and saves, and the pending requests of a frame.
 #include <memory>
+#include <string>
 
 #include "core/Log.h"
 #include "core/OwningList.h"
 #include "core/ScriptFile.h"
+#include "core/UserSettings.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "scenario/SaveGameWriter.h"
 #include "scenario/ScenarioReader.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
+#include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "rules/SessionReceiver.h"
@@ -53,12 +56,10 @@ void SetPendingSaveWriter(int32_t (*writer)(const char* path)) { g_saveWriter = 
 void GameSession::Load(const char* path) {
   // A loaded game has no winner yet, whatever the last one had.
   WinnerId = kNullId;
-  // PENDING(console): its eleven switch bytes are cleared here.
+  ConsoleSwitches.ResetForGame();
   if (TheMap) TheMap->ResetDefinition();
   delete TheMessageLogWindow;
   TheMessageLogWindow = new MessageLogWindow;
-  // The host's accept-all switch does not outlive the game it was set in.
-  acceptAll = false;
   delete CountryList;
   CountryList = new OwningList<Country>;
   ScriptFile file(path, "r");
@@ -84,8 +85,8 @@ void GameSession::ProcessPending() {
   if ((SavePending || LoadPending) && TheScheduler) TheScheduler->RunAll();
   if (SavePending) {
     if (TheGameTimer) TheGameTimer->Stop();
-    WritePendingSave(Path);
-    // PENDING(user settings): the settings record into the game's configuration file.
+    // The saved game's header names this option file.
+    if (WritePendingSave(Path) && TheUserSettings) TheUserSettings->SaveTo((std::string(Path) + ".cfg").c_str());
     if (TheGameTimer) TheGameTimer->Resume();
   }
   if (LoadPending) {

@@ -17,6 +17,7 @@
 #include "scenario/ScenarioSections.h"
 #include "data/Technology.h"
 #include "engine/Display.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
@@ -165,7 +166,7 @@ bool GameSession::Start() {
   started = false;
   Display::SetPalette("palette.act");
   ClearCountryTable();
-  // PENDING(console): its eleven switch bytes are cleared here.
+  ConsoleSwitches.ResetForGame();
   objects_.Start(static_cast<size_t>(GameObject::kRuleServers));
   objects_.Start(static_cast<size_t>(GameObject::kEventDatabase));
   if (TheGlobals) TheGlobals->CreateFactions();

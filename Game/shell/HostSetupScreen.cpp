@@ -125,7 +125,7 @@ void HostSetupScreen::ChooseFile(ScenarioEntry& entry) {
     AddSetupLine(*chatList, text, RgbTo16(0, 255, 0));
   });
   if (ScenarioHeader* header = countrySelection->header)
-    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
+    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadFrom(header->optionFile);
   optionsOpen = 0;
   if (TheNetSession) {
     TheNetSession->SendScenario(scenarioPath, FrontEndSeed());

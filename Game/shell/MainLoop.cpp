@@ -84,7 +84,7 @@ bool StartChosenGame() {
                           WindowedFlag != 0))
       return false;
     Display::Reset();
-    // PENDING(game screen): GameScreen::Rebuild.
+    if (TheGameScreen) TheGameScreen->LoadSkin();
     if (TheMap) TheMap->ResetView();
     ShowWaitingPicture();
   }
@@ -99,7 +99,7 @@ bool StartChosenGame() {
   TheGameSession = new GameSession(path, TheFrontEndManager ? TheFrontEndManager->chosenSeed : 0);
   TheGameSession->ReturnToFrontEnd = 0;
   if (!IsMultiplayerGame()) DeleteLoadingPicture();
-  // PENDING(game screen): GameScreen::Rebuild.
+  if (TheGameScreen) TheGameScreen->LoadSkin();
   return true;
 }
 
@@ -107,7 +107,8 @@ bool StartChosenGame() {
 void ReturnToFrontEnd() {
   Display::SetMode(1024, 768, 16, WindowedFlag != 0);
   Display::Reset();
-  // PENDING(game screen): GameScreen::Rebuild. PENDING(player country): CheckGameEnd for a
+  if (TheGameScreen) TheGameScreen->LoadSkin();
+  // PENDING(player country): CheckGameEnd for a
   // game that is not a tutorial, the tutorial chapter screen and closing the windows for one.
   if (IsTutorialGame() && TheFrontEndManager) TheFrontEndManager->SetScreen(1);
   delete TheGameSession;

@@ -108,9 +108,11 @@ platform::TickSource* g_timerTickSource = nullptr;
 constexpr ServiceEntry kGameServices[] = {
     // A timer that could not be armed is still freed (and reported) at shutdown.
     {"game timer", [] { return GameTimer::Create(kTimerIntervalMs, g_timerTickSource); }, GameTimer::Shutdown},
-    // PENDING(user settings): UserSettings::Save writes config.kq.
     {"user settings", [] { return Make(g_owned.userSettings, TheUserSettings); },
-     [] { Free(g_owned.userSettings, TheUserSettings); }},
+     [] {
+       if (TheUserSettings) TheUserSettings->Save();
+       Free(g_owned.userSettings, TheUserSettings);
+     }},
     {"game session", nullptr,
      [] {
        FreeLeftOver(TheGameSession);

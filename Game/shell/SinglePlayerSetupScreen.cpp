@@ -123,7 +123,7 @@ void SinglePlayerSetupScreen::TakeFile(ScenarioEntry& entry) {
     AddMessage(text, RgbTo16(255, 255, 224));
   });
   if (ScenarioHeader* header = countrySelection->header)
-    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadOptionFile(header->optionFile);
+    if (header->optionFile[0] && TheUserSettings) TheUserSettings->LoadFrom(header->optionFile);
   optionsOpen = 0;
   infoPanel.reset();
   buttons[kOptions]->Release();

@@ -13,6 +13,7 @@
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
+#include "core/UserSettings.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/PlayerTable.h"
@@ -157,8 +158,8 @@ void EmptyLogFiles() {
 }
 
 void StartUserSettings() {
-  // PENDING(user settings): load config.kq into the record.
   StartService(Service::kUserSettings);
+  if (TheUserSettings) TheUserSettings->Load();
 }
 
 void BuildLookupTables() {

@@ -93,20 +93,6 @@ const char* const kChecksumFiles[kChecksumFileCount] = {
     "map\\adjacent.tbl",
 };
 
-int32_t DataFileSum(const char* name) {
-  std::FILE* f = OpenDataFile(name, "rb");
-  if (!f) return 0;
-  // Unsigned arithmetic: the sum wraps like the 32-bit register it always was.
-  uint32_t sum = 0;
-  unsigned char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
-    for (size_t i = 0; i < n; ++i) sum += buffer[i];
-  }
-  std::fclose(f);
-  return static_cast<int32_t>(sum);
-}
-
 void DataSumLetters(int32_t sum, char out[5]) {
   for (int k = 0; k < 4; ++k) out[k] = static_cast<char>('A' + std::abs((sum >> (4 * k)) % 26));
   out[4] = '\0';

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/DataPath.h"  // DataFileSum
+
 #pragma pack(push, 1)
 struct VersionBlock {
   uint32_t version = 0;
@@ -23,9 +25,6 @@ extern VersionBlock TheVersionBlock;
 // The data files whose bytes make up the data sum.
 inline constexpr int kChecksumFileCount = 83;
 extern const char* const kChecksumFiles[kChecksumFileCount];
-
-// The byte sum (each byte 0..255) of one data file, mod folder first; 0 when missing.
-int32_t DataFileSum(const char* name);
 
 // The four letters 'A'..'Z' that stand for a data sum (zero-terminated).
 void DataSumLetters(int32_t sum, char out[5]);

@@ -1,4 +1,3 @@
 #include "ui/ConsoleWindow.h"
 
 ConsoleWindow* TheConsoleWindow = nullptr;
-uint8_t NoAutoPause = 0;

@@ -12,6 +12,3 @@ class ConsoleWindow : public UIElement {};
 // The one console window; none before a game is loaded.
 extern ConsoleWindow* TheConsoleWindow;
 
-// The console's hands-off switch: while set, pop-ups and windows never pause the game
-// by themselves.
-extern uint8_t NoAutoPause;

@@ -8,8 +8,8 @@
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "engine/Drawable.h"
+#include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
-#include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
@@ -41,7 +41,7 @@ PausingPopup::PausingPopup(int32_t type, Country* country)
     : GameMessagePopup(country, false), messageType(type) {
   const MessageSetting* setting = TheMessageCenter.GetSetting(type);
   const GameFacts* game = GetGameFacts();
-  if (game && game->running && !IsMultiplayerGame() && setting && setting->PausesGame() && !NoAutoPause &&
+  if (game && game->running && !IsMultiplayerGame() && setting && setting->PausesGame() && !ConsoleSwitches.handsOff &&
       LocalPlayerCountry) {
     LocalPlayerCountry->SetPause(true);
     holdsPause = true;

@@ -1,16 +1,30 @@
 #include "ui/GameScreen.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "core/DataPath.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
+#include "core/UserSettings.h"
 #include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
-#include "events/SessionState.h"
+#include "engine/Drawable.h"
+#include "engine/Font.h"
+#include "engine/Input.h"
 #include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
 #include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/DotLayer.h"
+#include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
+#include "ui/MessageLogWindow.h"
 #include "ui/PlayerCountry.h"
 
 GameScreen* TheGameScreen = nullptr;
@@ -98,15 +112,111 @@ int GameScreen::HandleEvent(CKQEvent* event) {
   return 0;
 }
 
+namespace {
+
+constexpr int32_t kFastestSpeed = 7;
+constexpr const char* kWaitingFont = "gfx\\fonts\\eurostilecond14bold.bmp";
+
+// The key of a key event; -1 for any other event.
+int32_t KeyOf(CKQEvent* event) {
+  if (event->GetType() != CKQEVT_KEYUP || event->GetSize() < sizeof(InputPayload)) return -1;
+  return static_cast<int32_t>(reinterpret_cast<const InputPayload*>(event->GetPayload())->keyCode);
+}
+
+// The new speed's text to every other player, sender this machine's slot.
+void AnnounceSpeed(const char* text) {
+  const NetworkFacts* net = GetNetworkFacts();
+  if (!net || !net->active) return;
+  for (uint32_t slot = 0; slot < net->playerCount; ++slot)
+    if (static_cast<int32_t>(slot) != net->ownSlot)
+      ExecEventNetOnly(new ChatStringEvent(text, static_cast<uint32_t>(net->ownSlot), slot, 0));
+}
+
+}  // namespace
+
+int GameScreen::HandleSpeedKey(CKQEvent* event) {
+  const int32_t key = KeyOf(event);
+  if ((key != '+' && key != '-') || !TheInputState.ctrlDown) return 0;
+  if (!IsAuthority() || !TheUserSettings) return 3;
+  uint32_t& speed = TheUserSettings->gameSpeed;
+  if (key == '+' && speed < static_cast<uint32_t>(kFastestSpeed)) ++speed;
+  else if (key == '-' && speed > 0) --speed;
+  else return 3;
+  char textKey[32];
+  std::snprintf(textKey, sizeof textKey, "GAMESPEED%u", speed);
+  const char* text = GetText(textKey);
+  // PENDING(message log): the text as a new entry without message type.
+  AnnounceSpeed(text);
+  return 3;
+}
+
+int GameScreen::HandleChatInput(CKQEvent* /*event*/) { return 0; }
+
 int GameScreen::HandleInput(CKQEvent* event) {
-  if (int result = windows.HandleEvent(event)) return result;
-  // While no game runs the rest of the input is the front end's.
-  if (!IsGameRunning()) return g_frontEndInput ? g_frontEndInput(event) : 0;
-  for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
-    if (int result = button->HandleEvent(event)) return result;
-  for (UIElement* listener : inputListeners)
-    if (int result = listener->HandleEvent(event)) return result;
-  return 0;
+  if (!event) return 0;
+  // The console sees its keys first, whatever else is open.
+  int answer = TheConsoleWindow ? TheConsoleWindow->HandleEvent(event) : 0;
+  // The in-game menu is modal.
+  if (TheInGameMenu) return answer ? answer : TheInGameMenu->HandleEvent(event);
+  // PENDING(goto box): offered here when nobody took the event, a game runs and no chat
+  // input line is open.
+  if (!IsGameRunning()) {
+    if (answer) return answer;
+    if (int result = windows.HandleEvent(event)) return result;
+    return g_frontEndInput ? g_frontEndInput(event) : 0;
+  }
+  // The speed keys act whatever an earlier handler answered.
+  if (int speed = HandleSpeedKey(event)) return speed;
+  // PENDING(context menu): the player country's open context menu first.
+  if (!answer)
+    for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
+      if (button->id == kPauseButtonId) {
+        answer = button->HandleEvent(event);
+        break;
+      }
+  if (!answer) answer = HandleChatInput(event);
+  if (!answer) answer = windows.HandleEvent(event);
+  // PENDING(tutorial): in a tutorial game the player country's tutorial input hook.
+  if (!answer && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
+    answer = TheMessageLogWindow->HandleEvent(event);
+  // A copy: a button's listener may change the list.
+  if (!answer)
+    for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
+      if ((answer = button->HandleEvent(event)) != 0) break;
+  if (!answer)
+    for (UIElement* listener : std::vector<UIElement*>(inputListeners))
+      if ((answer = listener->HandleEvent(event)) != 0) break;
+  return answer;
+}
+
+void GameScreen::LoadSkin() {
+  // PENDING(goto box): destroyed and made again with the skin.
+  plate = std::make_unique<Drawable>("gfx\\interface\\topbar_plate.bmp");
+  const PlayerCountry* country = LocalPlayerCountry;
+  const std::pair<std::unique_ptr<Drawable>*, const char*> pictures[] = {
+      {&topBar, "topbar.bmp"}, {&sidebarBackground, "sidebar_A.bmp"}, {&fullScreenBackground, "fullscreen.bmp"}};
+  for (const auto& [picture, file] : pictures) {
+    const std::string fallback = std::string("gfx\\skins\\default\\") + file;
+    std::string path = country ? std::string("gfx\\skins\\") + country->tag + "\\" + file : fallback;
+    // A skin folder may hold only some of the pictures.
+    if (!DataFileExists(path)) path = fallback;
+    *picture = std::make_unique<Drawable>(path.c_str());
+  }
+  skinCountry = country ? static_cast<int32_t>(country->GetIndex()) : -1;
+}
+
+void GameScreen::DrawFrame() {
+  const int32_t localCountry = LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : -1;
+  if (!topBar || skinCountry != localCountry) LoadSkin();
+  const int32_t below = topBar->GetHeight();
+  topBar->SetPosition(0, 0);
+  sidebarBackground->SetPosition(0, below);
+  fullScreenBackground->SetPosition(0, below);
+  topBar->Draw(0);
+  if (LocalPlayerCountry && !LocalPlayerCountry->IsMapPanelActive()) fullScreenBackground->Draw(0);
+  else sidebarBackground->Draw(0);
+  plate->SetPosition(kPlateX, 0);
+  plate->Draw(0);
 }
 
 int GameScreen::Draw(uint32_t arg) {
@@ -114,8 +224,15 @@ int GameScreen::Draw(uint32_t arg) {
     // Whatever was on the screen before the game (the loading picture) must not stay
     // beside the map.
     if (CImage* buffer = Display::backBuffer) buffer->ClearRect(0, 0, kSidebarWidth - 1, buffer->height - 1);
+    if (IsGameRunning()) DrawFrame();
     return 0;
   }
+  if (IsGameRunning() && IsMultiplayerGame() && IsWaitingForPlayers())
+    if (Font* font = GetFont(kWaitingFont)) {
+      char text[256];
+      ToUpperText(GetText("WAITING_FOR_PLAYERS"), text);
+      font->DrawTextShadowed(text, 256, 380, Display::backBuffer, 0xFFFF);
+    }
   // The buttons stand under the windows.
   for (InterfaceButton* button : interfaceButtons) button->Draw(0);
   ResetScreenSpans();

@@ -3,9 +3,11 @@
 // countries, handed every input event, keeper of the cursor pictures, the hover token and
 // the list of open windows; the engine's window host.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "engine/Drawable.h"
 #include "engine/DrawableList.h"
 #include "engine/UIElement.h"
 #include "engine/WindowHost.h"
@@ -28,9 +30,10 @@ class GameScreen : public UIElement, public WindowHost {
   static constexpr uint32_t kDrawFrame = 1;
   static constexpr uint32_t kDrawWindows = 2;
 
-  // The input handler: offers the event to the windows, top first, then, while a game runs,
-  // to the interface buttons and then to the listeners in the order they were added (while
-  // none runs, to the front end); its result is the input event's result.
+  // The one path of every input event, in a fixed order: the console, the in-game menu
+  // (modal), the speed keys, the pause button, the windows, the message log, the interface
+  // buttons, then the listeners (the map last); while no game runs the listeners, the windows
+  // and the front end. The first non-zero answer ends the walk.
   virtual int HandleInput(CKQEvent* event);
 
   // The screen objects of the game that take input no window took (the map view's keys,
@@ -53,8 +56,8 @@ class GameScreen : public UIElement, public WindowHost {
   void PassToConsole(CKQEvent* event) override;
   // The local player's country's war; no answer while there is none.
   std::optional<bool> IsLocalPlayerAtWar() override;
-  // The frame: the sidebar strip, cleared while it has no panels. The windows: resets the
-  // screen spans and draws the windows from the top one down.
+  // The frame: the strip beside the map cleared, then the skin's pictures. The windows: the
+  // waiting text, then resets the screen spans and draws the windows from the top one down.
   int Draw(uint32_t arg) override;
   // True when some window drawn this frame covers the point.
   bool IsPointCovered(int32_t px, int32_t py) const;
@@ -80,6 +83,29 @@ class GameScreen : public UIElement, public WindowHost {
   void FreeDotLayer(const DotLayer* layer);
   std::vector<InterfaceButton*> interfaceButtons;
   DotLayer* dotLayer = nullptr;
+
+  // The frame's pictures by the local player's skin, the speed keys and the waiting text
+  // The plate, then the top bar, sidebar and full-screen backgrounds of the local player's
+  // country's skin folder, each falling back to the default skin's file of that name.
+  void LoadSkin();
+  // The top bar, under it the sidebar background (the full-screen one while a panel covers
+  // the map), and the plate on the top bar.
+  void DrawFrame();
+  // Ctrl '+' raises, Ctrl '-' lowers the game speed on the machine with authority; elsewhere
+  // the key is swallowed. 3 for those keys, else 0.
+  int HandleSpeedKey(CKQEvent* event);
+  // PENDING(chat): the player country's chat input line.
+  int HandleChatInput(CKQEvent* event);
+  // The x origin of the sidebar panels.
+  int32_t GetLeftEdge() const { return 0; }
+  static constexpr int32_t kPauseButtonId = 56;
+  static constexpr int32_t kPlateX = 624;
+  std::unique_ptr<Drawable> plate;
+  std::unique_ptr<Drawable> topBar;
+  std::unique_ptr<Drawable> sidebarBackground;
+  std::unique_ptr<Drawable> fullScreenBackground;
+  // The country whose skin is loaded; -1 the default skin, -2 none loaded yet.
+  int32_t skinCountry = -2;
 };
 
 // The one game screen; none before it is created.

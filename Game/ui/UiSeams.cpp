@@ -50,6 +50,7 @@ UiLocalPlayerSide g_localPlayerSide;
 
 void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
+  InstallMessageChoiceSeam();
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
@@ -83,5 +84,6 @@ void RemoveUiSeams() {
   SetInputHandler(nullptr);
   SetTickLoopHook(nullptr);
 
+  RemoveMessageChoiceSeam();
   InstallWindowHost(nullptr);
 }

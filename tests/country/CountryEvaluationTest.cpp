@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/Deal.h"
 #include "data/Globals.h"
+#include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "military/CombatValue.h"
@@ -141,14 +142,14 @@ TEST_F(CountryEvaluation, OilAskedAtWarCountsThreeTimesAfterTheStockTest) {
 }
 
 TEST_F(CountryEvaluation, AcceptAllFavoursHumansOnly) {
-  g_facts.acceptAll = true;
+  ConsoleSwitches.acceptAll = 1;
   EXPECT_TRUE(IsAcceptAll());
   EXPECT_EQ(c->EvaluateDeal(x, Deal{}), 100);  // a human proposer
   EXPECT_EQ(x->EvaluateDeal(c, Deal{}), 0);    // a computer proposer is weighed
   EXPECT_EQ(x->EvaluateNonAggressionOffer(5), 100);
   EXPECT_EQ(x->EvaluateTerritoryDemand(5), 100);
   EXPECT_EQ(x->EvaluateMilitaryAccessRequest(5), 100);
-  g_facts.acceptAll = false;
+  ConsoleSwitches.acceptAll = 0;
   EXPECT_FALSE(IsAcceptAll());
   EXPECT_EQ(c->EvaluateDeal(x, Deal{}), 0);
 }
@@ -213,7 +214,7 @@ TEST_F(CountryEvaluation, WarDesireIsMinusOneOutsideSpringForANorthernCapital) {
 }
 
 TEST_F(CountryEvaluation, RebelsNeverAlly) {
-  g_facts.acceptAll = true;
+  ConsoleSwitches.acceptAll = 1;
   auto& rebels = MakeCountry(kRebelCountry);
   EXPECT_EQ(c->EvaluateAllianceOffer(kRebelCountry), 0);
   EXPECT_EQ(rebels.EvaluateAllianceOffer(5), 0);

@@ -15,6 +15,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "engine/Input.h"
+#include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
@@ -272,8 +273,6 @@ TEST_F(UnitOwnershipTest, RebelsAndCarriedUnitsAreSupplied) {
   carried.aboard = nullptr;
 }
 
-bool g_noFog = false;
-bool NoFog() { return g_noFog; }
 
 TEST_F(UnitOwnershipTest, EnemyFleetAtSeaIsHiddenUnlessFogIsOff) {
   Country rebels(kRebelCountry);  // at war with everyone
@@ -281,11 +280,9 @@ TEST_F(UnitOwnershipTest, EnemyFleetAtSeaIsHiddenUnlessFogIsOff) {
   LandUnit army(kNullId, &rebels);
   EXPECT_FALSE(fleet.IsVisibleTo(&country));
   EXPECT_TRUE(army.IsVisibleTo(&country));
-  Unit::InstallNoFogQuery(NoFog);
-  g_noFog = true;
+  ConsoleSwitches.noFog = 1;
   EXPECT_TRUE(fleet.IsVisibleTo(&country));
-  g_noFog = false;
-  Unit::InstallNoFogQuery(nullptr);
+  ConsoleSwitches.noFog = 0;
   fleet.retreat = 1;
   EXPECT_TRUE(fleet.IsVisibleTo(&country));
   NavalUnit own(kNullId, &lender);
@@ -622,9 +619,9 @@ TEST_F(UnitOwnershipTest, SelectionHelpers) {
   LandUnit foreign(kNullId, &lender);
   UnitList selection;
   EXPECT_FALSE(selection.CanAddToSelection(&foreign));  // another country's unit
-  g_game.fullControl = true;
+  ConsoleSwitches.fullControl = 1;
   EXPECT_TRUE(selection.CanAddToSelection(&foreign));
-  g_game.fullControl = false;
+  ConsoleSwitches.fullControl = 0;
   EXPECT_TRUE(selection.CanAddToSelection(&fleet));  // an empty selection takes any kind
   selection.AddToSelection(&army);
   EXPECT_EQ(army.isSelected, 1);

@@ -192,10 +192,10 @@ TEST_F(GameOptionsDialogTest, OptionFileRecordCarriesTheOptionsAndName) {
   ASSERT_TRUE(settings.SaveTo("o.cfg"));
   UserSettings other;
   WriteData("short.cfg", "abc");
-  EXPECT_FALSE(other.LoadOptionFile("short.cfg"));
-  EXPECT_FALSE(other.LoadOptionFile("missing.cfg"));
+  EXPECT_FALSE(other.LoadFrom("short.cfg"));
+  EXPECT_FALSE(other.LoadFrom("missing.cfg"));
   EXPECT_EQ(other.difficulty, 0);
-  ASSERT_TRUE(other.LoadOptionFile("o.cfg"));
+  ASSERT_TRUE(other.LoadFrom("o.cfg"));
   EXPECT_STREQ(other.playerName, "Alice");
   EXPECT_EQ(other.difficulty, 4);
   EXPECT_EQ(other.endDate, 2);

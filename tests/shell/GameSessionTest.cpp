@@ -9,6 +9,7 @@
 #include "country/Country.h"
 #include "core/TypedId.h"
 #include "data/ScenarioHeader.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
@@ -137,6 +138,17 @@ TEST(GameSession, HandleEventAnswersZeroAndNotesStartAndEnd) {
   }
   EXPECT_TRUE(session.started);
   EXPECT_TRUE(session.gameOver);
+}
+
+TEST(GameSession, TheGameStartingTurnsTheFogBackOnAndNothingElse) {
+  ScopedValue<ConsoleSwitchSet> saved(ConsoleSwitches, ConsoleSwitchSet{});
+  ConsoleSwitches.noFog = ConsoleSwitches.handsOff = ConsoleSwitches.showIds = 1;
+  GameSession session;
+  SimpleEvent started(CKQEVT_GAME_STARTED, kBroadcastId);
+  session.HandleEvent(&started);
+  EXPECT_EQ(ConsoleSwitches.noFog, 0);
+  EXPECT_EQ(ConsoleSwitches.handsOff, 1);
+  EXPECT_EQ(ConsoleSwitches.showIds, 1);
 }
 
 class SessionDataTest : public qortest::DataDirTest {

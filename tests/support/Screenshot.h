@@ -3,6 +3,7 @@
 // drew in the build tree for a person to look at. The image data is stored, not
 // compressed, which keeps the writer small.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +84,21 @@ inline bool WritePng565(const std::filesystem::path& file, const std::vector<uin
   std::ofstream stream(file, std::ios::binary);
   stream.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
   return static_cast<bool>(stream);
+}
+
+// A pixel of a 5-6-5 picture as 8-bit red, green and blue, and whether two are alike
+// within the rounding of the 16-bit format.
+struct PixelRgb {
+  int r, g, b;
+};
+
+inline PixelRgb PixelAt(const std::vector<uint16_t>& pixels, int width, int x, int y) {
+  const uint16_t c = pixels[static_cast<size_t>(y) * width + x];
+  return {(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
+}
+
+inline bool Near(PixelRgb a, PixelRgb b) {
+  return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8;
 }
 
 }  // namespace qortest

@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/DialogTestSupport.h"
 #include "engine/Drawable.h"
+#include "events/ConsoleSwitches.h"
 #include "net/NetSession.h"
 #include "shell/GameSession.h"
 #include "shell/Seams.h"
@@ -103,7 +104,7 @@ class PausingPopupTest : public GameMessagePopupTest {
   ScopedService<GameSession> sessionService{TheGameSession, &session};
   ScopedService<PlayerCountry> playerService{LocalPlayerCountry, &player};
   ScopedService<NetSession> netService{TheNetSession, nullptr};
-  ScopedValue<uint8_t> autoPause{NoAutoPause, 0};
+  ScopedValue<uint8_t> autoPause{ConsoleSwitches.handsOff, 0};
   ScopedValue<uint8_t> pauses{TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], 1};
 };
 
@@ -131,7 +132,7 @@ TEST_F(PausingPopupTest, PausesOnlyARunningSinglePlayerGame) {
     ScopedService netScope(TheNetSession, c.netPlayers ? &net : nullptr);
     ScopedService sessionScope(TheGameSession, c.hasSession ? &session : nullptr);
     ScopedService playerScope(LocalPlayerCountry, c.hasPlayer ? &player : nullptr);
-    ScopedValue autoPauseScope(NoAutoPause, uint8_t(c.handsOff));
+    ScopedValue autoPauseScope(ConsoleSwitches.handsOff, uint8_t(c.handsOff));
     ScopedValue pausesScope(TheMessageCenter.GetSetting(kType)->pause[kChoiceCurrent], uint8_t(c.typePauses));
     {
       PausingPopup popup(kType, nullptr);

@@ -20,20 +20,13 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 
-struct Rgb {
-  int r, g, b;
-};
+using Rgb = qortest::PixelRgb;
+using qortest::Near;
+using qortest::PixelAt;
 
 // The sample pictures' faces: steel when up, darker when pressed.
 constexpr Rgb kUp{70, 84, 96};
 constexpr Rgb kPressed{49, 58, 67};
-
-Rgb PixelAt(const std::vector<uint16_t>& pixels, int w, int x, int y) {
-  const uint16_t c = pixels[static_cast<size_t>(y) * w + x];
-  return {(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
-}
-
-bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 8 && std::abs(a.g - b.g) <= 8 && std::abs(a.b - b.b) <= 8; }
 
 // A button's face a few pixels inside its top-left corner, clear of its outline, bevel and mark.
 Rgb FaceOf(const std::vector<uint16_t>& pixels, int w, int x, int y) { return PixelAt(pixels, w, x + 4, y + 4); }

@@ -27,6 +27,7 @@
 #include "SetupScreens.h"
 #include "Texts.h"
 #include "TriggerTexts.h"
+#include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
 #include "PolicyTables.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteInterfaceButtons(out);
+    sample::WriteFrameSkins(out);
     sample::WriteFrontEnd(out);
     sample::WriteSetupScreens(out);
     sample::WriteSetupPictures(out);

@@ -1,0 +1,108 @@
+// The game screen's frame and speed keys in the running program, through input only: the
+// 1936 scenario as Germany shows Germany's top bar over the default sidebar, Ctrl '+' raises
+// the speed up to 7, and config.kq written at exit reads back byte-identical.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/UserSettings.h"
+#include "support/GameHarness.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+
+using Rgb = qortest::PixelRgb;
+using qortest::Near;
+using qortest::PixelAt;
+
+// The sample skins' colours: Germany's top bar, the default top bar and sidebar.
+constexpr Rgb kGermanTopBar{96, 32, 24};
+constexpr Rgb kDefaultTopBar{48, 64, 80};
+constexpr Rgb kDefaultSidebar{40, 56, 40};
+
+// Ctrl goes down with the key; it is let go a few frames later, as a player's hand does.
+void CtrlKey(SDL_Keycode key) {
+  GameHarness::PushKey(SDLK_LCTRL, true);
+  GameHarness::PressKey(key);
+}
+
+TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir());
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  enum class Step { Starting, Shown, Pressed, Done } step = Step::Starting;
+  int waited = 0, presses = 0;
+  Rgb topBar{}, sidebar{};
+  std::vector<uint32_t> speeds;
+  game.everyPass = [&] {
+    game.ticks.Tick(2);
+    ++waited;
+    switch (step) {
+      case Step::Starting:
+        if (!start.Step()) return;
+        step = Step::Shown;
+        waited = 0;
+        return;
+      case Step::Shown: {
+        int w = 0, h = 0;
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        ASSERT_EQ(w, 1024);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "game_screen_frame.png", pixels, w, h));
+        topBar = PixelAt(pixels, w, 100, 6);
+        sidebar = PixelAt(pixels, w, 150, 500);
+        speeds.push_back(TheUserSettings ? TheUserSettings->gameSpeed : 99);
+        CtrlKey(SDLK_KP_PLUS);
+        step = Step::Pressed;
+        waited = 0;
+        return;
+      }
+      case Step::Pressed:
+        if (waited == 3) GameHarness::PushKey(SDLK_LCTRL, false);
+        if (waited < 5) return;
+        speeds.push_back(TheUserSettings ? TheUserSettings->gameSpeed : 99);
+        waited = 0;
+        if (++presses < 6) {
+          CtrlKey(SDLK_KP_PLUS);
+          return;
+        }
+        step = Step::Done;
+        GameHarness::PushQuit();
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("", 4000), 0);
+  ASSERT_FALSE(start.failed()) << "the menus did not lead into the game";
+  ASSERT_EQ(step, Step::Done);
+  EXPECT_TRUE(Near(topBar, kGermanTopBar)) << topBar.r << "," << topBar.g << "," << topBar.b;
+  EXPECT_FALSE(Near(topBar, kDefaultTopBar));
+  EXPECT_TRUE(Near(sidebar, kDefaultSidebar)) << sidebar.r << "," << sidebar.g << "," << sidebar.b;
+  // A fresh folder has no config.kq: the defaults' speed 2, then one up per key, 7 the end.
+  EXPECT_EQ(speeds, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 7}));
+  const std::string config = game.ReadDataFile("config.kq");
+  ASSERT_EQ(config.size(), kSettingsRecordSize);
+  const std::vector<uint8_t> bytes(config.begin(), config.end());
+  int32_t speed;
+  std::memcpy(&speed, bytes.data() + 718, 4);
+  EXPECT_EQ(speed, 7) << "written at exit";
+  UserSettings back;
+  ASSERT_TRUE(back.FromRecord(bytes));
+  EXPECT_EQ(back.ToRecord(), bytes) << "config.kq reads back byte-identical";
+}
+
+}  // namespace
