@@ -31,8 +31,6 @@ constexpr int32_t kMessageDivisionDeployed = 107;
 constexpr int32_t kPoolWaitDays = 7;
 constexpr uint32_t kBestModel = 65535;
 
-Division* FindDivision(const TypedId& id) { return dynamic_cast<Division*>(FindObject(id)); }
-
 // The battle holds the unit on one of its sides.
 bool BattleHolds(const Combat& battle, const Unit* unit) {
   Unit* u = const_cast<Unit*>(unit);

@@ -132,7 +132,11 @@ void ToAddressScreen(GameHarness& game, const char* name) {
     Mark("main menu");
     ClickButtonAt(350 + 2 * 40);
   }, 10);
-  game.WhenScreen(kConnectionScreenId, [name] { GameHarness::TypeText(name); });
+  // The field starts with the computer's name: clear it first, as a player would.
+  game.WhenScreen(kConnectionScreenId, [name] {
+    for (int i = 0; i < 40; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
+    GameHarness::TypeText(name);
+  });
   game.When([] { return true; }, [] { ClickButtonAt(430); }, 2);
 }
 
