@@ -228,6 +228,19 @@ void Dialog::ClampToScreen() {
   if (y > GetScreenHeight() - height - 1) y = GetScreenHeight() - height - 1;
 }
 
+namespace {
+// The window's row over the screen: its dark key colour shades what lies beneath, any other
+// pixel is copied. Written as a select over restrict rows so that it vectorises.
+void DarkenOrCopyRow(uint16_t* __restrict dst, const uint16_t* __restrict src, int32_t n, uint16_t dark,
+                     uint16_t mask) {
+  for (int32_t i = 0; i < n; ++i) {
+    const uint16_t p = src[i];
+    const uint16_t shaded = static_cast<uint16_t>((dst[i] >> 2) & mask);
+    dst[i] = p == dark ? shaded : p;
+  }
+}
+}  // namespace
+
 int Dialog::Draw(uint32_t arg) {
   const int32_t screenHeight = GetScreenHeight();
   if (!backBuffer || !background || y >= screenHeight - 1 || y + height <= 0) return 0;
@@ -253,10 +266,9 @@ int Dialog::Draw(uint32_t arg) {
           kept.push_back(s);  // wholly outside the dialog
           continue;
         }
-        for (int32_t col = paintFrom / 2; col < (paintTo + 1) / 2 && col < backBuffer->width; ++col) {
-          const uint16_t p = bgRow[col - x];
-          screenRow[col] = p == dark ? static_cast<uint16_t>((screenRow[col] >> 2) & mask) : p;
-        }
+        const int32_t first = paintFrom / 2;
+        const int32_t end = std::min((paintTo + 1) / 2, backBuffer->width);
+        if (first < end) DarkenOrCopyRow(screenRow + first, bgRow + (first - x), end - first, dark, mask);
         if (s.start < from) kept.push_back({s.start, from});
         if (s.end > to) kept.push_back({to, s.end});
       }
