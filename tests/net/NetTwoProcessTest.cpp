@@ -1,14 +1,10 @@
 // Two headless programs on 127.0.0.1: one hosts, one joins (the test-only QOR2_TEST_NET
 // setting). The client logs the host's player data and chat line to its savedebug.txt, and
 // ending the host posts "session removed" there, after which the client ends itself.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,12 +12,10 @@
 #include <regex>
 #include <string>
 #include <thread>
-#include <vector>
 
+#include "support/ChildProcess.h"
 #include "support/DataFolder.h"
 #include "support/TestDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -35,63 +29,13 @@ std::string ReadFile(const fs::path& path) {
 }
 
 // A program run in its own data folder; killed when the test leaves on any path.
-class Program {
+class Program : public qortest::ChildProcess {
  public:
-  Program(const fs::path& dir, const std::string& netSetting) : dir_(dir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      if (entry.rfind("QOR2_TEST_NET=", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-          entry.rfind("SDL_AUDIODRIVER=", 0) != 0)
-        env.push_back(entry);
-    }
-    env.push_back("SDL_VIDEODRIVER=dummy");
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back("QOR2_PROMPT_ANSWER=ignore");
-    env.push_back("QOR2_TEST_NET=" + netSetting);
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string exe = QOR2_EXE, arg = "WINDOWED";
-    char* argv[] = {exe.data(), arg.data(), nullptr};
-    const std::string out = (dir / "output.txt").string();
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-      }
-      if (chdir(dir.c_str()) == 0) execve(argv[0], argv, envp.data());
-      _exit(127);
-    }
-    if (fd >= 0) close(fd);
-  }
-  ~Program() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  Program(const fs::path& dir, const std::string& netSetting)
+      : ChildProcess({QOR2_EXE, "WINDOWED"}, {"QOR2_PROMPT_ANSWER=ignore", "QOR2_TEST_NET=" + netSetting}, "",
+                     dir / "output.txt", dir),
+        dir_(dir) {}
 
-  bool Started() const { return pid_ > 0; }
-  void Signal(int signal) const {
-    if (pid_ > 0 && !status_) kill(pid_, signal);
-  }
-  // The exit code once it ended within the time, else nothing.
-  std::optional<int> WaitExit(std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (!status_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (Clock::now() >= deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return status_;
-  }
   std::string Log() const { return ReadFile(dir_ / "savedebug.txt"); }
   std::string Output() const { return ReadFile(dir_ / "output.txt"); }
 
@@ -110,8 +54,6 @@ class Program {
 
  private:
   fs::path dir_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
 };
 
 // A start with the sanitizers on a busy machine reads the map for well over ten seconds.

@@ -4,11 +4,7 @@
 // progress shows, and takes France. A chat line of each shows once on both; START loads the
 // game on both, and after the first game day both log the same game-state checksum. The set-up
 // screens are left as pictures in the build tree.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -38,11 +34,10 @@
 #include "shell/HostSetupScreen.h"
 #include "shell/PlayerRow.h"
 #include "shell/ScenarioList.h"
+#include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -311,70 +306,30 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
 }
 
 // This test program run again in a role; killed when the test leaves on any path.
-class Role {
+class Role : public qortest::ChildProcess {
  public:
-  Role(const std::string& role, const fs::path& dir, const fs::path& hostLog) : dir_(dir) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      if (entry.rfind("QOR2_MP_", 0) != 0 && entry.rfind("SDL_VIDEODRIVER=", 0) != 0 &&
-          entry.rfind("SDL_AUDIODRIVER=", 0) != 0)
-        env.push_back(entry);
-    }
-    env.push_back("SDL_VIDEODRIVER=dummy");
-    env.push_back("SDL_AUDIODRIVER=dummy");
-    env.push_back(std::string(kRole) + "=" + role);
-    env.push_back(std::string(kFolder) + "=" + dir.string());
-    if (!hostLog.empty()) env.push_back(std::string(kHostLog) + "=" + hostLog.string());
-    std::vector<char*> envp;
-    for (auto& entry : env) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string exe = fs::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=MultiplayerProgramRole.*";
-    char* argv[] = {exe.data(), filter.data(), nullptr};
-    fs::create_directories(dir);
-    const std::string out = (dir.parent_path() / (role + "_output.txt")).string();
-    const int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (fd >= 0) {
-        dup2(fd, 1);
-        dup2(fd, 2);
-      }
-      execve(argv[0], argv, envp.data());
-      _exit(127);
-    }
-    if (fd >= 0) close(fd);
-    output_ = out;
-  }
-  ~Role() {
-    if (pid_ > 0 && !status_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  Role(const std::string& role, const fs::path& dir, const fs::path& hostLog)
+      : ChildProcess({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=MultiplayerProgramRole.*"},
+                     Settings(role, dir, hostLog), "QOR2_MP_", OutputPath(role, dir)),
+        dir_(dir),
+        output_(OutputPath(role, dir)) {}
 
-  bool Started() const { return pid_ > 0; }
-  std::optional<int> WaitExit(Clock::time_point deadline) {
-    while (!status_) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        break;
-      }
-      if (Clock::now() >= deadline) return std::nullopt;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return status_;
-  }
   std::string Log() const { return ReadFile(dir_ / "savedebug.txt"); }
   std::string Output() const { return ReadFile(output_); }
 
  private:
+  static std::vector<std::string> Settings(const std::string& role, const fs::path& dir, const fs::path& hostLog) {
+    std::vector<std::string> set{std::string(kRole) + "=" + role, std::string(kFolder) + "=" + dir.string()};
+    if (!hostLog.empty()) set.push_back(std::string(kHostLog) + "=" + hostLog.string());
+    return set;
+  }
+  static fs::path OutputPath(const std::string& role, const fs::path& dir) {
+    fs::create_directories(dir);
+    return dir.parent_path() / (role + "_output.txt");
+  }
+
   fs::path dir_;
   fs::path output_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
 };
 
 // Run only as a role of the test below.
