@@ -208,32 +208,20 @@ int ClientSetupScreen::HandleButtons(CKQEvent* event) {
     buttons[kSetupOptions]->Press();
     return 0;
   }
-  for (int32_t i : {kSetupOptions, kSetupStart, kSetupBack}) {
-    Button& button = *buttons[i];
-    const int taken = button.HandleEvent(event);
-    if (!button.clicked) {
-      if (taken) return 3;
-      continue;
-    }
-    if (button.IsDown()) {
-      buttons[kSetupOptions]->Release();
-      optionsOpen = 0;
-      button.Press();
-    }
-    if (i == kSetupOptions) {
-      if (!buttons[kSetupOptions]->IsDown() || !optionsDialog) return 3;
-      optionsOpen = 1;
-      optionsDialog->Build();
-      return 3;
-    }
-    // A client never starts the game itself.
-    if (i == kSetupStart) return 3;
-    NotifyOwner();
-    forward = 0;
-    if (TheNetSession) TheNetSession->CloseSession();
-    return 1;
+  const int32_t i = ClickSetupButtons(buttons, event, optionsOpen);
+  if (i < 0) return i == kSetupButtonTaken ? 3 : 0;
+  if (i == kSetupOptions) {
+    if (!buttons[kSetupOptions]->IsDown() || !optionsDialog) return 3;
+    optionsOpen = 1;
+    optionsDialog->Build();
+    return 3;
   }
-  return 0;
+  // A client never starts the game itself.
+  if (i == kSetupStart) return 3;
+  NotifyOwner();
+  forward = 0;
+  if (TheNetSession) TheNetSession->CloseSession();
+  return 1;
 }
 
 int ClientSetupScreen::Update(CKQEvent* event) {

@@ -252,52 +252,40 @@ void HostSetupScreen::ApplyStartRule() {
 }
 
 int HostSetupScreen::HandleButtons(CKQEvent* event) {
-  for (int32_t i : {kSetupOptions, kSetupStart, kSetupBack}) {
-    Button& button = *buttons[i];
-    const int taken = button.HandleEvent(event);
-    if (!button.clicked) {
-      if (taken) return 3;
-      continue;
+  const int32_t i = ClickSetupButtons(buttons, event, optionsOpen);
+  if (i < 0) return i == kSetupButtonTaken ? 3 : 0;
+  if (i == kSetupOptions) {
+    if (!buttons[kSetupOptions]->IsDown() || !optionsDialog) return 3;
+    optionsOpen = 1;
+    if (TheUserSettings) optionsBefore = TheUserSettings->GetOptionsBlock();
+    optionsDialog->Build();
+    return 3;
+  }
+  if (i == kSetupStart) {
+    if (!TheNetSession) return 3;
+    for (int32_t s = 0; s < NetSession::kMaxPlayers; ++s)
+      if (IsSessionSlot(s)) TheNetSession->SendCountryOf(TheNetSession->slots[s].dpid);
+    TheNetSession->ApplyCountryControllers();
+    TheNetSession->SendLoadGame();
+    forward = 1;
+    if (TheMusicPlayer) {
+      const SelectableNation* nation = nullptr;
+      if (const PlayerSlot* own = OwnPlayerSlot(); own && own->country > 0 && countrySelection && countrySelection->header)
+        nation = countrySelection->header->GetNation(static_cast<uint32_t>(own->country));
+      // A playlist named by the file must stay in the data folder.
+      if (nation && nation->songs[0] && !DataPathCandidates(nation->songs).empty())
+        TheMusicPlayer->LoadPlaylist(MusicPlayer::kCustom, nation->songs);
+      else
+        TheMusicPlayer->ClearPlaylist(MusicPlayer::kCustom);
     }
-    if (button.IsDown()) {
-      buttons[kSetupOptions]->Release();
-      optionsOpen = 0;
-      button.Press();
-    }
-    if (i == kSetupOptions) {
-      if (!buttons[kSetupOptions]->IsDown() || !optionsDialog) return 3;
-      optionsOpen = 1;
-      if (TheUserSettings) optionsBefore = TheUserSettings->GetOptionsBlock();
-      optionsDialog->Build();
-      return 3;
-    }
-    if (i == kSetupStart) {
-      if (!TheNetSession) return 3;
-      for (int32_t s = 0; s < NetSession::kMaxPlayers; ++s)
-        if (IsSessionSlot(s)) TheNetSession->SendCountryOf(TheNetSession->slots[s].dpid);
-      TheNetSession->ApplyCountryControllers();
-      TheNetSession->SendLoadGame();
-      forward = 1;
-      if (TheMusicPlayer) {
-        const SelectableNation* nation = nullptr;
-        if (const PlayerSlot* own = OwnPlayerSlot(); own && own->country > 0 && countrySelection && countrySelection->header)
-          nation = countrySelection->header->GetNation(static_cast<uint32_t>(own->country));
-        // A playlist named by the file must stay in the data folder.
-        if (nation && nation->songs[0] && !DataPathCandidates(nation->songs).empty())
-          TheMusicPlayer->LoadPlaylist(MusicPlayer::kCustom, nation->songs);
-        else
-          TheMusicPlayer->ClearPlaylist(MusicPlayer::kCustom);
-      }
-      return 1;
-    }
-    // Back: the clients go back too.
-    ExecEventNetOnly(new SimpleEvent(CKQEVT_SESSION_REMOVED, kBroadcastId));
-    if (TheScheduler) TheScheduler->SendOutgoing();
-    forward = 0;
-    if (TheNetSession) TheNetSession->CloseSession();
     return 1;
   }
-  return 0;
+  // Back: the clients go back too.
+  ExecEventNetOnly(new SimpleEvent(CKQEVT_SESSION_REMOVED, kBroadcastId));
+  if (TheScheduler) TheScheduler->SendOutgoing();
+  forward = 0;
+  if (TheNetSession) TheNetSession->CloseSession();
+  return 1;
 }
 
 int HostSetupScreen::Update(CKQEvent* event) {

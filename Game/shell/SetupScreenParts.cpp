@@ -104,6 +104,24 @@ void ReportOne(WidgetList& list, const ReportedOption& option, int32_t now, int3
 
 }  // namespace
 
+int32_t ClickSetupButtons(std::unique_ptr<Button> (&buttons)[kSetupButtonCount], CKQEvent* event, uint8_t& optionsOpen) {
+  for (int32_t i : {kSetupOptions, kSetupStart, kSetupBack}) {
+    Button& button = *buttons[i];
+    const int taken = button.HandleEvent(event);
+    if (!button.clicked) {
+      if (taken) return kSetupButtonTaken;
+      continue;
+    }
+    if (button.IsDown()) {
+      buttons[kSetupOptions]->Release();
+      optionsOpen = 0;
+      button.Press();
+    }
+    return i;
+  }
+  return kSetupButtonNone;
+}
+
 void MakeSetupButtons(std::unique_ptr<Button> (&buttons)[kSetupButtonCount]) {
   Font* captionFont = GetFont(kCaptionFont);
   for (int32_t i = 0; i < kSetupButtonCount; ++i) {

@@ -32,6 +32,11 @@ enum SetupButton : int32_t {
 // The buttons with their captions engraved; options, start and back in their places, the
 // others off screen for the dialogs that borrow them. Options does not auto-repeat.
 void MakeSetupButtons(std::unique_ptr<Button> (&buttons)[kSetupButtonCount]);
+// The event offered to options, start and back in turn: the index of the one it clicked (a
+// button going down releases options and closes them), kSetupButtonTaken when a button only took
+// it, kSetupButtonNone when none did.
+constexpr int32_t kSetupButtonTaken = -1, kSetupButtonNone = -2;
+int32_t ClickSetupButtons(std::unique_ptr<Button> (&buttons)[kSetupButtonCount], CKQEvent* event, uint8_t& optionsOpen);
 // Released when down, shown disabled, and takes clicks without acting.
 void DisableButton(Button& button);
 // A green or coloured line of the message font, 346 pixels wide, left-aligned and shadowed;
