@@ -9,16 +9,9 @@
 #include "TxtComponent.h"
 #include "TxtItem.h"
 #include "forms/ListView.h"
+#include "forms/TreeView.h"
 
 namespace forms {
-
-struct TTreeNode {
-  std::string Caption;
-  TTxtItem* Data = nullptr;
-  TTreeNode* Parent = nullptr;
-  bool Expanded = false;
-  std::vector<std::unique_ptr<TTreeNode>> Children;
-};
 
 // The form's state is kept here; the Qt form shows it after each handler.
 class TFileViewer {

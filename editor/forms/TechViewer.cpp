@@ -569,7 +569,7 @@ void TTechViewer::SelectTechObject(TTxtObject* obj, TTxtObject* position, bool f
   }
 }
 
-void TTechViewer::SelectNodeByData(const vcl::TObject* data) { tvTechs.Select(tvTechs.FindData(data)); }
+void TTechViewer::SelectNodeByData(const TTxtItem* data) { tvTechs.Select(tvTechs.FindData(data)); }
 
 void TTechViewer::ShowTechPicture(const std::string& id) {
   if (id == pictureName_) return;
@@ -661,7 +661,7 @@ void TTechViewer::ebTechAppChange(TTechAppEdit edit, const std::string& text) {
         if (node && node->Level() >= 2) node = node->Parent;
         if (node && node->Level() == 1) {
           const std::string id = currentObject_->GetValue("id", 0);
-          node->Text = e.Text.empty() ? id : id + " - " + e.Text;
+          node->Caption = e.Text.empty() ? id : id + " - " + e.Text;
         }
         vcl::TStringList comment;
         comment.Add(e.Text);
@@ -949,7 +949,7 @@ void TTechViewer::cbDoubleTimeClick(bool checked) {
 void TTechViewer::UpdateComponentNode(TTreeNode* node, const TListItem* row, int lang) {
   if (!node || !row) return;
   node->ImageIndex = node->SelectedIndex = row->ImageIndex;
-  if (lang == 1 && row->SubItems.size() >= 4) node->Text = row->SubItems[0] + " - " + row->SubItems[3];
+  if (lang == 1 && row->SubItems.size() >= 4) node->Caption = row->SubItems[0] + " - " + row->SubItems[3];
 }
 
 // ---------------------------------------------------------------- effects

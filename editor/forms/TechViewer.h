@@ -108,7 +108,7 @@ class TTechViewer : public TForm {
   // Tree and selection.
   void tvTechsChange(TTreeNode* node);
   void SelectTechObject(TTxtObject* obj, TTxtObject* position, bool fromTree);
-  void SelectNodeByData(const vcl::TObject* data);
+  void SelectNodeByData(const TTxtItem* data);
   void ShowTechPicture(const std::string& id);
   void ShowTechApplication(TTxtObject* obj, TTxtObject* position);
   void ebTechAppChange(TTechAppEdit edit, const std::string& text);

@@ -9,15 +9,15 @@ int TTreeNode::Index() const {
   return -1;
 }
 
-TTreeNode* TTreeView::Add(TTreeNode* parent, const std::string& text, vcl::TObject* data, int image) {
+TTreeNode* TTreeView::Add(TTreeNode* parent, const std::string& text, TTxtItem* data, int image) {
   return Insert(parent, nullptr, text, data, image);
 }
 
 TTreeNode* TTreeView::Insert(TTreeNode* parent, const TTreeNode* sibling, const std::string& text,
-                             vcl::TObject* data, int image) {
+                             TTxtItem* data, int image) {
   auto& list = parent ? parent->Children : roots_;
   auto node = std::make_unique<TTreeNode>();
-  node->Text = text;
+  node->Caption = text;
   node->Data = data;
   node->ImageIndex = image;
   node->SelectedIndex = image;
@@ -67,7 +67,7 @@ void TTreeView::ForEach(const std::function<bool(TTreeNode*)>& visit) const {
   walk(roots_);
 }
 
-TTreeNode* TTreeView::FindData(const vcl::TObject* data) const {
+TTreeNode* TTreeView::FindData(const TTxtItem* data) const {
   TTreeNode* found = nullptr;
   if (!data) return nullptr;
   ForEach([&](TTreeNode* n) {

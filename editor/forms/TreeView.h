@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "vcl/Classes.h"
+#include "TxtItem.h"
 
 namespace forms {
 
 struct TTreeNode {
-  std::string Text;
-  vcl::TObject* Data = nullptr;
+  std::string Caption;
+  TTxtItem* Data = nullptr;
+  TTreeNode* Parent = nullptr;
+  bool Expanded = false;
+  std::vector<std::unique_ptr<TTreeNode>> Children;
   int ImageIndex = -1;
   int SelectedIndex = -1;
-  bool Expanded = false;
-  TTreeNode* Parent = nullptr;
-  std::vector<std::unique_ptr<TTreeNode>> Children;
   int Index() const;  // among its siblings
   int Level() const { return Parent ? Parent->Level() + 1 : 0; }
 };
@@ -26,9 +26,9 @@ class TTreeView {
  public:
   const std::vector<std::unique_ptr<TTreeNode>>& Roots() const { return roots_; }
   // Appends to parent's children (a top-level node without parent).
-  TTreeNode* Add(TTreeNode* parent, const std::string& text, vcl::TObject* data, int image);
+  TTreeNode* Add(TTreeNode* parent, const std::string& text, TTxtItem* data, int image);
   // Inserts before sibling, a child of parent; appends when sibling is null.
-  TTreeNode* Insert(TTreeNode* parent, const TTreeNode* sibling, const std::string& text, vcl::TObject* data,
+  TTreeNode* Insert(TTreeNode* parent, const TTreeNode* sibling, const std::string& text, TTxtItem* data,
                     int image);
   // Frees the node and its children; a selection inside it is cleared.
   void Delete(TTreeNode* node);
@@ -37,7 +37,7 @@ class TTreeView {
   void Select(TTreeNode* node) { selected_ = node; }
   // Every node, parents before their children.
   void ForEach(const std::function<bool(TTreeNode*)>& visit) const;
-  TTreeNode* FindData(const vcl::TObject* data) const;
+  TTreeNode* FindData(const TTxtItem* data) const;
   void BeginUpdate() { ++updates_; }
   void EndUpdate() { --updates_; }
   bool Updating() const { return updates_ > 0; }
