@@ -136,6 +136,16 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     leaderViewer_->Show();
     leaderViewer_->show();
   };
+  logic_->OpenTechViewer = [this](const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world,
+                                  bool extended) {
+    if (!techViewer_) techViewer_ = std::make_unique<QtTechViewer>([this](const std::string& e) { ShowError(e); });
+    techViewer_->Run([&] {
+      techViewer_->Logic().SetRootDir(rootDir);
+      techViewer_->Logic().SetModels(tech, units, world);
+      techViewer_->Logic().SetExtendedMode(extended);
+    });
+    techViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -174,6 +184,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   if (ministerViewer_) ministerViewer_->close();
   if (teamViewer_) teamViewer_->close();
   if (leaderViewer_) leaderViewer_->close();
+  if (techViewer_) techViewer_->close();
   QWidget::closeEvent(event);
 }
 
@@ -183,6 +194,7 @@ QtQorMain::~QtQorMain() {
   ministerViewer_.reset();
   teamViewer_.reset();
   leaderViewer_.reset();
+  techViewer_.reset();
   logic_.reset();
 }
 

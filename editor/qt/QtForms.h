@@ -18,6 +18,7 @@
 #include "qt/QtMinisterViewer.h"
 #include "qt/QtProvinceViewer.h"
 #include "qt/QtTeamViewer.h"
+#include "qt/QtTechViewer.h"
 
 namespace forms {
 
@@ -68,6 +69,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   QtMinisterViewer* MinisterViewer() const { return ministerViewer_.get(); }
   QtTeamViewer* TeamViewer() const { return teamViewer_.get(); }
   QtLeaderViewer* LeaderViewer() const { return leaderViewer_.get(); }
+  QtTechViewer* TechViewer() const { return techViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -84,6 +86,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::unique_ptr<QtMinisterViewer> ministerViewer_;
   std::unique_ptr<QtTeamViewer> teamViewer_;
   std::unique_ptr<QtLeaderViewer> leaderViewer_;
+  std::unique_ptr<QtTechViewer> techViewer_;  // created at the first click of "Tech tree"
 };
 
 }  // namespace forms

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TechPictures.h"
 #include "Texts.h"
 #include "TxtComponent.h"
 
@@ -260,6 +261,11 @@ void AddPosition(TTxtObject* obj, int x, int y) {
   p->AddValue("y", y);
 }
 
+// Chart pixels of a grid cell: five columns 108 apart, odd columns half a row lower, so that
+// neighbouring boxes never overlap; row -1 is the labels' line above the columns.
+int ChartX(int column) { return 2 + 108 * column; }
+int ChartY(int column, int row) { return row < 0 ? 8 : 36 + 78 * row + (column % 2) * 39; }
+
 // The research fields, whose texts are named RT_ and the keyword in capitals.
 const char* const kResearchFields[] = {
       "artillery",
@@ -327,7 +333,7 @@ void WriteTechnology(DataFolder& out) {
     for (size_t k = 0; k < tree.labels.size(); ++k) {
       TTxtObject* label = tech->GetItemObject(tech->AddObject("label"));
       label->AddValue("tag", Tag("TECH_CAT_%s_%d", s, static_cast<int>(k) + 1), false);
-      AddPosition(label, static_cast<int>(k) * 2, -1);
+      AddPosition(label, ChartX(static_cast<int>(k) * 2), ChartY(0, -1));
     }
     for (const App& a : tree.apps) {
       const int id = tree.id * 1000 + 10 * a.n;
@@ -335,7 +341,8 @@ void WriteTechnology(DataFolder& out) {
       app->AddValue("id", id);
       app->AddValue("name", Tag("TECH_APP_%s_%d_NAME", s, a.n), false);
       app->AddValue("desc", Tag("TECH_APP_%s_%d_DESC", s, a.n), false);
-      AddPosition(app, a.x, a.y);
+      AddPosition(app, ChartX(a.x), ChartY(a.x, a.y));
+      WriteTechPicture(out, tree.index, id);
       app->AddValue("year", a.year);
       names.Add(Tag("TECH_APP_%s_%d_NAME", s, a.n), a.name);
       names.Add(Tag("TECH_APP_%s_%d_DESC", s, a.n), std::string(a.name) + ", researched from " + std::to_string(a.year) + ".");
@@ -367,7 +374,7 @@ void WriteTechnology(DataFolder& out) {
       for (int e = 0; e < 2; ++e) {
         TTxtObject* event = tech->GetItemObject(tech->AddObject("event"));
         event->AddValue("id", 8000 + e);
-        AddPosition(event, 2, e);
+        AddPosition(event, ChartX(4), ChartY(4, e));
         event->AddValue("technology", std::to_string(tree.id * 1000 + 10 * (e + 1)), false);
       }
     }

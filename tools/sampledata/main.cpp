@@ -25,6 +25,7 @@
 #include "Sounds.h"
 #include "Sprites.h"
 #include "SetupScreens.h"
+#include "TechPictures.h"
 #include "Texts.h"
 #include "TriggerTexts.h"
 #include "FrameSkins.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
+    sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
