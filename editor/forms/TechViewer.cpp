@@ -1047,6 +1047,7 @@ void TTechViewer::ShowEffect(TListItem* row, const void* source) {
     cbModel.Select(at);
   }
   if (source != &ebWhich) ebWhich.Text = which;
+  ebWhich.ReadOnly = false;
   if (source != &ebValue) ebValue.Text = value;
   if (source != &cbRelative) cbRelative.Checked = relative;
   rbImmediate.Checked = allowWhen && immediate;
