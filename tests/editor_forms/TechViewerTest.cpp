@@ -376,6 +376,22 @@ TEST(TechViewer, EffectEditorFollowsTheCommandKinds) {
   f.v.btnDelEffectClick();
   EXPECT_EQ(f.v.lvEffects.Count(), 1);
   EXPECT_FALSE(f.v.btnDelEffectEnabled);
+  // Another command rebuilds the choices: a technology typed freely, no value.
+  f.v.lvEffectsSelectItem(f.v.lvEffects.Item(0), true);
+  TTxtObject* first = static_cast<TTxtObject*>(f.v.lvEffects.Item(0)->Data);
+  f.v.cbCommandChange(TechEffectIndex("deactivate"));
+  EXPECT_TRUE(f.v.ebWhich.Visible);
+  EXPECT_FALSE(f.v.ebWhich.ReadOnly);
+  EXPECT_FALSE(f.v.ebValue.Enabled);
+  f.v.cbWhichChange(false, "10;10");
+  EXPECT_EQ(first->GetValue("which", 0), "1010");
+  EXPECT_EQ(f.v.lvEffects.Item(0)->Caption, TechEffectName(TechEffectIndex("deactivate")));
+  // A unit model: the "Model" choice, and no minus sign in the value.
+  f.v.cbCommandChange(TechEffectIndex("new_model"));
+  EXPECT_TRUE(f.v.lblModelVisible);
+  EXPECT_FALSE(f.v.lblWhereVisible);
+  EXPECT_FALSE(f.v.ebWhich.Visible);
+  EXPECT_FALSE(forms::EffectValueKey(f.v.ebValue.Tag, "", '-'));
   // Key rules of the kinds.
   struct K {
     int tag;
