@@ -235,6 +235,15 @@ bool LoadPicture(TPicture* image, const std::string& fileName) {
   return false;
 }
 
+void TModelWatch::Move(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
+  if (oldModel) RemoveFreeNotification(oldModel);
+  if (newModel) FreeNotification(newModel);
+}
+
+void TModelWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  if (operation == vcl::opRemove && freed_) freed_(component);
+}
+
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data) {
   if (!list) return nullptr;
   for (int i = 0; i < list->Count(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 // The helpers every form shares: the list builder, column sorting, finding and selecting
 // items, the broadcast between forms and the wait cursor.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,21 @@ struct TPicture {
 // True when the file cannot be opened, leaving the picture as it was; a file that opens but
 // is no bitmap raises vcl::Exception.
 bool LoadPicture(TPicture* image, const std::string& fileName);
+
+// Hears the free notification of the models a form shows, which can be freed under it.
+class TModelWatch : public vcl::TComponent {
+ public:
+  explicit TModelWatch(std::function<void(vcl::TComponent*)> freed)
+      : vcl::TComponent(nullptr), freed_(std::move(freed)) {}
+  // Moves the watch from one model to another; either may be null.
+  void Move(vcl::TComponent* oldModel, vcl::TComponent* newModel);
+
+ protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+ private:
+  std::function<void(vcl::TComponent*)> freed_;
+};
 
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data);
 TListItem* FindItemByCaption(const TListView* list, const std::string& caption);

@@ -77,7 +77,7 @@ std::string TechPictureFile(const std::string& id) {
 
 // ---------------------------------------------------------------- form
 
-TTechViewer::TTechViewer() : watch_(this) {
+TTechViewer::TTechViewer() : watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {
   for (const char* language : kTechLanguages) cbLanguage.Items.push_back(language);
   cbLanguage.Enabled = true;
   SelectTechObject(nullptr, nullptr, true);
@@ -88,11 +88,7 @@ TTechViewer::~TTechViewer() {
   destroying_ = true;
   for (vcl::TComponent* model : {static_cast<vcl::TComponent*>(tech_), static_cast<vcl::TComponent*>(units_),
                                  static_cast<vcl::TComponent*>(world_)})
-    if (model) watch_.RemoveFreeNotification(model);
-}
-
-void TTechViewer::TWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  if (operation == vcl::opRemove) owner_->ModelFreed(component);
+    watch_.Move(model, nullptr);
 }
 
 void TTechViewer::ModelFreed(vcl::TComponent* model) {
@@ -121,9 +117,8 @@ void TTechViewer::SetRootDir(const std::string& folder) {
 void TTechViewer::SetModels(TTech* tech, TUnits* units, TWorld* world) {
   auto replace = [this](auto*& stored, auto* model) {
     if (stored == model) return;
-    if (stored) watch_.RemoveFreeNotification(stored);
+    watch_.Move(stored, model);
     stored = model;
-    if (model) watch_.FreeNotification(model);
   };
   replace(tech_, tech);
   replace(units_, units);

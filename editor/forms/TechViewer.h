@@ -221,14 +221,6 @@ class TTechViewer : public TForm {
   std::string ebTreeLabel;
 
  private:
-  class TWatch : public vcl::TComponent {
-   public:
-    explicit TWatch(TTechViewer* owner) : vcl::TComponent(nullptr), owner_(owner) {}
-   protected:
-    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-   private:
-    TTechViewer* owner_;
-  };
   void ModelFreed(vcl::TComponent* model);
   void AddComponentNodes(TTreeNode* node, TTxtObject* app);
   void AddPrerequisite(const char* key, const std::string& id);
@@ -251,7 +243,7 @@ class TTechViewer : public TForm {
   TWorld* world_ = nullptr;
   TTxtObject* currentObject_ = nullptr;
   std::string buildError_;
-  TWatch watch_;
+  TModelWatch watch_;
 };
 
 }  // namespace forms

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include "editor/SampleFolder.h"
@@ -21,10 +19,7 @@ namespace fs = std::filesystem;
 using qtest::App;
 using qtest::TypeOver;
 
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using edtest::ReadFile;
 
 // The model files, the chart backgrounds and the technology pictures.
 fs::path TechCopy() {
@@ -85,7 +80,7 @@ TEST(QtTechViewer, OpensFromTheMainFormAndSavesOneChangedYear) {
   EXPECT_FALSE(TimingEnabled(v));
 
   std::map<std::string, std::string> before;
-  for (const char* f : edtest::kModelFiles) before[f] = Read(dir / f);
+  for (const char* f : edtest::kModelFiles) before[f] = ReadFile(dir / f);
   QTreeWidgetItem* node = Node(v->tvTechs, 0, "1020 ");
   ASSERT_NE(node, nullptr);
   v->tvTechs->setCurrentItem(node);
@@ -105,7 +100,7 @@ TEST(QtTechViewer, OpensFromTheMainFormAndSavesOneChangedYear) {
   const size_t at = expected.find("= 1940", app);
   ASSERT_NE(at, std::string::npos);
   expected.replace(at, 6, "= 1941");
-  for (const char* f : edtest::kModelFiles) EXPECT_EQ(Read(dir / f), f == infantry ? expected : before[f]) << f;
+  for (const char* f : edtest::kModelFiles) EXPECT_EQ(ReadFile(dir / f), f == infantry ? expected : before[f]) << f;
 
   // The infantry chart with its background, boxes and labels.
   v->pcTechTrees->setCurrentIndex(0);
