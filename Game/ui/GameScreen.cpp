@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/DataPath.h"
@@ -108,7 +109,10 @@ int32_t GameScreen::FindInterfaceButtonAt(int32_t px, int32_t py) const {
 int GameScreen::HandleEvent(CKQEvent* event) {
   if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
     // A copy: a button's listener may change the list.
+  {
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons)) button->HandleEvent(event);
+    if (LocalPlayerCountry && IsGameRunning()) LocalPlayerCountry->UpdateInterface();
+  }
   return 0;
 }
 
@@ -145,7 +149,7 @@ int GameScreen::HandleSpeedKey(CKQEvent* event) {
   char textKey[32];
   std::snprintf(textKey, sizeof textKey, "GAMESPEED%u", speed);
   const char* text = GetText(textKey);
-  // PENDING(message log): the text as a new entry without message type.
+  if (TheMessageLogWindow) TheMessageLogWindow->Add(std::make_unique<MessageLogEntry>(text), -1);
   AnnounceSpeed(text);
   return 3;
 }
@@ -233,7 +237,9 @@ int GameScreen::Draw(uint32_t arg) {
       ToUpperText(GetText("WAITING_FOR_PLAYERS"), text);
       font->DrawTextShadowed(text, 256, 380, Display::backBuffer, 0xFFFF);
     }
-  // The buttons stand under the windows.
+  // The log band and the buttons stand under the windows.
+  if (TheMessageLogWindow && IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
+    TheMessageLogWindow->Draw(0);
   for (InterfaceButton* button : interfaceButtons) button->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);
