@@ -15,6 +15,7 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/UIEventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -136,6 +137,15 @@ void AnnounceSpeed(const char* text) {
       ExecEventNetOnly(new ChatStringEvent(text, static_cast<uint32_t>(net->ownSlot), slot, 0));
 }
 
+// A click on the open log band never picks the map beneath it.
+bool IsClickOnLogBand(CKQEvent* event) {
+  const uint16_t type = event->GetType();
+  const bool click = type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSERBUP || type == CKQEVT_MOUSELBDOWN ||
+                     type == CKQEVT_MOUSERBDOWN || type == CKQEVT_MOUSELBDOUBLECLICK;
+  return click && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive() &&
+         TheMessageLogWindow->HitTest(EventX(event), EventY(event));
+}
+
 }  // namespace
 
 int GameScreen::HandleSpeedKey(CKQEvent* event) {
@@ -187,6 +197,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
   if (!answer)
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
       if ((answer = button->HandleEvent(event)) != 0) break;
+  if (!answer && IsClickOnLogBand(event)) return 0;
   if (!answer)
     for (UIElement* listener : std::vector<UIElement*>(inputListeners))
       if ((answer = listener->HandleEvent(event)) != 0) break;

@@ -37,7 +37,7 @@ const char* TitleKey() {
   static const char* const kKeys[] = {"MESS_MASTERCALL1", "MESS_MASTERCALL2", "MESS_MASTERCALL3",
                                       "MESS_MASTERCALL4", "MESS_MASTERCALL5", "MESS_MASTERCALL6"};
   if (!LocalPlayerCountry) return kKeys[0];
-  const auto step = static_cast<int32_t>(LocalPlayerCountry->victory_points * 0.01f);
+  const auto step = static_cast<int32_t>(static_cast<double>(LocalPlayerCountry->victory_points) * 0.01);
   return kKeys[std::clamp(step, 0, 5)];
 }
 

@@ -123,8 +123,15 @@ class MessageNotifyTest : public playertest::PlayerFixture {
       if (auto* label = dynamic_cast<TextLabel*>(n->value)) text += label->fullText;
     return text;
   }
-  // The window list acts on the answer: 1 deletes the window.
-  int Press(int32_t key) { return screen->windows.HandleEvent(Key(key).get()); }
+  // The top window's answer to the key; the window list deletes it on 1, as the screen's does.
+  int Press(int32_t key) {
+    auto* tail = screen->windows.GetTail();
+    if (!tail) return 0;
+    UIElement* window = tail->value;
+    const int answer = window->HandleEvent(Key(key).get());
+    if (answer == kCloseMe) screen->windows.RemoveAndDelete(window);
+    return answer;
+  }
   std::string ReadRootFile(const char* name) const {
     std::ifstream in(root / name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
@@ -345,7 +352,8 @@ TEST_F(QuestionDialogTest, ButtonsPostTheirAnswerWithTheIdAndThePauseIsGivenBack
     ASSERT_NE(posted, nullptr);
     EXPECT_EQ(posted->GetType(), c.answer);
     EXPECT_EQ(posted->GetReceiver(), *player.GetTypedId());
-    EXPECT_EQ(static_cast<const IntValueEvent*>(posted)->Record().value, 77u);
+    const uint32_t value = static_cast<const IntValueEvent*>(posted)->Record().value;
+    EXPECT_EQ(value, 77u);
     scheduler->Clear();
   }
   // The second button answers 299; no key presses it.
@@ -355,7 +363,8 @@ TEST_F(QuestionDialogTest, ButtonsPostTheirAnswerWithTheIdAndThePauseIsGivenBack
   TheInputState.leftButtonDown = true;
   screen->windows.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, no.x + 4, no.y + 4).get());
   TheInputState.leftButtonDown = false;
-  EXPECT_EQ(screen->windows.HandleEvent(Mouse(CKQEVT_MOUSELBUP, no.x + 4, no.y + 4).get()), 1);
+  EXPECT_EQ(dialog->HandleEvent(Mouse(CKQEVT_MOUSELBUP, no.x + 4, no.y + 4).get()), 1);
+  delete dialog;
   ASSERT_NE(scheduler->PeekNext(), nullptr);
   EXPECT_EQ(scheduler->PeekNext()->GetType(), CKQEVT_QUESTIONBOX_CANCEL);
 }
