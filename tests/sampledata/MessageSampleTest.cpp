@@ -16,14 +16,6 @@ using namespace sampletest;
 
 namespace {
 
-std::map<std::string, std::string> LanguageTexts() {
-  std::map<std::string, std::string> texts;
-  const Bytes b = ReadAll(fs::path(QOR_TEST_DATA_DIR) / "config" / "text.csv");
-  for (const auto& fields : SplitTable(std::string(b.begin(), b.end())))
-    if (!fields.empty()) texts.emplace(fields[0], fields.size() > 1 ? fields[1] : "");
-  return texts;
-}
-
 // As the message centre prepares a pop-up: header, row 1, rows up to the first empty one.
 std::string JoinedRows(const std::map<std::string, std::string>& texts, const std::string& key) {
   std::string text = texts.at(key + "_HEADER");
@@ -46,7 +38,7 @@ bool Fits(const std::string& text, int arguments) {
 }
 
 TEST(MessageSample, EveryTypeHasItsTextsAndEveryPlaceholderItsArgument) {
-  const auto texts = LanguageTexts();
+  const auto texts = LanguageTextMap();
   ASSERT_FALSE(texts.empty());
   for (int32_t type = 0; type < kMessageTypeCount; ++type) {
     const MessageTypeInfo& info = GetMessageTypeInfo(type);
@@ -69,7 +61,7 @@ TEST(MessageSample, EveryTypeHasItsTextsAndEveryPlaceholderItsArgument) {
 }
 
 TEST(MessageSample, QuestionsAndTheLogBandsButtons) {
-  const auto texts = LanguageTexts();
+  const auto texts = LanguageTextMap();
   for (const std::string key : {"QUIT", "QUITCLIENT", "QUITHOST", "HOST_DROP_MSG_CLIENT"}) {
     SCOPED_TRACE(key);
     for (const char* suffix : {"_HEADER", "_1", "_2", "_3", "_4", "_5", "_6", "_BTN1", "_BTN2"})
