@@ -84,24 +84,24 @@ std::string FormatOne(const char* conversion, const FormatArg& arg) {
 
 }  // namespace
 
-bool IsFormatForArgs(const char* format, std::initializer_list<FormatArg> args) {
+bool IsFormatForArgs(const char* format, std::span<const FormatArg> args) {
   if (!format) return false;
   std::vector<Conversion> conversions;
   if (!ScanConversions(format, conversions) || conversions.size() > args.size()) return false;
-  const FormatArg* arg = args.begin();
+  auto arg = args.begin();
   for (const Conversion& c : conversions)
     if (!Fits(c, (arg++)->kind)) return false;
   return true;
 }
 
-std::string FormatCheckedArgs(const char* format, std::initializer_list<FormatArg> args) {
+std::string FormatCheckedArgs(const char* format, std::span<const FormatArg> args) {
   if (!format) return {};
   if (!IsFormatForArgs(format, args)) return format;
   std::vector<Conversion> conversions;
   ScanConversions(format, conversions);
   std::string out;
   size_t at = 0;
-  const FormatArg* arg = args.begin();
+  auto arg = args.begin();
   for (const Conversion& c : conversions) {
     AppendLiteral(out, format, at, c.begin);
     // Each checked conversion is formatted on its own; integers always as long.

@@ -3,6 +3,7 @@
 // the argument in its place (an integer, a double or a text); a text whose conversions do not
 // fit (a wrong kind, more conversions than arguments, a '*' width) is returned as it stands.
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "core/TextHelpers.h"
@@ -20,6 +21,12 @@ struct FormatArg {
 };
 
 // True when every conversion of the format fits the argument in its place.
-bool IsFormatForArgs(const char* format, std::initializer_list<FormatArg> args);
+bool IsFormatForArgs(const char* format, std::span<const FormatArg> args);
+inline bool IsFormatForArgs(const char* format, std::initializer_list<FormatArg> args) {
+  return IsFormatForArgs(format, std::span<const FormatArg>(args.begin(), args.size()));
+}
 // The formatted text; the format itself when it does not fit; empty for no format.
-std::string FormatCheckedArgs(const char* format, std::initializer_list<FormatArg> args);
+std::string FormatCheckedArgs(const char* format, std::span<const FormatArg> args);
+inline std::string FormatCheckedArgs(const char* format, std::initializer_list<FormatArg> args) {
+  return FormatCheckedArgs(format, std::span<const FormatArg>(args.begin(), args.size()));
+}

@@ -172,7 +172,6 @@ extern uint32_t NetDataChecksum;
 extern std::string LocalNetworkQueryAddress;
 
 // Opens the question dialog of a dropped host or player; ui fills it, via the shell.
-// PENDING(question dialog): nothing installs it yet.
 void SetHostDropDialog(void (*open)());
 
 // The scenario file a received APPMSG_SCENARIO names, confined to the data folder: the

@@ -14,6 +14,7 @@
 #include "events/SessionState.h"
 #include "military/Mission.h"
 #include "net/NetSeams.h"
+#include "net/NetSession.h"
 #include "rules/RulesSeams.h"
 #include "scripting/ScriptingSeams.h"
 #include "shell/DateText.h"
@@ -24,6 +25,8 @@
 #include "shell/MainLoop.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
+#include "ui/MessageCenter.h"
+#include "ui/QuestionDialog.h"
 #include "ui/UiSeams.h"
 #include "world/WorldSeams.h"
 
@@ -50,13 +53,19 @@ void InstallShellSeams() {
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
+  SetHostDropDialog([] {
+    if (TheGameScreen) new QuestionDialog("HOST_DROP_MSG_CLIENT", 0);
+  });
 }
 
 void RemoveShellSeams() {
+  SetHostDropDialog(nullptr);
   RemoveLoadingWindowProgress();
   ScenarioHeader::InstallVersionText(nullptr);
+  MessageCenter::InstallDateText(nullptr);
   Mission::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/DataPath.h"
@@ -14,6 +15,7 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
+#include "engine/UIEventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -108,7 +110,10 @@ int32_t GameScreen::FindInterfaceButtonAt(int32_t px, int32_t py) const {
 int GameScreen::HandleEvent(CKQEvent* event) {
   if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
     // A copy: a button's listener may change the list.
+  {
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons)) button->HandleEvent(event);
+    if (LocalPlayerCountry && IsGameRunning()) LocalPlayerCountry->UpdateInterface();
+  }
   return 0;
 }
 
@@ -132,6 +137,15 @@ void AnnounceSpeed(const char* text) {
       ExecEventNetOnly(new ChatStringEvent(text, static_cast<uint32_t>(net->ownSlot), slot, 0));
 }
 
+// A click on the open log band never picks the map beneath it.
+bool IsClickOnLogBand(CKQEvent* event) {
+  const uint16_t type = event->GetType();
+  const bool click = type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSERBUP || type == CKQEVT_MOUSELBDOWN ||
+                     type == CKQEVT_MOUSERBDOWN || type == CKQEVT_MOUSELBDOUBLECLICK;
+  return click && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive() &&
+         TheMessageLogWindow->HitTest(EventX(event), EventY(event));
+}
+
 }  // namespace
 
 int GameScreen::HandleSpeedKey(CKQEvent* event) {
@@ -145,7 +159,7 @@ int GameScreen::HandleSpeedKey(CKQEvent* event) {
   char textKey[32];
   std::snprintf(textKey, sizeof textKey, "GAMESPEED%u", speed);
   const char* text = GetText(textKey);
-  // PENDING(message log): the text as a new entry without message type.
+  if (TheMessageLogWindow) TheMessageLogWindow->Add(std::make_unique<MessageLogEntry>(text), -1);
   AnnounceSpeed(text);
   return 3;
 }
@@ -183,6 +197,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
   if (!answer)
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
       if ((answer = button->HandleEvent(event)) != 0) break;
+  if (!answer && IsClickOnLogBand(event)) return 0;
   if (!answer)
     for (UIElement* listener : std::vector<UIElement*>(inputListeners))
       if ((answer = listener->HandleEvent(event)) != 0) break;
@@ -233,7 +248,9 @@ int GameScreen::Draw(uint32_t arg) {
       ToUpperText(GetText("WAITING_FOR_PLAYERS"), text);
       font->DrawTextShadowed(text, 256, 380, Display::backBuffer, 0xFFFF);
     }
-  // The buttons stand under the windows.
+  // The log band and the buttons stand under the windows.
+  if (TheMessageLogWindow && IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
+    TheMessageLogWindow->Draw(0);
   for (InterfaceButton* button : interfaceButtons) button->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);

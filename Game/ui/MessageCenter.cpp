@@ -1,6 +1,21 @@
 #include "ui/MessageCenter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "core/FormatArgs.h"
+#include "core/Log.h"
+#include "core/TextDatabase.h"
 #include "core/UserSettings.h"
+#include "country/Country.h"
+#include "engine/SoundInterface.h"
+#include "events/SessionState.h"
+#include "platform/GameRandom.h"
+#include "ui/GameMessagePopup.h"
+#include "ui/GameScreen.h"
+#include "ui/MessageLogWindow.h"
+#include "ui/PlayerCountry.h"
 
 MessageCenter TheMessageCenter;
 
@@ -11,217 +26,36 @@ const FrameColour MessageFrameColours[9] = {
 
 namespace {
 
+constexpr int32_t kMessageSound = 23;
+constexpr int32_t kConvoySoundEven = 12;
+constexpr int32_t kConvoySoundOdd = 13;
+
+MessageCenter::DateText g_dateText = nullptr;
+
+// The form of address by the local player's victory points, a hundred a step.
+const char* TitleKey() {
+  static const char* const kKeys[] = {"MESS_MASTERCALL1", "MESS_MASTERCALL2", "MESS_MASTERCALL3",
+                                      "MESS_MASTERCALL4", "MESS_MASTERCALL5", "MESS_MASTERCALL6"};
+  if (!LocalPlayerCountry) return kKeys[0];
+  const auto step = static_cast<int32_t>(static_cast<double>(LocalPlayerCountry->victory_points) * 0.01);
+  return kKeys[std::clamp(step, 0, 5)];
+}
+
+FormatArg ToFormatArg(const MessageArg& arg) {
+  return arg.isNumber ? FormatArg(static_cast<int>(arg.number)) : FormatArg(arg.text.c_str());
+}
+
+// A language text is never trusted as a format: one whose placeholders do not fit is shown
+// as it stands, and noted.
+std::string FormatMessageText(int32_t type, const std::string& text, const std::vector<FormatArg>& args) {
+  if (!IsFormatForArgs(text.c_str(), args)) {
+    SaveDebugLog("Message %d: the text does not fit its arguments: %s\n", static_cast<int>(type), text.c_str());
+    return text;
+  }
+  return FormatCheckedArgs(text.c_str(), args);
+}
+
 static_assert(kMessageTypeCount == static_cast<int32_t>(kSettingsMessageTypes));
-
-// One type as the table lists it: key, group, default choice (N, L, B or P), colour.
-struct TypeRow {
-  const char* key;
-  uint32_t group;
-  char choice;
-  uint32_t colour;
-};
-
-constexpr TypeRow kTypes[kMessageTypeCount] = {
-    {"TUTORIAL", 0, 'P', 8},
-    {"EVENTOTHER", 0, 'L', 8},
-    {"EVENTOTHERS", 0, 'L', 8},
-    {"BFIN", 2, 'B', 6},
-    {"BPFIN", 2, 'B', 6},
-    {"PFIN", 1, 'B', 6},
-    {"CFIN", 0, 'B', 6},
-    {"UFIN", 2, 'B', 6},
-    {"TECHFINISHED", 1, 'B', 3},
-    {"GAINTECH", 0, 'B', 3},
-    {"REMOVETECH", 0, 'B', 3},
-    {"PUPPETUS", 1, 'B', 4},
-    {"PUPPET", 1, 'L', 4},
-    {"RPUPPETUS", 1, 'B', 4},
-    {"RPUPPET", 1, 'L', 4},
-    {"WEINFL", 1, 'L', 4},
-    {"THEYINFL", 1, 'N', 4},
-    {"INFLUS", 1, 'B', 4},
-    {"DECLWAR", 1, 'P', 5},
-    {"PEACEPROP", 4, 'B', 4},
-    {"PEACEACCEPT", 1, 'B', 4},
-    {"PEACEREJECT", 1, 'B', 4},
-    {"MILALLPROP", 4, 'B', 4},
-    {"MILALLACCEPT", 0, 'B', 4},
-    {"MILALLREJECT", 0, 'B', 4},
-    {"MILALLINVPROP", 4, 'B', 4},
-    {"MILALLINVACCEPT", 1, 'B', 4},
-    {"MILALLINVREJECT", 0, 'B', 4},
-    {"MILALLJOINPROP", 4, 'B', 4},
-    {"MILALLBAN", 0, 'B', 4},
-    {"ANNEXACCEPT", 1, 'B', 4},
-    {"ANNEXREJECT", 1, 'B', 4},
-    {"TCPTUS", 1, 'B', 4},
-    {"TCTAUS", 1, 'B', 4},
-    {"TCNAUS", 1, 'B', 4},
-    {"MILALLEXPIRY", 0, 'B', 4},
-    {"PEACEEXPIRY", 0, 'B', 4},
-    {"TRADEEXPIRY", 0, 'B', 4},
-    {"NAPEXPIRY", 0, 'B', 4},
-    {"ANNEXACCEPTOTHER", 1, 'B', 4},
-    {"MILLALLINVACCEPTOTHER", 1, 'L', 4},
-    {"MILALLBANOTHER", 1, 'L', 4},
-    {"DECLWAROTHER", 1, 'B', 5},
-    {"PEACEACCEPTOTHER", 1, 'L', 4},
-    {"JOINWAROTHER", 1, 'L', 5},
-    {"MILALLBREAK", 0, 'L', 4},
-    {"WHITEPEACEUS", 0, 'B', 4},
-    {"WHITEPEACEOTHER", 0, 'L', 4},
-    {"NEWNATION", 0, 'B', 4},
-    {"BROKENUS", 0, 'P', 4},
-    {"BROKENOTHER", 0, 'L', 4},
-    {"WECOUP", 0, 'L', 4},
-    {"THEYCOUPUS", 0, 'B', 4},
-    {"THEYCOUP", 0, 'L', 4},
-    {"WECOUPF", 0, 'L', 4},
-    {"THEYCOUPUSF", 0, 'B', 4},
-    {"THEYCOUPF", 0, 'L', 4},
-    {"WGEXP", 1, 'L', 4},
-    {"TGEXP", 1, 'N', 4},
-    {"TGEXPUS", 1, 'B', 4},
-    {"WRETEXP", 1, 'L', 4},
-    {"TRETEXP", 1, 'N', 4},
-    {"TRETEXPUS", 1, 'B', 4},
-    {"DEMTERR", 4, 'B', 4},
-    {"WEADT", 1, 'L', 4},
-    {"THEYADT", 1, 'L', 4},
-    {"ADTUS", 1, 'B', 4},
-    {"WEDDT", 1, 'L', 4},
-    {"THEYDDT", 1, 'N', 4},
-    {"DDTUS", 1, 'B', 4},
-    {"WAMC", 1, 'L', 4},
-    {"TAMC", 1, 'N', 4},
-    {"TAMCU", 1, 'B', 4},
-    {"WDMC", 1, 'L', 4},
-    {"TDMC", 1, 'N', 4},
-    {"TDMCU", 1, 'B', 4},
-    {"WCMC", 1, 'L', 4},
-    {"TCMC", 1, 'N', 4},
-    {"TCMCU", 1, 'B', 4},
-    {"DEALWE", 4, 'L', 4},
-    {"WADD", 1, 'L', 4},
-    {"TADD", 1, 'N', 4},
-    {"TADDU", 1, 'B', 4},
-    {"WDDD", 1, 'L', 4},
-    {"TDDD", 1, 'N', 4},
-    {"TDDDU", 1, 'B', 4},
-    {"NAGGWE", 4, 'L', 4},
-    {"WANAP", 1, 'L', 4},
-    {"TANAP", 1, 'N', 4},
-    {"TANAPU", 1, 'B', 4},
-    {"WDNAP", 1, 'N', 4},
-    {"TDNAP", 1, 'L', 4},
-    {"TDNAPU", 1, 'B', 4},
-    {"ANNEXTOUS", 4, 'L', 4},
-    {"ACCTOUS", 4, 'L', 4},
-    {"GUARATOUS", 0, 'B', 4},
-    {"WEGUARA", 0, 'L', 4},
-    {"ACCMILUS", 0, 'B', 4},
-    {"DECMILUS", 0, 'B', 4},
-    {"ACCMILOTHER", 0, 'L', 4},
-    {"CANCMILUS", 0, 'B', 4},
-    {"CANMILOTHE", 0, 'L', 4},
-    {"REVMILUS", 0, 'B', 4},
-    {"REVMILOTHER", 0, 'L', 4},
-    {"AMISFIN", 2, 'B', 2},
-    {"NMISFIN", 2, 'B', 1},
-    {"TASKFORCE", 1, 'B', 1},
-    {"DIVDEPLOY", 2, 'L', 0},
-    {"CONVOYSPOT", 1, 'L', 1},
-    {"CONVOYLOSS", 1, 'L', 1},
-    {"CONVOYLOSST", 1, 'B', 1},
-    {"LEADERDIES", 2, 'B', 7},
-    {"OTHER_LEADERDIES", 0, 'B', 7},
-    {"LEADERNEW", 1, 'B', 7},
-    {"PROVOWNOCC", 1, 'B', 0},
-    {"ABLOSS", 1, 'L', 2},
-    {"ABWIN", 1, 'L', 2},
-    {"LBLOSS", 1, 'B', 0},
-    {"LBWIN", 1, 'B', 0},
-    {"NBLOSS", 1, 'B', 1},
-    {"NBWIN", 1, 'B', 1},
-    {"LIBPROV", 1, 'B', 0},
-    {"REVOLT", 1, 'B', 0},
-    {"LIBPROVOTHERALLY", 1, 'N', 0},
-    {"LBWINOTHER", 1, 'N', 0},
-    {"NBWINOTHER", 1, 'N', 2},
-    {"ABWINOTHER", 1, 'N', 1},
-    {"ARMYDESTROY", 1, 'B', 0},
-    {"ARMYWASTE", 1, 'B', 0},
-    {"NAVYDESTROY", 1, 'B', 1},
-    {"NAVYWASTE", 1, 'B', 1},
-    {"AIRDESTROY", 1, 'B', 2},
-    {"AIRARRIVE", 1, 'B', 2},
-    {"FLEETARRIVE", 1, 'L', 0},
-    {"ARMYARRIVE", 1, 'L', 0},
-    {"WESNCOM", 2, 'L', 1},
-    {"THEYSNCOM", 2, 'L', 1},
-    {"WESLCOM", 2, 'L', 0},
-    {"THEYSLCOM", 2, 'L', 0},
-    {"WESACOM", 2, 'L', 2},
-    {"THEYSACOM", 2, 'L', 2},
-    {"ARMYLOAD", 1, 'L', 1},
-    {"ARMYUNLOAD", 1, 'L', 1},
-    {"WSTRBOMB", 1, 'L', 2},
-    {"TSTRBOMB", 1, 'L', 2},
-    {"TSTRBOMBUS", 1, 'L', 2},
-    {"WTACBOMB", 2, 'L', 2},
-    {"WTACBOMBUS", 2, 'L', 2},
-    {"WNAVBOMB", 2, 'L', 2},
-    {"WNAVBOMBUS", 2, 'L', 2},
-    {"NUKE", 1, 'P', 2},
-    {"LEADTR", 2, 'B', 7},
-    {"SPYAS", 0, 'B', 4},
-    {"SPYCOUS", 0, 'B', 4},
-    {"SPYCOUF", 0, 'B', 4},
-    {"SPYFPS", 0, 'B', 4},
-    {"SPYFPF", 0, 'B', 4},
-    {"SPYAS", 0, 'B', 4},
-    {"SPYAS", 0, 'B', 4},
-    {"SPYBLUES", 0, 'B', 4},
-    {"SPYBLUEF", 0, 'B', 4},
-    {"SPYMASSS", 0, 'B', 4},
-    {"SPYMASSF", 0, 'B', 4},
-    {"SPYAS", 0, 'B', 4},
-    {"SPYAF", 0, 'B', 4},
-    {"SPYSMS", 0, 'B', 4},
-    {"SPYSMF", 0, 'B', 4},
-    {"SPYPRODS", 0, 'B', 4},
-    {"SPYPRODF", 0, 'B', 4},
-    {"SPYDTES", 0, 'B', 4},
-    {"SPYDTEF", 0, 'B', 4},
-    {"SPYDNUCF", 0, 'B', 4},
-    {"SPYDNUCS", 0, 'B', 4},
-    {"SPYASS", 0, 'B', 4},
-    {"SPYASF", 0, 'B', 4},
-    {"SPY3COUS", 0, 'B', 4},
-    {"SPY3COUF", 0, 'B', 4},
-    {"SPY3FPS", 0, 'B', 4},
-    {"SPY3FPF", 0, 'B', 4},
-    {"SPY3AS", 0, 'B', 4},
-    {"SPY3AS", 0, 'B', 4},
-    {"SPY3BLUES", 0, 'B', 4},
-    {"SPY3BLUEF", 0, 'B', 4},
-    {"SPY3MASSS", 0, 'B', 4},
-    {"SPY3MASSF", 0, 'B', 4},
-    {"SPY3AS", 0, 'B', 4},
-    {"SPY3AF", 0, 'B', 4},
-    {"SPY3SMS", 0, 'B', 4},
-    {"SPY3SMF", 0, 'B', 4},
-    {"SPY3PRODS", 0, 'B', 4},
-    {"SPY3PRODF", 0, 'B', 4},
-    {"SPY3DTES", 0, 'B', 4},
-    {"SPY3DTEF", 0, 'B', 4},
-    {"SPY3DNUCF", 0, 'B', 4},
-    {"SPY3DNUCS", 0, 'B', 4},
-    {"SPYCHAS", 0, 'B', 4},
-    {"SPYCHAF", 0, 'B', 4},
-    {"SPY3ASS", 0, 'B', 4},
-    {"SPY3ASF", 0, 'B', 4},
-};
 
 int32_t ChoiceOfLetter(char c) {
   switch (c) {
@@ -253,7 +87,7 @@ MessageCenter::MessageCenter() { BuildTable(); }
 void MessageCenter::BuildTable() {
   for (int32_t i = 0; i < kMessageTypeCount; ++i) {
     MessageSetting& s = settings[i];
-    const TypeRow& row = kTypes[i];
+    const MessageTypeInfo& row = GetMessageTypeInfo(i);
     s = MessageSetting{};
     s.id = static_cast<uint32_t>(i);
     s.group = row.group;
@@ -304,13 +138,117 @@ FrameColour MessageCenter::GetFrameColour(int32_t type) const {
   return MessageFrameColours[index < 9 ? index : 0];
 }
 
-void MessageCenter::Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
-                           uint32_t province) {
-  const MessageSetting* setting = GetSetting(type);
-  // A type not shown yields nothing at all, whatever its other flags say.
-  if (!setting || !setting->IsShown()) return;
-  recent.push_back({type, country, text ? text : "", provinceName ? provinceName : "", province});
-  if (recent.size() > kRecentMessages) recent.pop_front();
+void MessageCenter::InstallDateText(DateText text) { g_dateText = text; }
+
+bool MessageCenter::PrepareTexts(int32_t type, std::string& text) const {
+  if (type < 0 || type >= kMessageTypeCount) return false;
+  const MessageSetting& s = settings[type];
+  if (!s.IsShown()) return false;
+  const std::string key = s.key;
+  if (s.IsInBox()) {
+    text = JoinMessageRows(key);
+  } else {
+    text = GetText((key + "_LOG").c_str());
+  }
+  ExpandTitle(text);
+  return true;
+}
+
+void MessageCenter::ExpandTitle(std::string& text) {
+  for (size_t at = text.find("%t"); at != std::string::npos; at = text.find("%t", at)) {
+    const char* title = GetText(TitleKey());
+    text.replace(at, 2, title);
+    // The form of address is not searched again: one holding "%t" cannot repeat forever.
+    at += std::strlen(title);
+  }
+}
+
+void MessageCenter::Notify(const PlayerMessage& message) {
+  MessageSetting* s = GetSetting(message.type);
+  std::string text;
+  if (!s || !PrepareTexts(message.type, text)) return;
+  std::vector<FormatArg> logArgs, popupArgs;
+  for (uint8_t i : message.logArgs)
+    if (i < message.args.size()) logArgs.push_back(ToFormatArg(message.args[i]));
+  for (const MessageArg& arg : message.args) popupArgs.push_back(ToFormatArg(arg));
+  auto route = [&](const std::vector<FormatArg>& args) {
+    Route(message.type, message.country, FormatMessageText(message.type, text, args), message.province,
+          message.subject, message.panel);
+  };
+  if (s->IsInBox()) {
+    // The log line first: the type is taken out of its box for that moment only.
+    const std::string popupText = text;
+    uint8_t& inBox = s->display[kChoiceCurrent][0];
+    inBox = 0;
+    PrepareTexts(message.type, text);
+    route(logArgs);
+    inBox = 1;
+    text = popupText;
+    route(popupArgs);
+  } else {
+    route(logArgs);
+  }
+}
+
+void MessageCenter::NotifyText(int32_t type, uint32_t country, const char* text, const char* provinceName,
+                               uint32_t province) {
+  // The older form names no header argument: its texts follow an empty one.
+  std::vector<std::string> texts{""};
+  for (const char* t : {text, provinceName})
+    if (t && *t) texts.emplace_back(t);
+  NotifyTexts(type, country, texts, province);
+}
+
+void MessageCenter::NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts,
+                                uint32_t province) {
+  Notify(PlayerMessage::FromTexts(type, country, texts, province ? static_cast<int32_t>(province) : -1));
+}
+
+void MessageCenter::Route(int32_t type, uint32_t country, const std::string& text, int32_t province,
+                          const TypedId& subject, int32_t panel) {
+  const MessageSetting* s = GetSetting(type);
+  if (!s) return;
+  if (!s->IsInBox()) {
+    char date[128] = {};
+    if (g_dateText) g_dateText(date, sizeof date, GetGameDate());
+    auto entry = std::make_unique<MessageLogEntry>(std::string(date) + " : " + text);
+    entry->province = province;
+    entry->panel = panel;
+    entry->subject = subject;
+    if (TheMessageLogWindow) TheMessageLogWindow->Add(std::move(entry), type);
+    return;
+  }
+  // Messages are raised on one machine only: the cosmetic generator keeps the game's sequence.
+  const bool convoy = type == 109 || type == 110;
+  PlaySoundEffect(convoy ? (platform::CosmeticRand() % 2 == 0 ? kConvoySoundEven : kConvoySoundOdd) : kMessageSound);
+  // The game screen's window list owns the pop-ups; without it nobody could show one.
+  if (!TheGameScreen) return;
+  const std::string key = s->key;
+  const std::string caption1 = GetText((key + "_BTN1").c_str());
+  const std::string caption2 = GetText((key + "_BTN2").c_str());
+  Country* shown = GetCountryByIndex(static_cast<int32_t>(country));
+  switch (s->group) {
+    case 0: {
+      auto* popup = new PlainMessagePopup(shown, type);
+      popup->SetRowsText(text.c_str());
+      popup->SetButtons(caption1.c_str());
+      break;
+    }
+    case 1: {
+      auto* popup = new ProvinceMessagePopup(shown, type);
+      popup->SetRowsText(text.c_str());
+      popup->SetButtons(caption1.c_str(), caption2.c_str(), province);
+      break;
+    }
+    case 2: {
+      auto* popup = new SubjectMessagePopup(shown, subject, type);
+      popup->SetRowsText(text.c_str());
+      popup->SetButtons(caption1.c_str(), caption2.c_str(), panel);
+      break;
+    }
+    default:
+      break;  // proposals have their own pop-ups
+  }
 }
 
 void InstallMessageChoiceSeam() {

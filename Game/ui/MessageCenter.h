@@ -1,13 +1,17 @@
 #pragma once
 // The player's display choices per message type. Every choice is kept three times: the
 // built-in default, the current choice and a backup taken while a settings dialog is open.
+#include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/TypedId.h"
+#include "world/PlayerMessage.h"
 
 class UserSettings;
-
-inline constexpr int32_t kMessageTypeCount = 199;
+struct GameDate;
 
 // Which copy of a choice.
 inline constexpr int32_t kChoiceDefault = 0;
@@ -60,19 +64,32 @@ class MessageCenter {
   bool IsProposalInBox(int32_t type) const;
   // The frame colour of the type's pop-up; the first colour for no such type.
   FrameColour GetFrameColour(int32_t type) const;
-  // A game message for the local player, kept while its type is shown or boxed.
-  // PENDING(message pop-ups): the pop-up and the message box show it.
-  void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province);
-
-  struct Message {
-    int32_t type = 0;
-    uint32_t country = 0;
-    std::string text;
-    std::string provinceName;
-    uint32_t province = 0;
-  };
-  std::deque<Message> recent;  // the newest last, at most kRecentMessages
-  static constexpr size_t kRecentMessages = 64;
+  // Messages to the local player
+  // Every overload of the message layouts (world/PlayerMessage.h) ends here: nothing for a
+  // type not shown; a log line; for a type in a box the log line first, then the pop-up.
+  void Notify(const PlayerMessage& message);
+  template <typename... Args>
+  void Notify(int32_t type, uint32_t country, Args&&... args) {
+    Notify(PlayerMessage(type, country, std::forward<Args>(args)...));
+  }
+  // The model's older forms: one text and a province (its name as a further text), or the
+  // texts in the order of the type's layout, h first; province 0 is none.
+  void NotifyText(int32_t type, uint32_t country, const char* text, const char* provinceName, uint32_t province);
+  void NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts, uint32_t province);
+  // False, leaving the text alone, when the type is not shown; else the pop-up text (header
+  // and rows joined with ';', up to the first empty row after row 1) for a type in a box, or
+  // its log text, with the form of address filled in.
+  bool PrepareTexts(int32_t type, std::string& text) const;
+  // Each "%t" becomes the form of address the local player's victory points give; without a
+  // local player the first one.
+  static void ExpandTitle(std::string& text);
+  // One finished text by the type's current inBox: a dated log line, or a sound and the pop-up
+  // of the type's group.
+  void Route(int32_t type, uint32_t country, const std::string& text, int32_t province, const TypedId& subject,
+             int32_t panel);
+  // How the log line writes the game date; the shell installs it. None: no date.
+  using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
+  static void InstallDateText(DateText text);
 
   MessageSetting settings[kMessageTypeCount];
 };

@@ -21,6 +21,7 @@
 #include "military/UnitList.h"
 #include "ui/DotLayer.h"
 #include "ui/GameScreen.h"
+#include "ui/MessageLogWindow.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TutorialCountry.h"
@@ -276,6 +277,11 @@ void PlayerCountry::LayoutButtons() {
 }
 
 void PlayerCountry::OnInterfaceButton(int32_t /*buttonId*/) {}
+
+void PlayerCountry::UpdateInterface() {
+  if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > static_cast<size_t>(MessageLogWindow::kMaxEntries))
+    TheMessageLogWindow->RemoveOldest();
+}
 
 // PENDING(selection): a unit carried by air, the console's full control and units that may
 // join the selection come with the selection list and the console switches.

@@ -62,6 +62,9 @@ class PlayerCountry : public Country,
   void OnInterfaceButton(int32_t buttonId) override;
   // The country's flag into flagPicture: 25 frames, animated.
   void RefreshFlag();
+  // The frame's interface update: the message log loses its oldest entry while it holds
+  // more than its hundred.
+  void UpdateInterface();
   // PENDING(ledger): the statistics panel's ledger window.
   LedgerWindow* GetLedgerWindow() const { return nullptr; }
   void OnRulesChanged() {}

@@ -35,8 +35,13 @@ class UiLocalPlayerSide : public LocalPlayerSide {
   bool IsGeographyMarked(bool region, int32_t index) override { return IsGeographyMarkSet(region, index); }
   void Notify(int32_t type, uint32_t country, const char* text, const char* provinceName,
               uint32_t province) override {
-    TheMessageCenter.Notify(type, country, text, provinceName, province);
+    TheMessageCenter.NotifyText(type, country, text, provinceName, province);
   }
+  void NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts, const char* /*provinceName*/,
+                   uint32_t province) override {
+    TheMessageCenter.NotifyTexts(type, country, texts, province);
+  }
+  void NotifyMessage(const PlayerMessage& message) override { TheMessageCenter.Notify(message); }
   void ShowRequestMessage(const char* textKey) override {
     // The game screen owns and frees its windows; without one nobody could show it.
     if (!TheGameScreen) return;

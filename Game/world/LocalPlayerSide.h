@@ -9,6 +9,7 @@
 #include <vector>
 
 class MapPlayer;
+struct PlayerMessage;
 
 class LocalPlayerSide {
  public:
@@ -25,6 +26,9 @@ class LocalPlayerSide {
   // of texts, they reach Notify as one text, a line each.
   virtual void NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts,
                            const char* provinceName, uint32_t province);
+  // A message with its arguments, province, subject and panel. Without an override its texts
+  // (numbers written out) reach NotifyTexts.
+  virtual void NotifyMessage(const PlayerMessage& message);
   // A request refused before posting: a message window with the language text of the key.
   virtual void ShowRequestMessage(const char* textKey) = 0;
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,15 @@ inline std::vector<std::vector<std::string>> SplitTable(const std::string& text)
   if (!field.empty()) lines.back().push_back(field);
   if (lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// The English text of every key of the sample language file (empty for a key without one).
+inline std::map<std::string, std::string> LanguageTextMap() {
+  std::map<std::string, std::string> texts;
+  const Bytes b = ReadAll(std::filesystem::path(QOR_TEST_DATA_DIR) / "config" / "text.csv");
+  for (const auto& fields : SplitTable(std::string(b.begin(), b.end())))
+    if (!fields.empty()) texts.emplace(fields[0], fields.size() > 1 ? fields[1] : "");
+  return texts;
 }
 
 }  // namespace sampletest

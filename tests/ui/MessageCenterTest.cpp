@@ -87,18 +87,6 @@ TEST_F(MessageCenterTest, AChoiceNumberWritesTheCurrentFlagsOnly) {
   EXPECT_EQ(TheMessageCenter.GetChoice(kMessageTypeCount), 0);
 }
 
-TEST_F(MessageCenterTest, ANotShownTypeYieldsNothingWhateverItsOtherFlags) {
-  TheMessageCenter.recent.clear();
-  TheMessageCenter.SetChoice(122, kDoNotDisplay);
-  ASSERT_EQ(TheMessageCenter.settings[122].display[kChoiceCurrent][0], 1) << "inBox kept";
-  TheMessageCenter.Notify(122, 1, "text", "", 0);
-  EXPECT_TRUE(TheMessageCenter.recent.empty());
-  TheMessageCenter.SetChoice(122, kDisplayInLog);
-  TheMessageCenter.Notify(122, 1, "text", "", 0);
-  EXPECT_EQ(TheMessageCenter.recent.size(), 1u);
-  TheMessageCenter.recent.clear();
-}
-
 TEST_F(MessageCenterTest, ProposalsInABoxAndFrameColours) {
   EXPECT_TRUE(TheMessageCenter.IsProposalInBox(19));
   TheMessageCenter.SetChoice(19, kDisplayInLog);

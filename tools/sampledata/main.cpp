@@ -11,6 +11,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "DiplomacyTexts.h"
+#include "MessageTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "InterfaceButtons.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
+    for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -87,6 +89,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteInterfaceButtons(out);
+    sample::WriteMessagePictures(out);
     sample::WriteFrameSkins(out);
     sample::WriteFrontEnd(out);
     sample::WriteSetupScreens(out);
