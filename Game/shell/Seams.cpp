@@ -13,6 +13,7 @@
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "military/Mission.h"
+#include "rules/Development.h"
 #include "net/NetSeams.h"
 #include "rules/RulesSeams.h"
 #include "scripting/ScriptingSeams.h"
@@ -50,6 +51,7 @@ void InstallShellSeams() {
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
 }
@@ -58,6 +60,7 @@ void RemoveShellSeams() {
   RemoveLoadingWindowProgress();
   ScenarioHeader::InstallVersionText(nullptr);
   Mission::InstallDateText(nullptr);
+  Development::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);
