@@ -340,7 +340,9 @@ void Convoy::OnPath(CKQEvent* event) {
   const auto* p = RecordOf<ConvoyPathPayload>(event);
   if (!p) return;
   // The count is trusted only as far as the payload carries ids.
-  const size_t room = (event->GetPayloadCapacity() - offsetof(ConvoyPathPayload, provinces)) / 2;
+  const size_t base = ConvoyPathEvent::SizeFor(0);
+  const size_t capacity = event->GetPayloadCapacity();
+  const size_t room = capacity > base ? (capacity - base) / 2 : 0;
   const size_t count = std::min<size_t>(p->provinceCount, room);
   route.RemoveAll();
   const auto* bytes = reinterpret_cast<const uint8_t*>(p) + offsetof(ConvoyPathPayload, provinces);

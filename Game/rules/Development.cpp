@@ -225,7 +225,7 @@ bool ConvoyDevelopment::LoadOwnKey(ScriptReader& reader) {
 }
 
 void ConvoyDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(kind == 1 ? KW_escorts : KW_transports));
+  Add(block, KW_type, new ScriptKeywordNode(GetConvoyKindKeyword(static_cast<int32_t>(kind))));
 }
 
 bool DivisionDevelopment::LoadOwnKey(ScriptReader& reader) {
@@ -281,4 +281,18 @@ uint32_t GetImprovementKeyword(int32_t kind) { return kind >= 1 && kind <= 10 ? 
 
 int32_t GetConvoyKindFromKeyword(uint32_t keyword) {
   return keyword == KW_transports ? 0 : keyword == KW_escorts ? 1 : 2;
+}
+
+uint32_t GetConvoyKindKeyword(int32_t kind) { return kind == 1 ? KW_escorts : KW_transports; }
+
+const char* GetImprovementText(int32_t kind) {
+  static const char* const kKeys[] = {"HPROV_IC",        "HPROV_CFORT",         "HPROV_FORT",
+                                      "HPROV_AA",        "HPROV_INFRA",         "HPROV_AIR_BASE",
+                                      "HPROV_NAVAL_BASE", "HPROV_RADAR_STATION", "HPROV_NUCLEAR_REACTOR",
+                                      "HPROV_ROCKET_TEST"};
+  return kind >= 1 && kind <= 10 ? GetText(kKeys[kind - 1]) : "";
+}
+
+const char* GetConvoyCargoText(int32_t kind) {
+  return kind == 0 ? GetText("CIW_TRANSPORTS") : kind == 1 ? GetText("CIW_ESCORTS") : "";
 }

@@ -151,3 +151,9 @@ int32_t GetImprovementKindFromKeyword(uint32_t keyword);
 uint32_t GetImprovementKeyword(int32_t kind);
 // transports 0, escorts 1, anything else 2.
 int32_t GetConvoyKindFromKeyword(uint32_t keyword);
+// escorts for 1, transports for any other kind.
+uint32_t GetConvoyKindKeyword(int32_t kind);
+// The language texts of an improvement kind (HPROV_...) and of a convoy kind (CIW_...);
+// empty for any other kind.
+const char* GetImprovementText(int32_t kind);
+const char* GetConvoyCargoText(int32_t kind);

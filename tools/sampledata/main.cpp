@@ -11,6 +11,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "DiplomacyTexts.h"
+#include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "InterfaceButtons.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::OrderTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
