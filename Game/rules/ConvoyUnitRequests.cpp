@@ -88,13 +88,14 @@ int Merge(const RequestMergePayload& p) {
 int HandleConvoyAndUnitRequest(CKQEvent* event) {
   if (!event || !IsAuthority()) return 0;
   const uint16_t type = event->GetType();
+  // The convoy requests all name their convoy first; for the others this finds none.
+  const auto* p = RecordOf<ConvoyPayload>(event);
+  Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr;
   switch (type) {
     case CKQEVT_ADD_ESCORTS:
     case CKQEVT_ADD_TRANSPORTS:
     case CKQEVT_REM_ESCORTS:
     case CKQEVT_REM_TRANSPORTS: {
-      const auto* p = RecordOf<ConvoyPayload>(event);
-      Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr;
       Country* owner = convoy ? convoy->GetOwner() : nullptr;
       if (!owner) return 0;
       // Counts are whole ships; the pools are truncated towards zero.
@@ -116,8 +117,6 @@ int HandleConvoyAndUnitRequest(CKQEvent* event) {
     case CKQEVT_CONVOY_TOGGLE_RARE_MATERIALS:
     case CKQEVT_CONVOY_TOGGLE_ENERGY:
     case CKQEVT_CONVOY_TOGGLE_SUPPLIES: {
-      const auto* p = RecordOf<ConvoyPayload>(event);
-      Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr;
       // Only for a convoy that exists, and a route only through provinces of the map.
       if (!convoy) return 0;
       if (type <= CKQEVT_CONVOY_REM_WAYPOINT && !IsProvinceId(p->value)) return 0;
@@ -125,32 +124,28 @@ int HandleConvoyAndUnitRequest(CKQEvent* event) {
       return 0;
     }
     case CKQEVT_CONVOY_CANCEL: {
-      const auto* p = RecordOf<ConvoyPayload>(event);
-      Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr;
       if (convoy) AnswerConvoy(type, CountryId(convoy->country), *convoy, p->value);
       return 0;
     }
-    case CKQEVT_CONVOY_REQ_PATH: {
-      const auto* p = RecordOf<ConvoyPayload>(event);
-      if (Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr) AnswerRoute(*convoy);
+    case CKQEVT_CONVOY_REQ_PATH:
+      if (convoy) AnswerRoute(*convoy);
       return 0;
-    }
     case CKQEVT_REQUEST_DISBAND_UNIT: {
-      const auto* p = RecordOf<Size22Payload>(event);
-      const Unit* unit = p ? FindUnit(p->unit) : nullptr;
+      const auto* request = RecordOf<Size22Payload>(event);
+      const Unit* unit = request ? FindUnit(request->unit) : nullptr;
       if (unit && unit->owner && !unit->IsInCombat()) Disband(*unit);
       return 0;
     }
     case CKQEVT_REQUEST_MERGE: {
-      const auto* p = RecordOf<RequestMergePayload>(event);
-      return p ? Merge(*p) : 0;
+      const auto* request = RecordOf<RequestMergePayload>(event);
+      return request ? Merge(*request) : 0;
     }
     case CKQEVT_REQUEST_TRANSFER_OVERLOAD_FIX:
       // Taken and left without effect: what it should achieve is not settled.
       return 0;
     case CKQEVT_REQUEST_CANCEL_CONSTRUCTION: {
-      const auto* p = RecordOf<OrderIdPayload>(event);
-      const auto* order = p ? dynamic_cast<const Development*>(FindObject(p->object)) : nullptr;
+      const auto* request = RecordOf<OrderIdPayload>(event);
+      const auto* order = request ? dynamic_cast<const Development*>(FindObject(request->object)) : nullptr;
       if (!order || !order->owner) return 0;
       auto* answer = new OrderIdEvent(CKQEVT_CANCEL_CONSTRUCTION, CountryId(order->owner->GetIndex()));
       answer->Record().object = *order->GetTypedId();

@@ -19,16 +19,22 @@ namespace {
 
 TypedId CountryId(uint32_t index) { return TypedId(3, index); }
 
-// The request's payload, unchanged, under its own type to the receiver: an undated copy.
+// The request's payload, unchanged, as an undated event of the type to the receiver.
 template <class E>
-void AnswerWithCopy(const CKQEvent& request, const TypedId& receiver) {
+void AnswerWithCopy(const CKQEvent& request, const TypedId& receiver, uint16_t type) {
   auto* answer = new E(request);
+  answer->Record().header.type = type;
   answer->Record().header.stamp = GameDate();
   answer->Record().header.receiver = receiver;
   if constexpr (requires { answer->Record().name; })
     // The name fills its field at most, and ends inside it.
     answer->Record().name[sizeof answer->Record().name - 1] = '\0';
   ExecEventNetLocal(answer);
+}
+
+template <class E>
+void AnswerWithCopy(const CKQEvent& request, const TypedId& receiver) {
+  AnswerWithCopy<E>(request, receiver, request.GetType());
 }
 
 void AnswerOrderId(uint16_t type, const TypedId& receiver, const TypedId& object) {
@@ -71,22 +77,12 @@ int HandleEconomyRequest(CKQEvent* event) {
       ChangePolicy(*event);
       break;
     case CKQEVT_REQUEST_INVESTMENT_CHANGE:
-      if (const auto* p = RecordOf<RequestInvestmentChangePayload>(event)) {
-        auto* answer = new RequestInvestmentChangeEvent(*event);
-        answer->Record().header.type = CKQEVT_INVESTMENT_CHANGE;
-        answer->Record().header.stamp = GameDate();
-        answer->Record().header.receiver = CountryId(p->requester);
-        ExecEventNetLocal(answer);
-      }
+      if (const auto* p = RecordOf<RequestInvestmentChangePayload>(event))
+        AnswerWithCopy<RequestInvestmentChangeEvent>(*event, CountryId(p->requester), CKQEVT_INVESTMENT_CHANGE);
       break;
     case CKQEVT_REQUEST_SET_MAINTENANCE:
-      if (const auto* p = RecordOf<RequestSetMaintenancePayload>(event)) {
-        auto* answer = new RequestSetMaintenanceEvent(*event);
-        answer->Record().header.type = CKQEVT_SET_MAINTENANCE;
-        answer->Record().header.stamp = GameDate();
-        answer->Record().header.receiver = CountryId(p->country);
-        ExecEventNetLocal(answer);
-      }
+      if (const auto* p = RecordOf<RequestSetMaintenancePayload>(event))
+        AnswerWithCopy<RequestSetMaintenanceEvent>(*event, CountryId(p->country), CKQEVT_SET_MAINTENANCE);
       break;
     case CKQEVT_START_DEVELOPMENT:
       if (const auto* p = RecordOf<StartDevelopmentPayload>(event)) AnswerWithCopy<StartDevelopmentEvent>(*event, p->country);
@@ -127,7 +123,7 @@ int HandleEconomyRequest(CKQEvent* event) {
       break;
     case CKQEVT_PRIO_CONVOY:
       if (const auto* p = RecordOf<OrderIdPayload>(event))
-        if (FindObject(p->object) && dynamic_cast<Convoy*>(FindObject(p->object)))
+        if (dynamic_cast<Convoy*>(FindObject(p->object)))
           AnswerOrderId(CKQEVT_PRIO_CONVOY, p->object, p->object);
       break;
     default:

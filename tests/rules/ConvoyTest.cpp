@@ -173,4 +173,39 @@ TEST_F(ConvoyWorld, TheEscortsDefendEachProvinceOfTheRoute) {
   EXPECT_FLOAT_EQ(c.GetDefenceValue(), 20.0f);
 }
 
+TEST_F(ConvoyWorld, TheComputerSizesAConvoyByWhatItCarriesAndItsDanger) {
+  Convoy& resources = Make({10, 4, 5, 2}, 0);  // needs 5
+  GetProvince(10)->base_metal = 6;
+  GetProvince(10)->metalpool = 20.0f;
+  resources.UpdateSourceProduction();
+  EXPECT_FLOAT_EQ(resources.sourceProduction.metal, 6.0f);
+  // c = 26: d = 8, and (8 / 2 + 1) more than the route needs.
+  resources.ComputeWantedTransports();
+  EXPECT_EQ(resources.wantedTransports, 10);
+  resources.transports = 7;
+  resources.ComputeWantedTransports();
+  EXPECT_EQ(resources.wantedTransports, 11);
+
+  Convoy& supply = Make({2, 4, 5, 10}, 0);  // needs 10
+  supply.MakeSupplyConvoy();
+  overseas.hub = 10;
+  GetProvince(10)->supply_delivered_today = 3.0f;
+  GetProvince(10)->supplypool = 1.0f;
+  supply.ComputeWantedTransports();
+  EXPECT_EQ(supply.wantedTransports, 13) << "a shortfall of 20 at the hub";
+
+  // Escorts only at war: half the transports and one, more when short, large or just hit.
+  resources.transports = 12;
+  resources.ComputeWantedEscorts();
+  EXPECT_EQ(resources.wantedEscorts, 0);
+  SetWar(kA, kB);
+  A().relations.UpdateAtWarFlag();
+  resources.ComputeWantedEscorts();
+  EXPECT_EQ(resources.wantedEscorts, 6 + 1 + 4) << "a zero date is long ago";
+  resources.attack = GetGameDate();
+  resources.transports = 4;
+  resources.ComputeWantedEscorts();
+  EXPECT_EQ(resources.wantedEscorts, 2 + 1 + 3 + 2 + 1 + 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "core/Identity.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
@@ -229,6 +231,34 @@ TEST_F(DevelopmentTest, AnOrderBlockWithoutIdTakesALocalId) {
   EXPECT_EQ(*second.GetTypedId(), TypedId(3001, 7));
   ConvoyDevelopment fresh;
   EXPECT_TRUE(fresh.GetTypedId()->IsNull()) << "an order made in the game is given its id";
+}
+
+TEST_F(DevelopmentTest, TheStatusShowsTheNextPartTheSeriesAndTheGearing) {
+  Development::InstallDateText([](char* buffer, size_t size, const GameDate& d) {
+    std::snprintf(buffer, size, "%d.%d.%d", d.day + 1, d.month + 1, d.year);
+  });
+  Put("config/text.csv",
+      "#;English;x\nNEXTPART;Next %s, ;x\nSERIESFINISHED;all %s;x\nCURR_GEARINGBONUS;bonus %.0f of %.0f;x\n");
+  ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  DivisionDevelopment order;
+  order.owner = &owner;
+  order.days_for_first = 40;
+  order.size = 1;
+  order.date = GameDate(0, 4, 6, 1936);
+  EXPECT_EQ(order.GetStatusText(), "5.7.1936") << "one part: its due date alone";
+  order.size = 3;
+  order.done = 1;
+  order.total_progress = 0.5f;
+  order.gearing_bonus = 0.25f;  // 15 days to the next part
+  EXPECT_EQ(order.GetStatusText(), "Next 26.5.1936, all 5.7.1936\nbonus 25 of 50");
+  order.done = 2;  // the next part is the last: the series ends with it
+  EXPECT_EQ(order.GetStatusText(), "Next 26.5.1936, all 26.5.1936\nbonus 25 of 50");
+  // A text whose conversions do not fit its arguments is shown as it stands.
+  Put("config/text.csv", "#;English;x\nNEXTPART;Next %d%n;x\nSERIESFINISHED;all;x\nCURR_GEARINGBONUS;%s;x\n");
+  ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  EXPECT_EQ(order.GetStatusText(), "Next %d%nall\n%s");
+  TheTextDatabase.ClearAll();
+  Development::InstallDateText(nullptr);
 }
 
 }  // namespace
