@@ -32,8 +32,8 @@ TEST_F(Scenario1936, BritainShipsHomeFromAnOverseasPortBySea) {
     EXPECT_GT(port->port_sea_zone, 0) << "a port";
     EXPECT_EQ(port->owner, britain);
   }
-  EXPECT_NE(start->area, end->area) << "from overseas";
-  EXPECT_EQ(end->area, GetProvince(britain->capital)->area) << "home";
+  EXPECT_NE(start->continent, end->continent) << "from overseas";
+  EXPECT_EQ(end->region, GetProvince(britain->capital)->region) << "home";
   for (auto* n = convoy->route.GetHead()->next; n != convoy->route.GetTail(); n = n->next)
     EXPECT_TRUE(GetProvince(n->value)->IsSea()) << n->value;
   EXPECT_GE(convoy->transports, convoy->GetTransportsNeeded());

@@ -20,13 +20,14 @@ void AddConvoys1936(const World1936& world) {
   if (!britain) throw std::runtime_error("no country for the British convoy");
   Map map;
   if (!map.ReadAdjacency("map\\adjacent.tbl")) throw std::runtime_error("no province graph for the British convoy");
-  const auto home = static_cast<uint32_t>(world.capital.at(index));
-  const int32_t homeArea = GetProvince(home)->area;
+  // Home: the capital's region; overseas: another continent.
+  const Province* capital = GetProvince(static_cast<uint32_t>(world.capital.at(index)));
   std::vector<Province*> homePorts, overseasPorts;
   for (uint32_t id = 1; id < world.owner.size() && id < kProvinceCount; ++id) {
     Province* p = GetProvince(id);
     if (world.owner[id] != index || p->port_sea_zone <= 0) continue;
-    (p->area == homeArea ? homePorts : overseasPorts).push_back(p);
+    if (p->region == capital->region) homePorts.push_back(p);
+    if (p->continent != capital->continent) overseasPorts.push_back(p);
   }
   for (Province* start : overseasPorts)
     for (Province* end : homePorts) {
