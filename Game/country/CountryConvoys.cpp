@@ -66,15 +66,6 @@ bool NothingToDo(const Country& c) {
 // Days since the convoy's last losses; a convoy that never had any counts from the zero date.
 int32_t AgeOf(const Convoy& convoy) { return DaysBetween(convoy.attack, GetGameDate()); }
 
-// A supply convoy: it carries supplies, or oil from its owner's capital area.
-// PENDING(convoy server): Convoy::IsFromHomeArea answers this once the server has it.
-bool IsFromHomeArea(const Convoy& convoy) {
-  if (convoy.supplies) return true;
-  const Country* owner = GetCountryByIndex(static_cast<int32_t>(convoy.country));
-  const Province* start = GetProvince(convoy.GetStartProvince());
-  return owner && convoy.oil && start && start->area_object && start->area_object == owner->GetCapitalArea();
-}
-
 }  // namespace
 
 
@@ -90,7 +81,7 @@ void Country::ManageSupplyConvoys() {
     // One supply convoy of the country from home is enough; another country's does not count.
     bool ours = false;
     ForEachLive(a->incoming_convoys, [&](Convoy* convoy) {
-      if (convoy && convoy->country == GetIndex() && IsFromHomeArea(*convoy)) ours = true;
+      if (convoy && convoy->country == GetIndex() && convoy->IsFromHomeArea()) ours = true;
     });
     if (ours || !needs) return;
     const int32_t q = home->FindNearestProvinceWithPort(this, p->GetId());
@@ -98,7 +89,7 @@ void Country::ManageSupplyConvoys() {
     if (from && from->coastal && p->coastal) PostCreateConvoy(NewTypedId(), from->GetId(), p->GetId(), 0, 0, 1);
   });
   for (Convoy* c : ConvoysOf(*this)) {
-    if (!IsFromHomeArea(*c)) continue;
+    if (!c->IsFromHomeArea()) continue;
     const Province* end = GetProvince(c->GetEndProvince());
     const Province* s = SupplyLinkOf(end);
     bool cancel = DeniesAccess(*this, c->GetEndProvince()) ||
@@ -138,7 +129,7 @@ void Country::ManageResourceConvoys() {
     if (!hub || !hub->GetPort()) return;
     bool ours = false;
     ForEachLive(a->outgoing_convoys, [&](Convoy* convoy) {
-      if (convoy && convoy->country == GetIndex() && !IsFromHomeArea(*convoy)) ours = true;
+      if (convoy && convoy->country == GetIndex() && !convoy->IsFromHomeArea()) ours = true;
     });
     if (!ours) CreateResourceConvoy(a);
   });
@@ -147,7 +138,7 @@ void Country::ManageResourceConvoys() {
     if (!puppet || puppet->GetMasterIndex() != GetIndex() || k == GetIndex()) continue;
     bool hasResourceConvoy = false;
     ForEachLive(home->outgoing_convoys, [&](Convoy* convoy) {
-      if (convoy && !IsFromHomeArea(*convoy)) hasResourceConvoy = true;
+      if (convoy && !convoy->IsFromHomeArea()) hasResourceConvoy = true;
     });
     if (hasResourceConvoy) continue;
     bool linked = false;
@@ -157,7 +148,7 @@ void Country::ManageResourceConvoys() {
     if (!linked) CreateResourceConvoy(home);
   }
   for (Convoy* c : ConvoysOf(*this)) {
-    if (IsFromHomeArea(*c)) continue;
+    if (c->IsFromHomeArea()) continue;
     const Province* start = GetProvince(c->GetStartProvince());
     const bool flag = DeniesAccess(*this, c->GetEndProvince()) || DeniesAccess(*this, c->GetStartProvince()) ||
                       AreaOfProvince(c->GetStartProvince()) == AreaOfProvince(c->GetEndProvince());
@@ -182,7 +173,7 @@ namespace {
 
 bool IsWorthRunning(const Country& owner, const Convoy& convoy) {
   for (int32_t i = 0; i < 4; ++i) {
-    const float cargo = convoy.cargo.GetAmount(i);
+    const float cargo = convoy.sourceProduction.GetAmount(i);
     if (cargo >= 0.1f * owner.GetResourceIncome(i) && owner.GetStockpile(i) <= 30.0f * owner.GetResourceExpense(i))
       return true;
   }
@@ -195,7 +186,7 @@ int32_t MinimumTransports(const Country& owner, const Convoy& convoy) {
     const Province* p = GetProvince(end);
     if (p && p->controller && owner.IsAtWarWith(p->controller->GetIndex())) n *= 1.5f;
   }
-  if (convoy.forced) n *= 2.0f;
+  if (convoy.IsSupplyConvoy()) n *= 2.0f;
   return static_cast<int32_t>(n);
 }
 
@@ -213,15 +204,21 @@ void Country::MaintainConvoys() {
       idle.push_back(c);
       continue;
     }
-    // PENDING(convoy server): the cargo and the needed transports and escorts are refreshed
-    // here (UpdateCargo, UpdateNeededTransports, UpdateNeededEscorts), and a home convoy asks
-    // whether supplies or fuel are still wanted; until then the convoy's own figures stand.
-    if (IsFromHomeArea(*c)) {
+    c->UpdateSourceProduction();
+    if (c->IsFromHomeArea()) {
+      if (!c->NeedsOil() && !c->NeedsSupplies()) {
+        idle.push_back(c);
+        continue;
+      }
+      c->ComputeWantedTransports();
+      c->ComputeWantedEscorts();
       working.insert(working.begin(), c);
-      shortage += std::max(0, c->neededTransports - c->transports);
+      shortage += std::max(0, c->wantedTransports - c->transports);
     } else {
+      c->ComputeWantedTransports();
+      c->ComputeWantedEscorts();
       bool carries = false;
-      for (int32_t i = 0; i < 4; ++i) carries = carries || c->cargo.GetAmount(i) > 0.0f;
+      for (int32_t i = 0; i < 4; ++i) carries = carries || c->sourceProduction.GetAmount(i) > 0.0f;
       if (!carries) {
         idle.push_back(c);
         continue;
@@ -231,7 +228,7 @@ void Country::MaintainConvoys() {
       else
         weak.push_back(c);
     }
-    needE += c->neededEscorts;
+    needE += c->wantedEscorts;
   }
   for (Convoy* c : idle) {
     if (c->transports > 0) {
@@ -245,7 +242,7 @@ void Country::MaintainConvoys() {
   }
   shortage -= freeT;
   for (Convoy* c : weak) {
-    int32_t r = c->transports - c->neededTransports;
+    int32_t r = c->transports - c->wantedTransports;
     if (shortage > 0 || c->transports < MinimumTransports(*this, *c)) r = c->transports;
     if (r > 0) {
       shortage -= r;
@@ -259,7 +256,7 @@ void Country::MaintainConvoys() {
     }
   }
   for (Convoy* c : working) {
-    const int32_t r = c->transports - c->neededTransports;
+    const int32_t r = c->transports - c->wantedTransports;
     if (r > 0) {
       freeT += r;
       PostConvoyEvent(CKQEVT_REM_TRANSPORTS, *c, r, true);
@@ -271,8 +268,8 @@ void Country::MaintainConvoys() {
   }
   for (const std::vector<Convoy*>* group : {&working, &weak})
     for (Convoy* c : *group) {
-      transports_in_use += c->neededTransports;
-      const int32_t d = std::min(c->neededTransports - c->transports, freeT);
+      transports_in_use += c->wantedTransports;
+      const int32_t d = std::min(c->wantedTransports - c->transports, freeT);
       if (d > 0) {
         freeT -= d;
         PostConvoyEvent(CKQEVT_ADD_TRANSPORTS, *c, d, true);
@@ -282,7 +279,7 @@ void Country::MaintainConvoys() {
   // Without any need the ratio is 1: every convoy keeps what it needs.
   const float ratio = needE > 0 ? std::min(1.0f, static_cast<float>(totalE) / static_cast<float>(needE)) : 1.0f;
   for (Convoy* c : all) {
-    int32_t d = static_cast<int32_t>(static_cast<float>(c->neededEscorts) * ratio - static_cast<float>(c->escorts));
+    int32_t d = static_cast<int32_t>(static_cast<float>(c->wantedEscorts) * ratio - static_cast<float>(c->escorts));
     if (c->transports < 0) d = -c->escorts;
     if (d > 0 && AgeOf(*c) < 100) {
       d = std::min(d, freeE);

@@ -394,7 +394,7 @@ int Country::OnCreateConvoy(CKQEvent* event) {
   convoy->transports = static_cast<int32_t>(takeTransports);
   convoy->start_province = p->startProvince;
   convoy->end_province = p->endProvince;
-  convoy->forced = p->flag != 0 ? 1 : 0;
+  if (p->flag != 0) convoy->MakeSupplyConvoy();
   return 3;
 }
 

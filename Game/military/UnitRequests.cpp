@@ -31,6 +31,18 @@ constexpr UnitRequestRow ToServers(uint16_t type, bool battle = false) {
   return {type, R::Servers, S::OwnerLeader, sizeof(P), &Named<P, Field>, battle};
 }
 
+// A request that names its country by index: the country's id (3, index).
+template <class P, auto Field>
+TypedId NamedCountry(const CKQEvent& event) {
+  const P* record = RecordOf<P>(&event);
+  return record ? TypedId(3, static_cast<uint32_t>(record->*Field)) : kNullId;
+}
+
+template <class P, auto Field>
+constexpr UnitRequestRow ByCountryIndex(uint16_t type) {
+  return {type, R::Servers, S::OwnerLeader, sizeof(P), &NamedCountry<P, Field>, false};
+}
+
 constexpr UnitRequestRow kRows[] = {
     // Requests to the unit server and the combat server: the sender must lead the owner of
     // what they name.
@@ -44,6 +56,40 @@ constexpr UnitRequestRow kRows[] = {
     ToServers<RequestMergePayload, &RequestMergePayload::unit>(CKQEVT_LOAD_ON_SHIP),
     ToServers<RequestMergePayload, &RequestMergePayload::unit>(CKQEVT_LOAD_PARATROOPER),
     ToServers<RequestMergePayload, &RequestMergePayload::unit>(CKQEVT_UNLOAD_PARATROOPER),
+    // Convoy, unit and economy requests: the sender must lead the country named, or the owner
+    // of the convoy, unit, order or project named.
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_ADD_ESCORTS),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_ADD_TRANSPORTS),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_REM_ESCORTS),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_REM_TRANSPORTS),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_SET_START),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_SET_END),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_ADD_WAYPOINT),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_REM_WAYPOINT),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_REQ_PATH),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_TOGGLE_OIL),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_TOGGLE_METAL),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_TOGGLE_RARE_MATERIALS),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_TOGGLE_ENERGY),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_TOGGLE_SUPPLIES),
+    ToServers<ConvoyPayload, &ConvoyPayload::convoy>(CKQEVT_CONVOY_CANCEL),
+    ToServers<Size22Payload, &Size22Payload::unit>(CKQEVT_REQUEST_DISBAND_UNIT),
+    ToServers<RequestMergePayload, &RequestMergePayload::unit>(CKQEVT_REQUEST_MERGE),
+    ToServers<TransferAllArmiesPayload, &TransferAllArmiesPayload::fromUnit>(CKQEVT_REQUEST_TRANSFER_OVERLOAD_FIX),
+    ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_REQUEST_CANCEL_CONSTRUCTION),
+    ByCountryIndex<PolicyRequestPayload, &PolicyRequestPayload::requester>(CKQEVT_REQ_CHANGE_POLICY),
+    ByCountryIndex<RequestInvestmentChangePayload, &RequestInvestmentChangePayload::requester>(
+        CKQEVT_REQUEST_INVESTMENT_CHANGE),
+    ByCountryIndex<RequestSetMaintenancePayload, &RequestSetMaintenancePayload::country>(CKQEVT_REQUEST_SET_MAINTENANCE),
+    ToServers<StartDevelopmentPayload, &StartDevelopmentPayload::country>(CKQEVT_START_DEVELOPMENT),
+    ToServers<DeployDevelopmentPayload, &DeployDevelopmentPayload::country>(CKQEVT_DEPLOY_DEVELOPMENT),
+    ToServers<DeployDevelopmentPayload, &DeployDevelopmentPayload::country>(CKQEVT_DEPLOY_TO_POOL),
+    ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_CANCEL_DEVELOPMENT),
+    ToServers<PrioDevelopmentPayload, &PrioDevelopmentPayload::order>(CKQEVT_PRIO_DEVELOPMENT),
+    ToServers<PrioProjectPayload, &PrioProjectPayload::country>(CKQEVT_PRIO_PROJECT),
+    ToServers<StartProjectPayload, &StartProjectPayload::country>(CKQEVT_START_PROJECT),
+    ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_CANCEL_PROJECT),
+    ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_PRIO_CONVOY),
 
     // Orders to the unit: the host, or the player leading its owner.
     ToUnit<UnitPatrolPayload>(CKQEVT_UNIT_PATROL, S::HostOrLeader),

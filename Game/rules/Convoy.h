@@ -1,6 +1,7 @@
 #pragma once
 // A convoy: a country's regular shipping between two of its provinces. Each province on the
-// route lists it; its country keeps it in its list of convoys.
+// route lists it; its country keeps it in its list of convoys. Once a day it ships the
+// resources of an area overseas home, or supplies and oil from home to an area overseas.
 #include <cstdint>
 
 #include "core/GameDate.h"
@@ -8,6 +9,8 @@
 #include "core/List.h"
 #include "rules/ResourceBundle.h"
 
+class Country;
+class Province;
 class ScriptBlockNode;
 class ScriptReader;
 
@@ -17,9 +20,47 @@ class Convoy : public RegisteredObject {
       : country(countryIndex), start_province(start), end_province(end) {}
   // One read from a country block: Load gives it its id and route.
   explicit Convoy(uint32_t countryIndex) : country(countryIndex) {}
+  // Leaves the convoy lists of the provinces on its route.
+  ~Convoy() override;
 
+  Country* GetOwner() const;
   uint32_t GetStartProvince() const { return start_province; }
   uint32_t GetEndProvince() const { return end_province; }
+  Province* GetStartProvinceRecord() const;
+  Province* GetEndProvinceRecord() const;
+
+  // Oil and supplies from home; nothing else.
+  void MakeSupplyConvoy();
+  bool IsSupplyConvoy() const { return supplies != 0; }
+  bool HasNoRoute() const { return route.GetCount() < 2; }
+  bool RouteContains(uint32_t province) const;
+
+  // The transports the route needs: one per province and one more, half again for each end
+  // owned by an enemy, twice that for a supply convoy.
+  int32_t GetTransportsNeeded() const;
+  // Enough transports on a usable route between two ends held by the owner or its puppets.
+  bool HasEnoughTransports() const;
+  // A supply convoy, or an oil convoy that starts in the owner's home area.
+  bool IsFromHomeArea() const;
+  bool IsDestinationStocked() const;
+  bool NeedsOil() const;
+  bool NeedsSupplies() const;
+  // A sea province of the route is closed to the owner, or cut off from the start's port.
+  bool IsRouteBlocked() const;
+
+  // The day's work, when HasEnoughTransports: what the start area produces, then the
+  // shipping from the start to the end.
+  void UpdateSourceProduction();
+  void DailyTransfer();
+
+  // The computer opponent's targets.
+  void ComputeWantedTransports();
+  void ComputeWantedEscorts();
+  // The escort strength a raider meets on one province of the route.
+  float GetDefenceValue() const;
+
+  // The convoy's own events: ships added and taken, route, cargo, losses and priority.
+  int HandleEvent(CKQEvent* event) override;
 
   // The convoy block after its opening brace, up to and including the closing one; other
   // keys are passed over. 0, or -2 when the route has fewer than two provinces (the
@@ -27,18 +68,24 @@ class Convoy : public RegisteredObject {
   int32_t Load(ScriptReader& reader);
   ScriptBlockNode* Save() const;
 
-  uint32_t country = 0;
+  uint32_t country = 0;  // the owner's index
   uint32_t start_province = 0;
   uint32_t end_province = 0;
-  List<uint32_t> route;  // province ids, start to end
+  List<uint32_t> waypoints;  // what the player asked the route to pass; not saved
+  List<uint32_t> route;      // province ids, start to end
   int32_t transports = 0;
   int32_t escorts = 0;
-  uint8_t forced = 0;  // sails whatever the danger on its route
   uint8_t oil = 1, rare_materials = 1, metal = 1, supplies = 0, energy = 1;  // the cargo carried
   GameDate attack;  // the last losses
-  // What the convoy server works out for the upkeep: the transports and escorts the route
-  // needs and the cargo it would carry.
-  int32_t neededTransports = 0;
-  int32_t neededEscorts = 0;
-  ResourceBundle cargo;
+  // The start area's daily oil, energy, rare materials and metal, as last worked out.
+  ResourceBundle sourceProduction;
+  // The computer opponent's targets.
+  int32_t wantedTransports = 0;
+  int32_t wantedEscorts = 0;
+  // What the last day shipped: oil, rare materials, metal, supplies, energy.
+  float lastCargo[5] = {};
+
+ private:
+  void OnLosses(CKQEvent* event);
+  void OnPath(CKQEvent* event);
 };

@@ -1,6 +1,7 @@
 #include "rules/Development.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -9,7 +10,14 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/FormatArgs.h"
+#include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
+#include "country/Country.h"
+#include "data/DomesticPolicy.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "events/SessionState.h"
 #include "military/DivisionTypes.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -27,17 +35,16 @@ void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
 float FloatOf(const Token& value) { return static_cast<float>(ParseFloat(value.text)); }
 int8_t Int8Of(const Token& value) { return static_cast<int8_t>(std::atoi(value.text)); }
 
+Development::DateText g_dateText = nullptr;
+
 }  // namespace
 
 Development::Development(const TypedId& id) {
-  if (id.IsNull())
-    AssignNewId();
-  else
-    SetId(id);
+  if (!id.IsNull()) SetId(id);
 }
 
 int Development::Load(ScriptReader& reader) {
-  return reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
+  const int result = reader.ReadBlock(CutBlock::Keep, [&]() -> int32_t {
     const Token& value = reader.value;
     switch (reader.key.id) {
       case KW_id: {
@@ -74,6 +81,105 @@ int Development::Load(ScriptReader& reader) {
     }
     return kReadOn;
   });
+  if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) RebaseOnDatabase();
+  // An order without days divides nothing: its part is as done as it says.
+  if (total_progress > 1.5f && days_for_first > 0) total_progress /= static_cast<float>(days_for_first);
+  if (GetTypedId()->IsNull()) AssignNewId();
+  return result;
+}
+
+void Development::RebaseOnDatabase() {
+  if (!owner) return;
+  days_for_first = GetPartBuildDays();
+  const GameDate today = GetGameDate();
+  const int32_t remaining = ((date.year - today.year) * 12 - today.month + date.month) * 30 - today.day + date.day;
+  if (remaining < days_for_first && days_for_first > 0)
+    total_progress = 1.0f - static_cast<float>(remaining) / static_cast<float>(days_for_first);
+}
+
+int32_t ProvinceDevelopment::GetPartBuildDays() const {
+  return owner->GetBuildingBuildDays(static_cast<int32_t>(kind), 1);
+}
+
+int32_t ConvoyDevelopment::GetPartBuildDays() const {
+  return owner->GetConvoyBuildDays(static_cast<int32_t>(kind), 1);
+}
+
+int32_t DivisionDevelopment::GetPartBuildDays() const {
+  return owner->GetUnitBuildDays(type, extra, model, brigadeModel, 1);
+}
+
+int32_t BrigadeDevelopment::GetPartBuildDays() const { return owner->GetBrigadeBuildDays(type, model, 1); }
+
+// ---- Funding, parts and dates
+
+bool Development::AddDailyProgress(float ratio) {
+  lastRatio = ratio;
+  progress += 1.2f * ratio;
+  const float divisor = static_cast<float>(days_for_first) * (1.0f - gearing_bonus);
+  if (divisor > 0.0f)
+    total_progress += ratio / divisor;
+  else if (ratio > 0.0f)
+    // A part that takes no days (or is all gearing) is done by any funding.
+    total_progress = std::max(total_progress, 1.0f);
+  if (progress > 3.0f) progress = 3.0f;
+  if (progress > 0.999f) {
+    progress = std::max(progress - 1.0f, 0.0f);
+    return true;
+  }
+  gearing_bonus = 0.0f;
+  return false;
+}
+
+float Development::GetGearingCap() const {
+  const float factor = owner && owner->policy ? owner->policy->GetFactorSlider4() : 1.0f;
+  return factor - GetMiscEconomy(4);
+}
+
+float Development::GetGearingStep() { return GetMiscEconomy(5); }
+
+void Development::FinishPart() {
+  total_progress = std::max(total_progress - 1.0f, 0.0f);
+  halted = 1;
+  if (!Gears()) return;
+  gearing_bonus = std::min(gearing_bonus + GetGearingStep(), GetGearingCap());
+}
+
+void Development::UpdateDueDate() {
+  const float d = static_cast<float>(days_for_first);
+  const float cap = GetGearingCap();
+  const float step = GetGearingStep();
+  float remaining = (1.0f - total_progress) * (1.0f - gearing_bonus) * d;
+  float g = gearing_bonus;
+  for (int32_t part = done + 1; part < static_cast<int32_t>(size); ++part) {
+    g = std::min(g + step, cap);
+    remaining += (Gears() ? 1.0f - g : 1.0f) * d;
+  }
+  if (remaining <= 0.0f) return;
+  date = GetGameDate();
+  date.AddDays(static_cast<int32_t>(remaining));
+  date.hour = 0;
+}
+
+void Development::InstallDateText(DateText text) { g_dateText = text; }
+
+std::string Development::GetStatusText() {
+  const auto dateText = [](const GameDate& when) {
+    char buffer[128] = {};
+    if (g_dateText) g_dateText(buffer, sizeof buffer, when);
+    return std::string(buffer);
+  };
+  if (size <= 1) return dateText(date);
+  GameDate next = GetGameDate();
+  const float left = (1.0f - total_progress) * (1.0f - gearing_bonus) * static_cast<float>(days_for_first);
+  next.AddDays(std::max(0, static_cast<int32_t>(std::ceil(left))));
+  std::string text = FormatChecked(GetText("NEXTPART"), dateText(next).c_str());
+  if (static_cast<int32_t>(size) == done + 1) date = next;
+  text += FormatChecked(GetText("SERIESFINISHED"), dateText(date).c_str());
+  text += "\n";
+  text += FormatCheckedArgs(GetText("CURR_GEARINGBONUS"),
+                            {static_cast<double>(gearing_bonus) * 100.0, static_cast<double>(GetGearingCap()) * 100.0});
+  return text;
 }
 
 ScriptBlockNode* Development::Save() const {
@@ -119,7 +225,7 @@ bool ConvoyDevelopment::LoadOwnKey(ScriptReader& reader) {
 }
 
 void ConvoyDevelopment::SaveOwnKeys(ScriptBlockNode* block) const {
-  Add(block, KW_type, new ScriptKeywordNode(kind == 1 ? KW_escorts : KW_transports));
+  Add(block, KW_type, new ScriptKeywordNode(GetConvoyKindKeyword(static_cast<int32_t>(kind))));
 }
 
 bool DivisionDevelopment::LoadOwnKey(ScriptReader& reader) {
@@ -175,4 +281,18 @@ uint32_t GetImprovementKeyword(int32_t kind) { return kind >= 1 && kind <= 10 ? 
 
 int32_t GetConvoyKindFromKeyword(uint32_t keyword) {
   return keyword == KW_transports ? 0 : keyword == KW_escorts ? 1 : 2;
+}
+
+uint32_t GetConvoyKindKeyword(int32_t kind) { return kind == 1 ? KW_escorts : KW_transports; }
+
+const char* GetImprovementText(int32_t kind) {
+  static const char* const kKeys[] = {"HPROV_IC",        "HPROV_CFORT",         "HPROV_FORT",
+                                      "HPROV_AA",        "HPROV_INFRA",         "HPROV_AIR_BASE",
+                                      "HPROV_NAVAL_BASE", "HPROV_RADAR_STATION", "HPROV_NUCLEAR_REACTOR",
+                                      "HPROV_ROCKET_TEST"};
+  return kind >= 1 && kind <= 10 ? GetText(kKeys[kind - 1]) : "";
+}
+
+const char* GetConvoyCargoText(int32_t kind) {
+  return kind == 0 ? GetText("CIW_TRANSPORTS") : kind == 1 ? GetText("CIW_ESCORTS") : "";
 }

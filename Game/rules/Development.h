@@ -1,7 +1,9 @@
 #pragma once
 // A production order: a division, a brigade, a building or convoy ships being built. The
 // four kinds of order are the classes below; the country keeps them in its production list.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -13,7 +15,8 @@ class ScriptReader;
 
 class Development : public NamedObject, public RegisteredObject {
  public:
-  // Registers under the given id; the null id takes a new one.
+  // Registers under the given id; the null id stays until the order is given one (a
+  // loaded block without an id takes a new one at its end).
   explicit Development(const TypedId& id);
 
   using NamedObject::HandleEvent;
@@ -29,6 +32,26 @@ class Development : public NamedObject, public RegisteredObject {
   int Load(ScriptReader& reader) override;
   // The common keys, then the class's own.
   virtual ScriptBlockNode* Save() const;
+
+  // One day of funding at the share of the cost paid (0..1): true when the buffer gave a
+  // day of work; a day it cannot cover loses the gearing bonus.
+  bool AddDailyProgress(float ratio);
+  bool IsPartComplete() const { return total_progress >= 1.0f; }
+  bool IsPartDue() const { return done < static_cast<int32_t>(size) && total_progress >= 1.0f; }
+  bool IsSeriesFinished() const { return done == static_cast<int32_t>(size); }
+  // Closes the current part: the next part's manpower is due and the gearing grows.
+  void FinishPart();
+  // The series' due date from today, the part under way and the parts still to come.
+  void UpdateDueDate();
+  // The production screens' lines: the due date, or the next part's date, the series' date
+  // and the gearing bonus.
+  std::string GetStatusText();
+  // The highest gearing bonus the owner's policy allows, and the step a part adds.
+  float GetGearingCap() const;
+  static float GetGearingStep();
+  // How dates are written in the status text; the shell installs the game's date text.
+  using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
+  static void InstallDateText(DateText text);
 
   int8_t type = 0;
   int8_t extra = 0;
@@ -58,6 +81,14 @@ class Development : public NamedObject, public RegisteredObject {
   virtual bool LoadOwnKey(ScriptReader& reader) { (void)reader; return false; }
   virtual void SaveOwnKeys(ScriptBlockNode* block) const { (void)block; }
   virtual const char* UnknownKeyText() const { return "Unknown variable in Development "; }
+  // The owner's build days for one part of the order, as the database gives them today.
+  virtual int32_t GetPartBuildDays() const { return days_for_first; }
+  // Only an industry building gears nothing.
+  virtual bool Gears() const { return true; }
+
+ private:
+  // After a scenario's block: the part under way measured against today's build days.
+  void RebaseOnDatabase();
 };
 
 // A building in a province (kind 1..10, the improvement keywords).
@@ -72,6 +103,8 @@ class ProvinceDevelopment : public Development {
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
   void SaveOwnKeys(ScriptBlockNode* block) const override;
+  int32_t GetPartBuildDays() const override;
+  bool Gears() const override { return kind != 1; }
 };
 
 // Transports (kind 0) or escorts (1).
@@ -85,6 +118,7 @@ class ConvoyDevelopment : public Development {
   bool LoadOwnKey(ScriptReader& reader) override;
   void SaveOwnKeys(ScriptBlockNode* block) const override;
   const char* UnknownKeyText() const override { return "Unknown variable in Convoy Development "; }
+  int32_t GetPartBuildDays() const override;
 };
 
 // A division with its brigades: type, extra, extras, model and brigade models.
@@ -96,6 +130,7 @@ class DivisionDevelopment : public Development {
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
   void SaveOwnKeys(ScriptBlockNode* block) const override;
+  int32_t GetPartBuildDays() const override;
 };
 
 // A brigade: type and model.
@@ -107,6 +142,7 @@ class BrigadeDevelopment : public Development {
  protected:
   bool LoadOwnKey(ScriptReader& reader) override;
   void SaveOwnKeys(ScriptBlockNode* block) const override;
+  int32_t GetPartBuildDays() const override;
 };
 
 // Improvement kinds 1..10 by keyword; 0 for any other.
@@ -115,3 +151,9 @@ int32_t GetImprovementKindFromKeyword(uint32_t keyword);
 uint32_t GetImprovementKeyword(int32_t kind);
 // transports 0, escorts 1, anything else 2.
 int32_t GetConvoyKindFromKeyword(uint32_t keyword);
+// escorts for 1, transports for any other kind.
+uint32_t GetConvoyKindKeyword(int32_t kind);
+// The language texts of an improvement kind (HPROV_...) and of a convoy kind (CIW_...);
+// empty for any other kind.
+const char* GetImprovementText(int32_t kind);
+const char* GetConvoyCargoText(int32_t kind);

@@ -6,7 +6,10 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitRequests.h"
+#include "data/Research.h"
 #include "rules/Combat.h"
+#include "rules/Convoy.h"
+#include "rules/Development.h"
 #include "rules/LeaderServer.h"
 
 GameReceiver* TheGameReceiver = nullptr;
@@ -24,6 +27,17 @@ bool SenderLeads(const CKQEvent& event, const Country* country) {
   return country && IsRequestSenderAllowed(event, country->GetIndex());
 }
 
+// The country a request names, or the owner of the unit, convoy, order or project it names.
+const Country* OwnerOfNamed(const TypedId& id) {
+  if (id.type == 3) return GetCountryByIndex(static_cast<int32_t>(id.id));
+  RegisteredObject* named = FindObject(id);
+  if (const auto* unit = dynamic_cast<const Unit*>(named)) return unit->owner;
+  if (const auto* convoy = dynamic_cast<const Convoy*>(named)) return convoy->GetOwner();
+  if (const auto* order = dynamic_cast<const Development*>(named)) return order->owner;
+  if (const auto* project = dynamic_cast<const ResearchProject*>(named)) return project->country;
+  return nullptr;
+}
+
 }  // namespace
 
 bool IsRequestFromItsOwner(const CKQEvent& event) {
@@ -37,8 +51,7 @@ bool IsRequestFromItsOwner(const CKQEvent& event) {
     return battle && (SenderLeads(event, battle->attacker->GetCountry()) ||
                       SenderLeads(event, battle->defender->GetCountry()));
   }
-  const Unit* unit = dynamic_cast<const Unit*>(FindObject(id));
-  return unit && SenderLeads(event, unit->owner);
+  return SenderLeads(event, OwnerOfNamed(id));
 }
 
 bool GameReceiver::SetServer(uint32_t id, FixedIdObject* server) {

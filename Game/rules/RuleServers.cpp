@@ -3,12 +3,15 @@
 #include "rules/CombatServer.h"
 #include "rules/GameReceiver.h"
 #include "rules/LeaderServer.h"
+#include "rules/RuleRequests.h"
 #include "rules/SessionReceiver.h"
 #include "rules/UnitServer.h"
 
 namespace {
 CombatServer* g_combatServer = nullptr;
 LeaderServer* g_leaderServer = nullptr;
+RequestServer g_convoyAndUnitRequests{&HandleConvoyAndUnitRequest};
+RequestServer g_economyServer{&HandleEconomyRequest};
 }  // namespace
 
 void CreateRuleServers() {
@@ -22,6 +25,8 @@ void CreateRuleServers() {
   TheGameReceiver->SetServer(2, g_combatServer);
   TheGameReceiver->SetServer(3, TheUnitServer);
   TheGameReceiver->SetServer(kLeaderServerId, g_leaderServer);
+  TheGameReceiver->SetServer(1, &g_convoyAndUnitRequests);
+  TheGameReceiver->SetServer(6, &g_economyServer);
 }
 
 void DeleteRuleServers() {

@@ -13,6 +13,7 @@
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "military/Mission.h"
+#include "rules/Development.h"
 #include "net/NetSeams.h"
 #include "net/NetSession.h"
 #include "rules/RulesSeams.h"
@@ -54,6 +55,7 @@ void InstallShellSeams() {
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
   SetHostDropDialog([] {
@@ -67,6 +69,7 @@ void RemoveShellSeams() {
   ScenarioHeader::InstallVersionText(nullptr);
   MessageCenter::InstallDateText(nullptr);
   Mission::InstallDateText(nullptr);
+  Development::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);

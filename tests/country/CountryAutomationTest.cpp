@@ -206,7 +206,7 @@ TEST_F(OverseasSupply, ASupplyConvoyStartingAbroadIsCancelled) {
 TEST_F(OverseasSupply, EscortsGoToAnIdleConvoyWithoutAnyNeed) {
   player->escorts = 5.0f;
   Convoy& idle = AddConvoy(3, 5, true);
-  idle.neededEscorts = 3;
+  idle.wantedEscorts = 3;
   idle.attack = GameDate(0, 0, 3, 1936);  // losses a month ago
   player->MaintainConvoys();
   ASSERT_EQ(Count(CKQEVT_ADD_ESCORTS), 1u);
@@ -218,7 +218,7 @@ TEST_F(OverseasSupply, AWeakConvoyWithoutRecentLossesGivesItsEscortsBack) {
   weak.route.AddTail(5);
   weak.route.AddTail(4);
   weak.route.AddTail(3);
-  weak.cargo.metal = 1.0f;
+  weak.sourceProduction.metal = 1.0f;
   weak.escorts = 2;
   player->metal = 1000.0f;  // stocked: not worth running
   player->MaintainConvoys();

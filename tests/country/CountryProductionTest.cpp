@@ -217,7 +217,7 @@ TEST_F(CountryProduction, ConvoyShipsComeFromOrdersAndDivisionsAndGoBack) {
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->escorts, 10);
   EXPECT_EQ(made->transports, 20);
-  EXPECT_EQ(made->forced, 1);
+  EXPECT_TRUE(made->IsSupplyConvoy());
   EXPECT_FLOAT_EQ(A().escorts, 0.0f);
   EXPECT_FLOAT_EQ(A().transports, 5.0f);
   auto* cancel = new ConvoyEvent(CKQEVT_CONVOY_CANCEL, *A().GetTypedId());

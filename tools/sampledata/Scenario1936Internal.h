@@ -69,6 +69,8 @@ void AddForces1936(const World1936& world);
 // the release frees the projects' stand-in teams and technologies before the game goes.
 void AddProduction1936(const World1936& world);
 void ReleaseProduction1936();
+// Britain's resource convoy from an overseas port home, on the route the game's search finds.
+void AddConvoys1936(const World1936& world);
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
 // The technologies each country starts with (its techapps).

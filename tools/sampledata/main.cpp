@@ -12,6 +12,7 @@
 #include "DataFolder.h"
 #include "DiplomacyTexts.h"
 #include "MessageTexts.h"
+#include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
 #include "InterfaceButtons.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::OrderTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));

@@ -1,0 +1,51 @@
+// Britain's convoy of 1936: the ships that bring an overseas port's goods home, on the sea
+// route the game's own search finds between the two ports.
+#include <stdexcept>
+#include <vector>
+
+#include "Scenario1936Internal.h"
+#include "core/TypedId.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "rules/Convoy.h"
+#include "world/Map.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+namespace sample {
+
+void AddConvoys1936(const World1936& world) {
+  const uint32_t index = FindCountryByTag("ENG");
+  Country* britain = CountryTable[index];
+  if (!britain) throw std::runtime_error("no country for the British convoy");
+  Map map;
+  if (!map.ReadAdjacency("map\\adjacent.tbl")) throw std::runtime_error("no province graph for the British convoy");
+  // Home: the capital's region; overseas: another continent.
+  const Province* capital = GetProvince(static_cast<uint32_t>(world.capital.at(index)));
+  std::vector<Province*> homePorts, overseasPorts;
+  for (uint32_t id = 1; id < world.owner.size() && id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    if (world.owner[id] != index || p->port_sea_zone <= 0) continue;
+    if (p->region == capital->region) homePorts.push_back(p);
+    if (p->continent != capital->continent) overseasPorts.push_back(p);
+  }
+  for (Province* start : overseasPorts)
+    for (Province* end : homePorts) {
+      ConvoyPathStrategy search(index);
+      if (!PathFinder::FindPath(search, nullptr, start, end)) continue;
+      auto* convoy = new Convoy(index);
+      // The id block of the country's other objects, after its orders and projects.
+      convoy->SetId(TypedId(index * 50 + 7, 30));
+      convoy->route.AddTail(start->GetId());
+      for (auto* n = search.GetHead(); n; n = n->next) convoy->route.AddTail(n->value->GetId());
+      convoy->start_province = start->GetId();
+      convoy->end_province = end->GetId();
+      convoy->transports = convoy->GetTransportsNeeded() + 2;
+      convoy->escorts = 2;
+      britain->convoys.AddTail(convoy);
+      return;
+    }
+  throw std::runtime_error("no sea route between two British ports");
+}
+
+}  // namespace sample
