@@ -131,7 +131,8 @@ void TModelViewer::FillModelLists(bool beginUpdate) {
     for (int c = 0; units_ && c < units_->GetInt(2); ++c) {
       TTxtComponent* doc = units_->GetUnitClass(c);
       TTxtObject* root = doc ? doc->GetRoot() : nullptr;
-      if (!root) continue;
+      // A class whose file was not read has an empty root: it gets no row.
+      if (!root || (root->GetInt(0) == 0 && doc->Source.empty())) continue;
       classes.Add(UnitClassName(c, true), nullptr);
       classes.AddColumn(UnitClassServiceName(c));
       classes.AddColumn(units_->ClassShortName(c, LanguageColumn()));
