@@ -1,7 +1,9 @@
 #pragma once
 // The helpers every form shares: the list builder, column sorting, finding and selecting
 // items, the broadcast between forms and the wait cursor.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/ListView.h"
@@ -33,6 +35,21 @@ const std::vector<TForm*>& ApplicationForms();
 // Delivers to every form but the sender, over a snapshot taken on entry; a form freed
 // during delivery is skipped. Re-entrant.
 void NotifyForms(int msg, vcl::TObject* sender, vcl::TObject* model, void* record);
+
+// Hears when a model a form shows is freed under it.
+class TModelWatch : public vcl::TComponent {
+ public:
+  explicit TModelWatch(std::function<void(vcl::TComponent*)> freed)
+      : vcl::TComponent(nullptr), freed_(std::move(freed)) {}
+  // Stops watching oldModel and watches newModel; either may be null.
+  void Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel);
+
+ protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+ private:
+  std::function<void(vcl::TComponent*)> freed_;
+};
 
 // Scope builder over one fill or refresh of a list view; a null list makes it do nothing.
 class TLvUpdater {

@@ -10,17 +10,12 @@ int TComboState::Find(const std::string& text) const {
   return -1;
 }
 
-TPeopleViewer::TPeopleViewer() : watch_(this) {}
+TPeopleViewer::TPeopleViewer() : watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {}
 
 TPeopleViewer::~TPeopleViewer() { destroying_ = true; }
 
-void TPeopleViewer::TWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  if (operation == vcl::opRemove) owner_->ModelFreed(component);
-}
-
 void TPeopleViewer::Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
-  if (oldModel) watch_.RemoveFreeNotification(oldModel);
-  if (newModel) watch_.FreeNotification(newModel);
+  watch_.Watch(oldModel, newModel);
 }
 
 void TPeopleViewer::SetRootDir(const std::string& folder) {

@@ -79,16 +79,8 @@ class TPeopleViewer : public TForm {
   bool updating_ = false;
 
  private:
-  class TWatch : public vcl::TComponent {
-   public:
-    explicit TWatch(TPeopleViewer* owner) : vcl::TComponent(nullptr), owner_(owner) {}
-   protected:
-    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-   private:
-    TPeopleViewer* owner_;
-  };
   std::string rootDir_;
-  TWatch watch_;
+  TModelWatch watch_;
   bool destroying_ = false;
 };
 

@@ -68,7 +68,7 @@ int ResearchDays(const TTechComponents& components, int skillLevel, const std::f
 
 int FitIndex(int totalDays) { return totalDays > 0 ? 500000 / totalDays : 0; }
 
-TTechTeamMatchViewer::TTechTeamMatchViewer() : watch_(this) {
+TTechTeamMatchViewer::TTechTeamMatchViewer() : watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {
   cbTrees.fill(true);
   auto compare = [](const TListItem* a, const TListItem* b, int code) { return CompareListItems(a, b, code, false); };
   lvTree.OnCompare = compare;
@@ -76,37 +76,29 @@ TTechTeamMatchViewer::TTechTeamMatchViewer() : watch_(this) {
 }
 
 TTechTeamMatchViewer::~TTechTeamMatchViewer() {
-  Watch(tech_, nullptr);
-  Watch(techTeams_, nullptr);
-  Watch(teams_, nullptr);
+  watch_.Watch(tech_, nullptr);
+  watch_.Watch(techTeams_, nullptr);
+  watch_.Watch(teams_, nullptr);
 }
 
-void TTechTeamMatchViewer::TWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  if (operation != vcl::opRemove) return;
-  TTechTeamMatchViewer& v = *owner_;
-  if (component == v.tech_) {
-    v.tech_ = nullptr;
-    v.lvTree.Clear();
+void TTechTeamMatchViewer::ModelFreed(vcl::TComponent* model) {
+  if (model == tech_) {
+    tech_ = nullptr;
+    lvTree.Clear();
   }
-  if (component == v.techTeams_) v.techTeams_ = nullptr;
+  if (model == techTeams_) techTeams_ = nullptr;
   // A team table is freed when the teams are read again: its rows go with it.
-  if (component == v.teams_) {
-    v.teams_ = nullptr;
-    v.lvTeams.Clear();
+  if (model == teams_) {
+    teams_ = nullptr;
+    lvTeams.Clear();
   }
-}
-
-void TTechTeamMatchViewer::Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
-  if (oldModel == newModel) return;
-  if (oldModel) watch_.RemoveFreeNotification(oldModel);
-  if (newModel) watch_.FreeNotification(newModel);
 }
 
 int TTechTeamMatchViewer::ShowTeamMatches(TTech* tech, TCsvComponent* teams, TTechTeams* techTeams,
                                           const vcl::TStrings* known, const vcl::TStrings* disabled) {
-  Watch(tech_, tech);
-  Watch(techTeams_, techTeams);
-  Watch(teams_, teams);
+  if (tech != tech_) watch_.Watch(tech_, tech);
+  if (techTeams != techTeams_) watch_.Watch(techTeams_, techTeams);
+  if (teams != teams_) watch_.Watch(teams_, teams);
   tech_ = tech;
   teams_ = teams;
   techTeams_ = techTeams;

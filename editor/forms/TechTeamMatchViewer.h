@@ -90,18 +90,8 @@ class TTechTeamMatchViewer : public TForm {
   const std::vector<std::string>& DisabledTechs() const { return disabledTechs_; }
 
  private:
-  class TWatch : public vcl::TComponent {
-   public:
-    explicit TWatch(TTechTeamMatchViewer* owner) : vcl::TComponent(nullptr), owner_(owner) {}
-
-   protected:
-    void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
-   private:
-    TTechTeamMatchViewer* owner_;
-  };
   void Rescore();
-  void Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel);
+  void ModelFreed(vcl::TComponent* model);
 
   TTechTeams* techTeams_ = nullptr;
   TTech* tech_ = nullptr;
@@ -110,7 +100,7 @@ class TTechTeamMatchViewer : public TForm {
   std::vector<std::string> disabledTechs_;
   bool marksClean_ = true;
   bool updating_ = false;
-  TWatch watch_;
+  TModelWatch watch_;
 };
 
 }  // namespace forms

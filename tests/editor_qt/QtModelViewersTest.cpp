@@ -19,12 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using qtest::App;
+using qtest::Read;
+using qtest::Row;
+using qtest::Screenshot;
 using qtest::TypeOver;
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 fs::path ModelsCopy() {
   const fs::path dir = edtest::CopySample();
@@ -43,18 +41,6 @@ std::map<fs::path, std::string> Files(const fs::path& dir) {
   for (const auto& e : fs::recursive_directory_iterator(dir))
     if (e.is_regular_file()) out[fs::relative(e.path(), dir)] = Read(e.path());
   return out;
-}
-
-void Screenshot(QWidget* w, const char* name) {
-  const fs::path shots = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
-  EXPECT_TRUE(w->grab().save(QString::fromStdString((shots / name).string())));
-}
-
-int Row(QListWidget* list, const QString& text) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text() == text) return i;
-  return -1;
 }
 
 struct Loaded {
