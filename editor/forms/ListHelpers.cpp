@@ -64,6 +64,15 @@ void NotifyForms(int msg, vcl::TObject* sender, vcl::TObject* model, void* recor
   }
 }
 
+void TModelWatch::Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
+  if (oldModel) RemoveFreeNotification(oldModel);
+  if (newModel) FreeNotification(newModel);
+}
+
+void TModelWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
+  if (operation == vcl::opRemove && freed_) freed_(component);
+}
+
 TLvUpdater::TLvUpdater(TListView* list, bool clear, bool reselect, bool beginUpdate)
     : list_(list), reselect_(reselect) {
   if (!list_) return;
@@ -233,15 +242,6 @@ bool LoadPicture(TPicture* image, const std::string& fileName) {
     image->Height = info.Height;
   }
   return false;
-}
-
-void TModelWatch::Move(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
-  if (oldModel) RemoveFreeNotification(oldModel);
-  if (newModel) FreeNotification(newModel);
-}
-
-void TModelWatch::Notification(vcl::TComponent* component, vcl::TOperation operation) {
-  if (operation == vcl::opRemove && freed_) freed_(component);
 }
 
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data) {

@@ -3,6 +3,7 @@
 // items, the broadcast between forms and the wait cursor.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/ListView.h"
@@ -34,6 +35,21 @@ const std::vector<TForm*>& ApplicationForms();
 // Delivers to every form but the sender, over a snapshot taken on entry; a form freed
 // during delivery is skipped. Re-entrant.
 void NotifyForms(int msg, vcl::TObject* sender, vcl::TObject* model, void* record);
+
+// Hears when a model a form shows is freed under it.
+class TModelWatch : public vcl::TComponent {
+ public:
+  explicit TModelWatch(std::function<void(vcl::TComponent*)> freed)
+      : vcl::TComponent(nullptr), freed_(std::move(freed)) {}
+  // Stops watching oldModel and watches newModel; either may be null.
+  void Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel);
+
+ protected:
+  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
+
+ private:
+  std::function<void(vcl::TComponent*)> freed_;
+};
 
 // Scope builder over one fill or refresh of a list view; a null list makes it do nothing.
 class TLvUpdater {
@@ -89,21 +105,6 @@ struct TPicture {
 // True when the file cannot be opened, leaving the picture as it was; a file that opens but
 // is no bitmap raises vcl::Exception.
 bool LoadPicture(TPicture* image, const std::string& fileName);
-
-// Hears the free notification of the models a form shows, which can be freed under it.
-class TModelWatch : public vcl::TComponent {
- public:
-  explicit TModelWatch(std::function<void(vcl::TComponent*)> freed)
-      : vcl::TComponent(nullptr), freed_(std::move(freed)) {}
-  // Moves the watch from one model to another; either may be null.
-  void Move(vcl::TComponent* oldModel, vcl::TComponent* newModel);
-
- protected:
-  void Notification(vcl::TComponent* component, vcl::TOperation operation) override;
-
- private:
-  std::function<void(vcl::TComponent*)> freed_;
-};
 
 TListItem* FindItemByData(const TListView* list, const vcl::TObject* data);
 TListItem* FindItemByCaption(const TListView* list, const std::string& caption);

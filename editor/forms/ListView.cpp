@@ -17,6 +17,15 @@ TListItem* TListView::Insert(int index) {
   return it->get();
 }
 
+void TListView::Delete(TListItem* item) {
+  const auto it = std::find_if(items_.begin(), items_.end(), [item](const auto& p) { return p.get() == item; });
+  if (it == items_.end()) return;
+  if (selected_ == item) selected_ = nullptr;
+  if (visible_ == item) visible_ = nullptr;
+  items_.erase(it);
+  Changed();
+}
+
 void TListView::Clear() {
   items_.clear();
   selected_ = nullptr;

@@ -32,6 +32,8 @@ class TListView {
   TListItem* Item(int i) const;  // null outside the list
   TListItem* Add();
   TListItem* Insert(int index);
+  // Frees the item; a selection on it is dropped.
+  void Delete(TListItem* item);
   void Clear();
   void BeginUpdate() { ++updates_; }
   void EndUpdate();

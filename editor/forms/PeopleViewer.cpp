@@ -15,7 +15,7 @@ TPeopleViewer::TPeopleViewer() : watch_([this](vcl::TComponent* model) { ModelFr
 TPeopleViewer::~TPeopleViewer() { destroying_ = true; }
 
 void TPeopleViewer::Watch(vcl::TComponent* oldModel, vcl::TComponent* newModel) {
-  watch_.Move(oldModel, newModel);
+  watch_.Watch(oldModel, newModel);
 }
 
 void TPeopleViewer::SetRootDir(const std::string& folder) {

@@ -91,6 +91,7 @@ void TQorMain::btnLoadClick() {
   view_->EnableButton(btnMinisterViewer, provinces > 0 && OpenMinisterViewer != nullptr);
   view_->EnableButton(btnTeamsViewer, provinces > 0 && OpenTeamViewer != nullptr);
   view_->EnableButton(btnLeaderViewer, provinces > 0 && OpenLeaderViewer != nullptr);
+  view_->EnableButton(btnModelsViewer, provinces > 0 && OpenModelViewer != nullptr);
 }
 
 void TQorMain::btnBrowseClick() {
@@ -134,6 +135,12 @@ void TQorMain::btnLeaderViewerClick() {
   if (!OpenLeaderViewer) return;
   THourGlass wait;
   OpenLeaderViewer(view_->RootDir(), leaders_, world_);
+}
+
+void TQorMain::btnModelsViewerClick() {
+  if (!OpenModelViewer) return;
+  THourGlass wait;
+  OpenModelViewer(view_->RootDir(), tech_, units_, world_);
 }
 
 void TQorMain::btnParseClick() {

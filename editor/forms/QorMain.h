@@ -80,6 +80,9 @@ class TQorMain : public TForm {
   void btnMinisterViewerClick();
   void btnTeamsViewerClick();
   void btnLeaderViewerClick();
+  // The unit model viewer.
+  std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world)> OpenModelViewer;
+  void btnModelsViewerClick();
   void btnParseClick();
   // A plain click opens the normal mode; Ctrl held while the right button is released, the extended one.
   void btnTechViewerClick(bool extended = false);

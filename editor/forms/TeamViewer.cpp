@@ -83,8 +83,7 @@ void TTeamViewer::FillTeamList(TCsvObject* select) {
     TLvUpdater lv(&lvTeams, true, false, true);
     TCsvComponent* table = Table();
     btnNewEnabled = table || !currentTag_.empty();
-    // PENDING(match viewer): "Best matches" opens the match viewer once it exists.
-    btnTeamMatchEnabled = false;
+    btnTeamMatchEnabled = table && teamMatchViewer;
     for (int r = 0; table && r < table->GetInt(1); ++r) {
       TCsvObject* row = table->GetObjectA(r);
       if (row) RefreshTeamRow(lv.Add(std::string(), row));
@@ -235,6 +234,21 @@ void TTeamViewer::btnReloadClick() {
   techTeams_->Reload();
   RefillKeeping(shown ? &copy : nullptr);
   NotifyForms(UM_RELOADED, this, techTeams_, nullptr);
+}
+
+void TTeamViewer::btnTeamMatchClick(bool fromMouseUp) {
+  TCsvComponent* table = Table();
+  if (!table || !teamMatchViewer) return;
+  {
+    THourGlass wait;
+    teamMatchViewer->ShowDaysOption(fromMouseUp);
+    teamMatchViewer->ShowTeamMatches(tech_, table, techTeams_, nullptr, nullptr);
+  }
+  if (ShowTeamMatchViewer) ShowTeamMatchViewer();
+}
+
+void TTeamViewer::btnTeamMatchMouseUp(bool rightButton, bool ctrl) {
+  if (rightButton && ctrl) btnTeamMatchClick(true);
 }
 
 void TTeamViewer::Dispatch(TMessage& message) {

@@ -7,6 +7,7 @@
 #include "People.h"
 #include "Tech.h"
 #include "forms/PeopleViewer.h"
+#include "forms/TechTeamMatchViewer.h"
 
 namespace forms {
 
@@ -36,6 +37,9 @@ class TTeamViewer : public TPeopleViewer {
   void btnDelTeamClick();
   void btnSaveClick();
   void btnReloadClick();
+  // The country's best matches; from the Ctrl + right-click the days option is shown too.
+  void btnTeamMatchClick(bool fromMouseUp = false);
+  void btnTeamMatchMouseUp(bool rightButton, bool ctrl);
   void Dispatch(TMessage& message) override;
 
   // The skill index of a specialty token; -1 for an empty or unknown one.
@@ -46,6 +50,9 @@ class TTeamViewer : public TPeopleViewer {
   std::array<TEditState, kTeamEditCount> edits{};
   std::array<TComboState, kBoxes> cbTeamSkill{};
   bool btnTeamMatchEnabled = false;
+  // The match viewer made at start-up and how it is shown (modally); none: no best matches.
+  TTechTeamMatchViewer* teamMatchViewer = nullptr;
+  std::function<void()> ShowTeamMatchViewer;
 
  protected:
   void ModelFreed(vcl::TComponent* model) override;

@@ -88,7 +88,7 @@ TTechViewer::~TTechViewer() {
   destroying_ = true;
   for (vcl::TComponent* model : {static_cast<vcl::TComponent*>(tech_), static_cast<vcl::TComponent*>(units_),
                                  static_cast<vcl::TComponent*>(world_)})
-    watch_.Move(model, nullptr);
+    watch_.Watch(model, nullptr);
 }
 
 void TTechViewer::ModelFreed(vcl::TComponent* model) {
@@ -117,7 +117,7 @@ void TTechViewer::SetRootDir(const std::string& folder) {
 void TTechViewer::SetModels(TTech* tech, TUnits* units, TWorld* world) {
   auto replace = [this](auto*& stored, auto* model) {
     if (stored == model) return;
-    watch_.Move(stored, model);
+    watch_.Watch(stored, model);
     stored = model;
   };
   replace(tech_, tech);

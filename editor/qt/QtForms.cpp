@@ -98,6 +98,9 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
       "Qor 2 Edit is a viewer / editor for the database files of Valdrake 2, the Kelvast expansion\n\n"
       "Free software without warranty of any kind.");
   logic_ = std::make_unique<TQorMain>(this, prompt);
+  avgResearchViewer_ = std::make_unique<QtAvgResearchViewer>();
+  teamMatchViewer_ = std::make_unique<QtTechTeamMatchViewer>(avgResearchViewer_.get(),
+                                                             [this](const std::string& e) { ShowError(e); });
   logic_->OpenFileViewer = [this](const std::string& rootDir) {
     fileViewers_.push_back(std::make_unique<QtFileViewer>([this](const std::string& e) { ShowError(e); }));
     fileViewers_.back()->Logic().SetRootFolder(rootDir);
@@ -122,7 +125,14 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     ministerViewer_->show();
   };
   logic_->OpenTeamViewer = [this](const std::string& rootDir, TTech* tech, TTechTeams* teams, TWorld* world) {
-    if (!teamViewer_) teamViewer_ = std::make_unique<QtTeamViewer>([this](const std::string& e) { ShowError(e); });
+    if (!teamViewer_) {
+      teamViewer_ = std::make_unique<QtTeamViewer>([this](const std::string& e) { ShowError(e); });
+      teamViewer_->Logic().teamMatchViewer = &teamMatchViewer_->Logic();
+      teamViewer_->Logic().ShowTeamMatchViewer = [this] {
+        teamMatchViewer_->Show();
+        teamMatchViewer_->exec();
+      };
+    }
     teamViewer_->Logic().SetRootDir(rootDir);
     teamViewer_->Logic().SetModels(tech, teams, world);
     teamViewer_->Show();
@@ -146,6 +156,13 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     });
     techViewer_->show();
   };
+  logic_->OpenModelViewer = [this](const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world) {
+    if (!modelViewer_) modelViewer_ = std::make_unique<QtModelViewer>([this](const std::string& e) { ShowError(e); });
+    modelViewer_->Logic().SetRootDir(rootDir);
+    modelViewer_->Logic().SetModels(tech, units, world);
+    modelViewer_->Show();
+    modelViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -164,6 +181,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
           [this] { logic_->Guarded([this] { logic_->btnTeamsViewerClick(); }); });
   connect(buttons[btnLeaderViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLeaderViewerClick(); }); });
+  connect(buttons[btnModelsViewer], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnModelsViewerClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -185,6 +204,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   if (teamViewer_) teamViewer_->close();
   if (leaderViewer_) leaderViewer_->close();
   if (techViewer_) techViewer_->close();
+  if (modelViewer_) modelViewer_->close();
   QWidget::closeEvent(event);
 }
 
@@ -195,6 +215,9 @@ QtQorMain::~QtQorMain() {
   teamViewer_.reset();
   leaderViewer_.reset();
   techViewer_.reset();
+  modelViewer_.reset();
+  teamMatchViewer_.reset();
+  avgResearchViewer_.reset();
   logic_.reset();
 }
 

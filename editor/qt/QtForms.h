@@ -15,7 +15,9 @@
 #include "forms/QorMain.h"
 #include "qt/QtFileViewer.h"
 #include "qt/QtLeaderViewer.h"
+#include "qt/QtMatchViewers.h"
 #include "qt/QtMinisterViewer.h"
+#include "qt/QtModelViewer.h"
 #include "qt/QtProvinceViewer.h"
 #include "qt/QtTeamViewer.h"
 #include "qt/QtTechViewer.h"
@@ -70,6 +72,9 @@ class QtQorMain : public QWidget, public TQorMainView {
   QtTeamViewer* TeamViewer() const { return teamViewer_.get(); }
   QtLeaderViewer* LeaderViewer() const { return leaderViewer_.get(); }
   QtTechViewer* TechViewer() const { return techViewer_.get(); }
+  QtTechTeamMatchViewer* TechTeamMatchViewer() const { return teamMatchViewer_.get(); }
+  QtAvgResearchViewer* AvgResearchViewer() const { return avgResearchViewer_.get(); }
+  QtModelViewer* ModelViewer() const { return modelViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -87,6 +92,10 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::unique_ptr<QtTeamViewer> teamViewer_;
   std::unique_ptr<QtLeaderViewer> leaderViewer_;
   std::unique_ptr<QtTechViewer> techViewer_;  // created at the first click of "Tech tree"
+  // The research analyses, made at start-up; the model viewer at its button's first click.
+  std::unique_ptr<QtAvgResearchViewer> avgResearchViewer_;
+  std::unique_ptr<QtTechTeamMatchViewer> teamMatchViewer_;
+  std::unique_ptr<QtModelViewer> modelViewer_;
 };
 
 }  // namespace forms

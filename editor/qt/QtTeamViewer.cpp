@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include "qt/QtSkillIcons.h"
 #include "qt/QtViewerParts.h"
@@ -101,6 +102,20 @@ QtTeamViewer::QtTeamViewer(std::function<void(const std::string&)> showError) : 
   connect(btnDelTeam, &QPushButton::clicked, this, [this] { Run([this] { logic_.btnDelTeamClick(); }); });
   connect(btnSave, &QPushButton::clicked, this, [this] { Run([this] { logic_.btnSaveClick(); }); });
   connect(btnReload, &QPushButton::clicked, this, [this] { Run([this] { logic_.btnReloadClick(); }); });
+  connect(btnTeamMatch, &QPushButton::clicked, this, [this] { Run([this] { logic_.btnTeamMatchClick(); }); });
+  btnTeamMatch->installEventFilter(this);
+}
+
+bool QtTeamViewer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == btnTeamMatch && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton) {
+      const bool ctrl = (mouse->modifiers() & Qt::ControlModifier) != 0;
+      Run([this, ctrl] { logic_.btnTeamMatchMouseUp(true, ctrl); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void QtTeamViewer::showEvent(QShowEvent* event) {

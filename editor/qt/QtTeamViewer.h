@@ -36,6 +36,8 @@ class QtTeamViewer : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The "Best matches" button's right-button release, which a push button does not signal.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Run(const std::function<void()>& handler);

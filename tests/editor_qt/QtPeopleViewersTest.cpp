@@ -18,12 +18,10 @@ namespace {
 namespace fs = std::filesystem;
 
 using qtest::App;
+using qtest::Read;
+using qtest::Row;
+using qtest::Screenshot;
 using qtest::TypeOver;
-
-std::string Read(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 // The files the models read, the people tables and the portraits.
 fs::path PeopleCopy() {
@@ -52,18 +50,6 @@ struct Loaded {
     return out;
   }
 };
-
-int Row(QListWidget* list, const QString& text) {
-  for (int i = 0; i < list->count(); ++i)
-    if (list->item(i)->text() == text) return i;
-  return -1;
-}
-
-void Screenshot(QWidget* w, const char* name) {
-  const fs::path shots = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-  fs::create_directories(shots);
-  EXPECT_TRUE(w->grab().save(QString::fromStdString((shots / name).string())));
-}
 
 TEST(QtPeopleViewers, MinisterViewerEditsOneNameAndSavesOnlyThatCell) {
   App();

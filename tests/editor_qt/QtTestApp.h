@@ -5,7 +5,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 namespace qtest {
 
@@ -46,6 +51,25 @@ inline void Type(QWidget* w, const QString& text) {
 inline void TypeOver(QLineEdit* edit, const QString& text) {
   edit->selectAll();
   Type(edit, text);
+}
+
+inline std::string Read(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The row of a list box item with that text; -1 when absent.
+inline int Row(QListWidget* list, const QString& text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->text() == text) return i;
+  return -1;
+}
+
+// A picture of the window under the build tree.
+inline void Screenshot(QWidget* w, const char* name) {
+  const std::filesystem::path shots = std::filesystem::path(QOR_TEST_BINARY_DIR) / "screenshots";
+  std::filesystem::create_directories(shots);
+  EXPECT_TRUE(w->grab().save(QString::fromStdString((shots / name).string())));
 }
 
 }  // namespace qtest

@@ -251,6 +251,8 @@ const char* const kNameHeader = "#KEY;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALI
 
 }  // namespace
 
+int ModelGenerations(int32_t divisionType) { return Generations(divisionType); }
+
 void WriteUnitModels(DataFolder& out) {
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) {
     std::vector<RootItem> items;
@@ -351,57 +353,6 @@ void WriteUnitNames(DataFolder& out) {
   perCountry += NameRow("MODEL_REB_0_0", "Irregular Infantry 1936");
   perCountry += NameRow("MODEL_REB_11_0", "Irregular Militia 1936");
   out.WriteText("config\\models.csv", perCountry);
-}
-
-// ---------------------------------------------------------------------------------------
-// Model pictures and illustrations: small 8-bit pictures, a band of the class's colour
-// with one stripe per generation, so each model's picture tells itself apart.
-
-namespace {
-
-Palette ModelPalette() {
-  Palette p{};
-  for (int i = 0; i < 256; ++i) p[static_cast<size_t>(i)] = Rgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
-                                                                 static_cast<std::uint8_t>(i)};
-  p[1] = {96, 112, 64};    // land
-  p[2] = {88, 120, 168};   // air
-  p[3] = {48, 64, 104};    // naval
-  p[4] = {200, 184, 120};  // stripes
-  p[5] = {168, 40, 32};    // a country's own variant
-  return p;
-}
-
-Bytes ModelPicture(int width, int height, std::uint8_t body, int stripes, bool own) {
-  std::vector<std::uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height), 230);
-  for (int y = height / 4; y < height - height / 4; ++y)
-    for (int x = 2; x < width - 2; ++x) px[static_cast<size_t>(y) * width + x] = body;
-  for (int s = 0; s <= stripes; ++s)
-    for (int y = height / 4; y < height - height / 4; ++y) px[static_cast<size_t>(y) * width + 4 + 3 * s] = 4;
-  if (own)
-    for (int x = 0; x < width; ++x) px[static_cast<size_t>(x)] = 5;
-  return EncodeBmp8(width, height, px, ModelPalette());
-}
-
-std::uint8_t ClassColour(int32_t divisionType) {
-  return IsLandDivisionType(divisionType) ? 1 : (divisionType <= 20 ? 2 : 3);
-}
-
-}  // namespace
-
-void WriteModelPictures(DataFolder& out) {
-  const std::string dir = "gfx\\interface\\models\\";
-  const auto name = [](int32_t a, int b) { return std::to_string(a) + "_" + std::to_string(b) + ".bmp"; };
-  for (int32_t t = 0; t < kDivisionTypeCount; ++t)
-    for (int g = 0; g < Generations(t); ++g) {
-      out.Write(dir + "MODEL_" + name(t, g), ModelPicture(24, 16, ClassColour(t), g, false));
-      out.Write(dir + "ill_div_" + name(t, g), ModelPicture(48, 32, ClassColour(t), g, false));
-    }
-  for (int32_t b = 1; b < kBrigadeTypeCount; ++b)
-    for (int g = 0; g < BrigadeGenerations(b); ++g) out.Write(dir + "ill_bri_" + name(b, g), ModelPicture(48, 32, 1, g, false));
-  // Germany's own armour: a picture of model 2, and illustrations of models 0 and 2 only, so
-  // model 1 falls back to model 0 and model 3 to model 2.
-  out.Write(dir + "GER_MODEL_" + name(5, 2), ModelPicture(24, 16, 1, 2, true));
-  for (int g : {0, 2}) out.Write(dir + "ill_div_GER_" + name(5, g), ModelPicture(48, 32, 1, g, true));
 }
 
 }  // namespace sample

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "DataFolder.h"
 
 namespace sample {
@@ -10,8 +12,11 @@ void WriteBuildingCosts(DataFolder& out);
 // config\unit_names.csv (class texts, model names) and config\models.csv (names one
 // country uses instead): rows of a tag, ten language columns and the editor's "X".
 void WriteUnitNames(DataFolder& out);
-// gfx\interface\models: a small picture and an illustration of every model, brigade
-// illustrations, and Germany's own armour pictures with a gap in its model numbers.
+// The number of models of a division type.
+int ModelGenerations(int32_t divisionType);
+// gfx\interface\models: a silhouette of its service for every division model (44 x 44),
+// one illustration of every division (192 x 104) and brigade class (96 x 56), and the own
+// pictures of two countries, Germany's with a gap in its model numbers.
 void WriteModelPictures(DataFolder& out);
 
 }  // namespace sample
