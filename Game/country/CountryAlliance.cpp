@@ -87,14 +87,6 @@ std::string NamesOf(const CountryGroup& group, uint32_t exceptA, uint32_t except
   return JoinCountryNames(group.GetMembers(), exceptA, exceptB);
 }
 
-void ExecLeaveAlliance(uint32_t country, const TypedId& alliance) {
-  auto* leave = new AllianceMemberEvent(CKQEVT_EXEC_LEAVE_ALLIANCE, TypedId(3, country));
-  leave->Record().alliance = alliance;
-  leave->Record().requester = country;
-  leave->Record().flag = 0;
-  ExecEvent(leave);
-}
-
 // The country's puppets in the group follow it out.
 void PuppetsLeave(uint32_t master, const CountryGroup& group) {
   for (uint32_t c = 0; c < static_cast<uint32_t>(kCountryCount); ++c) {

@@ -50,14 +50,6 @@ void CopySliders(Country& to, const Country& from) {
   for (int32_t s = 0; s < kPolicySliders; ++s) to.policy->sliders[s] = std::clamp(from.policy->sliders[s], 0, 9);
 }
 
-void ExecLeaveAlliance(uint32_t country, const TypedId& alliance) {
-  auto* leave = new AllianceMemberEvent(CKQEVT_EXEC_LEAVE_ALLIANCE, TypedId(3, country));
-  leave->Record().alliance = alliance;
-  leave->Record().requester = country;
-  leave->Record().flag = 0;
-  ExecEvent(leave);
-}
-
 // Every tie of R ends: control marks, access, guarantees, pacts; R's puppets leave its old
 // alliance.
 void CutTies(Country& r, const CountryGroup* oldAlliance) {

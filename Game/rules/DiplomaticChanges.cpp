@@ -127,3 +127,11 @@ void StartWar(uint32_t a, uint32_t b, bool recurse) {
   for (uint32_t m : MembersOf(country ? country->alliance : nullptr))
     if (m != a) StartWar(m, a, false);
 }
+
+void ExecLeaveAlliance(uint32_t country, const TypedId& alliance) {
+  auto* leave = new AllianceMemberEvent(CKQEVT_EXEC_LEAVE_ALLIANCE, TypedId(3, country));
+  leave->Record().alliance = alliance;
+  leave->Record().requester = country;
+  leave->Record().flag = 0;
+  ExecEvent(leave);
+}

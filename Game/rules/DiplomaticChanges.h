@@ -30,3 +30,5 @@ void CedeOccupiedProvinces(uint32_t owner, uint32_t occupier);
 // network). With recurse a also leaves the wars it fights on the other side, and the other
 // members of its alliance are brought into a's wars the same way.
 void StartWar(uint32_t a, uint32_t b, bool recurse);
+// The country leaves the alliance at once, here only (every machine runs the same step).
+void ExecLeaveAlliance(uint32_t country, const TypedId& alliance);
