@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,15 @@ inline std::vector<std::vector<std::string>> SplitTable(const std::string& text)
   if (!field.empty()) lines.back().push_back(field);
   if (lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// Key and first language column of the sample folder's config\text.csv (the folder given).
+inline std::map<std::string, std::string> LanguageTexts(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> texts;
+  const Bytes b = ReadAll(folder / "config" / "text.csv");
+  for (const auto& fields : SplitTable(std::string(b.begin(), b.end())))
+    if (fields.size() > 1) texts.emplace(fields[0], fields[1]);
+  return texts;
 }
 
 }  // namespace sampletest

@@ -13,14 +13,6 @@ using namespace sampletest;
 
 namespace {
 
-std::map<std::string, std::string> LanguageTexts() {
-  std::map<std::string, std::string> texts;
-  const Bytes b = ReadAll(fs::path(QOR_TEST_DATA_DIR) / "config" / "text.csv");
-  for (const auto& fields : SplitTable(std::string(b.begin(), b.end())))
-    if (fields.size() > 1) texts.emplace(fields[0], fields[1]);
-  return texts;
-}
-
 // The conversions of a text; -1 when one of them is not "%s".
 int TextArguments(const std::string& text) {
   int n = 0;
@@ -37,7 +29,7 @@ int TextArguments(const std::string& text) {
 }
 
 TEST(DiplomacySample, EveryMessageTakesTheTextsItsSenderGives) {
-  const std::map<std::string, std::string> texts = LanguageTexts();
+  const std::map<std::string, std::string> texts = LanguageTexts(QOR_TEST_DATA_DIR);
   ASSERT_FALSE(texts.empty());
   const std::pair<const char*, int> keys[] = {
       {"PEACEPROV", 1},   {"DECLWAR", 2},     {"DECLWAROTHER", 3}, {"JOINWAROTHER", 4}, {"TCPTUS", 2},

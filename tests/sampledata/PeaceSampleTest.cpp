@@ -14,16 +14,8 @@ using namespace sampletest;
 
 namespace {
 
-std::map<std::string, std::string> LanguageTexts() {
-  std::map<std::string, std::string> texts;
-  const Bytes b = ReadAll(fs::path(QOR_TEST_DATA_DIR) / "config" / "text.csv");
-  for (const auto& fields : SplitTable(std::string(b.begin(), b.end())))
-    if (fields.size() > 1) texts.emplace(fields[0], fields[1]);
-  return texts;
-}
-
 TEST(PeaceSample, PeaceTermsAndInfluenceTextsFitTheirArguments) {
-  const std::map<std::string, std::string> texts = LanguageTexts();
+  const std::map<std::string, std::string> texts = LanguageTexts(QOR_TEST_DATA_DIR);
   auto text = [&](const char* key) {
     const auto found = texts.find(key);
     return found == texts.end() ? std::string() : found->second;
