@@ -30,6 +30,7 @@ class AIEventRouter {
   // Two-value notices (Broadcast2).
   static constexpr uint32_t kPeace = 22;  // the two countries made peace
   static constexpr uint32_t kWarStarted = 23;  // the first country is at war with the second
+  static constexpr uint32_t kProvinceOwnerChanged = 26;  // the old owner and the province
   static constexpr uint32_t kRebelArmyCreated = 27;  // the rebels and the army's province
 
   using UnitNotice = void (*)(uint32_t kind, Unit* unit);

@@ -850,9 +850,33 @@ class Country : public FixedIdObject, public NamedObject {
   float GetReinforcementTimeFactor() const;
   // ---- end of the production block.
 
+  // ---- Annexation, peace, alliances, influence, coups and puppets (CountryAnnex.cpp,
+  // CountryPeace.cpp, CountryAlliance.cpp, CountryInfluence.cpp).
+  // This country absorbs the loser (itself: the loser dissolves). Never for the rebels,
+  // never while another annexation runs.
+  void AnnexCountry(uint32_t loser, uint8_t setProvinceDate, uint8_t annexAll);
+  static bool IsAnnexationInProgress();
+  // Scheduler::ForEach's visitor: an event to or from RemovedCountryId gets the null receiver.
+  static void DropEventsOfRemovedCountry(CKQEvent* event);
+  // The division serves this country: owner set, model values taken again, strength and
+  // organisation kept.
+  void AdoptDivision(Division& division);
+  // Takes this country out of its war against the other.
+  void LeaveWarWith(uint32_t other, bool returnOccupied, bool cedeOccupied);
+  // The branches of the diplomatic event that change a government or a country's existence.
+  void ApplyInfluence(Country& actor, uint32_t result);
+  void ApplyCoup(Country& actor, uint32_t result);
+  void ApplyPuppetRegime(Country& actor, uint32_t target, uint32_t result);
+  void ApplyReleasePuppet(Country& actor);
+  void ApplyAnnexNation(Country& actor);
+  // ---- end of the annexation block.
+
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
 };
+
+// The id of the country the last annexation removed; null at program start.
+extern TypedId RemovedCountryId;
 
 // The countries in play, indexed by country index; none where no country exists.
 // Who leads each country, by country index: 0 the computer, 1 the local human player, 2 a

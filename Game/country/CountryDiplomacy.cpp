@@ -29,9 +29,12 @@
 namespace {
 
 enum DiplomaticAction : uint32_t {
+  kInfluenceNation = 6,
+  kCoupNation = 7,
   kAssumeMilitaryControl = 11,
   kCancelMilitaryControl = 12,
   kAnnexNation = 15,
+  kPuppetRegime = 16,
   kDemandTerritory = 17,
   kTrade = 18,
   kOfferNonAggression = 19,
@@ -39,6 +42,7 @@ enum DiplomaticAction : uint32_t {
   kOfferTradeAgreement = 21,
   kCancelTradeAgreement = 22,
   kCancelPeaceTreaty = 23,
+  kReleasePuppet = 25,
 };
 
 constexpr uint32_t kDeclined = 1;
@@ -268,8 +272,13 @@ int Country::OnDiplomaticEvent(CKQEvent* event) {
       TellAgreement(p, {78, 76, 77}, false, {});
       break;
     case kAnnexNation:
-      // PENDING(annexation by diplomacy): its own branch, which ends the handler at once.
+      // Neither a cost nor the statistics of the country that is gone.
+      ApplyAnnexNation(*actor);
       return 3;
+    case kInfluenceNation: ApplyInfluence(*actor, d->value); break;
+    case kCoupNation: ApplyCoup(*actor, d->value); break;
+    case kPuppetRegime: ApplyPuppetRegime(*actor, d->addressed, d->value); break;
+    case kReleasePuppet: ApplyReleasePuppet(*actor); break;
     case kDemandTerritory:
       if (reply == kAccepted) {
         const std::vector<uint32_t> ids = DemandedProvinces(p);
@@ -337,8 +346,6 @@ int Country::OnDiplomaticEvent(CKQEvent* event) {
       break;
     }
     default:
-      // PENDING(influence and puppets): influence, coup, puppet regime and release of a
-      // puppet have branches of their own; the rest is the tail alone.
       break;
   }
   if (reply == 0) actor->AddMoney(-static_cast<float>(actor->relations.GetDiplomaticActionCost(d->action, 0, this)));

@@ -10,6 +10,7 @@
 
 #include "country/Country.h"
 #include "country/CountryEvents.h"
+#include "country/CountryRemoval.h"
 #include "engine/MusicPlayer.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
@@ -261,7 +262,10 @@ bool IsHostOnlyDiplomacy(uint16_t type) {
   return type == CKQEVT_DIPLOMATIC_EVENT || (type >= CKQEVT_SPLIT_WAR && type <= CKQEVT_JOIN_WAR) ||
          type == CKQEVT_EXEC_GUARANTEE || type == CKQEVT_BREAK_GUARANTEE ||
          (type >= CKQEVT_EXEC_OFFER_MILITARY_ACCESS && type <= CKQEVT_EXEC_REVOKE_MILITARY_ACCESS) ||
-         type == CKQEVT_END_PUPPET || type == CKQEVT_END_MASTERY;
+         type == CKQEVT_END_PUPPET || type == CKQEVT_END_MASTERY ||
+         // Alliances, annexations, peace offers and the war setup.
+         (type >= CKQEVT_CREATE_ALLIANCE && type <= CKQEVT_ALLIANCE_SUB_OFFER) || type == CKQEVT_OFFER_PEACE ||
+         (type >= CKQEVT_EXEC_OFFER_ANNEXATION && type <= CKQEVT_EXEC_SETUP_WAR);
 }
 
 const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
@@ -319,6 +323,8 @@ bool Country::TakesRequestFrom(const CKQEvent& event) const {
 
 int Country::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
+  // An annexation inside the handler deletes no country before it returns.
+  const CountryHandlerScope scope;
   const uint16_t type = event->GetType();
   // Battle results are the host's to give: a peer's is dropped.
   if ((type == CKQEVT_PROVBATTLEWON || type == CKQEVT_PROVBATTLELOST) && !IsFromHostOrLocal(*event)) {

@@ -41,24 +41,24 @@
   X(OnExecRevokeMilitaryAccess, OWN) \
   X(OnExecGuarantee, OWN) \
   X(OnExecOfferAnnexation, USED) \
-  X(OnExecSetAnnexation, USED) \
-  X(OnExecDeclineAnnexation, USED) \
-  X(OnOfferPeace, USED) \
-  X(OnExecAcceptPeace, USED) \
-  X(OnExecDeclinePeace, USED) \
-  X(OnExecCreatePeaceOffer, USED) \
-  X(OnExecDestroyAlliance, USED) \
-  X(OnExecJoinAlliance, USED) \
-  X(OnExecLeaveAlliance, USED) \
-  X(OnExecInviteAlliance, USED) \
-  X(OnExecAskJoinAlliance, USED) \
-  X(OnExecDeclineAllianceOffer, USED) \
-  X(OnExecBannedFromAlliance, USED) \
-  X(OnExecDeclineAllianceJoin, USED) \
-  X(OnAllianceAddOffer, USED) \
-  X(OnAllianceSubOffer, USED) \
-  X(OnCreateAlliance, USED) \
-  X(OnExecSetupWar, USED) \
+  X(OnExecSetAnnexation, OWN) \
+  X(OnExecDeclineAnnexation, OWN) \
+  X(OnOfferPeace, OWN) \
+  X(OnExecAcceptPeace, OWN) \
+  X(OnExecDeclinePeace, OWN) \
+  X(OnExecCreatePeaceOffer, OWN) \
+  X(OnExecDestroyAlliance, OWN) \
+  X(OnExecJoinAlliance, OWN) \
+  X(OnExecLeaveAlliance, OWN) \
+  X(OnExecInviteAlliance, OWN) \
+  X(OnExecAskJoinAlliance, OWN) \
+  X(OnExecDeclineAllianceOffer, OWN) \
+  X(OnExecBannedFromAlliance, OWN) \
+  X(OnExecDeclineAllianceJoin, OWN) \
+  X(OnAllianceAddOffer, OWN) \
+  X(OnAllianceSubOffer, OWN) \
+  X(OnCreateAlliance, OWN) \
+  X(OnExecSetupWar, OWN) \
   X(OnWeDeclareWar, OWN) \
   X(OnTheyDeclareWar, OWN) \
   X(OnJoinWar, OWN) \

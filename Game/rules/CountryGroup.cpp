@@ -26,6 +26,7 @@ void CountryGroup::Init() {
   defensive = 0;
   dissolved = 0;
   exception = 0;
+  openOffers = 0;
 }
 
 bool CountryGroup::IsEstablished() const {

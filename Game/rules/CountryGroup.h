@@ -52,6 +52,7 @@ class CountryGroup : public NamedObject, public RegisteredObject {
   uint8_t defensive = 0;
   uint8_t dissolved = 0;
   uint32_t exception = 0;  // a country index, 0 for none
+  int32_t openOffers = 0;  // invitations sent and not yet answered
   List<uint32_t> secondList;  // not empty: never dissolved by itself
 
  private:

@@ -7,6 +7,10 @@
 
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "data/Globals.h"
 #include "rules/CountryGroup.h"
 #include "rules/RelationFlags.h"
 #include "rules/War.h"
@@ -85,7 +89,7 @@ void MakeSeparatePeace(const PeaceParty& leaving, const PeaceParty& other) {
 
 void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner) { HandBack(occupier, owner); }
 
-void AnnexOccupiedProvinces(uint32_t ownerIndex, uint32_t occupierIndex) {
+void CedeOccupiedProvinces(uint32_t ownerIndex, uint32_t occupierIndex) {
   Country* owner = CountryAt(ownerIndex);
   Country* occupier = CountryAt(occupierIndex);
   if (!owner || !occupier || owner->annexation_pending) return;
@@ -94,4 +98,40 @@ void AnnexOccupiedProvinces(uint32_t ownerIndex, uint32_t occupierIndex) {
     if (!n->deleted) ids.push_back(n->value);
   for (uint32_t id : ids)
     if (Province* p = GetProvince(id); p && p->owner == owner) p->ChangeOwner(occupier, 0);
+}
+
+void StartWar(uint32_t a, uint32_t b, bool recurse) {
+  if (!TheGlobals || a == b || !CountryAt(a) || !CountryAt(b)) return;
+  std::vector<War*> wars;
+  for (ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->GetAttackers() && n->value->GetDefenders()) wars.push_back(n->value);
+  for (War* war : wars) {
+    CountryGroup* attackers = war->GetAttackers();
+    CountryGroup* defenders = war->GetDefenders();
+    CountryGroup* bSide = attackers->GetMembers().Contains(b)   ? attackers
+                          : defenders->GetMembers().Contains(b) ? defenders
+                                                                : nullptr;
+    if (!bSide) continue;
+    CountryGroup* other = bSide == attackers ? defenders : attackers;
+    if (recurse && other->GetMembers().Contains(a)) {
+      auto* leave = new LeaveWarEvent(CKQEVT_LEAVE_WAR, TypedId(3, a));
+      leave->Record().war = *war->GetTypedId();
+      PostEventNetLocal(leave);
+    }
+    if (bSide->GetMembers().Contains(a)) continue;
+    PostEventNetLocal(new EventSetupWar(CKQEVT_JOIN_WAR, TypedId(3, a), *war->GetTypedId(), *bSide->GetTypedId(),
+                                        kNullId, a, other->GetLeader(), 0));
+  }
+  if (!recurse) return;
+  Country* country = CountryAt(a);
+  for (uint32_t m : MembersOf(country ? country->alliance : nullptr))
+    if (m != a) StartWar(m, a, false);
+}
+
+void ExecLeaveAlliance(uint32_t country, const TypedId& alliance) {
+  auto* leave = new AllianceMemberEvent(CKQEVT_EXEC_LEAVE_ALLIANCE, TypedId(3, country));
+  leave->Record().alliance = alliance;
+  leave->Record().requester = country;
+  leave->Record().flag = 0;
+  ExecEvent(leave);
 }

@@ -24,4 +24,11 @@ void RemoveCountryFromGroup(const TypedId& group, uint32_t country);
 // leaves its own side.
 void MakeSeparatePeace(const PeaceParty& leaving, const PeaceParty& other);
 void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner);
-void AnnexOccupiedProvinces(uint32_t owner, uint32_t occupier);
+// The owner's provinces that the occupier controls become the occupier's.
+void CedeOccupiedProvinces(uint32_t owner, uint32_t occupier);
+// Brings a into the wars b fights and a does not, on b's side (join events, here and on the
+// network). With recurse a also leaves the wars it fights on the other side, and the other
+// members of its alliance are brought into a's wars the same way.
+void StartWar(uint32_t a, uint32_t b, bool recurse);
+// The country leaves the alliance at once, here only (every machine runs the same step).
+void ExecLeaveAlliance(uint32_t country, const TypedId& alliance);

@@ -7,6 +7,7 @@
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/EventClasses.h"
@@ -114,7 +115,7 @@ void Province::ChangeOwner(Country* country, uint8_t keepUnits) {
     unit->isExiled = 0;
     if (!unit->retreat) unit->UpdateFlag();
   }
-  // PENDING(ai router): notification 26 with the old owner and the province.
+  AIEventRouter::Broadcast2(AIEventRouter::kProvinceOwnerChanged, old ? old->GetIndex() : 0, id);
 }
 
 void Province::SetController(Country* country, uint8_t captured) {

@@ -95,7 +95,7 @@ TEST_F(DiplomaticChangesTest, OccupiedProvincesGoBackOrPassUnlessGuarded) {
   EXPECT_TRUE(A().controlled_provinces.IsEmpty());
 
   GetProvince(6)->SetController(&A(), 0);
-  AnnexOccupiedProvinces(kB, kA);
+  CedeOccupiedProvinces(kB, kA);
   EXPECT_EQ(GetProvince(6)->owner, &A());
   EXPECT_EQ(GetProvince(7)->owner, &B());
 }

@@ -126,6 +126,13 @@ void WriteCountryTables(DataFolder& out) {
                 "  liberate = no\r\n"
                 "  regular_id = SPA\r\n"
                 "  intrinsic_gov_type = social_democrat\r\n"
+                "}\r\n"
+                // Not in play: a coup in the United States has a government to put in.
+                "CSA = {\r\n"
+                "  revolt = no\r\n"
+                "  liberate = no\r\n"
+                "  regular_id = USA\r\n"
+                "  intrinsic_gov_type = paternal_autocrat\r\n"
                 "}\r\n");
 }
 

@@ -70,6 +70,21 @@ std::vector<std::pair<std::string, std::string>> DiplomacyTexts() {
       {"CANMILOTHE", "%s gives up military access: %s leaves %s."},
       {"REVMILUS", "%sWe have revoked the military access of %s."},
       {"REVMILOTHER", "%sThe military access of %s to %s is revoked."},
+      // peace terms: the giving party and the taking one (a province and its new owner)
+      {"PEACETERM_ANNEX", "%s is annexed by %s."},
+      {"PEACETERM_QUO", "Status quo ante bellum."},
+      {"PEACETERM_PROV", "%s to %s"},
+      {"PEACETERM_ACCESS", "%s grants %s military access. "},
+      {"PEACETERM_PUPPET", "%s becomes a puppet of %s. "},
+      {"PEACETERM_DISARM", "%s disarms before %s. "},
+      // how well an influence went, and the policy slider it moved (its name and new value)
+      {"SUCC_HARDLY", "hardly"},
+      {"SUCC_BARELY", "barely"},
+      {"SUCC_OK", "with some success"},
+      {"SUCC_GOOD", "well"},
+      {"SUCC_VGOOD", "very well"},
+      {"SUCC_EXTREMELY", "extremely well"},
+      {"EE_SET_DOMESTIC", "%s moves to %d."},
   };
 }
 
