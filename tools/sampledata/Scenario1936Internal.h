@@ -68,6 +68,8 @@ void AddForces1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;
 // the release frees the projects' stand-in teams and technologies before the game goes.
 void AddProduction1936(const World1936& world);
+// Germany's building site near its capital.
+void AddConstructionSites1936();
 void ReleaseProduction1936();
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);

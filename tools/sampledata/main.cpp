@@ -16,6 +16,7 @@
 #include "InterfaceButtons.h"
 #include "UnitSymbols.h"
 #include "MapFiles.h"
+#include "CounterPictures.h"
 #include "MapMarkers.h"
 #include "Fonts.h"
 #include "Palettes.h"
@@ -76,11 +77,13 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
     sample::WriteMapMarkers(out);
+    sample::WriteCounterPictures(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
