@@ -140,6 +140,8 @@ const uint32_t* Palette::Table(int32_t shade) const {
   }
 }
 
+Palette* FindLoadedPalette(const char* name) { return name ? FindPalette(name) : nullptr; }
+
 Palette* GetPalette(const char* name) {
   if (!name) name = "";
   if (Palette* found = FindPalette(name)) return found;

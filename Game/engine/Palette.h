@@ -30,6 +30,8 @@ class Palette {
 
 // The palette of that name, loaded on first request; a failed load is not retried.
 Palette* GetPalette(const char* name);
+// The palette of that name when it is already loaded; none otherwise (nothing is loaded).
+Palette* FindLoadedPalette(const char* name);
 // Rebuilds every palette's colour tables for the current pixel format.
 void RebuildAllPalettes();
 // Deletes every palette (at exit).

@@ -9,6 +9,10 @@ SharedImage::SharedImage(const char* path) : CImage(path, kMemorySystem) {
 
 SharedImage::SharedImage(int32_t w, int32_t h, int32_t kind) : CImage(w, h, 16, kind) { ClearToColorKey(); }
 
+SharedImage::SharedImage(int32_t w, int32_t h, int32_t kind, int32_t bits) : CImage(w, h, bits, kind) {
+  ClearToColorKey();
+}
+
 ImageCache::~ImageCache() { Clear(); }
 
 uint32_t ImageCache::BucketOf(const char* name) {

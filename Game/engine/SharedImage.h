@@ -11,6 +11,8 @@ class SharedImage : public CImage {
   explicit SharedImage(const char* path);
   // A private blank image, cleared to the transparent colour.
   SharedImage(int32_t width, int32_t height, int32_t memoryKind);
+  // The same at another depth (8: palette indices).
+  SharedImage(int32_t width, int32_t height, int32_t memoryKind, int32_t bits);
 
   char name[256] = {};
   int32_t referenceCount = 0;

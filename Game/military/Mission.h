@@ -92,6 +92,9 @@ class Mission {
 
 // The unit's task and its province, applied here and sent to the other machines.
 void PostSetTask(Unit* unit, uint32_t task, uint32_t province);
+// A move of the unit to the province for the unit server (undated): executed by authority
+// (delivered here only on the machine with authority, sent there from the others), or here.
+void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDate& start, bool byAuthority);
 
 // The kind's name text; null above 29.
 const char* GetMissionName(uint32_t kind);

@@ -9,6 +9,7 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "military/UnitMarker.h"
 #include "rules/Combat.h"
 #include "world/Area.h"
 #include "world/PathSearch.h"
@@ -98,7 +99,7 @@ Country* Unit::SetOwner(Country* newOwner) {
     if (!name.empty()) defaultLeader.SetName(name.c_str());
     defaultLeader.SetCategory(IsNaval() ? 1 : (IsAir() ? 2 : 0));
     if (leader) leader->SetCountry(newOwner);
-    // PENDING(unit sprites): the counter is refreshed here.
+    RefreshCounter();
     UpdateFlag();
   }
   ForEachDivision(divisions, [&](Division& d) { d.owner = newOwner; });
@@ -163,9 +164,9 @@ void Unit::Stop() {
   const bool wasMoving = IsMoving();
   DisarmPendingStep();
   UpdateFlag();
-  // PENDING(unit counters): the counter goes to placement 0.
   const SpriteKey& k = figure->GetKey();
   figure->SetKey(k.country, k.type, kActionStand, kSpriteDirectionNone, k.level);
+  PlaceCounter(0);
   pathOverlay->Hide();
   pathOverlay->Clear();
   movePath.RemoveAll();
@@ -427,7 +428,7 @@ void Unit::PlaceIn(uint32_t provinceId) {
   location = provinceId;
   if (Province* p = GetProvince()) {
     p->AddUnit(this);
-    figure->SetPosition(p->army_point.x, p->army_point.y);
+    PlaceCounter(0);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A land, air or naval unit on the map: a stack of divisions under one owner.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Identity.h"
@@ -22,6 +23,7 @@ class NavalUnit;
 class AirUnit;
 class UnitPathOverlay;
 class UnitSprite;
+struct UnitPictures;
 
 class Unit : public NamedObject, public RegisteredObject {
  public:
@@ -304,6 +306,25 @@ class Unit : public NamedObject, public RegisteredObject {
   // Leader assignment's working values: the present leader's fit and the unit's priority.
   float leaderFit = 0.0f;
   float leaderPriority = 0.0f;
+
+  // ---- The unit on the map: placement, facing, counter and marker (UnitCounter.cpp).
+  // Figure and counter strip to their place in the province for placement mode 0..4.
+  void PlaceCounter(uint32_t mode);
+  // The figure's action and direction, and the direction counters, towards the next path
+  // province or the battle's attackers.
+  virtual void UpdateFacing();
+  // The figure's key and the strip's frame from the divisions; each kind chooses its own.
+  virtual void UpdateCounter();
+  void RefreshCounter() { UpdateCounter(); }
+  // The marker's bar: mean strength and the organisation level.
+  virtual void RefreshInterface();
+  // The counter strip with the counters option on, else the figure moved by (dx, dy).
+  void DrawOnMap(int32_t dx, int32_t dy, bool counters, uint32_t mode);
+  // Made on first use; the pictures are shared by name.
+  UnitPictures& GetPictures();
+  bool HasPictures() const { return pictures != nullptr; }
+  uint32_t counterPlacement = 0;
+  std::unique_ptr<UnitPictures> pictures;
 
   static constexpr uint32_t kNoCountryIndex = 164;
 };

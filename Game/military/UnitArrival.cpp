@@ -88,7 +88,7 @@ void SetFigure(Unit& unit, int32_t action, int32_t direction) {
 }
 }  // namespace
 
-void Unit::CombatStarted(const TypedId& battleId, bool /*attacker*/) {
+void Unit::CombatStarted(const TypedId& battleId, bool attacker) {
   UpdateFlag();
   isPatrolling = 0;
   Combat* battle = FindCombat(battleId);
@@ -105,7 +105,9 @@ void Unit::CombatStarted(const TypedId& battleId, bool /*attacker*/) {
     if (IsMoving() && now.IsAfter(departureDate))
       stepHours = static_cast<uint32_t>(HourCount(now) - HourCount(departureDate));
   }
-  // PENDING(unit counters): placement 1 or 2 and the facing towards the battle.
+  PlaceCounter(attacker ? 1 : 2);
+  // An army faces the battle's attackers; the figure fires either way.
+  if (IsLand() && battles.GetCount() == 1) UpdateFacing();
   SetFigure(*this, kActionFire, GetFigure() ? GetFigure()->GetKey().direction : kSpriteDirectionNone);
   moveHook = &Unit::MoveHookInBattle;
   if (NavalUnit* fleet = AsNavalUnit(); fleet && IsAuthority()) {
@@ -132,7 +134,11 @@ void Unit::CombatEnded(const TypedId& battleId) {
     if (!n->deleted && n->value) n->value->target = kNullId;
   if (!battles.IsEmpty() || !currentCombat.IsNull()) return;
   moveHook = &Unit::MoveHookIdle;
-  if (!IsMoving()) SetFigure(*this, kActionStand, kSpriteDirectionNone);
+  if (IsMoving()) UpdateFacing();
+  else SetFigure(*this, kActionStand, kSpriteDirectionNone);
+  PlaceCounter(0);
+  RefreshInterface();
+  UpdateCounter();
   AIEventRouter::BroadcastUnit(kCombatLeft + KindOffset(*this), this);
   // PENDING(air missions, missiles): the next sortie and the spent flying bombs.
 }
@@ -141,6 +147,7 @@ void Unit::BombardStarted(const TypedId& bombardmentId, bool attacker) {
   isPatrolling = 0;
   isBombardAttacker = attacker ? 1 : 0;
   if (FindCombat(bombardmentId)) currentCombat = bombardmentId;
+  PlaceCounter(attacker ? 4 : 2);
   SetFigure(*this, kActionFire, GetFigure() ? GetFigure()->GetKey().direction : kSpriteDirectionNone);
   moveHook = &Unit::MoveHookInBattle;
 }
@@ -152,7 +159,11 @@ void Unit::BombardEnded(const TypedId& bombardmentId) {
   }
   if (!battles.IsEmpty() || !currentCombat.IsNull()) return;
   moveHook = &Unit::MoveHookIdle;
-  if (!IsMoving()) SetFigure(*this, kActionStand, kSpriteDirectionNone);
+  if (IsMoving()) UpdateFacing();
+  else SetFigure(*this, kActionStand, kSpriteDirectionNone);
+  PlaceCounter(0);
+  RefreshInterface();
+  UpdateCounter();
 }
 
 int Unit::GainBattleExperience(uint32_t value) {

@@ -4,7 +4,9 @@
 #include "engine/Input.h"
 #include "events/SessionState.h"
 #include "military/Leader.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
+#include "military/UnitDescription.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 
@@ -301,4 +303,14 @@ void UnitList::ClearExileMarks() {
 void UnitList::MoveAllTo(List<Unit*>& other) {
   ForEachUnit(*this, [&](Unit& u) { other.AddTail(&u); });
   RemoveAll();
+}
+
+const char* UnitList::GetDescription(const Country* viewer) const { return DescribeUnits(*this, viewer); }
+
+void UnitList::PostMoveAddDest(uint32_t target, const GameDate& date, bool flag) {
+  for (ListNode<Unit*>* n = GetHead(); n; n = n->next) {
+    Unit* unit = n->deleted ? nullptr : n->value;
+    if (!unit || unit->retreat) continue;
+    ExecMoveOrder(unit, target, flag ? 1 : 0, date, true);
+  }
 }

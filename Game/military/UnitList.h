@@ -76,6 +76,13 @@ class UnitList : public List<Unit*> {
   void ClearExileMarks();
   // Appends every unit to the other list, then empties this one.
   void MoveAllTo(List<Unit*>& other);
+
+  // What the viewer knows of the units (military/UnitDescription.h); one buffer.
+  const char* GetDescription(const Country* viewer) const;
+  // The move queue: one move order to the unit server per unit that is not retreating, in
+  // list order, executed by authority; flag 1 lets the path replace the old one.
+  void PostMoveAddDest(uint32_t target, const GameDate& date, bool flag);
+  void AddMoveDestination(uint32_t target, const GameDate& date) { PostMoveAddDest(target, date, true); }
 };
 
 // The list forms of the members of the same names, for any list of units (a province's).

@@ -117,7 +117,8 @@ int Unit::SetMovePath(bool replace, const List<uint16_t>& provinces) {
     AppendPathArrows(last ? last->next : movePath.GetHead(), true);
     return 0;
   }
-  // PENDING(unit counters): the facing and counter placement 0.
+  UpdateFacing();
+  PlaceCounter(0);
   moveHook = &Unit::MoveHookOnPath;
   if (isSelected && IsMoving()) RefreshPathOverlay();
   return 0;

@@ -14,23 +14,9 @@
 
 namespace {
 
-constexpr TypedId kUnitServerId{2, 3};
-
 // The kinds that only record the mission: the hourly step acts on them later.
 bool RecordsOnly(uint32_t kind) {
   return kind == 0 || (kind >= 3 && kind <= 17) || (kind >= 19 && kind <= 24) || kind == 27;
-}
-
-void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDate& start, bool byAuthority) {
-  auto* order = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, kUnitServerId);
-  order->Record().unit = *unit->GetTypedId();
-  order->Record().destination = static_cast<uint16_t>(province);
-  order->Record().replace = replace;
-  order->Record().startDate = start;
-  if (byAuthority)
-    ExecEventByAuthority(order);
-  else
-    ExecEvent(order);
 }
 
 // The machine with authority orders any unit (its rules and the computer's); a client only
@@ -43,6 +29,18 @@ bool MayCommand(const Unit* unit) {
 }
 
 }  // namespace
+
+void ExecMoveOrder(Unit* unit, uint32_t province, uint8_t replace, const GameDate& start, bool byAuthority) {
+  auto* order = new UnitOrderEvent(CKQEVT_UNITMOVE_ADD_DEST, kUnitServerId);
+  order->Record().unit = *unit->GetTypedId();
+  order->Record().destination = static_cast<uint16_t>(province);
+  order->Record().replace = replace;
+  order->Record().startDate = start;
+  if (byAuthority)
+    ExecEventByAuthority(order);
+  else
+    ExecEvent(order);
+}
 
 void PostSetTask(Unit* unit, uint32_t task, uint32_t province) {
   if (!unit) return;

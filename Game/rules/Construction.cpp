@@ -1,38 +1,200 @@
 #include "rules/Construction.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
-#include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "core/Token.h"
-#include "rules/ProvinceImprovement.h"
+#include "country/CountryTag.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/Scheduler.h"
+#include "events/SessionState.h"
+#include "military/ProgressBarSprite.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
 
-int32_t Construction::Load(ScriptReader& reader) {
-  return reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
+namespace {
+
+constexpr int32_t kBarWidth = 44, kBarHeight = 7, kBarBorder = 2;
+
+// A date as a count of 30-day months' days.
+int32_t DayCount(const GameDate& d) { return (d.year * 12 + d.month) * 30 + d.day; }
+
+int32_t Int(const Token& value) { return std::atoi(value.text); }
+
+}  // namespace
+
+Construction::Construction(int32_t action, uint32_t siteFlags, const GameDate& end, uint32_t provinceId,
+                           uint32_t countryIndex, int32_t level, uint8_t successFlag)
+    : figure(new UnitSprite()),
+      success(successFlag),
+      flags(siteFlags),
+      startdate(GetGameDate()),
+      enddate(end),
+      bar(new ProgressBarSprite(kBarWidth, kBarHeight, kBarBorder)),
+      country(countryIndex),
+      province(provinceId) {
+  figure->SetAction(action);
+  if (level != 0) figure->SetLevel(level);
+  AssignNewId();
+}
+
+Construction::Construction() : figure(new UnitSprite()), bar(new ProgressBarSprite(kBarWidth, kBarHeight, kBarBorder)) {}
+
+Construction::~Construction() {
+  delete figure;
+  delete bar;
+}
+
+int32_t Construction::GetProgress(const GameDate& now) const {
+  const int32_t total = DayCount(enddate) - DayCount(startdate);
+  if (total <= 0) return 100;
+  return std::clamp((DayCount(now) - DayCount(startdate)) * 100 / total, 0, 100);
+}
+
+int Construction::HandleEvent(CKQEvent* event) {
+  if (!event) return 0;
+  if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) {
+    if (const int32_t p = GetProgress(GetGameDate()); p != lastPercent) {
+      bar->SetValueWithCountryColour(p, country);
+      lastPercent = p;
+    }
+  }
+  return figure->HandleEvent(event);
+}
+
+std::string Construction::GetTooltip(int32_t x, int32_t y) const {
+  const GameDate now = GetGameDate();
+  if (!HitTest(x, y) || enddate.ToHours() <= now.ToHours()) return {};
+  const int32_t months = (DayCount(enddate) - DayCount(now)) / 30;
+  if (months >= 1) return FormatChecked(GetTextOrKey("CONSTRUCTIONREMAIN"), static_cast<long>(months));
+  return GetTextOrKey("CONSTRUCTIONREMAIN2");
+}
+
+void Construction::SetPosition(int32_t x, int32_t y) {
+  figure->SetPosition(x, y);
+  bar->SetPosition(x, y + figure->GetSprite()->GetHeight() / 2);
+}
+
+bool Construction::HitTest(int32_t x, int32_t y) const { return bar->HitTest(x, y) || figure->HitTest(x, y); }
+
+void Construction::Draw() {
+  if (TheMap && !(TheMap->GetDrawFlags() & flags)) return;
+  figure->Draw(0);
+  bar->Draw(0);
+}
+
+void Construction::PostExpiry() {
+  if (!TheScheduler) return;  // a reader outside a game
+  PostEventLocalAt(new EventSize24(CKQEVT_EXPIRE_CONSTRUCTION, TypedId(4, province), *GetTypedId(), 0), enddate);
+}
+
+int Construction::Load(ScriptReader& reader) {
+  int32_t x = 0, y = 0;
+  const int32_t result = reader.ReadBlock(CutBlock::Fail, [&]() -> int32_t {
     const Token& value = reader.value;
-    if (reader.key.id == KW_date && value.id == TOK_OPEN_BRACE) {
-      if (Date::Load(date, reader) != 0) return -1;
-    } else if (value.id == TOK_OPEN_BRACE) {
-      if (!reader.SkipBlock()) return -1;
-    } else if (reader.key.id == KW_type) {
-      kind = ImprovementKindFromTypeWord(value.id);
-    } else if (reader.key.id == KW_location) {
-      province = static_cast<uint32_t>(std::atoi(value.text));
-    } else if (reader.key.id == KW_size) {
-      size = static_cast<float>(std::atof(value.text));
+    switch (reader.key.id) {
+      case KW_success: success = std::strcmp(value.text, "yes") == 0 ? 1 : 0; break;
+      case KW_level: figure->SetLevel(Int(value)); break;
+      case KW_action: figure->SetAction(Int(value)); break;
+      // An unknown tag builds for no country.
+      case KW_tag: country = FindCountryByTag(value.text); break;
+      case KW_startdate:
+      case KW_enddate:
+        if (value.id != TOK_OPEN_BRACE ||
+            Date::Load(reader.key.id == KW_startdate ? startdate : enddate, reader) != 0)
+          return -1;
+        break;
+      case KW_province: {
+        const int32_t id = Int(value);
+        if (id < 1 || id >= static_cast<int32_t>(kProvinceCount)) reader.ReportParseError("construction: Out of range province");
+        province = static_cast<uint32_t>(id);
+        break;
+      }
+      case KW_flags: flags = static_cast<uint32_t>(std::strtoul(value.text, nullptr, 10)); break;
+      case KW_x: x = Int(value); break;
+      case KW_y: y = Int(value); break;
+      case KW_id: {
+        TypedId id;
+        if (value.id != TOK_OPEN_BRACE || id.Read(reader) != 0) return -1;
+        SetId(id);
+        break;
+      }
+      default: reader.ReportParseError("construction: Unexpected field");
     }
     return kReadOn;
   });
+  if (result != 0) return -1;
+  if (GetTypedId()->IsNull()) AssignNewId();
+  SetPosition(x, y);
+  // Once the block is whole, so that the province is known whatever the key order.
+  PostExpiry();
+  return 0;
 }
 
 ScriptBlockNode* Construction::Save() const {
   auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_type, new ScriptKeywordNode(ImprovementKindToTypeWord(kind))));
-  block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(static_cast<int32_t>(province))));
-  block->AddChild(new ScriptAssignmentNode(KW_size, new ScriptFloatNode(size)));
-  block->AddChild(new ScriptAssignmentNode(KW_date, Date::Save(date)));
+  const Point at = figure->GetPosition();
+  auto put = [&](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
+  put(KW_id, GetTypedId()->ToScriptNode());
+  put(KW_action, new ScriptIntNode(figure->GetKey().action));
+  put(KW_province, new ScriptIntNode(static_cast<int32_t>(province)));
+  put(KW_flags, new ScriptIntNode(static_cast<int32_t>(flags)));
+  put(KW_startdate, Date::Save(startdate));
+  put(KW_enddate, Date::Save(enddate));
+  put(KW_x, new ScriptIntNode(at.x));
+  put(KW_y, new ScriptIntNode(at.y));
+  put(KW_tag, new ScriptStringNode(GetCountryTagRecord(country).tag));
   return block;
+}
+
+Construction* ConstructionList::Add(int32_t action, int32_t x, int32_t y, uint32_t flags, const GameDate& end,
+                                    uint32_t province, uint32_t country, int32_t level, uint8_t success) {
+  auto* site = new Construction(action, flags, end, province, country, level, success);
+  site->SetPosition(x, y);
+  AddTail(site);
+  site->PostExpiry();
+  return site;
+}
+
+void ConstructionList::DrawAll() {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) n->value->Draw();
+}
+
+void ConstructionList::ForwardEvent(CKQEvent* event) {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) n->value->HandleEvent(event);
+}
+
+Construction* ConstructionList::HitTest(int32_t x, int32_t y) const {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->HitTest(x, y)) return n->value;
+  return nullptr;
+}
+
+bool ConstructionList::RemoveAndDelete(const Construction* site) {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (!n->deleted && n->value == site) {
+      Construction* gone = n->value;
+      Remove(gone);
+      delete gone;
+      return true;
+    }
+  return false;
+}
+
+void ConstructionList::DeleteAll() {
+  for (auto* n = GetHead(); n; n = n->next)
+    if (!n->deleted) delete n->value;
+  RemoveAll();
 }

@@ -1,22 +1,74 @@
 #pragma once
-// A building under way in a province: what is built, where, how far, and when it is done.
+// A building site on the map: an animated figure with a bar below it that fills from the
+// day the site was made to the day it expires, and a tooltip with the months still to go.
 #include <cstdint>
+#include <string>
 
 #include "core/GameDate.h"
+#include "core/Identity.h"
+#include "core/List.h"
+#include "core/NamedObject.h"
 
+class CKQEvent;
+class ProgressBarSprite;
 class ScriptBlockNode;
 class ScriptReader;
+class UnitSprite;
 
-class Construction {
+class Construction : public NamedObject, public RegisteredObject {
  public:
-  // The block after its opening brace, up to and including the closing one: type, location,
-  // size and date; other keys and blocks are passed over. 0, or -1 when the input ends.
-  int32_t Load(ScriptReader& reader);
-  // The block Load reads; the caller holds it.
-  ScriptBlockNode* Save() const;
+  // A new site of the country, started today, with a new id.
+  Construction(int32_t action, uint32_t flags, const GameDate& end, uint32_t province, uint32_t country,
+               int32_t level, uint8_t success);
+  // An empty site for Load.
+  Construction();
+  ~Construction() override;
+  Construction(const Construction&) = delete;
+  Construction& operator=(const Construction&) = delete;
 
-  int32_t kind = 0;       // improvement kind 1..10
-  uint32_t province = 0;  // where it is built
-  float size = 0.0f;      // the levels it adds
-  GameDate date;          // when it is finished
+  // The loop tick refreshes the bar's progress; every event then animates the figure.
+  int HandleEvent(CKQEvent* event) override;
+  // The block after its opening brace through the closing one. An unknown key, or a province
+  // outside the map, is the reader's fatal error. Posts the site's expiry. 0; -1 when the
+  // input ends inside the block.
+  int Load(ScriptReader& reader) override;
+  // id, action, province, flags, startdate, enddate, x, y, tag; the caller holds it.
+  ScriptBlockNode* Save() const;
+  // The months still to go while the bar or the figure is hit before the end; else empty.
+  std::string GetTooltip(int32_t x, int32_t y) const;
+
+  // Figure at the point, bar half the figure's height below it.
+  void SetPosition(int32_t x, int32_t y);
+  bool HitTest(int32_t x, int32_t y) const;
+  // Figure, then bar, while the map's layers include the site's.
+  void Draw();
+  // The share of the time gone, 0..100 (100 for a site that ends when it starts).
+  int32_t GetProgress(const GameDate& now) const;
+  // Posts _CKQEVT_EXPIRE_CONSTRUCTION_ to the province, dated at the end, on this machine.
+  void PostExpiry();
+
+  UnitSprite* figure;        // owned
+  uint8_t success = 0;       // read from a saved block only
+  uint32_t flags = 0;        // map layer bits
+  int32_t lastPercent = -1;  // the progress shown last
+  GameDate startdate;
+  GameDate enddate;
+  ProgressBarSprite* bar;    // owned; 44 x 7, border 2
+  uint32_t country = 0;
+  uint32_t province = 0;
+};
+
+// A province's building sites (owned by the province).
+class ConstructionList : public List<Construction*> {
+ public:
+  // A new site at the map point, appended, its expiry posted.
+  Construction* Add(int32_t action, int32_t x, int32_t y, uint32_t flags, const GameDate& end, uint32_t province,
+                    uint32_t country, int32_t level, uint8_t success);
+  void DrawAll();
+  void ForwardEvent(CKQEvent* event);
+  // The first site hit; none.
+  Construction* HitTest(int32_t x, int32_t y) const;
+  // Takes the site out and deletes it; false when it is not in the list.
+  bool RemoveAndDelete(const Construction* site);
+  void DeleteAll();
 };

@@ -14,6 +14,7 @@
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
+#include "military/BattleProgressBar.h"
 #include "military/GameLists.h"
 #include "shell/MainLoop.h"
 #include "engine/CImage.h"
@@ -169,6 +170,7 @@ constexpr ServiceEntry kGameServices[] = {
      [] {
        for (int i : {0, 1, 4}) StartupFontObjects[i].ClearCharPictures();
      }},
+    {"battle progress bitmaps", Made<BattleProgressBar::LoadImages>, BattleProgressBar::FreeImages},
     {"button pieces", Made<CreateGenericButtonPieces>, DestroyGenericButtonPieces},
     {"dialog frame sets", Made<CreateDialogFrameSets>, DestroyDialogFrameSets},
     {"screen spans", Made<CreateScreenSpans>, DestroyScreenSpans},

@@ -55,6 +55,7 @@ enum class Service : uint8_t {
   kAnimationList,
   kGlobals,
   kFonts,
+  kBattleProgressBitmaps,
   kButtonPieces,
   kDialogFrameSets,
   kScreenSpans,

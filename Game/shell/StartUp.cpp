@@ -23,6 +23,7 @@
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "events/TrafficStatistics.h"
+#include "military/ProgressBarSprite.h"
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
@@ -221,7 +222,7 @@ void ClearBackBuffer() {
 }
 
 void LoadFonts() {
-  // PENDING(military): LoadBattleProgressBitmaps.
+  StartService(Service::kBattleProgressBitmaps);
   StartService(Service::kFonts);
   SaveDebugLog("Fonts Initialized!\r\n");
 }
@@ -252,6 +253,7 @@ void LoadMainPalettes(LoadingWindow& loading) {
   ShowProgress(loading, 40, "INIT_INTERFACE");
   GetPalette("arrows.act");
   GetPalette("statusbar.act");
+  ProgressBarSprite::InitPalette();
   GetPalette("blob.bmp");
   GetPalette("cred_backgroundpic_palette.bmp");
   SaveDebugLog("MainPalettes initialized!\r\n");

@@ -35,6 +35,10 @@ class MapPlayer {
   TypedId currentDivisionId;
   // A box selection is being dragged out.
   virtual bool IsBoxSelecting() const { return false; }
+  // The pictures the unit stacks borrow: the selection marker and the marks of a fleet with
+  // armies (air false) or air units (true) aboard; none by default.
+  virtual Sprite* GetSelectionMarker() { return nullptr; }
+  virtual Sprite* GetCarriedUnitsPicture(bool /*air*/) { return nullptr; }
 
   uint8_t tutorialScrollLock = 0;  // while set, arrow keys and edge scrolling do nothing
   int32_t tutorialCounter = 0;     // counts the player's scrolling in a tutorial

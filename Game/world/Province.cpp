@@ -34,9 +34,7 @@ Province::~Province() {
 }
 
 void Province::DeleteConstructions() {
-  for (auto* n = constructions.GetHead(); n; n = n->next)
-    if (!n->deleted) delete n->value;
-  constructions.RemoveAll();
+  constructions.DeleteAll();
 }
 
 void Province::ClearForNewGame() {

@@ -10,6 +10,7 @@
 #include "core/Identity.h"
 #include "core/List.h"
 #include "engine/UIElement.h"
+#include "rules/Construction.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/ResourceBundle.h"
 #include "world/PortMarker.h"
@@ -28,7 +29,6 @@ class Area;
 class Combat;
 class Development;
 class Convoy;
-class Construction;
 class ExcelFile;
 class ScriptBlockNode;
 class ScriptReader;
@@ -343,7 +343,7 @@ class Province : public UIElement, public IdentifiedObject {
 
  public:
   List<Development*> developments;  // the owner's building orders here
-  List<Construction*> constructions;  // owned; buildings under way
+  ConstructionList constructions;  // owned; buildings under way
   ResourceBundle resources;
   int32_t neighbour_additions = 0;
   int32_t beach_icon = 0;

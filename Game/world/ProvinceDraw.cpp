@@ -148,16 +148,16 @@ void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {
     if (OwnBuilding(improvements[kAntiAir])) show(m.antiAir, aa_point, kMarkAntiAir);
     if (OwnBuilding(improvements[kRadarStation]) && seen) show(m.radar, aa_point, kMarkRadar);
   }
-  // PENDING(constructions): in a mode other than 0 a visible province's constructions whose
-  // display flags meet the draw flags draw their two pictures.
+  // Building sites show on the map modes, each only on its own layers.
+  if (mode != 0 && seen) constructions.DrawAll();
 }
 
 int Province::Draw(uint32_t /*arg*/) {
   if (hidden || on_map != 1) return 0;
   const uint32_t flags = TheMap ? TheMap->GetDrawFlags() : kShowBuildings;
   if ((flags & kShowBuildings) && visible) {
-    if (port_marker) port_marker->units.DrawStack(true);
-    units->DrawStack(false);
+    if (port_marker) port_marker->units.DrawAll(false);
+    units->DrawAll(false);
   }
   if (!(flags & kShowWeather)) return 0;
   ProvinceMarkers& m = *GetMarkers();

@@ -44,11 +44,11 @@ int Province::HandleEvent(CKQEvent* event) {
     case CKQEVT_TIMER_MONTH: OnMonth(); return 0;
     case CKQEVT_TIMER_TICK_LOOP:
       if (const GameDate now = GetGameDate(); control.ToHours() > now.ToHours()) control = now;
-      // PENDING(constructions): the tick for each construction's pictures.
+      constructions.ForwardEvent(event);
       return 0;
     case CKQEVT_TICK_ANIMATIONS:
-      units->TickAnimation();
-      // PENDING(constructions): the constructions' animation.
+      units->TickAll(event);
+      constructions.ForwardEvent(event);
       // Markers not made yet (the province never drawn) start at their first frame when made.
       if (markers)
         for (Sprite* weather : {&markers->storm, &markers->snow, &markers->blizzard, &markers->rain})
@@ -60,15 +60,7 @@ int Province::HandleEvent(CKQEvent* event) {
       TypedId id;
       std::memcpy(&id, reinterpret_cast<const uint8_t*>(event->GetPayload()) + 14, sizeof id);
       // Only a construction of this province's own list is deleted, never another object.
-      const void* found = dynamic_cast<const void*>(FindObject(id));
-      if (!found) return 3;
-      for (auto* n = constructions.GetHead(); n; n = n->next)
-        if (!n->deleted && static_cast<const void*>(n->value) == found) {
-          Construction* gone = n->value;
-          constructions.Remove(gone);
-          delete gone;
-          break;
-        }
+      constructions.RemoveAndDelete(dynamic_cast<const Construction*>(FindObject(id)));
       return 3;
     }
     case CKQEVT_CHANGE_MANPOWER_PROVINCE: {

@@ -14,6 +14,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "military/UnitList.h"
 #include "platform/PathResolver.h"
 #include "rules/CombatServer.h"
 #include "rules/UnitServer.h"
@@ -403,6 +404,36 @@ TEST_F(UnitOrders, ParatroopersTakeSevenDaysOfStocks) {
       EXPECT_NEAR(GetProvince(2)->oilpool, c.oilPool, 1e-2) << i;
       EXPECT_NEAR(GetProvince(2)->supplypool, c.supplyPool, 1e-2) << i;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The move queue of a selection on the client: each unit's order reaches the host once, a
+// retreating unit gets none.
+TEST_F(UnitOrders, AGroupOrderReachesTheHostOncePerUnitAndSkipsTheRetreating) {
+  const TypedId first = AddUnit(kB, 1), retreating = AddUnit(kB, 1), last = AddUnit(kB, 1);
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    UnitOf(retreating)->retreat = 1;
+  }
+  world.Use(TwoMachines::kClient);
+  UnitList selection;
+  for (const TypedId& id : {first, retreating, last}) selection.AddTail(UnitOf(id));
+  selection.AddMoveDestination(3, GameDate());
+  selection.RemoveAll();
+  // Not delivered on the client: sent to the host, one message per moving unit.
+  EXPECT_FALSE(UnitOf(first)->IsMoving());
+  world.Pump();
+  EXPECT_EQ(world.machine(TwoMachines::kHost).inbox.size(), 2u);
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_EQ(Path(UnitOf(first)), (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(Path(UnitOf(last)), (std::vector<uint32_t>{2, 3}));
+    EXPECT_TRUE(Path(UnitOf(retreating)).empty());
   }
 }
 

@@ -97,6 +97,7 @@ TEST(GameServices, TheShutdownOrderIsFixed) {
   const char* const order[] = {"game timer",    "user settings",     "game session",   "session receiver", "music",
                                "video player",  "front-end manager", "sound device",   "console window",
                                "map",           "game screen",       "front-end shadows", "animation list", "globals", "fonts",
+                               "battle progress bitmaps",
                                "button pieces", "dialog frame sets", "screen spans",   "display",
                                "palettes",      "input handler",     "network owner"};
   ASSERT_EQ(GameServices().size(), std::size(order));

@@ -130,7 +130,8 @@ TEST_F(ProvinceRecordTest, EveryEntryRoundTripsByteForByte) {
       "province_revoltrisk = 3 weather = muddy terrain = \"forest\" "
       "ic = { type = ic location = 12 size = 3 current_size = 2 } infra = { type = infra location = 12 "
       "size = 0.5 current_size = 0.5 } "
-      "construction = { type = landfort location = 12 size = 1 date = { year = 1937 month = may day = 2 hour = 3 } } }";
+      "construction = { action = 1 province = 12 flags = 1 startdate = { year = 1936 month = may day = 2 hour = 3 } "
+      "enddate = { year = 1937 month = may day = 2 hour = 3 } x = 100 y = 200 } }";
   ASSERT_EQ(p->Load(Reader(block)), 0);
   EXPECT_EQ(p->constructions.GetCount(), 1u);
   EXPECT_FLOAT_EQ(p->max_oil, 2.5f);  // the maximum is raised to the output read
@@ -148,7 +149,7 @@ TEST_F(ProvinceRecordTest, EveryEntryRoundTripsByteForByte) {
 }
 
 TEST_F(ProvinceRecordTest, ACutBlockEnds) {
-  EXPECT_EQ(p->Load(Reader("points = 4 construction = { type = ic ")), 0);
+  EXPECT_EQ(p->Load(Reader("points = 4 construction = { action = 1 ")), 0);
   EXPECT_EQ(p->points, 4);
 }
 

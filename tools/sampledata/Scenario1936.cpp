@@ -337,6 +337,7 @@ void WriteScenario1936(DataFolder& out) {
   AddForces1936(world);
   AddProduction1936(world);
   AddConvoys1936(world);
+  AddConstructionSites1936();
 
   // The editor's split layout: victory points, the provinces and each country in a file of
   // their own. Capitals carry the victory points, the majors' more.

@@ -68,6 +68,8 @@ void AddForces1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;
 // the release frees the projects' stand-in teams and technologies before the game goes.
 void AddProduction1936(const World1936& world);
+// Germany's building site near its capital.
+void AddConstructionSites1936();
 void ReleaseProduction1936();
 // Britain's resource convoy from an overseas port home, on the route the game's search finds.
 void AddConvoys1936(const World1936& world);

@@ -176,6 +176,13 @@ void WriteSprites(DataFolder& out) {
       for (int d = 0; d < 8; ++d)
         out.WriteText(std::string("gfx\\map\\units\\t-") + t.name + ".a-" + kActions[a] + ".d-" + kDirections[d] + ".spr",
                       SpriteBlock(std::string(kShapeNames[t.shape]) + "_" + kActions[a] + "_" + kDirections[d] + ".bmp", a));
+  // Standing or firing in place faces no way in particular: the southward picture. A set
+  // without a type is the building site's figure.
+  for (const TypeShape& t : kTypes)
+    for (int a : {0, 2})
+      out.WriteText(std::string("gfx\\map\\units\\t-") + t.name + ".a-" + kActions[a] + ".spr",
+                    SpriteBlock(std::string(kShapeNames[t.shape]) + "_" + kActions[a] + "_s.bmp", a));
+  out.WriteText("gfx\\map\\units\\site.a-stand.spr", SpriteBlock("vehicle_stand_s.bmp", 0));
   // The German armour at level 2 in its own grey, the key parts in another order and case.
   for (int a = 0; a < 4; ++a)
     for (int d = 0; d < 8; ++d) {

@@ -18,6 +18,7 @@
 #include "InterfaceButtons.h"
 #include "UnitSymbols.h"
 #include "MapFiles.h"
+#include "CounterPictures.h"
 #include "MapMarkers.h"
 #include "Fonts.h"
 #include "Palettes.h"
@@ -82,11 +83,13 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
     sample::WriteMapMarkers(out);
+    sample::WriteCounterPictures(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
