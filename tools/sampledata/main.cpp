@@ -10,6 +10,7 @@
 #include "LoadPictures.h"
 #include "Countries.h"
 #include "DataFolder.h"
+#include "CombatTexts.h"
 #include "DiplomacyTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::SetupTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
