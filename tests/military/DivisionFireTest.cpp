@@ -149,7 +149,7 @@ TEST_F(DivisionFireTest, CombatEventsScaleEachHitAndABreakthroughReachesHeadquar
       {kNoCombatEvent, true, kInfantry, 1.0f, 1.0f},       {kEncirclement, true, kInfantry, 1.75f, 1.0f},
       {kEncirclement, false, kInfantry, 1.0f, 0.9f},       {kTacticalWithdrawal, false, kInfantry, 0.5f, 0.75f},
       {kNoCombatEvent, true, kHeadquarters, 0.0f, 1.0f},   {kBreakthrough, true, kHeadquarters, 1.0f, 1.5f},
-      {kBreakthrough, false, kHeadquarters, 0.0f, 1.0f},
+      {kBreakthrough, false, kHeadquarters, 0.8f, 1.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "event " << c.event << " attacker " << c.firerIsAttacker);
