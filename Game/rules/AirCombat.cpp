@@ -17,20 +17,11 @@ using namespace combat_terms;
 namespace {
 
 enum : int32_t {
-  kMultiRole = 12,
-  kInterceptor = 13,
-  kStrategicBomber = 14,
-  kNavalBomber = 16,
-  kCas = 17,
-};
-enum : int32_t {
   kAirSuperiority = 48,
   kNavalAviation = 49,
   kArmyAviation = 50,
   kCarpetBombing = 51,
 };
-constexpr int32_t kChiefOfAir = 9;
-
 // The weathers that record their term; frozen and muddy only scale.
 uint32_t WeatherModifier(int32_t weather) {
   switch (weather) {
@@ -46,16 +37,16 @@ float MinisterTerm(const Division& d, bool attacking) {
   const int32_t chief = ChiefPersonality(d.owner, kChiefOfAir);
   const int32_t t = d.type;
   if (!attacking) {
-    if (t == kMultiRole && chief == kAirSuperiority) return 0.05f;
-    if ((t == kInterceptor || t == kCas) && chief == kArmyAviation) return 0.05f;
-    if (t == kStrategicBomber && chief == kCarpetBombing) return 0.05f;
-    if (t == kNavalBomber && chief == kNavalAviation) return 0.05f;
+    if (t == kMultiRoleType && chief == kAirSuperiority) return 0.05f;
+    if ((t == kInterceptorType || t == kCasType) && chief == kArmyAviation) return 0.05f;
+    if (t == kStrategicBomberType && chief == kCarpetBombing) return 0.05f;
+    if (t == kNavalBomberType && chief == kNavalAviation) return 0.05f;
     return 0.0f;
   }
-  if ((t == kMultiRole || t == kInterceptor) && chief == kAirSuperiority) return 0.05f;
-  if (t == kStrategicBomber && chief == kCarpetBombing) return 0.1f;
-  if (t == kNavalBomber && chief == kNavalAviation) return 0.05f;
-  if (t == kCas && chief == kArmyAviation) return 0.05f;
+  if ((t == kMultiRoleType || t == kInterceptorType) && chief == kAirSuperiority) return 0.05f;
+  if (t == kStrategicBomberType && chief == kCarpetBombing) return 0.1f;
+  if (t == kNavalBomberType && chief == kNavalAviation) return 0.05f;
+  if (t == kCasType && chief == kArmyAviation) return 0.05f;
   return 0.0f;
 }
 
@@ -120,7 +111,7 @@ void AirCombatSide::ComputeUnitModifiers(Unit* unit, CombatSide& enemy) {
         f *= 1.1f;
         r.Add(attacking ? BM_OFFENSIVE_DOCTRINE : BM_DEFENSIVE_DOCTRINE, 0.1f, false);
       }
-      if (bombers && dv.type == kInterceptor) {
+      if (bombers && dv.type == kInterceptorType) {
         f += GetMiscCombat(23);
         r.Add(BM_INTERCEPT, GetMiscCombat(23), false);
       }

@@ -29,6 +29,25 @@ enum : int32_t {
   kHillsFighter = 23,
 };
 
+// Division types the modifiers name.
+enum : int32_t {
+  kInfantryType = 0,
+  kMotorizedType = 2,
+  kMechanizedType = 3,
+  kLightArmorType = 4,
+  kArmorType = 5,
+  kParatrooperType = 6,
+  kMarineType = 7,
+  kBergsjaegerType = 8,
+  kMultiRoleType = 12,
+  kInterceptorType = 13,
+  kStrategicBomberType = 14,
+  kNavalBomberType = 16,
+  kCasType = 17,
+};
+// Cabinet positions whose personality counts.
+inline constexpr int32_t kChiefOfStaff = 6, kChiefOfArmy = 7, kChiefOfAir = 9;
+
 // Entries of the modifier table.
 inline constexpr int32_t kNightAttack = 6;
 inline constexpr int32_t kNightDefense = 23;

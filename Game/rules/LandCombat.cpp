@@ -26,17 +26,7 @@ using namespace combat_terms;
 
 namespace {
 
-// Division and brigade types the modifiers name.
-enum : int32_t {
-  kInfantryType = 0,
-  kMotorizedType = 2,
-  kMechanizedType = 3,
-  kLightArmorType = 4,
-  kArmorType = 5,
-  kParatrooperType = 6,
-  kMarineType = 7,
-  kBergsjaegerType = 8,
-};
+// Brigade types the modifiers name.
 enum : int32_t {
   kArtillery = 1,
   kSpArtillery = 2,
@@ -54,7 +44,6 @@ enum : int32_t {
   kArmouredSpearhead = 41,
   kVerticalEnvelopment = 52,
 };
-constexpr int32_t kChiefOfStaff = 6, kChiefOfArmy = 7, kChiefOfAir = 9;
 constexpr uint32_t kMissionShoreBombardment = 24;
 constexpr int32_t kExpertTraitBase = 24;
 constexpr int32_t kHeadquartersTerm = 38;

@@ -111,6 +111,13 @@ class CombatModifiersTest : public ::testing::Test {
     for (uint32_t c : {kA, kB}) CountryTable[c]->task_efficiency[kAirSuperiority] = 0.5f;
   }
   static void Misc(int index, float value) { TheGlobals->combatValues[index] = value; }
+  // A building of the kind and level in the battle's province.
+  static void Build(int32_t kind, float level) {
+    auto* building = new ProvinceImprovement();
+    building->SetKind(kind);
+    building->baseLevel = building->currentLevel = level;
+    GetProvince(kP)->SetImprovement(kind, building);
+  }
   static Country& Of(uint32_t c) { return *CountryTable[c]; }
 
   Unit* Add(uint32_t owner, uint32_t province, int kind, uint32_t count, int32_t type, int32_t rank = 0) {
@@ -290,28 +297,19 @@ TEST_F(LandModifiers, EachTermAsATableOfCases) {
       {"a land fort of two levels",
        [](T& t, Scene&) {
          t.Misc(18, -0.1f);
-         auto* fort = new ProvinceImprovement();
-         fort->SetKind(kLandFort);
-         fort->baseLevel = fort->currentLevel = 2.0f;
-         GetProvince(kP)->SetImprovement(kLandFort, fort);
+         Build(kLandFort, 2.0f);
        },
        true, 0.8f, 0.8f, BM_FORT_MODIFIER, -0.2f, 1},
       {"a fortress buster", [](T& t, Scene& s) {
          t.Misc(18, -0.1f);
-         auto* fort = new ProvinceImprovement();
-         fort->SetKind(kLandFort);
-         fort->baseLevel = fort->currentLevel = 2.0f;
-         GetProvince(kP)->SetImprovement(kLandFort, fort);
+         Build(kLandFort, 2.0f);
          s.attacker->defaultLeader.AddTrait(6);
        },
        true, 0.85f, 0.85f, BM_FORT_MODIFIER, -0.15f, 1},
       {"a fort below -0.99 is held there",
        [](T& t, Scene&) {
          t.Misc(18, -0.5f);
-         auto* fort = new ProvinceImprovement();
-         fort->SetKind(kLandFort);
-         fort->baseLevel = fort->currentLevel = 9.0f;
-         GetProvince(kP)->SetImprovement(kLandFort, fort);
+         Build(kLandFort, 9.0f);
        },
        true, 0.01f, 0.01f, BM_FORT_MODIFIER, -0.99f, 1},
       {"dissent", [](T& t, Scene&) { t.Misc(20, -0.01f); t.Of(kB).dissent = 10.0f; }, false, 0.9f, 0.9f,
@@ -430,10 +428,7 @@ TEST_F(CombatModifiersTest, AirTerms) {
       {"a radar of the enemy's", kMultiRoleType, kInterceptorType,
        [](T& t, Unit&, Unit&) {
          t.Misc(22, 0.1f);
-         auto* radar = new ProvinceImprovement();
-         radar->SetKind(kRadarStation);
-         radar->baseLevel = radar->currentLevel = 2.0f;
-         GetProvince(kP)->SetImprovement(kRadarStation, radar);
+         Build(kRadarStation, 2.0f);
        },
        true, 1.2f, 1.2f, BM_RADAR_STATION, 0.2f},
       {"three wings on a side", kMultiRoleType, kInterceptorType, [](T& t, Unit&, Unit&) { t.Misc(24, -0.1f); }, true,
@@ -482,10 +477,7 @@ TEST_F(CombatModifiersTest, RocketsTakeOnlyWeatherLimitMissionStackingSupplyAndD
   Misc(22, 0.1f);
   Misc(21, -0.2f);
   Of(kA).dissent = 10.0f;
-  auto* radar = new ProvinceImprovement();
-  radar->SetKind(kRadarStation);
-  radar->baseLevel = radar->currentLevel = 2.0f;
-  GetProvince(kP)->SetImprovement(kRadarStation, radar);
+  Build(kRadarStation, 2.0f);
   Unit* a = Add(kA, 2, TwoMachines::kAirGroup, 1, kFlyingBombType);
   Unit* d = Add(kB, kP, TwoMachines::kAirGroup, 1, kInterceptorType);
   a->base = kP;
