@@ -431,7 +431,7 @@ class Country : public FixedIdObject, public NamedObject {
   List<int32_t> brigade_models[kBrigadeTypes];
   List<int32_t> scrapped_division_models[kDivisionTypes];
   List<int32_t> scrapped_brigade_models[kBrigadeTypes];
-  uint16_t unit_values[kDivisionTypes][kUnitValueCount] = {};  // from the game's table when made
+  int16_t unit_values[kDivisionTypes][kUnitValueCount] = {};  // signed percentages, from the game's table
   // counterattack, assault, encirclement, ambush, delay, tactical withdrawal, breakthrough
   float combat_event_chances[7];
   float hq_supply_eff = 0.01f;

@@ -197,7 +197,7 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
         if (value.id != TOK_OPEN_BRACE) return;
         ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) {
           const int32_t i = UnitModifierFromKeyword(modifierKey);
-          if (i >= 0) unit_values[type][i] = static_cast<uint16_t>(std::atoi(modifier.text));
+          if (i >= 0) unit_values[type][i] = static_cast<int16_t>(std::atoi(modifier.text));
         });
       });
       break;

@@ -26,6 +26,7 @@
 #include "events/PayloadText.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
+#include "rules/Combat.h"
 #include "world/Province.h"
 #include "world/Weather.h"
 
@@ -164,7 +165,7 @@ void Globals::ReadUnitModifiers() {
         field[0] = '\0';
         file.ReadString(field);
         // Rows beyond the table are read and dropped.
-        if (r < kUnitModifierRows) unitModifiers[c][r] = static_cast<uint16_t>(std::atoi(field));
+        if (r < kUnitModifierRows) unitModifiers[c][r] = static_cast<int16_t>(std::atoi(field));
       }
     }
     // The rest of the line; a field that ended it already leaves nothing to skip.
@@ -172,7 +173,7 @@ void Globals::ReadUnitModifiers() {
   }
 }
 
-uint16_t Globals::GetUnitModifier(int32_t type, int32_t row) const {
+int16_t Globals::GetUnitModifier(int32_t type, int32_t row) const {
   if (type < 0 || type >= kUnitModifierTypes || row < 0 || row >= kUnitModifierRows) return 0;
   return unitModifiers[type][row];
 }
@@ -351,6 +352,7 @@ int Globals::HandleEvent(CKQEvent* event) {
     RebuildTreatyFlags();
     ApplyTradeAgreements();
   } else if (type == CKQEVT_TIMER_HOUR) {
+    ExpireCombatEvents();
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());
     if (TheGameTimer && TheGameTimer->date.hour % 6 == 0 && event->GetPayloadCapacity() >= sizeof(TimerHourPayload))
@@ -369,4 +371,14 @@ int Globals::HandleEvent(CKQEvent* event) {
   return OfferToDiplomaticRecords(event);
 }
 
+void Globals::ExpireCombatEvents() {
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p || !p->combats) continue;
+    for (auto* n = p->combats->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) n->value->ExpireCombatEvent();
+  }
+}
+
 float GetMiscEconomy(int32_t index) { return TheGlobals ? TheGlobals->GetMiscEconomy(index) : 0.0f; }
+float GetMiscCombat(int32_t index) { return TheGlobals ? TheGlobals->GetMiscCombat(index) : 0.0f; }

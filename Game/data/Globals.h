@@ -50,6 +50,8 @@ class Globals {
   virtual int32_t ReadGlobals(ScriptReader& reader);
   // The result is not used by the broadcast.
   virtual int HandleEvent(CKQEvent* event);
+  // ---- Combat events: the hourly expiry in every battle of provinces 0..2607.
+  void ExpireCombatEvents();
 
   // The model lists the unit model files fill, one per division type and per brigade type;
   // they live from the database load to the end of the program. An entry is the n-th model
@@ -77,7 +79,7 @@ class Globals {
   float GetMiscResearch(int32_t index) const;
   float GetResourceValue(int32_t index) const;
   // 0 outside the table.
-  uint16_t GetUnitModifier(int32_t type, int32_t row) const;
+  int16_t GetUnitModifier(int32_t type, int32_t row) const;
 
   // --- People tables (PeopleTables.cpp) ---
   // One semicolon table per country in db\tech\teams\, db\ministers\ and db\leaders\ (of
@@ -145,7 +147,7 @@ class Globals {
   void WriteWars(ScriptBlockNode* block) const;
   // The event to the treaties and then the alliances, last to first: 3 when one took it.
   int OfferToDiplomaticRecords(CKQEvent* event);
-  uint16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};
+  int16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};  // signed percentages
   uint8_t dormantLeaders = 0;
   float resourceValues[kResourceValueCount] = {};
   float economyValues[kEconomyValueCount] = {};
@@ -196,3 +198,5 @@ extern Globals* TheGlobals;
 // The misc economy value of the running game; 0 without one. 27 is the base revolt risk of a
 // province that changes owner, 28 its monthly decay.
 float GetMiscEconomy(int32_t index);
+// The combat list of db\misc.txt; 0 without the global data or outside the list.
+float GetMiscCombat(int32_t index);

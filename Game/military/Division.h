@@ -147,7 +147,7 @@ class Division : public NamedObject, public RegisteredObject {
   float GetDailySupplyConsumption() const;
   float GetDailyFuelConsumption() const;
   // The owner's transport ratio, + 0.5 on an offensive; with the location, averaged with the
-  // infrastructure of the unit's land province.
+  // infrastructure of the unit's land province, and an army's HQ bonus in HQ range.
   float GetSupplyEfficiency(bool withLocation) const;
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;

@@ -18,7 +18,6 @@ constexpr int32_t kHeadquarters = 10;
 constexpr int32_t kTraitTrickster = 4;
 constexpr int32_t kTraitEngineer = 5;
 constexpr uint32_t kMissionGroundAttack = 9;
-constexpr uint32_t kCombatEventHeadquartersHit = 6;
 
 float Misc(int32_t index) { return TheGlobals ? TheGlobals->GetMiscCombat(index) : 0.0f; }
 
@@ -135,16 +134,19 @@ void ArmyDivision::Fire(float attackMultiplier, float defenceMultiplier, Divisio
     Division& t;
     Combat& battle;
     bool hardOnSoft;
+    bool firerIsAttacker;
     bool Aim() { return true; }
     void Land() {
       const int a = hardOnSoft ? 1 : 2;
       const int b = hardOnSoft ? 4 : 2;
       float s = static_cast<float>(Draw(a + 1) + 1);
       float o = static_cast<float>(Draw(b + 1) + 1);
-      // PENDING(combat events): the event's strength and organisation hit factors.
+      s *= battle.GetStrengthHitFactor(!firerIsAttacker);
+      o *= battle.GetOrganisationHitFactor(!firerIsAttacker);
       s *= self.GetStrengthFactor();
       o *= self.GetStrengthFactor();
-      if (t.type == kHeadquarters && battle.combatEvent != kCombatEventHeadquartersHit) s = 0.0f;
+      // A breakthrough reaches the headquarters too.
+      if (t.type == kHeadquarters && !battle.HasCombatEventKind(kBreakthrough)) s = 0.0f;
       if (t.IsAirWing()) {
         const float divisor = Misc(60);
         // A zero divisor in the data gives no strength loss rather than a division by zero.
@@ -156,7 +158,7 @@ void ArmyDivision::Fire(float attackMultiplier, float defenceMultiplier, Divisio
         t.pendingOrganisationLoss += 0.6f * o;
       }
     }
-  } hit{*this, t, battle, hardOnSoft};
+  } hit{*this, t, battle, hardOnSoft, firerIsAttacker};
   Volley(*this, t, fire * attackMultiplier, defence * defenceMultiplier, hit);
 }
 

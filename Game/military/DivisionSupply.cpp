@@ -4,8 +4,8 @@
 #include "military/Unit.h"
 #include "world/Province.h"
 
-// PENDING(supply): the leader's logistics rule, the terrain and climate factors, the chief
-// of army's personality and the HQ bonus of the efficiency.
+// PENDING(supply): the leader's logistics rule, the terrain and climate factors and the chief
+// of army's personality.
 
 namespace {
 
@@ -42,5 +42,6 @@ float Division::GetSupplyEfficiency(bool withLocation) const {
   if (IsOnOffensive()) e += 0.5f;
   if (withLocation && unit)
     if (const Province* p = GetProvince(unit->location); p && p->IsLand()) e = (p->GetInfrastructure() + e) * 0.5f;
+  if (withLocation && unit && IsArmy() && owner && unit->IsInHQRange()) e += owner->hq_supply_eff;
   return e;
 }

@@ -249,6 +249,13 @@ class Unit : public NamedObject, public RegisteredObject {
   void RaidConvoys();
   bool HasMissiles() const;
   int32_t CountDivisionsOfType(int32_t type) const;
+  // ---- Battle queries (UnitCombatQueries.cpp).
+  // A command HQ itself, or one of the same owner stands in its province or a neighbour.
+  bool IsInHQRange() const;
+  // A strategic, tactical or naval bomber wing.
+  bool HasBombers() const;
+  // The owner's efficiency at the unit's mission as a battle bonus; 0 in land battles.
+  float GetMissionTechFactor(const Combat& battle) const;
   std::string symbolPicture;  // the kind's symbol
 
   uint32_t location = 0;  // province id; 0 when not on the map

@@ -546,6 +546,7 @@ Combat::Combat(uint32_t battleKind, const TypedId& id, uint32_t battleProvince, 
 
 Combat::~Combat() {
   EndOfLife();
+  delete combatEvent;
   delete attacker;
   delete defender;
 }
@@ -668,7 +669,12 @@ int Combat::HandleEvent(CKQEvent* event) {
       return 0;
     }
     case CKQEVT_SET_COMBAT_EVENT:
-      if (const auto* record = BattleRecord<IntValuePayload>(event)) combatEvent = record->value;
+      // The event carries only the kind: the copy lasts as long as the chooser's own.
+      if (const auto* record = BattleRecord<IntValuePayload>(event)) {
+        GameDate end = GetGameDate();
+        end.AddHours(kCombatEventHours);
+        SetCombatEvent(new CombatEvent(record->value, end));
+      }
       return 0;
     case CKQEVT_KILL_LEADER: {
       const auto* record = BattleRecord<KillLeaderPayload>(event);
@@ -825,7 +831,10 @@ void Combat::DoPhase() {
   if (!retreatOn) {
     if (firstPhase)
       if (CombatSide* s = RollSurprise()) s->surprised = 1;
-    // PENDING(combat events): the land sides choose their combat event.
+    if (kind == kLandCombat) {
+      attacker->ChooseCombatEvent();
+      defender->ChooseCombatEvent();
+    }
     if (kind == kAirCombat && phase > 4) {
       Result();
       return;
@@ -993,6 +1002,16 @@ void Combat::StampWarDates() {
       if (GetCountryByIndex(static_cast<int32_t>(di)))
         if (War* war = a->relations.FindWarWith(di)) war->lastBattleDate = now;
   }
+}
+
+void Combat::SetCombatEvent(CombatEvent* event) {
+  if (event == combatEvent) return;
+  delete combatEvent;
+  combatEvent = event;
+}
+
+void Combat::ExpireCombatEvent() {
+  if (combatEvent && GetGameDate().IsAfter(combatEvent->end)) SetCombatEvent(nullptr);
 }
 
 void Combat::DamageFortress() {

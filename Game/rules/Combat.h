@@ -10,6 +10,7 @@
 #include "core/Identity.h"
 #include "core/NamedObject.h"
 #include "military/UnitList.h"
+#include "rules/CombatEvent.h"
 
 class CKQEvent;
 class Combat;
@@ -32,7 +33,55 @@ enum CombatKind : uint32_t {
 };
 
 inline constexpr uint32_t kBattleModifierCount = 54;
-inline constexpr uint32_t kBattleModifierDivisionPenalty = 5;
+// The battle modifiers, by the index of their BM_* text.
+enum BattleModifier : uint32_t {
+  BM_AMPH_PENALTY = 0,
+  BM_BASE_PROXIMITY = 1,
+  BM_BLIZZARD = 2,
+  BM_DISSENT = 4,
+  BM_DIVISION_PENALTY = 5,
+  BM_DUGIN_MODIFIER = 6,
+  BM_ENCIRCLEMENT_PENALTY = 7,
+  BM_ENVELOPMENT_PENALTY = 8,
+  BM_FOREST = 9,
+  BM_FORT_MODIFIER = 10,
+  BM_FROZEN = 11,
+  BM_JUNGLE = 13,
+  BM_LEADER_BONUS = 14,
+  BM_MARSH = 15,
+  BM_MOUNTAIN = 16,
+  BM_HILLS = 17,
+  BM_MUDDY = 18,
+  BM_NIGHT_MODIFIER = 19,
+  BM_PARATROOP_PENALTY = 20,
+  BM_RAIN = 21,
+  BM_RIVER_PENALTY = 22,
+  BM_SNOW = 23,
+  BM_STORM_MODIFIER = 24,
+  BM_URBAN = 25,
+  BM_SHORE_BOMBARD = 26,
+  BM_NIGHT_FLYER = 27,
+  BM_OFFENSIVE_DOCTRINE = 28,
+  BM_DEFENSIVE_DOCTRINE = 29,
+  BM_SUPERIOR_TACTITIAN = 30,
+  BM_STACKING_PENALTY = 31,
+  BM_DIFFICULTY = 32,
+  BM_LACK_OF_SUPPLIES = 33,
+  BM_DESERT = 34,
+  BM_MINISTER_MODS = 36,
+  BM_PANZER_LEADER = 37,
+  BM_COMMANDO = 38,
+  BM_MULTIPLE = 40,
+  BM_SURPRISE = 41,
+  BM_RADAR_STATION = 42,
+  BM_COMBINED_ARMS = 43,
+  BM_EXPERIENCE = 45,
+  BM_INTERCEPT = 46,
+  BM_MISSION_EFFICIENCY = 47,
+  BM_ESE = 48,
+  BM_INTEL_ADVANTAGE = 50,
+};
+inline constexpr uint32_t kBattleModifierDivisionPenalty = BM_DIVISION_PENALTY;
 // The text key of a battle modifier; null outside 0..53.
 const char* GetBattleModifierName(uint32_t index);
 
@@ -81,6 +130,9 @@ class CombatSide {
   void Join(Unit* unit, bool attackerFlag);
   // The leader commands the side when it has none or his rank is better.
   void ConsiderLeader(Leader* candidate);
+  // A land battle side's roll for a combat event at the start of a phase (authority only):
+  // a chosen one is stored and sent to the other players.
+  void ChooseCombatEvent();
   // After both sides fired: losses become real, the destroyed go, a beaten side retreats.
   void EndPhase();
   void SinkCrippledShips();
@@ -117,17 +169,28 @@ class CombatSide {
   void RetreatUnit(Unit* unit, uint32_t target, bool stopOrder);
 };
 
-// The sides of each kind. PENDING(land, naval and air combat modifiers): the kinds' own
-// terms; every division fights with both multipliers at 1.0 until then.
+// The sides of each kind. PENDING(naval and bombardment combat modifiers): their own terms;
+// those divisions fight with both multipliers at 1.0 until then.
 class NeutralModifierSide : public CombatSide {
  public:
   using CombatSide::CombatSide;
   void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
 };
-class LandCombatSide : public NeutralModifierSide {
+// A land battle's side: each phase it counts, per province of origin, the divisions and the
+// divisions its commanders there can lead, then computes every modifier (LandCombat.cpp).
+class LandCombatSide : public CombatSide {
  public:
-  using NeutralModifierSide::NeutralModifierSide;
+  static constexpr uint32_t kOrigins = 2608;  // province ids 0..2607
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
+  void PrepareRound(CombatSide& opposing) override;
   UnitList* GetLandUnits() override { return &units; }
+  // The province the unit fights from: the battle's for defenders, the one left last for
+  // attackers, or wherever it stands away from the battle.
+  uint32_t GetOrigin(const Unit& unit) const;
+
+  int32_t divisionsFrom[kOrigins] = {};
+  int32_t capacityFrom[kOrigins] = {};
 };
 class NavalCombatSide : public NeutralModifierSide {
  public:
@@ -135,9 +198,11 @@ class NavalCombatSide : public NeutralModifierSide {
   UnitList* GetNavalUnits() override { return &units; }
   float position = 0.5f;
 };
-class AirCombatSide : public NeutralModifierSide {
+// An air battle's side: its per-unit modifier pass (AirCombat.cpp).
+class AirCombatSide : public CombatSide {
  public:
-  using NeutralModifierSide::NeutralModifierSide;
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
   UnitList* GetAirUnits() override { return &units; }
 };
 class BombardmentAttackerSide : public NeutralModifierSide {
@@ -195,6 +260,19 @@ class Combat : public NamedObject, public RegisteredObject {
   virtual bool CheckAuthority() const;
   virtual bool IsOver() const { return attacker->finished || defender->finished; }
 
+  // Deletes the event in force and stores the given one (null allowed).
+  void SetCombatEvent(CombatEvent* event);
+  // The hourly expiry: the event goes once the game date is later than its end.
+  void ExpireCombatEvent();
+  // The hit factors of the event in force; 1.0 without one.
+  float GetStrengthHitFactor(bool firerIsDefender) const {
+    return combatEvent ? combatEvent->GetStrengthHitFactor(firerIsDefender) : 1.0f;
+  }
+  float GetOrganisationHitFactor(bool firerIsDefender) const {
+    return combatEvent ? combatEvent->GetOrganisationHitFactor(firerIsDefender) : 1.0f;
+  }
+  bool HasCombatEventKind(uint32_t eventKind) const { return combatEvent && combatEvent->kind == eventKind; }
+
   // Forts lose levels to the defenders' losses of the phase.
   void DamageFortress();
   // The war between the sides' countries records the date of its last battle.
@@ -226,7 +304,7 @@ class Combat : public NamedObject, public RegisteredObject {
 
   std::vector<TypedId> sunkShips;
   uint8_t modifierFlags[kBattleModifierCount] = {};
-  uint32_t combatEvent = 0;  // PENDING(combat events): the kind in force; 0 none
+  CombatEvent* combatEvent = nullptr;  // owned; the combat event in force, none
   uint8_t started = 0;
   uint8_t ended = 0;
   uint32_t phase = 0;

@@ -137,6 +137,53 @@ TEST_F(DivisionFireTest, HitsOfTanksOnInfantryAndOfArmiesOnAirWings) {
   EXPECT_TRUE(std::isfinite(wing.pendingStrengthLoss));
 }
 
+TEST_F(DivisionFireTest, CombatEventsScaleEachHitAndABreakthroughReachesHeadquarters) {
+  constexpr int32_t kHeadquarters = 10;
+  struct Case {
+    uint32_t event;
+    bool firerIsAttacker;
+    int32_t targetType;
+    float strength, organisation;  // the factors on each hit's rolls
+  };
+  const Case cases[] = {
+      {kNoCombatEvent, true, kInfantry, 1.0f, 1.0f},       {kEncirclement, true, kInfantry, 1.75f, 1.0f},
+      {kEncirclement, false, kInfantry, 1.0f, 0.9f},       {kTacticalWithdrawal, false, kInfantry, 0.5f, 0.75f},
+      {kNoCombatEvent, true, kHeadquarters, 0.0f, 1.0f},   {kBreakthrough, true, kHeadquarters, 1.0f, 1.5f},
+      {kBreakthrough, false, kHeadquarters, 0.8f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "event " << c.event << " attacker " << c.firerIsAttacker);
+    battle.SetCombatEvent(c.event == kNoCombatEvent ? nullptr : new CombatEvent(c.event, GameDate()));
+    ArmyDivision gun(kNullId, &country);
+    Army(gun, 100.0f);
+    ArmyDivision target(kNullId, &country);
+    Army(target, 100.0f);
+    target.defensiveness = target.toughness = 0.0f;  // no parries
+    target.type = c.targetType;
+    int hits = 0;
+    for (int round = 0; round < 300; ++round) {
+      target.pendingStrengthLoss = target.pendingOrganisationLoss = 0.0f;
+      target.attackers.RemoveAll();
+      gun.Fire(0.1f, 1.0f, target, c.firerIsAttacker, battle);  // at most one shot
+      if (target.attackers.IsEmpty()) continue;
+      ++hits;
+      // Infantry on infantry rolls 1..3 for each: 0.1 and 0.6 a point.
+      const float s = target.pendingStrengthLoss / 0.1f, o = target.pendingOrganisationLoss / (0.6f * c.organisation);
+      if (c.strength == 0.0f) {
+        EXPECT_EQ(s, 0.0f);
+      } else {
+        const float points = s / c.strength;
+        EXPECT_NEAR(points, std::round(points), 1e-4f);
+        EXPECT_TRUE(points > 0.5f && points < 3.5f) << points;
+      }
+      EXPECT_NEAR(o, std::round(o), 1e-4f);
+      EXPECT_TRUE(o > 0.5f && o < 3.5f) << o;
+    }
+    EXPECT_GT(hits, 10);
+  }
+  battle.SetCombatEvent(nullptr);
+}
+
 TEST_F(DivisionFireTest, ATargetWithNothingLeftTakesNoShots) {
   ArmyDivision gun(kNullId, &country);
   Army(gun, 100.0f);

@@ -1,7 +1,8 @@
-// A land battle on the sample world fought over two machines: the client's German army
-// attacks worn Polish divisions across the border; the host runs the phases and both
-// machines see the same battle every hour until the Poles fall back and the province changes
-// hands. The client never draws from its generator.
+// A land battle on the sample world fought over two machines, with the battle modifiers and
+// combat events of the sample data: the client's German army attacks worn Polish divisions
+// across the border; the host runs the phases and both machines see the same battle (and the
+// same combat event) every hour until the Poles fall back and the province changes hands.
+// The client never draws from its generator.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -43,6 +44,7 @@ struct Side {
 struct Seen {
   bool battle;
   uint32_t phase;
+  uint32_t event;  // the combat event in force
   int started, ended;
   Side attacker, defender;
   std::vector<float> strength, organisation;
@@ -131,6 +133,7 @@ class BattleTwoMachines : public ::testing::Test {
     s.battle = battle != nullptr;
     if (battle) {
       s.phase = battle->phase;
+      s.event = battle->combatEvent ? battle->combatEvent->kind : kNoCombatEvent;
       s.started = battle->started;
       s.ended = battle->ended;
       s.attacker = ::Look(*battle->attacker);
@@ -168,7 +171,12 @@ class BattleTwoMachines : public ::testing::Test {
 };
 
 TEST_F(BattleTwoMachines, TheClientsArmyTakesTheBorderProvince) {
-  germans = world.AddUnit(kGER, from, TwoMachines::kArmy, 3, kInfantry, [](Unit& u) { Infantry(u, 100.0f, 30.0f); });
+  // A skilled commander with likely combat events: the events too must agree.
+  germans = world.AddUnit(kGER, from, TwoMachines::kArmy, 3, kInfantry, [](Unit& u) {
+    Infantry(u, 100.0f, 30.0f);
+    u.defaultLeader.skill = 8;
+    for (float& chance : u.owner->combat_event_chances) chance = 0.5f;
+  });
   poles = world.AddUnit(kPOL, border, TwoMachines::kArmy, 2, kInfantry, [](Unit& u) { Infantry(u, 30.0f, 20.0f); });
   const uint32_t clientDraws = world.RandomState(TwoMachines::kClient);
 

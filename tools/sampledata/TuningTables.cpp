@@ -7,15 +7,31 @@ namespace sample {
 
 namespace {
 
-// 45 rows: terrain, then weather, then the rest; row 20 is a comment row.
+// 45 rows in key order: the attack entries, the defence entries, then movement; row 20
+// (rain_defense) is a comment row and reads as zeros. Signed percentages per division type:
+// land types 0..11, air 12..20, naval 21..30.
 std::string UnitModifiers() {
   static const char* const kLabels[45] = {
-      "plains",   "forest",    "hills",     "mountain",  "desert",    "jungle",    "marsh",    "urban",
-      "river",    "amphibious", "fort",     "arctic",    "steppe",    "woods",     "coast",    "sea",
-      "clear",    "rain",      "storm",     "snow",      "#",         "blizzard",  "frozen",   "mud",
-      "night",    "day",       "winter",    "summer",    "supply",    "fuel",      "encircled", "attack",
-      "defence",  "air",       "naval",     "reserve",   "garrison",  "escort",    "patrol",   "strike",
-      "transport", "support",  "recon",     "training",  "veteran"};
+      "blizzard_attack", "snow_attack",     "frozen_attack",   "rain_attack",      "storm_attack",
+      "muddy_attack",    "night_attack",    "desert_attack",   "mountain_attack",  "hill_attack",
+      "forest_attack",   "jungle_attack",   "swamp_attack",    "urban_attack",     "river_attack",
+      "shore_attack",    "fort_attack",     "blizzard_defense", "snow_defense",    "frozen_defense",
+      "#",               "storm_defense",   "muddy_defense",   "night_defense",    "desert_defense",
+      "mountain_defense", "hill_defense",   "forest_defense",  "jungle_defense",   "swamp_defense",
+      "urban_defense",   "blizzard_move",   "snow_move",       "frozen_move",      "rain_move",
+      "storm_move",      "muddy_move",      "night_move",      "mountain_move",    "forest_move",
+      "hill_move",       "desert_move",     "jungle_move",     "swamp_move",       "urban_move"};
+  // By row: land, air and naval values; movement stays neutral.
+  struct Row {
+    int land, air, naval;
+  };
+  static const Row kRows[31] = {
+      {-40, -60, -30}, {-30, -30, -20}, {-20, -10, 0},   {-20, -20, -10}, {-30, -50, -30}, {-40, 0, 0},
+      {-50, -50, -30}, {-10, 0, 0},     {-40, 0, 0},     {-20, 0, 0},     {-20, 0, 0},     {-30, 0, 0},
+      {-30, 0, 0},     {-20, 0, 0},     {-50, 0, 0},     {-50, 0, 0},     {0, 0, 0},       {-20, -30, -20},
+      {-10, -20, -10}, {-10, -10, 0},   {0, 0, 0},       {-10, -40, -20}, {-10, 0, 0},     {-10, -30, -20},
+      {0, 0, 0},       {30, 0, 0},      {20, 0, 0},      {15, 0, 0},      {15, 0, 0},      {10, 0, 0},
+      {20, 0, 0}};
   std::string text = "label";
   for (int c = 0; c < 31; ++c) text += ";type" + std::to_string(c);
   text += "\r\n";
@@ -27,10 +43,7 @@ std::string UnitModifiers() {
     }
     for (int c = 0; c < 31; ++c) {
       int value = 0;
-      if (r == 1 && c < 3) value = 10;    // forest slows the foot types
-      if (r == 3 && c < 12) value = 25;   // mountains slow every land type
-      if (r == 18 && c >= 12) value = 40;  // storms ground the air types
-      if (r == 19 && c < 12) value = 15;  // snow
+      if (r < 31) value = c < 12 ? kRows[r].land : c < 21 ? kRows[r].air : kRows[r].naval;
       text += ";" + std::to_string(value);
     }
     text += "\r\n";
@@ -85,7 +98,39 @@ double Economy(int i) {
   if (i < static_cast<int>(sizeof kEconomy / sizeof kEconomy[0])) return kEconomy[i];
   return 0.5 + 0.25 * (i % 8);
 }
+// The battle modifiers, as fractions: penalties below 0, bonuses above.
+double BattleModifier(int i) {
+  static const double kModifiers[] = {
+      0.1,    // 6 an air unit close to its base
+      0.01,   // 7 per point of a ship's shore bombardment
+      -0.1,   // 8 per landing division above the landing limit
+      -0.2,   // 9 a defender fighting more than one battle
+      0.1,    // 10 combined arms, attacking
+      0.1,    // 11 combined arms, defending
+      -0.25,  // 12 a surprised side
+      -0.25,  // 13 a division beyond its commanders' capacity
+      -0.2,   // 14 a wing beyond the command limit
+      0.1,    // 15 a fleet close to its base
+      -0.1,   // 16 per attacking province beyond two
+      -0.3,   // 17 encircled
+      -0.1,   // 18 per land fort level
+      -0.1,   // 19 per coastal fort level
+      -0.01,  // 20 per point of dissent
+      -0.3,   // 21 out of supply
+      0.05,   // 22 per radar level
+      0.25,   // 23 an interceptor facing bombers
+      -0.05,  // 24 per wing beyond two
+      -0.1,   // 25 per ship beyond the fleet's limit
+  };
+  return kModifiers[i - 6];
+}
+
 double Combat(int i) {
+  if (i >= 6 && i <= 25) return BattleModifier(i);
+  if (i == 38) return 1.5;   // command capacity inside headquarters range
+  if (i == 42) return 0.5;   // per point of experience, times 0.01
+  if (i == 57) return 0.1;   // a terrain specialist leader
+  if (i == 58) return 10.0;  // percentage points an expert leader adds to his combat event
   if (i == 41) return 2.0;
   // Hits: an army parries at 75 % (times its country's efficiency), air and sea at 50 %; a
   // shot it cannot parry misses at 10 %.

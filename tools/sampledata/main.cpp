@@ -10,6 +10,7 @@
 #include "LoadPictures.h"
 #include "Countries.h"
 #include "DataFolder.h"
+#include "CombatTexts.h"
 #include "DiplomacyTexts.h"
 #include "MessageTexts.h"
 #include "OrderTexts.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OrderTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
