@@ -22,6 +22,7 @@
 #include "shell/GameSession.h"
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
+#include "shell/ShellCommandHost.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/UiSeams.h"
@@ -52,9 +53,11 @@ void InstallShellSeams() {
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
+  InstallShellCommandHost();
 }
 
 void RemoveShellSeams() {
+  RemoveShellCommandHost();
   RemoveLoadingWindowProgress();
   ScenarioHeader::InstallVersionText(nullptr);
   Mission::InstallDateText(nullptr);

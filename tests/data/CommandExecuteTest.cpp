@@ -345,7 +345,9 @@ TEST_F(CommandExecute, EveryPostedEventIsOfItsCataloguesClassAndSize) {
       for (bool atLoad : {false, true}) {
         const auto events = atLoad ? PostAtLoad({command}) : Execute({command});
         for (const RecordedEvent& e : events) {
-          if (e.receiver == kEconomyReceiverId) continue;  // requests of the country's own
+          // Requests to the servers go by authority: the host processes them without sending.
+          if (e.receiver == kEconomyReceiverId || e.receiver == kDiplomacyReceiverId || e.receiver == kAllServersId)
+            continue;
           const EventTypeInfo* info = GetEventTypeInfo(e.type);
           ASSERT_TRUE(info && info->eventClass) << e.type;
           EXPECT_TRUE(*e.eventClass == *info->eventClass) << "type " << type << " posts " << e.type;
