@@ -54,6 +54,8 @@ class CommandForces : public CommandWorld {
     for (int32_t type : {kInfantry, kDestroyer, kMultiRole}) {
       DivisionModel* model = NewDivisionModelForType(type);
       model->type = type;
+      model->manpower = 1.0f;
+      model->buildtime = 90;
       Globals::AppendUnitTypeModel(type, model);
     }
     CommandWorld::SetUp();
@@ -189,6 +191,27 @@ TEST_F(CommandForces, DamageIsAShareOfTheDivisionsMaximum) {
   EXPECT_EQ(seen[0].receiver, *division->GetTypedId());
   EXPECT_FLOAT_EQ(seen[0].F32(14), 20.0f);
   EXPECT_FLOAT_EQ(seen[0].F32(18), 0.0f);
+}
+
+TEST_F(CommandForces, BuildDivisionOrdersOneDivisionWhileTheManpowerSuffices) {
+  const float men = A().GetUnitManpower(kInfantry, 0, 0, 0);
+  ASSERT_GT(men, 0.0f);
+  A().manpower = men * 0.5f;
+  EXPECT_TRUE(Execute({{207, -1.0f, kInfantry}}).empty()) << "nothing is queued for later";
+  A().manpower = men * 2.0f;
+  EXPECT_TRUE(Execute({{207, -1.0f, 31}, {207, -1.0f, -1}}).empty());
+  const auto seen = OfType(Execute({{207, -1.0f, kInfantry}}), {CKQEVT_START_DEVELOPMENT});
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].receiver, kEconomyReceiverId);
+  EXPECT_EQ(seen[0].Id(14), TypedId(3, kA));
+  EXPECT_FALSE(seen[0].Id(20).IsNull()) << "under a fresh id";
+  EXPECT_EQ(seen[0].U8(26), kInfantry);
+  EXPECT_EQ(seen[0].U8(27), 0) << "no brigade";
+  EXPECT_EQ(seen[0].At<uint16_t>(32), A().GetSupplyCapital());
+  EXPECT_EQ(seen[0].U8(80), 1) << "one division";
+  EXPECT_GE(seen[0].I32(82), 1);
+  EXPECT_FLOAT_EQ(seen[0].F32(90), men);
+  EXPECT_EQ(seen[0].U32(94), 0u) << "a unit order";
 }
 
 // The host runs the commands; the client ends with the same divisions and provinces.
