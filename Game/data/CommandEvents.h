@@ -6,9 +6,12 @@
 // each family of commands has its own source.
 #include <cstdint>
 
+#include "core/TypedId.h"
+
 class CKQEvent;
 class Country;
 class EventCommand;
+class GameEvent;
 
 // The unit-statistic commands (types 98 to 130): to the country, one _CKQEVT_UPDATE_EXTRA_VALUE_
 // for a brigade type, one _CKQEVT_UPDATE_DIVISION_VALUE_ for every division type of a class
@@ -47,6 +50,25 @@ CommandEvent BuildResearchEvent(const EventCommand& command, Country& country);
 // policy, belligerence, divisions removed, province resources and weather.
 CommandEvent BuildLoadOnlyEvent(const EventCommand& command, Country& country);
 
+// Hands a built event to its posting; nothing for none.
+void PostCommandEvent(const CommandEvent& built);
+
+// One run of a list during play: the executing country, the scripted event whose action runs
+// and its province's owner (both null for a technology's effects), and the unit the run's
+// add_corps or activate_division made last (null at the start of every run).
+struct CommandContext {
+  Country& country;
+  GameEvent* event = nullptr;
+  Country* provinceOwner = nullptr;
+  TypedId currentUnit;
+};
+
+// The families of the politics, territory and forces commands; false for a type of
+// another family. activate_division may clear its command's `where`.
+bool RunPoliticsCommand(const EventCommand& command, CommandContext& run);
+bool RunTerritoryCommand(const EventCommand& command, CommandContext& run);
+bool RunForcesCommand(EventCommand& command, CommandContext& run);
+
 // The research-project commands (types 226, 227): requests to the economy server.
 void RunResearchProjectCommand(const EventCommand& command, Country& country);
 // The flag commands (types 269 to 274): the global or the country's local counters, changed
@@ -58,3 +80,5 @@ bool RunFlagCommand(const EventCommand& command, Country& country);
 Country* CommandCountry(int32_t index);
 // A province id a command may name (1 .. 2607).
 bool IsCommandProvince(int32_t id);
+// The receiver of such a province: its own identity; none for another id or a missing record.
+const TypedId* CommandProvinceReceiver(int32_t id);

@@ -12,7 +12,6 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
-#include "world/Province.h"
 
 namespace {
 
@@ -45,14 +44,8 @@ CommandEvent Policy(const EventCommand& c, Country& country) {
           CommandPosting::Now};
 }
 
-// The receiver of a province id: the province's own identity.
-const TypedId* ProvinceReceiver(int32_t id) {
-  Province* province = IsCommandProvince(id) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
-  return province ? province->GetTypedId() : nullptr;
-}
-
 CommandEvent Pattern(const EventCommand& c) {
-  const TypedId* to = ProvinceReceiver(c.where);
+  const TypedId* to = CommandProvinceReceiver(c.where);
   if (!to || c.which < 0 || c.which > 0xFFFF) return {};
   static constexpr uint16_t kEvents[] = {CKQEVT_START_PATTERN, CKQEVT_ADD_TO_PATTERN, CKQEVT_END_PATTERN};
   const TypedId pattern(static_cast<uint16_t>(c.which), static_cast<uint32_t>(TruncateToInt32(c.value)));
@@ -88,7 +81,7 @@ CommandEvent BuildLoadOnlyEvent(const EventCommand& c, Country& country) {
       return {new ChangeOffmapProductionEvent(CKQEVT_ADD_PROV_RESOURCE, self, c.where, c.which, c.value),
               CommandPosting::Now};
     case 266: {
-      const TypedId* to = ProvinceReceiver(c.which);
+      const TypedId* to = CommandProvinceReceiver(c.which);
       if (!to) return {};
       return {new TaskEfficiencyEvent(CKQEVT_SET_GROUND, *to, c.which, static_cast<float>(TruncateToInt32(c.value))),
               CommandPosting::Now};

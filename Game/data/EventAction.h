@@ -65,6 +65,9 @@ class CommandList : public List<EventCommand*> {
   // The event is the scripted event whose action runs (null for a technology's effects),
   // provinceOwner the owner of its province (null for none).
   void Execute(Country* country, GameEvent* event, Country* provinceOwner) const;
+  // A technology taken back: the same walk, with its lasting modifiers posted negated (or
+  // their opposite event); what it granted or set going once is not repeated.
+  void Revert(Country* country, GameEvent* event, Country* provinceOwner) const;
   // A technology the country holds from the start takes its lasting effects: each such
   // command becomes a game event for the country, processed here at once and not sent.
   void PostCommands(Country* country) const;

@@ -80,6 +80,12 @@ bool EventDatabase::HasEventHappened(uint32_t id) const {
   return history_.Contains(event) && !sleeping_.Contains(event);
 }
 
+void EventDatabase::MarkEventHappened(GameEvent* event) {
+  if (!event) return;
+  if (event->asleep) sleeping_.AddTail(event->GetId());
+  history_.AddTail(event->GetId());
+}
+
 GameEvent* EventDatabase::FindEvent(uint32_t id) const {
   for (auto* n = events_.GetHead(); n; n = n->next)
     if (n->value->GetId().id == id) return n->value;

@@ -34,6 +34,8 @@ class EventDatabase {
   bool HasEventHappened(uint32_t id) const;
   // The event read with that id; none when no event has it.
   GameEvent* FindEvent(uint32_t id) const;
+  // Books the event as happened, and as slept too while its asleep flag is set.
+  void MarkEventHappened(GameEvent* event);
 
  private:
   // reader: the file that includes this one (null at the top).

@@ -24,6 +24,7 @@
 #include "shell/GameSession.h"
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
+#include "shell/ShellCommandHost.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
@@ -61,9 +62,11 @@ void InstallShellSeams() {
   SetHostDropDialog([] {
     if (TheGameScreen) new QuestionDialog("HOST_DROP_MSG_CLIENT", 0);
   });
+  InstallShellCommandHost();
 }
 
 void RemoveShellSeams() {
+  RemoveShellCommandHost();
   SetHostDropDialog(nullptr);
   RemoveLoadingWindowProgress();
   ScenarioHeader::InstallVersionText(nullptr);

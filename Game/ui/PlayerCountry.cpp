@@ -16,7 +16,10 @@
 #include "engine/PriorityList.h"
 #include "engine/SidebarPanel.h"
 #include "events/CKQEvent.h"
+#include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "ui/DotLayer.h"
@@ -304,4 +307,14 @@ const char* EmptyText() {
   static char text[256];
   text[0] = '\0';
   return text;
+}
+
+void PlayerCountry::DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId) {
+  if (!IsAuthority() || endPosted || IsTutorialGame() || !forced) return;
+  endPosted = 1;
+  auto* event = new WeHaveAWinnerEvent(CKQEVT_WE_HAVE_A_WINNER, kSessionReceiverId);
+  event->Record().winner = static_cast<uint32_t>(-1);
+  event->Record().endCode = static_cast<uint32_t>(outcome);
+  event->Record().winnerId = eventId;
+  ExecEventNetLocal(event);
 }

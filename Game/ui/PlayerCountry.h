@@ -65,6 +65,11 @@ class PlayerCountry : public Country,
   // The frame's interface update: the message log loses its oldest entry while it holds
   // more than its hundred.
   void UpdateInterface();
+  // The end of the game, on the machine with authority, once per game and never in the
+  // tutorial: forced, the outcome and the deciding event go to the session receiver of every
+  // machine. PENDING(player country): unforced, the scenario's end date and the sides' points
+  // decide.
+  void DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId);
   // PENDING(ledger): the statistics panel's ledger window.
   LedgerWindow* GetLedgerWindow() const { return nullptr; }
   void OnRulesChanged() {}

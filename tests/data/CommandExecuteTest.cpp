@@ -18,25 +18,13 @@
 #include "data/Technology.h"
 #include "events/EventCatalogue.h"
 #include "events/EventTypes.h"
+#include "CommandFixture.h"
 #include "support/RecordingSink.h"
 #include "support/TwoMachines.h"
 
 namespace {
 
-constexpr uint32_t kA = 1, kB = 2;
-constexpr uint32_t kEmptySlot = 9;
-const GameDate kStart(0, 1, 0, 1936);
-
-struct Cmd {
-  int32_t type;
-  float value = 0.0f;
-  int32_t which = 0;
-  int32_t where = 0;
-  int32_t when = 0;
-  uint8_t brigade = 0;
-  uint8_t category = 0;
-  const char* name = "";
-};
+using namespace commandtest;
 
 class CommandExecute : public ::testing::Test {
  protected:
@@ -44,20 +32,6 @@ class CommandExecute : public ::testing::Test {
     world.StartTwoCountries(kStart, kA, kB, 6, [](int) { TheGlobals->CreateFlags(); });
   }
 
-  static void Fill(CommandList& list, std::initializer_list<Cmd> commands) {
-    for (const Cmd& c : commands) {
-      auto* command = new EventCommand();
-      command->type = c.type;
-      command->value = c.value;
-      command->which = c.which;
-      command->where = c.where;
-      command->when = c.when;
-      command->brigadeFlag = c.brigade;
-      command->categoryFlag = c.category;
-      std::snprintf(command->name, sizeof command->name, "%s", c.name);
-      list.AddTail(command);
-    }
-  }
   // Runs the commands for country A on the current machine and processes what was queued.
   std::vector<RecordedEvent> Execute(std::initializer_list<Cmd> commands) {
     CommandList list;
@@ -345,7 +319,9 @@ TEST_F(CommandExecute, EveryPostedEventIsOfItsCataloguesClassAndSize) {
       for (bool atLoad : {false, true}) {
         const auto events = atLoad ? PostAtLoad({command}) : Execute({command});
         for (const RecordedEvent& e : events) {
-          if (e.receiver == kEconomyReceiverId) continue;  // requests of the country's own
+          // Requests to the servers go by authority: the host processes them without sending.
+          if (e.receiver == kEconomyReceiverId || e.receiver == kDiplomacyReceiverId || e.receiver == kAllServersId)
+            continue;
           const EventTypeInfo* info = GetEventTypeInfo(e.type);
           ASSERT_TRUE(info && info->eventClass) << e.type;
           EXPECT_TRUE(*e.eventClass == *info->eventClass) << "type " << type << " posts " << e.type;

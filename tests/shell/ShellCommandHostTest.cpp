@@ -1,0 +1,60 @@
+// The effect commands' host the shell installs: scripted events put to sleep, the scenario
+// switch through the game session, and the end of the game without a local player.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/CommandHost.h"
+#include "scripting/EventDatabase.h"
+#include "scripting/GameEvent.h"
+#include "shell/GameSession.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedService.h"
+#include "ui/PlayerCountry.h"
+
+namespace {
+
+TEST(ShellCommandHost, IsInstalledWithTheSeams) { EXPECT_NE(GetCommandHost(), nullptr); }
+
+TEST(ShellCommandHost, ASleptEventIsBookedAsSleptAndHappened) {
+  qortest::ScopedIdRegistries ids;
+  EventDatabase database;
+  ScopedValue<EventDatabase*> installed(TheEventDatabase, &database);
+  GameEvent event(12);
+  event.country = 5;
+  CommandHost& host = *GetCommandHost();
+  EXPECT_EQ(host.GetEventCountry(event), 5);
+  EXPECT_EQ(host.GetEventId(event), TypedId(7, 12));
+  host.SleepEvent(event);
+  EXPECT_EQ(event.asleep, 1);
+  EXPECT_TRUE(database.GetHistory().Contains(TypedId(7, 12)));
+  EXPECT_TRUE(database.GetSleeping().Contains(TypedId(7, 12)));
+  EXPECT_FALSE(database.HasEventHappened(12)) << "asleep";
+}
+
+TEST(ShellCommandHost, TheSwitchAsksTheSessionForAPathInTheScenariosFolder) {
+  CommandHost& host = *GetCommandHost();
+  {
+    ScopedValue<GameSession*> none(TheGameSession, nullptr);
+    EXPECT_FALSE(host.SwitchScenario("1939.kqg", 1, false));
+  }
+  GameSession session;
+  ScopedValue<GameSession*> installed(TheGameSession, &session);
+  std::strcpy(session.Path, "old");
+  EXPECT_FALSE(host.SwitchScenario("..\\..\\x.kqg", 1, false));
+  EXPECT_STREQ(session.Path, "old");
+  EXPECT_EQ(session.LoadPending, 0);
+  EXPECT_TRUE(host.SwitchScenario("19+3?9*.kqg", 7, true));
+  EXPECT_STREQ(session.Path, "scenarios\\1939.kqg");
+  EXPECT_EQ(session.LoadPending, 1);
+  EXPECT_EQ(session.NewPlayerCountry, 7u);
+  EXPECT_EQ(session.ReadTempSave, 1);
+}
+
+TEST(ShellCommandHost, TheEndWithoutALocalPlayersCountryDoesNothing) {
+  ScopedValue<PlayerCountry*> none(LocalPlayerCountry, nullptr);
+  GetCommandHost()->DeclareWinner(3, kNullId);
+  SUCCEED();
+}
+
+}  // namespace
