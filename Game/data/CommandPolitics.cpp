@@ -11,6 +11,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "rules/CountryGroup.h"
+#include "rules/DiplomaticChanges.h"
 #include "rules/Treaty.h"
 
 namespace {
@@ -28,14 +29,6 @@ constexpr uint32_t kAnswerConcluded = 2;
 
 TypedId Person(uint16_t type, int32_t which) { return TypedId(type, static_cast<uint32_t>(which)); }
 uint32_t U32(int32_t v) { return static_cast<uint32_t>(v); }
-
-// Brings the joining country into the partner's wars (and those of the partner's allies).
-void BringIntoWars(uint32_t joining, uint32_t partner, bool includeAllies) {
-  // PENDING(start war): StartWar(joining, partner, includeAllies) once the war manager has it.
-  static_cast<void>(joining);
-  static_cast<void>(partner);
-  static_cast<void>(includeAllies);
-}
 
 CKQEvent* Diplomatic(const Country& to, uint32_t action, uint32_t proposer, uint32_t value, const TypedId& object) {
   return new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, *to.GetTypedId(), action, kAnswerConcluded, proposer,
@@ -76,23 +69,23 @@ void Alliance(const EventCommand& c, Country& self) {
     if (targetLeadsFaction) {
       leave(self, ourId, ourLeader);
       join(*target, theirId, C);
-      BringIntoWars(C, T, true);
+      StartWar(C, T, true);
     } else {
       leave(*target, theirId, theirLeader);
       join(self, ourId, T);
-      BringIntoWars(T, C, true);
+      StartWar(T, C, true);
     }
   } else if (ours) {
     join(self, ourId, T);
-    BringIntoWars(T, C, true);
+    StartWar(T, C, true);
   } else if (theirs) {
     join(*target, theirId, C);
-    BringIntoWars(C, T, true);
+    StartWar(C, T, true);
   } else {
     const TypedId fresh = NewTypedId();
     ExecEventNetLocal(new CreateAllianceEvent(CKQEVT_CREATE_ALLIANCE, *self.GetTypedId(), fresh, C, GetGameDate(), 0, 0));
     join(self, fresh, T);
-    BringIntoWars(T, C, true);
+    StartWar(T, C, true);
   }
 }
 
@@ -291,7 +284,7 @@ bool Diplomacy(const EventCommand& c, Country& self) {
                                   U32(c.which), 1));
       return true;
     case 35:
-      if (CommandCountry(c.which)) BringIntoWars(C, U32(c.which), false);
+      if (CommandCountry(c.which)) StartWar(C, U32(c.which), false);
       return true;
     case 34:
       self.PostLiberateVassal(U32(c.which), c.value <= 0 ? 1 : 0, 1, c.when > 0 ? 1 : 0);

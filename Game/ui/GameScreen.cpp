@@ -137,13 +137,14 @@ void AnnounceSpeed(const char* text) {
       ExecEventNetOnly(new ChatStringEvent(text, static_cast<uint32_t>(net->ownSlot), slot, 0));
 }
 
-// A click on the open log band never picks the map beneath it.
+// A click on the open log band never picks the map beneath it. The minimap beside the band,
+// in the same rows, still takes its clicks.
 bool IsClickOnLogBand(CKQEvent* event) {
   const uint16_t type = event->GetType();
   const bool click = type == CKQEVT_MOUSELBUP || type == CKQEVT_MOUSERBUP || type == CKQEVT_MOUSELBDOWN ||
                      type == CKQEVT_MOUSERBDOWN || type == CKQEVT_MOUSELBDOUBLECLICK;
   return click && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive() &&
-         TheMessageLogWindow->HitTest(EventX(event), EventY(event));
+         EventX(event) >= MessageLogWindow::kBandLeft && TheMessageLogWindow->HitTest(EventX(event), EventY(event));
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ TEST_F(PlayerCountryTest, DeployItemAndDivisionAreKeptByIdentity) {
   PlayerCountry player(3);
   EXPECT_EQ(player.GetDeployItem(), nullptr);
   auto* item = new Development(kNullId);
+  item->AssignNewId();  // an order takes its id when placed
   auto* division = new ArmyDivision(kNullId, &player);
   player.SetDeployItem(item);
   player.SetCurrentDivision(division);

@@ -10,10 +10,15 @@
 #include <vector>
 
 #include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "world/Map.h"
+#include "world/Minimap.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -40,7 +45,16 @@ std::vector<uint16_t> MapShot(bool counters, const char* name) {
   game.everyPass = [&] {
     game.ticks.Tick(2);
     if (!start.Step() || !shot.empty()) return;
-    if (++waited < 10) return;
+    if (++waited == 2) {
+      // The player centres the map on Berlin with a click on the minimap.
+      const Country* germany = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
+      const Province* berlin = germany ? germany->GetCapitalProvince() : nullptr;
+      const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
+      ASSERT_TRUE(berlin && minimap);
+      GameHarness::Click(8 + berlin->army_point.x * minimap->GetWidth() / 29952,
+                         664 + berlin->army_point.y * minimap->GetHeight() / 11520);
+    }
+    if (waited < 12) return;
     int w = 0, h = 0;
     shot = GameHarness::BackBuffer(&w, &h);
     EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, w, h));
@@ -51,9 +65,7 @@ std::vector<uint16_t> MapShot(bool counters, const char* name) {
   return shot;
 }
 
-// Disabled: both options still give the same picture; the stacks of the sample game are not
-// yet seen on the first screen.
-TEST(UnitStackProgram, DISABLED_TheMapShowsTheStacksAsFiguresOrAsCounters) {
+TEST(UnitStackProgram, TheMapShowsTheStacksAsFiguresOrAsCounters) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const std::vector<uint16_t> figures = MapShot(false, "unit_stacks_figures.png");
