@@ -233,8 +233,12 @@ void GameSession::Cleanup() {
   DeleteAllUnits();
   // PENDING(computer opponent): AIEventRouter::Shutdown.
   DestroyControlAreas();
+  // The finished game's battles, building sites and stacks leave every province.
   for (uint32_t id = 0; id < kProvinceCount; ++id)
-    if (Province* p = GetProvince(id)) p->Reset();
+    if (Province* p = GetProvince(id)) {
+      p->ClearForNewGame();
+      p->Reset();
+    }
   ClearSunkShips();
   if (TheScheduler) TheScheduler->Clear();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/UserSettings.h"
+#include "engine/Palette.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -50,6 +51,7 @@ class UnitStackTest : public ::testing::Test {
   void TearDown() override {
     for (Unit* u : units) delete u;
     DestroyProvinceArray();
+    DeleteAllPalettes();  // the flags' palette is looked up once per program
     platform::SetPromptHandler(nullptr);
   }
   template <class Kind>

@@ -54,8 +54,9 @@ size_t ColoursIn(const std::vector<uint16_t>& pixels, int w, int left, int top, 
   return seen.size();
 }
 
-// Of the main view's pixels over sea (a grid every 16 pixels, below the goal window's rows),
-// how many show the sea's blue; and how many were probed.
+// Of the main view's pixels over sea (a grid every 16 pixels, below the goal window's rows and
+// above the message log band, which darkens what lies under it), how many show the sea's blue;
+// and how many were probed.
 struct SeaProbe {
   int probed = 0;
   int blue = 0;
@@ -63,7 +64,7 @@ struct SeaProbe {
 
 SeaProbe ProbeSea(const std::vector<uint16_t>& pixels, int w, int h) {
   SeaProbe probe;
-  for (int y = 392; y < h; y += 16)
+  for (int y = 392; y < h - 112; y += 16)
     for (int x = 232; x < w; x += 16) {
       const MapPoint at = TheMap->ScreenToMap(x, y);
       const Province* p = GetProvince(TheMap->GetProvinceAt(at.x, at.y));
