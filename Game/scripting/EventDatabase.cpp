@@ -91,3 +91,7 @@ GameEvent* EventDatabase::FindEvent(uint32_t id) const {
     if (n->value->GetId().id == id) return n->value;
   return nullptr;
 }
+
+// PENDING(scripted events): the checks and the random draw are not built yet.
+void EventDatabase::CheckEvents(int /*countryIndex*/) {}
+void EventDatabase::ScheduleRandomEvent(int /*countryIndex*/) {}

@@ -37,6 +37,12 @@ class EventDatabase {
   // Books the event as happened, and as slept too while its asleep flag is set.
   void MarkEventHappened(GameEvent* event);
 
+  // The daily check of one country's dated, triggered and invention events; the day handler
+  // calls it on the machine with authority only.
+  void CheckEvents(int countryIndex);
+  // Draws the country's next random event and schedules it; authority only.
+  void ScheduleRandomEvent(int countryIndex);
+
  private:
   // reader: the file that includes this one (null at the top).
   void ReadFile(const char* path, ScriptReader* includer);
