@@ -354,3 +354,16 @@ int Country::OnDiplomaticEvent(CKQEvent* event) {
   actor->RecomputeBorderStatistics();
   return 3;
 }
+
+// The country may not act on the named one again before the date. Only the host or the
+// country's own player sets it.
+int Country::OnSetSendDate(CKQEvent* event) {
+  const auto* record = RecordOf<SetSendDatePayload>(event);
+  if (!record || record->value >= static_cast<uint32_t>(kCountryCount)) return 3;
+  if (!TakesRequestFrom(*event)) {
+    SaveDebugLog("Send date of %u from player %u dropped\n", GetIndex(), event->fromPlayer);
+    return 3;
+  }
+  diplomatic_dates[record->value] = record->date;
+  return 3;
+}

@@ -111,7 +111,7 @@
   X(OnCancelProject, OWN) \
   X(OnReservedA, USED) \
   X(OnCreateCountry, OWN) \
-  X(OnSetSendDate, USED) \
+  X(OnSetSendDate, OWN) \
   X(OnSwitchAllegiance, OWN) \
   X(OnCancelConstruction, USED) \
   X(OnAddCore, USED) \

@@ -6,6 +6,7 @@
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
+#include "rules/CountryGroup.h"
 
 namespace {
 
@@ -23,12 +24,12 @@ using S = UnitRequestSenders;
 
 template <class P>
 constexpr UnitRequestRow ToUnit(uint16_t type, S senders) {
-  return {type, R::Unit, senders, sizeof(P), nullptr, false};
+  return {type, R::Unit, senders, sizeof(P), nullptr, false, nullptr};
 }
 
 template <class P, auto Field>
 constexpr UnitRequestRow ToServers(uint16_t type, bool battle = false) {
-  return {type, R::Servers, S::OwnerLeader, sizeof(P), &Named<P, Field>, battle};
+  return {type, R::Servers, S::OwnerLeader, sizeof(P), &Named<P, Field>, battle, nullptr};
 }
 
 // A request that names its country by index: the country's id (3, index).
@@ -40,7 +41,32 @@ TypedId NamedCountry(const CKQEvent& event) {
 
 template <class P, auto Field>
 constexpr UnitRequestRow ByCountryIndex(uint16_t type) {
-  return {type, R::Servers, S::OwnerLeader, sizeof(P), &NamedCountry<P, Field>, false};
+  return {type, R::Servers, S::OwnerLeader, sizeof(P), &NamedCountry<P, Field>, false, nullptr};
+}
+
+// Diplomacy and espionage requests: the sender must lead the acting country they name.
+// Either party of the pair may ask.
+template <class P, auto First, auto Second>
+constexpr UnitRequestRow ByEitherCountry(uint16_t type) {
+  return {type, R::Servers, S::OwnerLeader, sizeof(P), &NamedCountry<P, First>, false, &NamedCountry<P, Second>};
+}
+
+// A diplomatic message comes from its proposer, except the answer to a trade or a pact, which
+// the addressed country gives.
+TypedId MessageSender(const CKQEvent& event) {
+  const auto* d = RecordOf<DiplomaticPayload>(&event);
+  if (!d) return kNullId;
+  const bool answer = d->reply != 0 && (d->action == 18 || d->action == 19 || d->action == 21);
+  return TypedId(3, answer ? d->addressed : d->proposer);
+}
+
+// A join is asked by the joiner, or granted by the leader of the alliance it names.
+TypedId JoinGranter(const CKQEvent& event) {
+  const auto* r = RecordOf<AllianceMemberPayload>(&event);
+  if (!r || r->alliance.IsNull()) return kNullId;
+  const auto* group = dynamic_cast<const CountryGroup*>(FindObject(r->alliance));
+  return group && !group->GetMembers().IsEmpty() && group->GetLeader() == r->country ? TypedId(3, r->country)
+                                                                                        : kNullId;
 }
 
 constexpr UnitRequestRow kRows[] = {
@@ -90,6 +116,52 @@ constexpr UnitRequestRow kRows[] = {
     ToServers<StartProjectPayload, &StartProjectPayload::country>(CKQEVT_START_PROJECT),
     ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_CANCEL_PROJECT),
     ToServers<OrderIdPayload, &OrderIdPayload::object>(CKQEVT_PRIO_CONVOY),
+
+    // Diplomacy: the acting country of each request.
+    {CKQEVT_DIPLOMATIC_EVENT, R::Servers, S::OwnerLeader, sizeof(DiplomaticPayload), &MessageSender, false, nullptr},
+    ByCountryIndex<GetTechPayload, &GetTechPayload::giver>(CKQEVT_GET_TECH),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_GUARANTEE),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_INSULT),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_CLAIM_THRONE),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_OFFER_MILITARY_ACCESS),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_ACCEPT_MILITARY_ACCESS),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_DECLINE_MILITARY_ACCESS),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_CANCEL_MILITARY_ACCESS),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_REVOKE_MILITARY_ACCESS),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_REQ_WARNING),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(CKQEVT_LIBERATE_VASSAL),
+    ByCountryIndex<ReqOfferAnnexationPayload, &ReqOfferAnnexationPayload::offerer>(CKQEVT_REQ_OFFER_ANNEXATION),
+    ByCountryIndex<ReqOfferAnnexationPayload, &ReqOfferAnnexationPayload::other>(CKQEVT_REQ_SET_ANNEXATION),
+    ByCountryIndex<ReqOfferAnnexationPayload, &ReqOfferAnnexationPayload::other>(CKQEVT_REQ_DECLINE_ANNEXATION),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_DESTROY_ALLIANCE),
+    {CKQEVT_REQ_JOIN_ALLIANCE, R::Servers, S::OwnerLeader, sizeof(AllianceMemberPayload),
+     &NamedCountry<AllianceMemberPayload, &AllianceMemberPayload::requester>, false, &JoinGranter},
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_LEAVE_ALLIANCE),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_INVITE_ALLIANCE),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::country>(CKQEVT_REQ_ASKJOIN_ALLIANCE),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_BANNED_FROM_ALLIANCE),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_DECLINE_ALLIANCE_OFFER),
+    ByCountryIndex<AllianceMemberPayload, &AllianceMemberPayload::requester>(CKQEVT_REQ_DECLINE_ALLIANCE_JOIN),
+    ByCountryIndex<SetupWarPayload, &SetupWarPayload::requester>(CKQEVT_REQ_SETUP_WAR),
+    ByEitherCountry<RequestSplitWarPayload, &RequestSplitWarPayload::attacker, &RequestSplitWarPayload::defender>(
+        CKQEVT_REQUEST_SPLIT_WAR),
+    ByCountryIndex<OfferPeacePayload, &OfferPeacePayload::requester>(CKQEVT_REQ_ACCEPT_PEACE),
+    ByCountryIndex<OfferPeacePayload, &OfferPeacePayload::requester>(CKQEVT_REQ_DECLINE_PEACE),
+    ByCountryIndex<ReqCreatePeaceOfferPayload, &ReqCreatePeaceOfferPayload::from>(CKQEVT_REQ_CREATE_PEACE_OFFER),
+    // Espionage: the acting country.
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(443),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(444),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(445),
+    ByCountryIndex<Type446Payload, &Type446Payload::requester>(446),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(447),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(448),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(449),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(450),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(451),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(452),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(454),
+    ByCountryIndex<Type455Payload, &Type455Payload::requester>(455),
+    ByCountryIndex<DiplomaticRequestPayload, &DiplomaticRequestPayload::requester>(456),
 
     // Orders to the unit: the host, or the player leading its owner.
     ToUnit<UnitPatrolPayload>(CKQEVT_UNIT_PATROL, S::HostOrLeader),

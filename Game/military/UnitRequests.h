@@ -30,6 +30,8 @@ struct UnitRequestRow {
   // is too short. Null for the rows addressed to the unit itself.
   TypedId (*named)(const CKQEvent& event);
   bool namesBattle;
+  // A second country that may send it instead (either party of a pair); null for none.
+  TypedId (*alsoNamed)(const CKQEvent& event);
 };
 
 // The row of a type for the receiver; null when the type has none (a unit then refuses it

@@ -100,32 +100,76 @@ void CedeOccupiedProvinces(uint32_t ownerIndex, uint32_t occupierIndex) {
     if (Province* p = GetProvince(id); p && p->owner == owner) p->ChangeOwner(occupier, 0);
 }
 
-void StartWar(uint32_t a, uint32_t b, bool recurse) {
-  if (!TheGlobals || a == b || !CountryAt(a) || !CountryAt(b)) return;
-  std::vector<War*> wars;
+namespace {
+
+// The ids of the wars whose two sides both have members: leaving or joining a war during the
+// walk changes the list, and a war may end, so each is looked up again when its turn comes.
+std::vector<TypedId> FightingWars() {
+  std::vector<TypedId> ids;
   for (ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->GetAttackers() && n->value->GetDefenders()) wars.push_back(n->value);
-  for (War* war : wars) {
+    if (!n->deleted && n->value) ids.push_back(*n->value->GetTypedId());
+  return ids;
+}
+
+War* FightingWar(const TypedId& id) {
+  War* war = dynamic_cast<War*>(FindObject(id));
+  if (!war || !war->GetAttackers() || !war->GetDefenders()) return nullptr;
+  if (war->GetAttackers()->GetMembers().IsEmpty() || war->GetDefenders()->GetMembers().IsEmpty()) return nullptr;
+  return war;
+}
+
+bool AtWarWithAnyOf(const Country& country, const CountryGroup& group) {
+  for (const ListNode<uint32_t>* m = group.GetMembers().GetHead(); m; m = m->next)
+    if (!m->deleted && m->value < static_cast<uint32_t>(kCountryCount) && country.relations.Get(m->value).war)
+      return true;
+  return false;
+}
+
+}  // namespace
+
+void StartWar(uint32_t joiner, uint32_t ally, bool spread) {
+  Country* j = CountryAt(joiner);
+  Country* a = CountryAt(ally);
+  if (!TheGlobals || joiner == ally || !j || !a) return;
+  // The enemies of the ally that the joiner does not fight yet.
+  std::vector<uint32_t> enemies;
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
+    if (a->relations.Get(i).war && !j->relations.Get(i).war) enemies.push_back(i);
+  if (spread)
+    for (const TypedId& id : FightingWars()) {
+      War* war = FightingWar(id);
+      if (!war) continue;
+      CountryGroup* jSide = war->GetAttackers()->GetMembers().Contains(joiner)   ? war->GetAttackers()
+                            : war->GetDefenders()->GetMembers().Contains(joiner) ? war->GetDefenders()
+                                                                                 : nullptr;
+      if (!jSide || jSide->GetMembers().Contains(ally)) continue;
+      const CountryGroup* other = jSide == war->GetAttackers() ? war->GetDefenders() : war->GetAttackers();
+      bool fightsAnEnemy = false;
+      for (uint32_t e : enemies) fightsAnEnemy = fightsAnEnemy || other->GetMembers().Contains(e);
+      if (!fightsAnEnemy) continue;
+      auto* leave = new LeaveWarEvent(CKQEVT_LEAVE_WAR, TypedId(3, joiner));
+      leave->Record().war = id;
+      ExecEventNetLocal(leave);
+    }
+  for (const TypedId& id : FightingWars()) {
+    War* war = FightingWar(id);
+    if (!war) continue;
     CountryGroup* attackers = war->GetAttackers();
     CountryGroup* defenders = war->GetDefenders();
-    CountryGroup* bSide = attackers->GetMembers().Contains(b)   ? attackers
-                          : defenders->GetMembers().Contains(b) ? defenders
-                                                                : nullptr;
-    if (!bSide) continue;
-    CountryGroup* other = bSide == attackers ? defenders : attackers;
-    if (recurse && other->GetMembers().Contains(a)) {
-      auto* leave = new LeaveWarEvent(CKQEVT_LEAVE_WAR, TypedId(3, a));
-      leave->Record().war = *war->GetTypedId();
-      PostEventNetLocal(leave);
-    }
-    if (bSide->GetMembers().Contains(a)) continue;
-    PostEventNetLocal(new EventSetupWar(CKQEVT_JOIN_WAR, TypedId(3, a), *war->GetTypedId(), *bSide->GetTypedId(),
-                                        kNullId, a, other->GetLeader(), 0));
+    if (attackers->GetMembers().Contains(joiner) || defenders->GetMembers().Contains(joiner)) continue;
+    if (AtWarWithAnyOf(*j, *attackers) || AtWarWithAnyOf(*j, *defenders)) continue;
+    CountryGroup* side = attackers->GetMembers().Contains(ally)   ? attackers
+                         : defenders->GetMembers().Contains(ally) ? defenders
+                                                                  : nullptr;
+    if (!side) continue;
+    const CountryGroup* other = side == attackers ? defenders : attackers;
+    PostEventNetLocal(new EventSetupWar(CKQEVT_JOIN_WAR, TypedId(3, joiner), id, *side->GetTypedId(), kNullId, joiner,
+                                        other->GetLeader(), 0));
   }
-  if (!recurse) return;
-  Country* country = CountryAt(a);
-  for (uint32_t m : MembersOf(country ? country->alliance : nullptr))
-    if (m != a) StartWar(m, a, false);
+  if (!spread || !a->alliance) return;
+  // One level deep: the ally's partners are brought into the joiner's wars, no further.
+  for (uint32_t m : MembersOf(a->alliance))
+    if (m != joiner) StartWar(m, joiner, false);
 }
 
 void ExecLeaveAlliance(uint32_t country, const TypedId& alliance) {

@@ -26,9 +26,10 @@ void MakeSeparatePeace(const PeaceParty& leaving, const PeaceParty& other);
 void ReturnOccupiedProvinces(uint32_t occupier, uint32_t owner);
 // The owner's provinces that the occupier controls become the occupier's.
 void CedeOccupiedProvinces(uint32_t owner, uint32_t occupier);
-// Brings a into the wars b fights and a does not, on b's side (join events, here and on the
-// network). With recurse a also leaves the wars it fights on the other side, and the other
-// members of its alliance are brought into a's wars the same way.
-void StartWar(uint32_t a, uint32_t b, bool recurse);
+// Brings the joiner into the wars the ally fights and it does not, on the ally's side (join
+// events queued for every machine), skipping a war where it already fights either side. With
+// spread the joiner first leaves each war where it stands against the ally's enemies, and the
+// other members of the ally's alliance are then brought into the joiner's wars, one level deep.
+void StartWar(uint32_t joiner, uint32_t ally, bool spread);
 // The country leaves the alliance at once, here only (every machine runs the same step).
 void ExecLeaveAlliance(uint32_t country, const TypedId& alliance);

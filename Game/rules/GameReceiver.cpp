@@ -51,7 +51,8 @@ bool IsRequestFromItsOwner(const CKQEvent& event) {
     return battle && (SenderLeads(event, battle->attacker->GetCountry()) ||
                       SenderLeads(event, battle->defender->GetCountry()));
   }
-  return SenderLeads(event, OwnerOfNamed(id));
+  if (SenderLeads(event, OwnerOfNamed(id))) return true;
+  return row->alsoNamed && SenderLeads(event, OwnerOfNamed(row->alsoNamed(event)));
 }
 
 bool GameReceiver::SetServer(uint32_t id, FixedIdObject* server) {

@@ -1,6 +1,8 @@
 #include "rules/RuleServers.h"
 
 #include "rules/CombatServer.h"
+#include "rules/DiplomacyServer.h"
+#include "rules/EspionageServer.h"
 #include "rules/GameReceiver.h"
 #include "rules/LeaderServer.h"
 #include "rules/RuleRequests.h"
@@ -12,6 +14,8 @@ CombatServer* g_combatServer = nullptr;
 LeaderServer* g_leaderServer = nullptr;
 RequestServer g_convoyAndUnitRequests{&HandleConvoyAndUnitRequest};
 RequestServer g_economyServer{&HandleEconomyRequest};
+DiplomacyServer g_diplomacyServer;
+EspionageServer g_espionageServer;
 }  // namespace
 
 void CreateRuleServers() {
@@ -27,6 +31,8 @@ void CreateRuleServers() {
   TheGameReceiver->SetServer(kLeaderServerId, g_leaderServer);
   TheGameReceiver->SetServer(1, &g_convoyAndUnitRequests);
   TheGameReceiver->SetServer(6, &g_economyServer);
+  TheGameReceiver->SetServer(9, &g_diplomacyServer);
+  TheGameReceiver->SetServer(10, &g_espionageServer);
 }
 
 void DeleteRuleServers() {
