@@ -1,5 +1,6 @@
 #include "military/UnitRequests.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "events/CKQEvent.h"
@@ -36,7 +37,11 @@ constexpr UnitRequestRow ToServers(uint16_t type, bool battle = false) {
 template <class P, auto Field>
 TypedId NamedCountry(const CKQEvent& event) {
   const P* record = RecordOf<P>(&event);
-  return record ? TypedId(3, static_cast<uint32_t>(record->*Field)) : kNullId;
+  if (!record) return kNullId;
+  // Packed records put the index at any offset: copied out, never read in place.
+  uint32_t index = 0;
+  std::memcpy(&index, static_cast<const void*>(&(record->*Field)), sizeof index);
+  return TypedId(3, index);
 }
 
 template <class P, auto Field>

@@ -313,18 +313,18 @@ void HandleSplitWar(const CKQEvent& event) {
   const auto* r = RecordOf<RequestSplitWarPayload>(&event);
   War* war = r ? dynamic_cast<War*>(FindObject(r->war.AsTypedId())) : nullptr;
   if (!war || !war->GetAttackers() || !war->GetDefenders()) return;
-  if (!InTable(r->attacker) || !InTable(r->defender)) return;
-  if (!war->GetAttackers()->GetMembers().Contains(r->attacker) ||
-      !war->GetDefenders()->GetMembers().Contains(r->defender))
-    return;
-  auto* split = new SplitWarEvent(CKQEVT_SPLIT_WAR, CountryId(r->attacker));
+  const uint32_t x = r->attacker;
+  const uint32_t y = r->defender;
+  if (!InTable(x) || !InTable(y)) return;
+  if (!war->GetAttackers()->GetMembers().Contains(x) || !war->GetDefenders()->GetMembers().Contains(y)) return;
+  auto* split = new SplitWarEvent(CKQEVT_SPLIT_WAR, CountryId(x));
   SplitWarPayload& p = split->Record();
   p.oldWar = r->war;
   for (Opaque6* id : {&p.firstWar, &p.secondWar, &p.firstAttackingSide, &p.secondAttackingSide,
                       &p.firstDefendingSide, &p.secondDefendingSide})
     *id = Opaque6::From(NewTypedId());
-  p.firstCountry = r->attacker;
-  p.secondCountry = r->defender;
+  p.firstCountry = x;
+  p.secondCountry = y;
   ExecEventNetLocal(split);
 }
 
@@ -361,7 +361,8 @@ void HandlePeaceOffer(const CKQEvent& event) {
   if (War* war = dynamic_cast<War*>(FindObject(r->war)); war && war->GetAttackers() && war->GetDefenders()) {
     CountryGroup* own = war->GetAttackers();
     CountryGroup* other = war->GetDefenders();
-    if (!own->GetMembers().Contains(r->from)) std::swap(own, other);
+    const uint32_t from = r->from;
+    if (!own->GetMembers().Contains(from)) std::swap(own, other);
     if (LiveCount(*own) <= 1) fromFlag = 0;
     if (LiveCount(*other) <= 1) toFlag = 0;
   }
