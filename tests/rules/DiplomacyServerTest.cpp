@@ -17,6 +17,10 @@
 #include "rules/DiplomacyServer.h"
 #include "rules/DiplomaticChanges.h"
 #include "rules/EspionageServer.h"
+#include "rules/GameReceiver.h"
+#include "rules/RuleServers.h"
+#include "rules/SessionReceiver.h"
+#include "rules/UnitServer.h"
 #include "support/RecordingSink.h"
 
 namespace {
@@ -369,6 +373,27 @@ TEST_F(DiplomacyServerTest, AFactionMemberAttackingAnUnalignedCountryPushesItInt
   EXPECT_EQ(ordinary[1], (Answer{CKQEVT_EXEC_SETUP_WAR, kA}));
   EXPECT_EQ(C(kC).alliance, nullptr);
   for (uint32_t i : kAll) C(i).SetAlliance(nullptr);
+}
+
+TEST_F(DiplomacyServerTest, TheRuleServersTakeDiplomacyAndSpyRequestsByTheirIds) {
+  ScopedService game(TheGameReceiver, nullptr);
+  ScopedService session(TheSessionReceiver, nullptr);
+  ScopedService units(TheUnitServer, nullptr);
+  CreateRuleServers();
+  // As the event command `war` sends it: processed here, the server answers.
+  ExecEvent(new EventSetupWar(CKQEVT_REQ_SETUP_WAR, kDiplomacyReceiverId, kNullId, kNullId, kNullId, kA, kD, 1));
+  TheScheduler->RunAll();
+  EXPECT_TRUE(C(kA).IsAtWarWith(kD));
+  const std::vector<Answer> spy = Handle(Request(449, kA, kD));
+  ASSERT_EQ(spy.size(), 2u);
+  EXPECT_EQ(spy[1], (Answer{453, kD}));
+  RecordingSink sink;
+  ExecEvent(Request(449, kA, kD));
+  TheScheduler->RunAll();
+  std::vector<uint16_t> types;
+  for (const RecordedEvent& e : sink.events) types.push_back(e.type);
+  EXPECT_EQ(types, (std::vector<uint16_t>{449, 449, 453}));
+  DeleteRuleServers();
 }
 
 // The attacker's flag as the war setup is executed.

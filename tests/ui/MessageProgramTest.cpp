@@ -41,7 +41,8 @@ constexpr const char kWarEvent[] =
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
-// Disabled until the event commands declare wars: the politics commands bring `war`.
+// Disabled until the day's event check fires scripted events (the country clock and the event
+// database bring it); the diplomacy server already answers the command's declaration.
 TEST(MessageProgram, DISABLED_ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
