@@ -394,8 +394,9 @@ bool GameEvent::IsCommandValid(const EventCommand& c) const {
     case kProtect: return target && !self->IsAtWarWith(U32(c.which));
     case kAlliance: return target && !self->GetRelationFlag37(U32(c.which)) && !self->IsAtWarWith(U32(c.which));
     case kPeace: return target && self->IsAtWarWith(U32(c.which));
+    // An id beyond the country table is never a country to create.
     case kIndependence:
-    case kCountryCmd: return !target;
+    case kCountryCmd: return c.which < kCountryCount && !target;
     case 5: case kRelation: case kSetRelation: case 19: case kMakePuppet: case kCoupNation: case kTransportPool:
     case kEscortPool: return target != nullptr;
     case kWarEntry: return c.whichToken == 0 || target;
