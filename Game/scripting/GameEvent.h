@@ -63,6 +63,8 @@ class GameEvent : public NamedObject {
   // from the host; a choice only from the host or the leader of the country it was offered
   // to, while it awaits one, for an action 0..3.
   int HandleEvent(CKQEvent* event) override;
+  // The title, as the command descriptions name the event.
+  const char* GetName() const override { return name; }
   // Fills in the automatic targets of the action's commands for the firing country.
   void ResolveOperands(int32_t action);
   bool IsCommandValid(const EventCommand& command) const;
