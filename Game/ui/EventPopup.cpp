@@ -74,19 +74,19 @@ void EventPopup::Build() {
     rows[i]->shadowed = i < 1 || i > 4;
   }
   rows[1]->AddWrappedTextDefault(event->name);
-  int32_t y = std::max(TextHeight(*rows[1]) + 60, 116);
-  const int32_t descriptionY = y;
+  int32_t at = std::max(TextHeight(*rows[1]) + 60, 116);
+  const int32_t descriptionY = at;
   rows[2]->AddWrappedTextDefault(event->desc);
-  y += TextHeight(*rows[2]) + 21;
-  const int32_t helpY = y;
+  at += TextHeight(*rows[2]) + 21;
+  const int32_t helpY = at;
   bool single = event->actions[0].commands.GetCount() >= 1 && event->actions[0].commands.GetCount() <= 4;
   for (int32_t a = 1; a < kEventActionCount; ++a) single = single && event->actions[a].commands.GetCount() == 0;
   const std::string help = single ? GetButtonTooltip(0) : GetText("EVENTBUTTON_INFO");
   rows[3]->AddWrappedTextDefault(help.c_str());
-  y += TextHeight(*rows[3]) + 5;
+  at += TextHeight(*rows[3]) + 5;
   for (const EventAction& action : event->actions)
-    if (action.commands.GetCount() > 0) y += 23;
-  paperHeight = PaperHeight(y);
+    if (action.commands.GetCount() > 0) at += 23;
+  paperHeight = PaperHeight(at);
 
   Init(nullptr, kWidth, paperHeight, kFrameKind, 0, false);
   Drawable paper(("gfx\\interface\\paper_400_" + std::to_string(paperHeight) + ".bmp").c_str());
