@@ -221,14 +221,6 @@ int32_t EventCommand::Read(ScriptReader& reader) {
   });
 }
 
-std::string EventCommand::Describe() const {
-  // PENDING(effect texts): the language texts of each command type.
-  const char* keyword = CommandTypeToKeyword(type);
-  std::string text = keyword ? keyword : "command";
-  if (name[0]) text += std::string(" ") + name;
-  return text;
-}
-
 CommandList::~CommandList() { DeleteAll(); }
 
 void CommandList::DeleteAll() {

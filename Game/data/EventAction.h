@@ -27,8 +27,13 @@ class EventCommand {
   // An operand word as a number, read by the command's type as far as it is known yet;
   // may fill name and set the brigade or class flag.
   float ParseWhichOrValue(ScriptReader* reader, const Token& word, bool isWhich);
-  // A one-line text of the command.
+  // A one-line text for the player of what the command will do; changes nothing.
   std::string Describe() const;
+  // A number with five significant digits, the point kept and trailing zeros dropped: 12.,
+  // 0.25, 1.2346e+006.
+  static std::string ValueText(float value);
+  // The text of a which-type number (land, naval, air, us, them, ...).
+  static std::string WhichTypeText(int32_t which);
 
   float GetValue() const { return value; }
   int32_t GetWhich() const { return which; }

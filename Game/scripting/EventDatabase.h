@@ -7,8 +7,12 @@
 #include "core/List.h"
 #include "core/TypedId.h"
 
+class CKQEvent;
 class GameEvent;
 class ScriptReader;
+
+// Random and invention events each hold at most this many ids; further ones are refused.
+inline constexpr size_t kMaxPooledEvents = 9999;
 
 class EventDatabase {
  public:
@@ -37,15 +41,24 @@ class EventDatabase {
   // Books the event as happened, and as slept too while its asleep flag is set.
   void MarkEventHappened(GameEvent* event);
 
-  // The daily check of one country's dated, triggered and invention events; the day handler
-  // calls it on the machine with authority only.
+  // The daily invention check of one country; the day handler calls it on the machine with
+  // authority only.
   void CheckEvents(int countryIndex);
-  // Draws the country's next random event and schedules it; authority only.
+  // Draws the country's next random event of a human-played country and schedules it;
+  // authority only.
   void ScheduleRandomEvent(int countryIndex);
+  // A scheduled check addressed to the database: 3 when it was one, else 0.
+  int32_t HandleExecuteEvent(CKQEvent* event);
+  // The firing rule of a scheduled check: tests on the machine with authority, then fires.
+  int32_t ExecuteEvent(CKQEvent* event);
+  // Fires the event for the country at once, without any test (the console).
+  void PostExecuteEvent(int countryIndex, uint32_t eventId);
 
  private:
   // reader: the file that includes this one (null at the top).
   void ReadFile(const char* path, ScriptReader* includer);
+  // A dated event's checks, for its country or for every index when it has none.
+  void ScheduleDatedEvent(GameEvent& event);
 
   std::vector<std::string> files_;
   List<TypedId> history_;

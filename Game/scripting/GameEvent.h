@@ -5,6 +5,7 @@
 // identity's.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/Identity.h"
@@ -13,7 +14,9 @@
 #include "data/EventAction.h"
 #include "scripting/Trigger.h"
 
+class CKQEvent;
 class Country;
+class EventCommand;
 class GameEvent;
 class ScriptReader;
 
@@ -21,6 +24,8 @@ class GameEventIdentity : public IdentifiedObject {
  public:
   explicit GameEventIdentity(GameEvent* owner) : owner(owner) {}
   GameEvent* GetOwner() const { return owner; }
+  // Forwarded to the scripted event.
+  int HandleEvent(CKQEvent* event) override;
 
  private:
   GameEvent* owner;
@@ -54,6 +59,30 @@ class GameEvent : public NamedObject {
   // The action's name, or the text of EVENTACT<id><A..D>.
   std::string GetActionLabel(int32_t action) const;
 
+  // Firing (160) and a choice (132); 3 for those, 0 for anything else. A firing counts only
+  // from the host; a choice only from the host or the leader of the country it was offered
+  // to, while it awaits one, for an action 0..3.
+  int HandleEvent(CKQEvent* event) override;
+  // The title, as the command descriptions name the event.
+  const char* GetName() const override { return name; }
+  // Fills in the automatic targets of the action's commands for the firing country.
+  void ResolveOperands(int32_t action);
+  bool IsCommandValid(const EventCommand& command) const;
+  // A random event's action is invalid with one invalid command; other events lose the
+  // invalid commands for good.
+  bool ValidateAction(int32_t action);
+  // Books, announces and (with authority) executes the choice for the firing country.
+  void ChooseAction(int32_t choice);
+  // The choice of the firing country to every machine.
+  void PostChoice(int32_t choice);
+  // The computer's pick by the actions' chances, with the game's generator.
+  int32_t ChooseByComputer() const;
+  // The title and description filled in for display, the actions validated.
+  void GetTexts();
+  bool HasAnyCommands() const;
+  // The indices the event was offered to and awaits an answer from.
+  const std::vector<int32_t>& GetOfferedTo() const { return offeredTo; }
+
   GameEventIdentity& GetIdentity() { return identity; }
   const TypedId& GetId() const { return *identity.GetTypedId(); }
 
@@ -80,5 +109,29 @@ class GameEvent : public NamedObject {
   uint8_t aiOnly = 0;
 
  private:
+  void Fire(CKQEvent* event);
+  void TakeChoice(CKQEvent* event);
+  // Validates A to D; false at the first invalid one, with its console line.
+  bool ValidateActions();
+
   GameEventIdentity identity;
+  std::vector<int32_t> offeredTo;
 };
+
+// The last province, country, leader or minister an automatic target picked, in any event;
+// -1 before the first pick. Not saved.
+extern int32_t LastPickedTarget;
+
+// What the interface does with a scripted event: the local player's pop-up and the log line
+// of his choice. Installed from above; without one there is no pop-up and no line.
+class EventPresenter {
+ public:
+  virtual ~EventPresenter() = default;
+  virtual void OpenPopup(GameEvent& event) = 0;
+  // The dated line of the message log (and history.txt) for the choice text.
+  virtual void LogChoice(const char* key, const std::string& label, const std::string& name) = 0;
+  // The text with each "%t" replaced by the form of address for the local player.
+  virtual std::string ExpandMasterCall(const std::string& text) = 0;
+};
+void InstallEventPresenter(EventPresenter* presenter);
+EventPresenter* GetEventPresenter();

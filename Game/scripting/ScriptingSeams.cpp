@@ -1,6 +1,8 @@
 #include "scripting/ScriptingSeams.h"
 
 #include "events/EventRouting.h"
+#include "rules/SessionReceiver.h"
+#include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 
 void InstallScriptingSeams() {
@@ -8,6 +10,12 @@ void InstallScriptingSeams() {
     auto* identity = dynamic_cast<GameEventIdentity*>(FindReceiver(id));
     return identity ? identity->GetOwner() : nullptr;
   });
+  SessionReceiver::InstallExecuteEventHook([](CKQEvent* event) {
+    if (TheEventDatabase) TheEventDatabase->HandleExecuteEvent(event);
+  });
 }
 
-void RemoveScriptingSeams() { SetScriptedEventLookup(nullptr); }
+void RemoveScriptingSeams() {
+  SessionReceiver::InstallExecuteEventHook(nullptr);
+  SetScriptedEventLookup(nullptr);
+}

@@ -1,4 +1,5 @@
 #pragma once
-// The scripting's seam below it: the scripted event found by its identity's id (type 7).
+// The scripting's seams below it: the scripted event found by its identity's id (type 7), and
+// the scheduled checks the session receiver hands on.
 void InstallScriptingSeams();
 void RemoveScriptingSeams();

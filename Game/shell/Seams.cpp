@@ -25,6 +25,7 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/ShellCommandHost.h"
+#include "shell/ShellEventPresenter.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
@@ -63,9 +64,11 @@ void InstallShellSeams() {
     if (TheGameScreen) new QuestionDialog("HOST_DROP_MSG_CLIENT", 0);
   });
   InstallShellCommandHost();
+  InstallShellEventPresenter();
 }
 
 void RemoveShellSeams() {
+  RemoveShellEventPresenter();
   RemoveShellCommandHost();
   SetHostDropDialog(nullptr);
   RemoveLoadingWindowProgress();

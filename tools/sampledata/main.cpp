@@ -31,6 +31,7 @@
 #include "SetupScreens.h"
 #include "TechPictures.h"
 #include "Texts.h"
+#include "EventTexts.h"
 #include "TriggerTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::EventTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
+    sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);
     sample::WriteFrameSkins(out);
