@@ -115,6 +115,8 @@ bool Logged(const GameHarness& game, const std::string& text) {
 // The lobby's message box as the log keeps it.
 std::string LobbyMessage(const char* key) { return std::string(GetText("GL_NAME")) + ": " + GetText(key); }
 
+const std::string kOthers[] = {"Bob", "Carl", "Dora"};
+
 // One program's way into a channel of the test service; the server takes the connection.
 class LobbyRun {
  public:
@@ -131,8 +133,10 @@ class LobbyRun {
       GameHarness::TypeText(player);
     });
     game.When([] { return true; }, [] { ClickButtonAt(350 + 40); }, 2);
-    // The channels are listed and the "choose a channel" box has closed by itself.
-    game.When([] { return Lobby() && CountItems(Lobby()->channelBox->list.get()) == 3 && NoWindowOpen(); },
+    // The channels are listed; Enter closes the "choose a channel" box.
+    game.When([] { return Lobby() && CountItems(Lobby()->channelBox->list.get()) == 3 && !NoWindowOpen(); },
+              [] { GameHarness::PressKey(SDLK_RETURN); }, 3);
+    game.When(NoWindowOpen,
               [this] {
                 channelsListed = true;
                 const Button& open = *Lobby()->channelBox->openButton;
@@ -160,14 +164,15 @@ class LobbyRun {
     game.When([this] { return accepted.load() && !CallsOf(server, Login).empty(); },
               [this, player, games, count] {
                 server.Send(UserJoined, {std::string("10.0.0.1"), player, 1});
-                server.Send(UserJoined, {std::string("127.0.0.1"), std::string("Bob"), 2});
+                // Each may host one game: Bob (2), Carl (3) and Dora (4).
+                for (int32_t id : {2, 3, 4}) server.Send(UserJoined, {std::string("127.0.0.1"), kOthers[id - 2], id});
                 const auto made = games();
                 *count = static_cast<int>(made.size());
                 for (const auto& g : made) server.Send(GameAdded, g);
                 server.Send(LoginResult, {0});
               });
     game.When([count] {
-      return Lobby() && CountItems(Lobby()->playerList.get()) == 2 && CountItems(Lobby()->gamesList.get()) == *count &&
+      return Lobby() && CountItems(Lobby()->playerList.get()) == 4 && CountItems(Lobby()->gamesList.get()) == *count &&
              !Lobby()->hostButton->disabled;
     },
               [] {}, 3);
@@ -189,8 +194,8 @@ TEST(LobbyProgram, ChannelsPlayersGamesAndChatThenBack) {
   GameHarness game(qortest::FreshDir());
   LobbyRun run(game, server, "Ann");
   const std::string longName(60, 'W');
-  run.FillChannel("Ann", [longName] { return std::vector{Game(2, 5, "Bob's game", "N:x P:"), Game(2, 9, longName, "N:x P:")}; });
-  uint16_t ownColour = 0, otherColour = 0;
+  run.FillChannel("Ann", [longName] { return std::vector{Game(2, 5, "Bob's game", "N:x P:"), Game(3, 9, longName, "N:x P:")}; });
+  uint16_t ownColour = 0, hostColour = 0, freeColour = 0;
   std::string longShown;
   int32_t selectedAfterRebuild = -1;
   bool chatBack = false, backToConnection = false;
@@ -200,7 +205,8 @@ TEST(LobbyProgram, ChannelsPlayersGamesAndChatThenBack) {
             [&] {
               LobbyScreen* lobby = Lobby();
               ownColour = LabelWith(lobby->playerList.get(), "Ann")->colour;
-              otherColour = LabelWith(lobby->playerList.get(), "Bob")->colour;
+              hostColour = LabelWith(lobby->playerList.get(), "Bob")->colour;
+              freeColour = LabelWith(lobby->playerList.get(), "Dora")->colour;
               longShown = GameItem(lobby->gamesList.get(), longName)->displayText;
               LobbyGameItem* item = GameItem(lobby->gamesList.get(), "Bob's game");
               GameHarness::Click(item->x + item->GetWidth() + 20, item->y + 2);
@@ -208,7 +214,7 @@ TEST(LobbyProgram, ChannelsPlayersGamesAndChatThenBack) {
             3);
   // Another game comes: the list is built again and the selection follows the game's id.
   game.When([] { return Lobby() && Lobby()->selectedGameId == 5 && !Lobby()->joinButton->disabled; },
-            [&] { server.Send(GameAdded, Game(2, 7, "Another game", "N:x P:")); });
+            [&] { server.Send(GameAdded, Game(4, 7, "Another game", "N:x P:")); });
   game.When([] { return Lobby() && CountItems(Lobby()->gamesList.get()) == 3; },
             [&] {
               LobbyScreen* lobby = Lobby();
@@ -240,7 +246,8 @@ TEST(LobbyProgram, ChannelsPlayersGamesAndChatThenBack) {
   EXPECT_TRUE(run.channelsListed);
   EXPECT_TRUE(run.accepted.load());
   EXPECT_EQ(ownColour, RgbTo16(255, 189, 0)) << "the own name in orange";
-  EXPECT_EQ(otherColour, 0xFFFF);
+  EXPECT_EQ(hostColour, RgbTo16(128, 128, 128)) << "in a game";
+  EXPECT_EQ(freeColour, 0xFFFF);
   ASSERT_GE(longShown.size(), 4u);
   EXPECT_EQ(longShown.substr(longShown.size() - 3), "...");
   EXPECT_LT(longShown.size(), longName.size());
@@ -316,8 +323,8 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
   run.FillChannel("Ann", [] {
     const std::string version = TheVersionBlock.text;
     return std::vector{Game(2, 1, "Old game", "N:0.9 OLD P:"),
-                       Game(2, 2, "Locked game", FormatGameDescription(version, "Locked game", "right")),
-                       Game(2, 3, "Open game", FormatGameDescription(version, "Open game", ""))};
+                       Game(3, 2, "Locked game", FormatGameDescription(version, "Locked game", "right")),
+                       Game(4, 3, "Open game", FormatGameDescription(version, "Open game", ""))};
   });
   bool wrongVersion = false, wrongPassword = false, clientShown = false;
   auto clickGame = [](const char* name) {
