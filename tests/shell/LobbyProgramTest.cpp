@@ -134,7 +134,7 @@ class LobbyRun {
     });
     game.When([] { return true; }, [] { ClickButtonAt(350 + 40); }, 2);
     // The channels are listed; Enter closes the "choose a channel" box.
-    game.When([] { return Lobby() && CountItems(Lobby()->channelBox->list.get()) == 3 && !NoWindowOpen(); },
+    game.When([] { return Lobby() && LabelWith(Lobby()->channelBox->list.get(), "EUROPE") && !NoWindowOpen(); },
               [] { GameHarness::PressKey(SDLK_RETURN); }, 3);
     game.When(NoWindowOpen,
               [this] {
@@ -371,7 +371,7 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
     Shoot("lobby_client_setup.png");
     GameHarness::PushQuit();
   }, 3);
-  EXPECT_EQ(game.Run("WINDOWED", 20000), 0);
+  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
   EXPECT_TRUE(wrongVersion);
   EXPECT_TRUE(wrongPassword);
   EXPECT_TRUE(clientShown) << game.StepsLeft() << " steps left\n" << ReadFile(hostDir / "savedebug.txt");
