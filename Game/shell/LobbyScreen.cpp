@@ -352,6 +352,9 @@ int LobbyScreen::Update(CKQEvent* event) {
       hosting = 0;
       passwordBox = std::make_unique<PasswordBox>();
     } else {
+      // A game without a password part was opened without one: a password typed for
+      // another game would only make its description differ.
+      SetGamePassword("");
       JoinSelectedGame();
     }
     return 3;

@@ -337,12 +337,14 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
   };
   game.When([] { return Lobby() != nullptr; }, [&] { clickGame("Old game"); });
   game.When(selected(1), [] { ClickMiddle(*Lobby()->joinButton); }, 2);
-  game.When([&] { return Logged(game, LobbyMessage("GL_WRONG_VERSION")); },
+  // Each message box is closed with Enter before going on.
+  game.When([&] { return Logged(game, LobbyMessage("GL_WRONG_VERSION")) && !NoWindowOpen(); },
             [&] {
               wrongVersion = true;
-              clickGame("Locked game");
+              GameHarness::PressKey(SDLK_RETURN);
             },
             2);
+  game.When(NoWindowOpen, [&] { clickGame("Locked game"); }, 2);
   game.When(selected(2), [] { ClickMiddle(*Lobby()->joinButton); }, 2);
   game.When([] { return Lobby() && Lobby()->passwordBox; },
             [] {
@@ -351,11 +353,16 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
             },
             3);
   std::string port;
-  game.When([&] { return Logged(game, LobbyMessage("GL_WRONG_PASSWORD")); },
-            [&] { wrongPassword = true; }, 2);
+  game.When([&] { return Logged(game, LobbyMessage("GL_WRONG_PASSWORD")) && !NoWindowOpen(); },
+            [&] {
+              wrongPassword = true;
+              GameHarness::PressKey(SDLK_RETURN);
+            },
+            2);
   game.When(
       [&] {
         std::smatch m;
+        if (!NoWindowOpen()) return false;
         const std::string log = ReadFile(hostDir / "savedebug.txt");
         if (!std::regex_search(log, m, std::regex("Test network host on port ([0-9]+)"))) return false;
         port = m[1].str();
