@@ -106,17 +106,6 @@ void PostPointer() {
   PostEvent(MakeInputEvent(CKQEVT_MOUSEMOVE, 0, 0, mouse.x, mouse.y));
 }
 
-// A fresh session object with the providers known; the old one is closed first.
-void RebuildNetwork() {
-  if (!TheNetworkOwner) return;
-  if (TheNetSession) {
-    TheNetSession->CloseSession();
-    TheNetworkOwner->NetDestroySession();
-  }
-  TheNetworkOwner->NetCreateSession();
-  if (TheNetSession) TheNetworkOwner->NetEnumConnections();
-}
-
 bool HaveSession() { return TheNetworkOwner && TheNetSession; }
 
 const char* PlayerName() { return TheUserSettings ? TheUserSettings->playerName : ""; }
@@ -131,6 +120,27 @@ void ShowFailure(const char* title, const std::string& text) {
 }
 
 }  // namespace
+
+void RebuildNetwork() {
+  if (!TheNetworkOwner) return;
+  if (TheNetSession) {
+    TheNetSession->CloseSession();
+    TheNetworkOwner->NetDestroySession();
+  }
+  TheNetworkOwner->NetCreateSession();
+  if (TheNetSession) TheNetworkOwner->NetEnumConnections();
+}
+
+bool SearchForSession() {
+  if (!TheNetworkOwner || !TheNetSession) return false;
+  for (int round = 0; round < AddressScreen::kSearchRounds; ++round) {
+    TheNetworkOwner->NetSetSessionCount(0);
+    TheNetworkOwner->NetEnumSessions();
+    g_searchWait(AddressScreen::kSearchWaitMs);
+    if (TheNetworkOwner->NetGetSessionCount() != 0) return true;
+  }
+  return false;
+}
 
 bool IsOwnVersion(const SessionDescription& session) {
   return session.checksum == NetDataChecksum && session.version == NetSession::kVersionWord;
@@ -314,23 +324,12 @@ int AddressScreen::Join() {
   KeepAddress();
   if (TheUserSettings) TheUserSettings->Save();
   if (!TheNetworkOwner) return 3;
-  if (TheNetSession) {
-    // Its connections end before the object goes.
-    TheNetSession->CloseSession();
-    TheNetworkOwner->NetDestroySession();
-  }
-  TheNetworkOwner->NetCreateSession();
+  RebuildNetwork();
   if (!TheNetSession) return 3;
-  TheNetworkOwner->NetEnumConnections();
   if (!TheNetworkOwner->NetInitConnection(kTcpIp, NetSession::kInitProvider, addressInput->text.get())) return 3;
-  for (int round = 0; round < kSearchRounds; ++round) {
-    TheNetworkOwner->NetSetSessionCount(0);
-    TheNetworkOwner->NetEnumSessions();
-    g_searchWait(kSearchWaitMs);
-    if (TheNetworkOwner->NetGetSessionCount() != 0) break;
-  }
+  const bool found = SearchForSession();
   const char* address = TheUserSettings ? TheUserSettings->lastHost : addressInput->text.get();
-  if (TheNetworkOwner->NetGetSessionCount() == 0) {
+  if (!found) {
     TheNetSession->CloseSession();
     ShowFailure(GetText("FETCP_FAIL"), FormatCheckedArgs(GetText("FETCP_FAILTEXT"), {address}));
     return 3;

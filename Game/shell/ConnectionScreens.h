@@ -22,6 +22,11 @@ inline constexpr int32_t kHostSetupScreenId = 7;
 
 // True when a found session has this installation's data sum and version word.
 bool IsOwnVersion(const SessionDescription& session);
+// A fresh session object with the providers known; the old one is closed first.
+void RebuildNetwork();
+// Looks for a game at the connection's address: at most 101 rounds, each an enumeration and
+// a wait of 100 ms; true once one answered.
+bool SearchForSession();
 
 class ConnectionScreen : public FrontEndScreen {
  public:

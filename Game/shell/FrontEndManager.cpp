@@ -13,6 +13,7 @@
 #include "shell/CreditsScreen.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/HostSetupScreen.h"
+#include "shell/LobbyScreen.h"
 #include "shell/MainMenuScreen.h"
 #include "shell/SinglePlayerSetupScreen.h"
 #include "ui/GameScreen.h"
@@ -54,7 +55,7 @@ SystemTimeFields CurrentUtcTime() {
 
 FrontEndManager::FrontEndManager() { SetName("d"); }
 
-FrontEndManager::~FrontEndManager() { delete currentScreen; }
+FrontEndManager::~FrontEndManager() { CloseScreen(); }
 
 void FrontEndManager::ChooseSeed() { chosenSeed = SeedFromTime(CurrentUtcTime()); }
 
@@ -76,6 +77,9 @@ int32_t FrontEndManager::PopHistory() {
 void FrontEndManager::CloseScreen() {
   delete currentScreen;
   currentScreen = nullptr;
+  // The set-up screen has told the screen it was handed that it is done with it.
+  delete handedOverScreen;
+  handedOverScreen = nullptr;
 }
 
 void FrontEndManager::OpenMainMenuInstead() {
@@ -130,15 +134,20 @@ void FrontEndManager::SetScreen(int32_t id) {
         OpenMainMenuInstead();
         return;
       case kLobbyScreenId:
-        // PENDING(lobby): the online lobby screen; building it fails as when the lobby
-        // server cannot be reached. The back stack stays as it was.
-        ShowLobbyFailure();
-        OpenMainMenuInstead();
-        return;
+        currentScreen = new LobbyScreen(LobbyScreen::kBackground);
+        break;
       default:
         return;
     }
   } catch (const std::bad_alloc&) {
+    if (id == kLobbyScreenId) {
+      // A lobby that cannot be built fails as one whose server cannot be reached; the back
+      // stack stays as it was.
+      currentScreen = nullptr;
+      ShowLobbyFailure();
+      OpenMainMenuInstead();
+      return;
+    }
     // The front end stays open without a screen.
     currentScreen = nullptr;
   }
@@ -148,7 +157,12 @@ void FrontEndManager::SetScreen(int32_t id) {
 void FrontEndManager::SetScreenWithOwner(int32_t id, NamedObject* owner) {
   if (id != ClientSetupScreen::kScreenId && id != HostSetupScreen::kScreenId) return;
   if (id == HostSetupScreen::kScreenId) ChooseSeed();
-  // The screen open until now is the owner's to keep: neither deleted nor remembered.
+  // The screen open until now is neither deleted nor remembered; when it is the owner, it
+  // lives on behind the set-up screen and goes with it.
+  if (owner && owner == currentScreen) {
+    delete handedOverScreen;
+    handedOverScreen = currentScreen;
+  }
   try {
     if (id == HostSetupScreen::kScreenId)
       currentScreen = new HostSetupScreen(kFrontEndBackground, owner);

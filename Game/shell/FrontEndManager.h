@@ -44,6 +44,8 @@ class FrontEndManager : public UIElement, public FrontEndFacts {
   // The scenario or saved game to play, without extension; always terminated.
   char chosenPath[kChosenPathSize] = {};
   uint32_t chosenSeed = kInitialSeed;
+  // The screen that handed itself to the set-up screen shown; deleted after it.
+  FrontEndScreen* handedOverScreen = nullptr;
 
  private:
   void PushHistory(int32_t id);

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "ui/GameScreen.h"
 #include "ui/UiSeams.h"
 #include "shell/CreditsScreen.h"
+#include "shell/LobbyScreen.h"
+#include "shell/StartUp.h"
+#include "platform/Socket.h"
 #include "shell/MainMenuScreen.h"
 #include "net/NetworkOwner.h"
 #include "net/NetSession.h"
@@ -171,10 +176,18 @@ TEST_F(FrontEndManagerTest, ScreensStillWorkingKeepTheirAnswer) {
   EXPECT_EQ(manager.currentScreen, menu);
 }
 
-TEST_F(FrontEndManagerTest, FailedLobbyOpensTheMenuAndKeepsTheStack) {
+// A lobby port where nothing listens: the name server cannot be reached at once.
+uint32_t ClosedPort() {
+  platform::TcpListener listener;
+  listener.Listen("127.0.0.1", 0);
+  return listener.Port();
+}
+
+TEST_F(FrontEndManagerTest, LobbyOpensOnTheStack) {
+  ScopedValue<uint32_t> port(LobbyPort, ClosedPort());
   Finish(new FinishingScreen(0, 3, true));
   Finish(new FinishingScreen(3, kLobbyScreenId, true));
-  EXPECT_EQ(ScreenId(), kMainMenuScreenId);
+  EXPECT_NE(dynamic_cast<LobbyScreen*>(manager.currentScreen), nullptr);
   EXPECT_EQ(manager.active, 1);
   ASSERT_EQ(manager.historyDepth, 2u);
   EXPECT_EQ(manager.history[0], 0u);
@@ -215,20 +228,28 @@ class LobbyFailureTest : public FrontEndManagerTest {
   std::optional<ScopedService<GameScreen>> screenService;
 };
 
-TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheMainMenu) {
+TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheLobby) {
+  ScopedValue<uint32_t> port(LobbyPort, ClosedPort());
   timer->totalTicks.store(5000);
   Finish(new FinishingScreen(0, 3, true));
   Finish(new FinishingScreen(3, kLobbyScreenId, true));
-  EXPECT_EQ(ScreenId(), kMainMenuScreenId);
+  ASSERT_NE(dynamic_cast<LobbyScreen*>(manager.currentScreen), nullptr);
+  // The name server's refusal reaches the screen's next frames.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (screen->windows.GetCount() == 0 && std::chrono::steady_clock::now() < until) {
+    manager.Update(Tick().get());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   ASSERT_EQ(screen->windows.GetCount(), 1u);
   auto* shown = dynamic_cast<MessageDialog*>(screen->windows.GetHead()->value);
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->closeTimer->due, 5000 + 666 * 70);
+  EXPECT_EQ(shown->closeTimer->due, 5000 + 4 * 70);
+  EXPECT_NE(dynamic_cast<LobbyScreen*>(manager.currentScreen), nullptr);
 
   // The lobby's name is the title, the failure the text: the same window drawn from the
   // texts directly matches it pixel for pixel, the other way round does not.
-  MessageDialog same(GetText("GL_NAME"), GetText("GL_NO_NAME_SERVER"), 666);
-  MessageDialog swapped(GetText("GL_NO_NAME_SERVER"), GetText("GL_NAME"), 666);
+  MessageDialog same(GetText("GL_NAME"), GetText("GL_NO_NAME_SERVER"), 4);
+  MessageDialog swapped(GetText("GL_NO_NAME_SERVER"), GetText("GL_NAME"), 4);
   screen->RemoveWindow(&same);
   screen->RemoveWindow(&swapped);
   EXPECT_EQ(shown->width, same.width);
@@ -237,10 +258,10 @@ TEST_F(LobbyFailureTest, ShowsTheLobbyMessageOverTheMainMenu) {
   EXPECT_EQ(Pixels(shown->background), Pixels(same.background));
   EXPECT_NE(Pixels(shown->background), Pixels(swapped.background));
 
-  // Enter closes it and the game screen frees it; the menu stays.
+  // Enter closes it and the game screen frees it; the lobby stays.
   screen->HandleInput(Key(13).get());
   EXPECT_EQ(screen->windows.GetCount(), 0u);
-  EXPECT_EQ(ScreenId(), kMainMenuScreenId);
+  EXPECT_NE(dynamic_cast<LobbyScreen*>(manager.currentScreen), nullptr);
 }
 
 TEST_F(FrontEndManagerTest, SetUpScreensDrawANewSeed) {

@@ -12,6 +12,7 @@
 #include "DataFolder.h"
 #include "CombatTexts.h"
 #include "DiplomacyTexts.h"
+#include "LobbyTexts.h"
 #include "MessageTexts.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -88,6 +89,8 @@ int main(int argc, char** argv) {
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::EventTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
+    // The online lobby screen.
+    for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
