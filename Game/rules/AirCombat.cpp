@@ -22,16 +22,6 @@ enum : int32_t {
   kArmyAviation = 50,
   kCarpetBombing = 51,
 };
-// The weathers that record their term; frozen and muddy only scale.
-uint32_t WeatherModifier(int32_t weather) {
-  switch (weather) {
-    case kWeatherRaining: return BM_RAIN;
-    case kWeatherSnowing: return BM_SNOW;
-    case kWeatherStorm: return BM_STORM_MODIFIER;
-    case kWeatherBlizzard: return BM_BLIZZARD;
-    default: return kBattleModifierCount;
-  }
-}
 
 float MinisterTerm(const Division& d, bool attacking) {
   const int32_t chief = ChiefPersonality(d.owner, kChiefOfAir);

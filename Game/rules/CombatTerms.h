@@ -9,6 +9,7 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
+#include "world/Weather.h"
 
 namespace combat_terms {
 
@@ -21,8 +22,12 @@ enum : int32_t {
   kFortressBuster = 6,
   kPanzerLeader = 7,
   kCommando = 8,
+  kSeawolf = 10,
   kSuperiorTactician = 12,
+  kTankBuster = 14,
+  kCarpetBomber = 15,
   kNightFlyer = 16,
+  kFleetDestroyer = 17,
   kUrbanFighter = 20,
   kForestFighter = 21,
   kMountainExpert = 22,
@@ -46,7 +51,7 @@ enum : int32_t {
   kCasType = 17,
 };
 // Cabinet positions whose personality counts.
-inline constexpr int32_t kChiefOfStaff = 6, kChiefOfArmy = 7, kChiefOfAir = 9;
+inline constexpr int32_t kChiefOfStaff = 6, kChiefOfArmy = 7, kChiefOfNavy = 8, kChiefOfAir = 9;
 
 // Entries of the modifier table.
 inline constexpr int32_t kNightAttack = 6;
@@ -79,6 +84,17 @@ struct Recorder {
     if (modifier < kBattleModifierCount) battle.modifierFlags[modifier] = 1;
   }
 };
+
+// The weathers that record their term; frozen and muddy only scale.
+inline uint32_t WeatherModifier(int32_t weather) {
+  switch (weather) {
+    case kWeatherRaining: return BM_RAIN;
+    case kWeatherSnowing: return BM_SNOW;
+    case kWeatherStorm: return BM_STORM_MODIFIER;
+    case kWeatherBlizzard: return BM_BLIZZARD;
+    default: return kBattleModifierCount;
+  }
+}
 
 inline int32_t ChiefPersonality(const Country* owner, int32_t position) {
   return owner ? owner->GetCabinetPersonality(position) : 0;
