@@ -119,22 +119,14 @@ void HitBuilding(const Province& p, DamageSums& sums, int32_t kind, float amount
   if (b->currentLevel - sum < 0.0f) sum = b->currentLevel;
 }
 
-// The resource damage of a strategic hit, spent on the stocks in turn.
 void HitResources(const Province& p, DamageSums& sums, float d) {
-  const struct {
-    float stock;
-    float& sum;
-  } stocks[] = {{p.oil, sums.oil}, {p.rare_materials, sums.rare}, {p.metal, sums.metal}, {p.energy, sums.energy}};
-  for (const auto& s : stocks) {
-    if (!(d > 0.0f) || !(s.stock - s.sum > 0.0f)) continue;
-    const float whole = std::trunc(s.stock - s.sum);
-    if (d <= whole) {
-      s.sum += d;
-    } else {
-      s.sum = s.stock;
-    }
-    d -= whole;
-  }
+  const float stocks[4] = {p.oil, p.rare_materials, p.metal, p.energy};
+  float spent[4] = {sums.oil, sums.rare, sums.metal, sums.energy};
+  Bombardment::SpendOnStocks(stocks, spent, d);
+  sums.oil = spent[0];
+  sums.rare = spent[1];
+  sums.metal = spent[2];
+  sums.energy = spent[3];
 }
 
 void ApplyHit(const Province& p, DamageSums& sums, uint32_t mission, float step) {
@@ -172,7 +164,7 @@ void ApplyHit(const Province& p, DamageSums& sums, uint32_t mission, float step)
 }
 
 // The division's hits on installations in one phase.
-int32_t InstallationHits(const Unit& unit, const Division& d, uint32_t mission) {
+int32_t InstallationHits(const Division& d, uint32_t mission) {
   float value = 0.0f;
   if (d.IsAirWing()) {
     const auto& wing = static_cast<const AirWing&>(d);
@@ -182,7 +174,6 @@ int32_t InstallationHits(const Unit& unit, const Division& d, uint32_t mission) 
   } else if (d.IsShip()) {
     value = d.GetAirAttack();
   }
-  static_cast<void>(unit);
   const float hits = std::trunc(value * d.attackMultiplier);
   return hits > 0.0f ? static_cast<int32_t>(std::min(hits, 1.0e6f)) : 0;
 }
@@ -500,6 +491,15 @@ void BombardmentAttackerSide::NuclearStrike() {
 
 // ---- Bombardment ----
 
+void Bombardment::SpendOnStocks(const float stocks[4], float sums[4], float damage) {
+  for (int i = 0; i < 4; ++i) {
+    if (!(damage > 0.0f) || !(stocks[i] - sums[i] > 0.0f)) continue;
+    const float whole = std::trunc(stocks[i] - sums[i]);
+    sums[i] = damage <= whole ? sums[i] + damage : stocks[i];
+    damage -= whole;
+  }
+}
+
 bool Bombardment::TargetsProvince() const {
   if (kind != kNavalStrike && kind != kPortStrike) return false;
   const Province* p = GetProvince();
@@ -553,7 +553,7 @@ void Bombardment::DamageProvince() {
   ForEachDivision(attacker->GetUnits(), [&](Unit& u, Division& d) {
     uint32_t mission = u.mission.type;
     if (d.IsShip() && mission == MISSION_NONE) mission = kMissionNavalPortStrike;
-    const int32_t hits = InstallationHits(u, d, mission);
+    const int32_t hits = InstallationHits(d, mission);
     for (int32_t h = 0; h < hits; ++h) ApplyHit(*p, sums, mission, static_cast<float>(RandomMod(3) + 1) * 0.01f);
   });
   SendQueued(NewDamageEvent(*p, attacker->country, sums.improvement, sums.oil, sums.rare, sums.metal, sums.energy, 0));

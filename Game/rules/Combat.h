@@ -395,6 +395,9 @@ class Bombardment : public Combat {
   virtual bool TargetsProvince() const;
   // One phase's damage to the province's improvements and resources, sent to it and added up.
   void DamageProvince();
+  // A strategic hit's damage spent on the stocks oil, rare materials, metal and energy in
+  // turn, a whole unit of a stock at a time; the sums grow.
+  static void SpendOnStocks(const float stocks[4], float sums[4], float damage);
 
   float improvementDamage[kImprovementKindCount] = {};
   float oilDamage = 0.0f;

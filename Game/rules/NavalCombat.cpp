@@ -1,6 +1,7 @@
 // A naval battle: the distance between the fleets, each side's positioning, the per-ship
 // modifiers and the fire at the ships within reach.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -325,7 +326,7 @@ void NavalCombatSide::Fire(CombatSide& enemy) {
 
   // The previous target still stands.
   auto keep = [&](Division& d, Division* t) {
-    if (!t || t->GetSunkBy() || !t->unit) return false;
+    if (!t || !t->sunkBy.IsNull() || !t->unit) return false;
     if (myPos < 20.0f && static_cast<float>(RandomMod(20)) > myPos) return false;
     if (t->owner == d.owner) return !daylight && RandomMod(100) >= 30;
     if (!enemy.Contains(t->unit)) return false;
@@ -488,9 +489,11 @@ void Navalcombat::DoPhase() {
 void Navalcombat::OnNavalCombatStat(const CKQEvent& event) {
   const auto* record = RecordOf<NavalCombatStatPayload>(&event);
   if (!record) return;
-  const float d = std::bit_cast<float>(record->distance);
-  const float pa = std::bit_cast<float>(record->attackerPositioning);
-  const float pd = std::bit_cast<float>(record->defenderPositioning);
+  // Packed fields: copied out before they are read as floats.
+  const uint32_t bits[3] = {record->distance, record->attackerPositioning, record->defenderPositioning};
+  const float d = std::bit_cast<float>(bits[0]);
+  const float pa = std::bit_cast<float>(bits[1]);
+  const float pd = std::bit_cast<float>(bits[2]);
   // The values come from the network: what is no number is dropped, the rest kept in range.
   if (!std::isfinite(d) || !std::isfinite(pa) || !std::isfinite(pd)) {
     SaveDebugLog("Naval battle statistics dropped: not a number\n");

@@ -21,6 +21,7 @@
 #include "MapFiles.h"
 #include "CounterPictures.h"
 #include "MapMarkers.h"
+#include "NukeBlast.h"
 #include "Fonts.h"
 #include "Palettes.h"
 #include "Pictures.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
     sample::WritePalettes(out);
     sample::WriteSprites(out);
     sample::WriteMapMarkers(out);
+    sample::WriteNukeBlast(out);
     sample::WriteCounterPictures(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
