@@ -140,11 +140,15 @@ TEST_F(MapDraw, ANuclearBlastOverAVisibleProvinceUntilItsLastFrame) {
   EXPECT_EQ(blast.currentFrame, 0);
   EXPECT_EQ(blast.ticksPerFrame, 5);
   blast.SetFrame(30);
+  // Over the blast's square on the screen.
+  const Point at = blast.GetScreenPoint();
+  ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x + 48 <= 1024 && at.y + 48 <= 768);
   auto changed = [&] {
     int n = 0;
     const std::vector<uint16_t> now = Back();
-    for (int32_t y = 270; y < 330; ++y)
-      for (int32_t x = 370; x < 430; ++x) n += now[static_cast<size_t>(y) * 1024 + x] != ground[static_cast<size_t>(y) * 1024 + x];
+    for (int32_t y = at.y; y < at.y + 48; ++y)
+      for (int32_t x = at.x; x < at.x + 48; ++x)
+        n += now[static_cast<size_t>(y) * 1024 + x] != ground[static_cast<size_t>(y) * 1024 + x];
     return n;
   };
   blast.Draw(0);
