@@ -88,6 +88,15 @@ bool CarriesNuke(const Unit& unit) {
 }
 
 void SendNow(CKQEvent* event) { ExecEventNetLocal(event); }
+
+// After the phase's work: the result once the battle is over, else the next hour's phase.
+void FinishPhase(Combat& battle) {
+  if (battle.ended) return;
+  if (battle.IsOver())
+    battle.Result();
+  else
+    battle.ScheduleNextPhase();
+}
 void SendQueued(CKQEvent* event) { PostEventNetLocal(event); }
 
 BombardDamageEvent* NewDamageEvent(const Province& p, uint32_t attacker, const float improvements[],
@@ -539,11 +548,7 @@ void Bombardment::DoPhase() {
   defender->Fire(*attacker);
   attacker->EndPhase();
   defender->EndPhase();
-  if (ended) return;
-  if (IsOver())
-    Result();
-  else
-    ScheduleNextPhase();
+  FinishPhase(*this);
 }
 
 void Bombardment::DamageProvince() {
@@ -617,11 +622,7 @@ void StratBombardment::DoPhase() {
   }
   FireAntiAirAtAttackers(1, false);
   DamageProvince();
-  if (ended) return;
-  if (IsOver())
-    Result();
-  else
-    ScheduleNextPhase();
+  FinishPhase(*this);
 }
 
 void StratBombardment::FollowPhase() {

@@ -1,9 +1,11 @@
 #pragma once
 // What the land and air modifier passes share: the owner's modifier table, the leader's
 // limit and the recording of each term on the division and the battle.
+#include <algorithm>
 #include <cstdint>
 
 #include "country/Country.h"
+#include "data/Difficulty.h"
 #include "data/Globals.h"
 #include "military/Division.h"
 #include "military/Leader.h"
@@ -94,6 +96,25 @@ inline uint32_t WeatherModifier(int32_t weather) {
     case kWeatherBlizzard: return BM_BLIZZARD;
     default: return kBattleModifierCount;
   }
+}
+
+// The factor's start: 1 + the weather entry of the division's type (attack or defence
+// entry); the four weathers that show record their term, frozen and muddy only scale.
+inline float WeatherFactor(Recorder& r, const Division& d, int32_t weather, bool attacking) {
+  const float v = Entry(d, Country::GetWeatherColumn(weather, attacking));
+  if (const uint32_t modifier = WeatherModifier(weather); modifier < kBattleModifierCount) r.Add(modifier, v, true);
+  return 1.0f + v;
+}
+
+// The last terms of the air and sea passes: the owner's difficulty, then the multipliers, the
+// night factor only on attack, each at least 0.01.
+inline void FinishMultipliers(Recorder& r, float night, float f) {
+  Division& d = r.division;
+  const float difficulty = GetDifficultyModifier(d.owner, 5);
+  f *= 1.0f + difficulty;
+  if (difficulty != 0.0f) r.Add(BM_DIFFICULTY, difficulty, false);
+  d.attackMultiplier = std::max(night * f, 0.01f);
+  d.defenceMultiplier = std::max(f, 0.01f);
 }
 
 inline int32_t ChiefPersonality(const Country* owner, int32_t position) {

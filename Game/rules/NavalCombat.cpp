@@ -124,6 +124,21 @@ bool HasStrengthLeft(const Division& d) {
   return d.strength - d.pendingStrengthLoss > 0.0f || d.organisation - d.pendingOrganisationLoss > 0.0f;
 }
 
+// The mean of the owners' positioning limits over the divisions; 0 without any.
+float AveragePositioning(const UnitList& units, bool maximum) {
+  float sum = 0.0f;
+  uint32_t count = 0;
+  for (auto* n = units.GetHead(); n; n = n->next) {
+    if (n->deleted || !n->value) continue;
+    for (auto* d = n->value->divisions.GetHead(); d; d = d->next)
+      if (const Division* dv = d->deleted ? nullptr : d->value) {
+        if (dv->owner) sum += maximum ? dv->owner->GetUnitCombatModifierA(dv->type) : dv->owner->GetUnitCombatModifierB(dv->type);
+        ++count;
+      }
+  }
+  return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
 }  // namespace
 
 // ---- NavalCombatSide ----
@@ -157,33 +172,9 @@ float NavalCombatSide::GetPreferredDistance() const {
   return others * 0.9f;
 }
 
-float NavalCombatSide::GetAverageMaxPositioning() const {
-  float sum = 0.0f;
-  uint32_t count = 0;
-  for (auto* n = units.GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value) continue;
-    for (auto* d = n->value->divisions.GetHead(); d; d = d->next)
-      if (const Division* dv = d->deleted ? nullptr : d->value) {
-        sum += dv->owner ? dv->owner->GetUnitCombatModifierA(dv->type) : 0.0f;
-        ++count;
-      }
-  }
-  return count ? sum / static_cast<float>(count) : 0.0f;
-}
+float NavalCombatSide::GetAverageMaxPositioning() const { return AveragePositioning(units, true); }
 
-float NavalCombatSide::GetAverageMinPositioning() const {
-  float sum = 0.0f;
-  uint32_t count = 0;
-  for (auto* n = units.GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value) continue;
-    for (auto* d = n->value->divisions.GetHead(); d; d = d->next)
-      if (const Division* dv = d->deleted ? nullptr : d->value) {
-        sum += dv->owner ? dv->owner->GetUnitCombatModifierB(dv->type) : 0.0f;
-        ++count;
-      }
-  }
-  return count ? sum / static_cast<float>(count) : 0.0f;
-}
+float NavalCombatSide::GetAverageMinPositioning() const { return AveragePositioning(units, false); }
 
 void NavalCombatSide::InitPositioning() {
   const float low = GetAverageMinPositioning();
@@ -231,9 +222,7 @@ void NavalCombatSide::ComputeUnitModifiers(Unit* unit, CombatSide& enemy) {
     dv.battleModifiers.RemoveAll();
     Recorder r{dv, battle};
     float m = 1.0f;
-    const float v = Entry(dv, Country::GetWeatherColumn(p->weather, attacking));
-    float f = 1.0f + v;
-    if (const uint32_t modifier = WeatherModifier(p->weather); modifier < kBattleModifierCount) r.Add(modifier, v, true);
+    float f = WeatherFactor(r, dv, p->weather, attacking);
     if (trait(attacking ? kOffensiveDoctrine : kDefensiveDoctrine)) {
       f *= 1.1f;
       r.Add(attacking ? BM_OFFENSIVE_DOCTRINE : BM_DEFENSIVE_DOCTRINE, 0.1f, false);
@@ -295,11 +284,7 @@ void NavalCombatSide::ComputeUnitModifiers(Unit* unit, CombatSide& enemy) {
       f *= 1.0f + x;
       r.Add(BM_DISSENT, x, true);
     }
-    const float difficulty = GetDifficultyModifier(dv.owner, 5);
-    f *= 1.0f + difficulty;
-    if (difficulty != 0.0f) r.Add(BM_DIFFICULTY, difficulty, false);
-    dv.attackMultiplier = std::max(m * f, 0.01f);
-    dv.defenceMultiplier = std::max(f, 0.01f);
+    FinishMultipliers(r, m, f);
   }
 }
 
