@@ -3,6 +3,7 @@
 #include "country/Country.h"
 #include "engine/Input.h"
 #include "events/SessionState.h"
+#include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
@@ -157,6 +158,46 @@ float UnitList::GetAverageMaxSpeed() const {
     ++count;
   });
   return count ? sum / static_cast<float>(count) : 0.0f;
+}
+
+float UnitList::GetScreenRatio() const {
+  uint32_t screens = 0, capitals = 0;
+  ForEachUnit(*this, [&](Unit& u) {
+    for (auto* n = u.divisions.GetHead(); n; n = n->next) {
+      const Division* d = n->deleted ? nullptr : n->value;
+      if (!d || !d->IsShip() || d->type == kTransport) continue;
+      if (d->GetNavalRole() == 2) ++screens;
+      if (d->GetNavalRole() == 0) ++capitals;
+    }
+  });
+  if (screens >= capitals) return 1.0f;
+  return screens == 0 ? 0.0f : static_cast<float>(screens) / static_cast<float>(capitals);
+}
+
+bool UnitList::HasCarrierFleet() const {
+  bool found = false;
+  ForEachUnit(*this, [&](Unit& u) {
+    if (!u.IsNaval()) return;
+    for (auto* n = u.divisions.GetHead(); n && !found; n = n->next)
+      found = !n->deleted && n->value && n->value->IsCarrier();
+  });
+  return found;
+}
+
+bool UnitList::AreAllSubmarineFleets() const {
+  bool any = false, all = true;
+  ForEachUnit(*this, [&](Unit& u) {
+    any = true;
+    bool ships = false, others = !u.IsNaval();
+    for (auto* n = u.divisions.GetHead(); n; n = n->next) {
+      const Division* d = n->deleted ? nullptr : n->value;
+      if (!d || !d->IsShip()) continue;
+      ships = true;
+      if (!d->IsSubmarine()) others = true;
+    }
+    if (!ships || others) all = false;
+  });
+  return any && all;
 }
 
 float UnitList::GetAverageOrganisation() const {

@@ -45,6 +45,13 @@ class UnitList : public List<Unit*> {
   int32_t CountNavalDivisions(bool ownOnly) const;
   float GetTotalStrength() const;
   float GetAverageMaxSpeed() const;
+  // ---- A naval battle's queries, over the ships but transports.
+  // Screens per capital ship: 1.0 with at least as many screens, 0.0 with none.
+  float GetScreenRatio() const;
+  // Some fleet has a carrier or escort carrier.
+  bool HasCarrierFleet() const;
+  // Not empty, and every unit is a fleet of submarines only.
+  bool AreAllSubmarineFleets() const;
   float GetAverageOrganisation() const;
   // Division-weighted; 0 without divisions.
   float GetAverageMorale() const;

@@ -22,16 +22,6 @@ enum : int32_t {
   kArmyAviation = 50,
   kCarpetBombing = 51,
 };
-// The weathers that record their term; frozen and muddy only scale.
-uint32_t WeatherModifier(int32_t weather) {
-  switch (weather) {
-    case kWeatherRaining: return BM_RAIN;
-    case kWeatherSnowing: return BM_SNOW;
-    case kWeatherStorm: return BM_STORM_MODIFIER;
-    case kWeatherBlizzard: return BM_BLIZZARD;
-    default: return kBattleModifierCount;
-  }
-}
 
 float MinisterTerm(const Division& d, bool attacking) {
   const int32_t chief = ChiefPersonality(d.owner, kChiefOfAir);
@@ -75,9 +65,7 @@ void AirCombatSide::ComputeUnitModifiers(Unit* unit, CombatSide& enemy) {
     dv.battleModifiers.RemoveAll();
     Recorder r{dv, battle};
     float m = 1.0f;
-    const float v = Entry(dv, Country::GetWeatherColumn(p->weather, attacking));
-    float f = 1.0f + v;
-    if (const uint32_t modifier = WeatherModifier(p->weather); modifier < kBattleModifierCount) r.Add(modifier, v, true);
+    float f = WeatherFactor(r, dv, p->weather, attacking);
     // Flying bombs and rockets take only the command limit and the terms after it.
     if (!dv.IsRocket()) {
       if (!p->IsDaylightNow()) {
@@ -148,10 +136,6 @@ void AirCombatSide::ComputeUnitModifiers(Unit* unit, CombatSide& enemy) {
       f *= 1.0f + GetMiscCombat(21);
       r.Add(BM_LACK_OF_SUPPLIES, GetMiscCombat(21), true);
     }
-    const float difficulty = GetDifficultyModifier(dv.owner, 5);
-    f *= 1.0f + difficulty;
-    if (difficulty != 0.0f) r.Add(BM_DIFFICULTY, difficulty, false);
-    dv.attackMultiplier = std::max(m * f, 0.01f);
-    dv.defenceMultiplier = std::max(f, 0.01f);
+    FinishMultipliers(r, m, f);
   }
 }

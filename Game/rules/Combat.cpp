@@ -173,16 +173,6 @@ bool CombatSide::HasCountry(uint32_t index) const {
   return std::find(countries.begin(), countries.end(), index) != countries.end();
 }
 
-void NeutralModifierSide::ComputeUnitModifiers(Unit* unit, CombatSide&) {
-  for (auto* n = unit->divisions.GetHead(); n; n = n->next)
-    if (Division* d = n->deleted ? nullptr : n->value) {
-      d->attackMultiplier = 1.0f;
-      d->defenceMultiplier = 1.0f;
-      d->battleModifiers.RemoveAll();
-      ++divisionCount;
-    }
-}
-
 void CombatSide::PrepareRound(CombatSide& opposing) {
   divisionCount = 0;
   divisionLimit = 0;
@@ -570,7 +560,7 @@ Aircombat::Aircombat(const TypedId& id, uint32_t p, const GameDate& date)
 Bombardment::Bombardment(uint32_t k, const TypedId& id, uint32_t p, const GameDate& date)
     : Combat(k, id, p, date, new BombardmentAttackerSide(true), new BombardmentDefenderSide(false)) {}
 StratBombardment::StratBombardment(uint32_t k, const TypedId& id, uint32_t p, const GameDate& date)
-    : Combat(k, id, p, date, new BombardmentAttackerSide(true), new BombardmentDefenderSide(false)) {}
+    : Bombardment(k, id, p, date) {}
 
 Combat* NewCombat(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date) {
   switch (kind) {
@@ -641,8 +631,7 @@ int Combat::HandleEvent(CKQEvent* event) {
       if (ended) return 0;
       // Elsewhere the host's phases are only counted: their effects arrive as events.
       if (!CheckAuthority()) {
-        ++phase;
-        firstPhase = 0;
+        FollowPhase();
         return 0;
       }
       inHandler = 1;
@@ -807,6 +796,10 @@ void Combat::Start() {
   }
 }
 
+void Combat::AnnouncePhase() {
+  if (CheckAuthority() && IsNetworkActive()) ExecEventNetOnly(NewBattleEvent(CKQEVT_COMBAT_PHASE, typedId, *this));
+}
+
 void Combat::ScheduleNextPhase() {
   GameDate next = GetGameDate();
   next.AddHours(1);
@@ -844,7 +837,7 @@ void Combat::DoPhase() {
         if (!n->deleted && n->value) s->ConsiderLeader(n->value->GetLeader());
     ResetPhaseFlags();
     ++phase;
-    if (CheckAuthority() && IsNetworkActive()) ExecEventNetOnly(NewBattleEvent(CKQEVT_COMBAT_PHASE, typedId, *this));
+    AnnouncePhase();
     PhaseHook();
     firstPhase = 0;
     if (phase > 8) attacker->surprised = defender->surprised = 0;

@@ -11,6 +11,7 @@
 #include "core/NamedObject.h"
 #include "military/UnitList.h"
 #include "rules/CombatEvent.h"
+#include "rules/ProvinceImprovement.h"
 
 class CKQEvent;
 class Combat;
@@ -38,6 +39,7 @@ enum BattleModifier : uint32_t {
   BM_AMPH_PENALTY = 0,
   BM_BASE_PROXIMITY = 1,
   BM_BLIZZARD = 2,
+  BM_CARRIER_DOCTRINE = 3,
   BM_DISSENT = 4,
   BM_DIVISION_PENALTY = 5,
   BM_DUGIN_MODIFIER = 6,
@@ -71,6 +73,7 @@ enum BattleModifier : uint32_t {
   BM_MINISTER_MODS = 36,
   BM_PANZER_LEADER = 37,
   BM_COMMANDO = 38,
+  BM_SEAWOLF = 39,
   BM_MULTIPLE = 40,
   BM_SURPRISE = 41,
   BM_RADAR_STATION = 42,
@@ -79,7 +82,11 @@ enum BattleModifier : uint32_t {
   BM_INTERCEPT = 46,
   BM_MISSION_EFFICIENCY = 47,
   BM_ESE = 48,
+  BM_AIRCOMBAT = 49,
   BM_INTEL_ADVANTAGE = 50,
+  BM_FLEET_DESTROYER = 51,
+  BM_TANK_BUSTER = 52,
+  BM_CARPET_BOMBER = 53,
 };
 inline constexpr uint32_t kBattleModifierDivisionPenalty = BM_DIVISION_PENALTY;
 // The text key of a battle modifier; null outside 0..53.
@@ -169,13 +176,6 @@ class CombatSide {
   void RetreatUnit(Unit* unit, uint32_t target, bool stopOrder);
 };
 
-// The sides of each kind. PENDING(naval and bombardment combat modifiers): their own terms;
-// those divisions fight with both multipliers at 1.0 until then.
-class NeutralModifierSide : public CombatSide {
- public:
-  using CombatSide::CombatSide;
-  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
-};
 // A land battle's side: each phase it counts, per province of origin, the divisions and the
 // divisions its commanders there can lead, then computes every modifier (LandCombat.cpp).
 class LandCombatSide : public CombatSide {
@@ -192,10 +192,24 @@ class LandCombatSide : public CombatSide {
   int32_t divisionsFrom[kOrigins] = {};
   int32_t capacityFrom[kOrigins] = {};
 };
-class NavalCombatSide : public NeutralModifierSide {
+// A naval battle's side: its fleets, how well it is placed (0..1), its modifier pass and
+// its fire at the range of the battle (NavalCombat.cpp).
+class NavalCombatSide : public CombatSide {
  public:
-  using NeutralModifierSide::NeutralModifierSide;
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& enemy) override;
+  void Fire(CombatSide& enemy) override;
   UnitList* GetNavalUnits() override { return &units; }
+  // The distance the side would fight at; 4.5 without ships.
+  float GetPreferredDistance() const;
+  // The means of the owners' positioning limits over the side's divisions; 0 without any.
+  float GetAverageMaxPositioning() const;
+  float GetAverageMinPositioning() const;
+  void InitPositioning();
+  void UpdatePositioning();
+  // The commanding leader's skill; 0 without one.
+  float GetLeaderSkill() const;
+
   float position = 0.5f;
 };
 // An air battle's side: its per-unit modifier pass (AirCombat.cpp).
@@ -205,14 +219,20 @@ class AirCombatSide : public CombatSide {
   void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
   UnitList* GetAirUnits() override { return &units; }
 };
-class BombardmentAttackerSide : public NeutralModifierSide {
+// The striking side of a bombardment (Bombardment.cpp); it also carries the nuclear strike.
+class BombardmentAttackerSide : public CombatSide {
  public:
-  using NeutralModifierSide::NeutralModifierSide;
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
   UnitList* GetAirUnits() override { return &units; }
+  // A unit on the nuclear mission carries a weapon.
+  bool IsNuclearStrike() const override;
+  void NuclearStrike() override;
 };
-class BombardmentDefenderSide : public NeutralModifierSide {
+class BombardmentDefenderSide : public CombatSide {
  public:
-  using NeutralModifierSide::NeutralModifierSide;
+  using CombatSide::CombatSide;
+  void ComputeUnitModifiers(Unit* unit, CombatSide& opposing) override;
 };
 
 class Combat : public NamedObject, public RegisteredObject {
@@ -259,6 +279,13 @@ class Combat : public NamedObject, public RegisteredObject {
   virtual void DoPhase();
   virtual bool CheckAuthority() const;
   virtual bool IsOver() const { return attacker->finished || defender->finished; }
+  // The host tells the other players a phase was fought, so they count it too.
+  void AnnouncePhase();
+  // Elsewhere than on the host: a phase the host fought is counted.
+  virtual void FollowPhase() {
+    ++phase;
+    firstPhase = 0;
+  }
 
   // Deletes the event in force and stores the given one (null allowed).
   void SetCombatEvent(CombatEvent* event);
@@ -328,11 +355,26 @@ class Landcombat : public Combat {
   Landcombat(const TypedId& id, uint32_t province, const GameDate& date);
   const char* GetClassName() const override { return "Landcombat"; }
 };
+// Fleets fight at a distance that every phase moves toward what the better-led or faster
+// side prefers; the host draws it and sends it with the positionings (NavalCombat.cpp).
 class Navalcombat : public Combat {
  public:
   Navalcombat(const TypedId& id, uint32_t province, const GameDate& date);
   const char* GetClassName() const override { return "Navalcombat"; }
   uint32_t GetMinPhasesBeforeRetreat() const override { return 4; }
+  void Start() override;
+  void DoPhase() override;
+  void OnNavalCombatStat(const CKQEvent& event) override;
+  NavalCombatSide& NavalSide(bool attackerFlag) const { return static_cast<NavalCombatSide&>(SideOf(attackerFlag)); }
+  // One phase's move of the distance toward the target, never past it, within 0.01..2.0.
+  static float MoveDistance(float distance, float target, float step);
+
+  // The computer opponent's admiral looks at a battle of its country's side and may order it
+  // out; true when it did. PENDING(agents): none is installed, no admiral acts.
+  using NavalReview = bool (*)(Country& country, Navalcombat& battle, CombatSide& side);
+  static void InstallNavalReview(NavalReview review);
+
+  float distance = 1.0f;
 };
 class Aircombat : public Combat {
  public:
@@ -340,17 +382,44 @@ class Aircombat : public Combat {
   const char* GetClassName() const override { return "Aircombat"; }
   uint32_t GetMinPhasesBeforeRetreat() const override { return 2; }
 };
-// Kinds 4, 5 and 7. PENDING(bombardment): their own phase and result.
+// Kinds 4, 5 and 7: air units or a fleet's aircraft strike units and the installations of a
+// province for at most five phases; the damage done is reported once at the end
+// (Bombardment.cpp).
 class Bombardment : public Combat {
  public:
   Bombardment(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
   const char* GetClassName() const override { return "Bombardment"; }
+  void DoPhase() override;
+  void Result() override;
+  // Naval and port strikes hit the installations of a land province; the others never.
+  virtual bool TargetsProvince() const;
+  // One phase's damage to the province's improvements and resources, sent to it and added up.
+  void DamageProvince();
+  // A strategic hit's damage spent on the stocks oil, rare materials, metal and energy in
+  // turn, a whole unit of a stock at a time; the sums grow.
+  static void SpendOnStocks(const float stocks[4], float sums[4], float damage);
+
+  float improvementDamage[kImprovementKindCount] = {};
+  float oilDamage = 0.0f;
+  float rareMaterialsDamage = 0.0f;
+  float energyDamage = 0.0f;
+  float metalDamage = 0.0f;
+
+ protected:
+  // The attacking side's divisions that aircraft carry: only carriers in kinds 7 and 8.
+  std::vector<Division*> StrikingDivisions() const;
+  // The province's anti-aircraft guns fire the given number of volleys at the strikers.
+  void FireAntiAirAtAttackers(int volleys, bool noStrengthLoss);
 };
-// Kinds 6 and 8. PENDING(strategic bombardment): their own phase and result.
-class StratBombardment : public Combat {
+// Kinds 6 and 8: no defending unit, only the province's guns answer; at most three phases, or
+// one when the strike is nuclear.
+class StratBombardment : public Bombardment {
  public:
   StratBombardment(uint32_t kind, const TypedId& id, uint32_t province, const GameDate& date);
   const char* GetClassName() const override { return "StratBombardment"; }
+  void DoPhase() override;
+  bool TargetsProvince() const override { return true; }
+  void FollowPhase() override;
 };
 
 // The battle class of the kind; none for a kind outside 1..8.

@@ -205,6 +205,9 @@ class Province : public UIElement, public IdentifiedObject {
   // Tells the local player of a raid by the attacker; nothing for a province nobody holds.
   void ReportBombingDamage(const BombardDamagePayload& damage);
   void ApplyFortressDamage(int32_t landDamage, int32_t coastalDamage);
+  // What a nuclear strike here is worth against the controller: half the industry plus the
+  // manpower in a national province, else 0.
+  float GetNuclearTargetValue() const;
 
   // Anti-aircraft fire (ProvinceAntiAir.cpp) at attacking divisions: the guns' level times
   // the controller's factor in shots, rounded up, at the first 1024 divisions of the list.

@@ -134,3 +134,8 @@ void Province::ApplyFortressDamage(int32_t landDamage, int32_t coastalDamage) {
   hit(kLandFort, landDamage);
   hit(kCoastalFort, coastalDamage);
 }
+
+float Province::GetNuclearTargetValue() const {
+  if (!controller || !controller->national_provinces.Contains(GetId())) return 0.0f;
+  return GetIndustry() * 0.5f + static_cast<float>(manpower);
+}

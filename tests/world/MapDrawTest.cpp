@@ -18,10 +18,12 @@
 #include "military/Unit.h"
 #include "support/Bmp8.h"
 #include "support/ScopedService.h"
+#include "support/Screenshot.h"
 #include "world/Geography.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/MapView.h"
+#include "world/NukeBlast.h"
 #include "world/Province.h"
 #include "world/ProvinceLocator.h"
 #include "world/ProvinceMarkers.h"
@@ -104,6 +106,12 @@ class MapDraw : public worldtest::WorldFiles {
     const auto* p = reinterpret_cast<const uint16_t*>(v->surface);
     return {p, p + v->pitch / 2 * v->height};
   }
+  std::vector<uint16_t> Back() const {
+    std::vector<uint16_t> out;
+    for (int32_t y = 0; y < back.height; ++y)
+      for (int32_t x = 0; x < back.width; ++x) out.push_back(BackPixel(x, y));
+    return out;
+  }
   uint16_t BackPixel(int32_t x, int32_t y) const { return reinterpret_cast<const uint16_t*>(back.surface + y * back.pitch)[x]; }
 
   CImage back{1024, 768, 16, 1};
@@ -112,6 +120,50 @@ class MapDraw : public worldtest::WorldFiles {
   ScopedService<Map> theMap{TheMap, &map};
   std::optional<qortest::ScopedLocalPlayerSide> side;
 };
+
+// The blast of a nuclear strike over a visible province, for a person to look at; hidden
+// provinces show none, and it asks to go at its last frame.
+TEST_F(MapDraw, ANuclearBlastOverAVisibleProvinceUntilItsLastFrame) {
+  for (const char* name : {"gfx/map/nuke_blast.bmp", "gfx/palette/nuke_blast_palette.bmp"}) {
+    std::ifstream in(kData / name, std::ios::binary);
+    if (!in) GTEST_SKIP() << "no sample data";
+    Put(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  PutLevel0(OneLeaf(1, 6));
+  LookAt(0);
+  Province* p = GetProvince(7);
+  p->army_point = {400, 300};
+  Frame();
+  const std::vector<uint16_t> ground = Back();
+  NukeBlast blast(7);
+  EXPECT_EQ(blast.frameCount, NukeBlast::kFrames);
+  EXPECT_EQ(blast.currentFrame, 0);
+  EXPECT_EQ(blast.ticksPerFrame, 5);
+  blast.SetFrame(30);
+  // Over the blast's square on the screen.
+  const Point at = blast.GetScreenPoint();
+  ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x + 48 <= 1024 && at.y + 48 <= 768);
+  auto changed = [&] {
+    int n = 0;
+    const std::vector<uint16_t> now = Back();
+    for (int32_t y = at.y; y < at.y + 48; ++y)
+      for (int32_t x = at.x; x < at.x + 48; ++x)
+        n += now[static_cast<size_t>(y) * 1024 + x] != ground[static_cast<size_t>(y) * 1024 + x];
+    return n;
+  };
+  blast.Draw(0);
+  EXPECT_GT(changed(), 200) << "the fireball stands over the province";
+  EXPECT_TRUE(qortest::WritePng565(fs::path(QOR_TEST_BINARY_DIR) / "map_nuke_blast.png", Back(), 1024, 768));
+  for (int32_t y = 0; y < back.height; ++y)
+    for (int32_t x = 0; x < back.width; ++x)
+      reinterpret_cast<uint16_t*>(back.surface + y * back.pitch)[x] = ground[static_cast<size_t>(y) * 1024 + x];
+  p->visible = 0;
+  blast.Draw(0);
+  EXPECT_EQ(changed(), 0) << "no blast over a province out of sight";
+  EXPECT_NE(blast.HandleEvent(nullptr), kCloseMe);
+  blast.SetFrame(NukeBlast::kFrames - 1);
+  EXPECT_EQ(blast.HandleEvent(nullptr), kCloseMe);
+}
 
 TEST_F(MapDraw, TheRampsFixedRowsAndTheBackground) {
   const uint16_t pale[4] = {RgbTo16(226, 220, 180), RgbTo16(233, 226, 190), RgbTo16(240, 232, 200),

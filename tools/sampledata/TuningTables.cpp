@@ -110,7 +110,7 @@ double BattleModifier(int i) {
       -0.25,  // 12 a surprised side
       -0.25,  // 13 a division beyond its commanders' capacity
       -0.2,   // 14 a wing beyond the command limit
-      0.1,    // 15 a fleet close to its base
+      -0.2,   // 15 a ship beyond the fleets' command capacity
       -0.1,   // 16 per attacking province beyond two
       -0.3,   // 17 encircled
       -0.1,   // 18 per land fort level
@@ -120,13 +120,31 @@ double BattleModifier(int i) {
       0.05,   // 22 per radar level
       0.25,   // 23 an interceptor facing bombers
       -0.05,  // 24 per wing beyond two
-      -0.1,   // 25 per ship beyond the fleet's limit
+      -0.02,  // 25 per own ship beyond two in a sea battle
   };
   return kModifiers[i - 6];
 }
 
+// What one bombing hit does, times its step of 0.01 to 0.03: building levels (infrastructure
+// as a share of its level) and, for 51, resource units.
+double StrikeDamage(int i) {
+  static const double kDamage[] = {
+      3.0,   // 43 naval base
+      3.0,   // 44 air base
+      2.0,   // 45 anti-aircraft guns
+      1.0,   // 46 rocket test site
+      1.0,   // 47 nuclear reactor
+      1.5,   // 48 radar station
+      1.0,   // 49 infrastructure
+      4.0,   // 50 industry
+      60.0,  // 51 resources
+  };
+  return kDamage[i - 43];
+}
+
 double Combat(int i) {
   if (i >= 6 && i <= 25) return BattleModifier(i);
+  if (i >= 43 && i <= 51) return StrikeDamage(i);
   if (i == 38) return 1.5;   // command capacity inside headquarters range
   if (i == 42) return 0.5;   // per point of experience, times 0.01
   if (i == 57) return 0.1;   // a terrain specialist leader

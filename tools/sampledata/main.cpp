@@ -22,6 +22,7 @@
 #include "MapFiles.h"
 #include "CounterPictures.h"
 #include "MapMarkers.h"
+#include "NukeBlast.h"
 #include "Fonts.h"
 #include "Palettes.h"
 #include "Pictures.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     sample::WritePalettes(out);
     sample::WriteSprites(out);
     sample::WriteMapMarkers(out);
+    sample::WriteNukeBlast(out);
     sample::WriteCounterPictures(out);
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
