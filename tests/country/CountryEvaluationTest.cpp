@@ -54,6 +54,7 @@ class CountryEvaluation : public worldtest::AreaWorld {
       for (int i = 0; i < kResourceKinds; ++i) k->ai_preferences->trade.values[i] = 1.0f;
   }
   void TearDown() override {
+    ConsoleSwitches.acceptAll = 0;  // a test that switches it on must not leak it into the next
     units.clear();
     AreaWorld::TearDown();
   }
