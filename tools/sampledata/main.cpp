@@ -11,6 +11,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "CombatTexts.h"
+#include "HistoryTexts.h"
 #include "DiplomacyTexts.h"
 #include "MessageTexts.h"
 #include "OrderTexts.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
