@@ -77,11 +77,14 @@ int32_t ReadSide(ScriptReader& reader, BattleSide& side) {
       case KW_nation: side.nation = TextToInt(v.text); break;
       case KW_leader:
       case KW_unitleader:
-      case KW_sunk:
+      case KW_sunk: {
+        // The id block's own keys replace the reader's key.
+        std::vector<TypedId>& list =
+            reader.key.id == KW_leader ? side.leaders : reader.key.id == KW_unitleader ? side.unitleaders : side.sunk;
         if (ReadIdValue(reader, id) != 0) return -2;
-        (reader.key.id == KW_leader ? side.leaders : reader.key.id == KW_unitleader ? side.unitleaders : side.sunk)
-            .push_back(id);
+        list.push_back(id);
         break;
+      }
       default: return -2;
     }
     return kReadOn;

@@ -101,7 +101,9 @@ TEST_F(BattleHistoryTest, ABattleStartingWithinThreeDaysOfTheLastEndContinuesIt)
     const RecordedBattle* newest = Battles().back();
     EXPECT_EQ(newest->id, second->GetId());
     EXPECT_EQ(newest->stillactive, 1);
-    if (c.records == 1) EXPECT_TRUE(newest->startdate == GameDate(0, 20, 1, 1936)) << "the older record goes on";
+    if (c.records == 1) {
+      EXPECT_TRUE(newest->startdate == GameDate(0, 20, 1, 1936)) << "the older record goes on";
+    }
   }
   // Another province or another attacker starts a record of its own.
   history.Clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/ScriptTestSupport.h"
@@ -180,6 +181,11 @@ TEST_F(CombatBlockTest, ALandAndANavalBattleFightOnAlikeAfterLoadingFromTheirPha
 
   DeleteOnBoth(land);
   DeleteOnBoth(sea);
+  // As in a newly loaded game, no phase of the old battles is still queued.
+  for (int i : {TwoMachines::kClient, TwoMachines::kHost}) {
+    world->Use(i);
+    TheScheduler->Clear();
+  }
   LoadOnBoth(Inside(landBlock));
   LoadOnBoth(Inside(seaBlock));
   for (const auto& [id, before] : {std::pair{land, landBefore}, std::pair{sea, seaBefore}}) {

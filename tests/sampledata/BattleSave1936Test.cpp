@@ -13,6 +13,7 @@
 #include "events/Posting.h"
 #include "events/Scheduler.h"
 #include "military/BattleHistory.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "scenario/SaveGameWriter.h"
@@ -86,6 +87,7 @@ TEST_F(BattleSave1936, RunningBattlesReadBackWriteTheSameBytesAndFightOn) {
   platform::ClearPathCache();
   auto events = std::make_unique<EventDatabase>();
   ScopedService<EventDatabase> eventService{TheEventDatabase, events.get()};
+  InitIdRegistries(kNullId, 0);  // as a game starts: events reach the battles
   Read("scenarios\\save games\\1936 sample.kqg");
 
   Unit* army = UnitOf("GER", false);
@@ -118,6 +120,7 @@ TEST_F(BattleSave1936, RunningBattlesReadBackWriteTheSameBytesAndFightOn) {
   DropBattles();
   history.Clear();
   ClearWorld();
+  InitIdRegistries(kNullId, 0);
   ReadProvinceTable();
   Globals fresh;
   ScopedService<Globals> freshService{TheGlobals, &fresh};
@@ -127,8 +130,8 @@ TEST_F(BattleSave1936, RunningBattlesReadBackWriteTheSameBytesAndFightOn) {
   EXPECT_EQ(Look(land), landBefore);
   EXPECT_EQ(Look(sea), seaBefore);
   EXPECT_EQ(history.GetCount(), recorded);
-  ASSERT_EQ(SaveGameFile("scenarios\\save games\\battles again.kqg"), 0);
-  EXPECT_TRUE(sampletest::ReadAll(root / "scenarios" / "save games" / "battles again.kqg") == first);
+  ASSERT_EQ(SaveGameFile("scenarios\\save games\\battles.kqg"), 0);
+  EXPECT_TRUE(sampletest::ReadAll(root / "scenarios" / "save games" / "battles.kqg") == first);
 
   // The next hour's phase follows the saved count.
   timer.date.AddHours(1);
