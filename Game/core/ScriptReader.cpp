@@ -6,8 +6,10 @@
 
 #include "core/CountryTagLookup.h"
 #include "core/Date.h"
+#include "core/KeywordIds.h"
 #include "core/Log.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
 
 namespace {
 
@@ -192,6 +194,14 @@ bool SkipBlock(ScriptFile* file) {
     if (file->current.id == TOK_CLOSE_BRACE) --depth;
   }
   return true;
+}
+
+ScriptBlockNode* SaveEmptyBlock() { return new ScriptBlockNode; }
+
+ScriptBlockNode* SaveDatedBlock(const GameDate& date) {
+  auto* block = new ScriptBlockNode;
+  block->AddChild(new ScriptAssignmentNode(KW_date, Date::Save(date)));
+  return block;
 }
 
 int32_t ScriptReader::NextInBlock(CutBlock cut) {

@@ -25,6 +25,13 @@ inline constexpr int32_t kReadOn = 1;
 // for the next read to see).
 bool SkipBlock(ScriptFile* file);
 
+// Save-interface helpers: a new empty block, and a new block holding "date" (the caller
+// appends its own entries after it).
+struct GameDate;
+class ScriptBlockNode;
+ScriptBlockNode* SaveEmptyBlock();
+ScriptBlockNode* SaveDatedBlock(const GameDate& date);
+
 class ScriptReader {
  public:
   explicit ScriptReader(ScriptFile* f = nullptr) : file(f) {}

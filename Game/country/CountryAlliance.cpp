@@ -105,9 +105,9 @@ void DropMember(Country& r, CountryGroup& g) {
 
 // A new empty standing alliance of the destroyed one's class, in its place.
 CountryGroup* ReplaceStanding(const CountryGroup& old) {
-  if (old.IsAxis()) return new AxisGroup();
-  if (old.IsAllies()) return new AlliesGroup();
-  if (old.IsComintern()) return new CominternGroup();
+  if (old.IsAxis()) return new AxisAlliance();
+  if (old.IsAllies()) return new AlliesAlliance();
+  if (old.IsComintern()) return new CominternAlliance();
   return nullptr;
 }
 
@@ -378,13 +378,14 @@ int Country::OnExecDeclineAllianceJoin(CKQEvent* event) {
 
 int Country::OnAllianceAddOffer(CKQEvent* event) {
   const auto* record = RecordOf<AllianceMemberPayload>(event);
-  if (CountryGroup* g = record ? FindGroup(record->alliance) : nullptr) ++g->openOffers;
+  if (CountryGroup* g = record ? FindGroup(record->alliance) : nullptr) ++g->pendingOffers;
   return 3;
 }
 
 int Country::OnAllianceSubOffer(CKQEvent* event) {
   const auto* record = RecordOf<AllianceMemberPayload>(event);
-  if (CountryGroup* g = record ? FindGroup(record->alliance) : nullptr) --g->openOffers;
+  // An answer without its offer must not leave the alliance waiting for ever.
+  if (CountryGroup* g = record ? FindGroup(record->alliance) : nullptr; g && g->pendingOffers > 0) --g->pendingOffers;
   return 3;
 }
 
@@ -398,7 +399,7 @@ int Country::OnCreateAlliance(CKQEvent* event) {
   g->exception = record->exception;
   TheGlobals->alliances.AddTail(g);
   AddCountryToGroup(record->alliance, GetIndex(), 0);
-  ++g->openOffers;
+  ++g->pendingOffers;
   RecomputeRelationFlags();
   return 3;
 }

@@ -72,8 +72,7 @@ void AppendText(std::string& out, const char* key) { out += GetText(key); }
 // ---- The record.
 
 ScriptBlockNode* DomesticPolicy::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_date, Date::Save(nextChangeDate)));
+  ScriptBlockNode* block = SaveDatedBlock(nextChangeDate);
   for (int32_t i = 0; i < kPolicySliderCount; ++i)
     block->AddChild(new ScriptAssignmentNode(kSliderKeywords[i], new ScriptIntNode(sliders[i] + 1)));
   return block;

@@ -41,9 +41,9 @@ void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) { block->AddCh
 }  // namespace
 
 void Globals::CreateFactions() {
-  if (!axis) axis = new AxisGroup;
-  if (!allies) allies = new AlliesGroup;
-  if (!comintern) comintern = new CominternGroup;
+  if (!axis) axis = new AxisAlliance;
+  if (!allies) allies = new AlliesAlliance;
+  if (!comintern) comintern = new CominternAlliance;
 }
 
 void Globals::ClearDiplomacy() {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "core/Identity.h"
 #include "core/KeywordIds.h"
@@ -22,6 +23,11 @@
 namespace {
 
 std::atomic<int32_t> g_liveLeaders{0};
+
+// Into the program's history log, when there is one.
+void RecordInHistory(void (BattleHistory::*record)(const Leader&, int32_t), const Leader& leader, int32_t value) {
+  if (TheBattleHistory) (TheBattleHistory->*record)(leader, value);
+}
 
 constexpr float kSkillThresholds[kLeaderMaxSkill + 1] = {0, 10, 20, 40, 80, 120, 180, 250, 330, 430, 600};
 
@@ -129,7 +135,7 @@ bool Leader::CanCommand(const Unit* u) const {
 void Leader::SetSkill(int32_t newSkill) {
   if (newSkill < 0) newSkill = 0;
   if (newSkill > kLeaderMaxSkill) newSkill = kLeaderMaxSkill;
-  if (skill != 0) BattleHistory::RecordSkillChange(this, skill, newSkill);
+  if (skill != 0) RecordInHistory(&BattleHistory::RecordSkillChange, *this, newSkill);
   skill = newSkill;
   if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
 }
@@ -146,7 +152,7 @@ void Leader::GainExperience(float amount) {
   if (experience > GetSkillThreshold(skill + 1) && skill < maxSkill) {
     const int32_t old = skill;
     ++skill;
-    if (old != 0) BattleHistory::RecordSkillChange(this, old, skill);
+    if (old != 0) RecordInHistory(&BattleHistory::RecordSkillChange, *this, skill);
     if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
   }
 }
@@ -161,18 +167,17 @@ float Leader::GetExperienceProgress() {
 
 void Leader::Promote(bool keepSkill) {
   if (rank == 0) return;
-  const int32_t oldRank = rank;
   rank = EffectiveRank(rank) - 1;
-  BattleHistory::RecordPromotion(this, oldRank, rank);
+  RecordInHistory(&BattleHistory::RecordPromotion, *this, rank);
   if (keepSkill) return;
   if (skill > 0) {
-    BattleHistory::RecordSkillChange(this, skill, skill - 1);
+    RecordInHistory(&BattleHistory::RecordSkillChange, *this, skill - 1);
     --skill;
     if (experience < GetSkillThreshold(skill)) experience = GetSkillThreshold(skill);
   }
   if (skill > maxSkill) {
     const int32_t capped = std::clamp(maxSkill, 0, kLeaderMaxSkill);
-    if (skill != 0) BattleHistory::RecordSkillChange(this, skill, capped);
+    if (skill != 0) RecordInHistory(&BattleHistory::RecordSkillChange, *this, capped);
     skill = capped;
   }
   experience = GetSkillThreshold(skill);
@@ -211,7 +216,7 @@ void Leader::AddTrait(int32_t index) {
   const uint32_t bit = 1u << index;
   if (traits & bit) return;
   traits |= bit;
-  BattleHistory::RecordTrait(this, index);
+  RecordInHistory(&BattleHistory::RecordTrait, *this, index);
 }
 
 const char* Leader::GetRankName() const { return ::GetRankName(category, rank); }
@@ -229,7 +234,25 @@ std::string Leader::GetDescription() {
   out += FormatChecked(GetText("LEADER_EXP"), static_cast<double>(100.0f * GetExperienceProgress()));
   for (int32_t i = 0; i < kLeaderTraitCount; ++i)
     if (HasTrait(i)) out += std::string(GetTraitName(i)) + "\n";
-  // PENDING(history log): the leader's last battles follow, each after "---\n".
+  if (!TheBattleHistory) return out;
+  std::vector<const BattleHistoryEntry*> entries;
+  TheBattleHistory->CollectLeaderEntries(*this, entries);
+  // Only the five most important battles are shown; the first of the least goes each time.
+  auto battles = [&entries] {
+    return std::count_if(entries.begin(), entries.end(), [](const BattleHistoryEntry* e) { return e->battle != nullptr; });
+  };
+  while (battles() > 5) {
+    auto least = entries.end();
+    float importance = 10000000.0f;
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+      if ((*it)->battle && (*it)->battle->importance < importance) {
+        importance = (*it)->battle->importance;
+        least = it;
+      }
+    if (least == entries.end()) break;
+    entries.erase(least);
+  }
+  for (const BattleHistoryEntry* e : entries) out += "---\n" + TheBattleHistory->GetEntryText(*this, *e, false);
   return out;
 }
 

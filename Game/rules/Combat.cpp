@@ -11,10 +11,12 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/BattleHistory.h"
 #include "military/Division.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
+#include "rules/CombatBlock.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
 #include "rules/War.h"
@@ -320,7 +322,7 @@ void CombatSide::SetLeader(Leader* newLeader) {
   if (other.leader)
     for (CombatSide* s : {this, &other})
       for (int32_t& c : s->counters) c = std::max(c, 0);
-  // PENDING(history log): BattleHistory::OnLeaderSet.
+  if (TheBattleHistory) TheBattleHistory->OnLeaderSet(*combat, *newLeader, isAttacker != 0);
 }
 
 void CombatSide::ConsiderLeader(Leader* candidate) {
@@ -645,6 +647,7 @@ int Combat::HandleEvent(CKQEvent* event) {
       started = 1;
       Start();
       inHandler = 0;
+      if (const std::shared_ptr<SavedCombatState> saved = std::move(restoreAfterStart)) RestoreCombatState(*this, *saved);
       return 0;
     case CKQEVT_COMBAT_ENDED:
       OnEnded();
@@ -687,14 +690,14 @@ void Combat::OnAddUnit(Unit* unit, bool attackerFlag) {
   maxUnitDivisions = std::max(maxUnitDivisions, unit->divisions.GetCount());
   attacker->Join(unit, attackerFlag);
   defender->Join(unit, attackerFlag);
-  // PENDING(history log): BattleHistory::OnUnitJoined.
+  if (TheBattleHistory) TheBattleHistory->OnUnitJoined(*this, *unit, attackerFlag);
 }
 
 bool Combat::OnRemoveUnit(Unit* unit, bool) {
   const bool a = attacker->RemoveUnit(unit);
   const bool d = defender->RemoveUnit(unit);
   if (!a && !d) return false;
-  // PENDING(history log): BattleHistory::OnUnitLeft.
+  if (TheBattleHistory) TheBattleHistory->OnUnitLeft();
   if (IsAuthority() && !inHandler && !ended && IsOver()) Result();
   return true;
 }
@@ -702,7 +705,7 @@ bool Combat::OnRemoveUnit(Unit* unit, bool) {
 void Combat::OnDeleteUnit(Unit* unit, bool attackerFlag) {
   if (!unit) return;
   SideOf(attackerFlag).DeleteUnit(unit);
-  // PENDING(history log): BattleHistory::OnUnitLeft.
+  if (TheBattleHistory) TheBattleHistory->OnUnitLeft();
 }
 
 void Combat::OnRetreat(Unit* unit, uint32_t toProvince, bool attackerFlag) {
@@ -727,7 +730,7 @@ void Combat::OnEnded() {
   ended = 1;
   attacker->EndBattle();
   defender->EndBattle();
-  // PENDING(history log): BattleHistory::OnBattleEnded.
+  if (TheBattleHistory) TheBattleHistory->OnBattleEnded(*this);
 }
 
 bool Combat::ConsiderJoin(Unit* unit) {
@@ -768,7 +771,7 @@ void Combat::PrepareStart() {
   defender->PrepareStartHook();
   ResetPhaseFlags();
   PhaseHook();
-  // PENDING(history log): BattleHistory::OnBattleStarted.
+  if (TheBattleHistory) TheBattleHistory->OnBattleStarted(*this);
 }
 
 void Combat::Start() {

@@ -4,6 +4,7 @@
 // event. The machine with authority runs the phases and decides joins, retreats and results;
 // every machine follows through the battle, unit and division events that it sends.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/GameDate.h"
@@ -20,6 +21,7 @@ class Division;
 class Leader;
 class Province;
 class Unit;
+struct SavedCombatState;
 
 // Battle kinds: the numbers of the creation event.
 enum CombatKind : uint32_t {
@@ -348,6 +350,10 @@ class Combat : public NamedObject, public RegisteredObject {
   uint8_t convoyBattle = 0;
   uint32_t targetCount = 0;  // divisions the last volley could aim at
   Country* controlTaker = nullptr;  // from the result until the outcome is told
+
+  // Saved games: a loaded battle's stored state, taken over once more after its start on a
+  // machine without authority (the start sets up the naval range anew).
+  std::shared_ptr<SavedCombatState> restoreAfterStart;
 };
 
 class Landcombat : public Combat {
@@ -374,6 +380,7 @@ class Navalcombat : public Combat {
   using NavalReview = bool (*)(Country& country, Navalcombat& battle, CombatSide& side);
   static void InstallNavalReview(NavalReview review);
 
+  // The range between the fleets, 0.01..2.0; saved games keep it.
   float distance = 1.0f;
 };
 class Aircombat : public Combat {

@@ -21,16 +21,15 @@ CountryGroup::CountryGroup(const TypedId& id, uint8_t groupKind) : kind(groupKin
 
 void CountryGroup::Init() {
   members.RemoveAll();
-  secondList.RemoveAll();
-  fixed = 0;
+  listedCountries.RemoveAll();
   defensive = 0;
   dissolved = 0;
   exception = 0;
-  openOffers = 0;
+  pendingOffers = 0;
 }
 
-bool CountryGroup::IsEstablished() const {
-  return kind != kAlliance || fixed > 0 || members.GetCount() >= 2 || IsFaction();
+bool CountryGroup::IsActive() const {
+  return kind != kAlliance || pendingOffers != 0 || members.GetCount() >= 2 || IsFaction();
 }
 
 uint32_t CountryGroup::GetLeader() const { return members.IsEmpty() ? 0 : members.GetHead()->value; }
@@ -52,7 +51,7 @@ int CountryGroup::HandleEvent(CKQEvent*) {
   for (ListNode<uint32_t>* n = members.GetHead(); n; n = n->next)
     if (!n->deleted && !GetCountryByIndex(static_cast<int32_t>(n->value))) gone.push_back(n->value);
   for (uint32_t g : gone) members.Remove(g);
-  if (kind != kAlliance || fixed != 0 || members.GetCount() >= 2 || IsFaction() || !secondList.IsEmpty()) return 0;
+  if (IsActive() || !listedCountries.IsEmpty()) return 0;
   for (ListNode<uint32_t>* n = members.GetHead(); n; n = n->next)
     if (Country* c = n->deleted ? nullptr : GetCountryByIndex(static_cast<int32_t>(n->value)))
       if (c->alliance == this) c->SetAlliance(nullptr);

@@ -29,12 +29,14 @@ class CountryGroup : public NamedObject, public RegisteredObject {
   virtual bool IsComintern() const { return false; }
   bool IsFaction() const { return IsAxis() || IsAllies() || IsComintern(); }
 
-  // A war side, a fixed group, a faction or one of at least two members.
-  bool IsEstablished() const;
+  // A war side, a group with alliance offers awaiting an answer, a faction or one of at
+  // least two members.
+  bool IsActive() const;
   // The first member's index; 0 when the group is empty.
   uint32_t GetLeader() const;
   // False for every country while the group is not established.
-  bool IsMember(uint32_t country) const { return IsEstablished() && members.Contains(country); }
+  bool IsMember(uint32_t country) const { return IsActive() && members.Contains(country); }
+  bool IsListed(uint32_t country) const { return listedCountries.Contains(country); }
   // Moves the first member that still exists to the front.
   void ElectLeader();
   List<uint32_t>& GetMembers() { return members; }
@@ -48,12 +50,11 @@ class CountryGroup : public NamedObject, public RegisteredObject {
   int32_t LoadMembers(ScriptReader& reader);
 
   uint8_t kind;
-  uint32_t fixed = 0;  // above 0: always established, the leader may not leave
   uint8_t defensive = 0;
   uint8_t dissolved = 0;
   uint32_t exception = 0;  // a country index, 0 for none
-  int32_t openOffers = 0;  // invitations sent and not yet answered
-  List<uint32_t> secondList;  // not empty: never dissolved by itself
+  int32_t pendingOffers = 0;  // alliance offers of the group awaiting an answer, never below 0
+  List<uint32_t> listedCountries;  // nothing adds to it; not empty: never dissolved by itself
 
  private:
   List<uint32_t> members;
@@ -64,18 +65,18 @@ class CountryGroup : public NamedObject, public RegisteredObject {
 std::vector<uint32_t> MembersOf(const CountryGroup* group);
 
 // The three standing alliances.
-class AxisGroup : public CountryGroup {
+class AxisAlliance : public CountryGroup {
  public:
-  AxisGroup() : CountryGroup(kNullId, kAlliance) {}
+  AxisAlliance() : CountryGroup(kNullId, kAlliance) {}
   bool IsAxis() const override { return true; }
 };
-class AlliesGroup : public CountryGroup {
+class AlliesAlliance : public CountryGroup {
  public:
-  AlliesGroup() : CountryGroup(kNullId, kAlliance) {}
+  AlliesAlliance() : CountryGroup(kNullId, kAlliance) {}
   bool IsAllies() const override { return true; }
 };
-class CominternGroup : public CountryGroup {
+class CominternAlliance : public CountryGroup {
  public:
-  CominternGroup() : CountryGroup(kNullId, kAlliance) {}
+  CominternAlliance() : CountryGroup(kNullId, kAlliance) {}
   bool IsComintern() const override { return true; }
 };

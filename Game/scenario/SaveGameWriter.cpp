@@ -20,7 +20,10 @@
 #include "scenario/ScenarioReader.h"
 #include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
+#include "military/BattleHistory.h"
 #include "military/Unit.h"
+#include "rules/Combat.h"
+#include "rules/CombatBlock.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -134,7 +137,16 @@ int32_t WriteSaveGame(ScriptFileRef& file) {
   if (!IsMultiplayerGame()) {
     if (int32_t r = WriteSection(file, KW_interface, WriteInterfaceBlock(), 2)) return r;
   }
-  // PENDING(combat, battle history): their sections, once their records are built.
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    const Province* province = GetProvince(id);
+    if (!province || !province->combats) continue;
+    for (const ListNode<Combat*>* n = province->combats->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value)
+        if (int32_t r = WriteSection(file, KW_combat, SaveCombat(*n->value), 2)) return r;
+  }
+  BattleHistory empty;
+  if (int32_t r = WriteSection(file, KW_battlehistory, (TheBattleHistory ? *TheBattleHistory : empty).Write(), 2))
+    return r;
   return file.file && file.file->IsOpen() ? file.file->Flush() : -2;
 }
 

@@ -17,7 +17,9 @@
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "military/BattleHistory.h"
 #include "scenario/ScenarioSections.h"
+#include "rules/CombatBlock.h"
 #include "rules/CostTables.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Relation.h"
@@ -130,10 +132,16 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
       TheScenarioHeader = new ScenarioHeader;
       return TheScenarioHeader->Load(reader);
     case KW_combat:
-    case KW_battlehistory:
-      // PENDING(combat, battle history): their records are not built; the block is passed over.
-      if (block) SkipBlock(reader.file);
-      return 0;
+      if (!block) return -2;
+      return LoadCombat(reader) == 0 ? 0 : -2;
+    case KW_battlehistory: {
+      if (!block) return 0;
+      if (!TheBattleHistory) return SkipBlock(reader.file) ? 0 : -1;
+      const int32_t read = TheBattleHistory->Read(reader);
+      if (read != 0) SaveDebugLog("The battle history could not be read (%d) at line %d\n", read,
+                                  reader.file ? static_cast<int>(reader.file->line + 1) : 0);
+      return read == 0 ? 0 : -2;
+    }
     case KW_include:
       return Include(reader);
     case KW_event:

@@ -23,6 +23,7 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "events/Scheduler.h"
+#include "military/BattleHistory.h"
 #include "military/GameLists.h"
 #include "net/NetSession.h"
 #include "net/NetworkOwner.h"
@@ -240,6 +241,8 @@ void GameSession::Cleanup() {
       p->Reset();
     }
   ClearSunkShips();
+  // The next game, loaded or new, must not show this game's battles.
+  if (TheBattleHistory) TheBattleHistory->Clear();
   if (TheScheduler) TheScheduler->Clear();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
   HideGameScreen();

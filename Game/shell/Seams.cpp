@@ -12,6 +12,7 @@
 #include "events/EventRouting.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "military/BattleHistory.h"
 #include "military/Mission.h"
 #include "rules/Development.h"
 #include "net/NetSeams.h"
@@ -56,6 +57,7 @@ void InstallShellSeams() {
   SetBroadcastHandler(BroadcastSlot::FrontEnd, FrontEndUpdate);
   SetFrontEndInputHandler(FrontEndUpdate);
   Mission::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  BattleHistory::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
@@ -75,6 +77,7 @@ void RemoveShellSeams() {
   ScenarioHeader::InstallVersionText(nullptr);
   MessageCenter::InstallDateText(nullptr);
   Mission::InstallDateText(nullptr);
+  BattleHistory::InstallDateText(nullptr);
   Development::InstallDateText(nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);

@@ -14,6 +14,7 @@
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "engine/VideoPlayer.h"
+#include "military/BattleHistory.h"
 #include "military/BattleProgressBar.h"
 #include "military/GameLists.h"
 #include "shell/MainLoop.h"
@@ -67,6 +68,7 @@ struct Owned {
   std::unique_ptr<PriorityList> animationList;
   std::unique_ptr<InputHandler> inputHandler;
   std::unique_ptr<Globals> globals;
+  std::unique_ptr<BattleHistory> battleHistory;
 };
 Owned g_owned;
 
@@ -165,6 +167,8 @@ constexpr ServiceEntry kGameServices[] = {
        if (TheGlobals) TheGlobals->Unload();
        Free(g_owned.globals, TheGlobals);
      }},
+    {"battle history", [] { return Make(g_owned.battleHistory, TheBattleHistory); },
+     [] { Free(g_owned.battleHistory, TheBattleHistory); }},
     // The three fonts that cache character pictures. PENDING: the image cache.
     {"fonts", Made<LoadStartupFonts>,
      [] {

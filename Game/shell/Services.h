@@ -54,6 +54,7 @@ enum class Service : uint8_t {
   kFrontEndShadows,  // made by the front-end screens
   kAnimationList,
   kGlobals,
+  kBattleHistory,  // the history log of battles and leaders
   kFonts,
   kBattleProgressBitmaps,
   kButtonPieces,

@@ -224,6 +224,7 @@ void ClearBackBuffer() {
 void LoadFonts() {
   StartService(Service::kBattleProgressBitmaps);
   StartService(Service::kFonts);
+  StartService(Service::kBattleHistory);
   SaveDebugLog("Fonts Initialized!\r\n");
 }
 

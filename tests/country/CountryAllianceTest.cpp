@@ -48,7 +48,7 @@ TEST_F(CountryAllianceTest, ALeavingLeaderHandsTheLeadOn) {
 }
 
 TEST_F(CountryAllianceTest, DestroyingTheStandingAlliesLeavesAnEmptyOneAndAnOrdinaryAllianceLeavesNoTrace) {
-  auto* standing = new AlliesGroup();
+  auto* standing = new AlliesAlliance();
   globals.allies = standing;
   Alliance({kA, kD}, standing);
   CountryGroup* ordinary = Alliance({kC, kE});
@@ -124,11 +124,11 @@ TEST_F(CountryAllianceTest, AFoundedAllianceCountsItsOpenOffers) {
   EXPECT_EQ(MembersOf(g), std::vector<uint32_t>{kA});
   EXPECT_EQ(g->defensive, 1);
   EXPECT_EQ(g->exception, kF);
-  EXPECT_EQ(g->openOffers, 1);
+  EXPECT_EQ(g->pendingOffers, 1);
   Member(CKQEVT_ALLIANCE_ADD_OFFER, kA, *g, kA);
   Member(CKQEVT_ALLIANCE_SUB_OFFER, kA, *g, kA);
   Member(CKQEVT_ALLIANCE_SUB_OFFER, kA, *g, kA);
-  EXPECT_EQ(g->openOffers, 0);
+  EXPECT_EQ(g->pendingOffers, 0);
   C(kA).SetAlliance(nullptr);
 }
 
@@ -140,6 +140,52 @@ TEST_F(CountryAllianceTest, AnsweredInvitationsAreChargedToTheAsker) {
   Member(CKQEVT_EXEC_INVITE_ALLIANCE, kD, *g, kA);
   EXPECT_EQ(C(kA).relations.Get(kD).invitationPending, 0);
   EXPECT_FLOAT_EQ(C(kA).money, 50.0f - cost);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CountryAllianceTest, AOneMemberAllianceLivesWhileAnOfferIsPendingThenDissolves) {
+  CountryGroup* g = Alliance({kA});
+  Member(CKQEVT_ALLIANCE_ADD_OFFER, kA, *g, kD);
+  EXPECT_TRUE(g->IsMember(kA));
+  EXPECT_EQ(g->HandleEvent(nullptr), 0);
+  EXPECT_EQ(g->dissolved, 0);
+  EXPECT_EQ(C(kA).alliance, g);
+  Member(CKQEVT_ALLIANCE_SUB_OFFER, kA, *g, kD);
+  // An answer to an offer never made leaves the count at 0, not waiting for ever.
+  Member(CKQEVT_ALLIANCE_SUB_OFFER, kA, *g, kD);
+  EXPECT_EQ(g->pendingOffers, 0);
+  EXPECT_FALSE(g->IsMember(kA));
+  EXPECT_EQ(g->HandleEvent(nullptr), 1);
+  EXPECT_EQ(g->dissolved, 1);
+  EXPECT_TRUE(g->GetMembers().IsEmpty());
+  EXPECT_EQ(C(kA).alliance, nullptr);
+}
+
+TEST_F(CountryAllianceTest, RoleGroupsAndWarSidesStandWithOneMemberAndTheAxisComesBackEmpty) {
+  auto* axis = new AxisAlliance();
+  globals.axis = axis;
+  Alliance({kA}, axis);
+  EXPECT_TRUE(axis->IsMember(kA));
+  EXPECT_EQ(axis->HandleEvent(nullptr), 0);
+  EXPECT_EQ(axis->dissolved, 0);
+  CountryGroup side(kNullId, CountryGroup::kWarSide);
+  side.GetMembers().AddTail(kD);
+  EXPECT_TRUE(side.IsMember(kD));
+  EXPECT_EQ(side.HandleEvent(nullptr), 0);
+  EXPECT_FALSE(side.IsListed(kD));
+
+  Member(CKQEVT_EXEC_DESTROY_ALLIANCE, kA, *axis, kA);
+  ASSERT_NE(globals.axis, nullptr);
+  EXPECT_NE(globals.axis, axis);
+  EXPECT_TRUE(globals.axis->IsAxis());
+  EXPECT_FALSE(globals.axis->IsAllies());
+  EXPECT_TRUE(globals.axis->GetMembers().IsEmpty());
+  EXPECT_EQ(globals.axis->kind, CountryGroup::kAlliance);
+  EXPECT_TRUE(globals.alliances.Contains(globals.axis));
+  EXPECT_EQ(C(kA).alliance, nullptr);
 }
 
 }  // namespace

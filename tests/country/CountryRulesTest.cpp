@@ -158,7 +158,7 @@ TEST_F(CountryRules, AlliancesAskForTheLeaderAndStandingGroups) {
   categories.Set(a, kFascist);
   categories.Set(b, kFascist);
   categories.Set(At(7), kFascist);
-  AxisGroup axis;
+  AxisAlliance axis;
   axis.GetMembers().AddTail(5);
   a.SetAlliance(&axis);
   EXPECT_TRUE(a.CanInviteToAlliance(&axis, 6));

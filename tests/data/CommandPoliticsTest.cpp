@@ -47,7 +47,7 @@ class CommandPolitics : public CommandWorld {
 
 TEST_F(CommandPolitics, ATargetLeadingTheAlliesTakesTheExecutingCountryIn) {
   CountryGroup* ours = Alliance({kC, kA});
-  CountryGroup* allies = Alliance<AlliesGroup>({kB, 7});
+  CountryGroup* allies = Alliance<AlliesAlliance>({kB, 7});
   const auto seen = Alliances(kB);
   ASSERT_EQ(seen.size(), 2u);
   ExpectMember(seen[0], CKQEVT_EXEC_LEAVE_ALLIANCE, kA, ours, kC);  // the leader of the alliance left
@@ -56,7 +56,7 @@ TEST_F(CommandPolitics, ATargetLeadingTheAlliesTakesTheExecutingCountryIn) {
 
 TEST_F(CommandPolitics, ATargetLeadingACominternOfSeveralLeavesItForOurs) {
   CountryGroup* ours = Alliance({kA, kC});
-  CountryGroup* comintern = Alliance<CominternGroup>({kB, 7});
+  CountryGroup* comintern = Alliance<CominternAlliance>({kB, 7});
   const auto seen = Alliances(kB);
   ASSERT_EQ(seen.size(), 2u);
   ExpectMember(seen[0], CKQEVT_EXEC_LEAVE_ALLIANCE, kB, comintern, kB);

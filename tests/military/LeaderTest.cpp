@@ -10,6 +10,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptNode.h"
 #include "military/BattleHistory.h"
+#include "support/ScopedService.h"
 #include "ScriptTestSupport.h"
 
 namespace {
@@ -89,11 +90,12 @@ TEST(LeaderTest, RankFromYears) {
 
 TEST(LeaderTest, SetSkillClampsAndRecordsOnlyFromAKnownSkill) {
   Leader l(kNullId);
-  const uint32_t before = BattleHistory::GetLeaderRecordCount();
+  BattleHistory history;
+  ScopedService<BattleHistory> installed{TheBattleHistory, &history};
   l.SetSkill(3);
-  EXPECT_EQ(BattleHistory::GetLeaderRecordCount(), before);
+  EXPECT_EQ(history.GetCount(), 0u);
   l.SetSkill(4);
-  EXPECT_EQ(BattleHistory::GetLeaderRecordCount(), before + 1);
+  EXPECT_EQ(history.GetCount(), 1u);
   l.SetSkill(15);
   EXPECT_EQ(l.skill, 10);
   EXPECT_GE(l.experience, 600.0f);

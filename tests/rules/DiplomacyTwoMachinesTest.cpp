@@ -90,7 +90,7 @@ class DiplomacyTwoMachines : public ::testing::Test {
     for (auto* n = TheGlobals->alliances.GetHead(); n; n = n->next) {
       if (n->deleted) continue;
       s.ids.push_back(*n->value->GetTypedId());
-      s.flags.push_back(n->value->openOffers);
+      s.flags.push_back(n->value->pendingOffers);
       for (auto* m = n->value->GetMembers().GetHead(); m; m = m->next) s.flags.push_back(static_cast<int>(m->value));
     }
     for (auto* n = TheGlobals->wars.GetHead(); n; n = n->next) {

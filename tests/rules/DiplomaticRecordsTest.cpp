@@ -174,7 +174,7 @@ TEST_F(DiplomaticRecordsTest, AWarWithoutBothSidesPromptsAndIsKept) {
 TEST_F(DiplomaticRecordsTest, GroupsNeedTwoMembersUnlessStandingAndDissolveOnePerEvent) {
   std::unique_ptr<CountryGroup> single(Group(CountryGroup::kAlliance, {kA}));
   EXPECT_FALSE(single->IsMember(kA));
-  single->fixed = 1;
+  single->pendingOffers = 1;
   EXPECT_TRUE(single->IsMember(kA));
   std::unique_ptr<CountryGroup> side(Group(CountryGroup::kWarSide, {kA}));
   EXPECT_TRUE(side->IsMember(kA));

@@ -2,7 +2,11 @@
 // The 1936 scenario of the sample folder, ready to be read through the game's readers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+
+#include <unistd.h>
 
 #include "SampleFolderTest.h"
 #include "core/ExcelFile.h"
@@ -27,12 +31,36 @@ namespace sampletest {
 
 [[noreturn]] inline void Throw(const char* message) { throw std::runtime_error(message); }
 
+// A data folder that holds the sample's files through links but a copy of its scenarios
+// folder, so a test may write saves without touching the generated folder.
+inline std::filesystem::path PrivateScenariosRoot(const std::string& name) {
+  namespace fs = std::filesystem;
+  const fs::path data = QOR_TEST_DATA_DIR;
+  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / (name + "." + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "scenarios");
+  for (const auto& e : fs::directory_iterator(data))
+    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
+  for (const auto& e : fs::directory_iterator(data / "scenarios"))
+    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
+  return root;
+}
+
 class Scenario1936 : public SampleFolderTest {
  protected:
   void SetUp() override {
     SampleFolderTest::SetUp();
     SetParseErrorExit(sampletest::Throw);
     timer.SetDate(GameDate(0, 0, 0, 1936));
+    ReadProvinceTable();
+  }
+  void TearDown() override {
+    ClearWorld();
+    SetParseErrorExit(nullptr);
+    SampleFolderTest::TearDown();
+  }
+  // The provinces as the database has them, before a game is read.
+  void ReadProvinceTable() {
     CreateProvinceArray();
     ClearGeographyLists();
     ExcelFile table("db\\province.csv");
@@ -42,7 +70,8 @@ class Scenario1936 : public SampleFolderTest {
       ASSERT_TRUE(GetProvince(r)->ReadTableRow(table, r == 0, r)) << r;
     }
   }
-  void TearDown() override {
+  // Everything a game read made, gone.
+  void ClearWorld() {
     delete TheScenarioHeader;
     TheScenarioHeader = nullptr;
     // The units are not their countries' to delete yet.
@@ -55,8 +84,6 @@ class Scenario1936 : public SampleFolderTest {
     DeleteAllPalettes();  // the countries' shared palettes
     DestroyIdRegistries();
     DestroyProvinceArray();
-    SetParseErrorExit(nullptr);
-    SampleFolderTest::TearDown();
   }
   void Read(const char* path) {
     ScriptFile file(path, "r");

@@ -357,18 +357,7 @@ TEST_F(Scenario1936, MapOverEuropeShowsOwnersBoundariesAndMarkers) {
   ClearGeographyLists();
 }
 
-// A data folder that holds the sample's files through links but a copy of its scenarios
-// folder, so a test may write saves without touching the generated folder.
-fs::path PrivateScenariosRoot(const std::string& name) {
-  const fs::path root = fs::path(QOR_TEST_BINARY_DIR) / "tmp" / (name + "." + std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root / "scenarios");
-  for (const auto& e : fs::directory_iterator(kData))
-    if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
-  for (const auto& e : fs::directory_iterator(kData / "scenarios"))
-    fs::copy(e.path(), root / "scenarios" / e.path().filename(), fs::copy_options::recursive);
-  return root;
-}
+using sampletest::PrivateScenariosRoot;
 
 TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
   const fs::path root = PrivateScenariosRoot("save-roundtrip");

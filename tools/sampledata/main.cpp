@@ -11,6 +11,7 @@
 #include "Countries.h"
 #include "DataFolder.h"
 #include "CombatTexts.h"
+#include "HistoryTexts.h"
 #include "DiplomacyTexts.h"
 #include "LobbyTexts.h"
 #include "MessageTexts.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::EventTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     // The online lobby screen.
     for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
