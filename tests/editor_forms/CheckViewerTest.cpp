@@ -374,3 +374,283 @@ TEST(CheckViewer, AnErrorEndsTheRunKeepsItsLinesAndTheFormGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The generated sample passes every run, pictures included.
+TEST(CheckViewer, SampleFolderPassesEveryRun) {
+  const std::string root = std::string(QOR_TEST_DATA_DIR) + "/";
+  TWorld world{nullptr};
+  TTech tech{nullptr};
+  TUnits units{nullptr};
+  TMinisters ministers{nullptr};
+  TLeaders leaders{nullptr};
+  TTechTeams teams{nullptr};
+  world.Load(root);
+  tech.SetExpNames(world.GetExpNames());
+  units.SetExpNames(world.GetExpNames());
+  tech.Load(root);
+  units.Load(root);
+  teams.Load(root);
+  ministers.Load(root);
+  leaders.Load(root);
+  TMemoryCheckView view;
+  TCheckViewer check(&view);
+  check.Now = FixedTime;
+  check.SetRootDir(root);
+  check.SetModels(&tech, &units, &ministers, &leaders, &teams, &world);
+  struct Run {
+    void (TCheckViewer::*click)();
+    const char* start;
+    const char* finish;
+  } runs[] = {
+      {&TCheckViewer::btnCheckMinistersClick, "Start checking minister database", "Finished checking minister database"},
+      {&TCheckViewer::btnCheckLeadersClick, "Start checking leader database", "Finished checking leader database"},
+      {&TCheckViewer::btnCheckTeamsClick, "Start checking tech team database", "Finished checking tech team database"},
+      {&TCheckViewer::btnCheckTechClick, "Start checking techology database", "Finished checking techology database"},
+      {&TCheckViewer::btnCheckModelsClick, "Start checking unit model database",
+       "Finished checking unit model database"},
+  };
+  for (const Run& run : runs) {
+    view.lines.clear();
+    (check.*run.click)();
+    EXPECT_EQ(view.lines, (Lines{Stamped(run.start), Stamped(run.finish)})) << view.LogText();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A clean application: five components, one of everything, a button just inside the chart.
+std::string Application(const std::string& id, const std::string& firstComponent) {
+  std::string text = "  application =\n  { id = " + id +
+                     "\n    name = TECH_A\n    desc = TECH_A_DESC\n    position = { x = 547 y = 351 }\n    year = 1936\n";
+  const int first = std::stoi(firstComponent);
+  for (int c = 0; c < 5; ++c)
+    text += "    component = { id = " + std::to_string(first + c) + " name = TECH_C type = artillery difficulty = 5 }\n";
+  return text + "    required = { }\n    effects = { command = { type = new_model which = infantry value = 1 } }\n  }\n";
+}
+
+struct TechFolder : Folder {
+  explicit TechFolder(const std::string& tag) : Folder(tag) {
+    Put("config/tech_names.csv",
+        Csv({"#KEY;ENGLISH;", "TECH_A;Rifles;", "SHORT_TECH_A;Rif;", "TECH_A_DESC;Better rifles;", "TECH_C;Stocks;"}));
+    for (const char* tree : {"aircraft", "naval", "industry", "land_doctrines", "air_doctrines", "naval_doctrines"})
+      Put(std::string("db/tech/") + tree + "_tech.txt", "technology = { id = 9 }\n");
+  }
+  void LoadTech() {
+    world.Load(Root());
+    tech.Load(Root());
+    check.SetModels(&tech, nullptr, nullptr, nullptr, nullptr, &world);
+  }
+  std::string File(const char* tree) const {
+    for (int t = 0; t < TTech::kTreeCount; ++t)
+      if (tech.GetTree(t)->FileName.find(tree) != std::string::npos) return tech.GetTree(t)->FileName;
+    return std::string();
+  }
+};
+
+TEST(CheckViewer, TechnologyGoldenLog) {
+  TechFolder f("check-tech");
+  f.Put("db/tech/infantry_tech.txt",
+        "technology =\n{ id = 1\n" + Application("1100", "1101") +
+            "  application = { id = 1200 }\n"
+            "  application =\n  { id = 1300\n"
+            "    name = TECH_MISSING\n    name = TECH_A\n"
+            "    desc = \"Literal text\"\n    desc = NO_SUCH_DESC\n"
+            "    year = 1950\n"
+            "    position = { x = 548 y = 10 }\n    position = { x = 1 }\n"
+            "    position = { x = 1 y = 2 z = 3 w = { } }\n"
+            "    required = { 1100 9999 }\n    or_required = { 8888 }\n"
+            "    effects = { command = { type = none } command = { } bogus = 1 }\n"
+            "    effects = { command = { type = none } }\n"
+            "    component = { id = 1100 name = TECH_C type = artillery difficulty = 5 }\n"
+            "    component = { id = 1301 name = \"Quoted\" type = bogus_skill difficulty = 21 double_time = YES"
+            " extra = 1 sub = { } }\n"
+            "    component = { id = 1302 name = NO_TAG double_time = maybe }\n"
+            "    cost = 5\n    component = 7\n"
+            "  }\n}\n");
+  f.Put("db/tech/armor_tech.txt", "technology =\n{ id = 2\n" + Application("2200", "1105") + "}\n");
+  f.Put("db/tech/secret_weapons_tech.txt",
+        "technology =\n{ id = 6\n" + Application("1", "6001") +
+            "  event = { id = 1 technology = 1100 position = { x = 547 y = 343 } }\n"
+            "  event = { id = 2 technology = 1100 position = { x = 547 y = 351 } }\n"
+            "  event = { id = 3 technology = 4242 foo = 1 }\n"
+            "}\n");
+  f.LoadTech();
+  f.view.photos = false;
+  FilesScope files;
+  f.check.btnCheckTechClick();
+  EXPECT_EQ(files.files.bitmaps, 0);
+  const std::string inf = "infantry_tech.txt : Id = ";
+  EXPECT_EQ(f.view.lines,
+            (Lines{Stamped("Start checking techology database"),
+                   inf + "1200, Application has no components defined",
+                   inf + "1200, Application has no effects section defined",
+                   inf + "1200, Application has no display positions defined",
+                   inf + "1200, Application has no required section defined",
+                   inf + "1200, Application has no name assigned",
+                   inf + "1200, Application has no description assigned",
+                   inf + "1200, Application has no historical year assigned",
+                   inf + "1300, Name tag not defined: TECH_MISSING",
+                   inf + "1300, Short name tag for name not defined: SHORT_TECH_MISSING",
+                   inf + "1300, Description tag not defined: NO_SUCH_DESC",
+                   inf + "1300, Invalid historical year specified: 1950",
+                   inf + "1300, (548 , 10) puts the tech button (partially) outside the tech chart",
+                   inf + "1300, Position clause does not contain on x and one y coordinate",
+                   inf + "1300, Position clause contains unsupported keyword: z",
+                   inf + "1300, Position clause contains unsupported keyword and/or usage: w",
+                   inf + "1300, Required list references unknown tech Id 9999",
+                   inf + "1300, OR_required list references unknown tech Id 8888",
+                   inf + "1300, Effects clause contains unsupported keyword and/or usage: bogus",
+                   inf + "1300, Component Id 1100 is duplicate with application in " + f.File("infantry"),
+                   inf + "1301, Invalid component type used: bogus_skill",
+                   inf + "1301, Invalid difficulty value: 21",
+                   inf + "1301, Unsupported keyword encountered: extra",
+                   inf + "1301, Unsupported keyword and/or usage encountered: sub",
+                   inf + "1300, Component name tag not defined: NO_TAG",
+                   inf + "1302, Unsupported double_time specification: maybe",
+                   inf + "1302, Component has no difficulty defined",
+                   inf + "1302, Component has no type defined",
+                   inf + "1300, Unsupported keyword and/or usage encountered: cost",
+                   inf + "1300, Unsupported keyword and/or usage encountered: component",
+                   inf + "1300, Application has less than 5 components defined",
+                   inf + "1300, Application has more than one effects section defined",
+                   inf + "1300, Application has more than one name assigned",
+                   inf + "1300, Application has more than one description assigned",
+                   "armor_tech.txt : Id = 2200, Component Id 1105 is duplicate with component in " + f.File("infantry"),
+                   "secret_weapons_tech.txt : Id = Event 2, (547 , 351) puts the secret weapon button (partially) "
+                   "outside the tech chart",
+                   "secret_weapons_tech.txt : Id = Event 3, Secret weapon event references undefined tech Id 4242",
+                   "secret_weapons_tech.txt : Id = Event 3, Unsupported keyword and/or usage encountered: foo",
+                   "secret_weapons_tech.txt : Id = Event 3, Secret weapon event has no position defined",
+                   Stamped("Finished checking techology database")}))
+      << f.view.LogText();
+}
+
+TEST(CheckViewer, TechnologyPictureAndDuplicateApplications) {
+  TechFolder f("check-tech-pictures");
+  f.Put("db/tech/infantry_tech.txt", "technology =\n{ id = 1\n" + Application("1100", "1101") +
+                                         Application("1400", "1401") + Application("1500", "1501") + "}\n");
+  f.Put("db/tech/armor_tech.txt", "technology =\n{ id = 2\n" + Application("1100", "2101") + "}\n");
+  f.Put("db/tech/secret_weapons_tech.txt", "technology = { id = 6 }\n");
+  f.Put("gfx/interface/tech/1100.bmp", peopletest::Bmp(344, 266));
+  f.Put("gfx/interface/tech/1400.bmp", peopletest::Bmp(266, 344));
+  f.LoadTech();
+  f.check.btnCheckTechClick();
+  ASSERT_EQ(f.view.lines.size(), 5u) << f.view.LogText();
+  // The second application visited under Id 1100 names the file of the first, without folder.
+  const std::string first = f.tech.GetTechApp(0)->GetOwner()->FileName;
+  const std::string second = f.tech.GetTechApp(1)->GetOwner()->FileName;
+  ASSERT_NE(first, second);
+  auto name = [](const std::string& path) { return path.substr(path.find_last_of("\\/") + 1); };
+  EXPECT_EQ(f.view.lines[1], name(second) + " : Id = 1100, Duplicate Id with application in " + name(first));
+  EXPECT_EQ(f.view.lines[2], "infantry_tech.txt : Id = 1400, Bitmap file for tech photo is not 344x266 pixels");
+  EXPECT_EQ(f.view.lines[3], "infantry_tech.txt : Id = 1500, Bitmap file for tech photo is missing");
+}
+
+}  // namespace
+
+namespace {
+
+struct ModelFolder : TechFolder {
+  explicit ModelFolder(const std::string& tag) : TechFolder(tag) {
+    // Model 0 of infantry by its class, model 1 by number; militia model 1 by nothing.
+    Put("db/tech/infantry_tech.txt",
+        "technology =\n{ id = 1\n  application =\n  { id = 1100\n    effects =\n"
+        "    { command = { type = activate_unit_type which = infantry }\n"
+        "      command = { type = new_model which = infantry value = 1 }\n    }\n  }\n}\n");
+    Put("db/tech/armor_tech.txt", "technology = { id = 2 }\n");
+    Put("db/tech/secret_weapons_tech.txt", "technology = { id = 6 }\n");
+    Put("config/unit_names.csv",
+        Csv({"#KEY;ENGLISH;X", "MODEL_0_0;Rifles;X", "MODEL_0_1;Rifles 2;X", "MODEL_11_0;Militia;X",
+             "MODEL_11_1;Militia 2;X", "BRIG_MODEL_1_0;Guns;X"}));
+    Put("db/units/divisions/infantry.txt",
+        "allowed_brigades = \"TOWED anti tank\"\nallowed_brigades = anti_air\nallowed_brigades = infantry\n"
+        "model = { cost = 1 }\nmodel = { cost = 2 }\nfoo = 1\nmodel = 5\nmodel = { cost = 3 }\n");
+    Put("db/units/divisions/militia.txt", "model = { cost = 1 }\nmodel = { cost = 2 }\n");
+    Put("db/units/brigades/artillery.txt", "model = { cost = 1 }\n");
+    const std::string models = "gfx/interface/models/";
+    Put(models + "MODEL_0_0.bmp", peopletest::Bmp(44, 44));
+    Put(models + "MODEL_0_1.bmp", peopletest::Bmp(40, 44));
+    Put(models + "MODEL_11_0.bmp", peopletest::Bmp(44, 44));
+    Put(models + "MODEL_11_1.bmp", peopletest::Bmp(44, 44));
+    Put(models + "ill_div_11_0.bmp", peopletest::Bmp(192, 104));
+    Put(models + "ill_div_11_1.bmp", peopletest::Bmp(104, 192));
+    Put(models + "ill_bri_1_0.bmp", peopletest::Bmp(96, 50));
+  }
+  void LoadModels(bool withTech) {
+    world.Load(Root());
+    tech.Load(Root());
+    units.Load(Root());
+    check.SetModels(withTech ? &tech : nullptr, &units, nullptr, nullptr, nullptr, &world);
+  }
+};
+
+TEST(CheckViewer, UnitModelsGoldenLog) {
+  ModelFolder f("check-models");
+  f.LoadModels(true);
+  f.check.btnCheckModelsClick();
+  EXPECT_EQ(f.view.lines,
+            (Lines{Stamped("Start checking unit model database"),
+                   "infantry.txt : Invalid brigade class infantry used in allowed_brigades",
+                   "infantry.txt : Bitmap file for model class photo ill_div_0_0 is missing",
+                   "infantry.txt : Bitmap file for model icon MODEL_0_1 is not 44x44 pixels",
+                   "infantry.txt : Unsupported keyword and/or usage encountered: foo",
+                   "infantry.txt : Unsupported keyword and/or usage encountered: model",
+                   "infantry.txt : Bitmap file for model icon MODEL_0_2 is missing",
+                   "infantry.txt : Id = MODEL_0_2, Name is missing",
+                   "infantry.txt : Id = 2, No tech available to activate this model no.",
+                   "militia.txt : Bitmap file for model class photo ill_div_11_1 is not 192x104 pixels",
+                   "militia.txt : Id = 1, No tech available to activate this model no.",
+                   "artillery.txt : Bitmap file for brigade class photo ill_bri_1_0 is not 96x56 pixels",
+                   "artillery.txt : Id = 0, No tech available to activate this model no.",
+                   Stamped("Finished checking unit model database")}))
+      << f.view.LogText();
+
+  // Photos off and no technology database: names, brigades and keys only, no file opened.
+  f.LoadModels(false);
+  f.view.lines.clear();
+  f.view.photos = false;
+  FilesScope files;
+  f.check.btnCheckModelsClick();
+  EXPECT_EQ(files.files.bitmaps, 0);
+  EXPECT_EQ(f.view.lines, (Lines{Stamped("Start checking unit model database"),
+                                 "infantry.txt : Invalid brigade class infantry used in allowed_brigades",
+                                 "infantry.txt : Unsupported keyword and/or usage encountered: foo",
+                                 "infantry.txt : Unsupported keyword and/or usage encountered: model",
+                                 "infantry.txt : Id = MODEL_0_2, Name is missing",
+                                 Stamped("Finished checking unit model database")}))
+      << f.view.LogText();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CheckViewer, MainFormEnablesCheckAndHandsOverItsSixModels) {
+  forms::TMemoryMainView mainView;
+  forms::TQorMain main(&mainView, nullptr);
+  mainView.rootDir = QOR_TEST_DATA_DIR;
+  main.btnLoadClick();
+  EXPECT_FALSE(mainView.enabled[forms::btnCheck]);  // no form to open yet
+  int opened = 0;
+  main.OpenCheckViewer = [&](const std::string& rootDir, TTech* tech, TUnits* units, TMinisters* ministers,
+                             TLeaders* leaders, TTechTeams* techTeams, TWorld* world) {
+    ++opened;
+    EXPECT_EQ(rootDir, QOR_TEST_DATA_DIR);
+    EXPECT_EQ(tech, main.tech());
+    EXPECT_EQ(units, main.units());
+    EXPECT_EQ(ministers, main.ministers());
+    EXPECT_EQ(leaders, main.leaders());
+    EXPECT_EQ(techTeams, main.techTeams());
+    EXPECT_EQ(world, main.world());
+  };
+  main.btnLoadClick();
+  EXPECT_TRUE(mainView.enabled[forms::btnCheck]);
+  main.btnCheckClick();
+  EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
