@@ -169,7 +169,6 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     checkViewer_->Logic().SetRootDir(rootDir);
     checkViewer_->Logic().SetModels(tech, units, ministers, leaders, techTeams, world);
     checkViewer_->show();
-    checkViewer_->raise();
   };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
