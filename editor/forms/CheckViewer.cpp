@@ -175,19 +175,18 @@ TCheckViewer::TPictureResult TCheckViewer::TestPicture(const std::string& folder
 
 // ---------------------------------------------------------------- people
 
-void TCheckViewer::WalkCountries(const char* noTable,
-                                 const std::function<TCsvComponent*(const std::string&)>& find,
-                                 const std::function<void(const std::string&, TCsvComponent*)>& check) {
-  if (!world_) return;
-  for (int i = 0; i < world_->GetInt(0); ++i) {
+void TCheckViewer::CheckPeople(const TRunTexts& texts, const void* model, const char* noTable,
+                               const std::function<TCsvComponent*(const std::string&)>& find,
+                               void (TCheckViewer::*checkTable)(const std::string&, TCsvComponent*)) {
+  if (!BeginRun(texts, model)) return;
+  for (int i = 0; world_ && i < world_->GetInt(0); ++i) {
     const std::string tag = world_->GetTag(i);
-    TCsvComponent* table = find(tag);
-    if (!table) {
-      if (!world_->IsIgnoreTag(tag)) LogItem(tag, noTable);
-      continue;
-    }
-    check(tag, table);
+    if (TCsvComponent* table = find(tag))
+      (this->*checkTable)(tag, table);
+    else if (!world_->IsIgnoreTag(tag))
+      LogItem(tag, noTable);
   }
+  EndRun(texts);
 }
 
 void TCheckViewer::CheckId(const std::string& tag, const std::string& id, int number, TCsvObject* row,
@@ -222,14 +221,11 @@ void TCheckViewer::CheckPersonPhoto(const std::string& tag, const std::string& i
 }
 
 void TCheckViewer::CheckMinisters() {
-  static constexpr TRunTexts texts{"Start checking minister database", "No ministers loaded",
-                                   "Finished checking minister database"};
-  if (!BeginRun(texts, ministers_)) return;
   TMinisters* ministers = ministers_;
-  WalkCountries(
-      "No ministers defined", [ministers](const std::string& tag) { return ministers->FindCountryMinisters(tag); },
-      [this](const std::string& tag, TCsvComponent* table) { CheckMinisterTable(tag, table); });
-  EndRun(texts);
+  CheckPeople({"Start checking minister database", "No ministers loaded", "Finished checking minister database"},
+              ministers, "No ministers defined",
+              [ministers](const std::string& tag) { return ministers->FindCountryMinisters(tag); },
+              &TCheckViewer::CheckMinisterTable);
 }
 
 void TCheckViewer::CheckMinisterTable(const std::string& tag, TCsvComponent* table) {
@@ -287,14 +283,10 @@ void TCheckViewer::CheckMinisterTable(const std::string& tag, TCsvComponent* tab
 }
 
 void TCheckViewer::CheckLeaders() {
-  static constexpr TRunTexts texts{"Start checking leader database", "No leaders loaded",
-                                   "Finished checking leader database"};
-  if (!BeginRun(texts, leaders_)) return;
   TLeaders* leaders = leaders_;
-  WalkCountries(
-      "No leaders defined", [leaders](const std::string& tag) { return leaders->FindCountryLeaders(tag); },
-      [this](const std::string& tag, TCsvComponent* table) { CheckLeaderTable(tag, table); });
-  EndRun(texts);
+  CheckPeople({"Start checking leader database", "No leaders loaded", "Finished checking leader database"}, leaders,
+              "No leaders defined", [leaders](const std::string& tag) { return leaders->FindCountryLeaders(tag); },
+              &TCheckViewer::CheckLeaderTable);
 }
 
 void TCheckViewer::CheckLeaderTable(const std::string& tag, TCsvComponent* table) {
@@ -381,14 +373,10 @@ void TCheckViewer::CheckLeaderTable(const std::string& tag, TCsvComponent* table
 }
 
 void TCheckViewer::CheckTeams() {
-  static constexpr TRunTexts texts{"Start checking tech team database", "No tech teams loaded",
-                                   "Finished checking tech team database"};
-  if (!BeginRun(texts, techTeams_)) return;
   TTechTeams* teams = techTeams_;
-  WalkCountries(
-      "No tech teams defined", [teams](const std::string& tag) { return teams->FindCountryTeams(tag); },
-      [this](const std::string& tag, TCsvComponent* table) { CheckTeamTable(tag, table); });
-  EndRun(texts);
+  CheckPeople({"Start checking tech team database", "No tech teams loaded", "Finished checking tech team database"},
+              teams, "No tech teams defined",
+              [teams](const std::string& tag) { return teams->FindCountryTeams(tag); }, &TCheckViewer::CheckTeamTable);
 }
 
 void TCheckViewer::CheckTeamTable(const std::string& tag, TCsvComponent* table) {

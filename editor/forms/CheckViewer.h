@@ -93,9 +93,10 @@ class TCheckViewer : public TForm {
   void EndRun(const TRunTexts& texts);
   // Only the file's header is read; a name that would leave its folder counts as missing.
   TPictureResult TestPicture(const std::string& folder, const std::string& name, int width, int height) const;
-  // The person tables: visits every country of the world with the run's table.
-  void WalkCountries(const char* noTable, const std::function<TCsvComponent*(const std::string&)>& find,
-                     const std::function<void(const std::string&, TCsvComponent*)>& check);
+  // A run over the person tables: every country of the world with the run's table.
+  void CheckPeople(const TRunTexts& texts, const void* model, const char* noTable,
+                   const std::function<TCsvComponent*(const std::string&)>& find,
+                   void (TCheckViewer::*checkTable)(const std::string&, TCsvComponent*));
   // First rule of every row; idColumn is the Id cell, owner names the first user's country.
   void CheckId(const std::string& tag, const std::string& id, int number, TCsvObject* row,
                const std::function<std::string(const TCsvObject*)>& owner);
