@@ -92,6 +92,7 @@ void TQorMain::btnLoadClick() {
   view_->EnableButton(btnTeamsViewer, provinces > 0 && OpenTeamViewer != nullptr);
   view_->EnableButton(btnLeaderViewer, provinces > 0 && OpenLeaderViewer != nullptr);
   view_->EnableButton(btnModelsViewer, provinces > 0 && OpenModelViewer != nullptr);
+  view_->EnableButton(btnCheck, provinces > 0 && OpenCheckViewer != nullptr);
 }
 
 void TQorMain::btnBrowseClick() {
@@ -141,6 +142,12 @@ void TQorMain::btnModelsViewerClick() {
   if (!OpenModelViewer) return;
   THourGlass wait;
   OpenModelViewer(view_->RootDir(), tech_, units_, world_);
+}
+
+void TQorMain::btnCheckClick() {
+  if (!OpenCheckViewer) return;
+  THourGlass wait;
+  OpenCheckViewer(view_->RootDir(), tech_, units_, ministers_, leaders_, techTeams_, world_);
 }
 
 void TQorMain::btnParseClick() {

@@ -83,6 +83,11 @@ class TQorMain : public TForm {
   // The unit model viewer.
   std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TWorld* world)> OpenModelViewer;
   void btnModelsViewerClick();
+  // The check form, given all six models.
+  std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TMinisters* ministers,
+                     TLeaders* leaders, TTechTeams* techTeams, TWorld* world)>
+      OpenCheckViewer;
+  void btnCheckClick();
   void btnParseClick();
   // A plain click opens the normal mode; Ctrl held while the right button is released, the extended one.
   void btnTechViewerClick(bool extended = false);

@@ -163,6 +163,13 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     modelViewer_->Show();
     modelViewer_->show();
   };
+  logic_->OpenCheckViewer = [this](const std::string& rootDir, TTech* tech, TUnits* units, TMinisters* ministers,
+                                   TLeaders* leaders, TTechTeams* techTeams, TWorld* world) {
+    if (!checkViewer_) checkViewer_ = std::make_unique<QtCheckViewer>([this](const std::string& e) { ShowError(e); });
+    checkViewer_->Logic().SetRootDir(rootDir);
+    checkViewer_->Logic().SetModels(tech, units, ministers, leaders, techTeams, world);
+    checkViewer_->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -183,6 +190,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
           [this] { logic_->Guarded([this] { logic_->btnLeaderViewerClick(); }); });
   connect(buttons[btnModelsViewer], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnModelsViewerClick(); }); });
+  connect(buttons[btnCheck], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnCheckClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -205,6 +214,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   if (leaderViewer_) leaderViewer_->close();
   if (techViewer_) techViewer_->close();
   if (modelViewer_) modelViewer_->close();
+  if (checkViewer_) checkViewer_->close();
   QWidget::closeEvent(event);
 }
 
@@ -216,6 +226,7 @@ QtQorMain::~QtQorMain() {
   leaderViewer_.reset();
   techViewer_.reset();
   modelViewer_.reset();
+  checkViewer_.reset();
   teamMatchViewer_.reset();
   avgResearchViewer_.reset();
   logic_.reset();

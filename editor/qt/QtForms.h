@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "forms/QorMain.h"
+#include "qt/QtCheckViewer.h"
 #include "qt/QtFileViewer.h"
 #include "qt/QtLeaderViewer.h"
 #include "qt/QtMatchViewers.h"
@@ -75,6 +76,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   QtTechTeamMatchViewer* TechTeamMatchViewer() const { return teamMatchViewer_.get(); }
   QtAvgResearchViewer* AvgResearchViewer() const { return avgResearchViewer_.get(); }
   QtModelViewer* ModelViewer() const { return modelViewer_.get(); }
+  QtCheckViewer* CheckViewer() const { return checkViewer_.get(); }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -96,6 +98,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::unique_ptr<QtAvgResearchViewer> avgResearchViewer_;
   std::unique_ptr<QtTechTeamMatchViewer> teamMatchViewer_;
   std::unique_ptr<QtModelViewer> modelViewer_;
+  std::unique_ptr<QtCheckViewer> checkViewer_;  // created at the first click of "Check"
 };
 
 }  // namespace forms

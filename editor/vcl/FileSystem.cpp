@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,6 +67,11 @@ std::string TFileSystem::HostPath(const std::string& path) {
 }
 
 std::string TFileSystem::ReadFile(const std::string& path) {
+  uint64_t size = 0;
+  return ReadHead(path, SIZE_MAX, size);
+}
+
+std::string TFileSystem::ReadHead(const std::string& path, size_t count, uint64_t& size) {
   const std::string host = HostPath(path);
   const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat st;
@@ -74,10 +80,11 @@ std::string TFileSystem::ReadFile(const std::string& path) {
     throw EFOpenError(
         Format("Cannot open file \"%s\". %s", path.c_str(), std::strerror(errno ? errno : EISDIR)));
   }
+  size = static_cast<uint64_t>(st.st_size);
   std::string data;
   char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+  while (data.size() < count) {
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, count - data.size()));
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -88,6 +95,7 @@ std::string TFileSystem::ReadFile(const std::string& path) {
     data.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
+  if (count == SIZE_MAX) size = data.size();
   return data;
 }
 

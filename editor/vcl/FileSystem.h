@@ -2,6 +2,8 @@
 // Every file access of the editor's documents goes through one file-system object, so
 // that the read-only handling does not depend on who runs the program (root ignores
 // permission bits) and tests can put faults in its way.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ class TFileSystem {
   virtual ~TFileSystem() = default;
   // The whole file; raises EFOpenError when it cannot be read.
   virtual std::string ReadFile(const std::string& path);
+  // At most count bytes from the start of the file, and the file's whole size in size;
+  // raises EFOpenError when it cannot be read.
+  virtual std::string ReadHead(const std::string& path, size_t count, uint64_t& size);
   // Replaces the file with data, never leaving a partial file behind: the bytes go to a
   // temporary file beside it, which then takes its place. Raises EFCreateError when the
   // file is flagged read-only or cannot be created, EWriteError when writing fails.

@@ -18,7 +18,6 @@ using edtest::Crlf;
 
 const char* const kPeopleFolders[] = {"db/tech/teams", "db/ministers", "db/leaders"};
 const char* const kMajors[] = {"ENG", "FRA", "GER", "ITA", "JAP", "SOV", "USA"};
-constexpr int kMajorCount = 7;
 
 fs::path CopyPeople() {
   const fs::path dir = qortest::FreshDir();
@@ -78,18 +77,20 @@ TEST_F(SamplePeople, CountsMatchTheRowsWithIdsInSortedCountryOrder) {
   const int idColumns[] = {0, 0, 1};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
-    // Every country in play has a cabinet; only the majors have teams and leaders.
+    // Every country in play has a cabinet, research teams and leaders.
     int tables = 0;
     for (const auto& e : fs::directory_iterator(dir / kPeopleFolders[k])) tables += e.path().extension() == ".csv";
-    ASSERT_EQ(models[k]->GetInt(0), k == 1 ? tables : kMajorCount);
-    for (int i = 0; k != 1 && i < kMajorCount; ++i) EXPECT_EQ(models[k]->GetTag(i), kMajors[i]);
+    ASSERT_EQ(models[k]->GetInt(0), tables);
+    ASSERT_EQ(models[k]->GetInt(0), ministers.GetInt(0));
+    for (int i = 0; i + 1 < models[k]->GetInt(0); ++i) EXPECT_LT(models[k]->GetTag(i), models[k]->GetTag(i + 1));
     for (const char* tag : kMajors) EXPECT_GE(models[k]->FindTag(tag), 0) << tag;
     EXPECT_EQ(models[k]->GetInt(1), RowsWithIds(dir / kPeopleFolders[k], idColumns[k]));
     EXPECT_GT(models[k]->GetInt(1), 0);
     EXPECT_EQ(models[k]->GetInt(2), 0);
   }
-  EXPECT_EQ(teams.FindTag("ger"), 2);
-  EXPECT_EQ(teams.GetTag(kMajorCount), "");
+  EXPECT_EQ(teams.FindTag("ger"), ministers.FindTag("GER"));
+  EXPECT_EQ(leaders.FindTag("ger"), ministers.FindTag("GER"));
+  EXPECT_EQ(teams.GetTag(teams.GetInt(0)), "");
   EXPECT_GT(ministers.GetInt(0), 60);
   EXPECT_EQ(teams.FindCountryTeams("xyz"), nullptr);
 }
@@ -106,8 +107,10 @@ TEST_F(SamplePeople, EachMajorHasTenCabinetHoldersAndIdsInItsOwnBlocks) {
   const int sizes[] = {100, 500, 2000};
   for (int k = 0; k < 3; ++k) {
     std::vector<int> blocks;
-    for (int i = 0; i < kMajorCount; ++i) {
-      TCsvComponent* table = k == 0 ? teams.GetTeams(i) : k == 1 ? ministers.GetMinisters(i) : leaders.GetLeaders(i);
+    for (const char* tag : kMajors) {
+      TCsvComponent* table = k == 0   ? teams.FindCountryTeams(tag)
+                             : k == 1 ? ministers.FindCountryMinisters(tag)
+                                      : leaders.FindCountryLeaders(tag);
       SIdRange range(nullptr, k == 2 ? 1 : 0, sizes[k]);
       range.Table = table;
       range.Rescan();
@@ -151,16 +154,16 @@ TEST_F(SamplePeople, NewPeopleSurviveSaveAndReloadUnderLowerCaseNames) {
   TMinisters m2(nullptr);
   TLeaders l2(nullptr);
   const int cabinets = ministers.GetInt(0);
-  EXPECT_EQ(t2.Load(dir.string()), kMajorCount + 1);
+  EXPECT_EQ(t2.Load(dir.string()), cabinets);
   EXPECT_EQ(m2.Load(dir.string()), cabinets);
-  EXPECT_EQ(l2.Load(dir.string()), kMajorCount + 1);
+  EXPECT_EQ(l2.Load(dir.string()), cabinets);
   EXPECT_EQ(t2.FindCountryTeams("GER")->FindIntValue(0, teamId)->GetCell(1), vcl::Format("New team # %d", teamId));
   EXPECT_EQ(m2.FindCountryMinisters("GER")->FindIntValue(0, ministerId)->GetCell(1), "Foreign Minister");
   EXPECT_EQ(l2.FindCountryLeaders("GER")->FindIntValue(1, leaderId)->GetCellInt(13), 1);
   EXPECT_EQ(t2.GetInt(1), teams.GetInt(1));
   EXPECT_EQ(m2.GetInt(1), ministers.GetInt(1));
   EXPECT_EQ(l2.GetInt(1), leaders.GetInt(1));
-  EXPECT_EQ(l2.FindTag("ITA"), 3);  // files are read in name order
+  EXPECT_EQ(l2.FindTag("ITA"), m2.FindTag("ITA"));  // files are read in name order
 }
 
 TEST(PeopleTables, TagsThatAreNoThreeLettersOrDigitsAreRefused) {

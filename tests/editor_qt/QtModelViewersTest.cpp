@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qtest::App;
-using qtest::Read;
+using qtest::Files;
 using qtest::Row;
 using qtest::Screenshot;
 using qtest::TypeOver;
@@ -34,13 +34,6 @@ fs::path ModelsCopy() {
   for (const char* file : {"config/unit_names.csv", "config/models.csv"})
     fs::copy_file(sample / file, dir / file, fs::copy_options::overwrite_existing);
   return dir;
-}
-
-std::map<fs::path, std::string> Files(const fs::path& dir) {
-  std::map<fs::path, std::string> out;
-  for (const auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file()) out[fs::relative(e.path(), dir)] = Read(e.path());
-  return out;
 }
 
 struct Loaded {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,14 @@ inline void TypeOver(QLineEdit* edit, const QString& text) {
 inline std::string Read(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every file below dir by its relative path, with its bytes.
+inline std::map<std::filesystem::path, std::string> Files(const std::filesystem::path& dir) {
+  std::map<std::filesystem::path, std::string> out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+    if (e.is_regular_file()) out[std::filesystem::relative(e.path(), dir)] = Read(e.path());
+  return out;
 }
 
 // The row of a list box item with that text; -1 when absent.

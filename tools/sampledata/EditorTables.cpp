@@ -1,10 +1,12 @@
 #include "EditorTables.h"
 
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "TechPictures.h"
 #include "Texts.h"
 #include "TxtComponent.h"
+#include "UnitClasses.h"
+#include "Units.h"
 
 namespace sample {
 
@@ -48,7 +52,7 @@ struct App {
   std::vector<int> required;
   std::vector<int> orRequired;
   std::vector<Effect> effects;
-  int parts = 5;  // components, one to five
+  int parts = 5;  // components with skills of their own; the rest up to five are general equipment
   int slow = 0;   // the component that takes twice as long, 0 for none
 };
 
@@ -313,14 +317,46 @@ const char* CategoryOf(const std::string& shortName) {
   return kCategories.at(shortName);
 }
 
+// Every unit model but the first of militia and of the nuclear submarine comes with a
+// technology: a model that none of the trees makes available is added to the last
+// application of its service's tree.
+// The effects point into texts, which keeps them.
+void MakeEveryModelAvailable(const std::string& root, std::vector<Tree>& trees, std::deque<std::string>& texts) {
+  std::set<std::pair<std::string, std::string>> available;
+  for (const Tree& tree : trees)
+    for (const App& a : tree.apps)
+      for (const Effect& e : a.effects) {
+        if (std::string(e.type) == "new_model") available.insert({e.which, e.value});
+        if (std::string(e.type) == "activate_unit_type") available.insert({e.which, "0"});
+      }
+  TUnits units(nullptr);
+  units.Load(root);
+  for (int u = 0; u < UnitClassCount(msAll); ++u) {
+    const std::string stem = UnitClassName(u, false);
+    const int models = units.GetUnitCount(u);
+    const int treeIndex = UnitClassService(u) == msAirForce ? 2 : UnitClassService(u) == msNavy ? 3 : 0;
+    for (int m = 0; m < models; ++m) {
+      if (m == 0 && (stem == "militia" || stem == "nuclear_submarine")) continue;
+      if (available.count({stem, std::to_string(m)})) continue;
+      const char* cls = texts.emplace_back(stem).c_str();
+      const char* value = texts.emplace_back(std::to_string(m)).c_str();
+      for (Tree& tree : trees)
+        if (tree.index == treeIndex) tree.apps.back().effects.push_back({"new_model", cls, value, "", ""});
+    }
+  }
+}
+
 void WriteTechnology(DataFolder& out) {
   LanguageTable names;
   std::vector<std::pair<std::string, std::string>> shortNames;
-  for (const Tree& tree : Trees()) {
+  std::vector<Tree> trees = Trees();
+  std::deque<std::string> texts;
+  MakeEveryModelAvailable(out.Root(), trees, texts);
+  for (const Tree& tree : trees) {
     const std::string s = tree.shortName;
     for (size_t k = 0; k < tree.labels.size(); ++k) names.Add(Tag("TECH_CAT_%s_%d", s, static_cast<int>(k) + 1), tree.labels[k]);
   }
-  for (const Tree& tree : Trees()) {
+  for (const Tree& tree : trees) {
     const std::string s = tree.shortName;
     TTxtComponent doc(nullptr);
     TTxtObject* tech = doc.GetRoot()->GetItemObject(doc.GetRoot()->AddObject("technology"));
@@ -346,11 +382,11 @@ void WriteTechnology(DataFolder& out) {
       app->AddValue("year", a.year);
       names.Add(Tag("TECH_APP_%s_%d_NAME", s, a.n), a.name);
       names.Add(Tag("TECH_APP_%s_%d_DESC", s, a.n), std::string(a.name) + ", researched from " + std::to_string(a.year) + ".");
-      for (int k = 1; k <= a.parts; ++k) {
+      for (int k = 1; k <= 5; ++k) {
         TTxtObject* c = app->GetItemObject(app->AddObject("component"));
         c->AddValue("id", id + k);
         c->AddValue("name", Tag("TECH_CMP_%s_%d_%d_NAME", s, a.n, k), false);
-        c->AddValue("type", a.skills[k - 1] ? a.skills[k - 1] : "general_equipment", false);
+        c->AddValue("type", k <= a.parts && a.skills[k - 1] ? a.skills[k - 1] : "general_equipment", false);
         c->AddValue("difficulty", 3 + (a.n + k) % 4);
         // The last part of the secret weapons takes twice as long.
         if ((tree.index == 5 && k == 5) || k == a.slow) c->AddValue("double_time", "yes", false);

@@ -92,8 +92,8 @@ void WriteMinisters(DataFolder& out, const Major& m, int seed) {
                  "m_" + std::string(m.Lower) + "_" + std::to_string(p + 1), "x"});
   text += Row({"", "Replacements", "", "", "", "", "", "", "x"});
   for (int p = 1; p < 3; ++p, ++id)
-    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + 10 + p), "36", m.Ideology,
-                 "Undistinguished Suit", "Medium", "unknown", "x"});
+    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + 10 + p), "36", m.Ideology, kTraits[p],
+                 "Medium", "unknown", "x"});
   out.WriteText(std::string("db\\ministers\\ministers_") + m.Lower + ".csv", text);
 }
 
@@ -102,13 +102,14 @@ void WriteLeaders(DataFolder& out, const Major& m, int seed) {
                           "Ideal Rank", "Max Skill", "Traits", "Skill", "Experience", "Loyalty", "Type", "Picture",
                           "Start Year", "End Year", "x"});
   const int base = m.LeaderBlock * 2000 == 0 ? 1 : m.LeaderBlock * 2000;
+  // Five of each service: the first five with traits, then the rest of the staff in turn.
   const int traits[] = {0x1, 0x400, 0x8000, 0x201, 0x0};
-  for (int l = 0; l < 5; ++l) {
-    const int service = l < 3 ? l : 0;
+  const int services[] = {0, 1, 2, 0, 0, 1, 2, 1, 2, 1, 2, 1, 2, 0, 0};
+  for (int l = 0; l < 15; ++l) {
     text += Row({PersonName(seed * 17 + 40 + l), std::to_string(base + l), m.Tag, "1930", "1936", "1939", "1942",
-                 std::to_string(3 - l % 4), std::to_string(3 + l % 3), std::to_string(traits[l]),
-                 std::to_string(2 + l % 3), "0", "5", std::to_string(service),
-                 "l_" + std::string(m.Lower) + "_" + std::to_string(l + 1), "1930", "1964", "x"});
+                 std::to_string(3 - l % 4), std::to_string(3 + l % 3), std::to_string(l < 5 ? traits[l] : 0),
+                 std::to_string(2 + l % 3), "0", "5", std::to_string(services[l]),
+                 "l_" + std::string(m.Lower) + "_" + std::to_string(l % 5 + 1), "1930", "1964", "x"});
   }
   out.WriteText(std::string("db\\leaders\\leaders_") + m.Lower + ".csv", text);
 }

@@ -40,6 +40,7 @@
 #include "TuningTables.h"
 #include "PeopleTables.h"
 #include "PolicyTables.h"
+#include "StaffTables.h"
 #include "UnitModels.h"
 #if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     sample::WriteMinimapPictures(out);
     sample::WriteScenario1936(out);
 #endif
+    // Leaders and research teams for every country with a cabinet.
+    sample::WriteStaffTables(out);
 #if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
 #endif
