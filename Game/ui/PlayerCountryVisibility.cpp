@@ -60,7 +60,8 @@ void PlayerCountry::UpdateVisibility() {
     for (uint32_t id = 1; id < kMapProvinceCount; ++id) {
       Province& p = provinces[id];
       const Country* holder = p.controller;
-      const int32_t count = p.neighbours ? p.neighbour_count : 0;
+      // Every entry of the graph: the lakes and rivers stand after the usable ones.
+      const int32_t count = p.neighbours ? p.stored_neighbour_count : 0;
       if (holder == this) {
         p.SetVisible(1);
         const bool all = RevealsSea(p);
@@ -95,7 +96,7 @@ void PlayerCountry::UpdateVisibility() {
         if (at.GetId() == 0) continue;
         at.SetVisible(1);
         if (SeesOnlyItsOwnProvince(*unit) || !at.neighbours) continue;
-        for (int32_t i = 0; i < at.neighbour_count; ++i) {
+        for (int32_t i = 0; i < at.stored_neighbour_count; ++i) {
           const int32_t next = at.neighbours[i].id;
           if (next <= 0 || static_cast<uint32_t>(next) >= kMapProvinceCount) continue;
           const Province& beside = provinces[next];
