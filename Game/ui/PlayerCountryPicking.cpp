@@ -293,7 +293,7 @@ void PlayerCountry::SelectUnit(Unit* unit) {
     marker->SetFrame(1);
     marker->tickCounter = 0;
     marker->ticksPerFrame = 4;
-    marker->hidden = false;
+    marker->finished = false;
   }
 }
 

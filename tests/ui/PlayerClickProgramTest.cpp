@@ -20,7 +20,6 @@
 #include "support/TestDir.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
-#include "world/Minimap.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
 
@@ -149,10 +148,7 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
     // The player centres the map on Berlin with a click on the minimap.
     const Country* germany = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
     const Province* berlin = germany ? germany->GetCapitalProvince() : nullptr;
-    const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
-    ASSERT_TRUE(berlin && minimap);
-    GameHarness::Click(8 + berlin->army_point.x * minimap->GetWidth() / 29952,
-                       664 + berlin->army_point.y * minimap->GetHeight() / 11520);
+    ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
   });
   steps.push_back([&] {
     const std::vector<Target> german = Stacks(true);
@@ -206,9 +202,7 @@ TEST(PlayerClickProgram, ClicksAndBoxesSelectGermanCorpsAForeignArmyOpensItsProv
     army = ForeignArmyInSight();
     ASSERT_TRUE(army) << "no foreign army stands in a province Germany sees";
     const Province* p = army->GetProvince();
-    const Minimap* minimap = TheMap->GetMinimap();
-    GameHarness::Click(8 + p->army_point.x * minimap->GetWidth() / 29952,
-                       664 + p->army_point.y * minimap->GetHeight() / 11520);
+    ASSERT_TRUE(GameHarness::ClickMinimapAt(p->army_point.x, p->army_point.y));
   });
   steps.push_back([&] {
     const std::vector<Target> others = Stacks(false);
