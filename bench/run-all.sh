@@ -23,7 +23,8 @@ trap 'rm -rf "$out"' EXIT
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
-for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench; do
+for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
+  InterfaceFrameBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -78,6 +79,11 @@ rows.append(("Battle of 20 divisions (hours/s) goal >= 50000", r["battle_hours_p
 g = medians("GameScreenBench")["BM_TenWindowsInFreeSpans"]
 rows.append(("Ten windows in free spans (us) goal <= 1.5", g["windows_us"], f"keyed blit {g['blit_us']:.1f}",
              g["ratio"]))
+
+# The player's frame: fog of war and the pick under the mouse.
+f = medians("InterfaceFrameBench")
+frame, plain = f["BM_VisibilityAndHover"]["cpu_time"], f["BM_PlainVisibleFlags"]["cpu_time"]
+rows.append(("Fog and hover of a frame (us) goal < 1000", frame, f"plain flag pass {plain:.2f}", plain / frame))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

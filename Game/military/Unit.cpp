@@ -12,6 +12,7 @@
 #include "military/UnitMarker.h"
 #include "rules/Combat.h"
 #include "world/Area.h"
+#include "world/MapPlayer.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
@@ -54,6 +55,8 @@ Unit::Unit(const TypedId& id, Country* unitOwner)
 }
 
 Unit::~Unit() {
+  // The local player's hover and selection lists forget the unit first.
+  if (MapPlayer* player = GetMapPlayer()) player->ForgetUnit(this);
   delete pathOverlay;
   pathOverlay = nullptr;
   delete figure;

@@ -56,12 +56,16 @@ int32_t CountKind(const List<Unit*>& list, bool (Unit::*kind)() const, bool ownO
 bool UnitList::CanAddToSelection(const Unit* unit) const {
   if (!unit) return false;
   if (IsFullControl()) return true;
-  const MapPlayer* player = GetMapPlayer();
-  if (!player || !player->CanCommandUnit(unit)) return false;
+  MapPlayer* player = GetMapPlayer();
+  const Country* local = player ? player->GetCountry() : nullptr;
+  if (!local) return false;
+  const uint32_t me = local->GetIndex() % kCountryCount;
+  const bool lent = unit->owner && unit->owner->military_control[me] != 0;
+  if (unit->owner != local && unit->GetController() != local && !lent) return false;
   const Node* first = GetHead();
   while (first && (first->deleted || !first->value)) first = first->next;
   if (!first) return true;
-  if (!TheInputState.shiftDown && !player->IsBoxSelecting()) return true;
+  if (!TheInputState.shiftDown && !player->IsDragSelecting()) return true;
   const Unit& selected = *first->value;
   if (selected.IsNaval()) return unit->IsNaval();
   if (selected.IsAir()) return unit->IsAir();

@@ -62,6 +62,11 @@ void ShowGameScreen() {
   }
   TheGameScreen->AddInputListener(TheMapView);
   if (TheMap) TheGameScreen->AddInputListener(TheMap->GetMinimap());
+  // The map's own objects see a click before the player's picking does.
+  if (LocalPlayerCountry && LocalPlayerCountry->screenListener) {
+    TheGameScreen->RemoveInputListener(LocalPlayerCountry->screenListener.get());
+    TheGameScreen->AddInputListener(LocalPlayerCountry->screenListener.get());
+  }
 }
 
 void HideGameScreen() {

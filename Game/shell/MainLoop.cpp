@@ -33,6 +33,7 @@
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
 #include "shell/StartUp.h"
+#include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
 #include "ui/ConsoleWindow.h"
 
@@ -229,7 +230,7 @@ void RunFrame() {
   while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
   }
   ServiceBootup();
-  // PENDING(player country): UpdateVisibility.
+  if (LocalPlayerCountry) LocalPlayerCountry->UpdateVisibility();
   if (!IsFrontEndActive() && TheGameSession && TheGameSession->started) {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);

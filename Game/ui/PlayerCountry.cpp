@@ -75,8 +75,8 @@ class ScreenListener : public UIElement {
       owner->swallowNextMouseUp = 0;
       return kNotHandled;
     }
-    // PENDING(player country events): the pause window, pop-ups, the panel and the map.
-    return kNotHandled;
+    // PENDING(player country events): the pause window, pop-ups and the panel first.
+    return owner->HandleMapInput(event);
   }
   PlayerCountry* owner;
 };
@@ -198,6 +198,8 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
     RefreshFlag();
     ShowPanel(currentPanel);
   }
+  // The pick under the pointer stays current for the tooltips and the next click.
+  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP && IsMapPanelActive()) UpdateHover();
   if (event && event->GetType() == CKQEVT_CANCEL_SHOWDOT) {
     // Every reset returns the layer to the fighting dots, also one posted for an earlier showing.
     if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
@@ -284,12 +286,6 @@ void PlayerCountry::OnInterfaceButton(int32_t /*buttonId*/) {}
 void PlayerCountry::UpdateInterface() {
   if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > static_cast<size_t>(MessageLogWindow::kMaxEntries))
     TheMessageLogWindow->RemoveOldest();
-}
-
-// PENDING(selection): a unit carried by air, the console's full control and units that may
-// join the selection come with the selection list and the console switches.
-bool PlayerCountry::CanCommandUnit(const Unit* unit) const {
-  return unit && (unit->owner == this || unit->GetController() == this);
 }
 
 const char* FormatWarNotice(const Country* country, const Country* other) {

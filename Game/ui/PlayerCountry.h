@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "country/Country.h"
 #include "engine/UIElement.h"
@@ -10,6 +13,7 @@
 #include "ui/InterfaceButton.h"
 #include "world/MapPlayer.h"
 
+class Construction;
 class Drawable;
 class LedgerWindow;
 class PauseWindow;
@@ -40,10 +44,11 @@ class PlayerCountry : public Country,
 
   // The production, technology and statistics screens cover the map.
   bool IsMapPanelActive() const override;
-  // Its own units, and those it controls.
+  // Never a land unit aboard transport planes; under full control any other; else a unit
+  // that may join the selection or one of its own.
   bool CanCommandUnit(const Unit* unit) const override;
   Country* GetCountry() override { return this; }
-  // Provinces of its own side and their neighbours are visible (PlayerCountryVisibility.cpp).
+  // The fog of war, from scratch (PlayerCountryVisibility.cpp).
   void UpdateVisibility() override;
   // The reset of the dot layer's unit dots; everything else is the country's.
   int HandleEvent(CKQEvent* event) override;
@@ -119,6 +124,73 @@ class PlayerCountry : public Country,
   std::unique_ptr<Drawable> targetMarker;
 
   PanelCommandHandler* commandHandler = nullptr;  // not owned
+
+  // ---- Map picking, selection and left clicks on the map (PlayerCountryPicking.cpp)
+  enum PickResult : int32_t {
+    kPickNothing = 0,
+    kPickUnit = 1,               // a unit the player may select
+    kPickForeignUnit = 2,        // a unit that may not join the selection, in a seen province
+    kPickBattleFlag = 3,         // the flag of a unit the player may command
+    kPickForeignBattleFlag = 4,  // the flag of another unit, in a seen province
+    kPickOwnProvince = 6,
+    kPickFreeProvince = 7,
+    kPickOtherProvince = 8,
+    kPickPort = 9,
+    kPickAirBase = 10,
+    kPickSeaZone = 11,
+    kPickConstruction = 12,
+    kPickCargo = 13,  // the cargo mark of a fleet beside a selected unit: hoverUnit is aboard
+  };
+  // What lies under a screen point; writes hoverUnit, hoverProvince and the hover site.
+  int32_t PickAtPoint(int32_t x, int32_t y);
+  // The province part of the pick alone (results 0 and 6 to 12).
+  int32_t PickProvinceAt(int32_t x, int32_t y);
+  // The pick at the mouse, then the normal cursor.
+  void UpdateHover();
+  // A box is being dragged: once started, or while the left button is held 17 pixels
+  // (|dx| + |dy|) or more from where it went down.
+  bool IsDragSelecting() const override;
+  // The point lies on the sidebar, the top bar, the log band or a screen that covers the map.
+  bool IsOverInterface(int32_t x, int32_t y) const;
+  // Panel 0, 5 or 6 by the size of the selection.
+  void ShowSelectionPanel();
+  // Owned copies; a null text stores none.
+  void SetTooltipOverride(const char* first, const char* second);
+  // The map mode saved around a window that changes it, and put back; an empty stack
+  // changes nothing.
+  void PushMapMode();
+  void PopMapMode();
+  // Ends last in the selection, the order dialog closed and the markers restarted.
+  virtual void SelectUnit(Unit* unit);
+  // The unit leaves the selection (the panel follows what is left) and the menus' lists.
+  virtual void OnUnitRemoved(Unit* unit);
+  void OnUnitReleased(Unit* unit) override { OnUnitRemoved(unit); }
+  // A unit being destroyed is forgotten: hover, selection and menu lists never dangle.
+  void ForgetUnit(const Unit* unit) override;
+  void OnInterfaceRefresh() override { refreshRequested = 1; }
+  // The hover site while it exists; it is held by its id, so a removed one is never kept.
+  Construction* GetHoverConstruction() const;
+  // The release of the left button on the map: a box, a unit or a province (3 when taken).
+  int HandleLeftClick(int32_t x, int32_t y);
+  // The map's mouse input that no window, panel or the map's own objects took: the press,
+  // the moves and the release of the left button.
+  int HandleMapInput(CKQEvent* event);
+
+  Unit* hoverUnit = nullptr;  // the last unit a pick hit; read only after a unit result
+  int32_t hoverProvince = 0;
+  TypedId hoverConstructionId;
+  uint8_t dragStarted = 0;
+  int32_t mouseDownX = 0;
+  int32_t mouseDownY = 0;
+  uint8_t refreshRequested = 0;
+  std::optional<std::string> tooltipOverride1;
+  std::optional<std::string> tooltipOverride2;
+  struct SavedMapMode {
+    int32_t mode;
+    uint32_t flags;
+    int32_t country;
+  };
+  std::vector<SavedMapMode> mapModeStack;  // the newest last
 
  private:
   void LoadPictures();

@@ -34,7 +34,9 @@ class MapPlayer {
   TypedId deployItemId;
   TypedId currentDivisionId;
   // A box selection is being dragged out.
-  virtual bool IsBoxSelecting() const { return false; }
+  virtual bool IsDragSelecting() const { return false; }
+  // A unit is being destroyed: nothing of the player may keep pointing at it.
+  virtual void ForgetUnit(const Unit* /*unit*/) {}
   // The pictures the unit stacks borrow: the selection marker and the marks of a fleet with
   // armies (air false) or air units (true) aboard; none by default.
   virtual Sprite* GetSelectionMarker() { return nullptr; }

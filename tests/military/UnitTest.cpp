@@ -596,7 +596,8 @@ class TestPlayer : public MapPlayer {
   explicit TestPlayer(const Country* c) : country(c) {}
   bool IsMapPanelActive() const override { return true; }
   bool CanCommandUnit(const Unit* unit) const override { return unit && unit->owner == country; }
-  bool IsBoxSelecting() const override { return boxSelecting; }
+  bool IsDragSelecting() const override { return boxSelecting; }
+  Country* GetCountry() override { return const_cast<Country*>(country); }
   const Country* country;
   bool boxSelecting = false;
 };
@@ -622,6 +623,9 @@ TEST_F(UnitOwnershipTest, SelectionHelpers) {
   ConsoleSwitches.fullControl = 1;
   EXPECT_TRUE(selection.CanAddToSelection(&foreign));
   ConsoleSwitches.fullControl = 0;
+  lender.military_control[country.GetIndex()] = 1;
+  EXPECT_TRUE(selection.CanAddToSelection(&foreign));  // its owner is under the player's command
+  lender.military_control[country.GetIndex()] = 0;
   EXPECT_TRUE(selection.CanAddToSelection(&fleet));  // an empty selection takes any kind
   selection.AddToSelection(&army);
   EXPECT_EQ(army.isSelected, 1);

@@ -31,6 +31,8 @@
 #include "shell/StartUp.h"
 #include "support/DataFolder.h"
 #include "support/TestDir.h"
+#include "world/Map.h"
+#include "world/Minimap.h"
 
 namespace qortest {
 
@@ -141,6 +143,14 @@ class GameHarness {
   static void Click(int x, int y) {
     PushMouseButton(x, y, true);
     PushMouseButton(x, y, false);
+  }
+
+  // A click on the minimap at a map point, which centres the map there; false without one.
+  static bool ClickMinimapAt(int32_t mapX, int32_t mapY) {
+    const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
+    if (!minimap) return false;
+    Click(8 + mapX * minimap->GetWidth() / kMapWidth, 664 + mapY * minimap->GetHeight() / kMapHeight);
+    return true;
   }
 
   // The program's window; none before start-up opened it.

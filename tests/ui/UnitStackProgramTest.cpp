@@ -17,7 +17,6 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "world/Map.h"
-#include "world/Minimap.h"
 #include "world/Province.h"
 
 namespace {
@@ -49,10 +48,7 @@ std::vector<uint16_t> MapShot(bool counters, const char* name) {
       // The player centres the map on Berlin with a click on the minimap.
       const Country* germany = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
       const Province* berlin = germany ? germany->GetCapitalProvince() : nullptr;
-      const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
-      ASSERT_TRUE(berlin && minimap);
-      GameHarness::Click(8 + berlin->army_point.x * minimap->GetWidth() / 29952,
-                         664 + berlin->army_point.y * minimap->GetHeight() / 11520);
+      ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
     }
     if (waited < 12) return;
     int w = 0, h = 0;

@@ -122,4 +122,18 @@ void AddForces1936(const World1936& world) {
   }
 }
 
+void AddBorderCorps1936(const World1936& world) {
+  const uint32_t france = FindCountryByTag("FRA"), germany = FindCountryByTag("GER");
+  Country* c = CountryTable[france];
+  if (!c || !world.capital.count(germany)) throw std::runtime_error("no France or German capital for the border corps");
+  const uint32_t berlin = static_cast<uint32_t>(world.capital.at(germany));
+  // France's own province nearest Berlin: on the Rhine, across from German soil.
+  const uint32_t border = NearestOwned(world, france, berlin, [](uint32_t) { return true; });
+  auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, 3, "3rd Army Corps", border);
+  uint32_t divisions = 50;
+  for (int d = 0; d < 2; ++d)
+    AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                              std::string(Ordinal(d)) + " Fortress Infantry Division");
+}
+
 }  // namespace sample

@@ -335,6 +335,7 @@ void WriteScenario1936(DataFolder& out) {
   AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
+  AddBorderCorps1936(world);
   AddProduction1936(world);
   AddConvoys1936(world);
   AddConstructionSites1936();

@@ -65,6 +65,8 @@ ScriptBlockNode* GlobalData1936();
 void AddTradeAgreements1936(List<Treaty*>& treaties);
 // The majors' forces, leaders, ministers and research teams on the countries of the table.
 void AddForces1936(const World1936& world);
+// A French corps on the French side of the Rhine, in sight of Germany.
+void AddBorderCorps1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;
 // the release frees the projects' stand-in teams and technologies before the game goes.
 void AddProduction1936(const World1936& world);

@@ -1,0 +1,100 @@
+// One frame's interface work of the local player on the sample 1936 game as the game reads
+// it, Germany the player's country: the fog of war over every province and the pick under a
+// mouse resting over Germany, next to one plain pass that sets the 2,608 visible flags in
+// the same run. Goal: under 1 ms a frame in a Release build.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "core/Identity.h"
+#include "core/ScriptFile.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "events/GameTimer.h"
+#include "platform/PathResolver.h"
+#include "scenario/ScenarioReader.h"
+#include "shell/Seams.h"
+#include "ui/PlayerCountry.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace {
+
+struct Game {
+  Game() : back(1024, 768, 16, kMemorySystem) {
+    const char* data = std::getenv("QOR_BENCH_DATA");
+    platform::SetDataRoot(data && *data ? data : QOR_DATA_DIR);
+    platform::ClearPathCache();
+    InstallSeams();
+    timer.SetDate(GameDate(0, 0, 0, 1936));
+    TheGameTimer = &timer;
+    TheGlobals = &globals;
+    InitIdRegistries(kNullId, 0);
+    Display::backBuffer = &back;
+    TheMap = &map;
+    map.CreateViewBuffer();
+    map.Load();
+    map.ReloadProvinces();
+    LoadUnitSpriteSets();
+    const uint32_t germany = FindCountryByTag("GER");
+    if (germany < static_cast<uint32_t>(kCountryCount)) CountryControllerTable[germany] = 1;
+    ScriptFile file("scenarios\\1936.kqg", "r");
+    if (file.IsOpen()) {
+      ScenarioReader reader(&file);
+      read = ReadWholeScenarioFile(reader) == 0;
+    }
+    player = LocalPlayerCountry;
+    map.ApplyMapMode(0, player ? static_cast<int32_t>(player->GetIndex()) : 0);
+    // The mouse rests over Berlin, the view centred on it.
+    if (const Province* capital = player ? player->GetCapitalProvince() : nullptr) {
+      map.ScrollTo(capital->army_point.x, capital->army_point.y);
+      MapPoint s{};
+      if (map.MapToScreen(capital->army_point.x, capital->army_point.y, &s)) {
+        TheInputState.pointerX = s.x;
+        TheInputState.pointerY = s.y;
+      }
+    }
+  }
+  CImage back;
+  GameTimer timer;
+  Globals globals;
+  Map map;
+  PlayerCountry* player = nullptr;
+  bool read = false;
+};
+
+Game& Shared() {
+  static Game game;
+  return game;
+}
+
+void BM_PlainVisibleFlags(benchmark::State& state) {
+  Shared();
+  uint8_t seen = 0;
+  for (auto _ : state) {
+    seen ^= 1;
+    for (uint32_t id = 0; id < kMapProvinceCount; ++id) ProvinceArray[id].visible = seen;
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_VisibilityAndHover(benchmark::State& state) {
+  Game& game = Shared();
+  if (!game.read || !game.player) return state.SkipWithError("the sample 1936 game does not read with Germany");
+  for (auto _ : state) {
+    game.player->UpdateVisibility();
+    game.player->UpdateHover();
+    benchmark::ClobberMemory();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainVisibleFlags)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VisibilityAndHover)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
