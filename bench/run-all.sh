@@ -23,7 +23,7 @@ trap 'rm -rf "$out"' EXIT
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
-for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench; do
+for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench CountryClockBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -78,6 +78,13 @@ rows.append(("Battle of 20 divisions (hours/s) goal >= 50000", r["battle_hours_p
 g = medians("GameScreenBench")["BM_TenWindowsInFreeSpans"]
 rows.append(("Ten windows in free spans (us) goal <= 1.5", g["windows_us"], f"keyed blit {g['blit_us']:.1f}",
              g["ratio"]))
+
+# The country clock: a month of the sample 1936 game against the month with no countries.
+c = medians("CountryClockBench")["BM_CountryClockMonth/iterations:2/manual_time"]
+rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
+             f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
+rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
+             f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

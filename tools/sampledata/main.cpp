@@ -32,6 +32,7 @@
 #include "TechPictures.h"
 #include "Texts.h"
 #include "TriggerTexts.h"
+#include "ClockTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     sample::WriteTechTreeBackgrounds(out);
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
