@@ -29,6 +29,7 @@
 #include "events/GameTimer.h"
 #include "events/Posting.h"
 #include "events/Scheduler.h"
+#include "events/SessionState.h"
 #include "military/GameLists.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/GameRandom.h"
@@ -41,7 +42,7 @@
 #include "scenario/ScenarioReader.h"
 #include "shell/Seams.h"
 #include "world/AreaGroup.h"
-#include "world/ControlArea.h"
+#include "world/Area.h"
 #include "world/Geography.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -50,6 +51,13 @@
 namespace {
 
 constexpr int kHoursPerMonth = 30 * 24;
+
+// A game that runs and has started: only then do the broadcasts reach the countries.
+GameFacts& RunningGame() {
+  static GameFacts facts;
+  facts.running = facts.started = true;
+  return facts;
+}
 
 struct Game {
   GameTimer timer;
@@ -77,6 +85,7 @@ struct Game {
     TheScheduler = &scheduler;
     TheGlobals = &globals;
     TheUserSettings = &settings;
+    TheSessionState.game = [] { return &RunningGame(); };
     platform::GameSrand(1936);
     InitIdRegistries(kNullId, 0);
     ReadTechnologyFiles();
@@ -143,6 +152,7 @@ struct Game {
     TheScheduler = savedScheduler;
     TheGlobals = savedGlobals;
     TheUserSettings = savedSettings;
+    TheSessionState.game = nullptr;
   }
 
   // One game hour as the session receiver runs a timer date, then what it posted.
