@@ -24,7 +24,7 @@ trap 'rm -rf "$out"' EXIT
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
 for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
-  InterfaceFrameBench; do
+  InterfaceFrameBench CountryClockBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -84,6 +84,13 @@ rows.append(("Ten windows in free spans (us) goal <= 1.5", g["windows_us"], f"ke
 f = medians("InterfaceFrameBench")
 frame, plain = f["BM_VisibilityAndHover"]["cpu_time"], f["BM_PlainVisibleFlags"]["cpu_time"]
 rows.append(("Fog and hover of a frame (us) goal < 1000", frame, f"plain flag pass {plain:.2f}", plain / frame))
+
+# The country clock: a month of the sample 1936 game against the month with no countries.
+c = medians("CountryClockBench")["BM_CountryClockMonth/iterations:2/manual_time"]
+rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
+             f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
+rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
+             f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -871,6 +871,30 @@ class Country : public FixedIdObject, public NamedObject {
   void ApplyAnnexNation(Country& actor);
   // ---- end of the annexation block.
 
+  // ---- Country clock: the game moment's steps, the day's production, deployment and trade,
+  // game start and province changes (CountryClock.cpp, CountryDailyProduction.cpp,
+  // CountryGameStart.cpp, CountryProvinceEvents.cpp).
+  // Capital, peace or war date, research slots, a puppet's belligerence, dissolution; run
+  // with the hour so that every machine takes them at the same game moment.
+  void RunGameMomentSteps();
+  // The hour's supply draw of the orders in work and their build days and costs.
+  void UpdateProductionFigures();
+  void DeliverConvoys();
+  void ApplyTradeRelations();
+  // Where a pool division goes; 0 when nowhere.
+  uint32_t ChooseDeployProvince(const Division& division) const;
+  void DeployDivisionPool();
+  uint32_t FindBuildingPlace(const Development& order) const;
+  void PlaceFinishedBuildings();
+  void AdvanceProduction();
+  // Units based, readied and supplied for the first hour.
+  void StartUnitsForPlay();
+  void DeactivateSecretWeapons();
+  // The war with the enemy ends today (as far as it has changed); this country's score
+  // against the enemy rises by the gain, at most to 95.
+  void NoteWarChange(uint32_t enemy, uint8_t scoreGain);
+  // ---- end of the clock block.
+
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
 };

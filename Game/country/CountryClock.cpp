@@ -1,17 +1,331 @@
-// The country clock's handlers of their own: the year change.
-#include "country/Country.h"
-#include "events/CKQEvent.h"
+// The country clock: what a country does by itself each frame, hour, day, month and year, and
+// the research step the day posts. Every machine runs the same steps on the same data; what
+// changes the world for the others is asked for on the authority only.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
-// PENDING(country clock): the hour handler runs RunAutomation(false) at hour 0 and the day
-// handler DailyRevoltPass and UpdateMilitaryStrength; game start runs RunAutomation(true) and
-// UpdateMilitaryStrength.
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/CountryMessages.h"
+#include "country/ScriptedEventHooks.h"
+#include "data/Globals.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "data/Technology.h"
+#include "engine/SoundInterface.h"
+#include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "rules/Convoy.h"
+#include "rules/Development.h"
+#include "rules/ProvinceImprovement.h"
+#include "rules/CostTables.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr int32_t kHeadOfState = 0;
+constexpr int32_t kPowerHungryDemagogue = 57;
+constexpr int32_t kBarkingBuffoon = 58;
+constexpr int32_t kTechFinishedSound = 32;
+constexpr int32_t kTechFinishedMessage = 8;
+constexpr int32_t kSupplyKind = 5;
+
+// The build days and cost of one item of the order as the country's tables give them today.
+void CurrentBuildFigures(const Country& c, const Development& order, float& days, float& cost) {
+  if (order.IsDivisionDevelopment()) {
+    days = static_cast<float>(c.GetUnitBuildDays(order.type, order.extra, order.model, order.brigadeModel, 1));
+    cost = c.GetUnitBuildCost(order.type, order.extra, order.model, order.brigadeModel);
+  } else if (order.IsBrigadeDevelopment()) {
+    days = static_cast<float>(c.GetBrigadeBuildDays(order.type, order.model, 1));
+    cost = c.GetBrigadeBuildCost(order.type, order.model);
+  } else if (order.IsProvinceDevelopment()) {
+    const int32_t kind = order.type;
+    days = static_cast<float>(c.GetBuildingBuildDays(kind, 1));
+    cost = GetBuildingCost(kind);
+  } else if (order.IsConvoyDevelopment()) {
+    days = static_cast<float>(c.GetConvoyBuildDays(order.type, 1));
+    cost = GetConvoyCost(order.type);
+  } else {
+    days = 999999.0f;
+    cost = 99999.0f;
+  }
+}
+
+}  // namespace
+
+// ---- The game moment's steps: run with the hour, before its handlers, so every machine
+// takes them at the same game time (a frame comes at a different moment on each machine).
+void Country::RunGameMomentSteps() {
+  ChooseReplacementCapital();
+  if (!IsAtWar())
+    lastpeace = GetGameDate();
+  else
+    war_date = GetGameDate();
+  for (int32_t slot = GetResearchSlotCount(); slot < 5; ++slot) team_slots[slot] = kNullId;
+  if (const uint32_t master = GetMasterIndex(); master != 0)
+    if (const Country* m = GetCountryByIndex(static_cast<int32_t>(master)))
+      belligerence = std::max(m->belligerence, 0.0f);
+  if (!IsRegularCountryIndex(GetIndex())) return;
+  if (owned_provinces.IsEmpty()) {
+    // The country is dissolved; nothing of it runs after this.
+    AnnexCountry(GetIndex(), 0, 0);
+    return;
+  }
+  const Province* seat = ::GetProvince(capital);
+  if (seat && seat->owner == this) return;
+  uint32_t best = 0;
+  int32_t bestScore = 0;
+  for (const ListNode<uint32_t>* n = owned_provinces.GetHead(); n; n = n->next) {
+    const Province* p = n->deleted ? nullptr : ::GetProvince(n->value);
+    if (!p || p->controller != this) continue;
+    const int32_t score = static_cast<int32_t>(static_cast<float>(p->manpower) + 0.1f * p->GetInfrastructure() +
+                                               p->GetBaseIndustry());
+    if (best == 0 || score > bestScore) {
+      best = p->GetId();
+      bestScore = score;
+    }
+  }
+  if (best != 0) capital = current_capital = best;
+}
+
+int Country::OnTimerTickLoop(CKQEvent* event) {
+  for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
+    if (!u->deleted && u->value && u->value->HandleEvent(event) != 0) break;
+  return 0;
+}
+
+void Country::UpdateProductionFigures() {
+  const uint32_t supplyProvince = GetSupplyCapital();
+  const bool computer = IsComputerControlled();
+  for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
+    Development* order = n->deleted ? nullptr : n->value;
+    if (!order) continue;
+    if (order->IsDivisionDevelopment() && order->progress > 0.0f) {
+      float amount = 0.0f;
+      if (const DivisionModel* values = GetDivisionValues(order->type)) amount += values->supplyconsumption;
+      if (const DivisionModel* model = GetUnitModel(order->type, order->model)) amount += model->supplyconsumption;
+      if (IsNavalDivisionType(order->type)) amount *= 0.5f;
+      DrawSupplies(amount, supplyProvince, 1);
+    }
+    float days = 0.0f, cost = 0.0f;
+    CurrentBuildFigures(*this, *order, days, cost);
+    if (!computer) {
+      order->days = static_cast<int32_t>(std::lround(days));
+      order->cost = cost;
+    } else {
+      // A computer country keeps the best terms it was ever offered.
+      if (static_cast<int32_t>(days) < order->days) order->days = static_cast<int32_t>(days);
+      if (cost < order->cost) order->cost = cost;
+    }
+  }
+}
+
+int Country::OnTimerHour(CKQEvent* event) {
+  // The projects of teams in slots the IC no longer allows stop before the slots are cleared.
+  const int32_t slots = GetResearchSlotCount();
+  for (int32_t slot = slots; slot < 5; ++slot) {
+    auto* team = dynamic_cast<TechTeam*>(FindObject(team_slots[slot]));
+    if (!team || !team->project) continue;
+    ResearchProject* project = team->project;
+    team->project = nullptr;
+    research_projects.Remove(project);
+    delete project;
+  }
+  RunGameMomentSteps();
+  if (annexed) return 0;
+  if (convoy_replan) {
+    const bool playerWants = IsLocalPlayer() && IsLocalPlayerInControl() && TheUserSettings &&
+                             TheUserSettings->autoConvoyUpkeep != 0;
+    if (playerWants || IsComputerControlled()) MaintainConvoys();
+    convoy_replan = 0;
+  }
+  for (uint32_t c = 0; c < kCountryCount; ++c)
+    if (military_control[c] && IsAtWarWith(c)) military_control[c] = 0;
+  // Units that leave the list while they take the hour are only marked, then purged.
+  const bool wasLocked = units.IsLocked();
+  units.Lock();
+  for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
+    if (!u->deleted && u->value && !u->value->ignoreEvents) u->value->HandleEvent(event);
+  if (!wasLocked) units.Unlock();
+  const uint32_t supplyProvince = GetSupplyCapital();
+  for (ListNode<Division*>* d = division_pool.GetHead(); d; d = d->next)
+    if (!d->deleted && d->value && !d->value->outOfSupply)
+      DrawSupplies(d->value->GetDailySupplyConsumption(), supplyProvince, 1);
+  UpdateProductionFigures();
+  if (supplies < 0.0f) supplies = 0.0f;
+  RecomputeBorderStatistics();
+  // PENDING(area neighbours): the map keeps no flag of changed area neighbours yet.
+  if (GetGameDate().hour == 0) {
+    ApplyReinforcementAndUpgrades(true);
+    RunAutomation(false);
+  }
+  return 0;
+}
+
+int Country::OnTimerDay(CKQEvent* event) {
+  const GameDate today = GetGameDate();
+  RecountDivisions();
+  ic_energy_used = ic_rare_used = ic_metal_used = 0.0f;
+  ApplyTradeRelations();
+  if (IsAuthority() && (today.day + static_cast<int32_t>(GetIndex())) % 14 == 0) DailyRevoltPass();
+  if (today.day % 7 == 0) UpdateMilitaryStrength();
+  UpdateStockpiles();
+  UpdateDailyIC();
+  UpdateTransportCapacity();
+  ConsumeICResources(consumer * static_cast<float>(ic));
+  dissent = std::clamp(dissent + GetDailyDissentChange(), 0.0f, 100.0f);
+  if (IsAuthority()) {
+    // A land unit long overdue is put where it was going.
+    std::vector<std::pair<TypedId, uint32_t>> overdue;
+    for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next) {
+      Unit* unit = u->deleted ? nullptr : u->value;
+      if (!unit || !unit->IsLand() || !unit->IsMoving()) continue;
+      GameDate due;
+      unit->GetArrivalDate(due);
+      due.AddDays(3);
+      if (today.IsAfter(due)) overdue.emplace_back(*unit->GetTypedId(), unit->GetDestination());
+    }
+    for (const auto& [id, destination] : overdue) {
+      auto* put = new ProvinceEvent(CKQEVT_SET_IN_PROVINCE, id);
+      put->Record().provinceId = destination;
+      put->Record().peaceful = 0;
+      ExecEventNetLocal(put);
+    }
+  }
+  DeployDivisionPool();
+  PlaceFinishedBuildings();
+  GameDate next;
+  GetNextNukeDate(next);
+  if (!next.IsUndated() && today.IsNotBefore(next)) {
+    ++nuke;
+    nukedate = today;
+  }
+  if (GameRules.production) AdvanceProduction();
+  if (GameRules.technology && !research_projects.IsEmpty()) {
+    money_on_research = 0.0f;
+    auto* step = new IntValueEvent(CKQEVT_TICK_PROGRESS, typedId);
+    step->Record().value = static_cast<uint32_t>(today.ToHours() + static_cast<int32_t>(units.GetCount()) +
+                                                 static_cast<int32_t>(GetIndex()));
+    PostEventLocal(step);
+  }
+  UpdateReach();
+  std::fill(std::begin(res_convoy_in), std::end(res_convoy_in), 0.0f);
+  std::fill(std::begin(res_convoy_out), std::end(res_convoy_out), 0.0f);
+  DeliverConvoys();
+  supplies_need = GetResourceExpense(kSupplyKind);
+  if (IsAuthority()) RunScriptedEventCheck(static_cast<int>(GetIndex()));
+  relations.HandleEvent(event);
+  return 0;
+}
+
+void Country::DeliverConvoys() {
+  for (ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next) {
+    auto* convoy = n->deleted ? nullptr : dynamic_cast<Convoy*>(n->value);
+    if (!convoy) continue;
+    if (convoy->HasEnoughTransports()) {
+      convoy->UpdateSourceProduction();
+      convoy->DailyTransfer();
+      continue;
+    }
+    if (!IsAuthority()) continue;
+    if (convoy->HasNoRoute() || convoy->IsRouteBlocked()) {
+      auto* ask = new ConvoyEvent(CKQEVT_CONVOY_REQ_PATH, kAllServersId);
+      ask->Record().convoy = *convoy->GetTypedId();
+      ask->Record().value = 1;
+      PostEventByAuthority(ask);
+    }
+  }
+}
+
+int Country::OnTickProgress(CKQEvent* event) {
+  const auto* record = RecordOf<IntValuePayload>(event);
+  if (!record) return 0;
+  const auto seed = static_cast<int32_t>(record->value);
+  bool completed = false;
+  int32_t position = 0;
+  std::vector<ResearchProject*> done;
+  for (ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next, ++position) {
+    auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value);
+    if (!project) continue;
+    project->ongoing = 1;
+    project->DailyProgress(seed + position);
+    if (project->IsComplete()) done.push_back(project);
+  }
+  for (ResearchProject* project : done) {
+    completed = true;
+    TechApplication* technology = project->GetApplication();
+    if (technology) {
+      const TypedId id = *technology->GetTypedId();
+      if (!known_techs.Contains(id)) known_techs.AddTail(id);
+      blueprints.Remove(id);
+      if (IsAuthority()) {
+        technology->effects.commands.Execute(this, nullptr, nullptr);
+        // PENDING(research agent): a computer country chooses its next research here.
+      }
+    }
+    TechTeam* team = project->GetTeam();
+    if (IsLocalPlayer()) {
+      PlaySoundEffect(kTechFinishedSound);
+      NotifyPlayerTexts(kTechFinishedMessage, GetIndex(),
+                        {technology ? technology->GetName() : "", team ? team->GetName() : ""}, 0);
+    }
+    if (team) {
+      team->project = nullptr;
+      if (!team->IsAvailable())
+        for (TypedId& slot : team_slots)
+          if (slot == *team->GetTypedId()) slot = kNullId;
+    }
+    research_projects.Remove(project);
+    delete project;
+  }
+  // PENDING(technology screen): the open research panel is refreshed after a completion.
+  static_cast<void>(completed);
+  return 0;
+}
+
+int Country::OnTimerMonth(CKQEvent* event) {
+  const Minister* head = GetMinister(kHeadOfState);
+  const int32_t personality = head ? head->personality : -1;
+  float change = -0.25f;
+  if (IsAtWar())
+    change = personality == kPowerHungryDemagogue ? 0.2f : -0.25f;
+  else if (personality == kPowerHungryDemagogue)
+    change = -0.5f;
+  else if (personality == kBarkingBuffoon)
+    change = -0.4f;
+  belligerence = std::max(belligerence + change, 0.0f);
+  ResetPlanLimit();
+  ForwardEventToMember(event);
+  uint32_t rank = 1;
+  for (const Country* other : CountryTable)
+    if (other && other->victory_points > victory_points) ++rank;
+  vp_rank = rank;
+  return 0;
+}
 
 int Country::OnTimerYear(CKQEvent* event) {
-  // PENDING(country clock): the map is redrawn and the computer's leaders take the new
-  // year's ranks.
-  // PENDING(ai preferences): only when the preferences' switch entry asks for a yearly file;
-  // until they answer it, every computer-run country looks for the new year's file.
-  if (IsComputerControlled()) ChooseAIFile();
+  if (TheMap) TheMap->Invalidate();
+  if (IsComputerControlled()) {
+    const int32_t year = GetGameDate().year;
+    for (ListNode<Leader*>* n = leaders.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) n->value->UpdateRankFromYears(year);
+    for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
+      if (!u->deleted && u->value && u->value->leader) u->value->leader->UpdateRankFromYears(year);
+    // PENDING(ai preferences): only when the preferences' switch entry asks for a yearly file;
+    // until they answer it, every computer-run country looks for the new year's file.
+    ChooseAIFile();
+  }
   ForwardEventToMember(event);
   return 0;
 }

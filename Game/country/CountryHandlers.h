@@ -5,14 +5,14 @@
 // had it: the day's drift); OWN handlers are defined in their own files.
 
 #define QOR_COUNTRY_HANDLERS(X) \
-  X(OnTickProgress, ZERO) \
-  X(SetGodMode, ZERO) \
+  X(OnTickProgress, OWN) \
+  X(SetGodMode, OWN) \
   X(OnCountryBroken, USED) \
-  X(OnPrioUnit, USED) \
-  X(OnCanReinforceUnit, USED) \
-  X(OnCanUpgradeUnit, USED) \
-  X(OnCanUpgradeUnitType, USED) \
-  X(OnCanUpgradeBrigadeType, USED) \
+  X(OnPrioUnit, OWN) \
+  X(OnCanReinforceUnit, OWN) \
+  X(OnCanUpgradeUnit, OWN) \
+  X(OnCanUpgradeUnitType, OWN) \
+  X(OnCanUpgradeBrigadeType, OWN) \
   X(OnStartDevelopment, OWN) \
   X(OnDeployDevelopment, OWN) \
   X(OnDeployToPool, OWN) \
@@ -20,14 +20,14 @@
   X(OnConvoyCancel, OWN) \
   X(OnDeployToConvoys, OWN) \
   X(OnRedeployUnit, OWN) \
-  X(OnGetTech, ZERO) \
+  X(OnGetTech, OWN) \
   X(OnBreakGuarantee, OWN) \
   X(OnDiplomaticEvent, OWN) \
   X(OnChangeTag, OWN) \
   X(OnEndPuppet, OWN) \
   X(OnEndMastery, OWN) \
   X(OnExecuteEvent, ZERO) \
-  X(OnGameStarted, FORWARD) \
+  X(OnGameStarted, OWN) \
   X(OnExecChangePolicy, OWN) \
   X(OnCreateConvoy, OWN) \
   X(OnInitMinister, OWN) \
@@ -64,11 +64,11 @@
   X(OnJoinWar, OWN) \
   X(OnSplitWar, OWN) \
   X(OnLeaveWar, OWN) \
-  X(OnWhitePeace, USED) \
+  X(OnWhitePeace, OWN) \
   X(OnProvChangeControl, OWN) \
-  X(OnProvChangeOwner, USED) \
-  X(OnProvGiven, USED) \
-  X(OnProvBattleWon, USED) \
+  X(OnProvChangeOwner, OWN) \
+  X(OnProvGiven, OWN) \
+  X(OnProvBattleWon, OWN) \
   X(OnProvSiegeWon, USED) \
   X(OnProvBattleLost, USED) \
   X(OnProvSiegeLost, USED) \
@@ -80,24 +80,24 @@
   X(OnKillMinister, OWN) \
   X(OnSleepTeam, OWN) \
   X(OnWakeTeam, OWN) \
-  X(OnRenameObject, USED) \
-  X(OnChangeModifier, USED) \
-  X(OnActivateLeader, USED) \
-  X(OnTransferAllArmies, USED) \
-  X(OnTransferAllLeaders, USED) \
-  X(OnTransferOneLeader, USED) \
-  X(OnTimerTickLoop, ZERO) \
+  X(OnRenameObject, OWN) \
+  X(OnChangeModifier, OWN) \
+  X(OnActivateLeader, OWN) \
+  X(OnTransferAllArmies, OWN) \
+  X(OnTransferAllLeaders, OWN) \
+  X(OnTransferOneLeader, OWN) \
+  X(OnTimerTickLoop, OWN) \
   X(OnTimerYear, OWN) \
-  X(OnTimerMonth, FORWARD) \
-  X(OnTimerDay, RELATIONS) \
-  X(OnTimerHour, ZERO) \
+  X(OnTimerMonth, OWN) \
+  X(OnTimerDay, OWN) \
+  X(OnTimerHour, OWN) \
   X(OnCreateLeader, USED) \
   X(OnReplaceLeader, OWN) \
   X(OnActivateTeam, OWN) \
-  X(OnCreateArmy, USED) \
-  X(OnCreateAir, USED) \
-  X(OnCreateFleet, USED) \
-  X(OnCreateArmyOnFleet, USED) \
+  X(OnCreateArmy, OWN) \
+  X(OnCreateAir, OWN) \
+  X(OnCreateFleet, OWN) \
+  X(OnCreateArmyOnFleet, OWN) \
   X(OnCreateDivision, OWN) \
   X(OnAddDivision, OWN) \
   X(OnRemoveDivision, OWN) \
@@ -113,13 +113,13 @@
   X(OnCreateCountry, OWN) \
   X(OnSetSendDate, OWN) \
   X(OnSwitchAllegiance, OWN) \
-  X(OnCancelConstruction, USED) \
-  X(OnAddCore, USED) \
-  X(OnRemoveCore, USED) \
+  X(OnCancelConstruction, OWN) \
+  X(OnAddCore, OWN) \
+  X(OnRemoveCore, OWN) \
   X(OnCheckEcoData, USED) \
-  X(OnExecRelation, USED) \
-  X(OnGainManpower, USED) \
-  X(OnPastElection, USED) \
+  X(OnExecRelation, OWN) \
+  X(OnGainManpower, OWN) \
+  X(OnPastElection, OWN) \
   X(OnUpdateDivisionValue, OWN) \
   X(OnUpdateExtraValue, OWN) \
   X(OnNewUnitModel, OWN) \

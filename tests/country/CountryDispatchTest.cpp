@@ -17,6 +17,8 @@ namespace {
 const std::set<int> kHandled = {23, 24, 25, 26, 27, 53, 54, 58, 65, 77, 85, 86, 88, 98, 99, 102, 103, 104, 105, 106, 107, 108, 109, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 124, 125, 126, 127, 128, 129, 130, 135, 137, 140, 141, 142, 145, 155, 160, 161, 167, 168, 170, 171, 183, 184, 185, 187, 188, 189, 190, 191, 192, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218, 219, 220, 221, 222, 223, 224, 225, 227, 229, 244, 257, 258, 259, 260, 261, 264, 265, 268, 281, 282, 289, 290, 291, 292, 293, 297, 308, 311, 312, 313, 315, 316, 317, 323, 324, 325, 326, 327, 328, 329, 330, 331, 332, 334, 335, 336, 337, 338, 339, 340, 341, 342, 343, 344, 345, 346, 347, 348, 349, 350, 351, 352, 353, 354, 355, 356, 357, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 374, 375, 376, 377, 378, 379, 380, 381, 382, 383, 384, 385, 386, 387, 388, 389, 390, 391, 394, 396, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408, 409, 410, 411, 412, 413, 414, 415, 416, 417, 418, 419, 420, 421, 422, 423, 424, 425, 426, 427, 434, 435, 436, 437, 438, 439, 440, 443, 444, 445, 446, 447, 448, 449, 450, 451, 452, 453, 454, 455, 456};
 // Their handlers answer 0 so that every country sees the event (171 shares the god-mode handler).
 const std::set<int> kEveryCountry = {23, 24, 25, 26, 27, 53, 77, 145, 160, 170, 171, 244, 324, 394, 439, 440};
+// The hour and the frame's tick go on to the units from their own handlers.
+const std::set<int> kToUnits = {23, 27};
 // The day reaches the relation table alone (its drift); month, year and game start after the units.
 const std::set<int> kForwarded = {24, 25, 26, 77};
 
@@ -50,7 +52,7 @@ TEST(CountryDispatch, EveryTypeReachesItsHandlerOrTheUnitsAndTheRelationTable) {
     const bool handled = type >= 23 && kHandled.count(type);
     if (handled) {
       EXPECT_EQ(result, kEveryCountry.count(type) ? 0 : 3) << type;
-      EXPECT_EQ(first.seen + second.seen, 0) << type;
+      EXPECT_EQ(first.seen + second.seen, kToUnits.count(type) ? 2 : 0) << type;
       EXPECT_EQ(toRelations, kForwarded.count(type) ? 1 : 0) << type;
     } else if (type == 307) {  // ADD_VP, in line
       EXPECT_EQ(result, 3);

@@ -220,6 +220,7 @@ TEST_F(CountryEvaluation, RebelsNeverAlly) {
   EXPECT_EQ(c->EvaluateAllianceOffer(kRebelCountry), 0);
   EXPECT_EQ(rebels.EvaluateAllianceOffer(5), 0);
   EXPECT_EQ(x->EvaluateAllianceOffer(5), 100);  // accept-all for a human proposer otherwise
+  ConsoleSwitches.acceptAll = 0;
 }
 
 // The proposer fights country 7; the addressed country fought 7 some months ago.

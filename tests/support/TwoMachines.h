@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "core/Identity.h"
+#include "core/OwningList.h"
 #include "country/Country.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/GameTimer.h"
 #include "events/NetworkEvent.h"
@@ -55,6 +59,11 @@ class TwoMachines {
     std::array<uint32_t, kCountryCount> controllers{};
     std::vector<std::vector<uint8_t>> inbox;
     uint32_t randomState = 1;  // the game's generator while the machine is not current
+    // The machine's own country list (not owning: the countries are the table's), scenario
+    // header and rules switches.
+    OwningList<Country>* countryList = nullptr;
+    ScenarioHeader* header = nullptr;
+    GameRuleSwitches rules{};
   };
 
   // Player ids 1 (the host) and 2; each machine gets its registries and provinceCount
@@ -80,6 +89,11 @@ class TwoMachines {
       TheScheduler->Clear();
       TheScheduler->SendOutgoing();
       for (auto& done : onRelease[i]) done();
+      if (CountryList) {
+        CountryList->RemoveAll();  // the table below deletes the countries
+        delete CountryList;
+        CountryList = nullptr;
+      }
       delete TheSessionReceiver;
       TheSessionReceiver = nullptr;
       for (int32_t c = 0; c < kCountryCount; ++c) {
@@ -246,6 +260,41 @@ class TwoMachines {
   }
   // The current machine's unit of the id.
   static Unit* UnitOf(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+
+  // ---- The clock on both machines: each machine's countries in its country list, and game
+  // hours sent by the host as its game clock sends them.
+  // The session's facts of a game that runs and has started: the countries take broadcasts
+  // only then (install with ScopedValue on TheSessionState.game).
+  static GameFacts* RunningGame() {
+    static GameFacts facts;
+    facts.running = facts.started = true;
+    return &facts;
+  }
+  // The current machine's countries of the table, in index order, take the broadcasts.
+  static void ListCountries() {
+    if (!CountryList) CountryList = new OwningList<Country>;
+    CountryList->RemoveAll();
+    for (Country* c : CountryTable)
+      if (c) CountryList->AddTail(c);
+  }
+  // The host sends one timer date of one hour at a time; both machines run each before the
+  // next. after runs on each machine, current, once the hour has run there.
+  void RunHours(int hours, const std::function<void(int, const GameDate&)>& after = {}) {
+    for (int h = 0; h < hours; ++h) {
+      Use(kHost);
+      auto* date = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
+      date->Record().hours = 1;
+      date->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+      PostEventNetLocal(date);
+      Settle();
+      if (after)
+        for (int i : {kHost, kClient}) {
+          Use(i);
+          after(i, TheGameTimer->date);
+        }
+    }
+    Use(kHost);
+  }
   static std::vector<uint32_t> Path(const Unit* unit) {
     std::vector<uint32_t> out;
     for (auto* n = unit->movePath.GetHead(); n; n = n->next) out.push_back(n->value);
@@ -278,6 +327,9 @@ class TwoMachines {
     std::swap(ProvinceArray, m.provinces);
     std::swap(ProvinceArraySize, m.provinceCount);
     ExchangeIdRegistries(m.ids);
+    std::swap(CountryList, m.countryList);
+    std::swap(TheScenarioHeader, m.header);
+    std::swap(GameRules, m.rules);
     const uint32_t drawn = platform::GameRandom().State();
     platform::GameRandom().Seed(m.randomState);
     m.randomState = drawn;
