@@ -165,6 +165,9 @@ class Country : public FixedIdObject, public NamedObject {
   // Controller kind 1 in the country controller table.
   bool IsLocalPlayer() const;
   virtual bool IsComputerControlled() const { return false; }
+  // Led by the computer as every machine sees it (controller kinds 0 and 5): the model's own
+  // state follows this, since only the machine with authority holds the computer's classes.
+  bool IsComputerLed() const;
   bool IsAtWar() const { return relations.IsAtWar(); }
   // Deletes one of the country's units, leaving its figure a while as a death marker.
   void DeleteUnit(Unit* unit);

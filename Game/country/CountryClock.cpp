@@ -107,7 +107,7 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 
 void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
-  const bool computer = IsComputerControlled();
+  const bool computer = IsComputerLed();
   for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
     Development* order = n->deleted ? nullptr : n->value;
     if (!order) continue;
@@ -147,7 +147,7 @@ int Country::OnTimerHour(CKQEvent* event) {
   if (convoy_replan) {
     const bool playerWants = IsLocalPlayer() && IsLocalPlayerInControl() && TheUserSettings &&
                              TheUserSettings->autoConvoyUpkeep != 0;
-    if (playerWants || IsComputerControlled()) MaintainConvoys();
+    if (playerWants || IsComputerLed()) MaintainConvoys();
     convoy_replan = 0;
   }
   for (uint32_t c = 0; c < kCountryCount; ++c)
@@ -316,7 +316,7 @@ int Country::OnTimerMonth(CKQEvent* event) {
 
 int Country::OnTimerYear(CKQEvent* event) {
   if (TheMap) TheMap->Invalidate();
-  if (IsComputerControlled()) {
+  if (IsComputerLed()) {
     const int32_t year = GetGameDate().year;
     for (ListNode<Leader*>* n = leaders.GetHead(); n; n = n->next)
       if (!n->deleted && n->value) n->value->UpdateRankFromYears(year);

@@ -197,7 +197,7 @@ void Country::PlaceFinishedBuildings() {
           PlaySoundEffect(kBuildingPlacedSound);
         }
         if (IsAuthority()) PostDeployDevelopment(*order, order->province, nullptr, kNullId);
-      } else if (IsComputerControlled()) {
+      } else if (IsComputerLed()) {
         // The computer builds it elsewhere; a player's stays until its order is cancelled.
         order->FinishPart();
         if (computerHere)
@@ -212,7 +212,7 @@ void Country::PlaceFinishedBuildings() {
 void Country::AdvanceProduction() {
   float budget = production * static_cast<float>(ic);
   budget = std::min(budget, static_cast<float>(GetResourceLimitedIC()));
-  const bool computer = IsComputerControlled();
+  const bool computer = IsComputerLed();
   std::vector<Development*> orders;
   for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) orders.push_back(n->value);

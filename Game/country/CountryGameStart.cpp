@@ -60,6 +60,7 @@ bool HasUsableBase(const Unit& unit, const Country& controller, bool naval) {
 
 void Country::StartUnitsForPlay() {
   const float suppliesBefore = supplies_consumed;
+  const bool loaded = IsSavedGame() != 0;
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
     if (!unit) continue;
@@ -76,7 +77,8 @@ void Country::StartUnitsForPlay() {
     }
     const uint32_t where = (naval || unit->IsAir()) && unit->base != 0 ? unit->base
                                                                         : static_cast<uint32_t>(unit->location);
-    for (ListNode<Division*>* d = unit->divisions.GetHead(); d; d = d->next) {
+    // A loaded game's units drew theirs before it was saved: a load must not change the stocks.
+    for (ListNode<Division*>* d = unit->divisions.GetHead(); d && !loaded; d = d->next) {
       if (d->deleted || !d->value) continue;
       const float fuel = d->value->GetDailyFuelConsumption();
       DrawFuel(fuel, fuel, where, 1);
@@ -84,7 +86,7 @@ void Country::StartUnitsForPlay() {
     }
   }
   SaveDebugLog("units done \r\n");
-  supplies_need = (supplies_consumed - suppliesBefore) * 24.0f;
+  if (!loaded) supplies_need = (supplies_consumed - suppliesBefore) * 24.0f;
 }
 
 void Country::DeactivateSecretWeapons() {

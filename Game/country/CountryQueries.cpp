@@ -77,6 +77,12 @@ void NotifyPlayerTexts(int32_t type, uint32_t country, const std::vector<std::st
 
 void InstallPlayerSlotLookup(PlayerSlotLookup lookup) { g_slotLookup = lookup; }
 
+bool Country::IsComputerLed() const {
+  const uint32_t index = GetIndex();
+  if (index >= kCountryCount) return false;
+  return CountryControllerTable[index] == 0 || CountryControllerTable[index] == 5;
+}
+
 bool Country::IsLocalPlayer() const {
   const uint32_t i = GetIndex();
   return i < static_cast<uint32_t>(kCountryCount) && CountryControllerTable[i] == 1;

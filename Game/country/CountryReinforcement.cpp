@@ -103,7 +103,7 @@ bool Country::CanUpgrade(const Division* d) const {
     if (d->IsAirWing() && !AirUnitHasBase(*unit)) return false;
   }
   const int32_t brigade = d->GetBrigadeType();
-  if (IsComputerControlled()) {
+  if (IsComputerLed()) {
     const bool typeAllowed = can_upgrade_unit_type[d->type] != 0;
     const bool brigadeAllowed = brigade > 0 && brigade < kBrigadeTypes && can_upgrade_brigade_type[brigade] != 0;
     if (!typeAllowed && !brigadeAllowed) return false;

@@ -21,7 +21,7 @@ float ProduceFor(const Province& p, float amount, Material material) {
   if (!k->IsAtWar()) v *= k->GetPeaceProductionFactor();
   const float m = GetDifficultyModifier(k, 1) + 1.0f;
   if (p.IsNationalOf(k)) return m * v;
-  if (k->IsComputerControlled()) return 0.75f * m * v;
+  if (k->IsComputerLed()) return 0.75f * m * v;
   if (p.owner == k) return 0.5f * m * v;
   return 0.4f * m * v;
 }

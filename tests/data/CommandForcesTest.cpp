@@ -235,8 +235,7 @@ TEST_F(CommandForcesTwoMachines, DivisionsAndProvinceControlEndEqualOnBothMachin
   EXPECT_EQ(ids[0], ids[1]);
 }
 
-// PENDING: enabled once the country clock's unit creation and the alliance handlers are in.
-TEST_F(CommandForcesTwoMachines, DISABLED_UnitsAlliancesAndProvincesEndEqualOnBothMachines) {
+TEST_F(CommandForcesTwoMachines, UnitsAlliancesAndProvincesEndEqualOnBothMachines) {
   for (int i = 0; i < 2; ++i) {
     world.Use(i);
     for (uint32_t c : {kA, kB}) {
@@ -261,6 +260,12 @@ TEST_F(CommandForcesTwoMachines, DISABLED_UnitsAlliancesAndProvincesEndEqualOnBo
     units[i] = A().units.GetCount();
     allianceMembers[i] = A().alliance ? A().alliance->GetMembers().GetCount() : 0;
     EXPECT_EQ(GetProvince(4)->owner, CountryTable[kB]) << i;
+    // The countries do not own their units yet: the fixture deletes the ones the commands made.
+    for (const ListNode<Unit*>* n = A().units.GetHead(); n; n = n->next) {
+      if (n->deleted || !n->value) continue;
+      const TypedId id = *n->value->GetTypedId();
+      world.AtEnd(i, [id] { delete TwoMachines::UnitOf(id); });
+    }
   }
   EXPECT_EQ(units[0], 1u);
   EXPECT_EQ(units[0], units[1]);

@@ -33,8 +33,8 @@ constexpr char kFixture[] =
     "name = \"Fixture\"\n"
     "header = { name = \"Fixture\" startdate = { year = 1936 } selectable = { GER ENG } }\n"
     "globaldata = { startdate = { year = 1936 day = 1 } enddate = { year = 1948 } }\n"
-    "country = { tag = ENG capital = 12 }\n"
-    "country = { tag = GER }\n";
+    "country = { tag = ENG capital = 19 ownedprovinces = { 19 } controlledprovinces = { 19 } }\n"
+    "country = { tag = GER capital = 210 ownedprovinces = { 210 } controlledprovinces = { 210 } }\n";
 
 // The scenarios folder of the copy is the test's own: saves must not reach the sample data.
 void OwnScenarioFolder(const fs::path& root) {
@@ -180,7 +180,8 @@ TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfte
   OwnScenarioFolder(root);
   std::ofstream(root / "scenarios" / "fixture.kqg", std::ios::binary) << kFixture;
   const Played played = Play(game, "scenarios\\fixture", "ENG", "GER");
-  // The fixture owns no land: the check reports it, once per start.
+  // Beyond the two countries' provinces the fixture's land has no owner: the check reports it,
+  // once per start. (A country without land is dissolved at its first hour.)
   EXPECT_GT(played.findings, 0);
   EXPECT_GT(played.checkPrompts, 0);
   EXPECT_TRUE(played.goalWindow);

@@ -96,7 +96,8 @@ TEST_F(ServiceTableTest, WhatTheGameMakesCannotBeStarted) {
 TEST(GameServices, TheShutdownOrderIsFixed) {
   const char* const order[] = {"game timer",    "user settings",     "game session",   "session receiver", "music",
                                "video player",  "front-end manager", "sound device",   "console window",
-                               "map",           "game screen",       "front-end shadows", "animation list", "globals", "fonts",
+                               "map",           "game screen",       "front-end shadows", "animation list", "globals",
+                               "battle history", "fonts",
                                "battle progress bitmaps",
                                "button pieces", "dialog frame sets", "screen spans",   "display",
                                "palettes",      "input handler",     "network owner"};

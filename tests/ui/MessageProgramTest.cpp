@@ -41,9 +41,7 @@ constexpr const char kWarEvent[] =
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
-// Disabled until the day's event check fires scripted events (the country clock and the event
-// database bring it); the diplomacy server already answers the command's declaration.
-TEST(MessageProgram, DISABLED_ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter) {
+TEST(MessageProgram, ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
