@@ -322,10 +322,10 @@ int Country::OnTimerYear(CKQEvent* event) {
       if (!n->deleted && n->value) n->value->UpdateRankFromYears(year);
     for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
       if (!u->deleted && u->value && u->value->leader) u->value->leader->UpdateRankFromYears(year);
-    // PENDING(ai preferences): only when the preferences' switch entry asks for a yearly file;
-    // until they answer it, every computer-run country looks for the new year's file.
-    ChooseAIFile();
   }
+  // PENDING(ai preferences): only when the preferences' switch entry asks for a yearly file;
+  // until they answer it, every computer-run country looks for the new year's file.
+  if (IsComputerControlled()) ChooseAIFile();
   ForwardEventToMember(event);
   return 0;
 }

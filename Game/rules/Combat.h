@@ -351,8 +351,8 @@ class Combat : public NamedObject, public RegisteredObject {
   uint32_t targetCount = 0;  // divisions the last volley could aim at
   Country* controlTaker = nullptr;  // from the result until the outcome is told
 
-  // Saved games: a loaded battle's stored state, taken over once more after its start on a
-  // machine without authority (the start sets up the naval range anew).
+  // Saved games: a loaded battle's stored state, taken over once more after its start on every
+  // machine; while it is set the start leaves the naval range alone.
   std::shared_ptr<SavedCombatState> restoreAfterStart;
 };
 

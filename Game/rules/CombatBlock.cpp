@@ -209,6 +209,9 @@ int32_t LoadCombat(ScriptReader& reader, Combat** out) {
     battle = province->FindCombat(id);
     if (!battle) return 0;
     if (SideEmpty(*battle->attacker) || (SideEmpty(*battle->defender) && needsDefenders)) return drop();
+    // The start must not place the fleets anew: the stored range holds on every machine.
+    battle->restoreAfterStart = std::make_shared<SavedCombatState>(state);
+    battle->restoreAfterStart->sunk.clear();
     auto* started = new CombatCreateEvent(CKQEVT_COMBAT_STARTED, id);
     started->Record().kind = kind;
     started->Record().battle = id;

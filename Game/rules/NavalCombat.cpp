@@ -394,8 +394,9 @@ float Navalcombat::MoveDistance(float distance, float target, float step) {
 
 void Navalcombat::Start() {
   Combat::Start();
-  // The host places the fleets; the others learn it from the statistics event.
-  if (!IsAuthority() || ended) return;
+  // The host places the fleets; the others learn it from the statistics event. A battle
+  // loaded from a saved game keeps the range it was saved with.
+  if (!IsAuthority() || ended || restoreAfterStart) return;
   NavalCombatSide& a = NavalSide(true);
   NavalCombatSide& d = NavalSide(false);
   const float pa = a.GetPreferredDistance();

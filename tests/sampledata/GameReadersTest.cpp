@@ -74,9 +74,9 @@ TEST_F(GameReaders, EveryPaletteLoadsWithItsNamedColours) {
       const std::string name = file.filename().string();
       Palette palette;
       EXPECT_TRUE(palette.Load(name.c_str())) << name;
-      // The portrait palette is a ramp of browns and the route band's are ramps of one colour;
-      // the others hold the named colours exactly.
-      if (name == "leader_minister_palette.bmp") continue;
+      // The portrait palette is a ramp of browns, the nuclear blast's a ramp of fire and the
+      // route band's are ramps of one colour; the others hold the named colours exactly.
+      if (name == "leader_minister_palette.bmp" || name == "nuke_blast_palette.bmp") continue;
       if (name.ends_with("_dark.bmp") || name.ends_with("_light.bmp")) continue;
       for (int k = 1; k <= 5; ++k) {
         const uint8_t i = palette.namedColourIndices[k];

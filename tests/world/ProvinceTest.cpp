@@ -330,6 +330,9 @@ TEST_F(ProvinceTest, ProductionForTheController) {
       {"difficulty", false, true, true, true, 1.0f, false, 20, 120.0f, 120.0f},
   };
   ScopedValue<DifficultyTable> difficulty(TheDifficultyTable);
+  // The computer's share follows the controller table, which every machine holds alike.
+  ScopedValue<uint32_t> playerKind(CountryControllerTable[5], 1);
+  ScopedValue<uint32_t> computerKind(CountryControllerTable[6], 0);
   for (const Case& c : cases) {
     Country player(5);
     ComputerCountry computer(6);
