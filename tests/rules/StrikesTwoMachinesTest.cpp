@@ -102,11 +102,11 @@ class StrikesTwoMachines : public ::testing::Test {
     ASSERT_NE(coast, 0u);
   }
 
-  struct ShipSpec {
+  struct ShipValues {
     int32_t type;
     float reach, attack, defence, strength;
   };
-  TypedId Fleet(uint32_t owner, uint32_t where, const std::vector<ShipSpec>& ships, uint32_t mission = 0) {
+  TypedId Fleet(uint32_t owner, uint32_t where, const std::vector<ShipValues>& ships, uint32_t mission = 0) {
     const TypedId id = world.AddUnit(owner, where, TwoMachines::kFleet, static_cast<uint32_t>(ships.size()), kDestroyer,
                                      [&](Unit& u) {
                                        u.SetOwner(u.owner);
@@ -114,19 +114,19 @@ class StrikesTwoMachines : public ::testing::Test {
                                        size_t i = 0;
                                        for (auto* n = u.divisions.GetHead(); n; n = n->next, ++i) {
                                          auto* s = static_cast<Ship*>(n->value);
-                                         const ShipSpec& spec = ships[i];
-                                         s->type = spec.type;
-                                         s->distance = spec.reach;
-                                         s->seaattack = spec.attack;
-                                         s->airattack = spec.attack;
-                                         s->subattack = spec.attack * 0.5f;
-                                         s->seadefence = spec.defence;
-                                         s->airdefence = spec.defence;
+                                         const ShipValues& values = ships[i];
+                                         s->type = values.type;
+                                         s->distance = values.reach;
+                                         s->seaattack = values.attack;
+                                         s->airattack = values.attack;
+                                         s->subattack = values.attack * 0.5f;
+                                         s->seadefence = values.defence;
+                                         s->airdefence = values.defence;
                                          s->subdetectioncapability = 4.0f;
                                          s->visibility = 30.0f;
                                          s->surfacedetectioncapability = 10.0f;
                                          s->maxspeed = 20.0f + static_cast<float>(i);
-                                         s->strength = spec.strength;
+                                         s->strength = values.strength;
                                          s->organisation = s->defaultorganisation = 30.0f;
                                        }
                                      });
