@@ -7,6 +7,7 @@
 // The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder.
 #include <benchmark/benchmark.h>
 
+#include "BenchData.h"
 #include "BenchClock.h"
 
 #include <cstdio>
@@ -72,9 +73,7 @@ struct Game {
   bool loaded = false;
 
   Game() {
-    const char* dir = std::getenv("QOR_BENCH_DATA");
-    platform::SetDataRoot(dir && *dir ? dir : QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     ModFolder[0] = ModPrefix[0] = '\0';
     platform::SetPromptHandler([](const std::string&, const std::string& text) {
       std::fprintf(stderr, "%s\n", text.c_str());

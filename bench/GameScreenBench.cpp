@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchData.h"
 #include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
@@ -21,9 +22,7 @@ constexpr int kWidth = 1024, kHeight = 768, kWindows = 10;
 
 struct Screen {
   Screen() : back(kWidth, kHeight, 16, kMemorySystem), keyed(kWidth, kHeight, 16, kMemorySystem) {
-    const char* data = std::getenv("QOR_BENCH_DATA");
-    platform::SetDataRoot(data && *data ? data : QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     Display::backBuffer = &back;
     CreateDialogFrameSets();
     CreateScreenSpans();

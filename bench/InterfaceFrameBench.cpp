@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "BenchData.h"
 #include "core/Identity.h"
 #include "core/ScriptFile.h"
 #include "country/Country.h"
@@ -27,9 +28,7 @@ namespace {
 
 struct Game {
   Game() : back(1024, 768, 16, kMemorySystem) {
-    const char* data = std::getenv("QOR_BENCH_DATA");
-    platform::SetDataRoot(data && *data ? data : QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     InstallSeams();
     timer.SetDate(GameDate(0, 0, 0, 1936));
     TheGameTimer = &timer;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "BenchData.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "platform/PathResolver.h"
@@ -21,9 +22,7 @@ constexpr int32_t kEuropeX = 15000, kEuropeY = 2400;
 struct View {
   View() : back(1024, 768, 16, kMemorySystem) {
     // A generated sample world: QOR_BENCH_DATA, else the one this build made.
-    const char* data = std::getenv("QOR_BENCH_DATA");
-    platform::SetDataRoot(data && *data ? data : QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     Display::backBuffer = &back;
     TheMap = &map;
     map.CreateViewBuffer();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "BenchData.h"
 #include "core/DataPath.h"
 #include "country/Country.h"
 #include "military/Unit.h"
@@ -43,9 +44,7 @@ struct Search {
 
 struct World {
   World() {
-    const char* dir = std::getenv("QOR_BENCH_DATA");
-    platform::SetDataRoot(dir && *dir ? dir : QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     ModFolder[0] = ModPrefix[0] = '\0';
     platform::SetPromptHandler([](const std::string&, const std::string& text) {
       std::fprintf(stderr, "%s\n", text.c_str());
