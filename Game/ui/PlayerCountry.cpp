@@ -281,8 +281,6 @@ void PlayerCountry::LayoutButtons() {
     for (int32_t id : tutorial->switchedOffButtons) buttons->DisableButton(id);
 }
 
-void PlayerCountry::OnInterfaceButton(int32_t /*buttonId*/) {}
-
 void PlayerCountry::UpdateInterface() {
   if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > static_cast<size_t>(MessageLogWindow::kMaxEntries))
     TheMessageLogWindow->RemoveOldest();

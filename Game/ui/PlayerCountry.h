@@ -192,6 +192,14 @@ class PlayerCountry : public Country,
   };
   std::vector<SavedMapMode> mapModeStack;  // the newest last
 
+  // ---- The player's commands, each in its own file
+  // The right-click command menu at the pointer (PlayerCountryButtons.cpp).
+  void OpenCommandMenu(int32_t x, int32_t y);
+  // The map's keyboard commands: 3 when the key was one, 0 otherwise (PlayerCountryKeys.cpp).
+  int32_t HandleKey(CKQEvent* event);
+  // The answer of a question box: always 3 (PlayerCountryKeys.cpp).
+  int32_t HandleQuestionAnswer(CKQEvent* event);
+
  private:
   void LoadPictures();
   void CreatePanels();
