@@ -1,10 +1,10 @@
 // Unit and division commands: units changing sides or deleted, divisions damaged, removed,
 // locked, ordered, and new units and divisions raised within one run.
 #include <algorithm>
-#include <cstdio>
 
 #include "core/FloatConversion.h"
 #include "core/Identity.h"
+#include "core/TextHelpers.h"
 #include "country/Country.h"
 #include "data/CommandEvents.h"
 #include "data/EventAction.h"
@@ -107,7 +107,7 @@ void AddDivision(const EventCommand& c, CommandContext& run) {
   const int32_t x = c.where > 0 ? c.where : 0;
   const int32_t m = c.when >= 0 ? c.when : self.GetBestDivisionModel(t);
   char name[kDivisionNameSize];
-  std::snprintf(name, sizeof name, "%s", c.GetName());
+  CopyString(c.GetName(), name);
   PostCreateDivision(*self.GetTypedId(), id, static_cast<uint8_t>(t), static_cast<uint8_t>(x),
                      static_cast<uint8_t>(m), name);
   Division* division = DivisionOf(id);
