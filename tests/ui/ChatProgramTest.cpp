@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,63 +77,87 @@ void SecondPlayerJoins(CaptureLink& link) {
   SetNetworkLink(&link);
 }
 
-bool IsSampleGameThere() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
-
-// Tab reaches the player country through its key handling, which the keyboard commands wire.
-TEST(ChatProgram, DISABLED_TabOpensTheChatLineAndEnterSendsOneLineToTheOtherSlot) {
-  if (!IsSampleGameThere()) GTEST_SKIP() << "the sample data has no 1936 scenario";
-  GameHarness game(qortest::FreshDir());
-  game.manualClock = true;
-  qortest::StartAsGermany start;
-  CaptureLink link;
-  enum class Step { Starting, Joined, Opened, Sent, Done } step = Step::Starting;
-  int waited = 0;
-  size_t logBefore = 0, logAfter = 0;
-  std::string lastLine;
-  game.At(1, HostAlone);
-  game.everyPass = [&] {
-    game.ticks.Tick(2);
-    ++waited;
-    switch (step) {
-      case Step::Starting:
+// The 1936 game as Germany with the second player joined, then `step` once a pass until it
+// answers true, which ends the program; the waited passes count from the join.
+class ChatProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+      GTEST_SKIP() << "the sample data has no 1936 scenario";
+  }
+  void RunJoined(const std::function<bool()>& step, int maxPasses) {
+    GameHarness game(qortest::FreshDir());
+    game.manualClock = true;
+    bool joined = false, done = false;
+    game.At(1, HostAlone);
+    game.everyPass = [&] {
+      game.ticks.Tick(2);
+      ++waited;
+      if (!joined) {
         if (!start.Step()) return;
         SecondPlayerJoins(link);
-        logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
-        GameHarness::PressKey(SDLK_TAB);
-        step = Step::Joined;
+        joined = true;
         waited = 0;
-        return;
-      case Step::Joined: {
-        if (waited < 5) return;
-        int w = 0, h = 0;
-        const auto pixels = GameHarness::BackBuffer(&w, &h);
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "chat_line_open.png", pixels, w, h));
-        GameHarness::TypeText("hello");
-        step = Step::Opened;
-        waited = 0;
-        return;
       }
-      case Step::Opened:
-        if (waited < 5) return;
-        GameHarness::PressKey(SDLK_RETURN);
-        step = Step::Sent;
-        waited = 0;
-        return;
-      case Step::Sent:
-        if (waited < 10) return;
-        logAfter = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
-        if (logAfter) lastLine = TheMessageLogWindow->entries.back()->text;
-        step = Step::Done;
+      if (!done && step()) {
+        done = true;
         GameHarness::PushQuit();
-        return;
-      case Step::Done:
-        return;
-    }
-  };
-  game.Run("", 3000);
-  SetNetworkLink(nullptr);
-  ASSERT_FALSE(start.failed());
-  ASSERT_EQ(step, Step::Done);
+      }
+    };
+    ticks = &game.ticks;
+    game.Run("", maxPasses);
+    ticks = nullptr;
+    SetNetworkLink(nullptr);
+    ASSERT_FALSE(start.failed());
+    ASSERT_TRUE(done) << "every step ran";
+  }
+  static std::vector<uint16_t> Screen(int& w, int& h) { return GameHarness::BackBuffer(&w, &h); }
+
+  qortest::StartAsGermany start;
+  CaptureLink link;
+  int waited = 0;
+  platform::ManualTickSource* ticks = nullptr;
+};
+
+// Tab reaches the player country through its key handling, which the keyboard commands wire.
+TEST_F(ChatProgram, DISABLED_TabOpensTheChatLineAndEnterSendsOneLineToTheOtherSlot) {
+  enum class Step { Joined, Opened, Typed, Sent } step = Step::Joined;
+  size_t logBefore = 0, logAfter = 0;
+  std::string lastLine;
+  RunJoined(
+      [&] {
+        switch (step) {
+          case Step::Joined:
+            logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
+            GameHarness::PressKey(SDLK_TAB);
+            step = Step::Opened;
+            waited = 0;
+            return false;
+          case Step::Opened: {
+            if (waited < 5) return false;
+            int w = 0, h = 0;
+            const auto pixels = Screen(w, h);
+            EXPECT_TRUE(qortest::WritePng565(kShotDir / "chat_line_open.png", pixels, w, h));
+            GameHarness::TypeText("hello");
+            step = Step::Typed;
+            waited = 0;
+            return false;
+          }
+          case Step::Typed:
+            if (waited < 5) return false;
+            GameHarness::PressKey(SDLK_RETURN);
+            step = Step::Sent;
+            waited = 0;
+            return false;
+          case Step::Sent:
+            if (waited < 10) return false;
+            logAfter = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
+            if (logAfter) lastLine = TheMessageLogWindow->entries.back()->text;
+            return true;
+        }
+        return true;
+      },
+      3000);
   ASSERT_EQ(link.lines.size(), 1u) << "one line, to the one other slot";
   EXPECT_EQ(link.lines[0].recipient, 1u);
   EXPECT_EQ(link.lines[0].text, "hello");
@@ -141,64 +166,34 @@ TEST(ChatProgram, DISABLED_TabOpensTheChatLineAndEnterSendsOneLineToTheOtherSlot
   EXPECT_TRUE(lastLine.ends_with("):hello")) << lastLine;
 }
 
-TEST(ChatProgram, TheLagPastTenThousandTicksOpensTheHostsDropWindow) {
-  if (!IsSampleGameThere()) GTEST_SKIP() << "the sample data has no 1936 scenario";
-  GameHarness game(qortest::FreshDir());
-  game.manualClock = true;
-  qortest::StartAsGermany start;
-  CaptureLink link;
-  enum class Step { Starting, Joined, Lagging, Done } step = Step::Starting;
-  int waited = 0;
-  bool openedEarly = false, opened = false;
+TEST_F(ChatProgram, TheLagPastTenThousandTicksOpensTheHostsDropWindow) {
+  bool lagging = false, openedEarly = false, opened = false;
   int headerWhite = 0;
-  game.At(1, HostAlone);
-  game.everyPass = [&] {
-    game.ticks.Tick(2);
-    ++waited;
-    switch (step) {
-      case Step::Starting:
-        if (!start.Step()) return;
-        SecondPlayerJoins(link);
-        step = Step::Joined;
-        waited = 0;
-        return;
-      case Step::Joined:
-        if (waited < 5) return;
-        openedEarly = ActivePlayerDropWindow != nullptr;
-        // The other player goes silent for longer than the limit.
-        game.ticks.Tick(NetSession::kLagLimit + 100);
-        step = Step::Lagging;
-        waited = 0;
-        return;
-      case Step::Lagging: {
-        if (!ActivePlayerDropWindow) {
-          if (waited > 200) {
-            step = Step::Done;
-            GameHarness::PushQuit();
-          }
-          return;
+  RunJoined(
+      [&] {
+        if (!lagging) {
+          if (waited < 5) return false;
+          openedEarly = ActivePlayerDropWindow != nullptr;
+          // The other player goes silent for longer than the limit.
+          ticks->Tick(NetSession::kLagLimit + 100);
+          lagging = true;
+          waited = 0;
+          return false;
         }
-        if (waited < 5) return;
+        if (!ActivePlayerDropWindow) return waited > 200;
+        if (waited < 5) return false;
         opened = true;
         const PlayerDropWindow& window = *ActivePlayerDropWindow;
         int w = 0, h = 0;
-        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        const auto pixels = Screen(w, h);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "player_drop_window.png", pixels, w, h));
         // The header is white, centred over the window's top rows.
         for (int y = window.y + 8; y < window.y + 26 && y < h; ++y)
           for (int x = window.x; x < window.x + window.width && x < w; ++x)
             if (pixels[static_cast<size_t>(y) * w + x] == 0xFFFF) ++headerWhite;
-        step = Step::Done;
-        GameHarness::PushQuit();
-        return;
-      }
-      case Step::Done:
-        return;
-    }
-  };
-  game.Run("", 4000);
-  SetNetworkLink(nullptr);
-  ASSERT_FALSE(start.failed());
+        return true;
+      },
+      4000);
   EXPECT_FALSE(openedEarly) << "no window before the lag";
   EXPECT_TRUE(opened) << "the lag opened the host's drop window";
   EXPECT_GT(headerWhite, 10) << "the header text is drawn";
