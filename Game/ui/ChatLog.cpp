@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "core/FormatArgs.h"
-#include "core/Log.h"
 #include "country/Country.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
@@ -61,7 +60,8 @@ ChatLine::ChatLine(int32_t country, std::string line) : text(std::move(line)) {
 ChatLine::~ChatLine() = default;
 
 ChatLog::ChatLog() {
-  if (AnimationList) AnimationList->Insert(this, kDrawPriority, 1);
+  // Record extra 0: the draw list also hands it the animation tick, which ages the lines.
+  if (AnimationList) AnimationList->Insert(this, kDrawPriority, 0);
 }
 
 ChatLog::~ChatLog() {

@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/GenericButton.h"
 #include "engine/Input.h"
+#include "engine/PriorityList.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventRouting.h"
@@ -270,6 +271,21 @@ TEST_F(ChatTwoMachines, LinesArrivingTogetherLeaveTogetherAfterEighteenUnits) {
   players[1]->chatLog->HandleEvent(&notice);
   EXPECT_EQ(Lines(1).back(), "left");
   EXPECT_EQ(players[1]->chatLog->lines.size(), 1u);
+}
+
+TEST_F(ChatTwoMachines, TheDrawListHandsTheChatLogItsAnimationTick) {
+  PriorityList list;
+  ScopedService<PriorityList> drawList(AnimationList, &list);
+  Use(1);
+  SetTicks(0);
+  ChatLog log;
+  ChatStringEvent line("x", 0, 1, 0);
+  log.HandleEvent(&line);
+  ASSERT_EQ(log.lines.size(), 1u);
+  SetTicks(ChatLine::kLifeUnits * 70);
+  TickAnimationsEvent tick(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
+  list.HandleEvent(&tick);
+  EXPECT_TRUE(log.lines.empty());
 }
 
 TEST_F(ChatTwoMachines, ANewcomerStartsChosenAndARecordSentAgainKeepsTheChoice) {
