@@ -247,7 +247,8 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
 bool NetSession::IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const {
   const auto* chat = dynamic_cast<const ChatStringEvent*>(&event);
   if (!chat) return false;
-  const int32_t slot = SlotOf(senderId);
+  // The host holds slot 0 on every machine, also before its player data has arrived.
+  const int32_t slot = senderId == hostPlayerId ? 0 : SlotOf(senderId);
   const ChatStringPayload& record = chat->Record();
   if (slot < 0 || record.senderSlot != static_cast<uint32_t>(slot)) return false;
   // The length counts the terminator: the message must carry all of it, ending in a zero.
