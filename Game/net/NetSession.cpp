@@ -192,6 +192,8 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
     const uint32_t n = reinterpret_cast<const PacketPayload*>(payload)->dataLength;
     if (n == 0 || n > sizeof PacketPayload::data) return false;
   }
+  // A chat line speaks for its sender's own slot, the host's too, and its text ends inside it.
+  if (type == APPMSG_CHATSTRING) return IsChatLineFrom(event, senderId);
   // Only the host has authority over a country choice; whatever the flag said on the way.
   if (type == APPMSG_COUNTRY)
     reinterpret_cast<AppmsgCountryPayload*>(payload)->authority = senderId == hostPlayerId ? 1 : 0;
@@ -227,11 +229,6 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
       const int32_t slot = SlotOf(senderId);
       return slot >= 0 && reinterpret_cast<const BootupReadyPayload*>(payload)->player == static_cast<uint32_t>(slot);
     }
-    case APPMSG_CHATSTRING: {
-      const int32_t slot = SlotOf(senderId);
-      return slot >= 0 &&
-             reinterpret_cast<const ChatStringPayload*>(payload)->senderSlot == static_cast<uint32_t>(slot);
-    }
     default:
       break;
   }
@@ -245,6 +242,19 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
     return it != playerIndices.end() && receiver.type == kFirstRuntimeIdType + it->second;
   }
   return true;
+}
+
+bool NetSession::IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const {
+  const auto* chat = dynamic_cast<const ChatStringEvent*>(&event);
+  if (!chat) return false;
+  // The host holds slot 0 on every machine, also before its player data has arrived.
+  const int32_t slot = senderId == hostPlayerId ? 0 : SlotOf(senderId);
+  const ChatStringPayload& record = chat->Record();
+  if (slot < 0 || record.senderSlot != static_cast<uint32_t>(slot)) return false;
+  // The length counts the terminator: the message must carry all of it, ending in a zero.
+  const uint16_t length = record.textLength;
+  if (length == 0 || length > chat->GetCount()) return false;
+  return reinterpret_cast<const uint8_t*>(&record)[offsetof(ChatStringPayload, text) + length - 1u] == 0;
 }
 
 void NetSession::Poll() {
@@ -473,6 +483,7 @@ bool NetSession::RefreshPlayers() {
     slot.dpid = player.id;
     slot.name = player.name;
     slot.inUse = 1;
+    slot.chatRecipient = 1;
     ++playerCount;
     SendPlayerData(index);
     playersChanged = 1;
@@ -489,6 +500,8 @@ void NetSession::FindOwnSlot() {
 void NetSession::SetPlayerData(const PlayerDataPayload& record) {
   if (record.playerNumber >= static_cast<uint32_t>(kMaxPlayers)) return;
   PlayerSlot& slot = slots[record.playerNumber];
+  // A newcomer is a chat recipient; a player's own record sent again keeps the choice.
+  if (!slot.inUse || slot.dpid != record.playerId) slot.chatRecipient = 1;
   slot.dpid = record.playerId;
   slot.reserved = record.reserved;
   slot.name.assign(record.playerName, strnlen(record.playerName, sizeof record.playerName - 1));

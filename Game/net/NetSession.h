@@ -30,6 +30,8 @@ struct PlayerSlot {
   uint8_t started = 0;  // its player start has arrived
   uint8_t inUse = 0;
   uint32_t lagTicks = 0;  // timer ticks since it was last heard of
+  // The chat: chat lines go to this player; set when a player fills the slot.
+  uint8_t chatRecipient = 0;
 };
 
 // A chat group; the session's transport carries no groups, so a group only names a number.
@@ -150,6 +152,8 @@ class NetSession : public NetworkFacts {
   // False for an event the sender has no right to send; the receiver checks what it can,
   // and sets what only it knows (a country choice's authority).
   bool IsAllowedFrom(CKQEvent& event, uint32_t senderId) const;
+  // A chat line from its sender's own slot whose text ends inside the message.
+  bool IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const;
   void SendOwnCountry();
   // The session facts' table of who leads which country, from the player slots.
   void RefreshLeaders();

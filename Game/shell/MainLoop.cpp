@@ -1,5 +1,6 @@
 #include "shell/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -32,6 +33,7 @@
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
+#include "shell/PlayerDropWindow.h"
 #include "shell/StartUp.h"
 #include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
@@ -245,8 +247,9 @@ void RunFrame() {
   if (IsMultiplayerGame() && !IsFrontEndActive()) {
     PingHost();
     if (IsAuthority()) {
-      // PENDING(player drop window): open it while a player lags, close it when none does.
-      MeasureLag();
+      const uint32_t before = LastLagTicks;
+      const bool lagging = MeasureLag();
+      ServicePlayerDropWindow(lagging, LastLagTicks - std::min(before, LastLagTicks));
     }
   }
   TheScheduler->SendOutgoing();

@@ -19,6 +19,7 @@
 #include "net/NetSession.h"
 #include "rules/RulesSeams.h"
 #include "scripting/ScriptingSeams.h"
+#include "shell/ChatSeams.h"
 #include "shell/DateText.h"
 #include "shell/FrontEndManager.h"
 #include "shell/FrontEndScreen.h"
@@ -67,9 +68,11 @@ void InstallShellSeams() {
   });
   InstallShellCommandHost();
   InstallShellEventPresenter();
+  InstallChatSeams();
 }
 
 void RemoveShellSeams() {
+  RemoveChatSeams();
   RemoveShellEventPresenter();
   RemoveShellCommandHost();
   SetHostDropDialog(nullptr);

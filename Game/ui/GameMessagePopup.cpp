@@ -22,6 +22,7 @@
 #include "world/Map.h"
 #include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
+#include "ui/ChatWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
@@ -200,9 +201,10 @@ void MessageBoxPopup::MakeButtons(const char* caption1, const char* caption2) {
 }
 
 int MessageBoxPopup::HandleEvent(CKQEvent* event) {
-  // PENDING(chat): with the chat line of a multiplayer game open, the buttons take no keys.
-  if (firstButton) firstButton->hotkey = kEnterKey;
-  if (secondButton) secondButton->hotkey = kSpaceKey;
+  // With the chat line of a multiplayer game open, Enter and Space are typed into it.
+  const bool chatOpen = IsMultiplayerGame() && LocalPlayerCountry && LocalPlayerCountry->chatWindow;
+  if (firstButton) firstButton->hotkey = chatOpen ? -1 : kEnterKey;
+  if (secondButton) secondButton->hotkey = chatOpen ? -1 : kSpaceKey;
   bool pressed = false;
   if (int answer = PressedOrAnswer(firstButton.get(), event, &pressed)) return pressed ? kCloseMe : answer;
   if (int answer = PressedOrAnswer(secondButton.get(), event, &pressed)) return pressed ? OnSecondButton() : answer;

@@ -165,8 +165,6 @@ int GameScreen::HandleSpeedKey(CKQEvent* event) {
   return 3;
 }
 
-int GameScreen::HandleChatInput(CKQEvent* /*event*/) { return 0; }
-
 int GameScreen::HandleInput(CKQEvent* event) {
   if (!event) return 0;
   // The console sees its keys first, whatever else is open.

@@ -94,7 +94,8 @@ class GameScreen : public UIElement, public WindowHost {
   // Ctrl '+' raises, Ctrl '-' lowers the game speed on the machine with authority; elsewhere
   // the key is swallowed. 3 for those keys, else 0.
   int HandleSpeedKey(CKQEvent* event);
-  // PENDING(chat): the player country's chat input line.
+  // The player country's chat input line, while open: Esc closes it (3), a committed line goes
+  // to its own log and to every chosen player (GameScreenChat.cpp).
   int HandleChatInput(CKQEvent* event);
   // The x origin of the sidebar panels.
   int32_t GetLeftEdge() const { return 0; }

@@ -22,6 +22,8 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
+#include "ui/ChatLog.h"
+#include "ui/ChatWindow.h"
 #include "ui/DotLayer.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
@@ -90,6 +92,8 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   if (TheUserSettings)
     autosaveMonths = kAutosaveMonths[std::clamp(TheUserSettings->autosave, 0, 4)];
   LocalPlayerCountry = this;
+  // The chat of a network game: its lines reach the player country's handler.
+  if (IsNetworkActive()) chatLog = std::make_unique<ChatLog>();
   // A country of the model alone (no game screen) has no interface to build.
   if (!TheGameScreen) return;
   statusBar = Picture("statusbar.bmp");
@@ -118,6 +122,8 @@ PlayerCountry::~PlayerCountry() {
       TheGameScreen->FreeDotLayer(layer);
     }
   }
+  chatWindow.reset();
+  chatLog.reset();
   pauseWindow.reset();
   delete buttons;
   buttons = nullptr;
@@ -135,7 +141,6 @@ void PlayerCountry::LoadPictures() {
   selectCounter->hidden = true;
   tooltipPicture = std::make_unique<Drawable>(1, 1, kMemoryInterface);
   hoverPicture = std::make_unique<Drawable>(1, 1, kMemoryInterface);
-  // PENDING(chat): the chat window of a network game.
   loadedInfIcon = Picture("loaded_inf.bmp");
   loadedInfIcon->hidden = true;
   loadedAirIcon = Picture("loaded_air.bmp");
@@ -192,6 +197,8 @@ void PlayerCountry::WireButtons() {
 bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
 
 int PlayerCountry::HandleEvent(CKQEvent* event) {
+  // The chat log sees every event and lets each go on.
+  if (chatLog) chatLog->HandleEvent(event);
   // PENDING(game start): the ledger's pages, the capital selected and panel 4 shown;
   // until then the buttons are laid out for the panel shown.
   if (event && event->GetType() == CKQEVT_GAME_STARTED) {

@@ -13,6 +13,8 @@
 #include "ui/InterfaceButton.h"
 #include "world/MapPlayer.h"
 
+class ChatLog;
+class ChatWindow;
 class Construction;
 class Drawable;
 class LedgerWindow;
@@ -199,6 +201,13 @@ class PlayerCountry : public Country,
   int32_t HandleKey(CKQEvent* event);
   // The answer of a question box: always 3 (PlayerCountryKeys.cpp).
   int32_t HandleQuestionAnswer(CKQEvent* event);
+
+  // ---- The chat of a network game (PlayerCountryChat.cpp)
+  // The chat key: opens the chat input line, or gives its field the focus again; 3 in an
+  // active network session, else 0.
+  int32_t OpenChatInput();
+  std::unique_ptr<ChatWindow> chatWindow;
+  std::unique_ptr<ChatLog> chatLog;  // made with the country in an active network session
 
  private:
   void LoadPictures();
