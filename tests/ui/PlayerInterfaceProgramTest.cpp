@@ -57,8 +57,7 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
   int waited = 0;
   std::vector<Rgb> faces;
   Rgb politicalDown{}, politicalAfter{}, terrainDown{};
-  int32_t startMode = -1, startZoom = -1;
-  bool switched = false;
+  int32_t startMode = -1, startZoom = -1, modeAfterFirst = -1;
   game.everyPass = [&] {
     game.ticks.Tick(2);
     ++waited;
@@ -91,6 +90,7 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
         waited = 0;
         if (step == Step::PoliticalClicked) {
           politicalDown = FaceOf(pixels, w, 32, 744);
+          modeAfterFirst = TheMap ? TheMap->GetMapMode() : -1;
           GameHarness::Click(8 + 11, 744 + 11);
           step = Step::TerrainClicked;
           return;
@@ -98,8 +98,6 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_map_mode_down.png", pixels, w, h));
         terrainDown = FaceOf(pixels, w, 8, 744);
         politicalAfter = FaceOf(pixels, w, 32, 744);
-        // Whether the terrain button's command switched the map to its mode.
-        switched = TheMap && TheMap->GetMapMode() == 0;
         step = Step::Done;
         GameHarness::PushQuit();
         return;
@@ -112,18 +110,23 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
   ASSERT_EQ(step, Step::Done);
   ASSERT_EQ(faces.size(), std::size(kPlaces));
-  ASSERT_EQ(startMode, 1) << "the game opens in the political map mode";
+  // The button of the map mode shown is disabled: the first along the bottom shows mode 1,
+  // the second mode 0.
+  ASSERT_EQ(startMode, 1) << "the game opens in map mode 1";
   for (size_t i = 0; i < faces.size(); ++i) {
     const std::string name = kPlaces[i].name;
-    const bool disabled = name == "political map mode" || (name == "zoom in" && startZoom == 0) ||
+    const bool disabled = name == "terrain map mode" || (name == "zoom in" && startZoom == 0) ||
                           (name == "zoom out" && startZoom == 3);
     EXPECT_TRUE(Near(faces[i], disabled ? kDisabled : kUp))
         << kPlaces[i].name << " is not at (" << kPlaces[i].x << ", " << kPlaces[i].y << ") as "
         << (disabled ? "disabled" : "up") << ": " << faces[i].r << "," << faces[i].g << "," << faces[i].b;
   }
-  EXPECT_TRUE(Near(politicalDown, kDisabled)) << "the button of the mode shown takes no click";
-  EXPECT_TRUE(Near(terrainDown, switched ? kDisabled : kPressed)) << "the next one stays down, or its mode is shown";
-  EXPECT_TRUE(Near(politicalAfter, switched ? kUp : kDisabled)) << "the political one is up once its mode is left";
+  // The second button clicked stays down, or is disabled once its command has shown its mode.
+  const bool switched = modeAfterFirst == 0;
+  EXPECT_TRUE(Near(politicalDown, switched ? kDisabled : kPressed)) << "the clicked map-mode button";
+  // The first one: disabled while mode 1 is shown, and again once its command brought it back.
+  EXPECT_TRUE(Near(terrainDown, kDisabled)) << "the button of the mode shown";
+  EXPECT_TRUE(Near(politicalAfter, switched ? kUp : kPressed)) << "released with its group once its mode is left";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 

@@ -3,6 +3,7 @@
 // The first frame's screenshot goes under the build tree.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "country/Country.h"
@@ -31,6 +32,7 @@ TEST(PlayerStartProgram, TheGameOpensCentredOnTheCapitalSelected) {
   uint32_t capital = 0, selected = 0;
   int32_t panel = -1;
   MapPoint centre{}, capitalCentre{};
+  int32_t tile = 32;
   game.everyPass = [&] {
     game.ticks.Tick(2);
     if (shown || !start.Step()) return;
@@ -42,6 +44,7 @@ TEST(PlayerStartProgram, TheGameOpensCentredOnTheCapitalSelected) {
       selected = TheMap->GetSelectedProvince();
       panel = LocalPlayerCountry->currentPanel;
       centre = TheMap->GetCentre();
+      tile = 32 << TheMap->GetZoom();
       capitalCentre = GetProvinceCenter(static_cast<int32_t>(capital));
     }
     shown = true;
@@ -53,7 +56,9 @@ TEST(PlayerStartProgram, TheGameOpensCentredOnTheCapitalSelected) {
   ASSERT_GT(capital, 0u) << "Germany has a capital";
   EXPECT_EQ(selected, capital) << "the capital is selected";
   EXPECT_EQ(panel, 4) << "its province panel is shown";
-  EXPECT_EQ(centre, capitalCentre) << "the map is centred on it";
+  // The view keeps to whole map tiles.
+  EXPECT_LE(std::abs(centre.x - capitalCentre.x), tile) << "the map is centred on it";
+  EXPECT_LE(std::abs(centre.y - capitalCentre.y), tile) << "the map is centred on it";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
