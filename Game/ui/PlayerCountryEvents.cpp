@@ -10,6 +10,7 @@
 #include "core/Log.h"
 #include "core/UserSettings.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/SidebarPanel.h"
@@ -269,8 +270,11 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       EnsureCapital();
       if (currentPanel == 0 && TheMap) {
         const auto capital = static_cast<int32_t>(GetCapital());
-        const MapPoint centre = GetProvinceCenter(capital);
-        TheMap->ScrollTo(centre.x, centre.y);
+        // A saved game opens where its player left the map.
+        if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) {
+          const MapPoint centre = GetProvinceCenter(capital);
+          TheMap->ScrollTo(centre.x, centre.y);
+        }
         TheMap->SelectProvince(capital);
         TheMap->Invalidate();
         ShowPanel(kProvincePanel);

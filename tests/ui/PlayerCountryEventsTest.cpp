@@ -9,6 +9,7 @@
 
 #include "PlayerWorldFixture.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "engine/GenericButton.h"
 #include "engine/MessageDialog.h"
 #include "events/EventTypes.h"
@@ -300,7 +301,20 @@ TEST_F(PlayerEvents, TheGameStartCentresTheMapOnTheCapitalAndSelectsIt) {
   EXPECT_EQ(map.GetSelectedProvince(), capital);
   EXPECT_EQ(player->currentPanel, 4);
   EXPECT_EQ(map.GetCentre(), GetProvinceCenter(static_cast<int32_t>(capital)));
-  // Shown on another panel (a loaded game's), the map stays where it is.
+  // A saved game opens where its player left the map, the capital selected.
+  {
+    ScenarioHeader header;
+    header.saved = 1;
+    ScopedService<ScenarioHeader> savedGame(TheScenarioHeader, &header);
+    player->ShowPanel(0);
+    map.ScrollTo(9000, 5000);
+    const MapPoint left = map.GetCentre();
+    player->HandleEvent(started.get());
+    EXPECT_EQ(map.GetCentre(), left);
+    EXPECT_EQ(map.GetSelectedProvince(), capital);
+    EXPECT_EQ(player->currentPanel, 4);
+  }
+  // Shown on another panel, the map stays where it is.
   player->ShowPanel(9);
   map.SelectProvince(1);
   player->HandleEvent(started.get());
