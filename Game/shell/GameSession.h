@@ -82,6 +82,8 @@ class GameSession : public GameFacts {
   uint8_t LoadPending = 0;
   uint8_t SavePending = 0;
   uint8_t MapFrozen = 0;
+  // The player confirmed ending the game: his country announces its end.
+  uint8_t EndRequested = 0;
 
  private:
   bool loaded_ = false;

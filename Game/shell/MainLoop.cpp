@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "core/MessagePump.h"
 #include "core/TextDatabase.h"
@@ -27,6 +28,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "net/NetSession.h"
+#include "rules/SessionReceiver.h"
 #include "net/NetworkOwner.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/FrontEndManager.h"
@@ -106,14 +108,43 @@ bool StartChosenGame() {
   return true;
 }
 
+// Every window of the game screen goes, each once, also one listed twice.
+void CloseGameWindows() {
+  if (!TheGameScreen) return;
+  std::vector<UIElement*> open;
+  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+    if (n->value && std::find(open.begin(), open.end(), n->value) == open.end()) open.push_back(n->value);
+  TheGameScreen->windows.RemoveAll();
+  for (UIElement* window : open) delete window;
+}
+
+// The end screen by the kind the session receiver stored: the victory screen for a member of
+// the winning side, else the defeat screen; drawn once and shown.
+void CheckGameEnd() {
+  if (!LocalPlayerCountry) return;
+  const uint32_t kind = TheSessionReceiver ? TheSessionReceiver->endCode : 0;
+  const PlayerCountry::GameEndChoice end = LocalPlayerCountry->ChooseGameEnd(kind);
+  if (TheFrontEndManager) {
+    TheFrontEndManager->SetScreen(end.screen);
+    // PENDING(front-end screens): the end screen takes end.textKey's text and the country.
+    TheFrontEndManager->Draw(0);
+  }
+  Display::Present();
+  Display::Present();
+  CloseGameWindows();
+}
+
 // The session asked to end the game: back to the front end's screens.
 void ReturnToFrontEnd() {
   Display::SetMode(1024, 768, 16, WindowedFlag != 0);
   Display::Reset();
   if (TheGameScreen) TheGameScreen->LoadSkin();
-  // PENDING(player country): CheckGameEnd for a
-  // game that is not a tutorial, the tutorial chapter screen and closing the windows for one.
-  if (IsTutorialGame() && TheFrontEndManager) TheFrontEndManager->SetScreen(1);
+  if (!IsTutorialGame()) {
+    CheckGameEnd();
+  } else {
+    if (TheFrontEndManager) TheFrontEndManager->SetScreen(1);
+    CloseGameWindows();
+  }
   delete TheGameSession;
   TheGameSession = nullptr;
   DeleteUnitHistoryList();

@@ -31,6 +31,7 @@
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
+#include "ui/PlayerCountry.h"
 #include "ui/QuestionDialog.h"
 #include "ui/UiSeams.h"
 #include "world/WorldSeams.h"
@@ -44,6 +45,18 @@ TickScale GameTickScale() {
 }
 
 int FrontEndUpdate(CKQEvent* event) { return TheFrontEndManager ? TheFrontEndManager->Update(event) : 0; }
+
+// The player country's saves, game-over value and end request are the game session's.
+const PlayerSessionLink kPlayerSessionLink{
+    [](const char* name) {
+      if (!TheGameSession || !TheGameSession->SetName(name)) return false;
+      TheGameSession->SavePending = 1;
+      return true;
+    },
+    [](uint32_t value) {
+      if (TheGameSession) TheGameSession->ReturnToFrontEnd = value;
+    },
+    [] { return TheGameSession && TheGameSession->EndRequested != 0; }};
 
 }  // namespace
 
@@ -69,9 +82,11 @@ void InstallShellSeams() {
   InstallShellCommandHost();
   InstallShellEventPresenter();
   InstallChatSeams();
+  InstallPlayerSessionLink(&kPlayerSessionLink);
 }
 
 void RemoveShellSeams() {
+  InstallPlayerSessionLink(nullptr);
   RemoveChatSeams();
   RemoveShellEventPresenter();
   RemoveShellCommandHost();

@@ -108,12 +108,9 @@ int32_t GameScreen::FindInterfaceButtonAt(int32_t px, int32_t py) const {
 }
 
 int GameScreen::HandleEvent(CKQEvent* event) {
+  // A copy: a button's listener may change the list.
   if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
-    // A copy: a button's listener may change the list.
-  {
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons)) button->HandleEvent(event);
-    if (LocalPlayerCountry && IsGameRunning()) LocalPlayerCountry->UpdateInterface();
-  }
   return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "military/UnitList.h"
 #include "ui/ChatLog.h"
 #include "ui/ChatWindow.h"
+#include "ui/DeclareWarConfirm.h"
 #include "ui/DotLayer.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
@@ -72,14 +73,7 @@ std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const ch
 class ScreenListener : public UIElement {
  public:
   explicit ScreenListener(PlayerCountry* country) : owner(country) {}
-  int HandleEvent(CKQEvent* event) override {
-    if (owner->swallowNextMouseUp && event && event->GetType() == CKQEVT_MOUSELBUP) {
-      owner->swallowNextMouseUp = 0;
-      return kNotHandled;
-    }
-    // PENDING(player country events): the pause window, pop-ups and the panel first.
-    return owner->HandleMapInput(event);
-  }
+  int HandleEvent(CKQEvent* event) override { return owner->OnScreenEvent(event); }
   PlayerCountry* owner;
 };
 
@@ -124,6 +118,9 @@ PlayerCountry::~PlayerCountry() {
   }
   chatWindow.reset();
   chatLog.reset();
+  // Each pop-up leaves the list as it goes.
+  while (ListNode<UIElement*>* n = popupWindows.GetHead()) popupWindows.RemoveAndDelete(n->value);
+  confirmDialog.reset();
   pauseWindow.reset();
   delete buttons;
   buttons = nullptr;
@@ -195,25 +192,6 @@ void PlayerCountry::WireButtons() {
 }
 
 bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
-
-int PlayerCountry::HandleEvent(CKQEvent* event) {
-  // The chat log sees every event and lets each go on.
-  if (chatLog) chatLog->HandleEvent(event);
-  // PENDING(game start): the ledger's pages, the capital selected and panel 4 shown;
-  // until then the buttons are laid out for the panel shown.
-  if (event && event->GetType() == CKQEVT_GAME_STARTED) {
-    RefreshFlag();
-    ShowPanel(currentPanel);
-  }
-  // The pick under the pointer stays current for the tooltips and the next click.
-  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP && IsMapPanelActive()) UpdateHover();
-  if (event && event->GetType() == CKQEVT_CANCEL_SHOWDOT) {
-    // Every reset returns the layer to the fighting dots, also one posted for an earlier showing.
-    if (DotLayer* layer = GetDotLayer()) layer->Show(DotLayer::kFighting);
-    return kConsumed;
-  }
-  return Country::HandleEvent(event);
-}
 
 void PlayerCountry::ShowPanel(int32_t index) {
   if (index < 0 || index >= kPanelCount) {
@@ -308,14 +286,4 @@ const char* EmptyText() {
   static char text[256];
   text[0] = '\0';
   return text;
-}
-
-void PlayerCountry::DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId) {
-  if (!IsAuthority() || endPosted || IsTutorialGame() || !forced) return;
-  endPosted = 1;
-  auto* event = new WeHaveAWinnerEvent(CKQEVT_WE_HAVE_A_WINNER, kSessionReceiverId);
-  event->Record().winner = static_cast<uint32_t>(-1);
-  event->Record().endCode = static_cast<uint32_t>(outcome);
-  event->Record().winnerId = eventId;
-  ExecEventNetLocal(event);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "engine/DrawableList.h"
 #include "engine/UIElement.h"
 #include "events/SessionState.h"
 #include "ui/InterfaceButton.h"
@@ -16,6 +17,7 @@
 class ChatLog;
 class ChatWindow;
 class Construction;
+class DeclareWarConfirm;
 class Drawable;
 class LedgerWindow;
 class PauseWindow;
@@ -52,7 +54,8 @@ class PlayerCountry : public Country,
   Country* GetCountry() override { return this; }
   // The fog of war, from scratch (PlayerCountryVisibility.cpp).
   void UpdateVisibility() override;
-  // The reset of the dot layer's unit dots; everything else is the country's.
+  // Every event of the player's country: the buttons follow the screen and the rules, input
+  // goes to the pop-ups, the confirmation, the panel and the map in turn (PlayerCountryEvents.cpp).
   int HandleEvent(CKQEvent* event) override;
 
   // The sidebar panels and the interface buttons
@@ -74,8 +77,7 @@ class PlayerCountry : public Country,
   void UpdateInterface();
   // The end of the game, on the machine with authority, once per game and never in the
   // tutorial: forced, the outcome and the deciding event go to the session receiver of every
-  // machine. PENDING(player country): unforced, the scenario's end date and the sides' points
-  // decide.
+  // machine; unforced, the scenario's end date and the sides' points decide (CheckEndDate).
   void DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId);
   // PENDING(ledger): the statistics panel's ledger window.
   LedgerWindow* GetLedgerWindow() const { return nullptr; }
@@ -209,6 +211,38 @@ class PlayerCountry : public Country,
   std::unique_ptr<ChatWindow> chatWindow;
   std::unique_ptr<ChatLog> chatLog;  // made with the country in an active network session
 
+  // ---- Event handling, autosave, the end of the game and confirmations
+  // (PlayerCountryEvents.cpp, PlayerCountryConfirm.cpp)
+  // The screen listener's operation: one left release swallowed when asked, else HandleEvent.
+  int OnScreenEvent(CKQEvent* event);
+  // The end asked for by the player ends the game here; else, on the machine with authority,
+  // once and never in a tutorial, the end date names the side with the most points.
+  void CheckEndDate();
+  // The front-end screen (8 victory, 9 defeat) and the text key for the stored end kind.
+  struct GameEndChoice {
+    int32_t screen;
+    const char* textKey;
+  };
+  GameEndChoice ChooseGameEnd(uint32_t endKind) const;
+  // The monthly autosave and the frame's clamp of its counter to the option.
+  void RunMonthlyAutosave();
+  void ClampAutosaveMonths();
+  // Asks the player to confirm an order: 0 disbands the division shown, 1 loads the first
+  // selected unit onto transport planes. An open confirmation is replaced.
+  void OpenConfirmation(int32_t kind);
+  // The confirmed order (called by the dialog's yes).
+  void ExecuteConfirmation(int32_t kind);
+  // The diplomatic pop-ups waiting for an answer; each adds itself when made and removes
+  // itself when destroyed.
+  void AddPopup(UIElement* popup);
+  void RemovePopup(UIElement* popup);
+  // The input offered to the pop-ups, newest first; one that closes (1) is deleted. A pop-up
+  // that goes during the walk is only marked.
+  int OfferToPopups(CKQEvent* event);
+  DrawableList popupWindows;
+  std::unique_ptr<DeclareWarConfirm> confirmDialog;
+  uint8_t saveNotice = 0;
+
  private:
   void LoadPictures();
   void CreatePanels();
@@ -224,3 +258,15 @@ extern PlayerCountry* LocalPlayerCountry;
 const char* FormatWarNotice(const Country* country, const Country* other);
 // A shared buffer, emptied.
 const char* EmptyText();
+
+// What the player country asks of the game session; the shell installs it for the program's
+// life. Without it no save is asked for, no end is requested and the game-over value stays.
+struct PlayerSessionLink {
+  // A save under the data path at the end of the frame; false when the session refuses it.
+  bool (*requestSave)(const char* name) = nullptr;
+  // The game-over value: non-zero ends the game at the end of the frame.
+  void (*setGameOver)(uint32_t value) = nullptr;
+  // The player confirmed ending the game.
+  bool (*isEndRequested)() = nullptr;
+};
+void InstallPlayerSessionLink(const PlayerSessionLink* link);

@@ -325,7 +325,8 @@ TEST_F(ProcessingTest, BroadcastStopsEarlyAtTheMenuTheNetSessionAndTheWinner) {
     player.emplace(7);
   }
   ScopedService playerService(LocalPlayerCountry, &*player);
-  EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_WINNER, kBroadcastId)), 0);
+  // The local player's country takes it: the game is over.
+  EXPECT_EQ(ExecEvent(Simple(CKQEVT_GAME_WINNER, kBroadcastId)), 3);
   EXPECT_TRUE(trace.empty());  // only the local player's country was asked
 }
 

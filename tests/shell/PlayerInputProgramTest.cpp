@@ -64,7 +64,9 @@ struct SeaProbe {
 
 SeaProbe ProbeSea(const std::vector<uint16_t>& pixels, int w, int h) {
   SeaProbe probe;
-  for (int y = 392; y < h - 112; y += 16)
+  // The view's rows under the top bar: the game opens on the capital, Berlin, with the sea
+  // to the north.
+  for (int y = 80; y < h - 112; y += 16)
     for (int x = 232; x < w; x += 16) {
       const MapPoint at = TheMap->ScreenToMap(x, y);
       const Province* p = GetProvince(TheMap->GetProvinceAt(at.x, at.y));
@@ -265,7 +267,7 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
   EXPECT_GE(days, 1.0) << "the date advances after the answer";
   // The game opens in the terrain mode; its sea is blue in the main view as on the minimap.
   EXPECT_EQ(shownMode, 1);
-  ASSERT_GT(sea.probed, 20) << "no sea in the view's lower half";
+  ASSERT_GT(sea.probed, 20) << "no sea in the view";
   EXPECT_GT(sea.blue, sea.probed * 9 / 10) << sea.blue << " of " << sea.probed << " sea pixels are blue";
   // One tile to the right at zoom 0.
   EXPECT_EQ(afterKey.y, beforeKey.y);

@@ -395,12 +395,12 @@ TEST_F(QuestionDialogTest, TakesNoPauseHandsOffOrInAMultiplayerGameAndGivesBackO
   EXPECT_FALSE(player.IsPaused());
 }
 
-TEST_F(MessageNotifyTest, TheLogShrinksByOnePerInterfaceUpdateToAHundred) {
+TEST_F(MessageNotifyTest, TheLogShrinksByOnePerFrameOfThePlayerCountryToAHundred) {
   for (int i = 0; i < 105; ++i) log->Add(std::make_unique<MessageLogEntry>("line " + std::to_string(i)), -1);
   EXPECT_EQ(log->GetCount(), 105u);
   EXPECT_EQ(log->lineList->GetCount(), 105u);
   for (size_t expected : {104u, 103u, 102u, 101u, 100u, 100u}) {
-    screen->HandleEvent(Tick().get());
+    player.HandleEvent(Tick().get());
     EXPECT_EQ(log->GetCount(), expected);
     EXPECT_EQ(log->lineList->GetCount(), expected);
   }

@@ -12,6 +12,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "world/Map.h"
 
 namespace {
 
@@ -24,9 +25,11 @@ using Rgb = qortest::PixelRgb;
 using qortest::Near;
 using qortest::PixelAt;
 
-// The sample pictures' faces: steel when up, darker when pressed.
+// The sample pictures' faces: steel when up, darker when pressed, greyed when disabled (the
+// button of the map mode shown, a zoom button at the end of the zoom).
 constexpr Rgb kUp{70, 84, 96};
 constexpr Rgb kPressed{49, 58, 67};
+constexpr Rgb kDisabled{114, 117, 120};
 
 // A button's face a few pixels inside its top-left corner, clear of its outline, bevel and mark.
 Rgb FaceOf(const std::vector<uint16_t>& pixels, int w, int x, int y) { return PixelAt(pixels, w, x + 4, y + 4); }
@@ -54,6 +57,7 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
   int waited = 0;
   std::vector<Rgb> faces;
   Rgb politicalDown{}, politicalAfter{}, terrainDown{};
+  int32_t startMode = -1, startZoom = -1, modeAfterFirst = -1;
   game.everyPass = [&] {
     game.ticks.Tick(2);
     ++waited;
@@ -69,6 +73,8 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
         ASSERT_EQ(w, 1024);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_buttons.png", pixels, w, h));
         for (const Spot& s : kPlaces) faces.push_back(FaceOf(pixels, w, s.x, s.y));
+        startMode = TheMap ? TheMap->GetMapMode() : -1;
+        startZoom = TheMap ? TheMap->GetZoom() : -1;
         GameHarness::Click(32 + 11, 744 + 11);
         step = Step::PoliticalClicked;
         waited = 0;
@@ -84,6 +90,7 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
         waited = 0;
         if (step == Step::PoliticalClicked) {
           politicalDown = FaceOf(pixels, w, 32, 744);
+          modeAfterFirst = TheMap ? TheMap->GetMapMode() : -1;
           GameHarness::Click(8 + 11, 744 + 11);
           step = Step::TerrainClicked;
           return;
@@ -103,12 +110,23 @@ TEST(PlayerInterfaceProgram, TheButtonsStandInTheirPlacesAndAMapModeButtonStaysD
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
   ASSERT_EQ(step, Step::Done);
   ASSERT_EQ(faces.size(), std::size(kPlaces));
-  for (size_t i = 0; i < faces.size(); ++i)
-    EXPECT_TRUE(Near(faces[i], kUp)) << kPlaces[i].name << " is not at (" << kPlaces[i].x << ", " << kPlaces[i].y
-                                     << "): " << faces[i].r << "," << faces[i].g << "," << faces[i].b;
-  EXPECT_TRUE(Near(politicalDown, kPressed)) << "the clicked map-mode button stays down";
-  EXPECT_TRUE(Near(terrainDown, kPressed)) << "the next one stays down";
-  EXPECT_TRUE(Near(politicalAfter, kUp)) << "its group is released";
+  // The button of the map mode shown is disabled: the first along the bottom shows mode 1,
+  // the second mode 0.
+  ASSERT_EQ(startMode, 1) << "the game opens in map mode 1";
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const std::string name = kPlaces[i].name;
+    const bool disabled = name == "terrain map mode" || (name == "zoom in" && startZoom == 0) ||
+                          (name == "zoom out" && startZoom == 3);
+    EXPECT_TRUE(Near(faces[i], disabled ? kDisabled : kUp))
+        << kPlaces[i].name << " is not at (" << kPlaces[i].x << ", " << kPlaces[i].y << ") as "
+        << (disabled ? "disabled" : "up") << ": " << faces[i].r << "," << faces[i].g << "," << faces[i].b;
+  }
+  // The second button clicked stays down, or is disabled once its command has shown its mode.
+  const bool switched = modeAfterFirst == 0;
+  EXPECT_TRUE(Near(politicalDown, switched ? kDisabled : kPressed)) << "the clicked map-mode button";
+  // The first one: disabled while mode 1 is shown, and again once its command brought it back.
+  EXPECT_TRUE(Near(terrainDown, kDisabled)) << "the button of the mode shown";
+  EXPECT_TRUE(Near(politicalAfter, switched ? kUp : kPressed)) << "released with its group once its mode is left";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 

@@ -38,6 +38,7 @@
 #include "TriggerTexts.h"
 #include "ChatTexts.h"
 #include "ClockTexts.h"
+#include "PlayerEventTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ChatTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::PlayerEventTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
