@@ -37,6 +37,7 @@
 #include "EventTexts.h"
 #include "TriggerTexts.h"
 #include "ClockTexts.h"
+#include "MenuTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
