@@ -247,7 +247,8 @@ void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
 ContextMenu* PlayerCountry::BuildUnitMenu() {
   menuTarget = hoverUnit ? *hoverUnit->GetTypedId() : kNullId;
   menuTargetUnitId = menuTarget;
-  commandProvince = hoverProvince;
+  // A unit pick leaves the province of the last province pick: the unit's own counts.
+  commandProvince = hoverUnit && hoverUnit->location ? static_cast<int32_t>(hoverUnit->location) : hoverProvince;
   menuUnitList->RemoveAll();
   menuUnits = menuUnitList.get();
   bool army = false, fleet = false, air = false;
@@ -258,7 +259,7 @@ ContextMenu* PlayerCountry::BuildUnitMenu() {
     fleet = fleet || unit.IsNaval();
     air = air || unit.IsAir();
   };
-  if (Province* p = MenuProvince(hoverProvince)) {
+  if (Province* p = MenuProvince(commandProvince)) {
     if (p->GetUnits()) ForEachUnit(*p->GetUnits(), take);
     if (PortMarker* port = p->GetPort())
       ForEachUnit(port->units, [&](Unit& unit) {

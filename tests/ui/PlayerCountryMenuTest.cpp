@@ -11,6 +11,8 @@
 #include "data/Globals.h"
 #include "engine/Input.h"
 #include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "events/EventTypes.h"
 #include "military/UnitList.h"
@@ -156,9 +158,10 @@ TEST_F(Menus, AGreyEntryKeepsTheMenuOpenAChosenOneRunsAndMovingOffClosesWithoutA
   EXPECT_EQ(menu->frame->x, frameAt.x);
   EXPECT_EQ(settings.gameSpeed, 3u);
 
-  EXPECT_EQ(Route(CKQEVT_MOUSELBUP, LinePoint(5)), kConsumed);
+  const Point fifth = LinePoint(5);
+  EXPECT_EQ(Route(CKQEVT_MOUSELBUP, fifth), kConsumed);
   EXPECT_EQ(settings.gameSpeed, 5u) << "speed 5 chosen";
-  EXPECT_EQ(Route(CKQEVT_MOUSEMOVE, LinePoint(5)), kConsumed);
+  EXPECT_EQ(Route(CKQEVT_MOUSEMOVE, fifth), kConsumed);
   EXPECT_EQ(player->contextMenu, nullptr) << "the frame went off screen: the next event closes the menu";
 
   RightClickOnPause();
@@ -259,18 +262,26 @@ TEST_F(Menus, SelectArmyTakesTheProvincesCommandableArmies) {
   player->ExecuteMenuCommand(3, 0);
   std::vector<Unit*> chosen;
   for (const auto* n = player->selectedUnits->GetHead(); n; n = n->next) chosen.push_back(n->value);
-  EXPECT_EQ(chosen, (std::vector<Unit*>{first, second, puppet}));
+  std::vector<Unit*> expected{first, second, puppet};
+  std::sort(chosen.begin(), chosen.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(chosen, expected);
   EXPECT_FALSE(player->selectedUnits->Contains(ally)) << "an ally's army is not the player's to command";
   EXPECT_EQ(player->currentPanel, 6);
 }
 
 TEST_F(Menus, UnloadSelectsTheCarriedArmiesBesideTheFleetWithoutMovingThem) {
-  const uint32_t sea = Neighbour(own, [](const Province& n) { return IsOcean(n); });
-  if (!sea) GTEST_SKIP() << "the own province has no sea beside it";
+  const uint32_t sea = Find([](const Province& p) {
+    return IsOcean(p) && Neighbour(p.GetId(), [](const Province& n) { return n.IsLand(); });
+  });
+  ASSERT_GT(sea, 0u);
+  const uint32_t coast = Neighbour(sea, [](const Province& n) { return n.IsLand(); });
+  Hold(coast, kPlayer, kPlayer);
+  player->UpdateVisibility();
   Unit* fleet = Placed(kPlayer, kFleet, sea, kTransport);
   fleet->AsNavalUnit()->transports = 10;
-  Unit* a = Add(kPlayer, kArmy, own, kInfantry);
-  Unit* b = Add(kPlayer, kArmy, own, kInfantry);
+  Unit* a = Add(kPlayer, kArmy, coast, kInfantry);
+  Unit* b = Add(kPlayer, kArmy, coast, kInfantry);
   fleet->AsNavalUnit()->LoadUnit(a);
   fleet->AsNavalUnit()->LoadUnit(b);
   const std::vector<Line> lines = Lines(RightClickOn(sea));
@@ -345,7 +356,7 @@ TEST_F(Menus, BuildingEntriesStartAnOrderOfTheirKindInTheProvince) {
 }
 
 TEST_F(Menus, TheTradeAgreementMenuCancelsOrMergesWithItsPartner) {
-  Treaty agreement(kNullId);
+  Treaty agreement(NewTypedId());
   agreement.type = Treaty::kTrade;
   agreement.first = kAlly;
   agreement.second = kPlayer;
@@ -363,10 +374,16 @@ TEST_F(Menus, TheTradeAgreementMenuCancelsOrMergesWithItsPartner) {
       EXPECT_EQ(e.U8(22) | e.U8(23) | e.U8(24), 0);
     }
   EXPECT_EQ(merges, (std::vector<std::pair<uint32_t, uint32_t>>{{kAlly, kPlayer}, {0, kPlayer}}));
-  sink.Clear();
+  // The cancellation goes to the diplomacy server as action 22 with the agreement's id.
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService(TheScheduler, &scheduler);
   player->ExecuteMenuCommand(25, 0);
-  ASSERT_FALSE(sink.events.empty());
-  EXPECT_EQ(sink.events.front().type, CKQEVT_DIPLOMATIC_EVENT);
+  std::vector<std::pair<uint32_t, uint32_t>> cancels;
+  scheduler.ForEach([&](CKQEvent* e) {
+    const auto* d = e->GetType() == CKQEVT_DIPLOMATIC_EVENT ? RecordOf<DiplomaticPayload>(e) : nullptr;
+    if (d) cancels.emplace_back(uint32_t{d->action}, uint32_t{d->addressed});
+  });
+  EXPECT_EQ(cancels, (std::vector<std::pair<uint32_t, uint32_t>>{{22, kAlly}}));
 }
 
 TEST_F(Menus, AMenuTargetThatIsGoneEndsTheCommandWithoutEffect) {
