@@ -103,6 +103,9 @@ int ContextMenu::HandleEvent(CKQEvent* event) {
 
 void ContextMenu::RenderEntries() {
   if (!frame) return;
+  // The list starts showing its first entry once it has seen an event; a menu just opened
+  // has seen none.
+  if (!firstVisible) firstVisible = head;
   SetPosition(kListX, kListY);
   WidgetList::Draw(0);
   SetPosition(frame->x + kListX, frame->y + kListY);

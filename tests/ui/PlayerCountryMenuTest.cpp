@@ -83,20 +83,6 @@ class Menus : public PlayerWorldFixture {
     GetProvince(id)->owner = CountryTable[owner];
     GetProvince(id)->controller = CountryTable[controller];
   }
-  Unit* Placed(uint32_t country, Kind kind, uint32_t province, int32_t type = kInfantry) {
-    Unit* unit = Add(country, kind, province, type);
-    unit->PlaceCounter(0);
-    unit->GetPictures().counterStrip.solid = true;
-    return unit;
-  }
-  // The screen point of the province's army point, the view centred on it.
-  MapPoint At(uint32_t province) {
-    const GamePoint point = GetProvince(province)->army_point;
-    map.ScrollTo(point.x, point.y);
-    MapPoint s{};
-    EXPECT_TRUE(map.MapToScreen(point.x, point.y, &s));
-    return s;
-  }
   // A right click as the player country's event handling passes it on.
   ContextMenu* RightClick(int32_t x, int32_t y) {
     SetPointer(x, y);
