@@ -48,13 +48,21 @@ TEST_F(ForgedRequests, AClientCreatesUnitsOnlyForItsOwnCountryOnTheHost) {
     };
     create(kHostCountry, forged, 1);
     create(kClientCountry, own, 3);
+    // An air group without a base is not made anywhere: the host must match the client.
+    const bool madeOnClient = TwoMachines::UnitOf(own) != nullptr;
+    if (kind == kArmy) {
+      ASSERT_TRUE(madeOnClient);
+    }
+    world.Pump();
     world.Use(TwoMachines::kHost);
     const size_t before = CountryTable[kHostCountry]->units.GetCount();
     world.Deliver(TwoMachines::kHost);
     EXPECT_EQ(TwoMachines::UnitOf(forged), nullptr) << "kind " << kind << ": the forged unit is dropped";
     EXPECT_EQ(CountryTable[kHostCountry]->units.GetCount(), before) << "kind " << kind;
-    ASSERT_NE(TwoMachines::UnitOf(own), nullptr) << "kind " << kind << ": the client's own unit is made";
-    EXPECT_EQ(TwoMachines::UnitOf(own)->owner, CountryTable[kClientCountry]);
+    EXPECT_EQ(TwoMachines::UnitOf(own) != nullptr, madeOnClient) << "kind " << kind << ": the client's own unit";
+    if (madeOnClient && TwoMachines::UnitOf(own)) {
+      EXPECT_EQ(TwoMachines::UnitOf(own)->owner, CountryTable[kClientCountry]);
+    }
   }
 }
 
