@@ -26,6 +26,8 @@ class SidebarPanel : public Drawable, public CommandSink {
   virtual const char* GetTooltip(int32_t /*px*/, int32_t /*py*/) { return nullptr; }
   virtual const char* GetTooltipDetail(int32_t /*px*/, int32_t /*py*/) { return nullptr; }
   virtual ContextMenu* MakeContextMenu(int32_t /*px*/, int32_t /*py*/) { return nullptr; }
+  // True when the panel took a right click itself; none does here.
+  virtual bool HandleRightClick(int32_t /*px*/, int32_t /*py*/) { return false; }
   virtual bool HasNavigation() { return false; }
   virtual void ShowNext() {}
   virtual void ShowPrevious() {}

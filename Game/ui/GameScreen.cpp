@@ -177,7 +177,8 @@ int GameScreen::HandleInput(CKQEvent* event) {
   }
   // The speed keys act whatever an earlier handler answered.
   if (int speed = HandleSpeedKey(event)) return speed;
-  // PENDING(context menu): the player country's open context menu first.
+  // The player country's open context menu first.
+  if (!answer && LocalPlayerCountry) answer = LocalPlayerCountry->RouteContextMenuEvent(event);
   if (!answer)
     for (InterfaceButton* button : std::vector<InterfaceButton*>(interfaceButtons))
       if (button->id == kPauseButtonId) {

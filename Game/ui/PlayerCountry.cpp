@@ -108,6 +108,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
 }
 
 PlayerCountry::~PlayerCountry() {
+  CloseContextMenu();
   if (TheGameScreen) {
     if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());
     // The layer of an ended game goes with its owner: the slot never keeps a dead owner.

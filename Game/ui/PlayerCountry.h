@@ -18,6 +18,8 @@ class ChatLog;
 class ChatWindow;
 class Construction;
 class DeclareWarConfirm;
+class ContextMenu;
+class Treaty;
 class Drawable;
 class LedgerWindow;
 class PauseWindow;
@@ -68,7 +70,7 @@ class PlayerCountry : public Country,
   void LayoutButtons();
   // The two header texts above the sidebar panel, each cut to 255 bytes; null empties one.
   void SetPanelHeader(const char* first, const char* second);
-  // PENDING(button commands): the commands of the buttons.
+  // The command of interface button 0..64; the others do nothing (PlayerCountryButtons.cpp).
   void OnInterfaceButton(int32_t buttonId) override;
   // The country's flag into flagPicture: 25 frames, animated.
   void RefreshFlag();
@@ -242,6 +244,35 @@ class PlayerCountry : public Country,
   DrawableList popupWindows;
   std::unique_ptr<DeclareWarConfirm> confirmDialog;
   uint8_t saveNotice = 0;
+  // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
+  // The open menu sees the event first: 0 without one; on its close request it goes, the
+  // menu's units and province fall back to the selection's, and 3 is the answer.
+  int32_t RouteContextMenuEvent(CKQEvent* event);
+  // A menu built elsewhere (the production screen's) replaces the open one and opens.
+  void OpenContextMenu(ContextMenu* menu, int32_t province, const TypedId& target);
+  // Deletes the open menu, if any.
+  void CloseContextMenu();
+  // The production screen's menu of a trade agreement: cancel it, merge it with the other
+  // agreements with its partner, or merge all.
+  void OpenTradeAgreementMenu(const Treaty& agreement);
+  // Carries out a chosen entry's command 0..28 with its parameter.
+  void ExecuteMenuCommand(uint32_t command, uint32_t parameter);
+  void SetMenuTargetUnit(const Unit* unit);
+  Unit* GetMenuTargetUnit() const;
+  // A map-mode button: the mode for this country, the buttons laid out again.
+  void ApplyMapModeCommand(int32_t mode);
+
+  // The unit menu for the pick just made: its units are this country's of the province.
+  ContextMenu* BuildUnitMenu();
+  void RunMenuCommand(uint32_t command, uint32_t parameter);
+
+  ContextMenu* contextMenu = nullptr;  // owned
+  int32_t commandProvince = 0;
+  int32_t menuProvince = 0;
+  TypedId menuTarget;
+  TypedId menuTargetUnitId;
+  UnitList* menuUnits = nullptr;  // not owned: the selection, or menuUnitList while a unit menu is built
+  uint8_t pathsShown = 0;
 
  private:
   void LoadPictures();

@@ -302,7 +302,7 @@ void PlayerCountry::OnUnitRemoved(Unit* unit) {
   const bool selected = selectedUnits && selectedUnits->Contains(unit);
   if (selectedUnits) selectedUnits->RemoveFromSelection(unit);
   if (selected) ShowSelectionPanel();
-  // PENDING(context menu): the command menu's own unit list forgets it too.
+  // The command menu's own unit list forgets it too.
   if (menuUnitList) menuUnitList->Remove(unit);
   if (hoverUnit == unit) hoverUnit = nullptr;
 }

@@ -51,21 +51,6 @@ class Picking : public PlayerWorldFixture {
   }
   void Hold(uint32_t id, uint32_t country) { GetProvince(id)->owner = GetProvince(id)->controller = countries[country]; }
 
-  // A unit at its counter's place, its counter solid so that any pixel of it is hit.
-  Unit* Placed(uint32_t country, Kind kind, uint32_t province, int32_t type = kInfantry) {
-    Unit* unit = Add(country, kind, province, type);
-    unit->PlaceCounter(0);
-    unit->GetPictures().counterStrip.solid = true;
-    return unit;
-  }
-  // The screen point of the province's army point, the view centred on it.
-  MapPoint At(uint32_t province) {
-    const GamePoint point = GetProvince(province)->army_point;
-    map.ScrollTo(point.x, point.y);
-    MapPoint s{};
-    EXPECT_TRUE(map.MapToScreen(point.x, point.y, &s));
-    return s;
-  }
   int32_t PickAt(uint32_t province) {
     const MapPoint s = At(province);
     return player->PickAtPoint(s.x, s.y);

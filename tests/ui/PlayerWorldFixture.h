@@ -17,6 +17,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "military/UnitMarker.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
@@ -84,6 +85,22 @@ class PlayerWorldFixture : public PlayerFixture {
     unit->PlaceIn(province);
     units.emplace_back(unit);
     return unit;
+  }
+
+  // A unit at its counter's place, its counter solid so that any pixel of it is hit.
+  Unit* Placed(uint32_t country, Kind kind, uint32_t province, int32_t type = kInfantry) {
+    Unit* unit = Add(country, kind, province, type);
+    unit->PlaceCounter(0);
+    unit->GetPictures().counterStrip.solid = true;
+    return unit;
+  }
+  // The screen point of the province's army point, the view centred on it.
+  MapPoint At(uint32_t province) {
+    const GamePoint point = GetProvince(province)->army_point;
+    map.ScrollTo(point.x, point.y);
+    MapPoint s{};
+    EXPECT_TRUE(map.MapToScreen(point.x, point.y, &s));
+    return s;
   }
 
   static void Build(uint32_t province, int32_t kind) {

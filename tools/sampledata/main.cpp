@@ -39,6 +39,7 @@
 #include "ChatTexts.h"
 #include "ClockTexts.h"
 #include "PlayerEventTexts.h"
+#include "MenuTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ChatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlayerEventTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
