@@ -124,25 +124,25 @@
   X(OnUpdateExtraValue, OWN) \
   X(OnNewUnitModel, OWN) \
   X(OnActivateUnitType, OWN) \
-  X(OnEnableTask, USED) \
-  X(OnAllowDigIn, USED) \
-  X(OnNuclearCarrier, USED) \
-  X(OnMissileCarrier, USED) \
-  X(OnMaxReactorSize, USED) \
-  X(OnNukeDamage, USED) \
-  X(OnABombAllowed, USED) \
-  X(OnMiniSubBonus, USED) \
-  X(OnSurprise, USED) \
-  X(OnArmyDetection, USED) \
-  X(OnIntelligence, USED) \
-  X(OnAABatteries, USED) \
-  X(OnIndustrialMultiplier, USED) \
-  X(OnIndustrialModifier, USED) \
-  X(OnUnitModifier, USED) \
-  X(OnEfficiencyModifier, USED) \
+  X(OnEnableTask, OWN) \
+  X(OnAllowDigIn, OWN) \
+  X(OnNuclearCarrier, OWN) \
+  X(OnMissileCarrier, OWN) \
+  X(OnMaxReactorSize, OWN) \
+  X(OnNukeDamage, OWN) \
+  X(OnABombAllowed, OWN) \
+  X(OnMiniSubBonus, OWN) \
+  X(OnSurprise, OWN) \
+  X(OnArmyDetection, OWN) \
+  X(OnIntelligence, OWN) \
+  X(OnAABatteries, OWN) \
+  X(OnIndustrialMultiplier, OWN) \
+  X(OnIndustrialModifier, OWN) \
+  X(OnUnitModifier, OWN) \
+  X(OnEfficiencyModifier, OWN) \
   X(OnDeactivateTech, USED) \
   X(OnReactivateTech, USED) \
-  X(OnCarrierLevel, USED) \
+  X(OnCarrierLevel, OWN) \
   X(OnResearchSabotaged, USED) \
   X(OnSpyMission449, USED) \
   X(OnStealTech, USED) \
@@ -163,36 +163,36 @@
   X(OnHoldElection, USED) \
   X(OnCivilWar, USED) \
   X(OnCivilWarSplit, USED) \
-  X(OnDoubleNukeProd, USED) \
-  X(OnTransferDivision, USED) \
-  X(OnPortTakeover, USED) \
+  X(OnDoubleNukeProd, OWN) \
+  X(OnTransferDivision, OWN) \
+  X(OnPortTakeover, OWN) \
   X(OnAddBuilding, USED) \
-  X(OnAddResource, USED) \
-  X(OnProvinceKeyPoints, USED) \
-  X(OnPeace, USED) \
-  X(OnAccess, USED) \
-  X(OnConvoyPool, USED) \
-  X(OnCombatEventChance, USED) \
-  X(OnExtraTC, USED) \
-  X(OnEvent413, USED) \
-  X(OnEvent414, USED) \
-  X(OnEvent412, USED) \
-  X(OnCountryModifier, USED) \
-  X(OnBelligerence, USED) \
-  X(OnTaskEfficiency, USED) \
-  X(OnMaxPositioning, USED) \
-  X(OnMinPositioning, USED) \
+  X(OnAddResource, OWN) \
+  X(OnProvinceKeyPoints, OWN) \
+  X(OnPeace, OWN) \
+  X(OnAccess, OWN) \
+  X(OnConvoyPool, OWN) \
+  X(OnCombatEventChance, OWN) \
+  X(OnExtraTC, OWN) \
+  X(OnEvent413, OWN) \
+  X(OnEvent414, OWN) \
+  X(OnEvent412, OWN) \
+  X(OnCountryModifier, OWN) \
+  X(OnBelligerence, OWN) \
+  X(OnTaskEfficiency, OWN) \
+  X(OnMaxPositioning, OWN) \
+  X(OnMinPositioning, OWN) \
   X(OnScrapBrigadeModel, OWN) \
   X(OnScrapDivisionModel, OWN) \
-  X(OnAllowBuilding, USED) \
-  X(OnBuildingProdMod, USED) \
-  X(OnConvoyProdMod, USED) \
-  X(OnManpowerMod, USED) \
+  X(OnAllowBuilding, OWN) \
+  X(OnBuildingProdMod, OWN) \
+  X(OnConvoyProdMod, OWN) \
+  X(OnManpowerMod, OWN) \
   X(OnActivateTech, USED) \
-  X(OnGasAttack, USED) \
-  X(OnGasProtection, USED) \
-  X(OnAddProvResource, USED) \
-  X(OnStartOffensive, USED) \
+  X(OnGasAttack, OWN) \
+  X(OnGasProtection, OWN) \
+  X(OnAddProvResource, OWN) \
+  X(OnStartOffensive, OWN) \
   X(OnSpyMission443, USED) \
   X(OnSpyMission444, USED) \
   X(OnSpyMission445, USED) \
