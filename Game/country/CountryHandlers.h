@@ -140,16 +140,16 @@
   X(OnIndustrialModifier, OWN) \
   X(OnUnitModifier, OWN) \
   X(OnEfficiencyModifier, OWN) \
-  X(OnDeactivateTech, USED) \
-  X(OnReactivateTech, USED) \
+  X(OnDeactivateTech, OWN) \
+  X(OnReactivateTech, OWN) \
   X(OnCarrierLevel, OWN) \
-  X(OnResearchSabotaged, USED) \
+  X(OnResearchSabotaged, OWN) \
   X(OnSpyMission449, USED) \
-  X(OnStealTech, USED) \
-  X(OnRemoveTech, USED) \
-  X(OnMergeTrade, USED) \
-  X(OnGainTech, USED) \
-  X(OnDetectUnits, USED) \
+  X(OnStealTech, OWN) \
+  X(OnRemoveTech, OWN) \
+  X(OnMergeTrade, OWN) \
+  X(OnGainTech, OWN) \
+  X(OnDetectUnits, OWN) \
   X(OnPurge, USED) \
   X(OnRegimeFalls, USED) \
   X(OnSetLeaderSkill, USED) \
@@ -188,7 +188,7 @@
   X(OnBuildingProdMod, OWN) \
   X(OnConvoyProdMod, OWN) \
   X(OnManpowerMod, OWN) \
-  X(OnActivateTech, USED) \
+  X(OnActivateTech, OWN) \
   X(OnGasAttack, OWN) \
   X(OnGasProtection, OWN) \
   X(OnAddProvResource, OWN) \
