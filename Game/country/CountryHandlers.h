@@ -144,29 +144,29 @@
   X(OnReactivateTech, OWN) \
   X(OnCarrierLevel, OWN) \
   X(OnResearchSabotaged, OWN) \
-  X(OnSpyMission449, USED) \
+  X(OnSpyMission449, OWN) \
   X(OnStealTech, OWN) \
   X(OnRemoveTech, OWN) \
   X(OnMergeTrade, OWN) \
   X(OnGainTech, OWN) \
   X(OnDetectUnits, OWN) \
-  X(OnPurge, USED) \
-  X(OnRegimeFalls, USED) \
-  X(OnSetLeaderSkill, USED) \
-  X(OnSetMinisterSkill, USED) \
-  X(OnSetLeaderLoyalty, USED) \
-  X(OnSetMinisterLoyalty, USED) \
-  X(OnDissent, USED) \
-  X(OnNukeDissent, USED) \
-  X(OnRevealLeaderLoyalty, USED) \
-  X(OnRevealMinisterLoyalty, USED) \
-  X(OnHoldElection, USED) \
-  X(OnCivilWar, USED) \
-  X(OnCivilWarSplit, USED) \
+  X(OnPurge, OWN) \
+  X(OnRegimeFalls, OWN) \
+  X(OnSetLeaderSkill, OWN) \
+  X(OnSetMinisterSkill, OWN) \
+  X(OnSetLeaderLoyalty, OWN) \
+  X(OnSetMinisterLoyalty, OWN) \
+  X(OnDissent, OWN) \
+  X(OnNukeDissent, OWN) \
+  X(OnRevealLeaderLoyalty, OWN) \
+  X(OnRevealMinisterLoyalty, OWN) \
+  X(OnHoldElection, OWN) \
+  X(OnCivilWar, OWN) \
+  X(OnCivilWarSplit, OWN) \
   X(OnDoubleNukeProd, OWN) \
   X(OnTransferDivision, OWN) \
   X(OnPortTakeover, OWN) \
-  X(OnAddBuilding, USED) \
+  X(OnAddBuilding, OWN) \
   X(OnAddResource, OWN) \
   X(OnProvinceKeyPoints, OWN) \
   X(OnPeace, OWN) \
@@ -193,17 +193,17 @@
   X(OnGasProtection, OWN) \
   X(OnAddProvResource, OWN) \
   X(OnStartOffensive, OWN) \
-  X(OnSpyMission443, USED) \
-  X(OnSpyMission444, USED) \
-  X(OnSpyMission445, USED) \
-  X(OnSpyMission447, USED) \
-  X(OnSpyMission450, USED) \
-  X(OnSpyMission446, USED) \
-  X(OnReservedB, USED) \
-  X(OnSpyMission456, USED) \
-  X(OnSpyMission451, USED) \
-  X(OnSpyMission448, USED) \
-  X(OnSpyMission452, USED) \
-  X(OnSpyMission453, USED) \
-  X(OnSpyCoup, USED) \
-  X(OnSpyMinisterAssassination, USED)
+  X(OnSpyMission443, OWN) \
+  X(OnSpyMission444, OWN) \
+  X(OnSpyMission445, OWN) \
+  X(OnSpyMission447, OWN) \
+  X(OnSpyMission450, OWN) \
+  X(OnSpyMission446, OWN) \
+  X(OnReservedB, OWN) \
+  X(OnSpyMission456, OWN) \
+  X(OnSpyMission451, OWN) \
+  X(OnSpyMission448, OWN) \
+  X(OnSpyMission452, OWN) \
+  X(OnSpyMission453, OWN) \
+  X(OnSpyCoup, OWN) \
+  X(OnSpyMinisterAssassination, OWN)

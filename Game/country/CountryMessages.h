@@ -21,3 +21,8 @@ int32_t MessageTypeOfKey(const char* key);
 // it is this machine's own, 0 when another's, -1 when none holds it.
 using PlayerSlotLookup = int32_t (*)(uint32_t country);
 void InstallPlayerSlotLookup(PlayerSlotLookup lookup);
+
+// A country's change of tag moves the network session's player slots from the old index to
+// the new one. Nothing happens without a hook.
+using TagChangeHook = void (*)(uint32_t oldIndex, uint32_t newIndex);
+void InstallTagChangeHook(TagChangeHook hook);

@@ -35,6 +35,7 @@
 #include "TechPictures.h"
 #include "Texts.h"
 #include "EventTexts.h"
+#include "NationTexts.h"
 #include "TriggerTexts.h"
 #include "ClockTexts.h"
 #include "FrameSkins.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
