@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
 #include "data/Minister.h"
+#include "engine/Palette.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -52,6 +53,8 @@ class CountryNations : public qortest::DataDirTest {
   }
   void TearDown() override {
     for (uint32_t r : {kOffshoot, kSecondOffshoot}) Clear(RevoltDefinitions[r]);
+    // The palettes the new countries asked for are shared by name and kept until freed.
+    DeleteAllPalettes();
     DataDirTest::TearDown();
   }
   static void Clear(RevoltDefinition& d) {
