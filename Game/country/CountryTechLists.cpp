@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 #include "country/CountryMessages.h"
+#include "country/ResearchProjects.h"
 #include "data/Research.h"
 #include "data/Technology.h"
 #include "events/CKQEvent.h"
@@ -26,6 +27,18 @@ TypedId EventTechId(const CKQEvent* event) {
 
 }  // namespace
 
+void EndResearchProjectsOf(Country& country, const TechApplication* technology) {
+  std::vector<ResearchProject*> dropped;
+  for (ListNode<RegisteredObject*>* n = country.research_projects.GetHead(); n; n = n->next)
+    if (auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value))
+      if (project->GetApplication() == technology) dropped.push_back(project);
+  for (ResearchProject* project : dropped) {
+    if (TechTeam* team = project->GetTeam()) team->project = nullptr;
+    country.research_projects.Remove(project);
+    delete project;
+  }
+}
+
 int Country::OnGainTech(CKQEvent* event) {
   const TechApplication* technology = EventTechnology(event);
   if (!technology) return 3;
@@ -42,15 +55,7 @@ int Country::OnStealTech(CKQEvent* event) {
   if (known_techs.Contains(id)) return 3;
   if (IsAuthority()) technology->effects.commands.Execute(this, nullptr, nullptr);
   known_techs.AddTail(id);
-  std::vector<ResearchProject*> dropped;
-  for (ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next)
-    if (auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value))
-      if (project->GetApplication() && *project->GetApplication()->GetTypedId() == id) dropped.push_back(project);
-  for (ResearchProject* project : dropped) {
-    if (TechTeam* team = project->GetTeam()) team->project = nullptr;
-    research_projects.Remove(project);
-    delete project;
-  }
+  EndResearchProjectsOf(*this, technology);
   return 3;
 }
 
