@@ -898,6 +898,15 @@ class Country : public FixedIdObject, public NamedObject {
   void NoteWarChange(uint32_t enemy, uint8_t scoreGain);
   // ---- end of the clock block.
 
+  // ---- Nations: creation and tag change, politics and civil war, espionage
+  // (CountryCreation.cpp, CountryPolitics.cpp, CountryCivilWar.cpp, CountryEspionage.cpp).
+  // Each removes one of the least loyal; none when there is no candidate.
+  void PurgeOneLeader();
+  void PurgeOneMinister();
+  // The callback of the tag change over the scheduler's pending events.
+  static void RewriteScheduledEvent(CKQEvent* event);
+  // ---- end of the nations block.
+
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
 };

@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/CountryNames.h"
+#include "country/ResearchProjects.h"
 #include "data/Globals.h"
 #include "data/Research.h"
 #include "data/Technology.h"
@@ -275,15 +276,7 @@ int Country::OnGetTech(CKQEvent* event) {
   if (IsAuthority()) technology->effects.commands.Execute(this, nullptr, nullptr);
   if (IsLocalPlayer())
     NotifyPlayerTexts(kMessageGainTech, giver->GetIndex(), {technology->GetName(), giver->GetName()}, 0);
-  std::vector<ResearchProject*> dropped;
-  for (ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next)
-    if (auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value))
-      if (project->GetApplication() == technology) dropped.push_back(project);
-  for (ResearchProject* project : dropped) {
-    if (TechTeam* team = project->GetTeam()) team->project = nullptr;
-    research_projects.Remove(project);
-    delete project;
-  }
+  EndResearchProjectsOf(*this, technology);
   return 0;
 }
 

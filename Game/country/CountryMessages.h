@@ -14,7 +14,15 @@ void NotifyPlayer(int32_t type, uint32_t country, const char* text, const char* 
 // none). Nothing happens without the local player's side.
 void NotifyPlayerTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts, uint32_t province);
 
+// The message type that shows the text key; -1 when none does.
+int32_t MessageTypeOfKey(const char* key);
+
 // Of the network session's player slots in order, the first that holds the country: 1 when
 // it is this machine's own, 0 when another's, -1 when none holds it.
 using PlayerSlotLookup = int32_t (*)(uint32_t country);
 void InstallPlayerSlotLookup(PlayerSlotLookup lookup);
+
+// A country's change of tag moves the network session's player slots from the old index to
+// the new one. Nothing happens without a hook.
+using TagChangeHook = void (*)(uint32_t oldIndex, uint32_t newIndex);
+void InstallTagChangeHook(TagChangeHook hook);

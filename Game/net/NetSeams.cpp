@@ -38,6 +38,9 @@ void InstallNetSeams() {
   TheSessionState.network = []() -> NetworkFacts* { return TheNetSession; };
   SetNetworkLink(&g_link);
   InstallPlayerSlotLookup(SlotHolding);
+  InstallTagChangeHook([](uint32_t oldIndex, uint32_t newIndex) {
+    if (TheNetSession) TheNetSession->MoveCountry(oldIndex, newIndex);
+  });
   SetBroadcastHandler(BroadcastSlot::NetSession,
                       [](CKQEvent* event) { return TheNetSession ? TheNetSession->HandleEvent(event) : 0; });
   InstallLobbySocketReports();
@@ -50,6 +53,7 @@ void RemoveNetSeams() {
   TheSessionState.network = nullptr;
   SetNetworkLink(nullptr);
   InstallPlayerSlotLookup(nullptr);
+  InstallTagChangeHook(nullptr);
   SetBroadcastHandler(BroadcastSlot::NetSession, nullptr);
   RemoveLobbySocketReports();
   SessionReceiver::InstallPingHook(nullptr);

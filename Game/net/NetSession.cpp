@@ -266,6 +266,13 @@ void NetSession::Poll() {
   NetworkRefusals().Flush();
 }
 
+// ---- A country's change of tag.
+void NetSession::MoveCountry(uint32_t oldIndex, uint32_t newIndex) {
+  for (PlayerSlot& slot : slots)
+    if (slot.country == static_cast<int32_t>(oldIndex)) slot.country = static_cast<int32_t>(newIndex);
+  RefreshLeaders();
+}
+
 void NetSession::RefreshLeaders() {
   leaders.clear();
   for (const PlayerSlot& slot : slots)

@@ -148,6 +148,9 @@ class NetSession : public NetworkFacts {
   // How long a query or a join waits for the host.
   int waitMs = 1000;
 
+  // ---- A country's change of tag: the slots that held the old index hold the new one.
+  void MoveCountry(uint32_t oldIndex, uint32_t newIndex);
+
  private:
   // False for an event the sender has no right to send; the receiver checks what it can,
   // and sets what only it knows (a country choice's authority).

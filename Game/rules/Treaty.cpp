@@ -54,6 +54,16 @@ const char* Treaty::GetTypeText() const {
   }
 }
 
+void Treaty::Merge(const Treaty& other) {
+  const float sign = other.first == first ? 1.0f : -1.0f;
+  oil += sign * other.oil;
+  energy += sign * other.energy;
+  metal += sign * other.metal;
+  rareMaterials += sign * other.rareMaterials;
+  money += sign * other.money;
+  supplies += sign * other.supplies;
+}
+
 ResourceBundle Treaty::GetResources() const {
   ResourceBundle r;
   r.oil = oil;

@@ -33,6 +33,9 @@ class Treaty : public NamedObject, public RegisteredObject {
   bool Joins(uint32_t a, uint32_t b) const { return (first == a && second == b) || (first == b && second == a); }
   const char* GetTypeText() const;
   ResourceBundle GetResources() const;
+  // Takes in the other treaty's amounts: added when both run from the same first party,
+  // subtracted when the other runs the opposite way.
+  void Merge(const Treaty& other);
 
   ScriptBlockNode* Save() const;
   // After the opening brace, up to and including the closing one: 0; -2 after a bad key

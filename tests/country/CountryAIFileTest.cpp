@@ -97,8 +97,10 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
   } const cases[] = {
       {"year", true, "GER_1935.ai", "minor_default.ai"},
       {"year", false, "", "minor_default.ai"},  // the player's file stays
-      {"tag", false, "GER_1935.ai", "minor_default.ai"},
-      {"create", false, "", "ITA.ai"},  // the parent hands it to the new country
+      // Another country holds index C and B: the tag change and the creation are refused
+      // and bind nothing.
+      {"tag", false, "", "minor_default.ai"},
+      {"create", false, "", "minor_default.ai"},
   };
   for (const Case& c : cases) {
     std::snprintf(A().ai_file, sizeof A().ai_file, "%s", "");
@@ -125,10 +127,14 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
     EXPECT_STREQ(A().ai_file, c.boundA) << c.what << " " << c.computer;
     EXPECT_STREQ(B().ai_file, c.boundB) << c.what;
   }
-  // A creation whose new country is not in the table binds nothing.
+  // A creation of an index no country may take (none, the rebels) makes and binds nothing.
   CreateCountryEvent create(161, TypedId(3, kA));
-  create.Record().newCountry = 9;
+  create.Record().newCountry = 0;
   EXPECT_EQ(A().OnCreateCountry(&create), 3);
+  create.Record().newCountry = kRebelCountry;
+  EXPECT_EQ(A().OnCreateCountry(&create), 3);
+  EXPECT_EQ(CountryTable[0], nullptr);
+  EXPECT_EQ(CountryTable[kRebelCountry], nullptr);
   EXPECT_TRUE(prompts.empty());
 }
 

@@ -385,4 +385,25 @@ TEST_F(NetSessionTest, SlotTableRules) {
   EXPECT_EQ(session.Join("x", 0), NetSession::kJoinFailed);
 }
 
+TEST_F(NetSessionTest, ATagChangeMovesThePlayersSlotAndWhoLeadsIt) {
+  NetSession session;
+  session.active = true;
+  session.ResetPlayers();
+  for (uint32_t i = 0; i < 2; ++i) {
+    PlayerDataPayload record{};
+    record.playerNumber = i;
+    record.playerId = 10 + i;
+    record.country = 5 + i;
+    record.playerCount = i + 1;
+    session.SetPlayerData(record);
+  }
+  session.MoveCountry(5, 50);
+  session.MoveCountry(99, 7);  // nobody holds 99
+  EXPECT_EQ(session.slots[0].country, 50);
+  EXPECT_EQ(session.slots[1].country, 6);
+  bool leadsNew = false;
+  for (const auto& lead : session.leaders) leadsNew = leadsNew || (lead.country == 50);
+  EXPECT_EQ(leadsNew, session.slots[0].dpid != 0);
+}
+
 }  // namespace

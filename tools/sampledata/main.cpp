@@ -35,6 +35,7 @@
 #include "TechPictures.h"
 #include "Texts.h"
 #include "EventTexts.h"
+#include "NationTexts.h"
 #include "TriggerTexts.h"
 #include "ChatTexts.h"
 #include "ClockTexts.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::ChatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlayerEventTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);

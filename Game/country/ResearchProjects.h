@@ -1,0 +1,7 @@
+#pragma once
+// Ending a country's research into a technology it has come to know another way.
+class Country;
+class TechApplication;
+
+// Every project of the country into the technology ends: its team is freed first.
+void EndResearchProjectsOf(Country& country, const TechApplication* technology);
