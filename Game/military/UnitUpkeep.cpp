@@ -15,6 +15,7 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
@@ -103,6 +104,20 @@ void StopAtBlockedStep(Unit& unit) {
       ExecMoveOrder(&unit, unit.location, 1, GameDate(), false);
     return;
   }
+}
+
+bool HasWarship(const Unit& fleet) {
+  for (const ListNode<Division*>* n = fleet.divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->type != kTransport) return true;
+  return false;
+}
+
+// A raiding fleet in a sea province, out of battle, an hour past its next raid date.
+bool IsRaidDue(const NavalUnit& fleet) {
+  const Province* here = fleet.GetProvince();
+  return !fleet.IsInCombat() && fleet.currentCombat.IsNull() && here && here->IsSea() && HasGameStarted() &&
+         GetGameDate().ToHours() - fleet.nextRaidDate.ToHours() >= 1 &&
+         fleet.mission.type == MISSION_CONVOY_RAIDING && HasWarship(fleet);
 }
 
 void StopRetreat(Unit& unit) {
@@ -265,6 +280,13 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
       PostSetTask(u, 1, u->location);
       ExecMoveOrder(u, u->location, 1, GameDate(), false);
     }
+  }
+  if (NavalUnit* fleet = AsNavalUnit(); fleet && IsAuthority() && IsRaidDue(*fleet)) {
+    GameDate next = GetGameDate();
+    next.AddHours(platform::GameRand() % 5 + 24 - GetLeader()->skill);
+    fleet->nextRaidDate = next;
+    RaidConvoys();
+    if (divisions.IsEmpty()) return 0;
   }
   if (IsLand() && IsMoving() && IsInCombat()) lastActivity = GetGameDate();
   // A unit read for another owner is handed over once that country exists.
