@@ -330,6 +330,10 @@ class Unit : public NamedObject, public RegisteredObject {
   // Four lines explaining the supply level; empty at sea or without divisions.
   std::string GetSupplyEfficiencyText() const;
   uint8_t wastedAway = 0;  // its last division was lost to the daily upkeep
+  // Mission eligibility (MissionEligibility.cpp): the unit may take the kind against the
+  // province (0: none chosen yet, every test of a target skipped); the map order's test.
+  bool IsMissionPossible(uint32_t kind, uint32_t targetId) const;
+  bool CanTakeMission(uint32_t kind, uint32_t targetId) const;
 
   // ---- The unit on the map: placement, facing, counter and marker (UnitCounter.cpp).
   // Figure and counter strip to their place in the province for placement mode 0..4.
