@@ -36,6 +36,7 @@
 #include "Texts.h"
 #include "EventTexts.h"
 #include "TriggerTexts.h"
+#include "UpkeepTexts.h"
 #include "ClockTexts.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
