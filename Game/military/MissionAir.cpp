@@ -7,6 +7,7 @@
 #include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/Mission.h"
+#include "military/MissionSteps.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
@@ -20,9 +21,7 @@ constexpr int32_t kHumanAreaFrom = 441;  // areas above it: a human player's rai
 
 int32_t Draw(int32_t n) { return n > 0 ? platform::GameRand() % n : 0; }
 
-void EndMission(Unit* unit) {
-  unit->mission.IssueOrder(unit, MISSION_NONE, unit->location, 0.0f, 1, 1, GameDate(), GameDate(), 1);
-}
+void EndMission(Unit* unit) { unit->mission.IssueNoMission(unit); }
 
 bool Bombards(const Unit& unit) { return !unit.currentCombat.IsNull(); }
 
@@ -102,16 +101,6 @@ uint32_t ChooseAirSuperiority(Unit& unit) {
     best.Offer(score, p.GetId());
   });
   return best.province;
-}
-
-bool SideHasFriend(const CombatSide& side, const Country& owner) {
-  const uint32_t alliance = owner.GetAllianceIdValue();
-  for (uint32_t c : side.countries) {
-    if (c == owner.GetIndex()) return true;
-    const Country* other = c < static_cast<uint32_t>(kCountryCount) ? CountryTable[c] : nullptr;
-    if (alliance != 0 && other && other->GetAllianceIdValue() == alliance) return true;
-  }
-  return false;
 }
 
 bool IsEngagedWithFriend(const Unit& enemy, const Country& owner) {

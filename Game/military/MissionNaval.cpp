@@ -19,9 +19,7 @@ int32_t Draw(int32_t n) { return platform::GameRand() % n; }
 
 bool IsIdle(const Unit& unit) { return !unit.IsInCombat() && !unit.IsMoving() && !unit.retreat; }
 
-void EndMission(Unit* unit) {
-  unit->mission.IssueOrder(unit, MISSION_NONE, unit->location, 0.0f, 1, 1, GameDate(), GameDate(), 1);
-}
+void EndMission(Unit* unit) { unit->mission.IssueNoMission(unit); }
 
 void ReturnHome(Unit* unit) {
   if (unit->location != unit->base && IsIdle(*unit) && unit->currentCombat.IsNull())

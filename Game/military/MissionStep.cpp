@@ -4,6 +4,7 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Mission.h"
+#include "military/MissionSteps.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/UnitServer.h"
@@ -20,9 +21,7 @@ bool NeedsWar(uint32_t kind) {
 
 bool IsIdle(const Unit& unit) { return !unit.IsInCombat() && !unit.IsMoving() && !unit.retreat; }
 
-void EndMission(Unit* unit) {
-  unit->mission.IssueOrder(unit, MISSION_NONE, unit->location, 0.0f, 1, 1, GameDate(), GameDate(), 1);
-}
+void EndMission(Unit* unit) { unit->mission.IssueNoMission(unit); }
 
 template <typename F>
 void ForEachBattle(const Province* p, F&& f) {
@@ -32,17 +31,6 @@ void ForEachBattle(const Province* p, F&& f) {
 }
 
 bool HasBattle(const Province* p) { return p && p->HasCombat(); }
-
-// The side lists the owner, or a country of the owner's alliance.
-bool SideHasFriend(const CombatSide& side, const Country& owner) {
-  const uint32_t alliance = owner.GetAllianceIdValue();
-  for (uint32_t c : side.countries) {
-    if (c == owner.GetIndex()) return true;
-    const Country* other = c < static_cast<uint32_t>(kCountryCount) ? CountryTable[c] : nullptr;
-    if (alliance != 0 && other && other->GetAllianceIdValue() == alliance) return true;
-  }
-  return false;
-}
 
 // The last land battle of the target where a friend fights on the side.
 const Combat* LastFriendlyBattle(const Province* target, const Country& owner, bool attacking) {
@@ -121,6 +109,16 @@ void AntiPartisan(Unit* unit) {
 
 }  // namespace
 
+bool SideHasFriend(const CombatSide& side, const Country& owner) {
+  const uint32_t alliance = owner.GetAllianceIdValue();
+  for (uint32_t c : side.countries) {
+    if (c == owner.GetIndex()) return true;
+    const Country* other = c < static_cast<uint32_t>(kCountryCount) ? CountryTable[c] : nullptr;
+    if (alliance != 0 && other && other->GetAllianceIdValue() == alliance) return true;
+  }
+  return false;
+}
+
 bool Mission::IsStormWeather(uint32_t province) {
   const Province* p = GetProvince(province);
   return p && (p->weather == 4 || p->weather == 5);
@@ -143,11 +141,7 @@ bool Mission::IsActiveNow(Unit* unit) const {
   }
   if (unit->divisions.IsEmpty()) return false;
   if (unit->IsAir() && unit->IsOutOfFuel()) return false;
-  for (const ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next) {
-    const Division* d = n->deleted ? nullptr : n->value;
-    if (d && (d->organisation < percentage * d->GetMaxOrganisation() || d->strength < percentage * d->max_strength))
-      return false;
-  }
+  if (IsBelowThreshold(unit)) return false;
   return !(unit->IsAir() && IsStormWeather(unit->location));
 }
 

@@ -15,6 +15,7 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "military/UnitKindRules.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
@@ -33,12 +34,6 @@ constexpr uint32_t kOverdueStepHours = 99999;
 constexpr int32_t kDailyHour = 1;
 constexpr int32_t kManpowerReturn = 21;
 
-template <typename F>
-void ForEachDivision(const Unit& unit, F&& f) {
-  for (const ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) f(*n->value);
-}
-
 bool Exists(const TypedId& id, const Unit* unit) { return FindObject(id) == unit; }
 
 void AskToBeDeleted(Unit& unit, Country* to) {
@@ -53,7 +48,7 @@ void AskToBeDeleted(Unit& unit, Country* to) {
 float MeanOrganisationRatio(const Unit& unit) {
   float sum = 0.0f;
   int32_t n = 0;
-  ForEachDivision(unit, [&](const Division& d) {
+  ForEachLiveDivision(unit, [&](const Division& d) {
     const float max = d.GetMaxOrganisation();
     sum += max > 0.0f ? d.organisation / max : 0.0f;
     ++n;
@@ -307,7 +302,7 @@ int Unit::OnTimerTickLoop(CKQEvent* event) {
 
 void Unit::RecoverOrganisation() {
   if (!owner && (control >= static_cast<uint32_t>(kCountryCount) || !CountryTable[control])) control = kNoCountryIndex;
-  ForEachDivision(*this, [](Division& d) {
+  ForEachLiveDivision(*this, [](Division& d) {
     float value = d.organisation + d.GetHourlyOrganisationChange(true);
     const float max = d.GetMaxOrganisation();
     if (value > max) value = max;
@@ -325,7 +320,7 @@ void Unit::DailyUpkeep() {
   Country* homeCountry = GetController();
   // Worn-out divisions are gathered first and removed after the walk.
   std::vector<Division*> wornOut;
-  ForEachDivision(*this, [&](Division& d) {
+  ForEachLiveDivision(*this, [&](Division& d) {
     float lost = 0.0f;
     if (!supplied && ((IsNaval() && !computerRun) || (IsLand() && location > 0))) {
       d.SetStrength(d.strength - kSupplyLossPerDay);
@@ -361,7 +356,7 @@ float Unit::GetSupplyLevel() const {
   if (divisions.IsEmpty()) return 0.0f;
   float sum = 0.0f;
   int32_t n = 0;
-  ForEachDivision(*this, [&](const Division& d) {
+  ForEachLiveDivision(*this, [&](const Division& d) {
     sum += d.GetSupplyEfficiency(false);
     ++n;
   });
@@ -377,7 +372,7 @@ std::string Unit::GetSupplyEfficiencyText() const {
   if (divisions.IsEmpty() || !looked || looked->IsSea()) return {};
   float sum = 0.0f;
   int32_t n = 0;
-  ForEachDivision(*this, [&](const Division& d) {
+  ForEachLiveDivision(*this, [&](const Division& d) {
     sum += d.GetSupplyEfficiency(false);
     ++n;
   });
