@@ -149,6 +149,9 @@ class Division : public NamedObject, public RegisteredObject {
   // The owner's transport ratio, + 0.5 on an offensive; with the location, averaged with the
   // infrastructure of the unit's land province, and an army's HQ bonus in HQ range.
   float GetSupplyEfficiency(bool withLocation) const;
+  // The hour's organisation change; with apply the hour's share of the day's supplies and
+  // fuel is drawn from the owner, else only tested. The two shortage flags are set either way.
+  float GetHourlyOrganisationChange(bool apply);
   // The objects the references name; none once they are gone.
   RegisteredObject* GetTarget() const;
   RegisteredObject* GetSunkBy() const;

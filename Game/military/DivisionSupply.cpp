@@ -1,13 +1,23 @@
-// A division's daily supplies and fuel and how well its supplies reach it.
-#include "country/Country.h"
-#include "military/Division.h"
-#include "military/Unit.h"
-#include "world/Province.h"
+// A division's daily supplies and fuel, how well its supplies reach it, and the hourly
+// change of its organisation, which draws the hour's share of both.
+#include <algorithm>
 
-// PENDING(supply): the leader's logistics rule, the terrain and climate factors and the chief
-// of army's personality.
+#include "country/Country.h"
+#include "data/Difficulty.h"
+#include "data/Minister.h"
+#include "military/Division.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
+#include "world/Province.h"
+#include "world/Weather.h"
 
 namespace {
+
+constexpr int32_t kTerrainDesert = 3;
+constexpr int32_t kLogisticsTrait = 0;
+constexpr int32_t kChiefOfArmyPosition = 7;
+constexpr int32_t kFrugalChief = 42;
 
 // Land and air divisions use by their present strength; ships by their full one.
 float ByStrength(const Division& d, float atFull) {
@@ -20,11 +30,49 @@ bool InPort(const Unit* unit) {
   return p && p->GetPort();
 }
 
+// A leader who knows logistics saves a quarter while he can command the whole unit.
+float LeaderFactor(const Unit* unit) {
+  if (!unit) return 1.0f;
+  const Leader* leader = unit->GetLeader();
+  const bool commandsAll = static_cast<int32_t>(unit->divisions.GetCount()) <= leader->GetMaxDivisions();
+  return leader->HasTrait(kLogisticsTrait) && commandsAll ? 0.75f : 1.0f;
+}
+
+float TerrainFactor(const Division& d) {
+  const Province* p = GetProvince(d.unit->location);
+  if (!p) return 1.0f;
+  float factor = 1.0f;
+  if (p->IsJungle() || p->IsMarsh()) factor = 1.25f;
+  else if (p->terrain == kTerrainDesert)
+    factor = p->climate == kClimateMediterranean ? 1.25f
+             : p->climate == kClimateSubtropical ? 1.5f
+             : p->climate == kClimateTropical    ? 2.0f
+                                                 : 1.0f;
+  if (factor > 1.0f && d.GetFuelUse() > 0.0f) factor *= 1.25f;
+  return factor;
+}
+
+bool RestsAtBase(const Unit& unit) {
+  return unit.base != 0 && unit.location == unit.base && !unit.IsInCombat() && !unit.IsMoving();
+}
+
+// The air base's working share of its built level, within 0.01..1.
+float AirBaseShare(const ProvinceImprovement& airBase) {
+  const float g = airBase.currentLevel / std::max(1.0f, airBase.baseLevel);
+  return g >= 1.0f ? 1.0f : std::max(g, 0.01f);
+}
+
 }  // namespace
 
 float Division::GetDailySupplyConsumption() const {
-  const float s = ByStrength(*this, GetSupplyUse());
+  float s = ByStrength(*this, GetSupplyUse());
   if (IsShip() && !InPort(unit)) return s * 0.5f;
+  if (!unit) return s;
+  if (IsArmy()) s *= TerrainFactor(*this);
+  s *= LeaderFactor(unit);
+  if (owner)
+    if (const Minister* chief = owner->GetMinister(kChiefOfArmyPosition); chief && chief->personality == kFrugalChief)
+      s *= 0.85f;
   return s;
 }
 
@@ -32,9 +80,10 @@ float Division::GetDailyFuelConsumption() const {
   if (!unit) return 0.0f;
   const float f = ByStrength(*this, GetFuelUse());
   if (unit->IsMoving()) return f;
-  if ((IsShip() && InPort(unit)) || IsAirWing()) return f * 0.01f * 0.25f;
-  if (IsArmy() && unit->GetCarrier()) return 0.0f;
-  return f * 0.25f;
+  float idle = f * 0.25f;
+  if ((IsShip() && InPort(unit)) || IsAirWing()) idle = f * 0.01f * 0.25f;
+  else if (IsArmy() && unit->GetCarrier()) idle = 0.0f;
+  return idle * LeaderFactor(unit);
 }
 
 float Division::GetSupplyEfficiency(bool withLocation) const {
@@ -44,4 +93,105 @@ float Division::GetSupplyEfficiency(bool withLocation) const {
     if (const Province* p = GetProvince(unit->location); p && p->IsLand()) e = (p->GetInfrastructure() + e) * 0.5f;
   if (withLocation && unit && IsArmy() && owner && unit->IsInHQRange()) e += owner->hq_supply_eff;
   return e;
+}
+
+float Division::GetHourlyOrganisationChange(bool apply) {
+  if (!unit) return 0.0f;
+  const uint8_t commit = apply ? 1 : 0;
+  uint32_t place = unit->location;
+  if (IsArmy() && place == 0)
+    if (const Unit* carrier = unit->GetCarrier()) place = carrier->base;
+  const Province* p = GetProvince(place);
+  if (owner && owner->GetIndex() == kRebelCountry) return 0.2f;
+
+  float r = unit->GetSupplyLevel() * (1.0f + (morale - 30.0f) * 0.01f);
+  bool skipStep7 = false;    // a ship's or an army's supplies failed: the morale term is not added
+  bool suppliesFailed = false;
+  auto drawSupplies = [&](uint32_t where) {
+    return !owner || owner->DrawSupplies(GetDailySupplyConsumption(), where, commit);
+  };
+  auto drawFuel = [&](uint32_t where) {
+    const bool ok = !owner || owner->DrawFuel(GetDailyFuelConsumption(), GetFuelUse(), where, commit);
+    outOfFuel = ok ? 0 : 1;
+    return ok;
+  };
+  if (IsShip()) {
+    if (p && p->GetPort()) {
+      r *= 0.5f;
+      if (const ProvinceImprovement* navalBase = p->GetNavalBase()) r += 0.2f * navalBase->currentLevel;
+      outOfFuel = 0;
+    } else {
+      r = 0.0f;
+      drawFuel(unit->base);
+    }
+    if (!drawSupplies(unit->base)) {
+      r = -0.2f;
+      suppliesFailed = skipStep7 = true;
+    }
+  } else if (IsArmy()) {
+    if (p && p->IsLand()) {
+      const float infrastructure = p->GetInfrastructure();
+      const Country* holder = p->controller;
+      const Country* commander = unit->GetController();
+      const bool foreign = holder && owner && holder != owner && holder != commander &&
+                           holder->GetAllianceIdValue() != owner->GetAllianceIdValue() &&
+                           !holder->HasMilitaryAccessTo(owner->GetIndex());
+      r *= foreign ? infrastructure : std::min(1.2f, 2.0f * infrastructure);
+    } else {
+      r = 0.0f;
+    }
+    if (reinforcing > 0) r *= 0.5f;
+    if (GetDailyFuelConsumption() > 0.0f) {
+      Country* commander = unit->GetController();
+      const bool ok = !commander || commander->DrawFuel(GetDailyFuelConsumption(), GetFuelUse(), place, commit);
+      outOfFuel = ok ? 0 : 1;
+      if (!ok) r = 0.0f;
+    }
+    if (auto* army = dynamic_cast<LandUnit*>(unit)) r *= army->GetSupplyDistanceFactor();
+    const float max = GetMaxOrganisation();
+    const float q = max > 0.0f ? organisation / max : 1.0f;
+    if (q < 0.25f) r *= 3.0f;
+    else if (q < 0.5f) r *= 2.0f;
+    else if (q >= 0.75f) r *= 0.5f;
+    if (unit->IsUnderWay() && !unit->retreat) {
+      if (owner && owner->IsComputerControlled()) r -= 0.2f;
+      else r = -0.2f;
+    }
+    if (!drawSupplies(place)) {
+      r = -0.5f;
+      suppliesFailed = skipStep7 = true;
+    }
+  } else if (IsAirWing()) {
+    if (reinforcing > 0) r *= 0.5f;
+    if (RestsAtBase(*unit)) {
+      if (p)
+        if (const ProvinceImprovement* airBase = p->GetAirBase())
+          if (const Province* at = GetProvince(airBase->province ? airBase->province : place))
+            r = at->GetInfrastructure() * AirBaseShare(*airBase) * r;
+    } else {
+      r = 0.0f;
+    }
+    drawFuel(unit->base);
+    if (!drawSupplies(unit->base)) {
+      r = 0.0f;
+      suppliesFailed = true;
+    }
+  }
+  outOfSupply = suppliesFailed ? 1 : 0;
+  if (!skipStep7 && r >= 0.0f) r += (morale - 30.0f) * 0.01f;
+  if (p) {
+    if (p->weather == kWeatherSnowing || p->weather == kWeatherStorm) r -= 0.2f;
+    else if (p->weather == kWeatherBlizzard) r -= 0.4f;
+    else if (p->weather == kWeatherMuddy) r -= 0.3f;
+  }
+  if (unit->IsInSupply()) {
+    if (r > 0.0f)
+      if (const Country* commander = unit->GetController()) r *= commander->GetOrganisationRegainFactor();
+  } else {
+    if (!IsAirWing() && GetDailyFuelConsumption() > 0.0f) outOfFuel = 1;
+    r = IsShip() ? -0.1f : -0.5f;
+  }
+  const float d = GetDifficultyModifier(owner, 4);
+  r *= r >= 0.0f ? 1.0f + d : 1.0f - d;
+  return unit->IsInCombat() ? 0.0f : r * 0.1f;
 }

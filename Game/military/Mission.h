@@ -19,13 +19,29 @@ enum MissionKindId : uint32_t {
   MISSION_REBASE = 2,
   MISSION_STRAT_REDEPLOY = 3,
   MISSION_SUPPORT_ATTACK = 4,
+  MISSION_SUPPORT_DEFENSE = 5,
   MISSION_RESERVES = 6,
+  MISSION_ANTI_PARTISAN = 7,
+  MISSION_AIR_SUPERIORITY = 8,
+  MISSION_GROUND_ATTACK = 9,
+  MISSION_INTERDICTION = 10,
+  MISSION_STRATEGIC_BOMBARDMENT = 11,
+  MISSION_INSTALLATION_STRIKE = 14,
+  MISSION_NAVAL_STRIKE = 15,
+  MISSION_PORT_STRIKE = 16,
+  MISSION_CONVOY_AIR_RAIDING = 17,
+  MISSION_AIR_SUPPLY = 18,
   MISSION_AIRBORNE_ASSAULT = 19,
   MISSION_NUKE = 20,
   MISSION_CONVOY_RAIDING = 21,
   MISSION_ASW = 22,
+  MISSION_NAVAL_INTERDICTION = 23,
+  MISSION_SHORE_BOMBARDMENT = 24,
   MISSION_AMPHIBIOUS_ASSAULT = 25,
   MISSION_SEA_TRANSPORT = 26,
+  MISSION_NAVAL_COMBAT_PATROL = 27,
+  MISSION_NAVAL_PORT_STRIKE = 28,
+  MISSION_NAVAL_AIRBASE_STRIKE = 29,
 };
 
 class Mission {
@@ -67,6 +83,20 @@ class Mission {
   // its maximum.
   bool IsBelowThreshold(const Unit* unit) const;
   bool IsAtTaskLocation(const Unit* unit) const;
+
+  // The hourly step (MissionStep.cpp, MissionNaval.cpp, MissionAir.cpp): with authority, a
+  // unit in no battle, not retreating and (but for a support attack) not moving acts on
+  // its mission. ExecuteNow skips those tests: the unit has just arrived somewhere.
+  static void Execute(Unit* unit);
+  static void ExecuteNow(Unit* unit);
+  static void ExecuteLandMission(Unit* unit);
+  static void ExecuteNavalMission(Unit* unit);
+  static void ExecuteAirMission(Unit* unit);
+  // The mission may act at this hour: at war where it must be, started and not ended, the
+  // target in light or dark as asked, the unit fit and (in the air) out of a storm.
+  bool IsActiveNow(Unit* unit) const;
+  // Storm (4) or blizzard (5).
+  static bool IsStormWeather(uint32_t province);
 
   // The target province's name, or its area's or region's; empty for kinds without one.
   std::string GetTargetText() const;

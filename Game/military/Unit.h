@@ -243,7 +243,8 @@ class Unit : public NamedObject, public RegisteredObject {
   // The land unit's carrier fleet or air unit; none while on the map.
   NavalUnit* GetCarrierFleet() const;
   AirUnit* GetCarrierAirUnit() const;
-  // The mean supply efficiency of the divisions; 0 without divisions.
+  // The mean supply efficiency of the divisions, with the land province's infrastructure
+  // and the HQ bonus; 0 without divisions.
   float GetSupplyLevel() const;
   // Searches the sea province for enemy convoys; on the machine with authority.
   void RaidConvoys();
@@ -314,6 +315,26 @@ class Unit : public NamedObject, public RegisteredObject {
   float leaderFit = 0.0f;
   float leaderPriority = 0.0f;
 
+  // ---- Upkeep (UnitUpkeep.cpp): the hour's and the frame's work, the daily losses.
+  // The game hour: experience, overloaded fleets, organisation, the mission, retreats,
+  // occupation and expulsion; 0 after an expulsion, else the common tail's result.
+  int OnTimerHour(CKQEvent* event);
+  // The frame: armies aboard a sailing fleet stop, a pending change of owner is made.
+  int OnTimerTickLoop(CKQEvent* event);
+  // Supply losses, attrition and worn-out divisions; an emptied unit asks to go.
+  void DailyUpkeep();
+  void RecoverOrganisation();
+  // Moving, and the step under way has begun.
+  bool IsUnderWay() const;
+  bool IsFightingIn(uint32_t provinceId) const;
+  // Four lines explaining the supply level; empty at sea or without divisions.
+  std::string GetSupplyEfficiencyText() const;
+  uint8_t wastedAway = 0;  // its last division was lost to the daily upkeep
+  // Mission eligibility (MissionEligibility.cpp): the unit may take the kind against the
+  // province (0: none chosen yet, every test of a target skipped); the map order's test.
+  bool IsMissionPossible(uint32_t kind, uint32_t targetId) const;
+  bool CanTakeMission(uint32_t kind, uint32_t targetId) const;
+
   // ---- The unit on the map: placement, facing, counter and marker (UnitCounter.cpp).
   // Figure and counter strip to their place in the province for placement mode 0..4.
   void PlaceCounter(uint32_t mode);
@@ -356,6 +377,8 @@ class LandUnit : public Unit {
   // One more day of digging in, while it stands idle in a country at war; at most 20.
   void UpdateDigIn();
   static constexpr float kMaxDigIn = 20.0f;
+  // The hourly organisation's share by the distance to the nearest friendly province, 0.1..1.
+  float GetSupplyDistanceFactor();
 
   float digIn = 0.0f;
   GameDate lastAttack;

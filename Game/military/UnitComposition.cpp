@@ -27,17 +27,6 @@ AirUnit* Unit::GetCarrierAirUnit() const {
   return carrier ? carrier->AsAirUnit() : nullptr;
 }
 
-float Unit::GetSupplyLevel() const {
-  // PENDING(unit supply): the divisions' supply efficiency, the province's infrastructure and
-  // the HQ bonus; until then every unit is fully supplied.
-  return divisions.IsEmpty() ? 0.0f : 1.0f;
-}
-
-void Unit::RaidConvoys() {
-  // PENDING(convoy raids): the search for enemy convoys passing through the sea province.
-  if (mission.IsBelowThreshold(this)) return;
-}
-
 bool Unit::HasMissiles() const {
   bool any = false;
   ForEachLiveDivision(*this, [&](const Division& d) { any = any || d.IsRocket(); });

@@ -133,9 +133,9 @@ bool Unit::TakesEvent(const CKQEvent& event) {
 int Unit::HandleStateEvent(CKQEvent* event) {
   switch (event->GetType()) {
     case CKQEVT_TIMER_HOUR:
+      return OnTimerHour(event);
     case CKQEVT_TIMER_TICK_LOOP:
-      // PENDING(unit upkeep): the hourly and per-frame work.
-      break;
+      return OnTimerTickLoop(event);
     case CKQEVT_UNIT_RETREAT_NOW:
       ShowRetreatFlag();
       break;

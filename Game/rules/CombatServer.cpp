@@ -180,7 +180,7 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
   if (FindUnit(id) != unit) return;
   if (unit->battles.IsEmpty() && unit->currentCombat.IsNull() && unit->mission.target == provinceId &&
       !unit->IsMoving() && p->IsSea() && unit->mission.type == kMissionConvoyAirRaiding) {
-    // PENDING(convoy raids): Unit::RaidConvoys.
+    unit->RaidConvoys();
   }
 }
 

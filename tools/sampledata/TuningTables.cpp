@@ -160,6 +160,8 @@ double Combat(int i) {
   if (i == 61) return 0.5;
   if (i == 62) return 0.5;
   if (i == 56) return 3.0;
+  if (i == 39) return 1.0;  // a convoy's escort defence per escort share
+  if (i == 40) return 2.0;  // hours before a unit that acted may act again
   if (i >= 26 && i <= 37) return 2.0 + (i - 26) % 4;  // divisions a leader commands by rank
   return 0.1 + 0.05 * (i % 10);
 }

@@ -38,6 +38,7 @@
 #include "NationTexts.h"
 #include "TriggerTexts.h"
 #include "ChatTexts.h"
+#include "UpkeepTexts.h"
 #include "ClockTexts.h"
 #include "PlayerEventTexts.h"
 #include "MenuTexts.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::PlayerEventTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);

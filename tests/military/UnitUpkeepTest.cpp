@@ -1,0 +1,228 @@
+// A unit's daily losses, its hourly organisation change, retreats that end or are lost, the
+// timing of mission steps and the convoy raid's search.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "rules/Convoy.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
+#include "world/Weather.h"
+
+namespace {
+
+constexpr int32_t kAttritionValue = 5;  // the misc combat value that scales attrition
+
+class UnitUpkeepTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitIdRegistries(kNullId, 0);
+    CreateProvinceArray(8);
+    timer.date = GameDate(1, 1, 0, 1936);
+    us.relations.Get(6).war = 1;
+    them.relations.Get(5).war = 1;
+    for (uint32_t id = 1; id <= 4; ++id) GetProvince(id)->owner = GetProvince(id)->controller = &them;
+  }
+  void TearDown() override {
+    scheduler.Clear();
+    DestroyProvinceArray();
+    DestroyIdRegistries();
+  }
+
+  static Division* AddDivision(Unit& unit, float strength) {
+    Division* d = unit.IsNaval()  ? static_cast<Division*>(new Ship(kNullId, unit.owner))
+                  : unit.IsAir() ? static_cast<Division*>(new AirWing(kNullId, unit.owner))
+                                  : static_cast<Division*>(new ArmyDivision(kNullId, unit.owner));
+    d->type = unit.IsLand() ? kInfantry : d->type;
+    d->strength = strength;
+    d->fuelconsumption = 1.0f;
+    d->defaultorganisation = 50.0f;
+    d->unit = &unit;
+    unit.divisions.AddTail(d);
+    return d;
+  }
+
+  GameTimer timer;
+  Scheduler scheduler;
+  Globals globals;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  Country us{5};
+  Country them{6};
+  ScopedService<Country> s1{CountryTable[5], &us};
+  ScopedService<Country> s2{CountryTable[6], &them};
+};
+
+TEST_F(UnitUpkeepTest, OutOfSupplyArmiesLoseHalfAPointThenAttritionOnWhatIsLeft) {
+  // A blizzard on open ground in enemy land: 2 % attrition.
+  globals.combatValues[kAttritionValue] = 2.0f;
+  GetProvince(2)->weather = kWeatherBlizzard;
+  LandUnit army(kNullId, &us);
+  army.location = 2;
+  for (int i = 0; i < 3; ++i) AddDivision(army, 100.0f);
+  ASSERT_FALSE(army.IsInSupply());
+  army.DailyUpkeep();
+  for (auto* n = army.divisions.GetHead(); n; n = n->next) EXPECT_NEAR(n->value->strength, 97.51f, 1e-4f);
+}
+
+TEST_F(UnitUpkeepTest, WornOutDivisionsGoOutsideBattleOnly) {
+  struct Case {
+    const char* what;
+    bool inBattle;
+    size_t left;
+  };
+  for (const Case& c : {Case{"outside battle", false, 1}, Case{"in battle", true, 2}}) {
+    SCOPED_TRACE(c.what);
+    LandUnit army(kNullId, &us);
+    AddDivision(army, 0.9f);
+    AddDivision(army, 50.0f);
+    if (c.inBattle) army.battles.AddTail(TypedId(40, 1));
+    army.DailyUpkeep();
+    EXPECT_EQ(army.divisions.GetCount(), c.left);
+    army.battles.RemoveAll();
+  }
+}
+
+TEST_F(UnitUpkeepTest, HourlyOrganisationChange) {
+  Country rebels{kRebelCountry};
+  ScopedService<Country> rebelSlot{CountryTable[kRebelCountry], &rebels};
+  struct Case {
+    const char* what;
+    Country* owner;
+    bool inBattle;
+    float change;
+  };
+  const Case cases[] = {
+      {"in battle", &us, true, 0.0f},
+      {"rebels", &rebels, false, 0.2f},
+      {"rebels in battle", &rebels, true, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LandUnit army(kNullId, c.owner);
+    army.location = 2;
+    Division* d = AddDivision(army, 100.0f);
+    if (c.inBattle) army.battles.AddTail(TypedId(40, 1));
+    EXPECT_FLOAT_EQ(d->GetHourlyOrganisationChange(false), c.change);
+    army.battles.RemoveAll();
+  }
+}
+
+TEST_F(UnitUpkeepTest, ARetreatInEnemyLandIsLostBelowHalfOrganisationAndEndsAbove) {
+  struct Case {
+    const char* what;
+    float ratio;
+    bool lost;
+  };
+  for (const Case& c : {Case{"0.45", 0.45f, true}, Case{"0.55", 0.55f, false}}) {
+    SCOPED_TRACE(c.what);
+    scheduler.Clear();
+    LandUnit army(kNullId, &us);
+    army.location = 2;
+    army.movePath.AddTail(3);
+    army.retreat = 1;
+    AddDivision(army, 100.0f)->organisation = 50.0f * c.ratio;
+    timer.date.hour = 5;
+    army.RecoverOrganisation();
+    // The hour's step itself: the ratio is taken after the organisation change.
+    const float before = army.GetAverageOrganisationRatio();
+    SimpleEvent hour(CKQEVT_TIMER_HOUR, *army.GetTypedId());
+    army.OnTimerHour(&hour);
+    EXPECT_EQ(army.deleteRequested != 0, c.lost) << before;
+    EXPECT_EQ(army.retreat == 0, !c.lost);
+  }
+}
+
+TEST_F(UnitUpkeepTest, AnAttackDatedTomorrowWaits) {
+  LandUnit army(kNullId, &us);
+  army.location = 1;
+  AddDivision(army, 100.0f);
+  GameDate tomorrow = timer.date;
+  tomorrow.AddDays(1);
+  army.mission.Set(MISSION_ATTACK, 2, 0.0f, true, true, tomorrow, GameDate());
+  Mission::ExecuteLandMission(&army);
+  EXPECT_EQ(army.mission.task, 0u) << "no move ordered today";
+  timer.date = tomorrow;
+  Mission::ExecuteLandMission(&army);
+  EXPECT_EQ(army.mission.task, 1u);
+  EXPECT_EQ(army.mission.location, 2u);
+}
+
+TEST_F(UnitUpkeepTest, ANightOnlyAirMissionActsOnlyInTheDark) {
+  AirUnit group(kNullId, &us);
+  group.location = group.base = 1;
+  AddDivision(group, 100.0f)->organisation = 50.0f;
+  GetProvince(1)->army_point = GetProvince(1)->city_point = {5000, 5000};
+  group.mission.Set(8, 1, 0.0f, false, true, GameDate(0, 1, 0, 1936), GameDate());
+  us.relations.atWar = 1;  // air superiority flies only in a war
+  int day = 0, night = 0;
+  for (int hour = 0; hour < 24; ++hour) {
+    timer.date = GameDate(hour, 10, 5, 1936);
+    const bool dark = !GetProvince(1)->IsDaylight(timer.date);
+    const bool active = group.mission.IsActiveNow(&group);
+    EXPECT_EQ(active, dark) << hour;
+    (dark ? night : day) += 1;
+  }
+  EXPECT_GT(day, 0);
+  EXPECT_GT(night, 0);
+}
+
+TEST_F(UnitUpkeepTest, AirSuperiorityNeedsAnAirAttackAboveTwo) {
+  us.enabled_tasks[8] = 1;
+  struct Case {
+    float airAttack;
+    bool possible;
+  };
+  for (const Case& c : {Case{2.0f, false}, Case{2.01f, true}}) {
+    AirUnit group(kNullId, &us);
+    group.location = group.base = 1;
+    AddDivision(group, 100.0f)->airattack = c.airAttack;
+    EXPECT_EQ(group.IsMissionPossible(8, 0), c.possible) << c.airAttack;
+  }
+  us.enabled_tasks[8] = 0;
+  AirUnit group(kNullId, &us);
+  AddDivision(group, 100.0f)->airattack = 5.0f;
+  EXPECT_FALSE(group.IsMissionPossible(8, 0)) << "the task is not enabled";
+}
+
+TEST_F(UnitUpkeepTest, ARaiderWithoutDetectionNeverFindsAConvoy) {
+  auto* convoy = new Convoy(6, 1, 3);
+  convoy->route.AddTail(1);
+  convoy->route.AddTail(2);
+  convoy->transports = 5;
+  convoy->escorts = 0;  // nothing drives the raider off
+  them.convoys.AddTail(convoy);
+  GetProvince(2)->terrain = kTerrainOcean;
+  us.task_efficiency[MISSION_CONVOY_RAIDING] = 1.0f;
+  NavalUnit fleet(kNullId, &us);
+  fleet.location = 2;
+  fleet.mission.percentage = 0.0f;
+  auto* ship = static_cast<Ship*>(AddDivision(fleet, 100.0f));
+  ship->organisation = 100.0f;
+  globals.combatValues[39] = 1.0f;
+  struct Case {
+    float detection;
+    bool spotted;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{50.0f, true}}) {
+    scheduler.Clear();
+    ship->surfacedetectioncapability = c.detection;
+    for (int attempt = 0; attempt < 20; ++attempt) fleet.RaidConvoys();
+    EXPECT_EQ(fleet.lastActivity.IsUndated(), !c.spotted) << c.detection;
+  }
+  them.convoys.RemoveAll();
+  delete convoy;
+}
+
+}  // namespace
