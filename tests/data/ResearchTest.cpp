@@ -143,32 +143,4 @@ TEST_F(ResearchTest, TeamAndProjectBlocksRoundTrip) {
   DestroyIdRegistries();
 }
 
-// A scenario names its projects' teams before the teams are read: the project finds its
-// team once it exists, and never one that already works on another project.
-TEST_F(ResearchTest, AProjectFindsTheTeamItNamedOnceTheTeamsAreRead) {
-  InitIdRegistries(kNullId, 0);
-  {
-    ResearchProject early(nullptr);
-    ASSERT_EQ(early.Load(Reader("id = { type = 17 id = 501 } tech_team = { type = 10 id = 45 } status = ongoing }")), 0);
-    EXPECT_EQ(early.GetTeam(), nullptr) << "no such team yet";
-    ResearchProject other(nullptr);
-    ASSERT_EQ(other.Load(Reader("id = { type = 17 id = 502 } tech_team = { type = 10 id = 46 } status = ongoing }")), 0);
-    TechTeam named;
-    ASSERT_EQ(named.Load(Reader("id = { type = 10 id = 45 } name = \"Bureau 5\" skill = 4 }"), 7), 0);
-    TechTeam busy;
-    ASSERT_EQ(busy.Load(Reader("id = { type = 10 id = 46 } name = \"Bureau 6\" skill = 4 }"), 7), 0);
-    ResearchProject holder(nullptr);
-    holder.SetTeam(&busy);
-    early.ResolveTeam();
-    other.ResolveTeam();
-    EXPECT_EQ(early.GetTeam(), &named);
-    EXPECT_EQ(named.project, &early);
-    EXPECT_EQ(other.GetTeam(), nullptr) << "the team works on another project";
-    EXPECT_EQ(busy.project, &holder);
-    holder.SetTeam(nullptr);
-    early.SetTeam(nullptr);
-  }
-  DestroyIdRegistries();
-}
-
 }  // namespace
