@@ -8,7 +8,6 @@
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "data/Globals.h"
-#include "data/Research.h"
 #include "scenario/SaveGameWriter.h"
 #include "scenario/ScenarioReader.h"
 #include "engine/CImage.h"
@@ -75,11 +74,6 @@ void GameSession::Load(const char* path) {
   CheckScenario();
   SyncArrivalDate = GameDate();
   if (TheGlobals && TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
-  // The scenario's projects named teams that exist only now.
-  for (Country* country : CountryTable)
-    if (country)
-      for (ListNode<RegisteredObject*>* n = country->research_projects.GetHead(); n; n = n->next)
-        if (auto* project = dynamic_cast<ResearchProject*>(n->deleted ? nullptr : n->value)) project->ResolveTeam();
 }
 
 bool GameSession::Save(const char* path) {
