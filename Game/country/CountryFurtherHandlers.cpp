@@ -157,10 +157,10 @@ int Country::OnCreateArmy(CKQEvent* event) {
   return 3;
 }
 
-// PENDING(air group split): a loaded air group above the wing limit asks for a second group
-// and moves its extra wings there; until that move holds, no air group is made here.
 int Country::OnCreateAir(CKQEvent* event) {
-  static_cast<void>(event);
+  if (const auto* p = CreationRequest(event))
+    if (Unit* unit = CreateAirUnit(p->provinceId, p->unit, GetGameDate(), p->id18, p->leader, NameOf(*p).c_str()))
+      unit->RefreshCounter();
   return 3;
 }
 

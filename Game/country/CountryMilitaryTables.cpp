@@ -78,10 +78,15 @@ void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
   block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
 }
 
+// Each model once, newest first, as the game keeps the list: a list read back from a save
+// holds model 0 before what the file adds, and would otherwise be written in another order.
 ScriptBlockNode* ModelListBlock(const List<int32_t>& list) {
-  auto* block = new ScriptBlockNode;
+  std::vector<int32_t> models;
   for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted) block->AddChild(new ScriptIntNode(n->value));
+    if (!n->deleted && std::find(models.begin(), models.end(), n->value) == models.end()) models.push_back(n->value);
+  std::sort(models.begin(), models.end(), std::greater<>());
+  auto* block = new ScriptBlockNode;
+  for (const int32_t model : models) block->AddChild(new ScriptIntNode(model));
   return block;
 }
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/FormatArgs.h"
 #include "core/Identity.h"
 #include "core/NamedObject.h"
 #include "core/TextDatabase.h"
+#include "data/CommandHost.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "data/DomesticPolicy.h"
@@ -132,10 +134,13 @@ const char* ObjectName(int32_t type, int32_t id) {
 
 std::string Named(const char* key, const char* name) { return name ? Fmt(key, {name}) : std::string(); }
 
+// A type's name: the empty text for a number that names no type.
+std::string OrEmpty(const char* text) { return text ? text : ""; }
+
 std::string UnitName(const EventCommand& c, bool ignoreBrigade = false) {
-  if (c.brigadeFlag && !ignoreBrigade) return GetBrigadeTypeShortName(c.which);
+  if (c.brigadeFlag && !ignoreBrigade) return OrEmpty(GetBrigadeTypeShortName(c.which));
   if (c.categoryFlag) return EventCommand::WhichTypeText(c.which);
-  return GetDivisionTypeShortName(c.which);
+  return OrEmpty(GetDivisionTypeShortName(c.which));
 }
 
 const char* WhenText(const EventCommand& c) { return T(c.when == 1 ? "EE_ON_UPGRADE" : "EE_NOW"); }
@@ -148,10 +153,15 @@ const char* SliderEnd(int32_t slider, bool left) {
   return name ? name : "";
 }
 
+// The local player's country; null when no country is played here.
+const Country* LocalCountry() {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (CountryControllerTable[i] == 1 && CountryTable[i]) return CountryTable[i];
+  return nullptr;
+}
+
 std::string DomesticCurrent(int32_t slider) {
-  const Country* local = nullptr;
-  for (int32_t i = 0; i < kCountryCount && !local; ++i)
-    if (CountryControllerTable[i] == 1) local = CountryTable[i];
+  const Country* local = LocalCountry();
   // Without a local player the slider stands nowhere: 0.
   return Fmt("EE_DOMESTIC_CURRENT", {local && slider >= 0 && slider < kPolicySliderCount ? local->GetDomesticSlider(slider) : 0});
 }
@@ -172,6 +182,15 @@ double BuildAmount(const EventCommand& c, bool cost) {
 }
 
 std::string Printf(const char* format, std::initializer_list<FormatArg> args) { return FormatCheckedArgs(format, args); }
+
+// The unit type's short name and the local player's name of its model (none without a local
+// player), a brigade's when the command says so.
+std::pair<std::string, std::string> TypeAndModel(const EventCommand& c) {
+  const Country* local = LocalCountry();
+  if (c.brigadeFlag)
+    return {OrEmpty(GetBrigadeTypeShortName(c.which)), local ? local->GetBrigadeModelName(c.which, Trunc(c.value)) : ""};
+  return {OrEmpty(GetDivisionTypeShortName(c.which)), local ? local->GetModelName(c.which, Trunc(c.value)) : ""};
+}
 
 std::string DescribeTechModifier(const EventCommand& c) {
   const float v = c.value;
@@ -402,6 +421,32 @@ std::string EventCommand::Describe() const {
     case 263: return Fmt("EE_NEW_PATTERN", {WeatherName(when).c_str(), ProvinceName(where)});
     case 264: return Fmt("EE_PATTERN_CHANGE", {ProvinceName(where), WeatherName(when).c_str()});
     case 266: return Fmt("EE_PATTERN_CHANGE", {ProvinceName(which), WeatherName(Trunc(v)).c_str()});
+    case 131: {
+      const auto [typeName, model] = TypeAndModel(c);
+      return Printf("%s %s: %s", {typeName.c_str(), T("EE_NEW_MODEL"), model.c_str()});
+    }
+    case 252: {
+      const auto [typeName, model] = TypeAndModel(c);
+      return Fmt("EE_SCRAP_MODEL", {typeName.c_str(), model.c_str()});
+    }
+    case 265: {
+      const auto* pattern = which < 0 || which > 0xFFFF || !(v >= 0.0f && v < 4.0e9f)
+                                ? nullptr
+                                : dynamic_cast<const WeatherPattern*>(
+                                      FindObject(TypedId(static_cast<uint16_t>(which), static_cast<uint32_t>(v))));
+      if (!pattern) return {};
+      const int32_t province = pattern->centre;
+      const Province* p = province >= 0 && province < static_cast<int32_t>(kProvinceCount)
+                              ? GetProvince(static_cast<uint32_t>(province))
+                              : nullptr;
+      return Fmt("EE_END_PATTERN", {WeatherName(p ? p->weather : -1).c_str(), ProvinceName(province)});
+    }
+    case 36: {
+      // The name only: the running game's state stays as it is.
+      CommandHost* host = GetCommandHost();
+      const std::string title = host ? host->PeekScenarioName(name) : std::string();
+      return Fmt("EE_CHANGE_CAMPAIGN", {title.c_str()});
+    }
     case 33:
     case 37: return {};
     default: break;

@@ -5,6 +5,7 @@
 // on). The shell installs one host for the program's life; without one these commands do
 // nothing.
 #include <cstdint>
+#include <string>
 
 #include "core/TypedId.h"
 
@@ -29,6 +30,12 @@ class CommandHost {
   virtual void DeclareWinner(int32_t outcome, const TypedId& eventId) = 0;
   // The King of a computer-run country values the target country at the amount.
   virtual void SetKingCountryValue(Country& country, uint32_t target, float value) = 0;
+  // The display name of "scenarios\<name>", read without touching the running game; empty
+  // when it cannot be read.
+  virtual std::string PeekScenarioName(const char* name) {
+    static_cast<void>(name);
+    return {};
+  }
 };
 
 // The host stays the caller's; null removes it.

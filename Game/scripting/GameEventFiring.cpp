@@ -9,6 +9,7 @@
 #include "core/TextHelpers.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/Technology.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -31,7 +32,6 @@ EventPresenter* g_presenter = nullptr;
 constexpr uint16_t kCountryIdType = 3;
 constexpr uint16_t kMinisterIdType = 9;
 constexpr uint16_t kTeamIdType = 10;
-constexpr uint16_t kTechIdType = 17;
 constexpr int32_t kRebels = 283;
 constexpr int32_t kMessageEventOther = 1;
 constexpr int32_t kMessageEventOthers = 2;
@@ -91,6 +91,51 @@ Division* FindDivision(int32_t type, float value) {
 Unit* FindUnit(int32_t type, float value) {
   if (type < 1) return nullptr;
   return dynamic_cast<Unit*>(FindObject(TypedId(static_cast<uint16_t>(type), static_cast<uint32_t>(value))));
+}
+
+// The technologies `from` knows and `self` does not, in `from`'s order.
+std::vector<uint32_t> TechsMissing(const Country& self, const Country& from) {
+  std::vector<uint32_t> out;
+  for (auto* t = from.known_techs.GetHead(); t; t = t->next) {
+    const TypedId id = t->value;  // the packed node field, copied before it is bound
+    if (!self.known_techs.Contains(id)) out.push_back(uint32_t{id.id});
+  }
+  return out;
+}
+
+// The first division of that name in the country's units, then in its pool.
+Division* DivisionNamed(const Country& country, const char* name) {
+  for (auto* u = country.units.GetHead(); u; u = u->next)
+    if (u->value)
+      for (auto* d = u->value->divisions.GetHead(); d; d = d->next)
+        if (d->value && std::strcmp(d->value->GetName(), name) == 0) return d->value;
+  for (auto* d = country.division_pool.GetHead(); d; d = d->next)
+    if (d->value && std::strcmp(d->value->GetName(), name) == 0) return d->value;
+  return nullptr;
+}
+
+// A technology for gain_tech: the areas drawn at random, each tried once, for one the country
+// may research (-1) or is researching (-2) that no earlier pick of the command type took.
+int32_t PickTechToGain(Country& self, int32_t kind, int32_t type, const List<ListPair>& taken) {
+  const uint32_t wanted = kind == -2 ? kTechBeingResearched : kind == -1 ? kResearchable : 0xFFFFFFFFu;
+  bool tried[kTechAreaCount] = {};
+  int32_t triedCount = 0;
+  for (int32_t draw = 0; draw < 1000 && triedCount < kTechAreaCount; ++draw) {
+    int32_t area = platform::GameRand() % kTechAreaCount;
+    while (tried[area]) area = (area + 1) % kTechAreaCount;
+    tried[area] = true;
+    ++triedCount;
+    const Technology* technology = GetTechnologyArea(area);
+    if (!technology) continue;
+    for (auto* a = technology->applications.GetHead(); a; a = a->next) {
+      const TechApplication* app = a->value;
+      if (!app) continue;
+      const TypedId id = *app->GetTypedId();
+      if (taken.Contains(ListPair{id.id, U32(type)}) || self.known_techs.Contains(id)) continue;
+      if (app->CheckResearchable(&self) == wanted) return static_cast<int32_t>(id.id);
+    }
+  }
+  return -1;
 }
 
 bool HasResource(const Province& p) {
@@ -301,6 +346,12 @@ void GameEvent::ResolveOperands(int32_t action) {
       }
       if (Pick(picks, c.where)) LastPickedTarget = c.where;
     }
+    if (c.type == kRemoveDivision && c.which == 0 && c.value >= 0.0f && c.value < kCountryCount)
+      if (const Country* holder = CountryAt(static_cast<int32_t>(c.value)))
+        if (const Division* division = DivisionNamed(*holder, c.name)) {
+          c.which = division->GetTypedId()->type;
+          c.value = static_cast<float>(division->GetTypedId()->id);
+        }
     if (c.which == -1) {
       picks.clear();
       for (int32_t i = 0; i < kCountryCount; ++i) {
@@ -316,6 +367,9 @@ void GameEvent::ResolveOperands(int32_t action) {
           case 3:
           case 19: take = near; break;
           case kDetectUnits: take = self->IsAtWar() ? self->IsAtWarWith(U32(i)) : self->neighbours[i] != 0; break;
+          case kStealTech:
+            take = !TechsMissing(*self, *other).empty() && (self->IsAtWar() ? self->IsAtWarWith(U32(i)) : near);
+            break;
           default: break;
         }
         if (take) picks.push_back(i);
@@ -363,7 +417,19 @@ void GameEvent::ResolveOperands(int32_t action) {
         c.value = static_cast<float>(division->GetTypedId()->id);
       }
     }
+    if (c.type == kGainTech && c.whichAsRead < 0) {
+      const int32_t tech = PickTechToGain(*self, c.whichAsRead, c.type, pickedTargets);
+      if (tech >= 0) {
+        c.which = tech;
+        pickedTargets.AddTail(ListPair{U32(tech), U32(c.type)});
+      }
+    }
     if (c.type == kActivateDivision && c.where == 0) c.where = static_cast<int32_t>(self->GetSupplyCapital());
+    if (c.type == kStealTech && c.valueAsRead < 1.0f && c.which != -1)
+      if (const Country* from = CountryAt(c.which)) {
+        const std::vector<uint32_t> missing = TechsMissing(*self, *from);
+        if (uint32_t tech = 0; Pick(missing, tech)) c.value = static_cast<float>(tech);
+      }
   }
 }
 

@@ -1,6 +1,12 @@
 #include "shell/ShellCommandHost.h"
 
+#include <string>
+
+#include "core/ScriptFile.h"
 #include "data/CommandHost.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "scenario/ScenarioReader.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
@@ -27,6 +33,24 @@ class ShellCommandHost : public CommandHost {
   }
   void DeclareWinner(int32_t outcome, const TypedId& eventId) override {
     if (LocalPlayerCountry) LocalPlayerCountry->DeclareWinner(true, outcome, eventId);
+  }
+  std::string PeekScenarioName(const char* name) override {
+    const std::string path = std::string("scenarios\\") + (name ? name : "");
+    if (!name || !name[0] || path.size() > 255) return {};
+    ScriptFile file(path.c_str(), "r");
+    if (!file.IsOpen()) return {};
+    ScenarioReader reader(&file);
+    // The preview writes its name and header into Globals and the scenario header: the
+    // running game's stay out of its reach.
+    Globals* globals = TheGlobals;
+    ScenarioHeader* header = TheScenarioHeader;
+    TheGlobals = nullptr;
+    TheScenarioHeader = nullptr;
+    ReadScenarioPreview(reader);
+    delete TheScenarioHeader;
+    TheScenarioHeader = header;
+    TheGlobals = globals;
+    return reader.name;
   }
   void SetKingCountryValue(Country& country, uint32_t target, float value) override {
     // PENDING(king): King::SetCountryValue(target, value) on the King of a computer-run country.

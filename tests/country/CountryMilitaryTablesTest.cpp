@@ -198,6 +198,25 @@ TEST_F(CountryMilitaryTablesTest, KeysOutsideATableEndTheProgram) {
   }
 }
 
+// A model gained in play stands before model 0; read back, the file's numbers come after the
+// 0 every country starts with, and the list is written the same all the same.
+TEST_F(CountryMilitaryTablesTest, AModelGainedInPlayWritesTheSameAfterARead) {
+  Country played(5);
+  played.AddDivisionModel(kInfantry, 1);
+  played.AddBrigadeModel(kEngineerBrigade, 1);
+  const std::string first = Saved(played);
+  std::string back = first;
+  for (int round = 0; round < 2; ++round) {
+    Country read(5);
+    ScriptReader& r = Reader(Inside(back));
+    while (r.ReadAssignment() == 1) ASSERT_TRUE(read.LoadMilitaryTable(r)) << r.key.text;
+    EXPECT_TRUE(read.IsModelAvailable(kInfantry, 1));
+    EXPECT_EQ(read.GetBestDivisionModel(kInfantry), 1);
+    back = Saved(read);
+    EXPECT_EQ(back, first) << "round " << round;
+  }
+}
+
 TEST_F(CountryMilitaryTablesTest, AllTwelveTablesWriteReadWriteTheSame) {
   Country c(5);
   c.GetDivisionUpgradeTemplate(kArmor)->cost = 2.5f;

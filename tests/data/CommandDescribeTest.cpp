@@ -4,8 +4,13 @@
 #include <string>
 
 #include "core/TextDatabase.h"
+#include "country/Country.h"
+#include "data/CommandHost.h"
 #include "data/EventAction.h"
 #include "military/ScriptTestSupport.h"
+#include "support/ScopedIdRegistries.h"
+#include "world/Province.h"
+#include "world/Weather.h"
 
 namespace {
 
@@ -20,7 +25,9 @@ class CommandDescribeTest : public qortest::ScriptTest {
         "EE_N_CONVOY;Convoy of [%s] from %s to %s;x\nEE_TRADE_RESOURCE_NEG;Sell %d %s;x\n"
         "EE_TRADE_RESOURCE_POS;Buy %d %s;x\nEE_NO_EFFECT;No effect;x\nEE_MONEY;Money %.1f;x\n"
         "EE_BROKEN;Broken %s %s %s;x\nEE_SPEED;Speed;x\nEE_SOFT_ATTACK;Soft attack;x\nWHICH_TYPE_LAND;Land units;x\nEE_DELETE_UNIT;Unit %s "
-        "disbanded;x\n");
+        "disbanded;x\nSNAME_INFANTRY;Inf;x\nMODEL_0_2;Rifles of 1936;x\nMODEL_GER_0_2;Grenadiers 36;x\n"
+        "EE_NEW_MODEL;new model;x\nEE_SCRAP_MODEL;%s %s scrapped;x\nEE_END_PATTERN;%s over %s ends;x\n"
+        "WEATHER_RAINING;Rain;x\nEE_CHANGE_CAMPAIGN;On to %s;x\n");
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
   }
   void TearDown() override {
@@ -85,6 +92,73 @@ TEST_F(CommandDescribeTest, HalvesGoToTheEvenNeighbour) {
   c.value = 3.5f;
   c.when = 2;
   EXPECT_EQ(c.Describe(), "Land units: Soft attack +4 now");
+}
+
+// The host answers a scenario's name as the game session would read it.
+class NamingHost : public CommandHost {
+ public:
+  int32_t GetEventCountry(const NamedObject&) override { return 0; }
+  TypedId GetEventId(const GameEvent&) override { return kNullId; }
+  void SleepEvent(NamedObject&) override {}
+  bool SwitchScenario(const char*, int32_t, bool) override {
+    ++switches;
+    return true;
+  }
+  void DeclareWinner(int32_t, const TypedId&) override {}
+  void SetKingCountryValue(Country&, uint32_t, float) override {}
+  std::string PeekScenarioName(const char* name) override {
+    asked = name;
+    return "Road to War";
+  }
+  std::string asked;
+  int switches = 0;
+};
+
+TEST_F(CommandDescribeTest, ModelsWeatherPatternsAndTheNextCampaign) {
+  qortest::ScopedIdRegistries ids;
+  CreateProvinceArray(8);
+  GetProvince(3)->SetName("Ruhr");
+  GetProvince(3)->weather = 2;
+  auto* pattern = new WeatherPattern();
+  pattern->centre = 3;
+  const TypedId patternId = *pattern->GetTypedId();
+  NamingHost host;
+  InstallCommandHost(&host);
+
+  auto describe = [](int32_t type, int32_t which, float value, const char* name = "") {
+    EventCommand c;
+    c.type = type;
+    c.which = which;
+    c.value = value;
+    std::snprintf(c.name, sizeof c.name, "%s", name);
+    return c.Describe();
+  };
+  // Without a local player the model has no name; with one, the country's own name wins.
+  EXPECT_EQ(describe(131, 0, 2.0f), "Inf new model: ");
+  EXPECT_EQ(describe(252, 0, 2.0f), "Inf  scrapped");
+  auto* ger = new Country(5);
+  std::snprintf(ger->tag, sizeof ger->tag, "GER");
+  CountryTable[5] = ger;
+  CountryControllerTable[5] = 1;
+  EXPECT_EQ(describe(131, 0, 2.0f), "Inf new model: Grenadiers 36");
+  EXPECT_EQ(describe(252, 0, 2.0f), "Inf Grenadiers 36 scrapped");
+  EXPECT_EQ(describe(131, 999, 2.0f).rfind(" new model: ", 0), 0u) << "a number that names no type";
+
+  EXPECT_EQ(describe(265, patternId.type, static_cast<float>(patternId.id)), "Rain over Ruhr ends");
+  EXPECT_EQ(describe(265, patternId.type, static_cast<float>(patternId.id + 1000)), "") << "no such pattern";
+  EXPECT_EQ(describe(265, -1, 3.0e10f), "");
+
+  EXPECT_EQ(describe(36, 0, 0.0f, "1939.kqg"), "On to Road to War");
+  EXPECT_EQ(host.asked, "1939.kqg");
+  EXPECT_EQ(host.switches, 0) << "describing switches nothing";
+
+  InstallCommandHost(nullptr);
+  EXPECT_EQ(describe(36, 0, 0.0f, "1939.kqg"), "On to ");
+  CountryControllerTable[5] = 0;
+  CountryTable[5] = nullptr;
+  delete ger;
+  delete pattern;
+  DestroyProvinceArray();
 }
 
 }  // namespace

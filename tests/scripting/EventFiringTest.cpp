@@ -10,6 +10,8 @@
 #include "ConditionWorld.h"
 #include "core/NamedCounter.h"
 #include "data/DomesticPolicy.h"
+#include "data/Research.h"
+#include "data/Technology.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
@@ -323,6 +325,106 @@ TEST_F(EventFiringTest, AutomaticTargetsAndValidity) {
     event.firingCountry = nullptr;
     EXPECT_FALSE(event.IsCommandValid(c)) << "no firing country: " << row.command;
   }
+}
+
+// A command's automatic target as the event resolves it for GER with the seed.
+const EventCommand& Resolved(GameEvent& event, Country& ger, uint32_t seed) {
+  event.firingCountry = &ger;
+  platform::GameSrand(seed);
+  event.ResolveOperands(0);
+  return *event.actions[0].commands.GetHead()->value;
+}
+
+TEST_F(EventFiringTest, GainTechTakesEachResearchableTechnologyOnceThenNone) {
+  // Two areas: 82 needs 81, which GER knows; 91 stands alone and is being researched.
+  Put("db/tech/infantry_tech.txt",
+      "technology = { id = 80 application = { id = 81 } application = { id = 82 required = { 81 } } "
+      "application = { id = 83 required = { 84 } } }\n");
+  Put("db/tech/armor_tech.txt", "technology = { id = 90 application = { id = 91 } }\n");
+  ReadTechnologyFiles();
+  Country& ger = MakeCountry(kGer);
+  ger.GetKnownTechs()->AddTail({kTechIdType, 81});
+  auto* project = new ResearchProject(&ger);
+  project->SetApplication(FindTechApplication({kTechIdType, 91}));
+  ger.research_projects.AddTail(project);
+
+  GameEvent& researching = Add("id = 30 action_a = { command = { type = gain_tech which = -2 } }");
+  EXPECT_EQ(Resolved(researching, ger, 5).which, 91) << "-2 takes what is being researched";
+
+  GameEvent& event = Add("id = 31 action_a = { command = { type = gain_tech which = -1 } }");
+  EXPECT_EQ(Resolved(event, ger, 5).which, 82) << "-1 takes what may be researched, never the known 81 nor 83";
+  EXPECT_TRUE(event.pickedTargets.Contains(ListPair{82, 60}));
+  const int32_t again = Resolved(event, ger, 5).which;
+  EXPECT_EQ(again, -1) << "82 was given once; 91 is not researchable but being researched";
+  EXPECT_FALSE(event.IsCommandValid(*event.actions[0].commands.GetHead()->value));
+  ClearTechnologyDatabase();
+}
+
+TEST_F(EventFiringTest, StealTechPicksAVictimThatKnowsMoreAndATechnologyItKnows) {
+  Country& ger = MakeCountry(kGer);
+  Country& fra = MakeCountry(kFra);
+  Country& eng = MakeCountry(kEng);
+  ger.GetKnownTechs()->AddTail({kTechIdType, 81});
+  for (uint32_t id : {81u, 82u}) fra.GetKnownTechs()->AddTail({kTechIdType, id});
+  eng.GetKnownTechs()->AddTail({kTechIdType, 81});
+
+  GameEvent& named = Add("id = 32 action_a = { command = { type = steal_tech which = FRA } }");
+  const EventCommand& fromFrance = Resolved(named, ger, 3);
+  EXPECT_EQ(fromFrance.which, static_cast<int32_t>(kFra));
+  EXPECT_EQ(fromFrance.value, 82.0f) << "the one technology France has and GER lacks";
+  EXPECT_TRUE(named.IsCommandValid(fromFrance));
+
+  GameEvent& given = Add("id = 33 action_a = { command = { type = steal_tech which = FRA value = 17.9 } }");
+  EXPECT_EQ(Resolved(given, ger, 3).value, 17.9f) << "a technology given as read stays";
+
+  GameEvent& anyone = Add("id = 34 action_a = { command = { type = steal_tech which = -1 } }");
+  for (uint32_t seed = 1; seed < 8; ++seed) {
+    const EventCommand& picked = Resolved(anyone, ger, seed);
+    EXPECT_EQ(picked.which, static_cast<int32_t>(kFra)) << "England knows nothing GER lacks";
+    EXPECT_EQ(picked.value, 82.0f);
+  }
+  // At war only an enemy is robbed: England is the enemy but knows nothing new.
+  ger.relations.Get(kEng).war = 1;
+  eng.relations.Get(kGer).war = 1;
+  ger.relations.atWar = eng.relations.atWar = 1;
+  const EventCommand& none = Resolved(anyone, ger, 3);
+  EXPECT_EQ(none.which, -1);
+  EXPECT_FALSE(anyone.IsCommandValid(none));
+  ger.relations.Get(kEng).war = 0;
+  eng.relations.Get(kGer).war = 0;
+  ger.relations.atWar = eng.relations.atWar = 0;
+}
+
+TEST_F(EventFiringTest, RemoveDivisionByNameFindsItInTheUnitsThenInThePool) {
+  Country& ger = MakeCountry(kGer);
+  Land(10, &ger);
+  auto* unit = Place<LandUnit>(ger, 10, 0);
+  auto* lehr = new ArmyDivision(TypedId(4712, 900), &ger);
+  lehr->SetName("Lehr");
+  lehr->unit = unit;
+  unit->divisions.AddTail(lehr);
+  auto* reserve = new ArmyDivision(TypedId(4712, 901), &ger);
+  reserve->SetName("Reserve");
+  ger.division_pool.AddTail(reserve);
+  const struct {
+    const char* name;
+    int32_t which;
+    float value;
+  } rows[] = {{"Lehr", 4712, 900.0f}, {"Reserve", 4712, 901.0f}, {"Nobody", 0, 3.0f}};
+  for (const auto& row : rows) {
+    GameEvent event;
+    ASSERT_EQ(event.Read(Reader(std::string("action_a = { command = { type = remove_division which = \"") + row.name +
+                                "\" value = 3 } } }")),
+              0);
+    const EventCommand& c = Resolved(event, ger, 1);
+    EXPECT_EQ(c.which, row.which) << row.name;
+    EXPECT_EQ(c.value, row.value) << row.name;
+    EXPECT_EQ(event.IsCommandValid(c), row.which != 0) << row.name;
+  }
+  // The country of another index has no such division.
+  GameEvent elsewhere;
+  ASSERT_EQ(elsewhere.Read(Reader("action_a = { command = { type = remove_division which = \"Lehr\" value = 2 } } }")), 0);
+  EXPECT_EQ(Resolved(elsewhere, ger, 1).which, 0);
 }
 
 }  // namespace

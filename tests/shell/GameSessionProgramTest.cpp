@@ -20,6 +20,7 @@
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "support/GameHarness.h"
+#include "support/SavedGameDiff.h"
 #include "support/TestDir.h"
 #include "ui/PlayerCountry.h"
 #include "ui/ScenarioGoalWindow.h"
@@ -163,16 +164,7 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
   return out;
 }
 
-// The line where two saved games part, with its neighbour; empty when they are the same.
-// Saved games are megabytes: a full diff of them would not fit in memory.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  if (a == b) return {};
-  size_t at = 0;
-  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
-  const size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at);
-  const size_t line = static_cast<size_t>(std::count(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(at), '\n')) + 1;
-  return "line " + std::to_string(line) + ": [" + a.substr(from, 160) + "] vs [" + b.substr(from, 160) + "]";
-}
+using qortest::FirstDifference;
 
 TEST(GameSessionProgram, AFixtureScenarioStartsRunsThirtyDaysAndSavesTheSameAfterALoad) {
   const fs::path root = qortest::FreshDir();

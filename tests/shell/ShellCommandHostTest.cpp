@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include "core/DataDirFixture.h"
 #include "data/CommandHost.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
@@ -49,6 +52,28 @@ TEST(ShellCommandHost, TheSwitchAsksTheSessionForAPathInTheScenariosFolder) {
   EXPECT_EQ(session.LoadPending, 1);
   EXPECT_EQ(session.NewPlayerCountry, 7u);
   EXPECT_EQ(session.ReadTempSave, 1);
+}
+
+class ShellCommandHostFiles : public qortest::DataDirTest {};
+
+TEST_F(ShellCommandHostFiles, AScenariosNameIsPeekedWithoutTouchingTheRunningGame) {
+  Put("scenarios/1939.kqg",
+      "name = \"The Storm\"\npanel = \"gfx\\\\p.bmp\"\nheader = { name = \"The Storm\" startdate = { year = 1939 } }\n"
+      "globaldata = { startdate = { year = 1939 } }\n");
+  Globals globals;
+  std::strcpy(globals.scenarioName, "Running");
+  std::strcpy(globals.panelPicture, "mine.bmp");
+  ScopedValue<Globals*> installedGlobals(TheGlobals, &globals);
+  ScenarioHeader header;
+  ScopedValue<ScenarioHeader*> installedHeader(TheScenarioHeader, &header);
+  CommandHost& host = *GetCommandHost();
+  EXPECT_EQ(host.PeekScenarioName("1939.kqg"), "The Storm");
+  EXPECT_STREQ(globals.scenarioName, "Running");
+  EXPECT_STREQ(globals.panelPicture, "mine.bmp");
+  EXPECT_EQ(TheScenarioHeader, &header);
+  EXPECT_EQ(host.PeekScenarioName("1940.kqg"), "") << "no such file";
+  EXPECT_EQ(host.PeekScenarioName("..\\..\\etc\\passwd"), "") << "outside the data folder";
+  EXPECT_EQ(host.PeekScenarioName(std::string(300, 'a').c_str()), "");
 }
 
 TEST(ShellCommandHost, TheEndWithoutALocalPlayersCountryDoesNothing) {

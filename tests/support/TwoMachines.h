@@ -125,6 +125,16 @@ class TwoMachines {
   // and other objects of its registries).
   void AtEnd(int i, std::function<void()> release) { onRelease[i].push_back(std::move(release)); }
 
+  // A global the fixture does not know (an event database, a service of the test's) that each
+  // machine holds its own value of: the values go in and out with their machine. Release what
+  // they point at with AtEnd, while the machine is current.
+  template <class T>
+  void PerMachine(T*& global, T* hostValue, T* clientValue) {
+    auto slots = std::make_shared<std::array<T*, 2>>(std::array<T*, 2>{hostValue, clientValue});
+    if (current >= 0) std::swap(global, (*slots)[static_cast<size_t>(current)]);
+    exchanges.push_back([&global, slots](int i) { std::swap(global, (*slots)[static_cast<size_t>(i)]); });
+  }
+
   // Who leads which country, the same table on both machines.
   void SetLeader(uint32_t playerId, int32_t country) {
     for (int i = 0; i < 2; ++i) machine(i).net.leaders.push_back({playerId, country});
@@ -337,6 +347,7 @@ class TwoMachines {
       std::swap(CountryTable[c], m.countries[static_cast<size_t>(c)]);
       std::swap(CountryControllerTable[c], m.controllers[static_cast<size_t>(c)]);
     }
+    for (auto& exchange : exchanges) exchange(&m == machines[0].get() ? kHost : kClient);
     // The network facts: the machine's own while it is current.
     if (entering) {
       CurrentNet() = &m.net;
@@ -349,6 +360,7 @@ class TwoMachines {
 
   std::array<std::unique_ptr<Machine>, 2> machines{std::make_unique<Machine>(), std::make_unique<Machine>()};
   std::array<std::vector<std::function<void()>>, 2> onRelease;
+  std::vector<std::function<void(int)>> exchanges;
   NetworkFacts* (*outsideNetwork)() = nullptr;
   Wire link;
   int current = -1;
