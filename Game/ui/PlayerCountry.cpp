@@ -98,7 +98,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   auto* layer = new DotLayer(this);
   TheGameScreen->SetDotLayer(layer);
   if (AnimationList) AnimationList->Insert(layer, DotLayer::kDrawPriority, 0);
-  // PENDING(interface drawing): the country's own six draw-list entries, 400 to 9000.
+  CreateInterfaceLayers();
   LoadPictures();
   screenListener = std::make_unique<ScreenListener>(this);
   TheGameScreen->AddInputListener(screenListener.get());
@@ -110,6 +110,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
 }
 
 PlayerCountry::~PlayerCountry() {
+  DestroyInterfaceLayers();
   if (TheGameScreen) {
     if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());
     // The layer of an ended game goes with its owner: the slot never keeps a dead owner.
@@ -159,7 +160,6 @@ void PlayerCountry::LoadPictures() {
   for (Drawable* icon : {icIcon.get(), oilIcon.get(), suppliesIcon.get(), materialsIcon.get(), nukeIcon.get()})
     icon->solid = true;
   for (auto& icon : resourceIcons) icon->solid = true;
-  // PENDING(tooltips): the tooltip list (272 wide, the screen's height less 10, style 4).
 }
 
 // PENDING(sea province panel) 1, PENDING(land combat panel) 2, PENDING(combat panel) 3,
@@ -197,6 +197,11 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
   if (event && event->GetType() == CKQEVT_GAME_STARTED) {
     RefreshFlag();
     ShowPanel(currentPanel);
+  }
+  // The positions editor starts with the game, never in a network game.
+  if (event && event->GetType() == CKQEVT_GAME_STARTED && positionsEditorRequested && !IsNetworkActive()) {
+    positionsEditorOn = 1;
+    HandlePositionsEditorEvent(event);
   }
   // The pick under the pointer stays current for the tooltips and the next click.
   if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP && IsMapPanelActive()) UpdateHover();
