@@ -2,10 +2,13 @@
 // the unit groups, the information window and the chat key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "MapPickingFixture.h"
 #include "core/TextDatabase.h"
+#include "events/EventClasses.h"
+#include "support/RecordingSink.h"
 #include "military/UnitList.h"
 #include "ui/InfoWindow.h"
 
@@ -126,6 +129,29 @@ TEST_F(Keys, F1OpensOneInformationWindowTabOutsideANetworkGameDoesNothing) {
   player->infoWindow = nullptr;
   TheTextDatabase.ClearAll();
   EXPECT_EQ(Press('x'), 0) << "any other key is no command";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Keys, TheYesToTheEndQuestionShowsPanelZeroAndEndsTheGameOtherAnswersNothing) {
+  player->currentPanel = 5;
+  RecordingSink sink;
+  struct Case {
+    uint16_t type;
+    uint32_t question;
+    bool ends;
+  };
+  for (const Case& c : {Case{CKQEVT_QUESTIONBOX_CANCEL, 0, false}, Case{CKQEVT_QUESTIONBOX_OK, 3, false},
+                        Case{CKQEVT_QUESTIONBOX_OK, 0, true}}) {
+    sink.Clear();
+    IntValueEvent answer(c.type, kBroadcastId, c.question);
+    EXPECT_EQ(player->HandleQuestionAnswer(&answer), 3);
+    const auto types = sink.Types();
+    EXPECT_EQ(std::count(types.begin(), types.end(), CKQEVT_GAME_END), c.ends ? 1 : 0) << c.type << "/" << c.question;
+    EXPECT_EQ(player->currentPanel, c.ends ? 0 : 5);
+  }
 }
 
 }  // namespace
