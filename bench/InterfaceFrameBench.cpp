@@ -1,10 +1,14 @@
 // One frame's interface work of the local player on the sample 1936 game as the game reads
 // it, Germany the player's country: the fog of war over every province and the pick under a
 // mouse resting over Germany, next to one plain pass that sets the 2,608 visible flags in
-// the same run. Goal: under 1 ms a frame in a Release build.
+// the same run (goal: under 1 ms a frame in a Release build); and the whole interface frame,
+// the tooltip and the six drawing phases added, next to one copy of the back buffer in the
+// same run (goal: under 3 ms a frame in a Release build).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "BenchData.h"
 #include "core/Identity.h"
@@ -92,8 +96,32 @@ void BM_VisibilityAndHover(benchmark::State& state) {
   }
 }
 
+void BM_BackBufferCopy(benchmark::State& state) {
+  Game& game = Shared();
+  std::vector<uint8_t> copy(static_cast<size_t>(game.back.pitch) * game.back.height);
+  for (auto _ : state) {
+    std::memcpy(copy.data(), game.back.surface, copy.size());
+    benchmark::ClobberMemory();
+  }
+}
+
+void BM_InterfaceFrame(benchmark::State& state) {
+  Game& game = Shared();
+  if (!game.read || !game.player) return state.SkipWithError("the sample 1936 game does not read with Germany");
+  for (auto _ : state) {
+    game.player->UpdateVisibility();
+    game.player->UpdateHover();
+    game.player->UpdateTooltip();
+    for (uint32_t phase = 0; phase < 6; ++phase) game.player->DrawInterface(phase);
+    benchmark::ClobberMemory();
+  }
+  state.counters["tooltip bytes"] = static_cast<double>(std::strlen(game.player->tooltipText));
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainVisibleFlags)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VisibilityAndHover)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

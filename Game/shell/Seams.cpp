@@ -74,6 +74,9 @@ void InstallShellSeams() {
   BattleHistory::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
+  // The status bar's date and the tooltips' dates.
+  PlayerCountry::InstallDateTexts(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
+                                  static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
   SetHostDropDialog([] {
@@ -97,6 +100,7 @@ void RemoveShellSeams() {
   Mission::InstallDateText(nullptr);
   BattleHistory::InstallDateText(nullptr);
   Development::InstallDateText(nullptr);
+  PlayerCountry::InstallDateTexts(nullptr, nullptr);
   SetFrontEndInputHandler(nullptr);
   SetBroadcastHandler(BroadcastSlot::FrontEnd, nullptr);
   SetBroadcastHandler(BroadcastSlot::GameSession, nullptr);

@@ -28,6 +28,7 @@
 #include "shell/GameSession.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
+#include "ui/InfoMarkers.h"
 #include "world/Map.h"
 #include "core/UserSettings.h"
 #include "data/Globals.h"
@@ -131,7 +132,13 @@ constexpr ServiceEntry kGameServices[] = {
      },
      [] { FreeLeftOver(TheSessionReceiver); }},
     {"music", Made<StartMusic>, StopMusic},
-    // PENDING: the game-speed control and the voice capture.
+    // The info marker list, in the draw list from start-up on. PENDING: the voice capture.
+    {"game-speed control",
+     [] {
+       CreateInfoMarkerList();
+       return true;
+     },
+     DestroyInfoMarkerList},
     {"video player", [] { return Make(g_owned.videoPlayer, TheVideoPlayer); },
      [] {
        if (TheVideoPlayer) TheVideoPlayer->Stop();

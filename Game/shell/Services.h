@@ -45,6 +45,7 @@ enum class Service : uint8_t {
   kGameSession,  // made by the game
   kSessionReceiver,  // made at start-up, made anew and freed by each game
   kMusic,
+  kGameSpeedControl,  // the info marker list in the draw list
   kVideoPlayer,
   kFrontEndManager,
   kSoundDevice,

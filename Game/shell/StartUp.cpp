@@ -263,13 +263,15 @@ void LoadMainPalettes(LoadingWindow& loading) {
 
 void CreateCoreGraphics(LoadingWindow& loading) {
   ShowProgress(loading, 42, "INIT_INTERFACE");
-  // PENDING: BuildCounterColours, the MapView, GameSpeedControl.
+  // PENDING: BuildCounterColours, the MapView.
   ResetPlayerTable();
   StartService(Service::kScreenSpans);
   StartService(Service::kDialogFrameSets);
   // The generic buttons' piece sets, loaded once at program start.
   StartService(Service::kButtonPieces);
   StartService(Service::kAnimationList);
+  // The info markers' list, drawn at priority 3000 from here on.
+  StartService(Service::kGameSpeedControl);
   StartService(Service::kGameScreen);
   ActiveCursorIndex = AddCursorImage("gfx\\interface\\cursor_active.bmp");
   SetCursorImage(ActiveCursorIndex);

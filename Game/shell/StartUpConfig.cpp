@@ -10,6 +10,7 @@
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
+#include "ui/PlayerCountry.h"
 
 char LobbyServerName[256] = "localhost";
 uint32_t LobbyPort = kDefaultLobbyPort;
@@ -25,6 +26,13 @@ bool ParseCommandLine(const char* commandLine, int showCommand) {
     rest += 8;
     if (*rest) ++rest;  // the one separator after the keyword
     WindowedFlag = 1;
+  }
+  // The developer's positions editor, for a single-player game.
+  PlayerCountry::positionsEditorRequested = 0;
+  if (std::strncmp(rest, "POSITIONS", 9) == 0) {
+    rest += 9;
+    if (*rest) ++rest;
+    PlayerCountry::positionsEditorRequested = 1;
   }
   bool accepted = true;
   if (CompareNoCase(rest, "DEBUG") == 0) {

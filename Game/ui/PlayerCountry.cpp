@@ -96,7 +96,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   auto* layer = new DotLayer(this);
   TheGameScreen->SetDotLayer(layer);
   if (AnimationList) AnimationList->Insert(layer, DotLayer::kDrawPriority, 0);
-  // PENDING(interface drawing): the country's own six draw-list entries, 400 to 9000.
+  CreateInterfaceLayers();
   LoadPictures();
   screenListener = std::make_unique<ScreenListener>(this);
   TheGameScreen->AddInputListener(screenListener.get());
@@ -109,6 +109,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
 
 PlayerCountry::~PlayerCountry() {
   CloseContextMenu();
+  DestroyInterfaceLayers();
   if (TheGameScreen) {
     if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());
     // The layer of an ended game goes with its owner: the slot never keeps a dead owner.
@@ -162,7 +163,6 @@ void PlayerCountry::LoadPictures() {
   for (Drawable* icon : {icIcon.get(), oilIcon.get(), suppliesIcon.get(), materialsIcon.get(), nukeIcon.get()})
     icon->solid = true;
   for (auto& icon : resourceIcons) icon->solid = true;
-  // PENDING(tooltips): the tooltip list (272 wide, the screen's height less 10, style 4).
 }
 
 // PENDING(sea province panel) 1, PENDING(land combat panel) 2, PENDING(combat panel) 3,

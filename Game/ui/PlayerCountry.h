@@ -20,6 +20,7 @@ class Construction;
 class DeclareWarConfirm;
 class ContextMenu;
 class Treaty;
+struct GamePoint;
 class Drawable;
 class LedgerWindow;
 class PauseWindow;
@@ -273,6 +274,57 @@ class PlayerCountry : public Country,
   TypedId menuTargetUnitId;
   UnitList* menuUnits = nullptr;  // not owned: the selection, or menuUnitList while a unit menu is built
   uint8_t pathsShown = 0;
+  // ---- Tooltips, interface drawing, the positions editor (PlayerCountryTooltips.cpp,
+  // PlayerCountryDrawing.cpp, PositionsEditor.cpp)
+  static constexpr size_t kTooltipSize = 28672;
+  // Both texts for the current mouse position.
+  void UpdateTooltip();
+  // Stores the country whose shield the unit tooltip shows (0: none) and loads its picture.
+  void SetTooltipShield(int32_t country);
+  // The resource icon's detail text for this country; empty for an index without one.
+  std::string FormatResourceTooltip(int32_t index) const;
+  // Appends the description of the local player's units of the list.
+  static void BuildUnitListTooltip(const List<Unit*>& units, std::string& out);
+  void BuildProvinceTooltip(Province& province, bool sea, std::string& upper, std::string& lower);
+  // How the status bar and the tooltips write a game date; the shell installs both.
+  using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
+  static void InstallDateTexts(DateText date, DateText dateTime);
+  static std::string FormatDateTime(const GameDate& date);
+  // The six interface layers by draw phase 0..5; other phases draw as 0.
+  int DrawInterface(uint32_t phase);
+  void CreateInterfaceLayers();
+  void DestroyInterfaceLayers();
+  void DrawCarriedUnitsAndBox();
+  void DrawStatusBar();
+  void DrawSelectionMarkers();
+  void DrawTooltipBox();
+  // Where the tooltip box stands this frame and the lines it shows; none when not shown.
+  struct TooltipBox {
+    bool shown = false;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    std::vector<std::string> lines;
+    size_t firstCount = 0;  // the lines of the text shown at once
+  };
+  void LayoutTooltipBox(TooltipBox& box) const;
+  // The six draw-list entries of the interface layers; kept by the country.
+  std::vector<std::unique_ptr<UIElement>> interfaceLayers;
+  char tooltipText[kTooltipSize] = {};
+  char delayedTooltipText[kTooltipSize] = {};
+  int32_t tooltipPictureCountry = 0;
+  uint8_t saveNotice = 0;
+  // The positions editor: started by a command-line switch in a single-player game.
+  int32_t HandlePositionsEditorEvent(CKQEvent* event);
+  void StartPositionsEditor();
+  // Writes the province positions table; false when the file cannot be written.
+  static bool WritePositionsFile(const char* path);
+  int32_t editorMode = 0;
+  UIElement* infoWindow = nullptr;  // owned by the game screen's window list while open
+  uint8_t positionsEditorOn = 0;
+  void PlacePort(Province& clicked, const GamePoint& point);
+  int32_t pendingPortProvince = 0;
+  std::vector<std::unique_ptr<UIElement>> anchors;  // in the draw list while they live
+  // Set by the command line's POSITIONS switch; honoured only outside a network session.
+  static inline uint8_t positionsEditorRequested = 0;
 
  private:
   void LoadPictures();

@@ -284,6 +284,11 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
         // The buttons are laid out for the panel shown.
         ShowPanel(currentPanel);
       }
+      // The positions editor starts with the game, never in a network game.
+      if (positionsEditorRequested && !IsNetworkActive()) {
+        positionsEditorOn = 1;
+        HandlePositionsEditorEvent(event);
+      }
       break;
     default:
       break;

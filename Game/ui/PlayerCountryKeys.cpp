@@ -1,7 +1,153 @@
 // The player country's keyboard commands and question answers.
+#include <string>
+
+#include "core/Identity.h"
+#include "core/TextDatabase.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/SoundInterface.h"
+#include "engine/UIEventTypes.h"
+#include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "ui/GameScreen.h"
+#include "ui/InfoWindow.h"
+#include "ui/ListItems.h"
 #include "ui/PlayerCountry.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
 
-// PENDING(keyboard commands): Home, the unit steps, the unit groups, F1, F11 and Tab.
-int32_t PlayerCountry::HandleKey(CKQEvent* /*event*/) { return 0; }
+namespace {
 
-int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* /*event*/) { return 3; }
+constexpr int32_t kKeyF1 = 255, kKeyF11 = 266, kKeyTab = 267;
+constexpr uint32_t kUnitsLayer = 1u;
+constexpr int32_t kStoreSound = 24, kRecallSound = 25;
+
+// Where a unit's figure stands on the map; an army aboard a fleet counts with the fleet's.
+bool SpritePoint(const Unit& unit, MapPoint& out) {
+  const Unit* shown = unit.GetCarrier() ? unit.GetCarrier() : &unit;
+  if (const UnitSprite* figure = shown->GetFigure()) {
+    const Point p = figure->GetPosition();
+    out = {p.x, p.y};
+    return true;
+  }
+  const Province* province = shown->GetProvince();
+  if (!province) return false;
+  out = {province->army_point.x, province->army_point.y};
+  return true;
+}
+
+void ScrollToPoint(const MapPoint& point) {
+  if (!TheMap) return;
+  TheMap->ScrollTo(point.x, point.y);
+  TheMap->Invalidate();
+}
+
+Unit* LiveUnit(const TypedId& id) {
+  auto* unit = dynamic_cast<Unit*>(FindObject(id));
+  return unit && !unit->deleteRequested ? unit : nullptr;
+}
+
+}  // namespace
+
+int32_t PlayerCountry::HandleKey(CKQEvent* event) {
+  if (!event) return 0;
+  const int32_t key = EventKeyCode(event);
+  switch (key) {
+    case kKeyHome: {
+      const Province* capital = GetProvince(GetSupplyCapital());
+      if (capital && GetSupplyCapital() != 0) ScrollToPoint({capital->city_point.x, capital->city_point.y});
+      return 3;
+    }
+    case kKeyPageUp:
+    case kKeyPageDown: {
+      if (!selectedUnits || selectedUnits->IsEmpty() || units.IsEmpty()) return 3;
+      Unit* first = selectedUnits->GetHead()->value;
+      const auto* at = units.Find(first).GetNode();
+      if (!at) return 3;
+      const auto* step = key == kKeyPageUp ? (at->next ? at->next : units.GetHead())
+                                           : (at->prev ? at->prev : units.GetTail());
+      Unit* next = step->value;
+      selectedUnits->DeselectAll();
+      SelectUnit(next);
+      if (MapPoint point; next && SpritePoint(*next, point)) ScrollToPoint(point);
+      ShowSelectionPanel();
+      return 3;
+    }
+    case kKeyTab:
+      if (!IsNetworkActive()) return 0;
+      // PENDING(chat): the chat input window is brought up, or made at (264, 728), (8, 728)
+      // beside a full-screen panel.
+      return 3;
+    case kKeyF1:
+      if (infoWindow && TheGameScreen && TheGameScreen->windows.Contains(infoWindow)) return 3;
+      infoWindow = new InfoWindow(this, GetText("STANDARDGAME_INFO"));
+      return 3;
+    case kKeyF11:
+      Display::SaveScreenshot();
+      return 3;
+    default:
+      break;
+  }
+  if (key < '0' || key > '9') return 0;
+  if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return 0;
+  const int group = key - '0';
+  List<TypedId>* members = GetUnitGroup(group);
+  if (!members || !selectedUnits) return 0;
+  if (TheInputState.shiftDown) {
+    List<Unit*> leaving;
+    for (Unit* unit : Items<Unit*>(*selectedUnits))
+      if (unit && members->Contains(*unit->GetTypedId())) leaving.AddTail(unit);
+    for (Unit* unit : Items(leaving)) selectedUnits->RemoveFromSelection(unit);
+    ShowSelectionPanel();
+    return 3;
+  }
+  if (TheInputState.ctrlDown) {
+    members->RemoveAll();
+    for (Unit* unit : Items<Unit*>(*selectedUnits))
+      if (unit) members->AddTail(*unit->GetTypedId());
+    PlaySoundEffect(kStoreSound);
+    return 3;
+  }
+  if (group == lastGroupRecalled && !selectedUnits->IsEmpty()) {
+    int64_t sumX = 0, sumY = 0, count = 0;
+    for (Unit* unit : Items<Unit*>(*selectedUnits))
+      if (MapPoint point; unit && unit->owner == this && SpritePoint(*unit, point)) {
+        sumX += point.x;
+        sumY += point.y;
+        ++count;
+      }
+    if (count > 0) ScrollToPoint({static_cast<int32_t>(sumX / count), static_cast<int32_t>(sumY / count)});
+    List<TypedId> kept;
+    for (const TypedId& id : Items(*members)) {
+      const Unit* unit = LiveUnit(id);
+      if (!unit || unit->owner == this) kept.AddTail(id);
+    }
+    members->RemoveAll();
+    for (const TypedId& id : Items(kept)) members->AddTail(id);
+  }
+  selectedUnits->DeselectAll();
+  for (const TypedId& id : Items(*members))
+    if (Unit* unit = LiveUnit(id)) SelectUnit(unit);
+  PlaySoundEffect(kRecallSound);
+  ShowSelectionPanel();
+  lastGroupRecalled = group;
+  return 3;
+}
+
+int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
+  auto* answer = dynamic_cast<IntValueEvent*>(event);
+  // Only the yes to the question that ends the game (id 0) acts.
+  if (!answer || event->GetType() != CKQEVT_QUESTIONBOX_OK || answer->Record().value != 0) return 3;
+  ShowPanel(0);
+  // PENDING(game session): the session marked as ended by the player.
+  auto* end = new SimpleEvent(CKQEVT_GAME_END, kBroadcastId);
+  if (IsNetworkActive() && IsAuthority()) ExecEventNetLocal(end);
+  else ExecEvent(end);
+  return 3;
+}

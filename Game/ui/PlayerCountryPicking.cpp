@@ -466,6 +466,8 @@ int PlayerCountry::HandleLeftClick(int32_t x, int32_t y) {
 
 int PlayerCountry::HandleMapInput(CKQEvent* event) {
   if (!event) return kNotHandled;
+  if (positionsEditorOn)
+    if (const int taken = HandlePositionsEditorEvent(event)) return taken;
   const uint16_t type = event->GetType();
   const int32_t x = EventX(event), y = EventY(event);
   int result = kNotHandled;

@@ -14,6 +14,7 @@
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "core/UserSettings.h"
+#include "ui/InfoMarkers.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST_F(ServiceTableTest, WhatTheGameMakesCannotBeStarted) {
 
 TEST(GameServices, TheShutdownOrderIsFixed) {
   const char* const order[] = {"game timer",    "user settings",     "game session",   "session receiver", "music",
-                               "video player",  "front-end manager", "sound device",   "console window",
+                               "game-speed control", "video player",  "front-end manager", "sound device",   "console window",
                                "map",           "game screen",       "front-end shadows", "animation list", "globals",
                                "battle history", "fonts",
                                "battle progress bitmaps",
@@ -110,8 +111,9 @@ TEST(GameServices, TheShutdownOrderIsFixed) {
 
 TEST(GameServices, ShutdownClearsTheGlobalsOfWhatItMadeAndWhatTheGameLeft) {
   for (Service s : {Service::kUserSettings, Service::kVideoPlayer, Service::kFrontEndManager,
-                    Service::kGameScreen, Service::kAnimationList})
+                    Service::kGameScreen, Service::kAnimationList, Service::kGameSpeedControl})
     EXPECT_TRUE(StartService(s));
+  EXPECT_NE(TheInfoMarkerList, nullptr);
   EXPECT_NE(TheUserSettings, nullptr);
   EXPECT_NE(TheVideoPlayer, nullptr);
   EXPECT_NE(TheFrontEndManager, nullptr);
@@ -130,6 +132,7 @@ TEST(GameServices, ShutdownClearsTheGlobalsOfWhatItMadeAndWhatTheGameLeft) {
   EXPECT_EQ(TheFrontEndManager, nullptr);
   EXPECT_EQ(TheGameScreen, nullptr);
   EXPECT_EQ(AnimationList, nullptr);
+  EXPECT_EQ(TheInfoMarkerList, nullptr);
   EXPECT_EQ(TheGameSession, nullptr);
   EXPECT_EQ(TheConsoleWindow, nullptr);
   EXPECT_EQ(TheInputHandler, &handler);

@@ -9,6 +9,7 @@
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
 #include "shell/StartUp.h"
+#include "ui/PlayerCountry.h"
 
 namespace {
 
@@ -63,6 +64,28 @@ TEST_F(StartUpConfigTest, CommandLineTable) {
     EXPECT_STREQ(ModFolder, c.mod);
     EXPECT_STREQ(ModPrefix, c.prefix);
   }
+}
+
+TEST_F(StartUpConfigTest, ThePositionsSwitchFollowsWindowedAndLeavesTheModFolder) {
+  struct Case {
+    const char* line;
+    int windowed;
+    int positions;
+    const char* mod;
+  };
+  for (const Case& c : {Case{"WINDOWED POSITIONS", 1, 1, ""}, Case{"POSITIONS mymod", 0, 1, "mymod"},
+                        Case{"mymod", 0, 0, "mymod"}, Case{"positions", 0, 0, "positions"}}) {
+    SCOPED_TRACE(c.line);
+    WindowedFlag = 0;
+    PlayerCountry::positionsEditorRequested = 1;
+    EXPECT_TRUE(ParseCommandLine(c.line, 1));
+    EXPECT_EQ(WindowedFlag, c.windowed);
+    EXPECT_EQ(PlayerCountry::positionsEditorRequested, c.positions);
+    EXPECT_STREQ(ModFolder, c.mod);
+  }
+  PlayerCountry::positionsEditorRequested = 0;
+  WindowedFlag = 0;
+  ModFolder[0] = ModPrefix[0] = '\0';
 }
 
 TEST_F(StartUpConfigTest, OverlongModFolderIsRefused) {

@@ -63,7 +63,8 @@ TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven)
         ASSERT_EQ(w, 1024);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "game_screen_frame.png", pixels, w, h));
         topBar = PixelAt(pixels, w, 100, 6);
-        sidebar = PixelAt(pixels, w, 150, 500);
+        // The frame's sidebar shows between the top bar and the panel drawn over it.
+        sidebar = PixelAt(pixels, w, 150, 90);
         speeds.push_back(TheUserSettings ? TheUserSettings->gameSpeed : 99);
         CtrlKey(SDLK_KP_PLUS);
         step = Step::Pressed;

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "PlayerWorldFixture.h"
+#include "MapPickingFixture.h"
 #include "engine/Input.h"
 #include "events/EventTypes.h"
 #include "military/UnitList.h"
@@ -19,55 +19,7 @@ namespace {
 using dialogtest::Mouse;
 using playertest::PlayerWorldFixture;
 
-class Picking : public PlayerWorldFixture {
- protected:
-  void SetUp() override {
-    PlayerWorldFixture::SetUp();
-    settings.counters = 1;
-    settingsService.emplace(TheUserSettings, &settings);
-    // Three land provinces in a row: own, an enemy's beside it, and one far off.
-    own = Find([](const Province& p) {
-      return p.IsLand() && Neighbour(p.GetId(), [](const Province& n) { return n.IsLand(); });
-    });
-    ASSERT_GT(own, 0u);
-    beside = Neighbour(own, [](const Province& n) { return n.IsLand(); });
-    far = Find([&](const Province& p) {
-      if (!p.IsLand() || p.GetId() == own || p.GetId() == beside) return false;
-      const auto near = [&](const Province& n) { return n.GetId() == own || n.GetId() == beside; };
-      return !Neighbour(p.GetId(), near) && !Neighbour(p.GetId(), [&](const Province& n) {
-        return Neighbour(n.GetId(), near) != 0;
-      });
-    });
-    ASSERT_GT(far, 0u);
-    Hold(own, kPlayer);
-    Hold(beside, kEnemy);
-    Hold(far, kEnemy);
-    player->UpdateVisibility();
-    ASSERT_TRUE(Seen(own) && Seen(beside) && !Seen(far));
-  }
-  void TearDown() override {
-    settingsService.reset();
-    PlayerWorldFixture::TearDown();
-  }
-  void Hold(uint32_t id, uint32_t country) { GetProvince(id)->owner = GetProvince(id)->controller = countries[country]; }
-
-  int32_t PickAt(uint32_t province) {
-    const MapPoint s = At(province);
-    return player->PickAtPoint(s.x, s.y);
-  }
-  // A press here, a release there, through the player's map input.
-  int Drag(MapPoint from, MapPoint to) {
-    TheInputState.pointerX = from.x, TheInputState.pointerY = from.y;
-    player->HandleMapInput(Mouse(CKQEVT_MOUSELBDOWN, from.x, from.y).get());
-    TheInputState.pointerX = to.x, TheInputState.pointerY = to.y;
-    player->HandleMapInput(Mouse(CKQEVT_MOUSEMOVE, to.x, to.y).get());
-    return player->HandleMapInput(Mouse(CKQEVT_MOUSELBUP, to.x, to.y).get());
-  }
-
-  UserSettings settings;
-  std::optional<ScopedService<UserSettings>> settingsService;
-  uint32_t own = 0, beside = 0, far = 0;
-};
+using Picking = playertest::MapPicking;
 
 TEST_F(Picking, EveryResultOnTheFixtureOfUnits) {
   EXPECT_EQ(PickAt(own), PlayerCountry::kPickOwnProvince);

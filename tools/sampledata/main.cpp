@@ -15,6 +15,7 @@
 #include "DiplomacyTexts.h"
 #include "LobbyTexts.h"
 #include "MessageTexts.h"
+#include "InterfaceTexts.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -107,11 +108,14 @@ int main(int argc, char** argv) {
     for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
+    // The map tooltips and the status bar; only keys no one else writes.
+    for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
     sample::WriteSprites(out);
     sample::WriteMapMarkers(out);
+    sample::WritePositionsEditorPictures(out);
     sample::WriteNukeBlast(out);
     sample::WriteCounterPictures(out);
     sample::WriteMapFiles(out);

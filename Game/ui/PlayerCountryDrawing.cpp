@@ -1,0 +1,352 @@
+// The player's interface layers over the map, each at its own depth in the draw list: the
+// sidebar panel, the carried units, the status bar, the selection markers, the pause window
+// and the tooltip box.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/FormatArgs.h"
+#include "core/TextDatabase.h"
+#include "core/UserSettings.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
+#include "engine/Drawable.h"
+#include "engine/Font.h"
+#include "engine/Input.h"
+#include "engine/PriorityList.h"
+#include "engine/SidebarPanel.h"
+#include "events/ConsoleSwitches.h"
+#include "events/GameTimer.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "military/UnitMarker.h"
+#include "military/UnitStack.h"
+#include "ui/GameScreen.h"
+#include "ui/PauseWindow.h"
+#include "ui/ListItems.h"
+#include "ui/PlayerCountry.h"
+#include "ui/TooltipText.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace {
+
+constexpr const char* kFont14 = "gfx\\fonts\\eurostilecond14.bmp";
+constexpr const char* kFont14Bold = "gfx\\fonts\\eurostilecond14bold.bmp";
+constexpr const char* kFont24Bold = "gfx\\fonts\\eurostilecond24bold.bmp";
+constexpr int32_t kPhasePriorities[] = {2151, 501, 2202, 400, 2400, 9000};
+constexpr uint32_t kUnitsLayer = 1u;
+constexpr int32_t kUnitPanel = 5;
+constexpr int32_t kPauseButton = 56;
+constexpr int32_t kTooltipMaxWidth = 292, kTooltipMaxHeight = 590, kTooltipMargin = 23;
+constexpr int32_t kTooltipSpacer = 4;
+constexpr uint32_t kTooltipDelay = 50;
+constexpr int32_t kSeaTerrain = 8, kRiverTerrain = 9;
+
+// One of the country's six entries in the draw list.
+class InterfaceLayer : public UIElement {
+ public:
+  InterfaceLayer(PlayerCountry* country, uint32_t layerPhase) : owner(country), phase(layerPhase) {}
+  int Draw(uint32_t /*arg*/) override { return owner->DrawInterface(phase); }
+  PlayerCountry* owner;
+  uint32_t phase;
+};
+
+uint16_t White() { return RgbTo16(255, 255, 255); }
+uint16_t Red() { return RgbTo16(255, 100, 100); }
+uint16_t Green() { return RgbTo16(100, 255, 100); }
+uint16_t Black() { return RgbTo16(0, 0, 0); }
+uint16_t Grey() { return RgbTo16(128, 128, 128); }
+
+void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
+  CImage* buffer = Display::backBuffer;
+  if (!buffer) return;
+  buffer->penColor = colour;
+  buffer->DrawLine(x1, y1, x2, y2);
+}
+
+// A filled box clipped to the back buffer.
+void FillBox(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
+  CImage* buffer = Display::backBuffer;
+  if (!buffer || GetScreenBytesPerPixel() != 2) return;
+  const int32_t x1 = std::max(x, 0), y1 = std::max(y, 0);
+  const int32_t x2 = std::min(x + w, static_cast<int32_t>(buffer->width));
+  const int32_t y2 = std::min(y + h, static_cast<int32_t>(buffer->height));
+  for (int32_t row = y1; row < y2; ++row) {
+    auto* pixel = reinterpret_cast<uint16_t*>(buffer->GetPixelAddress(x1, row));
+    if (pixel) std::fill(pixel, pixel + std::max(0, x2 - x1), colour);
+  }
+}
+
+void DrawIcon(Drawable* icon, int32_t x, int32_t y) {
+  if (!icon) return;
+  icon->SetPosition(x, y);
+  icon->Draw(0);
+}
+
+// A value of the status bar; the x after it.
+int32_t DrawValue(Font* font, const std::string& text, int32_t x, uint16_t colour) {
+  if (!font) return x;
+  font->DrawTextShadowed(text.c_str(), x, 8, Display::backBuffer, colour);
+  return x + font->GetTextWidth(text.c_str());
+}
+
+// The text broken into lines no wider than the width, at blanks where it can.
+void WrapLines(Font& font, const char* text, int32_t width, std::vector<std::string>& lines) {
+  std::string rest = text;
+  size_t start = 0;
+  while (start <= rest.size()) {
+    size_t end = rest.find('\n', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string line = rest.substr(start, end - start);
+    while (!line.empty() && font.GetTextWidth(line.c_str()) > width) {
+      size_t cut = line.size();
+      while (cut > 1 && font.GetTextWidth(line.substr(0, cut).c_str()) > width) --cut;
+      const size_t blank = line.rfind(' ', cut);
+      if (blank != std::string::npos && blank > 0) cut = blank;
+      lines.push_back(line.substr(0, cut));
+      line.erase(0, cut);
+      if (!line.empty() && line.front() == ' ') line.erase(0, 1);
+    }
+    lines.push_back(line);
+    if (end == rest.size()) break;
+    start = end + 1;
+  }
+}
+
+int32_t WidestLine(Font& font, const char* text) {
+  int32_t widest = 0;
+  std::string line;
+  for (const char* c = text;; ++c) {
+    if (*c == '\n' || *c == '\0') {
+      widest = std::max(widest, font.GetTextWidth(line.c_str()));
+      line.clear();
+      if (*c == '\0') break;
+    } else {
+      line += *c;
+    }
+  }
+  return widest;
+}
+
+}  // namespace
+
+void PlayerCountry::CreateInterfaceLayers() {
+  if (!AnimationList) return;
+  for (uint32_t phase = 0; phase < std::size(kPhasePriorities); ++phase) {
+    interfaceLayers.push_back(std::make_unique<InterfaceLayer>(this, phase));
+    AnimationList->Insert(interfaceLayers.back().get(), kPhasePriorities[phase], phase);
+  }
+}
+
+void PlayerCountry::DestroyInterfaceLayers() {
+  if (AnimationList)
+    for (auto* owned : {&interfaceLayers, &anchors})
+      for (auto& element : *owned) AnimationList->RemoveValue(element.get());
+  interfaceLayers.clear();
+  anchors.clear();
+}
+
+int PlayerCountry::DrawInterface(uint32_t phase) {
+  switch (phase) {
+    case 1: DrawCarriedUnitsAndBox(); break;
+    case 2: DrawStatusBar(); break;
+    case 3: DrawSelectionMarkers(); break;
+    case 4:
+      if (pauseWindow) pauseWindow->Draw(4);
+      break;
+    case 5: DrawTooltipBox(); break;
+    default:
+      if (hoverPicture) hoverPicture->Draw(0);
+      if (SidebarPanel* panel = panels[static_cast<size_t>(currentPanel)].get()) {
+        panel->Draw(0);
+        if (panel->HasNavigation()) panel->DrawNavigation(0, 640);
+      }
+      // PENDING(chat): the chat input window and the chat window. PENDING(order
+      // confirmations): the confirmation dialog.
+      break;
+  }
+  return 0;
+}
+
+void PlayerCountry::DrawCarriedUnitsAndBox() {
+  if (!TheMap || !(TheMap->GetDrawFlags() & kUnitsLayer)) return;
+  UnitList carried;
+  for (Unit* unit : Items(units)) {
+    if (!unit || !unit->GetCarrier()) continue;
+    const bool taken = currentPanel == kUnitPanel ? unit->isSelected : !unit->movePath.IsEmpty();
+    if (taken) carried.AddTail(unit);
+  }
+  if (IsMapPanelActive() && !carried.IsEmpty()) {
+    // PENDING(unit counters): the list's four draw passes of the carried units' counters.
+  }
+  carried.RemoveAll();
+  if (IsLeftButtonDown() && IsDragSelecting()) {
+    const Point mouse = GetMousePosition();
+    const uint16_t white = White();
+    Line(mouseDownX, mouseDownY, mouse.x, mouseDownY, white);
+    Line(mouse.x, mouseDownY, mouse.x, mouse.y, white);
+    Line(mouse.x, mouse.y, mouseDownX, mouse.y, white);
+    Line(mouseDownX, mouse.y, mouseDownX, mouseDownY, white);
+  }
+}
+
+void PlayerCountry::DrawStatusBar() {
+  Font* font = GetFont(kFont14);
+  Font* bold = GetFont(kFont14Bold);
+  Font* large = GetFont(kFont24Bold);
+  const int32_t width = GetScreenWidth(), height = GetScreenHeight();
+  const Point mouse = GetMousePosition();
+  if (ConsoleSwitches.showIds && bold) {
+    PickProvinceAt(mouse.x, mouse.y);
+    const std::string text = FormatCheckedArgs("PROV #%d", {static_cast<int>(hoverProvince)});
+    bold->DrawTextRightShadowed(text.c_str(), width - 4, height - bold->cellHeight, Display::backBuffer, White());
+  }
+  if (ConsoleSwitches.showCoordinates && !TheInputState.shiftDown && bold && TheMap) {
+    const MapPoint at = TheMap->ScreenToMap(mouse.x, mouse.y);
+    const int32_t line = bold->cellHeight;
+    const std::string screen = FormatCheckedArgs("ScrX:%d ScrY:%d", {static_cast<int>(mouse.x), static_cast<int>(mouse.y)});
+    const std::string world = FormatCheckedArgs("Wx:%d Wy:%d", {static_cast<int>(at.x), static_cast<int>(at.y)});
+    bold->DrawTextRightShadowed(screen.c_str(), width - 4, height - 2 * line, Display::backBuffer, White());
+    bold->DrawTextRightShadowed(world.c_str(), width - 4, height - 3 * line, Display::backBuffer, White());
+  }
+  // PENDING(player country events): the pop-up windows' layer at (width - 48, 44).
+  if (large && saveNotice) {
+    const int32_t x = (width - 256) / 2 + 256;
+    large->DrawTextCenteredShadowed(GetText("AUTOSAVE"), x, 76, Display::backBuffer, White());
+  }
+  // PENDING(game session): "NORMALSAVE" while the session's save is pending.
+  saveNotice = 0;
+  if (InterfaceButton* pause = buttons ? buttons->GetButton(kPauseButton) : nullptr) {
+    pause->SetPosition(784, 48);
+    pause->Draw(0);
+  }
+  if (bold) {
+    const std::string date = FormatDateTime(GetGameDate());
+    const bool running = TheGameTimer && TheGameTimer->IsRunning();
+    bold->DrawTextCentered(date.c_str(), 864, 51, Display::backBuffer, running ? Black() : Grey());
+  }
+  if (!font) return;
+  const auto pick = [](bool green) { return green ? Green() : Red(); };
+  const auto stock = [&](int32_t icon, int32_t iconX, int32_t kind) {
+    DrawIcon(resourceIcons[static_cast<size_t>(icon)].get(), iconX, 4);
+    DrawValue(font, FormatThousands(static_cast<int32_t>(GetStockpile(kind))), iconX + 22,
+              pick(GetResourceExpense(kind) <= GetResourceIncome(kind)));
+  };
+  stock(5, 200, 1);
+  stock(1, 272, 2);
+  stock(2, 344, 3);
+  stock(0, 416, 0);
+  stock(7, 488, 5);
+  stock(3, 560, 4);
+  DrawIcon(resourceIcons[4].get(), 632, 4);
+  DrawValue(font, FormatThousands(static_cast<int32_t>(std::lround(manpower))), 654,
+            pick(reinforcement_manpower_need <= manpower));
+  DrawIcon(nukeIcon.get(), 704, 4);
+  DrawValue(font, std::to_string(nuke), 728, White());
+  DrawIcon(resourceIcons[8].get(), 752, 4);
+  DrawValue(font, FormatCheckedArgs("%.2f%%", {static_cast<double>(dissent)}), 774,
+            pick(GetDailyDissentChange() <= 0.0f));
+  DrawIcon(resourceIcons[9].get(), 824, 4);
+  DrawValue(font, FormatCheckedArgs("%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), 846,
+            pick(tc_used <= tc));
+  DrawIcon(resourceIcons[6].get(), 908, 4);
+  const int32_t freeTc = tc - tc_used;
+  const int32_t end = DrawValue(font, std::to_string(freeTc), 930, pick(freeTc <= 0));
+  DrawValue(font, FormatCheckedArgs("/%d/%d", {static_cast<int>(tc_used), static_cast<int>(tc)}), end + 22,
+            pick(!(tc > tc_used)));
+  if (IsMapPanelActive()) {
+    DrawIcon(blackStripe.get(), 248, 68);
+    DrawIcon(minimapOverlay.get(), 8, 664);
+  }
+}
+
+void PlayerCountry::DrawSelectionMarkers() {
+  if (!selectedUnits || selectedUnits->IsEmpty()) return;
+  const bool counters = TheUserSettings && TheUserSettings->counters;
+  for (Unit* unit : Items<Unit*>(*selectedUnits)) {
+    if (!unit) continue;
+    Province* p = unit->GetProvince();
+    if (counters) {
+      if (selectCounter && unit->HasPictures()) {
+        const Point at = unit->GetPictures().counterStrip.GetPosition();
+        selectCounter->SetPosition(at.x, at.y);
+        selectCounter->hidden = false;
+        selectCounter->Draw(0);
+      }
+      continue;
+    }
+    if (!p || !TheMap) continue;
+    Drawable* marker = nullptr;
+    MapPoint where{};
+    if (!unit->IsNaval()) {
+      marker = selectMarkers[1].get();
+      if (const UnitSprite* figure = unit->GetFigure()) where = {figure->GetPosition().x, figure->GetPosition().y};
+    } else if (p->terrain == kSeaTerrain || p->terrain == kRiverTerrain) {
+      marker = selectMarkers[0].get();
+      if (const UnitSprite* figure = unit->GetFigure()) where = {figure->GetPosition().x, figure->GetPosition().y};
+    } else {
+      marker = selectMarkers[2].get();
+      where = {p->port_point.x, p->port_point.y};
+    }
+    MapPoint screen{};
+    if (!marker || !TheMap->MapToScreen(where.x, where.y, &screen)) continue;
+    marker->SetPosition(screen.x, screen.y);
+    marker->Draw(3);
+  }
+}
+
+void PlayerCountry::LayoutTooltipBox(TooltipBox& box) const {
+  box = TooltipBox{};
+  Font* font = GetFont(kFont14);
+  if (!font) return;
+  const bool delayedDue = delayedTooltipText[0] != '\0' && GetTimerTick() - TheInputState.lastMoveTick > kTooltipDelay;
+  if (tooltipText[0] == '\0' && !delayedDue) return;
+  int32_t width = std::min(WidestLine(*font, tooltipText) + kTooltipMargin, kTooltipMaxWidth);
+  const int32_t wrapAt = kTooltipMaxWidth - kTooltipMargin;
+  int32_t textHeight = 0;
+  if (tooltipText[0] != '\0') WrapLines(*font, tooltipText, wrapAt, box.lines);
+  box.firstCount = box.lines.size();
+  textHeight = static_cast<int32_t>(box.lines.size()) * font->cellHeight;
+  if (delayedDue) {
+    width = std::min(std::max(width, WidestLine(*font, delayedTooltipText) + kTooltipMargin), kTooltipMaxWidth);
+    if (tooltipText[0] != '\0') textHeight += kTooltipSpacer;
+    const size_t before = box.lines.size();
+    WrapLines(*font, delayedTooltipText, wrapAt, box.lines);
+    textHeight += static_cast<int32_t>(box.lines.size() - before) * font->cellHeight;
+  }
+  const Point mouse = GetMousePosition();
+  box.width = width;
+  box.height = std::min(textHeight + 14, kTooltipMaxHeight);
+  box.x = std::min(mouse.x + 32, GetScreenWidth() - 8 - box.width);
+  box.y = std::min(mouse.y + 32, GetScreenHeight() - 8 - box.height);
+  box.x &= ~1;
+  box.shown = true;
+}
+
+void PlayerCountry::DrawTooltipBox() {
+  // PENDING(context menu): the open context menu draws itself first.
+  TooltipBox box;
+  LayoutTooltipBox(box);
+  Font* font = GetFont(kFont14);
+  if (!box.shown || !font) return;
+  FillBox(box.x, box.y, box.width, box.height, RgbTo16(255, 250, 205));
+  const uint16_t black = Black();
+  Line(box.x, box.y, box.x + box.width - 1, box.y, black);
+  Line(box.x + box.width - 1, box.y, box.x + box.width - 1, box.y + box.height - 1, black);
+  Line(box.x + box.width - 1, box.y + box.height - 1, box.x, box.y + box.height - 1, black);
+  Line(box.x, box.y + box.height - 1, box.x, box.y, black);
+  int32_t y = box.y + 5;
+  const int32_t bottom = box.y + box.height - 5;
+  for (size_t i = 0; i < box.lines.size(); ++i) {
+    if (i == box.firstCount && i > 0) y += kTooltipSpacer;
+    if (y + font->cellHeight > bottom) break;
+    font->DrawText(box.lines[i].c_str(), box.x + 10, y, Display::backBuffer, black);
+    y += font->cellHeight;
+  }
+  if (tooltipPictureCountry != 0 && tooltipPicture) DrawIcon(tooltipPicture.get(), box.x + box.width - 40, box.y + 5);
+}

@@ -1,0 +1,110 @@
+// The info markers: arrow placement and direction, the button arrow's end, and what the
+// removal event takes out of the program-wide list.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "MapPickingFixture.h"
+#include "engine/UiTimer.h"
+#include "ui/DotLayer.h"
+#include "ui/InfoMarkers.h"
+
+namespace {
+
+using dialogtest::Tick;
+using playertest::MapPicking;
+
+TEST(ArrowAngle, PointsAtItsTargetAndUpWithoutADirection) {
+  struct Case {
+    int32_t fromX, fromY, toX, toY, angle;
+  };
+  for (const Case& c : {Case{0, 0, 10, 0, 90}, Case{0, 0, 0, 10, 180}, Case{0, 0, -10, 0, 270}, Case{0, 0, 0, -10, 0},
+                        Case{0, 0, -10, 5, 244}, Case{5, 5, 5, 5, 0}})
+    EXPECT_EQ(ArrowAngle(c.fromX, c.fromY, c.toX, c.toY), c.angle)
+        << c.fromX << "," << c.fromY << " -> " << c.toX << "," << c.toY;
+}
+
+class Markers : public MapPicking {
+ protected:
+  void SetUp() override {
+    MapPicking::SetUp();
+    CreateInfoMarkerList();
+    ASSERT_NE(TheInfoMarkerList, nullptr);
+  }
+  void TearDown() override {
+    DestroyInfoMarkerList();
+    MapPicking::TearDown();
+  }
+  void Offer(uint16_t type) {
+    auto event = dialogtest::Mouse(type, 0, 0);
+    TheInfoMarkerList->HandleEvent(event.get());
+  }
+};
+
+TEST_F(Markers, AFixedPointArrowNearTheTopOrRightEdgeFlips) {
+  struct Case {
+    int32_t x, y, arrowX, arrowY;
+  };
+  for (const Case& c : {Case{500, 300, 532, 268}, Case{100, 10, 132, 42}, Case{1010, 300, 978, 268},
+                        Case{1010, 31, 978, 63}, Case{991, 32, 1023, 0}}) {
+    ArrowMarker arrow(c.x, c.y, nullptr);
+    EXPECT_EQ(arrow.position.x, c.arrowX) << c.x << "," << c.y;
+    EXPECT_EQ(arrow.position.y, c.arrowY) << c.x << "," << c.y;
+    EXPECT_EQ(arrow.target.x, c.x);
+    EXPECT_EQ(arrow.angle, ArrowAngle(c.arrowX, c.arrowY, c.x, c.y));
+  }
+  ArrowMarker labelled(500, 300, "here");
+  ASSERT_NE(labelled.textBox, nullptr);
+  EXPECT_EQ(labelled.textBox->x, 532 + 32);
+  EXPECT_EQ(labelled.textBox->y, 268 - 32);
+}
+
+TEST_F(Markers, AnArrowAtAButtonGoesOnceTheButtonIsDown) {
+  InterfaceButton* button = player->buttons ? player->buttons->GetButton(3) : nullptr;
+  ASSERT_NE(button, nullptr);
+  button->SetPosition(540, 10);
+  AddButtonArrow(3);
+  ASSERT_EQ(TheInfoMarkerList->GetCount(), 1u);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  ASSERT_EQ(TheInfoMarkerList->GetCount(), 1u);
+  auto* arrow = static_cast<ArrowMarker*>(TheInfoMarkerList->GetHead()->value);
+  EXPECT_EQ(arrow->target.x, 540 + button->GetWidth() / 2);
+  EXPECT_EQ(arrow->position.y, 10 + button->GetHeight()) << "no room above: the arrow goes below";
+  button->Press();
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(TheInfoMarkerList->GetCount(), 0u);
+}
+
+TEST_F(Markers, TheRemovalEventTakesDotsMessagesAndArrowsNotPulsesOrTimers) {
+  TheInfoMarkerList->AddTail(new DotMarker(static_cast<int32_t>(own), GameDate()));
+  AddMessageMarker("a message", 1, false);
+  AddProvinceArrow(static_cast<int32_t>(own), 1, false);
+  AddProvinceTextArrow(static_cast<int32_t>(beside), "there", 0, true);
+  AddPulseMarker(static_cast<int32_t>(own), 0);
+  AddTimerMarker(30, "wait");
+  ASSERT_EQ(TheInfoMarkerList->GetCount(), 6u);
+  EXPECT_EQ(GetDotLayer()->mode, DotLayer::kSingleDots);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(TheInfoMarkerList->GetCount(), 6u) << "nothing has served yet";
+  Offer(CKQEVT_REMOVE_PLAYER_INFO);
+  ASSERT_EQ(TheInfoMarkerList->GetCount(), 2u);
+  EXPECT_NE(dynamic_cast<PulseMarker*>(TheInfoMarkerList->GetHead()->value), nullptr);
+  EXPECT_NE(dynamic_cast<UiTimer*>(TheInfoMarkerList->GetTail()->value), nullptr);
+  EXPECT_EQ(GetDotLayer()->mode, DotLayer::kFighting) << "the dot marker put back the mode it found";
+}
+
+TEST_F(Markers, APulseWithATimeLimitGoesWhenItRunsOutAndATimerWhenItsDue) {
+  SetTicks(1000);
+  AddPulseMarker(static_cast<int32_t>(own), 2);
+  AddTimerMarker(1, nullptr);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(TheInfoMarkerList->GetCount(), 2u);
+  SetTicks(1000 + 70);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(TheInfoMarkerList->GetCount(), 1u) << "the timer of one unit is due";
+  SetTicks(1000 + 140);
+  Offer(CKQEVT_TIMER_TICK_LOOP);
+  EXPECT_EQ(TheInfoMarkerList->GetCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The map tooltips of the local player on the sample world, their compact numbers and bounded
+// texts, and the tooltip box the interface draws.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "MapPickingFixture.h"
+#include "core/TextDatabase.h"
+#include "data/Globals.h"
+#include "ui/TooltipText.h"
+
+namespace {
+
+using playertest::MapPicking;
+
+class Tooltips : public MapPicking {
+ protected:
+  void SetUp() override {
+    MapPicking::SetUp();
+    ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  }
+  void TearDown() override {
+    TheTextDatabase.ClearAll();
+    MapPicking::TearDown();
+  }
+  // The pointer on the province's army point, then the tooltip for it.
+  void PointAt(uint32_t province) {
+    const MapPoint s = At(province);
+    SetPointer(s.x, s.y);
+    player->UpdateTooltip();
+  }
+};
+
+TEST(FormatThousands, SmallValuesInFullLargeInThousandsRoundedHalfUp) {
+  char* sign = new char[2]{'k', '\0'};  // the database owns it
+  TheTextDatabase.Insert("CHAR_THOUSAND", sign);
+  struct Case {
+    int32_t value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{99999, "99999"}, Case{100000, "100k"}, Case{100499, "100k"},
+                        Case{100500, "101k"}, Case{2147483647, "2147484k"}, Case{-150000, "-150000"}})
+    EXPECT_EQ(FormatThousands(c.value), c.text) << c.value;
+  // Two in one line: each result is its own.
+  EXPECT_EQ(FormatThousands(100500) + "/" + FormatThousands(99999), "101k/99999");
+  TheTextDatabase.ClearAll();
+}
+
+TEST(StoreTooltipText, ALongTextIsCutAtItsLastWholeLine) {
+  char buffer[64];
+  std::memset(buffer, 'x', sizeof buffer);
+  StoreTooltipText(buffer, sizeof buffer, "short\ntext");
+  EXPECT_STREQ(buffer, "short\ntext");
+  const std::string lines = std::string(30, 'a') + "\n" + std::string(30, 'b') + "\n" + std::string(30, 'c');
+  StoreTooltipText(buffer, sizeof buffer, lines);
+  EXPECT_EQ(std::string(buffer), std::string(30, 'a') + "\n" + std::string(30, 'b'));
+  // One line longer than the buffer: as much as fits.
+  StoreTooltipText(buffer, sizeof buffer, std::string(200, 'z'));
+  EXPECT_EQ(std::string(buffer), std::string(63, 'z'));
+}
+
+TEST_F(Tooltips, MapModesGiveTheirProvinceTextsModeFiveNone) {
+  struct Case {
+    int32_t mode;
+    bool text;
+  };
+  for (const Case& c : {Case{0, true}, Case{1, true}, Case{2, true}, Case{5, false}, Case{11, true}, Case{12, true}}) {
+    map.ApplyMapMode(c.mode, static_cast<int32_t>(kPlayer));
+    PointAt(own);
+    EXPECT_EQ(player->tooltipText[0] != '\0', c.text) << "mode " << c.mode << ": " << player->tooltipText;
+    if (!c.text) {
+      EXPECT_STREQ(player->delayedTooltipText, "") << c.mode;
+    }
+  }
+  map.ApplyMapMode(0, static_cast<int32_t>(kPlayer));
+  PointAt(beside);
+  const std::string text = player->tooltipText;
+  EXPECT_NE(text.find(GetProvince(beside)->GetName()), std::string::npos) << text;
+  EXPECT_NE(text.find(countries[kEnemy]->GetName()), std::string::npos) << "the controller is named: " << text;
+  map.ApplyMapMode(11, static_cast<int32_t>(kPlayer));
+  GetProvince(own)->effective_revolt_risk = 37;
+  PointAt(own);
+  EXPECT_NE(std::string(player->tooltipText).find("37"), std::string::npos) << player->tooltipText;
+}
+
+TEST_F(Tooltips, AnOwnUnitShowsItsOwnersShieldAForeignOneNone) {
+  Unit* army = Placed(kPlayer, kArmy, own);
+  Placed(kEnemy, kArmy, beside);
+  PointAt(own);
+  ASSERT_EQ(player->hoverUnit, army);
+  EXPECT_NE(std::string(player->tooltipText).find(GetProvince(own)->GetName()), std::string::npos);
+  EXPECT_EQ(player->tooltipPictureCountry, static_cast<int32_t>(kPlayer));
+  PointAt(beside);
+  EXPECT_NE(player->tooltipText[0], '\0');
+  EXPECT_EQ(player->tooltipPictureCountry, 0) << "a foreign unit shows no shield";
+}
+
+TEST_F(Tooltips, ADisabledButtonOfAForbiddenRuleExplainsTheRule) {
+  InterfaceButton* technology = player->buttons ? player->buttons->GetButton(2) : nullptr;
+  ASSERT_NE(technology, nullptr);
+  screen->AddInterfaceButton(technology);
+  technology->SetPosition(380, 24);
+  technology->disabled = true;
+  GameRules.technology = 0;
+  SetPointer(technology->x + 2, technology->y + 2);
+  player->UpdateTooltip();
+  GameRules.technology = 1;
+  screen->RemoveInterfaceButton(technology);
+  EXPECT_STREQ(player->tooltipText, GetText("RULES_TEC_DISABLED_IRO"));
+  EXPECT_STREQ(player->delayedTooltipText, GetText("RULES_TEC_DISABLED_DRO"));
+}
+
+TEST_F(Tooltips, ALongTextStaysWithinItsBoxOnScreen) {
+  std::string longText;
+  for (int i = 0; i < 400; ++i) longText += "A rather long line of the tooltip that has to wrap somewhere\n";
+  StoreTooltipText(player->tooltipText, sizeof player->tooltipText, longText);
+  for (const auto& [x, y] : {std::pair{1000, 700}, std::pair{300, 100}, std::pair{1023, 767}}) {
+    SetPointer(x, y);
+    PlayerCountry::TooltipBox box;
+    player->LayoutTooltipBox(box);
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(box.width, 292);
+    EXPECT_EQ(box.height, 590);
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.x + box.width, 1024 - 8);
+    EXPECT_LE(box.y + box.height, 768 - 8);
+    EXPECT_EQ(box.x % 2, 0);
+  }
+}
+
+TEST_F(Tooltips, ADelayedTextWaitsFiftyTicksOfRest) {
+  player->tooltipText[0] = '\0';
+  StoreTooltipText(player->delayedTooltipText, sizeof player->delayedTooltipText, "later");
+  SetPointer(500, 300);
+  TheInputState.lastMoveTick = 1000;
+  PlayerCountry::TooltipBox box;
+  for (const auto& [ticks, shown] : {std::pair{1000u, false}, std::pair{1050u, false}, std::pair{1051u, true}}) {
+    SetTicks(ticks);
+    player->LayoutTooltipBox(box);
+    EXPECT_EQ(box.shown, shown) << ticks;
+  }
+}
+
+}  // namespace
