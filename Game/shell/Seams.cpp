@@ -26,6 +26,7 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/ShellCommandHost.h"
+#include "shell/ShellConsoleHost.h"
 #include "shell/ShellEventPresenter.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
@@ -67,9 +68,11 @@ void InstallShellSeams() {
   });
   InstallShellCommandHost();
   InstallShellEventPresenter();
+  InstallShellConsoleHost();
 }
 
 void RemoveShellSeams() {
+  RemoveShellConsoleHost();
   RemoveShellEventPresenter();
   RemoveShellCommandHost();
   SetHostDropDialog(nullptr);
