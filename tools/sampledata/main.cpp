@@ -37,6 +37,7 @@
 #include "EventTexts.h"
 #include "TriggerTexts.h"
 #include "ClockTexts.h"
+#include "ConsoleData.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::LobbyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::HistoryTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -133,6 +135,8 @@ int main(int argc, char** argv) {
 #if QOR_SAMPLE_WORLD
     sample::WriteNavalDistanceTable(out);
     sample::WriteMinimapPictures(out);
+    // The scenario's writer reads its events back: the console's file must be there.
+    sample::WriteConsoleEvents(out);
     sample::WriteScenario1936(out);
 #endif
     // Leaders and research teams for every country with a cabinet.
