@@ -14,6 +14,7 @@
 #include "country/CountryTag.h"
 #include "events/ConsoleSwitches.h"
 #include "events/EventPayloads.h"
+#include "data/Technology.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
@@ -385,6 +386,44 @@ TEST_F(ConsoleCommandsTest, InfoNamesTheCountryAndDumpAndAiTakeTheirWords) {
   EXPECT_EQ(Run("ai ../x"), (Lines{"\n"}));
   EXPECT_EQ(player().ai_file, aiFile) << "a name out of the ai folder is refused";
   EXPECT_TRUE(prompts.empty());
+}
+
+TEST_F(ConsoleCommandsTest, TechSendsTheStealEventToTheTagsCountryOrElseThePlayers) {
+  RecordingSink sink;
+  const struct {
+    const char* line;
+    uint32_t country, tech;
+  } cases[] = {{"tech 5010 ger", kGermany, 5010}, {"tech 5020", kPlayer, 5020}, {"tech 5030 XYZ", kPlayer, 5030}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    sink.Clear();
+    EXPECT_EQ(Run(c.line), (Lines{"\n"}));
+    ASSERT_EQ(sink.events.size(), 1u);
+    const RecordedEvent& e = sink.events[0];
+    EXPECT_EQ(e.type, CKQEVT_STEAL_TECH);
+    const uint32_t receiver = e.receiver.id, value = e.U32(14);
+    EXPECT_EQ(receiver, c.country);
+    EXPECT_EQ(value, c.tech);
+    EXPECT_EQ(e.sendFlag, 1) << "every machine runs it";
+  }
+}
+
+// The country handlers of the steal-tech and create-country events come with the country
+// creation and technology work.
+TEST_F(ConsoleCommandsTest, DISABLED_TechHandsTheCountryTheTechnology) {
+  Run("tech 5010 ger");
+  EXPECT_TRUE(germany().known_techs.Contains(TypedId(kTechIdType, 5010)));
+}
+
+TEST_F(ConsoleCommandsTest, DISABLED_AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
+  CreateProvinceArray(kProvinceCount);
+  GetProvince(7)->controller = &germany();
+  GetProvince(7)->owner = &germany();
+  EXPECT_EQ(Run("alienattack 7"), (Lines{"\n"}));
+  ASSERT_NE(CountryTable[163], nullptr);
+  EXPECT_EQ(GetProvince(7)->owner, CountryTable[163]);
+  EXPECT_EQ(Run("alienattack 7"), (Lines{"\n%007But they are already here!\n", "\n"}));
+  DestroyProvinceArray();
 }
 
 }  // namespace
