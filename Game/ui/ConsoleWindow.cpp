@@ -153,23 +153,25 @@ int ConsoleWindow::Draw(uint32_t /*arg*/) {
   return 0;
 }
 
-void ConsoleWindow::Print(const char* format, ...) {
+void ConsoleWindow::AddFormatted(const char* format, va_list args) {
   char buffer[kPrintBuffer];
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  MakeRoom(buffer, kOutput);
+}
+
+void ConsoleWindow::Print(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  AddFormatted(format, args);
   va_end(args);
-  MakeRoom(buffer, kOutput);
 }
 
 void ConsoleWindow::PrintLine(const char* format, ...) {
   if (!echo) return;
-  char buffer[kPrintBuffer];
   va_list args;
   va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
+  AddFormatted(format, args);
   va_end(args);
-  MakeRoom(buffer, kOutput);
 }
 
 void ReplaceConsoleWindow() {

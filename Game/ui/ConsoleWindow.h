@@ -2,6 +2,7 @@
 // The in-game console: a drop-down text band over the game with an input line, a scroll-back
 // of 200 lines and the history of entered commands. The frame function and the input code
 // call it directly; it is in no window list.
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 
@@ -57,6 +58,8 @@ class ConsoleWindow : public UIElement {
  private:
   // Shifts the lines one slot older and puts the text into slot 0.
   void MakeRoom(const char* text, uint32_t kind);
+  // An output line of the formatted text, cut to the print buffer.
+  void AddFormatted(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
   // The historyPosition-th newest entered line into the input.
   void RecallHistory();
   void DarkenBackground();

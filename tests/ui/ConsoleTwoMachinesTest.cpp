@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -13,19 +12,16 @@
 #include "country/CountryTag.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
-#include "platform/ErrorPrompt.h"
-#include "platform/PathResolver.h"
 #include "rules/DiplomacyServer.h"
 #include "rules/EspionageServer.h"
 #include "rules/Relation.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/ScriptingSeams.h"
-#include "support/DataFolder.h"
 #include "support/ScopedService.h"
-#include "support/TestDir.h"
 #include "support/TwoMachines.h"
 #include "ui/ConsoleCommands.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/PlayerFixture.h"
 
 namespace {
 
@@ -35,17 +31,11 @@ constexpr uint32_t kEnglish = 4;  // led by the client's player
 constexpr uint32_t kConsoleEvent = 1900;
 const GameDate kStart(0, 10, 2, 1938);
 
-class ConsoleTwoMachines : public ::testing::Test {
+// The private data folder of the player fixtures holds the sample event files.
+class ConsoleTwoMachines : public playertest::PlayerFixture {
  protected:
   void SetUp() override {
-    root = qortest::FreshDir();
-    qortest::MakeDataFolder(root);
-    platform::SetDataRoot(root.string());
-    platform::ClearPathCache();
-    platform::SetPromptHandler([this](const std::string&, const std::string& text) {
-      prompts.push_back(text);
-      return platform::PromptAnswer::Ignore;
-    });
+    PlayerFixture::SetUp();
     InstallScriptingSeams();
     for (auto [index, tag] : {std::pair{kGermany, "GER"}, {kFrance, "FRA"}, {kEnglish, "ENG"}}) {
       saved[index] = CountryTagTable[index];
@@ -76,7 +66,7 @@ class ConsoleTwoMachines : public ::testing::Test {
     DiplomaticActionCosts.RemoveAll();
     RemoveScriptingSeams();
     for (uint32_t index : {kGermany, kFrance, kEnglish}) CountryTagTable[index] = saved[index];
-    platform::SetPromptHandler(nullptr);
+    PlayerFixture::TearDown();
   }
 
   struct Snapshot {
@@ -95,8 +85,6 @@ class ConsoleTwoMachines : public ::testing::Test {
     return s;
   }
 
-  std::filesystem::path root;
-  std::vector<std::string> prompts;
   std::vector<CountryTag> saved = std::vector<CountryTag>(kCountryTagRecords, CountryTagTable[0]);
   TwoMachines world;
   DiplomacyServer diplomacy[2];
