@@ -235,7 +235,7 @@ TEST_F(NetSessionTest, HostAndTwoClientsShareSlotsStartAndChat) {
       ChatStringPayload record;
       std::memcpy(&record, line.data(), sizeof record);
       EXPECT_EQ(uint32_t{record.senderSlot}, 1u);
-      recipients.push_back(record.recipientSlot);
+      recipients.push_back(uint32_t{record.recipientSlot});
     }
     std::sort(recipients.begin(), recipients.end());
     EXPECT_EQ(recipients, (std::vector<uint32_t>{0, 2})) << c;
