@@ -2,6 +2,7 @@
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
 #include "core/Identity.h"
+#include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -36,6 +37,7 @@ void Country::DailyRevoltCheck() {
 
 void Country::PostProvinceCommands(uint32_t provinceId) {
   // PENDING(scenario no-revolt flag): the scenario's switch keeps every province quiet.
+  if (ConsoleSwitches.noRevolts) return;
   Province* p = provinceId ? GetProvince(provinceId) : nullptr;
   Country* rebels = GetCountryByIndex(static_cast<int32_t>(kRebelCountry));
   if (!p || !rebels) return;

@@ -228,7 +228,7 @@ int DropDown::Draw(uint32_t arg) {
   }
   if (font) {
     if (selected) font->DrawText(selected->fullText, x + 4, y + 2, destination, RgbTo16(128, 128, 128));
-    else if (noSelectionText) font->DrawText(noSelectionText, x + 4, y + 2, destination, RgbTo16(255, 0, 0));
+    else if (!noSelectionText.empty()) font->DrawText(noSelectionText.c_str(), x + 4, y + 2, destination, RgbTo16(255, 0, 0));
   }
   return 0;
 }

@@ -4,6 +4,7 @@
 // click chooses an entry and collapses the box again.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Drawable.h"
 #include "engine/UIElement.h"
@@ -54,7 +55,8 @@ class DropDown : public UIElement {
   std::unique_ptr<Button> closeButton;
   int32_t x = 0, y = 0;
   bool collapsed = true;
-  const char* noSelectionText = nullptr;
+  // A copy: a reload of the texts (the console's language) frees the database's own.
+  std::string noSelectionText;
   int32_t kind = 0;
 
  private:

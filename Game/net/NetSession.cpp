@@ -106,11 +106,6 @@ void SumFileBytes(std::FILE* file, uint32_t& size, uint32_t& sum) {
   }
 }
 
-void ChatGroup::SendText(const char* text, int32_t ownSlot) const {
-  if (!valid) return;
-  PostEventNetLocal(new ChatStringEvent(text, static_cast<uint32_t>(ownSlot), static_cast<uint32_t>(ownSlot), 0));
-}
-
 NetSession::NetSession() : port(SessionPort) { playerCount = 1; }
 
 NetSession::~NetSession() {
@@ -644,9 +639,9 @@ void NetSession::UpdateBootup(uint32_t checkWord) {
   LockSession();
 }
 
-void NetSession::CreateChatGroup(const char* name, int32_t number) {
+void NetSession::CreateGroup(const char* name, int32_t number) {
   if (number < 0 || number >= kChatGroups) return;
-  DestroyChatGroup(number);
+  CloseGroup(number);
   if (!active) return;
   auto group = std::make_unique<ChatGroup>();
   group->name = name ? name : "";
@@ -654,23 +649,40 @@ void NetSession::CreateChatGroup(const char* name, int32_t number) {
   chatGroups[number] = std::move(group);
 }
 
-void NetSession::AddPlayerToChatGroup(uint32_t dpid, int32_t number) {
+void NetSession::AddPlayerToGroup(uint32_t dpid, int32_t number) {
   if (number < 0 || number >= kChatGroups || !chatGroups[number] || !chatGroups[number]->valid) return;
-  chatGroups[number]->members.push_back(dpid);
+  auto& members = chatGroups[number]->members;
+  if (std::find(members.begin(), members.end(), dpid) == members.end()) members.push_back(dpid);
 }
 
-void NetSession::RemovePlayerFromChatGroup(uint32_t dpid, int32_t number) {
+void NetSession::RemovePlayerFromGroup(uint32_t dpid, int32_t number) {
   if (number < 0 || number >= kChatGroups || !chatGroups[number] || !chatGroups[number]->valid) return;
   auto& members = chatGroups[number]->members;
   members.erase(std::remove(members.begin(), members.end(), dpid), members.end());
 }
 
-void NetSession::DestroyChatGroup(int32_t number) {
+void NetSession::CloseGroup(int32_t number) {
   if (number < 0 || number >= kChatGroups) return;
   chatGroups[number].reset();
 }
 
-void NetSession::SendToChatGroup(const char* text, int32_t number) {
-  if (number < 0 || number >= kChatGroups || !chatGroups[number]) return;
-  chatGroups[number]->SendText(text, ownSlot);
+// A chat log shows a line only on the machine whose slot is its recipient: each member gets
+// a line of its own, so that the sender's confirmation holds.
+void NetSession::SendToGroup(const char* text, int32_t number) {
+  if (number < 0 || number >= kChatGroups || !chatGroups[number] || !chatGroups[number]->valid) return;
+  for (uint32_t member : chatGroups[number]->members) {
+    const int32_t slot = SlotOf(member);
+    if (slot < 0) continue;
+    PostEventNetLocal(new ChatStringEvent(text ? text : "", static_cast<uint32_t>(ownSlot),
+                                          static_cast<uint32_t>(slot), 0));
+  }
+}
+
+void NetSession::SendToAllPlayers(const char* text) {
+  for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+    const PlayerSlot& player = slots[static_cast<size_t>(slot)];
+    if (slot == ownSlot || !player.inUse || player.left) continue;
+    PostEventNetLocal(new ChatStringEvent(text ? text : "", static_cast<uint32_t>(ownSlot),
+                                          static_cast<uint32_t>(slot), 0));
+  }
 }

@@ -34,13 +34,11 @@ struct PlayerSlot {
   uint8_t chatRecipient = 0;
 };
 
-// A chat group; the session's transport carries no groups, so a group only names a number.
+// A chat group; the session's transport carries no groups, so the session keeps its members.
 struct ChatGroup {
   std::string name;
   bool valid = false;
-  std::vector<uint32_t> members;
-  // Posts the line to everybody, whichever group it was sent to.
-  void SendText(const char* text, int32_t ownSlot) const;
+  std::vector<uint32_t> members;  // player ids
 };
 
 // Its facts (active, host, player count) are the ones the session questions read.
@@ -48,7 +46,6 @@ class NetSession : public NetworkFacts {
  public:
   static constexpr int kMaxPlayers = 32;
   static constexpr int kMaxSessions = 8;
-  static constexpr int kChatGroups = 10;
   static constexpr uint32_t kVersionWord = 60405;
   static constexpr uint16_t kDefaultPort = 33945;
   static constexpr uint32_t kProviderIpx = 1u << 0;
@@ -119,11 +116,17 @@ class NetSession : public NetworkFacts {
   // One step of the start-up synchronisation; checkWord is the game session's.
   void UpdateBootup(uint32_t checkWord);
 
-  void CreateChatGroup(const char* name, int32_t number);
-  void AddPlayerToChatGroup(uint32_t dpid, int32_t number);
-  void RemovePlayerFromChatGroup(uint32_t dpid, int32_t number);
-  void DestroyChatGroup(int32_t number);
-  void SendToChatGroup(const char* text, int32_t number);
+  // ---- The console's chat groups: 11 slots, numbers 0..10
+  static constexpr int kChatGroups = 11;
+  // Replaces the slot's group; the new one is kept only while the session is active.
+  void CreateGroup(const char* name, int32_t number);
+  void CloseGroup(int32_t number);
+  void AddPlayerToGroup(uint32_t dpid, int32_t number);
+  void RemovePlayerFromGroup(uint32_t dpid, int32_t number);
+  // One chat line for each member of the slot's group, addressed to the member's slot.
+  void SendToGroup(const char* text, int32_t number);
+  // One chat line for each other player of the session, addressed to its slot.
+  void SendToAllPlayers(const char* text);
 
   // The port a hosted session listens on; 0 when not hosting.
   uint16_t ListeningPort() const { return tcp && host ? tcp->Port() : 0; }

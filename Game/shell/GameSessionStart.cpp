@@ -176,7 +176,7 @@ bool GameSession::Start() {
   objects_.Start(static_cast<size_t>(GameObject::kRuleServers));
   objects_.Start(static_cast<size_t>(GameObject::kEventDatabase));
   if (TheGlobals) TheGlobals->CreateFactions();
-  if (!TheConsoleWindow) TheConsoleWindow = new ConsoleWindow;
+  ReplaceConsoleWindow();
   if (TheMap) TheMap->ReloadProvinces();
   ShowLoadProgress(15, "INIT_SCENARIO");
   Load(Path);

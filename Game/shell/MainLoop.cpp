@@ -286,6 +286,8 @@ void RunFrame() {
   TheScheduler->SendOutgoing();
   RunTickLoopEvent();
   if (TheGameSession) TheGameSession->ProcessPending();
+  // A console a load replaced while it ran its line goes once the frame is over.
+  FreeRetiredConsoles();
   FrameGuard = 0;
 }
 

@@ -103,7 +103,7 @@ void StartNetTestMode() {
     }
     session.ResetPlayers();
     session.RefreshPlayers();
-    session.CreateChatGroup("all", kChatGroup);
+    session.CreateGroup("all", kChatGroup);
     SaveDebugLog("Test network host on port %u\n", static_cast<unsigned>(session.ListeningPort()));
   } else {
     session.InitConnection(1, NetSession::kInitProvider, kLoopback);
@@ -116,7 +116,9 @@ void ServiceNetTestMode() {
   NetSession& session = *TheNetSession;
   if (g_mode.role == NetTestMode::Role::Host) {
     if (!g_chatSent && session.playerCount >= 2) {
-      session.SendToChatGroup("hello from the host", kChatGroup);
+      for (const PlayerSlot& player : session.slots)
+        if (player.inUse) session.AddPlayerToGroup(player.dpid, kChatGroup);
+      session.SendToGroup("hello from the host", kChatGroup);
       g_chatSent = true;
     }
     return;

@@ -27,6 +27,7 @@
 #include "shell/LoadingWindow.h"
 #include "shell/MainLoop.h"
 #include "shell/ShellCommandHost.h"
+#include "shell/ShellConsoleHost.h"
 #include "shell/ShellEventPresenter.h"
 #include "shell/VersionBlock.h"
 #include "ui/GameScreen.h"
@@ -86,9 +87,11 @@ void InstallShellSeams() {
   InstallShellEventPresenter();
   InstallChatSeams();
   InstallPlayerSessionLink(&kPlayerSessionLink);
+  InstallShellConsoleHost();
 }
 
 void RemoveShellSeams() {
+  RemoveShellConsoleHost();
   InstallPlayerSessionLink(nullptr);
   RemoveChatSeams();
   RemoveShellEventPresenter();

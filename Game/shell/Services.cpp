@@ -150,7 +150,7 @@ constexpr ServiceEntry kGameServices[] = {
        Free(g_owned.frontEndManager, TheFrontEndManager);
      }},
     {"sound device", Made<CreateSoundDevice>, DestroySoundDevice},
-    {"console window", nullptr, [] { FreeLeftOver(TheConsoleWindow); }},
+    {"console window", nullptr, DeleteConsoleWindows},
     // The map view goes with the map: it draws the map's passes.
     {"map",
      [] {

@@ -80,10 +80,8 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
       return 3;
     }
     case kKeyTab:
-      if (!IsNetworkActive()) return 0;
-      // PENDING(chat): the chat input window is brought up, or made at (264, 728), (8, 728)
-      // beside a full-screen panel.
-      return 3;
+      // The chat input window is brought up, or made beside a full-screen panel.
+      return OpenChatInput();
     case kKeyF1:
       if (infoWindow && TheGameScreen && TheGameScreen->windows.Contains(infoWindow)) return 3;
       infoWindow = new InfoWindow(this, GetText("STANDARDGAME_INFO"));

@@ -10,6 +10,7 @@
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
 #include "rules/RequestHelpers.h"
+#include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
@@ -56,6 +57,7 @@ UiLocalPlayerSide g_localPlayerSide;
 void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
   InstallMessageChoiceSeam();
+  InstallConsoleLineSeam();
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
@@ -89,6 +91,7 @@ void RemoveUiSeams() {
   SetInputHandler(nullptr);
   SetTickLoopHook(nullptr);
 
+  RemoveConsoleLineSeam();
   RemoveMessageChoiceSeam();
   InstallWindowHost(nullptr);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "core/TextDatabase.h"
 #include "engine/Button.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
@@ -47,6 +50,16 @@ TEST_F(DropDownTest, EntriesAreUniqueAndUpperCase) {
   EXPECT_EQ(d.GetSelectedValue(), -1);
   EXPECT_EQ(d.GetSelectedText(), nullptr);
   EXPECT_EQ(d.list->GetCount(), 2u);
+  d.Draw(0);
+}
+
+TEST_F(DropDownTest, ItsEmptyTextOutlivesAReloadOfTheTexts) {
+  char* text = new char[16];
+  std::strcpy(text, "(none)");
+  TheTextDatabase.Insert("DROPDOWN_NO_SELECTION", text);
+  DropDown d(200, 150, 0);
+  TheTextDatabase.ClearAll();  // what a change of language does to the old texts
+  EXPECT_EQ(d.noSelectionText, "(none)");
   d.Draw(0);
 }
 

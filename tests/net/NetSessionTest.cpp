@@ -2,6 +2,7 @@
 // player table, the start handshake, chat, departures and the host's checks of senders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -215,18 +216,36 @@ TEST_F(NetSessionTest, HostAndTwoClientsShareSlotsStartAndChat) {
   }
   Settle();
   for (int c = 0; c < 3; ++c) EXPECT_EQ(machines[c]->Count(CKQEVT_START_GAME_TIMER), 1u) << c;
-  // A chat line to group 3 reaches everybody.
+  // A chat line to group 3 goes out once per member, addressed to the member's slot; every
+  // machine sees each line (its chat log shows those addressed to it). No group in slot 10.
   const size_t chats[3] = {machines[0]->Count(0), machines[1]->Count(0), machines[2]->Count(0)};
   machines[1]->Activate();
-  machines[1]->session.CreateChatGroup("three", 3);
-  machines[1]->session.SendToChatGroup("hello all", 3);
-  machines[1]->session.SendToChatGroup("ignored", 10);
+  machines[1]->session.CreateGroup("three", 3);
+  machines[1]->session.AddPlayerToGroup(machines[0]->session.localPlayerId, 3);
+  machines[1]->session.AddPlayerToGroup(machines[2]->session.localPlayerId, 3);
+  machines[1]->session.SendToGroup("hello all", 3);
+  machines[1]->session.SendToGroup("ignored", 10);
   Settle();
   for (int c = 0; c < 3; ++c) {
-    ASSERT_EQ(machines[c]->Count(0), chats[c] + 1) << c;
-    const auto& line = machines[c]->seen.back().payload;
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data()) + 28), "hello all");
+    ASSERT_EQ(machines[c]->Count(0), chats[c] + 2) << c;
+    std::vector<uint32_t> recipients;
+    for (size_t i = machines[c]->seen.size() - 2; i < machines[c]->seen.size(); ++i) {
+      const auto& line = machines[c]->seen[i].payload;
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(line.data()) + 28), "hello all");
+      ChatStringPayload record;
+      std::memcpy(&record, line.data(), sizeof record);
+      EXPECT_EQ(uint32_t{record.senderSlot}, 1u);
+      recipients.push_back(uint32_t{record.recipientSlot});
+    }
+    std::sort(recipients.begin(), recipients.end());
+    EXPECT_EQ(recipients, (std::vector<uint32_t>{0, 2})) << c;
   }
+  // Every other player of the session gets a line of its own.
+  const size_t before[3] = {machines[0]->Count(0), machines[1]->Count(0), machines[2]->Count(0)};
+  machines[0]->Activate();
+  machines[0]->session.SendToAllPlayers("to all");
+  Settle();
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(machines[c]->Count(0), before[c] + 2) << c;
 }
 
 TEST_F(NetSessionTest, LeavesPackSlotsInSetUpAndMarkThemInAGame) {
@@ -375,10 +394,10 @@ TEST_F(NetSessionTest, SlotTableRules) {
   EXPECT_EQ(session.slots[3].name, "p4");
   EXPECT_EQ(session.slots[4].inUse, 0);
   session.ResetLag(4);
-  session.CreateChatGroup("five", 5);
-  session.CreateChatGroup("five", 5);
+  session.CreateGroup("five", 5);
+  session.CreateGroup("five", 5);
   EXPECT_TRUE(session.chatGroups[5]);
-  session.CreateChatGroup("ten", 10);
+  session.CreateGroup("ten", 10);
   EXPECT_TRUE(session.InitConnection(33, NetSession::kCheckProvider, nullptr) == false);
   session.EnumConnections();
   EXPECT_TRUE(session.InitConnection(33, NetSession::kCheckProvider, nullptr));

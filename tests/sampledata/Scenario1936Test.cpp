@@ -144,7 +144,7 @@ void CheckEvents1936(const char* path) {
   const EventDatabase& events = *TheEventDatabase;
   ASSERT_EQ(events.GetFiles().size(), 1u) << path;
   EXPECT_EQ(events.GetFiles()[0], "db\\events\\1936.txt") << path;
-  ASSERT_EQ(events.GetEvents().GetCount(), 10u) << path;
+  ASSERT_EQ(events.GetEvents().GetCount(), 11u) << path;
   GameEvent* rhineland = events.GetEvents().GetAt(2);
   EXPECT_EQ(rhineland->GetId(), TypedId(7, 1001));
   EXPECT_EQ(rhineland->country, static_cast<int32_t>(FindCountryByTag("GER")));

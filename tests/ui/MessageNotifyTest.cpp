@@ -23,6 +23,7 @@
 #include "shell/GameSession.h"
 #include "shell/Seams.h"
 #include "support/ScopedService.h"
+#include "ui/ConsoleWindow.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
@@ -193,6 +194,28 @@ TEST_F(MessageNotifyTest, EachChoiceGivesItsLineSoundPopupAndPause) {
     EXPECT_TRUE(TheMessageCenter.settings[kDeclareWar].IsInBox() == (c.choice >= kDisplayInBox) ||
                 c.choice == kDoNotDisplay)
         << "inBox is back as it was";
+  }
+}
+
+TEST_F(MessageNotifyTest, WithHandsOffFromTheConsoleADeclarationOfWarLeavesTheClockRunning) {
+  ConsoleWindow console;
+  auto enter = [&console](const char* line) {
+    std::snprintf(console.input, sizeof console.input, "%s", line);
+    console.inputLength = static_cast<int32_t>(std::strlen(line));
+    console.open = 1;
+    console.HandleEvent(Key(13).get());
+    console.open = 0;
+  };
+  TheMessageCenter.SetChoice(kDeclareWar, kDisplayPause);
+  for (const bool handsOff : {true, false}) {
+    SCOPED_TRACE(handsOff);
+    enter("handsoff");
+    ASSERT_EQ(ConsoleSwitches.handsOff, handsOff ? 1 : 0);
+    TheMessageCenter.Notify(kDeclareWar, 3, "Treachery!", "Germany", 5);
+    ASSERT_EQ(WindowCount(), 1u) << "the pop-up opens either way";
+    EXPECT_EQ(player.IsPaused(), !handsOff);
+    EXPECT_EQ(Press(13), 1);
+    EXPECT_FALSE(player.IsPaused());
   }
 }
 

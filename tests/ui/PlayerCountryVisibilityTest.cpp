@@ -1,7 +1,11 @@
 // The local player's fog of war on the sample world.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "PlayerWorldFixture.h"
+#include "engine/DialogTestSupport.h"
+#include "ui/ConsoleWindow.h"
 
 namespace {
 
@@ -119,6 +123,28 @@ TEST_F(FogOfWar, ModesSevenAndEightShowAllButExcludedProvincesNoFogShowsEverythi
   ConsoleSwitches.noFog = 1;
   player->UpdateVisibility();
   for (uint32_t id : {0u, other, excluded, kProvinceCount - 1}) EXPECT_TRUE(Seen(id)) << id;
+}
+
+TEST_F(FogOfWar, NofogTwiceFromTheConsoleBringsTheFogBack) {
+  const uint32_t other = Find([](const Province& p) { return p.IsLand() && !p.controller; });
+  ASSERT_GT(other, 0u);
+  ConsoleWindow console;
+  auto enter = [&console](const char* line) {
+    std::snprintf(console.input, sizeof console.input, "%s", line);
+    console.inputLength = static_cast<int32_t>(std::strlen(line));
+    console.open = 1;
+    console.HandleEvent(dialogtest::Key(13).get());
+    console.open = 0;
+  };
+  player->UpdateVisibility();
+  EXPECT_FALSE(Seen(other));
+  enter("nofog");
+  player->UpdateVisibility();
+  EXPECT_TRUE(Seen(other));
+  enter("nofog");
+  EXPECT_EQ(console.lines[1].text, "[CHEAT OFF] A misty fog of war suddenly appears!\n");
+  player->UpdateVisibility();
+  EXPECT_FALSE(Seen(other)) << "the fog is back";
 }
 
 }  // namespace

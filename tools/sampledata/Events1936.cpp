@@ -62,7 +62,8 @@ const char kMainEvents[] =
     "\t}\r\n"
     "}\r\n"
     "\r\n"
-    "include = \"db\\events\\1936_world.txt\"\r\n";
+    "include = \"db\\events\\1936_world.txt\"\r\n"
+    "include = \"db\\events\\1936_console.txt\"\r\n";
 
 const char kPoliticsEvents[] =
     "# Events any country of the 1936 scenario may meet.\r\n"

@@ -43,6 +43,7 @@
 #include "ClockTexts.h"
 #include "PlayerEventTexts.h"
 #include "MenuTexts.h"
+#include "ConsoleData.h"
 #include "FrameSkins.h"
 #include "TuningTables.h"
 #include "PeopleTables.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
     // The map tooltips and the status bar; only keys no one else writes.
     for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
 #if QOR_SAMPLE_WORLD
     sample::WriteNavalDistanceTable(out);
     sample::WriteMinimapPictures(out);
+    // The scenario's writer reads its events back: the console's file must be there.
+    sample::WriteConsoleEvents(out);
     sample::WriteScenario1936(out);
 #endif
     // Leaders and research teams for every country with a cabinet.
