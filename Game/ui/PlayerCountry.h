@@ -311,7 +311,6 @@ class PlayerCountry : public Country,
   char tooltipText[kTooltipSize] = {};
   char delayedTooltipText[kTooltipSize] = {};
   int32_t tooltipPictureCountry = 0;
-  uint8_t saveNotice = 0;
   // The positions editor: started by a command-line switch in a single-player game.
   int32_t HandlePositionsEditorEvent(CKQEvent* event);
   void StartPositionsEditor();

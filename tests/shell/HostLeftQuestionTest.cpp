@@ -87,8 +87,7 @@ TEST_F(HostLeftQuestionTest, TheClientIsAskedAndEnterAnswersWithTheFirstButton) 
   EXPECT_EQ(uint32_t{static_cast<IntValueEvent*>(answer)->Record().value}, 0u) << "the question that ends the game";
 }
 
-// The player country's question handling ends the game; the keyboard commands fill it.
-TEST_F(HostLeftQuestionTest, DISABLED_ItsFirstButtonEndsTheGameOnThatMachine) {
+TEST_F(HostLeftQuestionTest, ItsFirstButtonEndsTheGameOnThatMachine) {
   PlayerCountry player(3);
   HostLeaves();
   scheduler.Clear();

@@ -119,8 +119,7 @@ class ChatProgram : public ::testing::Test {
   platform::ManualTickSource* ticks = nullptr;
 };
 
-// Tab reaches the player country through its key handling, which the keyboard commands wire.
-TEST_F(ChatProgram, DISABLED_TabOpensTheChatLineAndEnterSendsOneLineToTheOtherSlot) {
+TEST_F(ChatProgram, TabOpensTheChatLineAndEnterSendsOneLineToTheOtherSlot) {
   enum class Step { Joined, Opened, Typed, Sent } step = Step::Joined;
   size_t logBefore = 0, logAfter = 0;
   std::string lastLine;

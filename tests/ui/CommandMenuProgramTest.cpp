@@ -145,9 +145,7 @@ TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeBut
   EXPECT_EQ(next, steps.size()) << "every step ran";
 }
 
-// The status bar's drawing phase places the pause button at (784, 48); until that phase is
-// drawn the button stays parked off screen.
-TEST(CommandMenuProgram, DISABLED_ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogsIt) {
+TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogsIt) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("speed_menu"));

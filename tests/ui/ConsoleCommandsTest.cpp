@@ -408,14 +408,12 @@ TEST_F(ConsoleCommandsTest, TechSendsTheStealEventToTheTagsCountryOrElseThePlaye
   }
 }
 
-// The country handlers of the steal-tech and create-country events come with the country
-// creation and technology work.
-TEST_F(ConsoleCommandsTest, DISABLED_TechHandsTheCountryTheTechnology) {
+TEST_F(ConsoleCommandsTest, TechHandsTheCountryTheTechnology) {
   Run("tech 5010 ger");
   EXPECT_TRUE(germany().known_techs.Contains(TypedId(kTechIdType, 5010)));
 }
 
-TEST_F(ConsoleCommandsTest, DISABLED_AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
+TEST_F(ConsoleCommandsTest, AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
   CreateProvinceArray(kProvinceCount);
   GetProvince(7)->controller = &germany();
   GetProvince(7)->owner = &germany();

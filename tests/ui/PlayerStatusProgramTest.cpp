@@ -115,9 +115,7 @@ TEST(PlayerStatusProgram, TheStatusBarShowsTheStocksAndASelectedArmyIsMarked) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
-// DISABLED_: the keys and the frame's tooltip update reach the player country through its
-// event handling, which is built beside this branch.
-TEST(PlayerStatusProgram, DISABLED_KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollowsTheMouse) {
+TEST(PlayerStatusProgram, KeysCentreOnTheCapitalRecallGroupsAndTheTooltipFollowsTheMouse) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
   game.manualClock = true;
