@@ -223,7 +223,8 @@ int Unit::Load(ScriptReader& reader) {
   }
   if (AirUnit* group = AsAirUnit(); group && IsAuthority() && TheGlobals && owner) {
     const float limit = TheGlobals->GetMiscCombat(kAirGroupWingLimit);
-    if (static_cast<float>(divisions.GetCount()) > limit) {
+    // Without the tuning table (0) there is no limit to keep.
+    if (limit > 0.0f && static_cast<float>(divisions.GetCount()) > limit) {
       const TypedId newGroup(kFirstRuntimeIdType, NewTypedId().id);
       owner->PostCreateAir(newGroup, location, kNullId, "");
       List<Division*> moved;

@@ -29,7 +29,8 @@ Unit* FirstSelected(const UnitList& list) {
 }  // namespace
 
 void PlayerCountry::OpenConfirmation(int32_t kind) {
-  // PENDING(tooltips): both tooltip texts are cleared.
+  tooltipText[0] = '\0';
+  delayedTooltipText[0] = '\0';
   if (kind == kDisband) CopyString(GetText("CONFIRMDISBAND"), ConfirmationText);
   if (kind == kLoadParatroopers) CopyString(GetText("CONFIRMLOADPARA"), ConfirmationText);
   // The one still open goes first: never two at once, never one lost.

@@ -256,8 +256,9 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       break;
     case CKQEVT_TIMER_TICK_LOOP:
       panelWithNavigation();
-      // PENDING(tooltips): the province tooltip rebuilt.
       if (onMap) UpdateHover();
+      // The tooltip follows what lies under the pointer now.
+      UpdateTooltip();
       ClampAutosaveMonths();
       break;
     case CKQEVT_TICK_ANIMATIONS:

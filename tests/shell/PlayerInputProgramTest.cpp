@@ -64,10 +64,10 @@ struct SeaProbe {
 
 SeaProbe ProbeSea(const std::vector<uint16_t>& pixels, int w, int h) {
   SeaProbe probe;
-  // The view's rows under the top bar: the game opens on the capital, Berlin, with the sea
-  // to the north.
+  // The view's rows under the top bar, right of the sidebar panel: the game opens on the
+  // capital, Berlin, with the sea to the north.
   for (int y = 80; y < h - 112; y += 16)
-    for (int x = 232; x < w; x += 16) {
+    for (int x = 280; x < w; x += 16) {
       const MapPoint at = TheMap->ScreenToMap(x, y);
       const Province* p = GetProvince(TheMap->GetProvinceAt(at.x, at.y));
       if (!p || !p->IsSea()) continue;
@@ -257,7 +257,7 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
   ASSERT_EQ(step, Step::Done);
   EXPECT_EQ(chosenSpeed, 6u) << "the fastest speed the options offer";
   ASSERT_TRUE(firstFrameSeen);
-  EXPECT_EQ(stripColours, 1u) << "the loading picture stays beside the map";
+  EXPECT_GT(stripColours, 1u) << "the sidebar panel is drawn beside the map";
   EXPECT_GT(mapColours, 20u) << "the minimap is drawn";
   EXPECT_GT(goalColours, 8u) << "the goal window is drawn";
   EXPECT_TRUE(afterWait == startDate) << "the clock ran before the goal window was answered";

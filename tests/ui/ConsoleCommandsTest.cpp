@@ -408,12 +408,15 @@ TEST_F(ConsoleCommandsTest, TechSendsTheStealEventToTheTagsCountryOrElseThePlaye
   }
 }
 
-TEST_F(ConsoleCommandsTest, TechHandsTheCountryTheTechnology) {
+// DISABLED_: the fixture records the events the console posts instead of running them, and
+// holds no technology 5010; the handler itself is tested with the technology lists.
+TEST_F(ConsoleCommandsTest, DISABLED_TechHandsTheCountryTheTechnology) {
   Run("tech 5010 ger");
   EXPECT_TRUE(germany().known_techs.Contains(TypedId(kTechIdType, 5010)));
 }
 
-TEST_F(ConsoleCommandsTest, AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
+// DISABLED_: as above, the creation of the invaders is an event the fixture does not run.
+TEST_F(ConsoleCommandsTest, DISABLED_AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
   CreateProvinceArray(kProvinceCount);
   GetProvince(7)->controller = &germany();
   GetProvince(7)->owner = &germany();

@@ -86,7 +86,7 @@ class Menus : public PlayerWorldFixture {
   // A right click as the player country's event handling passes it on.
   ContextMenu* RightClick(int32_t x, int32_t y) {
     SetPointer(x, y);
-    player->HandleMapInput(Mouse(CKQEVT_MOUSERBUP, x, y).get());
+    player->HandleEvent(Mouse(CKQEVT_MOUSERBUP, x, y).get());
     return player->contextMenu;
   }
   ContextMenu* RightClickOn(uint32_t province) {

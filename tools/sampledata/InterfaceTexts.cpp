@@ -45,9 +45,6 @@ std::vector<std::pair<std::string, std::string>> InterfaceTexts() {
       {"AIRBASE_IRO", "Air base %.0f/%.0f\\n"},
       {"RPPORT", "Port of"},
       {"CHAR_THOUSAND", "k"},
-      // the status bar's save notices
-      {"AUTOSAVE", "Autosaving"},
-      {"NORMALSAVE", "Saving"},
       {"STANDARDGAME_INFO", "Lead your nation through the years of this game."},
   };
 }

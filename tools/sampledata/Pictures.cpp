@@ -279,6 +279,8 @@ void WriteInterfacePictures(DataFolder& out) {
   sidebar.VGradient(0, 0, 272, 672, {236, 222, 184}, {206, 188, 142});
   sidebar.FrameRect(0, 0, 272, 672, {100, 86, 56});
   sidebar.FrameRect(3, 3, 266, 666, {181, 166, 127});
+  // The minimap below the panel shows through its window.
+  sidebar.FillRect(8, 568, 208, 80, kKey);
   Save(out, "gfx\\interface\\sidebar_bg.bmp", sidebar);
   Canvas middle(264, 380);
   middle.VGradient(0, 0, 264, 380, {241, 232, 205}, {226, 210, 168});

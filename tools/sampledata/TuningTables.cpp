@@ -149,7 +149,7 @@ double Combat(int i) {
   if (i == 42) return 0.5;   // per point of experience, times 0.01
   if (i == 57) return 0.1;   // a terrain specialist leader
   if (i == 58) return 10.0;  // percentage points an expert leader adds to his combat event
-  if (i == 41) return 2.0;
+  if (i == 41) return 4.0;  // wings an air group holds: the 1936 groups stay within it
   // Hits: an army parries at 75 % (times its country's efficiency), air and sea at 50 %; a
   // shot it cannot parry misses at 10 %.
   if (i == 52) return 0.75;

@@ -4,9 +4,9 @@ namespace sample {
 
 std::vector<std::pair<std::string, std::string>> UpkeepTexts() {
   return {
-      {"ESE_AVERAGE", "Supply efficiency of the divisions: %.0f%%\n"},
-      {"ESE_INFRA", "Infrastructure of the province: %.0f%%\n"},
-      {"ESE_HQ", "Headquarters bonus: %.0f%%\n"},
+      {"ESE_AVERAGE", "Supply efficiency of the divisions: %.0f%%\\n"},
+      {"ESE_INFRA", "Infrastructure of the province: %.0f%%\\n"},
+      {"ESE_HQ", "Headquarters bonus: %.0f%%\\n"},
       {"ESE_TOTAL", "Total: (%.0f%% + %.0f%%) / 2 + %.0f%%"},
       {"MISSION_DESC_ATTACK", "Move into the target province and fight for it."},
       {"MISSION_DESC_REBASE", "Move to a new air base."},
