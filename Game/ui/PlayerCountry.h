@@ -23,6 +23,7 @@ class Treaty;
 struct GamePoint;
 class Drawable;
 class LedgerWindow;
+class MoveOrderDialog;
 class PauseWindow;
 class SidebarPanel;
 class UnitList;
@@ -244,6 +245,9 @@ class PlayerCountry : public Country,
   int OfferToPopups(CKQEvent* event);
   DrawableList popupWindows;
   std::unique_ptr<DeclareWarConfirm> confirmDialog;
+  // The open move or attack order dialog, owned by the game screen's window list; it clears
+  // this when it closes.
+  MoveOrderDialog* orderDialog = nullptr;
   uint8_t saveNotice = 0;
   // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
   // The open menu sees the event first: 0 without one; on its close request it goes, the
