@@ -23,6 +23,7 @@
 #include "events/SessionState.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "military/UnitStack.h"
 #include "rules/Combat.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
@@ -31,6 +32,7 @@
 #include "rules/Treaty.h"
 #include "rules/War.h"
 #include "world/AreaGroup.h"
+#include "world/PortMarker.h"
 #include "world/Province.h"
 
 namespace {
@@ -158,6 +160,12 @@ uint32_t CountInBlock(const CKQEvent* event, size_t countOffset, size_t arrayOff
 
 bool TypeIn(uint16_t type, std::initializer_list<uint16_t> types) {
   return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+void SwapUnitControl(UnitStack* stack) {
+  if (!stack) return;
+  for (ListNode<Unit*>* n = stack->GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) Swap(n->value->control);
 }
 
 void ReplaceInGroup(CountryGroup* group) {
@@ -390,6 +398,12 @@ int Country::OnChangeTag(CKQEvent* event) {
     if (other->relations.master == o) other->relations.master = n;
   }
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) relations.Get(i).country = i;
+  // Units of other countries under this one's command keep it under the new index.
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (Province* province = GetProvince(id)) {
+      SwapUnitControl(province->GetUnits());
+      if (PortMarker* port = province->GetPort()) SwapUnitControl(&port->units);
+    }
   if (g_tagChangeHook) g_tagChangeHook(o, n);
   if (TheScenarioHeader) TheScenarioHeader->MoveNation(n, o);
   // 4.

@@ -330,6 +330,27 @@ TEST_F(CountryNations, ATagChangeKeepsOnlyTheNewIndexsPeopleAndItsScheduledEvent
   CountryTable[kOffshoot] = nullptr;
 }
 
+TEST_F(CountryNations, UnitsUnderTheCountrysCommandFollowItsNewIndex) {
+  // B's army lent to A, in B's province; B's own army stays B's.
+  const TypedId lent = world.AddUnit(kB, kRow, TwoMachines::kArmy, 1, kInfantry, [](Unit& u) {
+    CountryTable[kB]->units.AddTail(&u);
+    u.SetControllerIndex(kA);
+  });
+  const TypedId home = world.AddUnit(kB, kRow, TwoMachines::kArmy, 1, kInfantry,
+                                     [](Unit& u) { CountryTable[kB]->units.AddTail(&u); });
+  world.Use(TwoMachines::kHost);
+  Country* a = CountryTable[kA];
+  auto* change = new BreakGuaranteeEvent(CKQEVT_CHANGE_TAG, *a->GetTypedId());
+  change->Record().country = kOffshoot;
+  ExecEvent(change);
+  ASSERT_EQ(a->GetIndex(), kOffshoot);
+  EXPECT_EQ(TwoMachines::UnitOf(lent)->control, kOffshoot);
+  EXPECT_EQ(TwoMachines::UnitOf(lent)->GetController(), a);
+  EXPECT_EQ(TwoMachines::UnitOf(home)->GetController(), CountryTable[kB]);
+  CountryTable[kA] = a;
+  CountryTable[kOffshoot] = nullptr;
+}
+
 TEST_F(CountryNations, ASwitchedTransportTakesItsCargo) {
   const TypedId fleet = world.AddUnit(kA, 3, TwoMachines::kFleet, 1, kTransport,
                                       [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
