@@ -103,22 +103,7 @@ void RemoveFromDiplomacy(uint32_t loser) {
   }
   for (CountryGroup* g : Copy(TheGlobals->alliances))
     if (g) g->GetMembers().Remove(loser);
-  for (War* war : Copy(TheGlobals->wars)) {
-    if (!war) continue;
-    war->involved.Remove(loser);
-    for (auto [own, other] : {std::pair{war->GetAttackers(), war->GetDefenders()},
-                              std::pair{war->GetDefenders(), war->GetAttackers()}}) {
-      if (!own || !own->GetMembers().Contains(loser)) continue;
-      const bool led = own->GetLeader() == loser;
-      own->GetMembers().Remove(loser);
-      if (led) own->ElectLeader();
-      for (uint32_t m : MembersOf(other))
-        if (Country* enemy = CountryAt(m)) enemy->MakePeaceWith(loser);
-    }
-    const bool emptySide = !war->GetAttackers() || !war->GetDefenders() ||
-                           war->GetAttackers()->GetMembers().IsEmpty() || war->GetDefenders()->GetMembers().IsEmpty();
-    if (emptySide && TheGlobals->wars.Remove(war)) delete war;
-  }
+  LeaveEveryWar(loser, false);
 }
 
 // Every battle side that fought for the loser fights for the absorber. Ids without a
@@ -141,6 +126,29 @@ void HandOverBattles(uint32_t loser, uint32_t absorber) {
 }
 
 }  // namespace
+
+void LeaveEveryWar(uint32_t country, bool peaceBothWays) {
+  if (!TheGlobals) return;
+  Country* self = CountryAt(country);
+  for (War* war : Copy(TheGlobals->wars)) {
+    if (!war) continue;
+    war->involved.Remove(country);
+    for (auto [own, other] : {std::pair{war->GetAttackers(), war->GetDefenders()},
+                              std::pair{war->GetDefenders(), war->GetAttackers()}}) {
+      if (!own || !own->GetMembers().Contains(country)) continue;
+      const bool led = own->GetLeader() == country;
+      own->GetMembers().Remove(country);
+      if (led) own->ElectLeader();
+      for (uint32_t m : MembersOf(other)) {
+        if (Country* enemy = CountryAt(m)) enemy->MakePeaceWith(country);
+        if (peaceBothWays && self) self->MakePeaceWith(m);
+      }
+    }
+    const bool emptySide = !war->GetAttackers() || !war->GetDefenders() ||
+                           war->GetAttackers()->GetMembers().IsEmpty() || war->GetDefenders()->GetMembers().IsEmpty();
+    if (emptySide && TheGlobals->wars.Remove(war)) delete war;
+  }
+}
 
 bool Country::IsAnnexationInProgress() { return annexationInProgress; }
 

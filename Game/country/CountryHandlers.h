@@ -7,7 +7,7 @@
 #define QOR_COUNTRY_HANDLERS(X) \
   X(OnTickProgress, OWN) \
   X(SetGodMode, OWN) \
-  X(OnCountryBroken, USED) \
+  X(OnCountryBroken, OWN) \
   X(OnPrioUnit, OWN) \
   X(OnCanReinforceUnit, OWN) \
   X(OnCanUpgradeUnit, OWN) \

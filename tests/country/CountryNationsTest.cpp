@@ -18,6 +18,10 @@
 #include "military/DivisionTypes.h"
 #include "military/Leader.h"
 #include "military/Unit.h"
+#include "rules/CountryGroup.h"
+#include "rules/GameReceiver.h"
+#include "rules/RuleRequests.h"
+#include "rules/War.h"
 #include "support/TwoMachines.h"
 #include "world/Province.h"
 
@@ -349,6 +353,64 @@ TEST_F(CountryNations, UnitsUnderTheCountrysCommandFollowItsNewIndex) {
   EXPECT_EQ(TwoMachines::UnitOf(home)->GetController(), CountryTable[kB]);
   CountryTable[kA] = a;
   CountryTable[kOffshoot] = nullptr;
+}
+
+TEST_F(CountryNations, ABrokenCountryEndsItsWarsAndSettlesItsLandOnBothMachines) {
+  // The host's request handler disbands the rebels.
+  RequestServer requests[2] = {RequestServer(&HandleConvoyAndUnitRequest),
+                               RequestServer(&HandleConvoyAndUnitRequest)};
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    TheGameReceiver->SetServer(1, &requests[i]);
+    world.AtEnd(i, [] { TheGameReceiver->SetServer(1, nullptr); });
+  }
+  OnBoth([] {
+    Country* a = CountryTable[kA];
+    Country* b = CountryTable[kB];
+    CountryTable[kRebelCountry] = new Country(kRebelCountry);
+    auto* war = new War(TypedId(4712, 900));
+    war->SetAttackers(new CountryGroup(TypedId(4712, 901), CountryGroup::kWarSide));
+    war->SetDefenders(new CountryGroup(TypedId(4712, 902), CountryGroup::kWarSide));
+    war->GetAttackers()->GetMembers().AddTail(kA);
+    war->GetDefenders()->GetMembers().AddTail(kB);
+    TheGlobals->wars.AddTail(war);
+    a->relations.Get(kB).war = 1;
+    b->relations.Get(kA).war = 1;
+    a->relations.Get(kB).refuseTrade = 1;
+    a->capital = 1;
+    a->victory_points = 150.0f;
+    // B holds A's capital and province 2, the rebels province 3; A holds B's 6.
+    GetProvince(1)->SetControllerOnLoad(b);
+    GetProvince(2)->SetControllerOnLoad(b);
+    GetProvince(3)->SetControllerOnLoad(CountryTable[kRebelCountry]);
+    GetProvince(kRow)->SetControllerOnLoad(a);
+  });
+  const TypedId rebels = world.AddUnit(kRebelCountry, 3, TwoMachines::kArmy, 1, kInfantry,
+                                       [](Unit& u) { CountryTable[kRebelCountry]->units.AddTail(&u); });
+  ExecuteOnHost(new SimpleEvent(CKQEVT_COUNTRY_BROKEN, *CountryTable[kA]->GetTypedId()));
+  std::vector<uint32_t> holders[2];
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    SCOPED_TRACE(i);
+    Country* a = CountryTable[kA];
+    Country* b = CountryTable[kB];
+    EXPECT_TRUE(TheGlobals->wars.IsEmpty());
+    EXPECT_FALSE(a->IsAtWarWith(kB));
+    EXPECT_FALSE(b->IsAtWarWith(kA));
+    EXPECT_EQ(a->relations.Get(kB).refuseTrade, 0);
+    EXPECT_EQ(GetProvince(1)->controller, a);
+    EXPECT_EQ(GetProvince(1)->owner, a);
+    EXPECT_EQ(GetProvince(2)->owner, b);
+    EXPECT_EQ(GetProvince(3)->controller, a);
+    EXPECT_EQ(GetProvince(kRow)->controller, b);
+    EXPECT_FLOAT_EQ(a->victory_points, 50.0f);
+    EXPECT_EQ(TwoMachines::UnitOf(rebels), nullptr);
+    for (uint32_t id = 1; id <= kRow; ++id) {
+      holders[i].push_back(GetProvince(id)->owner->GetIndex());
+      holders[i].push_back(GetProvince(id)->controller->GetIndex());
+    }
+  }
+  EXPECT_EQ(holders[0], holders[1]);
 }
 
 TEST_F(CountryNations, ASwitchedTransportTakesItsCargo) {
