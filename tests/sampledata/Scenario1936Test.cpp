@@ -392,23 +392,26 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
   globals.LoadAllTechTeams();
   globals.LoadAllLeaders();
   ASSERT_TRUE(prompts.empty()) << prompts.front();
+  // Besides, the people of the one nation a release brings in.
+  const uint32_t releasable = FindCountryByTag("UKR");
+  const auto inPlay = [releasable](uint32_t c) { return CountryTable[c] != nullptr || c == releasable; };
   std::map<uint32_t, std::map<int32_t, int>> posts;
   for (auto it = globals.ministers.Begin(); it.IsValid();) {
     const Minister* m = it.Next().Get();
     ASSERT_GT(m->ownerCountry, 0);
-    EXPECT_NE(CountryTable[m->ownerCountry], nullptr) << m->GetName();
+    EXPECT_TRUE(inPlay(static_cast<uint32_t>(m->ownerCountry))) << m->GetName();
     ++posts[static_cast<uint32_t>(m->ownerCountry)][m->position];
   }
   std::map<uint32_t, std::vector<const TechTeam*>> teams;
   for (auto it = globals.techTeams.Begin(); it.IsValid();) {
     const TechTeam* t = it.Next().Get();
-    EXPECT_NE(CountryTable[t->country], nullptr) << t->GetName();
+    EXPECT_TRUE(inPlay(t->country)) << t->GetName();
     teams[t->country].push_back(t);
   }
   std::map<uint32_t, std::set<int32_t>> services;
   for (auto it = globals.leaders.Begin(); it.IsValid();) {
     const Leader* l = it.Next().Get();
-    EXPECT_NE(CountryTable[l->countryIndex], nullptr) << l->GetName();
+    EXPECT_TRUE(inPlay(l->countryIndex)) << l->GetName();
     services[l->countryIndex].insert(l->category);
   }
   // Every country in play has a cabinet of ten; the majors also replacements.

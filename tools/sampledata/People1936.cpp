@@ -37,7 +37,7 @@ const char* Ideology(const std::string& tag) {
 
 }  // namespace
 
-void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors) {
+void WriteCabinet(DataFolder& out, const std::string& tag, int block) {
   static const char* const kPosts[] = {"Head of State",        "Head of Government",   "Foreign Minister",
                                        "Minister of Armament", "Minister of Security", "Head of Military Intelligence",
                                        "Chief of Staff",       "Chief of Army",        "Chief of Navy",
@@ -46,20 +46,20 @@ void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors
                                         "Administrative Genius",  "Crime Fighter",            "Technical Specialist",
                                         "School of Fire Support", "Elastic Defense Doctrine", "Open Seas Doctrine",
                                         "Air Superiority Doctrine"};
+  std::string lower = tag;
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  std::string text =
+      Row({tag, "Ruling Cabinet - Start", "Name", "Pool", "Ideology", "Personality", "Loyalty", "Picturename", "x"});
+  for (int p = 0; p < 10; ++p)
+    text += Row({std::to_string(block * 500 + p), kPosts[p], InventedName(block * 10 + p), "NA", Ideology(tag),
+                 kTraits[p], "Medium", "unknown", "x"});
+  out.WriteText("db\\ministers\\ministers_" + lower + ".csv", text);
+}
+
+void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors) {
   // The majors hold the blocks 0 to 6 of 500 ids; the minors follow in index order.
   int block = 7;
-  for (uint32_t index : minors) {
-    const std::string tag = GetCountryTagRecord(index).tag;
-    std::string lower = tag;
-    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    std::string text = Row({tag, "Ruling Cabinet - Start", "Name", "Pool", "Ideology", "Personality", "Loyalty",
-                            "Picturename", "x"});
-    for (int p = 0; p < 10; ++p)
-      text += Row({std::to_string(block * 500 + p), kPosts[p], InventedName(block * 10 + p), "NA", Ideology(tag),
-                   kTraits[p], "Medium", "unknown", "x"});
-    out.WriteText("db\\ministers\\ministers_" + lower + ".csv", text);
-    ++block;
-  }
+  for (uint32_t index : minors) WriteCabinet(out, GetCountryTagRecord(index).tag, block++);
 }
 
 }  // namespace sample

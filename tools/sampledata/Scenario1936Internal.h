@@ -77,6 +77,8 @@ void ReleaseProduction1936();
 void AddConvoys1936(const World1936& world);
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
+// One such cabinet, its ids the block's 500.
+void WriteCabinet(DataFolder& out, const std::string& tag, int block);
 // The technologies each country starts with (its techapps).
 void AddStartingTechnologies1936();
 // Deletes the game built for the sample: units, countries, id registries and provinces.

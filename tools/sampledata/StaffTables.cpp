@@ -69,6 +69,13 @@ void WriteTeams(DataFolder& out, const std::string& tag, const std::string& lowe
 
 }  // namespace
 
+void WriteStaff(DataFolder& out, const std::string& tag, int block) {
+  std::string lower = tag;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  WriteLeaders(out, tag, lower, block);
+  WriteTeams(out, tag, lower, block);
+}
+
 void WriteStaffTables(DataFolder& out) {
   const std::string prefix = "db\\ministers\\ministers_";
   std::vector<std::string> countries;

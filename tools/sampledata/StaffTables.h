@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "DataFolder.h"
 
 namespace sample {
@@ -8,5 +10,7 @@ namespace sample {
 // the editor's layout; the pictures they name exist at the sizes the editor checks.
 // Runs after every ministers, leaders and teams table is written.
 void WriteStaffTables(DataFolder& out);
+// The leaders and teams of one tag in that layout, their ids the block's.
+void WriteStaff(DataFolder& out, const std::string& tag, int block);
 
 }  // namespace sample

@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "ReleasablePeople.h"
 #include "LoadPictures.h"
 #include "Countries.h"
 #include "DataFolder.h"
@@ -152,6 +153,7 @@ int main(int argc, char** argv) {
     // The scenario's writer reads its events back: the console's file must be there.
     sample::WriteConsoleEvents(out);
     sample::WriteScenario1936(out);
+    sample::WriteReleasablePeople(out);
 #endif
     // Leaders and research teams for every country with a cabinet.
     sample::WriteStaffTables(out);
