@@ -424,7 +424,8 @@ TEST(CheckViewer, SampleFolderPassesEveryRun) {
     (check.*run.click)();
     Lines expected{Stamped(run.start)};
     if (*run.notInPlay)
-      for (const char* tag : {"SPR", "UKR"}) expected.push_back(std::string(tag) + " : " + run.notInPlay);
+      // Ukraine, not in play either, has people of its own for its release.
+      expected.push_back(std::string("SPR : ") + run.notInPlay);
     if (run.click == &TCheckViewer::btnCheckModelsClick) {
       // The naval brigade lines, and nothing else, stand between start and closing.
       for (size_t i = 1; i + 1 < view.lines.size(); ++i) {
