@@ -170,6 +170,12 @@ TEST_F(MissionsTwoMachines, FortyEightHoursOfAnAttackAPatrolAndAirSuperiorityEnd
   ASSERT_EQ(seen[TwoMachines::kHost].size(), 48u);
   for (size_t hour = 0; hour < 48; ++hour)
     EXPECT_EQ(seen[TwoMachines::kHost][hour], seen[TwoMachines::kClient][hour]) << "hour " << hour + 1;
+  // Each of the three was sent somewhere by its mission in some hour.
+  for (size_t u = 0; u < 3; ++u) {
+    bool ordered = false;
+    for (const auto& hour : seen[TwoMachines::kHost]) ordered = ordered || hour[u].task == 1;
+    EXPECT_TRUE(ordered) << "unit " << u;
+  }
   // The host ordered the moves; the client's hours gave none.
   EXPECT_GT(unitServer[TwoMachines::kHost].orders, 0);
   EXPECT_EQ(unitServer[TwoMachines::kClient].orders, 0);
