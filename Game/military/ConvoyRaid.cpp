@@ -12,6 +12,7 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/ConvoyRaid.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
@@ -40,9 +41,6 @@ Convoy* FindConvoy(const Unit& raider, float detection) {
   return nullptr;
 }
 
-// Shares of a ship below one still make one ship.
-float AtLeastOne(float share) { return share > 0.0f && share < 1.0f ? 1.0f : share; }
-
 void AddShips(NavalUnit& fleet, Country* owner, int32_t type, float count) {
   const DivisionModel* model = owner ? owner->GetUnitModel(type, 0) : nullptr;
   for (int32_t i = 0; static_cast<float>(i) < count; ++i) {
@@ -64,6 +62,29 @@ void QuietJoin(CombatSide& side, Unit& unit) {
 }
 
 }  // namespace
+
+float ConvoyShipsMet(int32_t ships, float provinces) {
+  const float share = static_cast<float>(ships) / (provinces > 0.0f ? provinces : 1.0f);
+  return share > 0.0f && share < 1.0f ? 1.0f : share;
+}
+
+RaidLosses CountRaidLosses(const List<Division*>& ships) {
+  RaidLosses losses;
+  for (const ListNode<Division*>* n = ships.GetHead(); n; n = n->next) {
+    const Division* ship = n->deleted ? nullptr : n->value;
+    if (!ship || ship->pendingStrengthLoss <= kCountedLoss) continue;
+    if (ship->type == kDestroyer)
+      losses.escortsSunk += 1.0f;
+    else
+      losses.transportsLost +=
+          (std::min(ship->pendingStrengthLoss, ship->strength) - kCountedLoss) * (1.0f / 15.0f) + 1.0f;
+  }
+  return losses;
+}
+
+uint32_t RaidExperience(const RaidLosses& losses) {
+  return static_cast<uint32_t>(static_cast<int32_t>(2.0f * losses.escortsSunk + losses.transportsLost + 1.0f));
+}
 
 void Unit::RaidConvoys() {
   if (!owner || (!IsNaval() && !IsAir()) || mission.IsBelowThreshold(this)) return;
@@ -100,8 +121,8 @@ void Unit::RaidConvoys() {
   auto stand = std::make_unique<NavalUnit>(kNullId, convoyOwner);
   stand->SetOwner(convoyOwner);
   const float provinces = convoy->route.IsEmpty() ? 1.0f : static_cast<float>(convoy->route.GetCount());
-  const float escorts = AtLeastOne(static_cast<float>(convoy->escorts) / provinces);
-  const float transports = AtLeastOne(static_cast<float>(convoy->transports) / provinces);
+  const float escorts = ConvoyShipsMet(convoy->escorts, provinces);
+  const float transports = ConvoyShipsMet(convoy->transports, provinces);
   AddShips(*stand, convoyOwner, kDestroyer, escorts);
   AddShips(*stand, convoyOwner, kTransport, transports);
 
@@ -126,16 +147,9 @@ void Unit::RaidConvoys() {
     }
     battle->attacker->Fire(*battle->defender);
     battle->defender->Fire(*battle->attacker);
-    float sunk = 0.0f;
-    float lost = 0.0f;
-    for (const ListNode<Division*>* n = stand->divisions.GetHead(); n; n = n->next) {
-      const Division* ship = n->deleted ? nullptr : n->value;
-      if (!ship || ship->pendingStrengthLoss <= kCountedLoss) continue;
-      if (ship->type == kDestroyer)
-        sunk += 1.0f;
-      else
-        lost += (std::min(ship->pendingStrengthLoss, ship->strength) - kCountedLoss) * (1.0f / 15.0f) + 1.0f;
-    }
+    const RaidLosses losses = CountRaidLosses(stand->divisions);
+    const float sunk = losses.escortsSunk;
+    const float lost = losses.transportsLost;
     if (sunk > 0.0f || lost > 0.0f) {
       AIEventRouter::Broadcast2(kConvoyRaidNotice, convoy->country, location);
       auto* losses = new ConvoyLossesEvent(CKQEVT_CONVOY_LOSSES, *convoy->GetTypedId());
@@ -149,7 +163,7 @@ void Unit::RaidConvoys() {
     if (Province* here = GetProvince()) here->convoy = GetGameDate();
     battles.Remove(*battle->GetTypedId());
     auto* experience = new IntValueEvent(CKQEVT_GAIN_UNIT_EXP, *GetTypedId());
-    experience->Record().value = static_cast<uint32_t>(static_cast<int32_t>(2.0f * sunk + lost + 1.0f));
+    experience->Record().value = RaidExperience(losses);
     PostEventNetLocal(experience);
     battle->attacker->EndPhase();
     // The battle leaves nothing behind: its sides let go of both units untold.

@@ -92,6 +92,9 @@ class Mission {
   static void ExecuteLandMission(Unit* unit);
   static void ExecuteNavalMission(Unit* unit);
   static void ExecuteAirMission(Unit* unit);
+  // An air unit over the province it strikes where no battle came of it goes on with its
+  // mission step: the next target or the flight home.
+  static void Perform(Unit* unit);
   // The mission may act at this hour: at war where it must be, started and not ended, the
   // target in light or dark as asked, the unit fit and (in the air) out of a storm.
   bool IsActiveNow(Unit* unit) const;

@@ -370,3 +370,7 @@ void Mission::ExecuteAirMission(Unit* unit) {
       break;
   }
 }
+
+void Mission::Perform(Unit* unit) {
+  if (unit && unit->IsAir() && IsAuthority()) ExecuteAirMission(unit);
+}

@@ -250,6 +250,9 @@ class Unit : public NamedObject, public RegisteredObject {
   void RaidConvoys();
   bool HasMissiles() const;
   int32_t CountDivisionsOfType(int32_t type) const;
+  // ---- Spent flying bombs and rockets (UnitArrival.cpp): removed after a fight; a unit
+  // left empty asks its owner, on this machine, to delete it.
+  void ExpendMissiles();
   // ---- Battle queries (UnitCombatQueries.cpp).
   // A command HQ itself, or one of the same owner stands in its province or a neighbour.
   bool IsInHQRange() const;

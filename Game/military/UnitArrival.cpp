@@ -13,6 +13,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
@@ -81,6 +82,12 @@ void FaceAntiAircraftFire(Unit& unit) {
   }
 }
 
+// A game session that has not ended.
+bool IsGameGoingOn() {
+  const GameFacts* game = GetGameFacts();
+  return game && !game->gameOver;
+}
+
 void SetFigure(Unit& unit, int32_t action, int32_t direction) {
   if (!unit.GetFigure()) return;
   const SpriteKey& k = unit.GetFigure()->GetKey();
@@ -132,15 +139,18 @@ void Unit::CombatEnded(const TypedId& battleId) {
   if (currentCombat == battleId) currentCombat = kNullId;
   for (auto* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) n->value->target = kNullId;
-  if (!battles.IsEmpty() || !currentCombat.IsNull()) return;
-  moveHook = &Unit::MoveHookIdle;
-  if (IsMoving()) UpdateFacing();
-  else SetFigure(*this, kActionStand, kSpriteDirectionNone);
-  PlaceCounter(0);
-  RefreshInterface();
-  UpdateCounter();
-  AIEventRouter::BroadcastUnit(kCombatLeft + KindOffset(*this), this);
-  // PENDING(air missions, missiles): the next sortie and the spent flying bombs.
+  if (battles.IsEmpty() && currentCombat.IsNull()) {
+    moveHook = &Unit::MoveHookIdle;
+    if (IsMoving()) UpdateFacing();
+    else SetFigure(*this, kActionStand, kSpriteDirectionNone);
+    PlaceCounter(0);
+    RefreshInterface();
+    UpdateCounter();
+    AIEventRouter::BroadcastUnit(kCombatLeft + KindOffset(*this), this);
+    // Out of the fight, an air group goes on with its mission.
+    if (IsAuthority() && IsAir() && IsGameGoingOn()) Mission::ExecuteAirMission(this);
+  }
+  ExpendMissiles();
 }
 
 void Unit::BombardStarted(const TypedId& bombardmentId, bool attacker) {
@@ -164,6 +174,35 @@ void Unit::BombardEnded(const TypedId& bombardmentId) {
   PlaceCounter(0);
   RefreshInterface();
   UpdateCounter();
+  // The next sortie of a bombing mission, unless the bombardment was over the base.
+  if (mission.IsBombingMission() && mission.location == location && location != base && IsGameRunning())
+    Mission::ExecuteAirMission(this);
+  ExpendMissiles();
+}
+
+void Unit::ExpendMissiles() {
+  std::vector<Division*> spent;
+  for (auto* n = divisions.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsRocket()) spent.push_back(n->value);
+  if (spent.empty()) return;
+  for (Division* d : spent) {
+    divisions.Remove(d);
+    d->unit = nullptr;
+    delete d;
+  }
+  if (!divisions.IsEmpty()) {
+    UpdateCounter();
+    return;
+  }
+  // Spent, not beaten: the deletion shows no loss.
+  scrapped = 1;
+  deleteRequested = 1;
+  if (!owner) return;
+  auto* gone = new EventSize22(CKQEVT_UNITDELETE, *owner->GetTypedId());
+  gone->Record().unit = *GetTypedId();
+  gone->Record().leaderGoes = 1;
+  gone->Record().convert = 0;
+  PostEvent(gone);
 }
 
 int Unit::GainBattleExperience(uint32_t value) {

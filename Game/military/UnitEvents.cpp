@@ -15,6 +15,7 @@
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
 #include "world/PathSearch.h"
+#include "world/PlayerMessage.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
 
@@ -23,6 +24,8 @@ namespace {
 constexpr float kDropDays = 7.0f;
 constexpr int32_t kOil = 0;
 constexpr int32_t kSupplies = 5;
+constexpr int32_t kAirMissionEnded = 104, kFleetMissionEnded = 105;
+constexpr int32_t kUnitPanel = 5;
 
 template <typename F>
 void ForEachDivision(const List<Division*>& divisions, F&& f) {
@@ -54,13 +57,24 @@ void ChargeRebase(Unit& unit, uint32_t target) {
   });
 }
 
+// An air group's or fleet's mission that ran out is reported when it gives way to none.
+void ReportMissionEnd(const Unit& unit, uint32_t next) {
+  const Mission& m = unit.mission;
+  if (next != MISSION_NONE || m.type == MISSION_NONE || !unit.owner || !m.HasExpired()) return;
+  if (!unit.owner->IsLocalPlayer() && !unit.owner->IsReportingToPlayer()) return;
+  if (!unit.IsAir() && !unit.IsNaval()) return;
+  const char* name = GetMissionName(m.type);
+  NotifyPlayerMessage(unit.IsAir() ? kAirMissionEnded : kFleetMissionEnded, unit.owner->GetIndex(), "",
+                      unit.GetName(), name ? name : "", *unit.GetTypedId(), kUnitPanel);
+}
+
 void SetMission(Unit& unit, const SetMissionPayload& record) {
   uint32_t kind = record.mission;
   if (kind >= kMissionKindCount) {
     SaveDebugLog("Mission kind %u for unit %u refused\n", kind, unit.GetTypedId()->id);
     return;
   }
-  // PENDING(unit messages): the finished-mission message of air units and fleets.
+  ReportMissionEnd(unit, kind);
   if (kind == MISSION_ATTACK && record.target == unit.location) kind = MISSION_NONE;
   if (kind == MISSION_REBASE) ChargeRebase(unit, record.target);
   float percentage = 0.0f;

@@ -8,6 +8,7 @@
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "military/Unit.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
 
 void Unit::DisarmPendingStep() {
@@ -20,6 +21,32 @@ void Unit::DisarmPendingStep() {
     if (queued == step) queued->GetPayload()->receiver = kNullId;
   });
 }
+
+
+namespace {
+
+constexpr int32_t kWeLent = 57, kLentToUs = 59, kGivenBackToUs = 60, kWeGaveBack = 62;
+
+// The lender and the borrower hear of a loan and of its end. `former` owned the unit before
+// the owner changed; the unit's home country is read before its control changes.
+void ReportLoan(const Unit& unit, uint32_t former) {
+  Country* home = unit.GetController();
+  Country* was = former < static_cast<uint32_t>(kCountryCount) ? CountryTable[former] : nullptr;
+  if (!home || !was) return;
+  const auto at = static_cast<int32_t>(unit.location);
+  if (home == unit.owner && unit.control != Unit::kNoCountryIndex) {
+    if (unit.owner->IsLocalPlayer())
+      NotifyPlayerMessage(kGivenBackToUs, was->GetIndex(), "", was->GetName(), unit.GetName(), at);
+    else if (was->IsLocalPlayer())
+      NotifyPlayerMessage(kWeGaveBack, was->GetIndex(), "", unit.GetName(), home->GetName(), at);
+  } else if (was->IsLocalPlayer()) {
+    NotifyPlayerMessage(kWeLent, home->GetIndex(), "", home->GetName(), unit.GetName(), at);
+  } else if (home->IsLocalPlayer()) {
+    NotifyPlayerMessage(kLentToUs, was->GetIndex(), "", was->GetName(), unit.GetName(), at);
+  }
+}
+
+}  // namespace
 
 int Unit::HandleEvent(CKQEvent* event) {
   if (!TakesEvent(*event)) return 0;
@@ -57,11 +84,11 @@ int Unit::HandleEvent(CKQEvent* event) {
       // The answer names the owner before the change: lending records that lender, the next
       // answer (the unit given back) clears it.
       if (const auto* loan = RecordOf<SetUnitControlPayload>(event)) {
+        ReportLoan(*this, loan->country);
         if (control != kNoCountryIndex)
           SetControllerIndex(kNoCountryIndex);
         else if (loan->country < static_cast<uint32_t>(kCountryCount))
           SetControllerIndex(loan->country);
-        // PENDING(unit messages): the loan's and the return's messages.
         UpdateFlag();
       }
       return 3;

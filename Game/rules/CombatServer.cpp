@@ -168,7 +168,8 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
     if (FindUnit(id) != unit) return;
     if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) StartMissionBattle(*p, unit);
     if (FindUnit(id) != unit) return;
-    // PENDING(air missions): the strike carried out without a battle (Mission::Perform).
+    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) Mission::Perform(unit);
+    if (FindUnit(id) != unit) return;
   }
   GameDate quiet = unit->lastActivity;
   quiet.AddHours(23);

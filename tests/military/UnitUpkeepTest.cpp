@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "country/Country.h"
 #include "data/Globals.h"
@@ -10,12 +12,18 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
+#include "military/ConvoyRaid.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
+#include "military/UnitStack.h"
+#include "platform/GameRandom.h"
+#include "rules/Combat.h"
 #include "rules/Convoy.h"
+#include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
+#include "world/Geography.h"
 #include "world/Province.h"
 #include "world/Weather.h"
 
@@ -50,6 +58,12 @@ class UnitUpkeepTest : public ::testing::Test {
     d->unit = &unit;
     unit.divisions.AddTail(d);
     return d;
+  }
+
+  // Province 1 next to province 2, both land.
+  static void TwoProvincesApart() {
+    GetProvince(1)->AddNeighbour({2, 0, 0});
+    GetProvince(2)->AddNeighbour({1, 0, 0});
   }
 
   GameTimer timer;
@@ -196,6 +210,94 @@ TEST_F(UnitUpkeepTest, AirSuperiorityNeedsAnAirAttackAboveTwo) {
   EXPECT_FALSE(group.IsMissionPossible(8, 0)) << "the task is not enabled";
 }
 
+TEST_F(UnitUpkeepTest, AnArmyRegainsFasterTheLowerItsOrganisation) {
+  // At home, in good supply and plain morale: only the ratio to the maximum changes the pace.
+  us.relations.Get(6).war = 0;
+  them.relations.Get(5).war = 0;
+  GetProvince(5)->owner = GetProvince(5)->controller = &us;
+  GetProvince(5)->GetImprovement(kInfrastructure)->currentLevel = 0.5f;
+  us.AddToStockpile(5, 1000.0f);
+  UnitStack carrier;  // an army on board counts as supplied
+  const auto change = [&](float ratio) {
+    LandUnit army(kNullId, &us);
+    army.location = 5;
+    army.aboard = &carrier;
+    Division* d = AddDivision(army, 100.0f);
+    d->fuelconsumption = 0.0f;
+    d->morale = 30.0f;
+    d->organisation = ratio * d->GetMaxOrganisation();
+    return d->GetHourlyOrganisationChange(false);
+  };
+  const float plain = change(0.6f);
+  ASSERT_GT(plain, 0.0f);
+  struct Case {
+    float ratio, factor;
+  };
+  for (const Case& c : {Case{0.1f, 3.0f}, Case{0.249f, 3.0f}, Case{0.3f, 2.0f}, Case{0.8f, 0.5f}})
+    EXPECT_NEAR(change(c.ratio), c.factor * plain, 1e-5f) << c.ratio;
+}
+
+TEST_F(UnitUpkeepTest, AReserveGoesOnlyToABattleWhereItsSideHasLessThanTwoFifths) {
+  TwoProvincesApart();
+  struct Case {
+    float ours;  // strength of our attackers against 60 of theirs
+    bool called;
+  };
+  for (const Case& c : {Case{40.0f, false}, Case{39.0f, true}}) {
+    SCOPED_TRACE(c.ours);
+    LandUnit reserve(kNullId, &us), attacker(kNullId, &us), defender(kNullId, &them);
+    reserve.location = 1;
+    AddDivision(reserve, 100.0f);
+    AddDivision(attacker, c.ours)->organisation = 50.0f;
+    AddDivision(defender, 60.0f)->organisation = 50.0f;
+    auto* battle = new Landcombat(TypedId(40, 3), 2, timer.date);
+    battle->attacker->countries.push_back(5);
+    battle->attacker->GetUnits().AddTail(&attacker);
+    battle->defender->countries.push_back(6);
+    battle->defender->GetUnits().AddTail(&defender);
+    GetProvince(2)->combats = new List<Combat*>;
+    GetProvince(2)->combats->AddTail(battle);
+    reserve.mission.Set(MISSION_RESERVES, 1, 0.0f, true, true, GameDate(0, 1, 0, 1936), GameDate());
+    Mission::ExecuteLandMission(&reserve);
+    EXPECT_EQ(reserve.mission.task == 1 && reserve.mission.location == 2, c.called);
+    battle->attacker->GetUnits().RemoveAll();
+    battle->defender->GetUnits().RemoveAll();
+    delete battle;
+    delete GetProvince(2)->combats;
+    GetProvince(2)->combats = nullptr;
+  }
+}
+
+TEST_F(UnitUpkeepTest, EqualNavalScoresKeepTheEarlierProvince) {
+  // Two sea provinces of one region; a patrol scores each r(10) + 1.
+  for (uint32_t id : {3u, 4u}) {
+    GetProvince(id)->terrain = kTerrainOcean;
+    GetProvince(id)->region = 7;
+    RegionProvinces[7].AddTail(GetProvince(id));
+  }
+  us.relations.atWar = 1;
+  // Seeds whose two draws tie, and whose second draw wins.
+  uint32_t tie = 0, later = 0;
+  for (uint32_t seed = 1; seed < 1000 && (!tie || !later); ++seed) {
+    platform::GameSrand(seed);
+    const int first = platform::GameRand() % 10;
+    const int second = platform::GameRand() % 10;
+    if (first == second && !tie) tie = seed;
+    if (second > first && !later) later = seed;
+  }
+  ASSERT_TRUE(tie && later);
+  for (const auto& [seed, expected] : {std::pair{tie, 3u}, std::pair{later, 4u}}) {
+    NavalUnit fleet(kNullId, &us);
+    fleet.location = fleet.base = 1;
+    AddDivision(fleet, 100.0f)->organisation = 50.0f;
+    fleet.mission.Set(MISSION_NAVAL_COMBAT_PATROL, 3, 0.0f, true, true, GameDate(0, 1, 0, 1936), GameDate());
+    platform::GameSrand(seed);
+    Mission::ExecuteNavalMission(&fleet);
+    EXPECT_EQ(fleet.mission.location, expected) << seed;
+  }
+  RegionProvinces[7].RemoveAll();
+}
+
 TEST_F(UnitUpkeepTest, ARaiderWithoutDetectionNeverFindsAConvoy) {
   auto* convoy = new Convoy(6, 1, 3);
   convoy->route.AddTail(1);
@@ -221,6 +323,79 @@ TEST_F(UnitUpkeepTest, ARaiderWithoutDetectionNeverFindsAConvoy) {
     for (int attempt = 0; attempt < 20; ++attempt) fleet.RaidConvoys();
     EXPECT_EQ(fleet.lastActivity.IsUndated(), !c.spotted) << c.detection;
   }
+  them.convoys.RemoveAll();
+  delete convoy;
+}
+
+TEST(ConvoyRaidSums, ShipsMetInOneProvince) {
+  struct Case {
+    int32_t ships;
+    float provinces, met;
+  };
+  const Case cases[] = {{3, 10.0f, 1.0f}, {0, 10.0f, 0.0f}, {25, 10.0f, 2.5f}, {4, 0.0f, 4.0f}};
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(ConvoyShipsMet(c.ships, c.provinces), c.met) << c.ships;
+}
+
+TEST_F(UnitUpkeepTest, RaidLossesCountOnlyAboveFourNinetyNineAndEveryRaidTeaches) {
+  struct Case {
+    const char* what;
+    float escortLoss, transportLoss;
+    float sunk, lost;
+    uint32_t experience;
+  };
+  const Case cases[] = {
+      {"nothing hit", 0.0f, 0.0f, 0.0f, 0.0f, 1},
+      {"4.99 each", 4.99f, 4.99f, 0.0f, 0.0f, 1},
+      {"an escort sunk", 5.0f, 0.0f, 1.0f, 0.0f, 3},
+      {"a transport hit hard", 0.0f, 34.99f, 0.0f, 3.0f, 4},
+      {"beyond its strength", 0.0f, 500.0f, 0.0f, (50.0f - 4.99f) / 15.0f + 1.0f, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ship escort(kNullId, &them), transport(kNullId, &them);
+    escort.type = kDestroyer;
+    transport.type = kTransport;
+    escort.strength = transport.strength = 50.0f;
+    escort.pendingStrengthLoss = c.escortLoss;
+    transport.pendingStrengthLoss = c.transportLoss;
+    List<Division*> ships;
+    ships.AddTail(&escort);
+    ships.AddTail(&transport);
+    const RaidLosses losses = CountRaidLosses(ships);
+    EXPECT_FLOAT_EQ(losses.escortsSunk, c.sunk);
+    EXPECT_NEAR(losses.transportsLost, c.lost, 1e-4f);
+    EXPECT_EQ(RaidExperience(losses), c.experience);
+  }
+}
+
+TEST_F(UnitUpkeepTest, ARaidWithoutLossesStillGivesExperienceOne) {
+  auto* convoy = new Convoy(6, 1, 3);
+  convoy->route.AddTail(1);
+  convoy->route.AddTail(2);
+  convoy->transports = 4;
+  them.convoys.AddTail(convoy);
+  GetProvince(2)->terrain = kTerrainOcean;
+  us.task_efficiency[MISSION_CONVOY_RAIDING] = 1.0f;
+  NavalUnit fleet(kNullId, &us);
+  fleet.location = 2;
+  fleet.mission.percentage = 0.0f;
+  auto* ship = static_cast<Ship*>(AddDivision(fleet, 100.0f));
+  ship->organisation = 100.0f;
+  ship->surfacedetectioncapability = 50.0f;  // always finds it; without attack it hits nothing
+  fleet.RaidConvoys();
+  std::vector<uint32_t> experience;
+  bool losses = false;
+  scheduler.ForEach([&](CKQEvent* e) {
+    if (e->GetType() == CKQEVT_GAIN_UNIT_EXP) {
+      const uint32_t value = static_cast<IntValueEvent*>(e)->Record().value;
+      experience.push_back(value);
+    }
+    losses = losses || e->GetType() == CKQEVT_CONVOY_LOSSES;
+  });
+  EXPECT_EQ(experience, std::vector<uint32_t>{1});
+  EXPECT_FALSE(losses);
+  EXPECT_TRUE(fleet.battles.IsEmpty());
+  EXPECT_TRUE(fleet.currentCombat.IsNull());
   them.convoys.RemoveAll();
   delete convoy;
 }
