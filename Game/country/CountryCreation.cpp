@@ -38,6 +38,7 @@
 namespace {
 
 constexpr uint32_t kMaxCededProvinces = 2608;
+constexpr uint32_t kInvaderCountry = 163;  // ALI, made by the console's alien attack
 constexpr int32_t kAirBaseKind = 6;
 constexpr int32_t kNavalBaseKind = 7;
 constexpr uint32_t kSecretCategory = 6;  // never inherited
@@ -190,8 +191,8 @@ int Country::OnCreateCountry(CKQEvent* event) {
   const auto* p = RecordOf<CreateCountryPayload>(event);
   if (!p) return 3;
   const uint32_t index = p->newCountry;
-  // Only a regular index that no country holds yet is made.
-  if (!IsRegularCountryIndex(index) || CountryTable[index]) return 3;
+  // Only a regular index that no country holds yet is made, and the invaders' own 163.
+  if ((!IsRegularCountryIndex(index) && index != kInvaderCountry) || CountryTable[index]) return 3;
   const uint32_t count = std::min<uint32_t>(CountInBlock(event, 26, 28, 4), kMaxCededProvinces);
   std::vector<uint32_t> ceded;
   const auto* ids = reinterpret_cast<const uint8_t*>(event->GetPayload()) + 28;

@@ -169,6 +169,7 @@ bool GameSession::Start() {
   if (Display::backBuffer) GameLoadingWindow->Open();
   ShowLoadProgress(12, "INIT_PROVINCES");
   gameOver = false;
+  EndRequested = 0;
   started = false;
   Display::SetPalette("palette.act");
   ClearCountryTable();

@@ -161,6 +161,7 @@ void PlayerDropWindow::DropListedPlayers() {
     }
     slot->left = 1;
     slot->ready = 0;
+    slot->lagTicks = 0;
     it = laggingPlayers.erase(it);
   }
 }

@@ -57,7 +57,10 @@ const PlayerSessionLink kPlayerSessionLink{
     [](uint32_t value) {
       if (TheGameSession) TheGameSession->ReturnToFrontEnd = value;
     },
-    [] { return TheGameSession && TheGameSession->EndRequested != 0; }};
+    [] { return TheGameSession && TheGameSession->EndRequested != 0; },
+    [] {
+      if (TheGameSession) TheGameSession->EndRequested = 1;
+    }};
 
 }  // namespace
 

@@ -354,5 +354,7 @@ struct PlayerSessionLink {
   void (*setGameOver)(uint32_t value) = nullptr;
   // The player confirmed ending the game.
   bool (*isEndRequested)() = nullptr;
+  // Marks the game as ended by the player (the session's quit flag).
+  void (*requestEnd)() = nullptr;
 };
 void InstallPlayerSessionLink(const PlayerSessionLink* link);

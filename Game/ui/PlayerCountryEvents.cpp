@@ -147,6 +147,18 @@ CountryGroup* SideOf(int32_t side) {
 
 void InstallPlayerSessionLink(const PlayerSessionLink* link) { g_sessionLink = link; }
 
+int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
+  auto* answer = dynamic_cast<IntValueEvent*>(event);
+  // Only the yes to the question that ends the game (id 0) acts.
+  if (!answer || event->GetType() != CKQEVT_QUESTIONBOX_OK || answer->Record().value != 0) return 3;
+  ShowPanel(0);
+  if (g_sessionLink && g_sessionLink->requestEnd) g_sessionLink->requestEnd();
+  auto* end = new SimpleEvent(CKQEVT_GAME_END, kBroadcastId);
+  if (IsNetworkActive() && IsAuthority()) ExecEventNetLocal(end);
+  else ExecEvent(end);
+  return 3;
+}
+
 int PlayerCountry::OnScreenEvent(CKQEvent* event) {
   if (swallowNextMouseUp && event && event->GetType() == CKQEVT_MOUSELBUP) {
     swallowNextMouseUp = 0;

@@ -138,14 +138,3 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
   return 3;
 }
 
-int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
-  auto* answer = dynamic_cast<IntValueEvent*>(event);
-  // Only the yes to the question that ends the game (id 0) acts.
-  if (!answer || event->GetType() != CKQEVT_QUESTIONBOX_OK || answer->Record().value != 0) return 3;
-  ShowPanel(0);
-  // PENDING(game session): the session marked as ended by the player.
-  auto* end = new SimpleEvent(CKQEVT_GAME_END, kBroadcastId);
-  if (IsNetworkActive() && IsAuthority()) ExecEventNetLocal(end);
-  else ExecEvent(end);
-  return 3;
-}

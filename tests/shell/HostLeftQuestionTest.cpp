@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
@@ -87,15 +88,16 @@ TEST_F(HostLeftQuestionTest, TheClientIsAskedAndEnterAnswersWithTheFirstButton) 
   EXPECT_EQ(uint32_t{static_cast<IntValueEvent*>(answer)->Record().value}, 0u) << "the question that ends the game";
 }
 
-// DISABLED_: the answer reaches the player country, but the fixture's game session never sees
-// the end it posts; the path from the answer to the session needs following.
-TEST_F(HostLeftQuestionTest, DISABLED_ItsFirstButtonEndsTheGameOnThatMachine) {
+TEST_F(HostLeftQuestionTest, ItsFirstButtonEndsTheGameOnThatMachine) {
   PlayerCountry player(3);
+  // The answer is addressed to the player's country, found in the table of countries.
+  ScopedService<Country> inTable{CountryTable[3], &player};
   HostLeaves();
   scheduler.Clear();
   screen->HandleInput(Key(13).get());
   scheduler.RunAll();
   EXPECT_TRUE(game.gameOver) << "the game-end event ran here";
+  EXPECT_EQ(game.EndRequested, 1) << "the session's quit flag";
   EXPECT_EQ(scheduler.GetOutgoingCount(), 0u) << "a client leaves alone";
 }
 

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "core/Identity.h"
 #include "country/CountryTag.h"
 #include "events/ConsoleSwitches.h"
 #include "events/EventPayloads.h"
+#include "data/EventAction.h"
 #include "data/Technology.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
@@ -112,6 +114,13 @@ class ConsoleCommandsTest : public playertest::PlayerFixture {
     Lines out;
     EXPECT_EQ(console.lines[console.lineCount - before - 1].text, line) << "the entered line comes first";
     for (int32_t i = console.lineCount - before - 2; i >= 0; --i) out.push_back(console.lines[i].text);
+    return out;
+  }
+
+  // The line, then the events it posted, as the game's next frame runs them.
+  Lines RunAndDeliver(const std::string& line) {
+    Lines out = Run(line);
+    scheduler.RunAll();
     return out;
   }
 
@@ -408,22 +417,68 @@ TEST_F(ConsoleCommandsTest, TechSendsTheStealEventToTheTagsCountryOrElseThePlaye
   }
 }
 
-// DISABLED_: the fixture records the events the console posts instead of running them, and
-// holds no technology 5010; the handler itself is tested with the technology lists.
-TEST_F(ConsoleCommandsTest, DISABLED_TechHandsTheCountryTheTechnology) {
-  Run("tech 5010 ger");
-  EXPECT_TRUE(germany().known_techs.Contains(TypedId(kTechIdType, 5010)));
+// The technology the console hands out, with one effect: the chance of combat events + 5.
+class ConsoleTechTest : public ConsoleCommandsTest {
+ protected:
+  static constexpr uint32_t kTech = 5010;
+  static constexpr int32_t kCombatEventChanceCommand = 156;
+  void SetUp() override {
+    ConsoleCommandsTest::SetUp();
+    technology.SetIdParts(kTechIdType, kTech);
+    auto* command = new EventCommand();
+    command->type = kCombatEventChanceCommand;
+    command->value = 5.0f;
+    technology.effects.commands.AddTail(command);
+    GetTechnologyArea(0)->applications.AddTail(&technology);
+  }
+  void TearDown() override {
+    GetTechnologyArea(0)->applications.Remove(&technology);
+    ConsoleCommandsTest::TearDown();
+  }
+  TechApplication technology;
+};
+
+TEST_F(ConsoleTechTest, TechHandsTheCountryTheTechnologyWithItsEffectsOnce) {
+  germany().sce_frequency = 1.0f;
+  EXPECT_EQ(RunAndDeliver("tech 5010 ger"), (Lines{"\n"}));
+  const TypedId id(kTechIdType, kTech);
+  EXPECT_TRUE(germany().known_techs.Contains(id));
+  EXPECT_FLOAT_EQ(germany().sce_frequency, 6.0f);
+  EXPECT_FALSE(player().known_techs.Contains(id));
+  // Known already: nothing changes; an unknown id is passed on and ignored.
+  RunAndDeliver("tech 5010 ger");
+  EXPECT_EQ(germany().known_techs.GetCount(), 1u);
+  EXPECT_FLOAT_EQ(germany().sce_frequency, 6.0f);
+  EXPECT_EQ(RunAndDeliver("tech 5011"), (Lines{"\n"}));
+  EXPECT_TRUE(player().known_techs.IsEmpty());
+  RunAndDeliver("tech 5010 XYZ");
+  EXPECT_TRUE(player().known_techs.Contains(id)) << "an unknown tag gives it to the player";
 }
 
-// DISABLED_: as above, the creation of the invaders is an event the fixture does not run.
-TEST_F(ConsoleCommandsTest, DISABLED_AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
+TEST_F(ConsoleCommandsTest, AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
   CreateProvinceArray(kProvinceCount);
   GetProvince(7)->controller = &germany();
   GetProvince(7)->owner = &germany();
-  EXPECT_EQ(Run("alienattack 7"), (Lines{"\n"}));
-  ASSERT_NE(CountryTable[163], nullptr);
-  EXPECT_EQ(GetProvince(7)->owner, CountryTable[163]);
-  EXPECT_EQ(Run("alienattack 7"), (Lines{"\n%007But they are already here!\n", "\n"}));
+  germany().owned_provinces.AddTail(7u);
+  germany().controlled_provinces.AddTail(7u);
+  RecordingSink sink;
+  EXPECT_EQ(RunAndDeliver("alienattack 7"), (Lines{"\n"}));
+  Country* aliens = CountryTable[163];
+  ASSERT_NE(aliens, nullptr);
+  EXPECT_EQ(GetProvince(7)->owner, aliens);
+  EXPECT_EQ(GetProvince(7)->controller, aliens);
+  EXPECT_EQ(aliens->capital, 7u);
+  // The invaders ask for war on the province's former controller.
+  const RecordedEvent* request = nullptr;
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == CKQEVT_REQ_SETUP_WAR) request = &e;
+  ASSERT_NE(request, nullptr);
+  EXPECT_EQ(request->receiver, kDiplomacyReceiverId);
+  EXPECT_EQ(request->U32(offsetof(SetupWarPayload, requester)), 163u);
+  EXPECT_EQ(request->U32(offsetof(SetupWarPayload, target)), kGermany);
+  EXPECT_EQ(RunAndDeliver("alienattack 7"), (Lines{"\n%007But they are already here!\n", "\n"}));
+  delete CountryTable[163];
+  CountryTable[163] = nullptr;
   DestroyProvinceArray();
 }
 
