@@ -6,12 +6,15 @@
 
 #include "core/TrigTables.h"
 #include "engine/CImage.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
 #include "engine/MessageDialog.h"
+#include "engine/Palette.h"
 #include "engine/PriorityList.h"
+#include "engine/SharedImage.h"
 #include "engine/SoundInterface.h"
 #include "engine/UiTimer.h"
 #include "engine/WindowHost.h"
@@ -112,9 +115,20 @@ int MessageMarker::HandleEvent(CKQEvent* event) {
 int MessageMarker::Draw(uint32_t arg) { return box ? box->Draw(arg) : 0; }
 
 // ---- Arrows
+ArrowMarker::TextBox::TextBox() = default;
+ArrowMarker::TextBox::~TextBox() = default;
+
 ArrowMarker::ArrowMarker() {
   expiry = MarkerExpiry(GameDate());
   SetName("info-arrow");
+  picture = std::make_unique<Drawable>(kPictureSize, kPictureSize, kMemorySystem);
+  // Palette indices: 0 lets the map show, 1 halves it (the shadow), others are screen colours.
+  picture->ReleaseImage();
+  picture->image = new SharedImage(kPictureSize, kPictureSize, kMemorySystem, 8);
+  picture->image->referenceCount = 1;
+  picture->image->palette = Display::currentPalette;
+  picture->SetFrameCount(1);
+  picture->SetImageOffset(kPictureSize / 2, kPictureSize / 2);
 }
 
 ArrowMarker::ArrowMarker(int32_t x, int32_t y, const char* text) : ArrowMarker() {
@@ -168,6 +182,11 @@ void ArrowMarker::MakeTextBox(const char* text) {
   textBox->height = font ? font->cellHeight : 0;
   textBox->x = position.x + 32;
   textBox->y = position.y - 64;
+  const Point at{textBox->x, textBox->y};
+  textBox->frame = std::make_unique<Dialog>(&at, textBox->width, textBox->height, kFrameKind16);
+  if (font && textBox->frame->background)
+    font->DrawTextCentered(text, textBox->frame->width / 2, (textBox->frame->height - font->cellHeight) / 2,
+                           textBox->frame->background, 0xFFFF);
 }
 
 void ArrowMarker::SetToPortPoint() {
@@ -233,33 +252,49 @@ void ArrowMarker::Place() {
 
 int ArrowMarker::HandleEvent(CKQEvent* event) {
   if (HasServed(*this, event)) return 1;
+  if (!picture) return 1;
   Place();
+  const int result = picture->HandleEvent(event);
   if (button) {
     const InterfaceButton* b = ButtonOf(button);
     if (b && b->IsDown()) return 1;
   }
-  return 0;
+  return result;
 }
 
-int ArrowMarker::Draw(uint32_t /*arg*/) {
-  CImage* buffer = Display::backBuffer;
-  if (!buffer) return 0;
-  // The arrow's four points about its place: tip, wings and notch; a shadow first.
+void ArrowMarker::PaintPicture() {
+  auto* image = static_cast<CImage*>(picture->image);
+  image->ClearToColorKey();
+  // Tip, wings and notch turned about the picture's centre; the shadow first.
+  constexpr uint8_t kShadow = 1, kFace = 5;
   const int16_t shape[4][2] = {{0, -24}, {-16, 24}, {16, 24}, {0, 12}};
   int32_t px[4], py[4];
-  for (int i = 0; i < 4; ++i)
-    RotatePoint(px[i], py[i], shape[i][0], shape[i][1], static_cast<int16_t>(angle), position.x, position.y);
-  const uint16_t shadow = RgbTo16(0, 0, 0), face = RgbTo16(255, 220, 0);
+  const int32_t c = kPictureSize / 2;
+  for (int i = 0; i < 4; ++i) RotatePoint(px[i], py[i], shape[i][0], shape[i][1], static_cast<int16_t>(angle), c, c);
   for (int shift : {5, 0}) {
-    const uint16_t colour = shift ? shadow : face;
-    buffer->FillTriangle16(px[0] + shift, py[0] + shift, px[1] + shift, py[1] + shift, px[3] + shift, py[3] + shift,
-                           colour);
-    buffer->FillTriangle16(px[0] + shift, py[0] + shift, px[3] + shift, py[3] + shift, px[2] + shift, py[2] + shift,
-                           colour);
+    const uint8_t index = shift ? kShadow : kFace;
+    image->FillTriangle8(px[0] + shift, py[0] + shift, px[1] + shift, py[1] + shift, px[3] + shift, py[3] + shift,
+                         index);
+    image->FillTriangle8(px[0] + shift, py[0] + shift, px[3] + shift, py[3] + shift, px[2] + shift, py[2] + shift,
+                         index);
   }
-  if (textBox)
-    if (Font* font = GetFont(kFont14))
-      font->DrawTextCenteredShadowed(textBox->text.c_str(), textBox->x + textBox->width / 2, textBox->y, buffer, 0xFFFF);
+}
+
+int ArrowMarker::Draw(uint32_t arg) {
+  CImage* buffer = Display::backBuffer;
+  if (!buffer || !picture || !picture->image) return 0;
+  if (!picture->image->palette) picture->image->palette = Display::currentPalette;
+  PaintPicture();
+  // The back buffer may have been made anew since the arrow was.
+  picture->SetTarget(buffer);
+  picture->SetClipRect(0, 0, buffer->width, buffer->height);
+  picture->SetPosition(position.x, position.y);
+  picture->Draw(arg);
+  if (textBox && textBox->frame) {
+    textBox->frame->x = textBox->x;
+    textBox->frame->y = textBox->y;
+    textBox->frame->Draw(arg);
+  }
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include "core/List.h"
 #include "engine/InfoMarker.h"
 
+class Dialog;
 class Drawable;
 class MessageDialog;
 
@@ -60,13 +61,20 @@ class ArrowMarker : public InfoMarker {
   struct XY {
     int32_t x = 0, y = 0;
   };
-  // The text box: its text, place and size; no text, no box.
+  // The text box: its text, place and size, and the framed window the text is drawn into; no
+  // text, no box.
   struct TextBox {
+    TextBox();
+    ~TextBox();
     std::string text;
     int32_t x = 0, y = 0, width = 0, height = 0;
+    std::unique_ptr<Dialog> frame;
   };
+  static constexpr int32_t kPictureSize = 64;
   int32_t angle = 0;
   int32_t province = 0;
+  // The arrow is drawn into it every frame: 8-bit, the screen palette, its centre the place.
+  std::unique_ptr<Drawable> picture;
   std::unique_ptr<TextBox> textBox;
   XY target;
   XY position;
@@ -78,6 +86,8 @@ class ArrowMarker : public InfoMarker {
  private:
   ArrowMarker();
   void MakeTextBox(const char* text);
+  // Paints the turned arrow and its shadow into the picture.
+  void PaintPicture();
 };
 
 class PulseMarker : public InfoMarker {

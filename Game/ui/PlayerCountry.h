@@ -20,6 +20,8 @@ class Construction;
 class DeclareWarConfirm;
 class ContextMenu;
 class Treaty;
+class Dialog;
+class WidgetList;
 struct GamePoint;
 class Drawable;
 class LedgerWindow;
@@ -302,14 +304,20 @@ class PlayerCountry : public Country,
   void DrawStatusBar();
   void DrawSelectionMarkers();
   void DrawTooltipBox();
-  // Where the tooltip box stands this frame and the lines it shows; none when not shown.
+  // Where the tooltip box stands this frame; none when not shown. The layout also fills
+  // tooltipList with the lines the box shows.
   struct TooltipBox {
     bool shown = false;
     int32_t x = 0, y = 0, width = 0, height = 0;
-    std::vector<std::string> lines;
-    size_t firstCount = 0;  // the lines of the text shown at once
   };
-  void LayoutTooltipBox(TooltipBox& box) const;
+  void LayoutTooltipBox(TooltipBox& box);
+  // The framed background for a box of that size, each side rounded to 8k + 1; kept while the
+  // size stays.
+  void PrepareTooltipFrame(int32_t width, int32_t height);
+  WidgetList* tooltipList = nullptr;     // owned
+  Dialog* tooltipBackground = nullptr;   // owned
+  int32_t tooltipFrameWidth = 0, tooltipFrameHeight = 0;  // the 8k + 1 size it was made for
+  std::string tooltipListTexts;          // what tooltipList was filled from
   // The six draw-list entries of the interface layers; kept by the country.
   std::vector<std::unique_ptr<UIElement>> interfaceLayers;
   char tooltipText[kTooltipSize] = {};

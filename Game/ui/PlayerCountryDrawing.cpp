@@ -11,12 +11,14 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "engine/CImage.h"
+#include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
 #include "engine/PriorityList.h"
 #include "engine/SidebarPanel.h"
+#include "engine/WidgetList.h"
 #include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
@@ -28,6 +30,7 @@
 #include "ui/PauseWindow.h"
 #include "ui/ListItems.h"
 #include "ui/PlayerCountry.h"
+#include "ui/TooltipSpacer.h"
 #include "ui/TooltipText.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -69,19 +72,6 @@ void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint16_t colour) {
   buffer->DrawLine(x1, y1, x2, y2);
 }
 
-// A filled box clipped to the back buffer.
-void FillBox(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
-  CImage* buffer = Display::backBuffer;
-  if (!buffer || GetScreenBytesPerPixel() != 2) return;
-  const int32_t x1 = std::max(x, 0), y1 = std::max(y, 0);
-  const int32_t x2 = std::min(x + w, static_cast<int32_t>(buffer->width));
-  const int32_t y2 = std::min(y + h, static_cast<int32_t>(buffer->height));
-  for (int32_t row = y1; row < y2; ++row) {
-    auto* pixel = reinterpret_cast<uint16_t*>(buffer->GetPixelAddress(x1, row));
-    if (pixel) std::fill(pixel, pixel + std::max(0, x2 - x1), colour);
-  }
-}
-
 void DrawIcon(Drawable* icon, int32_t x, int32_t y) {
   if (!icon) return;
   icon->SetPosition(x, y);
@@ -95,29 +85,7 @@ int32_t DrawValue(Font* font, const std::string& text, int32_t x, uint16_t colou
   return x + font->GetTextWidth(text.c_str());
 }
 
-// The text broken into lines no wider than the width, at blanks where it can.
-void WrapLines(Font& font, const char* text, int32_t width, std::vector<std::string>& lines) {
-  std::string rest = text;
-  size_t start = 0;
-  while (start <= rest.size()) {
-    size_t end = rest.find('\n', start);
-    if (end == std::string::npos) end = rest.size();
-    std::string line = rest.substr(start, end - start);
-    while (!line.empty() && font.GetTextWidth(line.c_str()) > width) {
-      size_t cut = line.size();
-      while (cut > 1 && font.GetTextWidth(line.substr(0, cut).c_str()) > width) --cut;
-      const size_t blank = line.rfind(' ', cut);
-      if (blank != std::string::npos && blank > 0) cut = blank;
-      lines.push_back(line.substr(0, cut));
-      line.erase(0, cut);
-      if (!line.empty() && line.front() == ' ') line.erase(0, 1);
-    }
-    lines.push_back(line);
-    if (end == rest.size()) break;
-    start = end + 1;
-  }
-}
-
+// The width of the text's widest line.
 int32_t WidestLine(Font& font, const char* text) {
   int32_t widest = 0;
   std::string line;
@@ -149,6 +117,10 @@ void PlayerCountry::DestroyInterfaceLayers() {
       for (auto& element : *owned) AnimationList->RemoveValue(element.get());
   interfaceLayers.clear();
   anchors.clear();
+  delete tooltipList;
+  tooltipList = nullptr;
+  delete tooltipBackground;
+  tooltipBackground = nullptr;
 }
 
 int PlayerCountry::DrawInterface(uint32_t phase) {
@@ -300,28 +272,50 @@ void PlayerCountry::DrawSelectionMarkers() {
   }
 }
 
-void PlayerCountry::LayoutTooltipBox(TooltipBox& box) const {
+void PlayerCountry::PrepareTooltipFrame(int32_t w, int32_t h) {
+  const int32_t frameW = 8 * (w / 8) + 1, frameH = 8 * (h / 8) + 1;
+  if (tooltipBackground && tooltipFrameWidth == frameW && tooltipFrameHeight == frameH) return;
+  delete tooltipBackground;
+  const Point origin{0, 0};
+  tooltipBackground = new Dialog(&origin, frameW, frameH, kFrameKindTooltip);
+  tooltipFrameWidth = frameW;
+  tooltipFrameHeight = frameH;
+}
+
+void PlayerCountry::LayoutTooltipBox(TooltipBox& box) {
   box = TooltipBox{};
   Font* font = GetFont(kFont14);
   if (!font) return;
   const bool delayedDue = delayedTooltipText[0] != '\0' && GetTimerTick() - TheInputState.lastMoveTick > kTooltipDelay;
+  if (!tooltipList) {
+    tooltipList = new WidgetList(kTooltipMaxWidth - 20, GetScreenHeight() - 10, 4, 0);
+    tooltipList->shadowed = false;
+  }
   if (tooltipText[0] == '\0' && !delayedDue) return;
   int32_t width = std::min(WidestLine(*font, tooltipText) + kTooltipMargin, kTooltipMaxWidth);
-  const int32_t wrapAt = kTooltipMaxWidth - kTooltipMargin;
-  int32_t textHeight = 0;
-  if (tooltipText[0] != '\0') WrapLines(*font, tooltipText, wrapAt, box.lines);
-  box.firstCount = box.lines.size();
-  textHeight = static_cast<int32_t>(box.lines.size()) * font->cellHeight;
-  if (delayedDue) {
-    width = std::min(std::max(width, WidestLine(*font, delayedTooltipText) + kTooltipMargin), kTooltipMaxWidth);
-    if (tooltipText[0] != '\0') textHeight += kTooltipSpacer;
-    const size_t before = box.lines.size();
-    WrapLines(*font, delayedTooltipText, wrapAt, box.lines);
-    textHeight += static_cast<int32_t>(box.lines.size() - before) * font->cellHeight;
+  if (delayedDue) width = std::min(std::max(width, WidestLine(*font, delayedTooltipText) + kTooltipMargin), kTooltipMaxWidth);
+  // Refilled only when what it shows changes: a long text wraps into hundreds of lines.
+  std::string texts = std::to_string(width);
+  texts.append(1, '\0').append(tooltipText).append(1, '\0');
+  if (delayedDue) texts.append(delayedTooltipText);
+  if (texts != tooltipListTexts) {
+    tooltipListTexts = std::move(texts);
+    for (Widget* item : Items<Widget*>(*tooltipList)) delete item;
+    tooltipList->RemoveAll();
+    // 10 pixels of margin at either side.
+    tooltipList->width = width - 20;
+    tooltipList->font = font;
+    const uint16_t black = Black();
+    if (tooltipText[0] != '\0') tooltipList->AddWrappedText(tooltipText, black);
+    if (delayedDue) {
+      if (tooltipText[0] != '\0') tooltipList->AddTail(new TooltipSpacer(kTooltipSpacer, width - kTooltipMargin, black));
+      tooltipList->AddWrappedText(delayedTooltipText, black);
+    }
+    tooltipList->ScrollToTop();
   }
   const Point mouse = GetMousePosition();
   box.width = width;
-  box.height = std::min(textHeight + 14, kTooltipMaxHeight);
+  box.height = std::min(tooltipList->GetTotalHeight() + 14, kTooltipMaxHeight);
   box.x = std::min(mouse.x + 32, GetScreenWidth() - 8 - box.width);
   box.y = std::min(mouse.y + 32, GetScreenHeight() - 8 - box.height);
   box.x &= ~1;
@@ -332,21 +326,21 @@ void PlayerCountry::DrawTooltipBox() {
   // PENDING(context menu): the open context menu draws itself first.
   TooltipBox box;
   LayoutTooltipBox(box);
-  Font* font = GetFont(kFont14);
-  if (!box.shown || !font) return;
-  FillBox(box.x, box.y, box.width, box.height, RgbTo16(255, 250, 205));
-  const uint16_t black = Black();
-  Line(box.x, box.y, box.x + box.width - 1, box.y, black);
-  Line(box.x + box.width - 1, box.y, box.x + box.width - 1, box.y + box.height - 1, black);
-  Line(box.x + box.width - 1, box.y + box.height - 1, box.x, box.y + box.height - 1, black);
-  Line(box.x, box.y + box.height - 1, box.x, box.y, black);
-  int32_t y = box.y + 5;
-  const int32_t bottom = box.y + box.height - 5;
-  for (size_t i = 0; i < box.lines.size(); ++i) {
-    if (i == box.firstCount && i > 0) y += kTooltipSpacer;
-    if (y + font->cellHeight > bottom) break;
-    font->DrawText(box.lines[i].c_str(), box.x + 10, y, Display::backBuffer, black);
-    y += font->cellHeight;
+  CImage* buffer = Display::backBuffer;
+  if (!box.shown || !buffer || !tooltipList) return;
+  PrepareTooltipFrame(box.width, box.height);
+  if (tooltipBackground && tooltipBackground->background)
+    tooltipBackground->background->BlitAt(box.x, box.y, buffer);
+  // Only the whole lines that fit inside the frame's margins.
+  const int32_t room = (tooltipBackground ? tooltipBackground->height : box.height) - 10;
+  int32_t fit = 0;
+  for (Widget* item : Items<Widget*>(*tooltipList)) {
+    if (fit + item->GetHeight() > room) break;
+    fit += item->GetHeight();
   }
+  tooltipList->height = fit;
+  tooltipList->SetDestination(buffer);
+  tooltipList->SetPosition(box.x + 10, box.y + 5);
+  tooltipList->Draw(0);
   if (tooltipPictureCountry != 0 && tooltipPicture) DrawIcon(tooltipPicture.get(), box.x + box.width - 40, box.y + 5);
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CountryTagLookup.h"
@@ -52,7 +53,20 @@ struct Census {
   std::map<const void*, int32_t> orders;  // the production orders under way, with what each delivered
   double research = 0.0;      // known technologies (500 each) and the projects' progress
   std::vector<std::string> notFinite;
+  // Stocks out of any sane range: goods or manpower below 0, dissent outside 0..100, any stock
+  // past a million.
+  std::vector<std::string> implausible;
 };
+
+// A country's stocks by name, in the order the census looks at them.
+struct Stock {
+  const char* name;
+  float Country::*field;
+};
+constexpr Stock kStocks[] = {{"oil", &Country::oil},         {"metal", &Country::metal},
+                             {"energy", &Country::energy},   {"rare materials", &Country::rare_materials},
+                             {"supplies", &Country::supplies}, {"money", &Country::money},
+                             {"manpower", &Country::manpower}, {"dissent", &Country::dissent}};
 
 Census TakeCensus() {
   Census out;
@@ -65,16 +79,40 @@ Census TakeCensus() {
     for (const ListNode<RegisteredObject*>* n = c->research_projects.GetHead(); n; n = n->next)
       if (const auto* p = dynamic_cast<const ResearchProject*>(n->deleted ? nullptr : n->value))
         for (float part : p->progress) out.research += part;
-    const float stocks[] = {c->oil,   c->metal,    c->energy,  c->rare_materials,
-                            c->supplies, c->money, c->manpower, c->dissent};
-    for (float v : stocks)
-      if (!std::isfinite(v)) out.notFinite.push_back(c->tag);
+    for (const Stock& stock : kStocks) {
+      const float v = c->*stock.field;
+      const std::string what = std::string(c->tag) + " " + stock.name + " " + std::to_string(v);
+      if (!std::isfinite(v)) {
+        out.notFinite.push_back(what);
+        continue;
+      }
+      const bool debtAllowed = stock.field == &Country::money;
+      const bool percent = stock.field == &Country::dissent;
+      if ((!debtAllowed && v < 0.0f) || (percent && v > 100.0f) || std::fabs(v) > 1.0e6f)
+        out.implausible.push_back(what);
+    }
   }
   return out;
 }
 
+// A country's value just before an event took effect and on the first look after it.
+struct EffectWatch {
+  uint32_t event = 0;
+  const char* tag = "";
+  float Country::*stock = nullptr;  // none: the relation with `other`
+  const char* other = "";
+  float before = NAN, after = NAN;
+  float Now() const {
+    const Country* c = CountryTable[CountryIndexOfTag(tag)];
+    if (!c) return NAN;
+    return stock ? c->*stock : c->relations.Get(CountryIndexOfTag(other)).value;
+  }
+  float Change() const { return after - before; }
+};
+
 struct LongRun {
   GameDate start, end;
+  std::vector<EffectWatch> watches;
   Census first, last;
   std::vector<uint32_t> answered;  // the events whose pop-ups Germany answered, in order
   std::set<std::string> flags;     // of those asked for, the ones set at the end
@@ -93,8 +131,9 @@ float GermanRelationWithFrance() {
 // loads and saves again. `flags` and `events` name what to look up at the end; around the
 // choice of event `watched` the relation with France is taken.
 LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<uint32_t>& events,
-             uint32_t watched = 0) {
+             uint32_t watched = 0, std::vector<EffectWatch> watches = {}) {
   LongRun run;
+  run.watches = std::move(watches);
   const fs::path root = qortest::FreshDir();
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -118,6 +157,10 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
         if (!std::isnan(run.relationAtChoice) && std::isnan(run.relationAfterChoice) &&
             TheEventDatabase->HasEventHappened(watched))
           run.relationAfterChoice = GermanRelationWithFrance();
+        for (EffectWatch& w : run.watches) {
+          if (!TheEventDatabase->HasEventHappened(w.event)) w.before = w.Now();
+          else if (std::isnan(w.after)) w.after = w.Now();
+        }
         if (EventPopup* popup = OpenEventPopup()) {
           // The sheet settles for a few frames, then the player clicks its first option.
           if (++popupSeen < 4 || popup->buttons.empty()) return;
@@ -185,6 +228,8 @@ TEST(LongGameProgram, NinetyDaysOf1936ProduceAndResearchWithFiniteStocksAndSaveT
   ASSERT_TRUE(run.finished);
   EXPECT_TRUE(run.first.notFinite.empty());
   EXPECT_TRUE(run.last.notFinite.empty()) << run.last.notFinite.front();
+  EXPECT_TRUE(run.first.implausible.empty()) << run.first.implausible.front();
+  EXPECT_TRUE(run.last.implausible.empty()) << run.last.implausible.front();
   // Orders under way at the start were delivered, whole or a part of their series.
   size_t delivered = 0;
   for (const auto& [order, done] : run.first.orders) {
@@ -203,7 +248,14 @@ TEST(LongGameProgram, SixMonthsAsGermanyFireDatedAndTriggeredEventsWhoseEffectsS
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   // 1003 and 1001 are Germany's own; 1004 is England's, triggered by Germany's plan; 1005
   // is France's.
-  const LongRun run = Play(182, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001);
+  // What the events' chosen options add: Germany's four-year plan 300 supplies, the Rhineland
+  // 2 points less dissent (none below 0); France's new government either 50 money less or 200 supplies more.
+  std::vector<EffectWatch> watches = {{1003, "GER", &Country::supplies},
+                                      {1001, "GER", &Country::dissent},
+                                      {1005, "FRA", &Country::money},
+                                      {1005, "FRA", &Country::supplies}};
+  const LongRun run =
+      Play(182, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
   ASSERT_TRUE(run.finished);
   EXPECT_EQ(run.answered, (std::vector<uint32_t>{1003, 1001})) << "Germany's dated events, each once";
   for (const auto& [id, happened] : run.happened) EXPECT_TRUE(happened) << id;
@@ -211,7 +263,19 @@ TEST(LongGameProgram, SixMonthsAsGermanyFireDatedAndTriggeredEventsWhoseEffectsS
   // A drift step may fall between the two looks.
   EXPECT_LE(run.relationAfterChoice, run.relationAtChoice - 19.0f)
       << "marching into the Rhineland costs relations with France: " << run.relationAtChoice;
+  for (const EffectWatch& w : run.watches)
+    ASSERT_TRUE(std::isfinite(w.before) && std::isfinite(w.after))
+        << w.tag << " around event " << w.event << ": " << w.before << " -> " << w.after;
+  // Between the two looks at most a few game hours of the daily flow pass besides the event.
+  EXPECT_NEAR(run.watches[0].Change(), 300.0f, 30.0f) << "the four-year plan's supplies";
+  // Dissent goes no lower than 0.
+  EXPECT_NEAR(run.watches[1].after, std::max(run.watches[1].before - 2.0f, 0.0f), 0.2f) << "the Rhineland's dissent";
+  const bool frenchSaving = std::fabs(run.watches[2].Change() + 50.0f) < 10.0f;
+  const bool frenchSupplies = std::fabs(run.watches[3].Change() - 200.0f) < 30.0f;
+  EXPECT_NE(frenchSaving, frenchSupplies) << "France's choice shows in one stock: money "
+                                          << run.watches[2].Change() << ", supplies " << run.watches[3].Change();
   EXPECT_TRUE(run.last.notFinite.empty());
+  EXPECT_TRUE(run.last.implausible.empty()) << run.last.implausible.front();
   ASSERT_FALSE(run.saved.empty());
   EXPECT_EQ(FirstDifference(run.resaved, run.saved), "");
 }

@@ -8,6 +8,9 @@
 #include "MapPickingFixture.h"
 #include "core/TextDatabase.h"
 #include "data/Globals.h"
+#include "engine/CImage.h"
+#include "engine/Dialog.h"
+#include "engine/Display.h"
 #include "ui/TooltipText.h"
 
 namespace {
@@ -127,6 +130,59 @@ TEST_F(Tooltips, ALongTextStaysWithinItsBoxOnScreen) {
     EXPECT_LE(box.x + box.width, 1024 - 8);
     EXPECT_LE(box.y + box.height, 768 - 8);
     EXPECT_EQ(box.x % 2, 0);
+  }
+}
+
+TEST_F(Tooltips, TheFrameIsMadeForEightKPlusOneAndKeptWhileTheSizeStays) {
+  player->PrepareTooltipFrame(100, 50);
+  ASSERT_NE(player->tooltipBackground, nullptr);
+  EXPECT_EQ(player->tooltipFrameWidth, 97);
+  EXPECT_EQ(player->tooltipFrameHeight, 49);
+  const Dialog* first = player->tooltipBackground;
+  player->PrepareTooltipFrame(103, 55);
+  EXPECT_EQ(player->tooltipBackground, first) << "the same 97 x 49";
+  player->PrepareTooltipFrame(105, 50);
+  EXPECT_EQ(player->tooltipFrameWidth, 105);
+}
+
+// The box is the tooltip frame's picture blitted at the layout's place with the texts in black
+// over it; around it the screen stays as it was.
+TEST_F(Tooltips, TheBoxIsTheTooltipFrameWithItsTextsInBlackOverIt) {
+  const uint16_t ground = RgbTo16(0, 0, 255), black = RgbTo16(0, 0, 0), paper = RgbTo16(255, 250, 205);
+  StoreTooltipText(player->tooltipText, sizeof player->tooltipText, "Berlin\nGermany");
+  StoreTooltipText(player->delayedTooltipText, sizeof player->delayedTooltipText, "the capital");
+  SetPointer(300, 200);
+  TheInputState.lastMoveTick = 1000;
+  for (const auto& [ticks, lines] : {std::pair{1000u, 2}, std::pair{1100u, 3}}) {
+    SCOPED_TRACE(ticks);
+    SetTicks(ticks);
+    Display::backBuffer->Fill(ground);
+    player->DrawTooltipBox();
+    PlayerCountry::TooltipBox box;
+    player->LayoutTooltipBox(box);
+    ASSERT_TRUE(box.shown);
+    ASSERT_NE(player->tooltipBackground, nullptr);
+    const int32_t w = player->tooltipBackground->width, h = player->tooltipBackground->height;
+    EXPECT_LE(w, box.width);
+    EXPECT_LE(h, box.height);
+    EXPECT_EQ(ScreenPixel(box.x, box.y), black) << "the frame's line";
+    EXPECT_EQ(ScreenPixel(box.x + w - 1, box.y + h - 1), black);
+    EXPECT_EQ(ScreenPixel(box.x + 3, box.y + 3), paper);
+    EXPECT_EQ(ScreenPixel(box.x - 1, box.y), ground);
+    EXPECT_EQ(ScreenPixel(box.x + w, box.y + h), ground);
+    // Rows of ink inside the margins: one band per line of text.
+    int32_t bands = 0;
+    bool inked = false;
+    for (int32_t y = box.y + 1; y < box.y + h - 1; ++y) {
+      bool row = false;
+      for (int32_t x = box.x + 1; x < box.x + w - 1; ++x) row = row || ScreenPixel(x, y) == black;
+      if (row && !inked) ++bands;
+      inked = row;
+      if (row) {
+        EXPECT_GE(y, box.y + 5) << "below the top margin";
+      }
+    }
+    EXPECT_EQ(bands, lines);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "Bitmap.h"
 #include "PeopleTables.h"
+#include "TooltipFrame.h"
 
 namespace sample {
 
@@ -247,10 +248,7 @@ void WriteInterfacePictures(DataFolder& out) {
       "gfx\\interface\\win8_c.bmp",  "gfx\\interface\\win8_cl.bmp", "gfx\\interface\\win8_cr.bmp",
       "gfx\\interface\\win8_t.bmp",  "gfx\\interface\\win8_tl.bmp", "gfx\\interface\\win8_tr.bmp"};
   WriteFrameSet(out, 8, win8, {196, 176, 122}, {132, 114, 74});
-  const std::string tips[9] = {"gfx\\interface\\tt32.bmp", "gfx\\interface\\tt31.bmp", "gfx\\interface\\tt33.bmp",
-                               "gfx\\interface\\tt22.bmp", "gfx\\interface\\tt21.bmp", "gfx\\interface\\tt23.bmp",
-                               "gfx\\interface\\tt12.bmp", "gfx\\interface\\tt11.bmp", "gfx\\interface\\tt13.bmp"};
-  WriteFrameSet(out, 8, tips, {208, 232, 248}, {120, 140, 160});
+  WriteTooltipFrame(out);
 
   const ButtonStyle menu{{96, 88, 72}, {255, 255, 222}, {30, 26, 20}};
   const ButtonStyle frontend{{70, 80, 95}, {208, 232, 248}, {16, 18, 22}};

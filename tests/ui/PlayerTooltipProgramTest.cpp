@@ -1,0 +1,89 @@
+// The tooltip box of a running game, through input only: the 1936 scenario as Germany, the mouse
+// rests on a province and the box stands below and right of it in the tooltip frame's colours;
+// F11 writes a screenshot.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "support/GameHarness.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+#include "ui/PlayerCountry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+using Rgb = qortest::PixelRgb;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+
+int CountScreenSaves(const fs::path& root) {
+  int found = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.path().filename().string().rfind("ScreenSave", 0) == 0) ++found;
+  return found;
+}
+
+TEST(PlayerTooltipProgram, AMouseRestingOnAProvinceShowsTheFramedBoxAndF11WritesAScreenshot) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir());
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  constexpr int kMouseX = 640, kMouseY = 360;
+  int stage = 0, waited = 0;
+  int paper = -1, ink = -1, screenSaves = -1;
+  bool texts = false;
+  game.everyPass = [&] {
+    game.ticks.Tick(2);
+    ++waited;
+    if (stage == 0) {
+      if (!start.Step()) return;
+      stage = 1, waited = 0;
+      return;
+    }
+    if (waited < 6) return;
+    waited = 0;
+    switch (stage++) {
+      case 1:
+        GameHarness::MovePointer(kMouseX, kMouseY);
+        game.ticks.Tick(60);
+        return;
+      case 2: {
+        texts = LocalPlayerCountry && LocalPlayerCountry->tooltipText[0] != '\0';
+        int w = 0, h = 0;
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_tooltip_box.png", pixels, w, h));
+        // The box's first lines, 32 pixels right of and below the pointer.
+        paper = ink = 0;
+        for (int y = kMouseY + 33; y < kMouseY + 60; ++y)
+          for (int x = kMouseX + 33; x < kMouseX + 90; ++x) {
+            const Rgb p = qortest::PixelAt(pixels, w, x, y);
+            paper += qortest::Near(p, Rgb{255, 250, 205}) ? 1 : 0;
+            ink += qortest::Near(p, Rgb{0, 0, 0}) ? 1 : 0;
+          }
+        GameHarness::PressKey(SDLK_F11);
+        return;
+      }
+      case 3:
+        screenSaves = CountScreenSaves(game.root());
+        GameHarness::PushQuit();
+        return;
+      default:
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  ASSERT_FALSE(start.failed()) << "the menus did not start the game";
+  EXPECT_TRUE(texts) << "the pointer rests on a province";
+  EXPECT_GT(paper, 400) << "the frame's ground under the text";
+  EXPECT_GT(ink, 10) << "the text in black";
+  EXPECT_EQ(screenSaves, 1);
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+}  // namespace
