@@ -21,6 +21,7 @@
 #include "core/ScriptFile.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "country/ResearchProjects.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/Technology.h"
@@ -102,6 +103,7 @@ struct Game {
     ScenarioReader reader(&file);
     if (ReadGameFile(reader) != 0) return;
     if (globals.techTeams.IsEmpty()) globals.LoadAllTechTeams();
+    ResolveResearchTeams();
     RecomputeRelationFlags();
     if (!CountryTable[kRebelCountry])
       if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();

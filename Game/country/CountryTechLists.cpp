@@ -39,6 +39,13 @@ void EndResearchProjectsOf(Country& country, const TechApplication* technology) 
   }
 }
 
+void ResolveResearchTeams() {
+  for (Country* country : CountryTable)
+    if (country)
+      for (ListNode<RegisteredObject*>* n = country->research_projects.GetHead(); n; n = n->next)
+        if (auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value)) project->ResolveTeam();
+}
+
 int Country::OnGainTech(CKQEvent* event) {
   const TechApplication* technology = EventTechnology(event);
   if (!technology) return 3;

@@ -5,3 +5,7 @@ class TechApplication;
 
 // Every project of the country into the technology ends: its team is freed first.
 void EndResearchProjectsOf(Country& country, const TechApplication* technology);
+
+// The projects of every country in the table take the teams their files named: a scenario
+// names teams that are read only after it.
+void ResolveResearchTeams();

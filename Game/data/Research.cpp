@@ -174,6 +174,11 @@ void ResearchProject::SetTeam(TechTeam* t) {
   if (team) team->project = this;
 }
 
+void ResearchProject::ResolveTeam() {
+  if (team || teamRead.IsNull()) return;
+  if (auto* named = dynamic_cast<TechTeam*>(FindObject(teamRead)); named && !named->project) SetTeam(named);
+}
+
 float ResearchProject::GetTarget(int32_t i) const {
   const TechComponent* c = TechComponentAt(application, ClampSlot(i));
   return c ? c->GetTarget() : 100.0f;
@@ -269,6 +274,7 @@ int ResearchProject::Load(ScriptReader& reader) {
         if (block) {
           TypedId id;
           if (id.Read(reader) != 0) return -1;
+          teamRead = id;
           SetTeam(dynamic_cast<TechTeam*>(FindObject(id)));
         }
         break;

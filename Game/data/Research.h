@@ -68,6 +68,9 @@ class ResearchProject : public NamedObject, public RegisteredObject {
   void SetApplication(TechApplication* a) { application = a; }
   void SetTeam(TechTeam* t);
   TechTeam* GetTeam() const { return team; }
+  // The team the file named, once the teams exist: a scenario names teams that are read
+  // only after it.
+  void ResolveTeam();
   // The whole-number part; the index is clamped to 0..4.
   int32_t GetProgress(int32_t i) const;
   void SetProgress(int32_t i, float value);
@@ -85,6 +88,7 @@ class ResearchProject : public NamedObject, public RegisteredObject {
   Country* country = nullptr;
   float progress[kTechComponentSlots] = {};
   uint8_t ongoing = 0;
+  TypedId teamRead;  // the tech_team the file named
 };
 
 // The mean of whole-number progress over target across the components; 0 without any.

@@ -7,6 +7,7 @@
 #include "core/ScriptFile.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "country/ResearchProjects.h"
 #include "data/Globals.h"
 #include "scenario/SaveGameWriter.h"
 #include "scenario/ScenarioReader.h"
@@ -74,6 +75,7 @@ void GameSession::Load(const char* path) {
   CheckScenario();
   SyncArrivalDate = GameDate();
   if (TheGlobals && TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
+  ResolveResearchTeams();
 }
 
 bool GameSession::Save(const char* path) {

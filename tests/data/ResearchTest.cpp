@@ -143,4 +143,30 @@ TEST_F(ResearchTest, TeamAndProjectBlocksRoundTrip) {
   DestroyIdRegistries();
 }
 
+// A scenario names teams read only after it: the project takes its team once the team exists,
+// and never one that already works on another project.
+TEST_F(ResearchTest, AProjectTakesTheTeamItNamedOnceTheTeamIsRead) {
+  InitIdRegistries(kNullId, 0);
+  ResearchProject early(nullptr), rival(nullptr), unnamed(nullptr);
+  ASSERT_EQ(early.Load(Reader("tech_team = { type = 10 id = 45 } progress = 4 }")), 0);
+  ASSERT_EQ(rival.Load(Reader("tech_team = { type = 10 id = 45 } }")), 0);
+  ASSERT_EQ(unnamed.Load(Reader("progress = 1 }")), 0);
+  EXPECT_EQ(early.GetTeam(), nullptr);
+  early.ResolveTeam();
+  EXPECT_EQ(early.GetTeam(), nullptr) << "no such team yet";
+  {
+    TechTeam late;
+    ASSERT_EQ(late.Load(Reader("id = { type = 10 id = 45 } skill = 5 }"), 7), 0);
+    for (ResearchProject* p : {&early, &rival, &unnamed}) p->ResolveTeam();
+    EXPECT_EQ(early.GetTeam(), &late);
+    EXPECT_EQ(late.project, &early);
+    EXPECT_EQ(rival.GetTeam(), nullptr) << "the team works for the first project that named it";
+    EXPECT_EQ(unnamed.GetTeam(), nullptr);
+    early.SetTeam(nullptr);
+    late.Unregister();
+  }
+  for (ResearchProject* p : {&early, &rival, &unnamed}) p->Unregister();
+  DestroyIdRegistries();
+}
+
 }  // namespace

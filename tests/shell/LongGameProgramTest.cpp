@@ -237,8 +237,7 @@ TEST(LongGameProgram, NinetyDaysOf1936ProduceAndResearchWithFiniteStocksAndSaveT
     delivered += later == run.last.orders.end() || later->second > done ? 1 : 0;
   }
   EXPECT_GT(delivered, 0u) << run.first.orders.size() << " orders at the start";
-  // PENDING(research teams): a scenario's projects name teams read only after it, so they get
-  // none and make no progress; the research check waits for that.
+  EXPECT_GT(run.last.research, run.first.research);
   ASSERT_FALSE(run.saved.empty());
   EXPECT_EQ(FirstDifference(run.resaved, run.saved), "");
 }

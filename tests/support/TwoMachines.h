@@ -6,10 +6,21 @@
 // as the bytes of a network message, into the other machine's inbox; Deliver(i) decodes
 // each message there, stamps it with the sender's player id (as the network session does)
 // and runs it.
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -365,4 +376,222 @@ class TwoMachines {
   Wire link;
   int current = -1;
   uint32_t lastUnit = 100;
+};
+
+// Two machines as two processes, for a whole game whose state the process holds once (areas,
+// control areas, weather, the technologies, the rule servers' tables): two children forked from
+// the test, the host and the client, each holding the whole process state as its own. Their
+// network links meet over a socket pair, in the rounds TwoMachines::Settle uses; each child
+// reports lines, which the test compares. The test's own state stays as it was. The children
+// end with _exit: in `play` throw (or call Fail) rather than use the test macros.
+class TwoProcesses {
+ public:
+  static constexpr int kHost = TwoMachines::kHost;
+  static constexpr int kClient = TwoMachines::kClient;
+
+  struct Outcome {
+    std::array<std::vector<std::string>, 2> lines;
+    std::array<std::string, 2> failure;  // empty for a machine that played to its end
+  };
+
+  // Runs `play` on both machines at once; a machine still playing at the deadline is killed.
+  static Outcome Run(const std::function<void(TwoProcesses&)>& play, std::chrono::seconds limit) {
+    Outcome outcome;
+    int link[2] = {-1, -1};
+    if (socketpair(AF_UNIX, SOCK_STREAM, 0, link) != 0) {
+      outcome.failure = {"no socket pair", "no socket pair"};
+      return outcome;
+    }
+    std::fflush(nullptr);
+    std::array<pid_t, 2> child{-1, -1};
+    std::array<std::FILE*, 2> reports{std::tmpfile(), std::tmpfile()};
+    for (int i : {kHost, kClient}) {
+      child[static_cast<size_t>(i)] = fork();
+      if (child[static_cast<size_t>(i)] != 0) continue;
+      close(link[1 - i]);
+      std::FILE* report = reports[static_cast<size_t>(i)];
+      int code = 0;
+      try {
+        TwoProcesses self(i, link[i]);
+        play(self);
+        for (const std::string& line : self.lines_) WriteLine(report, line);
+      } catch (const std::exception& e) {
+        WriteLine(report, std::string("!") + e.what());
+        code = 1;
+      }
+      std::fflush(report);
+      _exit(code);
+    }
+    close(link[0]);
+    close(link[1]);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (int i : {kHost, kClient}) {
+      const pid_t pid = child[static_cast<size_t>(i)];
+      std::string& failure = outcome.failure[static_cast<size_t>(i)];
+      int status = 0;
+      if (pid < 0) {
+        failure = "not forked";
+        continue;
+      }
+      while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > deadline) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          failure = "killed at the deadline";
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      std::FILE* report = reports[static_cast<size_t>(i)];
+      if (!report) continue;
+      std::rewind(report);
+      for (std::string line; ReadLine(report, line);) {
+        if (!line.empty() && line[0] == '!')
+          failure = line.substr(1);
+        else
+          outcome.lines[static_cast<size_t>(i)].push_back(line);
+      }
+      std::fclose(report);
+      if (failure.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        failure = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status)) : "exit code " + std::to_string(WEXITSTATUS(status));
+    }
+    return outcome;
+  }
+
+  int Machine() const { return machine_; }
+  bool IsHost() const { return machine_ == kHost; }
+  // Player ids 1 (the host) and 2.
+  uint32_t PlayerId() const { return static_cast<uint32_t>(machine_ + 1); }
+  // The machine's network facts (a session of two players): add who leads which country.
+  NetworkFacts& Net() { return net_; }
+  // The machine's network facts and its link to the other machine as the session's: again
+  // after installing the game's seams, which put the network session's in their place.
+  void Connect() {
+    Facts() = &net_;
+    TheSessionState.network = [] { return Facts(); };
+    SetNetworkLink(&wire_);
+  }
+  // A line for the test; the test gets each machine's lines in order.
+  void Report(std::string line) { lines_.push_back(std::move(line)); }
+  [[noreturn]] static void Fail(const std::string& why) { throw std::runtime_error(why); }
+
+  // Runs what is due and sends it; the machines take turns, the host first, until a turn of
+  // each has said nothing.
+  void Settle() {
+    for (int round = 0; round < 16; ++round) {
+      bool quiet = true;
+      for (int turn : {kHost, kClient}) {
+        if (turn == machine_) {
+          Pump();
+          quiet = SendBatch() && quiet;
+        } else {
+          quiet = ReceiveBatch() && quiet;
+        }
+      }
+      if (quiet) return;
+    }
+  }
+  // The host sends one timer date of one hour at a time; both machines run each before the
+  // next, then `after`.
+  void RunHours(int hours, const std::function<void(const GameDate&)>& after = {}) {
+    for (int h = 0; h < hours; ++h) {
+      if (IsHost()) {
+        auto* date = new TimerHourEvent(CKQEVT_TIMER_DATE, kSessionReceiverId);
+        date->Record().hours = 1;
+        date->Record().randomValue = static_cast<uint32_t>(platform::GameRand());
+        PostEventNetLocal(date);
+      }
+      Settle();
+      if (after) after(TheGameTimer->date);
+    }
+  }
+
+ private:
+  class Wire : public NetworkLink {
+   public:
+    void SendEvent(NetworkEvent* event) override {
+      const uint8_t* bytes = event->GetBuffer();
+      outgoing.emplace_back(bytes, bytes + event->GetLength());
+    }
+    void SendEventTo(NetworkEvent* event, uint32_t) override { SendEvent(event); }
+    std::vector<std::vector<uint8_t>> outgoing;
+  };
+
+  TwoProcesses(int machine, int fd) : machine_(machine), fd_(fd) {
+    net_ = NetworkFacts{true, machine == kHost, 2, 1, {}, machine};
+    Connect();
+  }
+
+  static NetworkFacts*& Facts() {
+    static NetworkFacts* facts = nullptr;
+    return facts;
+  }
+
+  void Pump() {
+    TheScheduler->RunAll();
+    TheScheduler->SendOutgoing();
+  }
+  // True when the batch was empty.
+  bool SendBatch() {
+    std::vector<std::vector<uint8_t>> batch = std::move(wire_.outgoing);
+    wire_.outgoing.clear();
+    WriteCount(static_cast<uint32_t>(batch.size()));
+    for (const auto& bytes : batch) {
+      WriteCount(static_cast<uint32_t>(bytes.size()));
+      Write(bytes.data(), bytes.size());
+    }
+    return batch.empty();
+  }
+  bool ReceiveBatch() {
+    const uint32_t count = ReadCount();
+    for (uint32_t m = 0; m < count; ++m) {
+      std::vector<uint8_t> bytes(ReadCount());
+      Read(bytes.data(), bytes.size());
+      NetworkEvent received(bytes.data(), bytes.size());
+      CKQEvent* event = DecodeNetworkEvent(received);
+      if (!event) continue;
+      event->fromPlayer = static_cast<uint32_t>(2 - machine_);
+      PostEvent(event);
+    }
+    return count == 0;
+  }
+  void Write(const void* data, size_t size) {
+    for (auto* p = static_cast<const char*>(data); size > 0;) {
+      const ssize_t n = write(fd_, p, size);
+      if (n <= 0) Fail("the other machine is gone");
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+  }
+  void Read(void* data, size_t size) {
+    for (auto* p = static_cast<char*>(data); size > 0;) {
+      const ssize_t n = read(fd_, p, size);
+      if (n <= 0) Fail("the other machine is gone");
+      p += n;
+      size -= static_cast<size_t>(n);
+    }
+  }
+  void WriteCount(uint32_t n) { Write(&n, sizeof n); }
+  uint32_t ReadCount() {
+    uint32_t n = 0;
+    Read(&n, sizeof n);
+    return n;
+  }
+  static void WriteLine(std::FILE* f, const std::string& line) {
+    const auto n = static_cast<uint32_t>(line.size());
+    std::fwrite(&n, sizeof n, 1, f);
+    std::fwrite(line.data(), 1, line.size(), f);
+  }
+  static bool ReadLine(std::FILE* f, std::string& line) {
+    uint32_t n = 0;
+    if (std::fread(&n, sizeof n, 1, f) != 1) return false;
+    line.resize(n);
+    return std::fread(line.data(), 1, n, f) == n;
+  }
+
+  int machine_;
+  int fd_;
+  NetworkFacts net_;
+  Wire wire_;
+  std::vector<std::string> lines_;
 };

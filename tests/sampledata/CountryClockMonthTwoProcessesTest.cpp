@@ -1,0 +1,159 @@
+// The sample 1936 game on two machines, each a process of its own that reads the game with
+// the game's reader: Germany led by the host's player, France by the client's. The host's
+// clock sends a game month hour by hour, and at every day's end both machines hold the same
+// countries (stocks, IC, dissent, relations, orders, research and units).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleFolderTest.h"
+#include "core/Identity.h"
+#include "core/OwningList.h"
+#include "core/ScriptFile.h"
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "country/ResearchProjects.h"
+#include "data/Globals.h"
+#include "data/PlayerTable.h"
+#include "data/Research.h"
+#include "data/Technology.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/CountryGroup.h"
+#include "rules/Development.h"
+#include "rules/RelationFlags.h"
+#include "rules/RuleServers.h"
+#include "scenario/ScenarioReader.h"
+#include "shell/Seams.h"
+#include "support/TestDir.h"
+#include "support/TwoMachines.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+// The machine's sample 1936 game read and started as the game session starts it, with the two
+// players' countries led by their machines' players.
+void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_t clientCountry) {
+  InstallSeams();
+  machine.Connect();
+  TheGameTimer = new GameTimer;
+  TheScheduler = new Scheduler;
+  TheGlobals = new Globals;
+  TheUserSettings = new UserSettings;
+  static GameFacts facts;
+  facts.running = facts.started = true;
+  TheSessionState.game = [] { return &facts; };
+  machine.Net().leaders = {{1, static_cast<int32_t>(hostCountry)}, {2, static_cast<int32_t>(clientCountry)}};
+  platform::GameSrand(1936);
+  InitIdRegistries(kNullId, static_cast<uint32_t>(machine.Machine()));
+  ReadTechnologyFiles();
+  TheGlobals->CreateFlags();
+  CreateRuleServers();
+  TheGlobals->CreateFactions();
+  CreateProvinceArray();
+  if (Map map; !map.ReloadProvinces()) TwoProcesses::Fail("the provinces did not load");
+  ResetPlayerTable();
+  CountryControllerTable[hostCountry] = machine.IsHost() ? 1 : 2;
+  CountryControllerTable[clientCountry] = machine.IsHost() ? 2 : 1;
+  CountryList = new OwningList<Country>;
+  ScriptFile file("scenarios\\1936.kqg", "r");
+  ScenarioReader reader(&file);
+  if (!file.IsOpen() || ReadGameFile(reader) != 0) TwoProcesses::Fail("the 1936 game did not load");
+  if (TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
+  ResolveResearchTeams();
+  RecomputeRelationFlags();
+  if (!CountryTable[kRebelCountry])
+    if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();
+  BuildControlAreas();
+  for (uint32_t index = 0; index < kCountryCount; ++index)
+    if (Country* c = CountryTable[index]) {
+      std::memset(c->allies, 0, sizeof c->allies);
+      for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
+        if (it.Get() && it.Get()->IsMember(index)) c->SetAlliance(it.Get());
+    }
+  RebuildAreaNeighbourLists();
+  for (uint32_t id = 0; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id); p && !p->IsSea()) {
+      p->UpdateSupplyLink();
+      p->UpdateRevoltRisk();
+    }
+  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
+  machine.Settle();
+}
+
+// What a machine knows of a country, as one line.
+std::string Picture(const Country& c) {
+  std::ostringstream out;
+  out.precision(9);
+  out << GetCountryTagRecord(c.GetIndex()).tag << " oil " << c.oil << " metal " << c.metal << " energy " << c.energy
+      << " rare " << c.rare_materials << " supplies " << c.supplies << " money " << c.money << " manpower "
+      << c.manpower << " ic " << c.ic << " gross " << c.gross_ic << " dissent " << c.dissent << " belligerence "
+      << c.belligerence << " relations";
+  for (const Country* other : CountryTable)
+    if (other && other != &c) out << ' ' << c.relations.Get(other->GetIndex()).value;
+  for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
+    if (!n->deleted)
+      out << " order " << n->value->GetTypedId()->id << ':' << n->value->done << '/' << int(n->value->size) << ' '
+          << n->value->total_progress << ' ' << n->value->progress << ' ' << n->value->days;
+  for (const ListNode<RegisteredObject*>* n = c.research_projects.GetHead(); n; n = n->next)
+    if (const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value)) {
+      out << " research " << (project->application ? project->application->GetTypedId()->id : 0);
+      for (float p : project->progress) out << ' ' << p;
+    }
+  out << " known " << c.known_techs.GetCount() << " pool " << c.division_pool.GetCount();
+  for (const ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
+    if (!n->deleted) out << " unit " << n->value->GetTypedId()->id << '@' << n->value->location << 'x'
+                         << n->value->divisions.GetCount();
+  return out.str();
+}
+
+class CountryClockMonthTwoProcesses : public SampleFolderTest {};
+
+TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDaysEnd) {
+  if (!ScriptFile("scenarios\\1936.kqg", "r").IsOpen()) GTEST_SKIP() << "no sample data";
+  const std::filesystem::path base = qortest::FreshDir();
+  const uint32_t germany = FindCountryByTag("GER"), france = FindCountryByTag("FRA");
+  const TwoProcesses::Outcome outcome = TwoProcesses::Run(
+      [&](TwoProcesses& machine) {
+        // Each machine's logs in a folder of its own.
+        const std::filesystem::path dir = base / (machine.IsHost() ? "host" : "client");
+        std::filesystem::create_directories(dir);
+        if (chdir(dir.c_str()) != 0) TwoProcesses::Fail("no folder of its own");
+        StartSampleGame(machine, germany, france);
+        machine.RunHours(30 * 24, [&](const GameDate& now) {
+          if (now.hour != 23) return;
+          for (const Country* c : CountryTable)
+            if (c) machine.Report(Picture(*c));
+        });
+      },
+      std::chrono::seconds(900));
+  ASSERT_EQ(outcome.failure[0], "") << "host";
+  ASSERT_EQ(outcome.failure[1], "") << "client";
+  const auto& host = outcome.lines[0];
+  const auto& client = outcome.lines[1];
+  ASSERT_GT(host.size(), 30u * 10u);
+  ASSERT_EQ(host.size(), client.size());
+  // The month moved the game on: the last day's countries are not the first day's.
+  const size_t perDay = host.size() / 30;
+  ASSERT_EQ(perDay * 30, host.size());
+  EXPECT_NE(std::vector<std::string>(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(perDay)),
+            std::vector<std::string>(host.end() - static_cast<std::ptrdiff_t>(perDay), host.end()));
+  int differences = 0;
+  for (size_t i = 0; i < host.size() && differences < 5; ++i)
+    if (host[i] != client[i]) {
+      ++differences;
+      ADD_FAILURE() << "line " << i << "\nhost:   " << host[i] << "\nclient: " << client[i];
+    }
+}
+
+}  // namespace
