@@ -14,8 +14,8 @@
 #include "platform/GameRandom.h"
 #include "rules/TradeRecord.h"
 #include "ui/DiploPopup.h"
-#include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
 
 namespace {
@@ -145,7 +145,7 @@ int PlayerCountry::OnActivateLeader(CKQEvent* event) {
   GameDate quietUntil = TheGlobals ? TheGlobals->startDate : GameDate{};
   quietUntil.AddDays(10);
   if (leader && !quietUntil.IsAfter(GetGameDate()))
-    TheMessageCenter.Notify(kLeaderNew, GetIndex(), "", leader->GetName(), where ? where->GetName() : "",
+    NotifyPlayerMessage(kLeaderNew, GetIndex(), "", leader->GetName(), where ? where->GetName() : "",
                             static_cast<int32_t>(where ? where->GetId() : 0));
   return Country::OnActivateLeader(event);
 }
@@ -157,9 +157,9 @@ int PlayerCountry::OnKillLeader(CKQEvent* event) {
   if (side) {
     if (side->IsLocalPlayer()) {
       const TypedId unitId = leader->unit ? *leader->unit->GetTypedId() : kNullId;
-      TheMessageCenter.Notify(kLeaderDies, GetIndex(), "", leader->GetName(), unitId, leader->unit ? kUnitLink : 0);
+      NotifyPlayerMessage(kLeaderDies, GetIndex(), "", leader->GetName(), unitId, leader->unit ? kUnitLink : 0);
     } else {
-      TheMessageCenter.Notify(kOtherLeaderDies, GetIndex(), "", leader->GetName());
+      NotifyPlayerMessage(kOtherLeaderDies, GetIndex(), "", leader->GetName());
     }
   }
   return Country::OnKillLeader(event);
