@@ -335,6 +335,8 @@ class PlayerCountry : public Country,
   int32_t HandleMoveOrder(CKQEvent* event);
   // Refuses the order with the key's text in a message box; the key is kept.
   void RefuseOrder(const char* textKey, const char* text = nullptr);
+  // PickAtPoint with hoverProvince the province under the point also when a unit is hit.
+  int32_t PickAt(int32_t x, int32_t y);
   const char* lastOrderRefusal = nullptr;  // the text key of the last refused order
   int OnDiplomaticEvent(CKQEvent* event) override;
   int OnExecOfferMilitaryAccess(CKQEvent* event) override;

@@ -74,6 +74,12 @@ void ShowOrderMarker(bool legal, const MapPoint& at) {
 
 }  // namespace
 
+int32_t PlayerCountry::PickAt(int32_t x, int32_t y) {
+  // A unit's pick leaves hoverProvince alone: the province under the point is taken first.
+  PickProvinceAt(x, y);
+  return PickAtPoint(x, y);
+}
+
 void PlayerCountry::RefuseOrder(const char* textKey, const char* text) {
   lastOrderRefusal = textKey;
   // The game screen owns and frees its windows; without one there is nowhere to show it.
@@ -96,7 +102,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
   if (selection.HasAirUnit()) {
     if (!rightRelease || IsOverInterface(x, y)) return kNotHandled;
     if (currentPanel == kUnitPanel) {
-      PickAtPoint(x, y);
+      PickAt(x, y);
       Province* target = RealProvince(hoverProvince);
       if (!target) return kConsumed;
       const auto id = static_cast<uint32_t>(hoverProvince);
@@ -123,7 +129,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
 
   // Armies onto a fleet: clicked on the fleet itself, or on a port holding one.
   if (!first->IsNaval() && rightRelease && !IsOverInterface(x, y)) {
-    int32_t pick = PickAtPoint(x, y);
+    int32_t pick = PickAt(x, y);
     if (pick == kPickPort) {
       Province* port = RealProvince(hoverProvince);
       Unit* docked = port && port->GetPort() ? FirstOf(port->GetPort()->units) : nullptr;
@@ -151,7 +157,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
   const bool onMinimap = minimap && minimap->IsInside(x, y);
   if (IsOverInterface(x, y) && !onMinimap) return kNotHandled;
   const MapPoint at = onMinimap ? minimap->MinimapToMap(x, y) : TheMap->ScreenToMap(x, y);
-  int32_t pick = PickAtPoint(x, y);
+  int32_t pick = PickAt(x, y);
   // The map beneath the minimap is not what the player pointed at: its map point is.
   if (onMinimap) {
     pick = kPickNothing;
@@ -270,7 +276,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
   const bool hasFleet = selection.HasNavalUnit();
   if (hasFleet && (ctrl || attack)) {
     if (currentPanel == kUnitPanel) {
-      PickAtPoint(x, y);
+      PickAt(x, y);
       // PENDING(unit information panel): its mission window for hoverProvince.
     } else {
       RefuseOrder("SINGLEUNITN");

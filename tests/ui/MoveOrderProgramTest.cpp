@@ -138,7 +138,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         return;
       }
       case Step::Marching: {
-        if (EventPopup* popup = OpenEventPopup()) {
+        if (EventPopup* popup = qortest::OpenEventPopup()) {
           if (++popupSeen < 4 || popup->buttons.empty()) return;
           const GenericButton& first = *popup->buttons.front();
           GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);

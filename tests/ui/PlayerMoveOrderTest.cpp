@@ -120,12 +120,11 @@ TEST_F(MoveOrders, NoOrderFromTheSidebarOrTheTopBarButFromTheMinimap) {
   player->hoverProvince = 0;
   EXPECT_EQ(RightClickAt(m.x, m.y), 3);
   EXPECT_EQ(Markers(), 1u) << "the marker stands at the minimap's map point";
+  // No enemy stands there: the army is sent at once to the province under the map point.
   const Order order = Posted();
-  if (expected == beside) {
-    EXPECT_EQ(player->orderDialog != nullptr, true) << "the enemy province is seen: the dialog asks";
-  } else {
-    EXPECT_TRUE(order.mission == MISSION_ATTACK || player->orderDialog) << expected;
-  }
+  EXPECT_EQ(player->orderDialog, nullptr);
+  EXPECT_EQ(order.mission, MISSION_ATTACK);
+  EXPECT_EQ(order.target, expected);
 }
 
 TEST_F(MoveOrders, AnArmyIntoItsOwnProvinceOpensTheDialogOrReplacesItsRoute) {
@@ -171,16 +170,12 @@ TEST_F(MoveOrders, AVisibleEnemyOpensTheDialogShiftAppendsAnAttackAFoggedOneIsAt
   sink.events.clear();
 
   // Fogged: the enemy there is not known, the army simply attacks.
-  Placed(kEnemy, kArmy, far);
-  player->UpdateVisibility();
-  ASSERT_FALSE(GetProvince(far)->visible);
-  Unit* scout = player->selectedUnits->GetHead()->value;
-  if (!scout->CanReach(far)) GTEST_SKIP() << "no land path to the far province";
-  EXPECT_EQ(RightClick(far), 3);
+  GetProvince(beside)->visible = 0;
+  EXPECT_EQ(RightClick(beside), 3);
   EXPECT_EQ(player->orderDialog, nullptr);
   order = Posted();
   EXPECT_EQ(order.mission, MISSION_ATTACK);
-  EXPECT_EQ(order.target, far);
+  EXPECT_EQ(order.target, beside);
   ASSERT_FALSE(order.moves.empty());
   EXPECT_EQ(order.moves[0].second, 1) << "route flag 1 replaces the route";
 }

@@ -145,7 +145,7 @@ TEST_F(PlayerOffers, LeaderNoticesWaitTenDaysAndNameWhoseLeaderFell) {
   };
   auto* leader = new Leader(TypedId(5, 901));
   leader->countryIndex = kPlayer;
-  leader->name = "Guderian";
+  leader->SetName("Guderian");
   auto activate = std::make_unique<EventSize26>(CKQEVT_ACTIVATE_LEADER, kNullId);
   activate->Record().leader = TypedId(5, 901);
   for (const auto& [day, expected] : {std::pair{5, std::vector<int32_t>{}}, std::pair{11, std::vector<int32_t>{113}}}) {
