@@ -145,14 +145,6 @@ class GameHarness {
     PushMouseButton(x, y, false);
   }
 
-  // The pointer moved to the point, then a click there: the map tells a click from a box
-  // dragged by how far the pointer is from where the button went down.
-  static void PointAndClick(int x, int y, uint8_t button = SDL_BUTTON_LEFT) {
-    MovePointer(x, y);
-    PushMouseButton(x, y, true, button);
-    PushMouseButton(x, y, false, button);
-  }
-
   // A click on the minimap at a map point, which centres the map there; false without one.
   static bool ClickMinimapAt(int32_t mapX, int32_t mapY) {
     const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;

@@ -80,6 +80,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
   Move move;
   MapPoint target{};
   int before = 0, marked = 0;
+  size_t selectedCount = 0;
   bool selected = false, arrived = false, onMap = false, listed = false;
   game.everyPass = [&] {
     ++waited;
@@ -105,13 +106,14 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         MapPoint s{};
         const GamePoint at = move.corps->GetProvince()->army_point;
         ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
-        GameHarness::PointAndClick(s.x, s.y - 4);
+        GameHarness::Click(s.x, s.y - 4);
         step = Step::Select, waited = 0;
         return;
       }
       case Step::Select: {
         game.ticks.Tick(2);
         if (waited < 6) return;
+        selectedCount = LocalPlayerCountry->selectedUnits->GetCount();
         selected = LocalPlayerCountry->selectedUnits->Contains(move.corps);
         if (!selected) {
           step = Step::Done;
@@ -122,7 +124,8 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         ASSERT_TRUE(TheMap->MapToScreen(to.x, to.y, &target));
         int w = 0, h = 0;
         before = MarkerPixels(GameHarness::BackBuffer(&w, &h), w, h, target.x, target.y);
-        GameHarness::PointAndClick(target.x, target.y, SDL_BUTTON_RIGHT);
+        GameHarness::PushMouseButton(target.x, target.y, true, SDL_BUTTON_RIGHT);
+        GameHarness::PushMouseButton(target.x, target.y, false, SDL_BUTTON_RIGHT);
         step = Step::Order, waited = 0;
         return;
       }
@@ -167,7 +170,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         // On the map: a click on the province's army point finds a unit standing there.
         const GamePoint to = there->army_point;
         ASSERT_TRUE(TheMap->MapToScreen(to.x, to.y, &target));
-        GameHarness::PointAndClick(target.x, target.y - 4);
+        GameHarness::Click(target.x, target.y - 4);
         step = Step::Clicked, waited = 0;
         return;
       }
@@ -186,7 +189,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
   };
   EXPECT_EQ(game.Run("WINDOWED", 200000), 0);
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
-  ASSERT_TRUE(selected) << "a left click on the corps selects it";
+  ASSERT_TRUE(selected) << "a left click on the corps selects it; selected: " << selectedCount;
   EXPECT_GT(marked, before) << "the order marker shows where the player clicked";
   EXPECT_TRUE(arrived);
   EXPECT_TRUE(listed) << "the province's unit list holds the corps";
