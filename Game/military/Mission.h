@@ -100,6 +100,8 @@ class Mission {
   bool IsActiveNow(Unit* unit) const;
   // Storm (4) or blizzard (5).
   static bool IsStormWeather(uint32_t province);
+  // The weather at the province keeps this mission's aircraft on the ground (UnitOrderQueries.cpp).
+  bool IsBadWeatherAt(uint32_t province) const;
 
   // The target province's name, or its area's or region's; empty for kinds without one.
   std::string GetTargetText() const;

@@ -29,10 +29,6 @@ bool AllRockets(const Unit& unit) {
   return !unit.divisions.IsEmpty() && !AnyDivision(unit, [](const Division& d) { return !d.IsRocket(); });
 }
 
-bool HasGarrison(const Unit& unit) {
-  return AnyDivision(unit, [](const Division& d) { return d.type == kGarrison; });
-}
-
 bool OutOfFuel(const Unit& unit) { return AnyDivision(unit, [](const Division& d) { return d.outOfFuel != 0; }); }
 
 bool OutOfSupply(const Unit& unit) {
@@ -123,7 +119,7 @@ bool Unit::IsMissionPossible(uint32_t kind, uint32_t targetId) const {
       if (given && targetId == location) return false;
       if (IsAir()) return false;
       if (IsNaval() && (!given || !CanEnterProvince(t) || !fleetTest(1))) return false;
-      return !HasGarrison(*this) && !HasLockedDivision();
+      return !HasGarrison() && !HasLockedDivision();
     case MISSION_REBASE:
       if (IsLand() || AllRockets(*this)) return false;
       if (IsAir()) {
@@ -146,10 +142,10 @@ bool Unit::IsMissionPossible(uint32_t kind, uint32_t targetId) const {
     case 5:
       if (given && (targetId == location || !GetProvince() || !GetProvince()->IsAdjacentTo(static_cast<int32_t>(targetId))))
         return false;
-      return idleLand && !HasGarrison(*this);
+      return idleLand && !HasGarrison();
     case 6:
       if (given && targetId != location) return false;
-      return idleLand && !HasGarrison(*this);
+      return idleLand && !HasGarrison();
     case 7:
       if (given && targetId != location) return false;
       return idleLand;
@@ -205,7 +201,7 @@ bool Unit::IsMissionPossible(uint32_t kind, uint32_t targetId) const {
       const auto* fleet = dynamic_cast<const NavalUnit*>(this);
       if (!fleet || (given && (sea || t->beaches < 1 || !atWar)) || !CarriesLand(*this)) return false;
       for (const ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value && HasGarrison(*n->value)) return false;
+        if (!n->deleted && n->value && n->value->HasGarrison()) return false;
       if (!given) return true;
       if (!fleetTest(25)) return false;
       const Province* home = ::GetProvince(base);
@@ -240,3 +236,5 @@ bool Unit::CanTakeMission(uint32_t kind, uint32_t targetId) const {
   if (kind == MISSION_STRATEGIC_BOMBARDMENT && (!t || !t->controller || t->controller == owner)) return false;
   return IsMissionPossible(kind, targetId);
 }
+
+bool NavalUnit::IsProvinceInRange(uint32_t provinceId, uint32_t kind) const { return FleetInRange(*this, provinceId, kind); }

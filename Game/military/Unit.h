@@ -338,6 +338,12 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsMissionPossible(uint32_t kind, uint32_t targetId) const;
   bool CanTakeMission(uint32_t kind, uint32_t targetId) const;
 
+  // ---- The map order's questions (UnitOrderQueries.cpp)
+  // Some division is a garrison.
+  bool HasGarrison() const;
+  // The game date has reached the next action date.
+  bool CanActNow() const;
+
   // ---- The unit on the map: placement, facing, counter and marker (UnitCounter.cpp).
   // Figure and counter strip to their place in the province for placement mode 0..4.
   void PlaceCounter(uint32_t mode);
@@ -444,6 +450,8 @@ class NavalUnit : public Unit {
 
   // The transports less the divisions aboard; 0 when full.
   uint32_t GetFreeTransportRoom() const;
+  // The ships reach the province from their base for the mission kind (MissionEligibility.cpp).
+  bool IsProvinceInRange(uint32_t provinceId, uint32_t kind = 1) const;
   UnitStack carried{this};     // the armies and air units aboard; not owned
 };
 

@@ -90,11 +90,21 @@ class UnitList : public List<Unit*> {
   // list order, executed by authority; flag 1 lets the path replace the old one.
   void PostMoveAddDest(uint32_t target, const GameDate& date, bool flag);
   void AddMoveDestination(uint32_t target, const GameDate& date) { PostMoveAddDest(target, date, true); }
+
+  // ---- The map order's questions (UnitOrderQueries.cpp)
+  bool HasGarrisonUnit() const;
+  bool HasLockedUnit() const;
+  // The province all units stand in, units without a location before the first located one
+  // skipped; null for another province or no location later, and for no located unit.
+  Province* GetCommonProvince() const;
+  // An air group of the list at its base and idle with room for every division of the unit.
+  bool HasTransportPlanesFor(const Unit* unit) const;
 };
 
 // The list forms of the members of the same names, for any list of units (a province's).
 bool FindFleetWithRoomFor(const List<Unit*>& units, const Unit* unit);
 uint32_t GetFreeTransportRoom(const List<Unit*>& units, const Country* country);
+bool HasTransportPlanesFor(const List<Unit*>& units, const Unit* unit);
 // The sizes of the country's armies standing next to the sea province whose next step is
 // into it.
 uint32_t GetWeightHeadingInto(const Country* country, const Province& sea);

@@ -54,6 +54,8 @@ class UnitStack : public List<Unit*> {
   void DrawStrengthLabel(uint32_t group, int32_t x, int32_t y);
   // What the viewer knows of the units (military/UnitDescription.h); one buffer.
   const char* GetDescription(const Country* viewer) const;
+  // The fleets here can take every army of the list aboard at once (UnitOrderQueries.cpp).
+  bool HasRoomForAll(const List<Unit*>& units) const;
 
   // Whether the unit is drawn in the group: in it, seen by the local player, and not an air
   // unit quietly at its base unless selected.

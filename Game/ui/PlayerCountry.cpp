@@ -30,6 +30,7 @@
 #include "ui/MessageLogWindow.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
+#include "ui/SelectionPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -176,6 +177,8 @@ void PlayerCountry::LoadPictures() {
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
   for (size_t i = 1; i < panels.size(); ++i) panels[i] = std::make_unique<PlayerPanel>(this);
+  // The selection's panels take the map's right-click orders first.
+  for (int32_t i : kSelectionPanels) panels[static_cast<size_t>(i)] = std::make_unique<SelectionPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

@@ -336,6 +336,24 @@ class PlayerCountry : public Country,
   std::vector<std::unique_ptr<UIElement>> anchors;  // in the draw list while they live
   // Set by the command line's POSITIONS switch; honoured only outside a network session.
   static inline uint8_t positionsEditorRequested = 0;
+  // ---- Move orders by right click, answers to offers, leader notices
+  // (PlayerCountryMoveOrder.cpp, PlayerCountryOffers.cpp)
+  // A right release on the map as an order for the selection: 0 when it is none (the caller
+  // goes on), 3 when it was taken, given or refused.
+  int32_t HandleMoveOrder(CKQEvent* event);
+  // Refuses the order with the key's text in a message box; the key is kept.
+  void RefuseOrder(const char* textKey, const char* text = nullptr);
+  // PickAtPoint with hoverProvince the province under the point also when a unit is hit.
+  int32_t PickAt(int32_t x, int32_t y);
+  const char* lastOrderRefusal = nullptr;  // the text key of the last refused order
+  int OnDiplomaticEvent(CKQEvent* event) override;
+  int OnExecOfferMilitaryAccess(CKQEvent* event) override;
+  int OnExecOfferAnnexation(CKQEvent* event) override;
+  int OnOfferPeace(CKQEvent* event) override;
+  int OnExecInviteAlliance(CKQEvent* event) override;
+  int OnExecAskJoinAlliance(CKQEvent* event) override;
+  int OnKillLeader(CKQEvent* event) override;
+  int OnActivateLeader(CKQEvent* event) override;
 
  private:
   void LoadPictures();

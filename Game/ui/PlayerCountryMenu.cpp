@@ -162,7 +162,8 @@ Unit* PlayerCountry::GetMenuTargetUnit() const {
 }
 
 void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
-  // PENDING(move orders): no menu while the move or attack order dialog is open.
+  // No menu while the move or attack order dialog is open.
+  if (orderDialog) return;
   if (GetLedgerWindow()) {
     CloseContextMenu();
     // PENDING(ledger): the right click goes to the ledger's current page.

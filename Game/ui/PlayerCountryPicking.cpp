@@ -20,6 +20,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
+#include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/PortMarker.h"
@@ -284,7 +285,11 @@ void PlayerCountry::PopMapMode() {
 
 void PlayerCountry::SelectUnit(Unit* unit) {
   if (!unit || !selectedUnits) return;
-  // PENDING(move orders): the open move or attack order dialog closes first.
+  // The open move or attack order dialog closes first: its order was for the old selection.
+  if (MoveOrderDialog* open = orderDialog) {
+    if (TheGameScreen) TheGameScreen->RemoveWindow(open);
+    delete open;
+  }
   selectedUnits->RemoveFromSelection(unit);
   selectedUnits->AddToSelection(unit);
   lastGroupRecalled = -1;

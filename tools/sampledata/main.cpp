@@ -17,6 +17,7 @@
 #include "LobbyTexts.h"
 #include "MessageTexts.h"
 #include "InterfaceTexts.h"
+#include "MoveOrderData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceButtonTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OrderTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::MoveOrderTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
@@ -124,6 +126,7 @@ int main(int argc, char** argv) {
     sample::WriteMapFiles(out);
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
+    sample::WriteMoveOrderPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);

@@ -1,0 +1,166 @@
+// The player's side of other countries' offers: while the player is in control a pop-up
+// asks for the answer (or the settings answer a trade at once); and the notices of leaders
+// taking command or falling.
+#include <cstring>
+
+#include "core/UserSettings.h"
+#include "country/Deal.h"
+#include "data/Globals.h"
+#include "events/CKQEvent.h"
+#include "events/EventPayloads.h"
+#include "events/SessionState.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/TradeRecord.h"
+#include "ui/DiploPopup.h"
+#include "ui/PlayerCountry.h"
+#include "world/PlayerMessage.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint32_t kAssumeMilitaryControl = 11, kDemandTerritory = 17, kTradeOffer = 18, kNonAggression = 19,
+                   kOfferTradeAgreement = 21;
+constexpr int32_t kLeaderDies = 111, kOtherLeaderDies = 112, kLeaderNew = 113;
+constexpr int32_t kUnitLink = 5;
+
+// The offered goods as the offer carries them, for the answer.
+TradeRecord TradeOf(const DiplomaticPayload& d) {
+  TradeRecord record;
+  record.action = kTradeOffer;
+  std::memcpy(record.amounts, d.tradeAmounts, sizeof record.amounts);
+  const uint32_t values[6] = {d.supplies, d.oil, d.energy, d.rareMaterials, d.metal, d.money};
+  std::memcpy(record.values, values, sizeof record.values);
+  record.flag = d.proposerRecurring;
+  return record;
+}
+
+float AsFloat(uint32_t bits) {
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+// The resources of the offer, received by the addressed country above 0.
+Deal DealOf(const DiplomaticPayload& d) {
+  Deal deal;
+  deal.supplies = AsFloat(d.supplies);
+  deal.oil = AsFloat(d.oil);
+  deal.energy = AsFloat(d.energy);
+  deal.rareMaterials = AsFloat(d.rareMaterials);
+  deal.metal = AsFloat(d.metal);
+  deal.money = AsFloat(d.money);
+  deal.tradeAgreement = d.proposerRecurring;
+  return deal;
+}
+
+bool AutomaticTradeAnswers() { return TheUserSettings && TheUserSettings->autoTradeReply != 0; }
+
+}  // namespace
+
+int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
+  const int result = Country::OnDiplomaticEvent(event);
+  const auto* d = RecordOf<DiplomaticPayload>(event);
+  if (!d || d->reply != 0 || !IsLocalPlayerInControl()) return result;
+  Country* from = d->proposer < static_cast<uint32_t>(kCountryCount) ? GetCountryByIndex(static_cast<int32_t>(d->proposer))
+                                                                    : nullptr;
+  if (!from || from == this) return 3;
+  switch (d->action) {
+    case kAssumeMilitaryControl:
+      PostAssumeMilitaryControl(d->proposer);
+      break;
+    case kDemandTerritory:
+      new DiploPopup(this, DiploPopup::kDemand, d->proposer);
+      break;
+    case kTradeOffer:
+      new DiploPopup(this, *event);
+      break;
+    case kNonAggression:
+      new DiploPopup(this, DiploPopup::kNonAggression, d->proposer);
+      break;
+    case kOfferTradeAgreement: {
+      if (!AutomaticTradeAnswers()) {
+        new DiploPopup(this, *event);
+        break;
+      }
+      // Drawn on this machine only: the cosmetic generator keeps the game's sequence in
+      // step; the others learn the answer from its event.
+      const int32_t chance = from->EvaluateDeal(this, DealOf(*d));
+      const TradeRecord goods = TradeOf(*d);
+      if (platform::CosmeticRand() % 100 < chance)
+        PostTradeAcceptance(d->proposer, goods);
+      else
+        PostTradeRefusal(d->proposer, goods);
+      break;
+    }
+    default:
+      break;
+  }
+  return 3;
+}
+
+int PlayerCountry::OnExecOfferMilitaryAccess(CKQEvent* event) {
+  const auto* r = RecordOf<DiplomaticRequestPayload>(event);
+  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kMilitaryAccess, r->requester);
+  return Country::OnExecOfferMilitaryAccess(event);
+}
+
+int PlayerCountry::OnExecOfferAnnexation(CKQEvent* event) {
+  const auto* r = RecordOf<ReqOfferAnnexationPayload>(event);
+  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kAnnexation, r->offerer);
+  return Country::OnExecOfferAnnexation(event);
+}
+
+int PlayerCountry::OnOfferPeace(CKQEvent* event) {
+  Country::OnOfferPeace(event);
+  const auto* r = RecordOf<OfferPeacePayload>(event);
+  if (!r || !IsLocalPlayerInControl()) return 3;
+  // A country that holds nothing has nothing to refuse with.
+  if (controlled_provinces.IsEmpty())
+    PostAcceptPeaceRequest(r->requester, r->offer);
+  else
+    new DiploPopup(this, DiploPopup::kPeace, r->requester);
+  return 3;
+}
+
+int PlayerCountry::OnExecInviteAlliance(CKQEvent* event) {
+  const auto* r = RecordOf<AllianceMemberPayload>(event);
+  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kInvitation, r->requester);
+  return Country::OnExecInviteAlliance(event);
+}
+
+int PlayerCountry::OnExecAskJoinAlliance(CKQEvent* event) {
+  const auto* r = RecordOf<AllianceMemberPayload>(event);
+  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kJoin, r->requester);
+  return Country::OnExecAskJoinAlliance(event);
+}
+
+int PlayerCountry::OnActivateLeader(CKQEvent* event) {
+  const auto* p = RecordOf<Size26Payload>(event);
+  const Leader* leader = p ? FindLeaderById(p->leader) : nullptr;
+  const auto* unit = p ? dynamic_cast<const Unit*>(FindObject(p->unit)) : nullptr;
+  const Province* where = unit ? unit->GetProvince() : nullptr;
+  // Leaders called up as the scenario opens are no news.
+  GameDate quietUntil = TheGlobals ? TheGlobals->startDate : GameDate{};
+  quietUntil.AddDays(10);
+  if (leader && !quietUntil.IsAfter(GetGameDate()))
+    NotifyPlayerMessage(kLeaderNew, GetIndex(), "", leader->GetName(), where ? where->GetName() : "",
+                            static_cast<int32_t>(where ? where->GetId() : 0));
+  return Country::OnActivateLeader(event);
+}
+
+int PlayerCountry::OnKillLeader(CKQEvent* event) {
+  const auto* p = RecordOf<KillLeaderPayload>(event);
+  const Leader* leader = p ? FindLeaderById(p->leader) : nullptr;
+  const Country* side = leader ? GetCountryByIndex(static_cast<int32_t>(leader->countryIndex)) : nullptr;
+  if (side) {
+    if (side->IsLocalPlayer()) {
+      const TypedId unitId = leader->unit ? *leader->unit->GetTypedId() : kNullId;
+      NotifyPlayerMessage(kLeaderDies, GetIndex(), "", leader->GetName(), unitId, leader->unit ? kUnitLink : 0);
+    } else {
+      NotifyPlayerMessage(kOtherLeaderDies, GetIndex(), "", leader->GetName());
+    }
+  }
+  return Country::OnKillLeader(event);
+}

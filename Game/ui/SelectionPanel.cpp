@@ -1,0 +1,9 @@
+#include "ui/SelectionPanel.h"
+
+#include "ui/PlayerCountry.h"
+
+int SelectionPanel::HandleEvent(CKQEvent* event) {
+  if (owner)
+    if (const int32_t taken = owner->HandleMoveOrder(event)) return taken;
+  return PlayerPanel::HandleEvent(event);
+}
