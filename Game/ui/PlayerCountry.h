@@ -357,3 +357,5 @@ struct PlayerSessionLink {
   bool (*isEndRequested)() = nullptr;
 };
 void InstallPlayerSessionLink(const PlayerSessionLink* link);
+// The link installed; null without one.
+const PlayerSessionLink* GetPlayerSessionLink();

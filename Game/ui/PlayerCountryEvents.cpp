@@ -146,6 +146,7 @@ CountryGroup* SideOf(int32_t side) {
 }  // namespace
 
 void InstallPlayerSessionLink(const PlayerSessionLink* link) { g_sessionLink = link; }
+const PlayerSessionLink* GetPlayerSessionLink() { return g_sessionLink; }
 
 int PlayerCountry::OnScreenEvent(CKQEvent* event) {
   if (swallowNextMouseUp && event && event->GetType() == CKQEVT_MOUSELBUP) {
