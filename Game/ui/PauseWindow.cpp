@@ -105,7 +105,7 @@ int PauseWindow::HandlePaused(CKQEvent* event) {
   if (event->GetType() == CKQEVT_PAUSE) {
     // During the protected time only the pausing player may lift the pause.
     if (PauseSlot(event) == pausingPlayer || !countdown) {
-      auto* unpause = new PauseEvent(CKQEVT_UNPAUSE, kSessionReceiverId);
+      auto* unpause = new PauseEvent(CKQEVT_UNPAUSE, kBroadcastId);
       unpause->Record().playerSlot = OwnSlot();
       PostEventNetLocal(unpause);
     }
@@ -121,7 +121,7 @@ int PauseWindow::HandlePaused(CKQEvent* event) {
             ? slots->Get(static_cast<int32_t>(pausingPlayer)).country
             : -1;
     if (owner && pauserCountry == static_cast<int32_t>(owner->GetIndex())) {
-      auto* reminder = new PauseEvent(CKQEVT_PAUSEADD, kSessionReceiverId);
+      auto* reminder = new PauseEvent(CKQEVT_PAUSEADD, kBroadcastId);
       reminder->Record().playerSlot = OwnSlot();
       GameDate at = event->GetPayload()->stamp;
       at.year = static_cast<int16_t>(at.year + kPauseAvailableYears);

@@ -108,7 +108,7 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
       // PENDING(ledger): the ledger's page refreshed, then the page of button 55 opened.
       return;
     case 56: {
-      auto* pause = new PauseEvent(CKQEVT_PAUSE, kSessionReceiverId);
+      auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
       const NetworkFacts* net = GetNetworkFacts();
       pause->Record().playerSlot = net ? static_cast<uint32_t>(net->ownSlot) : 0;
       PostEventNetLocal(pause);
