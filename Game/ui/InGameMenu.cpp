@@ -59,6 +59,8 @@ InGameMenu::InGameMenu() {
   Font* font = GetFont(kCaptionFont);
   for (int32_t i = 0; i < kButtonCount; ++i) {
     buttons[i] = std::make_unique<Button>(kButtonPicture, 0, '\0');
+    // Each caption is engraved on a picture of the button's own.
+    buttons[i]->ReloadImage();
     DrawEngravedText(kCaptions[i], buttons[i].get(), font);
     buttons[i]->SetPosition(InGameMenuX + background->GetWidth() / 2 - buttons[i]->GetWidth() / 2,
                             InGameMenuY + kButtonHeights[i]);
