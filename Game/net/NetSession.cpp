@@ -189,6 +189,13 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
   }
   // A chat line speaks for its sender's own slot, the host's too, and its text ends inside it.
   if (type == APPMSG_CHATSTRING) return IsChatLineFrom(event, senderId);
+  // A pause or a player's start speaks for its sender's own slot; the host holds slot 0.
+  if (type == CKQEVT_PAUSE || type == CKQEVT_PLAYER_START) {
+    const int32_t slot = senderId == hostPlayerId ? 0 : SlotOf(senderId);
+    const uint32_t claimed = type == CKQEVT_PAUSE ? reinterpret_cast<const PausePayload*>(payload)->playerSlot
+                                                  : reinterpret_cast<const BootupReadyPayload*>(payload)->player;
+    return slot >= 0 && claimed == static_cast<uint32_t>(slot);
+  }
   // Only the host has authority over a country choice; whatever the flag said on the way.
   if (type == APPMSG_COUNTRY)
     reinterpret_cast<AppmsgCountryPayload*>(payload)->authority = senderId == hostPlayerId ? 1 : 0;
@@ -220,10 +227,6 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
     }
     case CKQEVT_BOOTUP_READY:
       return reinterpret_cast<const BootupReadyPayload*>(payload)->player == senderId;
-    case CKQEVT_PLAYER_START: {
-      const int32_t slot = SlotOf(senderId);
-      return slot >= 0 && reinterpret_cast<const BootupReadyPayload*>(payload)->player == static_cast<uint32_t>(slot);
-    }
     default:
       break;
   }

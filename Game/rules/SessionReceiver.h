@@ -24,8 +24,7 @@ class SessionReceiver : public IdentifiedObject {
 
   // Filled from above: the scripted events' executor, the end-of-game window (local
   // player's country index, winner's index) and the session's answer to a ping.
-  // Scripting installs the first; PENDING(end screens): only tests install the second; the
-  // session installs the ping.
+  // Scripting installs the first, the interface the second, the session the ping.
   using ExecuteEventHook = void (*)(CKQEvent* event);
   using EndGameHook = void (*)(int32_t localCountry, int32_t winnerCountry);
   using PingHook = void (*)(uint32_t playerIndex);

@@ -11,6 +11,7 @@
 #include "shell/ClientSetupScreen.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/CreditsScreen.h"
+#include "shell/EndGameScreens.h"
 #include "shell/FrontEndScreen.h"
 #include "shell/HostSetupScreen.h"
 #include "shell/LobbyScreen.h"
@@ -126,11 +127,15 @@ void FrontEndManager::SetScreen(int32_t id) {
       case HostSetupScreen::kScreenId:
         currentScreen = new HostSetupScreen(kFrontEndBackground, nullptr);
         break;
+      case EndOfGameSummaryScreen::kScreenId:
+        currentScreen = new EndOfGameSummaryScreen(kStartBackground);
+        break;
+      case EndOfGameScreen::kScreenId:
+        currentScreen = new EndOfGameScreen(kStartBackground);
+        break;
       case 1:
-      case 8:
-      case 9:
-        // PENDING(front-end screens): the tutorial and end-of-game screens; until
-        // they exist the main menu opens in their place.
+        // PENDING(front-end screens): the tutorial screen; until it exists the main menu
+        // opens in its place.
         OpenMainMenuInstead();
         return;
       case kLobbyScreenId:

@@ -214,8 +214,9 @@ bool GameSession::Start() {
   TheScenarioGoalWindow = nullptr;
   if (!tutorial) {
     TheScenarioGoalWindow = new ScenarioGoalWindow(LocalPlayerCountryIndex());
-    // PENDING(scenario header): "SCENARIOMISS_INFO" once the header carries its mission flag.
-    TheScenarioGoalWindow->SetTextKey("STANDARDGAME");
+    // The header's combat flag marks a scenario mission, which lists its winning conditions.
+    const bool mission = TheScenarioHeader && TheScenarioHeader->combat;
+    TheScenarioGoalWindow->SetTextKey(mission ? ScenarioGoalWindow::kMissionKey : ScenarioGoalWindow::kStandardKey);
     TheScenarioGoalWindow->Show();
   } else {
     PostEvent(new SimpleEvent(CKQEVT_START_GAME_TIMER, kBroadcastId));

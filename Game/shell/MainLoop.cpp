@@ -31,6 +31,7 @@
 #include "rules/SessionReceiver.h"
 #include "net/NetworkOwner.h"
 #include "shell/ConnectionScreens.h"
+#include "shell/EndGameScreens.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/MainWindow.h"
@@ -126,7 +127,10 @@ void CheckGameEnd() {
   const PlayerCountry::GameEndChoice end = LocalPlayerCountry->ChooseGameEnd(kind);
   if (TheFrontEndManager) {
     TheFrontEndManager->SetScreen(end.screen);
-    // PENDING(front-end screens): the end screen takes end.textKey's text and the country.
+    if (auto* screen = dynamic_cast<EndScreenBase*>(TheFrontEndManager->currentScreen)) {
+      screen->SetText(GetText(end.textKey));
+      screen->SetCountry(LocalPlayerCountry->GetIndex());
+    }
     TheFrontEndManager->Draw(0);
   }
   Display::Present();

@@ -27,6 +27,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
+#include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
 
 GameScreen* TheGameScreen = nullptr;
@@ -249,6 +250,8 @@ int GameScreen::Draw(uint32_t arg) {
   if (TheMessageLogWindow && IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
     TheMessageLogWindow->Draw(0);
   for (InterfaceButton* button : interfaceButtons) button->Draw(0);
+  // The pause text over the map, under the windows.
+  if (IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->pauseWindow) LocalPlayerCountry->pauseWindow->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);
   return 0;

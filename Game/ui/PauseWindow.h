@@ -1,16 +1,44 @@
 #pragma once
-// The pause indicator the player country makes with itself as owner. It sees every event of
-// its owner first.
+// The pause of this machine: the player country gives it every event it receives first, and
+// it turns the pause events (174 pause, 175 unpause, 176 pause available again) into the
+// game clock's state. In a network game only the player who paused may lift the pause for
+// its first 30 units; later anyone may.
+#include <cstdint>
+#include <memory>
+#include <string>
+
 #include "engine/UIElement.h"
 
 class PlayerCountry;
+class UiTimer;
 
-// PENDING(pause window): the indicator's picture, the network time-out and its answer to
-// the game clock; until then it takes no event.
 class PauseWindow : public UIElement {
  public:
-  explicit PauseWindow(PlayerCountry* windowOwner) : owner(windowOwner) {}
-  int HandleEvent(CKQEvent* /*event*/) override { return kNotHandled; }
+  static constexpr uint32_t kProtectedUnits = 30;
+  static constexpr int32_t kPauseButton = 56;
 
+  explicit PauseWindow(PlayerCountry* windowOwner);
+  ~PauseWindow() override;
+
+  // 3 for the pause events, 0 for all others.
+  int HandleEvent(CKQEvent* event) override;
+  // The pause text at the top of the map while paused; nothing otherwise.
+  int Draw(uint32_t arg) override;
+
+  bool IsPaused() const { return paused; }
+  // Not used by the game itself: a pause and its end without the events.
+  void Pause();
+  void Resume();
+
+  uint32_t pausingPlayer = 0;
+  bool paused = false;
+  bool starting = true;
+  std::string pauseText;
   PlayerCountry* owner = nullptr;  // not owned
+  std::unique_ptr<UiTimer> countdown;
+
+ private:
+  void SetPaused(bool on);
+  int HandlePaused(CKQEvent* event);
+  void SetButtonTooltip(const char* upper);
 };

@@ -89,10 +89,11 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
   LocalPlayerCountry = this;
   // The chat of a network game: its lines reach the player country's handler.
   if (IsNetworkActive()) chatLog = std::make_unique<ChatLog>();
+  // The pause is the machine's, with or without an interface.
+  pauseWindow = std::make_unique<PauseWindow>(this);
   // A country of the model alone (no game screen) has no interface to build.
   if (!TheGameScreen) return;
   statusBar = Picture("statusbar.bmp");
-  pauseWindow = std::make_unique<PauseWindow>(this);
   buttons = new InterfaceButtonSet(kButtonsFile);
   auto* layer = new DotLayer(this);
   TheGameScreen->SetDotLayer(layer);

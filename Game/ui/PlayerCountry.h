@@ -296,6 +296,7 @@ class PlayerCountry : public Country,
   using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
   static void InstallDateTexts(DateText date, DateText dateTime);
   static std::string FormatDateTime(const GameDate& date);
+  static std::string FormatDate(const GameDate& date);
   // The six interface layers by draw phase 0..5; other phases draw as 0.
   int DrawInterface(uint32_t phase);
   void CreateInterfaceLayers();
@@ -384,3 +385,5 @@ struct PlayerSessionLink {
   void (*requestEnd)() = nullptr;
 };
 void InstallPlayerSessionLink(const PlayerSessionLink* link);
+// The link installed; null without one.
+const PlayerSessionLink* GetPlayerSessionLink();

@@ -9,6 +9,7 @@
 #include "rules/Construction.h"
 #include "rules/RequestHelpers.h"
 #include "ui/DotLayer.h"
+#include "ui/InGameMenu.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -79,7 +80,7 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
       if (TheMap) TheMap->ZoomOut();
       return;
     case 23:
-      // PENDING(in-game menu): the in-game menu opens and is kept in TheInGameMenu.
+      OpenInGameMenu();
       return;
     case 45:
       // Only a construction that still exists: the hover site is held by its id.
@@ -107,7 +108,7 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
       // PENDING(ledger): the ledger's page refreshed, then the page of button 55 opened.
       return;
     case 56: {
-      auto* pause = new PauseEvent(CKQEVT_PAUSE, kSessionReceiverId);
+      auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
       const NetworkFacts* net = GetNetworkFacts();
       pause->Record().playerSlot = net ? static_cast<uint32_t>(net->ownSlot) : 0;
       PostEventNetLocal(pause);

@@ -22,6 +22,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
+#include "rules/AllianceTotals.h"
 #include "rules/CountryGroup.h"
 #include "rules/SessionReceiver.h"
 #include "ui/ChatLog.h"
@@ -51,7 +52,6 @@ constexpr int32_t kCombatListButton = 30, kForcePoolButton = 31;
 constexpr int32_t kZoomInButton = 5, kZoomOutButton = 6, kPathsButton = 64;
 constexpr int32_t kLiveMapMode = 2;
 constexpr uint32_t kUnitsLayer = 1u;
-constexpr uint32_t kLastProvince = 2607;
 
 struct ModeButton {
   int32_t mode, button;
@@ -146,6 +146,7 @@ CountryGroup* SideOf(int32_t side) {
 }  // namespace
 
 void InstallPlayerSessionLink(const PlayerSessionLink* link) { g_sessionLink = link; }
+const PlayerSessionLink* GetPlayerSessionLink() { return g_sessionLink; }
 
 int32_t PlayerCountry::HandleQuestionAnswer(CKQEvent* event) {
   auto* answer = dynamic_cast<IntValueEvent*>(event);
@@ -402,21 +403,8 @@ void PlayerCountry::CheckEndDate() {
   }
   if (!IsAuthority() || endPosted || IsTutorialGame() || !TheGlobals) return;
   if (GetGameDate().ToHours() < TheGlobals->endDate.ToHours()) return;
-  // Axis, Allies, Comintern: the provinces their members control, then the members' own points.
-  int32_t totals[3] = {};
-  for (uint32_t id = 1; id <= kLastProvince; ++id) {
-    const Province* p = GetProvince(id);
-    if (!p || p->points <= 0 || !p->controller || !p->controller->alliance) continue;
-    for (int32_t side = 0; side < 3; ++side)
-      if (p->controller->alliance == SideOf(side)) totals[side] += p->points;
-  }
-  for (int32_t side = 0; side < 3; ++side)
-    if (const CountryGroup* group = SideOf(side))
-      for (const ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next) {
-        const Country* member = n->deleted || n->value >= static_cast<uint32_t>(kCountryCount) ? nullptr
-                                                                                                : CountryTable[n->value];
-        if (member) totals[side] = static_cast<int32_t>(static_cast<float>(totals[side]) + member->victory_points);
-      }
+  const AllianceTotals counted = CountAllianceTotals();
+  const int32_t* totals = counted.side;
   int32_t winner = 1;
   if (totals[0] >= totals[2] && totals[0] >= totals[1]) winner = 0;
   else if (totals[2] > totals[0] && totals[2] >= totals[1]) winner = 2;

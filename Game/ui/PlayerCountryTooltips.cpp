@@ -119,6 +119,8 @@ void PlayerCountry::InstallDateTexts(DateText date, DateText dateTime) {
   g_dateTimeText = dateTime;
 }
 
+std::string PlayerCountry::FormatDate(const GameDate& date) { return DateString(date); }
+
 std::string PlayerCountry::FormatDateTime(const GameDate& date) {
   char buffer[128] = {};
   if (g_dateTimeText) g_dateTimeText(buffer, sizeof buffer, date);

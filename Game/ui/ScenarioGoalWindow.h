@@ -1,7 +1,8 @@
 #pragma once
-// The window shown after a scenario load with the player's goal; the player's answer lets
-// the game clock go.
+// The window shown after a game starts or loads with the scenario's goal, its end date and,
+// for a scenario mission, its winning conditions. The player's answer lets the game clock go.
 #include <cstdint>
+#include <string>
 
 #include "engine/UIElement.h"
 
@@ -10,6 +11,9 @@ class ScenarioGoalDialog;
 class ScenarioGoalWindow : public UIElement {
  public:
   static constexpr uint32_t kKeySize = 64;
+  // The key of a scenario mission's texts, and of every other game's.
+  static constexpr const char* kMissionKey = "SCENARIOMISS_INFO";
+  static constexpr const char* kStandardKey = "STANDARDGAME";
 
   explicit ScenarioGoalWindow(uint32_t countryId);
   // Takes a window still open off the screen.
@@ -17,10 +21,11 @@ class ScenarioGoalWindow : public UIElement {
 
   // The language text key of the goal; a longer key is cut.
   void SetTextKey(const char* key);
-  // Opens the window on the game screen: the goal's text and an OK button that Enter
+  // Opens the window on the game screen: the goal's rows and an OK button that Enter
   // presses too. Its OK answers.
   void Show();
-  // The player closed the window: posts the start of the game timer, here only.
+  // The player closed the window: in a network game his start goes to the host (the host
+  // counts its own here only); alone the game timer starts here.
   void Answer();
 
   uint32_t country;
@@ -32,6 +37,10 @@ class ScenarioGoalWindow : public UIElement {
   friend class ScenarioGoalDialog;
   ScenarioGoalDialog* dialog = nullptr;  // owned by the game screen's window list while open
 };
+
+// The goal texts of the key (key_HEADER, key_1 .. key_4 up to the first empty one), the
+// stand-up line, the end date a day early put in; pieces for the rows, cut at ';'.
+std::string ComposeGoalText(const char* key);
 
 // The window of the running game until the game ends; none outside a game.
 extern ScenarioGoalWindow* TheScenarioGoalWindow;

@@ -10,7 +10,9 @@
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
 #include "rules/RequestHelpers.h"
+#include "rules/SessionReceiver.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/EndGameWindow.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/MessageCenter.h"
@@ -58,6 +60,8 @@ void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
   InstallMessageChoiceSeam();
   InstallConsoleLineSeam();
+  // The end of the game: the session receiver opens the end-of-game window.
+  SessionReceiver::InstallEndGameHook(OpenEndGameWindow);
 
   TheSessionState.localPlayer.store([]() -> LocalPlayerFacts* { return LocalPlayerCountry; },
                                     std::memory_order_release);
@@ -93,5 +97,6 @@ void RemoveUiSeams() {
 
   RemoveConsoleLineSeam();
   RemoveMessageChoiceSeam();
+  SessionReceiver::InstallEndGameHook(nullptr);
   InstallWindowHost(nullptr);
 }

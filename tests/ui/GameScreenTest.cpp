@@ -15,6 +15,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "support/ScopedService.h"
+#include "ui/RowLayoutWindow.h"
 #include "ui/ScenarioGoalWindow.h"
 
 using namespace dialogtest;
@@ -74,11 +75,11 @@ TEST_F(GameScreenTest, AClickOnOkAnswersTheGoalWindow) {
   goal.SetTextKey("STANDARDGAME");
   goal.Show();
   ASSERT_EQ(screen->windows.GetCount(), 1u);
-  auto* dialog = dynamic_cast<MessageDialog*>(screen->windows.GetHead()->value);
+  auto* dialog = dynamic_cast<RowLayoutWindow*>(screen->windows.GetHead()->value);
   ASSERT_NE(dialog, nullptr);
   dialog->Draw(0);  // places the button where clicks find it
-  const int32_t x = dialog->okButton->x + dialog->okButton->GetWidth() / 2;
-  const int32_t y = dialog->okButton->y + dialog->okButton->GetHeight() / 2;
+  const int32_t x = dialog->button->x + dialog->button->GetWidth() / 2;
+  const int32_t y = dialog->button->y + dialog->button->GetHeight() / 2;
   TheInputState.leftButtonDown = true;
   screen->HandleInput(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
   TheInputState.leftButtonDown = false;

@@ -43,6 +43,7 @@
 #include "ChatTexts.h"
 #include "UpkeepTexts.h"
 #include "ClockTexts.h"
+#include "GameFlow.h"
 #include "PlayerEventTexts.h"
 #include "MenuTexts.h"
 #include "ConsoleData.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::ClockTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ChatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlayerEventTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::GameFlowTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
     sample::WriteSetupScreens(out);
     sample::WriteSetupPictures(out);
     sample::WriteLoadPictures(out);
+    sample::WriteGameFlowPictures(out);
     sample::WriteSounds(out);
     sample::WritePlaylists(out);
     sample::WriteFilms(out);

@@ -1,0 +1,308 @@
+// A game's flow as the player meets it, through input only: the 1936 scenario as Germany, the
+// goal window confirmed with Enter, the Pause key holding and releasing the date, the in-game
+// menu from its interface button, a save under a typed name, quitting to the end screen and
+// the main menu, and that save loaded and saved again unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/FileListDialog.h"
+#include "events/GameTimer.h"
+#include "shell/GameSession.h"
+#include "shell/ScenarioList.h"
+#include "shell/SetupScreenSteps.h"
+#include "support/GameHarness.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+#include "ui/InGameMenu.h"
+#include "ui/InterfaceButton.h"
+#include "ui/PlayerCountry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+constexpr int32_t kMenuButton = 23;
+
+bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Shot(const char* name) {
+  int w = 0, h = 0;
+  const auto pixels = GameHarness::BackBuffer(&w, &h);
+  EXPECT_TRUE(qortest::WritePng565(kShotDir / name, pixels, w, h)) << name;
+}
+
+int64_t GameHours() { return TheGameTimer ? TheGameTimer->date.ToHours() : -1; }
+
+void ClickButton(const Button& button) {
+  GameHarness::Click(button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2);
+}
+
+void ClickInterfaceButton(int32_t id) {
+  const InterfaceButton* button = LocalPlayerCountry && LocalPlayerCountry->buttons
+                                      ? LocalPlayerCountry->buttons->GetButton(id)
+                                      : nullptr;
+  ASSERT_NE(button, nullptr);
+  ClickButton(*button);
+}
+
+// A click on a saved game of the set-up screen's lower list.
+bool ClickSavedGame(SinglePlayerSetupScreen& screen, const std::string& name, bool* found) {
+  ScenarioEntry* entry = nullptr;
+  screen.lists[1]->ForEachEntry([&](ScenarioEntry& e) {
+    if (e.name == name) entry = &e;
+  });
+  *found = entry != nullptr;
+  if (!entry || entry->x < 0) return false;
+  GameHarness::Click(entry->x + 5, entry->y + 5);
+  return true;
+}
+
+// The player's save: the menu's SAVE, the name field emptied and typed, OK.
+class SaveSteps {
+ public:
+  // True once the save is asked for.
+  bool Step(int waited) {
+    switch (stage_) {
+      case 0:
+        ClickInterfaceButton(kMenuButton);
+        ++stage_;
+        return false;
+      case 1:
+        if (waited < 4 || !TheInGameMenu) return false;
+        Shot("flow_menu.png");
+        ClickButton(*TheInGameMenu->buttons[InGameMenu::kSave]);
+        ++stage_;
+        return false;
+      case 2:
+        if (waited < 8 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
+        GameHarness::PressKey(SDLK_END);
+        for (int i = 0; i < 64; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
+        GameHarness::TypeText("harness");
+        ++stage_;
+        return false;
+      case 3:
+        if (waited < 14 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
+        Shot("flow_save_dialog.png");
+        ClickButton(*TheInGameMenu->saveDialog->okButton);
+        stage_ = 0;
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  int stage_ = 0;
+};
+
+// Through the save; with quitAndReload on to the end screen, the main menu, the save loaded
+// and saved again, and the main menu once more.
+void RunGameFlow(bool quitAndReload) {
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  game.manualClock = true;
+  const fs::path saves = root / "scenarios" / "save games";
+  qortest::StartAsGermany start;
+  SaveSteps save;
+  enum class Step {
+    Starting, Running, Paused, Unpaused, Saving, Saved, Quitting, Question, EndScreen, MainMenu, Setup, Chosen,
+    Loading, ResavingSave, Resaved, QuittingAgain, QuestionAgain, EndAgain, Done
+  } step = Step::Starting;
+  int waited = 0;
+  int64_t hoursAt = 0;
+  std::vector<int64_t> hours;  // running, paused, paused later, running again
+  std::string firstSave, firstConfig, secondSave;
+  int endScreen = -1;
+  auto next = [&](Step s) {
+    step = s;
+    waited = 0;
+  };
+  game.everyPass = [&] {
+    game.ticks.Tick(3);
+    ++waited;
+    switch (step) {
+      case Step::Starting:
+        if (start.Step()) next(Step::Running);
+        return;
+      case Step::Running:
+        if (waited == 1) hoursAt = GameHours();
+        if (waited < 40) return;
+        hours.push_back(GameHours() - hoursAt);
+        Shot("flow_running.png");
+        GameHarness::PressKey(SDLK_PAUSE);
+        next(Step::Paused);
+        return;
+      case Step::Paused:
+        if (waited == 5) hoursAt = GameHours();
+        if (waited < 45) return;
+        hours.push_back(GameHours() - hoursAt);
+        Shot("flow_paused.png");
+        GameHarness::PressKey(SDLK_PAUSE);
+        next(Step::Unpaused);
+        return;
+      case Step::Unpaused:
+        if (waited == 5) hoursAt = GameHours();
+        if (waited < 45) return;
+        hours.push_back(GameHours() - hoursAt);
+        next(Step::Saving);
+        return;
+      case Step::Saving:
+        if (save.Step(waited)) next(Step::Saved);
+        return;
+      case Step::Saved:
+        if (!fs::exists(saves / "harness.kqg.cfg")) {
+          if (waited > 400) {
+            ADD_FAILURE() << "the save was not written";
+            GameHarness::PushQuit();
+          }
+          return;
+        }
+        if (waited < 10) return;
+        firstSave = ReadFile(saves / "harness.kqg");
+        firstConfig = ReadFile(saves / "harness.kqg.cfg");
+        if (!quitAndReload) {
+          GameHarness::PushQuit();
+          next(Step::Done);
+          return;
+        }
+        ClickInterfaceButton(kMenuButton);
+        next(Step::Quitting);
+        return;
+      case Step::Quitting:
+        if (waited < 6 || !TheInGameMenu) return;
+        ClickButton(*TheInGameMenu->buttons[InGameMenu::kQuit]);
+        next(Step::Question);
+        return;
+      case Step::Question:
+        if (waited < 8) return;
+        Shot("flow_quit_question.png");
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::EndScreen);
+        return;
+      case Step::EndScreen: {
+        const int32_t id = GameHarness::CurrentScreenId();
+        if (id != 8 && id != 9) {
+          if (waited > 600) {
+            ADD_FAILURE() << "no end screen after the quit";
+            GameHarness::PushQuit();
+            next(Step::Done);
+          }
+          return;
+        }
+        if (waited < 8) return;
+        endScreen = id;
+        Shot("flow_end_screen.png");
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::MainMenu);
+        return;
+      }
+      case Step::MainMenu:
+        if (GameHarness::CurrentScreenId() != kMainMenuScreenId || waited < 12) return;
+        GameHarness::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
+        next(Step::Setup);
+        return;
+      case Step::Setup: {
+        SinglePlayerSetupScreen* screen = qortest::SetupScreen();
+        if (!screen || waited < 10) return;
+        bool found = false;
+        if (!ClickSavedGame(*screen, "harness", &found)) {
+          if (waited > 400) {
+            ADD_FAILURE() << "the save is not offered (" << found << ")";
+            GameHarness::PushQuit();
+            next(Step::Done);
+          }
+          return;
+        }
+        next(Step::Chosen);
+        return;
+      }
+      case Step::Chosen:
+        if (waited < 6) return;
+        GameHarness::Click(864 + 20, 704 + 10);  // START
+        next(Step::Loading);
+        return;
+      case Step::Loading:
+        if (!TheGameSession || !TheGameSession->started || waited < 20) return;
+        GameHarness::CentrePointer();
+        GameHarness::PressKey(SDLK_RETURN);  // the goal window
+        next(Step::ResavingSave);
+        return;
+      case Step::ResavingSave:
+        if (waited < 10) return;
+        if (save.Step(waited)) next(Step::Resaved);
+        return;
+      case Step::Resaved:
+        if (waited < 40) return;
+        secondSave = ReadFile(saves / "harness.kqg");
+        ClickInterfaceButton(kMenuButton);
+        next(Step::QuittingAgain);
+        return;
+      case Step::QuittingAgain:
+        if (waited < 6 || !TheInGameMenu) return;
+        ClickButton(*TheInGameMenu->buttons[InGameMenu::kQuit]);
+        next(Step::QuestionAgain);
+        return;
+      case Step::QuestionAgain:
+        if (waited < 8) return;
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::EndAgain);
+        return;
+      case Step::EndAgain: {
+        const int32_t id = GameHarness::CurrentScreenId();
+        if (id != 8 && id != 9) return;
+        if (waited < 8) return;
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::Done);
+        return;
+      }
+      case Step::Done:
+        if (GameHarness::CurrentScreenId() == kMainMenuScreenId && waited > 10) {
+          Shot("flow_main_menu.png");
+          GameHarness::PushQuit();
+        }
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 12000), 0);
+  ASSERT_FALSE(start.failed()) << "the menus did not start the game";
+  ASSERT_EQ(hours.size(), 3u);
+  EXPECT_GT(hours[0], 0) << "the goal window's Enter lets the clock run";
+  EXPECT_EQ(hours[1], 0) << "Pause holds the date";
+  EXPECT_GT(hours[2], 0) << "Pause again lets it run";
+  EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
+  EXPECT_FALSE(firstConfig.empty()) << "its option file written";
+  EXPECT_EQ(step, Step::Done);
+  if (!quitAndReload) return;
+  EXPECT_EQ(endScreen, 9) << "a quit ends on the end-of-game screen";
+  EXPECT_FALSE(secondSave.empty());
+  EXPECT_TRUE(secondSave == firstSave) << "the loaded save, saved again, is byte-identical";
+}
+
+TEST(GameFlowProgram, TheGoalWindowStartsTheClockPauseHoldsItAndTheMenuSavesUnderATypedName) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  RunGameFlow(false);
+}
+
+// DISABLED_: the quit question's yes does not yet mark the game session as ended by the
+// player (the question handler's PENDING(game session)), so no end screen follows the quit;
+// with that mark the end screen and the main menu follow, the saved game's START is untried.
+TEST(GameFlowProgram, DISABLED_QuitEndsOnTheEndScreenAndTheSaveLoadsAndSavesAgainUnchanged) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  RunGameFlow(true);
+}
+
+}  // namespace
