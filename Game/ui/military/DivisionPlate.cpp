@@ -83,9 +83,11 @@ const char* FindBand(const Band (&bands)[N], int32_t dx, bool& left) {
 }  // namespace
 
 int32_t MeterFrame(float value) {
-  const float scaled = value * 0.26f;
-  if (!(scaled > 0.0f)) return 0;
-  return scaled >= 25.0f ? 25 : static_cast<int32_t>(scaled);
+  // The single-precision constant, multiplied without rounding the product to float: 50
+  // gives 12.99999... and so frame 12.
+  const double scaled = static_cast<double>(value) * static_cast<double>(0.26f);
+  if (!(scaled > 0.0)) return 0;
+  return scaled >= 25.0 ? 25 : static_cast<int32_t>(scaled);
 }
 
 int32_t ExperienceStars(float experience) {
