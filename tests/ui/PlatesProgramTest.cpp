@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "country/CountryTag.h"
+#include "engine/Button.h"
+#include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -52,24 +54,6 @@ ProvinceListPanel* ListPanel() {
   return LocalPlayerCountry ? dynamic_cast<ProvinceListPanel*>(LocalPlayerCountry->panels[9].get()) : nullptr;
 }
 
-// Runs the steps one after another, each some frames after the one before, then quits.
-int RunSteps(GameHarness& game, qortest::StartAsGermany& start, std::vector<std::function<void()>>& steps,
-             size_t& next) {
-  int waited = 0;
-  game.everyPass = [&] {
-    game.ticks.Tick(2);
-    if (!start.Step()) return;
-    if (++waited < 8) return;
-    waited = 0;
-    if (next < steps.size() && !::testing::Test::HasFatalFailure()) {
-      steps[next++]();
-      return;
-    }
-    GameHarness::PushQuit();
-  };
-  return game.Run("", 6000);
-}
-
 TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("provlist"));
@@ -103,11 +87,14 @@ TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
   });
   steps.push_back([&] {
     ProvinceListPanel* panel = ListPanel();
+    ASSERT_NE(panel, nullptr);
     fraction = panel->list->GetScrollFraction();
     ClickCentreOf(*panel->sortIndustry);
   });
   steps.push_back([&] {
     ProvinceListPanel* panel = ListPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->list->firstVisible, nullptr);
     EXPECT_EQ(panel->sortMode, ProvinceListPanel::kByIndustry);
     EXPECT_DOUBLE_EQ(panel->list->GetScrollFraction(), fraction) << "the sort keeps the scroll fraction";
     // The list shows the most industrious province first.
@@ -130,7 +117,7 @@ TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
     EXPECT_LE(std::abs(view.x - centre.x) + std::abs(view.y - centre.y), 64) << "the map is centred on it";
   });
   size_t next = 0;
-  EXPECT_EQ(RunSteps(game, start, steps, next), 0);
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(next, steps.size()) << "every step ran";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
@@ -149,7 +136,7 @@ bool FindCorps(Corps& out) {
   if (!germany || !TheMap) return false;
   for (auto* n = germany->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
-    const Province* p = unit && unit->IsLand() ? unit->GetProvince() : nullptr;
+    Province* p = unit && unit->IsLand() ? unit->GetProvince() : nullptr;
     if (!p || !p->neighbours || !unit->GetFigure() || p->GetUnits()->GetTopUnit(unit->counterPlacement) != unit)
       continue;
     uint32_t neighbour = 0;
@@ -229,7 +216,7 @@ TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorps
     EXPECT_EQ(corps.unit->mission.startdate.GetHour(), 12) << "the corps goes at the hour chosen";
   });
   size_t next = 0;
-  EXPECT_EQ(RunSteps(game, start, steps, next), 0);
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(next, steps.size()) << "every step ran";
 }

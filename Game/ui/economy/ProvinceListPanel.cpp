@@ -81,6 +81,11 @@ ProvinceListItem::ProvinceListItem(int32_t id, bool compactForm) : province(id),
 
 ProvinceListItem::~ProvinceListItem() = default;
 
+void ProvinceListItem::SetPosition(int32_t newX, int32_t newY) {
+  Widget::SetPosition(newX, newY);
+  plate->SetPosition(compact ? x + 6 : x, y);
+}
+
 Province* ProvinceListItem::GetProvinceRecord() const { return ValidProvince(province); }
 
 int ProvinceListItem::Draw(uint32_t arg) {

@@ -26,6 +26,8 @@ class ProvinceListItem : public Widget {
   int Draw(uint32_t arg) override;
   int32_t GetHeight() override { return compact ? 20 : 24; }
   int32_t GetWidth() override { return kWidth; }
+  // The plate goes with the item, so that a line scrolled away takes no click.
+  void SetPosition(int32_t newX, int32_t newY) override;
   const char* GetTooltip(int32_t px, int32_t py) override;
   const char* GetTooltipDetail(int32_t /*px*/, int32_t /*py*/) override { return nullptr; }
 

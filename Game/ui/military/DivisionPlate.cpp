@@ -133,6 +133,11 @@ DivisionPlate::DivisionPlate(Division* shown, void* ownerValue) : owner(ownerVal
 
 DivisionPlate::~DivisionPlate() = default;
 
+void DivisionPlate::SetPosition(int32_t newX, int32_t newY) {
+  Widget::SetPosition(newX, newY);
+  plate->SetPosition(x, y);
+}
+
 Division* DivisionPlate::GetDivision() const { return dynamic_cast<Division*>(FindObject(division)); }
 
 int DivisionPlate::HandleEvent(CKQEvent* event) {

@@ -38,6 +38,8 @@ class DivisionPlate : public Widget {
   int Draw(uint32_t arg) override;
   int32_t GetHeight() override { return kHeight; }
   int32_t GetWidth() override { return kWidth; }
+  // The plate button goes with the row, so that a row scrolled away takes no click.
+  void SetPosition(int32_t newX, int32_t newY) override;
   const char* GetTooltip(int32_t px, int32_t py) override;
   const char* GetTooltipDetail(int32_t px, int32_t py) override;
 
