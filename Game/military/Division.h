@@ -127,6 +127,8 @@ class Division : public NamedObject, public RegisteredObject {
   void AddExperience(float value);
   // Organisation 0.5 or more and no transport.
   bool CanFight() const { return organisation >= 0.5f && type != kTransport; }
+  // ---- The unit that holds the division; none while it is in a force pool
+  Unit* GetUnit() const { return unit; }
   // defaultorganisation times the owner's policy and cabinet factors.
   float GetMaxOrganisation() const;
   // On the authority: the pending losses go out as one losses event, run here and sent to

@@ -180,9 +180,10 @@ constexpr UnitRequestRow kRows[] = {
     ToUnit<LoadOnShipPayload>(CKQEVT_LOAD_ON_SHIP, S::HostOrLeader),
     ToUnit<LoadOnShipPayload>(CKQEVT_LOAD_PARATROOPER, S::HostOrLeader),
     ToUnit<LoadOnShipPayload>(CKQEVT_UNLOAD_PARATROOPER, S::HostOrLeader),
+    // The synchronised arrival of an order: the player's machine posts it to every machine.
+    ToUnit<UnitmovedatePayload>(CKQEVT_UNITMOVEDATE, S::HostOrLeader),
     // The servers' answers: only from the machine that runs them.
     ToUnit<UnitAddDestinationPayload>(CKQEVT_UNITMOVE, S::HostOnly),
-    ToUnit<UnitmovedatePayload>(CKQEVT_UNITMOVEDATE, S::HostOnly),
     ToUnit<UnitmovepathPayload>(CKQEVT_UNITMOVEPATH, S::HostOnly),
     ToUnit<UnitFinishPayload>(CKQEVT_UNIT_FINISH, S::HostOnly),
     ToUnit<SetUnitControlPayload>(CKQEVT_SET_UNIT_CONTROL, S::HostOnly),

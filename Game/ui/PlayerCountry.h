@@ -18,6 +18,7 @@ class ChatLog;
 class ChatWindow;
 class Construction;
 class DeclareWarConfirm;
+class Division;
 class ContextMenu;
 class Treaty;
 class Dialog;
@@ -355,6 +356,9 @@ class PlayerCountry : public Country,
   int OnExecAskJoinAlliance(CKQEvent* event) override;
   int OnKillLeader(CKQEvent* event) override;
   int OnActivateLeader(CKQEvent* event) override;
+  // ---- The division the division panel shows (set by a division plate's click)
+  void SetCurrentDivision(Division* division);
+  TypedId currentDivision;
 
  private:
   void LoadPictures();

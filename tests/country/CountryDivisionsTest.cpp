@@ -132,6 +132,20 @@ TEST_F(CountryDivisions, RedeployingAUnitOfThreeLeavesThreePoolDivisionsAlike) {
   }
 }
 
+// A redeployment from a peer counts only from the host or the player leading the country.
+TEST_F(CountryDivisions, ARedeploymentFromAPlayerWhoDoesNotLeadTheCountryIsDropped) {
+  world.Use(TwoMachines::kHost);
+  const TypedId unit = AddUnit(1);
+  auto* e = new RedeployUnitEvent(CKQEVT_REDEPLOY_UNIT, *A().GetTypedId());
+  e->Record().unit = unit;
+  e->Record().destination = 2;
+  e->fromPlayer = 2;  // the client, who leads the other country
+  ExecEvent(e);
+  world.Pump();
+  EXPECT_NE(UnitOf(unit), nullptr);
+  EXPECT_TRUE(A().division_pool.IsEmpty());
+}
+
 TEST_F(CountryDivisions, ABrigadeDetachedWaitsInThePoolAndJoinsAgain) {
   const TypedId unit = AddUnit(1);
   Division* d = UnitOf(unit)->divisions.GetHead()->value;

@@ -81,7 +81,9 @@ TEST(UnitRequests, SendersOfUnitEvents) {
     bool allowed;
   } cases[] = {
       {CKQEVT_SET_TASK, 0, true},       {CKQEVT_SET_TASK, 1, true},       {CKQEVT_SET_TASK, 2, true},
-      {CKQEVT_SET_TASK, 3, false},      {CKQEVT_UNITMOVEDATE, 1, true},   {CKQEVT_UNITMOVEDATE, 2, false},
+      {CKQEVT_SET_TASK, 3, false},      {CKQEVT_UNITMOVEDATE, 1, true},
+      // A synchronised arrival comes from the host or from the player leading the owner.
+      {CKQEVT_UNITMOVEDATE, 2, true},   {CKQEVT_UNITMOVEDATE, 3, false},
       {CKQEVT_UNITMOVEPATH, 2, false},  {CKQEVT_SET_UNIT_CONTROL, 2, false}, {CKQEVT_GAIN_UNIT_EXP, 1, true},
       {CKQEVT_RENAME_OBJECT, 1, false},  // no row: no sender at all
       {CKQEVT_RENAME_OBJECT, 0, true},   // this machine's own events are its own

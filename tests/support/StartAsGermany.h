@@ -2,7 +2,10 @@
 // The one way the interface tests start a game: through the menus as a player would, the
 // sample 1936 scenario as Germany, the goal window answered with Enter. Call Step from the
 // harness's everyPass; it is true from the pass the game runs and the first frames are drawn.
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "country/CountryTag.h"
 #include "shell/CountryButton.h"
@@ -91,5 +94,23 @@ class StartAsGermany {
   Stage step_ = Stage::Menu;
   int waited_ = 0;
 };
+
+// Runs the steps one after another, a few frames apart, once the game runs, then quits.
+inline int RunGameSteps(GameHarness& game, StartAsGermany& start, std::vector<std::function<void()>>& steps,
+                        size_t& next) {
+  int waited = 0;
+  game.everyPass = [&] {
+    game.ticks.Tick(2);
+    if (!start.Step()) return;
+    if (++waited < 8) return;
+    waited = 0;
+    if (next < steps.size()) {
+      steps[next++]();
+      return;
+    }
+    GameHarness::PushQuit();
+  };
+  return game.Run("", 6000);
+}
 
 }  // namespace qortest

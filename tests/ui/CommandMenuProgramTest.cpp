@@ -70,23 +70,6 @@ bool QuietGermanPoint(int& outX, int& outY) {
   return false;
 }
 
-// Runs the steps one after another, a few frames apart, once the game runs.
-int RunSteps(GameHarness& game, qortest::StartAsGermany& start, std::vector<std::function<void()>>& steps,
-             size_t& next) {
-  int waited = 0;
-  game.everyPass = [&] {
-    game.ticks.Tick(2);
-    if (!start.Step()) return;
-    if (++waited < 8) return;
-    waited = 0;
-    if (next < steps.size()) {
-      steps[next++]();
-      return;
-    }
-    GameHarness::PushQuit();
-  };
-  return game.Run("", 6000);
-}
 
 TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeButtonLaysOutAgain) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
@@ -140,7 +123,7 @@ TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeBut
     EXPECT_EQ(first->y, 744);
   });
   size_t next = 0;
-  EXPECT_EQ(RunSteps(game, start, steps, next), 0);
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(next, steps.size()) << "every step ran";
 }
@@ -185,7 +168,7 @@ TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogs
     EXPECT_EQ(TheMessageLogWindow->GetCount(), logged + 1) << "the new speed is logged";
   });
   size_t next = 0;
-  EXPECT_EQ(RunSteps(game, start, steps, next), 0);
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
   EXPECT_FALSE(start.failed());
   EXPECT_EQ(next, steps.size());
 }

@@ -39,6 +39,7 @@
 #include "Texts.h"
 #include "EventTexts.h"
 #include "NationTexts.h"
+#include "PlatePictures.h"
 #include "TriggerTexts.h"
 #include "ChatTexts.h"
 #include "UpkeepTexts.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     // The map tooltips and the status bar; only keys no one else writes.
     for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::PlateTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -129,6 +131,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteMoveOrderPictures(out);
+    sample::WritePlatePictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);
