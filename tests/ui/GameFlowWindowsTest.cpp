@@ -19,11 +19,13 @@
 #include "engine/DialogTestSupport.h"
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
+#include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "rules/CountryGroup.h"
+#include "rules/SessionReceiver.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "support/ScopedService.h"
@@ -199,6 +201,31 @@ TEST_F(GameFlowWindows, TheEndWindowShowsTheOutcomeAndEnterPostsTheWinnerAsGiven
               sizeof winner);
   EXPECT_EQ(winner, 300u);
   EXPECT_EQ(winners[0]->sendFlag, 0) << "this machine only";
+}
+
+TEST_F(GameFlowWindows, AWinnerWithoutADecidingEventStopsTheClockAndOpensTheEndWindow) {
+  ScopedValue gameFacts(TheSessionState.game, +[]() -> GameFacts* { return &g_runningGame; });
+  ScopedValue<TypedId> winnerId(WinnerId, kNullId);
+  SessionReceiver receiver;
+  timer->Resume();
+  ASSERT_TRUE(timer->IsRunning());
+  WeHaveAWinnerEvent decided(CKQEVT_WE_HAVE_A_WINNER, kSessionReceiverId);
+  decided.Record().winner = 4;
+  decided.Record().endCode = 3;
+  decided.Record().winnerId = TypedId(7, 12);
+  receiver.HandleEvent(&decided);
+  EXPECT_EQ(screen->windows.GetCount(), 0u) << "a scripted event's end opens no window";
+  EXPECT_EQ(Take(CKQEVT_GAME_WINNER).size(), 1u);
+  WeHaveAWinnerEvent byDate(CKQEVT_WE_HAVE_A_WINNER, kSessionReceiverId);
+  byDate.Record().winner = 4;
+  byDate.Record().endCode = 3;
+  byDate.Record().winnerId = kNullId;
+  receiver.HandleEvent(&byDate);
+  EXPECT_FALSE(timer->IsRunning());
+  ASSERT_EQ(screen->windows.GetCount(), 1u);
+  auto* window = dynamic_cast<EndGameWindow*>(screen->windows.GetHead()->value);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->winnerIndex, 4u);
 }
 
 TEST_F(GameFlowWindows, TheDefaultSaveNameIsCountryYearMonthAndDay) {
