@@ -18,7 +18,6 @@ class ChatLog;
 class ChatWindow;
 class Construction;
 class DeclareWarConfirm;
-class Division;
 class ContextMenu;
 class Treaty;
 struct GamePoint;
@@ -329,9 +328,6 @@ class PlayerCountry : public Country,
   std::vector<std::unique_ptr<UIElement>> anchors;  // in the draw list while they live
   // Set by the command line's POSITIONS switch; honoured only outside a network session.
   static inline uint8_t positionsEditorRequested = 0;
-  // ---- The division the division panel shows (set by a division plate's click)
-  void SetCurrentDivision(Division* division);
-  TypedId currentDivision;
 
  private:
   void LoadPictures();
