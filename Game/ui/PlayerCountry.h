@@ -18,7 +18,6 @@ class ChatLog;
 class ChatWindow;
 class Construction;
 class DeclareWarConfirm;
-class Division;
 class ContextMenu;
 class Treaty;
 class Dialog;
@@ -356,9 +355,6 @@ class PlayerCountry : public Country,
   int OnExecAskJoinAlliance(CKQEvent* event) override;
   int OnKillLeader(CKQEvent* event) override;
   int OnActivateLeader(CKQEvent* event) override;
-  // ---- The division the division panel shows (set by a division plate's click)
-  void SetCurrentDivision(Division* division);
-  TypedId currentDivision;
 
  private:
   void LoadPictures();
