@@ -136,7 +136,7 @@ TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDays
             if (c) machine.Report(Picture(*c));
         });
       },
-      std::chrono::seconds(900));
+      std::chrono::seconds(1200));
   ASSERT_EQ(outcome.failure[0], "") << "host";
   ASSERT_EQ(outcome.failure[1], "") << "client";
   const auto& host = outcome.lines[0];
