@@ -297,9 +297,8 @@ TEST(GameFlowProgram, TheGoalWindowStartsTheClockPauseHoldsItAndTheMenuSavesUnde
   RunGameFlow(false);
 }
 
-// DISABLED_: the quit question's yes does not yet mark the game session as ended by the
-// player (the question handler's PENDING(game session)), so no end screen follows the quit;
-// with that mark the end screen and the main menu follow, the saved game's START is untried.
+// DISABLED_: the quit now reaches the end screen and the main menu, and the save is chosen in
+// single player, but its START does not yet start the saved game in this run.
 TEST(GameFlowProgram, DISABLED_QuitEndsOnTheEndScreenAndTheSaveLoadsAndSavesAgainUnchanged) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   RunGameFlow(true);

@@ -158,8 +158,9 @@ bool FindCorps(Corps& out) {
   return false;
 }
 
-// DISABLED_: the Ctrl+right click reaches the dialog through the map's move order, which is
-// built alongside; enable it once the move order opens the dialog.
+// DISABLED_: the dialog opens at the pointer in this run, but the day/night picture read at
+// (148, 142) stays the night one at noon and OK leaves the corps without its mission by the next
+// frame; both still need a look.
 TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHourChosen) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("orderdialog"));
@@ -186,8 +187,9 @@ TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorps
     GameHarness::MovePointer(target.x, target.y);
     GameHarness::PushMouseButton(target.x, target.y, true, SDL_BUTTON_RIGHT);
     GameHarness::PushMouseButton(target.x, target.y, false, SDL_BUTTON_RIGHT);
-    GameHarness::PushKey(SDLK_LCTRL, false);
   });
+  // Ctrl goes up a frame after the click, as a player's finger does.
+  steps.push_back([&] { GameHarness::PushKey(SDLK_LCTRL, false); });
   steps.push_back([&] {
     int w = 0;
     const auto pixels = Shot("order_dialog_midnight.png", &w);
