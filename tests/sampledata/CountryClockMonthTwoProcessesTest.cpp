@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SampleFolderTest.h"
+#include "SampleGameOnTwoProcesses.h"
 #include "core/Identity.h"
 #include "core/OwningList.h"
 #include "core/ScriptFile.h"
@@ -40,56 +41,6 @@
 #include "world/Province.h"
 
 namespace {
-
-// The machine's sample 1936 game read and started as the game session starts it, with the two
-// players' countries led by their machines' players.
-void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_t clientCountry) {
-  InstallSeams();
-  machine.Connect();
-  TheGameTimer = new GameTimer;
-  TheScheduler = new Scheduler;
-  TheGlobals = new Globals;
-  TheUserSettings = new UserSettings;
-  static GameFacts facts;
-  facts.running = facts.started = true;
-  TheSessionState.game = [] { return &facts; };
-  machine.Net().leaders = {{1, static_cast<int32_t>(hostCountry)}, {2, static_cast<int32_t>(clientCountry)}};
-  platform::GameSrand(1936);
-  InitIdRegistries(kNullId, static_cast<uint32_t>(machine.Machine()));
-  ReadTechnologyFiles();
-  TheGlobals->CreateFlags();
-  CreateRuleServers();
-  TheGlobals->CreateFactions();
-  CreateProvinceArray();
-  if (Map map; !map.ReloadProvinces()) TwoProcesses::Fail("the provinces did not load");
-  ResetPlayerTable();
-  CountryControllerTable[hostCountry] = machine.IsHost() ? 1 : 2;
-  CountryControllerTable[clientCountry] = machine.IsHost() ? 2 : 1;
-  CountryList = new OwningList<Country>;
-  ScriptFile file("scenarios\\1936.kqg", "r");
-  ScenarioReader reader(&file);
-  if (!file.IsOpen() || ReadGameFile(reader) != 0) TwoProcesses::Fail("the 1936 game did not load");
-  if (TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
-  ResolveResearchTeams();
-  RecomputeRelationFlags();
-  if (!CountryTable[kRebelCountry])
-    if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();
-  BuildControlAreas();
-  for (uint32_t index = 0; index < kCountryCount; ++index)
-    if (Country* c = CountryTable[index]) {
-      std::memset(c->allies, 0, sizeof c->allies);
-      for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
-        if (it.Get() && it.Get()->IsMember(index)) c->SetAlliance(it.Get());
-    }
-  RebuildAreaNeighbourLists();
-  for (uint32_t id = 0; id < kProvinceCount; ++id)
-    if (Province* p = GetProvince(id); p && !p->IsSea()) {
-      p->UpdateSupplyLink();
-      p->UpdateRevoltRisk();
-    }
-  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
-  machine.Settle();
-}
 
 // What a machine knows of a country, as one line.
 std::string Picture(const Country& c) {

@@ -1,0 +1,134 @@
+// Forty-eight hours of the sample 1936 game on two machines, each a process of its own: France
+// led by the host's player, Germany by the client's and at war with it. Germany's first army
+// attacks a French border province, its first fleet patrols and its first air group holds the sky over
+// its base; after every hour both machines hold the same three units.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SampleFolderTest.h"
+#include "SampleGameOnTwoProcesses.h"
+#include "country/CountryTag.h"
+#include "military/Division.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "support/TestDir.h"
+
+namespace {
+
+struct Chosen {
+  Unit* army = nullptr;
+  Unit* fleet = nullptr;
+  Unit* airGroup = nullptr;
+  uint32_t front = 0, sea = 0;
+};
+
+// A French province on the German border and the first army to march on it, the first fleet
+// with a sea to patrol, the first air group.
+Chosen Choose(Country& germany, uint32_t france) {
+  Chosen c;
+  for (uint32_t id = 1; id < kProvinceCount && !c.front; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p || !p->IsLand() || p->controller != &germany) continue;
+    for (int32_t i = 0; i < p->neighbour_count && !c.front; ++i) {
+      const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id));
+      if (q && q->IsLand() && q->controller && q->controller->GetIndex() == france) c.front = q->GetId();
+    }
+  }
+  for (ListNode<Unit*>* n = germany.units.GetHead(); n; n = n->next) {
+    Unit* u = n->deleted ? nullptr : n->value;
+    const Province* p = u ? GetProvince(u->location) : nullptr;
+    if (!p) continue;
+    if (u->IsLand() && !c.army) c.army = u;
+    if (u->IsNaval() && !c.fleet) {
+      if (p->IsSea()) {
+        c.fleet = u, c.sea = p->GetId();
+      } else {
+        for (int32_t i = 0; i < p->neighbour_count && !c.fleet; ++i) {
+          const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id));
+          if (q && q->IsSea()) c.fleet = u, c.sea = q->GetId();
+        }
+      }
+    }
+    if (u->IsAir() && !c.airGroup) c.airGroup = u;
+  }
+  return c;
+}
+
+std::string Line(const char* name, const Unit& u) {
+  std::ostringstream out;
+  out.precision(9);
+  out << name << " at " << u.location << " path";
+  for (auto* n = u.movePath.GetHead(); n; n = n->next) out << ' ' << n->value;
+  out << " mission " << u.mission.type << ' ' << u.mission.task << ' ' << u.mission.location;
+  for (auto* n = u.divisions.GetHead(); n; n = n->next)
+    if (!n->deleted) out << " division " << n->value->strength << '/' << n->value->organisation;
+  return out.str();
+}
+
+class MissionsSampleGameTwoProcesses : public SampleFolderTest {};
+
+TEST_F(MissionsSampleGameTwoProcesses, AnAttackAPatrolAndAirSuperiorityHoldTheSameUnitsEveryHourForTwoDays) {
+  if (!ScriptFile("scenarios\\1936.kqg", "r").IsOpen()) GTEST_SKIP() << "no sample data";
+  const std::filesystem::path base = qortest::FreshDir();
+  const uint32_t germany = FindCountryByTag("GER"), france = FindCountryByTag("FRA");
+  const TwoProcesses::Outcome outcome = TwoProcesses::Run(
+      [&](TwoProcesses& machine) {
+        const std::filesystem::path dir = base / (machine.IsHost() ? "host" : "client");
+        std::filesystem::create_directories(dir);
+        if (chdir(dir.c_str()) != 0) TwoProcesses::Fail("no folder of its own");
+        StartSampleGame(machine, france, germany);
+        Country* ger = CountryTable[germany];
+        Country* fra = CountryTable[france];
+        if (!ger || !fra) TwoProcesses::Fail("no Germany or France");
+        for (auto [a, b] : {std::pair{ger, fra}, std::pair{fra, ger}}) {
+          a->relations.Get(b->GetIndex()).war = 1;
+          a->relations.atWar = 1;
+        }
+        const Chosen c = Choose(*ger, france);
+        if (!c.army || !c.front) TwoProcesses::Fail("no German army or no French border");
+        if (!c.fleet) TwoProcesses::Fail("no German fleet");
+        if (!c.airGroup) TwoProcesses::Fail("no German air group");
+        // Organised troops: this start reads the divisions with none.
+        for (Unit* u : {c.army, c.fleet, c.airGroup})
+          for (auto* n = u->divisions.GetHead(); n; n = n->next)
+            if (!n->deleted) n->value->organisation = n->value->defaultorganisation = 50.0f;
+        const GameDate begun(0, 1, 0, 1936);
+        c.army->mission.Set(MISSION_ATTACK, c.front, 0.0f, true, true, begun, GameDate());
+        c.fleet->mission.Set(MISSION_NAVAL_COMBAT_PATROL, c.sea, 0.0f, true, true, begun, GameDate());
+        c.airGroup->mission.Set(MISSION_AIR_SUPERIORITY, c.airGroup->location, 0.0f, true, true, begun, GameDate());
+        const TypedId ids[3] = {*c.army->GetTypedId(), *c.fleet->GetTypedId(), *c.airGroup->GetTypedId()};
+        const char* names[3] = {"army", "fleet", "air group"};
+        machine.RunHours(48, [&](const GameDate&) {
+          for (int i = 0; i < 3; ++i) {
+            const Unit* u = nullptr;
+            for (ListNode<Unit*>* n = ger->units.GetHead(); n && !u; n = n->next)
+              if (!n->deleted && *n->value->GetTypedId() == ids[i]) u = n->value;
+            machine.Report(u ? Line(names[i], *u) : std::string(names[i]) + " gone");
+          }
+        });
+      },
+      std::chrono::seconds(900));
+  ASSERT_EQ(outcome.failure[0], "") << "host";
+  ASSERT_EQ(outcome.failure[1], "") << "client";
+  const auto& host = outcome.lines[0];
+  const auto& client = outcome.lines[1];
+  ASSERT_EQ(host.size(), 48u * 3u);
+  ASSERT_EQ(client.size(), host.size());
+  int differences = 0;
+  for (size_t i = 0; i < host.size() && differences < 5; ++i)
+    if (host[i] != client[i]) {
+      ++differences;
+      ADD_FAILURE() << "hour " << i / 3 + 1 << "\nhost:   " << host[i] << "\nclient: " << client[i];
+    }
+  // Each unit still holds the mission it was given.
+  const char* missions[3] = {" mission 1 ", " mission 27 ", " mission 8 "};
+  for (size_t u = 0; u < 3; ++u) EXPECT_NE(host[host.size() - 3 + u].find(missions[u]), std::string::npos) << host[u];
+}
+
+}  // namespace
