@@ -201,10 +201,12 @@ TEST(SampleData, DialogFramePiecesTileAndTintCleanly) {
   struct Set {
     std::vector<std::string> pieces;
     int tile;
+    Rgb centre;
   };
-  const Set sets[] = {{FramePieces("win_", kWinNames), 16},
-                      {FramePieces("win8_", kWinNames), 8},
-                      {FramePieces("tt", kTipNames), 8}};
+  // The windows show the map through a dark grey centre; the tooltip is a pale ground for black ink.
+  const Set sets[] = {{FramePieces("win_", kWinNames), 16, {35, 35, 35}},
+                      {FramePieces("win8_", kWinNames), 8, {35, 35, 35}},
+                      {FramePieces("tt", kTipNames), 8, {255, 250, 205}}};
   for (const Set& set : sets) {
     for (const auto& path : set.pieces) {
       const Bmp bmp = LoadBmp(path);
@@ -212,9 +214,8 @@ TEST(SampleData, DialogFramePiecesTileAndTintCleanly) {
       EXPECT_EQ(bmp.height, set.tile) << path;
       EXPECT_EQ(bmp.bits, 24) << path;
     }
-    // The centre shows the map through it: all of it the frame's dark grey.
     const Bmp centre = LoadBmp(set.pieces[3]);
-    for (const Rgb& c : centre.rgb) EXPECT_EQ(c, (Rgb{35, 35, 35})) << set.pieces[3];
+    for (const Rgb& c : centre.rgb) EXPECT_EQ(c, set.centre) << set.pieces[3];
   }
 }
 

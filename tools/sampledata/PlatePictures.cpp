@@ -87,7 +87,6 @@ std::vector<std::pair<std::string, std::string>> PlateTexts() {
       {"OIL_OUT", "Out of fuel!"},
       {"OIL_USAGE", "Fuel: %.2f a day (%.2f at full strength)"},
       {"OIL_USE_EXPLAIN", "Divisions that burn fuel stop when the stock runs dry."},
-      {"UNITISLOCKED", "This division is locked in place."},
       {"DIW_OFFENSIVE", "On the offensive for %d more days"},
       {"UIW_STRENGTH", "Strength"},
       {"UIW_STRENGTH_DESC", "The division's men and equipment."},
