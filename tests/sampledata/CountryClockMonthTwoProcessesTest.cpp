@@ -76,10 +76,7 @@ TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDays
   const uint32_t germany = FindCountryByTag("GER"), france = FindCountryByTag("FRA");
   const TwoProcesses::Outcome outcome = TwoProcesses::Run(
       [&](TwoProcesses& machine) {
-        // Each machine's logs in a folder of its own.
-        const std::filesystem::path dir = base / (machine.IsHost() ? "host" : "client");
-        std::filesystem::create_directories(dir);
-        if (chdir(dir.c_str()) != 0) TwoProcesses::Fail("no folder of its own");
+        EnterMachineFolder(machine, base);
         StartSampleGame(machine, germany, france);
         machine.RunHours(30 * 24, [&](const GameDate& now) {
           if (now.hour != 23) return;
@@ -88,23 +85,14 @@ TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDays
         });
       },
       std::chrono::seconds(1200));
-  ASSERT_EQ(outcome.failure[0], "") << "host";
-  ASSERT_EQ(outcome.failure[1], "") << "client";
   const auto& host = outcome.lines[0];
-  const auto& client = outcome.lines[1];
   ASSERT_GT(host.size(), 30u * 10u);
-  ASSERT_EQ(host.size(), client.size());
   // The month moved the game on: the last day's countries are not the first day's.
   const size_t perDay = host.size() / 30;
   ASSERT_EQ(perDay * 30, host.size());
+  ExpectSameReports(outcome, perDay, "day");
   EXPECT_NE(std::vector<std::string>(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(perDay)),
             std::vector<std::string>(host.end() - static_cast<std::ptrdiff_t>(perDay), host.end()));
-  int differences = 0;
-  for (size_t i = 0; i < host.size() && differences < 5; ++i)
-    if (host[i] != client[i]) {
-      ++differences;
-      ADD_FAILURE() << "line " << i << "\nhost:   " << host[i] << "\nclient: " << client[i];
-    }
 }
 
 }  // namespace

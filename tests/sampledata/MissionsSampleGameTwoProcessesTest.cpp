@@ -4,8 +4,6 @@
 // its base; after every hour both machines hold the same three units.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -79,9 +77,7 @@ TEST_F(MissionsSampleGameTwoProcesses, AnAttackAPatrolAndAirSuperiorityHoldTheSa
   const uint32_t germany = FindCountryByTag("GER"), france = FindCountryByTag("FRA");
   const TwoProcesses::Outcome outcome = TwoProcesses::Run(
       [&](TwoProcesses& machine) {
-        const std::filesystem::path dir = base / (machine.IsHost() ? "host" : "client");
-        std::filesystem::create_directories(dir);
-        if (chdir(dir.c_str()) != 0) TwoProcesses::Fail("no folder of its own");
+        EnterMachineFolder(machine, base);
         StartSampleGame(machine, france, germany);
         Country* ger = CountryTable[germany];
         Country* fra = CountryTable[france];
@@ -114,18 +110,9 @@ TEST_F(MissionsSampleGameTwoProcesses, AnAttackAPatrolAndAirSuperiorityHoldTheSa
         });
       },
       std::chrono::seconds(900));
-  ASSERT_EQ(outcome.failure[0], "") << "host";
-  ASSERT_EQ(outcome.failure[1], "") << "client";
+  ExpectSameReports(outcome, 3, "hour");
   const auto& host = outcome.lines[0];
-  const auto& client = outcome.lines[1];
   ASSERT_EQ(host.size(), 48u * 3u);
-  ASSERT_EQ(client.size(), host.size());
-  int differences = 0;
-  for (size_t i = 0; i < host.size() && differences < 5; ++i)
-    if (host[i] != client[i]) {
-      ++differences;
-      ADD_FAILURE() << "hour " << i / 3 + 1 << "\nhost:   " << host[i] << "\nclient: " << client[i];
-    }
   // Each unit still holds the mission it was given.
   const char* missions[3] = {" mission 1 ", " mission 27 ", " mission 8 "};
   for (size_t u = 0; u < 3; ++u) EXPECT_NE(host[host.size() - 3 + u].find(missions[u]), std::string::npos) << host[u];

@@ -1,7 +1,14 @@
 #pragma once
 // The sample 1936 game started on one of two processes (TwoProcesses), as the game session
 // starts it, with the host's and the client's countries led by their machines' players.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "core/Identity.h"
 #include "core/OwningList.h"
@@ -71,4 +78,27 @@ inline void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_
     }
   PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
   machine.Settle();
+}
+
+// Each machine keeps its logs in a folder of its own under the test's.
+inline void EnterMachineFolder(const TwoProcesses& machine, const std::filesystem::path& base) {
+  const std::filesystem::path dir = base / (machine.IsHost() ? "host" : "client");
+  std::filesystem::create_directories(dir);
+  if (chdir(dir.c_str()) != 0) TwoProcesses::Fail("no folder of its own");
+}
+
+// Both machines played to their end and reported the same lines; the first few that differ are
+// shown with their group (a day, an hour) of perGroup lines.
+inline void ExpectSameReports(const TwoProcesses::Outcome& outcome, size_t perGroup, const char* group) {
+  ASSERT_EQ(outcome.failure[0], "") << "host";
+  ASSERT_EQ(outcome.failure[1], "") << "client";
+  const std::vector<std::string>& host = outcome.lines[0];
+  const std::vector<std::string>& client = outcome.lines[1];
+  ASSERT_EQ(host.size(), client.size());
+  int differences = 0;
+  for (size_t i = 0; i < host.size() && differences < 5; ++i)
+    if (host[i] != client[i]) {
+      ++differences;
+      ADD_FAILURE() << group << ' ' << i / perGroup + 1 << "\nhost:   " << host[i] << "\nclient: " << client[i];
+    }
 }
