@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "support/GameHarness.h"
@@ -35,49 +36,32 @@ TEST(PlayerTooltipProgram, AMouseRestingOnAProvinceShowsTheFramedBoxAndF11Writes
   game.manualClock = true;
   qortest::StartAsGermany start;
   constexpr int kMouseX = 640, kMouseY = 360;
-  int stage = 0, waited = 0;
   int paper = -1, ink = -1, screenSaves = -1;
   bool texts = false;
-  game.everyPass = [&] {
-    game.ticks.Tick(2);
-    ++waited;
-    if (stage == 0) {
-      if (!start.Step()) return;
-      stage = 1, waited = 0;
-      return;
-    }
-    if (waited < 6) return;
-    waited = 0;
-    switch (stage++) {
-      case 1:
-        GameHarness::MovePointer(kMouseX, kMouseY);
-        game.ticks.Tick(60);
-        return;
-      case 2: {
-        texts = LocalPlayerCountry && LocalPlayerCountry->tooltipText[0] != '\0';
-        int w = 0, h = 0;
-        const auto pixels = GameHarness::BackBuffer(&w, &h);
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_tooltip_box.png", pixels, w, h));
-        // The box's first lines, 32 pixels right of and below the pointer.
-        paper = ink = 0;
-        for (int y = kMouseY + 33; y < kMouseY + 60; ++y)
-          for (int x = kMouseX + 33; x < kMouseX + 90; ++x) {
-            const Rgb p = qortest::PixelAt(pixels, w, x, y);
-            paper += qortest::Near(p, Rgb{255, 250, 205}) ? 1 : 0;
-            ink += qortest::Near(p, Rgb{0, 0, 0}) ? 1 : 0;
-          }
-        GameHarness::PressKey(SDLK_F11);
-        return;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    GameHarness::MovePointer(kMouseX, kMouseY);
+    game.ticks.Tick(60);
+  });
+  steps.push_back([&] {
+    texts = LocalPlayerCountry && LocalPlayerCountry->tooltipText[0] != '\0';
+    int w = 0, h = 0;
+    const auto pixels = GameHarness::BackBuffer(&w, &h);
+    EXPECT_TRUE(qortest::WritePng565(kShotDir / "interface_tooltip_box.png", pixels, w, h));
+    // The box's first lines, 32 pixels right of and below the pointer.
+    paper = ink = 0;
+    for (int y = kMouseY + 33; y < kMouseY + 60; ++y)
+      for (int x = kMouseX + 33; x < kMouseX + 90; ++x) {
+        const Rgb p = qortest::PixelAt(pixels, w, x, y);
+        paper += qortest::Near(p, Rgb{255, 250, 205}) ? 1 : 0;
+        ink += qortest::Near(p, Rgb{0, 0, 0}) ? 1 : 0;
       }
-      case 3:
-        screenSaves = CountScreenSaves(game.root());
-        GameHarness::PushQuit();
-        return;
-      default:
-        return;
-    }
-  };
-  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+    GameHarness::PressKey(SDLK_F11);
+  });
+  steps.push_back([&] { screenSaves = CountScreenSaves(game.root()); });
+  size_t next = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
+  EXPECT_EQ(next, steps.size()) << "every step ran";
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
   EXPECT_TRUE(texts) << "the pointer rests on a province";
   EXPECT_GT(paper, 400) << "the frame's ground under the text";
