@@ -250,6 +250,9 @@ class PlayerCountry : public Country,
   // The open move or attack order dialog, owned by the game screen's window list; it clears
   // this when it closes.
   MoveOrderDialog* orderDialog = nullptr;
+  // The battle the combat panels show when no unit is selected (kNullId for none).
+  void SetCurrentCombat(const TypedId& combat) { currentCombat = combat; }
+  TypedId currentCombat = kNullId;
   uint8_t saveNotice = 0;
   // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
   // The open menu sees the event first: 0 without one; on its close request it goes, the
