@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/SoundInterface.h"
 #include "engine/UIEventTypes.h"
+#include "engine/WindowHost.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -15,9 +16,9 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "ui/GameScreen.h"
-#include "ui/InfoWindow.h"
 #include "ui/ListItems.h"
 #include "ui/PlayerCountry.h"
+#include "ui/ScenarioInfoWindow.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -84,7 +85,14 @@ int32_t PlayerCountry::HandleKey(CKQEvent* event) {
       return OpenChatInput();
     case kKeyF1:
       if (infoWindow && TheGameScreen && TheGameScreen->windows.Contains(infoWindow)) return 3;
-      infoWindow = new InfoWindow(this, GetText("STANDARDGAME_INFO"));
+      // Without a screen to hold it nobody could close it.
+      if (!GetWindowHost()) return 3;
+      {
+        auto* window = new ScenarioInfoWindow(GetIndex());
+        window->SetTexts(ScenarioInfoWindow::TextKeyOfGame());
+        window->AddButton();
+        infoWindow = window;
+      }
       return 3;
     case kKeyF11:
       Display::SaveScreenshot();

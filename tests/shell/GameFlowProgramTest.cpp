@@ -17,13 +17,17 @@
 #include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
 #include "shell/SetupScreenSteps.h"
+#include "engine/GenericButton.h"
 #include "support/GameHarness.h"
+#include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
+#include "ui/ScenarioInfoWindow.h"
 
 namespace {
 
@@ -58,6 +62,27 @@ void ClickInterfaceButton(int32_t id) {
                                       : nullptr;
   ASSERT_NE(button, nullptr);
   ClickButton(*button);
+}
+
+size_t OpenWindows() { return TheGameScreen ? TheGameScreen->windows.GetCount() : 0; }
+
+const ScenarioInfoWindow* OpenInfoWindow() {
+  if (!TheGameScreen) return nullptr;
+  for (const ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+    if (auto* info = dynamic_cast<const ScenarioInfoWindow*>(n->value)) return info;
+  return nullptr;
+}
+
+// A click on the shield of the nation with that tag.
+bool ClickShield(SinglePlayerSetupScreen& screen, const std::string& tag) {
+  const CountrySelection& row = *screen.countrySelection;
+  for (int32_t slot = 0; slot < row.nationCount; ++slot)
+    if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == tag) {
+      const CountryButton& shield = *row.shields[slot];
+      GameHarness::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
+      return true;
+    }
+  return false;
 }
 
 // A click on a saved game of the set-up screen's lower list.
@@ -119,14 +144,18 @@ void RunGameFlow(bool quitAndReload) {
   qortest::StartAsGermany start;
   SaveSteps save;
   enum class Step {
-    Starting, Running, Paused, Unpaused, Saving, Saved, Quitting, Question, EndScreen, MainMenu, Setup, Chosen,
-    Loading, ResavingSave, Resaved, QuittingAgain, QuestionAgain, EndAgain, Done
+    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Saving, Saved, Quitting, Question, EndScreen,
+    MainMenu, Setup, Chosen, NationChosen, Loading, ResavingSave, Resaved, Answered, QuittingAgain, QuestionAgain,
+    EndAgain, Done
   } step = Step::Starting;
   int waited = 0;
   int64_t hoursAt = 0;
   std::vector<int64_t> hours;  // running, paused, paused later, running again
-  std::string firstSave, firstConfig, secondSave;
+  std::string firstSave, firstConfig, secondSave, secondConfig;
   int endScreen = -1;
+  size_t windowsBefore = 0;
+  bool infoShown = false, infoOnce = false, infoClosed = false;
+  fs::file_time_type firstWritten;
   auto next = [&](Step s) {
     step = s;
     waited = 0;
@@ -158,6 +187,34 @@ void RunGameFlow(bool quitAndReload) {
         if (waited == 5) hoursAt = GameHours();
         if (waited < 45) return;
         hours.push_back(GameHours() - hoursAt);
+        windowsBefore = OpenWindows();
+        GameHarness::PressKey(SDLK_F1);
+        next(Step::Info);
+        return;
+      case Step::Info: {
+        if (waited < 8) return;
+        const ScenarioInfoWindow* info = OpenInfoWindow();
+        infoShown = info != nullptr && OpenWindows() == windowsBefore + 1;
+        if (!info) {
+          next(Step::Saving);
+          return;
+        }
+        Shot("flow_info_window.png");
+        GameHarness::PressKey(SDLK_F1);  // with the window open: nothing
+        next(Step::InfoShown);
+        return;
+      }
+      case Step::InfoShown: {
+        if (waited < 8) return;
+        const ScenarioInfoWindow* info = OpenInfoWindow();
+        infoOnce = info != nullptr && OpenWindows() == windowsBefore + 1;
+        if (info && info->button) ClickButton(*info->button);
+        next(Step::InfoClosed);
+        return;
+      }
+      case Step::InfoClosed:
+        if (waited < 8) return;
+        infoClosed = OpenInfoWindow() == nullptr && OpenWindows() == windowsBefore;
         next(Step::Saving);
         return;
       case Step::Saving:
@@ -174,6 +231,7 @@ void RunGameFlow(bool quitAndReload) {
         if (waited < 10) return;
         firstSave = ReadFile(saves / "harness.kqg");
         firstConfig = ReadFile(saves / "harness.kqg.cfg");
+        firstWritten = fs::last_write_time(saves / "harness.kqg.cfg");
         if (!quitAndReload) {
           GameHarness::PushQuit();
           next(Step::Done);
@@ -230,24 +288,59 @@ void RunGameFlow(bool quitAndReload) {
         next(Step::Chosen);
         return;
       }
-      case Step::Chosen:
+      case Step::Chosen: {
         if (waited < 6) return;
+        SinglePlayerSetupScreen* screen = qortest::SetupScreen();
+        // The save names no player of this machine: the player picks his nation's shield.
+        if (screen && screen->countrySelection && screen->chosenNation < 0 && !ClickShield(*screen, "GER")) {
+          ADD_FAILURE() << "the save offers no German shield";
+          GameHarness::PushQuit();
+          next(Step::Done);
+          return;
+        }
+        next(Step::NationChosen);
+        return;
+      }
+      case Step::NationChosen:
+        if (waited < 4) return;
+        Shot("flow_load_chosen.png");
         GameHarness::Click(864 + 20, 704 + 10);  // START
         next(Step::Loading);
         return;
       case Step::Loading:
-        if (!TheGameSession || !TheGameSession->started || waited < 20) return;
+        if (!TheGameSession || !TheGameSession->started || waited < 20) {
+          if (waited > 2000) {
+            ADD_FAILURE() << "the saved game did not start";
+            GameHarness::PushQuit();
+            next(Step::Done);
+          }
+          return;
+        }
         GameHarness::CentrePointer();
-        GameHarness::PressKey(SDLK_RETURN);  // the goal window
+        Shot("flow_loaded.png");
+        // Saved again at once, while the goal window still holds the clock.
         next(Step::ResavingSave);
         return;
       case Step::ResavingSave:
-        if (waited < 10) return;
         if (save.Step(waited)) next(Step::Resaved);
         return;
       case Step::Resaved:
-        if (waited < 40) return;
+        if (!fs::exists(saves / "harness.kqg.cfg") || fs::last_write_time(saves / "harness.kqg.cfg") == firstWritten) {
+          if (waited > 400) {
+            ADD_FAILURE() << "the save was not written again";
+            GameHarness::PushQuit();
+            next(Step::Done);
+          }
+          return;
+        }
+        if (waited < 10) return;
         secondSave = ReadFile(saves / "harness.kqg");
+        secondConfig = ReadFile(saves / "harness.kqg.cfg");
+        GameHarness::PressKey(SDLK_RETURN);  // the goal window
+        next(Step::Answered);
+        return;
+      case Step::Answered:
+        if (waited < 20) return;
         ClickInterfaceButton(kMenuButton);
         next(Step::QuittingAgain);
         return;
@@ -285,11 +378,15 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
+  EXPECT_TRUE(infoShown) << "F1 shows the scenario information";
+  EXPECT_TRUE(infoOnce) << "F1 with the window open does nothing";
+  EXPECT_TRUE(infoClosed) << "RESUME closes it";
   EXPECT_EQ(step, Step::Done);
   if (!quitAndReload) return;
   EXPECT_EQ(endScreen, 9) << "a quit ends on the end-of-game screen";
   EXPECT_FALSE(secondSave.empty());
-  EXPECT_TRUE(secondSave == firstSave) << "the loaded save, saved again, is byte-identical";
+  EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the loaded save, saved again, is byte-identical";
+  EXPECT_EQ(qortest::FirstDifference(secondConfig, firstConfig), "") << "and so is its option file";
 }
 
 TEST(GameFlowProgram, TheGoalWindowStartsTheClockPauseHoldsItAndTheMenuSavesUnderATypedName) {

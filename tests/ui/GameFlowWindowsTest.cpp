@@ -34,6 +34,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/RowLayoutWindow.h"
 #include "ui/ScenarioGoalWindow.h"
+#include "ui/ScenarioInfoWindow.h"
 
 using namespace dialogtest;
 
@@ -280,6 +281,100 @@ TEST_F(GameFlowWindows, InATutorialTheSaveButtonStaysDisabled) {
   menu->HandleEvent(Tick().get());
   EXPECT_TRUE(menu->buttons[InGameMenu::kSave]->disabled);
   EXPECT_FALSE(menu->buttons[InGameMenu::kQuit]->disabled);
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a rectangle of the window's own image, summed so that two frames compare.
+uint64_t ImageSum(const Dialog& window, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  uint64_t sum = 0;
+  for (int32_t y = y0; y < y1; ++y)
+    if (const uint8_t* row = window.background->GetPixelAddress(0, y))
+      for (int32_t x = x0; x < x1; ++x) sum = sum * 31 + reinterpret_cast<const uint16_t*>(row)[x];
+  return sum;
+}
+
+TEST_F(GameFlowWindows, TheInformationTextsNameTheEndDateOnlyWhenAllFiveArePresent) {
+  struct Case {
+    const char* third;
+    const char* fifth;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"Three", "Five %s", {"Head", "One", "Two", "Three", "Four", "Five 1947-12-30"}},
+      // An empty text ends the list and leaves the placeholders as they stand.
+      {"", "Five %s", {"Head", "One", "Two"}},
+      {"Three", "", {"Head", "One", "Two", "Three", "Four"}},
+  };
+  for (const Case& c : cases) {
+    Texts texts{{"INFO_HEADER", "Head"}, {"INFO_1", "One"}, {"INFO_2", "Two"},
+                {"INFO_3", c.third},     {"INFO_4", "Four"}, {"INFO_5", c.fifth}};
+    EXPECT_EQ(SplitRowTexts(ComposeInfoText("INFO")), c.pieces) << c.third << "/" << c.fifth;
+  }
+  Texts texts{{"INFO_HEADER", "Head"}, {"INFO_1", "One"}, {"INFO_2", "Two"},
+              {"INFO_3", "third"},     {"INFO_4", "Four"}, {"INFO_5", "fifth"}};
+  ScenarioInfoWindow window(3);
+  window.SetTexts("INFO");
+  EXPECT_EQ(RowTexts(*window.rows[3]), std::vector<std::string>{"THIRD"});
+  EXPECT_EQ(RowTexts(*window.rows[4]), std::vector<std::string>{"Four"});
+  EXPECT_EQ(RowTexts(*window.rows[5]), std::vector<std::string>{"FIFTH"});
+}
+
+TEST_F(GameFlowWindows, TheInformationWindowShowsTheAlliancesStandingAtEachFrame) {
+  Texts texts{{"STANDARDGAME_INFO_HEADER", "Campaign"}, {"STANDARDGAME_INFO_1", "Standing"}, {"RESUME_BUTTON", "RESUME"}};
+  AxisAlliance axis;
+  AlliesAlliance allies;
+  CominternAlliance comintern;
+  globals.axis = &axis;
+  globals.allies = &allies;
+  globals.comintern = &comintern;
+  Country germany(3);
+  ScopedService<Country> inPlay(CountryTable[3], &germany);
+  germany.alliance = &axis;
+  axis.GetMembers().AddTail(3);
+  auto* window = new ScenarioInfoWindow(3);
+  window->SetTexts(ScenarioInfoWindow::kStandardKey);
+  window->AddButton();
+  ASSERT_TRUE(screen->windows.Contains(window));
+  const int32_t cx = window->width / 2 - 20;
+  auto totals = [&] { return ImageSum(*window, cx - 24, window->alliancesTop + 8, cx + 24, window->alliancesTop + 34); };
+  window->Draw(0);
+  const uint64_t none = totals();
+  germany.victory_points = 57.0f;
+  window->Draw(0);
+  EXPECT_NE(totals(), none) << "the axis total drawn is that of the moment";
+  germany.victory_points = 0.0f;
+  window->Draw(0);
+  EXPECT_EQ(totals(), none) << "the window's own image comes back before each frame";
+  // Enter presses RESUME: the window closes and nothing else happens.
+  timer->Stop();
+  screen->HandleInput(Key(13).get());
+  EXPECT_FALSE(screen->windows.Contains(window));
+  EXPECT_FALSE(timer->IsRunning());
+  EXPECT_TRUE(Take(CKQEVT_START_GAME_TIMER).empty());
+  axis.GetMembers().RemoveAll();
+  globals.axis = globals.allies = globals.comintern = nullptr;
+}
+
+TEST_F(GameFlowWindows, AMissionsInformationWindowListsItsWinningConditionsWithoutTheAlliances) {
+  // The same texts for both, ended by an empty second one.
+  Texts texts{{"SCENARIOMISS_INFO_HEADER", "Game"}, {"SCENARIOMISS_INFO_1", "Goals"}, {"SCENARIOMISS_INFO_2", ""},
+              {"STANDARDGAME_INFO_HEADER", "Game"}, {"STANDARDGAME_INFO_1", "Goals"}, {"STANDARDGAME_INFO_2", ""},
+              {"NO_END_POSSIBLE", "Open end"}};
+  ScopedService<EventDatabase> noEvents(TheEventDatabase, nullptr);
+  ScenarioInfoWindow standard(3);
+  standard.SetTexts(ScenarioInfoWindow::kStandardKey);
+  standard.AddButton();
+  ScenarioInfoWindow mission(3);
+  mission.SetTexts(ScenarioInfoWindow::kMissionKey);
+  mission.AddButton();
+  EXPECT_EQ(RowTexts(*mission.rows[RowLayoutWindow::kConditionsRow]), std::vector<std::string>{"Open end"});
+  EXPECT_TRUE(RowTexts(*standard.rows[RowLayoutWindow::kConditionsRow]).empty());
+  EXPECT_LT(mission.height, standard.height) << "no room for the alliances in a mission";
+  mission.Draw(0);
+  standard.Draw(0);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "events/EventClasses.h"
 #include "support/RecordingSink.h"
 #include "military/UnitList.h"
-#include "ui/InfoWindow.h"
+#include "ui/ScenarioInfoWindow.h"
 
 namespace {
 
