@@ -1,7 +1,8 @@
 // A game's flow as the player meets it, through input only: the 1936 scenario as Germany, the
-// goal window confirmed with Enter, the Pause key holding and releasing the date, the in-game
-// menu from its interface button, a save under a typed name, quitting to the end screen and
-// the main menu, and that save loaded and saved again unchanged.
+// goal window confirmed with Enter, the Pause key holding and releasing the date, F1's
+// information window and its RESUME, the in-game menu from its interface button, a save under
+// a typed name, quitting to the end screen and the main menu, and that save loaded from single
+// player, its nation picked by its shield, and saved again unchanged.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -144,7 +145,7 @@ void RunGameFlow(bool quitAndReload) {
   qortest::StartAsGermany start;
   SaveSteps save;
   enum class Step {
-    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Saving, Saved, Quitting, Question, EndScreen,
+    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Dated, Saving, Saved, Quitting, Question, EndScreen,
     MainMenu, Setup, Chosen, NationChosen, Loading, ResavingSave, Resaved, Answered, QuittingAgain, QuestionAgain,
     EndAgain, Done
   } step = Step::Starting;
@@ -196,7 +197,7 @@ void RunGameFlow(bool quitAndReload) {
         const ScenarioInfoWindow* info = OpenInfoWindow();
         infoShown = info != nullptr && OpenWindows() == windowsBefore + 1;
         if (!info) {
-          next(Step::Saving);
+          next(Step::Dated);
           return;
         }
         Shot("flow_info_window.png");
@@ -215,7 +216,18 @@ void RunGameFlow(bool quitAndReload) {
       case Step::InfoClosed:
         if (waited < 8) return;
         infoClosed = OpenInfoWindow() == nullptr && OpenWindows() == windowsBefore;
-        next(Step::Saving);
+        next(Step::Dated);
+        return;
+      case Step::Dated:
+        // A loaded game's start moves the relations a step on every sixth day: the save
+        // that must read back the same is made on another day, with a day to spare.
+        if (TheGameTimer && TheGameTimer->date.day % 6 != 0 && TheGameTimer->date.day % 6 != 5) {
+          next(Step::Saving);
+        } else if (waited > 3000) {
+          ADD_FAILURE() << "the date does not run on";
+          GameHarness::PushQuit();
+          next(Step::Done);
+        }
         return;
       case Step::Saving:
         if (save.Step(waited)) next(Step::Saved);
@@ -394,9 +406,7 @@ TEST(GameFlowProgram, TheGoalWindowStartsTheClockPauseHoldsItAndTheMenuSavesUnde
   RunGameFlow(false);
 }
 
-// DISABLED_: the quit now reaches the end screen and the main menu, and the save is chosen in
-// single player, but its START does not yet start the saved game in this run.
-TEST(GameFlowProgram, DISABLED_QuitEndsOnTheEndScreenAndTheSaveLoadsAndSavesAgainUnchanged) {
+TEST(GameFlowProgram, QuitEndsOnTheEndScreenAndTheSaveLoadsAndSavesAgainUnchanged) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   RunGameFlow(true);
 }
