@@ -81,7 +81,9 @@ void InstallUiSeams() {
 
   // Controller kind 1: the local player's country, the tutorial's in a tutorial game.
   InstallCountryMaker(1, [](uint32_t index) -> Country* {
-    if (!IsTutorialGame()) return new PlayerCountry(index);
+    // The countries are read before the session takes the header's tutorial flag over.
+    const bool inTutorial = TheScenarioHeader ? TheScenarioHeader->IsTutorial() : IsTutorialGame();
+    if (!inTutorial) return new PlayerCountry(index);
     auto* tutorial = new TutorialCountry(index);
     tutorial->LoadScript(TheScenarioHeader ? TheScenarioHeader->tutorialFile : "");
     return tutorial;

@@ -6,18 +6,22 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "engine/Button.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
+#include "country/Country.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
 #include "shell/TutorialChapterScreen.h"
+#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
@@ -177,6 +181,85 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
   EXPECT_TRUE(backAtChapters) << "Esc leads back to the chapters";
   EXPECT_TRUE(windowsClosed);
   EXPECT_TRUE(backAtMainMenu);
+}
+
+// A tutorial saved while its seventh step waits: the save names the step, reads back to run
+// that step again, and saved at once is the same file.
+TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
+  if (!HasTutorial()) GTEST_SKIP() << "the sample data has no tutorial chapters";
+  const fs::path root = qortest::FreshDir();
+  GameHarness game(root);
+  // The game saves under its chapter's own name.
+  qortest::PrivateDataFolder(root, "Tutorial");
+  {
+    std::ofstream script(qortest::PrivateDataFile(root, fs::path("db") / "tutorial.csv"), std::ios::binary);
+    script << "Command;Flag;Count;Extra\r\n";
+    for (int i = 0; i < 6; ++i) script << "AlwaysSuccess;0;0;0;;;;;;;;;;;;;;;;;;;\r\n";
+    script << "IsIW;0;99;0;;;;;;;;;;;;;;;;;;;\r\n";
+    script << "AlwaysSuccess;0;0;0;;;;;;;;;;;;;;;;;;;\r\n";
+  }
+  game.manualClock = true;
+  game.At(2, [] {
+    CountryControllerTable[3] = 1;
+    std::snprintf(TheFrontEndManager->chosenPath, sizeof TheFrontEndManager->chosenPath, "%s", "Tutorial\\Chapter1");
+    TheFrontEndManager->chosenSeed = 1234;
+    TheFrontEndManager->Shutdown();
+  });
+  auto atStepSeven = [] {
+    return TheGameSession && TheGameSession->started && Tutorial() && Tutorial()->stepNumber == 7 &&
+           CurrentCommand() == kTutIsIW;
+  };
+  std::string saves[2];
+  bool ranAgain = false;
+  int step = 0, waited = 0;
+  game.everyPass = [&] {
+    if (!TheGameSession) return;
+    if (LocalPlayerCountry) LocalPlayerCountry->scrollBlocking = 1;
+    if (!TheGameSession->started) {
+      game.ticks.Tick(1);
+      return;
+    }
+    ++waited;
+    switch (step) {
+      case 0:
+        if (!atStepSeven()) return;
+        // A load posts the game's start, which on every sixth day moves the relations on a step.
+        if (TheGameTimer->date.day % 6 == 0) {
+          game.ticks.Tick(100);
+          return;
+        }
+        TheGameSession->SavePending = 1;
+        step = 1;
+        return;
+      case 1:
+        saves[0] = game.ReadDataFile("Tutorial/Chapter1.kqg");
+        TheGameSession->LoadPending = 1;
+        step = 2;
+        waited = 0;
+        return;
+      case 2:
+        if (!atStepSeven()) {
+          if (waited > 400) GameHarness::PushQuit();
+          return;
+        }
+        ranAgain = true;
+        TheGameSession->SavePending = 1;
+        step = 3;
+        return;
+      case 3:
+        saves[1] = game.ReadDataFile("Tutorial/Chapter1.kqg");
+        GameHarness::PushQuit();
+        step = 4;
+        return;
+      default:
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 3000), 0);
+  ASSERT_EQ(step, 4);
+  EXPECT_NE(saves[0].find("tutorial = 7"), std::string::npos);
+  EXPECT_TRUE(ranAgain) << "the seventh step runs again after the load";
+  EXPECT_EQ(saves[1], saves[0]);
 }
 
 }  // namespace
