@@ -194,7 +194,10 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   {
     std::ofstream script(qortest::PrivateDataFile(root, fs::path("db") / "tutorial.csv"), std::ios::binary);
     script << "Command;Flag;Count;Extra\r\n";
-    for (int i = 0; i < 6; ++i) script << "AlwaysSuccess;0;0;0;;;;;;;;;;;;;;;;;;;\r\n";
+    // Six steps that complete at once, each leaving a mark a run of it would leave again.
+    for (const char* button : {"BUTTON_LOCATE_ARMIES", "BUTTON_LOCATE_NAVIES", "BUTTON_VIEW_TECH", "BUTTON_VIEW_PROD",
+                               "BUTTON_VP", "BUTTON_SELECT_ALL"})
+      script << "DisableButtons;0;0;0;" << button << ";;;;;;;;;;;;;;;;;;\r\n";
     script << "IsIW;0;99;0;;;;;;;;;;;;;;;;;;;\r\n";
     script << "AlwaysSuccess;0;0;0;;;;;;;;;;;;;;;;;;;\r\n";
   }
@@ -211,6 +214,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   };
   std::string saves[2];
   bool ranAgain = false;
+  size_t marksBefore = 0, marksAfter = 99;
   int step = 0, waited = 0;
   game.everyPass = [&] {
     if (!TheGameSession) return;
@@ -228,6 +232,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
           game.ticks.Tick(100);
           return;
         }
+        marksBefore = Tutorial()->disabledButtons.size();
         TheGameSession->SavePending = 1;
         step = 1;
         return;
@@ -243,6 +248,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
           return;
         }
         ranAgain = true;
+        marksAfter = Tutorial()->disabledButtons.size();
         TheGameSession->SavePending = 1;
         step = 3;
         return;
@@ -259,6 +265,8 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   ASSERT_EQ(step, 4);
   EXPECT_NE(saves[0].find("tutorial = 7"), std::string::npos);
   EXPECT_TRUE(ranAgain) << "the seventh step runs again after the load";
+  EXPECT_EQ(marksBefore, 6u);
+  EXPECT_EQ(marksAfter, 0u) << "the six steps before it are not run again";
   EXPECT_EQ(saves[1], saves[0]);
 }
 

@@ -14,6 +14,7 @@
 #include "engine/CImage.h"
 #include "engine/Drawable.h"
 #include "engine/SharedImage.h"
+#include "engine/UIEventTypes.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -321,6 +322,36 @@ TEST_F(TutorialCountryTest, ArrowsAreMadeAtTheNextDrawingAndPairsStayWhole) {
   EXPECT_EQ(tutorial->arrows.size(), 1u) << "the odd last value is ignored";
   Frame();
   EXPECT_EQ(CurrentCommand(), kTutDisableSelections);
+}
+
+// A window over part of the map that takes the left releases on it.
+class ClickTaker : public UIElement {
+ public:
+  int HandleEvent(CKQEvent* event) override {
+    if (event->GetType() != CKQEVT_MOUSELBUP || EventX(event) < 300 || EventX(event) > 310) return 0;
+    ++clicks;
+    return 3;
+  }
+  int clicks = 0;
+};
+
+TEST_F(TutorialCountryTest, WindowsSeeTheClicksHotSpotsSwallow) {
+  tutorial->ShowPanel(0);
+  tutorial->hotSpots.push_back({500, 500, 600, 600});
+  auto* window = new ClickTaker;  // the window list deletes it
+  screen->windows.AddTail(window);
+  EXPECT_EQ(screen->HandleInput(Mouse(CKQEVT_MOUSELBUP, 305, 305).get()), 3);
+  EXPECT_EQ(window->clicks, 1) << "the window before the tutorial sees it";
+  InterfaceButton& political = *tutorial->buttons->GetButton(33);
+  const int32_t x = political.x + 4, y = political.y + 4;
+  ASSERT_FALSE(tutorial->IsInHotSpot(x, y));
+  EXPECT_EQ(screen->HandleInput(Mouse(CKQEVT_MOUSELBDOWN, x, y).get()), 3);
+  EXPECT_EQ(screen->HandleInput(Mouse(CKQEVT_MOUSELBUP, x, y).get()), 3);
+  EXPECT_EQ(tutorial->lastPressedButton, 0) << "the button never saw the click";
+  tutorial->hotSpots.push_back({x - 4, y - 4, x + 4, y + 4});
+  screen->HandleInput(Mouse(CKQEVT_MOUSELBDOWN, x, y).get());
+  screen->HandleInput(Mouse(CKQEVT_MOUSELBUP, x, y).get());
+  EXPECT_EQ(tutorial->lastPressedButton, 33) << "inside a hot spot the button takes it";
 }
 
 }  // namespace

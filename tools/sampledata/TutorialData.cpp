@@ -54,7 +54,7 @@ std::vector<std::pair<std::string, std::string>> TutorialTexts() {
       {"FETUTORIAL_7", "MAIN MENU"},
       {"TUTORIAL_MAIN_TITLE", "LEARN TO LEAD A NATION"},
       {"TUTORIAL_MAIN_DESC",
-       "Each chapter starts a short game that shows one part of leading a nation. Messages explain what you see; "
+       "Each chapter starts a short game that shows one part of leading a nation. Messages explain what you see, "
        "follow them and press Enter to go on. Esc ends a chapter at any time."},
       {"TUTORIAL_BATTLESCENARIOS", "Battle chapters only"},
       {"TUTORIAL_DESC_1", "The map, the clock and the sidebar: how to look around the world of 1936."},
