@@ -37,7 +37,14 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 
-bool HasTutorial() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "Tutorial" / "Chapter1.kqg"); }
+// The chapters' folder as the sample writes it (the game finds it in any letter case).
+fs::path TutorialFolder() {
+  for (const char* name : {"Tutorial", "tutorial"})
+    if (fs::exists(fs::path(QOR_TEST_DATA_DIR) / name / "Chapter1.kqg")) return name;
+  return {};
+}
+
+bool HasTutorial() { return !TutorialFolder().empty(); }
 
 void Shot(const char* name) {
   int w = 0, h = 0;
@@ -190,7 +197,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   const fs::path root = qortest::FreshDir();
   GameHarness game(root);
   // The game saves under its chapter's own name.
-  qortest::PrivateDataFolder(root, "Tutorial");
+  qortest::PrivateDataFolder(root, TutorialFolder());
   {
     std::ofstream script(qortest::PrivateDataFile(root, fs::path("db") / "tutorial.csv"), std::ios::binary);
     script << "Command;Flag;Count;Extra\r\n";
@@ -237,7 +244,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
         step = 1;
         return;
       case 1:
-        saves[0] = game.ReadDataFile("Tutorial/Chapter1.kqg");
+        saves[0] = game.ReadDataFile((TutorialFolder() / "Chapter1.kqg").string());
         TheGameSession->LoadPending = 1;
         step = 2;
         waited = 0;
@@ -253,7 +260,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
         step = 3;
         return;
       case 3:
-        saves[1] = game.ReadDataFile("Tutorial/Chapter1.kqg");
+        saves[1] = game.ReadDataFile((TutorialFolder() / "Chapter1.kqg").string());
         GameHarness::PushQuit();
         step = 4;
         return;

@@ -82,10 +82,17 @@ class TutorialCountryTest : public playertest::PlayerFixture {
     RemoveSeams();
     PlayerFixture::TearDown();
   }
-  // One frame's tick, then the events it posted.
+  // One frame's tick, then the events it posted, which reach the country as the game's list
+  // of countries would hand them on.
   void Frame() {
     tutorial->FilterEvent(Tick().get());
-    scheduler->RunAll();
+    DeliverPosted();
+  }
+  void DeliverPosted() {
+    while (CKQEvent* event = scheduler->GetNextDue()) {
+      tutorial->HandleEvent(event);
+      delete event;
+    }
   }
   void Script(std::vector<TutorialStep> steps) { tutorial->steps.assign(steps.begin(), steps.end()); }
   int32_t CurrentCommand() const { return tutorial->GetCurrentStep() ? tutorial->GetCurrentStep()->command : -2; }
@@ -150,6 +157,7 @@ TEST_F(TutorialCountryTest, HotSpotsSwallowClicksOutsideAndAClickInsideEndsTheWa
 }
 
 TEST_F(TutorialCountryTest, IsButtonPressSeesAPressMadeBeforeTheStep) {
+  tutorial->ShowPanel(0);
   InterfaceButton& political = *tutorial->buttons->GetButton(33);
   political.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, political.x + 5, political.y + 5).get());
   political.HandleEvent(Mouse(CKQEVT_MOUSELBUP, political.x + 5, political.y + 5).get());
@@ -218,7 +226,7 @@ TEST_F(TutorialCountryTest, AMessageNeverLiftsThePlayersOwnPause) {
   auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
   pause->Record().playerSlot = 0;
   PostEventLocal(pause);
-  scheduler->RunAll();
+  DeliverPosted();
   ASSERT_TRUE(tutorial->pauseWindow->IsPaused());
   TutorialStep message = Step(kTutShowMessage);
   message.textKeys = {"K_NAME", "K_DESC"};

@@ -79,7 +79,7 @@ class TutorialScriptFile : public playertest::PlayerFixture {
 };
 
 TEST_F(TutorialScriptFile, ALineOfTheWrongWidthNeverShiftsTheNext) {
-  Put("db\\short.csv",
+  Put("db/short.csv",
       "Command;Flag;Count;Extra\r\n"
       "WaitForScroll;0;4\r\n"  // too short
       "ArmyIn;0;77;0;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;\r\n"  // too long
@@ -98,7 +98,7 @@ TEST_F(TutorialScriptFile, ALineOfTheWrongWidthNeverShiftsTheNext) {
 }
 
 TEST_F(TutorialScriptFile, AHeaderAloneGivesNoStepsAndTheDefaultNameIsTheSampleScript) {
-  Put("db\\empty.csv", "Command;Flag;Count;Extra\r\n");
+  Put("db/empty.csv", "Command;Flag;Count;Extra\r\n");
   EXPECT_TRUE(TutorialScript::Load("db\\empty.csv").empty());
   const std::vector<TutorialStep> sample = TutorialScript::Load("");
   ASSERT_FALSE(sample.empty());
