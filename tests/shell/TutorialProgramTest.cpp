@@ -94,7 +94,7 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
   int64_t messageHours = -1, messageHoursLater = -2;
   std::vector<uint16_t> withMessage, darkScreen;
   uint16_t enterMark = 0;
-  int32_t panelAfterSwallowedClick = -1, commandAfterSwallowedClick = -1;
+  int32_t panelBeforeClick = -2, panelAfterSwallowedClick = -1, commandAfterSwallowedClick = -1;
   bool backAtChapters = false, windowsClosed = false, backAtMainMenu = false;
 
   game.WhenScreen(kMainMenuScreenId, [] { GameHarness::Click(512, 350 + 16); });  // TUTORIAL
@@ -140,8 +140,9 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
             3);
   // Outside the hot spot: the technology button's click is swallowed.
   game.When([] { return CurrentCommand() == kTutWaitForHotSpotClick; },
-            [] {
+            [&] {
               Shot("tutorial_hot_spot.png");
+              panelBeforeClick = LocalPlayerCountry->currentPanel;
               ClickButton(*LocalPlayerCountry->buttons->GetButton(2));
             },
             3);
@@ -183,7 +184,8 @@ TEST(TutorialProgram, MainMenuToAChapterAndBackByTheKeysAndClicksOfThePlayer) {
             0.8);
   EXPECT_EQ(enterMark, RgbTo16(240, 232, 200)) << "the Enter button stands on the box's band";
 
-  EXPECT_EQ(panelAfterSwallowedClick, 0) << "the click outside the hot spot reached no button";
+  EXPECT_EQ(panelAfterSwallowedClick, panelBeforeClick) << "the click outside the hot spot reached no button";
+  EXPECT_NE(panelAfterSwallowedClick, 15) << "the technology screen stays shut";
   EXPECT_EQ(commandAfterSwallowedClick, kTutWaitForHotSpotClick);
   EXPECT_TRUE(backAtChapters) << "Esc leads back to the chapters";
   EXPECT_TRUE(windowsClosed);
