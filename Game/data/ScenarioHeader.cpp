@@ -293,6 +293,8 @@ ScriptBlockNode* ScenarioHeader::ToScriptNode() {
   Add(block, KW_name, new ScriptStringNode(name));
   Add(block, KW_which, new ScriptStringNode(g_versionText ? g_versionText() : ""));
   Add(block, KW_tutorial, new ScriptBoolNode(tutorial != 0));
+  // A saved tutorial must read its own chapter's script back.
+  if (tutorialFile[0]) Add(block, KW_tutorialfile, new ScriptStringNode(tutorialFile));
   Add(block, KW_startdate, Date::Save(GetGameDate()));
   Add(block, KW_saved, new ScriptBoolNode(true));
   Add(block, KW_combat, new ScriptBoolNode(combat != 0));

@@ -18,6 +18,12 @@ Drawable::Drawable(int32_t width, int32_t height, int32_t memoryKind) {
   SetDefaults();
 }
 
+Drawable::Drawable(int32_t width, int32_t height, int32_t memoryKind, int32_t bits) {
+  image = new SharedImage(width, height, memoryKind, bits);
+  image->referenceCount = 1;
+  SetDefaults();
+}
+
 Drawable::Drawable() : Drawable(kDummyImagePath) {}
 
 Drawable::~Drawable() {

@@ -17,6 +17,8 @@ class Drawable : public UIElement {
  public:
   explicit Drawable(const char* path);
   Drawable(int32_t width, int32_t height, int32_t memoryKind);
+  // A private blank picture of that depth (8: palette indices, all 0, which is transparent).
+  Drawable(int32_t width, int32_t height, int32_t memoryKind, int32_t bits);
   Drawable();
   ~Drawable() override;
   Drawable(const Drawable&) = delete;

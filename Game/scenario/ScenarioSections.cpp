@@ -103,7 +103,7 @@ int32_t ReadInterfaceBlock(ScenarioReader& reader) {
       case KW_zoom:
         if (TheMap) TheMap->SetZoom(number);
         break;
-      case KW_tutorial: player->SetTutorialStep(static_cast<uint32_t>(number)); break;
+      case KW_tutorial: player->SkipToStep(static_cast<uint32_t>(number)); break;
       default:
         if (key >= KW_group1 && key <= KW_group0) {
           if (block) ReadUnitGroup(reader, *player->GetUnitGroup(static_cast<int>(key - KW_group1)));

@@ -17,6 +17,7 @@
 #include "shell/LobbyScreen.h"
 #include "shell/MainMenuScreen.h"
 #include "shell/SinglePlayerSetupScreen.h"
+#include "shell/TutorialChapterScreen.h"
 #include "ui/GameScreen.h"
 
 FrontEndManager* TheFrontEndManager = nullptr;
@@ -25,6 +26,7 @@ namespace {
 
 constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
 constexpr const char* kFrontEndBackground = "GFX\\interface\\frontend\\bg_frontend.bmp";
+constexpr const char* kTutorialBackground = "GFX\\interface\\frontend\\bg_tutorial.bmp";
 constexpr int32_t kLobbyFailureDelay = 666;
 
 }  // namespace
@@ -133,11 +135,9 @@ void FrontEndManager::SetScreen(int32_t id) {
       case EndOfGameScreen::kScreenId:
         currentScreen = new EndOfGameScreen(kStartBackground);
         break;
-      case 1:
-        // PENDING(front-end screens): the tutorial screen; until it exists the main menu
-        // opens in its place.
-        OpenMainMenuInstead();
-        return;
+      case TutorialChapterScreen::kScreenId:
+        currentScreen = new TutorialChapterScreen(kTutorialBackground);
+        break;
       case kLobbyScreenId:
         currentScreen = new LobbyScreen(LobbyScreen::kBackground);
         break;

@@ -22,6 +22,7 @@ char ScenarioName[256] = {};
 namespace {
 
 constexpr char kScenarioFolder[] = "scenarios";
+constexpr char kTutorialFolder[] = "tutorial";
 
 std::string WithoutWildcards(const char* name) {
   std::string out;
@@ -30,13 +31,22 @@ std::string WithoutWildcards(const char* name) {
   return out;
 }
 
-// Inside the scenarios folder: it starts there, is not absolute and climbs out by no "..".
-bool StaysInScenarios(const std::string& path) {
-  const size_t folder = sizeof kScenarioFolder - 1;
+// Starts with the folder's name and a separator, in any letter case.
+bool StartsInFolder(const std::string& path, const char* name) {
+  const size_t folder = std::strlen(name);
   if (path.size() <= folder + 1) return false;
   for (size_t i = 0; i < folder; ++i)
-    if (std::tolower(static_cast<unsigned char>(path[i])) != kScenarioFolder[i]) return false;
-  if (path[folder] != '\\' && path[folder] != '/') return false;
+    if (std::tolower(static_cast<unsigned char>(path[i])) != name[i]) return false;
+  return path[folder] == '\\' || path[folder] == '/';
+}
+
+// Inside the scenarios folder (or the tutorial's chapters): it starts there, is not absolute
+// and climbs out by no "..".
+bool StaysInScenarios(const std::string& path) {
+  size_t folder = 0;
+  if (StartsInFolder(path, kScenarioFolder)) folder = sizeof kScenarioFolder - 1;
+  else if (StartsInFolder(path, kTutorialFolder)) folder = sizeof kTutorialFolder - 1;
+  else return false;
   size_t start = folder + 1;
   for (;;) {
     const size_t end = path.find_first_of("\\/", start);

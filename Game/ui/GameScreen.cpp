@@ -188,7 +188,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
       }
   if (!answer) answer = HandleChatInput(event);
   if (!answer) answer = windows.HandleEvent(event);
-  // PENDING(tutorial): in a tutorial game the player country's tutorial input hook.
+  if (!answer && LocalPlayerCountry && IsTutorialGame()) answer = LocalPlayerCountry->FilterEvent(event);
   if (!answer && TheMessageLogWindow && LocalPlayerCountry && LocalPlayerCountry->IsMapPanelActive())
     answer = TheMessageLogWindow->HandleEvent(event);
   // A copy: a button's listener may change the list.

@@ -153,6 +153,7 @@ ArrowMarker::ArrowMarker(int32_t provinceId, const char* text, uint32_t limit, b
     const MapPoint centre = GetProvinceCenter(provinceId);
     position = {centre.x, centre.y};
   }
+  mapPoint = position;
   MakeTextBox(text);
   if (textBox) textBox->x = textBox->y = 0;
 }
@@ -190,7 +191,7 @@ void ArrowMarker::MakeTextBox(const char* text) {
 }
 
 void ArrowMarker::SetToPortPoint() {
-  if (const Province* p = RealProvince(province)) position = {p->port_point.x, p->port_point.y};
+  if (const Province* p = RealProvince(province)) position = mapPoint = {p->port_point.x, p->port_point.y};
 }
 
 void ArrowMarker::Place() {
@@ -225,8 +226,9 @@ void ArrowMarker::Place() {
   const int32_t extentW = (view.right - view.left) << shift, extentH = (view.bottom - view.top) << shift;
   const MapPoint origin = TheMap->GetOrigin();
   const int32_t centreX = origin.x + extentW / 2, centreY = origin.y + extentH / 2;
-  const int32_t dx = position.x - centreX, dy = position.y - centreY;
-  angle = ArrowAngle(centreX, centreY, position.x, position.y);
+  // Placed every frame: from the province's map point, never from last frame's screen place.
+  const int32_t dx = mapPoint.x - centreX, dy = mapPoint.y - centreY;
+  angle = ArrowAngle(centreX, centreY, mapPoint.x, mapPoint.y);
   target = {dx + extentW / 2, dy + extentH / 2};
   XY arrow = target;
   XY box = target;

@@ -78,6 +78,8 @@ class ArrowMarker : public InfoMarker {
   std::unique_ptr<TextBox> textBox;
   XY target;
   XY position;
+  // A province arrow's map point; position is where the arrow stands on the screen.
+  XY mapPoint;
   XY screenTarget{-1, -1};
   uint32_t noLimit = 0;
   int32_t button = 0;

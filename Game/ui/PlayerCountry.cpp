@@ -271,7 +271,7 @@ void PlayerCountry::LayoutButtons() {
   place(46, 10000, 10000);
   place(47, 10000, 10000);
   if (const auto* tutorial = dynamic_cast<const TutorialCountry*>(this); tutorial && IsTutorialGame())
-    for (int32_t id : tutorial->switchedOffButtons) buttons->DisableButton(id);
+    for (int32_t id : tutorial->disabledButtons) buttons->DisableButton(id);
 }
 
 void PlayerCountry::UpdateInterface() {

@@ -301,7 +301,7 @@ class PlayerCountry : public Country,
   static std::string FormatDateTime(const GameDate& date);
   static std::string FormatDate(const GameDate& date);
   // The six interface layers by draw phase 0..5; other phases draw as 0.
-  int DrawInterface(uint32_t phase);
+  virtual int DrawInterface(uint32_t phase);
   void CreateInterfaceLayers();
   void DestroyInterfaceLayers();
   void DrawCarriedUnitsAndBox();
@@ -358,6 +358,10 @@ class PlayerCountry : public Country,
   int OnExecAskJoinAlliance(CKQEvent* event) override;
   int OnKillLeader(CKQEvent* event) override;
   int OnActivateLeader(CKQEvent* event) override;
+
+  // ---- The tutorial's input hook: the game screen offers it each input event after its
+  // windows; the player country takes nothing.
+  virtual int FilterEvent(CKQEvent* /*event*/) { return 0; }
 
  private:
   void LoadPictures();

@@ -5,6 +5,7 @@
 #include "core/TextDatabase.h"
 #include "country/CountryFactory.h"
 #include "country/CountryMessages.h"
+#include "data/ScenarioHeader.h"
 #include "engine/MessageDialog.h"
 #include "engine/WindowHost.h"
 #include "events/EventRouting.h"
@@ -80,7 +81,12 @@ void InstallUiSeams() {
 
   // Controller kind 1: the local player's country, the tutorial's in a tutorial game.
   InstallCountryMaker(1, [](uint32_t index) -> Country* {
-    return IsTutorialGame() ? new TutorialCountry(index) : new PlayerCountry(index);
+    // The countries are read before the session takes the header's tutorial flag over.
+    const bool inTutorial = TheScenarioHeader ? TheScenarioHeader->IsTutorial() : IsTutorialGame();
+    if (!inTutorial) return new PlayerCountry(index);
+    auto* tutorial = new TutorialCountry(index);
+    tutorial->LoadScript(TheScenarioHeader ? TheScenarioHeader->tutorialFile : "");
+    return tutorial;
   });
 }
 

@@ -49,14 +49,14 @@ class MapPlayer {
   // The player's unit groups: index 0..8 under the keys group1..group9, index 9 under group0.
   static constexpr int kUnitGroups = 10;
   List<TypedId>* GetUnitGroup(int index) { return index >= 0 && index < kUnitGroups ? &unitGroups[index] : nullptr; }
-  // PENDING(tutorial): the tutorial also drops its first step - 1 steps here.
-  virtual void SetTutorialStep(uint32_t step) { tutorialStep = step; }
-  uint32_t GetTutorialStep() const { return tutorialStep; }
+  // The tutorial's step count a saved game keeps, and read back: step n runs next. Only the
+  // tutorial has steps.
+  virtual void SkipToStep(uint32_t /*step*/) {}
+  virtual uint32_t GetTutorialStep() const { return 0; }
 
  private:
   List<TypedId> unitGroups[kUnitGroups];
   Sprite* resourceIcon = nullptr;  // owned
-  uint32_t tutorialStep = 0;
 };
 
 // The local player's country; none without the local player's side or outside a game.

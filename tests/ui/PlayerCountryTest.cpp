@@ -202,7 +202,7 @@ TEST_F(PlayerCountryTest, TheTutorialSwitchesButtonsOffAndSeesTheLastPress) {
   TheSessionState.game = [] { return &g_facts; };
   {
     TutorialCountry tutorial(3);
-    tutorial.switchedOffButtons = {34};
+    tutorial.disabledButtons = {34};
     tutorial.ShowPanel(0);
     InterfaceButtonSet& set = *tutorial.buttons;
     EXPECT_TRUE(set.GetButton(34)->disabled) << "the layout switches it off";

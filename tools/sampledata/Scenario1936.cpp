@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Scenario1936Internal.h"
+#include "TutorialData.h"
 #include "WorldModel.h"
 #include "core/Date.h"
 #include "core/ExcelFile.h"
@@ -221,20 +222,21 @@ struct Rating {
 constexpr Rating kRatings[] = {{"ENG", 2, 4, 3, 4}, {"FRA", 3, 3, 3, 3}, {"GER", 2, 4, 4, 2}, {"ITA", 3, 2, 3, 2},
                                {"SOV", 2, 3, 4, 2}, {"JAP", 3, 3, 4, 2}, {"USA", 1, 5, 2, 3}};
 
-ScriptBlockNode* Header(bool tutorial) {
+ScriptBlockNode* Header(bool tutorial, const std::string& played = "GER", const std::string& script = "") {
   auto* h = new ScriptBlockNode;
   h->AddChild(Section(KW_name, new ScriptStringNode(tutorial ? "SCENARIO_1936_TUTORIAL" : "SCENARIO_1936")));
   h->AddChild(Section(KW_startdate, Date::Save(GameDate(0, 0, 0, 1936))));
   h->AddChild(Section(KW_enddate, new ScriptIntNode(4)));
   if (tutorial) h->AddChild(Section(KW_tutorial, new ScriptBoolNode(true)));
+  if (tutorial && !script.empty()) h->AddChild(Section(KW_tutorialfile, new ScriptStringNode(script.c_str())));
   h->AddChild(Section(KW_free, new ScriptBoolNode(false)));
   h->AddChild(Section(KW_combat, new ScriptBoolNode(false)));
   auto* selectable = new ScriptBlockNode;
   for (const char* tag : kMajors)
-    if (!tutorial || std::string(tag) == "GER") selectable->AddChild(new ScriptIdNode(TypedId(3, FindCountryByTag(tag))));
+    if (!tutorial || std::string(tag) == played) selectable->AddChild(new ScriptIdNode(TypedId(3, FindCountryByTag(tag))));
   h->AddChild(Section(KW_selectable, selectable));
   for (const Rating& r : kRatings) {
-    if (tutorial && std::string(r.tag) != "GER") continue;
+    if (tutorial && std::string(r.tag) != played) continue;
     auto* nation = new ScriptBlockNode;
     nation->AddChild(Section(KW_countrydifficulty, new ScriptIntNode(r.difficulty)));
     nation->AddChild(Section(KW_countryeconomy, new ScriptIntNode(r.economy)));
@@ -362,10 +364,11 @@ void WriteScenario1936(DataFolder& out) {
     WriteSections(path, {Section(KW_country, CountryTable[index]->ToScriptNode())});
     includes.push_back(path);
   }
-  auto mainFile = [&](const std::string& path, bool tutorial) {
+  auto mainFile = [&](const std::string& path, bool tutorial, const std::string& played = "GER",
+                      const std::string& script = "") {
     std::vector<ScriptNode*> sections;
     sections.push_back(Section(KW_name, new ScriptStringNode(tutorial ? "SCENARIO_1936_TUTORIAL" : "SCENARIO_1936")));
-    sections.push_back(Section(KW_header, Header(tutorial)));
+    sections.push_back(Section(KW_header, Header(tutorial, played, script)));
     sections.push_back(Section(KW_globaldata, GlobalData1936()));
     for (const std::string& inc : includes) sections.push_back(Section(KW_include, new ScriptStringNode(inc.c_str())));
     if (!tutorial) sections.push_back(Section(KW_event, new ScriptStringNode("db\\events\\1936.txt")));
@@ -374,6 +377,11 @@ void WriteScenario1936(DataFolder& out) {
   WriteEvents1936(out);
   mainFile("scenarios\\1936.kqg", false);
   mainFile("Tutorial\\Chapter1", true);
+  // The chapters the tutorial screen starts; chapter 6 plays Japan.
+  for (int chapter = 1; chapter <= 6; ++chapter)
+    mainFile("Tutorial\\Chapter" + std::to_string(chapter) + ".kqg", true, chapter == 6 ? "JAP" : "GER",
+             TutorialScriptOf(chapter));
+  WriteTutorialScripts(out, world.capital.at(FindCountryByTag("GER")));
 
   DeleteGame1936();
 

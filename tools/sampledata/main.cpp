@@ -18,6 +18,7 @@
 #include "MessageTexts.h"
 #include "InterfaceTexts.h"
 #include "MoveOrderData.h"
+#include "TutorialData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::DiplomacyTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OrderTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MoveOrderTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::TutorialTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
     sample::WriteFonts(out);
     sample::WriteInterfacePictures(out);
     sample::WriteMoveOrderPictures(out);
+    sample::WriteTutorialPictures(out);
     sample::WritePlatePictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
