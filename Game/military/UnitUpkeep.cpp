@@ -148,8 +148,6 @@ int Unit::OnTimerHour(CKQEvent* event) {
     if (authority && IsMoving()) StopAtBlockedStep(*this);
   }
   if (IsMoving() && IsInCombat()) lastActivity = GetGameDate();
-  mission.Execute(this);
-  if (!Exists(self, this)) return 0;
   RecoverOrganisation();
   UpdateHome();
   auto* army = dynamic_cast<LandUnit*>(this);
@@ -207,6 +205,11 @@ int Unit::OnTimerHour(CKQEvent* event) {
       }
     }
   }
+  if (!Exists(self, this)) return 0;
+  // The mission's orders come after the hour's upkeep: the other machines get them after
+  // their own hour, so the organisation, supplies and moves of this hour must not see them
+  // here either, or the machines' units part.
+  mission.Execute(this);
   if (!Exists(self, this)) return 0;
 
   // Strike aircraft idle away from their base go home.

@@ -192,6 +192,38 @@ TEST_F(UnitUpkeepTest, ANightOnlyAirMissionActsOnlyInTheDark) {
   EXPECT_GT(night, 0);
 }
 
+TEST_F(UnitUpkeepTest, ANightOnlyAirMissionWaitsAtItsBaseByDay) {
+  // Our base and a neighbour of one area, both ours.
+  constexpr int32_t kArea = 3;
+  for (uint32_t id : {5u, 6u}) {
+    Province* p = GetProvince(id);
+    p->owner = p->controller = &us;
+    p->area = kArea;
+    p->army_point = p->city_point = {5000, 5000};
+    AreaProvinces[kArea].AddTail(p);
+  }
+  us.relations.atWar = 1;
+  AirUnit group(kNullId, &us);
+  group.location = group.base = 5;
+  AddDivision(group, 100.0f)->organisation = 50.0f;
+  group.mission.Set(MISSION_AIR_SUPERIORITY, 5, 0.0f, false, true, GameDate(0, 1, 0, 1936), GameDate());
+  platform::GameSrand(7);
+  int sorties = 0;
+  for (int day = 10; day < 13; ++day)
+    for (int hour = 0; hour < 24; ++hour) {
+      timer.date = GameDate(hour, day, 5, 1936);
+      group.mission.SetTask(0, 5);
+      Mission::ExecuteAirMission(&group);
+      if (GetProvince(5)->IsDaylight(timer.date)) {
+        EXPECT_EQ(group.mission.task, 0u) << "day " << day << " hour " << hour;
+      } else if (group.mission.task == 1) {
+        ++sorties;
+      }
+    }
+  EXPECT_GT(sorties, 0) << "the dark hours send it up";
+  AreaProvinces[kArea].RemoveAll();
+}
+
 TEST_F(UnitUpkeepTest, AirSuperiorityNeedsAnAirAttackAboveTwo) {
   us.enabled_tasks[8] = 1;
   struct Case {
@@ -313,15 +345,21 @@ TEST_F(UnitUpkeepTest, ARaiderWithoutDetectionNeverFindsAConvoy) {
   auto* ship = static_cast<Ship*>(AddDivision(fleet, 100.0f));
   ship->organisation = 100.0f;
   globals.combatValues[39] = 1.0f;
+  // The draw is 0..49: above 49 every attempt finds the convoy, at 0 none does.
   struct Case {
     float detection;
-    bool spotted;
+    int found;
   };
-  for (const Case& c : {Case{0.0f, false}, Case{50.0f, true}}) {
-    scheduler.Clear();
-    ship->surfacedetectioncapability = c.detection;
-    for (int attempt = 0; attempt < 20; ++attempt) fleet.RaidConvoys();
-    EXPECT_EQ(fleet.lastActivity.IsUndated(), !c.spotted) << c.detection;
+  for (const Case& c : {Case{0.0f, 0}, Case{49.01f, 20}, Case{50.0f, 20}}) {
+    int found = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      scheduler.Clear();
+      ship->surfacedetectioncapability = c.detection;
+      fleet.lastActivity = GameDate();
+      fleet.RaidConvoys();
+      if (!fleet.lastActivity.IsUndated()) ++found;
+    }
+    EXPECT_EQ(found, c.found) << c.detection;
   }
   them.convoys.RemoveAll();
   delete convoy;

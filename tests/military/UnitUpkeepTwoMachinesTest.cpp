@@ -22,6 +22,7 @@ namespace {
 
 constexpr uint32_t kA = 1, kB = 2;  // led by players 1 (the host) and 2 (the client)
 const GameDate kStart(5, 1, 0, 1936);
+constexpr int32_t kOil = 0, kSupplies = 5;
 
 class UnitUpkeepTwoMachines : public ::testing::Test {
  protected:
@@ -88,6 +89,10 @@ TEST_F(UnitUpkeepTwoMachines, OnlyTheHostOrdersAnAttackAndBothMachinesSeeItWalke
   for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
     world.Use(m);
     TwoMachines::UnitOf(army)->mission.Set(MISSION_ATTACK, 2, 0.0f, true, true, GameDate(), GameDate());
+    // Stocks to draw from: a moving army draws more fuel than a waiting one.
+    CountryTable[kB]->AddToStockpile(kOil, 1000.0f);
+    CountryTable[kB]->AddToStockpile(kSupplies, 1000.0f);
+    for (auto* n = TwoMachines::UnitOf(army)->divisions.GetHead(); n; n = n->next) n->value->fuelconsumption = 2.0f;
   }
   // The client alone, with its hour step run by hand, gives no order.
   world.Use(TwoMachines::kClient);
@@ -98,14 +103,20 @@ TEST_F(UnitUpkeepTwoMachines, OnlyTheHostOrdersAnAttackAndBothMachinesSeeItWalke
   struct Seen {
     uint32_t location, kind;
     std::vector<uint32_t> path;
+    float organisation, oil, supplies;
     bool operator==(const Seen&) const = default;
   };
   std::vector<Seen> seen[2];
   // One step over land without roads takes about a week.
   world.RunHours(200, [&](int m, const GameDate&) {
     const Unit* u = TwoMachines::UnitOf(army);
-    seen[m].push_back({u->location, u->mission.type, TwoMachines::Path(u)});
+    const Country& owner = *CountryTable[kB];
+    seen[m].push_back({u->location, u->mission.type, TwoMachines::Path(u), u->divisions.GetHead()->value->organisation,
+                       owner.GetStockpile(kOil), owner.GetStockpile(kSupplies)});
   });
+  // The order's hour drew the same on both machines.
+  for (size_t h = 0; h < seen[TwoMachines::kHost].size(); ++h)
+    EXPECT_EQ(seen[TwoMachines::kHost][h], seen[TwoMachines::kClient][h]) << "hour " << h + 1;
   EXPECT_EQ(seen[TwoMachines::kHost], seen[TwoMachines::kClient]);
   EXPECT_EQ(seen[TwoMachines::kHost].back().location, 2u);
   EXPECT_EQ(seen[TwoMachines::kHost].back().kind, static_cast<uint32_t>(MISSION_NONE));

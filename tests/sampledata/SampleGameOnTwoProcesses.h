@@ -20,6 +20,7 @@
 #include "data/PlayerTable.h"
 #include "data/Research.h"
 #include "data/Technology.h"
+#include "data/UnitModelFiles.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/RelationFlags.h"
@@ -54,6 +55,9 @@ inline void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_
   ResetPlayerTable();
   CountryControllerTable[hostCountry] = machine.IsHost() ? 1 : 2;
   CountryControllerTable[clientCountry] = machine.IsHost() ? 2 : 1;
+  // The database's unit models, which the game reads at start-up: a scenario's divisions take
+  // their organisation, speed and values from them.
+  LoadUnitModelFiles();
   CountryList = new OwningList<Country>;
   ScriptFile file("scenarios\\1936.kqg", "r");
   ScenarioReader reader(&file);

@@ -18,7 +18,7 @@ void AddConstructionSites1936() {
                                             GameDate(0, 0, 2, 1937), p->GetId(), germany, 0, 0);
   site->startdate = GameDate(0, 0, 0, 1936);
   // An id of the country's own block, as the editor gives out, rather than a running one.
-  site->SetId(TypedId(germany * 50 + 7, 990));
+  site->SetId(TypedId(CountryIdType(germany, 7), 990));
 }
 
 }  // namespace sample

@@ -35,7 +35,7 @@ void AddConvoys1936(const World1936& world) {
       if (!PathFinder::FindPath(search, nullptr, start, end)) continue;
       auto* convoy = new Convoy(index);
       // The id block of the country's other objects, after its orders and projects.
-      convoy->SetId(TypedId(index * 50 + 7, 30));
+      convoy->SetId(TypedId(CountryIdType(index, 7), 30));
       convoy->route.AddTail(start->GetId());
       for (auto* n = search.GetHead(); n; n = n->next) convoy->route.AddTail(n->value->GetId());
       convoy->start_province = start->GetId();

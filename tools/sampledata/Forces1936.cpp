@@ -17,10 +17,10 @@ namespace sample {
 
 namespace {
 
-// The editor's id blocks: a country's types are block * 50 + 1 ... + 7, slot by kind.
+// The types of a country's id block by kind.
 enum Slot : uint32_t { kLandUnitSlot = 1, kNavalUnitSlot, kAirUnitSlot, kLandDivisionSlot, kNavalDivisionSlot, kAirDivisionSlot };
 
-TypedId IdOf(uint32_t country, Slot slot, uint32_t number) { return TypedId(country * 50 + slot, number); }
+TypedId IdOf(uint32_t country, Slot slot, uint32_t number) { return TypedId(CountryIdType(country, slot), number); }
 
 struct OrderOfBattle {
   const char* tag;

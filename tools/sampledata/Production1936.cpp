@@ -25,7 +25,7 @@ namespace {
 // The editor's id blocks: the seventh type of a country's block holds its orders, pool
 // divisions and projects.
 constexpr uint32_t kOtherSlot = 7;
-TypedId OtherId(uint32_t country, uint32_t number) { return TypedId(country * 50 + kOtherSlot, number); }
+TypedId OtherId(uint32_t country, uint32_t number) { return TypedId(CountryIdType(country, kOtherSlot), number); }
 
 struct Plan {
   const char* tag;

@@ -14,6 +14,13 @@ class Treaty;
 
 namespace sample {
 
+// The editor's id blocks of 50 types, the first seven used by kind of object: a country's
+// block is 100 + its index, after the global data's 99, so every id of the scenario has a
+// type from 4712 up, the ids the game delivers events to (lower types name fixed receivers).
+inline uint16_t CountryIdType(uint32_t country, uint32_t slot) {
+  return static_cast<uint16_t>((100 + country) * 50 + slot);
+}
+
 // The owner table beside the world's geography: owners by region and area, single provinces
 // and capitals by a point.
 struct OwnerTable {
