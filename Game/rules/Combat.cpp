@@ -1042,6 +1042,19 @@ bool Combat::HasBothSides() const {
   return attacker->leader && !attacker->countries.empty() && defender->leader && !defender->countries.empty();
 }
 
+namespace {
+bool HasLiveUnit(const UnitList& list) {
+  for (auto* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) return true;
+  return false;
+}
+}  // namespace
+
+bool Combat::IsActive() const {
+  if (!attacker || !HasLiveUnit(attacker->GetUnits())) return false;
+  return kind == kStrategicStrike || (defender && HasLiveUnit(defender->GetUnits()));
+}
+
 bool Combat::InvolvesPlayer() const { return IsInvolved(*defender) || IsInvolved(*attacker); }
 
 void Combat::ReplaceCountry(uint32_t oldIndex, uint32_t newIndex) {

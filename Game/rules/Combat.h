@@ -108,6 +108,9 @@ class CombatSide {
   virtual void PrepareRound(CombatSide& opposing);
   UnitList& GetUnits() { return units; }
   const UnitList& GetUnits() const { return units; }
+  // The range the side would fight a naval battle at; the limit is not used. 0 for the other
+  // kinds of side.
+  virtual float GetNavalRange(float /*limit*/) const { return 0.0f; }
   virtual UnitList* GetLandUnits() { return nullptr; }
   virtual UnitList* GetNavalUnits() { return nullptr; }
   virtual UnitList* GetAirUnits() { return nullptr; }
@@ -204,6 +207,7 @@ class NavalCombatSide : public CombatSide {
   UnitList* GetNavalUnits() override { return &units; }
   // The distance the side would fight at; 4.5 without ships.
   float GetPreferredDistance() const;
+  float GetNavalRange(float /*limit*/) const override { return GetPreferredDistance(); }
   // The means of the owners' positioning limits over the side's divisions; 0 without any.
   float GetAverageMaxPositioning() const;
   float GetAverageMinPositioning() const;
@@ -310,6 +314,11 @@ class Combat : public NamedObject, public RegisteredObject {
   CombatSide* RollSurprise();
   float GetAttackerShare() const;
   bool HasBothSides() const;
+  // Under way: the attackers have units, and so have the defenders unless it is a strategic
+  // strike, which has none.
+  bool IsActive() const;
+  // The modifier flags and both sides' counters of the phase, afresh (for display).
+  void UpdateModifiers() { ResetPhaseFlags(); }
   bool InvolvesPlayer() const;
   void ReplaceCountry(uint32_t oldIndex, uint32_t newIndex);
   Province* GetProvince() const;
