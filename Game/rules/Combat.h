@@ -16,6 +16,7 @@
 
 class CKQEvent;
 class Combat;
+class Pattern;
 class Country;
 class Division;
 class Leader;
@@ -266,9 +267,9 @@ class Combat : public NamedObject, public RegisteredObject {
   virtual void OnRetreat(Unit* unit, uint32_t province, bool attackerFlag);
   virtual void OnLeaderLost(Leader* dead);
   virtual void OnEnded();
-  // PENDING(battle sounds): the kind's sound pattern over the province.
-  virtual void StartSound() {}
-  virtual void StopSound() {}
+  // The kind's sound pattern over the province: (re)started, or taken out of the player.
+  virtual void StartSound();
+  virtual void StopSound();
   // On the authority: the unit joins the side whose enemies it may fight; false otherwise.
   virtual bool ConsiderJoin(Unit* unit);
   virtual void PostAddAttacker(Unit* unit);
@@ -359,6 +360,11 @@ class Combat : public NamedObject, public RegisteredObject {
   uint8_t convoyBattle = 0;
   uint32_t targetCount = 0;  // divisions the last volley could aim at
   Country* controlTaker = nullptr;  // from the result until the outcome is told
+
+  // The battle's sound over its province; made by the kinds, played between StartSound and
+  // StopSound, owned by the battle. None for a battle without one, or once the player ended
+  // and deleted it (it clears this then).
+  Pattern* soundPattern = nullptr;
 
   // Saved games: a loaded battle's stored state, taken over once more after its start on every
   // machine; while it is set the start leaves the naval range alone.
