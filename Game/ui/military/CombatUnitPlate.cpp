@@ -71,6 +71,12 @@ int32_t CombatUnitPlate::FireStatus(const Division& ship, const Combat& battle) 
   return 1;
 }
 
+std::string CombatUnitPlate::ModifierLine(const char* text, float value) {
+  // A zero that came out negative still shows no sign.
+  const double percent = value == 0.0f ? 0.0 : static_cast<double>(value) * 100.0;
+  return FormatCheckedArgs("%s: %s%.2f\n", {text ? text : "", value > 0.0f ? "+" : "", percent});
+}
+
 int CombatUnitPlate::Draw(uint32_t arg) {
   Division* d = GetDivision();
   Combat* battle = GetCombat();
@@ -119,8 +125,7 @@ const char* CombatUnitPlate::GetTooltip(int32_t px, int32_t py) {
   for (const ListNode<BattleModifierEntry>* n = d->battleModifiers.GetHead(); n; n = n->next) {
     if (n->deleted) continue;
     const char* key = GetBattleModifierName(n->value.id);
-    text += FormatCheckedArgs("%s: %s%.2f\n", {key ? GetText(key) : "", n->value.value > 0.0f ? "+" : "",
-                                               static_cast<double>(n->value.value) * 100.0});
+    text += ModifierLine(key ? GetText(key) : "", n->value.value);
   }
   if (battle->kind == kNavalCombat && fireStatus->HitTest(px, py)) {
     if (const auto* ship = dynamic_cast<const Ship*>(d)) {

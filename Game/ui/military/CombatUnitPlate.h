@@ -4,6 +4,7 @@
 // and firing. The tooltip explains its values in this battle.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/TypedId.h"
 #include "engine/Widget.h"
@@ -38,6 +39,9 @@ class CombatUnitPlate : public Widget {
   // The fire-status frame of a ship in a naval battle: 0 out of range, 3 without a target or
   // unable to fight, 2 at a target of a country it is not at war with, else 1.
   static int32_t FireStatus(const Division& ship, const Combat& battle);
+  // One applied modifier's line: its text, "+" above 0, the value in percent with its own
+  // sign below 0 and none at 0.
+  static std::string ModifierLine(const char* text, float value);
 
   TypedId division;
   TypedId combat;
