@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class CombatPanelTest : public PlayerWorldFixture {
  protected:
   void SetUp() override {
     PlayerWorldFixture::SetUp();
+    playerKind.emplace(CountryControllerTable[kPlayer], 1u);
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
     timer->date = GameDate(0, 0, 0, 1936);
     land = Find([](const Province& p) { return p.IsLand() && p.neighbour_count > 0; });
@@ -45,6 +47,7 @@ class CombatPanelTest : public PlayerWorldFixture {
     for (uint32_t p : battleProvinces) GetProvince(p)->DeleteCombats();
     if (player) player->currentCombat = kNullId;
     TheTextDatabase.ClearAll();
+    playerKind.reset();
     PlayerWorldFixture::TearDown();
   }
   Combat* Battle(uint32_t kind, uint32_t province) {
@@ -71,6 +74,7 @@ class CombatPanelTest : public PlayerWorldFixture {
 
   uint32_t land = 0, neighbour = 0, sea = 0;
   std::vector<uint32_t> battleProvinces;
+  std::optional<ScopedValue<uint32_t>> playerKind;
 };
 
 // ---- The division plates
