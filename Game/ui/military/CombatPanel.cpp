@@ -136,16 +136,16 @@ const Country* DefendingCountry(const Combat& battle, bool owner) {
   return owner ? p->owner : p->controller;
 }
 
-void ShowShield(Drawable& shield, const Country* country) {
+void ShowShield(std::unique_ptr<Drawable>& shield, const Country* country) {
   if (!country) {
     // No country to show: an empty shield, never the last battle's.
-    shield.ReleaseImage();
+    shield = std::make_unique<Drawable>();
     return;
   }
-  shield.ReplaceImage(Country::GetShieldFile(country->GetIndex()).c_str());
-  shield.SetFrameCount(4);
-  shield.SetFrame(0);
-  shield.SetImagePalette(GetPalette("shield palette.bmp"));
+  shield->ReplaceImage(Country::GetShieldFile(country->GetIndex()).c_str());
+  shield->SetFrameCount(4);
+  shield->SetFrame(0);
+  shield->SetImagePalette(GetPalette("shield palette.bmp"));
 }
 
 void ClearList(WidgetList& list) {
@@ -234,8 +234,8 @@ void CombatPanel::Update() {
     if (owner) owner->ShowPanel(kCombatListPanel);
     return;
   }
-  ShowShield(*attackerShield, battle->attacker->GetCountry());
-  ShowShield(*defenderShield, DefendingCountry(*battle, false));
+  ShowShield(attackerShield, battle->attacker->GetCountry());
+  ShowShield(defenderShield, DefendingCountry(*battle, false));
   MakeLeaderPicture(attackerLeader, battle->attacker->leader);
   MakeLeaderPicture(defenderLeader, battle->defender->leader);
   battle->StartSound();
