@@ -178,6 +178,8 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         return;
       case Step::ConsoleClosed: {
         game.ticks.Tick(1);
+        // Enter answers the war's message pop-ups, which hold the clock.
+        if (waited == 4 || waited == 7) GameHarness::PressKey(SDLK_RETURN);
         if (waited == 10) {
           const GamePoint at = GetProvince(plan.target)->army_point;
           ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
@@ -205,7 +207,12 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         if (waited < 6) return;
         if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) {
           dialogSeen = true;
+          shot = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_order.png", shot, w, h));
           ClickCentreOf(*dialog->ok);
+        } else {
+          shot = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_no_order.png", shot, w, h));
         }
         next(Step::Fighting);
         return;
@@ -218,7 +225,14 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         battle = plan.corps->IsInCombat();
         if (!battle) {
           game.ticks.Tick(20);
-          if (++passes > 1500) stop("no battle started");
+          if (passes % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
+          if (++passes > 1500) {
+            ADD_FAILURE() << "no battle started; the corps stands in " << plan.corps->location << " (beside "
+                          << plan.beside << ", target " << plan.target << "), moving " << plan.corps->IsMoving()
+                          << ", mission " << plan.corps->mission.GetKind() << ", the French corps in "
+                          << plan.enemy->location << ", dialog seen " << dialogSeen;
+            stop(nullptr);
+          }
           return;
         }
         game.ticks.Tick(1);

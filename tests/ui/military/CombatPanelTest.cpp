@@ -295,14 +295,21 @@ TEST_F(CombatPanelTest, ADefenderWithoutCountryOrControllerShowsAnEmptyShield) {
   Combat* first = LandBattle(land);
   player->SetCurrentCombat(first->GetId());
   player->ShowPanel(3);
-  ASSERT_NE(Panel().defenderShield->GetImageFileName(), nullptr);
+  auto shown = [&] {
+    const char* name = Panel().defenderShield->GetImageFileName();
+    return std::string(name ? name : "");
+  };
+  // The sample has no shields of the test's countries: a picture of its own stands in.
+  ASSERT_TRUE(Panel().defenderShield->ReplaceImage("gfx\\interface\\plate_battle.bmp"));
+  const std::string firstShield = shown();
   const uint32_t empty = Find([](const Province& p) { return p.IsSea() && !p.controller; });
   ASSERT_GT(empty, 0u);
   Combat* second = Battle(kStrategicStrike, empty);
   second->OnAddUnit(Add(kPlayer, kAirGroup, land, kInfantry, 1), true);
   player->SetCurrentCombat(second->GetId());
   player->ShowPanel(3);
-  EXPECT_EQ(Panel().defenderShield->GetImageFileName(), nullptr) << "not the last battle's shield";
+  EXPECT_NE(shown(), firstShield) << "not the last battle's shield";
+  EXPECT_EQ(shown(), Drawable().GetImageFileName()) << "the empty picture";
 }
 
 // ---- The battle list
