@@ -166,6 +166,7 @@ void BM_InterfaceFrameWithBattleList(benchmark::State& state) {
   PlayerBattles battles(game);
   game.player->ShowPanel(10);
   SidebarPanel* panel = game.player->panels[10].get();
+  if (!panel) return state.SkipWithError("the player country has no battle list");
   std::unique_ptr<CKQEvent> tick(MakeInputEvent(CKQEVT_TIMER_TICK_LOOP, 0, 0, 0, 0));
   for (auto _ : state) {
     panel->HandleEvent(tick.get());
