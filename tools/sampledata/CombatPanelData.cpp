@@ -124,13 +124,13 @@ void WriteCombatPanelPictures(DataFolder& out) {
 
 std::vector<std::pair<std::string, std::string>> CombatPanelTexts() {
   std::vector<std::pair<std::string, std::string>> texts = {
-      {"BATTLE_ORIGIN", "Fights from %s.\n"},
-      {"TRANSPORT_MAY_NOTFIRE", "Transports do not fire.\n"},
-      {"ZEROORG_MAY_NOTFIRE", "Without organisation it cannot fire.\n"},
-      {"BATTLE_ATTACKMOD", "Attack: %.0f%%\n"},
-      {"BATTLE_DEFENDMOD", "Defence: %.0f%%\n"},
-      {"OUTOFDISTANCE", "Out of range: it reaches %.1f km.\n"},
-      {"INDISTANCE", "In range: it reaches %.1f km.\n"},
+      {"BATTLE_ORIGIN", "Fights from %s.\\n"},
+      {"TRANSPORT_MAY_NOTFIRE", "Transports do not fire.\\n"},
+      {"ZEROORG_MAY_NOTFIRE", "Without organisation it cannot fire.\\n"},
+      {"BATTLE_ATTACKMOD", "Attack: %.0f%%\\n"},
+      {"BATTLE_DEFENDMOD", "Defence: %.0f%%\\n"},
+      {"OUTOFDISTANCE", "Out of range: it reaches %.1f km.\\n"},
+      {"INDISTANCE", "In range: it reaches %.1f km.\\n"},
       {"NOTARGET", "It has no target."},
       {"FIRESAT", "It fires at %s."},
       {"BATTLE_DPROGRESS", "The defenders hold %.0f%% of the battle."},
