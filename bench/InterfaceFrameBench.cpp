@@ -3,11 +3,15 @@
 // mouse resting over Germany, next to one plain pass that sets the 2,608 visible flags in
 // the same run (goal: under 1 ms a frame in a Release build); and the whole interface frame,
 // the tooltip and the six drawing phases added, next to one copy of the back buffer in the
-// same run (goal: under 3 ms a frame in a Release build).
+// same run (goal: under 3 ms a frame in a Release build); and that frame with the battle list
+// shown over 30 of the player's battles, an input event to the list counting them over every
+// province included, next to the plain frame in the same run (goal: the list adds under
+// 0.3 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "BenchData.h"
@@ -16,11 +20,16 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
+#include "engine/SidebarPanel.h"
+#include "events/CKQEvent.h"
+#include "events/EventTypes.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "events/GameTimer.h"
+#include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "rules/Combat.h"
 #include "scenario/ScenarioReader.h"
 #include "shell/Seams.h"
 #include "ui/PlayerCountry.h"
@@ -118,10 +127,64 @@ void BM_InterfaceFrame(benchmark::State& state) {
   state.counters["tooltip bytes"] = static_cast<double>(std::strlen(game.player->tooltipText));
 }
 
+// 30 land battles of German corps against other countries' corps, each in the German corps'
+// province; gone again when the scope ends.
+class PlayerBattles {
+ public:
+  explicit PlayerBattles(Game& game) {
+    std::vector<Unit*> others;
+    for (int32_t c = 0; c < kCountryCount; ++c) {
+      Country* country = CountryTable[c];
+      if (!country || country == game.player) continue;
+      for (auto* n = country->units.GetHead(); n && others.size() < 30; n = n->next)
+        if (!n->deleted && n->value && n->value->IsLand() && !n->value->IsInCombat()) others.push_back(n->value);
+    }
+    size_t next = 0;
+    for (auto* n = game.player->units.GetHead(); n && next < others.size(); n = n->next) {
+      Unit* unit = n->deleted ? nullptr : n->value;
+      Province* at = unit && unit->IsLand() && !unit->IsInCombat() ? unit->GetProvince() : nullptr;
+      if (!at) continue;
+      Combat* battle = at->StartCombat(kNullId, kLandCombat, NewTypedId());
+      if (!battle) continue;
+      battle->OnAddUnit(unit, true);
+      battle->OnAddUnit(others[next++], false);
+      provinces.push_back(at);
+    }
+  }
+  ~PlayerBattles() {
+    for (Province* p : provinces) p->DeleteCombats();
+  }
+  size_t Count() const { return provinces.size(); }
+
+ private:
+  std::vector<Province*> provinces;
+};
+
+void BM_InterfaceFrameWithBattleList(benchmark::State& state) {
+  Game& game = Shared();
+  if (!game.read || !game.player) return state.SkipWithError("the sample 1936 game does not read with Germany");
+  PlayerBattles battles(game);
+  game.player->ShowPanel(10);
+  SidebarPanel* panel = game.player->panels[10].get();
+  if (!panel) return state.SkipWithError("the player country has no battle list");
+  std::unique_ptr<CKQEvent> tick(MakeInputEvent(CKQEVT_TIMER_TICK_LOOP, 0, 0, 0, 0));
+  for (auto _ : state) {
+    panel->HandleEvent(tick.get());
+    game.player->UpdateVisibility();
+    game.player->UpdateHover();
+    game.player->UpdateTooltip();
+    for (uint32_t phase = 0; phase < 6; ++phase) game.player->DrawInterface(phase);
+    benchmark::ClobberMemory();
+  }
+  state.counters["battles"] = static_cast<double>(battles.Count());
+  game.player->ShowPanel(0);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlainVisibleFlags)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VisibilityAndHover)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BackBufferCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_InterfaceFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_InterfaceFrameWithBattleList)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "engine/PatternPlayer.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -21,6 +22,7 @@
 #include "rules/RequestHelpers.h"
 #include "rules/War.h"
 #include "world/LocalPlayerSide.h"
+#include "world/Map.h"
 #include "world/Province.h"
 
 namespace {
@@ -537,6 +539,8 @@ Combat::Combat(uint32_t battleKind, const TypedId& id, uint32_t battleProvince, 
 }
 
 Combat::~Combat() {
+  StopSound();
+  delete soundPattern;
   EndOfLife();
   delete combatEvent;
   delete attacker;
@@ -553,14 +557,40 @@ void Combat::EndOfLife() {
   }
 }
 
+namespace {
+// A battle's sound at its province's centre on the map, one step every fourth tick.
+Pattern* BattleSound(const PatternStep* steps, uint32_t province) {
+  const MapPoint at = GetProvinceCenter(static_cast<int32_t>(province));
+  return new Pattern(steps, 4, at.x, at.y);
+}
+}  // namespace
+
+void Combat::StartSound() {
+  if (!soundPattern) return;
+  ThePatternPlayer.Remove(soundPattern);
+  ThePatternPlayer.Add(soundPattern, &soundPattern);
+}
+
+void Combat::StopSound() {
+  if (soundPattern) ThePatternPlayer.Remove(soundPattern);
+}
+
 Landcombat::Landcombat(const TypedId& id, uint32_t p, const GameDate& date)
-    : Combat(kLandCombat, id, p, date, new LandCombatSide(true), new LandCombatSide(false)) {}
+    : Combat(kLandCombat, id, p, date, new LandCombatSide(true), new LandCombatSide(false)) {
+  soundPattern = BattleSound(LandBattlePattern, p);
+}
 Navalcombat::Navalcombat(const TypedId& id, uint32_t p, const GameDate& date)
-    : Combat(kNavalCombat, id, p, date, new NavalCombatSide(true), new NavalCombatSide(false)) {}
+    : Combat(kNavalCombat, id, p, date, new NavalCombatSide(true), new NavalCombatSide(false)) {
+  soundPattern = BattleSound(NavalBattlePattern, p);
+}
 Aircombat::Aircombat(const TypedId& id, uint32_t p, const GameDate& date)
-    : Combat(kAirCombat, id, p, date, new AirCombatSide(true), new AirCombatSide(false)) {}
+    : Combat(kAirCombat, id, p, date, new AirCombatSide(true), new AirCombatSide(false)) {
+  soundPattern = BattleSound(AirBattlePattern, p);
+}
 Bombardment::Bombardment(uint32_t k, const TypedId& id, uint32_t p, const GameDate& date)
-    : Combat(k, id, p, date, new BombardmentAttackerSide(true), new BombardmentDefenderSide(false)) {}
+    : Combat(k, id, p, date, new BombardmentAttackerSide(true), new BombardmentDefenderSide(false)) {
+  soundPattern = BattleSound(BombardmentPattern, p);
+}
 StratBombardment::StratBombardment(uint32_t k, const TypedId& id, uint32_t p, const GameDate& date)
     : Bombardment(k, id, p, date) {}
 
@@ -1040,6 +1070,19 @@ float Combat::GetAttackerShare() const {
 bool Combat::HasBothSides() const {
   if (kind == kStrategicStrike) return true;
   return attacker->leader && !attacker->countries.empty() && defender->leader && !defender->countries.empty();
+}
+
+namespace {
+bool HasLiveUnit(const UnitList& list) {
+  for (auto* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) return true;
+  return false;
+}
+}  // namespace
+
+bool Combat::IsActive() const {
+  if (!attacker || !HasLiveUnit(attacker->GetUnits())) return false;
+  return kind == kStrategicStrike || (defender && HasLiveUnit(defender->GetUnits()));
 }
 
 bool Combat::InvolvesPlayer() const { return IsInvolved(*defender) || IsInvolved(*attacker); }

@@ -16,6 +16,7 @@
 
 class CKQEvent;
 class Combat;
+class Pattern;
 class Country;
 class Division;
 class Leader;
@@ -108,6 +109,9 @@ class CombatSide {
   virtual void PrepareRound(CombatSide& opposing);
   UnitList& GetUnits() { return units; }
   const UnitList& GetUnits() const { return units; }
+  // The range the side would fight a naval battle at; the limit is not used. 0 for the other
+  // kinds of side.
+  virtual float GetNavalRange(float /*limit*/) const { return 0.0f; }
   virtual UnitList* GetLandUnits() { return nullptr; }
   virtual UnitList* GetNavalUnits() { return nullptr; }
   virtual UnitList* GetAirUnits() { return nullptr; }
@@ -204,6 +208,7 @@ class NavalCombatSide : public CombatSide {
   UnitList* GetNavalUnits() override { return &units; }
   // The distance the side would fight at; 4.5 without ships.
   float GetPreferredDistance() const;
+  float GetNavalRange(float /*limit*/) const override { return GetPreferredDistance(); }
   // The means of the owners' positioning limits over the side's divisions; 0 without any.
   float GetAverageMaxPositioning() const;
   float GetAverageMinPositioning() const;
@@ -262,9 +267,9 @@ class Combat : public NamedObject, public RegisteredObject {
   virtual void OnRetreat(Unit* unit, uint32_t province, bool attackerFlag);
   virtual void OnLeaderLost(Leader* dead);
   virtual void OnEnded();
-  // PENDING(battle sounds): the kind's sound pattern over the province.
-  virtual void StartSound() {}
-  virtual void StopSound() {}
+  // The kind's sound pattern over the province: (re)started, or taken out of the player.
+  virtual void StartSound();
+  virtual void StopSound();
   // On the authority: the unit joins the side whose enemies it may fight; false otherwise.
   virtual bool ConsiderJoin(Unit* unit);
   virtual void PostAddAttacker(Unit* unit);
@@ -310,6 +315,11 @@ class Combat : public NamedObject, public RegisteredObject {
   CombatSide* RollSurprise();
   float GetAttackerShare() const;
   bool HasBothSides() const;
+  // Under way: the attackers have units, and so have the defenders unless it is a strategic
+  // strike, which has none.
+  bool IsActive() const;
+  // The modifier flags and both sides' counters of the phase, afresh (for display).
+  void UpdateModifiers() { ResetPhaseFlags(); }
   bool InvolvesPlayer() const;
   void ReplaceCountry(uint32_t oldIndex, uint32_t newIndex);
   Province* GetProvince() const;
@@ -350,6 +360,11 @@ class Combat : public NamedObject, public RegisteredObject {
   uint8_t convoyBattle = 0;
   uint32_t targetCount = 0;  // divisions the last volley could aim at
   Country* controlTaker = nullptr;  // from the result until the outcome is told
+
+  // The battle's sound over its province; made by the kinds, played between StartSound and
+  // StopSound, owned by the battle. None for a battle without one, or once the player ended
+  // and deleted it (it clears this then).
+  Pattern* soundPattern = nullptr;
 
   // Saved games: a loaded battle's stored state, taken over once more after its start on every
   // machine; while it is set the start leaves the naval range alone.

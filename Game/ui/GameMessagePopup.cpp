@@ -276,7 +276,7 @@ void GoToMessageSubject(int32_t type, int32_t panel, const TypedId& subject) {
     case 146: case 147: case 148: case 149:
       if (auto* combat = dynamic_cast<Combat*>(object)) {
         deselect();
-        // PENDING(combat panel): the battle becomes the player country's current one.
+        player->SetCurrentCombat(combat->GetId());
         CentreMapAbove0(static_cast<int32_t>(combat->province));
         OpenPanel(panel);
       }

@@ -32,6 +32,8 @@
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/military/CombatListPanel.h"
+#include "ui/military/CombatPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -183,6 +185,9 @@ void PlayerCountry::CreatePanels() {
   for (int32_t i : kSelectionPanels) panels[static_cast<size_t>(i)] = std::make_unique<SelectionPanel>(this);
   // The built panels replace their plain stand-ins.
   panels[9] = std::make_unique<ProvinceListPanel>(this);
+  panels[2] = std::make_unique<LandCombatPanel>(this);
+  panels[3] = std::make_unique<CombatPanel>(this);
+  panels[10] = std::make_unique<CombatListPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

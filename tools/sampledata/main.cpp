@@ -19,6 +19,7 @@
 #include "InterfaceTexts.h"
 #include "MoveOrderData.h"
 #include "TutorialData.h"
+#include "CombatPanelData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlateTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -135,6 +137,7 @@ int main(int argc, char** argv) {
     sample::WriteMoveOrderPictures(out);
     sample::WriteTutorialPictures(out);
     sample::WritePlatePictures(out);
+    sample::WriteCombatPanelPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);

@@ -1,0 +1,336 @@
+// A battle followed in the running program, through input only: the 1936 game as Germany, a
+// German corps selected on the map, the console's war on France and its teleport beside a
+// French corps, an attack ordered into that corps' province; the combat-list button lists
+// the battle and a click on its row opens the combat panel.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "engine/Button.h"
+#include "engine/GenericButton.h"
+#include "engine/WidgetList.h"
+#include "events/GameTimer.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "rules/Combat.h"
+#include "support/GameHarness.h"
+#include "support/OpenEventPopup.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+#include "ui/ConsoleWindow.h"
+#include "ui/MoveOrderDialog.h"
+#include "ui/PlayerCountry.h"
+#include "ui/military/CombatListItem.h"
+#include "ui/military/CombatListPanel.h"
+#include "ui/military/CombatPanel.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+using Rgb = qortest::PixelRgb;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+// The sample's flat colours: the combat panel's unit background and its division plates.
+const Rgb kUnitBackground{52, 58, 48}, kCombatPlate{96, 132, 168};
+// The sample's colour of entry i of the modifier icon row.
+Rgb ModifierIconColour(int i) { return {20 + 4 * i, 230 - 4 * i, 100 + (i * 37) % 120}; }
+
+bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+Country* CountryOfTag(const char* tag) {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (CountryTable[i] && std::string(CountryTable[i]->tag) == tag) return CountryTable[i];
+  return nullptr;
+}
+
+// A German corps, a French corps in France and a German province beside it.
+struct Plan {
+  Unit* corps = nullptr;
+  Unit* enemy = nullptr;
+  uint32_t beside = 0;
+  uint32_t target = 0;
+};
+Plan ChoosePlan() {
+  Plan plan;
+  Country* france = CountryOfTag("FRA");
+  if (!LocalPlayerCountry || !france) return plan;
+  for (auto* n = france->units.GetHead(); n && !plan.target; n = n->next) {
+    Unit* unit = n->deleted ? nullptr : n->value;
+    const Province* at = unit && unit->IsLand() && !unit->divisions.IsEmpty() ? unit->GetProvince() : nullptr;
+    if (!at || at->owner != france || !at->neighbours) continue;
+    for (int32_t i = 0; i < at->neighbour_count && !plan.target; ++i) {
+      const Province* next = GetProvince(at->neighbours[i].id);
+      if (next && next->IsLand() && next->controller == LocalPlayerCountry) {
+        plan.enemy = unit;
+        plan.beside = next->GetId();
+        plan.target = at->GetId();
+      }
+    }
+  }
+  for (auto* n = LocalPlayerCountry->units.GetHead(); n && !plan.corps; n = n->next) {
+    Unit* unit = n->deleted ? nullptr : n->value;
+    if (unit && unit->IsLand() && !unit->IsInCombat() && !unit->divisions.IsEmpty() && unit->GetProvince() &&
+        unit->location != plan.beside)
+      plan.corps = unit;
+  }
+  return plan;
+}
+
+void ClickCentreOf(Drawable& d) {
+  const Point at = d.GetPosition();
+  const int x = at.x + d.GetWidth() / 2, y = at.y + d.GetHeight() / 2;
+  GameHarness::MovePointer(x, y);
+  GameHarness::Click(x, y);
+}
+
+bool IsBarColour(Rgb c) { return (c.r > 100 && c.g < 90 && c.b < 70) || (c.b > 100 && c.r < 90) || c.r > 230; }
+
+TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("combat"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  enum class Step { Starting, Scrolled, Selected, ConsoleOpen, War, Teleported, ConsoleClosed, Ordered, Fighting,
+                    Listed, Opened, Done } step = Step::Starting;
+  int waited = 0, passes = 0;
+  Plan plan;
+  bool selected = false, atWar = false, teleported = false, dialogSeen = false, battle = false;
+  int32_t listPanel = -1, openedPanel = -1;
+  size_t listed = 0;
+  TypedId opened;
+  std::vector<uint16_t> shot;
+  int w = 0, h = 0;
+  auto next = [&](Step s) {
+    step = s;
+    waited = 0;
+  };
+  auto stop = [&](const char* why) {
+    if (why) ADD_FAILURE() << why;
+    next(Step::Done);
+    GameHarness::PushQuit();
+  };
+  game.everyPass = [&] {
+    ++waited;
+    switch (step) {
+      case Step::Starting: {
+        game.ticks.Tick(2);
+        if (!start.Step()) return;
+        plan = ChoosePlan();
+        if (!plan.corps || !plan.target) return stop("no German corps and French corps beside a German province");
+        const GamePoint at = plan.corps->GetProvince()->army_point;
+        ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
+        next(Step::Scrolled);
+        return;
+      }
+      case Step::Scrolled: {
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        MapPoint s{};
+        const GamePoint at = plan.corps->GetProvince()->army_point;
+        ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
+        GameHarness::Click(s.x, s.y - 4);
+        next(Step::Selected);
+        return;
+      }
+      case Step::Selected:
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        selected = LocalPlayerCountry->selectedUnits->Contains(plan.corps);
+        if (!selected) return stop(nullptr);
+        GameHarness::PressKey(SDLK_F12);
+        next(Step::ConsoleOpen);
+        return;
+      case Step::ConsoleOpen:
+        game.ticks.Tick(1);
+        if (waited < 12) return;
+        GameHarness::TypeText("event 1900 FRA");
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::War);
+        return;
+      case Step::War: {
+        game.ticks.Tick(10);
+        const Country* france = CountryOfTag("FRA");
+        atWar = france && LocalPlayerCountry->IsAtWarWith(france->GetIndex());
+        if (!atWar) {
+          if (waited > 1500) stop("France never declared war");
+          return;
+        }
+        if (waited < 10) return;
+        GameHarness::TypeText(("teleport " + std::to_string(plan.beside)).c_str());
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::Teleported);
+        return;
+      }
+      case Step::Teleported:
+        game.ticks.Tick(1);
+        if (waited < 10) return;
+        teleported = plan.corps->location == plan.beside;
+        if (!teleported) return stop(nullptr);
+        GameHarness::PressKey(SDLK_F12);
+        next(Step::ConsoleClosed);
+        return;
+      case Step::ConsoleClosed: {
+        game.ticks.Tick(1);
+        // Enter answers the war's message pop-ups, which hold the clock.
+        if (waited == 4 || waited == 7) GameHarness::PressKey(SDLK_RETURN);
+        if (waited == 10) {
+          const GamePoint at = GetProvince(plan.target)->army_point;
+          ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
+        }
+        if (waited < 20) return;
+        // The war's pop-ups are answered first.
+        if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
+          const GenericButton& first = *popup->buttons.front();
+          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+          waited = 10;
+          return;
+        }
+        if (!LocalPlayerCountry->selectedUnits->Contains(plan.corps)) return stop("the corps lost its selection");
+        MapPoint s{};
+        const GamePoint at = GetProvince(plan.target)->army_point;
+        ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
+        GameHarness::MovePointer(s.x + 6, s.y + 6);
+        GameHarness::PushMouseButton(s.x + 6, s.y + 6, true, SDL_BUTTON_RIGHT);
+        GameHarness::PushMouseButton(s.x + 6, s.y + 6, false, SDL_BUTTON_RIGHT);
+        next(Step::Ordered);
+        return;
+      }
+      case Step::Ordered:
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) {
+          dialogSeen = true;
+          shot = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_order.png", shot, w, h));
+          ClickCentreOf(*dialog->ok);
+        } else {
+          shot = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_no_order.png", shot, w, h));
+        }
+        next(Step::Fighting);
+        return;
+      case Step::Fighting:
+        if (waited == 10 && passes == 0)
+          std::fprintf(stderr, "after the order: dialog %p, mission %u, moving %d, path %u\n",
+                       static_cast<void*>(LocalPlayerCountry->orderDialog), plan.corps->mission.GetKind(),
+                       plan.corps->IsMoving() ? 1 : 0, static_cast<unsigned>(plan.corps->movePath.GetCount()));
+        if (waited < 11) {
+          game.ticks.Tick(1);
+          return;
+        }
+        if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
+          const GenericButton& first = *popup->buttons.front();
+          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+          return;
+        }
+        battle = plan.corps->IsInCombat();
+        if (!battle) {
+          game.ticks.Tick(20);
+          // When the march does not start, the console puts the corps into the province.
+          if (passes == 100) GameHarness::PressKey(SDLK_F12);
+          if (passes == 110) {
+            GameHarness::TypeText(("teleport " + std::to_string(plan.target)).c_str());
+            GameHarness::PressKey(SDLK_RETURN);
+          }
+          if (passes == 120) GameHarness::PressKey(SDLK_F12);
+          if (passes > 130 && passes % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
+          if (++passes > 600) {
+            ADD_FAILURE() << "no battle started; the corps stands in " << plan.corps->location << " (beside "
+                          << plan.beside << ", target " << plan.target << "), moving " << plan.corps->IsMoving()
+                          << ", mission " << plan.corps->mission.GetKind() << ", the French corps in "
+                          << plan.enemy->location << ", dialog seen " << dialogSeen << ", clock running "
+                          << (TheGameTimer && TheGameTimer->IsRunning()) << ", hour " << GetGameDate().hour
+                          << " day " << GetGameDate().day;
+            shot = GameHarness::BackBuffer(&w, &h);
+            EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_no_battle.png", shot, w, h));
+            stop(nullptr);
+          }
+          return;
+        }
+        game.ticks.Tick(1);
+        if (waited < 4) return;
+        // The console closes first: its band covers the panel's top.
+        if (TheConsoleWindow && TheConsoleWindow->open) {
+          if (waited % 6 == 0) GameHarness::PressKey(SDLK_F12);
+          return;
+        }
+        if (InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(30)) ClickCentreOf(*button);
+        next(Step::Listed);
+        return;
+      case Step::Listed: {
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        listPanel = LocalPlayerCountry->currentPanel;
+        shot = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_list.png", shot, w, h));
+        auto* panel = dynamic_cast<CombatListPanel*>(LocalPlayerCountry->panels[10].get());
+        if (!panel || listPanel != 10) return stop(nullptr);
+        listed = panel->list->GetCount();
+        if (listed == 0) return stop(nullptr);
+        auto* item = static_cast<CombatListItem*>(panel->list->GetHead()->value);
+        if (Combat* c = item->GetCombat()) opened = c->GetId();
+        GameHarness::MovePointer(item->x + 85, item->y + 30);
+        GameHarness::Click(item->x + 85, item->y + 30);
+        next(Step::Opened);
+        return;
+      }
+      case Step::Opened:
+        game.ticks.Tick(1);
+        if (waited < 8) return;
+        openedPanel = LocalPlayerCountry->currentPanel;
+        GameHarness::MovePointer(600, 400);
+        if (waited < 12) return;
+        shot = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_panel.png", shot, w, h));
+        if (openedPanel == 3) {
+          auto* panel = dynamic_cast<CombatPanel*>(LocalPlayerCountry->panels[3].get());
+          Combat* c = panel ? panel->GetCombat() : nullptr;
+          EXPECT_NE(c, nullptr);
+          if (c) {
+            // The balance bar: 200 wide, so from x 28 to 227, on the unit background.
+            for (int x : {28, 60, 128, 190, 227}) EXPECT_TRUE(IsBarColour(qortest::PixelAt(shot, w, x, 317))) << "bar at " << x;
+            for (int x : {26, 229}) EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, x, 317), kUnitBackground)) << x;
+            // The first attacker plate.
+            for (const auto& [x, y] : {std::pair{16, 336}, std::pair{16 + 76, 336 + 45}, std::pair{16 + 40, 336 + 46}})
+              EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, x, y), kCombatPlate)) << "plate at " << x << ", " << y;
+            // The first two modifier icons in force, in table order, right then left of 128.
+            std::vector<int> entries;
+            for (int i = 0; i < CombatPanel::kModifierIcons && entries.size() < 2; ++i)
+              if (c->modifierFlags[CombatPanel::ModifierIdAt(i)]) entries.push_back(i);
+            const int xs[] = {128, 104};
+            for (size_t k = 0; k < 2; ++k) {
+              const Rgb want = k < entries.size() ? ModifierIconColour(entries[k]) : kUnitBackground;
+              EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, xs[k] + 10, 290), want)) << "icon " << k;
+            }
+            RecordProperty("modifiers", static_cast<int>(entries.size()));
+          }
+        }
+        stop(nullptr);
+        return;
+      case Step::Done:
+        return;
+    }
+  };
+  EXPECT_EQ(game.Run("WINDOWED", 200000), 0);
+  ASSERT_FALSE(start.failed()) << "the menus did not start the game";
+  ASSERT_TRUE(selected) << "a left click on the corps selects it";
+  ASSERT_TRUE(atWar) << "the console's event declares war";
+  ASSERT_TRUE(teleported) << "the console's teleport moves the selected corps";
+  EXPECT_TRUE(dialogSeen) << "an order into an enemy province asks how to attack";
+  ASSERT_TRUE(battle) << "the attack starts a battle";
+  EXPECT_EQ(listPanel, 10) << "the combat-list button shows the battle list";
+  EXPECT_GE(listed, 1u);
+  EXPECT_EQ(openedPanel, 3) << "a click on the row opens the combat panel";
+  EXPECT_FALSE(opened.IsNull());
+}
+
+}  // namespace
