@@ -48,7 +48,10 @@ MissionDetailsDialog::MissionDetailsDialog() : Drawable("gfx\\interface\\image_a
   for (int32_t id : {kDay, kNight, kBoth}) {
     RadioButton* b = timeOfDay->AddButton("gfx\\interface\\btn_radio.bmp", id, false);
     b->solid = true;
+    // Off the screen until the first drawing places them.
+    b->offsetX = b->offsetY = -1000;
   }
+  timeOfDay->SetPosition(0, 0);
   timeOfDay->SelectFirst();
   Font* bold = GetFont(kBoldFont);
   ok = std::make_unique<GenericButton>(GetText("OK"), bold, 64);
