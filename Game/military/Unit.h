@@ -343,8 +343,6 @@ class Unit : public NamedObject, public RegisteredObject {
   bool HasGarrison() const;
   // The game date has reached the next action date.
   bool CanActNow() const;
-  // May take a new mission: air units always, the others once their next action date came.
-  bool IsReadyToAct() const { return IsAir() || CanActNow(); }
 
   // ---- The unit on the map: placement, facing, counter and marker (UnitCounter.cpp).
   // Figure and counter strip to their place in the province for placement mode 0..4.

@@ -74,6 +74,9 @@ const char* Store(const std::string& text) {
   return TooltipBuffer;
 }
 
+// May take a new mission: air units always, the others once their next action date came.
+bool IsReadyToAct(const Unit& unit) { return unit.IsAir() || unit.CanActNow(); }
+
 Province* ProvinceOf(int32_t id) {
   return id >= 1 && static_cast<uint32_t>(id) < kProvinceCount ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
 }
@@ -186,7 +189,7 @@ int UnitListItem::Draw(uint32_t arg) {
   const bool fighting = u->IsInCombat();
   if (fighting) combatIcon->MoveToAndDraw(x + 208, y + 7);
   else Hide(*combatIcon);
-  if (!fighting && !u->IsReadyToAct()) notReadyIcon->MoveToAndDraw(x + 208, y + 7);
+  if (!fighting && !IsReadyToAct(*u)) notReadyIcon->MoveToAndDraw(x + 208, y + 7);
   else Hide(*notReadyIcon);
   if (u->HasLockedDivision()) lockedIcon->MoveToAndDraw(x + 208, y + 2);
   else Hide(*lockedIcon);
@@ -249,7 +252,7 @@ int UnitListItem::HandleEvent(CKQEvent* event) {
   }
   missionButton->SetPosition(x + 64, y + 18);
   missionButton->Enable();
-  if (!u->IsReadyToAct() || u->HasLockedDivision() || ShownPanel() == kReorganisePanel || u->location == 0 ||
+  if (!IsReadyToAct(*u) || u->HasLockedDivision() || ShownPanel() == kReorganisePanel || u->location == 0 ||
       u->IsInCombat())
     missionButton->Disable();
   int r = missionButton->HandleEvent(event);
