@@ -124,8 +124,9 @@ TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
     const int frame = std::clamp(static_cast<int>(mean * 0.26f), 0, 25);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 42, 152 + 25), kStrengthMeter)) << "the bottom row";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 42, 152 + 25 - frame), kStrengthMeter)) << "frame " << frame;
-    if (frame < 25)
+    if (frame < 25) {
       EXPECT_FALSE(qortest::Near(qortest::PixelAt(pixels, w, 42, 152 + 24 - frame), kStrengthMeter)) << "frame " << frame;
+    }
     ClickCentreOf(*row->missionButton);
   });
   steps.push_back([&] {

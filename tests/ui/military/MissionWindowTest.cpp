@@ -22,7 +22,9 @@
 #include "military/Leader.h"
 #include "military/Mission.h"
 #include "military/UnitList.h"
+#include "support/RecordingSink.h"
 #include "ui/MissionMarks.h"
+#include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/MissionDetailsDialog.h"
 #include "ui/military/MissionKindItem.h"
 #include "ui/military/MissionTargetItem.h"
@@ -48,11 +50,12 @@ class MissionWindowTest : public PlayerWorldFixture {
     timer->date = GameDate(10, 4, 2, 1936);
     scheduler.emplace();
     schedulerService.emplace(TheScheduler, &*scheduler);
+    sink.emplace();
     MissionDetailsDialog::rememberedFrequency = MissionDetailsDialog::rememberedNavalFrequency = 50;
     // A land province of the player's with a land neighbour, an air base and a port.
     home = Find([](const Province& p) {
       return p.IsLand() && p.area > 0 && p.area < 441 && !p.hidden &&
-             Neighbour(p.GetId(), [](const Province& n) { return n.IsLand() && n.area != p.area; });
+             Neighbour(p.GetId(), [&p](const Province& n) { return n.IsLand() && n.area != p.area; });
     });
     ASSERT_GT(home, 0u);
     beside = Neighbour(home, [&](const Province& n) { return n.IsLand() && n.area != GetProvince(home)->area; });
@@ -62,19 +65,22 @@ class MissionWindowTest : public PlayerWorldFixture {
   }
   void TearDown() override {
     window.reset();
+    sink.reset();
     schedulerService.reset();
     scheduler.reset();
     TheTextDatabase.ClearAll();
     PlayerWorldFixture::TearDown();
   }
 
-  // The mission events posted so far, in order.
+  // The mission events run so far, in order.
   std::vector<SetMissionPayload> Orders() {
     std::vector<SetMissionPayload> found;
-    scheduler->ForEach([&](CKQEvent* e) {
-      if (e->GetType() == CKQEVT_SET_MISSION)
-        if (const auto* p = RecordOf<SetMissionPayload>(e)) found.push_back(*p);
-    });
+    for (const RecordedEvent& e : sink->events)
+      if (e.type == CKQEVT_SET_MISSION && e.Size() >= sizeof(SetMissionPayload)) {
+        SetMissionPayload p{};
+        std::memcpy(&p, e.bytes.data(), sizeof p);
+        found.push_back(p);
+      }
     return found;
   }
   static float Share(const SetMissionPayload& p) {
@@ -138,6 +144,7 @@ class MissionWindowTest : public PlayerWorldFixture {
   std::unique_ptr<MissionWindow> window;
   std::optional<Scheduler> scheduler;
   std::optional<ScopedService<Scheduler>> schedulerService;
+  std::optional<RecordingSink> sink;
 };
 
 // ---- Lines of the window
@@ -277,7 +284,7 @@ TEST_F(MissionWindowTest, AClickOutsideClosesTheFirstTwoStepsAndNothingIsOrdered
   ASSERT_NE(attack, nullptr);
   ClickItem(*attack);
   ASSERT_EQ(window->GetStep(), 2u);
-  EXPECT_EQ(ClickAt(1010, 100), 1) << "the top bar is no target";
+  EXPECT_EQ(ClickAt(1010, 30), 1) << "the top bar is no target";
   EXPECT_TRUE(Orders().empty());
 }
 
@@ -367,9 +374,7 @@ TEST_F(MissionWindowTest, OkPassesTheFrequencyAsAShareAndLandOrdersAreByDayOnly)
                         {air, 40.0f, MissionDetailsDialog::kBoth, 0.4f, 1, 1},
                         {corps, 30.0f, 0, 0.5f, 1, 0}};
   for (const Case& c : cases) {
-    scheduler.emplace();
-    schedulerService.reset();
-    schedulerService.emplace(TheScheduler, &*scheduler);
+    sink->Clear();
     MissionDetailsDialog::rememberedFrequency = 50;
     MissionDetailsDialog d;
     d.Setup(c.unit, MISSION_SUPPORT_ATTACK, static_cast<int32_t>(beside));
@@ -396,7 +401,9 @@ TEST_F(MissionWindowTest, OkPassesTheFrequencyAsAShareAndLandOrdersAreByDayOnly)
     const auto orders = Orders();
     ASSERT_EQ(orders.size(), 1u);
     EXPECT_FLOAT_EQ(Share(orders[0]), c.share) << c.slider;
-    if (c.share == 1.0f) EXPECT_EQ(Share(orders[0]), 1.0f) << "a full frequency is the whole mission";
+    if (c.share == 1.0f) {
+      EXPECT_EQ(Share(orders[0]), 1.0f) << "a full frequency is the whole mission";
+    }
     EXPECT_EQ(orders[0].day, c.day);
     EXPECT_EQ(orders[0].night, c.night);
     EXPECT_EQ(orders[0].startDate, GetGameDate());
