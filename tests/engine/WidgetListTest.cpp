@@ -188,6 +188,7 @@ class OwnerItem : public Widget {
 TEST_F(WidgetListTest, TheTooltipOwnerAnswersFirstOnceAndIsDrawnLast) {
   auto* owner = new OwnerItem;
   list->InsertBefore(owner, list->GetHead()->next);
+  list->ScrollToTop();
   list->Draw(0);
   list->SetTooltipOwner(owner);
   // A release over the first item goes to the owner, which takes it: no item is chosen.

@@ -22,6 +22,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/PlayerPanel.h"
 #include "ui/TooltipText.h"
+#include "ui/military/DivisionPlate.h"
 #include "ui/military/MissionWindow.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -103,12 +104,6 @@ const char* ChooseUnitPlate(const Unit& unit) {
   return "plate_unit.bmp";
 }
 
-int32_t UnitMeterFrame(float value) {
-  const float scaled = value * 0.26f;
-  if (!(scaled > 0.0f)) return 0;
-  return std::min(static_cast<int32_t>(scaled), 25);
-}
-
 // ---- UnitListItem
 
 UnitListItem::UnitListItem(const Unit* shown, WidgetList* owner) : ownerList(owner) {
@@ -163,9 +158,9 @@ int UnitListItem::Draw(uint32_t arg) {
   plate->Draw(arg);
   if (leaderPicture) leaderPicture->MoveToAndDraw(x + 8, y + 4);
   const uint32_t count = u->divisions.GetCount();
-  strengthMeter->SetFrame(UnitMeterFrame(u->GetTotalStrength() / static_cast<float>(std::max(count, 1u))));
+  strengthMeter->SetFrame(MeterFrame(u->GetTotalStrength() / static_cast<float>(std::max(count, 1u))));
   strengthMeter->MoveToAndDraw(x + 32, y + 4);
-  organisationMeter->SetFrame(UnitMeterFrame(u->GetAverageOrganisation()));
+  organisationMeter->SetFrame(MeterFrame(u->GetAverageOrganisation()));
   organisationMeter->MoveToAndDraw(x + 40, y + 4);
   if (bold && screen) {
     const Rect nameClip{x, y, x + 194, y + 40};

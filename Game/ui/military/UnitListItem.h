@@ -18,8 +18,6 @@ class WidgetList;
 
 // The plate bitmap for a unit of the kind and divisions, under "gfx\interface\".
 const char* ChooseUnitPlate(const Unit& unit);
-// A meter's frame for a value of 0..100: the single-precision 0.26 share, truncated, 0..25.
-int32_t UnitMeterFrame(float value);
 
 class UnitListItem : public Widget {
  public:

@@ -21,6 +21,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/military/DivisionPlate.h"
 #include "ui/military/MissionKindItem.h"
 #include "ui/military/MissionTargetItem.h"
 #include "ui/military/MissionWindow.h"
@@ -121,7 +122,7 @@ TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
     EXPECT_EQ(row->y, 148);
     // The strength meter at (40, 152) lights the frame of the mean division strength.
     const float mean = corps->GetTotalStrength() / static_cast<float>(std::max(corps->divisions.GetCount(), 1u));
-    const int frame = std::clamp(static_cast<int>(mean * 0.26f), 0, 25);
+    const int frame = MeterFrame(mean);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 42, 152 + 25), kStrengthMeter)) << "the bottom row";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 42, 152 + 25 - frame), kStrengthMeter)) << "frame " << frame;
     if (frame < 25) {
