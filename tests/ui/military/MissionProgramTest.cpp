@@ -14,7 +14,9 @@
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "military/Unit.h"
+#include "events/EventTypes.h"
 #include "support/GameHarness.h"
+#include "support/RecordingSink.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -29,6 +31,7 @@
 #include "ui/military/UnitListPanels.h"
 #include "world/Geography.h"
 #include "world/Map.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 namespace {
@@ -94,6 +97,7 @@ TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
   GameHarness game(qortest::FreshDir("armylist"));
   game.manualClock = true;
   qortest::StartAsGermany start;
+  RecordingSink sink;
   Unit* corps = nullptr;
   int32_t chosen = 0;
   std::vector<std::function<void()>> steps;
@@ -180,14 +184,22 @@ TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
     MissionWindow& window = *row->GetMissionWindow();
     ASSERT_EQ(window.GetStep(), 3u);
     EXPECT_EQ(window.GetTarget(), chosen);
+    sink.Clear();
     ClickCentreOf(*window.details.ok);
   });
   steps.push_back([&] {
     UnitListItem* row = FirstRow();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->GetMissionWindow(), nullptr) << "OK closes the window";
-    EXPECT_EQ(corps->mission.type, MISSION_ATTACK);
-    EXPECT_EQ(corps->mission.target, static_cast<uint32_t>(chosen)) << "the corps has its order";
+    // The order as it ran: the attack on the target, and the corps set off for it.
+    bool ordered = false, moved = false;
+    for (const RecordedEvent& e : sink.events) {
+      if (e.receiver == *corps->GetTypedId() && e.type == CKQEVT_SET_MISSION)
+        ordered = e.At<uint16_t>(14) == MISSION_ATTACK && e.At<uint16_t>(16) == chosen;
+      if (e.type == CKQEVT_UNITMOVE_ADD_DEST && e.Id(14) == *corps->GetTypedId()) moved = true;
+    }
+    EXPECT_TRUE(ordered) << "the corps has its order";
+    EXPECT_TRUE(moved) << "and goes";
   });
   size_t next = 0;
   EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
@@ -244,6 +256,33 @@ TEST(MissionProgram, AirSuperiorityColoursTheAreasInRangeAndClosingRestoresTheMa
     auto* plate = dynamic_cast<AirBasePlate*>(above);
     ASSERT_NE(plate, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(plate->province), group->base);
+    // The view moves to the nearest land out of the group's reach, so that both show.
+    AirUnit* air = group->AsAirUnit();
+    ASSERT_NE(air, nullptr);
+    auto reached = [&](int32_t area) {
+      for (auto* n = AreaProvinces[area].GetHead(); n; n = n->next)
+        if (!n->value->hidden && air->IsProvinceInRange(n->value->GetId())) return true;
+      return false;
+    };
+    const Province* edge = nullptr;
+    float nearest = 0;
+    for (uint32_t id = 1; id < kProvinceCount; ++id) {
+      const Province* p = GetProvince(id);
+      if (!p || !p->IsLand() || p->hidden || p->area <= 0 || p->area >= kAreaCount || reached(p->area)) continue;
+      const float d = GetProvinceDistance(group->base, id);
+      if (!edge || d < nearest) {
+        edge = p;
+        nearest = d;
+      }
+    }
+    ASSERT_NE(edge, nullptr) << "every area is in reach";
+    ASSERT_TRUE(GameHarness::ClickMinimapAt(edge->army_point.x, edge->army_point.y));
+  });
+  steps.push_back([&] {
+    GameHarness::CentrePointer();
+    before = Shot("air_list_view.png", &width);
+    UnitListItem* row = FirstRow();
+    ASSERT_NE(row, nullptr);
     modeBefore = TheMap->GetMapMode();
     ClickCentreOf(*row->missionButton);
   });
