@@ -165,7 +165,7 @@ void DropDown::RemoveByValue(int32_t value) {
   for (SelectableTextLabel* entry : doomed) {
     if (entry == selected) selected = nullptr;
     if (entry == list->currentItem) list->ClearCurrentItem();
-    if (entry == list->popup) list->popup = nullptr;
+    if (entry == list->tooltipOwner) list->tooltipOwner = nullptr;
     list->RemoveAndDelete(entry);
   }
   // The first visible row may have been one of them.

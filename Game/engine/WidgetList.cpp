@@ -123,16 +123,16 @@ void WidgetList::SetCurrentItem(Widget* item) {
 }
 
 const char* WidgetList::GetTooltip(int32_t px, int32_t py) {
-  if (popup)
-    if (const char* text = popup->GetTooltip(px, py)) return text;
+  if (tooltipOwner)
+    if (const char* text = tooltipOwner->GetTooltip(px, py)) return text;
   for (Node* n = head; n; n = n->next)
     if (n->value->y >= y && n->value->y < y + height && n->value->HitTest(px, py)) return n->value->GetTooltip(px, py);
   return nullptr;
 }
 
 const char* WidgetList::GetTooltipDetail(int32_t px, int32_t py) {
-  if (popup)
-    if (const char* text = popup->GetTooltipDetail(px, py)) return text;
+  if (tooltipOwner)
+    if (const char* text = tooltipOwner->GetTooltipDetail(px, py)) return text;
   for (Node* n = head; n; n = n->next)
     if (n->value->y >= y && n->value->y < y + height && n->value->HitTest(px, py))
       return n->value->GetTooltipDetail(px, py);
@@ -149,18 +149,20 @@ void WidgetList::SetDestination(CImageBase* image) {
 
 bool WidgetList::RemoveAndDelete(Widget* item) {
   if (!item || !Remove(item)) return false;
+  if (item == tooltipOwner) tooltipOwner = nullptr;
+  if (item == currentItem) currentItem = nullptr;
   delete item;
   return true;
 }
 
 void WidgetList::ScrollToTop() {
   firstVisible = head;
-  popup = nullptr;
+  tooltipOwner = nullptr;
 }
 
-void WidgetList::ClosePopup() {
-  if (popup) popup->Update();
-  popup = nullptr;
+void WidgetList::ReleaseTooltipOwner() {
+  if (tooltipOwner) tooltipOwner->Update();
+  tooltipOwner = nullptr;
 }
 
 void WidgetList::GrowItems(int32_t dh) {
@@ -274,25 +276,24 @@ int WidgetList::Draw(uint32_t arg) {
     if (item->y < y + height) item->Draw(arg);
     cy += item->GetHeight();
   }
-  if (popup) popup->Draw(arg);
+  if (tooltipOwner) tooltipOwner->Draw(arg);
   return 0;
 }
 
 int WidgetList::HandleEvent(CKQEvent* event) {
   if (!firstVisible) {
     firstVisible = head;
-    popup = nullptr;
+    tooltipOwner = nullptr;
   }
   if (!event) return kNotHandled;
   const uint16_t type = event->GetType();
   const int32_t px = EventX(event), py = EventY(event);
   int r = 0;
-  if (popup) {
-    r = popup->HandleEvent(event);
-    if (popup && type == CKQEVT_MOUSELBUP && popup->HitTest(px, py)) {
-      SelectItem(popup);
-      return kConsumed;
-    }
+  // The owner's window lies over the other items: it answers first, and only once.
+  Widget* owner = tooltipOwner;
+  if (owner) {
+    r = owner->HandleEvent(event);
+    if (r != 0) return r;
   }
   if (type == CKQEVT_MOUSELBUP) {
     if (clearCurrentOnRelease) ClearCurrentItem();
@@ -352,7 +353,7 @@ int WidgetList::HandleEvent(CKQEvent* event) {
   for (Node* n = firstVisible; n && cy < y + height; n = n->next) {
     Widget* item = n->value;
     item->SetPosition(x, itemYOffset + cy);
-    const int ir = item->HandleEvent(event);
+    const int ir = item == owner ? 0 : item->HandleEvent(event);
     if (ir != 0) return ir;
     if (type == CKQEVT_MOUSELBUP && item->HitTest(px, py)) {
       SelectItem(item);
@@ -438,7 +439,7 @@ void WidgetList::AddWrappedText(const char* text, uint16_t colour) {
   textColour = colour;
   Wrap(text, false);
   firstVisible = head;
-  popup = nullptr;
+  tooltipOwner = nullptr;
 }
 
 void WidgetList::AddWrappedTextDefault(const char* text) { AddWrappedText(text, textColour); }
@@ -448,7 +449,7 @@ void WidgetList::AddWrappedTextChat(const char* text, uint16_t colour) {
   Wrap(text, true);
   if (GetCount() <= static_cast<uint32_t>(std::max(itemLimit, 0))) {
     firstVisible = head;
-    popup = nullptr;
+    tooltipOwner = nullptr;
   }
 }
 

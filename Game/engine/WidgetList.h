@@ -44,8 +44,13 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   bool RemoveAndDelete(Widget* item);
   void ClearCurrent() { ClearCurrentItem(); }
   void ClearCurrentItem() { SetCurrentItem(nullptr); }
+  // Also forgets the tooltip owner.
   void ScrollToTop();
-  void ClosePopup();
+  // An item with a window of its own open: it is asked first for tooltips, takes the events
+  // before the other items and is drawn above them.
+  void SetTooltipOwner(Widget* item) { tooltipOwner = item; }
+  // The owner's Update runs and it is forgotten.
+  void ReleaseTooltipOwner();
   void GrowItems(int32_t dh);
   void ShiftScrollBar(int32_t dx);
   bool HitTest(int32_t px, int32_t py) const;
@@ -66,7 +71,7 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   void AddWrappedTextChatDefault(const char* text);
 
   Widget* currentItem = nullptr;
-  Widget* popup = nullptr;
+  Widget* tooltipOwner = nullptr;
   int32_t height = 0, width = 0, x = 0, y = 0;
   int32_t scrollBarRight = 0;
   Node* firstVisible = nullptr;

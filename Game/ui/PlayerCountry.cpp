@@ -34,6 +34,7 @@
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
+#include "ui/military/UnitListPanels.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -170,11 +171,10 @@ void PlayerCountry::LoadPictures() {
   for (auto& icon : resourceIcons) icon->solid = true;
 }
 
-// PENDING(sea province panel) 1, PENDING(land combat panel) 2, PENDING(combat panel) 3,
-// PENDING(province panel) 4, PENDING(unit information panel) 5, PENDING(several units panel) 6,
+// PENDING(sea province panel) 1, PENDING(province panel) 4,
+// PENDING(unit information panel) 5, PENDING(several units panel) 6,
 // PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
-// PENDING(combat list panel) 10, PENDING(army list panel) 11, PENDING(navy list panel) 12,
-// PENDING(air list panel) 13, PENDING(production panel) 14, PENDING(technology panel) 15,
+// PENDING(production panel) 14, PENDING(technology panel) 15,
 // PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
 // PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
@@ -188,6 +188,9 @@ void PlayerCountry::CreatePanels() {
   panels[2] = std::make_unique<LandCombatPanel>(this);
   panels[3] = std::make_unique<CombatPanel>(this);
   panels[10] = std::make_unique<CombatListPanel>(this);
+  panels[11] = std::make_unique<ArmyListPanel>(this);
+  panels[12] = std::make_unique<NavyListPanel>(this);
+  panels[13] = std::make_unique<AirListPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

@@ -162,6 +162,56 @@ TEST_F(WidgetListTest, ReleaseOnAnItemSelectsIt) {
   EXPECT_EQ(list->currentItem, nullptr);              // cleared by the release
 }
 
+// An item with a window of its own: counts the events it sees, swallows releases, and
+// notes when it is let go.
+class OwnerItem : public Widget {
+ public:
+  int HandleEvent(CKQEvent* event) override {
+    ++seen;
+    return event && event->GetType() == CKQEVT_MOUSELBUP ? answer : 0;
+  }
+  int Draw(uint32_t) override {
+    drawnAt = ++drawCounter();
+    return 0;
+  }
+  int32_t GetHeight() override { return 10; }
+  int32_t GetWidth() override { return 100; }
+  void Update() override { ++released; }
+  const char* GetTooltip(int32_t, int32_t) override { return "owner"; }
+  static int& drawCounter() {
+    static int n = 0;
+    return n;
+  }
+  int seen = 0, released = 0, answer = 3, drawnAt = 0;
+};
+
+TEST_F(WidgetListTest, TheTooltipOwnerAnswersFirstOnceAndIsDrawnLast) {
+  auto* owner = new OwnerItem;
+  list->InsertBefore(owner, list->GetHead()->next);
+  list->ScrollToTop();
+  list->Draw(0);
+  list->SetTooltipOwner(owner);
+  // A release over the first item goes to the owner, which takes it: no item is chosen.
+  EXPECT_EQ(Send(CKQEVT_MOUSELBUP, 50, 35), 3);
+  EXPECT_EQ(owner->seen, 1);
+  EXPECT_EQ(list->currentItem, nullptr);
+  // Not taken: the owner still sees it only once.
+  owner->answer = 0;
+  Send(CKQEVT_MOUSEMOVE, 50, 45);
+  EXPECT_EQ(owner->seen, 2);
+  EXPECT_STREQ(list->GetTooltip(50, 35), "owner") << "asked first for tooltips";
+  const int before = OwnerItem::drawCounter();
+  list->Draw(0);
+  EXPECT_EQ(owner->drawnAt, before + 2) << "drawn in its place, then again above the rest";
+  list->ReleaseTooltipOwner();
+  EXPECT_EQ(owner->released, 1);
+  EXPECT_EQ(list->tooltipOwner, nullptr);
+  // A deleted owner is forgotten.
+  list->SetTooltipOwner(owner);
+  EXPECT_TRUE(list->RemoveAndDelete(owner));
+  EXPECT_EQ(list->tooltipOwner, nullptr);
+}
+
 TEST_F(WidgetListTest, OnlyTheFirstListOnATickTakesTheHover) {
   ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
   GameScreen screen;

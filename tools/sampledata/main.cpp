@@ -17,6 +17,7 @@
 #include "LobbyTexts.h"
 #include "MessageTexts.h"
 #include "InterfaceTexts.h"
+#include "MissionWindowData.h"
 #include "MoveOrderData.h"
 #include "TutorialData.h"
 #include "CombatPanelData.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlateTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -138,6 +140,7 @@ int main(int argc, char** argv) {
     sample::WriteTutorialPictures(out);
     sample::WritePlatePictures(out);
     sample::WriteCombatPanelPictures(out);
+    sample::WriteMissionWindowPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);
