@@ -177,7 +177,8 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         Province* there = GetProvince(move.to);
         listed = Contains(there->GetUnits(), move.corps.unit);
         int w = 0, h = 0;
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "move_order_arrived.png", GameHarness::BackBuffer(&w, &h), w, h));
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "move_order_arrived.png", pixels, w, h));
         // The player looks there: the minimap centres the map on the province.
         ASSERT_TRUE(GameHarness::ClickMinimapAt(there->army_point.x, there->army_point.y));
         step = Step::Centred, waited = 0;
