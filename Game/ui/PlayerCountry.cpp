@@ -115,6 +115,7 @@ PlayerCountry::PlayerCountry(uint32_t index) : Country(index) {
 
 PlayerCountry::~PlayerCountry() {
   CloseContextMenu();
+  DeleteOrderMarkers();
   DestroyInterfaceLayers();
   if (TheGameScreen) {
     if (screenListener) TheGameScreen->RemoveInputListener(screenListener.get());

@@ -350,6 +350,8 @@ class PlayerCountry : public Country,
   // PickAtPoint with hoverProvince the province under the point also when a unit is hit.
   int32_t PickAt(int32_t x, int32_t y);
   const char* lastOrderRefusal = nullptr;  // the text key of the last refused order
+  // The order markers still playing leave the draw list and are deleted.
+  static void DeleteOrderMarkers();
   int OnDiplomaticEvent(CKQEvent* event) override;
   int OnExecOfferMilitaryAccess(CKQEvent* event) override;
   int OnExecOfferAnnexation(CKQEvent* event) override;

@@ -1,6 +1,7 @@
 // A right click on the map as an order for the selected units: checked against the
 // selection and the target, marked where the player clicked, then given at once, completed
 // in the order dialog or a confirmation, or refused with its reason.
+#include <set>
 #include <string>
 
 #include "core/FormatArgs.h"
@@ -58,10 +59,23 @@ bool Some(const List<Unit*>& list, P&& test) {
   return !Every(list, [&](Unit& u) { return !test(u); });
 }
 
-// The animated mark where the order was given; the draw list deletes it once it has played.
+// The marks made and not yet deleted: the draw list deletes one once it has played, the game's
+// end the others.
+std::set<Sprite*>& LiveOrderMarkers() {
+  static std::set<Sprite*> live;
+  return live;
+}
+
+class OrderMarker : public Sprite {
+ public:
+  explicit OrderMarker(const char* file) : Sprite(file) { LiveOrderMarkers().insert(this); }
+  ~OrderMarker() override { LiveOrderMarkers().erase(this); }
+};
+
+// The animated mark where the order was given.
 void ShowOrderMarker(bool legal, const MapPoint& at) {
   if (!AnimationList) return;
-  auto* marker = new Sprite(legal ? "gfx\\interface\\moveorderanim.bmp" : "gfx\\interface\\illegalmoveorder.bmp");
+  auto* marker = new OrderMarker(legal ? "gfx\\interface\\moveorderanim.bmp" : "gfx\\interface\\illegalmoveorder.bmp");
   marker->SetFrameCount(legal ? 21 : 10);
   marker->SetImagePalette(GetPalette("armypalette 3.bmp"));
   marker->SetFrame(0);
@@ -73,6 +87,14 @@ void ShowOrderMarker(bool legal, const MapPoint& at) {
 }
 
 }  // namespace
+
+void PlayerCountry::DeleteOrderMarkers() {
+  while (!LiveOrderMarkers().empty()) {
+    Sprite* marker = *LiveOrderMarkers().begin();
+    if (AnimationList) AnimationList->RemoveValue(marker);
+    delete marker;
+  }
+}
 
 int32_t PlayerCountry::PickAt(int32_t x, int32_t y) {
   // A unit's pick leaves hoverProvince alone: the province under the point is taken first.

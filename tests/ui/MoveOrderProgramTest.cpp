@@ -7,10 +7,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "CorpsInView.h"
+#include "core/GameDate.h"
 #include "engine/GenericButton.h"
+#include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"
+#include "rules/UnitServer.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
@@ -31,24 +35,27 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
-// A German corps on the map with a German land neighbour it can walk to.
+// The German corps in view and the German neighbour it reaches soonest, by the unit server's
+// own hours; the neighbour's army point is on screen and lies in that province.
 struct Move {
-  Unit* corps = nullptr;
+  qortest::CorpsInView corps;
   uint32_t to = 0;
+  int32_t hours = 0;
 };
 Move ChooseMove() {
   Move move;
-  if (!LocalPlayerCountry) return move;
-  for (auto* n = LocalPlayerCountry->units.GetHead(); n && !move.to; n = n->next) {
-    Unit* unit = n->deleted ? nullptr : n->value;
-    const Province* at = unit && unit->IsLand() && !unit->IsInCombat() ? unit->GetProvince() : nullptr;
-    if (!at || !at->neighbours) continue;
-    for (int32_t i = 0; i < at->neighbour_count && !move.to; ++i) {
-      const Province* next = GetProvince(at->neighbours[i].id);
-      if (next && next->IsLand() && next->owner == LocalPlayerCountry && next->controller == LocalPlayerCountry &&
-          unit->CanReach(next->GetId()))
-        move = {unit, next->GetId()};
-    }
+  const Country* germany = LocalPlayerCountry;
+  if (!germany || !TheMap) return move;
+  const auto reachable = [&](Unit& unit, const Province& next) {
+    MapPoint s{};
+    const GamePoint at = next.army_point;
+    return next.owner == germany && next.controller == germany && unit.CanReach(next.GetId()) &&
+           TheMap->MapToScreen(at.x, at.y, &s) && qortest::InMapArea(s.x, s.y) &&
+           TheMap->GetProvinceAt(at.x, at.y) == next.GetId();
+  };
+  for (const qortest::CorpsInView& c : qortest::FindCorpsInView(*germany, reachable)) {
+    const int32_t hours = UnitServer::GetMoveTime(c.unit, c.unit->location, c.neighbour);
+    if (!move.to || hours < move.hours) move = {c, c.neighbour, hours};
   }
   return move;
 }
@@ -70,62 +77,59 @@ bool Contains(UnitStack* stack, const Unit* unit) {
   return false;
 }
 
-// DISABLED_: selection, marker and arrival passed in one run, but the march does not always end
-// within the passes and the check on the map is not yet seen to pass.
-TEST(MoveOrderProgram, DISABLED_ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
+TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
   game.manualClock = true;
   qortest::StartAsGermany start;
   enum class Step { Starting, Scroll, Select, Order, Marching, Centred, Clicked, Done } step = Step::Starting;
-  int waited = 0, passes = 0, popupSeen = 0;
+  int waited = 0, popupSeen = 0;
   Move move;
   MapPoint target{};
+  GameDate due{};
   int before = 0, marked = 0;
   size_t selectedCount = 0;
-  bool selected = false, arrived = false, onMap = false, listed = false;
+  bool selected = false, arrived = false, listed = false, underPoint = false, onMap = false;
+  const auto finish = [&] {
+    step = Step::Done;
+    GameHarness::PushQuit();
+  };
   game.everyPass = [&] {
     ++waited;
     switch (step) {
-      case Step::Starting:
+      case Step::Starting: {
         game.ticks.Tick(2);
         if (!start.Step()) return;
-        move = ChooseMove();
-        if (!move.to) {
-          ADD_FAILURE() << "no German corps with a German neighbour to walk to";
-          step = Step::Done;
-          GameHarness::PushQuit();
-          return;
-        }
-        // The player centres the map on the corps with a click on the minimap.
-        ASSERT_TRUE(GameHarness::ClickMinimapAt(move.corps->GetProvince()->army_point.x,
-                                                move.corps->GetProvince()->army_point.y));
+        // The player centres the map on the capital with a click on the minimap.
+        const Province* capital = LocalPlayerCountry ? LocalPlayerCountry->GetCapitalProvince() : nullptr;
+        ASSERT_NE(capital, nullptr);
+        ASSERT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
         step = Step::Scroll, waited = 0;
         return;
-      case Step::Scroll: {
+      }
+      case Step::Scroll:
         game.ticks.Tick(2);
         if (waited < 6) return;
-        MapPoint s{};
-        const GamePoint at = move.corps->GetProvince()->army_point;
-        ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
-        GameHarness::Click(s.x, s.y - 4);
+        move = ChooseMove();
+        if (!move.to) {
+          ADD_FAILURE() << "no German corps in view with a German neighbour to walk to";
+          return finish();
+        }
+        GameHarness::MovePointer(move.corps.x, move.corps.y);
+        GameHarness::Click(move.corps.x, move.corps.y);
         step = Step::Select, waited = 0;
         return;
-      }
       case Step::Select: {
         game.ticks.Tick(2);
         if (waited < 6) return;
         selectedCount = LocalPlayerCountry->selectedUnits->GetCount();
-        selected = LocalPlayerCountry->selectedUnits->Contains(move.corps);
-        if (!selected) {
-          step = Step::Done;
-          GameHarness::PushQuit();
-          return;
-        }
+        selected = LocalPlayerCountry->selectedUnits->Contains(move.corps.unit);
+        if (!selected) return finish();
         const GamePoint to = GetProvince(move.to)->army_point;
         ASSERT_TRUE(TheMap->MapToScreen(to.x, to.y, &target));
         int w = 0, h = 0;
         before = MarkerPixels(GameHarness::BackBuffer(&w, &h), w, h, target.x, target.y);
+        GameHarness::MovePointer(target.x, target.y);
         GameHarness::PushMouseButton(target.x, target.y, true, SDL_BUTTON_RIGHT);
         GameHarness::PushMouseButton(target.x, target.y, false, SDL_BUTTON_RIGHT);
         step = Step::Order, waited = 0;
@@ -139,6 +143,10 @@ TEST(MoveOrderProgram, DISABLED_ACorpsOrderedIntoANeighbouringProvinceArrivesThe
         const auto pixels = GameHarness::BackBuffer(&w, &h);
         marked = MarkerPixels(pixels, w, h, target.x, target.y);
         EXPECT_TRUE(qortest::WritePng565(kShotDir / "move_order_given.png", pixels, w, h));
+        // The march takes the unit server's hours; a day more covers the hour it sets out in
+        // and the steps' own dates.
+        due = GetGameDate();
+        due.AddHours(move.hours + 24);
         step = Step::Marching, waited = 0;
         return;
       }
@@ -151,13 +159,14 @@ TEST(MoveOrderProgram, DISABLED_ACorpsOrderedIntoANeighbouringProvinceArrivesThe
           return;
         }
         popupSeen = 0;
-        if (move.corps->location != move.to || move.corps->IsMoving()) {
-          game.ticks.Tick(100);
-          if (++passes > 1500) {
-            ADD_FAILURE() << "the corps never arrived";
-            step = Step::Done;
-            GameHarness::PushQuit();
+        if (move.corps.unit->location != move.to || move.corps.unit->IsMoving()) {
+          if (GetGameDate().IsAfter(due)) {
+            ADD_FAILURE() << "the corps did not arrive within " << move.hours << " hours and a day; it stands in "
+                          << move.corps.unit->location << (move.corps.unit->IsMoving() ? ", moving" : "");
+            return finish();
           }
+          // The clock gives at most one game hour a frame: enough ticks for one at any speed.
+          game.ticks.Tick(500);
           return;
         }
         // Arrived: a few frames to draw it there.
@@ -166,10 +175,11 @@ TEST(MoveOrderProgram, DISABLED_ACorpsOrderedIntoANeighbouringProvinceArrivesThe
         if (waited < 1006) return;
         arrived = true;
         Province* there = GetProvince(move.to);
-        listed = Contains(there->GetUnits(), move.corps);
+        listed = Contains(there->GetUnits(), move.corps.unit);
         int w = 0, h = 0;
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "move_order_arrived.png", GameHarness::BackBuffer(&w, &h), w, h));
-        // On the map: centred there, a click on the province's army point finds a unit there.
+        const auto pixels = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "move_order_arrived.png", pixels, w, h));
+        // The player looks there: the minimap centres the map on the province.
         ASSERT_TRUE(GameHarness::ClickMinimapAt(there->army_point.x, there->army_point.y));
         step = Step::Centred, waited = 0;
         return;
@@ -177,32 +187,37 @@ TEST(MoveOrderProgram, DISABLED_ACorpsOrderedIntoANeighbouringProvinceArrivesThe
       case Step::Centred: {
         game.ticks.Tick(2);
         if (waited < 6) return;
-        const GamePoint to = GetProvince(move.to)->army_point;
-        ASSERT_TRUE(TheMap->MapToScreen(to.x, to.y, &target));
-        GameHarness::Click(target.x, target.y - 4);
+        // The corps's figure stands in the province, and a click there picks a unit of it.
+        int x = 0, y = 0;
+        if (!qortest::ClickPointOf(*move.corps.unit, &x, &y)) {
+          ADD_FAILURE() << "the corps's figure is not in view";
+          return finish();
+        }
+        const MapPoint at = TheMap->ScreenToMap(x, y);
+        underPoint = TheMap->GetProvinceAt(at.x, at.y) == move.to;
+        GameHarness::MovePointer(x, y);
+        GameHarness::Click(x, y);
         step = Step::Clicked, waited = 0;
         return;
       }
-      case Step::Clicked: {
+      case Step::Clicked:
         game.ticks.Tick(2);
         if (waited < 6) return;
         for (auto* n = LocalPlayerCountry->selectedUnits->GetHead(); n; n = n->next)
           if (!n->deleted && n->value && n->value->location == move.to) onMap = true;
-        step = Step::Done;
-        GameHarness::PushQuit();
-        return;
-      }
+        return finish();
       case Step::Done:
         return;
     }
   };
-  EXPECT_EQ(game.Run("WINDOWED", 200000), 0);
+  EXPECT_EQ(game.Run("WINDOWED", 20000), 0);
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
   ASSERT_TRUE(selected) << "a left click on the corps selects it; selected: " << selectedCount;
   EXPECT_GT(marked, before) << "the order marker shows where the player clicked";
   EXPECT_TRUE(arrived);
   EXPECT_TRUE(listed) << "the province's unit list holds the corps";
-  EXPECT_TRUE(onMap) << "the corps is drawn in its new province";
+  EXPECT_TRUE(underPoint) << "the corps is drawn in its new province";
+  EXPECT_TRUE(onMap) << "a click on its figure there picks a unit of that province";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "CorpsInView.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "engine/GenericButton.h"
@@ -123,50 +124,24 @@ TEST(PlatesProgram, TheProvinceListShowsSortsAndOpensAProvince) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
-// A German corps whose figure the player sees in the map area, with a land neighbour.
-struct Corps {
-  Unit* unit = nullptr;
-  uint32_t neighbour = 0;
-  int x = 0, y = 0;
-};
-
-bool FindCorps(Corps& out) {
-  const uint32_t ger = FindCountryByTag("GER");
-  const Country* germany = GetCountryByIndex(static_cast<int32_t>(ger));
-  if (!germany || !TheMap) return false;
-  for (auto* n = germany->units.GetHead(); n; n = n->next) {
-    Unit* unit = n->deleted ? nullptr : n->value;
-    Province* p = unit && unit->IsLand() ? unit->GetProvince() : nullptr;
-    if (!p || !p->neighbours || !unit->GetFigure() || p->GetUnits()->GetTopUnit(unit->counterPlacement) != unit)
-      continue;
-    uint32_t neighbour = 0;
-    for (int32_t i = 0; i < p->neighbour_count && !neighbour; ++i)
-      if (const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)); q && q->IsLand())
-        neighbour = q->GetId();
-    const Point at = unit->GetFigure()->GetPosition();
-    MapPoint s{};
-    if (!neighbour || !TheMap->MapToScreen(at.x, at.y, &s)) continue;
-    for (int r = 0; r <= 10; ++r)
-      for (int dy = -r; dy <= r; ++dy)
-        for (int dx = -r; dx <= r; ++dx) {
-          const int x = s.x + dx, y = s.y + dy;
-          if (x < 280 || x > 1000 || y < 90 || y > 620 || !unit->GetFigure()->HitTest(x, y)) continue;
-          out = {unit, neighbour, x, y};
-          return true;
-        }
-  }
-  return false;
+// A German corps the player sees in the map area, with a German land neighbour.
+bool FindCorps(qortest::CorpsInView& out) {
+  const Country* germany = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
+  if (!germany) return false;
+  const auto found = qortest::FindCorpsInView(*germany, [&](Unit&, const Province& next) {
+    return next.owner == germany && next.controller == germany;
+  });
+  if (found.empty()) return false;
+  out = found.front();
+  return true;
 }
 
-// DISABLED_: the dialog opens at the pointer in this run, but the day/night picture read at
-// (148, 142) stays the night one at noon and OK leaves the corps without its mission by the next
-// frame; both still need a look.
-TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHourChosen) {
+TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHourChosen) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("orderdialog"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  Corps corps;
+  qortest::CorpsInView corps;
   MapPoint target{};
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
@@ -199,7 +174,9 @@ TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorps
     EXPECT_EQ(d->x, target.x - MoveOrderDialog::kWidth / 2);
     EXPECT_EQ(d->y, std::max(target.y - MoveOrderDialog::kHeight / 2, 68));
     ASSERT_EQ(SyncArrivalDate.GetHour(), 0) << "the game starts at midnight";
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kNight));
+    // The game's hour is the sun's hour at the map's left edge, 170 degrees west on our map:
+    // at the game's midnight the sun stands about noon over Germany.
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kDay));
     for (int i = 0; i < 12; ++i) ClickCentreOf(*d->plus[0]);
   });
   steps.push_back([&] {
@@ -208,7 +185,7 @@ TEST(PlatesProgram, DISABLED_CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorps
     MoveOrderDialog* d = LocalPlayerCountry->orderDialog;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(SyncArrivalDate.GetHour(), 12);
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kDay));
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kNight));
     ClickCentreOf(*d->ok);
   });
   steps.push_back([&] {

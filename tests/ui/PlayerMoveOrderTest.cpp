@@ -224,6 +224,43 @@ TEST_F(MoveOrders, RefusalsLeaveTheUnitsAloneWithTheirReason) {
   }
 }
 
+TEST_F(MoveOrders, AFleetInPortClickedMeansItsPort) {
+  const uint32_t port = Find([&](const Province& p) {
+    return p.IsLand() && p.GetPort() && p.port_sea_zone > 0 && p.GetId() != own && p.GetId() != beside;
+  });
+  ASSERT_GT(port, 0u);
+  Hold(port, kPlayer);
+  Build(port, kNavalBase);
+  const auto sea = static_cast<uint32_t>(GetProvince(port)->port_sea_zone);
+  // The selected fleet waits one sea zone further out, its counter away from the click.
+  const uint32_t offshore = Neighbour(sea, [&](const Province& n) { return IsOcean(n); });
+  ASSERT_GT(offshore, 0u);
+  Unit* fleet = Selected(kFleet, offshore, kDestroyer);
+  Unit* docked = Placed(kPlayer, kFleet, port, kDestroyer);
+  player->UpdateVisibility();
+  ASSERT_TRUE(GetProvince(port)->GetPort()->units.Contains(docked));
+  ASSERT_TRUE(fleet->CanReach(port)) << "the selected fleet can sail into the port";
+
+  // The docked fleet's counter drawn out on the water: the map under the click is the sea.
+  const GamePoint water = GetProvince(sea)->army_point;
+  ASSERT_EQ(map.GetProvinceAt(water.x, water.y), sea);
+  docked->GetPictures().counterStrip.SetPosition(water.x, water.y);
+  map.ScrollTo(water.x, water.y);
+  MapPoint s{};
+  ASSERT_TRUE(map.MapToScreen(water.x, water.y, &s));
+  EXPECT_EQ(RightClickAt(s.x, s.y), 3);
+  EXPECT_EQ(player->hoverProvince, static_cast<int32_t>(port));
+  // Sent there at once, or asked in the dialog: either way the port is the target.
+  const Order order = Posted();
+  if (player->orderDialog) {
+    EXPECT_EQ(player->orderDialog->target, port);
+  } else {
+    EXPECT_EQ(order.target, port);
+    EXPECT_NE(order.mission, 0);
+  }
+  EXPECT_EQ(player->lastOrderRefusal, nullptr);
+}
+
 TEST_F(MoveOrders, ATargetWithoutAProvinceIsRefusedNeverIndexed) {
   Selected(kArmy, own);
   player->hoverProvince = 5000;

@@ -1,0 +1,77 @@
+#pragma once
+// What a harness test clicks to select a corps: a land unit of a country whose figure shows in
+// the map area, on top of its stack, and a window point where only its figure is hit, with a
+// land neighbour to send it to. Read after the map was scrolled and drawn there.
+#include <functional>
+#include <vector>
+
+#include "country/Country.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace qortest {
+
+struct CorpsInView {
+  Unit* unit = nullptr;
+  uint32_t neighbour = 0;
+  int x = 0, y = 0;  // window point on the figure
+};
+
+// The map area, clear of the sidebar, the top bar and the bottom frame.
+inline bool InMapArea(int x, int y) { return x >= 280 && x <= 1000 && y >= 90 && y <= 620; }
+
+// No other unit of any country has a figure under the point: a click there means this one.
+inline bool OnlyFigureAt(const Unit& unit, int x, int y) {
+  for (Country* country : CountryTable) {
+    if (!country) continue;
+    for (auto* n = country->units.GetHead(); n; n = n->next) {
+      Unit* other = n->deleted ? nullptr : n->value;
+      if (other && other != &unit && other->GetProvince() && other->GetFigure() && other->GetFigure()->HitTest(x, y))
+        return false;
+    }
+  }
+  return true;
+}
+
+// A point near the figure's place that hits it alone; false when there is none.
+inline bool ClickPointOf(Unit& unit, int* x, int* y) {
+  UnitSprite* figure = unit.GetFigure();
+  if (!figure || !TheMap) return false;
+  const Point at = figure->GetPosition();
+  MapPoint s{};
+  if (!TheMap->MapToScreen(at.x, at.y, &s)) return false;
+  for (int r = 0; r <= 10; ++r)
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        const int px = s.x + dx, py = s.y + dy;
+        if (!InMapArea(px, py) || !figure->HitTest(px, py) || !OnlyFigureAt(unit, px, py)) continue;
+        *x = px, *y = py;
+        return true;
+      }
+  return false;
+}
+
+// Every corps of the country in view with each land neighbour the test accepts (all when
+// none is given), in the country's unit order and the neighbour order.
+inline std::vector<CorpsInView> FindCorpsInView(const Country& owner,
+                                                const std::function<bool(Unit&, const Province&)>& fits = {}) {
+  std::vector<CorpsInView> found;
+  if (!TheMap) return found;
+  for (auto* n = owner.units.GetHead(); n; n = n->next) {
+    Unit* unit = n->deleted ? nullptr : n->value;
+    Province* p = unit && unit->IsLand() && !unit->IsInCombat() ? unit->GetProvince() : nullptr;
+    if (!p || !p->neighbours || !p->GetUnits() || p->GetUnits()->GetTopUnit(unit->counterPlacement) != unit) continue;
+    int x = 0, y = 0;
+    if (!ClickPointOf(*unit, &x, &y)) continue;
+    for (int32_t i = 0; i < p->neighbour_count; ++i)
+      if (const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id));
+          q && q->IsLand() && (!fits || fits(*unit, *q)))
+        found.push_back({unit, q->GetId(), x, y});
+  }
+  return found;
+}
+
+}  // namespace qortest
