@@ -85,11 +85,8 @@ int Deliver(CKQEvent* event, const TypedId& receiver, Ending& ending) {
     NamedObject* scripted = FindScriptedEvent(receiver);
     return scripted ? scripted->HandleEvent(event) : 0;
   }
-  if (FixedIdObject* fixed = FindFixedObject(receiver)) return event->DispatchB(fixed);
-  // Objects a scenario names with its own id types (its units) are registered under them:
-  // their orders reach them as any run-time object's do; only run-time ids are ever killed.
-  if (RegisteredObject* object = FindObject(receiver)) return event->DispatchA(object);
-  return 0;
+  FixedIdObject* fixed = FindFixedObject(receiver);
+  return fixed ? event->DispatchB(fixed) : 0;
 }
 
 }  // namespace

@@ -186,18 +186,6 @@ TEST_F(ProcessingTest, KillDeletesRunTimeObjectsOnlyAndOtherEventsAreDispatched)
   EXPECT_EQ(country.seen, (std::vector<uint16_t>{CKQEVT_KILL}));
 }
 
-TEST_F(ProcessingTest, AnObjectUnderAScenarioIdTypeGetsItsEventsButIsNeverKilled) {
-  bool unitGone = false;
-  auto* unit = new TracedUnit(&unitGone);
-  const TypedId scenarioId(151, 1);  // a scenario's own id block for a country's units
-  ASSERT_TRUE(unit->SetId(scenarioId));
-  EXPECT_EQ(ExecEvent(Simple(50, scenarioId)), 3);
-  EXPECT_EQ(ExecEvent(Simple(CKQEVT_KILL, scenarioId)), 3);
-  EXPECT_FALSE(unitGone) << "only run-time objects are deleted by the kill";
-  EXPECT_EQ(trace, (std::vector<std::string>{"unit", "unit"}));
-  delete unit;
-}
-
 TEST_F(ProcessingTest, FixedReceiversAreRoutedByTheirType) {
   TracedSessionReceiver sessionReceiver;
   ScopedService sessionReceiverService(TheSessionReceiver, &sessionReceiver);
