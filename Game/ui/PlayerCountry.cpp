@@ -32,6 +32,7 @@
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -169,7 +170,7 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(land combat panel) 2, PENDING(combat panel) 3,
-// PENDING(province panel) 4, PENDING(unit information panel) 5, PENDING(several units panel) 6,
+// PENDING(province panel) 4, PENDING(several units panel) 6,
 // PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
 // PENDING(combat list panel) 10, PENDING(army list panel) 11, PENDING(navy list panel) 12,
 // PENDING(air list panel) 13, PENDING(production panel) 14, PENDING(technology panel) 15,
@@ -183,6 +184,7 @@ void PlayerCountry::CreatePanels() {
   for (int32_t i : kSelectionPanels) panels[static_cast<size_t>(i)] = std::make_unique<SelectionPanel>(this);
   // The built panels replace their plain stand-ins.
   panels[9] = std::make_unique<ProvinceListPanel>(this);
+  panels[5] = std::make_unique<UnitInfoPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {
