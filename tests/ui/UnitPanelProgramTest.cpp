@@ -167,4 +167,44 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
+// DISABLED_: needs the mission window's steps (its kinds and targets are still a shell).
+TEST(UnitPanelProgram, DISABLED_TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("unitpanelmission"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Unit* corps = nullptr;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
+    ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+  });
+  steps.push_back([&] {
+    corps = FindNamed("1st Army Corps");
+    int x = 0, y = 0;
+    ASSERT_TRUE(FigurePoint(corps, x, y));
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+  });
+  steps.push_back([&] { ClickCentreOf(*Panel()->taskButton); });
+  steps.push_back([&] {
+    MissionWindow* window = Panel()->landWindow.get();
+    ASSERT_NE(window, nullptr);
+    // The first kind, then the first target, each the window's top line.
+    const Point at = window->GetPosition();
+    GameHarness::Click(at.x + 40, at.y + 30);
+  });
+  steps.push_back([&] {
+    const Point at = Panel()->landWindow ? Panel()->landWindow->GetPosition() : Point{};
+    GameHarness::Click(at.x + 40, at.y + 30);
+  });
+  steps.push_back([&] {
+    EXPECT_NE(corps->mission.type, 0u) << "the corps took the mission";
+    EXPECT_NE(corps->mission.target, 0u);
+  });
+  size_t done = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
+  EXPECT_EQ(done, steps.size()) << "every step ran";
+}
+
 }  // namespace

@@ -343,6 +343,7 @@ void UnitInfoPanel::Update() {
   missionX = 72;
   missionY = 168;
   provincePlate = std::make_unique<ProvinceListItem>(first ? static_cast<int32_t>(first->location) : 0, false);
+  provincePlate->SetPosition(kOffScreen, kOffScreen);
   CloseMissionWindows();
 }
 
@@ -783,8 +784,10 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     if (!shipAnswered && offer(*offensiveButton)) owner->PostStartOffensive(selection);
   }
 
-  if (!provincePlate || provincePlate->province != static_cast<int32_t>(shown.location))
+  if (!provincePlate || provincePlate->province != static_cast<int32_t>(shown.location)) {
     provincePlate = std::make_unique<ProvinceListItem>(static_cast<int32_t>(shown.location), false);
+    provincePlate->SetPosition(kOffScreen, kOffScreen);
+  }
   if (r != 0) return true;
   r = provincePlate->HandleEvent(event);
   return r != 0;

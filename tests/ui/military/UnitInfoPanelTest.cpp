@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@
 #include "support/ScopedService.h"
 #include "military/Division.h"
 #include "military/UnitList.h"
+#include "rules/Combat.h"
 #include "support/RecordingSink.h"
+#include "engine/WidgetList.h"
+#include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/PortMarker.h"
 
@@ -272,6 +276,31 @@ TEST_F(UnitInfoPanelTest, TheEscortRatioCountsEscortsAgainstTheOtherShipsButTran
     EXPECT_FLOAT_EQ(one.GetEscortRatio(), c.ratio);
     one.RemoveAll();
   }
+}
+
+TEST_F(UnitInfoPanelTest, TwoBattlesMoveTheDivisionsFortyEightDownAndShortenTheirList) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 3);
+  std::vector<std::unique_ptr<Landcombat>> battles;
+  struct Case {
+    size_t battles;
+    int32_t listY, listHeight;
+    bool plateShown;
+  };
+  for (const Case& c : {Case{0, 280, 282, true}, Case{1, 280, 282, false}, Case{2, 328, 234, false}}) {
+    SCOPED_TRACE(c.battles);
+    while (battles.size() < c.battles) {
+      battles.push_back(std::make_unique<Landcombat>(kNullId, land, timer->date));
+      army->battles.AddTail(*battles.back()->GetTypedId());
+    }
+    Show(army);
+    EXPECT_EQ(panel->battleList->GetCount(), c.battles);
+    EXPECT_EQ(panel->divisionList->y, c.listY);
+    EXPECT_EQ(panel->divisionList->height, c.listHeight);
+    ASSERT_NE(panel->divisionList->GetHead(), nullptr);
+    EXPECT_EQ(panel->divisionList->GetHead()->value->y, c.listY);
+    EXPECT_EQ(panel->provincePlate->y == 232, c.plateShown);
+  }
+  army->battles.RemoveAll();
 }
 
 TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {
