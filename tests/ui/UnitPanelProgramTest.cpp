@@ -121,7 +121,7 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 72 + 6, 192 + 6), kInSupply)) << "the in-supply frame";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 24 + 210, 232 + 21), kProvincePlate)) << "the province";
     for (int y : {280, 328})
-      EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 218, y + 46), kDivisionPlate)) << "plate at " << y;
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, y + 46), kDivisionPlate)) << "plate at " << y;
     ClickCentreOf(*Panel()->taskButton);
   });
   steps.push_back([&] {

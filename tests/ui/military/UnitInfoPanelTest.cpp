@@ -86,6 +86,18 @@ class UnitInfoPanelTest : public PlayerWorldFixture {
     return n;
   }
 
+  // A land province on the open sea with a port of its own; 0 when the world has none.
+  uint32_t Harbour() {
+    const uint32_t id = Find([](const Province& p) {
+      if (!p.IsLand() || !p.neighbours) return false;
+      for (int32_t i = 0; i < p.neighbour_count; ++i)
+        if (IsOcean(*GetProvince(static_cast<uint32_t>(p.neighbours[i].id)))) return true;
+      return false;
+    });
+    if (id) GetProvince(id)->CreatePort();
+    return id;
+  }
+
   uint32_t land = 0;
   UnitInfoPanel* panel = nullptr;
   Scheduler scheduler;
@@ -122,6 +134,75 @@ TEST_F(UnitInfoPanelTest, TheParatroopersLoadTooltipNamesTheFirstReasonThatAppli
     paras->battles.RemoveAll();
     First(paras)->locked = 0;
   }
+}
+
+TEST_F(UnitInfoPanelTest, TheShipLoadTooltipPutsALockedDivisionBeforeTheMove) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 2);
+  Add(kPlayer, kFleet, harbour, kTransport, 3);
+  Show(army);
+  struct Case {
+    const char* what;
+    bool moving, locked;
+    const char* key;
+  };
+  for (const Case& c : {Case{"ready", false, false, "SHIPOKLOAD"}, Case{"moving", true, false, "SHIPLMOVING"},
+                        Case{"moving and locked", true, true, "PARAULOCKED"}}) {
+    SCOPED_TRACE(c.what);
+    if (c.moving) army->movePath.AddTail(static_cast<uint16_t>(harbour));
+    First(army)->locked = c.locked ? 1 : 0;
+    EXPECT_EQ(TooltipOver(*panel->shipLoadButton), GetText(c.key));
+    army->movePath.RemoveAll();
+    First(army)->locked = 0;
+  }
+}
+
+TEST_F(UnitInfoPanelTest, TheLoadKeyPutsTheArmyOnTheFleetInPortAndSelectsTheFleet) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 2);
+  Unit* fleet = Add(kPlayer, kFleet, harbour, kTransport, 3);
+  Show(army);
+  panel->HandleEvent(dialogtest::Key('l').get());
+  ASSERT_EQ(player->selectedUnits->GetCount(), 1u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, fleet);
+}
+
+TEST_F(UnitInfoPanelTest, UnloadingInPortAlsoStopsTheFleetThere) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* fleet = Add(kPlayer, kFleet, harbour, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 1);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+  Show(fleet);
+  RecordingSink sink;
+  Click(*panel->unloadButton);
+  EXPECT_EQ(Ran(sink, CKQEVT_SET_IN_PROVINCE), 1u);
+  ASSERT_GE(player->selectedUnits->GetCount(), 1u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, army);
+}
+
+TEST_F(UnitInfoPanelTest, WithTwoUnitsSelectedReorganiseOnlyShowsTheReorganisationPanel) {
+  Unit* a = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Unit* b = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(a);
+  player->SelectUnit(b);
+  const uint32_t before = player->units.GetCount();
+  Click(*panel->reorganiseButton);
+  EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+  EXPECT_EQ(player->currentPanel, 7);
+}
+
+TEST_F(UnitInfoPanelTest, TheStrengthBandAnswersFromTheSidebarsOrigin) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  const std::string strength = GetText("UIW_TSTRENGTH");
+  for (const auto& [py, expected] : std::vector<std::pair<int32_t, bool>>{{41, false}, {42, true}, {60, true}, {61, false}}) {
+    const char* t = panel->GetTooltip(panel->x + 170, panel->y + py);
+    EXPECT_EQ(t && strength == t, expected) << py;
+  }
+  EXPECT_EQ(panel->GetTooltip(panel->x + 160, panel->y + 50), nullptr) << "x must lie beyond 160";
 }
 
 TEST_F(UnitInfoPanelTest, ReorganiseMakesOneEmptyUnitOfTheKindAndShowsBothOnTheReorganisationPanel) {
@@ -217,9 +298,22 @@ TEST_F(UnitInfoPanelTest, TheUnloadKeyActsOnlyWhileTheNameFieldLacksTheFocus) {
   panel->nameField->focused = true;
   panel->HandleEvent(dialogtest::Key('u').get());
   EXPECT_EQ(player->selectedUnits->GetHead()->value, fleet) << "the key went into the name";
-  panel->nameField->focused = false;
-  panel->HandleEvent(dialogtest::Key('u').get());
-  EXPECT_EQ(player->selectedUnits->GetHead()->value, army) << "the key unloads";
+  struct Case {
+    const char* what;
+    bool focused, ctrl;
+  };
+  for (const Case& c : {Case{"no focus", false, false}, Case{"Ctrl held past the name", true, true}}) {
+    SCOPED_TRACE(c.what);
+    if (!fleet->AsNavalUnit()->HasCarriedLandUnits()) {
+      ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+    }
+    Show(fleet);
+    panel->nameField->focused = c.focused;
+    TheInputState.ctrlDown = c.ctrl;
+    panel->HandleEvent(dialogtest::Key('u').get());
+    TheInputState.ctrlDown = false;
+    EXPECT_EQ(player->selectedUnits->GetHead()->value, army) << "the key unloads";
+  }
 }
 
 TEST_F(UnitInfoPanelTest, LeavingThePanelSendsAChangedNameOnce) {
@@ -299,6 +393,9 @@ TEST_F(UnitInfoPanelTest, TwoBattlesMoveTheDivisionsFortyEightDownAndShortenThei
     ASSERT_NE(panel->divisionList->GetHead(), nullptr);
     EXPECT_EQ(panel->divisionList->GetHead()->value->y, c.listY);
     EXPECT_EQ(panel->provincePlate->y == 232, c.plateShown);
+    if (c.battles) {
+      EXPECT_EQ(panel->GetTooltip(100, 230), nullptr) << "battle items give no tooltip here";
+    }
   }
   army->battles.RemoveAll();
 }
