@@ -132,6 +132,7 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   });
   steps.push_back([&] {
     EXPECT_TRUE(Panel()->nameField->focused);
+    GameHarness::PressKey(SDLK_END);
     for (int i = 0; i < 20; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
     GameHarness::TypeText("Iron Corps");
   });

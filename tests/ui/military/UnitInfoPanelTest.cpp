@@ -383,7 +383,7 @@ TEST_F(UnitInfoPanelTest, TwoBattlesMoveTheDivisionsFortyEightDownAndShortenThei
   for (const Case& c : {Case{0, 280, 282, true}, Case{1, 280, 282, false}, Case{2, 328, 234, false}}) {
     SCOPED_TRACE(c.battles);
     while (battles.size() < c.battles) {
-      battles.push_back(std::make_unique<Landcombat>(kNullId, land, timer->date));
+      battles.push_back(std::make_unique<Landcombat>(NewTypedId(), land, timer->date));
       army->battles.AddTail(*battles.back()->GetTypedId());
     }
     Show(army);
