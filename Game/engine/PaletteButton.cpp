@@ -6,7 +6,7 @@ PaletteButton::PaletteButton(const char* path, int32_t frames, const char* palet
     : Button(path, 0, static_cast<char>(-1)) {
   SetFrameCount(frames);
   SetFrame(0);
-  SetImagePalette(GetPalette(palette));
+  if (palette) SetImagePalette(GetPalette(palette));
 }
 
 void PaletteButton::SetShade(int32_t variant) {

@@ -7,7 +7,7 @@
 
 class PaletteButton : public Button {
  public:
-  // The picture's frame count and its palette; frame 0 is the one shown.
+  // The picture's frame count and its palette (none: the picture's own); frame 0 is the one shown.
   PaletteButton(const char* path, int32_t frames, const char* palette);
 
   void ShowNormal() override { SetShade(0); }

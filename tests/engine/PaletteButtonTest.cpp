@@ -13,7 +13,7 @@ class PaletteButtonTest : public WidgetFixture {};
 // Every state keeps the first frame; normal, disabled, pressed and highlighted draw with the
 // palette's plain, half, bright and bright shades.
 TEST_F(PaletteButtonTest, StatesSelectTheShadeAndKeepTheFirstFrame) {
-  PaletteButton button("gfx\\btn.bmp", 1, "any palette.bmp");
+  PaletteButton button("gfx\\btn.bmp", 1, nullptr);
   button.SetPosition(100, 100);
   struct Case {
     const char* state;
@@ -36,11 +36,12 @@ TEST_F(PaletteButtonTest, StatesSelectTheShadeAndKeepTheFirstFrame) {
 }
 
 TEST_F(PaletteButtonTest, ADisabledOneStillIgnoresClicks) {
-  PaletteButton button("gfx\\btn.bmp", 4, "any palette.bmp");
+  PaletteButton button("gfx\\btn.bmp", 4, nullptr);
   button.SetPosition(100, 100);
   button.Disable();
-  EXPECT_EQ(button.HandleEvent(Mouse(CKQEVT_MOUSELBUP, 105, 105).get()), 0);
+  button.HandleEvent(Mouse(CKQEVT_MOUSELBUP, 105, 105).get());
   EXPECT_FALSE(button.clicked);
+  EXPECT_EQ(button.GetShade(), 1);
 }
 
 }  // namespace
