@@ -669,16 +669,23 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
   struct Setting {
     Button* button;
     uint8_t Unit::*flag;
-    int (Country::*post)(Unit*);
   };
-  const Setting settings[] = {{prioritizedButton.get(), &Unit::prioritized, &Country::PostPrioUnit},
-                              {reinforceButton.get(), &Unit::canReinforce, &Country::PostCanReinforceUnit},
-                              {upgradeButton.get(), &Unit::canUpgrade, &Country::PostCanUpgradeUnit}};
+  const Setting settings[] = {{prioritizedButton.get(), &Unit::prioritized},
+                              {reinforceButton.get(), &Unit::canReinforce},
+                              {upgradeButton.get(), &Unit::canUpgrade}};
   for (const Setting& s : settings) {
     if (r != 0) break;
     s.button->Enable();
     const bool clicked = mine && offer(*s.button);
-    if (clicked) (owner->*s.post)(&shown);
+    if (clicked) {
+      Country* country = owner;
+      if (s.button == prioritizedButton.get())
+        country->PostPrioUnit(&shown);
+      else if (s.button == reinforceButton.get())
+        country->PostCanReinforceUnit(&shown);
+      else
+        country->PostCanUpgradeUnit(&shown);
+    }
     EnableIf(*s.button, shown.*s.flag != 0);
     if (clicked) return true;
   }

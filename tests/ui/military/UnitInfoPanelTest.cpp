@@ -205,6 +205,17 @@ TEST_F(UnitInfoPanelTest, TheStrengthBandAnswersFromTheSidebarsOrigin) {
   EXPECT_EQ(panel->GetTooltip(panel->x + 160, panel->y + 50), nullptr) << "x must lie beyond 160";
 }
 
+TEST_F(UnitInfoPanelTest, ThePrioritisedButtonSwitchesTheSettingAndShowsItAndStaysClickable) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  for (uint8_t expected : {1, 0, 1}) {
+    Click(*panel->prioritizedButton);
+    EXPECT_EQ(army->prioritized, expected);
+    Refresh();
+    EXPECT_EQ(panel->prioritizedButton->disabled, expected == 0) << "its disabled frame shows the setting off";
+  }
+}
+
 TEST_F(UnitInfoPanelTest, ReorganiseMakesOneEmptyUnitOfTheKindAndShowsBothOnTheReorganisationPanel) {
   Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
   Show(army);
