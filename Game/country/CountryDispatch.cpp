@@ -315,6 +315,30 @@ bool IsProductionRequest(uint16_t type) {
   return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 
+// The unit panel's commands: a rename, the offensive's stocks and start, a unit's settings.
+// They count from a peer only when the peer leads the country, and a unit they name is its.
+bool IsUnitCommand(uint16_t type) {
+  static constexpr uint16_t kTypes[] = {58, 345, 346, 423, 424, 425, 435};
+  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// The unit at offset 14 of a unit command; the null id for the stock events, which name none.
+TypedId CommandedUnit(const CKQEvent& event) {
+  switch (event.GetType()) {
+    case 58:
+      if (const auto* p = RecordOf<RenameObjectPayload>(&event); p && p->object.type != 4) return p->object;
+      return kNullId;
+    case 423:
+    case 424:
+    case 425:
+    case 435:
+      if (const auto* p = RecordOf<Size22Payload>(&event)) return p->unit;
+      return kNullId;
+    default:
+      return kNullId;
+  }
+}
+
 }  // namespace
 
 bool Country::TakesRequestFrom(const CKQEvent& event) const {
@@ -336,6 +360,14 @@ int Country::HandleEvent(CKQEvent* event) {
     SaveDebugLog("Country event %u for country %u from player %u dropped: the sender does not lead it\n", type,
                  GetIndex(), event->fromPlayer);
     return 3;
+  }
+  if (IsUnitCommand(type) && !IsFromHostOrLocal(*event)) {
+    const TypedId named = CommandedUnit(*event);
+    const auto* unit = named.IsNull() ? nullptr : dynamic_cast<const Unit*>(FindObject(named));
+    if (!TakesRequestFrom(*event) || (!named.IsNull() && (!unit || unit->owner != this))) {
+      SaveDebugLog("Unit command %u for country %u from player %u dropped\n", type, GetIndex(), event->fromPlayer);
+      return 3;
+    }
   }
   if (IsHostOnlyDiplomacy(type) && !IsFromHostOrLocal(*event)) {
     SaveDebugLog("Diplomatic event %u from player %u dropped\n", type, event->fromPlayer);

@@ -45,9 +45,10 @@ float FloatBits(uint32_t bits) {
 }
 
 // The unit event's unit; none when the event is short or the unit is gone.
+// The unit settings' events carry the 22-byte record: the unit at 14, two flag bytes.
 Unit* EventUnit(const CKQEvent* event) {
-  const auto* p = RecordOf<OrderIdPayload>(event);
-  return p ? UnitOf(p->object) : nullptr;
+  const auto* p = RecordOf<Size22Payload>(event);
+  return p ? UnitOf(p->unit) : nullptr;
 }
 
 // A leader who commands no unit goes to the pool of the unit's controller.

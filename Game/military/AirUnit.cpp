@@ -113,6 +113,16 @@ bool AirUnit::TrySpot(const Unit* target) const {
 
 bool AirUnit::IsAtBaseAndIdle() const { return location == base && !IsInCombat() && !IsMoving(); }
 
+bool AirUnit::AreTransportWingsReady() const {
+  bool ready = true;
+  ForEachLiveDivision(*this, [&](const Division& d) {
+    if (d.IsAirWing() && static_cast<const AirWing&>(d).GetTransportCapability() > 0.0f &&
+        d.GetMaxOrganisation() - d.organisation > 0.01f)
+      ready = false;
+  });
+  return ready;
+}
+
 int32_t AirUnit::GetTransportRoom() const {
   float capacity = 0.0f;
   ForEachLiveDivision(*this, [&](const Division& d) {

@@ -483,6 +483,8 @@ class AirUnit : public Unit {
   bool LoadUnit(Unit* unit);
   // The army leaves the air unit and arrives in the air unit's province.
   void DropUnit(Unit* unit);
+  // Every wing that can carry troops is within 0.01 of its full organisation.
+  bool AreTransportWingsReady() const;
 
   UnitStack carried{this};  // the land units aboard; not owned
 };

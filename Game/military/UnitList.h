@@ -48,6 +48,8 @@ class UnitList : public List<Unit*> {
   // ---- A naval battle's queries, over the ships but transports.
   // Screens per capital ship: 1.0 with at least as many screens, 0.0 with none.
   float GetScreenRatio() const;
+  // The same ratio as the fleet's composition shows it: escorts against the other ships.
+  float GetEscortRatio() const { return GetScreenRatio(); }
   // Some fleet has a carrier or escort carrier.
   bool HasCarrierFleet() const;
   // Not empty, and every unit is a fleet of submarines only.
@@ -99,12 +101,15 @@ class UnitList : public List<Unit*> {
   Province* GetCommonProvince() const;
   // An air group of the list at its base and idle with room for every division of the unit.
   bool HasTransportPlanesFor(const Unit* unit) const;
+  // A fleet of the list may take the unit on board (NavalUnit::CanEmbark).
+  bool HasFleetThatCanEmbark(const Unit* unit) const;
 };
 
 // The list forms of the members of the same names, for any list of units (a province's).
 bool FindFleetWithRoomFor(const List<Unit*>& units, const Unit* unit);
 uint32_t GetFreeTransportRoom(const List<Unit*>& units, const Country* country);
 bool HasTransportPlanesFor(const List<Unit*>& units, const Unit* unit);
+bool HasFleetThatCanEmbark(const List<Unit*>& units, const Unit* unit);
 // The sizes of the country's armies standing next to the sea province whose next step is
 // into it.
 uint32_t GetWeightHeadingInto(const Country* country, const Province& sea);

@@ -60,6 +60,16 @@ bool HasTransportPlanesFor(const List<Unit*>& units, const Unit* unit) {
   });
 }
 
+bool UnitList::HasFleetThatCanEmbark(const Unit* unit) const { return ::HasFleetThatCanEmbark(*this, unit); }
+
+bool HasFleetThatCanEmbark(const List<Unit*>& units, const Unit* unit) {
+  if (!unit) return false;
+  return AnyUnit(units, [&](Unit& u) {
+    const NavalUnit* fleet = u.AsNavalUnit();
+    return fleet && fleet->CanEmbark(const_cast<Unit*>(unit));
+  });
+}
+
 bool UnitStack::HasRoomForAll(const List<Unit*>& units) const {
   uint32_t weight = 0;
   const Country* owner = nullptr;

@@ -35,6 +35,7 @@
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/UnitListPanels.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -172,8 +173,7 @@ void PlayerCountry::LoadPictures() {
   for (auto& icon : resourceIcons) icon->solid = true;
 }
 
-// PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(unit information panel) 5, PENDING(several units panel) 6,
+// PENDING(sea province panel) 1, PENDING(province panel) 4, PENDING(several units panel) 6,
 // PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
 // PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
@@ -192,6 +192,7 @@ void PlayerCountry::CreatePanels() {
   panels[11] = std::make_unique<ArmyListPanel>(this);
   panels[12] = std::make_unique<NavyListPanel>(this);
   panels[13] = std::make_unique<AirListPanel>(this);
+  panels[5] = std::make_unique<UnitInfoPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

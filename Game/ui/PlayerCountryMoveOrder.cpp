@@ -22,6 +22,7 @@
 #include "ui/GameScreen.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
 #include "world/PortMarker.h"
@@ -138,7 +139,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
       } else if (first->mission.IsBadWeatherAt(id)) {
         RefuseOrder("BADWEATHER_MSG");
       }
-      // PENDING(unit information panel): its mission window for hoverProvince.
+      if (auto* panel = dynamic_cast<UnitInfoPanel*>(panels[kUnitPanel].get())) panel->OpenMissionWindow(hoverProvince);
       return kConsumed;
     }
     const Province* base = RealProvince(hoverProvince);
@@ -299,7 +300,7 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
   if (hasFleet && (ctrl || attack)) {
     if (currentPanel == kUnitPanel) {
       PickAt(x, y);
-      // PENDING(unit information panel): its mission window for hoverProvince.
+      if (auto* panel = dynamic_cast<UnitInfoPanel*>(panels[kUnitPanel].get())) panel->OpenMissionWindow(hoverProvince);
     } else {
       RefuseOrder("SINGLEUNITN");
     }

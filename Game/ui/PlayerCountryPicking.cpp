@@ -22,6 +22,7 @@
 #include "ui/MessageLogWindow.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
@@ -150,7 +151,10 @@ bool PlayerCountry::IsOverInterface(int32_t x, int32_t y) const {
   if (TheMessageLogWindow && IsMapPanelActive() && TheMessageLogWindow->HitTest(x, y)) return true;
   if (x < kSidebarEdge || y < kTopBarEdge) return true;
   if (!IsMapPanelActive() || currentPanel > 20) return true;
-  // PENDING(unit information panel): its own area while panel 5 is shown.
+  // An open mission window of the unit panel may reach over the map.
+  if (currentPanel == kUnitPanel)
+    if (auto* panel = dynamic_cast<UnitInfoPanel*>(panels[kUnitPanel].get()); panel && panel->IsOverMissionWindow(x, y))
+      return true;
   return hoverPicture && !hoverPicture->hidden && hoverPicture->HitTest(x, y);
 }
 

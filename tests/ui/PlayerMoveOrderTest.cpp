@@ -62,6 +62,8 @@ class MoveOrders : public playertest::MapPicking {
   Unit* Selected(Kind kind, uint32_t province, int32_t type = kInfantry) {
     Unit* unit = Placed(kPlayer, kind, province, type);
     player->SelectUnit(unit);
+    // The unit panel shows only a selection; without one it gave way to panel 0.
+    if (player->currentPanel != 5) player->ShowPanel(5);
     return unit;
   }
   // A right release at the province's army point, with the keys held as given.

@@ -67,7 +67,9 @@ void WritePalettes(DataFolder& out) {
                            "select_new.bmp", "resources_small_pallete.bmp", "resource_palette.bmp",
                            "spy_levels_palette.bmp",
                            // the division plate's brigade and fuel icons
-                           "auxiliary_palette.bmp", "oil_no_oil_palette.bmp"})
+                           "auxiliary_palette.bmp", "oil_no_oil_palette.bmp",
+                           // the unit panel's attrition icon
+                           "hand.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(screen));
   out.Write("gfx\\palette\\leader_minister_palette.bmp", EncodePaletteBmp(PortraitPalette()));
 }

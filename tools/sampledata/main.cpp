@@ -21,6 +21,7 @@
 #include "MoveOrderData.h"
 #include "TutorialData.h"
 #include "CombatPanelData.h"
+#include "UnitPanelData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -125,6 +126,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::PlateTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -141,6 +143,7 @@ int main(int argc, char** argv) {
     sample::WritePlatePictures(out);
     sample::WriteCombatPanelPictures(out);
     sample::WriteMissionWindowPictures(out);
+    sample::WriteUnitPanelPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);

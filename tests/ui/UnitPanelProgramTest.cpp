@@ -1,0 +1,211 @@
+// The unit information panel in a running game, through input only: the 1936 scenario as
+// Germany, a click on the 1st Army Corps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "country/CountryTag.h"
+#include "engine/Button.h"
+#include "engine/TextInput.h"
+#include "events/EventTypes.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "support/GameHarness.h"
+#include "support/RecordingSink.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+#include "ui/PlayerCountry.h"
+#include "ui/military/MissionWindow.h"
+#include "ui/military/UnitInfoPanel.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+using Rgb = qortest::PixelRgb;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+// The sample's flat colours: the supply symbol's in-supply frame, the province and division plates.
+const Rgb kInSupply{40, 170, 220}, kProvincePlate{214, 196, 150}, kDivisionPlate{188, 178, 140};
+
+bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+UnitInfoPanel* Panel() {
+  return LocalPlayerCountry ? dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get()) : nullptr;
+}
+
+Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))); }
+
+Unit* FindNamed(const char* name) {
+  Country* germany = Germany();
+  if (!germany) return nullptr;
+  for (auto* n = germany->units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && std::string(n->value->GetName()) == name) return n->value;
+  return nullptr;
+}
+
+// A screen point where the player sees the unit's figure and nothing above it.
+bool FigurePoint(Unit* unit, int& x, int& y) {
+  if (!unit || !unit->GetFigure() || !TheMap) return false;
+  const Point at = unit->GetFigure()->GetPosition();
+  MapPoint s{};
+  if (!TheMap->MapToScreen(at.x, at.y, &s)) return false;
+  for (int r = 0; r <= 12; ++r)
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) {
+        const int px = s.x + dx, py = s.y + dy;
+        if (px < 280 || px > 1000 || py < 90 || py > 620 || !unit->GetFigure()->HitTest(px, py)) continue;
+        x = px;
+        y = py;
+        return true;
+      }
+  return false;
+}
+
+void ClickCentreOf(Drawable& d) {
+  const Point at = d.GetPosition();
+  const int x = at.x + d.GetWidth() / 2, y = at.y + d.GetHeight() / 2;
+  GameHarness::MovePointer(x, y);
+  GameHarness::Click(x, y);
+}
+
+// The unit that follows in Germany's list, the first after the last.
+Unit* NextOf(Unit* unit) {
+  Country* germany = Germany();
+  auto* n = germany->units.GetHead();
+  while (n && n->value != unit) n = n->next;
+  if (!n) return nullptr;
+  for (auto* m = n->next; m; m = m->next)
+    if (!m->deleted && m->value) return m->value;
+  return germany->units.GetHead()->value;
+}
+
+TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("unitpanel"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  RecordingSink sink;
+  Unit* corps = nullptr;
+  Unit* next = nullptr;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
+    ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+  });
+  steps.push_back([&] {
+    corps = FindNamed("1st Army Corps");
+    ASSERT_NE(corps, nullptr);
+    int x = 0, y = 0;
+    ASSERT_TRUE(FigurePoint(corps, x, y)) << "the corps is not in view";
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+  });
+  steps.push_back([&] {
+    GameHarness::MovePointer(600, 700);
+    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5) << "one unit selected shows the unit panel";
+    ASSERT_EQ(Panel()->GetUnit(), corps);
+  });
+  steps.push_back([&] {
+    int w = 0, h = 0;
+    const auto pixels = GameHarness::BackBuffer(&w, &h);
+    EXPECT_TRUE(qortest::WritePng565(kShotDir / "unit_panel.png", pixels, w, h));
+    ASSERT_TRUE(corps->IsInSupply());
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 72 + 6, 192 + 6), kInSupply)) << "the in-supply frame";
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 24 + 210, 232 + 21), kProvincePlate)) << "the province";
+    for (int y : {280, 328})
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, y + 46), kDivisionPlate)) << "plate at " << y;
+    ClickCentreOf(*Panel()->taskButton);
+  });
+  steps.push_back([&] {
+    EXPECT_NE(Panel()->landWindow, nullptr) << "the task button opens the land mission window";
+    // A click into the name field, the old name away, the new one typed.
+    GameHarness::MovePointer(72 + 40, 128 + 6);
+    GameHarness::Click(72 + 40, 128 + 6);
+  });
+  steps.push_back([&] {
+    EXPECT_TRUE(Panel()->nameField->focused);
+    GameHarness::PressKey(SDLK_END);
+    for (int i = 0; i < 20; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
+    GameHarness::TypeText("Iron Corps");
+  });
+  steps.push_back([&] {
+    EXPECT_STREQ(Panel()->nameField->text.get(), "Iron Corps");
+    // Beside the field: the supply efficiency line.
+    GameHarness::MovePointer(200, 266);
+    GameHarness::Click(200, 266);
+  });
+  steps.push_back([&] {
+    EXPECT_FALSE(Panel()->nameField->focused);
+    next = NextOf(corps);
+    ASSERT_NE(next, nullptr);
+    sink.Clear();
+    ClickCentreOf(*Panel()->forwardButton);
+  });
+  steps.push_back([&] {
+    size_t renames = 0;
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == CKQEVT_RENAME_OBJECT) {
+        ++renames;
+        EXPECT_EQ(e.Id(14), *corps->GetTypedId());
+      }
+    EXPECT_EQ(renames, 1u) << "one rename posted";
+    EXPECT_STREQ(corps->GetName(), "Iron Corps");
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
+    EXPECT_EQ(Panel()->GetUnit(), next) << "the next unit is shown";
+  });
+  size_t done = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(done, steps.size()) << "every step ran";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+// DISABLED_: needs the mission window's steps (its kinds and targets are still a shell).
+TEST(UnitPanelProgram, DISABLED_TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("unitpanelmission"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Unit* corps = nullptr;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
+    ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+  });
+  steps.push_back([&] {
+    corps = FindNamed("1st Army Corps");
+    int x = 0, y = 0;
+    ASSERT_TRUE(FigurePoint(corps, x, y));
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+  });
+  steps.push_back([&] { ClickCentreOf(*Panel()->taskButton); });
+  steps.push_back([&] {
+    MissionWindow* window = Panel()->landWindow.get();
+    ASSERT_NE(window, nullptr);
+    // The first kind, then the first target, each the window's top line.
+    const Point at = window->GetPosition();
+    GameHarness::Click(at.x + 40, at.y + 30);
+  });
+  steps.push_back([&] {
+    const Point at = Panel()->landWindow ? Panel()->landWindow->GetPosition() : Point{};
+    GameHarness::Click(at.x + 40, at.y + 30);
+  });
+  steps.push_back([&] {
+    EXPECT_NE(corps->mission.type, 0u) << "the corps took the mission";
+    EXPECT_NE(corps->mission.target, 0u);
+  });
+  size_t done = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
+  EXPECT_EQ(done, steps.size()) << "every step ran";
+}
+
+}  // namespace

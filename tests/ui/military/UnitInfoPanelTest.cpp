@@ -1,0 +1,425 @@
+// The unit information panel on the sample world: its tooltip chains, the enabling of its
+// commands and what they do, the rename on leaving and the forward and back buttons.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../PlayerWorldFixture.h"
+#include "core/TextDatabase.h"
+#include "engine/Button.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/TextInput.h"
+#include "events/EventTypes.h"
+#include "events/Scheduler.h"
+#include "support/ScopedService.h"
+#include "military/Division.h"
+#include "military/UnitList.h"
+#include "rules/Combat.h"
+#include "support/RecordingSink.h"
+#include "engine/WidgetList.h"
+#include "ui/economy/ProvinceListPanel.h"
+#include "ui/military/UnitInfoPanel.h"
+#include "world/PortMarker.h"
+
+namespace {
+
+using playertest::PlayerWorldFixture;
+
+constexpr int32_t kParatroopers = 6;
+
+class UnitInfoPanelTest : public PlayerWorldFixture {
+ protected:
+  void SetUp() override {
+    PlayerWorldFixture::SetUp();
+    ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+    timer->date = GameDate(0, 0, 0, 1936);
+    land = Find([](const Province& p) { return p.IsLand(); });
+    ASSERT_GT(land, 0u);
+    panel = dynamic_cast<UnitInfoPanel*>(player->panels[5].get());
+    ASSERT_NE(panel, nullptr);
+    schedulerService.emplace(TheScheduler, &scheduler);
+  }
+  void TearDown() override {
+    player->selectedUnits->DeselectAll();
+    player->ShowPanel(0);
+    scheduler.Clear();
+    schedulerService.reset();
+    TheTextDatabase.ClearAll();
+    PlayerWorldFixture::TearDown();
+  }
+  // The unit alone selected, the panel shown and drawn so that its elements stand in place.
+  void Show(Unit* unit) {
+    player->selectedUnits->DeselectAll();
+    player->SelectUnit(unit);
+    player->ShowPanel(5);
+    ASSERT_EQ(player->currentPanel, 5);
+    Display::backBuffer->Fill(0);
+    panel->Draw(0);
+  }
+  static Point Centre(Drawable& d) {
+    const Point at = d.GetPosition();
+    return {at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2};
+  }
+  int Click(Drawable& d) {
+    const Point c = Centre(d);
+    panel->HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBDOWN, c.x, c.y).get());
+    return panel->HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBUP, c.x, c.y).get());
+  }
+  // Any event: the panel enables its buttons afresh.
+  void Refresh() { panel->HandleEvent(dialogtest::Mouse(CKQEVT_MOUSEMOVE, 2, 2).get()); }
+  std::string TooltipOver(Drawable& d) {
+    const Point c = Centre(d);
+    const char* t = panel->GetTooltip(c.x, c.y);
+    return t ? t : "(none)";
+  }
+  static Division* First(Unit* u) { return u->divisions.GetHead()->value; }
+
+  // The events of the type that ran, once every posted one has.
+  size_t Ran(const RecordingSink& sink, uint16_t type) {
+    scheduler.RunAll();
+    size_t n = 0;
+    for (const RecordedEvent& e : sink.events) n += e.type == type;
+    return n;
+  }
+
+  // A land province on the open sea with a port of its own; 0 when the world has none.
+  uint32_t Harbour() {
+    const uint32_t id = Find([](const Province& p) {
+      if (!p.IsLand() || !p.neighbours) return false;
+      for (int32_t i = 0; i < p.neighbour_count; ++i)
+        if (IsOcean(*GetProvince(static_cast<uint32_t>(p.neighbours[i].id)))) return true;
+      return false;
+    });
+    if (id) GetProvince(id)->CreatePort();
+    return id;
+  }
+
+  uint32_t land = 0;
+  UnitInfoPanel* panel = nullptr;
+  Scheduler scheduler;
+  std::optional<ScopedService<Scheduler>> schedulerService;
+};
+
+TEST_F(UnitInfoPanelTest, TheParatroopersLoadTooltipNamesTheFirstReasonThatApplies) {
+  Unit* paras = Add(kPlayer, kArmy, land, kParatroopers, 2);
+  Unit* planes = Add(kPlayer, kAirGroup, land, kMultiRole, 1);
+  planes->base = land;
+  static_cast<AirWing*>(First(planes))->transportcapability = 5.0f;
+  Show(paras);
+  struct Case {
+    const char* what;
+    bool noPlanes, moving, locked, fighting;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"locked and fighting", false, false, true, true, "PARAULOCKED"},
+      {"fighting", false, false, false, true, "PARACOMBAT"},
+      {"moving and locked", false, true, true, false, "PARAMOVING"},
+      {"no planes, moving", true, true, false, false, "PARANOTRANSPORT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    static_cast<AirWing*>(First(planes))->transportcapability = c.noPlanes ? 0.0f : 5.0f;
+    if (c.moving) paras->movePath.AddTail(static_cast<uint16_t>(land));
+    First(paras)->locked = c.locked ? 1 : 0;
+    if (c.fighting) paras->battles.AddTail(TypedId(9999, 1));
+    EXPECT_EQ(TooltipOver(*panel->paraLoadButton), GetText(c.key));
+    Refresh();
+    EXPECT_TRUE(panel->paraLoadButton->disabled);
+    paras->movePath.RemoveAll();
+    paras->battles.RemoveAll();
+    First(paras)->locked = 0;
+  }
+}
+
+TEST_F(UnitInfoPanelTest, TheShipLoadTooltipPutsALockedDivisionBeforeTheMove) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 2);
+  Add(kPlayer, kFleet, harbour, kTransport, 3);
+  Show(army);
+  struct Case {
+    const char* what;
+    bool moving, locked;
+    const char* key;
+  };
+  for (const Case& c : {Case{"ready", false, false, "SHIPOKLOAD"}, Case{"moving", true, false, "SHIPLMOVING"},
+                        Case{"moving and locked", true, true, "PARAULOCKED"}}) {
+    SCOPED_TRACE(c.what);
+    if (c.moving) army->movePath.AddTail(static_cast<uint16_t>(harbour));
+    First(army)->locked = c.locked ? 1 : 0;
+    EXPECT_EQ(TooltipOver(*panel->shipLoadButton), GetText(c.key));
+    army->movePath.RemoveAll();
+    First(army)->locked = 0;
+  }
+}
+
+TEST_F(UnitInfoPanelTest, TheLoadKeyPutsTheArmyOnTheFleetInPortAndSelectsTheFleet) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 2);
+  Unit* fleet = Add(kPlayer, kFleet, harbour, kTransport, 3);
+  Show(army);
+  panel->HandleEvent(dialogtest::Key('l').get());
+  ASSERT_EQ(player->selectedUnits->GetCount(), 1u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, fleet);
+}
+
+TEST_F(UnitInfoPanelTest, UnloadingInPortAlsoStopsTheFleetThere) {
+  const uint32_t harbour = Harbour();
+  ASSERT_GT(harbour, 0u);
+  Unit* fleet = Add(kPlayer, kFleet, harbour, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 1);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+  Show(fleet);
+  RecordingSink sink;
+  Click(*panel->unloadButton);
+  EXPECT_EQ(Ran(sink, CKQEVT_SET_IN_PROVINCE), 1u);
+  ASSERT_GE(player->selectedUnits->GetCount(), 1u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, army);
+}
+
+TEST_F(UnitInfoPanelTest, WithTwoUnitsSelectedReorganiseOnlyShowsTheReorganisationPanel) {
+  Unit* a = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Unit* b = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(a);
+  player->SelectUnit(b);
+  const uint32_t before = player->units.GetCount();
+  Click(*panel->reorganiseButton);
+  EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+  EXPECT_EQ(player->currentPanel, 7);
+}
+
+TEST_F(UnitInfoPanelTest, TheStrengthBandAnswersFromTheSidebarsOrigin) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  const std::string strength = GetText("UIW_TSTRENGTH");
+  for (const auto& [py, expected] : std::vector<std::pair<int32_t, bool>>{{41, false}, {42, true}, {60, true}, {61, false}}) {
+    const char* t = panel->GetTooltip(panel->x + 170, panel->y + py);
+    EXPECT_EQ(t && strength == t, expected) << py;
+  }
+  EXPECT_EQ(panel->GetTooltip(panel->x + 160, panel->y + 50), nullptr) << "x must lie beyond 160";
+}
+
+TEST_F(UnitInfoPanelTest, ThePrioritisedButtonSwitchesTheSettingAndShowsItAndStaysClickable) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  for (uint8_t expected : {1, 0, 1}) {
+    Click(*panel->prioritizedButton);
+    EXPECT_EQ(army->prioritized, expected);
+    Refresh();
+    EXPECT_EQ(panel->prioritizedButton->disabled, expected == 0) << "its disabled frame shows the setting off";
+  }
+}
+
+TEST_F(UnitInfoPanelTest, ReorganiseMakesOneEmptyUnitOfTheKindAndShowsBothOnTheReorganisationPanel) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  const uint32_t before = player->units.GetCount();
+  Click(*panel->reorganiseButton);
+  ASSERT_EQ(player->units.GetCount(), before + 1) << "one new unit";
+  Unit* made = player->units.GetTail()->value;
+  units.emplace_back(made);
+  EXPECT_TRUE(made->IsLand());
+  EXPECT_TRUE(made->divisions.IsEmpty());
+  EXPECT_EQ(made->location, land);
+  EXPECT_EQ(player->currentPanel, 7);
+  ASSERT_EQ(player->selectedUnits->GetCount(), 2u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, army);
+  EXPECT_EQ(player->selectedUnits->GetTail()->value, made);
+}
+
+TEST_F(UnitInfoPanelTest, ReorganiseIsDisabledForOneDivisionARetreatOrNoPlace) {
+  struct Case {
+    const char* what;
+    int divisions;
+    bool retreating, placed;
+  };
+  const Case cases[] = {
+      {"one division", 1, false, true}, {"retreating", 2, true, true}, {"not on the map", 2, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unit* army = Add(kPlayer, kArmy, land, kInfantry, c.divisions);
+    Show(army);
+    army->retreat = c.retreating ? 1 : 0;
+    if (!c.placed) army->location = 0;
+    Refresh();
+    EXPECT_TRUE(panel->reorganiseButton->disabled);
+    EXPECT_EQ(TooltipOver(*panel->reorganiseButton), GetText("UIW_REORG_DIS"));
+    const uint32_t before = player->units.GetCount();
+    Click(*panel->reorganiseButton);
+    EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+    army->location = land;
+  }
+}
+
+TEST_F(UnitInfoPanelTest, UnloadingAtSeaSelectsTheTroopsAndPostsNothingForTheFleet) {
+  const uint32_t coast = Find([](const Province& p) {
+    if (!IsOcean(p) || !p.neighbours) return false;
+    for (int32_t i = 0; i < p.neighbour_count; ++i)
+      if (GetProvince(static_cast<uint32_t>(p.neighbours[i].id))->IsLand()) return true;
+    return false;
+  });
+  ASSERT_GT(coast, 0u);
+  Unit* fleet = Add(kPlayer, kFleet, coast, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+  Show(fleet);
+  RecordingSink sink;
+  Refresh();
+  EXPECT_FALSE(panel->unloadButton->disabled);
+  Click(*panel->unloadButton);
+  ASSERT_EQ(player->selectedUnits->GetCount(), 1u);
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, army);
+  EXPECT_EQ(Ran(sink, CKQEVT_SET_IN_PROVINCE), 0u);
+}
+
+TEST_F(UnitInfoPanelTest, FarAtSeaTheUnloadButtonIsDisabled) {
+  const uint32_t deep = Find([](const Province& p) {
+    if (!IsOcean(p) || p.area <= 441 || !p.neighbours) return false;
+    for (int32_t i = 0; i < p.neighbour_count; ++i)
+      if (GetProvince(static_cast<uint32_t>(p.neighbours[i].id))->IsLand()) return false;
+    return true;
+  });
+  if (!deep) GTEST_SKIP() << "the sample world has no open sea province";
+  Unit* fleet = Add(kPlayer, kFleet, deep, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+  Show(fleet);
+  Refresh();
+  EXPECT_TRUE(panel->unloadButton->disabled);
+}
+
+TEST_F(UnitInfoPanelTest, TheUnloadKeyActsOnlyWhileTheNameFieldLacksTheFocus) {
+  const uint32_t coast = Find([](const Province& p) {
+    if (!IsOcean(p) || !p.neighbours) return false;
+    for (int32_t i = 0; i < p.neighbour_count; ++i)
+      if (GetProvince(static_cast<uint32_t>(p.neighbours[i].id))->IsLand()) return true;
+    return false;
+  });
+  ASSERT_GT(coast, 0u);
+  Unit* fleet = Add(kPlayer, kFleet, coast, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+  Show(fleet);
+  panel->nameField->focused = true;
+  panel->HandleEvent(dialogtest::Key('u').get());
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, fleet) << "the key went into the name";
+  struct Case {
+    const char* what;
+    bool focused, ctrl;
+  };
+  for (const Case& c : {Case{"no focus", false, false}, Case{"Ctrl held past the name", true, true}}) {
+    SCOPED_TRACE(c.what);
+    if (!fleet->AsNavalUnit()->HasCarriedLandUnits()) {
+      ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+    }
+    Show(fleet);
+    panel->nameField->focused = c.focused;
+    TheInputState.ctrlDown = c.ctrl;
+    panel->HandleEvent(dialogtest::Key('u').get());
+    TheInputState.ctrlDown = false;
+    EXPECT_EQ(player->selectedUnits->GetHead()->value, army) << "the key unloads";
+  }
+}
+
+TEST_F(UnitInfoPanelTest, LeavingThePanelSendsAChangedNameOnce) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
+  army->SetName("1st Corps");
+  for (const auto& [typed, renames] : std::vector<std::pair<std::string, size_t>>{{"1st Corps", 0}, {"Iron Corps", 1}}) {
+    SCOPED_TRACE(typed);
+    Show(army);
+    panel->nameField->SetText(typed.c_str());
+    RecordingSink sink;
+    player->ShowPanel(0);
+    EXPECT_EQ(Ran(sink, CKQEVT_RENAME_OBJECT), renames);
+  }
+}
+
+TEST_F(UnitInfoPanelTest, NextOnTheLastUnitSelectsTheFirstAndNothingMovesWhileNaming) {
+  Unit* a = Add(kPlayer, kArmy, land, kInfantry, 1);
+  Add(kPlayer, kArmy, land, kInfantry, 1);
+  Unit* c = Add(kPlayer, kArmy, land, kInfantry, 1);
+  ASSERT_EQ(player->units.GetTail()->value, c);
+  ASSERT_EQ(player->units.GetHead()->value, a);
+  Show(c);
+  panel->ShowNext();
+  EXPECT_EQ(panel->GetUnit(), a);
+  EXPECT_EQ(player->currentPanel, 5);
+  panel->ShowPrevious();
+  EXPECT_EQ(panel->GetUnit(), c);
+  panel->nameField->focused = true;
+  EXPECT_TRUE(panel->IsNavigationBlocked());
+  panel->HandleNavigation(dialogtest::Key('.').get());
+  EXPECT_EQ(panel->GetUnit(), c) << "the forward key rests while the name has the focus";
+}
+
+TEST_F(UnitInfoPanelTest, TheEscortRatioCountsEscortsAgainstTheOtherShipsButTransports) {
+  const uint32_t sea = Find([](const Province& p) { return IsOcean(p); });
+  struct Case {
+    std::vector<int32_t> ships;
+    float ratio;
+  };
+  const Case cases[] = {{{kBattleship, kBattleship, kDestroyer}, 0.5f},
+                        {{kBattleship, kTransport, kTransport}, 0.0f},
+                        {{kBattleship, kDestroyer, kLightCruiser}, 1.0f},
+                        {{kSubmarine}, 1.0f}};
+  for (const Case& c : cases) {
+    Unit* fleet = Add(kPlayer, kFleet, sea, c.ships.front(), 0);
+    for (int32_t type : c.ships) {
+      auto* ship = new Ship(kNullId, player);
+      ship->type = type;
+      ship->unit = fleet;
+      fleet->divisions.AddTail(ship);
+    }
+    UnitList one;
+    one.AddTail(fleet);
+    EXPECT_FLOAT_EQ(one.GetEscortRatio(), c.ratio);
+    one.RemoveAll();
+  }
+}
+
+TEST_F(UnitInfoPanelTest, TwoBattlesMoveTheDivisionsFortyEightDownAndShortenTheirList) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 3);
+  std::vector<std::unique_ptr<Landcombat>> battles;
+  struct Case {
+    size_t battles;
+    int32_t listY, listHeight;
+    bool plateShown;
+  };
+  for (const Case& c : {Case{0, 280, 282, true}, Case{1, 280, 282, false}, Case{2, 328, 234, false}}) {
+    SCOPED_TRACE(c.battles);
+    while (battles.size() < c.battles) {
+      battles.push_back(std::make_unique<Landcombat>(NewTypedId(), land, timer->date));
+      army->battles.AddTail(*battles.back()->GetTypedId());
+    }
+    Show(army);
+    EXPECT_EQ(panel->battleList->GetCount(), c.battles);
+    EXPECT_EQ(panel->divisionList->y, c.listY);
+    EXPECT_EQ(panel->divisionList->height, c.listHeight);
+    ASSERT_NE(panel->divisionList->GetHead(), nullptr);
+    EXPECT_EQ(panel->divisionList->GetHead()->value->y, c.listY);
+    EXPECT_EQ(panel->provincePlate->y == 232, c.plateShown);
+    if (c.battles) {
+      EXPECT_EQ(panel->GetTooltip(100, 230), nullptr) << "battle items give no tooltip here";
+    }
+  }
+  army->battles.RemoveAll();
+}
+
+TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  Show(army);
+  units.clear();  // the unit is destroyed and leaves the selection
+  EXPECT_EQ(panel->GetUnit(), nullptr);
+  EXPECT_EQ(panel->GetTooltip(100, 300), nullptr);
+  Display::backBuffer->Fill(0);
+  panel->Draw(0);
+  EXPECT_EQ(panel->GetTooltipDetail(100, 300), nullptr);
+}
+
+}  // namespace
