@@ -18,6 +18,7 @@
 #include "MessageTexts.h"
 #include "InterfaceTexts.h"
 #include "MoveOrderData.h"
+#include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
 #include "FormationNames.h"
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::ConsoleTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::PlateTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
     sample::WritePalettes(out);
@@ -132,6 +134,7 @@ int main(int argc, char** argv) {
     sample::WriteInterfacePictures(out);
     sample::WriteMoveOrderPictures(out);
     sample::WritePlatePictures(out);
+    sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
     sample::WriteMessagePictures(out);
