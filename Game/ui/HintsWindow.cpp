@@ -158,5 +158,6 @@ int HintsWindow::Draw(uint32_t arg) {
 }
 
 void OpenHintsAtGameStart() {
-  if (TheUserSettings && TheUserSettings->showHints != 0) new HintsWindow;
+  // The game screen's window list owns the window; without it there is nowhere to show it.
+  if (TheGameScreen && TheUserSettings && TheUserSettings->showHints != 0) new HintsWindow;
 }

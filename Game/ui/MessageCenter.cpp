@@ -88,6 +88,13 @@ void WriteChoice(MessageSetting& s, int32_t copy, int32_t choice) {
 
 MessageCenter::MessageCenter() { BuildTable(); }
 
+MessageCenter::MessageCenter(const MessageCenter& other) { *this = other; }
+
+MessageCenter& MessageCenter::operator=(const MessageCenter& other) {
+  if (this != &other) std::copy(std::begin(other.settings), std::end(other.settings), std::begin(settings));
+  return *this;
+}
+
 void MessageCenter::BuildTable() {
   for (int32_t i = 0; i < kMessageTypeCount; ++i) {
     MessageSetting& s = settings[i];

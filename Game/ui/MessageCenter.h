@@ -55,8 +55,9 @@ class MessageCenter {
  public:
   MessageCenter();
   ~MessageCenter();
-  MessageCenter(const MessageCenter&) = delete;
-  MessageCenter& operator=(const MessageCenter&) = delete;
+  // A copy is of the type table only; the settings page stays with its object.
+  MessageCenter(const MessageCenter& other);
+  MessageCenter& operator=(const MessageCenter& other);
 
   // The record of a type; none outside 0..198.
   MessageSetting* GetSetting(int32_t type);

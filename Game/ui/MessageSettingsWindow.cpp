@@ -166,10 +166,11 @@ void MessageCenter::OpenSettings(Drawable* parentPicture) {
   for (int32_t i = 0; i < 4; ++i) {
     radios[i] = radioGroup->AddButton(kRadioPicture, i + 1, false);
     radios[i]->solid = true;
-    radios[i]->offsetX = 30;
-    radios[i]->offsetY = kRadioTop[i];
+    // Drawn on the screen itself: the places are the screen's.
+    radios[i]->offsetX = at.x + 30;
+    radios[i]->offsetY = at.y + kRadioTop[i];
   }
-  radioGroup->SetPosition(at.x, at.y);
+  radioGroup->SetPosition(0, 0);
   rowList = std::make_unique<WidgetList>(254, 254, 0, 0);
   rowList->SetPosition(at.x + 48, at.y + 60);
   rowList->clearCurrentOnRelease = false;
@@ -188,6 +189,7 @@ void MessageCenter::OpenSettings(Drawable* parentPicture) {
                                                static_cast<uint32_t>(row.type)));
     }
   }
+  rowList->ScrollToTop();
   open = 1;
   selectedType = -1;
   currentRow = nullptr;

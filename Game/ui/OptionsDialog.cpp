@@ -47,10 +47,10 @@ bool Clicked(GenericButton* button, CKQEvent* event, int* answer) {
 
 InGameOptionChoice::InGameOptionChoice(const char* title, int32_t valueCount, const char* const* keys, int32_t itemId,
                                        int32_t* boundCopy, Drawable& parent)
-    : OptionChoice(GetFont(kBoldFont), title, kTitleWidth, *boundCopy, valueCount, keys, itemId, 128, 202, 17),
+    // The buttons are drawn on the screen itself: their places are the screen's.
+    : OptionChoice(GetFont(kBoldFont), title, kTitleWidth, *boundCopy, valueCount, keys, itemId,
+                   parent.GetPosition().x + 128, parent.GetPosition().y + 202, 17),
       bound(boundCopy) {
-  const Point at = parent.GetPosition();
-  radioGroup->SetPosition(at.x, at.y);
   // The copy holds what the buttons show, also when the setting was out of their range.
   *bound = GetValue();
 }
@@ -136,6 +136,8 @@ OptionsDialog::OptionsDialog(Drawable* parentPicture) : parent(parentPicture) {
   items[kEffects] = new OptionSlider(GetText("OPTION_SFXVOLUME"), 100, &effectsVolume, *parent);
   items[kMusic] = new OptionSlider(GetText("OPTION_MUSICVOLUME"), 100, &musicVolume, *parent);
   for (OptionItem* item : items) choiceList->AddTail(item);
+  // Shown from the first frame, before any event has reached the list.
+  choiceList->ScrollToTop();
 
   Font* font = GetFont(kPlainFont);
   auto make = [&](const char* key, int32_t width, int32_t px, int32_t py) {

@@ -2,6 +2,7 @@
 // game as Germany.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -117,7 +118,13 @@ TEST(HintsProgram, TwelveHintsCycleBackFromTheFirstIsTheLastAndTheBoxLeftUpKeeps
     EXPECT_EQ(next, steps.size()) << "every step ran";
   }
   EXPECT_EQ(shown, (std::vector<int32_t>{1, 12, 1, 12, 5, 4, 5}));
-  // The next game: no hints by themselves; the menu's HINTS goes on after the last one read.
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  // The next game on the same machine (its config.kq): no hints by themselves; the menu's HINTS
+  // goes on after the last one read.
+  GameHarness again(qortest::FreshDir("hints_again"));
+  again.manualClock = true;
+  again.hintsAtStart = true;
+  fs::copy_file(game.root() / "config.kq", again.root() / "config.kq");
   {
     qortest::StartAsGermany start;
     int32_t opened = -1;
@@ -140,18 +147,25 @@ TEST(HintsProgram, TwelveHintsCycleBackFromTheFirstIsTheLastAndTheBoxLeftUpKeeps
     });
     steps.push_back([&] { EXPECT_EQ(Hints(), nullptr) << "Enter closes the hints"; });
     size_t next = 0;
-    EXPECT_EQ(qortest::RunGameSteps(game, start, steps, next), 0);
+    EXPECT_EQ(qortest::RunGameSteps(again, start, steps, next), 0);
     EXPECT_FALSE(start.failed());
     EXPECT_EQ(next, steps.size());
     EXPECT_EQ(opened, 6);
   }
-  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+  EXPECT_TRUE(again.prompts.empty()) << again.prompts.front();
 }
 
 GotoBox* Box() { return TheGameScreen ? TheGameScreen->gotoBox.get() : nullptr; }
 
+// How far the view is from the province's centre, as far as the scenario's part of the map
+// lets the view go.
 int64_t DistanceToProvince(uint32_t province) {
-  const MapPoint centre = GetProvinceCenter(static_cast<int32_t>(province));
+  MapPoint centre = GetProvinceCenter(static_cast<int32_t>(province));
+  if (TheMap->HasDefinition() && TheMap->GetDefinition().left <= TheMap->GetDefinition().right) {
+    const MapRect& d = TheMap->GetDefinition();
+    centre.x = std::clamp(centre.x, d.left, d.right);
+    centre.y = std::clamp(centre.y, d.top, d.bottom);
+  }
   const MapPoint view = TheMap->GetCentre();
   return std::abs(view.x - centre.x) + std::abs(view.y - centre.y);
 }

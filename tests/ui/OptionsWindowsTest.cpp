@@ -191,7 +191,10 @@ TEST_F(MessagePageTest, DefaultResetsEveryTypeAlsoThoseWithoutALine) {
 
 // The options in a running game of two players: only the counters change.
 TEST_F(OptionsWindowsTest, InAMultiplayerGameOnlyTheCountersChange) {
-  InstallSeams();
+  struct Seams {
+    Seams() { InstallSeams(); }
+    ~Seams() { RemoveSeams(); }
+  } seams;
   GameSession session;
   session.running = true;
   NetSession net;
@@ -222,7 +225,6 @@ TEST_F(OptionsWindowsTest, InAMultiplayerGameOnlyTheCountersChange) {
     EXPECT_EQ(dialog.autosave, 1);
     EXPECT_EQ(dialog.counters, 1);
   }
-  RemoveSeams();
 }
 
 // The hints of three texts; the settings file goes to a folder of the test's own.
