@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
-constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
 
 constexpr const char* kDifficultyKeys[] = {"FE_DIFFI5", "FE_DIFFI4", "FE_DIFFI3", "FE_DIFFI2", "FE_DIFFI1"};
 constexpr const char* kAiKeys[] = {"FEOPT_AI_LEVEL1", "FEOPT_AI_LEVEL2", "FEOPT_AI_LEVEL3", "FEOPT_AI_LEVEL4",
@@ -144,53 +143,11 @@ void ApplyScenarioOptions(const ScenarioHeader& h) {
 
 OptionRow::OptionRow(Font* font, const char* caption, int32_t value, int32_t valueCount, const char* const* keys,
                      int32_t rowId)
-    : SelectableTextLabel(font, caption, 158, rowId, TypedId()),
-      radioGroup(std::make_unique<RadioGroup>()),
-      count(std::clamp(valueCount, 0, kMaxValues)),
-      valueKeys(keys),
-      id(rowId) {
-  enabled = true;
-  colour = RgbTo16(255, 255, 255);
-  for (int32_t i = 0; i < count; ++i) {
-    RadioButton* b = radioGroup->AddButton("gfx\\settings\\btn_radio.bmp", i, false);
-    b->solid = true;
-    b->offsetX = 674;
-    b->offsetY = 216 + 24 * i;
-    b->SetPosition(b->offsetX, b->offsetY);
-    buttons[i] = b;
-  }
-  // A value outside the keys shows the nearest one.
-  if (count > 0) radioGroup->Select(std::clamp(value, 0, count - 1));
-}
+    : OptionChoice(font, caption, 158, value, valueCount, keys, rowId, 674, 216, 24) {}
 
-OptionRow::~OptionRow() = default;
-
-int32_t OptionRow::GetValue() const { return radioGroup->current; }
-
-bool OptionRow::HitTest(int32_t px, int32_t py) {
-  return py >= y && py <= y + GetHeight() && px >= x && px <= x + GetWidth() + 20;
-}
-
-int OptionRow::HandleEvent(CKQEvent* event) {
-  if (!event) return 0;
-  if (event->GetType() == CKQEVT_MOUSELBUP && HitTest(EventX(event), EventY(event))) flag = true;
-  if (!flag) return 0;
+void OptionRow::LockValues() {
   if (!IsAuthority() || !enabledRow)
     for (int32_t i = 0; i < count; ++i) buttons[i]->Disable();
-  return radioGroup->HandleEvent(event);
-}
-
-int OptionRow::Draw(uint32_t arg) {
-  SelectableTextLabel::Draw(arg);
-  Font* plain = GetFont(kPlainFont);
-  const uint16_t white = RgbTo16(255, 255, 255);
-  if (plain) plain->DrawText(GetText(ValueKeyAt(valueKeys, count, GetValue())), x + 158, y, destination, white);
-  if (!flag) return 0;
-  radioGroup->Draw(arg);
-  for (int32_t i = 0; i < count && plain; ++i)
-    plain->DrawText(GetText(valueKeys[i]), buttons[i]->x + 22, buttons[i]->y + 2, radioGroup->destination,
-                    i == GetValue() ? white : RgbTo16(128, 128, 128));
-  return 0;
 }
 
 // ---- GameOptionsDialog ----

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/UserSettings.h"
-#include "engine/Widget.h"
+#include "engine/OptionItem.h"
 
 class Button;
 class CKQEvent;
@@ -30,27 +30,16 @@ extern const char* const kOnOffKeys[2];
 // Six keys; the dialog offers the first five.
 extern const char* const kGameSpeedKeys[6];
 
-// A row: the caption, the value's text, and while open one radio button per value.
-class OptionRow : public SelectableTextLabel {
+// A row: the caption, the value's text, and while open one radio button per value. Its
+// values are locked on a machine without authority and where the scenario fixes them.
+class OptionRow : public OptionChoice {
  public:
-  static constexpr int32_t kMaxValues = 10;
-
   OptionRow(Font* font, const char* caption, int32_t value, int32_t count, const char* const* valueKeys, int32_t id);
-  ~OptionRow() override;
 
-  int HandleEvent(CKQEvent* event) override;
-  int Draw(uint32_t arg) override;
-  bool HitTest(int32_t px, int32_t py) override;
-  // The chosen value (the radio button that is down).
-  int32_t GetValue() const;
-  bool IsOpen() const { return flag; }
-
-  std::unique_ptr<RadioGroup> radioGroup;
-  int32_t count = 0;
-  const char* const* valueKeys = nullptr;
-  Button* buttons[kMaxValues] = {};
   uint8_t enabledRow = 1;
-  int32_t id = -1;
+
+ protected:
+  void LockValues() override;
 };
 
 class GameOptionsDialog {

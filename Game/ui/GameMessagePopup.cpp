@@ -23,6 +23,7 @@
 #include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "ui/ChatWindow.h"
+#include "ui/DisplayChoicePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageCenter.h"
 #include "ui/PlayerCountry.h"
@@ -208,8 +209,10 @@ int MessageBoxPopup::HandleEvent(CKQEvent* event) {
   bool pressed = false;
   if (int answer = PressedOrAnswer(firstButton.get(), event, &pressed)) return pressed ? kCloseMe : answer;
   if (int answer = PressedOrAnswer(secondButton.get(), event, &pressed)) return pressed ? OnSecondButton() : answer;
-  // PENDING(display choice): a right click inside opens the type's display choice.
-  if (event && event->GetType() == CKQEVT_MOUSERBUP && HitTest(EventX(event), EventY(event))) return kConsumed;
+  if (event && event->GetType() == CKQEVT_MOUSERBUP && HitTest(EventX(event), EventY(event))) {
+    new MessageDisplayChoice(messageType, Point{EventX(event), EventY(event)});
+    return kConsumed;
+  }
   return Dialog::HandleEvent(event);
 }
 

@@ -24,6 +24,7 @@
 #include "events/SessionState.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/DotLayer.h"
+#include "ui/GotoBox.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/MessageLogWindow.h"
@@ -169,8 +170,8 @@ int GameScreen::HandleInput(CKQEvent* event) {
   int answer = TheConsoleWindow ? TheConsoleWindow->HandleEvent(event) : 0;
   // The in-game menu is modal.
   if (TheInGameMenu) return answer ? answer : TheInGameMenu->HandleEvent(event);
-  // PENDING(goto box): offered here when nobody took the event, a game runs and no chat
-  // input line is open.
+  if (!answer && gotoBox && IsGameRunning() && !(LocalPlayerCountry && LocalPlayerCountry->chatWindow))
+    answer = gotoBox->HandleEvent(event);
   if (!IsGameRunning()) {
     if (answer) return answer;
     if (int result = windows.HandleEvent(event)) return result;
@@ -203,7 +204,7 @@ int GameScreen::HandleInput(CKQEvent* event) {
 }
 
 void GameScreen::LoadSkin() {
-  // PENDING(goto box): destroyed and made again with the skin.
+  gotoBox = std::make_unique<GotoBox>();
   plate = std::make_unique<Drawable>("gfx\\interface\\topbar_plate.bmp");
   const PlayerCountry* country = LocalPlayerCountry;
   const std::pair<std::unique_ptr<Drawable>*, const char*> pictures[] = {
@@ -254,6 +255,7 @@ int GameScreen::Draw(uint32_t arg) {
   if (IsGameRunning() && LocalPlayerCountry && LocalPlayerCountry->pauseWindow) LocalPlayerCountry->pauseWindow->Draw(0);
   ResetScreenSpans();
   windows.DrawAll(0);
+  if (gotoBox && IsGameRunning()) gotoBox->Draw(0);
   return 0;
 }
 

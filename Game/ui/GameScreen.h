@@ -11,6 +11,7 @@
 #include "engine/DrawableList.h"
 #include "engine/UIElement.h"
 #include "engine/WindowHost.h"
+#include "ui/GotoBox.h"
 
 class DotLayer;
 class InterfaceButton;
@@ -107,6 +108,10 @@ class GameScreen : public UIElement, public WindowHost {
   std::unique_ptr<Drawable> fullScreenBackground;
   // The country whose skin is loaded; -1 the default skin, -2 none loaded yet.
   int32_t skinCountry = -2;
+
+  // The goto box: made anew with each skin, offered input after the in-game menu, drawn over
+  // the windows.
+  std::unique_ptr<GotoBox> gotoBox;
 };
 
 // The one game screen; none before it is created.

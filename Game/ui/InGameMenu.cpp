@@ -15,6 +15,8 @@
 #include "engine/PriorityList.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
+#include "ui/HintsWindow.h"
+#include "ui/OptionsDialog.h"
 #include "ui/PlayerCountry.h"
 #include "ui/QuestionDialog.h"
 
@@ -111,10 +113,11 @@ int InGameMenu::OnButton(int32_t index, int result) {
       return result;
     }
     case kOptions:
-      // PENDING(options dialog): the options dialog opens on the menu's background.
+      optionsDialog = std::make_unique<OptionsDialog>(background.get());
+      optionsOpen = true;
       return result;
     case kHints:
-      // PENDING(hints): the hints window opens; the menu closes.
+      new HintsWindow;
       closing = true;
       return 1;
     case kQuit: {
@@ -141,6 +144,13 @@ int InGameMenu::HandleEvent(CKQEvent* event) {
     return 1;
   }
   if (saveDialogOpen && saveDialog) return HandleSaveDialog(event);
+  if (optionsOpen && optionsDialog) {
+    const int result = optionsDialog->HandleEvent(event);
+    if (!optionsDialog->closed) return 0;
+    optionsDialog.reset();
+    optionsOpen = false;
+    return result;
+  }
   for (int32_t i = 0; i < kButtonCount; ++i) {
     const int result = buttons[i]->HandleEvent(event);
     if (result && buttons[i]->clicked) return OnButton(i, result);
@@ -154,6 +164,10 @@ int InGameMenu::Draw(uint32_t /*arg*/) {
   background->MoveToAndDraw(InGameMenuX, InGameMenuY);
   if (saveDialogOpen && saveDialog) {
     saveDialog->Draw(0);
+    return 0;
+  }
+  if (optionsOpen && optionsDialog) {
+    optionsDialog->Draw(0);
     return 0;
   }
   if (Font* font = GetFont(kHeaderFont))

@@ -12,6 +12,7 @@
 class Button;
 class Drawable;
 class FileListDialog;
+class OptionsDialog;
 
 class InGameMenu : public UIElement {
  public:
@@ -37,6 +38,7 @@ class InGameMenu : public UIElement {
   bool optionsOpen = false;
   bool closing = false;
   std::unique_ptr<FileListDialog> saveDialog;
+  std::unique_ptr<OptionsDialog> optionsDialog;
 
  private:
   int HandleSaveDialog(CKQEvent* event);

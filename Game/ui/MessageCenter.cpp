@@ -9,7 +9,11 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
+#include "engine/Drawable.h"
+#include "engine/GenericButton.h"
+#include "engine/RadioGroup.h"
 #include "engine/SoundInterface.h"
+#include "engine/WidgetList.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "ui/GameMessagePopup.h"
@@ -83,6 +87,13 @@ void WriteChoice(MessageSetting& s, int32_t copy, int32_t choice) {
 }  // namespace
 
 MessageCenter::MessageCenter() { BuildTable(); }
+
+MessageCenter::MessageCenter(const MessageCenter& other) { *this = other; }
+
+MessageCenter& MessageCenter::operator=(const MessageCenter& other) {
+  if (this != &other) std::copy(std::begin(other.settings), std::end(other.settings), std::begin(settings));
+  return *this;
+}
 
 void MessageCenter::BuildTable() {
   for (int32_t i = 0; i < kMessageTypeCount; ++i) {

@@ -3,6 +3,7 @@
 // built-in default, the current choice and a backup taken while a settings dialog is open.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,7 +11,14 @@
 #include "core/TypedId.h"
 #include "world/PlayerMessage.h"
 
+class CKQEvent;
+class Drawable;
+class GenericButton;
+class MessageSettingsLine;
+class RadioButton;
+class RadioGroup;
 class UserSettings;
+class WidgetList;
 struct GameDate;
 
 // Which copy of a choice.
@@ -46,6 +54,10 @@ extern const FrameColour MessageFrameColours[9];
 class MessageCenter {
  public:
   MessageCenter();
+  ~MessageCenter();
+  // A copy is of the type table only; the settings page stays with its object.
+  MessageCenter(const MessageCenter& other);
+  MessageCenter& operator=(const MessageCenter& other);
 
   // The record of a type; none outside 0..198.
   MessageSetting* GetSetting(int32_t type);
@@ -91,8 +103,41 @@ class MessageCenter {
   using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
   static void InstallDateText(DateText text);
 
+  // The message settings page of the options window: the types under four headings, each
+  // with the icon of its choice, and the four choices of the selected one.
+  // Builds the page in the parent picture; backs up every type's current choice.
+  void OpenSettings(Drawable* parent);
+  // 0 while closed; 1 when OK or CANCEL ends the page; otherwise 3 or a control's answer.
+  int HandleEvent(CKQEvent* event);
+  int Draw(uint32_t arg);
+  void CloseSettings();
+  // The radio button of selectedType's choice.
+  void SelectChoiceOfType();
+  // The selected radio button's choice into selectedType's current flags.
+  void ApplyChoiceToType();
+  // Every type back to its defaults, or to the backup taken when a dialog opened.
+  void RestoreDefaults(int32_t type);
+  void RestoreBackup(int32_t type);
+  void TakeBackup(int32_t type);
+
+  MessageSettingsLine* currentRow = nullptr;
+  Drawable* parent = nullptr;
+  std::unique_ptr<WidgetList> rowList;
+  std::unique_ptr<RadioGroup> radioGroup;
+  uint8_t open = 0;
+  int32_t selectedType = -1;
+  std::unique_ptr<GenericButton> okButton, cancelButton, defaultButton;
+  std::unique_ptr<Drawable> background;
+  RadioButton* radios[4] = {};
+
   MessageSetting settings[kMessageTypeCount];
+
+ private:
+  void EnableFirstRadio(int32_t type);
 };
+
+// The icon of a type's current choice on the settings page; none when it is not shown.
+const char* MessageChoiceIcon(int32_t choice);
 
 // The one message centre; it lives from program start to exit.
 extern MessageCenter TheMessageCenter;

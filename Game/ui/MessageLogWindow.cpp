@@ -11,6 +11,7 @@
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
+#include "ui/DisplayChoicePopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
@@ -115,7 +116,7 @@ int MessageLogLine::HandleEvent(CKQEvent* event) {
       GoToMessageSubject(type, entry->panel, entry->subject);
     }
   }
-  // PENDING(display choice): a right click on a line with a type opens its display choice.
+  if (kind == CKQEVT_MOUSERBUP && type != -1) new MessageDisplayChoice(type, Point{EventX(event), EventY(event)});
   return kConsumed;
 }
 

@@ -10,6 +10,7 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "ui/HintsWindow.h"
 #include "ui/PlayerCountry.h"
 #include "ui/RowLayoutWindow.h"
 
@@ -108,5 +109,5 @@ void ScenarioGoalWindow::Answer() {
   } else {
     PostEventLocal(new SimpleEvent(CKQEVT_START_GAME_TIMER, kBroadcastId));
   }
-  // PENDING(hints): the hints window opens here when the hints setting is on.
+  OpenHintsAtGameStart();
 }

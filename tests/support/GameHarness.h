@@ -18,6 +18,7 @@
 
 #include "core/DataPath.h"
 #include "core/Log.h"
+#include "core/UserSettings.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/MusicPlayer.h"
@@ -31,6 +32,7 @@
 #include "shell/StartUp.h"
 #include "support/DataFolder.h"
 #include "support/TestDir.h"
+#include "ui/MessageCenter.h"
 #include "world/Map.h"
 #include "world/Minimap.h"
 
@@ -90,6 +92,7 @@ class GameHarness {
       return platform::PromptAnswer::Ignore;
     });
     ResetProgramState();
+    if (!hintsAtStart) TurnHintsOff();
     // The game clock runs only as the test ticks it.
     if (manualClock) SetGameTimerTickSource(&ticks);
     passes = 0;
@@ -202,6 +205,9 @@ class GameHarness {
   bool manualClock = false;
   // Runs at the start of every pass, after that pass's actions.
   std::function<void()> everyPass;
+  // Unless set, the player of this machine has turned the hints off: no hints window opens
+  // when a game starts (config.kq's show-hints word is 0 before the program starts).
+  bool hintsAtStart = false;
   platform::ManualTickSource ticks;
 
  private:
@@ -215,6 +221,29 @@ class GameHarness {
     FrameGuard = 0;
     ModFolder[0] = '\0';
     ModPrefix[0] = '\0';
+    // The message table as the program's start makes it.
+    TheMessageCenter.BuildTable();
+  }
+
+  // The show-hints word of config.kq set to 0; a folder without the file gets the defaults.
+  void TurnHintsOff() {
+    constexpr size_t kShowHintsOffset = 738;
+    const std::filesystem::path file = root_ / "config.kq";
+    std::error_code error;
+    if (std::filesystem::file_size(file, error) < kSettingsRecordSize || error) {
+      UserSettings defaults;
+      TheMessageCenter.StoreUserChoices(defaults);
+      defaults.SetDefaults();
+      defaults.showHints = 0;
+      const std::vector<uint8_t> record = defaults.ToRecord();
+      std::ofstream(file, std::ios::binary)
+          .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+      return;
+    }
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    const int32_t zero = 0;
+    out.seekp(kShowHintsOffset);
+    out.write(reinterpret_cast<const char*>(&zero), sizeof zero);
   }
 
   struct Step {

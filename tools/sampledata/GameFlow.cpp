@@ -79,9 +79,10 @@ Canvas EndPicture(Rgb top, Rgb bottom, Rgb mark) {
 
 void WriteGameFlowPictures(DataFolder& out) {
   {
-    Canvas c(320, 400, {24, 32, 44});
-    c.Bevel(0, 0, 320, 400, {40, 52, 70}, false, 3);
-    c.FillRect(16, 60, 288, 2, {208, 232, 248});
+    // Tall enough for the options and the message settings drawn on it.
+    Canvas c(352, 464, {24, 32, 44});
+    c.Bevel(0, 0, 352, 464, {40, 52, 70}, false, 3);
+    c.FillRect(16, 60, 320, 2, {208, 232, 248});
     Save(out, "gfx\\settings\\setupscreen_bg.bmp", c);
   }
   Save(out, "gfx\\interface\\axis_ledg.bmp", Ledger({70, 70, 78}, {30, 30, 30}));

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "DataFolder.h"
+
+namespace sample {
+
+// The texts of the in-game options, the message settings, the display choice, the hints
+// and the goto box; only keys that the given texts do not hold yet.
+std::vector<std::pair<std::string, std::string>> OptionsTexts(
+    const std::vector<std::pair<std::string, std::string>>& given);
+// Their pictures: the settings list's ground, the choice icons and the volume slider.
+void WriteOptionsPictures(DataFolder& out);
+
+}  // namespace sample
