@@ -24,6 +24,9 @@
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "engine/CImage.h"
+#include "engine/Dialog.h"
+#include "engine/Font.h"
+#include "engine/GenericButton.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "events/GameTimer.h"
@@ -32,6 +35,7 @@
 #include "rules/Combat.h"
 #include "scenario/ScenarioReader.h"
 #include "shell/Seams.h"
+#include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -48,6 +52,12 @@ struct Game {
     TheGlobals = &globals;
     InitIdRegistries(kNullId, 0);
     Display::backBuffer = &back;
+    // The player's interface and its sidebar panels are made on the game screen.
+    LoadStartupFonts();
+    CreateDialogFrameSets();
+    CreateGenericButtonPieces();
+    CreateScreenSpans();
+    TheGameScreen = &screen;
     TheMap = &map;
     map.CreateViewBuffer();
     map.Load();
@@ -73,6 +83,7 @@ struct Game {
     }
   }
   CImage back;
+  GameScreen screen;
   GameTimer timer;
   Globals globals;
   Map map;

@@ -9,6 +9,7 @@
 
 #include "country/CountryTag.h"
 #include "engine/Button.h"
+#include "engine/GenericButton.h"
 #include "engine/TextInput.h"
 #include "events/EventTypes.h"
 #include "military/Unit.h"
@@ -18,7 +19,10 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "CorpsInView.h"
 #include "ui/PlayerCountry.h"
+#include "ui/military/MissionKindItem.h"
+#include "ui/military/MissionTargetItem.h"
 #include "ui/military/MissionWindow.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
@@ -52,22 +56,7 @@ Unit* FindNamed(const char* name) {
 }
 
 // A screen point where the player sees the unit's figure and nothing above it.
-bool FigurePoint(Unit* unit, int& x, int& y) {
-  if (!unit || !unit->GetFigure() || !TheMap) return false;
-  const Point at = unit->GetFigure()->GetPosition();
-  MapPoint s{};
-  if (!TheMap->MapToScreen(at.x, at.y, &s)) return false;
-  for (int r = 0; r <= 12; ++r)
-    for (int dy = -r; dy <= r; ++dy)
-      for (int dx = -r; dx <= r; ++dx) {
-        const int px = s.x + dx, py = s.y + dy;
-        if (px < 280 || px > 1000 || py < 90 || py > 620 || !unit->GetFigure()->HitTest(px, py)) continue;
-        x = px;
-        y = py;
-        return true;
-      }
-  return false;
-}
+bool FigurePoint(Unit* unit, int& x, int& y) { return unit && qortest::ClickPointOf(*unit, &x, &y); }
 
 void ClickCentreOf(Drawable& d) {
   const Point at = d.GetPosition();
@@ -168,13 +157,29 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
-// DISABLED_: needs the mission window's steps (its kinds and targets are still a shell).
-TEST(UnitPanelProgram, DISABLED_TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
+// The land window's line that names the kind, or the target province, where the player sees it.
+Widget* WindowLine(MissionWindow& window, uint32_t kind, int32_t avoid) {
+  for (auto* n = window.list->GetHead(); n; n = n->next) {
+    if (n->value->y <= 0) continue;
+    if (auto* k = dynamic_cast<MissionKindItem*>(n->value); k && k->kind == kind) return k;
+    if (auto* t = dynamic_cast<MissionTargetItem*>(n->value); t && t->province != avoid) return t;
+  }
+  return nullptr;
+}
+
+void ClickLine(Widget& line) {
+  GameHarness::MovePointer(line.x + 30, line.y + line.GetHeight() / 2);
+  GameHarness::Click(line.x + 30, line.y + line.GetHeight() / 2);
+}
+
+TEST(UnitPanelProgram, TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir("unitpanelmission"));
   game.manualClock = true;
   qortest::StartAsGermany start;
+  RecordingSink sink;
   Unit* corps = nullptr;
+  int32_t chosen = 0;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
     const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
@@ -187,21 +192,39 @@ TEST(UnitPanelProgram, DISABLED_TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
     GameHarness::MovePointer(x, y);
     GameHarness::Click(x, y);
   });
-  steps.push_back([&] { ClickCentreOf(*Panel()->taskButton); });
+  steps.push_back([&] {
+    ASSERT_EQ(Panel()->GetUnit(), corps);
+    ClickCentreOf(*Panel()->taskButton);
+  });
   steps.push_back([&] {
     MissionWindow* window = Panel()->landWindow.get();
     ASSERT_NE(window, nullptr);
-    // The first kind, then the first target, each the window's top line.
-    const Point at = window->GetPosition();
-    GameHarness::Click(at.x + 40, at.y + 30);
+    Widget* attack = WindowLine(*window, MISSION_ATTACK, 0);
+    ASSERT_NE(attack, nullptr) << "the corps may attack";
+    ClickLine(*attack);
   });
   steps.push_back([&] {
-    const Point at = Panel()->landWindow ? Panel()->landWindow->GetPosition() : Point{};
-    GameHarness::Click(at.x + 40, at.y + 30);
+    MissionWindow* window = Panel()->landWindow.get();
+    ASSERT_TRUE(window && window->GetStep() == 2u);
+    auto* line = static_cast<MissionTargetItem*>(WindowLine(*window, ~0u, static_cast<int32_t>(corps->location)));
+    ASSERT_NE(line, nullptr) << "no neighbour shown";
+    chosen = line->province;
+    ClickLine(*line);
   });
   steps.push_back([&] {
-    EXPECT_NE(corps->mission.type, 0u) << "the corps took the mission";
-    EXPECT_NE(corps->mission.target, 0u);
+    MissionWindow* window = Panel()->landWindow.get();
+    ASSERT_TRUE(window && window->GetStep() == 3u);
+    sink.Clear();
+    ClickCentreOf(*window->details.ok);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(Panel()->landWindow, nullptr) << "OK closes the window";
+    bool ordered = false;
+    for (const RecordedEvent& e : sink.events)
+      if (e.receiver == *corps->GetTypedId() && e.type == CKQEVT_SET_MISSION)
+        ordered = e.At<uint16_t>(14) == MISSION_ATTACK && e.At<uint16_t>(16) == chosen;
+    EXPECT_TRUE(ordered) << "the attack on the chosen province went out";
+    EXPECT_EQ(corps->mission.type, static_cast<uint32_t>(MISSION_ATTACK)) << "the corps took the mission";
   });
   size_t done = 0;
   EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
