@@ -143,22 +143,23 @@ void BM_InterfaceFrame(benchmark::State& state) {
 class PlayerBattles {
  public:
   explicit PlayerBattles(Game& game) {
-    std::vector<Unit*> others;
+    // The sample has few corps on the map: a corps may fight in several of the battles.
+    std::vector<Unit*> ours, others;
     for (int32_t c = 0; c < kCountryCount; ++c) {
       Country* country = CountryTable[c];
-      if (!country || country == game.player) continue;
-      for (auto* n = country->units.GetHead(); n && others.size() < 30; n = n->next)
-        if (!n->deleted && n->value && n->value->IsLand() && !n->value->IsInCombat()) others.push_back(n->value);
+      if (!country) continue;
+      for (auto* n = country->units.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value && n->value->IsLand() && n->value->GetProvince())
+          (country == game.player ? ours : others).push_back(n->value);
     }
-    size_t next = 0;
-    for (auto* n = game.player->units.GetHead(); n && next < others.size(); n = n->next) {
-      Unit* unit = n->deleted ? nullptr : n->value;
-      Province* at = unit && unit->IsLand() && !unit->IsInCombat() ? unit->GetProvince() : nullptr;
-      if (!at) continue;
+    if (ours.empty() || others.empty()) return;
+    for (size_t i = 0; i < 30; ++i) {
+      Unit* unit = ours[i % ours.size()];
+      Province* at = unit->GetProvince();
       Combat* battle = at->StartCombat(kNullId, kLandCombat, NewTypedId());
       if (!battle) continue;
       battle->OnAddUnit(unit, true);
-      battle->OnAddUnit(others[next++], false);
+      battle->OnAddUnit(others[i % others.size()], false);
       provinces.push_back(at);
     }
   }

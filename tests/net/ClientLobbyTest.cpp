@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/LoopbackPeer.h"
@@ -282,6 +284,9 @@ TEST(ClientLobbySessionTest, AWholeSessionWithTheTestServer) {
   // The client's end closed the connection and both its threads are gone.
   EXPECT_TRUE(server.WaitClientGone());
   server.CloseChannel();
+  // A thread that has returned can stay listed a moment longer on a loaded machine.
+  for (int i = 0; i < 200 && ThreadCount() != threadsBefore; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(ThreadCount(), threadsBefore);
   EXPECT_EQ(server.BrokenFrames(), 0);
 }

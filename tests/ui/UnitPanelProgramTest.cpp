@@ -111,10 +111,6 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 24 + 210, 232 + 21), kProvincePlate)) << "the province";
     for (int y : {280, 328})
       EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, y + 46), kDivisionPlate)) << "plate at " << y;
-    ClickCentreOf(*Panel()->taskButton);
-  });
-  steps.push_back([&] {
-    EXPECT_NE(Panel()->landWindow, nullptr) << "the task button opens the land mission window";
     // A click into the name field, the old name away, the new one typed.
     GameHarness::MovePointer(72 + 40, 128 + 6);
     GameHarness::Click(72 + 40, 128 + 6);
@@ -149,7 +145,9 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
     EXPECT_STREQ(corps->GetName(), "Iron Corps");
     EXPECT_EQ(LocalPlayerCountry->currentPanel, 5);
     EXPECT_EQ(Panel()->GetUnit(), next) << "the next unit is shown";
+    ClickCentreOf(*Panel()->taskButton);
   });
+  steps.push_back([&] { EXPECT_NE(Panel()->landWindow, nullptr) << "the task button opens the land mission window"; });
   size_t done = 0;
   EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";

@@ -31,9 +31,7 @@ void WriteUnitPanelPictures(DataFolder& out) {
   Save(out, in + "soldiers_on_boat.bmp", Flat(12, 12, {60, 110, 60}));
   Save(out, in + "plane_on_boat.bmp", Flat(12, 12, {90, 120, 180}));
   Save(out, in + "atrition.bmp", Flat(12, 12, {200, 120, 100}));
-  Save(out, in + "prioritized.bmp", Flat(12, 12, {250, 120, 20}));
-  Save(out, in + "upgrade.bmp", Flat(12, 12, {30, 200, 160}));
-  Save(out, in + "reinforce.bmp", Flat(12, 12, {200, 60, 90}));
+  // The prioritised, upgrade and reinforce markers are the unit rows' pictures.
   Save(out, in + "icon_disorganized.bmp", Flat(12, 12, {110, 110, 60}));
   const std::pair<const char*, Rgb> buttons[] = {
       {"button_prioritized.bmp", {210, 150, 60}}, {"button_offensive.bmp", {190, 60, 50}},
