@@ -20,9 +20,8 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "CorpsInView.h"
+#include "military/MissionWindowLines.h"
 #include "ui/PlayerCountry.h"
-#include "ui/military/MissionKindItem.h"
-#include "ui/military/MissionTargetItem.h"
 #include "ui/military/MissionWindow.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
@@ -155,20 +154,7 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
-// The land window's line that names the kind, or the target province, where the player sees it.
-Widget* WindowLine(MissionWindow& window, uint32_t kind, int32_t avoid) {
-  for (auto* n = window.list->GetHead(); n; n = n->next) {
-    if (n->value->y <= 0) continue;
-    if (auto* k = dynamic_cast<MissionKindItem*>(n->value); k && k->kind == kind) return k;
-    if (auto* t = dynamic_cast<MissionTargetItem*>(n->value); t && t->province != avoid) return t;
-  }
-  return nullptr;
-}
-
-void ClickLine(Widget& line) {
-  GameHarness::MovePointer(line.x + 30, line.y + line.GetHeight() / 2);
-  GameHarness::Click(line.x + 30, line.y + line.GetHeight() / 2);
-}
+using qortest::ClickLine;
 
 TEST(UnitPanelProgram, TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -197,14 +183,14 @@ TEST(UnitPanelProgram, TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {
   steps.push_back([&] {
     MissionWindow* window = Panel()->landWindow.get();
     ASSERT_NE(window, nullptr);
-    Widget* attack = WindowLine(*window, MISSION_ATTACK, 0);
+    Widget* attack = qortest::KindLine(*window, MISSION_ATTACK);
     ASSERT_NE(attack, nullptr) << "the corps may attack";
     ClickLine(*attack);
   });
   steps.push_back([&] {
     MissionWindow* window = Panel()->landWindow.get();
     ASSERT_TRUE(window && window->GetStep() == 2u);
-    auto* line = static_cast<MissionTargetItem*>(WindowLine(*window, ~0u, static_cast<int32_t>(corps->location)));
+    MissionTargetItem* line = qortest::TargetLineOtherThan(*window, static_cast<int32_t>(corps->location));
     ASSERT_NE(line, nullptr) << "no neighbour shown";
     chosen = line->province;
     ClickLine(*line);

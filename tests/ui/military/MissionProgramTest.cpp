@@ -16,6 +16,7 @@
 #include "military/Unit.h"
 #include "events/EventTypes.h"
 #include "support/GameHarness.h"
+#include "MissionWindowLines.h"
 #include "support/RecordingSink.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -83,14 +84,8 @@ UnitListItem* FirstRow() {
   return nullptr;
 }
 
-// The line of the open window that names the kind, where the player sees it.
-Widget* KindLine(MissionWindow& window, uint32_t kind) {
-  for (auto* n = window.list->GetHead(); n; n = n->next)
-    if (auto* k = dynamic_cast<MissionKindItem*>(n->value); k && k->kind == kind && k->y > 0) return k;
-  return nullptr;
-}
-
-void ClickLine(Widget& line) { ClickAt(line.x + 30, line.y + line.GetHeight() / 2); }
+using qortest::ClickLine;
+using qortest::KindLine;
 
 TEST(MissionProgram, TheArmyListOrdersACorpsThroughItsMissionWindow) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
