@@ -590,6 +590,8 @@ class Country : public FixedIdObject, public NamedObject {
   bool CanAttachBrigade(const Division* division, const Division* entry) const;
   // The units may act as one (the merge test).
   bool CanUnitActHere(const UnitList& group) const;
+  // An air unit holds at most the wing limit of divisions; every other unit takes more.
+  bool CanUnitAcceptDivision(const Unit* unit, const Division* division) const;
   // A new list the caller owns; CanResearch counts a technology under research as open.
   List<TechApplication*>* GetResearchableTechs();
   bool CanResearch(const TechApplication* technology);

@@ -338,6 +338,12 @@ bool Country::CanAttachBrigade(const Division* division, const Division* entry) 
   return IsBrigadeAllowedForDivision(entry->brigadeType, division->type);
 }
 
+bool Country::CanUnitAcceptDivision(const Unit* unit, const Division* /*division*/) const {
+  if (!unit || !unit->IsAir()) return true;
+  const float limit = TheGlobals ? TheGlobals->GetMiscCombat(41) : 0.0f;
+  return static_cast<float>(unit->divisions.GetCount()) < limit;
+}
+
 bool Country::CanUnitActHere(const UnitList& units) const {
   if (units.GetCount() < 2) return false;
   // Together in one province, none fighting or on the move.

@@ -160,6 +160,13 @@ void WidgetList::ScrollToTop() {
   tooltipOwner = nullptr;
 }
 
+void WidgetList::SetFirstVisible(Node* node) {
+  if (!node) return;
+  firstVisible = node;
+  FillView();
+  PlaceThumb();
+}
+
 void WidgetList::ReleaseTooltipOwner() {
   if (tooltipOwner) tooltipOwner->Update();
   tooltipOwner = nullptr;

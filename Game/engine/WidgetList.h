@@ -46,6 +46,9 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   void ClearCurrentItem() { SetCurrentItem(nullptr); }
   // Also forgets the tooltip owner.
   void ScrollToTop();
+  // The node becomes the first visible item; the rows are fitted again so that the list does
+  // not end above the bottom of its band.
+  void SetFirstVisible(Node* node);
   // An item with a window of its own open: it is asked first for tooltips, takes the events
   // before the other items and is drawn above them.
   void SetTooltipOwner(Widget* item) { tooltipOwner = item; }

@@ -100,6 +100,21 @@ TEST_F(WidgetListTest, ScrollsOneItemAtATimeAndSnapsToTheEnd) {
   EXPECT_FALSE(list->Overflows());
 }
 
+TEST_F(WidgetListTest, SetFirstVisibleKeepsTheBandFull) {
+  auto* node = [&](int index) {
+    auto* n = list->GetHead();
+    while (index-- > 0) n = n->next;
+    return n;
+  };
+  list->SetFirstVisible(node(2));
+  EXPECT_EQ(FirstIndex(), 2);
+  EXPECT_EQ(list->thumb->y, 40 + 16);
+  list->SetFirstVisible(node(6));  // two items would leave the band half empty
+  EXPECT_EQ(FirstIndex(), 3);
+  list->SetFirstVisible(nullptr);
+  EXPECT_EQ(FirstIndex(), 3);
+}
+
 TEST_F(WidgetListTest, WheelScrollsOverTheBandOnly) {
   list->ScrollToTop();
   EXPECT_EQ(Send(CKQEVT_MOUSEWHEEL, 50, 40, uint32_t(-1)), 3);
