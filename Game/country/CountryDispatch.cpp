@@ -310,8 +310,8 @@ void AddOffmapProduction(ResourceBundle& free, int32_t kind, float amount) {
 // Production, divisions, new units, merged trade and people: the requests a country takes
 // only from the host or from the player who leads it.
 bool IsProductionRequest(uint16_t type) {
-  static constexpr uint16_t kTypes[] = {54,  98,  102, 103, 105, 106, 107, 108, 109, 112, 113, 135, 145, 229, 244, 265,
-                                        311, 312, 313, 315, 316, 317, 323, 355, 380, 382, 383, 384, 385, 439, 440};
+  static constexpr uint16_t kTypes[] = {54,  98,  102, 103, 104, 105, 106, 107, 108, 109, 112, 113, 135, 145, 229, 244,
+                                        265, 311, 312, 313, 315, 316, 317, 323, 355, 380, 382, 383, 384, 385, 439, 440};
   return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
 }
 

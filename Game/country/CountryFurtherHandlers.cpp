@@ -178,7 +178,8 @@ int Country::OnCreateArmyOnFleet(CKQEvent* event) {
   // The fleet travels in the leader's field of the request.
   Unit* carrier = UnitOf(p->leader);
   NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr;
-  if (!fleet) return 3;
+  // The new army boards one of the country's own fleets only.
+  if (!fleet || carrier->owner != this) return 3;
   LandUnit* army = CreateArmy(0, p->unit, GetGameDate(), kNullId, kNullId, "");
   if (!army) return 3;
   fleet->LoadUnit(army);

@@ -60,6 +60,41 @@ TEST_F(CountryUnitCommands, ARenameOrSettingCountsOnlyFromTheLeaderOfTheUnitsOwn
   }
 }
 
+TEST_F(CountryUnitCommands, AnArmyMadeAboardAFleetCountsOnlyFromTheLeaderAndOnlyOnHisOwnFleet) {
+  world.Use(TwoMachines::kHost);
+  const TypedId fleetA = world.AddUnit(kA, 1, TwoMachines::kFleet, 1, kTransport,
+                                       [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+  const TypedId fleetB = world.AddUnit(kB, 3, TwoMachines::kFleet, 1, kTransport,
+                                       [](Unit& u) { CountryTable[kB]->units.AddTail(&u); });
+  struct Case {
+    const char* what;
+    uint32_t receiver;
+    TypedId fleet;
+    bool made;
+  };
+  const Case cases[] = {
+      {"the client makes an army aboard a fleet of the host's country", kA, fleetA, false},
+      {"the client puts its new army aboard the host's fleet", kB, fleetA, false},
+      {"the client puts its new army aboard its own fleet", kB, fleetB, true},
+  };
+  uint32_t next = 900;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TypedId army(4712, ++next);
+    auto* e = new CreateArmyEvent(CKQEVT_CREATE_ARMY_ON_FLEET, *CountryTable[c.receiver]->GetTypedId());
+    e->Record().unit = army;
+    e->Record().leader = c.fleet;
+    Receive(e, 2);
+    world.Pump();
+    Unit* made = TwoMachines::UnitOf(army);
+    EXPECT_EQ(made != nullptr, c.made);
+    if (made) {
+      EXPECT_TRUE(TwoMachines::UnitOf(c.fleet)->AsNavalUnit()->carried.Contains(made));
+      delete made;
+    }
+  }
+}
+
 TEST_F(CountryUnitCommands, TheOffensivesStockDrawFromAPeerWhoDoesNotLeadTheCountryIsDropped) {
   world.Use(TwoMachines::kHost);
   Country& a = *CountryTable[kA];

@@ -85,6 +85,8 @@ TEST(UnitRequests, SendersOfUnitEvents) {
       // A synchronised arrival comes from the host or from the player leading the owner.
       {CKQEVT_UNITMOVEDATE, 2, true},   {CKQEVT_UNITMOVEDATE, 3, false},
       {CKQEVT_UNITMOVEPATH, 2, false},  {CKQEVT_SET_UNIT_CONTROL, 2, false}, {CKQEVT_GAIN_UNIT_EXP, 1, true},
+      // The unit panel's stop of an unloading fleet: the host's or the owner's leader's.
+      {CKQEVT_SET_IN_PROVINCE, 1, true}, {CKQEVT_SET_IN_PROVINCE, 2, true}, {CKQEVT_SET_IN_PROVINCE, 3, false},
       {CKQEVT_RENAME_OBJECT, 1, false},  // no row: no sender at all
       {CKQEVT_RENAME_OBJECT, 0, true},   // this machine's own events are its own
   };

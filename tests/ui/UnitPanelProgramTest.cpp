@@ -154,6 +154,46 @@ TEST(UnitPanelProgram, AClickOnTheCorpsShowsItAndTheNameAndForwardButtonsWork) {
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }
 
+// The sample's guard corps has more divisions than its general may command: the division
+// line shows it in red.
+TEST(UnitPanelProgram, TheCorpsOverItsGeneralsLimitShowsItsDivisionLineInRed) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("unitpanellimit"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Unit* corps = nullptr;
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    corps = FindNamed("Guard Corps");
+    ASSERT_NE(corps, nullptr) << "the sample has no guard corps";
+    const Province* at = GetProvince(corps->location);
+    ASSERT_TRUE(at && GameHarness::ClickMinimapAt(at->army_point.x, at->army_point.y));
+  });
+  steps.push_back([&] {
+    int x = 0, y = 0;
+    ASSERT_TRUE(FigurePoint(corps, x, y)) << "the corps is not in view";
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+  });
+  steps.push_back([&] {
+    GameHarness::MovePointer(600, 700);
+    ASSERT_EQ(LocalPlayerCountry->currentPanel, 5);
+    ASSERT_EQ(Panel()->GetUnit(), corps);
+  });
+  steps.push_back([&] {
+    int w = 0, h = 0;
+    const auto pixels = GameHarness::BackBuffer(&w, &h);
+    EXPECT_TRUE(qortest::WritePng565(kShotDir / "unit_panel_over_limit.png", pixels, w, h));
+    int reds = 0;
+    for (int y = 154; y < 168; ++y)
+      for (int x = 72; x < 232; ++x) reds += qortest::Near(qortest::PixelAt(pixels, w, x, y), Rgb{240, 0, 0});
+    EXPECT_GT(reds, 0) << "the division line is red";
+  });
+  size_t done = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
+  EXPECT_EQ(done, steps.size()) << "every step ran";
+}
+
 using qortest::ClickLine;
 
 TEST(UnitPanelProgram, TheTaskButtonsWindowOrdersTheCorpsToItsTarget) {

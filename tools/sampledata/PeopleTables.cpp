@@ -6,6 +6,7 @@
 
 #include "Bitmap.h"
 #include "Palettes.h"
+#include "UnitPanel1936.h"
 
 namespace sample {
 
@@ -111,6 +112,7 @@ void WriteLeaders(DataFolder& out, const Major& m, int seed) {
                  std::to_string(2 + l % 3), "0", "5", std::to_string(services[l]),
                  "l_" + std::string(m.Lower) + "_" + std::to_string(l % 5 + 1), "1930", "1964", "x"});
   }
+  text += OverLimitGeneralRow(m.Tag);
   out.WriteText(std::string("db\\leaders\\leaders_") + m.Lower + ".csv", text);
 }
 

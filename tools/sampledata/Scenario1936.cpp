@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "Scenario1936Internal.h"
+#include "UnitPanel1936.h"
 #include "TutorialData.h"
 #include "WorldModel.h"
 #include "core/Date.h"
@@ -338,6 +339,7 @@ void WriteScenario1936(DataFolder& out) {
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
   AddBorderCorps1936(world);
+  AddOverLimitCorps1936(world);
   AddProduction1936(world);
   AddConvoys1936(world);
   AddConstructionSites1936();
@@ -361,7 +363,9 @@ void WriteScenario1936(DataFolder& out) {
   std::vector<std::string> includes = {"scenarios\\1936\\vp.inc", "scenarios\\1936\\provinces.inc"};
   for (uint32_t index : tags) {
     const std::string path = std::string("scenarios\\1936\\") + CountryTable[index]->tag + ".inc";
-    WriteSections(path, {Section(KW_country, CountryTable[index]->ToScriptNode())});
+    ScriptBlockNode* section = CountryTable[index]->ToScriptNode();
+    LeadOverLimitCorps1936(index, section);
+    WriteSections(path, {Section(KW_country, section)});
     includes.push_back(path);
   }
   auto mainFile = [&](const std::string& path, bool tutorial, const std::string& played = "GER",

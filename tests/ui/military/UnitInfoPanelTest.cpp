@@ -2,6 +2,7 @@
 // commands and what they do, the rename on leaving and the forward and back buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <memory>
 #include <string>
@@ -11,12 +12,15 @@
 #include "core/TextDatabase.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
+#include "engine/Font.h"
+#include "engine/Palette.h"
 #include "engine/Input.h"
 #include "engine/TextInput.h"
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "support/ScopedService.h"
 #include "military/Division.h"
+#include "military/Leader.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "support/RecordingSink.h"
@@ -233,26 +237,35 @@ TEST_F(UnitInfoPanelTest, ReorganiseMakesOneEmptyUnitOfTheKindAndShowsBothOnTheR
   EXPECT_EQ(player->selectedUnits->GetTail()->value, made);
 }
 
-TEST_F(UnitInfoPanelTest, ReorganiseIsDisabledForOneDivisionARetreatOrNoPlace) {
+TEST_F(UnitInfoPanelTest, ReorganiseIsDisabledForOneDivisionARetreatNoPlaceOrNotReady) {
   struct Case {
     const char* what;
     int divisions;
-    bool retreating, placed;
+    bool retreating, placed, ready, disabled;
   };
-  const Case cases[] = {
-      {"one division", 1, false, true}, {"retreating", 2, true, true}, {"not on the map", 2, false, false}};
+  const Case cases[] = {{"two divisions, ready", 2, false, true, true, false},
+                        {"one division", 1, false, true, true, true},
+                        {"retreating", 2, true, true, true, true},
+                        {"not on the map", 2, false, false, true, true},
+                        {"not ready to act", 2, false, true, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Unit* army = Add(kPlayer, kArmy, land, kInfantry, c.divisions);
     Show(army);
     army->retreat = c.retreating ? 1 : 0;
     if (!c.placed) army->location = 0;
+    army->lastActivity = c.ready ? GameDate(0, 0, 0, 1935) : timer->date;
+    if (!c.ready) army->lastActivity.AddHours(24 * 30);
+    ASSERT_EQ(army->CanActNow(), c.ready);
     Refresh();
-    EXPECT_TRUE(panel->reorganiseButton->disabled);
-    EXPECT_EQ(TooltipOver(*panel->reorganiseButton), GetText("UIW_REORG_DIS"));
-    const uint32_t before = player->units.GetCount();
-    Click(*panel->reorganiseButton);
-    EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+    EXPECT_EQ(panel->reorganiseButton->disabled, c.disabled);
+    EXPECT_EQ(TooltipOver(*panel->reorganiseButton), GetText(c.disabled ? "UIW_REORG_DIS" : "UIW_REORG"));
+    if (c.disabled) {
+      const uint32_t before = player->units.GetCount();
+      Click(*panel->reorganiseButton);
+      EXPECT_EQ(player->units.GetCount(), before) << "nothing is made";
+      EXPECT_EQ(player->currentPanel, 5);
+    }
     army->location = land;
   }
 }
@@ -278,20 +291,45 @@ TEST_F(UnitInfoPanelTest, UnloadingAtSeaSelectsTheTroopsAndPostsNothingForTheFle
   EXPECT_EQ(Ran(sink, CKQEVT_SET_IN_PROVINCE), 0u);
 }
 
+// Only open sea (a sea area above 441) with no land beside it keeps the troops aboard; the
+// coastal seas and the open sea along a coast let them off.
 TEST_F(UnitInfoPanelTest, FarAtSeaTheUnloadButtonIsDisabled) {
-  const uint32_t deep = Find([](const Province& p) {
-    if (!IsOcean(p) || p.area <= 441 || !p.neighbours) return false;
+  const uint32_t coast = Find([](const Province& p) {
+    if (!IsOcean(p) || !p.neighbours) return false;
     for (int32_t i = 0; i < p.neighbour_count; ++i)
-      if (GetProvince(static_cast<uint32_t>(p.neighbours[i].id))->IsLand()) return false;
-    return true;
+      if (GetProvince(static_cast<uint32_t>(p.neighbours[i].id))->IsLand()) return true;
+    return false;
   });
-  if (!deep) GTEST_SKIP() << "the sample world has no open sea province";
-  Unit* fleet = Add(kPlayer, kFleet, deep, kTransport, 2);
+  ASSERT_GT(coast, 0u);
+  Province& sea = *GetProvince(coast);
+  const int32_t area = sea.area, neighbours = sea.neighbour_count;
+  struct Case {
+    const char* what;
+    int32_t area;
+    bool besideLand, disabled;
+  };
+  const Case cases[] = {{"coastal area beside land", 441, true, false},
+                        {"coastal area, no land beside", 441, false, false},
+                        {"open sea beside land", 442, true, false},
+                        {"open sea, no land beside", 442, false, true}};
+  Unit* fleet = Add(kPlayer, kFleet, coast, kTransport, 2);
   Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
-  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
-  Show(fleet);
-  Refresh();
-  EXPECT_TRUE(panel->unloadButton->disabled);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!fleet->AsNavalUnit()->HasCarriedLandUnits()) {
+      ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
+    }
+    sea.area = c.area;
+    sea.neighbour_count = c.besideLand ? neighbours : 0;
+    Show(fleet);
+    Refresh();
+    EXPECT_EQ(panel->unloadButton->disabled, c.disabled);
+    panel->HandleEvent(dialogtest::Key('u').get());
+    EXPECT_EQ(player->selectedUnits->GetHead()->value, c.disabled ? fleet : army) << "the u key";
+    EXPECT_EQ(fleet->AsNavalUnit()->HasCarriedLandUnits(), true) << "unloading only selects the troops";
+  }
+  sea.area = area;
+  sea.neighbour_count = neighbours;
 }
 
 TEST_F(UnitInfoPanelTest, TheUnloadKeyActsOnlyWhileTheNameFieldLacksTheFocus) {
@@ -409,6 +447,113 @@ TEST_F(UnitInfoPanelTest, TwoBattlesMoveTheDivisionsFortyEightDownAndShortenThei
     }
   }
   army->battles.RemoveAll();
+}
+
+uint16_t& Pixel(int32_t x, int32_t y) {
+  return reinterpret_cast<uint16_t*>(Display::backBuffer->surface + static_cast<size_t>(y) * Display::backBuffer->pitch)[x];
+}
+
+// The speed line's cell, x 24 to 71 (the task button and the state icons begin at 72), a
+// font's height from y: where the pixels differ from the panel's background.
+std::vector<bool> Ink(int32_t y) {
+  const uint16_t background = Pixel(18, y + 4);
+  std::vector<bool> ink;
+  for (int32_t py = y; py < y + 14; ++py)
+    for (int32_t px = 24; px < 72; ++px) ink.push_back(Pixel(px, py) != background);
+  return ink;
+}
+// The same cell with only the text written into it.
+std::vector<bool> InkOf(const std::string& text, int32_t y) {
+  const uint16_t background = Pixel(18, y + 4);
+  for (int32_t py = y; py < y + 14; ++py)
+    for (int32_t px = 24; px < 72; ++px) Pixel(px, py) = background;
+  GetFont("gfx\\fonts\\eurostilecond14.bmp")->DrawText(text.c_str(), 24, y, Display::backBuffer, RgbTo16(0, 0, 0));
+  return Ink(y);
+}
+
+TEST_F(UnitInfoPanelTest, AnArmysSpeedStandsAt184TimesFourThirdsAFleetsAt218) {
+  const uint32_t sea = Find([](const Province& p) { return IsOcean(p); });
+  ASSERT_GT(sea, 0u);
+  struct Case {
+    const char* what;
+    Kind kind;
+    int32_t type;
+    int32_t y;
+    const char* shown;
+  };
+  // Every division makes 6 km/h.
+  for (const Case& c : {Case{"army", kArmy, kInfantry, 184, "8.0 kmh"}, Case{"fleet", kFleet, kDestroyer, 218, "6.0 kmh"}}) {
+    SCOPED_TRACE(c.what);
+    Unit* unit = Add(kPlayer, c.kind, c.kind == kFleet ? sea : land, c.type, 2);
+    for (auto* n = unit->divisions.GetHead(); n; n = n->next) n->value->maxspeed = 6.0f;
+    Show(unit);
+    const std::vector<bool> drawn = Ink(c.y);
+    ASSERT_NE(std::count(drawn.begin(), drawn.end(), true), 0) << "nothing written at " << c.y;
+    EXPECT_EQ(drawn, InkOf(c.shown, c.y)) << c.shown;
+    if (c.kind == kArmy) {
+      EXPECT_NE(drawn, InkOf("6.0 kmh", c.y)) << "the cells tell the speeds apart";
+    }
+  }
+}
+
+TEST_F(UnitInfoPanelTest, MoreDivisionsThanTheLeaderCommandsTurnTheDivisionLineRed) {
+  Leader general(NewTypedId());
+  general.SetCategory(0);
+  general.rank = 3;
+  const int32_t limit = general.GetMaxDivisions();
+  ASSERT_GE(limit, 1);
+  const uint16_t red = RgbTo16(240, 0, 0);
+  for (const auto& [divisions, over] : std::vector<std::pair<int, bool>>{{limit, false}, {limit + 1, true}}) {
+    SCOPED_TRACE(divisions);
+    Unit* army = Add(kPlayer, kArmy, land, kInfantry, divisions);
+    army->leader = &general;
+    Show(army);
+    int reds = 0;
+    for (int32_t py = 154; py < 168; ++py)
+      for (int32_t px = 72; px < 232; ++px) reds += ScreenPixel(px, py) == red;
+    EXPECT_EQ(reds > 0, over);
+    army->leader = nullptr;
+  }
+}
+
+// Another country's unit is only looked at: its settings and reorganisation post nothing.
+TEST_F(UnitInfoPanelTest, AnotherCountrysUnitTakesNoCommandsFromThePanel) {
+  Unit* allied = Add(kAlly, kArmy, land, kInfantry, 2);
+  Show(allied);
+  ASSERT_EQ(panel->GetUnit(), allied);
+  RecordingSink sink;
+  const uint32_t before = countries[kAlly]->units.GetCount();
+  Click(*panel->prioritizedButton);
+  Click(*panel->reorganiseButton);
+  EXPECT_TRUE(panel->reorganiseButton->disabled);
+  EXPECT_EQ(Ran(sink, CKQEVT_PRIO_UNIT), 0u);
+  EXPECT_EQ(allied->prioritized, 0);
+  EXPECT_EQ(countries[kAlly]->units.GetCount(), before) << "nothing is made";
+}
+
+// A loan (owned by the borrower, controlled by the lender) goes back at the word of the
+// lender, not of the borrower.
+TEST_F(UnitInfoPanelTest, TheReturnButtonActsOnlyForTheCountryHoldingTheLoan) {
+  struct Case {
+    const char* what;
+    uint32_t owner, controller;
+    size_t returned;
+    const char* tooltip;
+  };
+  const Case cases[] = {{"lent by the player", kAlly, kPlayer, 1, "UIW_RETURNFORCETOUS"},
+                        {"lent to the player", kPlayer, kAlly, 0, "UIW_RETURNFORCE"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unit* loan = Add(c.owner, kArmy, land, kInfantry, 2);
+    loan->control = c.controller;
+    ASSERT_EQ(loan->GetController(), countries[c.controller]);
+    Show(loan);
+    EXPECT_EQ(TooltipOver(*panel->returnButton), GetText(c.tooltip));
+    EXPECT_LT(panel->reorganiseButton->GetPosition().x, 0) << "a loan is not reorganised";
+    RecordingSink sink;
+    Click(*panel->returnButton);
+    EXPECT_EQ(Ran(sink, CKQEVT_SET_UNIT_CONTROL), c.returned);
+  }
 }
 
 TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {
