@@ -5,6 +5,7 @@
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Difficulty.h"
+#include "data/Globals.h"
 #include "events/ConsoleSwitches.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -310,6 +311,7 @@ void Unit::AssignLeader(const TypedId& leaderId) {
   // he replaces goes back to the owner's pool.
   if (found->country) found->country->leaders.Remove(found);
   if (owner) owner->leaders.Remove(found);
+  if (TheGlobals) TheGlobals->leaders.Remove(found);
   if (found->unit && found->unit->leader == found) found->unit->SetLeader(nullptr);
   if (leader && leader->unit == this) {
     leader->SetUnit(nullptr);

@@ -437,6 +437,25 @@ TEST_F(UnitBlockTest, ACarriedAllyUnitGoesBackToItsOwner) {
   EXPECT_TRUE(loaded.carried.IsEmpty());  // the cargo left the carrier's list with it
 }
 
+// A general of the leader table that a scenario's unit names by number leaves the table: the
+// unit owns him now, and he goes with it once, not again with the table.
+TEST_F(UnitBlockTest, ATableLeaderNamedByNumberLeavesTheTableForHisUnit) {
+  Globals globals;
+  ScopedService<Globals> table(TheGlobals, &globals);
+  auto* general = new Leader(TypedId(kLeaderIdType, 778));
+  globals.AddLeader(general);
+  auto* unit = new LandUnit(kNullId, &country);
+  unit->SetOwner(&country);
+  country.units.AddTail(unit);
+  unit->Load(Reader("leader = 778"));
+  ASSERT_EQ(unit->leader, general);
+  EXPECT_EQ(general->unit, unit);
+  EXPECT_FALSE(globals.leaders.Contains(general)) << "the unit owns him";
+  const int32_t leaders = Leader::GetLiveCount();
+  DeleteUnits(country);
+  EXPECT_EQ(Leader::GetLiveCount(), leaders - 1) << "he went with his unit";
+}
+
 TEST_F(UnitBlockTest, ALeaderBlockNamingAKnownLeaderUpdatesAndAssignsHim) {
   const std::string block =
       "id = { type = 6 id = 777 } name = \"Renamed\" rank = 1 rank_year = 1931 rank_year = 1932 "

@@ -89,7 +89,7 @@ void LeadOverLimitCorps1936(uint32_t country, ScriptBlockNode* section) {
 std::string OverLimitGeneralRow(const std::string& tag) {
   if (tag != "GER") return {};
   // A land general of rank 2 in 1936 (four divisions at most), no traits.
-  return "Gen. Torvash;" + std::to_string(kOverLimitGeneral) +
+  return "Edvin Torvash;" + std::to_string(kOverLimitGeneral) +
          ";GER;1930;1936;1939;1942;2;4;0;3;0;5;0;l_ger_1;1930;1964;x\r\n";
 }
 

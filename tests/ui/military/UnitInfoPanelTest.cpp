@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "../PlayerWorldFixture.h"
+#include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
@@ -368,14 +370,30 @@ TEST_F(UnitInfoPanelTest, TheUnloadKeyActsOnlyWhileTheNameFieldLacksTheFocus) {
 TEST_F(UnitInfoPanelTest, LeavingThePanelSendsAChangedNameOnce) {
   Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
   army->SetName("1st Corps");
-  for (const auto& [typed, renames] : std::vector<std::pair<std::string, size_t>>{{"1st Corps", 0}, {"Iron Corps", 1}}) {
-    SCOPED_TRACE(typed);
+  const std::string longest(63, 'x');
+  struct Case {
+    std::string typed;
+    size_t renames;
+    std::string sent;
+  };
+  for (const Case& c : {Case{"1st Corps", 0, ""}, Case{"Iron Corps", 1, "Iron Corps"},
+                        Case{std::string(80, 'x'), 1, longest}}) {
+    SCOPED_TRACE(c.typed);
     Show(army);
-    panel->nameField->SetText(typed.c_str());
+    panel->nameField->SetText(c.typed.c_str());
     RecordingSink sink;
     player->ShowPanel(0);
-    EXPECT_EQ(Ran(sink, CKQEVT_RENAME_OBJECT), renames);
+    EXPECT_EQ(Ran(sink, CKQEVT_RENAME_OBJECT), c.renames);
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == CKQEVT_RENAME_OBJECT) {
+        ASSERT_GE(e.Size(), 20u + 64u);
+        const char* name = reinterpret_cast<const char*>(e.bytes.data() + 20);
+        const size_t length = strnlen(name, 64);
+        EXPECT_LT(length, 64u) << "the name is ended";
+        EXPECT_EQ(std::string(name, length), c.sent);
+      }
   }
+  EXPECT_EQ(std::string(army->GetName()), longest);
 }
 
 TEST_F(UnitInfoPanelTest, NextOnTheLastUnitSelectsTheFirstAndNothingMovesWhileNaming) {
@@ -554,6 +572,43 @@ TEST_F(UnitInfoPanelTest, TheReturnButtonActsOnlyForTheCountryHoldingTheLoan) {
     Click(*panel->returnButton);
     EXPECT_EQ(Ran(sink, CKQEVT_SET_UNIT_CONTROL), c.returned);
   }
+}
+
+// The offensive's explanation: the delay with stocks to spare, the shortfall without, and
+// nothing at all when the stocks cover the need but not the reserve on top.
+TEST_F(UnitInfoPanelTest, TheOffensiveDetailNamesTheShortfallOrNothing) {
+  const uint32_t home = Find([this](const Province& p) { return p.IsLand() && p.CanBeSupplied(player); });
+  ASSERT_GT(home, 0u) << "no province supplies the player's units";
+  Unit* army = Add(kPlayer, kArmy, home, kInfantry, 2);
+  ASSERT_TRUE(army->IsInSupply());
+  Show(army);
+  PlayerCountry* const local = LocalPlayerCountry;
+  LocalPlayerCountry = player;
+  const float supplyNeed = player->GetSupplyNeed(*player->selectedUnits);
+  const float fuelNeed = player->GetFuelNeed(*player->selectedUnits);
+  struct Case {
+    const char* what;
+    float supplies, oil;  // above the need
+    std::string detail;
+  };
+  const Case cases[] = {
+      {"stocks to spare", 500.0f, 500.0f,
+       FormatCheckedArgs(GetText("UIW_OFFENSIVE_DELAYED"),
+                         {50.0, static_cast<double>(supplyNeed), static_cast<double>(fuelNeed)})},
+      {"the need covered, not the reserve", 50.0f, 50.0f, ""},
+      {"supplies short", -10.0f, 50.0f, FormatCheckedArgs(GetText("UIW_OFFENSIVE_NO_SUPPLIES"), {10.0})},
+      {"fuel short too", -10.0f, -5.0f, FormatCheckedArgs(GetText("UIW_OFFENSIVE_NO_FUEL"), {5.0})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    player->supplies = supplyNeed + c.supplies;
+    player->oil = fuelNeed + c.oil;
+    const Point at = Centre(*panel->offensiveButton);
+    const char* detail = panel->GetTooltipDetail(at.x, at.y);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(std::string(detail), c.detail);
+  }
+  LocalPlayerCountry = local;
 }
 
 TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {
