@@ -44,7 +44,6 @@ class UnitPanelTwoMachines : public playertest::PlayerFixture {
     for (int i : {TwoMachines::kHost, TwoMachines::kClient}) {
       machines->Use(i);
       const uint32_t mine = i == TwoMachines::kHost ? kGermany : kBritain;
-      ScopedService<GameScreen> noInterface(TheGameScreen, nullptr);
       for (uint32_t c : {kGermany, kBritain}) {
         CountryControllerTable[c] = c == mine ? 1 : 2;
         CountryTable[c] = c == mine ? new PlayerCountry(c) : new Country(c);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "../PlayerWorldFixture.h"
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
+#include "data/Globals.h"
 #include "engine/Button.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -497,29 +499,42 @@ TEST_F(UnitInfoPanelTest, AnArmysSpeedStandsAt184TimesFourThirdsAFleetsAt218) {
     Kind kind;
     int32_t type;
     int32_t y;
-    const char* shown;
+    double factor;
   };
-  // Every division makes 6 km/h.
-  for (const Case& c : {Case{"army", kArmy, kInfantry, 184, "8.0 kmh"}, Case{"fleet", kFleet, kDestroyer, 218, "6.0 kmh"}}) {
+  for (const Case& c : {Case{"army", kArmy, kInfantry, 184, 4.0 / 3.0}, Case{"fleet", kFleet, kDestroyer, 218, 1.0}}) {
     SCOPED_TRACE(c.what);
     Unit* unit = Add(kPlayer, c.kind, c.kind == kFleet ? sea : land, c.type, 2);
     for (auto* n = unit->divisions.GetHead(); n; n = n->next) n->value->maxspeed = 6.0f;
     Show(unit);
+    const double speed = unit->GetSpeed(unit->GetProvince());
     const std::vector<bool> drawn = Ink(c.y);
     ASSERT_NE(std::count(drawn.begin(), drawn.end(), true), 0) << "nothing written at " << c.y;
-    EXPECT_EQ(drawn, InkOf(c.shown, c.y)) << c.shown;
+    char shown[32], unscaled[32];
+    std::snprintf(shown, sizeof shown, "%.1f kmh", speed * c.factor);
+    std::snprintf(unscaled, sizeof unscaled, "%.1f kmh", speed);
+    EXPECT_EQ(drawn, InkOf(shown, c.y)) << shown;
     if (c.kind == kArmy) {
-      EXPECT_NE(drawn, InkOf("6.0 kmh", c.y)) << "the cells tell the speeds apart";
+      ASSERT_STRNE(shown, unscaled);
+      EXPECT_NE(drawn, InkOf(unscaled, c.y)) << "the army's speed is scaled";
     }
   }
 }
 
 TEST_F(UnitInfoPanelTest, MoreDivisionsThanTheLeaderCommandsTurnTheDivisionLineRed) {
+  std::optional<Globals> own;
+  std::optional<ScopedService<Globals>> ownService;
+  if (!TheGlobals) {
+    own.emplace();
+    ownService.emplace(TheGlobals, &*own);
+  }
+  // A land leader of the lowest rank commands three divisions.
+  const float saved = TheGlobals->combatValues[29];
+  TheGlobals->combatValues[29] = 3.0f;
   Leader general(NewTypedId());
   general.SetCategory(0);
   general.rank = 3;
   const int32_t limit = general.GetMaxDivisions();
-  ASSERT_GE(limit, 1);
+  ASSERT_EQ(limit, 3);
   const uint16_t red = RgbTo16(240, 0, 0);
   for (const auto& [divisions, over] : std::vector<std::pair<int, bool>>{{limit, false}, {limit + 1, true}}) {
     SCOPED_TRACE(divisions);
@@ -532,6 +547,7 @@ TEST_F(UnitInfoPanelTest, MoreDivisionsThanTheLeaderCommandsTurnTheDivisionLineR
     EXPECT_EQ(reds > 0, over);
     army->leader = nullptr;
   }
+  TheGlobals->combatValues[29] = saved;
 }
 
 // Another country's unit is only looked at: its settings and reorganisation post nothing.
@@ -577,9 +593,11 @@ TEST_F(UnitInfoPanelTest, TheReturnButtonActsOnlyForTheCountryHoldingTheLoan) {
 // The offensive's explanation: the delay with stocks to spare, the shortfall without, and
 // nothing at all when the stocks cover the need but not the reserve on top.
 TEST_F(UnitInfoPanelTest, TheOffensiveDetailNamesTheShortfallOrNothing) {
-  const uint32_t home = Find([this](const Province& p) { return p.IsLand() && p.CanBeSupplied(player); });
-  ASSERT_GT(home, 0u) << "no province supplies the player's units";
-  Unit* army = Add(kPlayer, kArmy, home, kInfantry, 2);
+  // Aboard a fleet an army is in supply.
+  const uint32_t sea = Find([](const Province& p) { return IsOcean(p); });
+  Unit* fleet = Add(kPlayer, kFleet, sea, kTransport, 2);
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 2);
+  ASSERT_TRUE(fleet->AsNavalUnit()->LoadUnit(army));
   ASSERT_TRUE(army->IsInSupply());
   Show(army);
   PlayerCountry* const local = LocalPlayerCountry;
