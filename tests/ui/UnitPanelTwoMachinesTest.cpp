@@ -82,8 +82,9 @@ class UnitPanelTwoMachines : public playertest::PlayerFixture {
   }
   // The events of the type the host ran, of those recorded.
   static size_t OnHost(const RecordingSink& sink, uint16_t type) {
-    return static_cast<size_t>(std::count_if(sink.events.begin(), sink.events.end(),
-                                             [type](const RecordedEvent& e) { return e.type == type && e.authority; }));
+    return static_cast<size_t>(
+        std::count_if(sink.events.begin(), sink.events.end(),
+                      [type](const RecordedEvent& e) { return e.type == type && e.authority; }));
   }
 
   std::optional<TwoMachines> machines;
@@ -109,7 +110,8 @@ TEST_F(UnitPanelTwoMachines, TheReorganiseButtonsNewUnitReachesTheHostOnce) {
   const size_t before = CountryTable[kBritain]->units.GetCount();
   RecordingSink sink;
   const Point at = panel.reorganiseButton->GetPosition();
-  const int32_t cx = at.x + panel.reorganiseButton->GetWidth() / 2, cy = at.y + panel.reorganiseButton->GetHeight() / 2;
+  const int32_t cx = at.x + panel.reorganiseButton->GetWidth() / 2,
+                cy = at.y + panel.reorganiseButton->GetHeight() / 2;
   panel.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
   panel.HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
   PlayerCountry& client = *players[TwoMachines::kClient];

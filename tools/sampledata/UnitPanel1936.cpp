@@ -55,8 +55,8 @@ void AddOverLimitCorps1936(const World1936& world) {
   unit->location = place;
   c->units.AddTail(unit);
   for (int d = 0; d < kDivisions; ++d) {
-    auto* division =
-        new ArmyDivision(TypedId(CountryIdType(germany, kLandDivisionSlot), kFirstDivision + static_cast<uint32_t>(d)), c);
+    auto* division = new ArmyDivision(
+        TypedId(CountryIdType(germany, kLandDivisionSlot), kFirstDivision + static_cast<uint32_t>(d)), c);
     division->type = kInfantry;
     division->SetName((std::string(Ordinal(d)) + " Guard Division").c_str());
     division->country = germany;

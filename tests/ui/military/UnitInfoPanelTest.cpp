@@ -172,6 +172,10 @@ TEST_F(UnitInfoPanelTest, TheLoadKeyPutsTheArmyOnTheFleetInPortAndSelectsTheFlee
   Unit* army = Add(kPlayer, kArmy, harbour, kInfantry, 2);
   Unit* fleet = Add(kPlayer, kFleet, harbour, kTransport, 3);
   Show(army);
+  panel->nameField->focused = true;
+  panel->HandleEvent(dialogtest::Key('l').get());
+  EXPECT_EQ(player->selectedUnits->GetHead()->value, army) << "the key went into the name";
+  Show(army);
   panel->HandleEvent(dialogtest::Key('l').get());
   ASSERT_EQ(player->selectedUnits->GetCount(), 1u);
   EXPECT_EQ(player->selectedUnits->GetHead()->value, fleet);
