@@ -111,7 +111,13 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     ASSERT_NE(unitPanel, nullptr);
     // The player clicks the reorganise button where the panel shows it.
     const Point at = unitPanel->reorganiseButton->GetPosition();
-    ClickAt(at.x + unitPanel->reorganiseButton->GetWidth() / 2, at.y + unitPanel->reorganiseButton->GetHeight() / 2);
+    GameHarness::MovePointer(at.x + 18, at.y + 18);
+    GameHarness::PushMouseButton(at.x + 18, at.y + 18, true);
+  });
+  steps.push_back([&] {
+    auto* unitPanel = dynamic_cast<UnitInfoPanel*>(LocalPlayerCountry->panels[5].get());
+    const Point at = unitPanel->reorganiseButton->GetPosition();
+    GameHarness::PushMouseButton(at.x + 18, at.y + 18, false);
   });
   steps.push_back([&] {
     ASSERT_EQ(LocalPlayerCountry->currentPanel, 7) << "the reorganise button shows the reorganisation";
@@ -164,7 +170,8 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     Shot("multi_unit_panel.png", pixels, w);
     sink.Clear();
     GameHarness::MovePointer(128, 300);
-    GameHarness::PressKey(SDLK_g);
+    // The letter as the keyboard types it.
+    GameHarness::TypeText("g");
   });
   steps.push_back([&] {
     size_t merges = 0;

@@ -186,8 +186,15 @@ void MultiUnitPanel::Merge() {
   Unit* first = FirstOf(selection);
   if (!first || !first->owner || !MergeRuleHolds()) return;
   std::vector<TypedId> merged;
-  ForEachSelected(selection, [&](Unit& u) { merged.push_back(*u.GetTypedId()); });
-  first->owner->PostMergeRequest(selection);
+  // On the host each merge runs at once and the merged unit leaves the selection under the
+  // walk: the requests go from a copy.
+  List<Unit*> group;
+  ForEachSelected(selection, [&](Unit& u) {
+    merged.push_back(*u.GetTypedId());
+    group.AddTail(&u);
+  });
+  first->owner->PostMergeRequest(group);
+  group.RemoveAll();
   selection.DeselectAll();
   // The last of them still standing: on the host the merges have run already.
   for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
