@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpsInView.h"
 #include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "events/EventTypes.h"
@@ -20,7 +21,6 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "CorpsInView.h"
 #include "ui/PlayerCountry.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
@@ -64,7 +64,8 @@ void Shot(const char* name, std::vector<uint16_t>& pixels, int& w) {
 }
 
 bool IsUnitPlate(Rgb c) {
-  return std::any_of(std::begin(kUnitPlates), std::end(kUnitPlates), [&](Rgb p) { return qortest::Near(c, p); });
+  return std::any_of(std::begin(kUnitPlates), std::end(kUnitPlates),
+                     [&](Rgb p) { return qortest::Near(c, p); });
 }
 
 std::vector<Unit*> Selection() {
@@ -150,8 +151,10 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     Shot("reorganise_panel.png", pixels, w);
     EXPECT_TRUE(IsUnitPlate(qortest::PixelAt(pixels, w, 16 + 4, 400 + 2))) << "unit B's plate at (16, 400)";
     for (int y : {432, 480})
-      EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, y + 46), kDivisionPlate)) << "lower row at " << y;
-    EXPECT_FALSE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, 528 + 46), kDivisionPlate)) << "two rows only";
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, y + 46), kDivisionPlate))
+          << "lower row at " << y;
+    EXPECT_FALSE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, 528 + 46), kDivisionPlate))
+        << "two rows only";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 100, 377), kDivider)) << "the divider at y 376";
     // Both corps in the capital boxed: from below right to above left of the figure.
     GameHarness::MovePointer(fx + 30, fy + 30);
@@ -165,7 +168,8 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     const std::vector<Unit*> chosen = Selection();
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_TRUE(std::find(chosen.begin(), chosen.end(), corps) != chosen.end());
-    EXPECT_TRUE(std::any_of(chosen.begin(), chosen.end(), [&](Unit* u) { return *u->GetTypedId() == madeId; }));
+    EXPECT_TRUE(
+        std::any_of(chosen.begin(), chosen.end(), [&](Unit* u) { return *u->GetTypedId() == madeId; }));
     EXPECT_EQ(LocalPlayerCountry->currentPanel, 6) << "two corps show the multi-unit panel";
     Shot("multi_unit_panel.png", pixels, w);
     sink.Clear();

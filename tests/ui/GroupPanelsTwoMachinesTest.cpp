@@ -67,12 +67,11 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
   }
   // A corps of the client's country on both machines, in its country's list.
   TypedId Corps(uint32_t divisions) {
-    return world->AddUnit(kClientCountry, kProvince, TwoMachines::kArmy, divisions, kInfantry,
-                          [](Unit& u) {
-                            u.owner->units.AddTail(&u);
-                            // Organised enough to act together.
-                            for (auto* n = u.divisions.GetHead(); n; n = n->next) n->value->organisation = 50.0f;
-                          });
+    return world->AddUnit(kClientCountry, kProvince, TwoMachines::kArmy, divisions, kInfantry, [](Unit& u) {
+      u.owner->units.AddTail(&u);
+      // Organised enough to act together.
+      for (auto* n = u.divisions.GetHead(); n; n = n->next) n->value->organisation = 50.0f;
+    });
   }
   // The client's player selects the corps and opens the panel.
   PlayerCountry& ClientShows(std::initializer_list<TypedId> corps, int32_t panel) {
@@ -91,8 +90,10 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
   std::pair<size_t, size_t> Ran(uint16_t type) const {
     size_t host = 0, client = 0;
     for (const RecordedEvent& e : sink.events)
-      if (e.type == type && e.authority) ++host;
-      else if (e.type == type && e.localFlag) ++client;
+      if (e.type == type && e.authority)
+        ++host;
+      else if (e.type == type && e.localFlag)
+        ++client;
     return {host, client};
   }
   uint32_t DivisionsOn(int machine, const TypedId& id) {
@@ -107,7 +108,8 @@ class GroupPanelsTwoMachines : public playertest::PlayerFixture {
 
   std::optional<TwoMachines> world;
   std::array<PlayerCountry*, 2> players{};
-  RequestServer requests[2] = {RequestServer(&HandleConvoyAndUnitRequest), RequestServer(&HandleConvoyAndUnitRequest)};
+  RequestServer requests[2] = {RequestServer(&HandleConvoyAndUnitRequest),
+                               RequestServer(&HandleConvoyAndUnitRequest)};
   RecordingSink sink;
 };
 
@@ -117,7 +119,8 @@ TEST_F(GroupPanelsTwoMachines, TheClientsMergeReachesTheHostOnceAndBothMachinesK
   sink.Clear();
   me.panels[6]->HandleEvent(dialogtest::Key('g').get());
   world->Settle();
-  EXPECT_EQ(Ran(CKQEVT_REQUEST_MERGE), std::make_pair(size_t{1}, size_t{0})) << "sent to the host, run there once";
+  EXPECT_EQ(Ran(CKQEVT_REQUEST_MERGE), std::make_pair(size_t{1}, size_t{0}))
+      << "sent to the host, run there once";
   for (int machine : {TwoMachines::kHost, TwoMachines::kClient}) {
     SCOPED_TRACE(machine);
     EXPECT_FALSE(ExistsOn(machine, b));
@@ -137,7 +140,8 @@ TEST_F(GroupPanelsTwoMachines, ATransferAndTheCleanUpOnLeavingReachTheHostOnce) 
   panel->HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBDOWN, px, py).get());
   panel->HandleEvent(dialogtest::Mouse(CKQEVT_MOUSELBUP, px, py).get());
   world->Settle();
-  EXPECT_EQ(Ran(CKQEVT_ADD_DIVISION), std::make_pair(size_t{1}, size_t{1})) << "run here and once on the host";
+  EXPECT_EQ(Ran(CKQEVT_ADD_DIVISION), std::make_pair(size_t{1}, size_t{1}))
+      << "run here and once on the host";
   for (int machine : {TwoMachines::kHost, TwoMachines::kClient}) {
     SCOPED_TRACE(machine);
     EXPECT_EQ(DivisionsOn(machine, a), 0u);

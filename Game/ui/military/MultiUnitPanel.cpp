@@ -34,8 +34,8 @@ constexpr int32_t kReorganisePanel = 7;
 constexpr int32_t kOffScreen = -1000;
 constexpr char kNoHotkey = static_cast<char>(-1);
 constexpr int32_t kProvinceGap = 10;
-// The supplies and oil an offensive that waits a day is said to take.
-constexpr double kOffensiveDelayHours = 50.0;
+// The first figure of the text that explains a possible offensive.
+constexpr double kOffensiveFigure = 50.0;
 
 // One text buffer for every tooltip of the panel: valid until the next call.
 std::string g_tooltipText;
@@ -90,8 +90,9 @@ std::string DescribeOffensiveChances(const Country& country, const List<Unit*>& 
   UnitGroup units;
   ForEachSelected(group, [&](Unit& u) { units.units.AddTail(&u); });
   if (country.HasStockForUnits(&units))
-    return FormatCheckedArgs(GetText("UIW_OFFENSIVE_DELAYED"), {kOffensiveDelayHours, static_cast<double>(supplyNeed),
-                                                               static_cast<double>(fuelNeed)});
+    return FormatCheckedArgs(
+        GetText("UIW_OFFENSIVE_DELAYED"),
+        {kOffensiveFigure, static_cast<double>(supplyNeed), static_cast<double>(fuelNeed)});
   bool already = false;
   for (const ListNode<Unit*>* n = group.GetHead(); n; n = n->next) {
     const Unit* u = n->deleted ? nullptr : n->value;
@@ -105,7 +106,8 @@ std::string DescribeOffensiveChances(const Country& country, const List<Unit*>& 
   if (already) return GetText("UIW_OFFENSIVE_ALREADY");
   std::string text;
   if (country.supplies < supplyNeed)
-    text = FormatCheckedArgs(GetText("UIW_OFFENSIVE_NO_SUPPLIES"), {static_cast<double>(supplyNeed - country.supplies)});
+    text = FormatCheckedArgs(GetText("UIW_OFFENSIVE_NO_SUPPLIES"),
+                             {static_cast<double>(supplyNeed - country.supplies)});
   if (country.oil < fuelNeed)
     text = FormatCheckedArgs(GetText("UIW_OFFENSIVE_NO_FUEL"), {static_cast<double>(fuelNeed - country.oil)});
   return text;
@@ -135,7 +137,8 @@ void MultiUnitPanel::BuildList() {
   if (first) {
     std::vector<uint32_t> provinces;
     ForEachSelected(*selection, [&](Unit& u) {
-      if (std::find(provinces.begin(), provinces.end(), u.location) == provinces.end()) provinces.push_back(u.location);
+      if (std::find(provinces.begin(), provinces.end(), u.location) == provinces.end())
+        provinces.push_back(u.location);
     });
     for (uint32_t province : provinces) {
       if (province != provinces.front()) unitList->AddTail(new ListSpacer(kProvinceGap));
@@ -144,7 +147,8 @@ void MultiUnitPanel::BuildList() {
       if (!source) continue;
       for (const ListNode<Unit*>* n = source->GetHead(); n; n = n->next) {
         Unit* u = n->deleted ? nullptr : n->value;
-        if (u && u->location == province && selection->Contains(u)) unitList->AddTail(new UnitListItem(u, unitList.get()));
+        if (u && u->location == province && selection->Contains(u))
+          unitList->AddTail(new UnitListItem(u, unitList.get()));
       }
     }
   }
@@ -252,7 +256,8 @@ std::string MultiUnitPanel::GetTitle() const {
   const int32_t divisions = first->IsLand()  ? selection->CountLandDivisions(false)
                             : first->IsAir() ? selection->CountAirDivisions(false)
                                              : selection->CountNavalDivisions(false);
-  return FormatCheckedArgs(GetText(key), {static_cast<int>(selection->GetCount()), static_cast<int>(divisions)});
+  return FormatCheckedArgs(GetText(key),
+                           {static_cast<int>(selection->GetCount()), static_cast<int>(divisions)});
 }
 
 int MultiUnitPanel::Draw(uint32_t arg) {

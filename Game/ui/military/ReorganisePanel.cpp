@@ -84,9 +84,9 @@ void KeepAtTop(WidgetList& list, const TypedId& division) {
 
 ReorganiseItem::ReorganiseItem(Division* shown, const TypedId& targetUnit, bool plusRow, void* plateOwner)
     : DivisionPlate(shown, plateOwner), target(targetUnit), plus(plusRow ? 1 : 0) {
-  transferButton = std::make_unique<Button>(plus ? "gfx\\interface\\button area\\btn_plus.bmp"
-                                                 : "gfx\\interface\\button area\\btn_minus.bmp",
-                                            0, static_cast<char>(-1));
+  transferButton = std::make_unique<Button>(
+      plus ? "gfx\\interface\\button area\\btn_plus.bmp" : "gfx\\interface\\button area\\btn_minus.bmp", 0,
+      static_cast<char>(-1));
   transferButton->solid = true;
   transferButton->SetPosition(kOffScreen, kOffScreen);
 }
@@ -126,7 +126,8 @@ const char* ReorganiseItem::GetTooltip(int32_t px, int32_t py) {
   if (!into || !GetDivision()) return nullptr;
   if (!transferButton->hidden && transferButton->HitTest(px, py)) {
     if (transferButton->disabled)
-      g_rowTooltip = FormatCheckedArgs(GetText("REORG_AIR_CAP_SIZE"), {static_cast<int>(GetMiscCombat(kAirStackLimit))});
+      g_rowTooltip =
+          FormatCheckedArgs(GetText("REORG_AIR_CAP_SIZE"), {static_cast<int>(GetMiscCombat(kAirStackLimit))});
     else
       g_rowTooltip = FormatCheckedArgs(GetText("REORG_TO"), {into->GetName() ? into->GetName() : ""});
     return g_rowTooltip.c_str();
@@ -134,7 +135,9 @@ const char* ReorganiseItem::GetTooltip(int32_t px, int32_t py) {
   return DivisionPlate::GetTooltip(px, py);
 }
 
-const char* ReorganiseItem::GetTooltipDetail(int32_t px, int32_t py) { return DivisionPlate::GetTooltipDetail(px, py); }
+const char* ReorganiseItem::GetTooltipDetail(int32_t px, int32_t py) {
+  return DivisionPlate::GetTooltipDetail(px, py);
+}
 
 // ---- The panel
 
@@ -196,7 +199,8 @@ bool ReorganisePanel::IsStale(WidgetList& list, const Unit* unit) {
   }
   uint32_t divisions = 0;
   if (unit)
-    for (const ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next) divisions += !n->deleted && n->value;
+    for (const ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next)
+      divisions += !n->deleted && n->value;
   return rows != divisions;
 }
 

@@ -146,7 +146,8 @@ TEST_F(GroupPanelTest, MergeAndReorganiseFollowThePlaceAndTheNumberOfUnits) {
     Refresh(*multi);
     EXPECT_EQ(!multi->mergeButton->disabled, c.merge);
     EXPECT_EQ(!multi->reorganiseButton->disabled, c.reorganise);
-    EXPECT_EQ(TooltipOver(*multi, *multi->mergeButton), GetText(c.merge ? "UIW_MERGE_IRO" : "UIW_MERGE_DIS_IRO"));
+    EXPECT_EQ(TooltipOver(*multi, *multi->mergeButton),
+              GetText(c.merge ? "UIW_MERGE_IRO" : "UIW_MERGE_DIS_IRO"));
     EXPECT_EQ(TooltipOver(*multi, *multi->reorganiseButton),
               GetText(c.reorganise ? "UIW_REORG_IRO" : "UIW_REORG_DIS_IRO"));
   }
@@ -163,7 +164,8 @@ TEST_F(GroupPanelTest, TooManyWingsDisableTheMergeWithTheAirReason) {
 }
 
 TEST_F(GroupPanelTest, UnitsListByProvinceWithSpacersBetween) {
-  const uint32_t third = Find([&](const Province& p) { return p.IsLand() && p.GetId() != land && p.GetId() != other; });
+  const uint32_t third =
+      Find([&](const Province& p) { return p.IsLand() && p.GetId() != land && p.GetId() != other; });
   Unit* a = Add(kPlayer, kArmy, land, kInfantry);
   Unit* b = Add(kPlayer, kArmy, other, kInfantry);
   Unit* c = Add(kPlayer, kArmy, land, kInfantry);
@@ -172,11 +174,15 @@ TEST_F(GroupPanelTest, UnitsListByProvinceWithSpacersBetween) {
   Select({a, b, c, d}, kUnitsPanel);
   std::vector<std::string> rows;
   for (const ListNode<Widget*>* n = multi->unitList->GetHead(); n; n = n->next) {
-    if (auto* plate = dynamic_cast<ProvinceListItem*>(n->value)) rows.push_back("p" + std::to_string(plate->province));
-    else if (auto* row = dynamic_cast<UnitListItem*>(n->value)) rows.push_back(row->GetUnit() == a ? "a" : row->GetUnit() == b ? "b" : row->GetUnit() == c ? "c" : "d");
-    else rows.push_back("-");
+    if (auto* plate = dynamic_cast<ProvinceListItem*>(n->value))
+      rows.push_back("p" + std::to_string(plate->province));
+    else if (auto* row = dynamic_cast<UnitListItem*>(n->value))
+      rows.push_back(row->GetUnit() == a ? "a" : row->GetUnit() == b ? "b" : row->GetUnit() == c ? "c" : "d");
+    else
+      rows.push_back("-");
   }
-  const std::string p1 = "p" + std::to_string(land), p2 = "p" + std::to_string(other), p3 = "p" + std::to_string(third);
+  const std::string p1 = "p" + std::to_string(land), p2 = "p" + std::to_string(other),
+                    p3 = "p" + std::to_string(third);
   // Provinces in the order the selection names them; units in their province's order, where
   // the player's own come first, the latest at the head.
   EXPECT_EQ(rows, (std::vector<std::string>{p1, "c", "a", "-", p2, "b", "-", p3, "d"}));
@@ -314,7 +320,8 @@ TEST_F(GroupPanelTest, AtTheWingLimitEveryPlusIsDisabledWithTheLimitInItsTooltip
   }
   ReorganiseItem* back = Row(*reorganise->lowerList, 0);
   EXPECT_FALSE(back->transferButton->disabled) << "the smaller group takes more";
-  EXPECT_EQ(TooltipOver(*reorganise, *back->transferButton), FormatCheckedArgs(GetText("REORG_TO"), {from->GetName()}));
+  EXPECT_EQ(TooltipOver(*reorganise, *back->transferButton),
+            FormatCheckedArgs(GetText("REORG_TO"), {from->GetName()}));
   sink.Clear();
   Click(*reorganise, *Row(*reorganise->upperList, 0)->transferButton);
   EXPECT_TRUE(Ran(CKQEVT_ADD_DIVISION).empty()) << "a disabled plus takes no click";
