@@ -65,8 +65,10 @@ UnitKind* Country::CreateUnitOfKind(uint32_t province, const TypedId& unitId, co
   } else {
     unit->base = province;
   }
+  // Made here, not loaded: a new unit beside an idle one of its kind is kept (an empty corps
+  // split off for a reorganisation would otherwise be disbanded at once).
   auto* finish = new UnitFinishEvent(CKQEVT_UNIT_FINISH, *unit->GetTypedId());
-  finish->Record().builtByFactory = 0;
+  finish->Record().builtByFactory = 1;
   ExecEvent(finish);
   if (name && *name) {
     unit->SetName(name);

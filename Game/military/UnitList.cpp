@@ -111,7 +111,7 @@ bool UnitList::AreAllAtWarWith(const Country* country) const {
   return !Any(*this, [&](Unit& u) { return !u.owner || !u.owner->IsAtWarWith(country->GetIndex()); });
 }
 
-bool UnitList::AreAllInOneProvince() const {
+bool UnitList::AllAtSameLocation() const {
   const Node* first = GetHead();
   while (first && (first->deleted || !first->value)) first = first->next;
   if (!first) return false;
@@ -120,7 +120,7 @@ bool UnitList::AreAllInOneProvince() const {
 }
 
 bool UnitList::AreAllIdleTogether() const {
-  if (!AreAllInOneProvince()) return false;
+  if (!AllAtSameLocation()) return false;
   return !Any(*this, [](Unit& u) { return u.IsInCombat() || u.IsMoving(); });
 }
 

@@ -33,7 +33,8 @@ class UnitList : public List<Unit*> {
   bool HasCommandHQ(const Country* country) const;
   // False for a null country and for an empty list.
   bool AreAllAtWarWith(const Country* country) const;
-  bool AreAllInOneProvince() const;
+  // Not empty, and every unit stands in the first unit's province.
+  bool AllAtSameLocation() const;
   bool AreAllIdleTogether() const;
 
   uint32_t GetTotalTransportWeight() const;

@@ -35,6 +35,8 @@
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/UnitListPanels.h"
+#include "ui/military/MultiUnitPanel.h"
+#include "ui/military/ReorganisePanel.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
@@ -173,8 +175,8 @@ void PlayerCountry::LoadPictures() {
   for (auto& icon : resourceIcons) icon->solid = true;
 }
 
-// PENDING(sea province panel) 1, PENDING(province panel) 4, PENDING(several units panel) 6,
-// PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
+// PENDING(sea province panel) 1, PENDING(province panel) 4,
+// PENDING(leaders panel) 8,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
 // PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
 // PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
@@ -193,6 +195,8 @@ void PlayerCountry::CreatePanels() {
   panels[12] = std::make_unique<NavyListPanel>(this);
   panels[13] = std::make_unique<AirListPanel>(this);
   panels[5] = std::make_unique<UnitInfoPanel>(this);
+  panels[6] = std::make_unique<MultiUnitPanel>(this);
+  panels[7] = std::make_unique<ReorganisePanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

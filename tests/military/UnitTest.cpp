@@ -140,7 +140,7 @@ TEST_F(UnitTest, HomeCountryIsTheLenderWhileItExists) {
 TEST_F(UnitTest, ListQueries) {
   UnitList empty;
   EXPECT_FALSE(empty.HasLandUnit());
-  EXPECT_FALSE(empty.AreAllInOneProvince());
+  EXPECT_FALSE(empty.AllAtSameLocation());
   EXPECT_FALSE(empty.AreAllIdleTogether());
   EXPECT_FALSE(empty.AreAllAtWarWith(&country));
   EXPECT_EQ(empty.GetDominantOwner(), nullptr);
