@@ -1,5 +1,6 @@
 #include "ui/military/UnitInfoPanel.h"
 
+
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -35,6 +36,7 @@
 #include "ui/military/CombatListItem.h"
 #include "ui/military/DivisionPlate.h"
 #include "ui/military/MissionWindow.h"
+#include "ui/military/MultiUnitPanel.h"
 #include "world/Map.h"
 #include "world/PortMarker.h"
 #include "world/Province.h"
@@ -929,27 +931,5 @@ const char* UnitInfoPanel::GetTooltipDetail(int32_t px, int32_t py) {
 std::string UnitInfoPanel::OffensiveDetail() const {
   if (!owner || !owner->selectedUnits) return {};
   const Country* local = LocalPlayerCountry ? static_cast<const Country*>(LocalPlayerCountry) : owner;
-  const List<Unit*>& selection = *owner->selectedUnits;
-  const float supplyNeed = local->GetSupplyNeed(selection);
-  const float fuelNeed = local->GetFuelNeed(selection);
-  UnitGroup group;
-  for (const ListNode<Unit*>* n = selection.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) group.units.AddTail(n->value);
-  if (owner->HasStockForUnits(&group))
-    return Format("UIW_OFFENSIVE_DELAYED", {50.0, static_cast<double>(supplyNeed), static_cast<double>(fuelNeed)});
-  bool already = false;
-  for (const ListNode<Unit*>* n = selection.GetHead(); n; n = n->next) {
-    const Unit* u = n->deleted ? nullptr : n->value;
-    if (!u) continue;
-    if (!u->IsLand()) return GetText("UIW_OFFENSIVE_NOT_LAND");
-    if (!u->IsInSupply()) return GetText("UIW_OFFENSIVE_OOS");
-    if (u->retreat) return GetText("UIW_OFFENSIVE_RETREAT");
-    ForEachLiveDivision(*u, [&](const Division& d) { already = already || d.IsOnOffensive(); });
-  }
-  if (already) return GetText("UIW_OFFENSIVE_ALREADY");
-  std::string text;
-  if (local->supplies < supplyNeed)
-    text = Format("UIW_OFFENSIVE_NO_SUPPLIES", {static_cast<double>(supplyNeed - local->supplies)});
-  if (local->oil < fuelNeed) text = Format("UIW_OFFENSIVE_NO_FUEL", {static_cast<double>(fuelNeed - local->oil)});
-  return text;
+  return DescribeOffensiveChances(*local, *owner->selectedUnits);
 }
