@@ -22,6 +22,7 @@
 #include "TutorialData.h"
 #include "CombatPanelData.h"
 #include "UnitPanelData.h"
+#include "ForcePoolData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     sample::WriteCombatPanelPictures(out);
     sample::WriteMissionWindowPictures(out);
     sample::WriteUnitPanelPictures(out);
+    sample::WriteForcePoolPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);

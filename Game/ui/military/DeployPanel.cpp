@@ -63,6 +63,19 @@ void Text(const char* text, int32_t x, int32_t y) {
 
 }  // namespace
 
+bool PostDeployEntryToProvince(Country& country, Division& entry, uint32_t province) {
+  if (entry.owner != &country || entry.unit || !country.division_pool.Contains(&entry)) return false;
+  const TypedId unit = NewTypedId();
+  if (entry.IsArmy())
+    country.PostCreateArmy(unit, province, kNullId, "");
+  else if (entry.IsShip())
+    country.PostCreateFleet(unit, province, kNullId, "");
+  else
+    country.PostCreateAir(unit, province, kNullId, "");
+  PostAddDivision(*country.GetTypedId(), unit, &entry);
+  return true;
+}
+
 // ---- DeployTargetItem
 
 DeployTargetItem::DeployTargetItem(Unit* unit) {
@@ -254,15 +267,7 @@ int DeployPanel::HandleEvent(CKQEvent* event) {
           deployed = true;
         }
       } else if (owner->CanDeployInProvince(entry, province, nullptr)) {
-        const TypedId unit = NewTypedId();
-        if (entry->IsArmy())
-          owner->PostCreateArmy(unit, province, kNullId, "");
-        else if (entry->IsShip())
-          owner->PostCreateFleet(unit, province, kNullId, "");
-        else
-          owner->PostCreateAir(unit, province, kNullId, "");
-        PostAddDivision(*owner->GetTypedId(), unit, entry);
-        deployed = true;
+        deployed = PostDeployEntryToProvince(*owner, *entry, province);
       }
       if (deployed) {
         ReturnToPool();

@@ -14,6 +14,7 @@
 #include "ui/PlayerPanel.h"
 
 class Button;
+class Country;
 class Development;
 class Division;
 class DivisionPlate;
@@ -22,6 +23,11 @@ class GenericButton;
 class Unit;
 class UnitListItem;
 class DevelopmentListItem;
+
+// What a deployment by map click posts for a pool entry of the country: a new unit of the
+// entry's kind in the province (under a fresh id), then the entry added to it. Only an entry
+// of the country's own pool is sent; false for any other.
+bool PostDeployEntryToProvince(Country& country, Division& entry, uint32_t province);
 
 // One target: a unit, or a division for a brigade.
 class DeployTargetItem : public Widget {
