@@ -1,8 +1,9 @@
 // The force pool and deploy panels in a running game, through input only: the 1936 scenario
 // as Germany, the force-pool button, the ready infantry division of the pool and a click on
-// the map at Berlin. Screenshots under the build tree.
+// German soil near Berlin. Screenshots under the build tree.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -65,18 +66,28 @@ ForcePoolItem* RowOf(const Division* entry) {
   return nullptr;
 }
 
-// A point of the map area over the province, away from the sidebar and the bands.
-bool MapPointIn(uint32_t province, int& x, int& y) {
-  if (!TheMap) return false;
+// Germany holds no land unit there: a new army made there stands alone.
+bool WithoutGermanArmy(const Province& p) {
+  for (auto* n = Germany()->units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand() && n->value->location == p.GetId()) return false;
+  return true;
+}
+
+// A point of the map area, away from the sidebar and the bands, over a province of Germany
+// where the entry may be deployed and no German army stands; its province.
+uint32_t MapPointFor(Division& entry, int& x, int& y) {
+  if (!TheMap) return 0;
   for (int py = 200; py <= 600; py += 6)
     for (int px = 300; px <= 980; px += 6) {
       const MapPoint at = TheMap->ScreenToMap(px, py);
-      if (TheMap->GetProvinceAt(at.x, at.y) == province && !LocalPlayerCountry->IsOverInterface(px, py)) {
-        x = px, y = py;
-        return true;
-      }
+      const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
+      const Province* p = GetProvince(id);
+      if (!p || p->owner != Germany() || LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      if (!WithoutGermanArmy(*p) || !Germany()->CanDeployInProvince(&entry, id, nullptr)) continue;
+      x = px, y = py;
+      return id;
     }
-  return false;
+  return 0;
 }
 
 std::vector<uint16_t> Shot(const char* name, int* w) {
@@ -94,12 +105,11 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
   RecordingSink sink;
   Division* entry = nullptr;
   int32_t modeBefore = -1;
-  uint32_t capital = 0;
+  uint32_t target = 0;
   std::vector<std::function<void()>> steps;
   steps.push_back([&] {
     const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
     ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
-    capital = berlin->GetId();
   });
   steps.push_back([&] {
     modeBefore = TheMap->GetMapMode();
@@ -139,7 +149,8 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 136 + 3, 624 + 12), kButtonDisabled))
         << "OK, disabled without a target";
     int x = 0, y = 0;
-    ASSERT_TRUE(MapPointIn(capital, x, y)) << "Berlin is not in view";
+    target = MapPointFor(*entry, x, y);
+    ASSERT_NE(target, 0u) << "no German province near Berlin in view";
     sink.Clear();
     ClickAt(x, y);
   });
@@ -150,7 +161,7 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_EQ(placed, nullptr) << "the division left the pool";
     Unit* unit = entry ? entry->GetUnit() : nullptr;
     ASSERT_NE(unit, nullptr) << "the division stands in a unit";
-    EXPECT_EQ(unit->location, capital);
+    EXPECT_EQ(unit->location, target);
     EXPECT_EQ(unit->owner, Germany());
     EXPECT_EQ(unit->divisions.GetCount(), 1u) << "a new unit, made for it";
     int creates = 0, adds = 0;

@@ -307,7 +307,9 @@ TEST_F(ForcePoolTest, OkPutsTheEntryIntoTheChosenUnitAndAMapClickMakesANewOne) {
   scheduler.RunAll();
   ASSERT_EQ(Count(sink, CKQEVT_ADD_DIVISION), 1);
   for (const RecordedEvent& e : sink.events)
-    if (e.type == CKQEVT_ADD_DIVISION) EXPECT_EQ(e.Id(14), *army->GetTypedId());
+    if (e.type == CKQEVT_ADD_DIVISION) {
+      EXPECT_EQ(e.Id(14), *army->GetTypedId());
+    }
   EXPECT_EQ(player->currentPanel, 17);
   EXPECT_EQ(map.GetMapMode(), modeBefore) << "the old map mode is back";
   if (entry->unit) {
@@ -331,7 +333,9 @@ TEST_F(ForcePoolTest, OkPutsTheEntryIntoTheChosenUnitAndAMapClickMakesANewOne) {
   for (const RecordedEvent& e : sink.events)
     if (e.type == CKQEVT_CREATE_ARMY) created = e.Id(24);
   for (const RecordedEvent& e : sink.events)
-    if (e.type == CKQEVT_ADD_DIVISION) EXPECT_EQ(e.Id(14), created) << "into the unit just made";
+    if (e.type == CKQEVT_ADD_DIVISION) {
+      EXPECT_EQ(e.Id(14), created) << "into the unit just made";
+    }
   EXPECT_EQ(player->currentPanel, 17);
 }
 
