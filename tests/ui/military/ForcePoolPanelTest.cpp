@@ -165,20 +165,20 @@ TEST_F(ForcePoolTest, AnEmptyPoolListsNothingAndAGoneEntryRebuildsKeepingTheFirs
   player->ShowPanel(17);
   EXPECT_TRUE(Listed().empty());
   std::vector<Division*> entries;
-  for (int i = 0; i < 14; ++i) entries.push_back(Entry(("E" + std::to_string(i)).c_str()));
+  for (int i = 0; i < 20; ++i) entries.push_back(Entry(("E" + std::to_string(i)).c_str()));
   player->ShowPanel(17);
-  ASSERT_EQ(Listed().size(), 14u);
-  // The list shows E13 first; scrolled to E9.
+  ASSERT_EQ(Listed().size(), 20u);
+  // The list shows E19 first; scrolled to E15.
   ListNode<Widget*>* ninth = pool->list->GetHead()->next->next->next->next;
   pool->list->SetFirstVisible(ninth);
-  ASSERT_STREQ(dynamic_cast<ForcePoolItem*>(pool->list->firstVisible->value)->GetEntry()->GetName(), "E9");
-  // E0 deployed elsewhere: its row goes at the next event, E9 stays the first shown.
+  ASSERT_STREQ(dynamic_cast<ForcePoolItem*>(pool->list->firstVisible->value)->GetEntry()->GetName(), "E15");
+  // E0 deployed elsewhere: its row goes at the next event, E15 stays the first shown.
   player->division_pool.Remove(entries[0]);
   delete entries[0];
   Tick();
-  EXPECT_EQ(Listed().size(), 13u);
+  EXPECT_EQ(Listed().size(), 19u);
   ASSERT_NE(pool->list->firstVisible, nullptr);
-  EXPECT_STREQ(dynamic_cast<ForcePoolItem*>(pool->list->firstVisible->value)->GetEntry()->GetName(), "E9");
+  EXPECT_STREQ(dynamic_cast<ForcePoolItem*>(pool->list->firstVisible->value)->GetEntry()->GetName(), "E15");
 }
 
 TEST_F(ForcePoolTest, AnEntryDueLaterHasADisabledPlateAndSaysWhenItIsReady) {
@@ -317,6 +317,7 @@ TEST_F(ForcePoolTest, OkPutsTheEntryIntoTheChosenUnitAndAMapClickMakesANewOne) {
     entry->unit = nullptr;
     if (!player->division_pool.Contains(entry)) player->division_pool.AddTail(entry);
   }
+  entry->location = static_cast<int32_t>(home);
 
   // A left release over the map: a new army and the entry added to it, one each.
   player->SetCurrentDivision(entry);
