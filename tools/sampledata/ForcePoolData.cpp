@@ -16,7 +16,7 @@ std::vector<std::pair<std::string, std::string>> ForcePoolTexts() {
   return {
       {"FORCEPOOL_TITLE", "Force pool"},
       {"DEPLOY_TITLE", "Deployment"},
-      {"DEPLOY_TARGETS", "Deploy to a unit, or click the map for a new one:"},
+      {"DEPLOY_TARGETS", "Targets, or a click on the map:"},
       {"DEPLOY_TO_PROV", "Click a province on the map to place it"},
       {"DEPLOY_TO", "%s goes to:"},
       {"DISBAND_BRIGADE", "Disband this brigade"},

@@ -238,6 +238,18 @@ TEST_F(ForcePoolTest, ABuildingOrderOffersNoTargetAndNoOkAndNeverDeploysOverTheS
   Event(CKQEVT_MOUSELBUP, 100, 400, deploy);  // on the sidebar
   EXPECT_EQ(Count(sink, CKQEVT_DEPLOY_DEVELOPMENT), 0);
   EXPECT_EQ(player->currentPanel, 18);
+  // A left release over a province where it may stand places it there.
+  player->allowed_buildings[kLandFort] = 1;
+  ASSERT_TRUE(player->CanBuildInProvince(fort, home, nullptr));
+  const MapPoint at = At(home);
+  EXPECT_EQ(Event(CKQEVT_MOUSELBUP, at.x, at.y, deploy), 3);
+  ASSERT_EQ(Count(sink, CKQEVT_DEPLOY_DEVELOPMENT), 1);
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == CKQEVT_DEPLOY_DEVELOPMENT) {
+      EXPECT_EQ(e.Id(20), *fort->GetTypedId());
+      EXPECT_EQ(e.U32(38), home) << "the province clicked";
+    }
+  EXPECT_EQ(player->currentPanel, 17);
 }
 
 TEST_F(ForcePoolTest, TargetsFollowTheKindTheWingLimitAndTheBrigadeSlots) {
