@@ -37,6 +37,8 @@
 #include "ui/military/UnitListPanels.h"
 #include "ui/military/MultiUnitPanel.h"
 #include "ui/military/ReorganisePanel.h"
+#include "ui/military/DeployPanel.h"
+#include "ui/military/ForcePoolPanel.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
@@ -178,7 +180,7 @@ void PlayerCountry::LoadPictures() {
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
 // PENDING(leaders panel) 8,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
-// PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
+// PENDING(ships sunk panel) 16,
 // PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
@@ -197,6 +199,8 @@ void PlayerCountry::CreatePanels() {
   panels[5] = std::make_unique<UnitInfoPanel>(this);
   panels[6] = std::make_unique<MultiUnitPanel>(this);
   panels[7] = std::make_unique<ReorganisePanel>(this);
+  panels[17] = std::make_unique<ForcePoolPanel>(this);
+  panels[18] = std::make_unique<DeployPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

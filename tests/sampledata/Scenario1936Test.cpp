@@ -737,13 +737,25 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
   for (const char* tag : {"GER", "ENG", "SOV"}) {
     const Country* c = Tagged(tag);
     ASSERT_NE(c, nullptr) << tag;
-    ASSERT_EQ(c->developments.GetCount(), 2u) << tag;
-    EXPECT_TRUE(c->developments.GetHead()->value->IsConvoyDevelopment()) << tag;
-    const Development* factory = c->developments.GetTail()->value;
+    // Found by name: other entries of the sample (Germany's force pool) stand beside them.
+    const Development* transports = nullptr;
+    const Development* factory = nullptr;
+    for (auto* n = c->developments.GetHead(); n; n = n->next) {
+      if (std::string(n->value->GetName()) == "Transports") transports = n->value;
+      if (std::string(n->value->GetName()) == "Industry") factory = n->value;
+    }
+    ASSERT_NE(transports, nullptr) << tag;
+    ASSERT_NE(factory, nullptr) << tag;
+    EXPECT_TRUE(transports->IsConvoyDevelopment()) << tag;
     EXPECT_TRUE(factory->IsProvinceDevelopment()) << tag;
     EXPECT_TRUE(GetProvince(factory->province)->developments.Contains(const_cast<Development*>(factory))) << tag;
-    EXPECT_EQ(c->division_pool.GetCount(), 2u) << tag;
-    for (auto* n = c->division_pool.GetHead(); n; n = n->next) EXPECT_EQ(n->value->unit, nullptr) << tag;
+    int reserves = 0;
+    for (auto* n = c->division_pool.GetHead(); n; n = n->next) {
+      EXPECT_EQ(n->value->unit, nullptr) << tag;
+      const std::string name = n->value->GetName();
+      reserves += name == "1st Reserve Division" || name == "2nd Reserve Division";
+    }
+    EXPECT_EQ(reserves, 2) << tag;
     ASSERT_EQ(c->research_projects.GetCount(), 1u) << tag;
     const auto* project = dynamic_cast<const ResearchProject*>(c->research_projects.GetHead()->value);
     ASSERT_NE(project, nullptr) << tag;

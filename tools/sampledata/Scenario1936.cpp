@@ -341,6 +341,7 @@ void WriteScenario1936(DataFolder& out) {
   AddBorderCorps1936(world);
   AddOverLimitCorps1936(world);
   AddProduction1936(world);
+  AddForcePool1936();
   AddConvoys1936(world);
   AddConstructionSites1936();
 

@@ -80,6 +80,8 @@ void AddProduction1936(const World1936& world);
 // Germany's building site near its capital.
 void AddConstructionSites1936();
 void ReleaseProduction1936();
+// Germany's force pool entries and a finished building order waiting to be placed.
+void AddForcePool1936();
 // Britain's resource convoy from an overseas port home, on the route the game's search finds.
 void AddConvoys1936(const World1936& world);
 // db\ministers\ministers_<tag>.csv for each minor country: a cabinet of ten.

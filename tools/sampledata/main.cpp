@@ -23,6 +23,7 @@
 #include "CombatPanelData.h"
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
+#include "ForcePoolData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -149,6 +151,7 @@ int main(int argc, char** argv) {
     sample::WriteMissionWindowPictures(out);
     sample::WriteUnitPanelPictures(out);
     sample::WriteMultiUnitPictures(out);
+    sample::WriteForcePoolPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
