@@ -9,7 +9,7 @@ void WriteForcePoolPictures(DataFolder& out) {
   const double shade[] = {1.0, 1.12, 0.8, 0.55};
   for (int f = 0; f < 4; ++f) cancel.FillRect(f * 16, 0, 16, 16, Scale(kPoolCancelColour, shade[f]));
   out.Write(in + "btn_prio_cancel.bmp", EncodeBmp24(cancel));
-  out.Write(in + "hr.bmp", EncodeBmp24(Canvas(240, 4, kDeployRuleColour)));
+  // gfx\interface\hr.bmp, the deploy panel's rule, is the group panels' divider.
 }
 
 std::vector<std::pair<std::string, std::string>> ForcePoolTexts() {
@@ -20,7 +20,6 @@ std::vector<std::pair<std::string, std::string>> ForcePoolTexts() {
       {"DEPLOY_TO_PROV", "Click a province on the map to place it"},
       {"DEPLOY_TO", "%s goes to:"},
       {"DISBAND_BRIGADE", "Disband this brigade"},
-      {"DEV_READY", "Ready %s "},
       {"DEV_DEPLOY_IRO", "Click to deploy"},
       {"DEV_REDEPLOY_T_IRO", "On its way to its new base"},
       {"DIV_REDEP", "(to %s)"},

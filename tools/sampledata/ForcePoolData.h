@@ -12,7 +12,6 @@ namespace sample {
 
 // The colours the tests look for.
 inline constexpr Rgb kPoolCancelColour{200, 60, 60};
-inline constexpr Rgb kDeployRuleColour{96, 104, 120};
 
 void WriteForcePoolPictures(DataFolder& out);
 std::vector<std::pair<std::string, std::string>> ForcePoolTexts();

@@ -48,7 +48,6 @@ std::vector<std::pair<std::string, std::string>> UnitPanelTexts() {
       {"NUW_DIV", "%d ships"},
       {"AUW_DIV", "%d wings"},
       {"NIWNTP", "%d/%d"},
-      {"DEV_READY", "Arrives %s"},
       {"SUPPLIED_FROM", "Supplied from %s"},
       {"SUPPLY_OUT", "Out of supply"},
       {"UNITBASED", "Based in %s"},
