@@ -50,11 +50,10 @@ class PathSearch : public worldtest::WorldFiles {
   }
   static void ExpectNoSearchState() {
     EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+    EXPECT_TRUE(PathFinder::HasNoSearchState());
     for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
       const Province* p = GetProvince(id);
-      ASSERT_TRUE(!p->search_parent && p->search_cost == 0.0f && p->search_total == 0.0f && !p->search_open &&
-                  !p->sea_mark && p->search_step == 0.0f)
-          << "province " << id;
+      ASSERT_TRUE(!p->search_parent && !p->sea_mark) << "province " << id;
     }
   }
   static void SetInfrastructure(uint32_t id, float level) {
@@ -118,21 +117,27 @@ TEST_F(PathSearch, ArmyPointsFarOutsideTheMapGiveTheirTrueDistance) {
 TEST_F(PathSearch, OpenSetTakesTheSmallestTotalAndTheLeftChildOnTies) {
   PathOpenSet set;
   const float totals[] = {5, 3, 3, 8, 1, 3};
-  for (uint32_t i = 0; i < 6; ++i) {
-    GetProvince(i + 1)->search_total = totals[i];
-    set.Insert(GetProvince(i + 1));
-  }
-  std::vector<float> out;
-  while (!set.IsEmpty()) out.push_back(set.RemoveTop()->search_total);
-  EXPECT_EQ(out, (std::vector<float>{1, 3, 3, 3, 5, 8}));
+  for (uint32_t i = 0; i < 6; ++i) set.Insert(i + 1, totals[i]);
+  std::vector<uint32_t> out;
+  while (!set.IsEmpty()) out.push_back(set.RemoveTop());
+  EXPECT_EQ(out, (std::vector<uint32_t>{5, 2, 6, 3, 1, 4}));
+  EXPECT_EQ(set.RemoveTop(), PathOpenSet::kNone);
   // Equal totals: 2 and 3 sit as the top's children; the left one comes up first.
   const float tied[] = {0, 4, 4, 9};
-  for (uint32_t id = 1; id <= 4; ++id) GetProvince(id)->search_total = tied[id - 1];
-  for (uint32_t id = 1; id <= 4; ++id) set.Insert(GetProvince(id));
+  for (uint32_t id = 1; id <= 4; ++id) set.Insert(id, tied[id - 1]);
   std::vector<uint32_t> ids;
-  while (!set.IsEmpty()) ids.push_back(set.RemoveTop()->GetId());
+  while (!set.IsEmpty()) ids.push_back(set.RemoveTop());
   EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4}));
-  for (uint32_t id = 1; id <= 6; ++id) GetProvince(id)->search_total = 0.0f;
+  // A total lowered in place keeps its slot, as a heap of totals read where they lie would:
+  // 4, lowered below 2 while under it, comes up after 2.
+  const float six[] = {0, 4, 5, 9, 6, 7};
+  for (uint32_t id = 1; id <= 6; ++id) set.Insert(id, six[id - 1]);
+  EXPECT_TRUE(set.Contains(4));
+  set.SetTotal(4, 1);
+  ids.clear();
+  while (!set.IsEmpty()) ids.push_back(set.RemoveTop());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 4, 3, 5, 6}));
+  EXPECT_FALSE(set.Contains(4));
 }
 
 TEST_F(PathSearch, LandSearchCasesLeaveNoState) {
@@ -494,10 +499,9 @@ TEST_F(PathSearch, AFailedTableWriteKeepsTheTableInMemoryAndLogs) {
 // The generated sample world, read as a game start reads it.
 void ExpectNoSearchStateInSample() {
   EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+  EXPECT_TRUE(PathFinder::HasNoSearchState());
   for (uint32_t id = 0; id < kProvinceRecordCount; ++id)
-    EXPECT_TRUE(!GetProvince(id)->search_parent && GetProvince(id)->search_total == 0.0f &&
-                GetProvince(id)->search_step == 0.0f)
-        << id;
+    EXPECT_TRUE(!GetProvince(id)->search_parent && !GetProvince(id)->sea_mark) << id;
 }
 
 class SamplePaths : public worldtest::WorldFiles {
