@@ -24,6 +24,7 @@
 #include "support/ScopedService.h"
 #include "world/Geography.h"
 #include "world/Map.h"
+#include "world/MapFiles.h"
 #include "world/NavalDistances.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
@@ -701,6 +702,22 @@ constexpr uint32_t kRecordedRoutes[] = {
     3151873685u, 3750617730u, 2658455205u, 3783849360u, 247852448u, 2825661945u, 1999387696u, 891962267u};
 
 TEST_F(SamplePaths, RoutesOverManyPairsAreTheRecordedOnes) {
+  // The routes were recorded with every terrain factor 1 (the table before it is read): the
+  // sample table's rows with that factor, whatever other tests read before.
+  {
+    std::ifstream in(std::filesystem::path(QOR_TEST_DATA_DIR) / "map" / "terrain types.csv", std::ios::binary);
+    std::string line, rows;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t cut = line.rfind(';');
+      rows += (rows.empty() || cut == std::string::npos ? line : line.substr(0, cut + 1) + "1.0") + "\r\n";
+    }
+    Put("map/terrain types.csv", rows);
+    UseDataRoot(root);
+    ASSERT_TRUE(LoadTerrainTypes());
+    UseDataRoot(QOR_TEST_DATA_DIR);
+    for (int32_t t = 0; t < kTerrainTypeCount; ++t) ASSERT_EQ(GetTerrainFactor(t), 1.0) << t;
+  }
   Country own(5), enemy(6), friendly(7);
   own.relations.Get(6).war = 1;
   enemy.relations.Get(5).war = 1;
