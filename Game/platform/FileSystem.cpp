@@ -1,6 +1,5 @@
 #include "platform/FileSystem.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -88,23 +87,11 @@ std::vector<FoundFile> FindFiles(std::string_view pattern) {
 
   std::optional<std::string> dir = folder.empty() ? std::optional<std::string>(GetDataRoot()) : ResolveExisting(folder);
   if (!dir) return found;
-  if (DIR* d = opendir(dir->c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string_view n = e->d_name;
-      if (n == "." || n == "..") continue;
-      if (!MatchWildcard(mask, n)) continue;
-      uint32_t attributes = 0;
-      struct stat st;
-      if (stat((*dir + "/" + e->d_name).c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-          attributes = kFileAttributeDirectory;
-        else if (S_ISREG(st.st_mode))
-          attributes = kFileAttributeArchive;
-      }
-      if (n[0] == '.' && attributes != 0) attributes = (attributes & ~kFileAttributeArchive) | kFileAttributeHidden;
-      found.push_back({std::string(n), attributes});
-    }
-    closedir(d);
+  for (const FolderEntry& e : ReadFolder(*dir)) {
+    if (!MatchWildcard(mask, e.name)) continue;
+    uint32_t attributes = e.directory ? kFileAttributeDirectory : (e.regular ? kFileAttributeArchive : 0);
+    if (e.name[0] == '.' && attributes != 0) attributes = (attributes & ~kFileAttributeArchive) | kFileAttributeHidden;
+    found.push_back({e.name, attributes});
   }
   std::sort(found.begin(), found.end(), [](const FoundFile& a, const FoundFile& b) { return LessNoCase(a.name, b.name); });
   return found;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace platform {
@@ -15,6 +16,16 @@ namespace {
 std::string g_root = ".";
 std::mutex g_mutex;
 std::unordered_map<std::string, std::vector<std::string>> g_listings;
+// Inside a listing scope: the folders listed since it opened, and folders read whole.
+int g_scopeDepth = 0;
+std::unordered_set<std::string> g_fresh;
+std::unordered_map<std::string, std::vector<FolderEntry>> g_folders;
+
+void ForgetListings() {
+  g_listings.clear();
+  g_fresh.clear();
+  g_folders.clear();
+}
 
 std::vector<std::string> SplitComponents(std::string_view path) {
   std::vector<std::string> parts;
@@ -43,6 +54,7 @@ const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
     closedir(d);
   }
   std::sort(names.begin(), names.end());
+  if (g_scopeDepth > 0) g_fresh.insert(dir);
   return g_listings[dir] = std::move(names);
 }
 
@@ -55,6 +67,8 @@ bool Exists(const std::string& p) {
 // that differ only in case.
 std::optional<std::string> MatchComponent(const std::string& dir, const std::string& name) {
   for (int pass = 0; pass < 2; ++pass) {
+    // A listing taken in the open scope is still the folder as it is.
+    if (pass == 1 && g_scopeDepth > 0 && g_fresh.count(dir)) break;
     const auto& names = Listing(dir, pass == 1);
     if (std::find(names.begin(), names.end(), name) != names.end()) {
       if (Exists(dir + "/" + name)) return name;
@@ -72,7 +86,7 @@ void SetDataRoot(const std::string& root) {
   std::lock_guard lock(g_mutex);
   g_root = root.empty() ? "." : root;
   while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
-  g_listings.clear();
+  ForgetListings();
 }
 
 const std::string& GetDataRoot() { return g_root; }
@@ -118,13 +132,56 @@ std::optional<std::string> ResolveForWrite(std::string_view path) {
     cur += "/" + part;
   }
   // What we create next must be seen by the following lookups.
-  g_listings.clear();
+  ForgetListings();
   return cur;
 }
 
 void ClearPathCache() {
   std::lock_guard lock(g_mutex);
-  g_listings.clear();
+  ForgetListings();
+}
+
+ListingScope::ListingScope() {
+  std::lock_guard lock(g_mutex);
+  ++g_scopeDepth;
+}
+
+ListingScope::~ListingScope() {
+  std::lock_guard lock(g_mutex);
+  if (--g_scopeDepth == 0) {
+    g_fresh.clear();
+    g_folders.clear();
+  }
+}
+
+std::vector<FolderEntry> ReadFolder(const std::string& hostDir) {
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_scopeDepth > 0)
+      if (auto it = g_folders.find(hostDir); it != g_folders.end()) return it->second;
+  }
+  std::vector<FolderEntry> entries;
+  if (DIR* d = opendir(hostDir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string n = e->d_name;
+      if (n == "." || n == "..") continue;
+      FolderEntry entry{std::move(n)};
+      // The entry's own type where the folder gives it; links and unknown types are followed.
+      if (e->d_type == DT_DIR || e->d_type == DT_REG) {
+        entry.directory = e->d_type == DT_DIR;
+        entry.regular = e->d_type == DT_REG;
+      } else if (struct stat st; stat((hostDir + "/" + entry.name).c_str(), &st) == 0) {
+        entry.directory = S_ISDIR(st.st_mode);
+        entry.regular = S_ISREG(st.st_mode);
+      }
+      entries.push_back(std::move(entry));
+    }
+    closedir(d);
+  }
+  std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+  std::lock_guard lock(g_mutex);
+  if (g_scopeDepth > 0) g_folders[hostDir] = entries;
+  return entries;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -26,5 +27,26 @@ std::optional<std::string> ResolveForWrite(std::string_view path);
 
 // Forget cached folder listings (after files were created or removed behind our back).
 void ClearPathCache();
+
+// While one is open (a game being read), a folder listed once answers every later look-up
+// in it, found or not, without listing it again; the game's own writes still refresh it.
+// Outside, a name not found in a cached listing lists its folder again.
+class ListingScope {
+ public:
+  ListingScope();
+  ~ListingScope();
+  ListingScope(const ListingScope&) = delete;
+  ListingScope& operator=(const ListingScope&) = delete;
+};
+
+// The entries of a host folder (names without "." and ".."), with whether each is a
+// folder, a plain file or neither; sorted by name. Inside a ListingScope a folder is
+// read once.
+struct FolderEntry {
+  std::string name;
+  bool directory = false;
+  bool regular = false;
+};
+std::vector<FolderEntry> ReadFolder(const std::string& hostDir);
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "military/BattleHistory.h"
+#include "platform/PathResolver.h"
 #include "scenario/ScenarioSections.h"
 #include "rules/CombatBlock.h"
 #include "rules/CostTables.h"
@@ -159,6 +160,8 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
 }
 
 int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
+  // Every country looks for its own pictures: each folder is listed once for the whole game.
+  platform::ListingScope listing;
   for (;;) {
     const int32_t r = ReadScenarioFile(reader);
     if (r == -1) return 0;

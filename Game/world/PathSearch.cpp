@@ -20,8 +20,6 @@ PathOpenSet ThePathOpenSet;
 
 namespace {
 
-// A search total at most this means the province was not reached.
-constexpr float kUnreached = 0.0001f;
 constexpr int32_t kCrossingRiver = 1;
 constexpr int32_t kCrossingSea = 2;
 constexpr int32_t kCrossingCanal = 3;
@@ -126,34 +124,40 @@ Province* GetProvinceRecord(uint32_t id) { return Record(id); }
 // ---------------------------------------------------------------------------------------
 // Open set
 
-bool PathOpenSet::Insert(Province* p) {
+bool PathOpenSet::Insert(uint32_t id, float total) {
   if (count >= kCapacity) return false;
+  if (slots.size() <= id) slots.resize(id + 1, 0);
   uint32_t i = ++count;
-  while (i > 1 && IsBefore(p, heap[i / 2])) {
-    heap[i] = heap[i / 2];
+  while (i > 1 && total < heap[i / 2].total) {
+    Place(i, heap[i / 2]);
     i /= 2;
   }
-  heap[i] = p;
+  Place(i, {total, id});
   return true;
 }
 
-Province* PathOpenSet::RemoveTop() {
-  if (count == 0) return nullptr;
-  Province* top = heap[1];
-  Province* last = heap[count];
-  heap[count] = nullptr;
+uint32_t PathOpenSet::RemoveTop() {
+  if (count == 0) return kNone;
+  const uint32_t top = heap[1].id;
+  slots[top] = 0;
+  const Entry last = heap[count];
   --count;
   uint32_t i = 1;
   while (i <= count / 2) {
     uint32_t child = 2 * i;
     // On equal totals the left child is taken.
-    if (child < count && IsBefore(heap[child + 1], heap[child])) ++child;
-    if (IsBefore(last, heap[child])) break;
-    heap[i] = heap[child];
+    if (child < count && heap[child + 1].total < heap[child].total) ++child;
+    if (last.total < heap[child].total) break;
+    Place(i, heap[child]);
     i = child;
   }
-  if (count > 0) heap[i] = last;
+  if (count > 0) Place(i, last);
   return top;
+}
+
+void PathOpenSet::Reset() {
+  for (uint32_t i = 1; i <= count; ++i) slots[heap[i].id] = 0;
+  count = 0;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -186,8 +190,10 @@ struct TableFactors {
   double factor[kTerrainTypeCount];
 };
 
-inline bool EnterCommon(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (to == from->search_parent || to->GetId() == 0 || to->hidden) return false;
+// `fromParent` is the province the search reached `from` by: no step goes straight back.
+inline bool EnterCommon(const Mover& w, const Province* fromParent, Province* from, Province* to,
+                        const NeighbourEntry& entry) {
+  if (to == fromParent || to->GetId() == 0 || to->hidden) return false;
   if (w.land && entry.kind == kNeighbourImpassable) return false;
   Country* owner = w.owner;
   if (IsThroughProvince(entry.through) && w.unit) {
@@ -239,10 +245,11 @@ inline float DefaultEstimate(Province* province, Province* goal) {
   return province->IsSea() ? d * 0.002f : d * 0.012f;
 }
 
-inline bool LandEnter(const Mover& w, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+inline bool LandEnter(const Mover& w, Province* goal, const Province* fromParent, Province* from, Province* to,
+                      const NeighbourEntry& entry) {
   // The cheap terrain test first: every test here is a plain condition of the answer.
   if (to != goal && to->IsSea()) return false;
-  if (!EnterCommon(w, from, to, entry)) return false;
+  if (!EnterCommon(w, fromParent, from, to, entry)) return false;
   return to == goal || !w.unit || w.unit->CanEnterProvince(to);
 }
 
@@ -275,15 +282,16 @@ inline bool SeaPassage(const Province* from, const Province* to) {
 }
 
 // The naval entering rule after the sea passage test.
-inline bool NavalEnterPassage(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (!EnterCommon(w, from, to, entry)) return false;
+inline bool NavalEnterPassage(const Mover& w, const Province* fromParent, Province* from, Province* to,
+                              const NeighbourEntry& entry) {
+  if (!EnterCommon(w, fromParent, from, to, entry)) return false;
   return !w.unit || w.unit->CanEnterProvince(to);
 }
 
 inline bool NavalEnter(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
   // The cheap passage test first (most neighbours of a sea are land): a plain condition of
   // the answer.
-  return SeaPassage(from, to) && NavalEnterPassage(w, from, to, entry);
+  return SeaPassage(from, to) && NavalEnterPassage(w, from->search_parent, from, to, entry);
 }
 
 // The sea areas a computer-run owner avoids; none for another owner.
@@ -306,28 +314,27 @@ inline float NavalStep(const Mover& w, const AIPreferences* avoided, Province* f
 
 namespace {
 
-bool IsTouched(const Province& p) {
-  return p.search_total > kUnreached || p.search_parent || p.search_open || p.sea_mark || p.search_cost != 0.0f ||
-         p.search_step != 0.0f;
-}
+// What a search knows of one province, by id: a few bytes instead of a walk over the
+// province's record.
+struct SearchNode {
+  float cost;      // of the cheapest path found to it
+  float total;     // cost plus estimate
+  float estimate;  // the rules' estimate to the goal, once taken (plain rules only)
+  float step;      // the land step's terrain and infrastructure part, once taken; never 0 then
+  uint32_t parent; // id + 1 of the province it was reached from; 0 while unreached
+  uint8_t hasEstimate;
+};
+
+// The search state of every province (grown to the province array) and the provinces a
+// search has reached, each once (the start first), so that only they are cleared.
+std::vector<SearchNode> searchNodes;
+std::vector<uint32_t> reachedIds;
+
+bool IsTouched(const Province& p) { return p.search_parent || p.sea_mark; }
 
 void ClearFields(Province& p) {
   p.search_parent = nullptr;
-  p.search_cost = 0.0f;
-  p.search_total = 0.0f;
-  p.search_step = 0.0f;
-  p.search_open = 0;
   p.sea_mark = 0;
-}
-
-// The provinces a search has reached, each once (the start first), so that they are
-// cleared without walking the graph again.
-Province* reachedProvinces[kProvinceRecordCount + 1];
-uint32_t reachedCount = 0;
-
-void ClearReached() {
-  for (uint32_t i = 0; i < reachedCount; ++i) ClearFields(*reachedProvinces[i]);
-  reachedCount = 0;
 }
 
 }  // namespace
@@ -351,18 +358,29 @@ void PathFinder::ClearSearchMarks(Province* province) {
   }
 }
 
+bool PathFinder::HasNoSearchState() {
+  if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty()) return false;
+  for (const SearchNode& n : searchNodes)
+    if (n.parent || n.cost != 0.0f || n.total != 0.0f || n.step != 0.0f || n.hasEstimate) return false;
+  return true;
+}
+
 namespace {
 
 // The rules of a strategy through its virtual calls.
 struct AnyRules {
   // A strategy's rules may look at what the search has done so far: asked in the order
-  // the search defines.
+  // the search defines, with the parents (and its own marks) kept on the records.
   static constexpr bool kPlainRules = false;
   static constexpr bool kPassageMemo = false;
   bool MayPass(const Province*, const NeighbourEntry&) { return true; }
   PathStrategy& s;
-  bool CanEnter(Unit* u, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return s.CanEnter(u, g, f, t, e); }
-  float GetStepCost(Unit* u, Province* f, Province* t, const NeighbourEntry& e) { return s.GetStepCost(u, f, t, e); }
+  bool CanEnter(Unit* u, Province* g, const Province*, Province* f, Province* t, const NeighbourEntry& e) {
+    return s.CanEnter(u, g, f, t, e);
+  }
+  float GetStepCost(Unit* u, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) {
+    return s.GetStepCost(u, f, t, e);
+  }
   float GetEstimate(Unit* u, Province* p, Province* g) { return s.GetEstimate(u, p, g); }
   bool IsGoal(Unit* u, Province* g, Province* p) { return s.IsGoal(u, g, p); }
   void OnReached(Province* p) { s.OnReached(p); }
@@ -372,20 +390,22 @@ struct AnyRules {
 // inner loop with what does not change during a search taken once: the same bodies the
 // strategy's functions run.
 struct LandRules {
-  // Entering and step costs read the game, never the search's own marks beyond the
+  // Entering and step costs read the game, never the search's own state beyond the
   // entering province's parent, and change nothing: they may be asked in any order.
   static constexpr bool kPlainRules = true;
   static constexpr bool kPassageMemo = false;
   bool MayPass(const Province*, const NeighbourEntry&) { return true; }
   Mover w;
   TableFactors factors;
-  bool CanEnter(Unit*, Province* g, Province* f, Province* t, const NeighbourEntry& e) { return LandEnter(w, g, f, t, e); }
+  bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    return LandEnter(w, g, fp, f, t, e);
+  }
   // The base part is asked of a province from each of its reached neighbours: taken once a
   // search (a province whose step is taken is reached, so the search clears it). It is never
   // 0 once taken.
-  float GetStepCost(Unit*, Province*, Province* t, const NeighbourEntry& e) {
-    if (t->search_step == 0.0f) t->search_step = LandStepBase(t, factors);
-    return LandStepFrom(w, t, e, t->search_step);
+  float GetStepCost(Unit*, Province*, Province* t, SearchNode& tn, const NeighbourEntry& e) {
+    if (tn.step == 0.0f) tn.step = LandStepBase(t, factors);
+    return LandStepFrom(w, t, e, tn.step);
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
@@ -411,10 +431,10 @@ struct NavalRules {
   TableFactors factors;
   uint32_t epoch = Province::GetSeaLayoutEpoch();
   // Asked only where MayPass said yes.
-  bool CanEnter(Unit*, Province*, Province* f, Province* t, const NeighbourEntry& e) {
-    return NavalEnterPassage(w, f, t, e);
+  bool CanEnter(Unit*, Province*, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    return NavalEnterPassage(w, fp, f, t, e);
   }
-  float GetStepCost(Unit*, Province* f, Province* t, const NeighbourEntry& e) {
+  float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) {
     return NavalStep(w, avoided, f, t, e, factors);
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
@@ -429,26 +449,40 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
   // the compiler need not read them again after every store of a search field.
   Province* const records = ProvinceArray;
   const uint32_t recordCount = records ? ProvinceArraySize : 0;
+  SearchNode* const nodes = searchNodes.data();
+  const uint32_t startId = static_cast<uint32_t>(start - records);
   // The provinces a step improved, in order, with their new costs: their totals are set and
   // they are opened in the same order as if each had been done at its step.
   constexpr uint32_t kBatch = 32;
-  Province* improved[kBatch];
+  uint32_t improved[kBatch];
   float improvedCost[kBatch];
-  float estimate[kBatch];
   uint32_t improvedCount = 0;
   auto flush = [&] {
-    for (uint32_t k = 0; k < improvedCount; ++k) estimate[k] = rules.GetEstimate(unit, improved[k], goal);
+    // The estimates not yet taken, together: the square roots do not wait on each other.
     for (uint32_t k = 0; k < improvedCount; ++k) {
-      Province* m = improved[k];
-      m->search_total = improvedCost[k] + estimate[k];
-      if (!m->search_open && open.Insert(m)) m->search_open = 1;
+      SearchNode& mn = nodes[improved[k]];
+      if (!mn.hasEstimate) {
+        mn.estimate = rules.GetEstimate(unit, &records[improved[k]], goal);
+        mn.hasEstimate = 1;
+      }
+    }
+    for (uint32_t k = 0; k < improvedCount; ++k) {
+      const uint32_t id = improved[k];
+      SearchNode& mn = nodes[id];
+      mn.total = improvedCost[k] + mn.estimate;
+      if (open.Contains(id))
+        open.SetTotal(id, mn.total);
+      else
+        open.Insert(id, mn.total);
     }
     improvedCount = 0;
   };
   while (!open.IsEmpty()) {
-    Province* n = open.RemoveTop();
-    n->search_open = 0;
+    const uint32_t nid = open.RemoveTop();
+    Province* n = &records[nid];
     if (rules.IsGoal(unit, goal, n)) return n;
+    const float nCost = nodes[nid].cost;
+    const Province* const nParent = nodes[nid].parent ? &records[nodes[nid].parent - 1] : nullptr;
     const NeighbourEntry* const entries = n->neighbours;
     const int32_t entryCount = entries ? n->neighbour_count : 0;
     for (int32_t i = 0; i < entryCount; ++i) {
@@ -458,46 +492,47 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
         if (!rules.MayPass(n, e)) continue;
       }
       const uint32_t id = static_cast<uint32_t>(e.id);
-      Province* m = id < recordCount ? &records[id] : nullptr;
       // The start never takes a parent: its total may be 0 and the walk back would not end.
-      if (!m || m == start) continue;
+      if (id >= recordCount || id == startId) continue;
+      SearchNode& mn = nodes[id];
       // Reached already at no more than n's cost: a step that costs nothing or more cannot
       // improve it, whatever the rules say, so they are not asked.
-      if (settledSkip && m->search_parent && m->search_cost <= n->search_cost) continue;
+      if (settledSkip && mn.parent && mn.cost <= nCost) continue;
+      Province* m = &records[id];
       float c = 0.0f;
-      bool unreached = false;
+      const bool unreached = !mn.parent;
       if constexpr (Rules::kPlainRules) {
-        unreached = m->search_total <= kUnreached && !m->search_parent;
         if (unreached) {
-          if (!rules.CanEnter(unit, goal, n, m, e)) continue;
-          c = n->search_cost + rules.GetStepCost(unit, n, m, e);
+          if (!rules.CanEnter(unit, goal, nParent, n, m, e)) continue;
+          c = nCost + rules.GetStepCost(unit, n, m, mn, e);
         } else {
           // Reached already: most such steps do not make it cheaper, and the cost is the
           // cheaper question of the two.
-          c = n->search_cost + rules.GetStepCost(unit, n, m, e);
-          if (!(c < m->search_cost)) continue;
-          if (!rules.CanEnter(unit, goal, n, m, e)) continue;
+          c = nCost + rules.GetStepCost(unit, n, m, mn, e);
+          if (!(c < mn.cost)) continue;
+          if (!rules.CanEnter(unit, goal, nParent, n, m, e)) continue;
         }
       } else {
-        if (!rules.CanEnter(unit, goal, n, m, e)) continue;
-        c = n->search_cost + rules.GetStepCost(unit, n, m, e);
-        unreached = m->search_total <= kUnreached && !m->search_parent;
-        if (!unreached && !(c < m->search_cost)) continue;
+        if (!rules.CanEnter(unit, goal, nParent, n, m, e)) continue;
+        c = nCost + rules.GetStepCost(unit, n, m, mn, e);
+        if (!unreached && !(c < mn.cost)) continue;
       }
       // Reached for the first time: a parent is set from now on.
-      if (unreached && reachedCount <= kProvinceRecordCount) reachedProvinces[reachedCount++] = m;
-      m->search_parent = n;
-      rules.OnReached(m);
-      m->search_cost = c;
+      if (unreached) reachedIds.push_back(id);
+      mn.parent = nid + 1;
+      mn.cost = c;
       if constexpr (Rules::kPlainRules) {
-        // The estimates are taken together after the steps: nothing above reads a total or
-        // the open set, and the square roots do not wait on each other.
-        improved[improvedCount] = m;
+        improved[improvedCount] = id;
         improvedCost[improvedCount] = c;
         if (++improvedCount == kBatch) flush();
       } else {
-        m->search_total = c + rules.GetEstimate(unit, m, goal);
-        if (!m->search_open && open.Insert(m)) m->search_open = 1;
+        m->search_parent = n;
+        rules.OnReached(m);
+        mn.total = c + rules.GetEstimate(unit, m, goal);
+        if (open.Contains(id))
+          open.SetTotal(id, mn.total);
+        else
+          open.Insert(id, mn.total);
       }
     }
     if constexpr (Rules::kPlainRules) flush();
@@ -510,19 +545,24 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
 bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, Province* goal) {
   strategy.RemoveAll();
   if (!start || !goal || !strategy.CanStart(unit, start, goal)) return false;
+  // The search walks the province array by id: a start outside it has no neighbours there.
+  if (!ProvinceArray || start < ProvinceArray || start >= ProvinceArray + ProvinceArraySize) return false;
+  if (searchNodes.size() < ProvinceArraySize) searchNodes.resize(ProvinceArraySize, SearchNode{});
   PathOpenSet& open = ThePathOpenSet;
   open.Reset();
-  reachedCount = 0;
-  reachedProvinces[reachedCount++] = start;
+  const uint32_t startId = static_cast<uint32_t>(start - ProvinceArray);
+  reachedIds.clear();
+  reachedIds.push_back(startId);
   start->search_parent = nullptr;
   strategy.OnReached(start);
-  start->search_cost = 0.0f;
-  start->search_total = strategy.GetEstimate(unit, start, goal);
-  open.Insert(start);
-  start->search_open = 1;
+  SearchNode& sn = searchNodes[startId];
+  sn.cost = 0.0f;
+  sn.total = strategy.GetEstimate(unit, start, goal);
+  open.Insert(startId, sn.total);
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
+  const bool plain = type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy);
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
@@ -534,10 +574,17 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   if (found) {
     // Bounded by the record count, so a broken parent chain cannot walk for ever.
     uint32_t steps = 0;
-    for (Province* p = found; p->search_parent && steps < kProvinceRecordCount; p = p->search_parent, ++steps)
-      strategy.AddHead(p);
+    for (uint32_t id = static_cast<uint32_t>(found - ProvinceArray);
+         searchNodes[id].parent && steps < kProvinceRecordCount; id = searchNodes[id].parent - 1, ++steps)
+      strategy.AddHead(&ProvinceArray[id]);
   }
-  ClearReached();
+  for (uint32_t id : reachedIds) {
+    searchNodes[id] = SearchNode{};
+    if (!plain) ClearFields(ProvinceArray[id]);
+  }
+  // The plain rules leave no marks on the records but the start's reset above.
+  if (plain) ClearFields(*start);
+  reachedIds.clear();
   open.Reset();
   return found != nullptr;
 }
@@ -546,7 +593,7 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
 // Shared rules
 
 bool PathStrategy::CanEnterCommon(Unit* unit, Province*, Province* from, Province* to, const NeighbourEntry& entry) {
-  return EnterCommon(Mover(unit), from, to, entry);
+  return EnterCommon(Mover(unit), from->search_parent, from, to, entry);
 }
 
 bool PathStrategy::CanStartCommon(Province* start, Province* goal) {
@@ -665,7 +712,7 @@ bool LandPathStrategy::CanStart(Unit* unit, Province* start, Province* goal) {
 }
 
 bool LandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  return LandEnter(Mover(unit), goal, from, to, entry);
+  return LandEnter(Mover(unit), goal, from->search_parent, from, to, entry);
 }
 
 float LandPathStrategy::GetStepCost(Unit* unit, Province*, Province* to, const NeighbourEntry& entry) {

@@ -1,10 +1,13 @@
 #pragma once
 // Routes over the province graph: one best-first search whose rules come from a strategy
 // object, the travel times of units between provinces and the distance between two
-// provinces. The search keeps its state in the province records and one program-wide open
-// set, so it runs on the main thread only and is not re-entrant.
+// provinces. The search keeps its state in one program-wide array by province id and one
+// open set, so it runs on the main thread only and is not re-entrant. Only the parent and
+// the amphibious mark, which strategies read, are also kept on the records, and only while
+// a strategy other than the plain land and naval ones searches.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/List.h"
 #include "world/Province.h"
@@ -18,26 +21,38 @@ float GetProvinceDistance(uint32_t id1, uint32_t id2);
 // The record of a province id; null outside the province array.
 Province* GetProvinceRecord(uint32_t id);
 
-// The search's open set: a binary min-heap of provinces by search total, in a fixed array
-// (slot 0 unused). A province is in it at most once at a time (its open flag guards the
-// insert), so the provinces always fit.
+// The search's open set: a binary min-heap of province ids by search total, in a fixed
+// array (slot 0 unused), each entry holding its province's total. A province is in it at
+// most once at a time, so the provinces always fit.
 class PathOpenSet {
  public:
   static constexpr uint32_t kCapacity = kProvinceCount;
+  static constexpr uint32_t kNone = UINT32_MAX;
 
-  // Strictly smaller search total.
-  static bool IsBefore(const Province* a, const Province* b) { return a->search_total < b->search_total; }
   // False when the set is full (never for distinct provinces).
-  bool Insert(Province* p);
-  // The province with the smallest total; null when empty.
-  Province* RemoveTop();
+  bool Insert(uint32_t id, float total);
+  // The id with the smallest total (on equal totals the left child comes up); kNone when
+  // empty.
+  uint32_t RemoveTop();
+  // The total of an open province changed: it keeps its place, and is compared with its
+  // new total from now on.
+  void SetTotal(uint32_t id, float total) { heap[slots[id]].total = total; }
+  bool Contains(uint32_t id) const { return id < slots.size() && slots[id] != 0; }
   bool IsEmpty() const { return count == 0; }
   uint32_t GetCount() const { return count; }
-  void Reset() { count = 0; }
-  Province* At(uint32_t slot) const { return heap[slot]; }
+  void Reset();
 
  private:
-  Province* heap[kCapacity + 1] = {};
+  struct Entry {
+    float total;
+    uint32_t id;
+  };
+  void Place(uint32_t slot, const Entry& e) {
+    heap[slot] = e;
+    slots[e.id] = slot;
+  }
+  Entry heap[kCapacity + 1] = {};
+  std::vector<uint32_t> slots;  // by id: the heap slot, 0 when not in the set
   uint32_t count = 0;
 };
 
@@ -50,11 +65,13 @@ class PathFinder {
  public:
   // Searches from start to goal under the strategy's rules. On true the strategy holds
   // the path (first step first, the goal last, never the start); on false it is empty.
-  // Either way every search field and the open set are zero again on return.
+  // Either way every search field and the open set are empty again on return.
   static bool FindPath(PathStrategy& strategy, Unit* unit, Province* start, Province* goal);
   // Resets the search fields of the province and of every province the search touched
   // that is reached from it.
   static void ClearSearchMarks(Province* province);
+  // No province holds search state (between searches, always).
+  static bool HasNoSearchState();
 };
 
 // Base of the search rules; the list receives the found path. Called with a null unit, a

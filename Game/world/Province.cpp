@@ -84,9 +84,6 @@ void Province::Reset() {
   NoteSeaLayoutChanged();
   crossing = coastal = shore = 0;
   search_parent = nullptr;
-  search_cost = 0.0f;
-  search_total = 0.0f;
-  search_open = 0;
   developments.RemoveAll();
   convoy_countries.RemoveAll();
   for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) ClearImprovement(kind);

@@ -314,13 +314,10 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsDaylight(const GameDate& date) const;
   bool IsDaylightNow() const;
 
-  // The fields the path search and its rules read at every step come first, together, so
-  // that a search touches few cache lines of a record: keep them here.
+  // The fields the path search's rules read at every step come first, together, so that a
+  // search touches few cache lines of a record: keep them here. The parent and the mark are
+  // set only while a strategy that reads them searches (the search keeps its own state).
   Province* search_parent = nullptr;
-  float search_cost = 0.0f;
-  float search_total = 0.0f;
-  float search_step = 0.0f;  // the land step's terrain and infrastructure part, once taken
-  uint8_t search_open = 0;
   uint8_t sea_mark = 0;
   uint8_t hidden = 0;
   uint8_t visible = 0;

@@ -1,4 +1,5 @@
 #include "platform/PathResolver.h"
+#include "platform/FileSystem.h"
 #include "support/TestDir.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +78,41 @@ TEST_F(PathResolverTest, WritePathKeepsExistingFoldersAndSeesNewFiles) {
   auto deep = platform::ResolveForWrite("Scenarios\\Save Games\\a.kqg");
   ASSERT_TRUE(deep);
   EXPECT_EQ(*deep, (root_ / "Scenarios" / "Save Games" / "a.kqg").string());
+}
+
+// A game being read lists each folder once: names missing then stay missing for the rest of
+// the read, files the game itself writes are seen at once, and the scope's end forgets all.
+TEST_F(PathResolverTest, AListingScopeListsEachFolderOnce) {
+  const fs::path folder = root_ / "GFX" / "Interface";
+  {
+    platform::ListingScope scope;
+    EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\late.bmp"));
+    EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp"),
+              (std::vector<std::string>{"Button.bmp", "only_plain.bmp"}));
+    // Made behind the reader's back: the listings taken stand until the scope ends.
+    Touch(folder / "late.bmp", "late");
+    EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\late.bmp"));
+    EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp").size(), 2u);
+    {
+      platform::ListingScope nested;
+      EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\late.bmp"));
+    }
+    EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\late.bmp"));
+    // The game's own write refreshes every listing.
+    auto written = platform::ResolveForWrite("gfx\\interface\\own.bmp");
+    ASSERT_TRUE(written);
+    Touch(*written, "own");
+    EXPECT_TRUE(platform::ResolveExisting("gfx\\interface\\own.bmp"));
+    EXPECT_TRUE(platform::ResolveExisting("gfx\\interface\\LATE.bmp"));
+    EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp").size(), 4u);
+    Touch(folder / "later.bmp", "later");
+    EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp").size(), 4u);
+  }
+  // Outside a scope a miss lists the folder again, and every search reads it.
+  Touch(folder / "last.bmp", "last");
+  EXPECT_TRUE(platform::ResolveExisting("gfx\\interface\\last.bmp"));
+  EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp"),
+            (std::vector<std::string>{"Button.bmp", "last.bmp", "late.bmp", "later.bmp", "only_plain.bmp", "own.bmp"}));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "support/ScopedService.h"
 #include "world/Geography.h"
 #include "world/Map.h"
+#include "world/MapFiles.h"
 #include "world/NavalDistances.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
@@ -48,11 +51,10 @@ class PathSearch : public worldtest::WorldFiles {
   }
   static void ExpectNoSearchState() {
     EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+    EXPECT_TRUE(PathFinder::HasNoSearchState());
     for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
       const Province* p = GetProvince(id);
-      ASSERT_TRUE(!p->search_parent && p->search_cost == 0.0f && p->search_total == 0.0f && !p->search_open &&
-                  !p->sea_mark && p->search_step == 0.0f)
-          << "province " << id;
+      ASSERT_TRUE(!p->search_parent && !p->sea_mark) << "province " << id;
     }
   }
   static void SetInfrastructure(uint32_t id, float level) {
@@ -116,21 +118,27 @@ TEST_F(PathSearch, ArmyPointsFarOutsideTheMapGiveTheirTrueDistance) {
 TEST_F(PathSearch, OpenSetTakesTheSmallestTotalAndTheLeftChildOnTies) {
   PathOpenSet set;
   const float totals[] = {5, 3, 3, 8, 1, 3};
-  for (uint32_t i = 0; i < 6; ++i) {
-    GetProvince(i + 1)->search_total = totals[i];
-    set.Insert(GetProvince(i + 1));
-  }
-  std::vector<float> out;
-  while (!set.IsEmpty()) out.push_back(set.RemoveTop()->search_total);
-  EXPECT_EQ(out, (std::vector<float>{1, 3, 3, 3, 5, 8}));
+  for (uint32_t i = 0; i < 6; ++i) set.Insert(i + 1, totals[i]);
+  std::vector<uint32_t> out;
+  while (!set.IsEmpty()) out.push_back(set.RemoveTop());
+  EXPECT_EQ(out, (std::vector<uint32_t>{5, 2, 6, 3, 1, 4}));
+  EXPECT_EQ(set.RemoveTop(), PathOpenSet::kNone);
   // Equal totals: 2 and 3 sit as the top's children; the left one comes up first.
   const float tied[] = {0, 4, 4, 9};
-  for (uint32_t id = 1; id <= 4; ++id) GetProvince(id)->search_total = tied[id - 1];
-  for (uint32_t id = 1; id <= 4; ++id) set.Insert(GetProvince(id));
+  for (uint32_t id = 1; id <= 4; ++id) set.Insert(id, tied[id - 1]);
   std::vector<uint32_t> ids;
-  while (!set.IsEmpty()) ids.push_back(set.RemoveTop()->GetId());
+  while (!set.IsEmpty()) ids.push_back(set.RemoveTop());
   EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3, 4}));
-  for (uint32_t id = 1; id <= 6; ++id) GetProvince(id)->search_total = 0.0f;
+  // A total lowered in place keeps its slot, as a heap of totals read where they lie would:
+  // 4, lowered below 2 while under it, comes up after 2.
+  const float six[] = {0, 4, 5, 9, 6, 7};
+  for (uint32_t id = 1; id <= 6; ++id) set.Insert(id, six[id - 1]);
+  EXPECT_TRUE(set.Contains(4));
+  set.SetTotal(4, 1);
+  ids.clear();
+  while (!set.IsEmpty()) ids.push_back(set.RemoveTop());
+  EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 4, 3, 5, 6}));
+  EXPECT_FALSE(set.Contains(4));
 }
 
 TEST_F(PathSearch, LandSearchCasesLeaveNoState) {
@@ -492,10 +500,9 @@ TEST_F(PathSearch, AFailedTableWriteKeepsTheTableInMemoryAndLogs) {
 // The generated sample world, read as a game start reads it.
 void ExpectNoSearchStateInSample() {
   EXPECT_EQ(ThePathOpenSet.GetCount(), 0u);
+  EXPECT_TRUE(PathFinder::HasNoSearchState());
   for (uint32_t id = 0; id < kProvinceRecordCount; ++id)
-    EXPECT_TRUE(!GetProvince(id)->search_parent && GetProvince(id)->search_total == 0.0f &&
-                GetProvince(id)->search_step == 0.0f)
-        << id;
+    EXPECT_TRUE(!GetProvince(id)->search_parent && !GetProvince(id)->sea_mark) << id;
 }
 
 class SamplePaths : public worldtest::WorldFiles {
@@ -611,6 +618,178 @@ TEST_F(SamplePaths, TheShortCutsFindTheSamePathsAsTheFullSearch) {
   }
   EXPECT_GT(found, 80u);
   ExpectNoSearchStateInSample();
+}
+
+
+// Routes over many pairs of the sample world, for the search's rule sets, with some
+// provinces held by an enemy and some by a friend: each route's digest as it was recorded.
+// QOR_RECORD_ROUTES=1 prints the digests to record again after a deliberate change.
+uint32_t Fnv(uint32_t h, uint32_t v) {
+  for (int i = 0; i < 4; ++i) h = (h ^ ((v >> (8 * i)) & 0xFFu)) * 16777619u;
+  return h;
+}
+
+// The world's shape the routes were recorded on.
+uint32_t WorldDigest() {
+  uint32_t h = 2166136261u;
+  for (uint32_t id = 0; id < kProvinceRecordCount; ++id) {
+    const Province* p = GetProvince(id);
+    h = Fnv(h, static_cast<uint32_t>(p->terrain));
+    h = Fnv(h, static_cast<uint32_t>(p->army_point.x));
+    h = Fnv(h, static_cast<uint32_t>(p->army_point.y));
+    h = Fnv(h, static_cast<uint32_t>(p->port_sea_zone));
+    h = Fnv(h, p->GetPort() ? 1u : 0u);
+    for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i) {
+      h = Fnv(h, static_cast<uint32_t>(p->neighbours[i].id));
+      h = Fnv(h, static_cast<uint32_t>(p->neighbours[i].kind));
+      h = Fnv(h, static_cast<uint32_t>(p->neighbours[i].through));
+    }
+  }
+  return h;
+}
+
+constexpr uint32_t kRecordedWorld = 2972134569u;
+constexpr uint32_t kRecordedRoutes[] = {
+    2676531926u, 1689970438u, 1901523671u, 686879057u, 3668024889u, 703555281u, 3705979918u, 1689970438u,
+    1065458239u, 2676531926u, 947954148u, 2512302452u, 788519365u, 4258639911u, 2900678867u, 1022201074u,
+    2324639778u, 1617430788u, 351331267u, 2711196114u, 2285537580u, 1103764316u, 2010642218u, 2133782394u,
+    968373175u, 796429656u, 185606834u, 1103764316u, 3927399912u, 2285537580u, 2940790515u, 2405841223u,
+    2434490155u, 4178463823u, 3547216370u, 3812173484u, 2849784036u, 3201393907u, 3474804246u, 1251157155u,
+    392912830u, 3964883618u, 1857098230u, 1977831427u, 4241411386u, 1406573467u, 33819951u, 3964883618u,
+    3183303720u, 392912830u, 4018553979u, 3900173715u, 2231488985u, 3944927277u, 4207735666u, 1648781446u,
+    1236010156u, 1819465243u, 120466541u, 4240936099u, 1269947717u, 3450648069u, 832962126u, 1528531730u,
+    350862654u, 2252374670u, 1791788736u, 3450648069u, 1619182335u, 1269947717u, 2663972998u, 98195202u,
+    2188088347u, 478175112u, 2206395771u, 1339657918u, 1605333868u, 68897170u, 2944285174u, 1430052941u,
+    736148585u, 562721857u, 914545601u, 723918322u, 2419584834u, 3058797689u, 578020155u, 562721857u,
+    1539161735u, 736148585u, 609851684u, 4003003880u, 3687528188u, 2267048943u, 4211205567u, 3503904612u,
+    1098062925u, 3702159314u, 3545100003u, 817965590u, 2369575844u, 3174315128u, 2142450745u, 1684569953u,
+    116693513u, 529409497u, 1675292586u, 2340306554u, 2218459411u, 2369575844u, 1563019478u, 1692146379u,
+    1932329232u, 3802058419u, 496538288u, 2844093583u, 4277379574u, 1625563489u, 1372879508u, 453401856u,
+    2733281890u, 3960754988u, 1180570649u, 4087583702u, 1460430275u, 592138832u, 3397809005u, 4249906640u,
+    242103837u, 2733281890u, 780794447u, 1621447167u, 3050523339u, 4284637730u, 937270695u, 1513513696u,
+    1824617928u, 2681252742u, 3168470413u, 2680324579u, 3187531080u, 3430097676u, 2040122666u, 1937336728u,
+    3487697627u, 549522725u, 3053140731u, 3079263999u, 3921646542u, 3187531080u, 70011949u, 3975166233u,
+    3128967424u, 2374459242u, 1845587803u, 635302061u, 1329615001u, 3557990481u, 666674246u, 3235565930u,
+    1210052822u, 4130783762u, 1654231145u, 680603395u, 2900630250u, 352828510u, 1654432494u, 4130783762u,
+    1492773574u, 1210052822u, 2356219369u, 2968825373u, 2716872143u, 2350118134u, 1579187800u, 1197380419u,
+    4215546497u, 1787591356u, 1713150548u, 543387043u, 7538135u, 4058013590u, 300823073u, 427301399u,
+    3129710017u, 54779141u, 1162722076u, 3024028876u, 946674889u, 7538135u, 2885983033u, 4235268141u,
+    2383673746u, 4195720146u, 4101271237u, 1661061083u, 1599373619u, 1058561061u, 2256738543u, 2925405583u,
+    1155300355u, 1655062199u, 890481414u, 3841360680u, 2572411315u, 1419350887u, 3759900987u, 464741852u,
+    2256864331u, 1155300355u, 2428750726u, 1779325254u, 9393365u, 2136196152u, 2211392816u, 2099091807u,
+    539369807u, 298307390u, 2837584522u, 586113536u, 2857403013u, 486276013u, 3284872384u, 2617203621u,
+    3094977235u, 816234508u, 2683443295u, 486276013u, 2196228603u, 2857403013u, 1970908232u, 2457291232u,
+    2019717649u, 3587799046u, 3639532257u, 2792378000u, 1136125419u, 228596035u, 3491005208u, 1191494287u,
+    3395287003u, 2046117050u, 2715390005u, 4026704452u, 3817032280u, 2280944489u, 816064693u, 1979902458u,
+    4176824886u, 3395287003u, 287304996u, 2865690028u, 2082406607u, 1175493829u, 1051164823u, 826716946u,
+    1766607106u, 3576040312u, 180527001u, 1782731630u, 1270988789u, 754896849u, 1083297022u, 2023861073u,
+    2768461260u, 3480153694u, 2050040668u, 754896849u, 1733648079u, 1270988789u, 3654048412u, 3282207894u,
+    3508614636u, 893914236u, 1896295754u, 3465507717u, 2874815909u, 377044604u, 4107272183u, 3914837764u,
+    1691607u, 1295403375u, 3217637008u, 1105747331u, 3899798788u, 1973718938u, 943878848u, 380519795u,
+    1950481326u, 1691607u, 2427299241u, 1871180241u, 1091964137u, 4221802400u, 919326956u, 244263898u,
+    1294411542u, 1287600599u, 2249736190u, 177183611u, 2860262527u, 3740974540u, 3588217717u, 2768204309u,
+    1363751892u, 3208240128u, 2733721616u, 2763621460u, 2884480161u, 2860262527u, 3681365215u, 3061564923u,
+    3988908373u, 3258749871u, 2838141757u, 2080492027u, 4248058027u, 3562753948u, 2308076544u, 3322369333u,
+    4224012301u, 3802306305u, 1287873593u, 42313496u, 6420255u, 2790596841u, 1942531605u, 3802306305u,
+    636182537u, 4224012301u, 1077388649u, 2660414313u, 2026815234u, 3532167447u, 4151761371u, 3345559130u,
+    3271593074u, 3900478128u, 1634393701u, 597363671u, 830110159u, 1907000343u, 996955516u, 1776125746u,
+    2389526459u, 2307138822u, 318607545u, 3894364194u, 2093799394u, 830110159u, 929899688u, 3212807608u,
+    2582923481u, 3103922372u, 3042833524u, 1645346470u, 3970723286u, 1525448815u, 207904304u, 3871010905u,
+    2700220090u, 430660083u, 410204653u, 1416952216u, 2798505808u, 2037691621u, 2516454859u, 2136560630u,
+    92297567u, 2700220090u, 478855474u, 3452011094u, 1881773573u, 3160044007u, 856690191u, 2614042864u,
+    3295634116u, 2998011806u, 884262909u, 919950392u, 4284306401u, 99499313u, 2884842665u, 1163146765u,
+    1740230797u, 2674865383u, 1220442735u, 99499313u, 1183705070u, 4284306401u, 3950437967u, 2517847343u,
+    3151873685u, 3750617730u, 2658455205u, 3783849360u, 247852448u, 2825661945u, 1999387696u, 891962267u};
+
+TEST_F(SamplePaths, RoutesOverManyPairsAreTheRecordedOnes) {
+  // The routes were recorded with every terrain factor 1 (the table before it is read): the
+  // sample table's rows with that factor, whatever other tests read before.
+  {
+    std::ifstream in(std::filesystem::path(QOR_TEST_DATA_DIR) / "map" / "terrain types.csv", std::ios::binary);
+    std::string line, rows;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const size_t cut = line.rfind(';');
+      rows += (rows.empty() || cut == std::string::npos ? line : line.substr(0, cut + 1) + "1.0") + "\r\n";
+    }
+    Put("map/terrain types.csv", rows);
+    UseDataRoot(root);
+    ASSERT_TRUE(LoadTerrainTypes());
+    UseDataRoot(QOR_TEST_DATA_DIR);
+    for (int32_t t = 0; t < kTerrainTypeCount; ++t) ASSERT_EQ(GetTerrainFactor(t), 1.0) << t;
+  }
+  Country own(5), enemy(6), friendly(7);
+  own.relations.Get(6).war = 1;
+  enemy.relations.Get(5).war = 1;
+  friendly.relations.Get(5).coBelligerent = 1;
+  LandUnit army(kNullId, &own);
+  NavalUnit fleet(kNullId, &own);
+  AirUnit wing(kNullId, &own);
+  std::vector<Province*> land, sea, ports;
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    Province* p = GetProvince(id);
+    (p->terrain == kTerrainOcean ? sea : land).push_back(p);
+    if (p->GetPort()) ports.push_back(p);
+    // Whole areas change hands, so that fronts run along their borders.
+    if (p->IsLand()) {
+      Country* holders[] = {&own, &own, &enemy, &friendly, nullptr};
+      p->controller = holders[static_cast<uint32_t>(p->area) % 5];
+    }
+  }
+  ASSERT_GT(land.size(), 100u);
+  ASSERT_GT(sea.size(), 100u);
+  ASSERT_GT(ports.size(), 20u);
+  const uint32_t world = WorldDigest();
+  std::vector<uint32_t> digests;
+  uint32_t found = 0;
+  auto route = [&](PathStrategy& s, Unit* unit, Province* from, Province* to) {
+    const bool ok = PathFinder::FindPath(s, unit, from, to);
+    uint32_t h = Fnv(Fnv(2166136261u, from->GetId()), to->GetId());
+    h = Fnv(h, ok ? 1u : 0u);
+    for (auto* n = s.GetHead(); n; n = n->next) h = Fnv(h, n->value->GetId());
+    digests.push_back(h);
+    found += ok ? 1 : 0;
+  };
+  for (size_t i = 0; i < 60; ++i) {
+    Province* l1 = land[i * 37 % land.size()];
+    Province* l2 = land[(i * 101 + 17) % land.size()];
+    Province* s1 = sea[i * 31 % sea.size()];
+    Province* s2 = sea[(i * 89 + 5) % sea.size()];
+    Province* port = ports[(i * 53 + 3) % ports.size()];
+    LandPathStrategy landRules;
+    route(landRules, &army, l1, l2);
+    LandPathStrategy unitless;
+    route(unitless, nullptr, l2, l1);
+    NavalPathStrategy naval;
+    route(naval, &fleet, s1, s2);
+    NavalPathStrategy intoPort;
+    route(intoPort, &fleet, s2, port);
+    NavalPathStrategy outOfPort;
+    route(outOfPort, &fleet, port, s1);
+    if (i % 3 == 0) {
+      AirPathStrategy air;
+      route(air, &wing, l1, l2);
+      AmphibiousPathStrategy amphibious;
+      route(amphibious, &army, l1, port);
+      AccessPathStrategy access;
+      route(access, &army, l2, l1);
+      ConvoyPathStrategy convoy(5);
+      route(convoy, nullptr, port, ports[(i * 7 + 1) % ports.size()]);
+      AILandPathStrategy aiLand;
+      route(aiLand, &army, l1, l2);
+    }
+  }
+  for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->controller = nullptr;
+  EXPECT_GT(found, 150u);
+  ExpectNoSearchStateInSample();
+  if (std::getenv("QOR_RECORD_ROUTES")) {
+    std::printf("constexpr uint32_t kRecordedWorld = %uu;\nconstexpr uint32_t kRecordedRoutes[] = {", world);
+    for (size_t i = 0; i < digests.size(); ++i) std::printf("%s%uu", i == 0 ? "\n    " : (i % 8 ? ", " : ",\n    "), digests[i]);
+    std::printf("};\n");
+  }
+  ASSERT_EQ(world, kRecordedWorld) << "the sample world changed: record the routes again";
+  ASSERT_EQ(digests.size(), std::size(kRecordedRoutes));
+  for (size_t i = 0; i < digests.size(); ++i) EXPECT_EQ(digests[i], kRecordedRoutes[i]) << "route " << i;
 }
 
 }  // namespace
