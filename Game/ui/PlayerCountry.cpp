@@ -34,6 +34,7 @@
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
+#include "ui/military/LeaderPanel.h"
 #include "ui/military/UnitListPanels.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
@@ -174,7 +175,7 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4, PENDING(several units panel) 6,
-// PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
+// PENDING(reorganisation panel) 7,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
 // PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
 // PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
@@ -193,6 +194,7 @@ void PlayerCountry::CreatePanels() {
   panels[12] = std::make_unique<NavyListPanel>(this);
   panels[13] = std::make_unique<AirListPanel>(this);
   panels[5] = std::make_unique<UnitInfoPanel>(this);
+  panels[8] = std::make_unique<LeaderPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

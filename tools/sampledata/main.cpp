@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "LeaderPanelData.h"
 #include "ReleasablePeople.h"
 #include "LoadPictures.h"
 #include "Countries.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     sample::WriteCombatPanelPictures(out);
     sample::WriteMissionWindowPictures(out);
     sample::WriteUnitPanelPictures(out);
+    sample::WriteLeaderPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
@@ -168,6 +171,7 @@ int main(int argc, char** argv) {
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
     sample::WriteLeaderFiles(out);
+    sample::WriteGermanFieldLeaders(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
     sample::WritePolicyTables(out);
