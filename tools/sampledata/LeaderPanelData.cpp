@@ -1,5 +1,10 @@
 #include "LeaderPanelData.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 namespace sample {
 
 namespace {
@@ -31,13 +36,14 @@ void WriteLeaderPanelPictures(DataFolder& out) {
   Save(out, in + "button_sort_skill.bmp", FourStates(24, 24, {70, 140, 130}));
 }
 
-// A table of the game's leader file layout, read after the country's own: its ids stand far
-// above the generated blocks. The years make each rank hold from 1936.
+// Appended to Germany's own table in its layout, with ids of its block that the table does
+// not use: the rows before them stay as they are. The years make each rank hold from 1936.
 void WriteGermanFieldLeaders(DataFolder& out) {
-  std::string text = Row({"Name", "ID", "Country", "Rank 3 Year", "Rank 2 Year", "Rank 1 Year", "Rank 0 Year",
-                          "Ideal Rank", "Max Skill", "Traits", "Skill", "Experience", "Loyalty", "Type", "Picture",
-                          "Start Year", "End Year", "x"});
-  int id = 990001;
+  const std::string path = "db\\leaders\\leaders_ger.csv";
+  std::ifstream in(std::filesystem::path(out.Root()) / "db" / "leaders" / "leaders_ger.csv", std::ios::binary);
+  if (!in) throw std::runtime_error("the German leader table is not written yet");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int id = 1001;
   for (const SampleLeader& l : kGermanFieldLeaders) {
     std::string years[4];
     for (int r = 0; r < 4; ++r) years[r] = r < l.rank ? "1960" : r == l.rank ? "1930" : "1925";
@@ -45,7 +51,7 @@ void WriteGermanFieldLeaders(DataFolder& out) {
                  std::to_string(l.skill + 2), std::to_string(l.traits), std::to_string(l.skill), "0", "5", "0", "unknown",
                  "1930", "1960", "x"});
   }
-  out.WriteText("db\\leaders\\leaders_ger_field.csv", text);
+  out.WriteText(path, text);
 }
 
 std::vector<std::pair<std::string, std::string>> LeaderPanelTexts() {

@@ -170,8 +170,8 @@ int main(int argc, char** argv) {
     sample::WriteUnitSymbols(out);
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
-    sample::WriteLeaderFiles(out);
     sample::WriteGermanFieldLeaders(out);
+    sample::WriteLeaderFiles(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
     sample::WritePolicyTables(out);
