@@ -207,11 +207,12 @@ void LeaderPanel::ReturnTo(Unit* unit) {
   owner->ShowSelectionPanel();
 }
 
-bool LeaderPanel::HasStaleRow() {
+bool LeaderPanel::HasStaleRow(const Country* country) {
   for (ListNode<Widget*>* n = leaderList->GetHead(); n; n = n->next) {
     if (!n->value || n->value->GetKind() != LeaderListItem::kKind) continue;
     const Leader* leader = static_cast<LeaderListItem*>(n->value)->GetLeader();
-    if (!leader || !leader->country || !ServesCountry(*leader)) return true;
+    // Gone, without a country, gone over to another or out of his country's service.
+    if (!leader || !leader->country || leader->country != country || !ServesCountry(*leader)) return true;
   }
   return false;
 }
@@ -240,7 +241,7 @@ int LeaderPanel::HandleEvent(CKQEvent* event) {
     owner->ShowSelectionPanel();
     return 0;
   }
-  if (HasStaleRow()) RebuildList();
+  if (HasStaleRow(leader->country)) RebuildList();
 
   int r = bookButton->HandleEvent(event);
   if (bookButton->clicked) {

@@ -75,5 +75,6 @@ class LeaderPanel : public SelectionPanel {
   void ReturnTo(Unit* unit);
   // The local player leads the leader's country: only then do its orders go out.
   static bool MayCommand(const Leader& leader);
-  bool HasStaleRow();
+  // A row whose leader no longer serves the country.
+  bool HasStaleRow(const Country* country);
 };

@@ -48,13 +48,17 @@ class LeaderPanelTest : public PlayerWorldFixture {
     ASSERT_NE(panel, nullptr);
     schedulerService.emplace(TheScheduler, &scheduler);
     settingsService.emplace(TheUserSettings, &settings);
+    // The player's country is this machine's player's.
+    controller.emplace(CountryControllerTable[kPlayer], 1u);
     ASSERT_TRUE(player->IsLocalPlayerInControl());
   }
   void TearDown() override {
     InstallPlayerSlotLookup(nullptr);
+    networkService.reset();
     player->selectedUnits->DeselectAll();
     player->ShowPanel(0);
     scheduler.Clear();
+    controller.reset();
     settingsService.reset();
     schedulerService.reset();
     TheTextDatabase.ClearAll();
@@ -138,6 +142,7 @@ class LeaderPanelTest : public PlayerWorldFixture {
   std::optional<ScopedService<Scheduler>> schedulerService;
   std::optional<ScopedService<UserSettings>> settingsService;
   std::optional<ScopedValue<NetworkFacts* (*)()>> networkService;
+  std::optional<ScopedValue<uint32_t>> controller;
 };
 
 TEST_F(LeaderPanelTest, CandidatesAreTheActiveLeadersOfHisKindSortedStablyByTheChosenKey) {
