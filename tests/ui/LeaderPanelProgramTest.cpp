@@ -89,17 +89,6 @@ TEST(LeaderPanelProgram, TheCorpsLeaderPictureOpensThePanelAndACandidateTakesThe
   });
   steps.push_back([&] {
     ASSERT_EQ(LocalPlayerCountry->currentPanel, 5);
-    {
-      int pool = 0, activeLand = 0, led = 0;
-      for (auto* n = Germany()->leaders.GetHead(); n; n = n->next) {
-        ++pool;
-        if (n->value->IsActive() && n->value->CanCommand(corps)) ++activeLand;
-      }
-      for (auto* n = Germany()->units.GetHead(); n; n = n->next) led += n->value->leader != nullptr;
-      fprintf(stderr, "DIAG pool %d activeLand %d led %d picture (%d,%d) disabled %d\n", pool, activeLand, led,
-              UnitPanel()->leaderPicture->GetPosition().x, UnitPanel()->leaderPicture->GetPosition().y,
-              UnitPanel()->leaderPicture->disabled);
-    }
     ASSERT_NE(corps->leader, nullptr) << "the automatic assignment gave the corps a leader";
     ClickCentreOf(*UnitPanel()->leaderPicture);
   });

@@ -70,6 +70,7 @@ class LeaderPanelTest : public PlayerWorldFixture {
     l->SetName(name);
     l->SetCategory(category);
     l->rank = rank;
+    l->SetMaxSkill(kLeaderMaxSkill);
     l->SetSkill(skill);
     l->startYear = 1930;
     player->leaders.AddTail(l);
