@@ -122,6 +122,8 @@ int Country::OnGameStarted(CKQEvent* event) {
         ExecEvent(new EventMinister(CKQEVT_ADD_MINISTER, typedId, static_cast<uint32_t>(n->value->position),
                                     *n->value->GetTypedId(), 1));
   }
+  // The leaders of the tables join their country as its ministers do; a saved game keeps its own.
+  if (TheGlobals && !IsSavedGame()) TheGlobals->AssignCountryLeaders(GetIndex());
   SaveDebugLog("Goverment %s \r\n", name);
   RefitCabinet(kCabinetFitDistance);
   if (!IsSavedGame()) InitRelationValues();

@@ -34,11 +34,12 @@
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
-#include "ui/military/UnitListPanels.h"
-#include "ui/military/MultiUnitPanel.h"
-#include "ui/military/ReorganisePanel.h"
 #include "ui/military/DeployPanel.h"
 #include "ui/military/ForcePoolPanel.h"
+#include "ui/military/LeaderPanel.h"
+#include "ui/military/MultiUnitPanel.h"
+#include "ui/military/ReorganisePanel.h"
+#include "ui/military/UnitListPanels.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
@@ -178,7 +179,6 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(leaders panel) 8,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
 // PENDING(ships sunk panel) 16,
 // PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
@@ -201,6 +201,7 @@ void PlayerCountry::CreatePanels() {
   panels[7] = std::make_unique<ReorganisePanel>(this);
   panels[17] = std::make_unique<ForcePoolPanel>(this);
   panels[18] = std::make_unique<DeployPanel>(this);
+  panels[8] = std::make_unique<LeaderPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

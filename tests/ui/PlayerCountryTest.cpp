@@ -97,7 +97,8 @@ TEST_F(PlayerCountryTest, PanelsBesideUnitsAndBattlesClearTheSelection) {
     bool keeps;
   };
   // The combat panels need a battle: without one they show the battle list (their own tests).
-  for (const Case c : {Case{4, false}, Case{5, true}, Case{7, true}, Case{8, true}, Case{9, false}, Case{0, false}}) {
+  // The leader panel takes the first unit's leader and lets the selection go (its own tests).
+  for (const Case c : {Case{4, false}, Case{5, true}, Case{7, true}, Case{9, false}, Case{0, false}}) {
     LandUnit a(kNullId, &player), b(kNullId, &player), d(kNullId, &player);
     for (Unit* u : {&a, &b, &d}) player.selectedUnits->AddTail(u);
     player.ShowPanel(c.panel);

@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "LeaderPanelData.h"
 #include "ReleasablePeople.h"
 #include "LoadPictures.h"
 #include "Countries.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -152,6 +154,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitPanelPictures(out);
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
+    sample::WriteLeaderPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
@@ -173,6 +176,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitSymbols(out);
     sample::WriteFormationNames(out);
     sample::WritePeopleTables(out);
+    sample::WriteGermanFieldLeaders(out);
     sample::WriteLeaderFiles(out);
     sample::WriteAIFiles(out);
     sample::WriteTuningTables(out);
