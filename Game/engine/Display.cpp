@@ -173,11 +173,13 @@ void Display::Present() {
   int32_t left, top;
   ComputePresentOrigin(left, top);
   presentRect = {left, top, left + backBuffer->width, top + backBuffer->height};
-  backBuffer->Blit(presentRect.left, presentRect.top, Rect{0, 0, backBuffer->width, backBuffer->height},
-                   &presentRect, screenImage);
+  // Only what differs from the shown picture is copied and shown anew.
+  Rect changed;
+  backBuffer->BlitChanged(presentRect.left, presentRect.top, Rect{0, 0, backBuffer->width, backBuffer->height},
+                          &presentRect, screenImage, &changed);
   if (currentCursor >= 1 && currentCursor < cursorCount)
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
-  device->Flip();
+  device->FlipChanged(changed);
 }
 
 void Display::PresentRect(const Rect& rect) {

@@ -2,6 +2,10 @@
 // The main menu (screen 0): tutorial, single player, multiplayer, credits and exit.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Rect.h"
 
 #include "shell/FrontEndScreen.h"
 
@@ -21,4 +25,27 @@ class MainMenuScreen : public FrontEndScreen {
   // Tutorial, single player, multiplayer, credits, exit.
   std::unique_ptr<Button> buttons[kButtonCount];
   uint32_t nextScreen = 0;
+
+ private:
+  // What the menu's picture is made of: drawn again only when some of it changed, else the
+  // picture drawn last is put back.
+  struct PictureState {
+    struct Part {
+      const void* image = nullptr;
+      const void* target = nullptr;
+      int32_t values[18] = {};
+      bool operator==(const Part&) const = default;
+    };
+    const void* backBuffer = nullptr;
+    const void* font = nullptr;
+    uint32_t pixelFormat = 0;
+    int32_t debug = 0;
+    std::string corner;
+    Part shadow;
+    Part parts[kButtonCount];
+    bool operator==(const PictureState&) const = default;
+  };
+  bool TakePictureState(PictureState& state) const;
+  std::vector<uint16_t> picture_;
+  PictureState pictureState_;
 };

@@ -235,6 +235,7 @@ bool Map::ReloadProvinces() {
   table.Rewind();
   table.SkipLines(1);
   bool complete = true;
+  onScreenValid = false;  // a new drawing order
   for (uint32_t r = 0; r < kMapProvinceCount; ++r) {
     Province& province = ProvinceArray[r];
     province.Reset();

@@ -155,6 +155,34 @@ void Map::ScrollView(int32_t dx, int32_t dy) {
   RenderTiles(origin.x, origin.y);
 }
 
+const std::vector<uint32_t>& Map::ProvincesOnScreen() {
+  ScrollBy(0, 0);
+  const OnScreenKey key{GetOrigin(),    zoom,           viewRect.left,     viewRect.top,
+                        viewRect.right, viewRect.bottom, GetScreenWidth(), GetScreenHeight(),
+                        ProvinceArrayGeneration};
+  if (onScreenValid && key == onScreenKey) return onScreen;
+  // IsProvinceOnScreen for each province, with the view's conversion worked out once.
+  const MapPoint origin = key.origin;
+  const auto toScreen = [&](int32_t x, int32_t y) {
+    int32_t d = (x < 0 ? x + kMapWidth : x) - origin.x;
+    if (d < -kHalfMapWidth) d += kMapWidth;
+    return MapPoint{(d >> zoom) + viewRect.left, ((y - origin.y) >> zoom) + viewRect.top};
+  };
+  onScreen.clear();
+  for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
+    const Province* province = GetProvince(drawingOrder[i]);
+    if (!province) continue;
+    const MapPoint a = toScreen(province->bounding_box[0], province->bounding_box[1]);
+    if (a.x > key.screenWidth || a.y > key.screenHeight) continue;
+    const MapPoint b = toScreen(province->bounding_box[2], province->bounding_box[3]);
+    if ((b.x < 256 && b.y < 768) || b.y < 0) continue;
+    onScreen.push_back(drawingOrder[i]);
+  }
+  onScreenKey = key;
+  onScreenValid = true;
+  return onScreen;
+}
+
 int32_t Map::DrawPass(uint32_t pass) {
   ScrollBy(0, 0);
   const MapPoint origin = GetOrigin();
@@ -192,19 +220,13 @@ int32_t Map::DrawPass(uint32_t pass) {
           if (columns > first) std::memcpy(to + first, from, 2 * static_cast<size_t>(columns - first));
         }
       }
-      for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
-        const uint32_t id = drawingOrder[i];
-        if (!IsProvinceOnScreen(static_cast<int32_t>(id))) continue;
+      for (const uint32_t id : ProvincesOnScreen())
         if (Province* p = GetProvince(id)) p->DrawMarkers(back, &dirtyRect);
-      }
       break;
     }
     case 4:
-      for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
-        const uint32_t id = drawingOrder[i];
-        if (!IsProvinceOnScreen(static_cast<int32_t>(id))) continue;
+      for (const uint32_t id : ProvincesOnScreen())
         if (Province* p = GetProvince(id)) p->Draw(0);
-      }
       break;
     case 3:
       lastDrawnOrigin = origin;

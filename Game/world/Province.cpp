@@ -13,6 +13,7 @@
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
+uint32_t ProvinceArrayGeneration = 0;
 
 bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { return a->GetId() == b->GetId(); }
 
@@ -210,6 +211,7 @@ void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();
   ProvinceArray = new Province[size];
   ProvinceArraySize = size;
+  ++ProvinceArrayGeneration;
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
 }
 
@@ -219,6 +221,7 @@ void DestroyProvinceArray() {
   delete[] ProvinceArray;
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
+  ++ProvinceArrayGeneration;
 }
 
 // Ids arrive in events from the network and in files, so they are checked against the array.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,59 @@ TEST_F(DisplayTest, PresentRectCopiesOnlyThatRectangle) {
   EXPECT_EQ(backend->lastFrame[39 * 1024 + 29], 0x2222);
   EXPECT_EQ(backend->lastFrame[40 * 1024 + 10], 0x1111);
   EXPECT_EQ(backend->lastFrame[20 * 1024 + 30], 0x1111);
+}
+
+// The backend is told which part of the picture changed since the last present, and what it
+// keeps of the pictures shown is always the whole back buffer.
+TEST_F(DisplayTest, PresentTellsTheBackendWhatChanged) {
+  OpenDisplay();
+  Display::backBuffer->Fill(0x1111);
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.right, 1024) << "a new surface is shown whole";
+  struct Case {
+    const char* what;
+    Rect paint;  // filled with the colour; empty: nothing drawn
+    uint16_t colour;
+    platform::DisplayRect changed;
+  } cases[] = {
+      {"nothing drawn", {}, 0, {0, 0, 0, 0}},
+      {"a small box", {10, 20, 30, 40}, 0x2222, {10, 20, 30, 40}},
+      {"the same box drawn again", {10, 20, 30, 40}, 0x2222, {0, 0, 0, 0}},
+      {"one pixel at the right edge", {1023, 767, 1024, 768}, 0x3333, {1023, 767, 1024, 768}},
+      {"one pixel at the left edge", {0, 0, 1, 1}, 0x4444, {0, 0, 1, 1}},
+      {"two boxes make one rectangle", {5, 100, 7, 101}, 0x5555, {5, 100, 7, 101}},
+  };
+  for (const Case& c : cases) {
+    for (int y = c.paint.top; y < c.paint.bottom; ++y)
+      for (int x = c.paint.left; x < c.paint.right; ++x) Pixel16(*Display::backBuffer, x, y) = c.colour;
+    const int before = backend->presentCount;
+    Display::Present();
+    EXPECT_EQ(backend->presentCount, before + 1) << c.what;
+    EXPECT_EQ(backend->lastChanged.left, c.changed.left) << c.what;
+    EXPECT_EQ(backend->lastChanged.top, c.changed.top) << c.what;
+    EXPECT_EQ(backend->lastChanged.right, c.changed.right) << c.what;
+    EXPECT_EQ(backend->lastChanged.bottom, c.changed.bottom) << c.what;
+    for (int y = 0; y < 768; ++y)
+      ASSERT_EQ(std::memcmp(&backend->lastFrame[y * 1024], Display::backBuffer->surface + y * Display::backBuffer->pitch,
+                            2048),
+                0)
+          << c.what << ", row " << y;
+  }
+  // Two boxes apart in one frame: one rectangle around both.
+  Pixel16(*Display::backBuffer, 50, 60) = 0x0001;
+  Pixel16(*Display::backBuffer, 700, 500) = 0x0002;
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.left, 50);
+  EXPECT_EQ(backend->lastChanged.top, 60);
+  EXPECT_EQ(backend->lastChanged.right, 701);
+  EXPECT_EQ(backend->lastChanged.bottom, 501);
+  // A new mode shows its first picture whole.
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  Display::backBuffer->Fill(0x1111);
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.right, 1024);
+  EXPECT_EQ(backend->lastChanged.bottom, 768);
+  EXPECT_EQ(backend->lastFrame[5 * 1024 + 5], 0x1111);
 }
 
 // A 4 x 4 cursor in 24 bits: red with a pure green (transparent) top-left pixel.
