@@ -65,10 +65,6 @@ class CImageBase : public ImageFileReader, public Display {
   bool Blit(int32_t x, int32_t y, const Rect& source, Rect* clip, CImageBase* destination);
   bool BlitAt(int32_t x, int32_t y, CImageBase* destination);
   bool BlitAtClipped(int32_t x, int32_t y, Rect* clip, CImageBase* destination);
-  // Blit onto the screen picture that writes only the rows that differ; changed gets the
-  // rectangle of the screen picture that now holds other pixels (empty when none), the whole
-  // picture when the blit took another way than the plain screen copy.
-  bool BlitChanged(int32_t x, int32_t y, const Rect& source, Rect* clip, CImageBase* destination, Rect* changed);
   bool ClipRect(int32_t& x, int32_t& y, Rect& source, const Rect& clip) const;
   void CopyWrapped(int32_t x, int32_t y, int32_t scrollX, int32_t scrollY, CImageBase* destination);
 
@@ -106,9 +102,6 @@ class CImageBase : public ImageFileReader, public Display {
   void CopyKeyed(int32_t x, int32_t y, const Rect& src, CImageBase* dest);
   void DrawRle(int32_t x, int32_t y, const Rect& src, CImageBase* dest);
   uint8_t* lockedPixels_ = nullptr;
-  // Set only for the time of a BlitChanged.
-  Rect* changed_ = nullptr;
-  bool changeKnown_ = false;
 };
 
 // Brighten table B[k][c] = k + c * (32 - k) / 32 and scale table S[k][c] = k * c / 32.

@@ -46,12 +46,6 @@ void CopyKeyedRow(uint16_t* __restrict dr, const uint16_t* __restrict sr, int32_
   }
 }
 
-uint64_t Load64(const uint8_t* p) {
-  uint64_t v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 uint16_t* Row16(uint8_t* base, int32_t pitch, int32_t y) {
   return reinterpret_cast<uint16_t*>(base + static_cast<ptrdiff_t>(y) * pitch);
 }
@@ -106,16 +100,6 @@ bool CImageBase::BlitAt(int32_t x, int32_t y, CImageBase* destination) {
 
 bool CImageBase::BlitAtClipped(int32_t x, int32_t y, Rect* clip, CImageBase* destination) {
   return Blit(x, y, Rect{0, 0, width, height}, clip, destination);
-}
-
-bool CImageBase::BlitChanged(int32_t x, int32_t y, const Rect& source, Rect* clip, CImageBase* dest, Rect* changed) {
-  Rect found;
-  changed_ = &found;
-  changeKnown_ = false;
-  const bool result = Blit(x, y, source, clip, dest);
-  changed_ = nullptr;
-  if (changed) *changed = changeKnown_ || !dest ? found : Rect{0, 0, dest->width, dest->height};
-  return result;
 }
 
 bool CImageBase::Blit(int32_t x, int32_t y, const Rect& sourceRect, Rect* clipRect, CImageBase* dest) {
@@ -289,32 +273,7 @@ void CImageBase::CopyScreen(int32_t x, int32_t y, const Rect& src, CImageBase* d
   if (w <= 0 || h <= 0 || bpp != bytesPerPixel) return;
   uint8_t* s = Lock();
   uint8_t* d = dest->Lock();
-  if (s && d && changed_) {
-    // Most of a frame is what the screen already shows: compare first, copy what differs.
-    changeKnown_ = true;
-    Rect& box = *changed_;
-    const size_t rowBytes = static_cast<size_t>(w) * bpp;
-    for (int32_t r = 0; r < h; ++r) {
-      uint8_t* to = d + static_cast<size_t>(y + r) * dest->pitch + static_cast<size_t>(x) * bpp;
-      const uint8_t* from = s + static_cast<size_t>(src.top + r) * pitch + static_cast<size_t>(src.left) * bpp;
-      if (std::memcmp(to, from, rowBytes) == 0) continue;
-      size_t first = 0, last = rowBytes;
-      while (first + 8 <= rowBytes && Load64(to + first) == Load64(from + first)) first += 8;
-      while (to[first] == from[first]) ++first;
-      while (last >= 8 && Load64(to + last - 8) == Load64(from + last - 8)) last -= 8;
-      while (to[last - 1] == from[last - 1]) --last;
-      std::memcpy(to + first, from + first, last - first);
-      const int32_t left = x + static_cast<int32_t>(first) / bpp;
-      const int32_t right = x + static_cast<int32_t>((last + bpp - 1) / bpp);
-      if (box.left >= box.right) {
-        box = {left, y + r, right, y + r + 1};
-      } else {
-        box.left = std::min(box.left, left);
-        box.right = std::max(box.right, right);
-        box.bottom = y + r + 1;
-      }
-    }
-  } else if (s && d) {
+  if (s && d) {
     for (int32_t r = 0; r < h; ++r)
       std::memcpy(d + static_cast<size_t>(y + r) * dest->pitch + static_cast<size_t>(x) * bpp,
                   s + static_cast<size_t>(src.top + r) * pitch + static_cast<size_t>(src.left) * bpp,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/File.h"
@@ -73,6 +74,70 @@ void Put16(std::vector<uint8_t>& out, uint32_t v) {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
+}
+
+// Copies the rows of the back buffer that differ from the screen image to the present
+// origin; the rectangle of the screen image that changed (empty when none).
+Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect) {
+  const Rect whole{0, 0, to->width, to->height};
+  // The plain screen copy of Blit; any other way goes through Blit and counts as all changed.
+  if (from->rleFrames || from->zoomShift != 0 || to->scrollX != 0 || to->scrollY != 0 ||
+      (from->memoryKind != kMemorySystem && from->memoryKind != kMemoryInterface) ||
+      to->memoryKind != kMemoryScreen || from->bytesPerPixel != 2 || to->bytesPerPixel != 2) {
+    from->Blit(presentRect.left, presentRect.top, Rect{0, 0, from->width, from->height}, &presentRect, to);
+    return whole;
+  }
+  // Blit's clipping, step by step, for a copy of the whole back buffer to the present origin.
+  int32_t x = presentRect.left & ~1, y = presentRect.top;
+  Rect source{0, 0, from->width & ~1, from->height};
+  presentRect.left &= ~1;
+  presentRect.right &= ~1;
+  if (!from->ClipRect(x, y, source, presentRect)) return {};
+  source.right = std::min(source.right, from->width);
+  source.bottom = std::min(source.bottom, from->height);
+  if (source.left >= source.right || source.top >= source.bottom) return {};
+  if (x >= to->width) x -= to->width;
+  if (y >= to->height) y -= to->height;
+  if (x < 0) x += to->width;
+  if (y < 0) y += to->height;
+  if (x < 0 || y < 0) return {};
+  const int32_t w = std::min(source.right - source.left, to->width - x);
+  const int32_t h = std::min(source.bottom - source.top, to->height - y);
+  if (w <= 0 || h <= 0) return {};
+  const uint8_t* s = from->Lock();
+  uint8_t* d = to->Lock();
+  Rect box;
+  if (s && d) {
+    const size_t rowBytes = static_cast<size_t>(w) * 2;
+    const auto load = [](const uint8_t* p) {
+      uint64_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    };
+    for (int32_t r = 0; r < h; ++r) {
+      uint8_t* out = d + static_cast<size_t>(y + r) * to->pitch + static_cast<size_t>(x) * 2;
+      const uint8_t* in = s + static_cast<size_t>(source.top + r) * from->pitch + static_cast<size_t>(source.left) * 2;
+      if (std::memcmp(out, in, rowBytes) == 0) continue;
+      // The row's first and last differing pixel bound the change.
+      size_t first = 0, last = rowBytes;
+      while (first + 8 <= rowBytes && load(out + first) == load(in + first)) first += 8;
+      while (out[first] == in[first]) ++first;
+      while (last >= 8 && load(out + last - 8) == load(in + last - 8)) last -= 8;
+      while (out[last - 1] == in[last - 1]) --last;
+      first &= ~size_t{1};
+      last = (last + 1) & ~size_t{1};
+      std::memcpy(out + first, in + first, last - first);
+      const int32_t left = x + static_cast<int32_t>(first / 2), right = x + static_cast<int32_t>(last / 2);
+      if (box.left >= box.right) {
+        box = {left, y + r, right, y + r + 1};
+      } else {
+        box = {std::min(box.left, left), box.top, std::max(box.right, right), y + r + 1};
+      }
+    }
+  }
+  from->Unlock();
+  to->Unlock();
+  return box;
 }
 
 }  // namespace
@@ -174,9 +239,7 @@ void Display::Present() {
   ComputePresentOrigin(left, top);
   presentRect = {left, top, left + backBuffer->width, top + backBuffer->height};
   // Only what differs from the shown picture is copied and shown anew.
-  Rect changed;
-  backBuffer->BlitChanged(presentRect.left, presentRect.top, Rect{0, 0, backBuffer->width, backBuffer->height},
-                          &presentRect, screenImage, &changed);
+  const Rect changed = CopyChangedRows(backBuffer, screenImage, presentRect);
   if (currentCursor >= 1 && currentCursor < cursorCount)
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
   device->FlipChanged(changed);

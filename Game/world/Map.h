@@ -4,7 +4,6 @@
 // coordinates. Offered the broadcast events once the game has started; it passes them on
 // to every province record.
 #include <cstdint>
-#include <vector>
 
 #include "world/MapFiles.h"
 #include "world/MapView.h"
@@ -99,9 +98,6 @@ class Map {
   void ClearSelection();
   uint32_t GetSelectedProvince() const { return selectedProvince; }
   bool IsProvinceOnScreen(int32_t id);
-  // The provinces IsProvinceOnScreen finds, in drawing order; worked out again only when the
-  // view, the screen, the province records or the drawing order changed.
-  const std::vector<uint32_t>& ProvincesOnScreen();
 
   // Redraw bookkeeping: returns the new change counter.
   uint32_t Invalidate();
@@ -188,19 +184,6 @@ class Map {
   MapPoint lastMinimapCentre;
   uint64_t tilesRendered = 0;
   void RenderTile(int32_t column, int32_t row, int32_t x, int32_t y);
-
-  // What ProvincesOnScreen was worked out for.
-  struct OnScreenKey {
-    MapPoint origin;
-    int32_t zoom = 0;
-    int32_t viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
-    int32_t screenWidth = 0, screenHeight = 0;
-    uint32_t records = 0;
-    bool operator==(const OnScreenKey&) const = default;
-  };
-  std::vector<uint32_t> onScreen;
-  OnScreenKey onScreenKey;
-  bool onScreenValid = false;
 };
 
 // Created at start-up, destroyed at shutdown; none before.

@@ -9,11 +9,11 @@
 #include "military/UnitStack.h"
 #include "rules/Construction.h"
 #include "world/Area.h"
+#include "world/MapOnScreen.h"
 #include "world/Geography.h"
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
-uint32_t ProvinceArrayGeneration = 0;
 
 bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { return a->GetId() == b->GetId(); }
 
@@ -211,7 +211,7 @@ void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();
   ProvinceArray = new Province[size];
   ProvinceArraySize = size;
-  ++ProvinceArrayGeneration;
+  ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
 }
 
@@ -221,7 +221,7 @@ void DestroyProvinceArray() {
   delete[] ProvinceArray;
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
-  ++ProvinceArrayGeneration;
+  ForgetProvincesOnScreen();
 }
 
 // Ids arrive in events from the network and in files, so they are checked against the array.

@@ -444,9 +444,6 @@ struct ListEqual<Province*> {
 // The records of all provinces, indexed by province id; none before the map exists.
 extern Province* ProvinceArray;
 extern uint32_t ProvinceArraySize;
-// Counts the arrays made and freed, so that what is worked out from their records (the
-// provinces on screen) knows when to work it out again.
-extern uint32_t ProvinceArrayGeneration;
 
 // Makes the array with records for ids 0 .. size - 1, each carrying its (4, id) identity.
 void CreateProvinceArray(uint32_t size = kProvinceRecordCount);

@@ -20,6 +20,7 @@
 #include "world/IdMap.h"
 #include "world/ProvinceLocator.h"
 #include "world/Map.h"
+#include "world/MapOnScreen.h"
 #include "world/Province.h"
 
 namespace fs = std::filesystem;
@@ -79,7 +80,7 @@ TEST_F(SampleWorld, TheProvincesOnScreenAreThoseOnScreenInDrawingOrder) {
       for (uint32_t i = 1; i < kMapProvinceCount; ++i)
         if (map.IsProvinceOnScreen(static_cast<int32_t>(map.GetDrawingOrder()[i])))
           expected.push_back(map.GetDrawingOrder()[i]);
-      EXPECT_EQ(map.ProvincesOnScreen(), expected) << v.x << "," << v.y << " zoom " << v.zoom;
+      EXPECT_EQ(ProvincesOnScreen(map), expected) << v.x << "," << v.y << " zoom " << v.zoom;
       seen += expected.size();
     }
     EXPECT_GT(seen, 100u) << "the views show provinces";
@@ -89,7 +90,7 @@ TEST_F(SampleWorld, TheProvincesOnScreenAreThoseOnScreenInDrawingOrder) {
     for (uint32_t i = 1; i < kMapProvinceCount; ++i)
       if (map.IsProvinceOnScreen(static_cast<int32_t>(map.GetDrawingOrder()[i])))
         expected.push_back(map.GetDrawingOrder()[i]);
-    EXPECT_EQ(map.ProvincesOnScreen(), expected);
+    EXPECT_EQ(ProvincesOnScreen(map), expected);
   }
   Display::backBuffer = savedBack;
 }
