@@ -19,6 +19,9 @@
 #include "BenchData.h"
 #include "core/UserSettings.h"
 #include "country/CountryTag.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "shell/CountryButton.h"
 #include "shell/CountrySelection.h"
 #include "shell/FrontEndManager.h"
@@ -27,6 +30,7 @@
 #include "shell/ScenarioList.h"
 #include "shell/SinglePlayerSetupScreen.h"
 #include "shell/StartUp.h"
+#include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
 
 namespace fs = std::filesystem;
@@ -160,13 +164,17 @@ class Run {
         if (now > seconds_) {
           running_ = Result(now);
           speed_ = TheUserSettings ? static_cast<int>(TheUserSettings->gameSpeed) : -1;
-          PressKey(SDLK_PAUSE);
+          // What the pause button (and its key) posts.
+          auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
+          pause->Record().playerSlot = 0;
+          PostEventNetLocal(pause);
           Next(Stage::PausedSettle);
         }
         break;
       case Stage::PausedSettle:
         if (now > 2) {
-          if (!LocalPlayerCountry || !LocalPlayerCountry->IsPaused()) return Fail(true);
+          if (!LocalPlayerCountry || !LocalPlayerCountry->pauseWindow || !LocalPlayerCountry->pauseWindow->IsPaused())
+            return Fail(true);
           Measure(Stage::Paused);
         }
         break;
@@ -201,6 +209,8 @@ class Run {
     since_ = Clock::now();
   }
   void Measure(Stage stage) {
+    // Marks for a profiler started on the side.
+    std::fprintf(stderr, "measuring %s\n", stage == Stage::Menu ? "menu" : stage == Stage::Running ? "running" : "paused");
     Next(stage);
     cpu_ = CpuSeconds();
   }

@@ -116,7 +116,10 @@ int MainMenuScreen::Draw(uint32_t arg) {
   const bool known = TakePictureState(state);
   CImage* screen = Display::backBuffer;
   const size_t rowBytes = screen ? static_cast<size_t>(screen->width) * 2 : 0;
+  const bool intact = backBufferIntact;
+  backBufferIntact = false;
   if (known && state == pictureState_ && picture_.size() == rowBytes / 2 * static_cast<size_t>(screen->height)) {
+    if (intact) return 0;
     if (uint8_t* to = screen->Lock())
       for (int32_t y = 0; y < screen->height; ++y)
         std::memcpy(to + static_cast<size_t>(y) * screen->pitch, &picture_[rowBytes / 2 * y], rowBytes);

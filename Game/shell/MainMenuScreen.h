@@ -25,6 +25,10 @@ class MainMenuScreen : public FrontEndScreen {
   // Tutorial, single player, multiplayer, credits, exit.
   std::unique_ptr<Button> buttons[kButtonCount];
   uint32_t nextScreen = 0;
+  // Set by the frame just before Draw when the back buffer still holds what this menu's last
+  // Draw left there, nothing drawn since; Draw then has nothing to do while nothing of the
+  // menu changed. Each Draw clears it.
+  bool backBufferIntact = false;
 
  private:
   // What the menu's picture is made of: drawn again only when some of it changed, else the
