@@ -270,10 +270,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot copy %s: %s\n", source.c_str(), error.message().c_str());
     return 1;
   }
-  TurnHintsOff(root);
   fs::current_path(root);
   platform::SetDataRoot(root.string());
   platform::ClearPathCache();
+  TurnHintsOff(root);
 
   Run run(seconds > 0 ? seconds : 10.0);
   SetMainLoopPassHook([&run] { run.Pass(); });
