@@ -43,6 +43,10 @@ class DirectDrawDevice : public DirectXObject {
   // Shows the draw surface when only the changed rectangle (and the cursor drawn on it since)
   // differs from the picture shown last.
   void FlipChanged(const Rect& changed);
+  // Where the cursor was last drawn on the draw surface (empty when nowhere).
+  Rect LastCursorRect() const {
+    return {cursorPos_.x, cursorPos_.y, cursorPos_.x + savedRect_.right, cursorPos_.y + savedRect_.bottom};
+  }
   void WaitForVerticalBlank();
   int32_t CountModes() const;
   int32_t ListModes(DisplayMode* out) const;

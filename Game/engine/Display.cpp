@@ -11,6 +11,7 @@
 #include "engine/CImage.h"
 #include "engine/DirectDrawDevice.h"
 #include "engine/Palette.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/WindowHost.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
@@ -78,7 +79,7 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 // Copies the rows of the back buffer that differ from the screen image to the present
 // origin; the rectangle of the screen image that changed (empty when none).
-Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect) {
+Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect, int32_t firstRow = 0, int32_t endRow = 1 << 30) {
   const Rect whole{0, 0, to->width, to->height};
   // The plain screen copy of Blit; any other way goes through Blit and counts as all changed.
   if (from->rleFrames || from->zoomShift != 0 || to->scrollX != 0 || to->scrollY != 0 ||
@@ -114,7 +115,7 @@ Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect) {
       std::memcpy(&v, p, sizeof v);
       return v;
     };
-    for (int32_t r = 0; r < h; ++r) {
+    for (int32_t r = std::max(0, firstRow - y); r < h && y + r < endRow; ++r) {
       uint8_t* out = d + static_cast<size_t>(y + r) * to->pitch + static_cast<size_t>(x) * 2;
       const uint8_t* in = s + static_cast<size_t>(source.top + r) * from->pitch + static_cast<size_t>(source.left) * 2;
       if (std::memcmp(out, in, rowBytes) == 0) continue;
@@ -139,6 +140,13 @@ Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect) {
   to->Unlock();
   return box;
 }
+
+// What the last Display::Present showed: which back buffer, on which screen picture, where.
+struct LastPresent {
+  const CImage* backBuffer = nullptr;
+  const CImage* screenImage = nullptr;
+  Rect place;
+} g_lastPresent;
 
 }  // namespace
 
@@ -243,6 +251,34 @@ void Display::Present() {
   if (currentCursor >= 1 && currentCursor < cursorCount)
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
   device->FlipChanged(changed);
+  g_lastPresent = {backBuffer, screenImage, presentRect};
+}
+
+void PresentUnchangedBackBuffer() {
+  using D = Display;
+  if (!AppActiveFlag || !D::device || !D::backBuffer || !D::screenImage) return;
+  int32_t left = 0, top = 0;
+  if (WindowedFlag && D::device->window) {
+    const platform::DisplayRect r = D::device->window->WindowRect();
+    left = r.left + 4;
+    top = r.top + D::device->window->CaptionHeight() + D::device->window->DialogFrameHeight();
+  }
+  const Rect place{left & ~1, top, (left + D::backBuffer->width) & ~1, top + D::backBuffer->height};
+  const Rect& last = g_lastPresent.place;
+  if (g_lastPresent.backBuffer != D::backBuffer || g_lastPresent.screenImage != D::screenImage ||
+      place.left != last.left || place.top != last.top || place.right != last.right || place.bottom != last.bottom)
+    return D::Present();
+  // The screen picture differs from the back buffer only where the cursor was drawn on it.
+  Rect changed;
+  if (D::currentCursor >= 1 && D::currentCursor < D::cursorCount) {
+    const Rect cursor = D::device->LastCursorRect();
+    if (cursor.top < cursor.bottom) {
+      D::presentRect = {left, top, left + D::backBuffer->width, top + D::backBuffer->height};
+      changed = CopyChangedRows(D::backBuffer, D::screenImage, D::presentRect, cursor.top, cursor.bottom);
+    }
+    D::device->DrawCursor(D::cursorImages[D::currentCursor], D::cursorImages[0], true);
+  }
+  D::device->FlipChanged(changed);
 }
 
 void Display::PresentRect(const Rect& rect) {

@@ -18,6 +18,7 @@
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MusicPlayer.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/VideoPlayer.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -322,9 +323,11 @@ void RunFrontEndFrame() {
   TheScheduler->RunAll();
   FrontEndScreen* screen = TheFrontEndManager ? TheFrontEndManager->currentScreen : nullptr;
   // The main menu need not draw over its own picture.
-  if (auto* menu = dynamic_cast<MainMenuScreen*>(screen))
+  auto* menu = dynamic_cast<MainMenuScreen*>(screen);
+  if (menu)
     menu->backBufferIntact = QuietScreen == menu && QuietBackBuffer == Display::backBuffer && OnlyTheScreenDraws();
   if (TheFrontEndManager) TheFrontEndManager->Draw(0);
+  const bool kept = menu && menu == TheFrontEndManager->currentScreen && menu->pictureKept;
   if (AnimationList) AnimationList->DrawAll();
   // The messages a front-end screen opens sit in the game screen's window list.
   if (TheGameScreen) TheGameScreen->Draw(GameScreen::kDrawWindows);
@@ -332,7 +335,11 @@ void RunFrontEndFrame() {
                      OnlyTheScreenDraws();
   QuietScreen = quiet ? screen : nullptr;
   QuietBackBuffer = quiet ? Display::backBuffer : nullptr;
-  Display::Present();
+  // Nothing drawn at all: the back buffer is the picture shown last.
+  if (kept && quiet)
+    PresentUnchangedBackBuffer();
+  else
+    Display::Present();
   // The set-up screens keep the host hearing from its players.
   if (IsMultiplayerGame() && TheFrontEndManager && TheFrontEndManager->currentScreen) {
     const int32_t id = TheFrontEndManager->currentScreen->GetScreenId();

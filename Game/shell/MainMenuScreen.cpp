@@ -118,7 +118,9 @@ int MainMenuScreen::Draw(uint32_t arg) {
   const size_t rowBytes = screen ? static_cast<size_t>(screen->width) * 2 : 0;
   const bool intact = backBufferIntact;
   backBufferIntact = false;
+  pictureKept = false;
   if (known && state == pictureState_ && picture_.size() == rowBytes / 2 * static_cast<size_t>(screen->height)) {
+    pictureKept = intact;
     if (intact) return 0;
     if (uint8_t* to = screen->Lock())
       for (int32_t y = 0; y < screen->height; ++y)

@@ -29,6 +29,8 @@ class MainMenuScreen : public FrontEndScreen {
   // Draw left there, nothing drawn since; Draw then has nothing to do while nothing of the
   // menu changed. Each Draw clears it.
   bool backBufferIntact = false;
+  // Set by Draw when it left the back buffer as it was.
+  bool pictureKept = false;
 
  private:
   // What the menu's picture is made of: drawn again only when some of it changed, else the
