@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/DirectDrawDevice.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/WindowHost.h"
 #include "EngineTestSupport.h"
 #include "support/ScopedSeams.h"
@@ -225,6 +226,38 @@ TEST_F(DisplayTest, SoftwareCursorInFullScreenOnly) {
   backend->cursorY = 767;
   Display::Present();
   EXPECT_EQ(backend->lastFrame[767 * 1024 + 1023], 0xF800);
+}
+
+// A frame that drew nothing shows what a whole present would: the cursor moved, the place it
+// left put back; a back buffer made anew is presented whole.
+TEST_F(DisplayTest, AnUnchangedFrameShowsWhatAWholePresentWould) {
+  WriteCursor(dir, "cursor_active.bmp");
+  OpenDisplay();
+  SetCursorImage(AddCursorImage("gfx\\interface\\cursor_active.bmp"));
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) Pixel16(*Display::backBuffer, x, y) = static_cast<uint16_t>(x * 31 + y * 7);
+  backend->cursorX = 100;
+  backend->cursorY = 200;
+  Display::Present();
+  struct Case {
+    int x, y;
+  } moves[] = {{102, 201}, {102, 201}, {900, 700}, {1022, 767}, {0, 0}};
+  for (const Case& c : moves) {
+    backend->cursorX = c.x;
+    backend->cursorY = c.y;
+    const int count = backend->presentCount;
+    PresentUnchangedBackBuffer();
+    EXPECT_EQ(backend->presentCount, count + 1);
+    const std::vector<uint16_t> kept = backend->lastFrame;
+    Display::Present();
+    EXPECT_TRUE(kept == backend->lastFrame) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(backend->lastFrame[201 * 1024 + 101], Pixel16(*Display::backBuffer, 101, 201)) << "the cursor left";
+  // A new back buffer: shown whole.
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  Display::backBuffer->Fill(0x0F0F);
+  PresentUnchangedBackBuffer();
+  EXPECT_EQ(backend->lastFrame[500 * 1024 + 500], 0x0F0F);
 }
 
 TEST_F(DisplayTest, NoSoftwareCursorInAWindow) {
