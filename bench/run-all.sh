@@ -8,12 +8,9 @@
 #   cmake -S . -B build/release-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_BENCH=ON \
 #     -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF && cmake --build build/release-bench -j 4
 #
-# Idle CPU on the main menu (share of one core over 10 s, after 5 s to start up; the game
-# runs on the sample data of a test build, with the dummy drivers):
-#   QOR_IDLE_DATA=build/test/data bench/run-all.sh
-# which runs, in that data folder:
-#   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy <build>/Game/Qor2 & sleep 5
-#   reads utime+stime of /proc/<pid>/stat, sleeps 10 s, reads again: (difference / CLK_TCK) / 10 s
+# The share of a core the whole game takes on the idle main menu, in the sample 1936 game
+# running at the default speed and in it paused (FrameCpuBench: the program as a player starts
+# it, on a copy of QOR_BENCH_DATA with the dummy drivers; QOR_FRAME_SECONDS per figure, 10).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
@@ -28,6 +25,7 @@ for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench M
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
+"$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBench.json"
 
 python3 - "$out" <<'EOF'
 import json, sys, os
@@ -92,25 +90,14 @@ rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
 rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
 
+# The idle and in-game frame: share of a core, against the goal (ratio >= 1 meets it).
+cpu = json.loads([l for l in open(os.path.join(out, "FrameCpuBench.json")) if l.startswith("{")][-1])
+for key, what, goal in [("menu_pct", "Idle main menu", 5), ("paused_pct", "Paused game", 5),
+                        ("running_pct", f"Running game, speed {cpu['game_speed']}", 25)]:
+    rows.append((f"{what} (% of a core)", cpu[key], f"goal <= {goal}", goal / max(cpu[key], 1e-9)))
+
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:
     print(f"{name:<48} {value:>10.3f}  {base:<26} {ratio:>6.2f}")
 EOF
 
-if [[ -n "${QOR_IDLE_DATA:-}" ]]; then
-  game=$(realpath "$build/Game/Qor2")
-  pushd "$QOR_IDLE_DATA" >/dev/null
-  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$game" >/dev/null 2>&1 &
-  pid=$!
-  popd >/dev/null
-  sleep 5
-  # User plus system clock ticks of the game process so far.
-  ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-  t0=$(ticks "$pid")
-  sleep 10
-  t1=$(ticks "$pid")
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
-  awk -v d=$((t1 - t0)) -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "%-48s %9.1f%%  %-26s\n", "Idle main menu (share of a core)", 100 * d / hz / 10, "goal <= 10%" }'
-fi

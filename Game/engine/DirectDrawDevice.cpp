@@ -54,6 +54,7 @@ bool DirectDrawDevice::CreateSurfaces() {
     return false;
   }
   drawSurface.assign(static_cast<size_t>(w) * h, 0);
+  wholeNext_ = true;
   const platform::PixelMasks masks = window->Masks();
   pixelFormat = {masks.bits, masks.red, masks.green, masks.blue};
   primaryDescription = {w, h, w * 2};
@@ -124,8 +125,12 @@ void DirectDrawDevice::DrawCursor(CImageBase* cursor, CImageBase* saveUnder, boo
     CopyPixels(screen, screenPitch, x, y, saveUnder->surface, saveUnder->pitch, 0, 0, w, h, false);
     CopyPixels(cursor->surface, cursor->pitch, 0, 0, screen, screenPitch, x, y, w, h, true);
   }
-  if (onBackSurface) cursorDrawn = true;
-  else ShowDrawSurface();
+  if (onBackSurface) {
+    cursorDrawn = true;
+    if (w > 0 && h > 0) cursorDrawnRect_ = {x, y, x + w, y + h};
+  } else {
+    ShowDrawSurface();
+  }
   cursorPos_ = {x, y};
   savedRect_ = {0, 0, std::max(w, 0), std::max(h, 0)};
 }
@@ -134,10 +139,30 @@ void DirectDrawDevice::ShowDrawSurface() {
   if (window && !drawSurface.empty())
     window->Present(drawSurface.data(), primaryDescription.pitch, primaryDescription.width,
                     primaryDescription.height);
+  wholeNext_ = false;
+  cursorDrawnRect_ = {};
 }
 
 void DirectDrawDevice::Flip() {
   ShowDrawSurface();
+  if (exclusive) cursorDrawn = false;
+}
+
+void DirectDrawDevice::FlipChanged(const Rect& changed) {
+  if (wholeNext_ || !window || drawSurface.empty()) return Flip();
+  Rect part = changed;
+  const Rect& cursor = cursorDrawnRect_;
+  if (cursor.left < cursor.right && cursor.top < cursor.bottom) {
+    if (part.left >= part.right || part.top >= part.bottom) {
+      part = cursor;
+    } else {
+      part = {std::min(part.left, cursor.left), std::min(part.top, cursor.top), std::max(part.right, cursor.right),
+              std::max(part.bottom, cursor.bottom)};
+    }
+  }
+  window->PresentChanged(drawSurface.data(), primaryDescription.pitch, primaryDescription.width,
+                         primaryDescription.height, platform::DisplayRect{part.left, part.top, part.right, part.bottom});
+  cursorDrawnRect_ = {};
   if (exclusive) cursorDrawn = false;
 }
 

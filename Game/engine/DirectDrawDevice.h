@@ -40,6 +40,13 @@ class DirectDrawDevice : public DirectXObject {
   bool UnlockSurface();
   void DrawCursor(CImageBase* cursor, CImageBase* saveUnder, bool onBackSurface);
   void Flip();
+  // Shows the draw surface when only the changed rectangle (and the cursor drawn on it since)
+  // differs from the picture shown last.
+  void FlipChanged(const Rect& changed);
+  // Where the cursor was last drawn on the draw surface (empty when nowhere).
+  Rect LastCursorRect() const {
+    return {cursorPos_.x, cursorPos_.y, cursorPos_.x + savedRect_.right, cursorPos_.y + savedRect_.bottom};
+  }
   void WaitForVerticalBlank();
   int32_t CountModes() const;
   int32_t ListModes(DisplayMode* out) const;
@@ -62,4 +69,8 @@ class DirectDrawDevice : public DirectXObject {
   void ShowDrawSurface();
   Point cursorPos_;
   Rect savedRect_;
+  // A new draw surface has not been shown whole yet.
+  bool wholeNext_ = true;
+  // Where the cursor was drawn on the back surface since the last flip.
+  Rect cursorDrawnRect_;
 };

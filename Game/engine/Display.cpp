@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/File.h"
@@ -10,6 +11,7 @@
 #include "engine/CImage.h"
 #include "engine/DirectDrawDevice.h"
 #include "engine/Palette.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/WindowHost.h"
 #include "platform/DisplayBackend.h"
 #include "platform/PathResolver.h"
@@ -74,6 +76,77 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
+
+// Copies the rows of the back buffer that differ from the screen image to the present
+// origin; the rectangle of the screen image that changed (empty when none).
+Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect, int32_t firstRow = 0, int32_t endRow = 1 << 30) {
+  const Rect whole{0, 0, to->width, to->height};
+  // The plain screen copy of Blit; any other way goes through Blit and counts as all changed.
+  if (from->rleFrames || from->zoomShift != 0 || to->scrollX != 0 || to->scrollY != 0 ||
+      (from->memoryKind != kMemorySystem && from->memoryKind != kMemoryInterface) ||
+      to->memoryKind != kMemoryScreen || from->bytesPerPixel != 2 || to->bytesPerPixel != 2) {
+    from->Blit(presentRect.left, presentRect.top, Rect{0, 0, from->width, from->height}, &presentRect, to);
+    return whole;
+  }
+  // Blit's clipping, step by step, for a copy of the whole back buffer to the present origin.
+  int32_t x = presentRect.left & ~1, y = presentRect.top;
+  Rect source{0, 0, from->width & ~1, from->height};
+  presentRect.left &= ~1;
+  presentRect.right &= ~1;
+  if (!from->ClipRect(x, y, source, presentRect)) return {};
+  source.right = std::min(source.right, from->width);
+  source.bottom = std::min(source.bottom, from->height);
+  if (source.left >= source.right || source.top >= source.bottom) return {};
+  if (x >= to->width) x -= to->width;
+  if (y >= to->height) y -= to->height;
+  if (x < 0) x += to->width;
+  if (y < 0) y += to->height;
+  if (x < 0 || y < 0) return {};
+  const int32_t w = std::min(source.right - source.left, to->width - x);
+  const int32_t h = std::min(source.bottom - source.top, to->height - y);
+  if (w <= 0 || h <= 0) return {};
+  const uint8_t* s = from->Lock();
+  uint8_t* d = to->Lock();
+  Rect box;
+  if (s && d) {
+    const size_t rowBytes = static_cast<size_t>(w) * 2;
+    const auto load = [](const uint8_t* p) {
+      uint64_t v;
+      std::memcpy(&v, p, sizeof v);
+      return v;
+    };
+    for (int32_t r = std::max(0, firstRow - y); r < h && y + r < endRow; ++r) {
+      uint8_t* out = d + static_cast<size_t>(y + r) * to->pitch + static_cast<size_t>(x) * 2;
+      const uint8_t* in = s + static_cast<size_t>(source.top + r) * from->pitch + static_cast<size_t>(source.left) * 2;
+      if (std::memcmp(out, in, rowBytes) == 0) continue;
+      // The row's first and last differing pixel bound the change.
+      size_t first = 0, last = rowBytes;
+      while (first + 8 <= rowBytes && load(out + first) == load(in + first)) first += 8;
+      while (out[first] == in[first]) ++first;
+      while (last >= 8 && load(out + last - 8) == load(in + last - 8)) last -= 8;
+      while (out[last - 1] == in[last - 1]) --last;
+      first &= ~size_t{1};
+      last = (last + 1) & ~size_t{1};
+      std::memcpy(out + first, in + first, last - first);
+      const int32_t left = x + static_cast<int32_t>(first / 2), right = x + static_cast<int32_t>(last / 2);
+      if (box.left >= box.right) {
+        box = {left, y + r, right, y + r + 1};
+      } else {
+        box = {std::min(box.left, left), box.top, std::max(box.right, right), y + r + 1};
+      }
+    }
+  }
+  from->Unlock();
+  to->Unlock();
+  return box;
+}
+
+// What the last Display::Present showed: which back buffer, on which screen picture, where.
+struct LastPresent {
+  const CImage* backBuffer = nullptr;
+  const CImage* screenImage = nullptr;
+  Rect place;
+} g_lastPresent;
 
 }  // namespace
 
@@ -173,11 +246,39 @@ void Display::Present() {
   int32_t left, top;
   ComputePresentOrigin(left, top);
   presentRect = {left, top, left + backBuffer->width, top + backBuffer->height};
-  backBuffer->Blit(presentRect.left, presentRect.top, Rect{0, 0, backBuffer->width, backBuffer->height},
-                   &presentRect, screenImage);
+  // Only what differs from the shown picture is copied and shown anew.
+  const Rect changed = CopyChangedRows(backBuffer, screenImage, presentRect);
   if (currentCursor >= 1 && currentCursor < cursorCount)
     device->DrawCursor(cursorImages[currentCursor], cursorImages[0], true);
-  device->Flip();
+  device->FlipChanged(changed);
+  g_lastPresent = {backBuffer, screenImage, presentRect};
+}
+
+void PresentUnchangedBackBuffer() {
+  using D = Display;
+  if (!AppActiveFlag || !D::device || !D::backBuffer || !D::screenImage) return;
+  int32_t left = 0, top = 0;
+  if (WindowedFlag && D::device->window) {
+    const platform::DisplayRect r = D::device->window->WindowRect();
+    left = r.left + 4;
+    top = r.top + D::device->window->CaptionHeight() + D::device->window->DialogFrameHeight();
+  }
+  const Rect place{left & ~1, top, (left + D::backBuffer->width) & ~1, top + D::backBuffer->height};
+  const Rect& last = g_lastPresent.place;
+  if (g_lastPresent.backBuffer != D::backBuffer || g_lastPresent.screenImage != D::screenImage ||
+      place.left != last.left || place.top != last.top || place.right != last.right || place.bottom != last.bottom)
+    return D::Present();
+  // The screen picture differs from the back buffer only where the cursor was drawn on it.
+  Rect changed;
+  if (D::currentCursor >= 1 && D::currentCursor < D::cursorCount) {
+    const Rect cursor = D::device->LastCursorRect();
+    if (cursor.top < cursor.bottom) {
+      D::presentRect = {left, top, left + D::backBuffer->width, top + D::backBuffer->height};
+      changed = CopyChangedRows(D::backBuffer, D::screenImage, D::presentRect, cursor.top, cursor.bottom);
+    }
+    D::device->DrawCursor(D::cursorImages[D::currentCursor], D::cursorImages[0], true);
+  }
+  D::device->FlipChanged(changed);
 }
 
 void Display::PresentRect(const Rect& rect) {

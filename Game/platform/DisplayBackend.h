@@ -52,6 +52,12 @@ class DisplayBackend {
 
   // Shows a picture of width x height 16-bit pixels, rows pitchBytes apart.
   virtual bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) = 0;
+  // The same picture, where only the changed rectangle differs from the one shown last (an
+  // empty one: nothing changed); a backend may then take over only that part.
+  virtual bool PresentChanged(const uint16_t* pixels, int pitchBytes, int width, int height,
+                              const DisplayRect& /*changed*/) {
+    return Present(pixels, pitchBytes, width, height);
+  }
   virtual void WaitForVerticalBlank() = 0;
   virtual std::vector<DisplayModeInfo> Modes() const = 0;
 };
@@ -81,6 +87,8 @@ class NullDisplayBackend : public DisplayBackend {
   }
   void ShowSystemCursor(bool show) override { systemCursorShown = show; }
   bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override;
+  bool PresentChanged(const uint16_t* pixels, int pitchBytes, int width, int height,
+                      const DisplayRect& changed) override;
   void WaitForVerticalBlank() override {}
   std::vector<DisplayModeInfo> Modes() const override { return modes; }
 
@@ -97,6 +105,8 @@ class NullDisplayBackend : public DisplayBackend {
   std::vector<uint16_t> lastFrame;
   int lastWidth = 0, lastHeight = 0;
   int presentCount = 0;
+  // The rectangle the last present said had changed (the whole picture for Present).
+  DisplayRect lastChanged;
 };
 
 }  // namespace platform

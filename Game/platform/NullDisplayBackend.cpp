@@ -1,5 +1,6 @@
 #include "platform/DisplayBackend.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -30,6 +31,22 @@ bool NullDisplayBackend::Present(const uint16_t* pixels, int pitchBytes, int wid
                 reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes, width * 2u);
   lastWidth = width;
   lastHeight = height;
+  lastChanged = {0, 0, width, height};
+  ++presentCount;
+  return true;
+}
+
+bool NullDisplayBackend::PresentChanged(const uint16_t* pixels, int pitchBytes, int width, int height,
+                                        const DisplayRect& changed) {
+  if (width != lastWidth || height != lastHeight) return Present(pixels, pitchBytes, width, height);
+  if (!pixels || pitchBytes < width * 2) return false;
+  const int left = std::max(changed.left, 0), right = std::min(changed.right, width);
+  const int top = std::max(changed.top, 0), bottom = std::min(changed.bottom, height);
+  for (int y = top; y < bottom && left < right; ++y)
+    std::memcpy(&lastFrame[static_cast<size_t>(y) * width + left],
+                reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes + left * 2u,
+                (right - left) * 2u);
+  lastChanged = changed;
   ++presentCount;
   return true;
 }

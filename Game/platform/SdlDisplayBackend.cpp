@@ -2,6 +2,7 @@
 // texture that each presented picture is written into.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -44,6 +45,8 @@ class SdlDisplayBackend : public DisplayBackend {
     renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) return Fail(error);
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (!MakeTexture(width, height)) return Fail(error);
     g_open = this;
     SetWindowPointMapper(MapOpenWindowPoint);
@@ -52,7 +55,7 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool SetMode(int width, int height, bool fullScreen) override {
     if (width <= 0 || height <= 0) return false;
-    shown_.clear();  // the next picture is presented whatever it holds
+    complete_ = false;  // the next picture is presented whole
     SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) SDL_SetWindowSize(window_, width, height);
     // The picture keeps its size; whatever size the window gets, Present scales it into it
@@ -91,14 +94,6 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override {
     if (!pixels || width != width_ || height != height_) return false;
-    // An idle screen presents the same picture every pass: the window already shows it, so
-    // only a refresh now and then (a window uncovered again) goes to the renderer.
-    const Uint32 now = SDL_GetTicks();
-    // A window of a new size shows the picture again at once, scaled anew.
-    const DisplayRect target = PictureRect();
-    const bool moved = target.left != shownRect_.left || target.top != shownRect_.top ||
-                       target.right != shownRect_.right || target.bottom != shownRect_.bottom;
-    if (!moved && SameAsShown(pixels, pitchBytes) && now - shownAt_ < kRefreshMs) return true;
     // Written straight into the streaming texture: one copy, no upload of a second buffer.
     void* texturePixels = nullptr;
     int targetPitch = 0;
@@ -114,22 +109,43 @@ class SdlDisplayBackend : public DisplayBackend {
                     rowBytes);
     }
     SDL_UnlockTexture(texture_);
-    // The whole output, in its own pixels: the picture's rectangle is ours, not the renderer's.
-    SDL_RenderSetViewport(renderer_, nullptr);
-    // The picture covers the whole output unless there are bars beside it; only then is
-    // there anything to clear.
-    int outW = 0, outH = 0;
-    OutputSize(outW, outH);
-    if (target.left != 0 || target.top != 0 || target.right != outW || target.bottom != outH) {
-      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-      SDL_RenderClear(renderer_);
+    complete_ = true;
+    RenderWhole(PictureRect());
+    return true;
+  }
+
+  bool PresentChanged(const uint16_t* pixels, int pitchBytes, int width, int height,
+                      const DisplayRect& changed) override {
+    if (!pixels || width != width_ || height != height_) return false;
+    // A window of a new size shows the picture again at once, scaled anew; so does a texture
+    // that never got a whole picture.
+    const DisplayRect target = PictureRect();
+    const bool moved = target.left != shownRect_.left || target.top != shownRect_.top ||
+                       target.right != shownRect_.right || target.bottom != shownRect_.bottom;
+    if (moved || !complete_) return Present(pixels, pitchBytes, width, height);
+    const SDL_Rect part{std::max(changed.left, 0), std::max(changed.top, 0),
+                        std::min(changed.right, width) - std::max(changed.left, 0),
+                        std::min(changed.bottom, height) - std::max(changed.top, 0)};
+    const bool same = part.w <= 0 || part.h <= 0;
+    // An idle screen: the window already shows the picture, so only a refresh now and then
+    // (a window uncovered again) goes to the renderer.
+    if (same) {
+      if (SDL_GetTicks() - shownAt_ >= kRefreshMs) RenderWhole(target);
+      return true;
     }
-    const SDL_Rect place{target.left, target.top, target.right - target.left, target.bottom - target.top};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    const auto* from = reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(part.y) * pitchBytes +
+                       static_cast<size_t>(part.x) * sizeof(uint16_t);
+    if (SDL_UpdateTexture(texture_, &part, from, pitchBytes) != 0) return false;
+    // Drawn in software at the picture's own size, the output keeps the last picture: only
+    // the changed part is converted into it. Anything else draws the texture whole.
+    if (!softwareRenderer_ || target.right - target.left != width || target.bottom - target.top != height) {
+      RenderWhole(target);
+      return true;
+    }
+    SDL_RenderSetViewport(renderer_, nullptr);
+    const SDL_Rect place{target.left + part.x, target.top + part.y, part.w, part.h};
+    SDL_RenderCopy(renderer_, texture_, &part, &place);
     SDL_RenderPresent(renderer_);
-    Remember(pixels, pitchBytes);
-    shownAt_ = now;
-    shownRect_ = target;
     return true;
   }
 
@@ -149,25 +165,23 @@ class SdlDisplayBackend : public DisplayBackend {
  private:
   static constexpr Uint32 kRefreshMs = 250;
 
-  bool SameAsShown(const uint16_t* pixels, int pitchBytes) const {
-    if (shown_.size() != static_cast<size_t>(width_) * static_cast<size_t>(height_)) return false;
-    const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint16_t);
-    const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-    if (static_cast<size_t>(pitchBytes) == rowBytes) return std::memcmp(shown_.data(), from, shown_.size() * 2) == 0;
-    for (int row = 0; row < height_; ++row)
-      if (std::memcmp(shown_.data() + static_cast<size_t>(row) * width_, from + static_cast<size_t>(row) * pitchBytes,
-                      rowBytes) != 0)
-        return false;
-    return true;
-  }
-
-  void Remember(const uint16_t* pixels, int pitchBytes) {
-    shown_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_));
-    const size_t rowBytes = static_cast<size_t>(width_) * sizeof(uint16_t);
-    const auto* from = reinterpret_cast<const uint8_t*>(pixels);
-    for (int row = 0; row < height_; ++row)
-      std::memcpy(shown_.data() + static_cast<size_t>(row) * width_, from + static_cast<size_t>(row) * pitchBytes,
-                  rowBytes);
+  // The whole texture into the output, with black bars beside it when there are any.
+  void RenderWhole(const DisplayRect& target) {
+    // The whole output, in its own pixels: the picture's rectangle is ours, not the renderer's.
+    SDL_RenderSetViewport(renderer_, nullptr);
+    // The picture covers the whole output unless there are bars beside it; only then is
+    // there anything to clear.
+    int outW = 0, outH = 0;
+    OutputSize(outW, outH);
+    if (target.left != 0 || target.top != 0 || target.right != outW || target.bottom != outH) {
+      SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+      SDL_RenderClear(renderer_);
+    }
+    const SDL_Rect place{target.left, target.top, target.right - target.left, target.bottom - target.top};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
+    SDL_RenderPresent(renderer_);
+    shownAt_ = SDL_GetTicks();
+    shownRect_ = target;
   }
 
   // The renderer's output in pixels; the window's size when the renderer cannot tell.
@@ -183,6 +197,7 @@ class SdlDisplayBackend : public DisplayBackend {
   bool MakeTexture(int width, int height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width, height);
+    complete_ = false;
     if (!texture_) return false;
     width_ = width;
     height_ = height;
@@ -196,8 +211,9 @@ class SdlDisplayBackend : public DisplayBackend {
   PixelMasks masks_;
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
-  std::vector<uint16_t> shown_;  // the picture last handed to the renderer
-  Uint32 shownAt_ = 0;
+  bool complete_ = false;  // the texture holds a whole picture
+  bool softwareRenderer_ = false;
+  Uint32 shownAt_ = 0;  // when the texture was last drawn whole
   DisplayRect shownRect_;  // where the last picture went in the output
 };
 

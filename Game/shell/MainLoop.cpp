@@ -18,6 +18,7 @@
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/MusicPlayer.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/VideoPlayer.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -34,6 +35,7 @@
 #include "shell/EndGameScreens.h"
 #include "shell/FrontEndManager.h"
 #include "shell/GameSession.h"
+#include "shell/MainMenuScreen.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
 #include "shell/PlayerDropWindow.h"
@@ -41,6 +43,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/InfoMarkers.h"
 
 platform::WindowMessage MainMessage;
 uint8_t FrameGuard = 0;
@@ -194,6 +197,23 @@ void PingHost() {
   LastPingTick = now;
 }
 
+// Nothing but the front-end screen draws into the back buffer: the draw list holds only the
+// empty info-marker list, the game screen shows no window, button or box, no film plays.
+bool OnlyTheScreenDraws() {
+  if (AnimationList)
+    for (const ListNode<PriorityRecord*>* n = AnimationList->GetHead(); n; n = n->next)
+      if (!n->value || n->value->value != TheInfoMarkerList || !TheInfoMarkerList || TheInfoMarkerList->GetCount() != 0)
+        return false;
+  if (TheGameScreen && (TheGameScreen->windows.GetCount() != 0 || !TheGameScreen->interfaceButtons.empty() ||
+                        TheGameScreen->gotoBox))
+    return false;
+  return !(TheVideoPlayer && TheVideoPlayer->IsPlaying());
+}
+
+// The screen whose picture alone the back buffer held at the last front-end frame's end.
+const void* QuietScreen = nullptr;
+const CImage* QuietBackBuffer = nullptr;
+
 bool MeasureLag() {
   const uint32_t now = TimerTicks();
   const uint32_t previous = now < LastLagTicks ? now : LastLagTicks;
@@ -301,11 +321,25 @@ void RunFrontEndFrame() {
   RunTickLoopEvent();
   if (TheGameTimer) GameClock::Tick();
   TheScheduler->RunAll();
+  FrontEndScreen* screen = TheFrontEndManager ? TheFrontEndManager->currentScreen : nullptr;
+  // The main menu need not draw over its own picture.
+  auto* menu = dynamic_cast<MainMenuScreen*>(screen);
+  if (menu)
+    menu->backBufferIntact = QuietScreen == menu && QuietBackBuffer == Display::backBuffer && OnlyTheScreenDraws();
   if (TheFrontEndManager) TheFrontEndManager->Draw(0);
+  const bool kept = menu && menu == TheFrontEndManager->currentScreen && menu->pictureKept;
   if (AnimationList) AnimationList->DrawAll();
   // The messages a front-end screen opens sit in the game screen's window list.
   if (TheGameScreen) TheGameScreen->Draw(GameScreen::kDrawWindows);
-  Display::Present();
+  const bool quiet = screen && screen == (TheFrontEndManager ? TheFrontEndManager->currentScreen : nullptr) &&
+                     OnlyTheScreenDraws();
+  QuietScreen = quiet ? screen : nullptr;
+  QuietBackBuffer = quiet ? Display::backBuffer : nullptr;
+  // Nothing drawn at all: the back buffer is the picture shown last.
+  if (kept && quiet)
+    PresentUnchangedBackBuffer();
+  else
+    Display::Present();
   // The set-up screens keep the host hearing from its players.
   if (IsMultiplayerGame() && TheFrontEndManager && TheFrontEndManager->currentScreen) {
     const int32_t id = TheFrontEndManager->currentScreen->GetScreenId();

@@ -19,6 +19,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "world/Geography.h"
+#include "world/MapOnScreen.h"
 #include "world/MapPlayer.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
@@ -60,6 +61,7 @@ void SetHidden(uint32_t id, bool hidden) {
 Map::Map() = default;
 
 Map::~Map() {
+  ForgetProvincesOnScreen();
   delete dayMarker;
   delete minimap;
   delete[] tileDirty;
@@ -235,6 +237,7 @@ bool Map::ReloadProvinces() {
   table.Rewind();
   table.SkipLines(1);
   bool complete = true;
+  ForgetProvincesOnScreen();  // a new drawing order
   for (uint32_t r = 0; r < kMapProvinceCount; ++r) {
     Province& province = ProvinceArray[r];
     province.Reset();

@@ -13,6 +13,7 @@
 #include "engine/SharedImage.h"
 #include "events/SessionState.h"
 #include "world/Map.h"
+#include "world/MapOnScreen.h"
 #include "world/Minimap.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
@@ -155,6 +156,71 @@ void Map::ScrollView(int32_t dx, int32_t dy) {
   RenderTiles(origin.x, origin.y);
 }
 
+namespace {
+
+// What the list was worked out for.
+struct OnScreenKey {
+  const Map* map = nullptr;
+  MapPoint origin;
+  int32_t zoom = 0;
+  int32_t viewLeft = 0, viewTop = 0, viewRight = 0, viewBottom = 0;
+  int32_t screenWidth = 0, screenHeight = 0;
+  const Province* records = nullptr;
+  uint32_t generation = 0;
+  bool operator==(const OnScreenKey&) const = default;
+};
+
+struct OnScreenList {
+  OnScreenKey key;
+  bool valid = false;
+  uint32_t generation = 0;
+  std::vector<uint32_t> ids;
+};
+
+OnScreenList& OnScreen() {
+  static OnScreenList list;
+  return list;
+}
+
+}  // namespace
+
+void ForgetProvincesOnScreen() {
+  OnScreenList& list = OnScreen();
+  list.valid = false;
+  ++list.generation;
+}
+
+const std::vector<uint32_t>& ProvincesOnScreen(Map& map) {
+  OnScreenList& list = OnScreen();
+  map.ScrollBy(0, 0);
+  const MapRect& view = map.GetViewRect();
+  const int32_t zoom = map.GetZoom();
+  const OnScreenKey key{&map,       map.GetOrigin(),  zoom,          view.left,    view.top, view.right, view.bottom,
+                        GetScreenWidth(), GetScreenHeight(), ProvinceArray, list.generation};
+  if (list.valid && key == list.key) return list.ids;
+  // IsProvinceOnScreen for each province, with the view's conversion worked out once.
+  const MapPoint origin = key.origin;
+  const auto toScreen = [&](int32_t x, int32_t y) {
+    int32_t d = (x < 0 ? x + kMapWidth : x) - origin.x;
+    if (d < -kHalfMapWidth) d += kMapWidth;
+    return MapPoint{(d >> zoom) + view.left, ((y - origin.y) >> zoom) + view.top};
+  };
+  const uint32_t* order = map.GetDrawingOrder();
+  list.ids.clear();
+  for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
+    const Province* province = GetProvince(order[i]);
+    if (!province) continue;
+    const MapPoint a = toScreen(province->bounding_box[0], province->bounding_box[1]);
+    if (a.x > key.screenWidth || a.y > key.screenHeight) continue;
+    const MapPoint b = toScreen(province->bounding_box[2], province->bounding_box[3]);
+    if ((b.x < 256 && b.y < 768) || b.y < 0) continue;
+    list.ids.push_back(order[i]);
+  }
+  list.key = key;
+  list.valid = true;
+  return list.ids;
+}
+
 int32_t Map::DrawPass(uint32_t pass) {
   ScrollBy(0, 0);
   const MapPoint origin = GetOrigin();
@@ -192,19 +258,13 @@ int32_t Map::DrawPass(uint32_t pass) {
           if (columns > first) std::memcpy(to + first, from, 2 * static_cast<size_t>(columns - first));
         }
       }
-      for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
-        const uint32_t id = drawingOrder[i];
-        if (!IsProvinceOnScreen(static_cast<int32_t>(id))) continue;
+      for (const uint32_t id : ProvincesOnScreen(*this))
         if (Province* p = GetProvince(id)) p->DrawMarkers(back, &dirtyRect);
-      }
       break;
     }
     case 4:
-      for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
-        const uint32_t id = drawingOrder[i];
-        if (!IsProvinceOnScreen(static_cast<int32_t>(id))) continue;
+      for (const uint32_t id : ProvincesOnScreen(*this))
         if (Province* p = GetProvince(id)) p->Draw(0);
-      }
       break;
     case 3:
       lastDrawnOrigin = origin;

@@ -9,6 +9,7 @@
 #include "military/UnitStack.h"
 #include "rules/Construction.h"
 #include "world/Area.h"
+#include "world/MapOnScreen.h"
 #include "world/Geography.h"
 
 Province* ProvinceArray = nullptr;
@@ -207,6 +208,7 @@ void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();
   ProvinceArray = new Province[size];
   ProvinceArraySize = size;
+  ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
 }
 
@@ -216,6 +218,7 @@ void DestroyProvinceArray() {
   delete[] ProvinceArray;
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
+  ForgetProvincesOnScreen();
 }
 
 // Ids arrive in events from the network and in files, so they are checked against the array.

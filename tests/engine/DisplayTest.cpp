@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/DirectDrawDevice.h"
+#include "engine/PresentUnchanged.h"
 #include "engine/WindowHost.h"
 #include "EngineTestSupport.h"
 #include "support/ScopedSeams.h"
@@ -123,6 +125,59 @@ TEST_F(DisplayTest, PresentRectCopiesOnlyThatRectangle) {
   EXPECT_EQ(backend->lastFrame[20 * 1024 + 30], 0x1111);
 }
 
+// The backend is told which part of the picture changed since the last present, and what it
+// keeps of the pictures shown is always the whole back buffer.
+TEST_F(DisplayTest, PresentTellsTheBackendWhatChanged) {
+  OpenDisplay();
+  Display::backBuffer->Fill(0x1111);
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.right, 1024) << "a new surface is shown whole";
+  struct Case {
+    const char* what;
+    Rect paint;  // filled with the colour; empty: nothing drawn
+    uint16_t colour;
+    platform::DisplayRect changed;
+  } cases[] = {
+      {"nothing drawn", {}, 0, {0, 0, 0, 0}},
+      {"a small box", {10, 20, 30, 40}, 0x2222, {10, 20, 30, 40}},
+      {"the same box drawn again", {10, 20, 30, 40}, 0x2222, {0, 0, 0, 0}},
+      {"one pixel at the right edge", {1023, 767, 1024, 768}, 0x3333, {1023, 767, 1024, 768}},
+      {"one pixel at the left edge", {0, 0, 1, 1}, 0x4444, {0, 0, 1, 1}},
+      {"two boxes make one rectangle", {5, 100, 7, 101}, 0x5555, {5, 100, 7, 101}},
+  };
+  for (const Case& c : cases) {
+    for (int y = c.paint.top; y < c.paint.bottom; ++y)
+      for (int x = c.paint.left; x < c.paint.right; ++x) Pixel16(*Display::backBuffer, x, y) = c.colour;
+    const int before = backend->presentCount;
+    Display::Present();
+    EXPECT_EQ(backend->presentCount, before + 1) << c.what;
+    EXPECT_EQ(backend->lastChanged.left, c.changed.left) << c.what;
+    EXPECT_EQ(backend->lastChanged.top, c.changed.top) << c.what;
+    EXPECT_EQ(backend->lastChanged.right, c.changed.right) << c.what;
+    EXPECT_EQ(backend->lastChanged.bottom, c.changed.bottom) << c.what;
+    for (int y = 0; y < 768; ++y)
+      ASSERT_EQ(std::memcmp(&backend->lastFrame[y * 1024], Display::backBuffer->surface + y * Display::backBuffer->pitch,
+                            2048),
+                0)
+          << c.what << ", row " << y;
+  }
+  // Two boxes apart in one frame: one rectangle around both.
+  Pixel16(*Display::backBuffer, 50, 60) = 0x0001;
+  Pixel16(*Display::backBuffer, 700, 500) = 0x0002;
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.left, 50);
+  EXPECT_EQ(backend->lastChanged.top, 60);
+  EXPECT_EQ(backend->lastChanged.right, 701);
+  EXPECT_EQ(backend->lastChanged.bottom, 501);
+  // A new mode shows its first picture whole.
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  Display::backBuffer->Fill(0x1111);
+  Display::Present();
+  EXPECT_EQ(backend->lastChanged.right, 1024);
+  EXPECT_EQ(backend->lastChanged.bottom, 768);
+  EXPECT_EQ(backend->lastFrame[5 * 1024 + 5], 0x1111);
+}
+
 // A 4 x 4 cursor in 24 bits: red with a pure green (transparent) top-left pixel.
 void WriteCursor(const std::filesystem::path& dir, const char* name) {
   BmpLayout s;
@@ -171,6 +226,38 @@ TEST_F(DisplayTest, SoftwareCursorInFullScreenOnly) {
   backend->cursorY = 767;
   Display::Present();
   EXPECT_EQ(backend->lastFrame[767 * 1024 + 1023], 0xF800);
+}
+
+// A frame that drew nothing shows what a whole present would: the cursor moved, the place it
+// left put back; a back buffer made anew is presented whole.
+TEST_F(DisplayTest, AnUnchangedFrameShowsWhatAWholePresentWould) {
+  WriteCursor(dir, "cursor_active.bmp");
+  OpenDisplay();
+  SetCursorImage(AddCursorImage("gfx\\interface\\cursor_active.bmp"));
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) Pixel16(*Display::backBuffer, x, y) = static_cast<uint16_t>(x * 31 + y * 7);
+  backend->cursorX = 100;
+  backend->cursorY = 200;
+  Display::Present();
+  struct Case {
+    int x, y;
+  } moves[] = {{102, 201}, {102, 201}, {900, 700}, {1022, 767}, {0, 0}};
+  for (const Case& c : moves) {
+    backend->cursorX = c.x;
+    backend->cursorY = c.y;
+    const int count = backend->presentCount;
+    PresentUnchangedBackBuffer();
+    EXPECT_EQ(backend->presentCount, count + 1);
+    const std::vector<uint16_t> kept = backend->lastFrame;
+    Display::Present();
+    EXPECT_TRUE(kept == backend->lastFrame) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(backend->lastFrame[201 * 1024 + 101], Pixel16(*Display::backBuffer, 101, 201)) << "the cursor left";
+  // A new back buffer: shown whole.
+  ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));
+  Display::backBuffer->Fill(0x0F0F);
+  PresentUnchangedBackBuffer();
+  EXPECT_EQ(backend->lastFrame[500 * 1024 + 500], 0x0F0F);
 }
 
 TEST_F(DisplayTest, NoSoftwareCursorInAWindow) {

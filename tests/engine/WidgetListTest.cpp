@@ -101,7 +101,7 @@ TEST_F(WidgetListTest, ScrollsOneItemAtATimeAndSnapsToTheEnd) {
 }
 
 TEST_F(WidgetListTest, SetFirstVisibleKeepsTheBandFull) {
-  auto* node = [&](int index) {
+  auto node = [&](int index) {
     auto* n = list->GetHead();
     while (index-- > 0) n = n->next;
     return n;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -196,6 +197,57 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// What the window shows, read back from its surface.
+std::vector<uint32_t> WindowPixels() {
+  SDL_Window* sdl = OpenWindow();
+  SDL_Surface* surface = sdl ? SDL_GetWindowSurface(sdl) : nullptr;
+  if (!surface) return {};
+  std::vector<uint32_t> pixels;
+  SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      uint32_t p = 0;
+      std::memcpy(&p, row + static_cast<size_t>(x) * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+      pixels.push_back(p);
+    }
+  }
+  SDL_UnlockSurface(surface);
+  return pixels;
+}
+
+// A picture presented as changed in one rectangle shows exactly as the whole picture would.
+TEST(DisplayBackend, APresentOfTheChangedPartShowsTheWholePicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  ASSERT_NE(window, nullptr) << error;
+  ASSERT_TRUE(window->SetMode(1024, 768, false));
+  std::vector<uint16_t> picture(1024 * 768);
+  for (size_t i = 0; i < picture.size(); ++i) picture[i] = static_cast<uint16_t>(i * 2654435761u >> 13);
+  ASSERT_TRUE(window->Present(picture.data(), 2048, 1024, 768));
+  const std::vector<uint32_t> first = WindowPixels();
+  ASSERT_FALSE(first.empty());
+  struct Case {
+    platform::DisplayRect box;
+    uint16_t colour;
+  } cases[] = {{{10, 20, 30, 40}, 0xF800}, {{0, 0, 1024, 1}, 0x001F}, {{1023, 0, 1024, 768}, 0x07E0},
+               {{500, 700, 777, 768}, 0xFFFF}};
+  for (const Case& c : cases) {
+    for (int y = c.box.top; y < c.box.bottom; ++y)
+      for (int x = c.box.left; x < c.box.right; ++x) picture[static_cast<size_t>(y) * 1024 + x] = c.colour;
+    ASSERT_TRUE(window->PresentChanged(picture.data(), 2048, 1024, 768, c.box));
+    const std::vector<uint32_t> part = WindowPixels();
+    ASSERT_TRUE(window->Present(picture.data(), 2048, 1024, 768));
+    EXPECT_TRUE(part == WindowPixels()) << c.box.left << "," << c.box.top;
+  }
+  EXPECT_FALSE(first == WindowPixels());
+  // Nothing changed: the window keeps what it shows.
+  const std::vector<uint32_t> shown = WindowPixels();
+  ASSERT_TRUE(window->PresentChanged(picture.data(), 2048, 1024, 768, {0, 0, 0, 0}));
+  EXPECT_TRUE(shown == WindowPixels());
+}
 
 TEST(DisplayBackend, SdlWindowUnderARealXServer) {
   Xvfb server;

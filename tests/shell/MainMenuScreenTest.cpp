@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "FrontEndFixture.h"
+#include "core/DataPath.h"
 #include "engine/Button.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
 #include "engine/SharedImage.h"
+#include "shell/VersionBlock.h"
 
 namespace {
 
@@ -47,6 +54,72 @@ TEST_F(MainMenuScreenTest, FiveCaptionedButtonsDownTheMiddle) {
   background.Draw(0);
   EXPECT_NE(Screen(390, 355), face);
   EXPECT_NE(Screen(380, 380), shadowed);
+}
+
+std::vector<uint16_t> BackBufferPixels() {
+  CImage& back = *Display::backBuffer;
+  std::vector<uint16_t> pixels(static_cast<size_t>(back.width) * back.height);
+  for (int y = 0; y < back.height; ++y)
+    std::memcpy(&pixels[static_cast<size_t>(y) * back.width], back.surface + static_cast<size_t>(y) * back.pitch,
+                back.width * 2u);
+  return pixels;
+}
+
+// The menu put back from its last picture is, pixel for pixel, the menu drawn anew, whatever
+// the back buffer held and whatever of the menu changed in between.
+TEST_F(MainMenuScreenTest, EveryPassShowsTheMenuAsADrawingAnewWould) {
+  constexpr const char* kBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+  MainMenuScreen menu(kBackground);
+  // The picture a menu in this state shows when drawn the first time.
+  auto fresh = [&](auto&& change) {
+    MainMenuScreen other(kBackground);
+    change(other);
+    Display::backBuffer->Fill(0x1234);
+    other.Draw(0);
+    return BackBufferPixels();
+  };
+  auto none = [](MainMenuScreen&) {};
+  auto highlight = [](MainMenuScreen& m) { m.buttons[1]->ShowHighlighted(); };
+  auto moved = [](MainMenuScreen& m) {
+    m.buttons[1]->ShowHighlighted();
+    m.buttons[3]->SetPosition(100, 120);
+  };
+  const std::vector<uint16_t> plain = fresh(none), lit = fresh(highlight), shifted = fresh(moved);
+  ASSERT_NE(plain, lit);
+  ASSERT_NE(lit, shifted);
+
+  struct Case {
+    const char* what;
+    void (*change)(MainMenuScreen&);
+    const std::vector<uint16_t>* expected;
+  } cases[] = {
+      {"first drawing", [](MainMenuScreen&) {}, &plain},
+      {"again over a scribbled back buffer", [](MainMenuScreen&) { Display::backBuffer->Fill(0x0F0F); }, &plain},
+      {"a button lit", [](MainMenuScreen& m) { m.buttons[1]->ShowHighlighted(); }, &lit},
+      {"still lit, over a window's leftovers",
+       [](MainMenuScreen&) { Display::backBuffer->ClearRect(400, 300, 700, 500); }, &lit},
+      {"a button moved", [](MainMenuScreen& m) { m.buttons[3]->SetPosition(100, 120); }, &shifted},
+      {"all back", [](MainMenuScreen& m) {
+         m.buttons[1]->ShowNormal();
+         m.buttons[3]->SetPosition(512 - m.buttons[3]->GetWidth() / 2, 350 + 40 * 3);
+       }, &plain},
+  };
+  for (const Case& c : cases) {
+    c.change(menu);
+    menu.Draw(0);
+    EXPECT_TRUE(BackBufferPixels() == *c.expected) << c.what;
+  }
+
+  // The corner text is part of the picture.
+  const std::vector<uint16_t> saved(std::begin(TheVersionBlock.text), std::end(TheVersionBlock.text));
+  std::snprintf(TheVersionBlock.text, sizeof TheVersionBlock.text, "%s", "Version 9.99 test");
+  const std::vector<uint16_t> versioned = fresh(none);
+  menu.Draw(0);
+  EXPECT_TRUE(BackBufferPixels() == versioned) << "a new version text";
+  EXPECT_NE(versioned, plain);
+  for (size_t i = 0; i < saved.size(); ++i) TheVersionBlock.text[i] = static_cast<char>(saved[i]);
+  menu.Draw(0);
+  EXPECT_TRUE(BackBufferPixels() == plain) << "the old one again";
 }
 
 TEST_F(MainMenuScreenTest, EachButtonChoosesItsScreen) {

@@ -11,6 +11,8 @@
 
 #include "WorldFiles.h"
 #include "core/TextDatabase.h"
+#include "engine/CImage.h"
+#include "engine/Display.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "world/AdjacencyBuilder.h"
@@ -18,6 +20,7 @@
 #include "world/IdMap.h"
 #include "world/ProvinceLocator.h"
 #include "world/Map.h"
+#include "world/MapOnScreen.h"
 #include "world/Province.h"
 
 namespace fs = std::filesystem;
@@ -54,6 +57,43 @@ class SampleWorld : public worldtest::WorldFiles {
     WorldFiles::TearDown();
   }
 };
+
+// The list the map draws its provinces from, kept from view to view, is the drawing order
+// filtered by IsProvinceOnScreen for every view: moved, zoomed, across the seam and back.
+TEST_F(SampleWorld, TheProvincesOnScreenAreThoseOnScreenInDrawingOrder) {
+  CImage back(1024, 768, 16, kMemorySystem);
+  CImage* const savedBack = Display::backBuffer;
+  Display::backBuffer = &back;
+  {
+    Map map;
+    ASSERT_TRUE(map.ReloadProvinces());
+    map.CreateViewBuffer();
+    struct View {
+      int32_t x, y, zoom;
+    } views[] = {{15000, 2400, 0}, {15032, 2400, 0}, {15032, 2432, 0}, {15000, 2400, 1}, {29900, 3000, 0},
+                 {40, 3000, 2},    {20000, 11000, 3}, {0, 0, 0},         {15000, 2400, 0}, {15000, 2400, 0}};
+    size_t seen = 0;
+    for (const View& v : views) {
+      map.SetZoom(v.zoom);
+      map.ScrollTo(v.x, v.y);
+      std::vector<uint32_t> expected;
+      for (uint32_t i = 1; i < kMapProvinceCount; ++i)
+        if (map.IsProvinceOnScreen(static_cast<int32_t>(map.GetDrawingOrder()[i])))
+          expected.push_back(map.GetDrawingOrder()[i]);
+      EXPECT_EQ(ProvincesOnScreen(map), expected) << v.x << "," << v.y << " zoom " << v.zoom;
+      seen += expected.size();
+    }
+    EXPECT_GT(seen, 100u) << "the views show provinces";
+    // A new drawing order is followed at once.
+    ASSERT_TRUE(map.ReloadProvinces());
+    std::vector<uint32_t> expected;
+    for (uint32_t i = 1; i < kMapProvinceCount; ++i)
+      if (map.IsProvinceOnScreen(static_cast<int32_t>(map.GetDrawingOrder()[i])))
+        expected.push_back(map.GetDrawingOrder()[i]);
+    EXPECT_EQ(ProvincesOnScreen(map), expected);
+  }
+  Display::backBuffer = savedBack;
+}
 
 TEST_F(SampleWorld, ReloadProvincesReadsEveryRowWithItsGeographyAndGraph) {
   Map map;
