@@ -29,6 +29,13 @@ for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench M
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
 
+# The locator's lookups; start-up to the first menu frame against a program that only loads the
+# same shared libraries (both started as processes in QOR_BENCH_DATA, with the dummy drivers).
+for b in LocatorBench StartUpBench; do
+  "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$out/$b.json" 2>/dev/null
+done
+
 python3 - "$out" <<'EOF'
 import json, sys, os
 out = sys.argv[1]
@@ -91,6 +98,15 @@ rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
              f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
 rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
+
+l = medians("LocatorBench")
+for name, base in [("BM_LocatorTileByTile", "BM_ArrayTileByTile"), ("BM_LocatorRandom", "BM_ArrayRandom")]:
+    t, a = l[name]["cpu_time"], l[base]["cpu_time"]
+    unit = l[name]["time_unit"]
+    rows.append((f"{name[3:]} ({unit})", t, f"{base[3:]} {a:.2f}", a / t))
+u = medians("StartUpBench")["BM_StartUpToMenu/iterations:4/manual_time"]
+rows.append(("Start-up to first menu frame (ms) goal <= 1.5x", u["menu_ms"],
+             f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -65,12 +64,22 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
   }
   out->offsets.resize(count);
   for (uint32_t i = 0; i < count; ++i) out->offsets[i] = U32(&head[4 * static_cast<size_t>(i)]);
-  // Tiles share records: each distinct one is checked once.
-  std::unordered_set<uint32_t> checked;
-  TileLeaves scratch;
+  // Tiles share records: each distinct one is checked once, first in tile order; the first
+  // that fails is decoded for its fault.
+  const uint8_t* data = out->data.data();
+  const size_t size = out->data.size();
+  std::vector<uint64_t> checked((size + 63) / 64);
   for (uint32_t offset : out->offsets) {
-    if (!checked.insert(offset).second) continue;
-    if (!DecodeTile(out->data.data(), out->data.size(), offset, &scratch, fault)) return false;
+    if (offset < size) {
+      uint64_t& word = checked[offset / 64];
+      const uint64_t bit = uint64_t{1} << (offset % 64);
+      if (word & bit) continue;
+      word |= bit;
+      if (CheckTile(data, size, offset)) continue;
+    }
+    TileLeaves scratch;
+    DecodeTile(data, size, offset, &scratch, fault);
+    return false;
   }
   return true;
 }

@@ -177,6 +177,55 @@ bool DecodeTile(const uint8_t* data, size_t size, size_t offset, TileLeaves* out
   return true;
 }
 
+bool CheckTile(const uint8_t* data, size_t size, size_t offset) {
+  if (offset >= size) return false;
+  // The list: up to its last entry, every boundary owner inside it.
+  size_t at = offset, n = 0;
+  for (;;) {
+    if (at + 2 > size || n == kMaxTileList) return false;
+    const uint8_t high = data[at + 1];
+    at += 2, ++n;
+    if (high & 0x80) break;
+  }
+  for (size_t i = offset; i < at; i += 2) {
+    const uint16_t v = static_cast<uint16_t>(data[i] | (data[i + 1] & 0x7F) << 8);
+    if (IsBoundaryCode(v) && (OwnerPosition(v) < 0 || OwnerPosition(v) >= static_cast<int32_t>(n))) return false;
+  }
+  // The tree in reading order: per depth the nodes still to read among their siblings.
+  size_t byte = at, leaves = 0;
+  int shift = 0, depth = 0;
+  int left[6] = {1};
+  while (depth >= 0) {
+    if (!left[depth]) {
+      --depth;
+      continue;
+    }
+    --left[depth];
+    if (byte >= size) return false;
+    const int bit = (data[byte] >> shift) & 1;
+    if (++shift == 8) shift = 0, ++byte;
+    if (!bit) ++leaves;
+    else if (depth == 4) leaves += 4;
+    else left[++depth] = 4;
+  }
+  if (leaves > kMaxTileLeaves) return false;
+  at = shift ? byte + 1 : byte;
+  const int32_t width = IndexBits(n);
+  const size_t indexBytes = (leaves * width + 7) / 8;
+  if (indexBytes > size - at) return false;
+  // Positions of that width can only leave the list when it is shorter than they reach.
+  if (width && n < (size_t{1} << width)) {
+    const uint8_t* p = data + at;
+    const uint32_t mask = (1u << width) - 1;
+    for (size_t i = 0; i < leaves; ++i) {
+      const size_t bit = i * width;
+      if (((p[bit / 8] >> (bit % 8)) & mask) >= n) return false;
+    }
+  }
+  at += indexBytes;
+  return (leaves + 3) / 4 * 3 <= size - at;
+}
+
 void FillTilePositions(const TileLeaves& tile, uint8_t* block, int32_t stride) {
   size_t bit = 0, leaf = 0;
   Fill(tile, &bit, &leaf, 5, 0, 0, block, stride);
