@@ -1,10 +1,12 @@
 // Start-up to the first main-menu frame against a program that only loads the same shared
 // libraries, each started as its own process, one after the other in every iteration. The game
 // runs in the sample data folder (QOR_BENCH_DATA, else the test build's) with the dummy drivers.
-// Times run from just before the process is made to the point the probe reports.
+// Times run from just before the process is made to the point the probe reports; the processes'
+// CPU times are given beside them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +34,8 @@ const char* DataFolder() {
 struct ProbeRun {
   bool ok = false;
   int64_t ns = 0;
+  // User and system time of the whole process: steadier than the wall clock on a busy machine.
+  int64_t cpuNs = 0;
   int objects = 0;
 };
 
@@ -70,7 +74,10 @@ ProbeRun RunProbe(const char* program) {
   while ((n = read(out[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.cpuNs = (static_cast<int64_t>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000LL +
+              (static_cast<int64_t>(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000LL;
   long long at = 0;
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(line.c_str(), "%lld %d", &at, &run.objects) == 2) {
     run.ok = true;
@@ -80,7 +87,7 @@ ProbeRun RunProbe(const char* program) {
 }
 
 void BM_StartUpToMenu(benchmark::State& state) {
-  int64_t menu = 0, libraries = 0;
+  int64_t menu = 0, libraries = 0, menuCpu = 0, librariesCpu = 0;
   int menuObjects = 0, libraryObjects = 0;
   for (auto _ : state) {
     const ProbeRun base = RunProbe(QOR_LIBRARIES_ONLY);
@@ -92,6 +99,8 @@ void BM_StartUpToMenu(benchmark::State& state) {
     state.SetIterationTime(static_cast<double>(game.ns) / 1e9);
     menu += game.ns;
     libraries += base.ns;
+    menuCpu += game.cpuNs;
+    librariesCpu += base.cpuNs;
     menuObjects = game.objects;
     libraryObjects = base.objects;
   }
@@ -99,6 +108,8 @@ void BM_StartUpToMenu(benchmark::State& state) {
   state.counters["menu_ms"] = static_cast<double>(menu) / n / 1e6;
   state.counters["libraries_ms"] = static_cast<double>(libraries) / n / 1e6;
   state.counters["menu_to_libraries"] = static_cast<double>(menu) / static_cast<double>(libraries);
+  state.counters["menu_cpu_ms"] = static_cast<double>(menuCpu) / n / 1e6;
+  state.counters["libraries_cpu_ms"] = static_cast<double>(librariesCpu) / n / 1e6;
   // Both load the same shared objects, else the baseline is not the game's.
   state.counters["menu_objects"] = menuObjects;
   state.counters["library_objects"] = libraryObjects;

@@ -107,6 +107,8 @@ for name, base in [("BM_LocatorTileByTile", "BM_ArrayTileByTile"), ("BM_LocatorR
 u = medians("StartUpBench")["BM_StartUpToMenu/iterations:4/manual_time"]
 rows.append(("Start-up to first menu frame (ms) goal <= 1.5x", u["menu_ms"],
              f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
+rows.append(("Start-up to first menu frame (CPU ms)", u["menu_cpu_ms"],
+             f"libraries only {u['libraries_cpu_ms']:.0f}", u["libraries_cpu_ms"] / u["menu_cpu_ms"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

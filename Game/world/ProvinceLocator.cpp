@@ -49,6 +49,8 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
   platform::MappedDataFile file(path);
   const uint32_t count = TileCount(level);
   const size_t headSize = 4 * static_cast<size_t>(count) + 4;
+  // As a failed open of any data file does.
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu) FileErrorFlag = 1;
   if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu || file.Size() < headSize) {
     *fault = "missing or short";
     return false;
