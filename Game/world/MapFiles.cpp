@@ -7,6 +7,7 @@
 #include "core/ExcelFile.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "core/TextDatabase.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
@@ -104,7 +105,11 @@ bool TerrainTextures::Load() {
   tiles->SetImagePalette(GetPalette("tile.bmp"));
   const uint32_t columns = static_cast<uint32_t>(frames > 0 ? frames : 0);
   const uint32_t rows = static_cast<uint32_t>(height > 0 ? height / 32 : 0);
-  // Mapped rather than read: the table is large and read once.
+  // Mapped rather than read: the table is large and read once. The window gets its turn once
+  // the file is done with, as after every data file read.
+  struct PumpOnReturn {
+    ~PumpOnReturn() { PumpPendingMessage(); }
+  } pump;
   const platform::MappedDataFile file("map\\index.tbl");
   uint32_t got = 0;
   if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu)

@@ -5,6 +5,7 @@
 
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "platform/FileSystem.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -46,6 +47,10 @@ int32_t WrapOnce(int32_t x) {
 
 // Reads and checks one level; the fault in *fault on failure.
 bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fault) {
+  // The window gets its turn once the file is done with, as after every data file read.
+  struct PumpOnReturn {
+    ~PumpOnReturn() { PumpPendingMessage(); }
+  } pump;
   platform::MappedDataFile file(path);
   const uint32_t count = TileCount(level);
   const size_t headSize = 4 * static_cast<size_t>(count) + 4;
