@@ -1,13 +1,13 @@
 // Point lookups of the province locator next to a plain array of the same ids over a map
-// window of Europe (4096 x 2048 map pixels of the generated sample data), in one run: points
-// taken tile by tile (the cached path) and random points.
+// window of Europe (4096 x 2048 map pixels of the sample data folder: QOR_BENCH_DATA, else the
+// test build's), in one run: points taken tile by tile (the cached path) and random points.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <random>
 #include <vector>
 
-#include "platform/PathResolver.h"
+#include "BenchData.h"
 #include "world/ProvinceLocator.h"
 
 namespace {
@@ -16,8 +16,7 @@ constexpr int32_t kLeft = 13312, kTop = 1024, kWidth = 4096, kHeight = 2048;
 
 struct Window {
   Window() {
-    platform::SetDataRoot(QOR_DATA_DIR);
-    platform::ClearPathCache();
+    UseBenchDataFolder();
     loaded = ProvinceLocator::LoadLevels();
     ids.resize(static_cast<size_t>(kWidth) * kHeight);
     for (int32_t y = 0; y < kHeight; ++y)

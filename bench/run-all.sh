@@ -27,6 +27,13 @@ for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench M
 done
 "$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBench.json"
 
+# The locator's lookups; start-up to the first menu frame against a program that only loads the
+# same shared libraries (both started as processes in QOR_BENCH_DATA, with the dummy drivers).
+for b in LocatorBench StartUpBench; do
+  "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
+    --benchmark_format=json >"$out/$b.json" 2>/dev/null
+done
+
 python3 - "$out" <<'EOF'
 import json, sys, os
 out = sys.argv[1]
@@ -95,6 +102,16 @@ cpu = json.loads([l for l in open(os.path.join(out, "FrameCpuBench.json")) if l.
 for key, what, goal in [("menu_pct", "Idle main menu", 5), ("paused_pct", "Paused game", 5),
                         ("running_pct", f"Running game, speed {cpu['game_speed']}", 25)]:
     rows.append((f"{what} (% of a core)", cpu[key], f"goal <= {goal}", goal / max(cpu[key], 1e-9)))
+l = medians("LocatorBench")
+for name, base in [("BM_LocatorTileByTile", "BM_ArrayTileByTile"), ("BM_LocatorRandom", "BM_ArrayRandom")]:
+    t, a = l[name]["cpu_time"], l[base]["cpu_time"]
+    unit = l[name]["time_unit"]
+    rows.append((f"{name[3:]} ({unit})", t, f"{base[3:]} {a:.2f}", a / t))
+u = medians("StartUpBench")["BM_StartUpToMenu/iterations:4/manual_time"]
+rows.append(("Start-up to first menu frame (ms) goal <= 1.5x", u["menu_ms"],
+             f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
+rows.append(("Start-up to first menu frame (CPU ms)", u["menu_cpu_ms"],
+             f"libraries only {u['libraries_cpu_ms']:.0f}", u["libraries_cpu_ms"] / u["menu_cpu_ms"]))
 
 print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:

@@ -1,4 +1,4 @@
-// The tile record's checks and decoder on arbitrary bytes: a record that passes the load's
+// The tile record's checks and decoder on arbitrary bytes: the quick check agrees with the decoder; a record that passes the load's
 // checks must decode and fill without reading or writing outside its buffers, and encode back
 // to a record that decodes to the same parts.
 #include <cstddef>
@@ -14,7 +14,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t offset = data[0] % 8;
   const std::vector<uint8_t> bytes(data + 1, data + size);
   TileLeaves tile;
-  if (!DecodeTile(bytes.data(), bytes.size(), offset, &tile)) return 0;
+  // The load's quick check refuses exactly what the decoder refuses.
+  const bool decoded = DecodeTile(bytes.data(), bytes.size(), offset, &tile);
+  if (CheckTile(bytes.data(), bytes.size(), offset) != decoded) std::abort();
+  if (!decoded) return 0;
   uint8_t block[64 * 64];
   FillTilePositions(tile, block, 64);
   std::vector<uint8_t> again;

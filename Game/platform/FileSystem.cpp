@@ -1,6 +1,10 @@
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -59,6 +63,54 @@ std::FILE* OpenDataFile(std::string_view path, const char* mode) {
     return nullptr;
   }
   return file;
+}
+
+MappedDataFile::MappedDataFile(std::string_view path) {
+  auto host = ResolveExisting(path);
+  if (!host) return;
+  const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size_ = static_cast<size_t>(st.st_size);
+    if (size_ == 0) {
+      open_ = true;
+    } else {
+      // Pages come straight from the file cache: nothing is zeroed or copied.
+      void* at = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+      if (at != MAP_FAILED) {
+        data_ = static_cast<const uint8_t*>(at);
+        open_ = true;
+      } else {
+        size_ = 0;
+      }
+    }
+  }
+  ::close(fd);
+}
+
+MappedDataFile::~MappedDataFile() { Release(); }
+
+MappedDataFile::MappedDataFile(MappedDataFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      open_(std::exchange(other.open_, false)) {}
+
+MappedDataFile& MappedDataFile::operator=(MappedDataFile&& other) noexcept {
+  if (this != &other) {
+    Release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    open_ = std::exchange(other.open_, false);
+  }
+  return *this;
+}
+
+void MappedDataFile::Release() {
+  if (data_) munmap(const_cast<uint8_t*>(data_), size_);
+  data_ = nullptr;
+  size_ = 0;
+  open_ = false;
 }
 
 bool RemoveDataFile(std::string_view path) {

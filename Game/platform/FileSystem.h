@@ -1,6 +1,7 @@
 #pragma once
 // Files of the data folder: opening, removing, time stamps and wildcard search. Every
 // path is a data path (backslashes or slashes, any case) resolved by PathResolver.
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,30 @@ namespace platform {
 // existing file; the others create missing files in existing folders. Null when the
 // path is not confined, names a folder, or the file cannot be opened.
 std::FILE* OpenDataFile(std::string_view path, const char* mode);
+
+// A data file's bytes mapped read-only, without a copy: for large tables read once and kept.
+// Not open when the path does not resolve to a plain file that can be mapped; an empty file
+// is open with no bytes.
+class MappedDataFile {
+ public:
+  MappedDataFile() = default;
+  explicit MappedDataFile(std::string_view path);
+  ~MappedDataFile();
+  MappedDataFile(MappedDataFile&& other) noexcept;
+  MappedDataFile& operator=(MappedDataFile&& other) noexcept;
+  MappedDataFile(const MappedDataFile&) = delete;
+  MappedDataFile& operator=(const MappedDataFile&) = delete;
+
+  bool IsOpen() const { return open_; }
+  const uint8_t* Data() const { return data_; }
+  size_t Size() const { return size_; }
+
+ private:
+  void Release();
+  const uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool open_ = false;
+};
 
 // Deletes a data file; false when it did not exist or could not be deleted.
 bool RemoveDataFile(std::string_view path);

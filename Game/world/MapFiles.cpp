@@ -7,6 +7,7 @@
 #include "core/ExcelFile.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "core/TextDatabase.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
@@ -104,18 +105,22 @@ bool TerrainTextures::Load() {
   tiles->SetImagePalette(GetPalette("tile.bmp"));
   const uint32_t columns = static_cast<uint32_t>(frames > 0 ? frames : 0);
   const uint32_t rows = static_cast<uint32_t>(height > 0 ? height / 32 : 0);
-  std::vector<uint8_t> bytes(4 * static_cast<size_t>(kTerrainIndexCount), 0);
-  File file("map\\index.tbl");
+  // Mapped rather than read: the table is large and read once. The window gets its turn once
+  // the file is done with, as after every data file read.
+  struct PumpOnReturn {
+    ~PumpOnReturn() { PumpPendingMessage(); }
+  } pump;
+  const platform::MappedDataFile file("map\\index.tbl");
   uint32_t got = 0;
-  if (!file.failed && file.size != 0xFFFFFFFFu) {
-    got = file.size / 4 < kTerrainIndexCount ? file.size / 4 : kTerrainIndexCount;
-    if (got && !file.Read(bytes.data(), 4 * got)) got = 0;
-  }
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu)
+    FileErrorFlag = 1;
+  else
+    got = file.Size() / 4 < kTerrainIndexCount ? static_cast<uint32_t>(file.Size() / 4) : kTerrainIndexCount;
   if (got < kTerrainIndexCount)
     ReportCriticalError("%s: bad terrain index (%s)\n", "map\\index.tbl", "missing or short");
   index.assign(kTerrainIndexCount, kNoTerrainTexture);
   for (uint32_t i = 0; i < got; ++i) {
-    const uint8_t* p = &bytes[4 * static_cast<size_t>(i)];
+    const uint8_t* p = file.Data() + 4 * static_cast<size_t>(i);
     const uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
     // A tile outside the picture would be read past its pixels.
     if ((v & 0xFF) < columns && (v >> 8) < rows) index[i] = v;

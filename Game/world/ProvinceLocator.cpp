@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unordered_set>
 
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
+#include "platform/FileSystem.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -19,9 +20,17 @@ uint8_t ProvinceLocator::index[64 * 64] = {};
 
 namespace {
 
+uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+
+// A level as its file holds it: the offset table, then the records' length and bytes. Mapped,
+// not copied: the levels are large and only read.
 struct TileLevel {
-  std::vector<uint32_t> offsets;
-  std::vector<uint8_t> data;
+  platform::MappedDataFile file;
+  const uint8_t* offsetTable = nullptr;
+  uint32_t count = 0;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  uint32_t Offset(uint32_t tile) const { return U32(offsetTable + 4 * static_cast<size_t>(tile)); }
 };
 
 TileLevel levels[kTileLevelCount];
@@ -29,8 +38,6 @@ std::vector<uint32_t> grid;
 
 // The decoded tile: its resolved list and the list position of every stored pixel.
 TileLeaves current;
-
-uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 
 int32_t WrapOnce(int32_t x) {
   if (x < 0) return x + kMapWidth;
@@ -40,16 +47,21 @@ int32_t WrapOnce(int32_t x) {
 
 // Reads and checks one level; the fault in *fault on failure.
 bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fault) {
-  File file(path);
+  // The window gets its turn once the file is done with, as after every data file read.
+  struct PumpOnReturn {
+    ~PumpOnReturn() { PumpPendingMessage(); }
+  } pump;
+  platform::MappedDataFile file(path);
   const uint32_t count = TileCount(level);
-  std::vector<uint8_t> head(4 * static_cast<size_t>(count) + 4);
-  if (file.failed || file.size == 0xFFFFFFFFu || file.size < head.size() ||
-      !file.Read(head.data(), static_cast<uint32_t>(head.size()))) {
+  const size_t headSize = 4 * static_cast<size_t>(count) + 4;
+  // As a failed open of any data file does.
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu) FileErrorFlag = 1;
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu || file.Size() < headSize) {
     *fault = "missing or short";
     return false;
   }
-  const uint32_t length = U32(&head[4 * static_cast<size_t>(count)]);
-  if (file.size - head.size() < length) {
+  const uint32_t length = U32(file.Data() + 4 * static_cast<size_t>(count));
+  if (file.Size() - headSize < length) {
     *fault = "shorter than its data length";
     return false;
   }
@@ -58,20 +70,29 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
     *fault = "more data than its tiles can hold";
     return false;
   }
-  out->data.resize(length);
-  if (length && !file.Read(out->data.data(), length)) {
-    *fault = "missing or short";
+  const uint8_t* data = file.Data() + headSize;
+  const size_t size = length;
+  // Every tile's record is checked, first in tile order; the first that fails is decoded for
+  // its fault. Tiles share records: the last record seen at each of a few slots is not checked
+  // again (checking one twice gives the same answer, so this only saves time).
+  std::vector<uint32_t> seen(4096, 0xFFFFFFFFu);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint32_t offset = U32(file.Data() + 4 * static_cast<size_t>(i));
+    uint32_t& slot = seen[(offset ^ offset >> 12) & 4095];
+    if (slot == offset) continue;
+    if (CheckTile(data, size, offset)) {
+      slot = offset;
+      continue;
+    }
+    TileLeaves scratch;
+    DecodeTile(data, size, offset, &scratch, fault);
     return false;
   }
-  out->offsets.resize(count);
-  for (uint32_t i = 0; i < count; ++i) out->offsets[i] = U32(&head[4 * static_cast<size_t>(i)]);
-  // Tiles share records: each distinct one is checked once.
-  std::unordered_set<uint32_t> checked;
-  TileLeaves scratch;
-  for (uint32_t offset : out->offsets) {
-    if (!checked.insert(offset).second) continue;
-    if (!DecodeTile(out->data.data(), out->data.size(), offset, &scratch, fault)) return false;
-  }
+  out->offsetTable = file.Data();
+  out->count = count;
+  out->data = data;
+  out->size = size;
+  out->file = std::move(file);
   return true;
 }
 
@@ -124,7 +145,7 @@ void ProvinceLocator::FreeLevels() {
 }
 
 bool ProvinceLocator::IsLevelLoaded(int32_t level) {
-  return level >= 0 && level < kTileLevelCount && !levels[level].offsets.empty();
+  return level >= 0 && level < kTileLevelCount && levels[level].count != 0;
 }
 
 bool ProvinceLocator::LoadGrid() {
@@ -146,9 +167,9 @@ bool ProvinceLocator::DecodeTileHeader(int32_t x, int32_t y, int32_t zoom) {
   x = WrapOnce(x);
   const TileLevel& level = levels[zoom];
   const int64_t tile = static_cast<int64_t>((y >> zoom) >> 5) * TileColumns(zoom) + ((x >> zoom) >> 5);
-  if (tile < 0 || tile >= static_cast<int64_t>(level.offsets.size())) return false;
+  if (tile < 0 || tile >= static_cast<int64_t>(level.count)) return false;
   // Checked at load: this cannot fail on a loaded level.
-  if (!DecodeTile(level.data.data(), level.data.size(), level.offsets[tile], &current)) return false;
+  if (!DecodeTile(level.data, level.size, level.Offset(static_cast<uint32_t>(tile)), &current)) return false;
   for (size_t i = 0; i < current.list.size(); ++i) resolved[i] = Resolve(current.list[i], current.list, drawFlags);
   return true;
 }

@@ -1,5 +1,8 @@
 #include "world/TileRecord.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 int32_t IndexBits(size_t n) {
@@ -175,6 +178,74 @@ bool DecodeTile(const uint8_t* data, size_t size, size_t offset, TileLeaves* out
     out->lights[i] = static_cast<uint8_t>((group >> (6 * (i % 4))) & 63);
   }
   return true;
+}
+
+bool CheckTile(const uint8_t* data, size_t size, size_t offset) {
+  if (offset >= size) return false;
+  // The list: up to its last entry, every boundary owner inside it.
+  size_t at = offset, n = 0;
+  for (;;) {
+    if (at + 2 > size || n == kMaxTileList) return false;
+    const uint8_t high = data[at + 1];
+    at += 2, ++n;
+    if (high & 0x80) break;
+  }
+  for (size_t i = offset; i < at; i += 2) {
+    const uint16_t v = static_cast<uint16_t>(data[i] | (data[i + 1] & 0x7F) << 8);
+    if (IsBoundaryCode(v) && (OwnerPosition(v) < 0 || OwnerPosition(v) >= static_cast<int32_t>(n))) return false;
+  }
+  // The tree in reading order, its bits taken a word at a time: per depth the nodes still to
+  // read among their siblings; a run of 0 bits is that many leaves at once.
+  uint64_t bits = 0;
+  int32_t avail = 0;
+  size_t next = at, used = 0, leaves = 0;
+  int32_t depth = 0;
+  int32_t left[5] = {1, 0, 0, 0, 0};
+  while (depth >= 0) {
+    if (!left[depth]) {
+      --depth;
+      continue;
+    }
+    if (!avail) {
+      while (avail <= 56 && next < size) bits |= uint64_t{data[next++]} << avail, avail += 8;
+      if (!avail) return false;
+    }
+    if (!(bits & 1)) {
+      const int32_t run = std::min({std::countr_zero(bits), avail, left[depth]});
+      bits >>= run, avail -= run, used += run;
+      leaves += run, left[depth] -= run;
+      continue;
+    }
+    bits >>= 1, --avail, ++used;
+    --left[depth];
+    if (depth == 4) leaves += 4;
+    else left[++depth] = 4;
+  }
+  if (leaves > kMaxTileLeaves) return false;
+  at += (used + 7) / 8;
+  const int32_t width = IndexBits(n);
+  const size_t indexBytes = (leaves * width + 7) / 8;
+  if (indexBytes > size - at) return false;
+  // Positions of that width can only leave the list when it is shorter than they reach.
+  const uint8_t* p = data + at;
+  if (width == 8 && n < 256) {
+    uint8_t most = 0;
+    for (size_t i = 0; i < leaves; ++i) most = std::max(most, p[i]);
+    if (most >= n) return false;
+  } else if (width == 4 && n < 16) {
+    uint8_t most = 0;
+    for (size_t i = 0; i < leaves / 2; ++i) most = std::max({most, static_cast<uint8_t>(p[i] & 15), static_cast<uint8_t>(p[i] >> 4)});
+    if (leaves % 2) most = std::max(most, static_cast<uint8_t>(p[leaves / 2] & 15));
+    if (most >= n) return false;
+  } else if (width == 2 && n == 3) {
+    // A position of 3 has both its bits set.
+    uint8_t threes = 0;
+    for (size_t i = 0; i < leaves / 4; ++i) threes |= p[i] & (p[i] >> 1);
+    if (leaves % 4) threes |= p[leaves / 4] & (p[leaves / 4] >> 1) & ((1 << (2 * (leaves % 4))) - 1);
+    if (threes & 0x55) return false;
+  }
+  at += indexBytes;
+  return (leaves + 3) / 4 * 3 <= size - at;
 }
 
 void FillTilePositions(const TileLeaves& tile, uint8_t* block, int32_t stride) {

@@ -43,6 +43,10 @@ bool EncodeTile(const TileLeaves& tile, std::vector<uint8_t>* out);
 // reason in *fault when given; never reads outside the data.
 bool DecodeTile(const uint8_t* data, size_t size, size_t offset, TileLeaves* out, const char** fault = nullptr);
 
+// The same checks as DecodeTile without decoding: true exactly when DecodeTile would succeed.
+// The load runs it over every record of a level, so it reads only what a check needs.
+bool CheckTile(const uint8_t* data, size_t size, size_t offset);
+
 // Writes every stored pixel's list position of a decoded tile into a 32 x 32 block of a
 // buffer with the given row stride.
 void FillTilePositions(const TileLeaves& tile, uint8_t* block, int32_t stride);

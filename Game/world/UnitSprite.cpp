@@ -136,6 +136,9 @@ void LoadUnitSpriteSets() {
     ReportCriticalError(" No sprites found! ");
     return;
   }
+  // Each set's sprite starts on the placeholder picture before it takes its own; held here,
+  // that picture is read once rather than once per set.
+  const Drawable placeholder(kDummyImagePath);
   for (const std::string& found : files) {
     auto* set = new UnitSprite();
     std::string name = found;

@@ -47,4 +47,37 @@ TEST(FileSystemTest, FoundEntriesCarryTheirAttributesInNameOrder) {
   EXPECT_TRUE(platform::FindFiles("missing\\*.*").empty());
 }
 
+// A mapped data file holds the file's bytes, found like every data path (any case, either
+// separator, confined to the data folder); what is no readable plain file is not open.
+TEST(FileSystemTest, MappedFilesHoldTheFileBytes) {
+  const fs::path root = qortest::FreshDir();
+  fs::create_directories(root / "Map" / "Folder.tbl");
+  std::string bytes;
+  for (int i = 0; i < 70000; ++i) bytes.push_back(static_cast<char>(i * 7 + (i >> 8)));
+  std::ofstream(root / "Map" / "Levels.TBL", std::ios::binary) << bytes;
+  std::ofstream(root / "Map" / "empty.tbl", std::ios::binary).flush();
+  platform::SetDataRoot(root.string());
+  platform::ClearPathCache();
+
+  platform::MappedDataFile file("map\\levels.tbl");
+  ASSERT_TRUE(file.IsOpen());
+  ASSERT_EQ(file.Size(), bytes.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.Data()), file.Size()), bytes);
+  // Moving hands the bytes over; the moved-from file is closed.
+  platform::MappedDataFile moved;
+  moved = std::move(file);
+  EXPECT_FALSE(file.IsOpen());
+  ASSERT_EQ(moved.Size(), bytes.size());
+  EXPECT_EQ(moved.Data()[69999], static_cast<uint8_t>(bytes[69999]));
+
+  const platform::MappedDataFile empty("MAP/EMPTY.TBL");
+  EXPECT_TRUE(empty.IsOpen());
+  EXPECT_EQ(empty.Size(), 0u);
+  for (const char* path : {"map\\missing.tbl", "map\\folder.tbl", "..\\outside.tbl", ""}) {
+    const platform::MappedDataFile none(path);
+    EXPECT_FALSE(none.IsOpen()) << path;
+    EXPECT_EQ(none.Size(), 0u) << path;
+  }
+}
+
 }  // namespace

@@ -60,6 +60,36 @@ TEST(TileRecord, RandomTilesDecodeBackIdentically) {
   }
 }
 
+// The load checks records without decoding them: it must refuse exactly what the decoder
+// refuses, on whole records, cut ones and ones with a byte changed.
+TEST(TileRecord, QuickCheckAgreesWithTheDecoder) {
+  std::mt19937 rng(91);
+  std::vector<uint8_t> bytes;
+  TileLeaves back;
+  int refused = 0, accepted = 0;
+  for (int i = 0; i < 3000; ++i) {
+    ASSERT_TRUE(EncodeTile(RandomTile(rng), &bytes)) << i;
+    std::vector<uint8_t> v = bytes;
+    switch (i % 3) {
+      case 0:
+        break;
+      case 1:
+        v.resize(rng() % v.size());
+        break;
+      default:
+        v[rng() % v.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+        break;
+    }
+    const size_t offset = i % 7 == 0 && !v.empty() ? rng() % (v.size() + 2) : 0;
+    const bool decoded = DecodeTile(v.data(), v.size(), offset, &back);
+    ASSERT_EQ(CheckTile(v.data(), v.size(), offset), decoded) << i << " size " << v.size() << " offset " << offset;
+    (decoded ? accepted : refused)++;
+  }
+  // Both sides of the check were exercised.
+  EXPECT_GT(refused, 500);
+  EXPECT_GT(accepted, 1000);
+}
+
 TEST(TileRecord, LayoutOfTheSmallCases) {
   struct Case {
     size_t entries;

@@ -1,0 +1,122 @@
+// Start-up to the first main-menu frame against a program that only loads the same shared
+// libraries, each started as its own process, one after the other in every iteration. The game
+// runs in the sample data folder (QOR_BENCH_DATA, else the test build's) with the dummy drivers.
+// Times run from just before the process is made to the point the probe reports; the processes'
+// CPU times are given beside them.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+const char* DataFolder() {
+  const char* dir = std::getenv("QOR_BENCH_DATA");
+  return dir && *dir ? dir : QOR_DATA_DIR;
+}
+
+struct ProbeRun {
+  bool ok = false;
+  int64_t ns = 0;
+  // User and system time of the whole process: steadier than the wall clock on a busy machine.
+  int64_t cpuNs = 0;
+  int objects = 0;
+};
+
+// Starts the program in the data folder and waits for its line; the time from just before the
+// start to the probe's point.
+ProbeRun RunProbe(const char* program) {
+  ProbeRun run;
+  int out[2];
+  if (pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, DataFolder());
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.emplace_back("SDL_VIDEODRIVER=dummy");
+  env.emplace_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (std::string& s : env) envp.push_back(s.data());
+  envp.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(program), nullptr};
+  pid_t pid = 0;
+  const int64_t start = NowNs();
+  const int failed = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  if (failed) {
+    close(out[0]);
+    return run;
+  }
+  std::string line;
+  char buffer[128];
+  ssize_t n;
+  while ((n = read(out[0], buffer, sizeof buffer)) > 0) line.append(buffer, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  run.cpuNs = (static_cast<int64_t>(usage.ru_utime.tv_sec) + usage.ru_stime.tv_sec) * 1000000000LL +
+              (static_cast<int64_t>(usage.ru_utime.tv_usec) + usage.ru_stime.tv_usec) * 1000LL;
+  long long at = 0;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::sscanf(line.c_str(), "%lld %d", &at, &run.objects) == 2) {
+    run.ok = true;
+    run.ns = at - start;
+  }
+  return run;
+}
+
+void BM_StartUpToMenu(benchmark::State& state) {
+  int64_t menu = 0, libraries = 0, menuCpu = 0, librariesCpu = 0;
+  int menuObjects = 0, libraryObjects = 0;
+  for (auto _ : state) {
+    const ProbeRun base = RunProbe(QOR_LIBRARIES_ONLY);
+    const ProbeRun game = RunProbe(QOR_FIRST_MENU_FRAME);
+    if (!base.ok || !game.ok) {
+      state.SkipWithError("a start-up probe did not report (no sample data folder?)");
+      return;
+    }
+    state.SetIterationTime(static_cast<double>(game.ns) / 1e9);
+    menu += game.ns;
+    libraries += base.ns;
+    menuCpu += game.cpuNs;
+    librariesCpu += base.cpuNs;
+    menuObjects = game.objects;
+    libraryObjects = base.objects;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["menu_ms"] = static_cast<double>(menu) / n / 1e6;
+  state.counters["libraries_ms"] = static_cast<double>(libraries) / n / 1e6;
+  state.counters["menu_to_libraries"] = static_cast<double>(menu) / static_cast<double>(libraries);
+  state.counters["menu_cpu_ms"] = static_cast<double>(menuCpu) / n / 1e6;
+  state.counters["libraries_cpu_ms"] = static_cast<double>(librariesCpu) / n / 1e6;
+  // Both load the same shared objects, else the baseline is not the game's.
+  state.counters["menu_objects"] = menuObjects;
+  state.counters["library_objects"] = libraryObjects;
+}
+
+BENCHMARK(BM_StartUpToMenu)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
