@@ -35,6 +35,8 @@
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/UnitListPanels.h"
+#include "ui/military/DivisionPanel.h"
+#include "ui/military/ShipsSunkPanel.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
 #include "world/Map.h"
@@ -176,8 +178,8 @@ void PlayerCountry::LoadPictures() {
 // PENDING(sea province panel) 1, PENDING(province panel) 4, PENDING(several units panel) 6,
 // PENDING(reorganisation panel) 7, PENDING(leaders panel) 8,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
-// PENDING(ships sunk panel) 16, PENDING(force pool panel) 17, PENDING(deployment panel) 18,
-// PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
+// PENDING(force pool panel) 17, PENDING(deployment panel) 18,
+// PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
@@ -193,6 +195,8 @@ void PlayerCountry::CreatePanels() {
   panels[12] = std::make_unique<NavyListPanel>(this);
   panels[13] = std::make_unique<AirListPanel>(this);
   panels[5] = std::make_unique<UnitInfoPanel>(this);
+  panels[16] = std::make_unique<ShipsSunkPanel>(this);
+  panels[20] = std::make_unique<DivisionPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

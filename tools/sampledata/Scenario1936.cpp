@@ -339,6 +339,7 @@ void WriteScenario1936(DataFolder& out) {
   AddForces1936(world);
   AddBorderCorps1936(world);
   AddProduction1936(world);
+  AddDivisionPanelPool1936();
   AddConvoys1936(world);
   AddConstructionSites1936();
 

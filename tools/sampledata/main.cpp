@@ -21,6 +21,7 @@
 #include "MoveOrderData.h"
 #include "TutorialData.h"
 #include "CombatPanelData.h"
+#include "DivisionPanelData.h"
 #include "UnitPanelData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::CombatPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MissionWindowTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     sample::WriteCombatPanelPictures(out);
     sample::WriteMissionWindowPictures(out);
     sample::WriteUnitPanelPictures(out);
+    sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
