@@ -23,8 +23,6 @@ namespace {
 constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr int32_t kLooseBrigade = 31;
-constexpr int32_t kNotHandled = 0;
-constexpr int32_t kCloseMe = 1;
 
 // The brigade the player may put into the division now.
 bool IsOffered(const Country& player, const Division* current, const Division* entry) {
