@@ -13,6 +13,7 @@
 #include "engine/Button.h"
 #include "engine/WidgetList.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
@@ -105,12 +106,16 @@ TEST(DivisionPanelProgram, ADivisionPlateOpensThePanelAndThePopupAttachesTheArti
   steps.push_back([&] {
     GameHarness::MovePointer(600, 700);
     ASSERT_EQ(LocalPlayerCountry->currentPanel, 5) << "the corps' unit panel";
-    // The first division plate of the corps' list.
-    WidgetList& plates = *UnitPanel()->divisionList;
-    ASSERT_NE(plates.GetHead(), nullptr);
-    auto* plate = static_cast<DivisionPlate*>(plates.GetHead()->value);
+    // The plate of the corps' first infantry division (its armour takes no artillery).
+    DivisionPlate* plate = nullptr;
+    for (auto* n = UnitPanel()->divisionList->GetHead(); n && !plate; n = n->next) {
+      auto* p = static_cast<DivisionPlate*>(n->value);
+      if (p->GetDivision() && p->GetDivision()->type == kInfantry) plate = p;
+    }
+    ASSERT_NE(plate, nullptr);
     shown = plate->GetDivision();
-    ASSERT_NE(shown, nullptr);
+    ASSERT_LE(plate->y + DivisionPlate::kHeight, UnitPanel()->divisionList->y + UnitPanel()->divisionList->height)
+        << "the plate is in view";
     ClickAt(plate->x + 150, plate->y + 24);
   });
   steps.push_back([&] {
