@@ -578,6 +578,9 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsReachableByLand(uint32_t from, uint32_t to) const;
   // May the division carry a nuclear bomb.
   bool MayUseUnitKind(const Division* division) const;
+  // May the wing take or give back a bomb now: not while its unit moves, bombards or fights,
+  // and only a kind that may carry one.
+  bool CanLoadNuke(const Division* division) const;
   bool IsModelAvailable(int32_t type, int32_t model) const;
   bool IsBrigadeModelAvailable(int32_t type, int32_t model) const;
   float GetInterventionScore(const Country* other) const;

@@ -38,18 +38,6 @@ bool BattleHolds(const Combat& battle, const Unit* unit) {
          (battle.defender && battle.defender->GetUnits().Contains(u));
 }
 
-void RecordSunkShip(const Division& ship, uint32_t country) {
-  List<SunkShip*>& sunk = SunkShipList();
-  for (ListNode<SunkShip*>* n = sunk.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->unit == *ship.GetTypedId()) return;
-  auto* record = new SunkShip;
-  record->unit = *ship.GetTypedId();
-  record->country = country;
-  record->date = GetGameDate();
-  record->name = ship.GetName();
-  sunk.AddTail(record);
-}
-
 }  // namespace
 
 int Country::OnCreateDivision(CKQEvent* event) {
@@ -148,9 +136,12 @@ int Country::OnKillDivision(CKQEvent* event) {
   division_pool.Remove(division);
   division->unit = nullptr;
   if (division->IsShip() && p->flag == 0) {
-    // Sunk: the record stays for the summary and the battles' lists of sunk ships.
-    RecordSunkShip(*division, GetIndex());
+    // Sunk: the ship itself stays in the list of sunk ships (the panels, the history and the
+    // saved game name it), without an owner, with what sank it.
     const TypedId sunk = *division->GetTypedId();
+    division->country = GetIndex();
+    division->sunkBy = p->killer;
+    division->owner = nullptr;
     const Division* attacker = FindDivision(p->killer);
     if (attacker && unit && attacker->unit) {
       std::vector<TypedId> battles;
@@ -161,6 +152,7 @@ int Country::OnKillDivision(CKQEvent* event) {
         if (Combat* b = id.IsNull() ? nullptr : FindCombat(id); b && BattleHolds(*b, attacker->unit))
           b->sunkShips.push_back(sunk);
     }
+    if (AddSunkShip(division)) return 3;
   }
   delete division;
   return 3;

@@ -295,6 +295,13 @@ bool Country::CanLiberateAnyNation() const {
   return !nations.IsEmpty();
 }
 
+bool Country::CanLoadNuke(const Division* division) const {
+  if (!division) return false;
+  if (const Unit* unit = division->GetUnit())
+    if (unit->IsMoving() || !unit->currentCombat.IsNull() || unit->IsInCombat()) return false;
+  return MayUseUnitKind(division);
+}
+
 bool Country::MayUseUnitKind(const Division* division) const {
   if (!division) return false;
   if (division->type == 14) return true;

@@ -24,8 +24,10 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/PayloadText.h"
+#include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
+#include "military/GameLists.h"
 #include "rules/Combat.h"
 #include "world/Province.h"
 #include "world/Weather.h"
@@ -281,8 +283,12 @@ int32_t Globals::ReadGlobals(ScriptReader& reader) {
         if (block) ReadWeatherBlock(reader);
         break;
       case KW_sunk:
-        // PENDING(ships): the sunk ships' records read these blocks.
-        if (block) reader.SkipBlock();
+        if (block) {
+          // A sunk ship has no owner; it joins the list before it reads its block.
+          auto* ship = new Ship(kNullId, nullptr);
+          AddSunkShip(ship);
+          ship->Load(reader);
+        }
         break;
       case KW_minister:
         if (block) {
@@ -337,7 +343,8 @@ ScriptBlockNode* Globals::WriteGlobals() const {
   AddAssignment(block, KW_weather, WeatherBlockToScriptNode());
   WriteWars(block);
   if (flags) AddAssignment(block, KW_flags, flags->ToScriptNode());
-  // PENDING(ships): the sunk ships.
+  for (ListNode<SunkShip*>* n = SunkShipList().GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->ship) AddAssignment(block, KW_sunk, n->value->ship->Save());
   return block;
 }
 

@@ -1,5 +1,7 @@
 #include "military/Division.h"
 
+#include "military/GameLists.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "events/SessionState.h"
+#include "military/GameLists.h"
 #include "military/Unit.h"
 #include "core/TextDatabase.h"
 #include "military/DivisionModel.h"
@@ -42,7 +45,14 @@ Division::~Division() = default;
 
 int Division::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
-  switch (event->GetType()) {
+  const uint16_t type = event->GetType();
+  // A peer renames, arms or disarms only its own country's divisions; the host any.
+  if ((type == CKQEVT_RENAME_OBJECT || type == CKQEVT_LOAD_NUKE || type == CKQEVT_UNLOAD_NUKE) &&
+      !IsFromHostOrLocal(*event) && !(owner && CountryLedBy(event->fromPlayer) == static_cast<int32_t>(owner->GetIndex()))) {
+    SaveDebugLog("Division command %u from player %u dropped\n", type, event->fromPlayer);
+    return 3;
+  }
+  switch (type) {
     case CKQEVT_RENAME_OBJECT:
       if (const auto* p = RecordOf<RenameObjectPayload>(event)) {
         // The name field need not end in a zero: at most its 64 bytes are taken.
@@ -186,6 +196,8 @@ bool Division::IsOnOffensive() const { return offensiveDate.IsAfter(GetGameDate(
 RegisteredObject* Division::GetTarget() const { return target.IsNull() ? nullptr : FindObject(target); }
 
 RegisteredObject* Division::GetSunkBy() const { return sunkBy.IsNull() ? nullptr : FindObject(sunkBy); }
+
+int32_t Division::GetSunkCount() const { return CountShipsSunkBy(*GetTypedId()); }
 
 Country* Division::GetSunkByCountry() const {
   if (sunkBy.type != 3) return nullptr;

@@ -159,6 +159,8 @@ class Division : public NamedObject, public RegisteredObject {
   RegisteredObject* GetSunkBy() const;
   // The country a sunk-by reference of type 3 names.
   Country* GetSunkByCountry() const;
+  // The number of ships in the list of sunk ships that this division sank.
+  int32_t GetSunkCount() const;
   List<TypedId>& GetAttackers() { return attackers; }
   void AddBattleModifier(uint32_t id, float value) { battleModifiers.AddTail({id, value}); }
   void SetRedeployUnitName(const char* text) { redeployUnitName = text ? text : ""; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "country/Country.h"
+#include "military/Division.h"
 #include "military/Unit.h"
 
 namespace {
@@ -18,7 +19,25 @@ void DeleteEach(List<T*>& list) {
 
 }  // namespace
 
+SunkShip::~SunkShip() { delete ship; }
+
 List<SunkShip*>& SunkShipList() { return g_sunkShips; }
+
+bool AddSunkShip(Division* ship) {
+  if (!ship) return false;
+  for (ListNode<SunkShip*>* n = g_sunkShips.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->ship == ship) return false;
+  g_sunkShips.AddTail(new SunkShip(ship));
+  return true;
+}
+
+int32_t CountShipsSunkBy(const TypedId& sinker) {
+  if (sinker.IsNull()) return 0;
+  int32_t count = 0;
+  for (ListNode<SunkShip*>* n = g_sunkShips.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->ship && n->value->ship->sunkBy == sinker) ++count;
+  return count;
+}
 
 void ClearSunkShips() { DeleteEach(g_sunkShips); }
 

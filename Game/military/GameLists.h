@@ -8,12 +8,18 @@
 #include "core/List.h"
 #include "core/TypedId.h"
 
-// A ship lost in battle, kept for the end-of-game summary.
+class Division;
+
+// A ship lost in battle. The ship itself is kept (its owner cleared, its sinker recorded) so
+// that the panels, the battle history and the saved game still find it by its id; the record
+// deletes it.
 struct SunkShip {
-  TypedId unit;
-  uint32_t country = 0;
-  GameDate date;
-  std::string name;
+  explicit SunkShip(Division* sunkShip) : ship(sunkShip) {}
+  ~SunkShip();
+  SunkShip(const SunkShip&) = delete;
+  SunkShip& operator=(const SunkShip&) = delete;
+
+  Division* ship = nullptr;  // owned
 };
 
 // One line of a leader's or unit's history.
@@ -23,9 +29,14 @@ struct UnitHistoryRecord {
   std::string text;
 };
 
-// The list of sunk ships; its objects are deleted by ClearSunkShips.
+// The list of sunk ships, in the order they went down; its objects are deleted by
+// ClearSunkShips.
 List<SunkShip*>& SunkShipList();
 void ClearSunkShips();
+// The ship joins the list once; the list owns it from then on. False when it was there.
+bool AddSunkShip(Division* ship);
+// The number of listed ships whose sinker is the object.
+int32_t CountShipsSunkBy(const TypedId& sinker);
 
 // Deletes every country's units with their divisions (the game ends); each unit leaves its
 // owner's list as it goes.

@@ -35,10 +35,12 @@
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/DeployPanel.h"
+#include "ui/military/DivisionPanel.h"
 #include "ui/military/ForcePoolPanel.h"
 #include "ui/military/LeaderPanel.h"
 #include "ui/military/MultiUnitPanel.h"
 #include "ui/military/ReorganisePanel.h"
+#include "ui/military/ShipsSunkPanel.h"
 #include "ui/military/UnitListPanels.h"
 #include "ui/military/UnitInfoPanel.h"
 #include "ui/TutorialCountry.h"
@@ -180,8 +182,7 @@ void PlayerCountry::LoadPictures() {
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
 // PENDING(production panel) 14, PENDING(technology panel) 15,
-// PENDING(ships sunk panel) 16,
-// PENDING(statistics panel) 19, PENDING(division panel) 20, PENDING(diplomacy panel) 21,
+// PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
@@ -202,6 +203,8 @@ void PlayerCountry::CreatePanels() {
   panels[17] = std::make_unique<ForcePoolPanel>(this);
   panels[18] = std::make_unique<DeployPanel>(this);
   panels[8] = std::make_unique<LeaderPanel>(this);
+  panels[16] = std::make_unique<ShipsSunkPanel>(this);
+  panels[20] = std::make_unique<DivisionPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

@@ -99,11 +99,16 @@ TEST_F(CountryDivisions, AShipLostInBattleIsRecordedAsSunkOnce) {
   const TypedId fleet = AddUnit(4, TwoMachines::kFleet, 2, kDestroyer);
   const TypedId ship = *UnitOf(fleet)->divisions.GetHead()->value->GetTypedId();
   Kill(ship, 0);
-  EXPECT_EQ(DivisionOf(ship), nullptr);
   EXPECT_EQ(UnitOf(fleet)->divisions.GetCount(), 1u);
   ASSERT_EQ(SunkShipList().GetCount(), 1u);
-  EXPECT_EQ(SunkShipList().GetHead()->value->unit, ship);
-  EXPECT_EQ(SunkShipList().GetHead()->value->country, kA);
+  // The ship itself is kept: its id still names it, without an owner or unit.
+  const Division* sunk = SunkShipList().GetHead()->value->ship;
+  ASSERT_NE(sunk, nullptr);
+  EXPECT_EQ(*sunk->GetTypedId(), ship);
+  EXPECT_EQ(FindObject(ship), sunk);
+  EXPECT_EQ(sunk->country, kA);
+  EXPECT_EQ(sunk->owner, nullptr);
+  EXPECT_EQ(sunk->GetUnit(), nullptr);
   // Scrapped rather than sunk: no record.
   Kill(*UnitOf(fleet)->divisions.GetHead()->value->GetTypedId(), 1);
   EXPECT_EQ(SunkShipList().GetCount(), 1u);

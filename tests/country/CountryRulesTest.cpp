@@ -238,6 +238,42 @@ TEST_F(CountryRules, ParentNationsFollowTheRevoltRecordsOfCountriesNotInPlay) {
   EXPECT_FALSE(a.IsSameParentNation(40));
 }
 
+TEST_F(CountryRules, AWingLoadsABombOnlyAtRestAndOfAKindThatMayCarryOne) {
+  Country& a = At(5);
+  AirUnit group(kNullId, &a);
+  AirWing wing(kNullId, &a);
+  wing.unit = &group;
+  struct Case {
+    const char* what;
+    int32_t type;
+    uint8_t rockets;
+    bool moving, bombarding, fighting;
+    bool may;
+  };
+  const Case cases[] = {
+      {"a strategic bomber at rest", 14, 0, false, false, false, true},
+      {"a flying bomb with the rocket flag", 19, 1, false, false, false, true},
+      {"a flying rocket without it", 20, 0, false, false, false, false},
+      {"a fighter", 12, 1, false, false, false, false},
+      {"a bomber on the move", 14, 0, true, false, false, false},
+      {"a bomber bombarding", 14, 0, false, true, false, false},
+      {"a bomber in battle", 14, 0, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    wing.type = c.type;
+    a.nuclear_carrier = c.rockets;
+    if (c.moving) group.movePath.AddTail(1);
+    if (c.bombarding) group.currentCombat = TypedId(9999, 2);
+    if (c.fighting) group.battles.AddTail(TypedId(9999, 1));
+    EXPECT_EQ(a.CanLoadNuke(&wing), c.may) << c.what;
+    group.movePath.RemoveAll();
+    group.battles.RemoveAll();
+    group.currentCombat = kNullId;
+  }
+  EXPECT_FALSE(a.CanLoadNuke(nullptr));
+  wing.unit = nullptr;
+}
+
 TEST_F(CountryRules, UnitKindsAndSmallTests) {
   Country& a = At(5);
   ArmyDivision division(kNullId, &a);

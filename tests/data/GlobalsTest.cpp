@@ -16,11 +16,14 @@
 #include "data/PlayerTable.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "military/Division.h"
 #include "military/DivisionModel.h"
+#include "military/GameLists.h"
 #include "military/DivisionTypes.h"
 #include "military/Leader.h"
 #include "military/ScriptTestSupport.h"
 #include "rules/CountryGroup.h"
+#include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 
@@ -36,6 +39,7 @@ struct ControllersKept {
 class GlobalsTest : public qortest::ScriptTest {
  protected:
   void TearDown() override {
+    ClearSunkShips();
     Globals::ClearUnitModels();
     FreeSettingFlag = 0;
     GameRules = GameRuleSwitches();
@@ -207,6 +211,46 @@ TEST_F(GlobalsTest, GlobalDataRoundTrips) {
   EXPECT_EQ(FreeSettingFlag, 1);
   EXPECT_TRUE(again.GetFlags()->IsAtLeast("secret_deal", 1));
   EXPECT_EQ(WrittenAndReleased(again.WriteGlobals()), written);
+}
+
+TEST_F(GlobalsTest, SunkShipsAreWrittenInListOrderAndReadBackToTheSameText) {
+  qortest::ScopedIdRegistries ids;
+  auto sink = [](const char* name, int32_t type, const TypedId& id, const TypedId& sinker) {
+    auto* ship = new Ship(id, nullptr);
+    ship->type = type;
+    ship->SetName(name);
+    ship->strength = 0.0f;
+    ship->sunkBy = sinker;
+    EXPECT_TRUE(AddSunkShip(ship));
+    return ship;
+  };
+  // A raider in service sank the first two; the second sank the third before it went down.
+  auto* raider = new Ship(TypedId(4100, 1), nullptr);
+  Ship* first = sink("Alpha", kDestroyer, TypedId(4100, 7), *raider->GetTypedId());
+  Ship* second = sink("Bravo", kBattleship, TypedId(4100, 8), *raider->GetTypedId());
+  sink("Charlie", kSubmarine, TypedId(4100, 9), *second->GetTypedId());
+  EXPECT_FALSE(AddSunkShip(first)) << "a ship joins the list once";
+  const std::string written = WrittenAndReleased(globals.WriteGlobals());
+  const size_t a = written.find("Alpha"), b = written.find("Bravo"), c = written.find("Charlie");
+  ASSERT_NE(c, std::string::npos) << written;
+  EXPECT_TRUE(written.find("flags") == std::string::npos || written.find("flags") < a) << "sunk ships come last";
+  EXPECT_TRUE(a < b && b < c) << written;
+
+  ClearSunkShips();
+  EXPECT_EQ(FindObject(TypedId(4100, 7)), nullptr) << "the list deletes its ships";
+  Globals again;
+  ASSERT_EQ(again.ReadGlobals(Reader(Inside(written))), 0);
+  ASSERT_EQ(SunkShipList().GetCount(), 3u);
+  const Division* read = SunkShipList().GetHead()->value->ship;
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->IsShip());
+  EXPECT_STREQ(read->GetName(), "Alpha");
+  EXPECT_EQ(*read->GetTypedId(), TypedId(4100, 7));
+  EXPECT_EQ(read->owner, nullptr);
+  EXPECT_EQ(raider->GetSunkCount(), 2);
+  EXPECT_EQ(WrittenAndReleased(again.WriteGlobals()), written);
+  ClearSunkShips();
+  delete raider;
 }
 
 TEST_F(GlobalsTest, GlobalDataStopsAtEndOfInputAndRefusesUnknownKeys) {

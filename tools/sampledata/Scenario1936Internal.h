@@ -77,6 +77,7 @@ void AddBorderCorps1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;
 // the release frees the projects' stand-in teams and technologies before the game goes.
 void AddProduction1936(const World1936& world);
+// An artillery brigade in the German pool, ready for the 1st Army Corps at the capital.
 // Germany's building site near its capital.
 void AddConstructionSites1936();
 void ReleaseProduction1936();

@@ -22,6 +22,7 @@
 #include "MoveOrderData.h"
 #include "TutorialData.h"
 #include "CombatPanelData.h"
+#include "DivisionPanelData.h"
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
 #include "ForcePoolData.h"
@@ -134,6 +135,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
     sample::WriteLeaderPanelPictures(out);
+    sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
     sample::WriteInterfaceButtons(out);
