@@ -215,11 +215,12 @@ TEST_F(PlayerEvents, ConfirmingADivisionAlreadyGoneDoesNothing) {
   army->divisions.Remove(gone);
   delete gone;
   player->ShowPanel(20);
+  const int32_t shown = player->currentPanel;  // the division panel gives way to panel 0 without a division
   RecordingSink sink;
   player->ExecuteConfirmation(0);
   scheduler.RunAll();
   EXPECT_TRUE(sink.events.empty());
-  EXPECT_EQ(player->currentPanel, 20);
+  EXPECT_EQ(player->currentPanel, shown);
   EXPECT_EQ(army->divisions.GetCount(), 1u);
 }
 

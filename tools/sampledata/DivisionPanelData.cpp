@@ -29,7 +29,6 @@ void WriteDivisionPanelPictures(DataFolder& out) {
   Save(out, in + "bg_division.bmp", Canvas(224, 472, kDivisionPanelBackground));
   Save(out, in + "bg_brigade.bmp", Canvas(224, 520, kBrigadePopupBackground));
   Save(out, in + "ill_div_noimage.bmp", Canvas(192, 104, {120, 120, 120}));
-  Save(out, in + "hr.bmp", Canvas(256, 2, {230, 230, 230}));
   // The naval attachments: 27 frames of 24 x 24, one shade per brigade type.
   Canvas naval(27 * 24, 24, {40, 60, 90});
   for (int f = 0; f < 27; ++f)

@@ -30,7 +30,7 @@ std::string Row(const std::vector<std::string>& cells) {
 void WriteLeaderPanelPictures(DataFolder& out) {
   const std::string in = "gfx\\interface\\";
   Save(out, in + "leader_back.bmp", Canvas(160, 44, kLeaderCardColour));
-  Save(out, in + "hr.bmp", Canvas(256, 2, kLeaderRuleColour));
+  // gfx\interface\hr.bmp, the rule, is the group panels' divider.
   Save(out, in + "book.bmp", FourStates(24, 24, kLeaderBookColour));
   Save(out, in + "button_sort_rank.bmp", FourStates(24, 24, {150, 120, 70}));
   Save(out, in + "button_sort_skill.bmp", FourStates(24, 24, {70, 140, 130}));

@@ -12,7 +12,6 @@ namespace sample {
 
 // The colours the tests look for on the panel.
 inline constexpr Rgb kLeaderCardColour{92, 74, 120};
-inline constexpr Rgb kLeaderRuleColour{210, 200, 150};
 inline constexpr Rgb kLeaderBookColour{130, 60, 40};
 
 // The German land leaders the sample adds, one per rank 0..3; the first holds a trait.
