@@ -22,12 +22,6 @@ namespace {
 // One tooltip text for all plates, valid until the next call of any plate.
 char TooltipBuffer[2048];
 
-std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const char* palette = nullptr) {
-  auto picture = std::make_unique<Drawable>((std::string("gfx\\interface\\") + name).c_str());
-  if (frames > 1) picture->SetFrameCount(frames);
-  if (palette) picture->SetImagePalette(GetPalette(palette));
-  return picture;
-}
 
 void Park(Drawable& d) { d.SetPosition(-100, -100); }
 
@@ -43,16 +37,16 @@ CombatUnitPlate::CombatUnitPlate(const Division* shown, const Combat* battle) {
       shown->model < 11)
     if (const Drawable* picture = shown->owner->model_pictures[shown->type][shown->model])
       modelPicture->ReplaceImage(picture->GetImageFileName());
-  brigadePicture = Picture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
+  brigadePicture = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
   if (shown) brigadePicture->SetFrame(shown->GetBrigadeType());
   Park(*brigadePicture);
-  fireStatus = Picture("icon_naval_firestatus.bmp", 4);
+  fireStatus = InterfacePicture("icon_naval_firestatus.bmp", 4);
   fireStatus->solid = true;
   Park(*fireStatus);
   plate = std::make_unique<Button>("gfx\\interface\\plate_division_small.bmp", 0, static_cast<char>(-1));
-  organisationMeter = Picture("org_meter.bmp", 26);
-  unusedStrengthMeter = Picture("strength_meter.bmp", 26);
-  strengthMeter = Picture("mor_meter.bmp", 26);
+  organisationMeter = InterfacePicture("org_meter.bmp", 26);
+  unusedStrengthMeter = InterfacePicture("strength_meter.bmp", 26);
+  strengthMeter = InterfacePicture("mor_meter.bmp", 26);
 }
 
 CombatUnitPlate::~CombatUnitPlate() = default;

@@ -39,20 +39,9 @@ const char* Keep(const std::string& text) {
   return TooltipBuffer;
 }
 
-std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const char* palette = nullptr) {
-  auto picture = std::make_unique<Drawable>((std::string("gfx\\interface\\") + name).c_str());
-  if (frames > 1) picture->SetFrameCount(frames);
-  if (palette) picture->SetImagePalette(GetPalette(palette));
-  return picture;
-}
 
 int32_t CurrentPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
 
-// The model picture a country has for a type and model; null when there is none.
-const Drawable* ModelPictureOf(const Country* country, int32_t type, int32_t model) {
-  if (!country || type < 0 || type >= kDivisionTypes || model < 0 || model >= 11) return nullptr;
-  return country->model_pictures[type][model];
-}
 
 void Park(Drawable& d, int32_t px, int32_t py) { d.SetPosition(px, py); }
 
@@ -82,6 +71,18 @@ const char* FindBand(const Band (&bands)[N], int32_t dx, bool& left) {
 
 }  // namespace
 
+std::unique_ptr<Drawable> InterfacePicture(const char* name, int32_t frames, const char* palette) {
+  auto picture = std::make_unique<Drawable>((std::string("gfx\\interface\\") + name).c_str());
+  if (frames > 1) picture->SetFrameCount(frames);
+  if (palette) picture->SetImagePalette(GetPalette(palette));
+  return picture;
+}
+
+const Drawable* ModelPictureOf(const Country* country, int32_t type, int32_t model) {
+  if (!country || type < 0 || type >= kDivisionTypes || model < 0 || model >= 11) return nullptr;
+  return country->model_pictures[type][model];
+}
+
 int32_t MeterFrame(float value) {
   // The single-precision constant, multiplied without rounding the product to float: 50
   // gives 12.99999... and so frame 12.
@@ -97,17 +98,17 @@ int32_t ExperienceStars(float experience) {
 
 DivisionPlate::DivisionPlate(Division* shown, void* ownerValue) : owner(ownerValue) {
   modelPicture = std::make_unique<Drawable>();
-  for (auto& icon : brigadeIcons) icon = Picture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
-  offensiveSymbol = Picture("offensive_symbol.bmp");
+  for (auto& icon : brigadeIcons) icon = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
+  offensiveSymbol = InterfacePicture("offensive_symbol.bmp");
   const bool air = shown && shown->IsAirWing();
   plate = std::make_unique<Button>(air ? "gfx\\interface\\plate_division_air.bmp" : "gfx\\interface\\plate_division.bmp",
                                    0, static_cast<char>(-1));
   if (shown) division = *shown->GetTypedId();
-  organisationMeter = Picture("org_meter.bmp", 26);
-  unusedStrengthMeter = Picture("strength_meter.bmp", 26);
-  strengthMeter = Picture("mor_meter.bmp", 26);
-  meterCap = Picture("meter_cap.bmp", 26);
-  lockedIcon = Picture("icon_locked.bmp");
+  organisationMeter = InterfacePicture("org_meter.bmp", 26);
+  unusedStrengthMeter = InterfacePicture("strength_meter.bmp", 26);
+  strengthMeter = InterfacePicture("mor_meter.bmp", 26);
+  meterCap = InterfacePicture("meter_cap.bmp", 26);
+  lockedIcon = InterfacePicture("icon_locked.bmp");
   lockedIcon->solid = true;
   flag = std::make_unique<Drawable>();
   if (shown && shown->country != 0) {
@@ -116,9 +117,9 @@ DivisionPlate::DivisionPlate(Division* shown, void* ownerValue) : owner(ownerVal
     flag->ticksPerFrame = 10;
     flag->SetImagePalette(GetPalette("flag palette.bmp"));
   }
-  fuelIcon = Picture("oil_no_oil.bmp", 2, "oil_no_oil_palette.bmp");
-  nukeIcon = Picture("res_nuke.bmp");
-  experienceStar = Picture("experience_star.bmp");
+  fuelIcon = InterfacePicture("oil_no_oil.bmp", 2, "oil_no_oil_palette.bmp");
+  nukeIcon = InterfacePicture("res_nuke.bmp");
+  experienceStar = InterfacePicture("experience_star.bmp");
   if (!shown) return;
   if (shown->type != kNoType) {
     const Country* modelOwner = shown->owner ? shown->owner : LocalPlayerCountry;

@@ -11,6 +11,7 @@
 #include "engine/Widget.h"
 
 class Button;
+class Country;
 class Division;
 class Drawable;
 
@@ -18,6 +19,10 @@ class Drawable;
 int32_t MeterFrame(float value);
 // Whole stars of an experience 0..100: 100 gives 5, 19 gives none.
 int32_t ExperienceStars(float experience);
+// A picture of gfx\interface, with its frame count and palette when given.
+std::unique_ptr<Drawable> InterfacePicture(const char* name, int32_t frames = 1, const char* palette = nullptr);
+// The model picture a country has for a type and model; null when there is none.
+const Drawable* ModelPictureOf(const Country* country, int32_t type, int32_t model);
 
 class DivisionPlate : public Widget {
  public:

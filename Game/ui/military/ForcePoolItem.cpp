@@ -42,19 +42,12 @@ const char* Keep(const std::string& text) {
   return TooltipBuffer;
 }
 
-std::unique_ptr<Drawable> Picture(const char* name, int32_t frames = 1, const char* palette = nullptr) {
-  auto picture = std::make_unique<Drawable>((std::string("gfx\\interface\\") + name).c_str());
-  if (frames > 1) picture->SetFrameCount(frames);
-  if (palette) picture->SetImagePalette(GetPalette(palette));
-  return picture;
-}
 
 int32_t CurrentPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
 
 // The country's model picture file for the type and model; null when it has none.
 const char* ModelPictureFile(const Country* country, int32_t type, int32_t model) {
-  if (!country || type < 0 || type >= kDivisionTypes || model < 0 || model >= 11) return nullptr;
-  const Drawable* picture = country->model_pictures[type][model];
+  const Drawable* picture = ModelPictureOf(country, type, model);
   return picture ? picture->GetImageFileName() : nullptr;
 }
 
@@ -101,9 +94,9 @@ DevelopmentListItem::DevelopmentListItem(Development* development, void* ownerVa
   if (division)
     if (const char* file = ModelPictureFile(LocalPlayerCountry, development->type, development->model))
       picture->ReplaceImage(file);
-  brigadeIcon = Picture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
-  organisationBar = Picture("org_meter.bmp", 26);
-  strengthBar = Picture("mor_meter.bmp", 26);
+  brigadeIcon = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
+  organisationBar = InterfacePicture("org_meter.bmp", 26);
+  strengthBar = InterfacePicture("mor_meter.bmp", 26);
 }
 
 DevelopmentListItem::~DevelopmentListItem() = default;
@@ -204,10 +197,10 @@ ForcePoolItem::ForcePoolItem(Division* entry, void* ownerValue) : owner(ownerVal
     const Country* pictures = entry->owner ? entry->owner : LocalPlayerCountry;
     if (const char* file = ModelPictureFile(pictures, entry->type, entry->model)) picture->ReplaceImage(file);
   }
-  brigadeIcon = Picture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
+  brigadeIcon = InterfacePicture("auxiliary.bmp", 27, "auxiliary_palette.bmp");
   cancelButton = std::make_unique<Button>("gfx\\interface\\btn_prio_cancel.bmp", 0, static_cast<char>(-1));
-  organisationBar = Picture("org_meter.bmp", 26);
-  strengthBar = Picture("mor_meter.bmp", 26);
+  organisationBar = InterfacePicture("org_meter.bmp", 26);
+  strengthBar = InterfacePicture("mor_meter.bmp", 26);
   if (entry) PlaceParts(*entry);
 }
 
