@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <typeinfo>
 
 #include "country/Country.h"
@@ -127,31 +128,48 @@ Province* GetProvinceRecord(uint32_t id) { return Record(id); }
 bool PathOpenSet::Insert(uint32_t id, float total) {
   if (count >= kCapacity) return false;
   if (slots.size() <= id) slots.resize(id + 1, 0);
+  // In locals: the stores into the heap cannot then make the compiler read the slot table's
+  // address again.
+  Entry* const h = heap;
+  uint32_t* const slot = slots.data();
   uint32_t i = ++count;
-  while (i > 1 && total < heap[i / 2].total) {
-    Place(i, heap[i / 2]);
+  while (i > 1 && total < h[i / 2].total) {
+    const Entry parent = h[i / 2];
+    h[i] = parent;
+    slot[parent.id] = i;
     i /= 2;
   }
-  Place(i, {total, id});
+  h[i] = {total, id};
+  slot[id] = i;
   return true;
 }
 
 uint32_t PathOpenSet::RemoveTop() {
   if (count == 0) return kNone;
-  const uint32_t top = heap[1].id;
-  slots[top] = 0;
-  const Entry last = heap[count];
-  --count;
+  Entry* const h = heap;
+  uint32_t* const slot = slots.data();
+  const uint32_t top = h[1].id;
+  slot[top] = 0;
+  const Entry last = h[count];
+  const uint32_t n = --count;
+  // The freed slot past the end holds a total no entry is below, so the right child can be
+  // compared without asking whether it exists: past the end the left one is taken, as it is
+  // on equal totals.
+  h[n + 1].total = std::numeric_limits<float>::infinity();
   uint32_t i = 1;
-  while (i <= count / 2) {
+  while (i <= n / 2) {
     uint32_t child = 2 * i;
-    // On equal totals the left child is taken.
-    if (child < count && heap[child + 1].total < heap[child].total) ++child;
-    if (last.total < heap[child].total) break;
-    Place(i, heap[child]);
+    child += h[child + 1].total < h[child].total ? 1u : 0u;
+    const Entry c = h[child];
+    if (last.total < c.total) break;
+    h[i] = c;
+    slot[c.id] = i;
     i = child;
   }
-  if (count > 0) Place(i, last);
+  if (n > 0) {
+    h[i] = last;
+    slot[last.id] = i;
+  }
   return top;
 }
 
@@ -441,6 +459,10 @@ struct NavalRules {
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
   void OnReached(Province*) {}
 };
+
+// Where the fields the rules read begin in a record: the search asks for the three cache
+// lines from here on before it reads them.
+constexpr size_t kRecordHotStart = 48;
 
 template <class Rules>
 Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {

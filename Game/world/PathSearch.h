@@ -47,10 +47,6 @@ class PathOpenSet {
     float total;
     uint32_t id;
   };
-  void Place(uint32_t slot, const Entry& e) {
-    heap[slot] = e;
-    slots[e.id] = slot;
-  }
   Entry heap[kCapacity + 1] = {};
   std::vector<uint32_t> slots;  // by id: the heap slot, 0 when not in the set
   uint32_t count = 0;

@@ -399,6 +399,60 @@ TEST_F(PathSearch, AnEnemyFleetBlocksTheCrossingThroughItsProvince) {
   fleet.PlaceIn(0);
 }
 
+// Controllers, buildings and units change between two searches without telling anyone: the
+// next search sees each change. Two equal ways lead from 1 to 4, over 2 or over 3.
+TEST_F(PathSearch, TheNextSearchSeesWhatChangedSinceTheLast) {
+  Country own(5), enemy(6);
+  MakeWar(own, enemy);
+  LandUnit army(kNullId, &own);
+  LandUnit hostile(kNullId, &enemy);
+  At(1, 0, 500);
+  At(2, 300, 200);
+  At(3, 300, 800);
+  At(4, 600, 500);
+  Link(1, 2);
+  Link(1, 3);
+  Link(2, 4);
+  Link(3, 4);
+  SetInfrastructure(2, 0.0f);
+  SetInfrastructure(3, 0.0f);
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    uint32_t over;
+  };
+  const Case cases[] = {
+      {"nothing yet: the first neighbour on ties", [] {}, 2},
+      {"roads built in 3", [] { SetInfrastructure(3, 1.0f); }, 3},
+      {"roads in 2, raised in place", [] { GetProvince(2)->GetImprovement(kInfrastructure)->currentLevel = 1.0f; }, 2},
+      {"roads in 2 bombed in place", [] { GetProvince(2)->GetImprovement(kInfrastructure)->currentLevel = 0.5f; }, 3},
+      {"roads in 3 bombed alike", [] { GetProvince(3)->GetImprovement(kInfrastructure)->currentLevel = 0.5f; }, 2},
+      {"2 taken by the enemy", [&] { GetProvince(2)->controller = &enemy; }, 3},
+      {"3 taken too", [&] { GetProvince(3)->controller = &enemy; }, 2},
+      {"an enemy army seen in 2",
+       [&] {
+         GetProvince(2)->visible = 1;
+         GetProvince(3)->visible = 1;
+         hostile.PlaceIn(2);
+       },
+       3},
+      {"the army moved on to 3", [&] { hostile.PlaceIn(3); }, 2},
+      {"the army gone", [&] { hostile.PlaceIn(0); }, 2},
+      {"2 back in own hands", [&] { GetProvince(2)->controller = &own; }, 2},
+      {"and 3 as well, with better roads", [&] {
+         GetProvince(3)->controller = &own;
+         GetProvince(3)->GetImprovement(kInfrastructure)->currentLevel = 0.9f;
+       }, 3},
+  };
+  for (const Case& c : cases) {
+    c.apply();
+    LandPathStrategy land;
+    ASSERT_TRUE(PathFinder::FindPath(land, &army, GetProvince(1), GetProvince(4))) << c.change;
+    EXPECT_EQ(Ids(land), (std::vector<uint32_t>{c.over, 4})) << c.change;
+    ExpectNoSearchState();
+  }
+}
+
 TEST_F(PathSearch, ATableOffByOneIsRebuiltAndRewritten) {
   // Three sea provinces in a row and a port on the last.
   At(10, 0, 0, kTerrainOcean);
