@@ -460,10 +460,6 @@ struct NavalRules {
   void OnReached(Province*) {}
 };
 
-// Where the fields the rules read begin in a record: the search asks for the three cache
-// lines from here on before it reads them.
-constexpr size_t kRecordHotStart = 48;
-
 template <class Rules>
 Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Province* goal) {
   PathOpenSet& open = ThePathOpenSet;
@@ -473,32 +469,6 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
   const uint32_t recordCount = records ? ProvinceArraySize : 0;
   SearchNode* const nodes = searchNodes.data();
   const uint32_t startId = static_cast<uint32_t>(start - records);
-  // The provinces a step improved, in order, with their new costs: their totals are set and
-  // they are opened in the same order as if each had been done at its step.
-  constexpr uint32_t kBatch = 32;
-  uint32_t improved[kBatch];
-  float improvedCost[kBatch];
-  uint32_t improvedCount = 0;
-  auto flush = [&] {
-    // The estimates not yet taken, together: the square roots do not wait on each other.
-    for (uint32_t k = 0; k < improvedCount; ++k) {
-      SearchNode& mn = nodes[improved[k]];
-      if (!mn.hasEstimate) {
-        mn.estimate = rules.GetEstimate(unit, &records[improved[k]], goal);
-        mn.hasEstimate = 1;
-      }
-    }
-    for (uint32_t k = 0; k < improvedCount; ++k) {
-      const uint32_t id = improved[k];
-      SearchNode& mn = nodes[id];
-      mn.total = improvedCost[k] + mn.estimate;
-      if (open.Contains(id))
-        open.SetTotal(id, mn.total);
-      else
-        open.Insert(id, mn.total);
-    }
-    improvedCount = 0;
-  };
   while (!open.IsEmpty()) {
     const uint32_t nid = open.RemoveTop();
     Province* n = &records[nid];
@@ -544,9 +514,16 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
       mn.parent = nid + 1;
       mn.cost = c;
       if constexpr (Rules::kPlainRules) {
-        improved[improvedCount] = id;
-        improvedCost[improvedCount] = c;
-        if (++improvedCount == kBatch) flush();
+        // The estimate is taken once a search; the cost may drop again later.
+        if (!mn.hasEstimate) {
+          mn.estimate = rules.GetEstimate(unit, m, goal);
+          mn.hasEstimate = 1;
+        }
+        mn.total = c + mn.estimate;
+        if (open.Contains(id))
+          open.SetTotal(id, mn.total);
+        else
+          open.Insert(id, mn.total);
       } else {
         m->search_parent = n;
         rules.OnReached(m);
@@ -557,7 +534,6 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
           open.Insert(id, mn.total);
       }
     }
-    if constexpr (Rules::kPlainRules) flush();
   }
   return nullptr;
 }
