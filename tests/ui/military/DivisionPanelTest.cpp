@@ -311,7 +311,11 @@ TEST_F(DivisionPanelTest, TheBrigadePopupOffersFittingBrigadesAndAttachesTheOneC
   ASSERT_EQ(panel->popup->list->GetCount(), 1u);
   auto* row = static_cast<ForcePoolItem*>(panel->popup->list->GetHead()->value);
   EXPECT_EQ(row->GetEntry(), wanted);
+  // As in the game, an event comes before the pop-up's first picture: its list places its rows
+  // from the first event on.
+  Refresh();
   panel->Draw(0);
+  ASSERT_GE(row->plate->GetPosition().x, 0) << "the row is shown";
   RecordingSink sink;
   Click(*row->plate);
   EXPECT_EQ(panel->popup, nullptr) << "attaching closes the pop-up";
