@@ -285,7 +285,7 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
   // The game runs on: the upkeep of the coming hours leaves both armies be.
   for (int wait = 0; wait < 6; ++wait) steps.push_back([&] { game.ticks.Tick(20); });
   steps.push_back([&] {
-    EXPECT_TRUE(GetGameDate().IsAfter(deployed)) << "the game ran on";
+    EXPECT_GE(GetGameDate().ToHours() - deployed.ToHours(), 2) << "the game ran on for hours";
     Unit* unit = standsApart();
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(*unit->GetTypedId(), madeId) << "the same army";
