@@ -51,13 +51,14 @@ function(qor_test label)
   # QOR_CTEST first: a case can tell that it runs under CTest and check that the rest came.
   set(env "QOR_CTEST=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
   list(APPEND env ${Q_ENV})
-  # Listing the cases of a large sanitizer build takes seconds on a busy machine.
+  # Listing the cases of a large sanitizer build takes seconds on a busy machine. A case that
+  # hangs fails after ten minutes, however ctest is started.
   gtest_discover_tests(test_${label}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
     TEST_LIST test_${label}_TESTS
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${label})
+    PROPERTIES LABELS ${label} TIMEOUT 600)
   # The discovery flattens its properties into one list, so an environment of several
   # variables would pass only the first: set it on the discovered cases instead.
   set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${label}_environment.cmake)

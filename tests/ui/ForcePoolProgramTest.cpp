@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDate.h"
+#include "core/Identity.h"
 #include "country/CountryTag.h"
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
@@ -73,9 +76,18 @@ bool WithoutGermanArmy(const Province& p) {
   return true;
 }
 
+// A German army stands there, neither moving nor fighting; null when none.
+Unit* IdleGermanArmy(const Province& p) {
+  for (auto* n = Germany()->units.GetHead(); n; n = n->next)
+    if (Unit* u = n->deleted ? nullptr : n->value; u && u->IsLand() && u->location == p.GetId() && !u->IsMoving() &&
+                                                    !u->IsInCombat() && !u->deleteRequested && !u->divisions.IsEmpty())
+      return u;
+  return nullptr;
+}
+
 // A point of the map area, away from the sidebar and the bands, over a province of Germany
-// where the entry may be deployed and no German army stands; its province.
-uint32_t MapPointFor(Division& entry, int& x, int& y) {
+// where the entry may be deployed and the province passes the test; its province.
+uint32_t MapPointFor(Division& entry, int& x, int& y, const std::function<bool(const Province&)>& test) {
   if (!TheMap) return 0;
   for (int py = 200; py <= 600; py += 6)
     for (int px = 300; px <= 980; px += 6) {
@@ -83,11 +95,19 @@ uint32_t MapPointFor(Division& entry, int& x, int& y) {
       const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
       const Province* p = GetProvince(id);
       if (!p || p->owner != Germany() || LocalPlayerCountry->IsOverInterface(px, py)) continue;
-      if (!WithoutGermanArmy(*p) || !Germany()->CanDeployInProvince(&entry, id, nullptr)) continue;
+      if (!test(*p) || !Germany()->CanDeployInProvince(&entry, id, nullptr)) continue;
       x = px, y = py;
       return id;
     }
   return 0;
+}
+
+// Germany's land units that stand on the map.
+size_t GermanArmies() {
+  size_t n = 0;
+  for (auto* u = Germany()->units.GetHead(); u; u = u->next)
+    n += !u->deleted && u->value && u->value->IsLand() && u->value->location != 0;
+  return n;
 }
 
 std::vector<uint16_t> Shot(const char* name, int* w) {
@@ -149,7 +169,7 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 136 + 3, 624 + 12), kButtonDisabled))
         << "OK, disabled without a target";
     int x = 0, y = 0;
-    target = MapPointFor(*entry, x, y);
+    target = MapPointFor(*entry, x, y, WithoutGermanArmy);
     ASSERT_NE(target, 0u) << "no German province near Berlin in view";
     sink.Clear();
     ClickAt(x, y);
@@ -171,6 +191,107 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     }
     EXPECT_EQ(creates, 1);
     EXPECT_EQ(adds, 1);
+  });
+  size_t done = 0;
+  EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(done, steps.size()) << "every step ran";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+// The same deployment by a click on a German province where an idle German army stands: the
+// division gets a new army of its own there, which stays as the game runs on; the idle army
+// keeps what it had.
+TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("forcepool-beside"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  RecordingSink sink;
+  TypedId entryId, idleId, madeId;
+  size_t idleDivisions = 0, armiesBefore = 0;
+  uint32_t target = 0;
+  GameDate deployed;
+  // The entry in its unit at the target, apart from the idle army; the unit made for it.
+  auto standsApart = [&]() -> Unit* {
+    Division* entry = FindDivision(entryId);
+    EXPECT_NE(entry, nullptr) << "the division still exists";
+    Unit* unit = entry ? entry->GetUnit() : nullptr;
+    EXPECT_NE(unit, nullptr) << "the division stands in a unit";
+    if (!unit) return nullptr;
+    EXPECT_EQ(unit->location, target);
+    EXPECT_EQ(unit->owner, Germany());
+    EXPECT_NE(*unit->GetTypedId(), idleId) << "a new unit, not the idle army";
+    EXPECT_EQ(unit->divisions.GetCount(), 1u);
+    EXPECT_FALSE(unit->deleteRequested) << "the new army is not disbanded";
+    EXPECT_EQ(PoolEntry(kReady), nullptr) << "the division left the pool";
+    auto* idle = dynamic_cast<Unit*>(FindObject(idleId));
+    EXPECT_NE(idle, nullptr) << "the idle army stays";
+    if (idle) {
+      EXPECT_EQ(idle->divisions.GetCount(), idleDivisions);
+      EXPECT_EQ(idle->location, target);
+    }
+    return unit;
+  };
+  std::vector<std::function<void()>> steps;
+  steps.push_back([&] {
+    const Province* berlin = Germany() ? Germany()->GetCapitalProvince() : nullptr;
+    ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+  });
+  steps.push_back([&] {
+    InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(kForcePoolButton);
+    ASSERT_NE(button, nullptr);
+    const Point at = button->GetPosition();
+    ClickAt(at.x + button->GetWidth() / 2, at.y + button->GetHeight() / 2);
+  });
+  steps.push_back([&] {
+    ASSERT_EQ(LocalPlayerCountry->currentPanel, 17);
+    Division* entry = PoolEntry(kReady);
+    ASSERT_NE(entry, nullptr);
+    entryId = *entry->GetTypedId();
+    ForcePoolItem* row = RowOf(entry);
+    ASSERT_NE(row, nullptr);
+    ClickAt(row->x + 150, row->y + 40);
+  });
+  steps.push_back([&] {
+    ASSERT_EQ(LocalPlayerCountry->currentPanel, 18);
+    Division* entry = FindDivision(entryId);
+    ASSERT_NE(entry, nullptr);
+    int x = 0, y = 0;
+    target = MapPointFor(*entry, x, y, [](const Province& p) { return IdleGermanArmy(p) != nullptr; });
+    ASSERT_NE(target, 0u) << "no German province with an idle German army in view";
+    Unit* idle = IdleGermanArmy(*GetProvince(target));
+    idleId = *idle->GetTypedId();
+    idleDivisions = idle->divisions.GetCount();
+    armiesBefore = GermanArmies();
+    sink.Clear();
+    ClickAt(x, y);
+  });
+  steps.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force pool returns";
+    int creates = 0, adds = 0;
+    for (const RecordedEvent& e : sink.events) {
+      creates += e.type == CKQEVT_CREATE_ARMY;
+      adds += e.type == CKQEVT_ADD_DIVISION;
+    }
+    EXPECT_EQ(creates, 1);
+    EXPECT_EQ(adds, 1);
+    Unit* made = standsApart();
+    ASSERT_NE(made, nullptr);
+    madeId = *made->GetTypedId();
+    EXPECT_EQ(GermanArmies(), armiesBefore + 1) << "one army more";
+    deployed = GetGameDate();
+  });
+  // The game runs on: the upkeep of the coming hours leaves both armies be.
+  for (int wait = 0; wait < 6; ++wait) steps.push_back([&] { game.ticks.Tick(20); });
+  steps.push_back([&] {
+    EXPECT_GE(GetGameDate().ToHours() - deployed.ToHours(), 2) << "the game ran on for hours";
+    Unit* unit = standsApart();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(*unit->GetTypedId(), madeId) << "the same army";
+    EXPECT_EQ(GermanArmies(), armiesBefore + 1);
+    int w = 0;
+    Shot("deploy_beside_idle_army.png", &w);
   });
   size_t done = 0;
   EXPECT_EQ(qortest::RunGameSteps(game, start, steps, done), 0);

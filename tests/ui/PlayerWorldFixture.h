@@ -22,6 +22,7 @@
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "ui/PlayerCountry.h"
+#include "world/Area.h"
 #include "world/GeographyNames.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -55,6 +56,14 @@ class PlayerWorldFixture : public PlayerFixture {
   }
   void TearDown() override {
     ConsoleSwitches.noFog = ConsoleSwitches.fullControl = 0;
+    // The areas are the countries' own: they go while the countries are still in the table.
+    if (areasBuilt) DestroyControlAreas();
+    areasBuilt = false;
+    for (uint32_t id : held) {
+      GetProvince(id)->SetOwner(nullptr);
+      GetProvince(id)->SetControllerOnLoad(nullptr);
+    }
+    held.clear();
     units.clear();
     inTable.clear();
     for (Country*& c : countries) {
@@ -65,6 +74,23 @@ class PlayerWorldFixture : public PlayerFixture {
     theMap.reset();
     ids.reset();
     PlayerFixture::TearDown();
+  }
+
+  // The country holds the province: owner and controller, in the country's own lists too, as
+  // the control areas are built from those lists.
+  void Hold(uint32_t province, uint32_t country) {
+    Province& p = *GetProvince(province);
+    p.SetOwner(countries[country]);
+    p.SetControllerOnLoad(countries[country]);
+    held.push_back(province);
+  }
+  // The player's capital in the province it holds, with the control areas and area groups
+  // built: the capital, and what its area joins, is supplied.
+  void MakeCapital(uint32_t province) {
+    Hold(province, kPlayer);
+    player->capital = province;
+    BuildControlAreas();
+    areasBuilt = true;
   }
 
   // A unit of the country in the province with divisions of the type; owned by the fixture.
@@ -140,6 +166,8 @@ class PlayerWorldFixture : public PlayerFixture {
   std::array<Country*, kCountryCount> countries{};
   std::vector<std::unique_ptr<ScopedService<Country>>> inTable;
   std::vector<std::unique_ptr<Unit>> units;
+  bool areasBuilt = false;
+  std::vector<uint32_t> held;
 };
 
 }  // namespace playertest

@@ -28,8 +28,6 @@
 #include "ui/military/DivisionPanel.h"
 #include "ui/military/DivisionPlate.h"
 #include "ui/military/ShipsSunkPanel.h"
-#include "world/Area.h"
-#include "world/AreaGroup.h"
 
 namespace {
 
@@ -47,11 +45,7 @@ class DivisionPanelTest : public PlayerWorldFixture {
     land = Find([](const Province& p) { return p.IsLand(); });
     ASSERT_GT(land, 0u);
     // The player's own capital: supplied, and where its pool's brigades wait.
-    Province& home = *GetProvince(land);
-    home.owner = home.controller = player;
-    player->capital = land;
-    BuildControlAreas();
-    BuildAreaGroups();
+    MakeCapital(land);
     SetBrigadeAllowed(kArtilleryBrigade, kInfantry);
     panel = dynamic_cast<DivisionPanel*>(player->panels[20].get());
     sunkPanel = dynamic_cast<ShipsSunkPanel*>(player->panels[16].get());
@@ -65,8 +59,6 @@ class DivisionPanelTest : public PlayerWorldFixture {
     scheduler.Clear();
     schedulerService.reset();
     ClearAllowedBrigades(kInfantry);
-    DestroyAreaGroups();
-    DestroyControlAreas();
     TheTextDatabase.ClearAll();
     PlayerWorldFixture::TearDown();
   }
@@ -149,22 +141,24 @@ TEST_F(DivisionPanelTest, WithoutADivisionInAUnitBothPanelsShowPanelZero) {
   EXPECT_EQ(player->currentPanel, 0);
 }
 
-// Disabled: the fixture's capital is not yet seen as supplied, so attach and detach stay off.
-TEST_F(DivisionPanelTest, DISABLED_TheAttachDetachAndDisbandButtonsFollowTheDivisionsState) {
+TEST_F(DivisionPanelTest, TheAttachDetachAndDisbandButtonsFollowTheDivisionsState) {
+  // Only one of attach and detach is shown: attach while the division has a free slot,
+  // detach once it holds a brigade. The shown one follows the table.
   struct Case {
     const char* what;
     bool brigade, onlyDormant, fighting, locked, foreignController, outOfSupply;
-    bool attach, detach, disband;
+    bool brigadeButton, disband;
   };
   const Case cases[] = {
-      {"a free slot and a brigade in the pool", false, false, false, false, false, false, true, false, true},
-      {"only a dormant brigade in the pool", false, true, false, false, false, false, false, false, true},
-      {"in battle", false, false, true, false, false, false, false, false, false},
-      {"locked", false, false, false, true, false, false, false, false, true},
-      {"another country controls the unit", false, false, false, false, true, false, false, false, false},
-      {"out of supply", false, false, false, false, false, true, false, false, true},
-      {"a brigade attached", true, false, false, false, false, false, false, true, true},
-      {"a brigade attached, locked", true, false, false, true, false, false, false, false, true},
+      {"a free slot and a brigade in the pool", false, false, false, false, false, false, true, true},
+      {"only a dormant brigade in the pool", false, true, false, false, false, false, false, true},
+      {"in battle", false, false, true, false, false, false, false, false},
+      {"locked", false, false, false, true, false, false, false, true},
+      {"another country controls the unit", false, false, false, false, true, false, false, false},
+      {"out of supply", false, false, false, false, false, true, false, true},
+      {"a brigade attached", true, false, false, false, false, false, true, true},
+      {"a brigade attached, locked", true, false, false, true, false, false, false, true},
+      {"a brigade attached, out of supply", true, false, false, false, false, true, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -179,8 +173,9 @@ TEST_F(DivisionPanelTest, DISABLED_TheAttachDetachAndDisbandButtonsFollowTheDivi
     if (c.outOfSupply) player->capital = 0;
     Show(d);
     Refresh();
-    EXPECT_EQ(!panel->attachButton->disabled, c.attach);
-    EXPECT_EQ(!panel->detachButton->disabled, c.detach);
+    Button& shown = c.brigade ? *panel->detachButton : *panel->attachButton;
+    EXPECT_EQ(!shown.disabled, c.brigadeButton);
+    EXPECT_EQ(shown.GetPosition().x, 152);
     EXPECT_EQ(!panel->disbandButton->disabled, c.disband);
     // The button that does not apply stands off the screen.
     EXPECT_LT((c.brigade ? panel->attachButton : panel->detachButton)->GetPosition().x, 0);
@@ -193,16 +188,19 @@ TEST_F(DivisionPanelTest, DISABLED_TheAttachDetachAndDisbandButtonsFollowTheDivi
   }
 }
 
-// Disabled: hangs on the merged main; to be looked into with the fixture's supply.
-TEST_F(DivisionPanelTest, DISABLED_AShipNeverDetachesAndItsKillsButtonWaitsForAVictim) {
+TEST_F(DivisionPanelTest, AShipNeverDetachesAndItsKillsButtonWaitsForAVictim) {
   Unit* fleet = Add(kPlayer, kFleet, land, kBattleship, 1);
   Division* ship = First(fleet);
-  ASSERT_TRUE(ship->StoreBrigade(16, 0));
+  ship->AddBrigade(16, 0);
+  ASSERT_EQ(ship->GetBrigadeCount(), 1);
+  ASSERT_TRUE(ship->CanTakeBrigade());
   Show(ship);
   Refresh();
   EXPECT_TRUE(panel->detachButton->disabled) << "a ship with a free slot";
   EXPECT_TRUE(panel->killsButton->disabled) << "nothing sunk yet";
-  while (ship->CanTakeBrigade()) ASSERT_TRUE(ship->StoreBrigade(17 + ship->GetBrigadeCount(), 0));
+  // Filled slot by slot, never more often than a ship has slots.
+  for (int32_t slot = 1; slot < kMaxShipBrigades && ship->CanTakeBrigade(); ++slot) ship->AddBrigade(16 + slot, 0);
+  ASSERT_FALSE(ship->CanTakeBrigade());
   panel->Draw(0);
   Refresh();
   EXPECT_TRUE(panel->detachButton->disabled) << "a full ship";
@@ -297,8 +295,7 @@ TEST_F(DivisionPanelTest, CtrlKeepsKeysAwayFromTheNameField) {
   EXPECT_TRUE(panel->IsNavigationBlocked());
 }
 
-// Disabled: the fixture's capital is not seen as supplied, so attach stays off.
-TEST_F(DivisionPanelTest, DISABLED_TheBrigadePopupOffersFittingBrigadesAndAttachesTheOneClicked) {
+TEST_F(DivisionPanelTest, TheBrigadePopupOffersFittingBrigadesAndAttachesTheOneClicked) {
   Unit* army = Add(kPlayer, kArmy, land, kInfantry, 1);
   Division* d = First(army);
   Division* wanted = PoolBrigade(kArtilleryBrigade);
@@ -314,7 +311,11 @@ TEST_F(DivisionPanelTest, DISABLED_TheBrigadePopupOffersFittingBrigadesAndAttach
   ASSERT_EQ(panel->popup->list->GetCount(), 1u);
   auto* row = static_cast<ForcePoolItem*>(panel->popup->list->GetHead()->value);
   EXPECT_EQ(row->GetEntry(), wanted);
+  // As in the game, an event comes before the pop-up's first picture: its list places its rows
+  // from the first event on.
+  Refresh();
   panel->Draw(0);
+  ASSERT_GE(row->plate->GetPosition().x, 0) << "the row is shown";
   RecordingSink sink;
   Click(*row->plate);
   EXPECT_EQ(panel->popup, nullptr) << "attaching closes the pop-up";

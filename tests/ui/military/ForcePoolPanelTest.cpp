@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../PlayerWorldFixture.h"
@@ -46,7 +47,9 @@ class ForcePoolTest : public PlayerWorldFixture {
     globals.combatValues[41] = 2.0f;  // the wing limit
     home = Find([](const Province& p) { return p.IsLand() && p.neighbours; });
     ASSERT_GT(home, 0u);
-    GetProvince(home)->owner = GetProvince(home)->controller = player;
+    MakeCapital(home);
+    // A building order needs the sizes of the buildings to find room for one.
+    ReadBuildingCosts();
     pool = dynamic_cast<ForcePoolPanel*>(player->panels[17].get());
     deploy = dynamic_cast<DeployPanel*>(player->panels[18].get());
     ASSERT_TRUE(pool && deploy);
@@ -67,7 +70,6 @@ class ForcePoolTest : public PlayerWorldFixture {
     player->developments.RemoveAll();
     for (ListNode<Division*>* n = player->division_pool.GetHead(); n; n = n->next) delete n->value;
     player->division_pool.RemoveAll();
-    GetProvince(home)->owner = GetProvince(home)->controller = nullptr;
     scheduler.Clear();
     globalsService.reset();
     schedulerService.reset();
@@ -92,6 +94,8 @@ class ForcePoolTest : public PlayerWorldFixture {
     std::snprintf(o->name, sizeof o->name, "%s", name);
     o->SetName(o->name);
     o->type = static_cast<int8_t>(type);
+    // A building order's kind is what the rules read, as the game sets it beside the type.
+    if constexpr (std::is_same_v<O, ProvinceDevelopment>) o->kind = static_cast<uint32_t>(type);
     o->size = 1;
     o->state = state;
     o->province = province;
@@ -226,8 +230,7 @@ TEST_F(ForcePoolTest, ALooseBrigadeShowsItsCancelButtonAndAWholeDivisionNone) {
   whole->unit = nullptr;
 }
 
-// Disabled: the fixture's province is not seen as supplied on the merged main.
-TEST_F(ForcePoolTest, DISABLED_ABuildingOrderOffersNoTargetAndNoOkAndNeverDeploysOverTheSidebar) {
+TEST_F(ForcePoolTest, ABuildingOrderOffersNoTargetAndNoOkAndNeverDeploysOverTheSidebar) {
   Add(kPlayer, kArmy, home, kInfantry);
   Development* fort = Order<ProvinceDevelopment>("Fort", kLandFort, 1);
   player->SetDeployItem(fort);
