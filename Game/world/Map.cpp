@@ -285,6 +285,7 @@ bool Map::Load() {
         ProvinceArray[id].bounding_box[i] = static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
       }
   }
+  ForgetProvincesOnScreen();  // new boxes
   // The marker sprites now, so that drawing never allocates them. Each sprite starts on the
   // placeholder picture before it takes its own; held here, that picture is read once rather
   // than once per province.

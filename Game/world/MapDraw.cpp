@@ -170,11 +170,23 @@ struct OnScreenKey {
   bool operator==(const OnScreenKey&) const = default;
 };
 
+// A province's bounding box as the list reads it.
+struct OnScreenBox {
+  uint32_t id;
+  int32_t box[4];
+};
+
 struct OnScreenList {
   OnScreenKey key;
   bool valid = false;
   uint32_t generation = 0;
   std::vector<uint32_t> ids;
+  // The boxes of the drawing order, copied from the records: a moving view reads these
+  // instead of 2,607 records. Kept while the records and the order stay (the generation).
+  std::vector<OnScreenBox> boxes;
+  const Map* boxesMap = nullptr;
+  const Province* boxesRecords = nullptr;
+  uint32_t boxesGeneration = 0;
 };
 
 OnScreenList& OnScreen() {
@@ -205,16 +217,25 @@ const std::vector<uint32_t>& ProvincesOnScreen(Map& map) {
     if (d < -kHalfMapWidth) d += kMapWidth;
     return MapPoint{(d >> zoom) + view.left, ((y - origin.y) >> zoom) + view.top};
   };
-  const uint32_t* order = map.GetDrawingOrder();
+  if (list.boxes.empty() || list.boxesMap != &map || list.boxesRecords != ProvinceArray ||
+      list.boxesGeneration != list.generation) {
+    const uint32_t* order = map.GetDrawingOrder();
+    list.boxes.clear();
+    for (uint32_t i = 1; i < kMapProvinceCount; ++i)
+      if (const Province* province = GetProvince(order[i]))
+        list.boxes.push_back({order[i], {province->bounding_box[0], province->bounding_box[1],
+                                         province->bounding_box[2], province->bounding_box[3]}});
+    list.boxesMap = &map;
+    list.boxesRecords = ProvinceArray;
+    list.boxesGeneration = list.generation;
+  }
   list.ids.clear();
-  for (uint32_t i = 1; i < kMapProvinceCount; ++i) {
-    const Province* province = GetProvince(order[i]);
-    if (!province) continue;
-    const MapPoint a = toScreen(province->bounding_box[0], province->bounding_box[1]);
+  for (const OnScreenBox& province : list.boxes) {
+    const MapPoint a = toScreen(province.box[0], province.box[1]);
     if (a.x > key.screenWidth || a.y > key.screenHeight) continue;
-    const MapPoint b = toScreen(province->bounding_box[2], province->bounding_box[3]);
+    const MapPoint b = toScreen(province.box[2], province.box[3]);
     if ((b.x < 256 && b.y < 768) || b.y < 0) continue;
-    list.ids.push_back(order[i]);
+    list.ids.push_back(province.id);
   }
   list.key = key;
   list.valid = true;

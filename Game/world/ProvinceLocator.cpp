@@ -36,8 +36,27 @@ struct TileLevel {
 TileLevel levels[kTileLevelCount];
 std::vector<uint32_t> grid;
 
-// The decoded tile: its resolved list and the list position of every stored pixel.
-TileLeaves current;
+// Decoded tiles by level and tile: a render reads its tile and three neighbours, and the
+// tiles of a view stay in use while it scrolls, so each is decoded once while it stays on
+// screen. Slots by the tile's column and row modulo 32: a whole view at zoom 0 with its
+// neighbours fits without two tiles sharing a slot. The levels are read-only, so a decoded
+// tile stays right until they are loaded again.
+constexpr int32_t kCacheSide = 32;
+struct DecodedTile {
+  int32_t level = -1;
+  int64_t tile = -1;
+  TileLeaves leaves;
+};
+std::vector<DecodedTile> decodedTiles;
+const TileLeaves noTile;
+// The decoded tile the drawing and the lookups read.
+const TileLeaves* current = &noTile;
+
+void ForgetDecodedTiles() {
+  decodedTiles.clear();
+  decodedTiles.shrink_to_fit();
+  current = &noTile;
+}
 
 int32_t WrapOnce(int32_t x) {
   if (x < 0) return x + kMapWidth;
@@ -114,14 +133,10 @@ uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) 
 
 }  // namespace
 
-const TileLeaves& CurrentLocatorTile() { return current; }
+const TileLeaves& CurrentLocatorTile() { return *current; }
 
 bool ProvinceLocator::LoadLevels() {
-  // Drawing decodes four tiles a render: their buffers never grow after this.
-  current.list.reserve(kMaxTileList);
-  current.splits.reserve(2 * kMaxTileLeaves);
-  current.indices.reserve(kMaxTileLeaves);
-  current.lights.reserve(kMaxTileLeaves);
+  ForgetDecodedTiles();
   bool all = true;
   for (int32_t k = 0; k < kTileLevelCount; ++k) {
     char path[32];
@@ -140,6 +155,7 @@ bool ProvinceLocator::LoadLevels() {
 }
 
 void ProvinceLocator::FreeLevels() {
+  ForgetDecodedTiles();
   for (TileLevel& level : levels) level = {};
   force = 1;
 }
@@ -166,15 +182,26 @@ bool ProvinceLocator::DecodeTileHeader(int32_t x, int32_t y, int32_t zoom) {
   if (!IsLevelLoaded(zoom)) return false;
   x = WrapOnce(x);
   const TileLevel& level = levels[zoom];
-  const int64_t tile = static_cast<int64_t>((y >> zoom) >> 5) * TileColumns(zoom) + ((x >> zoom) >> 5);
+  const int32_t row = (y >> zoom) >> 5, column = (x >> zoom) >> 5;
+  const int64_t tile = static_cast<int64_t>(row) * TileColumns(zoom) + column;
   if (tile < 0 || tile >= static_cast<int64_t>(level.count)) return false;
-  // Checked at load: this cannot fail on a loaded level.
-  if (!DecodeTile(level.data, level.size, level.Offset(static_cast<uint32_t>(tile)), &current)) return false;
-  for (size_t i = 0; i < current.list.size(); ++i) resolved[i] = Resolve(current.list[i], current.list, drawFlags);
+  if (decodedTiles.empty()) decodedTiles.resize(kCacheSide * kCacheSide);
+  DecodedTile& slot = decodedTiles[(row & (kCacheSide - 1)) * kCacheSide + (column & (kCacheSide - 1))];
+  current = &slot.leaves;
+  if (slot.level != zoom || slot.tile != tile) {
+    slot.level = -1;
+    // Checked at load: this cannot fail on a loaded level.
+    if (!DecodeTile(level.data, level.size, level.Offset(static_cast<uint32_t>(tile)), &slot.leaves)) return false;
+    slot.level = zoom;
+    slot.tile = tile;
+  }
+  // Resolved on every use: the border codes follow the controllers and the draw flags.
+  const std::vector<uint16_t>& list = slot.leaves.list;
+  for (size_t i = 0; i < list.size(); ++i) resolved[i] = Resolve(list[i], list, drawFlags);
   return true;
 }
 
-void ProvinceLocator::FillTile() { FillTilePositions(current, index, 64); }
+void ProvinceLocator::FillTile() { FillTilePositions(*current, index, 64); }
 
 uint32_t ProvinceLocator::LookupNewTile(int32_t x, int32_t y, int32_t zoom) {
   if (zoom < 0 || zoom >= kTileLevelCount) return 0;

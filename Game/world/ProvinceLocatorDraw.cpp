@@ -79,6 +79,15 @@ void WalkEdge(Cursor& at, int32_t level, int32_t x, int32_t y, bool vertical) {
   WalkEdge(at, level - 1, x, y, vertical);
 }
 
+// What a list position draws with: its ramp column, its level and shade, and the pixel of
+// each light 0..63, worked out once per tile on the position's first leaf.
+struct Ink {
+  const uint16_t* column;
+  int32_t colourLevel;
+  uint8_t shade;
+  uint16_t pixel[64];
+};
+
 struct Render {
   const TileLeaves& tile;
   const uint16_t* resolved;
@@ -87,7 +96,10 @@ struct Render {
   const uint16_t* ramp;
   size_t bit = 0;
   size_t leaf = 0;
+  uint64_t inked[kMaxTileList / 64] = {};
 };
+
+Ink inks[kMaxTileList];
 
 // Palette row of light minus level: 47 + d held to 4..127.
 inline int32_t RampRow(int32_t d) {
@@ -95,19 +107,31 @@ inline int32_t RampRow(int32_t d) {
   return row < 4 ? 4 : (row > 127 ? 127 : row);
 }
 
+const Ink& InkOf(Render& r, uint8_t position) {
+  Ink& ink = inks[position];
+  uint64_t& word = r.inked[position >> 6];
+  const uint64_t bit = uint64_t{1} << (position & 63);
+  if (word & bit) return ink;
+  word |= bit;
+  const uint32_t id = r.resolved[position];
+  const Province* p = id < ProvinceArraySize ? &ProvinceArray[id] : nullptr;
+  ink.colourLevel = p ? p->colour_level : 15;
+  const uint32_t colour = p ? (p->colour & 63) : 0;
+  ink.column = r.ramp + colour;
+  ink.shade = static_cast<uint8_t>(ink.colourLevel + (colour & 32));
+  for (int32_t l = 0; l < 64; ++l) ink.pixel[l] = ink.column[RampRow(l - ink.colourLevel) * 64];
+  return ink;
+}
+
 void RenderLeaf(Render& r, int32_t x, int32_t y, int32_t level) {
   const uint8_t position = r.tile.indices[r.leaf];
   const int32_t a = r.tile.lights[r.leaf++];
-  const uint32_t id = r.resolved[position];
-  const Province* p = id < ProvinceArraySize ? &ProvinceArray[id] : nullptr;
-  const int32_t colourLevel = p ? p->colour_level : 15;
-  const uint32_t colour = p ? (p->colour & 63) : 0;
-  const uint16_t* column = r.ramp + colour;
-  const uint8_t shade = static_cast<uint8_t>(colourLevel + (colour & 32));
+  const Ink& ink = InkOf(r, position);
+  const uint8_t shade = ink.shade;
   uint8_t* light = ProvinceLocator::lightBuffer;
   uint8_t* shades = ProvinceLocator::shadeBuffer;
   if (level == 0) {
-    r.target[y * r.pitch + x] = column[RampRow(a - colourLevel) * 64];
+    r.target[y * r.pitch + x] = a < 64 ? ink.pixel[a] : ink.column[RampRow(a - ink.colourLevel) * 64];
     light[y * kStride + x] = static_cast<uint8_t>(a);
     shades[y * kStride + x] = shade;
     return;
@@ -116,18 +140,24 @@ void RenderLeaf(Render& r, int32_t x, int32_t y, int32_t level) {
   const int32_t b = light[y * kStride + x + n];
   const int32_t c = light[(y + n) * kStride + x];
   const int32_t d = light[(y + n) * kStride + x + n];
-  // 16.16 fixed point; the shifts divide by n.
-  const int32_t levelFixed = colourLevel << 16;
+  // 16.16 fixed point; the shifts divide by n. Lights are below 64, so the products stay
+  // well inside 32 bits and the rounded light indexes the ink's pixels.
+  const int32_t levelFixed = ink.colourLevel << 16;
+  const bool inRange = a < 64 && b < 64 && c < 64 && d < 64;
   for (int32_t k = 0; k < n; ++k) {
     const int32_t left = (a << 16) + ((k * (c - a)) << 16 >> level);
     const int32_t right = (b << 16) + ((k * (d - b)) << 16 >> level);
     const int32_t span = right - left;
     uint16_t* row = r.target + (y + k) * r.pitch + x;
-    uint8_t* shadeRow = shades + (y + k) * kStride + x;
-    for (int32_t j = 0; j < n; ++j) {
-      const int32_t lambda = left + static_cast<int32_t>((static_cast<int64_t>(j + 1) * span) >> level);
-      row[j] = column[RampRow((lambda - levelFixed + 0x8000) >> 16) * 64];
-      shadeRow[j] = shade;
+    std::memset(shades + (y + k) * kStride + x, shade, static_cast<size_t>(n));
+    if (inRange) {
+      int32_t step = span;
+      for (int32_t j = 0; j < n; ++j, step += span) row[j] = ink.pixel[(left + (step >> level) + 0x8000) >> 16];
+    } else {
+      for (int32_t j = 0; j < n; ++j) {
+        const int32_t lambda = left + static_cast<int32_t>((static_cast<int64_t>(j + 1) * span) >> level);
+        row[j] = ink.column[RampRow((lambda - levelFixed + 0x8000) >> 16) * 64];
+      }
     }
     light[(y + k) * kStride + x] = static_cast<uint8_t>((left + 0x8000) >> 16);
   }

@@ -174,6 +174,64 @@ TEST_F(SampleWorld, TheBuilderMakesTheSampleTableOfItsIdMap) {
   EXPECT_TRUE(prompts.empty());
 }
 
+// A scroll renders only the strip that comes into view; the picture must be the one a whole
+// redraw at the new view makes: each direction, back and forth, across the seam, at each zoom,
+// with the province borders drawn.
+TEST_F(SampleWorld, AOneTileScrollDrawsWhatAWholeRedrawDraws) {
+  CImage back(1024, 768, 16, kMemorySystem);
+  CImage* const savedBack = Display::backBuffer;
+  Display::backBuffer = &back;
+  {
+    Map map;
+    ASSERT_TRUE(map.Load());
+    ASSERT_TRUE(map.ReloadProvinces());
+    map.CreateViewBuffer();
+    map.ApplyMapMode(1, 0);
+    Map::EnableProvinceSprites();
+    const auto frame = [&] {
+      for (uint32_t pass : {0u, 2u, 3u}) map.DrawPass(pass);
+    };
+    const auto picture = [&] {
+      return std::vector<uint8_t>(back.surface, back.surface + static_cast<size_t>(back.pitch) * back.height);
+    };
+    struct Run {
+      int32_t zoom, x, y;
+      uint32_t flags;
+      std::vector<std::pair<int32_t, int32_t>> steps;  // in tiles
+    } runs[] = {
+        {0, 15000, 2400, 0, {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, -1}, {1, 1}, {-1, -1}}},
+        {0, 15000, 2400, kDrawBorders, {{1, 0}, {-1, 0}, {0, 1}, {0, -1}}},
+        {0, 29900, 3000, 0, {{1, 0}, {1, 0}, {-1, 0}, {-1, 0}}},
+        {1, 15000, 2400, 0, {{-1, 0}, {1, 0}, {0, 1}, {0, -1}}},
+        {3, 20000, 6000, 0, {{1, 0}, {0, -1}}},
+    };
+    for (const Run& run : runs) {
+      map.SetDrawFlags(run.flags);
+      map.SetZoom(run.zoom);
+      map.ScrollTo(run.x, run.y);
+      map.Invalidate();
+      frame();
+      for (const auto& [dx, dy] : run.steps) {
+        const uint64_t rendered = map.GetTilesRendered();
+        map.ScrollBy(dx * (32 << run.zoom), dy * (32 << run.zoom));
+        frame();
+        const std::string where = "zoom " + std::to_string(run.zoom) + " at " + std::to_string(map.GetOrigin().x) + "," +
+                                  std::to_string(map.GetOrigin().y) + " after " + std::to_string(dx) + "," +
+                                  std::to_string(dy);
+        EXPECT_LE(map.GetTilesRendered() - rendered, 25u + 24u) << where;
+        const std::vector<uint8_t> scrolled = picture();
+        map.Invalidate();
+        frame();
+        EXPECT_TRUE(scrolled == picture()) << where;
+      }
+    }
+    map.Shutdown();
+  }
+  DeleteAllPalettes();
+  CreateProvinceArray();  // the fixture frees it
+  Display::backBuffer = savedBack;
+}
+
 TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
   Map map;
   ASSERT_TRUE(map.Load());
