@@ -204,6 +204,37 @@ uint32_t ScriptFile::EndOfInput() {
   return 0;
 }
 
+size_t ScriptFile::TakeWholeNumbers(char* out, size_t room, uint32_t* count) {
+  *count = 0;
+  if (peeked || cur_ == end_) return 0;
+  const unsigned char* const start = cur_;
+  const unsigned char* p = start;
+  // The stop byte ends every number at the end of the buffer; the spare bytes after it
+  // may be read.
+  const unsigned char* const limit = start + std::min(room, static_cast<size_t>(end_ - start));
+  uint32_t n = 0;
+  for (;;) {
+    const unsigned char* q = p + (*p == '-');
+    const unsigned char* const digits = q;
+    if (*q == '0') {
+      // "0" alone; "-0" and leading zeros are written otherwise.
+      if (q != p) break;
+      ++q;
+    } else {
+      while (static_cast<unsigned>(*q - '0') <= 9) ++q;
+      if (q == digits || q - digits > 9) break;
+    }
+    if (*q != ' ' || !(kChars.flags[q[1]] & kWordChar) || q + 1 > limit) break;
+    p = q + 1;
+    ++n;
+  }
+  const size_t length = static_cast<size_t>(p - start);
+  std::memcpy(out, start, length);
+  cur_ = p;
+  *count = n;
+  return length;
+}
+
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
 // After a word: a line end right after it is taken with it (a punctuation mark is the

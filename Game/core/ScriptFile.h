@@ -59,6 +59,13 @@ class ScriptFile {
   // The class of `current`'s text as the tokenizer would give it.
   uint32_t ClassifyWord() const;
 
+  // Whole numbers as the writers put them ("-12 ": a minus sign or none, one to nine digits
+  // without a leading zero, one blank), taken straight from the read position while each is
+  // followed by another word, so none of them can be a key. Copies their text (blanks
+  // included) to out, at most `room` bytes, and returns its length; `count` gets how many.
+  // Takes nothing while a token is peeked.
+  size_t TakeWholeNumbers(char* out, size_t room, uint32_t* count);
+
   bool IsOpen() const { return file != nullptr; }
 
   // Writing: texts are gathered and handed to the stream in large pieces. 0, or -2 when

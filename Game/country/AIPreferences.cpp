@@ -112,6 +112,11 @@ class ValueText {
         out_.BeginChild(true);
         if (out_.ShortIntToken(file_->current.text)) {
           file_->Next();
+          // The numbers after it as they stand in the file: it is no key either then.
+          if (TakeWholeNumbers()) {
+            out_.EndChild();
+            continue;
+          }
           if (file_->Peek().id == TOK_EQUALS) {
             const std::string_view key = out_.TextSince(mark);
             first_.id = TOK_NUMBER;
@@ -148,6 +153,21 @@ class ValueText {
       NextEntry(depth);
     }
     out_.CloseBlock();
+  }
+
+  // A run of whole numbers in the written form, copied as they stand: true when there
+  // was one. Only a block that keeps no line breaks takes them.
+  bool TakeWholeNumbers() {
+    if (!out_.KeepsNoBreaks()) return false;
+    bool taken = false;
+    for (;;) {
+      constexpr size_t kPiece = 4096;
+      uint32_t count = 0;
+      const size_t length = file_->TakeWholeNumbers(out_.Room(kPiece), kPiece, &count);
+      if (count == 0) return taken;
+      out_.Values(length, count);
+      taken = true;
+    }
   }
 
   ScriptFile* file_;

@@ -191,6 +191,36 @@ TEST_F(AIPreferencesTest, PackedValuesWriteAsTheirNodes) {
       }
 }
 
+// Long blocks of numbers in every form a file may give them, with keys, blanks, line ends,
+// commas and comments among them, over several read buffers: the packed values write what
+// a tree of nodes read from the same text writes.
+TEST_F(AIPreferencesTest, LongNumberRunsWriteAsTheirNodes) {
+  const char* const numbers[] = {"0", "7", "-12", "123456789", "-987654321", "1234567890", "9999999999", "-0", "007", "05",
+                                 "00", "-", "2.5", "1-2", "12x", "-05"};
+  const char* const between[] = {" ", " ", " ", " ", " ", " ", "  ", "\n", "\r\n", "\t", " , ", ",", " # c 1\n",
+                                 " = ", " = { 3 } ", " name ", " \"q r\" ", " { 1 2 } "};
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) % n;
+  };
+  std::string text;
+  for (int block = 0; text.size() < 300000; ++block) {
+    text += "list" + std::to_string(block) + " = { ";
+    const uint32_t items = 1 + next(400);
+    for (uint32_t i = 0; i < items; ++i) {
+      // Mostly plain whole numbers one blank apart, as a saved game has them.
+      text += next(4) ? numbers[next(4)] : numbers[next(std::size(numbers))];
+      text += next(5) ? " " : between[next(std::size(between))];
+    }
+    text += next(8) ? " }\n" : "}\n";
+  }
+  for (int indent : {0, 1, 3})
+    for (bool crlf : {false, true})
+      EXPECT_EQ(FirstDifference(ReadAndWrite(text, indent, crlf), NodeTreeWrite(text, indent, crlf)), "")
+          << "at indent " << indent;
+}
+
 // The values the evaluations use come out of the entries; the text is still written back as read.
 TEST_F(AIPreferencesTest, ValuesAreTakenFromTheEntries) {
   Put("prefs.txt",
