@@ -235,6 +235,23 @@ size_t ScriptFile::TakeWholeNumbers(char* out, size_t room, uint32_t* count) {
   return length;
 }
 
+size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {
+  if (peeked) return 0;
+  const unsigned char* p = cur_;
+  size_t n = 0;
+  // The stop byte ends a number at the end of the buffer.
+  while (n < capacity) {
+    const unsigned char* q = p;
+    uint32_t v = 0;
+    while (q - p < 10 && static_cast<unsigned>(*q - '0') <= 9) v = v * 10 + static_cast<uint32_t>(*q++ - '0');
+    if (q == p || q - p > 9 || *q != ' ') break;
+    values[n++] = static_cast<int32_t>(v);
+    p = q + 1;
+  }
+  cur_ = p;
+  return n;
+}
+
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
 // After a word: a line end right after it is taken with it (a punctuation mark is the

@@ -65,6 +65,10 @@ class ScriptFile {
   // included) to out, at most `room` bytes, and returns its length; `count` gets how many.
   // Takes nothing while a token is peeked.
   size_t TakeWholeNumbers(char* out, size_t room, uint32_t* count);
+  // Unsigned numbers of one to nine digits, each followed by one blank, taken straight from
+  // the read position into values (at most `capacity`); how many. Takes nothing while a
+  // token is peeked.
+  size_t TakeNumbers(int32_t* values, size_t capacity);
 
   bool IsOpen() const { return file != nullptr; }
 
