@@ -235,6 +235,62 @@ size_t ScriptFile::TakeWholeNumbers(char* out, size_t room, uint32_t* count) {
   return length;
 }
 
+namespace {
+
+// The end of a number at p in the form the writers give it, or null: a minus sign or none,
+// then one to nine digits with no leading zero ("0" alone, not "-0"), or one to three such
+// digits (a single zero allowed), a point and four decimals.
+const unsigned char* WrittenNumberEnd(const unsigned char* p) {
+  const unsigned char* const digits = p + (*p == '-');
+  const unsigned char* q = digits;
+  while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) ++q;
+  const size_t whole = static_cast<size_t>(q - digits);
+  if (whole == 0 || (digits[0] == '0' && whole > 1)) return nullptr;
+  if (*q != '.') return whole > 9 || (digits[0] == '0' && digits != p) ? nullptr : q;
+  if (whole > 3) return nullptr;
+  for (int i = 1; i <= 4; ++i)
+    if (static_cast<unsigned>(q[i] - '0') > 9) return nullptr;
+  return q + 5;
+}
+
+bool IsKeyStart(unsigned char c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26 || c == '_'; }
+bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(c - '0') <= 9; }
+
+}  // namespace
+
+size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const {
+  if (peeked || cur_ == end_) return 0;
+  // The stop byte ends every part at the end of the buffer but a quoted text, which checks.
+  const unsigned char* const start = cur_;
+  const unsigned char* p = start;
+  if (!IsKeyStart(*p)) return 0;
+  while (IsKeyChar(*++p)) {
+  }
+  const size_t n = static_cast<size_t>(p - start);
+  if (n >= kShortWord || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  const unsigned char* q = p + 3;
+  if (*q == '"') {
+    const unsigned char* const open = q++;
+    while (q != end_ && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
+    if (q == end_ || *q != '"' || q - open > static_cast<ptrdiff_t>(kShortWord)) return 0;
+    ++q;
+  } else {
+    q = WrittenNumberEnd(q);
+    if (!q) return 0;
+  }
+  if (*q != ' ') return 0;
+  // The key's class as the tokenizer gives a word of letters.
+  Bytes16 word;
+  std::memcpy(&word, start, 16);
+  Bytes16 keep;
+  std::memcpy(&keep, kShortMasks.keep[n], 16);
+  word &= keep;
+  *text = reinterpret_cast<const char*>(start);
+  *keyLength = n;
+  *keyId = FindShortKeyword(word, n);
+  return static_cast<size_t>(q + 1 - start);
+}
+
 size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {
   if (peeked) return 0;
   const unsigned char* p = cur_;

@@ -383,6 +383,8 @@ class ScriptPackedText {
     length_ += length;
     frames_.back().children += count;
   }
+  // Adds n bytes written into Room's memory to the text.
+  void Commit(size_t n) { length_ += n; }
   // Room for n more bytes of text, at the end of the text so far.
   char* Room(size_t n) {
     if (length_ + n > capacity_) Grow(n);
