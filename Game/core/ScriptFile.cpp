@@ -292,7 +292,7 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
 }
 
 size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {
-  if (peeked) return 0;
+  if (peeked || cur_ == end_) return 0;
   const unsigned char* p = cur_;
   size_t n = 0;
   // The stop byte ends a number at the end of the buffer.
