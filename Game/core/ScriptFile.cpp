@@ -204,6 +204,110 @@ uint32_t ScriptFile::EndOfInput() {
   return 0;
 }
 
+size_t ScriptFile::TakeWholeNumbers(char* out, size_t room, uint32_t* count) {
+  *count = 0;
+  if (peeked || cur_ == end_) return 0;
+  const unsigned char* const start = cur_;
+  const unsigned char* p = start;
+  // The stop byte ends every number at the end of the buffer; the spare bytes after it
+  // may be read.
+  const unsigned char* const limit = start + std::min(room, static_cast<size_t>(end_ - start));
+  uint32_t n = 0;
+  for (;;) {
+    const unsigned char* q = p + (*p == '-');
+    const unsigned char* const digits = q;
+    if (*q == '0') {
+      // "0" alone; "-0" and leading zeros are written otherwise.
+      if (q != p) break;
+      ++q;
+    } else {
+      while (static_cast<unsigned>(*q - '0') <= 9) ++q;
+      if (q == digits || q - digits > 9) break;
+    }
+    if (*q != ' ' || !(kChars.flags[q[1]] & kWordChar) || q + 1 > limit) break;
+    p = q + 1;
+    ++n;
+  }
+  const size_t length = static_cast<size_t>(p - start);
+  std::memcpy(out, start, length);
+  cur_ = p;
+  *count = n;
+  return length;
+}
+
+namespace {
+
+// The end of a number at p in the form the writers give it, or null: a minus sign or none,
+// then one to nine digits with no leading zero ("0" alone, not "-0"), or one to three such
+// digits (a single zero allowed), a point and four decimals.
+const unsigned char* WrittenNumberEnd(const unsigned char* p) {
+  const unsigned char* const digits = p + (*p == '-');
+  const unsigned char* q = digits;
+  while (q - digits < 10 && static_cast<unsigned>(*q - '0') <= 9) ++q;
+  const size_t whole = static_cast<size_t>(q - digits);
+  if (whole == 0 || (digits[0] == '0' && whole > 1)) return nullptr;
+  if (*q != '.') return whole > 9 || (digits[0] == '0' && digits != p) ? nullptr : q;
+  if (whole > 3) return nullptr;
+  for (int i = 1; i <= 4; ++i)
+    if (static_cast<unsigned>(q[i] - '0') > 9) return nullptr;
+  return q + 5;
+}
+
+bool IsKeyStart(unsigned char c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26 || c == '_'; }
+bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(c - '0') <= 9; }
+
+}  // namespace
+
+size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const {
+  if (peeked || cur_ == end_) return 0;
+  // The stop byte ends every part at the end of the buffer but a quoted text, which checks.
+  const unsigned char* const start = cur_;
+  const unsigned char* p = start;
+  if (!IsKeyStart(*p)) return 0;
+  while (IsKeyChar(*++p)) {
+  }
+  const size_t n = static_cast<size_t>(p - start);
+  if (n >= kShortWord || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  const unsigned char* q = p + 3;
+  if (*q == '"') {
+    const unsigned char* const open = q++;
+    while (q != end_ && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
+    if (q == end_ || *q != '"' || q - open > static_cast<ptrdiff_t>(kShortWord)) return 0;
+    ++q;
+  } else {
+    q = WrittenNumberEnd(q);
+    if (!q) return 0;
+  }
+  if (*q != ' ') return 0;
+  // The key's class as the tokenizer gives a word of letters.
+  Bytes16 word;
+  std::memcpy(&word, start, 16);
+  Bytes16 keep;
+  std::memcpy(&keep, kShortMasks.keep[n], 16);
+  word &= keep;
+  *text = reinterpret_cast<const char*>(start);
+  *keyLength = n;
+  *keyId = FindShortKeyword(word, n);
+  return static_cast<size_t>(q + 1 - start);
+}
+
+size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {
+  if (peeked || cur_ == end_) return 0;
+  const unsigned char* p = cur_;
+  size_t n = 0;
+  // The stop byte ends a number at the end of the buffer.
+  while (n < capacity) {
+    const unsigned char* q = p;
+    uint32_t v = 0;
+    while (q - p < 10 && static_cast<unsigned>(*q - '0') <= 9) v = v * 10 + static_cast<uint32_t>(*q++ - '0');
+    if (q == p || q - p > 9 || *q != ' ') break;
+    values[n++] = static_cast<int32_t>(v);
+    p = q + 1;
+  }
+  cur_ = p;
+  return n;
+}
+
 uint32_t ScriptFile::ClassifyWord() const { return ::ClassifyWord(current.text, std::strlen(current.text)); }
 
 // After a word: a line end right after it is taken with it (a punctuation mark is the

@@ -59,6 +59,27 @@ class ScriptFile {
   // The class of `current`'s text as the tokenizer would give it.
   uint32_t ClassifyWord() const;
 
+  // Whole numbers as the writers put them ("-12 ": a minus sign or none, one to nine digits
+  // without a leading zero, one blank), taken straight from the read position while each is
+  // followed by another word, so none of them can be a key. Copies their text (blanks
+  // included) to out, at most `room` bytes, and returns its length; `count` gets how many.
+  // Takes nothing while a token is peeked.
+  size_t TakeWholeNumbers(char* out, size_t room, uint32_t* count);
+  // An assignment at the read position as the writers put it, a blank after each part:
+  // a key of fewer than sixteen letters, digits and underscores (no digit first), "= ", and
+  // a whole number as above, a number with a point in the form the writers give it
+  // ("-12.5000 ": one to three whole digits, four decimals) or a quoted text of fewer than
+  // sixteen printable characters. Its length (0 for none, or while a token is peeked) with
+  // its text in the buffer, the key's length and the key's keyword id (0 for a name);
+  // nothing is taken until Skip.
+  size_t PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const;
+  // Takes n bytes looked at through PeekPlainAssignment.
+  void Skip(size_t n) { cur_ += n; }
+  // Unsigned numbers of one to nine digits, each followed by one blank, taken straight from
+  // the read position into values (at most `capacity`); how many. Takes nothing while a
+  // token is peeked.
+  size_t TakeNumbers(int32_t* values, size_t capacity);
+
   bool IsOpen() const { return file != nullptr; }
 
   // Writing: texts are gathered and handed to the stream in large pieces. 0, or -2 when

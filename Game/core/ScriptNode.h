@@ -374,6 +374,22 @@ class ScriptPackedText {
     ++frame.children;
     if (frame.lines) Mark(frame);
   }
+  // Whether the open block keeps no line breaks: its first child was a value (or it has
+  // none yet and the next is one).
+  bool KeepsNoBreaks() const { return !frames_.back().lines; }
+  // Plain values of such a block written straight into Room's memory: `length` bytes
+  // and `count` children, after its first child.
+  void Values(size_t length, uint32_t count) {
+    length_ += length;
+    frames_.back().children += count;
+  }
+  // Adds n bytes written into Room's memory to the text.
+  void Commit(size_t n) { length_ += n; }
+  // Room for n more bytes of text, at the end of the text so far.
+  char* Room(size_t n) {
+    if (length_ + n > capacity_) Grow(n);
+    return text_ + length_;
+  }
   // The length of the text so far, and going back to it: a value written ahead of knowing
   // that it is one is taken back (no block may have been opened or closed since).
   size_t Length() const { return length_; }
@@ -392,10 +408,6 @@ class ScriptPackedText {
     uint32_t held[4];
   };
   // The text is built in the memory the node keeps: no copy.
-  char* Room(size_t n) {
-    if (length_ + n > capacity_) Grow(n);
-    return text_ + length_;
-  }
   void Grow(size_t n);
   void Append(const std::string& s) {
     char* out = Room(s.size() + kScriptIdTextRoom);

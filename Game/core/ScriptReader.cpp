@@ -48,6 +48,21 @@ bool SkipComma(ScriptFile* file) {
   return true;
 }
 
+// Plain unsigned numbers one blank apart, taken straight from the file, and a comma after
+// them as the list readers take it; store() is called for each. False when there were none.
+template <class Store>
+bool TakeNumberRun(ScriptFile* file, Store store) {
+  if (!file || file->peeked) return false;
+  int32_t values[256];
+  bool taken = false;
+  while (const size_t n = file->TakeNumbers(values, std::size(values))) {
+    for (size_t i = 0; i < n; ++i) store(values[i]);
+    taken = true;
+  }
+  if (taken) SkipComma(file);
+  return taken;
+}
+
 // The shared loop of the number-list readers: store() is called for each number.
 template <class Store>
 int32_t ReadNumbers(ScriptFile* file, Store store) {
@@ -104,9 +119,13 @@ int32_t ScriptReader::ReadAssignment() {
 }
 
 int32_t ScriptReader::ReadIntList(List<int32_t>& list) {
-  return ReadNumbers(file, [&](const char* text) {
-    int32_t v = TextToInt(text);
+  const auto store = [&](int32_t v) {
     if (v != 0 || !list.Contains(0)) list.AddTail(v);
+  };
+  TakeNumberRun(file, store);
+  return ReadNumbers(file, [&](const char* text) {
+    store(TextToInt(text));
+    TakeNumberRun(file, store);
   });
 }
 
@@ -154,7 +173,8 @@ int32_t ScriptReader::ReadIdList(uint16_t type, List<TypedId>& list) {
     int32_t n = TextToInt(file->current.text);
     if (n < 0) return -2;
     list.AddTailId(TypedId(type, static_cast<uint32_t>(n)));
-    SkipComma(file);
+    if (!TakeNumberRun(file, [&](int32_t v) { list.AddTailId(TypedId(type, static_cast<uint32_t>(v))); }))
+      SkipComma(file);
   }
 }
 

@@ -99,12 +99,30 @@ class ValueText {
   // The rest of a nested block after its opening brace, up to and including its closing
   // one (or the end of input). Leading whole numbers take the short way.
   void Block(int depth) {
+    // A block that starts with plain assignments has no leading numbers.
+    if (!TakePlainAssignments() && LeadingValues(depth)) return;
+    for (;;) {
+      TakePlainAssignments();
+      const Token& next = file_->Peek();
+      if (next.id == TOK_CLOSE_BRACE) {
+        file_->Next();
+        break;
+      }
+      if (next.id == TOK_END || !file_->Next()) break;
+      NextEntry(depth);
+    }
+    out_.CloseBlock();
+  }
+
+  // The entries of a block up to its first that is neither a whole number nor a comma;
+  // true when the block ended there (closed).
+  bool LeadingValues(int depth) {
     for (;;) {
       const uint32_t id = file_->Peek().id;
       if (id == TOK_CLOSE_BRACE) {
         file_->Next();
         out_.CloseBlock();
-        return;
+        return true;
       }
       if (id == TOK_NUMBER) {
         // Written at once; taken back when it turns out to be a key.
@@ -112,6 +130,11 @@ class ValueText {
         out_.BeginChild(true);
         if (out_.ShortIntToken(file_->current.text)) {
           file_->Next();
+          // The numbers after it as they stand in the file: it is no key either then.
+          if (TakeWholeNumbers()) {
+            out_.EndChild();
+            continue;
+          }
           if (file_->Peek().id == TOK_EQUALS) {
             const std::string_view key = out_.TextSince(mark);
             first_.id = TOK_NUMBER;
@@ -138,16 +161,45 @@ class ValueText {
         out_.EndChild();
       }
     }
+    return false;
+  }
+
+  // Assignments in the written form, copied as they stand (the key's own spelling must be
+  // how it is written): true when there were any.
+  bool TakePlainAssignments() {
+    bool taken = false;
     for (;;) {
-      const Token& next = file_->Peek();
-      if (next.id == TOK_CLOSE_BRACE) {
-        file_->Next();
-        break;
+      const char* text;
+      size_t keyLength;
+      uint32_t keyId;
+      const size_t n = file_->PeekPlainAssignment(&text, &keyLength, &keyId);
+      if (n == 0) return taken;
+      if (IsKeyword(keyId)) {
+        const std::string& written = ScriptIdEqualsText(keyId);
+        if (written.size() != keyLength + 3 || std::memcmp(written.data(), text, keyLength + 3) != 0) return taken;
       }
-      if (next.id == TOK_END || !file_->Next()) break;
-      NextEntry(depth);
+      out_.BeginChild(false);
+      std::memcpy(out_.Room(n), text, n);
+      out_.Commit(n);
+      out_.EndChild();
+      file_->Skip(n);
+      taken = true;
     }
-    out_.CloseBlock();
+  }
+
+  // A run of whole numbers in the written form, copied as they stand: true when there
+  // was one. Only a block that keeps no line breaks takes them.
+  bool TakeWholeNumbers() {
+    if (!out_.KeepsNoBreaks()) return false;
+    bool taken = false;
+    for (;;) {
+      constexpr size_t kPiece = 4096;
+      uint32_t count = 0;
+      const size_t length = file_->TakeWholeNumbers(out_.Room(kPiece), kPiece, &count);
+      if (count == 0) return taken;
+      out_.Values(length, count);
+      taken = true;
+    }
   }
 
   ScriptFile* file_;

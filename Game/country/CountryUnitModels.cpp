@@ -2,11 +2,13 @@
 // type, its existing divisions, the buildable models and active types; and the names and
 // pictures it gives its models.
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/DataPath.h"
 #include "core/Log.h"
@@ -347,17 +349,38 @@ std::set<std::string> OwnPictureNames(const char* tag) {
   return names;
 }
 
+// "MODEL_t_m.bmp" at out, ended: every country names 310 of them.
+void ModelFileName(char* out, int32_t type, int32_t model) {
+  std::memcpy(out, "MODEL_", 6);
+  out = std::to_chars(out + 6, out + 17, type).ptr;
+  *out++ = '_';
+  out = std::to_chars(out, out + 12, model).ptr;
+  std::memcpy(out, ".bmp", 5);
+}
+
 }  // namespace
 
 void Country::LoadModelPictures() {
   const std::set<std::string> own = OwnPictureNames(tag);
+  static constexpr char kFolder[] = "gfx\\interface\\models\\";
+  constexpr size_t kFolderLength = sizeof kFolder - 1;
+  // The folder, then the country's own "TAG_MODEL_t_m.bmp" or the generic "MODEL_t_m.bmp".
+  const size_t tagLength = std::strlen(tag);
+  std::vector<char> path(kFolderLength + tagLength + 48);
+  std::memcpy(path.data(), kFolder, kFolderLength);
+  char* const name = path.data() + kFolderLength;
   for (int32_t t = 0; t < kDivisionTypes; ++t)
     for (int32_t m = 0; m < kModelPictures; ++m) {
-      const std::string name = Format("%s_MODEL_%d_%d.bmp", tag, t, m);
-      const std::string path = own.count(Lower(name)) ? "gfx\\interface\\models\\" + name
-                                                      : Format("gfx\\interface\\models\\MODEL_%d_%d.bmp", t, m);
+      bool ownPicture = false;
+      if (!own.empty()) {
+        std::memcpy(name, tag, tagLength);
+        name[tagLength] = '_';
+        ModelFileName(name + tagLength + 1, t, m);
+        ownPicture = own.count(Lower(name)) != 0;
+      }
+      if (!ownPicture) ModelFileName(name, t, m);
       delete model_pictures[t][m];
-      model_pictures[t][m] = new Drawable(path.c_str());
+      model_pictures[t][m] = new Drawable(path.data());
     }
 }
 

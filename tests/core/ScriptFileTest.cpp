@@ -11,6 +11,7 @@
 #include "DataDirFixture.h"
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
+#include "core/ScriptReader.h"
 #include "core/UserSettings.h"
 #include "support/ScopedService.h"
 
@@ -296,6 +297,23 @@ TEST_F(ScriptFileTest, MissingFileIsReportedAndReadsAsEmpty) {
   EXPECT_STREQ(f.path, "db\\nothing.txt");
   EXPECT_EQ(f.Peek().id, 1242u);
   EXPECT_EQ(f.Next(), 0u);
+  // The runs taken straight from the buffer find none either.
+  ScriptFile missing("db\\nothing.txt", "r");
+  int32_t values[4];
+  EXPECT_EQ(missing.TakeNumbers(values, 4), 0u);
+  char out[64];
+  uint32_t count = 1;
+  EXPECT_EQ(missing.TakeWholeNumbers(out, sizeof out, &count), 0u);
+  EXPECT_EQ(count, 0u);
+  const char* text = nullptr;
+  size_t keyLength = 0;
+  uint32_t keyId = 0;
+  EXPECT_EQ(missing.PeekPlainAssignment(&text, &keyLength, &keyId), 0u);
+  ScriptReader reader(&missing);
+  List<int32_t> ints;
+  EXPECT_EQ(reader.ReadIntList(ints), -2);
+  List<TypedId> ids;
+  EXPECT_EQ(reader.ReadIdList(3, ids), -2);
 }
 
 TEST_F(ScriptFileTest, ModFolderIsTriedFirst) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -209,6 +210,60 @@ TEST_F(ScriptReaderTest, ReadIdList) {
   EXPECT_EQ(Read("5 abc }").ReadIdList(7, name), -2);
   EXPECT_STREQ(Next().text, "abc");
   EXPECT_EQ(Read("5").ReadIdList(7, name), -2);
+}
+
+// Long lists as saved games hold them, over several read buffers, with the other forms a
+// file may give among them: every value, the line count and what follows the list.
+TEST_F(ScriptReaderTest, LongNumberListsReadEveryValue) {
+  const char* const numbers[] = {"0", "7", "123456789", "007", "000000000012", "2147483648", "4294967297", "12x"};
+  const char* const between[] = {" ", " ", " ", " ", "  ", "\n", "\r\n", "\t", " , ", ",", " # 5 6\n"};
+  uint32_t state = 99;
+  auto next = [&](uint32_t n) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) % n;
+  };
+  for (bool withNames : {false, true}) {
+    std::string text;
+    std::vector<int32_t> values;
+    uint32_t lines = 0;
+    while (text.size() < 200000) {
+      const char* number = next(3) ? numbers[next(3)] : numbers[next(withNames ? 8 : 7)];
+      if (std::string(number) == "12x") break;  // the list stops at a name
+      text += number;
+      values.push_back(std::atoi(number));
+      const char* gap = next(4) ? " " : between[next(std::size(between))];
+      text += gap;
+      lines += std::string(gap).find('\n') != std::string::npos;
+    }
+    const bool complete = text.size() >= 200000;
+    text += complete ? "} next" : "12x } next";
+    List<int32_t> ints;
+    EXPECT_EQ(Read(text).ReadIntList(ints), complete ? 0 : -2);
+    std::vector<int32_t> kept;
+    for (int32_t v : values)
+      if (v != 0 || std::find(kept.begin(), kept.end(), 0) == kept.end()) kept.push_back(v);
+    EXPECT_EQ(Values(ints), kept);
+    EXPECT_STREQ(Next().text, complete ? "next" : "12x");
+    EXPECT_EQ(file_->line, lines);
+
+    // The id list stops at the first number that reads negative.
+    std::vector<TypedId> expected;
+    bool stopped = !complete;
+    for (int32_t v : values) {
+      if (v < 0) {
+        stopped = true;
+        break;
+      }
+      expected.push_back(TypedId(9, static_cast<uint32_t>(v)));
+    }
+    List<TypedId> ids;
+    EXPECT_EQ(Read(text).ReadIdList(9, ids), stopped ? -2 : 0);
+    EXPECT_EQ(Values(ids), expected);
+    if (!stopped) {
+      EXPECT_STREQ(Next().text, "next");
+      EXPECT_EQ(file_->line, lines);
+    }
+  }
 }
 
 TEST_F(ScriptReaderTest, ReadDatedValuesCarriesTheDateOn) {

@@ -191,6 +191,78 @@ TEST_F(AIPreferencesTest, PackedValuesWriteAsTheirNodes) {
       }
 }
 
+// Long blocks of numbers in every form a file may give them, with keys, blanks, line ends,
+// commas and comments among them, over several read buffers: the packed values write what
+// a tree of nodes read from the same text writes.
+TEST_F(AIPreferencesTest, LongNumberRunsWriteAsTheirNodes) {
+  const char* const numbers[] = {"0", "7", "-12", "123456789", "-987654321", "1234567890", "9999999999", "-0", "007", "05",
+                                 "00", "-", "2.5", "1-2", "12x", "-05"};
+  const char* const between[] = {" ", " ", " ", " ", " ", " ", "  ", "\n", "\r\n", "\t", " , ", ",", " # c 1\n",
+                                 " = ", " = { 3 } ", " name ", " \"q r\" ", " { 1 2 } "};
+  uint32_t state = 12345;
+  auto next = [&](uint32_t n) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) % n;
+  };
+  std::string text;
+  for (int block = 0; text.size() < 300000; ++block) {
+    text += "list" + std::to_string(block) + " = { ";
+    const uint32_t items = 1 + next(400);
+    for (uint32_t i = 0; i < items; ++i) {
+      // Mostly plain whole numbers one blank apart, as a saved game has them.
+      text += next(4) ? numbers[next(4)] : numbers[next(std::size(numbers))];
+      text += next(5) ? " " : between[next(std::size(between))];
+    }
+    text += next(8) ? " }\n" : "}\n";
+  }
+  for (int indent : {0, 1, 3})
+    for (bool crlf : {false, true})
+      EXPECT_EQ(FirstDifference(ReadAndWrite(text, indent, crlf), NodeTreeWrite(text, indent, crlf)), "")
+          << "at indent " << indent;
+}
+
+// Blocks of assignments in the written form and near it (keys in other spellings, keywords
+// and names, numbers, texts and words of every length), nested, over several read buffers:
+// the packed values write what a tree of nodes read from the same text writes.
+TEST_F(AIPreferencesTest, LongAssignmentBlocksWriteAsTheirNodes) {
+  const char* const keys[] = {"id", "ID", "Id", "weight", "target", "name", "area7", "_x", "a_b9", "zz",
+                              "abcdefghijklmno", "abcdefghijklmnop", "x1y2z3", "007", "a-b", "w.1", "month",
+                              "\"quoted key\""};
+  const char* const values[] = {"0", "17", "-3", "123456789", "1234567890", "0.0700", "-0.5000", "12.5000",
+                                "123.4567", "1234.5678", "0.5", "00.5000", "-0", "05", "1.23456", "-.5000",
+                                "\"GER\"", "\"Area 12\"", "\"\"", "\"fifteen chars..\"", "\"sixteen chars...\"",
+                                "\"a}b\"", "\"tab\there\"", "\"line\nfeed\"", "GER", "yes", "may", "x.y",
+                                "{ 1 2 }", "{ a = 1 b = 2 c = 3 d = 4 }", "{ }"};
+  const char* const between[] = {" ", " ", " ", " ", " ", " ", "  ", "\n", "\r\n    ", "\t", " , ", " # c\n"};
+  uint32_t state = 777;
+  auto next = [&](uint32_t n) {
+    state = state * 214013u + 2531011u;
+    return (state >> 16) % n;
+  };
+  std::string text;
+  for (int block = 0; text.size() < 300000; ++block) {
+    text += "pref" + std::to_string(block) + " = { ";
+    const uint32_t areas = 1 + next(30);
+    for (uint32_t a = 0; a < areas; ++a) {
+      text += "area" + std::to_string(a) + " = { ";
+      const uint32_t items = next(7);
+      for (uint32_t i = 0; i < items; ++i) {
+        // Mostly as the writer puts them.
+        text += next(3) ? keys[next(6)] : keys[next(std::size(keys))];
+        text += next(6) ? " = " : (next(2) ? "=" : " =  ");
+        text += next(3) ? values[next(9)] : values[next(std::size(values))];
+        text += next(6) ? " " : between[next(std::size(between))];
+      }
+      text += next(10) ? "} " : "}\n";
+    }
+    text += "}\n";
+  }
+  for (int indent : {0, 1, 2})
+    for (bool crlf : {false, true})
+      EXPECT_EQ(FirstDifference(ReadAndWrite(text, indent, crlf), NodeTreeWrite(text, indent, crlf)), "")
+          << "at indent " << indent;
+}
+
 // The values the evaluations use come out of the entries; the text is still written back as read.
 TEST_F(AIPreferencesTest, ValuesAreTakenFromTheEntries) {
   Put("prefs.txt",
