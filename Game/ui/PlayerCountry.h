@@ -365,6 +365,9 @@ class PlayerCountry : public Country,
   // windows; the player country takes nothing.
   virtual int FilterEvent(CKQEvent* /*event*/) { return 0; }
 
+  // ---- The kept picture of an idle frame: the delayed tooltip shows (its text waited long enough).
+  bool IsDelayedTooltipDue() const;
+
  private:
   void LoadPictures();
   void CreatePanels();
