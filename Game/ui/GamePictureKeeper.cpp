@@ -63,7 +63,9 @@ bool GamePictureKeeper::KeepPicture() {
   const bool quiet = now && last && *now == *last;
   last = now;
   quietFrames = quiet ? quietFrames + 1 : 0;
-  return quietFrames > kSettleFrames;
+  if (quietFrames <= kSettleFrames) return false;
+  ++keptFrames;
+  return true;
 }
 
 void GamePictureKeeper::Forget() {

@@ -19,6 +19,8 @@ class GamePictureKeeper {
   bool KeepPicture();
   // The next frame draws whole (a new game, another screen drew into the back buffer).
   void Forget();
+  // The frames that kept their picture so far.
+  uint64_t KeptFrames() const { return keptFrames; }
 
  private:
   struct Inputs {
@@ -41,6 +43,7 @@ class GamePictureKeeper {
 
   std::optional<Inputs> last;
   uint32_t quietFrames = 0;
+  uint64_t keptFrames = 0;
 };
 
 // The game's one keeper, used by the main loop's frame.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/ChangeCount.h"
 #include "core/Identity.h"
 #include "core/UserSettings.h"
 #include "engine/Drawable.h"
@@ -255,7 +256,28 @@ int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
 
 void PlayerCountry::UpdateHover() {
   const Point at = GetMousePosition();
-  PickAtPoint(at.x, at.y);
+  auto inputs = [&] {
+    HoverPick pick;
+    pick.x = at.x;
+    pick.y = at.y;
+    pick.changes = ChangeCount();
+    if (TheMap) {
+      pick.mapChanges = TheMap->GetChangeCounter();
+      pick.drawFlags = TheMap->GetDrawFlags();
+      const MapPoint origin = TheMap->GetOrigin();
+      pick.originX = origin.x;
+      pick.originY = origin.y;
+      pick.zoom = TheMap->GetZoom();
+    }
+    pick.unit = hoverUnit;
+    pick.province = hoverProvince;
+    pick.construction = hoverConstructionId;
+    return pick;
+  };
+  if (!lastHoverPick || inputs() != *lastHoverPick) {
+    PickAtPoint(at.x, at.y);
+    lastHoverPick = inputs();
+  }
   if (TheGameScreen) TheGameScreen->SetCursor(0);
 }
 
