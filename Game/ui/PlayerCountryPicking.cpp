@@ -12,6 +12,7 @@
 #include "engine/UIEventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
+#include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -254,12 +255,11 @@ int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
   return PickProvinceAt(x, y);
 }
 
-void PlayerCountry::UpdateHover() {
-  const Point at = GetMousePosition();
+int32_t PlayerCountry::PickUnderPointer(int32_t x, int32_t y) {
   auto inputs = [&] {
     HoverPick pick;
-    pick.x = at.x;
-    pick.y = at.y;
+    pick.x = x;
+    pick.y = y;
     pick.changes = ChangeCount();
     if (TheMap) {
       pick.mapChanges = TheMap->GetChangeCounter();
@@ -274,10 +274,17 @@ void PlayerCountry::UpdateHover() {
     pick.construction = hoverConstructionId;
     return pick;
   };
-  if (!lastHoverPick || inputs() != *lastHoverPick) {
-    PickAtPoint(at.x, at.y);
-    lastHoverPick = inputs();
-  }
+  // While the clock runs, units move between provinces without an event.
+  const bool clockStands = TheGameTimer && !TheGameTimer->IsRunning();
+  if (clockStands && lastHoverPick && inputs() == *lastHoverPick) return lastHoverPickResult;
+  lastHoverPickResult = PickAtPoint(x, y);
+  lastHoverPick = inputs();
+  return lastHoverPickResult;
+}
+
+void PlayerCountry::UpdateHover() {
+  const Point at = GetMousePosition();
+  PickUnderPointer(at.x, at.y);
   if (TheGameScreen) TheGameScreen->SetCursor(0);
 }
 
