@@ -1,8 +1,8 @@
 // A paused game keeps its picture while nothing it shows changes, through input only: the 1936
 // scenario as Germany, paused with the Pause key. After many idle frames the picture on the
 // screen is the one a whole redraw makes at that moment; the pointer moving over another
-// province and a click that opens a panel each show, and the picture then kept is again the
-// whole redraw's.
+// province and a click selecting it for the province panel each show, and the picture then
+// kept is again the whole redraw's.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "ui/GamePictureKeeper.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
+#include "world/Map.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ struct Sample {
   std::vector<uint16_t> kept;    // the picture after the idle frames
   std::vector<uint16_t> redrawn;  // the same frame's picture drawn whole
   uint64_t keptFrames = 0;        // frames among the idle ones that kept their picture
+  std::string tooltip;            // the tooltip's first text then
+  uint32_t selected = 0;          // the province selected then
 };
 
 size_t Differing(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b) {
@@ -51,7 +54,7 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
   qortest::StartAsGermany start;
   // What the player does before each sample: rest, move over another province, click it.
   const std::vector<std::string> actions = {"rest", "move", "click"};
-  constexpr int kRestX = 640, kRestY = 360, kOtherX = 760, kOtherY = 300;
+  constexpr int kRestX = 640, kRestY = 360, kOtherX = 560, kOtherY = 330;
   std::vector<Sample> samples;
   bool paused = false;
   int stage = 0, waited = 0, width = 0, height = 0;
@@ -87,6 +90,10 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
       s.what = actions[index];
       s.kept = GameHarness::BackBuffer(&width, &height);
       s.keptFrames = TheGamePictureKeeper.KeptFrames() - keptAtStart;
+      if (LocalPlayerCountry) {
+        s.tooltip = LocalPlayerCountry->tooltipText;
+      }
+      if (TheMap) s.selected = TheMap->GetSelectedProvince();
       samples.push_back(std::move(s));
       TheGamePictureKeeper.Forget();
     } else {
@@ -107,7 +114,9 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
     // Most idle frames drew nothing: the action's own frames and the settling ones drew.
     EXPECT_GT(s.keptFrames, static_cast<uint64_t>(kIdleFrames) / 2);
   }
+  EXPECT_NE(samples[0].tooltip, samples[1].tooltip) << "the pointer moved over another province";
   EXPECT_GT(Differing(samples[0].kept, samples[1].kept), 0u) << "the pointer over another province shows";
+  EXPECT_NE(samples[1].selected, samples[2].selected) << "the click selected the province for its panel";
   EXPECT_GT(Differing(samples[1].kept, samples[2].kept), 0u) << "the click's panel shows";
   EXPECT_TRUE(qortest::WritePng565(kShotDir / "paused_picture_clicked.png", samples[2].kept, width, height));
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
