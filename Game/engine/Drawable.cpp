@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ChangeCount.h"
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
 
@@ -211,6 +212,7 @@ void Drawable::AnimationTick() {
   ++tickCounter;
   if (ticksPerFrame != 0 && tickCounter >= ticksPerFrame) {
     const int32_t next = frameCount > 0 ? (currentFrame + 1) % frameCount : 0;
+    if (next != currentFrame) MarkChanged();
     SetFrame(next);
     tickCounter = 0;
     if (next == 0) finished = true;
@@ -238,6 +240,9 @@ bool Drawable::IsAnimated() { return ticksPerFrame != 0; }
 
 int Drawable::HandleEvent(CKQEvent* event) {
   if (!event || event->GetType() != CKQEVT_TICK_ANIMATIONS) return kNotHandled;
+  const int32_t before = currentFrame;
   if (IsAnimated()) AdvanceTicks(EventField32(event, kTickCountOffset));
+  // A stepped animation shows another picture.
+  if (currentFrame != before) MarkChanged();
   return oneShot && finished ? kCloseMe : kNotHandled;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/ChangeCount.h"
 #include "engine/CImageBase.h"
 #include "engine/Font.h"
 #include "engine/Input.h"
@@ -166,6 +167,7 @@ int TextInput::HandleEvent(CKQEvent* event) {
       if (focused && ++blinkCounter >= kBlinkTicks) {
         caretShown = !caretShown;
         blinkCounter = 0;
+        MarkChanged();
       }
       return kNotHandled;
     default:

@@ -1,4 +1,5 @@
 // Where an event takes effect: routing to the network, then delivery to its receiver.
+#include "core/ChangeCount.h"
 #include "core/Identity.h"
 #include "core/Log.h"
 #include "core/NamedObject.h"
@@ -100,6 +101,8 @@ int CKQEvent::Process() {
   ObserveProcessing(this);
   if (receiver.IsNull()) return 0;
   if (type == CKQEVT_TIMER_TICK_LOOP) RunTickLoopHook();
+  // Any event but the per-frame tick may change what the game holds and shows.
+  else MarkChanged();
   if (sendFlag) TheScheduler->QueueOutgoing(new NetworkEvent(*this));
   if (!localFlag) return 0;
 
@@ -119,4 +122,7 @@ int CKQEvent::Process() {
 
 int TickAnimationsEvent::Process() { return RunAnimationTickHandler(this); }
 
-int InputEvent::Process() { return RunInputHandler(this); }
+int InputEvent::Process() {
+  MarkChanged();
+  return RunInputHandler(this);
+}

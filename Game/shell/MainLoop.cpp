@@ -43,6 +43,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/GameScreen.h"
 #include "ui/ConsoleWindow.h"
+#include "ui/GamePictureKeeper.h"
 #include "ui/InfoMarkers.h"
 
 platform::WindowMessage MainMessage;
@@ -287,8 +288,12 @@ void RunFrame() {
   while (TheScheduler->RunOne() && TimerTicks() - start < 3) {
   }
   ServiceBootup();
-  if (LocalPlayerCountry) LocalPlayerCountry->UpdateVisibility();
-  if (!IsFrontEndActive() && TheGameSession && TheGameSession->started) {
+  const bool playing = !IsFrontEndActive() && TheGameSession && TheGameSession->started;
+  // A game whose picture nothing changed keeps it: no fog of war, no drawing, no compare.
+  const bool kept = playing && !LoadingPicture && TheGamePictureKeeper.KeepPicture();
+  if (!playing || LoadingPicture) TheGamePictureKeeper.Forget();
+  if (LocalPlayerCountry && !kept) LocalPlayerCountry->UpdateVisibility();
+  if (playing && !kept) {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);
   }
@@ -298,7 +303,10 @@ void RunFrame() {
     DeleteLoadingPicture();
   else
     DrawWaitingList();
-  Display::Present();
+  if (kept)
+    PresentUnchangedBackBuffer();
+  else
+    Display::Present();
   if (IsMultiplayerGame() && !IsFrontEndActive()) {
     PingHost();
     if (IsAuthority()) {

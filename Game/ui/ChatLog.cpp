@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/ChangeCount.h"
 #include "core/FormatArgs.h"
 #include "country/Country.h"
 #include "engine/Display.h"
@@ -85,7 +86,8 @@ int ChatLog::HandleEvent(CKQEvent* event) {
       if (line->flag) line->flag->HandleEvent(event);
       line->expiry->HandleEvent(event);
     }
-    std::erase_if(lines, [](const std::unique_ptr<ChatLine>& line) { return line->expiry->IsExpired() != 0; });
+    if (std::erase_if(lines, [](const std::unique_ptr<ChatLine>& line) { return line->expiry->IsExpired() != 0; }))
+      MarkChanged();
   }
   return kNotHandled;
 }

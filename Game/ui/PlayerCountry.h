@@ -365,6 +365,26 @@ class PlayerCountry : public Country,
   // windows; the player country takes nothing.
   virtual int FilterEvent(CKQEvent* /*event*/) { return 0; }
 
+  // ---- The kept picture of an idle frame: the delayed tooltip shows (its text waited long enough).
+  bool IsDelayedTooltipDue() const;
+  // What the frame tick's hover pick was made from and what it left; the same again while the
+  // clock stands (nothing handled, the view and pointer unchanged, nobody else picked since)
+  // needs no new pick.
+  struct HoverPick {
+    int32_t x = 0, y = 0;
+    uint32_t changes = 0, mapChanges = 0, drawFlags = 0;
+    int32_t originX = 0, originY = 0, zoom = 0;
+    Unit* unit = nullptr;
+    int32_t province = 0;
+    TypedId construction;
+    bool operator==(const HoverPick&) const = default;
+  };
+  std::optional<HoverPick> lastHoverPick;
+  int32_t lastHoverPickResult = 0;
+  // PickAtPoint at the pointer for the frame tick's hover and tooltip, not made again while
+  // the clock stands and nothing it reads changed since the last.
+  int32_t PickUnderPointer(int32_t x, int32_t y);
+
  private:
   void LoadPictures();
   void CreatePanels();

@@ -282,11 +282,15 @@ void PlayerCountry::PrepareTooltipFrame(int32_t w, int32_t h) {
   tooltipFrameHeight = frameH;
 }
 
+bool PlayerCountry::IsDelayedTooltipDue() const {
+  return delayedTooltipText[0] != '\0' && GetTimerTick() - TheInputState.lastMoveTick > kTooltipDelay;
+}
+
 void PlayerCountry::LayoutTooltipBox(TooltipBox& box) {
   box = TooltipBox{};
   Font* font = GetFont(kFont14);
   if (!font) return;
-  const bool delayedDue = delayedTooltipText[0] != '\0' && GetTimerTick() - TheInputState.lastMoveTick > kTooltipDelay;
+  const bool delayedDue = IsDelayedTooltipDue();
   if (!tooltipList) {
     tooltipList = new WidgetList(kTooltipMaxWidth - 20, GetScreenHeight() - 10, 4, 0);
     tooltipList->shadowed = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "core/ChangeCount.h"
 #include "core/Identity.h"
 #include "core/UserSettings.h"
 #include "engine/Drawable.h"
@@ -11,6 +12,7 @@
 #include "engine/UIEventTypes.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
+#include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -253,9 +255,36 @@ int32_t PlayerCountry::PickAtPoint(int32_t x, int32_t y) {
   return PickProvinceAt(x, y);
 }
 
+int32_t PlayerCountry::PickUnderPointer(int32_t x, int32_t y) {
+  auto inputs = [&] {
+    HoverPick pick;
+    pick.x = x;
+    pick.y = y;
+    pick.changes = ChangeCount();
+    if (TheMap) {
+      pick.mapChanges = TheMap->GetChangeCounter();
+      pick.drawFlags = TheMap->GetDrawFlags();
+      const MapPoint origin = TheMap->GetOrigin();
+      pick.originX = origin.x;
+      pick.originY = origin.y;
+      pick.zoom = TheMap->GetZoom();
+    }
+    pick.unit = hoverUnit;
+    pick.province = hoverProvince;
+    pick.construction = hoverConstructionId;
+    return pick;
+  };
+  // While the clock runs, units move between provinces without an event.
+  const bool clockStands = TheGameTimer && !TheGameTimer->IsRunning();
+  if (clockStands && lastHoverPick && inputs() == *lastHoverPick) return lastHoverPickResult;
+  lastHoverPickResult = PickAtPoint(x, y);
+  lastHoverPick = inputs();
+  return lastHoverPickResult;
+}
+
 void PlayerCountry::UpdateHover() {
   const Point at = GetMousePosition();
-  PickAtPoint(at.x, at.y);
+  PickUnderPointer(at.x, at.y);
   if (TheGameScreen) TheGameScreen->SetCursor(0);
 }
 

@@ -212,7 +212,7 @@ void PlayerCountry::SetTooltipShield(int32_t country) {
 void PlayerCountry::UpdateTooltip() {
   const Point mouse = GetMousePosition();
   const int32_t x = mouse.x, y = mouse.y;
-  const int32_t pick = PickAtPoint(x, y);
+  const int32_t pick = PickUnderPointer(x, y);
   std::string upper, lower;
   tooltipPictureCountry = 0;
   const auto store = [&] {

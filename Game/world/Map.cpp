@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/ChangeCount.h"
 #include "core/ExcelFile.h"
 #include "core/File.h"
 #include "core/GamePoint.h"
@@ -69,11 +70,20 @@ Map::~Map() {
 }
 
 int Map::HandleEvent(CKQEvent* event) {
-  for (uint32_t id = 0; id < kMapProvinceCount; ++id) {
+  // A province's frame tick only pulls its control date back to today and steps its
+  // constructions' bars to today's progress: nothing to do again at the same hour when
+  // nothing happened since.
+  std::optional<ProvinceTick> tick;
+  if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) tick = ProvinceTick{ChangeCount(), GetGameDate().ToHours()};
+  const bool repeated = tick && lastProvinceTick && lastProvinceTick->changes == tick->changes &&
+                        lastProvinceTick->hours == tick->hours;
+  for (uint32_t id = 0; id < kMapProvinceCount && !repeated; ++id) {
     Province* province = GetProvince(id);
     if (!province) break;
     if (province->HandleEvent(event) == 3) return 3;
   }
+  // Counted after the walk: whatever the walk itself changed is seen as a change.
+  if (tick) lastProvinceTick = ProvinceTick{tick->changes, tick->hours};
   switch (event->GetType()) {
     case CKQEVT_TIMER_HOUR:
       if (mapMode == kLiveMapMode) {

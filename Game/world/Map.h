@@ -4,6 +4,7 @@
 // coordinates. Offered the broadcast events once the game has started; it passes them on
 // to every province record.
 #include <cstdint>
+#include <optional>
 
 #include "world/MapFiles.h"
 #include "world/MapView.h"
@@ -184,6 +185,14 @@ class Map {
   MapPoint lastMinimapCentre;
   uint64_t tilesRendered = 0;
   void RenderTile(int32_t column, int32_t row, int32_t x, int32_t y);
+
+  // The idle frame: the change count and game hour at the provinces' last frame tick; the next
+  // tick at the same two changes no province and skips the walk over every record.
+  struct ProvinceTick {
+    uint32_t changes = 0;
+    int64_t hours = 0;
+  };
+  std::optional<ProvinceTick> lastProvinceTick;
 };
 
 // Created at start-up, destroyed at shutdown; none before.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/ChangeCount.h"
 #include "core/GameDate.h"
 #include "country/Country.h"
 #include "engine/CImage.h"
@@ -166,6 +167,12 @@ int UnitPathOverlay::HandleEvent(CKQEvent* event) {
 }
 
 void UnitPathOverlay::UpdateProgress(int32_t ticks) {
+  const int32_t revealedBefore = revealed, travelledBefore = travelled;
+  UpdateProgressOnly(ticks);
+  if (revealed != revealedBefore || travelled != travelledBefore) MarkChanged();
+}
+
+void UnitPathOverlay::UpdateProgressOnly(int32_t ticks) {
   revealed = std::min(revealed + ticks, GetSampleCount());
   travelled = 0;
   if (!unit) return;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/ChangeCount.h"
 #include "core/Log.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
@@ -314,7 +315,9 @@ int UnitDeathMarker::HandleEvent(CKQEvent* event) {
   if (event && event->GetType() == CKQEVT_TICK_ANIMATIONS) {
     ticksCounted += EventField32(event, kTickCountOffset);
     const int32_t faded = lifetime > 0 ? static_cast<int32_t>(static_cast<int64_t>(ticksCounted) * 32 / lifetime) : 32;
-    sprite->translucency = std::clamp(32 - faded, 0, 32);
+    const int32_t translucency = std::clamp(32 - faded, 0, 32);
+    if (translucency != sprite->translucency) MarkChanged();
+    sprite->translucency = translucency;
     if (ticksCounted >= lifetime) return kCloseMe;
   }
   return ProvinceUnitMarker::HandleEvent(event);

@@ -18,6 +18,8 @@
 #include "engine/Input.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 #include "support/ScopedService.h"
 #include "world/MapPlayer.h"
@@ -360,6 +362,31 @@ TEST_F(MapTest, ArrowKeysAndTheScreenEdgeScrollByOneTile) {
     const MapPoint before = map.GetCentre();
     Tick();
     EXPECT_EQ(map.GetCentre(), before) << c.key;
+  }
+}
+
+// The provinces' frame tick pulls a control date after today back to today. It walks the
+// provinces again only when an event was handled or the hour changed since its last walk.
+TEST_F(MapTest, TheFrameTickWalksTheProvincesAgainAfterAnEventOrANewHour) {
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  timer.date = GameDate(0, 1, 0, 1936);
+  Province& p = *GetProvince(12);
+  struct Case {
+    const char* between;
+    bool pulledBack;
+  };
+  const Case cases[] = {{"an event", true}, {"nothing", false}, {"a new hour", true}, {"an event", true}};
+  Tick();
+  for (const Case& c : cases) {
+    const std::string between = c.between;
+    if (between == "an event") ExecEvent(new SimpleEvent(CKQEVT_REFRESHMAP, TypedId(4, 12)));
+    if (between == "a new hour") timer.date.AddHours(1);
+    GameDate later = timer.date;
+    later.AddHours(48);
+    p.control = later;
+    Tick();
+    EXPECT_EQ(p.control.ToHours(), (c.pulledBack ? timer.date : later).ToHours()) << c.between;
   }
 }
 
