@@ -23,6 +23,7 @@
 #include "world/MapPlayer.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 #include "world/ProvinceLocator.h"
 
 Map* TheMap = nullptr;
@@ -285,13 +286,8 @@ bool Map::Load() {
         ProvinceArray[id].bounding_box[i] = static_cast<int32_t>(v[0] | v[1] << 8 | v[2] << 16 | static_cast<uint32_t>(v[3]) << 24);
       }
   }
-  // The marker sprites now, so that drawing never allocates them. Each sprite starts on the
-  // placeholder picture before it takes its own; held here, that picture is read once rather
-  // than once per province.
-  {
-    const Drawable placeholder(kDummyImagePath);
-    for (uint32_t id = 1; id < kMapProvinceCount; ++id) ProvinceArray[id].GetMarkers();
-  }
+  // The marker sprites are made when a province is first drawn, as if made here.
+  OweProvinceMarkers();
   ReadAdjacency("map\\adjacent.tbl");
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();

@@ -1,6 +1,7 @@
 // A province's map colour and its markers over the coloured map.
 #include "country/Country.h"
 #include "engine/Palette.h"
+#include "platform/GameRandom.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "world/Map.h"
@@ -35,6 +36,10 @@ void SetupWeather(Sprite& sprite, const char* bitmap) {
   Setup(sprite, bitmap, nullptr, kWeatherFrames);
   sprite.ticksPerFrame = kWeatherTicks;
 }
+
+// Held while markers are owed: every sprite starts on the placeholder picture before it takes
+// its own, so the picture is read once rather than once per set.
+Drawable* g_markerPlaceholder = nullptr;
 
 bool OwnBuilding(const ProvinceImprovement* slot) { return slot && slot != ProvinceImprovement::GetEmpty() && slot->GetKind() != 0; }
 
@@ -76,8 +81,56 @@ void Province::SetVisible(uint8_t flag) {
 }
 
 ProvinceMarkers* Province::GetMarkers() {
-  if (!markers) markers = new ProvinceMarkers;
+  if (markers) return markers;
+  if (!markersOwed) {
+    markers = new ProvinceMarkers;
+    return markers;
+  }
+  // The set the map's load owed: its cosmetic draws were taken then, and its weather runs
+  // in step with the set of province 1, made at the load.
+  markersOwed = 0;
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t state = cosmetic.State();
+  markers = new ProvinceMarkers;
+  cosmetic.Seed(state);
+  const Province* first = GetProvince(1);
+  if (const ProvinceMarkers* phase = first ? first->markers : nullptr) {
+    Sprite* own[4] = {&markers->storm, &markers->blizzard, &markers->rain, &markers->snow};
+    const Sprite* from[4] = {&phase->storm, &phase->blizzard, &phase->rain, &phase->snow};
+    for (int i = 0; i < 4; ++i) {
+      own[i]->SetFrame(from[i]->currentFrame);
+      own[i]->tickCounter = from[i]->tickCounter;
+      own[i]->finished = from[i]->finished;
+    }
+  }
   return markers;
+}
+
+void OweProvinceMarkers() {
+  if (!ProvinceArray || ProvinceArraySize < kMapProvinceCount || kMapProvinceCount < 2) return;
+  if (!g_markerPlaceholder) g_markerPlaceholder = new Drawable(kDummyImagePath);
+  // Province 1's set is made now: it counts the draws a set takes and keeps the weather's phase.
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t before = cosmetic.State();
+  ProvinceArray[1].GetMarkers();
+  const uint32_t after = cosmetic.State();
+  platform::RandomGenerator count(before);
+  uint32_t draws = 0;
+  while (count.State() != after && draws < 4096) {
+    count.Next();
+    ++draws;
+  }
+  for (uint32_t id = 2; id < kMapProvinceCount; ++id) {
+    Province& p = ProvinceArray[id];
+    if (p.markers) continue;
+    p.markersOwed = 1;
+    for (uint32_t i = 0; i < draws; ++i) cosmetic.Next();
+  }
+}
+
+void ReleaseMarkerPlaceholder() {
+  delete g_markerPlaceholder;
+  g_markerPlaceholder = nullptr;
 }
 
 void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {
