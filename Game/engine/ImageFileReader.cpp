@@ -1,7 +1,6 @@
 #include "engine/ImageFileReader.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/File.h"
@@ -67,7 +66,7 @@ void ImageFileReader::Unlock() {}
 bool ImageFileReader::AllocatePixels(size_t size) {
   FreePixels();
   if (size == 0 || size > kMaxBitmapBytes) return false;
-  buffer.reset(static_cast<uint8_t*>(std::calloc(size + 7, 1)));
+  buffer.reset(new (std::nothrow) uint8_t[size + 7]());
   if (!buffer) return false;
   auto addr = reinterpret_cast<uintptr_t>(buffer.get());
   pixels = buffer.get() + ((8 - (addr & 7)) & 7);

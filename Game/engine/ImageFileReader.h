@@ -3,7 +3,6 @@
 // 8-bit run-length); the base of every image.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -77,11 +76,7 @@ class ImageFileReader {
   int32_t bitsPerPixel = 0;
   int32_t colorCount = 0;
   int32_t pitch = 0;
-  // From calloc: fresh pages come zeroed without a second pass over them.
-  struct FreeBytes {
-    void operator()(uint8_t* p) const { std::free(p); }
-  };
-  std::unique_ptr<uint8_t[], FreeBytes> buffer;
+  std::unique_ptr<uint8_t[]> buffer;
   uint8_t* pixels = nullptr;
   // Bytes usable from pixels on.
   size_t pixelBytes = 0;

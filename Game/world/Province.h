@@ -428,10 +428,6 @@ class Province : public UIElement, public IdentifiedObject {
   void DeleteConstructions();
 
   ProvinceMarkers* markers = nullptr;  // owned
-
-  // Start-up: the marker set the map's load owes, made on first use (ProvinceDraw.cpp).
-  uint8_t markersOwed = 0;
-  friend void OweProvinceMarkers();
 };
 
 // Province lists (paths, province sets) compare the provinces' ids, not their addresses;

@@ -1,9 +1,11 @@
 // A province's map colour and its markers over the coloured map.
+#include <vector>
+
 #include "country/Country.h"
 #include "engine/Palette.h"
-#include "platform/GameRandom.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
+#include "platform/GameRandom.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
@@ -40,6 +42,19 @@ void SetupWeather(Sprite& sprite, const char* bitmap) {
 // Held while markers are owed: every sprite starts on the placeholder picture before it takes
 // its own, so the picture is read once rather than once per set.
 Drawable* g_markerPlaceholder = nullptr;
+// The sets the map's load owes, by province id, and the array they belong to.
+std::vector<uint8_t> g_owedMarkers;
+const Province* g_owedArray = nullptr;
+
+// Takes the owed mark off a province; false when it had none.
+bool TakeOwedMark(const Province* p) {
+  if (!ProvinceArray || g_owedArray != ProvinceArray) return false;
+  if (p < ProvinceArray || p >= ProvinceArray + ProvinceArraySize) return false;
+  const auto id = static_cast<size_t>(p - ProvinceArray);
+  if (id >= g_owedMarkers.size() || !g_owedMarkers[id]) return false;
+  g_owedMarkers[id] = 0;
+  return true;
+}
 
 bool OwnBuilding(const ProvinceImprovement* slot) { return slot && slot != ProvinceImprovement::GetEmpty() && slot->GetKind() != 0; }
 
@@ -82,13 +97,12 @@ void Province::SetVisible(uint8_t flag) {
 
 ProvinceMarkers* Province::GetMarkers() {
   if (markers) return markers;
-  if (!markersOwed) {
+  if (!TakeOwedMark(this)) {
     markers = new ProvinceMarkers;
     return markers;
   }
   // The set the map's load owed: its cosmetic draws were taken then, and its weather runs
   // in step with the set of province 1, made at the load.
-  markersOwed = 0;
   platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
   const uint32_t state = cosmetic.State();
   markers = new ProvinceMarkers;
@@ -120,10 +134,11 @@ void OweProvinceMarkers() {
     count.Next();
     ++draws;
   }
+  // Right after the array is made no other province has its set yet.
+  g_owedArray = ProvinceArray;
+  g_owedMarkers.assign(ProvinceArraySize, 0);
   for (uint32_t id = 2; id < kMapProvinceCount; ++id) {
-    Province& p = ProvinceArray[id];
-    if (p.markers) continue;
-    p.markersOwed = 1;
+    g_owedMarkers[id] = 1;
     for (uint32_t i = 0; i < draws; ++i) cosmetic.Next();
   }
 }
@@ -131,6 +146,8 @@ void OweProvinceMarkers() {
 void ReleaseMarkerPlaceholder() {
   delete g_markerPlaceholder;
   g_markerPlaceholder = nullptr;
+  g_owedMarkers.clear();
+  g_owedArray = nullptr;
 }
 
 void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {
