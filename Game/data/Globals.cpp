@@ -128,8 +128,8 @@ void Globals::ClearUnitModels() {
 }
 
 void Globals::LoadDatabase() {
-  // The figures' frame sets, read once for the whole program.
-  if (!AreUnitSpriteSetsLoaded()) LoadUnitSpriteSets();
+  // The figures' frame sets, read once for the whole program, when the first game starts.
+  if (!AreUnitSpriteSetsLoaded()) OweUnitSpriteSets();
   ReadUnitModifiers();
   delete TheScenarioHeader;
   TheScenarioHeader = new ScenarioHeader;

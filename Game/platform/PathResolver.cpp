@@ -70,7 +70,8 @@ std::optional<std::string> MatchComponent(const std::string& dir, const std::str
     // A listing taken in the open scope is still the folder as it is.
     if (pass == 1 && g_scopeDepth > 0 && g_fresh.count(dir)) break;
     const auto& names = Listing(dir, pass == 1);
-    if (std::find(names.begin(), names.end(), name) != names.end()) {
+    // Listings are sorted: the exact name is found by halves.
+    if (std::binary_search(names.begin(), names.end(), name)) {
       if (Exists(dir + "/" + name)) return name;
       continue;
     }

@@ -15,6 +15,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "scenario/SaveGameWriter.h"
+#include "world/UnitSprite.h"
 
 GameSession* TheGameSession = nullptr;
 char ScenarioName[256] = {};
@@ -70,6 +71,8 @@ bool StorePath(char (&out)[GameSession::kPathSize], const std::string& path) {
 }  // namespace
 
 GameSession::GameSession(const char* path, uint32_t seed) : Seed(seed) {
+  // A faulty sprite set is refused before anything of the game is read.
+  EnsureUnitSpriteSets();
   StorePath(Path, path ? path : "");
   Start();
 }

@@ -24,6 +24,7 @@
 #include "world/MapPlayer.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 #include "world/ProvinceLocator.h"
 
 Map* TheMap = nullptr;
@@ -296,13 +297,8 @@ bool Map::Load() {
       }
   }
   ForgetProvincesOnScreen();  // new boxes
-  // The marker sprites now, so that drawing never allocates them. Each sprite starts on the
-  // placeholder picture before it takes its own; held here, that picture is read once rather
-  // than once per province.
-  {
-    const Drawable placeholder(kDummyImagePath);
-    for (uint32_t id = 1; id < kMapProvinceCount; ++id) ProvinceArray[id].GetMarkers();
-  }
+  // The marker sprites are made when a province is first drawn, as if made here.
+  OweProvinceMarkers();
   ReadAdjacency("map\\adjacent.tbl");
   ProvinceLocator::LoadGrid();
   ProvinceLocator::LoadLevels();

@@ -219,6 +219,7 @@ void DestroyProvinceArray() {
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
   ForgetProvincesOnScreen();
+  ReleaseMarkerPlaceholder();
 }
 
 // Ids arrive in events from the network and in files, so they are checked against the array.

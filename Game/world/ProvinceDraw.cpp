@@ -1,8 +1,11 @@
 // A province's map colour and its markers over the coloured map.
+#include <vector>
+
 #include "country/Country.h"
 #include "engine/Palette.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
+#include "platform/GameRandom.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
@@ -34,6 +37,23 @@ void Setup(Sprite& sprite, const char* bitmap, const char* palette, int32_t fram
 void SetupWeather(Sprite& sprite, const char* bitmap) {
   Setup(sprite, bitmap, nullptr, kWeatherFrames);
   sprite.ticksPerFrame = kWeatherTicks;
+}
+
+// Held while markers are owed: every sprite starts on the placeholder picture before it takes
+// its own, so the picture is read once rather than once per set.
+Drawable* g_markerPlaceholder = nullptr;
+// The sets the map's load owes, by province id, and the array they belong to.
+std::vector<uint8_t> g_owedMarkers;
+const Province* g_owedArray = nullptr;
+
+// Takes the owed mark off a province; false when it had none.
+bool TakeOwedMark(const Province* p) {
+  if (!ProvinceArray || g_owedArray != ProvinceArray) return false;
+  if (p < ProvinceArray || p >= ProvinceArray + ProvinceArraySize) return false;
+  const auto id = static_cast<size_t>(p - ProvinceArray);
+  if (id >= g_owedMarkers.size() || !g_owedMarkers[id]) return false;
+  g_owedMarkers[id] = 0;
+  return true;
 }
 
 bool OwnBuilding(const ProvinceImprovement* slot) { return slot && slot != ProvinceImprovement::GetEmpty() && slot->GetKind() != 0; }
@@ -76,8 +96,58 @@ void Province::SetVisible(uint8_t flag) {
 }
 
 ProvinceMarkers* Province::GetMarkers() {
-  if (!markers) markers = new ProvinceMarkers;
+  if (markers) return markers;
+  if (!TakeOwedMark(this)) {
+    markers = new ProvinceMarkers;
+    return markers;
+  }
+  // The set the map's load owed: its cosmetic draws were taken then, and its weather runs
+  // in step with the set of province 1, made at the load.
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t state = cosmetic.State();
+  markers = new ProvinceMarkers;
+  cosmetic.Seed(state);
+  const Province* first = GetProvince(1);
+  if (const ProvinceMarkers* phase = first ? first->markers : nullptr) {
+    Sprite* own[4] = {&markers->storm, &markers->blizzard, &markers->rain, &markers->snow};
+    const Sprite* from[4] = {&phase->storm, &phase->blizzard, &phase->rain, &phase->snow};
+    for (int i = 0; i < 4; ++i) {
+      own[i]->SetFrame(from[i]->currentFrame);
+      own[i]->tickCounter = from[i]->tickCounter;
+      own[i]->finished = from[i]->finished;
+    }
+  }
   return markers;
+}
+
+void OweProvinceMarkers() {
+  if (!ProvinceArray || ProvinceArraySize < kMapProvinceCount || kMapProvinceCount < 2) return;
+  if (!g_markerPlaceholder) g_markerPlaceholder = new Drawable(kDummyImagePath);
+  // Province 1's set is made now: it counts the draws a set takes and keeps the weather's phase.
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t before = cosmetic.State();
+  ProvinceArray[1].GetMarkers();
+  const uint32_t after = cosmetic.State();
+  platform::RandomGenerator count(before);
+  uint32_t draws = 0;
+  while (count.State() != after && draws < 4096) {
+    count.Next();
+    ++draws;
+  }
+  // Right after the array is made no other province has its set yet.
+  g_owedArray = ProvinceArray;
+  g_owedMarkers.assign(ProvinceArraySize, 0);
+  for (uint32_t id = 2; id < kMapProvinceCount; ++id) {
+    g_owedMarkers[id] = 1;
+    for (uint32_t i = 0; i < draws; ++i) cosmetic.Next();
+  }
+}
+
+void ReleaseMarkerPlaceholder() {
+  delete g_markerPlaceholder;
+  g_markerPlaceholder = nullptr;
+  g_owedMarkers.clear();
+  g_owedArray = nullptr;
 }
 
 void Province::DrawMarkers(CImage* /*target*/, const MapRect* /*dirty*/) {

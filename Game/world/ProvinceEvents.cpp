@@ -49,7 +49,7 @@ int Province::HandleEvent(CKQEvent* event) {
     case CKQEVT_TICK_ANIMATIONS:
       units->TickAll(event);
       constructions.ForwardEvent(event);
-      // Markers not made yet (the province never drawn) start at their first frame when made.
+      // Markers not made yet (the province never drawn) take the weather's phase when made.
       if (markers)
         for (Sprite* weather : {&markers->storm, &markers->snow, &markers->blizzard, &markers->rain})
           weather->HandleEvent(event);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "core/File.h"
 #include "core/Log.h"
@@ -64,6 +66,42 @@ int32_t WrapOnce(int32_t x) {
   return x;
 }
 
+// The first tile in [begin, end) whose record fails the check; end when all pass. Tiles share
+// records: the last record seen at each of a few slots is not checked again (checking one twice
+// gives the same answer, so this only saves time).
+uint32_t FirstFailingTileIn(const uint8_t* offsets, uint32_t begin, uint32_t end, const uint8_t* data, size_t size) {
+  std::vector<uint32_t> seen(4096, 0xFFFFFFFFu);
+  for (uint32_t i = begin; i < end; ++i) {
+    const uint32_t offset = U32(offsets + 4 * static_cast<size_t>(i));
+    uint32_t& slot = seen[(offset ^ offset >> 12) & 4095];
+    if (slot == offset) continue;
+    if (!CheckTile(data, size, offset)) return i;
+    slot = offset;
+  }
+  return end;
+}
+
+// The first failing tile of a level, count when none. The check only reads the mapped file, so
+// the tiles are shared out in runs among a few threads; the earliest failure wins, as in one pass.
+uint32_t FirstFailingTile(const uint8_t* offsets, uint32_t count, const uint8_t* data, size_t size) {
+  constexpr uint32_t kTilesPerThread = 4096;
+  const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const uint32_t parts = std::min({4u, cores, std::max(1u, count / kTilesPerThread)});
+  if (parts <= 1) return FirstFailingTileIn(offsets, 0, count, data, size);
+  std::vector<uint32_t> first(parts, count);
+  std::vector<std::thread> helpers;
+  const uint32_t step = (count + parts - 1) / parts;
+  auto run = [&](uint32_t part) {
+    const uint32_t begin = std::min(count, part * step), end = std::min(count, begin + step);
+    const uint32_t i = FirstFailingTileIn(offsets, begin, end, data, size);
+    first[part] = i < end ? i : count;
+  };
+  for (uint32_t part = 1; part < parts; ++part) helpers.emplace_back(run, part);
+  run(0);
+  for (std::thread& t : helpers) t.join();
+  return *std::min_element(first.begin(), first.end());
+}
+
 // Reads and checks one level; the fault in *fault on failure.
 bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fault) {
   // The window gets its turn once the file is done with, as after every data file read.
@@ -91,20 +129,11 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
   }
   const uint8_t* data = file.Data() + headSize;
   const size_t size = length;
-  // Every tile's record is checked, first in tile order; the first that fails is decoded for
-  // its fault. Tiles share records: the last record seen at each of a few slots is not checked
-  // again (checking one twice gives the same answer, so this only saves time).
-  std::vector<uint32_t> seen(4096, 0xFFFFFFFFu);
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint32_t offset = U32(file.Data() + 4 * static_cast<size_t>(i));
-    uint32_t& slot = seen[(offset ^ offset >> 12) & 4095];
-    if (slot == offset) continue;
-    if (CheckTile(data, size, offset)) {
-      slot = offset;
-      continue;
-    }
+  // Every tile's record is checked; the first that fails in tile order is decoded for its fault.
+  const uint32_t failed = FirstFailingTile(file.Data(), count, data, size);
+  if (failed < count) {
     TileLeaves scratch;
-    DecodeTile(data, size, offset, &scratch, fault);
+    DecodeTile(data, size, U32(file.Data() + 4 * static_cast<size_t>(failed)), &scratch, fault);
     return false;
   }
   out->offsetTable = file.Data();

@@ -36,6 +36,12 @@ struct ProvinceMarkers {
   uint32_t drawn = 0;
 };
 
+// The map's load owes every map province its marker set, made when the province is first drawn
+// or hit; a set made then looks and draws as one made at the load (province 1's is made at once).
+void OweProvinceMarkers();
+// Lets go of the placeholder picture held while sets are owed (with the province array).
+void ReleaseMarkerPlaceholder();
+
 // The shared resource icon of the local player: frames 0 oil, 1 metal, 2 rare materials,
 // 5 energy, 6 industry.
 inline constexpr const char* kResourceIconBitmap = "gfx\\map\\resources.bmp";

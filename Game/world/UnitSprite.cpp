@@ -19,6 +19,7 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "platform/FileSystem.h"
+#include "platform/GameRandom.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -37,6 +38,9 @@ struct FrameSetTable {
 
 FrameSetTable* g_table = nullptr;
 int32_t g_liveSprites = 0;
+// The sets owed since the database's load, and the cosmetic generator as it stood then.
+bool g_setsOwed = false;
+uint32_t g_owedCosmeticState = 0;
 
 constexpr const char* kTypeNames[] = {
     "infantry", "cavalry", "motorized", "mechanized", "l_panzer", "panzer", "paratrooper", "marine",
@@ -156,7 +160,37 @@ void LoadUnitSpriteSets() {
   }
 }
 
+void OweUnitSpriteSets() {
+  if (g_table || g_setsOwed) return;
+  g_setsOwed = true;
+  g_owedCosmeticState = platform::CosmeticRandom().State();
+}
+
+void EnsureUnitSpriteSets() {
+  if (!g_setsOwed) return;
+  g_setsOwed = false;
+  if (g_table) return;
+  // The sets draw what they would have drawn when owed; the generator then stands as far on
+  // as if they had been read then.
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t now = cosmetic.State();
+  cosmetic.Seed(g_owedCosmeticState);
+  LoadUnitSpriteSets();
+  platform::RandomGenerator count(g_owedCosmeticState);
+  const uint32_t after = cosmetic.State();
+  uint64_t draws = 0;
+  while (count.State() != after && draws < (uint64_t{1} << 32)) {
+    count.Next();
+    ++draws;
+  }
+  cosmetic.Seed(now);
+  for (uint64_t i = 0; i < draws; ++i) cosmetic.Next();
+}
+
+bool AreUnitSpriteSetsOwed() { return g_setsOwed; }
+
 void FreeUnitSpriteSets() {
+  g_setsOwed = false;
   if (!g_table) return;
   for (FrameSetNode*& head : g_table->buckets) {
     while (head) {
@@ -188,6 +222,7 @@ int UnitSprite::HandleEvent(CKQEvent* event) { return sprite->Drawable::HandleEv
 int UnitSprite::Draw(uint32_t mode) { return sprite->Draw(mode); }
 
 UnitSprite* UnitSprite::FindFrameSet() const {
+  EnsureUnitSpriteSets();
   if (!g_table) return nullptr;
   for (FrameSetNode* n = g_table->buckets[HashSpriteKey(key)]; n; n = n->next)
     if (n->set->key == key) return n->set;

@@ -111,6 +111,11 @@ uint32_t HashSpriteKey(const SpriteKey& key);
 void LoadUnitSpriteSets();
 void FreeUnitSpriteSets();
 bool AreUnitSpriteSetsLoaded();
+// Start-up owes the sets instead of reading them: they are read when a game starts, or at the
+// first figure looking for one, with the cosmetic draws they would have taken when owed.
+void OweUnitSpriteSets();
+void EnsureUnitSpriteSets();
+bool AreUnitSpriteSetsOwed();
 // Adds a frame set under a key (the loader's step; tests build tables with it). Owned.
 void AddFrameSet(const SpriteKey& key, UnitSprite* set);
 

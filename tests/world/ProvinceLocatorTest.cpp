@@ -275,6 +275,32 @@ TEST_F(Locator, CutAndCorruptedLevelsAreReportedAndAnswerNothing) {
   }
 }
 
+// Of two faulty tiles far apart in one level, the one first in tile order is reported, which
+// ever of them comes first.
+TEST_F(Locator, TheFirstFaultyTileInOrderIsReported) {
+  PutAllLevels(3);
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(EncodeTile(OneLeaf(3), &good));
+  const std::string badIndex("\x03\x00\x04\x00\x05\x80\x00\x03\x00\x00\x00", 11);
+  const std::string data = std::string(good.begin(), good.end()) + badIndex;
+  const uint32_t count = TileCount(1);
+  const uint32_t early = count / 4 + 17, late = count - 5;
+  for (const bool outsideFirst : {true, false}) {
+    std::string level;
+    for (uint32_t i = 0; i < count; ++i) {
+      const bool outside = i == (outsideFirst ? early : late);
+      const bool index = i == (outsideFirst ? late : early);
+      AddU32(level, outside ? 99999u : index ? static_cast<uint32_t>(good.size()) : 0u);
+    }
+    AddU32(level, static_cast<uint32_t>(data.size()));
+    prompts.clear();
+    Put("map/lightmap2.tbl", level + data);
+    EXPECT_FALSE(ProvinceLocator::LoadLevels());
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(Prompted(outsideFirst ? "tile offset outside the data" : "leaf index outside the list")) << prompts[0];
+  }
+}
+
 TEST_F(Locator, TheCellGrid) {
   std::string grid;
   for (uint32_t cell = 0; cell < kGridColumns * kGridRows; ++cell)

@@ -2,6 +2,7 @@
 
 #include "data/Minister.h"
 
+#include <string>
 #include <vector>
 
 #include "country/Country.h"
@@ -10,9 +11,11 @@
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
+#include "world/Map.h"
 #include "world/MapPlayer.h"
 #include "world/Province.h"
 #include "world/ProvinceMarkers.h"
+#include "platform/GameRandom.h"
 #include "platform/PathResolver.h"
 #include "engine/Palette.h"
 #include "events/EventClasses.h"
@@ -111,6 +114,50 @@ TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
   for (const Sprite* weather : {&m->storm, &m->snow, &m->blizzard, &m->rain}) EXPECT_EQ(weather->currentFrame, 1);
   EXPECT_EQ(m->harbour.currentFrame, 0);
   DestroyProvinceArray();  // the markers go with their provinces, then the palettes they used
+  CreateProvinceArray();
+  DeleteAllPalettes();
+  platform::SetDataRoot(".");
+  platform::ClearPathCache();
+}
+
+// The map's load owes the marker sets: the cosmetic generator stands as if every set had been
+// made, a set made later draws nothing of it, and its weather runs in step with the sets made
+// at the load.
+TEST_F(ProvinceTest, OwedMarkersLookAsIfMadeAtTheLoad) {
+  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::ClearPathCache();
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t saved = cosmetic.State();
+  // Every set made at once, as the load did before.
+  cosmetic.Seed(77);
+  for (uint32_t id = 1; id < kMapProvinceCount; ++id) GetProvince(id)->GetMarkers();
+  const uint32_t eager = cosmetic.State();
+  TickAnimationsEvent tick(CKQEVT_TICK_ANIMATIONS, kBroadcastId);
+  tick.Record().ticks = 7;
+  for (uint32_t id = 1; id < kMapProvinceCount; ++id) GetProvince(id)->HandleEvent(&tick);
+  // What a set shows: per sprite its frame, tick count, frame count and picture.
+  auto state = [](const ProvinceMarkers& m) {
+    std::vector<std::string> out;
+    for (const Sprite* sprite : {&m.storm, &m.blizzard, &m.rain, &m.snow, &m.city, &m.harbour, &m.beach, &m.circle})
+      out.push_back(std::to_string(sprite->currentFrame) + " " + std::to_string(sprite->tickCounter) + " " +
+                    std::to_string(sprite->frameCount) + " " + sprite->GetImageFileName());
+    return out;
+  };
+  const std::vector<std::string> made = state(*GetProvince(40)->GetMarkers());
+
+  DestroyProvinceArray();
+  CreateProvinceArray();
+  cosmetic.Seed(77);
+  OweProvinceMarkers();
+  EXPECT_EQ(cosmetic.State(), eager);
+  for (uint32_t id = 1; id < kMapProvinceCount; ++id) GetProvince(id)->HandleEvent(&tick);
+  const ProvinceMarkers* owed = GetProvince(40)->GetMarkers();
+  EXPECT_EQ(cosmetic.State(), eager) << "a set made late draws nothing";
+  EXPECT_EQ(state(*owed), made);
+  EXPECT_EQ(owed->storm.currentFrame, 1);
+  EXPECT_EQ(owed->storm.tickCounter, 2);
+  cosmetic.Seed(saved);
+  DestroyProvinceArray();
   CreateProvinceArray();
   DeleteAllPalettes();
   platform::SetDataRoot(".");

@@ -22,6 +22,7 @@
 #include "world/MapView.h"
 #include "world/Sprite.h"
 #include "world/UnitPathOverlay.h"
+#include "platform/GameRandom.h"
 #include "world/UnitSprite.h"
 #include "WorldFiles.h"
 
@@ -270,6 +271,47 @@ TEST_F(RouteBand, EqualMoveDatesTravelNothing) {
   unit.movetime = unit.departureDate;
   band.UpdateProgress(0);
   EXPECT_EQ(band.travelled, 0);
+}
+
+// Owed sets are read at the first figure that looks for one, with the cosmetic draws they would
+// have taken when owed: the generator then stands where reading them at once leaves it, also
+// when something drew from it in between.
+TEST_F(SpriteFiles, OwedSetsReadLateAsIfReadWhenOwed) {
+  UseDataRoot(QOR_TEST_DATA_DIR);
+  platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
+  const uint32_t saved = cosmetic.State();
+  cosmetic.Seed(5);
+  LoadUnitSpriteSets();
+  cosmetic.Next();
+  const uint32_t atOnce = cosmetic.State();
+  UnitSprite first;
+  first.SetKey(0, 0, kActionWalk, 2, 1);
+  const UnitSprite* set = first.FindFrameSet();
+  ASSERT_NE(set, nullptr);
+  const std::string picture = set->GetSprite()->GetImageFileName();
+  const int32_t frames = set->GetSprite()->frameCount;
+  FreeUnitSpriteSets();
+
+  cosmetic.Seed(5);
+  OweUnitSpriteSets();
+  EXPECT_TRUE(AreUnitSpriteSetsOwed());
+  EXPECT_FALSE(AreUnitSpriteSetsLoaded());
+  cosmetic.Next();
+  EnsureUnitSpriteSets();
+  EXPECT_EQ(cosmetic.State(), atOnce);
+  EXPECT_FALSE(AreUnitSpriteSetsOwed());
+  FreeUnitSpriteSets();
+
+  // A figure looking for its set reads the owed sets.
+  OweUnitSpriteSets();
+  UnitSprite late;
+  late.SetKey(0, 0, kActionWalk, 2, 1);
+  EXPECT_TRUE(AreUnitSpriteSetsLoaded());
+  const UnitSprite* owedSet = late.FindFrameSet();
+  ASSERT_NE(owedSet, nullptr);
+  EXPECT_EQ(owedSet->GetSprite()->GetImageFileName(), picture);
+  EXPECT_EQ(owedSet->GetSprite()->frameCount, frames);
+  cosmetic.Seed(saved);
 }
 
 // Every figure type in its eight directions, and a route band, for a person to look at.
