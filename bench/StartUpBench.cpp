@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,7 +87,19 @@ ProbeRun RunProbe(const char* program) {
   return run;
 }
 
+// The game writes the player's settings where it runs: a folder that had none is left without,
+// so the harness runs that copy the folder still start without them.
+struct SettingsLeftAsFound {
+  std::filesystem::path file = std::filesystem::path(DataFolder()) / "config.kq";
+  bool had = std::filesystem::exists(file);
+  ~SettingsLeftAsFound() {
+    std::error_code ignored;
+    if (!had) std::filesystem::remove(file, ignored);
+  }
+};
+
 void BM_StartUpToMenu(benchmark::State& state) {
+  const SettingsLeftAsFound settings;
   int64_t menu = 0, libraries = 0, menuCpu = 0, librariesCpu = 0;
   int menuObjects = 0, libraryObjects = 0;
   for (auto _ : state) {
