@@ -312,6 +312,8 @@ TEST_F(SpriteFiles, OwedSetsReadLateAsIfReadWhenOwed) {
   EXPECT_EQ(owedSet->GetSprite()->GetImageFileName(), picture);
   EXPECT_EQ(owedSet->GetSprite()->frameCount, frames);
   cosmetic.Seed(saved);
+  FreeUnitSpriteSets();
+  DeleteAllPalettes();  // the program's palettes live until exit
 }
 
 // Every figure type in its eight directions, and a route band, for a person to look at.
