@@ -84,7 +84,7 @@ int Map::HandleEvent(CKQEvent* event) {
     if (province->HandleEvent(event) == 3) return 3;
   }
   // Counted after the walk: whatever the walk itself changed is seen as a change.
-  if (tick) lastProvinceTick = ProvinceTick{tick->changes, tick->hours};
+  if (tick) lastProvinceTick = tick;
   switch (event->GetType()) {
     case CKQEVT_TIMER_HOUR:
       if (mapMode == kLiveMapMode) {

@@ -520,19 +520,15 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
           mn.hasEstimate = 1;
         }
         mn.total = c + mn.estimate;
-        if (open.Contains(id))
-          open.SetTotal(id, mn.total);
-        else
-          open.Insert(id, mn.total);
       } else {
         m->search_parent = n;
         rules.OnReached(m);
         mn.total = c + rules.GetEstimate(unit, m, goal);
-        if (open.Contains(id))
-          open.SetTotal(id, mn.total);
-        else
-          open.Insert(id, mn.total);
       }
+      if (open.Contains(id))
+        open.SetTotal(id, mn.total);
+      else
+        open.Insert(id, mn.total);
     }
   }
   return nullptr;

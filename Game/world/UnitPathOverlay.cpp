@@ -167,26 +167,27 @@ int UnitPathOverlay::HandleEvent(CKQEvent* event) {
 }
 
 void UnitPathOverlay::UpdateProgress(int32_t ticks) {
-  const int32_t revealedBefore = revealed, travelledBefore = travelled;
-  UpdateProgressOnly(ticks);
-  if (revealed != revealedBefore || travelled != travelledBefore) MarkChanged();
-}
-
-void UnitPathOverlay::UpdateProgressOnly(int32_t ticks) {
-  revealed = std::min(revealed + ticks, GetSampleCount());
-  travelled = 0;
-  if (!unit) return;
-  // Ticks count from the scenario's start: a step begun before it begins at it.
-  const int64_t a = std::max(unit->departureDate.ToTicks(), 0);
-  const int64_t b = std::max<int64_t>(unit->movetime.ToTicks(), a);
-  const int64_t span = b - a;
-  if (span == 0) return;
-  double now = 0;
-  if (TheGameTimer)
-    now = TheGameTimer->date.ToTicks() + static_cast<double>(TheGameTimer->ticksPerHour) * TheGameTimer->hourFraction;
-  const double part = kSamplesPerSegment * (now - static_cast<double>(a)) / static_cast<double>(span);
-  const double most = static_cast<double>(kSamplesPerSegment) * routeSegments;
-  travelled = static_cast<int32_t>(std::clamp(part, 0.0, std::max(most, 0.0)));
+  // How far along the current step the unit is, in samples.
+  const auto travelledNow = [&]() -> int32_t {
+    if (!unit) return 0;
+    // Ticks count from the scenario's start: a step begun before it begins at it.
+    const int64_t a = std::max(unit->departureDate.ToTicks(), 0);
+    const int64_t b = std::max<int64_t>(unit->movetime.ToTicks(), a);
+    const int64_t span = b - a;
+    if (span == 0) return 0;
+    double now = 0;
+    if (TheGameTimer)
+      now = TheGameTimer->date.ToTicks() + static_cast<double>(TheGameTimer->ticksPerHour) * TheGameTimer->hourFraction;
+    const double part = kSamplesPerSegment * (now - static_cast<double>(a)) / static_cast<double>(span);
+    const double most = static_cast<double>(kSamplesPerSegment) * routeSegments;
+    return static_cast<int32_t>(std::clamp(part, 0.0, std::max(most, 0.0)));
+  };
+  const int32_t shown = std::min(revealed + ticks, GetSampleCount());
+  const int32_t moved = travelledNow();
+  // More of the route or of the step shown is another picture.
+  if (shown != revealed || moved != travelled) MarkChanged();
+  revealed = shown;
+  travelled = moved;
 }
 
 int32_t UnitPathOverlay::GetOrderKind() const {

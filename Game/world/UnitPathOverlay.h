@@ -58,8 +58,6 @@ class UnitPathOverlay : public UIElement {
   void Hide();
   void Clear();
   void UpdateProgress(int32_t ticks);
-  // UpdateProgress without marking the picture changed.
-  void UpdateProgressOnly(int32_t ticks);
   // Which colours the band takes now.
   int32_t GetOrderKind() const;
   // Draws the band into the image (the back buffer when none), moved by the shift.
