@@ -159,7 +159,12 @@ uint32_t PathOpenSet::RemoveTop() {
   uint32_t i = 1;
   while (i <= n / 2) {
     uint32_t child = 2 * i;
-    child += h[child + 1].total < h[child].total ? 1u : 0u;
+    if (h[child + 1].total < h[child].total) {
+      // Kept a branch: a conditional move would make every level wait for both children's
+      // loads, where a predicted branch lets the next level's loads start at once.
+      asm volatile("");
+      ++child;
+    }
     const Entry c = h[child];
     if (last.total < c.total) break;
     h[i] = c;
