@@ -341,12 +341,12 @@ namespace {
 // province's record.
 struct SearchNode {
   float cost;      // of the cheapest path found to it
-  float total;     // cost plus estimate
-  float estimate;  // the rules' estimate to the goal, once taken (plain rules only)
+  float estimate;  // the rules' estimate to the goal, taken when first reached (plain rules only)
   float step;      // the land step's terrain and infrastructure part, once taken; never 0 then
   uint32_t parent; // id + 1 of the province it was reached from; 0 while unreached
-  uint8_t hasEstimate;
 };
+// Four to a cache line: the search reads one for every neighbour it looks at.
+static_assert(sizeof(SearchNode) == 16);
 
 // The search state of every province (grown to the province array) and the provinces a
 // search has reached, each once (the start first), so that only they are cleared.
@@ -384,7 +384,7 @@ void PathFinder::ClearSearchMarks(Province* province) {
 bool PathFinder::HasNoSearchState() {
   if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty()) return false;
   for (const SearchNode& n : searchNodes)
-    if (n.parent || n.cost != 0.0f || n.total != 0.0f || n.step != 0.0f || n.hasEstimate) return false;
+    if (n.parent || n.cost != 0.0f || n.estimate != 0.0f || n.step != 0.0f) return false;
   return true;
 }
 
@@ -518,22 +518,21 @@ Province* Search(Rules rules, bool settledSkip, Unit* unit, Province* start, Pro
       if (unreached) reachedIds.push_back(id);
       mn.parent = nid + 1;
       mn.cost = c;
+      float total = 0.0f;
       if constexpr (Rules::kPlainRules) {
-        // The estimate is taken once a search; the cost may drop again later.
-        if (!mn.hasEstimate) {
-          mn.estimate = rules.GetEstimate(unit, m, goal);
-          mn.hasEstimate = 1;
-        }
-        mn.total = c + mn.estimate;
+        // The estimate is taken once a search, when first reached; the cost may drop again
+        // later.
+        if (unreached) mn.estimate = rules.GetEstimate(unit, m, goal);
+        total = c + mn.estimate;
       } else {
         m->search_parent = n;
         rules.OnReached(m);
-        mn.total = c + rules.GetEstimate(unit, m, goal);
+        total = c + rules.GetEstimate(unit, m, goal);
       }
       if (open.Contains(id))
-        open.SetTotal(id, mn.total);
+        open.SetTotal(id, total);
       else
-        open.Insert(id, mn.total);
+        open.Insert(id, total);
     }
   }
   return nullptr;
@@ -556,8 +555,7 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   strategy.OnReached(start);
   SearchNode& sn = searchNodes[startId];
   sn.cost = 0.0f;
-  sn.total = strategy.GetEstimate(unit, start, goal);
-  open.Insert(startId, sn.total);
+  open.Insert(startId, strategy.GetEstimate(unit, start, goal));
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);

@@ -2,6 +2,7 @@
 // province distance and the naval distance table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -141,6 +142,71 @@ TEST_F(PathSearch, OpenSetTakesTheSmallestTotalAndTheLeftChildOnTies) {
   EXPECT_FALSE(set.Contains(4));
 }
 
+
+// The routes depend on the exact order among equal totals and after totals lowered in place:
+// the open set gives the order of a plain array heap over long runs of inserts, removals and
+// lowered totals drawn from a few values.
+TEST_F(PathSearch, OpenSetKeepsThePlainHeapsOrderOverLongRuns) {
+  struct Plain {
+    std::vector<std::pair<float, uint32_t>> h{{0.0f, 0u}};  // slot 0 unused
+    void Insert(uint32_t id, float total) {
+      h.emplace_back(total, id);
+      for (size_t i = h.size() - 1; i > 1 && h[i].first < h[i / 2].first; i /= 2) std::swap(h[i], h[i / 2]);
+    }
+    uint32_t RemoveTop() {
+      const uint32_t top = h[1].second;
+      h[1] = h.back();
+      h.pop_back();
+      const size_t n = h.size() - 1;
+      for (size_t i = 1; 2 * i <= n;) {
+        size_t child = 2 * i;
+        if (child + 1 <= n && h[child + 1].first < h[child].first) ++child;
+        if (h[i].first < h[child].first) break;
+        std::swap(h[i], h[child]);
+        i = child;
+      }
+      return top;
+    }
+    void Lower(uint32_t id, float total) {
+      for (auto& e : h)
+        if (e.second == id) e.first = total;
+    }
+  };
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t bound) {
+    seed = seed * 214013u + 2531011u;
+    return (seed >> 16) % bound;
+  };
+  PathOpenSet set;
+  Plain plain;
+  std::vector<uint32_t> open;
+  uint32_t removed = 0;
+  for (int step = 0; step < 20000; ++step) {
+    const uint32_t what = next(10);
+    if (what < 5 && open.size() < 300) {
+      uint32_t id = 1 + next(kProvinceCount - 1);
+      if (set.Contains(id)) continue;
+      const float total = static_cast<float>(next(12));
+      set.Insert(id, total);
+      plain.Insert(id, total);
+      open.push_back(id);
+    } else if (what < 7 && !open.empty()) {
+      const uint32_t id = open[next(static_cast<uint32_t>(open.size()))];
+      const float total = static_cast<float>(next(12)) - 1.0f;
+      set.SetTotal(id, total);
+      plain.Lower(id, total);
+    } else if (!open.empty()) {
+      const uint32_t id = set.RemoveTop();
+      ASSERT_EQ(id, plain.RemoveTop()) << "step " << step;
+      ASSERT_FALSE(set.Contains(id));
+      open.erase(std::find(open.begin(), open.end(), id));
+      ++removed;
+    }
+  }
+  EXPECT_GT(removed, 5000u);
+  set.Reset();
+  EXPECT_TRUE(set.IsEmpty());
+}
 TEST_F(PathSearch, LandSearchCasesLeaveNoState) {
   Country a(5);
   LandUnit army(kNullId, &a);
