@@ -4,13 +4,38 @@
 #include <new>
 #include <utility>
 
+#include "platform/FileSystem.h"
+#include "world/AdjacencyBuilder.h"
 #include "world/Province.h"
+
+namespace {
+
+struct AheadTable {
+  const char* path;
+  size_t largest;
+};
+// Never more than a loader reads: a larger file is left to it.
+const AheadTable kTables[] = {
+    {"map\\boundbox.tbl", 0xFFFFFFFEu},
+    {"map\\idgrid.tbl", 0xFFFFFFFEu},
+    {"map\\adjacent.tbl", 4 * (kProvinceCount + 1) + 12 * static_cast<size_t>(kMaxAdjacencyEntries)},
+};
+constexpr size_t kTableCount = sizeof kTables / sizeof kTables[0];
+
+std::optional<std::vector<uint8_t>> ReadTable(const AheadTable& table) {
+  const platform::MappedDataFile file(table.path);
+  if (!file.IsOpen() || file.Size() > table.largest) return std::nullopt;
+  return std::vector<uint8_t>(file.Data(), file.Data() + file.Size());
+}
+
+}  // namespace
 
 struct MapPreload::Results {
   std::optional<CheckedTileLevels> levels;
   std::optional<TerrainIndexFile> terrainIndex;
   void* provinceStorage = nullptr;
   size_t provinceBytes = 0;
+  std::optional<std::vector<uint8_t>> tables[kTableCount];
   ~Results() { ::operator delete(provinceStorage); }
 };
 
@@ -30,6 +55,7 @@ MapPreload::MapPreload() : results(std::make_unique<Results>()) {
     out->provinceBytes = sizeof(Province) * kProvinceRecordCount;
     out->provinceStorage = ::operator new(out->provinceBytes);
     std::memset(out->provinceStorage, 0, out->provinceBytes);
+    for (size_t t = 0; t < kTableCount; ++t) out->tables[t] = ReadTable(kTables[t]);
     out->terrainIndex = TerrainTextures::ReadIndex();
     out->levels = ProvinceLocator::ReadLevels();
   });
@@ -65,4 +91,12 @@ void* MapPreload::TakeProvinceStorage(size_t bytes) {
   if (ready->provinceBytes == bytes) return storage;
   ::operator delete(storage);
   return nullptr;
+}
+
+std::optional<std::vector<uint8_t>> MapPreload::TakeTable(const char* path) {
+  Results* ready = Ready();
+  if (!ready) return std::nullopt;
+  for (size_t t = 0; t < kTableCount; ++t)
+    if (std::strcmp(kTables[t].path, path) == 0) return std::exchange(ready->tables[t], std::nullopt);
+  return std::nullopt;
 }
