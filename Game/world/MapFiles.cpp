@@ -94,6 +94,7 @@ void TerrainTextures::Free() {
   delete tiles;
   tiles = nullptr;
   index.clear();
+  pictureColumns = pictureRows = 0;
 }
 
 bool TerrainTextures::Load() {
@@ -118,11 +119,8 @@ bool TerrainTextures::Load() {
   if (file.got < kTerrainIndexCount)
     ReportCriticalError("%s: bad terrain index (%s)\n", "map\\index.tbl", "missing or short");
   index = std::move(file.entries);
-  for (uint32_t i = 0; i < file.got; ++i) {
-    // A tile outside the picture would be read past its pixels.
-    const uint32_t v = index[i];
-    if ((v & 0xFF) >= columns || (v >> 8) >= rows) index[i] = kNoTerrainTexture;
-  }
+  pictureColumns = columns;
+  pictureRows = rows;
   return true;
 }
 
@@ -144,7 +142,9 @@ TerrainIndexFile TerrainTextures::ReadIndex() {
 uint32_t TerrainTextures::GetEntry(int32_t column, int32_t row) const {
   if (index.empty() || column < 0 || column >= kTerrainTileColumns || row < 0 || row >= kTerrainTileRows)
     return kNoTerrainTexture;
-  return index[static_cast<size_t>(column) * kTerrainTileRows + row];
+  // A tile outside the picture would be read past its pixels.
+  const uint32_t v = index[static_cast<size_t>(column) * kTerrainTileRows + row];
+  return (v & 0xFF) < pictureColumns && (v >> 8) < pictureRows ? v : kNoTerrainTexture;
 }
 
 int32_t ColourDistance(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2, int32_t b2) {

@@ -74,7 +74,9 @@ class TerrainTextures {
 
  private:
   Drawable* tiles = nullptr;
+  // As in the file; an entry naming a tile outside the picture's columns and rows has none.
   std::vector<uint32_t> index;
+  uint32_t pictureColumns = 0, pictureRows = 0;
 };
 
 // Offline helpers of the map builders.

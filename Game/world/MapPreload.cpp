@@ -17,7 +17,6 @@ struct AheadTable {
 // Never more than a loader reads: a larger file is left to it.
 const AheadTable kTables[] = {
     {"map\\boundbox.tbl", 0xFFFFFFFEu},
-    {"map\\idgrid.tbl", 0xFFFFFFFEu},
     {"map\\adjacent.tbl", 4 * (kProvinceCount + 1) + 12 * static_cast<size_t>(kMaxAdjacencyEntries)},
 };
 constexpr size_t kTableCount = sizeof kTables / sizeof kTables[0];
@@ -36,6 +35,7 @@ struct MapPreload::Results {
   void* provinceStorage = nullptr;
   size_t provinceBytes = 0;
   std::optional<std::vector<uint8_t>> tables[kTableCount];
+  std::optional<std::vector<uint32_t>> grid;
   ~Results() { ::operator delete(provinceStorage); }
 };
 
@@ -56,6 +56,7 @@ MapPreload::MapPreload() : results(std::make_unique<Results>()) {
     out->provinceStorage = ::operator new(out->provinceBytes);
     std::memset(out->provinceStorage, 0, out->provinceBytes);
     for (size_t t = 0; t < kTableCount; ++t) out->tables[t] = ReadTable(kTables[t]);
+    out->grid = ProvinceLocator::ReadGridAhead();
     out->terrainIndex = TerrainTextures::ReadIndex();
     out->levels = ProvinceLocator::ReadLevels();
   });
@@ -76,6 +77,12 @@ std::optional<CheckedTileLevels> MapPreload::TakeLevels() {
   Results* ready = Ready();
   if (!ready) return std::nullopt;
   return std::exchange(ready->levels, std::nullopt);
+}
+
+std::optional<std::vector<uint32_t>> MapPreload::TakeGrid() {
+  Results* ready = Ready();
+  if (!ready) return std::nullopt;
+  return std::exchange(ready->grid, std::nullopt);
 }
 
 std::optional<TerrainIndexFile> MapPreload::TakeTerrainIndex() {

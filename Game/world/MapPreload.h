@@ -28,7 +28,8 @@ class MapPreload {
   // Memory for the province records (free it with ::operator delete), already touched; null
   // when there is none of exactly this size.
   static void* TakeProvinceStorage(size_t bytes);
-  // The bytes of one of the map's smaller tables (bounding boxes, cell grid, adjacency), kept only
+  static std::optional<std::vector<uint32_t>> TakeGrid();
+  // The bytes of one of the map's smaller tables (bounding boxes, adjacency), kept only
   // when it opened as a plain file and read whole: with nothing, the loader reads the file itself,
   // so any trouble with it is met as before.
   static std::optional<std::vector<uint8_t>> TakeTable(const char* path);

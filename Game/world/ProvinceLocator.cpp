@@ -197,25 +197,28 @@ bool ProvinceLocator::IsLevelLoaded(int32_t level) {
   return level >= 0 && level < kTileLevelCount && levels[level].count != 0;
 }
 
+std::optional<std::vector<uint32_t>> ProvinceLocator::ReadGridAhead() {
+  const platform::MappedDataFile file("map\\idgrid.tbl");
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu || file.Size() < 4 * static_cast<size_t>(kGridValues))
+    return std::nullopt;
+  std::vector<uint32_t> values(kGridValues);
+  for (uint32_t i = 0; i < kGridValues; ++i) values[i] = U32(file.Data() + 4 * static_cast<size_t>(i));
+  return values;
+}
+
 bool ProvinceLocator::LoadGrid() {
   grid.clear();
-  constexpr size_t kBytes = 4 * static_cast<size_t>(kGridValues);
-  // Read ahead by the start-up when it read whole; else here. Either way the window gets its turn
-  // on return, as when the file is closed.
-  std::optional<std::vector<uint8_t>> ahead = MapPreload::TakeTable("map\\idgrid.tbl");
-  struct PumpOnReturn {
-    bool due;
-    ~PumpOnReturn() {
-      if (due) PumpPendingMessage();
-    }
-  } pump{ahead.has_value()};
-  std::optional<File> file;
-  if (!ahead) file.emplace("map\\idgrid.tbl");
-  std::vector<uint8_t> bytes = ahead ? std::move(*ahead) : std::vector<uint8_t>(kBytes);
-  const bool read = ahead ? bytes.size() >= kBytes
-                          : !(file->failed || file->size == 0xFFFFFFFFu || file->size < kBytes ||
-                              !file->Read(bytes.data(), static_cast<uint32_t>(kBytes)));
-  if (!read) {
+  // Read ahead by the start-up when the file read whole; the window gets its turn then as when
+  // the file is closed.
+  if (std::optional<std::vector<uint32_t>> ahead = MapPreload::TakeGrid()) {
+    grid = std::move(*ahead);
+    PumpPendingMessage();
+    return true;
+  }
+  File file("map\\idgrid.tbl");
+  std::vector<uint8_t> bytes(4 * static_cast<size_t>(kGridValues));
+  if (file.failed || file.size == 0xFFFFFFFFu || file.size < bytes.size() ||
+      !file.Read(bytes.data(), static_cast<uint32_t>(bytes.size()))) {
     ReportCriticalError("%s: bad cell grid (%s)\n", "map\\idgrid.tbl", "missing or short");
     return false;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -52,6 +53,9 @@ class ProvinceLocator {
   static bool IsLevelLoaded(int32_t level);
   // Reads the cell grid; a missing or short grid is reported and left empty.
   static bool LoadGrid();
+  // The grid's values when its file opens and holds them all, on any thread; LoadGrid takes them
+  // from the start-up's read-ahead. Nothing otherwise: LoadGrid then reads and reports itself.
+  static std::optional<std::vector<uint32_t>> ReadGridAhead();
 
   // The province (or border pseudo-province 2608..2611) under a map point at a zoom.
   // The tile decoded last answers inline; any other decodes first.

@@ -394,4 +394,38 @@ TEST_F(Locator, TheCellGrid) {
   EXPECT_EQ(ProvinceLocator::GetFromCell(5000, 3000, 1), 0u);
 }
 
+// The cell grid read ahead by the start-up or by LoadGrid itself: the same cells, the same report
+// of a short or missing grid and the same failed-open mark.
+TEST_F(Locator, TheCellGridReadAheadIsTheGridReadByTheLoad) {
+  std::string grid;
+  for (uint32_t cell = 0; cell < kGridColumns * kGridRows; ++cell)
+    for (uint32_t slot = 0; slot < kGridSlots; ++slot) AddU32(grid, slot == 1 ? cell * 10 + 1 : 0);
+  const std::optional<std::string> files[] = {grid, grid.substr(0, 1000), std::nullopt};
+  for (const std::optional<std::string>& file : files) {
+    std::vector<std::string> reported[2];
+    uint32_t found[2];
+    bool loaded[2];
+    uint8_t fileError[2];
+    for (const bool ahead : {false, true}) {
+      std::filesystem::remove(root / "map/idgrid.tbl");
+      if (file) Put("map/idgrid.tbl", *file);
+      platform::ClearPathCache();
+      prompts.clear();
+      FileErrorFlag = 0;
+      std::optional<MapPreload> preload;
+      if (ahead) preload.emplace();
+      loaded[ahead] = ProvinceLocator::LoadGrid();
+      found[ahead] = ProvinceLocator::GetFromCell(5000, 3000, 1);
+      reported[ahead] = prompts;
+      fileError[ahead] = FileErrorFlag;
+    }
+    EXPECT_EQ(loaded[1], loaded[0]);
+    EXPECT_EQ(found[1], found[0]);
+    EXPECT_EQ(reported[1], reported[0]);
+    EXPECT_EQ(fileError[1], fileError[0]);
+    EXPECT_EQ(found[0], file == grid ? 131u : 0u);
+  }
+  FileErrorFlag = 0;
+}
+
 }  // namespace
