@@ -34,6 +34,7 @@
 #include "shell/IntroFilms.h"
 #include "shell/LoadingWindow.h"
 #include "world/Map.h"
+#include "world/MapPreload.h"
 #include "shell/MainLoop.h"
 #include "shell/MainWindow.h"
 #include "shell/NetTestMode.h"
@@ -314,6 +315,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
+  const MapPreload mapPreload;  // the map's large files are read and checked meanwhile
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
   LoadCountryColours();

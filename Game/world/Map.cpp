@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "core/ChangeCount.h"
@@ -10,6 +11,7 @@
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "engine/CImage.h"
@@ -21,6 +23,7 @@
 #include "events/SessionState.h"
 #include "world/Geography.h"
 #include "world/MapOnScreen.h"
+#include "world/MapPreload.h"
 #include "world/MapPlayer.h"
 #include "world/Minimap.h"
 #include "world/Province.h"
@@ -285,9 +288,22 @@ bool Map::Load() {
   CreateProvinceArray();
   // Boxes of records 0..2607, 16 bytes each; a bad table leaves every box empty.
   constexpr uint32_t kBoxBytes = 16 * kMapProvinceCount;
-  File boxes("map\\boundbox.tbl");
-  std::vector<uint8_t> bytes(kBoxBytes);
-  if (boxes.failed || boxes.size == 0xFFFFFFFFu || boxes.size < kBoxBytes || !boxes.Read(bytes.data(), kBoxBytes)) {
+  // Read ahead by the start-up when it read whole; else here. Either way the window gets its turn
+  // once the load is done, as when the file is closed.
+  std::optional<std::vector<uint8_t>> ahead = MapPreload::TakeTable("map\\boundbox.tbl");
+  struct PumpOnReturn {
+    bool due;
+    ~PumpOnReturn() {
+      if (due) PumpPendingMessage();
+    }
+  } pump{ahead.has_value()};
+  std::optional<File> boxes;
+  if (!ahead) boxes.emplace("map\\boundbox.tbl");
+  std::vector<uint8_t> bytes = ahead ? std::move(*ahead) : std::vector<uint8_t>(kBoxBytes);
+  const bool read = ahead ? bytes.size() >= kBoxBytes
+                          : !(boxes->failed || boxes->size == 0xFFFFFFFFu || boxes->size < kBoxBytes ||
+                              !boxes->Read(bytes.data(), kBoxBytes));
+  if (!read) {
     ReportCriticalError("%s: bad bounding boxes (%s)\n", "map\\boundbox.tbl", "missing or short");
   } else {
     for (uint32_t id = 0; id < kMapProvinceCount; ++id)

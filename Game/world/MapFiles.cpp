@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/ExcelFile.h"
@@ -12,6 +13,7 @@
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "platform/FileSystem.h"
+#include "world/MapPreload.h"
 
 namespace {
 
@@ -92,10 +94,13 @@ void TerrainTextures::Free() {
   delete tiles;
   tiles = nullptr;
   index.clear();
+  pictureColumns = pictureRows = 0;
 }
 
 bool TerrainTextures::Load() {
   Free();
+  // Taken (or dropped) at once: a read-ahead serves this load only.
+  std::optional<TerrainIndexFile> ahead = MapPreload::TakeTerrainIndex();
   if (!FileExists("map\\tiles.bmp")) return false;
   tiles = new Drawable("map\\tiles.bmp");
   const int32_t width = tiles->image ? tiles->image->width : 0;
@@ -105,33 +110,41 @@ bool TerrainTextures::Load() {
   tiles->SetImagePalette(GetPalette("tile.bmp"));
   const uint32_t columns = static_cast<uint32_t>(frames > 0 ? frames : 0);
   const uint32_t rows = static_cast<uint32_t>(height > 0 ? height / 32 : 0);
-  // Mapped rather than read: the table is large and read once. The window gets its turn once
-  // the file is done with, as after every data file read.
+  // The window gets its turn once the file is done with, as after every data file read.
   struct PumpOnReturn {
     ~PumpOnReturn() { PumpPendingMessage(); }
   } pump;
-  const platform::MappedDataFile file("map\\index.tbl");
-  uint32_t got = 0;
-  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu)
-    FileErrorFlag = 1;
-  else
-    got = file.Size() / 4 < kTerrainIndexCount ? static_cast<uint32_t>(file.Size() / 4) : kTerrainIndexCount;
-  if (got < kTerrainIndexCount)
+  TerrainIndexFile file = ahead ? std::move(*ahead) : ReadIndex();
+  if (file.openFailed) FileErrorFlag = 1;
+  if (file.got < kTerrainIndexCount)
     ReportCriticalError("%s: bad terrain index (%s)\n", "map\\index.tbl", "missing or short");
-  index.assign(kTerrainIndexCount, kNoTerrainTexture);
-  for (uint32_t i = 0; i < got; ++i) {
-    const uint8_t* p = file.Data() + 4 * static_cast<size_t>(i);
-    const uint32_t v = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
-    // A tile outside the picture would be read past its pixels.
-    if ((v & 0xFF) < columns && (v >> 8) < rows) index[i] = v;
-  }
+  index = std::move(file.entries);
+  pictureColumns = columns;
+  pictureRows = rows;
   return true;
+}
+
+TerrainIndexFile TerrainTextures::ReadIndex() {
+  TerrainIndexFile read;
+  // Mapped rather than read: the table is large and read once.
+  const platform::MappedDataFile file("map\\index.tbl");
+  read.openFailed = !file.IsOpen() || file.Size() >= 0xFFFFFFFFu;
+  if (!read.openFailed)
+    read.got = file.Size() / 4 < kTerrainIndexCount ? static_cast<uint32_t>(file.Size() / 4) : kTerrainIndexCount;
+  read.entries.assign(kTerrainIndexCount, kNoTerrainTexture);
+  for (uint32_t i = 0; i < read.got; ++i) {
+    const uint8_t* p = file.Data() + 4 * static_cast<size_t>(i);
+    read.entries[i] = p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+  }
+  return read;
 }
 
 uint32_t TerrainTextures::GetEntry(int32_t column, int32_t row) const {
   if (index.empty() || column < 0 || column >= kTerrainTileColumns || row < 0 || row >= kTerrainTileRows)
     return kNoTerrainTexture;
-  return index[static_cast<size_t>(column) * kTerrainTileRows + row];
+  // A tile outside the picture would be read past its pixels.
+  const uint32_t v = index[static_cast<size_t>(column) * kTerrainTileRows + row];
+  return (v & 0xFF) < pictureColumns && (v >> 8) < pictureRows ? v : kNoTerrainTexture;
 }
 
 int32_t ColourDistance(int32_t r1, int32_t g1, int32_t b1, int32_t r2, int32_t g2, int32_t b2) {

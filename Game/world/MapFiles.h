@@ -42,6 +42,15 @@ inline constexpr uint32_t kTerrainIndexCount = kTerrainTileRows * kTerrainTileCo
 // An index entry that names no tile of map\tiles.bmp: the map tile has no texture.
 inline constexpr uint32_t kNoTerrainTexture = 0xFFFFFFFFu;
 
+// map\index.tbl as read, not yet checked against the picture: its first `got` entries, the rest
+// kNoTerrainTexture. Reading it touches nothing shared, so the start-up reads it ahead.
+struct TerrainIndexFile {
+  std::vector<uint32_t> entries;
+  uint32_t got = 0;
+  // The file did not open (or is too large to address): as a failed open of any data file.
+  bool openFailed = false;
+};
+
 class TerrainTextures {
  public:
   TerrainTextures() = default;
@@ -55,6 +64,8 @@ class TerrainTextures {
   // the picture nothing is read and nothing reported; false then.
   bool Load();
   void Free();
+  // Reads map\index.tbl, on any thread; Load takes such a read from the start-up's read-ahead.
+  static TerrainIndexFile ReadIndex();
   bool IsLoaded() const { return tiles != nullptr; }
   Drawable* GetTiles() const { return tiles; }
   // The texture entry of the zoom-0 map tile at (column, row): the texture tile's column in
@@ -63,7 +74,9 @@ class TerrainTextures {
 
  private:
   Drawable* tiles = nullptr;
+  // As in the file; an entry naming a tile outside the picture's columns and rows has none.
   std::vector<uint32_t> index;
+  uint32_t pictureColumns = 0, pictureRows = 0;
 };
 
 // Offline helpers of the map builders.

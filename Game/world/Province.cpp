@@ -11,6 +11,9 @@
 #include "world/Area.h"
 #include "world/MapOnScreen.h"
 #include "world/Geography.h"
+#include "world/MapPreload.h"
+
+#include <new>
 
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
@@ -204,9 +207,17 @@ void Province::UpdateBorderValue() {
 // ---------------------------------------------------------------------------------------
 // The array
 
+static_assert(alignof(Province) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
 void CreateProvinceArray(uint32_t size) {
   DestroyProvinceArray();
-  ProvinceArray = new Province[size];
+  // The records are made in memory the start-up's read-ahead already touched when it has some
+  // of this size: a fresh array pays a page fault every few records.
+  const size_t bytes = sizeof(Province) * size;
+  void* storage = MapPreload::TakeProvinceStorage(bytes);
+  if (!storage) storage = ::operator new(bytes);
+  ProvinceArray = static_cast<Province*>(storage);
+  for (uint32_t i = 0; i < size; ++i) new (&ProvinceArray[i]) Province();
   ProvinceArraySize = size;
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
@@ -215,7 +226,9 @@ void CreateProvinceArray(uint32_t size) {
 void DestroyProvinceArray() {
   // The geography lists hold records of the array.
   ClearGeographyLists();
-  delete[] ProvinceArray;
+  // The last record first, as delete[] would.
+  for (uint32_t i = ProvinceArraySize; i-- > 0;) ProvinceArray[i].~Province();
+  ::operator delete(ProvinceArray);
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
   ForgetProvincesOnScreen();

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "core/ExcelFile.h"
 #include "core/File.h"
 #include "core/Log.h"
+#include "core/MessagePump.h"
 #include "country/Country.h"
 #include "world/AdjacencyBuilder.h"
 #include "world/Geography.h"
 #include "world/Map.h"
+#include "world/MapPreload.h"
 #include "world/Province.h"
 
 namespace {
@@ -171,15 +174,28 @@ float Province::GetNavalDistance(uint32_t other) const {
 // Files
 
 bool Map::ReadAdjacency(const char* path) {
-  File file(path);
+  // Read ahead by the start-up when it read whole; else here. Either way the window gets its turn
+  // on return, as when the file is closed.
+  std::optional<std::vector<uint8_t>> ahead = MapPreload::TakeTable(path);
+  struct PumpOnReturn {
+    bool due;
+    ~PumpOnReturn() {
+      if (due) PumpPendingMessage();
+    }
+  } pump{ahead.has_value()};
+  std::optional<File> file;
+  if (!ahead) file.emplace(path);
   std::vector<uint8_t> bytes;
-  bool ok = !file.failed && file.size >= kAdjacencyHeader && file.size != 0xFFFFFFFFu;
+  const uint64_t size = ahead ? ahead->size() : file->size;
+  bool ok = (ahead || !file->failed) && size >= kAdjacencyHeader && size != 0xFFFFFFFFu;
   // Never more than the table's entries: a larger file is not read into memory.
-  const bool tooLarge = ok && file.size > kAdjacencyHeader + 12 * static_cast<uint64_t>(kMaxAdjacencyEntries);
+  const bool tooLarge = ok && size > kAdjacencyHeader + 12 * static_cast<uint64_t>(kMaxAdjacencyEntries);
   ok = ok && !tooLarge;
-  if (ok) {
-    bytes.resize(file.size);
-    ok = file.Read(bytes.data(), file.size);
+  if (ok && ahead) {
+    bytes = std::move(*ahead);
+  } else if (ok) {
+    bytes.resize(size);
+    ok = file->Read(bytes.data(), static_cast<uint32_t>(size));
   }
   // Every start, count, id and kind is checked before any list changes.
   uint32_t start[kProvinceCount + 1] = {};

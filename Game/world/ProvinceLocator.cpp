@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "core/MessagePump.h"
 #include "platform/FileSystem.h"
 #include "world/Map.h"
+#include "world/MapPreload.h"
 #include "world/Province.h"
 
 uint8_t ProvinceLocator::force = 1;
@@ -26,14 +28,8 @@ uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_c
 
 // A level as its file holds it: the offset table, then the records' length and bytes. Mapped,
 // not copied: the levels are large and only read.
-struct TileLevel {
-  platform::MappedDataFile file;
-  const uint8_t* offsetTable = nullptr;
-  uint32_t count = 0;
-  const uint8_t* data = nullptr;
-  size_t size = 0;
-  uint32_t Offset(uint32_t tile) const { return U32(offsetTable + 4 * static_cast<size_t>(tile)); }
-};
+using TileLevel = CheckedTileLevel;
+uint32_t Offset(const TileLevel& level, uint32_t tile) { return U32(level.offsetTable + 4 * static_cast<size_t>(tile)); }
 
 TileLevel levels[kTileLevelCount];
 std::vector<uint32_t> grid;
@@ -102,30 +98,28 @@ uint32_t FirstFailingTile(const uint8_t* offsets, uint32_t count, const uint8_t*
   return *std::min_element(first.begin(), first.end());
 }
 
-// Reads and checks one level; the fault in *fault on failure.
-bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fault) {
-  // The window gets its turn once the file is done with, as after every data file read.
-  struct PumpOnReturn {
-    ~PumpOnReturn() { PumpPendingMessage(); }
-  } pump;
+// Maps and checks one level; nothing shared is touched.
+TileLevel ReadLevel(int32_t level) {
+  char path[32];
+  std::snprintf(path, sizeof path, "map\\lightmap%d.tbl", level + 1);
+  TileLevel out;
   platform::MappedDataFile file(path);
   const uint32_t count = TileCount(level);
   const size_t headSize = 4 * static_cast<size_t>(count) + 4;
-  // As a failed open of any data file does.
-  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu) FileErrorFlag = 1;
-  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu || file.Size() < headSize) {
-    *fault = "missing or short";
-    return false;
+  out.openFailed = !file.IsOpen() || file.Size() >= 0xFFFFFFFFu;
+  if (out.openFailed || file.Size() < headSize) {
+    out.fault = "missing or short";
+    return out;
   }
   const uint32_t length = U32(file.Data() + 4 * static_cast<size_t>(count));
   if (file.Size() - headSize < length) {
-    *fault = "shorter than its data length";
-    return false;
+    out.fault = "shorter than its data length";
+    return out;
   }
   // Every tile names one record at most: more data than that is no level of this map.
   if (length > count * static_cast<uint64_t>(kMaxTileRecordBytes)) {
-    *fault = "more data than its tiles can hold";
-    return false;
+    out.fault = "more data than its tiles can hold";
+    return out;
   }
   const uint8_t* data = file.Data() + headSize;
   const size_t size = length;
@@ -133,15 +127,15 @@ bool ReadLevel(const char* path, int32_t level, TileLevel* out, const char** fau
   const uint32_t failed = FirstFailingTile(file.Data(), count, data, size);
   if (failed < count) {
     TileLeaves scratch;
-    DecodeTile(data, size, U32(file.Data() + 4 * static_cast<size_t>(failed)), &scratch, fault);
-    return false;
+    DecodeTile(data, size, U32(file.Data() + 4 * static_cast<size_t>(failed)), &scratch, &out.fault);
+    return out;
   }
-  out->offsetTable = file.Data();
-  out->count = count;
-  out->data = data;
-  out->size = size;
-  out->file = std::move(file);
-  return true;
+  out.offsetTable = file.Data();
+  out.count = count;
+  out.data = data;
+  out.size = size;
+  out.file = std::move(file);
+  return out;
 }
 
 uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) {
@@ -164,16 +158,26 @@ uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) 
 
 const TileLeaves& CurrentLocatorTile() { return *current; }
 
+CheckedTileLevels ProvinceLocator::ReadLevels() {
+  CheckedTileLevels read;
+  for (int32_t k = 0; k < kTileLevelCount; ++k) read[k] = ReadLevel(k);
+  return read;
+}
+
 bool ProvinceLocator::LoadLevels() {
   ForgetDecodedTiles();
+  std::optional<CheckedTileLevels> ahead = MapPreload::TakeLevels();
   bool all = true;
   for (int32_t k = 0; k < kTileLevelCount; ++k) {
-    char path[32];
-    std::snprintf(path, sizeof path, "map\\lightmap%d.tbl", k + 1);
-    const char* fault = "";
-    TileLevel level;
-    if (!ReadLevel(path, k, &level, &fault)) {
-      ReportCriticalError("%s: bad tile level (%s)\n", path, fault);
+    TileLevel level = ahead ? std::move((*ahead)[k]) : ReadLevel(k);
+    // As a failed open of any data file does; the window gets its turn once the file is done
+    // with, as after every data file read.
+    if (level.openFailed) FileErrorFlag = 1;
+    PumpPendingMessage();
+    if (level.fault) {
+      char path[32];
+      std::snprintf(path, sizeof path, "map\\lightmap%d.tbl", k + 1);
+      ReportCriticalError("%s: bad tile level (%s)\n", path, level.fault);
       level = {};
       all = false;
     }
@@ -193,8 +197,24 @@ bool ProvinceLocator::IsLevelLoaded(int32_t level) {
   return level >= 0 && level < kTileLevelCount && levels[level].count != 0;
 }
 
+std::optional<std::vector<uint32_t>> ProvinceLocator::ReadGridAhead() {
+  const platform::MappedDataFile file("map\\idgrid.tbl");
+  if (!file.IsOpen() || file.Size() >= 0xFFFFFFFFu || file.Size() < 4 * static_cast<size_t>(kGridValues))
+    return std::nullopt;
+  std::vector<uint32_t> values(kGridValues);
+  for (uint32_t i = 0; i < kGridValues; ++i) values[i] = U32(file.Data() + 4 * static_cast<size_t>(i));
+  return values;
+}
+
 bool ProvinceLocator::LoadGrid() {
   grid.clear();
+  // Read ahead by the start-up when the file read whole; the window gets its turn then as when
+  // the file is closed.
+  if (std::optional<std::vector<uint32_t>> ahead = MapPreload::TakeGrid()) {
+    grid = std::move(*ahead);
+    PumpPendingMessage();
+    return true;
+  }
   File file("map\\idgrid.tbl");
   std::vector<uint8_t> bytes(4 * static_cast<size_t>(kGridValues));
   if (file.failed || file.size == 0xFFFFFFFFu || file.size < bytes.size() ||
@@ -220,7 +240,7 @@ bool ProvinceLocator::DecodeTileHeader(int32_t x, int32_t y, int32_t zoom) {
   if (slot.level != zoom || slot.tile != tile) {
     slot.level = -1;
     // Checked at load: this cannot fail on a loaded level.
-    if (!DecodeTile(level.data, level.size, level.Offset(static_cast<uint32_t>(tile)), &slot.leaves)) return false;
+    if (!DecodeTile(level.data, level.size, Offset(level, static_cast<uint32_t>(tile)), &slot.leaves)) return false;
     slot.level = zoom;
     slot.tile = tile;
   }

@@ -2,9 +2,13 @@
 // Which province covers a map point, from the four tile levels (map\lightmap1..4.tbl), one per
 // zoom; and the cell grid of province ids (map\idgrid.tbl). Main thread only: one tile is
 // decoded at a time into shared buffers.
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "world/TileRecord.h"
 
 inline constexpr int32_t kTileLevelCount = 4;
@@ -21,6 +25,20 @@ constexpr int32_t TileColumns(int32_t level) { return (29952 >> level) >> 5; }
 constexpr int32_t TileRows(int32_t level) { return (360 + (1 << level) - 1) >> level; }
 constexpr uint32_t TileCount(int32_t level) { return static_cast<uint32_t>(TileColumns(level) * TileRows(level)); }
 
+// A level file mapped and checked but not yet in use, with the fault that refuses it (none when
+// it passed). Reading one touches nothing shared, so the start-up reads them ahead on a worker.
+struct CheckedTileLevel {
+  platform::MappedDataFile file;
+  const uint8_t* offsetTable = nullptr;
+  uint32_t count = 0;
+  const uint8_t* data = nullptr;
+  size_t size = 0;
+  const char* fault = nullptr;
+  // The file did not open (or is too large to address): as a failed open of any data file.
+  bool openFailed = false;
+};
+using CheckedTileLevels = std::array<CheckedTileLevel, 4>;
+
 class ProvinceLocator {
  public:
   virtual ~ProvinceLocator() = default;
@@ -28,10 +46,16 @@ class ProvinceLocator {
   // Reads the four levels and sets the force flag. A missing, short or invalid level is
   // reported once (file and fault) and not used: its lookups answer 0. True when all loaded.
   static bool LoadLevels();
+  // Maps and checks the four level files, on any thread; LoadLevels takes such a result from the
+  // start-up's read-ahead and reports its faults as if it had read the files itself.
+  static CheckedTileLevels ReadLevels();
   static void FreeLevels();
   static bool IsLevelLoaded(int32_t level);
   // Reads the cell grid; a missing or short grid is reported and left empty.
   static bool LoadGrid();
+  // The grid's values when its file opens and holds them all, on any thread; LoadGrid takes them
+  // from the start-up's read-ahead. Nothing otherwise: LoadGrid then reads and reports itself.
+  static std::optional<std::vector<uint32_t>> ReadGridAhead();
 
   // The province (or border pseudo-province 2608..2611) under a map point at a zoom.
   // The tile decoded last answers inline; any other decodes first.

@@ -206,9 +206,18 @@ bool CheckTile(const uint8_t* data, size_t size, size_t offset) {
       --depth;
       continue;
     }
-    if (!avail) {
+    if (avail < (depth == 4 ? left[4] : 1)) {
       while (avail <= 56 && next < size) bits |= uint64_t{data[next++]} << avail, avail += 8;
-      if (!avail) return false;
+      if (avail < (depth == 4 ? left[4] : 1)) return false;
+    }
+    if (depth == 4) {
+      // The deepest nodes read have no bits below them: the siblings left are read at once, each
+      // split four leaves.
+      const int32_t n = left[4];
+      const int32_t splits = std::popcount(bits & ((uint64_t{1} << n) - 1));
+      bits >>= n, avail -= n, used += n;
+      leaves += n + 3 * splits, left[4] = 0;
+      continue;
     }
     if (!(bits & 1)) {
       const int32_t run = std::min({std::countr_zero(bits), avail, left[depth]});
@@ -218,8 +227,7 @@ bool CheckTile(const uint8_t* data, size_t size, size_t offset) {
     }
     bits >>= 1, --avail, ++used;
     --left[depth];
-    if (depth == 4) leaves += 4;
-    else left[++depth] = 4;
+    left[++depth] = 4;
   }
   if (leaves > kMaxTileLeaves) return false;
   at += (used + 7) / 8;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
 #include "world/MapFiles.h"
+#include "world/MapPreload.h"
+#include "core/File.h"
 
 namespace {
 
@@ -134,6 +138,54 @@ TEST_F(MapFiles, TerrainTexturesNeedThePictureAndIgnoreTilesOutsideIt) {
   EXPECT_EQ(textures.GetEntry(1, 0), kNoTerrainTexture);
   textures.Free();
   EXPECT_FALSE(textures.IsLoaded());
+  DeleteAllPalettes();  // the program's palettes live until exit
+}
+
+// Whether the index was read ahead by the start-up or by the load itself: the same entries, the
+// same report of a short or missing index and the same failed-open mark.
+TEST_F(MapFiles, TerrainTexturesTakeTheReadAheadIndexAsTheirOwn) {
+  Put("map/tiles.bmp", TilePicture());
+  std::string index;
+  for (uint32_t v : {0x101u, 0x002u, 0x100u}) AddU32(index, v);
+  const std::string full = index + std::string(4 * 336960 - index.size(), '\0');
+  const std::optional<std::string> files[] = {full, index, std::nullopt};
+  {
+    // The missing palette is reported once, at the first load.
+    Put("map/index.tbl", full);
+    TerrainTextures first;
+    first.Load();
+  }
+  for (const std::optional<std::string>& file : files) {
+    std::vector<uint32_t> entries[2];
+    std::vector<std::string> reported[2];
+    uint8_t fileError[2];
+    for (const bool ahead : {false, true}) {
+      if (file) {
+        Put("map/index.tbl", *file);
+      } else {
+        std::filesystem::remove(root / "map/index.tbl");
+        platform::ClearPathCache();
+      }
+      prompts.clear();
+      FileErrorFlag = 0;
+      std::optional<MapPreload> preload;
+      if (ahead) preload.emplace();
+      TerrainTextures textures;
+      ASSERT_TRUE(textures.Load());
+      for (int32_t column = 0; column < 2; ++column)
+        for (int32_t row = 0; row < 3; ++row) entries[ahead].push_back(textures.GetEntry(column, row));
+      reported[ahead] = prompts;
+      fileError[ahead] = FileErrorFlag;
+    }
+    EXPECT_EQ(entries[1], entries[0]);
+    EXPECT_EQ(reported[1], reported[0]);
+    EXPECT_EQ(fileError[1], fileError[0]);
+    EXPECT_EQ(entries[0][0], file ? 0x101u : kNoTerrainTexture);
+    EXPECT_EQ(entries[0][1], kNoTerrainTexture);  // column 2 of a picture of 2
+    EXPECT_EQ(entries[0][2], file ? 0x100u : kNoTerrainTexture);
+    EXPECT_EQ(reported[0].size(), file == full ? 0u : 1u);
+  }
+  FileErrorFlag = 0;
   DeleteAllPalettes();  // the program's palettes live until exit
 }
 

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 
 #include "WorldFiles.h"
+#include "core/File.h"
 #include "world/IdMap.h"
 #include "world/Map.h"
 #include "world/MapBuilders.h"
+#include "world/MapPreload.h"
 #include "world/ProvinceLocator.h"
 #include "world/TileRecord.h"
 
@@ -301,6 +305,76 @@ TEST_F(Locator, TheFirstFaultyTileInOrderIsReported) {
   }
 }
 
+// The start-up's read-ahead of the levels: whatever the files, the load reports the same faults
+// in the same order, marks the same failed open and keeps the same levels as one that reads them
+// itself; and a read-ahead serves one load only.
+TEST_F(Locator, AReadAheadLoadsAndRefusesWhatAPlainLoadDoes) {
+  std::vector<uint8_t> good;
+  ASSERT_TRUE(EncodeTile(OneLeaf(3), &good));
+  const std::string badIndex("\x03\x00\x04\x00\x05\x80\x00\x03\x00\x00\x00", 11);
+  std::string badLevel;
+  for (uint32_t i = 0; i < TileCount(2); ++i) AddU32(badLevel, i == TileCount(2) - 3 ? 0u : static_cast<uint32_t>(badIndex.size()));
+  AddU32(badLevel, static_cast<uint32_t>(badIndex.size() + good.size()));
+  badLevel += badIndex + std::string(good.begin(), good.end());
+  struct Case {
+    const char* what;
+    std::function<void()> files;
+  };
+  const Case cases[] = {
+      {"all good", [] {}},
+      {"level 2 missing", [&] { std::filesystem::remove(root / "map/lightmap2.tbl"); }},
+      {"level 1 cut, level 3 with a bad tile",
+       [&] {
+         Put("map/lightmap1.tbl", "abc");
+         Put("map/lightmap3.tbl", badLevel);
+       }},
+      {"every level missing", [&] { std::filesystem::remove_all(root / "map"); }},
+  };
+  for (const Case& c : cases) {
+    struct Seen {
+      bool all;
+      std::vector<std::string> prompts;
+      uint8_t fileError;
+      std::vector<bool> loaded;
+      uint32_t at100;
+    };
+    Seen seen[2];
+    for (const bool ahead : {false, true}) {
+      PutAllLevels(3);
+      PutLevel(1, OneLeaf(3), {{7, OneLeaf(8)}});
+      c.files();
+      platform::ClearPathCache();
+      prompts.clear();
+      FileErrorFlag = 0;
+      std::optional<MapPreload> preload;
+      if (ahead) preload.emplace();
+      Seen& s = seen[ahead];
+      s.all = ProvinceLocator::LoadLevels();
+      s.prompts = prompts;
+      s.fileError = FileErrorFlag;
+      for (int32_t k = 0; k < kTileLevelCount; ++k) s.loaded.push_back(ProvinceLocator::IsLevelLoaded(k));
+      s.at100 = ProvinceLocator::Lookup(7 * 64 + 5, 5, 1);
+    }
+    EXPECT_EQ(seen[1].all, seen[0].all) << c.what;
+    EXPECT_EQ(seen[1].prompts, seen[0].prompts) << c.what;
+    EXPECT_EQ(seen[1].fileError, seen[0].fileError) << c.what;
+    EXPECT_EQ(seen[1].loaded, seen[0].loaded) << c.what;
+    EXPECT_EQ(seen[1].at100, seen[0].at100) << c.what;
+  }
+  EXPECT_EQ(ProvinceLocator::Lookup(7 * 64 + 5, 5, 1), 0u);
+
+  // Taken once: a second load reads the files as they are then.
+  PutAllLevels(3);
+  const MapPreload preload;
+  ASSERT_TRUE(ProvinceLocator::LoadLevels());
+  Put("map/lightmap4.tbl", "short");
+  prompts.clear();
+  EXPECT_FALSE(ProvinceLocator::LoadLevels());
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(Prompted("map\\lightmap4.tbl"));
+  FileErrorFlag = 0;
+}
+
 TEST_F(Locator, TheCellGrid) {
   std::string grid;
   for (uint32_t cell = 0; cell < kGridColumns * kGridRows; ++cell)
@@ -318,6 +392,40 @@ TEST_F(Locator, TheCellGrid) {
   EXPECT_FALSE(ProvinceLocator::LoadGrid());
   EXPECT_TRUE(Prompted("map\\idgrid.tbl"));
   EXPECT_EQ(ProvinceLocator::GetFromCell(5000, 3000, 1), 0u);
+}
+
+// The cell grid read ahead by the start-up or by LoadGrid itself: the same cells, the same report
+// of a short or missing grid and the same failed-open mark.
+TEST_F(Locator, TheCellGridReadAheadIsTheGridReadByTheLoad) {
+  std::string grid;
+  for (uint32_t cell = 0; cell < kGridColumns * kGridRows; ++cell)
+    for (uint32_t slot = 0; slot < kGridSlots; ++slot) AddU32(grid, slot == 1 ? cell * 10 + 1 : 0);
+  const std::optional<std::string> files[] = {grid, grid.substr(0, 1000), std::nullopt};
+  for (const std::optional<std::string>& file : files) {
+    std::vector<std::string> reported[2];
+    uint32_t found[2];
+    bool loaded[2];
+    uint8_t fileError[2];
+    for (const bool ahead : {false, true}) {
+      std::filesystem::remove(root / "map/idgrid.tbl");
+      if (file) Put("map/idgrid.tbl", *file);
+      platform::ClearPathCache();
+      prompts.clear();
+      FileErrorFlag = 0;
+      std::optional<MapPreload> preload;
+      if (ahead) preload.emplace();
+      loaded[ahead] = ProvinceLocator::LoadGrid();
+      found[ahead] = ProvinceLocator::GetFromCell(5000, 3000, 1);
+      reported[ahead] = prompts;
+      fileError[ahead] = FileErrorFlag;
+    }
+    EXPECT_EQ(loaded[1], loaded[0]);
+    EXPECT_EQ(found[1], found[0]);
+    EXPECT_EQ(reported[1], reported[0]);
+    EXPECT_EQ(fileError[1], fileError[0]);
+    EXPECT_EQ(found[0], file == grid ? 131u : 0u);
+  }
+  FileErrorFlag = 0;
 }
 
 }  // namespace

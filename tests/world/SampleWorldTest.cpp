@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "world/IdMap.h"
 #include "world/ProvinceLocator.h"
 #include "world/Map.h"
+#include "world/MapPreload.h"
 #include "world/MapOnScreen.h"
 #include "world/Province.h"
 
@@ -285,6 +287,42 @@ TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
   map.Shutdown();
   DeleteAllPalettes();  // the program's palettes live until exit
   EXPECT_FALSE(ProvinceLocator::IsLevelLoaded(0));
+  CreateProvinceArray();  // the fixture frees it
+}
+
+// The start-up's read-ahead changes nothing of the loaded map: the same lookups at every zoom, the
+// same terrain entries and neighbours, every record made, no fault.
+TEST_F(SampleWorld, AMapLoadedWithTheReadAheadIsTheMapLoadedWithout) {
+  struct Loaded {
+    std::vector<uint32_t> ids, entries, neighbours;
+  };
+  Loaded loaded[2];
+  for (const bool ahead : {false, true}) {
+    std::optional<MapPreload> preload;
+    if (ahead) preload.emplace();
+    Map map;
+    ASSERT_TRUE(map.Load());
+    EXPECT_TRUE(prompts.empty()) << prompts.front();
+    Loaded& l = loaded[ahead];
+    for (int32_t zoom = 0; zoom < kTileLevelCount; ++zoom)
+      for (int32_t y = 1; y < kMapHeight; y += 97)
+        for (int32_t x = 0; x < kMapWidth; x += 89) l.ids.push_back(ProvinceLocator::Lookup(x, y, zoom));
+    for (int32_t column = 0; column < kTerrainTileColumns; column += 7)
+      for (int32_t row = 0; row < kTerrainTileRows; row += 3) l.entries.push_back(map.GetTerrainTextures().GetEntry(column, row));
+    ASSERT_EQ(ProvinceArraySize, kProvinceRecordCount);
+    for (uint32_t p = 0; p < kProvinceRecordCount; ++p) {
+      const Province* province = GetProvince(p);
+      ASSERT_EQ(province->GetId(), p);
+      l.neighbours.push_back(static_cast<uint32_t>(province->neighbour_count));
+      l.neighbours.push_back(static_cast<uint32_t>(province->bounding_box[2]));
+    }
+    map.Shutdown();
+    DeleteAllPalettes();  // the program's palettes live until exit
+  }
+  EXPECT_EQ(loaded[1].ids, loaded[0].ids);
+  EXPECT_EQ(loaded[1].entries, loaded[0].entries);
+  EXPECT_EQ(loaded[1].neighbours, loaded[0].neighbours);
+  EXPECT_LT(std::count(loaded[0].ids.begin(), loaded[0].ids.end(), 0u), static_cast<long>(loaded[0].ids.size() / 2));
   CreateProvinceArray();  // the fixture frees it
 }
 

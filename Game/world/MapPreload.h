@@ -1,0 +1,42 @@
+#pragma once
+// The map's large files read and checked on a worker thread from early in the start-up, so that
+// Map::Load finds them ready. The worker only reads and checks (nothing shared is touched):
+// Map::Load's steps take its results where they read the files themselves otherwise, and report
+// every fault there, in the same order with the same text.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "world/MapFiles.h"
+#include "world/ProvinceLocator.h"
+
+class MapPreload {
+ public:
+  // Starts the worker; one read-ahead at a time.
+  MapPreload();
+  // Waits for the worker; whatever was not taken is dropped.
+  ~MapPreload();
+  MapPreload(const MapPreload&) = delete;
+  MapPreload& operator=(const MapPreload&) = delete;
+
+  // For the loaders, on the thread that made the read-ahead: its result, once, after waiting for
+  // the worker; nothing when no read-ahead runs or it was taken.
+  static std::optional<CheckedTileLevels> TakeLevels();
+  static std::optional<TerrainIndexFile> TakeTerrainIndex();
+  // Memory for the province records (free it with ::operator delete), already touched; null
+  // when there is none of exactly this size.
+  static void* TakeProvinceStorage(size_t bytes);
+  static std::optional<std::vector<uint32_t>> TakeGrid();
+  // The bytes of one of the map's smaller tables (bounding boxes, adjacency), kept only
+  // when it opened as a plain file and read whole: with nothing, the loader reads the file itself,
+  // so any trouble with it is met as before.
+  static std::optional<std::vector<uint8_t>> TakeTable(const char* path);
+
+ private:
+  struct Results;
+  static Results* Ready();
+  std::unique_ptr<Results> results;
+  std::thread worker;
+};
