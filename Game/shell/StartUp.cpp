@@ -20,6 +20,7 @@
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
+#include "engine/FileReadAhead.h"
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "events/TrafficStatistics.h"
@@ -63,12 +64,14 @@ constexpr SoundEffect kSoundEffects[34] = {
     {"sfx\\wave\\UUFB.wav", false},
 };
 
+constexpr const char* kStartPicture = "gfx\\load_1024.bmp";
+
 // Opening for writing and closing at once leaves an empty file.
 void EmptyFile(const char* name) { File file(name, "wb"); }
 
 // Shows the start picture; several presents so that every buffer of the screen has it.
 void ShowStartPicture() {
-  CImage picture("gfx\\load_1024.bmp", kMemorySystem);
+  CImage picture(kStartPicture, kMemorySystem);
   for (int i = 0; i < 3; ++i) {
     picture.BlitAt(0, 0, Display::backBuffer);
     Display::Present();
@@ -323,6 +326,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   BuildLookupTables();
   LoadTexts(language);
   LoadScriptNames();
+  // The two whole-screen pictures are read while the window is made; the steps that show them
+  // still check them. Every return below stops the reading.
+  StartFileReadAhead({kStartPicture, kStartBackground});
+  struct ReadAheadScope {
+    ~ReadAheadScope() { EndFileReadAhead(); }
+  } readAhead;
   MainMessage = {};
   // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
@@ -354,6 +363,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   LoadGameMap(*loading);
   LoadGameDatabase(*loading);
   StartFrontEnd(*loading);
+  EndFileReadAhead();
   loading.reset();
   StartNetTestMode();
   const int result = RunMainLoop();
