@@ -10,6 +10,7 @@
 
 #include "core/DataPath.h"
 #include "core/File.h"
+#include "core/MessagePump.h"
 
 namespace {
 
@@ -85,7 +86,10 @@ void StartFileReadAhead(std::vector<std::string> names) {
   {
     std::lock_guard lock(r.mutex);
     r.entries.clear();
-    for (std::string& n : names) r.entries.push_back({std::move(n)});
+    for (std::string& n : names) {
+      Entry& e = r.entries.emplace_back();
+      e.name = std::move(n);
+    }
     r.next = 0;
     r.stop = false;
   }
@@ -106,6 +110,9 @@ bool TakeReadAheadFile(const char* name, FileBytes& bytes) {
     // Handed over once: a later load of the same name reads the file again.
     e.whole = false;
     e.bytes = {};
+    lock.unlock();
+    // As closing the file after reading it would.
+    PumpPendingMessage();
     return true;
   }
   return false;

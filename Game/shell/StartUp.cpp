@@ -83,6 +83,14 @@ void ShowStartPicture() {
   }
 }
 
+// What the start-up loads after the window is made, in the order it loads it.
+std::vector<std::string> FilesReadAhead() {
+  std::vector<std::string> names{kStartPicture};
+  for (const SoundEffect& effect : kSoundEffects) names.emplace_back(effect.file);
+  names.emplace_back(kStartBackground);
+  return names;
+}
+
 // Sets the loading window's percentage and text and draws it.
 void ShowProgress(LoadingWindow& window, int32_t progress, const char* textKey) {
   window.progress = progress;
@@ -326,9 +334,9 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   BuildLookupTables();
   LoadTexts(language);
   LoadScriptNames();
-  // The two whole-screen pictures are read while the window is made; the steps that show them
-  // still check them. Every return below stops the reading.
-  StartFileReadAhead({kStartPicture, kStartBackground});
+  // The whole-screen pictures and the effects are read while the window is made; the steps
+  // that use them still check them. Every return below stops the reading.
+  StartFileReadAhead(FilesReadAhead());
   struct ReadAheadScope {
     ~ReadAheadScope() { EndFileReadAhead(); }
   } readAhead;
