@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "core/DataPath.h"
@@ -44,8 +45,13 @@ bool ReadWhole(const std::string& name, FileBytes& bytes) {
     const long end = std::ftell(file);
     if (end >= 0 && static_cast<unsigned long>(end) < 0xFFFFFFFFu &&
         static_cast<size_t>(end) <= kMaxBitmapBytes + (size_t{64} << 10) && std::fseek(file, 0, SEEK_SET) == 0) {
-      bytes.resize(static_cast<size_t>(end));
-      ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      try {
+        bytes.resize(static_cast<size_t>(end));
+        ok = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      } catch (const std::bad_alloc&) {
+        // Left to the step, which meets the same shortage where it always did.
+        ok = false;
+      }
     }
   }
   std::fclose(file);
