@@ -325,18 +325,10 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
-  // The data files' sum is worked out beside the other steps; nothing reads it before the
-  // network owner starts, which waits for it. It reports no fault.
-  struct ChecksumWorker {
-    std::thread thread{ComputeDataChecksum};
-    void Join() {
-      if (thread.joinable()) thread.join();
-    }
-    ~ChecksumWorker() { Join(); }
-  } checksum;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
   LoadCountryColours();
+  ComputeDataChecksum();
   EmptyLogFiles();
   StartUserSettings();
   BuildLookupTables();
@@ -372,7 +364,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SaveDebugLog("Loadimage used!\r\n");
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
   StartSound(*loading);
-  checksum.Join();
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);
