@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "engine/DirectDrawDevice.h"
+#include "engine/FileReadAhead.h"
 #include "engine/Palette.h"
 
 namespace {
@@ -141,7 +142,8 @@ void CImageBase::LoadFromPath(const char* file, int32_t kind, bool fallback) {
   }
   FileBytes bytes;
   bool loaded = false;
-  if (ReadDataFileBytes(file, bytes)) {
+  // A file read ahead at start-up comes whole, else it is read here.
+  if (TakeReadAheadFile(file, bytes) || ReadDataFileBytes(file, bytes)) {
     if (kind == kMemoryKeyed) loaded = LoadIntoKeyedSurface(bytes) || LoadIntoSystemSurface(bytes);
     else loaded = LoadIntoSystemSurface(bytes);
   }

@@ -7,6 +7,7 @@
 
 #include "engine/Display.h"
 #include "engine/Rect.h"
+#include "platform/LargeBuffers.h"
 
 namespace platform {
 class DisplayBackend;
@@ -59,7 +60,7 @@ class DirectDrawDevice : public DirectXObject {
   bool exclusive = false;
   platform::DisplayBackend* window = nullptr;
   // The draw surface: what the screen image wraps and the window shows.
-  std::vector<uint16_t> drawSurface;
+  std::vector<uint16_t, platform::LargeBufferAllocator<uint16_t>> drawSurface;
   SurfaceDescription primaryDescription;
   SurfacePixelFormat pixelFormat;
   std::vector<DisplayMode> modeDescriptions;

@@ -8,6 +8,7 @@
 #include "core/TextDatabase.h"
 #include "core/File.h"
 #include "engine/Display.h"
+#include "engine/FileReadAhead.h"
 #include "engine/WaveFile.h"
 #include "platform/MessageBox.h"
 
@@ -53,11 +54,16 @@ platform::SoundBufferId DirectSoundDevice::CreateBuffer(const char* file) {
     }
     return 0;
   }
-  File f(file);
-  if (f.failed || f.size > kMaxWaveFileBytes) return 0;
-  std::vector<uint8_t> bytes(f.size);
+  // An effect read ahead at start-up comes whole; else, or when too big, it is read here.
+  FileBytes bytes;
+  if (!TakeReadAheadFile(file, bytes) || bytes.size() > kMaxWaveFileBytes) {
+    File f(file);
+    if (f.failed || f.size > kMaxWaveFileBytes) return 0;
+    bytes.resize(f.size);
+    if (!f.Read(bytes.data(), f.size)) return 0;
+  }
   WaveData wave;
-  if (!f.Read(bytes.data(), f.size) || !ParseWave(bytes.data(), bytes.size(), wave)) return 0;
+  if (!ParseWave(bytes.data(), bytes.size(), wave)) return 0;
   const platform::SoundBufferId b = device->CreateBuffer(wave.format, wave.samples, wave.length);
   if (!b) ReportSoundError(__LINE__);
   return b;

@@ -287,7 +287,13 @@ void Display::PresentRect(const Rect& rect) {
   ComputePresentOrigin(left, top);
   Rect clip{rect.left + left, rect.top + top, rect.right + left, rect.bottom + top};
   backBuffer->Blit(left + rect.left, top + rect.top, rect, &clip, screenImage);
-  device->Flip();
+  // Only the rectangle changed on the screen picture: the rest of what is shown stays.
+  const Rect changed{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, screenImage->width),
+                     std::min(clip.bottom, screenImage->height)};
+  if (changed.left < changed.right && changed.top < changed.bottom && clip.left >= 0 && clip.top >= 0)
+    device->FlipChanged(changed);
+  else
+    device->Flip();
 }
 
 void Display::SetPresentRect(const Rect& rect) { presentRect = rect; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DisplayBackend.h"
+#include "platform/LargeBuffers.h"
 #include "platform/PictureFit.h"
 #include "platform/SdlMessages.h"
 
@@ -35,6 +36,8 @@ class SdlDisplayBackend : public DisplayBackend {
   bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
     masks_ = masks;
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    // The window's surface and the texture are whole-screen buffers.
+    UseLargeBuffersForSdl();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error);
     videoStarted_ = true;
     // Any size the player gives the window shows the whole picture.

@@ -24,7 +24,6 @@ FrontEndManager* TheFrontEndManager = nullptr;
 
 namespace {
 
-constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
 constexpr const char* kFrontEndBackground = "GFX\\interface\\frontend\\bg_frontend.bmp";
 constexpr const char* kTutorialBackground = "GFX\\interface\\frontend\\bg_tutorial.bmp";
 constexpr int32_t kLobbyFailureDelay = 666;

@@ -8,6 +8,9 @@
 #include "engine/UIElement.h"
 #include "events/SessionState.h"
 
+// The main menu's background; the start-up reads it ahead.
+inline constexpr const char* kStartBackground = "GFX\\interface\\frontend\\bg_start.bmp";
+
 class CKQEvent;
 class FrontEndScreen;
 class NamedObject;

@@ -238,9 +238,9 @@ void PumpWindowMessage() {
   }
 }
 
-bool RunMainLoopPass(bool& inGame) {
+bool RunMainLoopPass(bool& inGame, bool pause) {
   if (g_passHook) g_passHook();
-  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (pause) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   bool running = true;
   while (PeekMainMessage(MainMessage)) {
     if (MainMessage.message == WM_QUIT)
@@ -271,8 +271,9 @@ bool RunMainLoopPass(bool& inGame) {
 
 int RunMainLoop() {
   bool inGame = false;
-  while (RunMainLoopPass(inGame)) {
-  }
+  // The start-up's last step came just before: the first frame is drawn at once.
+  bool pause = false;
+  while (RunMainLoopPass(inGame, pause)) pause = true;
   return static_cast<int>(MainMessage.wParam);
 }
 

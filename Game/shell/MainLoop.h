@@ -20,8 +20,9 @@ int RunMainLoop();
 // Lets the window procedure handle one waiting window message, if any; installed as the
 // message pump at start-up.
 void PumpWindowMessage();
-// One pass of the main loop; false once the quit message was taken.
-bool RunMainLoopPass(bool& inGame);
+// One pass of the main loop; false once the quit message was taken. A pass pauses first
+// (the program leaves the processor to others between frames) unless told not to.
+bool RunMainLoopPass(bool& inGame, bool pause = true);
 
 void RunFrame();
 void RunFrontEndFrame();

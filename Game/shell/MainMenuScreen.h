@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Rect.h"
+#include "platform/LargeBuffers.h"
 
 #include "shell/FrontEndScreen.h"
 
@@ -52,6 +53,6 @@ class MainMenuScreen : public FrontEndScreen {
     bool operator==(const PictureState&) const = default;
   };
   bool TakePictureState(PictureState& state) const;
-  std::vector<uint16_t> picture_;
+  std::vector<uint16_t, platform::LargeBufferAllocator<uint16_t>> picture_;
   PictureState pictureState_;
 };

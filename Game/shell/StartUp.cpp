@@ -20,6 +20,7 @@
 #include "engine/CImage.h"
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
+#include "engine/FileReadAhead.h"
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "events/TrafficStatistics.h"
@@ -64,12 +65,14 @@ constexpr SoundEffect kSoundEffects[34] = {
     {"sfx\\wave\\UUFB.wav", false},
 };
 
+constexpr const char* kStartPicture = "gfx\\load_1024.bmp";
+
 // Opening for writing and closing at once leaves an empty file.
 void EmptyFile(const char* name) { File file(name, "wb"); }
 
 // Shows the start picture; several presents so that every buffer of the screen has it.
 void ShowStartPicture() {
-  CImage picture("gfx\\load_1024.bmp", kMemorySystem);
+  CImage picture(kStartPicture, kMemorySystem);
   for (int i = 0; i < 3; ++i) {
     picture.BlitAt(0, 0, Display::backBuffer);
     Display::Present();
@@ -79,6 +82,14 @@ void ShowStartPicture() {
     picture.BlitAt(0, 0, Display::backBuffer);
     Display::Present();
   }
+}
+
+// What the start-up loads after the window is made, in the order it loads it.
+std::vector<std::string> FilesReadAhead() {
+  std::vector<std::string> names{kStartPicture};
+  for (const SoundEffect& effect : kSoundEffects) names.emplace_back(effect.file);
+  names.emplace_back(kStartBackground);
+  return names;
 }
 
 // Sets the loading window's percentage and text and draws it.
@@ -325,6 +336,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   BuildLookupTables();
   LoadTexts(language);
   LoadScriptNames();
+  // The whole-screen pictures and the effects are read while the window is made; the steps
+  // that use them still check them. Every return below stops the reading.
+  StartFileReadAhead(FilesReadAhead());
+  struct ReadAheadScope {
+    ~ReadAheadScope() { EndFileReadAhead(); }
+  } readAhead;
   MainMessage = {};
   // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
@@ -356,6 +373,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   LoadGameMap(*loading);
   LoadGameDatabase(*loading);
   StartFrontEnd(*loading);
+  EndFileReadAhead();
   loading.reset();
   StartNetTestMode();
   const int result = RunMainLoop();

@@ -123,6 +123,19 @@ TEST_F(DisplayTest, PresentRectCopiesOnlyThatRectangle) {
   EXPECT_EQ(backend->lastFrame[39 * 1024 + 29], 0x2222);
   EXPECT_EQ(backend->lastFrame[40 * 1024 + 10], 0x1111);
   EXPECT_EQ(backend->lastFrame[20 * 1024 + 30], 0x1111);
+  // The backend hears that only the rectangle changed; what it shows is still the whole picture.
+  EXPECT_EQ(backend->lastChanged.left, 10);
+  EXPECT_EQ(backend->lastChanged.top, 20);
+  EXPECT_EQ(backend->lastChanged.right, 30);
+  EXPECT_EQ(backend->lastChanged.bottom, 40);
+  // A rectangle reaching past the screen is cut to it.
+  Display::backBuffer->Fill(0x3333);
+  Display::PresentRect(Rect{1000, 700, 1100, 800});
+  EXPECT_EQ(backend->lastChanged.right, 1024);
+  EXPECT_EQ(backend->lastChanged.bottom, 768);
+  EXPECT_EQ(backend->lastFrame[767 * 1024 + 1023], 0x3333);
+  EXPECT_EQ(backend->lastFrame[699 * 1024 + 1023], 0x1111);
+  EXPECT_EQ(backend->lastFrame[20 * 1024 + 10], 0x2222);
 }
 
 // The backend is told which part of the picture changed since the last present, and what it
