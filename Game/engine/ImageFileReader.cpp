@@ -144,6 +144,11 @@ bool ImageFileReader::Load(const char* path) {
   width = height = pitch = 0;
   FileBytes file;
   if (!ReadDataFileBytes(path, file)) return false;
+  return LoadBytes(file);
+}
+
+bool ImageFileReader::LoadBytes(const FileBytes& file) {
+  width = height = pitch = 0;
   BitmapInfoHeader info;
   if (!ReadHeaders(file, info)) return false;
   if (info.bitsPerPixel == 24) {
