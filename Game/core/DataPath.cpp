@@ -58,9 +58,9 @@ int32_t DataFileSum(const char* name) {
   uint32_t sum = 0;
   // Large reads, unbuffered: the bytes go straight into ours.
   std::setvbuf(f, nullptr, _IONBF, 0);
-  std::vector<unsigned char> buffer(64 * 1024);
+  unsigned char buffer[64 * 1024];
   size_t n;
-  while ((n = std::fread(buffer.data(), 1, buffer.size(), f)) > 0) {
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
     for (size_t i = 0; i < n; ++i) sum += buffer[i];
   }
   std::fclose(f);

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "core/DataPath.h"
 
@@ -101,20 +100,8 @@ void DataSumLetters(int32_t sum, char out[5]) {
 
 void ComputeDataChecksum() {
   TheVersionBlock.version = kGameVersion;
-  // The files are summed by a few threads side by side; the sum wraps like the 32-bit register
-  // it always was, in any order.
-  constexpr int kWorkers = 4;
-  uint32_t sums[kWorkers] = {};
-  const auto sumShare = [&sums](int share) {
-    for (int i = share; i < kChecksumFileCount; i += kWorkers)
-      sums[share] += static_cast<uint32_t>(DataFileSum(kChecksumFiles[i]));
-  };
-  std::thread workers[kWorkers - 1];
-  for (int share = 1; share < kWorkers; ++share) workers[share - 1] = std::thread(sumShare, share);
-  sumShare(0);
   uint32_t sum = 0;
-  for (std::thread& worker : workers) worker.join();
-  for (const uint32_t part : sums) sum += part;
+  for (const char* name : kChecksumFiles) sum += static_cast<uint32_t>(DataFileSum(name));
   TheVersionBlock.dataSum = static_cast<int32_t>(sum);
   char letters[5];
   DataSumLetters(TheVersionBlock.dataSum, letters);
