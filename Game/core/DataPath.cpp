@@ -56,7 +56,9 @@ int32_t DataFileSum(const char* name) {
   if (!f) return 0;
   // Unsigned arithmetic: the sum wraps like the 32-bit register it always was.
   uint32_t sum = 0;
-  unsigned char buffer[4096];
+  // Large reads, unbuffered: the bytes go straight into ours.
+  std::setvbuf(f, nullptr, _IONBF, 0);
+  unsigned char buffer[64 * 1024];
   size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
     for (size_t i = 0; i < n; ++i) sum += buffer[i];

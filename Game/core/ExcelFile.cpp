@@ -36,10 +36,11 @@ void ExcelFile::Reopen(const char* name) {
 }
 
 int ExcelFile::NextChar() {
-  int c = std::fgetc(file);
+  // A table is read by one thread: no lock per character.
+  int c = getc_unlocked(file);
   // Text mode: a CR LF pair is one line end, as on the systems the tables come from.
   if (c == '\r' && textMode) {
-    int next = std::fgetc(file);
+    int next = getc_unlocked(file);
     if (next == '\n') return '\n';
     if (next != EOF) std::ungetc(next, file);
   }

@@ -4,12 +4,14 @@
 // Build sorts them and inserts them in a spread-out order, so the top of the tree stays
 // balanced although the input files are sorted.
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "core/List.h"
+#include "core/NodePool.h"
 #include "core/TextHelpers.h"
 
 template <typename T>
@@ -21,11 +23,18 @@ class ResourceDictionary {
     Node* lower = nullptr;
     Node* higher = nullptr;
     Node* equal = nullptr;
+
+    // A node per key character, tens of thousands for the texts: from the pool.
+    static void* operator new(size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, size_t size) { PoolFree(p, size); }
   };
   struct PendingRecord {
     T* value;
     char* key;  // the dictionary's own copy
     uint8_t inserted;
+
+    static void* operator new(size_t size) { return PoolAllocate(size); }
+    static void operator delete(void* p, size_t size) { PoolFree(p, size); }
   };
 
   ResourceDictionary() = default;
@@ -62,12 +71,35 @@ class ResourceDictionary {
     std::vector<PendingRecord*> order;
     order.reserve(n);
     for (auto* node = pending.GetHead(); node; node = node->next) order.push_back(node->value);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const PendingRecord* a, const PendingRecord* b) { return CompareNoCase(a->key, b->key) < 0; });
+    // Sorted as CompareNoCase orders the keys: each key is lowered once, and the lowered
+    // copies are compared byte by byte, which gives the same order and the same ties.
+    std::vector<size_t> at(n);
+    std::vector<unsigned char> lowered;
+    {
+      size_t total = 0;
+      for (const PendingRecord* rec : order) total += std::strlen(rec->key) + 1;
+      lowered.resize(total);
+      size_t pos = 0;
+      for (size_t i = 0; i < n; ++i) {
+        at[i] = pos;
+        for (const char* k = order[i]->key;; ++k) {
+          lowered[pos++] = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(*k)));
+          if (!*k) break;
+        }
+      }
+    }
+    std::vector<uint32_t> rank(n);
+    for (size_t i = 0; i < n; ++i) rank[i] = static_cast<uint32_t>(i);
+    const auto keyOf = [&](uint32_t i) { return reinterpret_cast<const char*>(lowered.data() + at[i]); };
+    std::stable_sort(rank.begin(), rank.end(),
+                     [&](uint32_t a, uint32_t b) { return std::strcmp(keyOf(a), keyOf(b)) < 0; });
+    std::vector<PendingRecord*> byKey(n);
+    for (size_t i = 0; i < n; ++i) byKey[i] = order[rank[i]];
+    order.swap(byKey);
     // A key collected twice keeps its last value, as a direct insertion would; the
     // values it replaces go to ReleaseDuplicate.
     for (size_t i = 0; i + 1 < n; ++i) {
-      if (CompareNoCase(order[i]->key, order[i + 1]->key) == 0) {
+      if (std::strcmp(keyOf(rank[i]), keyOf(rank[i + 1])) == 0) {
         order[i]->inserted = 1;
         if (order[i]->value != order[i + 1]->value) ReleaseDuplicate(order[i]->value);
       }

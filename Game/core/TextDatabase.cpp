@@ -1,5 +1,6 @@
 #include "core/TextDatabase.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -22,29 +23,51 @@ namespace {
 
 const char kUnknownText[] = "UNKNOWN STRING WANTED\n";
 
-char* HeapCopy(const char* s) {
-  size_t n = std::strlen(s);
-  char* copy = new char[n + 1];
-  std::memcpy(copy, s, n + 1);
-  return copy;
-}
+constexpr size_t kTextBlockBytes = 64 * 1024;
 
-// A heap copy in which each backslash-n becomes CR LF; the length stays the same.
-char* CopyWithLineBreaks(const char* s) {
-  char* copy = HeapCopy(s);
-  for (char* p = copy; p[0] && p[1]; ++p) {
+// Each backslash-n becomes CR LF, in place; the length stays the same.
+void SetLineBreaks(char* text) {
+  for (char* p = text; p[0] && p[1]; ++p) {
     if (p[0] == '\\' && p[1] == 'n') {
       p[0] = '\r';
       p[1] = '\n';
       ++p;
     }
   }
-  return copy;
 }
 
 bool IsCommentKey(const char* key) { return key[0] == '#' || key[0] == '\0' || key[1] == '\0'; }
 
 }  // namespace
+
+char* TextDatabase::CopyText(const char* text, size_t length) {
+  const size_t need = length + 1;
+  if (textBlocks.empty() || textBlocks.back().size - blockUsed < need) {
+    const size_t size = std::max(need, kTextBlockBytes);
+    textBlocks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+    blockUsed = 0;
+  }
+  char* copy = textBlocks.back().bytes.get() + blockUsed;
+  blockUsed += need;
+  std::memcpy(copy, text, length);
+  copy[length] = '\0';
+  return copy;
+}
+
+bool TextDatabase::OwnsText(const char* value) const {
+  const auto at = reinterpret_cast<uintptr_t>(value);
+  for (const TextBlock& block : textBlocks) {
+    const auto begin = reinterpret_cast<uintptr_t>(block.bytes.get());
+    if (at >= begin && at < begin + block.size) return true;
+  }
+  return false;
+}
+
+void TextDatabase::ClearAll() {
+  ResourceDictionary<char>::ClearAll();
+  textBlocks.clear();
+  blockUsed = 0;
+}
 
 bool TextDatabase::LoadAll(uint32_t language) {
   ClearAll();
@@ -52,8 +75,8 @@ bool TextDatabase::LoadAll(uint32_t language) {
   failedFile = "";
   for (int i = 0; i < kFileCount; ++i)
     if (LoadFile(kFiles[i], language) == 0 && i == kMainFile) failedFile = kFiles[i];
-  Insert("AI_EVENT", HeapCopy("AI_EVENT"));
-  Insert("AI Loaded", HeapCopy("AI_EVENT"));
+  Insert("AI_EVENT", CopyText("AI_EVENT", 8));
+  Insert("AI Loaded", CopyText("AI_EVENT", 8));
   Build();
   if (language == 0 && TheUserSettings) {
     bool english = std::strcmp(GetText("NO"), "No") == 0 && std::strcmp(GetText("JANUARY"), "January") == 0;
@@ -95,7 +118,9 @@ int32_t TextDatabase::LoadFile(const char* path, uint32_t language) {
       }
       lineEnded = table.AtLineStart();
     }
-    Insert(key, CopyWithLineBreaks(text.data()));
+    char* copy = CopyText(text.data(), std::strlen(text.data()));
+    SetLineBreaks(copy);
+    Insert(key, copy);
     ++count;
     if (atEnd) break;
     if (!lineEnded && !table.SkipLines(1)) break;

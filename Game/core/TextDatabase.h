@@ -2,6 +2,8 @@
 // The language texts by key, loaded from the semicolon tables of config\ with one
 // column per language. A key that is not found yields "UNKNOWN STRING WANTED\n".
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/ResourceDictionary.h"
 
@@ -9,6 +11,7 @@ class TextDatabase : public ResourceDictionary<char> {
  public:
   ~TextDatabase() override { ClearAll(); }
 
+  void ClearAll() override;
   // (Re)loads every text in language column 0..9. Pointers from GetText die here. False
   // when the main table, config\text.csv, is missing or holds no text (FailedFile names it).
   bool LoadAll(uint32_t language);
@@ -18,7 +21,9 @@ class TextDatabase : public ResourceDictionary<char> {
   // Never null; owned by the database until the next LoadAll.
   const char* GetText(const char* key) const;
 
-  void FreeValue(char* value) override { delete[] value; }
+  void FreeValue(char* value) override {
+    if (!OwnsText(value)) delete[] value;
+  }
 
   static constexpr int kFileCount = 15;
   static const char* const kFiles[kFileCount];
@@ -27,11 +32,24 @@ class TextDatabase : public ResourceDictionary<char> {
   static constexpr size_t kMaxText = 8191;
 
  protected:
-  void ReleaseDuplicate(char* value) override { delete[] value; }
+  void ReleaseDuplicate(char* value) override {
+    if (!OwnsText(value)) delete[] value;
+  }
 
  private:
   static constexpr int kMainFile = 1;  // config\text.csv
   const char* failedFile = "";
+
+  // The loaded texts sit packed in a few large blocks, freed together; a value given to
+  // Insert from outside is its own heap copy, as before.
+  char* CopyText(const char* text, size_t length);
+  bool OwnsText(const char* value) const;
+  struct TextBlock {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+  std::vector<TextBlock> textBlocks;
+  size_t blockUsed = 0;
 };
 
 // The one text database, alive for the whole run.

@@ -116,7 +116,9 @@ std::unique_ptr<Glyph> EncodeGlyphCell(const uint8_t* cell, int32_t rowStride, i
     return glyph;
   }
   glyph->width = width;
+  // At most one run per pixel: no growing on the way.
   std::vector<uint8_t> runs;
+  runs.reserve(static_cast<size_t>(width) * h);
   int32_t level = -1, length = 0;
   for (int32_t row = 0; row < h; ++row) {
     for (int32_t col = 0; col < width; ++col) {
@@ -147,13 +149,15 @@ bool Font::Load(const char* file, int32_t height) {
     ReportCriticalError("didnt find FONT : %s\n", file ? file : "");
     return false;
   }
-  probe.clear();
   GetFontDictionary().Insert(file, this);
   path = file;
 
   ImageFileReader bitmap;
-  // Every glyph row must be there: the cells are read without further checks.
-  if (!bitmap.Load(file) || bitmap.bitsPerPixel != 8 || height <= 0 || bitmap.width <= 0 ||
+  // Every glyph row must be there: the cells are read without further checks. The bytes
+  // already read are the picture: the file is not read twice.
+  const bool decoded = bitmap.LoadBytes(probe);
+  probe = FileBytes();
+  if (!decoded || bitmap.bitsPerPixel != 8 || height <= 0 || bitmap.width <= 0 ||
       bitmap.height / kGlyphCellCount < height) {
     // An empty or cut font would leave every text of the game blank: the player is told which.
     ReportCriticalError("bitmap error %s.", file);

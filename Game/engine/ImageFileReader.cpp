@@ -34,6 +34,27 @@ struct ByteReader {
   bool ReadByte(uint8_t& b) { return Read(&b, 1); }
 };
 
+// A row of blue-green-red pixels in the display's 16-bit format, low byte first: what
+// RgbTo16 gives for each pixel, with the format looked up once per row.
+template <bool k565>
+void ConvertBgrRowAs(const uint8_t* bgr, uint8_t* dest, int32_t width) {
+  for (int32_t x = 0; x < width; ++x, bgr += 3, dest += 2) {
+    const uint32_t blue = bgr[0], green = bgr[1], red = bgr[2];
+    const uint32_t p = k565 ? ((red & 0xF8) << 8) | ((green & 0xFC) << 3) | (blue >> 3)
+                            : ((red & 0xF8) << 7) | ((green & 0xF8) << 2) | (blue >> 3);
+    dest[0] = static_cast<uint8_t>(p & 0xFF);
+    dest[1] = static_cast<uint8_t>(p >> 8);
+  }
+}
+
+void ConvertBgrRow(const uint8_t* bgr, uint8_t* dest, int32_t width) {
+  switch (Display::pixelFormat) {
+    case kFormat565: return ConvertBgrRowAs<true>(bgr, dest, width);
+    case kFormat555: return ConvertBgrRowAs<false>(bgr, dest, width);
+    default: std::memset(dest, 0, static_cast<size_t>(width) * 2);
+  }
+}
+
 }  // namespace
 
 ImageFileReader::ImageFileReader() = default;
@@ -123,6 +144,11 @@ bool ImageFileReader::Load(const char* path) {
   width = height = pitch = 0;
   FileBytes file;
   if (!ReadDataFileBytes(path, file)) return false;
+  return LoadBytes(file);
+}
+
+bool ImageFileReader::LoadBytes(const FileBytes& file) {
+  width = height = pitch = 0;
   BitmapInfoHeader info;
   if (!ReadHeaders(file, info)) return false;
   if (info.bitsPerPixel == 24) {
@@ -180,19 +206,17 @@ bool ImageFileReader::ReadPixels(const FileBytes& file, uint8_t* destination, in
 
   ByteReader in{file, header.pixelOffset};
   if (info.compression == 0) {
-    std::vector<uint8_t> row(fileRowSize);
+    const size_t rowSize = static_cast<size_t>(fileRowSize);
     for (int32_t r = 0; r < height; ++r) {
       uint8_t* dest = destination + static_cast<size_t>(height - 1 - r) * pitch;
-      if (!in.Read(row.data(), row.size())) return false;
+      // The rows are read straight from the file's bytes, each checked against the end.
+      if (rowSize > file.size() || in.pos > file.size() - rowSize) return false;
+      const uint8_t* row = file.data() + in.pos;
+      in.pos += rowSize;
       if (bits == 24) {
-        for (int32_t x = 0; x < width; ++x) {
-          const uint8_t* bgr = &row[static_cast<size_t>(x) * 3];
-          const uint16_t p = RgbTo16(bgr[2], bgr[1], bgr[0]);
-          dest[2 * x] = static_cast<uint8_t>(p & 0xFF);
-          dest[2 * x + 1] = static_cast<uint8_t>(p >> 8);
-        }
+        ConvertBgrRow(row, dest, width);
       } else {
-        std::memcpy(dest, row.data(), copyBytes);
+        std::memcpy(dest, row, copyBytes);
       }
     }
     return true;

@@ -57,6 +57,8 @@ class ImageFileReader {
   virtual void Unlock();
 
   bool Load(const char* path);
+  // As Load, from a file's bytes already read.
+  bool LoadBytes(const FileBytes& file);
   bool Reload(const char* path);
   // Reads and checks the two headers. Every field the reader relies on is checked
   // against the file, so a lying header is refused here: uncompressed rows must all be in

@@ -28,6 +28,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PathResolver.h"
 #include "platform/Process.h"
+#include "platform/ProcessMemory.h"
 #include "rules/RandomLeaders.h"
 #include "rules/UnitNames.h"
 #include "shell/DateText.h"
@@ -316,6 +317,7 @@ void StartFrontEnd(LoadingWindow& loading) {
 }  // namespace
 
 int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandLine, int showCommand) {
+  platform::PrepareProcessMemory();
   // Every return below leaves the seams removed again.
   struct SeamsScope {
     SeamsScope() { InstallSeams(); }

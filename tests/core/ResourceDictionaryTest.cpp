@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/NamedCounter.h"
+#include "core/TextHelpers.h"
 
 namespace {
 
@@ -121,6 +123,30 @@ TEST(ResourceDictionary, BulkBuildInsertsInSpreadOrder) {
   d.Build();
   EXPECT_FALSE(d.IsBulk());
   EXPECT_EQ(d.GetInsertionCount(), 10u);
+}
+
+// Keys whose order changes when letters are lowered ('_', '[' and '`' sit between the capitals
+// and the small letters): the bulk build orders them as CompareNoCase does.
+TEST(ResourceDictionary, BulkBuildOrdersAsCompareNoCase) {
+  const std::vector<std::string> keys = {"Z", "_", "[", "a", "B", "~", "`", "0", "y", "c", "M", "a_", "aZ", "A[", "b\xe9"};
+  IntDictionary d;
+  std::vector<int> values(keys.size());
+  d.BeginBulk();
+  for (size_t i = 0; i < keys.size(); ++i) {
+    values[i] = static_cast<int>(i);
+    d.Insert(keys[i].c_str(), &values[i]);
+  }
+  d.Build();
+  std::vector<std::string> sorted = keys;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const std::string& a, const std::string& b) { return CompareNoCase(a.c_str(), b.c_str()) < 0; });
+  // The first key to go in is the middle one; the others hang below it in key order.
+  ASSERT_NE(d.GetRoot(), nullptr);
+  EXPECT_EQ(d.GetRoot()->split, sorted[sorted.size() / 2][0]);
+  std::vector<std::string> seen;
+  d.ForEach([&](int* v) { seen.push_back(keys[static_cast<size_t>(*v)]); });
+  EXPECT_EQ(seen, sorted);
+  for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(d.Find(keys[i].c_str()), &values[i]) << keys[i];
 }
 
 TEST(ResourceDictionary, BulkDuplicateKeepsTheLastValue) {

@@ -143,6 +143,28 @@ TEST_F(TextDatabaseTest, AlternativeUpperCaseFlagFollowsEnglishTexts) {
   EXPECT_EQ(settings.alternativeUpperCase, 1);
 }
 
+// Loaded texts and texts handed in from outside replace each other and are all let go again
+// (the sanitizer's leak and double-free checks watch this).
+TEST_F(TextDatabaseTest, LoadedAndHandedInTextsReplaceEachOtherAndAreFreed) {
+  Put("config/text.csv", Fixture("text.csv"));
+  TextDatabase db;
+  ASSERT_TRUE(db.LoadAll(0));
+  db.Insert("HELLO", std::strcpy(new char[8], "outside"));
+  db.Insert("EXTRA", std::strcpy(new char[6], "extra"));
+  EXPECT_STREQ(db.GetText("HELLO"), "outside");
+  db.BeginBulk();
+  EXPECT_EQ(db.LoadFile("config\\text.csv", 2), db.LoadFile("config\\text.csv", 2));
+  db.Build();
+  EXPECT_STREQ(db.GetText("HELLO"), "Hallo");
+  EXPECT_STREQ(db.GetText("EXTRA"), "extra");
+  db.Insert("EXTRA", std::strcpy(new char[7], "again!"));
+  EXPECT_STREQ(db.GetText("EXTRA"), "again!");
+  ASSERT_TRUE(db.LoadAll(1));
+  EXPECT_STREQ(db.GetText("HELLO"), "Bonjour");
+  EXPECT_STREQ(db.GetText("EXTRA"), "UNKNOWN STRING WANTED\n");
+  db.Insert("EXTRA", std::strcpy(new char[5], "last"));
+}
+
 TEST_F(TextDatabaseTest, GlobalLookupUsesTheProgramDatabase) {
   Put("config/text.csv", "GLOBALKEY;Global\n");
   TheTextDatabase.LoadAll(0);

@@ -61,6 +61,40 @@ TEST_F(ImageFileReaderTest, TwentyFourBitsBecomeDisplayPixels) {
   EXPECT_EQ(p, RgbTo16(255, 128, 0));
 }
 
+// Every pixel of a picture with many colours is the display pixel RgbTo16 gives, in each
+// pixel format (an unknown one gives 0), and the destination's row padding is left alone.
+TEST_F(ImageFileReaderTest, TwentyFourBitPixelsAreRgbTo16InEachFormat) {
+  constexpr int32_t w = 37, h = 7;
+  const size_t fileRow = (size_t(w) * 3 + 3) & ~size_t{3};
+  BmpLayout s;
+  s.width = w;
+  s.height = h;
+  s.bits = 24;
+  s.pixelData.assign(fileRow * h, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) s.pixelData[y * fileRow + x * 3 + c] = uint8_t((x * 53 + y * 97 + c * 71) * 7);
+  const auto bytes = MakeBmp(s);
+  const int32_t pitch = 2 * w + 6;
+  for (const uint32_t format : {kFormat565, kFormat555, uint32_t{7}}) {
+    Display::pixelFormat = format;
+    std::vector<uint8_t> dest(size_t(pitch) * h, 0xAB);
+    ImageFileReader reader;
+    ASSERT_TRUE(reader.ReadPixels(bytes, dest.data(), pitch, dest.size())) << format;
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* bgrRow = &s.pixelData[size_t(h - 1 - y) * fileRow];
+      for (int x = 0; x < w; ++x) {
+        const uint8_t* bgr = bgrRow + x * 3;
+        const uint16_t want = RgbTo16(bgr[2], bgr[1], bgr[0]);
+        EXPECT_EQ(dest[size_t(y) * pitch + 2 * x], want & 0xFF) << format << " " << x << "," << y;
+        EXPECT_EQ(dest[size_t(y) * pitch + 2 * x + 1], want >> 8) << format << " " << x << "," << y;
+      }
+      for (int i = 2 * w; i < pitch; ++i) EXPECT_EQ(dest[size_t(y) * pitch + i], 0xAB) << format << " row " << y;
+    }
+  }
+  Display::pixelFormat = kFormat565;
+}
+
 // Run-length stream of a 4 x 3 picture.
 std::vector<uint8_t> Rle(std::vector<uint8_t> codes, int w = 4, int h = 3) {
   BmpLayout s;

@@ -35,6 +35,22 @@ TEST_F(VersionBlockTest, SumsEveryListedFileWithBytesUnsigned) {
   EXPECT_EQ(TheVersionBlock.dataSum, 294 + 384);
 }
 
+// Every listed file counts once, whatever reads it, and files larger than one read count whole.
+TEST_F(VersionBlockTest, EveryListedFileCountsOnceAndWhole) {
+  uint32_t expected = 0;
+  for (int i = 0; i < kChecksumFileCount; ++i) {
+    std::string path = kChecksumFiles[i];
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    // Sizes from a few bytes to several read buffers.
+    const std::string bytes(static_cast<size_t>(i * i * 11 + i + 1), static_cast<char>(0x80 + i));
+    Put(path, bytes);
+    expected += static_cast<uint32_t>(bytes.size()) * static_cast<uint8_t>(0x80 + i);
+  }
+  ComputeDataChecksum();
+  EXPECT_EQ(static_cast<uint32_t>(TheVersionBlock.dataSum), expected);
+}
+
 TEST_F(VersionBlockTest, LettersOfASum) {
   struct Case {
     int32_t sum;
