@@ -288,15 +288,9 @@ bool Map::Load() {
   CreateProvinceArray();
   // Boxes of records 0..2607, 16 bytes each; a bad table leaves every box empty.
   constexpr uint32_t kBoxBytes = 16 * kMapProvinceCount;
-  // Read ahead by the start-up when it read whole; else here. Either way the window gets its turn
-  // once the load is done, as when the file is closed.
-  std::optional<std::vector<uint8_t>> ahead = MapPreload::TakeTable("map\\boundbox.tbl");
-  struct PumpOnReturn {
-    bool due;
-    ~PumpOnReturn() {
-      if (due) PumpPendingMessage();
-    }
-  } pump{ahead.has_value()};
+  // Read ahead by the start-up when it read whole; else here.
+  MapPreload::TakenTable taken("map\\boundbox.tbl");
+  std::optional<std::vector<uint8_t>>& ahead = taken.bytes;
   std::optional<File> boxes;
   if (!ahead) boxes.emplace("map\\boundbox.tbl");
   std::vector<uint8_t> bytes = ahead ? std::move(*ahead) : std::vector<uint8_t>(kBoxBytes);

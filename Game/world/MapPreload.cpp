@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "core/MessagePump.h"
 #include "platform/FileSystem.h"
 #include "world/AdjacencyBuilder.h"
 #include "world/Province.h"
@@ -107,3 +108,10 @@ std::optional<std::vector<uint8_t>> MapPreload::TakeTable(const char* path) {
     if (std::strcmp(kTables[t].path, path) == 0) return std::exchange(ready->tables[t], std::nullopt);
   return std::nullopt;
 }
+
+MapPreload::TakenTable::TakenTable(const char* path) : bytes(TakeTable(path)), readAhead(bytes.has_value()) {}
+
+MapPreload::TakenTable::~TakenTable() {
+  if (readAhead) PumpPendingMessage();
+}
+

@@ -34,6 +34,17 @@ class MapPreload {
   // so any trouble with it is met as before.
   static std::optional<std::vector<uint8_t>> TakeTable(const char* path);
 
+  // A table taken for one load: when it was read ahead, the window gets its turn once the
+  // load is done, as when the file is closed.
+  struct TakenTable {
+    explicit TakenTable(const char* path);
+    ~TakenTable();
+    TakenTable(const TakenTable&) = delete;
+    TakenTable& operator=(const TakenTable&) = delete;
+    std::optional<std::vector<uint8_t>> bytes;
+    bool readAhead;
+  };
+
  private:
   struct Results;
   static Results* Ready();

@@ -174,15 +174,9 @@ float Province::GetNavalDistance(uint32_t other) const {
 // Files
 
 bool Map::ReadAdjacency(const char* path) {
-  // Read ahead by the start-up when it read whole; else here. Either way the window gets its turn
-  // on return, as when the file is closed.
-  std::optional<std::vector<uint8_t>> ahead = MapPreload::TakeTable(path);
-  struct PumpOnReturn {
-    bool due;
-    ~PumpOnReturn() {
-      if (due) PumpPendingMessage();
-    }
-  } pump{ahead.has_value()};
+  // Read ahead by the start-up when it read whole; else here.
+  MapPreload::TakenTable taken(path);
+  std::optional<std::vector<uint8_t>>& ahead = taken.bytes;
   std::optional<File> file;
   if (!ahead) file.emplace(path);
   std::vector<uint8_t> bytes;

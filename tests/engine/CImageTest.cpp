@@ -12,13 +12,7 @@ class CImageTest : public DisplayFixture {
  protected:
   void SetUp() override {
     DisplayFixture::SetUp();
-    // The dummy picture every failed load falls back to.
-    BmpLayout dummy;
-    dummy.width = 6;
-    dummy.height = 5;
-    dummy.bits = 24;
-    dummy.pixelData = Rows24(6, 5, 255, 0, 255);
-    WriteFile(dir / "gfx" / "dummy.bmp", MakeBmp(dummy));
+    WriteDummyPicture();
   }
 };
 

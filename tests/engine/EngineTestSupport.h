@@ -129,6 +129,16 @@ class DisplayFixture : public ::testing::Test {
     Display::colorKey = 0x07E0;
   }
 
+  // The dummy picture every failed load falls back to: 6x5, magenta.
+  void WriteDummyPicture() {
+    BmpLayout dummy;
+    dummy.width = 6;
+    dummy.height = 5;
+    dummy.bits = 24;
+    dummy.pixelData = Rows24(6, 5, 255, 0, 255);
+    WriteFile(dir / "gfx" / "dummy.bmp", MakeBmp(dummy));
+  }
+
   void OpenDisplay(platform::PixelMasks masks = platform::kMasks565, bool windowed = false, int w = 1024,
                    int h = 768) {
     backend = std::make_unique<platform::NullDisplayBackend>(w, h, masks);

@@ -17,12 +17,7 @@ class FileReadAheadTest : public DisplayFixture {
   void SetUp() override {
     DisplayFixture::SetUp();
     std::strcpy(ModFolder, "");
-    BmpLayout dummy;
-    dummy.width = 6;
-    dummy.height = 5;
-    dummy.bits = 24;
-    dummy.pixelData = Rows24(6, 5, 255, 0, 255);
-    WriteFile(dir / "gfx" / "dummy.bmp", MakeBmp(dummy));
+    WriteDummyPicture();
   }
   void TearDown() override {
     EndFileReadAhead();
