@@ -11,6 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -98,37 +99,56 @@ struct SettingsLeftAsFound {
   }
 };
 
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// One pair of starts per iteration, the order turned round each time so that neither program
+// always starts right after the other; medians over the pairs, so that one start slowed by
+// the rest of the machine does not move the figure. A first pair, not counted, warms the
+// file cache for both.
 void BM_StartUpToMenu(benchmark::State& state) {
   const SettingsLeftAsFound settings;
-  int64_t menu = 0, libraries = 0, menuCpu = 0, librariesCpu = 0;
+  std::vector<double> menu, libraries, menuCpu, librariesCpu;
   int menuObjects = 0, libraryObjects = 0;
+  RunProbe(QOR_LIBRARIES_ONLY);
+  RunProbe(QOR_FIRST_MENU_FRAME);
+  bool gameFirst = false;
   for (auto _ : state) {
-    const ProbeRun base = RunProbe(QOR_LIBRARIES_ONLY);
-    const ProbeRun game = RunProbe(QOR_FIRST_MENU_FRAME);
+    ProbeRun base, game;
+    if (gameFirst) {
+      game = RunProbe(QOR_FIRST_MENU_FRAME);
+      base = RunProbe(QOR_LIBRARIES_ONLY);
+    } else {
+      base = RunProbe(QOR_LIBRARIES_ONLY);
+      game = RunProbe(QOR_FIRST_MENU_FRAME);
+    }
+    gameFirst = !gameFirst;
     if (!base.ok || !game.ok) {
       state.SkipWithError("a start-up probe did not report (no sample data folder?)");
       return;
     }
     state.SetIterationTime(static_cast<double>(game.ns) / 1e9);
-    menu += game.ns;
-    libraries += base.ns;
-    menuCpu += game.cpuNs;
-    librariesCpu += base.cpuNs;
+    menu.push_back(static_cast<double>(game.ns) / 1e6);
+    libraries.push_back(static_cast<double>(base.ns) / 1e6);
+    menuCpu.push_back(static_cast<double>(game.cpuNs) / 1e6);
+    librariesCpu.push_back(static_cast<double>(base.cpuNs) / 1e6);
     menuObjects = game.objects;
     libraryObjects = base.objects;
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["menu_ms"] = static_cast<double>(menu) / n / 1e6;
-  state.counters["libraries_ms"] = static_cast<double>(libraries) / n / 1e6;
-  state.counters["menu_to_libraries"] = static_cast<double>(menu) / static_cast<double>(libraries);
-  state.counters["menu_cpu_ms"] = static_cast<double>(menuCpu) / n / 1e6;
-  state.counters["libraries_cpu_ms"] = static_cast<double>(librariesCpu) / n / 1e6;
+  state.counters["menu_ms"] = Median(menu);
+  state.counters["libraries_ms"] = Median(libraries);
+  state.counters["menu_to_libraries"] = Median(menu) / Median(libraries);
+  state.counters["menu_cpu_ms"] = Median(menuCpu);
+  state.counters["libraries_cpu_ms"] = Median(librariesCpu);
   // Both load the same shared objects, else the baseline is not the game's.
   state.counters["menu_objects"] = menuObjects;
   state.counters["library_objects"] = libraryObjects;
 }
 
-BENCHMARK(BM_StartUpToMenu)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpToMenu)->UseManualTime()->Iterations(8)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

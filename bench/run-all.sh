@@ -107,7 +107,7 @@ for name, base in [("BM_LocatorTileByTile", "BM_ArrayTileByTile"), ("BM_LocatorR
     t, a = l[name]["cpu_time"], l[base]["cpu_time"]
     unit = l[name]["time_unit"]
     rows.append((f"{name[3:]} ({unit})", t, f"{base[3:]} {a:.2f}", a / t))
-u = medians("StartUpBench")["BM_StartUpToMenu/iterations:4/manual_time"]
+u = medians("StartUpBench")["BM_StartUpToMenu/iterations:8/manual_time"]
 rows.append(("Start-up to first menu frame (ms) goal <= 1.5x", u["menu_ms"],
              f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
 rows.append(("Start-up to first menu frame (CPU ms)", u["menu_cpu_ms"],
