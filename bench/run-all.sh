@@ -40,7 +40,9 @@ out = sys.argv[1]
 
 def medians(name):
     rows = json.load(open(os.path.join(out, name + ".json")))["benchmarks"]
-    return {r["run_name"]: r for r in rows if r.get("aggregate_name") == "median"}
+    found = {r["run_name"]: r for r in rows if r.get("aggregate_name") == "median"}
+    # One repetition gives no aggregates: its single run is the figure.
+    return found or {r["run_name"]: r for r in rows if r.get("run_type") == "iteration"}
 
 rows = []
 b = medians("BlitBench")
