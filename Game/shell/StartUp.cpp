@@ -329,6 +329,8 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
   const MapPreload mapPreload;  // the map's large files are read and checked meanwhile
+  // Started with the map's workers: a thread started earlier would slow the steps before.
+  const platform::FreshMemoryPrefault prefault;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
   LoadCountryColours();
