@@ -23,7 +23,7 @@ void FreeLargeBuffer(void* pointer);
 bool IsInLargeBufferRoom(const void* pointer);
 
 // Has the system back the first bytes of the room before any buffer needs them (see
-// FreshMemoryPrefault); contents and buffers are left alone. Any thread may call it.
+// PrefaultStartUpMemory); contents and buffers are left alone. Any thread may call it.
 void PrefaultLargeBufferRoom(size_t bytes);
 
 // Makes SDL take its memory from the functions above (once; later calls do nothing).

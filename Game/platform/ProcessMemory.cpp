@@ -84,14 +84,6 @@ void PrepareProcessMemory() {
   BackPages(__bss_start, _end);
 }
 
-FreshMemoryPrefault::FreshMemoryPrefault() {
-  // Only the room: backing the heap ahead as well made the map's workers wait on the system's
-  // lock over the mappings longer than it saved.
-  worker_ = std::thread([] { PrefaultLargeBufferRoom(kRoomPrefault); });
-}
-
-FreshMemoryPrefault::~FreshMemoryPrefault() {
-  if (worker_.joinable()) worker_.join();
-}
+void PrefaultStartUpMemory() { PrefaultLargeBufferRoom(kRoomPrefault); }
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #pragma once
 // How the process takes memory from the system.
-#include <thread>
 
 namespace platform {
 
@@ -10,20 +9,11 @@ namespace platform {
 // allocates from that one heap, and the small pages the first steps fill are backed at once.
 void PrepareProcessMemory();
 
-// While it lives, a worker has the system back the memory the window's buffers are about to
-// take (the large-buffer room), so the main thread finds it ready instead of waiting for the
-// system to clear each new page at its first touch. The contents are not touched: the room may
-// be in use meanwhile. Joined on destruction.
-class FreshMemoryPrefault {
- public:
-  FreshMemoryPrefault();
-  ~FreshMemoryPrefault();
-  FreshMemoryPrefault(const FreshMemoryPrefault&) = delete;
-  FreshMemoryPrefault& operator=(const FreshMemoryPrefault&) = delete;
-
- private:
-  std::thread worker_;
-};
+// Has the system back the memory the window's buffers are about to take (the large-buffer
+// room), so that the main thread, when this runs on a worker ahead of it, finds it ready instead
+// of waiting for the system to clear each new page at its first touch. The contents are not
+// touched: the room may be in use meanwhile.
+void PrefaultStartUpMemory();
 
 // Has the system back [begin, end) (whole pages) as if written, leaving the contents alone;
 // false where the system cannot do it (then pages are still taken at their first touch).

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,9 +117,10 @@ TEST(LargeBuffers, BackingTheRoomAheadLeavesBuffersAsTheyAre) {
   ASSERT_NE(used, nullptr);
   for (size_t i = 0; i < n; ++i) used[i] = static_cast<uint8_t>(i * 13 + 1);
   {
-    const platform::FreshMemoryPrefault prefault;
+    std::thread worker(platform::PrefaultStartUpMemory);
     platform::PrefaultLargeBufferRoom(size_t{16} << 20);
     for (size_t i = 0; i < n; ++i) used[i] ^= 0xA5;
+    worker.join();
   }
   for (size_t i = 0; i < n; ++i) ASSERT_EQ(used[i], static_cast<uint8_t>((i * 13 + 1) ^ 0xA5)) << i;
   void* fresh = platform::AllocateZeroedLargeBuffer(n, 1);
