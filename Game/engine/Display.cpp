@@ -79,12 +79,17 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 // Copies the rows of the back buffer that differ from the screen image to the present
 // origin; the rectangle of the screen image that changed (empty when none).
+// Whether Blit copies the back buffer to the screen image as plain rows of pixels.
+bool IsPlainScreenCopy(const CImage* from, const CImage* to) {
+  return !from->rleFrames && from->zoomShift == 0 && to->scrollX == 0 && to->scrollY == 0 &&
+         (from->memoryKind == kMemorySystem || from->memoryKind == kMemoryInterface) &&
+         to->memoryKind == kMemoryScreen && from->bytesPerPixel == 2 && to->bytesPerPixel == 2;
+}
+
 Rect CopyChangedRows(CImage* from, CImage* to, Rect& presentRect, int32_t firstRow = 0, int32_t endRow = 1 << 30) {
   const Rect whole{0, 0, to->width, to->height};
   // The plain screen copy of Blit; any other way goes through Blit and counts as all changed.
-  if (from->rleFrames || from->zoomShift != 0 || to->scrollX != 0 || to->scrollY != 0 ||
-      (from->memoryKind != kMemorySystem && from->memoryKind != kMemoryInterface) ||
-      to->memoryKind != kMemoryScreen || from->bytesPerPixel != 2 || to->bytesPerPixel != 2) {
+  if (!IsPlainScreenCopy(from, to)) {
     from->Blit(presentRect.left, presentRect.top, Rect{0, 0, from->width, from->height}, &presentRect, to);
     return whole;
   }
@@ -285,6 +290,14 @@ void Display::PresentRect(const Rect& rect) {
   if (!AppActiveFlag || !device || !backBuffer || !screenImage) return;
   int32_t left, top;
   ComputePresentOrigin(left, top);
+  // Whole rows of a picture shown at the screen's corner: only the rows that differ from what is
+  // shown are copied and shown anew (a second present of the same rows shows nothing new).
+  if (left == 0 && top == 0 && rect.left == 0 && rect.right == backBuffer->width && (backBuffer->width & 1) == 0 &&
+      rect.top >= 0 && rect.top < rect.bottom && IsPlainScreenCopy(backBuffer, screenImage)) {
+    Rect place{0, 0, backBuffer->width, backBuffer->height};
+    device->FlipChanged(CopyChangedRows(backBuffer, screenImage, place, rect.top, rect.bottom));
+    return;
+  }
   Rect clip{rect.left + left, rect.top + top, rect.right + left, rect.bottom + top};
   backBuffer->Blit(left + rect.left, top + rect.top, rect, &clip, screenImage);
   // Only the rectangle changed on the screen picture: the rest of what is shown stays.

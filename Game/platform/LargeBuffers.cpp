@@ -3,12 +3,15 @@
 #include <SDL.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/ProcessMemory.h"
 
 namespace platform {
 namespace {
@@ -133,6 +136,21 @@ void FreeLargeBuffer(void* pointer) {
   Room& room = TheRoom();
   std::lock_guard lock(room.mutex);
   room.freed.push_back({start, CapacityOf(start)});
+}
+
+void PrefaultLargeBufferRoom(size_t bytes) {
+  Room& room = TheRoom();
+  uint8_t* base = nullptr;
+  {
+    std::lock_guard lock(room.mutex);
+    if (!room.reserved) Reserve(room);
+    base = room.base.load(std::memory_order_relaxed);
+  }
+  if (!base) return;
+  bytes = std::min(bytes, kRoomBytes);
+  // A large page per call, so a mapping change elsewhere never waits long for it.
+  for (size_t at = 0; at < bytes; at += kLargePage)
+    if (!BackPages(base + at, base + std::min(bytes, at + kLargePage))) return;
 }
 
 void UseLargeBuffersForSdl() {

@@ -22,6 +22,10 @@ void FreeLargeBuffer(void* pointer);
 // True when the pointer is the start of a buffer in the large-page room.
 bool IsInLargeBufferRoom(const void* pointer);
 
+// Has the system back the first bytes of the room before any buffer needs them (see
+// PrefaultStartUpMemory); contents and buffers are left alone. Any thread may call it.
+void PrefaultLargeBufferRoom(size_t bytes);
+
 // Makes SDL take its memory from the functions above (once; later calls do nothing).
 void UseLargeBuffersForSdl();
 

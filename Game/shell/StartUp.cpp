@@ -134,6 +134,27 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
 
 namespace {
 
+// What a worker does beside the first steps: the memory the window's buffers take is backed
+// ahead, and the version text is summed from its files. Joined at the latest when it goes out of
+// scope.
+class StartUpSideWork {
+ public:
+  StartUpSideWork()
+      : worker_([] {
+          platform::PrefaultStartUpMemory();
+          ComputeDataChecksum();
+        }) {}
+  ~StartUpSideWork() { Join(); }
+  StartUpSideWork(const StartUpSideWork&) = delete;
+  StartUpSideWork& operator=(const StartUpSideWork&) = delete;
+  void Join() {
+    if (worker_.joinable()) worker_.join();
+  }
+
+ private:
+  std::thread worker_;
+};
+
 // The start-up's steps, in the order WinMain takes them.
 
 void ReadCommandLine(const char* commandLine, int showCommand) {
@@ -329,10 +350,12 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
   const MapPreload mapPreload;  // the map's large files are read and checked meanwhile
+  // Started with the map's workers: a thread started earlier would slow the steps before. Nothing
+  // reads the version text before the network starts.
+  StartUpSideWork sideWork;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
   LoadCountryColours();
-  ComputeDataChecksum();
   EmptyLogFiles();
   StartUserSettings();
   BuildLookupTables();
@@ -368,6 +391,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SaveDebugLog("Loadimage used!\r\n");
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
   StartSound(*loading);
+  sideWork.Join();
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);

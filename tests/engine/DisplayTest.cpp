@@ -138,6 +138,41 @@ TEST_F(DisplayTest, PresentRectCopiesOnlyThatRectangle) {
   EXPECT_EQ(backend->lastFrame[20 * 1024 + 10], 0x2222);
 }
 
+TEST_F(DisplayTest, PresentingWholeRowsShowsOnlyWhatDiffersFromTheShownPicture) {
+  OpenDisplay();
+  Display::backBuffer->Fill(0x1111);
+  Display::Present();
+  // Rows 600-767 of the strip: only a few pixels of rows 650 and 700 differ, and row 500 outside the
+  // strip differs too but must stay as it is shown.
+  Pixel16(*Display::backBuffer, 100, 650) = 0x2222;
+  Pixel16(*Display::backBuffer, 301, 700) = 0x3333;
+  Pixel16(*Display::backBuffer, 5, 500) = 0x4444;
+  Display::PresentRect(Rect{0, 600, 1024, 767});
+  EXPECT_EQ(backend->lastFrame[650 * 1024 + 100], 0x2222);
+  EXPECT_EQ(backend->lastFrame[700 * 1024 + 301], 0x3333);
+  EXPECT_EQ(backend->lastFrame[500 * 1024 + 5], 0x1111);
+  EXPECT_EQ(Pixel16(*Display::screenImage, 5, 500), 0x1111);
+  EXPECT_LE(backend->lastChanged.left, 100);
+  EXPECT_GE(backend->lastChanged.right, 302);
+  EXPECT_EQ(backend->lastChanged.top, 650);
+  EXPECT_EQ(backend->lastChanged.bottom, 701);
+  // The same rows again: nothing differs, nothing is shown anew.
+  Display::PresentRect(Rect{0, 600, 1024, 767});
+  EXPECT_GE(backend->lastChanged.left, backend->lastChanged.right);
+  // The strip's last row is outside the rectangle; rows past the screen are cut.
+  Pixel16(*Display::backBuffer, 0, 767) = 0x5555;
+  Display::PresentRect(Rect{0, 600, 1024, 767});
+  EXPECT_EQ(backend->lastFrame[767 * 1024], 0x1111);
+  Display::PresentRect(Rect{0, 760, 1024, 900});
+  EXPECT_EQ(backend->lastFrame[767 * 1024], 0x5555);
+  EXPECT_EQ(backend->lastChanged.bottom, 768);
+  for (int32_t y = 0; y < 768; ++y) {
+    if (y == 500) continue;
+    for (int32_t x = 0; x < 1024; ++x)
+      ASSERT_EQ(Pixel16(*Display::screenImage, x, y), Pixel16(*Display::backBuffer, x, y)) << x << "," << y;
+  }
+}
+
 // The backend is told which part of the picture changed since the last present, and what it
 // keeps of the pictures shown is always the whole back buffer.
 TEST_F(DisplayTest, PresentTellsTheBackendWhatChanged) {

@@ -1,9 +1,11 @@
 #include "platform/LargeBuffers.h"
+#include "platform/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -106,3 +108,24 @@ TEST(LargeBuffers, AVectorOfPixelsWorksAsAnyVector) {
 }
 
 }  // namespace
+
+TEST(LargeBuffers, BackingTheRoomAheadLeavesBuffersAsTheyAre) {
+  // A buffer in use while the room is backed keeps its bytes, one taken afterwards fresh is zero,
+  // and backing runs alongside a thread that writes its own buffer.
+  const size_t n = 3 * kLargeBufferMin;
+  auto* used = static_cast<uint8_t*>(platform::AllocateLargeBuffer(n));
+  ASSERT_NE(used, nullptr);
+  for (size_t i = 0; i < n; ++i) used[i] = static_cast<uint8_t>(i * 13 + 1);
+  {
+    std::thread worker(platform::PrefaultStartUpMemory);
+    platform::PrefaultLargeBufferRoom(size_t{16} << 20);
+    for (size_t i = 0; i < n; ++i) used[i] ^= 0xA5;
+    worker.join();
+  }
+  for (size_t i = 0; i < n; ++i) ASSERT_EQ(used[i], static_cast<uint8_t>((i * 13 + 1) ^ 0xA5)) << i;
+  void* fresh = platform::AllocateZeroedLargeBuffer(n, 1);
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_TRUE(AllZero(fresh, n));
+  platform::FreeLargeBuffer(fresh);
+  platform::FreeLargeBuffer(used);
+}
