@@ -1,5 +1,7 @@
 #include "core/File.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -11,6 +13,20 @@
 #include "platform/FileSystem.h"
 
 uint8_t FileErrorFlag = 0;
+
+namespace {
+
+// The size of a plain file just opened for reading, from the system: what seeking to its end
+// would tell, without the seeks (and the read the first seek makes). Nothing for anything else.
+bool PlainFileSize(std::FILE* stream, const char* mode, long* size) {
+  if (!mode || mode[0] != 'r') return false;
+  struct stat st;
+  if (fstat(fileno(stream), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  *size = static_cast<long>(st.st_size);
+  return true;
+}
+
+}  // namespace
 
 bool TestAndClearGlobalError() {
   if (!FileErrorFlag) return false;
@@ -43,6 +59,18 @@ void File::OpenWithMode(const char* name, const char* mode) {
     return;
   }
   failed = 0;
+  if (long end = 0; PlainFileSize(stream, mode, &end)) {
+    if (static_cast<unsigned long>(end) >= 0xFFFFFFFFu) {
+      // The size field cannot hold it; a size that wrapped would under-allocate.
+      Fail(" File %s is too large!\n");
+      size = 0xFFFFFFFFu;
+    } else {
+      size = static_cast<uint32_t>(end);
+    }
+    // A stream just opened stands at its start.
+    position = 0;
+    return;
+  }
   FindSize();
 }
 

@@ -52,9 +52,21 @@ bool LessNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::FILE* OpenDataFile(std::string_view path, const char* mode) {
-  auto host = IsReadingMode(mode) ? ResolveExisting(path) : ResolveForWrite(path);
+  std::optional<std::string> host;
+  std::FILE* file = nullptr;
+  if (IsReadingMode(mode)) {
+    bool checked = true;
+    host = ResolveForOpen(path, &checked);
+    if (host) file = std::fopen(host->c_str(), mode);
+    if (!file && !checked) {
+      host = ResolveExisting(path);
+      if (host) file = std::fopen(host->c_str(), mode);
+    }
+  } else {
+    host = ResolveForWrite(path);
+    if (host) file = std::fopen(host->c_str(), mode);
+  }
   if (!host) return nullptr;
-  std::FILE* file = std::fopen(host->c_str(), mode);
   // A folder opens for reading on this system, with a size of its own: it is no file.
   struct stat st;
   if (file && (fstat(fileno(file), &st) != 0 || S_ISDIR(st.st_mode))) {
@@ -65,9 +77,13 @@ std::FILE* OpenDataFile(std::string_view path, const char* mode) {
 }
 
 MappedDataFile::MappedDataFile(std::string_view path) {
-  auto host = ResolveExisting(path);
-  if (!host) return;
-  const int fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  bool checked = true;
+  auto host = ResolveForOpen(path, &checked);
+  int fd = host ? ::open(host->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  if (fd < 0 && !checked) {
+    host = ResolveExisting(path);
+    if (host) fd = ::open(host->c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd < 0) return;
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {

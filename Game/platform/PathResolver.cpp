@@ -42,9 +42,8 @@ std::vector<std::string> SplitComponents(std::string_view path) {
   return parts;
 }
 
-const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
-  auto it = g_listings.find(dir);
-  if (it != g_listings.end() && !refresh) return it->second;
+// Takes a folder's listing into the cache; with `onlyFolders`, only when it opens as a folder.
+const std::vector<std::string>* TakeListing(const std::string& dir, bool onlyFolders) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -52,10 +51,18 @@ const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
       if (n != "." && n != "..") names.push_back(std::move(n));
     }
     closedir(d);
+  } else if (onlyFolders) {
+    return nullptr;
   }
   std::sort(names.begin(), names.end());
   if (g_scopeDepth > 0) g_fresh.insert(dir);
-  return g_listings[dir] = std::move(names);
+  return &(g_listings[dir] = std::move(names));
+}
+
+const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
+  auto it = g_listings.find(dir);
+  if (it != g_listings.end() && !refresh) return it->second;
+  return *TakeListing(dir, false);
 }
 
 bool Exists(const std::string& p) {
@@ -79,6 +86,65 @@ std::optional<std::string> MatchComponent(const std::string& dir, const std::str
       if (strcasecmp(n.c_str(), name.c_str()) == 0 && Exists(dir + "/" + n)) return n;
   }
   return std::nullopt;
+}
+
+// Each component checked with the system as it is matched.
+std::optional<std::string> CheckedWalk(const std::vector<std::string>& parts) {
+  std::string cur = g_root;
+  for (const auto& part : parts) {
+    auto real = MatchComponent(cur, part);
+    if (!real) return std::nullopt;
+    cur += "/" + *real;
+  }
+  return cur;
+}
+
+// The walk MatchComponent makes when every name it matches still exists: the exact name, else
+// the first that differs only in case, from listings already taken or taken now. It asks nothing
+// about the names themselves, so the caller checks the result exists before trusting it. Nothing
+// when a folder cannot be listed or has no such name; the caller then takes the checked walk.
+std::optional<std::string> ListedWalk(const std::vector<std::string>& parts) {
+  std::string cur = g_root;
+  for (const auto& part : parts) {
+    const auto it = g_listings.find(cur);
+    // Listed only when it opens as a folder: a wrong turn leaves no empty listing behind.
+    const std::vector<std::string>* listed = it != g_listings.end() ? &it->second : TakeListing(cur, true);
+    if (!listed) return std::nullopt;
+    const std::vector<std::string>& names = *listed;
+    const std::string* real = nullptr;
+    if (std::binary_search(names.begin(), names.end(), part)) {
+      real = &part;
+    } else {
+      for (const auto& n : names)
+        if (strcasecmp(n.c_str(), part.c_str()) == 0) {
+          real = &n;
+          break;
+        }
+    }
+    if (!real) return std::nullopt;
+    cur += '/';
+    cur += *real;
+  }
+  return cur;
+}
+
+// Forgets what a write can change: the listing of the folder it writes in and, where it makes
+// folders, any listing at or below the first one made. Inside a listing scope every listing
+// goes, as the scope promises.
+void ForgetWritten(const std::string& folder, const std::string& firstMade) {
+  if (g_scopeDepth > 0) {
+    ForgetListings();
+    return;
+  }
+  g_listings.erase(folder);
+  if (firstMade.empty()) return;
+  const std::string below = firstMade + "/";
+  for (auto it = g_listings.begin(); it != g_listings.end();) {
+    if (it->first == firstMade || it->first.compare(0, below.size(), below) == 0)
+      it = g_listings.erase(it);
+    else
+      ++it;
+  }
 }
 
 }  // namespace
@@ -106,13 +172,23 @@ bool IsConfinedPath(std::string_view path) {
 std::optional<std::string> ResolveExisting(std::string_view path) {
   if (!IsConfinedPath(path)) return std::nullopt;
   std::lock_guard lock(g_mutex);
-  std::string cur = g_root;
-  for (const auto& part : SplitComponents(path)) {
-    auto real = MatchComponent(cur, part);
-    if (!real) return std::nullopt;
-    cur += "/" + *real;
+  const auto parts = SplitComponents(path);
+  // When the whole path exists, so does every folder on its way: one question instead of one
+  // per component, with the answer the checked walk would give.
+  if (auto listed = ListedWalk(parts); listed && Exists(*listed)) return listed;
+  return CheckedWalk(parts);
+}
+
+std::optional<std::string> ResolveForOpen(std::string_view path, bool* checked) {
+  *checked = true;
+  if (!IsConfinedPath(path)) return std::nullopt;
+  std::lock_guard lock(g_mutex);
+  const auto parts = SplitComponents(path);
+  if (auto listed = ListedWalk(parts)) {
+    *checked = false;
+    return listed;
   }
-  return cur;
+  return CheckedWalk(parts);
 }
 
 std::optional<std::string> ResolveForWrite(std::string_view path) {
@@ -122,18 +198,26 @@ std::optional<std::string> ResolveForWrite(std::string_view path) {
   bool missing = false;
   auto parts = SplitComponents(path);
   if (parts.empty()) return std::nullopt;
-  for (const auto& part : parts) {
+  // The deepest folder that exists, where the caller writes or makes the first folder missing.
+  std::string written = g_root;
+  std::string firstMade;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const auto& part = parts[i];
     if (!missing) {
       if (auto real = MatchComponent(cur, part)) {
         cur += "/" + *real;
+        if (i + 1 < parts.size()) written = cur;
         continue;
       }
       missing = true;
+      written = cur;
+      if (i + 1 < parts.size()) firstMade = cur + "/" + part;
     }
     cur += "/" + part;
   }
-  // What we create next must be seen by the following lookups.
-  ForgetListings();
+  // What we create next must be seen by the following lookups; writing a file that is there
+  // already changes no listing.
+  if (missing || g_scopeDepth > 0) ForgetWritten(written, firstMade);
   return cur;
 }
 

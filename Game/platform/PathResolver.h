@@ -21,6 +21,12 @@ bool IsConfinedPath(std::string_view path);
 // is not confined.
 std::optional<std::string> ResolveExisting(std::string_view path);
 
+// For a caller that opens the file at once: the path ResolveExisting would give, except that a
+// path found through folders already listed is not checked with the system (`checked` false).
+// The open checks it: when that open fails, ResolveExisting gives the answer, as if this call
+// had not been made.
+std::optional<std::string> ResolveForOpen(std::string_view path, bool* checked);
+
 // The host path to create or overwrite a file at: existing folders are matched without
 // regard to case, missing components are kept as written. Nothing when not confined.
 std::optional<std::string> ResolveForWrite(std::string_view path);

@@ -89,6 +89,7 @@ void ShowStartPicture() {
 std::vector<std::string> FilesReadAhead() {
   std::vector<std::string> names{kStartPicture};
   for (const SoundEffect& effect : kSoundEffects) names.emplace_back(effect.file);
+  for (std::string& picture : MapPreload::PicturesReadAhead()) names.push_back(std::move(picture));
   names.emplace_back(kStartBackground);
   return names;
 }

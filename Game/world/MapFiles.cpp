@@ -101,8 +101,8 @@ bool TerrainTextures::Load() {
   Free();
   // Taken (or dropped) at once: a read-ahead serves this load only.
   std::optional<TerrainIndexFile> ahead = MapPreload::TakeTerrainIndex();
-  if (!FileExists("map\\tiles.bmp")) return false;
-  tiles = new Drawable("map\\tiles.bmp");
+  if (!FileExists(kPicture)) return false;
+  tiles = new Drawable(kPicture);
   const int32_t width = tiles->image ? tiles->image->width : 0;
   const int32_t height = tiles->image ? tiles->image->height : 0;
   const int32_t frames = width / 32;

@@ -58,6 +58,7 @@ class TerrainTextures {
   TerrainTextures(const TerrainTextures&) = delete;
   TerrainTextures& operator=(const TerrainTextures&) = delete;
 
+  static constexpr const char* kPicture = "map\\tiles.bmp";
   // When map\tiles.bmp opens: its picture in frames of 32 pixels with the palette
   // "tile.bmp", and map\index.tbl, whose entries outside the picture become
   // kNoTerrainTexture (as do the entries of a short index, which is reported). Without

@@ -7,7 +7,9 @@
 #include "core/MessagePump.h"
 #include "platform/FileSystem.h"
 #include "world/AdjacencyBuilder.h"
+#include "world/Minimap.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 
 namespace {
 
@@ -115,3 +117,9 @@ MapPreload::TakenTable::~TakenTable() {
   if (readAhead) PumpPendingMessage();
 }
 
+std::vector<std::string> MapPreload::PicturesReadAhead() {
+  std::vector<std::string> names = MarkerPictures();
+  names.emplace_back(kMinimapPicture);
+  names.emplace_back(TerrainTextures::kPicture);
+  return names;
+}

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,10 @@ class MapPreload {
   // when it opened as a plain file and read whole: with nothing, the loader reads the file itself,
   // so any trouble with it is met as before.
   static std::optional<std::vector<uint8_t>> TakeTable(const char* path);
+
+  // The pictures Map::Load reads, in the order it reads them, for the start-up's file read-ahead
+  // (each is still decoded and checked by the step that loads it).
+  static std::vector<std::string> PicturesReadAhead();
 
   // A table taken for one load: when it was read ahead, the window gets its turn once the
   // load is done, as when the file is closed.

@@ -18,6 +18,17 @@
 Province* ProvinceArray = nullptr;
 uint32_t ProvinceArraySize = 0;
 
+namespace {
+
+// While the array is made every record asks for the same two fonts: they are looked up once.
+struct RecordFonts {
+  Font* small;
+  Font* large;
+};
+const RecordFonts* g_arrayFonts = nullptr;
+
+}  // namespace
+
 bool ListEqual<Province*>::IsEqual(const Province* a, const Province* b) { return a->GetId() == b->GetId(); }
 
 Province::Province() : UIElement(), units(new UnitStack()) {
@@ -62,8 +73,8 @@ void Province::Reset() {
   beaches = 0;
   port_allowed = 0;
   supply_link = 0;
-  small_font = GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
-  large_font = GetFont("gfx\\fonts\\eurostilecond24bold.bmp");
+  small_font = g_arrayFonts ? g_arrayFonts->small : GetFont("gfx\\fonts\\eurostilecond14bold.bmp");
+  large_font = g_arrayFonts ? g_arrayFonts->large : GetFont("gfx\\fonts\\eurostilecond24bold.bmp");
   points = 0;
   // The list owns its battles: deleting only the list would leave them registered.
   DeleteCombats();
@@ -217,7 +228,10 @@ void CreateProvinceArray(uint32_t size) {
   void* storage = MapPreload::TakeProvinceStorage(bytes);
   if (!storage) storage = ::operator new(bytes);
   ProvinceArray = static_cast<Province*>(storage);
+  const RecordFonts fonts{GetFont("gfx\\fonts\\eurostilecond14bold.bmp"), GetFont("gfx\\fonts\\eurostilecond24bold.bmp")};
+  g_arrayFonts = &fonts;
   for (uint32_t i = 0; i < size; ++i) new (&ProvinceArray[i]) Province();
+  g_arrayFonts = nullptr;
   ProvinceArraySize = size;
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);

@@ -1,4 +1,5 @@
 // A province's map colour and its markers over the coloured map.
+#include <string>
 #include <vector>
 
 #include "country/Country.h"
@@ -60,26 +61,54 @@ bool OwnBuilding(const ProvinceImprovement* slot) { return slot && slot != Provi
 
 }  // namespace
 
+namespace {
+
+struct MarkerPicture {
+  Sprite ProvinceMarkers::*sprite;
+  const char* bitmap;
+  const char* palette;  // null: the picture's own colours
+  int32_t frames;
+  bool weather;
+};
+
+constexpr const char* kBuildings = "buildings_palette.bmp";
+// In the order a set loads them.
+const MarkerPicture kMarkerPictures[] = {
+    {&ProvinceMarkers::storm, "gfx\\map\\storm.bmp", nullptr, kWeatherFrames, true},
+    {&ProvinceMarkers::blizzard, "gfx\\map\\blizzard.bmp", nullptr, kWeatherFrames, true},
+    {&ProvinceMarkers::rain, "gfx\\map\\rain.bmp", nullptr, kWeatherFrames, true},
+    {&ProvinceMarkers::snow, "gfx\\map\\snow.bmp", nullptr, kWeatherFrames, true},
+    {&ProvinceMarkers::city, "gfx\\map\\city.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::harbour, "gfx\\map\\harbour.bmp", kBuildings, 4, false},
+    {&ProvinceMarkers::airfield, "gfx\\map\\airfield.bmp", kBuildings, 2, false},
+    {&ProvinceMarkers::coastalFort, "gfx\\map\\coastal_fortification.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::fort, "gfx\\map\\fortification.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::victoryPoint, "gfx\\map\\victory_point.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::antiAir, "gfx\\map\\antiair.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::industry, "gfx\\map\\industry.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::reactor, "gfx\\map\\nuke.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::radar, "gfx\\map\\radar.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::rocket, "gfx\\map\\rocket.bmp", kBuildings, 1, false},
+    {&ProvinceMarkers::circle, "gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 1, false},
+    {&ProvinceMarkers::beach, "gfx\\map\\beach.bmp", "beach_palette.bmp", 48, false},
+    {&ProvinceMarkers::supply, "gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1, false},
+};
+
+}  // namespace
+
 ProvinceMarkers::ProvinceMarkers() {
-  SetupWeather(storm, "gfx\\map\\storm.bmp");
-  SetupWeather(blizzard, "gfx\\map\\blizzard.bmp");
-  SetupWeather(rain, "gfx\\map\\rain.bmp");
-  SetupWeather(snow, "gfx\\map\\snow.bmp");
-  constexpr const char* kBuildings = "buildings_palette.bmp";
-  Setup(city, "gfx\\map\\city.bmp", kBuildings, 1);
-  Setup(harbour, "gfx\\map\\harbour.bmp", kBuildings, 4);
-  Setup(airfield, "gfx\\map\\airfield.bmp", kBuildings, 2);
-  Setup(coastalFort, "gfx\\map\\coastal_fortification.bmp", kBuildings, 1);
-  Setup(fort, "gfx\\map\\fortification.bmp", kBuildings, 1);
-  Setup(victoryPoint, "gfx\\map\\victory_point.bmp", kBuildings, 1);
-  Setup(antiAir, "gfx\\map\\antiair.bmp", kBuildings, 1);
-  Setup(industry, "gfx\\map\\industry.bmp", kBuildings, 1);
-  Setup(reactor, "gfx\\map\\nuke.bmp", kBuildings, 1);
-  Setup(radar, "gfx\\map\\radar.bmp", kBuildings, 1);
-  Setup(rocket, "gfx\\map\\rocket.bmp", kBuildings, 1);
-  Setup(circle, "gfx\\interface\\map_circle.bmp", "map_circle_palette.bmp", 1);
-  Setup(beach, "gfx\\map\\beach.bmp", "beach_palette.bmp", 48);
-  Setup(supply, "gfx\\interface\\map_supply.bmp", "production_palette.bmp", 1);
+  for (const MarkerPicture& picture : kMarkerPictures) {
+    if (picture.weather)
+      SetupWeather(this->*picture.sprite, picture.bitmap);
+    else
+      Setup(this->*picture.sprite, picture.bitmap, picture.palette, picture.frames);
+  }
+}
+
+std::vector<std::string> MarkerPictures() {
+  std::vector<std::string> names{kDummyImagePath};
+  for (const MarkerPicture& picture : kMarkerPictures) names.emplace_back(picture.bitmap);
+  return names;
 }
 
 void Province::SetColour(uint32_t index) {

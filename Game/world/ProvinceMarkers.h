@@ -2,6 +2,8 @@
 // The marker sprites of one province: the weather, the buildings, the stars, the beach,
 // the national circle and the supply marker. Their pictures are shared by name.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "world/Sprite.h"
 
@@ -41,6 +43,9 @@ struct ProvinceMarkers {
 void OweProvinceMarkers();
 // Lets go of the placeholder picture held while sets are owed (with the province array).
 void ReleaseMarkerPlaceholder();
+// The pictures the map's load reads for the owed sets: the placeholder, then province 1's set,
+// in the order they are loaded.
+std::vector<std::string> MarkerPictures();
 
 // The shared resource icon of the local player: frames 0 oil, 1 metal, 2 rare materials,
 // 5 energy, 6 industry.

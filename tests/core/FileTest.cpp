@@ -123,6 +123,31 @@ TEST_F(FileTest, WritesAndReadsBack) {
   EXPECT_EQ(r.size, 8u);
 }
 
+TEST_F(FileTest, OpenedFilesKnowTheirSizeAndStandAtTheStart) {
+  for (const size_t length : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{70001}}) {
+    std::string bytes(length, '\0');
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    Put("sized.bin", bytes);
+    for (const char* mode : {"rb", "r", "r+b", "ab"}) {
+      SCOPED_TRACE(std::to_string(length) + " " + mode);
+      File f("SIZED.BIN", mode);
+      ASSERT_EQ(f.failed, 0);
+      EXPECT_EQ(f.size, length);
+      EXPECT_EQ(f.position, 0u);
+      EXPECT_EQ(f.Tell(), 0);
+      if (mode[0] != 'r' || length == 0) continue;
+      char c = 0;
+      ASSERT_TRUE(f.Read(&c, 1));
+      EXPECT_EQ(c, bytes[0]);
+      ASSERT_TRUE(f.Seek(static_cast<int32_t>(length - 1)));
+      ASSERT_TRUE(f.Read(&c, 1));
+      EXPECT_EQ(c, bytes[length - 1]);
+      EXPECT_FALSE(f.Read(&c, 1));
+    }
+    EXPECT_EQ(Get("sized.bin"), bytes);
+  }
+}
+
 TEST_F(FileTest, ReadLineSplitsOnCrLfAndZero) {
   Put("settings.cfg", std::string("ab\r\nc\0d\ne", 9));
   File f("settings.cfg");

@@ -115,4 +115,92 @@ TEST_F(PathResolverTest, AListingScopeListsEachFolderOnce) {
             (std::vector<std::string>{"Button.bmp", "last.bmp", "late.bmp", "later.bmp", "only_plain.bmp", "own.bmp"}));
 }
 
+// A listing taken earlier answers without asking the system about each name, but what it
+// answers is what checking every name would: a name removed behind the game's back is not
+// found, and the next name in the folder that differs only in case is.
+TEST_F(PathResolverTest, ListedNamesRemovedBehindOurBackAreNotFound) {
+  const fs::path folder = root_ / "GFX" / "Interface";
+  Touch(folder / "Twin.bmp", "upper");
+  Touch(folder / "twin.bmp", "lower");
+  struct Case {
+    const char* asked;
+    const char* removed;  // from the folder after it was listed
+    const char* found;    // what the file holds then, or null
+  };
+  const Case cases[] = {
+      {"gfx\\interface\\twin.bmp", "twin.bmp", "upper"},  // the exact name gone: the other case
+      {"gfx\\interface\\TWIN.bmp", "Twin.bmp", "lower"},  // the first in order gone: the next
+      {"gfx\\interface\\twin.bmp", "Twin.bmp", "lower"},  // the exact name stays
+      {"gfx\\interface\\button.bmp", "Button.bmp", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.asked) + " without " + c.removed);
+    for (int way = 0; way < 3; ++way) {
+      Touch(folder / "Twin.bmp", "upper");
+      Touch(folder / "twin.bmp", "lower");
+      Touch(folder / "Button.bmp", "plain");
+      platform::ClearPathCache();
+      ASSERT_TRUE(platform::ResolveExisting(c.asked));  // lists the folders
+      fs::remove(folder / c.removed);
+      std::string text;
+      if (way == 0) {
+        if (auto p = platform::ResolveExisting(c.asked)) text = Read(*p);
+      } else if (way == 1) {
+        if (std::FILE* f = platform::OpenDataFile(c.asked, "rb")) {
+          char buffer[16] = {};
+          text.assign(buffer, std::fread(buffer, 1, sizeof buffer - 1, f));
+          std::fclose(f);
+        }
+      } else {
+        const platform::MappedDataFile mapped(c.asked);
+        if (mapped.IsOpen()) text.assign(reinterpret_cast<const char*>(mapped.Data()), mapped.Size());
+      }
+      EXPECT_EQ(text, c.found ? c.found : "") << "way " << way;
+    }
+  }
+}
+
+// A folder removed behind the game's back with a twin that differs only in case: the path goes
+// through the twin, as when each folder on the way is checked.
+TEST_F(PathResolverTest, ListedFoldersRemovedBehindOurBackAreNotFollowed) {
+  fs::create_directories(root_ / "gfx" / "interface");
+  Touch(root_ / "gfx" / "interface" / "button.bmp", "twin");
+  platform::ClearPathCache();
+  auto first = platform::ResolveExisting("Gfx\\Interface\\Button.bmp");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(Read(*first), "plain");
+  fs::remove_all(root_ / "GFX");
+  auto again = platform::ResolveExisting("Gfx\\Interface\\Button.bmp");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(Read(*again), "twin");
+  std::FILE* f = platform::OpenDataFile("GFX\\INTERFACE\\BUTTON.BMP", "rb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\only_plain.bmp"));
+}
+
+// What the game writes is seen at once, in folders it makes as well; writing a file that is
+// there already keeps the listings.
+TEST_F(PathResolverTest, WritesAreSeenInTheFoldersTheyMake) {
+  EXPECT_FALSE(platform::ResolveExisting("saves\\deep\\game.txt"));
+  auto made = platform::ResolveForWrite("Saves\\Deep\\Game.txt");
+  ASSERT_TRUE(made);
+  fs::create_directories(fs::path(*made).parent_path());
+  Touch(*made, "game");
+  auto found = platform::ResolveExisting("saves\\deep\\game.txt");
+  ASSERT_TRUE(found);
+  EXPECT_EQ(Read(*found), "game");
+  for (int i = 0; i < 2; ++i) {
+    auto same = platform::ResolveForWrite("gfx\\interface\\button.bmp");
+    ASSERT_TRUE(same);
+    EXPECT_EQ(*same, (root_ / "GFX" / "Interface" / "Button.bmp").string());
+    Touch(*same, "rewritten");
+  }
+  std::FILE* f = platform::OpenDataFile("saves\\deep\\new.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  EXPECT_TRUE(platform::ResolveExisting("SAVES\\DEEP\\NEW.TXT"));
+  EXPECT_EQ(Read(*platform::ResolveExisting("gfx\\interface\\button.bmp")), "rewritten");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/CImage.h"
 #include "engine/Display.h"
 #include "engine/Drawable.h"
+#include "engine/FileReadAhead.h"
 #include "engine/Palette.h"
 #include "world/AdjacencyBuilder.h"
 #include "world/Geography.h"
@@ -24,6 +25,7 @@
 #include "world/MapPreload.h"
 #include "world/MapOnScreen.h"
 #include "world/Province.h"
+#include "world/ProvinceMarkers.h"
 
 namespace fs = std::filesystem;
 
@@ -290,20 +292,48 @@ TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
   CreateProvinceArray();  // the fixture frees it
 }
 
+// The pixels of a loaded picture, with its size.
+std::string PictureBytes(const Drawable& d) {
+  const CImageBase* image = d.image;
+  if (!image || !image->surface) return "none";
+  std::string bytes = std::to_string(image->width) + "x" + std::to_string(image->height) + ":";
+  for (int32_t y = 0; y < image->height; ++y) {
+    const auto* row = image->surface + static_cast<size_t>(y) * static_cast<size_t>(image->pitch);
+    bytes.append(reinterpret_cast<const char*>(row), static_cast<size_t>(image->width * image->bytesPerPixel));
+  }
+  return bytes;
+}
+
 // The start-up's read-ahead changes nothing of the loaded map: the same lookups at every zoom, the
-// same terrain entries and neighbours, every record made, no fault.
+// same terrain entries and neighbours, every record made, the same pictures, no fault; and every
+// picture read ahead for the load is taken by it.
 TEST_F(SampleWorld, AMapLoadedWithTheReadAheadIsTheMapLoadedWithout) {
   struct Loaded {
     std::vector<uint32_t> ids, entries, neighbours;
+    std::vector<std::string> pictures;
   };
   Loaded loaded[2];
   for (const bool ahead : {false, true}) {
     std::optional<MapPreload> preload;
     if (ahead) preload.emplace();
+    if (ahead) StartFileReadAhead(MapPreload::PicturesReadAhead());
     Map map;
     ASSERT_TRUE(map.Load());
     EXPECT_TRUE(prompts.empty()) << prompts.front();
     Loaded& l = loaded[ahead];
+    if (ahead) {
+      for (const std::string& name : MapPreload::PicturesReadAhead()) {
+        FileBytes left;
+        EXPECT_FALSE(TakeReadAheadFile(name.c_str(), left)) << name << " was read ahead for nothing";
+      }
+      EndFileReadAhead();
+    }
+    const ProvinceMarkers* markers = GetProvince(1)->GetMarkers();
+    for (const Sprite* sprite : {&markers->storm, &markers->snow, &markers->city, &markers->rocket, &markers->circle,
+                                 &markers->beach, &markers->supply})
+      l.pictures.push_back(PictureBytes(*sprite));
+    ASSERT_TRUE(map.GetTerrainTextures().GetTiles());
+    l.pictures.push_back(PictureBytes(*map.GetTerrainTextures().GetTiles()));
     for (int32_t zoom = 0; zoom < kTileLevelCount; ++zoom)
       for (int32_t y = 1; y < kMapHeight; y += 97)
         for (int32_t x = 0; x < kMapWidth; x += 89) l.ids.push_back(ProvinceLocator::Lookup(x, y, zoom));
@@ -322,6 +352,8 @@ TEST_F(SampleWorld, AMapLoadedWithTheReadAheadIsTheMapLoadedWithout) {
   EXPECT_EQ(loaded[1].ids, loaded[0].ids);
   EXPECT_EQ(loaded[1].entries, loaded[0].entries);
   EXPECT_EQ(loaded[1].neighbours, loaded[0].neighbours);
+  EXPECT_TRUE(loaded[1].pictures == loaded[0].pictures);
+  EXPECT_EQ(std::count(loaded[0].pictures.begin(), loaded[0].pictures.end(), "none"), 0);
   EXPECT_LT(std::count(loaded[0].ids.begin(), loaded[0].ids.end(), 0u), static_cast<long>(loaded[0].ids.size() / 2));
   CreateProvinceArray();  // the fixture frees it
 }
