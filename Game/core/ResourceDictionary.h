@@ -301,6 +301,8 @@ class ResourceDictionary {
     }
   }
 
+  // The program keeps the C locale, where lowering folds only 'A' to 'Z', as the tree does:
+  // keys equal lowered are the keys the tree takes for one.
   T* FindSorted(const char* key) const {
     const unsigned char* lower = LowerTable();
     const uint64_t head = HeadOf(key, lower);
