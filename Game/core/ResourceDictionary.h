@@ -3,11 +3,18 @@
 // comparisons ignore ASCII letter case. In bulk mode insertions are only collected;
 // Build sorts them and inserts them in a spread-out order, so the top of the tree stays
 // balanced although the input files are sorted.
+//
+// A bulk load into an empty dictionary keeps its sorted keys and answers Find from them
+// until something needs the nodes (GetRoot, ForEach, a direct Insert, another Build):
+// the tree is then made exactly as Build would have made it. The texts' tree is tens of
+// thousands of nodes that a plain lookup never needs.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/List.h"
@@ -29,12 +36,11 @@ class ResourceDictionary {
     static void operator delete(void* p, size_t size) { PoolFree(p, size); }
   };
   struct PendingRecord {
+    uint64_t head;  // the key's first eight bytes lowered, for sorting and finding
+    const char* key;  // the dictionary's own copy
     T* value;
-    char* key;  // the dictionary's own copy
+    uint32_t seq;  // the order of insertion, which decides between equal keys
     uint8_t inserted;
-
-    static void* operator new(size_t size) { return PoolAllocate(size); }
-    static void operator delete(void* p, size_t size) { PoolFree(p, size); }
   };
 
   ResourceDictionary() = default;
@@ -47,6 +53,7 @@ class ResourceDictionary {
 
   virtual T* Find(const char* key) const {
     if (!key || !*key) return nullptr;
+    if (!sorted.empty()) return FindSorted(key);
     const Node* n = root;
     while (n) {
       int d = Fold(*key) - Fold(n->split);
@@ -67,69 +74,63 @@ class ResourceDictionary {
 
   virtual void Build() {
     bulk = 0;
-    const size_t n = pending.GetCount();
-    std::vector<PendingRecord*> order;
-    order.reserve(n);
-    for (auto* node = pending.GetHead(); node; node = node->next) order.push_back(node->value);
-    // Sorted as CompareNoCase orders the keys: each key is lowered once, and the lowered
-    // copies are compared byte by byte, which gives the same order and the same ties.
-    std::vector<size_t> at(n);
-    std::vector<unsigned char> lowered;
-    {
-      size_t total = 0;
-      for (const PendingRecord* rec : order) total += std::strlen(rec->key) + 1;
-      lowered.resize(total);
-      size_t pos = 0;
-      for (size_t i = 0; i < n; ++i) {
-        at[i] = pos;
-        for (const char* k = order[i]->key;; ++k) {
-          lowered[pos++] = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(*k)));
-          if (!*k) break;
-        }
-      }
-    }
-    std::vector<uint32_t> rank(n);
-    for (size_t i = 0; i < n; ++i) rank[i] = static_cast<uint32_t>(i);
-    const auto keyOf = [&](uint32_t i) { return reinterpret_cast<const char*>(lowered.data() + at[i]); };
-    std::stable_sort(rank.begin(), rank.end(),
-                     [&](uint32_t a, uint32_t b) { return std::strcmp(keyOf(a), keyOf(b)) < 0; });
-    std::vector<PendingRecord*> byKey(n);
-    for (size_t i = 0; i < n; ++i) byKey[i] = order[rank[i]];
-    order.swap(byKey);
+    const size_t n = pending.size();
+    // Sorted as CompareNoCase orders the keys: compared lowered, byte by byte, equal keys in
+    // the order they came, as a stable sort leaves them.
+    const unsigned char* lower = LowerTable();
+    std::sort(pending.begin(), pending.end(), [&](const PendingRecord& a, const PendingRecord& b) {
+      const int d = CompareKeys(a, b, lower);
+      return d != 0 ? d < 0 : a.seq < b.seq;
+    });
     // A key collected twice keeps its last value, as a direct insertion would; the
     // values it replaces go to ReleaseDuplicate.
     for (size_t i = 0; i + 1 < n; ++i) {
-      if (std::strcmp(keyOf(rank[i]), keyOf(rank[i + 1])) == 0) {
-        order[i]->inserted = 1;
-        if (order[i]->value != order[i + 1]->value) ReleaseDuplicate(order[i]->value);
+      if (CompareKeys(pending[i], pending[i + 1], lower) == 0) {
+        pending[i].inserted = 1;
+        if (pending[i].value != pending[i + 1].value) ReleaseDuplicate(pending[i].value);
       }
     }
-    size_t step = n + 1, start = n;
-    for (;;) {
-      step /= 2;
-      start /= 2;
-      if (step < 1) break;
-      for (size_t i = start; i < n; i += step) {
-        if (!order[i]->inserted) {
-          InsertDirect(order[i]->key, order[i]->value);
-          order[i]->inserted = 1;
-        }
+    if (!root && sorted.empty()) {
+      // Into an empty dictionary: the tree can wait. The keys Build would insert stay in key
+      // order; the places of the others are noted for the spread insertion.
+      size_t kept = 0;
+      for (size_t i = 0; i < n; ++i) {
+        if (pending[i].inserted)
+          droppedPlaces.push_back(static_cast<uint32_t>(i));
+        else
+          pending[kept++] = pending[i];
       }
-      if (step > 2) ++step;
+      pending.resize(kept);
+      sorted.swap(pending);
+      sortedCount = static_cast<uint32_t>(n);
+      count += static_cast<uint32_t>(kept);
+      sortedKeys = std::move(keyBlocks);
+      FreePending();
+      return;
     }
-    for (auto* rec : order)
-      if (!rec->inserted) InsertDirect(rec->key, rec->value);
+    MakeTree();
+    SpreadInsert(n, [&](size_t i) {
+      PendingRecord& rec = pending[i];
+      if (rec.inserted) return;
+      InsertDirect(rec.key, rec.value);
+      rec.inserted = 1;
+    });
     FreePending();
   }
 
   virtual void Clear() {
     DeleteNodes(root);
     root = nullptr;
+    FreeSorted();
     FreePending();
     count = 0;
   }
 
-  virtual void ForEach(const std::function<void(T*)>& callback) const { Visit(root, callback); }
+  virtual void ForEach(const std::function<void(T*)>& callback) const {
+    // The visit follows the tree's order.
+    const_cast<ResourceDictionary*>(this)->MakeTree();
+    Visit(root, callback);
+  }
 
   virtual void Insert(const char* key, T* value) {
     // A value without a key can never be found again: it goes where a replaced one goes.
@@ -138,11 +139,10 @@ class ResourceDictionary {
       return;
     }
     if (bulk) {
-      size_t n = std::strlen(key);
-      char* copy = new char[n + 1];
-      std::memcpy(copy, key, n + 1);
-      pending.AddTail(new PendingRecord{value, copy, 0});
+      const char* copy = CopyKey(key);
+      pending.push_back({HeadOf(copy, LowerTable()), copy, value, static_cast<uint32_t>(pending.size()), 0});
     } else {
+      MakeTree();
       InsertDirect(key, value);
     }
   }
@@ -150,8 +150,11 @@ class ResourceDictionary {
   virtual void ClearAll() {
     DeleteNodesAndValues(root);
     root = nullptr;
-    for (auto* node = pending.GetHead(); node; node = node->next)
-      if (node->value->value) FreeValue(node->value->value);
+    for (const PendingRecord& entry : sorted)
+      if (entry.value) FreeValue(entry.value);
+    FreeSorted();
+    for (const PendingRecord& rec : pending)
+      if (rec.value) FreeValue(rec.value);
     FreePending();
     count = 0;
   }
@@ -169,10 +172,13 @@ class ResourceDictionary {
 
   virtual void FreeValue(T* value) { delete value; }
 
-  const Node* GetRoot() const { return root; }
+  const Node* GetRoot() const {
+    const_cast<ResourceDictionary*>(this)->MakeTree();
+    return root;
+  }
   uint32_t GetInsertionCount() const { return count; }
   bool IsBulk() const { return bulk != 0; }
-  size_t GetPendingCount() const { return pending.GetCount(); }
+  size_t GetPendingCount() const { return pending.size(); }
 
  protected:
   // A value that Build drops because a later one of the same key replaced it. The
@@ -210,13 +216,28 @@ class ResourceDictionary {
     }
   }
 
+  // Room for this many more records of a bulk load, taken at once.
+  void ReservePending(size_t more) { pending.reserve(pending.size() + more); }
+
   // Deletes the pending records with their key copies; the values stay.
   void FreePending() {
-    for (auto* node = pending.GetHead(); node; node = node->next) {
-      delete[] node->value->key;
-      delete node->value;
+    std::vector<PendingRecord>().swap(pending);
+    keyBlocks.clear();
+    keyBlockUsed = 0;
+  }
+
+  // The key copies of a bulk load sit packed in a few blocks, freed together.
+  char* CopyKey(const char* key) {
+    const size_t need = std::strlen(key) + 1;
+    if (keyBlocks.empty() || keyBlocks.back().size - keyBlockUsed < need) {
+      const size_t size = std::max(need, kKeyBlockBytes);
+      keyBlocks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
+      keyBlockUsed = 0;
     }
-    pending.RemoveAll();
+    char* copy = keyBlocks.back().bytes.get() + keyBlockUsed;
+    keyBlockUsed += need;
+    std::memcpy(copy, key, need);
+    return copy;
   }
 
   static void DestroyNodes(Node* node) {
@@ -238,5 +259,119 @@ class ResourceDictionary {
   Node* root = nullptr;
   uint8_t bulk = 0;
   uint32_t count = 0;
-  List<PendingRecord*> pending;
+  std::vector<PendingRecord> pending;
+
+ private:
+  struct KeyBlock {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+  };
+  static constexpr size_t kKeyBlockBytes = 16 * 1024;
+
+  // The C library's lowering of every byte, looked up rather than called.
+  static const unsigned char* LowerTable() {
+    static const auto table = [] {
+      std::array<unsigned char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[static_cast<size_t>(c)] = static_cast<unsigned char>(std::tolower(c));
+      return t;
+    }();
+    return table.data();
+  }
+
+  // The first eight lowered bytes, the first in the highest place, zeros after the end.
+  static uint64_t HeadOf(const char* key, const unsigned char* lower) {
+    uint64_t head = 0;
+    for (int i = 0; i < 8 && key[i]; ++i)
+      head |= static_cast<uint64_t>(lower[static_cast<unsigned char>(key[i])]) << (56 - 8 * i);
+    return head;
+  }
+
+  static int CompareKeys(const PendingRecord& a, const PendingRecord& b, const unsigned char* lower) {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    return (a.head & 0xFF) == 0 ? 0 : CompareTails(a.key, b.key, lower);
+  }
+
+  // Two keys of equal heads, both at least eight bytes long, compared lowered from the ninth.
+  static int CompareTails(const char* a, const char* b, const unsigned char* lower) {
+    for (size_t i = 8;; ++i) {
+      const int ca = lower[static_cast<unsigned char>(a[i])];
+      const int cb = lower[static_cast<unsigned char>(b[i])];
+      if (ca != cb) return ca - cb;
+      if (ca == 0) return 0;
+    }
+  }
+
+  // The program keeps the C locale, where lowering folds only 'A' to 'Z', as the tree does:
+  // keys equal lowered are the keys the tree takes for one.
+  T* FindSorted(const char* key) const {
+    const unsigned char* lower = LowerTable();
+    const uint64_t head = HeadOf(key, lower);
+    size_t low = 0, high = sorted.size();
+    while (low < high) {
+      const size_t mid = low + (high - low) / 2;
+      const PendingRecord& entry = sorted[mid];
+      int d;
+      if (entry.head != head)
+        d = entry.head < head ? -1 : 1;
+      else
+        d = (head & 0xFF) == 0 ? 0 : CompareTails(entry.key, key, lower);
+      if (d < 0)
+        low = mid + 1;
+      else if (d > 0)
+        high = mid;
+      else
+        return entry.value;
+    }
+    return nullptr;
+  }
+
+  // The spread insertion over positions 0..n-1 of the sorted keys; insert(i) inserts the
+  // key at position i unless it is already in.
+  template <typename Insert>
+  static void SpreadInsert(size_t n, Insert&& insert) {
+    size_t step = n + 1, start = n;
+    for (;;) {
+      step /= 2;
+      start /= 2;
+      if (step < 1) break;
+      for (size_t i = start; i < n; i += step) insert(i);
+      if (step > 2) ++step;
+    }
+    for (size_t i = 0; i < n; ++i) insert(i);
+  }
+
+  // Makes the nodes of the keys Build kept, in the order Build would have inserted them.
+  void MakeTree() {
+    if (sorted.empty()) return;
+    std::vector<int32_t> at(sortedCount, -1);
+    for (size_t place = 0, k = 0, d = 0; place < sortedCount; ++place) {
+      if (d < droppedPlaces.size() && droppedPlaces[d] == place)
+        ++d;
+      else
+        at[place] = static_cast<int32_t>(k++);
+    }
+    const uint32_t counted = count;  // counted when Build kept them
+    SpreadInsert(sortedCount, [&](size_t i) {
+      if (at[i] < 0) return;
+      const PendingRecord& entry = sorted[static_cast<size_t>(at[i])];
+      InsertDirect(entry.key, entry.value);
+      at[i] = -1;
+    });
+    count = counted;
+    FreeSorted();
+  }
+
+  void FreeSorted() {
+    std::vector<PendingRecord>().swap(sorted);
+    std::vector<uint32_t>().swap(droppedPlaces);
+    sortedKeys.clear();
+    sortedCount = 0;
+  }
+
+  std::vector<KeyBlock> keyBlocks;
+  size_t keyBlockUsed = 0;
+  std::vector<PendingRecord> sorted;   // the keys Build kept, in key order
+  std::vector<uint32_t> droppedPlaces;  // the places of the keys it dropped, ascending
+  uint32_t sortedCount = 0;
+  std::vector<KeyBlock> sortedKeys;
 };

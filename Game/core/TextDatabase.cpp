@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/DataPath.h"
-#include "core/ExcelFile.h"
 #include "core/Log.h"
 #include "core/UserSettings.h"
+#include "platform/FileSystem.h"
 
 TextDatabase TheTextDatabase;
 
@@ -38,7 +42,119 @@ void SetLineBreaks(char* text) {
 
 bool IsCommentKey(const char* key) { return key[0] == '#' || key[0] == '\0' || key[1] == '\0'; }
 
+constexpr char kNoText[] = "";
+
+struct TableField {
+  const char* begin = kNoText;
+  const char* end = kNoText;
+  size_t size() const { return static_cast<size_t>(end - begin); }
+};
+
+// A field as a C string cut to room (terminator included).
+void CopyField(const TableField& field, char* out, size_t room) {
+  const size_t length = std::min(field.size(), room - 1);
+  std::memcpy(out, field.begin, length);
+  out[length] = '\0';
+}
+
 }  // namespace
+
+// A language table read whole, then walked field by field as ExcelFile walks it in text mode:
+// a field ends at ';' or at a line end, LF or CR LF; a CR before anything else is text.
+class LanguageTable {
+ public:
+  // Opens what ExcelFile would open (mod folder first, the same prompt when nothing opens);
+  // mappedCopy is the first of name's data paths that exists, mapped when it could be.
+  LanguageTable(const char* name, platform::MappedDataFile mappedCopy) : mapped(std::move(mappedCopy)) {
+    if (mapped.IsOpen()) {
+      // The first existing copy mapped, so it is also the first that opens. Its pages come
+      // from the file cache, mapped at once: nothing is zeroed or copied.
+      open = true;
+      at = reinterpret_cast<const char*>(mapped.Data());
+      end = at + mapped.Size();
+    } else {
+      std::FILE* file = OpenDataFile(name, "r");
+      if (!file) {
+        ReportCriticalError("excel file not found\n");
+        return;
+      }
+      open = true;
+      ReadAll(file);
+      std::fclose(file);
+    }
+    if (!at) at = end = kNoText;
+    FindLineEnd();
+  }
+
+  bool IsOpen() const { return open; }
+  // True when the last field read ended a line (or nothing was read yet).
+  bool AtLineStart() const { return atLineStart; }
+
+  // The next field; false when the file ended in it (the field holds what was there).
+  bool Next(TableField& field) {
+    if (at > lineEnd) FindLineEnd();
+    field.begin = at;
+    if (const void* semi = std::memchr(at, ';', static_cast<size_t>(lineEnd - at))) {
+      field.end = static_cast<const char*>(semi);
+      at = field.end + 1;
+      atLineStart = false;
+      return true;
+    }
+    if (lineEnd == end) {
+      field.end = at = end;
+      return false;
+    }
+    field.end = lineEnd;
+    if (field.end > field.begin && field.end[-1] == '\r') --field.end;
+    at = lineEnd + 1;
+    atLineStart = true;
+    return true;
+  }
+
+  // Past the next line end; false when the file ends first.
+  bool SkipLine() {
+    if (at > lineEnd) FindLineEnd();
+    if (lineEnd == end) {
+      at = end;
+      return false;
+    }
+    at = lineEnd + 1;
+    atLineStart = true;
+    return true;
+  }
+
+ private:
+  void ReadAll(std::FILE* file) {
+    size_t room = 64 * 1024, size = 0;
+    bytes = std::make_unique_for_overwrite<char[]>(room);
+    for (;;) {
+      if (size == room) {
+        auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+        std::memcpy(larger.get(), bytes.get(), size);
+        bytes = std::move(larger);
+        room *= 2;
+      }
+      const size_t got = std::fread(bytes.get() + size, 1, room - size, file);
+      size += got;
+      if (got == 0) break;
+    }
+    at = bytes.get();
+    end = at + size;
+  }
+
+  void FindLineEnd() {
+    const void* lf = at < end ? std::memchr(at, '\n', static_cast<size_t>(end - at)) : nullptr;
+    lineEnd = lf ? static_cast<const char*>(lf) : end;
+  }
+
+  platform::MappedDataFile mapped;
+  std::unique_ptr<char[]> bytes;
+  bool open = false;
+  bool atLineStart = true;
+  const char* at = nullptr;
+  const char* end = nullptr;
+  const char* lineEnd = nullptr;  // the next LF at or after at, or end
+};
 
 char* TextDatabase::CopyText(const char* text, size_t length) {
   const size_t need = length + 1;
@@ -73,8 +189,24 @@ bool TextDatabase::LoadAll(uint32_t language) {
   ClearAll();
   BeginBulk();
   failedFile = "";
-  for (int i = 0; i < kFileCount; ++i)
-    if (LoadFile(kFiles[i], language) == 0 && i == kMainFile) failedFile = kFiles[i];
+  // Every table is found and mapped first: their lines give the room for the records at once.
+  std::optional<std::string> found[kFileCount];
+  platform::MappedDataFile mapped[kFileCount];
+  size_t lines = 0;
+  for (int i = 0; i < kFileCount; ++i) {
+    found[i] = FindDataPath(kFiles[i]);
+    if (!found[i]) continue;
+    mapped[i] = platform::MappedDataFile(*found[i]);
+    const auto* bytes = reinterpret_cast<const char*>(mapped[i].Data());
+    if (bytes) lines += static_cast<size_t>(std::count(bytes, bytes + mapped[i].Size(), '\n')) + 1;
+  }
+  ReservePending(lines + 2);
+  for (int i = 0; i < kFileCount; ++i) {
+    if (!found[i]) continue;
+    LanguageTable table(kFiles[i], std::move(mapped[i]));
+    if (ReadTable(table, language) == 0 && i == kMainFile) failedFile = kFiles[i];
+  }
+  if (!found[kMainFile]) failedFile = kFiles[kMainFile];
   Insert("AI_EVENT", CopyText("AI_EVENT", 8));
   Insert("AI Loaded", CopyText("AI_EVENT", 8));
   Build();
@@ -86,21 +218,27 @@ bool TextDatabase::LoadAll(uint32_t language) {
 }
 
 int32_t TextDatabase::LoadFile(const char* path, uint32_t language) {
-  if (!DataFileExists(path)) return 0;
+  const std::optional<std::string> found = FindDataPath(path);
+  if (!found) return 0;
+  LanguageTable table(path, platform::MappedDataFile(*found));
+  return ReadTable(table, language);
+}
+
+int32_t TextDatabase::ReadTable(LanguageTable& table, uint32_t language) {
   // A column past the last one would read nothing sensible: take the first.
   if (language >= kLanguageCount) language = 0;
-  ExcelFile table(path);
   if (!table.IsOpen()) return 0;
   int32_t count = 0;
 
   char key[kMaxKey + 1];
-  std::vector<char> text(kMaxText + 1);
+  TableField field;
   for (;;) {
-    if (!table.ReadString(key)) break;
+    if (!table.Next(field)) break;
+    CopyField(field, key, sizeof key);
     if (CompareNoCase(key, "#EOF") == 0) break;
     bool lineEnded = table.AtLineStart();
     if (IsCommentKey(key)) {
-      if (!lineEnded && !table.SkipLines(1)) break;
+      if (!lineEnded && !table.SkipLine()) break;
       continue;
     }
     for (const char* p = key; *p; ++p)
@@ -108,22 +246,27 @@ int32_t TextDatabase::LoadFile(const char* path, uint32_t language) {
 
     // The columns of this line only: a short line gives empty texts rather than
     // taking fields of the next one.
-    text[0] = '\0';
+    TableField text;
     bool atEnd = false;
-    for (uint32_t column = 0; column < kLanguageCount && !lineEnded; ++column) {
-      bool wanted = column == language;
-      if (!table.ReadString(wanted ? text.data() : nullptr, wanted ? text.size() : 0)) {
+    for (uint32_t column = 0; column <= language && !lineEnded; ++column) {
+      const bool read = table.Next(field);
+      if (column == language) text = field;
+      if (!read) {
         atEnd = true;
         break;
       }
       lineEnded = table.AtLineStart();
     }
-    char* copy = CopyText(text.data(), std::strlen(text.data()));
+    // The wanted text as a C string, cut to its room: up to its first zero byte.
+    size_t length = std::min(text.size(), kMaxText);
+    if (const void* zero = std::memchr(text.begin, '\0', length)) length = static_cast<const char*>(zero) - text.begin;
+    char* copy = CopyText(text.begin, length);
     SetLineBreaks(copy);
     Insert(key, copy);
     ++count;
     if (atEnd) break;
-    if (!lineEnded && !table.SkipLines(1)) break;
+    // The columns after the wanted one only lead to the line's end.
+    if (!lineEnded && !table.SkipLine()) break;
   }
   return count;
 }

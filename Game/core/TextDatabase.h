@@ -7,6 +7,8 @@
 
 #include "core/ResourceDictionary.h"
 
+class LanguageTable;
+
 class TextDatabase : public ResourceDictionary<char> {
  public:
   ~TextDatabase() override { ClearAll(); }
@@ -38,6 +40,7 @@ class TextDatabase : public ResourceDictionary<char> {
 
  private:
   static constexpr int kMainFile = 1;  // config\text.csv
+  int32_t ReadTable(LanguageTable& table, uint32_t language);
   const char* failedFile = "";
 
   // The loaded texts sit packed in a few large blocks, freed together; a value given to

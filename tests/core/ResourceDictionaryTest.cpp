@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -213,3 +215,154 @@ TEST(NamedCounterDictionary, LongNamesAreCutConsistently) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tree as the plain algorithm makes it: the records sorted as CompareNoCase orders them
+// (equal keys in the order they came), all but the last of equal keys dropped, the rest
+// inserted directly in the spread order.
+void BuildPlainly(IntDictionary& d, const std::vector<std::string>& keys, std::vector<int>& values) {
+  std::vector<size_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return CompareNoCase(keys[a].c_str(), keys[b].c_str()) < 0; });
+  const size_t n = order.size();
+  std::vector<bool> done(n);
+  for (size_t i = 0; i + 1 < n; ++i)
+    done[i] = CompareNoCase(keys[order[i]].c_str(), keys[order[i + 1]].c_str()) == 0;
+  auto insert = [&](size_t i) {
+    if (done[i]) return;
+    d.Insert(keys[order[i]].c_str(), &values[order[i]]);
+    done[i] = true;
+  };
+  size_t step = n + 1, start = n;
+  for (;;) {
+    step /= 2;
+    start /= 2;
+    if (step < 1) break;
+    for (size_t i = start; i < n; i += step) insert(i);
+    if (step > 2) ++step;
+  }
+  for (size_t i = 0; i < n; ++i) insert(i);
+}
+
+void ExpectSameTree(const ResourceDictionary<int>::Node* a, const ResourceDictionary<int>::Node* b,
+                    const std::string& path = "") {
+  ASSERT_EQ(a == nullptr, b == nullptr) << path;
+  if (!a) return;
+  ASSERT_EQ(a->split, b->split) << path;
+  ASSERT_EQ(a->value, b->value) << path;
+  ExpectSameTree(a->lower, b->lower, path + "<");
+  ExpectSameTree(a->equal, b->equal, path + "=" + a->split);
+  ExpectSameTree(a->higher, b->higher, path + ">");
+}
+
+// Keys from a small alphabet so that prefixes, case twins and repeats are common; long enough
+// to cross eight bytes; with bytes that sort differently lowered or signed.
+std::vector<std::string> RandomKeys(std::mt19937& random, size_t count) {
+  static const char alphabet[] = "aAbBzZ_[`09~\x7f\xc0\xe0";
+  std::vector<std::string> keys;
+  for (size_t i = 0; i < count; ++i) {
+    std::string key(1 + random() % 12, ' ');
+    for (char& c : key) c = alphabet[random() % (sizeof alphabet - 1)];
+    keys.push_back(key);
+  }
+  return keys;
+}
+
+}  // namespace
+
+TEST(ResourceDictionary, BulkLoadAnswersAndBuildsAsThePlainAlgorithm) {
+  std::mt19937 random(7);
+  for (size_t count : {0u, 1u, 2u, 3u, 10u, 57u, 400u, 3000u}) {
+    const std::vector<std::string> keys = RandomKeys(random, count);
+    std::vector<int> values(keys.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<int>(i);
+    IntDictionary plain;
+    BuildPlainly(plain, keys, values);
+
+    IntDictionary bulk, looked;  // looked: only ever asked with Find
+    for (IntDictionary* d : {&bulk, &looked}) {
+      d->BeginBulk();
+      for (size_t i = 0; i < keys.size(); ++i) d->Insert(keys[i].c_str(), &values[i]);
+      d->Build();
+      EXPECT_EQ(d->GetInsertionCount(), plain.GetInsertionCount()) << count;
+    }
+    std::vector<std::string> queries = RandomKeys(random, 500);
+    queries.insert(queries.end(), keys.begin(), keys.end());
+    for (const std::string& q : queries) {
+      ASSERT_EQ(looked.Find(q.c_str()), plain.Find(q.c_str())) << count << " " << q;
+      std::string upper = q;
+      for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      ASSERT_EQ(looked.Find(upper.c_str()), plain.Find(upper.c_str())) << count << " " << upper;
+    }
+    std::vector<int> seen, expected;
+    bulk.ForEach([&](int* v) { seen.push_back(*v); });
+    plain.ForEach([&](int* v) { expected.push_back(*v); });
+    EXPECT_EQ(seen, expected) << count;
+    ExpectSameTree(bulk.GetRoot(), plain.GetRoot());
+    for (const std::string& q : queries) ASSERT_EQ(bulk.Find(q.c_str()), plain.Find(q.c_str())) << q;
+  }
+}
+
+TEST(ResourceDictionary, LaterInsertsAndBulkLoadsGoOnFromTheSameTree) {
+  std::mt19937 random(11);
+  const std::vector<std::string> first = RandomKeys(random, 300), second = RandomKeys(random, 300);
+  std::vector<int> a(first.size()), b(second.size()), c(second.size());
+  IntDictionary plain, bulk, direct;
+  BuildPlainly(plain, first, a);
+  for (IntDictionary* d : {&bulk, &direct}) {
+    d->BeginBulk();
+    for (size_t i = 0; i < first.size(); ++i) d->Insert(first[i].c_str(), &a[i]);
+    d->Build();
+  }
+  // A second bulk load into what the first made.
+  BuildPlainly(plain, second, b);
+  bulk.BeginBulk();
+  for (size_t i = 0; i < second.size(); ++i) bulk.Insert(second[i].c_str(), &b[i]);
+  bulk.Build();
+  ExpectSameTree(bulk.GetRoot(), plain.GetRoot());
+  EXPECT_EQ(bulk.GetInsertionCount(), plain.GetInsertionCount());
+  // Direct inserts after a bulk load.
+  IntDictionary plainDirect;
+  BuildPlainly(plainDirect, first, a);
+  for (size_t i = 0; i < second.size(); ++i) {
+    direct.Insert(second[i].c_str(), &c[i]);
+    plainDirect.Insert(second[i].c_str(), &c[i]);
+  }
+  ExpectSameTree(direct.GetRoot(), plainDirect.GetRoot());
+  EXPECT_EQ(direct.GetInsertionCount(), plainDirect.GetInsertionCount());
+}
+
+TEST(ResourceDictionary, ABulkLoadNotYetMadeIntoNodesIsClearedAndFreed) {
+  IntDictionary d;
+  int a = 1, b = 2, c = 3;
+  d.BeginBulk();
+  d.Insert("alpha", &a);
+  d.Insert("beta", &b);
+  d.Build();
+  d.Clear();  // values untouched
+  EXPECT_TRUE(d.freed.empty());
+  EXPECT_EQ(d.Find("alpha"), nullptr);
+  EXPECT_EQ(d.GetRoot(), nullptr);
+  d.BeginBulk();
+  d.Insert("alpha", &a);
+  d.Insert("beta", &b);
+  d.Insert("Beta", &c);
+  d.Build();
+  d.ClearAll();
+  std::sort(d.freed.begin(), d.freed.end());
+  EXPECT_EQ(d.freed, (std::vector<int>{1, 3}));
+  EXPECT_EQ(d.Find("beta"), nullptr);
+  EXPECT_EQ(d.GetInsertionCount(), 0u);
+
+  // Owned values: the dropped twin is released at Build, the rest freed with the dictionary.
+  OwningDictionary owning;
+  owning.BeginBulk();
+  owning.Insert("key", new int(1));
+  owning.Insert("KEY", new int(2));
+  owning.Insert("other", new int(3));
+  owning.Build();
+  EXPECT_EQ(owning.released, (std::vector<int>{1}));
+  EXPECT_EQ(*owning.Find("Key"), 2);
+}

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <random>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "DataDirFixture.h"
+#include "core/ExcelFile.h"
 #include "core/KeywordTree.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
@@ -163,6 +169,97 @@ TEST_F(TextDatabaseTest, LoadedAndHandedInTextsReplaceEachOtherAndAreFreed) {
   EXPECT_STREQ(db.GetText("HELLO"), "Bonjour");
   EXPECT_STREQ(db.GetText("EXTRA"), "UNKNOWN STRING WANTED\n");
   db.Insert("EXTRA", std::strcpy(new char[5], "last"));
+}
+
+// The texts a table gives when walked field by field with the table reader, as a list of
+// (key, text) in file order, and the number of spaces found in keys.
+struct PlainTexts {
+  std::vector<std::pair<std::string, std::string>> texts;
+  size_t spaces = 0;
+};
+PlainTexts ReadPlainly(const char* path, uint32_t language) {
+  PlainTexts out;
+  ExcelFile table(path);
+  char key[TextDatabase::kMaxKey + 1];
+  std::vector<char> text(TextDatabase::kMaxText + 1);
+  for (;;) {
+    if (!table.ReadString(key)) break;
+    if (CompareNoCase(key, "#EOF") == 0) break;
+    bool lineEnded = table.AtLineStart();
+    if (key[0] == '#' || key[0] == '\0' || key[1] == '\0') {
+      if (!lineEnded && !table.SkipLines(1)) break;
+      continue;
+    }
+    for (const char* p = key; *p; ++p) out.spaces += *p == ' ';
+    text[0] = '\0';
+    bool atEnd = false;
+    for (uint32_t column = 0; column < TextDatabase::kLanguageCount && !lineEnded; ++column) {
+      bool wanted = column == language;
+      if (!table.ReadString(wanted ? text.data() : nullptr, wanted ? text.size() : 0)) {
+        atEnd = true;
+        break;
+      }
+      lineEnded = table.AtLineStart();
+    }
+    std::string value(text.data());
+    for (size_t i = 0; i + 1 < value.size(); ++i)
+      if (value[i] == '\\' && value[i + 1] == 'n') value.replace(i++, 2, "\r\n");
+    out.texts.emplace_back(key, value);
+    if (atEnd) break;
+    if (!lineEnded && !table.SkipLines(1)) break;
+  }
+  return out;
+}
+
+// Tables of random pieces: separators, both line ends, lone CRs, comments, the end marker,
+// escaped line breaks, zero bytes, spaces in keys, short and long lines, no final line end.
+TEST_F(TextDatabaseTest, ReadsEveryTableAsTheTableReaderWalksIt) {
+  static const char* const pieces[] = {"a", "B", "Zz", "key", ";", ";", ";", ";", "\n", "\r\n", "\r", "#",
+                                       "\\n", "\\", " ", "\xe9", "#EOF", "x;y", "\r;"};
+  std::mt19937 random(3);
+  for (int round = 0; round < 300; ++round) {
+    std::string table;
+    const int count = static_cast<int>(random() % 120);
+    for (int i = 0; i < count; ++i) {
+      if (random() % 50 == 0) {
+        table += std::string(1, '\0');
+        continue;
+      }
+      table += pieces[random() % std::size(pieces)];
+    }
+    if (round % 7 == 0) table += std::string(300, 'k') + ";" + std::string(9000, 't') + "\n";
+    Put("config/text.csv", table);
+    for (uint32_t language : {0u, 3u, 9u}) {
+      const PlainTexts plain = ReadPlainly("config\\text.csv", language);
+      TextDatabase db;
+      prompts.clear();
+      db.BeginBulk();
+      ASSERT_EQ(db.LoadFile("config\\text.csv", language), static_cast<int32_t>(plain.texts.size())) << round;
+      db.Build();
+      EXPECT_EQ(prompts.size(), plain.spaces) << round;
+      std::vector<std::pair<std::string, std::string>> last;  // the later text of a key wins
+      for (const auto& [key, text] : plain.texts) {
+        auto same = std::find_if(last.begin(), last.end(),
+                                 [&](const auto& e) { return CompareNoCase(e.first.c_str(), key.c_str()) == 0; });
+        if (same != last.end())
+          same->second = text;
+        else
+          last.emplace_back(key, text);
+      }
+      for (const auto& [key, text] : last) ASSERT_STREQ(db.GetText(key.c_str()), text.c_str()) << round << " " << key;
+    }
+  }
+}
+
+TEST_F(TextDatabaseTest, AModFoldersTableIsReadBeforeThePlainOne) {
+  Put("config/text.csv", "KK;plain\r\nONLYPLAIN;p\r\n");
+  Put("mymod/config/text.csv", "KK;modded\r\n");
+  SetMod("mymod");
+  TextDatabase db;
+  ASSERT_TRUE(db.LoadAll(0));
+  EXPECT_STREQ(db.GetText("kk"), "modded");
+  EXPECT_STREQ(db.GetText("ONLYPLAIN"), "UNKNOWN STRING WANTED\n");
+  EXPECT_TRUE(prompts.empty());
 }
 
 TEST_F(TextDatabaseTest, GlobalLookupUsesTheProgramDatabase) {
