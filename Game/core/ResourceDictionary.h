@@ -19,6 +19,7 @@
 
 #include "core/List.h"
 #include "core/NodePool.h"
+#include "core/StringBlocks.h"
 #include "core/TextHelpers.h"
 
 template <typename T>
@@ -222,23 +223,11 @@ class ResourceDictionary {
   // Deletes the pending records with their key copies; the values stay.
   void FreePending() {
     std::vector<PendingRecord>().swap(pending);
-    keyBlocks.clear();
-    keyBlockUsed = 0;
+    keyBlocks.Clear();
   }
 
   // The key copies of a bulk load sit packed in a few blocks, freed together.
-  char* CopyKey(const char* key) {
-    const size_t need = std::strlen(key) + 1;
-    if (keyBlocks.empty() || keyBlocks.back().size - keyBlockUsed < need) {
-      const size_t size = std::max(need, kKeyBlockBytes);
-      keyBlocks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
-      keyBlockUsed = 0;
-    }
-    char* copy = keyBlocks.back().bytes.get() + keyBlockUsed;
-    keyBlockUsed += need;
-    std::memcpy(copy, key, need);
-    return copy;
-  }
+  char* CopyKey(const char* key) { return keyBlocks.Copy(key, std::strlen(key)); }
 
   static void DestroyNodes(Node* node) {
     if (!node) return;
@@ -262,10 +251,6 @@ class ResourceDictionary {
   std::vector<PendingRecord> pending;
 
  private:
-  struct KeyBlock {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
-  };
   static constexpr size_t kKeyBlockBytes = 16 * 1024;
 
   // The C library's lowering of every byte, looked up rather than called.
@@ -364,14 +349,13 @@ class ResourceDictionary {
   void FreeSorted() {
     std::vector<PendingRecord>().swap(sorted);
     std::vector<uint32_t>().swap(droppedPlaces);
-    sortedKeys.clear();
+    sortedKeys.Clear();
     sortedCount = 0;
   }
 
-  std::vector<KeyBlock> keyBlocks;
-  size_t keyBlockUsed = 0;
+  StringBlocks keyBlocks{kKeyBlockBytes};
   std::vector<PendingRecord> sorted;   // the keys Build kept, in key order
   std::vector<uint32_t> droppedPlaces;  // the places of the keys it dropped, ascending
   uint32_t sortedCount = 0;
-  std::vector<KeyBlock> sortedKeys;
+  StringBlocks sortedKeys{kKeyBlockBytes};
 };

@@ -27,8 +27,6 @@ namespace {
 
 const char kUnknownText[] = "UNKNOWN STRING WANTED\n";
 
-constexpr size_t kTextBlockBytes = 64 * 1024;
-
 // Each backslash-n becomes CR LF, in place; the length stays the same.
 void SetLineBreaks(char* text) {
   for (char* p = text; p[0] && p[1]; ++p) {
@@ -156,33 +154,9 @@ class LanguageTable {
   const char* lineEnd = nullptr;  // the next LF at or after at, or end
 };
 
-char* TextDatabase::CopyText(const char* text, size_t length) {
-  const size_t need = length + 1;
-  if (textBlocks.empty() || textBlocks.back().size - blockUsed < need) {
-    const size_t size = std::max(need, kTextBlockBytes);
-    textBlocks.push_back({std::make_unique_for_overwrite<char[]>(size), size});
-    blockUsed = 0;
-  }
-  char* copy = textBlocks.back().bytes.get() + blockUsed;
-  blockUsed += need;
-  std::memcpy(copy, text, length);
-  copy[length] = '\0';
-  return copy;
-}
-
-bool TextDatabase::OwnsText(const char* value) const {
-  const auto at = reinterpret_cast<uintptr_t>(value);
-  for (const TextBlock& block : textBlocks) {
-    const auto begin = reinterpret_cast<uintptr_t>(block.bytes.get());
-    if (at >= begin && at < begin + block.size) return true;
-  }
-  return false;
-}
-
 void TextDatabase::ClearAll() {
   ResourceDictionary<char>::ClearAll();
-  textBlocks.clear();
-  blockUsed = 0;
+  textBlocks.Clear();
 }
 
 bool TextDatabase::LoadAll(uint32_t language) {
@@ -207,8 +181,8 @@ bool TextDatabase::LoadAll(uint32_t language) {
     if (ReadTable(table, language) == 0 && i == kMainFile) failedFile = kFiles[i];
   }
   if (!found[kMainFile]) failedFile = kFiles[kMainFile];
-  Insert("AI_EVENT", CopyText("AI_EVENT", 8));
-  Insert("AI Loaded", CopyText("AI_EVENT", 8));
+  Insert("AI_EVENT", textBlocks.Copy("AI_EVENT", 8));
+  Insert("AI Loaded", textBlocks.Copy("AI_EVENT", 8));
   Build();
   if (language == 0 && TheUserSettings) {
     bool english = std::strcmp(GetText("NO"), "No") == 0 && std::strcmp(GetText("JANUARY"), "January") == 0;
@@ -260,7 +234,7 @@ int32_t TextDatabase::ReadTable(LanguageTable& table, uint32_t language) {
     // The wanted text as a C string, cut to its room: up to its first zero byte.
     size_t length = std::min(text.size(), kMaxText);
     if (const void* zero = std::memchr(text.begin, '\0', length)) length = static_cast<const char*>(zero) - text.begin;
-    char* copy = CopyText(text.begin, length);
+    char* copy = textBlocks.Copy(text.begin, length);
     SetLineBreaks(copy);
     Insert(key, copy);
     ++count;

@@ -24,7 +24,7 @@ class TextDatabase : public ResourceDictionary<char> {
   const char* GetText(const char* key) const;
 
   void FreeValue(char* value) override {
-    if (!OwnsText(value)) delete[] value;
+    if (!textBlocks.Owns(value)) delete[] value;
   }
 
   static constexpr int kFileCount = 15;
@@ -35,7 +35,7 @@ class TextDatabase : public ResourceDictionary<char> {
 
  protected:
   void ReleaseDuplicate(char* value) override {
-    if (!OwnsText(value)) delete[] value;
+    if (!textBlocks.Owns(value)) delete[] value;
   }
 
  private:
@@ -45,14 +45,7 @@ class TextDatabase : public ResourceDictionary<char> {
 
   // The loaded texts sit packed in a few large blocks, freed together; a value given to
   // Insert from outside is its own heap copy, as before.
-  char* CopyText(const char* text, size_t length);
-  bool OwnsText(const char* value) const;
-  struct TextBlock {
-    std::unique_ptr<char[]> bytes;
-    size_t size = 0;
-  };
-  std::vector<TextBlock> textBlocks;
-  size_t blockUsed = 0;
+  StringBlocks textBlocks{64 * 1024};
 };
 
 // The one text database, alive for the whole run.
