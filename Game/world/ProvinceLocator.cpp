@@ -1,6 +1,7 @@
 #include "world/ProvinceLocator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -98,8 +99,31 @@ uint32_t FirstFailingTile(const uint8_t* offsets, uint32_t count, const uint8_t*
   return *std::min_element(first.begin(), first.end());
 }
 
+// A level's length and check value as the check file keeps them.
+struct LevelCheck {
+  uint64_t length = 0;
+  uint64_t value = 0;
+};
+using LevelChecks = std::array<LevelCheck, kTileLevelCount>;
+
+uint64_t U64(const uint8_t* p) { return U32(p) | uint64_t{U32(p + 4)} << 32; }
+
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+  for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// The kept check values; nothing when the file is missing or not of its size.
+std::optional<LevelChecks> ReadLevelChecks() {
+  const platform::MappedDataFile file(kTileLevelChecksPath);
+  if (!file.IsOpen() || file.Size() != 16 * static_cast<size_t>(kTileLevelCount)) return std::nullopt;
+  LevelChecks checks;
+  for (int32_t k = 0; k < kTileLevelCount; ++k)
+    checks[k] = {U64(file.Data() + 16 * static_cast<size_t>(k)), U64(file.Data() + 16 * static_cast<size_t>(k) + 8)};
+  return checks;
+}
+
 // Maps and checks one level; nothing shared is touched.
-TileLevel ReadLevel(int32_t level) {
+TileLevel ReadLevel(int32_t level, const std::optional<LevelChecks>& checks) {
   char path[32];
   std::snprintf(path, sizeof path, "map\\lightmap%d.tbl", level + 1);
   TileLevel out;
@@ -123,12 +147,18 @@ TileLevel ReadLevel(int32_t level) {
   }
   const uint8_t* data = file.Data() + headSize;
   const size_t size = length;
-  // Every tile's record is checked; the first that fails in tile order is decoded for its fault.
-  const uint32_t failed = FirstFailingTile(file.Data(), count, data, size);
-  if (failed < count) {
-    TileLeaves scratch;
-    DecodeTile(data, size, U32(file.Data() + 4 * static_cast<size_t>(failed)), &scratch, &out.fault);
-    return out;
+  // The bytes of a level that passed every check pass them again.
+  if (checks && (*checks)[level].length == file.Size() &&
+      (*checks)[level].value == TileLevelCheckValue(file.Data(), file.Size())) {
+    out.knownGood = true;
+  } else {
+    // Every tile's record is checked; the first that fails in tile order is decoded for its fault.
+    const uint32_t failed = FirstFailingTile(file.Data(), count, data, size);
+    if (failed < count) {
+      TileLeaves scratch;
+      DecodeTile(data, size, U32(file.Data() + 4 * static_cast<size_t>(failed)), &scratch, &out.fault);
+      return out;
+    }
   }
   out.offsetTable = file.Data();
   out.count = count;
@@ -158,18 +188,50 @@ uint16_t Resolve(uint16_t v, const std::vector<uint16_t>& list, uint32_t flags) 
 
 const TileLeaves& CurrentLocatorTile() { return *current; }
 
+uint64_t TileLevelCheckValue(const uint8_t* data, size_t size) {
+  // Four independent lanes of multiply and rotate over 32-byte blocks: the levels are hashed at
+  // memory speed, and any changed byte changes the value but by a chance of 2^-64.
+  constexpr uint64_t k1 = 0x9E3779B185EBCA87u, k2 = 0xC2B2AE3D27D4EB4Fu, k3 = 0x165667B19E3779F9u;
+  uint64_t lane[4] = {k1 + k2, k2, 0, 0 - k1};
+  size_t i = 0;
+  for (; i + 32 <= size; i += 32)
+    for (int j = 0; j < 4; ++j) lane[j] = std::rotl(lane[j] + U64(data + i + 8 * j) * k2, 31) * k1;
+  uint64_t h = std::rotl(lane[0], 1) + std::rotl(lane[1], 7) + std::rotl(lane[2], 12) + std::rotl(lane[3], 18);
+  for (; i < size; ++i) h = std::rotl(h ^ (data[i] * k3), 11) * k1;
+  h ^= size;
+  h ^= h >> 33;
+  h *= k2;
+  h ^= h >> 29;
+  h *= k3;
+  return h ^ (h >> 32);
+}
+
 CheckedTileLevels ProvinceLocator::ReadLevels() {
+  const std::optional<LevelChecks> checks = ReadLevelChecks();
   CheckedTileLevels read;
-  for (int32_t k = 0; k < kTileLevelCount; ++k) read[k] = ReadLevel(k);
+  for (int32_t k = 0; k < kTileLevelCount; ++k) read[k] = ReadLevel(k, checks);
   return read;
+}
+
+bool ProvinceLocator::WriteLevelChecks() {
+  std::vector<uint8_t> out;
+  for (int32_t k = 0; k < kTileLevelCount; ++k) {
+    const TileLevel level = ReadLevel(k, std::nullopt);
+    if (level.fault) return false;
+    PutU64(out, level.file.Size());
+    PutU64(out, TileLevelCheckValue(level.file.Data(), level.file.Size()));
+  }
+  File file(kTileLevelChecksPath, "wb");
+  return !file.failed && file.Write(out.data(), static_cast<uint32_t>(out.size()));
 }
 
 bool ProvinceLocator::LoadLevels() {
   ForgetDecodedTiles();
   std::optional<CheckedTileLevels> ahead = MapPreload::TakeLevels();
+  const std::optional<LevelChecks> checks = ahead ? std::nullopt : ReadLevelChecks();
   bool all = true;
   for (int32_t k = 0; k < kTileLevelCount; ++k) {
-    TileLevel level = ahead ? std::move((*ahead)[k]) : ReadLevel(k);
+    TileLevel level = ahead ? std::move((*ahead)[k]) : ReadLevel(k, checks);
     // As a failed open of any data file does; the window gets its turn once the file is done
     // with, as after every data file read.
     if (level.openFailed) FileErrorFlag = 1;

@@ -36,8 +36,21 @@ struct CheckedTileLevel {
   const char* fault = nullptr;
   // The file did not open (or is too large to address): as a failed open of any data file.
   bool openFailed = false;
+  // Its bytes are those of a level that passed every check when the check values were written,
+  // so its records were not checked again.
+  bool knownGood = false;
 };
 using CheckedTileLevels = std::array<CheckedTileLevel, 4>;
+
+// Checking every record of the levels costs tens of milliseconds at each start. Once the four
+// levels have passed every check, this file keeps each one's length and check value; a level whose
+// bytes give the value kept is that file, and only its head is checked again. A changed level
+// gives another value and is checked whole, as is every level when the file is missing or bad:
+// 4 x (length, value), 64-bit little-endian.
+inline constexpr const char* kTileLevelChecksPath = "map\\lightmap.chk";
+
+// The check value of a level file's bytes: a 64-bit hash of them and their length.
+uint64_t TileLevelCheckValue(const uint8_t* data, size_t size);
 
 class ProvinceLocator {
  public:
@@ -49,6 +62,9 @@ class ProvinceLocator {
   // Maps and checks the four level files, on any thread; LoadLevels takes such a result from the
   // start-up's read-ahead and reports its faults as if it had read the files itself.
   static CheckedTileLevels ReadLevels();
+  // Offline: checks the four levels whole and writes their check values; false when one fails
+  // or the file can't be written (nothing is written then). Not called by the game.
+  static bool WriteLevelChecks();
   static void FreeLevels();
   static bool IsLevelLoaded(int32_t level);
   // Reads the cell grid; a missing or short grid is reported and left empty.

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -373,6 +376,101 @@ TEST_F(Locator, AReadAheadLoadsAndRefusesWhatAPlainLoadDoes) {
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_TRUE(Prompted("map\\lightmap4.tbl"));
   FileErrorFlag = 0;
+}
+
+// Levels that passed every check keep check values: the same bytes load without their records
+// checked again, while a level changed in any byte, or a missing, cut or stale check file, is
+// checked whole and loaded or refused exactly as without the values.
+TEST_F(Locator, CheckValuesVouchOnlyForTheBytesThatWereChecked) {
+  const std::filesystem::path checksFile = root / "map/lightmap.chk";
+  auto levelBytes = [&](int32_t k) {
+    std::ifstream in(root / ("map/lightmap" + std::to_string(k + 1) + ".tbl"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // A boundary code whose owner (position 10) is outside its one-entry list, in place of the list
+  // entry of level 3's first record: the file keeps its length.
+  auto badOwner = [&] {
+    std::string level = levelBytes(2);
+    level[4 * TileCount(2) + 4 + 1] = static_cast<char>(0xCE);
+    Put("map/lightmap3.tbl", level);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<bool> vouched;  // by level: taken on its check value
+  };
+  const Case cases[] = {
+      {"unchanged", [] {}, {true, true, true, true}},
+      {"level 3 same length, one byte changed", badOwner, {true, true, false, true}},
+      {"level 2 missing", [&] { std::filesystem::remove(root / "map/lightmap2.tbl"); }, {true, false, true, true}},
+      {"level 4 with another tile", [&] { PutLevel(3, OneLeaf(3), {{2, OneLeaf(5)}}); }, {true, true, true, false}},
+      {"every level another", [&] { PutAllLevels(5); }, {false, false, false, false}},
+      {"check file missing", [&] { std::filesystem::remove(checksFile); }, {false, false, false, false}},
+      {"check file cut", [&] {
+         if (std::filesystem::exists(checksFile)) std::filesystem::resize_file(checksFile, 63);
+       }, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    struct Seen {
+      bool all;
+      std::vector<std::string> prompts;
+      std::vector<bool> loaded;
+      uint32_t at;
+    };
+    Seen seen[2];
+    for (const bool withChecks : {false, true}) {
+      PutAllLevels(3);
+      PutLevel(1, OneLeaf(3), {{7, OneLeaf(8)}});
+      std::filesystem::remove(checksFile);
+      platform::ClearPathCache();
+      if (withChecks) {
+        ASSERT_TRUE(ProvinceLocator::WriteLevelChecks()) << c.what;
+      }
+      c.change();
+      platform::ClearPathCache();
+      if (withChecks) {
+        const CheckedTileLevels read = ProvinceLocator::ReadLevels();
+        for (int32_t k = 0; k < kTileLevelCount; ++k) EXPECT_EQ(read[k].knownGood, c.vouched[k]) << c.what << " " << k;
+      }
+      prompts.clear();
+      FileErrorFlag = 0;
+      Seen& s = seen[withChecks];
+      s.all = ProvinceLocator::LoadLevels();
+      s.prompts = prompts;
+      for (int32_t k = 0; k < kTileLevelCount; ++k) s.loaded.push_back(ProvinceLocator::IsLevelLoaded(k));
+      s.at = ProvinceLocator::Lookup(7 * 64 + 5, 5, 1);
+    }
+    EXPECT_EQ(seen[1].all, seen[0].all) << c.what;
+    EXPECT_EQ(seen[1].prompts, seen[0].prompts) << c.what;
+    EXPECT_EQ(seen[1].loaded, seen[0].loaded) << c.what;
+    EXPECT_EQ(seen[1].at, seen[0].at) << c.what;
+  }
+  // The changed byte is a fault the values must not hide.
+  badOwner();
+  prompts.clear();
+  EXPECT_FALSE(ProvinceLocator::LoadLevels());
+  EXPECT_TRUE(Prompted("boundary owner outside the list"));
+  FileErrorFlag = 0;
+
+  // Values are written only for levels that pass every check.
+  std::filesystem::remove(checksFile);
+  platform::ClearPathCache();
+  EXPECT_FALSE(ProvinceLocator::WriteLevelChecks());
+  EXPECT_FALSE(std::filesystem::exists(checksFile));
+}
+
+// The check value sees every byte and the length.
+TEST(TileLevelChecks, EveryByteAndTheLengthChangeTheValue) {
+  std::vector<uint8_t> bytes(4099);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  const uint64_t value = TileLevelCheckValue(bytes.data(), bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i)
+    for (const uint8_t flip : {1, 0x80}) {
+      bytes[i] ^= flip;
+      ASSERT_NE(TileLevelCheckValue(bytes.data(), bytes.size()), value) << i;
+      bytes[i] ^= flip;
+    }
+  for (size_t n : {0, 1, 31, 32, 33, 4098}) EXPECT_NE(TileLevelCheckValue(bytes.data(), n), value) << n;
 }
 
 TEST_F(Locator, TheCellGrid) {

@@ -242,6 +242,9 @@ TEST_F(SampleWorld, TheMapLoadsEveryFileAndFindsEachProvinceUnderItsPoints) {
   ASSERT_TRUE(map.ReloadProvinces());
   EXPECT_TRUE(prompts.empty()) << prompts.front();
   for (int32_t level = 0; level < kTileLevelCount; ++level) EXPECT_TRUE(ProvinceLocator::IsLevelLoaded(level));
+  // The generator checked the levels whole and kept their check values: the load takes them on those.
+  const CheckedTileLevels read = ProvinceLocator::ReadLevels();
+  for (int32_t level = 0; level < kTileLevelCount; ++level) EXPECT_TRUE(read[level].knownGood) << level;
   // The colour scales run from dark to light; the terrain textures cover the land.
   for (int32_t s = 0; s < kColorScaleCount; ++s) {
     const ColorScaleEntry* e = map.GetColorScales()[s].entries;

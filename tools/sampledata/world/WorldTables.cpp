@@ -121,6 +121,7 @@ void BuildMapTables(const WorldModel& m, const std::string& dataDir) {
     if (!BuildTileLevels(ids, relief, neighbours, level, path.c_str())) throw std::runtime_error("the tile level builder failed");
     Stage(path.c_str());
   }
+  if (!ProvinceLocator::WriteLevelChecks()) throw std::runtime_error("the tile levels fail their checks");
   Stage("cell grid and tile levels built");
 }
 
