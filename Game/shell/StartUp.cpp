@@ -416,11 +416,13 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
+  // First of the workers: its tables are found before the others fill the path resolver and
+  // the address space, and its start does not wait for their mappings.
+  TextLoad texts;
   const MapPreload mapPreload;  // the map's large files are read and checked meanwhile
   // Started with the map's workers: a thread started earlier would slow the steps before. Nothing
   // reads the version text before the network starts.
   StartUpSideWork sideWork;
-  TextLoad texts;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
   texts.SetLanguage(language);
