@@ -13,6 +13,8 @@
 #include "core/UserSettings.h"
 #include "platform/FileSystem.h"
 
+#include <sys/stat.h>
+
 TextDatabase TheTextDatabase;
 
 const char* const TextDatabase::kFiles[kFileCount] = {
@@ -55,6 +57,40 @@ void CopyField(const TableField& field, char* out, size_t room) {
   out[length] = '\0';
 }
 
+// The rest of an open file in one heap block, starting with room for that many bytes.
+std::unique_ptr<char[]> ReadWhole(std::FILE* file, size_t room, size_t& size) {
+  size = 0;
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  for (;;) {
+    if (size == room) {
+      auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+      std::memcpy(larger.get(), bytes.get(), size);
+      bytes = std::move(larger);
+      room *= 2;
+    }
+    const size_t got = std::fread(bytes.get() + size, 1, room - size, file);
+    size += got;
+    if (got == 0) break;
+  }
+  return bytes;
+}
+
+// The table at a data path read whole, or null when it is not a plain file or reading failed.
+// Read rather than mapped: the copy lands in heap pages already in use, where a fresh mapping
+// takes a fault for every page on its first walk.
+std::unique_ptr<char[]> ReadTableFile(const std::string& path, size_t& size) {
+  std::unique_ptr<char[]> bytes;
+  std::FILE* file = platform::OpenDataFile(path, "rb");
+  if (!file) return bytes;
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes = ReadWhole(file, static_cast<size_t>(st.st_size) + 1, size);
+    if (std::ferror(file)) bytes.reset();
+  }
+  std::fclose(file);
+  return bytes;
+}
+
 }  // namespace
 
 // A language table read whole, then walked field by field as ExcelFile walks it in text mode:
@@ -82,6 +118,13 @@ class LanguageTable {
       std::fclose(file);
     }
     if (!at) at = end = kNoText;
+    FindLineEnd();
+  }
+
+  // The first of name's data paths that exists, read whole.
+  LanguageTable(std::unique_ptr<char[]> readCopy, size_t size) : bytes(std::move(readCopy)), open(true) {
+    at = bytes.get();
+    end = at + size;
     FindLineEnd();
   }
 
@@ -124,19 +167,8 @@ class LanguageTable {
 
  private:
   void ReadAll(std::FILE* file) {
-    size_t room = 64 * 1024, size = 0;
-    bytes = std::make_unique_for_overwrite<char[]>(room);
-    for (;;) {
-      if (size == room) {
-        auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        room *= 2;
-      }
-      const size_t got = std::fread(bytes.get() + size, 1, room - size, file);
-      size += got;
-      if (got == 0) break;
-    }
+    size_t size = 0;
+    bytes = ReadWhole(file, 64 * 1024, size);
     at = bytes.get();
     end = at + size;
   }
@@ -169,14 +201,19 @@ bool TextDatabase::LoadAll(uint32_t language) {
 }
 
 void TextDatabase::FindTables(FoundTables& tables) {
-  // Every table is found and mapped first: their lines give the room for the records at once.
+  // Every table is found and read first: their lines give the room for the records at once.
   tables.lines = 0;
   for (int i = 0; i < kFileCount; ++i) {
     tables.found[i] = FindDataPath(kFiles[i]);
     if (!tables.found[i]) continue;
-    tables.mapped[i] = platform::MappedDataFile(*tables.found[i]);
-    const auto* bytes = reinterpret_cast<const char*>(tables.mapped[i].Data());
-    if (bytes) tables.lines += static_cast<size_t>(std::count(bytes, bytes + tables.mapped[i].Size(), '\n')) + 1;
+    tables.bytes[i] = ReadTableFile(*tables.found[i], tables.sizes[i]);
+    if (!tables.bytes[i]) {
+      tables.mapped[i] = platform::MappedDataFile(*tables.found[i]);
+      tables.sizes[i] = tables.mapped[i].Size();
+    }
+    const char* bytes =
+        tables.bytes[i] ? tables.bytes[i].get() : reinterpret_cast<const char*>(tables.mapped[i].Data());
+    if (bytes) tables.lines += static_cast<size_t>(std::count(bytes, bytes + tables.sizes[i], '\n')) + 1;
   }
 }
 
@@ -188,7 +225,8 @@ bool TextDatabase::ReadTables(FoundTables& tables, uint32_t language, std::vecto
   ReservePending(tables.lines + 2);
   for (int i = 0; i < kFileCount; ++i) {
     if (!tables.found[i]) continue;
-    LanguageTable table(kFiles[i], std::move(tables.mapped[i]), *this);
+    LanguageTable table = tables.bytes[i] ? LanguageTable(std::move(tables.bytes[i]), tables.sizes[i])
+                                          : LanguageTable(kFiles[i], std::move(tables.mapped[i]), *this);
     if (ReadTable(table, language) == 0 && i == kMainFile) failedFile = kFiles[i];
   }
   heldPrompts = nullptr;

@@ -37,12 +37,15 @@ class TextDatabase : public ResourceDictionary<char> {
   static constexpr size_t kMaxText = 8191;
 
   // LoadAll in three steps, so that a worker can take the first two while the thread that owns
-  // the settings does other work. FindTables needs no language. ReadTables touches nothing
+  // the settings does other work. FindTables needs no language; it reads each table whole into
+  // the heap (mapped instead when it can't be read). ReadTables touches nothing
   // outside this database: the prompts a faulty table gives are kept, in order, in heldPrompts
   // (shown at once when it is null). FinishLoad, after the held prompts are shown, sets what
   // the texts decide outside the database.
   struct FoundTables {
     std::optional<std::string> found[kFileCount];
+    std::unique_ptr<char[]> bytes[kFileCount];
+    size_t sizes[kFileCount] = {};
     platform::MappedDataFile mapped[kFileCount];
     size_t lines = 0;
   };

@@ -249,6 +249,13 @@ TEST_F(TextDatabaseTest, ReadsEveryTableAsTheTableReaderWalksIt) {
           last.emplace_back(key, text);
       }
       for (const auto& [key, text] : last) ASSERT_STREQ(db.GetText(key.c_str()), text.c_str()) << round << " " << key;
+      // The whole load reads its tables its own way: the same texts and prompts.
+      TextDatabase whole;
+      prompts.clear();
+      whole.LoadAll(language);
+      EXPECT_EQ(prompts.size(), plain.spaces) << round;
+      for (const auto& [key, text] : last)
+        ASSERT_STREQ(whole.GetText(key.c_str()), text.c_str()) << round << " " << key;
     }
   }
 }
