@@ -158,10 +158,10 @@ class StartUpSideWork {
   std::thread worker_;
 };
 
-// The language texts, read on a worker beside the first steps, none of which reads a text. The
-// tables are found and mapped at once; reading them waits for the language from the settings.
-// The prompts of faulty tables are kept for Finish. Joined at the latest when it goes out of
-// scope.
+// The language texts, read on a worker beside the first steps, none of which reads a text; then
+// the script files' keyword index. The tables are found and read at once; walking them waits for
+// the language from the settings. The prompts of faulty tables are kept for Finish. Joined at
+// the latest when it goes out of scope.
 class TextLoad {
  public:
   TextLoad()
@@ -170,6 +170,8 @@ class TextLoad {
           const int64_t chosen = language.get();
           if (chosen < 0) return;
           loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+          // Needs nothing of the steps and shows nothing: made here while the worker has time.
+          BuildKeywordIndex();
         }) {}
   ~TextLoad() {
     GiveLanguage(-1);
@@ -279,11 +281,10 @@ void LoadTexts(TextLoad& load, uint32_t language) {
 }
 
 // What the script files are read with, before the first of them; the unit names come once the
-// texts are in, as the letters they keep depend on the language.
+// texts are in, as the letters they keep depend on the language, and the keyword index with them.
 void LoadScriptNames() {
   LoadTerrainTypes();
   LoadRandomLeaderNames();
-  BuildKeywordIndex();
 }
 
 // False when the video player could not be made.
@@ -444,6 +445,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   } readAhead;
   LoadTexts(texts, language);
   LoadUnitNames();
+  BuildKeywordIndex();  // the text worker's already, unless it was stopped
   MainMessage = {};
   // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
