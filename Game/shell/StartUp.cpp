@@ -138,13 +138,16 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
 namespace {
 
 // What a worker does beside the first steps: the memory the window's buffers take is backed
-// ahead, and the version text is summed from its files. Joined at the latest when it goes out of
-// scope.
+// ahead, the script files' keyword index is made, and the version text is summed from its
+// files. Joined at the latest when it goes out of scope.
 class StartUpSideWork {
  public:
   StartUpSideWork()
       : worker_([] {
           platform::PrefaultStartUpMemory();
+          // Needs nothing of the steps and shows nothing; a script file read before it is
+          // made waits for it or makes it.
+          BuildKeywordIndex();
           ComputeDataChecksum();
         }) {}
   ~StartUpSideWork() { Join(); }
@@ -158,10 +161,9 @@ class StartUpSideWork {
   std::thread worker_;
 };
 
-// The language texts, read on a worker beside the first steps, none of which reads a text; then
-// the script files' keyword index. The tables are found and read at once; walking them waits for
-// the language from the settings. The prompts of faulty tables are kept for Finish. Joined at
-// the latest when it goes out of scope.
+// The language texts, read on a worker beside the first steps, none of which reads a text. The
+// tables are found and read at once; walking them waits for the language from the settings. The
+// prompts of faulty tables are kept for Finish. Joined at the latest when it goes out of scope.
 class TextLoad {
  public:
   TextLoad()
@@ -170,8 +172,6 @@ class TextLoad {
           const int64_t chosen = language.get();
           if (chosen < 0) return;
           loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
-          // Needs nothing of the steps and shows nothing: made here while the worker has time.
-          BuildKeywordIndex();
         }) {}
   ~TextLoad() {
     GiveLanguage(-1);
@@ -281,7 +281,8 @@ void LoadTexts(TextLoad& load, uint32_t language) {
 }
 
 // What the script files are read with, before the first of them; the unit names come once the
-// texts are in, as the letters they keep depend on the language, and the keyword index with them.
+// texts are in, as the letters they keep depend on the language; the keyword index is the side
+// worker's.
 void LoadScriptNames() {
   LoadTerrainTypes();
   LoadRandomLeaderNames();
@@ -445,7 +446,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   } readAhead;
   LoadTexts(texts, language);
   LoadUnitNames();
-  BuildKeywordIndex();  // the text worker's already, unless it was stopped
   MainMessage = {};
   // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
@@ -471,6 +471,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
   StartSound(*loading);
   sideWork.Join();
+  BuildKeywordIndex();  // the side worker's already
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);
