@@ -3,7 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "core/GameDate.h"
 #include "platform/ErrorPrompt.h"
@@ -32,6 +35,19 @@ FILE* OpenLog(LogFile& log, const char* name) {
 LogFile g_history;
 LogFile g_debug;
 bool (*g_historyDate)(GameDate& date) = nullptr;
+
+// Set and taken under the lock: other threads may prompt meanwhile.
+struct BeforePrompt {
+  std::mutex mutex;
+  std::thread::id thread;
+  std::function<void()> work;
+} g_beforePrompt;
+
+std::function<void()> TakeBeforePrompt() {
+  std::lock_guard lock(g_beforePrompt.mutex);
+  if (!g_beforePrompt.work || g_beforePrompt.thread != std::this_thread::get_id()) return {};
+  return std::exchange(g_beforePrompt.work, {});
+}
 
 // Formats into a buffer of the given size; longer messages are cut, never overrun.
 std::string FormatBounded(size_t size, const char* format, va_list args) {
@@ -70,7 +86,15 @@ void SaveDebugLog(const char* format, ...) {
   std::fflush(f);
 }
 
+void SetBeforeNextPrompt(std::function<void()> work) {
+  std::lock_guard lock(g_beforePrompt.mutex);
+  g_beforePrompt.thread = std::this_thread::get_id();
+  g_beforePrompt.work = std::move(work);
+}
+
 void ReportCriticalError(const char* format, ...) {
+  // Taken first: the work may prompt itself.
+  if (std::function<void()> before = TakeBeforePrompt()) before();
   va_list args;
   va_start(args, format);
   std::string message = FormatBounded(1024, format, args);

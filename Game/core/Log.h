@@ -2,6 +2,7 @@
 // The program's diagnostics: history log, debug log, critical-error prompt, trace hook.
 // All are printf-style and may be called before a game exists.
 #include <cstdint>
+#include <functional>
 
 struct GameDate;
 
@@ -17,6 +18,10 @@ void SetHistoryDateSource(bool (*source)(GameDate& date));
 void SaveDebugLog(const char* format, ...) QOR_PRINTF(1, 2);
 // Shows "Critical error!" with Abort, Retry and Ignore; returns only when the user goes on.
 void ReportCriticalError(const char* format, ...) QOR_PRINTF(1, 2);
+// Work that must come before the next critical-error prompt of the calling thread (prompts
+// that an earlier step kept back, so that they keep their order): run once, before that
+// prompt, then forgotten. An empty one forgets what was set.
+void SetBeforeNextPrompt(std::function<void()> work);
 // Accepts a diagnostic and does nothing with it.
 void DebugTrace(const char* format, ...) QOR_PRINTF(1, 2);
 

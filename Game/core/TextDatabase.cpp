@@ -13,6 +13,8 @@
 #include "core/UserSettings.h"
 #include "platform/FileSystem.h"
 
+#include <sys/stat.h>
+
 TextDatabase TheTextDatabase;
 
 const char* const TextDatabase::kFiles[kFileCount] = {
@@ -55,6 +57,40 @@ void CopyField(const TableField& field, char* out, size_t room) {
   out[length] = '\0';
 }
 
+// The rest of an open file in one heap block, starting with room for that many bytes.
+std::unique_ptr<char[]> ReadWhole(std::FILE* file, size_t room, size_t& size) {
+  size = 0;
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  for (;;) {
+    if (size == room) {
+      auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
+      std::memcpy(larger.get(), bytes.get(), size);
+      bytes = std::move(larger);
+      room *= 2;
+    }
+    const size_t got = std::fread(bytes.get() + size, 1, room - size, file);
+    size += got;
+    if (got == 0) break;
+  }
+  return bytes;
+}
+
+// The table at a data path read whole, or null when it is not a plain file or reading failed.
+// Read rather than mapped: the copy lands in heap pages already in use, where a fresh mapping
+// takes a fault for every page on its first walk.
+std::unique_ptr<char[]> ReadTableFile(const std::string& path, size_t& size) {
+  std::unique_ptr<char[]> bytes;
+  std::FILE* file = platform::OpenDataFile(path, "rb");
+  if (!file) return bytes;
+  struct stat st;
+  if (fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode)) {
+    bytes = ReadWhole(file, static_cast<size_t>(st.st_size) + 1, size);
+    if (std::ferror(file)) bytes.reset();
+  }
+  std::fclose(file);
+  return bytes;
+}
+
 }  // namespace
 
 // A language table read whole, then walked field by field as ExcelFile walks it in text mode:
@@ -63,7 +99,8 @@ class LanguageTable {
  public:
   // Opens what ExcelFile would open (mod folder first, the same prompt when nothing opens);
   // mappedCopy is the first of name's data paths that exists, mapped when it could be.
-  LanguageTable(const char* name, platform::MappedDataFile mappedCopy) : mapped(std::move(mappedCopy)) {
+  LanguageTable(const char* name, platform::MappedDataFile mappedCopy, TextDatabase& database)
+      : mapped(std::move(mappedCopy)) {
     if (mapped.IsOpen()) {
       // The first existing copy mapped, so it is also the first that opens. Its pages come
       // from the file cache, mapped at once: nothing is zeroed or copied.
@@ -73,7 +110,7 @@ class LanguageTable {
     } else {
       std::FILE* file = OpenDataFile(name, "r");
       if (!file) {
-        ReportCriticalError("excel file not found\n");
+        database.Prompt("excel file not found\n");
         return;
       }
       open = true;
@@ -81,6 +118,13 @@ class LanguageTable {
       std::fclose(file);
     }
     if (!at) at = end = kNoText;
+    FindLineEnd();
+  }
+
+  // The first of name's data paths that exists, read whole.
+  LanguageTable(std::unique_ptr<char[]> readCopy, size_t size) : bytes(std::move(readCopy)), open(true) {
+    at = bytes.get();
+    end = at + size;
     FindLineEnd();
   }
 
@@ -123,19 +167,8 @@ class LanguageTable {
 
  private:
   void ReadAll(std::FILE* file) {
-    size_t room = 64 * 1024, size = 0;
-    bytes = std::make_unique_for_overwrite<char[]>(room);
-    for (;;) {
-      if (size == room) {
-        auto larger = std::make_unique_for_overwrite<char[]>(room * 2);
-        std::memcpy(larger.get(), bytes.get(), size);
-        bytes = std::move(larger);
-        room *= 2;
-      }
-      const size_t got = std::fread(bytes.get() + size, 1, room - size, file);
-      size += got;
-      if (got == 0) break;
-    }
+    size_t size = 0;
+    bytes = ReadWhole(file, 64 * 1024, size);
     at = bytes.get();
     end = at + size;
   }
@@ -160,41 +193,68 @@ void TextDatabase::ClearAll() {
 }
 
 bool TextDatabase::LoadAll(uint32_t language) {
+  FoundTables tables;
+  FindTables(tables);
+  const bool loaded = ReadTables(tables, language, nullptr);
+  FinishLoad(language);
+  return loaded;
+}
+
+void TextDatabase::FindTables(FoundTables& tables) {
+  // Every table is found and read first: their lines give the room for the records at once.
+  tables.lines = 0;
+  for (int i = 0; i < kFileCount; ++i) {
+    tables.found[i] = FindDataPath(kFiles[i]);
+    if (!tables.found[i]) continue;
+    tables.bytes[i] = ReadTableFile(*tables.found[i], tables.sizes[i]);
+    if (!tables.bytes[i]) {
+      tables.mapped[i] = platform::MappedDataFile(*tables.found[i]);
+      tables.sizes[i] = tables.mapped[i].Size();
+    }
+    const char* bytes =
+        tables.bytes[i] ? tables.bytes[i].get() : reinterpret_cast<const char*>(tables.mapped[i].Data());
+    if (bytes) tables.lines += static_cast<size_t>(std::count(bytes, bytes + tables.sizes[i], '\n')) + 1;
+  }
+}
+
+bool TextDatabase::ReadTables(FoundTables& tables, uint32_t language, std::vector<std::string>* prompts) {
   ClearAll();
   BeginBulk();
   failedFile = "";
-  // Every table is found and mapped first: their lines give the room for the records at once.
-  std::optional<std::string> found[kFileCount];
-  platform::MappedDataFile mapped[kFileCount];
-  size_t lines = 0;
+  heldPrompts = prompts;
+  ReservePending(tables.lines + 2);
   for (int i = 0; i < kFileCount; ++i) {
-    found[i] = FindDataPath(kFiles[i]);
-    if (!found[i]) continue;
-    mapped[i] = platform::MappedDataFile(*found[i]);
-    const auto* bytes = reinterpret_cast<const char*>(mapped[i].Data());
-    if (bytes) lines += static_cast<size_t>(std::count(bytes, bytes + mapped[i].Size(), '\n')) + 1;
-  }
-  ReservePending(lines + 2);
-  for (int i = 0; i < kFileCount; ++i) {
-    if (!found[i]) continue;
-    LanguageTable table(kFiles[i], std::move(mapped[i]));
+    if (!tables.found[i]) continue;
+    LanguageTable table = tables.bytes[i] ? LanguageTable(std::move(tables.bytes[i]), tables.sizes[i])
+                                          : LanguageTable(kFiles[i], std::move(tables.mapped[i]), *this);
     if (ReadTable(table, language) == 0 && i == kMainFile) failedFile = kFiles[i];
   }
-  if (!found[kMainFile]) failedFile = kFiles[kMainFile];
+  heldPrompts = nullptr;
+  if (!tables.found[kMainFile]) failedFile = kFiles[kMainFile];
   Insert("AI_EVENT", textBlocks.Copy("AI_EVENT", 8));
   Insert("AI Loaded", textBlocks.Copy("AI_EVENT", 8));
   Build();
+  return !*failedFile;
+}
+
+void TextDatabase::FinishLoad(uint32_t language) {
   if (language == 0 && TheUserSettings) {
     bool english = std::strcmp(GetText("NO"), "No") == 0 && std::strcmp(GetText("JANUARY"), "January") == 0;
     TheUserSettings->alternativeUpperCase = english ? 0 : 1;
   }
-  return !*failedFile;
+}
+
+void TextDatabase::Prompt(std::string text) {
+  if (heldPrompts)
+    heldPrompts->push_back(std::move(text));
+  else
+    ReportCriticalError("%s", text.c_str());
 }
 
 int32_t TextDatabase::LoadFile(const char* path, uint32_t language) {
   const std::optional<std::string> found = FindDataPath(path);
   if (!found) return 0;
-  LanguageTable table(path, platform::MappedDataFile(*found));
+  LanguageTable table(path, platform::MappedDataFile(*found), *this);
   return ReadTable(table, language);
 }
 
@@ -216,7 +276,7 @@ int32_t TextDatabase::ReadTable(LanguageTable& table, uint32_t language) {
       continue;
     }
     for (const char* p = key; *p; ++p)
-      if (*p == ' ') ReportCriticalError("ERROR in language file, token '%s'\n", key);
+      if (*p == ' ') Prompt("ERROR in language file, token '" + std::string(key) + "'\n");
 
     // The columns of this line only: a short line gives empty texts rather than
     // taking fields of the next one.

@@ -1,6 +1,8 @@
 #include "shell/StartUp.h"
 
 #include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <cstdio>
 #include <string>
@@ -136,13 +138,16 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
 namespace {
 
 // What a worker does beside the first steps: the memory the window's buffers take is backed
-// ahead, and the version text is summed from its files. Joined at the latest when it goes out of
-// scope.
+// ahead, the script files' keyword index is made, and the version text is summed from its
+// files. Joined at the latest when it goes out of scope.
 class StartUpSideWork {
  public:
   StartUpSideWork()
       : worker_([] {
           platform::PrefaultStartUpMemory();
+          // Needs nothing of the steps and shows nothing; a script file read before it is
+          // made waits for it or makes it.
+          BuildKeywordIndex();
           ComputeDataChecksum();
         }) {}
   ~StartUpSideWork() { Join(); }
@@ -154,6 +159,68 @@ class StartUpSideWork {
 
  private:
   std::thread worker_;
+};
+
+// The language texts, read on a worker beside the first steps, none of which reads a text. The
+// tables are found and read at once; walking them waits for the language from the settings. The
+// prompts of faulty tables are kept for Finish. Joined at the latest when it goes out of scope.
+class TextLoad {
+ public:
+  TextLoad()
+      : worker_([this, language = language_.get_future()]() mutable {
+          TextDatabase::FindTables(tables_);
+          const int64_t chosen = language.get();
+          if (chosen < 0) return;
+          loaded_ = TheTextDatabase.ReadTables(tables_, static_cast<uint32_t>(chosen), &prompts_);
+        }) {}
+  ~TextLoad() {
+    GiveLanguage(-1);
+    if (worker_.joinable()) worker_.join();
+  }
+  TextLoad(const TextLoad&) = delete;
+  TextLoad& operator=(const TextLoad&) = delete;
+
+  void SetLanguage(uint32_t language) { GiveLanguage(language); }
+
+  // Once: waits for the worker, then shows the kept prompts and sets what a load sets outside
+  // the database. False when the main table is missing or holds no text.
+  bool Finish(uint32_t language) {
+    if (finished_) return loaded_;
+    finished_ = true;
+    SetLanguage(language);
+    worker_.join();
+    for (const std::string& prompt : prompts_) ReportCriticalError("%s", prompt.c_str());
+    prompts_.clear();
+    TheTextDatabase.FinishLoad(language);
+    return loaded_;
+  }
+  bool Finished() const { return finished_; }
+
+ private:
+  void GiveLanguage(int64_t language) {
+    if (languageGiven_) return;
+    languageGiven_ = true;
+    language_.set_value(language);
+  }
+
+  // The worker's own until the join.
+  TextDatabase::FoundTables tables_;
+  std::vector<std::string> prompts_;
+  bool loaded_ = false;
+  // The main thread's.
+  std::promise<int64_t> language_;
+  bool languageGiven_ = false;
+  bool finished_ = false;
+  std::thread worker_;  // last: started once the members above exist
+};
+
+// Until it goes out of scope, a prompt on this thread first runs the work given.
+class BeforeNextPromptScope {
+ public:
+  explicit BeforeNextPromptScope(std::function<void()> work) { SetBeforeNextPrompt(std::move(work)); }
+  ~BeforeNextPromptScope() { SetBeforeNextPrompt({}); }
+  BeforeNextPromptScope(const BeforeNextPromptScope&) = delete;
+  BeforeNextPromptScope& operator=(const BeforeNextPromptScope&) = delete;
 };
 
 // The start-up's steps, in the order WinMain takes them.
@@ -203,21 +270,22 @@ void BuildLookupTables() {
   InitTrigTables();
 }
 
-// The texts of the language, then the date formats they give.
-void LoadTexts(uint32_t language) {
+// The texts of the language, then the date formats they give. Once.
+void LoadTexts(TextLoad& load, uint32_t language) {
+  if (load.Finished()) return;
   // The prompt names the table: without it every text of the game reads the same.
-  if (!TheTextDatabase.LoadAll(language))
+  if (!load.Finish(language))
     ReportCriticalError("TextDB Error: %s is missing or holds no text", TheTextDatabase.FailedFile());
   CopyString(GetText("DATE"), DateFormat);
   CopyString(GetText("TIME"), TimeFormat);
 }
 
-// What the script files are read with, before the first of them.
+// What the script files are read with, before the first of them; the unit names come once the
+// texts are in, as the letters they keep depend on the language; the keyword index is the side
+// worker's.
 void LoadScriptNames() {
   LoadTerrainTypes();
   LoadRandomLeaderNames();
-  LoadUnitNames();
-  BuildKeywordIndex();
 }
 
 // False when the video player could not be made.
@@ -350,24 +418,34 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   SetFallbackDateFormats();
   // Not a clean run: the caller must see the failure.
   if (!MapDataIsCurrent()) return 1;
+  // First of the workers: its tables are found before the others fill the path resolver and
+  // the address space, and its start does not wait for their mappings.
+  TextLoad texts;
   const MapPreload mapPreload;  // the map's large files are read and checked meanwhile
   // Started with the map's workers: a thread started earlier would slow the steps before. Nothing
   // reads the version text before the network starts.
   StartUpSideWork sideWork;
   EmptyTempFiles();
   const uint32_t language = ReadSettings();
+  texts.SetLanguage(language);
   LoadCountryColours();
   EmptyLogFiles();
   StartUserSettings();
   BuildLookupTables();
-  LoadTexts(language);
-  LoadScriptNames();
+  // The texts are due from here on, so a prompt of the steps below shows theirs first, and
+  // they are in before the first step that reads one.
+  {
+    const BeforeNextPromptScope textsFirst([&texts, language] { LoadTexts(texts, language); });
+    LoadScriptNames();
+  }
   // The whole-screen pictures and the effects are read while the window is made; the steps
   // that use them still check them. Every return below stops the reading.
   StartFileReadAhead(FilesReadAhead());
   struct ReadAheadScope {
     ~ReadAheadScope() { EndFileReadAhead(); }
   } readAhead;
+  LoadTexts(texts, language);
+  LoadUnitNames();
   MainMessage = {};
   // A failed step frees what start-up has made so far, and the caller sees the failure.
   if (!CreateMainWindow()) {
@@ -393,6 +471,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
   StartSound(*loading);
   sideWork.Join();
+  BuildKeywordIndex();  // the side worker's already
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);

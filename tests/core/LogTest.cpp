@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/Log.h"
@@ -107,6 +109,38 @@ TEST_F(CriticalError, ALongMessageIsCutToThePromptBuffer) {
   ReportCriticalError("ERROR : (%s) Line = %d", longName.c_str(), 7);
   EXPECT_EQ(seenText.size(), 1023u);
   EXPECT_EQ(seenText.rfind("\n---  ERROR : (xxxx", 0), 0u);
+}
+
+// Work set before the next prompt runs once, on the thread that set it, before that prompt;
+// prompts it shows itself come first and do not run it again.
+TEST(Log, WorkSetBeforeTheNextPromptRunsOnceFirst) {
+  UseFreshDataFolder();
+  std::vector<std::string> seen;
+  platform::SetPromptHandler([&seen](const std::string&, const std::string& text) {
+    seen.push_back(text.substr(6, text.find("  ---", 6) - 6));  // the message alone
+    return platform::PromptAnswer::Ignore;
+  });
+  int runs = 0;
+  SetBeforeNextPrompt([&runs] {
+    ++runs;
+    ReportCriticalError("kept %d", 1);
+    ReportCriticalError("kept %d", 2);
+  });
+  std::thread([] { ReportCriticalError("other thread"); }).join();
+  EXPECT_EQ(runs, 0);
+  ReportCriticalError("own %d", 1);
+  ReportCriticalError("own %d", 2);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"other thread", "kept 1", "kept 2", "own 1", "own 2"}));
+
+  // Forgotten when emptied.
+  seen.clear();
+  SetBeforeNextPrompt([&runs] { ++runs; });
+  SetBeforeNextPrompt({});
+  ReportCriticalError("alone");
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(seen, std::vector<std::string>{"alone"});
+  platform::SetPromptHandler(nullptr);
 }
 
 }  // namespace

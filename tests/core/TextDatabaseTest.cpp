@@ -8,12 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <string>
 
 #include "DataDirFixture.h"
 #include "core/ExcelFile.h"
+#include "core/Log.h"
 #include "core/KeywordTree.h"
 #include "core/TextHelpers.h"
 #include "core/TrigTables.h"
@@ -247,8 +249,47 @@ TEST_F(TextDatabaseTest, ReadsEveryTableAsTheTableReaderWalksIt) {
           last.emplace_back(key, text);
       }
       for (const auto& [key, text] : last) ASSERT_STREQ(db.GetText(key.c_str()), text.c_str()) << round << " " << key;
+      // The whole load reads its tables its own way: the same texts and prompts.
+      TextDatabase whole;
+      prompts.clear();
+      whole.LoadAll(language);
+      EXPECT_EQ(prompts.size(), plain.spaces) << round;
+      for (const auto& [key, text] : last)
+        ASSERT_STREQ(whole.GetText(key.c_str()), text.c_str()) << round << " " << key;
     }
   }
+}
+
+// Read on another thread, the tables give the texts of a direct load and keep its prompts back,
+// in order; the settings change only when the load is finished.
+TEST_F(TextDatabaseTest, ALoadOnAnotherThreadKeepsItsPromptsForLater) {
+  Put("config/modtext.csv", "A KEY;a\r\n");
+  Put("config/text.csv", "NO;Nein\r\nJANUARY;January\r\nB KEY;b\r\n");
+  Put("config/messages.csv", "C KEY;c\r\nno;Non\r\n");
+  TextDatabase direct;
+  ASSERT_TRUE(direct.LoadAll(0));
+  const std::vector<std::string> directPrompts = std::exchange(prompts, {});
+  ASSERT_EQ(directPrompts.size(), 3u);
+  EXPECT_EQ(settings.alternativeUpperCase, 1);
+
+  settings.alternativeUpperCase = 0;
+  TextDatabase db;
+  TextDatabase::FoundTables tables;
+  std::vector<std::string> held;
+  bool loaded = false;
+  std::thread([&] {
+    TextDatabase::FindTables(tables);
+    loaded = db.ReadTables(tables, 0, &held);
+  }).join();
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(prompts.empty());
+  EXPECT_EQ(settings.alternativeUpperCase, 0);
+  for (const std::string& prompt : held) ReportCriticalError("%s", prompt.c_str());
+  EXPECT_EQ(prompts, directPrompts);
+  db.FinishLoad(0);
+  EXPECT_EQ(settings.alternativeUpperCase, 1);
+  for (const char* key : {"A KEY", "B KEY", "C KEY", "NO", "JANUARY", "AI Loaded"})
+    EXPECT_STREQ(db.GetText(key), direct.GetText(key)) << key;
 }
 
 TEST_F(TextDatabaseTest, AModFoldersTableIsReadBeforeThePlainOne) {

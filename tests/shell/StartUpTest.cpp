@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "country/CountryTag.h"
+#include "rules/UnitNames.h"
 #include "country/Country.h"
 #include "country/RevoltDefinition.h"
 #include "data/Globals.h"
@@ -26,6 +29,7 @@
 #include "shell/Services.h"
 #include "shell/StartUp.h"
 #include "shell/VersionBlock.h"
+#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/TestDir.h"
 #include "ui/ConsoleWindow.h"
@@ -47,6 +51,92 @@ void ExpectNoServiceLeft() {
   EXPECT_EQ(TheGameScreen, nullptr);
   EXPECT_EQ(TheFrontEndManager, nullptr);
   EXPECT_EQ(Display::backBuffer, nullptr);
+}
+
+// The prompt a critical error of that message shows.
+std::string CriticalPrompt(const std::string& message) {
+  return "\n---  " + message + "  ---\nDo you still want to continue?";
+}
+
+std::string SampleDataFile(const char* rel) {
+  std::ifstream in(std::filesystem::path(QOR_TEST_DATA_DIR) / rel, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Files of the test's data folder, written over the sample's; an empty text removes the file.
+using DataFiles = std::vector<std::pair<const char*, std::string>>;
+void WriteDataFiles(const std::filesystem::path& root, const DataFiles& files) {
+  for (const auto& [rel, bytes] : files) {
+    const std::filesystem::path file = qortest::PrivateDataFile(root, rel);
+    std::filesystem::remove(file);
+    if (!bytes.empty()) std::ofstream(file, std::ios::binary) << bytes;
+  }
+}
+
+// Faulty tables read before the window: their prompts come in the order of the steps that read
+// them (the country table, the text tables in their order, the terrain table), and all before
+// the window opens.
+TEST(StartUp, FaultyTablesPromptInTheirStepsOrderBeforeTheWindow) {
+  const std::string badKey = CriticalPrompt("ERROR in language file, token 'BAD KEY'\n");
+  const std::string otherKey = CriticalPrompt("ERROR in language file, token 'OTHER KEY'\n");
+  const std::string badTerrain =
+      CriticalPrompt("map\\terrain types.csv: bad terrain types (ends before terrain 0)\n");
+  std::string country = SampleDataFile("db/country.csv");
+  // An unknown tag: its line goes to record 0, put back below.
+  country = country.substr(0, country.rfind("END;")) + "QQQ;Red;ENG;ENG;\r\nEND;;;;\r\n";
+  const CountryTag unknownTag = CountryTagTable[0];
+  struct Case {
+    const char* what;
+    DataFiles files;
+    std::vector<std::string> prompts;
+  };
+  const Case cases[] = {
+      {"spaced keys in two text tables",
+       {{"config/modtext.csv", "OTHER KEY;y\r\n"}, {"config/messages.csv", "BAD KEY;x\r\n"}},
+       {otherKey, badKey}},
+      {"a bad country table, a spaced key and a short terrain table",
+       {{"db/country.csv", country},
+        {"config/messages.csv", "BAD KEY;x\r\n"},
+        {"map/terrain types.csv", "Id;Name;Factor\r\n"}},
+       {CriticalPrompt("Error in DB"), badKey, badTerrain}},
+      {"no main text table and a short terrain table",
+       {{"config/text.csv", ""}, {"map/terrain types.csv", "Id;Name;Factor\r\n"}},
+       {CriticalPrompt("TextDB Error: config\\text.csv is missing or holds no text"), badTerrain}},
+  };
+  for (const Case& c : cases) {
+    const auto root = qortest::FreshDir();
+    qortest::GameHarness game(root);
+    WriteDataFiles(root, c.files);
+    game.At(1, [] { qortest::GameHarness::PushQuit(); });
+    EXPECT_EQ(game.Run(""), 0) << c.what;
+    const std::vector<std::string> beforeWindow(
+        game.prompts.begin(), game.prompts.end() - std::min<ptrdiff_t>(game.promptsOverWindow, game.prompts.size()));
+    EXPECT_EQ(beforeWindow, c.prompts) << c.what;
+  }
+  CountryTagTable[0] = unknownTag;
+}
+
+// The letters the unit names keep follow the language's texts, which are in before the names.
+TEST(StartUp, UnitNamesKeepTheLettersTheLanguagesTextsChoose) {
+  struct Case {
+    const char* no;  // "No" is the English texts' word
+    const char* kept;
+  };
+  const Case cases[] = {{"No", "OddName"}, {"Nein", "Odd#Name"}};
+  for (const Case& c : cases) {
+    const auto root = qortest::FreshDir();
+    qortest::GameHarness game(root);
+    WriteDataFiles(root, {{"config/new_text.csv", std::string("NO;") + c.no + "\r\n"},
+                          {"db/unitnames.csv", SampleDataFile("db/unitnames.csv") + "ENG;Inf;Odd#Name\r\n"}});
+    std::vector<std::string> names;
+    game.At(1, [&names] {
+      names = DivisionNameList(FindCountryByTag("ENG"), ParseUnitNameType("Inf"));
+      qortest::GameHarness::PushQuit();
+    });
+    EXPECT_EQ(game.Run(""), 0) << c.no;
+    EXPECT_NE(std::find(names.begin(), names.end(), c.kept), names.end()) << c.no;
+    EXPECT_TRUE(game.prompts.empty()) << c.no;
+  }
 }
 
 TEST(StartUp, ClosingTheWindowShutsTheGameDown) {

@@ -87,8 +87,10 @@ class GameHarness {
   int Run(const std::string& commandLine, int maxPasses = 400) {
     platform::SetDataRoot(root_.string());
     platform::ClearPathCache();
+    promptsOverWindow = 0;
     platform::SetPromptHandler([this](const std::string&, const std::string& text) {
       prompts.push_back(text);
+      if (MainWindow) ++promptsOverWindow;
       return platform::PromptAnswer::Ignore;
     });
     ResetProgramState();
@@ -201,6 +203,8 @@ class GameHarness {
 
   int passes = 0;
   std::vector<std::string> prompts;
+  // How many of them came while the program's window was open.
+  int promptsOverWindow = 0;
   // Set before Run: the game timer takes its ticks from `ticks` instead of a thread.
   bool manualClock = false;
   // Runs at the start of every pass, after that pass's actions.
