@@ -175,6 +175,33 @@ class Locator : public WorldFiles {
   void PutAllLevels(uint16_t id) {
     for (int32_t k = 0; k < kTileLevelCount; ++k) PutLevel(k, OneLeaf(id));
   }
+  // What a load of the levels shows: its answer, its prompts, the failed-open mark, the levels
+  // in use and one lookup in level 2.
+  struct LoadSeen {
+    bool all = false;
+    std::vector<std::string> prompts;
+    uint8_t fileError = 0;
+    std::vector<bool> loaded;
+    uint32_t at = 0;
+  };
+  LoadSeen LoadAndSee() {
+    prompts.clear();
+    FileErrorFlag = 0;
+    LoadSeen s;
+    s.all = ProvinceLocator::LoadLevels();
+    s.prompts = prompts;
+    s.fileError = FileErrorFlag;
+    for (int32_t k = 0; k < kTileLevelCount; ++k) s.loaded.push_back(ProvinceLocator::IsLevelLoaded(k));
+    s.at = ProvinceLocator::Lookup(7 * 64 + 5, 5, 1);
+    return s;
+  }
+  static void ExpectSameLoad(const LoadSeen& a, const LoadSeen& b, const char* what) {
+    EXPECT_EQ(a.all, b.all) << what;
+    EXPECT_EQ(a.prompts, b.prompts) << what;
+    EXPECT_EQ(a.fileError, b.fileError) << what;
+    EXPECT_EQ(a.loaded, b.loaded) << what;
+    EXPECT_EQ(a.at, b.at) << what;
+  }
 };
 
 TEST_F(Locator, TheLastPartlyUsedColumnAndTheWrap) {
@@ -334,35 +361,17 @@ TEST_F(Locator, AReadAheadLoadsAndRefusesWhatAPlainLoadDoes) {
       {"every level missing", [&] { std::filesystem::remove_all(root / "map"); }},
   };
   for (const Case& c : cases) {
-    struct Seen {
-      bool all;
-      std::vector<std::string> prompts;
-      uint8_t fileError;
-      std::vector<bool> loaded;
-      uint32_t at100;
-    };
-    Seen seen[2];
+    LoadSeen seen[2];
     for (const bool ahead : {false, true}) {
       PutAllLevels(3);
       PutLevel(1, OneLeaf(3), {{7, OneLeaf(8)}});
       c.files();
       platform::ClearPathCache();
-      prompts.clear();
-      FileErrorFlag = 0;
       std::optional<MapPreload> preload;
       if (ahead) preload.emplace();
-      Seen& s = seen[ahead];
-      s.all = ProvinceLocator::LoadLevels();
-      s.prompts = prompts;
-      s.fileError = FileErrorFlag;
-      for (int32_t k = 0; k < kTileLevelCount; ++k) s.loaded.push_back(ProvinceLocator::IsLevelLoaded(k));
-      s.at100 = ProvinceLocator::Lookup(7 * 64 + 5, 5, 1);
+      seen[ahead] = LoadAndSee();
     }
-    EXPECT_EQ(seen[1].all, seen[0].all) << c.what;
-    EXPECT_EQ(seen[1].prompts, seen[0].prompts) << c.what;
-    EXPECT_EQ(seen[1].fileError, seen[0].fileError) << c.what;
-    EXPECT_EQ(seen[1].loaded, seen[0].loaded) << c.what;
-    EXPECT_EQ(seen[1].at100, seen[0].at100) << c.what;
+    ExpectSameLoad(seen[1], seen[0], c.what);
   }
   EXPECT_EQ(ProvinceLocator::Lookup(7 * 64 + 5, 5, 1), 0u);
 
@@ -411,13 +420,7 @@ TEST_F(Locator, CheckValuesVouchOnlyForTheBytesThatWereChecked) {
        }, {false, false, false, false}},
   };
   for (const Case& c : cases) {
-    struct Seen {
-      bool all;
-      std::vector<std::string> prompts;
-      std::vector<bool> loaded;
-      uint32_t at;
-    };
-    Seen seen[2];
+    LoadSeen seen[2];
     for (const bool withChecks : {false, true}) {
       PutAllLevels(3);
       PutLevel(1, OneLeaf(3), {{7, OneLeaf(8)}});
@@ -432,18 +435,9 @@ TEST_F(Locator, CheckValuesVouchOnlyForTheBytesThatWereChecked) {
         const CheckedTileLevels read = ProvinceLocator::ReadLevels();
         for (int32_t k = 0; k < kTileLevelCount; ++k) EXPECT_EQ(read[k].knownGood, c.vouched[k]) << c.what << " " << k;
       }
-      prompts.clear();
-      FileErrorFlag = 0;
-      Seen& s = seen[withChecks];
-      s.all = ProvinceLocator::LoadLevels();
-      s.prompts = prompts;
-      for (int32_t k = 0; k < kTileLevelCount; ++k) s.loaded.push_back(ProvinceLocator::IsLevelLoaded(k));
-      s.at = ProvinceLocator::Lookup(7 * 64 + 5, 5, 1);
+      seen[withChecks] = LoadAndSee();
     }
-    EXPECT_EQ(seen[1].all, seen[0].all) << c.what;
-    EXPECT_EQ(seen[1].prompts, seen[0].prompts) << c.what;
-    EXPECT_EQ(seen[1].loaded, seen[0].loaded) << c.what;
-    EXPECT_EQ(seen[1].at, seen[0].at) << c.what;
+    ExpectSameLoad(seen[1], seen[0], c.what);
   }
   // The changed byte is a fault the values must not hide.
   badOwner();
