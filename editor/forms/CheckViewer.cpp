@@ -553,7 +553,7 @@ void TCheckViewer::CheckComponent(TTxtObject* component, const std::string& appI
       if (difficulty < 1 || difficulty > 20) LogItemId(file, id, "Invalid difficulty value: " + value->GetString(0));
     } else if (vcl::AnsiSameText(key, "double_time")) {
       if (!vcl::AnsiSameText(value->GetString(0), "yes") && !vcl::AnsiSameText(value->GetString(0), "no"))
-        LogItemId(file, id, "Unsupported double_time specification: " + value->GetString(0));
+        LogItemId(file, id, "Unsupported double_time value: " + value->GetString(0));
     } else if (!vcl::AnsiSameText(key, "id")) {
       LogItemId(file, id, "Unsupported keyword encountered: " + key);
     }

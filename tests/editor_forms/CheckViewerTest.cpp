@@ -533,7 +533,7 @@ TEST(CheckViewer, TechnologyGoldenLog) {
                    inf + "1301, Unsupported keyword encountered: extra",
                    inf + "1301, Unsupported keyword and/or usage encountered: sub",
                    inf + "1300, Component name tag not defined: NO_TAG",
-                   inf + "1302, Unsupported double_time specification: maybe",
+                   inf + "1302, Unsupported double_time value: maybe",
                    inf + "1302, Component has no difficulty defined",
                    inf + "1302, Component has no type defined",
                    inf + "1300, Unsupported keyword and/or usage encountered: cost",
