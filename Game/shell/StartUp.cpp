@@ -471,7 +471,6 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();
   StartSound(*loading);
   sideWork.Join();
-  BuildKeywordIndex();  // the side worker's already
   StartNetwork();
   LoadMainPalettes(*loading);
   CreateCoreGraphics(*loading);
