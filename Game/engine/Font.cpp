@@ -104,54 +104,65 @@ Font::~Font() {
 
 std::unique_ptr<Glyph> EncodeGlyphCell(const uint8_t* cell, int32_t rowStride, int32_t w, int32_t h) {
   auto glyph = std::make_unique<Glyph>();
+  // The width: one past the last column any row inks. Background is skipped eight pixels at a
+  // time: most of a cell is background.
   int32_t width = 0;
-  for (int32_t row = 0; row < h; ++row)
-    for (int32_t col = w - 1; col >= width; --col)
-      if (cell[static_cast<size_t>(row) * rowStride + col] != 255) {
-        width = col + 1;
-        break;
-      }
+  for (int32_t row = 0; row < h && width < w; ++row) {
+    const uint8_t* r = cell + static_cast<size_t>(row) * rowStride;
+    int32_t col = w;
+    for (uint64_t eight = 0; col - 8 >= width; col -= 8) {
+      std::memcpy(&eight, r + col - 8, 8);
+      if (eight != ~uint64_t{0}) break;
+    }
+    while (col > width && r[col - 1] == 255) --col;
+    width = col;
+  }
   if (width == 0) {
     glyph->width = 1;
     return glyph;
   }
   glyph->width = width;
-  // At most one run per pixel: no growing on the way.
-  std::vector<uint8_t> runs;
-  runs.reserve(static_cast<size_t>(width) * h);
+  // At most one run per pixel; a cell of the usual sizes fits on the stack.
+  uint8_t local[4096];
+  std::unique_ptr<uint8_t[]> big;
+  uint8_t* runs = local;
+  const size_t most = static_cast<size_t>(width) * h;
+  if (most > sizeof local) {
+    big = std::make_unique<uint8_t[]>(most);
+    runs = big.get();
+  }
+  size_t count = 0;
   int32_t level = -1, length = 0;
   for (int32_t row = 0; row < h; ++row) {
+    const uint8_t* r = cell + static_cast<size_t>(row) * rowStride;
     for (int32_t col = 0; col < width; ++col) {
-      const uint8_t v = cell[static_cast<size_t>(row) * rowStride + col];
+      const uint8_t v = r[col];
       const int32_t l = v == 255 ? 0 : (v & 0x0F);
-      if (level < 0) {
-        level = l;
-        length = 1;
-      } else if (l == level && length < 16) {
+      if (l == level && length < 16) {
         ++length;
       } else {
-        runs.push_back(static_cast<uint8_t>(((length - 1) << 4) | level));
+        if (level >= 0) runs[count++] = static_cast<uint8_t>(((length - 1) << 4) | level);
         level = l;
         length = 1;
       }
     }
   }
-  runs.push_back(static_cast<uint8_t>(((length - 1) << 4) | level));
-  glyph->runCount = static_cast<int32_t>(runs.size());
-  glyph->runs = std::make_unique<uint8_t[]>(runs.size());
-  std::memcpy(glyph->runs.get(), runs.data(), runs.size());
+  runs[count++] = static_cast<uint8_t>(((length - 1) << 4) | level);
+  glyph->runCount = static_cast<int32_t>(count);
+  glyph->runs = std::make_unique<uint8_t[]>(count);
+  std::memcpy(glyph->runs.get(), runs, count);
   return glyph;
 }
 
-bool Font::Load(const char* file, int32_t height) {
+namespace {
+
+DecodedFont DecodeFont(const char* file, int32_t height) {
+  DecodedFont font;
   FileBytes probe;
   if (!file || !ReadDataFileBytes(file, probe)) {
-    ReportCriticalError("didnt find FONT : %s\n", file ? file : "");
-    return false;
+    font.result = DecodedFont::kMissing;
+    return font;
   }
-  GetFontDictionary().Insert(file, this);
-  path = file;
-
   ImageFileReader bitmap;
   // Every glyph row must be there: the cells are read without further checks. The bytes
   // already read are the picture: the file is not read twice.
@@ -159,20 +170,40 @@ bool Font::Load(const char* file, int32_t height) {
   probe = FileBytes();
   if (!decoded || bitmap.bitsPerPixel != 8 || height <= 0 || bitmap.width <= 0 ||
       bitmap.height / kGlyphCellCount < height) {
+    font.result = DecodedFont::kUnfit;
+    return font;
+  }
+  font.result = DecodedFont::kDecoded;
+  font.cellWidth = bitmap.width;
+  font.glyphs.resize(256);
+  font.glyphs[0x20] = std::make_unique<Glyph>();
+  font.glyphs[0x20]->width = font.cellWidth / 6;
+  const uint8_t* base = bitmap.Lock();
+  for (int32_t k = 0; k < kGlyphCellCount; ++k)
+    font.glyphs[0x21 + k] =
+        EncodeGlyphCell(base + static_cast<size_t>(k) * height * bitmap.pitch, bitmap.pitch, font.cellWidth, height);
+  return font;
+}
+
+}  // namespace
+
+bool Font::Load(const char* file, int32_t height) { return Take(file, height, DecodeFont(file, height)); }
+
+bool Font::Take(const char* file, int32_t height, DecodedFont&& font) {
+  if (font.result != DecodedFont::kDecoded && font.result != DecodedFont::kUnfit) {
+    ReportCriticalError("didnt find FONT : %s\n", file ? file : "");
+    return false;
+  }
+  GetFontDictionary().Insert(file, this);
+  path = file;
+  if (font.result != DecodedFont::kDecoded) {
     // An empty or cut font would leave every text of the game blank: the player is told which.
     ReportCriticalError("bitmap error %s.", file);
     return false;
   }
   cellHeight = height;
-  cellWidth = bitmap.width;
-  glyphs.clear();
-  glyphs.resize(256);
-  glyphs[0x20] = std::make_unique<Glyph>();
-  glyphs[0x20]->width = cellWidth / 6;
-  const uint8_t* base = bitmap.Lock();
-  for (int32_t k = 0; k < kGlyphCellCount; ++k)
-    glyphs[0x21 + k] =
-        EncodeGlyphCell(base + static_cast<size_t>(k) * height * bitmap.pitch, bitmap.pitch, cellWidth, height);
+  cellWidth = font.cellWidth;
+  glyphs = std::move(font.glyphs);
   return true;
 }
 
@@ -396,7 +427,30 @@ const StartupFont kStartupFonts[kStartupFontCount] = {
 
 Font StartupFontObjects[kStartupFontCount];
 
+namespace {
+
+// Main thread only: what the next LoadStartupFonts takes.
+std::vector<DecodedFont> offeredStartupFonts;
+
+}  // namespace
+
+std::vector<DecodedFont> DecodeStartupFonts() {
+  std::vector<DecodedFont> fonts;
+  for (const StartupFont& f : kStartupFonts) fonts.push_back(DecodeFont(f.path, f.cellHeight));
+  return fonts;
+}
+
+void OfferStartupFonts(std::vector<DecodedFont> fonts) { offeredStartupFonts = std::move(fonts); }
+
 void LoadStartupFonts() {
-  for (int32_t i = 0; i < kStartupFontCount; ++i)
-    StartupFontObjects[i].Load(kStartupFonts[i].path, kStartupFonts[i].cellHeight);
+  std::vector<DecodedFont> offered = std::move(offeredStartupFonts);
+  offeredStartupFonts.clear();
+  for (int32_t i = 0; i < kStartupFontCount; ++i) {
+    const StartupFont& f = kStartupFonts[i];
+    // A font not decoded ahead is read here; a fault is reported here either way.
+    if (static_cast<size_t>(i) < offered.size() && offered[i].result != DecodedFont::kNotRead)
+      StartupFontObjects[i].Take(f.path, f.cellHeight, std::move(offered[i]));
+    else
+      StartupFontObjects[i].Load(f.path, f.cellHeight);
+  }
 }

@@ -27,6 +27,13 @@ struct Glyph {
   int32_t width = 0;
 };
 
+// A font bitmap read and its glyphs encoded, without a word to the player yet.
+struct DecodedFont {
+  enum Result { kNotRead, kDecoded, kMissing, kUnfit } result = kNotRead;
+  int32_t cellWidth = 0;
+  std::vector<std::unique_ptr<Glyph>> glyphs;
+};
+
 class Font : public Display {
  public:
   Font();
@@ -35,6 +42,9 @@ class Font : public Display {
   Font& operator=(const Font&) = delete;
 
   bool Load(const char* path, int32_t cellHeight);
+  // Load with the bitmap already read and encoded (as DecodeStartupFonts does): the same prompts
+  // and the same font.
+  bool Take(const char* path, int32_t cellHeight, DecodedFont&& decoded);
 
   int GetTextWidth(const char* text) const;
   int DrawGlyphs(const char* text, int32_t x, int32_t y, const Rect* clip, CImageBase* destination, uint16_t colour);
@@ -93,5 +103,10 @@ struct StartupFont {
 extern const StartupFont kStartupFonts[kStartupFontCount];
 extern Font StartupFontObjects[kStartupFontCount];
 // Loads every start-up font; the results are not checked, as a missing font was already
-// reported.
+// reported. Takes the fonts offered, if any, instead of reading their bitmaps again.
 void LoadStartupFonts();
+// The start-up fonts' bitmaps read and encoded, in their order, on any thread: nothing is
+// reported until they are loaded.
+std::vector<DecodedFont> DecodeStartupFonts();
+// What the next LoadStartupFonts takes (main thread); an empty list withdraws an offer.
+void OfferStartupFonts(std::vector<DecodedFont> fonts);

@@ -31,8 +31,13 @@ struct NameTables {
   UnitNameList divisions[kCountryCount][kUnitNameDivisionTypes];
 };
 
+// The tables are a quarter megabyte of lists: until one is asked for, all are empty and are
+// not walked.
+bool tablesAsked = false;
+
 NameTables& Tables() {
   static NameTables tables;
+  tablesAsked = true;
   return tables;
 }
 
@@ -139,6 +144,8 @@ UnitNameList& DivisionNameList(uint32_t country, int32_t type) {
 }
 
 void ClearUnitNames() {
+  // Never asked for: every list is still empty.
+  if (!tablesAsked) return;
   NameTables& t = Tables();
   for (int32_t c = 0; c < kCountryCount; ++c) {
     t.army[c].clear();

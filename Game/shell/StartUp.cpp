@@ -23,6 +23,7 @@
 #include "engine/CImageBase.h"
 #include "engine/Display.h"
 #include "engine/FileReadAhead.h"
+#include "engine/Font.h"
 #include "engine/Palette.h"
 #include "engine/SoundInterface.h"
 #include "events/TrafficStatistics.h"
@@ -138,13 +139,15 @@ bool RunIntroFilms(uint32_t pollMs, uint32_t timeoutMs) {
 namespace {
 
 // What a worker does beside the first steps: the memory the window's buffers take is backed
-// ahead, the script files' keyword index is made, and the version text is summed from its
-// files. Joined at the latest when it goes out of scope.
+// ahead, the start-up fonts are decoded, the script files' keyword index is made, and the
+// version text is summed from its files. Joined at the latest when it goes out of scope.
 class StartUpSideWork {
  public:
   StartUpSideWork()
-      : worker_([] {
+      : worker_([this] {
           platform::PrefaultStartUpMemory();
+          // Reports nothing: the fonts' step does.
+          fonts_.set_value(DecodeStartupFonts());
           // Needs nothing of the steps and shows nothing; a script file read before it is
           // made waits for it or makes it.
           BuildKeywordIndex();
@@ -156,9 +159,13 @@ class StartUpSideWork {
   void Join() {
     if (worker_.joinable()) worker_.join();
   }
+  // Once: waits for the fonts if the worker is still at them.
+  std::vector<DecodedFont> TakeFonts() { return fontsReady_.get(); }
 
  private:
-  std::thread worker_;
+  std::promise<std::vector<DecodedFont>> fonts_;
+  std::future<std::vector<DecodedFont>> fontsReady_ = fonts_.get_future();
+  std::thread worker_;  // last: started once the members above exist
 };
 
 // The language texts, read on a worker beside the first steps, none of which reads a text. The
@@ -324,9 +331,12 @@ void ClearBackBuffer() {
   SaveDebugLog("Backbuffer cleared\r\n");
 }
 
-void LoadFonts() {
+void LoadFonts(StartUpSideWork& sideWork) {
   StartService(Service::kBattleProgressBitmaps);
+  OfferStartupFonts(sideWork.TakeFonts());
   StartService(Service::kFonts);
+  // Not taken when the fonts were in already.
+  OfferStartupFonts({});
   StartService(Service::kBattleHistory);
   SaveDebugLog("Fonts Initialized!\r\n");
 }
@@ -465,7 +475,7 @@ int WinMain(void* /*instance*/, void* /*previousInstance*/, const char* commandL
   }
   FitPresentRectToWindow();
   ClearBackBuffer();
-  LoadFonts();
+  LoadFonts(sideWork);
   ShowStartPicture();
   SaveDebugLog("Loadimage used!\r\n");
   std::unique_ptr<LoadingWindow> loading = OpenLoadingWindow();

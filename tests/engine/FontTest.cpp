@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "WidgetTestSupport.h"
 #include "engine/CImage.h"
@@ -66,6 +71,134 @@ TEST(GlyphEncoding, RunsSplitAtSixteenAndCrossRows) {
   ASSERT_EQ(g->runCount, 2);
   EXPECT_EQ(g->runs[0], 0x01);
   EXPECT_EQ(g->runs[1], 0x00);
+}
+
+// The encoding written plainly: the width is one past the last column any row inks, then runs
+// of at most sixteen equal levels over the rows, each row cut to that width.
+std::string PlainEncoding(const std::vector<uint8_t>& cell, int stride, int w, int h) {
+  int width = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (cell[size_t(y) * stride + x] != 255) width = std::max(width, x + 1);
+  if (width == 0) return "w1";
+  std::string out = "w" + std::to_string(width) + ":";
+  int level = -1, length = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t v = cell[size_t(y) * stride + x];
+      const int l = v == 255 ? 0 : v & 0x0F;
+      if (l == level && length < 16) {
+        ++length;
+        continue;
+      }
+      if (level >= 0) out += std::to_string((length - 1) << 4 | level) + ",";
+      level = l;
+      length = 1;
+    }
+  return out + std::to_string((length - 1) << 4 | level) + ",";
+}
+
+std::string Encoded(const Glyph* g) {
+  if (!g) return "none";
+  if (g->runCount == 0) return "w" + std::to_string(g->width);
+  std::string out = "w" + std::to_string(g->width) + ":";
+  for (int i = 0; i < g->runCount; ++i) out += std::to_string(g->runs[i]) + ",";
+  return out;
+}
+
+TEST(GlyphEncoding, MatchesThePlainEncodingOnRandomCells) {
+  std::mt19937 rng(11);
+  for (int trial = 0; trial < 3000; ++trial) {
+    // Cells up to the largest fonts', and now and then far larger.
+    const bool large = trial % 50 == 0;
+    const int w = 1 + int(rng() % (large ? 120 : 44)), h = 1 + int(rng() % (large ? 90 : 26));
+    const int stride = w + int(rng() % 9);
+    std::vector<uint8_t> cell(size_t(stride) * h, 255);
+    const int ink = int(rng() % 101);
+    // Each row inks only up to a column of its own, so that the width scan meets every case.
+    for (int y = 0; y < h; ++y) {
+      const int end = int(rng() % (w + 1));
+      for (int x = 0; x < end; ++x)
+        if (int(rng() % 100) < ink) cell[size_t(y) * stride + x] = uint8_t(rng() % 3 == 0 ? rng() % 4 : rng());
+    }
+    // Bytes past the cell's width are never read as ink.
+    for (int y = 0; y < h; ++y)
+      for (int x = w; x < stride; ++x) cell[size_t(y) * stride + x] = 1;
+    const auto g = EncodeGlyphCell(cell.data(), stride, w, h);
+    ASSERT_EQ(Encoded(g.get()), PlainEncoding(cell, stride, w, h)) << w << "x" << h << " stride " << stride;
+  }
+}
+
+// Everything a start-up font holds, as text.
+std::string FontState(const Font& f) {
+  std::string out = f.path + " " + std::to_string(f.cellWidth) + "x" + std::to_string(f.cellHeight) + " ";
+  out += f.HasGlyphs() ? "glyphs" : "no glyphs";
+  for (int code = 0; code < 256 && f.HasGlyphs(); ++code) out += " " + Encoded(f.GetGlyph(uint8_t(code)));
+  return out;
+}
+
+TEST_F(FontTest, StartupFontsDecodedAheadLoadAsReadAtTheirStep) {
+  // The start-up fonts of this folder: glyphs of their own, one missing, one a cell short.
+  auto writeFonts = [this](int variant) {
+    for (int i = 0; i < kStartupFontCount; ++i) {
+      std::string name = kStartupFonts[i].path;
+      name = name.substr(name.rfind('\\') + 1);
+      const auto file = dir / "gfx" / "fonts" / name;
+      if (i == 2) {
+        std::filesystem::remove(file);
+        continue;
+      }
+      const int h = kStartupFonts[i].cellHeight;
+      FontBitmap f(6 + i + variant, h, i == 4 ? 222 : 223);
+      if (i != 4)
+        for (int c = 0x21; c <= 0xFF; ++c) f.Block(uint8_t(c), 1 + (c + i + variant) % (5 + i), uint8_t(c % 15 + 1));
+      WriteFile(file, f.Bmp());
+    }
+  };
+  std::vector<std::string> prompts;
+  platform::SetPromptHandler([&prompts](const std::string&, const std::string& text) {
+    prompts.push_back(text);
+    return platform::PromptAnswer::Ignore;
+  });
+  auto loadAll = [&prompts] {
+    for (Font& f : StartupFontObjects) {
+      f.glyphs.clear();
+      f.path.clear();
+      f.cellWidth = f.cellHeight = 0;
+    }
+    prompts.clear();
+    LoadStartupFonts();
+    std::vector<std::string> state;
+    for (const Font& f : StartupFontObjects) state.push_back(FontState(f));
+    return state;
+  };
+
+  writeFonts(0);
+  const std::vector<std::string> read = loadAll();
+  const std::vector<std::string> readPrompts = prompts;
+  ASSERT_EQ(readPrompts.size(), 2u);
+  EXPECT_NE(readPrompts[0].find("didnt find FONT : gfx\\fonts\\eurostilecond24bold.bmp"), std::string::npos);
+  EXPECT_NE(readPrompts[1].find("bitmap error gfx\\fonts\\eurostilecond20bold.bmp"), std::string::npos);
+
+  // Decoded on another thread: nothing is reported there, and loading them is loading the files
+  // they were decoded from (changed since, to show which were loaded), with the same prompts.
+  prompts.clear();
+  std::vector<DecodedFont> decoded;
+  std::thread([&decoded] { decoded = DecodeStartupFonts(); }).join();
+  EXPECT_TRUE(prompts.empty());
+  writeFonts(1);
+  OfferStartupFonts(std::move(decoded));
+  EXPECT_EQ(loadAll(), read);
+  EXPECT_EQ(prompts, readPrompts);
+
+  // An offer is taken once, and a withdrawn one not at all: later loads read the files as they are.
+  const std::vector<std::string> changed = loadAll();
+  EXPECT_NE(changed, read);
+  OfferStartupFonts(DecodeStartupFonts());
+  writeFonts(0);
+  OfferStartupFonts({});
+  EXPECT_EQ(loadAll(), read);
+  platform::SetPromptHandler(nullptr);
 }
 
 TEST_F(FontTest, LoadFailuresLeaveAFontThatDrawsNothing) {
