@@ -51,8 +51,11 @@ MapPreload* running = nullptr;
 MapPreload::MapPreload() : results(std::make_unique<Results>()) {
   if (running) return;
   running = this;
-  // Until the join only the worker touches the results.
+  // Until the joins each worker touches only its own results.
   Results* out = results.get();
+  // The tile levels take the longest (mapping and checking tens of megabytes): on a worker of
+  // their own, they are ready when the map's load comes.
+  levelsWorker = std::thread([out] { out->levels = ProvinceLocator::ReadLevels(); });
   worker = std::thread([out] {
     // Fresh memory faults in page by page: touched here, the records are made in it at once.
     out->provinceBytes = sizeof(Province) * kProvinceRecordCount;
@@ -61,18 +64,22 @@ MapPreload::MapPreload() : results(std::make_unique<Results>()) {
     for (size_t t = 0; t < kTableCount; ++t) out->tables[t] = ReadTable(kTables[t]);
     out->grid = ProvinceLocator::ReadGridAhead();
     out->terrainIndex = TerrainTextures::ReadIndex();
-    out->levels = ProvinceLocator::ReadLevels();
   });
 }
 
 MapPreload::~MapPreload() {
-  if (worker.joinable()) worker.join();
+  Join();
   if (running == this) running = nullptr;
+}
+
+void MapPreload::Join() {
+  if (levelsWorker.joinable()) levelsWorker.join();
+  if (worker.joinable()) worker.join();
 }
 
 MapPreload::Results* MapPreload::Ready() {
   if (!running) return nullptr;
-  if (running->worker.joinable()) running->worker.join();
+  running->Join();
   return running->results.get();
 }
 

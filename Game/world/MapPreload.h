@@ -1,6 +1,6 @@
 #pragma once
-// The map's large files read and checked on a worker thread from early in the start-up, so that
-// Map::Load finds them ready. The worker only reads and checks (nothing shared is touched):
+// The map's large files read and checked on two worker threads from early in the start-up, so
+// that Map::Load finds them ready. The workers only read and check (nothing shared is touched):
 // Map::Load's steps take its results where they read the files themselves otherwise, and report
 // every fault there, in the same order with the same text.
 #include <cstddef>
@@ -15,15 +15,15 @@
 
 class MapPreload {
  public:
-  // Starts the worker; one read-ahead at a time.
+  // Starts the workers; one read-ahead at a time.
   MapPreload();
-  // Waits for the worker; whatever was not taken is dropped.
+  // Waits for the workers; whatever was not taken is dropped.
   ~MapPreload();
   MapPreload(const MapPreload&) = delete;
   MapPreload& operator=(const MapPreload&) = delete;
 
   // For the loaders, on the thread that made the read-ahead: its result, once, after waiting for
-  // the worker; nothing when no read-ahead runs or it was taken.
+  // the workers; nothing when no read-ahead runs or it was taken.
   static std::optional<CheckedTileLevels> TakeLevels();
   static std::optional<TerrainIndexFile> TakeTerrainIndex();
   // Memory for the province records (free it with ::operator delete), already touched; null
@@ -53,6 +53,8 @@ class MapPreload {
  private:
   struct Results;
   static Results* Ready();
+  void Join();
   std::unique_ptr<Results> results;
+  std::thread levelsWorker;
   std::thread worker;
 };
