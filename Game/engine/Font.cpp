@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/Log.h"
 #include "engine/CImageBase.h"
@@ -190,7 +191,7 @@ DecodedFont DecodeFont(const char* file, int32_t height) {
 bool Font::Load(const char* file, int32_t height) { return Take(file, height, DecodeFont(file, height)); }
 
 bool Font::Take(const char* file, int32_t height, DecodedFont&& font) {
-  if (font.result != DecodedFont::kDecoded && font.result != DecodedFont::kUnfit) {
+  if (font.result == DecodedFont::kMissing || font.result == DecodedFont::kNotRead) {
     ReportCriticalError("didnt find FONT : %s\n", file ? file : "");
     return false;
   }
@@ -443,8 +444,7 @@ std::vector<DecodedFont> DecodeStartupFonts() {
 void OfferStartupFonts(std::vector<DecodedFont> fonts) { offeredStartupFonts = std::move(fonts); }
 
 void LoadStartupFonts() {
-  std::vector<DecodedFont> offered = std::move(offeredStartupFonts);
-  offeredStartupFonts.clear();
+  std::vector<DecodedFont> offered = std::exchange(offeredStartupFonts, {});
   for (int32_t i = 0; i < kStartupFontCount; ++i) {
     const StartupFont& f = kStartupFonts[i];
     // A font not decoded ahead is read here; a fault is reported here either way.
