@@ -1,11 +1,14 @@
 // The share of a core the whole game takes (every thread, user and system time) while a
 // player looks at an idle screen: the main menu, the sample 1936 game running as Germany at
-// the default speed, and the same game paused. The program runs as a player starts it, on a
-// private copy of the sample data under SDL's dummy drivers; clicks and keys go through SDL's
-// event queue. Prints one JSON object:
-//   {"menu_pct": m, "running_pct": r, "paused_pct": p, "game_speed": s, "seconds": n}
+// the default speed and at the fastest, and the same game paused. The program runs as a player
+// starts it, on a private copy of the sample data, under SDL's dummy drivers unless
+// SDL_VIDEODRIVER names another (x11 on an X server without a graphics card, say); clicks and
+// keys go through SDL's event queue. Prints one JSON object:
+//   {"menu_pct": m, "running_pct": r, "fastest_pct": f, "paused_pct": p, "game_speed": s,
+//    "fastest_speed": t, "seconds": n}
 //
-//   FrameCpuBench [seconds per figure, default 10]      (QOR_BENCH_DATA: the data folder)
+//   FrameCpuBench [seconds per figure, default 10]      (QOR_BENCH_DATA: the data folder,
+//                                                         QOR_FRAME_COMMAND_LINE: the game's)
 #include <SDL.h>
 #include <sys/resource.h>
 
@@ -19,6 +22,8 @@
 #include "BenchData.h"
 #include "core/UserSettings.h"
 #include "country/CountryTag.h"
+#include "engine/Display.h"
+#include "platform/DisplayBackend.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -51,7 +56,19 @@ void Push(const SDL_Event& e) {
   SDL_PushEvent(&copy);
 }
 
+// A point of the picture as the window shows it: where a player's click for it lands.
+void PictureToWindow(int& x, int& y) {
+  if (!MainWindow) return;
+  const platform::DisplayRect r = MainWindow->PictureRect();
+  const int w = MainWindow->ScreenWidth(), h = MainWindow->ScreenHeight();
+  if (w <= 0 || h <= 0 || r.right <= r.left || r.bottom <= r.top) return;
+  // The middle of the window pixels that show the picture's pixel.
+  x = r.left + static_cast<int>((2LL * x + 1) * (r.right - r.left) / (2LL * w));
+  y = r.top + static_cast<int>((2LL * y + 1) * (r.bottom - r.top) / (2LL * h));
+}
+
 void Click(int x, int y) {
+  PictureToWindow(x, y);
   for (bool down : {true, false}) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -164,6 +181,18 @@ class Run {
         if (now > seconds_) {
           running_ = Result(now);
           speed_ = TheUserSettings ? static_cast<int>(TheUserSettings->gameSpeed) : -1;
+          // The fastest speed the options offer.
+          if (TheUserSettings) TheUserSettings->gameSpeed = kFastestSpeed;
+          Next(Stage::FastestSettle);
+        }
+        break;
+      case Stage::FastestSettle:
+        if (now > 3) Measure(Stage::Fastest);
+        break;
+      case Stage::Fastest:
+        if (now > seconds_) {
+          fastest_ = Result(now);
+          fastestSpeed_ = TheUserSettings ? static_cast<int>(TheUserSettings->gameSpeed) : -1;
           // What the pause button (and its key) posts.
           auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
           pause->Record().playerSlot = 0;
@@ -194,14 +223,18 @@ class Run {
   bool failed() const { return stage_ == Stage::Failed; }
   double menu() const { return menu_; }
   double running() const { return running_; }
+  double fastest() const { return fastest_; }
+  int fastestSpeed() const { return fastestSpeed_; }
   double paused() const { return paused_; }
   int speed() const { return speed_; }
   const char* failedAt() const { return failedAt_; }
 
  private:
   enum class Stage {
-    MenuSettle, Menu, Setup, Nation, Start, Starting, RunningSettle, Running, PausedSettle, Paused, Done, Failed
+    MenuSettle, Menu, Setup, Nation, Start, Starting, RunningSettle, Running, FastestSettle, Fastest, PausedSettle,
+    Paused, Done, Failed
   };
+  static constexpr uint32_t kFastestSpeed = 7;
 
   void Next(Stage stage) {
     stage_ = stage;
@@ -210,15 +243,20 @@ class Run {
   }
   void Measure(Stage stage) {
     // Marks for a profiler started on the side.
-    std::fprintf(stderr, "measuring %s\n", stage == Stage::Menu ? "menu" : stage == Stage::Running ? "running" : "paused");
+    std::fprintf(stderr, "measuring %s\n",
+                 stage == Stage::Menu      ? "menu"
+                 : stage == Stage::Running ? "running"
+                 : stage == Stage::Fastest ? "fastest"
+                                           : "paused");
     Next(stage);
     cpu_ = CpuSeconds();
   }
   double Result(double wall) const { return 100.0 * (CpuSeconds() - cpu_) / wall; }
   void Fail(bool now) {
     if (!now) return;
-    static const char* const kNames[] = {"menu", "menu", "setup", "nation", "start", "starting", "running",
-                                         "running", "paused", "paused", "done", "failed"};
+    static const char* const kNames[] = {"menu",    "menu",    "setup",   "nation",  "start",
+                                         "starting", "running", "running", "fastest", "fastest",
+                                         "paused",  "paused",  "done",    "failed"};
     failedAt_ = kNames[static_cast<int>(stage_)];
     stage_ = Stage::Failed;
     Quit();
@@ -229,8 +267,8 @@ class Run {
   Clock::time_point since_ = Clock::now();
   int passes_ = 0;
   double cpu_ = 0;
-  double menu_ = -1, running_ = -1, paused_ = -1;
-  int speed_ = -1;
+  double menu_ = -1, running_ = -1, fastest_ = -1, paused_ = -1;
+  int speed_ = -1, fastestSpeed_ = -1;
   const char* failedAt_ = "";
 };
 
@@ -277,14 +315,17 @@ int main(int argc, char** argv) {
 
   Run run(seconds > 0 ? seconds : 10.0);
   SetMainLoopPassHook([&run] { run.Pass(); });
-  WinMain(nullptr, nullptr, "", 1);
+  const char* commandLine = std::getenv("QOR_FRAME_COMMAND_LINE");
+  WinMain(nullptr, nullptr, commandLine ? commandLine : "", 1);
   SetMainLoopPassHook(nullptr);
   fs::remove_all(root, error);
   if (run.failed()) {
     std::fprintf(stderr, "the player's steps stopped at the %s stage\n", run.failedAt());
     return 1;
   }
-  std::printf("{\"menu_pct\": %.2f, \"running_pct\": %.2f, \"paused_pct\": %.2f, \"game_speed\": %d, \"seconds\": %.1f}\n",
-              run.menu(), run.running(), run.paused(), run.speed(), seconds);
+  std::printf(
+      "{\"menu_pct\": %.2f, \"running_pct\": %.2f, \"fastest_pct\": %.2f, \"paused_pct\": %.2f, \"game_speed\": %d, "
+      "\"fastest_speed\": %d, \"seconds\": %.1f}\n",
+      run.menu(), run.running(), run.fastest(), run.paused(), run.speed(), run.fastestSpeed(), seconds);
   return 0;
 }

@@ -1,8 +1,9 @@
 // Start-up to the first main-menu frame against a program that only loads the same shared
 // libraries, each started as its own process, one after the other in every iteration. The game
-// runs in the sample data folder (QOR_BENCH_DATA, else the test build's) with the dummy drivers.
-// Times run from just before the process is made to the point the probe reports; the processes'
-// CPU times are given beside them.
+// runs in the sample data folder (QOR_BENCH_DATA, else the test build's) with the dummy audio
+// driver and the video driver QOR_BENCH_VIDEO names (dummy when unset; x11 shows the window on
+// the X server of DISPLAY). Times run from just before the process is made to the point the
+// probe reports; the processes' CPU times are given beside them.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,17 +36,24 @@ const char* DataFolder() {
   return dir && *dir ? dir : QOR_DATA_DIR;
 }
 
+const char* VideoDriver() {
+  const char* driver = std::getenv("QOR_BENCH_VIDEO");
+  return driver && *driver ? driver : "dummy";
+}
+
 struct ProbeRun {
   bool ok = false;
   int64_t ns = 0;
   // User and system time of the whole process: steadier than the wall clock on a busy machine.
   int64_t cpuNs = 0;
   int objects = 0;
+  // The loaded objects' paths, when asked for.
+  std::vector<std::string> paths;
 };
 
 // Starts the program in the data folder and waits for its line; the time from just before the
-// start to the probe's point.
-ProbeRun RunProbe(const char* program) {
+// start to the probe's point. With listObjects the probe names the objects it has loaded.
+ProbeRun RunProbe(const char* program, const std::vector<std::string>& args = {}, bool listObjects = false) {
   ProbeRun run;
   int out[2];
   if (pipe(out) != 0) return run;
@@ -54,16 +64,24 @@ ProbeRun RunProbe(const char* program) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, DataFolder());
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.emplace_back("SDL_VIDEODRIVER=dummy");
+  for (char** e = environ; *e; ++e)
+    if (std::strncmp(*e, "SDL_VIDEODRIVER=", 16) != 0 && std::strncmp(*e, "SDL_AUDIODRIVER=", 16) != 0 &&
+        std::strncmp(*e, "QOR_PROBE_OBJECTS=", 18) != 0)
+      env.emplace_back(*e);
+  env.emplace_back(std::string("SDL_VIDEODRIVER=") + VideoDriver());
   env.emplace_back("SDL_AUDIODRIVER=dummy");
+  if (listObjects) env.emplace_back("QOR_PROBE_OBJECTS=1");
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(program), nullptr};
+  std::vector<std::string> words{program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
   const int64_t start = NowNs();
-  const int failed = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+  const int failed = posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(out[1]);
   if (failed) {
@@ -85,6 +103,11 @@ ProbeRun RunProbe(const char* program) {
     run.ok = true;
     run.ns = at - start;
   }
+  std::istringstream rest(line);
+  std::string path;
+  std::getline(rest, path);
+  while (std::getline(rest, path))
+    if (!path.empty()) run.paths.push_back(path);
   return run;
 }
 
@@ -113,16 +136,18 @@ void BM_StartUpToMenu(benchmark::State& state) {
   const SettingsLeftAsFound settings;
   std::vector<double> menu, libraries, menuCpu, librariesCpu;
   int menuObjects = 0, libraryObjects = 0;
-  RunProbe(QOR_LIBRARIES_ONLY);
-  RunProbe(QOR_FIRST_MENU_FRAME);
+  // The objects the game has loaded by its first frame under this driver: the baseline opens
+  // them too, so that it loads what the game loads.
+  const std::vector<std::string> opened = RunProbe(QOR_FIRST_MENU_FRAME, {}, true).paths;
+  RunProbe(QOR_LIBRARIES_ONLY, opened);
   bool gameFirst = false;
   for (auto _ : state) {
     ProbeRun base, game;
     if (gameFirst) {
       game = RunProbe(QOR_FIRST_MENU_FRAME);
-      base = RunProbe(QOR_LIBRARIES_ONLY);
+      base = RunProbe(QOR_LIBRARIES_ONLY, opened);
     } else {
-      base = RunProbe(QOR_LIBRARIES_ONLY);
+      base = RunProbe(QOR_LIBRARIES_ONLY, opened);
       game = RunProbe(QOR_FIRST_MENU_FRAME);
     }
     gameFirst = !gameFirst;

@@ -9,14 +9,49 @@
 #     -DQOR_TESTS=OFF -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF && cmake --build build/release-bench -j 4
 #
 # The share of a core the whole game takes on the idle main menu, in the sample 1936 game
-# running at the default speed and in it paused (FrameCpuBench: the program as a player starts
-# it, on a copy of QOR_BENCH_DATA with the dummy drivers; QOR_FRAME_SECONDS per figure, 10).
+# running at the default and the fastest speed and in it paused (FrameCpuBench: the program as a
+# player starts it, on a copy of QOR_BENCH_DATA with the dummy drivers; QOR_FRAME_SECONDS per
+# figure, 10).
+#
+# The same figures and the start-up under X without a graphics card: on a private Xvfb server
+# (1280x1024, no window manager) when the machine has one, else skipped with a line saying so.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
 reps=${2:-5}
 out=$(mktemp -d)
-trap 'rm -rf "$out"' EXIT
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$out"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display; sets DISPLAY and xvfb_pid, or fails when there is none.
+start_xvfb() {
+  local program
+  program=$(command -v Xvfb) || return 1
+  for n in $(seq $((100 + $$ % 400)) 7 999); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    "$program" ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      sleep 0.05
+    done
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+  done
+  return 1
+}
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
@@ -33,6 +68,15 @@ for b in LocatorBench StartUpBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
+
+# Under X: the game as a player starts it (full screen, the default) on the X server.
+if start_xvfb; then
+  SDL_VIDEODRIVER=x11 "$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBenchX.json"
+  QOR_BENCH_VIDEO=x11 "$build/bench/StartUpBench" --benchmark_repetitions="$reps" \
+    --benchmark_report_aggregates_only=true --benchmark_format=json >"$out/StartUpBenchX.json" 2>/dev/null
+else
+  echo "no Xvfb on this machine: the figures under X are skipped" >"$out/NoX.txt"
+fi
 
 python3 - "$out" <<'EOF'
 import json, sys, os
@@ -100,23 +144,36 @@ rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
 
 # The idle and in-game frame: share of a core, against the goal (ratio >= 1 meets it).
-cpu = json.loads([l for l in open(os.path.join(out, "FrameCpuBench.json")) if l.startswith("{")][-1])
-for key, what, goal in [("menu_pct", "Idle main menu", 5), ("paused_pct", "Paused game", 5),
-                        ("running_pct", f"Running game, speed {cpu['game_speed']}", 25)]:
-    rows.append((f"{what} (% of a core)", cpu[key], f"goal <= {goal}", goal / max(cpu[key], 1e-9)))
+def frame_cpu(name, where):
+    cpu = json.loads([l for l in open(os.path.join(out, name + ".json")) if l.startswith("{")][-1])
+    for key, what, goal in [("menu_pct", "Idle main menu", 5), ("paused_pct", "Paused game", 5),
+                            ("running_pct", f"Running game, speed {cpu['game_speed']}", 25),
+                            ("fastest_pct", f"Running game, speed {cpu['fastest_speed']}", 25)]:
+        rows.append((f"{what}{where} (% of a core)", cpu[key], f"goal <= {goal}", goal / max(cpu[key], 1e-9)))
+
+def start_up(name, where):
+    u = medians(name)["BM_StartUpToMenu/iterations:8/manual_time"]
+    rows.append((f"Start-up to first menu frame{where} (ms) goal <= 1.5x", u["menu_ms"],
+                 f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
+    rows.append((f"Start-up to first menu frame{where} (CPU ms)", u["menu_cpu_ms"],
+                 f"libraries only {u['libraries_cpu_ms']:.0f}", u["libraries_cpu_ms"] / u["menu_cpu_ms"]))
+
+frame_cpu("FrameCpuBench", "")
 l = medians("LocatorBench")
 for name, base in [("BM_LocatorTileByTile", "BM_ArrayTileByTile"), ("BM_LocatorRandom", "BM_ArrayRandom")]:
     t, a = l[name]["cpu_time"], l[base]["cpu_time"]
     unit = l[name]["time_unit"]
     rows.append((f"{name[3:]} ({unit})", t, f"{base[3:]} {a:.2f}", a / t))
-u = medians("StartUpBench")["BM_StartUpToMenu/iterations:8/manual_time"]
-rows.append(("Start-up to first menu frame (ms) goal <= 1.5x", u["menu_ms"],
-             f"libraries only {u['libraries_ms']:.0f}", u["libraries_ms"] / u["menu_ms"]))
-rows.append(("Start-up to first menu frame (CPU ms)", u["menu_cpu_ms"],
-             f"libraries only {u['libraries_cpu_ms']:.0f}", u["libraries_cpu_ms"] / u["menu_cpu_ms"]))
+start_up("StartUpBench", "")
+# Under X without a graphics card (Xvfb), when the machine has it.
+if os.path.exists(os.path.join(out, "FrameCpuBenchX.json")):
+    frame_cpu("FrameCpuBenchX", ", X")
+    start_up("StartUpBenchX", ", X")
 
-print(f"{'figure':<48} {'value':>10}  {'baseline':<26} {'ratio':>6}")
+print(f"{'figure':<52} {'value':>10}  {'baseline':<26} {'ratio':>6}")
 for name, value, base, ratio in rows:
-    print(f"{name:<48} {value:>10.3f}  {base:<26} {ratio:>6.2f}")
+    print(f"{name:<52} {value:>10.3f}  {base:<26} {ratio:>6.2f}")
+if os.path.exists(os.path.join(out, "NoX.txt")):
+    print(open(os.path.join(out, "NoX.txt")).read().strip())
 EOF
 

@@ -1,13 +1,15 @@
 // The start-up baseline: a program that loads the game's shared libraries and does nothing
-// else (it is linked against them with no-as-needed, so each is loaded though none is used).
+// else (it is linked against them with no-as-needed, so each is loaded though none is used),
+// and then opens the objects the game opens at run time, named on its command line.
 #include <dlfcn.h>
 
 #include "ProbeClock.h"
 
-int main() {
-  // The one object the game loads at run time: SDL's video start opens the device library for
-  // its input (with the dummy driver the bench uses), as SDL opens it.
+int main(int argc, char** argv) {
+  // The one object SDL's video start opens with the dummy driver, as SDL opens it; the bench
+  // names the rest the game opened under the driver it measures (an X server's, say).
   dlopen("libudev.so.1", RTLD_NOW | RTLD_LOCAL);
+  for (int i = 1; i < argc; ++i) dlopen(argv[i], RTLD_NOW | RTLD_LOCAL);
   ReportProbePoint();
   return 0;
 }
