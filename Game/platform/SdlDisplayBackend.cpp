@@ -1,16 +1,24 @@
-// The game's window on SDL2: one window, one renderer and one streaming 16-bit
-// texture that each presented picture is written into.
+// The game's window on SDL2. A picture reaches the screen one of two ways, whichever costs
+// less where the game runs: through a renderer and one streaming 16-bit texture when a graphics
+// card draws it, or written straight into the window's own pixels, only where it changed, when
+// the processor would draw the texture anyway (no card, or OpenGL by a software rasterizer).
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/DisplayBackend.h"
 #include "platform/LargeBuffers.h"
 #include "platform/PictureFit.h"
+#include "platform/PictureScaler.h"
+#include "platform/ProcessMemory.h"
 #include "platform/SdlMessages.h"
+#include "platform/X11WindowQuery.h"
 
 namespace platform {
 namespace {
@@ -20,6 +28,35 @@ class SdlDisplayBackend;
 SdlDisplayBackend* g_open = nullptr;
 void MapOpenWindowPoint(int& x, int& y);
 
+bool SameRect(const DisplayRect& a, const DisplayRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Names OpenGL gives itself when the processor draws.
+bool IsSoftwareRasterizer(const char* name) {
+  if (!name) return false;
+  for (const char* word : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, word)) return true;
+  return false;
+}
+
+// Whether the renderer's drawing is done by the processor: SDL's own software renderer, or
+// OpenGL on a software rasterizer.
+bool DrawsInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0) return false;
+  if (info.flags & SDL_RENDERER_SOFTWARE) return true;
+  if (!info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned kRendererName = 0x1F01;
+  return getString && IsSoftwareRasterizer(reinterpret_cast<const char*>(getString(kRendererName)));
+}
+
+OutputPixels PixelsOf(const SDL_Surface* surface) {
+  return {surface->format->BytesPerPixel, surface->format->Rmask, surface->format->Gmask, surface->format->Bmask};
+}
+
 class SdlDisplayBackend : public DisplayBackend {
  public:
   ~SdlDisplayBackend() override {
@@ -27,6 +64,7 @@ class SdlDisplayBackend : public DisplayBackend {
       g_open = nullptr;
       SetWindowPointMapper(nullptr);
     }
+    if (watching_) SDL_DelEventWatch(WatchWindow, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -36,21 +74,19 @@ class SdlDisplayBackend : public DisplayBackend {
   bool Open(const std::string& title, int width, int height, PixelMasks masks, std::string* error) {
     masks_ = masks;
     format_ = masks.green == kMasks555.green ? SDL_PIXELFORMAT_RGB555 : SDL_PIXELFORMAT_RGB565;
+    title_ = title;
     // The window's surface and the texture are whole-screen buffers.
     UseLargeBuffersForSdl();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error);
+    // The window's own pixels are the system's: SDL would otherwise put them in a texture of
+    // an OpenGL renderer of its own.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!StartVideo()) return Fail(error);
     videoStarted_ = true;
-    // Any size the player gives the window shows the whole picture.
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE);
-    if (!window_) return Fail(error);
+    if (!MakeWindow(width, height)) return Fail(error);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return Fail(error);
-    SDL_RendererInfo info;
-    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    if (!MakeTexture(width, height)) return Fail(error);
+    if (!ChooseOutput(width, height)) return Fail(error);
+    SDL_AddEventWatch(WatchWindow, this);
+    watching_ = true;
     g_open = this;
     SetWindowPointMapper(MapOpenWindowPoint);
     return true;
@@ -59,11 +95,16 @@ class SdlDisplayBackend : public DisplayBackend {
   bool SetMode(int width, int height, bool fullScreen) override {
     if (width <= 0 || height <= 0) return false;
     complete_ = false;  // the next picture is presented whole
-    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    if (!fullScreen) SDL_SetWindowSize(window_, width, height);
+    // Full screen only where something grants it: on an X display without a window manager the
+    // request would change SDL's idea of the window's size and nothing on the screen, so the
+    // window stays as it is and shows the whole picture.
+    const bool full = fullScreen && (!x11_ || X11WindowQuery::CanBeFullScreen(window_));
+    SDL_SetWindowFullscreen(window_, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!full) SDL_SetWindowSize(window_, width, height);
+    realSizeAt_ = 0;  // asked again of the display
     // The picture keeps its size; whatever size the window gets, Present scales it into it
     // with its proportions kept.
-    if (width != width_ || height != height_) return MakeTexture(width, height);
+    if (width != width_ || height != height_) return MakePicture(width, height);
     return true;
   }
 
@@ -88,8 +129,14 @@ class SdlDisplayBackend : public DisplayBackend {
 
   void WindowToPicture(int& x, int& y) const {
     int winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetWindowSize(window_, &winW, &winH);
     OutputSize(outW, outH);
+    // X measures windows in pixels; elsewhere a window's units may be larger than its pixels.
+    if (x11_) {
+      winW = outW;
+      winH = outH;
+    } else {
+      SDL_GetWindowSize(window_, &winW, &winH);
+    }
     WindowPointToPicture(x, y, winW, winH, outW, outH, width_, height_);
   }
 
@@ -97,6 +144,7 @@ class SdlDisplayBackend : public DisplayBackend {
 
   bool Present(const uint16_t* pixels, int pitchBytes, int width, int height) override {
     if (!pixels || width != width_ || height != height_) return false;
+    if (surfaceOutput_) return PresentToSurface(pixels, pitchBytes, nullptr);
     // Written straight into the streaming texture: one copy, no upload of a second buffer.
     void* texturePixels = nullptr;
     int targetPitch = 0;
@@ -120,12 +168,11 @@ class SdlDisplayBackend : public DisplayBackend {
   bool PresentChanged(const uint16_t* pixels, int pitchBytes, int width, int height,
                       const DisplayRect& changed) override {
     if (!pixels || width != width_ || height != height_) return false;
+    if (surfaceOutput_) return PresentToSurface(pixels, pitchBytes, &changed);
     // A window of a new size shows the picture again at once, scaled anew; so does a texture
     // that never got a whole picture.
     const DisplayRect target = PictureRect();
-    const bool moved = target.left != shownRect_.left || target.top != shownRect_.top ||
-                       target.right != shownRect_.right || target.bottom != shownRect_.bottom;
-    if (moved || !complete_) return Present(pixels, pitchBytes, width, height);
+    if (!SameRect(target, shownRect_) || !complete_) return Present(pixels, pitchBytes, width, height);
     const SDL_Rect part{std::max(changed.left, 0), std::max(changed.top, 0),
                         std::min(changed.right, width) - std::max(changed.left, 0),
                         std::min(changed.bottom, height) - std::max(changed.top, 0)};
@@ -167,6 +214,140 @@ class SdlDisplayBackend : public DisplayBackend {
 
  private:
   static constexpr Uint32 kRefreshMs = 250;
+  // How long the window's size as the display last gave it is taken as still true.
+  static constexpr Uint32 kRealSizeMs = 250;
+
+  // SDL's start asks for the desktop's message bus. Where none is named or at its usual place,
+  // the bus library would start a program to launch one for the X display, which costs a
+  // process start and gains nothing: a new bus has no screen saver or input method on it.
+  static bool StartVideo() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat bus;
+    const bool noBus = !std::getenv("DBUS_SESSION_BUS_ADDRESS") && std::getenv("DISPLAY") &&
+                       !(runtime && stat((std::string(runtime) + "/bus").c_str(), &bus) == 0);
+    if (noBus) setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (noBus) unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    return started;
+  }
+
+  bool MakeWindow(int width, int height) {
+    // Any size the player gives the window shows the whole picture.
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE);
+    x11_ = window_ && X11WindowQuery::IsX11(window_);
+    return window_ != nullptr;
+  }
+
+  // The cheapest way to the screen. Where no graphics card can draw (the dummy driver, an X
+  // server that offers no direct rendering) the window's own pixels, without trying OpenGL,
+  // whose start alone costs more than many frames; else a renderer, given up for the window's
+  // pixels when it turns out to draw in software. A renderer the player names (SDL's own
+  // SDL_RENDER_DRIVER) is used as it is.
+  bool ChooseOutput(int width, int height) {
+    const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool chosen = named && *named;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool noCard = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0 ||
+                                   (x11_ && !X11WindowQuery::HasDirectRendering(window_)));
+    if (!chosen && noCard && UseSurface(width, height)) return true;
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) return false;
+    if (!chosen && DrawsInSoftware(renderer_)) {
+      // A fresh window: one that OpenGL has drawn to is no longer the system's to write.
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      SDL_DestroyWindow(window_);
+      if (!MakeWindow(width, height)) return false;
+      if (UseSurface(width, height)) return true;
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return false;
+    }
+    SDL_RendererInfo info;
+    softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return MakePicture(width, height);
+  }
+
+  bool UseSurface(int width, int height) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || !PictureScaler::CanWrite(PixelsOf(surface))) return false;
+    surfaceOutput_ = true;
+    return MakePicture(width, height);
+  }
+
+  // Whatever changes the window's pixels behind the game's back (a new size, a window that was
+  // covered) has the next picture put there whole.
+  static int WatchWindow(void* self, SDL_Event* event) {
+    auto* backend = static_cast<SdlDisplayBackend*>(self);
+    if (event->type == SDL_WINDOWEVENT && SDL_GetWindowFromID(event->window.windowID) == backend->window_) {
+      switch (event->window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          backend->complete_ = false;
+          backend->realSizeAt_ = 0;
+          break;
+        default:
+          break;
+      }
+    }
+    return 0;
+  }
+
+  // The picture into the window's pixels: whole, or only where it changed.
+  bool PresentToSurface(const uint16_t* pixels, int pitchBytes, const DisplayRect* changed) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    int outW = 0, outH = 0;
+    OutputSize(outW, outH);
+    const DisplayRect target = FitPicture(outW, outH, width_, height_);
+    if (!scaler_.Configure(masks_, width_, height_, PixelsOf(surface), target)) return false;
+    // A new surface is memory the system has not handed over yet: all at once, not page by page
+    // as the picture first touches it.
+    if (surface != shownSurface_ || surface->w != shownW_ || surface->h != shownH_)
+      BackPages(surface->pixels, static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(surface->pitch) * surface->h);
+    const bool whole = !changed || !complete_ || surface != shownSurface_ || surface->w != shownW_ ||
+                       surface->h != shownH_ || !SameRect(target, shownRect_);
+    DisplayRect part = target;
+    if (!whole) {
+      part = scaler_.OutputRect(*changed);
+      // An idle screen: the window's pixels already hold the picture, and a window uncovered
+      // says so (the watch above has the next picture shown whole).
+      if (part.left >= part.right || part.top >= part.bottom) return true;
+    }
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (whole) ClearBars(surface, target, outW, outH);
+    // Only pixels that came out other than they were go to the screen: a cursor drawn again
+    // where it was changes nothing there.
+    const DisplayRect differs =
+        scaler_.Put(pixels, pitchBytes, part, static_cast<uint8_t*>(surface->pixels), surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    complete_ = true;
+    shownSurface_ = surface;
+    shownW_ = surface->w;
+    shownH_ = surface->h;
+    shownRect_ = target;
+    return ShowSurface(whole ? DisplayRect{0, 0, outW, outH} : differs);
+  }
+
+  bool ShowSurface(const DisplayRect& r) {
+    const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    return rect.w <= 0 || rect.h <= 0 || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
+  }
+
+  // Black beside the picture, inside the output.
+  static void ClearBars(SDL_Surface* surface, const DisplayRect& t, int outW, int outH) {
+    const SDL_Rect bars[] = {{0, 0, outW, t.top},
+                             {0, t.bottom, outW, outH - t.bottom},
+                             {0, t.top, t.left, t.bottom - t.top},
+                             {t.right, t.top, outW - t.right, t.bottom - t.top}};
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    for (const SDL_Rect& bar : bars)
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+  }
 
   // The whole texture into the output, with black bars beside it when there are any.
   void RenderWhole(const DisplayRect& target) {
@@ -187,9 +368,45 @@ class SdlDisplayBackend : public DisplayBackend {
     shownRect_ = target;
   }
 
-  // The renderer's output in pixels; the window's size when the renderer cannot tell.
+  // The output in pixels. On X it is the size the server gives the window, which after a
+  // request for full screen may not be the size SDL takes it to have; it is held within the
+  // window's pixels SDL keeps.
   void OutputSize(int& w, int& h) const {
+    if (surfaceOutput_) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      SDL_GetWindowSizeInPixels(window_, &w, &h);
+      if (x11_) RealSize(w, h);
+      if (surface) {
+        w = std::min(w, surface->w);
+        h = std::min(h, surface->h);
+      }
+      return;
+    }
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    if (x11_) {
+      // The renderer draws into what SDL takes the window to be; the part the display shows.
+      int realW = w, realH = h;
+      RealSize(realW, realH);
+      w = std::min(w, realW);
+      h = std::min(h, realH);
+    }
+  }
+
+  // The window's size as the X server has it, asked again a few times a second.
+  void RealSize(int& w, int& h) const {
+    const Uint32 now = SDL_GetTicks();
+    if (realSizeAt_ == 0 || now - realSizeAt_ >= kRealSizeMs || realW_ <= 0) {
+      int rw = 0, rh = 0;
+      if (X11WindowQuery::RealSize(window_, rw, rh)) {
+        realW_ = rw;
+        realH_ = rh;
+      }
+      realSizeAt_ = now ? now : 1;
+    }
+    if (realW_ > 0 && realH_ > 0) {
+      w = realW_;
+      h = realH_;
+    }
   }
 
   static bool Fail(std::string* error) {
@@ -197,16 +414,22 @@ class SdlDisplayBackend : public DisplayBackend {
     return false;
   }
 
-  bool MakeTexture(int width, int height) {
+  bool MakePicture(int width, int height) {
+    complete_ = false;
+    if (surfaceOutput_) {
+      width_ = width;
+      height_ = height;
+      return true;
+    }
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STREAMING, width, height);
-    complete_ = false;
     if (!texture_) return false;
     width_ = width;
     height_ = height;
     return true;
   }
 
+  std::string title_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -214,10 +437,18 @@ class SdlDisplayBackend : public DisplayBackend {
   PixelMasks masks_;
   int width_ = 0, height_ = 0;
   bool videoStarted_ = false;
-  bool complete_ = false;  // the texture holds a whole picture
+  bool watching_ = false;
+  bool x11_ = false;
+  bool surfaceOutput_ = false;  // the window's own pixels, not a renderer
+  bool complete_ = false;  // the output holds a whole picture
   bool softwareRenderer_ = false;
-  Uint32 shownAt_ = 0;  // when the texture was last drawn whole
+  Uint32 shownAt_ = 0;  // when the renderer last drew the texture whole
   DisplayRect shownRect_;  // where the last picture went in the output
+  const SDL_Surface* shownSurface_ = nullptr;
+  int shownW_ = 0, shownH_ = 0;
+  PictureScaler scaler_;
+  mutable int realW_ = 0, realH_ = 0;
+  mutable Uint32 realSizeAt_ = 0;
 };
 
 void MapOpenWindowPoint(int& x, int& y) {

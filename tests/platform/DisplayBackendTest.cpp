@@ -14,12 +14,16 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/PictureFit.h"
 #include "platform/SdlMessages.h"
+#include "support/Xvfb.h"
 
-extern char** environ;
+// After gtest: the X headers name a macro None.
+#include <SDL_syswm.h>
 
 namespace {
 
@@ -149,55 +153,6 @@ TEST(DisplayBackend, SdlWindowUnderTheDummyDriver) {
   ExerciseWindow(*window);
 }
 
-// A private X server for one test.
-class Xvfb {
- public:
-  bool Start() {
-    const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
-    const char* program = nullptr;
-    for (const char* c : candidates)
-      if (access(c, X_OK) == 0) program = c;
-    if (!program) return false;
-    for (int n = 100 + getpid() % 400; n < 1000; n += 7) {
-      if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-          std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-        continue;
-      display_ = ":" + std::to_string(n);
-      std::vector<std::string> args = {program, display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
-      std::vector<char*> argv;
-      for (auto& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      if (posix_spawn(&pid_, program, nullptr, nullptr, argv.data(), environ) != 0) return false;
-      const auto socket = "/tmp/.X11-unix/X" + std::to_string(n);
-      for (int i = 0; i < 100; ++i) {
-        if (std::filesystem::exists(socket)) return true;
-        int status = 0;
-        if (waitpid(pid_, &status, WNOHANG) == pid_) {
-          pid_ = -1;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-      Stop();
-    }
-    return false;
-  }
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      int status = 0;
-      waitpid(pid_, &status, 0);
-      pid_ = -1;
-    }
-  }
-  ~Xvfb() { Stop(); }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
 // What the window shows, read back from its surface.
 std::vector<uint32_t> WindowPixels() {
   SDL_Window* sdl = OpenWindow();
@@ -249,52 +204,178 @@ TEST(DisplayBackend, APresentOfTheChangedPartShowsTheWholePicture) {
   EXPECT_TRUE(shown == WindowPixels());
 }
 
-TEST(DisplayBackend, SdlWindowUnderARealXServer) {
-  Xvfb server;
-  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
-  // The X11 driver's helper threads and libraries outlive the window and would be
-  // counted as leaks at exit; the window is opened in a child that ends without that check.
+// Runs the check in a child process with a window on the X server; the child's exit code is the
+// check's result (0 passed, 2 no window, 1 failed).
+int InChildOnX(const qortest::Xvfb& server, bool (*check)(const qortest::Xvfb&)) {
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
+  if (child < 0) return -1;
   if (child == 0) {
     setenv("DISPLAY", server.display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::string error;
-    auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
-    if (!window) {
-      std::fprintf(stderr, "no window: %s\n", error.c_str());
-      _exit(2);
-    }
-    ExerciseWindow(*window);
-    // Full screen on a 1280 x 1024 desktop: the picture 1.25 times as large, whole, centred,
-    // and a click where it shows a point finds that point.
-    bool fits = window->SetMode(1024, 768, true);
-    std::vector<uint16_t> picture(1024 * 768, 0x001F);
-    for (int i = 0; i < 50 && fits; ++i) {
-      SDL_PumpEvents();
-      window->Present(picture.data(), 2048, 1024, 768);
-      const platform::DisplayRect r = window->PictureRect();
-      if (r.right - r.left == 1280) break;
-      SDL_Delay(20);
-    }
-    const platform::DisplayRect r = window->PictureRect();
-    if (r.left != 0 || r.top != 32 || r.right != 1280 || r.bottom != 992) {
-      std::fprintf(stderr, "full screen picture at %d,%d-%d,%d\n", r.left, r.top, r.right, r.bottom);
-      fits = false;
-    }
-    const auto centre = ClickAt(640, 512), corner = ClickAt(1279, 991);
-    if (centre != std::pair{512, 384} || corner != std::pair{1023, 767}) {
-      std::fprintf(stderr, "clicks land at %d,%d and %d,%d\n", centre.first, centre.second, corner.first,
-                   corner.second);
-      fits = false;
-    }
-    window.reset();
-    _exit(::testing::Test::HasFailure() || !fits ? 1 : 0);
+    const bool ok = check(server);
+    _exit(::testing::Test::HasFailure() || !ok ? 1 : 0);
   }
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "the window could not be opened or used (see the output above)";
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+bool SameRect(const platform::DisplayRect& a, const platform::DisplayRect& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Presents a one-colour picture until the picture rectangle is the one expected (the display
+// answers a change in its own time); false when it never is.
+bool PresentUntil(platform::DisplayBackend& window, uint16_t colour, const platform::DisplayRect& expected) {
+  std::vector<uint16_t> picture(1024 * 768, colour);
+  platform::DisplayRect r;
+  for (int i = 0; i < 100; ++i) {
+    SDL_PumpEvents();
+    window.Present(picture.data(), 2048, 1024, 768);
+    r = window.PictureRect();
+    if (SameRect(r, expected)) return true;
+    SDL_Delay(20);
+  }
+  std::fprintf(stderr, "picture at %d,%d-%d,%d\n", r.left, r.top, r.right, r.bottom);
+  return false;
+}
+
+// Full screen asked for on an X display with no window manager: nothing grants it, so the window
+// keeps its size and place and shows the whole picture, where clicks find what they point at.
+bool FullScreenWithoutAWindowManager(const qortest::Xvfb&) {
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    _exit(2);
+  }
+  ExerciseWindow(*window);
+  bool ok = window->SetMode(1024, 768, true) && PresentUntil(*window, 0x001F, {0, 0, 1024, 768});
+  qortest::ShownWindow shown;
+  if (!qortest::ReadShownWindow(OpenWindow(), shown) || shown.width != 1024 || shown.height != 768) {
+    std::fprintf(stderr, "the server shows %dx%d of the window\n", shown.width, shown.height);
+    ok = false;
+  } else {
+    const uint32_t blue = qortest::Widened565(0x001F);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1023, 0}, {0, 767}, {1023, 767}, {512, 384}})
+      if (shown.At(x, y) != blue) {
+        std::fprintf(stderr, "the screen at %d,%d of the window is %06x\n", x, y, shown.At(x, y));
+        ok = false;
+      }
+  }
+  const auto centre = ClickAt(512, 384), corner = ClickAt(1023, 767);
+  if (centre != std::pair{512, 384} || corner != std::pair{1023, 767}) {
+    std::fprintf(stderr, "clicks land at %d,%d and %d,%d\n", centre.first, centre.second, corner.first,
+                 corner.second);
+    ok = false;
+  }
+  window.reset();
+  return ok;
+}
+
+TEST(DisplayBackend, SdlWindowUnderARealXServer) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChildOnX(server, FullScreenWithoutAWindowManager), 0)
+      << "the window could not be opened or used (see the output above)";
+}
+
+// A small window manager: it takes requests for the full-screen state and gives the window the
+// screen less a panel 24 pixels high at the bottom, and its old size back when asked.
+[[noreturn]] void RunPanelWindowManager() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) _exit(3);
+  const Window root = DefaultRootWindow(d);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", False);
+  const Atom state = XInternAtom(d, "_NET_WM_STATE", False);
+  const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+  const Window self = XCreateSimpleWindow(d, root, 0, 0, 1, 1, 0, 0, 0);
+  XChangeProperty(d, self, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
+  const Atom offered[] = {state, fullScreen};
+  XChangeProperty(d, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(offered),
+                  2);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  // Last, so that whoever sees the manager sees all it offers.
+  XChangeProperty(d, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&self), 1);
+  XFlush(d);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type != ClientMessage || e.xclient.message_type != state) continue;
+    const long add = e.xclient.data.l[0];
+    if (static_cast<Atom>(e.xclient.data.l[1]) != fullScreen && static_cast<Atom>(e.xclient.data.l[2]) != fullScreen)
+      continue;
+    if (add == 1)
+      XMoveResizeWindow(d, e.xclient.window, 0, 0, qortest::Xvfb::kScreenWidth, qortest::Xvfb::kScreenHeight - 24);
+    else if (add == 0)
+      XResizeWindow(d, e.xclient.window, 1024, 768);
+    XFlush(d);
+  }
+}
+
+// Full screen granted by a window manager, at the size it chooses: the picture fills what the
+// window really got, whole and centred, and clicks go back through the same rectangle.
+bool FullScreenAsTheWindowManagerGrantsIt(const qortest::Xvfb&) {
+  const pid_t manager = fork();
+  if (manager == 0) RunPanelWindowManager();
+  // Its offer is up before the window asks.
+  Display* d = XOpenDisplay(nullptr);
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False);
+  bool up = false;
+  for (int i = 0; i < 200 && !up; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data);
+    up = count == 1;
+    if (data) XFree(data);
+    if (!up) SDL_Delay(10);
+  }
+  bool ok = up;
+  std::string error;
+  auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
+  if (!window) {
+    std::fprintf(stderr, "no window: %s\n", error.c_str());
+    kill(manager, SIGKILL);
+    _exit(2);
+  }
+  // 1280 x 1000: as wide as the screen, so the picture is 1280 x 960 with bars of 20 above and below.
+  ok = ok && window->SetMode(1024, 768, true) && PresentUntil(*window, 0xF800, {0, 20, 1280, 980});
+  qortest::ShownWindow shown;
+  if (!qortest::ReadShownWindow(OpenWindow(), shown) || shown.x != 0 || shown.y != 0 || shown.width != 1280 ||
+      shown.height != 1000) {
+    std::fprintf(stderr, "the server shows %dx%d at %d,%d\n", shown.width, shown.height, shown.x, shown.y);
+    ok = false;
+  } else {
+    const uint32_t red = qortest::Widened565(0xF800);
+    for (const auto& [x, y, colour] : {std::tuple{640, 500, red}, {0, 20, red}, {1279, 979, red}, {640, 19, 0u},
+                                       {640, 980, 0u}})
+      if (shown.At(x, y) != colour) {
+        std::fprintf(stderr, "the screen at %d,%d is %06x\n", x, y, shown.At(x, y));
+        ok = false;
+      }
+  }
+  const auto centre = ClickAt(640, 500), first = ClickAt(0, 20), last = ClickAt(1279, 979);
+  if (centre != std::pair{512, 384} || first != std::pair{0, 0} || last != std::pair{1023, 767}) {
+    std::fprintf(stderr, "clicks land at %d,%d, %d,%d and %d,%d\n", centre.first, centre.second, first.first,
+                 first.second, last.first, last.second);
+    ok = false;
+  }
+  // Back to a window of the picture's size, shown at its own size.
+  ok = ok && window->SetMode(1024, 768, false) && PresentUntil(*window, 0x07E0, {0, 0, 1024, 768});
+  window.reset();
+  kill(manager, SIGKILL);
+  waitpid(manager, nullptr, 0);
+  return ok;
+}
+
+TEST(DisplayBackend, FullScreenFillsWhatTheWindowManagerGrants) {
+  qortest::Xvfb server;
+  if (!server.Start()) GTEST_SKIP() << "Xvfb is not available";
+  EXPECT_EQ(InChildOnX(server, FullScreenAsTheWindowManagerGrantsIt), 0)
+      << "the window could not be opened or used (see the output above)";
 }
 
 }  // namespace

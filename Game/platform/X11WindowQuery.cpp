@@ -1,0 +1,125 @@
+#include "platform/X11WindowQuery.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <initializer_list>
+
+namespace platform {
+namespace {
+
+struct X11Window {
+  Display* display = nullptr;
+  Window window = 0;
+};
+
+bool Lookup(SDL_Window* window, X11Window& out) {
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  out.display = info.info.x11.display;
+  out.window = info.info.x11.window;
+  return out.display && out.window;
+}
+
+// A property read from a window that may be gone (a window manager's check window left behind):
+// the server's complaint is taken here, not by the handler that ends the program.
+int g_errors = 0;
+int CountError(Display*, XErrorEvent*) {
+  ++g_errors;
+  return 0;
+}
+
+class QuietErrors {
+ public:
+  explicit QuietErrors(Display* d) : display_(d) {
+    XSync(display_, False);
+    g_errors = 0;
+    previous_ = XSetErrorHandler(CountError);
+  }
+  ~QuietErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  bool Failed() {
+    XSync(display_, False);
+    return g_errors != 0;
+  }
+
+ private:
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+};
+
+// The window a window property names, 0 when it names none.
+Window WindowProperty(Display* d, Window from, Atom property) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window value = 0;
+  if (XGetWindowProperty(d, from, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_WINDOW && format == 32 && count == 1 && data)
+    value = *reinterpret_cast<Window*>(data);
+  if (data) XFree(data);
+  return value;
+}
+
+}  // namespace
+
+bool X11WindowQuery::IsX11(SDL_Window* window) {
+  X11Window x;
+  return Lookup(window, x);
+}
+
+bool X11WindowQuery::RealSize(SDL_Window* window, int& w, int& h) {
+  X11Window x;
+  if (!Lookup(window, x)) return false;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x.display, x.window, &attributes) || attributes.width <= 0 || attributes.height <= 0)
+    return false;
+  w = attributes.width;
+  h = attributes.height;
+  return true;
+}
+
+bool X11WindowQuery::CanBeFullScreen(SDL_Window* window) {
+  X11Window x;
+  if (!Lookup(window, x)) return false;
+  Display* d = x.display;
+  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
+  const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
+  if (check == None || supported == None || fullScreen == None) return false;
+  const Window root = DefaultRootWindow(d);
+  QuietErrors quiet(d);
+  // A running manager names its check window on the root, and the window names itself.
+  const Window manager = WindowProperty(d, root, check);
+  if (!manager || WindowProperty(d, manager, check) != manager || quiet.Failed()) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(d, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+          Success &&
+      type == XA_ATOM && format == 32 && data) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+bool X11WindowQuery::HasDirectRendering(SDL_Window* window) {
+  X11Window x;
+  if (!Lookup(window, x)) return false;
+  int opcode = 0, event = 0, error = 0;
+  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
+    if (XQueryExtension(x.display, extension, &opcode, &event, &error)) return true;
+  return false;
+}
+
+}  // namespace platform
