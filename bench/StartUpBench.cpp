@@ -111,14 +111,25 @@ ProbeRun RunProbe(const char* program, const std::vector<std::string>& args = {}
   return run;
 }
 
-// The game writes the player's settings where it runs: a folder that had none is left without,
-// so the harness runs that copy the folder still start without them.
+// The game writes the player's settings and its logs where it runs: a folder that had none of
+// them is left without, so the harness runs that copy the folder still start without them.
 struct SettingsLeftAsFound {
-  std::filesystem::path file = std::filesystem::path(DataFolder()) / "config.kq";
-  bool had = std::filesystem::exists(file);
+  struct Written {
+    std::filesystem::path file;
+    bool had;
+  };
+  std::vector<Written> files = [] {
+    std::vector<Written> all;
+    for (const char* name : {"config.kq", "history.txt", "invasions.txt", "savedebug.txt"}) {
+      const std::filesystem::path file = std::filesystem::path(DataFolder()) / name;
+      all.push_back({file, std::filesystem::exists(file)});
+    }
+    return all;
+  }();
   ~SettingsLeftAsFound() {
     std::error_code ignored;
-    if (!had) std::filesystem::remove(file, ignored);
+    for (const Written& w : files)
+      if (!w.had) std::filesystem::remove(w.file, ignored);
   }
 };
 
