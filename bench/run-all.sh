@@ -55,7 +55,7 @@ start_xvfb() {
 
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
-for b in BlitBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
+for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
   InterfaceFrameBench CountryClockBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
@@ -94,6 +94,11 @@ for name, base in [("BM_BlitCopy16", "BM_Memcpy16"), ("BM_BlitKeyed16", "BM_Memc
                    ("BM_BlitPalette8", "BM_Memcpy8")]:
     f, m = b[name]["real_time"], b[base]["real_time"]
     rows.append((name[3:] + " (ms)", f / 1e6, base[3:] + " " + f"{m / 1e6:.3f}", m / f))
+# The picture into a window's own pixels (no graphics card): at its size and scaled to a full screen.
+b = medians("PresentBench")
+for name, base in [("BM_PutWhole", "BM_MemcpyWhole"), ("BM_PutScaled", "BM_MemcpyScaled")]:
+    f, m = b[name]["real_time"], b[base]["real_time"]
+    rows.append(("Present " + name[6:].lower() + " into window pixels (ms)", f, base[3:] + f" {m:.3f}", m / f))
 s = medians("SchedulerBench")
 for name, r in sorted(s.items(), key=lambda kv: int(kv[0].split("/")[1])):
     ev = r["scheduler_events_per_s"]

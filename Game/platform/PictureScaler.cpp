@@ -13,7 +13,7 @@ bool MaskBits(uint32_t mask, int& shift, int& bits) {
   if (mask == 0) return false;
   shift = std::countr_zero(mask);
   bits = std::popcount(mask);
-  return (mask >> shift) == (uint32_t{1} << bits) - 1;
+  return (mask >> shift) == (uint64_t{1} << bits) - 1;
 }
 
 // A channel of n bits widened to 8 by repeating its bits, so that full stays full.
@@ -25,14 +25,6 @@ uint32_t Widen(uint32_t v, int n) {
     bits += n;
   }
   return (r >> (bits - 8)) & 0xFF;
-}
-
-// Between two 0x00RRGGBB colours, w 256ths of the way to the second, rounded.
-inline uint32_t Mix(uint32_t a, uint32_t b, uint32_t w) {
-  const uint32_t v = 256 - w;
-  const uint32_t rb = (((a & 0x00FF00FF) * v + (b & 0x00FF00FF) * w + 0x00800080) >> 8) & 0x00FF00FF;
-  const uint32_t g = (((a & 0x0000FF00) * v + (b & 0x0000FF00) * w + 0x00008000) >> 8) & 0x0000FF00;
-  return rb | g;
 }
 
 }  // namespace
@@ -103,6 +95,8 @@ bool PictureScaler::Configure(PixelMasks picture, int pictureWidth, int pictureH
   if (newSize) {
     columns_ = Taps(pictureWidth, targetW);
     rows_ = Taps(pictureHeight, targetH);
+    byteWeights_.resize(columns_.size() * 4);
+    for (size_t i = 0; i < byteWeights_.size(); ++i) byteWeights_[i] = static_cast<uint16_t>(columns_[i / 4].weight);
   }
   pictureWidth_ = pictureWidth;
   pictureHeight_ = pictureHeight;
@@ -149,25 +143,44 @@ namespace {
 
 // Stores a row of output pixels where they differ from what is there; widens the box by the
 // columns and the row of those that did.
-template <typename Pixel, typename Value>
-void StoreRow(Pixel* to, int32_t w, int32_t x0, int32_t y, Value value, DisplayRect& differs) {
-  int32_t first = -1, last = -1;
-  for (int32_t x = 0; x < w; ++x) {
-    const auto v = static_cast<Pixel>(value(x));
-    if (to[x] != v) {
-      if (first < 0) first = x;
-      last = x;
-      to[x] = v;
-    }
-  }
-  if (first < 0) return;
+void StoreRow(uint8_t* to, const uint8_t* row, int32_t w, int bytesPerPixel, int32_t x0, int32_t y,
+              DisplayRect& differs) {
+  const size_t bytes = static_cast<size_t>(w) * bytesPerPixel;
+  const auto load = [](const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
+  size_t first = 0;
+  while (first + 8 <= bytes && load(to + first) == load(row + first)) first += 8;
+  while (first < bytes && to[first] == row[first]) ++first;
+  if (first == bytes) return;
+  size_t last = bytes;
+  while (last >= first + 8 && load(to + last - 8) == load(row + last - 8)) last -= 8;
+  while (to[last - 1] == row[last - 1]) --last;
+  first -= first % bytesPerPixel;
+  last += (bytesPerPixel - last % bytesPerPixel) % bytesPerPixel;
+  std::memcpy(to + first, row + first, last - first);
+  const int32_t left = x0 + static_cast<int32_t>(first / bytesPerPixel);
+  const int32_t right = x0 + static_cast<int32_t>(last / bytesPerPixel);
   if (differs.left >= differs.right) {
-    differs = {x0 + first, y, x0 + last + 1, y + 1};
+    differs = {left, y, right, y + 1};
     return;
   }
-  differs.left = std::min(differs.left, x0 + first);
-  differs.right = std::max(differs.right, x0 + last + 1);
+  differs.left = std::min(differs.left, left);
+  differs.right = std::max(differs.right, right);
   differs.bottom = y + 1;
+}
+
+// Between two rows of 0x00RRGGBB colours, w 256ths of the way to the second, channel by channel
+// and rounded, in a form the compiler does many at a time.
+void MixRows(const uint32_t* a, const uint32_t* b, uint32_t w, uint32_t* out, int32_t n) {
+  const auto* pa = reinterpret_cast<const uint8_t*>(a);
+  const auto* pb = reinterpret_cast<const uint8_t*>(b);
+  auto* po = reinterpret_cast<uint8_t*>(out);
+  const auto wb = static_cast<uint16_t>(w), wa = static_cast<uint16_t>(256 - w);
+  for (int32_t i = 0; i < n * 4; ++i)
+    po[i] = static_cast<uint8_t>(static_cast<uint16_t>(pa[i] * wa + pb[i] * wb + 128) >> 8);
 }
 
 }  // namespace
@@ -179,6 +192,7 @@ DisplayRect PictureScaler::Put(const uint16_t* pixels, int pitchBytes, const Dis
   const DisplayRect inside{std::max(r.left, target_.left), std::max(r.top, target_.top),
                            std::min(r.right, target_.right), std::min(r.bottom, target_.bottom)};
   if (inside.left >= inside.right || inside.top >= inside.bottom) return differs;
+  rowOut_.resize(static_cast<size_t>(inside.right - inside.left));
   if (Scaled())
     PutScaled(pixels, pitchBytes, inside, out, outPitch, differs);
   else
@@ -187,25 +201,28 @@ DisplayRect PictureScaler::Put(const uint16_t* pixels, int pitchBytes, const Dis
 }
 
 void PictureScaler::PutPlain(const uint16_t* pixels, int pitchBytes, const DisplayRect& r, uint8_t* out,
-                             int outPitch, DisplayRect& differs) const {
+                             int outPitch, DisplayRect& differs) {
   const int32_t w = r.right - r.left;
   const int32_t sx = r.left - target_.left;
+  const int bpp = out_.bytesPerPixel;
   const uint32_t* table = outputOf_.data();
+  uint32_t* row32 = rowOut_.data();
+  auto* row16 = reinterpret_cast<uint16_t*>(row32);
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const auto* from = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
                                                          static_cast<size_t>(y - target_.top) * pitchBytes) +
                        sx;
-    uint8_t* row = out + static_cast<size_t>(y) * outPitch;
+    const uint8_t* made = reinterpret_cast<const uint8_t*>(from);
     if (sameAsPicture_) {
-      StoreRow(reinterpret_cast<uint16_t*>(row) + r.left, w, r.left, y, [from](int32_t x) { return from[x]; },
-               differs);
-    } else if (out_.bytesPerPixel == 4) {
-      StoreRow(reinterpret_cast<uint32_t*>(row) + r.left, w, r.left, y,
-               [from, table](int32_t x) { return table[from[x]]; }, differs);
+    } else if (bpp == 4) {
+      for (int32_t x = 0; x < w; ++x) row32[x] = table[from[x]];
+      made = reinterpret_cast<const uint8_t*>(row32);
     } else {
-      StoreRow(reinterpret_cast<uint16_t*>(row) + r.left, w, r.left, y,
-               [from, table](int32_t x) { return table[from[x]]; }, differs);
+      for (int32_t x = 0; x < w; ++x) row16[x] = static_cast<uint16_t>(table[from[x]]);
+      made = reinterpret_cast<const uint8_t*>(row16);
     }
+    StoreRow(out + static_cast<size_t>(y) * outPitch + static_cast<size_t>(r.left) * bpp, made, w, bpp, r.left, y,
+             differs);
   }
 }
 
@@ -222,12 +239,32 @@ const uint32_t* PictureScaler::FilteredRow(const uint16_t* pixels, int pitchByte
   row.resize(static_cast<size_t>(right - left));
   const auto* from =
       reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) + static_cast<size_t>(y) * pitchBytes);
-  const uint32_t* rgb = rgb_.data();
   const Tap* taps = columns_.data();
-  for (int32_t i = left; i < right; ++i) {
-    const Tap& t = taps[i];
-    row[static_cast<size_t>(i - left)] = Mix(rgb[from[t.first]], rgb[from[t.second]], t.weight);
+  // The picture's columns these output columns draw on, as colours, once each.
+  const int32_t base = taps[left].first, end = taps[right - 1].second + 1;
+  rowIn_.resize(static_cast<size_t>(end - base));
+  const uint32_t* rgb = rgb_.data();
+  for (int32_t c = base; c < end; ++c) rowIn_[static_cast<size_t>(c - base)] = rgb[from[c]];
+  const uint32_t* in = rowIn_.data() - base;
+  // Each output column's two colours side by side, then mixed channel by channel with the
+  // column's weight (repeated for its four bytes), many at a time.
+  const int32_t n = right - left;
+  pairFirst_.resize(static_cast<size_t>(n));
+  pairSecond_.resize(static_cast<size_t>(n));
+  uint32_t* a = pairFirst_.data();
+  uint32_t* b = pairSecond_.data();
+  for (int32_t i = 0; i < n; ++i) {
+    const Tap& t = taps[left + i];
+    a[i] = in[t.first];
+    b[i] = in[t.second];
   }
+  const auto* pa = reinterpret_cast<const uint8_t*>(a);
+  const auto* pb = reinterpret_cast<const uint8_t*>(b);
+  const uint16_t* weights = byteWeights_.data() + static_cast<size_t>(left) * 4;
+  auto* po = reinterpret_cast<uint8_t*>(row.data());
+  for (int32_t j = 0; j < n * 4; ++j)
+    po[j] = static_cast<uint8_t>(
+        static_cast<uint16_t>(pa[j] * static_cast<uint16_t>(256 - weights[j]) + pb[j] * weights[j] + 128) >> 8);
   filteredRow_[k] = y;
   filteredLeft_[k] = left;
   filteredRight_[k] = right;
@@ -240,22 +277,30 @@ void PictureScaler::PutScaled(const uint16_t* pixels, int pitchBytes, const Disp
   filteredRow_[0] = filteredRow_[1] = -1;
   const int32_t left = r.left - target_.left, right = r.right - target_.left;
   const int32_t w = right - left;
+  const int bpp = out_.bytesPerPixel;
+  uint32_t* mixed = rowOut_.data();
+  rowPacked_.resize(static_cast<size_t>(w));
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const Tap& t = rows_[static_cast<size_t>(y - target_.top)];
     const uint32_t* a = FilteredRow(pixels, pitchBytes, t.first, left, right);
-    const uint32_t* b = t.weight ? FilteredRow(pixels, pitchBytes, t.second, left, right) : a;
-    uint8_t* row = out + static_cast<size_t>(y) * outPitch;
-    const uint32_t weight = t.weight;
-    if (out_.bytesPerPixel == 4 && outputIsRgb_) {
-      StoreRow(reinterpret_cast<uint32_t*>(row) + r.left, w, r.left, y,
-               [a, b, weight](int32_t x) { return Mix(a[x], b[x], weight); }, differs);
-    } else if (out_.bytesPerPixel == 4) {
-      StoreRow(reinterpret_cast<uint32_t*>(row) + r.left, w, r.left, y,
-               [this, a, b, weight](int32_t x) { return Pack(Mix(a[x], b[x], weight)); }, differs);
-    } else {
-      StoreRow(reinterpret_cast<uint16_t*>(row) + r.left, w, r.left, y,
-               [this, a, b, weight](int32_t x) { return Pack(Mix(a[x], b[x], weight)); }, differs);
+    const uint32_t* colours = a;
+    if (t.weight) {
+      MixRows(a, FilteredRow(pixels, pitchBytes, t.second, left, right), t.weight, mixed, w);
+      colours = mixed;
     }
+    const uint8_t* made = reinterpret_cast<const uint8_t*>(colours);
+    if (!outputIsRgb_) {
+      uint32_t* packed = rowPacked_.data();
+      if (bpp == 4) {
+        for (int32_t x = 0; x < w; ++x) packed[x] = Pack(colours[x]);
+      } else {
+        auto* packed16 = reinterpret_cast<uint16_t*>(packed);
+        for (int32_t x = 0; x < w; ++x) packed16[x] = static_cast<uint16_t>(Pack(colours[x]));
+      }
+      made = reinterpret_cast<const uint8_t*>(packed);
+    }
+    StoreRow(out + static_cast<size_t>(y) * outPitch + static_cast<size_t>(r.left) * bpp, made, w, bpp, r.left, y,
+             differs);
   }
 }
 

@@ -51,7 +51,7 @@ class PictureScaler {
   static std::vector<Tap> Taps(int pictureSize, int outputSize);
   bool Scaled() const;
   void PutPlain(const uint16_t* pixels, int pitchBytes, const DisplayRect& r, uint8_t* out, int outPitch,
-                DisplayRect& differs) const;
+                DisplayRect& differs);
   void PutScaled(const uint16_t* pixels, int pitchBytes, const DisplayRect& r, uint8_t* out, int outPitch,
                  DisplayRect& differs);
   // Picture row y filtered across the output columns [left, right) of the target, kept in one
@@ -74,6 +74,11 @@ class PictureScaler {
   int32_t filteredRow_[2] = {-1, -1};
   int32_t filteredLeft_[2] = {}, filteredRight_[2] = {};
   int nextSlot_ = 0;
+  // Each output column's weight once for each of its four bytes.
+  std::vector<uint16_t> byteWeights_;
+  // A row of the picture as colours, the two colours of each output column, and a row of
+  // output made before it is stored.
+  std::vector<uint32_t> rowIn_, pairFirst_, pairSecond_, rowOut_, rowPacked_;
 };
 
 }  // namespace platform

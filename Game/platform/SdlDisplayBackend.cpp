@@ -18,6 +18,7 @@
 #include "platform/PictureScaler.h"
 #include "platform/ProcessMemory.h"
 #include "platform/SdlMessages.h"
+#include "platform/X11SharedImage.h"
 #include "platform/X11WindowQuery.h"
 
 namespace platform {
@@ -65,6 +66,7 @@ class SdlDisplayBackend : public DisplayBackend {
       SetWindowPointMapper(nullptr);
     }
     if (watching_) SDL_DelEventWatch(WatchWindow, this);
+    sharedImage_.Close();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -269,11 +271,42 @@ class SdlDisplayBackend : public DisplayBackend {
     return MakePicture(width, height);
   }
 
+  // The window's pixels: on X in memory shared with the server, else (or where the server
+  // cannot share it) SDL's surface of the window.
   bool UseSurface(int width, int height) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface || !PictureScaler::CanWrite(PixelsOf(surface))) return false;
+    if (!(x11_ && sharedImage_.Open(window_))) {
+      SDL_Surface* surface = SDL_GetWindowSurface(window_);
+      if (!surface || !PictureScaler::CanWrite(PixelsOf(surface))) return false;
+    }
     surfaceOutput_ = true;
     return MakePicture(width, height);
+  }
+
+  // Where the window's pixels are written: the shared image (at the window's size) or SDL's
+  // surface. False when there are none.
+  struct Canvas {
+    uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    OutputPixels format;
+  };
+  bool GetCanvas(int outW, int outH, Canvas& c) {
+    if (sharedImage_.IsOpen()) {
+      if (sharedImage_.Resize(outW, outH)) {
+        c = {sharedImage_.Pixels(), sharedImage_.Pitch(), sharedImage_.Width(), sharedImage_.Height(),
+             sharedImage_.Format()};
+        return true;
+      }
+      // No shared memory of this size: SDL's surface from now on.
+      sharedImage_.Close();
+    }
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    // A new surface is memory the system has not handed over yet: all at once, not page by page
+    // as the picture first touches it.
+    if (surface->pixels != shownPixels_ || surface->w != shownW_ || surface->h != shownH_)
+      BackPages(surface->pixels, static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(surface->pitch) * surface->h);
+    c = {static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, PixelsOf(surface)};
+    return true;
   }
 
   // Whatever changes the window's pixels behind the game's back (a new size, a window that was
@@ -299,18 +332,16 @@ class SdlDisplayBackend : public DisplayBackend {
 
   // The picture into the window's pixels: whole, or only where it changed.
   bool PresentToSurface(const uint16_t* pixels, int pitchBytes, const DisplayRect* changed) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return false;
     int outW = 0, outH = 0;
     OutputSize(outW, outH);
+    Canvas canvas;
+    if (!GetCanvas(outW, outH, canvas)) return false;
+    outW = std::min(outW, canvas.width);
+    outH = std::min(outH, canvas.height);
     const DisplayRect target = FitPicture(outW, outH, width_, height_);
-    if (!scaler_.Configure(masks_, width_, height_, PixelsOf(surface), target)) return false;
-    // A new surface is memory the system has not handed over yet: all at once, not page by page
-    // as the picture first touches it.
-    if (surface != shownSurface_ || surface->w != shownW_ || surface->h != shownH_)
-      BackPages(surface->pixels, static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(surface->pitch) * surface->h);
-    const bool whole = !changed || !complete_ || surface != shownSurface_ || surface->w != shownW_ ||
-                       surface->h != shownH_ || !SameRect(target, shownRect_);
+    if (!scaler_.Configure(masks_, width_, height_, canvas.format, target)) return false;
+    const bool whole = !changed || !complete_ || canvas.pixels != shownPixels_ || canvas.width != shownW_ ||
+                       canvas.height != shownH_ || !SameRect(target, shownRect_);
     DisplayRect part = target;
     if (!whole) {
       part = scaler_.OutputRect(*changed);
@@ -318,35 +349,42 @@ class SdlDisplayBackend : public DisplayBackend {
       // says so (the watch above has the next picture shown whole).
       if (part.left >= part.right || part.top >= part.bottom) return true;
     }
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (whole) ClearBars(surface, target, outW, outH);
+    SDL_Surface* surface = sharedImage_.IsOpen() ? nullptr : SDL_GetWindowSurface(window_);
+    if (surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    if (whole) ClearBars(canvas, target, outW, outH);
     // Only pixels that came out other than they were go to the screen: a cursor drawn again
     // where it was changes nothing there.
-    const DisplayRect differs =
-        scaler_.Put(pixels, pitchBytes, part, static_cast<uint8_t*>(surface->pixels), surface->pitch);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const DisplayRect differs = scaler_.Put(pixels, pitchBytes, part, canvas.pixels, canvas.pitch);
+    if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     complete_ = true;
-    shownSurface_ = surface;
-    shownW_ = surface->w;
-    shownH_ = surface->h;
+    shownPixels_ = canvas.pixels;
+    shownW_ = canvas.width;
+    shownH_ = canvas.height;
     shownRect_ = target;
     return ShowSurface(whole ? DisplayRect{0, 0, outW, outH} : differs);
   }
 
   bool ShowSurface(const DisplayRect& r) {
+    if (r.left >= r.right || r.top >= r.bottom) return true;
+    if (sharedImage_.IsOpen()) {
+      sharedImage_.Show(r);
+      return true;
+    }
     const SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    return rect.w <= 0 || rect.h <= 0 || SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
+    return SDL_UpdateWindowSurfaceRects(window_, &rect, 1) == 0;
   }
 
   // Black beside the picture, inside the output.
-  static void ClearBars(SDL_Surface* surface, const DisplayRect& t, int outW, int outH) {
-    const SDL_Rect bars[] = {{0, 0, outW, t.top},
-                             {0, t.bottom, outW, outH - t.bottom},
-                             {0, t.top, t.left, t.bottom - t.top},
-                             {t.right, t.top, outW - t.right, t.bottom - t.top}};
-    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
-    for (const SDL_Rect& bar : bars)
-      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+  void ClearBars(const Canvas& c, const DisplayRect& t, int outW, int outH) {
+    const DisplayRect bars[] = {
+        {0, 0, outW, t.top}, {0, t.bottom, outW, outH}, {0, t.top, t.left, t.bottom}, {t.right, t.top, outW, t.bottom}};
+    const uint32_t black = scaler_.Pack(0);
+    for (const DisplayRect& bar : bars)
+      for (int y = bar.top; y < bar.bottom; ++y) {
+        uint8_t* row = c.pixels + static_cast<size_t>(y) * c.pitch;
+        for (int x = bar.left; x < bar.right; ++x)
+          std::memcpy(row + static_cast<size_t>(x) * c.format.bytesPerPixel, &black, c.format.bytesPerPixel);
+      }
   }
 
   // The whole texture into the output, with black bars beside it when there are any.
@@ -373,13 +411,14 @@ class SdlDisplayBackend : public DisplayBackend {
   // window's pixels SDL keeps.
   void OutputSize(int& w, int& h) const {
     if (surfaceOutput_) {
-      SDL_Surface* surface = SDL_GetWindowSurface(window_);
       SDL_GetWindowSizeInPixels(window_, &w, &h);
       if (x11_) RealSize(w, h);
-      if (surface) {
-        w = std::min(w, surface->w);
-        h = std::min(h, surface->h);
-      }
+      // SDL's surface is as large as SDL takes the window to be.
+      if (!sharedImage_.IsOpen())
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+          w = std::min(w, surface->w);
+          h = std::min(h, surface->h);
+        }
       return;
     }
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
@@ -444,9 +483,10 @@ class SdlDisplayBackend : public DisplayBackend {
   bool softwareRenderer_ = false;
   Uint32 shownAt_ = 0;  // when the renderer last drew the texture whole
   DisplayRect shownRect_;  // where the last picture went in the output
-  const SDL_Surface* shownSurface_ = nullptr;
+  const uint8_t* shownPixels_ = nullptr;  // where the last picture was written
   int shownW_ = 0, shownH_ = 0;
   PictureScaler scaler_;
+  X11SharedImage sharedImage_;
   mutable int realW_ = 0, realH_ = 0;
   mutable Uint32 realSizeAt_ = 0;
 };

@@ -5,6 +5,8 @@
 
 #include <initializer_list>
 
+#include "platform/X11ErrorTrap.h"
+
 namespace platform {
 namespace {
 
@@ -22,35 +24,6 @@ bool Lookup(SDL_Window* window, X11Window& out) {
   out.window = info.info.x11.window;
   return out.display && out.window;
 }
-
-// A property read from a window that may be gone (a window manager's check window left behind):
-// the server's complaint is taken here, not by the handler that ends the program.
-int g_errors = 0;
-int CountError(Display*, XErrorEvent*) {
-  ++g_errors;
-  return 0;
-}
-
-class QuietErrors {
- public:
-  explicit QuietErrors(Display* d) : display_(d) {
-    XSync(display_, False);
-    g_errors = 0;
-    previous_ = XSetErrorHandler(CountError);
-  }
-  ~QuietErrors() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
-  bool Failed() {
-    XSync(display_, False);
-    return g_errors != 0;
-  }
-
- private:
-  Display* display_;
-  XErrorHandler previous_ = nullptr;
-};
 
 // The window a window property names, 0 when it names none.
 Window WindowProperty(Display* d, Window from, Atom property) {
@@ -94,10 +67,11 @@ bool X11WindowQuery::CanBeFullScreen(SDL_Window* window) {
   const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
   if (check == None || supported == None || fullScreen == None) return false;
   const Window root = DefaultRootWindow(d);
-  QuietErrors quiet(d);
+  // A check window a manager left behind may be gone.
+  X11ErrorTrap trap(d);
   // A running manager names its check window on the root, and the window names itself.
   const Window manager = WindowProperty(d, root, check);
-  if (!manager || WindowProperty(d, manager, check) != manager || quiet.Failed()) return false;
+  if (!manager || WindowProperty(d, manager, check) != manager || trap.Failed()) return false;
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;

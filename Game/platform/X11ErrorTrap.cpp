@@ -1,0 +1,32 @@
+#include "platform/X11ErrorTrap.h"
+
+namespace platform {
+namespace {
+
+// Main thread only, as every X request of the game.
+int g_errors = 0;
+
+int CountError(Display*, XErrorEvent*) {
+  ++g_errors;
+  return 0;
+}
+
+}  // namespace
+
+X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
+  XSync(display_, False);
+  g_errors = 0;
+  previous_ = XSetErrorHandler(CountError);
+}
+
+X11ErrorTrap::~X11ErrorTrap() {
+  XSync(display_, False);
+  XSetErrorHandler(previous_);
+}
+
+bool X11ErrorTrap::Failed() {
+  XSync(display_, False);
+  return g_errors != 0;
+}
+
+}  // namespace platform
