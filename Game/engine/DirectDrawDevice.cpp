@@ -55,6 +55,7 @@ bool DirectDrawDevice::CreateSurfaces() {
   }
   drawSurface.assign(static_cast<size_t>(w) * h, 0);
   wholeNext_ = true;
+  lastCursor_ = nullptr;
   const platform::PixelMasks masks = window->Masks();
   pixelFormat = {masks.bits, masks.red, masks.green, masks.blue};
   primaryDescription = {w, h, w * 2};
@@ -100,15 +101,24 @@ bool HoldsPixels(CImageBase* image, int32_t w, int32_t h) {
 
 }  // namespace
 
-void DirectDrawDevice::DrawCursor(CImageBase* cursor, CImageBase* saveUnder, bool onBackSurface) {
-  if (cursorDrawn || !window || drawSurface.empty() || !cursor || !saveUnder) return;
+Point DirectDrawDevice::CursorPlace() const {
   int32_t x = 0, y = 0;
   window->CursorPos(x, y);
-  x = std::max(x, 0);
-  y = std::max(y, 0);
+  return {std::clamp(x, 0, std::max(primaryDescription.width, 0)),
+          std::clamp(y, 0, std::max(primaryDescription.height, 0))};
+}
+
+bool DirectDrawDevice::CursorStays(const CImageBase* cursor) const {
+  if (!window || drawSurface.empty() || !cursor || cursor != lastCursor_) return false;
+  const Point at = CursorPlace();
+  return at.x == cursorPos_.x && at.y == cursorPos_.y;
+}
+
+void DirectDrawDevice::DrawCursor(CImageBase* cursor, CImageBase* saveUnder, bool onBackSurface) {
+  if (cursorDrawn || !window || drawSurface.empty() || !cursor || !saveUnder) return;
+  const Point place = CursorPlace();
+  const int32_t x = place.x, y = place.y;
   const int32_t screenW = primaryDescription.width, screenH = primaryDescription.height;
-  x = std::min(x, screenW);
-  y = std::min(y, screenH);
   // Cut to the screen, and to what the save-under picture can hold.
   const int32_t w = std::min({cursor->width, screenW - x, saveUnder->width});
   const int32_t h = std::min({cursor->height, screenH - y, saveUnder->height});
@@ -133,6 +143,7 @@ void DirectDrawDevice::DrawCursor(CImageBase* cursor, CImageBase* saveUnder, boo
   }
   cursorPos_ = {x, y};
   savedRect_ = {0, 0, std::max(w, 0), std::max(h, 0)};
+  lastCursor_ = w > 0 && h > 0 && HoldsPixels(saveUnder, w, h) && HoldsPixels(cursor, w, h) ? cursor : nullptr;
 }
 
 void DirectDrawDevice::ShowDrawSurface() {

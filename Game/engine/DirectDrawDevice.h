@@ -48,6 +48,10 @@ class DirectDrawDevice : public DirectXObject {
   Rect LastCursorRect() const {
     return {cursorPos_.x, cursorPos_.y, cursorPos_.x + savedRect_.right, cursorPos_.y + savedRect_.bottom};
   }
+  // Whether this cursor, drawn now, would land where it was last drawn on the draw surface.
+  bool CursorStays(const CImageBase* cursor) const;
+  // The cursor pictures are made anew: none is taken for the one drawn last.
+  void ForgetCursor() { lastCursor_ = nullptr; }
   void WaitForVerticalBlank();
   int32_t CountModes() const;
   int32_t ListModes(DisplayMode* out) const;
@@ -74,4 +78,8 @@ class DirectDrawDevice : public DirectXObject {
   bool wholeNext_ = true;
   // Where the cursor was drawn on the back surface since the last flip.
   Rect cursorDrawnRect_;
+  // The cursor drawn last at cursorPos_, none when nothing was drawn.
+  const CImageBase* lastCursor_ = nullptr;
+  // The cursor's place as the pointer gives it, held on the surface.
+  Point CursorPlace() const;
 };

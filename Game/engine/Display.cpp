@@ -276,6 +276,9 @@ void PresentUnchangedBackBuffer() {
   // The screen picture differs from the back buffer only where the cursor was drawn on it.
   Rect changed;
   if (D::currentCursor >= 1 && D::currentCursor < D::cursorCount) {
+    // Drawn again where it was, over what it covered before, the cursor changes nothing: the
+    // screen already shows this frame (the window is still told, so that it can show it again).
+    if (D::device->CursorStays(D::cursorImages[D::currentCursor])) return D::device->FlipChanged({});
     const Rect cursor = D::device->LastCursorRect();
     if (cursor.top < cursor.bottom) {
       D::presentRect = {left, top, left + D::backBuffer->width, top + D::backBuffer->height};
@@ -314,6 +317,7 @@ void Display::SetPresentRect(const Rect& rect) { presentRect = rect; }
 void Display::SetPalette(const char* name) { currentPalette = GetPalette(name); }
 
 void Display::ClearCursorImages() {
+  if (device) device->ForgetCursor();
   for (int32_t i = 0; i < cursorCount && i < kCursorSlots; ++i) {
     delete cursorImages[i];
     cursorImages[i] = nullptr;
@@ -324,6 +328,8 @@ void Display::ClearCursorImages() {
 int32_t AddCursorImage(const char* path) {
   // The table has room for 16 cursors besides the save-under picture.
   if (Display::cursorCount >= kCursorSlots) return 0;
+  // A new picture may take the place of the one drawn last.
+  if (Display::device) Display::device->ForgetCursor();
   CImage*& slot = Display::cursorImages[Display::cursorCount];
   delete slot;
   slot = nullptr;

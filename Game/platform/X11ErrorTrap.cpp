@@ -20,12 +20,14 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display) {
 }
 
 X11ErrorTrap::~X11ErrorTrap() {
-  XSync(display_, False);
+  // Answers to requests made since the last look are taken here too.
+  if (!answered_) XSync(display_, False);
   XSetErrorHandler(previous_);
 }
 
 bool X11ErrorTrap::Failed() {
   XSync(display_, False);
+  answered_ = true;
   return g_errors != 0;
 }
 

@@ -13,12 +13,14 @@ class X11ErrorTrap {
   X11ErrorTrap(const X11ErrorTrap&) = delete;
   X11ErrorTrap& operator=(const X11ErrorTrap&) = delete;
 
-  // Whether any request since the trap was set failed (waits for the server's answers).
+  // Whether any request since the trap was set failed (waits for the server's answers). Every
+  // request of the trap's time is to be made before the last call.
   bool Failed();
 
  private:
   Display* display_;
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
+  bool answered_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/X11ErrorTrap.h"
@@ -62,16 +63,22 @@ bool X11WindowQuery::CanBeFullScreen(SDL_Window* window) {
   X11Window x;
   if (!Lookup(window, x)) return false;
   Display* d = x.display;
-  const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-  const Atom supported = XInternAtom(d, "_NET_SUPPORTED", True);
-  const Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", True);
+  // One question to the server for the three names (none when a name was never made).
+  char* names[] = {const_cast<char*>("_NET_SUPPORTING_WM_CHECK"), const_cast<char*>("_NET_SUPPORTED"),
+                   const_cast<char*>("_NET_WM_STATE_FULLSCREEN")};
+  Atom atoms[3] = {None, None, None};
+  XInternAtoms(d, names, 3, True, atoms);
+  const Atom check = atoms[0], supported = atoms[1], fullScreen = atoms[2];
   if (check == None || supported == None || fullScreen == None) return false;
   const Window root = DefaultRootWindow(d);
-  // A check window a manager left behind may be gone.
-  X11ErrorTrap trap(d);
   // A running manager names its check window on the root, and the window names itself.
   const Window manager = WindowProperty(d, root, check);
-  if (!manager || WindowProperty(d, manager, check) != manager || trap.Failed()) return false;
+  if (!manager) return false;
+  {
+    // A check window a manager left behind may be gone.
+    X11ErrorTrap trap(d);
+    if (WindowProperty(d, manager, check) != manager || trap.Failed()) return false;
+  }
   Atom type = None;
   int format = 0;
   unsigned long count = 0, after = 0;
@@ -90,10 +97,14 @@ bool X11WindowQuery::CanBeFullScreen(SDL_Window* window) {
 bool X11WindowQuery::HasDirectRendering(SDL_Window* window) {
   X11Window x;
   if (!Lookup(window, x)) return false;
-  int opcode = 0, event = 0, error = 0;
-  for (const char* extension : {"DRI3", "DRI2", "NV-GLX"})
-    if (XQueryExtension(x.display, extension, &opcode, &event, &error)) return true;
-  return false;
+  // One question for the server's whole list rather than one for each name.
+  int count = 0;
+  char** extensions = XListExtensions(x.display, &count);
+  bool found = false;
+  for (int i = 0; i < count && !found; ++i)
+    for (const char* name : {"DRI3", "DRI2", "NV-GLX"}) found = found || std::strcmp(extensions[i], name) == 0;
+  if (extensions) XFreeExtensionList(extensions);
+  return found;
 }
 
 }  // namespace platform

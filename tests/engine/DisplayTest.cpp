@@ -290,12 +290,20 @@ TEST_F(DisplayTest, AnUnchangedFrameShowsWhatAWholePresentWould) {
   struct Case {
     int x, y;
   } moves[] = {{102, 201}, {102, 201}, {900, 700}, {1022, 767}, {0, 0}};
+  int lastX = 100, lastY = 200;
   for (const Case& c : moves) {
-    backend->cursorX = c.x;
-    backend->cursorY = c.y;
+    const bool stays = c.x == lastX && c.y == lastY;
+    backend->cursorX = lastX = c.x;
+    backend->cursorY = lastY = c.y;
     const int count = backend->presentCount;
     PresentUnchangedBackBuffer();
     EXPECT_EQ(backend->presentCount, count + 1);
+    // A cursor that stayed where it was changes nothing on the screen.
+    if (stays) {
+      EXPECT_TRUE(backend->lastChanged.left >= backend->lastChanged.right) << c.x << "," << c.y;
+    } else {
+      EXPECT_LT(backend->lastChanged.left, backend->lastChanged.right) << c.x << "," << c.y;
+    }
     const std::vector<uint16_t> kept = backend->lastFrame;
     Display::Present();
     EXPECT_TRUE(kept == backend->lastFrame) << c.x << "," << c.y;

@@ -173,7 +173,15 @@ std::vector<uint32_t> WindowPixels() {
 }
 
 // A picture presented as changed in one rectangle shows exactly as the whole picture would.
-TEST(DisplayBackend, APresentOfTheChangedPartShowsTheWholePicture) {
+// Both ways to the window: its own pixels (chosen where no graphics card draws) and SDL's
+// renderer, as a player who names one gets it.
+class PresentPaths : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam()); }
+  void TearDown() override { SDL_SetHint(SDL_HINT_RENDER_DRIVER, ""); }
+};
+
+TEST_P(PresentPaths, APresentOfTheChangedPartShowsTheWholePicture) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   std::string error;
   auto window = platform::CreateSdlDisplayBackend("Qor2", 1024, 768, platform::kMasks565, &error);
@@ -203,6 +211,11 @@ TEST(DisplayBackend, APresentOfTheChangedPartShowsTheWholePicture) {
   ASSERT_TRUE(window->PresentChanged(picture.data(), 2048, 1024, 768, {0, 0, 0, 0}));
   EXPECT_TRUE(shown == WindowPixels());
 }
+
+INSTANTIATE_TEST_SUITE_P(DisplayBackend, PresentPaths, ::testing::Values("", "software"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(*info.param ? "NamedRenderer" : "Chosen");
+                         });
 
 // Runs the check in a child process with a window on the X server; the child's exit code is the
 // check's result (0 passed, 2 no window, 1 failed).
