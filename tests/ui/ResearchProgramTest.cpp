@@ -15,7 +15,6 @@
 #include "data/Difficulty.h"
 #include "data/Globals.h"
 #include "data/Research.h"
-#include "engine/GenericButton.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "support/DataFolder.h"
@@ -23,7 +22,6 @@
 #include "support/OpenEventPopup.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/EventPopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
@@ -98,7 +96,7 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
   GameDate finished;
   std::string header, row, logLine;
   bool known = false, teamFree = false;
-  int popupSeen = 0;
+  int popupSeen = 0, eventSeen = 0;
   game.everyPass = [&] {
     switch (step) {
       case Step::Starting: {
@@ -117,14 +115,8 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
         return;
       }
       case Step::Running: {
-        if (EventPopup* popup = qortest::OpenEventPopup()) {
-          // A scripted event's sheet is answered with its first option.
-          if (++popupSeen < 4 || popup->buttons.empty()) return;
-          const GenericButton& first = *popup->buttons.front();
-          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-          popupSeen = 0;
-          return;
-        }
+        // A scripted event's sheet is answered with its first option, a message with Enter.
+        if (qortest::AnswerOpenEventPopup(eventSeen)) return;
         if (MessageBoxPopup* popup = OpenMessagePopup()) {
           if (++popupSeen < 4) return;
           popupSeen = 0;
