@@ -8,6 +8,7 @@
 #include "core/DataPath.h"
 #include "country/CountryFactory.h"
 #include "country/CountryTag.h"
+#include "country/ResearchProjects.h"
 #include "data/Globals.h"
 #include "engine/Drawable.h"
 #include "engine/Palette.h"
@@ -128,8 +129,7 @@ Country::~Country() {
   DeleteElements(convoys);
   DeleteElements(developments);
   DeleteElements(research_projects);
-  // PENDING(research teams): those the global team list no longer holds are deleted.
-  research_teams.RemoveAll();
+  ReleaseResearchTeams(*this);
   for (DivisionModel*& d : division_values) delete std::exchange(d, nullptr);
   for (DivisionModel*& d : brigade_values) delete std::exchange(d, nullptr);
   for (auto& row : model_pictures)

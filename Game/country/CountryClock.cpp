@@ -30,6 +30,7 @@
 #include "rules/ProvinceImprovement.h"
 #include "rules/CostTables.h"
 #include "world/Map.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
 
 namespace {
@@ -277,8 +278,9 @@ int Country::OnTickProgress(CKQEvent* event) {
     TechTeam* team = project->GetTeam();
     if (IsLocalPlayer()) {
       PlaySoundEffect(kTechFinishedSound);
-      NotifyPlayerTexts(kTechFinishedMessage, GetIndex(),
-                        {technology ? technology->GetName() : "", team ? team->GetName() : ""}, 0);
+      // No header argument: the rows and the log line take the technology, then the team.
+      NotifyPlayerMessage(kTechFinishedMessage, GetIndex(), "", technology ? technology->GetName() : "",
+                          team ? team->GetName() : "");
     }
     if (team) {
       team->project = nullptr;

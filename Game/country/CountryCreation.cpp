@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
+#include "country/ResearchProjects.h"
 #include "country/RevoltDefinition.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
@@ -437,15 +438,7 @@ int Country::OnChangeTag(CKQEvent* event) {
       if (!m->deleted) delete m->value;
     shadow.RemoveAll();
   }
-  std::vector<TechTeam*> teams;
-  for (ListNode<RegisteredObject*>* t = research_teams.GetHead(); t; t = t->next)
-    if (auto* team = t->deleted ? nullptr : dynamic_cast<TechTeam*>(t->value)) teams.push_back(team);
-  research_teams.RemoveAll();
-  for (TechTeam* team : teams) {
-    if (ResearchProject* project = team->project) project->team = nullptr;
-    team->project = nullptr;
-    if (!TheGlobals || !TheGlobals->techTeams.Contains(team)) delete team;
-  }
+  ReleaseResearchTeams(*this);
   for (TypedId& slot : team_slots) slot = kNullId;
   // 7.
   TakePeopleOfIndex(*this);

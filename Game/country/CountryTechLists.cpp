@@ -5,6 +5,7 @@
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/ResearchProjects.h"
+#include "data/Globals.h"
 #include "data/Research.h"
 #include "data/Technology.h"
 #include "events/CKQEvent.h"
@@ -26,6 +27,18 @@ TypedId EventTechId(const CKQEvent* event) {
 }
 
 }  // namespace
+
+void ReleaseResearchTeams(Country& country) {
+  std::vector<TechTeam*> teams;
+  for (ListNode<RegisteredObject*>* n = country.research_teams.GetHead(); n; n = n->next)
+    if (auto* team = n->deleted ? nullptr : dynamic_cast<TechTeam*>(n->value)) teams.push_back(team);
+  country.research_teams.RemoveAll();
+  for (TechTeam* team : teams) {
+    if (ResearchProject* project = team->project) project->team = nullptr;
+    team->project = nullptr;
+    if (!TheGlobals || !TheGlobals->techTeams.Contains(team)) delete team;
+  }
+}
 
 void EndResearchProjectsOf(Country& country, const TechApplication* technology) {
   std::vector<ResearchProject*> dropped;

@@ -353,6 +353,9 @@ int Globals::HandleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   if (type == CKQEVT_GAME_STARTED) {
     RebuildTreatyFlags();
+    // The people the tables gave every country join it before the first hour.
+    AssignLeaders();
+    AssignTechTeams();
     MatchRelationValues();
   } else if (type == CKQEVT_TIMER_DAY) {
     ClearDailyTradeArrays();

@@ -94,8 +94,10 @@ class Globals {
   void ReadTechTeamFile(const char* path, int32_t filter);
   void ReadMinisterFile(const char* path, int32_t filter);
   void ReadLeaderFile(const char* path, int32_t filter);
-  // Hands the people of a country index to the country when it is in play.
+  // Hands the people of a country index to the country when it is in play; AssignTechTeams
+  // and AssignLeaders those of every country in play (at the game's start).
   void AssignCountryTechTeams(uint32_t country);
+  void AssignTechTeams();
   void CollectCountryMinisters(uint32_t country, List<Minister*>& out) const;
   void AssignLeaders();
   void AssignCountryLeaders(uint32_t country);

@@ -287,12 +287,24 @@ void Globals::ReadLeaderFile(const char* path, int32_t filter) {
   }
 }
 
+namespace {
+
+// The team joins the team list of its country when that is in play.
+void GiveTeam(TechTeam* team) {
+  Country* owner = team ? CountryInPlay(team->country) : nullptr;
+  if (owner && !owner->research_teams.Contains(team)) owner->research_teams.AddTail(team);
+}
+
+}  // namespace
+
 void Globals::AssignCountryTechTeams(uint32_t country) {
-  Country* owner = CountryInPlay(country);
-  if (!owner) return;
   for (auto* n = techTeams.GetHead(); n; n = n->next)
-    if (n->value->country == country && !owner->research_teams.Contains(n->value))
-      owner->research_teams.AddTail(n->value);
+    if (!n->deleted && n->value && n->value->country == country) GiveTeam(n->value);
+}
+
+void Globals::AssignTechTeams() {
+  for (auto* n = techTeams.GetHead(); n; n = n->next)
+    if (!n->deleted) GiveTeam(n->value);
 }
 
 void Globals::CollectCountryMinisters(uint32_t country, List<Minister*>& out) const {

@@ -165,11 +165,13 @@ bool Input::OnWindowMessage(const WindowMessage& m) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
       OnKeyDown(m.wParam, m.lParam);
-      // Typed characters arrive as control codes while Ctrl is held: take the key itself.
+      // Typed characters arrive as control codes while Ctrl is held: take the key itself. The
+      // plus and minus keys of the main keyboard count as those of the numeric pad, so that
+      // the speed keys work on a keyboard without one.
       if (TheInputState.ctrlDown) {
         uint32_t c = m.wParam;
-        if (c == VK_ADD) c = '+';
-        else if (c == VK_SUBTRACT) c = '-';
+        if (c == VK_ADD || c == VK_OEM_PLUS) c = '+';
+        else if (c == VK_SUBTRACT || c == VK_OEM_MINUS) c = '-';
         OnChar(c, m.lParam);
       }
       break;

@@ -65,6 +65,10 @@ inline constexpr uint32_t VK_DECIMAL = 0x6E;
 inline constexpr uint32_t VK_DIVIDE = 0x6F;
 inline constexpr uint32_t VK_F1 = 0x70;
 inline constexpr uint32_t VK_F12 = 0x7B;
+// The main keyboard's plus key (on some layouts the one that types '=' without Shift) and its
+// minus key.
+inline constexpr uint32_t VK_OEM_PLUS = 0xBB;
+inline constexpr uint32_t VK_OEM_MINUS = 0xBD;
 // The key left of 1, which carries the section sign on the Nordic layouts.
 inline constexpr uint32_t VK_OEM_5 = 0xDC;
 

@@ -3,18 +3,23 @@
 // deployed, trade relations and the daily production of orders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ProductionWorld.h"
 #include "core/OwningList.h"
 #include "data/Research.h"
+#include "data/Technology.h"
 #include "events/EventPayloads.h"
 #include "events/GameTimer.h"
 #include "military/UnitStack.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
 #include "rules/Treaty.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
 #include "world/Weather.h"
 
@@ -329,6 +334,91 @@ TEST_F(CountryClock, TheDayPostsOneResearchStepWhoseSeedComesFromDateUnitsAndInd
     const GameDate d = GetGameDate();
     EXPECT_EQ(seed, static_cast<uint32_t>(d.ToHours() + static_cast<int32_t>(kA)));
   });
+}
+
+// Research begun on 1 January 1936 by a team of skill 4 (a base of 1.0 a day) in a country
+// that pays its teams: each case's end was worked out by hand from the daily rule (three
+// times (seed mod 5 x 0.01 + base) / (difficulty x 0.2 + 0.4), doubled for the team's
+// speciality and for a blueprint, times 1 - 0.0005 a day the technology lies ahead of its
+// year but never below a tenth), one research step at each midnight from 2 January on.
+TEST_F(CountryClock, ResearchBegunOnTheFirstDayEndsOnTheComputedDayAndNamesTechnologyAndTeam) {
+  GameRules.technology = 1;
+  const float values[] = {2.0f, -0.0005f, 1.5f, 2.0f};
+  std::copy(std::begin(values), std::end(values), TheGlobals->researchValues);
+  struct Part {
+    uint32_t type, difficulty;
+    uint8_t doubleTime;
+  };
+  const struct {
+    const char* label;
+    int year;
+    std::vector<Part> parts;
+    bool specialised;  // in type 1
+    bool blueprint;
+    int steps;
+    GameDate done;
+  } cases[] = {
+      {"of its own year", 1936, {{0, 3, 0}}, false, false, 33, GameDate(0, 3, 1, 1936)},
+      {"a year ahead", 1937, {{0, 3, 0}}, false, false, 40, GameDate(0, 10, 1, 1936)},
+      {"a double-time part in the team's field", 1936, {{0, 3, 0}, {1, 5, 1}}, true, false, 80,
+       GameDate(0, 20, 2, 1936)},
+      {"four years ahead from a blueprint", 1940, {{0, 3, 0}}, false, true, 56, GameDate(0, 26, 1, 1936)},
+      {"nine years ahead, at a tenth", 1945, {{0, 3, 0}}, false, false, 327, GameDate(0, 27, 10, 1936)},
+  };
+  std::vector<std::vector<std::string>> told;
+  qortest::ScopedLocalPlayerSide side;
+  side.notifyTexts = [&](int32_t type, uint32_t country, const std::vector<std::string>& texts, const char*,
+                         uint32_t) {
+    if (type == 8 && country == kA) told.push_back(texts);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    told.clear();
+    TechApplication technology;
+    technology.SetIdParts(kTechIdType, 990);
+    technology.SetName("Field radio");
+    technology.year = static_cast<uint32_t>(c.year);
+    for (const Part& part : c.parts) {
+      auto* component = new TechComponent();
+      component->researchType = part.type;
+      component->difficulty = part.difficulty;
+      component->doubleTime = part.doubleTime;
+      technology.components[technology.componentCount++] = component;
+    }
+    TechTeam team;
+    team.SetName("Signals Bureau");
+    team.country = kA;
+    team.skill = 4.0f;
+    team.specialities[1] = c.specialised ? 1 : 0;
+    A().known_techs.RemoveAll();
+    A().blueprints.RemoveAll();
+    if (c.blueprint) A().blueprints.AddTail(*technology.GetTypedId());
+    auto* project = new ResearchProject(&A());
+    project->SetId(NextId());
+    project->SetApplication(&technology);
+    project->SetTeam(&team);
+    A().research_projects.AddTail(project);
+    GameDate today(0, 0, 0, 1936);
+    int steps = 0;
+    while (!A().research_projects.IsEmpty() && steps < 400) {
+      A().money = 1.0e6f;
+      today.AddDays(1);
+      TheGameTimer->date = today;
+      Day(A());
+      TheScheduler->RunAll();
+      ++steps;
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_TRUE(today == c.done) << today.day + 1 << "/" << today.month + 1 << "/" << today.year;
+    EXPECT_TRUE(A().known_techs.Contains(*technology.GetTypedId()));
+    EXPECT_FALSE(A().blueprints.Contains(*technology.GetTypedId()));
+    EXPECT_EQ(team.project, nullptr) << "the team is free again";
+    // No header argument; the rows and the log line name the technology, then the team.
+    EXPECT_EQ(told, (std::vector<std::vector<std::string>>{{"", "Field radio", "Signals Bureau"}}));
+    // A project left over goes before its technology and team do.
+    for (ListNode<RegisteredObject*>* n = A().research_projects.GetHead(); n; n = n->next) delete n->value;
+    A().research_projects.RemoveAll();
+  }
 }
 
 }  // namespace

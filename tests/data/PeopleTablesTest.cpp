@@ -7,8 +7,11 @@
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Research.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "military/Leader.h"
 #include "military/ScriptTestSupport.h"
+#include "support/ScopedService.h"
 
 namespace {
 
@@ -128,6 +131,67 @@ TEST_F(PeopleTablesTest, HandedLeadersAreDeletedOnce) {
   }
   globals.ClearPeopleTables();
   EXPECT_EQ(Leader::GetLiveCount(), before);
+}
+
+// A team that counts its own end, so that a test sees it freed once or not at all.
+struct CountedTeam : TechTeam {
+  explicit CountedTeam(int* ends) : ends(ends) {}
+  ~CountedTeam() override { ++*ends; }
+  int* ends;
+};
+
+TEST_F(PeopleTablesTest, TheGameStartHandsTheTeamsAndLeadersToTheirCountriesInPlay) {
+  Put("db/tech/teams/ger.csv",
+      "GER;Name;Pic;Skill;Start;End;x\r\n"
+      "1;Bureau A;pic_a;5;30;50;artillery;x\r\n"
+      "2;Bureau B;pic_b;4;30;50;mechanics;x\r\n");
+  Put("db/tech/teams/eng.csv", "ENG;Name;Pic;Skill;Start;End;x\r\n100;Works;pic_c;5;30;50;rocketry;x\r\n");
+  Put("db/leaders/ger.csv",
+      "Name;ID;Country;R3;R2;R1;R0;Ideal;Max;Traits;Skill;Exp;Loyalty;Type;Pic;Start;End;x\r\n"
+      "First;2001;GER;1930;1936;1939;1942;2;5;0;4;0;90;1;p;36;64;x\r\n");
+  ASSERT_EQ(globals.LoadAllTechTeams(), 0);
+  ASSERT_EQ(globals.LoadAllLeaders(), 0);
+  // The files are read in name order: England's team comes first.
+  ASSERT_EQ(globals.techTeams.GetCount(), 3u);
+  ASSERT_STREQ(globals.techTeams.GetAt(1)->GetName(), "Bureau A");
+  const uint32_t ger = globals.techTeams.GetAt(1)->country;
+  ASSERT_GT(ger, 0u);
+  ASSERT_LT(ger, static_cast<uint32_t>(kCountryCount));
+  ASSERT_NE(globals.techTeams.GetAt(0)->country, ger);
+  ScopedService<Globals> installed(TheGlobals, &globals);
+  {
+    Country country(ger);
+    CountryTable[ger] = &country;
+    // England is not in play: its team stays with the tables.
+    SimpleEvent started(CKQEVT_GAME_STARTED, kBroadcastId);
+    globals.HandleEvent(&started);
+    globals.HandleEvent(&started);
+    EXPECT_EQ(country.research_teams.GetCount(), 2u) << "each team once, however often the game starts";
+    EXPECT_EQ(country.research_teams.GetAt(0), globals.techTeams.GetAt(1));
+    EXPECT_EQ(country.leaders.GetCount(), 1u);
+    EXPECT_EQ(globals.leaders.GetCount(), 0u);
+    CountryTable[ger] = nullptr;
+  }
+  // The country has gone; the tables still own its teams, which are freed once, with them.
+  EXPECT_EQ(globals.techTeams.GetCount(), 3u);
+  EXPECT_STREQ(globals.techTeams.GetAt(2)->GetName(), "Bureau B");
+  globals.ClearPeopleTables();
+}
+
+TEST_F(PeopleTablesTest, ACountryFreesOnlyTheTeamsTheTablesNoLongerHold) {
+  ScopedService<Globals> installed(TheGlobals, &globals);
+  int tableTeamEnds = 0, ownTeamEnds = 0;
+  auto* tableTeam = new CountedTeam(&tableTeamEnds);
+  globals.techTeams.AddTail(tableTeam);
+  {
+    Country country(7);
+    country.research_teams.AddTail(tableTeam);
+    country.research_teams.AddTail(new CountedTeam(&ownTeamEnds));
+  }
+  EXPECT_EQ(ownTeamEnds, 1) << "a team nobody else holds goes with its country";
+  EXPECT_EQ(tableTeamEnds, 0) << "the tables' team stays theirs";
+  globals.ClearPeopleTables();
+  EXPECT_EQ(tableTeamEnds, 1);
 }
 
 }  // namespace

@@ -137,11 +137,18 @@ TEST_F(InputTest, WindowMessagesBecomeKeyAndCharacterEvents) {
   Message(WM_KEYDOWN, 'A', 0x1E0001);
   Message(WM_CHAR, 1, 0x1E0001);
   Message(WM_KEYDOWN, VK_ADD, 2);
+  // The plus and minus of the main keyboard count as those of the numeric pad.
+  Message(WM_KEYDOWN, VK_OEM_PLUS, 3);
+  Message(WM_KEYDOWN, VK_SUBTRACT, 4);
+  Message(WM_KEYDOWN, VK_OEM_MINUS, 5);
   Message(WM_KEYUP, VK_CONTROL, 0);
   EXPECT_FALSE(TheInputState.ctrlDown);
+  // Without Ctrl the keys themselves make nothing: their characters come as typed text.
+  Message(WM_KEYDOWN, VK_OEM_PLUS, 6);
   const std::vector<Seen> expected = {
       {CKQEVT_KEYUP, 257, 0x003C0001, 0, 0}, {CKQEVT_KEYUP, 'a', 0x1E0001, 0, 0}, {CKQEVT_KEYUP, -89, 0x290001, 0, 0},
-      {CKQEVT_KEYUP, 'A', 0x1E0001, 0, 0},   {CKQEVT_KEYUP, '+', 2, 0, 0},
+      {CKQEVT_KEYUP, 'A', 0x1E0001, 0, 0},   {CKQEVT_KEYUP, '+', 2, 0, 0},        {CKQEVT_KEYUP, '+', 3, 0, 0},
+      {CKQEVT_KEYUP, '-', 4, 0, 0},          {CKQEVT_KEYUP, '-', 5, 0, 0},
   };
   EXPECT_EQ(Drain(), expected);
 }

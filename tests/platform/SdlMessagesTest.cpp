@@ -38,7 +38,10 @@ TEST(SdlMessages, KeysBecomeKeyMessagesWithVirtualKeys) {
                {SDLK_F2, SDL_SCANCODE_F2, VK_F1 + 1},      {SDLK_a, SDL_SCANCODE_A, 'A'},
                {SDLK_7, SDL_SCANCODE_7, '7'},              {SDLK_LSHIFT, SDL_SCANCODE_LSHIFT, VK_SHIFT},
                {SDLK_RCTRL, SDL_SCANCODE_RCTRL, VK_CONTROL}, {SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, VK_ADD},
-               {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, VK_OEM_5}};
+               {SDLK_BACKQUOTE, SDL_SCANCODE_GRAVE, VK_OEM_5},
+               // The main keyboard's plus key, '=' on some layouts, and its minus key.
+               {SDLK_EQUALS, SDL_SCANCODE_EQUALS, VK_OEM_PLUS}, {SDLK_PLUS, SDL_SCANCODE_RIGHTBRACKET, VK_OEM_PLUS},
+               {SDLK_MINUS, SDL_SCANCODE_MINUS, VK_OEM_MINUS}};
   for (const auto& c : cases) {
     ASSERT_EQ(TranslateSdlEvent(KeyEvent(SDL_KEYDOWN, c.sym, c.scan), m), 1) << c.sym;
     EXPECT_EQ(m[0].message, WM_KEYDOWN);

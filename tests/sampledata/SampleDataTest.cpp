@@ -328,6 +328,20 @@ TEST(SampleData, LanguageFileHasEveryKeyInEveryColumn) {
     EXPECT_FALSE(texts[key].empty()) << key;
 }
 
+TEST(SampleData, EveryGameSpeedHasANameOfItsOwn) {
+  const auto texts = LanguageTextMap();
+  // The options' list of eight speeds and the line the log shows when the keys change it.
+  for (const std::string prefix : {"FEOPT_GAMESPEED", "GAMESPEED"}) {
+    std::set<std::string> names;
+    for (int speed = 0; speed <= 7; ++speed) {
+      const std::string key = prefix + std::to_string(speed);
+      ASSERT_TRUE(texts.count(key)) << key;
+      EXPECT_FALSE(texts.at(key).empty()) << key;
+      EXPECT_TRUE(names.insert(texts.at(key)).second) << key << " repeats \"" << texts.at(key) << "\"";
+    }
+  }
+}
+
 TEST(SampleData, SettingsReadAsTheStartUpReadsThem) {
   const Bytes b = ReadAll(Find("settings.cfg"));
   // five reads, each up to the first CR, LF or NUL, which is consumed

@@ -1,9 +1,11 @@
 // The game screen's frame and speed keys in the running program, through input only: the
 // 1936 scenario as Germany shows Germany's top bar over the default sidebar, Ctrl '+' raises
-// the speed up to 7, and config.kq written at exit reads back byte-identical.
+// the speed up to 7 and Ctrl '-' lowers it to 0, from the numeric pad and from the main
+// keyboard alike, and config.kq written at exit reads back byte-identical.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -38,14 +40,20 @@ void CtrlKey(SDL_Keycode key) {
   GameHarness::PressKey(key);
 }
 
-TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven) {
+TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusAndMinusStepTheClockThroughEverySpeed) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
   game.manualClock = true;
   qortest::StartAsGermany start;
   enum class Step { Starting, Shown, Pressed, Done } step = Step::Starting;
-  int waited = 0, presses = 0;
+  int waited = 0;
+  size_t presses = 0;
+  // Up past the fastest, then down past the slowest: the main keyboard's plus ('=' on this
+  // layout) and minus step as the numeric pad's keys do.
+  const SDL_Keycode keys[] = {SDLK_KP_PLUS, SDLK_EQUALS, SDLK_KP_PLUS, SDLK_EQUALS, SDLK_KP_PLUS,
+                              SDLK_EQUALS,  SDLK_MINUS,  SDLK_KP_MINUS, SDLK_MINUS, SDLK_MINUS,
+                              SDLK_MINUS,   SDLK_MINUS,  SDLK_MINUS,    SDLK_MINUS};
   Rgb topBar{}, sidebar{};
   std::vector<uint32_t> speeds;
   game.everyPass = [&] {
@@ -66,7 +74,7 @@ TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven)
         // The frame's sidebar shows between the top bar and the panel drawn over it.
         sidebar = PixelAt(pixels, w, 150, 90);
         speeds.push_back(TheUserSettings ? TheUserSettings->gameSpeed : 99);
-        CtrlKey(SDLK_KP_PLUS);
+        CtrlKey(keys[presses]);
         step = Step::Pressed;
         waited = 0;
         return;
@@ -76,8 +84,8 @@ TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven)
         if (waited < 5) return;
         speeds.push_back(TheUserSettings ? TheUserSettings->gameSpeed : 99);
         waited = 0;
-        if (++presses < 6) {
-          CtrlKey(SDLK_KP_PLUS);
+        if (++presses < std::size(keys)) {
+          CtrlKey(keys[presses]);
           return;
         }
         step = Step::Done;
@@ -93,14 +101,15 @@ TEST(GameScreenProgram, GermanyWearsItsTopBarAndCtrlPlusSpeedsTheClockUpToSeven)
   EXPECT_TRUE(Near(topBar, kGermanTopBar)) << topBar.r << "," << topBar.g << "," << topBar.b;
   EXPECT_FALSE(Near(topBar, kDefaultTopBar));
   EXPECT_TRUE(Near(sidebar, kDefaultSidebar)) << sidebar.r << "," << sidebar.g << "," << sidebar.b;
-  // A fresh folder has no config.kq: the defaults' speed 2, then one up per key, 7 the end.
-  EXPECT_EQ(speeds, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 7}));
+  // A fresh folder has no config.kq: the defaults' speed 2, then one step per key, 7 and 0
+  // the ends.
+  EXPECT_EQ(speeds, (std::vector<uint32_t>{2, 3, 4, 5, 6, 7, 7, 6, 5, 4, 3, 2, 1, 0, 0}));
   const std::string config = game.ReadDataFile("config.kq");
   ASSERT_EQ(config.size(), kSettingsRecordSize);
   const std::vector<uint8_t> bytes(config.begin(), config.end());
   int32_t speed;
   std::memcpy(&speed, bytes.data() + 718, 4);
-  EXPECT_EQ(speed, 7) << "written at exit";
+  EXPECT_EQ(speed, 0) << "written at exit";
   UserSettings back;
   ASSERT_TRUE(back.FromRecord(bytes));
   EXPECT_EQ(back.ToRecord(), bytes) << "config.kq reads back byte-identical";

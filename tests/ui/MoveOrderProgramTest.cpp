@@ -9,7 +9,6 @@
 
 #include "CorpsInView.h"
 #include "core/GameDate.h"
-#include "engine/GenericButton.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
@@ -20,7 +19,6 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/EventPopup.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -151,14 +149,7 @@ TEST(MoveOrderProgram, ACorpsOrderedIntoANeighbouringProvinceArrivesThere) {
         return;
       }
       case Step::Marching: {
-        if (EventPopup* popup = qortest::OpenEventPopup()) {
-          if (++popupSeen < 4 || popup->buttons.empty()) return;
-          const GenericButton& first = *popup->buttons.front();
-          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-          popupSeen = 0;
-          return;
-        }
-        popupSeen = 0;
+        if (qortest::AnswerOpenEventPopup(popupSeen)) return;
         if (move.corps.unit->location != move.to || move.corps.unit->IsMoving()) {
           if (GetGameDate().IsAfter(due)) {
             ADD_FAILURE() << "the corps did not arrive within " << move.hours << " hours and a day; it stands in "

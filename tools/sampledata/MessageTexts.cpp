@@ -27,6 +27,19 @@ const std::map<std::string, std::string>& Titles() {
   return titles;
 }
 
+// The first row and the log line of the messages worded as sentences; the others list their
+// arguments after the title.
+struct Wording {
+  const char* row;
+  const char* log;
+};
+const std::map<std::string, Wording>& Wordings() {
+  static const std::map<std::string, Wording> wordings = {
+      {"TECHFINISHED", {"%t, the research of %s is complete. Our thanks go to %s.", "Research of %s completed by %s"}},
+  };
+  return wordings;
+}
+
 std::string TitleOf(const std::string& key) {
   if (auto it = Titles().find(key); it != Titles().end()) return it->second;
   std::string title = "Report " + key;
@@ -61,9 +74,16 @@ std::vector<std::pair<std::string, std::string>> MessageTexts() {
     const int logArgs = shape.logHeader ? shape.texts : rowArgs;
     // The header argument follows the title; the rows take the others, the form of address first.
     texts.emplace_back(key + "_HEADER", shape.texts > 0 ? title + " %s" : title);
-    texts.emplace_back(key + "_1", rowArgs > 0 ? "%t, " + Placeholders(rowArgs) + "." : "%t, we have news.");
+    const auto worded = Wordings().find(key);
+    if (worded != Wordings().end())
+      texts.emplace_back(key + "_1", worded->second.row);
+    else
+      texts.emplace_back(key + "_1", rowArgs > 0 ? "%t, " + Placeholders(rowArgs) + "." : "%t, we have news.");
     for (int row = 2; row <= 6; ++row) texts.emplace_back(key + "_" + std::to_string(row), "");
-    texts.emplace_back(key + "_LOG", logArgs > 0 ? title + ": " + Placeholders(logArgs) : title);
+    if (worded != Wordings().end())
+      texts.emplace_back(key + "_LOG", worded->second.log);
+    else
+      texts.emplace_back(key + "_LOG", logArgs > 0 ? title + ": " + Placeholders(logArgs) : title);
     texts.emplace_back(key + "_BTN1", "OK");
     texts.emplace_back(key + "_BTN2", info.group == 1 ? "Go there" : info.group == 2 ? "Show" : "");
     texts.emplace_back(key + "_SETUP", title);

@@ -51,11 +51,11 @@ std::string UnitModifiers() {
   return text;
 }
 
-std::string ValueBlock(const char* key, int count, double (*value)(int)) {
+std::string ValueBlock(const char* key, int count, double (*value)(int), int decimals = 2) {
   std::string text = std::string(key) + " = {\r\n";
   for (int i = 0; i < count; ++i) {
     char number[32];
-    std::snprintf(number, sizeof number, "%.2f", value(i));
+    std::snprintf(number, sizeof number, "%.*f", decimals, value(i));
     text += std::string("\t") + number + (i + 1 < count ? "," : "") + "\r\n";
   }
   return text + "}\r\n";
@@ -165,7 +165,14 @@ double Combat(int i) {
   if (i >= 26 && i <= 37) return 2.0 + (i - 26) % 4;  // divisions a leader commands by rank
   return 0.1 + 0.05 * (i % 10);
 }
-double Research(int i) { return 0.5 + 0.5 * i; }
+// A blueprint doubles the daily progress; each day a technology lies ahead of its year takes
+// 0.05 % of it away (a year ahead 18 %, five years or more leave the least, a tenth); a team
+// costs half a unit of money a day per point of skill, which a major's income bears for a
+// team or two; 2 in 360 is the daily chance of an invention check.
+double Research(int i) {
+  static const double kResearch[] = {2.0, -0.0005, 0.5, 2.0};
+  return kResearch[i];
+}
 
 std::string DifficultyTable() {
   static const char* const kSections[] = {"HUMAN", "AI", "AXIS", "ALLIES", "COMINTERN", "NEUTRAL"};
@@ -193,7 +200,7 @@ std::string DifficultyTable() {
 void WriteTuningTables(DataFolder& out) {
   out.WriteText("db\\units\\modifiers.csv", UnitModifiers());
   out.WriteText("db\\misc.txt", "# Tuning values by index\r\n" + ValueBlock("economy", 32, Economy) +
-                                    ValueBlock("combat", 63, Combat) + ValueBlock("research", 4, Research));
+                                    ValueBlock("combat", 63, Combat) + ValueBlock("research", 4, Research, 4));
   out.WriteText("db\\resource_values.csv",
                 "resource;value\r\noil;1.5\r\nenergy;0.5\r\nmetal;1\r\n#;the two scarce ones\r\n"
                 "rare_materials;2\r\nmoney;1\r\nsupplies;0.75\r\nEOF\r\n");
