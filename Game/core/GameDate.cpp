@@ -1,13 +1,24 @@
 #include "core/GameDate.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/TextDatabase.h"
 
 namespace {
 const char* const kMonthKeys[12] = {"JAN", "FEB", "MAR", "APR", "MAYS", "JUN",
                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-}
 
-void GameDate::FromHours(int h) {
+// The calendar holds the years -32768 to 32767: a sum past either end stops there, rather than
+// overflowing the hour count or wrapping the year.
+constexpr int64_t kFirstHour = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
+constexpr int64_t kLastHour = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
+
+int Bounded(int64_t hours) { return static_cast<int>(std::clamp(hours, kFirstHour, kLastHour)); }
+}  // namespace
+
+void GameDate::FromHours(int hours) {
+  const int h = Bounded(hours);
   // C++ division truncates toward zero and keeps the dividend's sign in the remainder,
   // which is the normalisation the calendar wants.
   year = static_cast<int16_t>(h / kHoursPerYear);
@@ -25,17 +36,17 @@ const char* GameDate::GetMonthKey() const {
 
 const char* GameDate::GetMonthName() const { return GetText(GetMonthKey()); }
 
-void GameDate::AddHours(int n) { FromHours(ToHours() + n); }
-void GameDate::AddDays(int n) { FromHours(ToHours() + n * kHoursPerDay); }
-void GameDate::AddMonths(int n) { FromHours(ToHours() + n * kHoursPerMonth); }
+void GameDate::AddHours(int n) { FromHours(Bounded(int64_t{ToHours()} + n)); }
+void GameDate::AddDays(int n) { FromHours(Bounded(int64_t{ToHours()} + int64_t{n} * kHoursPerDay)); }
+void GameDate::AddMonths(int n) { FromHours(Bounded(int64_t{ToHours()} + int64_t{n} * kHoursPerMonth)); }
 
 GameDate& GameDate::operator+=(const GameDate& d) {
-  FromHours(ToHours() + d.ToHours());
+  FromHours(Bounded(int64_t{ToHours()} + d.ToHours()));
   return *this;
 }
 
 GameDate& GameDate::operator-=(const GameDate& d) {
-  FromHours(ToHours() - d.ToHours());
+  FromHours(Bounded(int64_t{ToHours()} - d.ToHours()));
   return *this;
 }
 

@@ -835,9 +835,6 @@ class Country : public FixedIdObject, public NamedObject {
 
   // ---- Production, divisions, people and reinforcement (CountryProduction.cpp,
   // CountryDivisions.cpp, CountryPeople.cpp, CountryReinforcement.cpp).
-  // Requests of these handlers from the network apply only when the host or the country's
-  // own player sent them.
-  bool TakesRequestFrom(const CKQEvent& event) const;
   // 5 experience per step of the professional-army slider above 5.
   float GetProfessionalArmyBonus() const;
   // Off the production list, and gone.
@@ -905,9 +902,9 @@ class Country : public FixedIdObject, public NamedObject {
 
   // ---- Nations: creation and tag change, politics and civil war, espionage
   // (CountryCreation.cpp, CountryPolitics.cpp, CountryCivilWar.cpp, CountryEspionage.cpp).
-  // Each removes one of the least loyal; none when there is no candidate.
-  void PurgeOneLeader();
-  void PurgeOneMinister();
+  // Each removes one of the least loyal; false when there was nobody to purge.
+  bool PurgeOneLeader();
+  bool PurgeOneMinister();
   // The callback of the tag change over the scheduler's pending events.
   static void RewriteScheduledEvent(CKQEvent* event);
   // ---- end of the nations block.

@@ -360,10 +360,6 @@ int Country::OnDiplomaticEvent(CKQEvent* event) {
 int Country::OnSetSendDate(CKQEvent* event) {
   const auto* record = RecordOf<SetSendDatePayload>(event);
   if (!record || record->value >= static_cast<uint32_t>(kCountryCount)) return 3;
-  if (!TakesRequestFrom(*event)) {
-    SaveDebugLog("Send date of %u from player %u dropped\n", GetIndex(), event->fromPlayer);
-    return 3;
-  }
   diplomatic_dates[record->value] = record->date;
   return 3;
 }

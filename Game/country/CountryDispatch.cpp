@@ -257,17 +257,6 @@ constexpr Route kRoutes[] = {
     {456, &Country::OnSpyMission456},
 };
 
-// War and diplomacy: the executing events only the host's diplomacy server may send.
-bool IsHostOnlyDiplomacy(uint16_t type) {
-  return type == CKQEVT_DIPLOMATIC_EVENT || (type >= CKQEVT_SPLIT_WAR && type <= CKQEVT_JOIN_WAR) ||
-         type == CKQEVT_EXEC_GUARANTEE || type == CKQEVT_BREAK_GUARANTEE ||
-         (type >= CKQEVT_EXEC_OFFER_MILITARY_ACCESS && type <= CKQEVT_EXEC_REVOKE_MILITARY_ACCESS) ||
-         type == CKQEVT_END_PUPPET || type == CKQEVT_END_MASTERY ||
-         // Alliances, annexations, peace offers and the war setup.
-         (type >= CKQEVT_CREATE_ALLIANCE && type <= CKQEVT_ALLIANCE_SUB_OFFER) || type == CKQEVT_OFFER_PEACE ||
-         (type >= CKQEVT_EXEC_OFFER_ANNEXATION && type <= CKQEVT_EXEC_SETUP_WAR);
-}
-
 const std::array<Handler, kLastRoutedType + 1>& RouteTable() {
   static const std::array<Handler, kLastRoutedType + 1> table = [] {
     std::array<Handler, kLastRoutedType + 1> t{};
@@ -307,72 +296,15 @@ void AddOffmapProduction(ResourceBundle& free, int32_t kind, float amount) {
   }
 }
 
-// Production, divisions, new units, merged trade and people: the requests a country takes
-// only from the host or from the player who leads it.
-bool IsProductionRequest(uint16_t type) {
-  static constexpr uint16_t kTypes[] = {54,  98,  102, 103, 104, 105, 106, 107, 108, 109, 112, 113, 135, 145, 229, 244,
-                                        265, 311, 312, 313, 315, 316, 317, 323, 355, 380, 382, 383, 384, 385, 439, 440};
-  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
-}
-
-// The unit panel's commands: a rename, the offensive's stocks and start, a unit's settings.
-// They count from a peer only when the peer leads the country, and a unit they name is its.
-bool IsUnitCommand(uint16_t type) {
-  static constexpr uint16_t kTypes[] = {58, 345, 346, 423, 424, 425, 435};
-  return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
-}
-
-// The unit at offset 14 of a unit command; the null id for the stock events, which name none.
-TypedId CommandedUnit(const CKQEvent& event) {
-  switch (event.GetType()) {
-    case 58:
-      if (const auto* p = RecordOf<RenameObjectPayload>(&event); p && p->object.type != 4) return p->object;
-      return kNullId;
-    case 423:
-    case 424:
-    case 425:
-    case 435:
-      if (const auto* p = RecordOf<Size22Payload>(&event)) return p->unit;
-      return kNullId;
-    default:
-      return kNullId;
-  }
-}
-
 }  // namespace
-
-bool Country::TakesRequestFrom(const CKQEvent& event) const {
-  return IsFromHostOrLocal(event) || CountryLedBy(event.fromPlayer) == static_cast<int32_t>(GetIndex());
-}
 
 int Country::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   // An annexation inside the handler deletes no country before it returns.
   const CountryHandlerScope scope;
   const uint16_t type = event->GetType();
-  // Battle results are the host's to give: a peer's is dropped.
-  if ((type == CKQEVT_PROVBATTLEWON || type == CKQEVT_PROVBATTLELOST) && !IsFromHostOrLocal(*event)) {
-    SaveDebugLog("Battle result %u from player %u dropped\n", type, event->fromPlayer);
-    return 3;
-  }
-  // Production, divisions and people: only the host or the country's own player may ask.
-  if (IsProductionRequest(type) && !TakesRequestFrom(*event)) {
-    SaveDebugLog("Country event %u for country %u from player %u dropped: the sender does not lead it\n", type,
-                 GetIndex(), event->fromPlayer);
-    return 3;
-  }
-  if (IsUnitCommand(type) && !IsFromHostOrLocal(*event)) {
-    const TypedId named = CommandedUnit(*event);
-    const auto* unit = named.IsNull() ? nullptr : dynamic_cast<const Unit*>(FindObject(named));
-    if (!TakesRequestFrom(*event) || (!named.IsNull() && (!unit || unit->owner != this))) {
-      SaveDebugLog("Unit command %u for country %u from player %u dropped\n", type, GetIndex(), event->fromPlayer);
-      return 3;
-    }
-  }
-  if (IsHostOnlyDiplomacy(type) && !IsFromHostOrLocal(*event)) {
-    SaveDebugLog("Diplomatic event %u from player %u dropped\n", type, event->fromPlayer);
-    return 3;
-  }
+  // Who may send the country what was judged before the event came here: the table of
+  // RequestSenders.h takes from another machine only a player's requests for its own country.
   if (type >= kFirstRoutedType && type <= kLastRoutedType)
     if (Handler handler = RouteTable()[type]) return (this->*handler)(event);
   switch (type) {

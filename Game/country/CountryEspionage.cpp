@@ -1,6 +1,8 @@
-// Spy missions as the target country takes them: the acting country pays, keeps its count of
-// spies, the mission works on success, a discovered spy costs relations, and the players
-// involved are told. The sender drew success and discovery; every machine runs the same.
+// Spy missions: the mission acts on its target, whatever country the executing event is
+// addressed to (the espionage server sends it to the acting country, whose player gets the
+// report). The acting country pays, keeps its count of spies, the mission works on success, a
+// discovered spy costs relations, and the players involved are told. Success and discovery
+// travel in the event; every machine runs the same.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -24,7 +26,7 @@
 
 namespace {
 
-// The acting side of a mission and what the sender decided.
+// The two sides of a mission and what was decided.
 struct Mission {
   Country* actor = nullptr;
   Country* target = nullptr;
@@ -32,15 +34,17 @@ struct Mission {
   bool discovered = false;
 };
 
-// Missions are drawn by the sender and forwarded by the host: taken only from the host.
-bool ReadMission(CKQEvent* event, Country& target, Mission& m) {
+// Only the host sends the executing events (RequestSenders.h); both countries must be in play.
+bool ReadMission(CKQEvent* event, Mission& m) {
   const auto* p = RecordOf<DiplomaticRequestPayload>(event);
-  if (!p || !IsFromHostOrLocal(*event)) return false;
-  m.actor = GetCountryByIndex(static_cast<int32_t>(p->requester));
-  m.target = &target;
+  if (!p) return false;
+  m.actor = p->requester < static_cast<uint32_t>(kCountryCount) ? GetCountryByIndex(static_cast<int32_t>(p->requester))
+                                                                  : nullptr;
+  m.target =
+      p->target < static_cast<uint32_t>(kCountryCount) ? GetCountryByIndex(static_cast<int32_t>(p->target)) : nullptr;
   m.success = p->firstFlag == 1;
   m.discovered = p->secondFlag == 0;
-  return m.actor != nullptr;
+  return m.actor && m.target;
 }
 
 // The index every machine computes alike: the game hour as a count.
@@ -57,9 +61,9 @@ void PunishDiscovery(const Mission& m) {
 }
 
 // The language text is a format of two names; checked, and bounded to the field.
-void FormSpyMessage(Country& receiver, const Mission& m) {
+void FormSpyMessage(Country& target, const Mission& m) {
   const std::string text = FormatCheckedArgs(GetTextOrKey("SPY_FOUND3"), {m.target->GetName(), m.actor->GetName()});
-  std::snprintf(receiver.spy_message, sizeof receiver.spy_message, "%s", text.c_str());
+  std::snprintf(target.spy_message, sizeof target.spy_message, "%s", text.c_str());
 }
 
 const char* FoundText(bool discovered) { return GetTextOrKey(discovered ? "SPY_FOUND" : "EMPTYLINE"); }
@@ -97,54 +101,56 @@ int Country::OnReservedB(CKQEvent*) { return 3; }
 
 int Country::OnSpyMission443(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
+  Country& t = *m.target;
   Frame(m, 2, false);
-  if (m.success) m.actor->IncrementPerCountryValue(GetIndex());
+  if (m.success) m.actor->IncrementPerCountryValue(t.GetIndex());
   if (m.actor->IsLocalPlayer()) {
     // PENDING(intelligence panel): the panel is refreshed after the success message.
-    Tell(m.success ? "SPYAS" : "SPYAF", m.actor->GetIndex(), {GetName(), FoundText(m.discovered)});
-  } else if (IsLocalPlayer() && m.discovered) {
-    Tell(m.success ? "SPY3AS" : "SPY3AF", m.actor->GetIndex(), {m.actor->GetName(), GetName(), spy_message});
+    Tell(m.success ? "SPYAS" : "SPYAF", m.actor->GetIndex(), {t.GetName(), FoundText(m.discovered)});
+  } else if (t.IsLocalPlayer() && m.discovered) {
+    Tell(m.success ? "SPY3AS" : "SPY3AF", m.actor->GetIndex(), {m.actor->GetName(), t.GetName(), t.spy_message});
   }
   return 3;
 }
 
 int Country::OnSpyMission444(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Frame(m, 3);
-  if (m.success) AddDissent(2.0f);
+  if (m.success) m.target->AddDissent(2.0f);
   Report(m, "SPYSMS", "SPYSMF", "SPY3SMS", "SPY3SMF");
   return 3;
 }
 
 int Country::OnSpyMission445(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
+  Country& t = *m.target;
   Frame(m, 5);
   std::vector<Development*> items;
-  for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next)
+  for (ListNode<Development*>* n = t.developments.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) items.push_back(n->value);
   if (items.empty()) {
-    if (m.actor->IsLocalPlayer()) Tell("SPYPRODF", m.actor->GetIndex(), {GetName(), FoundText(m.discovered)});
+    if (m.actor->IsLocalPlayer()) Tell("SPYPRODF", m.actor->GetIndex(), {t.GetName(), FoundText(m.discovered)});
     return 3;
   }
   const auto count = static_cast<uint32_t>(items.size());
-  const uint32_t i = std::min((GameHours() + static_cast<uint32_t>(static_cast<int32_t>(energy))) % count, count - 1);
+  const uint32_t i = std::min((GameHours() + static_cast<uint32_t>(static_cast<int32_t>(t.energy))) % count, count - 1);
   Development* item = items[i];
   if (m.success) item->total_progress = item->total_progress <= 0.2f ? 0.0f : item->total_progress - 0.2f;
   if (m.actor->IsLocalPlayer())
     Tell(m.success ? "SPYPRODS" : "SPYPRODF", m.actor->GetIndex(),
-         {GetName(), FoundText(m.discovered), item->GetName()});
+         {t.GetName(), FoundText(m.discovered), item->GetName()});
   else if (m.discovered && m.success)
-    Tell("SPY3PRODS", m.actor->GetIndex(), {m.actor->GetName(), item->GetName(), GetName(), spy_message});
+    Tell("SPY3PRODS", m.actor->GetIndex(), {m.actor->GetName(), item->GetName(), t.GetName(), t.spy_message});
   return 3;
 }
 
 int Country::OnSpyMission446(CKQEvent* event) {
   const auto* p = RecordOf<Type446Payload>(event);
   Mission m;
-  if (!p || p->area == 0 || !ReadMission(event, *this, m)) return 3;
+  if (!p || p->area == 0 || !ReadMission(event, m)) return 3;
   Frame(m, 7);
   // Partisans rise whatever the outcome.
   for (uint32_t id = 1; id < ProvinceArraySize; ++id) {
@@ -158,41 +164,42 @@ int Country::OnSpyMission446(CKQEvent* event) {
   if (m.actor->IsLocalPlayer())
     Tell(m.success ? "SPYFPS" : "SPYFPF", m.actor->GetIndex(), {areaName, FoundText(m.discovered)});
   else if (m.discovered)
-    Tell(m.success ? "SPY3FPS" : "SPY3FPF", m.actor->GetIndex(), {m.actor->GetName(), areaName, spy_message});
+    Tell(m.success ? "SPY3FPS" : "SPY3FPF", m.actor->GetIndex(), {m.actor->GetName(), areaName, m.target->spy_message});
   return 3;
 }
 
 int Country::OnSpyMission447(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Frame(m, 11);
-  if (m.success) AddBelligerence(2.0f);
+  if (m.success) m.target->AddBelligerence(2.0f);
   Report(m, "SPYMASSS", "SPYMASSF", "SPY3MASSS", "SPY3MASSF");
   return 3;
 }
 
 int Country::OnSpyMission448(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
-  FormSpyMessage(*this, m);
+  if (!ReadMission(event, m)) return 3;
+  Country& t = *m.target;
+  FormSpyMessage(t, m);
   LoseSpyOnFailure(m);
-  const bool found = m.success && GetPerCountryValue(m.actor->GetIndex()) >= 1;
+  const bool found = m.success && t.GetPerCountryValue(m.actor->GetIndex()) >= 1;
   if (m.actor->IsLocalPlayer()) {
     if (found)
-      Tell("SPYCOUS", m.actor->GetIndex(), {GetName()});
+      Tell("SPYCOUS", m.actor->GetIndex(), {t.GetName()});
     else
       Tell("SPYCOUF", m.actor->GetIndex(), {GetTextOrKey("EMPTYLINE"), GetTextOrKey("EMPTYLINE")});
   }
-  if (found) DecrementPerCountryValue(m.actor->GetIndex());
+  if (found) t.DecrementPerCountryValue(m.actor->GetIndex());
   return 3;
 }
 
 int Country::OnSpyMission449(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Frame(m, 0);
   std::vector<TypedId> candidates;
-  for (const ListNode<TypedId>* n = known_techs.GetHead(); n; n = n->next)
+  for (const ListNode<TypedId>* n = m.target->known_techs.GetHead(); n; n = n->next)
     if (!n->deleted && !m.actor->known_techs.Contains(n->value) && !m.actor->blueprints.Contains(n->value))
       candidates.push_back(n->value);
   // Nothing to steal counts as a failure.
@@ -209,7 +216,7 @@ int Country::OnSpyMission449(CKQEvent* event) {
 
 int Country::OnSpyMission450(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Frame(m, 12);
   const auto projectsOf = [](const Country& c) {
     std::vector<ResearchProject*> out;
@@ -219,7 +226,7 @@ int Country::OnSpyMission450(CKQEvent* event) {
   };
   const std::vector<ResearchProject*> own = projectsOf(*m.actor);
   const uint32_t seed = own.empty() ? 1234u : own.front()->GetTypedId()->id;
-  const std::vector<ResearchProject*> theirs = projectsOf(*this);
+  const std::vector<ResearchProject*> theirs = projectsOf(*m.target);
   if (theirs.empty()) {
     if (m.actor->IsLocalPlayer())
       Tell("SPYDTEF", m.actor->GetIndex(), {GetTextOrKey("EMPTYLINE"), GetTextOrKey("EMPTYLINE")});
@@ -234,33 +241,35 @@ int Country::OnSpyMission450(CKQEvent* event) {
 
 int Country::OnSpyMission451(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
+  Country& t = *m.target;
   Frame(m, 6);
-  if (nuke == 0) m.success = false;
-  if (m.success) nuke -= 1;
+  if (t.nuke == 0) m.success = false;
+  if (m.success) t.nuke -= 1;
   // The failure always carries the discovery text.
   if (m.actor->IsLocalPlayer())
     Tell(m.success ? "SPYDNUCF" : "SPYDNUCS", m.actor->GetIndex(),
-         {GetName(), FoundText(m.discovered || !m.success)});
+         {t.GetName(), FoundText(m.discovered || !m.success)});
   else if (m.discovered)
-    Tell(m.success ? "SPY3DNUCF" : "SPY3DNUCS", m.actor->GetIndex(), {m.actor->GetName(), GetName(), spy_message});
+    Tell(m.success ? "SPY3DNUCF" : "SPY3DNUCS", m.actor->GetIndex(), {m.actor->GetName(), t.GetName(), t.spy_message});
   return 3;
 }
 
 int Country::OnSpyMission452(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Charge(m, 13);
-  uint8_t& mode = m.actor->allies[GetIndex()];
+  uint8_t& mode = m.actor->allies[m.target->GetIndex()];
   mode = mode ? 0 : 1;
   // PENDING(intelligence panel): its spy list is rebuilt.
-  if (m.actor->IsLocalPlayer()) Tell(mode == 0 ? "SPYCHAS" : "SPYCHAF", m.actor->GetIndex(), {GetName()});
+  if (m.actor->IsLocalPlayer()) Tell(mode == 0 ? "SPYCHAS" : "SPYCHAF", m.actor->GetIndex(), {m.target->GetName()});
   return 3;
 }
 
+// The notice the espionage server queues for a mission's target: when it learns of the actor.
 int Country::OnSpyMission453(CKQEvent* event) {
   const auto* p = RecordOf<SetSendDatePayload>(event);
-  if (!p || !IsFromHostOrLocal(*event) || p->value >= static_cast<uint32_t>(kCountryCount)) return 3;
+  if (!p || p->value >= static_cast<uint32_t>(kCountryCount)) return 3;
   spy_report_dates[p->value] = p->date;
   // PENDING(intelligence panel): the local player's spy list is rebuilt.
   return 3;
@@ -268,49 +277,50 @@ int Country::OnSpyMission453(CKQEvent* event) {
 
 int Country::OnSpyCoup(CKQEvent* event) {
   Mission m;
-  if (!ReadMission(event, *this, m)) return 3;
+  if (!ReadMission(event, m)) return 3;
   Charge(m, 4);
-  FormSpyMessage(*this, m);
-  ApplyCoup(*m.actor, m.success ? 1 : 0);
+  FormSpyMessage(*m.target, m);
+  m.target->ApplyCoup(*m.actor, m.success ? 1 : 0);
   return 3;
 }
 
 int Country::OnSpyMinisterAssassination(CKQEvent* event) {
   const auto* p = RecordOf<Type455Payload>(event);
   Mission m;
-  if (!p || !ReadMission(event, *this, m)) return 3;
+  if (!p || !ReadMission(event, m)) return 3;
+  Country& t = *m.target;
   LoseSpyOnFailure(m);
   Charge(m, 1);
   // A cabinet position outside 0..9 names nobody.
   Minister* victim = p->position < static_cast<uint32_t>(kCabinetPositions)
-                         ? GetMinister(static_cast<int32_t>(p->position))
+                         ? t.GetMinister(static_cast<int32_t>(p->position))
                          : nullptr;
-  FormSpyMessage(*this, m);
+  FormSpyMessage(t, m);
   if (!victim) return 3;
   bool replaced = false;
   if (m.success)
-    for (const ListNode<MinisterRecord*>* n = minister_pool.GetHead(); n && !replaced; n = n->next) {
+    for (const ListNode<MinisterRecord*>* n = t.minister_pool.GetHead(); n && !replaced; n = n->next) {
       if (n->deleted || !n->value || n->value->position != p->position) continue;
       const auto* candidate = dynamic_cast<Minister*>(FindObject(n->value->minister));
       replaced = candidate && candidate != victim &&
-                 IsMinisterFitForGovernment(candidate, static_cast<int32_t>(p->position));
+                 t.IsMinisterFitForGovernment(candidate, static_cast<int32_t>(p->position));
     }
   const std::string victimName = victim->GetName();
   const char* key = replaced ? "SPYASS" : "SPYASF";
   if (m.actor->IsLocalPlayer())
-    Tell(key, m.actor->GetIndex(), {GetName(), victimName});
-  else if (IsLocalPlayer() || m.discovered)
-    Tell(replaced ? "SPY3ASS" : "SPY3ASF", m.actor->GetIndex(), {m.actor->GetName(), GetName(), victimName});
+    Tell(key, m.actor->GetIndex(), {t.GetName(), victimName});
+  else if (t.IsLocalPlayer() || m.discovered)
+    Tell(replaced ? "SPY3ASS" : "SPY3ASF", m.actor->GetIndex(), {m.actor->GetName(), t.GetName(), victimName});
   if (replaced) {
-    KillMinisterEvent kill(CKQEVT_KILL_MINISTER, *GetTypedId());
+    KillMinisterEvent kill(CKQEVT_KILL_MINISTER, *t.GetTypedId());
     kill.Record().person = *victim->GetTypedId();
-    OnKillMinister(&kill);
+    t.OnKillMinister(&kill);
   }
   return 3;
 }
 
 int Country::OnSpyMission456(CKQEvent* event) {
   Mission m;
-  if (ReadMission(event, *this, m)) Charge(m, 14);
+  if (ReadMission(event, m)) Charge(m, 14);
   return 3;
 }

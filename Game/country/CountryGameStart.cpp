@@ -1,6 +1,7 @@
 // A country at the start of play, and the small handlers of its units, leaders and revolt
 // risk: a name given, a modifier of the revolt risk, a leader put in command.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -167,7 +168,9 @@ int Country::OnRenameObject(CKQEvent* event) {
 int Country::OnChangeModifier(CKQEvent* event) {
   const auto* p = RecordOf<ChangeModifierPayload>(event);
   if (!p) return 3;
-  revoltrisk += static_cast<int32_t>(p->amount);
+  // The amount comes from the network or a command list: the sum stops at the field's ends.
+  const int64_t risk = int64_t{revoltrisk} + static_cast<int32_t>(p->amount);
+  revoltrisk = static_cast<int32_t>(std::clamp<int64_t>(risk, INT32_MIN, INT32_MAX));
   const GameDate until = GetGameDate().Plus(p->duration);
   if (!revoltriskdate.IsNotBefore(until)) revoltriskdate = until;
   return 3;

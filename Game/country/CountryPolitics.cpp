@@ -33,7 +33,7 @@ void DestroyMinister(Minister* minister) {
 
 // The least loyal leader goes first: the country's own pool, then the commanders of its
 // units. A unit's built-in leader is part of the unit and is never a candidate.
-void Country::PurgeOneLeader() {
+bool Country::PurgeOneLeader() {
   Leader* candidate = nullptr;
   Unit* commanded = nullptr;
   for (ListNode<Leader*>* n = leaders.GetHead(); n; n = n->next)
@@ -46,7 +46,7 @@ void Country::PurgeOneLeader() {
       commanded = unit;
     }
   }
-  if (!candidate) return;
+  if (!candidate) return false;
   if (commanded) {
     for (ListNode<TypedId>* n = commanded->battles.GetHead(); n; n = n->next)
       if (Combat* battle = n->deleted ? nullptr : FindCombat(n->value)) battle->OnLeaderLost(candidate);
@@ -57,10 +57,11 @@ void Country::PurgeOneLeader() {
   leaders.Remove(candidate);
   if (TheGlobals) TheGlobals->leaders.Remove(candidate);
   delete candidate;
+  return true;
 }
 
 // The least loyal minister goes: cabinet positions 2..9 first, then the candidates.
-void Country::PurgeOneMinister() {
+bool Country::PurgeOneMinister() {
   Minister* candidate = nullptr;
   int32_t position = -1;
   for (int32_t i = 2; i < kCabinetPositions; ++i) {
@@ -77,7 +78,7 @@ void Country::PurgeOneMinister() {
       position = -1;
     }
   }
-  if (!candidate) return;
+  if (!candidate) return false;
   const TypedId victim = *candidate->GetTypedId();
   if (position >= 0) {
     // The first waiting minister other than the victim takes the post; without one the post
@@ -98,13 +99,17 @@ void Country::PurgeOneMinister() {
     n = next;
   }
   DestroyMinister(candidate);
+  return true;
 }
 
 int Country::OnPurge(CKQEvent* event) {
   const auto* p = RecordOf<PurgePayload>(event);
   if (!p) return 3;
-  for (int32_t i = 0; i < static_cast<int32_t>(p->leaders); ++i) PurgeOneLeader();
-  for (int32_t i = 0; i < static_cast<int32_t>(p->ministers); ++i) PurgeOneMinister();
+  // The counts are signed; a purge ends once nobody is left to purge, whatever count came.
+  for (int32_t i = 0; i < static_cast<int32_t>(p->leaders) && PurgeOneLeader(); ++i) {
+  }
+  for (int32_t i = 0; i < static_cast<int32_t>(p->ministers) && PurgeOneMinister(); ++i) {
+  }
   return 3;
 }
 

@@ -38,13 +38,6 @@ float FloatOf(uint32_t bits) {
   return f;
 }
 
-// These come from command lists run on the host; a copy from anyone else is dropped.
-bool FromHost(const CKQEvent* event, const char* what) {
-  if (IsFromHostOrLocal(*event)) return true;
-  SaveDebugLog("%s from player %u dropped: not the host\n", what, static_cast<unsigned>(event->fromPlayer));
-  return false;
-}
-
 // The division column: the change an immediate effect makes to an existing division.
 void ApplyToDivision(Division& d, int32_t kind, float v) {
   auto* army = d.IsArmy() ? static_cast<ArmyDivision*>(&d) : nullptr;
@@ -221,7 +214,7 @@ void CollectChanged(const Country& c, int32_t type, bool brigade, List<Division*
 void UpdateUnitValues(Country& c, const CKQEvent* event, bool brigade) {
   const char* what = brigade ? "UPDATE_EXTRA_VALUE" : "UPDATE_DIVISION_VALUE";
   const auto* r = RecordOf<UpdateDivisionValuePayload>(event);
-  if (!r || !FromHost(event, what)) return;
+  if (!r) return;
   const auto types = static_cast<uint32_t>(brigade ? kBrigadeTypes : kDivisionTypes);
   const auto kinds = static_cast<uint32_t>(brigade ? kBrigadeValueKinds : kDivisionValueKinds);
   if (r->unitType >= types || r->valueKind >= kinds) {
@@ -256,7 +249,7 @@ int Country::OnUpdateExtraValue(CKQEvent* event) {
 
 int Country::OnNewUnitModel(CKQEvent* event) {
   const auto* r = RecordOf<NewUnitModelPayload>(event);
-  if (!r || !FromHost(event, "NEW_UNIT_MODEL")) return 3;
+  if (!r) return 3;
   const auto model = static_cast<int32_t>(r->model & 0xFFFFu);  // a 16-bit number
   const auto type = static_cast<int32_t>(r->unitType);
   const bool brigade = r->brigade != 0;
@@ -274,7 +267,7 @@ int Country::OnNewUnitModel(CKQEvent* event) {
 
 int Country::OnActivateUnitType(CKQEvent* event) {
   const auto* r = RecordOf<ActivateUnitTypePayload>(event);
-  if (!r || !FromHost(event, "ACTIVATE_UNIT_TYPE")) return 3;
+  if (!r) return 3;
   const bool brigade = r->brigade != 0;
   if (r->unitType >= static_cast<uint32_t>(brigade ? kBrigadeTypes : kDivisionTypes)) {
     SaveDebugLog("ACTIVATE_UNIT_TYPE: type %u ignored\n", static_cast<unsigned>(r->unitType));
@@ -289,7 +282,7 @@ namespace {
 // The model number arrives as a float and is truncated toward zero.
 bool ScrapModel(const CKQEvent* event, List<int32_t>* lists, int32_t count, const char* what) {
   const auto* r = RecordOf<TaskEfficiencyPayload>(event);
-  if (!r || !FromHost(event, what)) return false;
+  if (!r) return false;
   if (r->kind >= static_cast<uint32_t>(count)) {
     SaveDebugLog("%s: type %u ignored\n", what, static_cast<unsigned>(r->kind));
     return false;

@@ -100,6 +100,8 @@ int CKQEvent::Process() {
                  static_cast<int>(receiver.id));
   ObserveProcessing(this);
   if (receiver.IsNull()) return 0;
+  // What another machine sent is judged before anything of this one sees it.
+  if (fromPlayer != 0 && !JudgeReceivedEvent(*this)) return 0;
   if (type == CKQEVT_TIMER_TICK_LOOP) RunTickLoopHook();
   // Any event but the per-frame tick may change what the game holds and shows.
   else MarkChanged();

@@ -10,6 +10,7 @@ EventHook g_animationTicks = nullptr;
 EventHook g_input = nullptr;
 void (*g_tickLoop)() = nullptr;
 void (*g_processObserver)(const CKQEvent*) = nullptr;
+bool (*g_receivedJudge)(const CKQEvent&) = nullptr;
 
 }  // namespace
 
@@ -52,6 +53,14 @@ void RunTickLoopHook() {
   if (g_tickLoop) g_tickLoop();
 }
 
+ReceivedEventJudge SetReceivedEventJudge(ReceivedEventJudge judge) {
+  const ReceivedEventJudge previous = g_receivedJudge;
+  g_receivedJudge = judge;
+  return previous;
+}
+
+bool JudgeReceivedEvent(const CKQEvent& event) { return !g_receivedJudge || g_receivedJudge(event); }
+
 void ClearEventRouting() {
   for (auto& handler : g_broadcast) handler = nullptr;
   g_sessionReceiver = nullptr;
@@ -60,6 +69,7 @@ void ClearEventRouting() {
   g_animationTicks = nullptr;
   g_input = nullptr;
   g_tickLoop = nullptr;
+  g_receivedJudge = nullptr;
 }
 
 void SetProcessObserver(void (*observer)(const CKQEvent* event)) { g_processObserver = observer; }

@@ -60,6 +60,13 @@ int RunInputHandler(CKQEvent* event);
 void SetTickLoopHook(void (*hook)());
 void RunTickLoopHook();
 
+// Judges an event received from another machine before it is delivered (rules: who may send
+// what); a refused one reaches no receiver. Without a judge every received event is delivered.
+// Returns the judge it replaces.
+using ReceivedEventJudge = bool (*)(const CKQEvent& event);
+ReceivedEventJudge SetReceivedEventJudge(ReceivedEventJudge judge);
+bool JudgeReceivedEvent(const CKQEvent& event);
+
 // Empties every slot and hook above.
 void ClearEventRouting();
 

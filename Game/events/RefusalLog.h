@@ -1,7 +1,8 @@
 #pragma once
-// Refused network messages. Each one is counted, but savedebug.txt takes only a few lines of
-// them in a window of time: a flood from one machine would otherwise fill the log of every
-// machine it reaches. The lines left out are summed up once their window has passed.
+// Refused network messages and requests of other machines. Each one is counted, but
+// savedebug.txt takes only a few lines of them in a window of time: a flood from one machine
+// would otherwise fill the log of every machine it reaches. The lines left out are summed up
+// once their window has passed.
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -38,5 +39,6 @@ class RefusalLog {
   uint64_t unlogged = 0;
 };
 
-// The log the network code refuses messages through.
+// The log every refusal of what another machine sent goes through: the session's, the sender
+// table's and the servers'.
 RefusalLog& NetworkRefusals();

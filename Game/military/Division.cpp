@@ -46,12 +46,8 @@ Division::~Division() = default;
 int Division::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
-  // A peer renames, arms or disarms only its own country's divisions; the host any.
-  if ((type == CKQEVT_RENAME_OBJECT || type == CKQEVT_LOAD_NUKE || type == CKQEVT_UNLOAD_NUKE) &&
-      !IsFromHostOrLocal(*event) && !(owner && CountryLedBy(event->fromPlayer) == static_cast<int32_t>(owner->GetIndex()))) {
-    SaveDebugLog("Division command %u from player %u dropped\n", type, event->fromPlayer);
-    return 3;
-  }
+  // A peer renames, arms or disarms only its own country's divisions, and sends no losses: the
+  // table of who may send what judged the event before it came here.
   switch (type) {
     case CKQEVT_RENAME_OBJECT:
       if (const auto* p = RecordOf<RenameObjectPayload>(event)) {
@@ -79,11 +75,7 @@ int Division::HandleEvent(CKQEvent* event) {
       }
       return 0;
     case CKQEVT_DIVISION_LOSSES:
-      // Losses are the host's to give; a peer's or a short one is dropped.
-      if (!IsFromHostOrLocal(*event)) {
-        SaveDebugLog("Division losses from player %u dropped\n", event->fromPlayer);
-        return 3;
-      }
+      // A short one is dropped.
       if (event->GetPayloadCapacity() < sizeof(DivisionLossesPayload)) SaveDebugLog("Short division losses dropped\n");
       if (const auto* p = RecordOf<DivisionLossesPayload>(event)) {
         float strengthLoss = 0.0f;

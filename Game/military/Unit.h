@@ -37,11 +37,10 @@ class Unit : public NamedObject, public RegisteredObject {
   int HandleEvent(CKQEvent* event) override;
   // The queued step event, when there is one, is no longer delivered to anyone.
   void DisarmPendingStep();
-  // UnitEvents.cpp: whether the unit takes the event at all (not while dead; a unit event
-  // received from a player who neither hosts nor leads the owner is dropped and logged), the
-  // cases of its own state, and the tail every event the cases leave ends in: the move hook,
-  // then the loss of an air group whose base fell.
-  bool TakesEvent(const CKQEvent& event);
+  // UnitEvents.cpp: whether the unit takes events at all (not while dead; who may send it
+  // what was judged before, RequestSenders.h), the cases of its own state, and the tail every
+  // event the cases leave ends in: the move hook, then the loss of an air group whose base fell.
+  bool TakesEvents();
   int HandleStateEvent(CKQEvent* event);
   int FinishEvent(CKQEvent* event);
   // With authority: another idle unit of the kind and owner stands here, so this one is

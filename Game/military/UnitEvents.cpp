@@ -11,7 +11,6 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
-#include "military/UnitRequests.h"
 #include "rules/CombatServer.h"
 #include "rules/RequestHelpers.h"
 #include "world/PathSearch.h"
@@ -131,15 +130,8 @@ int CountTwins(const Unit& self, const List<Unit*>* units) {
 
 }  // namespace
 
-bool Unit::TakesEvent(const CKQEvent& event) {
+bool Unit::TakesEvents() {
   if (ignoreEvents) return false;
-  // Only what is addressed to the unit is judged here: its country judged what it passes on.
-  if (event.GetReceiver() == *GetTypedId() &&
-      !IsUnitEventSenderAllowed(event, owner ? owner->GetIndex() : static_cast<uint32_t>(kCountryCount))) {
-    SaveDebugLog("Unit event %d (%s) for unit %u from player %u dropped: the sender may not command it\n",
-                 event.GetType(), event.GetName(), GetTypedId()->id, event.fromPlayer);
-    return false;
-  }
   if (IsAir() && IsInCombat()) lastActivity = GetGameDate();
   return true;
 }

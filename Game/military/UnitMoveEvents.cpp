@@ -49,7 +49,7 @@ void ReportLoan(const Unit& unit, uint32_t former) {
 }  // namespace
 
 int Unit::HandleEvent(CKQEvent* event) {
-  if (!TakesEvent(*event)) return 0;
+  if (!TakesEvents()) return 0;
   switch (event->GetType()) {
     case CKQEVT_UNITMOVEPATH: {
       auto* path = dynamic_cast<UnitmovepathEvent*>(event);

@@ -9,7 +9,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
-#include "rules/LeaderServer.h"
+#include "rules/RequestSenders.h"
 #include "world/Province.h"
 
 namespace {
@@ -23,9 +23,7 @@ bool RecordsOnly(uint32_t kind) {
 // the units of the country its player leads.
 bool MayCommand(const Unit* unit) {
   if (IsAuthority()) return true;
-  if (!unit->owner) return false;
-  SimpleEvent own(CKQEVT_SET_MISSION, *unit->GetTypedId());
-  return IsRequestSenderAllowed(own, unit->owner->GetIndex());
+  return unit->owner && MayAskFor(unit->owner->GetIndex());
 }
 
 }  // namespace

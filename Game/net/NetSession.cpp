@@ -24,6 +24,7 @@
 #include "events/Posting.h"
 #include "events/RefusalLog.h"
 #include "events/TrafficStatistics.h"
+#include "rules/RequestSenders.h"
 
 NetSession* TheNetSession = nullptr;
 uint16_t SessionPort = NetSession::kDefaultPort;
@@ -187,59 +188,46 @@ bool NetSession::IsAllowedFrom(CKQEvent& event, uint32_t senderId) const {
     const uint32_t n = reinterpret_cast<const PacketPayload*>(payload)->dataLength;
     if (n == 0 || n > sizeof PacketPayload::data) return false;
   }
+  // Who may send what is the sender table's to say: the set-up and the game's answers only the
+  // host, a player's requests only for the country it leads. What it cannot tell before the
+  // message's turn comes (a unit made by an earlier message) processing judges again.
+  event.fromPlayer = senderId;
+  if (senderId != hostPlayerId && !IsSenderAllowed(event, false)) return false;
   // A chat line speaks for its sender's own slot, the host's too, and its text ends inside it.
   if (type == APPMSG_CHATSTRING) return IsChatLineFrom(event, senderId);
   // A pause or a player's start speaks for its sender's own slot; the host holds slot 0.
-  if (type == CKQEVT_PAUSE || type == CKQEVT_PLAYER_START) {
+  if (type == CKQEVT_PAUSE || type == CKQEVT_UNPAUSE || type == CKQEVT_PAUSEADD || type == CKQEVT_PLAYER_START) {
     const int32_t slot = senderId == hostPlayerId ? 0 : SlotOf(senderId);
-    const uint32_t claimed = type == CKQEVT_PAUSE ? reinterpret_cast<const PausePayload*>(payload)->playerSlot
-                                                  : reinterpret_cast<const BootupReadyPayload*>(payload)->player;
+    const uint32_t claimed = type == CKQEVT_PLAYER_START ? reinterpret_cast<const BootupReadyPayload*>(payload)->player
+                                                        : reinterpret_cast<const PausePayload*>(payload)->playerSlot;
     return slot >= 0 && claimed == static_cast<uint32_t>(slot);
   }
   // Only the host has authority over a country choice; whatever the flag said on the way.
   if (type == APPMSG_COUNTRY)
     reinterpret_cast<AppmsgCountryPayload*>(payload)->authority = senderId == hostPlayerId ? 1 : 0;
   if (senderId == hostPlayerId) return true;
+  // A player's own message speaks for itself alone: its id, its slot, the objects it made.
   switch (type) {
-    // The set-up and the transfer are the host's to decide.
-    case APPMSG_LOADGAME:
-    case APPMSG_SCENARIO:
-    case APPSET_OPTIONS:
-    case CKQEVT_UPDATE_PLAYERS:
-    case CKQEVT_PLAYER_DATA:
-    case CKQEVT_PLAYER_REMOVE:
-    case CKQEVT_SESSION_REMOVED:
-    case CKQEVT_FRONTEND_COUNTRY_CHANGE:
-    case CKQEVT_KICKOUT_PLAYER:
-    case CKQEVT_INIT_PACKET:
-    case CKQEVT_PACKET:
-    case CKQEVT_SET_OPTIONS:
-    case CKQEVT_GAME_STARTED:
-    case CKQEVT_START_GAME_TIMER:
-      return false;
     case APPMSG_COUNTRY:
       return reinterpret_cast<const AppmsgCountryPayload*>(payload)->playerId == senderId;
-    // A request or an answer of the transfer speaks for its sender's own slot only.
     case CKQEVT_I_WANT_SCENARIO:
-    case CKQEVT_PACKET_RECIVED: {
+    case CKQEVT_PACKET_RECIVED:
+    case CKQEVT_PING: {
       const int32_t slot = SlotOf(senderId);
       return slot >= 0 && reinterpret_cast<const IntValuePayload*>(payload)->value == static_cast<uint32_t>(slot);
     }
     case CKQEVT_BOOTUP_READY:
       return reinterpret_cast<const BootupReadyPayload*>(payload)->player == senderId;
+    case CKQEVT_KILL: {
+      // A run-time object's id type carries its maker's player index.
+      const TypedId& receiver = event.GetReceiver();
+      auto it = playerIndices.find(senderId);
+      return it != playerIndices.end() && receiver.type >= kFirstRuntimeIdType &&
+             receiver.type == kFirstRuntimeIdType + it->second;
+    }
     default:
-      break;
+      return true;
   }
-  // Game hours are the host's to give: a client's would move everyone's clock.
-  if (type == CKQEVT_TIMER_DATE) return false;
-  // A client may delete only the run-time objects it made itself: their id type carries
-  // the maker's player index.
-  const TypedId& receiver = event.GetReceiver();
-  if (type == CKQEVT_KILL && receiver.type >= kFirstRuntimeIdType && receiver != kBroadcastId) {
-    auto it = playerIndices.find(senderId);
-    return it != playerIndices.end() && receiver.type == kFirstRuntimeIdType + it->second;
-  }
-  return true;
 }
 
 bool NetSession::IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const {
@@ -305,9 +293,14 @@ void NetSession::ReceiveAll() {
       delete event;
       continue;
     }
-    // The rule servers judge a request by the player who sent it.
+    // Judged, a client's message goes on to the other players it is for; the receivers here
+    // judge it by its sender again when its turn comes.
+    if (host) transport->Relay(message);
     event->fromPlayer = message.from;
-    PostEvent(event);
+    if (message.to == NetTransport::kAllPlayers || message.to == localPlayerId)
+      PostEvent(event);
+    else
+      delete event;
   }
 }
 

@@ -155,8 +155,9 @@ class NetSession : public NetworkFacts {
   void MoveCountry(uint32_t oldIndex, uint32_t newIndex);
 
  private:
-  // False for an event the sender has no right to send; the receiver checks what it can,
-  // and sets what only it knows (a country choice's authority).
+  // False for an event out of bounds, one the sender table (rules/RequestSenders.h) does not
+  // let the sender send, or a player's own message that claims another's slot, id or object;
+  // sets what only the receiver knows (a country choice's authority) and the sender.
   bool IsAllowedFrom(CKQEvent& event, uint32_t senderId) const;
   // A chat line from its sender's own slot whose text ends inside the message.
   bool IsChatLineFrom(const CKQEvent& event, uint32_t senderId) const;

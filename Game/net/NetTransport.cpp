@@ -30,7 +30,7 @@ NetSendResult LoopbackNetwork::Endpoint::Send(uint32_t to, const uint8_t* data, 
   for (auto& endpoint : network.endpoints) {
     if (endpoint.get() == this) continue;
     if (to != kAllPlayers && endpoint->playerId != to) continue;
-    endpoint->inbox.push_back(NetMessage{playerId, false, std::vector<uint8_t>(data, data + size)});
+    endpoint->inbox.push_back(NetMessage{playerId, false, std::vector<uint8_t>(data, data + size), to});
     delivered = true;
   }
   return delivered || to == kAllPlayers ? NetSendResult::Ok : NetSendResult::Failed;
@@ -350,13 +350,18 @@ void TcpTransport::HandleFrame(Peer& peer, uint32_t kind, uint32_t from, uint32_
     return;
   }
   if (kind != kFrameMessage) return;
-  // The sender is who the connection says, whatever the frame claims.
+  // The sender is who the connection says, whatever the frame claims. Nothing goes on to the
+  // other players before the session has judged it.
   (void)from;
-  if (to == kAllPlayers || to == localId) inbox.push_back(NetMessage{peer.id, false, body});
-  const uint32_t sender = peer.id;
+  inbox.push_back(NetMessage{peer.id, false, std::move(body), to});
+}
+
+void TcpTransport::Relay(const NetMessage& message) {
+  if (!hosting || message.system || message.from == localId || message.data.size() > kMaxFrameBody) return;
   for (auto& other : peers) {
-    if (other.id == 0 || other.id == sender || (to != kAllPlayers && other.id != to)) continue;
-    WriteFrame(other, kFrameMessage, sender, other.id, body.data(), body.size());
+    if (other.id == 0 || other.broken || other.id == message.from || (message.to != kAllPlayers && other.id != message.to))
+      continue;
+    WriteFrame(other, kFrameMessage, message.from, other.id, message.data.data(), message.data.size());
   }
 }
 

@@ -16,6 +16,7 @@ struct NetMessage {
   uint32_t from = 0;    // the sending player's id
   bool system = false;  // a join or leave notice, not a player's message
   std::vector<uint8_t> data;
+  uint32_t to = 0;  // the player it is for; 0: every player
 };
 
 enum class NetSendResult { Ok, Busy, Failed };
@@ -70,12 +71,16 @@ class NetTransport {
   virtual void Poll() {}
   // On the host: its players, itself first. Empty elsewhere.
   virtual std::vector<NetPlayer> Players() const { return {}; }
+  // On a host that stands between its players: passes a player's message on to the other
+  // players it is for, stamped with its sender. Nothing where every player hears every other.
+  virtual void Relay(const NetMessage& /*message*/) {}
 };
 
 // The session over TCP: the host accepts the players, numbers them (the host 1, then 2,
-// 3, ... never reused), tells everyone of arrivals and departures and relays a client's
-// messages stamped with its true id. No threads: Poll drains the sockets. The host also
-// answers session queries by UDP on its port.
+// 3, ... never reused) and tells everyone of arrivals and departures. A client's message
+// waits on the host, stamped with its true id, until the session has judged it and relays it
+// (Relay). No threads: Poll drains the sockets. The host also answers session queries by UDP
+// on its port.
 // Nothing waits on a slow peer: what its socket cannot take at once waits in its own queue,
 // sent on by the next Send or Poll; a peer whose queue passes the bound is dropped and its
 // departure told as if it had left (a client whose host falls that far behind loses the
@@ -116,6 +121,7 @@ class TcpTransport : public NetTransport {
   uint16_t Port() const { return listener.Port(); }
   uint32_t HostPlayerId() const { return kHostPlayerId; }
   std::vector<Player> Players() const override;
+  void Relay(const NetMessage& message) override;
   // The host refuses newcomers (and queries show it) from now on.
   void SetJoinable(bool joinable);
   // The host ends a client's connection; its departure is told as if it had left.

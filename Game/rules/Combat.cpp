@@ -635,11 +635,7 @@ int Combat::HandleEvent(CKQEvent* event) {
     case CKQEVT_SET_COMBAT_EVENT:
     case CKQEVT_KILL_LEADER:
     case CKQEVT_NAVAL_COMBAT_STAT:
-      // Only the host decides what happens to a battle.
-      if (!IsFromHostOrLocal(*event)) {
-        SaveDebugLog("Battle event %u from player %u dropped\n", type, event->fromPlayer);
-        return 0;
-      }
+      // Only the host decides what happens to a battle: no other machine may send these.
       break;
     default:
       return 0;

@@ -296,8 +296,8 @@ float Convoy::GetDefenceValue() const {
 }
 
 int Convoy::HandleEvent(CKQEvent* event) {
-  // Every change of a convoy is an answer of the servers: none from a client.
-  if (!event || !IsFromHostOrLocal(*event)) return 0;
+  // Every change of a convoy is an answer of the servers: none comes from a client.
+  if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type == CKQEVT_CONVOY_PATH) {
     OnPath(event);

@@ -15,6 +15,7 @@
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -345,7 +346,7 @@ void HandlePeaceOffer(const CKQEvent& event) {
   if (!r || !CountryIn(r->from) || !CountryIn(r->to)) return;
   // The count must match the entries the message carries and stay within the map.
   if (r->pairCount != offer->GetCount() || r->pairCount > kMaxPeaceEntries) {
-    SaveDebugLog("Peace offer of %u with %u entries dropped\n", r->from, r->pairCount);
+    NetworkRefusals().Refuse("Peace offer of %u with %u entries dropped\n", r->from, r->pairCount);
     return;
   }
   std::vector<uint32_t> provinces, owners;

@@ -1,12 +1,14 @@
 #include "rules/EspionageServer.h"
 
-#include "core/Log.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/SessionState.h"
+#include "platform/GameRandom.h"
+#include "rules/Relation.h"
 
 namespace {
 
@@ -17,6 +19,9 @@ constexpr uint16_t kSpyNotice = 453;
 constexpr uint16_t kUnnoticedMission = 456;
 // Its third byte 0 makes the notice name the target itself.
 constexpr uint16_t kCounterEspionage = 448;
+constexpr uint16_t kIntelligenceFunding = 443;
+constexpr uint32_t kChancePerSpy = 13;
+constexpr uint32_t kCounterEspionageAction = 14;
 
 Country* CountryIn(uint32_t index) {
   return index < static_cast<uint32_t>(kCountryCount) ? GetCountryByIndex(static_cast<int32_t>(index)) : nullptr;
@@ -43,7 +48,58 @@ CKQEvent* MissionFor(const CKQEvent& request, uint32_t actor) {
   }
 }
 
+// The host's own roll of a mission another machine sent, as the sending panel rolls it. Funding
+// at home always succeeds unseen; a hunt at home that caught nobody stays a failure, and one
+// that names a country whose spies it caught is the hunt's own draw.
+SpyRoll RollAgain(const DiplomaticRequestPayload& request, const Country& actor, const Country& target) {
+  const uint16_t type = request.header.type;
+  const bool home = &actor == &target;
+  if (type == kIntelligenceFunding && home) return {1, 1};
+  if (type == kCounterEspionage && home) return {0, 0};
+  if (type == kCounterEspionage && request.thirdFlag == 0) return DrawHuntRoll(actor);
+  return DrawSpyRoll(SpyActionOfMission(type), actor, target);
+}
+
 }  // namespace
+
+uint32_t SpyActionOfMission(uint16_t type) {
+  switch (type) {
+    case 444: return 3;
+    case 445: return 5;
+    case 446: return 7;
+    case 447: return 11;
+    case 448: return kCounterEspionageAction;
+    case 449: return 0;
+    case 450: return 12;
+    case 451: return 6;
+    case 452: return 13;
+    case 454: return 4;
+    case 455: return 1;
+    case 456: return kCounterEspionageAction;
+    default: return 2;
+  }
+}
+
+SpyRoll DrawSpyRoll(uint32_t action, const Country& actor, const Country& target) {
+  const float perSpy = GetSpyActionChance(kChancePerSpy, &actor);
+  int r = platform::GameRand();
+  if (r == 0) r = 1;
+  const auto roll = static_cast<float>(r % 100);
+  const auto spies = static_cast<float>(actor.GetPerCountryValue(target.GetIndex()));
+  SpyRoll out;
+  out.success = GetSpyActionChance(action, &actor) + spies * perSpy > roll || IsAcceptAll() ? 1 : 0;
+  out.secondRoll = platform::GameRand() % 10 > 5 ? 1 : 0;
+  return out;
+}
+
+SpyRoll DrawHuntRoll(const Country& actor) {
+  int r = platform::GameRand();
+  if (r == 0) r = 1;
+  SpyRoll out;
+  out.success = GetSpyActionChance(kCounterEspionageAction, &actor) > static_cast<float>(r % 100) ? 1 : 0;
+  out.secondRoll = platform::GameRand() % 10 > 5 ? 1 : 0;
+  return out;
+}
 
 int EspionageServer::HandleEvent(CKQEvent* event) {
   if (!event || !IsAuthority()) return 0;
@@ -58,10 +114,18 @@ int EspionageServer::HandleEvent(CKQEvent* event) {
   const uint32_t actor = request->requester;
   const uint32_t target = request->target;
   if (!CountryIn(actor) || target >= static_cast<uint32_t>(kCountryCount)) {
-    SaveDebugLog("Spy mission %u of %u against %u dropped: no such country\n", type, actor, target);
+    NetworkRefusals().Refuse("Spy mission %u of %u against %u refused: no such country\n", type, actor, target);
     return 0;
   }
-  ExecEventNetLocal(MissionFor(*event, actor));
+  CKQEvent* mission = MissionFor(*event, actor);
+  // A changed client could claim any outcome: the host rolls a received mission itself.
+  if (mission && event->fromPlayer != 0 && CountryIn(target)) {
+    const SpyRoll roll = RollAgain(*request, *CountryIn(actor), *CountryIn(target));
+    auto* bytes = reinterpret_cast<uint8_t*>(mission->GetPayload());
+    bytes[offsetof(DiplomaticRequestPayload, firstFlag)] = roll.success;
+    bytes[offsetof(DiplomaticRequestPayload, secondFlag)] = roll.secondRoll;
+  }
+  ExecEventNetLocal(mission);
   if (type == kUnnoticedMission || !CountryIn(target)) return 0;
   const uint32_t named = type == kCounterEspionage && request->thirdFlag == 0 ? target : actor;
   PostEventNetLocal(new SetSendDateEvent(kSpyNotice, TypedId(3, target), named, noticeDate));

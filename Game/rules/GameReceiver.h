@@ -22,10 +22,5 @@ class GameReceiver : public FixedIdObject {
   FixedIdObject* servers[kServerSlots] = {};
 };
 
-// A request received from another machine (a unit's order, a battle's end, a convoy's or
-// an order's change, ...) counts only when its sender leads the country it names, or the
-// owner of the unit, convoy, order or project it names; other events always count.
-bool IsRequestFromItsOwner(const CKQEvent& event);
-
 // Created by the session start; none before.
 extern GameReceiver* TheGameReceiver;

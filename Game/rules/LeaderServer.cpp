@@ -13,6 +13,7 @@
 #include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/RandomLeaders.h"
+#include "rules/RequestSenders.h"
 #include "world/Area.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -48,15 +49,6 @@ TypedId OrderUnit(Country* country, uint16_t type, uint32_t place, const Leader*
 
 }  // namespace
 
-bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex) {
-  if (countryIndex >= kCountryCount) return false;
-  // A received request counts only for the country its sender leads.
-  if (event.fromPlayer != 0) return CountryLedBy(event.fromPlayer) == static_cast<int32_t>(countryIndex);
-  const uint32_t controller = CountryControllerTable[countryIndex];
-  if (controller == 1) return true;
-  return controller != 2 && IsAuthority();
-}
-
 int LeaderServer::HandleEvent(CKQEvent* event) {
   if (!IsAuthority()) return 0;
   const auto* bytes = reinterpret_cast<const uint8_t*>(event->GetPayload()) + sizeof(EventPayload);
@@ -66,7 +58,7 @@ int LeaderServer::HandleEvent(CKQEvent* event) {
       if (size < sizeof(EventPayload) + 16) return 0;
       uint32_t country = 0;
       std::memcpy(&country, bytes, sizeof country);
-      if (!IsRequestSenderAllowed(*event, country)) return 0;
+      if (!MayRequestFor(*event, country)) return 0;
       Leader* leader = FindLeaderById(ReadId(bytes + 10));
       if (!leader) return 0;
       auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, TypedId(3, country));
@@ -78,7 +70,7 @@ int LeaderServer::HandleEvent(CKQEvent* event) {
       if (size < sizeof(EventPayload) + 10) return 0;
       uint32_t country = 0;
       std::memcpy(&country, bytes, sizeof country);
-      if (!IsRequestSenderAllowed(*event, country)) return 0;
+      if (!MayRequestFor(*event, country)) return 0;
       const TypedId unit = ReadId(bytes + 4);
       if (!FindObject(unit)) return 0;
       Leader* leader = CreateRandomLeader(country, unit, kNoCategory);
@@ -94,7 +86,7 @@ int LeaderServer::HandleEvent(CKQEvent* event) {
       Leader* leader = FindLeaderById(ReadId(bytes));
       if (!leader || leader->dormant) return 0;
       Country* country = GetCountryByIndex(static_cast<int32_t>(leader->countryIndex));
-      if (!country || !IsRequestSenderAllowed(*event, leader->countryIndex)) return 0;
+      if (!country || !MayRequestFor(*event, leader->countryIndex)) return 0;
       leader->SetCountry(country);
       const TypedId unit = ChooseUnitForLeader(leader);
       if (unit.IsNull()) return 0;

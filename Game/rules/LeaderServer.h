@@ -20,11 +20,6 @@ class LeaderServer : public FixedIdObject {
   int HandleEvent(CKQEvent* event) override;
 };
 
-// May the sender of a request act for the country? A received request only for the country
-// its player leads (the session's table of leaders); this machine's own for its player's
-// country, or on the authority for a country no remote player leads.
-bool IsRequestSenderAllowed(const CKQEvent& event, uint32_t countryIndex);
-
 // A new leader of the country with a random surname and a new id; category -1 takes the
 // unit's kind. None without such a country. The other players learn of him by an event.
 Leader* CreateRandomLeader(uint32_t countryIndex, const TypedId& unit, int32_t category);

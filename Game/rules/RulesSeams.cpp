@@ -7,6 +7,7 @@
 #include "rules/GameReceiver.h"
 #include "rules/RandomLeaders.h"
 #include "rules/RelationFlags.h"
+#include "rules/RequestSenders.h"
 #include "rules/SessionReceiver.h"
 #include "rules/War.h"
 #include "world/Province.h"
@@ -29,6 +30,7 @@ void InstallRulesSeams() {
   Leader::InstallDefaultNameBuilder(
       [](uint32_t countryIndex, const TypedId& unitId) { return GetRandomLeaderName(countryIndex, unitId.id); });
   InstallProvinceWorthQuery(ProvinceValue);
+  SetReceivedEventJudge(AcceptReceivedEvent);
 }
 
 void RemoveRulesSeams() {
@@ -38,4 +40,5 @@ void RemoveRulesSeams() {
   SetGameStartedStep(GameStartedStep::RelationFlags, nullptr);
   Leader::InstallDefaultNameBuilder(nullptr);
   InstallProvinceWorthQuery(nullptr);
+  SetReceivedEventJudge(nullptr);
 }

@@ -73,11 +73,8 @@ int SessionReceiver::HandleEvent(CKQEvent* event) {
       return 3;
     case CKQEVT_WE_HAVE_A_WINNER:
     case CKQEVT_EXECUTE_EVENT:
-      // The game's end and its scripted events are the host's to decide, as its hours are.
-      if (!IsFromHostOrLocal(*event)) {
-        SaveDebugLog("Event %d from player %u dropped: only the host sends it\n", type, event->fromPlayer);
-        return 0;
-      }
+      // The game's end and its scripted events are the host's to decide, as its hours are: no
+      // other machine may send them.
       if (type == CKQEVT_EXECUTE_EVENT) {
         if (g_executeEvent) g_executeEvent(event);
       } else if (size >= sizeof(WeHaveAWinnerPayload)) {

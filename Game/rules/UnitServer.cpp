@@ -10,6 +10,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -134,7 +135,7 @@ int UnitServer::HandleEvent(CKQEvent* event) {
       Country* taker = record ? GetCountryByIndex(static_cast<int32_t>(record->country)) : nullptr;
       // Lent only to another country in play.
       if (!unit || !unit->owner || !taker || taker == unit->owner) {
-        SaveDebugLog("Unit control request dropped: no such unit or country\n");
+        NetworkRefusals().Refuse("Unit control request dropped: no such unit or country\n");
         return 3;
       }
       auto* switchSide = new EventSize22(CKQEVT_SWITCH_ALLEGIANCE, *taker->GetTypedId());

@@ -1,5 +1,6 @@
 #include "scripting/GameEvent.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,11 @@
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "world/Province.h"
+
+namespace {
+// The days of the calendar's whole span, years -32768 to 32767.
+constexpr int32_t kMaxOffsetDays = 65536 * 360;
+}  // namespace
 
 GameEvent::GameEvent() : identity(this) {}
 
@@ -53,7 +59,8 @@ int32_t GameEvent::Read(ScriptReader& reader) {
         if (Date::Load(deathDate, reader) != 0) return -1;
         break;
       case KW_offset:
-        offset = TextToInt(v.text);
+        // Days past the calendar's span would overflow every date reckoned from it.
+        offset = std::clamp(static_cast<int32_t>(TextToInt(v.text)), -kMaxOffsetDays, kMaxOffsetDays);
         break;
       case KW_random:
         random = v.id == KW_yes;

@@ -13,6 +13,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/Leader.h"
@@ -161,11 +162,9 @@ int GameEvent::HandleEvent(CKQEvent* event) {
   if (!event || event->GetPayloadCapacity() < sizeof(SetEventselectionPayload)) return 0;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_EXECUTE_EVENT && type != CKQEVT_SET_EVENTSELECTION) return 0;
+  // Only the host fires an event; a choice comes from the host or the player leading the
+  // country it was offered to (RequestSenders.h judged the sender).
   if (type == CKQEVT_EXECUTE_EVENT) {
-    if (!IsFromHostOrLocal(*event)) {
-      SaveDebugLog("Event %u fired by player %u dropped: only the host fires events\n", GetId().id, event->fromPlayer);
-      return 3;
-    }
     Fire(event);
   } else {
     TakeChoice(event);
@@ -202,10 +201,9 @@ void GameEvent::TakeChoice(CKQEvent* event) {
   const auto& pick = *reinterpret_cast<const SetEventselectionPayload*>(event->GetPayload());
   const int32_t index = static_cast<int32_t>(pick.country.id);
   const bool offered = std::find(offeredTo.begin(), offeredTo.end(), index) != offeredTo.end();
-  const bool sender = IsFromHostOrLocal(*event) || CountryLedBy(event->fromPlayer) == index;
-  if (!awaitingChoice || !offered || !sender || pick.seedOrChoice >= U32(kEventActionCount)) {
-    SaveDebugLog("Choice %u for event %u (country %d, player %u) dropped\n", pick.seedOrChoice, GetId().id, index,
-                 event->fromPlayer);
+  if (!awaitingChoice || !offered || pick.seedOrChoice >= U32(kEventActionCount)) {
+    NetworkRefusals().Refuse("Choice %u for event %u (country %d, player %u) dropped\n", pick.seedOrChoice,
+                             GetId().id, index, event->fromPlayer);
     return;
   }
   firingCountry = CountryAt(index);

@@ -47,11 +47,7 @@ bool IsLocalPlayer(uint32_t country) { return country < kCountryCount && Country
 
 int Province::HandleDamageEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
-  // Damage is the host's to deal: a peer's, or a short one, is dropped.
-  if ((type == CKQEVT_FORTRESS_DAMAGE || type == CKQEVT_BOMBARD_DAMAGE) && !IsFromHostOrLocal(*event)) {
-    SaveDebugLog("Province damage %u from player %u dropped\n", type, event->fromPlayer);
-    return 3;
-  }
+  // Damage is the host's to deal (no other machine may send it); a short one is dropped.
   if (type == CKQEVT_FORTRESS_DAMAGE) {
     if (event->GetPayloadCapacity() < sizeof(FortressDamagePayload)) {
       SaveDebugLog("Short fortress damage dropped\n");

@@ -43,6 +43,29 @@ TEST(GameDate, ArithmeticCarriesOverDayMonthAndYear) {
   ExpectDate(m, 0, 0, 0, 1938);
 }
 
+TEST(GameDate, ASumPastTheCalendarStopsAtItsEnds) {
+  // Days, months and dates from files and the network may be as large as their fields hold.
+  GameDate far(0, 0, 0, 1936);
+  far.AddDays(2147483647);
+  ExpectDate(far, 23, 29, 11, 32767);
+  GameDate early(0, 0, 0, 1936);
+  early.AddDays(-2147483647 - 1);
+  ExpectDate(early, 0, 0, 0, -32768);
+  GameDate months(0, 0, 0, 1936);
+  months.AddMonths(2147483647);
+  ExpectDate(months, 23, 29, 11, 32767);
+  GameDate hours(5, 0, 0, 32767);
+  hours.AddHours(2147483647);
+  ExpectDate(hours, 23, 29, 11, 32767);
+  const GameDate big(0, 0, 0, 30000);
+  ExpectDate(big.Plus(big), 23, 29, 11, 32767);
+  ExpectDate(GameDate(0, 0, 0, -30000).Minus(big), 0, 0, 0, -32768);
+  // Within the calendar nothing changes.
+  GameDate inside(0, 0, 0, 32766);
+  inside.AddDays(360);
+  ExpectDate(inside, 0, 0, 0, 32767);
+}
+
 TEST(GameDate, NormalisingKeepsTheSignInTheLowestField) {
   GameDate d;
   d.FromHours(-1);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "../core/DataDirFixture.h"
@@ -264,6 +266,33 @@ TEST_F(CountryNations, APurgeTakesTheLeastLoyalAndLeavesNoDestroyedOneBehind) {
   ExecEvent(e);
   EXPECT_TRUE(a->ministers[4].IsNull());
   EXPECT_TRUE(a->minister_pool.IsEmpty());
+}
+
+// Counts and amounts that came from a command list or the network bound what they do: a purge
+// ends with the last leader, and the revolt risk stops at its field's ends.
+TEST_F(CountryNations, APurgeOfEveryoneEndsWithTheLastAndTheRevoltRiskStopsAtItsEnds) {
+  world.Use(TwoMachines::kHost);
+  Country* a = CountryTable[kA];
+  for (uint32_t id : {911u, 912u, 913u}) {
+    auto* leader = new Leader(TypedId(kLeaderIdType, id));
+    leader->SetCountry(a);
+    a->leaders.AddTail(leader);
+  }
+  auto* purge = new PurgeEvent(CKQEVT_PURGE, *a->GetTypedId());
+  purge->Record().leaders = 0x7FFFFFFF;
+  purge->Record().ministers = 0x7FFFFFFF;
+  ExecEvent(purge);
+  EXPECT_TRUE(a->leaders.IsEmpty());
+
+  for (const auto& [amount, expected] : {std::pair<int32_t, int32_t>{INT32_MAX, INT32_MAX}, {INT32_MAX, INT32_MAX},
+                                         {INT32_MIN, -1}, {INT32_MIN, INT32_MIN}, {INT32_MIN, INT32_MIN}}) {
+    auto* modifier = new ChangeModifierEvent(CKQEVT_CHANGE_MODIFIER, *a->GetTypedId());
+    modifier->Record().amount = static_cast<uint32_t>(amount);
+    modifier->Record().duration = GameDate(0, 0, 0, 32767);
+    ExecEvent(modifier);
+    EXPECT_EQ(a->revoltrisk, expected) << amount;
+  }
+  EXPECT_EQ(a->revoltriskdate.year, 32767) << "the duration too stops at the calendar's end";
 }
 
 TEST_F(CountryNations, LoyaltyAndSkillChangesKeepTheirBounds) {

@@ -17,6 +17,7 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "rules/RequestSenders.h"
 #include "support/ScopedService.h"
 
 namespace {
@@ -60,7 +61,8 @@ class UnitModelEffects : public ::testing::Test {
     e.Record().valueKind = kind;
     e.Record().relative = relative;
     e.fromPlayer = fromPlayer;
-    return a.HandleEvent(&e);
+    // As processing delivers it: what another machine sent only once the sender table let it.
+    return fromPlayer == 0 || AcceptReceivedEvent(e) ? a.HandleEvent(&e) : 3;
   }
 
   Country a{5};

@@ -323,6 +323,44 @@ TEST_F(NetSessionTest, ForgedMessagesChangeNothingButTheLog) {
   EXPECT_EQ(int{record.authority}, 0);
 }
 
+// What the machines process, in order.
+std::vector<std::pair<Machine*, uint16_t>> g_processed;
+
+TEST_F(NetSessionTest, TheHostPassesOnOnlyWhatItHasLetThrough) {
+  HostAndJoin(2);
+  // The host's player table: the first client leads country 7, the second country 8.
+  for (PlayerSlot& slot : Host().session.slots) {
+    if (slot.inUse && slot.dpid == machines[1]->session.localPlayerId) slot.country = 7;
+    if (slot.inUse && slot.dpid == machines[2]->session.localPlayerId) slot.country = 8;
+  }
+  g_processed.clear();
+  SetProcessObserver([](const CKQEvent* event) { g_processed.push_back({g_current, event->GetType()}); });
+  const uint64_t refusedBefore = NetworkRefusals().Count();
+  machines[2]->Activate();
+  auto send = [&](CKQEvent* event) {
+    NetworkEvent message(*event);
+    machines[2]->session.SendEvent(&message);
+    delete event;
+  };
+  // The second client's player asks for the first's country, gives itself the host's answers,
+  // and says something in the chat.
+  auto* priority = new EventSize22(CKQEVT_PRIO_UNIT, TypedId(3, 7));
+  send(priority);
+  send(new ChangeModifierEvent(CKQEVT_CHANGE_MODIFIER, TypedId(3, 8)));
+  send(new EventDiplomaticRequest(CKQEVT_EXEC_INSULT, TypedId(3, 7)));
+  send(new ChatStringEvent("hello", static_cast<uint32_t>(machines[2]->session.ownSlot), 0, 0));
+  Settle();
+  SetProcessObserver(nullptr);
+  EXPECT_EQ(NetworkRefusals().Count() - refusedBefore, 3u) << "refused once each, on the host";
+  const auto heard = [](Machine* m, uint16_t type) {
+    return std::count(g_processed.begin(), g_processed.end(), std::make_pair(m, type));
+  };
+  for (uint16_t forged : {CKQEVT_PRIO_UNIT, CKQEVT_CHANGE_MODIFIER, CKQEVT_EXEC_INSULT})
+    for (Machine* m : {&Host(), machines[1].get()}) EXPECT_EQ(heard(m, forged), 0) << forged;
+  EXPECT_EQ(heard(&Host(), APPMSG_CHATSTRING), 1);
+  EXPECT_EQ(heard(machines[1].get(), APPMSG_CHATSTRING), 1) << "the chat line went on to the other client";
+}
+
 TEST_F(NetSessionTest, TruncatedAndOversizedFramesAreDropped) {
   HostAndJoin(1);
   const size_t before = Host().seen.size();
@@ -359,9 +397,10 @@ TEST_F(NetSessionTest, AFloodOfRefusedMessagesIsCountedNotWrittenLineByLine) {
     ASSERT_TRUE(machines[1]->session.SendToAll(wire.GetLength(), wire.GetBuffer()));
     if (i % 500 == 0) Settle(1);
   }
-  for (int i = 0; i < 200 && NetworkRefusals().Count() - before < 20000; ++i) Settle(1);
+  for (int i = 0; i < 200 && NetworkRefusals().Count() - before < 10000; ++i) Settle(1);
   platform::SetDataRoot(".");
-  EXPECT_EQ(NetworkRefusals().Count() - before, 20000u);
+  // The host refuses each and passes none on.
+  EXPECT_EQ(NetworkRefusals().Count() - before, 10000u);
   EXPECT_LT(logSize() - sizeBefore, 8192u);
   EXPECT_EQ(Host().Count(CKQEVT_TIMER_DATE), 0u);
   EXPECT_EQ(machines[2]->Count(CKQEVT_TIMER_DATE), 0u);

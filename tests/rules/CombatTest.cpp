@@ -267,14 +267,14 @@ TEST_F(CombatTest, APeersBattleAndLossEventsAreDropped) {
   CombatRetreatEvent retreat(CKQEVT_COMBAT_RETREAT, battle->GetId());
   retreat.Record().province = 2;
   retreat.fromPlayer = world.machine(TwoMachines::kClient).playerId;
-  battle->HandleEvent(&retreat);
+  retreat.Process();
   EXPECT_EQ(battle->defender->retreating, 0);
   Division* d = U(b)->divisions.GetHead()->value;
   DivisionLossesEvent losses(CKQEVT_DIVISION_LOSSES, *d->GetTypedId());
   const float big = 50.0f;
   std::memcpy(&losses.Record().strengthLoss, &big, sizeof big);
   losses.fromPlayer = retreat.fromPlayer;
-  d->HandleEvent(&losses);
+  losses.Process();
   EXPECT_FLOAT_EQ(d->strength, 100.0f);
   // Fort damage only from the host.
   Province* p = GetProvince(1);
@@ -283,10 +283,10 @@ TEST_F(CombatTest, APeersBattleAndLossEventsAreDropped) {
   FortressDamageEvent damage(CKQEVT_FORTRESS_DAMAGE, *p->GetTypedId());
   damage.Record().landFortDamage = 2;
   damage.fromPlayer = retreat.fromPlayer;
-  p->HandleEvent(&damage);
+  damage.Process();
   EXPECT_FLOAT_EQ(p->GetLandFortLevel(), 3.0f);
   damage.fromPlayer = world.machine(TwoMachines::kHost).playerId;
-  p->HandleEvent(&damage);
+  damage.Process();
   EXPECT_FLOAT_EQ(p->GetLandFortLevel(), 1.0f);
   // A short unit event from the host is dropped too.
   SimpleEvent shortAdd(CKQEVT_COMBAT_ADD_UNIT, battle->GetId());

@@ -160,7 +160,7 @@ TEST_F(ConvoyWorld, TheConvoysOwnEventsChangeItAndTheOwnersPools) {
   forged.Record().convoy = *second.GetTypedId();
   forged.Record().value = 1;
   forged.fromPlayer = 2;
-  second.HandleEvent(&forged);
+  forged.Process();
   EXPECT_EQ(second.escorts, 2);
 }
 

@@ -8,6 +8,7 @@
 #include "country/Country.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -233,6 +234,46 @@ TEST_F(DiplomacyTwoMachines, APeaceOfferWithAFalseCountIsDropped) {
   world.Settle();
   EXPECT_TRUE(Agreed() == before);
   EXPECT_TRUE(TheGlobals->peaceOffers.IsEmpty());
+}
+
+// A mission acts on its target, its executing event goes to the acting country, and the host
+// alone rolls a mission another machine sent: a changed client cannot claim success.
+TEST_F(DiplomacyTwoMachines, AMissionActsOnItsTargetWithTheRollOfTheHost) {
+  RecordingSink sink;
+  struct Step {
+    const char* what;
+    int sender;
+    uint32_t actor, target;
+    bool acceptAll;                 // every roll succeeds
+    float actorDissent, targetDissent;  // afterwards, on both machines
+  };
+  // No spy chances are listed: every roll the host draws fails unless all are accepted.
+  const Step steps[] = {
+      {"the client claims success the host does not roll", TwoMachines::kClient, kB, kA, false, 0.0f, 0.0f},
+      {"the host rolls it a success", TwoMachines::kClient, kB, kA, true, 0.0f, 2.0f},
+      {"the host's own mission keeps the roll it sent", TwoMachines::kHost, kA, kB, false, 2.0f, 2.0f},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    ConsoleSwitches.acceptAll = s.acceptAll ? 1 : 0;
+    world.Use(s.sender);
+    auto* smear = static_cast<EventDiplomaticRequest*>(Request(444, s.actor, s.target));
+    smear->Record().secondFlag = 1;  // unseen
+    ExecEventByAuthority(smear);
+    world.Settle();
+    for (int i : {TwoMachines::kHost, TwoMachines::kClient}) {
+      world.Use(i);
+      EXPECT_FLOAT_EQ(Of(s.actor).dissent, s.actorDissent) << i;
+      EXPECT_FLOAT_EQ(Of(s.target).dissent, s.targetDissent) << i;
+    }
+  }
+  ConsoleSwitches.acceptAll = 0;
+  Agreed();
+  // Each executing event went to its acting country, once on each machine: B's two, A's one.
+  std::vector<uint32_t> receivers;
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == 444 && e.receiver.type == 3) receivers.push_back(e.receiver.id);
+  EXPECT_EQ(receivers, (std::vector<uint32_t>{kB, kB, kB, kB, kA, kA}));
 }
 
 }  // namespace

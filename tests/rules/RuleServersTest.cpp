@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,14 +12,15 @@
 #include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
 #include "rules/Combat.h"
 #include "rules/CombatServer.h"
 #include "rules/LeaderServer.h"
+#include "rules/RequestSenders.h"
 #include "rules/RequestHelpers.h"
 #include "rules/RuleServers.h"
 #include "rules/UnitServer.h"
@@ -33,16 +32,6 @@ namespace {
 
 constexpr uint32_t kA = 1, kB = 2;  // led by players 1 (the host) and 2 (the client)
 const GameDate kStart(0, 1, 0, 1936);
-
-// What the debug log holds now.
-std::string DebugLogText() {
-  auto path = platform::ResolveForWrite("savedebug.txt");
-  if (!path) return {};
-  std::ifstream in(*path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Records what the servers of a receiver slot are handed, in order.
 std::vector<uint32_t>* g_visits = nullptr;
@@ -175,7 +164,7 @@ TEST_F(RuleServers, SessionReceiverTakesTheEndAndPingsOnlyAsTheyMayCome) {
     event.Record().endCode = 4;
     event.Record().winnerId = c.winner;
     event.fromPlayer = c.from;
-    TheSessionReceiver->HandleEvent(&event);
+    event.Process();
     EXPECT_EQ(TheGameTimer->IsRunning(), c.running) << c.from;
     EXPECT_EQ(TheScheduler->GetTotalCount(), c.winnerPosted ? 1u : 0u) << c.from;
     const bool taken = c.from != 2;
@@ -222,18 +211,20 @@ TEST_F(RuleServers, ReceivedRequestsCountOnlyForTheOwnersLeader) {
       std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 20, &clientUnit.type, 2);
       std::memcpy(reinterpret_cast<uint8_t*>(event->GetPayload()) + 22, &clientUnit.id, 4);
     }
-    EXPECT_EQ(IsRequestFromItsOwner(*event), c.counts) << c.type << " from " << c.from;
+    EXPECT_EQ(IsSenderAllowed(*event), c.counts) << c.type << " from " << c.from;
   }
   // A request cut short of its record names nobody.
   EventSize22 cut(52, TypedId(2, 3));
   cut.Record().unit = clientUnit;
   cut.fromPlayer = 2;
-  EXPECT_FALSE(IsRequestFromItsOwner(cut));
+  EXPECT_FALSE(IsSenderAllowed(cut));
   // The leader server's requests are judged by the same table.
-  EventSize26 leaderRequest(143, TypedId(2, 5));
+  RequestReplacementLeaderEvent leaderRequest(143, TypedId(2, 5));
   leaderRequest.fromPlayer = 2;
-  EXPECT_TRUE(IsRequestSenderAllowed(leaderRequest, kB));
-  EXPECT_FALSE(IsRequestSenderAllowed(leaderRequest, kA));
+  leaderRequest.Record().country = kB;
+  EXPECT_TRUE(IsSenderAllowed(leaderRequest));
+  leaderRequest.Record().country = kA;
+  EXPECT_FALSE(IsSenderAllowed(leaderRequest));
 }
 
 TEST_F(RuleServers, UnitServerStepsAndDates) {
@@ -452,14 +443,10 @@ TEST_F(RuleServers, AClientsOrdersOnTwoMachines) {
   winner->Record().winnerId = kNullId;
   PostEventNetLocal(winner);
   world.machine(TwoMachines::kHost).timer.running = 1;
-  const size_t logged = DebugLogText().size();
+  const uint64_t refused = NetworkRefusals().Count();
   world.Settle();
   world.Use(TwoMachines::kHost);
-  const std::string log = DebugLogText().substr(logged);
-  for (const char* line : {"Request 52 (_CKQEVT_UNITMOVE_ADD_DEST_) from player 2 dropped",
-                           "Request 136 (_CKQEVT_SET_UNIT_CONTROL_) from player 2 dropped",
-                           "Event 296 from player 2 dropped: only the host sends it"})
-    EXPECT_NE(log.find(line), std::string::npos) << line;
+  EXPECT_EQ(NetworkRefusals().Count() - refused, 3u) << "the forged order, loan and winner, each counted once";
   EXPECT_TRUE(TheGameTimer->IsRunning());
   EXPECT_EQ(UnitOf(hostUnit)->owner, CountryTable[kA]);
   EXPECT_TRUE(Path(UnitOf(hostUnit)).empty());

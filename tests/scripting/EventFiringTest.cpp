@@ -17,6 +17,7 @@
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
+#include "rules/RequestSenders.h"
 #include "scripting/GameEvent.h"
 #include "scripting/ScriptingSeams.h"
 
@@ -76,6 +77,11 @@ class EventFiringTest : public ConditionWorld {
     check.Record().country = TypedId(3, country);
     return events.HandleExecuteEvent(&check);
   }
+  // An event as processing hands it to the scripted event: one received from another machine
+  // only once the table of who may send what has let it through.
+  static void Deliver(GameEvent& event, CKQEvent& e) {
+    if (e.fromPlayer == 0 || AcceptReceivedEvent(e)) event.HandleEvent(&e);
+  }
   // A choice as it arrives from a player.
   void Answer(GameEvent& event, uint32_t country, uint32_t choice, uint32_t fromPlayer) {
     SetEventselectionEvent pick(CKQEVT_SET_EVENTSELECTION, event.GetId());
@@ -83,7 +89,7 @@ class EventFiringTest : public ConditionWorld {
     pick.Record().country = TypedId(3, country);
     pick.Record().seedOrChoice = choice;
     pick.fromPlayer = fromPlayer;
-    event.HandleEvent(&pick);
+    Deliver(event, pick);
   }
   void Fire(GameEvent& event, uint32_t country, uint32_t seed = 7) {
     SetEventselectionEvent fire(CKQEVT_EXECUTE_EVENT, event.GetId());
@@ -264,7 +270,7 @@ TEST_F(EventFiringTest, OnlyTheHostOrTheCountrysLeaderAnswersAnOfferedEvent) {
   forged.Record().event = event.GetId();
   forged.Record().country = TypedId(3, kFra);
   forged.fromPlayer = 2;
-  event.HandleEvent(&forged);
+  Deliver(event, forged);
   EXPECT_EQ(event.awaitingChoice, 0) << "only the host fires an event";
 }
 

@@ -143,6 +143,27 @@ TEST_F(GameEventTest, LastDateAndDeathDate) {
   EXPECT_EQ(e.GetProvinceOwner(), nullptr);
 }
 
+TEST_F(GameEventTest, AnOffsetPastTheCalendarIsReadAsItsSpan) {
+  const struct {
+    const char* text;
+    int32_t offset;
+    int16_t lastYear;
+  } cases[] = {
+      {"2147483647", 65536 * 360, 32767},
+      {"-2147483648", -65536 * 360, -32768},
+      {"89478486", 65536 * 360, 32767},
+      {"400", 400, 1937},
+  };
+  for (const auto& c : cases) {
+    GameEvent event;
+    ReadEvent(event, std::string("id = 5 date = { year = 1936 month = january day = 0 } offset = ") + c.text + " }");
+    EXPECT_EQ(event.offset, c.offset) << c.text;
+    // The dates reckoned from it stay inside the calendar, and spreading the start works.
+    EXPECT_EQ(event.GetLastDate().year, c.lastYear) << c.text;
+    event.RandomizeDate();
+  }
+}
+
 TEST_F(GameEventTest, TheDatabaseReadsIncludesOnceAndSpreadsDatedEvents) {
   Put("events/main.txt",
       "include = \"events/more.txt\"\n"

@@ -5,7 +5,7 @@
 // state outside both comes back when the fixture ends. What the current machine sends goes,
 // as the bytes of a network message, into the other machine's inbox; Deliver(i) decodes
 // each message there, stamps it with the sender's player id (as the network session does)
-// and runs it.
+// and runs it, judged by the table of who may send what as the game judges it.
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -32,6 +32,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/CKQEvent.h"
+#include "events/EventRouting.h"
 #include "events/GameTimer.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
@@ -41,6 +42,7 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/GameReceiver.h"
+#include "rules/RequestSenders.h"
 #include "rules/SessionReceiver.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -81,6 +83,7 @@ class TwoMachines {
   // province records.
   explicit TwoMachines(uint32_t provinceCount = 16) {
     outsideNetwork = TheSessionState.network;
+    outsideJudge = SetReceivedEventJudge(AcceptReceivedEvent);
     SetNetworkLink(&link);
     link.owner = this;
     for (int i = 0; i < 2; ++i) {
@@ -116,6 +119,7 @@ class TwoMachines {
     }
     Use(-1);
     SetNetworkLink(nullptr);
+    SetReceivedEventJudge(outsideJudge);
     TheSessionState.network = outsideNetwork;
   }
   TwoMachines(const TwoMachines&) = delete;
@@ -373,6 +377,7 @@ class TwoMachines {
   std::array<std::vector<std::function<void()>>, 2> onRelease;
   std::vector<std::function<void(int)>> exchanges;
   NetworkFacts* (*outsideNetwork)() = nullptr;
+  ReceivedEventJudge outsideJudge = nullptr;
   Wire link;
   int current = -1;
   uint32_t lastUnit = 100;
@@ -467,6 +472,7 @@ class TwoProcesses {
   // The machine's network facts and its link to the other machine as the session's: again
   // after installing the game's seams, which put the network session's in their place.
   void Connect() {
+    SetReceivedEventJudge(AcceptReceivedEvent);
     Facts() = &net_;
     TheSessionState.network = [] { return Facts(); };
     SetNetworkLink(&wire_);
