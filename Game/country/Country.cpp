@@ -119,7 +119,10 @@ Country::~Country() {
   for (const List<uint32_t>* list : {&owned_provinces, &controlled_provinces})
     for (const ListNode<uint32_t>* n = list->GetHead(); n; n = n->next)
       if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
-        if (p->owner == this) p->owner = nullptr;
+        if (p->owner == this) {
+          p->owner = nullptr;
+          Province::NoteBorderChanged();
+        }
         if (p->controller == this) p->controller = nullptr;
       }
   DeleteElements(minister_pool);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameDate.h"
+#include "core/IdListIndex.h"
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
@@ -14,6 +15,7 @@
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
 #include "country/BaseVictoryPoints.h"
+#include "country/BorderStatisticsStamp.h"
 #include "military/Leader.h"
 
 class Sprite;
@@ -464,6 +466,8 @@ class Country : public FixedIdObject, public NamedObject {
   List<uint32_t> owned_provinces;       // province ids
   List<uint32_t> controlled_provinces;  // province ids
   List<uint32_t> national_provinces;    // province ids: the country's core
+  // Whether a province id is one of the national provinces, as the list's Contains answers.
+  bool HasNationalProvince(uint32_t id) const { return national_index.Contains(national_provinces, id); }
   uint8_t neighbours[kCountryCount] = {};
   float border_share[kCountryCount] = {};
   float capital_distance[kCountryCount] = {};
@@ -739,6 +743,8 @@ class Country : public FixedIdObject, public NamedObject {
   // Border, coast and base counts, the capitals' distances and the replacement capital
   // (CountryStatistics.cpp).
   void RecomputeBorderStatistics();
+  // The same, unless nothing they are counted from has changed since they were last counted.
+  void UpdateBorderStatistics();
   void ComputeCapitalDistances();
   // Only while another country holds the capital and the replacement is lost too.
   bool ChooseReplacementCapital();
@@ -917,6 +923,9 @@ class Country : public FixedIdObject, public NamedObject {
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
+
+  IdListIndex national_index;
+  BorderStatisticsStamp border_stamp;
 };
 
 // The id of the country the last annexation removed; null at program start.

@@ -3,6 +3,7 @@
 // belligerence a declaration costs, the per-country counters and the ally flags.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "country/Country.h"
 #include "military/Unit.h"
@@ -73,6 +74,7 @@ void Country::UpdateReach() {
   }
   Province* ownHub = PortHub(own);
   const bool atWar = IsAtWar();
+  std::optional<AreaReach> reach;
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
     float& factor = per_country_factor[i];
     factor = 0.0f;
@@ -89,8 +91,9 @@ void Country::UpdateReach() {
       factor = 1.0f;
       continue;
     }
-    List<Area*> path;
-    if (FindAreaPath(own, theirs, SameAllianceAreaCost(this), path)) {
+    // One walk of the areas answers for every capital.
+    if (!reach) reach.emplace(own, SameAllianceAreaCost(this));
+    if (reach->Reaches(theirs)) {
       factor = 1.0f;
       continue;
     }

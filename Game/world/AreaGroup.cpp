@@ -1,5 +1,6 @@
 #include "world/AreaGroup.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -209,4 +210,35 @@ bool FindAreaPath(Area* from, Area* to, const AreaCostRule& rule, List<Area*>& r
     });
   }
   return finish(false);
+}
+
+// The search steps from the start only into areas the rule lets it enter, and from any other
+// area it entered into every area, the target costing nothing: what it reaches are the areas
+// next to the ones it entered.
+AreaReach::AreaReach(Area* from, const AreaCostRule& rule) : from_(from) {
+  if (!from) return;
+  std::vector<Area*> entered{from};
+  from->mark = 1;
+  for (size_t i = 0; i < entered.size(); ++i) {
+    Area* m = entered[i];
+    const bool start = m == from;
+    ForEachValue(m->links, [&](AreaLink* l) {
+      CountryArea* x = l->area->AsCountryArea();
+      if (!x) return;
+      if (!start) reached_.push_back(x);
+      if (x->mark) return;
+      if (rule.GetCost(*x) < 0.0f) return;
+      if (start) reached_.push_back(x);
+      x->mark = 1;
+      entered.push_back(x);
+    });
+  }
+  for (Area* a : entered) a->mark = 0;
+  std::sort(reached_.begin(), reached_.end());
+  reached_.erase(std::unique(reached_.begin(), reached_.end()), reached_.end());
+}
+
+bool AreaReach::Reaches(const Area* to) const {
+  if (!from_ || !to) return false;
+  return to == from_ || std::binary_search(reached_.begin(), reached_.end(), to);
 }

@@ -198,7 +198,7 @@ bool Province::IsCapital() const { return owner && owner->capital == GetId(); }
 
 // The countries' lists hold the id of the province table.
 bool Province::IsNationalOf(const Country* country) const {
-  return country && table_id >= 0 && country->national_provinces.Contains(static_cast<uint32_t>(table_id));
+  return country && table_id >= 0 && country->HasNationalProvince(static_cast<uint32_t>(table_id));
 }
 
 void Province::UpdateBorderValue() {

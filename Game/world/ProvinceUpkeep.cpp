@@ -42,7 +42,10 @@ void Province::OnMonth() {
 // Plain field writes: the countries' lists were filled by the scenario.
 void Province::OnGameStarted() {
   if (owner && !controller) controller = owner;
-  if (controller && !owner) owner = controller;
+  if (controller && !owner) {
+    owner = controller;
+    NoteBorderChanged();
+  }
   UpdateBorderValue();
   RecountAirBase(improvements[kAirBase]);
 }
