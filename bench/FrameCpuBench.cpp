@@ -16,6 +16,8 @@
 #include "events/Posting.h"
 #include "shell/MainLoop.h"
 #include "shell/StartUp.h"
+#include "support/PlayerInput.h"
+#include "support/StartAsGermany.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
 
@@ -46,7 +48,7 @@ class Run {
         if (start_.Step()) {
           Next(Stage::RunningSettle);
         } else if (start_.failed()) {
-          failedAt_ = start_.failedAt();
+          failedAt_ = "menus";
           stage_ = Stage::Failed;
         }
         break;
@@ -74,7 +76,7 @@ class Run {
       case Stage::Paused:
         if (now > seconds_) {
           paused_ = Result(now);
-          bench::Quit();
+          qortest::PlayerInput::PushQuit();
           Next(Stage::Done);
         }
         break;
@@ -113,11 +115,11 @@ class Run {
                                          "paused", "paused", "done", "failed"};
     failedAt_ = kNames[static_cast<int>(stage_)];
     stage_ = Stage::Failed;
-    bench::Quit();
+    qortest::PlayerInput::PushQuit();
   }
 
   double seconds_;
-  bench::StartSampleGame start_;
+  qortest::StartAsGermany start_{true};
   Stage stage_ = Stage::MenuSettle;
   Clock::time_point since_ = Clock::now();
   double cpu_ = 0;

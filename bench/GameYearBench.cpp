@@ -28,8 +28,10 @@
 #include "shell/MainLoop.h"
 #include "shell/Services.h"
 #include "shell/StartUp.h"
+#include "support/OpenEventPopup.h"
+#include "support/PlayerInput.h"
+#include "support/StartAsGermany.h"
 #include "ui/EventPopup.h"
-#include "ui/GameScreen.h"
 
 namespace fs = std::filesystem;
 
@@ -41,13 +43,6 @@ constexpr char kSaveName[] = "scenarios\\save games\\year.kqg";
 constexpr char kSaveFile[] = "scenarios/save games/year.kqg";
 // Passes without a game hour before the run gives up.
 constexpr int kStallPasses = 100000;
-
-EventPopup* OpenEventPopup() {
-  if (!TheGameScreen) return nullptr;
-  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
-    if (auto* popup = dynamic_cast<EventPopup*>(n->deleted ? nullptr : n->value)) return popup;
-  return nullptr;
-}
 
 int32_t HoursOf(const GameDate& date) { return date.ToHours(); }
 
@@ -68,8 +63,10 @@ class Year {
           cpu_ = bench::ProcessCpuSeconds();
           thread_ = bench::ThreadSeconds();
           stage_ = Stage::Running;
+          // From now on the loop runs as fast as it can.
+          SetMainLoopPause(false);
         } else if (start_.failed()) {
-          Fail(start_.failedAt());
+          Fail("the menus");
         }
         return;
       case Stage::Running:
@@ -79,7 +76,7 @@ class Year {
         // The save was written at the end of the last frame.
         CopySave();
         stage_ = finished_ ? Stage::Done : Stage::Running;
-        if (finished_) bench::Quit();
+        if (finished_) qortest::PlayerInput::PushQuit();
         return;
       case Stage::Done:
       case Stage::Failed:
@@ -101,11 +98,11 @@ class Year {
 
   void Run() {
     ++frames_;
-    if (EventPopup* popup = OpenEventPopup()) {
+    if (EventPopup* popup = qortest::OpenEventPopup()) {
       // The sheet settles for a frame, then the player clicks its first option.
       if (++popupSeen_ < 2 || popup->buttons.empty()) return;
       const GenericButton& first = *popup->buttons.front();
-      bench::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+      qortest::PlayerInput::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
       popupSeen_ = 0;
       ++answered_;
       return;
@@ -131,7 +128,7 @@ class Year {
       return;
     }
     if (finished_) {
-      bench::Quit();
+      qortest::PlayerInput::PushQuit();
       stage_ = Stage::Done;
       return;
     }
@@ -150,7 +147,7 @@ class Year {
   void Fail(const char* where) {
     failedAt_ = where;
     stage_ = Stage::Failed;
-    bench::Quit();
+    qortest::PlayerInput::PushQuit();
   }
 
   const int days_;
@@ -158,7 +155,7 @@ class Year {
   const fs::path saves_;
   const int every_;
   const fs::path root_;
-  bench::StartSampleGame start_;
+  qortest::StartAsGermany start_{true};
   Stage stage_ = Stage::Starting;
   int32_t startHours_ = 0, lastHours_ = 0;
   int stalled_ = 0, popupSeen_ = 0, frames_ = 0, answered_ = 0;
@@ -195,10 +192,10 @@ int main(int argc, char** argv) {
   platform::ManualTickSource ticks;
   Year year(days, ticks, saves, every, folder.root());
   SetGameTimerTickSource(&ticks);
-  SetMainLoopPause(false);
   SetMainLoopPassHook([&year] { year.Pass(); });
   WinMain(nullptr, nullptr, "", 1);
   SetMainLoopPassHook(nullptr);
+  SetMainLoopPause(true);
   SetGameTimerTickSource(nullptr);
   if (year.failed()) {
     std::fprintf(stderr, "the year stopped at %s\n", year.failedAt());

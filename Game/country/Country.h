@@ -16,6 +16,7 @@
 #include "rules/ResourceBundle.h"
 #include "country/BaseVictoryPoints.h"
 #include "country/BorderStatisticsStamp.h"
+#include "country/CapitalReachMemo.h"
 #include "military/Leader.h"
 
 class Sprite;
@@ -211,6 +212,8 @@ class Country : public FixedIdObject, public NamedObject {
   // Stores the alliance and marks every member in the ally array; other marks stay. None
   // clears every mark.
   void SetAlliance(CountryGroup* group);
+  // Moves on with every country's change of alliance.
+  static uint32_t GetAllianceEpoch() { return allianceEpoch; }
   // The id of the country's alliance; 0 without one.
   uint32_t GetAllianceIdValue() const;
   bool IsSameParentNation(uint32_t country) const;
@@ -926,6 +929,8 @@ class Country : public FixedIdObject, public NamedObject {
 
   IdListIndex national_index;
   BorderStatisticsStamp border_stamp;
+  CapitalReachMemo capital_reach;
+  static inline uint32_t allianceEpoch = 0;
 };
 
 // The id of the country the last annexation removed; null at program start.

@@ -3,7 +3,6 @@
 // belligerence a declaration costs, the per-country counters and the ally flags.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "country/Country.h"
 #include "military/Unit.h"
@@ -74,7 +73,6 @@ void Country::UpdateReach() {
   }
   Province* ownHub = PortHub(own);
   const bool atWar = IsAtWar();
-  std::optional<AreaReach> reach;
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
     float& factor = per_country_factor[i];
     factor = 0.0f;
@@ -91,9 +89,8 @@ void Country::UpdateReach() {
       factor = 1.0f;
       continue;
     }
-    // One walk of the areas answers for every capital.
-    if (!reach) reach.emplace(own, SameAllianceAreaCost(this));
-    if (reach->Reaches(theirs)) {
+    // One walk of the areas answers for every capital, while no border or alliance changes.
+    if (capital_reach.Get(own, *this, SameAllianceAreaCost(this)).Reaches(theirs)) {
       factor = 1.0f;
       continue;
     }

@@ -217,25 +217,34 @@ bool FindAreaPath(Area* from, Area* to, const AreaCostRule& rule, List<Area*>& r
 // next to the ones it entered.
 AreaReach::AreaReach(Area* from, const AreaCostRule& rule) : from_(from) {
   if (!from) return;
-  std::vector<Area*> entered{from};
-  from->mark = 1;
-  for (size_t i = 0; i < entered.size(); ++i) {
-    Area* m = entered[i];
+  constexpr uint8_t kEntered = 1, kReached = 2;
+  std::vector<Area*> touched, queue;
+  auto set = [&](Area* x, uint8_t bit) {
+    if (!x->mark) touched.push_back(x);
+    x->mark |= bit;
+  };
+  auto reach = [&](Area* x) {
+    if (x->mark & kReached) return;
+    set(x, kReached);
+    reached_.push_back(x);
+  };
+  set(from, kEntered);
+  queue.push_back(from);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Area* m = queue[i];
     const bool start = m == from;
     ForEachValue(m->links, [&](AreaLink* l) {
       CountryArea* x = l->area->AsCountryArea();
       if (!x) return;
-      if (!start) reached_.push_back(x);
-      if (x->mark) return;
-      if (rule.GetCost(*x) < 0.0f) return;
-      if (start) reached_.push_back(x);
-      x->mark = 1;
-      entered.push_back(x);
+      if (!start) reach(x);
+      if ((x->mark & kEntered) || rule.GetCost(*x) < 0.0f) return;
+      if (start) reach(x);
+      set(x, kEntered);
+      queue.push_back(x);
     });
   }
-  for (Area* a : entered) a->mark = 0;
+  for (Area* a : touched) a->mark = 0;
   std::sort(reached_.begin(), reached_.end());
-  reached_.erase(std::unique(reached_.begin(), reached_.end()), reached_.end());
 }
 
 bool AreaReach::Reaches(const Area* to) const {

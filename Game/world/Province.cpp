@@ -235,6 +235,7 @@ void CreateProvinceArray(uint32_t size) {
   ProvinceArraySize = size;
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
+  Province::NoteBorderChanged();
 }
 
 void DestroyProvinceArray() {
@@ -245,12 +246,7 @@ void DestroyProvinceArray() {
   ::operator delete(ProvinceArray);
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
+  Province::NoteBorderChanged();
   ForgetProvincesOnScreen();
   ReleaseMarkerPlaceholder();
-}
-
-// Ids arrive in events from the network and in files, so they are checked against the array.
-Province* GetProvince(uint32_t id) {
-  if (!ProvinceArray || id >= ProvinceArraySize) return nullptr;
-  return &ProvinceArray[id];
 }

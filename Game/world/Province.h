@@ -454,8 +454,10 @@ void CreateProvinceArray(uint32_t size = kProvinceRecordCount);
 void DestroyProvinceArray();
 
 // The record of a province id; none when there is no array or the id lies outside it (ids
-// come from files and the network).
-Province* GetProvince(uint32_t id);
+// come from files and the network). Inline: the model looks provinces up in nearly every loop.
+inline Province* GetProvince(uint32_t id) {
+  return ProvinceArray && id < ProvinceArraySize ? &ProvinceArray[id] : nullptr;
+}
 
 // The naval indices handed out by the province table's rows: the check value of
 // map\navaldist.tbl. At most kMaxNavalIndices fit the distance table.
