@@ -1,6 +1,8 @@
-// The province graph's path search on the generated sample world, land and naval, next to
-// a plain Dijkstra (std::priority_queue over adjacency vectors holding the same step
-// costs) over the same graph in the same run, for a short and a long search each.
+// The province graph's path search on the generated sample world, land and naval, for a short
+// and a long search each, next to two plain Dijkstras (std::priority_queue) in the same run:
+// one that asks the strategy for entry and step cost at every step as the search does (the
+// goal: the search at least as fast), and one over adjacency vectors holding the same step
+// costs taken once beforehand, which no search that asks the rules can match.
 //
 // The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder.
 #include <benchmark/benchmark.h>

@@ -15,6 +15,9 @@
 #
 # The same figures and the start-up under X without a graphics card: on a private Xvfb server
 # (1280x1024, no window manager) when the machine has one, else skipped with a line saying so.
+#
+# The whole program over the sample 1936 game's first year, as fast as its main loop runs
+# (GameYearBench, once: QOR_YEAR_DAYS game days, 366).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
@@ -61,6 +64,7 @@ for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBenc
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
 "$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBench.json"
+"$build/bench/GameYearBench" "${QOR_YEAR_DAYS:-366}" >"$out/GameYearBench.json"
 
 # The locator's lookups; start-up to the first menu frame against a program that only loads the
 # same shared libraries (both started as processes in QOR_BENCH_DATA, with the dummy drivers).
@@ -116,12 +120,14 @@ for name, base in [("BM_WriteSaveGame", "fwrite_MB/s"), ("BM_ReadSaveGame", "tok
     r = g[name]
     label = "fwrite" if base.startswith("fwrite") else "tokenizer"
     rows.append((name[3:] + f" {r['file_MB']:.0f} MB (MB/s)", r["MB/s"], f"{label} {r[base]:.0f}", r["ratio"]))
+# The search against Dijkstra asking the strategy the same rules at every step (the goal: at
+# least as fast), and against Dijkstra over the step costs taken once beforehand.
 p = medians("PathBench")
 for i, what in enumerate(["land long", "land short", "naval long", "naval short"]):
     a = p[f"BM_FindPath/{i}"]["cpu_time"]
-    for base in ["BM_Dijkstra", "BM_DijkstraAskingRules"]:
+    for base, goal in [("BM_DijkstraAskingRules", " goal >= 1"), ("BM_Dijkstra", "")]:
         d = p[f"{base}/{i}"]["cpu_time"]
-        rows.append((f"FindPath {what} (us)", a, f"{base[3:]} {d:.1f}", d / a))
+        rows.append((f"FindPath {what} (us){goal}", a, f"{base[3:]} {d:.1f}", d / a))
 m = medians("MapDrawBench")
 copy = m["BM_BackBufferCopy"]["cpu_time"]
 for name, goal in [("BM_OneTileScroll", "goal >= 0.25"), ("BM_FullRedraw", "")]:
@@ -147,6 +153,14 @@ rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
              f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
 rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
+
+# The whole program over the first game year: game days per second of wall time against the
+# goal, and the CPU time of the main thread a game day takes.
+y = json.loads([l for l in open(os.path.join(out, "GameYearBench.json")) if l.startswith("{")][-1])
+rows.append(("Whole game, 1936's first year (game days/s)", y["game_days_per_s"], "goal >= 30",
+             y["game_days_per_s"] / 30))
+rows.append(("Whole game, main thread (CPU ms per game day)", y["main_thread_ms_per_day"], "goal <= 33.3",
+             (1000 / 30) / y["main_thread_ms_per_day"]))
 
 # The idle and in-game frame: share of a core, against the goal (ratio >= 1 meets it).
 def frame_cpu(name, where):

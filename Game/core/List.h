@@ -115,6 +115,9 @@ class List {
   virtual ~List() { FreeNodes(); }
 
   virtual uint32_t GetCount() const { return count; }
+  // Moves on with every node added, marked or removed: an index built over the list is
+  // current while the version is the one it was built at.
+  uint32_t GetVersion() const { return version; }
   virtual bool IsEmpty() const { return count == 0; }
   virtual bool IsEqual(const T& a, const T& b) const { return ListEqual<T>::IsEqual(a, b); }
   virtual void RemoveAll() { FreeNodes(); }
@@ -126,6 +129,7 @@ class List {
   // While locked the node is only marked; otherwise it is unlinked and freed.
   virtual bool RemoveNode(Node* node) {
     if (!node) return false;
+    ++version;
     if (locked) {
       node->deleted = 1;
       return true;
@@ -169,6 +173,7 @@ class List {
 
   void AddTail(const T& value) {
     Node* node = new Node{value, tail, nullptr, 0};
+    ++version;
     if (tail)
       tail->next = node;
     else
@@ -181,6 +186,7 @@ class List {
 
   void AddHead(const T& value) {
     Node* node = new Node{value, nullptr, head, 0};
+    ++version;
     if (head)
       head->prev = node;
     else
@@ -193,6 +199,7 @@ class List {
   void InsertBefore(const T& value, Node* node) {
     if (node == head) return AddHead(value);
     Node* created = new Node{value, node->prev, node, 0};
+    ++version;
     node->prev->next = created;
     node->prev = created;
     ++count;
@@ -200,6 +207,7 @@ class List {
   void InsertAfter(const T& value, Node* node) {
     if (node == tail) return AddTail(value);
     Node* created = new Node{value, node, node->next, 0};
+    ++version;
     node->next->prev = created;
     node->next = created;
     ++count;
@@ -237,9 +245,11 @@ class List {
   Node* tail = nullptr;
   uint32_t count = 0;
   uint8_t locked = 0;
+  uint32_t version = 0;
 
  private:
   void FreeNodes() {
+    ++version;
     for (Node* n = head; n;) {
       Node* next = n->next;
       delete n;

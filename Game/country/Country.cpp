@@ -122,6 +122,7 @@ Country::~Country() {
       if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) {
         if (p->owner == this) p->owner = nullptr;
         if (p->controller == this) p->controller = nullptr;
+        Province::NoteBorderChanged();
       }
   DeleteElements(minister_pool);
   for (auto& shadows : shadow_ministers) DeleteElements(shadows);
@@ -195,6 +196,7 @@ uint32_t Country::GetSupplyCapital() const {
 
 void Country::SetAlliance(CountryGroup* group) {
   alliance = group;
+  ++allianceEpoch;
   // Leaving every alliance leaves no ally behind; joining only marks the new members.
   if (!group) return ClearAllyFlags();
   for (ListNode<uint32_t>* n = group->GetMembers().GetHead(); n; n = n->next)

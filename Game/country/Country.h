@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/GameDate.h"
+#include "core/IdListIndex.h"
 #include "core/Identity.h"
 #include "core/List.h"
 #include "core/NamedObject.h"
@@ -14,6 +15,8 @@
 #include "rules/Relation.h"
 #include "rules/ResourceBundle.h"
 #include "country/BaseVictoryPoints.h"
+#include "country/BorderStatisticsStamp.h"
+#include "country/CapitalReachMemo.h"
 #include "military/Leader.h"
 
 class Sprite;
@@ -209,6 +212,8 @@ class Country : public FixedIdObject, public NamedObject {
   // Stores the alliance and marks every member in the ally array; other marks stay. None
   // clears every mark.
   void SetAlliance(CountryGroup* group);
+  // Moves on with every country's change of alliance.
+  static uint32_t GetAllianceEpoch() { return allianceEpoch; }
   // The id of the country's alliance; 0 without one.
   uint32_t GetAllianceIdValue() const;
   bool IsSameParentNation(uint32_t country) const;
@@ -464,6 +469,8 @@ class Country : public FixedIdObject, public NamedObject {
   List<uint32_t> owned_provinces;       // province ids
   List<uint32_t> controlled_provinces;  // province ids
   List<uint32_t> national_provinces;    // province ids: the country's core
+  // Whether a province id is one of the national provinces, as the list's Contains answers.
+  bool HasNationalProvince(uint32_t id) const { return national_index.Contains(national_provinces, id); }
   uint8_t neighbours[kCountryCount] = {};
   float border_share[kCountryCount] = {};
   float capital_distance[kCountryCount] = {};
@@ -739,6 +746,8 @@ class Country : public FixedIdObject, public NamedObject {
   // Border, coast and base counts, the capitals' distances and the replacement capital
   // (CountryStatistics.cpp).
   void RecomputeBorderStatistics();
+  // The same, unless nothing they are counted from has changed since they were last counted.
+  void UpdateBorderStatistics();
   void ComputeCapitalDistances();
   // Only while another country holds the capital and the replacement is lost too.
   bool ChooseReplacementCapital();
@@ -914,6 +923,11 @@ class Country : public FixedIdObject, public NamedObject {
 
  private:
   int PostDiplomaticRequest(uint16_t type, uint32_t target);
+
+  IdListIndex national_index;
+  BorderStatisticsStamp border_stamp;
+  CapitalReachMemo capital_reach;
+  static inline uint32_t allianceEpoch = 0;
 };
 
 // The id of the country the last annexation removed; null at program start.

@@ -89,8 +89,8 @@ void Country::UpdateReach() {
       factor = 1.0f;
       continue;
     }
-    List<Area*> path;
-    if (FindAreaPath(own, theirs, SameAllianceAreaCost(this), path)) {
+    // One walk of the areas answers for every capital, while no border or alliance changes.
+    if (capital_reach.Get(own, *this, SameAllianceAreaCost(this)).Reaches(theirs)) {
       factor = 1.0f;
       continue;
     }

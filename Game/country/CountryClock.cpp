@@ -165,7 +165,7 @@ int Country::OnTimerHour(CKQEvent* event) {
       DrawSupplies(d->value->GetDailySupplyConsumption(), supplyProvince, 1);
   UpdateProductionFigures();
   if (supplies < 0.0f) supplies = 0.0f;
-  RecomputeBorderStatistics();
+  UpdateBorderStatistics();
   // PENDING(area neighbours): the map keeps no flag of changed area neighbours yet.
   if (GetGameDate().hour == 0) {
     ApplyReinforcementAndUpgrades(true);

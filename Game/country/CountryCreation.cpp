@@ -358,6 +358,8 @@ int Country::OnChangeTag(CKQEvent* event) {
   CountryTable[n] = this;
   CountryTable[o] = nullptr;
   SetId(TypedId(3, n));
+  // The other countries' border statistics count its provinces under its index.
+  Province::NoteBorderChanged();
   relations.owner = n;
   SetTag(GetCountryTagRecord(n).tag);
   SetName(GetCountryName(n));

@@ -56,6 +56,11 @@ void Country::RecomputeBorderStatistics() {
   if (owned) coastal_ratio /= static_cast<float>(owned);
   if (total > 0.0f)
     for (float& share : border_share) share /= total;
+  border_stamp.Take(*this);
+}
+
+void Country::UpdateBorderStatistics() {
+  if (!border_stamp.IsCurrent(*this)) RecomputeBorderStatistics();
 }
 
 void Country::ComputeCapitalDistances() {

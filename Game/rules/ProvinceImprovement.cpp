@@ -86,6 +86,8 @@ CostEntry g_buildings[kImprovementKindCount];
 
 void ProvinceImprovement::SetKind(int32_t newKind) {
   kind = newKind;
+  // A province's naval and air bases are read from their kinds.
+  Province::NoteBorderChanged();
   if ((kind == 9 || kind == 10) && currentLevel < 0.001f) currentLevel = 0.001f;
 }
 

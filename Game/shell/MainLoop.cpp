@@ -54,6 +54,7 @@ CImage* LoadingPicture = nullptr;
 namespace {
 
 std::function<void()> g_passHook;
+bool g_pauseBetweenPasses = true;
 
 // The tick-loop event for the whole session, run at once on this machine only.
 void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
@@ -226,6 +227,8 @@ bool MeasureLag() {
 
 void SetMainLoopPassHook(std::function<void()> hook) { g_passHook = std::move(hook); }
 
+void SetMainLoopPause(bool pause) { g_pauseBetweenPasses = pause; }
+
 void PumpWindowMessage() {
   platform::WindowMessage m;
   if (PeekMainMessage(m)) {
@@ -273,7 +276,7 @@ int RunMainLoop() {
   bool inGame = false;
   // The start-up's last step came just before: the first frame is drawn at once.
   bool pause = false;
-  while (RunMainLoopPass(inGame, pause)) pause = true;
+  while (RunMainLoopPass(inGame, pause)) pause = g_pauseBetweenPasses;
   return static_cast<int>(MainMessage.wParam);
 }
 

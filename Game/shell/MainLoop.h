@@ -29,3 +29,6 @@ void RunFrontEndFrame();
 
 // Called at the start of every main-loop pass (tests drive the program through it).
 void SetMainLoopPassHook(std::function<void()> hook);
+// Whether the main loop leaves the processor to others between passes (it does unless told
+// otherwise); a benchmark that plays the game as fast as it runs turns the pause off.
+void SetMainLoopPause(bool pause);

@@ -1,5 +1,6 @@
 #include "world/AreaGroup.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -209,4 +210,44 @@ bool FindAreaPath(Area* from, Area* to, const AreaCostRule& rule, List<Area*>& r
     });
   }
   return finish(false);
+}
+
+// The search steps from the start only into areas the rule lets it enter, and from any other
+// area it entered into every area, the target costing nothing: what it reaches are the areas
+// next to the ones it entered.
+AreaReach::AreaReach(Area* from, const AreaCostRule& rule) : from_(from) {
+  if (!from) return;
+  constexpr uint8_t kEntered = 1, kReached = 2;
+  std::vector<Area*> touched, queue;
+  auto set = [&](Area* x, uint8_t bit) {
+    if (!x->mark) touched.push_back(x);
+    x->mark |= bit;
+  };
+  auto reach = [&](Area* x) {
+    if (x->mark & kReached) return;
+    set(x, kReached);
+    reached_.push_back(x);
+  };
+  set(from, kEntered);
+  queue.push_back(from);
+  for (size_t i = 0; i < queue.size(); ++i) {
+    Area* m = queue[i];
+    const bool start = m == from;
+    ForEachValue(m->links, [&](AreaLink* l) {
+      CountryArea* x = l->area->AsCountryArea();
+      if (!x) return;
+      if (!start) reach(x);
+      if ((x->mark & kEntered) || rule.GetCost(*x) < 0.0f) return;
+      if (start) reach(x);
+      set(x, kEntered);
+      queue.push_back(x);
+    });
+  }
+  for (Area* a : touched) a->mark = 0;
+  std::sort(reached_.begin(), reached_.end());
+}
+
+bool AreaReach::Reaches(const Area* to) const {
+  if (!from_ || !to) return false;
+  return to == from_ || std::binary_search(reached_.begin(), reached_.end(), to);
 }

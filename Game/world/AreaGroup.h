@@ -2,6 +2,7 @@
 // Area groups: touching country areas of allied countries, a block of land held by one side;
 // and the search for a chain of country areas under a caller's cost rule.
 #include <cstdint>
+#include <vector>
 
 #include "core/List.h"
 
@@ -55,3 +56,17 @@ class OwnOrAccessibleAreaCost : public AreaCostRule {
 // start to the target; true when there is a path (also from an area to itself, adding
 // nothing). Leaves every area's mark clear.
 bool FindAreaPath(Area* from, Area* to, const AreaCostRule& rule, List<Area*>& result);
+
+// Every area FindAreaPath finds a path to from one area under one rule, found in one walk of
+// the areas rather than one search per target; the rule's answers must not change between
+// the walk and the questions. Leaves every area's mark clear.
+class AreaReach {
+ public:
+  AreaReach(Area* from, const AreaCostRule& rule);
+  // What FindAreaPath(from, to, rule, path) answers.
+  bool Reaches(const Area* to) const;
+
+ private:
+  const Area* from_;
+  std::vector<const Area*> reached_;  // sorted: only looked up, never walked
+};

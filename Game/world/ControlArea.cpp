@@ -373,6 +373,7 @@ bool ControlAreasBuilt() { return areasBuilt; }
 
 void BuildControlAreas() {
   DestroyControlAreas();
+  Province::NoteBorderChanged();
   for (int32_t c = 0; c < kCountryCount; ++c) {
     Country* country = GetCountryByIndex(c);
     if (!country) continue;
@@ -424,6 +425,7 @@ void DestroyControlAreas() {
   LakeAreaList.RemoveAll();
   for (uint32_t id = 0; id < ProvinceArraySize; ++id) GetProvince(id)->area_object = nullptr;
   areasBuilt = false;
+  Province::NoteBorderChanged();
 }
 
 void OnProvinceControllerChanged(Province* p, Country* newController, Country* oldController) {
@@ -431,6 +433,7 @@ void OnProvinceControllerChanged(Province* p, Country* newController, Country* o
   if (!areasBuilt || !p || !p->IsLand()) return;
   CountryArea* old = (oldController && p->area_object) ? p->area_object->AsCountryArea() : nullptr;
   if (newController == oldController && old) return;
+  Province::NoteBorderChanged();
 
   if (old) {
     ForEachUsableNeighbour(*p, [&](Province* n) {

@@ -198,7 +198,7 @@ bool Province::IsCapital() const { return owner && owner->capital == GetId(); }
 
 // The countries' lists hold the id of the province table.
 bool Province::IsNationalOf(const Country* country) const {
-  return country && table_id >= 0 && country->national_provinces.Contains(static_cast<uint32_t>(table_id));
+  return country && table_id >= 0 && country->HasNationalProvince(static_cast<uint32_t>(table_id));
 }
 
 void Province::UpdateBorderValue() {
@@ -235,6 +235,7 @@ void CreateProvinceArray(uint32_t size) {
   ProvinceArraySize = size;
   ForgetProvincesOnScreen();
   for (uint32_t i = 0; i < size; ++i) ProvinceArray[i].SetIdParts(4, i);
+  Province::NoteBorderChanged();
 }
 
 void DestroyProvinceArray() {
@@ -245,12 +246,7 @@ void DestroyProvinceArray() {
   ::operator delete(ProvinceArray);
   ProvinceArray = nullptr;
   ProvinceArraySize = 0;
+  Province::NoteBorderChanged();
   ForgetProvincesOnScreen();
   ReleaseMarkerPlaceholder();
-}
-
-// Ids arrive in events from the network and in files, so they are checked against the array.
-Province* GetProvince(uint32_t id) {
-  if (!ProvinceArray || id >= ProvinceArraySize) return nullptr;
-  return &ProvinceArray[id];
 }

@@ -181,8 +181,14 @@ class Province : public UIElement, public IdentifiedObject {
   // again. Never 0.
   static void NoteSeaLayoutChanged() {
     if (++seaLayoutEpoch > 0x7fffffffu) seaLayoutEpoch = 1;
+    NoteBorderChanged();
   }
   static uint32_t GetSeaLayoutEpoch() { return seaLayoutEpoch; }
+  // What the countries' border statistics read changes seldom too: a province's owner, its
+  // control area, its port, its naval or air base. Whoever changes one calls this, so that
+  // the countries count their borders again.
+  static void NoteBorderChanged() { ++borderEpoch; }
+  static uint32_t GetBorderEpoch() { return borderEpoch; }
 
   bool HasCombat() const { return combats && !combats->IsEmpty(); }
   // Battles (ProvinceBattles.cpp): the creation (29) and deletion (30) events; the battle
@@ -328,6 +334,7 @@ class Province : public UIElement, public IdentifiedObject {
  private:
   PortMarker* port_marker = nullptr;  // owned; the units in it are not
   static inline uint32_t seaLayoutEpoch = 1;
+  static inline uint32_t borderEpoch = 1;
 
  public:
   Country* owner = nullptr;
@@ -447,8 +454,10 @@ void CreateProvinceArray(uint32_t size = kProvinceRecordCount);
 void DestroyProvinceArray();
 
 // The record of a province id; none when there is no array or the id lies outside it (ids
-// come from files and the network).
-Province* GetProvince(uint32_t id);
+// come from files and the network). Inline: the model looks provinces up in nearly every loop.
+inline Province* GetProvince(uint32_t id) {
+  return ProvinceArray && id < ProvinceArraySize ? &ProvinceArray[id] : nullptr;
+}
 
 // The naval indices handed out by the province table's rows: the check value of
 // map\navaldist.tbl. At most kMaxNavalIndices fit the distance table.

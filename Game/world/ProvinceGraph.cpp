@@ -67,6 +67,7 @@ uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_c
 void Province::SetNeighbour(int32_t index, const NeighbourEntry& entry) {
   if (!neighbours || index < 0 || index >= stored_neighbour_count) return;
   neighbours[index] = entry;
+  NoteBorderChanged();
   // The memo was taken for the entry's old province, if any.
   neighbours[index].sea_passage = 0;
   const Province* n = ProvinceOf(entry.id);
@@ -95,6 +96,7 @@ void Province::AddNeighbour(const NeighbourEntry& entry) {
 void Province::SetNeighbours(const NeighbourEntry* entries, int32_t stored, int32_t usable) {
   delete[] neighbours;
   neighbours = nullptr;
+  NoteBorderChanged();
   if (stored < 0) stored = 0;
   stored_neighbour_count = stored;
   neighbour_count = std::clamp(usable, 0, stored);

@@ -61,6 +61,7 @@ void Province::SetOwner(Country* country) {
   const uint32_t id = GetId();
   if (owner) owner->owned_provinces.Remove(id);
   owner = country;
+  NoteBorderChanged();
   if (country && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
 }
 
@@ -105,6 +106,7 @@ void Province::ChangeOwner(Country* country, uint8_t keepUnits) {
     province_revoltrisk = static_cast<int32_t>(GetMiscEconomy(27));
   if (old) old->owned_provinces.Remove(id);
   owner = country;
+  NoteBorderChanged();
   if (country && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
   if (controller == old) SetController(country, 0);
   nationalism = GetGameDate();

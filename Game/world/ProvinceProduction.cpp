@@ -40,6 +40,7 @@ void Province::ClearImprovement(int32_t kind) {
   ProvinceImprovement*& slot = improvements[kind];
   if (slot != ProvinceImprovement::GetEmpty()) delete slot;
   slot = ProvinceImprovement::GetEmpty();
+  NoteBorderChanged();
 }
 
 // Slot 0 never holds an object of its own.
@@ -48,6 +49,7 @@ void Province::SetImprovement(int32_t kind, ProvinceImprovement* improvement) {
   if (improvements[kind] == improvement) return;
   ClearImprovement(kind);
   if (improvement) improvements[kind] = improvement;
+  NoteBorderChanged();
 }
 
 ProvinceImprovement* Province::GetImprovement(int32_t kind) const {

@@ -41,6 +41,7 @@ void Province::OnMonth() {
 
 // Plain field writes: the countries' lists were filled by the scenario.
 void Province::OnGameStarted() {
+  if ((owner && !controller) || (controller && !owner)) NoteBorderChanged();
   if (owner && !controller) controller = owner;
   if (controller && !owner) owner = controller;
   UpdateBorderValue();

@@ -1,9 +1,19 @@
-// The hourly supply and fuel draws, and the statistics of borders, capitals and the
-// replacement capital.
+// The hourly supply and fuel draws, the statistics of borders, capitals and the replacement
+// capital, and the way to the other capitals.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "EconomyWorld.h"
 #include "country/Country.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "rules/ProvinceImprovement.h"
 
 using countrytest::EconomyWorld;
 
@@ -124,6 +134,103 @@ TEST_F(CountrySupplyTest, BordersAndConnections) {
   EXPECT_TRUE(a->IsConnectedToCapital(9));
   c->relations.Get(1).war = 1;
   EXPECT_FALSE(a->IsConnectedToCapital(9)) << "the owner fights A";
+}
+
+// What a country's border statistics hold, as one line.
+std::string Borders(const Country& k) {
+  std::ostringstream out;
+  out << "ports " << k.port_count << " naval " << k.naval_base_count << " air " << k.air_base_count << " coast "
+      << k.coastal_ratio;
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (k.claims[i] || k.neighbours[i] || k.border_share[i] != 0.0f)
+      out << " [" << i << " claim " << int{k.claims[i]} << " next " << int{k.neighbours[i]} << " share "
+          << k.border_share[i] << ']';
+  return out.str();
+}
+
+TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCountedFromChanged) {
+  GetProvince(20)->continent = 1;  // A's island lies on another continent
+  std::vector<Country*> all{a, b, c};
+  for (Country* k : all) k->RecomputeBorderStatistics();
+  a->claims[9] = 7;  // planted: a count clears it
+  for (Country* k : all) k->UpdateBorderStatistics();
+  EXPECT_EQ(a->claims[9], 7) << "nothing changed, nothing is counted again";
+  a->RecomputeBorderStatistics();
+
+  auto* airfield = new ProvinceImprovement();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool changesThem;  // whether the statistics of some country differ afterwards
+  };
+  const std::vector<Change> changes = {
+      {"B's province 7 taken by A", [&] { GetProvince(7)->ChangeOwner(a, 1); }, true},
+      {"a core of A in C's province", [&] { a->national_provinces.AddTail(9); }, true},
+      {"the core given up", [&] { a->national_provinces.Remove(9); }, true},
+      {"a port built at 6", [&] { GetProvince(6)->CreatePort(); }, true},
+      {"a naval base built at 6", [&] {
+         auto* base = new NavalBase();
+         base->SetKind(kNavalBase);
+         GetProvince(6)->SetImprovement(kNavalBase, base);
+       }, true},
+      {"an air base slot filled before it is one", [&] { GetProvince(5)->SetImprovement(kAirBase, airfield); }, false},
+      {"the slot made an air base", [&] { airfield->SetKind(kAirBase); }, true},
+      {"A's capital held by C: A supplies from its island", [&] {
+         a->current_capital = 20;
+         GetProvince(1)->SetController(c, 0);
+       }, true},
+      {"A's replacement capital moved back to the mainland", [&] { a->current_capital = 2; }, true},
+      {"C takes another tag", [&] {
+         BreakGuaranteeEvent tag(CKQEVT_CHANGE_TAG, *c->GetTypedId());
+         tag.Record().country = 10;
+         c->OnChangeTag(&tag);
+       }, true},
+      {"C gone", [&] {
+         CountryTable[c->GetIndex()] = nullptr;
+         std::erase_if(countries, [&](const std::unique_ptr<Country>& k) { return k.get() == c; });
+         all.pop_back();
+         c = nullptr;
+       }, true},
+  };
+  for (const Change& change : changes) {
+    std::map<const Country*, std::string> before, hourly;
+    for (Country* k : all) before[k] = Borders(*k);
+    change.make();
+    bool changed = false;
+    for (Country* k : all) {
+      k->UpdateBorderStatistics();
+      hourly[k] = Borders(*k);
+      changed = changed || hourly[k] != before[k];
+    }
+    for (Country* k : all) {
+      k->RecomputeBorderStatistics();
+      EXPECT_EQ(hourly[k], Borders(*k)) << change.what << ", country " << k->GetIndex();
+    }
+    EXPECT_EQ(changed, change.changesThem) << change.what;
+  }
+}
+
+TEST_F(CountrySupplyTest, TheWayToAnotherCapitalFollowsAlliancesAndControlFromDayToDay) {
+  // C is at war with D, so A looks for a way to C's capital 9 over its side's land: B's 7 and 8.
+  Country& d = MakeCountry(4);
+  Country& neutral = MakeCountry(5);
+  c->relations.Get(4).war = d.relations.Get(3).war = 1;
+  c->relations.UpdateAtWarFlag();
+  d.relations.UpdateAtWarFlag();
+  auto reachOfC = [&] {
+    a->UpdateReach();
+    return a->per_country_factor[3];
+  };
+  EXPECT_FLOAT_EQ(reachOfC(), 1.0f) << "over an ally's land";
+  EXPECT_FLOAT_EQ(reachOfC(), 1.0f) << "the next day, nothing changed";
+  b->SetAlliance(nullptr);
+  EXPECT_FLOAT_EQ(reachOfC(), 0.0f) << "B left the alliance";
+  b->SetAlliance(&alliance);
+  EXPECT_FLOAT_EQ(reachOfC(), 1.0f) << "B is back";
+  GetProvince(7)->SetController(&neutral, 0);
+  EXPECT_FLOAT_EQ(reachOfC(), 0.0f) << "a neutral holds the way";
+  GetProvince(7)->SetController(b, 0);
+  EXPECT_FLOAT_EQ(reachOfC(), 1.0f) << "B holds it again";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "shell/FrontEndManager.h"
 #include "shell/ScenarioList.h"
 #include "shell/SinglePlayerSetupScreen.h"
-#include "support/GameHarness.h"
+#include "support/PlayerInput.h"
 
 namespace qortest {
 
@@ -23,7 +23,7 @@ inline bool ClickScenarioEntry(SinglePlayerSetupScreen& screen, const std::strin
   });
   if (found) *found = entry != nullptr;
   if (!entry || entry->x < 0) return false;
-  GameHarness::Click(entry->x + 5, entry->y + 5);
+  PlayerInput::Click(entry->x + 5, entry->y + 5);
   return true;
 }
 

@@ -31,6 +31,8 @@
 #include "shell/Services.h"
 #include "shell/StartUp.h"
 #include "support/DataFolder.h"
+#include "support/HintsOff.h"
+#include "support/PlayerInput.h"
 #include "support/TestDir.h"
 #include "ui/MessageCenter.h"
 #include "world/Map.h"
@@ -38,7 +40,7 @@
 
 namespace qortest {
 
-class GameHarness {
+class GameHarness : public PlayerInput {
  public:
   static constexpr uint32_t kAdjacencySize = kDataFolderAdjacencySize;
 
@@ -74,14 +76,6 @@ class GameHarness {
                                                                      : -1;
   }
 
-  // What the keyboard types into the focused text field.
-  static void TypeText(const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
-    SDL_PushEvent(&e);
-  }
-
   // Runs the program with the command line; ends it with a close request after maxPasses
   // passes should nothing else have done so. Returns WinMain's result.
   int Run(const std::string& commandLine, int maxPasses = 400) {
@@ -94,7 +88,7 @@ class GameHarness {
       return platform::PromptAnswer::Ignore;
     });
     ResetProgramState();
-    if (!hintsAtStart) TurnHintsOff();
+    if (!hintsAtStart) TurnHintsOff(root_);
     // The game clock runs only as the test ticks it.
     if (manualClock) SetGameTimerTickSource(&ticks);
     passes = 0;
@@ -112,71 +106,12 @@ class GameHarness {
     return result;
   }
 
-  // What closing the window sends.
-  static void PushQuit() {
-    SDL_Event e{};
-    e.type = SDL_QUIT;
-    SDL_PushEvent(&e);
-  }
-
-  static void PushMouseButton(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-  }
-
-  static void PushKey(SDL_Keycode key, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&e);
-  }
-
-  // A key pressed and let go.
-  static void PressKey(SDL_Keycode key) {
-    PushKey(key, true);
-    PushKey(key, false);
-  }
-
-  static void Click(int x, int y) {
-    PushMouseButton(x, y, true);
-    PushMouseButton(x, y, false);
-  }
-
   // A click on the minimap at a map point, which centres the map there; false without one.
   static bool ClickMinimapAt(int32_t mapX, int32_t mapY) {
     const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;
     if (!minimap) return false;
     Click(8 + mapX * minimap->GetWidth() / kMapWidth, 664 + mapY * minimap->GetHeight() / kMapHeight);
     return true;
-  }
-
-  // The program's window; none before start-up opened it.
-  static SDL_Window* Window() {
-    for (Uint32 id = 1; id < 100000; ++id)
-      if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
-    return nullptr;
-  }
-
-  // The player moves the pointer to a point of the window (window units).
-  static void MovePointer(int x, int y) {
-    if (SDL_Window* w = Window()) SDL_WarpMouseInWindow(w, x, y);
-  }
-
-  // The pointer rests over the middle of the window, away from the edges that scroll the map.
-  static void CentrePointer() {
-    SDL_Window* w = Window();
-    if (!w) return;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(w, &width, &height);
-    SDL_WarpMouseInWindow(w, width / 2, height / 2);
   }
 
   // A copy of the back buffer, row by row, or nothing when there is none.
@@ -227,27 +162,6 @@ class GameHarness {
     ModPrefix[0] = '\0';
     // The message table as the program's start makes it.
     TheMessageCenter.BuildTable();
-  }
-
-  // The show-hints word of config.kq set to 0; a folder without the file gets the defaults.
-  void TurnHintsOff() {
-    constexpr size_t kShowHintsOffset = 738;
-    const std::filesystem::path file = root_ / "config.kq";
-    std::error_code error;
-    if (std::filesystem::file_size(file, error) < kSettingsRecordSize || error) {
-      UserSettings defaults;
-      TheMessageCenter.StoreUserChoices(defaults);
-      defaults.SetDefaults();
-      defaults.showHints = 0;
-      const std::vector<uint8_t> record = defaults.ToRecord();
-      std::ofstream(file, std::ios::binary)
-          .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
-      return;
-    }
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    const int32_t zero = 0;
-    out.seekp(kShowHintsOffset);
-    out.write(reinterpret_cast<const char*>(&zero), sizeof zero);
   }
 
   struct Step {

@@ -2,6 +2,7 @@
 // The one way the interface tests start a game: through the menus as a player would, the
 // sample 1936 scenario as Germany, the goal window answered with Enter. Call Step from the
 // harness's everyPass; it is true from the pass the game runs and the first frames are drawn.
+// Free of the test framework: the benchmarks that run the whole program start the same way.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -12,12 +13,17 @@
 #include "shell/CountrySelection.h"
 #include "shell/GameSession.h"
 #include "shell/SetupScreenSteps.h"
-#include "support/GameHarness.h"
+#include "support/PlayerInput.h"
 
 namespace qortest {
 
 class StartAsGermany {
  public:
+  StartAsGermany() = default;
+  // With a repeatable seed the game is the same on every run: the set-up screen's seed from
+  // the clock is replaced by the front end's first before START.
+  explicit StartAsGermany(bool repeatableSeed) : repeatableSeed_(repeatableSeed) {}
+
   // False until the game runs; failed says when the menus did not lead there.
   bool Step() {
     ++waited_;
@@ -25,7 +31,7 @@ class StartAsGermany {
       case Stage::Menu:
         // The menu lets its first events pass by.
         if (waited_ < 10) return false;
-        GameHarness::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
+        PlayerInput::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
         Next(Stage::Setup);
         return false;
       case Stage::Setup: {
@@ -45,7 +51,7 @@ class StartAsGermany {
         for (int32_t slot = 0; slot < row.nationCount && !clicked; ++slot)
           if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == "GER") {
             const CountryButton& shield = *row.shields[slot];
-            GameHarness::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
+            PlayerInput::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
             clicked = true;
           }
         if (!clicked) return Fail(true);
@@ -54,14 +60,15 @@ class StartAsGermany {
       }
       case Stage::NationChosen:
         if (waited_ < 3) return false;
-        GameHarness::Click(864 + 20, 704 + 10);  // START
+        if (repeatableSeed_ && TheFrontEndManager) TheFrontEndManager->chosenSeed = FrontEndManager::kInitialSeed;
+        PlayerInput::Click(864 + 20, 704 + 10);  // START
         Next(Stage::Starting);
         return false;
       case Stage::Starting:
         if (!TheGameSession || !TheGameSession->started) return Fail(waited_ > 2000);
         // The pointer rests away from the map's scrolling edges; Enter answers the goal window.
-        GameHarness::CentrePointer();
-        GameHarness::PressKey(SDLK_RETURN);
+        PlayerInput::CentrePointer();
+        PlayerInput::PressKey(SDLK_RETURN);
         Next(Stage::Answered);
         return false;
       case Stage::Answered:
@@ -87,17 +94,19 @@ class StartAsGermany {
   bool Fail(bool failing) {
     if (failing) {
       step_ = Stage::Failed;
-      GameHarness::PushQuit();
+      PlayerInput::PushQuit();
     }
     return false;
   }
   Stage step_ = Stage::Menu;
   int waited_ = 0;
+  bool repeatableSeed_ = false;
 };
 
-// Runs the steps one after another, a few frames apart, once the game runs, then quits.
-inline int RunGameSteps(GameHarness& game, StartAsGermany& start, std::vector<std::function<void()>>& steps,
-                        size_t& next) {
+// Runs the steps one after another, a few frames apart, once the game runs, then quits (a
+// GameHarness, which this header leaves to its includer).
+template <class Harness>
+int RunGameSteps(Harness& game, StartAsGermany& start, std::vector<std::function<void()>>& steps, size_t& next) {
   int waited = 0;
   game.everyPass = [&] {
     game.ticks.Tick(2);
@@ -108,7 +117,7 @@ inline int RunGameSteps(GameHarness& game, StartAsGermany& start, std::vector<st
       steps[next++]();
       return;
     }
-    GameHarness::PushQuit();
+    PlayerInput::PushQuit();
   };
   return game.Run("", 6000);
 }

@@ -1,5 +1,9 @@
-// Area groups, the lead country of a group and the area path search.
+// Area groups, the lead country of a group, the area path search and the walk that reaches
+// what it finds.
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
 
 #include "AreaWorld.h"
 #include "rules/CountryGroup.h"
@@ -140,6 +144,51 @@ TEST_F(AreaGroupTest, PathSearchFindsChainsOfCountryAreasAndClearsItsMarks) {
   GetProvince(4)->owner = nullptr;
   EXPECT_EQ(OwnOrAccessibleAreaCost(&a).GetCost(*AreaOf(4)->AsCountryArea()), -1.0f);
   GetProvince(4)->owner = &d;
+}
+
+TEST_F(AreaGroupTest, OneWalkReachesWhatTheSearchFindsForEveryPairOfAreas) {
+  // 1 A - 2 B - 3 C - 4 D - 5 A, 6 E off 3, 7 F off 2 that sees 1 but is not seen by it (a
+  // one-way border), 8 G over the sea province 10 from 1.
+  Country& a = MakeCountry(1);
+  std::vector<Country*> others;
+  for (uint32_t index = 2; index <= 7; ++index) others.push_back(&MakeCountry(index));
+  Land(1, &a);
+  for (uint32_t id = 2; id <= 4; ++id) Land(id, others[id - 2]);
+  Land(5, &a);
+  Land(6, others[3]);
+  Land(7, others[4]);
+  Land(8, others[5]);
+  Chain(1, 5);
+  Connect(3, 6);
+  Connect(2, 7);
+  graph[7].push_back(NeighbourEntry{1, 0, 0});
+  Sea(10, 100);
+  Connect(1, 10);
+  Connect(10, 8);
+  FinishGraph();
+  BuildControlAreas();
+
+  // Which countries A may enter, case by case: none, a way round the closed C, all of them.
+  const std::vector<std::vector<uint32_t>> accesses = {{}, {2, 4}, {2, 3, 5}, {2, 3, 4, 5, 6, 7}};
+  for (const std::vector<uint32_t>& access : accesses) {
+    for (uint32_t index = 2; index <= 7; ++index) a.relations.Get(index).access = 0;
+    for (uint32_t index : access) a.relations.Get(index).access = 1;
+    const AccessibleAreaCost accessible(&a);
+    const OwnOrAccessibleAreaCost ownOrAccessible(&a);
+    for (const AreaCostRule* rule : std::initializer_list<const AreaCostRule*>{&accessible, &ownOrAccessible})
+      for (Area* from : worldtest::AllAreas()) {
+        const AreaReach reach(from, *rule);
+        for (Area* to : worldtest::AllAreas()) {
+          List<Area*> path;
+          EXPECT_EQ(reach.Reaches(to), FindAreaPath(from, to, *rule, path))
+              << "from the area of " << from->GetFirstProvince()->GetId() << " to that of "
+              << to->GetFirstProvince()->GetId() << " with access to " << access.size() << " countries";
+        }
+        for (Area* area : worldtest::AllAreas()) EXPECT_EQ(area->mark, 0);
+      }
+  }
+  EXPECT_FALSE(AreaReach(nullptr, AccessibleAreaCost(&a)).Reaches(AreaOf(1)));
+  EXPECT_FALSE(AreaReach(AreaOf(1), AccessibleAreaCost(&a)).Reaches(nullptr));
 }
 
 }  // namespace
