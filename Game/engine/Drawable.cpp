@@ -53,6 +53,7 @@ void Drawable::TakeSharedImage(const char* path) {
   SharedImage* found = cache.Find(path);
   if (!found) {
     found = new SharedImage(path);
+    found->cached = true;
     cache.Add(found);
   }
   ++found->referenceCount;
@@ -61,12 +62,17 @@ void Drawable::TakeSharedImage(const char* path) {
 
 bool Drawable::ReleaseImage() {
   if (!image) return false;
-  if (--image->referenceCount <= 0) {
+  if (--image->referenceCount <= 0 && !image->kept) {
     GetImageCache().Remove(image);
     delete image;
   }
   image = nullptr;
   return true;
+}
+
+void Drawable::KeepImageLoaded() {
+  // Only a picture of the cache: a private image is never found again.
+  if (image && image->cached) image->kept = true;
 }
 
 bool Drawable::ReplaceImage(const char* path) {
