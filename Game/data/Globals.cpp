@@ -353,7 +353,9 @@ int Globals::HandleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   if (type == CKQEVT_GAME_STARTED) {
     RebuildTreatyFlags();
-    MatchRelationValues();
+    // A saved game keeps both sides as saved: on a sixth day they are a drift step apart
+    // until the next day, and matching them would change the game by loading it.
+    if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) MatchRelationValues();
   } else if (type == CKQEVT_TIMER_DAY) {
     ClearDailyTradeArrays();
     RebuildTreatyFlags();

@@ -194,9 +194,7 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
         }
         GameDate due = run.start;
         due.AddDays(days);
-        // A load in the running game still moves a relation a step on a sixth day (one value
-        // a step apart after the 90 days): the save is made on another day.
-        if (DayNumber(now) < DayNumber(due) || now.day % 6 == 0) return;
+        if (DayNumber(now) < DayNumber(due)) return;
         run.end = now;
         run.last = TakeCensus();
         for (const std::string& flag : flags)
