@@ -1,5 +1,6 @@
 #include "country/CountryTag.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/ExcelFile.h"
@@ -86,8 +87,13 @@ uint32_t ResolveTagOfDb(const char* tag) {
 
 uint32_t FindCountryByTag(const char* tag) {
   if (!tag) return 0;
+  // Every relation and reference of a saved game looks a tag up: the first letter rules out
+  // nearly every entry before the whole comparison.
+  const int first = std::tolower(static_cast<unsigned char>(tag[0]));
   for (int p = 0; p < kCountryTagLookups; ++p)
-    if (CompareNoCase(CountryTagTable[p].tag, tag) == 0) return CountryTagTable[p].id;
+    if (std::tolower(static_cast<unsigned char>(CountryTagTable[p].tag[0])) == first &&
+        CompareNoCase(CountryTagTable[p].tag, tag) == 0)
+      return CountryTagTable[p].id;
   return 0;
 }
 

@@ -356,7 +356,9 @@ int Globals::HandleEvent(CKQEvent* event) {
     // The people the tables gave every country join it before the first hour.
     AssignLeaders();
     AssignTechTeams();
-    MatchRelationValues();
+    // A saved game keeps both sides as saved: on a sixth day they are a drift step apart
+    // until the next day, and matching them would change the game by loading it.
+    if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) MatchRelationValues();
   } else if (type == CKQEVT_TIMER_DAY) {
     ClearDailyTradeArrays();
     RebuildTreatyFlags();

@@ -191,8 +191,9 @@ void ClearDailyTradeArrays();
 // giver holds the whole units asked of it (else it is marked inactive and nothing moves);
 // a giver never hands over more than it holds.
 void ApplyTradeAgreements();
-// At game start, for each pair in play A < 283, B < 283: A's value towards B becomes B's
-// towards A (so each pair ends with the higher index's view of the lower).
+// At a scenario's start (not a saved game's), for each pair in play A < 283, B < 283: A's
+// value towards B becomes B's towards A (so each pair ends with the higher index's view of the
+// lower).
 void MatchRelationValues();
 
 // The one object, made at start-up by the services; none before and after.

@@ -60,7 +60,9 @@ const PlayerSessionLink kPlayerSessionLink{
     [] { return TheGameSession && TheGameSession->EndRequested != 0; },
     [] {
       if (TheGameSession) TheGameSession->EndRequested = 1;
-    }};
+    },
+    [] { return TheGameSession && TheGameSession->SavePending != 0; },
+    [] { return TheGameSession ? TheGameSession->SavesWritten : 0u; }};
 
 }  // namespace
 

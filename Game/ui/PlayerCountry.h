@@ -12,6 +12,7 @@
 #include "engine/UIElement.h"
 #include "events/SessionState.h"
 #include "ui/InterfaceButton.h"
+#include "ui/SaveNotice.h"
 #include "world/MapPlayer.h"
 
 class ChatLog;
@@ -254,6 +255,7 @@ class PlayerCountry : public Country,
   void SetCurrentCombat(const TypedId& combat) { currentCombat = combat; }
   TypedId currentCombat = kNullId;
   uint8_t saveNotice = 0;
+  SaveNotice saveNotices;
   // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
   // The open menu sees the event first: 0 without one; on its close request it goes, the
   // menu's units and province fall back to the selection's, and 3 is the answer.
@@ -412,6 +414,10 @@ struct PlayerSessionLink {
   bool (*isEndRequested)() = nullptr;
   // Marks the game as ended by the player (the session's quit flag).
   void (*requestEnd)() = nullptr;
+  // A save is asked for and not yet written.
+  bool (*isSavePending)() = nullptr;
+  // How many asked-for saves the session has written so far.
+  uint32_t (*savesWritten)() = nullptr;
 };
 void InstallPlayerSessionLink(const PlayerSessionLink* link);
 // The link installed; null without one.

@@ -187,11 +187,11 @@ void PlayerCountry::DrawStatusBar() {
     bold->DrawTextRightShadowed(world.c_str(), width - 4, height - 3 * line, Display::backBuffer, White());
   }
   // PENDING(player country events): the pop-up windows' layer at (width - 48, 44).
-  if (large && saveNotice) {
-    const int32_t x = (width - 256) / 2 + 256;
-    large->DrawTextCenteredShadowed(GetText("AUTOSAVE"), x, 76, Display::backBuffer, White());
-  }
-  // PENDING(game session): "NORMALSAVE" while the session's save is pending.
+  const PlayerSessionLink* session = GetPlayerSessionLink();
+  const bool savePending = session && session->isSavePending && session->isSavePending();
+  const uint32_t savesWritten = session && session->savesWritten ? session->savesWritten() : 0;
+  if (const char* notice = saveNotices.Next(saveNotice != 0, savePending, savesWritten); notice && large)
+    large->DrawTextCenteredShadowed(GetText(notice), (width - 256) / 2 + 256, 76, Display::backBuffer, White());
   saveNotice = 0;
   if (InterfaceButton* pause = buttons ? buttons->GetButton(kPauseButton) : nullptr) {
     pause->SetPosition(784, 48);

@@ -24,6 +24,7 @@
 #include "events/GameTimer.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
+#include "scenario/SaveGameWriter.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
@@ -47,6 +48,13 @@ constexpr char kSave[] = "scenarios\\save games\\long.kqg";
 constexpr char kSaveFile[] = "scenarios/save games/long.kqg";
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
+
+// The autosaves the session wrote: every pending save still goes through the game's writer.
+int g_autosaves = 0;
+int32_t CountingSaveWriter(const char* path) {
+  if (std::string(path).find("autosave") != std::string::npos) ++g_autosaves;
+  return SaveGameFile(path);
+}
 
 // What the run saw of every country at a moment.
 struct Census {
@@ -121,6 +129,7 @@ struct LongRun {
   std::map<uint32_t, bool> happened;               // of those asked for
   std::string saved, resaved;
   bool finished = false;
+  int autosaves = 0;  // written while the game ran
 };
 
 float GermanRelationWithFrance() {
@@ -185,14 +194,13 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
         }
         GameDate due = run.start;
         due.AddDays(days);
-        // A load posts the game's start, which on every sixth day moves the relations on a
-        // step: the save is made on another day.
-        if (DayNumber(now) < DayNumber(due) || now.day % 6 == 0) return;
+        if (DayNumber(now) < DayNumber(due)) return;
         run.end = now;
         run.last = TakeCensus();
         for (const std::string& flag : flags)
           if (TheGlobals->GetFlags()->IsSet(flag.c_str())) run.flags.insert(flag);
         for (uint32_t id : events) run.happened[id] = TheEventDatabase && TheEventDatabase->HasEventHappened(id);
+        run.autosaves = g_autosaves;
         TheGameSession->SetName(kSave);
         TheGameSession->SavePending = 1;
         step = Step::Saved;
@@ -216,7 +224,10 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
       case Step::Done: return;
     }
   };
+  g_autosaves = 0;
+  SetPendingSaveWriter(CountingSaveWriter);
   EXPECT_EQ(game.Run("", 2000000), 0);
+  SetPendingSaveWriter(nullptr);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   return run;
 }
@@ -238,6 +249,10 @@ TEST(LongGameProgram, NinetyDaysOf1936ProduceAndResearchWithFiniteStocksAndSaveT
   }
   EXPECT_GT(delivered, 0u) << run.first.orders.size() << " orders at the start";
   EXPECT_GT(run.last.research, run.first.research);
+  // The player's autosave option is one month: one save at each month's end, no more.
+  const int monthEnds = (run.end.year - run.start.year) * 12 + run.end.month - run.start.month;
+  EXPECT_EQ(run.autosaves, monthEnds) << "from " << int(run.start.month) << "/" << run.start.year << " to "
+                                      << int(run.end.month) << "/" << run.end.year;
   ASSERT_FALSE(run.saved.empty());
   EXPECT_EQ(FirstDifference(run.resaved, run.saved), "");
 }
