@@ -151,7 +151,8 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  enum class Step { Starting, Running, Saved, Loaded, Resaved, Done } step = Step::Starting;
+  enum class Step { Starting, Running, Saved, Loaded, Resaved, Resuming, Done } step = Step::Starting;
+  int resumed = 0;  // frames since the loaded game's goal window was answered
   size_t next = 0;  // the checkpoint ahead
   uint32_t lastDay = 0;
   int popupSeen = 0;
@@ -193,7 +194,7 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
         stalled = DayNumber(now) == lastDay ? stalled + 1 : 0;
         lastDay = DayNumber(now);
         if (stalled > 2000) {
-          ADD_FAILURE() << "the clock stands at " << now.day << '/' << now.month << '/' << now.year;
+          ADD_FAILURE() << "checkpoint " << next << ": the clock stands at " << int{now.day} << '/' << int{now.month} << '/' << now.year;
           step = Step::Done;
           GameHarness::PushQuit();
           return;
@@ -226,12 +227,19 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
       case Step::Resaved:
         run.checkpoints[next].resaved = game.ReadDataFile(kSaveFile);
         if (++next < run.checkpoints.size()) {
-          step = Step::Running;
+          // The loaded game opens on its goal window, which holds the clock: Enter answers it.
+          GameHarness::CentrePointer();
+          GameHarness::PressKey(SDLK_RETURN);
+          resumed = 0;
+          step = Step::Resuming;
           return;
         }
         run.finished = true;
         step = Step::Done;
         GameHarness::PushQuit();
+        return;
+      case Step::Resuming:
+        if (++resumed >= 20) step = Step::Running;
         return;
       case Step::Done: return;
     }
