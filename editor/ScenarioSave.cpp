@@ -1,5 +1,8 @@
 // The scenario written back whole, or split into a main file and include files.
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "NumberText.h"
 #include "Scenario.h"
@@ -34,6 +37,17 @@ void FlushScratch(TTxtComponent& scratch, vcl::TMemoryStream& out) {
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// Moves item i of one object to the end of another, a key without a node too.
+void MoveRootItem(TTxtObject* from, int i, TTxtObject* to) {
+  const std::string key = from->GetItemKey(i);
+  if (TTxtItem* item = from->GetItem(i)) {
+    to->AddItem(key, item);
+  } else {
+    to->AddEmptyKey(key);
+    from->DeleteItem(i);
+  }
+}
 
 [[noreturn]] void RefuseName(const std::string& name) {
   throw vcl::EFCreateError(vcl::Format("Cannot create file \"%s\". It lies outside the data folder", name.c_str()));
@@ -175,10 +189,37 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     WriteInclude(main, folder + name);
   };
 
+  // An include file that gave up countries, provinces or objects is not named again: this save
+  // writes those elsewhere, and a reload would read them twice. What is left of it is written
+  // with the main document, as the reload will hold it.
+  std::vector<std::string> kept;
+  std::vector<std::pair<TTxtComponent*, int>> lent;  // include document, items lent to MainDoc
+  for (int i = 0; i < Includes->Count(); ++i) {
+    auto* document = static_cast<TTxtComponent*>(Includes->GetObject(i));
+    if (!partedIncludes_.count(document)) {
+      kept.push_back(Includes->Get(i));
+      continue;
+    }
+    TTxtObject* root = document->GetRoot();
+    lent.emplace_back(document, root->GetInt(0));
+    while (root->GetInt(0) > 0) MoveRootItem(root, 0, MainDoc->GetRoot());
+  }
+  // The lent items go back in their order, also when the write fails.
+  struct GiveBack {
+    TTxtObject* main;
+    std::vector<std::pair<TTxtComponent*, int>>& lent;
+    ~GiveBack() {
+      int total = 0;
+      for (const auto& [document, count] : lent) total += count;
+      int at = main->GetInt(0) - total;
+      for (const auto& [document, count] : lent)
+        for (int k = 0; k < count; ++k) MoveRootItem(main, at, document->GetRoot());
+    }
+  } giveBack{MainDoc->GetRoot(), lent};
   MainDoc->Save(&main);
-  if (Includes->Count() > 0) {
+  if (!kept.empty()) {
     WriteCommentBlock(main, "# Includes for global data");
-    for (int i = 0; i < Includes->Count(); ++i) WriteInclude(main, Includes->Get(i));
+    for (const std::string& name : kept) WriteInclude(main, name);
   }
   provincesFile(kVictoryPointsTitle, nullptr, true, "vp.inc", "# Victory points distribution");
   if (ProvincesTogether) {

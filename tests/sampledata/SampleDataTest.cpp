@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <set>
 #include <string>
 
 #include "DataChecks.h"
 #include "platform/PathResolver.h"
+#include "shell/VersionBlock.h"
 #include "support/TestDir.h"
 
 namespace fs = std::filesystem;
@@ -82,21 +82,25 @@ const std::vector<std::string> kTipNames = {"32", "31", "33", "22", "21", "23", 
 }  // namespace
 
 TEST(SampleData, GeneratorIsDeterministic) {
-  const fs::path a = qortest::FreshDir("a"), b = qortest::FreshDir("b");
-  // The two runs go side by side: under the sanitizers each takes minutes.
-  auto second_run = std::async(std::launch::async, [&] { return RunGenerator(b); });
-  ASSERT_EQ(RunGenerator(a), 0);
-  ASSERT_EQ(second_run.get(), 0);
-  const auto first = Snapshot(a), second = Snapshot(b);
-  ASSERT_FALSE(first.empty());
-  ASSERT_EQ(first.size(), second.size());
-  for (const auto& [name, bytes] : first) {
-    auto it = second.find(name);
-    ASSERT_NE(it, second.end()) << name;
+  // The build's own folder is the generator's first run: a second one, in a folder of its own,
+  // writes the same files byte for byte. (Under the sanitizers a run takes minutes.)
+  const fs::path again = qortest::FreshDir("again");
+  ASSERT_EQ(RunGenerator(again), 0);
+  const auto first = Snapshot(kData), second = Snapshot(again);
+  ASSERT_FALSE(second.empty());
+  std::vector<std::string> onlyFirst, onlySecond;
+  for (const auto& [name, bytes] : first)
+    if (name[0] != '.' && !second.count(name)) onlyFirst.push_back(name);
+  for (const auto& [name, bytes] : second) {
+    auto it = first.find(name);
+    if (it == first.end()) {
+      onlySecond.push_back(name);
+      continue;
+    }
     EXPECT_TRUE(it->second == bytes) << name << " differs between two runs";
   }
-  // The build's own folder holds the same files.
-  for (const auto& [name, bytes] : first) EXPECT_TRUE(ReadAll(kData / name) == bytes) << name;
+  EXPECT_TRUE(onlyFirst.empty()) << onlyFirst.front();
+  EXPECT_TRUE(onlySecond.empty()) << onlySecond.front();
 }
 
 TEST(SampleData, GeneratorRefusesBadArguments) {
@@ -117,6 +121,15 @@ TEST(SampleData, EveryFileTheStartUpOpensExists) {
       "gfx\\interface\\frontend\\box_doublesize_shadow.bmp", "gfx\\interface\\frontend\\box_triplesize_shadow.bmp"};
   for (const auto& f : kFonts) paths.push_back(f.path);
   for (const char* s : kSoundEffects) paths.push_back(s);
+  // The technology trees the start-up reads and sums, in every build (the editor's writer
+  // lays them out, also where the editor itself is not built).
+  int trees = 0;
+  for (const std::string f : kChecksumFiles)
+    if (f.rfind("db\\tech\\", 0) == 0) {
+      paths.push_back(f);
+      ++trees;
+    }
+  EXPECT_EQ(trees, 9);
   for (const auto& v : {FramePieces("win_", kWinNames), FramePieces("win8_", kWinNames), FramePieces("tt", kTipNames)})
     paths.insert(paths.end(), v.begin(), v.end());
   for (const char* set : {"tb", "tbsmall"})

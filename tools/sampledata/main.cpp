@@ -63,9 +63,7 @@
 #include "PolicyTables.h"
 #include "StaffTables.h"
 #include "UnitModels.h"
-#if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
-#endif
 #if QOR_SAMPLE_WORLD
 #include "NavalTable.h"
 #include "MinimapPictures.h"
@@ -194,9 +192,7 @@ int main(int argc, char** argv) {
 #endif
     // Leaders and research teams for every country with a cabinet.
     sample::WriteStaffTables(out);
-#if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
-#endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
     return 1;
