@@ -158,9 +158,11 @@ bool GameEvent::HasAnyCommands() const {
 }
 
 int GameEvent::HandleEvent(CKQEvent* event) {
-  if (!event || event->GetPayloadCapacity() < sizeof(SetEventselectionPayload)) return 0;
+  if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_EXECUTE_EVENT && type != CKQEVT_SET_EVENTSELECTION) return 0;
+  // Fire and TakeChoice read the record the check has found whole.
+  if (!RecordOf<SetEventselectionPayload>(event)) return 0;
   if (type == CKQEVT_EXECUTE_EVENT) {
     if (!IsFromHostOrLocal(*event)) {
       SaveDebugLog("Event %u fired by player %u dropped: only the host fires events\n", GetId().id, event->fromPlayer);
