@@ -232,7 +232,9 @@ int Country::OnKillMinister(CKQEvent* event) {
     if (chosen.IsNull()) {
       // No candidate: a generated minister takes the post.
       auto* made = new Minister();
-      const TypedId id = NewTypedId();
+      // Every machine makes this minister: its id, and the name drawn with it, must agree.
+      List<Minister*> none;
+      const TypedId id = NewSharedMinisterId(global ? *global : none);
       made->SetId(id);
       made->ownerCountry = static_cast<int32_t>(GetIndex());
       made->SetName(GetRandomLeaderName(GetIndex(), id.id).c_str());

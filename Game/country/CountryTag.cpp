@@ -120,9 +120,12 @@ uint32_t ParseColourName(const char* name) {
 }
 
 void LoadCountryColours() {
-  ExcelFile file("db\\country.csv");
+  constexpr const char* kPath = "db\\country.csv";
+  ExcelFile file(kPath);
   if (!file.IsOpen()) return;
   char field[256];
+  uint32_t lines = 0;
+  bool cut = false;  // the file ended inside a line, before its fourth field
   for (bool header = true;; header = false) {
     // The line end after a fourth field without its semicolon is already consumed: skipping
     // again would lose the next line.
@@ -131,11 +134,23 @@ void LoadCountryColours() {
     if (CompareNoCase(field, "END") == 0) break;
     const uint32_t country = ResolveTagOfDb(field);
     CountryTag& record = CountryTagTable[country];
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.colour = ParseColourName(field);
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.leaderPoolCountry = ResolveTagOfDb(field);
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.spriteCountry = ResolveTagOfDb(field);
+    ++lines;
   }
+  // Without a word every country would be black and draw from one leader pool.
+  if (cut || lines == 0) ReportCriticalError("Countryfile corrupt: %s", kPath);
 }

@@ -149,6 +149,8 @@ class Globals {
   void WriteWars(ScriptBlockNode* block) const;
   // The event to the treaties and then the alliances, last to first: 3 when one took it.
   int OfferToDiplomaticRecords(CKQEvent* event);
+  // A global flag set or raised by the machine with authority's flag event.
+  void SetFlagFromEvent(CKQEvent* event);
   int16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};  // signed percentages
   uint8_t dormantLeaders = 0;
   float resourceValues[kResourceValueCount] = {};

@@ -159,11 +159,13 @@ bool GameEvent::HasAnyCommands() const {
 }
 
 int GameEvent::HandleEvent(CKQEvent* event) {
-  if (!event || event->GetPayloadCapacity() < sizeof(SetEventselectionPayload)) return 0;
+  if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_EXECUTE_EVENT && type != CKQEVT_SET_EVENTSELECTION) return 0;
   // Only the host fires an event; a choice comes from the host or the player leading the
   // country it was offered to (RequestSenders.h judged the sender).
+  // Fire and TakeChoice read the record the check has found whole.
+  if (!RecordOf<SetEventselectionPayload>(event)) return 0;
   if (type == CKQEVT_EXECUTE_EVENT) {
     Fire(event);
   } else {

@@ -198,4 +198,39 @@ TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
   }
 }
 
+// Both machines make the minister of a post left without a candidate; their own id counters
+// differ, the minister they make does not.
+TEST_F(CountryPeople, AMinisterMadeForAnEmptyPostIsTheSameOnBothMachines) {
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    auto* dead = new Minister();
+    dead->SetId(TypedId(kMinisterIdType, 80001));
+    dead->SetName("Anton Weiss");
+    dead->ownerCountry = static_cast<int32_t>(kA);
+    TheGlobals->ministers.AddTail(dead);
+    CountryTable[kA]->SetMinister(5, *dead->GetTypedId());
+  }
+  // The client has made objects of its own meanwhile.
+  world.Use(TwoMachines::kClient);
+  for (int i = 0; i < 3; ++i) NewTypedId();
+  world.Use(TwoMachines::kHost);
+  auto* kill = new KillMinisterEvent(CKQEVT_KILL_MINISTER, *CountryTable[kA]->GetTypedId());
+  kill->Record().person = TypedId(kMinisterIdType, 80001);
+  ExecEventNetLocal(kill);
+  world.Settle();
+  TypedId made[2];
+  std::string names[2];
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    made[m] = CountryTable[kA]->ministers[5];
+    const auto* minister = dynamic_cast<Minister*>(FindObject(made[m]));
+    ASSERT_NE(minister, nullptr) << m;
+    names[m] = minister->GetName();
+    EXPECT_TRUE(CountryTable[kA]->IsInMinisterPool(made[m])) << m;
+  }
+  EXPECT_EQ(made[0], made[1]);
+  EXPECT_EQ(names[0], names[1]);
+  EXPECT_NE(made[0], TypedId(kMinisterIdType, 80001));
+}
+
 }  // namespace
