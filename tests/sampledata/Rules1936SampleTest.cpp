@@ -85,4 +85,96 @@ TEST_F(Rules1936, GermanyMayBuildThePlainBuildingsAtHomeAndTheResearchedOnesNotY
   }
 }
 
+TEST_F(Rules1936, TheMajorsArmiesAreSuppliedAndMarchAtTheirSlowestDivisionsPace) {
+  Start();
+  int mixed = 0;
+  for (const char* tag : kMajors) {
+    Country* c = Tagged(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
+      Unit* unit = n->deleted ? nullptr : n->value;
+      if (!unit || !unit->IsLand() || unit->location == 0 || unit->divisions.IsEmpty()) continue;
+      SCOPED_TRACE(std::string(tag) + " " + unit->GetName());
+      EXPECT_TRUE(unit->IsInSupply());
+      EXPECT_FALSE(unit->HasUnsuppliedDivision());
+      const Province* here = unit->GetProvince();
+      ASSERT_NE(here, nullptr);
+      uint32_t next = 0;
+      for (int32_t i = 0; i < here->neighbour_count && !next; ++i) {
+        const Province* p = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
+        if (p && p->IsLand() && unit->CanEnterProvince(p)) next = p->GetId();
+      }
+      if (!next) continue;
+      // The step's hours of the whole unit are those of its slowest division alone.
+      std::vector<Division*> all;
+      for (ListNode<Division*>* d = unit->divisions.GetHead(); d; d = d->next)
+        if (!d->deleted && d->value) all.push_back(d->value);
+      Division* slowest = *std::min_element(all.begin(), all.end(), [](const Division* a, const Division* b) {
+        return a->GetMaxSpeed() < b->GetMaxSpeed();
+      });
+      Division* fastest = *std::max_element(all.begin(), all.end(), [](const Division* a, const Division* b) {
+        return a->GetMaxSpeed() < b->GetMaxSpeed();
+      });
+      const int32_t whole = GetUnitStepHours(unit, unit->location, next);
+      auto alone = [&](Division* kept) {
+        for (Division* d : all)
+          if (d != kept) unit->divisions.Remove(d);
+        const int32_t hours = GetUnitStepHours(unit, unit->location, next);
+        for (Division* d : all)
+          if (d != kept) unit->divisions.AddTail(d);
+        return hours;
+      };
+      EXPECT_EQ(whole, alone(slowest));
+      if (slowest->GetMaxSpeed() < fastest->GetMaxSpeed()) {
+        ++mixed;
+        EXPECT_GT(whole, alone(fastest)) << "the faster division alone is quicker";
+      }
+    }
+  }
+  EXPECT_GT(mixed, 0) << "some army mixes divisions of different speeds";
+}
+
+TEST_F(Rules1936, AnArmyFarFromItsSupplySourceIsReinforcedMoreSlowly) {
+  Start();
+  Country* ger = Tagged("GER");
+  ASSERT_NE(ger, nullptr);
+  // Every German division whole but one of an army away from its supply source.
+  Unit* army = nullptr;
+  int32_t source = -1;
+  for (ListNode<Unit*>* n = ger->units.GetHead(); n; n = n->next) {
+    Unit* u = n->deleted ? nullptr : n->value;
+    if (!u) continue;
+    for (ListNode<Division*>* d = u->divisions.GetHead(); d; d = d->next)
+      if (d->value) d->value->SetStrength(d->value->max_strength);
+    const Province* here = u->GetProvince();
+    const int32_t from = here ? here->FindSupplySource(ger) : -1;
+    if (!army && u->IsLand() && u->IsInSupply() && from > 0 && static_cast<uint32_t>(from) != u->location) {
+      army = u;
+      source = from;
+    }
+  }
+  for (ListNode<Division*>* d = ger->division_pool.GetHead(); d; d = d->next)
+    if (d->value) d->value->SetStrength(d->value->max_strength);
+  ASSERT_NE(army, nullptr) << "no German army stands away from its supply source";
+  Division* worn = army->divisions.GetHead()->value;
+  worn->SetStrength(worn->max_strength * 0.5f);
+  // Plenty of industry, men and transport: only the distance limits the rate.
+  ger->ic = 1000;
+  ger->reinforcement = 1.0f;
+  ger->manpower = 1.0e6f;
+  ger->tc = 1000;
+  ger->tc_used = 1;
+  const uint32_t away = army->location;
+  const float distance = GetProvinceDistance(away, static_cast<uint32_t>(source));
+  ASSERT_GT(distance, 0.0f);
+  ger->ApplyReinforcementAndUpgrades(false);
+  const float needAway = ger->reinforcement_need;
+  army->location = static_cast<uint32_t>(source);
+  ger->ApplyReinforcementAndUpgrades(false);
+  const float needAtSource = ger->reinforcement_need;
+  army->location = away;
+  ASSERT_GT(needAtSource, 0.0f);
+  EXPECT_NEAR(needAway / needAtSource, (100.0f - distance) * 0.01f, 1e-4f) << "distance " << distance;
+}
+
 }  // namespace
