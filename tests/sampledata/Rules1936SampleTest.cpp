@@ -177,4 +177,26 @@ TEST_F(Rules1936, AnArmyFarFromItsSupplySourceIsReinforcedMoreSlowly) {
   EXPECT_NEAR(needAway / needAtSource, (100.0f - distance) * 0.01f, 1e-4f) << "distance " << distance;
 }
 
+TEST_F(Rules1936, TheTimeZoneReferenceHasNoonAtTheGamesNoon) {
+  // Province 19 is zone 0: its daylight on the equinox and at midsummer lies around 12:00.
+  const Province* reference = GetProvince(19);
+  EXPECT_EQ(reference->GetTimeZone(), 0);
+  // The equinox of March, midsummer and midwinter.
+  for (const GameDate day : {GameDate(0, 19, 2, 1936), GameDate(0, 19, 5, 1936), GameDate(0, 19, 11, 1936)}) {
+    SCOPED_TRACE(day.month);
+    std::vector<int> lit;
+    for (int hour = 0; hour < 24; ++hour) {
+      GameDate at = day;
+      at.hour = static_cast<int8_t>(hour);
+      if (reference->IsDaylight(at)) lit.push_back(hour);
+    }
+    ASSERT_FALSE(lit.empty());
+    ASSERT_LT(lit.size(), 24u);
+    // One unbroken span, not across midnight, centred on noon within an hour.
+    EXPECT_EQ(lit.back() - lit.front() + 1, static_cast<int>(lit.size())) << "daylight across midnight";
+    EXPECT_TRUE(std::find(lit.begin(), lit.end(), 12) != lit.end());
+    EXPECT_LE(std::abs(lit.front() + lit.back() - 24), 2) << lit.front() << " to " << lit.back();
+  }
+}
+
 }  // namespace

@@ -293,10 +293,11 @@ TEST_F(Scenario1936, MapOverEuropeShowsOwnersBoundariesAndMarkers) {
   LoadCountryColours();
   for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->visible = 1;
   // Berlin, at the middle of the view.
-  constexpr int32_t kBerlinX = 15259, kBerlinY = 2288;
-  map.ScrollTo(kBerlinX, kBerlinY);
+  const GamePoint capital = GetProvince(Tagged("GER")->GetCapital())->army_point;
+  const int32_t berlinX = capital.x, berlinY = capital.y;
+  map.ScrollTo(berlinX, berlinY);
   const MapRect view = map.GetViewRect();
-  const uint32_t berlin = ProvinceLocator::Lookup(kBerlinX, kBerlinY, 0);
+  const uint32_t berlin = ProvinceLocator::Lookup(berlinX, berlinY, 0);
   ASSERT_GT(berlin, 0u);
   ASSERT_LT(berlin, kProvinceCount);
   EXPECT_STREQ(GetProvince(berlin)->owner ? GetProvince(berlin)->owner->tag : "", "GER");
