@@ -150,6 +150,13 @@ class GameHarness {
     PushMouseButton(x, y, false);
   }
 
+  // The pointer moved to a point and the right button clicked there.
+  static void RightClick(int x, int y) {
+    MovePointer(x, y);
+    PushMouseButton(x, y, true, SDL_BUTTON_RIGHT);
+    PushMouseButton(x, y, false, SDL_BUTTON_RIGHT);
+  }
+
   // A click on the minimap at a map point, which centres the map there; false without one.
   static bool ClickMinimapAt(int32_t mapX, int32_t mapY) {
     const Minimap* minimap = TheMap ? TheMap->GetMinimap() : nullptr;

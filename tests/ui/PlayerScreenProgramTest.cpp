@@ -23,6 +23,7 @@
 #include "rules/Development.h"
 #include "shell/DateText.h"
 #include "support/GameHarness.h"
+#include "support/GermanMapPoints.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -56,41 +57,6 @@ void Shot(const char* name) {
 void ClickAt(int x, int y) {
   GameHarness::MovePointer(x, y);
   GameHarness::Click(x, y);
-}
-
-void RightClick(int x, int y) {
-  GameHarness::MovePointer(x, y);
-  GameHarness::PushMouseButton(x, y, true, SDL_BUTTON_RIGHT);
-  GameHarness::PushMouseButton(x, y, false, SDL_BUTTON_RIGHT);
-}
-
-// An inland German province in the map area with enough infrastructure for industry, its point
-// at least 40 pixels from every unit figure; false when none is in view.
-bool QuietInlandGermanPoint(int& outX, int& outY, uint32_t& province) {
-  const uint32_t ger = FindCountryByTag("GER");
-  std::vector<MapPoint> figures;
-  for (Country* country : CountryTable)
-    for (auto* n = country ? country->units.GetHead() : nullptr; n; n = n->next) {
-      const Unit* unit = n->deleted ? nullptr : n->value;
-      MapPoint s{};
-      if (unit && unit->GetFigure() &&
-          TheMap->MapToScreen(unit->GetFigure()->GetPosition().x, unit->GetFigure()->GetPosition().y, &s))
-        figures.push_back(s);
-    }
-  for (int y = 140; y < 600; y += 12)
-    for (int x = 320; x < 960; x += 12) {
-      const MapPoint at = TheMap->ScreenToMap(x, y);
-      const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
-      const Province* p = GetProvince(id);
-      if (!p || !p->IsLand() || p->coastal || !p->owner || p->owner->GetIndex() != ger) continue;
-      if (p->GetInfrastructure() < 0.33f) continue;
-      bool quiet = true;
-      for (const MapPoint& f : figures) quiet = quiet && std::abs(f.x - x) + std::abs(f.y - y) >= 40;
-      if (!quiet) continue;
-      outX = x, outY = y, province = id;
-      return true;
-    }
-  return false;
 }
 
 // The buttons shown across the date's rows.
@@ -169,10 +135,13 @@ TEST(PlayerScreenProgram, TheDateTheBuildingMenuAndTheQuitQuestionShowAsThePlaye
   // A quiet inland German province: the plain buildings on offer, the researched ones not, and
   // nothing drawn over the open menu.
   steps.push_back({always, [&] {
-                     ASSERT_TRUE(QuietInlandGermanPoint(x, y, province))
+                     // Inland, with enough infrastructure for industry.
+                     ASSERT_TRUE(qortest::QuietGermanPoint(x, y, &province, [](const Province& p) {
+                       return !p.coastal && p.GetInfrastructure() >= 0.33f;
+                     }))
                          << "no inland German province in view";
                      ordersBefore = germany->developments.GetCount();
-                     RightClick(x, y);
+                     GameHarness::RightClick(x, y);
                    }});
   steps.push_back({[] { return LocalPlayerCountry->contextMenu != nullptr; },
                    [&] {
