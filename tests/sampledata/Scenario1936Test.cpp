@@ -245,7 +245,8 @@ TEST_F(Scenario1936, PoliticalMapShows1936) {
                 {"Calcutta", 22.6, 88.4, "ENG"}, {"Jerusalem", 31.8, 35.2, "ENG"},   {"Mukden", 41.8, 123.4, "MAN"},
                 {"Addis Ababa", 9.0, 38.75, "ETH"}};
   for (const auto& p : places) {
-    const int x = static_cast<int>((p.lon + 170.0) * 83.2) / kStep;
+    // x = 0 is the Greenwich meridian; the map runs east from it.
+    const int x = static_cast<int>(std::fmod(p.lon + 360.0, 360.0) * 83.2) / kStep;
     const int y = static_cast<int>((80.0 - p.lat) * 83.2) / kStep;
     EXPECT_EQ(pixels[static_cast<size_t>(y) * kWidth + x], GetCountryColour(FindCountryByTag(p.owner))) << p.place;
   }
