@@ -698,7 +698,7 @@ int Combat::HandleEvent(CKQEvent* event) {
       const auto* record = BattleRecord<KillLeaderPayload>(event);
       Leader* dead = record ? FindLeaderById(record->leader) : nullptr;
       if (!dead) return 0;
-      // PENDING(victory points): the dead leader's country's battle points rise by 25 + rank.
+      // The battle points of his death are counted once, when his country buries him.
       attacker->OnLeaderKilled(dead);
       defender->OnLeaderKilled(dead);
       return 0;

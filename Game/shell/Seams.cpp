@@ -81,8 +81,10 @@ void InstallShellSeams() {
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   // The status bar's date and the tooltips' dates.
-  PlayerCountry::InstallDateTexts(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
-                                  static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  PlayerCountry::InstallDateTexts(
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime),
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
   SetHostDropDialog([] {

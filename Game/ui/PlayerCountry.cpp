@@ -221,7 +221,11 @@ void PlayerCountry::WireButtons() {
   }
 }
 
-bool PlayerCountry::IsMapPanelActive() const { return !IsIn(kFullScreenPanels, currentPanel); }
+// The panels beside the map; the full-screen ones and the diplomacy and intelligence panels
+// (21, 22) are not.
+bool PlayerCountry::IsMapPanelActive() const {
+  return currentPanel >= 0 && currentPanel <= 20 && !IsIn(kFullScreenPanels, currentPanel);
+}
 
 void PlayerCountry::ShowPanel(int32_t index) {
   if (index < 0 || index >= kPanelCount) {

@@ -299,8 +299,10 @@ class PlayerCountry : public Country,
   void BuildProvinceTooltip(Province& province, bool sea, std::string& upper, std::string& lower);
   // How the status bar and the tooltips write a game date; the shell installs both.
   using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
-  static void InstallDateTexts(DateText date, DateText dateTime);
+  // The short form names the month briefly; without one it is the date-and-time form.
+  static void InstallDateTexts(DateText date, DateText dateTime, DateText shortDateTime = nullptr);
   static std::string FormatDateTime(const GameDate& date);
+  static std::string FormatDateTimeShort(const GameDate& date);
   static std::string FormatDate(const GameDate& date);
   // The six interface layers by draw phase 0..5; other phases draw as 0.
   virtual int DrawInterface(uint32_t phase);

@@ -164,6 +164,48 @@ TEST_F(CountryPeople, ReplacingALeaderCostsAPlayersDivisionsAFifthOfTheirOrganis
   EXPECT_EQ(FindLeaderById(TypedId(kLeaderIdType, 902)), nullptr);
 }
 
+TEST_F(CountryPeople, ALeaderFallingInBattleCountsInTheBattlePointsOnce) {
+  // The leader's rank, whether his unit fights or bombards, and the battle points his death gives.
+  struct Case {
+    int32_t rank;
+    bool fighting, bombarding;
+    float points;
+  } cases[] = {
+      {2, true, false, 27.0f}, {0, false, true, 25.0f}, {3, true, true, 28.0f}, {1, false, false, 0.0f}};
+  uint32_t nextId = 910;
+  for (const Case& c : cases) {
+    const TypedId unit = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry,
+                                       [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+    Unit* u = TwoMachines::UnitOf(unit);
+    auto* leader = new Leader(TypedId(kLeaderIdType, nextId++));
+    leader->SetCountry(country);
+    leader->rank = c.rank;
+    country->leaders.AddTail(leader);
+    auto* assign = new EventSize26(CKQEVT_REPLACE_LEADER, *country->GetTypedId());
+    assign->Record().unit = unit;
+    assign->Record().leader = *leader->GetTypedId();
+    ExecEvent(assign);
+    ASSERT_EQ(u->leader, leader);
+    if (c.fighting) u->battles.AddTail(TypedId(4712, 9000 + nextId));
+    if (c.bombarding) u->currentCombat = TypedId(4712, 9500 + nextId);
+
+    const float battle = country->base_vp.points[2], total = country->victory_points;
+    // The daily roll of a country whose misc table makes every loss certain.
+    TheGlobals->combatValues[59] = c.fighting || c.bombarding ? 2.0f : 0.0f;
+    country->RollLeaderLosses();
+    if (!c.fighting && !c.bombarding) {
+      auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, *country->GetTypedId());
+      kill->Record().leader = *leader->GetTypedId();
+      ExecEvent(kill);
+    }
+    EXPECT_EQ(u->leader, nullptr) << c.rank;
+    EXPECT_FLOAT_EQ(country->base_vp.points[2] - battle, c.points) << c.rank;
+    EXPECT_FLOAT_EQ(country->victory_points - total, c.points) << c.rank;
+    u->battles.Clear();
+    u->currentCombat = kNullId;
+  }
+}
+
 TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
   Globals& globals = *TheGlobals;
   auto minister = [&](uint32_t id, const char* name) {

@@ -210,6 +210,28 @@ TEST(SampleData, TransparentColourWhereSpritesNeedIt) {
   }
 }
 
+// The sidebar panels draw this rule across their paper: a thin quiet line, not a coloured bar.
+TEST(SampleData, TheSidebarRuleIsAThinQuietLine) {
+  const Rgb key{0, 255, 0};
+  const Bmp rule = LoadBmp("gfx\\interface\\hr.bmp");
+  ASSERT_EQ(rule.bits, 24);
+  ASSERT_GT(rule.height, 2);
+  int inked = 0;
+  for (int y = 0; y < rule.height; ++y) {
+    const Rgb c = rule.At(0, y);
+    for (int x = 0; x < rule.width; ++x) ASSERT_EQ(rule.At(x, y), c) << "one colour along row " << y;
+    if (c == key) continue;
+    ++inked;
+    SCOPED_TRACE(y);
+    EXPECT_LE(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 60) << "a muted ink";
+    EXPECT_LT(c.r + c.g + c.b, 3 * 160) << "darker than the panel's paper";
+  }
+  EXPECT_GE(inked, 1);
+  EXPECT_LE(inked, 2) << "a line, not a bar";
+  EXPECT_EQ(rule.At(0, 0), key) << "the paper shows above the line";
+  EXPECT_EQ(rule.At(0, rule.height - 1), key) << "and below it";
+}
+
 TEST(SampleData, DialogFramePiecesTileAndTintCleanly) {
   struct Set {
     std::vector<std::string> pieces;
