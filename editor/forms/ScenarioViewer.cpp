@@ -254,7 +254,7 @@ void TScenarioViewer::btnLoadClick() {
   provinceAssignment->AddScenario(scenario);
   panelFile.clear();
   EditChange(seIncFolder, scenario->GetString(0));
-  const bool defines = scenario->GetInt(0) > 0;
+  const bool defines = DefinedCountries() > 0;
   buttons[sbSave] = defines;
   checks[scSingleFile].Enabled = defines;
   RunSteps({psUpdateCountryList, psShowCountrySelection, psUpdateGlobalsPage, psFillFlagList, psUpdateFlagControls,
@@ -310,10 +310,18 @@ void TScenarioViewer::FillCountryList() {
   }
 }
 
+int TScenarioViewer::DefinedCountries() const {
+  // The model's entries include one for the global data, which is no country.
+  int n = 0;
+  for (int i = 0; i < scenario->GetInt(0); ++i)
+    if (scenario->GetCountry(i)) ++n;
+  return n;
+}
+
 void TScenarioViewer::RefreshCounts() {
   edits[seSelectable].Text = std::to_string(scenario->SelectedTags());
   edits[sePrimary].Text = std::to_string(scenario->PrimaryTags(world));
-  edits[seDefined].Text = std::to_string(scenario->GetInt(0));
+  edits[seDefined].Text = std::to_string(DefinedCountries());
 }
 
 void TScenarioViewer::UpdateCountryList() {

@@ -232,6 +232,7 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void EnableEdit(TScenEdit e, bool enabled) { edits[e].ReadOnly = !enabled; }
   bool Defined(const std::string& tag) const;
   void RefreshCounts();
+  int DefinedCountries() const;
   // Relations page helpers.
   void FillRelationRow(TLvUpdater& lv, TListItem* row, const std::string& target);
   std::string SelectedRelationTag() const;
