@@ -224,7 +224,10 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   g->addWidget(check(scDefinedTags, "Show only defined nation tags", tsForeign), 1, 0, 1, 2);
   auto* relationBox = new QGroupBox(tsForeign);
   g->addWidget(relationBox, 2, 0, 1, 4);
+  g->setColumnStretch(0, 1);
   QGridLayout* rg = Grid(relationBox);
+  rg->setColumnStretch(1, 1);
+  rg->setColumnStretch(3, 1);
   rg->addWidget(label("Selected country", relationBox), 0, 0);
   rg->addWidget(edit(seRelSourceTag, relationBox), 0, 1);
   rg->addWidget(label("Relation with", relationBox), 0, 2);

@@ -3,12 +3,13 @@
 
 #include <QHeaderView>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "editor/SampleFolder.h"
+#include "editor/ScenarioTestUtil.h"
 #include "qt/QtForms.h"
 #include "QtTestApp.h"
 
@@ -42,13 +43,27 @@ std::vector<std::string> Lines(const std::string& text) {
   return out;
 }
 
+// The files whose bytes differ, or that only one side has: gtest would print whole folders.
+std::vector<std::string> Differing(const std::map<fs::path, std::string>& a, const std::map<fs::path, std::string>& b) {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : a) {
+    auto it = b.find(path);
+    if (it == b.end() || it->second != bytes) out.push_back(path.string());
+  }
+  for (const auto& [path, bytes] : b)
+    if (!a.count(path)) out.push_back(path.string());
+  return out;
+}
+
 struct Session {
+  struct AppFirst {
+    AppFirst() { App(); }
+  } app;  // the application exists before the first widget
   fs::path dir;
   std::vector<std::string> errors;
   forms::QtQorMain main{nullptr};
   forms::QtScenarioViewer* v = nullptr;
   explicit Session(const std::string& tag) : dir(ScenarioCopy(tag)) {
-    App();
     main.errorBox = [this](const std::string& e) { errors.push_back(e); };
     main.SetRootDir(dir.string());
     main.buttons[forms::btnLoad]->click();
@@ -83,11 +98,26 @@ TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
   ASSERT_TRUE(s.v->buttons[forms::sbSave]->isEnabled());
   EXPECT_EQ(s.v->edits[forms::seScenName]->text(), "SCENARIO_1936");
 
-  // Saved unedited, every file stays as it was.
+  // The sample is written by the game's writer: the first save lays it out as the editor
+  // does and keeps its content, key for key.
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  {
+    const fs::path untouched = ScenarioCopy("qt_scenario_untouched");
+    TScenario before(nullptr);
+    TScenario after(nullptr);
+    before.Load(untouched.string() + "/", "1936");
+    before.ResequenceCountry(nullptr);
+    before.ResequenceGlobals();
+    after.Load(s.dir.string() + "/", "1936");
+    edtest::ExpectSameModel(before, after, true);
+  }
+  // Loaded and saved unedited, every file stays as it was.
+  s.Load("1936");
   const auto original = Files(s.dir);
   s.Save();
   ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  EXPECT_EQ(Files(s.dir), original);
+  EXPECT_EQ(Differing(Files(s.dir), original), std::vector<std::string>{});
 
   // Germany's relation to Italy: the value changes in both entries that hold it, and nothing else.
   QTreeWidgetItem* ger = Row(s.v->lvCountries, "GER");
@@ -142,7 +172,11 @@ TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
   EXPECT_FALSE(s.v->checks[forms::scSingleFile]->isChecked());
   s.Save();
   ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  EXPECT_EQ(Files(s.dir), edited);
+  // The sample's own provinces.inc went out of use with the first save (the provinces stand
+  // with their owners now), so the split save does not make it again.
+  auto expected = edited;
+  expected.erase("scenarios/1936/provinces.inc");
+  EXPECT_EQ(Differing(Files(s.dir), expected), std::vector<std::string>{});
 
   // A second viewer is a scenario of its own.
   s.Open();
