@@ -16,15 +16,6 @@ bool IsNo(const TTxtObject* object, const char* key) {
   return object && vcl::SameTextAscii(object->GetValue(key, 0), "no");
 }
 
-// The leading number of a date edit, or the fallback when it holds none.
-int NumberOr(const std::string& text, int fallback) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return fallback;
-  return ParseInt(text);
-}
-
 struct TDateControls {
   TScenEdit day;
   TScenCombo month;

@@ -16,14 +16,6 @@ constexpr int kFirstYear = 1936;
 
 bool Same(const std::string& a, const std::string& b) { return vcl::SameTextAscii(a, b); }
 
-int NumberOr(const std::string& text, int fallback) {
-  size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
-  if (i >= text.size() || text[i] < '0' || text[i] > '9') return fallback;
-  return ParseInt(text);
-}
-
 }  // namespace
 
 TTxtObject* TScenarioViewer::MakeRelation(TTxtObject* country, const std::string& tag) {

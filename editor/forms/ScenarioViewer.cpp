@@ -83,6 +83,14 @@ std::string ExpandFolder(const std::string& folder) {
 
 }  // namespace
 
+int TScenarioViewer::NumberOr(const std::string& text, int fallback) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+  if (i >= text.size() || text[i] < '0' || text[i] > '9') return fallback;
+  return ParseInt(text);
+}
+
 std::string ScenarioText(const std::string& text) {
   std::string out;
   out.reserve(text.size());

@@ -121,6 +121,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   static bool numKeyPress(int tag, char key, const std::string& text, bool allSelected);
   static bool nameKeyPress(int tag, char key);
   static bool ebTagFilenamePress(char key);
+  // The leading number of an edit's text, or the fallback when it holds none.
+  static int NumberOr(const std::string& text, int fallback);
 
   // Every change of a control, routed to its page's handler. The edit's state takes the
   // text first (less what may not reach the document); then the page writes and refreshes.

@@ -504,3 +504,41 @@ TEST(ScenarioViewer, AWorldReloadedElsewhereRefreshesTheLists) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScenarioViewer, ColumnClicksSortTheCountriesBothWays) {
+  Viewer s("scn_sort");
+  const int n = s.v.lvCountries.Count();
+  ASSERT_GT(n, 8);
+  auto defined = [&](int i) { return s.v.lvCountries.Item(i)->SubItems[2] == "Yes"; };
+  // "Defined": the four defined countries first; empty cells end the list either way.
+  for (int click = 0; click < 2; ++click) {
+    s.v.lvColumnClick(&s.v.lvCountries, 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(defined(i)) << click << " " << i;
+    EXPECT_FALSE(defined(4)) << click;
+  }
+  s.v.lvColumnClick(&s.v.lvCountries, 0);  // by tag, then the other way
+  EXPECT_LT(s.v.lvCountries.Item(0)->Caption, s.v.lvCountries.Item(n - 1)->Caption);
+  s.v.lvColumnClick(&s.v.lvCountries, 0);
+  EXPECT_GT(s.v.lvCountries.Item(0)->Caption, s.v.lvCountries.Item(n - 1)->Caption);
+}
+
+TEST(ScenarioViewer, AWriteProtectedScenarioFileEndsTheSaveWithItsName) {
+  Viewer s("scn_protected");
+  const fs::path main = s.dir / "scenarios" / "findings.kqg";
+  const std::string before = edtest::ReadFile(main);
+  fs::permissions(main, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  s.v.EditChange(forms::seScenName, "Changed");
+  try {
+    s.v.ButtonClick(forms::sbSave);
+    ADD_FAILURE() << "saved over a read-only file";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("findings.kqg"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(edtest::ReadFile(main), before);
+  EXPECT_TRUE(s.v.buttons[forms::sbSave]);  // the viewer goes on
+}
+
+}  // namespace
