@@ -1,16 +1,13 @@
 #include "qt/QtScenarioViewer.h"
 
-#include <QClipboard>
 #include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
-#include <QTextBlock>
 
 #include "qt/QtViewerParts.h"
 #include "vcl/FileSystem.h"
@@ -382,19 +379,15 @@ void QtScenarioViewer::Show() {
   ShowPicture(iPanel, logic_.iPanel);
 }
 
-void QtScenarioViewer::AppendLine(const std::string& line) { mLog->appendPlainText(Q(line)); }
+void QtScenarioViewer::AppendLine(const std::string& line) { AppendLogLine(mLog, line); }
 
-int QtScenarioViewer::LineCount() const { return mLog->document()->isEmpty() ? 0 : mLog->document()->blockCount(); }
+int QtScenarioViewer::LineCount() const { return LogLineCount(mLog); }
 
-std::string QtScenarioViewer::LogText() const {
-  QString text = mLog->toPlainText();
-  text.replace('\n', "\r\n");
-  return text.toStdString();
-}
+std::string QtScenarioViewer::LogText() const { return LogTextOf(mLog); }
 
 void QtScenarioViewer::ClearLog() { mLog->clear(); }
 
-void QtScenarioViewer::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(Q(text)); }
+void QtScenarioViewer::SetClipboardText(const std::string& text) { SetClipboard(text); }
 
 bool QtScenarioViewer::AskYesNo(const std::string& title, const std::string& text) {
   if (askYesNo) return askYesNo(title, text);
