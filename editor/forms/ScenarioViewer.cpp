@@ -609,6 +609,12 @@ void TScenarioViewer::EditChange(TScenEdit edit, const std::string& typed) {
   }
 }
 
+void TScenarioViewer::EditExit(TScenEdit edit) {
+  if (edit >= seStartDay && edit <= sePanel) UpdateGlobalsPage(kNoControl);
+  if (edit >= seRelation && edit <= seSpies) UpdateRelationControls(kNoControl);
+  if (edit >= seTradeSupplies && edit <= seTradeId) UpdateTradeControls(kNoControl);
+}
+
 void TScenarioViewer::CheckClick(TScenCheck check, bool checked) {
   switch (check) {
     case scProvinceWithTag:

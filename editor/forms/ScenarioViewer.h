@@ -127,6 +127,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   // Every change of a control, routed to its page's handler. The edit's state takes the
   // text first (less what may not reach the document); then the page writes and refreshes.
   void EditChange(TScenEdit edit, const std::string& text);
+  // Leaving an edit shows what was stored, such as a year raised to the first one.
+  void EditExit(TScenEdit edit);
   void CheckClick(TScenCheck check, bool checked);
   void ComboChange(TScenCombo combo, int index);
   void ButtonClick(TScenButton button);

@@ -62,6 +62,7 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
     }));
     connect(edits[e], &QLineEdit::textEdited, this,
             [this, e](const QString& text) { Run([&] { logic_.EditChange(e, text.toStdString()); }); });
+    connect(edits[e], &QLineEdit::editingFinished, this, [this, e] { Run([&] { logic_.EditExit(e); }); });
     return edits[e];
   };
   auto check = [this](TScenCheck c, const char* caption, QWidget* parent) {

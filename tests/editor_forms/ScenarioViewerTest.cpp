@@ -124,6 +124,8 @@ TEST(ScenarioViewer, StartDateEditsClampAndWriteBothDates) {
   s.v.EditChange(forms::seStartYear, "1900");
   EXPECT_EQ(s.Global("startdate")->GetValue("year", 0), "1936");
   EXPECT_EQ(s.v.edits[forms::seStartYear].Text, "1900");  // the edit being typed into is left alone
+  s.v.EditExit(forms::seStartYear);
+  EXPECT_EQ(s.v.edits[forms::seStartYear].Text, "1936");
 
   s.v.EditChange(forms::seStartHour, "0");
   EXPECT_FALSE(s.Global("startdate")->HasKey("hour"));
