@@ -11,30 +11,14 @@
 #include <memory>
 #include <new>
 
-#include "BenchData.h"
-#include "core/Identity.h"
-#include "core/ScriptFile.h"
-#include "country/Country.h"
-#include "country/CountryTag.h"
-#include "data/Globals.h"
-#include "engine/CImage.h"
-#include "engine/Dialog.h"
-#include "engine/Display.h"
-#include "engine/Font.h"
-#include "engine/GenericButton.h"
+#include "SampleGame1936.h"
 #include "engine/Input.h"
 #include "engine/SidebarPanel.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
-#include "events/GameTimer.h"
-#include "scenario/ScenarioReader.h"
-#include "shell/Seams.h"
-#include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/SliderBalance.h"
 #include "world/Map.h"
-#include "world/Province.h"
-#include "world/UnitSprite.h"
 
 namespace {
 
@@ -54,49 +38,12 @@ namespace {
 
 constexpr int32_t kProvincePanel = 4, kProductionPanel = 14;
 
-struct Game {
-  Game() : back(1024, 768, 16, kMemorySystem) {
-    UseBenchDataFolder();
-    InstallSeams();
-    timer.SetDate(GameDate(0, 0, 0, 1936));
-    TheGameTimer = &timer;
-    TheGlobals = &globals;
-    InitIdRegistries(kNullId, 0);
-    Display::backBuffer = &back;
-    LoadStartupFonts();
-    CreateDialogFrameSets();
-    CreateGenericButtonPieces();
-    CreateScreenSpans();
-    TheGameScreen = &screen;
-    TheMap = &map;
-    map.CreateViewBuffer();
-    map.Load();
-    map.ReloadProvinces();
-    LoadUnitSpriteSets();
-    const uint32_t germany = FindCountryByTag("GER");
-    if (germany < static_cast<uint32_t>(kCountryCount)) CountryControllerTable[germany] = 1;
-    ScriptFile file("scenarios\\1936.kqg", "r");
-    if (file.IsOpen()) {
-      ScenarioReader reader(&file);
-      read = ReadWholeScenarioFile(reader) == 0;
-    }
-    player = LocalPlayerCountry;
-    map.ApplyMapMode(0, player ? static_cast<int32_t>(player->GetIndex()) : 0);
-    if (const Province* capital = player ? player->GetCapitalProvince() : nullptr) {
-      map.ScrollTo(capital->army_point.x, capital->army_point.y);
-      TheMap->SelectProvince(static_cast<int32_t>(capital->GetId()));
-    }
-    // The pointer rests over the sliders' column.
+// The pointer rests over the sliders' column.
+struct Game : SampleGame1936 {
+  Game() {
     TheInputState.pointerX = 860;
     TheInputState.pointerY = 200;
   }
-  CImage back;
-  GameScreen screen;
-  GameTimer timer;
-  Globals globals;
-  Map map;
-  PlayerCountry* player = nullptr;
-  bool read = false;
 };
 
 Game& Shared() {
@@ -120,7 +67,8 @@ void Frame(Game& game, CKQEvent* tick, bool mapView) {
 
 void BM_MapViewFrame(benchmark::State& state) {
   Game& game = Shared();
-  if (!game.read || !game.player) return state.SkipWithError("the sample 1936 game does not read with Germany");
+  if (!game.read || !game.player)
+    return state.SkipWithError("the sample 1936 game does not read with Germany");
   game.player->ShowPanel(kProvincePanel);
   std::unique_ptr<CKQEvent> tick(MakeInputEvent(CKQEVT_TIMER_TICK_LOOP, 0, 0, 0, 0));
   for (auto _ : state) {
@@ -131,7 +79,8 @@ void BM_MapViewFrame(benchmark::State& state) {
 
 void BM_ProductionScreenFrame(benchmark::State& state) {
   Game& game = Shared();
-  if (!game.read || !game.player) return state.SkipWithError("the sample 1936 game does not read with Germany");
+  if (!game.read || !game.player)
+    return state.SkipWithError("the sample 1936 game does not read with Germany");
   game.player->ShowPanel(kProductionPanel);
   std::unique_ptr<CKQEvent> tick(MakeInputEvent(CKQEVT_TIMER_TICK_LOOP, 0, 0, 0, 0));
   for (auto _ : state) {
@@ -149,7 +98,8 @@ void BM_SliderBalancing(benchmark::State& state) {
     // A knob held at a new place each pass, the others absorbing.
     value = value >= 900.0f ? 100.0f : value + 7.0f;
     sliders[0] = {value, 0.0f, kShareTotal, false, true, true};
-    for (int i = 1; i < kShareSliders; ++i) sliders[i] = {(kShareTotal - 500.0f) / 4.0f, 0.0f, kShareTotal, false, false, false};
+    for (int i = 1; i < kShareSliders; ++i)
+      sliders[i] = {(kShareTotal - 500.0f) / 4.0f, 0.0f, kShareTotal, false, false, false};
     BalanceSliders(sliders);
     benchmark::DoNotOptimize(sliders);
   }

@@ -25,10 +25,10 @@ void WriteProductionScreenPictures(DataFolder& out) {
   // The screen covers the map from (56, 96).
   constexpr int kWidth = 1024 - 56, kHeight = 768 - 96;
   Canvas background(kWidth, kHeight, kProductionBackgroundColour);
-  background.Bevel(8, 8, 560, 136, Scale(kProductionBackgroundColour, 1.15), true);      // the create plates
-  background.Bevel(8, 144, 560, 400, Scale(kProductionBackgroundColour, 0.85), true);    // the queue pane
-  background.Bevel(560, 8, 400, 240, Scale(kProductionBackgroundColour, 0.9), true);     // resources and sliders
-  background.FillRect(568, 404, 160, 20, {176, 170, 150});                               // under the convoy line
+  background.Bevel(8, 8, 560, 136, Scale(kProductionBackgroundColour, 1.15), true);    // the create plates
+  background.Bevel(8, 144, 560, 400, Scale(kProductionBackgroundColour, 0.85), true);  // the queue pane
+  background.Bevel(560, 8, 400, 240, Scale(kProductionBackgroundColour, 0.9), true);  // resources and sliders
+  background.FillRect(568, 404, 160, 20, {176, 170, 150});                            // under the convoy line
   Save(out, in + "bg_production.bmp", background);
   // With production off: the slider area covered, the plates seen through a screen of dots.
   Canvas overlay(kWidth, kHeight, kKey);
@@ -49,16 +49,17 @@ void WriteProductionScreenPictures(DataFolder& out) {
   Save(out, in + "button_convoys.bmp", FlatButton(170, 20, {176, 170, 150}));
   Save(out, in + "button area\\btn_minus_Small.bmp", FlatButton(12, 12, {180, 90, 70}));
   Save(out, in + "button area\\btn_plus_small.bmp", FlatButton(12, 12, {80, 170, 90}));
-  const std::pair<const char*, Rgb> icons[] = {{"oil", {40, 40, 40}},        {"metal", {150, 150, 170}},
-                                               {"energy", {90, 70, 50}},     {"rubber", {200, 120, 40}},
-                                               {"supplies", {150, 120, 60}}, {"money", {220, 190, 40}},
+  const std::pair<const char*, Rgb> icons[] = {{"oil", {40, 40, 40}},         {"metal", {150, 150, 170}},
+                                               {"energy", {90, 70, 50}},      {"rubber", {200, 120, 40}},
+                                               {"supplies", {150, 120, 60}},  {"money", {220, 190, 40}},
                                                {"manpower", {200, 160, 140}}, {"ic", {120, 120, 140}}};
   for (const auto& [name, colour] : icons) {
     Canvas icon(32, 28, kKey);
     icon.FillCircle(16, 14, 12, colour);
     Save(out, in + "icon_large_" + name + ".bmp", icon);
   }
-  const std::pair<const char*, Rgb> lamps[] = {{"green", kLampGreen}, {"yellow", kLampYellow}, {"red", kLampRed}};
+  const std::pair<const char*, Rgb> lamps[] = {
+      {"green", kLampGreen}, {"yellow", kLampYellow}, {"red", kLampRed}};
   for (const auto& [name, colour] : lamps) {
     Save(out, in + "prodstatus_large_" + name + ".bmp", Canvas(6, 48, colour));
     Save(out, in + "prodstatus_small_" + name + ".bmp", Canvas(6, 16, colour));

@@ -50,7 +50,8 @@ AutomationWindow::AutomationWindow(PlayerCountry* owner, ProductionScreen* holde
   priorityUpgradeBox = CheckBox();
   priorityReinforcementBox = CheckBox();
   navalUnitsBox = CheckBox();
-  closeButton = std::make_unique<GenericButton>(GetText("CLOSE"), GetFont("gfx\\fonts\\eurostilecond14bold.bmp"), 156);
+  closeButton =
+      std::make_unique<GenericButton>(GetText("CLOSE"), GetFont("gfx\\fonts\\eurostilecond14bold.bmp"), 156);
 }
 
 AutomationWindow::~AutomationWindow() = default;
@@ -115,7 +116,8 @@ int AutomationWindow::HandleEvent(CKQEvent* event) {
   };
 
   if (syncAndOffer(*slidersBox, &UserSettings::autoSliders) && screen) screen->UnlockSliderKnobs();
-  Button* priorities[] = {priorityProductionBox.get(), priorityReinforcementBox.get(), priorityUpgradeBox.get()};
+  Button* priorities[] = {priorityProductionBox.get(), priorityReinforcementBox.get(),
+                          priorityUpgradeBox.get()};
   if (Switch(&UserSettings::autoSliders) != 0) {
     for (Button* b : priorities) b->Enable();
     syncAndOffer(*priorityProductionBox, &UserSettings::autoProduction);
@@ -123,7 +125,7 @@ int AutomationWindow::HandleEvent(CKQEvent* event) {
     syncAndOffer(*priorityReinforcementBox, &UserSettings::autoReinforcement);
   } else {
     // The stored switches stay as they are; the boxes only show them disabled.
-    int32_t UserSettings::* const fields[] = {&UserSettings::autoProduction, &UserSettings::autoReinforcement,
+    int32_t UserSettings::*const fields[] = {&UserSettings::autoProduction, &UserSettings::autoReinforcement,
                                              &UserSettings::autoUpgrade};
     for (size_t i = 0; i < 3; ++i) {
       if (Switch(fields[i]) != 0)
@@ -139,7 +141,8 @@ int AutomationWindow::HandleEvent(CKQEvent* event) {
     SetMessageShown("TDDDU", shown);
   }
   syncAndOffer(*navalUnitsBox, &UserSettings::autoNavalUnits);
-  if (syncAndOffer(*tradeReplyBox, &UserSettings::autoTradeReply) && Switch(&UserSettings::autoTradeReply) != 0)
+  if (syncAndOffer(*tradeReplyBox, &UserSettings::autoTradeReply) &&
+      Switch(&UserSettings::autoTradeReply) != 0)
     SetMessageShown("WADD", 0);
   if (result == kNotHandled) {
     result = closeButton->HandleEvent(event);
@@ -157,8 +160,10 @@ const char* AutomationWindow::GetTooltip(int32_t px, int32_t py) {
   if (navalUnitsBox->HitTest(px, py)) return GetText("AUTONAVALUNITS_TOOLTIP");
   if (slidersBox->HitTest(px, py)) return GetText("AUTOSLIDERS_TOOLTIP");
   const bool on = Switch(&UserSettings::autoSliders) != 0;
-  if (priorityProductionBox->HitTest(px, py)) return GetText(on ? "AUTOPRIOPROD_TOOLTIP" : "AUTOPRIODISABLED");
-  if (priorityUpgradeBox->HitTest(px, py)) return GetText(on ? "AUTOPRIOUPGRADE_TOOLTIP" : "AUTOPRIODISABLED");
+  if (priorityProductionBox->HitTest(px, py))
+    return GetText(on ? "AUTOPRIOPROD_TOOLTIP" : "AUTOPRIODISABLED");
+  if (priorityUpgradeBox->HitTest(px, py))
+    return GetText(on ? "AUTOPRIOUPGRADE_TOOLTIP" : "AUTOPRIODISABLED");
   if (priorityReinforcementBox->HitTest(px, py))
     return GetText(on ? "AUTOPRIOREINFORCE_TOOLTIP" : "AUTOPRIODISABLED");
   return nullptr;

@@ -16,16 +16,13 @@
 #include "rules/Convoy.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ProductionScreen.h"
+#include "ui/economy/ProvinceListPanel.h"
 #include "world/Province.h"
 
 namespace {
 
 constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
 constexpr size_t kProductionPanel = 14;
-
-const Province* ValidProvince(int32_t id) {
-  return id >= 1 && id < static_cast<int32_t>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
-}
 
 Drawable* ResourceIcon(int32_t n) {
   if (!LocalPlayerCountry || n < 0 || n >= static_cast<int32_t>(LocalPlayerCountry->resourceIcons.size()))
@@ -53,9 +50,9 @@ ProductionLineItem::~ProductionLineItem() = default;
 std::string ProductionLineItem::GetLabel() const {
   const Country* country = LocalPlayerCountry;
   const int32_t lookup = model & 0xFFFF;
-  const std::string name = !country                  ? std::string()
-                           : brigade                 ? country->GetBrigadeModelName(type, lookup)
-                                                     : country->GetModelName(type, lookup);
+  const std::string name = !country  ? std::string()
+                           : brigade ? country->GetBrigadeModelName(type, lookup)
+                                     : country->GetModelName(type, lookup);
   const char* shortName = brigade ? GetBrigadeTypeShortName(type) : GetDivisionTypeShortName(type);
   return FormatCheckedArgs("%s (%s - %d)", {name.c_str(), shortName, static_cast<int>(model + 1)});
 }
@@ -72,9 +69,7 @@ int ProductionLineItem::Draw(uint32_t /*arg*/) {
 
 // ---- ConvoyLineItem
 
-ConvoyLineItem::ConvoyLineItem(const Convoy& convoy) {
-  convoyId = *convoy.GetTypedId();
-}
+ConvoyLineItem::ConvoyLineItem(const Convoy& convoy) { convoyId = *convoy.GetTypedId(); }
 
 Convoy* ConvoyLineItem::GetConvoy() const {
   return convoyId.IsNull() ? nullptr : dynamic_cast<Convoy*>(FindObject(convoyId));
@@ -95,19 +90,23 @@ int ConvoyLineItem::Draw(uint32_t /*arg*/) {
   const bool notNeeded = convoy->IsDestinationStocked();
   const Province* from = ValidProvince(static_cast<int32_t>(convoy->GetStartProvince()));
   const Province* to = ValidProvince(static_cast<int32_t>(convoy->GetEndProvince()));
-  const std::string route = FormatCheckedArgs(
-      "%s --> %s", {from && from->GetName() ? from->GetName() : "", to && to->GetName() ? to->GetName() : ""});
+  const std::string route = FormatCheckedArgs("%s --> %s", {from && from->GetName() ? from->GetName() : "",
+                                                            to && to->GetName() ? to->GetName() : ""});
   const Rect clip{x, y, x + GetWidth(), y + GetHeight()};
   font->DrawText(route.c_str(), x, y, target, enough ? plain : notNeeded ? good : warning, &clip);
-  const uint16_t ships = notNeeded                                           ? good
+  const uint16_t ships = notNeeded                                            ? good
                          : convoy->GetTransportsNeeded() > convoy->transports ? warning
                                                                               : count;
-  font->DrawTextRight(FormatCheckedArgs("%d/%d", {static_cast<int>(convoy->transports), static_cast<int>(convoy->escorts)})
-                          .c_str(),
-                      x + 140, y + h + 1, target, ships);
+  font->DrawTextRight(
+      FormatCheckedArgs("%d/%d", {static_cast<int>(convoy->transports), static_cast<int>(convoy->escorts)})
+          .c_str(),
+      x + 140, y + h + 1, target, ships);
   // The cargo flags in their order: oil, rare materials, energy, metal, supplies.
-  const std::pair<uint8_t, int32_t> cargo[] = {
-      {convoy->oil, 0}, {convoy->rare_materials, 2}, {convoy->energy, 5}, {convoy->metal, 1}, {convoy->supplies, 7}};
+  const std::pair<uint8_t, int32_t> cargo[] = {{convoy->oil, 0},
+                                               {convoy->rare_materials, 2},
+                                               {convoy->energy, 5},
+                                               {convoy->metal, 1},
+                                               {convoy->supplies, 7}};
   int32_t at = x;
   for (const auto& [carried, icon] : cargo) {
     if (!carried) continue;
@@ -150,7 +149,8 @@ const char* ConvoyLineItem::GetTooltip(int32_t px, int32_t py) {
   if (!HitTest(px, py)) return nullptr;
   if (convoy->IsDestinationStocked()) return GetText("CONVOY_NOTNEEDED");
   if (convoy->HasNoRoute()) return GetText("CONVOY_NOPATH");
-  tooltip = FormatChecked(GetText("CONVOY_TRANSPORTSNEEDED"), static_cast<long>(convoy->GetTransportsNeeded()));
+  tooltip =
+      FormatChecked(GetText("CONVOY_TRANSPORTSNEEDED"), static_cast<long>(convoy->GetTransportsNeeded()));
   return tooltip.c_str();
 }
 
@@ -172,7 +172,8 @@ int StockpileCell::Draw(uint32_t /*arg*/) {
   const Country* country = LocalPlayerCountry;
   const bool capital = country && static_cast<int32_t>(country->GetSupplyCapital()) == province;
   // oil, rare materials, energy, metal, supplies
-  const float amounts[] = {capital ? country->oil : p->oilpool, capital ? country->rare_materials : p->rarematerialspool,
+  const float amounts[] = {capital ? country->oil : p->oilpool,
+                           capital ? country->rare_materials : p->rarematerialspool,
                            capital ? country->energy : p->energypool, capital ? country->metal : p->metalpool,
                            capital ? country->supplies : p->supplypool};
   struct Place {

@@ -18,6 +18,7 @@
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/RequestHelpers.h"
+#include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/DivisionPlate.h"
 #include "world/Province.h"
 
@@ -36,15 +37,9 @@ std::unique_ptr<Button> ControlButton(const char* name) {
 void Park(Drawable& d) { d.SetPosition(-1000, -1000); }
 
 // The brigade type of a division order's slot 1..5; 0 for an empty slot.
-int32_t SlotType(const Development& d, int32_t slot) {
-  return slot == 1 ? d.extra : d.extras[slot - 2];
-}
+int32_t SlotType(const Development& d, int32_t slot) { return slot == 1 ? d.extra : d.extras[slot - 2]; }
 int32_t SlotModel(const Development& d, int32_t slot) {
   return slot == 1 ? d.brigadeModel : d.brigadeModels[slot - 2];
-}
-
-const Province* ValidProvince(int32_t id) {
-  return id >= 1 && id < static_cast<int32_t>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
 }
 
 void AddValues(float (&sum)[7], const DivisionModel& m, bool land, bool naval) {
@@ -62,7 +57,8 @@ void AddValues(float (&sum)[7], const DivisionModel& m, bool land, bool naval) {
 }
 
 int32_t ImprovementKindOf(const Development& d) {
-  return d.IsProvinceDevelopment() ? static_cast<int32_t>(static_cast<const ProvinceDevelopment&>(d).kind) : d.type;
+  return d.IsProvinceDevelopment() ? static_cast<int32_t>(static_cast<const ProvinceDevelopment&>(d).kind)
+                                   : d.type;
 }
 
 }  // namespace
@@ -117,7 +113,8 @@ Development* ProductionQueueEntry::GetDevelopment() const {
 }
 
 void ProductionQueueEntry::HideControls() {
-  for (Button* b : {priorityBottom.get(), priorityDown.get(), priorityUp.get(), priorityTop.get(), cancel.get()})
+  for (Button* b :
+       {priorityBottom.get(), priorityDown.get(), priorityUp.get(), priorityTop.get(), cancel.get()})
     Park(*b);
 }
 
@@ -145,7 +142,8 @@ int ProductionQueueEntry::Draw(uint32_t arg) {
   text(FormatChecked(GetText("DEV_READY"), static_cast<const char*>(date)), x + 8, y + 6, black);
   text(FormatChecked(GetText("DEV_PROD_PERC"), static_cast<double>(speed) * 100.0), x + 8, y + 20, black);
   if (d->size > 1)
-    text(FormatCheckedArgs("%d/%d", {static_cast<int>(d->done), static_cast<int>(d->size)}), x + 132, y + 6, white);
+    text(FormatCheckedArgs("%d/%d", {static_cast<int>(d->done), static_cast<int>(d->size)}), x + 132, y + 6,
+         white);
   text(FormatChecked(GetText("DEV_COST"), static_cast<double>(d->cost)), x + 172, y + 6, black);
 
   const Country* country = d->owner;
@@ -192,8 +190,8 @@ int ProductionQueueEntry::Draw(uint32_t arg) {
       const int32_t count = land ? 5 : naval ? 4 : 7;
       for (int32_t i = 0; i < count; ++i)
         if (font && target)
-          font->DrawTextCentered(FormatChecked("%.f", static_cast<double>(values[i])).c_str(), px + columns[i],
-                                 py + 32, target, white);
+          font->DrawTextCentered(FormatChecked("%.f", static_cast<double>(values[i])).c_str(),
+                                 px + columns[i], py + 32, target, white);
     }
   } else if (d->IsConvoyDevelopment()) {
     provincePlate->SetPosition(x + 232, y + 12);
@@ -207,7 +205,8 @@ int ProductionQueueEntry::Draw(uint32_t arg) {
     const char* improvement = GetImprovementName(static_cast<int32_t>(building->kind));
     const Province* p = ValidProvince(d->province);
     const char* provinceName = p && p->GetName() ? p->GetName() : nullptr;
-    centred(provinceName ? FormatCheckedArgs("%s (%s)", {improvement, provinceName}) : std::string(improvement ? improvement : ""),
+    centred(provinceName ? FormatCheckedArgs("%s (%s)", {improvement, provinceName})
+                         : std::string(improvement ? improvement : ""),
             x + 344, y + 16);
   }
 
@@ -220,7 +219,8 @@ int ProductionQueueEntry::Draw(uint32_t arg) {
   priorityUp->SetPosition(x + 176, y + 20);
   priorityTop->SetPosition(x + 200, y + 20);
   cancel->SetPosition(x + 456, y + 12);
-  for (Button* b : {priorityBottom.get(), priorityDown.get(), priorityUp.get(), priorityTop.get(), cancel.get()})
+  for (Button* b :
+       {priorityBottom.get(), priorityDown.get(), priorityUp.get(), priorityTop.get(), cancel.get()})
     b->Draw(arg);
   return 0;
 }
@@ -233,8 +233,11 @@ int ProductionQueueEntry::HandleEvent(CKQEvent* event) {
     Button* button;
     int32_t change;  // 0: cancel
   };
-  const Control controls[] = {{priorityBottom.get(), -999}, {priorityDown.get(), -1}, {priorityTop.get(), 999},
-                              {priorityUp.get(), 1},        {cancel.get(), 0}};
+  const Control controls[] = {{priorityBottom.get(), -999},
+                              {priorityDown.get(), -1},
+                              {priorityTop.get(), 999},
+                              {priorityUp.get(), 1},
+                              {cancel.get(), 0}};
   int result = kNotHandled;
   for (const Control& c : controls) {
     result = c.button->HandleEvent(event);
@@ -263,20 +266,23 @@ const char* ProductionQueueEntry::GetTooltip(int32_t px, int32_t py) {
   const Country* country = d->owner;
   if (modelPicture->HitTest(px, py)) {
     if (d->IsDivisionDevelopment() && country)
-      tooltip = FormatCheckedArgs("%s (%s)", {GetDivisionTypeName(d->type), country->GetModelName(d->type, d->model).c_str()});
+      tooltip = FormatCheckedArgs(
+          "%s (%s)", {GetDivisionTypeName(d->type), country->GetModelName(d->type, d->model).c_str()});
     else if (d->IsBrigadeDevelopment() && country)
-      tooltip = FormatCheckedArgs("%s (%s)",
-                                  {GetBrigadeTypeName(d->type), country->GetBrigadeModelName(d->type, d->model).c_str()});
+      tooltip = FormatCheckedArgs(
+          "%s (%s)", {GetBrigadeTypeName(d->type), country->GetBrigadeModelName(d->type, d->model).c_str()});
     else
-      tooltip = FormatCheckedArgs("%s (%d)", {GetImprovementText(ImprovementKindOf(*d)), static_cast<int>(d->size)});
+      tooltip = FormatCheckedArgs("%s (%d)",
+                                  {GetImprovementText(ImprovementKindOf(*d)), static_cast<int>(d->size)});
     return tooltip.c_str();
   }
   tooltip.clear();
   if (d->halted) tooltip += GetText("DEV_MANPOWER_LACK");
   const float speed = d->lastRatio;
   const char* key = SpeedTextKeyOf(speed);
-  tooltip += speed > 0.99f || speed <= 0.01f ? std::string(GetText(key))
-                                             : FormatChecked(GetText(key), static_cast<double>(speed) * 100.0);
+  tooltip += speed > 0.99f || speed <= 0.01f
+                 ? std::string(GetText(key))
+                 : FormatChecked(GetText(key), static_cast<double>(speed) * 100.0);
   tooltip += "\n";
   tooltip += d->GetStatusText();
   return tooltip.c_str();

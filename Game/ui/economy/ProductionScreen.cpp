@@ -24,6 +24,8 @@
 #include "ui/economy/AutomationWindow.h"
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionQueueEntry.h"
+#include "ui/economy/ProvinceListPanel.h"
+#include "ui/military/DivisionPlate.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -58,19 +60,18 @@ struct PlateLayout {
   int32_t labelX, labelY;
   bool centred;
 };
-constexpr PlateLayout kPlates[12] = {
-    {"plate_create_large.bmp", 72, 112, "PRODIW_DIV", 120, 120, false},
-    {"plate_create_large.bmp", 244, 112, "PRODIW_AIR", 292, 120, false},
-    {"plate_create_large.bmp", 420, 112, "PRODIW_NAV", 468, 120, false},
-    {"plate_create_medium.bmp", 72, 160, "PRODIW_BRI", 120, 164, false},
-    {"plate_create_medium.bmp", 244, 160, "PRODIW_AIB", 292, 164, false},
-    {"plate_create_medium.bmp", 420, 160, "PRODIW_NAB", 468, 164, false},
-    {"plate_create_small.bmp", 72, 192, "PRODIW_AA", 96, 196, true},
-    {"plate_create_small.bmp", 156, 192, "PRODIW_RA", 180, 196, true},
-    {"plate_create_small.bmp", 240, 192, "PRODIW_NU", 264, 196, true},
-    {"plate_create_small.bmp", 324, 192, "PRODIW_RO", 348, 196, true},
-    {"plate_create_small.bmp", 408, 192, "PRODIW_CO", 432, 196, true},
-    {"plate_create_small.bmp", 492, 192, "PRODIW_ES", 516, 196, true}};
+constexpr PlateLayout kPlates[12] = {{"plate_create_large.bmp", 72, 112, "PRODIW_DIV", 120, 120, false},
+                                     {"plate_create_large.bmp", 244, 112, "PRODIW_AIR", 292, 120, false},
+                                     {"plate_create_large.bmp", 420, 112, "PRODIW_NAV", 468, 120, false},
+                                     {"plate_create_medium.bmp", 72, 160, "PRODIW_BRI", 120, 164, false},
+                                     {"plate_create_medium.bmp", 244, 160, "PRODIW_AIB", 292, 164, false},
+                                     {"plate_create_medium.bmp", 420, 160, "PRODIW_NAB", 468, 164, false},
+                                     {"plate_create_small.bmp", 72, 192, "PRODIW_AA", 96, 196, true},
+                                     {"plate_create_small.bmp", 156, 192, "PRODIW_RA", 180, 196, true},
+                                     {"plate_create_small.bmp", 240, 192, "PRODIW_NU", 264, 196, true},
+                                     {"plate_create_small.bmp", 324, 192, "PRODIW_RO", 348, 196, true},
+                                     {"plate_create_small.bmp", 408, 192, "PRODIW_CO", 432, 196, true},
+                                     {"plate_create_small.bmp", 492, 192, "PRODIW_ES", 516, 196, true}};
 enum Plate { kDivisionsPlate, kAirPlate, kNavalPlate, kBrigadesPlate };
 
 // The resource rows: icon (index into resourceIcons), label, y of icon and label, value y,
@@ -83,27 +84,17 @@ struct ResourceRow {
   int32_t tooltipKind;
 };
 enum Icon { kOilIcon, kMetalIcon, kEnergyIcon, kRareIcon, kSuppliesIcon, kMoneyIcon, kManpowerIcon, kIcIcon };
-constexpr ResourceRow kResourceRows[] = {{kEnergyIcon, "RESOURCE_ENERGY", 112, 124, 1, 5},
-                                         {kMetalIcon, "RESOURCE_METAL", 144, 156, 2, 1},
-                                         {kRareIcon, "RESOURCE_RARE_MATERIALS", 176, 188, 3, 2},
-                                         {kOilIcon, "RESOURCE_OIL", 208, 220, 0, 0},
-                                         {kSuppliesIcon, "RESOURCE_SUPPLY", 240, 252, 5, 7},
-                                         {kMoneyIcon, "RESOURCE_MONEY", 272, 284, 4, 3},
-                                         {kManpowerIcon, "RESOURCE_MANPOWER", 304, 316, -1, 4}};
+constexpr ResourceRow kResourceRows[] = {
+    {kEnergyIcon, "RESOURCE_ENERGY", 112, 124, 1, 5},       {kMetalIcon, "RESOURCE_METAL", 144, 156, 2, 1},
+    {kRareIcon, "RESOURCE_RARE_MATERIALS", 176, 188, 3, 2}, {kOilIcon, "RESOURCE_OIL", 208, 220, 0, 0},
+    {kSuppliesIcon, "RESOURCE_SUPPLY", 240, 252, 5, 7},     {kMoneyIcon, "RESOURCE_MONEY", 272, 284, 4, 3},
+    {kManpowerIcon, "RESOURCE_MANPOWER", 304, 316, -1, 4}};
 constexpr int32_t kIcTooltipKind = 6;
-
-std::unique_ptr<Drawable> Picture(const std::string& name) {
-  return std::make_unique<Drawable>(("gfx\\interface\\" + name).c_str());
-}
 
 std::unique_ptr<Button> PlateButton(const std::string& name) {
   auto b = std::make_unique<Button>(("gfx\\interface\\" + name).c_str(), 0, static_cast<char>(-1));
   b->solid = true;
   return b;
-}
-
-const Province* ValidProvince(int32_t id) {
-  return id >= 1 && id < static_cast<int32_t>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
 }
 
 bool HoldsStockpile(const Province& p) {
@@ -115,7 +106,8 @@ bool HoldsStockpile(const Province& p) {
 template <class Visit>
 void ForEachStockpile(const Country& country, Visit&& visit) {
   for (const ListNode<uint32_t>* n = country.controlled_provinces.GetHead(); n; n = n->next)
-    if (const Province* p = n->deleted ? nullptr : ValidProvince(static_cast<int32_t>(n->value)); p && HoldsStockpile(*p))
+    if (const Province* p = n->deleted ? nullptr : ValidProvince(static_cast<int32_t>(n->value));
+        p && HoldsStockpile(*p))
       visit(static_cast<int32_t>(n->value));
 }
 
@@ -153,12 +145,13 @@ double Coverage(float allocated, float need) {
 }  // namespace
 
 ProductionScreen::ProductionScreen(PlayerCountry* panelOwner) : PlayerPanel(panelOwner) {
-  background = Picture("bg_production.bmp");
-  overlay = Picture("bg_production_overlay.bmp");
+  background = InterfacePicture("bg_production.bmp");
+  overlay = InterfacePicture("bg_production_overlay.bmp");
   for (auto& slider : sliders) {
-    slider = std::make_unique<Slider>(0.0f, kShareTotal, 500.0f, 0.1f, "gfx\\interface\\button area\\btn_minus_Small.bmp",
-                                      "gfx\\interface\\button area\\btn_plus_small.bmp",
-                                      "gfx\\interface\\button area\\btn_slider.bmp", "gfx\\interface\\sprite_slider.bmp");
+    slider = std::make_unique<Slider>(
+        0.0f, kShareTotal, 500.0f, 0.1f, "gfx\\interface\\button area\\btn_minus_Small.bmp",
+        "gfx\\interface\\button area\\btn_plus_small.bmp", "gfx\\interface\\button area\\btn_slider.bmp",
+        "gfx\\interface\\sprite_slider.bmp");
     slider->fastSteps = true;
   }
   modelList = std::make_unique<WidgetList>(232, 140, 0, 0);
@@ -175,23 +168,22 @@ ProductionScreen::ProductionScreen(PlayerCountry* panelOwner) : PlayerPanel(pane
   convoyButton = PlateButton("button_convoys.bmp");
   for (size_t i = 0; i < std::size(createPlates); ++i) createPlates[i] = PlateButton(kPlates[i].bitmap);
   auto categoryIcon = [](const char* name) {
-    auto icon = std::make_unique<Drawable>((std::string("gfx\\interface\\button area\\") + name).c_str());
-    icon->SetFrameCount(4);
-    return icon;
+    return InterfacePicture((std::string("button area\\") + name).c_str(), 4);
   };
   airIcon = categoryIcon("airwing_btn.bmp");
   armyIcon = categoryIcon("army_btn.bmp");
   navyIcon = categoryIcon("navy_btn.bmp");
-  airBaseIcon = Picture("icon_b_airbase.bmp");
-  brigadeIcon = Picture("icon_b_brigade.bmp");
-  navalBaseIcon = Picture("icon_b_naval.bmp");
+  airBaseIcon = InterfacePicture("icon_b_airbase.bmp");
+  brigadeIcon = InterfacePicture("icon_b_brigade.bmp");
+  navalBaseIcon = InterfacePicture("icon_b_naval.bmp");
   const char* icons[8] = {"oil", "metal", "energy", "rubber", "supplies", "money", "manpower", "ic"};
   for (size_t i = 0; i < 8; ++i) {
-    resourceIcons[i] = Picture(std::string("icon_large_") + icons[i] + ".bmp");
+    resourceIcons[i] = InterfacePicture((std::string("icon_large_") + icons[i] + ".bmp").c_str());
     resourceIcons[i]->solid = true;
   }
   automationButton = std::make_unique<GenericButton>(GetText("AUTO_PROD_BUTTON"), GetFont(kPlainFont), 156);
-  for (int32_t i = 0; i < kShareSliders; ++i) sliders[i]->SetPosition(kSliderX, kFirstSliderY + kSliderSpacing * i);
+  for (int32_t i = 0; i < kShareSliders; ++i)
+    sliders[i]->SetPosition(kSliderX, kFirstSliderY + kSliderSpacing * i);
 }
 
 ProductionScreen::~ProductionScreen() = default;
@@ -203,8 +195,9 @@ bool ProductionScreen::ProductionRuleOn() const { return GameRules.production !=
 void ProductionScreen::Update() {
   const Country* country = owner;
   const float ic = country ? std::max(1.0f, static_cast<float>(country->GetIC())) : 1.0f;
-  const float shares[kShareSliders] = {country ? country->consumer : 0.0f, country ? country->production : 0.0f,
-                                       country ? country->supply : 0.0f, country ? country->reinforcement : 0.0f,
+  const float shares[kShareSliders] = {country ? country->consumer : 0.0f,
+                                       country ? country->production : 0.0f, country ? country->supply : 0.0f,
+                                       country ? country->reinforcement : 0.0f,
                                        country ? country->upgrading : 0.0f};
   for (int32_t i = 0; i < kShareSliders; ++i) {
     Slider& s = *sliders[i];
@@ -235,8 +228,8 @@ void ProductionScreen::Rebuild() {
 void ProductionScreen::PostSliderValues() {
   if (!owner) return;
   const auto share = [&](int32_t i) { return std::bit_cast<uint32_t>(sliders[i]->value * 0.001f); };
-  owner->PostInvestmentChangeRequest(share(kConsumerGoods), share(kSupplies), share(kProduction), share(kReinforcement),
-                                     share(kUpgrade));
+  owner->PostInvestmentChangeRequest(share(kConsumerGoods), share(kSupplies), share(kProduction),
+                                     share(kReinforcement), share(kUpgrade));
 }
 
 // ---- The sliders as the model sees them
@@ -271,7 +264,8 @@ void ProductionScreen::UnlockSliderKnobs() {
 void ProductionScreen::RebuildQueueList() {
   TypedId firstShown;
   if (queueList->firstVisible)
-    if (auto* entry = dynamic_cast<ProductionQueueEntry*>(queueList->firstVisible->value)) firstShown = entry->developmentId;
+    if (auto* entry = dynamic_cast<ProductionQueueEntry*>(queueList->firstVisible->value))
+      firstShown = entry->developmentId;
   queueList->DeleteItems();
   if (owner)
     for (ListNode<Development*>* n = owner->developments.GetHead(); n; n = n->next)
@@ -280,7 +274,8 @@ void ProductionScreen::RebuildQueueList() {
   queueList->ScrollToTop();
   if (!firstShown.IsNull())
     for (ListNode<Widget*>* n = queueList->GetHead(); n; n = n->next)
-      if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value); entry && entry->developmentId == firstShown) {
+      if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value);
+          entry && entry->developmentId == firstShown) {
         queueList->SetFirstVisible(n);
         break;
       }
@@ -358,8 +353,10 @@ void ProductionScreen::EnablePlates() {
   const Country* country = owner;
   if (!country || !AnyBrigade(*country)) createPlates[kBrigadesPlate]->Disable();
   if (!country || !AnyModelBetween(*country, 0, kLastLandType)) createPlates[kDivisionsPlate]->Disable();
-  if (!country || !AnyModelBetween(*country, kLastAirType + 1, kLastNavalType)) createPlates[kNavalPlate]->Disable();
-  if (!country || !AnyModelBetween(*country, kLastLandType + 1, kLastAirType)) createPlates[kAirPlate]->Disable();
+  if (!country || !AnyModelBetween(*country, kLastAirType + 1, kLastNavalType))
+    createPlates[kNavalPlate]->Disable();
+  if (!country || !AnyModelBetween(*country, kLastLandType + 1, kLastAirType))
+    createPlates[kAirPlate]->Disable();
   if (!ProductionRuleOn()) {
     for (int32_t i : {kDivisionsPlate, kNavalPlate, kAirPlate, kBrigadesPlate}) createPlates[i]->Disable();
     automationButton->Disable();
@@ -426,7 +423,8 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   if (queueShown) {
     bool stale = owner && CountUnfinished(*owner) != static_cast<int32_t>(queueList->GetCount());
     for (ListNode<Widget*>* n = queueList->GetHead(); n && !stale; n = n->next)
-      if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value); entry && !entry->GetDevelopment()) stale = true;
+      if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value); entry && !entry->GetDevelopment())
+        stale = true;
     if (stale) RebuildQueueList();
     offer(*startButton);
     offer(*closeButton);
@@ -499,12 +497,13 @@ std::string ProductionScreen::GetSliderEffectText(int32_t index) const {
                                         static_cast<double>(-upkeep), static_cast<double>(trade),
                                         static_cast<double>(c->GetDissentChange(s))});
     }
-    case kProduction: return FormatCheckedArgs(format, {Coverage(ic * s, UnfinishedDevelopmentsCost(*c))});
+    case kProduction:
+      return FormatCheckedArgs(format, {Coverage(ic * s, UnfinishedDevelopmentsCost(*c))});
     case kSupplies: {
       const float expense = c->res_trade_out[5], income = c->res_trade_in[5];
       return FormatCheckedArgs(format, {static_cast<double>(c->GetSuppliesProduction(s)),
-                                        static_cast<double>(c->supplies_need - expense), static_cast<double>(income),
-                                        static_cast<double>(expense)});
+                                        static_cast<double>(c->supplies_need - expense),
+                                        static_cast<double>(income), static_cast<double>(expense)});
     }
     case kReinforcement:
       return FormatCheckedArgs(format, {Coverage(ic * s, c->GetReinforcementNeed()),
@@ -549,8 +548,8 @@ void ProductionScreen::DrawSliders(uint32_t arg) {
     const std::string allocated = FormatChecked("%.2f", static_cast<double>(ic * s.value * 0.001f));
     if (large) large->DrawTextRight(allocated.c_str(), 952, y - 14, target, isShort ? red : white);
     if (font)
-      font->DrawText(FormatChecked(GetText("PROD_NEED"), static_cast<double>(need)).c_str(), kSliderX, y - 14, target,
-                     white);
+      font->DrawText(FormatChecked(GetText("PROD_NEED"), static_cast<double>(need)).c_str(), kSliderX, y - 14,
+                     target, white);
   }
 }
 
@@ -565,17 +564,19 @@ void ProductionScreen::DrawResourceColumn() {
     resourceIcons[row.icon]->MoveToAndDraw(632, row.y);
     if (!font) continue;
     font->DrawText(GetText(row.label), 672, row.y, target, amber);
-    const std::string value = row.kind < 0 ? FormatStock(c->manpower, c->GetDailyManpowerGain(), true)
-                                           : FormatStock(c->GetStockpile(row.kind), c->GetResourceBalance(row.kind), false);
+    const std::string value =
+        row.kind < 0 ? FormatStock(c->manpower, c->GetDailyManpowerGain(), true)
+                     : FormatStock(c->GetStockpile(row.kind), c->GetResourceBalance(row.kind), false);
     font->DrawText(value.c_str(), 672, row.valueY, target, white);
   }
   resourceIcons[kIcIcon]->MoveToAndDraw(808, 108);
   if (font) {
     font->DrawText(GetText("RESOURCE_IC"), 848, 108, target, amber);
-    font->DrawText(FormatCheckedArgs("%d/%d/%d", {static_cast<int>(c->GetFreeIC()), static_cast<int>(c->GetIC()),
-                                                  static_cast<int>(c->gross_ic)})
-                       .c_str(),
-                   848, 120, target, white);
+    font->DrawText(
+        FormatCheckedArgs("%d/%d/%d", {static_cast<int>(c->GetFreeIC()), static_cast<int>(c->GetIC()),
+                                       static_cast<int>(c->gross_ic)})
+            .c_str(),
+        848, 120, target, white);
   }
   automationButton->SetPosition(624, 351);
   automationButton->Draw(0);
@@ -650,10 +651,12 @@ const char* ProductionScreen::GetTooltip(int32_t px, int32_t py) {
     tooltip.clear();
     if (c && c->free.transports != 0.0f)
       tooltip += FormatCheckedArgs(
-          "%s %s\n", {GetText("CIW_TRANSPORTS"), FormatChecked(GetText("RES_OFFMAP"), static_cast<double>(c->free.transports)).c_str()});
+          "%s %s\n", {GetText("CIW_TRANSPORTS"),
+                      FormatChecked(GetText("RES_OFFMAP"), static_cast<double>(c->free.transports)).c_str()});
     if (c && c->free.escorts != 0.0f)
       tooltip += FormatCheckedArgs(
-          "%s %s\n", {GetText("CIW_ESCORTS"), FormatChecked(GetText("RES_OFFMAP"), static_cast<double>(c->free.escorts)).c_str()});
+          "%s %s\n", {GetText("CIW_ESCORTS"),
+                      FormatChecked(GetText("RES_OFFMAP"), static_cast<double>(c->free.escorts)).c_str()});
     return tooltip.c_str();
   }
   if (!ProductionRuleOn()) {
@@ -686,7 +689,8 @@ const char* ProductionScreen::GetTooltipDetail(int32_t px, int32_t py) {
     if (convoyButton->HitTest(px, py)) return nullptr;
     return GetText("RULES_PRO_DISABLED_DRO");
   }
-  if (automationWindow && automationWindow->HitTestBox(px, py)) return automationWindow->GetTooltipDetail(px, py);
+  if (automationWindow && automationWindow->HitTestBox(px, py))
+    return automationWindow->GetTooltipDetail(px, py);
   if (queueShown && queueList->HitTest(px, py)) return queueList->GetTooltipDetail(px, py);
   for (int32_t i = 0; i < kShareSliders; ++i)
     if (sliders[i]->HitTest(px, py)) return GetText(kSliderTexts[i].tooltip);

@@ -2,9 +2,8 @@
 // Germany, the top bar's production button, the economy sliders, the queue's priority
 // buttons, and the same scenario with the rules' production switch off. Screenshots under
 // the build tree.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDate.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
-#include "core/GameDate.h"
 #include "engine/Button.h"
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
@@ -126,7 +125,8 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     if (!screen) return ADD_FAILURE() << "no production screen", true;
     int w = 0;
     const auto shot = Shot("production_screen.png", &w);
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 56 + 4, 96 + 4), kBackground)) << "the screen's background";
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 56 + 4, 96 + 4), kBackground))
+        << "the screen's background";
     for (int32_t i = 0; i < kShareSliders; ++i) {
       const Slider& s = *screen->sliders[i];
       EXPECT_EQ(s.x, 808) << "slider " << i;
@@ -134,7 +134,8 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       // The knob stands over the track where the value puts it, drawn there.
       const int32_t kx = s.knob->x + s.knob->GetWidth() / 2, ky = s.knob->y + s.knob->GetHeight() / 2;
       EXPECT_NEAR(kx, 808 + s.value / 1000.0f * static_cast<float>(s.GetWidth()), 1.5f) << "slider " << i;
-      EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, kx, ky), kBackground)) << "knob " << i << " is drawn";
+      EXPECT_FALSE(qortest::Near(qortest::PixelAt(shot, w, kx, ky), kBackground))
+          << "knob " << i << " is drawn";
       before[i] = s.value;
     }
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);

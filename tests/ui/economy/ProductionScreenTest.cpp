@@ -316,7 +316,8 @@ TEST_F(ProductionScreenTest, ClosingWithTheAutomaticSlidersOnPostsOneRequest) {
     window.SetPosition(616, 96);
     window.HandleEvent(Tick().get());
     const Point at = window.closeButton->GetPosition();
-    const int32_t px = at.x + window.closeButton->GetWidth() / 2, py = at.y + window.closeButton->GetHeight() / 2;
+    const int32_t px = at.x + window.closeButton->GetWidth() / 2,
+                  py = at.y + window.closeButton->GetHeight() / 2;
     window.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, px, py).get());
     EXPECT_EQ(window.HandleEvent(Mouse(CKQEVT_MOUSELBUP, px, py).get()), kCloseMe);
     EXPECT_EQ(Investments().size(), on ? 1u : 0u) << "automatic sliders " << on;

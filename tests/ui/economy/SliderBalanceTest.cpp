@@ -25,7 +25,7 @@ TEST(SliderBalance, MoveSliderStopsAtItsEndsAndAnswersWhatItMoved) {
   };
   const Case cases[] = {
       {500, 40, 540, 40, false},  {500, -40, 460, -40, false}, {10, -40, 0, -10, false},
-      {990, 40, 1000, 10, false}, {10, -10, 0, -10, false},     {500, 0, 500, 0, false},
+      {990, 40, 1000, 10, false}, {10, -10, 0, -10, false},    {500, 0, 500, 0, false},
       {500, 40, 500, 0, true},    {0, -5, 0, 0, false},
   };
   for (const Case& c : cases) {
