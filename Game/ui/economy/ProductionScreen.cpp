@@ -413,6 +413,8 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   for (int32_t i : {kDivisionsPlate, kNavalPlate, kAirPlate, kBrigadesPlate}) offer(*createPlates[i]);
   offer(*convoyButton);
   // PENDING(convoy centre): convoyButton opens the create-convoy dialog.
+  // A button not offered this pass keeps the click flag of an earlier one.
+  automationButton->clicked = false;
   offer(*automationButton);
   if (automationButton->clicked) automationWindow = std::make_unique<AutomationWindow>(owner, this);
   // PENDING(installation pane): the installation plates' rules.

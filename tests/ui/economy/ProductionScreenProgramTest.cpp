@@ -140,9 +140,17 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     }
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     EXPECT_GE(screen->queueList->GetCount(), 2u) << "the series and the named division are queued";
-    // Shift and a click on consumer goods' plus button: ten steps up, the others give way.
+    // Shift held and a click on consumer goods' plus button: ten steps up, the others give way.
     GameHarness::PushKey(SDLK_LSHIFT, true);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    if (!screen) return ADD_FAILURE() << "no production screen", true;
     ClickCentre(*screen->sliders[0]->increaseButton);
+    return true;
+  });
+  steps.list.push_back([&] {
     GameHarness::PushKey(SDLK_LSHIFT, false);
     return true;
   });
