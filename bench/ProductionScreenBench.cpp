@@ -26,13 +26,27 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// Under the address sanitizer, which owns every allocation, its hook counts them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
+namespace {
+void CountAllocation(const volatile void*, size_t) { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+void IgnoreFree(const volatile void*) {}
+const int kHooked = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+}  // namespace
+#else
 void* operator new(std::size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -111,3 +125,5 @@ void BM_SliderBalancing(benchmark::State& state) {
 BENCHMARK(BM_MapViewFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ProductionScreenFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SliderBalancing)->Unit(benchmark::kNanosecond);
+
+BENCHMARK_MAIN();

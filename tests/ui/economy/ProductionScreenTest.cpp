@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "../PlayerWorldFixture.h"
@@ -269,6 +270,14 @@ TEST_F(ProductionScreenTest, FiguresOfTheColumn) {
   EXPECT_EQ(ProductionScreen::FormatShips(3.9f), "3");
   EXPECT_EQ(ProductionScreen::FormatShips(0.0f), "0");
   EXPECT_EQ(ProductionScreen::FormatShips(1e20f), "2147483520") << "a huge pool stays a number";
+}
+
+TEST_F(ProductionScreenTest, AModelLineNumbersTheModelsFromOne) {
+  ProductionLineItem first(0, 0, false), brigade(1, 2, true);
+  const std::string division = first.GetLabel();
+  EXPECT_EQ(division.substr(division.size() - 5), " - 1)") << division;
+  const std::string attached = brigade.GetLabel();
+  EXPECT_EQ(attached.substr(attached.size() - 5), " - 3)") << attached;
 }
 
 // A country without provinces: its supply capital is no province, the list still has its
