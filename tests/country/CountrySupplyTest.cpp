@@ -164,7 +164,7 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
     bool changesThem;  // whether the statistics of some country differ afterwards
   };
   const std::vector<Change> changes = {
-      {"B's province 7 taken by A", [&] { GetProvince(7)->ChangeOwner(a, 1); }, true},
+      {"B's province 8 taken by A", [&] { GetProvince(8)->ChangeOwner(a, 1); }, true},
       {"a core of A in C's province", [&] { a->national_provinces.AddTail(9); }, true},
       {"the core given up", [&] { a->national_provinces.Remove(9); }, true},
       {"a port built at 6", [&] { GetProvince(6)->CreatePort(); }, true},
@@ -206,7 +206,9 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
       k->RecomputeBorderStatistics();
       EXPECT_EQ(hourly[k], Borders(*k)) << change.what << ", country " << k->GetIndex();
     }
-    EXPECT_EQ(changed, change.changesThem) << change.what;
+    std::string counted;
+    for (Country* k : all) counted += "\n" + before[k] + "\n-> " + hourly[k];
+    EXPECT_EQ(changed, change.changesThem) << change.what << counted;
   }
 }
 
