@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Palette.h"
+#include "world/Area.h"
 #include "EconomyWorld.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
@@ -186,6 +188,14 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
          c->OnChangeTag(&tag);
        }, true},
       {"C gone", [&] {
+         // Its areas go with it: the world's tear-down frees only those of the countries left.
+         std::vector<CountryArea*> areas;
+         for (auto* n = c->tracked_objects.GetHead(); n; n = n->next)
+           if (!n->deleted) areas.push_back(TrackedArea(n->value));
+         for (CountryArea* area : areas) {
+           c->RemoveTrackedObject(area);
+           delete area;
+         }
          CountryTable[c->GetIndex()] = nullptr;
          std::erase_if(countries, [&](const std::unique_ptr<Country>& k) { return k.get() == c; });
          all.pop_back();
@@ -210,6 +220,8 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
     for (Country* k : all) counted += "\n" + before[k] + "\n-> " + hourly[k];
     EXPECT_EQ(changed, change.changesThem) << change.what << counted;
   }
+  // The new tag's pictures stay loaded until let go.
+  DeleteAllPalettes();
 }
 
 TEST_F(CountrySupplyTest, TheWayToAnotherCapitalFollowsAlliancesAndControlFromDayToDay) {
