@@ -11,6 +11,7 @@
 
 #include "engine/Palette.h"
 #include "world/Area.h"
+#include "world/AreaGroup.h"
 #include "EconomyWorld.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
@@ -188,7 +189,9 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
          c->OnChangeTag(&tag);
        }, true},
       {"C gone", [&] {
-         // Its areas go with it: the world's tear-down frees only those of the countries left.
+         // Its areas and their groups go with it: the world's tear-down frees only those of the
+         // countries left.
+         DestroyAreaGroups();
          std::vector<CountryArea*> areas;
          for (auto* n = c->tracked_objects.GetHead(); n; n = n->next)
            if (!n->deleted) areas.push_back(TrackedArea(n->value));
