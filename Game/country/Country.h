@@ -391,6 +391,7 @@ class Country : public FixedIdObject, public NamedObject {
   float ic_minister_part = 0.0f, ic_dissent_part = 0.0f, ic_policy_part = 0.0f, ic_resource_part = 0.0f,
         ic_tech_part = 0.0f, ic_difficulty_part = 0.0f, ic_peacetime_part = 0.0f;
   float money_on_research = 0.0f;
+  GameDate research_day;  // the day the research step last posted belongs to
   int32_t gross_ic = 0;
   float raw_production[4] = {};  // oil, metal, energy, rare materials
   int32_t tc = 0, tc_used = 0;
