@@ -20,6 +20,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "ui/economy/TechnologyScreen.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
@@ -50,6 +51,16 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     // The game screen owns and frees its windows; without one nobody could show it.
     if (!TheGameScreen) return;
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  }
+  void RebuildTechnologyTree() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen())
+      screen->RebuildTreeView();
+  }
+  void RefreshTechnologyScreen() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen()) {
+      screen->RebuildTeamList();
+      screen->RebuildTreeView();
+    }
   }
 };
 
