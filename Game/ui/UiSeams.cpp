@@ -20,6 +20,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "ui/economy/ProductionScreen.h"
 #include "ui/economy/TechnologyScreen.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
@@ -61,6 +62,22 @@ class UiLocalPlayerSide : public LocalPlayerSide {
       screen->RebuildTeamList();
       screen->RebuildTreeView();
     }
+  }
+  bool GetIcShareSliders(IcShareSlider (&sliders)[5]) override {
+    ProductionScreen* screen = Screen();
+    if (!screen) return false;
+    screen->GetIcShareSliders(sliders);
+    return true;
+  }
+  void SetIcShareSliders(const float (&values)[5]) override {
+    if (ProductionScreen* screen = Screen()) screen->SetIcShareSliders(values);
+  }
+
+ private:
+  static ProductionScreen* Screen() {
+    constexpr size_t kProductionPanel = 14;
+    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get())
+                              : nullptr;
   }
 };
 
