@@ -16,6 +16,7 @@
 #include "ui/economy/AbandonDoctrineDialog.h"
 #include "ui/economy/ResearchTeamCard.h"
 #include "ui/economy/TechDetailViews.h"
+#include "ui/economy/TechOverview.h"
 #include "ui/economy/TechTreeView.h"
 #include "world/Map.h"
 
@@ -204,6 +205,7 @@ int TechnologyScreen::HandleEvent(CKQEvent* event) {
         projectView = std::make_unique<ProjectView>(project);
         treeView.reset();
         detail.reset();
+        overview.reset();
       }
     } else {
       projectView.reset();
@@ -214,7 +216,7 @@ int TechnologyScreen::HandleEvent(CKQEvent* event) {
     treeView.reset();
     detail.reset();
     projectView.reset();
-    // PENDING(technology overview): the overview page opens here.
+    overview = std::make_unique<TechOverview>();
   }
   if (IsResearchOn() && r == 0) r = teamCards->HandleEvent(event);
   for (int32_t i = 0; i < kTreeCount && r == 0; ++i) {
@@ -223,6 +225,7 @@ int TechnologyScreen::HandleEvent(CKQEvent* event) {
     treeView = std::make_unique<TechTreeView>(i);
     if (projectView) teamCards->ClearCurrentItem();
     projectView.reset();
+    overview.reset();
   }
   if (treeView) {
     if (r == 0) r = treeView->HandleEvent(event);
@@ -258,6 +261,7 @@ int TechnologyScreen::Draw(uint32_t arg) {
     teamChoices->SetPosition(64, 112);
     teamChoices->Draw(0);
   }
+  if (overview) overview->MoveToAndDraw(kCentre.x, kCentre.y);
   if (treeView) treeView->MoveToAndDraw(kCentre.x, kCentre.y);
   if (detail) {
     detail->MoveToAndDraw(368, 638);

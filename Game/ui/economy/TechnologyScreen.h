@@ -14,6 +14,7 @@ class ProjectView;
 class TeamCardList;
 class TechApplication;
 class TechDetailView;
+class TechOverview;
 class TechTeam;
 class TechTreeView;
 class WidgetList;
@@ -48,6 +49,7 @@ class TechnologyScreen : public PlayerPanel {
 
   int32_t currentTree = -1;
   std::unique_ptr<GenericButton> overviewButton;
+  std::unique_ptr<TechOverview> overview;
   std::unique_ptr<Drawable> overlay;
   std::unique_ptr<Drawable> background;
   std::unique_ptr<GenericButton> treeButtons[kTreeCount];

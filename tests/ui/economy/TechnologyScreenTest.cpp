@@ -24,6 +24,7 @@
 #include "ui/economy/AbandonDoctrineDialog.h"
 #include "ui/economy/ResearchTeamCard.h"
 #include "ui/economy/TechDetailViews.h"
+#include "ui/economy/TechOverview.h"
 #include "ui/economy/TechTreeView.h"
 #include "ui/economy/TechnologyScreen.h"
 
@@ -253,6 +254,77 @@ TEST_F(TechnologyScreenTest, ConfirmingGivesUpTheDoctrineOnceAndCancellingNever)
     EXPECT_EQ(removals, confirm ? 1 : 0);
     EXPECT_EQ(player->known_techs.Contains(*drill->GetTypedId()), !confirm);
   }
+}
+
+// The overview at the screen's place: each row's value for the country's state.
+TEST_F(TechnologyScreenTest, TheOverviewShowsTheCountrysModifiersRowByRow) {
+  player->enabled_tasks[2] = 1;
+  player->task_efficiency[2] = 1.0f;
+  player->enabled_tasks[1] = 0;
+  player->task_efficiency[1] = 0.7f;  // not enabled: its efficiency is not shown
+  player->radar_eff = 1.0f;
+  player->supply_modifier = 0.0f;
+  player->industrial_modifier = 1.25f;
+  player->max_positioning[26] = 0.5f;
+  player->min_positioning[26] = 0.25f;
+  player->max_positioning[27] = 0.9f;  // the escort carrier reads the carrier's
+  player->brigade_type_active[3] = 0;
+  player->allow_dig_in = 1;
+  player->nuclear_carrier = 0;
+  player->intelligence = 55.0f;
+  const std::string notech = GetText("NOTECH"), yes = GetText("YESTECH");
+  const struct {
+    int32_t x, y;
+    std::string value;
+    bool mission;
+  } cases[] = {
+      {366, 180 + 14, notech, true},                    // mission 1, not enabled
+      {366, 180 + 26, "\xA7" "060100\\%", true},       // mission 2 at efficiency 1.0, green
+      {366, 180 + 439, "125\\%", false},                 // production efficiency
+      {366, 180 + 451, "100\\%", false},                 // supply production at 0 points
+      {534, 180 + 286, "0\\%", false},                   // radar at exactly 1
+      {534, 180 + 262, "55\\%", false},                  // intelligence as kept
+      {534, 180 + 126 + 12 * 5, "50 <> 25", false},      // carrier
+      {534, 180 + 126 + 12 * 6, "50 <> 25", false},      // escort carrier
+      {534, 180 + 326 + 12 * 2, "\xA7" "007---", false}, // brigade type 3, not active
+      {736, 180 + 369, yes, false},                      // dig-in allowed
+      {736, 180 + 380, notech, false},                   // no nuclear carriers
+  };
+  const std::vector<TechOverviewLine> lines = TechOverview::Lines(*player, 176);
+  for (const auto& c : cases) {
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const TechOverviewLine& l) {
+      return !l.heading && l.x == c.x && l.y == c.y;
+    });
+    ASSERT_NE(found, lines.end()) << c.x << "," << c.y;
+    EXPECT_EQ(found->value, c.value) << c.x << "," << c.y;
+    EXPECT_EQ(found->missionValue, c.mission) << c.x << "," << c.y;
+  }
+  // 29 missions, 8 production rows, 7 combat events and the HQ's, 10 ships, 4 intelligence
+  // rows, 26 brigades; 31 divisions and 9 special rows; 8 headings.
+  EXPECT_EQ(lines.size(), 29u + 8 + 8 + 10 + 4 + 26 + 31 + 9 + 8);
+}
+
+TEST_F(TechnologyScreenTest, TheOverviewButtonReplacesTheTreeAndATreeButtonTheOverview) {
+  TechnologyScreen tech(player);
+  tech.Update();
+  tech.Draw(0);
+  const auto centre = [](GenericButton& b) {
+    return std::pair{b.GetPosition().x + b.GetWidth() / 2, b.GetPosition().y + b.GetHeight() / 2};
+  };
+  auto [x, y] = centre(*tech.treeButtons[0]);
+  Click(tech, x, y);
+  ASSERT_NE(tech.treeView, nullptr);
+  std::tie(x, y) = centre(*tech.overviewButton);
+  Click(tech, x, y);
+  EXPECT_NE(tech.overview, nullptr);
+  EXPECT_EQ(tech.treeView, nullptr);
+  // Drawn at the screen's place, its lowest rows run past the screen's foot and are cut there.
+  tech.Draw(0);
+  EXPECT_EQ(tech.overview->GetPosition().y, 176);
+  std::tie(x, y) = centre(*tech.treeButtons[1]);
+  Click(tech, x, y);
+  EXPECT_EQ(tech.overview, nullptr);
+  EXPECT_NE(tech.treeView, nullptr);
 }
 
 }  // namespace
