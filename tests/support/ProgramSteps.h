@@ -52,19 +52,21 @@ inline void ClickCentreOf(Drawable& d) {
   GameHarness::Click(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
 }
 
-// The top bar's button of the id; false when the player's country has none.
-inline bool ClickTopBar(int32_t id) {
+// The top bar's button of the id.
+inline void ClickTopBar(int32_t id) {
   InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  if (!button) return false;
+  if (!button) {
+    ADD_FAILURE() << "no top-bar button " << id;
+    return;
+  }
   ClickCentreOf(*button);
-  return true;
 }
 
-// The back buffer now, also written as a PNG file; written tells whether that worked.
-inline std::vector<uint16_t> ShotTo(const std::filesystem::path& file, int* width, bool* written) {
+// The back buffer now, also written as a PNG file under the folder.
+inline std::vector<uint16_t> Shot(const std::filesystem::path& folder, const char* name, int* width) {
   int height = 0;
   std::vector<uint16_t> shot = GameHarness::BackBuffer(width, &height);
-  *written = WritePng565(file, shot, *width, height);
+  EXPECT_TRUE(WritePng565(folder / name, shot, *width, height)) << name;
   return shot;
 }
 

@@ -48,14 +48,7 @@ ProductionScreen* Screen() {
   return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
 }
 
-void ClickTopBar(int32_t id) { ASSERT_TRUE(qortest::ClickTopBar(id)); }
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  bool written = false;
-  std::vector<uint16_t> shot = qortest::ShotTo(kShotDir / name, w, &written);
-  EXPECT_TRUE(written) << name;
-  return shot;
-}
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
 float SliderSum(const ProductionScreen& screen) {
   float sum = 0.0f;
@@ -74,7 +67,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   TypedId guardId;
   int shotWidth = 0;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -132,7 +125,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     Shot("production_screen_shifted.png", &shotWidth);
     // Leaving the screen posts the new split.
-    ClickTopBar(kMapButton);
+    qortest::ClickTopBar(kMapButton);
     left = GetGameDate();
     return true;
   });
@@ -144,7 +137,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   });
   steps.list.push_back([&] {
     EXPECT_NEAR(Germany()->consumer * 1000.0f, after[0], 0.5f) << "the country holds the new share";
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -187,7 +180,7 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
   auto start = qortest::StartAsGermany::InScenario("1936 no production");
   qortest::ProgramSteps steps;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {

@@ -49,14 +49,7 @@ Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryBy
 
 TechnologyScreen* Screen() { return GetLocalTechnologyScreen(); }
 
-void ClickTopBar(int32_t id) { ASSERT_TRUE(qortest::ClickTopBar(id)); }
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  bool written = false;
-  std::vector<uint16_t> shot = qortest::ShotTo(kShotDir / name, w, &written);
-  EXPECT_TRUE(written) << name;
-  return shot;
-}
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
 ResearchTeamCard* Card(int32_t slot) {
   TechnologyScreen* screen = Screen();
@@ -91,7 +84,7 @@ bool AnyPixel(const std::vector<uint16_t>& shot, int w, int x0, int y0, int x1, 
 // Opens the screen and waits for it to be drawn with its cards.
 void OpenScreen(qortest::ProgramSteps& steps) {
   steps.list.push_back([] {
-    ClickTopBar(kTechnologyButton);
+    qortest::ClickTopBar(kTechnologyButton);
     return true;
   });
   steps.list.push_back([] {
