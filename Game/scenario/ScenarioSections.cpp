@@ -8,6 +8,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
+#include "scenario/LedgerSection.h"
 #include "scenario/ScenarioReader.h"
 #include "engine/Input.h"
 #include "country/Country.h"
@@ -115,23 +116,29 @@ int32_t ReadInterfaceBlock(ScenarioReader& reader) {
 }
 
 int32_t ReadEyrBlock(ScenarioReader& reader) {
-  if (!GetMapPlayer()) {
+  const LedgerSectionHooks& ledger = GetLedgerSectionHooks();
+  if (!GetMapPlayer() || !ledger.buildPages || !ledger.readHistory || !ledger.readSeries) {
     reader.SkipBlock();
     return 0;
   }
-  return reader.ReadBlock(CutBlock::Keep, [&] {
+  ledger.buildPages();
+  const int32_t r = reader.ReadBlock(CutBlock::Fail, [&] {
     switch (reader.key.id) {
       case KW_history:
+        if (reader.value.id == TOK_OPEN_BRACE) ledger.readHistory(reader);
+        break;
       case KW_air:
       case KW_land:
       case KW_naval:
-        // PENDING(ledger): page 27 reads the history; the check lists read and drop theirs.
-        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
+        if (reader.value.id == TOK_OPEN_BRACE) ledger.readSeries(reader);
         break;
       default:
         reader.ReportParseError("unknown EYR page");
     }
   });
+  // A file that ends inside the section is a broken save.
+  if (r != 0) reader.ReportParseError("unexpected end of file in eyr");
+  return 0;
 }
 
 ScriptBlockNode* WriteInterfaceBlock() {
