@@ -14,6 +14,7 @@
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
 #include "support/GameHarness.h"
+#include "support/ScreenSteps.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -44,24 +45,11 @@ LedgerWindow* Ledger() { return LocalPlayerCountry ? LocalPlayerCountry->GetLedg
 
 LedgerTablePage* TablePage() { return Ledger() ? dynamic_cast<LedgerTablePage*>(Ledger()->GetPage(Ledger()->current)) : nullptr; }
 
-void ClickCentre(Drawable& d) {
-  const Point at = d.GetPosition();
-  GameHarness::MovePointer(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-  GameHarness::Click(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
-void ClickTopBar(int32_t id) {
-  InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr);
-  ClickCentre(*button);
-}
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  int h = 0;
-  std::vector<uint16_t> shot = GameHarness::BackBuffer(w, &h);
-  EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, *w, h)) << name;
-  return shot;
-}
+using Steps = qortest::ScreenSteps;
+using qortest::ClickCentre;
+using qortest::ClickTopBar;
 
 // Dark text pixels in a band of the screen.
 int DarkPixels(const std::vector<uint16_t>& shot, int w, int left, int top, int right, int bottom) {
@@ -77,33 +65,6 @@ int DarkPixels(const std::vector<uint16_t>& shot, int w, int left, int top, int 
 float CellValue(const ListNode<Widget*>* n, int32_t column) {
   return static_cast<const LedgerRow*>(n->value)->GetCell(column)->GetValue();
 }
-
-// Steps run one after another; a step answering false is asked again on a later pass.
-struct Steps {
-  std::vector<std::function<bool()>> list;
-  size_t next = 0;
-  int waited = 0;
-  int Run(GameHarness& game, qortest::StartAsGermany& start, int maxPasses = 6000) {
-    int eventFrames = 0;
-    game.everyPass = [&] {
-      game.ticks.Tick(2);
-      if (!start.Step()) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (++waited < 8) return;
-      if (next >= list.size()) {
-        GameHarness::PushQuit();
-        return;
-      }
-      if (list[next]()) {
-        ++next;
-        waited = 0;
-      } else {
-        waited = 6;
-      }
-    };
-    return game.Run("", maxPasses);
-  }
-};
 
 TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";

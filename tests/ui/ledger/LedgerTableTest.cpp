@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "country/CountryTag.h"
+#include "data/Globals.h"
+#include "rules/CountryGroup.h"
 #include "engine/Button.h"
 #include "engine/Font.h"
 #include "engine/UIEventTypes.h"
@@ -27,6 +32,7 @@
 #include "ui/ledger/LedgerTablePage.h"
 #include "ui/ledger/LedgerWindow.h"
 #include "ui/ledger/StatisticsPanel.h"
+#include "ui/ledger/VictoryPointPages.h"
 
 namespace {
 
@@ -298,6 +304,100 @@ TEST_F(LedgerCountries, ACountryColumnListsOwnThenAlliesEnemiesAndOthers) {
   LedgerCountryCell outside(284);
   EXPECT_EQ(outside.GetPicture(), nullptr) << "an index outside the table shows nothing";
   EXPECT_STREQ(outside.GetText(), "");
+}
+
+}  // namespace
+
+namespace {
+
+class LedgerVictoryPoints : public playertest::PlayerWorldFixture {
+ protected:
+  void SetUp() override {
+    PlayerWorldFixture::SetUp();
+    globalsService.emplace(TheGlobals, &globals);
+    globals.CreateFactions();
+    for (uint32_t id = 1; id < kProvinceCount && lands.size() < 5; ++id)
+      if (GetProvince(id)->IsLand() && GetProvince(id)->points == 0) lands.push_back(id);
+    ASSERT_EQ(lands.size(), 5u);
+  }
+  void TearDown() override {
+    for (uint32_t id : lands) GetProvince(id)->points = 0;
+    for (Country* c : countries)
+      if (c) c->alliance = nullptr;
+    globalsService.reset();
+    PlayerWorldFixture::TearDown();
+  }
+  // The rows' cells as drawn, the colour codes left out.
+  template <class Page>
+  static std::vector<std::vector<std::string>> Cells(Page& page, uint32_t rowValue, bool byValue) {
+    std::vector<std::vector<std::string>> found;
+    for (auto* n = page.rows->GetHead(); n; n = n->next) {
+      const auto* row = static_cast<LedgerRow*>(n->value);
+      if (byValue && row->value != rowValue) continue;
+      std::vector<std::string> cells;
+      for (int32_t i = 0; i < row->GetCellCount(); ++i) cells.emplace_back(row->GetCell(i)->GetText());
+      found.push_back(cells);
+    }
+    return found;
+  }
+  Globals globals;
+  std::optional<ScopedService<Globals>> globalsService;
+  CountryGroup otherAlliance{kNullId, CountryGroup::kAlliance};
+  std::vector<uint32_t> lands;
+};
+
+TEST_F(LedgerVictoryPoints, ProvincesSplitTheirValueAmongTheStandingAlliances) {
+  countries[kAlly]->alliance = globals.allies;
+  countries[kEnemy]->alliance = &otherAlliance;
+  struct Case {
+    uint32_t controller;  // 0: none
+    int32_t points;
+    const char* split[4];  // axis, allies, comintern, neutral; none for a province not listed
+  } cases[] = {{kAlly, 5, {"0", "5", "0", "0"}},
+               {kHost, 3, {"0", "0", "0", "3"}},
+               {kEnemy, 2, {"0", "0", "0", "0"}},
+               {0, 4, {}},
+               {kPlayer, 0, {}}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].controller) Hold(lands[i], cases[i].controller);
+    GetProvince(lands[i])->points = cases[i].points;
+  }
+  VictoryPointsPage page;
+  page.FillRows();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto rows = Cells(page, lands[i], true);
+    if (!cases[i].split[0]) {
+      EXPECT_TRUE(rows.empty()) << "case " << i << " is not listed";
+      continue;
+    }
+    ASSERT_EQ(rows.size(), 1u) << "case " << i;
+    EXPECT_EQ(rows[0][1], std::to_string(cases[i].points));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(rows[0][3 + k], cases[i].split[k]) << "case " << i << " column " << 3 + k;
+  }
+  // A province row's double click goes through its id: none outside the map does nothing.
+  ShowProvinceFromLedger(0);
+  ShowProvinceFromLedger(kProvinceCount + 5);
+}
+
+TEST_F(LedgerVictoryPoints, ACountryHoldsItsProvincesPointsBesideItsTruncatedBase) {
+  Hold(lands[0], kPlayer);
+  Hold(lands[1], kPlayer);
+  GetProvince(lands[0])->points = 4;
+  GetProvince(lands[1])->points = 6;
+  player->victory_points = 12.9f;
+  CountryVictoryPointsPage page;
+  page.FillRows();
+  const auto rows = Cells(page, 0, false);
+  ASSERT_EQ(rows.size(), 5u) << "every country in play has a row";
+  bool seen = false;
+  for (const auto& row : rows)
+    if (row[0] == GetCountryName(kPlayer)) {
+      EXPECT_EQ(row, (std::vector<std::string>{GetCountryName(kPlayer), "10", "12", "22"}));
+      seen = true;
+    }
+  EXPECT_TRUE(seen);
+  ASSERT_TRUE(page.totalsRow);
+  EXPECT_STREQ(page.totalsRow->GetCell(3)->GetText(), "22.0");
 }
 
 }  // namespace
