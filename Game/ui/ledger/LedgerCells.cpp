@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/Identity.h"
 #include "core/TextHelpers.h"
@@ -15,6 +16,13 @@
 namespace {
 
 constexpr int32_t kLightCruiserType = 22, kDestroyerType = 25;
+constexpr int32_t kLightArmourType = 4, kArmourType = 5;
+
+std::string Percent(float fraction) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f\\%%", static_cast<double>(fraction * 100.0f));
+  return text;
+}
 
 }  // namespace
 
@@ -72,6 +80,42 @@ LedgerOneDecimalCell::LedgerOneDecimalCell(float value) : LedgerNumberCell(value
 
 // The font draws the backslash's next character as itself: the cell shows a plain '%'.
 LedgerPercentCell::LedgerPercentCell(float value) : LedgerNumberCell(value, "%.1f\\%%") {}
+
+LedgerUpgradeCell::LedgerUpgradeCell(const TypedId& id) : LedgerTextCell("---"), division(id) {}
+
+void LedgerUpgradeCell::Update() {
+  SetColour("%000");
+  const auto* shown = dynamic_cast<const Division*>(FindObject(division));
+  const Country* country = LocalPlayerCountry;
+  if (!shown || !country) {
+    SetText("---");
+    return;
+  }
+  std::string text;
+  if (shown->IsShip()) {
+    for (int32_t slot = 0; slot < shown->GetBrigadeCount() && slot < kMaxShipBrigades; ++slot) {
+      if (slot > 0) text += "/";
+      const bool next = country->IsBrigadeModelAvailable(shown->GetBrigadeTypeAt(slot), shown->GetBrigadeModelAt(slot) + 1);
+      text += next ? Percent(shown->brigadeUpgradeProgress[slot]) : "-";
+    }
+    SetText(text.c_str());
+    return;
+  }
+  const bool divisionUp = country->IsModelAvailable(shown->type, shown->model + 1) ||
+                          (shown->type == kLightArmourType && shown->model == 2 &&
+                           country->IsModelAvailable(kArmourType, 2));
+  const bool brigadeUp =
+      shown->HasBrigade() && country->IsBrigadeModelAvailable(shown->GetBrigadeType(), shown->GetBrigadeModel() + 1);
+  if (divisionUp && brigadeUp)
+    text = Percent(shown->divisionUpgradeProgress) + "/" + Percent(shown->brigadeUpgradeProgress[0]);
+  else if (divisionUp)
+    text = Percent(shown->divisionUpgradeProgress);
+  else if (brigadeUp)
+    text = "-/" + Percent(shown->brigadeUpgradeProgress[0]);
+  else
+    text = "---";
+  SetText(text.c_str());
+}
 
 LedgerShipLossCell::LedgerShipLossCell() { SetText(""); }
 

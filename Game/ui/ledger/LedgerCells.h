@@ -86,6 +86,16 @@ class LedgerPercentCell : public LedgerNumberCell {
   bool IsPercent() const override { return true; }
 };
 
+// How far the pending model upgrades of a division have come: division and brigade, or
+// each ship slot; "---" when nothing can be upgraded or the division is gone.
+class LedgerUpgradeCell : public LedgerTextCell {
+ public:
+  explicit LedgerUpgradeCell(const TypedId& division);
+  void Update() override;
+
+  TypedId division;
+};
+
 // Ships lost, as "capital ships+screens"; the heaviest losses sort first.
 class LedgerShipLossCell : public LedgerCell {
  public:

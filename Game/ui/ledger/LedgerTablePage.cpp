@@ -228,8 +228,12 @@ void LedgerTablePage::OnDoubleClick(int32_t px, int32_t py) {
 
 void LedgerTablePage::OnRightClick(int32_t px, int32_t py) {
   if (!rows->HitTest(px, py)) return;
+  // Rows do not overlap: one row at the most, and its action may empty the page.
   for (const ListNode<Widget*>* n = rows->GetHead(); n; n = n->next)
-    if (n->value->HitTest(px, py)) OnRowRightClicked(RowOf(n));
+    if (n->value->HitTest(px, py)) {
+      OnRowRightClicked(RowOf(n));
+      return;
+    }
 }
 
 const char* LedgerTablePage::GetTooltip(int32_t px, int32_t py) {

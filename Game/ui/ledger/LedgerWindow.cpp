@@ -50,9 +50,8 @@ LedgerWindow::LedgerWindow() {
   forwardButton = std::make_unique<Button>("gfx\\interface\\eyr\\eyr_btn_forward.bmp", 4, static_cast<char>(-1));
 }
 
-LedgerWindow::~LedgerWindow() {
-  if (pagesBuilt) LedgerOpen = 0;
-}
+// No page is shown once the book is gone.
+LedgerWindow::~LedgerWindow() { LedgerOpen = 0; }
 
 void LedgerWindow::BuildPages() {
   for (int32_t i = 0; i < static_cast<int32_t>(pages.size()); ++i) chooser->RemoveByValue(i);

@@ -11,6 +11,7 @@
 
 #include "../PlayerFixture.h"
 #include "../PlayerWorldFixture.h"
+#include "core/Identity.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -387,17 +388,53 @@ TEST_F(LedgerVictoryPoints, ACountryHoldsItsProvincesPointsBesideItsTruncatedBas
   player->victory_points = 12.9f;
   CountryVictoryPointsPage page;
   page.FillRows();
-  const auto rows = Cells(page, 0, false);
-  ASSERT_EQ(rows.size(), 5u) << "every country in play has a row";
-  bool seen = false;
-  for (const auto& row : rows)
-    if (row[0] == GetCountryName(kPlayer)) {
-      EXPECT_EQ(row, (std::vector<std::string>{GetCountryName(kPlayer), "10", "12", "22"}));
-      seen = true;
-    }
-  EXPECT_TRUE(seen);
+  ASSERT_EQ(page.rows->GetCount(), 5u) << "every country in play has a row";
+  int own = 0;
+  for (auto* n = page.rows->GetHead(); n; n = n->next) {
+    const auto* row = static_cast<LedgerRow*>(n->value);
+    std::vector<std::string> numbers;
+    for (int32_t i = 1; i < row->GetCellCount(); ++i) numbers.emplace_back(row->GetCell(i)->GetText());
+    // The player's own country is the one in the own colour.
+    const bool isOwn = std::string(row->GetCell(0)->GetString(), 4) == "%024";
+    own += isOwn ? 1 : 0;
+    EXPECT_EQ(numbers, isOwn ? (std::vector<std::string>{"10", "12", "22"}) : (std::vector<std::string>{"0", "0", "0"}));
+  }
+  EXPECT_EQ(own, 1);
   ASSERT_TRUE(page.totalsRow);
   EXPECT_STREQ(page.totalsRow->GetCell(3)->GetText(), "22.0");
+}
+
+}  // namespace
+
+namespace {
+
+class LedgerUpgrades : public playertest::PlayerWorldFixture {};
+
+TEST_F(LedgerUpgrades, TheCellShowsTheProgressOfWhatTheCountryMayBuildNext) {
+  struct Case {
+    int32_t type, model;
+    int32_t buildableType, buildableModel;  // -1: none
+    const char* shown;
+  } cases[] = {{kInfantry, 0, kInfantry, 1, "50.00\\%"},
+               {kInfantry, 0, kInfantry, 2, "---"},
+               {4, 2, 5, 2, "50.00\\%"},
+               {4, 2, -1, 0, "---"}};
+  for (const Case& c : cases) {
+    PlayerCountry& country = *player;
+    for (auto& models : country.division_models) models.RemoveAll();
+    if (c.buildableType >= 0) country.AddDivisionModel(c.buildableType, c.buildableModel);
+    auto division = std::make_unique<ArmyDivision>(NewTypedId(), player);
+    division->type = c.type;
+    division->model = c.model;
+    division->divisionUpgradeProgress = 0.5f;
+    LedgerUpgradeCell cell(*division->GetTypedId());
+    cell.Update();
+    EXPECT_STREQ(cell.GetString() + 4, c.shown) << "type " << c.type << " model " << c.model;
+    EXPECT_EQ(std::string(cell.GetString(), 4), "%000");
+    division.reset();
+    cell.Update();
+    EXPECT_STREQ(cell.GetText(), "---") << "a division gone";
+  }
 }
 
 }  // namespace
