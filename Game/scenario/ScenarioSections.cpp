@@ -116,21 +116,25 @@ int32_t ReadInterfaceBlock(ScenarioReader& reader) {
 }
 
 int32_t ReadEyrBlock(ScenarioReader& reader) {
-  const LedgerSectionHooks& ledger = GetLedgerSectionHooks();
-  if (!GetMapPlayer() || !ledger.buildPages || !ledger.readHistory || !ledger.readSeries) {
+  if (!GetMapPlayer()) {
     reader.SkipBlock();
     return 0;
   }
-  ledger.buildPages();
+  // Without a ledger the blocks are passed over; the keys are checked all the same.
+  const LedgerSectionHooks& ledger = GetLedgerSectionHooks();
+  if (ledger.buildPages) ledger.buildPages();
   const int32_t r = reader.ReadBlock(CutBlock::Fail, [&] {
+    const bool block = reader.value.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
       case KW_history:
-        if (reader.value.id == TOK_OPEN_BRACE) ledger.readHistory(reader);
+        if (block && ledger.readHistory) ledger.readHistory(reader);
+        else if (block) reader.SkipBlock();
         break;
       case KW_air:
       case KW_land:
       case KW_naval:
-        if (reader.value.id == TOK_OPEN_BRACE) ledger.readSeries(reader);
+        if (block && ledger.readSeries) ledger.readSeries(reader);
+        else if (block) reader.SkipBlock();
         break;
       default:
         reader.ReportParseError("unknown EYR page");
