@@ -31,6 +31,7 @@
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListPanel.h"
@@ -183,7 +184,7 @@ void PlayerCountry::LoadPictures() {
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
 // PENDING(technology panel) 15,
-// PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
+// PENDING(statistics panel) 19,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
@@ -207,6 +208,7 @@ void PlayerCountry::CreatePanels() {
   panels[16] = std::make_unique<ShipsSunkPanel>(this);
   panels[20] = std::make_unique<DivisionPanel>(this);
   panels[14] = std::make_unique<ProductionScreen>(this);
+  panels[21] = std::make_unique<DiplomacyPanel>(this);
 }
 
 void PlayerCountry::WireButtons() {

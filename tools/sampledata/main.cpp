@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "DiplomacyPanelData.h"
 #include "LeaderPanelData.h"
 #include "ReleasablePeople.h"
 #include "LoadPictures.h"
@@ -135,6 +136,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::DiplomacyPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
     sample::WriteForcePoolPictures(out);
     sample::WriteProductionScreenPictures(out);
     sample::WriteLeaderPanelPictures(out);
+    sample::WriteDiplomacyPanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
