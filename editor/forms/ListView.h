@@ -17,6 +17,7 @@ struct TListItem {
   int ImageIndex = -1;
   // The image of each sub-item's cell; -1 or a missing entry for none.
   std::vector<int> SubItemImages;
+  bool Checked = false;  // the row's check box, in lists that have them
   int SubItemImage(size_t i) const { return i < SubItemImages.size() ? SubItemImages[i] : -1; }
   void SetSubItemImage(size_t i, int image) {
     if (SubItemImages.size() <= i) SubItemImages.resize(i + 1, -1);

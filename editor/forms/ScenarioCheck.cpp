@@ -167,7 +167,9 @@ void TScenarioViewer::btnCheckClick() {
   LogEvent(("Start checking country tag " + currentTag).c_str());
   LogEvent("Start checking ministers");
   CheckCabinets(country);
-  // The technology and OOB checks come with their pages.
+  LogEvent("Start checking technology");
+  CheckTechAssignments(country);
+  // The OOB check comes with its page.
   LogEvent("Start checking provinces");
   CheckProvinces(country);
   LogEvent("Start checking relations");

@@ -52,6 +52,12 @@ int NumericTag(TScenEdit e) {
     case seDipYear:
     case seDipHour:
       return 0;
+    case seBuildTime:
+    case seOrg:
+    case seMorale:
+      return 5;
+    case seBuildCost:
+      return 7;
     default:
       return std::max(CountryFieldTag(e), ProvinceFieldTag(e));
   }
@@ -131,19 +137,36 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   pageSteps[psUpdateProvinceControls] = [this] { UpdateProvinceControls(kNoControl); };
   pageSteps[psFillCabinetList] = [this] { FillCabinetList(nullptr); };
   pageSteps[psUpdateCabinetControls] = [this] { UpdateCabinetControls(); };
+  pageSteps[psBuildTechCharts] = [this] { BuildTechCharts(); };
+  pageSteps[psFillInventionTechs] = [this] { FillInventionTechs(); };
+  pageSteps[psInitTechCategories] = [this] {
+    InitTechCategories(&tvCurrentTech);
+    InitTechCategories(&tvBlueprints);
+  };
+  pageSteps[psUpdateTechPage] = [this] { UpdateTechPage(); };
+  pageSteps[psUpdateInventionList] = [this] { UpdateInventionList(); };
+  pageSteps[psFillClassList] = [this] { FillClassList(); };
+  pageSteps[psUpdateClassList] = [this] { UpdateClassList(nullptr); };
+  pageSteps[psUpdateModelControls] = [this] { UpdateModelControls(); };
+  pageSteps[psFillUnitsOverview] = [this] { FillUnitsOverview(); };
+  disabledTechs.Sorted = true;
+  disabledTechs.Duplicates = vcl::dupIgnore;
 
   for (TScenEdit e : {seSelectable, sePrimary, seDefined, seRelSourceTag, seRelTargetTag, sePactType, sePactId,
                       seCumEnergy, seCumMetal, seCumOil, seCumRares, seCumSupplies, seCumMoney, seTradeType,
-                      seTradeId, seSelTag, seMinisterPersonality, seMinisterYear})
+                      seTradeId, seSelTag, seMinisterPersonality, seMinisterYear, seBuildTime, seBuildCost, seOrg,
+                      seMorale})
     edits[e].ReadOnly = true;
   edits[seScenario].ReadOnly = false;
   edits[seIncFolder].ReadOnly = false;
   for (TScenCheck c : {scProvinceWithTag, scDefinedTags, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
-                       scHonorNonCore, scHonorPeaceMod})
+                       scHonorNonCore, scHonorPeaceMod, scIncludePrereq, scTagNames, scAllModels})
     checks[c].Enabled = true;
-  // The OOB and technology checks come with their pages.
+  checks[scIncludePrereq].Checked = true;
+  checks[scTagNames].Checked = true;
+  // The OOB check comes with its page.
   for (TScenButton b : {sbBrowse, sbRegenTreatyIds, sbNewFlag, sbAddAlliance, sbCheck, sbClipboard, sbClear,
-                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets})
+                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets, sbCheckTech})
     buttons[b] = true;
   vcl::TStringList months;
   MonthGetNames(&months);
@@ -159,7 +182,7 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   lvCountries.OnCompare = [this](const TListItem* a, const TListItem* b, int code) {
     return lvCompare(&lvCountries, a, b, code);
   };
-  for (TListView* list : {&lvAllianceTags, &lvResources, &lvProvinces, &lvCabinet})
+  for (TListView* list : {&lvAllianceTags, &lvResources, &lvProvinces, &lvCabinet, &lvClasses, &lvUnits})
     list->OnCompare = [this, list](const TListItem* a, const TListItem* b, int code) {
       return lvCompare(list, a, b, code);
     };
@@ -169,7 +192,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   updating = false;
   // Nothing loaded: the pages show their empty, disabled state.
   RunSteps({psShowCountrySelection, psUpdateGlobalsPage, psUpdateFlagControls, psUpdateRelationControls,
-            psUpdateTradeControls, psUpdateCountryPage, psUpdateProvinceControls, psUpdateCabinetControls});
+            psUpdateTradeControls, psUpdateCountryPage, psUpdateProvinceControls, psUpdateCabinetControls,
+            psInitTechCategories, psUpdateTechPage, psUpdateModelControls});
   UpdateAllianceControls(false);
 }
 
@@ -201,8 +225,8 @@ void TScenarioViewer::SetModels(TTech* newTech, TUnits* newUnits, TMinisters* ne
   set(ministers, newMinisters);
   set(leaders, newLeaders);
   set(techTeams, newTechTeams);
-  if (set(tech, newTech)) ModelChanged(tech);
-  if (set(units, newUnits)) ModelChanged(units);
+  if (set(tech, newTech)) TechChanged();
+  if (set(units, newUnits)) UnitsChanged();
   if (set(world, newWorld)) ModelChanged(world);
   modelTechs->Initialize(units, tech);
 }
@@ -210,11 +234,9 @@ void TScenarioViewer::SetModels(TTech* newTech, TUnits* newUnits, TMinisters* ne
 void TScenarioViewer::ModelChanged(vcl::TObject* model) {
   if (model == nullptr) return;
   if (model == tech) {
-    RunSteps({psBuildTechCharts, psFillInventionTechs, psInitTechCategories});
-    unitsOverviewStale = true;
+    TechChanged();
   } else if (model == units) {
-    unitsOverviewStale = true;
-    RunSteps({psFillClassList});
+    UnitsChanged();
   } else if (model == world) {
     provinceAssignment->Initialize(world);
     provinceAssignment->AddScenario(scenario);
@@ -228,9 +250,31 @@ void TScenarioViewer::ModelChanged(vcl::TObject* model) {
   }
 }
 
+void TScenarioViewer::TechChanged() {
+  // The trees, rows and boxes showed the old database, or a freed one.
+  modelTechs->Initialize(units, tech);
+  RunSteps({psBuildTechCharts, psFillInventionTechs, psInitTechCategories, psUpdateTechPage, psUpdateInventionList});
+  unitsOverviewStale = true;
+}
+
+void TScenarioViewer::UnitsChanged() {
+  // The overview's rows and the model table named the old models.
+  modelTechs->Initialize(units, tech);
+  lvUnits.Clear();
+  unitsOverviewStale = true;
+  RunSteps({psFillClassList, psUpdateClassList, psUpdateModelControls});
+  if (activePage == tpUnitsOverview) RunSteps({psFillUnitsOverview});
+}
+
 void TScenarioViewer::ModelFreed(vcl::TComponent* model) {
-  if (model == tech) tech = nullptr;
-  if (model == units) units = nullptr;
+  if (model == tech) {
+    tech = nullptr;
+    TechChanged();
+  }
+  if (model == units) {
+    units = nullptr;
+    UnitsChanged();
+  }
   if (model == ministers) ministers = nullptr;
   if (model == leaders) leaders = nullptr;
   if (model == techTeams) techTeams = nullptr;
@@ -279,7 +323,8 @@ void TScenarioViewer::btnLoadClick() {
     provinceAssignment->AddScenario(scenario);
     RunSteps({psUpdateCountryList, psShowCountrySelection, psUpdateGlobalsPage, psFillFlagList,
               psUpdateFlagControls, psFillAllianceTagList, psFillAllianceList, psFillRelationList, psFillTradeList,
-              psUpdateCountryPage, psUpdateRelationControls, psUpdateTradeControls});
+              psUpdateCountryPage, psUpdateRelationControls, psUpdateTradeControls, psUpdateTechPage,
+              psUpdateInventionList});
     UpdateAllianceControls(false);
     buttons[sbSave] = false;
     checks[scSingleFile].Enabled = false;
@@ -598,6 +643,12 @@ void TScenarioViewer::EditChange(TScenEdit edit, const std::string& typed) {
     case seSpies:
       SpiesChange();
       break;
+    case seBuildTime:
+    case seBuildCost:
+    case seOrg:
+    case seMorale:
+      ModelChange(edit);
+      break;
     default:
       PageChange(Token(edit));
       break;
@@ -641,6 +692,14 @@ void TScenarioViewer::CheckClick(TScenCheck check, bool checked) {
     case scHonorPeaceMod:
       checks[check].Checked = checked;
       cbHonorNonCoreClick();
+      return;
+    case scTagNames:
+    case scAllModels:
+      checks[check].Checked = checked;
+      cbTagNamesClick();
+      return;
+    case scIncludePrereq:
+      checks[check].Checked = checked;
       return;
     default:
       break;
@@ -704,6 +763,17 @@ void TScenarioViewer::ButtonClick(TScenButton button) {
     case sbCheckRelations: btnCheckRelationsClick(); break;
     case sbCheckProvinces: btnCheckProvincesClick(); break;
     case sbCheckCabinets: btnCheckCabinetsClick(); break;
+    case sbCheckTech: btnCheckTechClick(); break;
+    case sbClearTech:
+    case sbClearBlueprints:
+    case sbClearInventions: btnClearTechClick(button); break;
+    case sbDelTech: btnDelTechClick(); break;
+    case sbDelBlueprint: btnDelBlueprintClick(); break;
+    case sbTechTeams: btnTechTeamsClick(false); break;
+    case sbTechCopy: btnTechCopyClick(); break;
+    case sbTechPaste: btnTechPasteClick(); break;
+    case sbGrantModel: btnGrantModelClick(); break;
+    case sbRevokeModel: btnRevokeModelClick(); break;
     default: break;
   }
 }

@@ -18,7 +18,9 @@
 #include "World.h"
 #include "forms/CheckLog.h"
 #include "forms/ListHelpers.h"
+#include "forms/Overlay.h"
 #include "forms/PeopleViewer.h"
+#include "forms/TreeView.h"
 
 namespace forms {
 
@@ -55,6 +57,8 @@ enum TScenEdit {
   seOilRel, seOilPool, seRevolt, seManpowerSize, seManpowerDef, seSupplyPool, seVP,
   // Cabinet.
   seMinisterPersonality, seMinisterYear,
+  // Model class modifiers.
+  seBuildTime, seBuildCost, seOrg, seMorale,
   kScenEditCount
 };
 enum TScenCheck {
@@ -63,6 +67,7 @@ enum TScenCheck {
   scDefinedTags, scPuppet, scControl, scAsRegular, scAccess, scGuarantee, scPact,
   scTradeCancel, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
   scCapitol, scNational, scOwned, scControlled, scInCabinet, scDormant, scHonorNonCore, scHonorPeaceMod,
+  scIncludePrereq, scTagNames, scAllModels,
   kScenCheckCount
 };
 enum TScenCombo {
@@ -75,6 +80,8 @@ enum TScenButton {
   sbAddAlliance, sbDelAlliance, sbClearAlliance, sbAddAllianceMember, sbDelAllianceMember,
   sbTradeAdd, sbTradeDel, sbTradeClear,
   sbCheck, sbClipboard, sbClear, sbCheckProvinces, sbCheckCabinets, sbCheckOOB, sbCheckTech, sbCheckRelations,
+  sbClearTech, sbDelTech, sbClearBlueprints, sbDelBlueprint, sbTechTeams, sbTechCopy, sbTechPaste, sbClearInventions,
+  sbGrantModel, sbRevokeModel,
   kScenButtonCount
 };
 enum TScenPage {
@@ -87,6 +94,31 @@ enum TPolicySlider { tbDemocracy, tbLeftwing, tbFree, tbFreeMarket, tbProfArmy, 
 // The nodes of the province tree, the top one first.
 enum TWorldNode { wnAll, wnOwned, wnControlled, wnNational, wnUnowned, wnUncontrolled };
 enum TCountryPage { cpEconomy, cpMilitary, cpForeign, cpTrade };
+// The items of the chart boxes' context menus.
+enum TTechMenuItem {
+  miAddTechPrereq, miAddTech, miAddBlueprint, miDisable, miRemovePrereq, miRemove, miAddInv, miRemoveInv
+};
+// What a chart box shows of the selected country: the picture it takes.
+enum TChartBoxState {
+  cbsTechNormal, cbsTechGranted, cbsTechDeactivated, cbsTechBlueprint, cbsTechDisabled, cbsSwInvented,
+  cbsSwNotInvented
+};
+// The state of an application box (secretWeapon false) or secret-weapon box for one country;
+// null lists are empty ones, no country shows every box out of reach.
+TChartBoxState ChartBoxState(bool secretWeapon, const std::string& id, bool noCountry, const TTxtList* techapps,
+                             const TTxtList* blueprints, const TTxtList* deactivated, const TTxtList* inventions,
+                             const vcl::TStrings* disabled);
+// Days and cost (in tenths) of a development entry from its division and brigade models.
+struct TProductionFigures {
+  int days = 0;
+  int cost = 0;
+};
+TProductionFigures ProductionFigures(const TTxtObject* division, const TTxtObject* brigade);
+// The lowest and highest cost (hundredths) and build time of a class's models; 0 is unset.
+struct TClassRange {
+  int minCost = 0, maxCost = 0, minTime = 0, maxTime = 0;
+};
+TClassRange ClassRange(const TTxtObject* classRoot);
 
 // The refresh operations of the pages. The frame runs them by these names through one
 // table; a page not built yet has no entry and is skipped.
@@ -224,6 +256,7 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void btnCheckRelationsClick();
   void btnCheckProvincesClick();
   void btnCheckCabinetsClick();
+  void btnCheckTechClick();
 
   // A control as the change handlers and refreshes name it ("changed", "sender"): edits by
   // their index, check boxes and drop-down lists after them; kNoControl for none.
@@ -267,6 +300,70 @@ class TScenarioViewer : public TForm, public TCheckLog {
   // Cabinet and province checks.
   void CheckCabinets(TTxtObject* country);
   void CheckProvinces(TTxtObject* country);
+  void CheckTechAssignments(TTxtObject* country);
+
+  // Technology page.
+  void UpdateTechPage();
+  void ShowTechList(TTreeView* tree, TTxtList* list);
+  void InitTechCategories(TTreeView* tree);
+  void InitTechCategories(TTreeView* tree, const std::string& caption, int image);
+  TTreeNode* InsertTechNode(TTreeView* tree, int category, TTxtObject* app);
+  std::string TechCaption(const TTxtObject* app) const;
+  static TTreeNode* FindNodeByData(const TTreeView* tree, const TTxtItem* data);
+  void ClearTechTree(TTreeView* tree);
+  TTreeNode* GrantTech(const std::string& id, bool withPrereqs);
+  TTreeNode* GrantBlueprint(const std::string& id);
+  void DeactivateTech(const std::string& id);
+  bool RemoveTech(const std::string& id, bool withDependants);
+  void RemoveBlueprint(const std::string& id);
+  void RemoveDeactivated(const std::string& id);
+  void RemoveInvention(const std::string& id);
+  void AddInvention(const std::string& id);
+  static void StoreTechList(TTxtObject* country, const vcl::TStrings* list, const char* key);
+  void UpdateTechStatus();
+  void FillInventionTechs();
+  void UpdateInventionList();
+  bool tvCurrentTechDragOver(const TTreeView* target, const TTreeView* source) const;
+  void tvCurrentTechDragDrop(TTreeView* target, const TTreeView* source);
+  void tvTechChange(TTreeView* tree, TTreeNode* node);
+  void btnDelTechClick();
+  void btnDelBlueprintClick();
+  void btnClearTechClick(TScenButton sender);
+  void lvInventionsChange(TListItem* item, bool checked);
+  void btnTechCopyClick();
+  void btnTechPasteClick();
+  void btnTechTeamsClick(bool fromForm);
+  // Opens the tech-team match viewer; the main form installs it.
+  std::function<void(TTech*, TCsvComponent* teams, TTechTeams*, const vcl::TStrings* granted,
+                     const vcl::TStrings* disabled, bool showDays)>
+      ShowTeamMatches;
+
+  // Technology charts.
+  void BuildTechCharts();
+  // The error of a secret-weapon position that is no number, naming the file; empty when none.
+  std::string BuildTechChart(TTxtComponent* file, const char* caption, TChartSheet* sheet, int image);
+  static void ClearChartOverlays(TChartSheet* sheet);
+  void UpdateChartIcons(const TTxtList* techapps, const TTxtList* blueprints, const TTxtList* deactivated,
+                        const TTxtList* inventions, bool noCountry, TChartSheet* sheet);
+  // A context-menu item chosen on a box; a null box (no overlay image) does nothing.
+  void ChartMenuClick(TTechMenuItem item, TOverlayImage* box);
+  const TPicture* StatePicture(TChartBoxState state) const;
+  // Errors of a chart build that do not stop it; the Qt form shows them in the error box.
+  std::function<void(const std::string&)> OnError;
+
+  // Military classes, models and units overview.
+  void FillClassList();
+  void UpdateClassList(TListItem* row);
+  void UpdateModelControls();
+  void lvClassesSelectItem(TListItem* item);
+  void ModelChange(TScenEdit sender);
+  void FillUnitsOverview();
+  void cbTagNamesClick();
+  void lvUnitsSelectItem(TListItem* item, bool selected);
+  void btnGrantModelClick();
+  void btnRevokeModelClick();
+  void UpdateProductionData(TTxtObject* entry);
+  static void ClearProductionData(TTxtObject* entry);
 
   // What the form shows.
   std::array<TEditState, kScenEditCount> edits{};
@@ -274,7 +371,17 @@ class TScenarioViewer : public TForm, public TCheckLog {
   std::array<TComboState, kScenComboCount> combos{};
   std::array<bool, kScenButtonCount> buttons{};
   TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade, lvResources, lvProvinces,
-      lvCabinet;
+      lvCabinet, lvInventions, lvClasses, lvUnits;
+  TTreeView tvCurrentTech, tvBlueprints, tvTechs;
+  // The technology page's inner pages: 0 the overview, then the nine charts.
+  int activeTechTree = 0;
+  std::array<TChartSheet, TTech::kTreeCount> charts;
+  const TPicture picTechNormal{"", 114, 16}, picTechGranted{"", 114, 16}, picTechDeactivated{"", 114, 16},
+      picTechDisabled{"", 114, 16}, picTechBlueprint{"", 114, 16}, picSwInvented{"", 112, 24},
+      picSwNotInvented{"", 112, 24};
+  // The applications the current country cannot get.
+  vcl::TStringList disabledTechs;
+  vcl::TStringList copiedTechapps, copiedDeactivated, copiedInventions, copiedBlueprints;
   std::array<int, kPolicyCount> policy{5, 5, 5, 5, 5, 5, 5};
   bool policyEnabled = false;
   int tvWorld = wnAll;  // the selected node, -1 for none
@@ -304,6 +411,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
  private:
   void ModelFreed(vcl::TComponent* model);
   void ModelChanged(vcl::TObject* model);
+  void TechChanged();
+  void UnitsChanged();
   void SetEdit(TScenEdit e, const std::string& text, int changed);
   void EnableEdit(TScenEdit e, bool enabled) { edits[e].ReadOnly = !enabled; }
   bool Defined(const std::string& tag) const;
@@ -324,6 +433,10 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void CheckTreaty(TTxtObject* treaty, const char* subject, int lowestType);
   // Runs a check on every country the scenario defines, each after its heading line.
   void CheckEachCountry(const char* heading, void (TScenarioViewer::*check)(TTxtObject*));
+
+  TTxtObject* CurrentCountry() const;
+  bool Granted(const std::string& id) const;
+  void DeleteTechNode(TTreeView* tree, const std::string& id);
 
   TScenarioView* view_;
   TTech* tech = nullptr;

@@ -31,14 +31,9 @@ bool IsKey(const TTxtObject* obj, const char* key) { return obj && vcl::SameText
 
 TTxtObject* ObjectOf(const TListItem* item) { return item ? static_cast<TTxtObject*>(item->Data) : nullptr; }
 
-// A strict whole number as the secret weapons' positions need it.
-bool StrictInt(const std::string& text, int& value) { return TPeopleViewer::ReadInt(text, value); }
 }  // namespace
 
-int EditNumber(const std::string& text) {
-  int value = 0;
-  return TPeopleViewer::ReadInt(text, value) ? value : 0;
-}
+int EditNumber(const std::string& text) { return ChartCoordinate(text); }
 
 int CoordinateStep(const std::string& text, int delta) {
   const int value = EditNumber(text);
@@ -231,26 +226,21 @@ void TTechViewer::ReportBuildErrors() {
 }
 
 void TTechViewer::BuildTechChart(TTxtComponent* file, const char* caption, int image, TChartSheet* sheet) {
-  TTxtObject* technology = file ? file->FindObjectKey("technology") : nullptr;
-  if (!technology) return;
+  if (!file || !file->FindObjectKey("technology")) return;
   TTreeNode* category = tvTechs.Add(nullptr, caption, nullptr, image);
-  const int lang = LanguageIndex();
-  for (int i = 0; i < technology->Items->Count(); ++i) {
-    if (TTxtObject* label = technology->AsObjectKey(i, "label")) {
-      AddChartLabel(sheet, label, lang);
-    } else if (TTxtObject* app = technology->AsObjectKey(i, "application")) {
-      const std::string text = TechCaption(app);
-      if (text.empty()) continue;
-      TTreeNode* node = tvTechs.Add(category, text, app, image);
-      AddComponentNodes(node, app);
-      for (int p = 0; p < app->Items->Count(); ++p)
-        if (TTxtObject* position = app->AsObjectKey(p, "position")) AddChartTech(sheet, app, lang, position);
-    } else if (TTxtObject* event = technology->AsObjectKey(i, "event")) {
-      if (event->GetValue("id", 0).empty()) continue;
-      for (int p = 0; p < event->Items->Count(); ++p)
-        if (TTxtObject* position = event->AsObjectKey(p, "position")) AddChartSecretWeapon(sheet, event, lang, position);
-    }
-  }
+  TTechChartBuilder builder = Builder(LanguageIndex());
+  builder.Build(file, sheet, [&](TTxtObject* app, const std::string& text) {
+    AddComponentNodes(tvTechs.Add(category, text, app, image), app);
+  });
+  if (buildError_.empty()) buildError_ = builder.error;
+}
+
+TTechChartBuilder TTechViewer::Builder(int lang) {
+  TTechChartBuilder builder(tech_, lang, &picTechBar, &picSwBar);
+  builder.OnBox = [this](TOverlayImage* box) {
+    box->OnGetShowIds = [this](TOverlayImage*, bool& showIds) { showIds = rbShowIds; };
+  };
+  return builder;
 }
 
 void TTechViewer::AddComponentNodes(TTreeNode* node, TTxtObject* app) {
@@ -261,59 +251,21 @@ void TTechViewer::AddComponentNodes(TTreeNode* node, TTxtObject* app) {
     }
 }
 
-std::string TTechViewer::TechCaption(const TTxtObject* obj) {
-  const std::string id = obj ? obj->GetValue("id", 0) : std::string();
-  if (id.empty()) return std::string();
-  const std::string key = obj->GetValue("name", 0);
-  const std::string english = tech_ ? tech_->TagName(key, 1) : std::string();
-  return id + " - " + (english.empty() ? key : english);
-}
+std::string TTechViewer::TechCaption(const TTxtObject* obj) { return forms::TechCaption(tech_, obj); }
 
 TOverlayLabel* TTechViewer::AddChartLabel(TChartSheet* sheet, TTxtObject* label, int lang) {
-  TTxtObject* position = label ? label->FindObjectKey("position", 0) : nullptr;
-  const std::string tag = label ? label->GetValue("tag", 0) : std::string();
-  if (!sheet || !position || tag.empty()) return nullptr;
-  auto* control = NewOverlay<TOverlayLabel>(sheet);
-  control->SetPosition(EditNumber(position->GetValue("x", 0)), EditNumber(position->GetValue("y", 0)));
-  control->SetText(tech_ ? tech_->FindNameTag(tag) : nullptr, lang);
-  control->positionObject = position;
-  return control;
+  return Builder(lang).AddLabel(sheet, label);
 }
 
 TOverlayImage* TTechViewer::AddChartTech(TChartSheet* sheet, TTxtObject* app, int lang, TTxtObject* position) {
-  if (!sheet || !app || !position) return nullptr;
-  auto* box = NewOverlay<TOverlayImage>(sheet);
-  box->SetId(app->GetValue("id", 0), app->GetValue("year", 0), position, &picTechBar, 112, 16);
-  box->SetPosition(EditNumber(position->GetValue("x", 0)), EditNumber(position->GetValue("y", 0)));
-  const std::string name = app->GetValue("name", 0);
-  if (!name.empty() && tech_) box->SetText(tech_->FindShortNameTag(name), tech_->FindNameTag(name), lang);
-  box->OnGetShowIds = [this](TOverlayImage*, bool& showIds) { showIds = rbShowIds; };
-  box->dragImages = 0;
-  return box;
+  return Builder(lang).AddTech(sheet, app, position);
 }
 
-TOverlayImage* TTechViewer::AddChartSecretWeapon(TChartSheet* sheet, TTxtObject* event, int, TTxtObject* position) {
-  if (!sheet || !event || !position) return nullptr;
-  auto* box = NewOverlay<TOverlayImage>(sheet);
-  const std::string technology = event->GetValue("technology", 0);
-  if (!technology.empty())
-    box->SetId(event->GetValue("id", 0), "->" + technology, position, &picSwBar, 112, 24);
-  else
-    box->SetId(event->GetValue("id", 0), position, &picSwBar, 112, 24);
-  // A position that is no number is reported once after the build and read as 0, so that
-  // one bad value does not leave the whole database without charts.
-  int xy[2] = {0, 0};
-  const char* keys[2] = {"x", "y"};
-  for (int k = 0; k < 2; ++k) {
-    const std::string text = position->GetValue(keys[k], 0);
-    if (!StrictInt(text, xy[k])) {
-      xy[k] = 0;
-      if (buildError_.empty()) buildError_ = "'" + text + "' is not a valid integer value";
-    }
-  }
-  box->SetPosition(xy[0], xy[1]);
-  box->OnGetShowIds = [this](TOverlayImage*, bool& showIds) { showIds = rbShowIds; };
-  box->dragImages = 1;
+TOverlayImage* TTechViewer::AddChartSecretWeapon(TChartSheet* sheet, TTxtObject* event, int lang,
+                                                 TTxtObject* position) {
+  TTechChartBuilder builder = Builder(lang);
+  TOverlayImage* box = builder.AddSecretWeapon(sheet, event, position);
+  if (buildError_.empty()) buildError_ = builder.error;
   return box;
 }
 

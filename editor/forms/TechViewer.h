@@ -12,6 +12,7 @@
 #include "World.h"
 #include "forms/ListHelpers.h"
 #include "forms/Overlay.h"
+#include "forms/TechCharts.h"
 #include "forms/PeopleViewer.h"
 #include "forms/TreeView.h"
 
@@ -230,6 +231,7 @@ class TTechViewer : public TForm {
   TTxtObject* SelectedCommand() const;
   TTxtObject* TreeOf(int chart) const;
   void ReportBuildErrors();
+  TTechChartBuilder Builder(int lang);
 
   std::string rootDir_ = ".\\";
   std::string pictureName_;

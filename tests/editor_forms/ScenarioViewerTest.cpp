@@ -428,7 +428,8 @@ TEST(ScenarioViewer, RelationsCheckWritesEachFindingOnce) {
   for (const std::string& line : s.view.lines)
     if (line.front() == '[') headings.push_back(line.substr(line.find("] ") + 2));
   EXPECT_EQ(headings, (std::vector<std::string>{"Start checking country tag ITA", "Start checking ministers",
-                                                "Start checking provinces", "Start checking relations"}));
+                                                "Start checking technology", "Start checking provinces",
+                                                "Start checking relations"}));
   const size_t written = s.view.lines.size();
   s.Select("USA");
   s.v.ButtonClick(forms::sbCheck);

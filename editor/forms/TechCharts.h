@@ -1,0 +1,45 @@
+#pragma once
+// What the technology viewer and the scenario viewer draw alike of a technology file: a
+// label per tree label, and a box per chart position of each application and secret weapon.
+#include <functional>
+#include <string>
+
+#include "Tech.h"
+#include "forms/Overlay.h"
+
+namespace forms {
+
+// "id - name" of an application or component (the English name when the texts have one);
+// empty without an id.
+std::string TechCaption(TTech* tech, const TTxtObject* obj);
+
+class TTechChartBuilder {
+ public:
+  TTechChartBuilder(TTech* tech, int lang, const TPicture* appPicture, const TPicture* swPicture)
+      : tech_(tech), lang_(lang), appPicture_(appPicture), swPicture_(swPicture) {}
+
+  // The file's labels and boxes in item order. onApplication gets every application with an
+  // id, with its caption, before its boxes are made. False when the file has no tree.
+  bool Build(TTxtComponent* file, TChartSheet* sheet,
+             const std::function<void(TTxtObject* app, const std::string& caption)>& onApplication);
+  TOverlayLabel* AddLabel(TChartSheet* sheet, TTxtObject* label);
+  TOverlayImage* AddTech(TChartSheet* sheet, TTxtObject* app, TTxtObject* position);
+  TOverlayImage* AddSecretWeapon(TChartSheet* sheet, TTxtObject* event, TTxtObject* position);
+
+  // Each box as it is made, for the owner's own settings.
+  std::function<void(TOverlayImage*)> OnBox;
+  // The first secret-weapon coordinate that was no whole number (placed at 0), as the error
+  // box words it; empty when none.
+  std::string error;
+
+ private:
+  TTech* tech_;
+  int lang_;
+  const TPicture* appPicture_;
+  const TPicture* swPicture_;
+};
+
+// A whole number as the secret weapons' positions need it; other positions take 0 for text.
+int ChartCoordinate(const std::string& text);
+
+}  // namespace forms

@@ -1,0 +1,506 @@
+// The scenario viewer's technology page, charts and assignment check, and its model classes
+// and production data, without widgets, on a small technology set beside the tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NumberText.h"
+#include "PeopleFixture.h"
+#include "editor/SampleFolder.h"
+#include "support/SampleDataRoot.h"
+#include "forms/ScenarioViewer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using forms::TScenarioViewer;
+
+void Split(const std::string& ids, vcl::TStrings* out) {
+  std::istringstream in(ids);
+  for (std::string id; in >> id;) out->Add(id);
+}
+
+std::string Ids(const TTxtList* list) {
+  if (!list) return "-";
+  std::string out;
+  for (int i = 0; i < list->Values->Count(); ++i) out += (i ? " " : "") + list->GetString(i);
+  return out;
+}
+
+struct TechViewer {
+  fs::path dir;
+  TWorld world{nullptr};
+  TTech tech{nullptr};
+  forms::TMemoryScenarioView view;
+  TScenarioViewer v{&view};
+  std::vector<std::string> errors;
+  explicit TechViewer(const std::string& tag, const char* scenario = "tech") : dir(edtest::CopySample(tag)) {
+    fs::copy(fs::path(QOR_TEST_SOURCE_DIR) / "fixtures" / "scenario_tech", dir,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    world.Load(peopletest::Root(dir));
+    tech.Load(peopletest::Root(dir));
+    v.OnError = [this](const std::string& e) { errors.push_back(e); };
+    v.SetRootDir(dir.string());
+    v.SetModels(&tech, nullptr, nullptr, nullptr, nullptr, &world);
+    v.EditChange(forms::seScenario, scenario);
+    v.ButtonClick(forms::sbLoad);
+  }
+  void Select(const std::string& tag) {
+    forms::TListItem* row = forms::FindItemByCaption(&v.lvCountries, tag);
+    ASSERT_NE(row, nullptr) << tag;
+    v.lvCountriesSelectItem(row);
+  }
+  TTxtObject* Country(const std::string& tag) { return v.Scenario()->FindCountryTag(tag); }
+  std::string List(const std::string& tag, const char* key) { return Ids(Country(tag)->FindListKey(key, 0)); }
+  // The node of an application in the tech tree, selected as a drag starts.
+  const forms::TTreeView* Drag(const std::string& id) {
+    v.tvTechs.Select(v.tvTechs.FindData(tech.FindTech(id)));
+    return &v.tvTechs;
+  }
+  std::vector<std::string> Findings() const {
+    std::vector<std::string> out;
+    for (const std::string& line : view.lines)
+      if (line.front() != '[') out.push_back(line);
+    return out;
+  }
+  // Every box of the infantry chart with its id: the state pictures they show.
+  std::vector<const forms::TOverlayImage*> Boxes(const std::string& id, int chart = 0) {
+    std::vector<const forms::TOverlayImage*> out;
+    for (const auto& c : v.charts[static_cast<size_t>(chart)].Components)
+      if (auto* box = dynamic_cast<const forms::TOverlayImage*>(c.get()); box && box->Id() == id) out.push_back(box);
+    return out;
+  }
+  forms::TOverlayImage* Box(const std::string& id, int chart = 0) {
+    auto boxes = Boxes(id, chart);
+    return boxes.empty() ? nullptr : const_cast<forms::TOverlayImage*>(boxes.front());
+  }
+};
+
+TEST(ScenarioTechnology, GrantingFollowsPrerequisitesOnlyWhenAsked) {
+  // Germany holds 1010, the blueprint of 1020 and has 1040 deactivated. 1030 requires 1020
+  // (which requires 1010) and one of 1040 and 1050: 1040 is out of reach, so 1050 is taken.
+  struct Case {
+    bool prereqs;
+    const char* techapps;
+    const char* blueprints;
+  } cases[] = {{true, "1010 1020 1030 1050", "-"}, {false, "1010 1030", "1020"}};
+  for (const Case& c : cases) {
+    TechViewer s(c.prereqs ? "with" : "without");
+    s.Select("GER");
+    EXPECT_EQ(s.v.tvCurrentTech.Roots().size(), 9u);
+    s.v.checks[forms::scIncludePrereq].Checked = c.prereqs;
+    ASSERT_TRUE(s.v.tvCurrentTechDragOver(&s.v.tvCurrentTech, s.Drag("1030")));
+    s.v.tvCurrentTechDragDrop(&s.v.tvCurrentTech, s.Drag("1030"));
+    EXPECT_EQ(s.List("GER", "techapps"), c.techapps) << c.prereqs;
+    EXPECT_EQ(s.List("GER", "blueprints"), c.blueprints) << c.prereqs;
+    EXPECT_EQ(s.List("GER", "deactivated"), "1040") << c.prereqs;
+    // The tree shows the list in id order, the new node selected.
+    std::string shown;
+    for (const auto& node : s.v.tvCurrentTech.Roots()[0]->Children) shown += node->Caption.substr(0, 4) + " ";
+    EXPECT_EQ(shown, std::string(c.techapps) + " ");
+    ASSERT_NE(s.v.tvCurrentTech.Selected(), nullptr);
+    EXPECT_EQ(s.v.tvCurrentTech.Selected()->Caption.substr(0, 4), "1030");
+  }
+}
+
+TEST(ScenarioTechnology, GrantingTakesAnApplicationOffBlueprintsAndDeactivated) {
+  TechViewer s("offlists");
+  s.Select("GER");
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1020"));
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1040"));  // out of reach: refused
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020");
+  EXPECT_FALSE(s.Country("GER")->HasKey("blueprints"));
+  s.v.ChartMenuClick(forms::miRemove, s.Box("1040"));  // the box shows it deactivated
+  EXPECT_FALSE(s.Country("GER")->HasKey("deactivated"));
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1040"));
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020 1040");
+  // With its whole OR group out of reach, 1030 is out of reach itself.
+  s.v.ChartMenuClick(forms::miDisable, s.Box("1050"));
+  s.v.ChartMenuClick(forms::miDisable, s.Box("1040"));
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020");
+  EXPECT_EQ(s.Box("1030")->Picture(), &s.v.picTechDisabled);
+  s.v.ChartMenuClick(forms::miAddTechPrereq, s.Box("1030"));
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020");
+}
+
+TEST(ScenarioTechnology, DropsOnTheBlueprintsAreRefusedForWhatIsHeldOrOutOfReach) {
+  TechViewer s("drops");
+  s.Select("GER");
+  struct Case {
+    const char* id;
+    bool blueprints, granted;
+  } cases[] = {{"1010", false, false}, {"1020", false, true}, {"1040", false, false}, {"1050", true, true},
+               {"5010", true, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(s.v.tvCurrentTechDragOver(&s.v.tvBlueprints, s.Drag(c.id)), c.blueprints) << c.id;
+    EXPECT_EQ(s.v.tvCurrentTechDragOver(&s.v.tvCurrentTech, s.Drag(c.id)), c.granted) << c.id;
+  }
+  // A category node carries nothing to drop.
+  s.v.tvTechs.Select(s.v.tvTechs.Roots()[0].get());
+  EXPECT_FALSE(s.v.tvCurrentTechDragOver(&s.v.tvCurrentTech, &s.v.tvTechs));
+  s.v.tvCurrentTechDragDrop(&s.v.tvBlueprints, s.Drag("1050"));
+  EXPECT_EQ(s.List("GER", "blueprints"), "1020 1050");
+  // No country: nothing is accepted.
+  s.v.lvCountriesSelectItem(nullptr);
+  EXPECT_FALSE(s.v.tvCurrentTechDragOver(&s.v.tvCurrentTech, s.Drag("1050")));
+}
+
+TEST(ScenarioTechnology, RemovingFollowsDependantsAndStopsAtWhatIsNotGranted) {
+  struct Case {
+    const char* granted;
+    const char* removed;
+    bool dependants;
+    const char* left;  // "-": the key is gone
+    bool result;
+  } cases[] = {
+      // 1020 requires 1010 and 1030 requires 1020; 1060 keeps 1050 of its group.
+      {"1010 1020 1030 1050 1060", "1010", true, "1050 1060", false},
+      // 1060's group loses its last granted member; the list empties.
+      {"1050 1060", "1050", true, "-", true},
+      {"1010 1020 1030", "1010", false, "1020 1030", false},
+      // 1020 is not granted: the chain stops there, 1030 stays.
+      {"1010 1030", "1010", true, "1030", false},
+      {"1010", "1020", true, "1010", false},
+  };
+  TechViewer s("remove");
+  s.Select("POL");
+  for (const Case& c : cases) {
+    vcl::TStringList ids, left;
+    Split(c.granted, &ids);
+    Split(c.left, &left);
+    TScenarioViewer::StoreTechList(s.Country("POL"), &ids, "techapps");
+    s.v.UpdateTechPage();
+    EXPECT_EQ(s.v.RemoveTech(c.removed, c.dependants), c.result) << c.granted << " - " << c.removed;
+    EXPECT_EQ(s.List("POL", "techapps"), c.left) << c.granted << " - " << c.removed;
+    const size_t nodes = std::string(c.left) == "-" ? 0u : static_cast<size_t>(left.Count());
+    EXPECT_EQ(s.v.tvCurrentTech.Roots()[0]->Children.size(), nodes) << c.granted;
+  }
+  // Without a list there is nothing left to remove.
+  EXPECT_TRUE(s.v.RemoveTech("1010", true));
+}
+
+TEST(ScenarioTechnology, DisablingRemovesTheApplicationItsDependantsAndLostBlueprints) {
+  TechViewer s("disable");
+  s.Select("GER");
+  s.v.ChartMenuClick(forms::miAddTechPrereq, s.Box("1030"));
+  ASSERT_EQ(s.List("GER", "techapps"), "1010 1020 1030 1050");
+  s.v.ChartMenuClick(forms::miAddBlueprint, s.Box("1060"));
+  s.v.ChartMenuClick(forms::miDisable, s.Box("1050"));
+  // 1030's group loses 1050 and 1040 is deactivated, so 1030 goes too; 1060 needs 1020 or
+  // 1050, and 1020 is still granted, so its blueprint stays.
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020");
+  EXPECT_EQ(s.List("GER", "deactivated"), "1040 1050");
+  EXPECT_EQ(s.List("GER", "blueprints"), "1060");
+  s.v.ChartMenuClick(forms::miDisable, s.Box("1020"));
+  EXPECT_EQ(s.List("GER", "techapps"), "1010");
+  EXPECT_EQ(s.List("GER", "blueprints"), "-");  // 1060 is now out of reach
+  EXPECT_EQ(s.List("GER", "deactivated"), "1020 1040 1050");
+}
+
+TEST(ScenarioTechnology, PasteReplacesTheFourListsAndEmptyOnesRemoveTheTargets) {
+  TechViewer s("paste");
+  s.Select("ITA");
+  EXPECT_FALSE(s.v.buttons[forms::sbTechPaste]);
+  s.v.ButtonClick(forms::sbTechCopy);  // Italy: techapps and inventions only
+  s.Select("GER");
+  ASSERT_TRUE(s.v.buttons[forms::sbTechPaste]);
+  s.v.ButtonClick(forms::sbTechPaste);
+  EXPECT_EQ(s.List("GER", "techapps"), "1050");
+  EXPECT_EQ(s.List("GER", "inventions"), "9002");
+  EXPECT_EQ(s.List("GER", "blueprints"), "-");
+  EXPECT_EQ(s.List("GER", "deactivated"), "-");
+  // The copy belongs to the window: Poland gets it too, and the trees show it.
+  s.Select("POL");
+  s.v.ButtonClick(forms::sbTechPaste);
+  EXPECT_EQ(s.List("POL", "techapps"), "1050");
+  ASSERT_EQ(s.v.tvCurrentTech.Roots()[0]->Children.size(), 1u);
+  EXPECT_EQ(s.v.lvInventions.Count(), 2);
+  EXPECT_FALSE(s.v.lvInventions.Item(0)->Checked);
+  EXPECT_TRUE(s.v.lvInventions.Item(1)->Checked);
+}
+
+TEST(ScenarioTechnology, InventionsAndClearButtons) {
+  TechViewer s("inventions");
+  s.Select("GER");
+  ASSERT_EQ(s.v.lvInventions.Count(), 2);
+  EXPECT_EQ(s.v.lvInventions.Item(0)->Caption, "9001");
+  EXPECT_EQ(s.v.lvInventions.Item(0)->SubItems[0], "5010");
+  EXPECT_TRUE(s.v.lvInventions.Item(0)->Checked);
+  s.v.lvInventionsChange(s.v.lvInventions.Item(1), true);
+  EXPECT_EQ(s.List("GER", "inventions"), "9001 9002");
+  s.v.ButtonClick(forms::sbClearInventions);
+  EXPECT_FALSE(s.Country("GER")->HasKey("inventions"));
+  EXPECT_FALSE(s.v.lvInventions.Item(0)->Checked);
+  s.v.ButtonClick(forms::sbClearTech);
+  EXPECT_FALSE(s.Country("GER")->HasKey("techapps"));
+  EXPECT_TRUE(s.v.tvCurrentTech.Roots()[0]->Children.empty());
+  // A country the scenario does not define takes no tick.
+  s.Select("SOV");
+  s.v.lvInventionsChange(s.v.lvInventions.Item(0), true);
+  EXPECT_FALSE(s.v.lvInventions.Item(0)->Checked);
+}
+
+TEST(ScenarioTechnology, BoxStates) {
+  TTxtList granted, blueprints, deactivated, inventions;
+  granted.AddValue("1", true, true);
+  deactivated.AddValue("1", true, true);  // granted wins
+  blueprints.AddValue("2", true, true);
+  deactivated.AddValue("2", true, true);  // the blueprint wins
+  deactivated.AddValue("3", true, true);
+  inventions.AddValue("9", true, true);
+  vcl::TStringList disabled;
+  disabled.Add("4");
+  struct Case {
+    bool sw;
+    const char* id;
+    bool noCountry;
+    forms::TChartBoxState state;
+  } cases[] = {
+      {false, "1", false, forms::cbsTechGranted},     {false, "2", false, forms::cbsTechBlueprint},
+      {false, "3", false, forms::cbsTechDeactivated}, {false, "4", false, forms::cbsTechDisabled},
+      {false, "5", false, forms::cbsTechNormal},      {false, "1", true, forms::cbsTechDisabled},
+      {true, "9", false, forms::cbsSwInvented},       {true, "8", false, forms::cbsSwNotInvented},
+      {true, "9", true, forms::cbsSwNotInvented},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(forms::ChartBoxState(c.sw, c.id, c.noCountry, &granted, &blueprints, &deactivated, &inventions, &disabled),
+              c.state)
+        << c.id << " " << c.sw << c.noCountry;
+}
+
+TEST(ScenarioTechnology, ChartBoxesFollowTheCountry) {
+  TechViewer s("charts");
+  // 1010 stands twice on the chart: both boxes change together.
+  ASSERT_EQ(s.Boxes("1010").size(), 2u);
+  for (const auto* box : s.Boxes("1010")) EXPECT_EQ(box->Picture(), &s.v.picTechDisabled);  // no country
+  EXPECT_EQ(s.Box("9001", 5)->Picture(), &s.v.picSwNotInvented);
+  s.Select("GER");
+  for (const auto* box : s.Boxes("1010")) EXPECT_EQ(box->Picture(), &s.v.picTechGranted);
+  EXPECT_EQ(s.Box("1020")->Picture(), &s.v.picTechBlueprint);
+  EXPECT_EQ(s.Box("1040")->Picture(), &s.v.picTechDeactivated);
+  EXPECT_EQ(s.Box("1090")->Picture(), &s.v.picTechNormal);
+  EXPECT_EQ(s.Box("9001", 5)->Picture(), &s.v.picSwInvented);
+  EXPECT_EQ(s.Box("9002", 5)->Picture(), &s.v.picSwNotInvented);
+  EXPECT_EQ(s.Box("9001", 5)->Id2(), "->5010");
+  EXPECT_EQ(s.Box("9002", 5)->Id2(), "");
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1070"));
+  EXPECT_EQ(s.Box("1080")->Picture(), &s.v.picTechDisabled);  // 1070 deactivates it
+  // What is out of reach only through another application cannot be removed from its box.
+  s.v.ChartMenuClick(forms::miRemove, s.Box("1080"));
+  EXPECT_EQ(s.Box("1080")->Picture(), &s.v.picTechDisabled);
+  s.v.ChartMenuClick(forms::miRemove, const_cast<forms::TOverlayImage*>(s.Boxes("1010")[1]));
+  for (const auto* box : s.Boxes("1010")) EXPECT_EQ(box->Picture(), &s.v.picTechNormal);
+  s.v.ChartMenuClick(forms::miRemoveInv, s.Box("9001", 5));
+  EXPECT_EQ(s.Box("9001", 5)->Picture(), &s.v.picSwNotInvented);
+  EXPECT_FALSE(s.v.lvInventions.Item(0)->Checked);
+  // Menus with no country selected change nothing.
+  s.v.lvCountriesSelectItem(nullptr);
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1090"));
+  s.v.ChartMenuClick(forms::miAddInv, s.Box("9001", 5));
+  EXPECT_EQ(s.List("GER", "techapps"), "1070");
+  EXPECT_FALSE(s.Country("GER")->HasKey("inventions"));
+  EXPECT_TRUE(s.errors.empty());
+}
+
+TEST(ScenarioTechnology, ABadSecretWeaponPositionIsReportedOnceAndTheChartsAreBuilt) {
+  TechViewer s("badpos");
+  peopletest::Put(s.dir / "db/tech/secret_weapons_tech.txt",
+                  "technology =\r\n{ id = 5\r\n"
+                  "  event = { id = 9001 technology = 5010 position = { x = abc y = 30 } }\r\n"
+                  "  event = { id = 9002 position = { x = 1.5 y = 90 } }\r\n"
+                  "  application = { id = 5010 name = TECH_APP_5010 position = { x = 0 y = 30 } }\r\n}\r\n");
+  s.tech.Load(peopletest::Root(s.dir));
+  forms::TMessage reloaded{forms::UM_RELOADED, &s.tech, nullptr};
+  s.v.Dispatch(reloaded);
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_NE(s.errors[0].find("'abc'"), std::string::npos) << s.errors[0];
+  EXPECT_NE(s.errors[0].find("secret_weapons_tech.txt"), std::string::npos) << s.errors[0];
+  ASSERT_NE(s.Box("9001", 5), nullptr);
+  EXPECT_NE(s.Box("9002", 5), nullptr);
+  EXPECT_NE(s.Box("5010", 5), nullptr);
+  EXPECT_EQ(s.Boxes("1010").size(), 2u);
+  // The trees were rebuilt on the broadcast: their nodes are the reloaded applications.
+  EXPECT_NE(s.v.tvTechs.FindData(s.tech.FindTech("5010")), nullptr);
+  EXPECT_NE(s.v.tvTechs.FindData(s.tech.FindTech("1010")), nullptr);
+}
+
+TEST(ScenarioTechnology, UnknownIdsStayInTheListsWithoutANode) {
+  TechViewer s("unknown", "techcheck");
+  s.Select("GER");
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 4711");
+  ASSERT_EQ(s.v.tvCurrentTech.Roots()[0]->Children.size(), 1u);
+  s.v.ChartMenuClick(forms::miAddTech, s.Box("1020"));
+  EXPECT_EQ(s.List("GER", "techapps"), "1010 1020 4711");
+}
+
+TEST(ScenarioTechnology, AssignmentCheckFindings) {
+  TechViewer s("check", "techcheck");
+  s.v.ButtonClick(forms::sbCheckTech);
+  const std::vector<std::string> expected = {
+      "ENG : Checking technology assignments",
+      "1020 : Tech Id in the granted techapps has been explicitly deactivated",
+      "1040 : Tech Id in the granted techapps has been explicitly deactivated",
+      "Tech app = 1090, Tech app requires any of 1080,1040 as prerequisite. All have been (indirectly) deactivated",
+      "FRA : Checking technology assignments",
+      "Tech app = 1090, Tech app requires any of 1080,1040 as prerequisite. None are granted",
+      "GER : Checking technology assignments",
+      "4712 : Unknown tech Id specified in deactivated techapps",
+      "4711 : Unknown tech Id specified in techapps",
+      "9999 : Unknown invention event Id specified",
+      "ITA : Checking technology assignments",
+      "1020 : Blueprint tech Id has also been granted as tech app",
+      "4713 : Unknown blueprint tech Id specified",
+      "POL : Checking technology assignments",
+      "Tech app = 1030, Required prerequiste tech app 1020 has been (indirectly) deactivated",
+      "SOV : Checking technology assignments",
+      "Tech app = 1020, Required prerequisite tech app 1010 is not granted",
+  };
+  EXPECT_EQ(s.Findings(), expected);
+  // The country check runs it for the selected country alone; nothing was changed.
+  s.view.lines.clear();
+  s.Select("ITA");
+  s.v.ButtonClick(forms::sbCheck);
+  const auto findings = s.Findings();
+  EXPECT_NE(std::find(findings.begin(), findings.end(), "4713 : Unknown blueprint tech Id specified"), findings.end());
+  EXPECT_EQ(s.List("ITA", "blueprints"), "1020 4713");
+}
+
+TEST(ScenarioTechnology, NoDatabaseWritesOneLine) {
+  TechViewer s("notech", "techcheck");
+  s.v.SetModels(nullptr, nullptr, nullptr, nullptr, nullptr, &s.world);
+  s.v.ButtonClick(forms::sbCheckTech);
+  EXPECT_EQ(s.Findings(), std::vector<std::string>{"No tech tree defined"});
+  // The freed database leaves no box and no node behind.
+  for (const auto& sheet : s.v.charts) EXPECT_TRUE(sheet.Components.empty());
+  EXPECT_TRUE(s.v.tvTechs.Roots().empty());
+}
+
+// ---------------------------------------------------------------- classes and production
+
+TEST(ScenarioUnits, ClassRangesTreatZeroAsUnset) {
+  struct Case {
+    const char* models;
+    forms::TClassRange range;
+  } cases[] = {
+      {"model = { buildtime = 0 cost = 0 } model = { buildtime = 120 cost = 0 }", {0, 0, 120, 120}},
+      {"model = { buildtime = 90 cost = 5.5 } model = { buildtime = 60 cost = 7.25 }", {550, 725, 60, 90}},
+      {"", {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    TTxtComponent doc(nullptr, "root");
+    const fs::path file = qortest::FreshDir("range") / "class.txt";
+    peopletest::Put(file, c.models);
+    doc.Load(file.string());
+    const forms::TClassRange r = forms::ClassRange(doc.GetRoot());
+    EXPECT_EQ(r.minCost, c.range.minCost) << c.models;
+    EXPECT_EQ(r.maxCost, c.range.maxCost) << c.models;
+    EXPECT_EQ(r.minTime, c.range.minTime) << c.models;
+    EXPECT_EQ(r.maxTime, c.range.maxTime) << c.models;
+  }
+}
+
+TEST(ScenarioUnits, ProductionFiguresOfDivisionAndBrigade) {
+  struct Case {
+    int dt, dc, bt, bc;  // build time in days, cost in tenths; bt < -1000: no brigade
+    int days, cost;
+  } cases[] = {
+      {100, 200, 50, 100, 100, 250},  // 200 + (100 * 50 + 50) / 100
+      {50, 100, 100, 200, 100, 250},  // (100 * 50 + 50) / 100 + 200
+      {60, 30, 60, 20, 60, 50},
+      {100, 200, -9999, 0, 100, 200},
+      {0, 200, -5, 100, 0, 300},  // a brigade time below 0 and no division time: no division by zero
+      {-5, 200, 0, 100, 0, 300},
+  };
+  for (const Case& c : cases) {
+    TTxtComponent doc(nullptr, "root");
+    TTxtObject* root = doc.GetRoot();
+    root->AddObject("division");
+    root->AddObject("brigade");
+    TTxtObject* division = root->FindObjectKey("division", 0);
+    TTxtObject* brigade = root->FindObjectKey("brigade", 0);
+    division->AddValue("buildtime", c.dt);
+    division->AddValue("cost", FormatFixedPoint(c.dc, 1, false, true, false), false);
+    brigade->AddValue("buildtime", c.bt);
+    brigade->AddValue("cost", FormatFixedPoint(c.bc, 1, false, true, false), false);
+    const forms::TProductionFigures f = forms::ProductionFigures(division, c.bt < -1000 ? nullptr : brigade);
+    EXPECT_EQ(f.days, c.days) << c.dt << "/" << c.bt;
+    EXPECT_EQ(f.cost, c.cost) << c.dt << "/" << c.bt;
+  }
+  EXPECT_EQ(forms::ProductionFigures(nullptr, nullptr).cost, 0);
+}
+
+struct UnitsViewer : TechViewer {
+  TUnits units{nullptr};
+  explicit UnitsViewer(const std::string& tag) : TechViewer(tag) {
+    units.Load(qortest::SampleDataRoot() + "/");
+    v.SetModels(&tech, &units, nullptr, nullptr, nullptr, &world);
+  }
+  void SelectClass(const std::string& caption) {
+    forms::TListItem* row = forms::FindItemByCaption(&v.lvClasses, caption);
+    ASSERT_NE(row, nullptr) << caption;
+    v.lvClassesSelectItem(row);
+  }
+};
+
+TEST(ScenarioUnits, ClassUpgradesAreWrittenWithTheClassTokenAndClearedUpToUpgrade) {
+  UnitsViewer s("upgrade");
+  ASSERT_GT(s.v.lvClasses.Count(), 0);
+  const std::string infantry = UnitClassName("infantry", true);
+  s.SelectClass(infantry);
+  EXPECT_TRUE(s.v.edits[forms::seBuildTime].ReadOnly);  // no country yet
+  s.Select("GER");
+  s.v.lvClassesSelectItem(s.v.lvClasses.Selected());
+  ASSERT_FALSE(s.v.edits[forms::seBuildTime].ReadOnly);
+  EXPECT_EQ(s.v.edits[forms::seBuildTime].Text, "0");
+  TTxtObject* ger = s.Country("GER");
+  s.v.EditChange(forms::seBuildTime, "-10");
+  ASSERT_NE(ger->FindObjectKey("upgrade", 0), nullptr);
+  EXPECT_EQ(ger->FindObjectKey("upgrade", 0)->GetSubValue("infantry", "buildtime"), "-10");
+  EXPECT_EQ(s.v.lvClasses.Selected()->SubItems[7], "-10");
+  s.v.EditChange(forms::seBuildCost, "-0.25");
+  EXPECT_EQ(ger->FindObjectKey("upgrade", 0)->GetSubValue("infantry", "cost"), "-0.25");
+  EXPECT_EQ(s.v.lvClasses.Selected()->SubItems[6], "-0.25");
+  s.v.UpdateModelControls();
+  EXPECT_EQ(s.v.edits[forms::seBuildTime].Text, "-10");
+  EXPECT_EQ(s.v.edits[forms::seBuildCost].Text, "-0.25");
+  s.v.EditChange(forms::seBuildTime, "");
+  EXPECT_EQ(ger->FindObjectKey("upgrade", 0)->GetSubValue("infantry", "buildtime"), "");
+  s.v.EditChange(forms::seBuildCost, "0");
+  EXPECT_EQ(ger->FindObjectKey("upgrade", 0), nullptr);
+  EXPECT_EQ(s.v.lvClasses.Selected()->SubItems[6], "");
+}
+
+TEST(ScenarioUnits, ProductionDataOfADevelopmentEntry) {
+  UnitsViewer s("production");
+  TTxtObject* ger = s.Country("GER");
+  ger->AddObject("division_development");
+  TTxtObject* entry = ger->FindObjectKey("division_development", 0);
+  entry->AddValue("type", "infantry", false);
+  entry->AddValue("model", 0);
+  s.v.UpdateProductionData(entry);
+  const TTxtObject* model = s.units.GetModel("infantry", 0);
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(entry->GetIntValue("days"), model->GetIntValue("buildtime"));
+  EXPECT_EQ(entry->GetFpIntValue("cost", 1), model->GetFpIntValue("cost", 1));
+  EXPECT_EQ(entry->GetIntValue("size"), 1);
+  ASSERT_NE(entry->FindObjectKey("date", 0), nullptr);
+  EXPECT_EQ(s.v.Scenario()->CalcDays(entry, "date"), model->GetIntValue("buildtime"));
+  TScenarioViewer::ClearProductionData(entry);
+  EXPECT_EQ(entry->GetInt(0), 2);  // type and model are left
+}
+
+TEST(ScenarioUnits, OverviewListsTheModelsInUseAndGrantsTheirTechnology) {
+  UnitsViewer s("overview");
+  s.Select("GER");
+  s.v.pcScenarioChange(forms::tpUnitsOverview);
+  const int used = s.v.lvUnits.Count();
+  s.v.CheckClick(forms::scAllModels, true);
+  EXPECT_GT(s.v.lvUnits.Count(), used);
+  for (int i = 0; i < s.v.lvUnits.Count(); ++i) EXPECT_EQ(s.v.lvUnits.Item(i)->SubItems.size(), 7u);
+}
+
+}  // namespace
