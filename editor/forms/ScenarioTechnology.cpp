@@ -4,21 +4,11 @@
 // technology assignment check.
 #include "forms/ScenarioViewer.h"
 #include "forms/TechCharts.h"
-#include "forms/TechViewer.h"
 #include "vcl/SysUtils.h"
 
 namespace forms {
 
 namespace {
-
-struct TCategory {
-  const char* caption;
-  int image;
-};
-constexpr TCategory kCategories[TTech::kTreeCount] = {
-    {"Infantry", 34},       {"Armor", 35},          {"Aircraft", 36},
-    {"Naval", 37},          {"Industry", 38},       {"Secret weapons", 39},
-    {"Land doctrines", 40}, {"Air doctrines", 41},  {"Navy doctrines", 42}};
 
 bool Holds(const TTxtList* list, const std::string& id) { return list && list->HasValue(id); }
 
@@ -76,7 +66,7 @@ void TScenarioViewer::InitTechCategories(TTreeView* tree) {
   tree->BeginUpdate();
   updating = true;
   tree->Clear();
-  for (const TCategory& c : kCategories) InitTechCategories(tree, c.caption, c.image);
+  for (const TTechChart& c : kTechCharts) InitTechCategories(tree, c.Category, c.Image);
   tree->Select(nullptr);
   updating = false;
   tree->EndUpdate();
@@ -471,7 +461,7 @@ void TScenarioViewer::BuildTechCharts() {
     // The boxes point into the database: without one none may stay.
     if (!tech) ClearChartOverlays(sheet);
     const std::string found =
-        tech ? BuildTechChart(tech->GetTree(i), kCategories[i].caption, sheet, kCategories[i].image) : std::string();
+        tech ? BuildTechChart(tech->GetTree(i), kTechCharts[i].Category, sheet, kTechCharts[i].Image) : std::string();
     if (error.empty()) error = found;
   }
   tvTechs.Select(nullptr);

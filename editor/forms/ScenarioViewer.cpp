@@ -8,6 +8,7 @@
 #include "EditorDates.h"
 #include "NumberText.h"
 #include "WorldVocabulary.h"
+#include "forms/TechCharts.h"
 #include "vcl/FileSystem.h"
 #include "vcl/SysUtils.h"
 
@@ -149,6 +150,11 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   pageSteps[psUpdateClassList] = [this] { UpdateClassList(nullptr); };
   pageSteps[psUpdateModelControls] = [this] { UpdateModelControls(); };
   pageSteps[psFillUnitsOverview] = [this] { FillUnitsOverview(); };
+  // The chart pictures stand at (64, 14) of their sheets.
+  for (TChartSheet& sheet : charts) {
+    sheet.ImageLeft = 64;
+    sheet.ImageTop = 14;
+  }
   disabledTechs.Sorted = true;
   disabledTechs.Duplicates = vcl::dupIgnore;
 
@@ -212,6 +218,7 @@ void TScenarioViewer::RunSteps(std::initializer_list<TPageStep> steps) {
 void TScenarioViewer::SetRootDir(const std::string& folder) {
   rootDir = folder.empty() ? std::string(".") : folder;
   if (rootDir.back() != '\\') rootDir += '\\';
+  LoadChartBackgrounds(charts.data(), rootDir);
 }
 
 void TScenarioViewer::SetModels(TTech* newTech, TUnits* newUnits, TMinisters* newMinisters, TLeaders* newLeaders,

@@ -4,6 +4,30 @@
 
 namespace forms {
 
+const TTechChart kTechCharts[kTechChartCount] = {
+    {"Infantry", "Infantry", 34, "gfx\\interface\\techtree_infantry.bmp"},
+    {"Armor / Art", "Armor", 35, "gfx\\interface\\techtree_armor.bmp"},
+    {"Aircraft", "Aircraft", 36, "gfx\\interface\\techtree_aircraft.bmp"},
+    {"Naval vessels", "Naval", 37, "gfx\\interface\\techtree_naval.bmp"},
+    {"Industry", "Industry", 38, "gfx\\interface\\techtree_industry.bmp"},
+    {"Secret weapons", "Secret weapons", 39, "gfx\\interface\\techtree_secret_weapons.bmp"},
+    {"Land doctr", "Land doctrines", 40, "gfx\\interface\\techtree_land_doctrine.bmp"},
+    {"Air doctr", "Air doctrines", 41, "gfx\\interface\\techtree_air_doctrines.bmp"},
+    {"Naval doctr", "Navy doctrines", 42, "gfx\\interface\\techtree_naval_doctrines.bmp"},
+};
+
+void LoadChartBackgrounds(TChartSheet* sheets, const std::string& rootDir) {
+  for (int i = 0; i < kTechChartCount; ++i) {
+    TPicture& picture = sheets[i].Background;
+    picture.Clear();
+    try {
+      if (LoadPicture(&picture, rootDir + kTechCharts[i].Background)) picture.Clear();
+    } catch (const std::exception&) {
+      picture.Clear();
+    }
+  }
+}
+
 std::string TechCaption(TTech* tech, const TTxtObject* obj) {
   const std::string id = obj ? obj->GetValue("id", 0) : std::string();
   if (id.empty()) return std::string();

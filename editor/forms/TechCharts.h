@@ -9,6 +9,19 @@
 
 namespace forms {
 
+// The nine charts, one per technology file, in file order.
+struct TTechChart {
+  const char* Tab;
+  const char* Category;
+  int Image;  // in the main form's skill images
+  const char* Background;
+};
+inline constexpr int kTechChartCount = TTech::kTreeCount;
+extern const TTechChart kTechCharts[kTechChartCount];
+
+// Loads each sheet's background from the data folder; a missing or broken picture leaves it empty.
+void LoadChartBackgrounds(TChartSheet* sheets, const std::string& rootDir);
+
 // "id - name" of an application or component (the English name when the texts have one);
 // empty without an id.
 std::string TechCaption(TTech* tech, const TTxtObject* obj);

@@ -8,18 +8,6 @@
 
 namespace forms {
 
-const TTechChart kTechCharts[kTechChartCount] = {
-    {"Infantry", "Infantry", 34, "gfx\\interface\\techtree_infantry.bmp"},
-    {"Armor / Art", "Armor", 35, "gfx\\interface\\techtree_armor.bmp"},
-    {"Aircraft", "Aircraft", 36, "gfx\\interface\\techtree_aircraft.bmp"},
-    {"Naval vessels", "Naval", 37, "gfx\\interface\\techtree_naval.bmp"},
-    {"Industry", "Industry", 38, "gfx\\interface\\techtree_industry.bmp"},
-    {"Secret weapons", "Secret weapons", 39, "gfx\\interface\\techtree_secret_weapons.bmp"},
-    {"Land doctr", "Land doctrines", 40, "gfx\\interface\\techtree_land_doctrine.bmp"},
-    {"Air doctr", "Air doctrines", 41, "gfx\\interface\\techtree_air_doctrines.bmp"},
-    {"Naval doctr", "Navy doctrines", 42, "gfx\\interface\\techtree_naval_doctrines.bmp"},
-};
-
 const char* const kTechLanguages[11] = {"Internal Ids", "English", "French",  "Italian", "Spanish", "German",
                                         "Polish",       "Portugese", "Russian", "Spare 1", "Spare 2"};
 
@@ -98,15 +86,7 @@ void TTechViewer::ModelFreed(vcl::TComponent* model) {
 void TTechViewer::SetRootDir(const std::string& folder) {
   rootDir_ = folder.empty() ? "." : folder;
   if (rootDir_.back() != '\\' && rootDir_.back() != '/') rootDir_ += '\\';
-  for (int i = 0; i < kTechChartCount; ++i) {
-    TPicture& picture = charts[i].Background;
-    picture.Clear();
-    try {
-      if (LoadPicture(&picture, rootDir_ + kTechCharts[i].Background)) picture.Clear();
-    } catch (const std::exception&) {
-      picture.Clear();
-    }
-  }
+  LoadChartBackgrounds(charts.data(), rootDir_);
 }
 
 void TTechViewer::SetModels(TTech* tech, TUnits* units, TWorld* world) {

@@ -29,14 +29,6 @@ struct TTechEdit : TEditState {
   int Tag = 0;
 };
 
-struct TTechChart {
-  const char* Tab;
-  const char* Category;
-  int Image;  // in the main form's skill images
-  const char* Background;
-};
-inline constexpr int kTechChartCount = TTech::kTreeCount;
-extern const TTechChart kTechCharts[kTechChartCount];
 extern const char* const kTechLanguages[11];
 
 // The number in a coordinate edit moved by delta; 0 for a text that is no number, and held

@@ -174,6 +174,15 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
                                       TLeaders* leaders, TTechTeams* techTeams, TWorld* world) {
     scenarioViewers_.push_back(std::make_unique<QtScenarioViewer>([this](const std::string& e) { ShowError(e); }));
     QtScenarioViewer* viewer = scenarioViewers_.back().get();
+    viewer->Logic().ShowTeamMatches = [this](TTech* matchTech, TCsvComponent* teams, TTechTeams* allTeams,
+                                             const vcl::TStrings* granted, const vcl::TStrings* disabled,
+                                             bool showDays) {
+      TTechTeamMatchViewer& match = teamMatchViewer_->Logic();
+      match.ShowDaysOption(showDays);
+      match.ShowTeamMatches(matchTech, teams, allTeams, granted, disabled);
+      teamMatchViewer_->Show();
+      teamMatchViewer_->exec();
+    };
     viewer->Run([&] {
       viewer->Logic().SetRootDir(rootDir);
       viewer->Logic().SetModels(tech, units, ministers, leaders, techTeams, world);

@@ -8,9 +8,13 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <tuple>
 
+#include "qt/QtSkillIcons.h"
 #include "qt/QtViewerParts.h"
 #include "vcl/FileSystem.h"
 
@@ -126,7 +130,9 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   QWidget* tsProvinces = page("Provinces");
   QWidget* tsCountry = page("Country");
   QWidget* tsCabinet = page("Cabinet");
-  for (const char* caption : {"Technology", "OOB", "Units overview"}) page(caption);
+  QWidget* tsTechnology = page("Technology");
+  page("OOB");
+  QWidget* tsUnitsOverview = page("Units overview");
   QWidget* tsResOverview = page("Resource overview");
   QWidget* tsCheck = page("Check");
   // Captioned edits in a box, columns pairs of label and edit.
@@ -309,6 +315,107 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
           {seHqSupply, "HQ supply efficiency"}, {seCombatEvent, "Combat event freq"},
           {seWithdrawal, "Tac. Withdrawal event"}, {seBreakthrough, "Breakthrough event"}},
          3);
+  // Military: the model classes with the country's upgrades.
+  lvClasses = NewList(tsMilitary, {"Model class", "Service", "Short name", "Min cost", "Max cost", "Min time",
+                                   "Max time", "Cost", "Time"});
+  lvClasses->header()->setSectionsClickable(true);
+  g->addWidget(lvClasses, 1, 0);
+  auto* modelBox = new QGroupBox("Model class modifiers (overrules effects of starting tech)", tsMilitary);
+  g->addWidget(modelBox, 2, 0);
+  fields(modelBox,
+         {{seBuildTime, "Build time"}, {seBuildCost, "Build cost"}, {seOrg, "Organisation"}, {seMorale, "Morale"}},
+         4);
+
+  // Units overview.
+  g = Grid(tsUnitsOverview);
+  lvUnits = NewList(tsUnitsOverview, {"Model class", "Model", "Is brigade", "Model code", "# Units", "# Devel",
+                                      "Tech status", "Model class name"});
+  lvUnits->header()->setSectionsClickable(true);
+  g->addWidget(lvUnits, 0, 0, 1, 2);
+  g->setRowStretch(0, 1);
+  g->addWidget(check(scTagNames, "Use nation specific model names when available", tsUnitsOverview), 1, 0);
+  g->addWidget(check(scAllModels, "Show all models that are defined in the database", tsUnitsOverview), 2, 0);
+  g->addWidget(button(sbGrantModel, "Grant techs leading to model", tsUnitsOverview), 1, 1);
+  g->addWidget(button(sbRevokeModel, "Remove tech for this model", tsUnitsOverview), 2, 1);
+
+  // Technology: the overview and the nine charts.
+  pcTechTrees = new QTabWidget(tsTechnology);
+  (new QHBoxLayout(tsTechnology))->addWidget(pcTechTrees);
+  auto* tsOverview = new QWidget(pcTechTrees);
+  pcTechTrees->addTab(tsOverview, "Overview");
+  g = Grid(tsOverview);
+  auto techTree = [&](QWidget* parent) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setIndentation(27);
+    tree->setIconSize(QSize(24, 24));
+    return tree;
+  };
+  g->addWidget(label("Currently granted technologies", tsOverview), 0, 0, 1, 2);
+  tvCurrentTech = techTree(tsOverview);
+  g->addWidget(tvCurrentTech, 1, 0, 1, 2);
+  g->addWidget(check(scIncludePrereq, "Include prerequistes when adding tech", tsOverview), 2, 0, 1, 2);
+  g->addWidget(button(sbClearTech, "Clear", tsOverview), 3, 0);
+  g->addWidget(button(sbDelTech, "Delete", tsOverview), 3, 1);
+  g->addWidget(label("Blueprints granted", tsOverview), 0, 2);
+  g->addWidget(button(sbClearBlueprints, "Clear", tsOverview), 0, 3);
+  g->addWidget(button(sbDelBlueprint, "Delete", tsOverview), 0, 4);
+  tvBlueprints = techTree(tsOverview);
+  g->addWidget(tvBlueprints, 1, 2, 1, 3);
+  g->addWidget(label("Tech tree", tsOverview), 0, 5, 1, 2);
+  tvTechs = techTree(tsOverview);
+  tvTechs->setDragEnabled(true);
+  tvTechs->setDragDropMode(QAbstractItemView::DragOnly);
+  g->addWidget(tvTechs, 1, 5, 3, 2);
+  g->setRowStretch(1, 1);
+  for (QTreeWidget* target : {tvCurrentTech, tvBlueprints}) {
+    target->setAcceptDrops(true);
+    target->viewport()->setAcceptDrops(true);
+    target->viewport()->installEventFilter(this);
+  }
+  g->addWidget(label("Currently granted inventions", tsOverview), 4, 0, 1, 4);
+  lvInventions = NewList(tsOverview, {"Event Id", "Tech Id", "Description"});
+  lvInventions->setColumnWidth(0, 70);
+  lvInventions->setColumnWidth(1, 60);
+  lvInventions->setColumnWidth(2, 189);
+  g->addWidget(lvInventions, 5, 0, 1, 7);
+  g->addWidget(button(sbTechTeams, "Tech teams", tsOverview), 6, 0);
+  buttons[sbTechTeams]->installEventFilter(this);
+  g->addWidget(button(sbTechCopy, "Copy", tsOverview), 6, 1);
+  g->addWidget(button(sbTechPaste, "Paste", tsOverview), 6, 2);
+  g->addWidget(button(sbClearInventions, "Clear", tsOverview), 6, 3);
+  constexpr int kGrow = 52;  // the chart pictures grow by this at construction
+  for (int i = 0; i < kTechChartCount; ++i) {
+    chartSheets[i] = new QWidget(pcTechTrees);
+    iCharts[i] = new QLabel(chartSheets[i]);
+    iCharts[i]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    iCharts[i]->setGeometry(64, 14, 560, 368 + kGrow);
+    pcTechTrees->addTab(chartSheets[i], kTechCharts[i].Tab);
+  }
+  currentTechTree_ = std::make_unique<TreeMirror>(tvCurrentTech);
+  blueprintTree_ = std::make_unique<TreeMirror>(tvBlueprints);
+  techTree_ = std::make_unique<TreeMirror>(tvTechs);
+  pmTech = new QMenu(this);
+  pmInventions = new QMenu(this);
+  for (auto [item, caption] : {std::pair{miAddTechPrereq, "Add as tech with prereqs"}, std::pair{miAddTech, "Add as tech"},
+                               std::pair{miAddBlueprint, "Add as blueprint"}, std::pair{miDisable, "Set as disabled"},
+                               std::pair{miRemovePrereq, "Remove with depenant techs"}, std::pair{miRemove, "Remove"},
+                               std::pair{miAddInv, "Add invention"}, std::pair{miRemoveInv, "Remove invention"}}) {
+    QAction* action = (item >= miAddInv ? pmInventions : pmTech)->addAction(caption);
+    menuItems[item] = action;
+    connect(action, &QAction::triggered, this, [this, item = item] {
+      TOverlayImage* box = FindBox(popupSerial_);
+      Run([&] { logic_.ChartMenuClick(item, box); });
+    });
+  }
+  pixmaps_[&logic_.picTechNormal] = DrawBar(114, 16, QColor(120, 140, 170), 1);
+  pixmaps_[&logic_.picTechGranted] = DrawBar(114, 16, QColor(90, 170, 90), 1);
+  pixmaps_[&logic_.picTechDeactivated] = DrawBar(114, 16, QColor(190, 80, 70), 1);
+  pixmaps_[&logic_.picTechDisabled] = DrawBar(114, 16, QColor(110, 110, 110), 1);
+  pixmaps_[&logic_.picTechBlueprint] = DrawBar(114, 16, QColor(80, 120, 210), 1);
+  pixmaps_[&logic_.picSwInvented] = DrawBar(112, 24, QColor(210, 170, 60), 0);
+  pixmaps_[&logic_.picSwNotInvented] = DrawBar(112, 24, QColor(150, 130, 110), 0);
+  logic_.OnError = [this](const std::string& e) { showError_(e); };
 
   // Provinces.
   g = Grid(tsProvinces);
@@ -527,12 +634,41 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   ConnectList(lvTrade, &logic_.lvTrade, [this](TListItem* item) { logic_.lvTradeSelectItem(item); });
   ConnectList(lvProvinces, &logic_.lvProvinces, [this](TListItem* item) { logic_.lvProvincesSelectItem(item); });
   ConnectList(lvCabinet, &logic_.lvCabinet, [this](TListItem* item) { logic_.lvCabinetSelectItem(item); });
+  ConnectList(lvClasses, &logic_.lvClasses, [this](TListItem* item) { logic_.lvClassesSelectItem(item); });
+  ConnectList(lvUnits, &logic_.lvUnits, [this](TListItem* item) { logic_.lvUnitsSelectItem(item, item != nullptr); });
+  connect(tvTechs, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+    logic_.tvTechs.Select(techTree_->NodeOf(current));
+  });
+  for (auto [widget, tree, mirror] : {std::tuple{tvCurrentTech, &logic_.tvCurrentTech, currentTechTree_.get()},
+                                      std::tuple{tvBlueprints, &logic_.tvBlueprints, blueprintTree_.get()}})
+    connect(widget, &QTreeWidget::currentItemChanged, this,
+            [this, tree = tree, mirror = mirror](QTreeWidgetItem* current, QTreeWidgetItem*) {
+              TTreeNode* node = mirror->NodeOf(current);
+              Run([&] { logic_.tvTechChange(tree, node); });
+            });
+  for (auto [widget, mirror] : {std::pair{tvCurrentTech, currentTechTree_.get()},
+                                std::pair{tvBlueprints, blueprintTree_.get()}, std::pair{tvTechs, techTree_.get()}}) {
+    connect(widget, &QTreeWidget::itemExpanded, this, [mirror = mirror](QTreeWidgetItem* item) {
+      if (TTreeNode* node = mirror->NodeOf(item)) node->Expanded = true;
+    });
+    connect(widget, &QTreeWidget::itemCollapsed, this, [mirror = mirror](QTreeWidgetItem* item) {
+      if (TTreeNode* node = mirror->NodeOf(item)) node->Expanded = false;
+    });
+  }
+  connect(lvInventions, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+    if (column != 0) return;
+    TListItem* row = logic_.lvInventions.Item(lvInventions->indexOfTopLevelItem(item));
+    const bool on = item->checkState(0) == Qt::Checked;
+    Run([&] { logic_.lvInventionsChange(row, on); });
+  });
+  connect(pcTechTrees, &QTabWidget::currentChanged, this, [this](int index) { logic_.activeTechTree = index; });
   connect(tvWorld, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
     const int node = !item ? -1 : item->parent() ? item->parent()->indexOfChild(item) + 1 : 0;
     Run([&] { logic_.tvWorldChange(static_cast<TWorldNode>(node)); });
   });
   for (auto [widget, list] : {std::pair{lvResources, &logic_.lvResources}, std::pair{lvProvinces, &logic_.lvProvinces},
-                              std::pair{lvCabinet, &logic_.lvCabinet}})
+                              std::pair{lvCabinet, &logic_.lvCabinet}, std::pair{lvClasses, &logic_.lvClasses},
+                              std::pair{lvUnits, &logic_.lvUnits}})
     connect(widget->header(), &QHeaderView::sectionClicked, this,
             [this, list = list](int column) { Run([&] { logic_.lvColumnClick(list, column); }); });
   connect(lvCountries->header(), &QHeaderView::sectionClicked, this,
@@ -585,7 +721,101 @@ void QtScenarioViewer::Show() {
   ShowCountries(lvAllianceMembers, logic_.lvAllianceMembers, logic_.lvAllianceMembersIndex, 5);
   ShowCountries(lvTradeTargets, logic_.lvTradeTargets, logic_.lvTradeTargetsIndex, 8);
   ShowPicture(iPanel, logic_.iPanel);
+
+  ShowList(lvClasses, logic_.lvClasses);
+  ShowList(lvUnits, logic_.lvUnits);
+  ShowList(lvInventions, logic_.lvInventions);
+  {
+    const QSignalBlocker quiet(lvInventions);
+    for (int i = 0; i < lvInventions->topLevelItemCount(); ++i) {
+      const TListItem* row = logic_.lvInventions.Item(i);
+      lvInventions->topLevelItem(i)->setCheckState(0, row && row->Checked ? Qt::Checked : Qt::Unchecked);
+    }
+  }
+  auto icon = [](const TTreeNode* n) { return TechSkillIcon(n->ImageIndex); };
+  currentTechTree_->Show(logic_.tvCurrentTech, icon);
+  blueprintTree_->Show(logic_.tvBlueprints, icon);
+  techTree_->Show(logic_.tvTechs, icon);
+  for (int i = 0; i < kTechChartCount; ++i) {
+    ShowPicture(iCharts[i], logic_.charts[static_cast<size_t>(i)].Background);
+    ShowOverlayWidgets(logic_.charts[static_cast<size_t>(i)], chartSheets[i], overlays_[static_cast<size_t>(i)],
+                       [this, i](uint64_t serial) { return new QtScenarioBox(this, chartSheets[i], serial); },
+                       nullptr);
+  }
 }
+
+TOverlayImage* QtScenarioViewer::FindBox(uint64_t serial) {
+  for (TChartSheet& sheet : logic_.charts)
+    for (const auto& control : sheet.Components)
+      if (control->Serial == serial) return dynamic_cast<TOverlayImage*>(control.get());
+  return nullptr;
+}
+
+const QPixmap& QtScenarioViewer::StatePixmap(const TOverlayImage* box) const {
+  auto it = pixmaps_.find(box ? box->Picture() : nullptr);
+  return it != pixmaps_.end() ? it->second : pixmaps_.at(&logic_.picTechNormal);
+}
+
+void QtScenarioViewer::PopupBox(uint64_t serial, const QPoint& global) {
+  const TOverlayImage* box = FindBox(serial);
+  if (!box) return;
+  popupSerial_ = serial;
+  const bool secretWeapon = box->Picture() == &logic_.picSwInvented || box->Picture() == &logic_.picSwNotInvented;
+  (secretWeapon ? pmInventions : pmTech)->popup(global);
+}
+
+QWidget* QtScenarioViewer::BoxWidget(int chart, const std::string& id) const {
+  for (const auto& control : logic_.charts[static_cast<size_t>(chart)].Components)
+    if (auto* box = dynamic_cast<const TOverlayImage*>(control.get()); box && box->Id() == id) {
+      auto it = overlays_[static_cast<size_t>(chart)].find(box->Serial);
+      return it != overlays_[static_cast<size_t>(chart)].end() ? it->second : nullptr;
+    }
+  return nullptr;
+}
+
+bool QtScenarioViewer::eventFilter(QObject* watched, QEvent* event) {
+  // Ctrl and the right button on "Tech teams" shows the days option too.
+  if (watched == buttons[sbTechTeams] && event->type() == QEvent::MouseButtonPress) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::RightButton && (mouse->modifiers() & Qt::ControlModifier)) {
+      Run([&] { logic_.btnTechTeamsClick(true); });
+      return true;
+    }
+    return false;
+  }
+  // Applications dragged from the tech tree onto the granted or the blueprint tree.
+  const bool enter = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+  const bool drop = event->type() == QEvent::Drop;
+  if (enter || drop) {
+    TTreeView* target = watched == tvCurrentTech->viewport()  ? &logic_.tvCurrentTech
+                        : watched == tvBlueprints->viewport() ? &logic_.tvBlueprints
+                                                              : nullptr;
+    if (!target) return QWidget::eventFilter(watched, event);
+    auto* dropEvent = static_cast<QDropEvent*>(event);
+    const bool accepted = dropEvent->source() == tvTechs && logic_.tvCurrentTechDragOver(target, &logic_.tvTechs);
+    if (!accepted) {
+      dropEvent->ignore();
+      return true;
+    }
+    dropEvent->setDropAction(Qt::CopyAction);
+    dropEvent->accept();
+    if (drop) Run([&] { logic_.tvCurrentTechDragDrop(target, &logic_.tvTechs); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- chart box
+
+QtScenarioBox::QtScenarioBox(QtScenarioViewer* viewer, QWidget* parent, uint64_t serial)
+    : QWidget(parent), viewer_(viewer), serial_(serial) {}
+
+void QtScenarioBox::paintEvent(QPaintEvent*) {
+  TOverlayImage* box = viewer_->FindBox(serial_);
+  if (box) PaintOverlayBox(this, box, viewer_->StatePixmap(box));
+}
+
+void QtScenarioBox::contextMenuEvent(QContextMenuEvent* event) { viewer_->PopupBox(serial_, event->globalPos()); }
 
 void QtScenarioViewer::AppendLine(const std::string& line) { AppendLogLine(mLog, line); }
 

@@ -10,14 +10,36 @@
 #include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QMenu>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "forms/ScenarioViewer.h"
+#include "forms/TechCharts.h"
+#include "qt/QtChartParts.h"
 
 namespace forms {
+
+class QtScenarioViewer;
+
+// A box of a scenario chart: paints the country's state picture, opens its context menu.
+class QtScenarioBox : public QWidget {
+ public:
+  QtScenarioBox(QtScenarioViewer* viewer, QWidget* parent, uint64_t serial);
+  uint64_t Serial() const { return serial_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+ private:
+  QtScenarioViewer* viewer_;
+  uint64_t serial_;
+};
 
 class QtScenarioViewer : public QWidget, public TScenarioView {
  public:
@@ -63,11 +85,40 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   QTabWidget* pcGlobal;
   QTabWidget* pcCountry;
 
+  // Technology page.
+  QTabWidget* pcTechTrees;
+  QTreeWidget* tvCurrentTech;
+  QTreeWidget* tvBlueprints;
+  QTreeWidget* tvTechs;
+  QTreeWidget* lvInventions;
+  std::array<QWidget*, kTechChartCount> chartSheets{};
+  std::array<QLabel*, kTechChartCount> iCharts{};
+  QMenu* pmTech;
+  QMenu* pmInventions;
+  std::array<QAction*, 8> menuItems{};  // by TTechMenuItem
+  // Units overview and model classes.
+  QTreeWidget* lvUnits;
+  QTreeWidget* lvClasses;
+
+  // The logic's box with the serial, on any chart; null when gone.
+  TOverlayImage* FindBox(uint64_t serial);
+  const QPixmap& StatePixmap(const TOverlayImage* box) const;
+  // The box's context menu, as a right click opens it.
+  void PopupBox(uint64_t serial, const QPoint& global);
+  QWidget* BoxWidget(int chart, const std::string& id) const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QTreeWidget* NewList(QWidget* parent, const QStringList& headers);
   void ConnectList(QTreeWidget* widget, TListView* list, const std::function<void(TListItem*)>& select);
   TScenarioViewer logic_;
   std::function<void(const std::string&)> showError_;
+  std::unique_ptr<TreeMirror> currentTechTree_, blueprintTree_, techTree_;
+  std::array<std::map<uint64_t, QWidget*>, kTechChartCount> overlays_{};
+  std::map<const TPicture*, QPixmap> pixmaps_;
+  uint64_t popupSerial_ = 0;
 };
 
 }  // namespace forms

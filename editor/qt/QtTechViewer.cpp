@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <set>
 
+#include "qt/QtChartParts.h"
 #include "qt/QtSkillIcons.h"
 #include "qt/QtViewerParts.h"
 
@@ -21,34 +22,6 @@ namespace {
 
 constexpr int kGrow = 52;  // the form grows by this at construction, as its layout was drawn smaller
 const char* const kBoxMime = "application/x-qor2edit-techbox";
-
-QFont ChartFont() {
-  QFont font("Arial");
-  font.setPointSize(8);
-  return font;
-}
-
-struct QtMeasurer : TTextMeasurer {
-  QFontMetrics metrics{ChartFont()};
-  int TextWidth(const std::string& text) const override {
-    return metrics.horizontalAdvance(QString::fromStdString(text));
-  }
-};
-
-// The chart bars: an application's is one pixel wider on each side than its box.
-QPixmap DrawBar(int width, int height, QColor face, int inset) {
-  QPixmap pixmap(width, height);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  const QRect body(inset, 0, width - 2 * inset, height);
-  QLinearGradient g(body.topLeft(), body.bottomLeft());
-  g.setColorAt(0, face.lighter(150));
-  g.setColorAt(1, face);
-  p.fillRect(body, g);
-  p.setPen(face.darker(180));
-  p.drawRect(body.adjusted(0, 0, -1, -1));
-  return pixmap;
-}
 
 QLabel* Caption(const char* text, QWidget* parent, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -87,16 +60,7 @@ QtOverlayImage::QtOverlayImage(QtTechViewer* viewer, QWidget* parent, uint64_t s
 
 void QtOverlayImage::paintEvent(QPaintEvent*) {
   TOverlayImage* box = viewer_->FindBox(serial_);
-  if (!box) return;
-  static const QtMeasurer measurer;
-  const TOverlayPaint paint = box->Paint(measurer);
-  if (!paint.Picture) return;
-  QPainter p(this);
-  p.drawPixmap(0, 0, viewer_->BarPixmap(box->dragImages));
-  p.setFont(ChartFont());
-  p.setPen(Qt::black);
-  for (const TOverlayPaint::Text& t : paint.Texts)
-    p.drawText(QRect(t.X, t.Y, width() + 200, 16), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(t.Value));
+  if (box) PaintOverlayBox(this, box, viewer_->BarPixmap(box->dragImages));
 }
 
 void QtOverlayImage::mousePressEvent(QMouseEvent* event) {
@@ -172,6 +136,7 @@ QtTechViewer::QtTechViewer(std::function<void(const std::string&)> showError) : 
   tvTechs->setIndentation(27);
   tvTechs->setIconSize(QSize(24, 24));
   tvTechs->setGeometry(596, 60, 393, 369 + kGrow);
+  tree_ = std::make_unique<TreeMirror>(tvTechs);
 
   iTechPicture = new QLabel(this);
   iTechPicture->setGeometry(8, 416 + kGrow, 344, 266);
@@ -330,12 +295,10 @@ QtTechViewer::QtTechViewer(std::function<void(const std::string&)> showError) : 
   connect(rbShowIds, &QRadioButton::toggled, this, [this](bool on) { Run([&] { logic_.rbShowIdsClick(on); }); });
   connect(tvTechs, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
     if (showing_) return;
-    for (size_t i = 0; i < treeItems_.size(); ++i)
-      if (treeItems_[i] == current) Run([&] { logic_.tvTechsChange(treeNodes_[i]); });
+    if (TTreeNode* node = tree_->NodeOf(current)) Run([&] { logic_.tvTechsChange(node); });
   });
   auto expand = [this](QTreeWidgetItem* item, bool on) {
-    for (size_t i = 0; i < treeItems_.size(); ++i)
-      if (treeItems_[i] == item) treeNodes_[i]->Expanded = on;
+    if (TTreeNode* node = tree_->NodeOf(item)) node->Expanded = on;
   };
   connect(tvTechs, &QTreeWidget::itemExpanded, this, [expand](QTreeWidgetItem* item) { expand(item, true); });
   connect(tvTechs, &QTreeWidget::itemCollapsed, this, [expand](QTreeWidgetItem* item) { expand(item, false); });
@@ -510,82 +473,12 @@ void QtTechViewer::ShowEditState(QLineEdit* edit, const TTechEdit& state) {
 }
 
 void QtTechViewer::ShowTree() {
-  std::vector<TTreeNode*> nodes;
-  logic_.tvTechs.ForEach([&](TTreeNode* n) {
-    nodes.push_back(n);
-    return true;
-  });
-  auto icon = [](const TTreeNode* n) { return TechSkillIcon(n->ImageIndex); };
-  const QSignalBlocker block(tvTechs);
-  if (nodes != treeNodes_) {
-    tvTechs->clear();
-    treeItems_.clear();
-    std::map<const TTreeNode*, QTreeWidgetItem*> made;
-    for (TTreeNode* n : nodes) {
-      QTreeWidgetItem* item = n->Parent ? new QTreeWidgetItem(made[n->Parent]) : new QTreeWidgetItem(tvTechs);
-      made[n] = item;
-      treeItems_.push_back(item);
-    }
-    treeNodes_ = nodes;
-  }
-  for (size_t i = 0; i < nodes.size(); ++i) {
-    QTreeWidgetItem* item = treeItems_[i];
-    const QString text = QString::fromStdString(nodes[i]->Caption);
-    if (item->text(0) != text) item->setText(0, text);
-    item->setIcon(0, icon(nodes[i]));
-    item->setExpanded(nodes[i]->Expanded);
-  }
-  QTreeWidgetItem* current = nullptr;
-  for (size_t i = 0; i < nodes.size(); ++i)
-    if (nodes[i] == logic_.tvTechs.Selected()) current = treeItems_[i];
-  if (current) {
-    for (QTreeWidgetItem* p = current->parent(); p; p = p->parent()) p->setExpanded(true);
-    tvTechs->setCurrentItem(current);
-  } else {
-    tvTechs->setCurrentItem(nullptr);
-  }
+  tree_->Show(logic_.tvTechs, [](const TTreeNode* n) { return TechSkillIcon(n->ImageIndex); });
 }
 
 void QtTechViewer::ShowOverlays(int chart) {
-  TChartSheet& sheet = logic_.charts[static_cast<size_t>(chart)];
-  auto& widgets = overlays_[static_cast<size_t>(chart)];
-  std::set<uint64_t> alive;
-  for (const auto& control : sheet.Components) {
-    alive.insert(control->Serial);
-    QWidget*& w = widgets[control->Serial];
-    auto* box = dynamic_cast<TOverlayImage*>(control.get());
-    if (!w) {
-      if (box) {
-        w = new QtOverlayImage(this, sheets[chart], control->Serial);
-      } else {
-        auto* label = new QLabel(sheets[chart]);
-        label->setFont(ChartFont());
-        label->setStyleSheet("color: rgb(255, 255, 255); background: transparent");
-        label->setProperty("labelSerial", QVariant::fromValue<qulonglong>(control->Serial));
-        label->installEventFilter(this);
-        w = label;
-      }
-      w->show();
-    }
-    if (box) {
-      w->setGeometry(box->Left, box->Top, box->Width, box->Height);
-      w->setToolTip(QString::fromStdString(box->Hint));
-      w->update();
-    } else if (auto* label = qobject_cast<QLabel*>(w)) {
-      label->setText(QString::fromStdString(control->Caption));
-      label->adjustSize();
-      label->move(control->Left, control->Top);
-    }
-  }
-  for (auto it = widgets.begin(); it != widgets.end();) {
-    if (alive.count(it->first)) {
-      ++it;
-      continue;
-    }
-    it->second->hide();
-    it->second->deleteLater();
-    it = widgets.erase(it);
-  }
+  ShowOverlayWidgets(logic_.charts[static_cast<size_t>(chart)], sheets[chart], overlays_[static_cast<size_t>(chart)],
+                     [this, chart](uint64_t serial) { return new QtOverlayImage(this, sheets[chart], serial); }, this);
 }
 
 void QtTechViewer::Show() {

@@ -15,9 +15,11 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "forms/TechViewer.h"
+#include "qt/QtChartParts.h"
 
 namespace forms {
 
@@ -131,8 +133,7 @@ class QtTechViewer : public QWidget {
   TTechViewer logic_;
   std::function<void(const std::string&)> showError_;
   bool showing_ = false;
-  std::vector<TTreeNode*> treeNodes_;  // the logic's nodes, in the order the widget's items were made
-  std::vector<QTreeWidgetItem*> treeItems_;
+  std::unique_ptr<TreeMirror> tree_;
   std::array<std::map<uint64_t, QWidget*>, kTechChartCount> overlays_{};
   QPixmap techBar_;
   QPixmap swBar_;

@@ -1,7 +1,9 @@
 // The scenario viewer as the user reaches it from the main form, on a copy of the sample.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -274,3 +276,105 @@ TEST(QtScenarioViewer, AMissingOrCutScenarioNamesItsFileAndTheViewerGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chart backgrounds beside the models the sample copy holds.
+void CopyChartPictures(const fs::path& dir) {
+  const fs::path from = fs::path(QOR_TEST_DATA_DIR) / "gfx" / "interface";
+  fs::create_directories(dir / "gfx" / "interface");
+  for (const auto& entry : fs::directory_iterator(from))
+    if (entry.path().filename().string().rfind("techtree_", 0) == 0)
+      fs::copy_file(entry.path(), dir / "gfx" / "interface" / entry.path().filename());
+}
+
+// Opens a box's context menu as a right click does and chooses one of its items.
+void ChooseOnBox(forms::QtScenarioViewer* v, int chart, const char* id, forms::TTechMenuItem item) {
+  QWidget* box = v->BoxWidget(chart, id);
+  ASSERT_NE(box, nullptr) << id;
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(4, 4), box->mapToGlobal(QPoint(4, 4)));
+  QApplication::sendEvent(box, &click);
+  QMenu* menu = item >= forms::miAddInv ? v->pmInventions : v->pmTech;
+  ASSERT_TRUE(menu->isVisible());
+  v->menuItems[item]->trigger();
+  menu->hide();
+}
+
+}  // namespace
+
+TEST(QtScenarioViewer, AnApplicationGrantedWithoutPrerequisitesAddsOnlyItsId) {
+  Session s("qt_scenario_tech");
+  CopyChartPictures(s.dir);
+  s.Open();
+  ASSERT_NE(s.v, nullptr);
+  s.Load("1936");
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  QTreeWidgetItem* ger = Row(s.v->lvCountries, "GER");
+  ASSERT_NE(ger, nullptr);
+  s.v->lvCountries->setCurrentItem(ger);
+  s.v->pcScenario->setCurrentIndex(forms::tpTechnology);
+  // Shown, Germany's lists are already in the page's order: saving changes nothing.
+  ASSERT_EQ(s.v->tvCurrentTech->topLevelItemCount(), 9);
+  EXPECT_EQ(s.v->tvCurrentTech->topLevelItem(0)->text(0), "Infantry");
+  ASSERT_EQ(s.v->tvCurrentTech->topLevelItem(0)->childCount(), 2);
+  EXPECT_EQ(s.v->tvCurrentTech->topLevelItem(0)->child(0)->text(0).left(4), "1010");
+  EXPECT_EQ(s.v->tvBlueprints->topLevelItem(0)->childCount(), 1);
+  EXPECT_TRUE(s.v->checks[forms::scIncludePrereq]->isChecked());
+  const auto original = Files(s.dir);
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  EXPECT_EQ(Differing(Files(s.dir), original), std::vector<std::string>{});
+
+  // 1040 needs 1020 or 1030, neither granted: "Add as tech" grants it alone.
+  s.v->pcTechTrees->setCurrentIndex(1);
+  ChooseOnBox(s.v, 0, "1040", forms::miAddTech);
+  EXPECT_EQ(s.v->tvCurrentTech->topLevelItem(0)->childCount(), 3);
+  Screenshot(s.v, "scenario_tech_chart.png");
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  const auto after = Files(s.dir);
+  const fs::path gerFile = fs::path("scenarios") / "1936" / "GER.inc";
+  EXPECT_EQ(Differing(original, after), std::vector<std::string>{gerFile.string()});
+  const auto old = Lines(original.at(gerFile));
+  const auto now = Lines(after.at(gerFile));
+  ASSERT_EQ(old.size(), now.size());
+  int differing = 0;
+  for (size_t i = 0; i < old.size(); ++i) {
+    if (old[i] == now[i]) continue;
+    ++differing;
+    std::string expected = old[i];
+    const size_t at = expected.find("{ 1010 1050 7010 }");
+    ASSERT_NE(at, std::string::npos) << old[i];
+    expected.replace(at, 18, "{ 1010 1040 1050 7010 }");
+    EXPECT_EQ(now[i], expected);
+  }
+  EXPECT_EQ(differing, 1);
+
+  // A ticked invention is kept and saved.
+  ASSERT_GT(s.v->lvInventions->topLevelItemCount(), 0);
+  QTreeWidgetItem* invention = s.v->lvInventions->topLevelItem(0);
+  invention->setCheckState(0, Qt::Checked);
+  EXPECT_EQ(s.v->lvInventions->topLevelItem(0)->checkState(0), Qt::Checked);
+  s.Save();
+  EXPECT_NE(qtest::Read(s.dir / gerFile).find("inventions"), std::string::npos);
+}
+
+TEST(QtScenarioViewer, ASecretWeaponPositionThatIsNoNumberIsNamedOnceAndTheOtherChartsAreDrawn) {
+  Session s("qt_scenario_swpos");
+  const fs::path file = s.dir / "db" / "tech" / "secret_weapons_tech.txt";
+  std::string text = qtest::Read(file);
+  const size_t at = text.find("x = 434");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "x = abc");
+  std::ofstream(file, std::ios::binary) << text;
+  s.main.buttons[forms::btnLoad]->click();
+  s.errors.clear();
+  s.Open();
+  ASSERT_NE(s.v, nullptr);
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_NE(s.errors[0].find("abc"), std::string::npos) << s.errors[0];
+  EXPECT_NE(s.errors[0].find("secret_weapons_tech.txt"), std::string::npos) << s.errors[0];
+  EXPECT_NE(s.v->BoxWidget(0, "1010"), nullptr);
+  EXPECT_NE(s.v->BoxWidget(5, "8000"), nullptr);
+  EXPECT_NE(s.v->BoxWidget(5, "8001"), nullptr);
+}
