@@ -169,7 +169,8 @@ void TScenarioViewer::btnCheckClick() {
   CheckCabinets(country);
   LogEvent("Start checking technology");
   CheckTechAssignments(country);
-  // The OOB check comes with its page.
+  LogEvent("Start checking OOB");
+  CheckOOB(country);
   LogEvent("Start checking provinces");
   CheckProvinces(country);
   LogEvent("Start checking relations");

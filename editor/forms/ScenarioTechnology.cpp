@@ -80,15 +80,7 @@ void TScenarioViewer::InitTechCategories(TTreeView* tree, const std::string& cap
 TTreeNode* TScenarioViewer::InsertTechNode(TTreeView* tree, int category, TTxtObject* app) {
   if (!app || category < 0 || category >= static_cast<int>(tree->Roots().size())) return nullptr;
   TTreeNode* parent = tree->Roots()[static_cast<size_t>(category)].get();
-  const std::string id = app->GetValue("id", 0);
-  const TTreeNode* before = nullptr;
-  for (const auto& child : parent->Children) {
-    const auto* other = static_cast<const TTxtObject*>(child->Data);
-    if (other && vcl::AnsiCompareText(other->GetValue("id", 0), id) > 0) {
-      before = child.get();
-      break;
-    }
-  }
+  const TTreeNode* before = IdOrderSibling(parent, app->GetValue("id", 0));
   tree->BeginUpdate();
   TTreeNode* node = tree->Insert(parent, before, TechCaption(app), app, parent->ImageIndex);
   node->SelectedIndex = parent->SelectedIndex;

@@ -170,9 +170,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
     checks[c].Enabled = true;
   checks[scIncludePrereq].Checked = true;
   checks[scTagNames].Checked = true;
-  // The OOB check comes with its page.
   for (TScenButton b : {sbBrowse, sbRegenTreatyIds, sbNewFlag, sbAddAlliance, sbCheck, sbClipboard, sbClear,
-                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets, sbCheckTech})
+                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets, sbCheckTech, sbCheckOOB})
     buttons[b] = true;
   vcl::TStringList months;
   MonthGetNames(&months);
@@ -771,6 +770,7 @@ void TScenarioViewer::ButtonClick(TScenButton button) {
     case sbCheckProvinces: btnCheckProvincesClick(); break;
     case sbCheckCabinets: btnCheckCabinetsClick(); break;
     case sbCheckTech: btnCheckTechClick(); break;
+    case sbCheckOOB: btnCheckOOBClick(); break;
     case sbClearTech:
     case sbClearBlueprints:
     case sbClearInventions: btnClearTechClick(button); break;

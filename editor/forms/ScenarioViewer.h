@@ -301,6 +301,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void CheckCabinets(TTxtObject* country);
   void CheckProvinces(TTxtObject* country);
   void CheckTechAssignments(TTxtObject* country);
+  void CheckOOB(TTxtObject* country);
+  void btnCheckOOBClick();
 
   // Technology page.
   void UpdateTechPage();

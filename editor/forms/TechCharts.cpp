@@ -1,6 +1,7 @@
 #include "forms/TechCharts.h"
 
 #include "forms/PeopleViewer.h"
+#include "vcl/SysUtils.h"
 
 namespace forms {
 
@@ -34,6 +35,14 @@ std::string TechCaption(TTech* tech, const TTxtObject* obj) {
   const std::string key = obj->GetValue("name", 0);
   const std::string english = tech ? tech->TagName(key, 1) : std::string();
   return id + " - " + (english.empty() ? key : english);
+}
+
+const TTreeNode* IdOrderSibling(const TTreeNode* parent, const std::string& id) {
+  for (const auto& child : parent->Children) {
+    const auto* other = static_cast<const TTxtObject*>(child->Data);
+    if (other && vcl::AnsiCompareText(other->GetValue("id", 0), id) > 0) return child.get();
+  }
+  return nullptr;
 }
 
 int ChartCoordinate(const std::string& text) {

@@ -6,6 +6,7 @@
 
 #include "Tech.h"
 #include "forms/Overlay.h"
+#include "forms/TreeView.h"
 
 namespace forms {
 
@@ -51,6 +52,11 @@ class TTechChartBuilder {
   const TPicture* appPicture_;
   const TPicture* swPicture_;
 };
+
+// The child of parent before which an application with the id goes so that the children stay
+// in id order (text order, case ignored: 110 after 1010); null to append. Nodes without data
+// are passed over.
+const TTreeNode* IdOrderSibling(const TTreeNode* parent, const std::string& id);
 
 // A whole number as the secret weapons' positions need it; other positions take 0 for text.
 int ChartCoordinate(const std::string& text);

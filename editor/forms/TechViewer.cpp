@@ -628,15 +628,7 @@ void TTechViewer::btnNewTechClick() {
 void TTechViewer::InsertTechNode(int chart, TTxtObject* app) {
   if (!app || chart < 0 || chart >= static_cast<int>(tvTechs.Roots().size())) return;
   TTreeNode* category = tvTechs.Roots()[static_cast<size_t>(chart)].get();
-  const std::string id = app->GetValue("id", 0);
-  const TTreeNode* before = nullptr;
-  for (const auto& child : category->Children) {
-    const auto* other = static_cast<const TTxtObject*>(child->Data);
-    if (other && vcl::AnsiCompareText(other->GetValue("id", 0), id) > 0) {
-      before = child.get();
-      break;
-    }
-  }
+  const TTreeNode* before = IdOrderSibling(category, app->GetValue("id", 0));
   tvTechs.BeginUpdate();
   TTreeNode* node = tvTechs.Insert(category, before, TechCaption(app), app, category->ImageIndex);
   AddComponentNodes(node, app);

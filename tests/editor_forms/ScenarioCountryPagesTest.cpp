@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/SampleFolder.h"
+#include "ScenarioSelect.h"
 #include "forms/ScenarioViewer.h"
 
 namespace {
@@ -31,11 +32,7 @@ struct CabinetViewer {
     v.EditChange(forms::seScenario, "cabinet");
     v.ButtonClick(forms::sbLoad);
   }
-  void Select(const std::string& tag) {
-    forms::TListItem* row = forms::FindItemByCaption(&v.lvCountries, tag);
-    ASSERT_NE(row, nullptr) << tag;
-    v.lvCountriesSelectItem(row);
-  }
+  void Select(const std::string& tag) { scenariotest::SelectCountry(v, tag); }
   TTxtObject* Country(const std::string& tag) { return v.Scenario()->FindCountryTag(tag); }
   forms::TListItem* ProvinceRow(int id) {
     for (int i = 0; i < v.lvProvinces.Count(); ++i)

@@ -12,6 +12,7 @@
 #include "PeopleFixture.h"
 #include "editor/SampleFolder.h"
 #include "support/SampleDataRoot.h"
+#include "ScenarioSelect.h"
 #include "forms/ScenarioViewer.h"
 
 namespace {
@@ -49,11 +50,7 @@ struct TechViewer {
     v.EditChange(forms::seScenario, scenario);
     v.ButtonClick(forms::sbLoad);
   }
-  void Select(const std::string& tag) {
-    forms::TListItem* row = forms::FindItemByCaption(&v.lvCountries, tag);
-    ASSERT_NE(row, nullptr) << tag;
-    v.lvCountriesSelectItem(row);
-  }
+  void Select(const std::string& tag) { scenariotest::SelectCountry(v, tag); }
   TTxtObject* Country(const std::string& tag) { return v.Scenario()->FindCountryTag(tag); }
   std::string List(const std::string& tag, const char* key) { return Ids(Country(tag)->FindListKey(key, 0)); }
   // The node of an application in the tech tree, selected as a drag starts.

@@ -7,6 +7,7 @@
 
 #include "EditorDates.h"
 #include "editor/SampleFolder.h"
+#include "ScenarioSelect.h"
 #include "forms/ScenarioViewer.h"
 #include "support/TestDir.h"
 
@@ -36,11 +37,7 @@ struct Viewer {
       v.ButtonClick(forms::sbLoad);
     }
   }
-  void Select(const std::string& tag) {
-    forms::TListItem* row = forms::FindItemByCaption(&v.lvCountries, tag);
-    ASSERT_NE(row, nullptr) << tag;
-    v.lvCountriesSelectItem(row);
-  }
+  void Select(const std::string& tag) { scenariotest::SelectCountry(v, tag); }
   void SelectTarget(const std::string& tag) {
     forms::TListItem* row = forms::FindItemByCaption(&v.lvRelations, tag);
     ASSERT_NE(row, nullptr) << tag;
@@ -428,8 +425,8 @@ TEST(ScenarioViewer, RelationsCheckWritesEachFindingOnce) {
   for (const std::string& line : s.view.lines)
     if (line.front() == '[') headings.push_back(line.substr(line.find("] ") + 2));
   EXPECT_EQ(headings, (std::vector<std::string>{"Start checking country tag ITA", "Start checking ministers",
-                                                "Start checking technology", "Start checking provinces",
-                                                "Start checking relations"}));
+                                                "Start checking technology", "Start checking OOB",
+                                                "Start checking provinces", "Start checking relations"}));
   const size_t written = s.view.lines.size();
   s.Select("USA");
   s.v.ButtonClick(forms::sbCheck);

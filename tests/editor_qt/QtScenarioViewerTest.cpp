@@ -57,6 +57,25 @@ std::vector<std::string> Differing(const std::map<fs::path, std::string>& a, con
   return out;
 }
 
+// The file's lines before and after: only one differs, in which from became to.
+void ExpectOneLineReplaced(const std::string& before, const std::string& after, const std::string& from,
+                           const std::string& to) {
+  const auto old = Lines(before);
+  const auto now = Lines(after);
+  ASSERT_EQ(old.size(), now.size());
+  int differing = 0;
+  for (size_t i = 0; i < old.size(); ++i) {
+    if (old[i] == now[i]) continue;
+    ++differing;
+    std::string expected = old[i];
+    const size_t at = expected.find(from);
+    ASSERT_NE(at, std::string::npos) << old[i];
+    expected.replace(at, from.size(), to);
+    EXPECT_EQ(now[i], expected);
+  }
+  EXPECT_EQ(differing, 1);
+}
+
 struct Session {
   struct AppFirst {
     AppFirst() { App(); }
@@ -225,20 +244,7 @@ TEST(QtScenarioViewer, CountryModifierAndProvinceICSaveOnlyTheirLines) {
   ASSERT_TRUE(s.errors.empty()) << s.errors.front();
   after = Files(s.dir);
   EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
-  const auto old = Lines(before.at(gerFile));
-  const auto now = Lines(after.at(gerFile));
-  ASSERT_EQ(old.size(), now.size());
-  int differing = 0;
-  for (size_t i = 0; i < old.size(); ++i) {
-    if (old[i] == now[i]) continue;
-    ++differing;
-    std::string expected = old[i];
-    const size_t at = expected.find("current_size = 20.0000");
-    ASSERT_NE(at, std::string::npos) << old[i];
-    expected.replace(at, 22, "current_size = 2.5");
-    EXPECT_EQ(now[i], expected);
-  }
-  EXPECT_EQ(differing, 1);
+  ExpectOneLineReplaced(before.at(gerFile), after.at(gerFile), "current_size = 20.0000", "current_size = 2.5");
 }
 
 TEST(QtScenarioViewer, AMissingOrCutScenarioNamesItsFileAndTheViewerGoesOn) {
@@ -335,20 +341,7 @@ TEST(QtScenarioViewer, AnApplicationGrantedWithoutPrerequisitesAddsOnlyItsId) {
   const auto after = Files(s.dir);
   const fs::path gerFile = fs::path("scenarios") / "1936" / "GER.inc";
   EXPECT_EQ(Differing(original, after), std::vector<std::string>{gerFile.string()});
-  const auto old = Lines(original.at(gerFile));
-  const auto now = Lines(after.at(gerFile));
-  ASSERT_EQ(old.size(), now.size());
-  int differing = 0;
-  for (size_t i = 0; i < old.size(); ++i) {
-    if (old[i] == now[i]) continue;
-    ++differing;
-    std::string expected = old[i];
-    const size_t at = expected.find("{ 1010 1050 7010 }");
-    ASSERT_NE(at, std::string::npos) << old[i];
-    expected.replace(at, 18, "{ 1010 1040 1050 7010 }");
-    EXPECT_EQ(now[i], expected);
-  }
-  EXPECT_EQ(differing, 1);
+  ExpectOneLineReplaced(original.at(gerFile), after.at(gerFile), "{ 1010 1050 7010 }", "{ 1010 1040 1050 7010 }");
 
   // A ticked invention is kept and saved.
   ASSERT_GT(s.v->lvInventions->topLevelItemCount(), 0);
