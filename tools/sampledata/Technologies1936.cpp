@@ -11,7 +11,7 @@ namespace sample {
 
 void AddStartingTechnologies1936() {
   static constexpr const char* kMajors[] = {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"};
-  static constexpr uint32_t kTechnologies[] = {1050, 1010, 7010};
+  static constexpr uint32_t kTechnologies[] = {1010, 1050, 7010};  // in the order the editor keeps them
   for (const char* tag : kMajors) {
     Country* c = CountryTable[FindCountryByTag(tag)];
     if (!c) continue;
