@@ -501,3 +501,91 @@ TEST(ScenarioUnits, OverviewListsTheModelsInUseAndGrantsTheirTechnology) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- order-of-battle check
+
+struct OobViewer {
+  fs::path dir;
+  TWorld world{nullptr};
+  TTech tech{nullptr};
+  TUnits units{nullptr};
+  forms::TMemoryScenarioView view;
+  TScenarioViewer v{&view};
+  explicit OobViewer(const std::string& tag) : dir(edtest::CopySample(tag)) {
+    fs::copy_file(fs::path(QOR_TEST_SOURCE_DIR) / "fixtures" / "scenario_tech" / "scenarios" / "oobcheck.kqg",
+                  (fs::create_directories(dir / "scenarios"), dir / "scenarios" / "oobcheck.kqg"));
+    world.Load(peopletest::Root(dir));
+    tech.Load(peopletest::Root(dir));
+    units.Load(qortest::SampleDataRoot() + "/");
+    v.SetRootDir(dir.string());
+    v.SetModels(&tech, &units, nullptr, nullptr, nullptr, &world);
+    v.EditChange(forms::seScenario, "oobcheck");
+    v.ButtonClick(forms::sbLoad);
+  }
+  std::vector<std::string> Findings() const {
+    std::vector<std::string> out;
+    for (const std::string& line : view.lines)
+      if (line.front() != '[') out.push_back(line);
+    return out;
+  }
+};
+
+TEST(ScenarioOobCheck, FindingsWithAndWithoutTheModelOptions) {
+  OobViewer s("oob");
+  const std::vector<std::string> always = {
+      "GER : Checking OOB",
+      "landunit : type = 5150, id = 1, Unit has duplicate Id",
+      "landunit : type = 5150, id = 1, Base province # 210 specified for an army unit",
+      "landunit : type = 40000, id = 5, Unit Id has an invalid or reserved type value",
+      "landunit : type = 6000, Unit Id is missing an id field",
+      "navalunit : type = 5152, id = 1, Location province # 210 is not a port or naval base",
+      "brigade_development : type = 5158, id = 1, Cannot attach brigade model artillery-0 to a brigade",
+      // The same identity in another country is no duplicate.
+      "ITA : Checking OOB",
+  };
+  s.v.ButtonClick(forms::sbCheckOOB);
+  EXPECT_EQ(s.Findings(), always);
+
+  s.view.lines.clear();
+  s.v.CheckClick(forms::scIncludeObsolete, true);
+  s.v.CheckClick(forms::scIncludePrototype, true);
+  s.v.ButtonClick(forms::sbCheckOOB);
+  std::vector<std::string> all = always;
+  const char* division = " in division type = 5155, id = ";
+  all.insert(all.begin() + 1, "landunit : type = 5150, id = 1, Warning: Model infantry-0 is obsolete through the tech "
+                              "setup in division type = 5151, id = 1");
+  all.insert(all.begin() + 7, std::string("navalunit : type = 5152, id = 1, Tech app for model light_cruiser-0 is not "
+                                          "granted in the tech setup") + division + "1");
+  // A fleet at sea is not checked for control: its only line is its model's.
+  all.insert(all.begin() + 8, std::string("navalunit : type = 5152, id = 2, Tech app for model light_cruiser-0 is not "
+                                          "granted in the tech setup") + division + "2");
+  all.insert(all.begin() + 10, "division_development : type = 5157, id = 1, Tech app for model infantry-1 is not "
+                               "granted in the tech setup");
+  EXPECT_EQ(s.Findings(), all);
+}
+
+TEST(ScenarioOobCheck, DivisionsShareTheIdentitiesOfUnitsAndQueueEntries) {
+  OobViewer s("oobdup");
+  TTxtObject* ger = s.v.Scenario()->FindCountryTag("GER");
+  TTxtObject* queued = ger->GetObjectKey("landdivision");
+  TTxtObject* id = queued->GetObjectKey("id");
+  id->AddValue("type", 5151);
+  id->AddValue("id", 1);  // the first army's division
+  queued->AddValue("type", "militia", false);
+  queued->AddValue("model", 1);
+  s.view.lines.clear();
+  s.v.CheckOOB(ger);
+  const auto findings = s.Findings();
+  EXPECT_NE(std::find(findings.begin(), findings.end(), "landdivision : type = 5151, id = 1, Division has a duplicate Id"),
+            findings.end());
+  // Without the units model no model line is written.
+  s.v.SetModels(&s.tech, nullptr, nullptr, nullptr, nullptr, &s.world);
+  s.v.CheckClick(forms::scIncludePrototype, true);
+  s.view.lines.clear();
+  s.v.CheckOOB(ger);
+  for (const std::string& line : s.Findings()) EXPECT_EQ(line.find("model"), std::string::npos) << line;
+}
+
+}  // namespace
