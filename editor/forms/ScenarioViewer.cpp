@@ -117,6 +117,7 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
       owner_(std::make_unique<vcl::TComponent>(nullptr)),
       scenario(new TScenario(owner_.get())),
       modelTechs(new TModelTechs(owner_.get())),
+      oob(new TOOB(owner_.get())),
       provinceAssignment(new TProvinceAssignment(owner_.get())),
       watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {
   pageSteps[psFillCountryList] = [this] { FillCountryList(); };
@@ -150,6 +151,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   pageSteps[psUpdateClassList] = [this] { UpdateClassList(nullptr); };
   pageSteps[psUpdateModelControls] = [this] { UpdateModelControls(); };
   pageSteps[psFillUnitsOverview] = [this] { FillUnitsOverview(); };
+  pageSteps[psFillOobTree] = [this] { FillOobTree(); };
+  InitOobTree();
   // The chart pictures stand at (64, 14) of their sheets.
   for (TChartSheet& sheet : charts) {
     sheet.ImageLeft = 64;
@@ -187,7 +190,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   lvCountries.OnCompare = [this](const TListItem* a, const TListItem* b, int code) {
     return lvCompare(&lvCountries, a, b, code);
   };
-  for (TListView* list : {&lvAllianceTags, &lvResources, &lvProvinces, &lvCabinet, &lvClasses, &lvUnits})
+  for (TListView* list : {&lvAllianceTags, &lvResources, &lvProvinces, &lvCabinet, &lvClasses, &lvUnits,
+                          &lvDivisions})
     list->OnCompare = [this, list](const TListItem* a, const TListItem* b, int code) {
       return lvCompare(list, a, b, code);
     };
@@ -253,6 +257,8 @@ void TScenarioViewer::ModelChanged(vcl::TObject* model) {
               psUpdateTechPage, psFillCabinetList, psUpdateCabinetControls, psUpdateDivisionControls,
               psUpdateClassList, psFillAllianceTagList, psFillAllianceList});
     UpdateAllianceControls(false);
+    oobStale = true;
+    if (activePage == tpOOB) RunSteps({psFillOobTree});
   }
 }
 
@@ -321,6 +327,10 @@ void TScenarioViewer::Dispatch(TMessage& message) {
 
 void TScenarioViewer::btnLoadClick() {
   THourGlass wait;
+  // The tree and the rows point into the documents the load frees.
+  ClearOobNodes();
+  oob->SetCountry(nullptr);
+  oobStale = true;
   try {
     scenario->Load(rootDir, edits[seScenario].Text);
   } catch (...) {
@@ -489,6 +499,9 @@ void TScenarioViewer::btnDelCountryClick() {
                                                            tag +
                                                            " and all it contains.\n\nAre you sure you want to do that?"))
     return;
+  ClearOobNodes();
+  oob->SetCountry(nullptr);
+  oobStale = true;
   scenario->DeleteCountry(tag);
   provinceAssignment->Initialize(world);
   provinceAssignment->AddScenario(scenario);

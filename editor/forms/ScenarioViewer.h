@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ModelTechs.h"
+#include "OOB.h"
 #include "People.h"
 #include "ProvinceAssignment.h"
 #include "Scenario.h"
@@ -138,6 +139,9 @@ enum TPageStep {
 
 // What the form needs of its window beyond the state it shows: the check memo, the
 // delete question and the open dialog.
+// The sixteen groups under the root of the order-of-battle tree.
+inline constexpr int kOobGroupCount = 16;
+
 class TScenarioView : public TLogView {
  public:
   // Yes / No with No as the default; true for Yes.
@@ -353,6 +357,21 @@ class TScenarioViewer : public TForm, public TCheckLog {
   // Errors of a chart build that do not stop it; the Qt form shows them in the error box.
   std::function<void(const std::string&)> OnError;
 
+  // Order of battle.
+  void FillOobTree();
+  void FillDivisionList(TTxtObject* select);
+  void tvOOBChange(TTreeNode* node);
+  void lvDivisionsSelectItem(TListItem* item);
+  void DeleteNodesWithData(TTreeNode* start, const TTxtItem* data);
+  void RenameNodesWithData(TTreeNode* start, const TTxtItem* data, const std::string& text);
+  TTreeNode* AddUnitNode(TTreeNode* toSelect, const TTreeNode* selectedGroup, const std::string& caption,
+                         TTxtObject* unit, TTreeNode* parent);
+  TTreeNode* AddUnitNodeUnderProvince(TTreeNode* toSelect, const TTreeNode* selectedGroup, int province,
+                                      const std::string& caption, TTxtObject* unit, TTreeNode* group);
+  // A group node of the tree by its index under the root; null outside.
+  TTreeNode* OobGroup(int group) const;
+  int defaultLandProvince = 0, defaultAirProvince = 0, defaultNavalProvince = 0;
+
   // Military classes, models and units overview.
   void FillClassList();
   void UpdateClassList(TListItem* row);
@@ -374,7 +393,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   std::array<bool, kScenButtonCount> buttons{};
   TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade, lvResources, lvProvinces,
       lvCabinet, lvInventions, lvClasses, lvUnits;
-  TTreeView tvCurrentTech, tvBlueprints, tvTechs;
+  TTreeView tvCurrentTech, tvBlueprints, tvTechs, tvOOB;
+  TListView lvDivisions;
   // The technology page's inner pages: 0 the overview, then the nine charts.
   int activeTechTree = 0;
   std::array<TChartSheet, TTech::kTreeCount> charts;
@@ -437,6 +457,12 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void CheckEachCountry(const char* heading, void (TScenarioViewer::*check)(TTxtObject*));
 
   TTxtObject* CurrentCountry() const;
+  void InitOobTree();
+  // Drops the unit and province nodes and the division rows: they point into the scenario.
+  void ClearOobNodes();
+  void AddDivisionRows(TLvUpdater& lv, const TTxtObject* unit);
+  void AddQueueRows(TLvUpdater& lv, bool development);
+  std::string Designation(const std::string& cls, int model) const;
   bool Granted(const std::string& id) const;
   void DeleteTechNode(TTreeView* tree, const std::string& id);
 
@@ -450,6 +476,7 @@ class TScenarioViewer : public TForm, public TCheckLog {
   std::unique_ptr<vcl::TComponent> owner_;
   TScenario* scenario;
   TModelTechs* modelTechs;
+  TOOB* oob;
   TProvinceAssignment* provinceAssignment;
   TModelWatch watch_;
 };

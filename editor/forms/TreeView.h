@@ -18,6 +18,7 @@ struct TTreeNode {
   std::vector<std::unique_ptr<TTreeNode>> Children;
   int ImageIndex = -1;
   int SelectedIndex = -1;
+  int Tag = 0;  // a number the form keeps with the node, such as a province id
   int Index() const;  // among its siblings
   int Level() const { return Parent ? Parent->Level() + 1 : 0; }
 };

@@ -131,7 +131,7 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   QWidget* tsCountry = page("Country");
   QWidget* tsCabinet = page("Cabinet");
   QWidget* tsTechnology = page("Technology");
-  page("OOB");
+  QWidget* tsOOB = page("OOB");
   QWidget* tsUnitsOverview = page("Units overview");
   QWidget* tsResOverview = page("Resource overview");
   QWidget* tsCheck = page("Check");
@@ -325,6 +325,19 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   fields(modelBox,
          {{seBuildTime, "Build time"}, {seBuildCost, "Build cost"}, {seOrg, "Organisation"}, {seMorale, "Morale"}},
          4);
+
+  // Order of battle: the division list above, the tree below.
+  g = Grid(tsOOB);
+  lvDivisions = NewList(tsOOB, {"Name", "Model", "Brigade", "Unit", "Id", "Province", "Base Id"});
+  lvDivisions->header()->setSectionsClickable(true);
+  g->addWidget(lvDivisions, 0, 0, 1, 2);
+  tvOOB = new QTreeWidget(tsOOB);
+  tvOOB->setHeaderHidden(true);
+  tvOOB->setIndentation(19);
+  g->addWidget(tvOOB, 1, 0);
+  g->setRowStretch(0, 1);
+  g->setRowStretch(1, 1);
+  oobTree_ = std::make_unique<TreeMirror>(tvOOB);
 
   // Units overview.
   g = Grid(tsUnitsOverview);
@@ -634,6 +647,17 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   ConnectList(lvTrade, &logic_.lvTrade, [this](TListItem* item) { logic_.lvTradeSelectItem(item); });
   ConnectList(lvProvinces, &logic_.lvProvinces, [this](TListItem* item) { logic_.lvProvincesSelectItem(item); });
   ConnectList(lvCabinet, &logic_.lvCabinet, [this](TListItem* item) { logic_.lvCabinetSelectItem(item); });
+  ConnectList(lvDivisions, &logic_.lvDivisions, [this](TListItem* item) { logic_.lvDivisionsSelectItem(item); });
+  connect(tvOOB, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
+    TTreeNode* node = oobTree_->NodeOf(current);
+    Run([&] { logic_.tvOOBChange(node); });
+  });
+  connect(tvOOB, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (TTreeNode* node = oobTree_->NodeOf(item)) node->Expanded = true;
+  });
+  connect(tvOOB, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    if (TTreeNode* node = oobTree_->NodeOf(item)) node->Expanded = false;
+  });
   ConnectList(lvClasses, &logic_.lvClasses, [this](TListItem* item) { logic_.lvClassesSelectItem(item); });
   ConnectList(lvUnits, &logic_.lvUnits, [this](TListItem* item) { logic_.lvUnitsSelectItem(item, item != nullptr); });
   connect(tvTechs, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
@@ -668,7 +692,7 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   });
   for (auto [widget, list] : {std::pair{lvResources, &logic_.lvResources}, std::pair{lvProvinces, &logic_.lvProvinces},
                               std::pair{lvCabinet, &logic_.lvCabinet}, std::pair{lvClasses, &logic_.lvClasses},
-                              std::pair{lvUnits, &logic_.lvUnits}})
+                              std::pair{lvUnits, &logic_.lvUnits}, std::pair{lvDivisions, &logic_.lvDivisions}})
     connect(widget->header(), &QHeaderView::sectionClicked, this,
             [this, list = list](int column) { Run([&] { logic_.lvColumnClick(list, column); }); });
   connect(lvCountries->header(), &QHeaderView::sectionClicked, this,
@@ -736,6 +760,8 @@ void QtScenarioViewer::Show() {
   currentTechTree_->Show(logic_.tvCurrentTech, icon);
   blueprintTree_->Show(logic_.tvBlueprints, icon);
   techTree_->Show(logic_.tvTechs, icon);
+  oobTree_->Show(logic_.tvOOB, [](const TTreeNode*) { return QIcon(); });
+  ShowList(lvDivisions, logic_.lvDivisions);
   for (int i = 0; i < kTechChartCount; ++i) {
     ShowPicture(iCharts[i], logic_.charts[static_cast<size_t>(i)].Background);
     ShowOverlayWidgets(logic_.charts[static_cast<size_t>(i)], chartSheets[i], overlays_[static_cast<size_t>(i)],

@@ -96,6 +96,9 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   QMenu* pmTech;
   QMenu* pmInventions;
   std::array<QAction*, 8> menuItems{};  // by TTechMenuItem
+  // Order of battle.
+  QTreeWidget* tvOOB;
+  QTreeWidget* lvDivisions;
   // Units overview and model classes.
   QTreeWidget* lvUnits;
   QTreeWidget* lvClasses;
@@ -115,7 +118,7 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   void ConnectList(QTreeWidget* widget, TListView* list, const std::function<void(TListItem*)>& select);
   TScenarioViewer logic_;
   std::function<void(const std::string&)> showError_;
-  std::unique_ptr<TreeMirror> currentTechTree_, blueprintTree_, techTree_;
+  std::unique_ptr<TreeMirror> currentTechTree_, blueprintTree_, techTree_, oobTree_;
   std::array<std::map<uint64_t, QWidget*>, kTechChartCount> overlays_{};
   std::map<const TPicture*, QPixmap> pixmaps_;
   uint64_t popupSerial_ = 0;

@@ -513,15 +513,16 @@ struct OobViewer {
   TUnits units{nullptr};
   forms::TMemoryScenarioView view;
   TScenarioViewer v{&view};
-  explicit OobViewer(const std::string& tag) : dir(edtest::CopySample(tag)) {
-    fs::copy_file(fs::path(QOR_TEST_SOURCE_DIR) / "fixtures" / "scenario_tech" / "scenarios" / "oobcheck.kqg",
-                  (fs::create_directories(dir / "scenarios"), dir / "scenarios" / "oobcheck.kqg"));
+  explicit OobViewer(const std::string& tag, const std::string& scenario = "oobcheck") : dir(edtest::CopySample(tag)) {
+    fs::create_directories(dir / "scenarios");
+    fs::copy_file(fs::path(QOR_TEST_SOURCE_DIR) / "fixtures" / "scenario_tech" / "scenarios" / (scenario + ".kqg"),
+                  dir / "scenarios" / (scenario + ".kqg"));
     world.Load(peopletest::Root(dir));
     tech.Load(peopletest::Root(dir));
     units.Load(qortest::SampleDataRoot() + "/");
     v.SetRootDir(dir.string());
     v.SetModels(&tech, &units, nullptr, nullptr, nullptr, &world);
-    v.EditChange(forms::seScenario, "oobcheck");
+    v.EditChange(forms::seScenario, scenario);
     v.ButtonClick(forms::sbLoad);
   }
   std::vector<std::string> Findings() const {
@@ -586,6 +587,89 @@ TEST(ScenarioOobCheck, DivisionsShareTheIdentitiesOfUnitsAndQueueEntries) {
   s.view.lines.clear();
   s.v.CheckOOB(ger);
   for (const std::string& line : s.Findings()) EXPECT_EQ(line.find("model"), std::string::npos) << line;
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- order-of-battle tree
+
+struct OobTree : OobViewer {
+  explicit OobTree(const std::string& tag) : OobViewer(tag, "oob") {
+    v.pcScenarioChange(forms::tpOOB);
+    scenariotest::SelectCountry(v, "GER");
+  }
+  std::vector<std::string> Children(const forms::TTreeNode* node) const {
+    std::vector<std::string> out;
+    for (const auto& child : node->Children) out.push_back(child->Caption);
+    return out;
+  }
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < v.lvDivisions.Count(); ++i) out.push_back(v.lvDivisions.Item(i)->Caption);
+    return out;
+  }
+};
+
+TEST(ScenarioOobTree, UnitsByLocationTextAndTheLaterFirstInOneProvince) {
+  OobTree s("oobtree");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(s.Children(s.v.OobGroup(2)), (V{"Armee 1001", "Armee 205", "Zweite", "Erste"}));
+  EXPECT_EQ(s.Children(s.v.OobGroup(3)), (V{"Geschwader"}));
+  EXPECT_TRUE(s.v.OobGroup(4)->Children.empty());
+  ASSERT_EQ(s.v.OobGroup(5)->Children.size(), 1u);  // the air base at 210
+  EXPECT_EQ(s.v.OobGroup(5)->Children[0]->Caption.substr(0, 6), "210 - ");
+  EXPECT_EQ(s.Children(s.v.OobGroup(5)->Children[0].get()), (V{"Geschwader"}));
+  // Controlled but neither owned nor reached by access: occupied. Unknown ids give no node.
+  ASSERT_EQ(s.v.OobGroup(10)->Children.size(), 3u);
+  ASSERT_EQ(s.v.OobGroup(15)->Children.size(), 1u);
+  EXPECT_EQ(s.v.OobGroup(15)->Children[0]->Tag, 163);
+  ASSERT_EQ(s.v.OobGroup(14)->Children.size(), 1u);
+  EXPECT_EQ(s.Children(s.v.OobGroup(14)->Children[0].get()), (V{"Armee 205"}));
+  EXPECT_EQ(s.Children(s.v.OobGroup(8)->Children[0].get()), (V{"Zweite", "Geschwader", "Erste"}));
+}
+
+TEST(ScenarioOobTree, TheRootListsQueueDevelopmentsAndEveryDivisionOnce) {
+  OobTree s("oobroot");
+  using V = std::vector<std::string>;
+  s.v.tvOOBChange(s.v.tvOOB.Roots()[0].get());
+  EXPECT_EQ(s.Rows(), (V{"Wartend", "Neu", "Geschuetze", "Division 1001", "Division 205", "Zweite Division",
+                         "Erste Division", "Jaeger"}));
+  const forms::TListItem* queued = s.v.lvDivisions.Item(0);
+  EXPECT_EQ(queued->SubItems[2], "< Deployment Queue >");
+  // A lone brigade in development: no model, the brigade's designation.
+  const forms::TListItem* brigade = s.v.lvDivisions.Item(2);
+  EXPECT_EQ(brigade->SubItems[0], "");
+  EXPECT_EQ(brigade->SubItems[1], s.units.UnitDesignation("artillery", 0, 1));
+  EXPECT_EQ(brigade->SubItems[2], "< Under Construction >");
+  const forms::TListItem* zweite = s.v.lvDivisions.Item(5);
+  EXPECT_EQ(zweite->SubItems[0], s.units.UnitDesignation("infantry", 0, 1));
+  EXPECT_EQ(zweite->SubItems[1], s.units.UnitDesignation("artillery", 0, 1));
+  EXPECT_EQ(zweite->SubItems[2], "Zweite");
+  EXPECT_EQ(zweite->SubItems[3], "210");
+  EXPECT_EQ(zweite->SubItems[4], s.world.ProvinceName(210, 1));
+  EXPECT_EQ(zweite->SubItems[5], "");
+  // A province group lists the divisions of the units under it; a province node its own.
+  s.v.tvOOBChange(s.v.OobGroup(10));
+  EXPECT_EQ(s.Rows(), (V{"Zweite Division", "Jaeger", "Erste Division"}));
+  s.v.tvOOBChange(s.v.OobGroup(14)->Children[0].get());
+  EXPECT_EQ(s.Rows(), (V{"Division 205"}));
+  s.v.tvOOBChange(s.v.OobGroup(0));
+  EXPECT_EQ(s.Rows(), (V{"Wartend"}));
+  // Another country: no selection, an empty list, and only the groups.
+  scenariotest::SelectCountry(s.v, "POL");
+  EXPECT_EQ(s.v.tvOOB.Selected(), nullptr);
+  EXPECT_EQ(s.v.lvDivisions.Count(), 0);
+  EXPECT_TRUE(s.v.OobGroup(2)->Children.empty());
+  // Loading again frees the records the tree showed: the page lets go of them first.
+  scenariotest::SelectCountry(s.v, "GER");
+  s.v.tvOOBChange(s.v.tvOOB.Roots()[0].get());
+  ASSERT_EQ(s.v.lvDivisions.Count(), 8);
+  s.v.ButtonClick(forms::sbLoad);
+  s.v.tvOOBChange(s.v.tvOOB.Roots()[0].get());
+  EXPECT_EQ(s.v.lvDivisions.Count(), 8);
+  EXPECT_EQ(s.Children(s.v.OobGroup(2)).size(), 4u);
 }
 
 }  // namespace
