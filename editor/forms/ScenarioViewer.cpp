@@ -59,6 +59,17 @@ int NumericTag(TScenEdit e) {
       return 5;
     case seBuildCost:
       return 7;
+    case seDivisionModel:
+    case seBrigadeModel:
+    case seStrength:
+    case seMaxStrength:
+    case seExperience:
+    case seDivDay:
+    case seDivYear:
+    case seDivDays:
+      return 0;
+    case seDivIC:
+      return 2;
     default:
       return std::max(CountryFieldTag(e), ProvinceFieldTag(e));
   }
@@ -72,6 +83,9 @@ int NameTag(TScenEdit e) {
       return 0;
     case seFlagName:
       return 1;
+    case seDivisionName:
+    case seUnitName:
+      return 0;
     default:
       return -1;
   }
@@ -152,6 +166,7 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   pageSteps[psUpdateModelControls] = [this] { UpdateModelControls(); };
   pageSteps[psFillUnitsOverview] = [this] { FillUnitsOverview(); };
   pageSteps[psFillOobTree] = [this] { FillOobTree(); };
+  pageSteps[psUpdateDivisionControls] = [this] { UpdateDivisionControls(kNoControl); };
   InitOobTree();
   // The chart pictures stand at (64, 14) of their sheets.
   for (TChartSheet& sheet : charts) {
@@ -164,7 +179,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   for (TScenEdit e : {seSelectable, sePrimary, seDefined, seRelSourceTag, seRelTargetTag, sePactType, sePactId,
                       seCumEnergy, seCumMetal, seCumOil, seCumRares, seCumSupplies, seCumMoney, seTradeType,
                       seTradeId, seSelTag, seMinisterPersonality, seMinisterYear, seBuildTime, seBuildCost, seOrg,
-                      seMorale})
+                      seMorale, seDivisionType, seDivisionId, seUnitType, seUnitId, seUnitLoc, seUnitLocName, seLocTag,
+                      seBased, seBasedName, seBaseTag})
     edits[e].ReadOnly = true;
   edits[seScenario].ReadOnly = false;
   edits[seIncFolder].ReadOnly = false;
@@ -178,7 +194,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
     buttons[b] = true;
   vcl::TStringList months;
   MonthGetNames(&months);
-  for (TScenCombo c : {ccStart, ccEnd, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo, ccDipMonth})
+  for (TScenCombo c : {ccStart, ccEnd, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo, ccDipMonth,
+                       ccDivMonth})
     for (int i = 0; i < months.Count(); ++i) combos[c].Items.push_back(months.Get(i));
   vcl::TStringList terrains;
   TerrainGetNames(&terrains, false);
@@ -202,7 +219,7 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   // Nothing loaded: the pages show their empty, disabled state.
   RunSteps({psShowCountrySelection, psUpdateGlobalsPage, psUpdateFlagControls, psUpdateRelationControls,
             psUpdateTradeControls, psUpdateCountryPage, psUpdateProvinceControls, psUpdateCabinetControls,
-            psInitTechCategories, psUpdateTechPage, psUpdateModelControls});
+            psInitTechCategories, psUpdateTechPage, psUpdateModelControls, psUpdateDivisionControls});
   UpdateAllianceControls(false);
 }
 
@@ -628,7 +645,7 @@ void TScenarioViewer::SetEdit(TScenEdit e, const std::string& text, int changed)
 void TScenarioViewer::EditChange(TScenEdit edit, const std::string& typed) {
   std::string text = typed;
   // Pasted text passes no key filter: what the documents cannot hold is dropped here.
-  if (edit == seScenName || edit == sePanel) text = ScenarioText(text);
+  if (edit == seScenName || edit == sePanel || edit == seDivisionName || edit == seUnitName) text = ScenarioText(text);
   if (edit == seFlagName || edit == seFlagValue) {
     // Flags are written unquoted: a name of letters, digits and "_", a value of digits.
     std::string kept;
@@ -720,6 +737,11 @@ void TScenarioViewer::CheckClick(TScenCheck check, bool checked) {
     case scIncludePrereq:
       checks[check].Checked = checked;
       return;
+    case scDivisionLocked:
+    case scDivisionDormant:
+      checks[check].Checked = checked;
+      DivisionChange(Token(check));
+      return;
     default:
       break;
   }
@@ -752,6 +774,9 @@ void TScenarioViewer::PageChange(int token) {
       {Token(seEnergy), Token(seBreakthrough), &TScenarioViewer::CountryChange},
       {Token(ccDipMonth), Token(ccDipMonth), &TScenarioViewer::CountryChange},
       {Token(seNavalCur), Token(seVP), &TScenarioViewer::ProvinceChange},
+      {Token(seDivisionModel), Token(seDivProdDays), &TScenarioViewer::DivisionChange},
+      {Token(ccDivision), Token(ccDivMonth), &TScenarioViewer::DivisionChange},
+      {Token(seUnitName), Token(seUnitName), &TScenarioViewer::UnitChange},
   };
   for (const Route& route : kRoutes)
     if (token >= route.first && token <= route.last) return (this->*route.handler)(token);

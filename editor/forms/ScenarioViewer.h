@@ -60,6 +60,10 @@ enum TScenEdit {
   seMinisterPersonality, seMinisterYear,
   // Model class modifiers.
   seBuildTime, seBuildCost, seOrg, seMorale,
+  // The OOB page's division and unit.
+  seDivisionType, seDivisionId, seDivisionModel, seBrigadeModel, seDivisionName, seStrength, seMaxStrength,
+  seExperience, seDivDay, seDivYear, seDivDays, seDivIC, seDivProdDays,
+  seUnitType, seUnitId, seUnitLoc, seUnitLocName, seLocTag, seBased, seBasedName, seBaseTag, seUnitName,
   kScenEditCount
 };
 enum TScenCheck {
@@ -68,12 +72,12 @@ enum TScenCheck {
   scDefinedTags, scPuppet, scControl, scAsRegular, scAccess, scGuarantee, scPact,
   scTradeCancel, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
   scCapitol, scNational, scOwned, scControlled, scInCabinet, scDormant, scHonorNonCore, scHonorPeaceMod,
-  scIncludePrereq, scTagNames, scAllModels,
+  scIncludePrereq, scTagNames, scAllModels, scDivisionLocked, scDivisionDormant,
   kScenCheckCount
 };
 enum TScenCombo {
   ccStart, ccEnd, ccAiAggr, ccDifficulty, ccGameSpeed, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo,
-  ccDipMonth, ccTerrain,
+  ccDipMonth, ccTerrain, ccDivision, ccDivisionName, ccBrigade, ccBrigadeName, ccDivMonth,
   kScenComboCount
 };
 enum TScenButton {
@@ -368,6 +372,9 @@ class TScenarioViewer : public TForm, public TCheckLog {
                          TTxtObject* unit, TTreeNode* parent);
   TTreeNode* AddUnitNodeUnderProvince(TTreeNode* toSelect, const TTreeNode* selectedGroup, int province,
                                       const std::string& caption, TTxtObject* unit, TTreeNode* group);
+  void UpdateDivisionControls(int source);
+  void DivisionChange(int sender);
+  void UnitChange(int sender);
   // A group node of the tree by its index under the root; null outside.
   TTreeNode* OobGroup(int group) const;
   int defaultLandProvince = 0, defaultAirProvince = 0, defaultNavalProvince = 0;

@@ -673,3 +673,102 @@ TEST(ScenarioOobTree, TheRootListsQueueDevelopmentsAndEveryDivisionOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- division editing
+
+struct DivisionEditor : OobTree {
+  explicit DivisionEditor(const std::string& tag) : OobTree(tag) {}
+  TTxtObject* Choose(const std::string& name) {
+    v.tvOOBChange(v.tvOOB.Roots()[0].get());
+    for (int i = 0; i < v.lvDivisions.Count(); ++i)
+      if (v.lvDivisions.Item(i)->Caption == name) {
+        v.lvDivisionsSelectItem(v.lvDivisions.Item(i));
+        return static_cast<TTxtObject*>(v.lvDivisions.Item(i)->Data);
+      }
+    return nullptr;
+  }
+};
+
+TEST(ScenarioDivisionEditing, StrengthRules) {
+  DivisionEditor s("strength");
+  TTxtObject* division = s.Choose("Erste Division");
+  ASSERT_NE(division, nullptr);
+  EXPECT_EQ(s.v.edits[forms::seStrength].Text, "100");  // missing: 100 implied
+  EXPECT_EQ(s.v.edits[forms::seMaxStrength].Text, "100");
+  EXPECT_FALSE(s.v.edits[forms::seStrength].ReadOnly);
+  struct Case {
+    forms::TScenEdit edit;
+    const char* typed;
+    const char* strength;  // "" : no key
+    const char* max;
+  } cases[] = {
+      {forms::seStrength, "80", "80", ""},     {forms::seStrength, "100", "", ""},
+      {forms::seMaxStrength, "150", "", ""},   {forms::seMaxStrength, "80", "80", "80"},
+      {forms::seStrength, "120", "80", "80"},  {forms::seStrength, "0", "80", "80"},
+      // The strength edit still holds the "0" typed last: the maximum again.
+      {forms::seMaxStrength, "100", "", ""},
+  };
+  for (const Case& c : cases) {
+    s.v.EditChange(c.edit, c.typed);
+    EXPECT_EQ(division->GetValue("strength", 0), c.strength) << c.typed;
+    EXPECT_EQ(division->GetValue("max_strength", 0), c.max) << c.typed;
+  }
+  s.v.EditChange(forms::seExperience, "5");
+  EXPECT_EQ(division->GetValue("experience", 0), "5");
+  s.v.EditChange(forms::seExperience, "0");
+  EXPECT_FALSE(division->HasKey("experience"));
+  s.v.CheckClick(forms::scDivisionLocked, true);
+  EXPECT_EQ(division->GetValue("locked", 0), "yes");
+  s.v.CheckClick(forms::scDivisionLocked, false);
+  EXPECT_FALSE(division->HasKey("locked"));
+  // The name follows into the row, the unit's name into its rows and nodes.
+  s.v.EditChange(forms::seDivisionName, "Neuer \"Name\"");
+  EXPECT_EQ(division->GetValue("name", 0), "Neuer Name");
+  EXPECT_EQ(s.v.lvDivisions.Selected()->Caption, "Neuer Name");
+  ASSERT_EQ(s.v.edits[forms::seUnitName].Text, "Erste");
+  s.v.EditChange(forms::seUnitName, "Erste Armee");
+  EXPECT_EQ(division->GetParent()->GetValue("name", 0), "Erste Armee");
+  EXPECT_EQ(s.v.lvDivisions.Selected()->SubItems[2], "Erste Armee");
+  EXPECT_EQ(s.Children(s.v.OobGroup(2)).back(), "Erste Armee");
+}
+
+TEST(ScenarioDivisionEditing, DevelopmentsTurnIntoBrigadesAndBackAndKeepTheirDays) {
+  DivisionEditor s("development");
+  TTxtObject* entry = s.Choose("Neu");
+  ASSERT_NE(entry, nullptr);
+  ASSERT_FALSE(s.v.combos[forms::ccDivision].Items.empty());
+  EXPECT_EQ(s.v.combos[forms::ccDivision].Items[0], "<No division type>");
+  s.v.ComboChange(forms::ccDivision, 0);
+  EXPECT_EQ(entry->Name, "brigade_development");
+  int highest = 0;
+  for (int b = BrigadeClassCount(msAll) - 1; b >= 1 && !highest; --b)
+    if (BrigadeClassService(b) == msArmy) highest = b;
+  EXPECT_EQ(entry->GetValue("type", 0), BrigadeClassName(highest, false));
+  EXPECT_FALSE(entry->HasKey("extra"));
+  // Its production data follow the brigade's model.
+  EXPECT_TRUE(entry->HasKey("days"));
+  // "<No brigade>" makes it a division again, of the service's default class.
+  s.v.ComboChange(forms::ccBrigade, 0);
+  EXPECT_EQ(entry->Name, "division_development");
+  EXPECT_FALSE(entry->GetValue("type", 0).empty());
+  // Production days below the days left are raised to them.
+  s.v.EditChange(forms::seDivDays, "30");
+  EXPECT_EQ(s.v.Scenario()->CalcDays(entry, "date"), 30);
+  s.v.EditChange(forms::seDivProdDays, "10");
+  EXPECT_EQ(entry->GetIntValue("days"), 30);
+  EXPECT_EQ(entry->GetIntValue("total_progress"), 0);
+  s.v.EditChange(forms::seDivProdDays, "45");
+  EXPECT_EQ(entry->GetIntValue("days"), 45);
+  EXPECT_EQ(entry->GetIntValue("total_progress"), 15);
+  s.v.UpdateDivisionControls(TScenarioViewer::kNoControl);
+  EXPECT_EQ(s.v.edits[forms::seDivProdDays].Text, "45");
+  // A queue entry without a date shows the first day of 1936's first month.
+  TTxtObject* queued = s.Choose("Wartend");
+  ASSERT_NE(queued, nullptr);
+  EXPECT_EQ(s.v.combos[forms::ccDivMonth].ItemIndex, 0);
+  EXPECT_TRUE(s.v.edits[forms::seDivIC].ReadOnly);
+}
+
+}  // namespace
