@@ -371,3 +371,49 @@ TEST(QtScenarioViewer, ASecretWeaponPositionThatIsNoNumberIsNamedOnceAndTheOther
   EXPECT_NE(s.v->BoxWidget(5, "8000"), nullptr);
   EXPECT_NE(s.v->BoxWidget(5, "8001"), nullptr);
 }
+
+TEST(QtScenarioViewer, ADivisionsStrengthSetTo80ChangesOnlyItsStrengthLine) {
+  Session s("qt_scenario_oob");
+  s.Open();
+  ASSERT_NE(s.v, nullptr);
+  s.Load("1936");
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  s.v->lvCountries->setCurrentItem(Row(s.v->lvCountries, "GER"));
+  s.v->pcScenario->setCurrentIndex(forms::tpOOB);
+  ASSERT_EQ(s.v->tvOOB->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = s.v->tvOOB->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), forms::kOobGroupCount);
+  EXPECT_EQ(root->child(15)->text(0), "Occupied provinces");
+  QTreeWidgetItem* army = nullptr;  // under "Land units"
+  for (int i = 0; i < root->child(2)->childCount() && !army; ++i)
+    if (root->child(2)->child(i)->text(0) == "1st Army Corps") army = root->child(2)->child(i);
+  ASSERT_NE(army, nullptr);
+  s.v->tvOOB->setCurrentItem(army);
+  QTreeWidgetItem* row = Row(s.v->lvDivisions, "1st Infantry Division");
+  ASSERT_NE(row, nullptr);
+  s.v->lvDivisions->setCurrentItem(row);
+  EXPECT_EQ(s.v->edits[forms::seStrength]->text(), "100");
+  EXPECT_EQ(s.v->edits[forms::seUnitName]->text(), "1st Army Corps");
+  const auto before = Files(s.dir);
+  TypeOver(s.v->edits[forms::seStrength], "80");
+  Screenshot(s.v, "scenario_oob.png");
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  const auto after = Files(s.dir);
+  const fs::path gerFile = fs::path("scenarios") / "1936" / "GER.inc";
+  EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
+  const auto old = Lines(before.at(gerFile));
+  const auto now = Lines(after.at(gerFile));
+  ASSERT_EQ(old.size(), now.size());
+  std::vector<size_t> changed;
+  for (size_t i = 0; i < old.size(); ++i)
+    if (old[i] != now[i]) changed.push_back(i);
+  ASSERT_EQ(changed.size(), 1u);
+  EXPECT_NE(old[changed[0]].find("strength"), std::string::npos) << old[changed[0]];
+  EXPECT_NE(now[changed[0]].find("= 80"), std::string::npos) << now[changed[0]];
+  // It is the line of the division chosen: the name stands a few lines above it.
+  bool named = false;
+  for (size_t i = changed[0]; i > 0 && i + 12 > changed[0] && !named; --i)
+    named = old[i].find("1st Infantry Division") != std::string::npos;
+  EXPECT_TRUE(named);
+}
