@@ -51,7 +51,11 @@ class TCsvComponent : public TQorComponent {
   virtual void Clear();
   virtual int Load(const std::string& fileName);
   virtual int Save();
-  int Reload() { return Load(FileName); }
+  // A copy: Load empties FileName before it reads.
+  int Reload() {
+    const std::string name = FileName;
+    return Load(name);
+  }
   int SaveAs(const std::string& fileName);
 
   int GetInt(int i) const;

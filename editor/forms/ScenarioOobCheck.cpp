@@ -48,6 +48,28 @@ const TStatusLine kStatusLines[] = {
      " has been deactivated through the tech setup"},
 };
 
+// The findings of an identity, for units and for the country's own division entries.
+struct TIdTexts {
+  const char* duplicate;
+  const char* missingType;
+  const char* badType;
+  const char* badTypeNoId;
+  const char* badId;
+  const char* missingId;
+};
+const TIdTexts kUnitIdTexts = {"Unit has duplicate Id",
+                               "Unit Id is missing a type field",
+                               "Unit Id has an invalid or reserved type value",
+                               "Unit Id has an invalid or reserved type value",
+                               "Unit Id has an invalid id value",
+                               "Unit Id is missing an id field"};
+const TIdTexts kDivisionIdTexts = {"Division has a duplicate Id",
+                                   "Division is missing a type field for it's Id",
+                                   "Division has an invalid or reserved type value",
+                                   "Division whas an invalid or reserved type value",
+                                   "Division has invalid id value ",
+                                   "Division within unit has no id field"};
+
 bool InList(const TTxtList* list, int id) { return list && list->HasValue(std::to_string(id)); }
 
 }  // namespace
@@ -101,25 +123,27 @@ void TScenarioViewer::CheckOOB(TTxtObject* country) {
     auto line = [&](const std::string& text) { LogItemKey(idKey.c_str(), key, idValue, text); };
     auto typeLine = [&](const std::string& text) { LogItemKey("type", key, std::to_string(identity.type), text); };
     const bool unit = kind <= okAirGroup;
+    auto checkIdentity = [&](const TIdTexts& texts) {
+      if (identity.Valid()) {
+        if (seen.IndexOf(identity.Text()) >= 0)
+          line(texts.duplicate);
+        else
+          seen.Add(identity.Text());
+        return;
+      }
+      if (identity.type == 0)
+        LogItem(key, texts.missingType);
+      else if (identity.BadType())
+        identity.id != 0 ? line(texts.badType) : typeLine(texts.badTypeNoId);
+      if (identity.id < 0)
+        line(texts.badId);
+      else if (identity.id == 0)
+        typeLine(texts.missingId);
+    };
 
     if (!unit) {
       // A division of the queue or under development.
-      if (identity.Valid()) {
-        if (seen.IndexOf(identity.Text()) >= 0)
-          line("Division has a duplicate Id");
-        else
-          seen.Add(identity.Text());
-      } else {
-        if (identity.type == 0)
-          LogItem(key, "Division is missing a type field for it's Id");
-        else if (identity.BadType())
-          identity.id != 0 ? line("Division has an invalid or reserved type value")
-                           : typeLine("Division whas an invalid or reserved type value");
-        if (identity.id < 0)
-          line("Division has invalid id value ");
-        else if (identity.id == 0)
-          typeLine("Division within unit has no id field");
-      }
+      checkIdentity(kDivisionIdTexts);
       if (!units) continue;
       const bool brigadeEntry = vcl::SameTextAscii(key, "brigade_development");
       const std::string type = object->GetValue("type", 0);
@@ -156,22 +180,7 @@ void TScenarioViewer::CheckOOB(TTxtObject* country) {
     }
 
     // 1. The unit's identity.
-    if (identity.Valid()) {
-      if (seen.IndexOf(identity.Text()) >= 0)
-        line("Unit has duplicate Id");
-      else
-        seen.Add(identity.Text());
-    } else {
-      if (identity.type == 0)
-        LogItem(key, "Unit Id is missing a type field");
-      else if (identity.BadType())
-        identity.id != 0 ? line("Unit Id has an invalid or reserved type value")
-                         : typeLine("Unit Id has an invalid or reserved type value");
-      if (identity.id < 0)
-        line("Unit Id has an invalid id value");
-      else if (identity.id == 0)
-        typeLine("Unit Id is missing an id field");
-    }
+    checkIdentity(kUnitIdTexts);
 
     // 2. Where it stands.
     const int location = object->GetIntValue("location");

@@ -91,6 +91,14 @@ TEST_F(Csv, NoHeaderAndEmptyFiles) {
   EXPECT_TRUE(empty.GetBool(2));
 }
 
+TEST_F(Csv, ReloadReadsTheSameFileAgain) {
+  Load("id;name\r\n1;a\r\n");
+  edtest::WriteFile(path, "id;name\r\n1;a\r\n2;b\r\n");
+  ASSERT_NO_THROW(table.Reload());
+  EXPECT_EQ(table.GetInt(0), 2);
+  EXPECT_EQ(table.FileName, path);
+}
+
 TEST_F(Csv, FindsColumnsAndValues) {
   Load("TechName;Value;Flag\nAlpha;10;1\n#not a comment here;x\nBeta;;0\n");
   EXPECT_EQ(table.FindColumnName("Tech Name"), 0);

@@ -99,6 +99,16 @@ struct Session {
     v->buttons[forms::sbLoad]->click();
   }
   void Save() { v->buttons[forms::sbSave]->click(); }
+  // Opens a viewer on the sample's 1936 with Germany chosen.
+  void OpenGermany() {
+    Open();
+    ASSERT_NE(v, nullptr);
+    Load("1936");
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    QTreeWidgetItem* ger = Row(v->lvCountries, "GER");
+    ASSERT_NE(ger, nullptr);
+    v->lvCountries->setCurrentItem(ger);
+  }
 };
 
 TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
@@ -193,13 +203,7 @@ TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
 
 TEST(QtScenarioViewer, CountryModifierAndProvinceICSaveOnlyTheirLines) {
   Session s("qt_scenario_country");
-  s.Open();
-  ASSERT_NE(s.v, nullptr);
-  s.Load("1936");
-  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  QTreeWidgetItem* ger = Row(s.v->lvCountries, "GER");
-  ASSERT_NE(ger, nullptr);
-  s.v->lvCountries->setCurrentItem(ger);
+  ASSERT_NO_FATAL_FAILURE(s.OpenGermany());
   s.v->pcScenario->setCurrentIndex(forms::tpCountry);
   s.v->pcCountry->setCurrentIndex(forms::cpEconomy);
   ASSERT_TRUE(s.v->edits[forms::seTcMod]->isEnabled());
@@ -311,13 +315,7 @@ void ChooseOnBox(forms::QtScenarioViewer* v, int chart, const char* id, forms::T
 TEST(QtScenarioViewer, AnApplicationGrantedWithoutPrerequisitesAddsOnlyItsId) {
   Session s("qt_scenario_tech");
   CopyChartPictures(s.dir);
-  s.Open();
-  ASSERT_NE(s.v, nullptr);
-  s.Load("1936");
-  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  QTreeWidgetItem* ger = Row(s.v->lvCountries, "GER");
-  ASSERT_NE(ger, nullptr);
-  s.v->lvCountries->setCurrentItem(ger);
+  ASSERT_NO_FATAL_FAILURE(s.OpenGermany());
   s.v->pcScenario->setCurrentIndex(forms::tpTechnology);
   // Shown, Germany's lists are already in the page's order: saving changes nothing.
   ASSERT_EQ(s.v->tvCurrentTech->topLevelItemCount(), 9);
@@ -374,11 +372,7 @@ TEST(QtScenarioViewer, ASecretWeaponPositionThatIsNoNumberIsNamedOnceAndTheOther
 
 TEST(QtScenarioViewer, ADivisionsStrengthSetTo80ChangesOnlyItsStrengthLine) {
   Session s("qt_scenario_oob");
-  s.Open();
-  ASSERT_NE(s.v, nullptr);
-  s.Load("1936");
-  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  s.v->lvCountries->setCurrentItem(Row(s.v->lvCountries, "GER"));
+  ASSERT_NO_FATAL_FAILURE(s.OpenGermany());
   s.v->pcScenario->setCurrentIndex(forms::tpOOB);
   ASSERT_EQ(s.v->tvOOB->topLevelItemCount(), 1);
   QTreeWidgetItem* root = s.v->tvOOB->topLevelItem(0);
