@@ -70,21 +70,7 @@ int DarkPixels(const std::vector<uint16_t>& shot, int w, int left, int top, int 
   return dark;
 }
 
-// The open chooser's list scrolled until the page's entry shows, then the entry clicked; false
-// while it scrolls.
-bool ChooseEntry(int32_t page) {
-  WidgetList& entries = *Ledger()->chooser->list;
-  for (auto* n = entries.firstVisible; n; n = n->next) {
-    auto* entry = dynamic_cast<SelectableTextLabel*>(n->value);
-    if (!entry || entry->value != page) continue;
-    if (entry->y + entry->GetHeight() > entries.y + entries.height) break;
-    GameHarness::MovePointer(entry->x + 10, entry->y + entry->GetHeight() / 2);
-    GameHarness::Click(entry->x + 10, entry->y + entry->GetHeight() / 2);
-    return true;
-  }
-  ClickCentre(*entries.downButton);
-  return false;
-}
+bool ChooseEntry(int32_t page) { return qortest::ChooseDropDownEntry(*Ledger()->chooser, page); }
 
 // The page chosen in the chooser: opened, then its entry.
 void PushChoice(qortest::ScreenSteps& steps, int32_t page) {
