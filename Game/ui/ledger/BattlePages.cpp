@@ -14,6 +14,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
+#include "ui/ledger/VictoryPointPages.h"
 #include "world/Province.h"
 
 namespace {
@@ -27,11 +28,6 @@ LedgerShipLossCell* Losses(const std::vector<TypedId>& sunk) {
   for (const TypedId& id : sunk) cell->AddShip(id);
   cell->UpdateText();
   return cell;
-}
-
-const char* ProvinceNameOf(const TypedId& province) {
-  const Province* p = province.IsNull() ? nullptr : GetProvince(province.id);
-  return p ? p->GetName() : nullptr;
 }
 
 }  // namespace
@@ -108,7 +104,7 @@ void BattlesPage::FillRows() {
     row->AddCell(new LedgerTextCell(own->winner ? "Win" : "Loss"));
     if (!naval) row->AddCell(new LedgerTextCell(attacked ? "Attack" : "Defense"));
     row->AddCell(new LedgerCountryCell(static_cast<uint32_t>(other.nation)));
-    row->AddCell(new LedgerTextCell(ProvinceNameOf(battle->province)));
+    row->AddCell(new LedgerTextCell(LedgerProvinceName(battle->province.IsNull() ? 0 : battle->province.id)));
     row->AddCell(new LedgerNumberCell(static_cast<float>(own->maxdivisions)));
     row->AddCell(new LedgerNumberCell(static_cast<float>(other.maxdivisions)));
     row->AddCell(new LedgerDateCell(battle->startdate));

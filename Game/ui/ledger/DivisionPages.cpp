@@ -10,6 +10,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
+#include "ui/ledger/VictoryPointPages.h"
 #include "world/Province.h"
 
 namespace {
@@ -28,11 +29,6 @@ void AddColumns(LedgerTablePage& page, std::initializer_list<ColumnSpec> specs) 
 
 void AddNumbers(LedgerRow& row, std::initializer_list<float> values) {
   for (float v : values) row.AddCell(new LedgerNumberCell(v));
-}
-
-const char* ProvinceNameOf(int64_t id) {
-  const Province* p = id > 0 ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
-  return p ? p->GetName() : nullptr;
 }
 
 }  // namespace
@@ -148,7 +144,7 @@ void ForcesPage::AddCells(LedgerRow& row, const Division& d, const Unit* unit) {
     row.AddCell(new LedgerTextCell(p ? p->GetName() : nullptr));
   } else {
     row.AddCell(new LedgerTextCell(GetText("EYR_REDPLOYING_TO")));
-    row.AddCell(new LedgerTextCell(ProvinceNameOf(d.redeployTarget)));
+    row.AddCell(new LedgerTextCell(LedgerProvinceName(d.redeployTarget)));
   }
   row.AddCell(new LedgerNumberCell(d.strength));
   row.AddCell(new LedgerNumberCell(d.GetOrganisation()));

@@ -26,11 +26,6 @@ float Level(const Province& p, int32_t kind) {
   return building ? building->currentLevel : 0.0f;
 }
 
-const char* ProvinceNameOf(uint32_t id) {
-  const Province* p = GetProvince(id);
-  return p ? p->GetName() : nullptr;
-}
-
 }  // namespace
 
 ProductionPage::ProductionPage() : LedgerTablePage(GetText("EYRPROVINCE"), kRowBandHeight) {
@@ -65,13 +60,7 @@ void ProductionPage::FillRows() {
   LedgerTablePage::FillRows();
 }
 
-void ProductionPage::OnRowClicked(LedgerRow* row) {
-  if (!row) return;
-  // Showing the panel leaves the ledger, which frees the rows: the id is taken first.
-  const uint32_t province = row->value;
-  ShowProvinceFromLedger(province);
-  Clear();
-}
+void ProductionPage::OnRowClicked(LedgerRow* row) { ShowProvinceRowFromLedger(*this, row); }
 
 ResourcesPage::ResourcesPage() : LedgerTablePage(GetText("EYRRESOURCE"), kRowBandHeight) {
   header.font = GetFont(kTitleFont);
@@ -137,8 +126,8 @@ void ConvoysPage::FillRows() {
       const float* cargo = convoy->lastCargo;
       LedgerRow* row = NewRow();
       row->SetSubject(*convoy->GetTypedId());
-      row->AddCell(new LedgerTextCell(ProvinceNameOf(convoy->GetStartProvince())));
-      row->AddCell(new LedgerTextCell(ProvinceNameOf(convoy->GetEndProvince())));
+      row->AddCell(new LedgerTextCell(LedgerProvinceName(convoy->GetStartProvince())));
+      row->AddCell(new LedgerTextCell(LedgerProvinceName(convoy->GetEndProvince())));
       row->AddCell(new LedgerNumberCell(static_cast<float>(convoy->transports)));
       row->AddCell(new LedgerNumberCell(static_cast<float>(convoy->escorts)));
       for (float v : {cargo[4], cargo[2], cargo[1], cargo[0], cargo[3]}) row->AddCell(new LedgerNumberCell(v));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../PlayerWorldFixture.h"
+#include "LedgerPageTexts.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "country/CountryTag.h"
@@ -27,19 +28,8 @@
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-// The rows' cell texts as the page holds them, colour codes left out.
-Table Texts(const LedgerTablePage& page) {
-  Table out;
-  for (auto* n = page.rows->GetHead(); n; n = n->next) {
-    const auto* row = static_cast<const LedgerRow*>(n->value);
-    std::vector<std::string> cells;
-    for (int32_t i = 0; i < row->GetCellCount(); ++i) cells.emplace_back(row->GetCell(i)->GetText());
-    out.push_back(cells);
-  }
-  return out;
-}
+using ledgertest::Table;
+using ledgertest::Texts;
 
 std::vector<std::string> Column(const LedgerTablePage& page, int32_t column) {
   std::vector<std::string> out;

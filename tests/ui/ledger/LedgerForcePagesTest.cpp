@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../PlayerWorldFixture.h"
+#include "LedgerPageTexts.h"
 #include "core/Identity.h"
 #include "core/TextDatabase.h"
 #include "country/CountryTag.h"
@@ -25,18 +26,8 @@
 
 namespace {
 
-using Table = std::vector<std::vector<std::string>>;
-
-Table Texts(const LedgerTablePage& page) {
-  Table out;
-  for (auto* n = page.rows->GetHead(); n; n = n->next) {
-    const auto* row = static_cast<const LedgerRow*>(n->value);
-    std::vector<std::string> cells;
-    for (int32_t i = 0; i < row->GetCellCount(); ++i) cells.emplace_back(row->GetCell(i)->GetText());
-    out.push_back(cells);
-  }
-  return out;
-}
+using ledgertest::Table;
+using ledgertest::Texts;
 
 // The row of the subject; none when it is not listed.
 const LedgerRow* RowOf(const LedgerTablePage& page, const TypedId& subject) {
