@@ -17,6 +17,16 @@ constexpr int32_t kRowBandHeight = 540;
 constexpr int32_t kLeaderPanel = 8;
 constexpr int32_t kTraitBits = 31;  // the last bit of the mask is never a trait
 
+// How far the leader has come towards his next skill, 0..1. Read only: the leader's own
+// query lifts an experience below its skill's threshold, and a page shown on one machine
+// must change nothing of the game.
+float ExperienceProgress(const Leader& leader) {
+  const float from = Leader::GetSkillThreshold(leader.skill);
+  const float to = Leader::GetSkillThreshold(leader.skill + 1);
+  const float experience = leader.experience < from ? from : leader.experience;
+  return to - from >= 1.0f ? (experience - from) / (to - from) : 1.0f;
+}
+
 }  // namespace
 
 LeadersPage::LeadersPage(const char* titleKey, int32_t index, int32_t leaderCategory)
@@ -44,7 +54,7 @@ void LeadersPage::FillRows() {
   LedgerTablePage::FillRows();
 }
 
-void LeadersPage::AddLeaderRow(Leader& leader) {
+void LeadersPage::AddLeaderRow(const Leader& leader) {
   std::string traits;
   for (int32_t i = 0; i < kTraitBits; ++i) {
     if ((leader.traits & (1u << i)) == 0) continue;
@@ -56,7 +66,7 @@ void LeadersPage::AddLeaderRow(Leader& leader) {
   row->AddCell(new LedgerTextCell(leader.GetName()));
   row->AddCell(new LedgerTextCell(leader.GetRankName()));
   row->AddCell(new LedgerNumberCell(static_cast<float>(leader.skill)));
-  row->AddCell(new LedgerNumberCell(leader.GetExperienceProgress() * 100.0f));
+  row->AddCell(new LedgerNumberCell(ExperienceProgress(leader) * 100.0f));
   row->AddCell(new LedgerTextCell(leader.unit ? leader.unit->GetName() : nullptr));
   // A long list is cut at the cell's length.
   row->AddCell(new LedgerTextCell(traits.c_str()));

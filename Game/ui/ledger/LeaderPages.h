@@ -13,7 +13,7 @@ class LeadersPage : public LedgerTablePage {
   LeadersPage(const char* titleKey, int32_t index, int32_t category);
   void FillRows() override;
   void OnRowClicked(LedgerRow* row) override;
-  void AddLeaderRow(Leader& leader);
+  void AddLeaderRow(const Leader& leader);
 
   const int32_t category;
 };

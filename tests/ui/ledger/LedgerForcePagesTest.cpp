@@ -193,11 +193,16 @@ TEST_F(LedgerForcePages, LeaderPagesListCommandersAndFreeLeadersWhoMayServe) {
   leader("Later", 0, 1937, 0);
   leader("Free", 0, 1930, 0);
   leader("Asleep", 0, 1930, 1);
+  Leader* behind = leader("Lagging", 0, 1930, 0);
+  behind->skill = 2;
+  behind->experience = 5.0f;  // below the threshold of his skill
 
   ArmyLeadersPage page;
   page.FillRows();
   const Table rows = Texts(page);
-  ASSERT_EQ(rows.size(), 2u) << "the dormant commander and the free one; not one starting next year";
+  ASSERT_EQ(rows.size(), 3u) << "the dormant commander and the free ones; not one starting next year";
+  EXPECT_EQ(rows[2][3], "0");
+  EXPECT_FLOAT_EQ(behind->experience, 5.0f) << "showing the page changes no leader";
   EXPECT_EQ(rows[0][0], "Commander");
   EXPECT_EQ(rows[0][2], "3");
   EXPECT_EQ(rows[0][3], "50");
@@ -207,7 +212,7 @@ TEST_F(LedgerForcePages, LeaderPagesListCommandersAndFreeLeadersWhoMayServe) {
   EXPECT_EQ(rows[1][4], "");
   EXPECT_EQ(rows[1][5], "");
 
-  auto* freeRow = static_cast<LedgerRow*>(page.rows->GetTail()->value);
+  auto* freeRow = static_cast<LedgerRow*>(page.rows->GetHead()->next->value);
   page.OnRowClicked(freeRow);
   EXPECT_NE(player->currentPanel, 8) << "a leader without command: nothing";
   page.OnRowClicked(static_cast<LedgerRow*>(page.rows->GetHead()->value));
