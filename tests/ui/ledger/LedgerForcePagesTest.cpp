@@ -235,10 +235,11 @@ TEST_F(LedgerForcePages, BattlePagesListFinishedBattlesInLogOrderWithTheirLosses
     return "sunk = { type = " + std::to_string(id.type) + " id = " + std::to_string(id.id) + " } ";
   };
   const std::string ours = ship(kBattleship, "Big") + ship(kDestroyer, "Small") + ship(kDestroyer, "Tiny");
-  auto battle = [&](int naval, int active, int startDay, const std::string& attackers, const std::string& defenders) {
+  auto battle = [&](int naval, int active, int startDay, const std::string& attackers, const std::string& defenders,
+                    uint32_t where = 0) {
     return "recordedbattle = { id = { type = 4800 id = " + std::to_string(startDay) +
            " } startdate = { year = 1936 month = may day = " + std::to_string(startDay) +
-           " } enddate = { year = 1936 month = june day = 1 } province = " + std::to_string(home) +
+           " } enddate = { year = 1936 month = june day = 1 } province = " + std::to_string(where ? where : home) +
            " stillactive = " + std::to_string(active) + " isnaval = " + std::to_string(naval) + " attackers = { " +
            attackers + " } defenders = { " + defenders + " } }\n";
   };
@@ -248,7 +249,9 @@ TEST_F(LedgerForcePages, BattlePagesListFinishedBattlesInLogOrderWithTheirLosses
                            battle(0, 0, 9, "maxdivisions = 4 winner = 1 " + own, "maxdivisions = 1 " + foe) +
                            battle(0, 1, 1, "maxdivisions = 4 " + own, "maxdivisions = 1 " + foe) +
                            battle(0, 0, 2, "maxdivisions = 6 " + foe, "maxdivisions = 2 " + own) +
-                           battle(1, 0, 3, "maxdivisions = 1 " + foe, "maxdivisions = 2 winner = 1 " + own) + "}\n";
+                           battle(1, 0, 3, "maxdivisions = 1 " + foe, "maxdivisions = 2 winner = 1 " + own) +
+                           battle(0, 0, 20, "maxdivisions = 1 " + own, "maxdivisions = 1 " + foe, kProvinceCount + 1) +
+                           "}\n";
   Put("battles.txt", text);
   {
     ScriptFile file("battles.txt", "r");
@@ -259,7 +262,8 @@ TEST_F(LedgerForcePages, BattlePagesListFinishedBattlesInLogOrderWithTheirLosses
   LandBattlesPage land;
   land.FillRows();
   const Table landRows = Texts(land);
-  ASSERT_EQ(landRows.size(), 2u) << "the battle still fought and the naval ones are not listed";
+  ASSERT_EQ(landRows.size(), 3u) << "the battle still fought and the naval ones are not listed";
+  EXPECT_EQ(landRows[2][3], "") << "a battle whose province names none";
   EXPECT_EQ(landRows[0][0], "Win");
   EXPECT_EQ(landRows[0][1], "Attack");
   EXPECT_EQ(landRows[0][2], GetCountryName(kEnemy));
