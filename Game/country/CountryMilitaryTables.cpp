@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "core/Token.h"
 #include "country/Country.h"
+#include "country/UnitModifiers.h"
 #include "data/Globals.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
@@ -32,12 +33,6 @@ static_assert(kLastModifierKeyword - kFirstModifierKeyword == kUnitValueCount);
 int32_t UnitModifierFromKeyword(uint32_t id) {
   if (id < kFirstModifierKeyword || id > kLastModifierKeyword || id == KW_paradrop_attack) return -1;
   return static_cast<int32_t>(id - kFirstModifierKeyword) - (id > KW_paradrop_attack ? 1 : 0);
-}
-
-uint32_t UnitModifierToKeyword(int32_t index) {
-  if (index < 0 || index >= kUnitValueCount) return kFirstModifierKeyword;
-  const auto id = kFirstModifierKeyword + static_cast<uint32_t>(index);
-  return id >= KW_paradrop_attack ? id + 1 : id;
 }
 
 // Convoy kinds: 0 transports, 1 escorts, 2 for any other keyword.
@@ -187,6 +182,13 @@ ScriptNode* UnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnit
 }
 
 }  // namespace
+
+uint32_t UnitModifierToKeyword(int32_t index) {
+  if (index < 0 || index >= kUnitValueCount) return kFirstModifierKeyword;
+  const auto id = kFirstModifierKeyword + static_cast<uint32_t>(index);
+  return id >= KW_paradrop_attack ? id + 1 : id;
+}
+
 
 bool Country::LoadMilitaryTable(ScriptReader& reader) {
   const uint32_t key = reader.key.id;

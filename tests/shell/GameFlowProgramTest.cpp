@@ -196,7 +196,7 @@ void RunGameFlow(bool quitAndReload) {
   qortest::StartAsGermany start;
   SaveSteps save;
   enum class Step {
-    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Dated, Saving, Saved, Quitting, Question, EndScreen,
+    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Logged, Dated, Saving, Saved, Quitting, Question, EndScreen,
     MainMenu, Setup, Chosen, NationChosen, Loading, ResavingSave, Resaved, Answered, QuittingAgain, QuestionAgain,
     EndAgain, Done
   } step = Step::Starting;
@@ -270,7 +270,23 @@ void RunGameFlow(bool quitAndReload) {
       case Step::InfoClosed:
         if (waited < 8) return;
         infoClosed = OpenInfoWindow() == nullptr && OpenWindows() == windowsBefore;
-        next(Step::Dated);
+        next(Step::Logged);
+        return;
+      case Step::Logged:
+        // Two lines for the log and the ledger's history: Ctrl with '+', then with '-', names
+        // each new game speed; the speed ends where it was.
+        if (waited == 2) {
+          GameHarness::PushKey(SDLK_LCTRL, true);
+          GameHarness::PressKey(SDLK_KP_PLUS);
+        } else if (waited == 4) {
+          GameHarness::PushKey(SDLK_LCTRL, false);
+          GameHarness::PushKey(SDLK_LCTRL, true);
+          GameHarness::PressKey(SDLK_MINUS);
+        } else if (waited == 6) {
+          GameHarness::PushKey(SDLK_LCTRL, false);
+        } else if (waited >= 10) {
+          next(Step::Dated);
+        }
         return;
       case Step::Dated:
         // On a sixth day, when the relations take their step: a load is no new day, so the
@@ -455,6 +471,7 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
   EXPECT_NE(firstSave.find("eyr = {"), std::string::npos) << "the ledger's history is saved";
+  EXPECT_GE(savedHistory.size(), 2u) << "the history page holds the game's log lines when it is saved";
   EXPECT_EQ(firstDate.day % 6, 0) << "saved on a sixth day, not on day " << int(firstDate.day);
   EXPECT_EQ(save.proposed.rfind("Germany_1936_", 0), 0u) << save.proposed;
   EXPECT_GT(save.proposedPixels, 40) << "the proposed name shows in the name box";

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/Drawable.h"
+#include "engine/DropDown.h"
+#include "engine/Widget.h"
+#include "engine/WidgetList.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
@@ -30,6 +33,22 @@ inline void ClickTopBar(int32_t id) {
   InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
   ASSERT_NE(button, nullptr);
   ClickCentre(*button);
+}
+
+// The open drop-down's list scrolled until the entry of the value shows, then the entry
+// clicked; false while it scrolls.
+inline bool ChooseDropDownEntry(DropDown& box, int32_t value) {
+  WidgetList& entries = *box.list;
+  for (auto* n = entries.firstVisible; n; n = n->next) {
+    auto* entry = dynamic_cast<SelectableTextLabel*>(n->value);
+    if (!entry || entry->value != value) continue;
+    if (entry->y + entry->GetHeight() > entries.y + entries.height) break;
+    GameHarness::MovePointer(entry->x + 10, entry->y + entry->GetHeight() / 2);
+    GameHarness::Click(entry->x + 10, entry->y + entry->GetHeight() / 2);
+    return true;
+  }
+  ClickCentre(*entries.downButton);
+  return false;
 }
 
 // The back buffer, also written as a picture of that name into the folder.

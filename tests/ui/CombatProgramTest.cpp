@@ -1,7 +1,8 @@
 // A battle followed in the running program, through input only: the 1936 game as Germany, a
 // German corps selected on the map, the console's war on France and its teleport beside a
 // French corps, an attack ordered into that corps' province; the combat-list button lists
-// the battle and a click on its row opens the combat panel.
+// the battle and a click on its row opens the combat panel; once the battle is over, the
+// statistics ledger's land-battle page lists it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,17 +16,23 @@
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
 #include "events/GameTimer.h"
+#include "military/BattleHistory.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
+#include "support/ScreenSteps.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
+#include "ui/ledger/BattlePages.h"
+#include "ui/ledger/LedgerCells.h"
+#include "ui/ledger/LedgerRow.h"
+#include "ui/ledger/LedgerWindow.h"
 #include "ui/military/CombatListItem.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
@@ -39,6 +46,7 @@ using qortest::GameHarness;
 using Rgb = qortest::PixelRgb;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+constexpr int32_t kLandBattlesPage = 25;
 // The sample's flat colours: the combat panel's unit background and its division plates.
 const Rgb kUnitBackground{52, 58, 48}, kCombatPlate{96, 132, 168};
 // The sample's colour of entry i of the modifier icon row.
@@ -100,12 +108,13 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   game.manualClock = true;
   qortest::StartAsGermany start;
   enum class Step { Starting, Scrolled, Selected, ConsoleOpen, War, Teleported, ConsoleClosed, Ordered, Fighting,
-                    Listed, Opened, Done } step = Step::Starting;
+                    Listed, Opened, Ending, Ledger, Chooser, Battles, Done } step = Step::Starting;
   int waited = 0, passes = 0;
   Plan plan;
   bool selected = false, atWar = false, teleported = false, dialogSeen = false, battle = false;
   int32_t listPanel = -1, openedPanel = -1;
-  size_t listed = 0;
+  size_t listed = 0, ledgerBattles = 0;
+  bool ended = false;
   TypedId opened;
   std::vector<uint16_t> shot;
   int w = 0, h = 0;
@@ -314,8 +323,66 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
             RecordProperty("modifiers", static_cast<int>(entries.size()));
           }
         }
+        next(Step::Ending);
+        return;
+      case Step::Ending: {
+        // The clock runs on, the war's pop-ups answered, until a battle of Germany's is over.
+        if (!ended) game.ticks.Tick(20);
+        if (!ended && waited % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
+        std::vector<const BattleSide*> sides;
+        if (TheBattleHistory) TheBattleHistory->CollectCountryBattles(static_cast<int32_t>(LocalPlayerCountry->GetIndex()), sides);
+        if (!ended) {
+          for (const BattleSide* side : sides) ended = ended || (side->battle && !side->battle->isnaval);
+          if (ended) waited = 0;
+          if (!ended && waited > 6000) stop("the battle never ended");
+          return;
+        }
+        // The battle's message pop-ups are answered first.
+        if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
+          const GenericButton& first = *popup->buttons.front();
+          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+          return;
+        }
+        if (waited % 5 == 0) GameHarness::PressKey(SDLK_RETURN);
+        if (waited < 40) return;
+        if (InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(25)) ClickCentreOf(*button);
+        next(Step::Ledger);
+        return;
+      }
+      case Step::Ledger: {
+        if (waited < 6) return;
+        LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+        if (!ledger || LocalPlayerCountry->currentPanel != 19) return stop("the statistics button shows no ledger");
+        ClickCentreOf(*ledger->chooser->openButton);
+        next(Step::Chooser);
+        return;
+      }
+      case Step::Chooser:
+        if (waited < 4 || waited % 4 != 0) return;
+        if (qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, kLandBattlesPage))
+          next(Step::Battles);
+        else if (waited > 400) {
+          shot = GameHarness::BackBuffer(&w, &h);
+          EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_ledger_chooser.png", shot, w, h));
+          stop("the chooser never showed the land battles");
+        }
+        return;
+      case Step::Battles: {
+        if (waited < 6) return;
+        LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+        EXPECT_EQ(ledger->current, kLandBattlesPage) << "the chooser shows the land battles";
+        if (auto* page = dynamic_cast<LandBattlesPage*>(ledger->GetPage(kLandBattlesPage))) {
+          ledgerBattles = page->rows->GetCount();
+          if (ledgerBattles > 0) {
+            const auto* row = static_cast<const LedgerRow*>(page->rows->GetHead()->value);
+            EXPECT_STREQ(row->GetCell(1)->GetText(), "Attack") << "Germany attacked";
+          }
+        }
+        shot = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_ledger_battles.png", shot, w, h));
         stop(nullptr);
         return;
+      }
       case Step::Done:
         return;
     }
@@ -331,6 +398,8 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   EXPECT_GE(listed, 1u);
   EXPECT_EQ(openedPanel, 3) << "a click on the row opens the combat panel";
   EXPECT_FALSE(opened.IsNull());
+  EXPECT_TRUE(ended) << "the battle ends";
+  EXPECT_GE(ledgerBattles, 1u) << "the ledger's land-battle page lists the finished battle";
 }
 
 }  // namespace

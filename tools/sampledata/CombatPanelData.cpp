@@ -142,10 +142,10 @@ std::vector<std::pair<std::string, std::string>> CombatPanelTexts() {
       {"HEAD_LAN", "Land battle"},
       {"COMBATLIST", "Battles"},
       {"CIWFILTER_ALL", "By province name"},
-      {"CIWFILTER_LAND", "Land battles first"},
-      {"CIWFILTER_AIR", "Air battles first"},
-      {"CIWFILTER_NAVAL", "Naval battles first"},
-      {"CIWFILTER_BOMBARDMENT", "Bombardments first"},
+      {"CIWFILTER_LAND", "Land"},
+      {"CIWFILTER_AIR", "Air"},
+      {"CIWFILTER_NAVAL", "Naval"},
+      {"CIWFILTER_BOMBARDMENT", "Bombardment"},
   };
   for (const ModifierPicture& m : kModifiers) texts.emplace_back(m.textKey, m.text);
   return texts;

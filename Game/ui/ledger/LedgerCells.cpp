@@ -148,3 +148,8 @@ bool LedgerShipLossCell::IsLess(const LedgerCell* other) const {
     return capitalShips.GetCount() > losses->capitalShips.GetCount();
   return screens.GetCount() > losses->screens.GetCount();
 }
+
+// The hour does not count.
+LedgerDateCell::LedgerDateCell(const GameDate& date) : dayNumber(date.day + 30 * (date.month + 12 * date.year)) {
+  SetText(PlayerCountry::FormatDate(date).c_str());
+}

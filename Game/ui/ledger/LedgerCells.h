@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/GameDate.h"
 #include "core/List.h"
 #include "core/TypedId.h"
 
@@ -108,4 +109,14 @@ class LedgerShipLossCell : public LedgerCell {
 
   List<TypedId> capitalShips;
   List<TypedId> screens;
+};
+
+// A date as the player reads it, drawn at the left; the earlier day sorts first.
+class LedgerDateCell : public LedgerCell {
+ public:
+  explicit LedgerDateCell(const GameDate& date);
+  bool IsLess(const LedgerCell* other) const override { return other && dayNumber < other->GetIntValue(); }
+  int32_t GetIntValue() const override { return dayNumber; }
+
+  int32_t dayNumber = 0;
 };

@@ -10,34 +10,52 @@
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "ui/PlayerCountry.h"
+#include "ui/ledger/BattlePages.h"
+#include "ui/ledger/DivisionPages.h"
+#include "ui/ledger/EconomyPages.h"
 #include "ui/ledger/HistoryPage.h"
+#include "ui/ledger/LeaderPages.h"
 #include "ui/ledger/LedgerPage.h"
+#include "ui/ledger/MaintenancePages.h"
+#include "ui/ledger/UnitCountPages.h"
+#include "ui/ledger/UnitModifierPages.h"
 #include "ui/ledger/VictoryPointPages.h"
 
 uint8_t LedgerOpen = 0;
 
 namespace {
 
-// The title keys of the book, in page order.
-constexpr const char* kTitleKeys[LedgerWindow::kPageCount] = {
-    "EYR_VPCOUNTRY", "EYR_VPPROVS",      "EYRPROVINCE",      "EYRRESOURCE",     "EYRCONVOY",
-    "EYRLANDVAL",    "EYRNAVYVAL",       "EYRAIRVAL",        "EYRARMIES_ST",    "EYRFLEETS_ST",
-    "EYRAIR_ST",     "EYRARMYLEADERS",   "EYRNAVYLEADERS",   "EYRAIRLEADERS",   "EYRARMIES",
-    "EYRFLEETS",     "EYRAIR",           "EYRMAINTANCE",     "EYRARMYMAINTANCE", "EYRNAVYMAINTANCE",
-    "EYRAIRMAINTANCE", "EYRCOMARMIES",   "EYRCOMNAVIES",     "EYRCOMAIR",       "EYRSUNKPAGE",
-    "EYR_LANDBATTLES", "EYR_NAVALBATTLES", "EYRHISTORY"};
-
+// The pages in book order.
 std::unique_ptr<LedgerPage> MakePage(int32_t index) {
   switch (index) {
     case 0: return std::make_unique<CountryVictoryPointsPage>();
     case 1: return std::make_unique<VictoryPointsPage>();
-    case LedgerWindow::kHistoryPage: return std::make_unique<HistoryPage>();
-    default: {
-      // PENDING(ledger pages): a titled, numbered page until its content is built.
-      auto page = std::make_unique<LedgerPage>(GetText(kTitleKeys[index]));
-      page->pageNumber = index;
-      return page;
-    }
+    case 2: return std::make_unique<ProductionPage>();
+    case 3: return std::make_unique<ResourcesPage>();
+    case 4: return std::make_unique<ConvoysPage>();
+    case 5: return std::make_unique<LandValuesPage>();
+    case 6: return std::make_unique<NavyValuesPage>();
+    case 7: return std::make_unique<AirValuesPage>();
+    case 8: return std::make_unique<ArmyStatisticsPage>();
+    case 9: return std::make_unique<FleetStatisticsPage>();
+    case 10: return std::make_unique<AirStatisticsPage>();
+    case 11: return std::make_unique<ArmyLeadersPage>();
+    case 12: return std::make_unique<NavyLeadersPage>();
+    case 13: return std::make_unique<AirLeadersPage>();
+    case 14: return std::make_unique<ArmiesPage>();
+    case 15: return std::make_unique<FleetsPage>();
+    case 16: return std::make_unique<AirFleetsPage>();
+    case 17: return std::make_unique<MaintenancePage>();
+    case 18: return std::make_unique<ArmyMaintenancePage>();
+    case 19: return std::make_unique<NavyMaintenancePage>();
+    case 20: return std::make_unique<AirMaintenancePage>();
+    case 21: return std::make_unique<ArmyCountsPage>();
+    case 22: return std::make_unique<NavyCountsPage>();
+    case 23: return std::make_unique<AirCountsPage>();
+    case 24: return std::make_unique<SunkShipsPage>();
+    case 25: return std::make_unique<LandBattlesPage>();
+    case 26: return std::make_unique<NavalBattlesPage>();
+    default: return std::make_unique<HistoryPage>();
   }
 }
 

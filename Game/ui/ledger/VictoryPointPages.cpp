@@ -91,12 +91,19 @@ void VictoryPointsPage::FillRows() {
   LedgerTablePage::FillRows();
 }
 
-void VictoryPointsPage::OnRowClicked(LedgerRow* row) {
+void VictoryPointsPage::OnRowClicked(LedgerRow* row) { ShowProvinceRowFromLedger(*this, row); }
+
+void ShowProvinceRowFromLedger(LedgerTablePage& page, const LedgerRow* row) {
   if (!row) return;
   // Showing the panel leaves the ledger, which frees the rows: the id is taken first.
   const uint32_t province = row->value;
   ShowProvinceFromLedger(province);
-  Clear();
+  page.Clear();
+}
+
+const char* LedgerProvinceName(int64_t province) {
+  const Province* p = province > 0 && province < kProvinceCount ? GetProvince(static_cast<uint32_t>(province)) : nullptr;
+  return p ? p->GetName() : nullptr;
 }
 
 void ShowProvinceFromLedger(uint32_t province) {

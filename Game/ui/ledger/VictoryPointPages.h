@@ -24,3 +24,7 @@ class VictoryPointsPage : public LedgerTablePage {
 // What a double click on a province row of the ledger does: the province selected, the
 // province panel shown and the map centred on it. A province id outside the map does nothing.
 void ShowProvinceFromLedger(uint32_t province);
+// The same for a row that keeps its province id as its value; the page is emptied after.
+void ShowProvinceRowFromLedger(LedgerTablePage& page, const LedgerRow* row);
+// The province's name; none for an id that names no province.
+const char* LedgerProvinceName(int64_t province);

@@ -4,12 +4,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/Identity.h"
 #include "engine/Button.h"
+#include "military/Division.h"
+#include "military/Leader.h"
+#include "military/Unit.h"
+#include "world/Province.h"
 #include "engine/DropDown.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
@@ -22,10 +28,12 @@
 #include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
 #include "ui/ledger/HistoryPage.h"
+#include "ui/military/LeaderPanel.h"
 #include "ui/ledger/LedgerCells.h"
 #include "ui/ledger/LedgerRow.h"
 #include "ui/ledger/LedgerTablePage.h"
 #include "ui/ledger/LedgerWindow.h"
+#include "ui/ledger/MaintenancePages.h"
 #include "world/Map.h"
 
 namespace {
@@ -60,6 +68,51 @@ int DarkPixels(const std::vector<uint16_t>& shot, int w, int left, int top, int 
       dark += p.r < 60 && p.g < 60 && p.b < 60 ? 1 : 0;
     }
   return dark;
+}
+
+bool ChooseEntry(int32_t page) { return qortest::ChooseDropDownEntry(*Ledger()->chooser, page); }
+
+// The page chosen in the chooser: opened, then its entry.
+void PushChoice(qortest::ScreenSteps& steps, int32_t page) {
+  steps.list.push_back([] {
+    ClickCentre(*Ledger()->chooser->openButton);
+    return true;
+  });
+  steps.list.push_back([page] { return ChooseEntry(page); });
+}
+
+// The point lies in the scenario's part of the map, where the view may be centred on it (the
+// part may run across the map's seam).
+bool InScenarioPart(const MapPoint& p) {
+  if (!TheMap->HasDefinition()) return true;
+  const MapRect& part = TheMap->GetDefinition();
+  const bool acrossX = part.left <= part.right ? p.x >= part.left && p.x <= part.right : p.x >= part.left || p.x <= part.right;
+  return acrossX && p.y >= part.top && p.y <= part.bottom;
+}
+
+// A double click on the first row shown that passes the test; none when no row shown does.
+template <class Test>
+LedgerRow* DoubleClickRow(Test&& test) {
+  LedgerTablePage* page = TablePage();
+  if (!page) return nullptr;
+  for (auto* n = page->rows->firstVisible; n; n = n->next) {
+    auto* row = static_cast<LedgerRow*>(n->value);
+    if (row->y + 20 > page->GetTop() + 24 + page->visibleHeight) break;
+    if (!test(*row)) continue;
+    GameHarness::MovePointer(row->x + 20, row->y + 10);
+    GameHarness::DoubleClick(row->x + 20, row->y + 10);
+    // Away from the left edge, where the pointer would scroll the map once the ledger is gone.
+    GameHarness::MovePointer(640, 400);
+    return row;
+  }
+  return nullptr;
+}
+
+// The map's view is centred on the province.
+void ExpectCentredOn(uint32_t province, const char* what) {
+  const MapPoint centre = GetProvinceCenter(static_cast<int32_t>(province));
+  EXPECT_EQ(TheMap->GetCentre().x, centre.x) << "the map is centred on " << what << " " << province;
+  EXPECT_EQ(TheMap->GetCentre().y, centre.y) << "the map is centred on " << what << " " << province;
 }
 
 float CellValue(const ListNode<Widget*>* n, int32_t column) {
@@ -150,20 +203,7 @@ TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
     return true;
   });
   // The chooser's list scrolled until the last page's entry shows, then chosen.
-  steps.list.push_back([&] {
-    DropDown& chooser = *Ledger()->chooser;
-    WidgetList& entries = *chooser.list;
-    for (auto* n = entries.firstVisible; n; n = n->next) {
-      auto* entry = dynamic_cast<SelectableTextLabel*>(n->value);
-      if (!entry || entry->value != LedgerWindow::kHistoryPage) continue;
-      if (entry->y + entry->GetHeight() > entries.y + entries.height) break;
-      GameHarness::MovePointer(entry->x + 10, entry->y + entry->GetHeight() / 2);
-      GameHarness::Click(entry->x + 10, entry->y + entry->GetHeight() / 2);
-      return true;
-    }
-    ClickCentre(*entries.downButton);
-    return false;
-  });
+  steps.list.push_back([] { return ChooseEntry(LedgerWindow::kHistoryPage); });
   steps.list.push_back([&] {
     LedgerWindow* ledger = Ledger();
     EXPECT_EQ(ledger->current, LedgerWindow::kHistoryPage) << "the chooser jumps to page 28";
@@ -172,6 +212,115 @@ TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
     EXPECT_GE(history->GetLineCount(), 2u) << "the game's log lines";
     const auto shot = Shot("ledger_history.png", &shotWidth);
     EXPECT_GT(DarkPixels(shot, shotWidth, 40, 128, 984, 128 + 40), 30) << "the lines are drawn";
+    ClickTopBar(44);  // the map
+    return true;
+  });
+  ASSERT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed());
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("ledger_pages"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Steps steps;
+  uint32_t province = 0;
+  TypedId division, leader;
+  uint32_t divisionProvince = 0;
+  int shotWidth = 0;
+  steps.list.push_back([] {
+    ClickTopBar(kStatisticsButton);
+    return true;
+  });
+  PushChoice(steps, 2);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 2) << "the chooser shows the production page";
+    LedgerTablePage* page = TablePage();
+    if (!page) return ADD_FAILURE() << "the production page is no table", true;
+    EXPECT_GT(page->rows->GetCount(), 10u) << "a row for every German province";
+    EXPECT_TRUE(page->totalsRow && page->totalsRow->GetCellCount() == 16) << "and the totals";
+    const auto shot = Shot("ledger_production.png", &shotWidth);
+    EXPECT_GT(DarkPixels(shot, shotWidth, page->GetLeft(), page->GetTop() + 24, page->GetLeft() + page->totalWidth,
+                         page->GetTop() + 24 + 200),
+              200)
+        << "the rows' texts are drawn";
+    LedgerRow* row = DoubleClickRow([](const LedgerRow& r) {
+      return InScenarioPart(GetProvinceCenter(static_cast<int32_t>(r.value)));
+    });
+    if (!row) return ADD_FAILURE() << "no row shown", true;
+    province = row->value;
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "the province panel";
+    EXPECT_EQ(TheMap->GetSelectedProvince(), province);
+    ExpectCentredOn(province, "the row's province");
+    ClickTopBar(kStatisticsButton);
+    return true;
+  });
+  PushChoice(steps, 18);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 18) << "the army upkeep page";
+    auto* page = dynamic_cast<PieChartPage*>(Ledger()->GetPage(18));
+    if (!page || page->groups.size() != 4) return ADD_FAILURE() << "four charts", true;
+    const PieGroup& divisions = *page->groups[0];
+    EXPECT_EQ(divisions.entries.size(), 2u) << "infantry and armour";
+    const auto shot = Shot("ledger_army_upkeep.png", &shotWidth);
+    // The first legend line's swatch, and the pie's first slice right of twelve o'clock.
+    const Rgb infantry{100, 100, 200};
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, shotWidth, 200 + 210 + 8, 145 + 8), infantry)) << "the swatch";
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, shotWidth, 200 + 100 + 20, 145 + 40), infantry)) << "the slice";
+    return true;
+  });
+  PushChoice(steps, 8);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 8) << "the army statistics page";
+    LedgerTablePage* page = TablePage();
+    if (!page || page->rows->GetCount() == 0) return ADD_FAILURE() << "no German divisions", true;
+    Shot("ledger_army_statistics.png", &shotWidth);
+    LedgerRow* row = DoubleClickRow([](const LedgerRow& r) {
+      const auto* d = dynamic_cast<const Division*>(FindObject(r.subject));
+      const Province* p = d && d->GetUnit() ? d->GetUnit()->GetProvince() : nullptr;
+      return p && InScenarioPart(GetProvinceCenter(static_cast<int32_t>(p->GetId())));
+    });
+    if (!row) return ADD_FAILURE() << "no division row in the scenario's part of the map", true;
+    division = row->subject;
+    divisionProvince = dynamic_cast<const Division*>(FindObject(division))->GetUnit()->GetProvince()->GetId();
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 20) << "the division panel";
+    EXPECT_EQ(LocalPlayerCountry->currentDivisionId, division);
+    ExpectCentredOn(divisionProvince, "the division's unit in");
+    ClickTopBar(kStatisticsButton);
+    return true;
+  });
+  PushChoice(steps, 11);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 11) << "the army leaders page";
+    LedgerTablePage* page = TablePage();
+    if (!page) return ADD_FAILURE() << "no leaders page", true;
+    Shot("ledger_army_leaders.png", &shotWidth);
+    // A commander's row in view: the corps got their leaders at the start.
+    for (auto* n = page->rows->firstVisible; n; n = n->next) {
+      auto* row = static_cast<LedgerRow*>(n->value);
+      if (row->y + 20 > page->GetTop() + 24 + page->visibleHeight) break;
+      const Leader* l = FindLeaderById(row->subject);
+      if (!l || !l->unit) continue;
+      leader = row->subject;
+      GameHarness::MovePointer(row->x + 20, row->y + 10);
+      GameHarness::DoubleClick(row->x + 20, row->y + 10);
+      return true;
+    }
+    return ADD_FAILURE() << "no commander shown", true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 8) << "the leader panel";
+    auto* panel = dynamic_cast<LeaderPanel*>(LocalPlayerCountry->panels[8].get());
+    EXPECT_TRUE(panel && panel->GetLeader() && *panel->GetLeader()->GetTypedId() == leader) << "on the row's leader";
+    Shot("ledger_leader_panel.png", &shotWidth);
     ClickTopBar(44);  // the map
     return true;
   });
