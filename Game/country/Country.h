@@ -484,7 +484,6 @@ class Country : public FixedIdObject, public NamedObject {
   float victory_points = 0.0f;
   BaseVictoryPoints base_vp{this};
   List<DatedId> archived_game_events;
-  float events_vp = 0.0f;  // the events' share of the base victory points
   uint8_t spy_friendly[kCountryCount] = {};
   float land_strength = 0.1f, naval_strength = 0.1f, air_strength = 0.1f;
   GameDate air_base_cache_date;

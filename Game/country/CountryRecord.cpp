@@ -52,6 +52,10 @@ void PassUpgradePermissions(Country& country, const AIPreferences& preferences) 
     pass(CKQEVT_CAN_UPGRADE_BRIGADE_TYPE, type, preferences.CanUpgradeBrigade(type));
 }
 
+bool IsBareFileName(const char* name) {
+  return !std::strpbrk(name, "\\/:") && !std::strstr(name, "..") && std::strlen(name) < sizeof Country::ai_file;
+}
+
 bool AIFileExists(const char* name) {
   char path[300];
   std::snprintf(path, sizeof path, "ai\\%s", name);
@@ -209,10 +213,8 @@ bool Country::LoadScalarKey(ScriptReader& reader) {
     case KW_puppet: relations.master = FindCountryByTag(value.text); return true;
     case KW_control: military_control[FindCountryByTag(value.text) % kCountryCount] = 1; return true;
     case KW_vp:
-      if (IsNumber(value)) {
-        events_vp = FloatOf(value);
-        base_vp.AddPoints(5, events_vp);
-      }
+      // Added once: setting the total first as well would count the points twice.
+      if (IsNumber(value)) base_vp.AddPoints(5, FloatOf(value));
       return true;
     case KW_civil_war:
       if (value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
@@ -296,7 +298,7 @@ int32_t Country::Load(ScriptReader& reader) {
 ScriptBlockNode* Country::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
   Add(block, KW_tag, new ScriptIdNode(typedId));
-  Add(block, KW_ai, ai_preferences->Write());
+  Add(block, KW_ai, ai_preferences->ToScriptNode());
   AddInt(block, KW_capital, static_cast<int32_t>(capital));
   if (regular_id != 0) Add(block, KW_regular_id, TagNode(regular_id));
   if (intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(intrinsic_gov_type)));
@@ -350,7 +352,7 @@ ScriptBlockNode* Country::ToScriptNode() const {
   if (nuke_damage > 1.0f) AddFloat(block, KW_nuke_damage, nuke_damage);
   AddFlag(block, KW_missile_carrier, missile_carrier);
   AddFlag(block, KW_nuclear_carrier, nuclear_carrier);
-  if (events_vp != 0.0f) AddFloat(block, KW_vp, events_vp);
+  if (base_vp.GetPoints(5) != 0.0f) AddFloat(block, KW_vp, base_vp.GetPoints(5));
   if (extra_tc != 0) AddInt(block, KW_extra_tc, extra_tc);
   for (uint32_t key : {KW_tc_mod, KW_tc_occupied_mod, KW_attrition_mod, KW_trickleback_mod})
     for (const FloatKey& k : kFloatKeys)
@@ -375,8 +377,9 @@ void Country::LoadAIFile(const char* name) {
     ChooseAIFile();
     return;
   }
-  // The name stays inside the ai folder.
-  if (std::strstr(name, "..") || name[0] == '/' || name[0] == '\\') {
+  // Names come from scenarios, saved games, events and the console: only a bare name of the
+  // ai folder is opened.
+  if (!IsBareFileName(name)) {
     ReportCriticalError("Can't open 'ai\\%s'", name);
     return;
   }

@@ -268,8 +268,8 @@ void Info(ConsoleWindow& c, const char* line) {
 
 void Ai(ConsoleWindow& c, const char* line) {
   char word[kWordSize], name[kWordSize];
-  if (std::sscanf(line, "%127s %127s", word, name) == 2 && console::IsPlainFileName(name) && LocalPlayerCountry)
-    LocalPlayerCountry->LoadAIFile(name);
+  // The country's loader refuses, with its message, any name that is no bare file name.
+  if (std::sscanf(line, "%127s %127s", word, name) == 2 && LocalPlayerCountry) LocalPlayerCountry->LoadAIFile(name);
   Close(c);
 }
 

@@ -2,7 +2,9 @@
 // goal window confirmed with Enter, the Pause key holding and releasing the date, F1's
 // information window and its RESUME, the in-game menu from its interface button, a save under
 // a typed name, quitting to the end screen and the main menu, and that save loaded from single
-// player, its nation picked by its shield, and saved again unchanged.
+// player, its nation picked by its shield, and saved again unchanged. Before the save the
+// console's "ai" reads a preference file of the game's data folder into Germany's preferences,
+// which the save keeps.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +21,9 @@
 #include "shell/ScenarioList.h"
 #include "shell/SetupScreenSteps.h"
 #include "engine/GenericButton.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "ui/ConsoleWindow.h"
 #include "support/GameHarness.h"
 #include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
@@ -37,6 +42,7 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kMenuButton = 23;
+constexpr uint32_t kGermany = 3;
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -142,10 +148,15 @@ void RunGameFlow(bool quitAndReload) {
   GameHarness game(root);
   game.manualClock = true;
   const fs::path saves = root / "scenarios" / "save games";
+  // A preference file of this game's own data folder; only its war inclination differs.
+  std::ofstream(root / "ai" / "harness.ai", std::ios::binary) << "# for the console\r\nwar = 77\r\n";
+  int32_t warBefore = -1, warAfter = -1;
+  bool consoleClosed = false;
   qortest::StartAsGermany start;
   SaveSteps save;
   enum class Step {
-    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Dated, Saving, Saved, Quitting, Question, EndScreen,
+    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Dated, Console, AiRead, Saving, Saved, Quitting,
+    Question, EndScreen,
     MainMenu, Setup, Chosen, NationChosen, Loading, ResavingSave, Resaved, Answered, QuittingAgain, QuestionAgain,
     EndAgain, Done
   } step = Step::Starting;
@@ -222,12 +233,27 @@ void RunGameFlow(bool quitAndReload) {
         // A loaded game's start moves the relations a step on every sixth day: the save
         // that must read back the same is made on another day, with a day to spare.
         if (TheGameTimer && TheGameTimer->date.day % 6 != 0 && TheGameTimer->date.day % 6 != 5) {
-          next(Step::Saving);
+          warBefore = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
+          GameHarness::PressKey(SDLK_F12);
+          next(Step::Console);
         } else if (waited > 3000) {
           ADD_FAILURE() << "the date does not run on";
           GameHarness::PushQuit();
           next(Step::Done);
         }
+        return;
+      case Step::Console:
+        if (waited < 6) return;
+        GameHarness::TypeText("ai harness.ai");
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::AiRead);
+        return;
+      case Step::AiRead:
+        if (waited == 6) GameHarness::PressKey(SDLK_F12);
+        if (waited < 12) return;
+        warAfter = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
+        consoleClosed = TheConsoleWindow && !TheConsoleWindow->open;
+        next(Step::Saving);
         return;
       case Step::Saving:
         if (save.Step(waited)) next(Step::Saved);
@@ -389,6 +415,12 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_EQ(hours[1], 0) << "Pause holds the date";
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
+  EXPECT_EQ(warBefore, 70) << "Germany's own file at the start";
+  EXPECT_EQ(warAfter, 77) << "the console's file read over it";
+  EXPECT_TRUE(consoleClosed);
+  const size_t germany = firstSave.find("country = { \r\n   tag = GER\r\n   ai = { \r\n      switch = yes\r\n");
+  ASSERT_NE(germany, std::string::npos) << "Germany's block opens with its whole preferences";
+  EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77\r\n", germany)) << "the save holds the file's war";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
   EXPECT_TRUE(infoShown) << "F1 shows the scenario information";
   EXPECT_TRUE(infoOnce) << "F1 with the window open does nothing";
