@@ -36,7 +36,15 @@ class AIPreferencesTest : public qortest::DataDirTest {
     ScriptReader reader(&in);
     EXPECT_EQ(prefs.Read(reader), 0);
   }
-  std::string Write(const PrefsBlock& prefs) { return WrittenAndReleased(prefs.ToScriptNode()); }
+  // The block as written, each run of blanks and line ends made one blank.
+  std::string Write(const PrefsBlock& prefs) {
+    std::string flat;
+    for (char c : WrittenAndReleased(prefs.ToScriptNode())) {
+      const bool blank = c == ' ' || c == '\n' || c == '\r';
+      if (!blank || flat.empty() || flat.back() != ' ') flat += blank ? ' ' : c;
+    }
+    return flat;
+  }
   // The text the parse error ends the program with; empty when the text reads.
   std::string Fault(const std::string& text) {
     AIPreferences prefs;
@@ -157,8 +165,12 @@ TEST_F(AIPreferencesTest, KeysReadAsTheirKindsAndWriteBack) {
     Read(prefs, c.text);
     c.check(prefs);
     const std::string written = Write(prefs);
-    if (c.written) EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\n" << written;
-    if (c.notWritten) EXPECT_EQ(written.find(c.notWritten), std::string::npos) << c.text << "\n" << written;
+    if (c.written) {
+      EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\n" << written;
+    }
+    if (c.notWritten) {
+      EXPECT_EQ(written.find(c.notWritten), std::string::npos) << c.text << "\n" << written;
+    }
   }
 }
 

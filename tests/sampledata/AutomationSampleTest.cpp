@@ -2,11 +2,15 @@
 // they think of their neighbours stays within the chances' range.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Scenario1936Fixture.h"
 #include "ai/AISeams.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/Deal.h"
+#include "data/Technology.h"
+#include "world/Province.h"
 #include "support/ScopedSeams.h"
 
 namespace {
@@ -27,8 +31,50 @@ TEST_F(AutomationSample, PreferenceFilesGiveEveryValueTheEvaluationsRead) {
   EXPECT_GT(prefs.GetCombatValue(FindCountryByTag("POL")), 0);
   EXPECT_GT(prefs.trade.values[0], 0.0f);
   for (int k = 1; k <= AIPreferences::kAirWeights; ++k) EXPECT_NE(prefs.GetAirWeight(k), 0.0f) << k;
-  for (const auto& ratios : prefs.leader_ratio)
+  for (const auto& ratios : prefs.leader_ratio.ratio)
     for (float r : ratios) EXPECT_GT(r, 0.0f);
+}
+
+// Germany's file of 1934 is its file at the 1936 start; its wanted provinces, landing
+// targets, staging and naval provinces lie on our coasts, its research goals are our own
+// technologies, its sea areas to leave alone are ours; and every block writes back as read.
+TEST_F(AutomationSample, TheSampleFilesHoldEveryBlockOnOurMapAndTree) {
+  Read("scenarios\\1936.kqg");
+  Country* germany = Tagged("GER");
+  ASSERT_NE(germany, nullptr);
+  germany->ChooseAIFile();
+  EXPECT_STREQ(germany->ai_file, "GER_1934.ai");
+  const AIPreferences& prefs = *germany->ai_preferences;
+  EXPECT_FLOAT_EQ(prefs.max_front_ratio, 3.5f);
+  EXPECT_EQ(prefs.switch_, 1);
+  auto coastal = [](int32_t id) { return GetProvince(id) && GetProvince(id)->port_allowed != 0; };
+  std::vector<int32_t> provinces;
+  for (const auto* list : {&prefs.target, &prefs.admiral.target, &prefs.invasion.targets}) {
+    EXPECT_FALSE(list->empty());
+    for (const ProvinceTarget& t : *list) provinces.push_back(t.province);
+  }
+  for (const auto* list : {&prefs.invasion.staging_provinces, &prefs.admiral.base, &prefs.admiral.core}) {
+    EXPECT_FALSE(list->empty());
+    provinces.insert(provinces.end(), list->begin(), list->end());
+  }
+  for (int32_t id : provinces) EXPECT_TRUE(coastal(id)) << id;
+  ASSERT_FALSE(prefs.endgoals.empty());
+  ReadTechnologyFiles();
+  for (const auto* list : {&prefs.endgoals, &prefs.preferred_techs, &prefs.ignored_techs})
+    for (const TypedId& tech : *list) EXPECT_NE(FindTechApplication(tech), nullptr) << tech.id;
+  ClearTechnologyDatabase();
+  EXPECT_EQ(prefs.admiral.ignore.size(), 2u);
+  EXPECT_EQ(prefs.invasion.redirect, InvasionPrefs::kPriority);
+  EXPECT_FALSE(prefs.max_front_ratios.empty());
+  EXPECT_FALSE(prefs.exp_force_ratios.empty());
+  EXPECT_FALSE(prefs.liberate.empty());
+  EXPECT_FALSE(prefs.demand_claims.empty());
+  EXPECT_FALSE(prefs.no_exp_forces_to.empty());
+  for (Country* c : CountryTable)
+    if (c) {
+      c->ChooseAIFile();
+      EXPECT_NE(c->ai_file[0], '\0') << c->tag;
+    }
 }
 
 TEST_F(AutomationSample, EveryComputerCountryRunsAWeekAndJudgesItsNeighboursWithinRange) {

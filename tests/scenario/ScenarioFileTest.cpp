@@ -376,22 +376,29 @@ TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
   Put("ai/GER.ai", "war = 12");
   Put("ai/default.ai", "war = 13");
   Put("ai/minor_default.ai", "war = 14");
+  Put("ai/GER_1939.ai", "war = 15");
+  Put("ai/GER_1930.ai", "war = 16");
+  const std::string index5 = GetCountryTagRecord(5).tag, index6 = GetCountryTagRecord(6).tag;
   struct Case {
-    const char* tag;
+    std::string tag;
     const char* removedBefore;
     const char* bound;
     int32_t war;
   } cases[] = {
-      {"GER", nullptr, "GER_1937.ai", 11},
-      {"GER", "ai/GER_1937.ai", "GER.ai", 12},  // 1929 lies ten years back
+      {"GER", nullptr, "GER_1939.ai", 15},  // the game's own year first
+      {"GER", "ai/GER_1939.ai", "GER_1937.ai", 11},
+      {"GER", "ai/GER_1937.ai", "GER_1930.ai", 16},  // nine years back
+      {"GER", "ai/GER_1930.ai", "GER.ai", 12},  // 1929 lies ten years back
       {"ITA", nullptr, "default.ai", 13},
       {"HOL", nullptr, "minor_default.ai", 14},
+      {index5, nullptr, "minor_default.ai", 14},
+      {index6, nullptr, "default.ai", 13},
   };
   for (const auto& c : cases) {
     if (c.removedBefore) std::filesystem::remove(root / c.removedBefore);
     platform::ClearPathCache();
-    Country country(FindCountryByTag(c.tag));
-    std::snprintf(country.tag, sizeof country.tag, "%s", c.tag);
+    Country country(FindCountryByTag(c.tag.c_str()));
+    std::snprintf(country.tag, sizeof country.tag, "%s", c.tag.c_str());
     country.ChooseAIFile();
     EXPECT_STREQ(country.ai_file, c.bound) << c.tag;
     EXPECT_EQ(country.ai_preferences->war, c.war) << c.tag;
