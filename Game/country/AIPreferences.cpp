@@ -47,11 +47,7 @@ bool IsKeptBlock(uint32_t key) {
   }
 }
 
-struct FloatKey {
-  uint32_t key;
-  float AIPreferences::*field;
-};
-constexpr FloatKey kFloats[] = {
+constexpr FieldKey<AIPreferences, float> kFloats[] = {
     {KW_desperation, &AIPreferences::desperation},
     {KW_neutrality, &AIPreferences::neutrality},
     {KW_reinforcement, &AIPreferences::reinforcement},
@@ -64,22 +60,14 @@ constexpr FloatKey kFloats[] = {
     {KW_exp_force_ratio, &AIPreferences::exp_force_ratio},
 };
 
-struct FlagKey {
-  uint32_t key;
-  uint8_t AIPreferences::*field;
-};
-constexpr FlagKey kFlags[] = {
+constexpr FieldKey<AIPreferences, uint8_t> kFlags[] = {
     {KW_switch, &AIPreferences::switch_},
     {KW_ferocity, &AIPreferences::ferocity},
     {KW_evac_islands, &AIPreferences::evac_islands},
     {KW_use_offensive_supply, &AIPreferences::use_offensive_supply},
 };
 
-struct IntKey {
-  uint32_t key;
-  int32_t AIPreferences::*field;
-};
-constexpr IntKey kInts[] = {
+constexpr FieldKey<AIPreferences, int32_t> kInts[] = {
     {KW_claim_acceptance, &AIPreferences::claim_acceptance},
     {KW_war, &AIPreferences::war},
     {KW_strat_redeploy_threshold, &AIPreferences::strat_redeploy_threshold},
@@ -126,21 +114,18 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
   reader.ReadBlock(CutBlock::Keep, [&] {
     const Token& value = reader.value;
     const uint32_t key = reader.key.id;
-    for (const FloatKey& f : kFloats)
-      if (f.key == key) {
-        this->*f.field = Float(value);
-        return;
-      }
-    for (const FlagKey& f : kFlags)
-      if (f.key == key) {
-        this->*f.field = YesNo(value);
-        return;
-      }
-    for (const IntKey& f : kInts)
-      if (f.key == key) {
-        this->*f.field = Int(value);
-        return;
-      }
+    if (float* f = FieldOf(*this, kFloats, key)) {
+      *f = Float(value);
+      return;
+    }
+    if (uint8_t* f = FieldOf(*this, kFlags, key)) {
+      *f = YesNo(value);
+      return;
+    }
+    if (int32_t* f = FieldOf(*this, kInts, key)) {
+      *f = Int(value);
+      return;
+    }
     if (IsKeptBlock(key)) {
       kept.ReadEntry(reader);
       if (key == KW_air_marshal) TakeAirWeights();

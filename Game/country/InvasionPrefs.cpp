@@ -8,12 +8,8 @@ using namespace prefs;
 
 namespace {
 
-struct FloatKey {
-  uint32_t key;
-  float InvasionPrefs::*field;
-};
 // In the order they are written.
-constexpr FloatKey kFloats[] = {
+constexpr FieldKey<InvasionPrefs, float> kFloats[] = {
     {KW_base, &InvasionPrefs::base},
     {KW_random, &InvasionPrefs::random},
     {KW_coastal, &InvasionPrefs::coastal},
@@ -42,11 +38,10 @@ int32_t InvasionPrefs::Read(ScriptReader& reader) {
   return reader.ReadBlock(CutBlock::Keep, [&] {
     const Token& value = reader.value;
     const uint32_t key = reader.key.id;
-    for (const FloatKey& f : kFloats)
-      if (f.key == key) {
-        this->*f.field = Float(value);
-        return;
-      }
+    if (float* f = FieldOf(*this, kFloats, key)) {
+      *f = Float(value);
+      return;
+    }
     switch (key) {
       case KW_invasion: invasion = YesNo(value); return;
       case KW_ignore: ignore = YesNo(value); return;
@@ -66,7 +61,7 @@ int32_t InvasionPrefs::Read(ScriptReader& reader) {
 
 ScriptBlockNode* InvasionPrefs::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  for (const FloatKey& f : kFloats) AddFloat(block, f.key, this->*f.field);
+  for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddYesNo(block, KW_ignore, ignore);
   AddYesNo(block, KW_invasion, invasion);
   AddYesNo(block, KW_help_allies, help_allies);

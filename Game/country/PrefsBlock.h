@@ -1,6 +1,7 @@
 #pragma once
 // The base of the computer opponent's preference blocks, the entries their lists hold and
 // the reading and writing every block shares.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,6 +41,20 @@ namespace prefs {
 
 inline constexpr int32_t kLastProvinceId = 2607;
 inline bool IsProvinceId(int32_t id) { return id >= 1 && id <= kLastProvinceId; }
+
+// A key with the field of a record it sets.
+template <class Record, class Value>
+struct FieldKey {
+  uint32_t key;
+  Value Record::*field;
+};
+// The field the key sets in the record; null when no entry has the key.
+template <class Record, class Value, size_t N>
+Value* FieldOf(Record& record, const FieldKey<Record, Value> (&keys)[N], uint32_t key) {
+  for (const auto& k : keys)
+    if (k.key == key) return &(record.*k.field);
+  return nullptr;
+}
 
 // Values of an assignment: yes only for the keyword, numbers as the program parses them.
 bool YesNo(const Token& value);

@@ -24,6 +24,7 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "ui/ConsoleWindow.h"
+#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
@@ -149,7 +150,7 @@ void RunGameFlow(bool quitAndReload) {
   game.manualClock = true;
   const fs::path saves = root / "scenarios" / "save games";
   // A preference file of this game's own data folder; only its war inclination differs.
-  std::ofstream(root / "ai" / "harness.ai", std::ios::binary) << "# for the console\r\nwar = 77\r\n";
+  std::ofstream(qortest::PrivateDataFile(root, "ai/harness.ai"), std::ios::binary) << "# for the console\r\nwar = 77\r\n";
   int32_t warBefore = -1, warAfter = -1;
   bool consoleClosed = false;
   qortest::StartAsGermany start;
@@ -418,9 +419,9 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_EQ(warBefore, 70) << "Germany's own file at the start";
   EXPECT_EQ(warAfter, 77) << "the console's file read over it";
   EXPECT_TRUE(consoleClosed);
-  const size_t germany = firstSave.find("country = { \r\n   tag = GER\r\n   ai = { \r\n      switch = yes\r\n");
+  const size_t germany = firstSave.find("country = { \r\n    tag = GER \r\n    ai = { \r\n        switch = yes \r\n");
   ASSERT_NE(germany, std::string::npos) << "Germany's block opens with its whole preferences";
-  EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77\r\n", germany)) << "the save holds the file's war";
+  EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77 \r\n", germany)) << "the save holds the file's war";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
   EXPECT_TRUE(infoShown) << "F1 shows the scenario information";
   EXPECT_TRUE(infoOnce) << "F1 with the window open does nothing";
