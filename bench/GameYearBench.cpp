@@ -64,7 +64,7 @@ class Year {
           thread_ = bench::ThreadSeconds();
           stage_ = Stage::Running;
           // From now on the loop runs as fast as it can.
-          SetMainLoopPause(false);
+          SetMainLoopPauses(false);
         } else if (start_.failed()) {
           Fail("the menus");
         }
@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
   SetMainLoopPassHook([&year] { year.Pass(); });
   WinMain(nullptr, nullptr, "", 1);
   SetMainLoopPassHook(nullptr);
-  SetMainLoopPause(true);
+  SetMainLoopPauses(true);
   SetGameTimerTickSource(nullptr);
   if (year.failed()) {
     std::fprintf(stderr, "the year stopped at %s\n", year.failedAt());

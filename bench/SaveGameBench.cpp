@@ -1,16 +1,23 @@
-// A saved game of tens of MB written by the game's own writer from a generated game (every
-// country with a large preference block, every province with saved state, a long event
-// history), then written and read again: writing next to one fwrite of the same bytes,
-// reading next to the tokenizer alone over the same file, baselines in the same run.
+// Saved games written and read by the game's own writer and reader: writing next to one
+// fwrite of the same bytes, reading next to the tokenizer alone over the same file, baselines
+// in the same run. Three games: the sample folder's 1936 save, the sample 1936 game saved after
+// a game year of its clock, and a generated save of tens of MB (every country with a large
+// preference block, every province with saved state, a long event history).
+//
+// The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder; the
+// saves are written into a private folder that links to it.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
+#include "SampleGame.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -225,49 +232,55 @@ double Seconds(double t0) {
   return bench::ThreadSeconds() - t0;
 }
 
-// The baselines, best of five.
+// The best of five: the tokenizer over a file, one fwrite of bytes.
+double TokenizeFileMBps(const char* name, size_t size) {
+  double best = 0;
+  for (int run = 0; run < 5; ++run) {
+    const double t0 = bench::ThreadSeconds();
+    ScriptFile f(name, "r");
+    size_t tokens = 0;
+    while (f.Next()) ++tokens;
+    benchmark::DoNotOptimize(tokens);
+    best = std::max(best, static_cast<double>(size) / Seconds(t0) / 1e6);
+  }
+  return best;
+}
+
+double FwriteBytesMBps(const std::string& path, const std::string& bytes) {
+  double best = 0;
+  for (int run = 0; run < 5; ++run) {
+    const double t0 = bench::ThreadSeconds();
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f) std::fclose(f);
+    if (written) best = std::max(best, static_cast<double>(bytes.size()) / Seconds(t0) / 1e6);
+  }
+  return best;
+}
+
+// The baselines of the generated game, once.
 double FwriteMBps() {
-  static const double mbps = [] {
-    Game& g = Shared();
-    const std::string path = (g.dir / "plain.kqg").string();
-    double best = 0;
-    for (int run = 0; run < 5; ++run) {
-      const double t0 = bench::ThreadSeconds();
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      const bool written = f && std::fwrite(g.bytes.data(), 1, g.bytes.size(), f) == g.bytes.size();
-      if (f) std::fclose(f);
-      if (written) best = std::max(best, static_cast<double>(g.bytes.size()) / Seconds(t0) / 1e6);
-    }
-    return best;
-  }();
+  static const double mbps = FwriteBytesMBps((Shared().dir / "plain.kqg").string(), Shared().bytes);
   return mbps;
 }
 
 double TokenizeMBps() {
-  static const double mbps = [] {
-    Game& g = Shared();
-    double best = 0;
-    for (int run = 0; run < 5; ++run) {
-      const double t0 = bench::ThreadSeconds();
-      ScriptFile f(kSaveName, "r");
-      size_t tokens = 0;
-      while (f.Next()) ++tokens;
-      benchmark::DoNotOptimize(tokens);
-      best = std::max(best, static_cast<double>(g.bytes.size()) / Seconds(t0) / 1e6);
-    }
-    return best;
-  }();
+  static const double mbps = TokenizeFileMBps(kSaveName, Shared().bytes.size());
   return mbps;
 }
 
-void Report(benchmark::State& state, double seconds, double baseline, const char* baselineName) {
-  const double bytes = static_cast<double>(Shared().bytes.size()) * static_cast<double>(state.iterations());
-  state.SetBytesProcessed(static_cast<int64_t>(bytes));
-  const double mbps = bytes / seconds / 1e6;
+void ReportSample(benchmark::State& state, size_t size, double seconds, double baseline, const char* baselineName) {
+  const double mbps = static_cast<double>(size) * static_cast<double>(state.iterations()) / seconds / 1e6;
   state.counters["MB/s"] = mbps;
   state.counters[baselineName] = baseline;
   state.counters["ratio"] = mbps / baseline;
-  state.counters["file_MB"] = static_cast<double>(Shared().bytes.size()) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(size) / 1e6;
+}
+
+void Report(benchmark::State& state, double seconds, double baseline, const char* baselineName) {
+  const size_t size = Shared().bytes.size();
+  state.SetBytesProcessed(static_cast<int64_t>(size) * state.iterations());
+  ReportSample(state, size, seconds, baseline, baselineName);
 }
 
 void BM_WriteSaveGame(benchmark::State& state) {
@@ -308,6 +321,112 @@ void BM_ReadSaveGame(benchmark::State& state) {
   Report(state, seconds, TokenizeMBps(), "tokenize_MB/s");
 }
 
+// The sample folder seen through links, with a save games folder of its own to write into.
+struct SampleSaves {
+  static constexpr const char* kSample = "scenarios\\save games\\1936 sample.kqg";
+  static constexpr const char* kYear = "scenarios\\save games\\a year later.kqg";
+  static constexpr const char* kOut = "scenarios\\save games\\bench out.kqg";
+  static constexpr int kYearHours = 360 * 24;
+
+  SampleSaves() {
+    namespace fs = std::filesystem;
+    const char* env = std::getenv("QOR_BENCH_DATA");
+    const fs::path data = env && *env ? fs::path(env) : fs::path(QOR_DATA_DIR);
+    std::error_code ec;
+    if (!fs::exists(data / "scenarios" / "1936.kqg", ec)) return;
+    fs::create_directories(root / "scenarios" / "save games");
+    for (const auto& e : fs::directory_iterator(data))
+      if (e.path().filename() != "scenarios") fs::create_directory_symlink(e.path(), root / e.path().filename());
+    for (const auto& e : fs::directory_iterator(data / "scenarios"))
+      if (e.path().filename() != "save games") fs::create_symlink(e.path(), root / "scenarios" / e.path().filename());
+    fs::copy_file(data / "scenarios" / "save games" / "1936 sample.kqg", HostPath(kSample));
+    // The game as a player has it after a year: its clock run hour by hour, events and all.
+    {
+      bench::SampleGame game("scenarios\\1936.kqg", true, root.string());
+      if (!game.loaded) return;
+      for (int h = 0; h < kYearHours; ++h) game.Hour();
+      if (SaveGameFile(kYear) != 0) return;
+    }
+    ok = true;
+  }
+  ~SampleSaves() {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+  }
+  std::filesystem::path HostPath(const char* name) const {
+    std::string rel = name;
+    for (char& c : rel)
+      if (c == '\\') c = '/';
+    return root / rel;
+  }
+  std::string Bytes(const char* name) const {
+    std::ifstream in(HostPath(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static const char* File(int64_t which) { return which == 0 ? kSample : kYear; }
+
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("qor_sample_saves." + std::to_string(getpid()));
+  bool ok = false;
+};
+
+SampleSaves& Samples() {
+  static SampleSaves saves;
+  return saves;
+}
+
+
+// Arg 0: the 1936 sample save; 1: the same game a year later. Each round reads the save into
+// a fresh game; only the reader's own time counts.
+void BM_ReadSampleSave(benchmark::State& state) {
+  SampleSaves& saves = Samples();
+  if (!saves.ok) {
+    state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  const char* name = SampleSaves::File(state.range(0));
+  const size_t size = saves.Bytes(name).size();
+  double seconds = 0;
+  for (auto _ : state) {
+    bench::SampleGame game(name, true, saves.root.string());
+    if (!game.loaded) state.SkipWithError("the saved game does not read");
+    seconds += game.readSeconds;
+    state.SetIterationTime(game.readSeconds);
+  }
+  platform::SetDataRoot(saves.root.string());
+  platform::ClearPathCache();
+  ReportSample(state, size, seconds, TokenizeFileMBps(name, size), "tokenize_MB/s");
+}
+
+// The game of each save, read once, written again and again.
+void BM_WriteSampleSave(benchmark::State& state) {
+  SampleSaves& saves = Samples();
+  if (!saves.ok) {
+    state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  bench::SampleGame game(SampleSaves::File(state.range(0)), true, saves.root.string());
+  if (!game.loaded) {
+    state.SkipWithError("the saved game does not read");
+    return;
+  }
+  double seconds = 0;
+  for (auto _ : state) {
+    const double t0 = bench::ThreadSeconds();
+    const int32_t r = SaveGameFile(SampleSaves::kOut);
+    const double t = Seconds(t0);
+    seconds += t;
+    state.SetIterationTime(t);
+    if (r != 0) state.SkipWithError("the save failed");
+  }
+  const std::string bytes = saves.Bytes(SampleSaves::kOut);
+  ReportSample(state, bytes.size(), seconds, FwriteBytesMBps(saves.HostPath("plain.kqg").string(), bytes),
+               "fwrite_MB/s");
+}
+
+// Before the generated game: it stays in place until the program ends.
+BENCHMARK(BM_WriteSampleSave)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSampleSave)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteSaveGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSaveGame)->Unit(benchmark::kMillisecond);
 

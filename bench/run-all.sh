@@ -116,6 +116,16 @@ for name in ["BM_Tokenize", "BM_TokenizeAndRead"]:
     rows.append((name[3:] + " (MB/s)" + extra, r["MB/s"], f"byte scan {r['scan_MB/s']:.0f}", r["ratio"]))
 
 g = medians("SaveGameBench")
+# The sample 1936 save and the same game a year later (goals: read >= 0.5x the tokenizer,
+# write >= 0.3x one fwrite), then the generated save.
+for arg, what in [(0, "1936 sample"), (1, "a year later")]:
+    for name, base, goal in [("BM_ReadSampleSave", "tokenize_MB/s", "0.5"), ("BM_WriteSampleSave", "fwrite_MB/s", "0.3")]:
+        key = next(k for k in g if k.startswith(f"{name}/{arg}"))
+        r = g[key]
+        label = "fwrite" if base.startswith("fwrite") else "tokenizer"
+        verb = "Read" if "Read" in name else "Write"
+        rows.append((f"{verb} {what} {r['file_MB']:.1f} MB (MB/s) goal >= {goal}x", r["MB/s"],
+                     f"{label} {r[base]:.0f}", r["ratio"]))
 for name, base in [("BM_WriteSaveGame", "fwrite_MB/s"), ("BM_ReadSaveGame", "tokenize_MB/s")]:
     r = g[name]
     label = "fwrite" if base.startswith("fwrite") else "tokenizer"

@@ -22,11 +22,22 @@ set(QOR_STATE_FOLDERS world country military rules data)
 # The whole model in layer order: the state, its two clients, and the whole-game files.
 set(QOR_MODEL_FOLDERS ${QOR_STATE_FOLDERS} scripting ai scenario)
 
-# qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...])
+# A case that plays a whole game for months, or runs two programs side by side, takes many
+# minutes under the sanitizers on a busy machine: such cases are labelled "long", get this much
+# time, and start first so that they do not hold up the end of a parallel run.
+set(QOR_LONG_TEST_TIMEOUT 2400 CACHE STRING "Seconds a case labelled long may take")
+set(QOR_TEST_TIMEOUT 600 CACHE STRING "Seconds the cases of one suite may take together")
+
+# qor_test(<label> [LIBS <target>...] [ENV <VAR=value>...] [LONG <suite>...])
 # Builds tests/<label>/*.cpp into test_<label>, linked with qor_<label> (qor_state for a
-# folder of the model's state) and GoogleTest, and registers its cases with CTest under the label.
+# folder of the model's state) and GoogleTest, and registers it with CTest under the label:
+# one test per GoogleTest suite, which runs the suite's cases in one process (a process of a
+# sanitizer build takes seconds to start and to end). The cases of the LONG suites (suite names,
+# such as LongGameProgram) are tests of their own, also labelled "long" (QOR_LONG_TEST_TIMEOUT):
+# `ctest -LE long` leaves them out. `ctest -R <Suite>` runs a suite; the program itself takes
+# --gtest_filter for one case.
 function(qor_test label)
-  cmake_parse_arguments(Q "" "" "LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(Q "" "" "LIBS;ENV;LONG" ${ARGN})
   # The ThreadSanitizer build checks the lobby's threads only.
   if(QOR_TSAN AND NOT label STREQUAL "net")
     return()
@@ -48,23 +59,44 @@ function(qor_test label)
     QOR_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
     QOR_TEST_DATA_DIR="${QOR_DATA_DIR}"
     QOR_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+  # A position-dependent program starts without millions of relocations to apply: under the
+  # sanitizers that halves what each test process costs before its first case.
+  if(NOT QOR_TSAN)
+    set_target_properties(test_${label} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  endif()
   # QOR_CTEST first: a case can tell that it runs under CTest and check that the rest came.
   set(env "QOR_CTEST=1;SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;QOR2_PROMPT_ANSWER=ignore")
   list(APPEND env ${Q_ENV})
-  # Listing the cases of a large sanitizer build takes seconds on a busy machine. A case that
-  # hangs fails after ten minutes, however ctest is started.
-  gtest_discover_tests(test_${label}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 120
-    TEST_LIST test_${label}_TESTS
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES LABELS ${label} TIMEOUT 600)
-  # The discovery flattens its properties into one list, so an environment of several
-  # variables would pass only the first: set it on the discovered cases instead.
-  set(env_file ${CMAKE_CURRENT_BINARY_DIR}/test_${label}_environment.cmake)
-  file(WRITE ${env_file}
-    "if(test_${label}_TESTS)\n"
-    "  set_tests_properties(\${test_${label}_TESTS} PROPERTIES ENVIRONMENT [==[${env}]==])\n"
-    "endif()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${env_file})
+  # A name is Suite.Case, with a prefix/ and a /parameter for parameterised suites.
+  list(JOIN Q_LONG "|" long)
+  string(REPLACE "." "[.]" long "${long}")
+  set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/test_${label}_suites.cmake)
+  set(script ${PROJECT_SOURCE_DIR}/cmake/QorTestSuites.cmake)
+  # Listing the cases of a large sanitizer build takes seconds on a busy machine, so it is done
+  # again only when the program, the script or this registration changed.
+  string(CONFIGURE [==[
+set(QOR_EXE [===[$<TARGET_FILE:test_@label@>]===])
+if(EXISTS "${QOR_EXE}")
+  if(NOT EXISTS [===[@suites_file@]===] OR "${QOR_EXE}" IS_NEWER_THAN [===[@suites_file@]===]
+     OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN [===[@suites_file@]===]
+     OR [===[@script@]===] IS_NEWER_THAN [===[@suites_file@]===])
+    set(QOR_DIR [===[@CMAKE_CURRENT_BINARY_DIR@]===])
+    set(QOR_LABEL [===[@label@]===])
+    set(QOR_ENV [===[@env@]===])
+    set(QOR_LONG [===[@long@]===])
+    set(QOR_TIMEOUT @QOR_TEST_TIMEOUT@)
+    set(QOR_LONG_TIMEOUT @QOR_LONG_TEST_TIMEOUT@)
+    set(QOR_LIST_TIMEOUT 120)
+    set(QOR_OUT [===[@suites_file@]===])
+    set(QOR_CMAKE [===[@CMAKE_COMMAND@]===])
+    include([===[@script@]===])
+  endif()
+  include([===[@suites_file@]===])
+else()
+  add_test(test_@label@_NOT_BUILT test_@label@_NOT_BUILT)
+endif()
+]==] include_script @ONLY)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/test_${label}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT "${include_script}")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()

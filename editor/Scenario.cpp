@@ -1,5 +1,8 @@
 #include "Scenario.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <memory>
 
 #include "EditorDates.h"
@@ -31,6 +34,12 @@ std::string UpperAscii(std::string s) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A file that ends inside a block lost its end: what follows the cut is missing.
+void RefuseCutFile(const TTxtComponent& document) {
+  if (document.OpenBlocksAtEnd > 0)
+    throw vcl::EListError(vcl::Format("The file %s ends inside a block", document.FileName.c_str()));
+}
+
 // The folder part of a path, up to and including its last separator.
 std::string FolderPart(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i)
@@ -39,6 +48,21 @@ std::string FolderPart(const std::string& path) {
 }
 
 std::string FilePart(const std::string& path) { return path.substr(FolderPart(path).size()); }
+
+// Digits only, within an int.
+bool IsProvinceNumber(const std::string& id) {
+  int value = 0;
+  const char* end = id.data() + id.size();
+  if (id.empty() || id[0] < '0' || id[0] > '9') return false;
+  const auto [at, error] = std::from_chars(id.data(), end, value);
+  return error == std::errc() && at == end;
+}
+
+// The line, from 1, of a byte offset into a file's text; 0 for a node the program made.
+int SourceLine(const std::string& source, int64_t offset) {
+  if (offset < 0 || static_cast<uint64_t>(offset) > source.size()) return 0;
+  return 1 + static_cast<int>(std::count(source.begin(), source.begin() + offset, '\n'));
+}
 
 }  // namespace
 
@@ -110,6 +134,11 @@ void MergeObject(TTxtObject* target, TTxtObject* source) {
       } else {
         target->AddItem(key, obj);  // leaves source
       }
+    } else if (auto* list = source->GetItemList(i)) {
+      // A later list replaces the earlier one in its place, as a later value does; both leave source.
+      const int own = target->IndexOfKey(key, 0);
+      if (target->GetItemList(own)) target->SetItem(own, list, false);
+      else target->AddItem(key, list);
     } else {
       ++i;
     }
@@ -140,6 +169,7 @@ void TScenario::Clear() {
   for (int i = 0; i < Countries->Count(); ++i) delete Countries->GetObject(i);
   for (int i = 0; i < Includes->Count(); ++i) delete Includes->GetObject(i);
   for (vcl::TStringList* list : {Pacts, Trades, Alliances, Countries, Includes, ProvinceIndex}) list->Clear();
+  partedIncludes_.clear();
   ProvinceDoc->Clear();
   MainDoc->Clear();
   LastTag.clear();
@@ -174,6 +204,7 @@ int TScenario::Reload() {
     }
   }
   if (!found) throw vcl::EFOpenError("Unable to locate scenario file " + ScenarioName);
+  RefuseCutFile(*MainDoc);
 
   if (MainDoc->FindObjectKey("globaldata")) Countries->AddObject(kGlobalKey, new SScenIdRange(MainDoc));
   Separate(MainDoc, "");
@@ -197,8 +228,13 @@ int TScenario::Reload() {
     } catch (const vcl::EFOpenError&) {
       document->Load(name);
     }
+    RefuseCutFile(*document);
+    const int items = document->GetRoot()->GetInt(0);
     if (Separate(document.get(), name) && IncludeFolder.empty()) IncludeFolder = FolderPart(name);
-    if (document->GetRoot()->GetInt(0) > 0) Includes->AddObject(name, document.release());
+    if (document->GetRoot()->GetInt(0) > 0) {
+      if (document->GetRoot()->GetInt(0) < items) partedIncludes_.insert(document.get());
+      Includes->AddObject(name, document.release());
+    }
     root->DeleteItem(i);
   }
   RebuildTreaties();
@@ -221,7 +257,12 @@ bool TScenario::Separate(TTxtComponent* document, const std::string& name) {
       const std::string includeName = taken ? std::string() : FilePart(name);
       obj->ClearComments();
       MergeRelations(obj);
-      Countries->AddObject(tag, new SScenIdRange(obj, includeName));
+      // A tag met again goes after the earlier ones (a sorted insert would put it before them),
+      // so that a save and a reload keep their order.
+      int at = 0;
+      Countries->Find(tag, at);
+      while (at < Countries->Count() && vcl::AnsiSameText(Countries->Get(at), tag)) ++at;
+      Countries->InsertObject(at, tag, new SScenIdRange(obj, includeName));
       taken = true;
     } else if (obj && KeyIs(key, "province")) {
       MergeProvince(obj);
@@ -239,6 +280,14 @@ void TScenario::MergeProvince(TTxtObject* object) {
   if (id.empty()) {
     delete object;
     return;
+  }
+  // Provinces are found and saved by their number: another id could never be saved back.
+  if (!IsProvinceNumber(id)) {
+    const TTxtComponent* document = object->GetOwner();
+    const TTxtValue* value = object->FindValueKey("id", 0);
+    throw vcl::EListError(vcl::Format("Province id %s is not a number in %s, line %d", id.c_str(),
+                                      document ? document->FileName.c_str() : "",
+                                      document ? SourceLine(document->Source, value->SourceStart) : 0));
   }
   const std::string key = vcl::Format("%4s", id.c_str());
   int at = 0;

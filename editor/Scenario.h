@@ -3,6 +3,7 @@
 // taken apart into a main document, one document per country and one merged province
 // document, with indexes over provinces, treaties, alliances and countries. Saved whole or
 // split into include files again.
+#include <set>
 #include <string>
 
 #include "SaveDocument.h"
@@ -205,6 +206,10 @@ class TScenario : public vcl::TComponent {
                       const TWorld* world, bool pointsOnly);
   // The last Reload ended in an error: the model holds only part of the files.
   bool loadFailed_ = false;
+  // The include documents of Includes from which the load took countries, provinces or
+  // objects: their files hold more than their documents, so a split save writes what is left
+  // of them into the main file rather than naming the file again.
+  std::set<const TTxtComponent*> partedIncludes_;
 };
 
 // The index key of a treaty between two countries: both tags upper-cased, the smaller first.

@@ -1,5 +1,8 @@
 // The scenario written back whole, or split into a main file and include files.
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "NumberText.h"
 #include "Scenario.h"
@@ -35,8 +38,32 @@ void FlushScratch(TTxtComponent& scratch, vcl::TMemoryStream& out) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Moves item i of one object to the end of another, a key without a node too.
+void MoveRootItem(TTxtObject* from, int i, TTxtObject* to) {
+  const std::string key = from->GetItemKey(i);
+  if (TTxtItem* item = from->GetItem(i)) {
+    to->AddItem(key, item);
+  } else {
+    to->AddEmptyKey(key);
+    from->DeleteItem(i);
+  }
+}
+
 [[noreturn]] void RefuseName(const std::string& name) {
   throw vcl::EFCreateError(vcl::Format("Cannot create file \"%s\". It lies outside the data folder", name.c_str()));
+}
+
+// The folder a file goes into, once its links are followed, lies in the data folder.
+void RefuseOutside(const std::string& path, const std::string& root) {
+  size_t cut = path.size();
+  while (cut > 0 && !IsSeparator(path[cut - 1])) --cut;
+  const std::string folder = cut > 0 ? path.substr(0, cut) : std::string(".");
+  if (!vcl::FileSystem().IsInsideFolder(folder, root)) RefuseName(path);
+}
+
+// The scenario has no read-only question: a file it cannot write ends the save with that error.
+void RaiseUnwritable(vcl::TObject*, const std::string& fileName, TReadOnlyAnswer&) {
+  throw vcl::EFCreateError(vcl::Format("Cannot create file \"%s\"", fileName.c_str()));
 }
 
 }  // namespace
@@ -163,8 +190,10 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
   scratch.SetInt(1, LineWidth);
   vcl::TStringList unassigned;
   unassigned.Sorted = true;
+  const TReadOnlyEvent handler = OnReadOnly ? OnReadOnly : TReadOnlyEvent(RaiseUnwritable);
   auto saveFile = [&](const std::string& name) {
-    aborted = SaveStreamDocument(this, &file, RootFolder + folder + name, answer, OnReadOnly, RootFolder);
+    RefuseOutside(RootFolder + folder + name, RootFolder);
+    aborted = SaveStreamDocument(this, &file, RootFolder + folder + name, answer, handler, RootFolder);
     file.Clear();
   };
   auto provincesFile = [&](const char* title, vcl::TStringList* list, bool pointsOnly, const char* name,
@@ -175,10 +204,37 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     WriteInclude(main, folder + name);
   };
 
+  // An include file that gave up countries, provinces or objects is not named again: this save
+  // writes those elsewhere, and a reload would read them twice. What is left of it is written
+  // with the main document, as the reload will hold it.
+  std::vector<std::string> kept;
+  std::vector<std::pair<TTxtComponent*, int>> lent;  // include document, items lent to MainDoc
+  for (int i = 0; i < Includes->Count(); ++i) {
+    auto* document = static_cast<TTxtComponent*>(Includes->GetObject(i));
+    if (!partedIncludes_.count(document)) {
+      kept.push_back(Includes->Get(i));
+      continue;
+    }
+    TTxtObject* root = document->GetRoot();
+    lent.emplace_back(document, root->GetInt(0));
+    while (root->GetInt(0) > 0) MoveRootItem(root, 0, MainDoc->GetRoot());
+  }
+  // The lent items go back in their order, also when the write fails.
+  struct GiveBack {
+    TTxtObject* main;
+    std::vector<std::pair<TTxtComponent*, int>>& lent;
+    ~GiveBack() {
+      int total = 0;
+      for (const auto& [document, count] : lent) total += count;
+      int at = main->GetInt(0) - total;
+      for (const auto& [document, count] : lent)
+        for (int k = 0; k < count; ++k) MoveRootItem(main, at, document->GetRoot());
+    }
+  } giveBack{MainDoc->GetRoot(), lent};
   MainDoc->Save(&main);
-  if (Includes->Count() > 0) {
+  if (!kept.empty()) {
     WriteCommentBlock(main, "# Includes for global data");
-    for (int i = 0; i < Includes->Count(); ++i) WriteInclude(main, Includes->Get(i));
+    for (const std::string& name : kept) WriteInclude(main, name);
   }
   provincesFile(kVictoryPointsTitle, nullptr, true, "vp.inc", "# Victory points distribution");
   if (ProvincesTogether) {
@@ -202,7 +258,10 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     provincesFile(kUnassignedTitle, &unassigned, false, "provinces.inc",
                   "# Data for provinces, currently not owned by any nation");
 
-  if (!aborted) SaveStreamDocument(this, &main, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
+  if (!aborted) {
+    RefuseOutside(MainFilePath(fileName), RootFolder);
+    SaveStreamDocument(this, &main, MainFilePath(fileName), answer, handler, RootFolder);
+  }
   return 0;
 }
 
@@ -230,7 +289,9 @@ int TScenario::Save(const std::string& fileName, const TWorld* world) {
     if (GetCountryComponent(i) != MainDoc) WriteCountry(i, out, scratch, unassigned, world, "# country main data #");
   if (!ProvincesTogether && unassigned.Count() > 0)
     WriteProvinces(out, scratch, kUnassignedTitle, &unassigned, world, false);
-  SaveStreamDocument(this, &out, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
+  RefuseOutside(MainFilePath(fileName), RootFolder);
+  SaveStreamDocument(this, &out, MainFilePath(fileName), answer, OnReadOnly ? OnReadOnly : TReadOnlyEvent(RaiseUnwritable),
+                     RootFolder);
   return 0;
 }
 

@@ -15,6 +15,16 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktra
 rm -rf "$build"/tests/*/tmp
 ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 
+# The program's own tests once more, optimized and without the sanitizers: a fault that shows
+# only at -O2 (a pointer a destructor leaves behind) fails here. Only the two test programs are
+# built, against the sample folder made above.
+opt=build/opt
+cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQOR_WERROR=ON -DQOR_TESTS=ON -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF -DQOR_DATA_DIR="$PWD/$build/data"
+cmake --build "$opt" -j "$(nproc)" --target test_ui test_shell
+rm -rf "$opt"/tests/*/tmp
+ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
+
 # The lobby library's threads under ThreadSanitizer: only the net test program and what it
 # links are built.
 tsan=build/tsan

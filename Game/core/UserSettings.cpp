@@ -9,6 +9,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
+#include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
 #include "platform/ComputerName.h"
 
@@ -22,7 +23,10 @@ void CopyCut(char* out, size_t size, const char* text) { CopyString(text, out, s
 int32_t ScenarioOption::Read(ScriptReader& reader) {
   return reader.ReadBlock(CutBlock::Keep, [&] {
     switch (reader.key.id) {
-      case KW_name: CopyCut(name, sizeof name, reader.value.text); break;
+      // The caption is the language text of the key when there is one.
+      case KW_name:
+        CopyCut(name, sizeof name, GetTextOrKey(reader.value.text));
+        break;
       case KW_tag: CopyCut(tag, sizeof tag, reader.value.text); break;
       case KW_status: status = reader.value.id == KW_yes ? 1 : 0; break;
       default:

@@ -165,6 +165,7 @@ Country* CreateCountry(uint32_t index) {
   char* letters = std::strstr(flag, "xxx");
   for (int k = 0; k < 3 && country->tag[k]; ++k) letters[k] = country->tag[k];
   country->flag_image = new Drawable(flag);
+  country->flag_image->KeepImageLoaded();
   country->flag_image->SetFrameCount(25);
   country->flag_image->SetImagePalette(GetPalette("flag palette.bmp"));
   return country;
@@ -226,6 +227,8 @@ void SetShieldBitmap(Sprite* sprites, uint32_t index) {
   if (!sprites) return;
   Sprite& shield = sprites[0];
   shield.SetImage(Country::GetShieldFile(index).c_str());
+  // Read with every country of every game: decoded once for the program's run.
+  shield.KeepImageLoaded();
   shield.SetFrameCount(4);
   shield.SetFrame(0);
   shield.PutOnViewLayer();

@@ -198,11 +198,12 @@ int Country::OnTimerDay(CKQEvent* event) {
       due.AddDays(3);
       if (today.IsAfter(due)) overdue.emplace_back(*unit->GetTypedId(), unit->GetDestination());
     }
+    // Queued: it runs after the new hour, as on the machines that receive it.
     for (const auto& [id, destination] : overdue) {
       auto* put = new ProvinceEvent(CKQEVT_SET_IN_PROVINCE, id);
       put->Record().provinceId = destination;
       put->Record().peaceful = 0;
-      ExecEventNetLocal(put);
+      PostEventNetLocal(put);
     }
   }
   DeployDivisionPool();

@@ -173,10 +173,9 @@ int Country::OnCreateFleet(CKQEvent* event) {
 }
 
 int Country::OnCreateArmyOnFleet(CKQEvent* event) {
-  const auto* p = RecordOf<CreateArmyPayload>(event);
+  const auto* p = RecordOf<CreateArmyOnFleetPayload>(event);
   if (!p || p->unit.IsNull() || FindObject(p->unit)) return 3;
-  // The fleet travels in the leader's field of the request.
-  Unit* carrier = UnitOf(p->leader);
+  Unit* carrier = UnitOf(p->fleet);
   NavalUnit* fleet = carrier ? carrier->AsNavalUnit() : nullptr;
   // The new army boards one of the country's own fleets only.
   if (!fleet || carrier->owner != this) return 3;

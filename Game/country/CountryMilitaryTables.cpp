@@ -141,6 +141,30 @@ void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
   });
 }
 
+// The value of the record's "modifiers" key: a block of the division types, each a block of
+// the unit modifiers.
+ScriptNode* UnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
+  // Half of a country's record: written as its text straight away, not as a tree of a node
+  // per value. One builder for all countries: their texts share its memory chunks.
+  thread_local ScriptPackedText text;
+  text.OpenBlock();
+  for (int32_t d = 0; d < kDivisionTypes; ++d) {
+    text.BeginChild(false);
+    text.KeywordEquals(DivisionTypeKeywordId(d));
+    text.OpenBlock();
+    for (int32_t i = 0; i < kUnitValueCount; ++i) {
+      text.BeginChild(false);
+      text.KeywordEquals(UnitModifierToKeyword(i));
+      text.Int(unit_values[d][i]);
+      text.EndChild();
+    }
+    text.CloseBlock();
+    text.EndChild();
+  }
+  text.CloseBlock();
+  return text.Take(SNK_BLOCK);
+}
+
 }  // namespace
 
 bool Country::LoadMilitaryTable(ScriptReader& reader) {
@@ -263,13 +287,5 @@ void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
     block->AddChild(new ScriptAssignmentNode(maximum ? KW_max_positioning : KW_min_positioning, positioning));
   }
 
-  auto* modifiers = new ScriptBlockNode;
-  for (int32_t d = 0; d < kDivisionTypes; ++d) {
-    auto* ofType = new ScriptBlockNode;
-    for (int32_t i = 0; i < kUnitValueCount; ++i)
-      ofType->AddChild(new ScriptAssignmentNode(UnitModifierToKeyword(i),
-                                                new ScriptIntNode(static_cast<int16_t>(unit_values[d][i]))));
-    modifiers->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(d), ofType));
-  }
-  block->AddChild(new ScriptAssignmentNode(KW_modifiers, modifiers));
+  block->AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(unit_values)));
 }

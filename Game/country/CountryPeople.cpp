@@ -32,6 +32,8 @@ constexpr uint32_t kRetiredEndYear = 2002;
 constexpr int32_t kReplacementLoyalty = 3;
 constexpr int32_t kReplacementPersonality = 53;
 constexpr int32_t kReplacementStartYear = 1900;
+constexpr uint32_t kBattleVictoryPoints = 2;  // the battle category of the base victory points
+constexpr int32_t kLeaderLossPoints = 25;     // and a fallen leader's worth there, before his rank
 
 TechTeam* FindTeam(const TypedId& id) { return dynamic_cast<TechTeam*>(FindObject(id)); }
 Minister* FindMinister(const TypedId& id) { return dynamic_cast<Minister*>(FindObject(id)); }
@@ -182,6 +184,9 @@ int Country::OnKillLeader(CKQEvent* event) {
   if (!leader || leader->countryIndex != GetIndex()) return 0;
   if (!units.IsEmpty() && leader->unit) {
     Unit* unit = leader->unit;
+    // A leader who falls while his unit fights or bombards counts in the battle points.
+    if (unit->IsInCombat() || !unit->currentCombat.IsNull())
+      base_vp.AddPoints(kBattleVictoryPoints, static_cast<float>(kLeaderLossPoints + leader->rank));
     unit->SetLeader(nullptr);
     for (ListNode<TypedId>* n = unit->battles.GetHead(); n; n = n->next)
       if (Combat* battle = n->deleted ? nullptr : FindCombat(n->value)) {
@@ -232,7 +237,9 @@ int Country::OnKillMinister(CKQEvent* event) {
     if (chosen.IsNull()) {
       // No candidate: a generated minister takes the post.
       auto* made = new Minister();
-      const TypedId id = NewTypedId();
+      // Every machine makes this minister: its id, and the name drawn with it, must agree.
+      List<Minister*> none;
+      const TypedId id = NewSharedMinisterId(global ? *global : none);
       made->SetId(id);
       made->ownerCountry = static_cast<int32_t>(GetIndex());
       made->SetName(GetRandomLeaderName(GetIndex(), id.id).c_str());

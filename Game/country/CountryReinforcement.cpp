@@ -14,6 +14,7 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "world/Map.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 namespace {
@@ -42,8 +43,17 @@ bool AirUnitHasBase(const Unit& unit) {
   return base && base->GetAirBase() != nullptr;
 }
 
-// PENDING(supply): the unit's distance to its supply source lowers the factor.
-float UnitReinforcementFactor(const Unit& unit) { return unit.owner ? unit.owner->supply_dist_mod : 1.0f; }
+// Men and material reach a unit the worse the farther it stands from its supply source.
+float UnitReinforcementFactor(const Unit& unit) {
+  const Province* here = GetProvince(unit.location);
+  const int32_t source = here ? here->FindSupplySource(unit.owner) : -1;
+  const float distance = source > 0 && static_cast<uint32_t>(source) != unit.location
+                             ? GetProvinceDistance(unit.location, static_cast<uint32_t>(source))
+                             : 0.0f;
+  // Beyond a hundred the distance would turn the factor negative: nothing arrives then.
+  const float factor = std::max(0.0f, (100.0f - distance) * 0.01f);
+  return unit.owner ? factor * unit.owner->supply_dist_mod : factor;
+}
 
 float LandUnitFactor(const Division& d) {
   return d.unit && d.unit->IsLand() ? UnitReinforcementFactor(*d.unit) : 1.0f;

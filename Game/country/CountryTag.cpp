@@ -1,5 +1,6 @@
 #include "country/CountryTag.h"
 
+#include <cctype>
 #include <cstring>
 
 #include "core/ExcelFile.h"
@@ -86,8 +87,13 @@ uint32_t ResolveTagOfDb(const char* tag) {
 
 uint32_t FindCountryByTag(const char* tag) {
   if (!tag) return 0;
+  // Every relation and reference of a saved game looks a tag up: the first letter rules out
+  // nearly every entry before the whole comparison.
+  const int first = std::tolower(static_cast<unsigned char>(tag[0]));
   for (int p = 0; p < kCountryTagLookups; ++p)
-    if (CompareNoCase(CountryTagTable[p].tag, tag) == 0) return CountryTagTable[p].id;
+    if (std::tolower(static_cast<unsigned char>(CountryTagTable[p].tag[0])) == first &&
+        CompareNoCase(CountryTagTable[p].tag, tag) == 0)
+      return CountryTagTable[p].id;
   return 0;
 }
 
@@ -114,9 +120,12 @@ uint32_t ParseColourName(const char* name) {
 }
 
 void LoadCountryColours() {
-  ExcelFile file("db\\country.csv");
+  constexpr const char* kPath = "db\\country.csv";
+  ExcelFile file(kPath);
   if (!file.IsOpen()) return;
   char field[256];
+  uint32_t lines = 0;
+  bool cut = false;  // the file ended inside a line, before its fourth field
   for (bool header = true;; header = false) {
     // The line end after a fourth field without its semicolon is already consumed: skipping
     // again would lose the next line.
@@ -125,11 +134,23 @@ void LoadCountryColours() {
     if (CompareNoCase(field, "END") == 0) break;
     const uint32_t country = ResolveTagOfDb(field);
     CountryTag& record = CountryTagTable[country];
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.colour = ParseColourName(field);
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.leaderPoolCountry = ResolveTagOfDb(field);
-    if (!file.ReadString(field)) break;
+    if (!file.ReadString(field)) {
+      cut = true;
+      break;
+    }
     record.spriteCountry = ResolveTagOfDb(field);
+    ++lines;
   }
+  // Without a word every country would be black and draw from one leader pool.
+  if (cut || lines == 0) ReportCriticalError("Countryfile corrupt: %s", kPath);
 }

@@ -374,6 +374,8 @@ void Country::LoadModelPictures() {
       if (!ownPicture) ModelFileName(name, t, m);
       delete model_pictures[t][m];
       model_pictures[t][m] = new Drawable(path.data());
+      // Every country of every game loads them: decoded once for the program's run.
+      model_pictures[t][m]->KeepImageLoaded();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/Date.h"
 #include "core/ExcelFile.h"
 #include "core/KeywordIds.h"
+#include "core/Log.h"
 #include "core/NamedCounter.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -24,6 +25,7 @@
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/PayloadText.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -356,7 +358,9 @@ int Globals::HandleEvent(CKQEvent* event) {
     // The people the tables gave every country join it before the first hour.
     AssignLeaders();
     AssignTechTeams();
-    MatchRelationValues();
+    // A saved game keeps both sides as saved: on a sixth day they are a drift step apart
+    // until the next day, and matching them would change the game by loading it.
+    if (!TheScenarioHeader || !TheScenarioHeader->IsSavedGame()) MatchRelationValues();
   } else if (type == CKQEVT_TIMER_DAY) {
     ClearDailyTradeArrays();
     RebuildTreatyFlags();
@@ -365,20 +369,28 @@ int Globals::HandleEvent(CKQEvent* event) {
     ExpireCombatEvents();
     ResetProvinceSlots(provinceTable.get());
     RefillProvinceSlots(provinceTable.get());
-    if (TheGameTimer && TheGameTimer->date.hour % 6 == 0 && event->GetPayloadCapacity() >= sizeof(TimerHourPayload))
-      UpdateWeather(static_cast<int32_t>(reinterpret_cast<const TimerHourPayload*>(event->GetPayload())->randomValue));
-  } else if ((type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) && flags &&
-             event->GetPayloadCapacity() >= sizeof(SetFlagPayload)) {
-    const auto* record = reinterpret_cast<const SetFlagPayload*>(event->GetPayload());
-    // A record from the network need not be terminated: the name is read within its field.
-    const std::string name(BoundedText(record->name));
-    if (type == CKQEVT_SET_FLAG) {
-      flags->SetValue(name.c_str(), record->value);
-    } else {
-      flags->AddValue(name.c_str(), record->value);
-    }
+    if (const auto* hour = RecordOf<TimerHourPayload>(event); hour && TheGameTimer && TheGameTimer->date.hour % 6 == 0)
+      UpdateWeather(static_cast<int32_t>(hour->randomValue));
+  } else if (type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) {
+    SetFlagFromEvent(event);
   }
   return OfferToDiplomaticRecords(event);
+}
+
+void Globals::SetFlagFromEvent(CKQEvent* event) {
+  const auto* record = RecordOf<SetFlagPayload>(event);
+  if (!record || !flags) return;
+  // The flag commands run on the machine with authority: another player's flag is refused.
+  if (!IsFromHostOrLocal(*event)) {
+    SaveDebugLog("Flag event from player %u dropped\n", event->fromPlayer);
+    return;
+  }
+  // A record from the network need not be terminated: the name is read within its field.
+  const std::string name(BoundedText(record->name));
+  if (event->GetType() == CKQEVT_SET_FLAG)
+    flags->SetValue(name.c_str(), record->value);
+  else
+    flags->AddValue(name.c_str(), record->value);
 }
 
 void Globals::ExpireCombatEvents() {

@@ -149,6 +149,8 @@ class Globals {
   void WriteWars(ScriptBlockNode* block) const;
   // The event to the treaties and then the alliances, last to first: 3 when one took it.
   int OfferToDiplomaticRecords(CKQEvent* event);
+  // A global flag set or raised by the machine with authority's flag event.
+  void SetFlagFromEvent(CKQEvent* event);
   int16_t unitModifiers[kUnitModifierTypes][kUnitModifierRows] = {};  // signed percentages
   uint8_t dormantLeaders = 0;
   float resourceValues[kResourceValueCount] = {};
@@ -191,8 +193,9 @@ void ClearDailyTradeArrays();
 // giver holds the whole units asked of it (else it is marked inactive and nothing moves);
 // a giver never hands over more than it holds.
 void ApplyTradeAgreements();
-// At game start, for each pair in play A < 283, B < 283: A's value towards B becomes B's
-// towards A (so each pair ends with the higher index's view of the lower).
+// At a scenario's start (not a saved game's), for each pair in play A < 283, B < 283: A's
+// value towards B becomes B's towards A (so each pair ends with the higher index's view of the
+// lower).
 void MatchRelationValues();
 
 // The one object, made at start-up by the services; none before and after.

@@ -269,6 +269,18 @@ std::string Minister::Describe() const {
 
 // ---- Vocabulary.
 
+TypedId NewSharedMinisterId(const List<Minister*>& ministers) {
+  uint32_t top = 0;
+  for (const ListNode<Minister*>* n = ministers.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) {
+      const TypedId id = *n->value->GetTypedId();  // packed: copied before use
+      if (id.type == kMinisterIdType && id.id > top) top = id.id;
+    }
+  TypedId id(kMinisterIdType, top + 1);
+  while (FindObject(id)) ++id.id;
+  return id;
+}
+
 const char* GetPositionName(int32_t position) {
   return position >= 0 && position < kPositionCount ? GetText(kPositions[position].textKey) : nullptr;
 }

@@ -84,6 +84,11 @@ class Minister : public NamedObject, public RegisteredObject {
   List<int32_t> bYears;
 };
 
+// An id for a minister the game makes while it runs, alike on every machine (each holds the
+// same ministers; a machine's own id counter would differ): one above the highest minister id
+// of the list, past any id already in use.
+TypedId NewSharedMinisterId(const List<Minister*>& ministers);
+
 // The position's text; none (null) outside 0..9.
 const char* GetPositionName(int32_t position);
 // 0..9 by the position keywords; 10 for any other keyword.

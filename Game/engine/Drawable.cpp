@@ -4,9 +4,35 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+#include <vector>
+
 #include "core/ChangeCount.h"
+#include "core/DataPath.h"
 #include "engine/Palette.h"
 #include "engine/UIEventTypes.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+// The pictures kept loaded, and the data folder and mod folder they were read from: another
+// folder has other pictures under the same names, so those nobody draws then go.
+std::vector<SharedImage*> g_kept;
+std::string g_keptRoot, g_keptMod;
+
+void ForgetKeptImagesOfAnotherFolder() {
+  if (g_kept.empty() || (g_keptRoot == platform::GetDataRoot() && g_keptMod == ModFolder)) return;
+  for (SharedImage* image : g_kept) {
+    image->kept = false;
+    if (image->referenceCount <= 0) {
+      GetImageCache().Remove(image);
+      delete image;
+    }
+  }
+  g_kept.clear();
+}
+
+}  // namespace
 
 Drawable::Drawable(const char* path) {
   TakeSharedImage(path);
@@ -49,10 +75,12 @@ void Drawable::SetDefaults() {
 }
 
 void Drawable::TakeSharedImage(const char* path) {
+  ForgetKeptImagesOfAnotherFolder();
   ImageCache& cache = GetImageCache();
   SharedImage* found = cache.Find(path);
   if (!found) {
     found = new SharedImage(path);
+    found->cached = true;
     cache.Add(found);
   }
   ++found->referenceCount;
@@ -61,12 +89,24 @@ void Drawable::TakeSharedImage(const char* path) {
 
 bool Drawable::ReleaseImage() {
   if (!image) return false;
-  if (--image->referenceCount <= 0) {
+  if (--image->referenceCount <= 0 && !image->kept) {
     GetImageCache().Remove(image);
     delete image;
   }
   image = nullptr;
   return true;
+}
+
+void Drawable::KeepImageLoaded() {
+  // Only a picture of the cache: a private image is never found again.
+  if (!image || !image->cached || image->kept) return;
+  ForgetKeptImagesOfAnotherFolder();
+  if (g_kept.empty()) {
+    g_keptRoot = platform::GetDataRoot();
+    g_keptMod = ModFolder;
+  }
+  image->kept = true;
+  g_kept.push_back(image);
 }
 
 bool Drawable::ReplaceImage(const char* path) {

@@ -45,6 +45,9 @@ class Drawable : public UIElement {
 
   bool ReleaseImage();
   bool ReplaceImage(const char* path);
+  // The shared picture stays loaded for the program's run once nobody draws it: the next
+  // game that asks for it finds it in the cache.
+  void KeepImageLoaded();
   bool ReloadImage();
   void ToRleFrames();
   void LoadOwnPalette();

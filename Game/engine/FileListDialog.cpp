@@ -65,10 +65,13 @@ FileListDialog::FileListDialog(const char* titleText, Drawable* parentWindow, co
   DrawEngravedText("OK", okButton.get(), font);
   okButton->SetPosition(p.x + 240 - okButton->GetWidth() / 2, p.y + 380);
 
-  nameField = std::make_unique<TextInput>(p.x + 42, p.y + 335, kNameWidth, kNameLength, font,
-                                          parent ? parent->image : nullptr, proposedName ? proposedName : "");
+  // The field lies on the screen at the parent's place, as the rest of the panel does.
+  nameField = std::make_unique<TextInput>(p.x + 42, p.y + 335, kNameWidth, kNameLength, font, backBuffer,
+                                          proposedName ? proposedName : "");
   nameField->SetColorCode("%777");
   nameField->fileNameMode = true;
+  // The caret after the proposed name: typing and Backspace edit it, Enter takes it.
+  nameField->MoveCaretToEnd();
 
   Refresh();
   done = 0;
@@ -143,6 +146,7 @@ void FileListDialog::GoDown(const char* entryText) {
 void FileListDialog::CopyName(const char* entryText) {
   const size_t length = std::strlen(entryText);
   nameField->SetText(length >= kColourCodeLength ? entryText + kColourCodeLength : "");
+  nameField->MoveCaretToEnd();
 }
 
 void FileListDialog::End(bool choose) {
@@ -229,6 +233,8 @@ int FileListDialog::Draw(uint32_t arg) {
   cancelButton->Draw(arg);
   okButton->Draw(arg);
   list->Draw(arg);
+  // A display reset makes a new back buffer.
+  nameField->destination = screen;
   nameField->Draw(arg);
   return 0;
 }

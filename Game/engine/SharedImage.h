@@ -16,6 +16,10 @@ class SharedImage : public CImage {
 
   char name[256] = {};
   int32_t referenceCount = 0;
+  // In the program-wide cache, found by its name.
+  bool cached = false;
+  // Stays in the cache when its last drawable lets go: a picture every game loads again.
+  bool kept = false;
 };
 
 class ImageCache {

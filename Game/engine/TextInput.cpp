@@ -75,6 +75,12 @@ void TextInput::SetText(const char* newText) {
   firstVisible = std::min(firstVisible, caret);
 }
 
+void TextInput::MoveCaretToEnd() {
+  caret = GetLength();
+  firstVisible = 0;
+  Scroll();
+}
+
 void TextInput::SetColorCode(const char* code) {
   if (!code || std::strlen(code) != 4) return;
   const int32_t blue = (code[1] & 0x0F) * 32;
@@ -101,9 +107,7 @@ void TextInput::HandleKey(int32_t code) {
       firstVisible = 0;
       return;
     case kKeyEnd:
-      caret = length;
-      firstVisible = 0;
-      Scroll();
+      MoveCaretToEnd();
       return;
     case kKeyLeft:
       if (caret > 0) --caret;

@@ -24,6 +24,8 @@ class TextInput : public UIElement, public CommandSink {
   void SetPosition(int32_t x, int32_t y);
   void Clear();
   void SetText(const char* newText);
+  // The caret after the last character, scrolled into view (as the End key does).
+  void MoveCaretToEnd();
   void SetColorCode(const char* code);
   int32_t GetLength() const;
 

@@ -22,6 +22,8 @@ int CKQEvent::DispatchB(FixedIdObject* handler) { return handler->HandleEvent(th
 
 int CKQEvent::DispatchC(IdentifiedObject* handler) { return handler->HandleEvent(this); }
 
+void SetRecordReadObserver(RecordReadObserver observer) { g_recordReadObserver = observer; }
+
 const char* CKQEvent::GetName() const { return GetEventName(GetType()); }
 
 bool CKQEvent::CopyFrom(const CKQEvent& source) {

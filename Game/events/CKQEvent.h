@@ -66,10 +66,17 @@ class CKQEvent {
 // Largest count a builder may store so that base + perItem * n stays a valid payload size.
 constexpr size_t MaxCountedItems(size_t base, size_t perItem) { return (kMaxPayloadSize - base) / perItem; }
 
+// Told of every record a handler reads with RecordOf, before the read: the event and the
+// record's size (tests hold the reads against the sizes the catalogue sends).
+using RecordReadObserver = void (*)(const CKQEvent& event, size_t recordSize);
+void SetRecordReadObserver(RecordReadObserver observer);
+inline RecordReadObserver g_recordReadObserver = nullptr;
+
 // The event's payload read as a record of type P; null when the block is too short for one
 // (events also arrive from the network, so a short block is never read past its end).
 template <class P>
 const P* RecordOf(const CKQEvent* event) {
+  if (event && g_recordReadObserver) g_recordReadObserver(*event, sizeof(P));
   if (!event || !event->GetPayload() || event->GetPayloadCapacity() < sizeof(P)) return nullptr;
   return reinterpret_cast<const P*>(event->GetPayload());
 }

@@ -89,7 +89,7 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<EventSize22>("_CKQEVT_UNITDELETE_", 22, 0, true),                                      // 53
     Entry<RedeployUnitEvent>("_CKQEVT_REDEPLOY_UNIT_", 22, 0, true),                             // 54
     Entry<SetRetreatMoraleEvent>("_CKQEVT_SET_RETREAT_MORALE_", 18, 0, true),                    // 55
-    Entry<SimpleEvent>("_CKQEVT_GOTO_FRIENDLY_PROVINCE_", 14, 0, true),                          // 56
+    Entry<EventSize22>("_CKQEVT_GOTO_FRIENDLY_PROVINCE_", 22, 0, true),                          // 56
     Entry<ProvinceEvent>("_CKQEVT_SET_IN_PROVINCE_", 20, 0, true),                               // 57
     Entry<RenameObjectEvent>("_CKQEVT_RENAME_OBJECT_", 84, 0, true),                             // 58
     Entry<RenameObjectEvent>("_CKQEVT_CHANGE_SONGS_", 84, 0, true),                              // 59
@@ -492,6 +492,14 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<EventDiplomaticRequest>(nullptr, 26, 0, true),                                         // 456
 };
 
+// Types that are also sent shorter than their record: the pause window's unpause goes out
+// header only.
+struct ShortForm {
+  uint16_t type;
+  uint16_t size;
+};
+constexpr ShortForm kShortForms[] = {{175, 14}};
+
 }  // namespace
 
 const EventTypeInfo* GetEventTypeInfo(uint32_t type) {
@@ -503,4 +511,17 @@ const char* GetEventName(uint32_t type) {
   static char unknown[32];
   std::snprintf(unknown, sizeof unknown, "Uknown event %d", static_cast<int>(type));
   return unknown;
+}
+
+bool IsShortForm(uint32_t type, uint32_t size) {
+  for (const auto& form : kShortForms)
+    if (form.type == type && form.size == size) return true;
+  return false;
+}
+
+bool IsCatalogueSize(uint32_t type, uint32_t size) {
+  const EventTypeInfo* info = GetEventTypeInfo(type);
+  if (!info || !info->copy) return false;
+  if (info->sizePerItem == 0) return size == info->sizeBase || IsShortForm(type, size);
+  return size >= info->sizeBase && (size - info->sizeBase) % info->sizePerItem == 0;
 }

@@ -29,3 +29,9 @@ const EventTypeInfo* GetEventTypeInfo(uint32_t type);
 // The name of a type. A type without a name gets "Uknown event %d" in one static buffer,
 // which the next such call overwrites.
 const char* GetEventName(uint32_t type);
+
+// A shorter form the type is also sent in (the rest of its record reads as zero).
+bool IsShortForm(uint32_t type, uint32_t size);
+// Whether a payload of that many bytes is what the type carries: its record, the fixed part
+// with whole entries of its counted array, or one of its shorter forms.
+bool IsCatalogueSize(uint32_t type, uint32_t size);

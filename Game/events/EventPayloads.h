@@ -26,7 +26,7 @@ static_assert(offsetof(ChatStringPayload, scope) == 22);
 static_assert(offsetof(ChatStringPayload, textLength) == 26);
 static_assert(offsetof(ChatStringPayload, text) == 28);
 
-// Types 1, 7, 10, 27, 45, 56, 74 to 78, 80 to 82, 156 to 158, 170, 171, 227, 228, 245, 246, 277, 280, 284
+// Types 1, 7, 10, 27, 45, 74 to 78, 80 to 82, 156 to 158, 170, 171, 227, 228, 245, 246, 277, 280, 284
 // to 287, 294, 362, 412, 420, 421, 428, 438.
 struct SimplePayload {
   EventPayload header;
@@ -284,7 +284,7 @@ static_assert(sizeof(UnitmovedatePayload) == 26);
 static_assert(offsetof(UnitmovedatePayload, departure) == 14);
 static_assert(offsetof(UnitmovedatePayload, arrival) == 20);
 
-// Types 48 to 50, 53, 63 to 65, 67, 68, 70, 71, 166, 168, 423 to 425, 435.
+// Types 48 to 50, 53, 56, 63 to 65, 67, 68, 70, 71, 166, 168, 423 to 425, 435.
 struct Size22Payload {
   EventPayload header;
   TypedId unit;        // the unit
@@ -504,9 +504,13 @@ static_assert(offsetof(CreateAirPayload, name) == 36);
 // Types 104.
 struct CreateArmyOnFleetPayload {
   EventPayload header;
-  uint8_t opaque[22];  // no field of its own
+  uint8_t unused14[10];
+  TypedId unit;   // the new army
+  TypedId fleet;  // the fleet it boards
 };
 static_assert(sizeof(CreateArmyOnFleetPayload) == 36);
+static_assert(offsetof(CreateArmyOnFleetPayload, unit) == 24);
+static_assert(offsetof(CreateArmyOnFleetPayload, fleet) == 30);
 
 // Types 105.
 struct CreateFleetPayload {

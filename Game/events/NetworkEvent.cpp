@@ -35,20 +35,6 @@ class ReceivedPayload : public CKQEvent {
   uint16_t size;
 };
 
-// Types that are also sent shorter than their record: the pause window's unpause goes out
-// header only. Such a message is read with the rest of the record zero.
-struct ShortForm {
-  uint16_t type;
-  uint16_t size;
-};
-constexpr ShortForm kShortForms[] = {{175, 14}};
-
-bool IsShortForm(uint16_t type, uint16_t size) {
-  for (const auto& form : kShortForms)
-    if (form.type == type && form.size == size) return true;
-  return false;
-}
-
 }  // namespace
 
 NetworkEvent::NetworkEvent(const CKQEvent& event) : CKQEvent(nullptr, 0) {
@@ -117,13 +103,13 @@ CKQEvent* DecodeNetworkEvent(const NetworkEvent& message) {
   const EventTypeInfo* info = GetEventTypeInfo(type);
   uint16_t size = message.GetSize();
   const uint16_t perItem = info->sizePerItem;
-  if (perItem == 0 && IsShortForm(type, size)) size = info->sizeBase;
-  if (size < info->sizeBase || (perItem == 0 && size != info->sizeBase) ||
-      (perItem != 0 && (size - info->sizeBase) % perItem != 0)) {
+  if (!IsCatalogueSize(type, size)) {
     NetworkRefusals().Refuse("Network message dropped: event %d (%s) of %d bytes, its record takes %d\n",
                              type, GetEventName(type), size, info->sizeBase);
     return nullptr;
   }
+  // A shorter form is read with the rest of its record zero.
+  if (perItem == 0) size = info->sizeBase;
   // Room for one entry more than the message carries: a count that claims more entries, or
   // fewer, then shows in the rebuilt event's size.
   ReceivedPayload received(message, static_cast<uint16_t>(std::min<uint32_t>(size + perItem, kMaxPayloadSize)));

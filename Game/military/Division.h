@@ -238,9 +238,6 @@ class Division : public NamedObject, public RegisteredObject {
   float cachedRepairDays = 0.0f;
   float cachedRepairManpower = 0.0f;
   uint8_t costsDirty = 1;
-  // PENDING(supply): the hourly needs, until the daily supply and fuel rules replace them.
-  float supplyPerHour = 0.0f;
-  float fuelPerHour = 0.0f;
 
  protected:
   // The owner's upgrade template the class statistics add: the model's type's, or the

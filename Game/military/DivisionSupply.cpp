@@ -154,7 +154,7 @@ float Division::GetHourlyOrganisationChange(bool apply) {
     else if (q < 0.5f) r *= 2.0f;
     else if (q >= 0.75f) r *= 0.5f;
     if (unit->IsUnderWay() && !unit->retreat) {
-      if (owner && owner->IsComputerControlled()) r -= 0.2f;
+      if (owner && owner->IsComputerLed()) r -= 0.2f;
       else r = -0.2f;
     }
     if (!drawSupplies(place)) {

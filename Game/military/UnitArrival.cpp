@@ -125,8 +125,8 @@ void Unit::CombatStarted(const TypedId& battleId, bool attacker) {
           n->value->GetAverageOrganisation() > 1.0f)
         ready.push_back(n->value);
     for (Unit* air : ready) {
-      auto* takeOff = new IntValueEvent(CKQEVT_SET_IN_PROVINCE, *air->GetTypedId());
-      takeOff->Record().value = location;
+      auto* takeOff = new ProvinceEvent(CKQEVT_SET_IN_PROVINCE, *air->GetTypedId());
+      takeOff->Record().provinceId = location;
       ExecEventNetLocal(takeOff);
     }
   }

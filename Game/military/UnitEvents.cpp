@@ -102,8 +102,8 @@ void DropParatroopers(AirUnit& carrier, const LoadOnShipPayload& record) {
   float fuel = 0.0f;
   float supplies = 0.0f;
   ForEachDivision(dropped->divisions, [&](const Division& d) {
-    fuel += d.fuelPerHour * 24.0f;
-    supplies += d.supplyPerHour * 24.0f;
+    fuel += d.GetFuelUse();
+    supplies += d.GetSupplyUse();
   });
   fuel = std::min(fuel * kDropDays, std::max(owner->GetStockpile(kOil), 0.0f));
   supplies = std::min(supplies * kDropDays, std::max(owner->GetStockpile(kSupplies), 0.0f));

@@ -21,8 +21,8 @@ bool OnMap(uint32_t province) { return province != 0 && province < static_cast<u
 
 // The u32 province of a set-in-province event; 0 when the event is too short.
 uint32_t ProvinceOf57(const CKQEvent* event) {
-  const auto* record = RecordOf<IntValuePayload>(event);
-  return record ? record->value : 0;
+  const auto* record = RecordOf<ProvincePayload>(event);
+  return record ? record->provinceId : 0;
 }
 
 // The path event's provinces, cut to what the received block holds.

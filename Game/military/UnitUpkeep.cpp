@@ -135,10 +135,12 @@ int Unit::OnTimerHour(CKQEvent* event) {
   const TypedId self = *GetTypedId();
   const bool authority = IsAuthority();
   const bool bombards = !currentCombat.IsNull();
-  if (IsInCombat() || bombards) {
+  // The gain reads the battles' state as the hour's phases leave it: the host posts it and
+  // every machine runs it at the same place among the host's events.
+  if (authority && (IsInCombat() || bombards)) {
     auto* experience = new IntValueEvent(CKQEVT_GAIN_UNIT_EXP, self);
     experience->Record().value = 0;
-    PostEvent(experience);
+    PostEventNetLocal(experience);
   }
   if (NavalUnit* fleet = AsNavalUnit(); fleet && authority) LoseOverload(*fleet);
   if (owner && owner->IsLocalPlayer()) RefreshInterface();

@@ -30,6 +30,8 @@ bool GameProvider::RemoveUser(LobbyUser* user) {
 int32_t GameProvider::AddGame(LobbyUser* host, const std::string& name, const std::string& description,
                               uint32_t maxPlayers, const std::string& thirdText, uint32_t gameId) {
   if (!IsUser(host)) return lobby::kNoUser;
+  // Id 0 is "in no game": a host recorded with it could host a second game.
+  if (gameId == 0) return lobby::kNoGame;
   if (gameLimit != 0 && games.size() >= gameLimit) return lobby::kLimitReached;
   if (host->currentGame != 0) return lobby::kAlreadyInGame;
   for (const auto& [id, game] : games)

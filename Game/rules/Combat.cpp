@@ -698,8 +698,7 @@ int Combat::HandleEvent(CKQEvent* event) {
       const auto* record = BattleRecord<KillLeaderPayload>(event);
       Leader* dead = record ? FindLeaderById(record->leader) : nullptr;
       if (!dead) return 0;
-      // A leader lost in battle is worth battle points to his country; a rank above 3 counts as 3.
-      if (dead->country) dead->country->base_vp.AddPoints(2, 25.0f + static_cast<float>(std::clamp(dead->rank, 0, 3)));
+      // The battle points of his death are counted once, when his country buries him.
       attacker->OnLeaderKilled(dead);
       defender->OnLeaderKilled(dead);
       return 0;

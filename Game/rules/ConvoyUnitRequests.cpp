@@ -2,11 +2,13 @@
 // construction order.
 #include <algorithm>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Log.h"
 #include "country/Country.h"
 #include "events/CKQEvent.h"
+#include "events/EventCatalogue.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
@@ -88,8 +90,10 @@ int Merge(const RequestMergePayload& p) {
 int HandleConvoyAndUnitRequest(CKQEvent* event) {
   if (!event || !IsAuthority()) return 0;
   const uint16_t type = event->GetType();
-  // The convoy requests all name their convoy first; for the others this finds none.
-  const auto* p = RecordOf<ConvoyPayload>(event);
+  // The convoy requests all name their convoy first, in the convoy's record.
+  const EventTypeInfo* info = GetEventTypeInfo(type);
+  const bool convoyRecord = info && info->payloadRecord && *info->payloadRecord == typeid(ConvoyPayload);
+  const auto* p = convoyRecord ? RecordOf<ConvoyPayload>(event) : nullptr;
   Convoy* convoy = p ? FindConvoy(p->convoy) : nullptr;
   switch (type) {
     case CKQEVT_ADD_ESCORTS:

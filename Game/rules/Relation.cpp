@@ -13,6 +13,7 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
@@ -128,7 +129,11 @@ int RelationTable::HandleEvent(CKQEvent* event) {
   ++eventsOffered;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_GAME_STARTED && type != CKQEVT_TIMER_DAY) return 0;
-  if (type == CKQEVT_GAME_STARTED) RecomputeAtWarAny();
+  if (type == CKQEVT_GAME_STARTED) {
+    RecomputeAtWarAny();
+    // A saved game had its day's step before it was saved: its load is no new day.
+    if (TheScenarioHeader && TheScenarioHeader->IsSavedGame()) return 0;
+  }
   if (GetGameDate().day % 6 == 0) DriftStep();
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -184,11 +186,7 @@ int32_t SaveGameFile(const char* name) {
 
 int32_t SaveTempFile(const char* name) { return WriteReplacing(name, WriteTempSave); }
 
-namespace {
-
-// FNV-1a over the text, the ids of objects made while the game runs left out: each machine
-// numbers those with its own id type.
-uint32_t HashWithoutRuntimeIds(const std::string& text) {
+uint32_t HashWithoutRuntimeIds(std::string_view text) {
   uint32_t hash = 2166136261u;
   auto add = [&hash](char c) { hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u; };
   constexpr std::string_view kType = "type = ";
@@ -201,7 +199,8 @@ uint32_t HashWithoutRuntimeIds(const std::string& text) {
   for (size_t i = 0; i < text.size();) {
     if (text.compare(i, kType.size(), kType) == 0) {
       const size_t start = i + kType.size(), end = digitsFrom(start);
-      const bool runtime = end > start && end - start < 9 && std::stoul(text.substr(start, end - start)) >= kFirstRuntimeIdType;
+      const bool runtime =
+          end > start && end - start < 9 && std::stoul(std::string(text.substr(start, end - start))) >= kFirstRuntimeIdType;
       if (runtime && text.compare(end, kId.size(), kId) == 0) {
         for (char c : std::string_view("type = runtime")) add(c);
         i = digitsFrom(end + kId.size());
@@ -213,25 +212,28 @@ uint32_t HashWithoutRuntimeIds(const std::string& text) {
   return hash;
 }
 
-}  // namespace
-
-uint32_t GameStateChecksum() {
-  constexpr const char* kScratch = "checksum.tmp";
+std::optional<std::string> WriteScratchText(const char* name, const std::function<bool(ScriptFileRef&)>& write) {
   ScriptFileRef file;
-  file.file = new ScriptFile(kScratch, "w");
+  file.file = new ScriptFile(name, "w");
   file->crlf = true;
-  const bool written = file->IsOpen() && WriteGameState(file) == 0 && file->Close() == 0;
+  const bool written = file->IsOpen() && write(file) && file->Close() == 0;
   const std::string opened = file->path;
   file.Close();
   const std::string hostPath = ResolveDataFile(opened).value_or(std::string());
-  if (hostPath.empty()) return 0;
+  if (hostPath.empty()) return std::nullopt;
   std::string text;
   if (std::FILE* in = written ? std::fopen(hostPath.c_str(), "rb") : nullptr) {
     char block[65536];
     for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
     std::fclose(in);
   }
-  const uint32_t hash = HashWithoutRuntimeIds(text);
   if (!std::getenv("QOR2_KEEP_CHECKSUM")) std::remove(hostPath.c_str());
-  return written ? hash : 0;
+  if (!written) return std::nullopt;
+  return text;
+}
+
+uint32_t GameStateChecksum() {
+  const std::optional<std::string> text =
+      WriteScratchText("checksum.tmp", [](ScriptFileRef& file) { return WriteGameState(file) == 0; });
+  return text ? HashWithoutRuntimeIds(*text) : 0;
 }

@@ -2,6 +2,10 @@
 // Writing a running game into a saved-game file, and the carry-over file "temp.kqg" that
 // keeps the global flags and the player's forces across a change of scenario.
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 struct ScriptFileRef;
 
@@ -21,3 +25,11 @@ int32_t SaveTempFile(const char* name = "temp.kqg");
 // (the name, the saved country, the header and the interface): equal on every machine of a
 // game that runs in step. 0 when it cannot be written.
 uint32_t GameStateChecksum();
+
+// What `write` puts into the scratch file `name` of the data folder, which is removed again
+// (kept when QOR2_KEEP_CHECKSUM is set); none when a write failed or `write` returned false.
+std::optional<std::string> WriteScratchText(const char* name, const std::function<bool(ScriptFileRef&)>& write);
+
+// FNV-1a over game text, the ids of objects made while the game runs left out: each machine
+// numbers those with its own id type.
+uint32_t HashWithoutRuntimeIds(std::string_view text);

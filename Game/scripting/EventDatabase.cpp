@@ -206,7 +206,9 @@ int32_t EventDatabase::HandleExecuteEvent(CKQEvent* event) {
 
 int32_t EventDatabase::ExecuteEvent(CKQEvent* event) {
   if (!IsAuthority()) return 3;
-  const auto& check = *reinterpret_cast<const SetEventselectionPayload*>(event->GetPayload());
+  const auto* found = RecordOf<SetEventselectionPayload>(event);
+  if (!found) return 3;
+  const SetEventselectionPayload& check = *found;
   GameEvent* g = FindEvent(check.event.id);
   if (!g) return 3;
   const uint32_t id = g->GetId().id;

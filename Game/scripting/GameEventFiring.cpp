@@ -84,6 +84,15 @@ bool Pick(const std::vector<T>& candidates, T& out) {
   return true;
 }
 
+// The leaders of the country's leader list, then those commanding its units, in list order.
+template <typename F>
+void ForEachCountryLeader(const Country& country, F&& f) {
+  for (auto* l = country.leaders.GetHead(); l; l = l->next)
+    if (l->value) f(*l->value);
+  for (auto* u = country.units.GetHead(); u; u = u->next)
+    if (u->value && u->value->leader) f(*u->value->leader);
+}
+
 Division* FindDivision(int32_t type, float value) {
   if (type < 0) return nullptr;
   return dynamic_cast<Division*>(FindObject(TypedId(static_cast<uint16_t>(type), static_cast<uint32_t>(value))));
@@ -159,11 +168,13 @@ bool GameEvent::HasAnyCommands() const {
 }
 
 int GameEvent::HandleEvent(CKQEvent* event) {
-  if (!event || event->GetPayloadCapacity() < sizeof(SetEventselectionPayload)) return 0;
+  if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_EXECUTE_EVENT && type != CKQEVT_SET_EVENTSELECTION) return 0;
   // Only the host fires an event; a choice comes from the host or the player leading the
   // country it was offered to (RequestSenders.h judged the sender).
+  // Fire and TakeChoice read the record the check has found whole.
+  if (!RecordOf<SetEventselectionPayload>(event)) return 0;
   if (type == CKQEVT_EXECUTE_EVENT) {
     Fire(event);
   } else {
@@ -377,11 +388,22 @@ void GameEvent::ResolveOperands(int32_t action) {
     if (c.type == kBelligerence && c.which == 0) c.which = static_cast<int32_t>(self->GetIndex());
     if ((c.type == kSleepLeader || c.type == kSetLeaderSkill || c.type == kLeaderLoyalty) && c.which == -1) {
       picks.clear();
-      for (auto* l = self->leaders.GetHead(); l; l = l->next)
-        if (l->value) picks.push_back(static_cast<int32_t>(l->value->GetTypedId()->id));
-      for (auto* u = self->units.GetHead(); u; u = u->next)
-        if (u->value && u->value->leader) picks.push_back(static_cast<int32_t>(u->value->leader->GetTypedId()->id));
+      ForEachCountryLeader(
+          *self, [&](const Leader& l) { picks.push_back(static_cast<int32_t>(l.GetTypedId()->id)); });
       if (Pick(picks, c.which)) LastPickedTarget = c.which;
+    }
+    // The least loyal leader not yet put to sleep by this command.
+    if (c.type == kSleepLeader && c.whichAsRead == -2) {
+      const Leader* least = nullptr;
+      ForEachCountryLeader(*self, [&](const Leader& l) {
+        if (pickedTargets.Contains(ListPair{l.GetTypedId()->id, U32(c.type)})) return;
+        if (!least || l.loyalty < least->loyalty) least = &l;
+      });
+      if (least) {
+        c.which = static_cast<int32_t>(least->GetTypedId()->id);
+        LastPickedTarget = c.which;
+        pickedTargets.AddTail(ListPair{least->GetTypedId()->id, U32(c.type)});
+      }
     }
     if ((c.type == kSleepMinister || c.type == kSetMinisterSkill || c.type == kMinisterLoyalty) && c.which == -1) {
       picks.clear();

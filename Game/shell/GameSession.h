@@ -81,6 +81,8 @@ class GameSession : public GameFacts {
   uint8_t ReadTempSave = 0;
   uint8_t LoadPending = 0;
   uint8_t SavePending = 0;
+  // The pending saves written so far: the status bar confirms each.
+  uint32_t SavesWritten = 0;
   uint8_t MapFrozen = 0;
   // The player confirmed ending the game: his country announces its end.
   uint8_t EndRequested = 0;

@@ -88,7 +88,10 @@ void GameSession::ProcessPending() {
   if (SavePending) {
     if (TheGameTimer) TheGameTimer->Stop();
     // The saved game's header names this option file.
-    if (WritePendingSave(Path) && TheUserSettings) TheUserSettings->SaveTo((std::string(Path) + ".cfg").c_str());
+    if (WritePendingSave(Path)) {
+      ++SavesWritten;
+      if (TheUserSettings) TheUserSettings->SaveTo((std::string(Path) + ".cfg").c_str());
+    }
     if (TheGameTimer) TheGameTimer->Resume();
   }
   if (LoadPending) {

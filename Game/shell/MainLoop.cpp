@@ -54,7 +54,8 @@ CImage* LoadingPicture = nullptr;
 namespace {
 
 std::function<void()> g_passHook;
-bool g_pauseBetweenPasses = true;
+bool g_pauses = true;
+std::function<bool()> g_drawFilter;
 
 // The tick-loop event for the whole session, run at once on this machine only.
 void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
@@ -226,8 +227,8 @@ bool MeasureLag() {
 }  // namespace
 
 void SetMainLoopPassHook(std::function<void()> hook) { g_passHook = std::move(hook); }
-
-void SetMainLoopPause(bool pause) { g_pauseBetweenPasses = pause; }
+void SetMainLoopPauses(bool pause) { g_pauses = pause; }
+void SetFrameDrawFilter(std::function<bool()> draw) { g_drawFilter = std::move(draw); }
 
 void PumpWindowMessage() {
   platform::WindowMessage m;
@@ -276,7 +277,7 @@ int RunMainLoop() {
   bool inGame = false;
   // The start-up's last step came just before: the first frame is drawn at once.
   bool pause = false;
-  while (RunMainLoopPass(inGame, pause)) pause = g_pauseBetweenPasses;
+  while (RunMainLoopPass(inGame, pause)) pause = g_pauses;
   return static_cast<int>(MainMessage.wParam);
 }
 
@@ -293,11 +294,12 @@ void RunFrame() {
   }
   ServiceBootup();
   const bool playing = !IsFrontEndActive() && TheGameSession && TheGameSession->started;
+  const bool undrawn = playing && !LoadingPicture && g_drawFilter && !g_drawFilter();
   // A game whose picture nothing changed keeps it: no fog of war, no drawing, no compare.
-  const bool kept = playing && !LoadingPicture && TheGamePictureKeeper.KeepPicture();
-  if (!playing || LoadingPicture) TheGamePictureKeeper.Forget();
-  if (LocalPlayerCountry && !kept) LocalPlayerCountry->UpdateVisibility();
-  if (playing && !kept) {
+  const bool kept = !undrawn && playing && !LoadingPicture && TheGamePictureKeeper.KeepPicture();
+  if (!playing || LoadingPicture || undrawn) TheGamePictureKeeper.Forget();
+  if (LocalPlayerCountry && !kept && !undrawn) LocalPlayerCountry->UpdateVisibility();
+  if (playing && !kept && !undrawn) {
     if (AnimationList) AnimationList->DrawAll();
     if (TheConsoleWindow) TheConsoleWindow->Draw(0);
   }
@@ -309,7 +311,7 @@ void RunFrame() {
     DrawWaitingList();
   if (kept)
     PresentUnchangedBackBuffer();
-  else
+  else if (!undrawn)
     Display::Present();
   if (IsMultiplayerGame() && !IsFrontEndActive()) {
     PingHost();

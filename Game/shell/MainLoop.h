@@ -29,6 +29,9 @@ void RunFrontEndFrame();
 
 // Called at the start of every main-loop pass (tests drive the program through it).
 void SetMainLoopPassHook(std::function<void()> hook);
-// Whether the main loop leaves the processor to others between passes (it does unless told
-// otherwise); a benchmark that plays the game as fast as it runs turns the pause off.
-void SetMainLoopPause(bool pause);
+// For tests and benchmarks that look at the game's model alone, on a clock they tick themselves: whether a
+// pass pauses first (it does unless told not to), and a filter asked before each game frame
+// whether to draw it (none: every frame is drawn). A frame not drawn leaves the picture as
+// it was; the next one drawn draws whole.
+void SetMainLoopPauses(bool pause);
+void SetFrameDrawFilter(std::function<bool()> draw);

@@ -35,6 +35,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/QuestionDialog.h"
 #include "ui/UiSeams.h"
+#include "ui/economy/ProductionQueueEntry.h"
 #include "world/WorldSeams.h"
 
 namespace {
@@ -60,7 +61,9 @@ const PlayerSessionLink kPlayerSessionLink{
     [] { return TheGameSession && TheGameSession->EndRequested != 0; },
     [] {
       if (TheGameSession) TheGameSession->EndRequested = 1;
-    }};
+    },
+    [] { return TheGameSession && TheGameSession->SavePending != 0; },
+    [] { return TheGameSession ? TheGameSession->SavesWritten : 0u; }};
 
 }  // namespace
 
@@ -78,9 +81,13 @@ void InstallShellSeams() {
   BattleHistory::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
+  ProductionQueueEntry::InstallDateText(
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
   // The status bar's date and the tooltips' dates.
-  PlayerCountry::InstallDateTexts(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
-                                  static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
+  PlayerCountry::InstallDateTexts(
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime),
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
   ScenarioHeader::InstallVersionText([] { return static_cast<const char*>(TheVersionBlock.text); });
   InstallLoadingWindowProgress();
   SetHostDropDialog([] {
@@ -104,6 +111,7 @@ void RemoveShellSeams() {
   ScenarioHeader::InstallVersionText(nullptr);
   MessageCenter::InstallDateText(nullptr);
   Mission::InstallDateText(nullptr);
+  ProductionQueueEntry::InstallDateText(nullptr);
   BattleHistory::InstallDateText(nullptr);
   Development::InstallDateText(nullptr);
   PlayerCountry::InstallDateTexts(nullptr, nullptr);

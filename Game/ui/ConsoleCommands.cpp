@@ -164,10 +164,11 @@ void Load(ConsoleWindow& c, const char* line) {
 
 void Save(ConsoleWindow& c, const char* line) {
   char word[console::kWordSize], name[console::kWordSize];
+  // The save's result is not reported: only a wrong line gets the usage.
   if (std::sscanf(line, "%127s %127s", word, name) != 2 || !console::IsPlainFileName(name))
     c.Print("\n%%007Usage :  %%077save %%077filename\n");
-  else if (!GetConsoleHost().Save(name))
-    c.Print("\n%%007ERROR! File already open.\n");
+  else
+    GetConsoleHost().Save(name);
   Close(c);
 }
 

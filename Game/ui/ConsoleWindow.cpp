@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ChangeCount.h"
 #include "core/ConsoleLines.h"
 #include "engine/CImage.h"
 #include "engine/Display.h"
@@ -69,7 +70,10 @@ int ConsoleWindow::HandleEvent(CKQEvent* event) {
   if (!event) return kNotHandled;
   if (event->GetType() == CKQEVT_TOGGLE_CONSOLE) {
     open = open ? 0 : 1;
-    height = kShownHeight;
+    // A closed console leaves the screen at once: a paused game may see no further event that
+    // would hide it.
+    height = open ? kShownHeight : 0;
+    MarkChanged();
     return kNotHandled;
   }
   if (!open) {

@@ -259,4 +259,8 @@ int GameScreen::Draw(uint32_t arg) {
   return 0;
 }
 
-bool GameScreen::IsPointCovered(int32_t px, int32_t py) const { return !IsScreenPointFree(px, py); }
+bool GameScreen::IsPointCovered(int32_t px, int32_t py) const {
+  // No window covers what lies beyond the screen.
+  if (px < 0 || py < 0 || px >= GetScreenWidth() || py >= GetScreenHeight()) return false;
+  return !IsScreenPointFree(px, py);
+}

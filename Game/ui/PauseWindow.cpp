@@ -76,12 +76,10 @@ int PauseWindow::HandleEvent(CKQEvent* event) {
     return 3;
   }
   if (paused) return HandlePaused(event);
-  if (type == CKQEVT_PAUSEADD) {
-    // Another machine's reminder is not this player's.
-    if (PauseSlot(event) == OwnSlot()) {
-      if (owner && owner->buttons) owner->buttons->UpdateButton(kPauseButton);
-      SetButtonTooltip("Pause Available");
-    }
+  // Another machine's reminder is not this player's: it passes on.
+  if (type == CKQEVT_PAUSEADD && PauseSlot(event) == OwnSlot()) {
+    if (owner && owner->buttons) owner->buttons->UpdateButton(kPauseButton);
+    SetButtonTooltip("Pause Available");
     return 3;
   }
   if (type != CKQEVT_PAUSE) return 0;

@@ -12,6 +12,7 @@
 #include "engine/UIElement.h"
 #include "events/SessionState.h"
 #include "ui/InterfaceButton.h"
+#include "ui/SaveNotice.h"
 #include "world/MapPlayer.h"
 
 class ChatLog;
@@ -254,6 +255,7 @@ class PlayerCountry : public Country,
   void SetCurrentCombat(const TypedId& combat) { currentCombat = combat; }
   TypedId currentCombat = kNullId;
   uint8_t saveNotice = 0;
+  SaveNotice saveNotices;
   // ---- The right-click menus and their commands (PlayerCountryMenu.cpp, PlayerCountryButtons.cpp)
   // The open menu sees the event first: 0 without one; on its close request it goes, the
   // menu's units and province fall back to the selection's, and 3 is the answer.
@@ -297,8 +299,10 @@ class PlayerCountry : public Country,
   void BuildProvinceTooltip(Province& province, bool sea, std::string& upper, std::string& lower);
   // How the status bar and the tooltips write a game date; the shell installs both.
   using DateText = void (*)(char* buffer, size_t size, const GameDate& date);
-  static void InstallDateTexts(DateText date, DateText dateTime);
+  // The short form names the month briefly; without one it is the date-and-time form.
+  static void InstallDateTexts(DateText date, DateText dateTime, DateText shortDateTime = nullptr);
   static std::string FormatDateTime(const GameDate& date);
+  static std::string FormatDateTimeShort(const GameDate& date);
   static std::string FormatDate(const GameDate& date);
   // The six interface layers by draw phase 0..5; other phases draw as 0.
   virtual int DrawInterface(uint32_t phase);
@@ -412,6 +416,10 @@ struct PlayerSessionLink {
   bool (*isEndRequested)() = nullptr;
   // Marks the game as ended by the player (the session's quit flag).
   void (*requestEnd)() = nullptr;
+  // A save is asked for and not yet written.
+  bool (*isSavePending)() = nullptr;
+  // How many asked-for saves the session has written so far.
+  uint32_t (*savesWritten)() = nullptr;
 };
 void InstallPlayerSessionLink(const PlayerSessionLink* link);
 // The link installed; null without one.

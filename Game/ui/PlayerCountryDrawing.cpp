@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/FormatArgs.h"
@@ -27,8 +28,9 @@
 #include "military/UnitMarker.h"
 #include "military/UnitStack.h"
 #include "ui/GameScreen.h"
-#include "ui/PauseWindow.h"
+#include "ui/InterfaceButton.h"
 #include "ui/ListItems.h"
+#include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TooltipSpacer.h"
 #include "ui/TooltipText.h"
@@ -167,6 +169,29 @@ void PlayerCountry::DrawCarriedUnitsAndBox() {
   }
 }
 
+namespace {
+
+constexpr int32_t kDateX = 864, kDateY = 51;
+constexpr int32_t kDateMargin = 2;
+
+// The stretch of the date's rows around x that no shown button covers, a little inside it.
+std::pair<int32_t, int32_t> FreeDateSpan(const InterfaceButtonSet* set, int32_t x, int32_t top,
+                                         int32_t bottom) {
+  int32_t left = 0, right = GetScreenWidth();
+  if (set)
+    for (const auto& b : set->buttons) {
+      if (!b || b->hidden || b->x <= kParkedAt) continue;
+      if (b->y >= bottom || b->y + b->GetHeight() <= top) continue;
+      if (b->x + b->GetWidth() / 2 < x)
+        left = std::max(left, b->x + b->GetWidth());
+      else
+        right = std::min(right, b->x);
+    }
+  return {left + kDateMargin, right - kDateMargin};
+}
+
+}  // namespace
+
 void PlayerCountry::DrawStatusBar() {
   Font* font = GetFont(kFont14);
   Font* bold = GetFont(kFont14Bold);
@@ -187,20 +212,26 @@ void PlayerCountry::DrawStatusBar() {
     bold->DrawTextRightShadowed(world.c_str(), width - 4, height - 3 * line, Display::backBuffer, White());
   }
   // PENDING(player country events): the pop-up windows' layer at (width - 48, 44).
-  if (large && saveNotice) {
-    const int32_t x = (width - 256) / 2 + 256;
-    large->DrawTextCenteredShadowed(GetText("AUTOSAVE"), x, 76, Display::backBuffer, White());
-  }
-  // PENDING(game session): "NORMALSAVE" while the session's save is pending.
+  const PlayerSessionLink* session = GetPlayerSessionLink();
+  const bool savePending = session && session->isSavePending && session->isSavePending();
+  const uint32_t savesWritten = session && session->savesWritten ? session->savesWritten() : 0;
+  if (const char* notice = saveNotices.Next(saveNotice != 0, savePending, savesWritten); notice && large)
+    large->DrawTextCenteredShadowed(GetText(notice), (width - 256) / 2 + 256, 76, Display::backBuffer, White());
   saveNotice = 0;
   if (InterfaceButton* pause = buttons ? buttons->GetButton(kPauseButton) : nullptr) {
     pause->SetPosition(784, 48);
     pause->Draw(0);
   }
   if (bold) {
-    const std::string date = FormatDateTime(GetGameDate());
+    // Centred at 864 between the pause button and the menu button, never under either: moved
+    // aside where it would touch one, in short month names where the long ones do not fit.
+    const auto [left, right] = FreeDateSpan(buttons, kDateX, kDateY, kDateY + bold->cellHeight);
+    std::string date = FormatDateTime(GetGameDate());
+    if (bold->GetTextWidth(date.c_str()) > right - left) date = FormatDateTimeShort(GetGameDate());
+    const int32_t half = bold->GetTextWidth(date.c_str()) / 2;
+    const int32_t x = std::max(left + half, std::min(kDateX, right - half));
     const bool running = TheGameTimer && TheGameTimer->IsRunning();
-    bold->DrawTextCentered(date.c_str(), 864, 51, Display::backBuffer, running ? Black() : Grey());
+    bold->DrawTextCentered(date.c_str(), x, kDateY, Display::backBuffer, running ? Black() : Grey());
   }
   if (!font) return;
   const auto pick = [](bool green) { return green ? Green() : Red(); };
@@ -327,7 +358,9 @@ void PlayerCountry::LayoutTooltipBox(TooltipBox& box) {
 }
 
 void PlayerCountry::DrawTooltipBox() {
-  // PENDING(context menu): the open context menu draws itself first.
+  // The open menu (a window of the game screen) lies under the pointer; a tooltip would hide
+  // its entries and name what lies under it.
+  if (contextMenu) return;
   TooltipBox box;
   LayoutTooltipBox(box);
   CImage* buffer = Display::backBuffer;

@@ -133,13 +133,15 @@ int32_t PlayerCountry::HandleMoveOrder(CKQEvent* event) {
         const AirUnit* group = u.AsAirUnit();
         return !group || group->IsProvinceInRange(id);
       });
+      // A refused target opens no mission window.
       if (!target->GetAirBase() && !allReach) {
         PlaySoundEffect(kIllegalSound);
         RefuseOrder("OUTOFRANGE");
       } else if (first->mission.IsBadWeatherAt(id)) {
         RefuseOrder("BADWEATHER_MSG");
+      } else if (auto* panel = dynamic_cast<UnitInfoPanel*>(panels[kUnitPanel].get())) {
+        panel->OpenMissionWindow(hoverProvince);
       }
-      if (auto* panel = dynamic_cast<UnitInfoPanel*>(panels[kUnitPanel].get())) panel->OpenMissionWindow(hoverProvince);
       return kConsumed;
     }
     const Province* base = RealProvince(hoverProvince);

@@ -93,6 +93,7 @@ Unit* RangeUnit(const PlayerCountry& player, bool naval) {
 
 PlayerCountry::DateText g_dateText = nullptr;
 PlayerCountry::DateText g_dateTimeText = nullptr;
+PlayerCountry::DateText g_shortDateTimeText = nullptr;
 
 std::string DateString(const GameDate& date) {
   char buffer[128] = {};
@@ -114,9 +115,10 @@ float FleetRange(const Unit& fleet) {
 
 }  // namespace
 
-void PlayerCountry::InstallDateTexts(DateText date, DateText dateTime) {
+void PlayerCountry::InstallDateTexts(DateText date, DateText dateTime, DateText shortDateTime) {
   g_dateText = date;
   g_dateTimeText = dateTime;
+  g_shortDateTimeText = shortDateTime;
 }
 
 std::string PlayerCountry::FormatDate(const GameDate& date) { return DateString(date); }
@@ -124,6 +126,13 @@ std::string PlayerCountry::FormatDate(const GameDate& date) { return DateString(
 std::string PlayerCountry::FormatDateTime(const GameDate& date) {
   char buffer[128] = {};
   if (g_dateTimeText) g_dateTimeText(buffer, sizeof buffer, date);
+  return buffer;
+}
+
+std::string PlayerCountry::FormatDateTimeShort(const GameDate& date) {
+  if (!g_shortDateTimeText) return FormatDateTime(date);
+  char buffer[128] = {};
+  g_shortDateTimeText(buffer, sizeof buffer, date);
   return buffer;
 }
 

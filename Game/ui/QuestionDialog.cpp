@@ -19,8 +19,10 @@ constexpr int32_t kButtonMargin = 16;
 
 }  // namespace
 
+// On top of every open window: a question under a pop-up would give the pop-up the click
+// meant for its answer.
 QuestionDialog::QuestionDialog(const char* prefix, uint32_t id)
-    : GameMessagePopup(LocalPlayerCountry, false), keyPrefix(prefix ? prefix : ""), answerId(id) {
+    : GameMessagePopup(LocalPlayerCountry, true), keyPrefix(prefix ? prefix : ""), answerId(id) {
   if (!IsMultiplayerGame() && !ConsoleSwitches.handsOff && LocalPlayerCountry) {
     LocalPlayerCountry->SetPause(true);
     holdsPause = true;

@@ -172,8 +172,16 @@ int32_t RowLayoutWindow::RowHeight(int32_t row, bool capped) const {
   return capped ? std::min(h, kRowHeightLimit) : h;
 }
 
+int32_t RowLayoutWindow::HeightBeyondFirstLine(int32_t row, bool capped) const {
+  const auto* first = rows[row]->GetHead();
+  if (!first || !first->value) return 0;
+  return std::max(0, RowHeight(row, capped) - first->value->GetHeight());
+}
+
 void RowLayoutWindow::LayoutRows(int32_t extraHeight, bool capRows, bool drawConditions) {
-  int32_t h = 100 + extraHeight;
+  // The base height holds the header and the first text row at one line each; longer ones
+  // push the rows below down, so the window grows with them and the button stays clear.
+  int32_t h = 100 + extraHeight + HeightBeyondFirstLine(0, capRows) + HeightBeyondFirstLine(1, capRows);
   for (int32_t i = 2; i < kRowCount; ++i) h += RowHeight(i, capRows) + kRowGap;
   const Point at{(GetScreenWidth() - 256) / 2 - 160, GetScreenHeight() / 2 - h / 2};
   Init(&at, kWidth, h, kFrameKind16, 255, false);

@@ -60,6 +60,8 @@ class RowLayoutWindow : public Dialog {
  private:
   void SetRowFont(int32_t row, const char* font, uint16_t colour);
   int32_t RowHeight(int32_t row, bool capped) const;
+  // The row's height past its first line; 0 for an empty row.
+  int32_t HeightBeyondFirstLine(int32_t row, bool capped) const;
 };
 
 // The texts of key_HEADER and key_1, then key_2 .. key_<last> while none so far is empty, joined

@@ -15,8 +15,9 @@
 int Province::HandleBattleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   if (type != CKQEVT_COMBAT_CREATE && type != CKQEVT_COMBAT_DELETE) return 0;
-  if (event->GetPayloadCapacity() < sizeof(CombatCreatePayload)) return 3;
-  const auto& record = *reinterpret_cast<const CombatCreatePayload*>(event->GetPayload());
+  const auto* found = RecordOf<CombatCreatePayload>(event);
+  if (!found) return 3;
+  const CombatCreatePayload& record = *found;
   if (type == CKQEVT_COMBAT_CREATE) {
     // An id already taken would leave two objects under one name.
     if (record.battle.IsNull() || FindObject(record.battle)) {

@@ -49,24 +49,24 @@ int Province::HandleDamageEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
   // Damage is the host's to deal (no other machine may send it); a short one is dropped.
   if (type == CKQEVT_FORTRESS_DAMAGE) {
-    if (event->GetPayloadCapacity() < sizeof(FortressDamagePayload)) {
+    const auto* record = RecordOf<FortressDamagePayload>(event);
+    if (!record) {
       SaveDebugLog("Short fortress damage dropped\n");
       return 3;
     }
-    const auto& record = *reinterpret_cast<const FortressDamagePayload*>(event->GetPayload());
-    ApplyFortressDamage(static_cast<int32_t>(record.landFortDamage), static_cast<int32_t>(record.coastalFortDamage));
+    ApplyFortressDamage(static_cast<int32_t>(record->landFortDamage), static_cast<int32_t>(record->coastalFortDamage));
     return 3;
   }
   if (type != CKQEVT_BOMBARD_DAMAGE) return 0;
-  if (event->GetPayloadCapacity() < sizeof(BombardDamagePayload)) {
+  const auto* record = RecordOf<BombardDamagePayload>(event);
+  if (!record) {
     SaveDebugLog("Short bombardment damage dropped\n");
     return 3;
   }
-  const auto& record = *reinterpret_cast<const BombardDamagePayload*>(event->GetPayload());
-  if (record.reportOnly)
-    ReportBombingDamage(record);
+  if (record->reportOnly)
+    ReportBombingDamage(*record);
   else
-    ApplyBombingDamage(record);
+    ApplyBombingDamage(*record);
   return 3;
 }
 

@@ -525,8 +525,8 @@ int HandleWeatherEvent(CKQEvent* event) {
   if (!event) return 0;
   const uint16_t type = event->GetType();
   if (type != CKQEVT_START_PATTERN && type != CKQEVT_ADD_TO_PATTERN && type != CKQEVT_END_PATTERN) return 0;
-  if (event->GetPayloadCapacity() < sizeof(StartPatternPayload)) return 3;
-  const auto* record = reinterpret_cast<const StartPatternPayload*>(event->GetPayload());
+  const auto* record = RecordOf<StartPatternPayload>(event);
+  if (!record) return 3;
   // Ids from the network: anything beyond the signed range is out of range anyway.
   const auto province = static_cast<int32_t>(record->province > 0x7FFFFFFFu ? 0 : record->province);
   const auto weather = static_cast<int32_t>(record->weather > 0x7FFFFFFFu ? kWeatherCount : record->weather);

@@ -13,6 +13,8 @@
 #include "core/CountryTagLookup.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
+#include "core/TextDatabase.h"
+#include "core/UserSettings.h"
 
 namespace {
 
@@ -323,6 +325,25 @@ TEST_F(ScriptReaderTest, ParseErrorTextIsTakenLiterallyAndWhole) {
   }
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_NE(prompts[0].find(longValue + "' Line = 1"), std::string::npos);
+}
+
+TEST_F(ScriptReaderTest, AScenarioOptionShowsTheLanguageTextOfItsName) {
+  Put("config/text.csv", "#;English;x\nOPT_HISTORICAL;Historical events;x\n");
+  ASSERT_TRUE(TheTextDatabase.LoadAll(0));
+  struct Case {
+    const char* block;
+    const char* caption;
+  } cases[] = {
+      {"name = OPT_HISTORICAL tag = hist status = yes }", "Historical events"},
+      {"name = \"Plain caption\" tag = plain status = no }", "Plain caption"},
+  };
+  for (const Case& c : cases) {
+    ScenarioOption option;
+    ScriptReader& r = Read(c.block);
+    EXPECT_EQ(option.Read(r), 0) << c.block;
+    EXPECT_STREQ(option.name, c.caption) << "the key when no text has it";
+  }
+  TheTextDatabase.ClearAll();
 }
 
 TEST_F(ScriptReaderTest, ParseErrorExitsWithAFailureCode) {

@@ -217,6 +217,39 @@ TEST_F(CountryMilitaryTablesTest, AModelGainedInPlayWritesTheSameAfterARead) {
   }
 }
 
+// The unit modifiers are written as text without a node per value: the bytes are those a
+// tree of assignment nodes writes, in a country record's place and one level deeper.
+TEST_F(CountryMilitaryTablesTest, TheUnitModifiersWriteAsTheirTreeOfNodesWould) {
+  Country c(5);
+  for (int32_t d = 0; d < kDivisionTypeCount; ++d)
+    for (int32_t i = 0; i < 45; ++i) c.unit_values[d][i] = static_cast<int16_t>((d * 7 + i * 13) % 61 - 30);
+  c.unit_values[kArmor][44] = -32768;
+  c.unit_values[kInfantry][0] = 32767;
+  for (const int indent : {0, 1}) {
+    auto* tree = new ScriptBlockNode;
+    for (int32_t d = 0; d < kDivisionTypeCount; ++d) {
+      auto* ofType = new ScriptBlockNode;
+      // The modifier keywords in their order, paradrop_attack left out.
+      for (uint32_t key = KW_blizzard_attack, i = 0; key <= KW_urban_move; ++key)
+        if (key != KW_paradrop_attack) ofType->AddChild(new ScriptAssignmentNode(key, new ScriptIntNode(c.unit_values[d][i++])));
+      tree->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(d), ofType));
+    }
+    auto* expected = new ScriptBlockNode;
+    expected->AddChild(new ScriptAssignmentNode(KW_modifiers, tree));
+    auto* written = new ScriptBlockNode;
+    c.SaveMilitaryTables(written);
+    for (ScriptBlockNode* block : {expected, written})
+      for (int k = 0; k < 3; ++k) block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptIntNode(1)));
+    const std::string want = WrittenAndReleased(expected, indent, true);
+    const std::string got = WrittenAndReleased(written, indent, true);
+    const size_t from = got.find("modifiers = ");
+    ASSERT_NE(from, std::string::npos);
+    EXPECT_EQ(got.substr(from, want.find("dissent") - want.find("modifiers = ")),
+              want.substr(want.find("modifiers = "), want.find("dissent") - want.find("modifiers = ")))
+        << "indent " << indent;
+  }
+}
+
 TEST_F(CountryMilitaryTablesTest, AllTwelveTablesWriteReadWriteTheSame) {
   Country c(5);
   c.GetDivisionUpgradeTemplate(kArmor)->cost = 2.5f;

@@ -164,6 +164,48 @@ TEST_F(CountryPeople, ReplacingALeaderCostsAPlayersDivisionsAFifthOfTheirOrganis
   EXPECT_EQ(FindLeaderById(TypedId(kLeaderIdType, 902)), nullptr);
 }
 
+TEST_F(CountryPeople, ALeaderFallingInBattleCountsInTheBattlePointsOnce) {
+  // The leader's rank, whether his unit fights or bombards, and the battle points his death gives.
+  struct Case {
+    int32_t rank;
+    bool fighting, bombarding;
+    float points;
+  } cases[] = {
+      {2, true, false, 27.0f}, {0, false, true, 25.0f}, {3, true, true, 28.0f}, {1, false, false, 0.0f}};
+  uint32_t nextId = 910;
+  for (const Case& c : cases) {
+    const TypedId unit = world.AddUnit(kA, 1, TwoMachines::kArmy, 1, kInfantry,
+                                       [](Unit& u) { CountryTable[kA]->units.AddTail(&u); });
+    Unit* u = TwoMachines::UnitOf(unit);
+    auto* leader = new Leader(TypedId(kLeaderIdType, nextId++));
+    leader->SetCountry(country);
+    leader->rank = c.rank;
+    country->leaders.AddTail(leader);
+    auto* assign = new EventSize26(CKQEVT_REPLACE_LEADER, *country->GetTypedId());
+    assign->Record().unit = unit;
+    assign->Record().leader = *leader->GetTypedId();
+    ExecEvent(assign);
+    ASSERT_EQ(u->leader, leader);
+    if (c.fighting) u->battles.AddTail(TypedId(4712, 9000 + nextId));
+    if (c.bombarding) u->currentCombat = TypedId(4712, 9500 + nextId);
+
+    const float battle = country->base_vp.points[2], total = country->victory_points;
+    // The daily roll of a country whose misc table makes every loss certain.
+    TheGlobals->combatValues[59] = c.fighting || c.bombarding ? 2.0f : 0.0f;
+    country->RollLeaderLosses();
+    if (!c.fighting && !c.bombarding) {
+      auto* kill = new KillLeaderEvent(CKQEVT_KILL_LEADER, *country->GetTypedId());
+      kill->Record().leader = *leader->GetTypedId();
+      ExecEvent(kill);
+    }
+    EXPECT_EQ(u->leader, nullptr) << c.rank;
+    EXPECT_FLOAT_EQ(country->base_vp.points[2] - battle, c.points) << c.rank;
+    EXPECT_FLOAT_EQ(country->victory_points - total, c.points) << c.rank;
+    u->battles.Clear();
+    u->currentCombat = kNullId;
+  }
+}
+
 TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
   Globals& globals = *TheGlobals;
   auto minister = [&](uint32_t id, const char* name) {
@@ -196,6 +238,41 @@ TEST_F(CountryPeople, AMinisterInTwoPostsAndThePoolDiesFromAllThree) {
     const uint32_t listed = n->value->minister.id;  // packed: copied before comparing
     EXPECT_NE(listed, 80001u);
   }
+}
+
+// Both machines make the minister of a post left without a candidate; their own id counters
+// differ, the minister they make does not.
+TEST_F(CountryPeople, AMinisterMadeForAnEmptyPostIsTheSameOnBothMachines) {
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    auto* dead = new Minister();
+    dead->SetId(TypedId(kMinisterIdType, 80001));
+    dead->SetName("Anton Weiss");
+    dead->ownerCountry = static_cast<int32_t>(kA);
+    TheGlobals->ministers.AddTail(dead);
+    CountryTable[kA]->SetMinister(5, *dead->GetTypedId());
+  }
+  // The client has made objects of its own meanwhile.
+  world.Use(TwoMachines::kClient);
+  for (int i = 0; i < 3; ++i) NewTypedId();
+  world.Use(TwoMachines::kHost);
+  auto* kill = new KillMinisterEvent(CKQEVT_KILL_MINISTER, *CountryTable[kA]->GetTypedId());
+  kill->Record().person = TypedId(kMinisterIdType, 80001);
+  ExecEventNetLocal(kill);
+  world.Settle();
+  TypedId made[2];
+  std::string names[2];
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    made[m] = CountryTable[kA]->ministers[5];
+    const auto* minister = dynamic_cast<Minister*>(FindObject(made[m]));
+    ASSERT_NE(minister, nullptr) << m;
+    names[m] = minister->GetName();
+    EXPECT_TRUE(CountryTable[kA]->IsInMinisterPool(made[m])) << m;
+  }
+  EXPECT_EQ(made[0], made[1]);
+  EXPECT_EQ(names[0], names[1]);
+  EXPECT_NE(made[0], TypedId(kMinisterIdType, 80001));
 }
 
 }  // namespace

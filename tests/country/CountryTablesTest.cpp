@@ -58,6 +58,29 @@ TEST_F(CountryTablesTest, LineEndingAfterItsFourthFieldKeepsTheNextLine) {
   EXPECT_EQ(CountryTagTable[3].colour, 10u);  // read to the end without END
 }
 
+TEST_F(CountryTablesTest, AnEmptyOrCutFileIsNamed) {
+  struct Case {
+    const char* what;
+    const char* text;
+    uint32_t englandColour;
+  } const cases[] = {
+      {"empty", "", 0},
+      {"the header alone", "Tag;Colour;Leaders;Sprites;\r\n", 0},
+      {"END at once", "Tag;Colour;Leaders;Sprites;\r\nEND;;;;\r\n", 0},
+      {"cut inside a line", "Tag;Colour;Leaders;Sprites;\r\nENG;Red;ENG;ENG;\r\nFRA;Blue", 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::memcpy(CountryTagTable, saved, sizeof saved);
+    prompts.clear();
+    Put("db/country.csv", c.text);
+    LoadCountryColours();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_NE(prompts[0].find("Countryfile corrupt: db\\country.csv"), std::string::npos) << prompts[0];
+    EXPECT_EQ(CountryTagTable[1].colour, c.englandColour);
+  }
+}
+
 TEST_F(CountryTablesTest, UnknownTagPromptsAndFallsToIndexZero) {
   Put("db/country.csv", "Tag;Colour;Leaders;Sprites;\nXYZ;Blue;ENG;ENG;\nEND;\n");
   LoadCountryColours();

@@ -81,9 +81,9 @@ TEST_F(CountryUnitCommands, AnArmyMadeAboardAFleetCountsOnlyFromTheLeaderAndOnly
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const TypedId army(4712, ++next);
-    auto* e = new CreateArmyEvent(CKQEVT_CREATE_ARMY_ON_FLEET, *CountryTable[c.receiver]->GetTypedId());
+    auto* e = new CreateArmyOnFleetEvent(CKQEVT_CREATE_ARMY_ON_FLEET, *CountryTable[c.receiver]->GetTypedId());
     e->Record().unit = army;
-    e->Record().leader = c.fleet;
+    e->Record().fleet = c.fleet;
     Receive(e, 2);
     world.Pump();
     Unit* made = TwoMachines::UnitOf(army);

@@ -94,15 +94,20 @@ TEST_F(CommandExecute, NumbersAreConvertedAsEachCommandSays) {
   }
 }
 
-TEST_F(CommandExecute, FlagsChangeTheirDictionariesWithoutAnEvent) {
+TEST_F(CommandExecute, FlagsChangeTheirDictionariesAndOnlyGlobalOnesTellTheOtherMachines) {
   NamedCounterDictionary& global = *TheGlobals->GetFlags();
   NamedCounterDictionary& local = *A().ai_preferences->GetFlags();
   const auto value = [](NamedCounterDictionary& d, const char* name) { return d.Find(name)->value; };
-  EXPECT_TRUE(Execute({{269, 0.0f, 0, 0, 0, 0, 0, "a"}, {269, 0.5f, 0, 0, 0, 0, 0, "b"}, {269, 3.7f, 0, 0, 0, 0, 0, "c"},
-                       {270, 0.0f, 0, 0, 0, 0, 0, "d"}, {270, 0.0f, 0, 0, 0, 0, 0, "d"},
-                       {270, -2.5f, 0, 0, 0, 0, 0, "e"}, {269, 5.0f, 0, 0, 0, 0, 0, "f"},
-                       {271, 0.0f, 0, 0, 0, 0, 0, "f"}})
-                  .empty());
+  // In a network game each global flag command tells the other machines by a flag event.
+  const auto seen =
+      Execute({{269, 0.0f, 0, 0, 0, 0, 0, "a"}, {269, 0.5f, 0, 0, 0, 0, 0, "b"}, {269, 3.7f, 0, 0, 0, 0, 0, "c"},
+               {270, 0.0f, 0, 0, 0, 0, 0, "d"}, {270, 0.0f, 0, 0, 0, 0, 0, "d"},
+               {270, -2.5f, 0, 0, 0, 0, 0, "e"}, {269, 5.0f, 0, 0, 0, 0, 0, "f"},
+               {271, 0.0f, 0, 0, 0, 0, 0, "f"}});
+  std::vector<uint16_t> types;
+  for (const auto& e : seen) types.push_back(e.type);
+  const uint16_t set = CKQEVT_SET_FLAG, inc = CKQEVT_INC_FLAG;
+  EXPECT_EQ(types, (std::vector<uint16_t>{set, set, set, inc, inc, inc, set, set}));
   EXPECT_EQ(value(global, "a"), 1);
   EXPECT_EQ(value(global, "b"), 1);
   EXPECT_EQ(value(global, "c"), 3);
@@ -111,8 +116,10 @@ TEST_F(CommandExecute, FlagsChangeTheirDictionariesWithoutAnEvent) {
   EXPECT_EQ(value(global, "f"), 0);
   EXPECT_EQ(local.Find("a"), nullptr);
 
-  Execute({{272, 0.5f, 0, 0, 0, 0, 0, "a"}, {273, 4.0f, 0, 0, 0, 0, 0, "a"}, {272, 2.0f, 0, 0, 0, 0, 0, "g"},
-           {274, 0.0f, 0, 0, 0, 0, 0, "g"}});
+  EXPECT_TRUE(Execute({{272, 0.5f, 0, 0, 0, 0, 0, "a"}, {273, 4.0f, 0, 0, 0, 0, 0, "a"},
+                       {272, 2.0f, 0, 0, 0, 0, 0, "g"}, {274, 0.0f, 0, 0, 0, 0, 0, "g"}})
+                  .empty())
+      << "the local flags stay on the machine";
   EXPECT_EQ(value(local, "a"), 5);
   EXPECT_EQ(value(local, "g"), 0);
   EXPECT_EQ(value(global, "a"), 1) << "the local commands leave the global flags";

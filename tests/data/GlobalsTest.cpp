@@ -14,6 +14,7 @@
 #include "data/Difficulty.h"
 #include "data/Minister.h"
 #include "data/PlayerTable.h"
+#include "data/ScenarioHeader.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Division.h"
@@ -322,6 +323,33 @@ TEST_F(GlobalsTest, TheProvinceTableLivesFromTheLoadToUnload) {
   globals.Unload();
   EXPECT_EQ(globals.GetProvinceTable(), nullptr);
   EXPECT_EQ(globals.GetFlags(), nullptr);
+}
+
+// The start of a scenario gives each pair of countries one relation value on both sides (the
+// higher index's view of the lower wins); a saved game keeps both sides as they were saved
+// (in play they may differ for a day), since a load is no new start.
+TEST_F(GlobalsTest, AGameStartMatchesTheTwoSidesOfARelationOnlyInAScenario) {
+  constexpr uint32_t kLow = 4, kHigh = 9;
+  struct Case {
+    bool saved;
+    float lowToHigh, highToLow;  // after the start
+  } cases[] = {{false, 20.4f, 20.4f}, {true, 21.6f, 20.4f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved ? "saved game" : "scenario");
+    Country low(kLow), high(kHigh);
+    ScopedService<Country> lowSlot(CountryTable[kLow], &low), highSlot(CountryTable[kHigh], &high);
+    ScenarioHeader header;
+    header.saved = c.saved ? 1 : 0;
+    ScopedService<ScenarioHeader> headerScope(TheScenarioHeader, &header);
+    low.relations.Get(kHigh).value = 21.6f;
+    high.relations.Get(kLow).value = 20.4f;
+    for (int start = 0; start < 2; ++start) {
+      SimpleEvent started(CKQEVT_GAME_STARTED, kBroadcastId);
+      globals.HandleEvent(&started);
+      EXPECT_FLOAT_EQ(low.relations.Get(kHigh).value, c.lowToHigh) << "start " << start;
+      EXPECT_FLOAT_EQ(high.relations.Get(kLow).value, c.highToLow) << "start " << start;
+    }
+  }
 }
 
 }  // namespace

@@ -141,6 +141,69 @@ TEST(ScenarioMerge, BuildingValuesAddToValuesAndSizes) {
   EXPECT_TRUE(target->FindValueKey("name", 0)->WasQuoted);
 }
 
+TEST(ScenarioMerge, LaterListsReplaceEarlierOnesInTheirPlace) {
+  TTxtComponent doc(nullptr);
+  TTxtObject* target = doc.GetRoot()->GetItemObject(doc.GetRoot()->AddObject("province"));
+  target->AddValue("id", "5", false);
+  target->GetListKey("cores")->AddValue("GER", false, false);
+  target->AddValue("terrain", "clear", false);
+  TTxtObject* source = doc.GetRoot()->GetItemObject(doc.GetRoot()->AddObject("province"));
+  source->GetListKey("cores")->AddValue("POL", false, false);
+  source->GetListKey("claims")->AddValue("LIT", false, false);
+  MergeObject(target, source);
+  ASSERT_EQ(target->GetInt(0), 4);
+  EXPECT_EQ(target->GetItemKey(1), "cores");
+  ASSERT_NE(target->GetItemList(1), nullptr);
+  EXPECT_TRUE(target->GetItemList(1)->HasValue("POL"));
+  EXPECT_FALSE(target->GetItemList(1)->HasValue("GER"));
+  ASSERT_NE(target->FindListKey("claims", 0), nullptr);
+  EXPECT_TRUE(target->FindListKey("claims", 0)->HasValue("LIT"));
+  EXPECT_EQ(source->GetInt(0), 0);
+}
+
+// A province id that is no number could never be found or saved again: the load refuses it,
+// naming the file and the line, and no save follows.
+TEST(ScenarioLoad, AProvinceIdThatIsNoNumberStopsTheLoad) {
+  const struct {
+    const char* id;
+    bool refused;
+  } cases[] = {{"abc", true}, {"12a", true}, {"-3", true}, {"1.5", true}, {"99999999999", true}, {"17", false},
+               {"\"18\"", false}};
+  for (const auto& c : cases) {
+    for (bool inInclude : {false, true}) {
+      const fs::path dir = qortest::FreshDir();
+      const std::string province = std::string("province = { id = 4 }\nprovince = {\n  id = ") + c.id + "\n}\n";
+      std::string main = "name = \"BAD\"\ncountry = { tag = GER ownedprovinces = { 4 } }\n";
+      if (inInclude) {
+        edtest::WriteFile(dir / "scenarios" / "bad" / "p.inc", "# provinces\n" + province);
+        main += "include = \"scenarios\\bad\\p.inc\"\n";
+      } else {
+        main += province;
+      }
+      edtest::WriteFile(dir / "scenarios" / "bad.kqg", main);
+      TScenario scenario(nullptr);
+      const std::string where = std::string(c.id) + (inInclude ? " in the include" : " in the main file");
+      if (!c.refused) {
+        EXPECT_EQ(scenario.Load(Root(dir), "bad"), 0) << where;
+        EXPECT_EQ(scenario.GetInt(1), 2) << where;
+        continue;
+      }
+      try {
+        scenario.Load(Root(dir), "bad");
+        ADD_FAILURE() << where;
+      } catch (const vcl::EListError& e) {
+        const std::string file = inInclude ? "scenarios\\bad\\p.inc" : "scenarios\\bad.kqg";
+        const std::string line = inInclude ? "4" : "5";
+        EXPECT_EQ(std::string(e.what()), "Province id " + std::string(c.id) + " is not a number in " +
+                                             scenario.RootFolder + file + ", line " + line)
+            << where;
+      }
+      EXPECT_THROW(scenario.Save("bad", "bad", nullptr), vcl::EWriteError) << where;
+      EXPECT_THROW(scenario.Save("bad", nullptr), vcl::EWriteError) << where;
+    }
+  }
+}
+
 TEST_F(MergeScenario, IncludesAreTakenApart) {
   // GER twice (GER.inc and more.inc), ITA, and the global entry.
   EXPECT_EQ(scenario.GetInt(0), 4);

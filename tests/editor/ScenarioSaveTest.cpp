@@ -116,10 +116,14 @@ TEST_F(MergeSave, SplitSaveNamesFilesAndWritesEachProvinceOnce) {
   EXPECT_EQ(names, (std::vector<std::string>{"GER.inc", "italy.inc", "more.inc", "provinces.inc", "vp.inc"}));
   const std::string main = ReadFile(Scenarios() / "my.kqg");
   EXPECT_EQ(main.find("include = \"scenarios\\merge\\provinces.inc\""), std::string::npos);
-  const std::string tail = edtest::Crlf({"", "# Includes for global data", "include = \"scenarios\\merge\\events.inc\"",
-                                         "", "# Victory points distribution", "include = \"scenarios\\out\\vp.inc\"",
-                                         "", "# Include files for each country tag used in the scenario"});
+  // events.inc gave its event to the main document: what is left of it follows the main
+  // document, and the file is not named again.
+  const std::string tail = edtest::Crlf({"version    = 2", "", "# Victory points distribution",
+                                         "include = \"scenarios\\out\\vp.inc\"", "",
+                                         "# Include files for each country tag used in the scenario"});
   EXPECT_NE(main.find(tail), std::string::npos) << main;
+  EXPECT_EQ(main.find("events.inc"), std::string::npos) << main;
+  EXPECT_EQ(main.find("# Includes for global data"), std::string::npos) << main;
   EXPECT_NE(main.find("# Data for provinces, currently not owned by any nation\r\n"
                       "include = \"scenarios\\out\\provinces.inc\"\r\n"),
             std::string::npos);
@@ -148,6 +152,54 @@ TEST_F(MergeSave, SplitSaveNamesFilesAndWritesEachProvinceOnce) {
   EXPECT_EQ(reloaded.GetInclude(reloaded.IndexOfCountryTag("ITA")), "italy.inc");
   for (int i = 0; i < reloaded.GetInt(1); ++i)
     edtest::ExpectSameObject(scenario.GetProvince(i), reloaded.GetProvince(i), "province");
+}
+
+// Saved split, loaded and saved split again, a scenario gives the same files: an include that
+// only held values is named again, one whose objects were taken out is not read twice, and a
+// later province definition's lists are kept.
+TEST_F(MergeSave, SplitSaveLoadSaveGivesTheSameFiles) {
+  edtest::WriteFile(Scenarios() / "merge" / "values.inc", "difficulty = 2\n");
+  edtest::WriteFile(Scenarios() / "merge" / "later.inc", "province = { id = 5 cores = { GER POL } }\n");
+  std::string text = ReadFile(Scenarios() / "merge.kqg");
+  text += "include = \"scenarios\\merge\\values.inc\"\ninclude = \"scenarios\\merge\\later.inc\"\n";
+  edtest::WriteFile(Scenarios() / "merge.kqg", text);
+  ASSERT_EQ(scenario.Reload(), 0);
+  ASSERT_EQ(scenario.Includes->Count(), 2);
+  ASSERT_NE(scenario.FindProvince(5)->FindListKey("cores", 0), nullptr);
+
+  const fs::path out = Scenarios() / "out";
+  auto saved = [&](TScenario& s) {
+    EXPECT_EQ(s.Save("my", "out", nullptr), 0);
+    auto files = Files(out);
+    files["main"] = ReadFile(Scenarios() / "my.kqg");
+    return files;
+  };
+  const auto first = saved(scenario);
+  EXPECT_NE(first.at("main").find("\r\n# Includes for global data\r\ninclude = \"scenarios\\merge\\values.inc\"\r\n"),
+            std::string::npos)
+      << first.at("main");
+  EXPECT_EQ(first.at("main").find("events.inc"), std::string::npos) << first.at("main");
+
+  TScenario reloaded(nullptr);
+  ASSERT_EQ(reloaded.Load(Root(dir), "my"), 0);
+  const TTxtObject* root = reloaded.GetRoot();
+  EXPECT_NE(root->IndexOfKey("event", 0), -1);
+  EXPECT_EQ(root->IndexOfKey("event", 1), -1) << "the event was read twice";
+  EXPECT_EQ(root->GetValue("version", 0), "2");
+  EXPECT_EQ(root->IndexOfKey("version", 1), -1);
+  ASSERT_EQ(reloaded.Includes->Count(), 1);
+  EXPECT_EQ(reloaded.Includes->Get(0), "scenarios\\merge\\values.inc");
+  const TTxtList* cores = reloaded.FindProvince(5)->FindListKey("cores", 0);
+  ASSERT_NE(cores, nullptr);
+  EXPECT_TRUE(cores->HasValue("POL"));
+  EXPECT_EQ(reloaded.FindProvince(5)->GetValue("ic", 0), "3");
+  ASSERT_EQ(reloaded.GetInt(1), scenario.GetInt(1));
+  for (int i = 0; i < reloaded.GetInt(1); ++i)
+    edtest::ExpectSameObject(scenario.GetProvince(i), reloaded.GetProvince(i), "province");
+
+  const auto second = saved(reloaded);
+  ASSERT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : first) EXPECT_EQ(bytes, second.at(name)) << name;
 }
 
 TEST_F(MergeSave, ProvincesTogetherGoIntoOneFile) {

@@ -377,10 +377,8 @@ TEST(CheckViewer, AnErrorEndsTheRunKeepsItsLinesAndTheFormGoesOn) {
 
 namespace {
 
-// The generated sample passes every run, pictures included. Two findings stay by design:
-// SPR and UKR are nations of the world that are not in play in 1936 and so have no people,
-// and the ships carry the game's naval brigade classes, which the editor's vocabulary of
-// brigade classes does not know.
+// The generated sample passes every run, pictures included: nothing but the opening and the
+// closing line.
 TEST(CheckViewer, SampleFolderPassesEveryRun) {
   const std::string root = std::string(QOR_TEST_DATA_DIR) + "/";
   TWorld world{nullptr};
@@ -406,38 +404,18 @@ TEST(CheckViewer, SampleFolderPassesEveryRun) {
     void (TCheckViewer::*click)();
     const char* start;
     const char* finish;
-    const char* notInPlay;  // the line of a nation without people, "" for none
   } runs[] = {
-      {&TCheckViewer::btnCheckMinistersClick, "Start checking minister database", "Finished checking minister database",
-       "No ministers defined"},
-      {&TCheckViewer::btnCheckLeadersClick, "Start checking leader database", "Finished checking leader database",
-       "No leaders defined"},
-      {&TCheckViewer::btnCheckTeamsClick, "Start checking tech team database", "Finished checking tech team database",
-       "No tech teams defined"},
-      {&TCheckViewer::btnCheckTechClick, "Start checking techology database", "Finished checking techology database",
-       ""},
+      {&TCheckViewer::btnCheckMinistersClick, "Start checking minister database", "Finished checking minister database"},
+      {&TCheckViewer::btnCheckLeadersClick, "Start checking leader database", "Finished checking leader database"},
+      {&TCheckViewer::btnCheckTeamsClick, "Start checking tech team database", "Finished checking tech team database"},
+      {&TCheckViewer::btnCheckTechClick, "Start checking techology database", "Finished checking techology database"},
       {&TCheckViewer::btnCheckModelsClick, "Start checking unit model database",
-       "Finished checking unit model database", ""},
+       "Finished checking unit model database"},
   };
   for (const Run& run : runs) {
     view.lines.clear();
     (check.*run.click)();
-    Lines expected{Stamped(run.start)};
-    if (*run.notInPlay)
-      // Ukraine, not in play either, has people of its own for its release.
-      expected.push_back(std::string("SPR : ") + run.notInPlay);
-    if (run.click == &TCheckViewer::btnCheckModelsClick) {
-      // The naval brigade lines, and nothing else, stand between start and closing.
-      for (size_t i = 1; i + 1 < view.lines.size(); ++i) {
-        const std::string& line = view.lines[i];
-        const size_t at = line.find(" : Invalid brigade class naval_");
-        EXPECT_NE(at, std::string::npos) << line;
-        if (at != std::string::npos) expected.push_back(line);
-      }
-      EXPECT_EQ(expected.size(), 1u + 3 * 5 + 2 * 6);  // three large ship classes with five, two small with six
-    }
-    expected.push_back(Stamped(run.finish));
-    EXPECT_EQ(view.lines, expected) << view.LogText();
+    EXPECT_EQ(view.lines, (Lines{Stamped(run.start), Stamped(run.finish)})) << view.LogText();
   }
 }
 

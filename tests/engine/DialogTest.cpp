@@ -187,6 +187,22 @@ TEST_F(DialogTest, WindowsOffTheScreenEdgesDrawOnlyWhatIsVisible) {
   EXPECT_FALSE(screen->IsPointCovered(0, 767));
 }
 
+TEST_F(DialogTest, NoWindowCoversAPointBeyondTheScreen) {
+  // A window larger than the screen, reaching past all four edges.
+  const Point at{0, 0};
+  auto* d = new Dialog(&at, 1200, 900, kFrameKind16);
+  d->x = -64;
+  d->y = -64;
+  screen->AddWindow(d);
+  screen->Draw(0);
+  const int32_t w = GetScreenWidth(), h = GetScreenHeight();
+  EXPECT_TRUE(screen->IsPointCovered(0, 0));
+  EXPECT_TRUE(screen->IsPointCovered(w - 1, h - 1));
+  const std::pair<int32_t, int32_t> beyond[] = {{-1, 100},          {100, -1},    {w, 100},  {100, h},
+                                                {w + 500, h + 500}, {-300, -300}, {5000, 10}};
+  for (const auto& [px, py] : beyond) EXPECT_FALSE(screen->IsPointCovered(px, py)) << px << "," << py;
+}
+
 TEST_F(DialogTest, GameScreenDeletesWindowsThatAskToClose) {
   const Point at{100, 100};
   screen->AddWindow(new Dialog(&at, 96, 96, kFrameKind16));

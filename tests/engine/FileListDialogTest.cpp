@@ -160,6 +160,40 @@ TEST_F(FileListDialogTest, EnterEndsWithTheTypedNameAndSeparatorsAreRefused) {
   EXPECT_EQ(dialog->GetSelectedPath(), "scenarios\\save games\\mysavegame123x");
 }
 
+// The proposed name is what the save is made under: the player sees it in the field on the
+// screen and edits it from its end.
+TEST_F(FileListDialogTest, TheProposedNameShowsOnTheScreenAndIsEditedFromItsEnd) {
+  Open("scenarios\\save games", "Germany_1936_January_8");
+  const TextInput& field = *dialog->nameField;
+  auto namePixels = [&] {
+    const uint16_t nameColour = RgbTo16(224, 224, 224);
+    int count = 0;
+    for (int32_t y = field.top; y < field.bottom; ++y)
+      for (int32_t x = field.left; x < field.right; ++x) count += ScreenPixel(x, y) == nameColour;
+    return count;
+  };
+  for (int32_t y = field.top; y < field.bottom; ++y)
+    for (int32_t x = field.left; x < field.right; ++x) ScreenPixel(x, y) = 0;
+  dialog->Draw(0);
+  EXPECT_GT(namePixels(), 40) << "the name is drawn in its field on the screen";
+
+  Type("x");
+  dialog->HandleEvent(Key(8).get());
+  dialog->HandleEvent(Key(8).get());
+  Type("9");
+  EXPECT_STREQ(field.text.get(), "Germany_1936_January_9");
+  EXPECT_FALSE(dialog->done);
+  dialog->HandleEvent(Key(13).get());
+  EXPECT_TRUE(dialog->accepted);
+  EXPECT_EQ(dialog->GetSelectedPath(), "scenarios\\save games\\Germany_1936_January_9");
+
+  // A clicked file's name is edited from its end too.
+  Open();
+  Click(EntryPoint(3));
+  Type("2");
+  EXPECT_STREQ(dialog->nameField->text.get(), "alpha2");
+}
+
 TEST_F(FileListDialogTest, CancelEndsWithoutChoosing) {
   Open();
   ClickButton(dialog->cancelButton.get());

@@ -138,6 +138,18 @@ std::string FontState(const Font& f) {
 }
 
 TEST_F(FontTest, StartupFontsDecodedAheadLoadAsReadAtTheirStep) {
+  // The start-up fonts are the program's own: later cases of this program load them from the
+  // sample folder once they find none, not this case's made-up glyphs.
+  struct UnloadStartupFonts {
+    ~UnloadStartupFonts() {
+      for (Font& f : StartupFontObjects) {
+        if (!f.path.empty() && GetFont(f.path.c_str()) == &f) GetFontDictionary().Insert(f.path.c_str(), nullptr);
+        f.glyphs.clear();
+        f.path.clear();
+        f.cellWidth = f.cellHeight = 0;
+      }
+    }
+  } unload;
   // The start-up fonts of this folder: glyphs of their own, one missing, one a cell short.
   auto writeFonts = [this](int variant) {
     for (int i = 0; i < kStartupFontCount; ++i) {

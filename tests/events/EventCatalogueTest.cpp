@@ -91,7 +91,7 @@ const Expected kExpected[] = {
     {54, "_CKQEVT_REDEPLOY_UNIT_", &typeid(RedeployUnitEvent), &typeid(RedeployUnitPayload), 22, 0, 0, true},
     {55, "_CKQEVT_SET_RETREAT_MORALE_", &typeid(SetRetreatMoraleEvent), &typeid(SetRetreatMoralePayload), 18,
      0, 0, true},
-    {56, "_CKQEVT_GOTO_FRIENDLY_PROVINCE_", &typeid(SimpleEvent), &typeid(SimplePayload), 14, 0, 0, true},
+    {56, "_CKQEVT_GOTO_FRIENDLY_PROVINCE_", &typeid(EventSize22), &typeid(Size22Payload), 22, 0, 0, true},
     {57, "_CKQEVT_SET_IN_PROVINCE_", &typeid(ProvinceEvent), &typeid(ProvincePayload), 20, 0, 0, true},
     {58, "_CKQEVT_RENAME_OBJECT_", &typeid(RenameObjectEvent), &typeid(RenameObjectPayload), 84, 0, 0, true},
     {59, "_CKQEVT_CHANGE_SONGS_", &typeid(RenameObjectEvent), &typeid(RenameObjectPayload), 84, 0, 0, true},

@@ -30,6 +30,11 @@ std::unique_ptr<CKQEvent> MovementEvent(uint16_t type, const Unit& unit, uint32_
     const std::vector<uint16_t> ids{static_cast<uint16_t>(province), static_cast<uint16_t>(province + 1)};
     return std::make_unique<UnitmovepathEvent>(id, 1, ids);
   }
+  if (type == CKQEVT_SET_IN_PROVINCE) {
+    auto e = std::make_unique<ProvinceEvent>(type, id);
+    e->Record().provinceId = province;
+    return e;
+  }
   auto e = std::make_unique<IntValueEvent>(type, id);
   e->Record().value = province;
   return e;

@@ -325,8 +325,8 @@ TEST_F(UnitOrders, AForgedOrEmptyEventChangesNothing) {
     EXPECT_FALSE(UnitOf(hostUnit)->IsMoving()) << i;
   }
   const std::string log = DebugLogText().substr(logged);
-  const std::string dropped = "Unit event 134 (_CKQEVT_SET_MISSION_) for unit " + std::to_string(hostUnit.id) +
-                              " from player 2 dropped";
+  const std::string dropped = "Event 134 (_CKQEVT_SET_MISSION_) from player 2 to " + std::to_string(hostUnit.type) +
+                              "." + std::to_string(hostUnit.id) + " refused: the sender may not send it";
   EXPECT_NE(log.find(dropped), std::string::npos);
   EXPECT_NE(log.find("Mission kind 30 for unit " + std::to_string(clientUnit.id) + " refused"), std::string::npos);
 
@@ -372,7 +372,7 @@ TEST_F(UnitOrders, ParatroopersTakeSevenDaysOfStocks) {
     float oil, supplies;  // the owner's stocks before
     float fuelLeft, suppliesLeft, oilPool, supplyPool;
   };
-  // One division using 1 fuel and 2 supplies an hour: 168 and 336 for seven days.
+  // One full division using 24 fuel and 48 supplies a day: 168 and 336 for seven days.
   const Case cases[] = {{1000, 1000, 832, 664, 168, 336}, {100, 50, 0, 0, 100, 50}};
   for (const Case& c : cases) {
     for (int i = 0; i < 2; ++i) {
@@ -383,8 +383,8 @@ TEST_F(UnitOrders, ParatroopersTakeSevenDaysOfStocks) {
       GetProvince(2)->oilpool = 0.0f;
       GetProvince(2)->supplypool = 0.0f;
       Division* d = UnitOf(troops)->divisions.GetHead()->value;
-      d->fuelPerHour = 1.0f;
-      d->supplyPerHour = 2.0f;
+      d->fuelconsumption = 24.0f;
+      d->supplyconsumption = 48.0f;
       static_cast<AirWing*>(UnitOf(plane)->divisions.GetHead()->value)->transportcapability = 1.0f;
       UnitOf(plane)->divisions.GetHead()->value->SetOrganisation(50.0f);
     }

@@ -269,6 +269,43 @@ TEST_F(UnitUpkeepTest, AnArmyRegainsFasterTheLowerItsOrganisation) {
     EXPECT_NEAR(change(c.ratio), c.factor * plain, 1e-5f) << c.ratio;
 }
 
+// What the machine with authority holds for a computer-led country: the computer's class.
+class ComputerHere : public Country {
+ public:
+  using Country::Country;
+  bool IsComputerControlled() const override { return true; }
+};
+
+// An army under way loses organisation by the computer's rule or the player's as every machine
+// sees the country's leader: alike where the computer's class lives and where it does not.
+TEST_F(UnitUpkeepTest, AnArmyUnderWayLosesOrganisationAlikeOnEveryMachine) {
+  us.relations.Get(6).war = 0;
+  them.relations.Get(5).war = 0;
+  GetProvince(5)->owner = GetProvince(5)->controller = &us;
+  GetProvince(5)->GetImprovement(kInfrastructure)->currentLevel = 0.5f;
+  ComputerHere host{5};
+  for (Country* c : {static_cast<Country*>(&us), static_cast<Country*>(&host)}) c->AddToStockpile(5, 1000.0f);
+  UnitStack carrier;  // an army on board counts as supplied
+  const auto change = [&](Country& owner) {
+    LandUnit army(kNullId, &owner);
+    army.location = 5;
+    army.aboard = &carrier;
+    army.movePath.AddTail(4);
+    Division* d = AddDivision(army, 100.0f);
+    d->fuelconsumption = 0.0f;
+    d->morale = 30.0f;
+    d->organisation = 0.6f * d->GetMaxOrganisation();
+    return d->GetHourlyOrganisationChange(false);
+  };
+  const uint32_t was = CountryControllerTable[5];
+  CountryControllerTable[5] = 0;
+  const float computer = change(host);
+  EXPECT_FLOAT_EQ(change(us), computer) << "a machine without the computer's class";
+  CountryControllerTable[5] = 1;
+  EXPECT_LT(change(us), computer) << "a player's army follows the player's rule";
+  CountryControllerTable[5] = was;
+}
+
 TEST_F(UnitUpkeepTest, AReserveGoesOnlyToABattleWhereItsSideHasLessThanTwoFifths) {
   TwoProvincesApart();
   struct Case {

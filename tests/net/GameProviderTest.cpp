@@ -72,6 +72,19 @@ TEST_F(GameProviderTest, AddingAGameChecksHostLimitCurrentGameAndNameInThatOrder
   EXPECT_EQ(game.thirdText, "third");
 }
 
+TEST_F(GameProviderTest, AGameWithoutAnIdIsRefusedSoItsHostCannotHostASecond) {
+  EXPECT_EQ(provider.AddGame(User(2), "Asia", "N:1.2 P:", 0, "", 0), 3);
+  EXPECT_EQ(User(2)->currentGame, 0u);
+  EXPECT_EQ(provider.games.count(0), 0u);
+  EXPECT_EQ(provider.AddGame(User(2), "Africa", "N:1.2 P:", 0, "", 42), 0);
+  EXPECT_EQ(provider.AddGame(User(2), "Pacific", "N:1.2 P:", 0, "", 0), 3);
+  EXPECT_EQ(provider.AddGame(User(2), "Pacific", "N:1.2 P:", 0, "", 43), 7);
+  size_t hosted = 0;
+  for (const auto& [id, game] : provider.games) hosted += game.host.userId == 2 ? 1 : 0;
+  EXPECT_EQ(hosted, 1u);
+  EXPECT_EQ(User(2)->currentGame, 42u);
+}
+
 TEST_F(GameProviderTest, JoiningChecksTheGameTheUserAndTheRoom) {
   LobbyUser stranger("10.0.0.8", "Eve", 0, 8);
   EXPECT_EQ(provider.JoinGame(40, &stranger), 14);

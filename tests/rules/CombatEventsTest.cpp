@@ -18,7 +18,6 @@
 #include "events/EventTypes.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
-#include "military/Leader.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/CombatEvent.h"
@@ -270,35 +269,6 @@ TEST_F(CombatEventsTest, TheChosenKindReachesTheOtherMachine) {
   world.Use(TwoMachines::kHost);
   EXPECT_GT(seen, 0);
   EXPECT_EQ(world.RandomState(TwoMachines::kClient), clientDraws) << "only the host rolls";
-}
-
-// A leader killed in battle is worth 25 and his rank in battle points to his country, in its
-// total as well; the battle points stay apart from the other categories.
-TEST_F(CombatEventsTest, ALeaderKilledInBattleAddsBattlePointsToHisCountry) {
-  const TypedId a = Add(kA, 1, 0), d = Add(kB, 2, 0);
-  auto battle = Battle(a, d);
-  Country& owner = *CountryTable[kA];
-  struct Case {
-    int32_t rank;
-    float points;
-  } const cases[] = {{0, 25.0f}, {2, 27.0f}, {3, 28.0f}, {7, 28.0f}};
-  float total = owner.victory_points, battlePoints = owner.base_vp.GetPoints(2);
-  uint32_t id = 950;
-  for (const Case& c : cases) {
-    auto* dead = new Leader(TypedId(kLeaderIdType, ++id));
-    dead->rank = c.rank;
-    dead->SetCountry(&owner);
-    owner.leaders.AddTail(dead);
-    KillLeaderEvent kill(CKQEVT_KILL_LEADER, kNullId);
-    kill.Record().leader = *dead->GetTypedId();
-    battle->HandleEvent(&kill);
-    total += c.points;
-    battlePoints += c.points;
-    EXPECT_FLOAT_EQ(owner.base_vp.GetPoints(2), battlePoints) << c.rank;
-    EXPECT_FLOAT_EQ(owner.victory_points, total) << c.rank;
-  }
-  EXPECT_FLOAT_EQ(owner.base_vp.GetPoints(5), 0.0f);
-  EXPECT_FLOAT_EQ(CountryTable[kB]->base_vp.GetPoints(2), 0.0f);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "country/CountryMessages.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
@@ -121,6 +122,33 @@ TEST_F(DiplomaticRecordsTest, RelationsReadUnclampedDriftEverySixthDayAndSaveOnl
   const std::string written = WrittenAndReleased(C(kA).relations.Save());
   EXPECT_EQ(written.find("HOL"), std::string::npos) << written;
   EXPECT_NE(written.find("FRA"), std::string::npos) << written;
+}
+
+// The game's start steps the relations on a sixth day when a scenario begins; a saved game
+// had that day's step before it was saved, so loading it again and again changes nothing.
+TEST_F(DiplomaticRecordsTest, AGameStartStepsTheRelationsOnASixthDayOnlyWhenItIsNoSavedGame) {
+  for (uint32_t i : {kA, kB}) C(i).policy->sliders[kSliderInterventionism] = 5;
+  struct Case {
+    bool saved;
+    int8_t day;
+    float after[3];  // after each of three starts
+  } cases[] = {{false, 6, {71.0f, 72.0f, 73.0f}},
+               {true, 6, {70.0f, 70.0f, 70.0f}},
+               {true, 0, {70.0f, 70.0f, 70.0f}},
+               {false, 5, {70.0f, 70.0f, 70.0f}}};
+  for (const Case& c : cases) {
+    ScenarioHeader header;
+    header.saved = c.saved ? 1 : 0;
+    ScopedService<ScenarioHeader> headerScope(TheScenarioHeader, &header);
+    timer.date.day = c.day;
+    C(kA).relations.Get(kB).value = 70.0f;
+    for (float expected : c.after) {
+      SimpleEvent start(CKQEVT_GAME_STARTED, kBroadcastId);
+      C(kA).HandleEvent(&start);
+      EXPECT_FLOAT_EQ(C(kA).relations.Get(kB).value, expected) << (c.saved ? "saved game" : "scenario") << " day "
+                                                                 << int(c.day);
+    }
+  }
 }
 
 TEST_F(DiplomaticRecordsTest, WarScoresGuardEmptySidesCapitalsAndTheClamp) {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <map>
 #include <set>
 #include <string>
 
 #include "DataChecks.h"
 #include "platform/PathResolver.h"
+#include "shell/VersionBlock.h"
 #include "support/TestDir.h"
 
 namespace fs = std::filesystem;
@@ -82,21 +82,25 @@ const std::vector<std::string> kTipNames = {"32", "31", "33", "22", "21", "23", 
 }  // namespace
 
 TEST(SampleData, GeneratorIsDeterministic) {
-  const fs::path a = qortest::FreshDir("a"), b = qortest::FreshDir("b");
-  // The two runs go side by side: under the sanitizers each takes minutes.
-  auto second_run = std::async(std::launch::async, [&] { return RunGenerator(b); });
-  ASSERT_EQ(RunGenerator(a), 0);
-  ASSERT_EQ(second_run.get(), 0);
-  const auto first = Snapshot(a), second = Snapshot(b);
-  ASSERT_FALSE(first.empty());
-  ASSERT_EQ(first.size(), second.size());
-  for (const auto& [name, bytes] : first) {
-    auto it = second.find(name);
-    ASSERT_NE(it, second.end()) << name;
+  // The build's own folder is the generator's first run: a second one, in a folder of its own,
+  // writes the same files byte for byte. (Under the sanitizers a run takes minutes.)
+  const fs::path again = qortest::FreshDir("again");
+  ASSERT_EQ(RunGenerator(again), 0);
+  const auto first = Snapshot(kData), second = Snapshot(again);
+  ASSERT_FALSE(second.empty());
+  std::vector<std::string> onlyFirst, onlySecond;
+  for (const auto& [name, bytes] : first)
+    if (name[0] != '.' && !second.count(name)) onlyFirst.push_back(name);
+  for (const auto& [name, bytes] : second) {
+    auto it = first.find(name);
+    if (it == first.end()) {
+      onlySecond.push_back(name);
+      continue;
+    }
     EXPECT_TRUE(it->second == bytes) << name << " differs between two runs";
   }
-  // The build's own folder holds the same files.
-  for (const auto& [name, bytes] : first) EXPECT_TRUE(ReadAll(kData / name) == bytes) << name;
+  EXPECT_TRUE(onlyFirst.empty()) << onlyFirst.front();
+  EXPECT_TRUE(onlySecond.empty()) << onlySecond.front();
 }
 
 TEST(SampleData, GeneratorRefusesBadArguments) {
@@ -117,6 +121,15 @@ TEST(SampleData, EveryFileTheStartUpOpensExists) {
       "gfx\\interface\\frontend\\box_doublesize_shadow.bmp", "gfx\\interface\\frontend\\box_triplesize_shadow.bmp"};
   for (const auto& f : kFonts) paths.push_back(f.path);
   for (const char* s : kSoundEffects) paths.push_back(s);
+  // The technology trees the start-up reads and sums, in every build (the editor's writer
+  // lays them out, also where the editor itself is not built).
+  int trees = 0;
+  for (const std::string f : kChecksumFiles)
+    if (f.rfind("db\\tech\\", 0) == 0) {
+      paths.push_back(f);
+      ++trees;
+    }
+  EXPECT_EQ(trees, 9);
   for (const auto& v : {FramePieces("win_", kWinNames), FramePieces("win8_", kWinNames), FramePieces("tt", kTipNames)})
     paths.insert(paths.end(), v.begin(), v.end());
   for (const char* set : {"tb", "tbsmall"})
@@ -195,6 +208,28 @@ TEST(SampleData, TransparentColourWhereSpritesNeedIt) {
     // index 1 would black the screen out instead of darkening it
     for (std::uint8_t v : bmp.index) EXPECT_NE(v, 1) << shadow;
   }
+}
+
+// The sidebar panels draw this rule across their paper: a thin quiet line, not a coloured bar.
+TEST(SampleData, TheSidebarRuleIsAThinQuietLine) {
+  const Rgb key{0, 255, 0};
+  const Bmp rule = LoadBmp("gfx\\interface\\hr.bmp");
+  ASSERT_EQ(rule.bits, 24);
+  ASSERT_GT(rule.height, 2);
+  int inked = 0;
+  for (int y = 0; y < rule.height; ++y) {
+    const Rgb c = rule.At(0, y);
+    for (int x = 0; x < rule.width; ++x) ASSERT_EQ(rule.At(x, y), c) << "one colour along row " << y;
+    if (c == key) continue;
+    ++inked;
+    SCOPED_TRACE(y);
+    EXPECT_LE(std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}), 60) << "a muted ink";
+    EXPECT_LT(c.r + c.g + c.b, 3 * 160) << "darker than the panel's paper";
+  }
+  EXPECT_GE(inked, 1);
+  EXPECT_LE(inked, 2) << "a line, not a bar";
+  EXPECT_EQ(rule.At(0, 0), key) << "the paper shows above the line";
+  EXPECT_EQ(rule.At(0, rule.height - 1), key) << "and below it";
 }
 
 TEST(SampleData, DialogFramePiecesTileAndTintCleanly) {

@@ -245,7 +245,8 @@ TEST_F(Scenario1936, PoliticalMapShows1936) {
                 {"Calcutta", 22.6, 88.4, "ENG"}, {"Jerusalem", 31.8, 35.2, "ENG"},   {"Mukden", 41.8, 123.4, "MAN"},
                 {"Addis Ababa", 9.0, 38.75, "ETH"}};
   for (const auto& p : places) {
-    const int x = static_cast<int>((p.lon + 170.0) * 83.2) / kStep;
+    // x = 0 is the Greenwich meridian; the map runs east from it.
+    const int x = static_cast<int>(std::fmod(p.lon + 360.0, 360.0) * 83.2) / kStep;
     const int y = static_cast<int>((80.0 - p.lat) * 83.2) / kStep;
     EXPECT_EQ(pixels[static_cast<size_t>(y) * kWidth + x], GetCountryColour(FindCountryByTag(p.owner))) << p.place;
   }
@@ -293,10 +294,11 @@ TEST_F(Scenario1936, MapOverEuropeShowsOwnersBoundariesAndMarkers) {
   LoadCountryColours();
   for (uint32_t id = 0; id < kProvinceCount; ++id) GetProvince(id)->visible = 1;
   // Berlin, at the middle of the view.
-  constexpr int32_t kBerlinX = 15259, kBerlinY = 2288;
-  map.ScrollTo(kBerlinX, kBerlinY);
+  const GamePoint capital = GetProvince(Tagged("GER")->GetCapital())->army_point;
+  const int32_t berlinX = capital.x, berlinY = capital.y;
+  map.ScrollTo(berlinX, berlinY);
   const MapRect view = map.GetViewRect();
-  const uint32_t berlin = ProvinceLocator::Lookup(kBerlinX, kBerlinY, 0);
+  const uint32_t berlin = ProvinceLocator::Lookup(berlinX, berlinY, 0);
   ASSERT_GT(berlin, 0u);
   ASSERT_LT(berlin, kProvinceCount);
   EXPECT_STREQ(GetProvince(berlin)->owner ? GetProvince(berlin)->owner->tag : "", "GER");
@@ -392,9 +394,12 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
   globals.LoadAllTechTeams();
   globals.LoadAllLeaders();
   ASSERT_TRUE(prompts.empty()) << prompts.front();
-  // Besides, the people of the one nation a release brings in.
-  const uint32_t releasable = FindCountryByTag("UKR");
-  const auto inPlay = [releasable](uint32_t c) { return CountryTable[c] != nullptr || c == releasable; };
+  // Besides, the people of the nations a release brings in (Republican Spain too, by the
+  // civil war).
+  const uint32_t releasable[] = {FindCountryByTag("UKR"), FindCountryByTag("SPR")};
+  const auto inPlay = [&releasable](uint32_t c) {
+    return CountryTable[c] != nullptr || c == releasable[0] || c == releasable[1];
+  };
   std::map<uint32_t, std::map<int32_t, int>> posts;
   for (auto it = globals.ministers.Begin(); it.IsValid();) {
     const Minister* m = it.Next().Get();

@@ -207,11 +207,19 @@ TEST(SampleWorld, NamedPlacesLieWhereTheirNamesSay) {
   }
 }
 
-TEST(SampleWorld, TimeZoneReferenceSitsOnGreenwich) {
+TEST(SampleWorld, TimeZoneReferenceSitsOnGreenwichAtTheMapsEdge) {
+  // East and west wrap round: the shorter way counts.
+  auto apart = [](int a, int b) {
+    const int d = std::abs(a - b);
+    return std::min(d, kMapWidth - d);
+  };
   MapPoint g = GeoToMap(51.48, 0.0);
   int cityX = std::stoi(RowOf(19).fields[20]);
-  EXPECT_LT(std::abs(cityX - g.x), 624) << "province 19 must keep time zone 0 for London";
+  EXPECT_LT(apart(cityX, g.x), 624) << "province 19 must keep time zone 0 for London";
   EXPECT_EQ(RowOf(19).area, "East England");
+  // The game's hour is the sun's time at x = 0: the reference lies within half an hour of it.
+  EXPECT_LT(apart(g.x, 0), 16) << "x = 0 is the Greenwich meridian";
+  EXPECT_LT(apart(cityX, 0), 624);
 }
 
 TEST(SampleWorld, AdjacencyTablePassesStartupCheckAndIsSymmetric) {

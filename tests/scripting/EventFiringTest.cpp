@@ -16,6 +16,7 @@
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
+#include "military/Leader.h"
 #include "platform/GameRandom.h"
 #include "rules/RequestSenders.h"
 #include "scripting/GameEvent.h"
@@ -364,6 +365,37 @@ TEST_F(EventFiringTest, GainTechTakesEachResearchableTechnologyOnceThenNone) {
   EXPECT_EQ(again, -1) << "82 was given once; 91 is not researchable but being researched";
   EXPECT_FALSE(event.IsCommandValid(*event.actions[0].commands.GetHead()->value));
   ClearTechnologyDatabase();
+}
+
+TEST_F(EventFiringTest, SleepLeaderMinusTwoPutsTheLeastLoyalToSleepOneAfterAnother) {
+  Country& ger = MakeCountry(kGer);
+  Land(10, &ger);
+  // Three leaders in the list and one commanding an army; 802 and 803 are equally disloyal.
+  const std::pair<uint32_t, int32_t> listed[] = {{801, 60}, {802, 20}, {803, 20}};
+  for (const auto& [id, loyalty] : listed) {
+    auto* leader = new Leader(TypedId(kLeaderIdType, id));
+    leader->loyalty = loyalty;
+    ger.leaders.AddTail(leader);
+  }
+  Leader commander(TypedId(kLeaderIdType, 804));
+  commander.loyalty = 40;
+  LandUnit* army = Place<LandUnit>(ger, 10, 1);
+  army->leader = &commander;
+
+  GameEvent& event = Add("id = 40 action_a = { command = { type = sleepleader which = -2 } }");
+  for (const int32_t expected : {802, 803, 804, 801}) {
+    const EventCommand& c = Resolved(event, ger, 3);
+    EXPECT_EQ(c.which, expected) << "the least loyal not yet picked, the first of equal ones";
+    EXPECT_EQ(LastPickedTarget, expected);
+    EXPECT_TRUE(event.IsCommandValid(c)) << expected;
+  }
+  const EventCommand& none = Resolved(event, ger, 3);
+  EXPECT_EQ(none.which, -2) << "every leader has been picked";
+  EXPECT_FALSE(event.IsCommandValid(none));
+
+  GameEvent& other = Add("id = 41 action_a = { command = { type = set_leader_skill which = -2 value = 1 } }");
+  EXPECT_NE(Resolved(other, ger, 3).which, 802) << "only sleepleader picks by loyalty";
+  army->leader = nullptr;
 }
 
 TEST_F(EventFiringTest, StealTechPicksAVictimThatKnowsMoreAndATechnologyItKnows) {

@@ -3,11 +3,14 @@
 // who does not lead the country changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "country/CountrySeams.h"
+#include "core/NamedCounter.h"
 #include "country/CountryTag.h"
+#include "data/DataSeams.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -15,6 +18,7 @@
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "scripting/ScriptingSeams.h"
+#include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "support/TwoMachines.h"
 
@@ -135,6 +139,50 @@ TEST_F(EventTwoMachines, AChoiceFromAPlayerWhoDoesNotLeadTheCountryChangesNothin
   Event(kA).PostChoice(0);
   world.Settle();
   EXPECT_EQ(Both(kA), (std::vector<std::string>{"25 happened", "25 happened"}));
+}
+
+// A global flag that an event's commands set or clear on the host is known on the client too;
+// a flag event from the client's player changes nothing.
+TEST_F(EventTwoMachines, TheGlobalFlagsAnEventSetsAreKnownOnBothMachines) {
+  ScopedSeams data(InstallDataSeams, RemoveDataSeams);
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    auto* event = new GameEvent();
+    ASSERT_EQ(event->Read(Reader(std::string("id = 60 country = ") + GetCountryTagRecord(kA).tag +
+                                 " action_a = { command = { type = setflag which = marched }"
+                                 " command = { type = setflag which = held value = 3 }"
+                                 " command = { type = clrflag which = waiting } } }")),
+              0);
+    TheEventDatabase->AddEvent(event);
+    TheGlobals->GetFlags()->SetValue("waiting", 1);
+  }
+  world.Use(TwoMachines::kHost);
+  SetEventselectionEvent check(CKQEVT_EXECUTE_EVENT, kScriptedEventReceiverId);
+  check.Record().event = TypedId(kGameEventIdType, 60);
+  check.Record().country = TypedId(3, kA);
+  TheEventDatabase->HandleExecuteEvent(&check);
+  world.Settle();
+  world.Use(TwoMachines::kHost);
+  GameEvent& fired = *TheEventDatabase->FindEvent(60);
+  fired.firingCountry = CountryTable[kA];
+  fired.PostChoice(0);
+  world.Settle();
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    NamedCounterDictionary& flags = *TheGlobals->GetFlags();
+    EXPECT_TRUE(flags.IsAtLeast("marched", 1)) << m;
+    EXPECT_TRUE(flags.IsAtLeast("held", 3)) << m;
+    EXPECT_FALSE(flags.IsAtLeast("waiting", 1)) << m;
+  }
+  // The client's player claims a flag of his own.
+  world.Use(TwoMachines::kClient);
+  auto* forged = new SetFlagEvent(CKQEVT_SET_FLAG, kBroadcastId);
+  std::strcpy(forged->Record().name, "forged");
+  forged->Record().value = 1;
+  ExecEventNetOnly(forged);
+  world.Settle();
+  world.Use(TwoMachines::kHost);
+  EXPECT_FALSE(TheGlobals->GetFlags()->IsAtLeast("forged", 1));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // A game's flow as the player meets it, through input only: the 1936 scenario as Germany, the
 // goal window confirmed with Enter, the Pause key holding and releasing the date, F1's
 // information window and its RESUME, the in-game menu from its interface button, a save under
-// a typed name, quitting to the end screen and the main menu, and that save loaded from single
-// player, its nation picked by its shield, and saved again unchanged. Before the save the
-// console's "ai" reads a preference file of the game's data folder into Germany's preferences,
-// which the save keeps.
+// a typed name on a sixth day (the name box first shows the name proposed, the status bar then
+// says that the game was saved), quitting to the end screen and the main menu, and that save
+// loaded from single player, its nation picked by its shield, and saved again unchanged. Before
+// the save the console's "ai" reads a preference file of the game's data folder into Germany's
+// preferences, which the save keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDate.h"
 #include "engine/Button.h"
+#include "engine/Display.h"
 #include "engine/FileListDialog.h"
+#include "engine/TextInput.h"
 #include "events/GameTimer.h"
 #include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
@@ -34,6 +39,7 @@
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
+#include "ui/SaveNotice.h"
 #include "ui/ScenarioInfoWindow.h"
 
 namespace {
@@ -105,7 +111,32 @@ bool ClickSavedGame(SinglePlayerSetupScreen& screen, const std::string& name, bo
   return true;
 }
 
-// The player's save: the menu's SAVE, the name field emptied and typed, OK.
+// The white pixels of the status bar's notice line, where the save is confirmed.
+int NoticePixels() {
+  int w = 0, h = 0;
+  const auto pixels = GameHarness::BackBuffer(&w, &h);
+  int count = 0;
+  const int centre = (w - 256) / 2 + 256;
+  for (int y = 76; y < 76 + 24 && y < h; ++y)
+    for (int x = centre - 120; x < centre + 120 && x < w; ++x) count += pixels[static_cast<size_t>(y) * w + x] == 0xFFFF;
+  return count;
+}
+
+// The pixels of the name field in the colour the dialog gives its text.
+int NameFieldPixels() {
+  if (!TheInGameMenu || !TheInGameMenu->saveDialog) return 0;
+  const TextInput& field = *TheInGameMenu->saveDialog->nameField;
+  int w = 0, h = 0;
+  const auto pixels = GameHarness::BackBuffer(&w, &h);
+  const uint16_t colour = RgbTo16(224, 224, 224);
+  int count = 0;
+  for (int y = std::max(field.top, 0); y < std::min(field.bottom, h); ++y)
+    for (int x = std::max(field.left, 0); x < std::min(field.right, w); ++x)
+      count += pixels[static_cast<size_t>(y) * w + x] == colour;
+  return count;
+}
+
+// The player's save: the menu's SAVE, the proposed name looked at, emptied and typed, OK.
 class SaveSteps {
  public:
   // True once the save is asked for.
@@ -123,6 +154,9 @@ class SaveSteps {
         return false;
       case 2:
         if (waited < 8 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
+        proposed = TheInGameMenu->saveDialog->nameField->text.get();
+        proposedPixels = NameFieldPixels();
+        Shot("flow_save_proposed.png");
         GameHarness::PressKey(SDLK_END);
         for (int i = 0; i < 64; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
         GameHarness::TypeText("harness");
@@ -131,12 +165,18 @@ class SaveSteps {
       case 3:
         if (waited < 14 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
         Shot("flow_save_dialog.png");
+        // The menu holds the clock: this is the date the game is saved on.
+        if (TheGameTimer) date = TheGameTimer->date;
         ClickButton(*TheInGameMenu->saveDialog->okButton);
         stage_ = 0;
         return true;
     }
     return false;
   }
+
+  std::string proposed;    // the name the dialog offered
+  int proposedPixels = 0;  // how much of it the screen showed
+  GameDate date;
 
  private:
   int stage_ = 0;
@@ -165,6 +205,8 @@ void RunGameFlow(bool quitAndReload) {
   int64_t hoursAt = 0;
   std::vector<int64_t> hours;  // running, paused, paused later, running again
   std::string firstSave, firstConfig, secondSave, secondConfig;
+  int noticeShown = -1, noticeGone = -1;
+  GameDate firstDate, secondDate;
   int endScreen = -1;
   size_t windowsBefore = 0;
   bool infoShown = false, infoOnce = false, infoClosed = false;
@@ -228,15 +270,15 @@ void RunGameFlow(bool quitAndReload) {
       case Step::InfoClosed:
         if (waited < 8) return;
         infoClosed = OpenInfoWindow() == nullptr && OpenWindows() == windowsBefore;
-        next(Step::Dated);
+        warBefore = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
+        GameHarness::PressKey(SDLK_F12);
+        next(Step::Console);
         return;
       case Step::Dated:
-        // A loaded game's start moves the relations a step on every sixth day: the save
-        // that must read back the same is made on another day, with a day to spare.
-        if (TheGameTimer && TheGameTimer->date.day % 6 != 0 && TheGameTimer->date.day % 6 != 5) {
-          warBefore = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
-          GameHarness::PressKey(SDLK_F12);
-          next(Step::Console);
+        // On a sixth day, when the relations take their step: a load is no new day, so the
+        // save still reads back the same. The menu holds the clock before the day is out.
+        if (TheGameTimer && TheGameTimer->date.day % 6 == 0 && TheGameTimer->date.hour < 18) {
+          next(Step::Saving);
         } else if (waited > 3000) {
           ADD_FAILURE() << "the date does not run on";
           GameHarness::PushQuit();
@@ -254,7 +296,7 @@ void RunGameFlow(bool quitAndReload) {
         if (waited < 12) return;
         warAfter = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
         consoleClosed = TheConsoleWindow && !TheConsoleWindow->open;
-        next(Step::Saving);
+        next(Step::Dated);
         return;
       case Step::Saving:
         if (save.Step(waited)) next(Step::Saved);
@@ -267,7 +309,14 @@ void RunGameFlow(bool quitAndReload) {
           }
           return;
         }
-        if (waited < 10) return;
+        // The menu has closed: the status bar says that the game was saved, for a while.
+        if (waited == 6) {
+          noticeShown = NoticePixels();
+          Shot("flow_saved_notice.png");
+        }
+        if (waited < 2 * SaveNotice::kShownFrames) return;
+        noticeGone = NoticePixels();
+        firstDate = save.date;
         firstSave = ReadFile(saves / "harness.kqg");
         firstConfig = ReadFile(saves / "harness.kqg.cfg");
         firstWritten = fs::last_write_time(saves / "harness.kqg.cfg");
@@ -373,6 +422,7 @@ void RunGameFlow(bool quitAndReload) {
           return;
         }
         if (waited < 10) return;
+        secondDate = save.date;
         secondSave = ReadFile(saves / "harness.kqg");
         secondConfig = ReadFile(saves / "harness.kqg.cfg");
         GameHarness::PressKey(SDLK_RETURN);  // the goal window
@@ -423,6 +473,10 @@ void RunGameFlow(bool quitAndReload) {
   ASSERT_NE(germany, std::string::npos) << "Germany's block opens with its whole preferences";
   EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77 \r\n", germany)) << "the save holds the file's war";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
+  EXPECT_EQ(firstDate.day % 6, 0) << "saved on a sixth day, not on day " << int(firstDate.day);
+  EXPECT_EQ(save.proposed.rfind("Germany_1936_", 0), 0u) << save.proposed;
+  EXPECT_GT(save.proposedPixels, 40) << "the proposed name shows in the name box";
+  EXPECT_GT(noticeShown, noticeGone + 60) << "the status bar says that the game was saved";
   EXPECT_TRUE(infoShown) << "F1 shows the scenario information";
   EXPECT_TRUE(infoOnce) << "F1 with the window open does nothing";
   EXPECT_TRUE(infoClosed) << "RESUME closes it";
@@ -430,6 +484,7 @@ void RunGameFlow(bool quitAndReload) {
   if (!quitAndReload) return;
   EXPECT_EQ(endScreen, 9) << "a quit ends on the end-of-game screen";
   EXPECT_FALSE(secondSave.empty());
+  EXPECT_EQ(secondDate.ToHours(), firstDate.ToHours()) << "saved again on the same sixth day";
   EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the loaded save, saved again, is byte-identical";
   EXPECT_EQ(qortest::FirstDifference(secondConfig, firstConfig), "") << "and so is its option file";
 }

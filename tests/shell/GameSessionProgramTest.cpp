@@ -69,6 +69,9 @@ Played Play(GameHarness& game, const std::string& scenario, const char* tag, con
   game.manualClock = true;
   enum class Step { Menu, Started, Answered, Ran, Saved, Loaded, Reloaded, Changing, Done } step = Step::Menu;
   int waited = 0;
+  // The thirty days read the model alone: no pauses, no frames drawn while the clock runs.
+  game.pausePasses = false;
+  game.drawFrame = [&] { return step != Step::Answered; };
   game.At(2, [&] {
     // What the single-player set-up screen leaves behind when the player starts.
     CountryControllerTable[CountryIndexOfTag(tag)] = 1;

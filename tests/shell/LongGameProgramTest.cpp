@@ -1,7 +1,7 @@
 // The sample 1936 game played for months through the menus as Germany, headless, the clock on
 // test ticks: every country produces, researches and meets its scripted events; Germany's
-// pop-ups are answered with a click on their first option. At the end the game is saved,
-// loaded and saved again, and the two saves are the same bytes.
+// pop-ups are answered with a click on their first option. Ninety days in and six months in
+// the game is saved, loaded and saved again, and the two saves are the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "events/GameTimer.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
+#include "scenario/SaveGameWriter.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
 #include "shell/GameSession.h"
@@ -47,6 +48,13 @@ constexpr char kSave[] = "scenarios\\save games\\long.kqg";
 constexpr char kSaveFile[] = "scenarios/save games/long.kqg";
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
+
+// The autosaves the session wrote: every pending save still goes through the game's writer.
+int g_autosaves = 0;
+int32_t CountingSaveWriter(const char* path) {
+  if (std::string(path).find("autosave") != std::string::npos) ++g_autosaves;
+  return SaveGameFile(path);
+}
 
 // What the run saw of every country at a moment.
 struct Census {
@@ -110,16 +118,25 @@ struct EffectWatch {
   float Change() const { return after - before; }
 };
 
+// A moment of the run at which it takes a census and saves, loads and saves again.
+struct Checkpoint {
+  int days = 0;  // game days after the start
+  GameDate date;
+  Census census;
+  std::set<std::string> flags;       // of those asked for, the ones set then
+  std::map<uint32_t, bool> happened;  // of those asked for
+  std::string saved, resaved;
+  int autosaves = 0;  // written from the start until then
+};
+
 struct LongRun {
-  GameDate start, end;
+  GameDate start;
   std::vector<EffectWatch> watches;
-  Census first, last;
+  Census first;
+  std::vector<Checkpoint> checkpoints;
   std::vector<uint32_t> answered;  // the events whose pop-ups Germany answered, in order
-  std::set<std::string> flags;     // of those asked for, the ones set at the end
   // GER's relation with France as Germany answers the watched event, and once it has happened.
   float relationAtChoice = NAN, relationAfterChoice = NAN;
-  std::map<uint32_t, bool> happened;               // of those asked for
-  std::string saved, resaved;
   bool finished = false;
 };
 
@@ -127,22 +144,30 @@ float GermanRelationWithFrance() {
   return CountryTable[CountryIndexOfTag("GER")]->relations.Get(CountryIndexOfTag("FRA")).value;
 }
 
-// Plays `days` game days as Germany, answering each pop-up with its first option, then saves,
-// loads and saves again. `flags` and `events` name what to look up at the end; around the
-// choice of event `watched` the relation with France is taken.
-LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<uint32_t>& events,
-             uint32_t watched = 0, std::vector<EffectWatch> watches = {}) {
+// Plays the game as Germany from one start, answering each pop-up with its first option. At
+// each checkpoint (game days after the start) the run takes a census, saves, loads, saves
+// again and plays on from the loaded game. `flags` and `events` name what to look up at the
+// checkpoints; around the choice of event `watched` the relation with France is taken. The
+// run reads the model alone: frames are drawn only while a pop-up is open or a save is under
+// way, and the passes do not pause.
+LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::string>& flags,
+             const std::vector<uint32_t>& events, uint32_t watched = 0, std::vector<EffectWatch> watches = {}) {
   LongRun run;
   run.watches = std::move(watches);
+  for (int days : checkpointDays) run.checkpoints.emplace_back().days = days;
   const fs::path root = qortest::FreshDir();
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  enum class Step { Starting, Running, Saved, Loaded, Resaved, Done } step = Step::Starting;
+  enum class Step { Starting, Running, Saved, Loaded, Resaved, Resuming, Done } step = Step::Starting;
+  int resumed = 0;  // frames since the loaded game's goal window was answered
+  size_t next = 0;  // the checkpoint ahead
   uint32_t lastDay = 0;
   int popupSeen = 0;
   int stalled = 0;
+  game.pausePasses = false;
+  game.drawFrame = [&] { return step != Step::Running || OpenEventPopup() != nullptr; };
   game.everyPass = [&] {
     switch (step) {
       case Step::Starting:
@@ -172,34 +197,34 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
           return;
         }
         popupSeen = 0;
-        // Several game hours a frame: the months take fewer frames to draw.
+        // Several game hours a frame.
         game.ticks.Tick(400);
         const GameDate now = TheGameTimer->date;
         stalled = DayNumber(now) == lastDay ? stalled + 1 : 0;
         lastDay = DayNumber(now);
         if (stalled > 2000) {
-          ADD_FAILURE() << "the clock stands at " << now.day << '/' << now.month << '/' << now.year;
+          ADD_FAILURE() << "checkpoint " << next << ": the clock stands at " << int{now.day} << '/' << int{now.month} << '/' << now.year;
           step = Step::Done;
           GameHarness::PushQuit();
           return;
         }
+        Checkpoint& at = run.checkpoints[next];
         GameDate due = run.start;
-        due.AddDays(days);
-        // A load posts the game's start, which on every sixth day moves the relations on a
-        // step: the save is made on another day.
-        if (DayNumber(now) < DayNumber(due) || now.day % 6 == 0) return;
-        run.end = now;
-        run.last = TakeCensus();
+        due.AddDays(at.days);
+        if (DayNumber(now) < DayNumber(due)) return;
+        at.date = now;
+        at.autosaves = g_autosaves;
+        at.census = TakeCensus();
         for (const std::string& flag : flags)
-          if (TheGlobals->GetFlags()->IsSet(flag.c_str())) run.flags.insert(flag);
-        for (uint32_t id : events) run.happened[id] = TheEventDatabase && TheEventDatabase->HasEventHappened(id);
+          if (TheGlobals->GetFlags()->IsSet(flag.c_str())) at.flags.insert(flag);
+        for (uint32_t id : events) at.happened[id] = TheEventDatabase && TheEventDatabase->HasEventHappened(id);
         TheGameSession->SetName(kSave);
         TheGameSession->SavePending = 1;
         step = Step::Saved;
         return;
       }
       case Step::Saved:
-        run.saved = game.ReadDataFile(kSaveFile);
+        run.checkpoints[next].saved = game.ReadDataFile(kSaveFile);
         TheGameSession->LoadPending = 1;
         step = Step::Loaded;
         return;
@@ -208,41 +233,35 @@ LongRun Play(int days, const std::vector<std::string>& flags, const std::vector<
         step = Step::Resaved;
         return;
       case Step::Resaved:
-        run.resaved = game.ReadDataFile(kSaveFile);
+        run.checkpoints[next].resaved = game.ReadDataFile(kSaveFile);
+        if (++next < run.checkpoints.size()) {
+          // The loaded game opens on its goal window, which holds the clock: Enter answers it.
+          GameHarness::CentrePointer();
+          GameHarness::PressKey(SDLK_RETURN);
+          resumed = 0;
+          step = Step::Resuming;
+          return;
+        }
         run.finished = true;
         step = Step::Done;
         GameHarness::PushQuit();
         return;
+      case Step::Resuming:
+        if (++resumed >= 20) step = Step::Running;
+        return;
       case Step::Done: return;
     }
   };
+  g_autosaves = 0;
+  SetPendingSaveWriter(CountingSaveWriter);
   EXPECT_EQ(game.Run("", 2000000), 0);
+  SetPendingSaveWriter(nullptr);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   return run;
 }
 
-TEST(LongGameProgram, NinetyDaysOf1936ProduceAndResearchWithFiniteStocksAndSaveTheSameAfterALoad) {
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
-  const LongRun run = Play(90, {}, {});
-  ASSERT_TRUE(run.finished);
-  EXPECT_TRUE(run.first.notFinite.empty());
-  EXPECT_TRUE(run.last.notFinite.empty()) << run.last.notFinite.front();
-  EXPECT_TRUE(run.first.implausible.empty()) << run.first.implausible.front();
-  EXPECT_TRUE(run.last.implausible.empty()) << run.last.implausible.front();
-  // Orders under way at the start were delivered, whole or a part of their series.
-  size_t delivered = 0;
-  for (const auto& [order, done] : run.first.orders) {
-    const auto later = run.last.orders.find(order);
-    delivered += later == run.last.orders.end() || later->second > done ? 1 : 0;
-  }
-  EXPECT_GT(delivered, 0u) << run.first.orders.size() << " orders at the start";
-  EXPECT_GT(run.last.research, run.first.research);
-  ASSERT_FALSE(run.saved.empty());
-  EXPECT_EQ(FirstDifference(run.resaved, run.saved), "");
-}
-
-TEST(LongGameProgram, SixMonthsAsGermanyFireDatedAndTriggeredEventsWhoseEffectsStayAfterALoad) {
+// Both checkpoints come from one start: ninety days in, then six months in.
+TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveTheSameAfterEachLoad) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   // 1003 and 1001 are Germany's own; 1004 is England's, triggered by Germany's plan; 1005
@@ -254,11 +273,35 @@ TEST(LongGameProgram, SixMonthsAsGermanyFireDatedAndTriggeredEventsWhoseEffectsS
                                       {1005, "FRA", &Country::money},
                                       {1005, "FRA", &Country::supplies}};
   const LongRun run =
-      Play(182, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
+      Play({90, 182}, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
   ASSERT_TRUE(run.finished);
+  EXPECT_TRUE(run.first.notFinite.empty());
+  EXPECT_TRUE(run.first.implausible.empty()) << run.first.implausible.front();
+  {
+    SCOPED_TRACE("ninety days in");
+    const Checkpoint& at = run.checkpoints[0];
+    EXPECT_TRUE(at.census.notFinite.empty()) << at.census.notFinite.front();
+    EXPECT_TRUE(at.census.implausible.empty()) << at.census.implausible.front();
+    // Orders under way at the start were delivered, whole or a part of their series.
+    size_t delivered = 0;
+    for (const auto& [order, done] : run.first.orders) {
+      const auto later = at.census.orders.find(order);
+      delivered += later == at.census.orders.end() || later->second > done ? 1 : 0;
+    }
+    EXPECT_GT(delivered, 0u) << run.first.orders.size() << " orders at the start";
+    EXPECT_GT(at.census.research, run.first.research);
+    // The player's autosave option is one month: one save at each month's end, no more.
+    const int monthEnds = (at.date.year - run.start.year) * 12 + at.date.month - run.start.month;
+    EXPECT_EQ(at.autosaves, monthEnds) << "from " << int(run.start.month) << "/" << run.start.year << " to "
+                                       << int(at.date.month) << "/" << at.date.year;
+    ASSERT_FALSE(at.saved.empty());
+    EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
+  }
+  SCOPED_TRACE("six months in");
+  const Checkpoint& at = run.checkpoints[1];
   EXPECT_EQ(run.answered, (std::vector<uint32_t>{1003, 1001})) << "Germany's dated events, each once";
-  for (const auto& [id, happened] : run.happened) EXPECT_TRUE(happened) << id;
-  EXPECT_EQ(run.flags, (std::set<std::string>{"four_year_plan", "rhineland"}));
+  for (const auto& [id, happened] : at.happened) EXPECT_TRUE(happened) << id;
+  EXPECT_EQ(at.flags, (std::set<std::string>{"four_year_plan", "rhineland"}));
   // A drift step may fall between the two looks.
   EXPECT_LE(run.relationAfterChoice, run.relationAtChoice - 19.0f)
       << "marching into the Rhineland costs relations with France: " << run.relationAtChoice;
@@ -273,10 +316,10 @@ TEST(LongGameProgram, SixMonthsAsGermanyFireDatedAndTriggeredEventsWhoseEffectsS
   const bool frenchSupplies = std::fabs(run.watches[3].Change() - 200.0f) < 30.0f;
   EXPECT_NE(frenchSaving, frenchSupplies) << "France's choice shows in one stock: money "
                                           << run.watches[2].Change() << ", supplies " << run.watches[3].Change();
-  EXPECT_TRUE(run.last.notFinite.empty());
-  EXPECT_TRUE(run.last.implausible.empty()) << run.last.implausible.front();
-  ASSERT_FALSE(run.saved.empty());
-  EXPECT_EQ(FirstDifference(run.resaved, run.saved), "");
+  EXPECT_TRUE(at.census.notFinite.empty()) << at.census.notFinite.front();
+  EXPECT_TRUE(at.census.implausible.empty()) << at.census.implausible.front();
+  ASSERT_FALSE(at.saved.empty());
+  EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
 }
 
 }  // namespace

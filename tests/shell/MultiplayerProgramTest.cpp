@@ -2,28 +2,47 @@
 // the sample data. The host goes from the main menu to hosting, chooses a saved game only its
 // copy has and takes Germany; the client joins at 127.0.0.1, receives the file while the
 // progress shows, and takes France. A chat line of each shows once on both; START loads the
-// game on both, and after the first game day both log the same game-state checksum. The set-up
-// screens are left as pictures in the build tree.
+// game on both, and they play a game month: a scripted event of Germany's declares war on
+// France, one of France's is answered on the client, and the host's player sends a German
+// corps against French troops, which march and fight a battle. At each day's end both
+// keep a fingerprint of every province, unit and country, and the two lists are the same every
+// day; a difference names the first record where they part. The set-up screens are left as
+// pictures in the build tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/NamedCounter.h"
 #include "core/TextDatabase.h"
+#include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/Globals.h"
 #include "engine/Button.h"
+#include "engine/GenericButton.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
+#include "events/CKQEvent.h"
+#include "events/EventRouting.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "military/UnitStack.h"
 #include "net/NetSession.h"
+#include "scenario/StateRecords.h"
+#include "scripting/EventDatabase.h"
 #include "shell/ClientSetupScreen.h"
 #include "shell/ConnectionScreens.h"
 #include "shell/CountryButton.h"
@@ -36,8 +55,15 @@
 #include "shell/ScenarioList.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
+#include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
+#include "ui/CorpsInView.h"
+#include "ui/EventPopup.h"
+#include "ui/MoveOrderDialog.h"
+#include "ui/PlayerCountry.h"
+#include "world/Map.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -51,7 +77,7 @@ constexpr const char* kFolder = "QOR2_MP_DIR";
 constexpr const char* kHostLog = "QOR2_MP_HOSTLOG";
 constexpr const char* kHostLine = "hello from the host";
 constexpr const char* kClientLine = "ready from the guest";
-constexpr int kMaxPasses = 20000;
+constexpr int kMaxPasses = 60000;
 
 const Clock::time_point kProgramStart = Clock::now();
 
@@ -117,10 +143,6 @@ OptionRow* SpeedRow() {
   return nullptr;
 }
 
-bool Logged(const GameHarness& game, const char* text) {
-  return game.ReadDataFile("savedebug.txt").find(text) != std::string::npos;
-}
-
 // The way from the main menu to the address screen, typing the player's name.
 void ToAddressScreen(GameHarness& game, const char* name) {
   game.WhenScreen(kMainMenuScreenId, [] {
@@ -135,8 +157,217 @@ void ToAddressScreen(GameHarness& game, const char* name) {
   game.When([] { return true; }, [] { ClickButtonAt(430); }, 2);
 }
 
-// After START: the goal window is answered, and the program ends once it logged a game day.
-void PlayFirstDay(GameHarness& game, bool& started, bool& dayLogged) {
+// ---- The month after START.
+
+constexpr int kDays = 30;
+constexpr uint32_t kWarEvent = 9101, kFrenchEvent = 9102;
+constexpr const char* kWarFlag = "samegame_war";
+
+// The test's own scripted events: Germany's declares war on France on the third day, and
+// France answers one of its own on the fifth. Both copies of the data hold the file; the saved
+// game names it.
+constexpr const char* kEventFile =
+    "event = {\r\n"
+    "\tid = 9101\r\n\tcountry = GER\r\n\tname = \"EVT_1001_NAME\"\r\n\tdesc = \"EVT_1001_DESC\"\r\n"
+    "\tdate = { day = 2 month = january year = 1936 }\r\n\toffset = 1\r\n"
+    "\taction_a = {\r\n\t\tname = \"EVT_1001_ACTA\"\r\n"
+    "\t\tcommand = { type = war which = FRA }\r\n\t\tcommand = { type = setflag which = samegame_war }\r\n\t}\r\n"
+    "}\r\n\r\n"
+    "event = {\r\n"
+    "\tid = 9102\r\n\tcountry = FRA\r\n\tname = \"EVT_1005_NAME\"\r\n\tdesc = \"EVT_1005_DESC\"\r\n"
+    "\tdate = { day = 4 month = january year = 1936 }\r\n\toffset = 1\r\n"
+    "\taction_a = {\r\n\t\tname = \"EVT_1005_ACTA\"\r\n"
+    "\t\tcommand = { type = dissent value = 2 }\r\n\t\tcommand = { type = setflag which = samegame_french }\r\n\t}\r\n"
+    "}\r\n";
+
+// Written into the test's own folder: the way there is unlinked from the sample data.
+void WriteEventFile(const fs::path& dir) {
+  std::ofstream(qortest::PrivateDataFile(dir, fs::path("db") / "events" / "samegame.txt"), std::ios::binary)
+      << kEventFile;
+}
+
+// What one machine saw of the month: every day's end, and what happened on the way.
+class MonthRecord {
+ public:
+  explicit MonthRecord(const fs::path& file) : out_(file, std::ios::binary) {
+    self_ = this;
+    SetProcessObserver(&Observe);
+  }
+  ~MonthRecord() {
+    SetProcessObserver(nullptr);
+    self_ = nullptr;
+  }
+  MonthRecord(const MonthRecord&) = delete;
+  MonthRecord& operator=(const MonthRecord&) = delete;
+
+  int days = 0;
+  bool battle = false, moved = false;
+
+ private:
+  static void Observe(const CKQEvent* event) {
+    if (!self_ || !event) return;
+    switch (event->GetType()) {
+      case CKQEVT_TIMER_DAY:
+        if (TheGameSession && TheGameSession->started) self_->DayEnds();
+        break;
+      case CKQEVT_COMBAT_STARTED:
+        self_->battle = true;
+        break;
+      case CKQEVT_UNITMOVE:
+        self_->moved = true;
+        break;
+      default:
+        break;
+    }
+  }
+  // The day that ends is the one before the new date.
+  void DayEnds() {
+    if (days >= kDays) return;
+    ++days;
+    const GameDate d = GetGameDate();
+    out_ << "day " << d.year << '-' << d.month + 1 << '-' << d.day + 1 << '\n';
+    for (const StateRecord& r : StateRecordChecksums()) out_ << r.name << '\t' << r.hash << '\n';
+    out_.flush();
+  }
+
+  std::ofstream out_;
+  static inline MonthRecord* self_ = nullptr;
+};
+
+// The corps of the country nearest to a province of the enemy's where the enemy's troops
+// stand, among those that can march there, and that province; none when there is no such pair.
+struct Attack {
+  Unit* corps = nullptr;
+  uint32_t target = 0;
+};
+Attack ChooseAttack(const Country& own, uint32_t enemy) {
+  struct Pair {
+    int64_t distance;
+    Unit* corps;
+    uint32_t target;
+  };
+  std::vector<Pair> pairs;
+  for (uint32_t id = 1; id < kProvinceCount; ++id) {
+    Province* q = GetProvince(id);
+    if (!q || !q->IsLand() || !q->controller || q->controller->GetIndex() != enemy || !q->GetUnits()) continue;
+    bool held = false;
+    for (auto* m = q->GetUnits()->GetHead(); m; m = m->next)
+      if (!m->deleted && m->value && m->value->IsLand() && m->value->owner && m->value->owner->GetIndex() == enemy)
+        held = true;
+    if (!held) continue;
+    for (auto* n = own.units.GetHead(); n; n = n->next) {
+      Unit* u = n->deleted ? nullptr : n->value;
+      const Province* p = u && u->IsLand() && !u->IsInCombat() ? u->GetProvince() : nullptr;
+      if (!p) continue;
+      const int64_t dx = p->army_point.x - q->army_point.x, dy = p->army_point.y - q->army_point.y;
+      pairs.push_back({dx * dx + dy * dy, u, id});
+    }
+  }
+  std::sort(pairs.begin(), pairs.end(), [](const Pair& a, const Pair& b) { return a.distance < b.distance; });
+  for (const Pair& pair : pairs)
+    if (pair.corps->CanReach(pair.target)) return {pair.corps, pair.target};
+  return {};
+}
+
+// The player's order as he gives it: the map centred on the corps, a click on its figure, the
+// map centred on the target and a right click on it. Runs a step a pass; true once the order
+// is given or has failed (`failed` says why).
+class Order {
+ public:
+  bool Step(const Attack& what) {
+    ++waited_;
+    switch (stage_) {
+      case 0: {
+        const Province* at = what.corps ? what.corps->GetProvince() : nullptr;
+        if (!at) return Fail("no corps to order");
+        if (!GameHarness::ClickMinimapAt(at->army_point.x, at->army_point.y)) return Fail("no minimap");
+        return Next();
+      }
+      case 1: {
+        if (waited_ < 6) return false;
+        int x = 0, y = 0;
+        if (!qortest::ClickPointOf(*what.corps, &x, &y)) return Fail("the corps is not in view");
+        GameHarness::MovePointer(x, y);
+        GameHarness::Click(x, y);
+        return Next();
+      }
+      case 2: {
+        if (waited_ < 6) return false;
+        if (!LocalPlayerCountry || !LocalPlayerCountry->selectedUnits->Contains(what.corps))
+          return Fail("the click did not select the corps");
+        const GamePoint to = GetProvince(what.target)->army_point;
+        if (!GameHarness::ClickMinimapAt(to.x, to.y)) return Fail("no minimap");
+        return Next();
+      }
+      case 3: {
+        if (waited_ < 6) return false;
+        const GamePoint to = GetProvince(what.target)->army_point;
+        MapPoint s{};
+        if (!TheMap->MapToScreen(to.x, to.y, &s) || !qortest::InMapArea(s.x, s.y)) return Fail("the target is not in view");
+        GameHarness::MovePointer(s.x, s.y);
+        GameHarness::PushMouseButton(s.x, s.y, true, SDL_BUTTON_RIGHT);
+        GameHarness::PushMouseButton(s.x, s.y, false, SDL_BUTTON_RIGHT);
+        return Next();
+      }
+      case 4: {
+        // The order's dialog offers the attack; OK gives it.
+        if (waited_ < 6) return false;
+        MoveOrderDialog* dialog = LocalPlayerCountry ? LocalPlayerCountry->orderDialog : nullptr;
+        if (!dialog || !dialog->ok) return Fail("no order dialog");
+        const Point at = dialog->ok->GetPosition();
+        const int x = at.x + dialog->ok->GetWidth() / 2, y = at.y + dialog->ok->GetHeight() / 2;
+        GameHarness::MovePointer(x, y);
+        GameHarness::Click(x, y);
+        return Next();
+      }
+      case 5:
+        if (waited_ < 6) return false;
+        if (LocalPlayerCountry && LocalPlayerCountry->orderDialog) return Fail("the order dialog stayed open");
+        if (!what.corps->IsMoving() && what.corps->location != what.target && !what.corps->IsInCombat())
+          return Fail("the corps does not march");
+        Next();
+        return true;
+      default:
+        return true;
+    }
+  }
+  std::string failed;
+
+ private:
+  bool Next() {
+    ++stage_;
+    waited_ = 0;
+    return false;
+  }
+  bool Fail(const char* why) {
+    failed = why;
+    stage_ = 99;
+    return true;
+  }
+  int stage_ = 0;
+  int waited_ = 0;
+};
+
+// An event's sheet on this machine is answered with its first option once it has shown a few
+// frames; false when none is open.
+bool AnswerEventPopup(int& shown) {
+  EventPopup* popup = qortest::OpenEventPopup();
+  if (!popup) {
+    shown = 0;
+    return false;
+  }
+  if (++shown < 4 || popup->buttons.empty()) return true;
+  const GenericButton& first = *popup->buttons.front();
+  GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+  shown = 0;
+  return true;
+}
+
+// After START: the goal window is answered; then the month, each machine giving its orders,
+// and the program ends once it has kept the month's last day. The facts line tells the test
+// what the machine saw happen.
+void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& started, std::string& facts) {
+  auto record = std::make_shared<MonthRecord>(records);
   game.When([] { return TheGameSession && TheGameSession->started; },
             [&started] {
               started = true;
@@ -145,21 +376,67 @@ void PlayFirstDay(GameHarness& game, bool& started, bool& dayLogged) {
               GameHarness::PressKey(SDLK_RETURN);
             },
             5);
-  game.When([&game] { return Logged(game, "Game state checksum"); },
-            [&dayLogged] {
-              dayLogged = true;
-              Mark("first day logged");
-              GameHarness::PushQuit();
-            });
+  auto order = std::make_shared<Order>();
+  auto stage = std::make_shared<int>(0);
+  auto popupShown = std::make_shared<int>(0);
+  auto chosen = std::make_shared<Attack>();
+  auto quitAt = std::make_shared<int>(-1);
+  game.everyPass = [&game, host, record, order, stage, popupShown, chosen, quitAt, &facts,
+                    before = std::move(game.everyPass)] {
+    if (before) before();
+    if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
+    if (AnswerEventPopup(*popupShown)) return;
+    const uint32_t france = FindCountryByTag("FRA");
+    Country* own = LocalPlayerCountry;
+    // Once at war the host's player sends a German corps against French troops.
+    if (host && *stage == 0 && own->IsAtWarWith(france)) {
+      *chosen = ChooseAttack(*own, france);
+      if (!chosen->corps) {
+        ADD_FAILURE() << "no German corps can reach French troops";
+        *stage = 2;
+      } else {
+        *stage = 1;
+      }
+    }
+    if (*stage == 1 && order->Step(*chosen)) {
+      EXPECT_EQ(order->failed, "") << "the host's attack";
+      Mark("attack ordered");
+      *stage = 3;
+    }
+    if (record->days >= kDays && *quitAt < 0) {
+      NamedCounterDictionary* flags = TheGlobals ? TheGlobals->GetFlags() : nullptr;
+      facts = std::string("war ") + (CountryTable[FindCountryByTag("GER")]->IsAtWarWith(france) ? "1" : "0") +
+              " battle " + (record->battle ? "1" : "0") + " moved " + (record->moved ? "1" : "0") + " events " +
+              (TheEventDatabase && TheEventDatabase->HasEventHappened(kWarEvent) &&
+                       TheEventDatabase->HasEventHappened(kFrenchEvent)
+                   ? "1"
+                   : "0") +
+              " flag " + (flags && flags->IsAtLeast(kWarFlag, 1) ? "1" : "0");
+      Mark("month kept");
+      // The host lets the last messages go out before it leaves.
+      *quitAt = game.passes + (host ? 50 : 1);
+    }
+    if (*quitAt >= 0 && game.passes >= *quitAt) {
+      *quitAt = 1 << 30;
+      GameHarness::PushQuit();
+    }
+  };
 }
+
+// Beside a role's folder: its days' records and what it saw happen.
+fs::path RecordsPath(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_records.txt"); }
+fs::path FactsPath(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_facts.txt"); }
 
 void PlayHost(const fs::path& dir) {
   GameHarness game(dir);
   // A saved game only this copy has.
   const fs::path saved = qortest::PrivateDataFile(dir, fs::path("scenarios") / "save games" / "duel.kqg");
   fs::copy_file(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg", saved);
+  std::ofstream(saved, std::ios::binary | std::ios::app) << "event = \"db\\events\\samegame.txt\"\r\n";
+  WriteEventFile(dir);
   SessionPort = 0;
-  bool chose = false, started = false, dayLogged = false;
+  bool chose = false, started = false;
+  std::string facts;
   int hostLines = -1, clientLines = -1;
   ToAddressScreen(game, "Hostess");
   game.WhenScreen(kAddressScreenId, [] { ClickButtonAt(350); });
@@ -226,18 +503,20 @@ void PlayHost(const fs::path& dir) {
               GameHarness::Click(864 + 20, 704 + 10);
             },
             10);
-  PlayFirstDay(game, started, dayLogged);
+  PlayMonth(game, true, RecordsPath(dir), started, facts);
   EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
   EXPECT_TRUE(chose);
   EXPECT_EQ(hostLines, 1);
   EXPECT_EQ(clientLines, 1);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(dayLogged) << game.StepsLeft() << " steps left";
+  std::ofstream(FactsPath(dir)) << facts;
 }
 
 void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   GameHarness game(dir);
-  bool progressShown = false, started = false, dayLogged = false;
+  WriteEventFile(dir);
+  bool progressShown = false, started = false;
+  std::string facts;
   int hostLines = -1, ownLines = -1;
   std::string path;
   ToAddressScreen(game, "Guest");
@@ -291,18 +570,18 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
               Shoot("multiplayer_client_setup.png");
             },
             5);
-  PlayFirstDay(game, started, dayLogged);
+  PlayMonth(game, false, RecordsPath(dir), started, facts);
   EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
   EXPECT_TRUE(progressShown) << "the transfer's progress";
   EXPECT_EQ(path, "scenarios\\save games\\duel");
   EXPECT_EQ(ReadFile(dir / "scenarios" / "save games" / "duel.kqg"),
-            ReadFile(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"));
+            ReadFile(hostLog.parent_path() / "scenarios" / "save games" / "duel.kqg"));
   EXPECT_EQ(hostLines, 1);
   EXPECT_EQ(ownLines, 1);
   EXPECT_EQ(speedLines, 1) << "the host's new game speed reported";
   EXPECT_EQ(rows, (std::vector<std::string>{"Hostess", "Guest"}));
   EXPECT_TRUE(started);
-  EXPECT_TRUE(dayLogged) << game.StepsLeft() << " steps left";
+  std::ofstream(FactsPath(dir)) << facts;
 }
 
 // This test program run again in a role; killed when the test leaves on any path.
@@ -346,13 +625,55 @@ TEST(MultiplayerProgramRole, Play) {
   }
 }
 
-TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayTheFirstDayInStep) {
+// A machine's month: for each day that ended, its date and its records in order.
+struct Day {
+  std::string date;
+  std::vector<std::pair<std::string, std::string>> records;  // name, fingerprint
+};
+std::vector<Day> ReadMonth(const fs::path& file) {
+  std::vector<Day> days;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("day ", 0) == 0) {
+      days.push_back({line.substr(4), {}});
+    } else if (const size_t tab = line.find('\t'); tab != std::string::npos && !days.empty()) {
+      days.back().records.emplace_back(line.substr(0, tab), line.substr(tab + 1));
+    }
+  }
+  return days;
+}
+
+// The first day the machines part, with the first records that differ; empty when they agree.
+std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>& client) {
+  for (size_t d = 0; d < host.size() && d < client.size(); ++d) {
+    const Day& a = host[d];
+    const Day& b = client[d];
+    if (a.date != b.date) return "day " + std::to_string(d + 1) + ": the host ends " + a.date + ", the client " + b.date;
+    std::string out;
+    int named = 0;
+    for (size_t i = 0; i < a.records.size() || i < b.records.size(); ++i) {
+      const auto* x = i < a.records.size() ? &a.records[i] : nullptr;
+      const auto* y = i < b.records.size() ? &b.records[i] : nullptr;
+      if (x && y && *x == *y) continue;
+      if (named++ == 0) out = "the day before " + a.date + " ends with different records, first ";
+      else out += ", then ";
+      out += x && y && x->first == y->first ? x->first
+                                             : (x ? x->first : std::string("none")) + " on the host against " +
+                                                   (y ? y->first : std::string("none")) + " on the client";
+      if (named == 5) break;
+    }
+    if (named) return out;
+  }
+  return {};
+}
+
+TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
   if (std::getenv(kRole)) GTEST_SKIP() << "a role's own run";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  const auto deadline = Clock::now() + std::chrono::seconds(400);
+  const auto deadline = Clock::now() + std::chrono::seconds(840);
   // Both start at once; the client reads the port from the host's log when it joins.
   Role host("host", base / "host", {});
   Role client("client", base / "client", base / "host" / "savedebug.txt");
@@ -362,13 +683,18 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayTheFirstDayInStep)
   const auto hostExit = host.WaitExit(deadline);
   EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
   EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
-  const std::regex sum("Game state checksum ([0-9-]+): ([0-9a-f]{8})");
-  std::smatch h, c;
-  const std::string hostLog = host.Log(), clientLog = client.Log();
-  ASSERT_TRUE(std::regex_search(hostLog, h, sum)) << hostLog;
-  ASSERT_TRUE(std::regex_search(clientLog, c, sum)) << clientLog;
-  EXPECT_EQ(h[1].str(), c[1].str()) << "the same day";
-  EXPECT_EQ(h[2].str(), c[2].str()) << "the same game";
+  const std::vector<Day> hostDays = ReadMonth(RecordsPath(base / "host"));
+  const std::vector<Day> clientDays = ReadMonth(RecordsPath(base / "client"));
+  ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));
+  ASSERT_EQ(clientDays.size(), static_cast<size_t>(kDays));
+  ASSERT_GT(hostDays.front().records.size(), 2000u) << "provinces, units and countries";
+  EXPECT_EQ(FirstDifference(hostDays, clientDays), "");
+  // The month moved the game on.
+  EXPECT_NE(hostDays.front().records, hostDays.back().records);
+  // What each machine saw: the war, a battle, units marching, both events and the war's flag.
+  const std::string seen = "war 1 battle 1 moved 1 events 1 flag 1";
+  EXPECT_EQ(ReadFile(FactsPath(base / "host")), seen) << "the host";
+  EXPECT_EQ(ReadFile(FactsPath(base / "client")), seen) << "the client";
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ class GameHarness : public PlayerInput {
 
   ~GameHarness() {
     SetMainLoopPassHook(nullptr);
+    SetMainLoopPauses(true);
+    SetFrameDrawFilter(nullptr);
     SetGameTimerTickSource(nullptr);
     platform::SetDataRoot(".");
     platform::SetPromptHandler(nullptr);
@@ -100,9 +102,13 @@ class GameHarness : public PlayerInput {
       RunSteps();
       if (passes == maxPasses) PushQuit();
     });
+    SetMainLoopPauses(pausePasses);
+    SetFrameDrawFilter(drawFrame);
     const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
     SetMainLoopPassHook(nullptr);
     SetGameTimerTickSource(nullptr);
+    SetMainLoopPauses(true);
+    SetFrameDrawFilter(nullptr);
     return result;
   }
 
@@ -148,6 +154,12 @@ class GameHarness : public PlayerInput {
   // when a game starts (config.kq's show-hints word is 0 before the program starts).
   bool hintsAtStart = false;
   platform::ManualTickSource ticks;
+  // For a run that looks at the model alone, on the manual clock (a long game): unset, the
+  // passes follow each other without the program's pause; drawFrame, when set, is asked before
+  // each game frame whether to draw it (answer true while the test reads the picture or clicks
+  // a window that lays itself out as it is drawn). Both save most of such a run's time.
+  bool pausePasses = true;
+  std::function<bool()> drawFrame;
 
  private:
   // The program's globals as a fresh process has them.

@@ -2,7 +2,7 @@
 // The scripted event's sheet among the game screen's open windows, as a test looks for it
 // before it clicks one of its buttons.
 #include "engine/GenericButton.h"
-#include "support/GameHarness.h"
+#include "support/PlayerInput.h"
 #include "ui/EventPopup.h"
 #include "ui/GameScreen.h"
 
@@ -26,7 +26,7 @@ inline bool AnswerOpenEventPopup(int& framesSeen) {
   }
   if (++framesSeen < 4 || popup->buttons.empty()) return true;
   const GenericButton& first = *popup->buttons.front();
-  GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+  PlayerInput::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
   framesSeen = 0;
   return true;
 }

@@ -53,6 +53,14 @@ struct PlayerInput {
     PushMouseButton(x, y, false);
   }
 
+  // The pointer moved to a point and the right button clicked there.
+  static void RightClick(int x, int y) {
+    if (toWindow) toWindow(x, y);
+    MovePointer(x, y);
+    PushMouseButton(x, y, true, SDL_BUTTON_RIGHT);
+    PushMouseButton(x, y, false, SDL_BUTTON_RIGHT);
+  }
+
   // What the keyboard types into the focused text field.
   static void TypeText(const char* text) {
     SDL_Event e{};

@@ -13,6 +13,7 @@
 #include "country/CountryTag.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
+#include "support/GermanMapPoints.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -37,40 +38,6 @@ void Shot(const char* name) {
   EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, w, h)) << name;
 }
 
-void RightClick(int x, int y) {
-  GameHarness::MovePointer(x, y);
-  GameHarness::PushMouseButton(x, y, true, SDL_BUTTON_RIGHT);
-  GameHarness::PushMouseButton(x, y, false, SDL_BUTTON_RIGHT);
-}
-
-// A screen point of a German province in the map area, at least 40 pixels from every unit
-// figure the player sees; false when none is in view.
-bool QuietGermanPoint(int& outX, int& outY) {
-  const uint32_t ger = FindCountryByTag("GER");
-  std::vector<MapPoint> figures;
-  for (Country* country : CountryTable)
-    for (auto* n = country ? country->units.GetHead() : nullptr; n; n = n->next) {
-      const Unit* unit = n->deleted ? nullptr : n->value;
-      MapPoint s{};
-      if (unit && unit->GetFigure() && TheMap->MapToScreen(unit->GetFigure()->GetPosition().x,
-                                                           unit->GetFigure()->GetPosition().y, &s))
-        figures.push_back(s);
-    }
-  for (int y = 120; y < 600; y += 12)
-    for (int x = 300; x < 980; x += 12) {
-      const MapPoint at = TheMap->ScreenToMap(x, y);
-      const Province* p = GetProvince(TheMap->GetProvinceAt(at.x, at.y));
-      if (!p || !p->IsLand() || !p->owner || p->owner->GetIndex() != ger) continue;
-      bool quiet = true;
-      for (const MapPoint& f : figures) quiet = quiet && std::abs(f.x - x) + std::abs(f.y - y) >= 40;
-      if (!quiet) continue;
-      outX = x, outY = y;
-      return true;
-    }
-  return false;
-}
-
-
 TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeButtonLaysOutAgain) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -87,11 +54,11 @@ TEST(CommandMenuProgram, AGermanProvinceOpensItsMenuMovingOffClosesItAMapModeBut
     ASSERT_TRUE(berlin && GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
   });
   steps.push_back([&] {
-    ASSERT_TRUE(QuietGermanPoint(x, y)) << "no German province in view";
+    ASSERT_TRUE(qortest::QuietGermanPoint(x, y)) << "no German province in view";
     ASSERT_TRUE(LocalPlayerCountry);
     panel = LocalPlayerCountry->currentPanel;
     speed = TheUserSettings->gameSpeed;
-    RightClick(x, y);
+    GameHarness::RightClick(x, y);
   });
   steps.push_back([&] {
     Shot("command_menu_german_province.png");
@@ -141,7 +108,7 @@ TEST(CommandMenuProgram, ThePauseButtonOffersEightSpeedsChoosingOneSetsItAndLogs
     ASSERT_NE(pause, nullptr);
     ASSERT_GE(pause->x, 0) << "the pause button is not on screen";
     logged = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
-    RightClick(pause->x + 6, pause->y + 6);
+    GameHarness::RightClick(pause->x + 6, pause->y + 6);
   });
   steps.push_back([&] {
     Shot("command_menu_speeds.png");

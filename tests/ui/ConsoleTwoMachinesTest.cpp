@@ -86,10 +86,11 @@ class ConsoleTwoMachines : public playertest::PlayerFixture {
   }
 
   std::vector<CountryTag> saved = std::vector<CountryTag>(kCountryTagRecords, CountryTagTable[0]);
-  TwoMachines world;
+  // Declared before the machines, which release them at their end: members go in reverse order.
   DiplomacyServer diplomacy[2];
   EspionageServer espionage[2];
   std::unique_ptr<EventDatabase> databases[2];
+  TwoMachines world;
 };
 
 TEST_F(ConsoleTwoMachines, TheEventBranchOnTheHostLeavesBothMachinesAtWar) {

@@ -43,7 +43,7 @@ TEST(ConsoleWindow, ClosedItPassesEveryKeyAndTheToggleOpensAndClosesIt) {
       << "the mouse passes";
   console.HandleEvent(Toggle().get());
   EXPECT_EQ(console.open, 0);
-  EXPECT_EQ(console.height, ConsoleWindow::kShownHeight) << "shown until the next event";
+  EXPECT_EQ(console.height, 0) << "hidden at once: a paused game may send no further event";
   EXPECT_EQ(console.HandleEvent(Key('b').get()), kNotHandled);
   EXPECT_EQ(console.height, 0);
   EXPECT_EQ(Input(console), "a");

@@ -2,6 +2,7 @@
 // and the in-game menu: its save name, the save folder it keeps to and the clock it holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -164,6 +165,29 @@ TEST_F(GameFlowWindows, AMissionListsItsEndEventsWithTheirDatesAndNoneSaysSo) {
                                       "<separator>", "\xa7" "067Window - \xa7W" + country + "\n",
                                       "From 1941-01-01 to 1941-01-06", "Any time", "<separator>",
                                       "\xa7" "067Undated - \xa7W" + country + "\n", "Any time", "<separator>"}));
+}
+
+TEST_F(GameFlowWindows, EveryGoalRowEndsAboveTheButtonHoweverLongTheHeaderAndFirstText) {
+  Texts texts{{"BOX_BUTTON", "START"}};
+  const std::string longText =
+      "A text long enough to wrap over several lines of the row, as the sample's own introduction does, "
+      "and then some more words so that it takes four or five lines in all";
+  struct Case {
+    std::string header, first;
+  } cases[] = {{"Head", "One"}, {"Head", longText}, {longText, "One"}, {longText, longText}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header.size() * 1000 + c.first.size());
+    RowLayoutWindow window(3, RowLayoutKind::Goal);
+    window.SetRowTexts(c.header + ";" + c.first + ";Two;Three;Four;Ends soon", {3});
+    window.LayoutRows(0, true, false);
+    window.MakeButton("BOX_BUTTON");
+    window.DrawButton(0);
+    int32_t bottom = 0;
+    for (const auto& row : window.rows)
+      if (row->GetTotalHeight() > 0) bottom = std::max(bottom, row->y + row->GetTotalHeight());
+    const int32_t buttonTop = window.button->y - window.y;
+    EXPECT_LE(bottom, buttonTop) << "the last row reaches into the button";
+  }
 }
 
 TEST_F(GameFlowWindows, TheOutcomeIsGoodForTheWinnerAndItsAlliesOnly) {

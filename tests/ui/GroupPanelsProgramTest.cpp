@@ -35,7 +35,7 @@ using Rgb = qortest::PixelRgb;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 // The sample's flat colours: the division plate, the divider, the unit plates by speed.
-const Rgb kDivisionPlate{188, 178, 140}, kDivider{230, 70, 200};
+const Rgb kDivisionPlate{188, 178, 140}, kDivider{120, 100, 70};
 const Rgb kUnitPlates[] = {{200, 200, 190}, {196, 206, 150}, {206, 190, 140}, {190, 170, 130}};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
@@ -156,6 +156,7 @@ TEST(GroupPanelsProgram, TheCorpsSplitsGivesTwoDivisionsAndMergesBackWithG) {
     EXPECT_FALSE(qortest::Near(qortest::PixelAt(pixels, w, 16 + 150, 528 + 46), kDivisionPlate))
         << "two rows only";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, 100, 377), kDivider)) << "the divider at y 376";
+    EXPECT_FALSE(qortest::Near(qortest::PixelAt(pixels, w, 100, 376), kDivider)) << "a thin line, the panel above it";
     // Both corps in the capital boxed: from below right to above left of the figure.
     GameHarness::MovePointer(fx + 30, fy + 30);
     GameHarness::PushMouseButton(fx + 30, fy + 30, true);

@@ -167,7 +167,9 @@ int64_t DistanceToProvince(uint32_t province) {
     centre.y = std::clamp(centre.y, d.top, d.bottom);
   }
   const MapPoint view = TheMap->GetCentre();
-  return std::abs(view.x - centre.x) + std::abs(view.y - centre.y);
+  // The map wraps east to west: the shorter way round counts.
+  const int64_t dx = std::abs(view.x - centre.x);
+  return std::min<int64_t>(dx, kMapWidth - dx) + std::abs(view.y - centre.y);
 }
 
 std::string Upper(std::string s) {

@@ -363,7 +363,7 @@ TEST_F(QuestionDialogTest, ButtonsPostTheirAnswerWithTheIdAndThePauseIsGivenBack
   } cases[] = {{13, CKQEVT_QUESTIONBOX_OK}};
   for (const auto& c : cases) {
     auto* dialog = new QuestionDialog("QUIT", 77);
-    EXPECT_EQ(screen->windows.GetHead()->value, dialog) << "the head of the windows";
+    EXPECT_EQ(screen->windows.GetTail()->value, dialog) << "the top window";
     EXPECT_EQ(RowText(*dialog, 0), "Quit?");
     EXPECT_EQ(RowText(*dialog, 1), "Really?");
     EXPECT_EQ(RowText(*dialog, 2), "");
@@ -390,6 +390,28 @@ TEST_F(QuestionDialogTest, ButtonsPostTheirAnswerWithTheIdAndThePauseIsGivenBack
   delete dialog;
   ASSERT_NE(scheduler->PeekNext(), nullptr);
   EXPECT_EQ(scheduler->PeekNext()->GetType(), CKQEVT_QUESTIONBOX_CANCEL);
+}
+
+TEST_F(QuestionDialogTest, OpensOverAnOpenPopupAndTakesTheClickOnItsButton) {
+  TheMessageCenter.SetChoice(kDeclareWar, kDisplayInBox);
+  TheMessageCenter.Notify(kDeclareWar, 3, "", "Germany", 5);
+  ASSERT_EQ(WindowCount(), 1u);
+  UIElement* popup = screen->windows.GetTail()->value;
+  auto* dialog = new QuestionDialog("QUIT", 9);
+  ASSERT_EQ(WindowCount(), 2u);
+  EXPECT_EQ(screen->windows.GetTail()->value, dialog) << "the question lies over the pop-up";
+  EXPECT_EQ(screen->windows.GetHead()->value, popup);
+  // Yes, where the player sees it: the question answers, the pop-up stays.
+  GenericButton& yes = *dialog->firstButton;
+  TheInputState.leftButtonDown = true;
+  screen->windows.HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, yes.x + 4, yes.y + 4).get());
+  TheInputState.leftButtonDown = false;
+  EXPECT_EQ(screen->windows.HandleEvent(Mouse(CKQEVT_MOUSELBUP, yes.x + 4, yes.y + 4).get()), 3);
+  ASSERT_EQ(WindowCount(), 1u);
+  EXPECT_EQ(screen->windows.GetTail()->value, popup);
+  ASSERT_NE(scheduler->PeekNext(), nullptr);
+  EXPECT_EQ(scheduler->PeekNext()->GetType(), CKQEVT_QUESTIONBOX_OK);
+  scheduler->Clear();
 }
 
 TEST_F(QuestionDialogTest, TakesNoPauseHandsOffOrInAMultiplayerGameAndGivesBackOnlyItsOwn) {

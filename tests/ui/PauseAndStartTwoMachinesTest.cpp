@@ -168,6 +168,18 @@ TEST_F(PauseAndStartTwoMachines, OnlyThePausersMachinesAreToldAPauseIsAvailableA
   }
 }
 
+TEST_F(PauseAndStartTwoMachines, APauseReminderForAnotherSlotPassesOnUntaken) {
+  for (int i = 0; i < 3; ++i) {
+    Use(i);
+    for (uint32_t slot = 0; slot < 3; ++slot) {
+      PauseEvent reminder(CKQEVT_PAUSEADD, kBroadcastId);
+      reminder.Record().playerSlot = slot;
+      EXPECT_EQ(players[i]->pauseWindow->HandleEvent(&reminder), slot == static_cast<uint32_t>(i) ? 3 : 0)
+          << "machine " << i << ", slot " << slot;
+    }
+  }
+}
+
 TEST_F(PauseAndStartTwoMachines, APauseClaimingAnotherPlayersSlotIsDropped) {
   PressPause(1, 0);
   EXPECT_EQ(Paused(), (std::vector<bool>{false, true, false})) << "only the sender's own machine took it";

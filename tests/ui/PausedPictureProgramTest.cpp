@@ -2,7 +2,8 @@
 // scenario as Germany, paused with the Pause key. After many idle frames the picture on the
 // screen is the one a whole redraw makes at that moment; the pointer moving over another
 // province and a click selecting it for the province panel each show, and the picture then
-// kept is again the whole redraw's.
+// kept is again the whole redraw's. The console opened with F12 shows, and closed again it is
+// gone at once, with the pointer resting.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -53,7 +54,7 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
   game.manualClock = true;
   qortest::StartAsGermany start;
   // What the player does before each sample: rest, move over another province, click it.
-  const std::vector<std::string> actions = {"rest", "move", "click"};
+  const std::vector<std::string> actions = {"rest", "move", "click", "console", "closed"};
   constexpr int kRestX = 640, kRestY = 360, kOtherX = 560, kOtherY = 330;
   std::vector<Sample> samples;
   bool paused = false;
@@ -82,6 +83,8 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
         paused = LocalPlayerCountry && LocalPlayerCountry->pauseWindow && LocalPlayerCountry->pauseWindow->IsPaused();
         if (actions[index] == "move") GameHarness::MovePointer(kOtherX, kOtherY);
         if (actions[index] == "click") GameHarness::Click(kOtherX, kOtherY);
+        // F12 opens the console and closes it again; the pointer stays where it is.
+        if (actions[index] == "console" || actions[index] == "closed") GameHarness::PressKey(SDLK_F12);
         keptAtStart = TheGamePictureKeeper.KeptFrames();
         return;
       }
@@ -110,6 +113,8 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
   for (const Sample& s : samples) {
     SCOPED_TRACE(s.what);
     ASSERT_FALSE(s.kept.empty());
+    // The open console's caret blinks: its picture is never kept.
+    if (s.what == "console") continue;
     EXPECT_EQ(Differing(s.kept, s.redrawn), 0u) << "the kept picture is the whole redraw's";
     // Most idle frames drew nothing: the action's own frames and the settling ones drew.
     EXPECT_GT(s.keptFrames, static_cast<uint64_t>(kIdleFrames) / 2);
@@ -118,6 +123,9 @@ TEST(PausedPictureProgram, AnIdlePausedGameKeepsTheWholeRedrawsPictureAndShowsEa
   EXPECT_GT(Differing(samples[0].kept, samples[1].kept), 0u) << "the pointer over another province shows";
   EXPECT_NE(samples[1].selected, samples[2].selected) << "the click selected the province for its panel";
   EXPECT_GT(Differing(samples[1].kept, samples[2].kept), 0u) << "the click's panel shows";
+  EXPECT_GT(Differing(samples[2].kept, samples[3].kept), 0u) << "the console shows";
+  EXPECT_EQ(Differing(samples[2].kept, samples[4].kept), 0u)
+      << "the closed console is gone without a pointer move";
   EXPECT_TRUE(qortest::WritePng565(kShotDir / "paused_picture_clicked.png", samples[2].kept, width, height));
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
 }

@@ -174,9 +174,9 @@ TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHour
     EXPECT_EQ(d->x, target.x - MoveOrderDialog::kWidth / 2);
     EXPECT_EQ(d->y, std::max(target.y - MoveOrderDialog::kHeight / 2, 68));
     ASSERT_EQ(SyncArrivalDate.GetHour(), 0) << "the game starts at midnight";
-    // The game's hour is the sun's hour at the map's left edge, 170 degrees west on our map:
-    // at the game's midnight the sun stands about noon over Germany.
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kDay));
+    // The game's hour is the sun's hour at the map's left edge, the Greenwich meridian: at the
+    // game's midnight it is night over Germany.
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kNight));
     for (int i = 0; i < 12; ++i) ClickCentreOf(*d->plus[0]);
   });
   steps.push_back([&] {
@@ -185,7 +185,7 @@ TEST(PlatesProgram, CtrlRightClickOpensTheOrderDialogAndOkSendsTheCorpsAtTheHour
     MoveOrderDialog* d = LocalPlayerCountry->orderDialog;
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(SyncArrivalDate.GetHour(), 12);
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kNight));
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(pixels, w, d->x + 148 + 10, d->y + 142 + 10), kDay));
     ClickCentreOf(*d->ok);
   });
   steps.push_back([&] {

@@ -80,7 +80,7 @@ TEST_F(PlayerEvents, TheTopBarDisablesTheButtonOfTheScreenShownAndWhatTheRulesFo
     std::set<int32_t> disabled;
   };
   const Case screens[] = {{0, {44}},  {4, {44}},     {14, {3}},     {15, {2}},
-                          {19, {25}}, {21, {4, 44}}, {22, {63, 44}}};
+                          {19, {25}}, {21, {4}},     {22, {63}}};
   for (const Case& c : screens) {
     player->ShowPanel(c.panel);
     Move();

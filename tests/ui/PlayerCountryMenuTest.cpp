@@ -420,6 +420,9 @@ TEST_F(Menus, ButtonsShowTheirPanelsOnTheProductionScreenTheMapButtonsAreOffScre
   EXPECT_EQ(player->buttons->GetButton(23)->x, 952);
   player->OnInterfaceButton(4);
   EXPECT_EQ(player->currentPanel, 21);
+  EXPECT_EQ(player->buttons->GetButton(34)->x, -100) << "the diplomacy screen is not a map panel";
+  player->OnInterfaceButton(44);
+  EXPECT_EQ(player->currentPanel, 9);
   EXPECT_EQ(player->buttons->GetButton(34)->x, 8) << "back on a map panel";
 }
 

@@ -146,6 +146,16 @@ TEST_F(PlayerCountryTest, TheLayoutPlacesTheButtonsForThePanel) {
   }
 }
 
+TEST_F(PlayerCountryTest, OnlyThePanelsBesideTheMapAreMapPanels) {
+  PlayerCountry player(3);
+  for (int32_t panel = -1; panel <= 23; ++panel) {
+    player.currentPanel = panel;
+    const bool beside =
+        (panel >= 0 && panel <= 13) || panel == 16 || panel == 17 || panel == 18 || panel == 20;
+    EXPECT_EQ(player.IsMapPanelActive(), beside) << "panel " << panel;
+  }
+}
+
 TEST_F(PlayerCountryTest, DeployItemAndDivisionAreKeptByIdentity) {
   ScopedIdRegistries ids;
   PlayerCountry player(3);

@@ -19,6 +19,8 @@
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
 #include "ui/MoveOrderDialog.h"
+#include "ui/military/MissionWindow.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "world/Minimap.h"
 
 namespace {
@@ -224,6 +226,36 @@ TEST_F(MoveOrders, RefusalsLeaveTheUnitsAloneWithTheirReason) {
     player->selectedUnits->DeselectAll();
     army->PlaceIn(0);
   }
+}
+
+TEST_F(MoveOrders, AnAirTargetOutOfRangeIsRefusedWithoutAMissionWindow) {
+  Unit* group = Selected(kAirGroup, own);
+  group->base = own;
+  auto* panel = dynamic_cast<UnitInfoPanel*>(player->panels[5].get());
+  ASSERT_NE(panel, nullptr);
+  ASSERT_FALSE(group->AsAirUnit()->IsProvinceInRange(far)) << "the group reaches only its own base";
+  ASSERT_EQ(GetProvince(far)->GetAirBase(), nullptr);
+  struct Case {
+    uint32_t target;
+    const char* refusal;  // null: the mission window opens
+  } cases[] = {{far, "OUTOFRANGE"}, {own, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    player->lastOrderRefusal = nullptr;
+    panel->airWindow.reset();
+    EXPECT_EQ(RightClick(c.target), 3);
+    EXPECT_EQ(Posted().mission, 0);
+    if (c.refusal) {
+      ASSERT_NE(player->lastOrderRefusal, nullptr);
+      EXPECT_STREQ(player->lastOrderRefusal, c.refusal);
+      EXPECT_EQ(panel->airWindow, nullptr) << "the refusal alone is shown";
+    } else {
+      EXPECT_EQ(player->lastOrderRefusal, nullptr);
+      EXPECT_NE(panel->airWindow, nullptr);
+    }
+  }
+  panel->airWindow.reset();
+  player->selectedUnits->DeselectAll();
 }
 
 TEST_F(MoveOrders, AFleetInPortClickedMeansItsPort) {

@@ -11,6 +11,7 @@
 #include "engine/CImage.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
+#include "ui/ContextMenu.h"
 #include "ui/TooltipText.h"
 
 namespace {
@@ -183,6 +184,25 @@ TEST_F(Tooltips, TheBoxIsTheTooltipFrameWithItsTextsInBlackOverIt) {
       }
     }
     EXPECT_EQ(bands, lines);
+  }
+}
+
+TEST_F(Tooltips, NoTooltipIsDrawnOverAnOpenMenu) {
+  const uint16_t ground = RgbTo16(0, 0, 255);
+  StoreTooltipText(player->tooltipText, sizeof player->tooltipText, "Berlin\nGermany");
+  SetPointer(300, 200);
+  auto* menu = new ContextMenu();
+  menu->AddItem(9, "Enter", true);
+  player->OpenContextMenu(menu, static_cast<int32_t>(own), kNullId);
+  for (const bool open : {true, false}) {
+    SCOPED_TRACE(open);
+    if (!open) player->CloseContextMenu();
+    Display::backBuffer->Fill(ground);
+    player->DrawTooltipBox();
+    PlayerCountry::TooltipBox box;
+    player->LayoutTooltipBox(box);
+    ASSERT_TRUE(box.shown);
+    EXPECT_EQ(ScreenPixel(box.x + 3, box.y + 3) == ground, open) << "the box is drawn only without a menu";
   }
 }
 

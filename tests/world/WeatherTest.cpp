@@ -365,7 +365,7 @@ TEST_F(SampleWeather, TwoMachinesComputeTheSameWeatherFromTheSeedsAlone) {
   EXPECT_EQ(Checksum(), hostSum);
   EXPECT_GT(patterns, 1u);
   // The weather of this sample world after these updates.
-  EXPECT_EQ(hostSum, 764020899u);
+  EXPECT_EQ(hostSum, 4182972469u);
 }
 
 }  // namespace

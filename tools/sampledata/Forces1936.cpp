@@ -11,6 +11,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "world/Map.h"
 #include "world/Province.h"
 
 namespace sample {
@@ -45,8 +46,11 @@ const char* Ordinal(int n) {
   return kOrdinals[n % 5];
 }
 
+// The map wraps east to west: the shorter way round counts.
 double Distance2(const Province* a, const Province* b) {
-  const double dx = a->city_point.x - b->city_point.x, dy = a->city_point.y - b->city_point.y;
+  double dx = std::abs(a->city_point.x - b->city_point.x);
+  if (dx > kMapWidth / 2) dx = kMapWidth - dx;
+  const double dy = a->city_point.y - b->city_point.y;
   return dx * dx + dy * dy;
 }
 

@@ -4,7 +4,9 @@ namespace sample {
 
 void WriteMultiUnitPictures(DataFolder& out) {
   const std::string in = "gfx\\interface\\";
-  out.Write(in + "hr.bmp", EncodeBmp24(Canvas(256, 4, kDividerColour)));
+  Canvas rule(256, 4, kKey);
+  rule.FillRect(0, 1, 256, 2, kDividerColour);
+  out.Write(in + "hr.bmp", EncodeBmp24(rule));
   // Four frames side by side: normal, highlighted, pressed, disabled.
   Canvas merge(36 * 4, 36, kMergeButtonColour);
   const double shade[] = {1.0, 1.12, 0.8, 0.55};

@@ -1,6 +1,6 @@
 #pragma once
-// The multi-unit and reorganise panels: the divider and the merge button, each in its own flat
-// colour, and the panels' titles and tooltips.
+// The multi-unit and reorganise panels: the divider (the sidebar panels' rule) and the merge
+// button, and the panels' titles and tooltips.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +11,8 @@
 namespace sample {
 
 // The colours the tests look for.
-inline constexpr Rgb kDividerColour{230, 70, 200};
+// The rule's ink: a quiet brown line on the sidebar's paper, its rows above and below see-through.
+inline constexpr Rgb kDividerColour{120, 100, 70};
 inline constexpr Rgb kMergeButtonColour{200, 140, 40};
 
 void WriteMultiUnitPictures(DataFolder& out);

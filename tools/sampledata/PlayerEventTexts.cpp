@@ -5,7 +5,7 @@ namespace sample {
 std::vector<std::pair<std::string, std::string>> PlayerEventTexts() {
   return {
       {"AUTOSAVE", "AUTOSAVING..."},
-      {"NORMALSAVE", "SAVING..."},
+      {"NORMALSAVE", "GAME SAVED"},
       {"CONFIRMDISBAND", "The division will be disbanded and its men sent home."},
       {"CONFIRMLOADPARA", "The paratroopers will board the transport planes here."},
       {"DWMLORD", "Sir!"},

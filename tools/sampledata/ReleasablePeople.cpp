@@ -1,5 +1,7 @@
 #include "ReleasablePeople.h"
 
+#include <utility>
+
 #include "Scenario1936Internal.h"
 #include "StaffTables.h"
 
@@ -7,9 +9,11 @@ namespace sample {
 
 void WriteReleasablePeople(DataFolder& out) {
   // Blocks far above those of the countries in play, so no id is shared.
-  constexpr int kUkraineBlock = 100;
-  WriteCabinet(out, "UKR", kUkraineBlock);
-  WriteStaff(out, "UKR", kUkraineBlock);
+  const std::pair<const char*, int> nations[] = {{"UKR", 100}, {"SPR", 101}};
+  for (const auto& [tag, block] : nations) {
+    WriteCabinet(out, tag, block);
+    WriteStaff(out, tag, block);
+  }
 }
 
 }  // namespace sample

@@ -3,8 +3,9 @@
 
 namespace sample {
 
-// The people of a nation not in play in 1936 that a release brings in (Ukraine, from the
-// Soviet Union): its cabinet, leaders and research teams, read only when it is made.
+// The people of the nations not in play in 1936 that a release or an event brings in
+// (Ukraine, from the Soviet Union; Republican Spain): their cabinets, leaders and research
+// teams, read only when the nation is made.
 void WriteReleasablePeople(DataFolder& out);
 
 }  // namespace sample

@@ -89,7 +89,7 @@ void AddConvoys1936(const World1936& world);
 void WriteMinorCabinets1936(DataFolder& out, const std::vector<uint32_t>& minors);
 // One such cabinet, its ids the block's 500.
 void WriteCabinet(DataFolder& out, const std::string& tag, int block);
-// The technologies each country starts with (its techapps).
+// The technologies each country starts with (its techapps) and the buildings it may build.
 void AddStartingTechnologies1936();
 // Deletes the game built for the sample: units, countries, id registries and provinces.
 void DeleteGame1936();

@@ -1,6 +1,7 @@
 // The technologies the countries of 1936 start with: the majors hold the infantry kit of 1933,
 // the rifle and the land doctrine of 1936, whose lasting effects the game posts as it loads
-// the scenario.
+// the scenario. Every country may build the plain buildings of its day, industry to naval
+// bases; radar stations, reactors and rocket sites wait for their technologies.
 #include "Scenario1936Internal.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -15,6 +16,10 @@ void AddStartingTechnologies1936() {
     if (!c) continue;
     for (uint32_t id : kTechnologies) c->known_techs.AddTail(TypedId(17, id));
   }
+  constexpr int32_t kLastPlainBuilding = 7;  // the naval base; radar (8) and later need research
+  for (Country* c : CountryTable)
+    if (c)
+      for (int32_t kind = 1; kind <= kLastPlainBuilding; ++kind) c->allowed_buildings[kind] = 1;
 }
 
 }  // namespace sample

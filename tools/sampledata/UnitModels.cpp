@@ -214,12 +214,8 @@ std::vector<const char*> AllowedBrigades(int32_t t) {
   if (t < 12) return {"artillery", "rocket_artillery", "anti_tank", "light_armor_brigade", "anti_air", "engineer",
                       "armored_car", "police"};
   if (t >= 14 && t <= 17) return {"escort"};
-  if (t == 21 || t == 23 || t == 24)
-    return {"naval_anti_air_l", "naval_radar_l", "naval_fire_controll_l", "naval_improved_hull_l",
-            "naval_torpedoes_l"};
-  if (t == 22 || t == 25)
-    return {"naval_asw", "naval_anti_air_s", "naval_radar_s", "naval_fire_controll_s", "naval_improved_hull_s",
-            "naval_torpedoes_s"};
+  // Ships name no naval brigades: the editor knows none of those classes and its model check
+  // would report every such line as invalid.
   if (t == 26 || t == 27) return {"cag"};
   return {};
 }

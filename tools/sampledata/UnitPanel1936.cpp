@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "core/KeywordIds.h"
 #include "core/ScriptNode.h"
@@ -10,6 +11,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "world/Map.h"
 #include "world/Province.h"
 
 namespace sample {
@@ -26,6 +28,29 @@ const char* Ordinal(int n) {
   return kOrdinals[n % 5];
 }
 
+// The provinces the country holds that its land reaches from the start, over the map's
+// province graph (map\adjacent.tbl of the data folder).
+std::vector<bool> JoinedByLand(const World1936& world, uint32_t country, uint32_t start) {
+  Map graph;
+  if (!graph.ReadAdjacency("map\\adjacent.tbl"))
+    throw std::runtime_error("no province graph for the guard corps");
+  std::vector<bool> joined(world.owner.size(), false);
+  std::vector<uint32_t> open{start};
+  joined[start] = true;
+  while (!open.empty()) {
+    const Province* p = GetProvince(open.back());
+    open.pop_back();
+    for (int32_t i = 0; p && i < p->neighbour_count; ++i) {
+      const auto n = static_cast<uint32_t>(p->neighbours[i].id);
+      if (n >= joined.size() || joined[n] || world.owner[n] != country || world.controller[n] != country)
+        continue;
+      joined[n] = true;
+      open.push_back(n);
+    }
+  }
+  return joined;
+}
+
 }  // namespace
 
 void AddOverLimitCorps1936(const World1936& world) {
@@ -33,11 +58,14 @@ void AddOverLimitCorps1936(const World1936& world) {
   Country* c = CountryTable[germany];
   if (!c || !world.capital.count(germany)) throw std::runtime_error("no Germany for the guard corps");
   const uint32_t capital = static_cast<uint32_t>(world.capital.at(germany));
-  // A German land province where no other unit of Germany stands, the farthest from the capital.
+  // A German land province where no other unit of Germany stands, the farthest from the capital
+  // among those joined to it by German land: an exclave would leave the corps without supply.
+  const std::vector<bool> joined = JoinedByLand(world, germany, capital);
   uint32_t place = 0;
   double farthest = -1;
   for (uint32_t id = 1; id < world.owner.size(); ++id) {
-    if (world.owner[id] != germany || world.controller[id] != germany || id == capital) continue;
+    if (world.owner[id] != germany || world.controller[id] != germany || id == capital || !joined[id])
+      continue;
     bool taken = false;
     for (ListNode<Unit*>* n = c->units.GetHead(); n && !taken; n = n->next) taken = n->value->location == id;
     if (taken) continue;

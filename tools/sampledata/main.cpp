@@ -26,6 +26,7 @@
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
 #include "ForcePoolData.h"
+#include "ProductionScreenData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -63,9 +64,7 @@
 #include "PolicyTables.h"
 #include "StaffTables.h"
 #include "UnitModels.h"
-#if QOR_SAMPLE_EDITOR
 #include "EditorTables.h"
-#endif
 #if QOR_SAMPLE_WORLD
 #include "NavalTable.h"
 #include "MinimapPictures.h"
@@ -135,6 +134,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitPanelPictures(out);
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
+    sample::WriteProductionScreenPictures(out);
     sample::WriteLeaderPanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
@@ -195,9 +196,7 @@ int main(int argc, char** argv) {
 #endif
     // Leaders and research teams for every country with a cabinet.
     sample::WriteStaffTables(out);
-#if QOR_SAMPLE_EDITOR
     sample::WriteEditorTables(out);
-#endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
     return 1;

@@ -24,11 +24,13 @@ const char* TerrainName(int terrain, bool lake) {
 std::string DefaultDcwPath() { return "/usr/share/gmt-dcw/dcw-gmt.nc"; }
 
 MapPoint GeoToMap(double lat, double lon) {
-  double fx = std::fmod(lon - kWestLongitude, 360.0);
+  double fx = std::fmod(lon - kBuildWestLongitude, 360.0);
   if (fx < 0) fx += 360.0;
-  int x = static_cast<int>(fx * kCellsPerDegree * kCellSize);
+  int x = std::clamp(static_cast<int>(fx * kCellsPerDegree * kCellSize), 0, kMapWidth - 1);
   int y = static_cast<int>((kNorthLatitude - lat) * kCellsPerDegree * kCellSize);
-  return {std::clamp(x, 0, kMapWidth - 1), std::clamp(y, 0, kMapHeight - 1)};
+  // Turned as the finished world is: the same pixel of the same cell.
+  x = (x - kPlacementCells * kCellSize + kMapWidth) % kMapWidth;
+  return {x, std::clamp(y, 0, kMapHeight - 1)};
 }
 
 int WorldModel::ProvinceAt(int x, int y) const {
@@ -49,10 +51,10 @@ void Stage(const char* what) {
 }
 
 double CellLat(int cy) { return kNorthLatitude - (cy + 0.5) / kCellsPerDegree; }
-double CellLon(int cx) { return kWestLongitude + (cx + 0.5) / kCellsPerDegree; }
+double CellLon(int cx) { return kBuildWestLongitude + (cx + 0.5) / kCellsPerDegree; }
 
 bool GeoToCell(double lat, double lon, int& cx, int& cy) {
-  double fx = std::fmod(lon - kWestLongitude, 360.0);
+  double fx = std::fmod(lon - kBuildWestLongitude, 360.0);
   if (fx < 0) fx += 360.0;
   cx = WrapX(static_cast<int>(std::floor(fx * kCellsPerDegree)));
   cy = static_cast<int>(std::floor((kNorthLatitude - lat) * kCellsPerDegree));
@@ -110,7 +112,9 @@ std::vector<uint8_t> RasteriseLand(const std::string& path) {
       while (i < len && lon[i] != 65535) ++i;
       size_t end = i;
       if (end - start < 3) continue;
-      auto fx = [&](size_t k) { return static_cast<float>((lonMin + lon[k] / lonScale - kWestLongitude) * kCellsPerDegree); };
+      auto fx = [&](size_t k) {
+        return static_cast<float>((lonMin + lon[k] / lonScale - kBuildWestLongitude) * kCellsPerDegree);
+      };
       auto fy = [&](size_t k) { return static_cast<float>((kNorthLatitude - (latMin + lat[k] / latScale)) * kCellsPerDegree); };
       for (size_t k = start; k < end; ++k) {
         size_t n = k + 1 == end ? start : k + 1;

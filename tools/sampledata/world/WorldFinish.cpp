@@ -245,6 +245,22 @@ void BuildOutlines(WorldModel& m) {
   }
 }
 
+// Turns the built world east by kPlacementCells: the cells move along their rows and the
+// province points with them. Touches, neighbours and ports stay as they are; the run-length
+// map, the boxes and the outlines are made afterwards from the turned cells.
+void PlaceWorld(WorldModel& m) {
+  std::vector<uint16_t> turned(m.cells.size());
+  for (int cy = 0; cy < kCellsY; ++cy)
+    for (int cx = 0; cx < kCellsX; ++cx) turned[Idx(WrapX(cx - kPlacementCells), cy)] = m.cells[Idx(cx, cy)];
+  m.cells.swap(turned);
+  auto turn = [](MapPoint& p) { p.x = (p.x - kPlacementCells * kCellSize + kMapWidth) % kMapWidth; };
+  for (ProvinceData& p : m.provinces) {
+    if (p.id == 0) continue;
+    turn(p.city);
+    if (p.port.x != 0 || p.port.y != 0) turn(p.port);
+  }
+}
+
 int ProvinceNear(const WorldModel& m, double lat, double lon, bool land) {
   int cx, cy;
   if (!GeoToCell(lat, lon, cx, cy)) return 0;
@@ -367,11 +383,6 @@ void detail::FinishWorld(WorldModel& m, const GeoReference& ref) {
   }
 
   Stage("graph and ports");
-  BuildRuns(m);
-  BuildBoxes(m);
-  Stage("runs and boxes");
-  BuildOutlines(m);
-
   m.adjDefs.clear();
   for (const CrossingDef& c : ref.crossings) {
     int a = ProvinceNear(m, c.a.lat, c.a.lon, true), b = ProvinceNear(m, c.b.lat, c.b.lon, true);
@@ -380,6 +391,13 @@ void detail::FinishWorld(WorldModel& m, const GeoReference& ref) {
     for (const AdjDef& d : m.adjDefs) again = again || (d.a == a && d.b == b) || (d.a == b && d.b == a);
     if (!again) m.adjDefs.push_back({a, b, c.type, c.through});
   }
+
+  // Everything so far is the same under a turn by whole cells: the world takes its place.
+  PlaceWorld(m);
+  BuildRuns(m);
+  BuildBoxes(m);
+  Stage("runs and boxes");
+  BuildOutlines(m);
   std::fprintf(stderr, "sampleworld: %zu adjacency entries, %d naval indices, %zu runs\n", m.adjEntries.size(),
                m.navalCount, m.runs.size());
 }

@@ -21,6 +21,7 @@ inline int WrapDx(int dx) {
   return dx > kCellsX / 2 ? dx - kCellsX : dx;
 }
 
+// Cells of the world while it is built, before it is turned to its place (kPlacementCells).
 double CellLat(int cy);
 double CellLon(int cx);
 bool GeoToCell(double lat, double lon, int& cx, int& cy);

@@ -15,7 +15,14 @@ constexpr int kCellSize = 8;
 constexpr int kCellsX = kMapWidth / kCellSize;   // 3744
 constexpr int kCellsY = kMapHeight / kCellSize;  // 1440
 constexpr double kCellsPerDegree = 10.4;          // 83.2 map pixels per degree, both axes
-constexpr double kWestLongitude = -170.0;         // x = 0: the wrap seam in the Pacific
+// The world is laid out from a seam in the Pacific, where little land lies, and then turned
+// east as a whole so that x = 0 is the Greenwich meridian: the game's hour is the sun's time
+// there, so the time zone reference (province 19, at Greenwich) has noon at the game's noon.
+constexpr double kBuildWestLongitude = -170.0;  // x = 0 while the world is built
+constexpr double kWestLongitude = 0.0;          // x = 0 of the finished map
+constexpr int kPlacementCells = 1768;           // the turn, in cells: 170 degrees
+static_assert(kPlacementCells ==
+              static_cast<int>((kWestLongitude - kBuildWestLongitude) * kCellsPerDegree + 0.5));
 constexpr double kNorthLatitude = 80.0;           // y = 0
 constexpr int kProvinceCount = 2607;              // ids 1..2607
 constexpr int kProvinceRecords = 2608;            // records 0..2607
@@ -96,6 +103,7 @@ struct WorldModel {
   int ProvinceAt(int x, int y) const;
 };
 
+// A place on the finished map.
 MapPoint GeoToMap(double lat, double lon);
 
 // Builds the whole world from the reference table and the coastline data.

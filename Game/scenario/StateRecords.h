@@ -1,0 +1,17 @@
+#pragma once
+// A fingerprint of each record of the game state that every machine of a game holds alike:
+// each province, each unit and each country (without its units), written as a saved game
+// writes them and hashed one by one, so that two machines' lists show the first record
+// where they part.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct StateRecord {
+  std::string name;  // "province 17", "unit 4712.33", "country GER"
+  uint32_t hash = 0;
+};
+
+// Provinces by id, then units by id, then countries by index. Empty when the scratch file
+// (records.tmp in the data folder) cannot be written.
+std::vector<StateRecord> StateRecordChecksums();

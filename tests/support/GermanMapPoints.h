@@ -1,0 +1,48 @@
+#pragma once
+// Where the interface tests click on the running game's map: a German province away from every
+// unit figure, so that a click or a right click meets the province and not a unit.
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "military/Unit.h"
+#include "world/Map.h"
+#include "world/Province.h"
+#include "world/UnitSprite.h"
+
+namespace qortest {
+
+// A screen point of a German land province in the map area, at least 40 pixels from every unit
+// figure the player sees, that `suits` accepts; false when none is in view.
+inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
+                             const std::function<bool(const Province&)>& suits = {}) {
+  const uint32_t ger = FindCountryByTag("GER");
+  std::vector<MapPoint> figures;
+  for (Country* country : CountryTable)
+    for (auto* n = country ? country->units.GetHead() : nullptr; n; n = n->next) {
+      const Unit* unit = n->deleted ? nullptr : n->value;
+      MapPoint s{};
+      if (unit && unit->GetFigure() &&
+          TheMap->MapToScreen(unit->GetFigure()->GetPosition().x, unit->GetFigure()->GetPosition().y, &s))
+        figures.push_back(s);
+    }
+  for (int y = 120; y < 600; y += 12)
+    for (int x = 300; x < 980; x += 12) {
+      const MapPoint at = TheMap->ScreenToMap(x, y);
+      const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
+      const Province* p = GetProvince(id);
+      if (!p || !p->IsLand() || !p->owner || p->owner->GetIndex() != ger || (suits && !suits(*p))) continue;
+      bool quiet = true;
+      for (const MapPoint& f : figures) quiet = quiet && std::abs(f.x - x) + std::abs(f.y - y) >= 40;
+      if (!quiet) continue;
+      outX = x, outY = y;
+      if (province) *province = id;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace qortest
