@@ -1,7 +1,5 @@
 #include "country/AIPreferences.h"
 
-#include <strings.h>
-
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
@@ -20,32 +18,6 @@ constexpr uint32_t kTechKeys[AIPreferences::kTechCategories] = {
     KW_infantry, KW_armor, KW_naval, KW_aircraft, KW_industry, KW_land_doctrines, KW_secret_weapons,
     KW_naval_doctrines, KW_air_doctrines};
 constexpr int kTechWriteOrder[AIPreferences::kTechCategories] = {1, 0, 4, 3, 2, 5, 6, 8, 7};
-
-// The keys of W1..W30 in order.
-constexpr const char* kAirKeys[AIPreferences::kAirWeights] = {
-    "icxdayscostfactor", "manpowercostfactor", "destructionriskthreashold", "airsuperioritydesirability",
-    "airsuperioritylosstolerance", "groundattacklosstolerance", "groundattackdesirability",
-    "interdictionlosstolerance", "inderdictiondesirability", "logisticalstrikelosstolerance",
-    "logisticalstrikeefficency", "logisticalstrikedesirability", "runwaycrateringlosstolerance",
-    "runwaycrateringefficency", "runwaycrateringdesirability", "strategicstriketolerance",
-    "strategicstrikeefficency", "strategicstrikedesirability", "nukestrikedesirability", "nukestriketolerance",
-    "installationstriketolerance", "installationstrikeefficency", "installationstrikedesirability",
-    "navalstriketolerance", "navalstrikedesirability", "portstriketolerance", "portstrikedesirability",
-    "convoyraidtolerance", "convoyraiddesirability", "min_mission_strength_org"};
-
-// The blocks kept as read.
-bool IsKeptBlock(uint32_t key) {
-  switch (key) {
-    case KW_air_marshal:
-    case KW_garrison:
-    case KW_military:
-    case KW_front:
-    case KW_construction:
-    case KW_spyprefs:
-    case KW_upgrade: return true;
-    default: return false;
-  }
-}
 
 constexpr FieldKey<AIPreferences, float> kFloats[] = {
     {KW_desperation, &AIPreferences::desperation},
@@ -101,13 +73,6 @@ bool AIPreferences::ReadCountryList(ScriptReader& reader, std::vector<CountryVal
   return true;
 }
 
-void AIPreferences::TakeAirWeights() {
-  // Keys beyond the thirty weights (the task-force types) are no weights.
-  for (const auto& [key, value] : kept.Numbers(KW_air_marshal))
-    for (int k = 0; k < kAirWeights; ++k)
-      if (strcasecmp(key.c_str(), kAirKeys[k]) == 0) air_marshal[k] = value * (k == kAirWeights - 1 ? 100.0f : 1.0f);
-}
-
 int32_t AIPreferences::Read(ScriptReader& reader) {
   // Read and dropped: the block changes nothing.
   BomberPrefs bomber;
@@ -124,11 +89,6 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
     }
     if (int32_t* f = FieldOf(*this, kInts, key)) {
       *f = Int(value);
-      return;
-    }
-    if (IsKeptBlock(key)) {
-      kept.ReadEntry(reader);
-      if (key == KW_air_marshal) TakeAirWeights();
       return;
     }
     std::vector<CountryValue>* countries = key == KW_combat       ? &combat
@@ -159,6 +119,13 @@ int32_t AIPreferences::Read(ScriptReader& reader) {
       case KW_admiral: if (block) admiral.Read(reader); return;
       case KW_technology: if (block) ReadTechnology(reader); return;
       case KW_leader_ratio: if (block) leader_ratio.Read(reader); return;
+      case KW_air_marshal: if (block) air_marshal.Read(reader); return;
+      case KW_garrison: if (block) garrison.Read(reader); return;
+      case KW_military: if (block) military.Read(reader); return;
+      case KW_upgrade: if (block) upgrade.Read(reader); return;
+      case KW_front: if (block) front.Read(reader); return;
+      case KW_construction: if (block) construction.Read(reader); return;
+      case KW_spyprefs: if (block) spyprefs.Read(reader); return;
       default: reader.ReportParseError("ai-prefs : Unexpected field");
     }
   });
@@ -196,9 +163,6 @@ ScriptBlockNode* AIPreferences::WriteTechnology() const {
 
 ScriptBlockNode* AIPreferences::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  auto addKept = [&](uint32_t key) {
-    if (ScriptNode* value = kept.Value(key)) Add(block, key, value);
-  };
   AddYesNo(block, KW_switch, switch_);
   Add(block, KW_flags, localFlags.ToScriptNode());
   AddFloat(block, KW_max_front_ratio, max_front_ratio);
@@ -213,7 +177,7 @@ ScriptBlockNode* AIPreferences::ToScriptNode() const {
   AddFloat(block, KW_reinforcement, reinforcement);
   AddFloat(block, KW_upgrading, upgrading);
   AddFloat(block, KW_desperation, desperation);
-  addKept(KW_spyprefs);
+  Add(block, KW_spyprefs, spyprefs.ToScriptNode());
   AddInt(block, KW_strat_redeploy_threshold, strat_redeploy_threshold);
   AddFloat(block, KW_max_redeploying, max_redeploying);
   AddFloat(block, KW_max_fuel_offensive, max_fuel_offensive);
@@ -232,11 +196,11 @@ ScriptBlockNode* AIPreferences::ToScriptNode() const {
   Add(block, KW_trade, trade.ToScriptNode());
   Add(block, KW_tech_sharing, tech_sharing.ToScriptNode());
   Add(block, KW_invasion, invasion.ToScriptNode());
-  addKept(KW_air_marshal);
-  addKept(KW_garrison);
-  addKept(KW_military);
-  addKept(KW_front);
-  addKept(KW_construction);
+  Add(block, KW_air_marshal, air_marshal.ToScriptNode());
+  Add(block, KW_garrison, garrison.ToScriptNode());
+  Add(block, KW_military, military.ToScriptNode());
+  Add(block, KW_front, front.ToScriptNode());
+  Add(block, KW_construction, construction.ToScriptNode());
   Add(block, KW_technology, WriteTechnology());
   Add(block, KW_leader_ratio, leader_ratio.ToScriptNode());
   return block;

@@ -7,10 +7,15 @@
 #include "core/NamedCounter.h"
 #include "core/TypedId.h"
 #include "country/AdmiralPrefs.h"
+#include "country/AirMarshalPrefs.h"
+#include "country/ConstructionPrefs.h"
+#include "country/FrontPrefs.h"
+#include "country/GarrisonPrefs.h"
 #include "country/InvasionPrefs.h"
-#include "country/KeptPrefsEntries.h"
 #include "country/LeaderRatioPrefs.h"
+#include "country/MilitaryPrefs.h"
 #include "country/PrefsBlock.h"
+#include "country/SpyPrefs.h"
 #include "country/TradePrefs.h"
 
 class ScriptBlockNode;
@@ -19,7 +24,6 @@ class ScriptReader;
 class AIPreferences : public PrefsBlock {
  public:
   static constexpr int kTechCategories = 9;
-  static constexpr int32_t kAirWeights = 30;
 
   AIPreferences() = default;
   AIPreferences(const AIPreferences&) = delete;
@@ -46,16 +50,18 @@ class AIPreferences : public PrefsBlock {
   const std::vector<TypedId>& GetPreferredTechs() const { return preferred_techs; }
   const std::vector<TypedId>& GetIgnoredTechs() const { return ignored_techs; }
 
-  // Whether the country may upgrade divisions or brigades of a type: yes until the
-  // upgrade block is taken apart. PENDING(ai preferences): no upgrade keys are read yet.
-  uint8_t CanUpgradeDivision(int32_t) const { return 1; }
-  uint8_t CanUpgradeBrigade(int32_t) const { return 1; }
+  // Whether the files let the country upgrade divisions or brigades of a type; yes for a
+  // number that is no type.
+  uint8_t CanUpgradeDivision(int32_t type) const {
+    return type >= 0 && type < kDivisionTypeCount ? upgrade.divisions[type] : 1;
+  }
+  uint8_t CanUpgradeBrigade(int32_t type) const {
+    return type >= 0 && type < kBrigadeTypeCount ? upgrade.brigades[type] : 1;
+  }
   // The admiral's sea areas to leave alone; the naval path costs read them.
   bool ContainsSeaArea(int32_t area) const { return admiral.IgnoresArea(area); }
   // The country's local flags: the local_flag condition reads them.
   NamedCounterDictionary* GetFlags() { return &localFlags; }
-  // The air planner's weight Wk, k 1..30; 0 outside.
-  float GetAirWeight(int32_t k) const { return k >= 1 && k <= kAirWeights ? air_marshal[k - 1] : 0.0f; }
 
   float technology[kTechCategories] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
   std::vector<uint32_t> liberate;
@@ -81,7 +87,14 @@ class AIPreferences : public PrefsBlock {
   AdmiralPrefs admiral;
   TradePrefs trade;
   TechSharingPrefs tech_sharing;
+  AirMarshalPrefs air_marshal;
+  GarrisonPrefs garrison;
+  MilitaryPrefs military;
+  UpgradePrefs upgrade;
+  FrontPrefs front;
+  ConstructionPrefs construction;
   LeaderRatioPrefs leader_ratio;
+  SpyPrefs spyprefs;
   std::vector<ProvinceTarget> target;
   std::vector<CountryValue> combat, resistance, befriend, protect;
   std::vector<uint32_t> demand_claims;
@@ -89,15 +102,4 @@ class AIPreferences : public PrefsBlock {
   float exp_force_ratio = 0.66f;
   std::vector<CountryRatio> exp_force_ratios;
   std::vector<CountryRatio> max_front_ratios;
-
-  // The air marshal, garrison, military, front, construction, espionage and upgrade blocks,
-  // kept as read and written back so until they are taken apart.
-  KeptPrefsEntries kept;
-  // W1..W30 of the air_marshal block; W30 in percent (the file's fraction times 100).
-  float air_marshal[kAirWeights] = {10.0f, 100.0f, 0.2f, 3.0f, 0.8f, 1.0f, 2.0f, 1.5f, 1.0f, 1.5f,
-                                    0.01f, 4.0f,   1.0f, 0.01f, 1.0f, 1.0f, 0.01f, 5.0f, 5.0f, 1.0f,
-                                    1.0f,  0.01f,  1.0f, 1.0f,  10.0f, 1.0f, 9.0f, 1.0f, 0.0f, 50.0f};
-
- private:
-  void TakeAirWeights();
 };

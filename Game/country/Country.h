@@ -22,6 +22,7 @@
 class Sprite;
 class TechApplication;
 class AIPreferences;
+class AirMarshalPrefs;
 class Area;
 class AreaGroup;
 class CKQEvent;
@@ -831,9 +832,10 @@ class Country : public FixedIdObject, public NamedObject {
   const List<uint32_t>& GetAirBaseProvinces();
   bool CanAddToAirGroup(const Unit& unit) const;
   static int32_t MapUnitKindToSlotGroup(int32_t type);
-  float AirWeight(int32_t k) const;
-  float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, int32_t tolerance,
-                          int32_t desirability);
+  // The air marshal's mission weights of the country's preferences.
+  const AirMarshalPrefs& AirMarshal() const;
+  float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, float tolerance,
+                          float desirability);
   // ---- end of the evaluations block.
 
   // ---- New units and convoys, and the units' review after a change of war

@@ -1,5 +1,7 @@
 #include "country/PrefsBlock.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 #include "core/KeywordIds.h"
@@ -91,6 +93,21 @@ void ReadProvinceIds(ScriptReader& reader, std::vector<int32_t>& list) {
   std::erase_if(list, [](int32_t id) { return !IsProvinceId(id); });
 }
 
+void AppendProvinceIds(ScriptReader& reader, std::vector<int32_t>& list) {
+  std::vector<int32_t> read;
+  ReadProvinceIds(reader, read);
+  const size_t room = list.size() < static_cast<size_t>(kLastProvinceId) ? kLastProvinceId - list.size() : 0;
+  list.insert(list.end(), read.begin(), read.begin() + static_cast<std::ptrdiff_t>(std::min(room, read.size())));
+}
+
+void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list) {
+  list.clear();
+  ReadEntries(reader, [&](const Token& key, const Token& value) {
+    const int32_t province = TextToInt(key.text);
+    if (IsProvinceId(province)) list.push_back({province, Float(value)});
+  });
+}
+
 void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list) {
   List<TypedId> read;
   reader.ReadIdList(type, read);
@@ -108,6 +125,13 @@ ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list) {
   auto* block = new ScriptBlockNode;
   for (const ProvinceTarget& e : list)
     block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptIntNode(e.value)));
+  return block;
+}
+
+ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ProvinceRatio& e : list)
+    block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptFloatNode(e.value)));
   return block;
 }
 

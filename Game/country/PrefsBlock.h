@@ -37,6 +37,12 @@ struct ProvinceTarget {
   int32_t value = 0;
 };
 
+// A province with a factor.
+struct ProvinceRatio {
+  int32_t province = 0;
+  float value = 0.0f;
+};
+
 namespace prefs {
 
 inline constexpr int32_t kLastProvinceId = 2607;
@@ -79,6 +85,11 @@ void ReadTags(ScriptReader& reader, std::vector<uint32_t>& list);
 void ReadInts(ScriptReader& reader, std::vector<int32_t>& list);
 // { n n ... } of province ids: ids outside 1..2607 dropped.
 void ReadProvinceIds(ScriptReader& reader, std::vector<int32_t>& list);
+// The same, added after what the list holds; a list never holds more than one entry per
+// province id on the map, for a file read again every year adds its entries again.
+void AppendProvinceIds(ScriptReader& reader, std::vector<int32_t>& list);
+// { province = number ... }: provinces outside 1..2607 dropped.
+void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list);
 // { n n ... } of ids of one type.
 void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list);
 
@@ -88,6 +99,7 @@ void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value);
 void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value);
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value);
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
+ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);
 ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list);
 ScriptNode* TagsNode(const std::vector<uint32_t>& list);

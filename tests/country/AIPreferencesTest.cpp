@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -13,10 +14,20 @@
 #include "country/BomberPrefs.h"
 #include "country/CountryTag.h"
 #include "data/Technology.h"
+#include "events/GameTimer.h"
+#include "support/ScopedService.h"
 
 namespace {
 
 [[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
+
+// A text read into a fresh object, what it leaves there and how the object writes it.
+struct ReadCase {
+  const char* text;
+  std::function<void(const AIPreferences&)> check;
+  const char* written;     // a part of the written block it must hold
+  const char* notWritten;  // a part it must not hold
+};
 
 class AIPreferencesTest : public qortest::DataDirTest {
  protected:
@@ -45,6 +56,21 @@ class AIPreferencesTest : public qortest::DataDirTest {
     }
     return flat;
   }
+  template <size_t N>
+  void CheckCases(const ReadCase (&cases)[N]) {
+    for (const ReadCase& c : cases) {
+      AIPreferences prefs;
+      Read(prefs, c.text);
+      c.check(prefs);
+      const std::string written = Write(prefs);
+      if (c.written) {
+        EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\n" << written;
+      }
+      if (c.notWritten) {
+        EXPECT_EQ(written.find(c.notWritten), std::string::npos) << c.text << "\n" << written;
+      }
+    }
+  }
   // The text the parse error ends the program with; empty when the text reads.
   std::string Fault(const std::string& text) {
     AIPreferences prefs;
@@ -62,12 +88,7 @@ class AIPreferencesTest : public qortest::DataDirTest {
 // The Part's cases of reading, one fresh object each, with what they leave and how the
 // affected keys are written.
 TEST_F(AIPreferencesTest, KeysReadAsTheirKindsAndWriteBack) {
-  struct Case {
-    const char* text;
-    std::function<void(const AIPreferences&)> check;
-    const char* written;    // a part of the written block it must hold
-    const char* notWritten;  // a part it must not hold
-  } const cases[] = {
+  const ReadCase cases[] = {
       {"switch = 1", [](const AIPreferences& p) { EXPECT_EQ(p.switch_, 0); }, "switch = no", nullptr},
       {"switch = yes", [](const AIPreferences& p) { EXPECT_EQ(p.switch_, 1); }, "switch = yes", nullptr},
       {"target = { 0 = 5 2608 = 5 12 = 3 }",
@@ -138,7 +159,7 @@ TEST_F(AIPreferencesTest, KeysReadAsTheirKindsAndWriteBack) {
          EXPECT_EQ(p.invasion.GetTargetValue(2607), 5);
        },
        "redirect = home staging_province = { 3 } target = { 2607 = 5 } } ", nullptr},
-      {"bomber = { targetoil = 5 fighter = 2 }", [](const AIPreferences&) {}, nullptr, "bomber"},
+      {"bomber = { targetoil = 5 fighter = 2 }", [](const AIPreferences&) {}, nullptr, "bomber = {"},
       {"leader_ratio = { land_general = 0.1 land_mj_general = 0.9 sea_rear_admiral = 1 }",
        [](const AIPreferences& p) {
          EXPECT_FLOAT_EQ(p.leader_ratio.ratio[0][1], 0.1f);
@@ -160,42 +181,203 @@ TEST_F(AIPreferencesTest, KeysReadAsTheirKindsAndWriteBack) {
       {"flags = { a = yes b = 3 }", [](const AIPreferences& p) { EXPECT_TRUE(p.localFlags.Contains("b")); },
        "flags = { a = 1 b = 3 } ", nullptr},
   };
-  for (const Case& c : cases) {
-    AIPreferences prefs;
-    Read(prefs, c.text);
-    c.check(prefs);
-    const std::string written = Write(prefs);
-    if (c.written) {
-      EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\n" << written;
-    }
-    if (c.notWritten) {
-      EXPECT_EQ(written.find(c.notWritten), std::string::npos) << c.text << "\n" << written;
-    }
-  }
+  CheckCases(cases);
+}
+
+// The planners' blocks, case by case: what a block leaves in its record and how the record
+// writes it back.
+TEST_F(AIPreferencesTest, PlannerBlocksReadAndWriteAsTheirRecordsSay) {
+  GameTimer timer;
+  timer.SetDate(GameDate(0, 0, 0, 1936));
+  ScopedService<GameTimer> clock{TheGameTimer, &timer};
+  auto weights = [](const MilitaryPrefs& m) {
+    float sum = 0.0f;
+    for (float w : m.division_weights) sum += w;
+    return sum;
+  };
+  const ReadCase cases[] = {
+      {"military = { }",
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 31.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 10.0f);
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
+       },
+       "extra_convoys_peace = 0.0500 infantry = 31.0000 cavalry = 5.0000", nullptr},
+      {"military = { infantry = 80 armor = 40 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 1.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 40.0f);
+       },
+       nullptr, nullptr},
+      {"military = { infantry = 1000000000000000000000000000000 armor = 40 }",  // one step, not 1e30 of them
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 100.0f);
+         EXPECT_TRUE(std::isfinite(weights(p.military)));
+       },
+       nullptr, nullptr},
+      // Past the float's range.
+      {"military = { armor = 10000000000000000000000000000000000000000 }",
+       [&](const AIPreferences& p) { EXPECT_TRUE(std::isfinite(weights(p.military))); },
+       nullptr, nullptr},
+      {"military = { transports = 20 none = 50 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kTransport], 20.0f);
+         EXPECT_FLOAT_EQ(p.military.brigade_weights[0], 50.0f);
+       },
+       "transport = 20.0000 artillery = 15.0000", "transports = 20"},
+      {"military = { max_factor = 3 }", [](const AIPreferences&) {}, nullptr, "max_factor = 3"},
+      {"upgrade = { armor = no heavy_armor = maybe }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.CanUpgradeDivision(kArmor), 0);
+         EXPECT_EQ(p.CanUpgradeBrigade(8), 0);
+         EXPECT_EQ(p.CanUpgradeDivision(kInfantry), 1);
+       },
+       nullptr, "upgrade"},
+      {"air_marshal = { min_mission_strength_org = 0.75 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.air_marshal.min_mission_strength_org, 75.0f);
+         EXPECT_EQ(p.air_marshal.taskForceTypes.size(), 6u);
+         EXPECT_EQ(p.air_marshal.taskForceTypesDate.ToHours(), GameDate().ToHours()) << "no type read";
+       },
+       "min_mission_strength_org = 0.7500 taskforcetype = { name = \"Air Superiority\" desiredratio = 0.4000 "
+       "rangeweight = 10.0000 airkillpowerweight = 2000.0000", nullptr},
+      {"air_marshal = { nukestriketolerance = 2 nukestrikedesirability = 7 taskforcetype = { name = One idle = yes } "
+       "taskforcetype = { name = \"Two\" ground_attack = yes ground_attack = no air_supply = yes } }",
+       [](const AIPreferences& p) {
+         const auto& types = p.air_marshal.taskForceTypes;
+         ASSERT_EQ(types.size(), 2u);
+         EXPECT_STREQ(types[0]->GetName(), "One");
+         EXPECT_TRUE(types[0]->Allows(68));
+         EXPECT_FALSE(types[1]->Allows(73));
+         EXPECT_TRUE(types[1]->Allows(83));
+         EXPECT_FALSE(types[1]->Allows(84));
+         EXPECT_EQ(p.air_marshal.taskForceTypesDate.year, 1936) << "the game's date";
+       },
+       "nukestriketolerance = 2.0000 nukestrikedesirability = 7.0000 installationstriketolerance", "Airlift"},
+      {"air_marshal = { taskforcetype = { name = One } } air_marshal = { taskforcetype = { name = Three } }",
+       [](const AIPreferences& p) {
+         ASSERT_EQ(p.air_marshal.taskForceTypes.size(), 1u);
+         EXPECT_STREQ(p.air_marshal.taskForceTypes[0]->GetName(), "Three");
+       },
+       nullptr, nullptr},
+      {"air_marshal = { taskforcetype = { name = "
+       "\"An eighty character name that is far too long for the record of a type of air task\" } }",
+       [](const AIPreferences& p) { EXPECT_STREQ(p.air_marshal.taskForceTypes.at(0)->GetName(), "Unnamed type"); },
+       nullptr, nullptr},
+      {"front = { distrib_vs_ai = whatever distrib_vs_human = defensive recklessness = 7 }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.front.distrib_vs_ai, 3);
+         EXPECT_EQ(p.front.distrib_vs_human, FrontPrefs::kDefensive);
+         EXPECT_EQ(p.front.recklessness, 1) << "out of range: kept";
+       },
+       "distrib_vs_ai = offensive distrib_vs_human = defensive", nullptr},
+      {"front = { province_priorities = { 2608 = 5 12 = 1.5 12 = 2 } enemy_handicap = { XXX = 30 } "
+       "passivity = { FRA = 5 } passivity = { ITA = 9 } }",
+       [this](const AIPreferences& p) {
+         ASSERT_EQ(p.front.province_priorities.size(), 2u);
+         EXPECT_FLOAT_EQ(p.front.province_priorities[1].value, 2.0f);
+         EXPECT_TRUE(p.front.enemy_handicap.empty());
+         ASSERT_EQ(p.front.passivity.size(), 1u);
+         EXPECT_EQ(p.front.passivity[0].country, ita);
+       },
+       "enemy_handicap = { } passivity = { ITA = 9 } province_priorities = { 12 = 1.5000 12 = 2.0000 }", nullptr},
+      {"garrison = { reserves = 20.9 province_priorities = { 12 = -1 } area_multiplier = { 3000 = 2.0 } "
+       "country_priorities = { XXX = 5 } ignore = { 0 9 2608 } }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.garrison.reserves, 20);
+         EXPECT_TRUE(p.garrison.area_multiplier.empty());
+         EXPECT_TRUE(p.garrison.country_priorities.empty());
+         EXPECT_EQ(p.garrison.ignore, std::vector<int32_t>{9});
+       },
+       "province_priorities = { 12 = -1 } area_multiplier = { } ignore = { 9 }", nullptr},
+      {"construction = { AA_batteries = not_atwar coastal_fort = maybe transports = 2.5 nuclear_reactor_prov = -3 "
+       "AA_provs = { 12 12 } AA_provs = { 12 12 } fort_borders = { FRA ITA } fort_borders = { ENG QQQ } }",
+       [this](const AIPreferences& p) {
+         EXPECT_EQ(p.construction.AA_batteries, kBuildNotAtWar);
+         EXPECT_EQ(p.construction.coastal_fort, kBuildNever);
+         EXPECT_EQ(p.construction.transports, 2);
+         EXPECT_EQ(p.construction.nuclear_reactor_prov, -3);
+         EXPECT_EQ(p.construction.AA_provs.size(), 4u);
+         EXPECT_EQ(p.construction.fort_borders, (std::vector<uint32_t>{eng, 0}));
+       },
+       "AA_batteries = not_atwar max_AA_level = 10 AA_provs = { 12 12 12 12 } coastal_fort = no",
+       "nuclear_reactor_prov"},
+      {"spyprefs = { spyprefsdata = { country = GER coup = 1 } spyprefsdata = { country = GER coup = 2 } "
+       "spyprefsdata = { country = FRA home_defence = yes } spyprefsdata = { country = ITA home_defence = yes } "
+       "spyprefsdata = { NumberOfSpies = 3.5 } }",
+       [this](const AIPreferences& p) {
+         const uint32_t ger = FindCountryByTag("GER");
+         ASSERT_EQ(p.spyprefs.records.size(), 3u);
+         EXPECT_FLOAT_EQ(p.spyprefs.GetData(ger, false)->coup, 1.0f) << "the first";
+         ASSERT_NE(p.spyprefs.home, nullptr);
+         EXPECT_EQ(p.spyprefs.home->country, ita) << "the second home record";
+         EXPECT_EQ(p.spyprefs.GetData(ger, true), p.spyprefs.home.get());
+         EXPECT_EQ(p.spyprefs.records[2]->country, 0u);
+       },
+       "NumberOfSpies = 3.5000 min_number_of_spies", nullptr},
+  };
+  CheckCases(cases);
+}
+
+// A default construction block writes its thirty assignments; a home record ends with its
+// home_defence and country; a file read every year adds its lists again only so far.
+TEST_F(AIPreferencesTest, RecordsWriteTheirAssignmentsAndAppendingListsStayBounded) {
+  ScriptBlockNode* construction = ConstructionPrefs().ToScriptNode();
+  EXPECT_EQ(construction->GetChildCount(), 30);
+  construction->Release();
+  ScriptBlockNode* garrison = GarrisonPrefs().ToScriptNode();
+  EXPECT_EQ(garrison->GetChildCount(), 19);
+  garrison->Release();
+  ScriptBlockNode* front = FrontPrefs().ToScriptNode();
+  EXPECT_EQ(front->GetChildCount(), 38);
+  front->Release();
+  AIPreferences prefs;
+  Read(prefs, "spyprefs = { spyprefsdata = { country = GER home_defence = yes } }");
+  EXPECT_NE(Write(prefs.spyprefs).find("home_defence = yes country = GER } "), std::string::npos)
+      << Write(prefs.spyprefs);
+  std::string provinces = "construction = { IC_provs = {";
+  for (int id = 1; id <= 700; ++id) provinces += " " + std::to_string(id);
+  provinces += " } } spyprefs = {";
+  for (int i = 0; i < 100; ++i) provinces += " spyprefsdata = { country = FRA }";
+  provinces += " }";
+  for (int year = 0; year < 5; ++year) Read(prefs, provinces);
+  EXPECT_EQ(prefs.construction.IC_provs.size(), 2607u);
+  EXPECT_EQ(prefs.spyprefs.records.size(), SpyPrefs::kMaxRecords);
 }
 
 // A new object writes every always-written key with its default, in the fixed order, and
 // none of the lists that are written only when they hold something.
 TEST_F(AIPreferencesTest, ANewObjectWritesItsDefaultsInTheFixedOrder) {
   AIPreferences prefs;
-  EXPECT_EQ(Write(prefs),
-            "{ switch = no flags = { } max_front_ratio = 4.0000 max_front_ratios = { } max_garrison_prop = 0.2000 "
-            "min_garrison_prop = 0.1000 evac_islands = yes use_offensive_supply = yes neutrality = 0.0000 war = 50 "
-            "ferocity = no reinforcement = 0.1000 upgrading = 0.1000 desperation = 0.3000 "
-            "strat_redeploy_threshold = 5 max_redeploying = 0.2500 max_fuel_offensive = 100.0000 "
-            "claim_acceptance = 0 exp_force_ratio = 0.6600 exp_force_ratios = { } "
-            "admiral = { target = { } core = { } base = { } ignore = { } min_org = 100.0000 min_dmg = 100.0000 "
-            "return_org = 25.0000 return_dmg = 25.0000 min_core_attack_fleets = 0.0000 } "
-            "trade = { cancel_deal_threshold = 4.0000 } tech_sharing = { } "
-            "invasion = { base = 1.0000 random = 1.0000 coastal = 1.0000 beach = 1.0000 distance = 1.0000 "
-            "max_distance = 99999.0000 max_staging_distance = 10.0000 pocket = 1.0000 island = 1.0000 "
-            "enemy = 1.0000 adjacentenemy = 1.0000 air_base = 0.1000 naval_base = 0.1000 air_support = 0.1000 "
-            "ignore = no invasion = yes help_allies = yes redirect = nearest } "
-            "technology = { armor = 1.0000 infantry = 1.0000 industry = 1.0000 aircraft = 1.0000 naval = 1.0000 "
-            "land_doctrines = 1.0000 secret_weapons = 1.0000 air_doctrines = 1.0000 naval_doctrines = 1.0000 } "
-            "leader_ratio = { land_field_marshal = 0.0300 land_general = 0.0500 land_lt_general = 0.2000 "
-            "sea_grand_admiral = 0.0300 sea_admiral = 0.0500 sea_vice_admiral = 0.2000 air_marshal = 0.0300 "
-            "air_general = 0.0500 air_lt_General = 0.2000 } } ");
+  const std::string expected =
+      "{ switch = no flags = { } max_front_ratio = 4.0000 max_front_ratios = { } max_garrison_prop = 0.2000 "
+      "min_garrison_prop = 0.1000 evac_islands = yes use_offensive_supply = yes neutrality = 0.0000 war = 50 "
+      "ferocity = no reinforcement = 0.1000 upgrading = 0.1000 desperation = 0.3000 spyprefs = " +
+      Write(SpyPrefs()) +
+      "strat_redeploy_threshold = 5 max_redeploying = 0.2500 max_fuel_offensive = 100.0000 "
+      "claim_acceptance = 0 exp_force_ratio = 0.6600 exp_force_ratios = { } "
+      "admiral = { target = { } core = { } base = { } ignore = { } min_org = 100.0000 min_dmg = 100.0000 "
+      "return_org = 25.0000 return_dmg = 25.0000 min_core_attack_fleets = 0.0000 } "
+      "trade = { cancel_deal_threshold = 4.0000 } tech_sharing = { } "
+      "invasion = { base = 1.0000 random = 1.0000 coastal = 1.0000 beach = 1.0000 distance = 1.0000 "
+      "max_distance = 99999.0000 max_staging_distance = 10.0000 pocket = 1.0000 island = 1.0000 "
+      "enemy = 1.0000 adjacentenemy = 1.0000 air_base = 0.1000 naval_base = 0.1000 air_support = 0.1000 "
+      "ignore = no invasion = yes help_allies = yes redirect = nearest } air_marshal = " +
+      Write(AirMarshalPrefs()) + "garrison = " + Write(GarrisonPrefs()) + "military = " + Write(MilitaryPrefs()) +
+      "front = " + Write(FrontPrefs()) + "construction = " + Write(ConstructionPrefs()) +
+      "technology = { armor = 1.0000 infantry = 1.0000 industry = 1.0000 aircraft = 1.0000 naval = 1.0000 "
+      "land_doctrines = 1.0000 secret_weapons = 1.0000 air_doctrines = 1.0000 naval_doctrines = 1.0000 } "
+      "leader_ratio = { land_field_marshal = 0.0300 land_general = 0.0500 land_lt_general = 0.2000 "
+      "sea_grand_admiral = 0.0300 sea_admiral = 0.0500 sea_vice_admiral = 0.2000 air_marshal = 0.0300 "
+      "air_general = 0.0500 air_lt_General = 0.2000 } } ";
+  EXPECT_EQ(Write(prefs), expected);
+  EXPECT_EQ(Write(SpyPrefs()), "{ percentage_on_spies = 0.0000 percentage_foreign_mission = 0.0000 } ");
+  EXPECT_EQ(Write(GarrisonPrefs()),
+            "{ defend_overseas_beaches = no key_point_prio_mult = 0.0000 revolt_risk_mult = 0.0000 beach = 50 "
+            "reserves = 20 capital = 100 human_border = 200 war_target = 100 opposing_alliance = 100 "
+            "claim_threat = 100 unstable_border = 50 war_zone_odds = 2.0000 home_multiplier = 0.5000 "
+            "overseas_multiplier = 0.3333 home_peace_cap = 10000 country_priorities = { } "
+            "province_priorities = { } area_multiplier = { } ignore = { } } ");
   EXPECT_EQ(Write(TradePrefs()), "{ cancel_deal_threshold = 4.0000 } ");
   EXPECT_EQ(Write(TechSharingPrefs()), "{ } ");
   EXPECT_EQ(Write(BomberPrefs()), "{ } ");
@@ -251,7 +433,19 @@ TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
        "invasion = { staging_province = { 5 } target = { 6 = 1 } redirect = priority ignore = yes } "
        "technology = { endgoal = { 2010 } preference = { 2020 } ignore = { 2030 } naval = 3 } "
        "leader_ratio = { air_general = 0.5 } bomber = { units = 1 } "
-       "air_marshal = { icxdayscostfactor = 12 } garrison = { a = 1 } spyprefs = { b = 2 }");
+       "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
+       "taskforcetype = { name = \"Fast Bombers\" desiredratio = 0.5 rangeweight = 3 idle = yes rebase = yes "
+       "air_supply = yes } } "
+       "garrison = { defend_overseas_beaches = yes reserves = 7 country_priorities = { FRA = 3 } "
+       "province_priorities = { 12 = -1 } area_multiplier = { 40 = 1.5 } ignore = { 9 } } "
+       "military = { relative_build_scheme = no max_batch_war = 300 armor = 20 artillery = 40 none = 50 } "
+       "upgrade = { armor = no } "
+       "front = { recklessness = 3 distrib_vs_ai = reactive distrib_vs_human = even province_priorities = { 12 = 1.5 } "
+       "enemy_handicap = { ENG = 30 } passivity = { ITA = 20 } } "
+       "construction = { AA_batteries = not_atwar AA_provs = { 12 12 } fort_borders = { FRA } "
+       "nuclear_reactor_prov = 40 ic_at_war = no } "
+       "spyprefs = { percentage_on_spies = 0.25 spyprefsdata = { country = FRA coup = 2 NumberOfSpies = 3.5 } "
+       "spyprefsdata = { country = GER home_defence = yes counter_espionage = 5 } }");
   const std::string first = Write(prefs);
   AIPreferences again;
   Put("block.txt", first.substr(1));  // after the block's opening brace
@@ -261,10 +455,17 @@ TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
     EXPECT_EQ(again.Read(reader), 0);
   }
   EXPECT_EQ(Write(again), first);
-  EXPECT_NE(first.find("air_marshal = { icxdayscostfactor = 12 } garrison = { a = 1 } technology"), std::string::npos)
-      << first;
-  EXPECT_NE(first.find("desperation = 0.3000 spyprefs = { b = 2 } strat_redeploy_threshold"), std::string::npos);
-  EXPECT_FLOAT_EQ(again.GetAirWeight(1), 12.0f);
+  EXPECT_FLOAT_EQ(again.air_marshal.icxdayscostfactor, 12.0f);
+  ASSERT_EQ(again.air_marshal.taskForceTypes.size(), 1u);
+  EXPECT_STREQ(again.air_marshal.taskForceTypes[0]->GetName(), "Fast Bombers");
+  EXPECT_TRUE(again.air_marshal.taskForceTypes[0]->Allows(69)) << "rebase is read and written";
+  EXPECT_EQ(again.garrison.province_priorities.at(0).value, -1);
+  EXPECT_EQ(again.front.distrib_vs_human, FrontPrefs::kEven);
+  EXPECT_EQ(again.construction.AA_provs.size(), 2u) << "read once from the written block";
+  EXPECT_FLOAT_EQ(again.military.brigade_weights[0], 0.0f) << "none is not written";
+  EXPECT_EQ(again.upgrade.divisions[kArmor], 1) << "upgrade is not written";
+  ASSERT_NE(again.spyprefs.home, nullptr) << "the home record is written too";
+  EXPECT_FLOAT_EQ(again.spyprefs.home->counter_espionage, 5.0f);
 }
 
 // An unknown key ends the program with its block's message, from any level.
@@ -280,6 +481,14 @@ TEST_F(AIPreferencesTest, UnknownKeysEndTheProgramWithTheirMessage) {
       {"invasion = { beach = 1 beaches = 2 }", "ai-prefs : Unexpected field"},
       {"bomber = { target = 5 }", "ai-prefs : Unexpected field"},
       {"technology = { armour = 2 }", "ai-prefs : Unexpected field"},
+      {"garrison = { reserves = 1 reserve = 2 }", "unknown lhs in garrisonprefs"},
+      {"front = { strength = 1 strenght = 2 }", "unknown lhs in frontprefs"},
+      {"construction = { not_atwar = yes }", "unknown lhs in construction prefs"},
+      {"construction = { relative_build_scheme = yes }", "unknown lhs in construction prefs"},
+      {"air_marshal = { airsuperiority = 2 }", "ai-prefs : Unexpected field"},
+      {"air_marshal = { taskforcetype = { name = x mission = yes } }", "ai-prefs : Unexpected field"},
+      {"spyprefs = { spies = 2 }", "ai-prefs : Unexpected field"},
+      {"spyprefs = { spyprefsdata = { spies = 2 } }", "ai-prefs : Unexpected field"},
   };
   for (const Case& c : cases) {
     prompts.clear();
@@ -289,6 +498,8 @@ TEST_F(AIPreferencesTest, UnknownKeysEndTheProgramWithTheirMessage) {
     EXPECT_NE(prompts[0].find("ERROR : ("), std::string::npos) << prompts[0];
   }
   EXPECT_EQ(Fault("leader_ratio = { land_mj_general = 0.9 mj_General = { 1 } } war = 3"), "");
+  // The unit-type blocks pass over what names no type.
+  EXPECT_EQ(Fault("military = { max_factor = 3 armour = { 1 } } upgrade = { tanks = no } war = 3"), "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "country/AIPreferences.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "core/DataPath.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -140,6 +142,37 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
   EXPECT_EQ(A().OnCreateCountry(&create), 3);
   EXPECT_EQ(CountryTable[0], nullptr);
   EXPECT_EQ(CountryTable[kRebelCountry], nullptr);
+  EXPECT_TRUE(prompts.empty());
+}
+
+// A computer-run country whose file forbids upgrading armor stops upgrading its armor once the
+// file is read in a running game; its infantry still upgrades.
+TEST_F(CountryAIFileTest, AFileForbiddingArmorUpgradesStopsThemInARunningGame) {
+  RecordingCountry& own = C();
+  std::snprintf(own.tag, sizeof own.tag, "FRA");
+  Put("ai/noarmor.ai", "upgrade = { armor = no heavy_armor = maybe }");
+  own.computer = true;
+  g_game.started = true;
+  ASSERT_EQ(CountryControllerTable[kC], 0u) << "led by the computer";
+  ArmyDivision armor(kNullId, &own), infantry(kNullId, &own);
+  armor.type = kArmor;
+  infantry.type = kInfantry;
+  own.AddDivisionModel(kArmor, 1);
+  own.AddDivisionModel(kInfantry, 1);
+  EXPECT_TRUE(own.CanUpgrade(&armor));
+  EXPECT_TRUE(own.CanUpgrade(&infantry));
+  own.LoadAIFile("noarmor.ai");
+  // The recording country keeps what it was sent: the country's own handler takes it here.
+  for (const Delivered& d : delivered)
+    if (d.receiver == TypedId(3, kC) && (d.type == CKQEVT_CAN_UPGRADE_UNIT_TYPE || d.type == CKQEVT_CAN_UPGRADE_BRIGADE_TYPE)) {
+      CanUpgradeUnitTypeEvent permission(d.type, TypedId(3, kC));
+      permission.Record().unitType = d.U32(14);
+      permission.Record().permission = d.bytes[18];
+      own.Country::HandleEvent(&permission);
+    }
+  EXPECT_FALSE(own.CanUpgrade(&armor));
+  EXPECT_TRUE(own.CanUpgrade(&infantry));
+  EXPECT_EQ(own.can_upgrade_brigade_type[8], 0) << "heavy_armor = maybe forbids too";
   EXPECT_TRUE(prompts.empty());
 }
 

@@ -24,13 +24,16 @@ TEST_F(AutomationSample, PreferenceFilesGiveEveryValueTheEvaluationsRead) {
   Read("scenarios\\1936.kqg");
   Country* germany = Tagged("GER");
   ASSERT_NE(germany, nullptr);
-  // The scenario keeps its preferences inline (empty); a new year binds the country's file.
-  germany->ChooseAIFile();
+  // The scenario holds no preferences: reading it binds each country's file.
+  EXPECT_STREQ(germany->ai_file, "GER_1934.ai");
   const AIPreferences& prefs = *germany->ai_preferences;
   EXPECT_EQ(prefs.war, 70);
   EXPECT_GT(prefs.GetCombatValue(FindCountryByTag("POL")), 0);
   EXPECT_GT(prefs.trade.values[0], 0.0f);
-  for (int k = 1; k <= AIPreferences::kAirWeights; ++k) EXPECT_NE(prefs.GetAirWeight(k), 0.0f) << k;
+  const AirMarshalPrefs& air = prefs.air_marshal;
+  for (float w : {air.icxdayscostfactor, air.manpowercostfactor, air.destructionriskthreashold,
+                  air.convoyraiddesirability, air.nukestriketolerance, air.min_mission_strength_org})
+    EXPECT_NE(w, 0.0f);
   for (const auto& ratios : prefs.leader_ratio.ratio)
     for (float r : ratios) EXPECT_GT(r, 0.0f);
 }
@@ -42,7 +45,6 @@ TEST_F(AutomationSample, TheSampleFilesHoldEveryBlockOnOurMapAndTree) {
   Read("scenarios\\1936.kqg");
   Country* germany = Tagged("GER");
   ASSERT_NE(germany, nullptr);
-  germany->ChooseAIFile();
   EXPECT_STREQ(germany->ai_file, "GER_1934.ai");
   const AIPreferences& prefs = *germany->ai_preferences;
   EXPECT_FLOAT_EQ(prefs.max_front_ratio, 3.5f);
@@ -70,11 +72,31 @@ TEST_F(AutomationSample, TheSampleFilesHoldEveryBlockOnOurMapAndTree) {
   EXPECT_FALSE(prefs.liberate.empty());
   EXPECT_FALSE(prefs.demand_claims.empty());
   EXPECT_FALSE(prefs.no_exp_forces_to.empty());
-  for (Country* c : CountryTable)
+  // The planners' blocks: two task-force types of its own, lists on our map and our countries,
+  // spies abroad and at home.
+  ASSERT_EQ(prefs.air_marshal.taskForceTypes.size(), 2u);
+  EXPECT_STREQ(prefs.air_marshal.taskForceTypes[1]->GetName(), "Close Support");
+  EXPECT_FLOAT_EQ(prefs.military.division_weights[kArmor], 15.0f);
+  EXPECT_EQ(prefs.front.distrib_vs_ai, FrontPrefs::kOffensive);
+  EXPECT_FALSE(prefs.garrison.country_priorities.empty());
+  EXPECT_FALSE(prefs.construction.fort_borders.empty());
+  for (uint32_t tag : prefs.construction.fort_borders) EXPECT_NE(tag, 0u);
+  for (const auto* list : {&prefs.construction.IC_provs, &prefs.construction.naval_base_provs,
+                           &prefs.construction.fort_provs})
+    for (int32_t id : *list) EXPECT_EQ(GetProvince(id)->owner, germany) << id;
+  EXPECT_EQ(prefs.spyprefs.records.size(), 3u);
+  ASSERT_NE(prefs.spyprefs.home, nullptr);
+  EXPECT_EQ(prefs.spyprefs.home->country, germany->GetIndex());
+  // Every other country of the game has bound a file too; the majors' keeps the six types.
+  for (Country* c : CountryTable) {
     if (c) {
-      c->ChooseAIFile();
       EXPECT_NE(c->ai_file[0], '\0') << c->tag;
     }
+  }
+  Country* england = Tagged("ENG");
+  ASSERT_NE(england, nullptr);
+  EXPECT_STREQ(england->ai_file, "default.ai");
+  EXPECT_EQ(england->ai_preferences->air_marshal.taskForceTypes.size(), 6u);
 }
 
 TEST_F(AutomationSample, EveryComputerCountryRunsAWeekAndJudgesItsNeighboursWithinRange) {

@@ -261,7 +261,7 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
       "country = { tag = ENG capital = 12 } "
       "country = { tag = GER ai = { flags = { a = 1 } switch = yes war = 5 combat = { ENG = 2 } target = { 7 = 3 } "
       "liberate = { ENG } admiral = { core = { 8 } ignore = { \"Black Sea\" } } invasion = { staging_province = { 9 } } "
-      "technology = { endgoal = { 31 } } trade = { oil = 0.5 } garrison = { x = 1 } } capital = 7 regular_id = ENG intrinsic_gov_type = stalinist "
+      "technology = { endgoal = { 31 } } trade = { oil = 0.5 } garrison = { reserves = 3 } } capital = 7 regular_id = ENG intrinsic_gov_type = stalinist "
       "policy = { democratic = 3 } belligerence = 12.5 dissent = 4 war = { year = 1939 } lastpeace = { year = 1935 } "
       "combatlosses = { } attritionlosses = { } disbandlosses = { } revolt = 1 revoltrisk = 2 "
       "revoltriskdate = { year = 1937 } land_fort_eff = 1.5 nuke = 2 nukedate = { year = 1945 } counterattack = 0.5 "
@@ -303,7 +303,7 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
                            "tech_team = {", "minister = {", "HeadOfState = ", "diplomaticdates = { ",
                            "movement = { 8 9 } ", "switch = yes", "war = 5 ", "combat = { ENG = 2 } ",
                            "target = { 7 = 3 } ", "core = { 8 } ", "\"Black Sea\"", "staging_province = { 9 } ",
-                           "endgoal = { 31 } ", "oil = 0.5000", "garrison = { x = 1 } ", "leader_ratio = { "})
+                           "endgoal = { 31 } ", "oil = 0.5000", "reserves = 3 ", "leader_ratio = { "})
     EXPECT_NE(first.find(part), std::string::npos) << part;
   EXPECT_EQ(first.find("name = \"2nd Army\""), first.rfind("name = \"2nd Army\"")) << "carried once, in its fleet";
   DeleteCountries();

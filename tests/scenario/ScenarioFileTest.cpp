@@ -268,7 +268,7 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
       "selectable = { GER ENG } ENG = { songs = \"rule\" bottom = yes } GER = { desc = \"texts/g.txt\" } } "
       "globaldata = { startdate = { year = 1936 } enddate = { year = 1948 month = march } "
       "rules = { convoy = no production = no } desc = \"x\" flags = { rising = 2 } dormant_leaders = yes } "
-      "country = { tag = ENG ai = { flags = { a = 1 } garrison = { build = { 3 4 } name = \"x\" } max_front_ratio = 0.5 "
+      "country = { tag = ENG ai = { flags = { a = 1 } garrison = { ignore = { 3 4 } capital = 9 } max_front_ratio = 0.5 "
       "combat = { GER = 3 } } capital = 12 "
       "belligerence = 0.25 war = { year = 1939 month = september } } country = { tag = GER ai = { war = 1 } } "
       "history = { 1 5 } sleepevent = { 7 } event = \"events/one.txt\"";
@@ -288,7 +288,7 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
   EXPECT_EQ(NewTypedId(), TypedId(4712, 10));
   ASSERT_EQ(Save("one.kqg"), 0);
   EXPECT_EQ(Get("one.kqg"), first);
-  for (const char* part : {"max_front_ratio = 0.5000", "combat = { GER = 3 } ", "garrison = { build = { 3 4 } name = \"x\" } ",
+  for (const char* part : {"max_front_ratio = 0.5000", "combat = { GER = 3 } ", "ignore = { 3 4 } ", "capital = 9 ",
                            "id = { type = 4712 id = 9 } ", "ENG = { ", "bottom = yes",
                            "selectable = { GER ENG } ", "desc = \"fantasy\"", "optionfile = \"one.kqg.cfg\"",
                            "convoy = no", "rising = 2"})

@@ -466,10 +466,10 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_EQ(hours[1], 0) << "Pause holds the date";
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
-  EXPECT_EQ(warBefore, 50) << "the scenario's own block at the start";
+  EXPECT_EQ(warBefore, 70) << "a new game reads Germany's file of 1934 at the start";
   EXPECT_EQ(warAfter, 77) << "the console's file read over it";
   EXPECT_TRUE(consoleClosed);
-  const size_t germany = firstSave.find("country = { \r\n    tag = GER \r\n    ai = { \r\n        switch = no \r\n");
+  const size_t germany = firstSave.find("country = { \r\n    tag = GER \r\n    ai = { \r\n        switch = yes \r\n");
   ASSERT_NE(germany, std::string::npos) << "Germany's block opens with its whole preferences";
   EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77 \r\n", germany)) << "the save holds the file's war";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
