@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
     // Leaders and research teams for every country with a cabinet.
     sample::WriteStaffTables(out);
     sample::WriteEditorTables(out);
+#if QOR_SAMPLE_WORLD
+    sample::LayOutScenario1936(out);
+#endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
     return 1;
