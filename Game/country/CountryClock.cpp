@@ -29,6 +29,7 @@
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/CostTables.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
@@ -293,8 +294,8 @@ int Country::OnTickProgress(CKQEvent* event) {
     research_projects.Remove(project);
     delete project;
   }
-  // PENDING(technology screen): the open research panel is refreshed after a completion.
-  static_cast<void>(completed);
+  if (completed && IsLocalPlayer())
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshTechnologyScreen();
   return 0;
 }
 

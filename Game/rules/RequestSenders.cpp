@@ -246,6 +246,8 @@ constexpr RequestRow kRows[] = {
                                QOR_FIELD(CreateAlliancePayload, founder)),
     Row<SendToConvoysPayload>(CKQEVT_SEND_TO_CONVOYS, R::Country, S::HostOrLeader),
     Row<OrderIdPayload>(CKQEVT_ACTIVATE_TEAM, R::Country, S::HostOrLeader),
+    // A doctrine the player gives up.
+    Row<IntValuePayload>(CKQEVT_REMOVE_TECH, R::Country, S::HostOrLeader),
     Row<Size26Payload>(CKQEVT_REPLACE_LEADER, R::Country, S::HostOrLeader),
     Row<PromoteLeaderPayload>(CKQEVT_PROMOTE_LEADER, R::Country, S::HostOrLeader),
     Row<SuppliesPayload>(CKQEVT_SUPPLIES, R::Country, S::HostOrLeader),
@@ -269,7 +271,6 @@ constexpr RequestRow kRows[] = {
     Row<PurgePayload>(CKQEVT_PURGE, R::Country, S::HostOnly),
     Row<DissentPayload>(CKQEVT_DISSENT, R::Country, S::HostOnly),
     Row<DissentPayload>(CKQEVT_NUKEDISSENT, R::Country, S::HostOnly),
-    Row<IntValuePayload>(CKQEVT_REMOVE_TECH, R::Country, S::HostOnly),
     Row<OrderIdPayload>(CKQEVT_SET_LAST_TARGET, R::Object, S::HostOnly),
 
     // ---- Orders to a unit, and a division's own commands: the host, or the owner's leader.

@@ -33,6 +33,7 @@
 #include "ui/SelectionPanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/economy/TechnologyScreen.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/DeployPanel.h"
@@ -182,7 +183,6 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(technology panel) 15,
 // PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
@@ -207,6 +207,7 @@ void PlayerCountry::CreatePanels() {
   panels[16] = std::make_unique<ShipsSunkPanel>(this);
   panels[20] = std::make_unique<DivisionPanel>(this);
   panels[14] = std::make_unique<ProductionScreen>(this);
+  panels[15] = std::make_unique<TechnologyScreen>(this);
 }
 
 void PlayerCountry::WireButtons() {

@@ -21,6 +21,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
 #include "ui/economy/ProductionScreen.h"
+#include "ui/economy/TechnologyScreen.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
@@ -51,6 +52,16 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     // The game screen owns and frees its windows; without one nobody could show it.
     if (!TheGameScreen) return;
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  }
+  void RebuildTechnologyTree() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen())
+      screen->RebuildTreeView();
+  }
+  void RefreshTechnologyScreen() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen()) {
+      screen->RebuildTeamList();
+      screen->RebuildTreeView();
+    }
   }
   bool GetIcShareSliders(IcShareSlider (&sliders)[5]) override {
     ProductionScreen* screen = Screen();

@@ -69,7 +69,9 @@ void WritePalettes(DataFolder& out) {
                            // the division plate's brigade and fuel icons
                            "auxiliary_palette.bmp", "oil_no_oil_palette.bmp",
                            // the unit panel's attrition icon
-                           "hand.bmp"})
+                           "hand.bmp",
+                           // the technology screen's background
+                           "bg_technology.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(screen));
   out.Write("gfx\\palette\\leader_minister_palette.bmp", EncodePaletteBmp(PortraitPalette()));
 }

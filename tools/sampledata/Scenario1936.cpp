@@ -337,6 +337,14 @@ void WriteScenario1936(DataFolder& out) {
     c->money = 20.0f * industry;
     c->manpower = 10.0f * industry;
   }
+  // Germany's second industrial region: forty IC give its research a third slot.
+  const uint32_t germany = FindCountryByTag("GER");
+  for (size_t id = world.owner.size() - 1; id > 0; --id)
+    if (world.owner[id] == germany && world.controller[id] == germany &&
+        static_cast<int>(id) != world.capital.at(germany)) {
+      AddImprovementAmount(*GetProvince(static_cast<uint32_t>(id)), 1, 20.0f);
+      break;
+    }
   AddRelations1936();
   AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);
@@ -394,6 +402,10 @@ void WriteScenario1936(DataFolder& out) {
   GameRules.production = 0;
   mainFile("scenarios\\1936 no production.kqg", false);
   GameRules.production = 1;
+  // And with its research switch off.
+  GameRules.technology = 0;
+  mainFile("scenarios\\1936 no research.kqg", false);
+  GameRules.technology = 1;
   mainFile("Tutorial\\Chapter1", true);
   // The chapters the tutorial screen starts; chapter 6 plays Japan.
   for (int chapter = 1; chapter <= 6; ++chapter)

@@ -1,6 +1,6 @@
 // The technologies the countries of 1936 start with: the majors hold the infantry kit of 1933,
 // the rifle and the land doctrine of 1936, whose lasting effects the game posts as it loads
-// the scenario. Every country may build the plain buildings of its day, industry to naval
+// the scenario; nothing they know builds on that doctrine yet. Every country may build the plain buildings of its day, industry to naval
 // bases; radar stations, reactors and rocket sites wait for their technologies.
 #include "Scenario1936Internal.h"
 #include "country/Country.h"
@@ -16,6 +16,8 @@ void AddStartingTechnologies1936() {
     if (!c) continue;
     for (uint32_t id : kTechnologies) c->known_techs.AddTail(TypedId(17, id));
   }
+  // Germany holds the plans of the light mortar, which speed its research.
+  CountryTable[FindCountryByTag("GER")]->blueprints.AddTail(TypedId(17, 1030));
   constexpr int32_t kLastPlainBuilding = 7;  // the naval base; radar (8) and later need research
   for (Country* c : CountryTable)
     if (c)

@@ -46,6 +46,7 @@
 #include "Sprites.h"
 #include "SetupScreens.h"
 #include "TechPictures.h"
+#include "TechScreenData.h"
 #include "Texts.h"
 #include "EventTexts.h"
 #include "NationTexts.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
     for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
+    sample::WriteTechScreenPictures(out);
+    for (auto& text : sample::FreshTexts(sample::TechScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::EventTexts(geographyTexts)) geographyTexts.push_back(std::move(text));

@@ -20,7 +20,7 @@
 #include "events/GameClock.h"
 #include "rules/Development.h"
 #include "support/GameHarness.h"
-#include "support/OpenEventPopup.h"
+#include "support/ProgramSteps.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -48,52 +48,7 @@ ProductionScreen* Screen() {
   return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
 }
 
-void ClickCentre(Drawable& d) {
-  const Point at = d.GetPosition();
-  GameHarness::MovePointer(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-  GameHarness::Click(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
-
-void ClickTopBar(int32_t id) {
-  InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr);
-  ClickCentre(*button);
-}
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  int h = 0;
-  std::vector<uint16_t> shot = GameHarness::BackBuffer(w, &h);
-  EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, *w, h)) << name;
-  return shot;
-}
-
-// Steps run one after another; a step answering false is asked again on a later pass. The
-// clock runs a little each pass, more while a step waits for the date.
-struct Steps {
-  std::vector<std::function<bool()>> list;
-  size_t next = 0;
-  int waited = 0;
-  int Run(GameHarness& game, qortest::StartAsGermany& start, int maxPasses = 9000) {
-    int eventFrames = 0;
-    game.everyPass = [&] {
-      game.ticks.Tick(2);
-      if (!start.Step()) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (++waited < 8) return;
-      if (next >= list.size()) {
-        GameHarness::PushQuit();
-        return;
-      }
-      if (list[next]()) {
-        ++next;
-        waited = 0;
-      } else {
-        waited = 6;
-      }
-    };
-    return game.Run("", maxPasses);
-  }
-};
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
 float SliderSum(const ProductionScreen& screen) {
   float sum = 0.0f;
@@ -106,13 +61,13 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   GameHarness game(qortest::FreshDir("production-screen"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  Steps steps;
+  qortest::ProgramSteps steps;
   float before[kShareSliders] = {}, after[kShareSliders] = {};
   GameDate left;
   TypedId guardId;
   int shotWidth = 0;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -147,7 +102,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   steps.list.push_back([&] {
     ProductionScreen* screen = Screen();
     if (!screen) return ADD_FAILURE() << "no production screen", true;
-    ClickCentre(*screen->sliders[0]->increaseButton);
+    qortest::ClickCentreOf(*screen->sliders[0]->increaseButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -170,7 +125,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     Shot("production_screen_shifted.png", &shotWidth);
     // Leaving the screen posts the new split.
-    ClickTopBar(kMapButton);
+    qortest::ClickTopBar(kMapButton);
     left = GetGameDate();
     return true;
   });
@@ -182,7 +137,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   });
   steps.list.push_back([&] {
     EXPECT_NEAR(Germany()->consumer * 1000.0f, after[0], 0.5f) << "the country holds the new share";
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -196,7 +151,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       if (!d || std::string(d->name) != "Feldherrnhalle Guard") continue;
       guardId = entry->developmentId;
       EXPECT_NE(Germany()->developments.GetHead()->value, d) << "not first before the click";
-      ClickCentre(*entry->priorityTop);
+      qortest::ClickCentreOf(*entry->priorityTop);
     }
     EXPECT_FALSE(guardId.IsNull()) << "the named division is queued";
     return true;
@@ -223,9 +178,9 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
   GameHarness game(qortest::FreshDir("production-off"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no production");
-  Steps steps;
+  qortest::ProgramSteps steps;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
