@@ -71,6 +71,7 @@ Unit::~Unit() {
   if (Province* p = GetProvince()) p->RemoveUnit(this);
   if (aboard) aboard->Remove(this);
   ReleaseUnitFromBattles(this);
+  LeaveAgents();
   defaultLeader.SetUnit(nullptr);
   // The leader in command belongs to the unit (one handed back to a pool was unlinked first).
   if (leader && leader->unit == this) {
