@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "BenchData.h"
+#include "SampleGame1936.h"
 #include "core/Identity.h"
 #include "core/ScriptFile.h"
 #include "country/Country.h"
@@ -43,53 +43,7 @@
 
 namespace {
 
-struct Game {
-  Game() : back(1024, 768, 16, kMemorySystem) {
-    UseBenchDataFolder();
-    InstallSeams();
-    timer.SetDate(GameDate(0, 0, 0, 1936));
-    TheGameTimer = &timer;
-    TheGlobals = &globals;
-    InitIdRegistries(kNullId, 0);
-    Display::backBuffer = &back;
-    // The player's interface and its sidebar panels are made on the game screen.
-    LoadStartupFonts();
-    CreateDialogFrameSets();
-    CreateGenericButtonPieces();
-    CreateScreenSpans();
-    TheGameScreen = &screen;
-    TheMap = &map;
-    map.CreateViewBuffer();
-    map.Load();
-    map.ReloadProvinces();
-    LoadUnitSpriteSets();
-    const uint32_t germany = FindCountryByTag("GER");
-    if (germany < static_cast<uint32_t>(kCountryCount)) CountryControllerTable[germany] = 1;
-    ScriptFile file("scenarios\\1936.kqg", "r");
-    if (file.IsOpen()) {
-      ScenarioReader reader(&file);
-      read = ReadWholeScenarioFile(reader) == 0;
-    }
-    player = LocalPlayerCountry;
-    map.ApplyMapMode(0, player ? static_cast<int32_t>(player->GetIndex()) : 0);
-    // The mouse rests over Berlin, the view centred on it.
-    if (const Province* capital = player ? player->GetCapitalProvince() : nullptr) {
-      map.ScrollTo(capital->army_point.x, capital->army_point.y);
-      MapPoint s{};
-      if (map.MapToScreen(capital->army_point.x, capital->army_point.y, &s)) {
-        TheInputState.pointerX = s.x;
-        TheInputState.pointerY = s.y;
-      }
-    }
-  }
-  CImage back;
-  GameScreen screen;
-  GameTimer timer;
-  Globals globals;
-  Map map;
-  PlayerCountry* player = nullptr;
-  bool read = false;
-};
+using Game = SampleGame1936;
 
 Game& Shared() {
   static Game game;

@@ -34,6 +34,12 @@ std::string UpperAscii(std::string s) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// A file that ends inside a block lost its end: what follows the cut is missing.
+void RefuseCutFile(const TTxtComponent& document) {
+  if (document.OpenBlocksAtEnd > 0)
+    throw vcl::EListError(vcl::Format("The file %s ends inside a block", document.FileName.c_str()));
+}
+
 // The folder part of a path, up to and including its last separator.
 std::string FolderPart(const std::string& path) {
   for (size_t i = path.size(); i > 0; --i)
@@ -198,6 +204,7 @@ int TScenario::Reload() {
     }
   }
   if (!found) throw vcl::EFOpenError("Unable to locate scenario file " + ScenarioName);
+  RefuseCutFile(*MainDoc);
 
   if (MainDoc->FindObjectKey("globaldata")) Countries->AddObject(kGlobalKey, new SScenIdRange(MainDoc));
   Separate(MainDoc, "");
@@ -221,6 +228,7 @@ int TScenario::Reload() {
     } catch (const vcl::EFOpenError&) {
       document->Load(name);
     }
+    RefuseCutFile(*document);
     const int items = document->GetRoot()->GetInt(0);
     if (Separate(document.get(), name) && IncludeFolder.empty()) IncludeFolder = FolderPart(name);
     if (document->GetRoot()->GetInt(0) > 0) {

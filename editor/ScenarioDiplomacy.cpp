@@ -363,7 +363,8 @@ int TScenario::AddAllianceMember(int index, const std::string& tag) {
   if (!alliance) {
     TTxtObject* global = GetGlobalData();
     if (!global) return 0;
-    alliance = global->GetItemObject(global->AddObject("alliance"));
+    // A fixed bloc made again keeps its own key: under "alliance" it would load as a local one.
+    alliance = global->GetItemObject(global->AddObject(index < 3 ? Alliances->Get(index) : std::string("alliance")));
     if (SScenIdRange* range = GlobalRange()) {
       alliance->AddObject("id");
       range->NewId(0, alliance);

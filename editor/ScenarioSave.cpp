@@ -53,6 +53,19 @@ void MoveRootItem(TTxtObject* from, int i, TTxtObject* to) {
   throw vcl::EFCreateError(vcl::Format("Cannot create file \"%s\". It lies outside the data folder", name.c_str()));
 }
 
+// The folder a file goes into, once its links are followed, lies in the data folder.
+void RefuseOutside(const std::string& path, const std::string& root) {
+  size_t cut = path.size();
+  while (cut > 0 && !IsSeparator(path[cut - 1])) --cut;
+  const std::string folder = cut > 0 ? path.substr(0, cut) : std::string(".");
+  if (!vcl::FileSystem().IsInsideFolder(folder, root)) RefuseName(path);
+}
+
+// The scenario has no read-only question: a file it cannot write ends the save with that error.
+void RaiseUnwritable(vcl::TObject*, const std::string& fileName, TReadOnlyAnswer&) {
+  throw vcl::EFCreateError(vcl::Format("Cannot create file \"%s\"", fileName.c_str()));
+}
+
 }  // namespace
 
 void TScenario::RefuseFailedLoad() const {
@@ -177,8 +190,10 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
   scratch.SetInt(1, LineWidth);
   vcl::TStringList unassigned;
   unassigned.Sorted = true;
+  const TReadOnlyEvent handler = OnReadOnly ? OnReadOnly : TReadOnlyEvent(RaiseUnwritable);
   auto saveFile = [&](const std::string& name) {
-    aborted = SaveStreamDocument(this, &file, RootFolder + folder + name, answer, OnReadOnly, RootFolder);
+    RefuseOutside(RootFolder + folder + name, RootFolder);
+    aborted = SaveStreamDocument(this, &file, RootFolder + folder + name, answer, handler, RootFolder);
     file.Clear();
   };
   auto provincesFile = [&](const char* title, vcl::TStringList* list, bool pointsOnly, const char* name,
@@ -243,7 +258,10 @@ int TScenario::Save(const std::string& fileName, const std::string& includeFolde
     provincesFile(kUnassignedTitle, &unassigned, false, "provinces.inc",
                   "# Data for provinces, currently not owned by any nation");
 
-  if (!aborted) SaveStreamDocument(this, &main, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
+  if (!aborted) {
+    RefuseOutside(MainFilePath(fileName), RootFolder);
+    SaveStreamDocument(this, &main, MainFilePath(fileName), answer, handler, RootFolder);
+  }
   return 0;
 }
 
@@ -271,7 +289,9 @@ int TScenario::Save(const std::string& fileName, const TWorld* world) {
     if (GetCountryComponent(i) != MainDoc) WriteCountry(i, out, scratch, unassigned, world, "# country main data #");
   if (!ProvincesTogether && unassigned.Count() > 0)
     WriteProvinces(out, scratch, kUnassignedTitle, &unassigned, world, false);
-  SaveStreamDocument(this, &out, MainFilePath(fileName), answer, OnReadOnly, RootFolder);
+  RefuseOutside(MainFilePath(fileName), RootFolder);
+  SaveStreamDocument(this, &out, MainFilePath(fileName), answer, OnReadOnly ? OnReadOnly : TReadOnlyEvent(RaiseUnwritable),
+                     RootFolder);
   return 0;
 }
 

@@ -64,6 +64,7 @@ void TTxtComponent::SetInt(int i, int n) {
 
 int TTxtComponent::Load(const std::string& fileName) {
   Clear();
+  OpenBlocksAtEnd = 0;
   Source.clear();
   std::string text;
   try {
@@ -90,6 +91,7 @@ int TTxtComponent::Load(const std::string& fileName) {
     IncompleteFile = FileName;
     throw;
   }
+  OpenBlocksAtEnd = ParseStack->Count();
   EndParser();
   IncompleteFile.clear();
   Source = std::move(text);

@@ -48,6 +48,8 @@ class TTxtComponent : public TQorComponent {
   TTxtObject* FindObjectKey(const std::string& key) const { return Root->FindObjectKey(key, 0); }
 
   std::string FileName;
+  // Keys whose block was still open when the last Load reached the end of its file.
+  int OpenBlocksAtEnd = 0;
   TTxtObject* Root;
   int32_t LineWidth = 255;
   int32_t Indent = 2;
@@ -86,6 +88,7 @@ class TTxtComponent : public TQorComponent {
   void RefuseIncomplete() const;
   // The file a failed load left incomplete; never written over.
   std::string IncompleteFile;
+
   // While reading: where the line and the token being read start in the file's text, and
   // the span of the last word pushed, which may turn out to be a list value.
   int64_t lineStart_ = 0;

@@ -541,6 +541,16 @@ class Country : public FixedIdObject, public NamedObject {
   float GetAttritionModifier() const { return attrition_mod < 0.01f ? 0.01f : attrition_mod; }
   float GetProductionICInUse() const;
   int32_t GetFreeIC() const;
+  // The day's measures of reinforcement and upgrading: the IC per day each would take, the
+  // manpower full reinforcement would use, and the divisions and brigades with a model to
+  // upgrade to.
+  float GetReinforcementNeed() const { return reinforcement_need; }
+  float GetReinforcementDemand() const { return reinforcement_manpower_need; }
+  float GetUpgradeNeed() const { return upgrade_need; }
+  void GetUpgradeCounts(int32_t& divisions, int32_t& brigades) const {
+    divisions = upgrade_count;
+    brigades = brigade_upgrade_count;
+  }
   // The highest model number not scrapped; -1 when none.
   int16_t GetBestDivisionModel(int32_t type) const;
   int16_t GetBestBrigadeModel(int32_t type) const;
@@ -753,6 +763,8 @@ class Country : public FixedIdObject, public NamedObject {
   float GetBrigadeManpower(int32_t brigadeType, int32_t brigadeModel) const;
   // Computes the five IC shares and asks the economy server for them (request 154).
   void AdjustSlidersAutomatically();
+  // The money the research teams at work cost a day.
+  float GetDailyUpkeepSum() const;
   // Border, coast and base counts, the capitals' distances and the replacement capital
   // (CountryStatistics.cpp).
   void RecomputeBorderStatistics();

@@ -37,6 +37,15 @@ bool Setting(int32_t UserSettings::*field) { return TheUserSettings && TheUserSe
 
 }  // namespace
 
+float Country::GetDailyUpkeepSum() const {
+  float sum = 0.0f;
+  for (const ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next) {
+    const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value);
+    if (project && project->GetTeam()) sum += project->GetTeam()->GetDailyCost();
+  }
+  return sum;
+}
+
 void Country::AdjustSlidersAutomatically() {
   float remaining = 1.0f;
   float share[kShareCount] = {};
@@ -60,11 +69,7 @@ void Country::AdjustSlidersAutomatically() {
   float& u = share[kUpgrading];
 
   const float m = GetMoneyProduction(1.0f);
-  float need = res_trade_out[4] - res_trade_in[4];
-  for (const ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next) {
-    const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value);
-    if (project && project->GetTeam()) need += project->GetTeam()->GetDailyCost();
-  }
+  const float need = res_trade_out[4] - res_trade_in[4] + GetDailyUpkeepSum();
   if (!locked[kConsumer]) {
     c = GetNeededConsumerGoodsShare() + 0.0001f;
     if (money < 200.0f && Ratio(need, m) > c) c = Ratio(need, m);

@@ -155,6 +155,14 @@ bool WidgetList::RemoveAndDelete(Widget* item) {
   return true;
 }
 
+void WidgetList::DeleteItems() {
+  for (Node* n = head; n; n = n->next) delete n->value;
+  RemoveAll();
+  currentItem = nullptr;
+  firstVisible = nullptr;
+  tooltipOwner = nullptr;
+}
+
 void WidgetList::ScrollToTop() {
   firstVisible = head;
   tooltipOwner = nullptr;

@@ -42,6 +42,8 @@ class WidgetList : public List<Widget*>, public UIElement, public CommandSink {
   void SetDestination(CImageBase* image);
   // Deletes the item only when this list held it.
   bool RemoveAndDelete(Widget* item);
+  // Deletes every item and forgets the current, first visible and tooltip-owning ones.
+  void DeleteItems();
   void ClearCurrent() { ClearCurrentItem(); }
   void ClearCurrentItem() { SetCurrentItem(nullptr); }
   // Also forgets the tooltip owner.

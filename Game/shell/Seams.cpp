@@ -35,6 +35,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/QuestionDialog.h"
 #include "ui/UiSeams.h"
+#include "ui/economy/ProductionQueueEntry.h"
 #include "world/WorldSeams.h"
 
 namespace {
@@ -80,6 +81,8 @@ void InstallShellSeams() {
   BattleHistory::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
   MessageCenter::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTime));
   Development::InstallDateText(static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate));
+  ProductionQueueEntry::InstallDateText(
+      static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDateTimeShort));
   // The status bar's date and the tooltips' dates.
   PlayerCountry::InstallDateTexts(
       static_cast<void (*)(char*, size_t, const GameDate&)>(FormatGameDate),
@@ -108,6 +111,7 @@ void RemoveShellSeams() {
   ScenarioHeader::InstallVersionText(nullptr);
   MessageCenter::InstallDateText(nullptr);
   Mission::InstallDateText(nullptr);
+  ProductionQueueEntry::InstallDateText(nullptr);
   BattleHistory::InstallDateText(nullptr);
   Development::InstallDateText(nullptr);
   PlayerCountry::InstallDateTexts(nullptr, nullptr);

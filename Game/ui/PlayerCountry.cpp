@@ -31,6 +31,7 @@
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
+#include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
@@ -181,7 +182,7 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(production panel) 14, PENDING(technology panel) 15,
+// PENDING(technology panel) 15,
 // PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
@@ -205,6 +206,7 @@ void PlayerCountry::CreatePanels() {
   panels[8] = std::make_unique<LeaderPanel>(this);
   panels[16] = std::make_unique<ShipsSunkPanel>(this);
   panels[20] = std::make_unique<DivisionPanel>(this);
+  panels[14] = std::make_unique<ProductionScreen>(this);
 }
 
 void PlayerCountry::WireButtons() {

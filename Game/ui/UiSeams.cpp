@@ -20,6 +20,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "ui/economy/ProductionScreen.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
@@ -50,6 +51,22 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     // The game screen owns and frees its windows; without one nobody could show it.
     if (!TheGameScreen) return;
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
+  }
+  bool GetIcShareSliders(IcShareSlider (&sliders)[5]) override {
+    ProductionScreen* screen = Screen();
+    if (!screen) return false;
+    screen->GetIcShareSliders(sliders);
+    return true;
+  }
+  void SetIcShareSliders(const float (&values)[5]) override {
+    if (ProductionScreen* screen = Screen()) screen->SetIcShareSliders(values);
+  }
+
+ private:
+  static ProductionScreen* Screen() {
+    constexpr size_t kProductionPanel = 14;
+    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get())
+                              : nullptr;
   }
 };
 

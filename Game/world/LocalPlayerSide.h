@@ -35,7 +35,6 @@ class LocalPlayerSide {
   // The production screen's five IC-share sliders (consumer, production, supply,
   // reinforcement, upgrading): values in thousandths. Without that screen there are none:
   // GetIcShareSliders answers false and SetIcShareSliders does nothing.
-  // PENDING(production screen): the interface answers once its production screen exists.
   struct IcShareSlider {
     float value = 0.0f;
     float minimum = 0.0f;

@@ -51,7 +51,8 @@ std::string Code(uint32_t bits) { return vcl::Format("%u (0x%08X)", bits, bits);
 }  // namespace
 
 TCheckViewer::TCheckViewer(TCheckView* view)
-    : view_(view), watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {
+    : TCheckLog(view),
+      view_(view), watch_([this](vcl::TComponent* model) { ModelFreed(model); }) {
   usedIds_.Sorted = true;
   usedIds_.Duplicates = vcl::dupIgnore;
   countryKeys_.Sorted = true;
@@ -96,32 +97,8 @@ void TCheckViewer::ModelFreed(vcl::TComponent* model) {
 
 // ---------------------------------------------------------------- log
 
-std::string TCheckViewer::TimeStamp() const {
-  const std::time_t now = Now();
-  std::tm t{};
-  localtime_r(&now, &t);
-  const std::string& month = ShortMonthNames[static_cast<size_t>(std::clamp(t.tm_mon, 0, 11))];
-  return vcl::Format("[%02d %s %04d, %02d:%02d:%02d]", t.tm_mday, month.c_str(), t.tm_year + 1900, t.tm_hour,
-                     t.tm_min, t.tm_sec);
-}
-
-void TCheckViewer::LogEvent(const char* text) {
-  if (text && *text)
-    view_->AppendLine(vcl::Format("%s %s", TimeStamp().c_str(), text));
-  else
-    view_->AppendLine(TimeStamp());
-}
-
-void TCheckViewer::LogItem(const std::string& subject, const std::string& text) {
-  view_->AppendLine(vcl::Format("%s : %s", subject.c_str(), text.c_str()));
-}
-
 void TCheckViewer::LogItemId(const std::string& subject, const std::string& id, const std::string& text) {
-  view_->AppendLine(vcl::Format("%s : Id = %s, %s", subject.c_str(), id.c_str(), text.c_str()));
-}
-
-void TCheckViewer::btnClipboardClick() {
-  view_->SetClipboardText(view_->LineCount() > 0 ? view_->LogText() : std::string());
+  LogLine(vcl::Format("%s : Id = %s, %s", subject.c_str(), id.c_str(), text.c_str()));
 }
 
 // ---------------------------------------------------------------- run frame

@@ -12,6 +12,7 @@
 #include "Tech.h"
 #include "Units.h"
 #include "World.h"
+#include "forms/CheckLog.h"
 #include "forms/ListHelpers.h"
 
 class TCsvObject;
@@ -21,21 +22,14 @@ namespace forms {
 
 inline constexpr const char* kCheckViewerCaption = "CheckViewer";
 
-// What the check form's logic needs of its window: the memo, the photo box, the clipboard.
-class TCheckView {
+// What the check form's logic needs of its window: the log memo, the photo box, hiding.
+class TCheckView : public TLogView {
  public:
-  virtual ~TCheckView() = default;
-  virtual void AppendLine(const std::string& line) = 0;
-  virtual int LineCount() const = 0;
-  // The memo's lines joined with CR LF, user edits included.
-  virtual std::string LogText() const = 0;
-  virtual void ClearLog() = 0;
   virtual bool CheckPhotos() const = 0;
-  virtual void SetClipboardText(const std::string& text) = 0;
   virtual void Hide() = 0;
 };
 
-class TCheckViewer : public TForm {
+class TCheckViewer : public TForm, public TCheckLog {
  public:
   explicit TCheckViewer(TCheckView* view);
   ~TCheckViewer() override;
@@ -45,11 +39,7 @@ class TCheckViewer : public TForm {
   void SetModels(TTech* tech, TUnits* units, TMinisters* ministers, TLeaders* leaders, TTechTeams* techTeams,
                  TWorld* world);
 
-  void LogEvent(const char* text);
-  void LogItem(const std::string& subject, const std::string& text);
   void LogItemId(const std::string& subject, const std::string& id, const std::string& text);
-  // "[dd mmm yyyy, hh:mm:ss]" of the clock's local time.
-  std::string TimeStamp() const;
 
   void CheckMinisters();
   void CheckLeaders();
@@ -62,14 +52,9 @@ class TCheckViewer : public TForm {
   void btnCheckTeamsClick() { Run(&TCheckViewer::CheckTeams); }
   void btnCheckTechClick() { Run(&TCheckViewer::CheckTech); }
   void btnCheckModelsClick() { Run(&TCheckViewer::CheckModels); }
-  void btnClearClick() { view_->ClearLog(); }
-  void btnClipboardClick();
+  void btnClearClick() { ClearLog(); }
+  void btnClipboardClick() { CopyLog(); }
   void btnDoneClick() { view_->Hide(); }
-
-  // The clock and the locale's short month names; tests fix both.
-  std::function<std::time_t()> Now = [] { return std::time(nullptr); };
-  std::array<std::string, 12> ShortMonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
   TTech* Tech() const { return tech_; }
   TUnits* Units() const { return units_; }
@@ -128,26 +113,11 @@ class TCheckViewer : public TForm {
 };
 
 // The window's logic over a plain line list: the form of the tests.
-class TMemoryCheckView : public TCheckView {
+class TMemoryCheckView : public TMemoryLog<TCheckView> {
  public:
-  std::vector<std::string> lines;
   bool photos = true;
   bool visible = true;
-  std::string clipboard;
-  bool clipboardSet = false;
-  void AppendLine(const std::string& line) override { lines.push_back(line); }
-  int LineCount() const override { return static_cast<int>(lines.size()); }
-  std::string LogText() const override {
-    std::string out;
-    for (size_t i = 0; i < lines.size(); ++i) out += (i ? "\r\n" : "") + lines[i];
-    return out;
-  }
-  void ClearLog() override { lines.clear(); }
   bool CheckPhotos() const override { return photos; }
-  void SetClipboardText(const std::string& text) override {
-    clipboard = text;
-    clipboardSet = true;
-  }
   void Hide() override { visible = false; }
 };
 

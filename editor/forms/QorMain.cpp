@@ -93,6 +93,7 @@ void TQorMain::btnLoadClick() {
   view_->EnableButton(btnLeaderViewer, provinces > 0 && OpenLeaderViewer != nullptr);
   view_->EnableButton(btnModelsViewer, provinces > 0 && OpenModelViewer != nullptr);
   view_->EnableButton(btnCheck, provinces > 0 && OpenCheckViewer != nullptr);
+  view_->EnableButton(btnScenario, provinces > 0 && OpenScenarioViewer != nullptr);
 }
 
 void TQorMain::btnBrowseClick() {
@@ -148,6 +149,12 @@ void TQorMain::btnCheckClick() {
   if (!OpenCheckViewer) return;
   THourGlass wait;
   OpenCheckViewer(view_->RootDir(), tech_, units_, ministers_, leaders_, techTeams_, world_);
+}
+
+void TQorMain::btnScenarioClick() {
+  if (!OpenScenarioViewer) return;
+  THourGlass wait;
+  OpenScenarioViewer(view_->RootDir(), tech_, units_, ministers_, leaders_, techTeams_, world_);
 }
 
 void TQorMain::btnParseClick() {

@@ -88,6 +88,11 @@ class TQorMain : public TForm {
                      TLeaders* leaders, TTechTeams* techTeams, TWorld* world)>
       OpenCheckViewer;
   void btnCheckClick();
+  // A new scenario viewer on every click, given all six models.
+  std::function<void(const std::string& rootDir, TTech* tech, TUnits* units, TMinisters* ministers,
+                     TLeaders* leaders, TTechTeams* techTeams, TWorld* world)>
+      OpenScenarioViewer;
+  void btnScenarioClick();
   void btnParseClick();
   // A plain click opens the normal mode; Ctrl held while the right button is released, the extended one.
   void btnTechViewerClick(bool extended = false);

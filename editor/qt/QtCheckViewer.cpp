@@ -1,11 +1,8 @@
 #include "qt/QtCheckViewer.h"
 
-#include <QClipboard>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QResizeEvent>
-#include <QTextBlock>
 
 #include "qt/QtViewerParts.h"
 
@@ -79,23 +76,17 @@ void QtCheckViewer::Run(const std::function<void()>& handler) {
   RunHandler(handler, showError_, [] {});
 }
 
-void QtCheckViewer::AppendLine(const std::string& line) { mLog->appendPlainText(QString::fromStdString(line)); }
+void QtCheckViewer::AppendLine(const std::string& line) { AppendLogLine(mLog, line); }
 
-int QtCheckViewer::LineCount() const { return mLog->document()->isEmpty() ? 0 : mLog->document()->blockCount(); }
+int QtCheckViewer::LineCount() const { return LogLineCount(mLog); }
 
-std::string QtCheckViewer::LogText() const {
-  QString text = mLog->toPlainText();
-  text.replace('\n', "\r\n");
-  return text.toStdString();
-}
+std::string QtCheckViewer::LogText() const { return LogTextOf(mLog); }
 
 void QtCheckViewer::ClearLog() { mLog->clear(); }
 
 bool QtCheckViewer::CheckPhotos() const { return cbCheckPhotos->isChecked(); }
 
-void QtCheckViewer::SetClipboardText(const std::string& text) {
-  QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-}
+void QtCheckViewer::SetClipboardText(const std::string& text) { SetClipboard(text); }
 
 void QtCheckViewer::Hide() { hide(); }
 

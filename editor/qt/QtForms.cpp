@@ -170,6 +170,16 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
     checkViewer_->Logic().SetModels(tech, units, ministers, leaders, techTeams, world);
     checkViewer_->show();
   };
+  logic_->OpenScenarioViewer = [this](const std::string& rootDir, TTech* tech, TUnits* units, TMinisters* ministers,
+                                      TLeaders* leaders, TTechTeams* techTeams, TWorld* world) {
+    scenarioViewers_.push_back(std::make_unique<QtScenarioViewer>([this](const std::string& e) { ShowError(e); }));
+    QtScenarioViewer* viewer = scenarioViewers_.back().get();
+    viewer->Run([&] {
+      viewer->Logic().SetRootDir(rootDir);
+      viewer->Logic().SetModels(tech, units, ministers, leaders, techTeams, world);
+    });
+    viewer->show();
+  };
   // Handlers run guarded: no exception crosses the event loop.
   connect(buttons[btnLoad], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnLoadClick(); }); });
@@ -192,6 +202,8 @@ QtQorMain::QtQorMain(TReadOnlyPrompt* prompt) {
           [this] { logic_->Guarded([this] { logic_->btnModelsViewerClick(); }); });
   connect(buttons[btnCheck], &QPushButton::clicked, this,
           [this] { logic_->Guarded([this] { logic_->btnCheckClick(); }); });
+  connect(buttons[btnScenario], &QPushButton::clicked, this,
+          [this] { logic_->Guarded([this] { logic_->btnScenarioClick(); }); });
 }
 
 bool QtQorMain::eventFilter(QObject* watched, QEvent* event) {
@@ -215,6 +227,7 @@ void QtQorMain::closeEvent(QCloseEvent* event) {
   if (techViewer_) techViewer_->close();
   if (modelViewer_) modelViewer_->close();
   if (checkViewer_) checkViewer_->close();
+  for (auto& viewer : scenarioViewers_) viewer->close();
   QWidget::closeEvent(event);
 }
 
@@ -227,6 +240,7 @@ QtQorMain::~QtQorMain() {
   techViewer_.reset();
   modelViewer_.reset();
   checkViewer_.reset();
+  scenarioViewers_.clear();
   teamMatchViewer_.reset();
   avgResearchViewer_.reset();
   logic_.reset();

@@ -20,6 +20,7 @@
 #include "qt/QtMinisterViewer.h"
 #include "qt/QtModelViewer.h"
 #include "qt/QtProvinceViewer.h"
+#include "qt/QtScenarioViewer.h"
 #include "qt/QtTeamViewer.h"
 #include "qt/QtTechViewer.h"
 
@@ -77,6 +78,7 @@ class QtQorMain : public QWidget, public TQorMainView {
   QtAvgResearchViewer* AvgResearchViewer() const { return avgResearchViewer_.get(); }
   QtModelViewer* ModelViewer() const { return modelViewer_.get(); }
   QtCheckViewer* CheckViewer() const { return checkViewer_.get(); }
+  const std::vector<std::unique_ptr<QtScenarioViewer>>& ScenarioViewers() const { return scenarioViewers_; }
 
  protected:
   // The "Tech tree" button's right-button release, which a push button does not signal.
@@ -99,6 +101,8 @@ class QtQorMain : public QWidget, public TQorMainView {
   std::unique_ptr<QtTechTeamMatchViewer> teamMatchViewer_;
   std::unique_ptr<QtModelViewer> modelViewer_;
   std::unique_ptr<QtCheckViewer> checkViewer_;  // created at the first click of "Check"
+  // Every "Scenarios" click makes another one; they live until the program ends.
+  std::vector<std::unique_ptr<QtScenarioViewer>> scenarioViewers_;
 };
 
 }  // namespace forms

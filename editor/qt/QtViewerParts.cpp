@@ -1,6 +1,9 @@
 #include "qt/QtViewerParts.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTextDocument>
 #include <QPixmap>
 #include <exception>
 
@@ -97,6 +100,22 @@ void ShowCountries(QListWidget* widget, const std::vector<std::string>& tags, in
   widget->setCurrentRow(index);
   if (columns > 0) widget->setGridSize(QSize(45, 16));
 }
+
+void AppendLogLine(QPlainTextEdit* memo, const std::string& line) {
+  memo->appendPlainText(QString::fromStdString(line));
+}
+
+int LogLineCount(const QPlainTextEdit* memo) {
+  return memo->document()->isEmpty() ? 0 : memo->document()->blockCount();
+}
+
+std::string LogTextOf(const QPlainTextEdit* memo) {
+  QString text = memo->toPlainText();
+  text.replace('\n', "\r\n");
+  return text.toStdString();
+}
+
+void SetClipboard(const std::string& text) { QGuiApplication::clipboard()->setText(QString::fromStdString(text)); }
 
 QListWidget* NewCountryList(QWidget* parent) {
   auto* list = new QListWidget(parent);

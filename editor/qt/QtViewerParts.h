@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QObject>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <functional>
 #include <string>
@@ -42,6 +43,11 @@ void ShowCombo(QComboBox* box, const TComboState& state);
 void ShowCheck(QCheckBox* box, const TCheckState& state);
 void ShowPicture(QLabel* label, const TPicture& picture);
 void ShowCountries(QListWidget* widget, const std::vector<std::string>& tags, int index, int columns);
+// A check log in a memo: its lines, and its text joined with CR LF as the clipboard takes it.
+void AppendLogLine(QPlainTextEdit* memo, const std::string& line);
+int LogLineCount(const QPlainTextEdit* memo);
+std::string LogTextOf(const QPlainTextEdit* memo);
+void SetClipboard(const std::string& text);
 // A list box whose items flow in columns, as the country lists do.
 QListWidget* NewCountryList(QWidget* parent);
 

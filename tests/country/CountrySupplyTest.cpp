@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Palette.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
 #include "EconomyWorld.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
@@ -164,7 +167,7 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
     bool changesThem;  // whether the statistics of some country differ afterwards
   };
   const std::vector<Change> changes = {
-      {"B's province 7 taken by A", [&] { GetProvince(7)->ChangeOwner(a, 1); }, true},
+      {"B's province 8 taken by A", [&] { GetProvince(8)->ChangeOwner(a, 1); }, true},
       {"a core of A in C's province", [&] { a->national_provinces.AddTail(9); }, true},
       {"the core given up", [&] { a->national_provinces.Remove(9); }, true},
       {"a port built at 6", [&] { GetProvince(6)->CreatePort(); }, true},
@@ -186,6 +189,16 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
          c->OnChangeTag(&tag);
        }, true},
       {"C gone", [&] {
+         // Its areas and their groups go with it: the world's tear-down frees only those of the
+         // countries left.
+         DestroyAreaGroups();
+         std::vector<CountryArea*> areas;
+         for (auto* n = c->tracked_objects.GetHead(); n; n = n->next)
+           if (!n->deleted) areas.push_back(TrackedArea(n->value));
+         for (CountryArea* area : areas) {
+           c->RemoveTrackedObject(area);
+           delete area;
+         }
          CountryTable[c->GetIndex()] = nullptr;
          std::erase_if(countries, [&](const std::unique_ptr<Country>& k) { return k.get() == c; });
          all.pop_back();
@@ -206,8 +219,12 @@ TEST_F(CountrySupplyTest, TheHourCountsBordersAgainExactlyWhenSomethingTheyAreCo
       k->RecomputeBorderStatistics();
       EXPECT_EQ(hourly[k], Borders(*k)) << change.what << ", country " << k->GetIndex();
     }
-    EXPECT_EQ(changed, change.changesThem) << change.what;
+    std::string counted;
+    for (Country* k : all) counted += "\n" + before[k] + "\n-> " + hourly[k];
+    EXPECT_EQ(changed, change.changesThem) << change.what << counted;
   }
+  // The new tag's pictures stay loaded until let go.
+  DeleteAllPalettes();
 }
 
 TEST_F(CountrySupplyTest, TheWayToAnotherCapitalFollowsAlliancesAndControlFromDayToDay) {

@@ -1,3 +1,4 @@
+#include "support/SampleDataRoot.h"
 #include "data/Technology.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,7 @@ class TechnologyTest : public qortest::ScriptTest {
 };
 
 TEST_F(TechnologyTest, SampleTreeLoadsAndAnswersForACountry) {
-  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::SetDataRoot(qortest::SampleDataRoot());
   platform::ClearPathCache();
   TheTextDatabase.LoadAll(0);
   ReadTechnologyFiles();

@@ -166,8 +166,9 @@ TEST_F(ModelTechs, CountsAddUpToTheSampleCountriesDivisionsAndBrigades) {
     ++countries;
     int expected = 0;
     const auto add = [&](const TTxtObject* division) {
-      // A loose brigade of the pool has no division type: only its brigade counts.
-      expected += (division->HasKey("type") ? 1 : 0) + (division->GetValue("extra", 0).empty() ? 0 : 1);
+      // A loose brigade of the pool has no division type: only its brigade counts. "none" is no brigade.
+      const std::string extra = division->GetValue("extra", 0);
+      expected += (division->HasKey("type") ? 1 : 0) + (extra.empty() || extra == "none" ? 0 : 1);
     };
     for (int i = 0; i < country->GetInt(0); ++i) {
       const TTxtObject* item = country->GetItemObject(i);

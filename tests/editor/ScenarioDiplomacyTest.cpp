@@ -198,7 +198,7 @@ TEST_F(Diplomacy, MembersAddedToABlocWithoutObjectCreateIt) {
   TTxtObject* allies = scenario.GetAlliance(0);
   ASSERT_NE(allies, nullptr);
   EXPECT_EQ(allies->GetParent(), Global());
-  EXPECT_EQ(allies->Name, "alliance");
+  EXPECT_EQ(allies->Name, "allies");  // made again under its own key, so that it loads as the bloc
   EXPECT_EQ(scenario.Alliances->Get(0), "allies");
   EXPECT_EQ(allies->GetSubIntValue("id", "type"), 99 * 50 + 1);
   EXPECT_EQ(scenario.AddAllianceMember(0, "FRA"), 2);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "support/SampleDataRoot.h"
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "engine/Font.h"
@@ -36,7 +37,7 @@ inline EventPtr Tick() { return EventPtr(MakeInputEvent(CKQEVT_TIMER_TICK_LOOP, 
 class WidgetFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     qortest::StartNullDisplay(backend, 1024, 768);
     ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "events/GameClock.h"
 #include "events/NetworkEvent.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "events/TrafficStatistics.h"
 #include "net/NetTransport.h"
 #include "platform/ErrorPrompt.h"
@@ -33,11 +35,19 @@ uint16_t U16(const std::vector<uint8_t>& b, size_t at) {
   return v;
 }
 
+// The refusal log's clock, a window ahead for each case: every case logs its own refusals.
+std::chrono::seconds g_refusalShift{0};
+RefusalLog::Clock::time_point RefusalNow() { return RefusalLog::Clock::now() + g_refusalShift; }
+
 // Two sessions joined by a loopback; this machine is the host, player 1.
 class NetworkTest : public EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
+    // The counters are kept for the whole run: each case starts from none.
+    traffic.emplace(Traffic, TrafficStatistics{});
+    g_refusalShift += RefusalLog::kWindow;
+    NetworkRefusals().SetClock(RefusalNow);
     hostEnd = network.Join(1);
     peerEnd = network.Join(2);
     session.active = true;
@@ -54,6 +64,8 @@ class NetworkTest : public EventWorld {
     sessionService.emplace(TheNetSession, &session);
   }
   void TearDown() override {
+    NetworkRefusals().SetClock(nullptr);
+    traffic.reset();
     sessionService.reset();
     EventWorld::TearDown();
   }
@@ -76,6 +88,7 @@ class NetworkTest : public EventWorld {
   LoopbackNetwork::Endpoint* peerEnd = nullptr;
   NetSession session;
   std::optional<ScopedService<NetSession>> sessionService;
+  std::optional<ScopedValue<TrafficStatistics>> traffic;
 };
 
 TEST_F(NetworkTest, MessagesArePaddedToFourBytesAndCountedByTheirLength) {
@@ -165,6 +178,9 @@ TEST_F(NetworkTest, AThresholdReachedExactlyOrBySendEventToWritesNothing) {
 }
 
 TEST_F(NetworkTest, AReceivedEventRunsHereAndIsNeverSentOn) {
+  // This machine a client, the peer its host.
+  session.host = false;
+  session.hostPlayerId = 2;
   RecordingCountry country(4);
   CountryTable[4] = &country;
   auto* copy = new UnitAddDestinationEvent(46, TypedId(3, 4));
@@ -193,6 +209,21 @@ std::vector<uint8_t> Message(uint16_t length, uint16_t type, size_t size) {
   return m;
 }
 
+// The message addressed to `to`, as its real senders address it.
+std::vector<uint8_t> To(std::vector<uint8_t> m, const TypedId& to) {
+  const size_t at = 2 + offsetof(EventPayload, receiver);
+  if (m.size() >= at + sizeof to) std::memcpy(m.data() + at, &to, sizeof to);
+  return m;
+}
+
+// A ping to the session in the peer's own slot, its record `length` - 2 bytes long.
+std::vector<uint8_t> PeerPing(uint16_t length) {
+  std::vector<uint8_t> m = To(Message(length, 302, 20), kSessionReceiverId);
+  const uint32_t peerSlot = 1;
+  std::memcpy(m.data() + 2 + sizeof(EventPayload), &peerSlot, sizeof peerSlot);
+  return m;
+}
+
 TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
   bool prompted = false;
   platform::SetPromptHandler([&](const std::string&, const std::string&) {
@@ -209,8 +240,8 @@ TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
       Message(10, 27, 16),       // a length below the header
       Message(32, 13, 32),       // mouse input: never from the network
       Message(16, 457, 16),      // no such type
-      Message(20, 302, 20),      // a good ping (18-byte record) among the bad ones
-      Message(18, 302, 20),      // ping record cut short
+      PeerPing(20),              // a good ping (18-byte record) among the bad ones
+      PeerPing(18),              // ping record cut short
       Message(26, 46, 28),       // a 22-byte record sent with 24
       chatTooLong,
   };
@@ -245,9 +276,8 @@ TEST_F(NetworkTest, AClientMayKillOnlyTheObjectsItMade) {
     NetworkEvent wire(kill);
     FromPeer(std::vector<uint8_t>(wire.GetBuffer(), wire.GetBuffer() + NetworkEvent::RoundUp4(wire.GetLength())));
   }
-  // Its own object and the country (delivered, never deleted) pass; the host's and a third
-  // player's do not.
-  EXPECT_EQ(scheduler.GetTotalCount(), 2u);
+  // Its own object passes; the host's, a third player's and a country (no object to kill) do not.
+  EXPECT_EQ(scheduler.GetTotalCount(), 1u);
   EXPECT_NE(ReadFile("savedebug.txt").find("not allowed"), std::string::npos);
 
   // What the host sends is taken on a client.
@@ -300,10 +330,12 @@ TEST_F(NetworkTest, WithoutAnActiveSessionQueuedCopiesAreDroppedUnsentAndUncount
 
 }  // namespace
 
-// The pause window's unpause goes out header only: it arrives, its slot read as zero; a
-// pause of that size is still refused.
+// The pause window's unpause goes out header only: it arrives, its slot read as zero (the
+// host's own); a pause of that size is still refused.
 TEST_F(NetworkTest, AHeaderOnlyUnpauseIsTakenAndZeroExtended) {
-  FromPeer(Message(16, 175, 16));
+  session.host = false;
+  session.hostPlayerId = 2;
+  FromPeer(To(Message(16, 175, 16), kBroadcastId));
   ASSERT_EQ(scheduler.GetTotalCount(), 1u);
   CKQEvent* got = scheduler.PeekNext();
   ASSERT_NE(got, nullptr);
@@ -312,6 +344,6 @@ TEST_F(NetworkTest, AHeaderOnlyUnpauseIsTakenAndZeroExtended) {
   uint32_t slot = 1;
   std::memcpy(&slot, reinterpret_cast<const uint8_t*>(got->GetPayload()) + 14, sizeof slot);
   EXPECT_EQ(slot, 0u);
-  FromPeer(Message(16, 174, 16));
+  FromPeer(To(Message(16, 174, 16), kBroadcastId));
   EXPECT_EQ(scheduler.GetTotalCount(), 1u);
 }

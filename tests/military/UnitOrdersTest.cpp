@@ -325,8 +325,8 @@ TEST_F(UnitOrders, AForgedOrEmptyEventChangesNothing) {
     EXPECT_FALSE(UnitOf(hostUnit)->IsMoving()) << i;
   }
   const std::string log = DebugLogText().substr(logged);
-  const std::string dropped = "Unit event 134 (_CKQEVT_SET_MISSION_) for unit " + std::to_string(hostUnit.id) +
-                              " from player 2 dropped";
+  const std::string dropped = "Event 134 (_CKQEVT_SET_MISSION_) from player 2 to " + std::to_string(hostUnit.type) +
+                              "." + std::to_string(hostUnit.id) + " refused: the sender may not send it";
   EXPECT_NE(log.find(dropped), std::string::npos);
   EXPECT_NE(log.find("Mission kind 30 for unit " + std::to_string(clientUnit.id) + " refused"), std::string::npos);
 

@@ -90,6 +90,16 @@ TEST(TcpTransportTest, APlayerThatStopsReadingHoldsNoOneElse) {
       left.insert(left.end(), gone.begin(), gone.end());
       for (const auto& m : messages) heard += !m.system && m.from == senderId && m.data == block;
     };
+    // The host hears each message and passes it on, as its session does once it has judged it.
+    auto hostTakes = [&] {
+      std::vector<NetMessage> messages;
+      Take(session.host, kSysDestroyPlayer, &messages);
+      for (const auto& m : messages) {
+        if (m.system) continue;
+        hostHeard += m.from == senderId;
+        session.host.Relay(m);
+      }
+    };
     Clock::duration longestPoll{};
     const auto start = Clock::now();
     for (int i = 0; i < 160; ++i) {
@@ -98,17 +108,13 @@ TEST(TcpTransportTest, APlayerThatStopsReadingHoldsNoOneElse) {
       const auto before = Clock::now();
       session.host.Poll();
       longestPoll = std::max(longestPoll, Clock::now() - before);
-      std::vector<NetMessage> messages;
-      Take(session.host, kSysDestroyPlayer, &messages);
-      for (const auto& m : messages) hostHeard += !m.system && m.from == senderId;
+      hostTakes();
       drain();
     }
     for (int i = 0; i < 500 && heard < 160; ++i) {
       sender->Poll();
       session.host.Poll();
-      std::vector<NetMessage> messages;
-      Take(session.host, kSysDestroyPlayer, &messages);
-      for (const auto& m : messages) hostHeard += !m.system && m.from == senderId;
+      hostTakes();
       drain();
       std::this_thread::sleep_for(1ms);
     }

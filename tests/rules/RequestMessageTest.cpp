@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleDataRoot.h"
 #include "RequestWorld.h"
 #include "core/TextDatabase.h"
 #include "engine/CImage.h"
@@ -37,7 +38,7 @@ class RequestMessageTest : public RequestWorld {
     namespace fs = std::filesystem;
     if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "gfx" / "fonts" / "eurostilecond14.bmp"))
       GTEST_SKIP() << "no sample data";
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     qortest::StartNullDisplay(backend, 1024, 768);
     ASSERT_TRUE(Display::SetMode(1024, 768, 16, false));

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/SampleDataRoot.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -22,7 +23,7 @@ class UnitNamesTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "db" / "unitnames.csv")) GTEST_SKIP() << "no sample data";
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     ASSERT_TRUE(TheTextDatabase.LoadAll(0));
     LoadUnitNames();

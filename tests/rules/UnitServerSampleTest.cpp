@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleDataRoot.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -32,7 +33,7 @@ class UnitServerSample : public ::testing::Test {
   void SetUp() override {
     if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "db" / "province.csv")) GTEST_SKIP() << "no sample data";
     // Read only: nothing here writes into the data folder.
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     platform::SetPromptHandler([this](const std::string&, const std::string& text) {
       prompts.push_back(text);

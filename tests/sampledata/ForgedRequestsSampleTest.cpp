@@ -1,18 +1,21 @@
 // The 1936 sample game hosted here, with Britain led by a client's player who sends every
 // request in Germany's name and every answer the host alone gives: each is refused and
-// counted, nothing ends the host, and the game saves to the same bytes as before.
+// counted, as is every such message cut short or lengthened on the wire; nothing ends the host,
+// and the game saves to the same bytes as before.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DataChecks.h"
 #include "Scenario1936Fixture.h"
 #include "events/EventCatalogue.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
+#include "events/NetworkEvent.h"
 #include "events/Posting.h"
 #include "events/RefusalLog.h"
 #include "events/Scheduler.h"
@@ -65,7 +68,7 @@ class ForgedRequests1936 : public Scenario1936 {
   }
 };
 
-TEST_F(ForgedRequests1936, EveryRequestInAnotherCountrysNameAndEveryForgedAnswerIsRefused) {
+TEST_F(ForgedRequests1936, EveryRequestInAnotherCountrysNameEveryForgedAnswerAndEveryMisSizedMessageIsRefused) {
   const fs::path root = sampletest::PrivateScenariosRoot("forged-requests");
   platform::SetDataRoot(root.string());
   platform::ClearPathCache();
@@ -134,6 +137,41 @@ TEST_F(ForgedRequests1936, EveryRequestInAnotherCountrysNameAndEveryForgedAnswer
     }
   }
   EXPECT_GT(types, 2000u);
+
+  // The same messages in Germany's name as they come off the wire, a byte short and four bytes
+  // long: the decoder drops them, or what it rebuilds is refused like the whole message.
+  size_t misSized = 0;
+  for (uint16_t type = 0; type < kEventTypeCount; ++type) {
+    const EventTypeInfo* info = GetEventTypeInfo(type);
+    if (!info->create || !info->network) continue;
+    const RequestRow* row = FindRequestRow(type, RequestReceiver::Country);
+    if (row && row->senders == RequestSenders::Player) continue;
+    auto e = Received(type, *germany->GetTypedId());
+    if (row)
+      for (RecordField f : {row->speaksFor, row->orFor, row->owned}) Name(*e, f, ger, germanUnit);
+    const NetworkEvent whole(*e);
+    const uint16_t length = whole.GetLength();
+    for (int change : {-1, 4}) {
+      const int changed = length + change;
+      if (changed < static_cast<int>(kMinNetworkMessage)) continue;
+      SCOPED_TRACE(std::to_string(type) + (change < 0 ? " cut short" : " lengthened"));
+      std::vector<uint8_t> bytes(NetworkEvent::RoundUp4(static_cast<uint32_t>(changed)), 0);
+      std::memcpy(bytes.data(), whole.GetBuffer(), std::min<size_t>(bytes.size(), NetworkEvent::RoundUp4(length)));
+      const uint16_t prefix = static_cast<uint16_t>(changed);
+      std::memcpy(bytes.data(), &prefix, sizeof prefix);
+      ++misSized;
+      const uint64_t before = NetworkRefusals().Count();
+      if (CheckNetworkMessage(bytes.data(), bytes.size())) {
+        const NetworkEvent received(bytes.data(), bytes.size());
+        if (std::unique_ptr<CKQEvent> decoded{DecodeNetworkEvent(received)}) {
+          decoded->fromPlayer = kClientPlayer;
+          decoded->Process();
+        }
+      }
+      EXPECT_GT(NetworkRefusals().Count(), before);
+    }
+  }
+  EXPECT_GT(misSized, 500u);
   scheduler.RunAll();
   EXPECT_EQ(qortest::FirstDifference(Saved(root), before), "");
   DeleteRuleServers();

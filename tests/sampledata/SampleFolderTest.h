@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/SampleDataRoot.h"
 #include "core/DataPath.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
@@ -14,7 +15,7 @@
 class SampleFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     ModFolder[0] = '\0';
     platform::SetPromptHandler([this](const std::string&, const std::string& text) {

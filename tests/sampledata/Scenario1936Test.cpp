@@ -394,9 +394,12 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
   globals.LoadAllTechTeams();
   globals.LoadAllLeaders();
   ASSERT_TRUE(prompts.empty()) << prompts.front();
-  // Besides, the people of the one nation a release brings in.
-  const uint32_t releasable = FindCountryByTag("UKR");
-  const auto inPlay = [releasable](uint32_t c) { return CountryTable[c] != nullptr || c == releasable; };
+  // Besides, the people of the nations a release brings in (Republican Spain too, by the
+  // civil war).
+  const uint32_t releasable[] = {FindCountryByTag("UKR"), FindCountryByTag("SPR")};
+  const auto inPlay = [&releasable](uint32_t c) {
+    return CountryTable[c] != nullptr || c == releasable[0] || c == releasable[1];
+  };
   std::map<uint32_t, std::map<int32_t, int>> posts;
   for (auto it = globals.ministers.Begin(); it.IsValid();) {
     const Minister* m = it.Next().Get();

@@ -172,9 +172,9 @@ TEST_F(GameOptionsDialogTest, CustomOptionsPairUpToTheShorterList) {
 
 TEST_F(GameOptionsDialogTest, OptionChangeLineFillsTheJoinedFormatWithTexts) {
   const char* const* speed = kGameSpeedKeys;
-  EXPECT_EQ(FormatOptionChange(3, 1, speed, 6, "FEOPT_GAMESPEED"), "Game speed is now Fast.");
+  EXPECT_EQ(FormatOptionChange(3, 1, speed, 6, "FEOPT_GAMESPEED"), "Game speed is now Very fast.");
   EXPECT_EQ(FormatOptionChange(9, 1, speed, 6, "FEOPT_GAMESPEED"), "Game speed is now Unlimited.");
-  EXPECT_EQ(FormatOptionChange(-3, 1, speed, 6, "FEOPT_GAMESPEED"), "Game speed is now Slowest.");
+  EXPECT_EQ(FormatOptionChange(-3, 1, speed, 6, "FEOPT_GAMESPEED"), "Game speed is now Slow.");
   EXPECT_EQ(FormatOptionChange(2, 2, speed, 6, "FEOPT_GAMESPEED"), "");
   struct Year {
     int32_t year, index;

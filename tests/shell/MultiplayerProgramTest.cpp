@@ -180,9 +180,10 @@ constexpr const char* kEventFile =
     "\t\tcommand = { type = dissent value = 2 }\r\n\t\tcommand = { type = setflag which = samegame_french }\r\n\t}\r\n"
     "}\r\n";
 
+// Written into the test's own folder: the way there is unlinked from the sample data.
 void WriteEventFile(const fs::path& dir) {
-  fs::create_directories(dir / "db" / "events");
-  std::ofstream(dir / "db" / "events" / "samegame.txt", std::ios::binary) << kEventFile;
+  std::ofstream(qortest::PrivateDataFile(dir, fs::path("db") / "events" / "samegame.txt"), std::ios::binary)
+      << kEventFile;
 }
 
 // What one machine saw of the month: every day's end, and what happened on the way.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleDataRoot.h"
 #include "events/SessionState.h"
 #include "platform/ErrorPrompt.h"
 #include "platform/PathResolver.h"
@@ -19,7 +20,7 @@ class SampleGameScope {
   }
 
   SampleGameScope() {
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     platform::SetPromptHandler([this](const std::string&, const std::string& text) {
       prompts.push_back(text);

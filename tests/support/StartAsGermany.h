@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "country/CountryTag.h"
@@ -23,6 +24,12 @@ class StartAsGermany {
   // With a repeatable seed the game is the same on every run: the set-up screen's seed from
   // the clock is replaced by the front end's first before START.
   explicit StartAsGermany(bool repeatableSeed) : repeatableSeed_(repeatableSeed) {}
+  // Another scenario file of the sample than the 1936 one, by its name in the list.
+  static StartAsGermany InScenario(std::string scenario) {
+    StartAsGermany start;
+    start.scenario_ = std::move(scenario);
+    return start;
+  }
 
   // False until the game runs; failed says when the menus did not lead there.
   bool Step() {
@@ -38,7 +45,7 @@ class StartAsGermany {
         SinglePlayerSetupScreen* screen = SetupScreen();
         if (!screen || waited_ < 10) return Fail(waited_ > 400);
         bool found = false;
-        if (!ClickScenarioEntry(*screen, "1936", &found)) return Fail(!found || waited_ > 400);
+        if (!ClickScenarioEntry(*screen, scenario_, &found)) return Fail(!found || waited_ > 400);
         Next(Stage::FileTaken);
         return false;
       }
@@ -101,6 +108,7 @@ class StartAsGermany {
   Stage step_ = Stage::Menu;
   int waited_ = 0;
   bool repeatableSeed_ = false;
+  std::string scenario_ = "1936";
 };
 
 // Runs the steps one after another, a few frames apart, once the game runs, then quits (a

@@ -7,6 +7,7 @@
 #include <vector>
 #include <string>
 
+#include "support/SampleDataRoot.h"
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "engine/DialogTestSupport.h"
@@ -242,7 +243,7 @@ class HintsTest : public OptionsWindowsTest {
   }
   void TearDown() override {
     TheTextDatabase.ClearAll();
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     OptionsWindowsTest::TearDown();
   }
@@ -251,7 +252,7 @@ class HintsTest : public OptionsWindowsTest {
     platform::SetDataRoot(qortest::FreshDir("hints").string());
     platform::ClearPathCache();
     ClickButton(screen->windows, *window->closeButton);
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
   }
   UserSettings settings;
@@ -297,7 +298,7 @@ TEST_F(HintsTest, TheBoxDecidesTheHintsAtTheNextStartAndEnterCloses) {
     screen->windows.HandleEvent(Key(13).get());
     EXPECT_EQ(screen->windows.GetCount(), 0u) << "Enter closes";
     EXPECT_EQ(settings.showHints, leaveDown ? 1 : 0);
-    platform::SetDataRoot(QOR_TEST_DATA_DIR);
+    platform::SetDataRoot(qortest::SampleDataRoot());
     platform::ClearPathCache();
     OpenHintsAtGameStart();
     EXPECT_EQ(screen->windows.GetCount(), leaveDown ? 1u : 0u);

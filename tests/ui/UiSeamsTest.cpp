@@ -15,6 +15,7 @@
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "support/NullDisplay.h"
+#include "support/SampleDataRoot.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "ui/GameScreen.h"
@@ -94,7 +95,7 @@ TEST(UiModelSeams, TheModelAsksThePlayersCountryWhoMayCommandAUnit) {
 }
 
 TEST(UiEngineSeams, ARebuiltDisplayReloadsTheGameScreensCursors) {
-  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::SetDataRoot(qortest::SampleDataRoot());
   platform::ClearPathCache();
   std::unique_ptr<platform::NullDisplayBackend> backend;
   qortest::StartNullDisplay(backend, 1024, 768);

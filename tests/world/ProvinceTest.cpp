@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/SampleDataRoot.h"
 #include "data/Minister.h"
 
 #include <string>
@@ -101,7 +102,7 @@ TEST_F(ProvinceTest, ResetDeletesAnAirBaseAndKeepsTheUnits) {
 // building markers stand still.
 TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
   // The marker pictures and palettes of the sample data.
-  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::SetDataRoot(qortest::SampleDataRoot());
   platform::ClearPathCache();
   Province* p = GetProvince(12);
   ProvinceMarkers* m = p->GetMarkers();
@@ -124,7 +125,7 @@ TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
 // made, a set made later draws nothing of it, and its weather runs in step with the sets made
 // at the load.
 TEST_F(ProvinceTest, OwedMarkersLookAsIfMadeAtTheLoad) {
-  platform::SetDataRoot(QOR_TEST_DATA_DIR);
+  platform::SetDataRoot(qortest::SampleDataRoot());
   platform::ClearPathCache();
   platform::RandomGenerator& cosmetic = platform::CosmeticRandom();
   const uint32_t saved = cosmetic.State();

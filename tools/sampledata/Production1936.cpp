@@ -56,6 +56,51 @@ std::vector<ResearchProject*>& StandInProjects() {
   return projects;
 }
 
+// Germany's queue beside the common orders: a series of infantry divisions under way and a
+// single division ordered under a name of its own; and stockpiles in two provinces away
+// from the capital.
+void AddGermanQueue(Country* c, uint32_t index, const GameDate& start) {
+  auto* series = Named(new DivisionDevelopment(), "3 Infantry Division");
+  series->SetId(OtherId(index, 3));
+  series->type = kInfantry;
+  series->model = 0;
+  series->size = 3;
+  series->done = 1;
+  series->days = series->days_for_first = 90;
+  series->cost = 1.5f;
+  series->manpower = 4.0f;
+  series->date = start;
+  series->date.AddDays(180);
+  auto* guard = Named(new DivisionDevelopment(), "Feldherrnhalle Guard");
+  guard->SetId(OtherId(index, 4));
+  guard->type = kInfantry;
+  guard->model = 0;
+  guard->size = 1;
+  guard->days = guard->days_for_first = 120;
+  guard->cost = 2.0f;
+  guard->manpower = 5.0f;
+  guard->lastRatio = 0.5f;
+  guard->date = start;
+  guard->date.AddDays(120);
+  for (Development* order : {static_cast<Development*>(series), static_cast<Development*>(guard)}) {
+    order->owner = c;
+    c->developments.AddTail(order);
+  }
+}
+
+void AddGermanStockpiles(const World1936& world, uint32_t index) {
+  const int capital = world.capital.at(index);
+  int placed = 0;
+  for (uint32_t id = 1; id < world.owner.size() && id < kProvinceCount && placed < 2; ++id) {
+    if (world.owner[id] != index || world.controller[id] != index || static_cast<int>(id) == capital) continue;
+    Province* p = GetProvince(id);
+    p->supplypool = placed == 0 ? 12345.6f : 9999.0f;
+    p->oilpool = placed == 0 ? 500.0f : 10000.0f;
+    ++placed;
+  }
+  if (placed < 2) throw std::runtime_error("no two German provinces for the stockpiles");
+}
+
 }  // namespace
 
 void AddProduction1936(const World1936& world) {
@@ -100,6 +145,8 @@ void AddProduction1936(const World1936& world) {
       c->division_pool.AddTail(d);
     }
 
+    if (std::string(plan.tag) == "GER") AddGermanQueue(c, index, start);
+
     // Two teams in the slots; the first works on a project. The stand-ins carry only the ids
     // the country block writes; the game reads the teams and technologies from their tables.
     for (uint32_t slot = 0; slot < 2; ++slot)
@@ -116,6 +163,7 @@ void AddProduction1936(const World1936& world) {
     project->SetTeam(team.get());
     StandInProjects().push_back(project);
   }
+  AddGermanStockpiles(world, FindCountryByTag("GER"));
 }
 
 void ReleaseProduction1936() {

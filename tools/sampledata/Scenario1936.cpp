@@ -381,6 +381,10 @@ void WriteScenario1936(DataFolder& out) {
   };
   WriteEvents1936(out);
   mainFile("scenarios\\1936.kqg", false);
+  // The same game with the rules' production switch off.
+  GameRules.production = 0;
+  mainFile("scenarios\\1936 no production.kqg", false);
+  GameRules.production = 1;
   mainFile("Tutorial\\Chapter1", true);
   // The chapters the tutorial screen starts; chapter 6 plays Japan.
   for (int chapter = 1; chapter <= 6; ++chapter)

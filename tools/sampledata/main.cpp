@@ -26,6 +26,7 @@
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
 #include "ForcePoolData.h"
+#include "ProductionScreenData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -132,6 +133,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::UnitPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -154,6 +156,7 @@ int main(int argc, char** argv) {
     sample::WriteUnitPanelPictures(out);
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
+    sample::WriteProductionScreenPictures(out);
     sample::WriteLeaderPanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);

@@ -39,10 +39,6 @@ std::unique_ptr<Button> SortButton(const char* name) {
   return button;
 }
 
-Province* ValidProvince(int32_t id) {
-  return id >= 1 && id < static_cast<int32_t>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
-}
-
 int32_t ShownPanel() { return LocalPlayerCountry ? LocalPlayerCountry->currentPanel : -1; }
 
 float ResourceOutput(const Province& p) {
@@ -52,6 +48,10 @@ float ResourceOutput(const Province& p) {
 void Hide(Drawable& d) { d.SetPosition(-1000, -1000); }
 
 }  // namespace
+
+Province* ValidProvince(int32_t id) {
+  return id >= 1 && id < static_cast<int32_t>(kProvinceCount) ? GetProvince(static_cast<uint32_t>(id)) : nullptr;
+}
 
 int32_t CountLandDivisionsIn(const Province& province) {
   const UnitStack* units = const_cast<Province&>(province).GetUnits();

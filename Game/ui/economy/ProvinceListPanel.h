@@ -48,6 +48,8 @@ class ProvinceListItem : public Widget {
 
 // The land divisions standing in a province, every unit counted.
 int32_t CountLandDivisionsIn(const Province& province);
+// The province of an id; none outside 1..2607 (a country without provinces has none to name).
+Province* ValidProvince(int32_t id);
 
 class ProvinceListPanel : public PlayerPanel {
  public:

@@ -1,0 +1,290 @@
+#pragma once
+// The scenario editor: one scenario of the data folder, a country list and pages of global
+// data, alliances, relations, trade deals and checks. Every edit goes straight into the
+// scenario's documents; Save writes them whole or split into include files. The form's
+// controls are kept here as plain state; the Qt form shows it after each handler.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ModelTechs.h"
+#include "People.h"
+#include "ProvinceAssignment.h"
+#include "Scenario.h"
+#include "Tech.h"
+#include "Units.h"
+#include "World.h"
+#include "forms/CheckLog.h"
+#include "forms/ListHelpers.h"
+#include "forms/PeopleViewer.h"
+
+namespace forms {
+
+inline constexpr const char* kScenarioViewerCaption = "Scenario viewer";
+
+// Every edit field of the form.
+enum TScenEdit {
+  seScenario, seIncFolder, seSelectable, sePrimary, seDefined, seTagFilename,
+  seStartDay, seStartYear, seStartHour, seEndDay, seEndYear, seEndHour, seScenName, sePanel, seFlagName, seFlagValue,
+  seRelSourceTag, seRelTargetTag, seRelation, seFrustration, seGuaranteeDay, seGuaranteeYear, sePactFromDay,
+  sePactFromYear, sePactToDay, sePactToYear, sePactType, sePactId, seSpies,
+  seCumEnergy, seCumMetal, seCumOil, seCumRares, seCumSupplies, seCumMoney,
+  seTradeSupplies, seTradeMoney, seTradeEnergy, seTradeMetal, seTradeOil, seTradeRares,
+  seTradeFromDay, seTradeFromYear, seTradeToDay, seTradeToYear, seTradeType, seTradeId,
+  kScenEditCount
+};
+enum TScenCheck {
+  scSingleFile, scProvinceWithTag, scSelectable, scPrimary,
+  scTutorial, scSaveGame, scBattle, scFreeTags, scDiploFree, scProductionFree, scTechFree, scConvoyFree, scMpSharing,
+  scDefinedTags, scPuppet, scControl, scAsRegular, scAccess, scGuarantee, scPact,
+  scTradeCancel, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
+  kScenCheckCount
+};
+enum TScenCombo {
+  ccStart, ccEnd, ccAiAggr, ccDifficulty, ccGameSpeed, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo,
+  kScenComboCount
+};
+enum TScenButton {
+  sbBrowse, sbLoad, sbSave, sbAddCountry, sbDelCountry, sbRegenTreatyIds, sbNewFlag, sbDelFlag,
+  sbAddAlliance, sbDelAlliance, sbClearAlliance, sbAddAllianceMember, sbDelAllianceMember,
+  sbTradeAdd, sbTradeDel, sbTradeClear,
+  sbCheck, sbClipboard, sbClear, sbCheckProvinces, sbCheckCabinets, sbCheckOOB, sbCheckTech, sbCheckRelations,
+  kScenButtonCount
+};
+enum TScenPage {
+  tpScenario, tpProvinces, tpCountry, tpCabinet, tpTechnology, tpOOB, tpUnitsOverview, tpResOverview, tpCheck,
+  kScenPageCount
+};
+enum TGlobalPage { gpGlobal, gpAlliances };
+enum TCountryPage { cpEconomy, cpMilitary, cpForeign, cpTrade };
+
+// The refresh operations of the pages. The frame runs them by these names through one
+// table; a page not built yet has no entry and is skipped.
+enum TPageStep {
+  psFillCountryList, psUpdateCountryList, psShowCountrySelection,
+  psUpdateGlobalsPage, psFillFlagList, psUpdateFlagControls,
+  psFillAllianceTagList, psFillAllianceList,
+  psFillRelationList, psUpdateRelationList, psUpdateRelationControls,
+  psFillTradeList, psUpdateTradeControls,
+  psUpdateCountryPage,
+  psFillClassList, psUpdateClassList, psUpdateModelControls, psFillUnitsOverview, psFillResourceOverview,
+  psFillProvinceList, psUpdateProvinceControls, psFillCabinetList, psUpdateCabinetControls,
+  psFillOobTree, psUpdateDivisionControls,
+  psBuildTechCharts, psFillInventionTechs, psInitTechCategories, psUpdateTechPage, psUpdateInventionList,
+  kPageStepCount
+};
+
+// What the form needs of its window beyond the state it shows: the check memo, the
+// delete question and the open dialog.
+class TScenarioView : public TLogView {
+ public:
+  // Yes / No with No as the default; true for Yes.
+  virtual bool AskYesNo(const std::string& title, const std::string& text) = 0;
+  // The file-open dialog for scenario files; false when cancelled.
+  virtual bool OpenScenarioFile(const std::string& initialDir, std::string& chosen) = 0;
+};
+
+class TScenarioViewer : public TForm, public TCheckLog {
+ public:
+  explicit TScenarioViewer(TScenarioView* view);
+  ~TScenarioViewer() override;
+
+  void SetRootDir(const std::string& folder);
+  const std::string& RootDir() const { return rootDir; }
+  void SetModels(TTech* tech, TUnits* units, TMinisters* ministers, TLeaders* leaders, TTechTeams* techTeams,
+                 TWorld* world);
+  // Another form reloaded a model, removed or is about to delete its records.
+  void Dispatch(TMessage& message) override;
+  TScenario* Scenario() const { return scenario; }
+  TWorld* World() const { return world; }
+
+  // Frame handlers.
+  void btnLoadClick();  // raises what the scenario's Load raises
+  void btnSaveClick();  // raises what its Save raises
+  void btnBrowseClick();
+  void cbProvinceWithTagClick(bool checked);
+  void cbSelectableClick(TScenCheck sender, bool checked);
+  void btnAddCountryClick();
+  void btnDelCountryClick();
+  void lvCountriesSelectItem(TListItem* item);
+  void lvColumnClick(TListView* list, int column);
+  int lvCompare(const TListView* list, const TListItem* a, const TListItem* b, int sortCode) const;
+  void pcScenarioChange(TScenPage page);
+  void pcCountryChange(TCountryPage page);
+  void pcGlobalChange(TGlobalPage page);
+  void ebTagFilenameChange(const std::string& text);
+
+  // What typing a key into an edit does: false swallows it. allSelected: the whole text is selected.
+  bool KeyPress(TScenEdit edit, char key, bool allSelected) const;
+  static bool numKeyPress(int tag, char key, const std::string& text, bool allSelected);
+  static bool nameKeyPress(int tag, char key);
+  static bool ebTagFilenamePress(char key);
+  // The leading number of an edit's text, or the fallback when it holds none.
+  static int NumberOr(const std::string& text, int fallback);
+
+  // Every change of a control, routed to its page's handler. The edit's state takes the
+  // text first (less what may not reach the document); then the page writes and refreshes.
+  void EditChange(TScenEdit edit, const std::string& text);
+  // Leaving an edit shows what was stored, such as a year raised to the first one.
+  void EditExit(TScenEdit edit);
+  void CheckClick(TScenCheck check, bool checked);
+  void ComboChange(TScenCombo combo, int index);
+  void ButtonClick(TScenButton button);
+
+  // Frame operations.
+  void FillCountryList();
+  void UpdateCountryList();
+  void ShowCountrySelection();
+  void UpdateCountryPage();
+
+  // Global data and flags.
+  void UpdateGlobalsPage(int changed);
+  void GlobalsChange(int sender);
+  void FillFlagList(TTxtValue* select);
+  void UpdateFlagControls();
+  void lvFlagsSelectItem(TListItem* item);
+  void btnNewFlagClick();
+  void btnDelFlagClick();
+  void FlagChange(TScenEdit sender);
+  void btnRegenTreatyIdsClick();
+
+  // Alliances.
+  void FillAllianceList(TTxtObject* select);
+  void FillAllianceTagList();
+  void UpdateAllianceTagList();
+  void UpdateAllianceControls(bool tagsOnly);
+  void lvAlliancesSelectItem(TListItem* item);
+  void lvAllianceTagsSelectItem(TListItem* item);
+  void lvAllianceMembersClick(int index);
+  void btnAddAllianceClick();
+  void btnDelAllianceClick();
+  void btnClearAllianceClick();
+  void btnAddAllianceMemberClick();
+  void btnDelAllianceMemberClick();
+
+  // Relations and intelligence.
+  void FillRelationList();
+  void UpdateRelationList(TListItem* row);
+  void UpdateRelationControls(int changed);
+  static TTxtObject* FindRelationObject(const TTxtObject* diplomacy, const std::string& tag);
+  void lvRelationsSelectItem(TListItem* item);
+  void cbDefinedTagsClick(bool checked);
+  void RelationChange(int sender);
+  void SpiesChange();
+
+  // Trade deals.
+  void FillTradeList(bool rebuildTargets, TTxtObject* select);
+  void UpdateTradeItem(TListItem* row);
+  void UpdateTradeControls(int changed);
+  void lvTradeSelectItem(TListItem* item);
+  void lvTradeTargetsClick(int index);
+  void btnTradeAddClick();
+  void btnTradeDelClick();
+  void btnTradeClearClick();
+  void TradeChange(int sender);
+
+  // The check page.
+  void LogText(const std::string& text) { LogLine(text); }
+  void LogItemKey(const char* key, const std::string& subject, const std::string& value, const std::string& text);
+  void LogKey(const char* key, const std::string& value, const std::string& text);
+  void CheckRelations(TTxtObject* country);
+  void btnCheckClick();
+  void btnCheckRelationsClick();
+
+  // A control as the change handlers and refreshes name it ("changed", "sender"): edits by
+  // their index, check boxes and drop-down lists after them; kNoControl for none.
+  static constexpr int kNoControl = -1;
+  static constexpr int Token(TScenEdit e) { return e; }
+  static constexpr int Token(TScenCheck c) { return 100 + c; }
+  static constexpr int Token(TScenCombo c) { return 200 + c; }
+
+  // What the form shows.
+  std::array<TEditState, kScenEditCount> edits{};
+  std::array<TCheckState, kScenCheckCount> checks{};
+  std::array<TComboState, kScenComboCount> combos{};
+  std::array<bool, kScenButtonCount> buttons{};
+  TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade;
+  std::vector<std::string> lvAllianceMembers;
+  int lvAllianceMembersIndex = -1;
+  std::vector<std::string> lvTradeTargets;
+  int lvTradeTargetsIndex = -1;
+  TPicture iPanel;
+  TScenPage activePage = tpScenario;
+  TGlobalPage activeGlobal = gpGlobal;
+  TCountryPage activeCountry = cpEconomy;
+
+  // Shared state of the pages.
+  std::string rootDir;
+  std::string currentTag;
+  bool updating = false;
+  bool relationsShown = false, tradeShown = false, alliancesShown = false, provincesShown = false,
+       unitsOverviewShown = false, resourcesShown = false, cabinetShown = false, inventionsShown = false,
+       oobShown = false, classesShown = false;
+  bool unitsOverviewStale = false, resourcesStale = false, oobStale = false, relationsStale = false,
+       tradeStale = false;
+  std::string panelFile;
+  // The page operations by step; later pages add theirs.
+  std::array<std::function<void()>, kPageStepCount> pageSteps{};
+  void RunSteps(std::initializer_list<TPageStep> steps);
+
+ private:
+  void ModelFreed(vcl::TComponent* model);
+  void ModelChanged(vcl::TObject* model);
+  void SetEdit(TScenEdit e, const std::string& text, int changed);
+  void EnableEdit(TScenEdit e, bool enabled) { edits[e].ReadOnly = !enabled; }
+  bool Defined(const std::string& tag) const;
+  void RefreshCounts();
+  int DefinedCountries() const;
+  // Relations page helpers.
+  void FillRelationRow(TLvUpdater& lv, TListItem* row, const std::string& target);
+  std::string SelectedRelationTag() const;
+  void ShowDate(TScenEdit day, TScenCombo month, TScenEdit year, const TTxtObject* date, int changed);
+  void ClearDate(TScenEdit day, TScenCombo month, TScenEdit year, int changed);
+  int ReadDate(TScenEdit day, TScenCombo month, TScenEdit year) const;
+  void DeleteIfEmptyRelation(TTxtObject* relation);
+  TTxtObject* MakeRelation(TTxtObject* country, const std::string& tag);
+  // Trade page helpers.
+  int TradeSign(const TTxtObject* deal) const;
+  TTxtObject* SelectedTrade() const;
+  // Check page helpers.
+  void CheckTreaty(TTxtObject* treaty, const char* subject, int lowestType);
+
+  TScenarioView* view_;
+  TTech* tech = nullptr;
+  TMinisters* ministers = nullptr;
+  TUnits* units = nullptr;
+  TLeaders* leaders = nullptr;
+  TTechTeams* techTeams = nullptr;
+  TWorld* world = nullptr;
+  std::unique_ptr<vcl::TComponent> owner_;
+  TScenario* scenario;
+  TModelTechs* modelTechs;
+  TProvinceAssignment* provinceAssignment;
+  TModelWatch watch_;
+};
+
+// What the scenario documents take of a typed or pasted text: no double quote, no line break.
+std::string ScenarioText(const std::string& text);
+
+// The memory form of the tests.
+class TMemoryScenarioView : public TMemoryLog<TScenarioView> {
+ public:
+  std::vector<std::string> questions;
+  bool answerYes = false;
+  std::string chosenFile;
+  std::string dialogDir;
+  bool AskYesNo(const std::string& title, const std::string& text) override {
+    questions.push_back(title + "|" + text);
+    return answerYes;
+  }
+  bool OpenScenarioFile(const std::string& initialDir, std::string& chosen) override {
+    dialogDir = initialDir;
+    if (chosenFile.empty()) return false;
+    chosen = chosenFile;
+    return true;
+  }
+};
+
+}  // namespace forms
