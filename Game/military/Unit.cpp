@@ -278,7 +278,7 @@ const CombatValue& Unit::GetCombatStats() {
   if (combatValueDate == now) return combatValue;
   combatValue = CombatValue();
   combatValue.province = location;
-  combatValue.country = owner ? owner->GetIndex() : kNoCountryIndex;
+  combatValue.country = owner ? owner->GetIndex() : CombatValue::kNoCountry;
   combatValue.date = now;
   combatValueDate = now;
   ForEachDivision(divisions, [&](const Division& d) { combatValue.Add(CombatValue(*d.GetEvaluation())); });
