@@ -12,9 +12,16 @@
 #include "rules/ProvinceImprovement.h"
 #include "world/Province.h"
 
-CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) {}
+namespace {
+int32_t g_liveAgents = 0;
+}  // namespace
+
+CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) { ++g_liveAgents; }
+
+int32_t CAIAgent::GetLiveCount() { return g_liveAgents; }
 
 CAIAgent::~CAIAgent() {
+  --g_liveAgents;
   while (ListNode<CAIAgent*>* n = children.GetHead()) {
     CAIAgent* child = n->value;
     children.RemoveNode(n);
@@ -215,7 +222,7 @@ void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
   province->responsibleAgent = receiver;
   receiver->AssignLandProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
-    if (CAIAgent* owner = receiver->GetOwner()) owner->ServePlanRequest(receiver->AsPlan(), 8);
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(8, receiver->AsPlan());
 }
 
 void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
@@ -223,13 +230,13 @@ void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
   province->responsibleAgent = receiver;
   receiver->AssignPortProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
-    if (CAIAgent* owner = receiver->GetOwner()) owner->ServePlanRequest(receiver->AsPlan(), 9);
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(9, receiver->AsPlan());
 }
 
 void CAIAgent::TransferMoney(CAIAgent* receiver, float amount) {
   if (!receiver) return;
   if (receiver->IsPlan())
-    if (CAIAgent* owner = receiver->GetOwner()) owner->ServePlanRequest(receiver->AsPlan(), 0);
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(0, receiver->AsPlan());
   if (!receiver->IsActive()) return;
   RemoveMoney(amount);
   receiver->AddMoney(amount);
@@ -257,4 +264,20 @@ void CAIAgent::TransferPool4(CAIAgent* receiver, float amount) {
   if (!receiver) return;
   RemovePool4(amount);
   receiver->AddPool4(amount);
+}
+
+bool CAIAgent::HoldsUnit(Unit* unit) {
+  if (!unit) return false;
+  if (unit->GetAIAgent() == this) return true;
+  if (unit->IsLand()) {
+    List<LandUnit*>* list = GetArmies();
+    return list && list->Contains(static_cast<LandUnit*>(unit));
+  }
+  if (NavalUnit* fleet = unit->AsNavalUnit()) {
+    List<NavalUnit*>* list = GetFleets();
+    return list && list->Contains(fleet);
+  }
+  AirUnit* air = unit->AsAirUnit();
+  List<AirUnit*>* list = air ? GetAirUnits() : nullptr;
+  return list && list->Contains(air);
 }

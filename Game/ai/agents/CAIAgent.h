@@ -19,6 +19,9 @@ class CAIAgent : public AIObject {
   CAIAgent(const CAIAgent&) = delete;
   CAIAgent& operator=(const CAIAgent&) = delete;
 
+  // Agents alive in this process: a game that ended leaves none.
+  static int32_t GetLiveCount();
+
   bool AssignNewId() override;
   int HandleEvent(CKQEvent* event) override;
   bool IsActive() const override { return active != 0; }
@@ -91,10 +94,13 @@ class CAIAgent : public AIObject {
   virtual void AssignPortProvince(Province*) {}
   virtual bool IsResponsibleForPort(Province*) const { return false; }
 
-  // What the King answers for its plans: a plan's open request of a kind served, and every
-  // request of a plan dropped when the plan ends. Nothing for any other agent.
-  virtual void ServePlanRequest(CAIPlan*, int kind) { (void)kind; }
-  virtual void RemovePlan(CAIPlan*) {}
+  // What the King keeps for its plans: the plans holding a kind of resource (a transfer to a
+  // plan makes it one), and every request of a plan dropped when the plan ends. Nothing for
+  // any other agent.
+  virtual void AddHolder(int kind, CAIPlan*) { (void)kind; }
+  virtual void ReleaseRequests(CAIPlan*) {}
+  // The unit is commanded by this agent or kept in one of its groups.
+  bool HoldsUnit(Unit* unit);
 
   Country* GetCountry() const { return country; }
   int GetCountryIndex() const;

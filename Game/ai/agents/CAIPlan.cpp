@@ -108,7 +108,7 @@ void CAIPlan::SetParent(CAIAgent* newParent) {
 }
 
 void CAIPlan::Dismiss() {
-  if (owner) owner->RemovePlan(this);
+  if (owner) owner->ReleaseRequests(this);
   CAIAgent::Dismiss();
 }
 

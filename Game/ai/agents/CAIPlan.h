@@ -7,7 +7,8 @@
 #include "ai/agents/CAIAgent.h"
 #include "core/GameDate.h"
 
-class KingRequest;
+class Province;
+class ResourceRequest;
 class MilitaryPlan;
 
 class CAIPlan : public CAIAgent {
@@ -40,13 +41,22 @@ class CAIPlan : public CAIAgent {
   virtual void ResetPriority() { priority = 1.0f; }
   virtual float ComparePriority(CAIPlan* other) const;
   virtual AirUnit* FilterAirUnit(AirUnit* air) { return air; }
+  // Whether the King may pull the plan's units away for a plan ranked 1.0 higher.
+  virtual bool AllowsRelease() const { return false; }
+  // Where the plan works; a province it gives up is asked back near it.
+  virtual Province* GetTargetProvince() const { return nullptr; }
+  // What the plan reports for an object the King watches for it.
+  virtual float GetWatchedValue(const void* object) const {
+    (void)object;
+    return 0.0f;
+  }
 
   CAIPlan* GetRoot() const { return root; }
   float GetPriority() const { return priority; }
   void SetPriority(float value) { priority = value; }
   const GameDate& GetStartDate() const { return startDate; }
   // The King's open request of each kind for this plan; the King keeps and clears them.
-  std::array<KingRequest*, kRequestKinds> requests{};
+  std::array<ResourceRequest*, kRequestKinds> requests{};
 
   // The type's name, or null outside 0..83.
   static const char* GetPlanTypeName(int type);
