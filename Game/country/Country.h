@@ -19,6 +19,7 @@
 #include "country/CapitalReachMemo.h"
 #include "military/Leader.h"
 
+class AIObject;
 class Sprite;
 class TechApplication;
 class AIPreferences;
@@ -90,6 +91,15 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void DetachAI() {}
   virtual int StartAI() { return 0; }
   virtual void DestroyAI() {}
+  // The computer-run country's top agent (null for every other country, and once it is gone),
+  // and whether it is there.
+  virtual AIObject* GetKingAgent() const { return nullptr; }
+  virtual bool IsKingPresent() const { return false; }
+  // The first country holding military control over this one is a player's (index 0 counts
+  // as one): the computer opponent then leaves its forces alone.
+  bool IsUnderPlayerMilitaryControl() const;
+  // A civil war broke out here: the computer-run country lets its King react.
+  virtual void NoteCivilWar() {}
   virtual void OnInterfaceRefresh() {}
   virtual void EmptyHook() {}
   virtual void AddTrackedObject(const void* object) { tracked_objects.AddTail(object); }

@@ -9,6 +9,7 @@
 #include "core/TextDatabase.h"
 #include "core/TypedId.h"
 #include "core/UserSettings.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
@@ -239,7 +240,8 @@ void GameSession::Cleanup() {
     if (CountryTable[index]) CountryTable[index]->DestroyAI();
   // The countries do not own their units: they go while every owner still stands.
   DeleteAllUnits();
-  // PENDING(computer opponent): AIEventRouter::Shutdown.
+  // No agent is left to be told anything.
+  AIEventRouter::Clear();
   DestroyControlAreas();
   // The finished game's battles, building sites and stacks leave every province.
   for (uint32_t id = 0; id < kProvinceCount; ++id)
