@@ -16,6 +16,7 @@
 #include "core/TokenWriter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/MinistersByOwner.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
@@ -108,6 +109,8 @@ static int32_t WriteGameState(ScriptFileRef& file) {
     if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
   }
   LineEnds(file, 1);
+  std::optional<MinistersByOwner> ministers;
+  if (TheGlobals) ministers.emplace(TheGlobals->ministers);
   for (Country* country : CountryTable) {
     if (!country) continue;
     if (int32_t r = WriteSection(file, KW_country, country->ToScriptNode(), 2)) return r;
