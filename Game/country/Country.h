@@ -170,6 +170,9 @@ class Country : public FixedIdObject, public NamedObject {
   // The level of the first reactor or test site in its provinces; 0 when none.
   int32_t GetNuclearReactorLevel() const;
   int32_t GetRocketTestSiteLevel() const;
+  // How large its reactor may grow, and whether it may build escorts.
+  int32_t GetNuclearReactorAllowance() const { return max_reactor_size; }
+  bool CanBuildEscorts() const { return allow_convoy_escorts != 0; }
   // Without a clamp.
   void AddMoney(float amount) { money += amount; }
   // The capital field, without a fallback.
@@ -578,6 +581,10 @@ class Country : public FixedIdObject, public NamedObject {
   virtual bool CanDeclareWarOn(uint32_t target, bool forced) const;
   // Province 0 tests the kind alone.
   bool CanBuildBuilding(int32_t kind, uint32_t province) const;
+  // The levels of the kind its building orders add, wherever they build.
+  int32_t GetQueuedBuildingLevels(int32_t kind) const;
+  // Reactor levels it may still order: the allowance less the orders and the reactor it has.
+  int32_t GetFreeReactorAllowance() const;
   // 1..5 by gross IC.
   int32_t GetResearchSlotCount() const;
   // Action 0..27 towards the target; the variant names the treaty of action 23.
