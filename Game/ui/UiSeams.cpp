@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "country/CountryFactory.h"
 #include "country/CountryMessages.h"
@@ -12,6 +13,7 @@
 #include "events/SessionState.h"
 #include "rules/RequestHelpers.h"
 #include "rules/SessionReceiver.h"
+#include "scenario/LedgerSection.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/EndGameWindow.h"
 #include "ui/GameScreen.h"
@@ -22,6 +24,8 @@
 #include "ui/TutorialCountry.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/TechnologyScreen.h"
+#include "ui/ledger/HistoryPage.h"
+#include "ui/ledger/LedgerWindow.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
@@ -32,6 +36,26 @@ namespace {
 constexpr int32_t kRequestMessageDelay = 666;
 
 WindowHost* GameScreenHost() { return TheGameScreen; }
+
+LedgerWindow* LocalLedger() { return LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr; }
+
+// The saved game's ledger section: the local player's history page.
+const LedgerSectionHooks kLedgerSection{
+    [] {
+      if (LedgerWindow* ledger = LocalLedger()) ledger->BuildPages();
+    },
+    [](ScriptReader& reader) -> int32_t {
+      LedgerWindow* ledger = LocalLedger();
+      LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
+      if (history) return history->Load(reader);
+      return reader.SkipBlock() ? 0 : -1;
+    },
+    [](ScriptReader& reader) { LedgerCheckList().Load(reader); },
+    []() -> ScriptBlockNode* {
+      LedgerWindow* ledger = LocalLedger();
+      LedgerListPage* history = ledger && ledger->pagesBuilt ? ledger->GetHistoryPage() : nullptr;
+      return history ? history->Save() : nullptr;
+    }};
 
 // The local player's side of the game as the model sees it: the player country, the mission
 // windows' marks, the message centre and the game screen's message windows.
@@ -89,6 +113,7 @@ void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
   InstallMessageChoiceSeam();
   InstallConsoleLineSeam();
+  InstallLedgerSectionHooks(kLedgerSection);
   // The end of the game: the session receiver opens the end-of-game window.
   SessionReceiver::InstallEndGameHook(OpenEndGameWindow);
 
@@ -119,6 +144,7 @@ void InstallUiSeams() {
 }
 
 void RemoveUiSeams() {
+  InstallLedgerSectionHooks({});
   InstallCountryMaker(1, nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);

@@ -26,6 +26,7 @@
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
 #include "ForcePoolData.h"
+#include "LedgerData.h"
 #include "ProductionScreenData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
@@ -137,6 +138,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::LedgerTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
     sample::WriteProductionScreenPictures(out);
+    sample::WriteLedgerPictures(out);
     sample::WriteLeaderPanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);

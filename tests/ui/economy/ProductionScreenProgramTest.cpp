@@ -23,7 +23,8 @@
 #include "rules/Treaty.h"
 #include "ui/ContextMenu.h"
 #include "support/GameHarness.h"
-#include "support/ProgramSteps.h"
+#include "support/ScreenSteps.h"
+#include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -56,6 +57,10 @@ ProductionScreen* Screen() {
 
 std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
+using Steps = qortest::ScreenSteps;
+using qortest::ClickCentre;
+using qortest::ClickTopBar;
+
 float SliderSum(const ProductionScreen& screen) {
   float sum = 0.0f;
   for (const auto& s : screen.sliders) sum += s->value;
@@ -67,7 +72,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   GameHarness game(qortest::FreshDir("production-screen"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  qortest::ProgramSteps steps;
+  qortest::ScreenSteps steps;
   float before[kShareSliders] = {}, after[kShareSliders] = {};
   GameDate left;
   TypedId guardId;
@@ -108,7 +113,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   steps.list.push_back([&] {
     ProductionScreen* screen = Screen();
     if (!screen) return ADD_FAILURE() << "no production screen", true;
-    qortest::ClickCentreOf(*screen->sliders[0]->increaseButton);
+    qortest::ClickCentre(*screen->sliders[0]->increaseButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -157,7 +162,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       if (!d || std::string(d->name) != "Feldherrnhalle Guard") continue;
       guardId = entry->developmentId;
       EXPECT_NE(Germany()->developments.GetHead()->value, d) << "not first before the click";
-      qortest::ClickCentreOf(*entry->priorityTop);
+      qortest::ClickCentre(*entry->priorityTop);
     }
     EXPECT_FALSE(guardId.IsNull()) << "the named division is queued";
     return true;
@@ -184,7 +189,7 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
   GameHarness game(qortest::FreshDir("production-off"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no production");
-  qortest::ProgramSteps steps;
+  qortest::ScreenSteps steps;
   steps.list.push_back([&] {
     qortest::ClickTopBar(kProductionButton);
     return true;

@@ -17,7 +17,7 @@
 #include "engine/GenericButton.h"
 #include "events/GameClock.h"
 #include "support/GameHarness.h"
-#include "support/ProgramSteps.h"
+#include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -82,7 +82,7 @@ bool AnyPixel(const std::vector<uint16_t>& shot, int w, int x0, int y0, int x1, 
 }
 
 // Opens the screen and waits for it to be drawn with its cards.
-void OpenScreen(qortest::ProgramSteps& steps) {
+void OpenScreen(qortest::ScreenSteps& steps) {
   steps.list.push_back([] {
     qortest::ClickTopBar(kTechnologyButton);
     return true;
@@ -95,11 +95,11 @@ void OpenScreen(qortest::ProgramSteps& steps) {
 }
 
 // The infantry tree, then the mortar's button in it.
-void ChooseMortar(qortest::ProgramSteps& steps) {
+void ChooseMortar(qortest::ScreenSteps& steps) {
   steps.list.push_back([] {
     TechnologyScreen* screen = Screen();
     if (!screen) return ADD_FAILURE() << "no technology screen", true;
-    qortest::ClickCentreOf(*screen->treeButtons[kInfantryTree]);
+    qortest::ClickCentre(*screen->treeButtons[kInfantryTree]);
     return true;
   });
   steps.list.push_back([] {
@@ -120,7 +120,7 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
   GameHarness game(qortest::FreshDir("technology-screen"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  qortest::ProgramSteps steps;
+  qortest::ScreenSteps steps;
   GameDate started;
   int w = 0;
   OpenScreen(steps);
@@ -145,7 +145,7 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
     // The empty slot's card offers the teams free to hire.
     ResearchTeamCard* empty = Card(2);
     if (!empty) return ADD_FAILURE() << "no third card", true;
-    qortest::ClickCentreOf(*empty->noTeamButton);
+    qortest::ClickCentre(*empty->noTeamButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -171,7 +171,7 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
     const ResearchTeamCard* current = screen->GetTeamList()->GetCurrentCard();
     EXPECT_TRUE(current && current->slot == 2 && current->GetTeam()) << "the new team's card stays selected";
     EXPECT_FALSE(screen->startButton->disabled);
-    qortest::ClickCentreOf(*screen->startButton);
+    qortest::ClickCentre(*screen->startButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -197,7 +197,7 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
     Shot("technology_progress.png", &w);
     TechnologyScreen* screen = Screen();
     if (!screen) return ADD_FAILURE() << "no technology screen", true;
-    qortest::ClickCentreOf(*screen->overviewButton);
+    qortest::ClickCentre(*screen->overviewButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -221,7 +221,7 @@ TEST(TechnologyScreenProgram, WithResearchOffCardsAndStartChangeNothing) {
   GameHarness game(qortest::FreshDir("technology-off"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no research");
-  qortest::ProgramSteps steps;
+  qortest::ScreenSteps steps;
   int projects = 0;
   int w = 0;
   OpenScreen(steps);
@@ -238,7 +238,7 @@ TEST(TechnologyScreenProgram, WithResearchOffCardsAndStartChangeNothing) {
     ResearchTeamCard* empty = Card(2);
     if (!busy || !empty) return ADD_FAILURE() << "the cards are missing", true;
     GameHarness::Click(busy->x + 20, busy->y + 20);
-    qortest::ClickCentreOf(*empty->noTeamButton);
+    qortest::ClickCentre(*empty->noTeamButton);
     // Where the start button stands when a card is selected.
     GameHarness::Click(544 + 20, 676 + 8);
     return true;
