@@ -710,6 +710,9 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsListedMinisterFitForGovernment(const Minister* minister, int32_t position) const;
   // Its start year has come and it is not dormant here.
   bool IsMinisterAvailable(const Minister* minister) const;
+  // The player may appoint the minister to the position: available, and a minister of that
+  // position.
+  bool CanAppointMinister(const Minister* minister, int32_t position) const;
   // The pool holds a record of the minister (compared by id).
   bool IsInMinisterPool(const TypedId& minister) const;
 

@@ -31,6 +31,7 @@
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/TechnologyScreen.h"
@@ -186,7 +187,6 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
@@ -211,6 +211,7 @@ void PlayerCountry::CreatePanels() {
   panels[20] = std::make_unique<DivisionPanel>(this);
   panels[14] = std::make_unique<ProductionScreen>(this);
   panels[15] = std::make_unique<TechnologyScreen>(this);
+  panels[21] = std::make_unique<DiplomacyPanel>(this);
   panels[kStatisticsPanel] = std::make_unique<StatisticsPanel>(this);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/TechnologyScreen.h"
 #include "ui/ledger/HistoryPage.h"
@@ -95,6 +96,11 @@ class UiLocalPlayerSide : public LocalPlayerSide {
   }
   void SetIcShareSliders(const float (&values)[5]) override {
     if (ProductionScreen* screen = Screen()) screen->SetIcShareSliders(values);
+  }
+  void RefreshDiplomacyPanel() override {
+    if (!LocalPlayerCountry || LocalPlayerCountry->currentPanel != kDiplomacyPanelIndex) return;
+    if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get()))
+      panel->SetSubjectCountry(panel->GetChosenCountry());
   }
 
  private:

@@ -54,6 +54,10 @@ class LocalPlayerSide {
   // Without that screen nothing happens.
   virtual void RebuildTechnologyTree() {}
   virtual void RefreshTechnologyScreen() {}
+
+  // The diplomacy panel, when it is the one shown, shows its country again (or the player's
+  // own when that country is gone). Without it nothing happens.
+  virtual void RefreshDiplomacyPanel() {}
 };
 
 // nullptr removes it.

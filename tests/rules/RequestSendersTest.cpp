@@ -54,7 +54,10 @@ TEST(RequestSenders, EveryRowFitsTheEventTheNetworkBuilds) {
   // doctrine it gives up, and the scripted effects that only the host sends.
   for (uint16_t type : {CKQEVT_ACTIVATE_TEAM, CKQEVT_REMOVE_TECH})
     EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOrLeader) << type;
-  for (uint16_t type : {CKQEVT_CHANGE_MINISTER, CKQEVT_DISSENT, CKQEVT_EXEC_INSULT,
+  // A replaced minister and its dissent run on the player's machine and are sent on.
+  for (uint16_t type : {CKQEVT_CHANGE_MINISTER, CKQEVT_DISSENT})
+    EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOrLeader) << type;
+  for (uint16_t type : {CKQEVT_EXEC_INSULT,
                         CKQEVT_EXEC_CLAIM_THRONE, CKQEVT_EXEC_WARNING, CKQEVT_GET_TECH})
     EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOnly) << type;
 }
@@ -150,6 +153,11 @@ TEST_F(Senders, AReceivedEventIsJudgedByItsRow) {
       {"a doctrine given up by its own country", CKQEVT_REMOVE_TECH, countryB, 0, {}, 2, true},
       {"a doctrine taken from the host's country", CKQEVT_REMOVE_TECH, countryA, 0, {}, 2, false},
       {"a doctrine given up by a player leading nobody", CKQEVT_REMOVE_TECH, countryB, 0, {}, 3, false},
+      {"a minister of its own country", CKQEVT_CHANGE_MINISTER, countryB, 0, {}, 2, true},
+      {"a minister of the host's country", CKQEVT_CHANGE_MINISTER, countryA, 0, {}, 2, false},
+      {"a minister from a player leading nobody", CKQEVT_CHANGE_MINISTER, countryB, 0, {}, 3, false},
+      {"dissent in its own country", CKQEVT_DISSENT, countryB, 0, {}, 2, true},
+      {"dissent in the host's country", CKQEVT_DISSENT, countryA, 0, {}, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -99,6 +99,9 @@ void WriteMinisters(DataFolder& out, const Major& m, int seed) {
   for (int p = 1; p < 3; ++p, ++id)
     text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + 10 + p), "36", m.Ideology, kTraits[p],
                  "Medium", "unknown", "x"});
+  // A candidate who is not available before 1938.
+  text += Row({std::to_string(id), kPosts[3], PersonName(seed * 13 + 13), "38", m.Ideology, kTraits[3], "Medium",
+               "unknown", "x"});
   out.WriteText(std::string("db\\ministers\\ministers_") + m.Lower + ".csv", text);
 }
 
