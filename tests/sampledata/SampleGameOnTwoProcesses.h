@@ -26,6 +26,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/RuleServers.h"
 #include "scenario/ScenarioReader.h"
+#include "shell/GameWorld.h"
 #include "shell/Seams.h"
 #include "support/TwoMachines.h"
 #include "world/Area.h"
@@ -65,22 +66,7 @@ inline void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_
   if (TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
   ResolveResearchTeams();
   RecomputeRelationFlags();
-  if (!CountryTable[kRebelCountry])
-    if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();
-  BuildControlAreas();
-  for (uint32_t index = 0; index < kCountryCount; ++index)
-    if (Country* c = CountryTable[index]) {
-      std::memset(c->allies, 0, sizeof c->allies);
-      for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
-        if (it.Get() && it.Get()->IsMember(index)) c->SetAlliance(it.Get());
-    }
-  RebuildAreaNeighbourLists();
-  for (uint32_t id = 0; id < kProvinceCount; ++id)
-    if (Province* p = GetProvince(id); p && !p->IsSea()) {
-      p->UpdateSupplyLink();
-      p->UpdateRevoltRisk();
-    }
-  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
+  StartGameWorld();
   machine.Settle();
 }
 
@@ -105,4 +91,18 @@ inline void ExpectSameReports(const TwoProcesses::Outcome& outcome, size_t perGr
       ++differences;
       ADD_FAILURE() << group << ' ' << i / perGroup + 1 << "\nhost:   " << host[i] << "\nclient: " << client[i];
     }
+}
+
+// A game of `days` days whose machines reported the same lines, as many each day (at least
+// `perDayAtLeast`), and whose last day differs from its first: the game moved on.
+inline void ExpectSameDaysMovingOn(const TwoProcesses::Outcome& outcome, size_t days, size_t perDayAtLeast) {
+  ASSERT_EQ(outcome.failure[0], "") << "host";
+  ASSERT_EQ(outcome.failure[1], "") << "client";
+  const std::vector<std::string>& host = outcome.lines[0];
+  ASSERT_GT(host.size(), days * perDayAtLeast);
+  const size_t perDay = host.size() / days;
+  ASSERT_EQ(perDay * days, host.size());
+  ExpectSameReports(outcome, perDay, "day");
+  EXPECT_NE(std::vector<std::string>(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(perDay)),
+            std::vector<std::string>(host.end() - static_cast<std::ptrdiff_t>(perDay), host.end()));
 }
