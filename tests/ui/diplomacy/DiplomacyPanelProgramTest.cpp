@@ -16,7 +16,7 @@
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
 #include "support/GameHarness.h"
-#include "support/OpenEventPopup.h"
+#include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -46,51 +46,11 @@ DiplomacyPanel* Panel() {
   return LocalPlayerCountry ? dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[21].get()) : nullptr;
 }
 
-void ClickCentre(Drawable& d) {
-  const Point at = d.GetPosition();
-  GameHarness::MovePointer(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-  GameHarness::Click(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+using qortest::ClickCentre;
+using qortest::ClickTopBar;
+using Steps = qortest::ScreenSteps;
 
-void ClickTopBar(int32_t id) {
-  InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr);
-  ClickCentre(*button);
-}
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  int h = 0;
-  std::vector<uint16_t> shot = GameHarness::BackBuffer(w, &h);
-  EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, *w, h)) << name;
-  return shot;
-}
-
-// Steps run one after another; a step answering false is asked again on a later pass.
-struct Steps {
-  std::vector<std::function<bool()>> list;
-  size_t next = 0;
-  int waited = 0;
-  int Run(GameHarness& game, qortest::StartAsGermany& start, int maxPasses = 9000) {
-    int eventFrames = 0;
-    game.everyPass = [&] {
-      game.ticks.Tick(2);
-      if (!start.Step()) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (++waited < 8) return;
-      if (next >= list.size()) {
-        GameHarness::PushQuit();
-        return;
-      }
-      if (list[next]()) {
-        ++next;
-        waited = 0;
-      } else {
-        waited = 6;
-      }
-    };
-    return game.Run("", maxPasses);
-  }
-};
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
 CountryListItem* RowOf(DiplomacyPanel& panel, uint32_t country) {
   for (auto* n = panel.countryList->GetHead(); n; n = n->next)
