@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "country/AIPreferences.h"
@@ -18,6 +19,7 @@
 #include "events/SessionState.h"
 #include "core/TextHelpers.h"
 #include "country/CountryTag.h"
+#include "country/PreferenceSync.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
 #include "military/DivisionTypes.h"
@@ -36,22 +38,6 @@ bool IsMajorDefaultAI(uint32_t index) {
   return false;
 }
 
-// The running game learns the preferences' upgrade permissions type by type, here and on
-// the other machines.
-void PassUpgradePermissions(Country& country, const AIPreferences& preferences) {
-  // PENDING(king): the King's air marshal brings its air order of battle up to date first.
-  auto pass = [&country](uint16_t type, int32_t index, uint8_t permission) {
-    auto* event = new CanUpgradeUnitTypeEvent(type, *country.GetTypedId());
-    event->Record().unitType = static_cast<uint32_t>(index);
-    event->Record().permission = permission;
-    ExecEventNetLocal(event);
-  };
-  for (int32_t type = 0; type < kDivisionTypeCount; ++type)
-    pass(CKQEVT_CAN_UPGRADE_UNIT_TYPE, type, preferences.CanUpgradeDivision(type));
-  for (int32_t type = 0; type < kBrigadeTypeCount; ++type)
-    pass(CKQEVT_CAN_UPGRADE_BRIGADE_TYPE, type, preferences.CanUpgradeBrigade(type));
-}
-
 bool IsBareFileName(const char* name) {
   return !std::strpbrk(name, "\\/:") && !std::strstr(name, "..") && std::strlen(name) < sizeof Country::ai_file;
 }
@@ -60,6 +46,17 @@ bool AIFileExists(const char* name) {
   char path[300];
   std::snprintf(path, sizeof path, "ai\\%s", name);
   return DataFileExists(path);
+}
+
+// The file's bytes as they are; empty when it does not open.
+std::string DataFileText(const char* path) {
+  std::string text;
+  if (std::FILE* in = OpenDataFile(path, "rb")) {
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    std::fclose(in);
+  }
+  return text;
 }
 
 }  // namespace
@@ -392,8 +389,16 @@ void Country::LoadAIFile(const char* name) {
   }
   ScriptFile file(path, "r");
   ScriptReader reader(&file);
+  if (IsNetworkActive() && HasGameStarted()) {
+    // The other machines' rules read the preferences too: every machine reads the file's text
+    // at the same point of the game. Read here first, a bad key is told with the file's name.
+    AIPreferences checked;
+    checked.Read(reader);
+    PreferenceSync::ShareFileText(*this, DataFileText(path), IsComputerControlled());
+    return;
+  }
   ai_preferences->Read(reader);
-  if (IsComputerControlled() && HasGameStarted()) PassUpgradePermissions(*this, *ai_preferences);
+  if (IsComputerControlled() && HasGameStarted()) PreferenceSync::PassUpgradePermissions(*this, true);
 }
 
 void Country::ChooseAIFile() {

@@ -18,14 +18,13 @@
 
 namespace {
 
-// The country's block without its units, each a record of its own, and without its computer
-// opponent's preferences: only the machine with authority reads their files.
+// The country's block without its units: each unit is a record of its own.
 ScriptBlockNode* CountryWithoutUnits(const Country& country) {
   ScriptBlockNode* block = country.ToScriptNode();
   std::vector<ScriptNode*> units;
   for (const ListNode<ScriptNode*>* n = block->children.GetHead(); n; n = n->next) {
     const uint32_t key = n->deleted || !n->value ? 0 : n->value->GetKeyword();
-    if (key == KW_landunit || key == KW_navalunit || key == KW_airunit || key == KW_ai) units.push_back(n->value);
+    if (key == KW_landunit || key == KW_navalunit || key == KW_airunit) units.push_back(n->value);
   }
   for (ScriptNode* unit : units) block->RemoveChild(unit);
   return block;
