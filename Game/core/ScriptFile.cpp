@@ -169,7 +169,8 @@ std::string ScriptFile::TakeText() {
   char block[4096];
   for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
   if (std::ferror(file)) text.clear();
-  std::rewind(file);
+  // Writing goes on after what was taken.
+  std::fseek(file, 0, SEEK_END);
   return text;
 }
 
