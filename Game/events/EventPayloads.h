@@ -1895,9 +1895,9 @@ struct AIPrefsTextPayload {
   uint16_t part;        // this part's place, from 0
   uint16_t parts;       // how many parts the text came in
   uint16_t textLength;  // the bytes of text in this part
-  uint8_t text[2];      // counted: n bytes of text
+  uint8_t text[1];      // counted: n bytes of text
 };
-static_assert(sizeof(AIPrefsTextPayload) == 28);
+static_assert(sizeof(AIPrefsTextPayload) == 27);
 static_assert(offsetof(AIPrefsTextPayload, country) == 14);
 static_assert(offsetof(AIPrefsTextPayload, whole) == 18);
 static_assert(offsetof(AIPrefsTextPayload, upgrades) == 19);
