@@ -4,12 +4,34 @@
 
 #include "country/Country.h"
 
-// Controller kind 0 on the machine with authority.
-// PENDING(king): the King agent behind the record, the civil-war flag and the replaced handlers.
+class King;
+
+// Controller kind 0 on the machine with authority: the King behind the record answers the
+// proposals of other countries and keeps its agents told of units and manpower.
 class AICountry : public Country {
  public:
-  using Country::Country;
+  explicit AICountry(uint32_t index);
+  ~AICountry() override;
   bool IsComputerControlled() const override { return true; }
+
+  King* GetKing() const { return king; }
+  AIObject* GetKingAgent() const override;
+  bool IsKingPresent() const override { return king != nullptr; }
+  void NoteCivilWar() override { civilWarPending = 1; }
+
+  void DetachAI() override;
+  int StartAI() override;
+  void DestroyAI() override;
+  void AddManpower(float amount) override;
+  int DeleteUnit(const TypedId& unit) override;
+  int OnDiplomaticEvent(CKQEvent* event) override;
+  int OnExecOfferMilitaryAccess(CKQEvent* event) override;
+  int OnOfferPeace(CKQEvent* event) override;
+  int OnExecInviteAlliance(CKQEvent* event) override;
+  int OnExecAskJoinAlliance(CKQEvent* event) override;
+
+  // Set by a civil war here; the King's war reaction reads and clears it.
+  uint8_t civilWarPending = 0;
 
   // The declined deals, one entry per partner: a refusal puts the partner's value back to 0.
   struct DeclinedDeal {
@@ -25,6 +47,14 @@ class AICountry : public Country {
       }
     declinedDeals.push_back({partner, 0});
   }
+
+  // r mod 100 < chance, r from the game's generator.
+  static bool Accepts(int32_t chance);
+
+ private:
+  bool HasActiveKing() const;
+
+  King* king = nullptr;  // owned
 };
 
 // Controller kind 4: the rebels (index 283).

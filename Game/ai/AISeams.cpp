@@ -2,6 +2,9 @@
 
 #include "ai/AICountry.h"
 #include "country/AIEventRouter.h"
+#include "country/AIObject.h"
+#include "military/Unit.h"
+#include "rules/Combat.h"
 #include "country/CountryFactory.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
@@ -13,6 +16,20 @@ Country* MakeComputerCountry(uint32_t index) { return IsAuthority() ? new AICoun
 Country* MakeRebels(uint32_t index) { return new CountryVariant4(index); }
 Country* MakeVariant5(uint32_t index) { return new AICountryVariant5(index); }
 
+// Every unit of the country on that side hears the outcome.
+void TellOutcome(Country* country, Combat& battle, uint32_t outcome, const CombatSide*, uint32_t) {
+  if (!country || !IsAuthority()) return;
+  for (bool attacker : {true, false}) {
+    const CombatSide& side = battle.SideOf(attacker);
+    for (ListNode<Unit*>* n = side.GetUnits().GetHead(); n; n = n->next)
+      if (Unit* unit = n->deleted ? nullptr : n->value; unit && unit->owner == country)
+        AIEventRouter::NotifyCombatOutcome(unit, &battle, static_cast<int>(outcome));
+  }
+}
+
+// A unit's agent may want its side out of the battle.
+bool WantsToRetreat(Unit& unit, Combat&) { return unit.GetAIAgent() && unit.GetAIAgent()->Review(); }
+
 }  // namespace
 
 void InstallAISeams() {
@@ -20,9 +37,13 @@ void InstallAISeams() {
   InstallCountryMaker(0, MakeComputerCountry);
   InstallCountryMaker(4, MakeRebels);
   InstallCountryMaker(5, MakeVariant5);
+  Combat::InstallOutcomeNotice(TellOutcome);
+  Combat::InstallRetreatWish(WantsToRetreat);
 }
 
 void RemoveAISeams() {
+  Combat::InstallRetreatWish(nullptr);
+  Combat::InstallOutcomeNotice(nullptr);
   InstallCountryMaker(5, nullptr);
   InstallCountryMaker(4, nullptr);
   InstallCountryMaker(0, nullptr);

@@ -138,6 +138,42 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   BuildKeywordIndex();
 }
 
+ScriptFile::ScriptFile() {
+  std::memset(current.text, 0, sizeof current.text);
+  BuildKeywordIndex();
+}
+
+std::unique_ptr<ScriptFile> ScriptFile::OverText(std::string_view text, const char* name) {
+  std::unique_ptr<ScriptFile> in(new ScriptFile());
+  CopyPath(in->path, name ? name : "");
+  // The whole text in one buffer with the stop byte after it: nothing is filled later.
+  in->buffer_ = std::make_unique<unsigned char[]>(text.size() + kBufferSpare);
+  if (!text.empty()) std::memcpy(in->buffer_.get(), text.data(), text.size());
+  in->buffer_[text.size()] = kStop;
+  in->cur_ = in->buffer_.get();
+  in->end_ = in->cur_ + text.size();
+  return in;
+}
+
+std::unique_ptr<ScriptFile> ScriptFile::ForText() {
+  std::unique_ptr<ScriptFile> out(new ScriptFile());
+  CopyPath(out->path, "(text)");
+  out->file = std::tmpfile();
+  out->ended_ = true;
+  return out;
+}
+
+std::string ScriptFile::TakeText() {
+  std::string text;
+  if (Flush() != 0 || std::fseek(file, 0, SEEK_SET) != 0) return text;
+  char block[4096];
+  for (size_t n; (n = std::fread(block, 1, sizeof block, file)) > 0;) text.append(block, n);
+  if (std::ferror(file)) text.clear();
+  // Writing goes on after what was taken.
+  std::fseek(file, 0, SEEK_END);
+  return text;
+}
+
 ScriptFile::~ScriptFile() { Close(); }
 
 int32_t ScriptFile::PutSlow(const char* text, size_t length) {

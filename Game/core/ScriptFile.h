@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "core/Token.h"
 
@@ -26,6 +28,14 @@ class ScriptFile {
   ScriptFile(const char* name, const char* mode);
   ~ScriptFile();
   ScriptFile(const ScriptFile&) = delete;
+  // Reads a text held in memory as the file of that name would read; the name is for
+  // messages only.
+  static std::unique_ptr<ScriptFile> OverText(std::string_view text, const char* name);
+  // Writes into memory; TakeText gives what was written. No stream when the system has no
+  // room for one.
+  static std::unique_ptr<ScriptFile> ForText();
+  // Everything written so far; nothing when a write failed.
+  std::string TakeText();
   ScriptFile& operator=(const ScriptFile&) = delete;
 
   // The next token without consuming it; id 1242 at the end of input.
@@ -115,6 +125,8 @@ class ScriptFile {
 
  private:
   static constexpr uint32_t kGoOn = 2;  // ScanSpecial: nothing returned, scan on
+
+  ScriptFile();
 
   // The token id of a mark that is a token by itself and ends nothing else (= { } ( ) ,),
   // else 0.

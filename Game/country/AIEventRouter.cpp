@@ -1,15 +1,106 @@
 #include "country/AIEventRouter.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
+#include "core/List.h"
+#include "country/AIObject.h"
 #include "country/Country.h"
+#include "data/Globals.h"
 #include "events/SessionState.h"
+#include "military/Unit.h"
+#include "rules/CountryGroup.h"
+#include "rules/War.h"
 #include "world/Area.h"
+#include "world/Province.h"
 
 namespace {
 
-// One channel's subscribers.
+// One kind's subscribers. While a walk is under way the list is locked, so that a nested walk
+// of the same kind only marks the entries it drops and no node goes under a running walk.
+struct Kind {
+  List<AIObject*> agents;
+  int walks = 0;
+};
+
+std::array<Kind, AIEventRouter::kKindCount>& Kinds() {
+  static std::array<Kind, AIEventRouter::kKindCount> kinds;
+  return kinds;
+}
+
+Kind* KindOf(int kind) { return kind >= 0 && kind < AIEventRouter::kKindCount ? &Kinds()[kind] : nullptr; }
+
+// Calls every live entry; cleared entries are dropped on the way. Allocates nothing.
+template <class Call>
+void Walk(uint32_t kind, Call call) {
+  Kind* k = KindOf(static_cast<int>(kind));
+  if (!k || k->agents.IsEmpty()) return;
+  if (k->walks++ == 0) k->agents.Lock();
+  for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    if (n->value)
+      call(n->value);
+    else
+      k->agents.RemoveNode(n);
+  }
+  if (--k->walks == 0) k->agents.Unlock();
+}
+
+Country* CountryAt(uint32_t index) { return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr; }
+
+// The unit notices by kind, the fleet and air kinds following the army's.
+void TellUnit(AIObject* agent, uint32_t kind, Unit* unit) {
+  auto* army = unit->IsLand() ? static_cast<LandUnit*>(unit) : nullptr;
+  NavalUnit* fleet = unit->AsNavalUnit();
+  AirUnit* air = unit->AsAirUnit();
+  switch (kind) {
+    case 0: if (army) agent->NotifyArmyArrived(army); break;
+    case 1: if (fleet) agent->NotifyFleetArrived(fleet); break;
+    case 2: if (air) agent->NotifyAirArrived(air); break;
+    case 3: if (army) agent->NotifyArmyStopped(army); break;
+    case 4: if (fleet) agent->NotifyFleetStopped(fleet); break;
+    case 5: if (air) agent->NotifyAirStopped(air); break;
+    case 6: if (army) agent->NotifyArmyFinished(army); break;
+    case 7: if (fleet) agent->NotifyFleetFinished(fleet); break;
+    case 8: if (air) agent->NotifyAirFinished(air); break;
+    case 9: if (army) agent->NotifyArmyDeleted(army); break;
+    case 10: if (fleet) agent->NotifyFleetDeleted(fleet); break;
+    case 11: if (air) agent->NotifyAirDeleted(air); break;
+    case 15: if (army) agent->NotifyArmyCombatStarted(army); break;
+    case 16: if (fleet) agent->NotifyFleetCombatStarted(fleet); break;
+    case 17: if (air) agent->NotifyAirCombatStarted(air); break;
+    case 18: if (army) agent->NotifyArmyCombatEnded(army); break;
+    case 19: if (fleet) agent->NotifyFleetCombatEnded(fleet); break;
+    case 20: if (air) agent->NotifyAirCombatEnded(air); break;
+    default: break;
+  }
+}
+
+void TellValues(AIObject* agent, uint32_t kind, uint32_t first, uint32_t second) {
+  switch (kind) {
+    case AIEventRouter::kPeace: agent->NotifyPeace(CountryAt(first), CountryAt(second)); break;
+    case AIEventRouter::kWarStarted: agent->NotifyWar(CountryAt(first), CountryAt(second)); break;
+    case AIEventRouter::kProvinceControlChanged:
+      agent->NotifyProvinceControlChanged(CountryAt(first), GetProvince(second));
+      break;
+    case AIEventRouter::kProvinceOwnerChanged:
+      agent->NotifyProvinceOwnerChanged(CountryAt(first), GetProvince(second));
+      break;
+    case AIEventRouter::kRebelArmyCreated: agent->NotifyRevolt(GetProvince(second)); break;
+    case AIEventRouter::kJoinedAlliance:
+    case AIEventRouter::kLeftAlliance: agent->NotifyJoinedAlliance(first, second); break;
+    case AIEventRouter::kLeaderActivated:
+      agent->NotifyLeaderActivated(CountryAt(first), static_cast<int>(second));
+      break;
+    case AIEventRouter::kConvoyAttacked:
+      agent->NotifyConvoyAttacked(CountryAt(first), GetProvince(second));
+      break;
+    default: break;
+  }
+}
+
+// The two grouping channels keep plain callbacks: the King answers them for its country.
 template <class Notice>
 std::vector<Notice>& Subscribers() {
   static std::vector<Notice> subscribers;
@@ -17,12 +108,12 @@ std::vector<Notice>& Subscribers() {
 }
 
 template <class Notice>
-void Subscribe(Notice notice) {
+void AddSubscriber(Notice notice) {
   if (notice) Subscribers<Notice>().push_back(notice);
 }
 
 template <class Notice>
-void Unsubscribe(Notice notice) {
+void RemoveSubscriber(Notice notice) {
   auto& subscribers = Subscribers<Notice>();
   auto it = std::find(subscribers.begin(), subscribers.end(), notice);
   if (it != subscribers.end()) subscribers.erase(it);
@@ -35,43 +126,84 @@ void Tell(Args... args) {
   for (Notice notice : subscribers) notice(args...);
 }
 
-// The deletion channel has the unit notices' signature: a type of its own keeps it apart.
-struct DeletionNotice {
-  AIEventRouter::UnitNotice notice;
-  bool operator==(const DeletionNotice&) const = default;
-  explicit operator bool() const { return notice != nullptr; }
-  void operator()(uint32_t kind, Unit* unit) const { notice(kind, unit); }
-};
-
 bool IsComputerRun(const Country* country) { return country && country->IsComputerControlled(); }
 
 }  // namespace
 
-void AIEventRouter::SubscribeUnitNotices(UnitNotice notice) { Subscribe(notice); }
-void AIEventRouter::UnsubscribeUnitNotices(UnitNotice notice) { Unsubscribe(notice); }
+void AIEventRouter::Subscribe(int kind, AIObject* agent, bool atFront) {
+  Kind* k = KindOf(kind);
+  if (!k || !agent) return;
+  if (atFront)
+    k->agents.AddHead(agent);
+  else
+    k->agents.AddTail(agent);
+}
+
+void AIEventRouter::Unsubscribe(int kind, AIObject* agent) {
+  Kind* k = KindOf(kind);
+  if (!k || !agent) return;
+  for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value == agent) {
+      n->value = nullptr;
+      return;
+    }
+}
+
+void AIEventRouter::Forget(AIObject* agent) {
+  if (!agent) return;
+  for (Kind& k : Kinds())
+    for (ListNode<AIObject*>* n = k.agents.GetHead(); n; n = n->next)
+      if (n->value == agent) n->value = nullptr;
+}
+
+bool AIEventRouter::Clear() {
+  for (Kind& k : Kinds()) {
+    if (k.walks == 0) {
+      k.agents.RemoveAll();
+      continue;
+    }
+    for (ListNode<AIObject*>* n = k.agents.GetHead(); n; n = n->next) n->value = nullptr;
+  }
+  return true;
+}
 
 void AIEventRouter::BroadcastUnit(uint32_t kind, Unit* unit) {
   if (!unit || !IsAuthority()) return;
-  Tell<UnitNotice>(kind, unit);
+  if (AIObject* commander = unit->GetAIAgent()) TellUnit(commander, kind, unit);
+  Walk(kind, [&](AIObject* agent) { TellUnit(agent, kind, unit); });
 }
 
-void AIEventRouter::SubscribeDeletionNotices(UnitNotice notice) { Subscribe(DeletionNotice{notice}); }
-void AIEventRouter::UnsubscribeDeletionNotices(UnitNotice notice) { Unsubscribe(DeletionNotice{notice}); }
+void AIEventRouter::NotifyFinished(uint32_t kind, Unit* unit) {
+  if (!unit || !IsAuthority()) return;
+  if (AIObject* commander = unit->GetAIAgent()) commander->ReceiveUnit(unit);
+  BroadcastUnit(kind, unit);
+  if (unit->GetAIAgent() || !IsComputerRun(unit->owner)) return;
+  AIObject* king = unit->owner->GetKingAgent();
+  if (king && king->IsActive()) king->ReceiveUnit(unit);
+}
 
 void AIEventRouter::NotifyDeleted(uint32_t kind, Unit* unit) {
   if (!unit || !IsAuthority()) return;
-  Tell<DeletionNotice>(kind, unit);
+  if (AIObject* commander = unit->GetAIAgent()) {
+    unit->SetAIAgent(nullptr);
+    commander->ReleaseUnit(unit);
+  }
+  BroadcastUnit(kind, unit);
 }
 
-void AIEventRouter::SubscribeValueNotices(ValueNotice notice) { Subscribe(notice); }
-void AIEventRouter::UnsubscribeValueNotices(ValueNotice notice) { Unsubscribe(notice); }
+void AIEventRouter::NotifyCombatOutcome(Unit* unit, Combat* combat, int outcome) {
+  if (!unit || !IsAuthority()) return;
+  // PENDING(king): the King of the battle province's computer-run controller is told first.
+  Walk(kCombatOutcome, [&](AIObject* agent) { agent->NotifyCombatOutcome(unit, combat, outcome); });
+}
 
 void AIEventRouter::Broadcast2(uint32_t kind, uint32_t first, uint32_t second) {
-  Tell<ValueNotice>(kind, first, second);
+  if (!IsAuthority()) return;
+  Walk(kind, [&](AIObject* agent) { TellValues(agent, kind, first, second); });
 }
 
-void AIEventRouter::SubscribeSeaAreaNotices(SeaAreaNotice notice) { Subscribe(notice); }
-void AIEventRouter::UnsubscribeSeaAreaNotices(SeaAreaNotice notice) { Unsubscribe(notice); }
+void AIEventRouter::SubscribeSeaAreaNotices(SeaAreaNotice notice) { AddSubscriber(notice); }
+void AIEventRouter::UnsubscribeSeaAreaNotices(SeaAreaNotice notice) { RemoveSubscriber(notice); }
 
 void AIEventRouter::NotifySeaAreaAdded(CountryArea* area, SeaArea* sea) {
   if (!area || !sea || !IsComputerRun(area->GetController())) return;
@@ -83,13 +215,23 @@ void AIEventRouter::NotifySeaAreaRemoved(CountryArea* area, SeaArea* sea) {
   Tell<SeaAreaNotice>(false, area, sea);
 }
 
-void AIEventRouter::SubscribeTargetNotices(TargetNotice notice) { Subscribe(notice); }
-void AIEventRouter::UnsubscribeTargetNotices(TargetNotice notice) { Unsubscribe(notice); }
+void AIEventRouter::SubscribeTargetNotices(TargetNotice notice) { AddSubscriber(notice); }
+void AIEventRouter::UnsubscribeTargetNotices(TargetNotice notice) { RemoveSubscriber(notice); }
 
 void AIEventRouter::NotifyTargetGone(Country* country, CountryArea* area) {
   if (!area || !IsComputerRun(country)) return;
   Tell<TargetNotice>(country, area);
 }
 
-// PENDING(agents): no agent keeps a list of wars yet.
-void AIEventRouter::ReplayWars() {}
+void AIEventRouter::ReplayWars() {
+  if (!IsAuthority() || !TheGlobals) return;
+  for (ListNode<War*>* w = TheGlobals->wars.GetHead(); w; w = w->next) {
+    const War* war = w->value;
+    if (w->deleted || !war || !war->GetAttackers() || !war->GetDefenders()) continue;
+    for (ListNode<uint32_t>* a = war->GetAttackers()->GetMembers().GetHead(); a; a = a->next) {
+      if (a->deleted) continue;
+      for (ListNode<uint32_t>* b = war->GetDefenders()->GetMembers().GetHead(); b; b = b->next)
+        if (!b->deleted) Broadcast2(kWarStarted, a->value, b->value);
+    }
+  }
+}

@@ -1,473 +1,207 @@
 #include "country/AIPreferences.h"
 
-#include <algorithm>
-#include <cstdlib>
-#include <cstring>
-#include <strings.h>
-
+#include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
-#include "core/KeywordIds.h"
 #include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "country/BomberPrefs.h"
 #include "country/CountryTag.h"
 #include "data/Technology.h"
 
+using namespace prefs;
+
 namespace {
 
-// Keyword ids lie in 11..1241 apart from the token classes in between.
-bool IsKeyword(uint32_t id) { return id >= 11 && id <= 1241 && (id < TOK_NUMBER || id > TOK_BLANK); }
+// The technology weights by category, and the order they are written in.
+constexpr uint32_t kTechKeys[AIPreferences::kTechCategories] = {
+    KW_infantry, KW_armor, KW_naval, KW_aircraft, KW_industry, KW_land_doctrines, KW_secret_weapons,
+    KW_naval_doctrines, KW_air_doctrines};
+constexpr int kTechWriteOrder[AIPreferences::kTechCategories] = {1, 0, 4, 3, 2, 5, 6, 8, 7};
 
-// Whether a number token has a decimal point (numbers are a few characters: no call).
-bool HasPoint(const char* text) {
-  for (; *text; ++text)
-    if (*text == '.') return true;
-  return false;
-}
-
-// A value as the text its nodes would write, read straight from the tokens: a block's
-// entries and plain values in order (commas dropped), whole numbers as ScriptIntNode,
-// numbers with a point as ScriptFloatNode, names as ScriptStringNode, keywords as
-// ScriptKeywordNode. No tree is built: a preference block is thousands of values.
-class ValueText {
- public:
-  ValueText(ScriptFile* file, ScriptPackedText& out) : file_(file), out_(out) {}
-
-  // The node kind of the value a token starts.
-  static uint32_t KindOf(const Token& value) {
-    switch (value.id) {
-      case TOK_OPEN_BRACE: return SNK_BLOCK;
-      case TOK_NUMBER: return HasPoint(value.text) ? SNK_FLOAT : SNK_INT;
-      default: return IsKeyword(value.id) ? SNK_KEYWORD : SNK_STRING;
-    }
-  }
-
-  // `text`, a token's, is read only for numbers, names and other texts: a keyword needs none.
-  void Value(uint32_t id, const char* text, int depth) {
-    switch (id) {
-      case TOK_OPEN_BRACE:
-        out_.OpenBlock();
-        // Deep nesting is no preference file: the rest is read flat rather than recursing on.
-        if (depth < 64)
-          Block(depth);
-        else
-          out_.CloseBlock();
-        return;
-      case TOK_NUMBER:
-        out_.NumberToken(text);
-        return;
-      default:
-        if (IsKeyword(id))
-          out_.Keyword(id);
-        else
-          out_.StringToken(text);
-    }
-  }
-
- private:
-  // One entry of a block: key = value, or a plain value (commas are dropped). The entry's
-  // first token is taken already; its text is needed only when it is no keyword.
-  void Entry(uint32_t firstId, const char* firstText, int depth) {
-    if (file_->Peek().id == TOK_EQUALS) {
-      file_->Next();
-      if (!file_->Next()) return;
-      out_.BeginChild(false);
-      if (IsKeyword(firstId)) {
-        out_.KeywordEquals(firstId);
-      } else {
-        out_.NameToken(firstText);
-        out_.Equals();
-      }
-      Value(file_->current.id, file_->current.text, depth + 1);
-      out_.EndChild();
-    } else if (firstId != TOK_COMMA) {
-      out_.BeginChild(!IsKeyword(firstId));
-      Value(firstId, firstText, depth + 1);
-      out_.EndChild();
-    }
-  }
-
-  // The next token, taken, as the first of an entry. The token text is copied only when
-  // the entry needs it once the next token is looked at (the copy right after the scan is
-  // slow, the scanner's stores not yet done).
-  void NextEntry(int depth) {
-    const uint32_t id = file_->current.id;
-    if (IsKeyword(id)) return Entry(id, nullptr, depth);
-    file_->CopyCurrent(first_);
-    Entry(first_.id, first_.text, depth);
-  }
-
-  // The rest of a nested block after its opening brace, up to and including its closing
-  // one (or the end of input). Leading whole numbers take the short way.
-  void Block(int depth) {
-    // A block that starts with plain assignments has no leading numbers.
-    if (!TakePlainAssignments() && LeadingValues(depth)) return;
-    for (;;) {
-      TakePlainAssignments();
-      const Token& next = file_->Peek();
-      if (next.id == TOK_CLOSE_BRACE) {
-        file_->Next();
-        break;
-      }
-      if (next.id == TOK_END || !file_->Next()) break;
-      NextEntry(depth);
-    }
-    out_.CloseBlock();
-  }
-
-  // The entries of a block up to its first that is neither a whole number nor a comma;
-  // true when the block ended there (closed).
-  bool LeadingValues(int depth) {
-    for (;;) {
-      const uint32_t id = file_->Peek().id;
-      if (id == TOK_CLOSE_BRACE) {
-        file_->Next();
-        out_.CloseBlock();
-        return true;
-      }
-      if (id == TOK_NUMBER) {
-        // Written at once; taken back when it turns out to be a key.
-        const size_t mark = out_.Length();
-        out_.BeginChild(true);
-        if (out_.ShortIntToken(file_->current.text)) {
-          file_->Next();
-          // The numbers after it as they stand in the file: it is no key either then.
-          if (TakeWholeNumbers()) {
-            out_.EndChild();
-            continue;
-          }
-          if (file_->Peek().id == TOK_EQUALS) {
-            const std::string_view key = out_.TextSince(mark);
-            first_.id = TOK_NUMBER;
-            std::memcpy(first_.text, key.data(), key.size() - 1);
-            first_.text[key.size() - 1] = '\0';
-            out_.TakeBack(mark);
-            Entry(first_.id, first_.text, depth);
-            break;
-          }
-          out_.EndChild();
-          continue;
-        }
-      }
-      if (id != TOK_COMMA && (id != TOK_NUMBER || HasPoint(file_->current.text))) break;
-      file_->Next();
-      file_->CopyCurrent(first_);
-      if (file_->Peek().id == TOK_EQUALS) {
-        Entry(first_.id, first_.text, depth);  // a key
-        break;
-      }
-      if (id == TOK_NUMBER) {
-        out_.BeginChild(true);
-        out_.IntText(first_.text);
-        out_.EndChild();
-      }
-    }
-    return false;
-  }
-
-  // Assignments in the written form, copied as they stand (the key's own spelling must be
-  // how it is written): true when there were any.
-  bool TakePlainAssignments() {
-    bool taken = false;
-    for (;;) {
-      const char* text;
-      size_t keyLength;
-      uint32_t keyId;
-      const size_t n = file_->PeekPlainAssignment(&text, &keyLength, &keyId);
-      if (n == 0) return taken;
-      if (IsKeyword(keyId)) {
-        const std::string& written = ScriptIdEqualsText(keyId);
-        if (written.size() != keyLength + 3 || std::memcmp(written.data(), text, keyLength + 3) != 0) return taken;
-      }
-      out_.BeginChild(false);
-      std::memcpy(out_.Room(n), text, n);
-      out_.Commit(n);
-      out_.EndChild();
-      file_->Skip(n);
-      taken = true;
-    }
-  }
-
-  // A run of whole numbers in the written form, copied as they stand: true when there
-  // was one. Only a block that keeps no line breaks takes them.
-  bool TakeWholeNumbers() {
-    if (!out_.KeepsNoBreaks()) return false;
-    bool taken = false;
-    for (;;) {
-      constexpr size_t kPiece = 4096;
-      uint32_t count = 0;
-      const size_t length = file_->TakeWholeNumbers(out_.Room(kPiece), kPiece, &count);
-      if (count == 0) return taken;
-      out_.Values(length, count);
-      taken = true;
-    }
-  }
-
-  ScriptFile* file_;
-  ScriptPackedText& out_;
-  Token first_;
+constexpr FieldKey<AIPreferences, float> kFloats[] = {
+    {KW_desperation, &AIPreferences::desperation},
+    {KW_neutrality, &AIPreferences::neutrality},
+    {KW_reinforcement, &AIPreferences::reinforcement},
+    {KW_upgrading, &AIPreferences::upgrading},
+    {KW_max_front_ratio, &AIPreferences::max_front_ratio},
+    {KW_max_garrison_prop, &AIPreferences::max_garrison_prop},
+    {KW_min_garrison_prop, &AIPreferences::min_garrison_prop},
+    {KW_max_redeploying, &AIPreferences::max_redeploying},
+    {KW_max_fuel_offensive, &AIPreferences::max_fuel_offensive},
+    {KW_exp_force_ratio, &AIPreferences::exp_force_ratio},
 };
 
-// A value read back from its packed text: a word, or a block of items, each a word or a
-// block with an optional key.
-struct PackedValue {
-  std::string word;
-  bool block = false;
-  struct Item;
-  std::vector<Item> items;
-};
-struct PackedValue::Item {
-  std::string key;  // empty for a plain value
-  PackedValue value;
+constexpr FieldKey<AIPreferences, uint8_t> kFlags[] = {
+    {KW_switch, &AIPreferences::switch_},
+    {KW_ferocity, &AIPreferences::ferocity},
+    {KW_evac_islands, &AIPreferences::evac_islands},
+    {KW_use_offensive_supply, &AIPreferences::use_offensive_supply},
 };
 
-class PackedParser {
- public:
-  explicit PackedParser(std::string_view text) : text_(text) {}
-
-  PackedValue Value(int depth = 0) {
-    PackedValue v;
-    const std::string word = Word();
-    if (word == "{") {
-      v.block = true;
-      if (depth > 16) return v;
-      for (;;) {
-        const std::string first = Peek();
-        if (first.empty()) return v;
-        if (first == "}") {
-          Word();
-          return v;
-        }
-        PackedValue::Item item;
-        if (first != "{") {
-          const size_t mark = pos_;
-          Word();
-          if (Peek() == "=") {
-            Word();
-            item.key = first;
-            item.value = Value(depth + 1);
-            v.items.push_back(std::move(item));
-            continue;
-          }
-          pos_ = mark;
-        }
-        item.value = Value(depth + 1);
-        v.items.push_back(std::move(item));
-      }
-    }
-    v.word = word;
-    return v;
-  }
-
- private:
-  std::string Peek() {
-    const size_t mark = pos_;
-    std::string w = Word();
-    pos_ = mark;
-    return w;
-  }
-  std::string Word() {
-    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) <= ' ') ++pos_;
-    if (pos_ >= text_.size()) return {};
-    const size_t start = pos_;
-    if (text_[pos_] == '"') {
-      const size_t end = text_.find('"', pos_ + 1);
-      pos_ = end == std::string_view::npos ? text_.size() : end + 1;
-      return std::string(text_.substr(start + 1, pos_ - start - 2));
-    }
-    if (text_[pos_] == '{' || text_[pos_] == '}' || text_[pos_] == '=') return std::string(1, text_[pos_++]);
-    while (pos_ < text_.size() && static_cast<unsigned char>(text_[pos_]) > ' ' && text_[pos_] != '{' &&
-           text_[pos_] != '}' && text_[pos_] != '=')
-      ++pos_;
-    return std::string(text_.substr(start, pos_ - start));
-  }
-
-  std::string_view text_;
-  size_t pos_ = 0;
+constexpr FieldKey<AIPreferences, int32_t> kInts[] = {
+    {KW_claim_acceptance, &AIPreferences::claim_acceptance},
+    {KW_war, &AIPreferences::war},
+    {KW_strat_redeploy_threshold, &AIPreferences::strat_redeploy_threshold},
 };
-
-float AsFloat(const PackedValue& v) { return static_cast<float>(std::strtod(v.word.c_str(), nullptr)); }
-int32_t AsInt(const PackedValue& v) { return TextToInt(v.word.c_str()); }
-bool Is(const std::string& key, const char* name) { return strcasecmp(key.c_str(), name) == 0; }
-
-// { TAG = value TAG ... }: a bare tag weighs 1; unknown tags are skipped.
-std::vector<CountryValue> CountryList(const PackedValue& v) {
-  std::vector<CountryValue> list;
-  for (const PackedValue::Item& item : v.items) {
-    const std::string& tag = item.key.empty() ? item.value.word : item.key;
-    const uint32_t country = FindCountryByTag(tag.c_str());
-    if (country == 0) continue;
-    list.push_back({country, item.key.empty() ? 1 : AsInt(item.value)});
-  }
-  return list;
-}
-
-// { TAG TAG ... }: unknown tags are skipped.
-std::vector<uint32_t> TagList(const PackedValue& v) {
-  std::vector<uint32_t> list;
-  for (const PackedValue::Item& item : v.items)
-    if (item.key.empty())
-      if (const uint32_t country = FindCountryByTag(item.value.word.c_str())) list.push_back(country);
-  return list;
-}
-
-void ReadTrade(TradePrefs& trade, const PackedValue& v) {
-  static const char* const kResources[6] = {"oil", "energy", "metal", "rare_materials", "money", "supplies"};
-  for (const PackedValue::Item& item : v.items) {
-    if (Is(item.key, "embargo")) trade.embargo = TagList(item.value);
-    else if (Is(item.key, "favored")) trade.favored = CountryList(item.value);
-    else if (Is(item.key, "cancel_deal_threshold")) trade.cancel_deal_threshold = AsFloat(item.value);
-    for (int i = 0; i < 6; ++i)
-      if (Is(item.key, kResources[i])) trade.values[i] = AsFloat(item.value);
-  }
-}
-
-// A technology the database does not hold is left out; before any database is read every id
-// is taken as it stands.
-bool IsKnownTechnology(int32_t id) {
-  bool loaded = false;
-  for (int32_t a = 0; !loaded && GetTechnologyArea(a); ++a) loaded = !GetTechnologyArea(a)->applications.IsEmpty();
-  return !loaded || FindTechApplication(TypedId{kTechIdType, static_cast<uint32_t>(id)}) != nullptr;
-}
-
-void ReadTechSharing(TechSharingPrefs& tech, const PackedValue& v) {
-  for (const PackedValue::Item& item : v.items) {
-    if (Is(item.key, "embargo")) {
-      tech.embargo = TagList(item.value);
-    } else if (Is(item.key, "favored")) {
-      tech.favored = CountryList(item.value);
-    } else if (Is(item.key, "not")) {
-      tech.never.clear();
-      for (const PackedValue::Item& n : item.value.items)
-        if (n.key.empty() && IsKnownTechnology(AsInt(n.value))) tech.never.push_back(AsInt(n.value));
-    } else if (Is(item.key, "prioritized")) {
-      tech.prioritized.clear();
-      for (const PackedValue::Item& n : item.value.items)
-        if (!n.key.empty() && IsKnownTechnology(TextToInt(n.key.c_str())))
-          tech.prioritized.emplace_back(TextToInt(n.key.c_str()), AsInt(n.value));
-    }
-  }
-}
-
-// The keys of W1..W30 in order.
-constexpr const char* kAirKeys[AIPreferences::kAirWeights] = {
-    "icxdayscostfactor", "manpowercostfactor", "destructionriskthreashold", "airsuperioritydesirability",
-    "airsuperioritylosstolerance", "groundattacklosstolerance", "groundattackdesirability",
-    "interdictionlosstolerance", "inderdictiondesirability", "logisticalstrikelosstolerance",
-    "logisticalstrikeefficency", "logisticalstrikedesirability", "runwaycrateringlosstolerance",
-    "runwaycrateringefficency", "runwaycrateringdesirability", "strategicstriketolerance",
-    "strategicstrikeefficency", "strategicstrikedesirability", "nukestrikedesirability", "nukestriketolerance",
-    "installationstriketolerance", "installationstrikeefficency", "installationstrikedesirability",
-    "navalstriketolerance", "navalstrikedesirability", "portstriketolerance", "portstrikedesirability",
-    "convoyraidtolerance", "convoyraiddesirability", "min_mission_strength_org"};
-
-constexpr const char* kLeaderRatioKeys[3][3] = {{"land_field_marshal", "land_general", "land_lt_general"},
-                                                {"sea_grand_admiral", "sea_admiral", "sea_vice_admiral"},
-                                                {"air_marshal", "air_general", "air_lt_General"}};
-
-// The first entry's value for the key; 0 when none has it.
-template <class Entry, class Key, class KeyOf, class ValueOf>
-int32_t FirstValue(const std::vector<Entry>& list, Key key, KeyOf keyOf, ValueOf valueOf) {
-  for (const Entry& e : list)
-    if (keyOf(e) == key) return valueOf(e);
-  return 0;
-}
-
-int32_t CountryValueOf(const std::vector<CountryValue>& list, uint32_t country) {
-  return FirstValue(list, country, [](const CountryValue& e) { return e.country; },
-                    [](const CountryValue& e) { return e.value; });
-}
-
-template <class T>
-bool Holds(const std::vector<T>& list, T value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 }  // namespace
 
-int32_t TradePrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
-bool TradePrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
-int32_t TechSharingPrefs::GetFavored(uint32_t country) const { return CountryValueOf(favored, country); }
-int32_t TechSharingPrefs::GetPrioritized(int32_t technology) const {
-  return FirstValue(prioritized, technology, [](const auto& e) { return e.first; }, [](const auto& e) { return e.second; });
-}
-bool TechSharingPrefs::IsEmbargoed(uint32_t country) const { return Holds(embargo, country); }
-bool TechSharingPrefs::IsNeverShared(int32_t technology) const { return Holds(never, technology); }
-
-int32_t AIPreferences::Lookup(const std::vector<CountryValue>& list, uint32_t country) {
-  return CountryValueOf(list, country);
+float AIPreferences::GetMaxFrontRatio(uint32_t country) const {
+  for (const CountryRatio& e : max_front_ratios)
+    if (e.country == country) return e.ratio;
+  return max_front_ratio;
 }
 
-void AIPreferences::RemoveCountry(uint32_t country) {
-  auto drop = [country](std::vector<CountryValue>& list) {
-    std::erase_if(list, [country](const CountryValue& e) { return e.country == country; });
-  };
-  drop(combat);
-  drop(resistance);
-  drop(befriend);
-  drop(protect);
-  drop(trade.favored);
-  drop(tech_sharing.favored);
-  std::erase(trade.embargo, country);
-  std::erase(tech_sharing.embargo, country);
-}
-
-void AIPreferences::TakeValues(uint32_t keyword, std::string_view text) {
-  switch (keyword) {
-    case KW_neutrality: neutrality = AsFloat(PackedParser(text).Value()); return;
-    case KW_claim_acceptance: claim_acceptance = AsInt(PackedParser(text).Value()); return;
-    case KW_war: war = AsInt(PackedParser(text).Value()); return;
-    case KW_combat: combat = CountryList(PackedParser(text).Value()); return;
-    case KW_resistance: resistance = CountryList(PackedParser(text).Value()); return;
-    case KW_befriend: befriend = CountryList(PackedParser(text).Value()); return;
-    case KW_protect: protect = CountryList(PackedParser(text).Value()); return;
-    case KW_trade: ReadTrade(trade, PackedParser(text).Value()); return;
-    case KW_tech_sharing: ReadTechSharing(tech_sharing, PackedParser(text).Value()); return;
-    case KW_leader_ratio:
-      for (const PackedValue::Item& item : PackedParser(text).Value().items)
-        for (int c = 0; c < 3; ++c)
-          for (int r = 0; r < 3; ++r)
-            if (Is(item.key, kLeaderRatioKeys[c][r])) leader_ratio[c][r] = AsFloat(item.value);
-      return;
-    case KW_air_marshal:
-      // Keys beyond the thirty weights (the task-force types) are no weights.
-      for (const PackedValue::Item& item : PackedParser(text).Value().items)
-        for (int k = 0; k < kAirWeights; ++k)
-          if (Is(item.key, kAirKeys[k])) air_marshal[k] = AsFloat(item.value) * (k == kAirWeights - 1 ? 100.0f : 1.0f);
-      return;
-    default: return;
+bool AIPreferences::ReadCountryList(ScriptReader& reader, std::vector<CountryValue>& list) {
+  ScriptFile* file = reader.file;
+  const uint32_t next = file->Peek().id;
+  if (next == TOK_CLOSE_BRACE) {
+    file->Next();
+    return false;
   }
-}
-
-AIPreferences::AIPreferences() : byKeyword_(kKeywordSlots, -1) {}
-
-AIPreferences::~AIPreferences() {
-  for (Entry& e : entries_) e.value->Release();
+  if (next == TOK_END || !file->Next()) return false;
+  // An unknown tag adds nothing; what follows it is read as entries of its own.
+  const uint32_t country = FindCountryByTag(file->current.text);
+  if (country == 0) return true;
+  CountryValue entry{country, 1};
+  if (file->Peek().id == TOK_EQUALS) {
+    file->Next();
+    if (file->Next()) entry.value = TextToInt(file->current.text);
+  }
+  list.push_back(entry);
+  return true;
 }
 
 int32_t AIPreferences::Read(ScriptReader& reader) {
-  // One builder for all countries: their texts share its memory chunks.
-  thread_local ScriptPackedText text;
-  return reader.ReadBlock(CutBlock::Fail, [&] {
-    const uint32_t keyword = reader.key.id;
-    ValueText(reader.file, text).Value(reader.value.id, reader.value.text, 0);
-    ScriptPackedNode* value = text.Take(ValueText::KindOf(reader.value));
-    value->AddRef();
-    if (IsKeyword(keyword)) TakeValues(keyword, value->GetText());
-    const int32_t existing = IsKeyword(keyword) ? byKeyword_[keyword] : -1;
-    if (existing >= 0) {
-      entries_[existing].value->Release();
-      entries_[existing].value = value;
-    } else {
-      if (IsKeyword(keyword)) byKeyword_[keyword] = static_cast<int32_t>(entries_.size());
-      entries_.push_back(IsKeyword(keyword) ? Entry{keyword, {}, value} : Entry{0, reader.key.text, value});
+  // Read and dropped: the block changes nothing.
+  BomberPrefs bomber;
+  reader.ReadBlock(CutBlock::Keep, [&] {
+    const Token& value = reader.value;
+    const uint32_t key = reader.key.id;
+    if (float* f = FieldOf(*this, kFloats, key)) {
+      *f = Float(value);
+      return;
+    }
+    if (uint8_t* f = FieldOf(*this, kFlags, key)) {
+      *f = YesNo(value);
+      return;
+    }
+    if (int32_t* f = FieldOf(*this, kInts, key)) {
+      *f = Int(value);
+      return;
+    }
+    std::vector<CountryValue>* countries = key == KW_combat       ? &combat
+                                           : key == KW_resistance ? &resistance
+                                           : key == KW_befriend   ? &befriend
+                                           : key == KW_protect    ? &protect
+                                                                  : nullptr;
+    if (countries) {
+      countries->clear();
+      if (OpensBlock(value))
+        while (ReadCountryList(reader, *countries)) {
+        }
+      return;
+    }
+    const bool block = OpensBlock(value);
+    switch (key) {
+      case KW_demand_claims: if (block) ReadTags(reader, demand_claims); return;
+      case KW_liberate: if (block) ReadTags(reader, liberate); return;
+      case KW_no_exp_forces_to: if (block) ReadTags(reader, no_exp_forces_to); return;
+      case KW_target: if (block) ReadProvinceTargets(reader, target); return;
+      case KW_max_front_ratios: if (block) ReadCountryRatios(reader, max_front_ratios); return;
+      case KW_exp_force_ratios: if (block) ReadCountryRatios(reader, exp_force_ratios); return;
+      case KW_flags: if (block) localFlags.Read(reader); return;
+      case KW_invasion: if (block) invasion.Read(reader); return;
+      case KW_bomber: if (block) bomber.Read(reader); return;
+      case KW_trade: if (block) trade.Read(reader); return;
+      case KW_tech_sharing: if (block) tech_sharing.Read(reader); return;
+      case KW_admiral: if (block) admiral.Read(reader); return;
+      case KW_technology: if (block) ReadTechnology(reader); return;
+      case KW_leader_ratio: if (block) leader_ratio.Read(reader); return;
+      case KW_air_marshal: if (block) air_marshal.Read(reader); return;
+      case KW_garrison: if (block) garrison.Read(reader); return;
+      case KW_military: if (block) military.Read(reader); return;
+      case KW_upgrade: if (block) upgrade.Read(reader); return;
+      case KW_front: if (block) front.Read(reader); return;
+      case KW_construction: if (block) construction.Read(reader); return;
+      case KW_spyprefs: if (block) spyprefs.Read(reader); return;
+      default: reader.ReportParseError("ai-prefs : Unexpected field");
+    }
+  });
+  return 0;
+}
+
+int32_t AIPreferences::ReadTechnology(ScriptReader& reader) {
+  return reader.ReadBlock(CutBlock::Keep, [&] {
+    const Token& value = reader.value;
+    const uint32_t key = reader.key.id;
+    for (int i = 0; i < kTechCategories; ++i)
+      if (key == kTechKeys[i]) {
+        // Whole weights: the fraction is dropped.
+        technology[i] = static_cast<float>(Int(value));
+        return;
+      }
+    const bool block = OpensBlock(value);
+    switch (key) {
+      case KW_endgoal: if (block) ReadIds(reader, kTechIdType, endgoals); return;
+      case KW_preference: if (block) ReadIds(reader, kTechIdType, preferred_techs); return;
+      case KW_ignore: if (block) ReadIds(reader, kTechIdType, ignored_techs); return;
+      default: reader.ReportParseError("ai-prefs : Unexpected field");
     }
   });
 }
 
-ScriptBlockNode* AIPreferences::Write() const {
+ScriptBlockNode* AIPreferences::WriteTechnology() const {
   auto* block = new ScriptBlockNode;
-  for (const Entry& e : entries_)
-    block->AddChild(e.keyword ? new ScriptAssignmentNode(e.keyword, e.value)
-                              : new ScriptAssignmentNode(new ScriptKeywordNode(e.keyText.c_str()), e.value));
+  if (!endgoals.empty()) Add(block, KW_endgoal, IdsNode(endgoals));
+  if (!preferred_techs.empty()) Add(block, KW_preference, IdsNode(preferred_techs));
+  if (!ignored_techs.empty()) Add(block, KW_ignore, IdsNode(ignored_techs));
+  for (int i : kTechWriteOrder) AddFloat(block, kTechKeys[i], technology[i]);
+  return block;
+}
+
+ScriptBlockNode* AIPreferences::ToScriptNode() const {
+  auto* block = new ScriptBlockNode;
+  AddYesNo(block, KW_switch, switch_);
+  Add(block, KW_flags, localFlags.ToScriptNode());
+  AddFloat(block, KW_max_front_ratio, max_front_ratio);
+  Add(block, KW_max_front_ratios, CountryRatiosNode(max_front_ratios));
+  AddFloat(block, KW_max_garrison_prop, max_garrison_prop);
+  AddFloat(block, KW_min_garrison_prop, min_garrison_prop);
+  AddYesNo(block, KW_evac_islands, evac_islands);
+  AddYesNo(block, KW_use_offensive_supply, use_offensive_supply);
+  AddFloat(block, KW_neutrality, neutrality);
+  AddInt(block, KW_war, war);
+  AddYesNo(block, KW_ferocity, ferocity);
+  AddFloat(block, KW_reinforcement, reinforcement);
+  AddFloat(block, KW_upgrading, upgrading);
+  AddFloat(block, KW_desperation, desperation);
+  Add(block, KW_spyprefs, spyprefs.ToScriptNode());
+  AddInt(block, KW_strat_redeploy_threshold, strat_redeploy_threshold);
+  AddFloat(block, KW_max_redeploying, max_redeploying);
+  AddFloat(block, KW_max_fuel_offensive, max_fuel_offensive);
+  if (!combat.empty()) Add(block, KW_combat, CountryValuesNode(combat));
+  if (!resistance.empty()) Add(block, KW_resistance, CountryValuesNode(resistance));
+  if (!protect.empty()) Add(block, KW_protect, CountryValuesNode(protect));
+  if (!befriend.empty()) Add(block, KW_befriend, CountryValuesNode(befriend));
+  if (!demand_claims.empty()) Add(block, KW_demand_claims, TagsNode(demand_claims));
+  AddInt(block, KW_claim_acceptance, claim_acceptance);
+  if (!liberate.empty()) Add(block, KW_liberate, TagsNode(liberate));
+  if (!target.empty()) Add(block, KW_target, ProvinceTargetsNode(target));
+  AddFloat(block, KW_exp_force_ratio, exp_force_ratio);
+  Add(block, KW_exp_force_ratios, CountryRatiosNode(exp_force_ratios));
+  if (!no_exp_forces_to.empty()) Add(block, KW_no_exp_forces_to, TagsNode(no_exp_forces_to));
+  Add(block, KW_admiral, admiral.ToScriptNode());
+  Add(block, KW_trade, trade.ToScriptNode());
+  Add(block, KW_tech_sharing, tech_sharing.ToScriptNode());
+  Add(block, KW_invasion, invasion.ToScriptNode());
+  Add(block, KW_air_marshal, air_marshal.ToScriptNode());
+  Add(block, KW_garrison, garrison.ToScriptNode());
+  Add(block, KW_military, military.ToScriptNode());
+  Add(block, KW_front, front.ToScriptNode());
+  Add(block, KW_construction, construction.ToScriptNode());
+  Add(block, KW_technology, WriteTechnology());
+  Add(block, KW_leader_ratio, leader_ratio.ToScriptNode());
   return block;
 }

@@ -1,5 +1,6 @@
 #include "country/BaseVictoryPoints.h"
 
+#include "core/TextDatabase.h"
 #include "country/Country.h"
 
 bool BaseVictoryPoints::AddPoints(uint32_t category, float amount) {
@@ -7,4 +8,10 @@ bool BaseVictoryPoints::AddPoints(uint32_t category, float amount) {
   points[category] += amount;
   if (owner) owner->AddVictoryPoints(amount);
   return true;
+}
+
+const char* BaseVictoryPoints::GetCategoryText(uint32_t category) {
+  static const char* const kKeys[kVictoryPointCategories] = {"BVPECO", "BVPPEACE", "BVPBATTLE",
+                                                             "BVPDIP", "BVPEST",   "BVPEVENTS"};
+  return GetText(category < kVictoryPointCategories ? kKeys[category] : "NONE");
 }

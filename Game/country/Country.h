@@ -19,9 +19,11 @@
 #include "country/CapitalReachMemo.h"
 #include "military/Leader.h"
 
+class AIObject;
 class Sprite;
 class TechApplication;
 class AIPreferences;
+class AirMarshalPrefs;
 class Area;
 class AreaGroup;
 class CKQEvent;
@@ -90,6 +92,15 @@ class Country : public FixedIdObject, public NamedObject {
   virtual void DetachAI() {}
   virtual int StartAI() { return 0; }
   virtual void DestroyAI() {}
+  // The computer-run country's top agent (null for every other country, and once it is gone),
+  // and whether it is there.
+  virtual AIObject* GetKingAgent() const { return nullptr; }
+  virtual bool IsKingPresent() const { return false; }
+  // The first country holding military control over this one is a player's (index 0 counts
+  // as one): the computer opponent then leaves its forces alone.
+  bool IsUnderPlayerMilitaryControl() const;
+  // A civil war broke out here: the computer-run country lets its King react.
+  virtual void NoteCivilWar() {}
   virtual void OnInterfaceRefresh() {}
   virtual void EmptyHook() {}
   virtual void AddTrackedObject(const void* object) { tracked_objects.AddTail(object); }
@@ -488,7 +499,6 @@ class Country : public FixedIdObject, public NamedObject {
   float victory_points = 0.0f;
   BaseVictoryPoints base_vp{this};
   List<DatedId> archived_game_events;
-  float events_vp = 0.0f;  // the events' share of the base victory points
   uint8_t spy_friendly[kCountryCount] = {};
   float land_strength = 0.1f, naval_strength = 0.1f, air_strength = 0.1f;
   GameDate air_base_cache_date;
@@ -843,9 +853,10 @@ class Country : public FixedIdObject, public NamedObject {
   const List<uint32_t>& GetAirBaseProvinces();
   bool CanAddToAirGroup(const Unit& unit) const;
   static int32_t MapUnitKindToSlotGroup(int32_t type);
-  float AirWeight(int32_t k) const;
-  float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, int32_t tolerance,
-                          int32_t desirability);
+  // The air marshal's mission weights of the country's preferences.
+  const AirMarshalPrefs& AirMarshal() const;
+  float GroundStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province, float tolerance,
+                          float desirability);
   // ---- end of the evaluations block.
 
   // ---- New units and convoys, and the units' review after a change of war

@@ -51,16 +51,20 @@ float ShipStrike(const Country& c, CombatValue& o, CombatValue& e, const List<Un
 
 }  // namespace
 
-float Country::AirWeight(int32_t k) const { return ai_preferences ? ai_preferences->GetAirWeight(k) : 0.0f; }
+const AirMarshalPrefs& Country::AirMarshal() const {
+  static const AirMarshalPrefs kDefaults;
+  return ai_preferences ? ai_preferences->air_marshal : kDefaults;
+}
 
 float Country::GetAirSuperiorityValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const Province* p = GetProvince(province);
-  return Exchange(o, e, AirWeight(5)) * AirWeight(4) + static_cast<float>(platform::GameRand() % 100) * 0.01f +
+  const AirMarshalPrefs& w = AirMarshal();
+  return Exchange(o, e, w.airsuperioritylosstolerance) * w.airsuperioritydesirability + static_cast<float>(platform::GameRand() % 100) * 0.01f +
          (p ? p->GetAntiAirLevel() : 0.0f) * 0.01f;
 }
 
-float Country::GroundStrikeValue(CombatValue& o, CombatValue& e, uint32_t province, int32_t tolerance,
-                                 int32_t desirability) {
+float Country::GroundStrikeValue(CombatValue& o, CombatValue& e, uint32_t province, float tolerance,
+                                 float desirability) {
   Province* p = GetProvince(province);
   float enemies = 0.0f;
   if (p && p->GetUnits())
@@ -68,44 +72,48 @@ float Country::GroundStrikeValue(CombatValue& o, CombatValue& e, uint32_t provin
       if (u && u->owner && u->owner->IsAtWarWith(GetIndex())) enemies += static_cast<float>(u->divisions.GetCount());
     });
   if (enemies <= 0.1f) return -1000000.0f;
-  const float w = AirWeight(tolerance);
-  return (Exchange(o, e, w) + e.landHardVulnerability * o.hardKillPower + e.landSoftVulnerability * o.softKillPower -
-          Per(o.surfaceVulnerability * e.antiAirKillPower, w)) *
-         AirWeight(desirability);
+  return (Exchange(o, e, tolerance) + e.landHardVulnerability * o.hardKillPower +
+          e.landSoftVulnerability * o.softKillPower - Per(o.surfaceVulnerability * e.antiAirKillPower, tolerance)) *
+         desirability;
 }
 
 float Country::GetGroundAttackValue(CombatValue& o, CombatValue& e, uint32_t province) {
-  return GroundStrikeValue(o, e, province, 6, 7);
+  return GroundStrikeValue(o, e, province, AirMarshal().groundattacklosstolerance, AirMarshal().groundattackdesirability);
 }
 
 float Country::GetInterdictionValue(CombatValue& o, CombatValue& e, uint32_t province) {
-  return GroundStrikeValue(o, e, province, 8, 9);
+  return GroundStrikeValue(o, e, province, AirMarshal().interdictionlosstolerance, AirMarshal().inderdictiondesirability);
 }
 
 float Country::GetLogisticalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const Province* p = GetProvince(province);
-  const float hit = AtWar(p, o) ? std::min(p->GetInfrastructure(), o.strategicKillPower * AirWeight(11)) : 0.0f;
-  return (Exchange(o, e, AirWeight(10)) + hit) * AirWeight(12);
+  const AirMarshalPrefs& w = AirMarshal();
+  const float hit =
+      AtWar(p, o) ? std::min(p->GetInfrastructure(), o.strategicKillPower * w.logisticalstrikeefficency) : 0.0f;
+  return (Exchange(o, e, w.logisticalstrikelosstolerance) + hit) * w.logisticalstrikedesirability;
 }
 
 float Country::GetRunwayCrateringValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const Province* p = GetProvince(province);
-  const float hit = AtWar(p, o) && p->GetAirBase() ? std::min(Level(*p, kAirBase), o.strategicKillPower * AirWeight(14))
-                                                   : 0.0f;
-  return (Exchange(o, e, AirWeight(13)) + hit) * AirWeight(15);
+  const AirMarshalPrefs& w = AirMarshal();
+  const float hit = AtWar(p, o) && p->GetAirBase()
+                        ? std::min(Level(*p, kAirBase), o.strategicKillPower * w.runwaycrateringefficency)
+                        : 0.0f;
+  return (Exchange(o, e, w.runwaycrateringlosstolerance) + hit) * w.runwaycrateringdesirability;
 }
 
 float Country::GetStrategicStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   if (!GameRules.production) return 0.0f;
   const Province* p = GetProvince(province);
-  const float hit = AtWar(p, o) ? std::min(p->GetIndustry(), o.strategicKillPower * AirWeight(17)) : 0.0f;
-  return (Exchange(o, e, AirWeight(16)) + hit) * AirWeight(18);
+  const AirMarshalPrefs& w = AirMarshal();
+  const float hit = AtWar(p, o) ? std::min(p->GetIndustry(), o.strategicKillPower * w.strategicstrikeefficency) : 0.0f;
+  return (Exchange(o, e, w.strategicstriketolerance) + hit) * w.strategicstrikedesirability;
 }
 
 float Country::GetNuclearStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   Province* p = GetProvince(province);
   if (!p || !p->controller || !AtWar(p, o)) return 0.0f;
-  float v = Exchange(o, e, AirWeight(20));
+  float v = Exchange(o, e, AirMarshal().nukestriketolerance);
   if (p->IsNationalOf(p->controller))
     v += 5.0f * (0.5f * p->GetIndustry() + static_cast<float>(p->manpower));
   float weight = 0.0f;
@@ -116,31 +124,34 @@ float Country::GetNuclearStrikeValue(CombatValue& o, CombatValue& e, uint32_t pr
   v += 0.5f * weight;
   v *= std::sqrt(static_cast<float>(std::max(p->controller->ic, 0)));
   if (p->owner && p->owner->IsAlliedWith(o.country)) v *= 0.5f;
-  return v * AirWeight(19);
+  return v * AirMarshal().nukestrikedesirability;
 }
 
 float Country::GetInstallationStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   const Province* p = GetProvince(province);
-  float v = Exchange(o, e, AirWeight(21));
+  const AirMarshalPrefs& w = AirMarshal();
+  float v = Exchange(o, e, w.installationstriketolerance);
   if (AtWar(p, o)) {
-    const float c = o.strategicKillPower * AirWeight(22);
+    const float c = o.strategicKillPower * w.installationstrikeefficency;
     v += std::min(Level(*p, kAntiAir), c) + 32.0f * std::min(Level(*p, kNuclearReactor), c) +
          std::min(Level(*p, kRocketTest), c) + std::min(Level(*p, kRadarStation), c);
   }
-  return v * AirWeight(23);
+  return v * w.installationstrikedesirability;
 }
 
 float Country::GetNavalStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   Province* p = GetProvince(province);
   // Sea areas are numbered from 442 on.
   if (!p || p->area < 442 || !p->GetUnits()) return 0.0f;
-  return ShipStrike(*this, o, e, *p->GetUnits(), AirWeight(24), AirWeight(25));
+  return ShipStrike(*this, o, e, *p->GetUnits(), AirMarshal().navalstriketolerance,
+                    AirMarshal().navalstrikedesirability);
 }
 
 float Country::GetPortStrikeValue(CombatValue& o, CombatValue& e, uint32_t province) {
   Province* p = GetProvince(province);
   if (!p || !p->GetPort()) return 0.0f;
-  return ShipStrike(*this, o, e, p->GetPort()->units, AirWeight(26), AirWeight(27));
+  return ShipStrike(*this, o, e, p->GetPort()->units, AirMarshal().portstriketolerance,
+                    AirMarshal().portstrikedesirability);
 }
 
 float Country::GetConvoyRaidValue(CombatValue&, CombatValue&, uint32_t province) {

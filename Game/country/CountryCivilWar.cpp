@@ -74,7 +74,7 @@ int Country::OnCivilWar(CKQEvent* event) {
   const TypedId war = NewTypedId();
   const TypedId attackers = NewTypedId();
   const TypedId defenders = NewTypedId();
-  // PENDING(king): a computer-run country's civil-war flag is set.
+  NoteCivilWar();
 
   std::vector<Unit*> ours;
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/UserSettings.h"
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/ScriptedEventHooks.h"
@@ -328,9 +329,8 @@ int Country::OnTimerYear(CKQEvent* event) {
     for (ListNode<Unit*>* u = units.GetHead(); u; u = u->next)
       if (!u->deleted && u->value && u->value->leader) u->value->leader->UpdateRankFromYears(year);
   }
-  // PENDING(ai preferences): only when the preferences' switch entry asks for a yearly file;
-  // until they answer it, every computer-run country looks for the new year's file.
-  if (IsComputerControlled()) ChooseAIFile();
+  // A computer-run country whose preferences ask for it looks for the new year's file.
+  if (IsComputerControlled() && ai_preferences->switch_) ChooseAIFile();
   ForwardEventToMember(event);
   return 0;
 }

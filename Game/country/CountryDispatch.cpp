@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "country/CountryEvents.h"
 #include "country/CountryRemoval.h"
+#include "country/PreferenceSync.h"
 #include "engine/MusicPlayer.h"
 #include "events/CKQEvent.h"
 #include "events/EventPayloads.h"
@@ -310,6 +311,9 @@ int Country::HandleEvent(CKQEvent* event) {
   switch (type) {
     case CKQEVT_ADD_VP:
       if (const auto* p = RecordOf<AddVpPayload>(event)) base_vp.AddPoints(p->category, FloatBits(p->amount));
+      return 3;
+    case CKQEVT_AI_PREFS_TEXT:
+      PreferenceSync::Receive(*this, *event);
       return 3;
     case CKQEVT_CHANGE_SONGS:
       if (IsLocalPlayer() && TheMusicPlayer)

@@ -163,7 +163,7 @@ void Country::PromoteLeaders() {
       if (UnitCategory(*u) == c) total += static_cast<int32_t>(u->divisions.GetCount());
     });
     for (int32_t k = 0; k < 3; ++k) {
-      const float ratio = ai_preferences ? ai_preferences->leader_ratio[c][k] : 0.0f;
+      const float ratio = ai_preferences ? ai_preferences->leader_ratio.ratio[c][k] : 0.0f;
       if (count[k] < static_cast<int32_t>(static_cast<float>(total) * ratio)) PromoteLeaderTo(k, c);
     }
   }

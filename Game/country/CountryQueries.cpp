@@ -304,3 +304,11 @@ int Country::DeleteUnit(const TypedId& id) {
   }
   return 0;
 }
+
+bool Country::IsUnderPlayerMilitaryControl() const {
+  for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i) {
+    if (!military_control[i]) continue;
+    return i == 0 || CountryControllerTable[i] != 0;
+  }
+  return false;
+}

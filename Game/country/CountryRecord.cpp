@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "country/AIPreferences.h"
@@ -18,6 +19,7 @@
 #include "events/SessionState.h"
 #include "core/TextHelpers.h"
 #include "country/CountryTag.h"
+#include "country/PreferenceSync.h"
 #include "data/DomesticPolicy.h"
 #include "data/Minister.h"
 #include "military/DivisionTypes.h"
@@ -36,26 +38,25 @@ bool IsMajorDefaultAI(uint32_t index) {
   return false;
 }
 
-// The running game learns the preferences' upgrade permissions type by type, here and on
-// the other machines.
-void PassUpgradePermissions(Country& country, const AIPreferences& preferences) {
-  // PENDING(king): the King's air marshal brings its air order of battle up to date first.
-  auto pass = [&country](uint16_t type, int32_t index, uint8_t permission) {
-    auto* event = new CanUpgradeUnitTypeEvent(type, *country.GetTypedId());
-    event->Record().unitType = static_cast<uint32_t>(index);
-    event->Record().permission = permission;
-    ExecEventNetLocal(event);
-  };
-  for (int32_t type = 0; type < kDivisionTypeCount; ++type)
-    pass(CKQEVT_CAN_UPGRADE_UNIT_TYPE, type, preferences.CanUpgradeDivision(type));
-  for (int32_t type = 0; type < kBrigadeTypeCount; ++type)
-    pass(CKQEVT_CAN_UPGRADE_BRIGADE_TYPE, type, preferences.CanUpgradeBrigade(type));
+bool IsBareFileName(const char* name) {
+  return !std::strpbrk(name, "\\/:") && !std::strstr(name, "..") && std::strlen(name) < sizeof Country::ai_file;
 }
 
 bool AIFileExists(const char* name) {
   char path[300];
   std::snprintf(path, sizeof path, "ai\\%s", name);
   return DataFileExists(path);
+}
+
+// The file's bytes as they are; empty when it does not open.
+std::string DataFileText(const char* path) {
+  std::string text;
+  if (std::FILE* in = OpenDataFile(path, "rb")) {
+    char block[4096];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    std::fclose(in);
+  }
+  return text;
 }
 
 }  // namespace
@@ -209,10 +210,8 @@ bool Country::LoadScalarKey(ScriptReader& reader) {
     case KW_puppet: relations.master = FindCountryByTag(value.text); return true;
     case KW_control: military_control[FindCountryByTag(value.text) % kCountryCount] = 1; return true;
     case KW_vp:
-      if (IsNumber(value)) {
-        events_vp = FloatOf(value);
-        base_vp.AddPoints(5, events_vp);
-      }
+      // Added once: setting the total first as well would count the points twice.
+      if (IsNumber(value)) base_vp.AddPoints(5, FloatOf(value));
       return true;
     case KW_civil_war:
       if (value.id == TOK_OPEN_BRACE) SkipLossBlock(reader);
@@ -296,7 +295,7 @@ int32_t Country::Load(ScriptReader& reader) {
 ScriptBlockNode* Country::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
   Add(block, KW_tag, new ScriptIdNode(typedId));
-  Add(block, KW_ai, ai_preferences->Write());
+  Add(block, KW_ai, ai_preferences->ToScriptNode());
   AddInt(block, KW_capital, static_cast<int32_t>(capital));
   if (regular_id != 0) Add(block, KW_regular_id, TagNode(regular_id));
   if (intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(intrinsic_gov_type)));
@@ -350,7 +349,7 @@ ScriptBlockNode* Country::ToScriptNode() const {
   if (nuke_damage > 1.0f) AddFloat(block, KW_nuke_damage, nuke_damage);
   AddFlag(block, KW_missile_carrier, missile_carrier);
   AddFlag(block, KW_nuclear_carrier, nuclear_carrier);
-  if (events_vp != 0.0f) AddFloat(block, KW_vp, events_vp);
+  if (base_vp.GetPoints(5) != 0.0f) AddFloat(block, KW_vp, base_vp.GetPoints(5));
   if (extra_tc != 0) AddInt(block, KW_extra_tc, extra_tc);
   for (uint32_t key : {KW_tc_mod, KW_tc_occupied_mod, KW_attrition_mod, KW_trickleback_mod})
     for (const FloatKey& k : kFloatKeys)
@@ -375,8 +374,9 @@ void Country::LoadAIFile(const char* name) {
     ChooseAIFile();
     return;
   }
-  // The name stays inside the ai folder.
-  if (std::strstr(name, "..") || name[0] == '/' || name[0] == '\\') {
+  // Names come from scenarios, saved games, events and the console: only a bare name of the
+  // ai folder is opened.
+  if (!IsBareFileName(name)) {
     ReportCriticalError("Can't open 'ai\\%s'", name);
     return;
   }
@@ -389,8 +389,16 @@ void Country::LoadAIFile(const char* name) {
   }
   ScriptFile file(path, "r");
   ScriptReader reader(&file);
+  if (IsNetworkActive() && HasGameStarted()) {
+    // The other machines' rules read the preferences too: every machine reads the file's text
+    // at the same point of the game. Read here first, a bad key is told with the file's name.
+    AIPreferences checked;
+    checked.Read(reader);
+    PreferenceSync::ShareFileText(*this, DataFileText(path), IsComputerControlled());
+    return;
+  }
   ai_preferences->Read(reader);
-  if (IsComputerControlled() && HasGameStarted()) PassUpgradePermissions(*this, *ai_preferences);
+  if (IsComputerControlled() && HasGameStarted()) PreferenceSync::PassUpgradePermissions(*this, true);
 }
 
 void Country::ChooseAIFile() {

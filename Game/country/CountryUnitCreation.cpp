@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "country/AIEventRouter.h"
+#include "country/AIObject.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "events/EventClasses.h"
@@ -47,9 +48,9 @@ UnitKind* Country::CreateUnitOfKind(uint32_t province, const TypedId& unitId, co
   unit->SetOwner(this);
   unit->readiness = IsRegularCountryIndex(index) ? 0.5f : 1.0f;
   // PENDING(unit values): the unit recomputes its values (and with them its readiness) here.
-  if (IsAuthority() && IsGiven(agent)) {
-    // PENDING(agents): the unit goes to the computer opponent's agent of the id.
-  }
+  // The agent that asked for the unit takes it, when it is still there.
+  if (IsAuthority() && IsGiven(agent))
+    if (auto* taker = dynamic_cast<AIObject*>(FindReceiver(agent))) taker->ReceiveUnit(unit);
   if (IsGiven(leader)) {
     auto* replace = new EventSize26(CKQEVT_REPLACE_LEADER, *GetTypedId());
     replace->Record().unit = *unit->GetTypedId();

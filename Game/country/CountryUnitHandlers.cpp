@@ -141,7 +141,8 @@ int Country::OnSwitchAllegiance(CKQEvent* event) {
     }
   }
   if (!units.Contains(unit)) units.AddTail(unit);
-  // PENDING(agents): the computer opponents take over and release the unit.
+  // The old side's agents let it go; the new side's King adopts units without an agent.
+  unit->LeaveAgents();
   const uint32_t here = unit->location;
   if (here != 0) {
     // Placed again where it stands, so the province's lists see the new side.

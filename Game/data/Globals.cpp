@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "data/ProvinceSlot.h"
 #include "core/Date.h"
 #include "core/ExcelFile.h"
 #include "core/KeywordIds.h"
@@ -26,6 +25,7 @@
 #include "events/GameTimer.h"
 #include "events/PayloadText.h"
 #include "events/SessionState.h"
+#include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/DivisionTypes.h"
@@ -142,7 +142,7 @@ void Globals::LoadDatabase() {
     }
   }
   LoadUnitModelFiles();
-  provinceTable = std::make_unique<ProvinceSlot[]>(kProvinceSlotCount);
+  provinceCombatStats = std::make_unique<ProvinceCombatStats>();
 }
 
 void Globals::Unload() {
@@ -151,7 +151,7 @@ void Globals::Unload() {
   TheScenarioHeader = nullptr;
   ClearUnitModels();
   DeleteFlags();
-  provinceTable.reset();
+  provinceCombatStats.reset();
 }
 
 void Globals::ReadUnitModifiers() {
@@ -367,8 +367,10 @@ int Globals::HandleEvent(CKQEvent* event) {
     ApplyTradeAgreements();
   } else if (type == CKQEVT_TIMER_HOUR) {
     ExpireCombatEvents();
-    ResetProvinceSlots(provinceTable.get());
-    RefillProvinceSlots(provinceTable.get());
+    if (provinceCombatStats) {
+      provinceCombatStats->AgeAll();
+      provinceCombatStats->Rebuild();
+    }
     if (const auto* hour = RecordOf<TimerHourPayload>(event); hour && TheGameTimer && TheGameTimer->date.hour % 6 == 0)
       UpdateWeather(static_cast<int32_t>(hour->randomValue));
   } else if (type == CKQEVT_SET_FLAG || type == CKQEVT_INC_FLAG) {

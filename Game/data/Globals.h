@@ -19,7 +19,7 @@ class Leader;
 class Minister;
 class TechTeam;
 class NamedCounterDictionary;
-class ProvinceSlot;
+class ProvinceCombatStats;
 class ScriptBlockNode;
 class ScriptReader;
 
@@ -113,8 +113,9 @@ class Globals {
   void CreateFlags();
   void DeleteFlags();
   NamedCounterDictionary* GetFlags() const { return flags.get(); }
-  // kProvinceSlotCount slots by province id; none before the database load.
-  ProvinceSlot* GetProvinceTable() const { return provinceTable.get(); }
+  // What was lately present in each province, rebuilt every game hour; none before the
+  // database load.
+  ProvinceCombatStats* GetProvinceCombatStats() const { return provinceCombatStats.get(); }
 
   GameDate startDate;
   GameDate endDate;
@@ -160,7 +161,7 @@ class Globals {
 
  private:
   std::unique_ptr<NamedCounterDictionary> flags;
-  std::unique_ptr<ProvinceSlot[]> provinceTable;
+  std::unique_ptr<ProvinceCombatStats> provinceCombatStats;
 };
 
 // The game rules switches: yes when the program starts; a game load sets all but convoy

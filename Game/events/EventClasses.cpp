@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "events/EventTypes.h"
+
 namespace {
 // Countries are the fixed ids of type 3, the id being the country's index.
 constexpr uint16_t kCountryIdType = 3;
@@ -22,6 +24,16 @@ ChatStringEvent::ChatStringEvent(const char* text, uint32_t senderSlot, uint32_t
 std::string_view ChatStringEvent::GetText() const {
   const char* text = reinterpret_cast<const char*>(Bytes() + offsetof(ChatStringPayload, text));
   return std::string_view(text, strnlen(text, GetCount()));
+}
+
+AIPrefsTextEvent::AIPrefsTextEvent(const TypedId& country, std::string_view text)
+    : CountedArrayEvent(CKQEVT_AI_PREFS_TEXT, country, text.size()) {
+  StoreItems(text.data(), GetCount());
+}
+
+std::string_view AIPrefsTextEvent::GetText() const {
+  const auto* text = reinterpret_cast<const char*>(Bytes() + offsetof(AIPrefsTextPayload, text));
+  return std::string_view(text, GetCount());
 }
 
 AppmsgScenarioEvent::AppmsgScenarioEvent(uint32_t seed, const char* fileName, uint32_t fileSize,

@@ -1042,3 +1042,14 @@ class Type455Event : public PayloadEvent<Type455Payload> {
  public:
   using PayloadEvent::PayloadEvent;
 };
+
+// A part of a country's preferences as text: the machine with authority sends them so that
+// every machine holds the same.
+class AIPrefsTextEvent : public CountedArrayEvent<AIPrefsTextPayload, 24, 26, 1, 28> {
+ public:
+  using CountedArrayEvent::CountedArrayEvent;
+  static constexpr size_t kMaxText = kMaxItems;
+  // To the country; the text is cut to kMaxText bytes.
+  AIPrefsTextEvent(const TypedId& country, std::string_view text);
+  std::string_view GetText() const;
+};

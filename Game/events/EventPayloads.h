@@ -1886,4 +1886,24 @@ static_assert(offsetof(Type455Payload, success) == 22);
 static_assert(offsetof(Type455Payload, undetected) == 23);
 static_assert(offsetof(Type455Payload, position) == 24);
 
+// Types 457. Fixed part only; the counted array grows the payload to 28 + n bytes.
+struct AIPrefsTextPayload {
+  EventPayload header;
+  uint32_t country;     // the country's index
+  uint8_t whole;        // 1: the whole block, read after a reset; 0: keys read on top, as a file's
+  uint8_t upgrades;     // 1: the upgrade permissions are passed to the country afterwards
+  uint16_t part;        // this part's place, from 0
+  uint16_t parts;       // how many parts the text came in
+  uint16_t textLength;  // the bytes of text in this part
+  uint8_t text[1];      // counted: n bytes of text
+};
+static_assert(sizeof(AIPrefsTextPayload) == 27);
+static_assert(offsetof(AIPrefsTextPayload, country) == 14);
+static_assert(offsetof(AIPrefsTextPayload, whole) == 18);
+static_assert(offsetof(AIPrefsTextPayload, upgrades) == 19);
+static_assert(offsetof(AIPrefsTextPayload, part) == 20);
+static_assert(offsetof(AIPrefsTextPayload, parts) == 22);
+static_assert(offsetof(AIPrefsTextPayload, textLength) == 24);
+static_assert(offsetof(AIPrefsTextPayload, text) == 26);
+
 #pragma pack(pop)

@@ -450,6 +450,8 @@ inline constexpr uint16_t CKQEVT_SLEEP_TEAM = 439;
 inline constexpr uint16_t CKQEVT_WAKE_TEAM = 440;
 inline constexpr uint16_t CKQEVT_SET_LAST_TARGET = 441;
 inline constexpr uint16_t CKQEVT_NAVAL_COMBAT_STAT = 442;
+// A country's preferences as text, from the machine with authority.
+inline constexpr uint16_t CKQEVT_AI_PREFS_TEXT = 457;
 
 // Types the catalogue keeps without a name; the effect commands post them.
 inline constexpr uint16_t CKQEVT_REACTIVATE_TECH = 378;

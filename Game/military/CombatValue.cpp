@@ -1,6 +1,11 @@
 #include "military/CombatValue.h"
 
+#include "country/Country.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
 
 namespace {
 
@@ -20,7 +25,8 @@ void Merge(float* const (&mine)[N], const float (&theirs)[N], int32_t& count, in
 
 CombatValue::CombatValue(const DivisionEvaluation& e)
     : province(e.header1),
-      country(e.header2),
+      // A division's record names no country.
+      country(kNoCountry),
       airKillPower(e.airAttack),
       softKillPower(e.softAttack),
       hardKillPower(e.hardAttack),
@@ -60,4 +66,84 @@ void CombatValue::Clear() {
   airVulnerability = surfaceVulnerability = landHardVulnerability = landSoftVulnerability = 0.0f;
   navalVulnerability = transportCapacity = 0.0f;
   airWingCount = landDivisionCount = shipCount = 0;
+}
+
+void CombatValuePair::AddByRelation(const CombatValue& value) {
+  if (!viewer) return;
+  if (viewer->IsAlliedWith(value.country))
+    friendly.Add(value);
+  else if (viewer->IsAtWarWith(value.country))
+    enemy.Add(value);
+}
+
+CombatValueList::~CombatValueList() {
+  while (GetHead()) PopFront();
+}
+
+CombatValue* CombatValueList::GetHeadValue() const {
+  const ListNode<CombatValue*>* head = GetHead();
+  return head ? head->value : nullptr;
+}
+
+void CombatValueList::PopFront() {
+  ListNode<CombatValue*>* head = GetHead();
+  if (!head) return;
+  CombatValue* value = head->value;
+  RemoveNode(head);
+  delete value;
+}
+
+void ProvinceCombatRecord::Age() {
+  landValue = CombatValue();
+  GameDate cutoff = GetGameDate();
+  cutoff.AddHours(-100);
+  while (const CombatValue* oldest = snapshots.GetHeadValue()) {
+    if (oldest->date.IsNotBefore(cutoff)) break;
+    snapshots.PopFront();
+  }
+}
+
+CombatValuePair ProvinceCombatRecord::Sample(Country* viewer) const {
+  CombatValuePair pair(viewer);
+  for (const ListNode<CombatValue*>* n = snapshots.GetHead(); n; n = n->next) {
+    const int r = platform::GameRand();
+    if (static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f && n->value) pair.AddByRelation(*n->value);
+  }
+  pair.AddByRelation(landValue);
+  return pair;
+}
+
+ProvinceCombatStats::ProvinceCombatStats() : records(std::make_unique<ProvinceCombatRecord[]>(kProvinceCount)) {}
+
+void ProvinceCombatStats::AgeAll() {
+  for (uint32_t i = 0; i < kProvinceCount; ++i) records[i].Age();
+}
+
+void ProvinceCombatStats::Rebuild() {
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
+      Unit* unit = n->deleted ? nullptr : n->value;
+      if (!unit) continue;
+      if (unit->AsAirUnit()) {
+        if (unit->location == unit->base && unit->mission.type == MISSION_NONE && !unit->IsMoving()) continue;
+        AddAirSnapshot(unit->GetCombatStats());
+      } else if (unit->IsLand()) {
+        AddLandValue(unit->GetCombatStats());
+      }
+    }
+  }
+}
+
+CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const {
+  if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return CombatValuePair(viewer);
+  return records[static_cast<uint32_t>(province)].Sample(viewer);
+}
+
+void ProvinceCombatStats::AddAirSnapshot(const CombatValue& value) {
+  if (ProvinceCombatRecord* record = GetRecord(value.province)) record->snapshots.Append(new CombatValue(value));
+}
+
+void ProvinceCombatStats::AddLandValue(const CombatValue& value) {
+  if (ProvinceCombatRecord* record = GetRecord(value.province)) record->AddLandValue(value);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/SessionState.h"
@@ -54,17 +55,15 @@ int32_t Volley(Division& firer, Division& target, float fireValue, float defence
   return n;
 }
 
-// The cost value V of the evaluation. PENDING(air marshal): the owner's air_marshal
-// preferences; these stand for its three values until the agents' preferences reach here.
+// The cost value V of the evaluation, priced with the owner's air marshal preferences.
 float CostValue(const Division& d) {
-  constexpr float kDaysCostFactor = 1.0f;
-  constexpr float kManpowerCostFactor = 1.0f;
-  constexpr float kDestructionRiskThreshold = 50.0f;
-  const bool repair = kDestructionRiskThreshold <= d.strength;
+  static const AirMarshalPrefs kDefaults;
+  const AirMarshalPrefs& prices = d.owner && d.owner->ai_preferences ? d.owner->ai_preferences->air_marshal : kDefaults;
+  const bool repair = prices.destructionriskthreashold <= d.strength;
   const float cost = repair ? d.cachedRepairCost : d.cachedBuildCost;
   const float days = repair ? d.cachedRepairDays : d.cachedBuildDays;
   const float manpower = repair ? d.cachedRepairManpower : d.cachedManpower;
-  return (days * kDaysCostFactor * cost + manpower * kManpowerCostFactor) * 0.001f;
+  return (days * prices.icxdayscostfactor * cost + manpower * prices.manpowercostfactor) * 0.001f;
 }
 
 DivisionEvaluation& Evaluation() {

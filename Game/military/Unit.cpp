@@ -71,6 +71,7 @@ Unit::~Unit() {
   if (Province* p = GetProvince()) p->RemoveUnit(this);
   if (aboard) aboard->Remove(this);
   ReleaseUnitFromBattles(this);
+  LeaveAgents();
   defaultLeader.SetUnit(nullptr);
   // The leader in command belongs to the unit (one handed back to a pool was unlinked first).
   if (leader && leader->unit == this) {
@@ -277,7 +278,7 @@ const CombatValue& Unit::GetCombatStats() {
   if (combatValueDate == now) return combatValue;
   combatValue = CombatValue();
   combatValue.province = location;
-  combatValue.country = owner ? owner->GetIndex() : kNoCountryIndex;
+  combatValue.country = owner ? owner->GetIndex() : CombatValue::kNoCountry;
   combatValue.date = now;
   combatValueDate = now;
   ForEachDivision(divisions, [&](const Division& d) { combatValue.Add(CombatValue(*d.GetEvaluation())); });

@@ -23,6 +23,7 @@ class NavalUnit;
 class AirUnit;
 class UnitPathOverlay;
 class UnitSprite;
+class AIObject;
 struct UnitPictures;
 
 class Unit : public NamedObject, public RegisteredObject {
@@ -161,7 +162,21 @@ class Unit : public NamedObject, public RegisteredObject {
   void OnPathStepDone();
   UnitSprite* GetFigure() const { return figure; }
   UnitPathOverlay* GetPathOverlay() const { return pathOverlay; }
+  // Forgets the agents that command and watch the unit: each is told it has gone.
+  void LeaveAgents();
   bool IsInCombat() const { return !battles.IsEmpty(); }
+
+  // ---- The computer opponent (UnitAgents.cpp). The agent commanding the unit is written only
+  // here; the agents watching it are listed head first. Neither is owned.
+  AIObject* GetAIAgent() const { return aiAgent; }
+  void SetAIAgent(AIObject* agent) { aiAgent = agent; }
+  const List<AIObject*>& GetWatchingAgents() const { return watchingAgents; }
+  void AddWatchingAgent(AIObject* agent) { watchingAgents.AddHead(agent); }
+  void RemoveWatchingAgent(AIObject* agent) { watchingAgents.Remove(agent); }
+  void ClearWatchingAgents() { watchingAgents.RemoveAll(); }
+  // Whether the computer opponent may plan with, hand over or order the unit.
+  bool IsAvailableToAI() const;
+  bool IsUsable() const { return IsAvailableToAI(); }
 
   // Movement (UnitMovement.cpp). The move hook receives the unit server's movement events
   // (46 step, 48 cancel, 51 path, 57 set in province); 3 ends the handling, 0 lets the
@@ -298,6 +313,8 @@ class Unit : public NamedObject, public RegisteredObject {
   uint8_t occupationChecked = 0;    // set by the first check
   GameDate lastActivity;            // when the unit last went into action
   GameDate lastCombatDate;          // the last event it took while in battle
+  AIObject* aiAgent = nullptr;         // the computer opponent's agent commanding it
+  List<AIObject*> watchingAgents;      // the agents following it
 
   MoveHook moveHook = &Unit::MoveHookIdle;  // idle, walking or in battle
   uint32_t stepTarget = 0;          // the step under way when a battle began

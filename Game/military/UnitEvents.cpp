@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Log.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
@@ -157,7 +158,14 @@ int Unit::HandleStateEvent(CKQEvent* event) {
       ResetMoveHook();
       if (!IsGameRunning() || !IsAuthority()) return 3;
       CheckProvinceOccupation(this, location);
-      // PENDING(agents): the computer opponent hears of the finished unit.
+      if (!ignoreEvents) {
+        if (IsLand())
+          AIEventRouter::NotifyArmyFinished(this);
+        else if (IsNaval())
+          AIEventRouter::NotifyFleetFinished(this);
+        else
+          AIEventRouter::NotifyAirFinished(this);
+      }
       if (!ignoreEvents && record && record->builtByFactory == 0 && owner && !owner->IsComputerControlled())
         DisbandIfRedundant();
       return 3;

@@ -13,6 +13,7 @@
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "country/PreferenceSync.h"
 #include "data/PlayerTable.h"
 #include "events/CKQEvent.h"
 #include "events/EventCatalogue.h"
@@ -630,6 +631,9 @@ void NetSession::UpdateBootup(uint32_t checkWord) {
     if (slot.inUse && slot.ready) ++ready;
   }
   if (ready < notLeft) return;
+  // Every player has loaded: the preferences only this machine read from the ai files go out
+  // ahead of the start, which already reads them.
+  PreferenceSync::ShareAllBlocks();
   PostEventNetLocal(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
   bootupPending = 0;
   LockSession();

@@ -334,7 +334,6 @@ class Combat : public NamedObject, public RegisteredObject {
 
   // The computer opponent's part: told of each outcome (0 won, 1 lost, 2 draw, with the
   // opposing side or the first-winner flag), and asked whether a unit's agent wants out.
-  // PENDING(agents): the agents subscribe; until then none is told or asked.
   using OutcomeNotice = void (*)(Country* country, Combat& battle, uint32_t outcome, const CombatSide* other,
                                  uint32_t firstWinner);
   using RetreatWish = bool (*)(Unit& unit, Combat& battle);

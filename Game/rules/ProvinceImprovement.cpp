@@ -162,7 +162,7 @@ void AirBase::UpdateStationedWings() {
   stationedWings = wings;
 }
 
-void AirBase::AddPlan(CAIPlan* plan) {
+void AirBase::AddPlan(AIObject* plan) {
   if (plan && !assignedPlans.Contains(plan)) assignedPlans.AddTail(plan);
 }
 

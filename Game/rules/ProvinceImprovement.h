@@ -8,7 +8,7 @@
 #include "core/List.h"
 #include "core/NamedObject.h"
 
-class CAIPlan;
+class AIObject;
 class Province;
 class ScriptBlockNode;
 class ScriptReader;
@@ -60,12 +60,12 @@ class AirBase : public ProvinceImprovement {
   bool IsAirBase() const override { return true; }
   // The division count of the stationed units that still exist; called every game hour.
   void UpdateStationedWings();
-  void AddPlan(CAIPlan* plan);
-  void RemovePlan(CAIPlan* plan) { assignedPlans.Remove(plan); }
+  void AddPlan(AIObject* plan);
+  void RemovePlan(AIObject* plan) { assignedPlans.Remove(plan); }
 
   List<TypedId> stationedUnits;
   float stationedWings = 0.0f;
-  List<CAIPlan*> assignedPlans;  // not owned
+  List<AIObject*> assignedPlans;  // not owned
   // PENDING(air planner): the province table by distance and its range search.
 };
 

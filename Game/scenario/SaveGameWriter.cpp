@@ -173,8 +173,8 @@ int32_t WriteTempSave(ScriptFileRef& file) {
     Raw(file, "country = {\r\n");
     Raw(file, line);
     Raw(file, "   ai = {\r\n");
-    // PENDING(ai preferences): only the preference flags belong here.
-    WriteSection(file, KW_flags, new ScriptBlockNode);
+    // Of the preferences only the local flags travel with the player's change.
+    WriteSection(file, KW_flags, local->ai_preferences->localFlags.ToScriptNode());
     LineEnds(file, 1);
     Raw(file, "}\r\n");
     for (const ListNode<Unit*>* n = local->units.GetHead(); n; n = n->next) {

@@ -4,6 +4,7 @@
 
 #include "core/Identity.h"
 #include "core/OwningList.h"
+#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
@@ -71,7 +72,8 @@ void EndGameWorld(ServiceTable& gameObjects) {
     if (CountryTable[index]) CountryTable[index]->DestroyAI();
   // The countries do not own their units: they go while every owner still stands.
   DeleteAllUnits();
-  // PENDING(computer opponent): AIEventRouter::Shutdown.
+  // No agent is left to be told anything.
+  AIEventRouter::Clear();
   DestroyControlAreas();
   // The finished game's battles, building sites and stacks leave every province.
   for (uint32_t id = 0; id < kProvinceCount; ++id)

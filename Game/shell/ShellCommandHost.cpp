@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
 #include "core/ScriptFile.h"
 #include "data/CommandHost.h"
 #include "data/Globals.h"
@@ -53,10 +55,9 @@ class ShellCommandHost : public CommandHost {
     return reader.name;
   }
   void SetKingCountryValue(Country& country, uint32_t target, float value) override {
-    // PENDING(king): King::SetCountryValue(target, value) on the King of a computer-run country.
-    static_cast<void>(country);
-    static_cast<void>(target);
-    static_cast<void>(value);
+    // Only the machine with authority has Kings.
+    if (auto* computer = dynamic_cast<AICountry*>(&country))
+      if (King* king = computer->GetKing()) king->SetCountryValue(target, value);
   }
 };
 

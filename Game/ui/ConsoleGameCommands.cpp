@@ -6,6 +6,10 @@
 #include <cstring>
 #include <strings.h>
 
+#include "ai/AICountry.h"
+#include "ai/agents/CAIMinister.h"
+#include "ai/agents/CAIPlan.h"
+#include "ai/agents/King.h"
 #include "core/DataPath.h"
 #include "core/TypedId.h"
 #include "country/Country.h"
@@ -14,6 +18,7 @@
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/SessionState.h"
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "scripting/EventDatabase.h"
@@ -261,15 +266,40 @@ void Info(ConsoleWindow& c, const char* line) {
     return Close(c);
   }
   c.Print("%%777Country: %s\n", country->GetName());
-  // PENDING(computer opponent): on the authority, a computer-run country's King: its money,
-  // its money owners and requests, and its generals with their plans.
+  auto* computer = IsAuthority() && country->IsComputerControlled() ? dynamic_cast<AICountry*>(country) : nullptr;
+  if (const King* king = computer ? computer->GetKing() : nullptr) {
+    c.Print("%%777AI King: %d ducats\n", static_cast<int>(king->GetMoney()));
+    const List<CAIPlan*>& owners = king->GetHolders(ResourceRequest::kMoney);
+    c.Print("%%777AI Money Owners: %d agents\n", static_cast<int>(owners.GetCount()));
+    // The last two owners, from the end backwards.
+    const ListNode<CAIPlan*>* last = owners.GetHead();
+    while (last && last->next) last = last->next;
+    int shown = 0;
+    for (const ListNode<CAIPlan*>* n = last; n && shown < 2; n = n->prev, ++shown)
+      if (const CAIPlan* plan = n->value)
+        c.Print("%%666%.2f - %s (%.2f ducats)\n", static_cast<double>(plan->GetRoot()->GetPriority()),
+                plan->GetName(), static_cast<double>(plan->GetMoney()));
+    const List<ResourceRequest*>& requests = king->GetRequestQueue(ResourceRequest::kMoney);
+    c.Print("%%777AI Money Requests: %d plans\n", static_cast<int>(requests.GetCount()));
+    shown = 0;
+    for (const ListNode<ResourceRequest*>* n = requests.GetHead(); n && shown < 8; n = n->next)
+      if (const ResourceRequest* request = n->value; request && request->requester && !request->IsSatisfied()) {
+        c.Print("%%666%.2f - %s (%.2f ducats)\n", static_cast<double>(request->GetRequesterPriority()),
+                request->requester->GetName(), static_cast<double>(request->GetAmount()));
+        ++shown;
+      }
+    int plans = 0;
+    for (const ListNode<CAIMinister*>* n = king->GetGenerals().GetHead(); n; n = n->next)
+      if (n->value) plans += static_cast<int>(n->value->GetChildren().GetCount());
+    c.Print("%%666%d generals with %d plans\n", static_cast<int>(king->GetGenerals().GetCount()), plans);
+  }
   Close(c);
 }
 
 void Ai(ConsoleWindow& c, const char* line) {
   char word[kWordSize], name[kWordSize];
-  if (std::sscanf(line, "%127s %127s", word, name) == 2 && console::IsPlainFileName(name) && LocalPlayerCountry)
-    LocalPlayerCountry->LoadAIFile(name);
+  // The country's loader refuses, with its message, any name that is no bare file name.
+  if (std::sscanf(line, "%127s %127s", word, name) == 2 && LocalPlayerCountry) LocalPlayerCountry->LoadAIFile(name);
   Close(c);
 }
 

@@ -19,6 +19,7 @@ class CImage;
 class CKQEvent;
 struct MapRect;
 struct ProvinceMarkers;
+class AIObject;
 class Country;
 class Font;
 class Unit;
@@ -350,6 +351,7 @@ class Province : public UIElement, public IdentifiedObject {
 
  public:
   List<Development*> developments;  // the owner's building orders here
+  AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
   ConstructionList constructions;  // owned; buildings under way
   ResourceBundle resources;
   int32_t neighbour_additions = 0;

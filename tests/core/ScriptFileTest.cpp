@@ -407,3 +407,47 @@ TEST_F(ScriptConditionTest, SpecialTokensAcrossTheBufferEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text read in memory gives the tokens and line counts the same bytes give read from a file.
+TEST_F(ScriptFileTest, ATextInMemoryReadsAsTheFileWould) {
+  const std::string longWord(300, 'w');
+  const char* const texts[] = {
+      "",
+      "a = 1",
+      "key = { 1 2 3 }\r\nname = \"quoted text\" # a comment\r\nlast",
+      "war = -12.5000\n\n\nflags = { some_rather_long_flag_name = 1 }",
+      "x = \"unterminated",
+  };
+  std::vector<std::string> cases(std::begin(texts), std::end(texts));
+  cases.push_back("word = " + longWord + "\r\nnext = 2");
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text.substr(0, 40));
+    auto file = Open(text);
+    auto memory = ScriptFile::OverText(text, "memory");
+    for (;;) {
+      const uint32_t a = file->Next(), b = memory->Next();
+      ASSERT_EQ(a, b);
+      if (!a) break;
+      EXPECT_EQ(file->current.id, memory->current.id);
+      EXPECT_STREQ(file->current.text, memory->current.text);
+      EXPECT_EQ(file->line, memory->line);
+    }
+    EXPECT_EQ(memory->Next(), 0u) << "the end stays the end";
+    EXPECT_STREQ(memory->path, "memory");
+  }
+}
+
+TEST_F(ScriptFileTest, WritingIntoMemoryGivesTheBytesPut) {
+  auto out = ScriptFile::ForText();
+  ASSERT_TRUE(out->IsOpen());
+  const std::string big(3 << 20, 'b');  // past the gathered output's size
+  EXPECT_EQ(out->Put("ai = {\r\n", 8), 0);
+  EXPECT_EQ(out->Put(big.data(), big.size()), 0);
+  EXPECT_EQ(out->TakeText(), "ai = {\r\n" + big);
+  EXPECT_EQ(out->Put("}", 1), 0);
+  EXPECT_EQ(out->TakeText(), "ai = {\r\n" + big + "}") << "taking leaves the text";
+}
+
+}  // namespace

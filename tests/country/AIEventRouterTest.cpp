@@ -1,5 +1,6 @@
-// The notices the state publishes to the computer opponent: each channel reaches only its
-// own subscribers, and the authority and computer-run rules hold.
+// The notices the state publishes to the computer opponent: each kind reaches only its own
+// subscribers, plans first, the unit's own agent before them, and only on the machine with
+// authority.
 #include "country/AIEventRouter.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Unit.h"
+#include "support/RecordingAgent.h"
 #include "support/ScopedService.h"
 #include "world/Area.h"
 
@@ -24,58 +26,148 @@ class ComputerCountry : public Country {
 std::vector<std::string> g_heard;
 NetworkFacts g_network;
 
-void HeardUnit(uint32_t kind, Unit*) { g_heard.push_back("unit " + std::to_string(kind)); }
-void HeardDeletion(uint32_t kind, Unit*) { g_heard.push_back("deleted " + std::to_string(kind)); }
-void HeardValues(uint32_t kind, uint32_t a, uint32_t b) {
-  g_heard.push_back("values " + std::to_string(kind) + " " + std::to_string(a) + " " + std::to_string(b));
-}
 void HeardTarget(Country* c, CountryArea*) { g_heard.push_back("target " + std::to_string(c->GetIndex())); }
-// Leaves the channel while it is told: the others of the same notice are still told.
-void HeardOnce(uint32_t kind, Unit*) {
-  g_heard.push_back("once " + std::to_string(kind));
-  AIEventRouter::UnsubscribeUnitNotices(HeardOnce);
-}
+
+// Leaves its kind while it is told: the others of the same kind are still told.
+class LeavesWhenTold : public RecordingAgent {
+ public:
+  LeavesWhenTold() : RecordingAgent({3}) {}
+  void NotifyArmyStopped(LandUnit* u) override {
+    RecordingAgent::NotifyArmyStopped(u);
+    AIEventRouter::Unsubscribe(3, this);
+  }
+};
+
+// Tells its order of hearing into one shared list.
+class NamedAgent : public AIObject {
+ public:
+  NamedAgent(std::vector<std::string>& log, std::string n) : out(log), name(std::move(n)) {}
+  ~NamedAgent() override { AIEventRouter::Forget(this); }
+  void NotifyArmyArrived(LandUnit*) override { out.push_back(name); }
+  void NotifyPeace(Country*, Country*) override { out.push_back(name); }
+  std::vector<std::string>& out;
+  std::string name;
+};
+
+// Takes back what it is offered.
+class TakingAgent : public RecordingAgent {
+ public:
+  using RecordingAgent::RecordingAgent;
+  bool ReceiveArmy(LandUnit* army) override {
+    offered.push_back(army);
+    return true;
+  }
+  void ReleaseArmy(LandUnit* army) override { released.push_back(army); }
+  std::vector<Unit*> offered;
+  std::vector<Unit*> released;
+};
 
 class AIEventRouterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_heard.clear();
     g_network = {};
-    AIEventRouter::SubscribeUnitNotices(HeardOnce);
-    AIEventRouter::SubscribeUnitNotices(HeardUnit);
-    AIEventRouter::SubscribeDeletionNotices(HeardDeletion);
-    AIEventRouter::SubscribeValueNotices(HeardValues);
     AIEventRouter::SubscribeTargetNotices(HeardTarget);
   }
   void TearDown() override {
     AIEventRouter::UnsubscribeTargetNotices(HeardTarget);
-    AIEventRouter::UnsubscribeValueNotices(HeardValues);
-    AIEventRouter::UnsubscribeDeletionNotices(HeardDeletion);
-    AIEventRouter::UnsubscribeUnitNotices(HeardUnit);
-    AIEventRouter::UnsubscribeUnitNotices(HeardOnce);
+    AIEventRouter::Clear();
   }
   ScopedValue<NetworkFacts* (*)()> network_{TheSessionState.network, +[]() -> NetworkFacts* { return &g_network; }};
 };
 
-TEST_F(AIEventRouterTest, EachChannelReachesItsOwnSubscribers) {
+TEST_F(AIEventRouterTest, EachKindReachesItsOwnSubscribers) {
   Country owner(4);
   LandUnit army(kNullId, &owner);
+  LeavesWhenTold once;
+  RecordingAgent units({0, 3, 10});
+  RecordingAgent peace({22});
+  // The values of a two-country notice are indices of the country table.
+  Country three(3), seven(7);
+  ScopedValue<Country*> slot3(CountryTable[3], &three);
+  ScopedValue<Country*> slot7(CountryTable[7], &seven);
   AIEventRouter::BroadcastUnit(AIEventRouter::kArmyArrived, &army);
   AIEventRouter::BroadcastUnit(AIEventRouter::kArmyStopped, &army);
-  AIEventRouter::NotifyFleetDeleted(&army);
+  AIEventRouter::BroadcastUnit(AIEventRouter::kArmyStopped, &army);
+  AIEventRouter::NotifyArmyDeleted(&army);
   AIEventRouter::Broadcast2(AIEventRouter::kPeace, 3, 7);
-  const std::vector<std::string> expected = {"once 0", "unit 0", "unit 3", "deleted 1", "values 22 3 7"};
-  EXPECT_EQ(g_heard, expected) << "an arrival and a deletion of kind 0 must not be confused";
+  const std::vector<HeardNotice> unitsHeard = {{0, &army}, {3, &army}, {3, &army}};
+  EXPECT_EQ(units.heard, unitsHeard) << "an army's deletion is kind 9, not the fleet's 10";
+  EXPECT_EQ(once.heard, (std::vector<HeardNotice>{{3, &army}})) << "it left after the first stop";
+  EXPECT_EQ(peace.heard, (std::vector<HeardNotice>{{22, nullptr, 3, 7}}));
 }
 
-TEST_F(AIEventRouterTest, UnitNoticesOnlyOnTheMachineWithAuthority) {
+TEST_F(AIEventRouterTest, PlansFirstThenOthersInOrderAndTwiceForADoubleSubscription) {
   Country owner(4);
   LandUnit army(kNullId, &owner);
+  std::vector<std::string> order;
+  NamedAgent first(order, "first"), second(order, "second"), plan(order, "plan"), commander(order, "own");
+  AIEventRouter::Subscribe(0, &first, false);
+  AIEventRouter::Subscribe(0, &second, false);
+  AIEventRouter::Subscribe(0, &plan, true);
+  AIEventRouter::Subscribe(0, &first, false);
+  AIEventRouter::Subscribe(0, &commander, false);
+  army.SetAIAgent(&commander);
+  AIEventRouter::BroadcastUnit(AIEventRouter::kArmyArrived, &army);
+  EXPECT_EQ(order, (std::vector<std::string>{"own", "plan", "first", "second", "first", "own"}));
+  order.clear();
+  AIEventRouter::Unsubscribe(0, &first);  // the first entry only
+  AIEventRouter::BroadcastUnit(AIEventRouter::kArmyArrived, &army);
+  EXPECT_EQ(order, (std::vector<std::string>{"own", "plan", "second", "first", "own"}));
+  order.clear();
+  AIEventRouter::Clear();
+  army.SetAIAgent(nullptr);
+  AIEventRouter::BroadcastUnit(AIEventRouter::kArmyArrived, &army);
+  EXPECT_TRUE(order.empty()) << "nobody is told after Clear";
+}
+
+TEST_F(AIEventRouterTest, FinishedAndDeletedUnitsGoBackAndLeaveTheirAgent) {
+  ComputerCountry owner(4);
+  LandUnit army(kNullId, &owner);
+  TakingAgent commander({6, 9});
+  army.SetAIAgent(&commander);
+  AIEventRouter::NotifyArmyFinished(&army);
+  EXPECT_EQ(commander.offered, std::vector<Unit*>{&army});
+  AIEventRouter::NotifyArmyDeleted(&army);
+  EXPECT_EQ(army.GetAIAgent(), nullptr);
+  EXPECT_EQ(commander.released, std::vector<Unit*>{&army});
+  // Owner step (the commander) and subscriber walk for the finish; subscriber only for the deletion.
+  const std::vector<HeardNotice> expected = {{6, &army}, {6, &army}, {9, &army}};
+  EXPECT_EQ(commander.heard, expected);
+}
+
+TEST_F(AIEventRouterTest, NothingOnAMachineWithoutAuthority) {
+  Country owner(4);
+  LandUnit army(kNullId, &owner);
+  RecordingAgent all({3, 9, 22});
   g_network = {true, false, 2u};  // a client of a network game
   AIEventRouter::BroadcastUnit(AIEventRouter::kArmyStopped, &army);
   AIEventRouter::NotifyArmyDeleted(&army);
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
   AIEventRouter::BroadcastUnit(AIEventRouter::kArmyStopped, nullptr);
-  EXPECT_TRUE(g_heard.empty());
+  EXPECT_TRUE(all.heard.empty());
+}
+
+TEST_F(AIEventRouterTest, AnAgentGoneWhileAWalkRunsIsNotCalled) {
+  std::vector<std::string> order;
+  auto* leaving = new NamedAgent(order, "leaving");
+  NamedAgent stays(order, "stays");
+  // The first subscriber deletes the second one's neighbour mid-walk.
+  class Deleter : public AIObject {
+   public:
+    explicit Deleter(NamedAgent*& v) : victim(v) {}
+    ~Deleter() override { AIEventRouter::Forget(this); }
+    void NotifyPeace(Country*, Country*) override {
+      delete victim;
+      victim = nullptr;
+    }
+    NamedAgent*& victim;
+  } deleter(leaving);
+  AIEventRouter::Subscribe(22, &deleter, false);
+  AIEventRouter::Subscribe(22, leaving, false);
+  AIEventRouter::Subscribe(22, &stays, false);
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(order, std::vector<std::string>{"stays"});
 }
 
 TEST_F(AIEventRouterTest, ATargetGoneIsToldOnlyToAComputerRunCountry) {

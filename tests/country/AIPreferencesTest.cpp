@@ -2,360 +2,504 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
+#include <cmath>
+#include <functional>
+#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "core/DataDirFixture.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
+#include "country/BomberPrefs.h"
 #include "country/CountryTag.h"
 #include "data/Technology.h"
-#include "support/ScopedIdRegistries.h"
+#include "events/GameTimer.h"
+#include "support/ScopedService.h"
 
 namespace {
 
-bool IsKeyword(uint32_t id) { return id >= 11 && id <= 1241 && (id < TOK_NUMBER || id > TOK_BLANK); }
+[[noreturn]] void Throw(const char* message) { throw std::runtime_error(message); }
 
-// The preferences as a tree of nodes, read by the rules the packed text follows: what
-// writing must give back. Key read again replaces the value in place.
-class NodeReader {
- public:
-  explicit NodeReader(ScriptFile* f) : file(f) {}
-
-  ScriptBlockNode* ReadAll(ScriptReader& reader) {
-    auto* entries = new ScriptBlockNode;
-    std::vector<ScriptAssignmentNode*> byKeyword(1242, nullptr);
-    for (;;) {
-      const int32_t r = reader.ReadAssignment();
-      if (r != 1) {
-        if (reader.EndOfBlock(r) != 1) return entries;
-        continue;
-      }
-      ScriptNode* value = Value(reader.value, 0);
-      const uint32_t k = reader.key.id;
-      if (IsKeyword(k) && byKeyword[k]) {
-        byKeyword[k]->value->Release();
-        value->AddRef();
-        byKeyword[k]->value = value;
-        continue;
-      }
-      auto* entry = IsKeyword(k) ? new ScriptAssignmentNode(k, value)
-                                 : new ScriptAssignmentNode(new ScriptKeywordNode(reader.key.text), value);
-      entries->AddChild(entry);
-      if (IsKeyword(k)) byKeyword[k] = entry;
-    }
-  }
-
- private:
-  ScriptNode* Value(const Token& t, int depth) {
-    switch (t.id) {
-      case TOK_OPEN_BRACE: return depth < 64 ? Block(depth) : new ScriptBlockNode;
-      case TOK_NUMBER:
-        if (!std::strchr(t.text, '.')) return new ScriptIntNode(TextToInt(t.text));
-        return new ScriptFloatNode(static_cast<float>(std::atof(t.text)));
-      default:
-        if (IsKeyword(t.id)) return new ScriptKeywordNode(t.id);
-        return new ScriptStringNode(t.text);
-    }
-  }
-  void Entry(ScriptBlockNode* block, const Token& first, int depth) {
-    if (file->Peek().id == TOK_EQUALS) {
-      file->Next();
-      if (!file->Next()) return;
-      const Token value = file->current;
-      ScriptNode* key = IsKeyword(first.id) ? new ScriptKeywordNode(first.id) : new ScriptKeywordNode(first.text);
-      block->AddChild(new ScriptAssignmentNode(key, Value(value, depth + 1)));
-    } else if (first.id != TOK_COMMA) {
-      block->AddChild(Value(first, depth + 1));
-    }
-  }
-  ScriptNode* Block(int depth) {
-    auto* block = new ScriptBlockNode;
-    for (;;) {
-      if (file->Peek().id == TOK_CLOSE_BRACE) {
-        file->Next();
-        return block;
-      }
-      if (file->Peek().id == TOK_END || !file->Next()) return block;
-      const Token first = file->current;
-      Entry(block, first, depth);
-    }
-  }
-
-  ScriptFile* file;
+// A text read into a fresh object, what it leaves there and how the object writes it.
+struct ReadCase {
+  const char* text;
+  std::function<void(const AIPreferences&)> check;
+  const char* written;     // a part of the written block it must hold
+  const char* notWritten;  // a part it must not hold
 };
 
 class AIPreferencesTest : public qortest::DataDirTest {
  protected:
-  // The preferences read from `text` (a whole file) and written back as the saved game does.
-  std::string ReadAndWrite(const std::string& text, int indent = 0, bool crlf = false) {
-    Put("prefs.txt", text);
+  void SetUp() override {
+    DataDirTest::SetUp();
+    SetParseErrorExit(Throw);
+  }
+  void TearDown() override {
+    SetParseErrorExit(nullptr);
+    DataDirTest::TearDown();
+  }
+
+  // Reads `text` as a whole preference file over what `prefs` holds.
+  void Read(AIPreferences& prefs, const std::string& text) {
+    Put("prefs.ai", text);
+    ScriptFile in("prefs.ai", "r");
+    ScriptReader reader(&in);
+    EXPECT_EQ(prefs.Read(reader), 0);
+  }
+  // The block as written, each run of blanks and line ends made one blank.
+  std::string Write(const PrefsBlock& prefs) {
+    std::string flat;
+    for (char c : WrittenAndReleased(prefs.ToScriptNode())) {
+      const bool blank = c == ' ' || c == '\n' || c == '\r';
+      if (!blank || flat.empty() || flat.back() != ' ') flat += blank ? ' ' : c;
+    }
+    return flat;
+  }
+  template <size_t N>
+  void CheckCases(const ReadCase (&cases)[N]) {
+    for (const ReadCase& c : cases) {
+      AIPreferences prefs;
+      Read(prefs, c.text);
+      c.check(prefs);
+      const std::string written = Write(prefs);
+      if (c.written) {
+        EXPECT_NE(written.find(c.written), std::string::npos) << c.text << "\n" << written;
+      }
+      if (c.notWritten) {
+        EXPECT_EQ(written.find(c.notWritten), std::string::npos) << c.text << "\n" << written;
+      }
+    }
+  }
+  // The text the parse error ends the program with; empty when the text reads.
+  std::string Fault(const std::string& text) {
     AIPreferences prefs;
-    {
-      ScriptFile in("prefs.txt", "r");
-      ScriptReader reader(&in);
-      prefs.Read(reader);
+    try {
+      Read(prefs, text);
+    } catch (const std::runtime_error& e) {
+      return e.what();
     }
-    return WrittenAndReleased(prefs.Write(), indent, crlf);
+    return "";
   }
-  std::string NodeTreeWrite(const std::string& text, int indent, bool crlf) {
-    Put("prefs.txt", text);
-    ScriptBlockNode* tree;
-    {
-      ScriptFile in("prefs.txt", "r");
-      ScriptReader reader(&in);
-      tree = NodeReader(&in).ReadAll(reader);
-    }
-    return WrittenAndReleased(tree, indent, crlf);
-  }
+
+  const uint32_t fra = FindCountryByTag("FRA"), eng = FindCountryByTag("ENG"), ita = FindCountryByTag("ITA");
 };
 
-// Where two texts part, with a little of each around it.
-std::string FirstDifference(const std::string& a, const std::string& b) {
-  size_t i = 0;
-  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
-  if (i == a.size() && i == b.size()) return "";
-  const size_t from = i < 40 ? 0 : i - 40;
-  return "at " + std::to_string(i) + ": \"" + a.substr(from, 80) + "\" vs \"" + b.substr(from, 80) + "\"";
-}
-
-// Blocks of whole numbers are kept packed; whatever else a block holds, from its start or
-// after some numbers, reads and writes back as before.
-TEST_F(AIPreferencesTest, NumberBlocksWriteBackAsRead) {
-  struct Case {
-    const char* text;
-    const char* written;
-  } cases[] = {
-      {"k = { 1 2 , 3 -4 }", "{ k = { 1 2 3 -4 } } "},
-      {"k = { }", "{ k = { } } "},
-      {"k = { 1 2 qzx }", "{ k = { 1 2 \"qzx\" } } "},
-      {"k = { 1 2.5 3 }", "{ k = { 1 2.5000 3 } } "},
-      {"k = { 1 007 = 4 }", "{ k = { 1 007 = 4 } } "},
-      {"k = { 1 , = 5 }", "{ k = { 1 \",\" = 5 } } "},
-      {"k = { 1 { 2 } 3 }", "{ k = { 1 { 2 } 3 } } "},
-      {"k = { 1 2", "{ k = { 1 2 } } "},
-      {"flags = { 1 2 } flags = { 3 }", "{ flags = { 3 } } "},
+// The Part's cases of reading, one fresh object each, with what they leave and how the
+// affected keys are written.
+TEST_F(AIPreferencesTest, KeysReadAsTheirKindsAndWriteBack) {
+  const ReadCase cases[] = {
+      {"switch = 1", [](const AIPreferences& p) { EXPECT_EQ(p.switch_, 0); }, "switch = no", nullptr},
+      {"switch = yes", [](const AIPreferences& p) { EXPECT_EQ(p.switch_, 1); }, "switch = yes", nullptr},
+      {"target = { 0 = 5 2608 = 5 12 = 3 }",
+       [](const AIPreferences& p) {
+         ASSERT_EQ(p.target.size(), 1u);
+         EXPECT_EQ(p.target[0].province, 12);
+         EXPECT_EQ(p.target[0].value, 3);
+       },
+       "target = { 12 = 3 } ", nullptr},
+      {"combat = { FRA = 2 ENG }",
+       [this](const AIPreferences& p) {
+         EXPECT_EQ(p.GetCombatValue(fra), 2);
+         EXPECT_EQ(p.GetCombatValue(eng), 1);
+       },
+       "combat = { FRA = 2 ENG = 1 } ", nullptr},
+      {"combat = { FRA = 2 XXX = 9 FRA = 4 }",
+       [this](const AIPreferences& p) {
+         EXPECT_EQ(p.combat.size(), 2u);
+         EXPECT_EQ(p.GetCombatValue(fra), 2) << "the first";
+       },
+       "combat = { FRA = 2 FRA = 4 } ", "XXX"},
+      {"technology = { armor = 2.75 infantry = 0.5 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.technology[1], 2.0f);
+         EXPECT_FLOAT_EQ(p.technology[0], 0.0f);
+       },
+       "technology = { armor = 2.0000 infantry = 0.0000 industry = 1.0000 ", nullptr},
+      {"admiral = { num_attack_fleets = 2.9 }", [](const AIPreferences& p) { EXPECT_EQ(p.admiral.num_attack_fleets, 2); },
+       "num_attack_fleets = 2.0000", nullptr},
+      {"admiral = { num_attack_fleets = 0 min_core_attack_fleets = -1.5 }",
+       [](const AIPreferences& p) { EXPECT_EQ(p.admiral.min_core_attack_fleets, -1); }, "min_core_attack_fleets = -1.0000",
+       "num_attack_fleets"},
+      {"admiral = { target = { 5000 = 10 100 = 10 100 = 20 } core = { 0 7 2608 } ignore = { \"black sea\" Nowhere } }",
+       [](const AIPreferences& p) {
+         ASSERT_EQ(p.admiral.target.size(), 2u);
+         EXPECT_EQ(p.admiral.target[1].value, 20);
+         EXPECT_EQ(p.admiral.core, std::vector<int32_t>{7});
+         EXPECT_TRUE(p.ContainsSeaArea(444));
+         EXPECT_EQ(p.admiral.ignore.size(), 1u);
+       },
+       "admiral = { target = { 100 = 10 100 = 20 } core = { 7 } base = { } ignore = { \"Black Sea\" } ", nullptr},
+      {"trade = { oil = -1 energy = -0.5 metal = 0 }",
+       [](const AIPreferences& p) { EXPECT_FLOAT_EQ(p.trade.values[2], 0.0f); },
+       "trade = { cancel_deal_threshold = 4.0000 energy = -0.5000 metal = 0.0000 } ", "oil"},
+      {"trade = { favored = { XXX = 5 ITA = 3 } embargo = { SOV QQQ } }",
+       [this](const AIPreferences& p) {
+         EXPECT_EQ(p.trade.favored.size(), 1u);
+         EXPECT_EQ(p.trade.GetFavored(ita), 3);
+         EXPECT_EQ(p.trade.embargo.size(), 1u);
+       },
+       "trade = { embargo = { SOV } favored = { ITA = 3 } cancel_deal_threshold = 4.0000 } ", nullptr},
+      {"tech_sharing = { not = { 2010 } prioritized = { 1040 = 50 9999 = 1 } }",
+       [](const AIPreferences& p) {
+         EXPECT_TRUE(p.tech_sharing.IsNeverShared(2010));
+         EXPECT_EQ(p.tech_sharing.GetPrioritized(1040), 50);
+         EXPECT_EQ(p.tech_sharing.GetPrioritized(9999), 1) << "no check";
+       },
+       "tech_sharing = { prioritized = { 1040 = 50 9999 = 1 } not = { 2010 } } ", nullptr},
+      {"invasion = { redirect = far invasion = maybe }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.invasion.redirect, InvasionPrefs::kNearest);
+         EXPECT_EQ(p.invasion.invasion, 0);
+       },
+       "redirect = nearest", nullptr},
+      {"invasion = { redirect = home target = { 0 = 5 2607 = 5 } staging_province = { 3 9000 } }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.invasion.redirect, InvasionPrefs::kHome);
+         EXPECT_EQ(p.invasion.GetTargetValue(2607), 5);
+       },
+       "redirect = home staging_province = { 3 } target = { 2607 = 5 } } ", nullptr},
+      {"bomber = { targetoil = 5 fighter = 2 }", [](const AIPreferences&) {}, nullptr, "bomber = {"},
+      {"leader_ratio = { land_general = 0.1 land_mj_general = 0.9 sea_rear_admiral = 1 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.leader_ratio.ratio[0][1], 0.1f);
+         EXPECT_FLOAT_EQ(p.leader_ratio.ratio[0][2], 0.2f);
+       },
+       "leader_ratio = { land_field_marshal = 0.0300 land_general = 0.1000 land_lt_general = 0.2000 "
+       "sea_grand_admiral = 0.0300 sea_admiral = 0.0500 sea_vice_admiral = 0.2000 air_marshal = 0.0300 "
+       "air_general = 0.0500 air_lt_General = 0.2000 } ",
+       nullptr},
+      {"max_front_ratios = { FRA = 2.5 XXX = 1 } max_front_ratio = 6",
+       [this](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.GetMaxFrontRatio(fra), 2.5f);
+         EXPECT_FLOAT_EQ(p.GetMaxFrontRatio(eng), 6.0f);
+       },
+       "max_front_ratios = { FRA = 2.5000 } ", nullptr},
+      {"liberate = { FRA XXX } no_exp_forces_to = { ENG } demand_claims = { ITA }",
+       [this](const AIPreferences& p) { EXPECT_EQ(p.liberate, std::vector<uint32_t>{fra}); },
+       "demand_claims = { ITA } claim_acceptance = 0 liberate = { FRA } ", nullptr},
+      {"flags = { a = yes b = 3 }", [](const AIPreferences& p) { EXPECT_TRUE(p.localFlags.Contains("b")); },
+       "flags = { a = 1 b = 3 } ", nullptr},
   };
-  for (const auto& c : cases) EXPECT_EQ(ReadAndWrite(c.text), c.written) << c.text;
+  CheckCases(cases);
 }
 
-std::string Nested(int depth) {
-  std::string text = "deep = ";
-  for (int i = 0; i < depth; ++i) text += "{ a = 1 b = 2 c = 3 d = ";
-  text += "7";
-  for (int i = 0; i < depth; ++i) text += " }";
-  return text;
-}
-
-// The packed values write what a tree of nodes read from the same text writes, at every
-// indent, with either line end.
-TEST_F(AIPreferencesTest, PackedValuesWriteAsTheirNodes) {
-  const std::string cases[] = {
-      "k = { a = 1 b = 2 c = 3 }",
-      "k = { a = 1 b = 2 c = 3 d = 4 }",
-      "k = { a = { b = { c = { d = 1 e = 2 f = 3 g = 4 } x = 1 y = 2 z = 3 } p = 1 q = 2 r = 3 } s = 1 t = 2 u = 3 }",
-      "k = { a = { b = 1 c = 2 } d = { e = 1 f = 2 g = 3 h = 4 } }",
-      "k = { 1 a = 2 b = 3 c = 4 d = 5 }",
-      "k = { 1 2 a = 2 b = { x = 1 y = 2 z = 3 w = 4 } c = 4 d = 5 }",
-      "k = { yes a = 1 b = 2 c = 3 } j = { \"s\" a = 1 b = 2 c = 3 }",
-      "k = { yes no infantry } j = yes i = infantry",
-      "name = \"Area 'x' 1\" other = { n = \"a b\" m = \"\" o = plain }",
-      "w = { 0.07 -.5 007.25 1. 999.9999 1000.5 12345.678 0.00005 -0.0 1.2.3 . -. 1-2.5 99999999999.5 }",
-      "n = { 007 -0 99999999999 2147483648 -2147483649 1-2 - 0 -12 123456789 1234567890 }",
-      "myKey = 1 007 = 3 k = { 1 , = 5 } j = { , a = 1 , b = 2 , c = 3 , d = 4 , }",
-      "l = { 1 2 , 3 } e = { } m = { 1 2.5 3 } o = { 1 { 2 } 3 }",
-      "m = { 1 2 a = 3 b = 4 c = 5 d = 6 }",
-      "n = { 5 = 4 a = 1 b = 2 c = 3 } o = { 1 -5 = 4 } p = { 12 = { 1 } 3 }",
-      "k = 1 j = { a = 1 } k = { a = 1 b = 2 c = 3 d = { 1 2 } } j = 2 text = 1 text = 2",
-      "k = { a = } b = 1 } j = { = 5 }",
-      "pref0 = { build = { 1 2 3 } area0 = { id = 0 weight = 0.07 target = GER name = \"Area 0\" } "
-      "area1 = { id = 17 weight = 0.14 target = GER name = \"Area 1\" } area2 = { id = 1 } area3 = { id = 2 } }",
-      Nested(5),
-      Nested(70),
-      "k = { a = { b = 1 c = 2",
-      "k = { a = 1 b = 2 c = 3 d = 4 e",
+// The planners' blocks, case by case: what a block leaves in its record and how the record
+// writes it back.
+TEST_F(AIPreferencesTest, PlannerBlocksReadAndWriteAsTheirRecordsSay) {
+  GameTimer timer;
+  timer.SetDate(GameDate(0, 0, 0, 1936));
+  ScopedService<GameTimer> clock{TheGameTimer, &timer};
+  auto weights = [](const MilitaryPrefs& m) {
+    float sum = 0.0f;
+    for (float w : m.division_weights) sum += w;
+    return sum;
   };
-  std::string all;
-  for (const auto& c : cases) all += c + "\n";
-  std::vector<std::string> inputs(std::begin(cases), std::end(cases));
-  inputs.push_back(all);
-  for (const auto& text : inputs)
-    for (int indent = 0; indent <= 4; ++indent)
-      for (bool crlf : {false, true}) {
-        const std::string packed = ReadAndWrite(text, indent, crlf);
-        const std::string nodes = NodeTreeWrite(text, indent, crlf);
-        EXPECT_EQ(FirstDifference(packed, nodes), "") << text.substr(0, 200) << " at indent " << indent;
-      }
-}
-
-// Long blocks of numbers in every form a file may give them, with keys, blanks, line ends,
-// commas and comments among them, over several read buffers: the packed values write what
-// a tree of nodes read from the same text writes.
-TEST_F(AIPreferencesTest, LongNumberRunsWriteAsTheirNodes) {
-  const char* const numbers[] = {"0", "7", "-12", "123456789", "-987654321", "1234567890", "9999999999", "-0", "007", "05",
-                                 "00", "-", "2.5", "1-2", "12x", "-05"};
-  const char* const between[] = {" ", " ", " ", " ", " ", " ", "  ", "\n", "\r\n", "\t", " , ", ",", " # c 1\n",
-                                 " = ", " = { 3 } ", " name ", " \"q r\" ", " { 1 2 } "};
-  uint32_t state = 12345;
-  auto next = [&](uint32_t n) {
-    state = state * 214013u + 2531011u;
-    return (state >> 16) % n;
+  const ReadCase cases[] = {
+      {"military = { }",
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 31.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 10.0f);
+         EXPECT_FLOAT_EQ(weights(p.military), 100.0f);
+       },
+       "extra_convoys_peace = 0.0500 infantry = 31.0000 cavalry = 5.0000", nullptr},
+      {"military = { infantry = 80 armor = 40 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 1.0f);
+         EXPECT_FLOAT_EQ(p.military.division_weights[kArmor], 40.0f);
+       },
+       nullptr, nullptr},
+      {"military = { infantry = 1000000000000000000000000000000 armor = 40 }",  // one step, not 1e30 of them
+       [&](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kInfantry], 100.0f);
+         EXPECT_TRUE(std::isfinite(weights(p.military)));
+       },
+       nullptr, nullptr},
+      // Past the float's range.
+      {"military = { armor = 10000000000000000000000000000000000000000 }",
+       [&](const AIPreferences& p) { EXPECT_TRUE(std::isfinite(weights(p.military))); },
+       nullptr, nullptr},
+      {"military = { transports = 20 none = 50 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.military.division_weights[kTransport], 20.0f);
+         EXPECT_FLOAT_EQ(p.military.brigade_weights[0], 50.0f);
+       },
+       "transport = 20.0000 artillery = 15.0000", "transports = 20"},
+      {"military = { max_factor = 3 }", [](const AIPreferences&) {}, nullptr, "max_factor = 3"},
+      {"upgrade = { armor = no heavy_armor = maybe }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.CanUpgradeDivision(kArmor), 0);
+         EXPECT_EQ(p.CanUpgradeBrigade(8), 0);
+         EXPECT_EQ(p.CanUpgradeDivision(kInfantry), 1);
+       },
+       nullptr, "upgrade"},
+      {"air_marshal = { min_mission_strength_org = 0.75 }",
+       [](const AIPreferences& p) {
+         EXPECT_FLOAT_EQ(p.air_marshal.min_mission_strength_org, 75.0f);
+         EXPECT_EQ(p.air_marshal.taskForceTypes.size(), 6u);
+         EXPECT_EQ(p.air_marshal.taskForceTypesDate.ToHours(), GameDate().ToHours()) << "no type read";
+       },
+       "min_mission_strength_org = 0.7500 taskforcetype = { name = \"Air Superiority\" desiredratio = 0.4000 "
+       "rangeweight = 10.0000 airkillpowerweight = 2000.0000", nullptr},
+      {"air_marshal = { nukestriketolerance = 2 nukestrikedesirability = 7 taskforcetype = { name = One idle = yes } "
+       "taskforcetype = { name = \"Two\" ground_attack = yes ground_attack = no air_supply = yes } }",
+       [](const AIPreferences& p) {
+         const auto& types = p.air_marshal.taskForceTypes;
+         ASSERT_EQ(types.size(), 2u);
+         EXPECT_STREQ(types[0]->GetName(), "One");
+         EXPECT_TRUE(types[0]->Allows(68));
+         EXPECT_FALSE(types[1]->Allows(73));
+         EXPECT_TRUE(types[1]->Allows(83));
+         EXPECT_FALSE(types[1]->Allows(84));
+         EXPECT_EQ(p.air_marshal.taskForceTypesDate.year, 1936) << "the game's date";
+       },
+       "nukestriketolerance = 2.0000 nukestrikedesirability = 7.0000 installationstriketolerance", "Airlift"},
+      {"air_marshal = { taskforcetype = { name = One } } air_marshal = { taskforcetype = { name = Three } }",
+       [](const AIPreferences& p) {
+         ASSERT_EQ(p.air_marshal.taskForceTypes.size(), 1u);
+         EXPECT_STREQ(p.air_marshal.taskForceTypes[0]->GetName(), "Three");
+       },
+       nullptr, nullptr},
+      {"air_marshal = { taskforcetype = { name = "
+       "\"An eighty character name that is far too long for the record of a type of air task\" } }",
+       [](const AIPreferences& p) { EXPECT_STREQ(p.air_marshal.taskForceTypes.at(0)->GetName(), "Unnamed type"); },
+       nullptr, nullptr},
+      {"front = { distrib_vs_ai = whatever distrib_vs_human = defensive recklessness = 7 }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.front.distrib_vs_ai, 3);
+         EXPECT_EQ(p.front.distrib_vs_human, FrontPrefs::kDefensive);
+         EXPECT_EQ(p.front.recklessness, 1) << "out of range: kept";
+       },
+       "distrib_vs_ai = offensive distrib_vs_human = defensive", nullptr},
+      {"front = { province_priorities = { 2608 = 5 12 = 1.5 12 = 2 } enemy_handicap = { XXX = 30 } "
+       "passivity = { FRA = 5 } passivity = { ITA = 9 } }",
+       [this](const AIPreferences& p) {
+         ASSERT_EQ(p.front.province_priorities.size(), 2u);
+         EXPECT_FLOAT_EQ(p.front.province_priorities[1].value, 2.0f);
+         EXPECT_TRUE(p.front.enemy_handicap.empty());
+         ASSERT_EQ(p.front.passivity.size(), 1u);
+         EXPECT_EQ(p.front.passivity[0].country, ita);
+       },
+       "enemy_handicap = { } passivity = { ITA = 9 } province_priorities = { 12 = 1.5000 12 = 2.0000 }", nullptr},
+      {"garrison = { reserves = 20.9 province_priorities = { 12 = -1 } area_multiplier = { 3000 = 2.0 } "
+       "country_priorities = { XXX = 5 } ignore = { 0 9 2608 } }",
+       [](const AIPreferences& p) {
+         EXPECT_EQ(p.garrison.reserves, 20);
+         EXPECT_TRUE(p.garrison.area_multiplier.empty());
+         EXPECT_TRUE(p.garrison.country_priorities.empty());
+         EXPECT_EQ(p.garrison.ignore, std::vector<int32_t>{9});
+       },
+       "province_priorities = { 12 = -1 } area_multiplier = { } ignore = { 9 }", nullptr},
+      {"construction = { AA_batteries = not_atwar coastal_fort = maybe transports = 2.5 nuclear_reactor_prov = -3 "
+       "AA_provs = { 12 12 } AA_provs = { 12 12 } fort_borders = { FRA ITA } fort_borders = { ENG QQQ } }",
+       [this](const AIPreferences& p) {
+         EXPECT_EQ(p.construction.AA_batteries, kBuildNotAtWar);
+         EXPECT_EQ(p.construction.coastal_fort, kBuildNever);
+         EXPECT_EQ(p.construction.transports, 2);
+         EXPECT_EQ(p.construction.nuclear_reactor_prov, -3);
+         EXPECT_EQ(p.construction.AA_provs.size(), 4u);
+         EXPECT_EQ(p.construction.fort_borders, (std::vector<uint32_t>{eng, 0}));
+       },
+       "AA_batteries = not_atwar max_AA_level = 10 AA_provs = { 12 12 12 12 } coastal_fort = no",
+       "nuclear_reactor_prov"},
+      {"spyprefs = { spyprefsdata = { country = GER coup = 1 } spyprefsdata = { country = GER coup = 2 } "
+       "spyprefsdata = { country = FRA home_defence = yes } spyprefsdata = { country = ITA home_defence = yes } "
+       "spyprefsdata = { NumberOfSpies = 3.5 } }",
+       [this](const AIPreferences& p) {
+         const uint32_t ger = FindCountryByTag("GER");
+         ASSERT_EQ(p.spyprefs.records.size(), 3u);
+         EXPECT_FLOAT_EQ(p.spyprefs.GetData(ger, false)->coup, 1.0f) << "the first";
+         ASSERT_NE(p.spyprefs.home, nullptr);
+         EXPECT_EQ(p.spyprefs.home->country, ita) << "the second home record";
+         EXPECT_EQ(p.spyprefs.GetData(ger, true), p.spyprefs.home.get());
+         EXPECT_EQ(p.spyprefs.records[2]->country, 0u);
+       },
+       "NumberOfSpies = 3.5000 min_number_of_spies", nullptr},
   };
-  std::string text;
-  for (int block = 0; text.size() < 300000; ++block) {
-    text += "list" + std::to_string(block) + " = { ";
-    const uint32_t items = 1 + next(400);
-    for (uint32_t i = 0; i < items; ++i) {
-      // Mostly plain whole numbers one blank apart, as a saved game has them.
-      text += next(4) ? numbers[next(4)] : numbers[next(std::size(numbers))];
-      text += next(5) ? " " : between[next(std::size(between))];
-    }
-    text += next(8) ? " }\n" : "}\n";
-  }
-  for (int indent : {0, 1, 3})
-    for (bool crlf : {false, true})
-      EXPECT_EQ(FirstDifference(ReadAndWrite(text, indent, crlf), NodeTreeWrite(text, indent, crlf)), "")
-          << "at indent " << indent;
+  CheckCases(cases);
 }
 
-// Blocks of assignments in the written form and near it (keys in other spellings, keywords
-// and names, numbers, texts and words of every length), nested, over several read buffers:
-// the packed values write what a tree of nodes read from the same text writes.
-TEST_F(AIPreferencesTest, LongAssignmentBlocksWriteAsTheirNodes) {
-  const char* const keys[] = {"id", "ID", "Id", "weight", "target", "name", "area7", "_x", "a_b9", "zz",
-                              "abcdefghijklmno", "abcdefghijklmnop", "x1y2z3", "007", "a-b", "w.1", "month",
-                              "\"quoted key\""};
-  const char* const values[] = {"0", "17", "-3", "123456789", "1234567890", "0.0700", "-0.5000", "12.5000",
-                                "123.4567", "1234.5678", "0.5", "00.5000", "-0", "05", "1.23456", "-.5000",
-                                "\"GER\"", "\"Area 12\"", "\"\"", "\"fifteen chars..\"", "\"sixteen chars...\"",
-                                "\"a}b\"", "\"tab\there\"", "\"line\nfeed\"", "GER", "yes", "may", "x.y",
-                                "{ 1 2 }", "{ a = 1 b = 2 c = 3 d = 4 }", "{ }"};
-  const char* const between[] = {" ", " ", " ", " ", " ", " ", "  ", "\n", "\r\n    ", "\t", " , ", " # c\n"};
-  uint32_t state = 777;
-  auto next = [&](uint32_t n) {
-    state = state * 214013u + 2531011u;
-    return (state >> 16) % n;
-  };
-  std::string text;
-  for (int block = 0; text.size() < 300000; ++block) {
-    text += "pref" + std::to_string(block) + " = { ";
-    const uint32_t areas = 1 + next(30);
-    for (uint32_t a = 0; a < areas; ++a) {
-      text += "area" + std::to_string(a) + " = { ";
-      const uint32_t items = next(7);
-      for (uint32_t i = 0; i < items; ++i) {
-        // Mostly as the writer puts them.
-        text += next(3) ? keys[next(6)] : keys[next(std::size(keys))];
-        text += next(6) ? " = " : (next(2) ? "=" : " =  ");
-        text += next(3) ? values[next(9)] : values[next(std::size(values))];
-        text += next(6) ? " " : between[next(std::size(between))];
-      }
-      text += next(10) ? "} " : "}\n";
-    }
-    text += "}\n";
-  }
-  for (int indent : {0, 1, 2})
-    for (bool crlf : {false, true})
-      EXPECT_EQ(FirstDifference(ReadAndWrite(text, indent, crlf), NodeTreeWrite(text, indent, crlf)), "")
-          << "at indent " << indent;
-}
-
-// The values the evaluations use come out of the entries; the text is still written back as read.
-TEST_F(AIPreferencesTest, ValuesAreTakenFromTheEntries) {
-  Put("prefs.txt",
-      "neutrality = 120.5 claim_acceptance = -20 war = 7\n"
-      "combat = { FRA = 30 XXX = 9 ENG } befriend = { ITA = 4 } protect = { AUS = 2 } resistance = { FRA = 3 }\n"
-      "trade = { embargo = { SOV ZZZ } favored = { ITA = 25 QQQ = 1 } cancel_deal_threshold = 2.5 oil = 0 metal = 1.5 }\n"
-      "tech_sharing = { embargo = { ENG } not = { 1040 2010 } favored = { JAP = 3 } prioritized = { 1040 = 50 } }\n"
-      "leader_ratio = { land_general = 0.1 land_mj_general = 0.9 air_marshal = 0.07 }\n"
-      "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
-      "min_mission_strength_org = 0.75 taskforcetype = { name = \"Air Superiority\" } convoyraiddesirability = 0.5 }\n");
+// A default construction block writes its thirty assignments; a home record ends with its
+// home_defence and country; a file read every year adds its lists again only so far.
+TEST_F(AIPreferencesTest, RecordsWriteTheirAssignmentsAndAppendingListsStayBounded) {
+  ScriptBlockNode* construction = ConstructionPrefs().ToScriptNode();
+  EXPECT_EQ(construction->GetChildCount(), 30);
+  construction->Release();
+  ScriptBlockNode* garrison = GarrisonPrefs().ToScriptNode();
+  EXPECT_EQ(garrison->GetChildCount(), 19);
+  garrison->Release();
+  ScriptBlockNode* front = FrontPrefs().ToScriptNode();
+  EXPECT_EQ(front->GetChildCount(), 38);
+  front->Release();
   AIPreferences prefs;
-  {
-    ScriptFile in("prefs.txt", "r");
-    ScriptReader reader(&in);
-    prefs.Read(reader);
-  }
-  const uint32_t fra = FindCountryByTag("FRA"), eng = FindCountryByTag("ENG"), ita = FindCountryByTag("ITA");
+  Read(prefs, "spyprefs = { spyprefsdata = { country = GER home_defence = yes } }");
+  EXPECT_NE(Write(prefs.spyprefs).find("home_defence = yes country = GER } "), std::string::npos)
+      << Write(prefs.spyprefs);
+  std::string provinces = "construction = { IC_provs = {";
+  for (int id = 1; id <= 700; ++id) provinces += " " + std::to_string(id);
+  provinces += " } } spyprefs = {";
+  for (int i = 0; i < 100; ++i) provinces += " spyprefsdata = { country = FRA }";
+  provinces += " }";
+  for (int year = 0; year < 5; ++year) Read(prefs, provinces);
+  EXPECT_EQ(prefs.construction.IC_provs.size(), 2607u);
+  EXPECT_EQ(prefs.spyprefs.records.size(), SpyPrefs::kMaxRecords);
+}
+
+// A new object writes every always-written key with its default, in the fixed order, and
+// none of the lists that are written only when they hold something.
+TEST_F(AIPreferencesTest, ANewObjectWritesItsDefaultsInTheFixedOrder) {
+  AIPreferences prefs;
+  const std::string expected =
+      "{ switch = no flags = { } max_front_ratio = 4.0000 max_front_ratios = { } max_garrison_prop = 0.2000 "
+      "min_garrison_prop = 0.1000 evac_islands = yes use_offensive_supply = yes neutrality = 0.0000 war = 50 "
+      "ferocity = no reinforcement = 0.1000 upgrading = 0.1000 desperation = 0.3000 spyprefs = " +
+      Write(SpyPrefs()) +
+      "strat_redeploy_threshold = 5 max_redeploying = 0.2500 max_fuel_offensive = 100.0000 "
+      "claim_acceptance = 0 exp_force_ratio = 0.6600 exp_force_ratios = { } "
+      "admiral = { target = { } core = { } base = { } ignore = { } min_org = 100.0000 min_dmg = 100.0000 "
+      "return_org = 25.0000 return_dmg = 25.0000 min_core_attack_fleets = 0.0000 } "
+      "trade = { cancel_deal_threshold = 4.0000 } tech_sharing = { } "
+      "invasion = { base = 1.0000 random = 1.0000 coastal = 1.0000 beach = 1.0000 distance = 1.0000 "
+      "max_distance = 99999.0000 max_staging_distance = 10.0000 pocket = 1.0000 island = 1.0000 "
+      "enemy = 1.0000 adjacentenemy = 1.0000 air_base = 0.1000 naval_base = 0.1000 air_support = 0.1000 "
+      "ignore = no invasion = yes help_allies = yes redirect = nearest } air_marshal = " +
+      Write(AirMarshalPrefs()) + "garrison = " + Write(GarrisonPrefs()) + "military = " + Write(MilitaryPrefs()) +
+      "front = " + Write(FrontPrefs()) + "construction = " + Write(ConstructionPrefs()) +
+      "technology = { armor = 1.0000 infantry = 1.0000 industry = 1.0000 aircraft = 1.0000 naval = 1.0000 "
+      "land_doctrines = 1.0000 secret_weapons = 1.0000 air_doctrines = 1.0000 naval_doctrines = 1.0000 } "
+      "leader_ratio = { land_field_marshal = 0.0300 land_general = 0.0500 land_lt_general = 0.2000 "
+      "sea_grand_admiral = 0.0300 sea_admiral = 0.0500 sea_vice_admiral = 0.2000 air_marshal = 0.0300 "
+      "air_general = 0.0500 air_lt_General = 0.2000 } } ";
+  EXPECT_EQ(Write(prefs), expected);
+  EXPECT_EQ(Write(SpyPrefs()), "{ percentage_on_spies = 0.0000 percentage_foreign_mission = 0.0000 } ");
+  EXPECT_EQ(Write(GarrisonPrefs()),
+            "{ defend_overseas_beaches = no key_point_prio_mult = 0.0000 revolt_risk_mult = 0.0000 beach = 50 "
+            "reserves = 20 capital = 100 human_border = 200 war_target = 100 opposing_alliance = 100 "
+            "claim_threat = 100 unstable_border = 50 war_zone_odds = 2.0000 home_multiplier = 0.5000 "
+            "overseas_multiplier = 0.3333 home_peace_cap = 10000 country_priorities = { } "
+            "province_priorities = { } area_multiplier = { } ignore = { } } ");
+  EXPECT_EQ(Write(TradePrefs()), "{ cancel_deal_threshold = 4.0000 } ");
+  EXPECT_EQ(Write(TechSharingPrefs()), "{ } ");
+  EXPECT_EQ(Write(BomberPrefs()), "{ } ");
+}
+
+// A file read over preferences changes only what it names; a list it names is replaced
+// whole, one it leaves out stays.
+TEST_F(AIPreferencesTest, AFileReadLaterChangesOnlyTheKeysItHolds) {
+  AIPreferences prefs;
+  Read(prefs,
+       "war = 80 neutrality = 120.5 combat = { FRA = 30 } trade = { oil = 2 favored = { ITA = 5 } } "
+       "technology = { preference = { 10 } endgoal = { 2010 } } invasion = { beach = 3 target = { 7 = 1 } }");
+  Read(prefs, "war = 0 trade = { metal = 3 } technology = { preference = { 10 } } invasion = { base = 2 }");
+  EXPECT_EQ(prefs.war, 0);
   EXPECT_FLOAT_EQ(prefs.neutrality, 120.5f);
-  EXPECT_EQ(prefs.claim_acceptance, -20);
-  EXPECT_EQ(prefs.war, 7);
-  ASSERT_EQ(prefs.combat.size(), 2u);  // the unknown tag is skipped, a bare tag weighs 1
   EXPECT_EQ(prefs.GetCombatValue(fra), 30);
-  EXPECT_EQ(prefs.GetCombatValue(eng), 1);
-  EXPECT_EQ(prefs.GetCombatValue(ita), 0);
-  EXPECT_EQ(prefs.GetBefriendValue(ita), 4);
-  EXPECT_EQ(prefs.GetProtectValue(FindCountryByTag("AUS")), 2);
-  EXPECT_EQ(prefs.GetResistanceValue(fra), 3);
-  EXPECT_TRUE(prefs.trade.IsEmbargoed(FindCountryByTag("SOV")));
-  EXPECT_EQ(prefs.trade.embargo.size(), 1u);
-  EXPECT_EQ(prefs.trade.GetFavored(ita), 25);
-  EXPECT_EQ(prefs.trade.favored.size(), 1u);
-  EXPECT_FLOAT_EQ(prefs.trade.cancel_deal_threshold, 2.5f);
-  EXPECT_FLOAT_EQ(prefs.trade.values[0], 0.0f);
-  EXPECT_FLOAT_EQ(prefs.trade.values[1], -1.0f);
-  EXPECT_FLOAT_EQ(prefs.trade.values[2], 1.5f);
-  EXPECT_TRUE(prefs.tech_sharing.IsEmbargoed(eng));
-  EXPECT_TRUE(prefs.tech_sharing.IsNeverShared(2010));
-  EXPECT_FALSE(prefs.tech_sharing.IsNeverShared(1041));
-  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(1040), 50);
-  EXPECT_EQ(prefs.tech_sharing.GetFavored(FindCountryByTag("JAP")), 3);
-  EXPECT_FLOAT_EQ(prefs.leader_ratio[0][1], 0.1f);
-  EXPECT_FLOAT_EQ(prefs.leader_ratio[0][2], 0.2f);
-  EXPECT_FLOAT_EQ(prefs.leader_ratio[2][0], 0.07f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(1), 12.0f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(2), 100.0f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(19), 7.0f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(20), 2.0f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(29), 0.5f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(30), 75.0f);
-  EXPECT_FLOAT_EQ(prefs.GetAirWeight(31), 0.0f);
-  prefs.RemoveCountry(fra);
-  EXPECT_EQ(prefs.GetCombatValue(fra), 0);
-  EXPECT_EQ(prefs.GetResistanceValue(fra), 0);
-  // Still written back as read.
-  const std::string written = WrittenAndReleased(prefs.Write(), 0, false);
-  EXPECT_NE(written.find("XXX"), std::string::npos);
-}
-
-// A list given again replaces the first; a block given again changes only what it names.
-TEST_F(AIPreferencesTest, LaterEntriesReplaceListsAndKeepBlockValues) {
-  Put("prefs.txt",
-      "combat = { FRA = 30 } trade = { oil = 2 favored = { ITA = 5 } } combat = { ENG = 1 }\n"
-      "trade = { metal = 3 }\n");
-  AIPreferences prefs;
-  {
-    ScriptFile in("prefs.txt", "r");
-    ScriptReader reader(&in);
-    prefs.Read(reader);
-  }
-  EXPECT_EQ(prefs.GetCombatValue(FindCountryByTag("FRA")), 0);
-  EXPECT_EQ(prefs.GetCombatValue(FindCountryByTag("ENG")), 1);
   EXPECT_FLOAT_EQ(prefs.trade.values[0], 2.0f);
   EXPECT_FLOAT_EQ(prefs.trade.values[2], 3.0f);
-  EXPECT_EQ(prefs.trade.GetFavored(FindCountryByTag("ITA")), 5);
+  EXPECT_EQ(prefs.trade.GetFavored(ita), 5);
+  EXPECT_EQ(prefs.GetPreferredTechs().size(), 1u) << "read twice, held once";
+  EXPECT_EQ(prefs.endgoals.size(), 1u);
+  EXPECT_FLOAT_EQ(prefs.invasion.beach, 3.0f);
+  EXPECT_EQ(prefs.invasion.GetTargetValue(7), 1);
+  Read(prefs, "combat = { } technology = { ignore = { } }");
+  EXPECT_TRUE(prefs.combat.empty());
+  EXPECT_EQ(Write(prefs).find("combat"), std::string::npos);
 }
 
-TEST_F(AIPreferencesTest, UnknownTechnologiesAreSkippedOnceTheDatabaseIsRead) {
-  qortest::ScopedIdRegistries ids;
-  auto* known = new TechApplication;
-  known->SetIdParts(kTechIdType, 1040);
-  GetTechnologyArea(0)->applications.AddTail(known);
-  Put("prefs.txt", "tech_sharing = { not = { 1040 2010 } prioritized = { 1040 = 50 2010 = 7 } }\n");
-  AIPreferences prefs;
-  {
-    ScriptFile in("prefs.txt", "r");
-    ScriptReader reader(&in);
-    prefs.Read(reader);
+// A file that ends inside a list keeps what was read; reading stops there.
+TEST_F(AIPreferencesTest, AFileEndingInsideAListKeepsItsEntries) {
+  const char* const cases[] = {"target = { 12 = 3 13 = 4", "max_front_ratios = { FRA = 2 ITA = 3",
+                               "combat = { FRA = 1 ITA", "admiral = { target = { 12 = 3 13 = 4"};
+  for (const char* text : cases) {
+    AIPreferences prefs;
+    Read(prefs, text);
+    const size_t held = prefs.target.size() + prefs.max_front_ratios.size() + prefs.combat.size() +
+                        prefs.admiral.target.size();
+    EXPECT_EQ(held, 2u) << text;
   }
-  ClearTechnologyDatabase();
-  EXPECT_TRUE(prefs.tech_sharing.IsNeverShared(1040));
-  EXPECT_FALSE(prefs.tech_sharing.IsNeverShared(2010));
-  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(1040), 50);
-  EXPECT_EQ(prefs.tech_sharing.GetPrioritized(2010), 0);
+  EXPECT_TRUE(prompts.empty());
+}
+
+// What a block writes reads back into a new object as the same block.
+TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
+  AIPreferences prefs;
+  Read(prefs,
+       "switch = yes flags = { x = 2 } war = 12 ferocity = yes neutrality = 7.5 combat = { FRA = 2 ENG } "
+       "resistance = { ITA = 3 } protect = { FRA } befriend = { ENG = 4 } demand_claims = { ITA } liberate = { FRA } "
+       "target = { 12 = 3 } exp_force_ratios = { FRA = 0.5 } no_exp_forces_to = { ENG } max_front_ratios = { ITA = 2 } "
+       "admiral = { target = { 100 = 10 } core = { 7 } base = { 8 } ignore = { \"Aegean Sea\" } num_attack_fleets = 3 } "
+       "trade = { embargo = { SOV } favored = { ITA = 3 } oil = 2 supplies = 0 } "
+       "tech_sharing = { embargo = { ENG } favored = { JAP = 3 } prioritized = { 1040 = 50 } not = { 5010 } } "
+       "invasion = { staging_province = { 5 } target = { 6 = 1 } redirect = priority ignore = yes } "
+       "technology = { endgoal = { 2010 } preference = { 2020 } ignore = { 2030 } naval = 3 } "
+       "leader_ratio = { air_general = 0.5 } bomber = { units = 1 } "
+       "air_marshal = { icxdayscostfactor = 12 nukestriketolerance = 2 nukestrikedesirability = 7 "
+       "taskforcetype = { name = \"Fast Bombers\" desiredratio = 0.5 rangeweight = 3 idle = yes rebase = yes "
+       "air_supply = yes } } "
+       "garrison = { defend_overseas_beaches = yes reserves = 7 country_priorities = { FRA = 3 } "
+       "province_priorities = { 12 = -1 } area_multiplier = { 40 = 1.5 } ignore = { 9 } } "
+       "military = { relative_build_scheme = no max_batch_war = 300 armor = 20 artillery = 40 none = 50 } "
+       "upgrade = { armor = no } "
+       "front = { recklessness = 3 distrib_vs_ai = reactive distrib_vs_human = even province_priorities = { 12 = 1.5 } "
+       "enemy_handicap = { ENG = 30 } passivity = { ITA = 20 } } "
+       "construction = { AA_batteries = not_atwar AA_provs = { 12 12 } fort_borders = { FRA } "
+       "nuclear_reactor_prov = 40 ic_at_war = no } "
+       "spyprefs = { percentage_on_spies = 0.25 spyprefsdata = { country = FRA coup = 2 NumberOfSpies = 3.5 } "
+       "spyprefsdata = { country = GER home_defence = yes counter_espionage = 5 } }");
+  const std::string first = Write(prefs);
+  AIPreferences again;
+  Put("block.txt", first.substr(1));  // after the block's opening brace
+  {
+    ScriptFile in("block.txt", "r");
+    ScriptReader reader(&in);
+    EXPECT_EQ(again.Read(reader), 0);
+  }
+  EXPECT_EQ(Write(again), first);
+  EXPECT_FLOAT_EQ(again.air_marshal.icxdayscostfactor, 12.0f);
+  ASSERT_EQ(again.air_marshal.taskForceTypes.size(), 1u);
+  EXPECT_STREQ(again.air_marshal.taskForceTypes[0]->GetName(), "Fast Bombers");
+  EXPECT_TRUE(again.air_marshal.taskForceTypes[0]->Allows(69)) << "rebase is read and written";
+  EXPECT_EQ(again.garrison.province_priorities.at(0).value, -1);
+  EXPECT_EQ(again.front.distrib_vs_human, FrontPrefs::kEven);
+  EXPECT_EQ(again.construction.AA_provs.size(), 2u) << "read once from the written block";
+  EXPECT_FLOAT_EQ(again.military.brigade_weights[0], 0.0f) << "none is not written";
+  EXPECT_EQ(again.upgrade.divisions[kArmor], 1) << "upgrade is not written";
+  ASSERT_NE(again.spyprefs.home, nullptr) << "the home record is written too";
+  EXPECT_FLOAT_EQ(again.spyprefs.home->counter_espionage, 5.0f);
+}
+
+// An unknown key ends the program with its block's message, from any level.
+TEST_F(AIPreferencesTest, UnknownKeysEndTheProgramWithTheirMessage) {
+  struct Case {
+    const char* text;
+    const char* context;
+  } const cases[] = {
+      {"warr = 5", "ai-prefs : Unexpected field"},
+      {"trade = { money = 1 gold = 2 }", "ai-prefs : Unexpected field"},
+      {"tech_sharing = { embargo = { } favored_tech = 2 }", "ai-tech-sharing-prefs : Unexpected field"},
+      {"admiral = { min_org = 1 max_org = 2 }", "ai-prefs : Unexpected field"},
+      {"invasion = { beach = 1 beaches = 2 }", "ai-prefs : Unexpected field"},
+      {"bomber = { target = 5 }", "ai-prefs : Unexpected field"},
+      {"technology = { armour = 2 }", "ai-prefs : Unexpected field"},
+      {"garrison = { reserves = 1 reserve = 2 }", "unknown lhs in garrisonprefs"},
+      {"front = { strength = 1 strenght = 2 }", "unknown lhs in frontprefs"},
+      {"construction = { not_atwar = yes }", "unknown lhs in construction prefs"},
+      {"construction = { relative_build_scheme = yes }", "unknown lhs in construction prefs"},
+      {"air_marshal = { airsuperiority = 2 }", "ai-prefs : Unexpected field"},
+      {"air_marshal = { taskforcetype = { name = x mission = yes } }", "ai-prefs : Unexpected field"},
+      {"spyprefs = { spies = 2 }", "ai-prefs : Unexpected field"},
+      {"spyprefs = { spyprefsdata = { spies = 2 } }", "ai-prefs : Unexpected field"},
+  };
+  for (const Case& c : cases) {
+    prompts.clear();
+    const std::string fault = Fault(c.text);
+    EXPECT_NE(fault.find(c.context), std::string::npos) << c.text << ": " << fault;
+    ASSERT_EQ(prompts.size(), 1u) << c.text;
+    EXPECT_NE(prompts[0].find("ERROR : ("), std::string::npos) << prompts[0];
+  }
+  EXPECT_EQ(Fault("leader_ratio = { land_mj_general = 0.9 mj_General = { 1 } } war = 3"), "");
+  // The unit-type blocks pass over what names no type.
+  EXPECT_EQ(Fault("military = { max_factor = 3 armour = { 1 } } upgrade = { tanks = no } war = 3"), "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "country/AIPreferences.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "core/DataPath.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -34,9 +36,9 @@ class CountryAIFileTest : public RequestWorld {
       prompts.push_back(text);
       return platform::PromptAnswer::Ignore;
     });
-    Put("ai/GER_1935.ai", "year = 1");
-    Put("ai/ITA.ai", "tag = 1");
-    Put("ai/minor_default.ai", "minor = 1");
+    Put("ai/GER_1935.ai", "war = 35");
+    Put("ai/ITA.ai", "war = 1");
+    Put("ai/minor_default.ai", "war = 2");
     std::snprintf(A().tag, sizeof A().tag, "GER");
     std::snprintf(B().tag, sizeof B().tag, "ITA");
     g_game = {};
@@ -92,20 +94,24 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
   struct Case {
     const char* what;
     bool computer;
+    bool yearly;         // the preferences' switch
     const char* boundA;  // the file A holds after the handler
     const char* boundB;
   } const cases[] = {
-      {"year", true, "GER_1935.ai", "minor_default.ai"},
-      {"year", false, "", "minor_default.ai"},  // the player's file stays
+      {"year", true, true, "GER_1935.ai", "minor_default.ai"},
+      {"year", true, false, "", "minor_default.ai"},  // the preferences do not ask for it
+      {"year", false, true, "", "minor_default.ai"},  // the player's file stays
       // Another country holds index C and B: the tag change and the creation are refused
       // and bind nothing.
-      {"tag", false, "", "minor_default.ai"},
-      {"create", false, "", "minor_default.ai"},
+      {"tag", false, true, "", "minor_default.ai"},
+      {"create", false, true, "", "minor_default.ai"},
   };
   for (const Case& c : cases) {
     std::snprintf(A().ai_file, sizeof A().ai_file, "%s", "");
     std::snprintf(B().ai_file, sizeof B().ai_file, "%s", "minor_default.ai");
     A().computer = c.computer;
+    A().ai_preferences->switch_ = c.yearly;
+    A().ai_preferences->war = 50;
     const uint32_t relationEvents = A().relations.eventsOffered;
     const std::string what = c.what;
     if (what == "year") {
@@ -124,7 +130,8 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
       create.Record().parent = kA;
       EXPECT_EQ(A().OnCreateCountry(&create), 3);
     }
-    EXPECT_STREQ(A().ai_file, c.boundA) << c.what << " " << c.computer;
+    EXPECT_STREQ(A().ai_file, c.boundA) << c.what << " " << c.computer << c.yearly;
+    EXPECT_EQ(A().ai_preferences->war, *c.boundA ? 35 : 50) << c.what;
     EXPECT_STREQ(B().ai_file, c.boundB) << c.what;
   }
   // A creation of an index no country may take (none, the rebels) makes and binds nothing.
@@ -135,6 +142,37 @@ TEST_F(CountryAIFileTest, YearChangeCreationAndTagChangeLookForTheFile) {
   EXPECT_EQ(A().OnCreateCountry(&create), 3);
   EXPECT_EQ(CountryTable[0], nullptr);
   EXPECT_EQ(CountryTable[kRebelCountry], nullptr);
+  EXPECT_TRUE(prompts.empty());
+}
+
+// A computer-run country whose file forbids upgrading armor stops upgrading its armor once the
+// file is read in a running game; its infantry still upgrades.
+TEST_F(CountryAIFileTest, AFileForbiddingArmorUpgradesStopsThemInARunningGame) {
+  RecordingCountry& own = C();
+  std::snprintf(own.tag, sizeof own.tag, "FRA");
+  Put("ai/noarmor.ai", "upgrade = { armor = no heavy_armor = maybe }");
+  own.computer = true;
+  g_game.started = true;
+  ASSERT_EQ(CountryControllerTable[kC], 0u) << "led by the computer";
+  ArmyDivision armor(kNullId, &own), infantry(kNullId, &own);
+  armor.type = kArmor;
+  infantry.type = kInfantry;
+  own.AddDivisionModel(kArmor, 1);
+  own.AddDivisionModel(kInfantry, 1);
+  EXPECT_TRUE(own.CanUpgrade(&armor));
+  EXPECT_TRUE(own.CanUpgrade(&infantry));
+  own.LoadAIFile("noarmor.ai");
+  // The recording country keeps what it was sent: the country's own handler takes it here.
+  for (const Delivered& d : delivered)
+    if (d.receiver == TypedId(3, kC) && (d.type == CKQEVT_CAN_UPGRADE_UNIT_TYPE || d.type == CKQEVT_CAN_UPGRADE_BRIGADE_TYPE)) {
+      CanUpgradeUnitTypeEvent permission(d.type, TypedId(3, kC));
+      permission.Record().unitType = d.U32(14);
+      permission.Record().permission = d.bytes[18];
+      own.Country::HandleEvent(&permission);
+    }
+  EXPECT_FALSE(own.CanUpgrade(&armor));
+  EXPECT_TRUE(own.CanUpgrade(&infantry));
+  EXPECT_EQ(own.can_upgrade_brigade_type[8], 0) << "heavy_armor = maybe forbids too";
   EXPECT_TRUE(prompts.empty());
 }
 

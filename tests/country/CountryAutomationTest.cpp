@@ -273,9 +273,9 @@ TEST_F(CountryAutomation, NoRevoltWithinFourteenDaysOfTheLast) {
 
 // Twenty land divisions want one general at the ratio 0.05; the best placed candidate wins.
 TEST_F(CountryAutomation, PromotionFillsAWantedRankWithTheBestCandidate) {
-  computer->ai_preferences->leader_ratio[0][0] = 0.0f;  // no field marshal wanted
-  computer->ai_preferences->leader_ratio[0][2] = 0.0f;
-  computer->ai_preferences->leader_ratio[0][1] = 0.05f;
+  computer->ai_preferences->leader_ratio.ratio[0][0] = 0.0f;  // no field marshal wanted
+  computer->ai_preferences->leader_ratio.ratio[0][2] = 0.0f;
+  computer->ai_preferences->leader_ratio.ratio[0][1] = 0.05f;
   MakeUnit(*computer, 19);
   Leader* waiting = MakeLeader(2, 6);
   waiting->rankYear[1] = 1940;  // his year as a general has not come

@@ -44,7 +44,7 @@ TEST(CountryDispatch, EveryTypeReachesItsHandlerOrTheUnitsAndTheRelationTable) {
   CountingUnit first(1, &country, 0), second(2, &country, 5);
   country.units.AddTail(&first);
   country.units.AddTail(&second);
-  for (int type = 0; type < 457; ++type) {
+  for (int type = 0; type < 458; ++type) {
     first.seen = second.seen = 0;
     const uint32_t offered = country.relations.eventsOffered;
     RawEvent event(static_cast<uint16_t>(type));
@@ -55,7 +55,7 @@ TEST(CountryDispatch, EveryTypeReachesItsHandlerOrTheUnitsAndTheRelationTable) {
       EXPECT_EQ(result, kEveryCountry.count(type) ? 0 : 3) << type;
       EXPECT_EQ(first.seen + second.seen, kToUnits.count(type) ? 2 : 0) << type;
       EXPECT_EQ(toRelations, kForwarded.count(type) ? 1 : 0) << type;
-    } else if (type == 307) {  // ADD_VP, in line
+    } else if (type == 307 || type == 457) {  // ADD_VP and the preferences' text, in line
       EXPECT_EQ(result, 3);
       EXPECT_EQ(first.seen + second.seen + toRelations, 0);
     } else if (type == 75) {  // REFRESHWINDOWS reaches nobody

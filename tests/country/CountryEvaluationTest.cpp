@@ -269,10 +269,10 @@ TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
   // Not at war: the ground attack finds no enemy division, the logistical strike no target.
   EXPECT_EQ(x->GetGroundAttackValue(own, enemy, 1), -1000000.0f);
   const float exchange = 10.0f;  // E.A1 x O.S1 with nothing lost
-  EXPECT_FLOAT_EQ(x->GetLogisticalStrikeValue(own, enemy, 1), exchange * x->AirWeight(12));
+  EXPECT_FLOAT_EQ(x->GetLogisticalStrikeValue(own, enemy, 1), exchange * x->AirMarshal().logisticalstrikedesirability);
   const float superiority = x->GetAirSuperiorityValue(own, enemy, 1);
-  EXPECT_GE(superiority, exchange * x->AirWeight(4));
-  EXPECT_LT(superiority, exchange * x->AirWeight(4) + 1.0f);
+  EXPECT_GE(superiority, exchange * x->AirMarshal().airsuperioritydesirability);
+  EXPECT_LT(superiority, exchange * x->AirMarshal().airsuperioritydesirability + 1.0f);
   EXPECT_EQ(x->GetNavalStrikeValue(own, enemy, 1), 0.0f);  // a land area
   globals.combatValues[41] = 2.0f;
   EXPECT_EQ(Country::MapUnitKindToSlotGroup(21), 5);
@@ -280,12 +280,12 @@ TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
   EXPECT_EQ(Country::MapUnitKindToSlotGroup(15), 1);
   EXPECT_EQ(Country::MapUnitKindToSlotGroup(12), 0);
   // A loss tolerance of 0 from a file counts as 0.01: the loss weighs, and stays finite.
-  x->ai_preferences->air_marshal[4] = 0.0f;  // W5
+  x->ai_preferences->air_marshal.airsuperioritylosstolerance = 0.0f;
   own.airVulnerability = 1.0f;
   enemy.airKillPower = 1.0f;
   const float value = x->GetAirSuperiorityValue(own, enemy, 1);
   EXPECT_TRUE(std::isfinite(value));
-  EXPECT_LT(value, (exchange - 100.0f) * x->AirWeight(4) + 1.0f);
+  EXPECT_LT(value, (exchange - 100.0f) * x->AirMarshal().airsuperioritydesirability + 1.0f);
 }
 
 }  // namespace

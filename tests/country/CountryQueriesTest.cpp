@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "country/AIEventRouter.h"
+#include "support/RecordingAgent.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "events/EventTypes.h"
@@ -238,7 +239,6 @@ TEST(CountryQueries, ModelsAndColumns) {
   for (const Case& k : cases) EXPECT_EQ(k.column(k.argument), k.expected) << k.argument;
 }
 
-std::vector<std::pair<uint32_t, Unit*>> g_deleted;
 
 TEST(CountryQueries, DeletingATransportFleetDeletesItsCargoFirst) {
   InitIdRegistries(kNullId, 0);
@@ -255,17 +255,13 @@ TEST(CountryQueries, DeletingATransportFleetDeletesItsCargoFirst) {
   fleet->carried.AddTail(wing.get());
   army->aboard = &fleet->carried;
   wing->aboard = &fleet->carried;
-  g_deleted.clear();
-  const AIEventRouter::UnitNotice notice = [](uint32_t kind, Unit* unit) { g_deleted.push_back({kind, unit}); };
-  AIEventRouter::SubscribeDeletionNotices(notice);
+  RecordingAgent listener({AIEventRouter::kArmyDeleted, AIEventRouter::kFleetDeleted, AIEventRouter::kAirDeleted});
   EXPECT_EQ(p.a.DeleteUnit(*fleet->GetTypedId()), 0);
   EXPECT_EQ(p.a.DeleteUnit(TypedId(4712, 999999)), 0);  // no such unit
-  AIEventRouter::UnsubscribeDeletionNotices(notice);
-  const std::vector<std::pair<uint32_t, Unit*>> expected = {
-      {AIEventRouter::kAirDeleted, wing.get()},
-      {AIEventRouter::kArmyDeleted, army.get()},
-      {AIEventRouter::kFleetDeleted, fleet.get()}};
-  EXPECT_EQ(g_deleted, expected);
+  const std::vector<HeardNotice> expected = {{AIEventRouter::kAirDeleted, wing.get()},
+                                             {AIEventRouter::kArmyDeleted, army.get()},
+                                             {AIEventRouter::kFleetDeleted, fleet.get()}};
+  EXPECT_EQ(listener.heard, expected);
   EXPECT_TRUE(p.a.units.IsEmpty());
   EXPECT_TRUE(fleet->carried.IsEmpty());
   EXPECT_EQ(scheduler.GetTotalCount(), 3u);  // one KILL each

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "country/AIEventRouter.h"
+#include "support/RecordingAgent.h"
 #include "country/Country.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
@@ -66,14 +67,15 @@ class RecordingServer : public FixedIdObject {
   std::vector<SetUnitControlPayload> requests;
 };
 
-std::vector<std::vector<uint32_t>> RouterNotices;
-void KeepNotice(uint32_t kind, uint32_t first, uint32_t second) { RouterNotices.push_back({kind, first, second}); }
+// Hears the rebels' armies as the agents do: the province of each.
+class RevoltListener : public RecordingAgent {
+ public:
+  RevoltListener() : RecordingAgent({AIEventRouter::kRebelArmyCreated}) {}
+};
 
 class CountryUnitCreation : public ::testing::Test {
  protected:
   void SetUp() override {
-    RouterNotices.clear();
-    AIEventRouter::SubscribeValueNotices(&KeepNotice);
     world.StartTwoCountries(kStart, kA, kB, 3, [&](int i) {
       for (uint32_t c : {kA, kB}) {
         delete CountryTable[c];
@@ -89,7 +91,8 @@ class CountryUnitCreation : public ::testing::Test {
       TheGameReceiver->SetServer(3, &server[i]);
     });
   }
-  void TearDown() override { AIEventRouter::UnsubscribeValueNotices(&KeepNotice); }
+  RevoltListener listener;
+  std::vector<HeardNotice>& RouterNotices = listener.heard;
 
   static RecordingCountry& C(uint32_t index) { return *static_cast<RecordingCountry*>(CountryTable[index]); }
   // The unit is freed with the host's state.
@@ -156,7 +159,7 @@ TEST_F(CountryUnitCreation, WithoutANameTheUnitGetsAGeneratedOne) {
 TEST_F(CountryUnitCreation, ARebelArmyWithoutANameIsReportedWithItsProvinceOnTheHostOnly) {
   Keep(C(kRebelCountry).CreateArmy(2, NextId(), kStart, kNullId, kNullId, ""));
   ASSERT_EQ(RouterNotices.size(), 1u);
-  EXPECT_EQ(RouterNotices[0], (std::vector<uint32_t>{AIEventRouter::kRebelArmyCreated, kRebelCountry, 2u}));
+  EXPECT_EQ(RouterNotices[0], (HeardNotice{AIEventRouter::kRebelArmyCreated, nullptr, 0, 2u}));
   Keep(C(kRebelCountry).CreateArmy(2, NextId(), kStart, kNullId, kNullId, "Red Guard"));
   EXPECT_EQ(RouterNotices.size(), 1u) << "a named army is not reported";
   world.Use(TwoMachines::kClient);

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "data/ProvinceSlot.h"
 #include "core/NamedCounter.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
@@ -17,6 +16,7 @@
 #include "data/ScenarioHeader.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
+#include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/GameLists.h"
@@ -309,19 +309,22 @@ TEST_F(GlobalsTest, ThePlayerTableKeepsTheTwoSpecialCountries) {
   EXPECT_EQ(CountryControllerTable[163], 5u);
 }
 
-TEST_F(GlobalsTest, TheProvinceTableLivesFromTheLoadToUnload) {
+TEST_F(GlobalsTest, TheProvinceCombatStatisticsLiveFromTheLoadToUnload) {
   globals.LoadDatabase();  // an empty data folder: every file is missing
-  ProvinceSlot* table = globals.GetProvinceTable();
-  ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table[kProvinceSlotCount - 1].limit, 164u);
-  table[7].entries.AddTail(3);
-  table[7].limit = 2;
-  ResetProvinceSlots(table);
-  EXPECT_TRUE(table[7].entries.IsEmpty());
-  EXPECT_EQ(table[7].limit, 164u);
+  ProvinceCombatStats* stats = globals.GetProvinceCombatStats();
+  ASSERT_NE(stats, nullptr);
+  ASSERT_NE(stats->GetRecord(ProvinceCombatStats::kProvinceCount - 1), nullptr);
+  EXPECT_EQ(stats->GetRecord(ProvinceCombatStats::kProvinceCount), nullptr);
+  CombatValue land;
+  land.province = 7;
+  land.landDivisionCount = 2;
+  stats->AddLandValue(land);
+  EXPECT_EQ(stats->GetRecord(7)->landValue.landDivisionCount, 2);
+  stats->AgeAll();
+  EXPECT_EQ(stats->GetRecord(7)->landValue.landDivisionCount, 0);
   globals.CreateFlags();
   globals.Unload();
-  EXPECT_EQ(globals.GetProvinceTable(), nullptr);
+  EXPECT_EQ(globals.GetProvinceCombatStats(), nullptr);
   EXPECT_EQ(globals.GetFlags(), nullptr);
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/Identity.h"
 #include "country/Country.h"
 #include "events/GameTimer.h"
@@ -58,6 +60,14 @@ TEST(CombatValueTest, TheFirstCountryStays) {
   EXPECT_EQ(v.country, 9u);
   v.Add(Wings(1, 1.0f, 4));
   EXPECT_EQ(v.country, 9u);
+}
+
+TEST(CombatValueTest, TheForcesOfCountry164KeepTheirOwnIdentity) {
+  CombatValue v;
+  v.Add(Wings(1, 1.0f, 164));
+  v.Add(Wings(1, 1.0f, 9));
+  EXPECT_EQ(v.country, 164u);
+  EXPECT_GE(CombatValue::kNoCountry, static_cast<uint32_t>(kCountryCount));
 }
 
 TEST(CombatValueTest, ClearKeepsPlaceCountryAndDate) {
@@ -132,6 +142,122 @@ TEST_F(UnitCombatStatsTest, AnEmptyUnitAnswersAnEmptyRecordAtItsPlace) {
   EXPECT_EQ(v.province, 4u);
   EXPECT_EQ(v.country, 7u);
   EXPECT_EQ(v.landDivisionCount, 0);
+}
+
+class ProvinceCombatStatsTest : public UnitCombatStatsTest {
+ protected:
+  void SetUp() override {
+    UnitCombatStatsTest::SetUp();
+    viewer.relations.Get(ally.GetIndex()).allied = 1;
+    viewer.relations.Get(enemy.GetIndex()).war = 1;
+  }
+  CombatValue Land(const Country& owner, int32_t divisions, uint32_t province = 3) {
+    CombatValue v;
+    v.province = province;
+    v.country = owner.GetIndex();
+    v.landDivisionCount = divisions;
+    v.softKillPower = static_cast<float>(divisions);
+    return v;
+  }
+
+  Country ally{20}, enemy{21}, neutral{22}, viewer{23};
+  ScopedService<Country> allyInTable{CountryTable[20], &ally};
+  ScopedService<Country> enemyInTable{CountryTable[21], &enemy};
+  ScopedService<Country> neutralInTable{CountryTable[22], &neutral};
+  ScopedService<Country> viewerInTable{CountryTable[23], &viewer};
+};
+
+TEST_F(ProvinceCombatStatsTest, SnapshotsLiveOneHundredHours) {
+  ProvinceCombatStats stats;
+  struct Case {
+    int hoursAgo;
+    bool kept;
+  } const cases[] = {{101, false}, {100, true}, {99, true}, {0, true}};
+  for (const Case& c : cases) {
+    CombatValue v = Land(enemy, 1, 4);
+    v.date = timer.date;
+    v.date.AddHours(-c.hoursAgo);
+    stats.AddAirSnapshot(v);
+  }
+  stats.AddLandValue(Land(enemy, 2, 4));
+  stats.AgeAll();
+  std::vector<int> kept;
+  for (const ListNode<CombatValue*>* n = stats.GetRecord(4)->snapshots.GetHead(); n; n = n->next)
+    kept.push_back(static_cast<int>(timer.date.ToHours() - n->value->date.ToHours()));
+  EXPECT_EQ(kept, (std::vector<int>{100, 99, 0}));
+  EXPECT_EQ(stats.GetRecord(4)->landValue.landDivisionCount, 0) << "the land value is of one hour";
+  EXPECT_EQ(stats.GetRecord(4)->landValue.country, CombatValue::kNoCountry);
+}
+
+TEST_F(ProvinceCombatStatsTest, APairSortsForcesByTheViewersRelations) {
+  struct Case {
+    const Country* owner;
+    int32_t friendly;
+    int32_t enemy;
+  } const cases[] = {{&ally, 2, 0}, {&enemy, 0, 2}, {&neutral, 0, 0}};
+  for (const Case& c : cases) {
+    CombatValuePair pair(&viewer);
+    pair.AddByRelation(Land(*c.owner, 2));
+    EXPECT_EQ(pair.friendly.landDivisionCount, c.friendly) << c.owner->GetIndex();
+    EXPECT_EQ(pair.enemy.landDivisionCount, c.enemy) << c.owner->GetIndex();
+  }
+  // A province's land value always counts; snapshots only now and then.
+  ProvinceCombatStats stats;
+  stats.AddLandValue(Land(enemy, 3, 6));
+  EXPECT_EQ(stats.Sample(6, &viewer).enemy.landDivisionCount, 3);
+  EXPECT_EQ(stats.Sample(-1, &viewer).enemy.landDivisionCount, 0);
+  EXPECT_EQ(stats.Sample(ProvinceCombatStats::kProvinceCount, &viewer).enemy.landDivisionCount, 0);
+}
+
+TEST_F(ProvinceCombatStatsTest, TheHourlyRebuildRecordsLandAndFlyingAirUnits) {
+  auto army = [](Country& owner, uint32_t at) {
+    auto* unit = new LandUnit(kNullId, &owner);
+    unit->location = at;
+    auto* d = new ArmyDivision(kNullId, &owner);
+    d->unit = unit;
+    unit->divisions.AddTail(d);
+    owner.units.AddTail(unit);
+    return unit;
+  };
+  army(ally, 3);
+  army(enemy, 3);
+  army(enemy, 5);
+  auto* idle = new AirUnit(kNullId, &enemy);
+  idle->location = idle->base = 5;
+  AddWing(*idle, 1.0f, 0.0f);
+  enemy.units.AddTail(idle);
+  auto* flying = new AirUnit(kNullId, &enemy);
+  flying->location = 6;
+  flying->base = 5;
+  AddWing(*flying, 1.0f, 0.0f);
+  enemy.units.AddTail(flying);
+  auto* fleet = new NavalUnit(kNullId, &enemy);
+  fleet->location = 7;
+  enemy.units.AddTail(fleet);
+
+  ProvinceCombatStats stats;
+  stats.AgeAll();
+  stats.Rebuild();
+  // Both countries' armies in province 3, under the first country's index.
+  EXPECT_EQ(stats.GetRecord(3)->landValue.landDivisionCount, 2);
+  EXPECT_EQ(stats.GetRecord(3)->landValue.country, ally.GetIndex());
+  EXPECT_EQ(stats.GetRecord(5)->landValue.landDivisionCount, 1);
+  EXPECT_EQ(stats.GetRecord(5)->snapshots.GetCount(), 0u) << "idle at its base";
+  EXPECT_EQ(stats.GetRecord(6)->snapshots.GetCount(), 1u);
+  EXPECT_EQ(stats.GetRecord(7)->snapshots.GetCount(), 0u);
+  EXPECT_EQ(stats.GetRecord(7)->landValue.shipCount, 0);
+  // The next hour leaves another snapshot of the flying unit; the land value is made anew.
+  timer.date.AddHours(1);
+  stats.AgeAll();
+  stats.Rebuild();
+  EXPECT_EQ(stats.GetRecord(6)->snapshots.GetCount(), 2u);
+  EXPECT_EQ(stats.GetRecord(3)->landValue.landDivisionCount, 2);
+  for (Country* c : {&ally, &enemy})
+    while (ListNode<Unit*>* n = c->units.GetHead()) {
+      Unit* unit = n->value;
+      c->units.RemoveNode(n);
+      delete unit;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "events/Scheduler.h"
@@ -218,6 +219,57 @@ TEST_F(DivisionFireTest, CombatValuesByOrganisationBand) {
   EXPECT_EQ(e->isAirWing, 1u);
   EXPECT_FLOAT_EQ(e->airAttack, 3.0f);
   EXPECT_EQ(e->header2, 164u);
+}
+
+// A division's loss value prices its days of industry and its men with its owner's air
+// marshal factors, from its repair figures from the risk threshold's strength up, else from
+// its build figures.
+TEST_F(DivisionFireTest, TheLossValueUsesTheOwnersAirMarshalFactors) {
+  auto price = [](const Division& d, float daysFactor, float menFactor, float threshold) {
+    const bool repair = threshold <= d.strength;
+    const float days = repair ? d.cachedRepairDays : d.cachedBuildDays;
+    const float cost = repair ? d.cachedRepairCost : d.cachedBuildCost;
+    const float men = repair ? d.cachedRepairManpower : d.cachedManpower;
+    return (days * daysFactor * cost + men * menFactor) * 0.001f;
+  };
+  struct Case {
+    float strength;
+    float daysFactor, menFactor, threshold;  // 0: the defaults 10, 100, 0.2
+  } const cases[] = {{50.0f, 0, 0, 0}, {0.1f, 0, 0, 0}, {50.0f, 1.2f, 0.4f, 35.0f}, {20.0f, 1.2f, 0.4f, 35.0f}};
+  for (const Case& c : cases) {
+    Country owner(6);
+    if (c.daysFactor != 0.0f) {
+      owner.ai_preferences->air_marshal.icxdayscostfactor = c.daysFactor;
+      owner.ai_preferences->air_marshal.manpowercostfactor = c.menFactor;
+      owner.ai_preferences->air_marshal.destructionriskthreashold = c.threshold;
+    }
+    const float days = c.daysFactor != 0.0f ? c.daysFactor : 10.0f, men = c.daysFactor != 0.0f ? c.menFactor : 100.0f;
+    const float threshold = c.daysFactor != 0.0f ? c.threshold : 0.2f;
+    AirWing wing(kNullId, &owner);
+    wing.strength = c.strength;
+    wing.airdefence = 3.0f;
+    wing.surfacedefence = 1.0f;
+    wing.cachedBuildCost = 20.0f;
+    wing.cachedBuildDays = 100.0f;
+    wing.cachedManpower = 5.0f;
+    wing.cachedRepairCost = 8.0f;
+    wing.cachedRepairDays = 30.0f;
+    wing.cachedRepairManpower = 2.0f;
+    const float v = price(wing, days, men, threshold);
+    const DivisionEvaluation* e = wing.GetEvaluation();
+    EXPECT_FLOAT_EQ(e->airTarget, v * (1.0f / 4.0f + 1.0f)) << c.strength << " " << c.daysFactor;
+    EXPECT_FLOAT_EQ(e->surfaceTarget, v * (1.0f / 2.0f + 1.0f)) << c.strength << " " << c.daysFactor;
+  }
+  // The same wing of a country whose file prices it otherwise is worth another value.
+  Country plain(6), priced(7);
+  priced.ai_preferences->air_marshal.icxdayscostfactor = 1.2f;
+  AirWing a(kNullId, &plain), b(kNullId, &priced);
+  for (AirWing* w : {&a, &b}) {
+    w->cachedRepairCost = 8.0f;
+    w->cachedRepairDays = 30.0f;
+  }
+  EXPECT_FLOAT_EQ(a.GetEvaluation()->airTarget, 30.0f * 10.0f * 8.0f * 0.001f * 2.0f);
+  EXPECT_FLOAT_EQ(b.GetEvaluation()->airTarget, 30.0f * 1.2f * 8.0f * 0.001f * 2.0f);
 }
 
 }  // namespace

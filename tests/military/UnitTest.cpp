@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "country/AIEventRouter.h"
+#include "support/RecordingAgent.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "military/Division.h"
@@ -525,12 +526,8 @@ TEST_F(UnitRulesTest, CombatStrengthWithTheLeadersSkillWhileHeCommandsAll) {
   EXPECT_FLOAT_EQ(unit.GetCombatStrength(false, false, 0, false), 30.0f);  // beyond his command
 }
 
-std::vector<std::pair<uint32_t, Unit*>> g_notices;
-void Notice(uint32_t kind, Unit* unit) { g_notices.emplace_back(kind, unit); }
-
 TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
-  AIEventRouter::SubscribeUnitNotices(Notice);
-  g_notices.clear();
+  RecordingAgent listener({AIEventRouter::kArmyStopped, AIEventRouter::kFleetStopped, AIEventRouter::kAirStopped});
   LandUnit army(kNullId, &country);
   NavalUnit fleet(kNullId, &country);
   AirUnit air(kNullId, &country);
@@ -547,16 +544,14 @@ TEST_F(UnitRulesTest, StopEndsTheMoveAndTellsTheComputerOpponent) {
     EXPECT_EQ(u->mission.location, 14u);
   }
   army.Stop();  // not moving: no notice
-  ASSERT_EQ(g_notices.size(), 3u);
-  EXPECT_EQ(g_notices[0], std::make_pair(AIEventRouter::kArmyStopped, static_cast<Unit*>(&army)));
-  EXPECT_EQ(g_notices[1], std::make_pair(AIEventRouter::kFleetStopped, static_cast<Unit*>(&fleet)));
-  EXPECT_EQ(g_notices[2], std::make_pair(AIEventRouter::kAirStopped, static_cast<Unit*>(&air)));
+  const std::vector<HeardNotice> expected = {
+      {AIEventRouter::kArmyStopped, &army}, {AIEventRouter::kFleetStopped, &fleet}, {AIEventRouter::kAirStopped, &air}};
+  EXPECT_EQ(listener.heard, expected);
   // In battle the task stays.
   army.battles.AddTail(TypedId(9, 1));
   army.mission.SetTask(1, 15);
   army.Stop();
   EXPECT_EQ(army.mission.task, 1u);
-  AIEventRouter::UnsubscribeUnitNotices(Notice);
 }
 
 TEST_F(UnitRulesTest, ADestroyedUnitLeavesTheBattleSides) {

@@ -85,14 +85,8 @@ TEST_F(CountryClockMonthTwoProcesses, BothMachinesHoldTheSameCountriesAtEachDays
         });
       },
       std::chrono::seconds(1200));
-  const auto& host = outcome.lines[0];
-  ASSERT_GT(host.size(), 30u * 10u);
   // The month moved the game on: the last day's countries are not the first day's.
-  const size_t perDay = host.size() / 30;
-  ASSERT_EQ(perDay * 30, host.size());
-  ExpectSameReports(outcome, perDay, "day");
-  EXPECT_NE(std::vector<std::string>(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(perDay)),
-            std::vector<std::string>(host.end() - static_cast<std::ptrdiff_t>(perDay), host.end()));
+  ExpectSameDaysMovingOn(outcome, 30, 10);
 }
 
 }  // namespace

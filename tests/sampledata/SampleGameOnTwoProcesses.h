@@ -92,3 +92,17 @@ inline void ExpectSameReports(const TwoProcesses::Outcome& outcome, size_t perGr
       ADD_FAILURE() << group << ' ' << i / perGroup + 1 << "\nhost:   " << host[i] << "\nclient: " << client[i];
     }
 }
+
+// A game of `days` days whose machines reported the same lines, as many each day (at least
+// `perDayAtLeast`), and whose last day differs from its first: the game moved on.
+inline void ExpectSameDaysMovingOn(const TwoProcesses::Outcome& outcome, size_t days, size_t perDayAtLeast) {
+  ASSERT_EQ(outcome.failure[0], "") << "host";
+  ASSERT_EQ(outcome.failure[1], "") << "client";
+  const std::vector<std::string>& host = outcome.lines[0];
+  ASSERT_GT(host.size(), days * perDayAtLeast);
+  const size_t perDay = host.size() / days;
+  ASSERT_EQ(perDay * days, host.size());
+  ExpectSameReports(outcome, perDay, "day");
+  EXPECT_NE(std::vector<std::string>(host.begin(), host.begin() + static_cast<std::ptrdiff_t>(perDay)),
+            std::vector<std::string>(host.end() - static_cast<std::ptrdiff_t>(perDay), host.end()));
+}

@@ -1,6 +1,8 @@
 // The 1936 scenario of the sample folder read through the game's readers.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -375,6 +377,21 @@ TEST_F(Scenario1936, SavedGameReadsBackAndWritesTheSameBytes) {
   EXPECT_TRUE(TheScenarioHeader->IsSavedGame());
   ASSERT_EQ(SaveGameFile("scenarios\\save games\\1936 sample.kqg"), 0);
   EXPECT_TRUE(sampletest::ReadAll(save) == before);
+  // The scenario names no preferences, so a new game reads each country's file; the saved
+  // game holds them whole, as they were read: Germany's file of 1934, a minor's default.
+  const sampletest::Bytes scenario = sampletest::ReadAll(root / "scenarios" / "1936" / "GER.inc");
+  EXPECT_EQ(std::string(scenario.begin(), scenario.end()).find("\n    ai = "), std::string::npos);
+  const std::string saved(before.begin(), before.end());
+  for (const auto& [tag, war, type] : {std::tuple{"GER", "war = 70 ", "name = \"Close Support\""},
+                                       std::tuple{"ALB", "war = 30 ", "name = \"Airlift\""}}) {
+    const size_t at = saved.find(std::string("tag = ") + tag + " \r\n    ai = { \r\n        switch = yes \r\n");
+    ASSERT_NE(at, std::string::npos) << tag;
+    const size_t end = saved.find("tag = ", at + 6);  // the next country
+    EXPECT_EQ(saved.find("war = ", at), saved.find(war, at)) << tag;
+    EXPECT_LT(saved.find(type, at), end) << tag;
+    EXPECT_LT(saved.find("spyprefsdata = ", at), end) << tag;
+    EXPECT_LT(saved.find("home_defence = yes", at), end) << tag;
+  }
   fs::remove_all(root);
 }
 

@@ -126,7 +126,7 @@ TEST_F(CountryRecordTest, ScalarKeysFollowTheirReadingRules) {
          EXPECT_NE(c.intrinsic_gov_type, 4);
        }},
       {"vp = 7 gas_attack = yes gas_protection = maybe }", [](const Country& c) {
-         EXPECT_FLOAT_EQ(c.events_vp, 7.0f);
+         EXPECT_FLOAT_EQ(c.base_vp.GetPoints(5), 7.0f);
          EXPECT_FLOAT_EQ(c.base_vp.points[5], 7.0f);
          EXPECT_EQ(c.gas_attack, 1);
          EXPECT_EQ(c.gas_protection, 0);
@@ -217,12 +217,12 @@ TEST_F(CountryRecordTest, ProvinceClaimsPromptAndTheLastClaimantWins) {
 }
 
 TEST_F(CountryRecordTest, ListsTechnologiesSlotsAIAndLeaders) {
-  Put("ai/GER.ai", "k = 1");
+  Put("ai/GER.ai", "war = 7");
   Put("db/leaders/leadersITA", "leader = { id = { type = 6 id = 8101 } name = \"Gen A-1\" }");
   ASSERT_EQ(ReadAll("country = { tag = GER techapps = { 9999 } team_slots = { 0 12 } "
                     "SpyInfo = { country = \"ENG\" NumberOfSpies = 3 spyFriendly = yes } "
                     "SpyInfo = { country = \"QQQ\" NumberOfSpies = 4 } } "
-                    "country = { tag = ENG ai = { a = 1 } } country = { tag = ENG ai = { } } "
+                    "country = { tag = ENG ai = { war = 9 } } country = { tag = ENG ai = { } } "
                     "country = { tag = ITA } country = { tag = FRA leadertable = { } }"),
             "");
   Country* ger = C("GER");
@@ -230,11 +230,12 @@ TEST_F(CountryRecordTest, ListsTechnologiesSlotsAIAndLeaders) {
   EXPECT_EQ(ger->team_slots[0], kNullId);
   EXPECT_EQ(ger->team_slots[1], TypedId(10, 12));
   EXPECT_STREQ(ger->ai_file, "GER.ai");
+  EXPECT_EQ(ger->ai_preferences->war, 7);
   EXPECT_EQ(ger->per_country_value[FindCountryByTag("ENG")], 3u);
   EXPECT_EQ(ger->spy_friendly[FindCountryByTag("ENG")], 1);
   EXPECT_EQ(ger->per_country_value[0], 0u);
   EXPECT_STREQ(C("ENG")->ai_file, "");
-  EXPECT_EQ(C("ENG")->ai_preferences->GetEntryCount(), 1);
+  EXPECT_EQ(C("ENG")->ai_preferences->war, 9) << "an empty block changes nothing";
   EXPECT_EQ(C("ITA")->leaders.GetCount(), 1u) << "no leaders: the leaders file";
   EXPECT_EQ(C("FRA")->leaders.GetCount(), 0u);
   DeleteCountries();
@@ -253,12 +254,14 @@ TEST_F(CountryRecordTest, EndOfInputInsideDatesAndSpiesEndsTheReading) {
 // Every key and record kind: read, written, read and written again gives the same bytes.
 TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
   CountryControllerTable[FindCountryByTag("ENG")] = 1;
-  Put("ai/GER.ai", "k = 1");
+  Put("ai/GER.ai", "war = 7");
   const std::string scenario =
       "name = \"Full\" header = { name = \"F\" startdate = { year = 1936 } } "
       "globaldata = { startdate = { year = 1936 } } "
       "country = { tag = ENG capital = 12 } "
-      "country = { tag = GER ai = { flags = { a = 1 } } capital = 7 regular_id = ENG intrinsic_gov_type = stalinist "
+      "country = { tag = GER ai = { flags = { a = 1 } switch = yes war = 5 combat = { ENG = 2 } target = { 7 = 3 } "
+      "liberate = { ENG } admiral = { core = { 8 } ignore = { \"Black Sea\" } } invasion = { staging_province = { 9 } } "
+      "technology = { endgoal = { 31 } } trade = { oil = 0.5 } garrison = { reserves = 3 } } capital = 7 regular_id = ENG intrinsic_gov_type = stalinist "
       "policy = { democratic = 3 } belligerence = 12.5 dissent = 4 war = { year = 1939 } lastpeace = { year = 1935 } "
       "combatlosses = { } attritionlosses = { } disbandlosses = { } revolt = 1 revoltrisk = 2 "
       "revoltriskdate = { year = 1937 } land_fort_eff = 1.5 nuke = 2 nukedate = { year = 1945 } counterattack = 0.5 "
@@ -298,7 +301,9 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
   for (const char* part : {"convoy = {", "division_development = {", "province_development = {",
                            "convoy_development = {", "brigade_development = {", "landdivision = {", "SpyInfo = {",
                            "tech_team = {", "minister = {", "HeadOfState = ", "diplomaticdates = { ",
-                           "movement = { 8 9 } "})
+                           "movement = { 8 9 } ", "switch = yes", "war = 5 ", "combat = { ENG = 2 } ",
+                           "target = { 7 = 3 } ", "core = { 8 } ", "\"Black Sea\"", "staging_province = { 9 } ",
+                           "endgoal = { 31 } ", "oil = 0.5000", "reserves = 3 ", "leader_ratio = { "})
     EXPECT_NE(first.find(part), std::string::npos) << part;
   EXPECT_EQ(first.find("name = \"2nd Army\""), first.rfind("name = \"2nd Army\"")) << "carried once, in its fleet";
   DeleteCountries();
@@ -312,7 +317,7 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
 TEST_F(CountryRecordTest, TheCarryOverFileKeepsThePlayersUnitsThatNothingCarries) {
   CountryControllerTable[FindCountryByTag("ENG")] = 1;
   globals.CreateFlags();
-  ASSERT_EQ(ReadAll("country = { tag = ENG ai = { } "
+  ASSERT_EQ(ReadAll("country = { tag = ENG ai = { war = 3 flags = { kept = 2 } } "
                     "landunit = { id = { type = 4712 id = 901 } name = \"1st Army\" location = 7 } "
                     "navalunit = { id = { type = 4712 id = 903 } name = \"1st Fleet\" location = 8 "
                     "  landunit = { id = { type = 4712 id = 904 } name = \"2nd Army\" location = 8 } "
@@ -324,7 +329,8 @@ TEST_F(CountryRecordTest, TheCarryOverFileKeepsThePlayersUnitsThatNothingCarries
   ASSERT_EQ(C("ENG")->units.GetCount(), 6u);
   ASSERT_EQ(SaveTempFile(), 0);
   const std::string text = Get("temp.kqg");
-  const std::string units = text.substr(text.find("   ai = {\r\nflags = { } \r\n}\r\n"));
+  // Of the preferences only the flags.
+  const std::string units = text.substr(text.find("   ai = {\r\nflags = { kept = 2 } \r\n}\r\n"));
   size_t at = 0;
   for (const char* unit : {"\r\nlandunit = { \r\n", "name = \"1st Army\"", "\r\nnavalunit = { \r\n",
                            "name = \"2nd Army\"", "name = \"2nd Air\"", "\r\nairunit = { \r\n", "name = \"Para\"",

@@ -168,7 +168,7 @@ TEST_F(ScenarioFileTest, NonFatalInputEndsOrSkipsWithoutAMessage) {
       {"province = 5 country = word", 0},
       {"name = \"a\" }", -2},                     // '}' where a key belongs
       {"name \"a\"", -2},                         // a key without '='
-      {"country = { tag = GER ai = { a = 1 ", 0},  // the input ends inside a block
+      {"country = { tag = GER ai = { war = 1 ", 0},  // the input ends inside a block
       {"country = { }", 0},
       {"interface = { mouse = { x = 1 } { } } eyr = { history = { 1 2 } }", 0},  // no local player
       {"name =", 0},
@@ -268,8 +268,9 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
       "selectable = { GER ENG } ENG = { songs = \"rule\" bottom = yes } GER = { desc = \"texts/g.txt\" } } "
       "globaldata = { startdate = { year = 1936 } enddate = { year = 1948 month = march } "
       "rules = { convoy = no production = no } desc = \"x\" flags = { rising = 2 } dormant_leaders = yes } "
-      "country = { tag = ENG ai = { flags = { a = 1 } build = { 3 4 } ratio = 0.5 name = \"x\" } capital = 12 "
-      "belligerence = 0.25 war = { year = 1939 month = september } } country = { tag = GER ai = { x = 1 } } "
+      "country = { tag = ENG ai = { flags = { a = 1 } garrison = { ignore = { 3 4 } capital = 9 } max_front_ratio = 0.5 "
+      "combat = { GER = 3 } } capital = 12 "
+      "belligerence = 0.25 war = { year = 1939 month = september } } country = { tag = GER ai = { war = 1 } } "
       "history = { 1 5 } sleepevent = { 7 } event = \"events/one.txt\"";
   globals.CreateFlags();
   ASSERT_EQ(ReadAll(scenario), "");
@@ -287,7 +288,8 @@ TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOl
   EXPECT_EQ(NewTypedId(), TypedId(4712, 10));
   ASSERT_EQ(Save("one.kqg"), 0);
   EXPECT_EQ(Get("one.kqg"), first);
-  for (const char* part : {"ratio = 0.5000", "id = { type = 4712 id = 9 } ", "ENG = { ", "bottom = yes",
+  for (const char* part : {"max_front_ratio = 0.5000", "combat = { GER = 3 } ", "ignore = { 3 4 } ", "capital = 9 ",
+                           "id = { type = 4712 id = 9 } ", "ENG = { ", "bottom = yes",
                            "selectable = { GER ENG } ", "desc = \"fantasy\"", "optionfile = \"one.kqg.cfg\"",
                            "convoy = no", "rising = 2"})
     EXPECT_NE(first.find(part), std::string::npos) << part << " in " << first;
@@ -369,29 +371,37 @@ TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
   GameTimer timer;
   timer.date = GameDate(0, 0, 0, 1939);
   ScopedService clock(TheGameTimer, &timer);
-  Put("ai/GER_1937.ai", "k1 = 1");
-  Put("ai/GER_1929.ai", "k0 = 0");
-  Put("ai/GER.ai", "k2 = 2");
-  Put("ai/default.ai", "k3 = 3");
-  Put("ai/minor_default.ai", "k4 = 4");
+  Put("ai/GER_1937.ai", "war = 11");
+  Put("ai/GER_1929.ai", "war = 10");
+  Put("ai/GER.ai", "war = 12");
+  Put("ai/default.ai", "war = 13");
+  Put("ai/minor_default.ai", "war = 14");
+  Put("ai/GER_1939.ai", "war = 15");
+  Put("ai/GER_1930.ai", "war = 16");
+  const std::string index5 = GetCountryTagRecord(5).tag, index6 = GetCountryTagRecord(6).tag;
   struct Case {
-    const char* tag;
+    std::string tag;
     const char* removedBefore;
     const char* bound;
+    int32_t war;
   } cases[] = {
-      {"GER", nullptr, "GER_1937.ai"},
-      {"GER", "ai/GER_1937.ai", "GER.ai"},  // 1929 lies ten years back
-      {"ITA", nullptr, "default.ai"},
-      {"HOL", nullptr, "minor_default.ai"},
+      {"GER", nullptr, "GER_1939.ai", 15},  // the game's own year first
+      {"GER", "ai/GER_1939.ai", "GER_1937.ai", 11},
+      {"GER", "ai/GER_1937.ai", "GER_1930.ai", 16},  // nine years back
+      {"GER", "ai/GER_1930.ai", "GER.ai", 12},  // 1929 lies ten years back
+      {"ITA", nullptr, "default.ai", 13},
+      {"HOL", nullptr, "minor_default.ai", 14},
+      {index5, nullptr, "minor_default.ai", 14},
+      {index6, nullptr, "default.ai", 13},
   };
   for (const auto& c : cases) {
     if (c.removedBefore) std::filesystem::remove(root / c.removedBefore);
     platform::ClearPathCache();
-    Country country(FindCountryByTag(c.tag));
-    std::snprintf(country.tag, sizeof country.tag, "%s", c.tag);
+    Country country(FindCountryByTag(c.tag.c_str()));
+    std::snprintf(country.tag, sizeof country.tag, "%s", c.tag.c_str());
     country.ChooseAIFile();
     EXPECT_STREQ(country.ai_file, c.bound) << c.tag;
-    EXPECT_EQ(country.ai_preferences->GetEntryCount(), 1) << c.tag;
+    EXPECT_EQ(country.ai_preferences->war, c.war) << c.tag;
   }
   prompts.clear();
   Country missing(FindCountryByTag("GER"));
@@ -409,7 +419,7 @@ TEST_F(ScenarioFileTest, AIFileBindingByTagAndYearOnlyOnTheAuthority) {
   country.LoadAIFile("GER.ai");
   country.ChooseAIFile();
   EXPECT_STREQ(country.ai_file, "minor_default.ai");
-  EXPECT_EQ(country.ai_preferences->GetEntryCount(), 0);
+  EXPECT_EQ(country.ai_preferences->war, 50) << "nothing read";
   TheSessionState.network = old;
 }
 

@@ -3,7 +3,9 @@
 // information window and its RESUME, the in-game menu from its interface button, a save under
 // a typed name on a sixth day (the name box first shows the name proposed, the status bar then
 // says that the game was saved), quitting to the end screen and the main menu, and that save
-// loaded from single player, its nation picked by its shield, and saved again unchanged.
+// loaded from single player, its nation picked by its shield, and saved again unchanged. Before
+// the save the console's "ai" reads a preference file of the game's data folder into Germany's
+// preferences, which the save keeps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +26,10 @@
 #include "shell/ScenarioList.h"
 #include "shell/SetupScreenSteps.h"
 #include "engine/GenericButton.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "ui/ConsoleWindow.h"
+#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
@@ -45,6 +51,7 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kMenuButton = 23;
+constexpr uint32_t kGermany = 3;
 
 // The lines of the local player's history page, the ledger's last.
 std::vector<std::string> HistoryLines() {
@@ -193,10 +200,15 @@ void RunGameFlow(bool quitAndReload) {
   GameHarness game(root);
   game.manualClock = true;
   const fs::path saves = root / "scenarios" / "save games";
+  // A preference file of this game's own data folder; only its war inclination differs.
+  std::ofstream(qortest::PrivateDataFile(root, "ai/harness.ai"), std::ios::binary) << "# for the console\r\nwar = 77\r\n";
+  int32_t warBefore = -1, warAfter = -1;
+  bool consoleClosed = false;
   qortest::StartAsGermany start;
   SaveSteps save;
   enum class Step {
-    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Logged, Dated, Saving, Saved, Quitting, Question, EndScreen,
+    Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Logged, Dated, Console, AiRead, Saving, Saved,
+    Quitting, Question, EndScreen,
     MainMenu, Setup, Chosen, NationChosen, Loading, ResavingSave, Resaved, Answered, QuittingAgain, QuestionAgain,
     EndAgain, Done
   } step = Step::Starting;
@@ -285,7 +297,9 @@ void RunGameFlow(bool quitAndReload) {
         } else if (waited == 6) {
           GameHarness::PushKey(SDLK_LCTRL, false);
         } else if (waited >= 10) {
-          next(Step::Dated);
+          warBefore = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
+          GameHarness::PressKey(SDLK_F12);
+          next(Step::Console);
         }
         return;
       case Step::Dated:
@@ -298,6 +312,19 @@ void RunGameFlow(bool quitAndReload) {
           GameHarness::PushQuit();
           next(Step::Done);
         }
+        return;
+      case Step::Console:
+        if (waited < 6) return;
+        GameHarness::TypeText("ai harness.ai");
+        GameHarness::PressKey(SDLK_RETURN);
+        next(Step::AiRead);
+        return;
+      case Step::AiRead:
+        if (waited == 6) GameHarness::PressKey(SDLK_F12);
+        if (waited < 12) return;
+        warAfter = CountryTable[kGermany] ? CountryTable[kGermany]->ai_preferences->war : -1;
+        consoleClosed = TheConsoleWindow && !TheConsoleWindow->open;
+        next(Step::Dated);
         return;
       case Step::Saving:
         if (save.Step(waited)) next(Step::Saved);
@@ -469,6 +496,12 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_EQ(hours[1], 0) << "Pause holds the date";
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
+  EXPECT_EQ(warBefore, 70) << "a new game reads Germany's file of 1934 at the start";
+  EXPECT_EQ(warAfter, 77) << "the console's file read over it";
+  EXPECT_TRUE(consoleClosed);
+  const size_t germany = firstSave.find("country = { \r\n    tag = GER \r\n    ai = { \r\n        switch = yes \r\n");
+  ASSERT_NE(germany, std::string::npos) << "Germany's block opens with its whole preferences";
+  EXPECT_EQ(firstSave.find("war = ", germany), firstSave.find("war = 77 \r\n", germany)) << "the save holds the file's war";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
   EXPECT_NE(firstSave.find("eyr = {"), std::string::npos) << "the ledger's history is saved";
   EXPECT_GE(savedHistory.size(), 2u) << "the history page holds the game's log lines when it is saved";

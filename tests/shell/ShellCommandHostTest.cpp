@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
 #include "core/DataDirFixture.h"
 #include "data/CommandHost.h"
 #include "data/Globals.h"
@@ -80,6 +82,22 @@ TEST(ShellCommandHost, TheEndWithoutALocalPlayersCountryDoesNothing) {
   ScopedValue<PlayerCountry*> none(LocalPlayerCountry, nullptr);
   GetCommandHost()->DeclareWinner(3, kNullId);
   SUCCEED();
+}
+
+// A war being prepared sets the King's value of the target, on a computer-run country's King only.
+TEST(ShellCommandHost, APreparedWarSetsTheValueOnTheKingOfAComputerRunCountry) {
+  qortest::ScopedIdRegistries ids;
+  AICountry computer(4);
+  Country plain(5);
+  ASSERT_NE(computer.GetKing(), nullptr);
+  CommandHost& host = *GetCommandHost();
+  host.SetKingCountryValue(computer, 7, 10000.0f);
+  host.SetKingCountryValue(computer, 8, 1.0f);
+  host.SetKingCountryValue(computer, 7, 20000.0f);
+  EXPECT_EQ(computer.GetKing()->GetCountryValue(7), 20000.0f);
+  EXPECT_EQ(computer.GetKing()->GetCountryValue(8), 1.0f);
+  EXPECT_EQ(computer.GetKing()->GetCountryValues().size(), 2u);
+  host.SetKingCountryValue(plain, 7, 1.0f);  // no King: nothing happens
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(StartUp, ClosingTheWindowShutsTheGameDown) {
     // The front end answers pings before any game made its own session receiver.
     sessionReceiver = TheSessionReceiver != nullptr;
     // The database is in: models, modifiers (the snow row, a signed penalty), the province table, the player table.
-    loadedDatabase = TheGlobals && TheGlobals->GetProvinceTable() && Globals::GetUnitTypeListCount(0) > 0 &&
+    loadedDatabase = TheGlobals && TheGlobals->GetProvinceCombatStats() && Globals::GetUnitTypeListCount(0) > 0 &&
                      TheGlobals->GetUnitModifier(0, 1) == -30 && CountryControllerTable[283] == 4;
     auto pixels = qortest::GameHarness::BackBuffer();
     sawPicture = std::any_of(pixels.begin(), pixels.end(), [](uint16_t p) { return p != 0; });

@@ -391,10 +391,13 @@ TEST_F(ConsoleCommandsTest, InfoNamesTheCountryAndDumpAndAiTakeTheirWords) {
   EXPECT_EQ(Run("dump GER"), (Lines{"\n"}));
   EXPECT_EQ(Run("dump"), (Lines{"\n%007Usage :  %077dump cid\n", "\n"}));
   const std::string aiFile = player().ai_file;
-  EXPECT_EQ(Run("ai ..\\x"), (Lines{"\n"}));
-  EXPECT_EQ(Run("ai ../x"), (Lines{"\n"}));
+  for (const char* name : {"..\\x", "../x", "/etc/x", "sub\\x.ai", "..", "c:x"})
+    EXPECT_EQ(Run(std::string("ai ") + name), (Lines{"\n"})) << name;
   EXPECT_EQ(player().ai_file, aiFile) << "a name out of the ai folder is refused";
-  EXPECT_TRUE(prompts.empty());
+  const char* const refused[] = {"Can't open 'ai\\..\\x'",     "Can't open 'ai\\../x'", "Can't open 'ai\\/etc/x'",
+                                 "Can't open 'ai\\sub\\x.ai'", "Can't open 'ai\\..'",   "Can't open 'ai\\c:x'"};
+  ASSERT_EQ(prompts.size(), std::size(refused));
+  for (size_t i = 0; i < prompts.size(); ++i) EXPECT_NE(prompts[i].find(refused[i]), std::string::npos) << prompts[i];
 }
 
 TEST_F(ConsoleCommandsTest, TechSendsTheStealEventToTheTagsCountryOrElseThePlayers) {

@@ -47,6 +47,16 @@ namespace {
   throw std::runtime_error("owners1936.csv line " + std::to_string(line) + ": " + what);
 }
 
+// A new game's countries choose their preference files from the ai folder: the scenario
+// holds no preferences of its own, only a saved game does.
+void LeaveOutPreferences(ScriptBlockNode* section) {
+  for (ListNode<ScriptNode*>* n = section->children.GetHead(); n; n = n->next)
+    if (ScriptAssignmentNode* a = n->value ? n->value->AsAssignment() : nullptr; a && a->GetKeyword() == KW_ai) {
+      section->RemoveChild(a);
+      return;
+    }
+}
+
 std::vector<std::string> Split(const std::string& line) {
   std::vector<std::string> out;
   std::string cell;
@@ -376,6 +386,7 @@ void WriteScenario1936(DataFolder& out) {
   for (uint32_t index : tags) {
     const std::string path = std::string("scenarios\\1936\\") + CountryTable[index]->tag + ".inc";
     ScriptBlockNode* section = CountryTable[index]->ToScriptNode();
+    LeaveOutPreferences(section);
     LeadOverLimitCorps1936(index, section);
     WriteSections(path, {Section(KW_country, section)});
     includes.push_back(path);

@@ -128,6 +128,7 @@ int main(int argc, char** argv) {
     for (auto& text : sample::GameFlowTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MenuTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::NationTexts()) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::VictoryPointTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::UpkeepTexts()) geographyTexts.push_back(std::move(text));
     // The map tooltips and the status bar; only keys no one else writes.
     for (auto& text : sample::InterfaceTexts()) geographyTexts.push_back(std::move(text));

@@ -1,0 +1,283 @@
+#include "ai/agents/CAIAgent.h"
+
+#include "core/Log.h"
+#include "country/AIEventRouter.h"
+#include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
+#include "world/Province.h"
+
+namespace {
+int32_t g_liveAgents = 0;
+}  // namespace
+
+CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) { ++g_liveAgents; }
+
+int32_t CAIAgent::GetLiveCount() { return g_liveAgents; }
+
+CAIAgent::~CAIAgent() {
+  --g_liveAgents;
+  while (ListNode<CAIAgent*>* n = children.GetHead()) {
+    CAIAgent* child = n->value;
+    children.RemoveNode(n);
+    if (child && child->parent == this) child->parent = nullptr;
+    delete child;
+  }
+  UnwatchAllUnits();
+  ForgetReferences();
+}
+
+// Walked by index and id: a deleted agent leaves no pointer behind in the router, the units
+// of any country, the provinces or their air bases.
+void CAIAgent::ForgetReferences() {
+  AIEventRouter::Forget(this);
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    for (ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
+      Unit* unit = n->value;
+      if (!unit) continue;
+      if (unit->GetAIAgent() == this) unit->SetAIAgent(nullptr);
+      unit->RemoveWatchingAgent(this);
+    }
+  }
+  for (uint32_t i = 0; ProvinceArray && i < ProvinceArraySize; ++i) {
+    Province& p = ProvinceArray[i];
+    if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
+    if (auto* base = dynamic_cast<AirBase*>(p.GetImprovement(kAirBase))) base->RemovePlan(this);
+  }
+}
+
+bool CAIAgent::AssignNewId() { return SetId(NewTypedId()); }
+
+int CAIAgent::HandleEvent(CKQEvent* event) {
+  // The event processor deletes the receiver of a kill itself; one that reaches the agent is
+  // only consumed, so the agent is never deleted twice.
+  if (event && event->GetType() == CKQEVT_KILL) return 3;
+  return AIObject::HandleEvent(event);
+}
+
+int CAIAgent::GetCountryIndex() const { return country ? static_cast<int>(country->GetIndex()) : 0; }
+
+void CAIAgent::SetParent(CAIAgent* newParent) {
+  parent = newParent;
+  SetId(NewTypedId());
+}
+
+void CAIAgent::Deactivate() {
+  active = 0;
+  while (ListNode<CAIAgent*>* n = children.GetHead()) {
+    CAIAgent* child = n->value;
+    if (child && child->IsActive())
+      child->Cancel();
+    else
+      ReleaseChild(child);
+    // A child that did not leave the list (attached without SetParent) is let go here.
+    if (children.GetHead() == n && n->value == child) {
+      children.RemoveNode(n);
+      if (child && child->parent == this) child->Dismiss();
+    }
+  }
+}
+
+void CAIAgent::Finish() {
+  finished = 1;
+  Deactivate();
+  if (parent) parent->OnChildFinished(this);
+}
+
+void CAIAgent::Cancel() {
+  canceled = 1;
+  Deactivate();
+  if (parent)
+    parent->OnChildCanceled(this);
+  else
+    Dismiss();
+}
+
+void CAIAgent::ReleaseChild(CAIAgent* child) {
+  RemoveChild(child);
+  if (child && child->parent == this) child->Dismiss();
+}
+
+void CAIAgent::Dismiss() {
+  CAIAgent* owner = GetOwner();
+  if (owner && owner->IsActive()) {
+    if (GetMoney() != 0.0f) owner->AddMoney(GetMoney());
+    if (GetManpower() != 0.0f) owner->AddManpower(GetManpower());
+    if (GetPool4() != 0.0f) owner->AddPool4(GetPool4());
+    if (GetPool2() != 0.0f) owner->AddPool2(GetPool2());
+    if (GetPool3() != 0.0f) owner->AddPool3(GetPool3());
+    if (List<LandUnit*>* armies = GetArmies()) {
+      for (ListNode<LandUnit*>* n = armies->GetHead(); n;) {
+        ListNode<LandUnit*>* next = n->next;
+        Unit* unit = n->value;
+        if (!n->deleted && n->value && !n->value->ignoreEvents && !HandOverUnit(owner, unit)) break;
+        n = next;
+      }
+    }
+    if (List<NavalUnit*>* fleets = GetFleets()) {
+      for (ListNode<NavalUnit*>* n = fleets->GetHead(); n;) {
+        ListNode<NavalUnit*>* next = n->next;
+        Unit* unit = n->value;
+        if (!n->deleted && n->value && !n->value->ignoreEvents && !HandOverUnit(owner, unit)) break;
+        n = next;
+      }
+    }
+    if (List<Province*>* land = GetLandProvinces())
+      for (ListNode<Province*>* n = land->GetHead(); n; n = n->next) HandOverLandProvince(owner, n->value);
+    if (List<Province*>* ports = GetPortProvinces())
+      for (ListNode<Province*>* n = ports->GetHead(); n; n = n->next) HandOverPortProvince(owner, n->value);
+    if (owner->IsActive() && country)
+      for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
+        if (n->value && n->value->GetAIAgent() == this) n->value->SetAIAgent(owner);
+  }
+  UnwatchAllUnits();
+  auto* kill = new OrderIdEvent(CKQEVT_KILL, *GetTypedId());
+  kill->Record().object = *GetTypedId();
+  kill->Record().value = 0;
+  PostEventLocal(kill);
+}
+
+int CAIAgent::OrderUnitMove(Unit* unit, Province* target, int stopShort) {
+  // PENDING(unit actions): the move along a path of the unit's kind.
+  (void)unit;
+  (void)target;
+  (void)stopShort;
+  return 0;
+}
+
+void CAIAgent::WatchUnit(Unit* unit) {
+  if (!unit || !unit->IsUsable()) return;
+  AddWatchedUnit(unit);
+  unit->AddWatchingAgent(this);
+}
+
+void CAIAgent::UnwatchAllUnits() {
+  for (ListNode<Unit*>* n = watchedUnits.GetHead(); n; n = n->next)
+    if (n->value) n->value->RemoveWatchingAgent(this);
+  watchedUnits.RemoveAll();
+}
+
+void CAIAgent::ScheduleTick(int days, int param) {
+  GameDate due = GetGameDate();
+  due.AddDays(days);
+  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+}
+
+void CAIAgent::ScheduleTickHours(int hours, int param) {
+  GameDate due = GetGameDate();
+  due.AddHours(hours);
+  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+}
+
+void CAIAgent::TraceTick(const char* kindWord) const {
+  if (!DebugFlag) return;
+  SaveDebugLog(" tick for '%s' in %s.\n", kindWord, country ? country->GetName() : "");
+}
+
+void CAIAgent::Subscribe(int kind, bool atFront) { AIEventRouter::Subscribe(kind, this, atFront); }
+void CAIAgent::Unsubscribe(int kind) { AIEventRouter::Unsubscribe(kind, this); }
+
+void CAIAgent::AddUnit(Unit* unit) {
+  if (!unit) return;
+  if (AIObject* current = unit->GetAIAgent(); current && current != this) current->ReleaseUnit(unit);
+  if (canceled || finished) return;
+  unit->SetAIAgent(this);
+  if (unit->IsLand()) {
+    auto* army = static_cast<LandUnit*>(unit);
+    if (List<LandUnit*>* list = GetArmies(); list && !list->Contains(army)) list->AddHead(army);
+  } else if (AirUnit* air = unit->AsAirUnit()) {
+    if (List<AirUnit*>* list = GetAirUnits(); list && !list->Contains(air)) list->AddHead(air);
+  } else if (NavalUnit* fleet = unit->AsNavalUnit()) {
+    if (List<NavalUnit*>* list = GetFleets(); list && !list->Contains(fleet)) list->AddHead(fleet);
+  }
+}
+
+bool CAIAgent::HandOverUnit(CAIAgent* receiver, Unit* unit) {
+  if (!receiver || !unit || !receiver->IsActive()) return false;
+  return receiver->ReceiveUnit(unit);
+}
+
+bool CAIAgent::HandOverUnits(CAIAgent* receiver, List<Unit*>* units) {
+  bool accepted = true;
+  if (!units) return receiver && receiver->IsActive();
+  for (ListNode<Unit*>* n = units->GetHead(); n;) {
+    ListNode<Unit*>* next = n->next;
+    Unit* unit = n->value;
+    n = next;
+    if (!unit || unit->ignoreEvents) continue;
+    if (!accepted || !receiver || !receiver->IsActive()) break;
+    accepted = HandOverUnit(receiver, unit);
+  }
+  return accepted && receiver && receiver->IsActive();
+}
+
+void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
+  if (!receiver || !province) return;
+  province->responsibleAgent = receiver;
+  receiver->AssignLandProvince(province);
+  if (receiver->IsPlan() && province->responsibleAgent == receiver)
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(8, receiver->AsPlan());
+}
+
+void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
+  if (!receiver || !province) return;
+  province->responsibleAgent = receiver;
+  receiver->AssignPortProvince(province);
+  if (receiver->IsPlan() && province->responsibleAgent == receiver)
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(9, receiver->AsPlan());
+}
+
+void CAIAgent::TransferMoney(CAIAgent* receiver, float amount) {
+  if (!receiver) return;
+  if (receiver->IsPlan())
+    if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(0, receiver->AsPlan());
+  if (!receiver->IsActive()) return;
+  RemoveMoney(amount);
+  receiver->AddMoney(amount);
+}
+
+void CAIAgent::TransferManpower(CAIAgent* receiver, float amount) {
+  if (!receiver) return;
+  RemoveManpower(amount);
+  receiver->AddManpower(amount);
+}
+
+void CAIAgent::TransferPool2(CAIAgent* receiver, float amount) {
+  if (!receiver) return;
+  RemovePool2(amount);
+  receiver->AddPool2(amount);
+}
+
+void CAIAgent::TransferPool3(CAIAgent* receiver, float amount) {
+  if (!receiver) return;
+  RemovePool3(amount);
+  receiver->AddPool3(amount);
+}
+
+void CAIAgent::TransferPool4(CAIAgent* receiver, float amount) {
+  if (!receiver) return;
+  RemovePool4(amount);
+  receiver->AddPool4(amount);
+}
+
+bool CAIAgent::HoldsUnit(Unit* unit) {
+  if (!unit) return false;
+  if (unit->GetAIAgent() == this) return true;
+  if (unit->IsLand()) {
+    List<LandUnit*>* list = GetArmies();
+    return list && list->Contains(static_cast<LandUnit*>(unit));
+  }
+  if (NavalUnit* fleet = unit->AsNavalUnit()) {
+    List<NavalUnit*>* list = GetFleets();
+    return list && list->Contains(fleet);
+  }
+  AirUnit* air = unit->AsAirUnit();
+  List<AirUnit*>* list = air ? GetAirUnits() : nullptr;
+  return list && list->Contains(air);
+}

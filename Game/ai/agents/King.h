@@ -1,0 +1,160 @@
+#pragma once
+// The top agent of a computer-run country: it holds the pools, the country's armies, fleets,
+// air units and provinces, serves its plans' requests in reviews one game hour after a
+// change, and ticks for as long as it exists. Its ministers and planners come with their own
+// classes.
+#include <cstdint>
+#include <vector>
+
+#include "ai/agents/CAIAgent.h"
+#include "ai/agents/ResourceRequest.h"
+
+class CKQEvent;
+class ForeignMinister;
+class CAIMinister;
+
+class King : public CAIAgent {
+ public:
+  static constexpr int kRequestKinds = ResourceRequest::kKinds;
+
+  struct CountryValue {
+    uint32_t country = 0;
+    float value = 0.0f;
+  };
+
+  explicit King(Country* country) : CAIAgent(country) {}
+  // Frees the open requests; every province, unit and list entry naming the King is cleared by
+  // the base.
+  ~King() override;
+
+  int HandleEvent(CKQEvent* event) override;
+  CAIAgent* GetOwner() override { return this; }
+  bool IsKing() const override { return true; }
+  const char* GetName() const override { return "King"; }
+
+  void Activate() override;
+  void Deactivate() override;
+  void NotifyTick(int param) override;
+  void NotifyArmyArrived(LandUnit* army) override { NotifyArmyCombatEnded(army); }
+  void NotifyFleetArrived(NavalUnit* fleet) override { NotifyFleetCombatEnded(fleet); }
+  void NotifyArmyCombatEnded(LandUnit* army) override;
+  void NotifyFleetCombatEnded(NavalUnit* fleet) override;
+  void NotifyProvinceOwnerChanged(Country* previousOwner, Province* province) override;
+  void NotifyProvinceControlChanged(Country* country, Province* province) override;
+  void NotifyWar(Country* a, Country* b) override;
+  void NotifyPeace(Country* a, Country* b) override;
+  void OnChildFinished(CAIAgent* child) override;
+  void OnChildCanceled(CAIAgent* child) override;
+
+  float GetMoney() const override { return money; }
+  void AddMoney(float amount) override;
+  void RemoveMoney(float amount) override { money -= amount; }
+  float GetManpower() const override { return manpower; }
+  // Clamped to the country's manpower stock.
+  void AddManpower(float amount) override;
+  void RemoveManpower(float amount) override { manpower -= amount; }
+  float GetPool2() const override { return pool2; }
+  void AddPool2(float amount) override;
+  void RemovePool2(float amount) override { pool2 -= amount; }
+  float GetPool3() const override { return pool3; }
+  void AddPool3(float amount) override;
+  void RemovePool3(float amount) override { pool3 -= amount; }
+  float GetPool4() const override { return pool4; }
+  void AddPool4(float amount) override;
+  void RemovePool4(float amount) override { pool4 -= amount; }
+
+  List<LandUnit*>* GetArmies() override { return &armies; }
+  List<AirUnit*>* GetAirUnits() override { return &airUnits; }
+  List<NavalUnit*>* GetFleets() override { return &fleets; }
+  List<Province*>* GetLandProvinces() override { return &provinces; }
+  List<Province*>* GetPortProvinces() override { return &provinces; }
+  bool IsResponsibleForLand(Province* province) const override;
+  bool IsResponsibleForPort(Province* province) const override { return IsResponsibleForLand(province); }
+  bool ReceiveArmy(LandUnit* army) override;
+  void ReleaseArmy(LandUnit* army) override { armies.Remove(army); }
+  bool ReceiveAir(AirUnit* air) override;
+  void ReleaseAir(AirUnit* air) override { airUnits.Remove(air); }
+  bool ReceiveFleet(NavalUnit* fleet) override;
+  void ReleaseFleet(NavalUnit* fleet) override { fleets.Remove(fleet); }
+
+  // Requests of the King's plans: each adds to the plan's one request of the kind.
+  void RequestMoney(CAIPlan* plan, float amount) { RequestPool(ResourceRequest::kMoney, plan, amount); }
+  void RequestManpower(CAIPlan* plan, float amount) { RequestPool(ResourceRequest::kManpower, plan, amount); }
+  void RequestPool2(CAIPlan* plan, float amount) { RequestPool(ResourceRequest::kPool2, plan, amount); }
+  void RequestPool3(CAIPlan* plan, float amount) { RequestPool(ResourceRequest::kPool3, plan, amount); }
+  void RequestPool4(CAIPlan* plan, float amount) { RequestPool(ResourceRequest::kPool4, plan, amount); }
+  // Kinds 0 to 4.
+  void RequestPool(int kind, CAIPlan* plan, float amount);
+  void RequestArmies(CAIPlan* plan, float divisions, Province* target, uint32_t extra);
+  void RequestAirUnits(CAIPlan* plan, float amount, Province* target, uint32_t extra);
+  void RequestFleets(CAIPlan* plan, float amount, int32_t transports, Province* target, uint32_t extra);
+  void RequestProvince(CAIPlan* plan, Province* target) { RequestPlace(ResourceRequest::kProvince, plan, target); }
+  void RequestPortProvince(CAIPlan* plan, Province* target) {
+    RequestPlace(ResourceRequest::kPortProvince, plan, target);
+  }
+  // The plan leaves every holder list and its requests die.
+  void ReleaseRequests(CAIPlan* plan) override;
+  // Lowest priority first; equal priorities in order of arrival.
+  void AddHolder(int kind, CAIPlan* plan) override;
+  void ReviewRequests(int kind);
+  // One review event per kind on its way: a local tick-resource event one game hour on.
+  void ScheduleReview(int kind);
+
+  const List<ResourceRequest*>& GetRequestQueue(int kind) const { return requestQueues[kind]; }
+  const List<CAIPlan*>& GetHolders(int kind) const { return holders[kind]; }
+
+  // One value per other country, set by the foreign minister and by scripted events.
+  void SetCountryValue(uint32_t index, float value);
+  void RemoveCountryValue(uint32_t index);
+  bool HasCountryValue(uint32_t index) const;
+  // -1.0 without an entry.
+  float GetCountryValue(uint32_t index) const;
+  const std::vector<CountryValue>& GetCountryValues() const { return countryValues; }
+
+  // One per area of the country, the capital area's first; each a minister that is a General.
+  const List<CAIMinister*>& GetGenerals() const { return generals; }
+  const List<Unit*>& GetExpeditionaryUnits() const { return expeditionaryUnits; }
+  int32_t GetLandDivisionTotal() const { return landDivisionTotal; }
+  // The foreign minister; none yet, so trade and peace offers are declined.
+  ForeignMinister* GetForeignMinister() const { return nullptr; }
+
+ private:
+  void EnqueueRequest(int kind, ResourceRequest* request, bool review);
+  ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
+  void RequestUnits(int kind, CAIPlan* plan, float amount, int32_t transports, Province* target, uint32_t extra);
+  void RequestPlace(int kind, CAIPlan* plan, Province* target);
+  void DeleteDeadRequests(int kind);
+  // Every queued request freed and its plan's slot cleared; no holders left.
+  void DropRequests();
+  void ScheduleReviewIfQueued(int kind);
+  // Units of the country that no agent commands come to the King.
+  void AdoptOrphanUnits();
+  // Values of vanished countries, of enemies, allies and guaranteed countries go.
+  void TidyCountryValues();
+  void RecallStrandedUnits();
+  void Recount();
+  void DeployForcePool();
+  void ReturnAlliedProvinces();
+  bool IsMilitaryControlled() const;
+  float PoolOfKind(int kind) const;
+  void TakeProvinces();
+
+  List<Unit*> expeditionaryUnits;
+  int32_t landDivisionTotal = 0;
+  int32_t expeditionaryWeight = 0;
+  std::vector<CountryValue> countryValues;
+  List<ResourceRequest*> requestQueues[kRequestKinds];  // owned
+  List<CAIPlan*> holders[kRequestKinds];
+  uint8_t reallocating = 0;
+  float money = 0.0f;
+  float pool2 = 0.0f;
+  float manpower = 0.0f;
+  float pool3 = 0.0f;
+  float pool4 = 0.0f;
+  List<LandUnit*> armies;
+  List<NavalUnit*> fleets;
+  List<AirUnit*> airUnits;
+  List<Province*> provinces;
+  List<CAIMinister*> generals;
+  uint8_t reviewPending[kRequestKinds] = {};
+};

@@ -1,0 +1,208 @@
+#include "ai/AICountry.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "ai/agents/King.h"
+#include "core/Identity.h"
+#include "events/CKQEvent.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/CountryGroup.h"
+#include "rules/Peace.h"
+#include "rules/TradeRecord.h"
+
+namespace {
+
+constexpr uint32_t kAssumeMilitaryControl = 11;
+constexpr uint32_t kDemandTerritory = 17;
+constexpr uint32_t kTrade = 18;
+constexpr uint32_t kNonAggression = 19;
+constexpr uint32_t kTradeAgreement = 21;
+
+// A proposal names a country of the table that exists.
+bool IsExistingCountry(uint32_t index) { return index < static_cast<uint32_t>(kCountryCount) && CountryTable[index]; }
+
+bool IsFiniteAmount(uint32_t bits) {
+  return std::isfinite(std::bit_cast<float>(bits));
+}
+
+// The terms the proposal carries, as the answer sends them back.
+TradeRecord TermsOf(const DiplomaticPayload& d) {
+  TradeRecord terms;
+  terms.action = kTrade;
+  std::memcpy(terms.amounts, d.tradeAmounts, sizeof terms.amounts);
+  terms.values[0] = d.supplies;
+  terms.values[1] = d.oil;
+  terms.values[2] = d.energy;
+  terms.values[3] = d.rareMaterials;
+  terms.values[4] = d.metal;
+  terms.values[5] = d.money;
+  terms.flag = d.proposerRecurring;
+  return terms;
+}
+
+bool HasFiniteTerms(const TradeRecord& terms) {
+  for (uint32_t value : terms.values)
+    if (!IsFiniteAmount(value)) return false;
+  return true;
+}
+
+}  // namespace
+
+AICountry::AICountry(uint32_t index) : Country(index) {
+  // Only the machine with authority runs agents.
+  if (!IsAuthority()) return;
+  king = new King(this);
+  king->AssignNewId();
+}
+
+AICountry::~AICountry() { delete king; }
+
+AIObject* AICountry::GetKingAgent() const { return king; }
+
+bool AICountry::HasActiveKing() const { return king && king->IsActive(); }
+
+bool AICountry::Accepts(int32_t chance) { return static_cast<int32_t>(platform::GameRand() % 100) < chance; }
+
+void AICountry::DetachAI() {
+  // The canceled King posts its own kill; the event processor deletes it.
+  if (King* gone = king) {
+    king = nullptr;
+    gone->Cancel();
+  }
+  for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
+    if (n->value) n->value->SetAIAgent(nullptr);
+}
+
+int AICountry::StartAI() {
+  if (king) king->Activate();
+  return Country::StartAI();
+}
+
+void AICountry::DestroyAI() {
+  if (king) {
+    while (ListNode<CAIAgent*>* n = king->GetChildren().GetHead()) {
+      CAIAgent* child = n->value;
+      king->RemoveChild(child);
+      if (child) {
+        child->Cancel();
+        delete child;
+      }
+    }
+    king->Deactivate();
+    delete king;
+    king = nullptr;
+  }
+  for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
+    if (Unit* unit = n->value) {
+      unit->ClearWatchingAgents();
+      unit->SetAIAgent(nullptr);
+    }
+}
+
+void AICountry::AddManpower(float amount) {
+  const float before = manpower;
+  Country::AddManpower(amount);
+  if (HasActiveKing() && manpower > before) king->AddManpower(manpower - before);
+}
+
+int AICountry::DeleteUnit(const TypedId& id) {
+  const int result = Country::DeleteUnit(id);
+  if (king)
+    if (auto* unit = dynamic_cast<Unit*>(FindObject(id))) {
+      if (NavalUnit* fleet = unit->AsNavalUnit())
+        king->GetFleets()->Remove(fleet);
+      else if (unit->IsLand())
+        king->GetArmies()->Remove(static_cast<LandUnit*>(unit));
+      else if (AirUnit* air = unit->AsAirUnit())
+        king->GetAirUnits()->Remove(air);
+    }
+  return result;
+}
+
+int AICountry::OnDiplomaticEvent(CKQEvent* event) {
+  const int result = Country::OnDiplomaticEvent(event);
+  const auto* d = RecordOf<DiplomaticPayload>(event);
+  // Only proposals are answered, and only those of a country that exists.
+  if (!d || d->reply != 0 || !IsExistingCountry(d->proposer) || d->proposer == GetIndex()) return result;
+  const uint32_t proposer = d->proposer;
+  switch (d->action) {
+    case kAssumeMilitaryControl:
+      if (CountryTable[proposer]->GetIC() > GetIC())
+        PostAssumeMilitaryControl(proposer);
+      else
+        PostAssumeMilitaryControlRefusal(proposer);
+      break;
+    case kDemandTerritory:
+      if (Accepts(EvaluateTerritoryDemand(proposer)))
+        PostDemandTerritory(proposer);
+      else
+        PostDemandTerritoryRefusal(proposer);
+      break;
+    case kTrade:
+    case kTradeAgreement: {
+      // Both kinds are answered as a trade. No foreign minister weighs offers yet: declined.
+      const TradeRecord terms = TermsOf(*d);
+      if (HasFiniteTerms(terms)) PostTradeRefusal(proposer, terms);
+      break;
+    }
+    case kNonAggression:
+      if (Accepts(EvaluateNonAggressionOffer(proposer)))
+        PostDiplomaticEvent(proposer);
+      else
+        PostNonAggressionRefusal(proposer);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+int AICountry::OnExecOfferMilitaryAccess(CKQEvent* event) {
+  const auto* r = RecordOf<DiplomaticRequestPayload>(event);
+  if (r && HasActiveKing() && IsExistingCountry(r->requester) && r->requester != GetIndex()) {
+    if (Accepts(EvaluateMilitaryAccessRequest(r->requester)))
+      PostAcceptMilitaryAccessRequest(r->requester);
+    else
+      PostDeclineMilitaryAccessRequest(r->requester);
+  }
+  return Country::OnExecOfferMilitaryAccess(event);
+}
+
+int AICountry::OnOfferPeace(CKQEvent* event) {
+  const int result = Country::OnOfferPeace(event);
+  const auto* r = RecordOf<OfferPeacePayload>(event);
+  if (!r || !HasActiveKing() || !IsExistingCountry(r->requester)) return result;
+  // No foreign minister weighs peace yet: every offer, found or gone, is declined.
+  PostDeclinePeaceRequest(r->requester, r->offer);
+  return result;
+}
+
+int AICountry::OnExecInviteAlliance(CKQEvent* event) {
+  const auto* r = RecordOf<AllianceMemberPayload>(event);
+  if (r && HasActiveKing() && IsExistingCountry(r->requester)) {
+    const bool exists = dynamic_cast<CountryGroup*>(FindObject(r->alliance)) != nullptr;
+    if (exists && Accepts(EvaluateAllianceOffer(r->requester)))
+      PostJoinAllianceRequest(r->alliance, r->requester);
+    else
+      PostDeclineAllianceOfferRequest(r->alliance, r->requester);
+  }
+  return Country::OnExecInviteAlliance(event);
+}
+
+int AICountry::OnExecAskJoinAlliance(CKQEvent* event) {
+  const auto* r = RecordOf<AllianceMemberPayload>(event);
+  if (r && HasActiveKing() && IsExistingCountry(r->requester)) {
+    const bool exists = dynamic_cast<CountryGroup*>(FindObject(r->alliance)) != nullptr;
+    if (exists && Accepts(EvaluateJoinRequest(r->requester)))
+      PostAcceptJoinAllianceRequest(r->alliance, r->requester);
+    else
+      PostDeclineAllianceJoinRequest(r->alliance, r->requester);
+  }
+  return Country::OnExecAskJoinAlliance(event);
+}

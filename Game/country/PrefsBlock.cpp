@@ -1,0 +1,166 @@
+#include "country/PrefsBlock.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+
+#include "core/KeywordIds.h"
+#include "core/List.h"
+#include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
+#include "core/ScriptReader.h"
+#include "core/TextHelpers.h"
+#include "core/Token.h"
+#include "country/CountryTag.h"
+
+namespace prefs {
+
+bool YesNo(const Token& value) { return value.id == KW_yes; }
+float Float(const Token& value) { return static_cast<float>(ParseFloat(value.text)); }
+int32_t Int(const Token& value) { return TextToInt(value.text); }
+bool OpensBlock(const Token& value) { return value.id == TOK_OPEN_BRACE; }
+
+int32_t FirstValue(const std::vector<CountryValue>& list, uint32_t country) {
+  for (const CountryValue& e : list)
+    if (e.country == country) return e.value;
+  return 0;
+}
+
+namespace {
+
+// The nested assignments of a list block; each() takes one key = value.
+template <class Each>
+void ReadEntries(ScriptReader& reader, Each&& each) {
+  reader.ReadBlock(CutBlock::Keep, [&] { each(reader.key, reader.value); });
+}
+
+template <class T>
+std::vector<T> Items(List<T>& list) {
+  std::vector<T> items;
+  for (ListNode<T>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted) items.push_back(n->value);
+  return items;
+}
+
+ScriptNode* Key(const char* text) { return new ScriptKeywordNode(text); }
+
+ScriptNode* NumberKey(int32_t n) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", n);
+  return Key(text);
+}
+
+}  // namespace
+
+void ReadProvinceTargets(ScriptReader& reader, std::vector<ProvinceTarget>& list) {
+  list.clear();
+  ReadEntries(reader, [&](const Token& key, const Token& value) {
+    const int32_t province = TextToInt(key.text);
+    if (IsProvinceId(province)) list.push_back({province, Int(value)});
+  });
+}
+
+void ReadCountryValues(ScriptReader& reader, std::vector<CountryValue>& list) {
+  list.clear();
+  ReadEntries(reader, [&](const Token& key, const Token& value) {
+    if (const uint32_t country = FindCountryByTag(key.text)) list.push_back({country, Int(value)});
+  });
+}
+
+void ReadCountryRatios(ScriptReader& reader, std::vector<CountryRatio>& list) {
+  list.clear();
+  ReadEntries(reader, [&](const Token& key, const Token& value) {
+    if (const uint32_t country = FindCountryByTag(key.text)) list.push_back({country, Float(value)});
+  });
+}
+
+void ReadTags(ScriptReader& reader, std::vector<uint32_t>& list) {
+  List<uint32_t> read;
+  reader.ReadTagList(read);
+  list.clear();
+  for (uint32_t country : Items(read))
+    if (country != 0) list.push_back(country);
+}
+
+void ReadInts(ScriptReader& reader, std::vector<int32_t>& list) {
+  List<int32_t> read;
+  reader.ReadIntList(read);
+  list = Items(read);
+}
+
+void ReadProvinceIds(ScriptReader& reader, std::vector<int32_t>& list) {
+  ReadInts(reader, list);
+  std::erase_if(list, [](int32_t id) { return !IsProvinceId(id); });
+}
+
+void AppendProvinceIds(ScriptReader& reader, std::vector<int32_t>& list) {
+  std::vector<int32_t> read;
+  ReadProvinceIds(reader, read);
+  const size_t room = list.size() < static_cast<size_t>(kLastProvinceId) ? kLastProvinceId - list.size() : 0;
+  list.insert(list.end(), read.begin(), read.begin() + static_cast<std::ptrdiff_t>(std::min(room, read.size())));
+}
+
+void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list) {
+  list.clear();
+  ReadEntries(reader, [&](const Token& key, const Token& value) {
+    const int32_t province = TextToInt(key.text);
+    if (IsProvinceId(province)) list.push_back({province, Float(value)});
+  });
+}
+
+void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list) {
+  List<TypedId> read;
+  reader.ReadIdList(type, read);
+  list = Items(read);
+}
+
+void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+  block->AddChild(new ScriptAssignmentNode(key, value));
+}
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
+void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
+void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value) { Add(block, key, new ScriptBoolNode(value)); }
+
+ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ProvinceTarget& e : list)
+    block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptIntNode(e.value)));
+  return block;
+}
+
+ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const ProvinceRatio& e : list)
+    block->AddChild(new ScriptAssignmentNode(NumberKey(e.province), new ScriptFloatNode(e.value)));
+  return block;
+}
+
+ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const CountryValue& e : list)
+    block->AddChild(new ScriptAssignmentNode(Key(GetCountryTagRecord(e.country).tag), new ScriptIntNode(e.value)));
+  return block;
+}
+
+ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list) {
+  auto* block = new ScriptBlockNode;
+  for (const CountryRatio& e : list)
+    block->AddChild(new ScriptAssignmentNode(Key(GetCountryTagRecord(e.country).tag), new ScriptFloatNode(e.ratio)));
+  return block;
+}
+
+ScriptNode* TagsNode(const std::vector<uint32_t>& list) {
+  auto* block = new ScriptBlockNode;
+  for (uint32_t country : list) block->AddChild(new ScriptIdNode(TypedId(3, country)));
+  return block;
+}
+
+ScriptNode* IntsNode(const std::vector<int32_t>& list) { return new ScriptIntListNode(list); }
+
+ScriptNode* IdsNode(const std::vector<TypedId>& list) {
+  std::vector<int32_t> numbers;
+  for (const TypedId& id : list) numbers.push_back(static_cast<int32_t>(id.id));
+  return new ScriptIntListNode(std::move(numbers));
+}
+
+}  // namespace prefs

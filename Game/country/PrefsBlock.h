@@ -1,0 +1,109 @@
+#pragma once
+// The base of the computer opponent's preference blocks, the entries their lists hold and
+// the reading and writing every block shares.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/TypedId.h"
+
+class ScriptBlockNode;
+class ScriptNode;
+class ScriptReader;
+struct Token;
+
+class PrefsBlock {
+ public:
+  virtual ~PrefsBlock() = default;
+  // A new block node with the record's assignments; the caller holds it.
+  virtual ScriptBlockNode* ToScriptNode() const = 0;
+};
+
+// A country with a weight, as the country-keyed lists hold it.
+struct CountryValue {
+  uint32_t country = 0;
+  int32_t value = 0;
+};
+
+// A country with a ratio.
+struct CountryRatio {
+  uint32_t country = 0;
+  float ratio = 0.0f;
+};
+
+// A province with a weight.
+struct ProvinceTarget {
+  int32_t province = 0;
+  int32_t value = 0;
+};
+
+// A province with a factor.
+struct ProvinceRatio {
+  int32_t province = 0;
+  float value = 0.0f;
+};
+
+namespace prefs {
+
+inline constexpr int32_t kLastProvinceId = 2607;
+inline bool IsProvinceId(int32_t id) { return id >= 1 && id <= kLastProvinceId; }
+
+// A key with the field of a record it sets.
+template <class Record, class Value>
+struct FieldKey {
+  uint32_t key;
+  Value Record::*field;
+};
+// The field the key sets in the record; null when no entry has the key.
+template <class Record, class Value, size_t N>
+Value* FieldOf(Record& record, const FieldKey<Record, Value> (&keys)[N], uint32_t key) {
+  for (const auto& k : keys)
+    if (k.key == key) return &(record.*k.field);
+  return nullptr;
+}
+
+// Values of an assignment: yes only for the keyword, numbers as the program parses them.
+bool YesNo(const Token& value);
+float Float(const Token& value);
+int32_t Int(const Token& value);
+bool OpensBlock(const Token& value);
+
+// The first entry's value for the key; 0 when none has it.
+int32_t FirstValue(const std::vector<CountryValue>& list, uint32_t country);
+
+// Readers of the nested lists, each started after the list's opening brace and ending at
+// its closing brace (consumed) or at the end of input.
+// { province = value ... }: provinces outside 1..2607 dropped.
+void ReadProvinceTargets(ScriptReader& reader, std::vector<ProvinceTarget>& list);
+// { TAG = value ... }: unknown tags dropped.
+void ReadCountryValues(ScriptReader& reader, std::vector<CountryValue>& list);
+// { TAG = number ... }: unknown tags dropped.
+void ReadCountryRatios(ScriptReader& reader, std::vector<CountryRatio>& list);
+// { TAG TAG ... }: unknown tags dropped.
+void ReadTags(ScriptReader& reader, std::vector<uint32_t>& list);
+// { n n ... }.
+void ReadInts(ScriptReader& reader, std::vector<int32_t>& list);
+// { n n ... } of province ids: ids outside 1..2607 dropped.
+void ReadProvinceIds(ScriptReader& reader, std::vector<int32_t>& list);
+// The same, added after what the list holds; a list never holds more than one entry per
+// province id on the map, for a file read again every year adds its entries again.
+void AppendProvinceIds(ScriptReader& reader, std::vector<int32_t>& list);
+// { province = number ... }: provinces outside 1..2607 dropped.
+void ReadProvinceRatios(ScriptReader& reader, std::vector<ProvinceRatio>& list);
+// { n n ... } of ids of one type.
+void ReadIds(ScriptReader& reader, uint16_t type, std::vector<TypedId>& list);
+
+// Writers: the assignment key = value appended to the block.
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value);
+void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value);
+void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value);
+void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value);
+ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
+ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
+ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);
+ScriptNode* CountryRatiosNode(const std::vector<CountryRatio>& list);
+ScriptNode* TagsNode(const std::vector<uint32_t>& list);
+ScriptNode* IntsNode(const std::vector<int32_t>& list);
+ScriptNode* IdsNode(const std::vector<TypedId>& list);
+
+}  // namespace prefs

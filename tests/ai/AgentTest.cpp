@@ -1,0 +1,287 @@
+// The agents' life: attaching, ticking, ending by their own kill event, plan trees and the
+// pointers that units, provinces and the router hold to an agent.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ai/agents/Agent.h"
+#include "ai/agents/CAIMinister.h"
+#include "ai/agents/CAIPlan.h"
+#include "country/AIEventRouter.h"
+#include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "military/Unit.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
+
+namespace {
+
+std::vector<std::string> g_order;
+
+// A top agent that counts what comes back to it.
+class Owner : public CAIAgent {
+ public:
+  explicit Owner(Country* c) : CAIAgent(c) {}
+  CAIAgent* GetOwner() override { return this; }
+  void NotifyTick(int param) override { ticks.push_back(param); }
+  void AddManpower(float amount) override { manpower += amount; }
+  void AddMoney(float amount) override { money += amount; }
+  void NotifyPeace(Country*, Country*) override { g_order.push_back("owner"); }
+  std::vector<int> ticks;
+  float manpower = 0.0f;
+  float money = 0.0f;
+};
+
+class TestPlan : public CAIPlan {
+ public:
+  TestPlan(CAIAgent* owner, int planType = 16) : CAIPlan(owner), type(planType) {}
+  int GetPlanType() const override { return type; }
+  void NotifyPeace(Country*, Country*) override { g_order.push_back("plan"); }
+  float GetManpower() const override { return manpower; }
+  int type;
+  float manpower = 0.0f;
+};
+
+class AgentTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    timer.date = GameDate(23, 29, 11, 1939);
+    owner = std::make_unique<Owner>(&country);
+    owner->AssignNewId();
+    owner->Activate();
+  }
+  void TearDown() override { AIEventRouter::Clear(); }
+
+  // What the scheduler holds now, as (type, receiver id).
+  std::vector<std::pair<uint16_t, TypedId>> Queued() {
+    std::vector<std::pair<uint16_t, TypedId>> out;
+    scheduler.ForEach([&](CKQEvent* e) { out.emplace_back(e->GetType(), e->GetReceiver()); });
+    return out;
+  }
+  // Attaches a new plan under a parent as its creator does.
+  template <class T>
+  T* Attach(CAIAgent* parent, std::unique_ptr<T> child) {
+    T* raw = child.release();
+    raw->SetParent(parent);
+    parent->AddChild(raw);
+    raw->Activate();
+    return raw;
+  }
+
+  qortest::ScopedIdRegistries registries;
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  Country country{5};
+  std::unique_ptr<Owner> owner;
+};
+
+TEST_F(AgentTest, CancelWithoutParentPostsItsKillFinishDoesNot) {
+  struct Case {
+    bool cancel;
+    bool killed;
+  } const cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    auto* plan = new TestPlan(owner.get());
+    plan->AssignNewId();
+    plan->Activate();
+    const TypedId id = *plan->GetTypedId();
+    if (c.cancel)
+      plan->Cancel();
+    else
+      plan->Finish();
+    EXPECT_FALSE(plan->IsActive());
+    const auto queued = Queued();
+    EXPECT_EQ(queued.size(), c.killed ? 1u : 0u) << c.cancel;
+    if (c.killed) {
+      EXPECT_EQ(queued[0], std::make_pair(CKQEVT_KILL, id));
+    }
+    scheduler.RunAll();
+    // The event processor deletes it, and only it.
+    EXPECT_EQ(FindReceiver(id) == nullptr, c.killed);
+    if (!c.killed) delete plan;
+  }
+}
+
+TEST_F(AgentTest, ASecondSetParentLeavesTheOldTickBehind) {
+  struct Counter : public Agent {
+    using Agent::Agent;
+    void NotifyTick(int p) override { got.push_back(p); }
+    std::vector<int> got;
+  };
+  auto counter = std::make_unique<Counter>(owner.get());
+  counter->SetParent(owner.get());
+  const TypedId first = *counter->GetTypedId();
+  counter->Activate();
+  counter->ScheduleTickHours(0, 1);
+  counter->SetParent(owner.get());
+  EXPECT_NE(*counter->GetTypedId(), first);
+  counter->ScheduleTickHours(0, 2);
+  scheduler.RunAll();
+  EXPECT_EQ(counter->got, std::vector<int>{2});
+  // An inactive agent's tick is consumed without effect.
+  counter->Deactivate();
+  counter->ScheduleTickHours(0, 3);
+  scheduler.RunAll();
+  EXPECT_EQ(counter->got, std::vector<int>{2});
+}
+
+TEST_F(AgentTest, TicksComeAtTheSameHourDaysLater) {
+  struct Case {
+    GameDate now;
+    int days;
+    GameDate due;
+  } const cases[] = {
+      {GameDate(23, 29, 11, 1939), 1, GameDate(23, 0, 0, 1940)},
+      {GameDate(23, 29, 4, 1941), 1, GameDate(23, 0, 5, 1941)},
+      {GameDate(7, 3, 2, 1942), 5, GameDate(7, 8, 2, 1942)},
+  };
+  for (const Case& c : cases) {
+    timer.date = c.now;
+    owner->ScheduleTick(c.days, 9);
+    CKQEvent* tick = scheduler.PeekDated();
+    ASSERT_NE(tick, nullptr);
+    const GameDate& stamp = tick->GetPayload()->stamp;
+    EXPECT_EQ(stamp.hour, c.due.hour);
+    EXPECT_EQ(stamp.day, c.due.day);
+    EXPECT_EQ(stamp.month, c.due.month);
+    EXPECT_EQ(stamp.year, c.due.year);
+    EXPECT_EQ(tick->GetReceiver(), *owner->GetTypedId());
+    scheduler.Clear();
+  }
+  // Two ticks for one hour both arrive.
+  timer.date = GameDate(5, 1, 1, 1940);
+  owner->ScheduleTickHours(0, 4);
+  owner->ScheduleTickHours(0, 4);
+  scheduler.RunAll();
+  EXPECT_EQ(owner->ticks, (std::vector<int>{4, 4}));
+}
+
+TEST_F(AgentTest, PlansHearFirstAndTwiceWhenSubscribedTwice) {
+  owner->Subscribe(AIEventRouter::kPeace, owner->IsPlan());
+  owner->Subscribe(AIEventRouter::kPeace, owner->IsPlan());
+  TestPlan* plan = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));
+  plan->Subscribe(AIEventRouter::kPeace, plan->IsPlan());
+  g_order.clear();
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(g_order, (std::vector<std::string>{"plan", "owner", "owner"}));
+  // The plan is gone before the agents are told again: its entry went with it.
+  plan->Cancel();
+  scheduler.RunAll();
+  g_order.clear();
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(g_order, (std::vector<std::string>{"owner", "owner"}));
+}
+
+TEST_F(AgentTest, CancellingTheDeepestOfThreePlansCancelsAllFinishingItNone) {
+  for (bool cancel : {true, false}) {
+    TestPlan* top = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));
+    TestPlan* middle = Attach(top, std::make_unique<TestPlan>(owner.get()));
+    TestPlan* deepest = Attach(middle, std::make_unique<TestPlan>(owner.get()));
+    EXPECT_EQ(deepest->GetRoot(), top);
+    EXPECT_EQ(middle->GetRoot(), top);
+    const TypedId ids[] = {*top->GetTypedId(), *middle->GetTypedId(), *deepest->GetTypedId()};
+    if (cancel)
+      deepest->Cancel();
+    else
+      deepest->Finish();
+    EXPECT_EQ(top->IsCanceled(), cancel);
+    EXPECT_EQ(middle->IsCanceled(), cancel);
+    EXPECT_EQ(top->IsActive(), !cancel);
+    scheduler.RunAll();
+    // Every ended plan was deleted once, by its own kill.
+    EXPECT_EQ(FindReceiver(ids[2]), nullptr);
+    EXPECT_EQ(FindReceiver(ids[1]) == nullptr, cancel);
+    EXPECT_EQ(FindReceiver(ids[0]) == nullptr, cancel);
+    if (!cancel) {
+      top->Cancel();
+      scheduler.RunAll();
+    }
+    EXPECT_TRUE(owner->GetChildren().IsEmpty());
+  }
+}
+
+TEST_F(AgentTest, PlanNamesTreesAndPriorities) {
+  struct Case {
+    int type;
+    const char* name;
+  } const cases[] = {{16, "_CAI_PLAN_INVASION_"}, {0, "_CAI_PLAN_GATHERARMIES_"}, {83, "_CAI_PLAN_AIR_AIR_SUPPLY_"},
+                     {84, "_CAI_PLAN_UNDEFINED_"}, {-1, "_CAI_PLAN_UNDEFINED_"}};
+  for (const Case& c : cases) EXPECT_STREQ(TestPlan(owner.get(), c.type).GetName(), c.name) << c.type;
+  EXPECT_STREQ(Agent(owner.get()).GetName(), "Agent");
+
+  TestPlan top(owner.get()), sub(owner.get());
+  EXPECT_EQ(sub.GetRoot(), &sub);
+  sub.SetParent(&top);
+  EXPECT_EQ(sub.GetRoot(), &top);
+  top.SetPriority(3.0f);
+  EXPECT_EQ(sub.ComparePriority(&top), 0.0f) << "one tree";
+  sub.SetParent(owner.get());
+  EXPECT_EQ(sub.GetRoot(), &sub);
+  EXPECT_EQ(top.ComparePriority(&sub), 1.0f);
+
+  CAIMinister minister(owner.get());
+  EXPECT_TRUE(minister.IsMinister());
+  EXPECT_FALSE(minister.IsPlan());
+  EXPECT_FALSE(minister.IsGeneral());
+  EXPECT_EQ(minister.GetOwner(), owner.get());
+  EXPECT_EQ(minister.GetCountry(), owner->GetCountry());
+}
+
+TEST_F(AgentTest, ADeletedAgentLeavesNoPointerBehindAndADeletedUnitLeavesItsWatchers) {
+  CountryTable[5] = &country;
+  CreateProvinceArray(8);
+  auto army = std::make_unique<LandUnit>(kNullId, &country);
+  country.units.AddTail(army.get());
+  army->retreat = 1;  // usable at once
+  TestPlan* plan = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));
+  TestPlan* sub = Attach(plan, std::make_unique<TestPlan>(owner.get()));
+  sub->WatchUnit(army.get());
+  EXPECT_TRUE(plan->IsWatchingUnit(army.get())) << "a tree watches at its root";
+  EXPECT_EQ(army->GetWatchingAgents().GetCount(), 1u);
+  army->SetAIAgent(plan);
+  GetProvince(3)->responsibleAgent = plan;
+  plan->Subscribe(AIEventRouter::kPeace, true);
+
+  owner->RemoveChild(plan);
+  delete plan;  // and with it its sub-plan
+  EXPECT_EQ(army->GetAIAgent(), nullptr);
+  EXPECT_TRUE(army->GetWatchingAgents().IsEmpty());
+  EXPECT_EQ(GetProvince(3)->responsibleAgent, nullptr);
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);  // no call into freed memory
+
+  TestPlan* watcher = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));
+  watcher->WatchUnit(army.get());
+  country.units.Remove(army.get());
+  army.reset();
+  EXPECT_TRUE(watcher->GetWatchedUnits().IsEmpty());
+  DestroyProvinceArray();
+  CountryTable[5] = nullptr;
+}
+
+TEST_F(AgentTest, DismissHandsBackOnlyWhatItHoldsAndOnlyToAnActiveOwner) {
+  for (bool ownerActive : {true, false}) {
+    owner->manpower = owner->money = 0.0f;
+    if (ownerActive)
+      owner->Activate();
+    else
+      owner->Deactivate();
+    auto* plan = new TestPlan(owner.get());
+    plan->AssignNewId();
+    plan->manpower = 5.0f;
+    plan->Dismiss();
+    EXPECT_EQ(owner->manpower, ownerActive ? 5.0f : 0.0f);
+    EXPECT_EQ(owner->money, 0.0f) << "a pool at 0 is not handed back";
+    EXPECT_EQ(Queued().size(), 1u) << "the kill is posted in any case";
+    scheduler.RunAll();
+  }
+}
+
+}  // namespace
