@@ -490,6 +490,7 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<EventDiplomaticRequest>(nullptr, 26, 0, true),                                         // 454
     Entry<Type455Event>(nullptr, 28, 0, true),                                                   // 455
     Entry<EventDiplomaticRequest>(nullptr, 26, 0, true),                                         // 456
+    Entry<EventDiplomaticRequest>("_CKQEVT_REFUSE_EXP_FORCES_", 26, 0, true),                   // 457
 };
 
 // Types that are also sent shorter than their record: the pause window's unpause goes out

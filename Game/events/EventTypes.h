@@ -450,6 +450,9 @@ inline constexpr uint16_t CKQEVT_SLEEP_TEAM = 439;
 inline constexpr uint16_t CKQEVT_WAKE_TEAM = 440;
 inline constexpr uint16_t CKQEVT_SET_LAST_TARGET = 441;
 inline constexpr uint16_t CKQEVT_NAVAL_COMBAT_STAT = 442;
+// A player's refusal of another country's expeditionary forces (or its withdrawal): every
+// machine sets the flag, so that all of them and their saved games agree.
+inline constexpr uint16_t CKQEVT_REFUSE_EXP_FORCES = 457;
 
 // Types the catalogue keeps without a name; the effect commands post them.
 inline constexpr uint16_t CKQEVT_REACTIVATE_TECH = 378;

@@ -239,7 +239,7 @@ TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
       Message(40, 27, 16),       // longer than what arrived
       Message(10, 27, 16),       // a length below the header
       Message(32, 13, 32),       // mouse input: never from the network
-      Message(16, 457, 16),      // no such type
+      Message(16, 458, 16),      // no such type
       PeerPing(20),              // a good ping (18-byte record) among the bad ones
       PeerPing(18),              // ping record cut short
       Message(26, 46, 28),       // a 22-byte record sent with 24
@@ -251,7 +251,7 @@ TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
   EXPECT_FALSE(prompted);
   const std::string log = ReadFile("savedebug.txt");
   EXPECT_NE(log.find("Event 13 has no network support! Needs fix"), std::string::npos);
-  EXPECT_NE(log.find("Event 457 has no network support! Needs fix"), std::string::npos);
+  EXPECT_NE(log.find("Event 458 has no network support! Needs fix"), std::string::npos);
   size_t dropped = 0;
   for (size_t at = 0; (at = log.find("dropped", at)) != std::string::npos; ++at) ++dropped;
   EXPECT_EQ(dropped, 6u);
