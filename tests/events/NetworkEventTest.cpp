@@ -153,9 +153,10 @@ TEST_F(NetworkTest, TrafficReportIsWrittenOnceWhenTheTotalFirstPassesAMillion) {
   std::string line;
   std::vector<std::string> all;
   while (std::getline(lines, line)) all.push_back(line);
-  ASSERT_EQ(all.size(), 457u);
+  ASSERT_EQ(all.size(), 458u);
   EXPECT_EQ(all[302], "_CKQEVT_PING_;40;2");
   EXPECT_EQ(all[443], "Uknown event 443;0;0");
+  EXPECT_EQ(all[457], "_CKQEVT_REFUSE_EXP_FORCES_;0;0");
   EXPECT_EQ(report.find('\r'), std::string::npos);
 
   std::remove((dataDir + "/traffic.csv").c_str());

@@ -123,7 +123,7 @@ std::vector<std::pair<std::string, std::string>> DiplomacyPanelTexts() {
       {"DOMW_CAP", "The ideology allows no further step."},
       {"NO_REPLACEMENTS", "No replacements"},
       {"DOMW_DELAY", "No change of policy before %s."},
-      {"DOMW_MODIFY", "Move toward %s:\n"},
+      {"DOMW_MODIFY", "Move toward %s:\\n"},
       // The action panels' titles and lines.
       {"DECLARE_WAR_TITLE", "War on %s"},
       {"NEW_ALLIANCE_TITLE", "An alliance with %s"},
