@@ -338,6 +338,9 @@ class Country : public FixedIdObject, public NamedObject {
   int PostRevokeMilitaryAccessRequest(uint32_t target);
   int PostLiberateVassal(uint32_t target, uint8_t byte22, uint8_t byte23, uint8_t byte24);
   int PostPeaceOfferRequest(const Peace& offer);
+  // Refuses the other country's expeditionary forces, or takes them again: the flag is
+  // inverted on every machine at once.
+  int PostRefuseExpeditionaryForces(uint32_t other);
   int PostAcceptPeaceRequest(uint32_t proposer, const TypedId& offer);
   int PostDeclinePeaceRequest(uint32_t proposer, const TypedId& offer);
 

@@ -322,6 +322,11 @@ int Country::HandleEvent(CKQEvent* event) {
           TheMusicPlayer->PlayNextTrack();
         }
       break;
+    case CKQEVT_REFUSE_EXP_FORCES:
+      // The flag toward the country named becomes what the player chose.
+      if (const auto* p = RecordOf<DiplomaticRequestPayload>(event); p && p->target < kCountryCount)
+        dont_want_exp_forces[p->target] = p->firstFlag != 0 ? 1 : 0;
+      return 3;
     case CKQEVT_CHANGE_OFFMAP_PRODUCTION:
       if (const auto* p = RecordOf<ChangeOffmapProductionPayload>(event))
         AddOffmapProduction(free, static_cast<int32_t>(p->resource), FloatBits(p->amount));

@@ -410,6 +410,15 @@ int Country::PostNonAggressionRefusal(uint32_t proposer) {
                                                   GetIndex(), 0, kNullId));
 }
 
+int Country::PostRefuseExpeditionaryForces(uint32_t other) {
+  if (other >= static_cast<uint32_t>(kCountryCount)) return 0;
+  auto* event = new EventDiplomaticRequest(CKQEVT_REFUSE_EXP_FORCES, typedId);
+  event->Record().target = other;
+  event->Record().requester = GetIndex();
+  event->Record().firstFlag = dont_want_exp_forces[other] == 0 ? 1 : 0;
+  return ExecEventNetLocal(event);
+}
+
 int Country::PostSetupWarRequest(uint32_t target) {
   return ExecEventByAuthority(new EventSetupWar(CKQEVT_REQ_SETUP_WAR, kDiplomacyReceiverId, kNullId, kNullId,
                                                 kNullId, GetIndex(), target, 0));

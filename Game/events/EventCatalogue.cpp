@@ -491,6 +491,7 @@ const EventTypeInfo kEventTypes[kEventTypeCount] = {
     Entry<Type455Event>(nullptr, 28, 0, true),                                                   // 455
     Entry<EventDiplomaticRequest>(nullptr, 26, 0, true),                                         // 456
     Entry<AIPrefsTextEvent>("_CKQEVT_AI_PREFS_TEXT_", 28, 1, true),                               // 457
+    Entry<EventDiplomaticRequest>("_CKQEVT_REFUSE_EXP_FORCES_", 26, 0, true),                   // 458
 };
 
 // Types that are also sent shorter than their record: the pause window's unpause goes out

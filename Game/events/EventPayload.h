@@ -29,6 +29,6 @@ static_assert(offsetof(EventPayload, receiver) == 8);
 static_assert(sizeof(Opaque6) == 6);
 
 // Event types run from 0 to kEventTypeCount - 1.
-inline constexpr uint32_t kEventTypeCount = 458;
+inline constexpr uint32_t kEventTypeCount = 459;
 // Largest payload whose wire length (size + 2) still fits the u16 length prefix.
 inline constexpr uint32_t kMaxPayloadSize = 0xFFFF - 2;

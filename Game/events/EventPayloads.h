@@ -139,7 +139,7 @@ static_assert(offsetof(InputPayload, keyValue) == 18);
 static_assert(offsetof(InputPayload, x) == 22);
 static_assert(offsetof(InputPayload, y) == 26);
 
-// Types 21, 208, 224, 247 to 263, 380, 443 to 445, 447 to 452, 454, 456.
+// Types 21, 208, 224, 247 to 263, 380, 443 to 445, 447 to 452, 454, 456, 458.
 struct DiplomaticRequestPayload {
   EventPayload header;
   uint32_t target;     // the country the request is aimed at

@@ -452,6 +452,9 @@ inline constexpr uint16_t CKQEVT_SET_LAST_TARGET = 441;
 inline constexpr uint16_t CKQEVT_NAVAL_COMBAT_STAT = 442;
 // A country's preferences as text, from the machine with authority.
 inline constexpr uint16_t CKQEVT_AI_PREFS_TEXT = 457;
+// A player's refusal of another country's expeditionary forces (or its withdrawal): every
+// machine sets the flag, so that all of them and their saved games agree.
+inline constexpr uint16_t CKQEVT_REFUSE_EXP_FORCES = 458;
 
 // Types the catalogue keeps without a name; the effect commands post them.
 inline constexpr uint16_t CKQEVT_REACTIVATE_TECH = 378;

@@ -12,7 +12,7 @@ class Division;
 class Leader;
 class Unit;
 
-// Diplomatic action codes.
+// Diplomatic action codes: the same number indexes the action buttons, panels and costs.
 enum DiplomaticAction : uint32_t {
   DIP_DECLARE_WAR = 0,
   DIP_OFFER_ALLIANCE = 1,
@@ -20,12 +20,28 @@ enum DiplomaticAction : uint32_t {
   DIP_JOIN_ALLIANCE = 3,
   DIP_LEAVE_ALLIANCE = 4,
   DIP_BAN_FROM_ALLIANCE = 5,
+  DIP_INFLUENCE_NATION = 6,
+  DIP_COUP_NATION = 7,
   DIP_ASK_FOR_MILITARY_ACCESS = 8,
+  DIP_CANCEL_MILITARY_ACCESS = 9,
+  DIP_REVOKE_MILITARY_ACCESS = 10,
   DIP_ASSUME_MILITARY_CONTROL = 11,
   DIP_CANCEL_MILITARY_CONTROL = 12,
+  DIP_SEND_EXPEDITIONARY_FORCE = 13,
+  DIP_GUARANTEE_INDEPENDENCE = 14,
+  DIP_ANNEX_NATION = 15,
+  DIP_PUPPET_REGIME = 16,
   DIP_DEMAND_TERRITORY = 17,
   DIP_TRADE = 18,
   DIP_OFFER_NON_AGGRESSION = 19,
+  DIP_CANCEL_NA = 20,
+  DIP_OFFER_TA = 21,
+  DIP_CANCEL_TA = 22,
+  DIP_CANCEL_PT = 23,
+  DIP_SUE_FOR_PEACE = 24,
+  DIP_RELEASE_PUPPET = 25,
+  LIBERATE_NATION = 26,
+  DONTSENDFORCES = 27,
 };
 
 // Reply codes of a diplomatic event.

@@ -263,6 +263,8 @@ constexpr RequestRow kRows[] = {
     // and sends them on.
     Row<MinisterPayload>(CKQEVT_CHANGE_MINISTER, R::Country, S::HostOrLeader),
     Row<DissentPayload>(CKQEVT_DISSENT, R::Country, S::HostOrLeader),
+    // The player's refusal of expeditionary forces from another country, run everywhere at once.
+    Row<DiplomaticRequestPayload>(CKQEVT_REFUSE_EXP_FORCES, R::Country, S::HostOrLeader),
     // What the servers, the daily update and scripted effects send a country: the host's
     // alone. (Any type without a row is; these are named for the requests they answer.)
     Row<PolicyRequestPayload>(CKQEVT_EXEC_CHANGE_POLICY, R::Country, S::HostOnly),

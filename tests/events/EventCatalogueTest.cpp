@@ -671,8 +671,10 @@ const Expected kExpected[] = {
     {455, nullptr, &typeid(Type455Event), &typeid(Type455Payload), 28, 0, 0, true},
     {456, nullptr, &typeid(EventDiplomaticRequest), &typeid(DiplomaticRequestPayload), 26, 0, 0, true},
     {457, "_CKQEVT_AI_PREFS_TEXT_", &typeid(AIPrefsTextEvent), &typeid(AIPrefsTextPayload), 28, 1, 24, true},
+    {458, "_CKQEVT_REFUSE_EXP_FORCES_", &typeid(EventDiplomaticRequest), &typeid(DiplomaticRequestPayload), 26, 0, 0,
+     true},
 };
-static_assert(std::size(kExpected) == 458);
+static_assert(std::size(kExpected) == 459);
 
 uint16_t LeU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
@@ -783,9 +785,9 @@ TEST(EventCatalogue, UnknownNamesShareOneBuffer) {
   EXPECT_STREQ(GetEventName(442), "_CKQEVT_NAVAL_COMBAT_STAT_");
   const char* first = GetEventName(208);
   EXPECT_STREQ(first, "Uknown event 208");
-  const char* second = GetEventName(458);
+  const char* second = GetEventName(459);
   EXPECT_EQ(first, second);
-  EXPECT_STREQ(first, "Uknown event 458");
+  EXPECT_STREQ(first, "Uknown event 459");
   EXPECT_STREQ(GetEventName(443), "Uknown event 443");
   EXPECT_STREQ(GetEventName(412), "Uknown event 412");
   EXPECT_STREQ(GetEventName(0), "APPMSG_CHATSTRING");

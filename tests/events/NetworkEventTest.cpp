@@ -153,9 +153,11 @@ TEST_F(NetworkTest, TrafficReportIsWrittenOnceWhenTheTotalFirstPassesAMillion) {
   std::string line;
   std::vector<std::string> all;
   while (std::getline(lines, line)) all.push_back(line);
-  ASSERT_EQ(all.size(), 458u);
+  ASSERT_EQ(all.size(), 459u);
   EXPECT_EQ(all[302], "_CKQEVT_PING_;40;2");
   EXPECT_EQ(all[443], "Uknown event 443;0;0");
+  EXPECT_EQ(all[457], "_CKQEVT_AI_PREFS_TEXT_;0;0");
+  EXPECT_EQ(all[458], "_CKQEVT_REFUSE_EXP_FORCES_;0;0");
   EXPECT_EQ(report.find('\r'), std::string::npos);
 
   std::remove((dataDir + "/traffic.csv").c_str());
@@ -239,7 +241,7 @@ TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
       Message(40, 27, 16),       // longer than what arrived
       Message(10, 27, 16),       // a length below the header
       Message(32, 13, 32),       // mouse input: never from the network
-      Message(16, 458, 16),      // no such type
+      Message(16, 459, 16),      // no such type
       PeerPing(20),              // a good ping (18-byte record) among the bad ones
       PeerPing(18),              // ping record cut short
       Message(26, 46, 28),       // a 22-byte record sent with 24
@@ -251,7 +253,7 @@ TEST_F(NetworkTest, BadMessagesAreDroppedAndLoggedWithoutAPrompt) {
   EXPECT_FALSE(prompted);
   const std::string log = ReadFile("savedebug.txt");
   EXPECT_NE(log.find("Event 13 has no network support! Needs fix"), std::string::npos);
-  EXPECT_NE(log.find("Event 458 has no network support! Needs fix"), std::string::npos);
+  EXPECT_NE(log.find("Event 459 has no network support! Needs fix"), std::string::npos);
   size_t dropped = 0;
   for (size_t at = 0; (at = log.find("dropped", at)) != std::string::npos; ++at) ++dropped;
   EXPECT_EQ(dropped, 6u);

@@ -158,6 +158,9 @@ TEST_F(Senders, AReceivedEventIsJudgedByItsRow) {
       {"a minister from a player leading nobody", CKQEVT_CHANGE_MINISTER, countryB, 0, {}, 3, false},
       {"dissent in its own country", CKQEVT_DISSENT, countryB, 0, {}, 2, true},
       {"dissent in the host's country", CKQEVT_DISSENT, countryA, 0, {}, 2, false},
+      {"its own refusal of forces", CKQEVT_REFUSE_EXP_FORCES, countryB, 0, {}, 2, true},
+      {"a refusal in the host's country's name", CKQEVT_REFUSE_EXP_FORCES, countryA, 0, {}, 2, false},
+      {"a refusal from a player leading nobody", CKQEVT_REFUSE_EXP_FORCES, countryB, 0, {}, 3, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

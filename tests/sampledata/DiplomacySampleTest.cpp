@@ -4,9 +4,13 @@
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "DataChecks.h"
+#include "core/FormatArgs.h"
+#include "platform/PathResolver.h"
 
 namespace fs = std::filesystem;
 using namespace sampletest;
@@ -49,6 +53,55 @@ TEST(DiplomacySample, EveryMessageTakesTheTextsItsSenderGives) {
     ASSERT_NE(found, texts.end()) << key;
     EXPECT_FALSE(found->second.empty()) << key;
     EXPECT_EQ(TextArguments(found->second), count) << key << ": " << found->second;
+  }
+}
+
+TEST(DiplomacySample, ActionPanelPicturesUnderTheirNamesAndTextsThatFitTheirArguments) {
+  platform::SetDataRoot(fs::path(QOR_TEST_DATA_DIR).string());
+  platform::ClearPathCache();
+  // Spelled as the game asks for them, "controll" and "agression" included.
+  for (const char* name : {"dip_declare_war", "dip_offer_alliance", "bg_action_negotiations", "dip_leave_alliance",
+                           "dip_ban_from_alliance", "dip_influence_nation", "dip_military_access",
+                           "dip_military_controll", "dip_expeditionary_force", "dip_guarantee_independence",
+                           "bg_action_big_negotiations", "dip_offer_non_agression_pact", "dip_cancel_nonagression",
+                           "dip_offer_trade", "break_trade_agreement", "bg_peace", "hl_diplomaticaction"}) {
+    const auto found = platform::ResolveExisting(std::string("gfx\\interface\\") + name + ".bmp");
+    ASSERT_TRUE(found) << name;
+    std::string error;
+    const auto bmp = ParseBmp(ReadAll(*found), error);
+    ASSERT_TRUE(bmp) << name << ": " << error;
+    EXPECT_EQ(bmp->width, std::string(name) == "hl_diplomaticaction" ? 148 : 544) << name;
+  }
+  const std::map<std::string, std::string> texts = LanguageTextMap();
+  const FormatArg name("Zembla"), month("March"), year(1940), cost(120.0);
+  const struct {
+    const char* key;
+    std::vector<FormatArg> args;
+  } keys[] = {
+      {"DECLARE_WAR_TITLE", {name}},  {"INFLUENCE_NATION_TITLE", {name}}, {"OFFER_NAP_TITLE", {name}},
+      {"DW_DISSENT", {cost}},         {"DW_HAVETREATY", {}},              {"DW_ALLIES", {}},
+      {"DWCANTINVITE", {}},           {"DWCANTJOIN", {}},                 {"DIPROL_COST", {cost}},
+      {"DIPROL_WAR1", {name, month, year}}, {"DIPROL_PEACE1", {month, year}}, {"DIPROL_INV1", {name, name}},
+      {"DIPROL_JOIN3", {name, name}}, {"DIPROL_IN_0", {name}},            {"DIPROL_NO_INSTANT", {}},
+      {"T_CHANCE", {}},
+  };
+  for (const auto& [key, args] : keys) {
+    const auto found = texts.find(key);
+    ASSERT_NE(found, texts.end()) << key;
+    EXPECT_TRUE(IsFormatForArgs(found->second.c_str(), std::span<const FormatArg>(args))) << key << ": "
+                                                                                          << found->second;
+  }
+  // Every action's name and title exists.
+  for (int i = 0; i < 28; ++i) {
+    static const char* const kNames[] = {
+        "DIP_DECLARE_WAR", "DIP_OFFER_ALLIANCE", "DIP_BRING_TO_ALLIANCE", "DIP_JOIN_ALLIANCE", "DIP_LEAVE_ALLIANCE",
+        "DIP_BAN_FROM_ALLIANCE", "DIP_INFLUENCE_NATION", "DIP_COUP_NATION", "DIP_ASK_FOR_MILITARY_ACCESS",
+        "DIP_CANCEL_MILITARY_ACCESS", "DIP_REVOKE_MILITARY_ACCESS", "DIP_ASSUME_MILITARY_CONTROL",
+        "DIP_CANCEL_MILITARY_CONTROL", "DIP_SEND_EXPEDITIONARY_FORCE", "DIP_GUARANTEE_INDEPENDENCE",
+        "DIP_ANNEX_NATION", "DIP_PUPPET_REGIME", "DIP_DEMAND_TERRITORY", "DIP_TRADE", "DIP_OFFER_NON_AGGRESSION",
+        "DIP_CANCEL_NA", "DIP_OFFER_TA", "DIP_CANCEL_TA", "DIP_CANCEL_PT", "DIP_SUE_FOR_PEACE", "DIP_RELEASE_PUPPET",
+        "LIBERATE_NATION", "DONTSENDFORCES"};
+    EXPECT_TRUE(texts.count(kNames[i])) << kNames[i];
   }
 }
 

@@ -13,6 +13,9 @@ namespace sample {
 // The colours the tests look for on the panel.
 inline constexpr Rgb kDiplomacyBackgroundColour{52, 60, 74};
 inline constexpr Rgb kMinisterWindowColour{84, 70, 52};
+// The action panels' pictures: every one 544 wide in a colour of its own, the influence
+// panel's this one.
+inline constexpr Rgb kInfluencePanelColour{64, 88, 72};
 
 void WriteDiplomacyPanelPictures(DataFolder& out);
 std::vector<std::pair<std::string, std::string>> DiplomacyPanelTexts();

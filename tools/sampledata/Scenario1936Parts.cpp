@@ -64,6 +64,15 @@ void AddRelations1936() {
   for (const char* guaranteed : {"CZE", "POL"})
     CountryTable[Index("FRA")]->relations.Get(Index(guaranteed)).date = GameDate(0, 1, 0, 1935);
   Relate("GER", "POL", 50);
+  // Austria lets German forces in, and Germany stands guarantee for it.
+  Relate("GER", "AUS", 60);
+  CountryTable[Index("GER")]->relations.Get(Index("AUS")).access = 1;
+  CountryTable[Index("GER")]->relations.Get(Index("AUS")).date = GameDate(0, 1, 6, 1935);
+  // Germany counts a Czechoslovak border province among its own: a claim.
+  Country* czechoslovakia = CountryTable[Index("CZE")];
+  if (!czechoslovakia || czechoslovakia->owned_provinces.IsEmpty())
+    throw std::runtime_error("Czechoslovakia holds no province to claim");
+  CountryTable[Index("GER")]->national_provinces.AddTail(czechoslovakia->owned_provinces.GetHead()->value);
   Relate("ENG", "FRA", 120);
   Relate("ENG", "USA", 80);
   Relate("GER", "ITA", 40);

@@ -19,9 +19,14 @@
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
+#include "rules/Relation.h"
+#include "rules/RequestHelpers.h"
 #include "rules/Treaty.h"
 #include "ui/PlayerCountry.h"
+#include "ui/diplomacy/ActionListItems.h"
 #include "ui/diplomacy/CountryListItem.h"
+#include "ui/diplomacy/DiplomaticActionPanel.h"
+#include "ui/diplomacy/DiplomaticActions.h"
 #include "ui/diplomacy/MinisterReplacementDialog.h"
 #include "ui/diplomacy/RelationLines.h"
 #include "world/Map.h"
@@ -190,12 +195,87 @@ void DiplomacyPanel::BuildRelationList() {
 }
 
 void DiplomacyPanel::BuildActionList() {
-  // PENDING(diplomatic actions): the rows of the actions toward the chosen country.
   actionList->DeleteItems();
+  const Country* chosen = GetChosenCountry();
+  if (owner && chosen)
+    for (uint32_t action : ListDiplomaticActions(*owner, *chosen))
+      actionList->AddTail(new DiplomaticActionItem(action, GetDiplomaticActionText(action), chosenCountry,
+                                                   owner->CanPerformDiplomaticAction(action, 0, chosenCountry)));
   actionList->ScrollToTop();
+  actionList->ClearCurrentItem();
+  CloseActionPanel();
+}
+
+void DiplomacyPanel::CloseActionPanel() { actionPanel.reset(); }
+
+void DiplomacyPanel::SendAction(uint32_t action) {
+  if (!owner) return;
+  SendDiplomaticAction(*owner, action, chosenCountry, actionPanel.get());
+  if (action == DIP_ANNEX_NATION) {
+    // Whatever the answer, the player looks at his own country again.
+    if (TheMap) TheMap->SelectProvince(static_cast<int32_t>(owner->GetCapital()));
+    SetSubjectCountry(owner);
+  }
+  if (!GetChosenCountry()) Update();
 }
 
 // ---- Input
+
+bool DiplomacyPanel::HandleActions(CKQEvent* event, int& result) {
+  const auto* row = dynamic_cast<const DiplomaticActionItem*>(actionList->currentItem);
+  if (row && row->enabled) {
+    if (!actionPanel || actionPanel->action != row->key) actionPanel = CreateDiplomaticActionPanel(row->key, chosenCountry);
+    if (actionPanel) {
+      sendButton->Enable();
+      if (!actionPanel->CanSend()) {
+        sendButton->Release();
+        sendButton->Disable();
+      }
+      Offer(result, *actionPanel, event);
+      if (result == kCloseMe) {
+        // The panel asks to be sent at once.
+        const uint32_t action = actionPanel->action;
+        actionList->ClearCurrentItem();
+        SendAction(action);
+        CloseActionPanel();
+        sendButton->Release();
+        cancelButton->Release();
+        return true;
+      }
+      const bool buttons = actionPanel->UsesSendButtons();
+      sendButton->clicked = cancelButton->clicked = false;
+      Offer(result, *sendButton, event);
+      Offer(result, *cancelButton, event);
+      if (buttons && sendButton->clicked) {
+        const uint32_t action = actionPanel->action;
+        actionList->ClearCurrentItem();
+        SendAction(action);
+        CloseActionPanel();
+        sendButton->Release();
+        return true;
+      }
+      if (buttons && cancelButton->clicked) {
+        actionList->ClearCurrentItem();
+        CloseActionPanel();
+        cancelButton->Release();
+      }
+      // A press inside the panel stays there: the list beneath never sees it.
+      if (result == kNotHandled && actionPanel && event &&
+          (event->GetType() == CKQEVT_MOUSELBDOWN || event->GetType() == CKQEVT_MOUSELBUP)) {
+        const Point mouse = GetMousePosition();
+        if (actionPanel->HitTest(mouse.x, mouse.y)) result = kConsumed;
+      }
+    }
+  } else if (row) {
+    CloseActionPanel();
+  } else {
+    CloseActionPanel();
+    if (relationList) Offer(result, *relationList, event);
+  }
+  // The trade panel lies over the list.
+  if (!(actionPanel && actionPanel->action == DIP_TRADE)) Offer(result, *actionList, event);
+  return false;
+}
 
 bool DiplomacyPanel::HasReplacementCandidate(int32_t position) const {
   return owner && !CollectMinisterCandidates(*owner, position).empty();
@@ -271,8 +351,8 @@ int DiplomacyPanel::HandleEvent(CKQEvent* event) {
       SetSubjectCountry(nullptr);
     }
   }
-  // PENDING(diplomatic actions): the open action panel and its send and cancel buttons.
-  Offer(result, *actionList, event);
+  // A sending may change the chosen country: nothing below acts on this event.
+  if (HandleActions(event, result)) return kNotHandled;
   if (IsPoliticsView()) {
     HandleCabinet(event, result);
     HandlePolicies(event, result);
@@ -354,30 +434,26 @@ int DiplomacyPanel::Draw(uint32_t arg) {
   }
   actionList->SetPosition(760, 112);
   actionList->Draw(arg);
-  // PENDING(diplomatic actions): an open action panel replaces the shield and the relations.
-  if (chosenShield) {
-    chosenShield->SetPosition(384, 112);
-    chosenShield->Draw(arg);
-  }
-  if (relationList) {
-    relationList->SetPosition(384, 212);
-    relationList->Draw(arg);
+  if (actionPanel) {
+    actionPanel->MoveToAndDraw(376, 104);
+    if (actionPanel->UsesSendButtons()) {
+      const bool tall = actionPanel->GetHeight() > 350;
+      const int32_t row = tall ? 612 : 354;
+      sendButton->SetPosition(tall || actionPanel->UsesWideButtonRow() ? 844 : 660, row);
+      cancelButton->SetPosition(400, row);
+      sendButton->Draw(arg);
+      cancelButton->Draw(arg);
+    }
+  } else {
+    if (chosenShield) {
+      chosenShield->SetPosition(384, 112);
+      chosenShield->Draw(arg);
+    }
+    if (relationList) {
+      relationList->SetPosition(384, 212);
+      relationList->Draw(arg);
+    }
   }
   if (ministerPopup) ministerPopup->Draw(arg);
   return 0;
-}
-
-// ---- Tooltips
-
-const char* DiplomacyPanel::GetTooltip(int32_t px, int32_t py) {
-  if (ministerPopup && ministerPopup->HitTest(px, py)) return ministerPopup->GetTooltip(px, py);
-  if (countryList->HitTest(px, py)) return countryList->GetTooltip(px, py);
-  if (relationList && relationList->HitTest(px, py)) return relationList->GetTooltip(px, py);
-  return nullptr;
-}
-
-const char* DiplomacyPanel::GetTooltipDetail(int32_t px, int32_t py) {
-  if (ministerPopup && ministerPopup->HitTest(px, py)) return ministerPopup->GetTooltipDetail(px, py);
-  if (countryList->HitTest(px, py)) return countryList->GetTooltipDetail(px, py);
-  return nullptr;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "ui/PlayerPanel.h"
 #include "ui/diplomacy/DiplomacyChoices.h"
@@ -14,6 +15,7 @@
 class Button;
 class Country;
 class CountryShieldButton;
+class DiplomaticActionPanel;
 class Drawable;
 class GenericButton;
 class MinisterReplacementDialog;
@@ -47,6 +49,11 @@ class DiplomacyPanel : public PlayerPanel {
   void FilterCountries(int32_t tab);
   void BuildRelationList();
   void BuildActionList();
+  // Sends the action toward the chosen country with what the open panel composed.
+  void SendAction(uint32_t action);
+  // Why the action toward the chosen country cannot be taken, or what it does and costs; none
+  // for an action without an explanation. Valid until the next call.
+  const char* GetActionExplanation(uint32_t action);
   void DrawMinister(int32_t position, int32_t px, int32_t py);
 
   std::unique_ptr<Drawable> politicsFrame;
@@ -58,6 +65,7 @@ class DiplomacyPanel : public PlayerPanel {
   std::array<std::unique_ptr<Button>, kCountryFilterCount> filterTabs;
   std::unique_ptr<CountryShieldButton> ownShield;
   std::unique_ptr<WidgetList> actionList;
+  std::unique_ptr<DiplomaticActionPanel> actionPanel;
   std::unique_ptr<GenericButton> sendButton;
   std::unique_ptr<GenericButton> cancelButton;
   std::unique_ptr<RelationListBox> relationList;
@@ -73,4 +81,12 @@ class DiplomacyPanel : public PlayerPanel {
   bool HasReplacementCandidate(int32_t position) const;
   void HandleCabinet(CKQEvent* event, int& result);
   void HandlePolicies(CKQEvent* event, int& result);
+  // The action list, the open action panel and the send and cancel buttons; true when an
+  // action was sent.
+  bool HandleActions(CKQEvent* event, int& result);
+  void CloseActionPanel();
+  const char* PolicyTooltip(const Country& chosen, int32_t px, int32_t py);
+
+  std::string tooltipText;
+  std::string explanation;
 };

@@ -1,0 +1,135 @@
+// The diplomacy panel of a player country on the sample world, driven by events: the policy
+// buttons at the slider's ends, an action row that turns grey and gold with the state, a
+// press inside an open action panel that stays there, and a panel whose target is gone.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "../PlayerWorldFixture.h"
+#include "data/DomesticPolicy.h"
+#include "engine/Button.h"
+#include "engine/Display.h"
+#include "engine/GenericButton.h"
+#include "engine/Slider.h"
+#include "engine/WidgetList.h"
+#include "events/EventTypes.h"
+#include "rules/RequestHelpers.h"
+#include "ui/diplomacy/ActionListItems.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/DiplomaticActionPanel.h"
+
+namespace {
+
+using dialogtest::Mouse;
+using dialogtest::Tick;
+
+class DiplomacyPanelWidget : public playertest::PlayerWorldFixture {
+ protected:
+  DiplomacyPanel& Panel() { return *dynamic_cast<DiplomacyPanel*>(player->panels[21].get()); }
+  // Pixels of the colour in the rectangle of the back buffer.
+  int Count(int32_t x, int32_t y, int32_t w, int32_t h, uint16_t colour) {
+    int n = 0;
+    for (int32_t j = y; j < y + h; ++j)
+      for (int32_t i = x; i < x + w; ++i) n += ScreenPixel(i, j) == colour;
+    return n;
+  }
+  void Clear(int32_t x, int32_t y, int32_t w, int32_t h) {
+    for (int32_t j = y; j < y + h; ++j)
+      for (int32_t i = x; i < x + w; ++i) ScreenPixel(i, j) = 0;
+  }
+  DiplomaticActionItem* Row(uint32_t action) {
+    for (auto* n = Panel().actionList->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<DiplomaticActionItem*>(n->value); row && row->key == action) return row;
+    return nullptr;
+  }
+};
+
+TEST_F(DiplomacyPanelWidget, PolicyButtonsAreDisabledAtTheSlidersEnds) {
+  ASSERT_NE(player->policy, nullptr);
+  player->policy->sliders[0] = 9;
+  player->policy->sliders[1] = 0;
+  Panel().SetSubjectCountry(player);
+  Panel().HandleEvent(Tick().get());
+  EXPECT_TRUE(Panel().minusButtons[0]->disabled) << "9 is the last value: minus asks for 10";
+  EXPECT_TRUE(Panel().plusButtons[1]->disabled) << "0 is the first value: plus asks for -1";
+  EXPECT_EQ(Panel().policySliders[0]->value, 0.0f) << "the slider shows 9 - v";
+  EXPECT_EQ(Panel().policySliders[1]->value, 9.0f);
+}
+
+TEST_F(DiplomacyPanelWidget, ARowTurnsGreyAndGoldAsTheStateChanges) {
+  // Access in the host's country: asking for it is not possible now.
+  DiplomaticActionItem row(DIP_ASK_FOR_MILITARY_ACCESS, "Ask for military access", kHost, true);
+  row.SetPosition(600, 300);
+  const uint16_t grey = RgbTo16(128, 128, 128), gold = RgbTo16(255, 198, 0);
+  Clear(600, 300, 148, 24);
+  row.Draw(0);
+  EXPECT_FALSE(row.enabled) << "whatever the flag it was made with";
+  EXPECT_GT(Count(600, 300, 148, 24, grey), 0);
+  EXPECT_EQ(Count(600, 300, 148, 24, gold), 0);
+  player->relations.Get(kHost).access = 0;
+  Clear(600, 300, 148, 24);
+  row.Draw(0);
+  EXPECT_TRUE(row.enabled);
+  EXPECT_GT(Count(600, 300, 148, 24, gold), 0);
+  EXPECT_EQ(Count(600, 300, 148, 24, grey), 0);
+  // Under the mouse an enabled row is white; a disabled one stays grey.
+  row.highlighted = true;
+  Clear(600, 300, 148, 24);
+  row.Draw(0);
+  EXPECT_GT(Count(600, 300, 148, 24, RgbTo16(255, 255, 255)), 0);
+  player->relations.Get(kHost).access = 1;
+  Clear(600, 300, 148, 24);
+  row.Draw(0);
+  EXPECT_GT(Count(600, 300, 148, 24, grey), 0);
+}
+
+TEST_F(DiplomacyPanelWidget, APressInsideTheOpenPanelNeverReachesTheList) {
+  Panel().SetSubjectCountry(countries[kAlly]);
+  DiplomaticActionItem* influence = Row(DIP_INFLUENCE_NATION);
+  ASSERT_NE(influence, nullptr);
+  ASSERT_TRUE(influence->enabled);
+  Panel().actionList->SetCurrentItem(influence);
+  Panel().HandleEvent(Tick().get());
+  ASSERT_NE(Panel().actionPanel, nullptr) << "an enabled row opens its panel";
+  EXPECT_EQ(Panel().actionPanel->action, static_cast<uint32_t>(DIP_INFLUENCE_NATION));
+  Panel().Draw(0);
+  // The panel reaches over the list's first row: a press there is the panel's.
+  Widget* first = Panel().actionList->GetHead()->value;
+  ASSERT_NE(first, influence);
+  const int32_t x = first->x + 20, y = first->y + first->GetHeight() / 2;
+  ASSERT_TRUE(Panel().actionPanel->HitTest(x, y));
+  SetPointer(x, y);
+  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, x, y).get()), kConsumed);
+  EXPECT_EQ(Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, x, y).get()), kConsumed);
+  EXPECT_EQ(Panel().actionList->currentItem, influence);
+  EXPECT_NE(Panel().actionPanel, nullptr);
+  // The cancel button closes the panel and clears the row.
+  const Point at = Panel().cancelButton->GetPosition();
+  const int32_t cx = at.x + Panel().cancelButton->GetWidth() / 2, cy = at.y + Panel().cancelButton->GetHeight() / 2;
+  SetPointer(cx, cy);
+  Panel().HandleEvent(Mouse(CKQEVT_MOUSELBDOWN, cx, cy).get());
+  Panel().HandleEvent(Mouse(CKQEVT_MOUSELBUP, cx, cy).get());
+  EXPECT_EQ(Panel().actionPanel, nullptr);
+  EXPECT_EQ(Panel().actionList->currentItem, nullptr);
+}
+
+TEST_F(DiplomacyPanelWidget, APanelWhoseTargetIsGoneDrawsOnlyItsPictureAndQuestion) {
+  const uint16_t white = 0xFFFF;
+  for (const uint32_t target : {kAlly, 200u}) {
+    SCOPED_TRACE(target);
+    auto panel = CreateDiplomaticActionPanel(DIP_DECLARE_WAR, target);
+    ASSERT_NE(panel, nullptr);
+    Clear(376, 104, 544, 272);
+    panel->MoveToAndDraw(376, 104);
+    // The title band and the question lines.
+    const int title = Count(376, 104 + 30, 544, 30, white), question = Count(376, 104 + 240, 544, 30, white);
+    EXPECT_GT(question, 0);
+    if (target == kAlly) {
+      EXPECT_GT(title, 0) << "the title names the target";
+    } else {
+      EXPECT_EQ(title, 0) << "no country, no title";
+    }
+  }
+}
+
+}  // namespace
