@@ -23,6 +23,7 @@ void BM_CountryClockMonth(benchmark::State& state) {
     return;
   }
   OwningList<Country> nobody;
+  OwningList<Country>* const countries = CountryList;
   double clockSeconds = 0.0, baseSeconds = 0.0;
   int64_t months = 0;
   for (auto _ : state) {
@@ -31,7 +32,7 @@ void BM_CountryClockMonth(benchmark::State& state) {
     const double t1 = bench::ThreadSeconds();
     CountryList = &nobody;
     for (int h = 0; h < kHoursPerMonth; ++h) game.Hour();
-    CountryList = game.countries;
+    CountryList = countries;
     const double t2 = bench::ThreadSeconds();
     clockSeconds += t1 - t0;
     baseSeconds += t2 - t1;

@@ -38,6 +38,8 @@
 #include "rules/SessionReceiver.h"
 #include "scenario/ScenarioReader.h"
 #include "scripting/EventDatabase.h"
+#include "shell/GameSession.h"
+#include "shell/GameWorld.h"
 #include "shell/Seams.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
@@ -60,13 +62,12 @@ struct SampleGame {
   Scheduler scheduler;
   Globals globals;
   UserSettings settings;
-  EventDatabase events;
+  ServiceTable objects{GameObjectEntries()};
   GameTimer* savedTimer = TheGameTimer;
   Scheduler* savedScheduler = TheScheduler;
   Globals* savedGlobals = TheGlobals;
   UserSettings* savedSettings = TheUserSettings;
   EventDatabase* savedEvents = TheEventDatabase;
-  OwningList<Country>* countries = nullptr;
   bool whole = false;
   bool loaded = false;
   double readSeconds = 0.0;  // the game reader's own CPU time
@@ -91,21 +92,21 @@ struct SampleGame {
     TheScheduler = &scheduler;
     TheGlobals = &globals;
     TheUserSettings = &settings;
-    TheEventDatabase = whole ? &events : nullptr;
+    TheEventDatabase = nullptr;
+    if (whole) objects.Start(static_cast<size_t>(GameObject::kEventDatabase));
     TheSessionState.game = [] { return &RunningGame(); };
     platform::GameSrand(1936);
     InitIdRegistries(kNullId, 0);
     ReadTechnologyFiles();
     globals.CreateFlags();
     // The rule servers with their game and session receivers.
-    CreateRuleServers();
+    objects.Start(static_cast<size_t>(GameObject::kRuleServers));
     globals.CreateFactions();
     CreateProvinceArray();
     Map map;
     if (!map.ReloadProvinces()) return;
     if (whole) globals.LoadDatabase();
-    countries = new OwningList<Country>;
-    CountryList = countries;
+    CountryList = new OwningList<Country>;
     ScriptFile file(path, "r");
     if (!file.IsOpen()) return;
     ScenarioReader reader(&file);
@@ -116,50 +117,15 @@ struct SampleGame {
     if (globals.techTeams.IsEmpty()) globals.LoadAllTechTeams();
     ResolveResearchTeams();
     RecomputeRelationFlags();
-    if (!CountryTable[kRebelCountry])
-      if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();
-    BuildControlAreas();
-    for (uint32_t index = 0; index < kCountryCount; ++index)
-      if (Country* c = CountryTable[index]) {
-        std::memset(c->allies, 0, sizeof c->allies);
-        for (auto it = globals.alliances.Begin(); it.IsValid(); it.Next())
-          if (it.Get() && it.Get()->IsMember(index)) c->SetAlliance(it.Get());
-      }
-    RebuildAreaNeighbourLists();
-    for (uint32_t id = 0; id < kProvinceCount; ++id)
-      if (Province* p = GetProvince(id); p && !p->IsSea()) {
-        p->UpdateSupplyLink();
-        p->UpdateRevoltRisk();
-      }
-    PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
+    StartGameWorld();
     scheduler.RunAll();
     loaded = CountryList && CountryList->GetCount() > 10;
   }
   ~SampleGame() {
-    DeleteAllUnits();
-    DestroyControlAreas();
-    for (uint32_t id = 0; id < kProvinceCount; ++id)
-      if (Province* p = GetProvince(id)) {
-        p->ClearForNewGame();
-        p->Reset();
-      }
-    ClearSunkShips();
-    scheduler.Clear();
-    DeleteRuleServers();
-    delete TheScenarioHeader;
-    TheScenarioHeader = nullptr;
-    globals.ClearDiplomacy();
+    EndGameWorld(objects);
     // The unit models go with the game; the figures' frame sets and the palettes are the
     // program's, read once for its whole run as the program reads them.
     if (whole) Globals::ClearUnitModels();
-    CountryList = nullptr;
-    delete countries;
-    ClearCountryTable();
-    globals.DeleteFlags();
-    globals.ClearPeopleTables();
-    ClearTechnologyDatabase();
-    ClearWeatherPatterns();
-    DestroyIdRegistries();
     ClearGeographyLists();
     DestroyProvinceArray();
     if (!whole) DeleteAllPalettes();

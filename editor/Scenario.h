@@ -161,6 +161,9 @@ class TScenario : public vcl::TComponent {
   int Save(const std::string& fileName, const std::string& includeFolder, const TWorld* world);
   int Save(const std::string& fileName, const TWorld* world);
   int Save(const TWorld* world);
+  // What the editor's Save button writes: every country's and the global data's keys put in
+  // their canonical order, then the whole save (whole) or the split save into includeFolder.
+  int SaveEdited(const std::string& fileName, const std::string& includeFolder, bool whole, const TWorld* world);
   TTxtComponent* GetProvinces(TTxtComponent* document, int country, vcl::TStringList* list, const TWorld* world,
                               bool withoutPoints, bool pointsOnly);
 

@@ -49,6 +49,11 @@ void WriteValue(TTxtObject* object, const char* key, int64_t value) {
   object->ReplaceValue(key, Clamp(value), 3);
 }
 
+// A value whose number stays keeps the text the file had.
+void WriteChanged(TTxtObject* object, const char* key, int64_t value) {
+  if (!object->HasKey(key) || object->GetFpIntValue(key, 3) != Clamp(value)) WriteValue(object, key, value);
+}
+
 }  // namespace
 
 TTxtObject* TScenario::EnsureProvince(TTxtObject* province, int id) {
@@ -121,10 +126,14 @@ int TScenario::UpdateBuildingSize(int value, const TWorld* world, int id, int bu
   TTxtObject* province = FindProvince(id);
   if (current != maximum) {
     province = EnsureProvince(province, id);
-    province->DeleteKey(key, -1);
-    TTxtObject* sizes = province->GetItemObject(province->AddObject(key));
-    WriteValue(sizes, "size", maximum);
-    WriteValue(sizes, "current_size", current);
+    // An existing pair of sizes is updated where it stands, with what else it holds.
+    TTxtObject* sizes = province->FindKey(key, 1) ? nullptr : province->FindObjectKey(key, 0);
+    if (!sizes) {
+      province->DeleteKey(key, -1);
+      sizes = province->GetItemObject(province->AddObject(key));
+    }
+    WriteChanged(sizes, "size", maximum);
+    WriteChanged(sizes, "current_size", current);
   } else if (maximum != base) {
     province = EnsureProvince(province, id);
     province->DeleteKey(key, -1);

@@ -299,3 +299,10 @@ int TScenario::Save(const TWorld* world) {
   if (!IncludeFolder.empty()) return Save(ScenarioName, IncludeFolder, world);
   return Save(ScenarioName, world);
 }
+
+int TScenario::SaveEdited(const std::string& fileName, const std::string& includeFolder, bool whole,
+                          const TWorld* world) {
+  ResequenceCountry(nullptr);
+  ResequenceGlobals();
+  return whole ? Save(fileName, world) : Save(fileName, includeFolder, world);
+}

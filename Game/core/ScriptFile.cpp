@@ -291,6 +291,20 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   return static_cast<size_t>(q + 1 - start);
 }
 
+void ScriptFile::PassBlanks() {
+  if (peeked) return;
+  // The stop byte is no blank: the loop ends at the end of the buffer.
+  const unsigned char* p = cur_;
+  uint32_t lines = 0;
+  uint8_t classes;
+  while ((classes = kChars.flags[*p]) & kBlank) {
+    lines += classes >> kLineFeedShift;
+    ++p;
+  }
+  line += lines;
+  cur_ = p;
+}
+
 size_t ScriptFile::TakeNumbers(int32_t* values, size_t capacity) {
   if (peeked || cur_ == end_) return 0;
   const unsigned char* p = cur_;

@@ -75,6 +75,9 @@ class ScriptFile {
   size_t PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const;
   // Takes n bytes looked at through PeekPlainAssignment.
   void Skip(size_t n) { cur_ += n; }
+  // Passes over blanks and line ends at the read position, counting lines as the scan does
+  // before a token. Nothing while a token is peeked.
+  void PassBlanks();
   // Unsigned numbers of one to nine digits, each followed by one blank, taken straight from
   // the read position into values (at most `capacity`); how many. Takes nothing while a
   // token is peeked.

@@ -118,6 +118,23 @@ int32_t ScriptReader::ReadAssignment() {
   return 1;
 }
 
+bool ScriptReader::TakeWrittenInt(uint32_t* keyId, int32_t* number) {
+  if (!file) return false;
+  file->PassBlanks();
+  const char* text;
+  size_t keyLength;
+  const size_t n = file->PeekPlainAssignment(&text, &keyLength, keyId);
+  if (n == 0) return false;
+  const char* value = text + keyLength + 3;
+  // Quoted texts and numbers with a point go the long way.
+  for (const char* c = value; c < text + n; ++c)
+    if (*c == '"' || *c == '.') return false;
+  if (*keyId == 0) *keyId = TOK_NAME;
+  *number = TextToInt(value);
+  file->Skip(n);
+  return true;
+}
+
 int32_t ScriptReader::ReadIntList(List<int32_t>& list) {
   const auto store = [&](int32_t v) {
     if (v != 0 || !list.Contains(0)) list.AddTail(v);

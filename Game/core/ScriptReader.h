@@ -76,6 +76,19 @@ class ScriptReader {
   // The walk's step: 1 with the next assignment read; otherwise the walk's result.
   int32_t NextInBlock(CutBlock cut);
 
+  // Assignments of a whole number in the form the writers give them ("key = -12 "), with the
+  // blanks and line ends between them, taken straight from the file: store(key id, value)
+  // for each as the block walk would see it, up to the first that is in another form (left
+  // for the walk). A saved game holds tens of thousands of them in its tables.
+  template <class Store>
+  void TakeWrittenInts(Store&& store) {
+    uint32_t keyId;
+    int32_t number;
+    while (TakeWrittenInt(&keyId, &number)) store(keyId, number);
+  }
+  // One of them: true with its key's id and its value, the file past it.
+  bool TakeWrittenInt(uint32_t* keyId, int32_t* number);
+
   // The same walk over a whole file's top level: a stray closing brace is passed over too,
   // and the walk ends with the input or when each() returns a value other than kReadOn.
   template <class Each>

@@ -170,6 +170,9 @@ class Country : public FixedIdObject, public NamedObject {
   // The level of the first reactor or test site in its provinces; 0 when none.
   int32_t GetNuclearReactorLevel() const;
   int32_t GetRocketTestSiteLevel() const;
+  // How large its reactor may grow, and whether it may build escorts.
+  int32_t GetNuclearReactorAllowance() const { return max_reactor_size; }
+  bool CanBuildEscorts() const { return allow_convoy_escorts != 0; }
   // Without a clamp.
   void AddMoney(float amount) { money += amount; }
   // The capital field, without a fallback.
@@ -401,6 +404,7 @@ class Country : public FixedIdObject, public NamedObject {
   float ic_minister_part = 0.0f, ic_dissent_part = 0.0f, ic_policy_part = 0.0f, ic_resource_part = 0.0f,
         ic_tech_part = 0.0f, ic_difficulty_part = 0.0f, ic_peacetime_part = 0.0f;
   float money_on_research = 0.0f;
+  GameDate research_day;  // the day the research step last posted belongs to
   int32_t gross_ic = 0;
   float raw_production[4] = {};  // oil, metal, energy, rare materials
   int32_t tc = 0, tc_used = 0;
@@ -577,6 +581,10 @@ class Country : public FixedIdObject, public NamedObject {
   virtual bool CanDeclareWarOn(uint32_t target, bool forced) const;
   // Province 0 tests the kind alone.
   bool CanBuildBuilding(int32_t kind, uint32_t province) const;
+  // The levels of the kind its building orders add, wherever they build.
+  int32_t GetQueuedBuildingLevels(int32_t kind) const;
+  // Reactor levels it may still order: the allowance less the orders and the reactor it has.
+  int32_t GetFreeReactorAllowance() const;
   // 1..5 by gross IC.
   int32_t GetResearchSlotCount() const;
   // Action 0..27 towards the target; the variant names the treaty of action 23.
@@ -702,6 +710,9 @@ class Country : public FixedIdObject, public NamedObject {
   bool IsListedMinisterFitForGovernment(const Minister* minister, int32_t position) const;
   // Its start year has come and it is not dormant here.
   bool IsMinisterAvailable(const Minister* minister) const;
+  // The player may appoint the minister to the position: available, and a minister of that
+  // position.
+  bool CanAppointMinister(const Minister* minister, int32_t position) const;
   // The pool holds a record of the minister (compared by id).
   bool IsInMinisterPool(const TypedId& minister) const;
 

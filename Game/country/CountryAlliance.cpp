@@ -22,6 +22,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/War.h"
 #include "world/AreaGroup.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -355,7 +356,7 @@ int Country::OnExecBannedFromAlliance(CKQEvent* event) {
   UpdateProvincesOf(self);
   ReapplyDiplomaticMap();
   TellLocalPlayerDiplomacyChanged();
-  // PENDING(diplomacy panel): the panel shows its current country again.
+  if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshDiplomacyPanel();
   RebuildAreaNeighbourLists();
   return 3;
 }

@@ -29,6 +29,7 @@
 #include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/CostTables.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
@@ -216,6 +217,7 @@ int Country::OnTimerDay(CKQEvent* event) {
   if (GameRules.production) AdvanceProduction();
   if (GameRules.technology && !research_projects.IsEmpty()) {
     money_on_research = 0.0f;
+    research_day = today;
     auto* step = new IntValueEvent(CKQEVT_TICK_PROGRESS, typedId);
     step->Record().value = static_cast<uint32_t>(today.ToHours() + static_cast<int32_t>(units.GetCount()) +
                                                  static_cast<int32_t>(GetIndex()));
@@ -261,7 +263,7 @@ int Country::OnTickProgress(CKQEvent* event) {
     auto* project = n->deleted ? nullptr : dynamic_cast<ResearchProject*>(n->value);
     if (!project) continue;
     project->ongoing = 1;
-    project->DailyProgress(seed + position);
+    project->DailyProgress(seed + position, research_day);
     if (project->IsComplete()) done.push_back(project);
   }
   for (ResearchProject* project : done) {
@@ -292,8 +294,8 @@ int Country::OnTickProgress(CKQEvent* event) {
     research_projects.Remove(project);
     delete project;
   }
-  // PENDING(technology screen): the open research panel is refreshed after a completion.
-  static_cast<void>(completed);
+  if (completed && IsLocalPlayer())
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshTechnologyScreen();
   return 0;
 }
 

@@ -67,6 +67,10 @@ bool Country::IsMinisterAvailable(const Minister* minister) const {
   return minister && minister->year <= GetGameDate().year && !dormant_ministers.Contains(*minister->GetTypedId());
 }
 
+bool Country::CanAppointMinister(const Minister* minister, int32_t position) const {
+  return IsMinisterAvailable(minister) && minister->position == position;
+}
+
 bool Country::IsMinisterFitForGovernment(const Minister* minister, int32_t position) const {
   if (!IsMinisterAvailable(minister)) return false;
   const int32_t c = GetIdeologyCategory();

@@ -73,21 +73,44 @@ void ReadFloats(ScriptReader& reader, float* values, int32_t none, Map map, cons
   });
 }
 
-void AddYes(ScriptBlockNode* block, uint32_t key) { block->AddChild(new ScriptAssignmentNode(key, new ScriptBoolNode(true))); }
-void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
-  block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
+// The tables are a large part of a country's record: each block is written as its text straight
+// away, not as a tree of a node per value. One builder for all: their texts share its memory.
+ScriptPackedText& TableText() {
+  thread_local ScriptPackedText text;
+  return text;
+}
+
+void PutYes(ScriptPackedText& text, uint32_t key) {
+  text.BeginChild(false);
+  text.KeywordEquals(key);
+  text.Keyword(KW_yes);
+  text.EndChild();
+}
+
+void PutFloat(ScriptPackedText& text, uint32_t key, float value) {
+  text.BeginChild(false);
+  text.KeywordEquals(key);
+  text.Float(value);
+  text.EndChild();
 }
 
 // Each model once, newest first, as the game keeps the list: a list read back from a save
 // holds model 0 before what the file adds, and would otherwise be written in another order.
-ScriptBlockNode* ModelListBlock(const List<int32_t>& list) {
+void PutModelList(ScriptPackedText& text, uint32_t key, const List<int32_t>& list) {
   std::vector<int32_t> models;
   for (const ListNode<int32_t>* n = list.GetHead(); n; n = n->next)
     if (!n->deleted && std::find(models.begin(), models.end(), n->value) == models.end()) models.push_back(n->value);
   std::sort(models.begin(), models.end(), std::greater<>());
-  auto* block = new ScriptBlockNode;
-  for (const int32_t model : models) block->AddChild(new ScriptIntNode(model));
-  return block;
+  text.BeginChild(false);
+  text.KeywordEquals(key);
+  text.OpenBlock();
+  for (const int32_t model : models) {
+    text.BeginChild(true);
+    text.Int(model);
+    text.EndChild();
+  }
+  text.CloseBlock();
+  text.EndChild();
 }
 
 bool HasEntries(const List<int32_t>& list) {
@@ -144,9 +167,7 @@ void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
 // The value of the record's "modifiers" key: a block of the division types, each a block of
 // the unit modifiers.
 ScriptNode* UnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
-  // Half of a country's record: written as its text straight away, not as a tree of a node
-  // per value. One builder for all countries: their texts share its memory chunks.
-  thread_local ScriptPackedText text;
+  ScriptPackedText& text = TableText();
   text.OpenBlock();
   for (int32_t d = 0; d < kDivisionTypes; ++d) {
     text.BeginChild(false);
@@ -224,10 +245,13 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
         const int32_t type = DivisionTypeFromKeyword(typeKey);
         if (type == kNoDivisionType) reader.ReportParseError("Parse error in country unit modifiers.");
         if (value.id != TOK_OPEN_BRACE) return;
-        ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) {
+        const auto set = [&](uint32_t modifierKey, int32_t modifier) {
           const int32_t i = UnitModifierFromKeyword(modifierKey);
-          if (i >= 0) unit_values[type][i] = static_cast<int16_t>(std::atoi(modifier.text));
-        });
+          if (i >= 0) unit_values[type][i] = static_cast<int16_t>(modifier);
+        };
+        // The table as the game writes it is read straight; anything else the long way.
+        reader.TakeWrittenInts(set);
+        ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) { set(modifierKey, std::atoi(modifier.text)); });
       });
       break;
     default:
@@ -238,53 +262,57 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
 
 void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
   block->AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
+  ScriptPackedText& text = TableText();
+  const auto add = [&](uint32_t key) {
+    text.CloseBlock();
+    block->AddChild(new ScriptAssignmentNode(key, text.Take(SNK_BLOCK)));
+  };
   for (const bool obsolete : {false, true}) {
-    auto* lists = new ScriptBlockNode;
+    text.OpenBlock();
     for (int32_t b = 1; b < kBrigadeTypes; ++b) {
       const List<int32_t>& list = obsolete ? scrapped_brigade_models[b] : brigade_models[b];
-      if (HasEntries(list)) lists->AddChild(new ScriptAssignmentNode(BrigadeTypeKeywordId(b), ModelListBlock(list)));
+      if (HasEntries(list)) PutModelList(text, BrigadeTypeKeywordId(b), list);
     }
     for (int32_t d = 0; d < kDivisionTypes; ++d) {
       const List<int32_t>& list = obsolete ? scrapped_division_models[d] : division_models[d];
-      if (HasEntries(list)) lists->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(d), ModelListBlock(list)));
+      if (HasEntries(list)) PutModelList(text, DivisionTypeKeywordId(d), list);
     }
-    block->AddChild(new ScriptAssignmentNode(obsolete ? KW_obsolete_models : KW_models, lists));
+    add(obsolete ? KW_obsolete_models : KW_models);
   }
 
-  auto* divisions = new ScriptBlockNode;
+  text.OpenBlock();
   for (int32_t d = 0; d < kDivisionTypes; ++d)
-    if (division_type_active[d]) AddYes(divisions, DivisionTypeKeywordId(d));
-  block->AddChild(new ScriptAssignmentNode(KW_allowed_divisions, divisions));
+    if (division_type_active[d]) PutYes(text, DivisionTypeKeywordId(d));
+  add(KW_allowed_divisions);
 
-  auto* brigades = new ScriptBlockNode;
+  text.OpenBlock();
   for (int32_t b = 0; b < kBrigadeTypes; ++b)
-    if (brigade_type_active[b]) AddYes(brigades, BrigadeTypeKeywordId(b));
-  block->AddChild(new ScriptAssignmentNode(KW_allowed_brigades, brigades));
+    if (brigade_type_active[b]) PutYes(text, BrigadeTypeKeywordId(b));
+  add(KW_allowed_brigades);
 
-  auto* buildings = new ScriptBlockNode;
+  text.OpenBlock();
   for (int32_t k = 1; k < kBuildingKinds; ++k)
-    if (allowed_buildings[k]) AddYes(buildings, ImprovementKindToTypeWord(k));
-  block->AddChild(new ScriptAssignmentNode(KW_allowed_buildings, buildings));
+    if (allowed_buildings[k]) PutYes(text, ImprovementKindToTypeWord(k));
+  add(KW_allowed_buildings);
 
-  auto* buildingMods = new ScriptBlockNode;
-  for (int32_t k = 1; k < kBuildingKinds; ++k) AddFloat(buildingMods, ImprovementKindToTypeWord(k), building_prod_mod[k]);
-  block->AddChild(new ScriptAssignmentNode(KW_building_prod_mod, buildingMods));
+  text.OpenBlock();
+  for (int32_t k = 1; k < kBuildingKinds; ++k) PutFloat(text, ImprovementKindToTypeWord(k), building_prod_mod[k]);
+  add(KW_building_prod_mod);
 
-  auto* convoyMods = new ScriptBlockNode;
-  AddFloat(convoyMods, ConvoyKindKeyword(0), convoy_prod_mod);
-  AddFloat(convoyMods, ConvoyKindKeyword(1), escort_prod_mod);
-  block->AddChild(new ScriptAssignmentNode(KW_convoy_prod_mod, convoyMods));
+  text.OpenBlock();
+  PutFloat(text, ConvoyKindKeyword(0), convoy_prod_mod);
+  PutFloat(text, ConvoyKindKeyword(1), escort_prod_mod);
+  add(KW_convoy_prod_mod);
 
-  auto* missions = new ScriptBlockNode;
-  for (int32_t m = 0; m < kMissionIds; ++m)
-    AddFloat(missions, MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
-  block->AddChild(new ScriptAssignmentNode(KW_mission_efficiency, missions));
+  text.OpenBlock();
+  for (int32_t m = 0; m < kMissionIds; ++m) PutFloat(text, MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
+  add(KW_mission_efficiency);
 
   for (const bool maximum : {true, false}) {
-    auto* positioning = new ScriptBlockNode;
+    text.OpenBlock();
     const float* values = maximum ? max_positioning : min_positioning;
-    for (int32_t d = 0; d < kDivisionTypes; ++d) AddFloat(positioning, DivisionTypeKeywordId(d), values[d]);
-    block->AddChild(new ScriptAssignmentNode(maximum ? KW_max_positioning : KW_min_positioning, positioning));
+    for (int32_t d = 0; d < kDivisionTypes; ++d) PutFloat(text, DivisionTypeKeywordId(d), values[d]);
+    add(maximum ? KW_max_positioning : KW_min_positioning);
   }
 
   block->AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(unit_values)));

@@ -23,6 +23,7 @@
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/RandomLeaders.h"
+#include "world/LocalPlayerSide.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ int Country::OnPrioProject(CKQEvent* event) {
   if (!project || !research_projects.Contains(project)) return 3;
   research_projects.Remove(project);
   research_projects.AddHead(project);
-  // PENDING(technology screen): the local player's screen is refreshed.
+  if (IsLocalPlayer())
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshTechnologyScreen();
   return 3;
 }
 

@@ -13,6 +13,7 @@
 #include "core/ScriptReader.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "country/MinistersByOwner.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
 #include "data/Research.h"
@@ -360,10 +361,13 @@ void Country::FinishRecordLoad(ScriptReader& reader, RecordLoadState& state) {
 
 void Country::SaveRecordPeople(ScriptBlockNode* block) const {
   // Every leader not commanding a unit is in the leader table, written there.
-  if (TheGlobals)
+  const auto own = static_cast<int32_t>(GetIndex());
+  if (const MinistersByOwner* index = MinistersByOwner::Current()) {
+    for (const Minister* minister : index->Of(own)) Add(block, KW_minister, minister->ToScriptNode());
+  } else if (TheGlobals) {
     for (const ListNode<Minister*>* n = TheGlobals->ministers.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->ownerCountry == static_cast<int32_t>(GetIndex()))
-        Add(block, KW_minister, n->value->ToScriptNode());
+      if (!n->deleted && n->value && n->value->ownerCountry == own) Add(block, KW_minister, n->value->ToScriptNode());
+  }
   for (int32_t position = 0; position < kCabinetPositions; ++position)
     if (!ministers[position].IsNull()) Add(block, PositionToKeyword(position), ministers[position].ToScriptNode());
   for (const ListNode<RegisteredObject*>* n = research_teams.GetHead(); n; n = n->next)

@@ -1,4 +1,5 @@
 // The request helpers that a country calls on its own behalf.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -263,7 +264,8 @@ int Country::PostStartBuildingDevelopment(const Development& o) {
   b26[1] = 0;
   auto b74 = Bytes74(o, false);
   b74[0] = b74[1] = 0xFF;
-  b74[6] = 1;
+  // The series count travels; an order of none builds one.
+  b74[6] = std::max<uint8_t>(o.size, 1);
   return RunDevelopment(typedId, o, b26, o.province, "", b74, kOrderBuilding);
 }
 

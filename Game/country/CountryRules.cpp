@@ -124,6 +124,12 @@ bool Country::CanBuildBuilding(int32_t kind, uint32_t provinceId) const {
   return allowed_buildings[kind] != 0;
 }
 
+int32_t Country::GetQueuedBuildingLevels(int32_t kind) const { return CountBuildingOrders(*this, kind, 0); }
+
+int32_t Country::GetFreeReactorAllowance() const {
+  return GetNuclearReactorAllowance() - GetQueuedBuildingLevels(kNuclearReactor) - GetNuclearReactorLevel();
+}
+
 int32_t Country::GetResearchSlotCount() const {
   const int32_t slots = gross_ic / 20 + 1;
   return slots < 1 ? 1 : (slots > 5 ? 5 : slots);

@@ -12,6 +12,7 @@
 #include "events/EventPayloads.h"
 #include "events/SessionState.h"
 #include "rules/Treaty.h"
+#include "world/LocalPlayerSide.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int Country::OnRemoveTech(CKQEvent* event) {
   blueprints.AddTail(id);
   if (IsAuthority()) technology->effects.commands.Revert(this, nullptr, nullptr);
   if (IsLocalPlayer()) {
-    // PENDING(technology panel): the local player's technology screen is rebuilt.
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RebuildTechnologyTree();
     NotifyPlayerTexts(MessageTypeOfKey("REMOVETECH"), GetIndex(), {"", "", technology->GetName()}, 0);
   }
   return 3;

@@ -337,8 +337,12 @@ std::string Lower(std::string text) {
 std::set<std::string> OwnPictureNames(const char* tag) {
   std::set<std::string> names;
   const std::string pattern = std::string("gfx\\interface\\models\\") + tag + "_MODEL_*.bmp";
-  for (const std::string& where : {ModDataPath(pattern), pattern})
+  const std::string modded = ModDataPath(pattern);
+  for (const std::string& where : {modded, pattern}) {
     for (const std::string& name : platform::FindMatchingFiles(where)) names.insert(Lower(name));
+    // Without a mod folder both are the same folder.
+    if (modded == pattern) break;
+  }
   return names;
 }
 

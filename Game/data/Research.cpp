@@ -213,10 +213,10 @@ float TechAverageProgress(const ResearchProject* project) {
   return sum / static_cast<float>(a->componentCount);
 }
 
-void ResearchProject::DailyProgress(int32_t n) {
+void ResearchProject::DailyProgress(int32_t n, const GameDate& today) {
   TechApplication* a = application;
   if (!a || !country) return;
-  const GameDate now = GetGameDate();
+  const GameDate& now = today;
   const GameDate yearDate(0, 0, 0, static_cast<int32_t>(a->year));
   const int32_t ahead = yearDate.IsAfter(now) ? (yearDate.ToHours() - now.ToHours()) / GameDate::kHoursPerDay : 0;
   const bool hasBlueprint = country->GetBlueprints()->Contains(*a->GetTypedId());

@@ -3,6 +3,7 @@
 // daily advance of an application's components, and both records in scenario files.
 #include <cstdint>
 
+#include "core/GameDate.h"
 #include "core/Identity.h"
 #include "core/NamedObject.h"
 #include "data/Technology.h"
@@ -77,8 +78,9 @@ class ResearchProject : public NamedObject, public RegisteredObject {
   // Each component keeps nine tenths of its whole-number progress (an interruption).
   void ReduceProgress();
   bool IsComplete() const;
-  // One day of research; n varies the result a little from project to project.
-  void DailyProgress(int32_t n);
+  // The research of the given day; n varies the result a little from project to project.
+  // The day is passed, not read from the clock: the step may run hours after the day began.
+  void DailyProgress(int32_t n, const GameDate& today);
   // 200 for a double-time component, else 100 (also for an empty slot).
   float GetTarget(int32_t i) const;
 

@@ -14,6 +14,9 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Research.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "military/DivisionModel.h"
 
 namespace {
@@ -303,7 +306,8 @@ List<TypedId>& TechApplication::GetSuccessors() {
   return successors;
 }
 
-bool TechApplication::IsLatestDoctrine(Country* country) {
+bool TechApplication::CanAbandon(Country* country) {
+  if (!country) return false;
   if (category != kTechLandDoctrines && category != kTechNavalDoctrines && category != kTechAirDoctrines) return false;
   List<TypedId>& known = *country->GetKnownTechs();
   if (!known.Contains(*GetTypedId())) return false;
@@ -315,6 +319,11 @@ bool TechApplication::IsLatestDoctrine(Country* country) {
   for (auto* n = GetSuccessors().GetHead(); n; n = n->next)
     if (known.Contains(n->value)) return false;
   return true;
+}
+
+int TechApplication::PostRemoveTech(Country* country) const {
+  if (!country) return 0;
+  return ExecEventNetLocal(new IntValueEvent(CKQEVT_REMOVE_TECH, *country->GetTypedId(), GetTypedId()->id));
 }
 
 const char* TechApplication::DescribeEffects() const {

@@ -90,8 +90,11 @@ class TechApplication : public NamedObject, public IdentifiedObject {
   uint32_t CheckResearchable(Country* country) const;
   // The applications that name this one as a requirement; built on the first call.
   List<TypedId>& GetSuccessors();
-  // A known doctrine that is the country's newest of its category.
-  bool IsLatestDoctrine(Country* country);
+  // A known doctrine that the country may give up: no project of its category runs and no
+  // technology the country knows requires it.
+  bool CanAbandon(Country* country);
+  // The country loses the technology, here and on the other machines.
+  int PostRemoveTech(Country* country) const;
   // Each effect's text followed by a line break; valid until the next call.
   const char* DescribeEffects() const;
 

@@ -459,9 +459,11 @@ void CImage::DarkenRect(const Rect& rect) {
   if (bytesPerPixel != 2 || !ClampShadingRect(rect, width, height, r)) return;
   uint8_t* base = Lock();
   if (!base) return;
+  // HalfBrightness with its format looked up once: the loop then shades many pixels at a time.
+  const uint16_t keep = HalfBrightness(0xFFFF);
   for (int32_t y = r.top; y < r.bottom; ++y) {
     auto* row = reinterpret_cast<uint16_t*>(base + static_cast<size_t>(y) * pitch);
-    for (int32_t x = r.left; x < r.right; ++x) row[x] = HalfBrightness(row[x]);
+    for (int32_t x = r.left; x < r.right; ++x) row[x] = static_cast<uint16_t>((row[x] >> 1) & keep);
   }
   Unlock();
 }

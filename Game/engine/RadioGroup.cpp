@@ -21,7 +21,10 @@ void RadioGroup::ForEachButton(F f) {
 }
 
 RadioButton* RadioGroup::AddButton(const char* path, int32_t value, bool singleFrame) {
-  RadioButton* b = singleFrame ? new ShadeRadioButton(path, value) : new RadioButton(path, value);
+  return AddButton(singleFrame ? new ShadeRadioButton(path, value) : new RadioButton(path, value));
+}
+
+RadioButton* RadioGroup::AddButton(RadioButton* b) {
   b->SetTarget(destination);
   buttons->AddTail(b);
   return b;

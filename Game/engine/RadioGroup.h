@@ -11,6 +11,11 @@ class DrawableList;
 class RadioButton : public Button {
  public:
   RadioButton(const char* path, int32_t value) : Button(path, value, static_cast<char>(-1)) {}
+  // A blank picture of four frames side by side, for its owner to draw into.
+  RadioButton(int32_t width, int32_t height, int32_t memoryKind, int32_t value) : Button(width, height, memoryKind) {
+    this->value = value;
+    hotkey = -1;
+  }
 
   int32_t offsetX = 0, offsetY = 0;
   int32_t reserved = 0;
@@ -38,6 +43,8 @@ class RadioGroup {
   virtual int Draw(uint32_t arg);
 
   RadioButton* AddButton(const char* path, int32_t value, bool singleFrame);
+  // Takes a button made by the caller into the group.
+  RadioButton* AddButton(RadioButton* button);
   void SetPosition(int32_t newX, int32_t newY);
   void Select(int32_t value);
   void SelectFirst();

@@ -22,17 +22,31 @@ uint32_t ImageCache::BucketOf(const char* name) {
   return static_cast<uint32_t>(m < 0 ? m + static_cast<int32_t>(kBucketCount) : m);
 }
 
+uint32_t ImageCache::FoldedHash(const char* name) {
+  // Letters, and bytes past ASCII, which a locale may fold, are left out: only the length and
+  // the other bytes in their places, which no folding changes. The names the game looks up
+  // most differ in their digits.
+  uint32_t hash = 2166136261u;
+  uint32_t i = 0;
+  for (const char* p = name; *p; ++p, ++i) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c < 0x80 && static_cast<unsigned>((c | 0x20) - 'a') >= 26) hash = (hash ^ (i << 8 | c)) * 16777619u;
+  }
+  return (hash ^ i) * 16777619u;
+}
+
 SharedImage* ImageCache::Find(const char* name) const {
   if (!name) return nullptr;
+  const uint32_t folded = FoldedHash(name);
   for (Entry* e = buckets_[BucketOf(name)]; e; e = e->next)
-    if (strcasecmp(e->image->name, name) == 0) return e->image;
+    if (e->folded == folded && strcasecmp(e->image->name, name) == 0) return e->image;
   return nullptr;
 }
 
 void ImageCache::Add(SharedImage* image) {
   if (!image) return;
   Entry*& head = buckets_[BucketOf(image->name)];
-  head = new Entry{image, head};
+  head = new Entry{image, head, FoldedHash(image->name)};
   ++entryCount;
 }
 

@@ -49,7 +49,11 @@ class ImageCache {
   struct Entry {
     SharedImage* image;
     Entry* next;
+    uint32_t folded;  // FoldedHash of the name: most names of a chain are told apart by it
   };
+  // A hash of the name that letter case does not change: names the comparison finds equal
+  // have the same.
+  static uint32_t FoldedHash(const char* name);
   Entry* buckets_[kBucketCount] = {};
 };
 

@@ -103,13 +103,17 @@ std::optional<std::string> CheckedWalk(const std::vector<std::string>& parts) {
 // the first that differs only in case, from listings already taken or taken now. It asks nothing
 // about the names themselves, so the caller checks the result exists before trusting it. Nothing
 // when a folder cannot be listed or has no such name; the caller then takes the checked walk.
-std::optional<std::string> ListedWalk(const std::vector<std::string>& parts) {
+// `missing` is set when the name is not in a folder whose listing, like those of the folders on
+// the way, was taken in the open listing scope: the checked walk would answer nothing too.
+std::optional<std::string> ListedWalk(const std::vector<std::string>& parts, bool* missing = nullptr) {
   std::string cur = g_root;
+  bool fresh = g_scopeDepth > 0;
   for (const auto& part : parts) {
     const auto it = g_listings.find(cur);
     // Listed only when it opens as a folder: a wrong turn leaves no empty listing behind.
     const std::vector<std::string>* listed = it != g_listings.end() ? &it->second : TakeListing(cur, true);
     if (!listed) return std::nullopt;
+    fresh = fresh && g_fresh.count(cur) != 0;
     const std::vector<std::string>& names = *listed;
     const std::string* real = nullptr;
     if (std::binary_search(names.begin(), names.end(), part)) {
@@ -121,7 +125,10 @@ std::optional<std::string> ListedWalk(const std::vector<std::string>& parts) {
           break;
         }
     }
-    if (!real) return std::nullopt;
+    if (!real) {
+      if (missing) *missing = fresh;
+      return std::nullopt;
+    }
     cur += '/';
     cur += *real;
   }
@@ -175,7 +182,9 @@ std::optional<std::string> ResolveExisting(std::string_view path) {
   const auto parts = SplitComponents(path);
   // When the whole path exists, so does every folder on its way: one question instead of one
   // per component, with the answer the checked walk would give.
-  if (auto listed = ListedWalk(parts); listed && Exists(*listed)) return listed;
+  bool missing = false;
+  if (auto listed = ListedWalk(parts, &missing); listed && Exists(*listed)) return listed;
+  if (missing) return std::nullopt;
   return CheckedWalk(parts);
 }
 

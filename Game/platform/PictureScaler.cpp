@@ -98,6 +98,7 @@ bool PictureScaler::Configure(PixelMasks picture, int pictureWidth, int pictureH
     byteWeights_.resize(columns_.size() * 4);
     for (size_t i = 0; i < byteWeights_.size(); ++i) byteWeights_[i] = static_cast<uint16_t>(columns_[i / 4].weight);
   }
+  if (newOutput || newSize || target.left != target_.left || target.top != target_.top) shownValid_ = false;
   pictureWidth_ = pictureWidth;
   pictureHeight_ = pictureHeight;
   target_ = target;
@@ -208,21 +209,46 @@ void PictureScaler::PutPlain(const uint16_t* pixels, int pitchBytes, const Displ
   const uint32_t* table = outputOf_.data();
   uint32_t* row32 = rowOut_.data();
   auto* row16 = reinterpret_cast<uint16_t*>(row32);
+  // Where the output holds the picture as it was, only the changed pixels of each row are put:
+  // a frame that changed a little costs a little, without reading the output.
+  const bool known = shownValid_ && out == shownOut_ && outPitch == shownPitch_;
+  shown_.resize(static_cast<size_t>(pictureWidth_) * pictureHeight_);
   for (int32_t y = r.top; y < r.bottom; ++y) {
     const auto* from = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
                                                          static_cast<size_t>(y - target_.top) * pitchBytes) +
                        sx;
-    const uint8_t* made = reinterpret_cast<const uint8_t*>(from);
+    uint16_t* was = shown_.data() + static_cast<size_t>(y - target_.top) * pictureWidth_ + sx;
+    int32_t a = 0, b = w;
+    if (known) {
+      const auto load = [](const uint16_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+      };
+      while (a + 4 <= b && load(from + a) == load(was + a)) a += 4;
+      while (a < b && from[a] == was[a]) ++a;
+      if (a == b) continue;
+      while (b - 4 >= a && load(from + b - 4) == load(was + b - 4)) b -= 4;
+      while (from[b - 1] == was[b - 1]) --b;
+    }
+    const uint8_t* made = reinterpret_cast<const uint8_t*>(from + a);
     if (sameAsPicture_) {
     } else if (bpp == 4) {
-      for (int32_t x = 0; x < w; ++x) row32[x] = table[from[x]];
+      for (int32_t x = a; x < b; ++x) row32[x - a] = table[from[x]];
       made = reinterpret_cast<const uint8_t*>(row32);
     } else {
-      for (int32_t x = 0; x < w; ++x) row16[x] = static_cast<uint16_t>(table[from[x]]);
+      for (int32_t x = a; x < b; ++x) row16[x - a] = static_cast<uint16_t>(table[from[x]]);
       made = reinterpret_cast<const uint8_t*>(row16);
     }
-    StoreRow(out + static_cast<size_t>(y) * outPitch + static_cast<size_t>(r.left) * bpp, made, w, bpp, r.left, y,
-             differs);
+    StoreRow(out + static_cast<size_t>(y) * outPitch + static_cast<size_t>(r.left + a) * bpp, made, b - a, bpp,
+             r.left + a, y, differs);
+    std::memcpy(was + a, from + a, static_cast<size_t>(b - a) * sizeof(uint16_t));
+  }
+  if (!known && r.left == target_.left && r.top == target_.top && r.right == target_.right &&
+      r.bottom == target_.bottom) {
+    shownValid_ = true;
+    shownOut_ = out;
+    shownPitch_ = outPitch;
   }
 }
 

@@ -34,8 +34,13 @@ class PictureScaler {
 
   // Writes the output rectangle (inside the target) from the picture; out points at the output's
   // pixel (0, 0), rows outPitch bytes apart. Returns the part of it whose pixels were not already
-  // what they became (empty when the output showed that part already).
+  // what they became (empty when the output showed that part already). At the picture's own
+  // size, an output that a Put filled whole is taken to hold what the Puts made of the picture
+  // until another output, another set-up or Forget: only the picture's changed pixels are
+  // looked at then.
   DisplayRect Put(const uint16_t* pixels, int pitchBytes, const DisplayRect& outputRect, uint8_t* out, int outPitch);
+  // The output's pixels may have changed behind the Puts' back (a window shown again).
+  void Forget() { shownValid_ = false; }
 
   const DisplayRect& Target() const { return target_; }
   // An output pixel of a colour given as 8-bit red, green and blue.
@@ -76,6 +81,11 @@ class PictureScaler {
   int nextSlot_ = 0;
   // Each output column's weight once for each of its four bytes.
   std::vector<uint16_t> byteWeights_;
+  // The picture as the output shows it, when shownValid_, for the output at shownOut_.
+  std::vector<uint16_t> shown_;
+  const uint8_t* shownOut_ = nullptr;
+  int shownPitch_ = 0;
+  bool shownValid_ = false;
   // A row of the picture as colours, the two colours of each output column, and a row of
   // output made before it is stored.
   std::vector<uint32_t> rowIn_, pairFirst_, pairSecond_, rowOut_, rowPacked_;

@@ -351,7 +351,10 @@ class SdlDisplayBackend : public DisplayBackend {
     }
     SDL_Surface* surface = sharedImage_.IsOpen() ? nullptr : SDL_GetWindowSurface(window_);
     if (surface && SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-    if (whole) ClearBars(canvas, target, outW, outH);
+    if (whole) {
+      ClearBars(canvas, target, outW, outH);
+      scaler_.Forget();
+    }
     // Only pixels that came out other than they were go to the screen: a cursor drawn again
     // where it was changes nothing there.
     const DisplayRect differs = scaler_.Put(pixels, pitchBytes, part, canvas.pixels, canvas.pitch);

@@ -51,3 +51,4 @@ const CostEntry& GetConvoyCostEntry(int32_t kind) {
 }
 
 float GetConvoyCost(int32_t kind) { return GetConvoyCostEntry(kind).cost; }
+float GetConvoyManpower(int32_t kind) { return GetConvoyCostEntry(kind).manpower; }

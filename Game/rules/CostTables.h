@@ -23,3 +23,4 @@ void LoadConvoyCosts();
 // The entry of a kind; kinds outside 0..2 give zeros.
 const CostEntry& GetConvoyCostEntry(int32_t kind);
 float GetConvoyCost(int32_t kind);
+float GetConvoyManpower(int32_t kind);

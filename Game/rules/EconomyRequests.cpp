@@ -14,6 +14,7 @@
 #include "rules/Convoy.h"
 #include "rules/Development.h"
 #include "rules/RuleRequests.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -68,6 +69,15 @@ void StartProject(const CKQEvent& event) {
   AnswerWithCopy<StartProjectEvent>(event, p->country);
 }
 
+// Only the production screen keeps a reactor order within the free allowance; a request from
+// elsewhere may not grow the reactor past it either.
+bool ExceedsReactorAllowance(const StartDevelopmentPayload& p) {
+  constexpr uint32_t kBuildingOrder = 2;
+  if (p.orderKind != kBuildingOrder || p.type != kNuclearReactor || p.country.type != 3) return false;
+  const Country* country = CountryOf(p.country.id);
+  return country && static_cast<int32_t>(p.size > 0 ? p.size : 1) > country->GetFreeReactorAllowance();
+}
+
 }  // namespace
 
 int HandleEconomyRequest(CKQEvent* event) {
@@ -85,7 +95,8 @@ int HandleEconomyRequest(CKQEvent* event) {
         AnswerWithCopy<RequestSetMaintenanceEvent>(*event, CountryId(p->country), CKQEVT_SET_MAINTENANCE);
       break;
     case CKQEVT_START_DEVELOPMENT:
-      if (const auto* p = RecordOf<StartDevelopmentPayload>(event)) AnswerWithCopy<StartDevelopmentEvent>(*event, p->country);
+      if (const auto* p = RecordOf<StartDevelopmentPayload>(event); p && !ExceedsReactorAllowance(*p))
+        AnswerWithCopy<StartDevelopmentEvent>(*event, p->country);
       break;
     case CKQEVT_DEPLOY_DEVELOPMENT:
     case CKQEVT_DEPLOY_TO_POOL:

@@ -246,6 +246,8 @@ constexpr RequestRow kRows[] = {
                                QOR_FIELD(CreateAlliancePayload, founder)),
     Row<SendToConvoysPayload>(CKQEVT_SEND_TO_CONVOYS, R::Country, S::HostOrLeader),
     Row<OrderIdPayload>(CKQEVT_ACTIVATE_TEAM, R::Country, S::HostOrLeader),
+    // A doctrine the player gives up.
+    Row<IntValuePayload>(CKQEVT_REMOVE_TECH, R::Country, S::HostOrLeader),
     Row<Size26Payload>(CKQEVT_REPLACE_LEADER, R::Country, S::HostOrLeader),
     Row<PromoteLeaderPayload>(CKQEVT_PROMOTE_LEADER, R::Country, S::HostOrLeader),
     Row<SuppliesPayload>(CKQEVT_SUPPLIES, R::Country, S::HostOrLeader),
@@ -257,6 +259,10 @@ constexpr RequestRow kRows[] = {
                        QOR_FIELD(Size22Payload, unit)),
     Row<Size22Payload>(CKQEVT_CAN_UPGRADE_UNIT, R::Country, S::HostOrLeader, {}, {}, QOR_FIELD(Size22Payload, unit)),
     Row<Size22Payload>(CKQEVT_START_OFFENSIVE, R::Country, S::HostOrLeader, {}, {}, QOR_FIELD(Size22Payload, unit)),
+    // A replaced minister and its price in dissent: the player's machine runs both at once
+    // and sends them on.
+    Row<MinisterPayload>(CKQEVT_CHANGE_MINISTER, R::Country, S::HostOrLeader),
+    Row<DissentPayload>(CKQEVT_DISSENT, R::Country, S::HostOrLeader),
     // What the servers, the daily update and scripted effects send a country: the host's
     // alone. (Any type without a row is; these are named for the requests they answer.)
     Row<PolicyRequestPayload>(CKQEVT_EXEC_CHANGE_POLICY, R::Country, S::HostOnly),
@@ -264,12 +270,9 @@ constexpr RequestRow kRows[] = {
     Row<DiplomaticRequestPayload>(CKQEVT_EXEC_INSULT, R::Country, S::HostOnly),
     Row<DiplomaticRequestPayload>(CKQEVT_EXEC_CLAIM_THRONE, R::Country, S::HostOnly),
     Row<DiplomaticRequestPayload>(CKQEVT_EXEC_WARNING, R::Country, S::HostOnly),
-    Row<MinisterPayload>(CKQEVT_CHANGE_MINISTER, R::Country, S::HostOnly),
     Row<GetTechPayload>(CKQEVT_GET_TECH, R::Country, S::HostOnly),
     Row<PurgePayload>(CKQEVT_PURGE, R::Country, S::HostOnly),
-    Row<DissentPayload>(CKQEVT_DISSENT, R::Country, S::HostOnly),
     Row<DissentPayload>(CKQEVT_NUKEDISSENT, R::Country, S::HostOnly),
-    Row<IntValuePayload>(CKQEVT_REMOVE_TECH, R::Country, S::HostOnly),
     Row<OrderIdPayload>(CKQEVT_SET_LAST_TARGET, R::Object, S::HostOnly),
 
     // ---- Orders to a unit, and a division's own commands: the host, or the owner's leader.

@@ -16,9 +16,11 @@
 #include "core/TokenWriter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/MinistersByOwner.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "scenario/LedgerSection.h"
 #include "scenario/ScenarioReader.h"
 #include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
@@ -108,11 +110,18 @@ static int32_t WriteGameState(ScriptFileRef& file) {
     if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
   }
   LineEnds(file, 1);
+  std::optional<MinistersByOwner> ministers;
+  if (TheGlobals) ministers.emplace(TheGlobals->ministers);
   for (Country* country : CountryTable) {
     if (!country) continue;
     if (int32_t r = WriteSection(file, KW_country, country->ToScriptNode(), 2)) return r;
   }
-  // PENDING(ledger): the eyr section with page 27's history.
+  if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); ledger.writeHistory)
+    if (ScriptBlockNode* history = ledger.writeHistory()) {
+      auto* eyr = new ScriptBlockNode;
+      eyr->AddChild(new ScriptAssignmentNode(KW_history, history));
+      if (int32_t r = WriteSection(file, KW_eyr, eyr, 2)) return r;
+    }
   if (TheMap) {
     if (int32_t r = WriteSection(file, KW_map, TheMap->SaveDefinition(), 2)) return r;
   }

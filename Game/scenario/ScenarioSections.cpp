@@ -8,6 +8,7 @@
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
+#include "scenario/LedgerSection.h"
 #include "scenario/ScenarioReader.h"
 #include "engine/Input.h"
 #include "country/Country.h"
@@ -119,19 +120,29 @@ int32_t ReadEyrBlock(ScenarioReader& reader) {
     reader.SkipBlock();
     return 0;
   }
-  return reader.ReadBlock(CutBlock::Keep, [&] {
+  // Without a ledger the blocks are passed over; the keys are checked all the same.
+  const LedgerSectionHooks& ledger = GetLedgerSectionHooks();
+  if (ledger.buildPages) ledger.buildPages();
+  const int32_t r = reader.ReadBlock(CutBlock::Fail, [&] {
+    const bool block = reader.value.id == TOK_OPEN_BRACE;
     switch (reader.key.id) {
       case KW_history:
+        if (block && ledger.readHistory) ledger.readHistory(reader);
+        else if (block) reader.SkipBlock();
+        break;
       case KW_air:
       case KW_land:
       case KW_naval:
-        // PENDING(ledger): page 27 reads the history; the check lists read and drop theirs.
-        if (reader.value.id == TOK_OPEN_BRACE) reader.SkipBlock();
+        if (block && ledger.readSeries) ledger.readSeries(reader);
+        else if (block) reader.SkipBlock();
         break;
       default:
         reader.ReportParseError("unknown EYR page");
     }
   });
+  // A file that ends inside the section is a broken save.
+  if (r != 0) reader.ReportParseError("unexpected end of file in eyr");
+  return 0;
 }
 
 ScriptBlockNode* WriteInterfaceBlock() {

@@ -72,7 +72,8 @@ std::vector<StateRecord> StateRecordChecksums() {
   size_t start = 0;
   for (size_t i = 0; i < records.size(); ++i) {
     const size_t end = std::min(static_cast<size_t>(ends[i]), text->size());
-    out.push_back({records[i].first, HashWithoutRuntimeIds(std::string_view(*text).substr(start, end - start))});
+    const std::string_view record = std::string_view(*text).substr(start, end - start);
+    out.push_back({records[i].first, HashWithoutRuntimeIds(record), std::string(record)});
     start = end;
   }
   return out;

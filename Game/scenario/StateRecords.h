@@ -10,6 +10,7 @@
 struct StateRecord {
   std::string name;  // "province 17", "unit 4712.33", "country GER"
   uint32_t hash = 0;
+  std::string text;  // as written, runtime ids and all: what a comparison shows where they part
 };
 
 // Provinces by id, then units by id, then countries by index. Empty when the scratch file

@@ -9,7 +9,6 @@
 #include "core/TextDatabase.h"
 #include "core/TypedId.h"
 #include "core/UserSettings.h"
-#include "country/AIEventRouter.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
@@ -34,6 +33,7 @@
 #include "rules/RuleServers.h"
 #include "scripting/EventDatabase.h"
 #include "shell/GameSession.h"
+#include "shell/GameWorld.h"
 #include "shell/LoadingWindow.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameScreen.h"
@@ -120,30 +120,6 @@ constexpr ServiceEntry kGameObjects[] = {
 };
 static_assert(std::size(kGameObjects) == static_cast<size_t>(GameObject::kCount));
 
-// Every country's ally array from the scenario's alliances; the local player's country
-// puts the provinces on the map.
-void WireAlliances() {
-  for (uint32_t index = 0; index <= kLastCountry; ++index) {
-    if (CountryControllerTable[index] == 1) Map::EnableProvinceSprites();
-    Country* country = CountryTable[index];
-    if (!country) continue;
-    std::memset(country->allies, 0, sizeof country->allies);
-    if (!TheGlobals) continue;
-    for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
-      if (it.Get() && it.Get()->IsMember(index)) country->SetAlliance(it.Get());
-  }
-}
-
-void PostStartOfPlay() {
-  const bool multiplayer = TheNetSession && TheNetSession->active;
-  if (TheNetworkOwner && multiplayer) {
-    TheNetworkOwner->NetSetBootupPending();
-    return;
-  }
-  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
-  if (TheNetworkOwner) TheNetworkOwner->NetClearBootupPending();
-}
-
 // The end year of the settings, which every machine of a game shares; the authority ends the
 // game on it, the other machines learn of the end from the authority's event.
 void PostGameEnd() {
@@ -192,19 +168,7 @@ bool GameSession::Start() {
       AnimationList->Insert(TheMapView, priority, pass);
   ShowGameScreen();
   LoadOrderColours();
-  // Rebels the file did not hold take their capital as a loaded country does: a save made
-  // now must read back the same.
-  if (!CountryTable[kLastCountry])
-    if (Country* rebels = CreateCountry(kLastCountry)) rebels->EnsureCapital();
-  BuildControlAreas();
-  WireAlliances();
-  PostStartOfPlay();
-  RebuildAreaNeighbourLists();
-  for (uint32_t id = 0; id < kProvinceCount; ++id) {
-    Province* p = GetProvince(id);
-    if (p && !p->IsSea()) p->UpdateSupplyLink();
-    if (p && !p->IsSea()) p->UpdateRevoltRisk();
-  }
+  StartGameWorld();
   // The colours on the provinces were set for the records as they stood before the reload
   // (at start-up every province is plains): colour the game's provinces by the mode shown.
   if (TheMap) TheMap->ApplyMapMode(TheMap->GetMapMode(), LocalPlayerCountry ? static_cast<int32_t>(LocalPlayerCountry->GetIndex()) : 0);
@@ -236,37 +200,9 @@ void GameSession::Cleanup() {
   running = false;
   loaded_ = false;
   FreeOrderColours();
-  for (uint32_t index = 0; index <= kLastCountry; ++index)
-    if (CountryTable[index]) CountryTable[index]->DestroyAI();
-  // The countries do not own their units: they go while every owner still stands.
-  DeleteAllUnits();
-  // No agent is left to be told anything.
-  AIEventRouter::Clear();
-  DestroyControlAreas();
-  // The finished game's battles, building sites and stacks leave every province.
-  for (uint32_t id = 0; id < kProvinceCount; ++id)
-    if (Province* p = GetProvince(id)) {
-      p->ClearForNewGame();
-      p->Reset();
-    }
-  ClearSunkShips();
-  // The next game, loaded or new, must not show this game's battles.
-  if (TheBattleHistory) TheBattleHistory->Clear();
-  if (TheScheduler) TheScheduler->Clear();
   if (AnimationList && TheMapView) AnimationList->RemoveValue(TheMapView);
   HideGameScreen();
-  objects_.Shutdown();
-  if (TheGlobals) TheGlobals->ClearDiplomacy();
-  delete CountryList;
-  CountryList = nullptr;
-  ClearCountryTable();
-  if (TheGlobals) {
-    TheGlobals->DeleteFlags();
-    TheGlobals->ClearPeopleTables();
-  }
-  ClearTechnologyDatabase();
-  ClearWeatherPatterns();
-  DestroyIdRegistries();
+  EndGameWorld(objects_);
 }
 
 bool GameSession::CheckScenario() {

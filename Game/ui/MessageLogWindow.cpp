@@ -15,6 +15,7 @@
 #include "ui/GameMessagePopup.h"
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
+#include "ui/ledger/LedgerWindow.h"
 
 MessageLogWindow* TheMessageLogWindow = nullptr;
 
@@ -162,7 +163,8 @@ void MessageLogWindow::Add(std::unique_ptr<MessageLogEntry> entry, int32_t type)
   entries.push_back(std::move(entry));
   // The text is no format: a '%' in it is written as it stands.
   HistoryLog("%s", added->text.c_str());
-  // PENDING(ledger): the line goes to the history page of the local player's ledger too.
+  if (LocalPlayerCountry)
+    if (LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow()) ledger->AddHistoryEntry(added->text.c_str());
   auto* line = new MessageLogLine(GetFont(kLogFont), added->text.c_str(), nullptr, ScreenWidth() - 296, 0, -1);
   line->type = type;
   line->entry = added;

@@ -31,8 +31,12 @@
 #include "ui/PauseWindow.h"
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/economy/TechnologyScreen.h"
+#include "ui/ledger/LedgerWindow.h"
+#include "ui/ledger/StatisticsPanel.h"
 #include "ui/military/CombatListPanel.h"
 #include "ui/military/CombatPanel.h"
 #include "ui/military/DeployPanel.h"
@@ -58,6 +62,7 @@ constexpr const char* kInterface = "gfx\\interface\\";
 constexpr int32_t kSelectionPanels[] = {2, 3, 5, 6, 7, 8};
 // Production, technology and statistics cover the map.
 constexpr int32_t kFullScreenPanels[] = {14, 15, 19};
+constexpr size_t kStatisticsPanel = 19;
 constexpr int32_t kRiverTerrain = 9;
 // The map-mode buttons along the bottom, left to right, and the panel buttons under the top bar.
 constexpr int32_t kMapModeButtons[] = {34, 33, 32, 35, 36, 37, 38, 39, 40, 41};
@@ -182,8 +187,6 @@ void PlayerCountry::LoadPictures() {
 }
 
 // PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(technology panel) 15,
-// PENDING(statistics panel) 19, PENDING(diplomacy panel) 21,
 // PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
@@ -207,6 +210,14 @@ void PlayerCountry::CreatePanels() {
   panels[16] = std::make_unique<ShipsSunkPanel>(this);
   panels[20] = std::make_unique<DivisionPanel>(this);
   panels[14] = std::make_unique<ProductionScreen>(this);
+  panels[15] = std::make_unique<TechnologyScreen>(this);
+  panels[21] = std::make_unique<DiplomacyPanel>(this);
+  panels[kStatisticsPanel] = std::make_unique<StatisticsPanel>(this);
+}
+
+LedgerWindow* PlayerCountry::GetLedgerWindow() const {
+  const auto* statistics = dynamic_cast<const StatisticsPanel*>(panels[kStatisticsPanel].get());
+  return statistics ? statistics->ledger.get() : nullptr;
 }
 
 void PlayerCountry::WireButtons() {

@@ -86,8 +86,8 @@ class PlayerCountry : public Country,
   // tutorial: forced, the outcome and the deciding event go to the session receiver of every
   // machine; unforced, the scenario's end date and the sides' points decide (CheckEndDate).
   void DeclareWinner(bool forced, int32_t outcome, const TypedId& eventId);
-  // PENDING(ledger): the statistics panel's ledger window.
-  LedgerWindow* GetLedgerWindow() const { return nullptr; }
+  // The statistics panel's ledger window.
+  LedgerWindow* GetLedgerWindow() const;
   void OnRulesChanged() {}
 
   InterfaceButtonSet* buttons = nullptr;

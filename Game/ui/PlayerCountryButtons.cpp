@@ -14,6 +14,7 @@
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitPathOverlay.h"
+#include "ui/ledger/LedgerWindow.h"
 
 namespace {
 
@@ -104,9 +105,15 @@ void PlayerCountry::OnInterfaceButton(int32_t buttonId) {
       if (TheMap) TheMap->SelectProvince(menuProvince);
       ShowPanel(kProvincePanel);
       return;
-    case 55:
-      // PENDING(ledger): the ledger's page refreshed, then the page of button 55 opened.
+    case 55: {
+      LedgerWindow* ledger = GetLedgerWindow();
+      const InterfaceButton* page = buttons ? buttons->GetButton(55) : nullptr;
+      if (!ledger || !page) return;
+      if (!LedgerOpen) ledger->RefreshCurrentPage();
+      // The button's number comes from the interface script: only a page of the book.
+      if (page->value >= 0 && page->value < LedgerWindow::kPageCount) ledger->ShowPage(page->value);
       return;
+    }
     case 56: {
       auto* pause = new PauseEvent(CKQEVT_PAUSE, kBroadcastId);
       const NetworkFacts* net = GetNetworkFacts();

@@ -32,6 +32,7 @@
 #include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
+#include "ui/ledger/LedgerWindow.h"
 
 namespace {
 
@@ -282,7 +283,8 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       return kNotHandled;
     case CKQEVT_GAME_STARTED:
       RefreshFlag();
-      // PENDING(ledger): the ledger's pages are built unless they are.
+      // A saved game's reader built them already.
+      if (LedgerWindow* ledger = GetLedgerWindow(); ledger && !ledger->pagesBuilt) ledger->BuildPages();
       EnsureCapital();
       if (currentPanel == 0 && TheMap) {
         const auto capital = static_cast<int32_t>(GetCapital());
@@ -321,7 +323,10 @@ int PlayerCountry::HandleEvent(CKQEvent* event) {
       OpenCommandMenu(EventX(event), EventY(event));
       return kConsumed;
     case CKQEVT_MOUSELBDOUBLECLICK:
-      // PENDING(ledger): a double click while the ledger waits for a pick on the map is its.
+      if (LedgerOpen) {
+        if (LedgerWindow* ledger = GetLedgerWindow()) ledger->OnDoubleClick(EventX(event), EventY(event));
+        return kConsumed;
+      }
       if (IsOverInterface(EventX(event), EventY(event))) return kConsumed;
       break;
     case CKQEVT_KEYUP:

@@ -33,6 +33,7 @@
 #include "world/PortMarker.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
+#include "ui/ledger/LedgerWindow.h"
 
 namespace {
 
@@ -164,9 +165,9 @@ Unit* PlayerCountry::GetMenuTargetUnit() const {
 void PlayerCountry::OpenCommandMenu(int32_t x, int32_t y) {
   // No menu while the move or attack order dialog is open.
   if (orderDialog) return;
-  if (GetLedgerWindow()) {
+  if (LedgerOpen) {
     CloseContextMenu();
-    // PENDING(ledger): the right click goes to the ledger's current page.
+    if (LedgerWindow* ledger = GetLedgerWindow()) ledger->OnRightClick(x, y);
     return;
   }
   InterfaceButton* pause = buttons ? buttons->GetButton(kPauseButton) : nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "country/CountryFactory.h"
 #include "country/CountryMessages.h"
@@ -12,6 +13,7 @@
 #include "events/SessionState.h"
 #include "rules/RequestHelpers.h"
 #include "rules/SessionReceiver.h"
+#include "scenario/LedgerSection.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/EndGameWindow.h"
 #include "ui/GameScreen.h"
@@ -20,7 +22,11 @@
 #include "ui/MissionMarks.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/economy/ProductionScreen.h"
+#include "ui/economy/TechnologyScreen.h"
+#include "ui/ledger/HistoryPage.h"
+#include "ui/ledger/LedgerWindow.h"
 #include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/MapPlayer.h"
@@ -31,6 +37,26 @@ namespace {
 constexpr int32_t kRequestMessageDelay = 666;
 
 WindowHost* GameScreenHost() { return TheGameScreen; }
+
+LedgerWindow* LocalLedger() { return LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr; }
+
+// The saved game's ledger section: the local player's history page.
+const LedgerSectionHooks kLedgerSection{
+    [] {
+      if (LedgerWindow* ledger = LocalLedger()) ledger->BuildPages();
+    },
+    [](ScriptReader& reader) -> int32_t {
+      LedgerWindow* ledger = LocalLedger();
+      LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
+      if (history) return history->Load(reader);
+      return reader.SkipBlock() ? 0 : -1;
+    },
+    [](ScriptReader& reader) { LedgerCheckList().Load(reader); },
+    []() -> ScriptBlockNode* {
+      LedgerWindow* ledger = LocalLedger();
+      LedgerListPage* history = ledger && ledger->pagesBuilt ? ledger->GetHistoryPage() : nullptr;
+      return history ? history->Save() : nullptr;
+    }};
 
 // The local player's side of the game as the model sees it: the player country, the mission
 // windows' marks, the message centre and the game screen's message windows.
@@ -52,6 +78,16 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     if (!TheGameScreen) return;
     new MessageDialog(GetText(textKey), kRequestMessageDelay);
   }
+  void RebuildTechnologyTree() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen())
+      screen->RebuildTreeView();
+  }
+  void RefreshTechnologyScreen() override {
+    if (TechnologyScreen* screen = GetLocalTechnologyScreen()) {
+      screen->RebuildTeamList();
+      screen->RebuildTreeView();
+    }
+  }
   bool GetIcShareSliders(IcShareSlider (&sliders)[5]) override {
     ProductionScreen* screen = Screen();
     if (!screen) return false;
@@ -60,6 +96,11 @@ class UiLocalPlayerSide : public LocalPlayerSide {
   }
   void SetIcShareSliders(const float (&values)[5]) override {
     if (ProductionScreen* screen = Screen()) screen->SetIcShareSliders(values);
+  }
+  void RefreshDiplomacyPanel() override {
+    if (!LocalPlayerCountry || LocalPlayerCountry->currentPanel != kDiplomacyPanelIndex) return;
+    if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get()))
+      panel->SetSubjectCountry(panel->GetChosenCountry());
   }
 
  private:
@@ -78,6 +119,7 @@ void InstallUiSeams() {
   InstallWindowHost(GameScreenHost);
   InstallMessageChoiceSeam();
   InstallConsoleLineSeam();
+  InstallLedgerSectionHooks(kLedgerSection);
   // The end of the game: the session receiver opens the end-of-game window.
   SessionReceiver::InstallEndGameHook(OpenEndGameWindow);
 
@@ -108,6 +150,7 @@ void InstallUiSeams() {
 }
 
 void RemoveUiSeams() {
+  InstallLedgerSectionHooks({});
   InstallCountryMaker(1, nullptr);
 
   TheSessionState.localPlayer.store(nullptr, std::memory_order_release);

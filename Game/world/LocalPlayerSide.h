@@ -48,6 +48,16 @@ class LocalPlayerSide {
   // The sliders take the values (already limited to their ranges), the locks too, the knobs
   // are released and the screen is redrawn when it is the one shown.
   virtual void SetIcShareSliders(const float (&values)[5]) { static_cast<void>(values); }
+
+  // The technology screen follows the player country's research. Its tree is built again
+  // after a technology was taken away; its cards and tree after a project ended or moved.
+  // Without that screen nothing happens.
+  virtual void RebuildTechnologyTree() {}
+  virtual void RefreshTechnologyScreen() {}
+
+  // The diplomacy panel, when it is the one shown, shows its country again (or the player's
+  // own when that country is gone). Without it nothing happens.
+  virtual void RefreshDiplomacyPanel() {}
 };
 
 // nullptr removes it.

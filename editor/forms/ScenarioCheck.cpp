@@ -31,14 +31,17 @@ void TScenarioViewer::LogKey(const char* key, const std::string& value, const st
   LogLine(vcl::Format("%s = %s, %s", key, value.c_str(), text.c_str()));
 }
 
+void TScenarioViewer::CheckEachCountry(const char* heading, void (TScenarioViewer::*check)(TTxtObject*)) {
+  for (int i = 0; i < scenario->GetInt(0); ++i)
+    if (TTxtObject* each = scenario->GetCountry(i)) {
+      LogItem(scenario->GetTag(i), heading);
+      (this->*check)(each);
+    }
+}
+
 void TScenarioViewer::CheckRelations(TTxtObject* country) {
   if (!country) {
-    for (int i = 0; i < scenario->GetInt(0); ++i) {
-      TTxtObject* each = scenario->GetCountry(i);
-      if (!each) continue;
-      LogItem(scenario->GetTag(i), "Checking relations");
-      CheckRelations(each);
-    }
+    CheckEachCountry("Checking relations", &TScenarioViewer::CheckRelations);
     LogText("Checking non aggression pact treaties");
     for (int i = 0; i < scenario->GetInt(2); ++i) CheckTreaty(scenario->GetTreaty(i), "Treaty", kLowestTreatyType);
     LogText("Checking trade deal treaties");
@@ -162,9 +165,23 @@ void TScenarioViewer::btnCheckClick() {
   TTxtObject* country = scenario->FindCountryTag(currentTag);
   if (currentTag.empty() || !country) return;
   LogEvent(("Start checking country tag " + currentTag).c_str());
-  // The ministers, technology, OOB and province checks come with their pages.
+  LogEvent("Start checking ministers");
+  CheckCabinets(country);
+  // The technology and OOB checks come with their pages.
+  LogEvent("Start checking provinces");
+  CheckProvinces(country);
   LogEvent("Start checking relations");
   CheckRelations(country);
+}
+
+void TScenarioViewer::btnCheckProvincesClick() {
+  LogEvent("Start checking provinces in scenario");
+  CheckProvinces(nullptr);
+}
+
+void TScenarioViewer::btnCheckCabinetsClick() {
+  LogEvent("Start checking cabinets in scenario");
+  CheckCabinets(nullptr);
 }
 
 void TScenarioViewer::btnCheckRelationsClick() {

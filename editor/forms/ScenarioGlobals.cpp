@@ -156,7 +156,7 @@ void TScenarioViewer::GlobalsChange(int sender) {
                       : sender == Token(scProductionFree) ? "production"
                       : sender == Token(scTechFree)       ? "technology"
                                                           : "convoy";
-    global->GetObjectKey("rules")->ReplaceValue(key, yesNo(checks[sender - 100].Checked), false);
+    global->GetObjectKey("rules")->ReplaceValue(key, yesNo(checks[sender - kCheckToken].Checked), false);
   } else if (sender == Token(scFreeTags)) {
     header->ReplaceValue("free", yesNo(checks[scFreeTags].Checked), false);
   } else if (sender == Token(scBattle)) {
@@ -168,7 +168,7 @@ void TScenarioViewer::GlobalsChange(int sender) {
   } else if (sender == Token(sePanel)) {
     scenario->GetRoot()->ReplaceValue("panel", edits[sePanel].Text, true);
   } else if (sender == Token(ccAiAggr) || sender == Token(ccDifficulty) || sender == Token(ccGameSpeed)) {
-    const auto combo = static_cast<TScenCombo>(sender - 200);
+    const auto combo = static_cast<TScenCombo>(sender - kComboToken);
     const char* key = combo == ccAiAggr ? "set_ai_aggresive" : combo == ccDifficulty ? "set_difficulty" : "set_gamespeed";
     if (combos[combo].ItemIndex >= 0) header->ReplaceValue(key, combos[combo].ItemIndex);
   } else if (isDate(kStart)) {

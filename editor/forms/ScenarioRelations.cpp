@@ -250,7 +250,7 @@ void TScenarioViewer::RelationChange(int sender) {
       IntToDate(to, pact->GetObjectKey("expirydate"), false);
     }
   } else if (sender == Token(scPuppet) || sender == Token(scControl) || sender == Token(scAsRegular)) {
-    const TScenCheck box = static_cast<TScenCheck>(sender - 100);
+    const TScenCheck box = static_cast<TScenCheck>(sender - kCheckToken);
     const char* key = box == scPuppet ? "puppet" : box == scControl ? "control" : "regular_id";
     if (checks[box].Checked) {
       const std::string before = source->GetValue(key, 0);

@@ -7,6 +7,7 @@
 
 #include "EditorDates.h"
 #include "NumberText.h"
+#include "WorldVocabulary.h"
 #include "vcl/FileSystem.h"
 #include "vcl/SysUtils.h"
 
@@ -47,8 +48,12 @@ int NumericTag(TScenEdit e) {
     case seTradeToDay:
     case seTradeToYear:
       return 0;
+    case seDipDay:
+    case seDipYear:
+    case seDipHour:
+      return 0;
     default:
-      return -1;
+      return std::max(CountryFieldTag(e), ProvinceFieldTag(e));
   }
 }
 
@@ -121,23 +126,32 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   pageSteps[psFillTradeList] = [this] { FillTradeList(true, nullptr); };
   pageSteps[psUpdateTradeControls] = [this] { UpdateTradeControls(kNoControl); };
   pageSteps[psUpdateCountryPage] = [this] { UpdateCountryPage(); };
+  pageSteps[psFillResourceOverview] = [this] { FillResourceOverview(false); };
+  pageSteps[psFillProvinceList] = [this] { FillProvinceList(); };
+  pageSteps[psUpdateProvinceControls] = [this] { UpdateProvinceControls(kNoControl); };
+  pageSteps[psFillCabinetList] = [this] { FillCabinetList(nullptr); };
+  pageSteps[psUpdateCabinetControls] = [this] { UpdateCabinetControls(); };
 
   for (TScenEdit e : {seSelectable, sePrimary, seDefined, seRelSourceTag, seRelTargetTag, sePactType, sePactId,
                       seCumEnergy, seCumMetal, seCumOil, seCumRares, seCumSupplies, seCumMoney, seTradeType,
-                      seTradeId})
+                      seTradeId, seSelTag, seMinisterPersonality, seMinisterYear})
     edits[e].ReadOnly = true;
   edits[seScenario].ReadOnly = false;
   edits[seIncFolder].ReadOnly = false;
-  for (TScenCheck c : {scProvinceWithTag, scDefinedTags, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess})
+  for (TScenCheck c : {scProvinceWithTag, scDefinedTags, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
+                       scHonorNonCore, scHonorPeaceMod})
     checks[c].Enabled = true;
-  // The province, cabinet, OOB and technology checks come with their pages.
+  // The OOB and technology checks come with their pages.
   for (TScenButton b : {sbBrowse, sbRegenTreatyIds, sbNewFlag, sbAddAlliance, sbCheck, sbClipboard, sbClear,
-                        sbCheckRelations})
+                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets})
     buttons[b] = true;
   vcl::TStringList months;
   MonthGetNames(&months);
-  for (TScenCombo c : {ccStart, ccEnd, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo})
+  for (TScenCombo c : {ccStart, ccEnd, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo, ccDipMonth})
     for (int i = 0; i < months.Count(); ++i) combos[c].Items.push_back(months.Get(i));
+  vcl::TStringList terrains;
+  TerrainGetNames(&terrains, false);
+  for (int i = 0; i < terrains.Count(); ++i) combos[ccTerrain].Items.push_back(terrains.Get(i));
   combos[ccAiAggr].Items = {"Coward", "Weakling", "Normal", "Aggressive", "Furious"};
   combos[ccDifficulty].Items = {"Very easy", "Easy", "Normal", "Hard", "Very hard"};
   combos[ccGameSpeed].Items = {"Very slow", "Slow",  "Below normal", "Normal",
@@ -145,16 +159,17 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   lvCountries.OnCompare = [this](const TListItem* a, const TListItem* b, int code) {
     return lvCompare(&lvCountries, a, b, code);
   };
-  lvAllianceTags.OnCompare = [this](const TListItem* a, const TListItem* b, int code) {
-    return lvCompare(&lvAllianceTags, a, b, code);
-  };
+  for (TListView* list : {&lvAllianceTags, &lvResources, &lvProvinces, &lvCabinet})
+    list->OnCompare = [this, list](const TListItem* a, const TListItem* b, int code) {
+      return lvCompare(list, a, b, code);
+    };
 
   updating = true;
   checks[scProvinceWithTag].Checked = !scenario->GetBool();
   updating = false;
   // Nothing loaded: the pages show their empty, disabled state.
   RunSteps({psShowCountrySelection, psUpdateGlobalsPage, psUpdateFlagControls, psUpdateRelationControls,
-            psUpdateTradeControls});
+            psUpdateTradeControls, psUpdateCountryPage, psUpdateProvinceControls, psUpdateCabinetControls});
   UpdateAllianceControls(false);
 }
 
@@ -219,9 +234,16 @@ void TScenarioViewer::ModelFreed(vcl::TComponent* model) {
   if (model == ministers) ministers = nullptr;
   if (model == leaders) leaders = nullptr;
   if (model == techTeams) techTeams = nullptr;
+  if (model == ministers) {
+    FillCabinetList(nullptr);
+    UpdateCabinetControls();
+  }
   if (model == world) {
     world = nullptr;
-    // The lists named the freed world's tags: show them empty.
+    // The lists named the freed world's tags and provinces: show them empty.
+    provinceAssignment->Initialize(nullptr);
+    FillProvinceList();
+    UpdateProvinceControls(kNoControl);
     FillCountryList();
     ShowCountrySelection();
     FillRelationList();
@@ -238,6 +260,11 @@ void TScenarioViewer::Dispatch(TMessage& message) {
   if (message.Msg != UM_RELOADED && message.Msg != UM_LISTCHANGED && message.Msg != UM_DELETING) return;
   vcl::TObject* model = message.WParam;
   if (model && (model == tech || model == units || model == world)) ModelChanged(model);
+  // The cabinet rows are the minister tables' own rows.
+  if (model && model == ministers) {
+    FillCabinetList(nullptr);
+    UpdateCabinetControls();
+  }
 }
 
 // ---------------------------------------------------------------- load, save, browse
@@ -279,12 +306,7 @@ void TScenarioViewer::btnLoadClick() {
 
 void TScenarioViewer::btnSaveClick() {
   THourGlass wait;
-  scenario->ResequenceCountry(nullptr);
-  scenario->ResequenceGlobals();
-  if (checks[scSingleFile].Checked)
-    scenario->Save(edits[seScenario].Text, world);
-  else
-    scenario->Save(edits[seScenario].Text, edits[seIncFolder].Text, world);
+  scenario->SaveEdited(edits[seScenario].Text, edits[seIncFolder].Text, checks[scSingleFile].Checked, world);
 }
 
 void TScenarioViewer::btnBrowseClick() {
@@ -369,21 +391,8 @@ void TScenarioViewer::ShowCountrySelection() {
     for (TScenButton b : {sbAddCountry, sbDelCountry, sbTradeAdd, sbTradeClear}) buttons[b] = false;
   }
   edits[seRelSourceTag].Text = currentTag;
+  edits[seSelTag].Text = currentTag;
   unitsOverviewStale = oobStale = relationsStale = tradeStale = true;
-}
-
-void TScenarioViewer::UpdateCountryPage() {
-  // The include file name of the country and the sums of its trade deals.
-  updating = true;
-  const int index = scenario->IndexOfCountryTag(currentTag);
-  edits[seTagFilename].Text = index >= 0 ? scenario->GetInclude(index) : std::string();
-  EnableEdit(seTagFilename, index >= 0);
-  int energy = 0, metal = 0, oil = 0, rares = 0, supplies = 0, money = 0;
-  if (index >= 0) scenario->AggregateTrades(currentTag, energy, metal, oil, rares, supplies, money);
-  const std::pair<TScenEdit, int> sums[] = {{seCumEnergy, energy}, {seCumMetal, metal},       {seCumOil, oil},
-                                            {seCumRares, rares},   {seCumSupplies, supplies}, {seCumMoney, money}};
-  for (const auto& [edit, value] : sums) edits[edit].Text = FormatFixedPoint(value, 1, false, false, false);
-  updating = false;
 }
 
 void TScenarioViewer::cbSelectableClick(TScenCheck sender, bool checked) {
@@ -499,8 +508,25 @@ void TScenarioViewer::pcGlobalChange(TGlobalPage page) {
 void TScenarioViewer::lvColumnClick(TListView* list, int column) { ToggleColumnSort(list, column); }
 
 int TScenarioViewer::lvCompare(const TListView* list, const TListItem* a, const TListItem* b, int sortCode) const {
-  (void)list;
-  // The special rules of the resource, units and cabinet lists come with those pages.
+  if (list == &lvResources) {
+    // "Total" stays last ascending and first descending.
+    const bool totalA = a->Caption == "Total", totalB = b->Caption == "Total";
+    if (totalA != totalB) return (totalA ? 1 : -1) * (sortCode > 0 ? 1 : -1);
+  }
+  if (list == &lvCabinet && (sortCode == 3 || sortCode == -3)) {
+    auto status = [](const TListItem* item) { return item->SubItems.size() > 1 ? item->SubItems[1] : std::string(); };
+    const std::string sa = status(a), sb = status(b);
+    const bool inA = sa == "In cabinet", inB = sb == "In cabinet";
+    if (inA && inB) {
+      auto post = [](const TListItem* item) {
+        return MinisterFunctionIndex(item->SubItems.size() > 2 ? item->SubItems[2] : std::string(), false);
+      };
+      return post(a) - post(b);
+    }
+    if (inA != inB) return inA ? -1 : 1;
+    auto rank = [](const std::string& st) { return st == "Available" ? 0 : st == "Dormant" ? 2 : 1; };
+    return (rank(sa) - rank(sb)) * (sortCode > 0 ? 1 : -1);
+  }
   return CompareListItems(a, b, sortCode, false);
 }
 
@@ -565,16 +591,6 @@ void TScenarioViewer::EditChange(TScenEdit edit, const std::string& typed) {
     case seTagFilename:
       ebTagFilenameChange(text);
       break;
-    case seStartDay:
-    case seStartYear:
-    case seStartHour:
-    case seEndDay:
-    case seEndYear:
-    case seEndHour:
-    case seScenName:
-    case sePanel:
-      GlobalsChange(Token(edit));
-      break;
     case seFlagName:
     case seFlagValue:
       FlagChange(edit);
@@ -582,29 +598,8 @@ void TScenarioViewer::EditChange(TScenEdit edit, const std::string& typed) {
     case seSpies:
       SpiesChange();
       break;
-    case seRelation:
-    case seFrustration:
-    case seGuaranteeDay:
-    case seGuaranteeYear:
-    case sePactFromDay:
-    case sePactFromYear:
-    case sePactToDay:
-    case sePactToYear:
-      RelationChange(Token(edit));
-      break;
-    case seTradeSupplies:
-    case seTradeMoney:
-    case seTradeEnergy:
-    case seTradeMetal:
-    case seTradeOil:
-    case seTradeRares:
-    case seTradeFromDay:
-    case seTradeFromYear:
-    case seTradeToDay:
-    case seTradeToYear:
-      TradeChange(Token(edit));
-      break;
     default:
+      PageChange(Token(edit));
       break;
   }
 }
@@ -627,60 +622,61 @@ void TScenarioViewer::CheckClick(TScenCheck check, bool checked) {
     case scDefinedTags:
       cbDefinedTagsClick(checked);
       return;
+    case scCapitol:
+    case scNational:
+    case scOwned:
+    case scControlled:
+      checks[check].Checked = checked;
+      ChangeOwnership(check);
+      return;
+    case scInCabinet:
+      checks[check].Checked = checked;
+      cbInCabinetClick();
+      return;
+    case scDormant:
+      checks[check].Checked = checked;
+      cbDormantClick();
+      return;
+    case scHonorNonCore:
+    case scHonorPeaceMod:
+      checks[check].Checked = checked;
+      cbHonorNonCoreClick();
+      return;
     default:
       break;
   }
   checks[check].Checked = checked;
-  switch (check) {
-    case scTutorial:
-    case scSaveGame:
-    case scBattle:
-    case scFreeTags:
-    case scDiploFree:
-    case scProductionFree:
-    case scTechFree:
-    case scConvoyFree:
-    case scMpSharing:
-      GlobalsChange(Token(check));
-      break;
-    case scPuppet:
-    case scControl:
-    case scAsRegular:
-    case scAccess:
-    case scGuarantee:
-    case scPact:
-      RelationChange(Token(check));
-      break;
-    case scTradeCancel:
-      TradeChange(Token(check));
-      break;
-    default:
-      break;
-  }
+  PageChange(Token(check));
 }
 
 void TScenarioViewer::ComboChange(TScenCombo combo, int index) {
   combos[combo].Select(index);
-  switch (combo) {
-    case ccStart:
-    case ccEnd:
-    case ccAiAggr:
-    case ccDifficulty:
-    case ccGameSpeed:
-      GlobalsChange(Token(combo));
-      break;
-    case ccGuarantee:
-    case ccPactFrom:
-    case ccPactTo:
-      RelationChange(Token(combo));
-      break;
-    case ccTradeFrom:
-    case ccTradeTo:
-      TradeChange(Token(combo));
-      break;
-    default:
-      break;
-  }
+  if (combo == ccTerrain) return cmbTerrainChange();
+  PageChange(Token(combo));
+}
+
+void TScenarioViewer::PageChange(int token) {
+  // The controls of each page's change handler, as ranges of their tokens.
+  struct Route {
+    int first, last;
+    void (TScenarioViewer::*handler)(int);
+  };
+  static constexpr Route kRoutes[] = {
+      {Token(seStartDay), Token(sePanel), &TScenarioViewer::GlobalsChange},
+      {Token(scTutorial), Token(scMpSharing), &TScenarioViewer::GlobalsChange},
+      {Token(ccStart), Token(ccGameSpeed), &TScenarioViewer::GlobalsChange},
+      {Token(seRelation), Token(sePactToYear), &TScenarioViewer::RelationChange},
+      {Token(scPuppet), Token(scPact), &TScenarioViewer::RelationChange},
+      {Token(ccGuarantee), Token(ccPactTo), &TScenarioViewer::RelationChange},
+      {Token(seTradeSupplies), Token(seTradeToYear), &TScenarioViewer::TradeChange},
+      {Token(scTradeCancel), Token(scTradeCancel), &TScenarioViewer::TradeChange},
+      {Token(ccTradeFrom), Token(ccTradeTo), &TScenarioViewer::TradeChange},
+      {Token(seEnergy), Token(seBreakthrough), &TScenarioViewer::CountryChange},
+      {Token(ccDipMonth), Token(ccDipMonth), &TScenarioViewer::CountryChange},
+      {Token(seNavalCur), Token(seVP), &TScenarioViewer::ProvinceChange},
+  };
+  for (const Route& route : kRoutes)
+    if (token >= route.first && token <= route.last) return (this->*route.handler)(token);
 }
 
 void TScenarioViewer::ButtonClick(TScenButton button) {
@@ -706,6 +702,8 @@ void TScenarioViewer::ButtonClick(TScenButton button) {
     case sbClipboard: CopyLog(); break;
     case sbClear: ClearLog(); break;
     case sbCheckRelations: btnCheckRelationsClick(); break;
+    case sbCheckProvinces: btnCheckProvincesClick(); break;
+    case sbCheckCabinets: btnCheckCabinetsClick(); break;
     default: break;
   }
 }

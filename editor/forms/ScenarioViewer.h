@@ -33,6 +33,28 @@ enum TScenEdit {
   seCumEnergy, seCumMetal, seCumOil, seCumRares, seCumSupplies, seCumMoney,
   seTradeSupplies, seTradeMoney, seTradeEnergy, seTradeMetal, seTradeOil, seTradeRares,
   seTradeFromDay, seTradeFromYear, seTradeToDay, seTradeToYear, seTradeType, seTradeId,
+  // Economical and political: stockpiles, free production, policy, build and starting modifiers.
+  seEnergy, seMetal, seRares, seOil, seMoney, seSupplies, seManpower, seTransports, seEscorts, seNukes, seExtraTC,
+  seFreeEnergy, seFreeMetal, seFreeRares, seFreeOil, seFreeMoney, seFreeManpower, seFreeIC, seFreeTransports,
+  seFreeEscorts,
+  seDipDay, seDipYear, seDipHour, seDissent, seBelligerence, sePeaceMod,
+  seIcBuildMod, seRadarBuildMod, seAaBuildMod, seAirbaseBuildMod, seNuclearBuildMod, seInfraBuildMod,
+  seLandBuildMod, seCoastalBuildMod, seNavalbaseBuildMod, seRocketBuildMod, seEscortBuildMod, seTransportBuildMod,
+  seTcMod, seOccupiedTcMod, seAttritionMod, seSupplyDistMod, seRepairMod, seResearchMod, seRadarMod,
+  seManpowerMod, seIcToSuppliesMod, seIcMod, seEnergyToOil, seOilToRares, seAaMod, seLandfortDef,
+  seCoastalFortDef, seGroundDef, seConvoyDef, seIntel, seCounterIntel, seMilIntel, seMilCounterIntel,
+  seArmySurprise, seNavySurprise, seAirSurprise, seCounterAttack, seAssault, seEncirclement, seAmbush, seDelay,
+  seHqSupply, seCombatEvent, seWithdrawal, seBreakthrough,
+  // Provinces.
+  seSelTag,
+  seNavalCur, seNavalSize, seAirCur, seAirSize, seRadarCur, seRadarSize, seNukeCur, seNukeSize,
+  seRocketCur, seRocketSize, seCoastalCur, seCoastalSize, seLandCur, seLandSize, seAaCur, seAaSize,
+  seInfraCur, seInfraSize, seInfraDef, seInfraRel, seIcCur, seIcSize, seIcDef, seIcRel,
+  seCoalCur, seCoalSize, seCoalDef, seCoalRel, seCoalPool, seSteelCur, seSteelSize, seSteelDef, seSteelRel,
+  seSteelPool, seRaresCur, seRaresSize, seRaresDef, seRaresRel, seRaresPool, seOilCur, seOilSize, seOilDef,
+  seOilRel, seOilPool, seRevolt, seManpowerSize, seManpowerDef, seSupplyPool, seVP,
+  // Cabinet.
+  seMinisterPersonality, seMinisterYear,
   kScenEditCount
 };
 enum TScenCheck {
@@ -40,10 +62,12 @@ enum TScenCheck {
   scTutorial, scSaveGame, scBattle, scFreeTags, scDiploFree, scProductionFree, scTechFree, scConvoyFree, scMpSharing,
   scDefinedTags, scPuppet, scControl, scAsRegular, scAccess, scGuarantee, scPact,
   scTradeCancel, scIncludeObsolete, scIncludePrototype, scIncludeMilAccess,
+  scCapitol, scNational, scOwned, scControlled, scInCabinet, scDormant, scHonorNonCore, scHonorPeaceMod,
   kScenCheckCount
 };
 enum TScenCombo {
   ccStart, ccEnd, ccAiAggr, ccDifficulty, ccGameSpeed, ccGuarantee, ccPactFrom, ccPactTo, ccTradeFrom, ccTradeTo,
+  ccDipMonth, ccTerrain,
   kScenComboCount
 };
 enum TScenButton {
@@ -58,6 +82,10 @@ enum TScenPage {
   kScenPageCount
 };
 enum TGlobalPage { gpGlobal, gpAlliances };
+// The domestic policy sliders, left caption first.
+enum TPolicySlider { tbDemocracy, tbLeftwing, tbFree, tbFreeMarket, tbProfArmy, tbHawk, tbInterventionism, kPolicyCount };
+// The nodes of the province tree, the top one first.
+enum TWorldNode { wnAll, wnOwned, wnControlled, wnNational, wnUnowned, wnUncontrolled };
 enum TCountryPage { cpEconomy, cpMilitary, cpForeign, cpTrade };
 
 // The refresh operations of the pages. The frame runs them by these names through one
@@ -132,6 +160,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void CheckClick(TScenCheck check, bool checked);
   void ComboChange(TScenCombo combo, int index);
   void ButtonClick(TScenButton button);
+  // Hands a control's change to the change handler of its page.
+  void PageChange(int token);
 
   // Frame operations.
   void FillCountryList();
@@ -192,20 +222,62 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void CheckRelations(TTxtObject* country);
   void btnCheckClick();
   void btnCheckRelationsClick();
+  void btnCheckProvincesClick();
+  void btnCheckCabinetsClick();
 
   // A control as the change handlers and refreshes name it ("changed", "sender"): edits by
   // their index, check boxes and drop-down lists after them; kNoControl for none.
   static constexpr int kNoControl = -1;
+  static constexpr int kCheckToken = 1000, kComboToken = 2000, kSliderToken = 3000;
   static constexpr int Token(TScenEdit e) { return e; }
-  static constexpr int Token(TScenCheck c) { return 100 + c; }
-  static constexpr int Token(TScenCombo c) { return 200 + c; }
+  static constexpr int Token(TScenCheck c) { return kCheckToken + c; }
+  static constexpr int Token(TScenCombo c) { return kComboToken + c; }
+  static constexpr int Token(TPolicySlider t) { return kSliderToken + t; }
+
+  // Country economy page.
+  void CountryChange(int sender);
+  void SliderChange(TPolicySlider slider, int position);
+  static void SetModifierValue(TTxtObject* object, const char* subObjectKey, const char* key, int base, int decimals,
+                               int value);
+  static std::string FormatSignedValue(const TTxtObject* object, const char* key, int base, int decimals);
+  static std::string FormatSignedFixed(const TTxtObject* object, const char* key, int base, int decimals);
+  static std::string FormatValueOrDefault(const TTxtObject* object, const char* key, int fallback, int decimals);
+
+  // Resource overview.
+  void FillResourceOverview(bool refreshOnly);
+  void cbHonorNonCoreClick();
+
+  // Provinces page.
+  void FillProvinceList();
+  void UpdateProvinceRow(TListItem* row);
+  void UpdateProvinceControls(int source);
+  void tvWorldChange(TWorldNode node);
+  void lvProvincesSelectItem(TListItem* item);
+  void ProvinceChange(int source);
+  void cmbTerrainChange();
+  void ChangeOwnership(TScenCheck source);
+
+  // Cabinet page.
+  void FillCabinetList(TCsvObject* row);
+  void UpdateCabinetControls();
+  void lvCabinetSelectItem(TListItem* item);
+  void cbInCabinetClick();
+  void cbDormantClick();
+
+  // Cabinet and province checks.
+  void CheckCabinets(TTxtObject* country);
+  void CheckProvinces(TTxtObject* country);
 
   // What the form shows.
   std::array<TEditState, kScenEditCount> edits{};
   std::array<TCheckState, kScenCheckCount> checks{};
   std::array<TComboState, kScenComboCount> combos{};
   std::array<bool, kScenButtonCount> buttons{};
-  TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade;
+  TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade, lvResources, lvProvinces,
+      lvCabinet;
+  std::array<int, kPolicyCount> policy{5, 5, 5, 5, 5, 5, 5};
+  bool policyEnabled = false;
+  int tvWorld = wnAll;  // the selected node, -1 for none
   std::vector<std::string> lvAllianceMembers;
   int lvAllianceMembersIndex = -1;
   std::vector<std::string> lvTradeTargets;
@@ -250,6 +322,8 @@ class TScenarioViewer : public TForm, public TCheckLog {
   TTxtObject* SelectedTrade() const;
   // Check page helpers.
   void CheckTreaty(TTxtObject* treaty, const char* subject, int lowestType);
+  // Runs a check on every country the scenario defines, each after its heading line.
+  void CheckEachCountry(const char* heading, void (TScenarioViewer::*check)(TTxtObject*));
 
   TScenarioView* view_;
   TTech* tech = nullptr;
@@ -267,6 +341,26 @@ class TScenarioViewer : public TForm, public TCheckLog {
 
 // What the scenario documents take of a typed or pasted text: no double quote, no line break.
 std::string ScenarioText(const std::string& text);
+
+// The key filter's tag of an edit of the country economy page, of the provinces page; -1 for others.
+int CountryFieldTag(TScenEdit e);
+int ProvinceFieldTag(TScenEdit e);
+
+// The figures of a country in the resource overview, in thousandths except the provinces and
+// the manpower. IC act: the IC that the resources feed (2 energy, 1 metal and half a rare
+// material each); the s figures: what is left over.
+struct TResourceFigures {
+  int provinces = 0, manpower = 0, oil = 0, metal = 0, energy = 0, rares = 0, ic = 0;
+  int icAct = 0, sSteel = 0, sCoal = 0, sRare = 0;
+  void Balance();
+};
+// False for a country with neither owned provinces nor free production, which adds nothing.
+bool CountryResources(const TScenario& scenario, const TWorld& world, const TTxtObject& country, bool honorNonCore,
+                      bool honorPeace, TResourceFigures& out);
+
+// A minister's state in a scenario's cabinet.
+std::string CabinetStatus(const TCsvObject& row, int startYear, const std::vector<std::string>& postIds,
+                          const TTxtList* dormant);
 
 // The memory form of the tests.
 class TMemoryScenarioView : public TMemoryLog<TScenarioView> {

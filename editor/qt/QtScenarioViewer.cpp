@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
+#include <QSignalBlocker>
+#include <tuple>
 
 #include "qt/QtViewerParts.h"
 #include "vcl/FileSystem.h"
@@ -123,9 +125,21 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   QWidget* tsScenario = page("Scenario");
   QWidget* tsProvinces = page("Provinces");
   QWidget* tsCountry = page("Country");
-  for (const char* caption : {"Cabinet", "Technology", "OOB", "Units overview", "Resource overview"}) page(caption);
+  QWidget* tsCabinet = page("Cabinet");
+  for (const char* caption : {"Technology", "OOB", "Units overview"}) page(caption);
+  QWidget* tsResOverview = page("Resource overview");
   QWidget* tsCheck = page("Check");
-  (void)tsProvinces;
+  // Captioned edits in a box, columns pairs of label and edit.
+  auto fields = [&](QGroupBox* box, std::initializer_list<std::pair<TScenEdit, const char*>> list, int columns) {
+    QGridLayout* grid = Grid(box);
+    int i = 0;
+    for (auto [e, caption] : list) {
+      grid->addWidget(label(caption, box), i / columns, (i % columns) * 2);
+      grid->addWidget(edit(e, box), i / columns, (i % columns) * 2 + 1);
+      ++i;
+    }
+    return grid;
+  };
 
   // Scenario: global data and alliances.
   pcGlobal = new QTabWidget(tsScenario);
@@ -213,6 +227,178 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   pcCountry->addTab(tsMilitary, "Military");
   pcCountry->addTab(tsForeign, "Foreign affairs");
   pcCountry->addTab(tsTrade, "Trade deals");
+
+  // Economical and political.
+  g = Grid(tsEconomy);
+  auto* stockBox = new QGroupBox("Starting stockpiles", tsEconomy);
+  g->addWidget(stockBox, 0, 0);
+  fields(stockBox,
+         {{seEnergy, "Energy"}, {seMetal, "Steel"}, {seRares, "Rares"}, {seOil, "Oil"}, {seMoney, "Money"},
+          {seSupplies, "Supplies"}, {seManpower, "Manpower"}, {seTransports, "Transports"}, {seEscorts, "Escorts"},
+          {seNukes, "Nukes"}, {seExtraTC, "Extra TC"}},
+         2);
+  auto* freeBox = new QGroupBox("Free (off map) daily production", tsEconomy);
+  g->addWidget(freeBox, 1, 0);
+  fields(freeBox,
+         {{seFreeEnergy, "Energy"}, {seFreeMetal, "Steel"}, {seFreeRares, "Rares"}, {seFreeOil, "Oil"},
+          {seFreeMoney, "Money"}, {seFreeManpower, "Manpower"}, {seFreeIC, "IC"}, {seFreeTransports, "Transports"},
+          {seFreeEscorts, "Escorts"}},
+         2);
+  auto* policyBox = new QGroupBox("Domestic policy", tsEconomy);
+  g->addWidget(policyBox, 0, 1, 2, 1);
+  QGridLayout* pog = Grid(policyBox);
+  r = 0;
+  for (auto [t, left, right] : {std::tuple{tbDemocracy, "Democracy", "Dictatorship"},
+                                std::tuple{tbLeftwing, "Political left", "Political right"},
+                                std::tuple{tbFree, "Open society", "Closed society"},
+                                std::tuple{tbFreeMarket, "Free market", "Planned economy"},
+                                std::tuple{tbProfArmy, "Prof. army", "Drafted army"},
+                                std::tuple{tbHawk, "Hawk", "Dove"},
+                                std::tuple{tbInterventionism, "Interventionism", "Isolationalism"}}) {
+    pog->addWidget(label(left, policyBox), r, 0);
+    tbPolicy[t] = new QSlider(Qt::Horizontal, policyBox);
+    tbPolicy[t]->setRange(1, 10);
+    tbPolicy[t]->setPageStep(1);
+    tbPolicy[t]->setTickPosition(QSlider::TicksBelow);
+    connect(tbPolicy[t], &QSlider::valueChanged, this,
+            [this, t = t](int position) { Run([&] { logic_.SliderChange(t, position); }); });
+    pog->addWidget(tbPolicy[t], r, 1, 1, 3);
+    pog->addWidget(label(right, policyBox), r++, 4);
+  }
+  pog->addWidget(label("Next change at", policyBox), r, 0);
+  pog->addWidget(edit(seDipDay, policyBox), r, 1);
+  pog->addWidget(combo(ccDipMonth, policyBox), r, 2);
+  pog->addWidget(edit(seDipYear, policyBox), r, 3);
+  pog->addWidget(edit(seDipHour, policyBox), r++, 4);
+  pog->addWidget(label("Dissent", policyBox), r, 0);
+  pog->addWidget(edit(seDissent, policyBox), r, 1);
+  pog->addWidget(label("Belligerence", policyBox), r, 2);
+  pog->addWidget(edit(seBelligerence, policyBox), r++, 3);
+  pog->addWidget(label("Peace time production %", policyBox), r, 0, 1, 2);
+  pog->addWidget(edit(sePeaceMod, policyBox), r++, 2);
+  auto* buildBox = new QGroupBox("Build time modifiers (overrules effects of starting tech)", tsEconomy);
+  g->addWidget(buildBox, 2, 0);
+  fields(buildBox,
+         {{seIcBuildMod, "IC"}, {seRadarBuildMod, "Radar"}, {seAaBuildMod, "AA"}, {seAirbaseBuildMod, "Airbase"},
+          {seNuclearBuildMod, "Nuclear"}, {seInfraBuildMod, "Infrastructure"}, {seLandBuildMod, "Land fort"},
+          {seCoastalBuildMod, "Coastal fort"}, {seNavalbaseBuildMod, "Naval base"}, {seRocketBuildMod, "Rocket test"},
+          {seEscortBuildMod, "Escort"}, {seTransportBuildMod, "Transport"}},
+         3);
+  auto* startBox = new QGroupBox("Starting modifiers (overrules effects of starting tech)", tsEconomy);
+  g->addWidget(startBox, 2, 1);
+  fields(startBox,
+         {{seTcMod, "IC to TC eff."}, {seOccupiedTcMod, "Occupied TC"}, {seAttritionMod, "Attrition efficiency"},
+          {seSupplyDistMod, "Supply distance"}, {seRepairMod, "Repair"}, {seResearchMod, "Research"},
+          {seRadarMod, "Radar efficiency"}, {seManpowerMod, "Manpower growth"}, {seIcToSuppliesMod, "IC to supplies"},
+          {seIcMod, "IC efficiency"}, {seEnergyToOil, "Energy to oil eff."},
+          {seOilToRares, "Oil to rares efficiency"}, {seAaMod, "Static Anti Air"},
+          {seLandfortDef, "Land fort defense"}, {seCoastalFortDef, "Coastal fort defense"},
+          {seGroundDef, "Ground defense"}, {seConvoyDef, "Convoy defense"}, {seIntel, "Intelligence"},
+          {seCounterIntel, "Counter intelligence"}, {seMilIntel, "Military intelligence"},
+          {seMilCounterIntel, "Military counter intel"}},
+         3);
+  // Military: the combat event modifiers.
+  g = Grid(tsMilitary);
+  auto* combatBox = new QGroupBox("Combat events (overrules effects of starting tech)", tsMilitary);
+  g->addWidget(combatBox, 0, 0);
+  g->setRowStretch(1, 1);
+  fields(combatBox,
+         {{seArmySurprise, "Army surprise"}, {seNavySurprise, "Naval surprise"}, {seAirSurprise, "Airforce surprise"},
+          {seCounterAttack, "Counter attack event"}, {seAssault, "Assault event"},
+          {seEncirclement, "Encirclement event"}, {seAmbush, "Ambush event"}, {seDelay, "Delay event"},
+          {seHqSupply, "HQ supply efficiency"}, {seCombatEvent, "Combat event freq"},
+          {seWithdrawal, "Tac. Withdrawal event"}, {seBreakthrough, "Breakthrough event"}},
+         3);
+
+  // Provinces.
+  g = Grid(tsProvinces);
+  tvWorld = new QTreeWidget(tsProvinces);
+  tvWorld->setHeaderHidden(true);
+  auto* all = new QTreeWidgetItem(tvWorld, QStringList{"All land provinces"});
+  for (const char* caption : {"Owned provinces", "Controlled provinces", "National provinces", "Unowned provinces",
+                              "Uncontrolled provinces"})
+    new QTreeWidgetItem(all, QStringList{caption});
+  all->setExpanded(true);
+  tvWorld->setCurrentItem(all);
+  tvWorld->setFixedWidth(180);
+  g->addWidget(tvWorld, 0, 0);
+  lvProvinces = NewList(tsProvinces, {"Province", "Id", "Port", "Beach", "VP", "IC", "Naval base", "Air base",
+                                      "Owner", "Controller", "Capital"});
+  lvProvinces->header()->setSectionsClickable(true);
+  g->addWidget(lvProvinces, 0, 1);
+  g->setRowStretch(0, 1);
+  auto* provinceBox = new QWidget(tsProvinces);
+  g->addWidget(provinceBox, 1, 0, 1, 2);
+  QGridLayout* vg = Grid(provinceBox);
+  for (int block : {0, 6}) {
+    int column = block + 1;
+    for (const char* caption : {"Current", "Size", "Default", "Relative", "Pool"})
+      vg->addWidget(label(caption, provinceBox), 0, column++);
+  }
+  struct ProvinceRow {
+    const char* caption;
+    std::array<TScenEdit, 5> cells;  // Current, Size, Default, Relative, Pool; kScenEditCount for none
+  };
+  constexpr TScenEdit no = kScenEditCount;
+  const ProvinceRow provinceRows[] = {
+      {"Naval base", {seNavalCur, seNavalSize, no, no, no}},
+      {"Air base", {seAirCur, seAirSize, no, no, no}},
+      {"Radar installations", {seRadarCur, seRadarSize, no, no, no}},
+      {"Nuclear reactors", {seNukeCur, seNukeSize, no, no, no}},
+      {"Rocket test site", {seRocketCur, seRocketSize, no, no, no}},
+      {"Coastal fort", {seCoastalCur, seCoastalSize, no, no, no}},
+      {"Land fort", {seLandCur, seLandSize, no, no, no}},
+      {"AA batteries", {seAaCur, seAaSize, no, no, no}},
+      {"Infrastructure", {seInfraCur, seInfraSize, seInfraDef, seInfraRel, no}},
+      {"IC", {seIcCur, seIcSize, seIcDef, seIcRel, no}},
+      {"Coal", {seCoalCur, seCoalSize, seCoalDef, seCoalRel, seCoalPool}},
+      {"Steel", {seSteelCur, seSteelSize, seSteelDef, seSteelRel, seSteelPool}},
+      {"Rares", {seRaresCur, seRaresSize, seRaresDef, seRaresRel, seRaresPool}},
+      {"Oil", {seOilCur, seOilSize, seOilDef, seOilRel, seOilPool}},
+      {"Revolt risk", {no, seRevolt, no, no, no}},
+      {"Manpower", {no, seManpowerSize, seManpowerDef, no, no}},
+      {"Supply pool", {no, no, no, no, seSupplyPool}},
+      {"Victory points", {no, seVP, no, no, no}},
+  };
+  // Two blocks of rows side by side.
+  const int half = 9;
+  for (int i = 0; i < static_cast<int>(std::size(provinceRows)); ++i) {
+    const int row = 1 + i % half, offset = i < half ? 0 : 6;
+    vg->addWidget(label(provinceRows[i].caption, provinceBox), row, offset);
+    for (int c = 0; c < 5; ++c)
+      if (provinceRows[i].cells[c] != no) vg->addWidget(edit(provinceRows[i].cells[c], provinceBox), row, offset + 1 + c);
+  }
+  vg->addWidget(label("Selected nation tag", provinceBox), half + 1, 0);
+  vg->addWidget(edit(seSelTag, provinceBox), half + 1, 1);
+  vg->addWidget(label("Province terrain", provinceBox), half + 1, 2);
+  vg->addWidget(combo(ccTerrain, provinceBox), half + 1, 3, 1, 2);
+  vg->addWidget(check(scCapitol, "Capitol", provinceBox), half + 1, 6);
+  vg->addWidget(check(scNational, "National", provinceBox), half + 1, 7);
+  vg->addWidget(check(scOwned, "Owned", provinceBox), half + 1, 8);
+  vg->addWidget(check(scControlled, "Controlled", provinceBox), half + 1, 9);
+
+  // Cabinet.
+  g = Grid(tsCabinet);
+  lvCabinet = NewList(tsCabinet, {"Minister", "Id", "Status", "Position", "Ideology"});
+  lvCabinet->header()->setSectionsClickable(true);
+  g->addWidget(lvCabinet, 0, 0, 1, 4);
+  g->setRowStretch(0, 1);
+  g->addWidget(check(scInCabinet, "Minister is in cabinet", tsCabinet), 1, 0);
+  g->addWidget(check(scDormant, "Minister is dormant", tsCabinet), 1, 1);
+  g->addWidget(label("Personality", tsCabinet), 2, 0);
+  g->addWidget(edit(seMinisterPersonality, tsCabinet), 2, 1);
+  g->addWidget(label("Availability start year", tsCabinet), 2, 2);
+  g->addWidget(edit(seMinisterYear, tsCabinet), 2, 3);
+
+  // Resource overview.
+  g = Grid(tsResOverview);
+  lvResources = NewList(tsResOverview, {"Nation", "Provinces", "Manpower", "Oil", "Steel", "Coal", "Rare", "IC",
+                                        "IC act", "s Steel", "s Coal", "s Rare"});
+  lvResources->header()->setSectionsClickable(true);
+  g->addWidget(lvResources, 0, 0, 1, 2);
+  g->setRowStretch(0, 1);
+  g->addWidget(check(scHonorNonCore, "Honor non core reduction", tsResOverview), 1, 0);
+  g->addWidget(check(scHonorPeaceMod, "Honor peacetime modifier", tsResOverview), 1, 1);
 
   g = Grid(tsForeign);
   lvRelations = NewList(tsForeign, {"With tag", "Relation", "Mil. access", "Guarantee", "Puppet from", "Has puppet",
@@ -339,6 +525,16 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
               [this](TListItem* item) { logic_.lvAllianceTagsSelectItem(item); });
   ConnectList(lvRelations, &logic_.lvRelations, [this](TListItem* item) { logic_.lvRelationsSelectItem(item); });
   ConnectList(lvTrade, &logic_.lvTrade, [this](TListItem* item) { logic_.lvTradeSelectItem(item); });
+  ConnectList(lvProvinces, &logic_.lvProvinces, [this](TListItem* item) { logic_.lvProvincesSelectItem(item); });
+  ConnectList(lvCabinet, &logic_.lvCabinet, [this](TListItem* item) { logic_.lvCabinetSelectItem(item); });
+  connect(tvWorld, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem*) {
+    const int node = !item ? -1 : item->parent() ? item->parent()->indexOfChild(item) + 1 : 0;
+    Run([&] { logic_.tvWorldChange(static_cast<TWorldNode>(node)); });
+  });
+  for (auto [widget, list] : {std::pair{lvResources, &logic_.lvResources}, std::pair{lvProvinces, &logic_.lvProvinces},
+                              std::pair{lvCabinet, &logic_.lvCabinet}})
+    connect(widget->header(), &QHeaderView::sectionClicked, this,
+            [this, list = list](int column) { Run([&] { logic_.lvColumnClick(list, column); }); });
   connect(lvCountries->header(), &QHeaderView::sectionClicked, this,
           [this](int column) { Run([&] { logic_.lvColumnClick(&logic_.lvCountries, column); }); });
   connect(lvAllianceTags->header(), &QHeaderView::sectionClicked, this,
@@ -363,7 +559,10 @@ void QtScenarioViewer::Show() {
     ShowEdit(edits[e], logic_.edits[e]);
     // Edits that only show a value stay enabled; the others are disabled with their read-only state.
     const bool display = e == seSelectable || e == sePrimary || e == seDefined || e == seRelSourceTag ||
-                         e == seRelTargetTag || (e >= seCumEnergy && e <= seCumMoney);
+                         e == seRelTargetTag || (e >= seCumEnergy && e <= seCumMoney) || e == seSelTag ||
+                         e == seMinisterPersonality || e == seMinisterYear || e == seInfraDef || e == seIcDef ||
+                         e == seCoalDef || e == seSteelDef || e == seRaresDef || e == seOilDef || e == seManpowerDef;
+    edits[e]->setReadOnly(logic_.edits[e].ReadOnly);
     edits[e]->setEnabled(!logic_.edits[e].ReadOnly || display);
   }
   for (int c = 0; c < kScenCheckCount; ++c) ShowCheck(checks[c], logic_.checks[c]);
@@ -375,6 +574,14 @@ void QtScenarioViewer::Show() {
   ShowList(lvAllianceTags, logic_.lvAllianceTags);
   ShowList(lvRelations, logic_.lvRelations);
   ShowList(lvTrade, logic_.lvTrade);
+  ShowList(lvResources, logic_.lvResources);
+  ShowList(lvProvinces, logic_.lvProvinces);
+  ShowList(lvCabinet, logic_.lvCabinet);
+  for (int t = 0; t < kPolicyCount; ++t) {
+    const QSignalBlocker quiet(tbPolicy[t]);
+    tbPolicy[t]->setValue(logic_.policy[t]);
+    tbPolicy[t]->setEnabled(logic_.policyEnabled);
+  }
   ShowCountries(lvAllianceMembers, logic_.lvAllianceMembers, logic_.lvAllianceMembersIndex, 5);
   ShowCountries(lvTradeTargets, logic_.lvTradeTargets, logic_.lvTradeTargetsIndex, 8);
   ShowPicture(iPanel, logic_.iPanel);

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -49,6 +50,11 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   QTreeWidget* lvAllianceTags;
   QTreeWidget* lvRelations;
   QTreeWidget* lvTrade;
+  QTreeWidget* lvResources;
+  QTreeWidget* lvProvinces;
+  QTreeWidget* lvCabinet;
+  QTreeWidget* tvWorld;
+  std::array<QSlider*, kPolicyCount> tbPolicy{};
   QListWidget* lvAllianceMembers;
   QListWidget* lvTradeTargets;
   QLabel* iPanel;

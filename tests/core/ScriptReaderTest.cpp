@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DataDirFixture.h"
@@ -351,6 +352,44 @@ TEST_F(ScriptReaderTest, ParseErrorExitsWithAFailureCode) {
   ScriptReader& r = Read("a b");
   r.ReadAssignment();
   EXPECT_EXIT(r.ReportParseError("test : Unexpected field"), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers written as the game writes them are taken straight from the file; whatever comes in
+// another form is left to the block walk. Together they read what the walk alone reads, with
+// the same lines counted and the same token left after the block.
+TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
+  const char* texts[] = {
+      "\r\n    blizzard_attack = 0 \r\n    snow_attack = -12 \r\n}\r\nnext",
+      "capital = 1 \r\n money = 2.5000 \r\n manpower = 3 \r\n} next",
+      "capital = \"x\" money = 4 } next",
+      "unknown_key = 5 another = 6 } next",
+      "capital = 1 # a note\r\n money = 2 } next",
+      "capital = 1\r\nmoney = 2 } next",
+      "capital = 007 money = 1 } next",
+      "capital = 1234567890 money = -0 } next",
+      "capital = 12abc money = 1 } next",
+      "} next",
+  };
+  using Pairs = std::vector<std::pair<uint32_t, int32_t>>;
+  for (const char* text : texts) {
+    Pairs walked;
+    ScriptReader& whole = Read(text);
+    whole.ReadBlock(CutBlock::Keep, [&] { walked.emplace_back(whole.key.id, std::atoi(whole.value.text)); });
+    const uint32_t wholeLines = file_->line;
+    const std::string wholeNext = Next().text;
+
+    Pairs taken;
+    ScriptReader& fast = Read(text);
+    fast.TakeWrittenInts([&](uint32_t key, int32_t value) { taken.emplace_back(key, value); });
+    fast.ReadBlock(CutBlock::Keep, [&] { taken.emplace_back(fast.key.id, std::atoi(fast.value.text)); });
+    EXPECT_EQ(taken, walked) << text;
+    EXPECT_EQ(file_->line, wholeLines) << text;
+    EXPECT_EQ(Next().text, wholeNext) << text;
+  }
 }
 
 }  // namespace

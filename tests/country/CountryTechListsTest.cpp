@@ -82,6 +82,69 @@ TEST_F(CountryTechLists, RemovingAKnownTechnologyMakesItABlueprintAndRevertsItOn
   OnBoth([](Country& a) { EXPECT_EQ(a.blueprints.GetCount(), 1u); });
 }
 
+TEST_F(CountryTechLists, OnlyAKnownDoctrineNothingBuildsOnIsGivenUpAndThePlayerGivesItUpEverywhere) {
+  // A second doctrine of the same tree that requires the first.
+  TechApplication later;
+  later.SetIdParts(kTechIdType, kTech + 1);
+  later.category = kTechLandDoctrines;
+  later.required.AddTail(kId);
+  GetTechnologyArea(5)->applications.AddTail(&later);
+  technology->category = kTechLandDoctrines;
+  Country& a = *CountryTable[kA];
+  const struct {
+    const char* what;
+    uint32_t category;
+    bool known, laterKnown, projectOnLater;
+    bool may;
+  } cases[] = {
+      {"a known land doctrine", kTechLandDoctrines, true, false, false, true},
+      {"a known naval doctrine", kTechNavalDoctrines, true, false, false, true},
+      {"a known air doctrine", kTechAirDoctrines, true, false, false, true},
+      {"a known infantry technology", kTechInfantry, true, false, false, false},
+      {"a known secret weapon", kTechSecretWeapons, true, false, false, false},
+      {"a doctrine not known", kTechLandDoctrines, false, false, false, false},
+      {"a doctrine a known one requires", kTechLandDoctrines, true, true, false, false},
+      {"a doctrine while its tree has a project", kTechLandDoctrines, true, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    technology->category = c.category;
+    later.category = c.category;
+    a.known_techs.RemoveAll();
+    if (c.known) a.known_techs.AddTail(kId);
+    if (c.laterKnown) a.known_techs.AddTail(*later.GetTypedId());
+    ResearchProject* project = nullptr;
+    if (c.projectOnLater) {
+      project = new ResearchProject(&a);
+      project->SetApplication(&later);
+      a.research_projects.AddTail(project);
+    }
+    EXPECT_EQ(technology->CanAbandon(&a), c.may);
+    if (project) {
+      a.research_projects.Remove(project);
+      delete project;
+    }
+  }
+  EXPECT_FALSE(technology->CanAbandon(nullptr));
+  a.known_techs.RemoveAll();
+
+  // The client's player gives up its own country's doctrine: both machines lose it once.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    CountryTable[kB]->known_techs.AddTail(kId);
+  }
+  world.Use(TwoMachines::kClient);
+  technology->PostRemoveTech(CountryTable[kB]);
+  world.Settle();
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    EXPECT_FALSE(CountryTable[kB]->known_techs.Contains(kId)) << i;
+    EXPECT_EQ(CountryTable[kB]->blueprints.GetCount(), 1u) << i;
+  }
+  world.Use(TwoMachines::kHost);
+  GetTechnologyArea(5)->applications.Remove(&later);
+}
+
 TEST_F(CountryTechLists, AStolenTechnologyIsKnownAtOnceAndItsProjectEnds) {
   OnBothSet([](Country& a) {
     auto* project = new ResearchProject(&a);

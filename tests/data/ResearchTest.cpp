@@ -9,6 +9,7 @@
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
+#include "events/SessionState.h"
 #include "military/ScriptTestSupport.h"
 #include "support/ScopedService.h"
 
@@ -62,7 +63,7 @@ TEST_F(ResearchTest, DailyProgressByFundingAndSpeciality) {
     CountryControllerTable[7] = c.controllerKind;
     team.specialities[kGeneralEquipment] = c.specialised ? 1 : 0;
     project.progress[0] = 0.0f;
-    project.DailyProgress(0);
+    project.DailyProgress(0, GetGameDate());
     EXPECT_NEAR(project.progress[0], c.gain, 1e-4) << c.label;
     EXPECT_EQ(project.funded, c.funded) << c.label;
     EXPECT_NEAR(country.money, c.moneyAfter, 1e-4) << c.label;
@@ -83,12 +84,12 @@ TEST_F(ResearchTest, TargetsAheadOfTimeAndNoFactor) {
   project.SetProgress(0, 0.0f);
   app.year = 3000;
   globals.researchValues[1] = -5.0f;
-  project.DailyProgress(0);
+  project.DailyProgress(0, GetGameDate());
   EXPECT_NEAR(project.progress[0], 0.33f, 1e-4);
 
   project.SetProgress(0, 0.0f);
   country.research_mod = 0.0f;
-  project.DailyProgress(0);
+  project.DailyProgress(0, GetGameDate());
   EXPECT_EQ(project.progress[0], 0.0f) << "no research factor, no progress";
 }
 

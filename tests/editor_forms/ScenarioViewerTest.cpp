@@ -424,10 +424,15 @@ TEST(ScenarioViewer, RelationsCheckWritesEachFindingOnce) {
   s.view.lines.clear();
   s.Select("ITA");
   s.v.ButtonClick(forms::sbCheck);
-  ASSERT_EQ(s.view.lines.size(), 2u);
+  std::vector<std::string> headings;
+  for (const std::string& line : s.view.lines)
+    if (line.front() == '[') headings.push_back(line.substr(line.find("] ") + 2));
+  EXPECT_EQ(headings, (std::vector<std::string>{"Start checking country tag ITA", "Start checking ministers",
+                                                "Start checking provinces", "Start checking relations"}));
+  const size_t written = s.view.lines.size();
   s.Select("USA");
   s.v.ButtonClick(forms::sbCheck);
-  EXPECT_EQ(s.view.lines.size(), 2u);  // not defined: nothing
+  EXPECT_EQ(s.view.lines.size(), written);  // not defined: nothing
   s.v.ButtonClick(forms::sbClear);
   s.v.ButtonClick(forms::sbClipboard);
   EXPECT_TRUE(s.view.clipboardSet);

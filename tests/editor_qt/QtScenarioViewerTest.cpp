@@ -98,25 +98,14 @@ TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
   ASSERT_TRUE(s.v->buttons[forms::sbSave]->isEnabled());
   EXPECT_EQ(s.v->edits[forms::seScenName]->text(), "SCENARIO_1936");
 
-  // The sample is written by the game's writer: the first save lays it out as the editor
-  // does and keeps its content, key for key.
-  s.Save();
-  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  {
-    const fs::path untouched = ScenarioCopy("qt_scenario_untouched");
-    TScenario before(nullptr);
-    TScenario after(nullptr);
-    before.Load(untouched.string() + "/", "1936");
-    before.ResequenceCountry(nullptr);
-    before.ResequenceGlobals();
-    after.Load(s.dir.string() + "/", "1936");
-    edtest::ExpectSameModel(before, after, true);
-  }
-  // Loaded and saved unedited, every file stays as it was.
-  s.Load("1936");
+  // The sample is laid out as the editor saves it: loaded and saved unedited, every file
+  // stays as it was, from the first save on.
   const auto original = Files(s.dir);
   s.Save();
   ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  EXPECT_EQ(Differing(Files(s.dir), original), std::vector<std::string>{});
+  s.Load("1936");
+  s.Save();
   EXPECT_EQ(Differing(Files(s.dir), original), std::vector<std::string>{});
 
   // Germany's relation to Italy: the value changes in both entries that hold it, and nothing else.
@@ -172,17 +161,82 @@ TEST(QtScenarioViewer, OpensFromTheMainFormAndSavesOnlyWhatWasEdited) {
   EXPECT_FALSE(s.v->checks[forms::scSingleFile]->isChecked());
   s.Save();
   ASSERT_TRUE(s.errors.empty()) << s.errors.front();
-  // The sample's own provinces.inc went out of use with the first save (the provinces stand
-  // with their owners now), so the split save does not make it again.
-  auto expected = edited;
-  expected.erase("scenarios/1936/provinces.inc");
-  EXPECT_EQ(Differing(Files(s.dir), expected), std::vector<std::string>{});
+  EXPECT_EQ(Differing(Files(s.dir), edited), std::vector<std::string>{});
 
   // A second viewer is a scenario of its own.
   s.Open();
   ASSERT_EQ(s.main.ScenarioViewers().size(), 2u);
   EXPECT_EQ(s.v->edits[forms::seScenario]->text(), "");
   EXPECT_EQ(s.main.ScenarioViewers().front()->edits[forms::seScenario]->text(), "1936");
+}
+
+TEST(QtScenarioViewer, CountryModifierAndProvinceICSaveOnlyTheirLines) {
+  Session s("qt_scenario_country");
+  s.Open();
+  ASSERT_NE(s.v, nullptr);
+  s.Load("1936");
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  QTreeWidgetItem* ger = Row(s.v->lvCountries, "GER");
+  ASSERT_NE(ger, nullptr);
+  s.v->lvCountries->setCurrentItem(ger);
+  s.v->pcScenario->setCurrentIndex(forms::tpCountry);
+  s.v->pcCountry->setCurrentIndex(forms::cpEconomy);
+  ASSERT_TRUE(s.v->edits[forms::seTcMod]->isEnabled());
+  EXPECT_EQ(s.v->edits[forms::seTcMod]->text(), "0");
+
+  // "IC to TC eff." +10: Germany's file gains the one line "tc_mod = 1.1".
+  auto before = Files(s.dir);
+  TypeOver(s.v->edits[forms::seTcMod], "+10");
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  auto after = Files(s.dir);
+  const fs::path gerFile = fs::path("scenarios") / "1936" / "GER.inc";
+  EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
+  {
+    std::vector<std::string> lines = Lines(after.at(gerFile)), added;
+    const std::vector<std::string> old = Lines(before.at(gerFile));
+    for (auto it = lines.begin(); it != lines.end();)
+      if (it->find("tc_mod") != std::string::npos) {
+        added.push_back(*it);
+        it = lines.erase(it);
+      } else {
+        ++it;
+      }
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_NE(added[0].find("= 1.1\r"), std::string::npos) << added[0];
+    EXPECT_TRUE(lines == old);
+  }
+
+  // The capital's IC set to 2.5: only that value changes.
+  s.v->pcScenario->setCurrentIndex(forms::tpProvinces);
+  QTreeWidgetItem* capital = nullptr;
+  for (int i = 0; i < s.v->lvProvinces->topLevelItemCount() && !capital; ++i)
+    if (s.v->lvProvinces->topLevelItem(i)->text(1) == "210") capital = s.v->lvProvinces->topLevelItem(i);
+  ASSERT_NE(capital, nullptr);
+  s.v->lvProvinces->setCurrentItem(capital);
+  EXPECT_EQ(s.v->edits[forms::seIcCur]->text(), "20");
+  EXPECT_TRUE(s.v->checks[forms::scOwned]->isChecked());
+  TypeOver(s.v->edits[forms::seIcCur], "2.5");
+  Screenshot(s.v, "scenario_provinces.png");
+  before = after;
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  after = Files(s.dir);
+  EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
+  const auto old = Lines(before.at(gerFile));
+  const auto now = Lines(after.at(gerFile));
+  ASSERT_EQ(old.size(), now.size());
+  int differing = 0;
+  for (size_t i = 0; i < old.size(); ++i) {
+    if (old[i] == now[i]) continue;
+    ++differing;
+    std::string expected = old[i];
+    const size_t at = expected.find("current_size = 20.0000");
+    ASSERT_NE(at, std::string::npos) << old[i];
+    expected.replace(at, 22, "current_size = 2.5");
+    EXPECT_EQ(now[i], expected);
+  }
+  EXPECT_EQ(differing, 1);
 }
 
 TEST(QtScenarioViewer, AMissingOrCutScenarioNamesItsFileAndTheViewerGoesOn) {
@@ -203,8 +257,18 @@ TEST(QtScenarioViewer, AMissingOrCutScenarioNamesItsFileAndTheViewerGoesOn) {
   EXPECT_FALSE(s.v->buttons[forms::sbSave]->isEnabled());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+  // A country's include file that ends inside a block is named too.
+  const fs::path ger = s.dir / "scenarios" / "1936" / "GER.inc";
+  const std::string whole = qtest::Read(ger);
+  std::ofstream(ger, std::ios::binary) << whole.substr(0, whole.find("diplomacy") + 20);
   s.Load("1936");
-  EXPECT_EQ(s.errors.size(), 2u);
+  ASSERT_EQ(s.errors.size(), 3u);
+  EXPECT_NE(s.errors[2].find("GER.inc"), std::string::npos) << s.errors[2];
+  EXPECT_FALSE(s.v->buttons[forms::sbSave]->isEnabled());
+  std::ofstream(ger, std::ios::binary) << whole;
+
+  s.Load("1936");
+  EXPECT_EQ(s.errors.size(), 3u);
   EXPECT_TRUE(s.v->buttons[forms::sbSave]->isEnabled());
   EXPECT_GT(s.v->lvFlags->topLevelItemCount() + s.v->lvCountries->topLevelItemCount(), 0);
 }

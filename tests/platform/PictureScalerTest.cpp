@@ -152,4 +152,44 @@ TEST(PictureScaler, AChangedPartUpdatesExactlyWhatDependsOnIt) {
   }
 }
 
+// An output a Put filled whole is taken to hold the picture: later Puts put only the picture's
+// changed pixels, at either output size. After Forget (the output changed behind their back)
+// the next Put finds what differs and writes it again.
+TEST(PictureScaler, AnOutputFilledWholeIsTakenToHoldThePictureUntilForget) {
+  constexpr int kW = 32, kH = 16;
+  const DisplayRect target{0, 0, kW, kH};
+  for (const OutputPixels& format : {kXrgb, kOut555}) {
+    std::vector<uint16_t> picture = Noise(kW, kH, 3);
+    PictureScaler scaler;
+    ASSERT_TRUE(scaler.Configure(platform::kMasks565, kW, kH, format, target));
+    Output out(kW, kH, format.bytesPerPixel, 0);
+    scaler.Put(picture.data(), kW * 2, target, out.data.data(), out.pitch());
+    // Two pixels of the picture change: only they are put.
+    picture[3 * kW + 4] = static_cast<uint16_t>(~picture[3 * kW + 4]);
+    picture[9 * kW + 20] = static_cast<uint16_t>(~picture[9 * kW + 20]);
+    DisplayRect differs = scaler.Put(picture.data(), kW * 2, target, out.data.data(), out.pitch());
+    EXPECT_EQ(differs.left, 4);
+    EXPECT_EQ(differs.top, 3);
+    EXPECT_EQ(differs.right, 21);
+    EXPECT_EQ(differs.bottom, 10);
+    const Output shown = out;
+    Output fresh(kW, kH, format.bytesPerPixel, 0);
+    PictureScaler other;
+    ASSERT_TRUE(other.Configure(platform::kMasks565, kW, kH, format, target));
+    other.Put(picture.data(), kW * 2, target, fresh.data.data(), fresh.pitch());
+    ASSERT_EQ(shown.data, fresh.data);
+    // Scribbled behind the scaler's back.
+    std::memset(&out.data[(size_t(7) * kW + 5) * format.bytesPerPixel], 0x11, format.bytesPerPixel);
+    differs = scaler.Put(picture.data(), kW * 2, target, out.data.data(), out.pitch());
+    EXPECT_GE(differs.left, differs.right) << "the picture did not change";
+    scaler.Forget();
+    differs = scaler.Put(picture.data(), kW * 2, target, out.data.data(), out.pitch());
+    EXPECT_EQ(out.data, shown.data);
+    EXPECT_EQ(differs.left, 5);
+    EXPECT_EQ(differs.top, 7);
+    EXPECT_EQ(differs.right, 6);
+    EXPECT_EQ(differs.bottom, 8);
+  }
+}
+
 }  // namespace

@@ -68,6 +68,42 @@ TEST_F(EconomyRequests, ANewOrderIsCopiedToItsCountryWithItsNameEndingInItsField
   EXPECT_EQ(d.bytes[34 + 39], 0) << "the name ends inside its field";
 }
 
+// Only the screen's buttons keep a reactor within the free allowance: the server refuses a
+// request that would pass it, whoever sent it; other buildings are not limited here.
+TEST_F(EconomyRequests, AReactorOrderBeyondTheFreeAllowanceIsRefused) {
+  ProvinceDevelopment queued;
+  queued.AssignNewId();
+  queued.kind = queued.type = 9;
+  queued.size = 1;
+  queued.owner = &B();
+  B().developments.AddTail(&queued);
+  struct Case {
+    int32_t allowance;
+    uint8_t type, size;
+    bool answered;
+  } cases[] = {
+      {2, 9, 1, true},   // one queued, one more free
+      {2, 9, 2, false},  // two would pass it
+      {1, 9, 1, false},  // the queued one fills it
+      {3, 9, 0, true},   // a count of none builds one
+      {1, 6, 5, true},   // an air base: no allowance
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.allowance << " " << int{c.type} << " " << int{c.size});
+    delivered.clear();
+    B().max_reactor_size = c.allowance;
+    StartDevelopmentEvent request(CKQEVT_START_DEVELOPMENT, kEconomyReceiverId);
+    request.Record().country = TypedId(3, kB);
+    request.Record().order = TypedId(4713, 21);
+    request.Record().type = c.type;
+    request.Record().size = c.size;
+    request.Record().orderKind = 2;
+    HandleEconomyRequest(&request);
+    EXPECT_EQ(delivered.size(), c.answered ? 1u : 0u);
+  }
+  B().developments.Remove(&queued);
+}
+
 TEST_F(EconomyRequests, OrderAndProjectRequestsNeedTheirObject) {
   ProvinceDevelopment order;
   order.AssignNewId();

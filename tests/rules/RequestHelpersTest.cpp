@@ -188,7 +188,7 @@ TEST_F(RequestHelpersTest, EachHelperBuildsItsEventForItsReceiverAndRoute) {
          EXPECT_EQ(d.bytes[34], 0);
          EXPECT_EQ(d.bytes[27], 0);
          EXPECT_EQ(d.bytes[74], 0xFF);
-         EXPECT_EQ(d.bytes[80], 1);
+         EXPECT_EQ(d.bytes[80], 3) << "the series count travels";
          EXPECT_EQ(d.U32(94), 2u);
        }},
       {"StartConvoyDevelopment", [&] { A().PostStartConvoyDevelopment(order); }, 311, kEconomyReceiverId,

@@ -50,10 +50,14 @@ TEST(RequestSenders, EveryRowFitsTheEventTheNetworkBuilds) {
   // The unit server reads a unit from 56, which the network builds without one: a received 56
   // names nobody and is refused, whoever sent it.
   EXPECT_TRUE(builtShort.empty() || builtShort == std::vector<uint16_t>{CKQEVT_GOTO_FRIENDLY_PROVINCE});
-  // The requests that had no row: the team a player activates for its own country, and the
-  // scripted effects that only the host sends.
-  EXPECT_EQ(FindRequestRow(CKQEVT_ACTIVATE_TEAM, RequestReceiver::Country)->senders, RequestSenders::HostOrLeader);
-  for (uint16_t type : {CKQEVT_CHANGE_MINISTER, CKQEVT_DISSENT, CKQEVT_REMOVE_TECH, CKQEVT_EXEC_INSULT,
+  // The requests that had no row: the team a player activates for its own country and the
+  // doctrine it gives up, and the scripted effects that only the host sends.
+  for (uint16_t type : {CKQEVT_ACTIVATE_TEAM, CKQEVT_REMOVE_TECH})
+    EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOrLeader) << type;
+  // A replaced minister and its dissent run on the player's machine and are sent on.
+  for (uint16_t type : {CKQEVT_CHANGE_MINISTER, CKQEVT_DISSENT})
+    EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOrLeader) << type;
+  for (uint16_t type : {CKQEVT_EXEC_INSULT,
                         CKQEVT_EXEC_CLAIM_THRONE, CKQEVT_EXEC_WARNING, CKQEVT_GET_TECH})
     EXPECT_EQ(FindRequestRow(type, RequestReceiver::Country)->senders, RequestSenders::HostOnly) << type;
 }
@@ -144,6 +148,16 @@ TEST_F(Senders, AReceivedEventIsJudgedByItsRow) {
       {"a choice for its own country", CKQEVT_SET_EVENTSELECTION, TypedId(7, 5), 20, countryB, 2, true},
       {"a choice for the host's country", CKQEVT_SET_EVENTSELECTION, TypedId(7, 5), 20, countryA, 2, false},
       {"anything to a province", CKQEVT_CHANGE_PROVINCE_RRISK, TypedId(4, 3), 0, {}, 2, false},
+      {"a team for its own country", CKQEVT_ACTIVATE_TEAM, countryB, 0, {}, 2, true},
+      {"a team for the host's country", CKQEVT_ACTIVATE_TEAM, countryA, 0, {}, 2, false},
+      {"a doctrine given up by its own country", CKQEVT_REMOVE_TECH, countryB, 0, {}, 2, true},
+      {"a doctrine taken from the host's country", CKQEVT_REMOVE_TECH, countryA, 0, {}, 2, false},
+      {"a doctrine given up by a player leading nobody", CKQEVT_REMOVE_TECH, countryB, 0, {}, 3, false},
+      {"a minister of its own country", CKQEVT_CHANGE_MINISTER, countryB, 0, {}, 2, true},
+      {"a minister of the host's country", CKQEVT_CHANGE_MINISTER, countryA, 0, {}, 2, false},
+      {"a minister from a player leading nobody", CKQEVT_CHANGE_MINISTER, countryB, 0, {}, 3, false},
+      {"dissent in its own country", CKQEVT_DISSENT, countryB, 0, {}, 2, true},
+      {"dissent in the host's country", CKQEVT_DISSENT, countryA, 0, {}, 2, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -74,10 +74,12 @@ TEST_F(GameReaders, EveryPaletteLoadsWithItsNamedColours) {
       const std::string name = file.filename().string();
       Palette palette;
       EXPECT_TRUE(palette.Load(name.c_str())) << name;
-      // The portrait palette is a ramp of browns, the nuclear blast's a ramp of fire and the
+      // The portrait palettes are a ramp of browns, the nuclear blast's a ramp of fire and the
       // route band's are ramps of one colour and the tutorial's dark screen has only clear, dark
       // and frame; the others hold the named colours exactly.
-      if (name == "leader_minister_palette.bmp" || name == "nuke_blast_palette.bmp" || name == "tutorial.bmp") continue;
+      if (name == "leader_minister_palette.bmp" || name == "ministers_palette.bmp" || name == "nuke_blast_palette.bmp" ||
+          name == "tutorial.bmp")
+        continue;
       if (name.ends_with("_dark.bmp") || name.ends_with("_light.bmp")) continue;
       for (int k = 1; k <= 5; ++k) {
         const uint8_t i = palette.namedColourIndices[k];

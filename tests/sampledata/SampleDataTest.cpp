@@ -81,7 +81,7 @@ const std::vector<std::string> kTipNames = {"32", "31", "33", "22", "21", "23", 
 
 }  // namespace
 
-TEST(SampleData, GeneratorIsDeterministic) {
+TEST(SampleGenerator, IsDeterministic) {
   // The build's own folder is the generator's first run: a second one, in a folder of its own,
   // writes the same files byte for byte. (Under the sanitizers a run takes minutes.)
   const fs::path again = qortest::FreshDir("again");

@@ -26,6 +26,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/RuleServers.h"
 #include "scenario/ScenarioReader.h"
+#include "shell/GameWorld.h"
 #include "shell/Seams.h"
 #include "support/TwoMachines.h"
 #include "world/Area.h"
@@ -65,22 +66,7 @@ inline void StartSampleGame(TwoProcesses& machine, uint32_t hostCountry, uint32_
   if (TheGlobals->techTeams.IsEmpty()) TheGlobals->LoadAllTechTeams();
   ResolveResearchTeams();
   RecomputeRelationFlags();
-  if (!CountryTable[kRebelCountry])
-    if (Country* rebels = CreateCountry(kRebelCountry)) rebels->EnsureCapital();
-  BuildControlAreas();
-  for (uint32_t index = 0; index < kCountryCount; ++index)
-    if (Country* c = CountryTable[index]) {
-      std::memset(c->allies, 0, sizeof c->allies);
-      for (auto it = TheGlobals->alliances.Begin(); it.IsValid(); it.Next())
-        if (it.Get() && it.Get()->IsMember(index)) c->SetAlliance(it.Get());
-    }
-  RebuildAreaNeighbourLists();
-  for (uint32_t id = 0; id < kProvinceCount; ++id)
-    if (Province* p = GetProvince(id); p && !p->IsSea()) {
-      p->UpdateSupplyLink();
-      p->UpdateRevoltRisk();
-    }
-  PostEvent(new SimpleEvent(CKQEVT_GAME_STARTED, kBroadcastId));
+  StartGameWorld();
   machine.Settle();
 }
 

@@ -761,7 +761,8 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
       reserves += name == "1st Reserve Division" || name == "2nd Reserve Division";
     }
     EXPECT_EQ(reserves, 2) << tag;
-    ASSERT_EQ(c->research_projects.GetCount(), 1u) << tag;
+    // Germany also has a second project under way.
+    ASSERT_EQ(c->research_projects.GetCount(), std::string(tag) == "GER" ? 2u : 1u) << tag;
     const auto* project = dynamic_cast<const ResearchProject*>(c->research_projects.GetHead()->value);
     ASSERT_NE(project, nullptr) << tag;
     // The slots name teams of the country's own table.

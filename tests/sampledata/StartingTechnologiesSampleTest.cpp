@@ -14,8 +14,10 @@
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
+#include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "data/Technology.h"
+#include "data/UnitModelFiles.h"
 #include "engine/Palette.h"
 #include "events/EventTypes.h"
 #include "military/DivisionModel.h"
@@ -43,6 +45,9 @@ class StartingTechnologiesSample : public SampleFolderTest {
     // The technology database is one for the process: read once, known on both machines.
     world->Use(TwoMachines::kHost);
     ReadTechnologyFiles();
+    // The unit models, as the game reads them before a scenario: a country's models are
+    // checked against them.
+    LoadUnitModelFiles();
     world->Use(TwoMachines::kClient);
     for (int32_t a = 0; a < kTechAreaCount; ++a)
       for (auto* n = GetTechnologyArea(a)->applications.GetHead(); n; n = n->next) ReceiverRegistry->Insert(n->value);
@@ -63,6 +68,7 @@ class StartingTechnologiesSample : public SampleFolderTest {
       world->Use(TwoMachines::kHost);
       ClearTechnologyDatabase();
       world.reset();
+      Globals::ClearUnitModels();
     }
     DeleteAllPalettes();
     ClearGeographyLists();

@@ -20,14 +20,16 @@ TEST_F(Scenario1936, TheGuardCorpsHasMoreDivisionsThanItsGeneralCommands) {
   const Country* germany = Tagged("GER");
   ASSERT_NE(germany, nullptr);
   const Unit* corps = nullptr;
+  // The land units in their order: the scenario lists the land units before the fleets and
+  // air groups.
   std::vector<std::string> names;
   for (auto* n = germany->units.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) {
+    if (!n->deleted && n->value && n->value->IsLand()) {
       names.push_back(n->value->GetName());
       if (names.back() == "Guard Corps") corps = n->value;
     }
   ASSERT_NE(corps, nullptr);
-  EXPECT_EQ(names.back(), "Guard Corps") << "after the units the other tests know";
+  EXPECT_EQ(names.back(), "Guard Corps") << "after the corps the other tests know";
   ASSERT_GE(names.size(), 2u);
   EXPECT_EQ(names[0], "1st Army Corps");
   EXPECT_EQ(names[1], "2nd Army Corps");

@@ -34,6 +34,8 @@
 #include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
 #include "ui/SaveNotice.h"
+#include "ui/ledger/HistoryPage.h"
+#include "ui/ledger/LedgerWindow.h"
 #include "ui/ScenarioInfoWindow.h"
 
 namespace {
@@ -43,6 +45,15 @@ using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kMenuButton = 23;
+
+// The lines of the local player's history page, the ledger's last.
+std::vector<std::string> HistoryLines() {
+  std::vector<std::string> lines;
+  LedgerWindow* ledger = LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr;
+  const LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
+  for (uint32_t i = 0; history && i < history->GetLineCount(); ++i) lines.emplace_back(history->GetLine(i));
+  return lines;
+}
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -193,6 +204,7 @@ void RunGameFlow(bool quitAndReload) {
   int64_t hoursAt = 0;
   std::vector<int64_t> hours;  // running, paused, paused later, running again
   std::string firstSave, firstConfig, secondSave, secondConfig;
+  std::vector<std::string> savedHistory, loadedHistory;
   int noticeShown = -1, noticeGone = -1;
   GameDate firstDate, secondDate;
   int endScreen = -1;
@@ -291,6 +303,7 @@ void RunGameFlow(bool quitAndReload) {
         noticeGone = NoticePixels();
         firstDate = save.date;
         firstSave = ReadFile(saves / "harness.kqg");
+        savedHistory = HistoryLines();
         firstConfig = ReadFile(saves / "harness.kqg.cfg");
         firstWritten = fs::last_write_time(saves / "harness.kqg.cfg");
         if (!quitAndReload) {
@@ -379,6 +392,7 @@ void RunGameFlow(bool quitAndReload) {
         }
         GameHarness::CentrePointer();
         Shot("flow_loaded.png");
+        loadedHistory = HistoryLines();
         // Saved again at once, while the goal window still holds the clock.
         next(Step::ResavingSave);
         return;
@@ -440,6 +454,7 @@ void RunGameFlow(bool quitAndReload) {
   EXPECT_GT(hours[2], 0) << "Pause again lets it run";
   EXPECT_FALSE(firstSave.empty()) << "harness.kqg written";
   EXPECT_FALSE(firstConfig.empty()) << "its option file written";
+  EXPECT_NE(firstSave.find("eyr = {"), std::string::npos) << "the ledger's history is saved";
   EXPECT_EQ(firstDate.day % 6, 0) << "saved on a sixth day, not on day " << int(firstDate.day);
   EXPECT_EQ(save.proposed.rfind("Germany_1936_", 0), 0u) << save.proposed;
   EXPECT_GT(save.proposedPixels, 40) << "the proposed name shows in the name box";
@@ -451,6 +466,7 @@ void RunGameFlow(bool quitAndReload) {
   if (!quitAndReload) return;
   EXPECT_EQ(endScreen, 9) << "a quit ends on the end-of-game screen";
   EXPECT_FALSE(secondSave.empty());
+  EXPECT_EQ(loadedHistory, savedHistory) << "the loaded game's history page holds the saved lines";
   EXPECT_EQ(secondDate.ToHours(), firstDate.ToHours()) << "saved again on the same sixth day";
   EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the loaded save, saved again, is byte-identical";
   EXPECT_EQ(qortest::FirstDifference(secondConfig, firstConfig), "") << "and so is its option file";

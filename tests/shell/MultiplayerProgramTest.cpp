@@ -186,10 +186,15 @@ void WriteEventFile(const fs::path& dir) {
       << kEventFile;
 }
 
+// Beside a machine's records: the text of every record at the end of its nth day.
+fs::path DayTextPath(const fs::path& records, int day) {
+  return records.parent_path() / (records.filename().string() + ".day" + std::to_string(day));
+}
+
 // What one machine saw of the month: every day's end, and what happened on the way.
 class MonthRecord {
  public:
-  explicit MonthRecord(const fs::path& file) : out_(file, std::ios::binary) {
+  explicit MonthRecord(const fs::path& file) : file_(file), out_(file, std::ios::binary) {
     self_ = this;
     SetProcessObserver(&Observe);
   }
@@ -226,10 +231,15 @@ class MonthRecord {
     ++days;
     const GameDate d = GetGameDate();
     out_ << "day " << d.year << '-' << d.month + 1 << '-' << d.day + 1 << '\n';
-    for (const StateRecord& r : StateRecordChecksums()) out_ << r.name << '\t' << r.hash << '\n';
+    std::ofstream text(DayTextPath(file_, days), std::ios::binary);
+    for (const StateRecord& r : StateRecordChecksums()) {
+      out_ << r.name << '\t' << r.hash << '\n';
+      text << "@@ " << r.name << '\n' << r.text;
+    }
     out_.flush();
   }
 
+  const fs::path file_;
   std::ofstream out_;
   static inline MonthRecord* self_ = nullptr;
 };
@@ -643,8 +653,40 @@ std::vector<Day> ReadMonth(const fs::path& file) {
   return days;
 }
 
+// A record's lines in a day's text file.
+std::vector<std::string> RecordLines(const fs::path& file, const std::string& name) {
+  std::vector<std::string> lines;
+  std::ifstream in(file, std::ios::binary);
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("@@ ", 0) == 0) {
+      if (inside) break;
+      inside = line.substr(3) == name;
+    } else if (inside) {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// Where a record's text parts on two machines: the first few lines that differ.
+std::string TextDifference(const fs::path& hostText, const fs::path& clientText, const std::string& name) {
+  const std::vector<std::string> a = RecordLines(hostText, name), b = RecordLines(clientText, name);
+  std::string out;
+  int shown = 0;
+  for (size_t i = 0; (i < a.size() || i < b.size()) && shown < 6; ++i) {
+    const std::string x = i < a.size() ? a[i] : "(none)", y = i < b.size() ? b[i] : "(none)";
+    if (x == y) continue;
+    out += "\n  line " + std::to_string(i + 1) + ": host [" + x + "] client [" + y + "]";
+    ++shown;
+  }
+  return out;
+}
+
 // The first day the machines part, with the first records that differ; empty when they agree.
-std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>& client) {
+// The first record's differing lines are read from the day texts beside the records files.
+std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>& client,
+                            const fs::path& hostRecords, const fs::path& clientRecords) {
   for (size_t d = 0; d < host.size() && d < client.size(); ++d) {
     const Day& a = host[d];
     const Day& b = client[d];
@@ -660,6 +702,9 @@ std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>
       out += x && y && x->first == y->first ? x->first
                                              : (x ? x->first : std::string("none")) + " on the host against " +
                                                    (y ? y->first : std::string("none")) + " on the client";
+      if (named == 1 && x && y && x->first == y->first)
+        out += TextDifference(DayTextPath(hostRecords, static_cast<int>(d) + 1),
+                              DayTextPath(clientRecords, static_cast<int>(d) + 1), x->first);
       if (named == 5) break;
     }
     if (named) return out;
@@ -688,7 +733,7 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
   ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));
   ASSERT_EQ(clientDays.size(), static_cast<size_t>(kDays));
   ASSERT_GT(hostDays.front().records.size(), 2000u) << "provinces, units and countries";
-  EXPECT_EQ(FirstDifference(hostDays, clientDays), "");
+  EXPECT_EQ(FirstDifference(hostDays, clientDays, RecordsPath(base / "host"), RecordsPath(base / "client")), "");
   // The month moved the game on.
   EXPECT_NE(hostDays.front().records, hostDays.back().records);
   // What each machine saw: the war, a battle, units marching, both events and the war's flag.

@@ -21,12 +21,12 @@ struct PlayerInput {
     SDL_PushEvent(&e);
   }
 
-  static void PushMouseButton(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT) {
+  static void PushMouseButton(int x, int y, bool down, uint8_t button = SDL_BUTTON_LEFT, uint8_t clicks = 1) {
     SDL_Event e{};
     e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     e.button.button = button;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
+    e.button.clicks = clicks;
     e.button.x = x;
     e.button.y = y;
     SDL_PushEvent(&e);
@@ -51,6 +51,15 @@ struct PlayerInput {
     if (toWindow) toWindow(x, y);
     PushMouseButton(x, y, true);
     PushMouseButton(x, y, false);
+  }
+
+  // Two clicks of the left button in quick succession.
+  static void DoubleClick(int x, int y) {
+    if (toWindow) toWindow(x, y);
+    PushMouseButton(x, y, true);
+    PushMouseButton(x, y, false);
+    PushMouseButton(x, y, true, SDL_BUTTON_LEFT, 2);
+    PushMouseButton(x, y, false, SDL_BUTTON_LEFT, 2);
   }
 
   // The pointer moved to a point and the right button clicked there.

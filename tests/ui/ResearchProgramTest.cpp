@@ -37,11 +37,11 @@ constexpr char kGermany[] = "scenarios/1936/GER.inc";
 
 // Germany's project on the rifle of 1940 by its first design bureau, as the sample writes it,
 // and the same with four parts all but done, so that the last days run in a short test.
-constexpr char kProjectAsWritten[] = "        tech_team = { type = 10 id = 1 } \r\n        status = ongoing";
+constexpr char kProjectAsWritten[] = "    tech_team = { type = 10 id = 1 }\r\n    status    = ongoing";
 constexpr char kProjectNearlyDone[] =
-    "        tech_team = { type = 10 id = 1 } \r\n"
-    "        progress = 100 progress = 100 progress = 100 progress = 96 progress = 94\r\n"
-    "        status = ongoing";
+    "    tech_team = { type = 10 id = 1 }\r\n"
+    "    progress = 100 progress = 100 progress = 100 progress = 96 progress = 94\r\n"
+    "    status    = ongoing";
 
 // The open message pop-up of the game screen; null when none is.
 MessageBoxPopup* OpenMessagePopup() {

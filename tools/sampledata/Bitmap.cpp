@@ -150,6 +150,12 @@ void Canvas::Paste(const Canvas& src, int x, int y) {
     for (int i = 0; i < src.Width(); ++i) Set(x + i, y + j, src.Get(i, j));
 }
 
+Canvas FrameStrip(int frameWidth, int height, int count, const std::function<void(Canvas&, int x, int frame)>& draw) {
+  Canvas c(frameWidth * count, height, kKey);
+  for (int f = 0; f < count; ++f) draw(c, f * frameWidth, f);
+  return c;
+}
+
 Bytes EncodeBmp24(const Canvas& canvas) {
   const int w = canvas.Width(), h = canvas.Height();
   const std::uint32_t rowBytes = (static_cast<std::uint32_t>(w) * 3 + 3) & ~3u;

@@ -4,6 +4,7 @@
 // the run-length shadow sprites.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "DataFolder.h"
@@ -51,6 +52,8 @@ class Canvas {
 using Palette = std::array<Rgb, 256>;
 
 Bytes EncodeBmp24(const Canvas& canvas);
+// Frames side by side on the key colour, each drawn by the function at its left edge.
+Canvas FrameStrip(int frameWidth, int height, int count, const std::function<void(Canvas&, int x, int frame)>& draw);
 // Uncompressed 8-bit: pixels top-down, width * height indices.
 Bytes EncodeBmp8(int width, int height, const std::vector<std::uint8_t>& pixels, const Palette& palette);
 

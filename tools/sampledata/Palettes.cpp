@@ -69,9 +69,14 @@ void WritePalettes(DataFolder& out) {
                            // the division plate's brigade and fuel icons
                            "auxiliary_palette.bmp", "oil_no_oil_palette.bmp",
                            // the unit panel's attrition icon
-                           "hand.bmp"})
+                           "hand.bmp",
+                           // the technology screen's background
+                           "bg_technology.bmp",
+                           // the diplomacy panel's background
+                           "bg_diplomacy.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(screen));
-  out.Write("gfx\\palette\\leader_minister_palette.bmp", EncodePaletteBmp(PortraitPalette()));
+  for (const char* name : {"leader_minister_palette.bmp", "ministers_palette.bmp"})
+    out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(PortraitPalette()));
 }
 
 }  // namespace sample

@@ -52,20 +52,24 @@ std::string Row(const std::vector<std::string>& cells) {
 const char* const kSkills[] = {"infantry_focus", "artillery", "naval_engineering", "aeronautics",
                                "electronics", "mechanics"};
 
+// Germany has a fifth team that is hired only from 1940 on.
+constexpr int kLateTeamYear = 1940;
+int TeamCount(const Major& m) { return std::string(m.Tag) == "GER" ? 5 : 4; }
+
 void WriteTeams(DataFolder& out, const Major& m, int seed) {
   std::vector<std::string> head = {m.Tag, "Name", "Pic Name", "Skill", "Start Year", "End Year"};
   for (int s = 1; s <= 32; ++s) head.push_back("Speciality" + std::to_string(s));
   head.push_back("x");
   std::string text = Row(head);
   const int base = m.TeamBlock * 100 == 0 ? 1 : m.TeamBlock * 100;
-  for (int t = 0; t < 4; ++t) {
+  for (int t = 0; t < TeamCount(m); ++t) {
     std::vector<std::string> row(head.size());
     row[0] = std::to_string(base + t);
     row[1] = std::string(m.Tag) + " Design Bureau " + std::to_string(t + 1);
     row[2] = "team_" + std::string(m.Lower) + "_" + std::to_string(t + 1);
     row[3] = std::to_string(3 + (seed + t) % 5);
-    row[4] = std::to_string(1930 + t);
-    row[5] = std::to_string(1950 + t);
+    row[4] = std::to_string(t < 4 ? 1930 + t : kLateTeamYear);
+    row[5] = std::to_string(t < 4 ? 1950 + t : kLateTeamYear + 20);
     row[6] = kSkills[(seed + t) % 6];
     row[7] = kSkills[(seed + t + 2) % 6];
     row.back() = "x";
@@ -95,6 +99,9 @@ void WriteMinisters(DataFolder& out, const Major& m, int seed) {
   for (int p = 1; p < 3; ++p, ++id)
     text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + 10 + p), "36", m.Ideology, kTraits[p],
                  "Medium", "unknown", "x"});
+  // A candidate who is not available before 1938.
+  text += Row({std::to_string(id), kPosts[3], PersonName(seed * 13 + 13), "38", m.Ideology, kTraits[3], "Medium",
+               "unknown", "x"});
   out.WriteText(std::string("db\\ministers\\ministers_") + m.Lower + ".csv", text);
 }
 
@@ -149,7 +156,7 @@ void WritePeopleTables(DataFolder& out) {
       out.Write(pics + "m_" + m.Lower + "_" + std::to_string(p) + ".bmp", PortraitBmp(36, 50, seed * 10 + p));
     for (int l = 1; l <= 5; ++l)
       out.Write(pics + "l_" + m.Lower + "_" + std::to_string(l) + ".bmp", PortraitBmp(36, 50, seed * 7 + l));
-    for (int t = 1; t <= 4; ++t)
+    for (int t = 1; t <= TeamCount(m); ++t)
       out.Write(pics + "team_" + m.Lower + "_" + std::to_string(t) + ".bmp", PortraitBmp(96, 96, seed * 5 + t));
     ++seed;
   }

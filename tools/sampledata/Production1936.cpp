@@ -101,6 +101,22 @@ void AddGermanStockpiles(const World1936& world, uint32_t index) {
   if (placed < 2) throw std::runtime_error("no two German provinces for the stockpiles");
 }
 
+constexpr uint32_t kGuidedRocket = 6010;
+
+void AddProject(Country* c, const TypedId& id, uint32_t teamId, uint32_t technologyId) {
+  auto* project = new ResearchProject(c);
+  project->SetId(id);
+  project->ongoing = 1;
+  c->research_projects.AddTail(project);
+  auto& team = StandInTeams().emplace_back(std::make_unique<TechTeam>());
+  team->SetId(TypedId(kTechTeamIdType, teamId));
+  auto& technology = StandInTechnologies().emplace_back(std::make_unique<TechApplication>());
+  technology->SetIdParts(kTechIdType, technologyId);
+  project->SetApplication(technology.get());
+  project->SetTeam(team.get());
+  StandInProjects().push_back(project);
+}
+
 }  // namespace
 
 void AddProduction1936(const World1936& world) {
@@ -151,17 +167,9 @@ void AddProduction1936(const World1936& world) {
     // the country block writes; the game reads the teams and technologies from their tables.
     for (uint32_t slot = 0; slot < 2; ++slot)
       c->SetResearchTeam(static_cast<int32_t>(slot), TypedId(kTechTeamIdType, plan.firstTeam + slot));
-    auto* project = new ResearchProject(c);
-    project->SetId(OtherId(index, 20));
-    project->ongoing = 1;
-    c->research_projects.AddTail(project);
-    auto& team = StandInTeams().emplace_back(std::make_unique<TechTeam>());
-    team->SetId(TypedId(kTechTeamIdType, plan.firstTeam));
-    auto& technology = StandInTechnologies().emplace_back(std::make_unique<TechApplication>());
-    technology->SetIdParts(kTechIdType, plan.technology);
-    project->SetApplication(technology.get());
-    project->SetTeam(team.get());
-    StandInProjects().push_back(project);
+    AddProject(c, OtherId(index, 20), plan.firstTeam, plan.technology);
+    // Germany's second team works on the guided rocket, whose last part takes twice as long.
+    if (std::string(plan.tag) == "GER") AddProject(c, OtherId(index, 21), plan.firstTeam + 1, kGuidedRocket);
   }
   AddGermanStockpiles(world, FindCountryByTag("GER"));
 }

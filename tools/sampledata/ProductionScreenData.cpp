@@ -72,6 +72,40 @@ void WriteProductionScreenPictures(DataFolder& out) {
   Canvas automation(350, 410, kAutomationColour);
   automation.Bevel(0, 0, 350, 410, kAutomationColour, false, 3);
   Save(out, in + "bg_auto_trade.bmp", automation);
+
+  // The unit pane under the plates, the installation pane, the preview box.
+  Canvas unitPane(496, 424, kUnitPaneColour);
+  unitPane.Bevel(0, 0, 496, 424, kUnitPaneColour, false, 2);
+  unitPane.Bevel(14, 46, 236, 146, Scale(kUnitPaneColour, 0.8), true);  // under the model list
+  Save(out, in + "bg_unitproduction.bmp", unitPane);
+  Canvas installationPane(496, 256, kInstallationPaneColour);
+  installationPane.Bevel(0, 0, 496, 256, kInstallationPaneColour, false, 2);
+  Save(out, in + "bg_unitproduction2.bmp", installationPane);
+  Save(out, in + "bg_unitpreview.bmp", Canvas(128, 64, {40, 48, 56}));
+  // One picture per installation: a building's outline on its own ground.
+  const std::pair<const char*, Rgb> installations[] = {
+      {"navalbase", {60, 90, 150}}, {"airbase", {130, 160, 210}}, {"factory", {120, 110, 100}},
+      {"aa", {150, 70, 60}},        {"lfort", {110, 120, 80}},    {"cfort", {90, 110, 120}},
+      {"radar", {80, 150, 140}},    {"nuclear", {200, 200, 60}},  {"rocket", {170, 90, 170}},
+      {"infra", {140, 120, 80}},    {"escort", {70, 80, 110}},    {"convoy", {100, 100, 90}}};
+  for (const auto& [name, colour] : installations) {
+    Canvas picture(192, 104, Scale(colour, 0.6));
+    picture.FillRect(40, 40, 112, 44, colour);
+    picture.FillTriangle(40, 40, 96, 12, 152, 40, Scale(colour, 1.2));
+    Save(out, in + "ill_inst_" + name + ".bmp", picture);
+  }
+  // The trade row's count bar: ten frames, the bar one step longer in each.
+  Canvas bar(10 * 16, 4, kKey);
+  for (int f = 0; f < 10; ++f) bar.FillRect(f * 16, 0, 1 + f + (f * 6) / 10, 4, {230, 200, 60});
+  Save(out, in + "bar_resource_count.bmp", bar);
+  Canvas arrow(16, 16, kKey);
+  arrow.FillTriangle(2, 8, 7, 3, 7, 13, {208, 232, 248});
+  arrow.FillTriangle(14, 8, 9, 3, 9, 13, {208, 232, 248});
+  Save(out, in + "dbl_arrow.bmp", arrow);
+  Canvas cross(24, 16, kKey);
+  cross.Line(2, 2, 21, 13, {220, 30, 30});
+  cross.Line(2, 13, 21, 2, {220, 30, 30});
+  Save(out, in + "kryss.bmp", cross);
 }
 
 std::vector<std::pair<std::string, std::string>> ProductionScreenTexts() {
@@ -156,6 +190,22 @@ std::vector<std::pair<std::string, std::string>> ProductionScreenTexts() {
       {"RESOURCE_MANPOWER", "Manpower"},
       {"RESOURCE_IC", "IC"},
       {"CIW_ESCORTS", "Escorts"},
+      {"PRODIW_COUNT", "Count"},
+      {"PRODIW_RUNS", "Runs"},
+      {"PRODIW_DATE", "Takes %d days"},
+      {"PRODIW_ICCOST", "Costs %.2f IC a day"},
+      {"PRODIW_MPCOST", "Needs %.1f men"},
+      {"ALREADY_UNDERDEV", "Already ordered: %d"},
+      {"EXTRA_LAND", "Room for %d brigade"},
+      {"EXTRA_AIR", "Room for %d wing brigade"},
+      {"EXTRA_NAVAL", "Room for %d ship brigades"},
+      {"EXTRA_DONT_HAVE1", "None of the brigades this"},
+      {"EXTRA_DONT_HAVE2", "type takes is built yet."},
+      {"IWP_NOT_ALLOWED", "Your country cannot build this yet."},
+      {"RODIW_TA1", "Trade agreements"},
+      {"RODIW_TA2", "We give"},
+      {"RODIW_TA3", "We get"},
+      {"NEG_TA_INACTIVE", "This agreement is not in force."},
   };
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -29,6 +30,8 @@
 #include "scenario/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
 #include "scenario/ScenarioReader.h"
+#include "Scenario.h"
+#include "World.h"
 #include "events/GameTimer.h"
 #include "rules/ProvinceImprovement.h"
 #include "platform/PathResolver.h"
@@ -334,6 +337,14 @@ void WriteScenario1936(DataFolder& out) {
     c->money = 20.0f * industry;
     c->manpower = 10.0f * industry;
   }
+  // Germany's second industrial region: forty IC give its research a third slot.
+  const uint32_t germany = FindCountryByTag("GER");
+  for (size_t id = world.owner.size() - 1; id > 0; --id)
+    if (world.owner[id] == germany && world.controller[id] == germany &&
+        static_cast<int>(id) != world.capital.at(germany)) {
+      AddImprovementAmount(*GetProvince(static_cast<uint32_t>(id)), 1, 20.0f);
+      break;
+    }
   AddRelations1936();
   AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);
@@ -369,13 +380,19 @@ void WriteScenario1936(DataFolder& out) {
     WriteSections(path, {Section(KW_country, section)});
     includes.push_back(path);
   }
+  // The other scenarios share the includes as the editor lays them out (LayOutScenario1936):
+  // the provinces go with their owners, so they do not name provinces.inc.
+  std::vector<std::string> editedIncludes = includes;
+  editedIncludes.erase(editedIncludes.begin() + 1);
   auto mainFile = [&](const std::string& path, bool tutorial, const std::string& played = "GER",
                       const std::string& script = "") {
     std::vector<ScriptNode*> sections;
     sections.push_back(Section(KW_name, new ScriptStringNode(tutorial ? "SCENARIO_1936_TUTORIAL" : "SCENARIO_1936")));
     sections.push_back(Section(KW_header, Header(tutorial, played, script)));
     sections.push_back(Section(KW_globaldata, GlobalData1936()));
-    for (const std::string& inc : includes) sections.push_back(Section(KW_include, new ScriptStringNode(inc.c_str())));
+    const bool edited = path != "scenarios\\1936.kqg";
+    for (const std::string& inc : edited ? editedIncludes : includes)
+      sections.push_back(Section(KW_include, new ScriptStringNode(inc.c_str())));
     if (!tutorial) sections.push_back(Section(KW_event, new ScriptStringNode("db\\events\\1936.txt")));
     WriteSections(path, sections);
   };
@@ -385,6 +402,10 @@ void WriteScenario1936(DataFolder& out) {
   GameRules.production = 0;
   mainFile("scenarios\\1936 no production.kqg", false);
   GameRules.production = 1;
+  // And with its research switch off.
+  GameRules.technology = 0;
+  mainFile("scenarios\\1936 no research.kqg", false);
+  GameRules.technology = 1;
   mainFile("Tutorial\\Chapter1", true);
   // The chapters the tutorial screen starts; chapter 6 plays Japan.
   for (int chapter = 1; chapter <= 6; ++chapter)
@@ -411,6 +432,21 @@ void WriteScenario1936(DataFolder& out) {
   platform::ClearPathCache();
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
   std::fprintf(stderr, "sampledata: the 1936 scenario in %.1f s\n", took.count());
+}
+
+void LayOutScenario1936(DataFolder& out) {
+  const std::string root = out.Root() + "/";
+  TWorld world(nullptr);
+  world.Load(root);
+  TScenario scenario(nullptr);
+  scenario.Load(root, "1936");
+  scenario.SaveEdited("1936", "scenarios\\1936\\", false, &world);
+  // The provinces now stand with their owners: the game's provinces.inc is named no more.
+  std::ifstream in(root + "scenarios/1936.kqg", std::ios::binary);
+  const std::string main((std::istreambuf_iterator<char>(in)), {});
+  if (main.find("provinces.inc") != std::string::npos)
+    throw std::runtime_error("scenarios\\1936.kqg: provinces without an owner went into provinces.inc");
+  std::filesystem::remove(root + "scenarios/1936/provinces.inc");
 }
 
 }  // namespace sample

@@ -18,4 +18,9 @@ std::vector<std::pair<std::string, std::string>> Scenario1936Texts();
 // on an area without owner, an unknown tag, area or region, or a point in no land province.
 void WriteScenario1936(DataFolder& out);
 
+// Loads scenarios\1936.kqg in the editor's model and saves it unedited as the editor's Save
+// button does, so that the editor's first save of the sample changes no byte. Needs the whole
+// data folder the editor loads: runs last.
+void LayOutScenario1936(DataFolder& out);
+
 }  // namespace sample

@@ -60,6 +60,9 @@ void AddRelations1936() {
   Relate("CZE", "YUG", 120);
   Relate("ROM", "YUG", 120);
   for (const char* friendOfFrance : {"CZE", "ROM", "YUG", "POL"}) Relate("FRA", friendOfFrance, 100);
+  // France stands guarantee for Czechoslovakia and Poland.
+  for (const char* guaranteed : {"CZE", "POL"})
+    CountryTable[Index("FRA")]->relations.Get(Index(guaranteed)).date = GameDate(0, 1, 0, 1935);
   Relate("GER", "POL", 50);
   Relate("ENG", "FRA", 120);
   Relate("ENG", "USA", 80);

@@ -8,19 +8,44 @@
 
 namespace sample {
 
+namespace {
+
+struct Flow {
+  float oil = 0.0f, energy = 0.0f, metal = 0.0f, rareMaterials = 0.0f, money = 0.0f;
+};
+
+// A trade agreement of a hundred years from the start month; the pacts' id type, pact 1 is
+// the first.
+void AddAgreement(List<Treaty*>& treaties, uint32_t id, const char* first, const char* second, const Flow& flow,
+                  int month, int year, bool active) {
+  constexpr uint32_t kTreatyType = 4953;
+  auto* t = new Treaty(TypedId(kTreatyType, id));
+  t->Init(Treaty::kTrade);
+  t->first = FindCountryByTag(first);
+  t->second = FindCountryByTag(second);
+  t->oil = flow.oil;
+  t->energy = flow.energy;
+  t->metal = flow.metal;
+  t->rareMaterials = flow.rareMaterials;
+  t->money = flow.money;
+  t->active = active ? 1 : 0;
+  t->startDate = GameDate(0, 0, month, year);
+  t->expiryDate = GameDate(0, 0, month, year + 100);
+  treaties.AddTail(t);
+}
+
+}  // namespace
+
 void AddTradeAgreements1936(List<Treaty*>& treaties) {
-  constexpr uint32_t kTreatyType = 4953;  // the pacts' id type: pact 1 is the first
   // Swedish iron ore for German money, since the spring of 1935. The amounts run from the
   // first country to the second; a negative one the other way.
-  auto* ore = new Treaty(TypedId(kTreatyType, 2));
-  ore->Init(Treaty::kTrade);
-  ore->first = FindCountryByTag("SWE");
-  ore->second = FindCountryByTag("GER");
-  ore->metal = 6.0f;
-  ore->money = -3.0f;
-  ore->startDate = GameDate(0, 0, 3, 1935);
-  ore->expiryDate = GameDate(0, 0, 3, 2035);
-  treaties.AddTail(ore);
+  AddAgreement(treaties, 2, "SWE", "GER", {.metal = 6.0f, .money = -3.0f}, 3, 1935, true);
+  // A second Swedish agreement, not in force: Sweden (the first country, the giver of the
+  // negative amounts) cannot hand over the rare materials it promised for German energy.
+  AddAgreement(treaties, 3, "SWE", "GER", {.energy = 2.0f, .rareMaterials = -400.0f}, 9, 1935, false);
+  // Romanian oil for German money, Germany's own proposal: Germany is the first country, so
+  // the oil Romania (the second) delivers is positive.
+  AddAgreement(treaties, 4, "GER", "ROM", {.oil = 10.0f, .money = -4.0f}, 1, 1936, true);
 }
 
 }  // namespace sample

@@ -7,6 +7,7 @@
 
 #include "AIFiles.h"
 #include "LeaderFiles.h"
+#include "DiplomacyPanelData.h"
 #include "LeaderPanelData.h"
 #include "ReleasablePeople.h"
 #include "LoadPictures.h"
@@ -26,6 +27,7 @@
 #include "UnitPanelData.h"
 #include "MultiUnitData.h"
 #include "ForcePoolData.h"
+#include "LedgerData.h"
 #include "ProductionScreenData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
@@ -46,6 +48,7 @@
 #include "Sprites.h"
 #include "SetupScreens.h"
 #include "TechPictures.h"
+#include "TechScreenData.h"
 #include "Texts.h"
 #include "EventTexts.h"
 #include "NationTexts.h"
@@ -111,6 +114,8 @@ int main(int argc, char** argv) {
     for (auto& text : sample::CombatTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FrameTexts()) geographyTexts.push_back(std::move(text));
     sample::WriteTechTreeBackgrounds(out);
+    sample::WriteTechScreenPictures(out);
+    for (auto& text : sample::FreshTexts(sample::TechScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::MessageTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::CounterTexts()) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::EventTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -134,7 +139,9 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::LedgerTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::DiplomacyPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
@@ -157,7 +164,9 @@ int main(int argc, char** argv) {
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
     sample::WriteProductionScreenPictures(out);
+    sample::WriteLedgerPictures(out);
     sample::WriteLeaderPanelPictures(out);
+    sample::WriteDiplomacyPanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);
@@ -196,6 +205,9 @@ int main(int argc, char** argv) {
     // Leaders and research teams for every country with a cabinet.
     sample::WriteStaffTables(out);
     sample::WriteEditorTables(out);
+#if QOR_SAMPLE_WORLD
+    sample::LayOutScenario1936(out);
+#endif
   } catch (const std::exception& e) {
     std::fprintf(stderr, "sampledata: %s\n", e.what());
     return 1;

@@ -1,7 +1,11 @@
 #include "ui/economy/ProductionScreen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 #include "core/FormatArgs.h"
@@ -15,16 +19,24 @@
 #include "engine/Drawable.h"
 #include "engine/Font.h"
 #include "engine/GenericButton.h"
+#include "engine/Input.h"
 #include "engine/Slider.h"
 #include "engine/UIEventTypes.h"
 #include "engine/WidgetList.h"
+#include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
+#include "rules/CostTables.h"
 #include "rules/Convoy.h"
 #include "rules/Development.h"
+#include "rules/ProvinceImprovement.h"
+#include "rules/Treaty.h"
+#include "rules/UnitNames.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/AutomationWindow.h"
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/economy/ResourceLineItem.h"
 #include "ui/military/DivisionPlate.h"
 #include "world/Map.h"
 #include "world/Province.h"
@@ -73,6 +85,98 @@ constexpr PlateLayout kPlates[12] = {{"plate_create_large.bmp", 72, 112, "PRODIW
                                      {"plate_create_small.bmp", 408, 192, "PRODIW_CO", 432, 196, true},
                                      {"plate_create_small.bmp", 492, 192, "PRODIW_ES", 516, 196, true}};
 enum Plate { kDivisionsPlate, kAirPlate, kNavalPlate, kBrigadesPlate };
+
+// The installation plates in the order they see events, with the kind each opens.
+struct InstallationPlate {
+  int32_t plate;
+  int32_t kind;
+};
+constexpr InstallationPlate kInstallationPlates[8] = {{5, 3}, {4, 5}, {6, 7},   {7, 10},
+                                                      {8, 11}, {9, 12}, {11, 14}, {10, 15}};
+constexpr int32_t kReactorKind = 11;
+constexpr int32_t kTransportsPlate = 10, kEscortsPlate = 11;
+enum Lamp { kGreenLamp, kYellowLamp, kRedLamp };
+
+// The order as its request carries it: the new id travels, but nothing registers under it on
+// this machine, so the executing event finds the id free.
+class OrderRequest : public Development {
+ public:
+  explicit OrderRequest(const TypedId& id) : Development(kNullId) { RegisteredObject::typedId = id; }
+  ~OrderRequest() override { RegisteredObject::typedId = kNullId; }
+  OrderRequest(const OrderRequest&) = delete;
+  OrderRequest& operator=(const OrderRequest&) = delete;
+  void SetName(const std::string& text) {
+    const size_t n = std::min(text.size(), sizeof name - 1);
+    std::memcpy(name, text.data(), n);
+    name[n] = '\0';
+  }
+};
+
+int32_t DaysOf(const GameDate& duration) { return (duration.year * 12 + duration.month) * 30 + duration.day; }
+
+GameDate DurationOfDays(int32_t days) {
+  GameDate d;
+  d.AddDays(std::max(0, days));
+  return d;
+}
+
+// A combat value row of the unit pane: its label, the model's field, its format ('p' a
+// percentage, '1' one decimal, else whole) and how brigades add to it ('i' whole sums, 'f'
+// fractional sums, 'n' not at all).
+struct ValueRow {
+  const char* label;
+  float DivisionModel::*field;
+  char format;
+  char sum;
+};
+constexpr ValueRow kLandValues[] = {
+    {"BINFO_ORG", &DivisionModel::defaultorganisation, 'p', 'i'},
+    {"BINFO_MOR", &DivisionModel::morale, 'p', 'i'},
+    {"BINFO_SO", &DivisionModel::softness, 'p', 'i'},
+    {"BINFO_HA", &DivisionModel::hardattack, 'f', 'i'},
+    {"BINFO_SA", &DivisionModel::softattack, 'f', 'i'},
+    {"BINFO_AA", &DivisionModel::airattack, 'f', 'i'},
+    {"BINFO_DD", &DivisionModel::defensiveness, 'f', 'i'},
+    {"BINFO_TD", &DivisionModel::toughness, 'f', 'i'},
+    {"BINFO_AD", &DivisionModel::airdefence, 'f', 'i'},
+    {"BINFO_SP", &DivisionModel::suppression, 'f', 'i'},
+    {"BINFO_MS", &DivisionModel::maxspeed, 'f', 'i'},
+    {"BINFO_SU", &DivisionModel::supplyconsumption, '1', 'f'},
+    {"BINFO_FU", &DivisionModel::fuelconsumption, '1', 'f'}};
+constexpr ValueRow kNavalValues[] = {
+    {"BINFO_ORG", &DivisionModel::defaultorganisation, 'p', 'i'},
+    {"BINFO_MOR", &DivisionModel::morale, 'p', 'i'},
+    {"BINFO_SEA", &DivisionModel::seaattack, 'f', 'i'},
+    {"BINFO_AA", &DivisionModel::airattack, 'f', 'i'},
+    {"BINFO_SHOR", &DivisionModel::shorebombardment, 'f', 'i'},
+    {"BINFO_SD", &DivisionModel::seadefence, 'f', 'i'},
+    {"BINFO_AD", &DivisionModel::airdefence, 'f', 'i'},
+    {"BINFO_MS", &DivisionModel::maxspeed, 'f', 'i'},
+    {"BINFO_SU", &DivisionModel::supplyconsumption, '1', 'f'},
+    {"BINFO_FU", &DivisionModel::fuelconsumption, '1', 'f'},
+    {"BINFO_RANGE", &DivisionModel::range, 'f', 'i'},
+    {"BINFO_SDC", &DivisionModel::surfacedetectioncapability, 'f', 'i'},
+    {"BINFO_ADC", &DivisionModel::airdetectioncapability, 'f', 'i'},
+    {"BINFO_SUC", &DivisionModel::subdetectioncapability, 'f', 'i'},
+    {"BINFO_SUA", &DivisionModel::subattack, 'f', 'i'},
+    {"BINFO_VIS", &DivisionModel::visibility, 'f', 'n'},
+    {"BINFO_FD", &DivisionModel::distance, 'f', 'f'}};
+constexpr ValueRow kAirValues[] = {
+    {"BINFO_ORG", &DivisionModel::defaultorganisation, 'p', 'n'},
+    {"BINFO_MOR", &DivisionModel::morale, 'p', 'n'},
+    {"BINFO_STR", &DivisionModel::strategicattack, 'f', 'n'},
+    {"BINFO_SA", &DivisionModel::softattack, 'f', 'n'},
+    {"BINFO_HA", &DivisionModel::hardattack, 'f', 'n'},
+    {"BINFO_NAV", &DivisionModel::navalattack, 'f', 'n'},
+    {"BINFO_AA", &DivisionModel::airattack, 'f', 'n'},
+    {"BINFO_SUD", &DivisionModel::surfacedefence, 'f', 'n'},
+    {"BINFO_AD", &DivisionModel::airdefence, 'f', 'n'},
+    {"BINFO_MS", &DivisionModel::maxspeed, 'f', 'n'},
+    {"BINFO_SU", &DivisionModel::supplyconsumption, '1', 'n'},
+    {"BINFO_FU", &DivisionModel::fuelconsumption, '1', 'n'},
+    {"BINFO_RANGE", &DivisionModel::range, 'f', 'n'},
+    {"BINFO_SDC", &DivisionModel::surfacedetectioncapability, 'f', 'n'},
+    {"BINFO_ADC", &DivisionModel::airdetectioncapability, 'f', 'n'}};
 
 // The resource rows: icon (index into resourceIcons), label, y of icon and label, value y,
 // the country's resource kind and the kind of the player's resource tooltip.
@@ -162,7 +266,7 @@ ProductionScreen::ProductionScreen(PlayerCountry* panelOwner) : PlayerPanel(pane
   Font* bold = GetFont(kBoldFont);
   startButton = std::make_unique<GenericButton>(GetText("PRODIW_START"), bold, 120);
   closeButton = std::make_unique<GenericButton>(GetText("PRODIW_CLOSE"), bold, 120);
-  // PENDING(unit production pane): the pane that places these two.
+  // Placed by the unit and installation panes.
   startButton->SetPosition(-1000, -1000);
   closeButton->SetPosition(-1000, -1000);
   convoyButton = PlateButton("button_convoys.bmp");
@@ -182,6 +286,30 @@ ProductionScreen::ProductionScreen(PlayerCountry* panelOwner) : PlayerPanel(pane
     resourceIcons[i]->solid = true;
   }
   automationButton = std::make_unique<GenericButton>(GetText("AUTO_PROD_BUTTON"), GetFont(kPlainFont), 156);
+  unitBackground = InterfacePicture("bg_unitproduction.bmp");
+  illustration = InterfacePicture("ill_div_noimage.bmp");
+  installationBackground = InterfacePicture("bg_unitproduction2.bmp");
+  installationPicture = std::make_unique<Drawable>();
+  unitPreviewBackground = InterfacePicture("bg_unitpreview.bmp");
+  countPlus = PlateButton("button area\\btn_plus.bmp");
+  countMinus = PlateButton("button area\\btn_minus.bmp");
+  runsPlus = PlateButton("button area\\btn_plus.bmp");
+  runsMinus = PlateButton("button area\\btn_minus.bmp");
+  brigadePicture = InterfacePicture("auxiliary.bmp", kProductionBrigadeTypes, "auxiliary_palette.bmp");
+  for (int32_t row = 0; row < kProductionBrigadeTypes; ++row) {
+    rowIcons[row] = InterfacePicture("auxiliary.bmp", kProductionBrigadeTypes, "auxiliary_palette.bmp");
+    rowTicks[row] = PlateButton("btn_kryssruta_small.bmp");
+    // A tick stays until clicked again.
+    rowTicks[row]->momentary = false;
+    rowIcons[row]->SetPosition(-1000, -1000);
+    rowTicks[row]->SetPosition(-1000, -1000);
+  }
+  lamps[kGreenLamp] = InterfacePicture("prodstatus_small_green.bmp");
+  lamps[kYellowLamp] = InterfacePicture("prodstatus_small_yellow.bmp");
+  lamps[kRedLamp] = InterfacePicture("prodstatus_small_red.bmp");
+  // The chosen model stays chosen while the pane's other controls are clicked.
+  modelList->clearCurrentOnRelease = false;
+  for (Button* b : {countPlus.get(), countMinus.get(), runsPlus.get(), runsMinus.get()}) b->SetPosition(-1000, -1000);
   for (int32_t i = 0; i < kShareSliders; ++i)
     sliders[i]->SetPosition(kSliderX, kFirstSliderY + kSliderSpacing * i);
 }
@@ -332,16 +460,49 @@ void ProductionScreen::RefreshStockpileList() {
 }
 
 void ProductionScreen::RebuildTradeList() {
-  // PENDING(trade list): the trade-agreement rows.
+  const double fraction = tradeList->GetScrollFraction();
   tradeList->DeleteItems();
+  if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
+    for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && IsListedTradeAgreement(*n->value, owner->GetIndex()))
+        tradeList->AddTail(new ResourceLineItem(*n->value));
+  tradeList->ScrollToTop();
+  tradeList->ScrollToFraction(fraction);
+}
+
+int32_t ProductionScreen::CountListedAgreements() const {
+  int32_t listed = 0;
+  if (const List<Treaty*>* treaties = GetTreatyList(); treaties && owner)
+    for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next)
+      listed += !n->deleted && n->value && IsListedTradeAgreement(*n->value, owner->GetIndex()) ? 1 : 0;
+  return listed;
+}
+
+void ProductionScreen::RefreshTradeList() {
+  bool stale = CountListedAgreements() != static_cast<int32_t>(tradeList->GetCount());
+  for (ListNode<Widget*>* n = tradeList->GetHead(); n && !stale; n = n->next)
+    if (auto* row = dynamic_cast<ResourceLineItem*>(n->value); row && !row->GetTreaty()) stale = true;
+  if (stale) RebuildTradeList();
 }
 
 void ProductionScreen::OpenConvoyDialog(Convoy* /*convoy*/) {
   // PENDING(convoy centre): the create-convoy dialog set up with the convoy.
 }
 
-bool ProductionScreen::HandleRightClick(int32_t /*px*/, int32_t /*py*/) {
-  // PENDING(trade list): the trade-agreement menu.
+bool ProductionScreen::HandleRightClick(int32_t px, int32_t py) {
+  if (!owner || !tradeList->HitTest(px, py)) return false;
+  int32_t cy = tradeList->y;
+  for (ListNode<Widget*>* n = tradeList->firstVisible; n && cy < tradeList->y + tradeList->height; n = n->next) {
+    Widget* item = n->value;
+    item->SetPosition(tradeList->x, tradeList->itemYOffset + cy);
+    cy += item->GetHeight();
+    auto* row = dynamic_cast<ResourceLineItem*>(item);
+    if (!row || !row->HitTest(px, py)) continue;
+    const Treaty* treaty = row->GetTreaty();
+    if (!treaty) return false;
+    owner->OpenTradeAgreementMenu(*treaty);
+    return true;
+  }
   return false;
 }
 
@@ -399,6 +560,12 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   auto offer = [&](auto& element) {
     if (result == kNotHandled) result = element.HandleEvent(event);
   };
+  // A button not offered this pass keeps the flags of an earlier one: cleared first.
+  auto offerButton = [&](Button& button) {
+    button.clicked = button.firing = false;
+    offer(button);
+    return button.clicked;
+  };
   // PENDING(convoy centre): the convoy dialog sees the event first.
   if (automationWindow) {
     result = automationWindow->HandleEvent(event);
@@ -410,17 +577,26 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   offer(*stockpileList);
 
   EnablePlates();
-  for (int32_t i : {kDivisionsPlate, kNavalPlate, kAirPlate, kBrigadesPlate}) offer(*createPlates[i]);
-  offer(*convoyButton);
+  bool unitPlateClicked[4] = {};
+  for (int32_t i : {kDivisionsPlate, kNavalPlate, kAirPlate, kBrigadesPlate})
+    unitPlateClicked[i] = offerButton(*createPlates[i]);
+  offerButton(*convoyButton);
   // PENDING(convoy centre): convoyButton opens the create-convoy dialog.
-  // A button not offered this pass keeps the click flag of an earlier one.
-  automationButton->clicked = false;
-  offer(*automationButton);
-  if (automationButton->clicked) automationWindow = std::make_unique<AutomationWindow>(owner, this);
-  // PENDING(installation pane): the installation plates' rules.
-  for (int32_t i = 4; i < 12; ++i) offer(*createPlates[i]);
-  // PENDING(unit production pane), PENDING(installation pane): a plate's click opens its
-  // pane; until then the queue stays up.
+  if (offerButton(*automationButton)) automationWindow = std::make_unique<AutomationWindow>(owner, this);
+  EnableInstallationPlates();
+  int32_t installationClicked = -1;
+  for (const InstallationPlate& p : kInstallationPlates)
+    if (offerButton(*createPlates[p.plate])) installationClicked = p.kind;
+
+  for (int32_t i : {kDivisionsPlate, kAirPlate, kNavalPlate, kBrigadesPlate})
+    if (unitPlateClicked[i]) {
+      queueShown = 0;
+      installationShown = 0;
+      unitChoiceActive = 1;
+      category = i;
+      RebuildModelList();
+    }
+  if (installationClicked >= 0) SelectInstallation(installationClicked);
 
   if (queueShown) {
     bool stale = owner && CountUnfinished(*owner) != static_cast<int32_t>(queueList->GetCount());
@@ -428,12 +604,19 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
       if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value); entry && !entry->GetDevelopment())
         stale = true;
     if (stale) RebuildQueueList();
-    offer(*startButton);
-    offer(*closeButton);
+    // The panes' buttons stay off the queue, which lies under them.
+    startButton->SetPosition(-1000, -1000);
+    closeButton->SetPosition(-1000, -1000);
+    offerButton(*startButton);
+    offerButton(*closeButton);
     offer(*queueList);
+  } else if (installationShown) {
+    HandleInstallationPane(event, result);
+  } else {
+    HandleUnitPane(event, result);
   }
 
-  // PENDING(trade list): the trade-agreement refresh.
+  RefreshTradeList();
   RefreshStockpileList();
   offer(*tradeList);
   offer(*convoyList);
@@ -441,6 +624,263 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   if (ProductionRuleOn()) HandleSliders(event, result);
   if (result == kNotHandled) result = PlayerPanel::HandleEvent(event);
   return result;
+}
+
+// ---- The installation plates and pane
+
+void ProductionScreen::EnableInstallationPlates() {
+  const Country* country = owner;
+  for (const InstallationPlate& p : kInstallationPlates) {
+    const InstallationKind kind = GetInstallationKind(p.kind);
+    bool allowed = true;
+    if (kind.building > 0) allowed = country && country->CanBuildBuilding(kind.building, 0);
+    if (p.plate == kEscortsPlate) allowed = country && country->CanBuildEscorts();
+    if (!ProductionRuleOn()) allowed = false;
+    if (allowed)
+      createPlates[p.plate]->Enable();
+    else
+      createPlates[p.plate]->Disable();
+  }
+}
+
+void ProductionScreen::SelectInstallation(int32_t kind) {
+  installationKind = kind;
+  installationShown = 1;
+  count = runs = 1;
+  queueShown = 0;
+  reactorsInQueue = 0;
+  installationPicture->ReplaceImage(
+      (std::string("gfx\\interface\\") + GetInstallationKind(kind).picture).c_str());
+}
+
+void ProductionScreen::HandleCounters(CKQEvent* event, int& result, bool reactor) {
+  const bool shift = TheInputState.shiftDown;
+  const int32_t freeAllowance =
+      owner ? owner->GetNuclearReactorAllowance() - reactorsInQueue - owner->GetNuclearReactorLevel() : 0;
+  auto counter = [&](Button& plus, Button& minus, int32_t& value) {
+    plus.Enable();
+    minus.Enable();
+    if (!CounterMinusEnabled(value)) minus.Disable();
+    if (!CounterPlusEnabled(value) || (reactor && !ReactorPlusEnabled(count, runs, freeAllowance))) plus.Disable();
+    for (Button* b : {&plus, &minus}) {
+      b->firing = false;
+      if (result == kNotHandled) result = b->HandleEvent(event);
+      if (b->firing) value = StepCounter(value, b == &plus, shift);
+    }
+  };
+  counter(*countPlus, *countMinus, count);
+  counter(*runsPlus, *runsMinus, runs);
+}
+
+void ProductionScreen::HandleInstallationPane(CKQEvent* event, int& result) {
+  startButton->SetPosition(440, 464);
+  closeButton->SetPosition(80, 464);
+  countPlus->SetPosition(408, 392);
+  countMinus->SetPosition(328, 392);
+  runsPlus->SetPosition(408, 412);
+  runsMinus->SetPosition(328, 412);
+  if (owner) reactorsInQueue = CountReactorsInQueue(*owner);
+  startButton->clicked = closeButton->clicked = false;
+  if (result == kNotHandled) result = startButton->HandleEvent(event);
+  if (result == kNotHandled) result = closeButton->HandleEvent(event);
+  if (closeButton->clicked || startButton->clicked) {
+    unitChoiceActive = 0;
+    queueShown = 1;
+    installationShown = 0;
+    if (startButton->clicked) OrderInstallations();
+  }
+  if (result == kNotHandled) HandleCounters(event, result, installationKind == kReactorKind);
+}
+
+void ProductionScreen::RefreshInstallationCosts() {
+  const InstallationKind kind = GetInstallationKind(installationKind);
+  int32_t days = 0;
+  if (kind.convoy >= 0) {
+    days = owner ? owner->GetConvoyBuildDays(kind.convoy, count) : 0;
+    cost = GetConvoyCost(kind.convoy);
+    manpower = GetConvoyManpower(kind.convoy);
+  } else if (kind.building > 0) {
+    manpower = GetBuildingManpower(kind.building);
+    days = owner ? owner->GetBuildingBuildDays(kind.building, count) : 0;
+    cost = GetBuildingCost(kind.building);
+  }
+  buildTime = DurationOfDays(days);
+  if (owner) reactorsInQueue = CountReactorsInQueue(*owner);
+}
+
+void ProductionScreen::OrderInstallations() {
+  if (!owner) return;
+  const InstallationKind kind = GetInstallationKind(installationKind);
+  for (int32_t run = 0; run < runs; ++run) {
+    OrderRequest order(NewTypedId());
+    order.size = static_cast<uint8_t>(std::clamp(count, 1, 255));
+    if (kind.building > 0) {
+      order.type = static_cast<int8_t>(kind.building);
+      order.province = 0;
+      order.days = owner->GetBuildingBuildDays(kind.building, count);
+      order.cost = GetBuildingCost(kind.building);
+      order.manpower = GetBuildingManpower(kind.building);
+      owner->PostStartBuildingDevelopment(order);
+    } else if (kind.convoy >= 0) {
+      order.type = static_cast<int8_t>(kind.convoy);
+      order.days = owner->GetConvoyBuildDays(kind.convoy, count);
+      order.cost = GetConvoyCost(kind.convoy);
+      order.manpower = GetConvoyManpower(kind.convoy);
+      owner->PostStartConvoyDevelopment(order);
+    }
+  }
+}
+
+// ---- The unit pane
+
+void ProductionScreen::RebuildModelList() {
+  modelList->DeleteItems();
+  count = runs = 1;
+  if (owner)
+    for (const ModelChoice& c : ListModelChoices(*owner, category))
+      modelList->AddTail(new ProductionLineItem(c.type, c.model, c.brigade));
+  modelList->ScrollToTop();
+  modelList->ClearCurrentItem();
+  if (ListNode<Widget*>* first = modelList->GetHead()) modelList->SetCurrentItem(first->value);
+}
+
+void ProductionScreen::RefreshUnitChoice() {
+  auto* item = dynamic_cast<ProductionLineItem*>(modelList->currentItem);
+  if (!item || !owner) return;
+  const int32_t oldModel = model, oldDivisionType = divisionType, oldBrigadeType = brigadeType;
+  model = item->model;
+  count = ClampUnitCounter(count);
+  runs = ClampUnitCounter(runs);
+  const bool brigades = category == kBrigadeCategory;
+  if (brigades)
+    brigadeType = item->type;
+  else
+    divisionType = item->type;
+  if (model != oldModel || divisionType != oldDivisionType || brigadeType != oldBrigadeType) {
+    if (brigades && brigadeType > 15) {
+      illustration->ReplaceImage("gfx\\interface\\auxiliarybig.bmp");
+      illustration->SetFrameCount(kProductionBrigadeTypes);
+      illustration->SetFrame(brigadeType);
+    } else {
+      illustration->ReplaceImage(
+          owner->GetIllustrationFile(brigades ? "bri" : "div", brigades ? brigadeType : divisionType, model).c_str());
+      illustration->SetFrameCount(1);
+      illustration->SetFrame(0);
+    }
+    // A new model starts without extras.
+    std::fill(std::begin(rowChecked), std::end(rowChecked), uint8_t{0});
+    std::fill(std::begin(brigadeSelected), std::end(brigadeSelected), uint8_t{0});
+  }
+  int32_t days = 0;
+  if (brigades) {
+    days = owner->GetBrigadeBuildDays(brigadeType, model, count);
+    cost = owner->GetBrigadeBuildCost(brigadeType, model);
+    manpower = owner->GetBrigadeManpower(brigadeType, model);
+  } else {
+    float extraCost = 0.0f, extraManpower = 0.0f;
+    const int32_t divisionDays = owner->GetUnitBuildDays(divisionType, 0, model, 0, 1);
+    for (int32_t t = 0; t < kProductionBrigadeTypes; ++t) {
+      if (!brigadeSelected[t]) continue;
+      const int32_t m = owner->GetBestBrigadeModel(t);
+      extraCost += ExtraBrigadeCost(owner->GetBrigadeBuildCost(t, m), owner->GetBrigadeBuildDays(t, m, 1), divisionDays);
+      extraManpower += owner->GetBrigadeManpower(t, m);
+    }
+    days = owner->GetUnitBuildDays(divisionType, 0, model, 0, count);
+    cost = owner->GetUnitBuildCost(divisionType, 0, model, 0) + extraCost;
+    manpower = owner->GetUnitManpower(divisionType, 0, model, 0) + extraManpower;
+    for (int32_t row = 0; row < kProductionBrigadeTypes; ++row) {
+      rowIcons[row]->SetPosition(-1000, -1000);
+      rowTicks[row]->SetPosition(-1000, -1000);
+      rowType[row] = 0;
+    }
+    int32_t x = 80, row = 0;
+    for (int32_t t = 1; t < kProductionBrigadeTypes && row < kProductionBrigadeTypes; ++t) {
+      if (owner->GetBestBrigadeModel(t) < 0 || !IsBrigadeAllowedForDivision(t, divisionType)) continue;
+      rowType[row] = t;
+      rowIcons[row]->SetFrame(t);
+      rowIcons[row]->SetPosition(x, 435);
+      rowTicks[row]->SetPosition(x, 455);
+      x += 20;
+      ++row;
+    }
+  }
+  buildTime = DurationOfDays(days);
+}
+
+void ProductionScreen::HandleUnitPane(CKQEvent* event, int& result) {
+  startButton->SetPosition(440, 624);
+  closeButton->SetPosition(80, 624);
+  countPlus->SetPosition(296, 488);
+  countMinus->SetPosition(216, 488);
+  runsPlus->SetPosition(296, 508);
+  runsMinus->SetPosition(216, 508);
+  modelList->SetPosition(80, 272);
+  if (result == kNotHandled) result = modelList->HandleEvent(event);
+  startButton->clicked = closeButton->clicked = false;
+  if (result == kNotHandled) result = startButton->HandleEvent(event);
+  if (result == kNotHandled) result = closeButton->HandleEvent(event);
+  if (closeButton->clicked) {
+    unitChoiceActive = 0;
+    queueShown = 1;
+  }
+  if (category != kBrigadeCategory) {
+    int32_t ticked = 0;
+    for (const uint8_t checked : rowChecked) ticked += checked ? 1 : 0;
+    const bool room = ticked < BrigadeTickLimit(divisionType);
+    for (int32_t row = 0; row < kProductionBrigadeTypes; ++row) {
+      if (rowType[row] <= 0 || (!room && !rowChecked[row])) continue;
+      Button& tick = *rowTicks[row];
+      if (rowChecked[row])
+        tick.Press();
+      else
+        tick.Release();
+      if (result == kNotHandled) result = tick.HandleEvent(event);
+      if (tick.IsDown() != (rowChecked[row] != 0)) {
+        rowChecked[row] = tick.IsDown() ? 1 : 0;
+        brigadeSelected[rowType[row]] = rowChecked[row];
+      }
+    }
+  }
+  if (startButton->clicked) {
+    queueShown = 1;
+    unitChoiceActive = 0;
+    RefreshUnitChoice();
+    OrderUnits();
+  }
+  if (result == kNotHandled) HandleCounters(event, result, false);
+}
+
+void ProductionScreen::OrderUnits() {
+  if (!owner) return;
+  const auto days = static_cast<int32_t>(DaysOf(buildTime));
+  const auto province = static_cast<uint16_t>(owner->GetCapital());
+  for (int32_t run = 0; run < runs; ++run) {
+    OrderRequest order(NewTypedId());
+    order.province = province;
+    order.size = static_cast<uint8_t>(std::clamp(count, 1, 255));
+    order.days = days;
+    order.cost = cost;
+    order.manpower = manpower;
+    order.model = static_cast<int8_t>(model);
+    if (category == kBrigadeCategory) {
+      order.extra = static_cast<int8_t>(brigadeType);
+      order.SetName(owner->GetBrigadeModelName(brigadeType, model));
+      owner->PostStartBrigadeDevelopment(order, static_cast<uint8_t>(model));
+      continue;
+    }
+    const std::array<int32_t, 5> extras = SelectedBrigadeTypes(brigadeSelected);
+    order.type = static_cast<int8_t>(divisionType);
+    order.extra = static_cast<int8_t>(extras[0]);
+    order.brigadeModel = static_cast<int8_t>(owner->GetBestBrigadeModel(extras[0]));
+    for (size_t i = 0; i < 4; ++i) {
+      order.extras[i] = static_cast<int8_t>(extras[i + 1]);
+      order.brigadeModels[i] = static_cast<int8_t>(owner->GetBestBrigadeModel(extras[i + 1]));
+    }
+    // A series is named as its divisions come; a single one now.
+    const char* name = count > 1 ? "" : MakeDivisionName(owner, divisionType);
+    order.SetName(name ? name : "");
+    owner->PostStartDevelopment(order);
+  }
 }
 
 // ---- Needs and effects
@@ -521,6 +961,164 @@ std::string ProductionScreen::GetSliderEffectText(int32_t index) const {
 
 // ---- Drawing
 
+void ProductionScreen::DrawCounters(int32_t labelX, int32_t valueX, int32_t minusX, int32_t plusX, int32_t countY,
+                                    int32_t runsY) {
+  Font* font = GetFont(kPlainFont);
+  Font* large = GetFont(kLargeFont);
+  CImage* target = Display::backBuffer;
+  const uint16_t white = RgbTo16(255, 255, 255);
+  struct Row {
+    const char* label;
+    int32_t y;
+    Button* plus;
+    Button* minus;
+    int32_t value;
+  };
+  for (const Row& row : {Row{"PRODIW_COUNT", countY, countPlus.get(), countMinus.get(), count},
+                         Row{"PRODIW_RUNS", runsY, runsPlus.get(), runsMinus.get(), runs}}) {
+    if (font && target) font->DrawText(FormatCheckedArgs(GetText(row.label), std::initializer_list<FormatArg>{}).c_str(), labelX, row.y, target, white);
+    row.plus->SetPosition(plusX, row.y);
+    row.plus->Draw(0);
+    row.minus->SetPosition(minusX, row.y);
+    row.minus->Draw(0);
+    if (large && target)
+      large->DrawTextRight(FormatChecked("%d", static_cast<long>(row.value)).c_str(), valueX, row.y, target, white);
+  }
+}
+
+void ProductionScreen::DrawLampAndCosts(int32_t lampX, int32_t lampY, int32_t textX, int32_t textY) {
+  const Country* c = owner;
+  if (!c) return;
+  const float men = static_cast<float>(count) * static_cast<float>(runs) * manpower;
+  Lamp lamp = kGreenLamp;
+  if (c->manpower < men)
+    lamp = kRedLamp;
+  else if (static_cast<float>(c->GetIC()) * sliders[kProduction]->value * 0.001f <
+           c->GetProductionICInUse() + static_cast<float>(runs) * cost)
+    lamp = kYellowLamp;
+  lamps[lamp]->MoveToAndDraw(lampX, lampY);
+  Font* font = GetFont(kPlainFont);
+  CImage* target = Display::backBuffer;
+  if (!font || !target) return;
+  const uint16_t black = RgbTo16(0, 0, 0);
+  font->DrawText(FormatChecked(GetText("PRODIW_DATE"), static_cast<long>(DaysOf(buildTime))).c_str(), textX, textY,
+                 target, black);
+  font->DrawText(FormatChecked(GetText("PRODIW_ICCOST"), static_cast<double>(static_cast<float>(runs) * cost)).c_str(),
+                 textX, textY + 14, target, black);
+  font->DrawText(FormatChecked(GetText("PRODIW_MPCOST"), static_cast<double>(men)).c_str(), textX, textY + 28, target,
+                 black);
+}
+
+void ProductionScreen::DrawInstallationPane(uint32_t arg) {
+  RefreshInstallationCosts();
+  installationBackground->MoveToAndDraw(64, 240);
+  installationPicture->MoveToAndDraw(224, 256);
+  startButton->SetPosition(440, 464);
+  startButton->Draw(arg);
+  closeButton->SetPosition(80, 464);
+  closeButton->Draw(arg);
+  DrawCounters(200, 392, 328, 408, 392, 412);
+  DrawLampAndCosts(202, 450, 212, 454);
+}
+
+void ProductionScreen::DrawCombatValues() {
+  const Country* c = owner;
+  Font* font = GetFont(kPlainFont);
+  CImage* target = Display::backBuffer;
+  if (!c || !font || !target) return;
+  const bool brigades = category == kBrigadeCategory;
+  const DivisionModel* record =
+      brigades ? c->GetBrigadeModelRecord(brigadeType, model) : c->GetUnitModel(divisionType, model);
+  if (!record) return;
+  const ValueRow* rows = kLandValues;
+  size_t n = std::size(kLandValues);
+  int32_t spacing = 14;
+  if (record->IsNaval()) {
+    rows = kNavalValues;
+    n = std::size(kNavalValues);
+    spacing = 13;
+  } else if (record->IsAir()) {
+    rows = kAirValues;
+    n = std::size(kAirValues);
+  }
+  const uint16_t white = RgbTo16(255, 255, 255);
+  for (size_t i = 0; i < n; ++i) {
+    const ValueRow& row = rows[i];
+    float value = record->*row.field;
+    if (!brigades && row.sum != 'n')
+      for (int32_t t = 0; t < kProductionBrigadeTypes; ++t) {
+        if (!brigadeSelected[t]) continue;
+        const DivisionModel* extra = c->GetBrigadeModelRecord(t, c->GetBestBrigadeModel(t));
+        if (!extra) continue;
+        value += extra->*row.field;
+        if (row.sum == 'i') value = std::trunc(value);
+      }
+    const char* format = row.format == 'p' ? "%.f%%" : row.format == '1' ? "%.1f" : "%.f";
+    const int32_t y = 384 + spacing * static_cast<int32_t>(i);
+    font->DrawTextRight(GetText(row.label), 504, y, target, white);
+    font->DrawText(FormatChecked(format, static_cast<double>(value)).c_str(), 512, y, target, white);
+  }
+}
+
+void ProductionScreen::DrawUnitPane(uint32_t arg) {
+  Font* font = GetFont(kPlainFont);
+  CImage* target = Display::backBuffer;
+  const uint16_t white = RgbTo16(255, 255, 255), amber = RgbTo16(255, 189, 0);
+  unitBackground->MoveToAndDraw(64, 224);
+  modelList->SetPosition(80, 272);
+  modelList->Draw(arg);
+  illustration->MoveToAndDraw(360, 272);
+  startButton->SetPosition(440, 624);
+  startButton->Draw(arg);
+  closeButton->SetPosition(80, 624);
+  closeButton->Draw(arg);
+  DrawCounters(90, 280, 216, 296, 488, 508);
+  DrawLampAndCosts(80, 544, 90, 548);
+  const bool brigades = category == kBrigadeCategory;
+  if (owner && font && target) {
+    int32_t ordered = 0;
+    for (const ListNode<Development*>* n = owner->developments.GetHead(); n; n = n->next) {
+      const Development* d = n->deleted ? nullptr : n->value;
+      if (!d || d->model != model) continue;
+      if (brigades ? d->IsBrigadeDevelopment() && d->type == brigadeType
+                   : d->IsDivisionDevelopment() && d->type == divisionType)
+        ordered += static_cast<int32_t>(d->size) - d->done;
+    }
+    font->DrawText(FormatChecked(GetText("ALREADY_UNDERDEV"), static_cast<long>(ordered)).c_str(), 90, 590, target,
+                   white);
+  }
+  RefreshUnitChoice();
+  if (!brigades && font && target && BrigadeSlotsShown(divisionType) > 0 && rowType[0] == 0) {
+    const uint16_t lightBlue = RgbTo16(208, 232, 248);
+    font->DrawText(GetText("EXTRA_DONT_HAVE1"), 82, 435, target, lightBlue);
+    font->DrawText(GetText("EXTRA_DONT_HAVE2"), 82, 451, target, lightBlue);
+  }
+  preview = nullptr;
+  if (brigades) {
+    preview = brigadePicture.get();
+    preview->SetFrame(brigadeType);
+    preview->MoveToAndDraw(364, 384);
+  } else if (owner && divisionType >= 0 && divisionType < kDivisionTypes && model >= 0 && model < 11) {
+    if (Drawable* picture = owner->model_pictures[divisionType][model]) {
+      unitPreviewBackground->MoveToAndDraw(364, 384);
+      picture->MoveToAndDraw(364, 384);
+      preview = picture;
+    }
+  }
+  if (!brigades) {
+    for (int32_t row = 0; row < kProductionBrigadeTypes; ++row) {
+      if (rowType[row] <= 0) continue;
+      rowIcons[row]->Draw(arg);
+      rowTicks[row]->Draw(arg);
+    }
+    if (const int32_t slots = BrigadeSlotsShown(divisionType); slots > 0 && font && target) {
+      const char* key = category == kAirCategory ? "EXTRA_AIR" : category == kNavalCategory ? "EXTRA_NAVAL" : "EXTRA_LAND";
+      font->DrawText(FormatChecked(GetText(key), static_cast<long>(slots)).c_str(), 82, 419, target, amber);
+    }
+  }
+  DrawCombatValues();
+}
+
 std::string ProductionScreen::FormatStock(float stock, float balance, bool manpower) {
   return FormatCheckedArgs(manpower ? "%.0f (%+.2f)" : "%.0f (%+.1f)",
                            {static_cast<double>(stock), static_cast<double>(balance)});
@@ -582,7 +1180,11 @@ void ProductionScreen::DrawResourceColumn() {
   }
   automationButton->SetPosition(624, 351);
   automationButton->Draw(0);
-  // PENDING(trade list): the trade-agreement headers.
+  if (font) {
+    font->DrawText(GetText("RODIW_TA1"), 624, 376, target, white);
+    font->DrawText(GetText("RODIW_TA2"), 772, 376, target, white);
+    font->DrawText(GetText("RODIW_TA3"), 844, 376, target, white);
+  }
   tradeList->SetPosition(624, 400);
   tradeList->Draw(0);
   convoyButton->SetPosition(624, 507);
@@ -622,10 +1224,13 @@ int ProductionScreen::Draw(uint32_t arg) {
       else
         font->DrawText(GetText(p.label), p.labelX, p.labelY, target, black);
     }
-  // PENDING(unit production pane), PENDING(installation pane): the other two panes.
   if (queueShown) {
     queueList->SetPosition(72, 248);
     queueList->Draw(arg);
+  } else if (installationShown) {
+    DrawInstallationPane(arg);
+  } else {
+    DrawUnitPane(arg);
   }
   DrawSliders(arg);
   DrawResourceColumn();
@@ -682,6 +1287,23 @@ const char* ProductionScreen::GetTooltip(int32_t px, int32_t py) {
     tooltip = owner->FormatResourceTooltip(kIcTooltipKind);
     return tooltip.c_str();
   }
+  const bool unitPane = !queueShown && !installationShown;
+  if (c && unitPane && category != kBrigadeCategory)
+    for (int32_t row = 0; row < kProductionBrigadeTypes; ++row)
+      if (rowType[row] > 0 && rowTicks[row]->HitTest(px, py)) {
+        const int32_t t = rowType[row];
+        tooltip = FormatCheckedArgs(
+            "%s (%s)", {GetBrigadeTypeName(t), c->GetBrigadeModelName(t, c->GetBestBrigadeModel(t)).c_str()});
+        return tooltip.c_str();
+      }
+  if (c && unitPane && unitChoiceActive && preview && preview->HitTest(px, py))
+    if (const auto* item = dynamic_cast<const ProductionLineItem*>(modelList->currentItem)) {
+      const std::string name = item->brigade ? c->GetBrigadeModelName(item->type, item->model & 0xFFFF)
+                                             : c->GetModelName(item->type, item->model & 0xFFFF);
+      tooltip = FormatCheckedArgs(
+          "%s (%s)", {item->brigade ? GetBrigadeTypeName(item->type) : GetDivisionTypeName(item->type), name.c_str()});
+      return tooltip.c_str();
+    }
   return nullptr;
 }
 
@@ -691,11 +1313,19 @@ const char* ProductionScreen::GetTooltipDetail(int32_t px, int32_t py) {
     if (convoyButton->HitTest(px, py)) return nullptr;
     return GetText("RULES_PRO_DISABLED_DRO");
   }
+  if (!queueShown && !installationShown && unitChoiceActive && preview && preview->HitTest(px, py))
+    if (const auto* item = dynamic_cast<const ProductionLineItem*>(modelList->currentItem))
+      return item->brigade ? GetBrigadeTypeLongDesc(item->type) : GetDivisionTypeLongDesc(item->type);
   if (automationWindow && automationWindow->HitTestBox(px, py))
     return automationWindow->GetTooltipDetail(px, py);
   if (queueShown && queueList->HitTest(px, py)) return queueList->GetTooltipDetail(px, py);
   for (int32_t i = 0; i < kShareSliders; ++i)
     if (sliders[i]->HitTest(px, py)) return GetText(kSliderTexts[i].tooltip);
   if (convoyList->HitTest(px, py)) return convoyList->GetTooltipDetail(px, py);
+  for (const InstallationPlate& p : kInstallationPlates) {
+    const int32_t building = GetInstallationKind(p.kind).building;
+    if (building > 0 && createPlates[p.plate]->HitTest(px, py) && !(owner && owner->CanBuildBuilding(building, 0)))
+      return GetText("IWP_NOT_ALLOWED");
+  }
   return nullptr;
 }

@@ -1,13 +1,16 @@
 #pragma once
 // Panel 14 of the player country, the full-screen production screen: the five economy
-// sliders that split the IC, the production queue, the resource column with the IC line,
-// the convoys and the stockpiles, and the automation window. It changes the game only by
-// posting requests.
+// sliders that split the IC, the production queue, the unit and installation panes that
+// order divisions, brigades, buildings and convoy ships, the resource column with the IC
+// line, the trade agreements, the convoys and the stockpiles, and the automation window. It
+// changes the game only by posting requests.
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/GameDate.h"
 #include "ui/PlayerPanel.h"
+#include "ui/economy/ProductionOrders.h"
 #include "ui/economy/SliderBalance.h"
 #include "world/LocalPlayerSide.h"
 
@@ -42,6 +45,13 @@ class ProductionScreen : public PlayerPanel {
   void RebuildConvoyList();
   void RebuildStockpileList();
   void RebuildTradeList();
+  // The unit pane: the category's models, count and runs back to 1.
+  void RebuildModelList();
+  // The current model's costs, days and brigade rows; a new model clears the ticks.
+  void RefreshUnitChoice();
+  // The installation pane for a kind (3..15).
+  void SelectInstallation(int32_t kind);
+  void OrderInstallations();
 
   // The sliders as the model's side sees them, and set from the automatic adjustment.
   void GetIcShareSliders(LocalPlayerSide::IcShareSlider (&out)[kShareSliders]) const;
@@ -85,6 +95,32 @@ class ProductionScreen : public PlayerPanel {
   std::unique_ptr<AutomationWindow> automationWindow;
   std::unique_ptr<GenericButton> automationButton;
 
+  // The unit and installation panes.
+  std::unique_ptr<Drawable> unitBackground;
+  std::unique_ptr<Drawable> illustration;
+  Drawable* preview = nullptr;  // not owned: the picture the preview box shows
+  int32_t divisionType = 0, brigadeType = 0, model = 0;
+  int32_t count = 1, runs = 1;
+  int32_t reactorsInQueue = 0;
+  GameDate buildTime;  // a duration in days
+  float cost = 0.0f;
+  float manpower = 0.0f;
+  std::unique_ptr<Drawable> installationBackground;
+  std::unique_ptr<Drawable> installationPicture;
+  uint8_t installationShown = 0;
+  int32_t installationKind = 0;
+  std::unique_ptr<Drawable> unitPreviewBackground;
+  std::unique_ptr<Button> countPlus, countMinus, runsPlus, runsMinus;
+  std::unique_ptr<Drawable> brigadePicture;
+  // The brigade rows: an icon and a tick box each; rowType is the brigade type a row shows.
+  std::unique_ptr<Drawable> rowIcons[kProductionBrigadeTypes];
+  std::unique_ptr<Button> rowTicks[kProductionBrigadeTypes];
+  int32_t rowType[kProductionBrigadeTypes] = {};
+  uint8_t rowChecked[kProductionBrigadeTypes] = {};
+  uint8_t brigadeSelected[kProductionBrigadeTypes] = {};
+  // Green, yellow, red.
+  std::unique_ptr<Drawable> lamps[3];
+
  private:
   bool ProductionRuleOn() const;
   void EnablePlates();
@@ -95,6 +131,20 @@ class ProductionScreen : public PlayerPanel {
   void DrawSliders(uint32_t arg);
   void DrawResourceColumn();
   int32_t SliderUnder(int32_t px, int32_t py) const;
+  void EnableInstallationPlates();
+  void HandleUnitPane(CKQEvent* event, int& result);
+  void HandleInstallationPane(CKQEvent* event, int& result);
+  // The count and runs buttons; the reactor's plus buttons stop at the free allowance.
+  void HandleCounters(CKQEvent* event, int& result, bool reactor);
+  void OrderUnits();
+  void DrawUnitPane(uint32_t arg);
+  void DrawInstallationPane(uint32_t arg);
+  void DrawCounters(int32_t labelX, int32_t valueX, int32_t minusX, int32_t plusX, int32_t countY, int32_t runsY);
+  void DrawLampAndCosts(int32_t lampX, int32_t lampY, int32_t textX, int32_t textY);
+  void DrawCombatValues();
+  void RefreshInstallationCosts();
+  void RefreshTradeList();
+  int32_t CountListedAgreements() const;
 
   mutable std::string tooltip;
 };

@@ -1,10 +1,11 @@
 // The production screen in a running game, through input only: the 1936 scenario as
 // Germany, the top bar's production button, the economy sliders, the queue's priority
-// buttons, and the same scenario with the rules' production switch off. Screenshots under
-// the build tree.
+// buttons, orders from the unit and installation panes, the trade agreements' menu, and the
+// same scenario with the rules' production switch off. Screenshots under the build tree.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -19,7 +20,10 @@
 #include "engine/WidgetList.h"
 #include "events/GameClock.h"
 #include "rules/Development.h"
+#include "rules/Treaty.h"
+#include "ui/ContextMenu.h"
 #include "support/GameHarness.h"
+#include "support/ScreenSteps.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -27,7 +31,9 @@
 #include "ui/InterfaceButton.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/ProductionQueueEntry.h"
+#include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionScreen.h"
+#include "ui/economy/ResourceLineItem.h"
 
 namespace {
 
@@ -39,6 +45,7 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int32_t kProductionButton = 3, kMapButton = 44;
 // The sample's flat colours: the screen's background, a plate's disabled frame, the overlay.
 const Rgb kBackground{58, 66, 60}, kPlateDisabled{150, 150, 146}, kOverlay{90, 40, 40};
+const Rgb kUnitPane{74, 92, 104}, kInstallationPane{96, 84, 70}, kRed{196, 22, 28};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -48,52 +55,11 @@ ProductionScreen* Screen() {
   return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
 }
 
-void ClickCentre(Drawable& d) {
-  const Point at = d.GetPosition();
-  GameHarness::MovePointer(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-  GameHarness::Click(at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
-}
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
 
-void ClickTopBar(int32_t id) {
-  InterfaceButton* button = LocalPlayerCountry ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
-  ASSERT_NE(button, nullptr);
-  ClickCentre(*button);
-}
-
-std::vector<uint16_t> Shot(const char* name, int* w) {
-  int h = 0;
-  std::vector<uint16_t> shot = GameHarness::BackBuffer(w, &h);
-  EXPECT_TRUE(qortest::WritePng565(kShotDir / name, shot, *w, h)) << name;
-  return shot;
-}
-
-// Steps run one after another; a step answering false is asked again on a later pass. The
-// clock runs a little each pass, more while a step waits for the date.
-struct Steps {
-  std::vector<std::function<bool()>> list;
-  size_t next = 0;
-  int waited = 0;
-  int Run(GameHarness& game, qortest::StartAsGermany& start, int maxPasses = 9000) {
-    int eventFrames = 0;
-    game.everyPass = [&] {
-      game.ticks.Tick(2);
-      if (!start.Step()) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (++waited < 8) return;
-      if (next >= list.size()) {
-        GameHarness::PushQuit();
-        return;
-      }
-      if (list[next]()) {
-        ++next;
-        waited = 0;
-      } else {
-        waited = 6;
-      }
-    };
-    return game.Run("", maxPasses);
-  }
-};
+using Steps = qortest::ScreenSteps;
+using qortest::ClickCentre;
+using qortest::ClickTopBar;
 
 float SliderSum(const ProductionScreen& screen) {
   float sum = 0.0f;
@@ -106,13 +72,13 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   GameHarness game(qortest::FreshDir("production-screen"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  Steps steps;
+  qortest::ScreenSteps steps;
   float before[kShareSliders] = {}, after[kShareSliders] = {};
   GameDate left;
   TypedId guardId;
   int shotWidth = 0;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -147,7 +113,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   steps.list.push_back([&] {
     ProductionScreen* screen = Screen();
     if (!screen) return ADD_FAILURE() << "no production screen", true;
-    ClickCentre(*screen->sliders[0]->increaseButton);
+    qortest::ClickCentre(*screen->sliders[0]->increaseButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -170,7 +136,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
     EXPECT_NEAR(SliderSum(*screen), 1000.0f, 0.5f);
     Shot("production_screen_shifted.png", &shotWidth);
     // Leaving the screen posts the new split.
-    ClickTopBar(kMapButton);
+    qortest::ClickTopBar(kMapButton);
     left = GetGameDate();
     return true;
   });
@@ -182,7 +148,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
   });
   steps.list.push_back([&] {
     EXPECT_NEAR(Germany()->consumer * 1000.0f, after[0], 0.5f) << "the country holds the new share";
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -196,7 +162,7 @@ TEST(ProductionScreenProgram, SlidersQueueAndPriorityAsGermanyIn1936) {
       if (!d || std::string(d->name) != "Feldherrnhalle Guard") continue;
       guardId = entry->developmentId;
       EXPECT_NE(Germany()->developments.GetHead()->value, d) << "not first before the click";
-      ClickCentre(*entry->priorityTop);
+      qortest::ClickCentre(*entry->priorityTop);
     }
     EXPECT_FALSE(guardId.IsNull()) << "the named division is queued";
     return true;
@@ -223,9 +189,9 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
   GameHarness game(qortest::FreshDir("production-off"));
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no production");
-  Steps steps;
+  qortest::ScreenSteps steps;
   steps.list.push_back([&] {
-    ClickTopBar(kProductionButton);
+    qortest::ClickTopBar(kProductionButton);
     return true;
   });
   steps.list.push_back([&] {
@@ -245,6 +211,177 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
     EXPECT_EQ(plate, 5) << "every other pixel: the disabled plate";
     EXPECT_EQ(overlay, 5) << "the others: the overlay";
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 900, 200), kOverlay)) << "the sliders are covered";
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+// The same start orders a series of two infantry divisions and sees it queued, orders a naval
+// base, and cancels the agreement with Romania from its row's menu.
+TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("production-orders"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Steps steps;
+  std::vector<TypedId> before;
+  TypedId series, navalBase;
+  const uint32_t romania = FindCountryByTag("ROM");
+  auto ids = [] {
+    std::vector<TypedId> out;
+    for (const auto* n = Germany()->developments.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) out.push_back(*n->value->GetTypedId());
+    return out;
+  };
+  auto newOrder = [&]() -> Development* {
+    for (const auto* n = Germany()->developments.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && std::find(before.begin(), before.end(), *n->value->GetTypedId()) == before.end())
+        return n->value;
+    return nullptr;
+  };
+  auto romanianRow = []() -> ResourceLineItem* {
+    for (auto* n = Screen()->tradeList->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<ResourceLineItem*>(n->value); row && row->GetTreaty() &&
+                                                                   (row->GetTreaty()->first == FindCountryByTag("ROM") ||
+                                                                    row->GetTreaty()->second == FindCountryByTag("ROM")))
+        return row;
+    return nullptr;
+  };
+  steps.list.push_back([&] {
+    ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    if (!screen) return ADD_FAILURE() << "no production screen", true;
+    EXPECT_EQ(screen->tradeList->GetCount(), 3u) << "Germany's three agreements, the inactive one too";
+    // The partner's name is red on the agreement not in force only.
+    int w = 0;
+    const auto shot = Shot("production_trade_agreements.png", &w);
+    for (auto* n = screen->tradeList->GetHead(); n; n = n->next) {
+      auto* row = dynamic_cast<ResourceLineItem*>(n->value);
+      const Treaty* treaty = row ? row->GetTreaty() : nullptr;
+      if (!treaty) continue;
+      int red = 0;
+      for (int y = row->y; y < row->y + 14; ++y)
+        for (int x = row->x + 32; x < row->x + 120; ++x) red += qortest::Near(qortest::PixelAt(shot, w, x, y), kRed);
+      EXPECT_EQ(red > 0, treaty->active == 0) << "agreement " << treaty->GetTypedId()->id;
+    }
+    ClickCentre(*screen->createPlates[0]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    EXPECT_EQ(screen->queueShown, 0) << "the divisions plate opens the unit pane";
+    ProductionLineItem* infantry = nullptr;
+    for (auto* n = screen->modelList->GetHead(); n && !infantry; n = n->next)
+      if (auto* item = dynamic_cast<ProductionLineItem*>(n->value); item && item->type == 0) infantry = item;
+    if (!infantry) return ADD_FAILURE() << "no infantry model listed", true;
+    GameHarness::MovePointer(infantry->x + 60, infantry->y + 8);
+    GameHarness::Click(infantry->x + 60, infantry->y + 8);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClickCentre(*Screen()->countPlus);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    EXPECT_EQ(screen->divisionType, 0) << "infantry chosen";
+    EXPECT_EQ(screen->count, 2);
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("production_unit_pane.png", &w);
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 74, 524), kUnitPane)) << "the unit pane is drawn";
+    before = ids();
+    ClickCentre(*Screen()->startButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    Development* order = newOrder();
+    if (!order) return ADD_FAILURE() << "START ordered nothing", true;
+    series = *order->GetTypedId();
+    EXPECT_TRUE(order->IsDivisionDevelopment());
+    EXPECT_EQ(order->type, 0);
+    EXPECT_EQ(order->size, 2) << "a series of two";
+    EXPECT_EQ(order->name[0], '\0') << "a series is named as its divisions come";
+    EXPECT_EQ(screen->queueShown, 1);
+    ProductionQueueEntry* entry = nullptr;
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->developmentId == series) entry = e;
+    if (!entry) return ADD_FAILURE() << "the queue does not show the series", true;
+    // First in the queue, so that it is funded before the others.
+    ClickCentre(*entry->priorityTop);
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    Shot("production_queue_series.png", &w);
+    ProductionQueueEntry* first =
+        dynamic_cast<ProductionQueueEntry*>(Screen()->queueList->GetHead()->value);
+    EXPECT_TRUE(first && first->developmentId == series) << "the series heads the queue";
+    ClickCentre(*Screen()->createPlates[5]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Screen();
+    EXPECT_EQ(screen->installationShown, 1) << "the naval-base plate opens the installation pane";
+    EXPECT_EQ(screen->installationKind, 3);
+    int w = 0;
+    const auto shot = Shot("production_installation_pane.png", &w);
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 74, 440), kInstallationPane)) << "the pane is drawn";
+    before = ids();
+    ClickCentre(*screen->startButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Development* order = newOrder();
+    if (!order) return ADD_FAILURE() << "the naval base was not ordered", true;
+    navalBase = *order->GetTypedId();
+    EXPECT_TRUE(order->IsProvinceDevelopment());
+    EXPECT_EQ(order->type, 7);
+    bool queued = false;
+    for (auto* n = Screen()->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->developmentId == navalBase) queued = true;
+    EXPECT_TRUE(queued) << "the queue shows the naval base";
+    ResourceLineItem* row = romanianRow();
+    if (!row) return ADD_FAILURE() << "no row for the Romanian agreement", true;
+    GameHarness::MovePointer(row->x + 60, row->y + 8);
+    GameHarness::RightClick(row->x + 60, row->y + 8);
+    return true;
+  });
+  steps.list.push_back([&] {
+    const ContextMenu* menu = LocalPlayerCountry->contextMenu;
+    if (!menu) return ADD_FAILURE() << "the right click opened no menu", true;
+    EXPECT_EQ(menu->GetCount(), 3u) << "cancel, merge with Romania, merge all";
+    EXPECT_EQ(LocalPlayerCountry->menuTarget, *romanianRow()->GetTreaty()->GetTypedId());
+    const int px = menu->frame->x + ContextMenu::kListX + 4;
+    const int py = menu->frame->y + ContextMenu::kListY + 6;
+    GameHarness::MovePointer(px, py);
+    GameHarness::Click(px, py);
+    return true;
+  });
+  steps.list.push_back([&] {
+    // The answer ends the agreement; the list lets its row go.
+    if (romanianRow()) return false;
+    EXPECT_EQ(FindTreatyBetween(FindCountryByTag("GER"), romania, Treaty::kTrade), nullptr);
+    EXPECT_EQ(Screen()->tradeList->GetCount(), 2u) << "the Swedish two stay";
+    int w = 0;
+    Shot("production_trade_cancelled.png", &w);
     return true;
   });
   EXPECT_EQ(steps.Run(game, start), 0);

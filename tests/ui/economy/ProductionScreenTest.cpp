@@ -3,6 +3,7 @@
 // requests, the column's figures and the automation window's switches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,8 @@
 #include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "data/Globals.h"
+#include "military/DivisionModel.h"
+#include "rules/Treaty.h"
 #include "engine/Button.h"
 #include "engine/GenericButton.h"
 #include "engine/Slider.h"
@@ -25,6 +28,7 @@
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProductionScreen.h"
+#include "ui/economy/ResourceLineItem.h"
 
 namespace {
 
@@ -331,6 +335,254 @@ TEST_F(ProductionScreenTest, ClosingWithTheAutomaticSlidersOnPostsOneRequest) {
     EXPECT_EQ(window.HandleEvent(Mouse(CKQEVT_MOUSELBUP, px, py).get()), kCloseMe);
     EXPECT_EQ(Investments().size(), on ? 1u : 0u) << "automatic sliders " << on;
   }
+}
+
+// ---- The unit and installation panes, the trade agreements
+
+// The player may build infantry (type 0, models 0 and 1) with one kind of brigade (type 2),
+// and has three trade treaties of his own among others.
+class ProductionOrdersTest : public ProductionScreenTest {
+ protected:
+  void SetUp() override {
+    ProductionScreenTest::SetUp();
+    for (int32_t m = 0; m < 2; ++m) {
+      DivisionModel* model = NewDivisionModelForType(0);
+      model->buildtime = 100;
+      model->cost = 2.0f;
+      model->manpower = 10.0f;
+      Globals::AppendUnitTypeModel(0, model);
+      player->AddDivisionModel(0, m);
+    }
+    for (int32_t t = 0; t < 3; ++t) {
+      DivisionModel* brigade = NewBrigadeModelForType(t);
+      brigade->buildtime = 50;
+      brigade->cost = 1.0f;
+      brigade->manpower = 2.0f;
+      Globals::AppendBrigadeTypeModel(t, brigade);
+    }
+    player->AddBrigadeModel(2, 0);
+    SetBrigadeAllowed(2, 0);
+    player->manpower = 1000.0f;
+    globalsService.emplace(TheGlobals, &globals);
+  }
+  void TearDown() override {
+    TheInputState.shiftDown = false;
+    globals.ClearDiplomacy();
+    globalsService.reset();
+    ClearAllowedBrigades(0);
+    Globals::ClearUnitModels();
+    ProductionScreenTest::TearDown();
+  }
+  // Draws a frame (which places the panes' controls), then clicks.
+  void Click(Button& b) {
+    screen->Draw(0);
+    ClickButton(b);
+  }
+  void OpenPlate(int32_t plate) {
+    screen->Update();
+    Click(*screen->createPlates[plate]);
+    screen->Draw(0);
+  }
+  Treaty* AddAgreement(uint32_t first, uint32_t second, uint32_t type = Treaty::kTrade) {
+    auto* t = new Treaty(NewTypedId());
+    t->Init(type);
+    t->first = first;
+    t->second = second;
+    AddTreaty(t);
+    return t;
+  }
+  static std::vector<const RecordedEvent*> Orders(const RecordingSink& sink) {
+    std::vector<const RecordedEvent*> out;
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == CKQEVT_START_DEVELOPMENT && e.receiver == kEconomyReceiverId) out.push_back(&e);
+    return out;
+  }
+  static std::string NameOf(const RecordedEvent& e) {
+    return std::string(reinterpret_cast<const char*>(e.bytes.data() + 34), strnlen(reinterpret_cast<const char*>(e.bytes.data() + 34), 40));
+  }
+
+  Globals globals;
+  std::optional<ScopedService<Globals>> globalsService;
+};
+
+TEST_F(ProductionOrdersTest, TheUnitPanesCountersStepAndTheNextFrameTakesThemBackTo99) {
+  OpenPlate(0);
+  ASSERT_EQ(screen->queueShown, 0);
+  ASSERT_EQ(screen->modelList->GetCount(), 2u) << "infantry's two models";
+  screen->count = 98;
+  TheInputState.shiftDown = true;
+  Click(*screen->countPlus);
+  EXPECT_EQ(screen->count, 103) << "plus is disabled only above 98";
+  screen->Draw(0);
+  EXPECT_EQ(screen->count, 99) << "the next frame's refresh";
+  Click(*screen->countPlus);
+  EXPECT_EQ(screen->count, 99) << "plus is disabled at 99";
+  screen->runs = 4;
+  Click(*screen->runsMinus);
+  EXPECT_EQ(screen->runs, 1) << "a Shift-minus from 4 is raised to 1";
+  TheInputState.shiftDown = false;
+  Click(*screen->runsMinus);
+  EXPECT_EQ(screen->runs, 1);
+  EXPECT_TRUE(screen->runsMinus->disabled) << "minus is disabled at 1";
+}
+
+TEST_F(ProductionOrdersTest, TheInstallationPaneHasNoUpperClampAndTheReactorStopsAtItsAllowance) {
+  OpenPlate(10);  // transports
+  ASSERT_EQ(screen->installationShown, 1);
+  screen->count = 98;
+  TheInputState.shiftDown = true;
+  Click(*screen->countPlus);
+  screen->Draw(0);
+  EXPECT_EQ(screen->count, 103) << "the frame leaves it";
+  Click(*screen->countPlus);
+  EXPECT_EQ(screen->count, 103) << "and plus stays disabled";
+  TheInputState.shiftDown = false;
+
+  // An allowance of 2 with one reactor level ordered: one more, and no plus to ask for two.
+  player->allowed_buildings[kNuclearReactor] = 1;
+  player->max_reactor_size = 2;
+  auto* queued = new ProvinceDevelopment();
+  queued->kind = queued->type = kNuclearReactor;
+  queued->size = 1;
+  queued->owner = player;
+  player->developments.AddTail(queued);
+  orders.push_back(queued);
+  OpenPlate(8);
+  ASSERT_EQ(screen->installationKind, 11);
+  for (Button* plus : {screen->countPlus.get(), screen->runsPlus.get()}) {
+    Click(*plus);
+    EXPECT_EQ(screen->count * screen->runs, 1);
+    EXPECT_TRUE(plus->disabled);
+  }
+  player->max_reactor_size = 3;
+  Click(*screen->countPlus);
+  EXPECT_EQ(screen->count, 2);
+  Click(*screen->runsPlus);
+  EXPECT_EQ(screen->runs, 1) << "count × runs has reached the two free levels";
+  // The plate of a building the country may not build is disabled and says why.
+  player->allowed_buildings[kRadarStation] = 0;
+  screen->HandleEvent(Tick().get());
+  EXPECT_TRUE(screen->createPlates[7]->disabled);
+  const Point radar = screen->createPlates[7]->GetPosition();
+  EXPECT_STREQ(screen->GetTooltipDetail(radar.x + 4, radar.y + 4), GetText("IWP_NOT_ALLOWED"));
+}
+
+TEST_F(ProductionOrdersTest, RunsPostOrdersOfTheirOwnAndOnlyASingleDivisionIsNamed) {
+  struct Case {
+    int32_t count, runs;
+    bool named;
+  } cases[] = {{1, 3, true}, {2, 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.count << " x " << c.runs);
+    OpenPlate(0);
+    screen->count = c.count;
+    screen->runs = c.runs;
+    RecordingSink sink;
+    Click(*screen->startButton);
+    EXPECT_EQ(screen->queueShown, 1) << "a start goes back to the queue";
+    const auto orders = Orders(sink);
+    ASSERT_EQ(orders.size(), static_cast<size_t>(c.runs));
+    std::vector<TypedId> ids;
+    for (const RecordedEvent* e : orders) {
+      EXPECT_EQ(e->Id(14), *player->GetTypedId());
+      EXPECT_EQ(e->U8(26), 0) << "infantry";
+      EXPECT_EQ(e->U8(74), 1) << "the list's first model is the highest";
+      EXPECT_EQ(e->U8(80), c.count);
+      EXPECT_EQ(e->U32(82), static_cast<uint32_t>(player->GetUnitBuildDays(0, 0, 1, 0, c.count)));
+      EXPECT_EQ(e->U32(94), 0u) << "a division order";
+      EXPECT_EQ(NameOf(*e).empty(), !c.named) << NameOf(*e);
+      EXPECT_EQ(std::count(ids.begin(), ids.end(), e->Id(20)), 0) << "a new id each";
+      ids.push_back(e->Id(20));
+    }
+  }
+}
+
+TEST_F(ProductionOrdersTest, ATickedBrigadeTravelsWithTheOrderAndANewModelClearsIt) {
+  OpenPlate(0);
+  ASSERT_EQ(screen->rowType[0], 2) << "the one brigade infantry takes, in the first row";
+  EXPECT_EQ(screen->rowType[1], 0);
+  const float plainCost = screen->cost;
+  Click(*screen->rowTicks[0]);
+  EXPECT_EQ(screen->brigadeSelected[2], 1);
+  screen->Draw(0);
+  EXPECT_GT(screen->cost, plainCost) << "the brigade adds its share";
+  RecordingSink sink;
+  Click(*screen->startButton);
+  ASSERT_EQ(Orders(sink).size(), 1u);
+  EXPECT_EQ(Orders(sink)[0]->U8(27), 2) << "b1";
+  EXPECT_EQ(Orders(sink)[0]->U8(75), 0) << "its best model";
+
+  OpenPlate(0);
+  ASSERT_EQ(screen->brigadeSelected[2], 1) << "the tick stays while the model does";
+  screen->modelList->SetCurrentItem(screen->modelList->GetTail()->value);
+  screen->Draw(0);
+  EXPECT_EQ(screen->model, 0);
+  EXPECT_EQ(screen->brigadeSelected[2], 0) << "a new model starts without extras";
+  EXPECT_EQ(screen->rowChecked[0], 0);
+}
+
+TEST_F(ProductionOrdersTest, TheInstallationStartPostsOneOrderPerRunWithItsCount) {
+  player->allowed_buildings[kNavalBase] = 1;
+  OpenPlate(5);  // naval base
+  screen->count = 3;
+  screen->runs = 2;
+  RecordingSink sink;
+  Click(*screen->startButton);
+  const auto orders = Orders(sink);
+  ASSERT_EQ(orders.size(), 2u);
+  for (const RecordedEvent* e : orders) {
+    EXPECT_EQ(e->U8(26), kNavalBase);
+    EXPECT_EQ(e->At<uint16_t>(32), 0) << "no province: placed when built";
+    EXPECT_EQ(e->U8(80), 3) << "the series count";
+    EXPECT_EQ(e->U32(94), 2u) << "a building";
+  }
+  EXPECT_NE(orders[0]->Id(20), orders[1]->Id(20));
+  EXPECT_EQ(screen->installationShown, 0);
+}
+
+TEST_F(ProductionOrdersTest, OnlyThePlayersTradeAgreementsAreListedAndAnEndedOneLeaves) {
+  Treaty* given = AddAgreement(kPlayer, kAlly);  // the player first: his amounts negated
+  given->oil = 10.0f;
+  given->money = -3.0f;
+  AddAgreement(kAlly, kEnemy);                    // two other countries
+  Treaty* inactive = AddAgreement(kEnemy, kPlayer);
+  inactive->active = 0;
+  AddAgreement(kPlayer, 99);                      // a partner not in play
+  AddAgreement(kPlayer, kAlly, Treaty::kNonAggression);
+  screen->Update();
+  ASSERT_EQ(screen->tradeList->GetCount(), 2u);
+  const auto amounts = TradeAmountsSeenBy(*given, kPlayer);
+  EXPECT_EQ(amounts[0], -10.0f) << "oil the player receives";
+  EXPECT_EQ(amounts[4], 3.0f) << "money he delivers";
+  EXPECT_EQ(TradeAmountsSeenBy(*inactive, kPlayer)[0], inactive->oil) << "as stored for the second country";
+
+  screen->Draw(0);
+  auto* first = dynamic_cast<ResourceLineItem*>(screen->tradeList->GetHead()->value);
+  auto* second = dynamic_cast<ResourceLineItem*>(screen->tradeList->GetTail()->value);
+  ASSERT_TRUE(first && second);
+  EXPECT_STREQ(second->GetTooltip(second->x + 4, second->y + 4), GetText("NEG_TA_INACTIVE"));
+  const char* deal = first->GetTooltip(first->x + 4, first->y + 4);
+  ASSERT_NE(deal, nullptr);
+  EXPECT_STRNE(deal, GetText("NEG_TA_INACTIVE"));
+
+  // A right click on a row opens the menu on that agreement; between the rows it does not.
+  EXPECT_TRUE(screen->HandleRightClick(second->x + 40, second->y + 8));
+  ASSERT_NE(player->contextMenu, nullptr);
+  EXPECT_EQ(player->menuTarget, *inactive->GetTypedId());
+  RecordingSink sink;
+  player->ExecuteMenuCommand(26, 0);
+  ASSERT_FALSE(sink.events.empty());
+  EXPECT_EQ(sink.events.front().type, CKQEVT_MERGE_TRADE);
+  EXPECT_EQ(sink.events.front().U32(14), kEnemy) << "merged with the partner";
+  EXPECT_FALSE(screen->HandleRightClick(second->x + 40, second->y + 24 + 30)) << "below the last row";
+
+  RemoveTreaty(given);
+  screen->HandleEvent(Tick().get());
+  EXPECT_EQ(screen->tradeList->GetCount(), 1u) << "an ended agreement leaves at the next event";
+  RemoveTreaty(inactive);
+  sink.events.clear();
+  player->ExecuteMenuCommand(26, 0);
+  EXPECT_TRUE(sink.events.empty()) << "a command on an agreement gone does nothing";
 }
 
 }  // namespace
