@@ -113,10 +113,31 @@ CombatValuePair ProvinceCombatRecord::Sample(Country* viewer) const {
   return pair;
 }
 
-ProvinceCombatStats::ProvinceCombatStats() : records(std::make_unique<ProvinceCombatRecord[]>(kProvinceCount)) {}
+ProvinceCombatStats::ProvinceCombatStats()
+    : records(std::make_unique<ProvinceCombatRecord[]>(kProvinceCount)), isHeld(kProvinceCount, false) {}
 
 void ProvinceCombatStats::AgeAll() {
-  for (uint32_t i = 0; i < kProvinceCount; ++i) records[i].Age();
+  // A record left with no snapshot is empty (its land value goes with every hour) and is
+  // no longer aged until something is added to it again.
+  size_t kept = 0;
+  for (const uint32_t province : held) {
+    ProvinceCombatRecord& record = records[province];
+    record.Age();
+    if (record.snapshots.IsEmpty())
+      isHeld[province] = false;
+    else
+      held[kept++] = province;
+  }
+  held.resize(kept);
+}
+
+ProvinceCombatRecord* ProvinceCombatStats::Hold(uint32_t province) {
+  if (province >= kProvinceCount) return nullptr;
+  if (!isHeld[province]) {
+    isHeld[province] = true;
+    held.push_back(province);
+  }
+  return &records[province];
 }
 
 void ProvinceCombatStats::Rebuild() {
@@ -141,9 +162,9 @@ CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const
 }
 
 void ProvinceCombatStats::AddAirSnapshot(const CombatValue& value) {
-  if (ProvinceCombatRecord* record = GetRecord(value.province)) record->snapshots.Append(new CombatValue(value));
+  if (ProvinceCombatRecord* record = Hold(value.province)) record->snapshots.Append(new CombatValue(value));
 }
 
 void ProvinceCombatStats::AddLandValue(const CombatValue& value) {
-  if (ProvinceCombatRecord* record = GetRecord(value.province)) record->AddLandValue(value);
+  if (ProvinceCombatRecord* record = Hold(value.province)) record->AddLandValue(value);
 }

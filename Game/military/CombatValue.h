@@ -3,6 +3,7 @@
 // destroy, how much it stands to lose, what it can carry and what it is made of.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "core/GameDate.h"
 #include "core/List.h"
@@ -101,10 +102,17 @@ class ProvinceCombatStats {
   CombatValuePair Sample(int province, Country* viewer) const;
   void AddAirSnapshot(const CombatValue& value);
   void AddLandValue(const CombatValue& value);
-  ProvinceCombatRecord* GetRecord(uint32_t province) const {
+  const ProvinceCombatRecord* GetRecord(uint32_t province) const {
     return province < kProvinceCount ? &records[province] : nullptr;
   }
 
  private:
+  // The record of a province from now on ages every hour.
+  ProvinceCombatRecord* Hold(uint32_t province);
+
   std::unique_ptr<ProvinceCombatRecord[]> records;
+  // The provinces whose records hold something, in the order they came to: only they age, as
+  // the forces of a game stand in few of the world's provinces.
+  std::vector<uint32_t> held;
+  std::vector<bool> isHeld;
 };

@@ -284,4 +284,35 @@ TEST_F(AgentTest, DismissHandsBackOnlyWhatItHoldsAndOnlyToAnActiveOwner) {
   }
 }
 
+// Agents exist on the machine with authority only and are never saved, so they must not take
+// numbers from the game's own numbering: a game loaded (its agents made anew) would otherwise
+// number the player's next objects differently from the game played through, and save apart.
+TEST_F(AgentTest, AgentsLeaveTheGameNumberingAloneAndNumberAfreshWhenNoneIsLeft) {
+  const TypedId before = NewTypedId();
+  auto* plan = new TestPlan(owner.get());
+  plan->AssignNewId();
+  plan->SetParent(owner.get());
+  owner->AddChild(plan);
+  auto* sub = new TestPlan(owner.get());
+  sub->SetParent(plan);
+  plan->AddChild(sub);
+  const TypedId after = NewTypedId();
+  // The fields are packed: compared as copies.
+  const uint16_t beforeType = before.type, afterType = after.type, planType = plan->GetTypedId()->type;
+  const uint32_t beforeId = before.id, afterId = after.id;
+  EXPECT_EQ(afterType, beforeType);
+  EXPECT_EQ(afterId, beforeId + 1) << "making agents drew from the game's numbering";
+  EXPECT_NE(planType, beforeType);
+  EXPECT_NE(*plan->GetTypedId(), *sub->GetTypedId());
+  EXPECT_NE(*owner->GetTypedId(), *plan->GetTypedId());
+
+  // A game taken down and another begun: the agents number as they did the first time.
+  const TypedId ownerFirst = *owner->GetTypedId();
+  owner.reset();  // and with it its plans
+  ASSERT_EQ(CAIAgent::GetLiveCount(), 0);
+  owner = std::make_unique<Owner>(&country);
+  owner->AssignNewId();
+  EXPECT_EQ(*owner->GetTypedId(), ownerFirst);
+}
+
 }  // namespace

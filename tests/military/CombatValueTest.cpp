@@ -189,6 +189,38 @@ TEST_F(ProvinceCombatStatsTest, SnapshotsLiveOneHundredHours) {
   EXPECT_EQ(stats.GetRecord(4)->landValue.country, CombatValue::kNoCountry);
 }
 
+// Only provinces that hold something age; one that still holds a snapshot keeps ageing until
+// it goes, and one emptied takes new forces again.
+TEST_F(ProvinceCombatStatsTest, AProvinceAgesWhileItHoldsSomethingAndAgainWhenItHoldsMore) {
+  ProvinceCombatStats stats;
+  CombatValue snapshot = Land(enemy, 1, 8);
+  snapshot.date = timer.date;
+  stats.AddAirSnapshot(snapshot);
+  stats.AddLandValue(Land(enemy, 2, 9));
+  struct Case {
+    int hour;
+    size_t snapshots;
+  } const cases[] = {{1, 1}, {2, 1}, {100, 1}, {101, 0}, {102, 0}};
+  int hour = 0;
+  for (const Case& c : cases) {
+    while (hour < c.hour) {
+      timer.date.AddHours(1);
+      stats.AgeAll();
+      ++hour;
+    }
+    EXPECT_EQ(stats.GetRecord(8)->snapshots.GetCount(), c.snapshots) << c.hour;
+    EXPECT_EQ(stats.GetRecord(9)->landValue.landDivisionCount, 0) << c.hour;
+  }
+  stats.AddLandValue(Land(enemy, 3, 8));
+  snapshot.date = timer.date;
+  stats.AddAirSnapshot(snapshot);
+  EXPECT_EQ(stats.GetRecord(8)->landValue.landDivisionCount, 3);
+  timer.date.AddHours(101);
+  stats.AgeAll();
+  EXPECT_EQ(stats.GetRecord(8)->landValue.landDivisionCount, 0);
+  EXPECT_EQ(stats.GetRecord(8)->snapshots.GetCount(), 0u);
+}
+
 TEST_F(ProvinceCombatStatsTest, APairSortsForcesByTheViewersRelations) {
   struct Case {
     const Country* owner;

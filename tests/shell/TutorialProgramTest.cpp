@@ -23,6 +23,7 @@
 #include "shell/TutorialChapterScreen.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "ui/GameScreen.h"
@@ -276,7 +277,7 @@ TEST(TutorialProgram, ASaveWhileStepSevenRunsReadsBackTheSameAndRunsItAgain) {
   EXPECT_TRUE(ranAgain) << "the seventh step runs again after the load";
   EXPECT_EQ(marksBefore, 6u);
   EXPECT_EQ(marksAfter, 0u) << "the six steps before it are not run again";
-  EXPECT_EQ(saves[1], saves[0]);
+  EXPECT_EQ(qortest::FirstDifference(saves[1], saves[0]), "");
 }
 
 }  // namespace

@@ -14,9 +14,18 @@
 
 namespace {
 int32_t g_liveAgents = 0;
+
+// Agents live on the machine with authority only and are never saved: their ids come from a
+// numbering of their own, begun afresh when no agent is left, so that the machine's own ids (and
+// so its saved games) are the same whether a game was loaded or played through.
+constexpr uint16_t kAgentIdType = 0xFF00;
+uint32_t g_lastAgentId = 0;
+TypedId NewAgentId() { return TypedId(kAgentIdType, ++g_lastAgentId); }
 }  // namespace
 
-CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) { ++g_liveAgents; }
+CAIAgent::CAIAgent(Country* owningCountry) : country(owningCountry) {
+  if (g_liveAgents++ == 0) g_lastAgentId = 0;
+}
 
 int32_t CAIAgent::GetLiveCount() { return g_liveAgents; }
 
@@ -52,7 +61,7 @@ void CAIAgent::ForgetReferences() {
   }
 }
 
-bool CAIAgent::AssignNewId() { return SetId(NewTypedId()); }
+bool CAIAgent::AssignNewId() { return SetId(NewAgentId()); }
 
 int CAIAgent::HandleEvent(CKQEvent* event) {
   // The event processor deletes the receiver of a kill itself; one that reaches the agent is
@@ -65,7 +74,7 @@ int CAIAgent::GetCountryIndex() const { return country ? static_cast<int>(countr
 
 void CAIAgent::SetParent(CAIAgent* newParent) {
   parent = newParent;
-  SetId(NewTypedId());
+  SetId(NewAgentId());
 }
 
 void CAIAgent::Deactivate() {
