@@ -77,7 +77,7 @@ TEST(CountryDispatch, EveryTypeReachesItsHandlerOrTheUnitsAndTheRelationTable) {
   EXPECT_EQ(first.seen, 1);
   EXPECT_EQ(second.seen, 0);
   country.units.RemoveAll();
-  EXPECT_EQ(kHandled.size() + 3u, 226u);
+  EXPECT_EQ(kHandled.size() + 3u, 227u);
 }
 
 // A derived class changes a reaction by replacing the handler.
