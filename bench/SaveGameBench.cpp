@@ -132,23 +132,14 @@ std::string GameText() {
     const char* tag = CountryTagTable[index].tag;
     text += "country = {\r\n  tag = ";
     text += tag;
-    text += "\r\n  ai = {\r\n";
-    for (int pref = 0; pref < 90; ++pref) {
-      std::snprintf(buf, sizeof buf, "    pref%d = { build = {", pref);
-      text += buf;
-      for (int n = 0; n < 200; ++n) {
-        text += ' ';
-        text += std::to_string((index * 31 + pref * 7 + n * 13) % 2600);
-      }
-      text += " }\r\n";
-      for (int a = 0; a < 20; ++a) {
-        std::snprintf(buf, sizeof buf, "      area%d = { id = %d weight = 0.%02d target = GER name = \"Area %d\" }\r\n", a,
-                      a * 17 + pref, (a * 7 + pref) % 100, a);
+    // The preferences' own flags: a large block of names and numbers.
+    text += "\r\n  ai = {\r\n    flags = {\r\n";
+    for (int pref = 0; pref < 90; ++pref)
+      for (int a = 0; a < 40; ++a) {
+        std::snprintf(buf, sizeof buf, "      pref%d_area%d = %d\r\n", pref, a, (index * 31 + pref * 7 + a * 13) % 2600);
         text += buf;
       }
-      text += "    }\r\n";
-    }
-    text += "  }\r\n  capital = ";
+    text += "    }\r\n  }\r\n  capital = ";
     text += std::to_string(index * 9 % 2600);
     text += " belligerence = 0.25 dissent = 1.5 war = { year = 1939 month = september day = 1 }\r\n";
     text += CountryRecordText(index, owned[index], firstOwned[index]);

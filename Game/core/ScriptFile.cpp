@@ -303,7 +303,7 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   while (IsKeyChar(*++p)) {
   }
   const size_t n = static_cast<size_t>(p - start);
-  if (n >= kShortWord || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  if (n >= kKeywordTextBytes || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
   const unsigned char* q = p + 3;
   if (*q == '"') {
     const unsigned char* const open = q++;
@@ -315,14 +315,19 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
     if (!q) return 0;
   }
   if (*q != ' ') return 0;
-  // The key's class as the tokenizer gives a word of letters.
+  // The key's class as the tokenizer gives a word of letters; a long one is looked up where
+  // it lies, the buffer's spare bytes after it.
+  *text = reinterpret_cast<const char*>(start);
+  *keyLength = n;
+  if (n >= kShortWord) {
+    *keyId = FindKeywordPadded(*text, n);
+    return static_cast<size_t>(q + 1 - start);
+  }
   Bytes16 word;
   std::memcpy(&word, start, 16);
   Bytes16 keep;
   std::memcpy(&keep, kShortMasks.keep[n], 16);
   word &= keep;
-  *text = reinterpret_cast<const char*>(start);
-  *keyLength = n;
   *keyId = FindShortKeyword(word, n);
   return static_cast<size_t>(q + 1 - start);
 }

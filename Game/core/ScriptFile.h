@@ -76,7 +76,7 @@ class ScriptFile {
   // Takes nothing while a token is peeked.
   size_t TakeWholeNumbers(char* out, size_t room, uint32_t* count);
   // An assignment at the read position as the writers put it, a blank after each part:
-  // a key of fewer than sixteen letters, digits and underscores (no digit first), "= ", and
+  // a key of fewer than 32 letters, digits and underscores (no digit first), "= ", and
   // a whole number as above, a number with a point in the form the writers give it
   // ("-12.5000 ": one to three whole digits, four decimals) or a quoted text of fewer than
   // sixteen printable characters. Its length (0 for none, or while a token is peeked) with

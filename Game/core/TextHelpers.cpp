@@ -1,6 +1,7 @@
 #include "core/TextHelpers.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +51,29 @@ void ToUpperText(const char* source, char* destination, size_t destinationSize) 
     *p = static_cast<char>(ToUpperByte(static_cast<unsigned char>(*p), alternative));
 }
 
-double ParseFloat(const char* text) { return std::strtod(text, nullptr); }
+double ParseFloat(const char* text) {
+  // Most texts are plain decimals as the writers put them ("-12.5000"): up to fifteen digits
+  // make a whole number a double holds exactly, and dividing it by an exact power of ten
+  // rounds once, to the double nearest the text, as strtod does.
+  static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const char* p = text + (*text == '-');
+  uint64_t whole = 0;
+  int digits = 0, decimals = -1;
+  for (;; ++p) {
+    if (static_cast<unsigned>(*p - '0') <= 9) {
+      whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else if (*p == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  if (*p != '\0' || digits == 0 || digits > 15 || decimals > 8) return std::strtod(text, nullptr);
+  const double value = static_cast<double>(whole) / kTens[decimals < 0 ? 0 : decimals];
+  return *text == '-' ? -value : value;
+}
 
 bool IsFormatFor(const char* format, FormatArgKind kind) {
   if (!format) return false;

@@ -27,6 +27,27 @@ size_t FormatIntText(int32_t value, char* out) {
 }
 
 size_t FormatFloatText(double value, char* out) {
+  // The game's numbers are floats: a float times 10000 is exact in a double (24 + 14 bits), so
+  // rounding that to a whole number, a half to the even one, gives the four decimals fixed
+  // notation gives, without its general conversion.
+  if (const double magnitude = std::fabs(value);
+      magnitude < 1e9 && static_cast<double>(static_cast<float>(value)) == value) {
+    const double scaled = magnitude * 10000.0;
+    auto units = static_cast<uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(units);
+    if (rest > 0.5 || (rest == 0.5 && (units & 1))) ++units;
+    char* p = out;
+    if (std::signbit(value)) *p++ = '-';
+    p = std::to_chars(p, p + 12, units / 10000).ptr;
+    const auto decimals = static_cast<uint32_t>(units % 10000);
+    p[0] = '.';
+    p[1] = static_cast<char>('0' + decimals / 1000);
+    p[2] = static_cast<char>('0' + decimals / 100 % 10);
+    p[3] = static_cast<char>('0' + decimals / 10 % 10);
+    p[4] = static_cast<char>('0' + decimals % 10);
+    p[5] = '\0';
+    return static_cast<size_t>(p + 5 - out);
+  }
   // Fixed notation with a precision is defined as printf's; printf keeps the spelling
   // of infinities and NaNs.
   if (std::isfinite(value)) {

@@ -488,6 +488,9 @@ class Country : public FixedIdObject, public NamedObject {
   List<uint32_t> controlled_provinces;  // province ids
   List<uint32_t> national_provinces;    // province ids: the country's core
   // Whether a province id is one of the national provinces, as the list's Contains answers.
+  // The names of the national provinces the holder owns, each as "PEACEPROV", joined by ", "
+  // with "INVAND" before the last.
+  std::string FormatNationalProvincesHeldBy(const Country& holder) const;
   bool HasNationalProvince(uint32_t id) const { return national_index.Contains(national_provinces, id); }
   uint8_t neighbours[kCountryCount] = {};
   float border_share[kCountryCount] = {};

@@ -11,6 +11,7 @@
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
+#include "rules/Convoy.h"
 #include "rules/ProvinceImprovement.h"
 #include "world/Area.h"
 #include "world/PortMarker.h"
@@ -168,7 +169,7 @@ float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province
   const Country* holder = p->controller;
   if (holder->GetIndex() != o.country && !holder->IsAlliedWith(o.country)) return 0.0f;
   CountryArea* area = p->area_object ? p->area_object->AsCountryArea() : nullptr;
-  if (!area || area->IsCapitalArea() || !area->incoming_convoys.IsEmpty()) return 0.0f;
+  if (!area || area->IsCapitalArea() || HasConvoyIn(*area, true)) return 0.0f;
   const float v = area->GetDivisionCount();
   if (v < 0.01f) return 0.0f;
   const Province* link = GetProvince(static_cast<uint32_t>(std::max(p->GetSupplyLinkId(), 0)));

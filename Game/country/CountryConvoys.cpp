@@ -11,6 +11,7 @@
 #include "events/EventTypes.h"
 #include "events/Posting.h"
 #include "rules/Convoy.h"
+#include "rules/ConvoyRequest.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
@@ -18,7 +19,6 @@ using namespace country_eval;
 
 namespace {
 
-constexpr TypedId kConvoyServerId{2, 0xFFFFFFFF};
 
 Convoy* AsConvoy(RegisteredObject* object) { return dynamic_cast<Convoy*>(object); }
 
@@ -39,13 +39,10 @@ Province* SupplyLinkOf(const Province* p) {
 }
 
 void PostConvoyEvent(uint16_t type, const Convoy& convoy, int32_t value, bool execute) {
-  auto* event = new ConvoyEvent(type, kConvoyServerId);
-  event->Record().convoy = *convoy.GetTypedId();
-  event->Record().value = static_cast<uint32_t>(value);
   if (execute)
-    ExecEventByAuthority(event);
+    ExecEventByAuthority(MakeConvoyRequest(type, *convoy.GetTypedId(), value));
   else
-    PostEventByAuthority(event);
+    PostConvoyRequest(type, *convoy.GetTypedId(), value);
 }
 
 void Cancel(const Convoy& convoy) { PostConvoyEvent(CKQEVT_CONVOY_CANCEL, convoy, 0, false); }
@@ -57,6 +54,14 @@ std::vector<Convoy*> ConvoysOf(const Country& c) {
     if (Convoy* convoy = AsConvoy(o)) out.push_back(convoy);
   });
   return out;
+}
+
+// Where an area's resources are shipped from: the hub's supply link, or the hub where the
+// link is missing or inland.
+Province* ResourceConvoyStart(const Area& area) {
+  Province* hub = GetProvince(static_cast<uint32_t>(std::max(area.hub, 0)));
+  Province* start = SupplyLinkOf(hub);
+  return start && start->coastal ? start : hub;
 }
 
 bool NothingToDo(const Country& c) {
@@ -79,11 +84,7 @@ void Country::ManageSupplyConvoys() {
     if (!p || p->IsSea() || !p->GetPort()) return;
     const bool needs = p->supply_delivered_today > 0.0f || p->fuel_delivered_today > 0.0f;
     // One supply convoy of the country from home is enough; another country's does not count.
-    bool ours = false;
-    ForEachLive(a->incoming_convoys, [&](Convoy* convoy) {
-      if (convoy && convoy->country == GetIndex() && convoy->IsFromHomeArea()) ours = true;
-    });
-    if (ours || !needs) return;
+    if (!needs || HasConvoyIn(*a, true, this, 1)) return;
     const int32_t q = home->FindNearestProvinceWithPort(this, p->GetId());
     const Province* from = q > 0 ? GetProvince(static_cast<uint32_t>(q)) : nullptr;
     if (from && from->coastal && p->coastal) PostCreateConvoy(NewTypedId(), from->GetId(), p->GetId(), 0, 0, 1);
@@ -110,37 +111,36 @@ void Country::CreateResourceConvoy(Area* area) {
                p->rare_materials + p->energy + p->metal;
   });
   if (total <= 0.0f) return;
-  Province* hub = GetProvince(static_cast<uint32_t>(std::max(area->hub, 0)));
-  Province* start = SupplyLinkOf(hub);
-  if (!start || !start->coastal) start = hub;
+  Province* start = ResourceConvoyStart(*area);
   CountryArea* home = GetCapitalArea();
   if (!start || !home) return;
   const int32_t end = home->FindNearestProvinceWithPort(this, start->GetId());
-  if (end > 0) PostCreateConvoy(NewTypedId(), start->GetId(), static_cast<uint32_t>(end), 0, 0, 0);
+  // A convoy within one area is cancelled at the next run: making it would only use up an id a day.
+  if (end <= 0 || AreaOfProvince(start->GetId()) == AreaOfProvince(static_cast<uint32_t>(end))) return;
+  PostCreateConvoy(NewTypedId(), start->GetId(), static_cast<uint32_t>(end), 0, 0, 0);
 }
 
 void Country::ManageResourceConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
+  const std::vector<Convoy*> mine = ConvoysOf(*this);
   ForEachLive(tracked_objects, [&](const void* object) {
     Area* a = TrackedArea(object);
     if (!a || a == home) return;
     const Province* hub = GetProvince(static_cast<uint32_t>(std::max(a->hub, 0)));
     if (!hub || !hub->GetPort()) return;
-    bool ours = false;
-    ForEachLive(a->outgoing_convoys, [&](Convoy* convoy) {
-      if (convoy && convoy->country == GetIndex() && !convoy->IsFromHomeArea()) ours = true;
-    });
+    // The convoy may start at the hub's supply link, outside the area: one starting there counts.
+    const Province* start = ResourceConvoyStart(*a);
+    const bool ours = HasConvoyIn(*a, false, this, 0) ||
+                      std::any_of(mine.begin(), mine.end(), [&](const Convoy* c) {
+                        return start && !c->IsSupplyConvoy() && c->GetStartProvince() == start->GetId();
+                      });
     if (!ours) CreateResourceConvoy(a);
   });
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* puppet = CountryTable[k];
     if (!puppet || puppet->GetMasterIndex() != GetIndex() || k == GetIndex()) continue;
-    bool hasResourceConvoy = false;
-    ForEachLive(home->outgoing_convoys, [&](Convoy* convoy) {
-      if (convoy && !convoy->IsFromHomeArea()) hasResourceConvoy = true;
-    });
-    if (hasResourceConvoy) continue;
+    if (HasConvoyIn(*home, false, nullptr, 0)) continue;
     bool linked = false;
     ForEachLive(home->links, [&](AreaLink* link) {
       if (link && link->area && link->area->GetController() == this) linked = true;

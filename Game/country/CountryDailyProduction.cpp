@@ -41,9 +41,10 @@ bool IsFreedomIdeology(int32_t ideology) { return ideology >= 3 && ideology <= 6
 
 int32_t IdeologyOf(const Country& c) { return c.policy ? c.policy->GetIdeology() : 0; }
 
-std::string CountText(int32_t count, const char* key) {
+// The name comes translated already (GetImprovementText, GetConvoyCargoText).
+std::string CountText(int32_t count, const char* name) {
   char buffer[160];
-  std::snprintf(buffer, sizeof buffer, "%d %s", count, key && *key ? GetText(key) : "");
+  std::snprintf(buffer, sizeof buffer, "%d %s", count, name ? name : "");
   return buffer;
 }
 

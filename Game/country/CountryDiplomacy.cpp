@@ -106,15 +106,17 @@ void TellAgreement(const Parties& p, const MessageForms& forms, bool aFirst, con
 }
 
 // R's national provinces that A owns, as "PEACEPROV" names joined by ", " and "INVAND".
-std::vector<uint32_t> DemandedProvinces(const Parties& p) {
+std::vector<uint32_t> NationalProvincesHeldBy(const Country& r, const Country& a) {
   std::vector<uint32_t> ids;
-  for (const ListNode<uint32_t>* n = p.r.national_provinces.GetHead(); n; n = n->next) {
+  for (const ListNode<uint32_t>* n = r.national_provinces.GetHead(); n; n = n->next) {
     if (n->deleted) continue;
     const Province* province = GetProvince(n->value);
-    if (province && province->owner == &p.a) ids.push_back(n->value);
+    if (province && province->owner == &a) ids.push_back(n->value);
   }
   return ids;
 }
+
+std::vector<uint32_t> DemandedProvinces(const Parties& p) { return NationalProvincesHeldBy(p.r, p.a); }
 
 std::string ProvinceListText(const std::vector<uint32_t>& ids) {
   std::string text;
@@ -243,6 +245,10 @@ void AcceptTrade(const Parties& p, const DiplomaticPayload& d) {
 }
 
 }  // namespace
+
+std::string Country::FormatNationalProvincesHeldBy(const Country& holder) const {
+  return ProvinceListText(NationalProvincesHeldBy(*this, holder));
+}
 
 int Country::OnDiplomaticEvent(CKQEvent* event) {
   const auto* d = RecordOf<DiplomaticPayload>(event);

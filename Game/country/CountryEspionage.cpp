@@ -22,6 +22,7 @@
 #include "events/SessionState.h"
 #include "rules/Development.h"
 #include "world/Geography.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Province.h"
 
 namespace {
@@ -106,7 +107,7 @@ int Country::OnSpyMission443(CKQEvent* event) {
   Frame(m, 2, false);
   if (m.success) m.actor->IncrementPerCountryValue(t.GetIndex());
   if (m.actor->IsLocalPlayer()) {
-    // PENDING(intelligence panel): the panel is refreshed after the success message.
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshSpyEstimates();
     Tell(m.success ? "SPYAS" : "SPYAF", m.actor->GetIndex(), {t.GetName(), FoundText(m.discovered)});
   } else if (t.IsLocalPlayer() && m.discovered) {
     Tell(m.success ? "SPY3AS" : "SPY3AF", m.actor->GetIndex(), {m.actor->GetName(), t.GetName(), t.spy_message});
@@ -261,8 +262,9 @@ int Country::OnSpyMission452(CKQEvent* event) {
   Charge(m, 13);
   uint8_t& mode = m.actor->allies[m.target->GetIndex()];
   mode = mode ? 0 : 1;
-  // PENDING(intelligence panel): its spy list is rebuilt.
-  if (m.actor->IsLocalPlayer()) Tell(mode == 0 ? "SPYCHAS" : "SPYCHAF", m.actor->GetIndex(), {m.target->GetName()});
+  if (!m.actor->IsLocalPlayer()) return 3;
+  if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshSpyReport();
+  Tell(mode == 0 ? "SPYCHAS" : "SPYCHAF", m.actor->GetIndex(), {m.target->GetName()});
   return 3;
 }
 
@@ -271,7 +273,10 @@ int Country::OnSpyMission453(CKQEvent* event) {
   const auto* p = RecordOf<SetSendDatePayload>(event);
   if (!p || p->value >= static_cast<uint32_t>(kCountryCount)) return 3;
   spy_report_dates[p->value] = p->date;
-  // PENDING(intelligence panel): the local player's spy list is rebuilt.
+  // Only the player's own wait changes what his panel shows; a rebuild would close its open
+  // mission panel for nothing.
+  if (IsLocalPlayer())
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshSpyReport();
   return 3;
 }
 

@@ -144,8 +144,10 @@ int Country::OnGameStarted(CKQEvent* event) {
   ForwardEventToMember(event);
   StartAI();
   if (IsAuthority()) RunScheduleRandomEvent(static_cast<int>(GetIndex()));
-  // The convoys keep their end ports and routes registered from their own reading.
-  RunAutomation(true);
+  // The convoys keep their end ports and routes registered from their own reading. A saved game
+  // was written after its day's run: a second one would move the convoys' ships on again, and the
+  // game loaded would no longer be the game saved.
+  if (!IsSavedGame()) RunAutomation(true);
   UpdateReach();
   if (!IsSavedGame()) DeactivateSecretWeapons();
   SaveDebugLog("Setting up %s DONE\r\n", name);

@@ -382,6 +382,9 @@ int Country::OnPrioDevelopment(CKQEvent* event) {
 int Country::OnCreateConvoy(CKQEvent* event) {
   const auto* p = RecordOf<CreateConvoyPayload>(event);
   if (!p || FindObject(p->convoy)) return 3;
+  // Both ends come from the sender: a convoy between ids that are no provinces is never made.
+  const auto isProvince = [](uint32_t id) { return id >= 1 && id < kProvinceCount; };
+  if (!isProvince(p->startProvince) || !isProvince(p->endProvince)) return 3;
   Convoy* convoy = CreateConvoy(p->convoy);
   // The ships sail from the pools: no more than the pools hold.
   const auto wantEscorts = static_cast<float>(p->escorts);

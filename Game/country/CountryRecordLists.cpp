@@ -1,8 +1,10 @@
 // The country block's objects, lists and provinces, and the steps when the block closes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "core/Date.h"
 #include "core/DataPath.h"
@@ -39,17 +41,21 @@ void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
 
-ScriptBlockNode* IntBlock(const List<uint32_t>& list) {
-  auto* block = new ScriptBlockNode;
+// Packed: a block of whole numbers writes as one line whatever its length, and the province
+// and technology lists are long.
+ScriptIntListNode* IntBlock(const List<uint32_t>& list) {
+  auto* block = new ScriptIntListNode;
+  block->values.reserve(list.GetCount());
   for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted) block->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value)));
+    if (!n->deleted) block->values.push_back(static_cast<int32_t>(n->value));
   return block;
 }
 
-ScriptBlockNode* IdBlock(const List<TypedId>& list) {
-  auto* block = new ScriptBlockNode;
+ScriptIntListNode* IdBlock(const List<TypedId>& list) {
+  auto* block = new ScriptIntListNode;
+  block->values.reserve(list.GetCount());
   for (const ListNode<TypedId>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted) block->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value.id)));
+    if (!n->deleted) block->values.push_back(static_cast<int32_t>(n->value.id));
   return block;
 }
 
@@ -75,15 +81,21 @@ ScriptBlockNode* WriteDatesPerCountry(const GameDate* dates) {
   return block;
 }
 
-bool IsCarriedUnit(const Unit* unit, const List<Unit*>& units) {
+// The units that a fleet or an air group of the list carries, sorted for look-ups: asked for
+// every unit of a country, one walk instead of one per unit.
+std::vector<const Unit*> CarriedUnits(const List<Unit*>& units) {
+  std::vector<const Unit*> all;
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;
     const List<Unit*>* carried = nullptr;
     if (const auto* fleet = dynamic_cast<const NavalUnit*>(n->value)) carried = &fleet->carried;
     if (const auto* group = dynamic_cast<const AirUnit*>(n->value)) carried = &group->carried;
-    if (carried && carried->Contains(const_cast<Unit*>(unit))) return true;
+    if (!carried) continue;
+    // As List::Contains asks: a node taken out during a walk still counts.
+    for (const ListNode<Unit*>* c = carried->GetHead(); c; c = c->next) all.push_back(c->value);
   }
-  return false;
+  std::sort(all.begin(), all.end());
+  return all;
 }
 
 }  // namespace
@@ -392,8 +404,9 @@ void Country::SaveRecordLists(ScriptBlockNode* block) const {
       Add(block, KW_application, project->Save());
   Add(block, KW_leadertable, leaders.Write());
   // Carried units are written inside their carrier's block.
+  const std::vector<const Unit*> carried = CarriedUnits(units);
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {
-    if (n->deleted || !n->value || IsCarriedUnit(n->value, units)) continue;
+    if (n->deleted || !n->value || std::binary_search(carried.begin(), carried.end(), n->value)) continue;
     const Unit* u = n->value;
     Add(block, u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit, u->Save());
   }

@@ -328,11 +328,14 @@ ScriptBlockNode* Division::Save() const {
   addFloat(KW_morale, morale);
   addFloat(KW_experience, experience);
   addFloat(KW_defaultorganisation, defaultorganisation);
-  if (divisionUpgradeProgress > 0.0f) addFloat(KW_div_upgr_progress, divisionUpgradeProgress);
-  if (brigadeUpgradeProgress[0] > 0.0f) addFloat(KW_brig_upgr_progress, brigadeUpgradeProgress[0]);
+  // Written with four decimals: a progress that shows as 0.0000 reads back as none, so it is
+  // left out as none is, and a game loaded and saved again is its file again.
+  const auto shows = [](float progress) { return progress >= 0.00005f; };
+  if (shows(divisionUpgradeProgress)) addFloat(KW_div_upgr_progress, divisionUpgradeProgress);
+  if (shows(brigadeUpgradeProgress[0])) addFloat(KW_brig_upgr_progress, brigadeUpgradeProgress[0]);
   if (!IsAirWing())
     for (int32_t i = 0; i < 4; ++i)
-      if (brigadeUpgradeProgress[i + 1] > 0.0f) addFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
+      if (shows(brigadeUpgradeProgress[i + 1])) addFloat(kBrigadeProgressKeys[i], brigadeUpgradeProgress[i + 1]);
   if (redeployTarget > 0) add(KW_redep_target, new ScriptIntNode(redeployTarget));
   if (!redeployUnitLeader.IsNull()) add(KW_redep_unit_leader, redeployUnitLeader.ToScriptNode());
   add(KW_redep_unit_name, new ScriptStringNode(redeployUnitName.c_str()));

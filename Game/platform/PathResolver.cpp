@@ -20,11 +20,15 @@ std::unordered_map<std::string, std::vector<std::string>> g_listings;
 int g_scopeDepth = 0;
 std::unordered_set<std::string> g_fresh;
 std::unordered_map<std::string, std::vector<FolderEntry>> g_folders;
+// Inside a listing scope: the host paths found to exist since it opened. Every country of a
+// game being read asks for the same folders again.
+std::unordered_set<std::string> g_existing;
 
 void ForgetListings() {
   g_listings.clear();
   g_fresh.clear();
   g_folders.clear();
+  g_existing.clear();
 }
 
 std::vector<std::string> SplitComponents(std::string_view path) {
@@ -66,8 +70,11 @@ const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
 }
 
 bool Exists(const std::string& p) {
+  if (g_scopeDepth > 0 && g_existing.count(p)) return true;
   struct stat st;
-  return stat(p.c_str(), &st) == 0;
+  if (stat(p.c_str(), &st) != 0) return false;
+  if (g_scopeDepth > 0) g_existing.insert(p);
+  return true;
 }
 
 // Finds the real name of one component in a folder; an exact match wins over others
@@ -245,6 +252,7 @@ ListingScope::~ListingScope() {
   if (--g_scopeDepth == 0) {
     g_fresh.clear();
     g_folders.clear();
+    g_existing.clear();
   }
 }
 

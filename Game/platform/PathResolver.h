@@ -35,7 +35,8 @@ std::optional<std::string> ResolveForWrite(std::string_view path);
 void ClearPathCache();
 
 // While one is open (a game being read), a folder listed once answers every later look-up
-// in it, found or not, without listing it again; the game's own writes still refresh it.
+// in it, found or not, without listing it again, and a path found to exist is not asked about
+// again; the game's own writes still refresh both.
 // Outside, a name not found in a cached listing lists its folder again.
 class ListingScope {
  public:

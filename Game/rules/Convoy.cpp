@@ -226,7 +226,7 @@ void Convoy::DailyTransfer() {
   } else if (!InHomeAreaOf(end, owner)) {
     const Province* hub = SupplyHubOf(end);
     if (OilStock(hub) + capacity > WeeklyOilNeed(hub)) g.oil = std::max(WeeklyOilNeed(hub) - OilStock(hub), 0.0f);
-  } else if (end->area_object && !end->area_object->outgoing_convoys.IsEmpty() && !puppet) {
+  } else if (end->area_object && HasConvoyIn(*end->area_object, false) && !puppet) {
     const Province* hub = SupplyHubOf(start);
     g.oil = OilStock(hub) > WeeklyOilNeed(hub) ? (OilStock(hub) - WeeklyOilNeed(hub)) * 0.1f : 0.0f;
   }
@@ -439,4 +439,18 @@ ScriptBlockNode* Convoy::Save() const {
     if (!n->deleted) path->AddChild(new ScriptIntNode(static_cast<int32_t>(n->value)));
   add(KW_path, path);
   return block;
+}
+
+bool HasConvoyIn(const Area& area, bool ending, const Country* owner, int fromHome) {
+  for (uint32_t i = 0; i < kCountryCount; ++i) {
+    const Country* c = CountryTable[i];
+    if (!c || (owner && c != owner)) continue;
+    for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {
+      const auto* convoy = dynamic_cast<const Convoy*>(n->deleted ? nullptr : n->value);
+      if (!convoy || (fromHome >= 0 && convoy->IsFromHomeArea() != (fromHome != 0))) continue;
+      const Province* p = GetProvince(ending ? convoy->GetEndProvince() : convoy->GetStartProvince());
+      if (p && p->area_object == &area) return true;
+    }
+  }
+  return false;
 }

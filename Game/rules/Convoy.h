@@ -9,6 +9,7 @@
 #include "core/List.h"
 #include "rules/ResourceBundle.h"
 
+class Area;
 class Country;
 class Province;
 class ScriptBlockNode;
@@ -89,3 +90,9 @@ class Convoy : public RegisteredObject {
   void OnLosses(CKQEvent* event);
   void OnPath(CKQEvent* event);
 };
+
+// Convoys are kept by their countries, not by the areas they join: every country's list is
+// walked by index, which every machine holds alike. A convoy that starts (or, with `ending`,
+// ends) in the area; of `owner` only when one is given; of one kind only when `fromHome` is 0
+// or 1 (-1 takes both).
+bool HasConvoyIn(const Area& area, bool ending, const Country* owner = nullptr, int fromHome = -1);

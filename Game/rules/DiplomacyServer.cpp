@@ -1,6 +1,8 @@
 #include "rules/DiplomacyServer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstdlib>
 #include <vector>
 
@@ -98,11 +100,15 @@ int InfluenceResponse(const Country& s, const Country& t) {
   return 1;
 }
 
-void HandleMessage(const CKQEvent& event) {
+void HandleMessage(const CKQEvent& event, const std::function<bool(const DiplomaticPayload&)>& takeTrade) {
   const auto* d = RecordOf<DiplomaticPayload>(&event);
   Country* s = d ? CountryIn(d->proposer) : nullptr;
   Country* t = d ? CountryIn(d->addressed) : nullptr;
   if (!s || !t) return;
+  if ((d->action == kTradeAction || d->action == kTradeAgreementAction) && !takeTrade(*d)) {
+    NetworkRefusals().Refuse("Trade answer of %u to %u matches no proposal: dropped\n", d->addressed, d->proposer);
+    return;
+  }
   int response = platform::GameRand() % 5 + 1;
   if (d->action == kInfluenceAction && s->money > 0.0f) response = InfluenceResponse(*s, *t);
   PostEventNetLocal(SendDate(d->proposer, d->addressed));
@@ -544,6 +550,25 @@ float GetInfluenceChance(const Country& s, const Country& t, int32_t* modulus) {
   return chance;
 }
 
+bool DiplomacyServer::TakeRelayedTrade(const DiplomaticPayload& d) {
+  const GameDate today = GetGameDate();
+  std::erase_if(relayedTrades, [&](const RelayedTrade& r) { return today.IsAfter(r.expires); });
+  const TradeRecord goods = TradeAnswerTerms(d);
+  if (d.reply == 0) {
+    if (relayedTrades.size() >= kMaxRelayedTrades) relayedTrades.erase(relayedTrades.begin());
+    GameDate expires = today;
+    expires.AddDays(kRelayedTradeDays);
+    relayedTrades.push_back({d.proposer, d.addressed, goods, expires});
+    return true;
+  }
+  const auto match = std::find_if(relayedTrades.begin(), relayedTrades.end(), [&](const RelayedTrade& r) {
+    return r.proposer == d.proposer && r.addressed == d.addressed && SameGoods(r.goods, goods);
+  });
+  if (match == relayedTrades.end()) return d.reply != 2;
+  relayedTrades.erase(match);
+  return true;
+}
+
 int DiplomacyServer::HandleEvent(CKQEvent* event) {
   if (!event || !IsAuthority()) return 0;
   const uint16_t type = event->GetType();
@@ -553,7 +578,9 @@ int DiplomacyServer::HandleEvent(CKQEvent* event) {
       return 0;
     }
   switch (type) {
-    case CKQEVT_DIPLOMATIC_EVENT: HandleMessage(*event); break;
+    case CKQEVT_DIPLOMATIC_EVENT:
+      HandleMessage(*event, [this](const DiplomaticPayload& d) { return TakeRelayedTrade(d); });
+      break;
     case CKQEVT_GET_TECH: HandleGetTech(*event); break;
     case CKQEVT_REQ_OFFER_ANNEXATION:
     case CKQEVT_REQ_SET_ANNEXATION:

@@ -3,10 +3,14 @@
 // player or a computer opponent (messages, access, guarantees, annexation, alliances, wars,
 // peace, liberation) and answers it with the executing event, run at once on every machine;
 // the countries' handlers of the answers make the change. A request that fails its test is
-// dropped without an answer. It keeps no state.
+// dropped without an answer. It keeps the trade proposals it relayed until they are
+// answered or expire: an acceptance is carried out only for the goods proposed.
 #include <cstdint>
+#include <vector>
 
+#include "core/GameDate.h"
 #include "core/Identity.h"
+#include "rules/TradeRecord.h"
 
 class CKQEvent;
 class Country;
@@ -15,6 +19,22 @@ class DiplomacyServer : public FixedIdObject {
  public:
   // Always 0; nothing happens off the authority.
   int HandleEvent(CKQEvent* event) override;
+
+  // A trade proposal on its way to the addressed country, until answered or past its date.
+  struct RelayedTrade {
+    uint32_t proposer = 0;
+    uint32_t addressed = 0;
+    TradeRecord goods;
+    GameDate expires;
+  };
+  static constexpr int kRelayedTradeDays = 60;
+  static constexpr size_t kMaxRelayedTrades = 512;
+  std::vector<RelayedTrade> relayedTrades;
+
+ private:
+  // False for an answer that matches no proposal relayed: an acceptance of that kind is
+  // dropped.
+  bool TakeRelayedTrade(const DiplomaticPayload& d);
 };
 
 // The chance in per cent that the target heeds the sender's influence, before the draw; the

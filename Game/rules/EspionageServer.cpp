@@ -9,6 +9,7 @@
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "rules/Relation.h"
+#include "rules/SpyMissions.h"
 
 namespace {
 
@@ -20,7 +21,6 @@ constexpr uint16_t kUnnoticedMission = 456;
 // Its third byte 0 makes the notice name the target itself.
 constexpr uint16_t kCounterEspionage = 448;
 constexpr uint16_t kIntelligenceFunding = 443;
-constexpr uint32_t kChancePerSpy = 13;
 constexpr uint32_t kCounterEspionageAction = 14;
 
 Country* CountryIn(uint32_t index) {
@@ -54,10 +54,13 @@ CKQEvent* MissionFor(const CKQEvent& request, uint32_t actor) {
 SpyRoll RollAgain(const DiplomaticRequestPayload& request, const Country& actor, const Country& target) {
   const uint16_t type = request.header.type;
   const bool home = &actor == &target;
+  // The host's own cosmetic generator: a draw of the game's sequence here alone would part the
+  // host's game from its clients'.
+  platform::RandomGenerator& random = platform::CosmeticRandom();
   if (type == kIntelligenceFunding && home) return {1, 1};
   if (type == kCounterEspionage && home) return {0, 0};
-  if (type == kCounterEspionage && request.thirdFlag == 0) return DrawHuntRoll(actor);
-  return DrawSpyRoll(SpyActionOfMission(type), actor, target);
+  if (type == kCounterEspionage && request.thirdFlag == 0) return DrawHuntRoll(actor, random);
+  return DrawSpyRoll(SpyActionOfMission(type), actor, target.GetIndex(), random);
 }
 
 }  // namespace
@@ -80,24 +83,28 @@ uint32_t SpyActionOfMission(uint16_t type) {
   }
 }
 
-SpyRoll DrawSpyRoll(uint32_t action, const Country& actor, const Country& target) {
-  const float perSpy = GetSpyActionChance(kChancePerSpy, &actor);
-  int r = platform::GameRand();
+bool IsSpyAcceptAll() { return IsAcceptAll() && !IsMultiplayerGame(); }
+
+SpyRoll DrawSpyRoll(uint32_t action, const Country& actor, uint32_t target, platform::RandomGenerator& random) {
+  int r = random.Next();
   if (r == 0) r = 1;
   const auto roll = static_cast<float>(r % 100);
-  const auto spies = static_cast<float>(actor.GetPerCountryValue(target.GetIndex()));
   SpyRoll out;
-  out.success = GetSpyActionChance(action, &actor) + spies * perSpy > roll || IsAcceptAll() ? 1 : 0;
-  out.secondRoll = platform::GameRand() % 10 > 5 ? 1 : 0;
+  out.success = SpyMissionTotal(action, actor, target) > roll || IsSpyAcceptAll() ? 1 : 0;
+  out.secondRoll = random.Next() % 10 > 5 ? 1 : 0;
   return out;
 }
 
-SpyRoll DrawHuntRoll(const Country& actor) {
-  int r = platform::GameRand();
+bool HuntSucceeds(const Country& actor, int r) {
+  return GetSpyActionChance(kCounterEspionageAction, &actor) > static_cast<float>(r % 100);
+}
+
+SpyRoll DrawHuntRoll(const Country& actor, platform::RandomGenerator& random) {
+  int r = random.Next();
   if (r == 0) r = 1;
   SpyRoll out;
-  out.success = GetSpyActionChance(kCounterEspionageAction, &actor) > static_cast<float>(r % 100) ? 1 : 0;
-  out.secondRoll = platform::GameRand() % 10 > 5 ? 1 : 0;
+  out.success = HuntSucceeds(actor, r) ? 1 : 0;
+  out.secondRoll = random.Next() % 10 > 5 ? 1 : 0;
   return out;
 }
 

@@ -10,6 +10,9 @@
 
 class CKQEvent;
 class Country;
+namespace platform {
+class RandomGenerator;
+}
 
 class EspionageServer : public FixedIdObject {
  public:
@@ -25,9 +28,13 @@ struct SpyRoll {
 
 // The espionage action (0..14) a mission event (443..456) carries out.
 uint32_t SpyActionOfMission(uint16_t type);
-// The sender's roll of an action against the target, from the game's generator: the action's
-// chance plus the actor's spies in the target times the chance per spy, above a roll of
-// 0..99 (the accept-all switch makes it succeed); the second roll 1 with a chance of 4 in 10.
-SpyRoll DrawSpyRoll(uint32_t action, const Country& actor, const Country& target);
-// One draw of a counter-espionage hunt at home: the action's chance alone above the roll.
-SpyRoll DrawHuntRoll(const Country& actor);
+// The console's accept-all switch, which makes every mission succeed in a game of one player.
+bool IsSpyAcceptAll();
+// A roll of an action against the target from the given generator: the action's chance plus
+// the actor's spies in the target times the chance per spy, above a roll of 0..99 (strictly;
+// accept-all makes it succeed); the second roll 1 with a chance of 4 in 10.
+SpyRoll DrawSpyRoll(uint32_t action, const Country& actor, uint32_t target, platform::RandomGenerator& random);
+// A counter-espionage hunt's draw r: the action's chance alone above r mod 100.
+bool HuntSucceeds(const Country& actor, int r);
+// One draw of a counter-espionage hunt at home.
+SpyRoll DrawHuntRoll(const Country& actor, platform::RandomGenerator& random);

@@ -10,6 +10,7 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
@@ -87,10 +88,10 @@ int32_t Relation::Load(ScriptReader& reader, Country* owner) {
         country = FindCountryByTag(IsNameToken(v.id) ? v.text : "");
         break;
       case KW_value:
-        if (number) value = static_cast<float>(std::atof(v.text));
+        if (number) value = static_cast<float>(ParseFloat(v.text));
         break;
       case KW_frustration:
-        if (number) frustration = static_cast<float>(std::atof(v.text));
+        if (number) frustration = static_cast<float>(ParseFloat(v.text));
         break;
       case KW_refusetrade:
         if (v.id == KW_yes) refuseTrade = 1;

@@ -32,8 +32,10 @@
 #include "ui/PlayerPanel.h"
 #include "ui/SelectionPanel.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/IntelligencePanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvinceListPanel.h"
+#include "ui/economy/ProvincePanel.h"
 #include "ui/economy/TechnologyScreen.h"
 #include "ui/ledger/LedgerWindow.h"
 #include "ui/ledger/StatisticsPanel.h"
@@ -186,8 +188,6 @@ void PlayerCountry::LoadPictures() {
   for (auto& icon : resourceIcons) icon->solid = true;
 }
 
-// PENDING(sea province panel) 1, PENDING(province panel) 4,
-// PENDING(intelligence panel) 22: each a plain panel of this country until it is built.
 void PlayerCountry::CreatePanels() {
   panels[0] = std::make_unique<SidebarPanel>();
   for (size_t i = 1; i < panels.size(); ++i) panels[i] = std::make_unique<PlayerPanel>(this);
@@ -195,6 +195,8 @@ void PlayerCountry::CreatePanels() {
   for (int32_t i : kSelectionPanels) panels[static_cast<size_t>(i)] = std::make_unique<SelectionPanel>(this);
   // The built panels replace their plain stand-ins.
   panels[9] = std::make_unique<ProvinceListPanel>(this);
+  panels[1] = std::make_unique<SeaProvincePanel>(this);
+  panels[4] = std::make_unique<ProvincePanel>(this);
   panels[2] = std::make_unique<LandCombatPanel>(this);
   panels[3] = std::make_unique<CombatPanel>(this);
   panels[10] = std::make_unique<CombatListPanel>(this);
@@ -212,6 +214,7 @@ void PlayerCountry::CreatePanels() {
   panels[14] = std::make_unique<ProductionScreen>(this);
   panels[15] = std::make_unique<TechnologyScreen>(this);
   panels[21] = std::make_unique<DiplomacyPanel>(this);
+  panels[22] = std::make_unique<IntelligencePanel>(this);
   panels[kStatisticsPanel] = std::make_unique<StatisticsPanel>(this);
 }
 

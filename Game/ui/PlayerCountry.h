@@ -190,6 +190,9 @@ class PlayerCountry : public Country,
   Unit* hoverUnit = nullptr;  // the last unit a pick hit; read only after a unit result
   int32_t hoverProvince = 0;
   TypedId hoverConstructionId;
+  int32_t lastShownProvince = 0;  // written by the province and sea province panels
+  TypedId currentConvoy;          // the convoy a new convoy window shows
+  TypedId convoyToOpen;           // an ordered convoy whose window opens once it exists
   uint8_t dragStarted = 0;
   int32_t mouseDownX = 0;
   int32_t mouseDownY = 0;
@@ -247,6 +250,12 @@ class PlayerCountry : public Country,
   // that goes during the walk is only marked.
   int OfferToPopups(CKQEvent* event);
   DrawableList popupWindows;
+  // The waiting pop-ups' icons, in the list's order, in a column at the right edge; each icon
+  // moves the running y down before it draws.
+  void DrawPopupIcons();
+  int32_t popupColumnX = 0, popupColumnY = 0;
+  // The roll-over text of the first waiting icon at the point; none elsewhere.
+  const char* GetPopupIconTooltip(int32_t px, int32_t py);
   std::unique_ptr<DeclareWarConfirm> confirmDialog;
   // The open move or attack order dialog, owned by the game screen's window list; it clears
   // this when it closes.

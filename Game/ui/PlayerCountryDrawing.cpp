@@ -211,7 +211,7 @@ void PlayerCountry::DrawStatusBar() {
     bold->DrawTextRightShadowed(screen.c_str(), width - 4, height - 2 * line, Display::backBuffer, White());
     bold->DrawTextRightShadowed(world.c_str(), width - 4, height - 3 * line, Display::backBuffer, White());
   }
-  // PENDING(player country events): the pop-up windows' layer at (width - 48, 44).
+  DrawPopupIcons();
   const PlayerSessionLink* session = GetPlayerSessionLink();
   const bool savePending = session && session->isSavePending && session->isSavePending();
   const uint32_t savesWritten = session && session->savesWritten ? session->savesWritten() : 0;

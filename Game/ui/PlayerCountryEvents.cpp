@@ -27,6 +27,7 @@
 #include "rules/SessionReceiver.h"
 #include "ui/ChatLog.h"
 #include "ui/DeclareWarConfirm.h"
+#include "ui/DiploPopup.h"
 #include "ui/DotLayer.h"
 #include "ui/PauseWindow.h"
 #include "ui/PlayerCountry.h"
@@ -368,6 +369,22 @@ int PlayerCountry::OfferToPopups(CKQEvent* event) {
 
 void PlayerCountry::AddPopup(UIElement* popup) {
   if (popup && !popupWindows.Contains(popup)) popupWindows.AddTail(popup);
+}
+
+void PlayerCountry::DrawPopupIcons() {
+  popupColumnX = GetScreenWidth() - DiploPopup::kColumnFromRight;
+  popupColumnY = DiploPopup::kColumnTop;
+  // An open pop-up is a window of the game screen, drawn there.
+  for (ListNode<UIElement*>* n = popupWindows.GetHead(); n; n = n->next)
+    if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->iconified)
+      popup->Draw(0);
+}
+
+const char* PlayerCountry::GetPopupIconTooltip(int32_t px, int32_t py) {
+  for (ListNode<UIElement*>* n = popupWindows.GetHead(); n; n = n->next)
+    if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->IsIconHit(px, py))
+      return popup->GetRollOverText();
+  return nullptr;
 }
 
 void PlayerCountry::RemovePopup(UIElement* popup) {

@@ -13,7 +13,9 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/TradeRecord.h"
-#include "ui/DiploPopup.h"
+#include "ui/diplomacy/DiploPopupKinds.h"
+#include "ui/diplomacy/PeacePopup.h"
+#include "ui/diplomacy/TradeOfferPopup.h"
 #include "ui/PlayerCountry.h"
 #include "world/PlayerMessage.h"
 #include "world/Province.h"
@@ -24,17 +26,6 @@ constexpr uint32_t kAssumeMilitaryControl = 11, kDemandTerritory = 17, kTradeOff
                    kOfferTradeAgreement = 21;
 constexpr int32_t kLeaderDies = 111, kOtherLeaderDies = 112, kLeaderNew = 113;
 constexpr int32_t kUnitLink = 5;
-
-// The offered goods as the offer carries them, for the answer.
-TradeRecord TradeOf(const DiplomaticPayload& d) {
-  TradeRecord record;
-  record.action = kTradeOffer;
-  std::memcpy(record.amounts, d.tradeAmounts, sizeof record.amounts);
-  const uint32_t values[6] = {d.supplies, d.oil, d.energy, d.rareMaterials, d.metal, d.money};
-  std::memcpy(record.values, values, sizeof record.values);
-  record.flag = d.proposerRecurring;
-  return record;
-}
 
 float AsFloat(uint32_t bits) {
   float value = 0.0f;
@@ -57,6 +48,10 @@ Deal DealOf(const DiplomaticPayload& d) {
 
 bool AutomaticTradeAnswers() { return TheUserSettings && TheUserSettings->autoTradeReply != 0; }
 
+bool IsInPlay(uint32_t country) {
+  return country < static_cast<uint32_t>(kCountryCount) && GetCountryByIndex(static_cast<int32_t>(country));
+}
+
 }  // namespace
 
 int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
@@ -71,23 +66,23 @@ int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
       PostAssumeMilitaryControl(d->proposer);
       break;
     case kDemandTerritory:
-      new DiploPopup(this, DiploPopup::kDemand, d->proposer);
+      new DemandPopup(this, d->proposer);
       break;
     case kTradeOffer:
-      new DiploPopup(this, *event);
+      new TradeOfferPopup(this, *d);
       break;
     case kNonAggression:
-      new DiploPopup(this, DiploPopup::kNonAggression, d->proposer);
+      new NonAggressionPopup(this, d->proposer);
       break;
     case kOfferTradeAgreement: {
       if (!AutomaticTradeAnswers()) {
-        new DiploPopup(this, *event);
+        new TradeOfferPopup(this, *d);
         break;
       }
       // Drawn on this machine only: the cosmetic generator keeps the game's sequence in
       // step; the others learn the answer from its event.
       const int32_t chance = from->EvaluateDeal(this, DealOf(*d));
-      const TradeRecord goods = TradeOf(*d);
+      const TradeRecord goods = TradeAnswerTerms(*d);
       if (platform::CosmeticRand() % 100 < chance)
         PostTradeAcceptance(d->proposer, goods);
       else
@@ -102,13 +97,13 @@ int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
 
 int PlayerCountry::OnExecOfferMilitaryAccess(CKQEvent* event) {
   const auto* r = RecordOf<DiplomaticRequestPayload>(event);
-  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kMilitaryAccess, r->requester);
+  if (r && IsLocalPlayerInControl() && IsInPlay(r->requester)) new MilitaryAccessPopup(this, r->requester);
   return Country::OnExecOfferMilitaryAccess(event);
 }
 
 int PlayerCountry::OnExecOfferAnnexation(CKQEvent* event) {
   const auto* r = RecordOf<ReqOfferAnnexationPayload>(event);
-  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kAnnexation, r->offerer);
+  if (r && IsLocalPlayerInControl() && IsInPlay(r->offerer)) new AnnexationPopup(this, r->offerer);
   return Country::OnExecOfferAnnexation(event);
 }
 
@@ -120,19 +115,19 @@ int PlayerCountry::OnOfferPeace(CKQEvent* event) {
   if (controlled_provinces.IsEmpty())
     PostAcceptPeaceRequest(r->requester, r->offer);
   else
-    new DiploPopup(this, DiploPopup::kPeace, r->requester);
+    new PeacePopup(this, r->offer, r->requester);
   return 3;
 }
 
 int PlayerCountry::OnExecInviteAlliance(CKQEvent* event) {
   const auto* r = RecordOf<AllianceMemberPayload>(event);
-  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kInvitation, r->requester);
+  if (r && IsLocalPlayerInControl()) new InvitationPopup(this, r->alliance);
   return Country::OnExecInviteAlliance(event);
 }
 
 int PlayerCountry::OnExecAskJoinAlliance(CKQEvent* event) {
   const auto* r = RecordOf<AllianceMemberPayload>(event);
-  if (r && IsLocalPlayerInControl()) new DiploPopup(this, DiploPopup::kJoin, r->requester);
+  if (r && IsLocalPlayerInControl()) new JoinRequestPopup(this, r->alliance, r->requester);
   return Country::OnExecAskJoinAlliance(event);
 }
 

@@ -270,6 +270,10 @@ void PlayerCountry::UpdateTooltip() {
       return store();
     }
   }
+  if (const char* rollOver = GetPopupIconTooltip(x, y)) {
+    upper = rollOver;
+    return store();
+  }
   if (IsMapPanelActive() && TheMap && TheMap->GetMinimap() && TheMap->GetMinimap()->IsInside(x, y)) {
     lower = Text("MINIMAP_DRO");
     return store();

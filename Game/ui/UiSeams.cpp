@@ -23,6 +23,7 @@
 #include "ui/PlayerCountry.h"
 #include "ui/TutorialCountry.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/IntelligencePanel.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/TechnologyScreen.h"
 #include "ui/ledger/HistoryPage.h"
@@ -102,8 +103,19 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get()))
       panel->SetSubjectCountry(panel->GetChosenCountry());
   }
+  void RefreshSpyReport() override {
+    if (IntelligencePanel* panel = Intelligence()) panel->SpyInfoList();
+  }
+  void RefreshSpyEstimates() override {
+    if (IntelligencePanel* panel = Intelligence()) panel->BuildTeamsAndEstimates();
+  }
 
  private:
+  static IntelligencePanel* Intelligence() {
+    return LocalPlayerCountry
+               ? dynamic_cast<IntelligencePanel*>(LocalPlayerCountry->panels[kIntelligencePanelIndex].get())
+               : nullptr;
+  }
   static ProductionScreen* Screen() {
     constexpr size_t kProductionPanel = 14;
     return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[kProductionPanel].get())

@@ -63,8 +63,6 @@ class Area {
   int32_t FindNearestProvinceWithPort(const Country* country, uint32_t provinceId) const;
   Province* GetFirstProvince() const;
 
-  List<Convoy*> outgoing_convoys;  // routes starting in the area
-  List<Convoy*> incoming_convoys;  // routes ending in the area
   List<Province*> provinces;       // in the order they joined
   List<AreaLink*> links;           // owned
   uint32_t kind = kCountryKind;

@@ -58,6 +58,11 @@ class LocalPlayerSide {
   // The diplomacy panel, when it is the one shown, shows its country again (or the player's
   // own when that country is gone). Without it nothing happens.
   virtual void RefreshDiplomacyPanel() {}
+
+  // The intelligence panel's spy report and action rows are written again; its estimates and
+  // research-team rows are computed again. Without it nothing happens.
+  virtual void RefreshSpyReport() {}
+  virtual void RefreshSpyEstimates() {}
 };
 
 // nullptr removes it.

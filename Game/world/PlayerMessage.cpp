@@ -89,7 +89,7 @@ constexpr MessageTypeInfo kTypes[kMessageTypeCount] = {
     {"WCMC", 1, 'L', 4, F::k4c},
     {"TCMC", 1, 'N', 4, F::k5c},
     {"TCMCU", 1, 'B', 4, F::k4c},
-    {"DEALWE", 4, 'L', 4, F::kNone},
+    {"DEALWE", 4, 'B', 4, F::kNone},
     {"WADD", 1, 'L', 4, F::k4c},
     {"TADD", 1, 'N', 4, F::k5c},
     {"TADDU", 1, 'B', 4, F::k4c},

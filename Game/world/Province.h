@@ -468,6 +468,9 @@ extern int32_t NavalIndexCount;
 // kMaxNavalIndices squared distances, by naval index pairs; none before the first load.
 extern float* NavalDistances;
 
+// The land province guarding a strait province (2430, 290, 397, 2453, 2575); 0 for any other.
+uint32_t GetStraitGuardProvince(uint32_t province);
+
 // Terrain code of a province table's terrain name, without regard to case; 0 when unknown.
 int32_t GetTerrainCode(const char* name);
 

@@ -125,15 +125,27 @@ bool Province::HasSameController(uint32_t id) const {
   return other && other->controller == controller;
 }
 
+namespace {
+
+// The straits and the land province that guards each; the Bosporus is closed by access.
+struct StraitGuard {
+  uint32_t passage, guard;
+  bool byAccess;
+};
+constexpr StraitGuard kStraitGuards[] = {
+    {2430, 348, false}, {2453, 900, false}, {2575, 889, false}, {290, 294, false}, {397, 409, true}};
+
+}  // namespace
+
+uint32_t GetStraitGuardProvince(uint32_t province) {
+  for (const StraitGuard& g : kStraitGuards)
+    if (g.passage == province) return g.guard;
+  return 0;
+}
+
 bool Province::IsCanalClosedTo(const Country* country) const {
-  struct Guard {
-    uint32_t passage, guard;
-    bool byAccess;
-  };
-  static constexpr Guard kGuards[] = {
-      {2430, 348, false}, {2453, 900, false}, {2575, 889, false}, {290, 294, false}, {397, 409, true}};
   if (!country) return false;
-  for (const Guard& g : kGuards) {
+  for (const StraitGuard& g : kStraitGuards) {
     if (g.passage != GetId()) continue;
     const Province* guard = GetProvince(g.guard);
     const Country* holder = guard ? guard->controller : nullptr;

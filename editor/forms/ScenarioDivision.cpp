@@ -16,15 +16,31 @@ const char* const kNoBrigade = "<No brigade>";
 
 bool KeyIs(const std::string& key, const char* name) { return vcl::SameTextAscii(key, name); }
 
-bool QueueKey(const std::string& key) {
-  return KeyIs(key, "landdivision") || KeyIs(key, "navaldivision") || KeyIs(key, "airdivision");
-}
-bool DevelopmentKey(const std::string& key) {
-  return KeyIs(key, "division_development") || KeyIs(key, "brigade_development");
-}
-
 // The number an edit holds, or the fallback for a text that is no number.
 int Typed(const std::string& text, int fallback) { return TScenarioViewer::NumberOr(text, fallback); }
+
+// A record's comment lines as the notes memo shows them, one per line.
+std::string NotesText(const TTxtItem* item) {
+  std::string text;
+  for (int i = 0; i < item->GetInt(1); ++i) text += (i ? "\n" : "") + item->GetComment(i);
+  return text;
+}
+
+// The memo's lines become the record's comment lines; a line break ending the text starts no
+// line of its own. The comment behind the record's closing brace stays.
+void StoreNotes(TTxtItem* item, const std::string& text) {
+  vcl::TStringList lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.Add(line);
+    start = end + 1;
+  }
+  item->AssignComments(&lines);
+}
 
 void Names(vcl::TStringList& list, std::vector<std::string>& out) {
   for (int i = 0; i < list.Count(); ++i) out.push_back(list.Get(i));
@@ -48,9 +64,9 @@ void TScenarioViewer::UpdateDivisionControls(int source) {
     model = division->GetIntValue("model");
     brigadeModel = division->GetIntValue("brigade_model");
     const std::string& key = division->Name;
-    if (QueueKey(key) || DevelopmentKey(key)) {
+    if (IsOobQueueKey(key) || IsOobDevelopmentKey(key)) {
       unit = nullptr;
-      development = DevelopmentKey(key);
+      development = IsOobDevelopmentKey(key);
       queue = !development;
       if (KeyIs(key, "brigade_development")) {
         brigadeKey = classKey;
@@ -61,9 +77,34 @@ void TScenarioViewer::UpdateDivisionControls(int source) {
       }
     }
   }
-  // A unit chosen in the tree shows without a division.
-  if (const TTreeNode* node = tvOOB.Selected(); node && !division && node->Data)
-    unit = static_cast<const TTxtObject*>(node->Data);
+  // A unit chosen in the tree shows without a division. The node's group tells which new
+  // units and which queue or development entries may be made.
+  bool land = false, air = false, naval = false, queueAt = queue, developmentAt = development;
+  if (const TTreeNode* node = tvOOB.Selected()) {
+    if (!division && node->Data) unit = static_cast<const TTxtObject*>(node->Data);
+    const TTreeNode* group = node;
+    while (group->Parent && group->Parent->Parent) group = group->Parent;
+    if (group->Parent) switch (group->Index()) {
+        case 0: queueAt = true; break;
+        case 1: developmentAt = true; break;
+        case 2: land = true; break;
+        case 3:
+        case 5: air = true; break;
+        case 4:
+        case 6:
+        case 7: naval = true; break;
+        default: land = air = naval = true; break;
+      }
+  }
+  buttons[sbDelUnit] = unit != nullptr;
+  buttons[sbDelDivision] = division != nullptr;
+  buttons[sbNewLandUnit] = defaultLandProvince != 0 && land;
+  buttons[sbNewAirUnit] = defaultAirProvince != 0 && air;
+  buttons[sbNewNavalUnit] = defaultNavalProvince != 0 && naval;
+  const bool divisionsAt = queueAt || developmentAt || unit;
+  buttons[sbNewLand] = divisionsAt && defaultLandProvince != 0 && (!unit || KeyIs(unit->Name, "landunit"));
+  buttons[sbNewAir] = divisionsAt && defaultAirProvince != 0 && (!unit || KeyIs(unit->Name, "airunit"));
+  buttons[sbNewNaval] = divisionsAt && defaultNavalProvince != 0 && (!unit || KeyIs(unit->Name, "navalunit"));
   // The unit page.
   updating = true;
   const TScenEdit unitEdits[] = {seUnitName, seUnitType, seUnitId, seUnitLoc, seUnitLocName,
@@ -86,11 +127,14 @@ void TScenarioViewer::UpdateDivisionControls(int source) {
     // Only the name is written back; location and base move by drag and drop.
     for (TScenEdit e : {seUnitType, seUnitId, seUnitLoc, seUnitLocName, seLocTag, seBased, seBasedName, seBaseTag})
       edits[e].ReadOnly = true;
+    if (source != Token(smUnitNotes)) memos[smUnitNotes].Text = NotesText(unit);
+    memos[smUnitNotes].ReadOnly = false;
   } else {
     for (TScenEdit e : unitEdits) {
       SetEdit(e, "", source);
       EnableEdit(e, false);
     }
+    memos[smUnitNotes] = TEditState{};
   }
 
   // The division page.
@@ -109,6 +153,7 @@ void TScenarioViewer::UpdateDivisionControls(int source) {
     }
     checks[scDivisionLocked] = {false, false, false};
     checks[scDivisionDormant] = {false, false, false};
+    memos[smDivNotes] = TEditState{};
     updating = false;
     return;
   }
@@ -156,6 +201,8 @@ void TScenarioViewer::UpdateDivisionControls(int source) {
   edits[seDivisionType].Text = id ? id->GetValue("type", 0) : std::string();
   edits[seDivisionId].Text = id ? id->GetValue("id", 0) : std::string();
   SetEdit(seDivisionName, division->GetValue("name", 0), source);
+  if (source != Token(smDivNotes)) memos[smDivNotes].Text = NotesText(division);
+  memos[smDivNotes].ReadOnly = false;
   SetEdit(seStrength, hasClass ? std::to_string(strength) : std::string(), source);
   SetEdit(seMaxStrength, hasClass ? std::to_string(maxStrength) : std::string(), source);
   SetEdit(seExperience, division->GetValue("experience", 0), source);
@@ -307,7 +354,7 @@ void TScenarioViewer::DivisionChange(int sender) {
       division->ReplaceValue("brigade_model", brigadeModel);
     }
     unitsOverviewStale = true;
-    if (DevelopmentKey(division->Name)) UpdateProductionData(division);
+    if (IsOobDevelopmentKey(division->Name)) UpdateProductionData(division);
     if (units) {
       TLvUpdater lv(&lvDivisions, false, false, false);
       lv.SetColumn(row, 1, Designation(classKey, model));
@@ -350,20 +397,35 @@ void TScenarioViewer::DivisionChange(int sender) {
       else
         division->ReplaceValue(key, value);
   }
+
+  // Notes: the memo's lines replace the division's comment lines.
+  if (sender == Token(smDivNotes)) StoreNotes(division, memos[smDivNotes].Text);
   UpdateDivisionControls(sender);
 }
 
+void TScenarioViewer::MemoChange(TScenMemo memo, const std::string& text) {
+  memos[memo].Text = text;
+  if (memo == smDivNotes)
+    DivisionChange(Token(memo));
+  else
+    UnitChange(Token(memo));
+}
+
 void TScenarioViewer::UnitChange(int sender) {
-  if (updating || sender != Token(seUnitName) || !CurrentCountry()) return;
+  if (updating || (sender != Token(seUnitName) && sender != Token(smUnitNotes)) || !CurrentCountry()) return;
   TTxtObject* unit = nullptr;
   if (const TListItem* row = lvDivisions.Selected()) {
     const auto* division = static_cast<TTxtObject*>(row->Data);
-    if (!division || QueueKey(division->Name) || DevelopmentKey(division->Name)) return;
+    if (!division || IsOobQueueKey(division->Name) || IsOobDevelopmentKey(division->Name)) return;
     unit = division->GetParent();
   } else if (const TTreeNode* node = tvOOB.Selected()) {
     unit = static_cast<TTxtObject*>(node->Data);
   }
   if (!unit) return;
+  if (sender == Token(smUnitNotes)) {
+    StoreNotes(unit, memos[smUnitNotes].Text);
+    return;
+  }
   const std::string name = edits[seUnitName].Text;
   unit->ReplaceValue("name", name, true);
   {

@@ -37,6 +37,16 @@ bool Holds(const vcl::TStrings* list, int id) { return list && list->IndexOf(std
 
 }  // namespace
 
+bool IsOobUnitKey(const std::string& key) {
+  return KeyIs(key, "landunit") || KeyIs(key, "navalunit") || KeyIs(key, "airunit");
+}
+bool IsOobQueueKey(const std::string& key) {
+  return KeyIs(key, "landdivision") || KeyIs(key, "navaldivision") || KeyIs(key, "airdivision");
+}
+bool IsOobDevelopmentKey(const std::string& key) {
+  return KeyIs(key, "division_development") || KeyIs(key, "brigade_development");
+}
+
 TTreeNode* TScenarioViewer::OobGroup(int group) const {
   if (tvOOB.Roots().empty()) return nullptr;
   const TTreeNode* root = tvOOB.Roots()[0].get();
@@ -125,6 +135,8 @@ void TScenarioViewer::FillOobTree() {
   }
   tvOOB.EndUpdate();
   oobStale = false;
+  // Nothing is selected now: the pages show no division and no unit.
+  RunSteps({psUpdateDivisionControls});
 }
 
 void TScenarioViewer::AddDivisionRows(TLvUpdater& lv, const TTxtObject* unit) {
@@ -153,9 +165,8 @@ void TScenarioViewer::AddQueueRows(TLvUpdater& lv, bool development) {
   for (int i = 0; country && i < country->Items->Count(); ++i) {
     TTxtObject* entry = country->GetItemObject(i);
     if (!entry) continue;
-    const std::string& key = entry->Name;
-    const bool queued = KeyIs(key, "landdivision") || KeyIs(key, "navaldivision") || KeyIs(key, "airdivision");
-    const bool developed = KeyIs(key, "division_development") || KeyIs(key, "brigade_development");
+    const bool queued = IsOobQueueKey(entry->Name);
+    const bool developed = IsOobDevelopmentKey(entry->Name);
     if (development ? !developed : !queued) continue;
     const std::string type = entry->GetValue("type", 0);
     const int model = entry->GetIntValue("model");

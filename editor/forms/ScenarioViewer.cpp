@@ -190,7 +190,8 @@ TScenarioViewer::TScenarioViewer(TScenarioView* view)
   checks[scIncludePrereq].Checked = true;
   checks[scTagNames].Checked = true;
   for (TScenButton b : {sbBrowse, sbRegenTreatyIds, sbNewFlag, sbAddAlliance, sbCheck, sbClipboard, sbClear,
-                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets, sbCheckTech, sbCheckOOB})
+                        sbCheckRelations, sbCheckProvinces, sbCheckCabinets, sbCheckTech, sbCheckOOB,
+                        sbRegenerateIds})
     buttons[b] = true;
   vcl::TStringList months;
   MonthGetNames(&months);
@@ -324,6 +325,9 @@ void TScenarioViewer::ModelFreed(vcl::TComponent* model) {
     FillAllianceTagList();
     FillAllianceList(nullptr);
     UpdateAllianceControls(false);
+    // The tree's province nodes were the freed world's.
+    oobStale = true;
+    if (activePage == tpOOB) FillOobTree();
   }
 }
 
@@ -819,6 +823,15 @@ void TScenarioViewer::ButtonClick(TScenButton button) {
     case sbTechPaste: btnTechPasteClick(); break;
     case sbGrantModel: btnGrantModelClick(); break;
     case sbRevokeModel: btnRevokeModelClick(); break;
+    case sbNewLand:
+    case sbNewAir:
+    case sbNewNaval: NewDivision(button); break;
+    case sbDelDivision: btnDelDivisionClick(); break;
+    case sbNewLandUnit:
+    case sbNewAirUnit:
+    case sbNewNavalUnit: NewUnit(button); break;
+    case sbDelUnit: btnDelUnitClick(); break;
+    case sbRegenerateIds: btnRegenerateIdsClick(); break;
     default: break;
   }
 }

@@ -87,8 +87,13 @@ enum TScenButton {
   sbCheck, sbClipboard, sbClear, sbCheckProvinces, sbCheckCabinets, sbCheckOOB, sbCheckTech, sbCheckRelations,
   sbClearTech, sbDelTech, sbClearBlueprints, sbDelBlueprint, sbTechTeams, sbTechCopy, sbTechPaste, sbClearInventions,
   sbGrantModel, sbRevokeModel,
+  // The OOB page: new divisions by service, new units by service, deletes and renumbering.
+  sbNewLand, sbNewAir, sbNewNaval, sbDelDivision, sbNewLandUnit, sbNewAirUnit, sbNewNavalUnit, sbDelUnit,
+  sbRegenerateIds,
   kScenButtonCount
 };
+// The notes of the OOB page, kept as the comment lines of the division and of the unit.
+enum TScenMemo { smDivNotes, smUnitNotes, kScenMemoCount };
 enum TScenPage {
   tpScenario, tpProvinces, tpCountry, tpCabinet, tpTechnology, tpOOB, tpUnitsOverview, tpResOverview, tpCheck,
   kScenPageCount
@@ -145,6 +150,11 @@ enum TPageStep {
 // delete question and the open dialog.
 // The sixteen groups under the root of the order-of-battle tree.
 inline constexpr int kOobGroupCount = 16;
+// Keys of a country's order of battle, case ignored: a unit, a deployment-queue entry, an
+// entry under development.
+bool IsOobUnitKey(const std::string& key);
+bool IsOobQueueKey(const std::string& key);
+bool IsOobDevelopmentKey(const std::string& key);
 
 class TScenarioView : public TLogView {
  public:
@@ -269,11 +279,14 @@ class TScenarioViewer : public TForm, public TCheckLog {
   // A control as the change handlers and refreshes name it ("changed", "sender"): edits by
   // their index, check boxes and drop-down lists after them; kNoControl for none.
   static constexpr int kNoControl = -1;
-  static constexpr int kCheckToken = 1000, kComboToken = 2000, kSliderToken = 3000;
+  static constexpr int kCheckToken = 1000, kComboToken = 2000, kSliderToken = 3000, kMemoToken = 4000;
   static constexpr int Token(TScenEdit e) { return e; }
   static constexpr int Token(TScenCheck c) { return kCheckToken + c; }
   static constexpr int Token(TScenCombo c) { return kComboToken + c; }
   static constexpr int Token(TPolicySlider t) { return kSliderToken + t; }
+  static constexpr int Token(TScenMemo m) { return kMemoToken + m; }
+  // A memo's new text (lines split at line breaks): the division's or the unit's notes.
+  void MemoChange(TScenMemo memo, const std::string& text);
 
   // Country economy page.
   void CountryChange(int sender);
@@ -377,6 +390,16 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void UnitChange(int sender);
   // A group node of the tree by its index under the root; null outside.
   TTreeNode* OobGroup(int group) const;
+  // New, deleted, renumbered and moved units and divisions. sender: one of the new buttons.
+  void NewDivision(TScenButton sender);
+  void btnDelDivisionClick();
+  void NewUnit(TScenButton sender);
+  void btnDelUnitClick();
+  void btnRegenerateIdsClick();
+  // Whether the division selected in source may be dropped on node (the node under the mouse).
+  bool tvOOBDragOver(const TListView* source, const TTreeNode* node) const;
+  // The drop: the same test, then the move.
+  void tvOOBDragDrop(const TListView* source, TTreeNode* node);
   int defaultLandProvince = 0, defaultAirProvince = 0, defaultNavalProvince = 0;
 
   // Military classes, models and units overview.
@@ -398,6 +421,7 @@ class TScenarioViewer : public TForm, public TCheckLog {
   std::array<TCheckState, kScenCheckCount> checks{};
   std::array<TComboState, kScenComboCount> combos{};
   std::array<bool, kScenButtonCount> buttons{};
+  std::array<TEditState, kScenMemoCount> memos{};
   TListView lvCountries, lvFlags, lvAlliances, lvAllianceTags, lvRelations, lvTrade, lvResources, lvProvinces,
       lvCabinet, lvInventions, lvClasses, lvUnits;
   TTreeView tvCurrentTech, tvBlueprints, tvTechs, tvOOB;
@@ -469,6 +493,11 @@ class TScenarioViewer : public TForm, public TCheckLog {
   void ClearOobNodes();
   void AddDivisionRows(TLvUpdater& lv, const TTxtObject* unit);
   void AddQueueRows(TLvUpdater& lv, bool development);
+  // The unit's nodes under its service group and under every province node that lists it;
+  // returns the node under selectedGroup (or a province node of it), else null.
+  TTreeNode* PlaceUnit(TTxtObject* unit, const TTreeNode* selectedGroup);
+  // The division of the source list's selected row, when the source is the division list.
+  TTxtObject* DraggedDivision(const TListView* source) const;
   std::string Designation(const std::string& cls, int model) const;
   bool Granted(const std::string& id) const;
   void DeleteTechNode(TTreeView* tree, const std::string& id);

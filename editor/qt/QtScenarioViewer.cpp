@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
@@ -34,8 +35,15 @@ QGridLayout* Grid(QWidget* page) {
 
 }  // namespace
 
-QTreeWidget* QtScenarioViewer::NewList(QWidget* parent, const QStringList& headers) {
-  auto* list = new QTreeWidget(parent);
+QMimeData* QtDivisionList::mimeData(const QList<QTreeWidgetItem*>& items) const {
+  if (items.isEmpty()) return nullptr;
+  auto* mime = new QMimeData;
+  mime->setData(kMimeType, owner_);
+  return mime;
+}
+
+QTreeWidget* QtScenarioViewer::NewList(QWidget* parent, const QStringList& headers, QTreeWidget* list) {
+  if (!list) list = new QTreeWidget(parent);
   list->setRootIsDecorated(false);
   list->setHeaderLabels(headers);
   list->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -328,18 +336,39 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
 
   // Order of battle: the division list above, the tree below.
   g = Grid(tsOOB);
-  lvDivisions = NewList(tsOOB, {"Name", "Model", "Brigade", "Unit", "Id", "Province", "Base Id"});
+  lvDivisions = new QtDivisionList(tsOOB, QByteArray::number(reinterpret_cast<quintptr>(this), 16));
+  NewList(tsOOB, {"Name", "Model", "Brigade", "Unit", "Id", "Province", "Base Id"}, lvDivisions);
   lvDivisions->header()->setSectionsClickable(true);
+  // Dropping copies: a move would have the list take the dragged row out of the rows shown.
+  lvDivisions->setDragEnabled(true);
+  lvDivisions->setDragDropMode(QAbstractItemView::DragOnly);
+  lvDivisions->setDefaultDropAction(Qt::CopyAction);
   g->addWidget(lvDivisions, 0, 0, 1, 2);
   tvOOB = new QTreeWidget(tsOOB);
   tvOOB->setHeaderHidden(true);
   tvOOB->setIndentation(19);
+  tvOOB->setMinimumWidth(220);
+  tvOOB->setAcceptDrops(true);
+  tvOOB->viewport()->setAcceptDrops(true);
+  tvOOB->viewport()->installEventFilter(this);
   g->addWidget(tvOOB, 1, 0);
   g->setRowStretch(0, 1);
   g->setRowStretch(1, 1);
   oobTree_ = std::make_unique<TreeMirror>(tvOOB);
-  auto* pcDivision = new QTabWidget(tsOOB);
-  g->addWidget(pcDivision, 1, 1);
+  auto* oobRight = new QWidget(tsOOB);
+  g->addWidget(oobRight, 1, 1);
+  auto* oobRightLayout = new QVBoxLayout(oobRight);
+  oobRightLayout->setContentsMargins(0, 0, 0, 0);
+  oobRightLayout->addWidget(button(sbRegenerateIds, "Regenerate unit/division Ids", oobRight), 0, Qt::AlignLeft);
+  auto* pcDivision = new QTabWidget(oobRight);
+  oobRightLayout->addWidget(pcDivision, 1);
+  auto memo = [this](TScenMemo m, QWidget* parent) {
+    memos[m] = new QPlainTextEdit(parent);
+    connect(memos[m], &QPlainTextEdit::textChanged, this, [this, m] {
+      Run([&] { logic_.MemoChange(m, memos[m]->toPlainText().toStdString()); });
+    });
+    return memos[m];
+  };
   auto* tsDivision = new QWidget(pcDivision);
   auto* tsUnit = new QWidget(pcDivision);
   pcDivision->addTab(tsDivision, "Division");
@@ -376,6 +405,20 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   dg->addWidget(edit(seDivIC, tsDivision), 7, 3);
   dg->addWidget(label("Production days", tsDivision), 8, 0);
   dg->addWidget(edit(seDivProdDays, tsDivision), 8, 1);
+  // Below each page's fields: its notes, then its delete button and its three new buttons.
+  auto notesAndButtons = [&](QGridLayout* grid, QWidget* parent, int row, TScenMemo m, const char* caption,
+                             std::initializer_list<std::pair<TScenButton, const char*>> row2) {
+    grid->addWidget(label(caption, parent), row, 0, 1, 5);
+    grid->addWidget(memo(m, parent), row + 1, 0, 1, 5);
+    grid->setRowStretch(row + 1, 1);
+    int column = 0;
+    for (auto [b, text] : row2) grid->addWidget(button(b, text, parent), row + 2, column++);
+  };
+  notesAndButtons(dg, tsDivision, 9, smDivNotes, "Notes (stored as comment with the division)",
+                  {{sbDelDivision, "Delete"},
+                   {sbNewLand, "New army division"},
+                   {sbNewAir, "New air wing"},
+                   {sbNewNaval, "New naval vessel"}});
   QGridLayout* ug = Grid(tsUnit);
   ug->addWidget(label("Type / Id", tsUnit), 0, 0);
   ug->addWidget(edit(seUnitType, tsUnit), 0, 1);
@@ -392,7 +435,11 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   ug->addWidget(edit(seBaseTag, tsUnit), 2, 4);
   ug->addWidget(label("Name", tsUnit), 3, 0);
   ug->addWidget(edit(seUnitName, tsUnit), 3, 1, 1, 4);
-  ug->setRowStretch(4, 1);
+  notesAndButtons(ug, tsUnit, 4, smUnitNotes, "Notes (stored as comment with the unit)",
+                  {{sbDelUnit, "Delete"},
+                   {sbNewLandUnit, "New army unit"},
+                   {sbNewAirUnit, "New air unit"},
+                   {sbNewNavalUnit, "New naval unit"}});
 
   // Units overview.
   g = Grid(tsUnitsOverview);
@@ -747,7 +794,8 @@ QtScenarioViewer::QtScenarioViewer(std::function<void(const std::string&)> showE
   });
   for (auto [widget, list] : {std::pair{lvResources, &logic_.lvResources}, std::pair{lvProvinces, &logic_.lvProvinces},
                               std::pair{lvCabinet, &logic_.lvCabinet}, std::pair{lvClasses, &logic_.lvClasses},
-                              std::pair{lvUnits, &logic_.lvUnits}, std::pair{lvDivisions, &logic_.lvDivisions}})
+                              std::pair{lvUnits, &logic_.lvUnits},
+                              std::pair<QTreeWidget*, TListView*>{lvDivisions, &logic_.lvDivisions}})
     connect(widget->header(), &QHeaderView::sectionClicked, this,
             [this, list = list](int column) { Run([&] { logic_.lvColumnClick(list, column); }); });
   connect(lvCountries->header(), &QHeaderView::sectionClicked, this,
@@ -783,6 +831,14 @@ void QtScenarioViewer::Show() {
   for (int c = 0; c < kScenCheckCount; ++c) ShowCheck(checks[c], logic_.checks[c]);
   for (int c = 0; c < kScenComboCount; ++c) ShowCombo(combos[c], logic_.combos[c]);
   for (int b = 0; b < kScenButtonCount; ++b) buttons[b]->setEnabled(logic_.buttons[b]);
+  for (int m = 0; m < kScenMemoCount; ++m) {
+    // The memo being typed in already holds the logic's text: its caret stays.
+    const QSignalBlocker quiet(memos[m]);
+    const QString want = Q(logic_.memos[m].Text);
+    if (memos[m]->toPlainText() != want) memos[m]->setPlainText(want);
+    memos[m]->setReadOnly(logic_.memos[m].ReadOnly);
+    memos[m]->setEnabled(!logic_.memos[m].ReadOnly);
+  }
   ShowList(lvCountries, logic_.lvCountries);
   ShowList(lvFlags, logic_.lvFlags);
   ShowList(lvAlliances, logic_.lvAlliances);
@@ -864,6 +920,7 @@ bool QtScenarioViewer::eventFilter(QObject* watched, QEvent* event) {
     }
     return false;
   }
+  if (watched == tvOOB->viewport() && OobDragEvent(event)) return true;
   // Applications dragged from the tech tree onto the granted or the blueprint tree.
   const bool enter = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
   const bool drop = event->type() == QEvent::Drop;
@@ -884,6 +941,30 @@ bool QtScenarioViewer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+bool QtScenarioViewer::OobDragEvent(QEvent* event) {
+  const bool enter = event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove;
+  const bool drop = event->type() == QEvent::Drop;
+  if (!enter && !drop) return false;
+  auto* dropEvent = static_cast<QDropEvent*>(event);
+  // Only this viewer's division list is a source; the row it drags is its selected one.
+  const QMimeData* mime = dropEvent->mimeData();
+  const bool ours = mime && mime->data(QtDivisionList::kMimeType) == lvDivisions->Owner();
+  // Entering the tree is allowed for our drags, so that each move is asked about its node.
+  if (ours && event->type() == QEvent::DragEnter) {
+    dropEvent->acceptProposedAction();
+    return true;
+  }
+  TTreeNode* node = oobTree_->NodeOf(tvOOB->itemAt(dropEvent->position().toPoint()));
+  if (!ours || !logic_.tvOOBDragOver(&logic_.lvDivisions, node)) {
+    dropEvent->ignore();
+    return true;
+  }
+  dropEvent->setDropAction(Qt::CopyAction);
+  dropEvent->accept();
+  if (drop) Run([&] { logic_.tvOOBDragDrop(&logic_.lvDivisions, node); });
+  return true;
 }
 
 // ---------------------------------------------------------------- chart box

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -41,6 +42,22 @@ class QtScenarioBox : public QWidget {
   uint64_t serial_;
 };
 
+// The OOB page's division list as a drag source: what it drags names the viewer it belongs
+// to, so that only that viewer's tree takes the drop.
+class QtDivisionList : public QTreeWidget {
+ public:
+  static constexpr const char* kMimeType = "application/x-qor2edit-oob-division";
+  QtDivisionList(QWidget* parent, QByteArray owner) : QTreeWidget(parent), owner_(std::move(owner)) {}
+  const QByteArray& Owner() const { return owner_; }
+
+ protected:
+  QStringList mimeTypes() const override { return {kMimeType}; }
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override;
+
+ private:
+  QByteArray owner_;
+};
+
 class QtScenarioViewer : public QWidget, public TScenarioView {
  public:
   explicit QtScenarioViewer(std::function<void(const std::string&)> showError);
@@ -66,6 +83,7 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   std::array<QCheckBox*, kScenCheckCount> checks{};
   std::array<QComboBox*, kScenComboCount> combos{};
   std::array<QPushButton*, kScenButtonCount> buttons{};
+  std::array<QPlainTextEdit*, kScenMemoCount> memos{};
   QTreeWidget* lvCountries;
   QTreeWidget* lvFlags;
   QTreeWidget* lvAlliances;
@@ -98,7 +116,7 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   std::array<QAction*, 8> menuItems{};  // by TTechMenuItem
   // Order of battle.
   QTreeWidget* tvOOB;
-  QTreeWidget* lvDivisions;
+  QtDivisionList* lvDivisions;
   // Units overview and model classes.
   QTreeWidget* lvUnits;
   QTreeWidget* lvClasses;
@@ -114,7 +132,10 @@ class QtScenarioViewer : public QWidget, public TScenarioView {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QTreeWidget* NewList(QWidget* parent, const QStringList& headers);
+  // A report-style list; list: one made already, else a plain one.
+  QTreeWidget* NewList(QWidget* parent, const QStringList& headers, QTreeWidget* list = nullptr);
+  // A division dragged over or dropped on the OOB tree.
+  bool OobDragEvent(QEvent* event);
   void ConnectList(QTreeWidget* widget, TListView* list, const std::function<void(TListItem*)>& select);
   TScenarioViewer logic_;
   std::function<void(const std::string&)> showError_;

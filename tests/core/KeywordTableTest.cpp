@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -148,6 +150,21 @@ TEST(Token, NumberTextsEqualPrintf) {
   for (uint32_t i = 0; i < 20000; ++i) {
     const float v = static_cast<float>(static_cast<int32_t>(i * 2654435761u)) / 65536.0f / static_cast<float>(1 + i % 97);
     std::snprintf(expected, sizeof expected, "%.4f", v);
+    ASSERT_STREQ(Token::FromFloat(v).text, expected) << i;
+  }
+  // Floats over every exponent, with halves of the last decimal (1/32 and its odd multiples),
+  // the smallest negatives and the largest below and above a billion.
+  const float halves[] = {0.03125f, -0.03125f, 0.09375f, 0.15625f, 1.03125f, -1e-5f, -1e-30f, 999999936.0f,
+                          1000000000.0f, 1e10f, std::numeric_limits<float>::denorm_min(), -0.0f};
+  for (const float v : halves) {
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    EXPECT_STREQ(Token::FromFloat(v).text, expected) << v;
+  }
+  for (uint32_t i = 0; i < 200000; ++i) {
+    const auto v = std::bit_cast<float>(i * 2654435761u);
+    if (!std::isfinite(v)) continue;
+    std::snprintf(expected, sizeof expected, "%.4f", v);
+    expected[Token::kMaxText] = '\0';
     ASSERT_STREQ(Token::FromFloat(v).text, expected) << i;
   }
   for (int32_t v : {0, 1, -1, 42, -42, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {

@@ -372,6 +372,9 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
       "capital = 007 money = 1 } next",
       "capital = 1234567890 money = -0 } next",
       "capital = 12abc money = 1 } next",
+      "blizzard_defense = 3 \r\n mountain_defense = -4 \r\n} next",
+      "a_name_of_thirty_one_characters = 5 a_name_of_thirty_two_characters_ = 6 } next",
+      "sixteen_letters_ = 7 tactical_withdrawal = 8 } next",
       "} next",
   };
   using Pairs = std::vector<std::pair<uint32_t, int32_t>>;
@@ -390,6 +393,13 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
     EXPECT_EQ(file_->line, wholeLines) << text;
     EXPECT_EQ(Next().text, wholeNext) << text;
   }
+  // Keys of sixteen letters and more are taken straight too: a unit modifier table has them.
+  ScriptReader& longKeys =
+      Read("infantry = { blizzard_defense = 3 mountain_defense = -4 tactical_withdrawal = 2 } next");
+  ASSERT_EQ(longKeys.ReadAssignment(), 1);
+  Pairs taken;
+  longKeys.TakeWrittenInts([&](uint32_t key, int32_t value) { taken.emplace_back(key, value); });
+  EXPECT_EQ(taken, (Pairs{{KW_blizzard_defense, 3}, {KW_mountain_defense, -4}, {KW_tactical_withdrawal, 2}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -370,6 +371,30 @@ TEST(TextHelpers, CopyCompareAndParse) {
   EXPECT_DOUBLE_EQ(ParseFloat("2.5abc"), 2.5);
   EXPECT_DOUBLE_EQ(ParseFloat("-0.75"), -0.75);
   EXPECT_DOUBLE_EQ(ParseFloat("none"), 0.0);
+}
+
+// Numbers read as strtod reads them, to the last bit: the written forms, long and odd ones.
+TEST(TextHelpers, ParseFloatEqualsStrtod) {
+  std::vector<std::string> texts = {"0",     "-0",         "-0.0000",          "1.",          ".5",       "-.5",
+                                    "007.25", "0.1",       "123456789012345", "1234567890123456", "0.123456789",
+                                    "1e5",   " 2.5",       "+3",               "-",           ".",        "1.2.3",
+                                    "99999999.99999999", "0.000000005", "12.5000x", "nan", "inf"};
+  std::mt19937 random(131);
+  char text[64];
+  for (int i = 0; i < 100000; ++i) {
+    const int whole = static_cast<int>(random() % 16), decimals = static_cast<int>(random() % 10);
+    int n = 0;
+    if (random() % 2) text[n++] = '-';
+    for (int d = 0; d < whole; ++d) text[n++] = static_cast<char>('0' + random() % 10);
+    if (decimals > 0 || whole == 0) text[n++] = '.';
+    for (int d = 0; d < decimals; ++d) text[n++] = static_cast<char>('0' + random() % 10);
+    text[n] = '\0';
+    texts.emplace_back(text);
+  }
+  for (const std::string& t : texts) {
+    const double expected = std::strtod(t.c_str(), nullptr), got = ParseFloat(t.c_str());
+    ASSERT_EQ(std::memcmp(&expected, &got, sizeof got), 0) << t;
+  }
 }
 
 TEST(TrigTables, RotatesPoints) {

@@ -171,16 +171,10 @@ class OverseasSupply : public CountryAutomation {
     c.supplies = supply ? 1 : 0;
     c.oil = 0;
     player->convoys.AddTail(&c);
-    AreaOf(end)->incoming_convoys.AddTail(&c);
-    AreaOf(start)->outgoing_convoys.AddTail(&c);
     return c;
   }
   void TearDown() override {
-    for (auto& c : convoys) {
-      player->convoys.Remove(c.get());
-      AreaOf(c->GetEndProvince())->incoming_convoys.Remove(c.get());
-      AreaOf(c->GetStartProvince())->outgoing_convoys.Remove(c.get());
-    }
+    for (auto& c : convoys) player->convoys.Remove(c.get());
     CountryAutomation::TearDown();
   }
 };
@@ -193,6 +187,17 @@ TEST_F(OverseasSupply, NoSecondHomeSupplyConvoyForAnArea) {
   player->ManageSupplyConvoys();
   EXPECT_EQ(Count(CKQEVT_CREATE_CONVOY), 1u);
   EXPECT_EQ(Count(CKQEVT_CONVOY_CANCEL), 0u);  // the convoy from home is still needed
+}
+
+// The convoy the country holds is what counts: a second automation run makes none.
+TEST_F(OverseasSupply, NoSecondResourceConvoyFromAnArea) {
+  GetProvince(5)->base_metal = 4;
+  player->ManageResourceConvoys();
+  ASSERT_EQ(Count(CKQEVT_CREATE_CONVOY), 1u);
+  AddConvoy(5, 3, false);
+  player->ManageResourceConvoys();
+  player->ManageResourceConvoys();
+  EXPECT_EQ(Count(CKQEVT_CREATE_CONVOY), 1u);
 }
 
 TEST_F(OverseasSupply, ASupplyConvoyStartingAbroadIsCancelled) {

@@ -228,6 +228,25 @@ TEST_F(CountryProduction, ConvoyShipsComeFromOrdersAndDivisionsAndGoBack) {
   EXPECT_FLOAT_EQ(A().transports, 25.0f);
 }
 
+TEST_F(CountryProduction, AConvoyBetweenIdsThatAreNoProvincesIsNeverMade) {
+  A().transports = A().escorts = 10.0f;
+  const struct {
+    uint32_t start, end;
+    bool made;
+  } cases[] = {{1, 2, true}, {0, 2, false}, {1, 0, false}, {2607, 5, true}, {2608, 5, false}, {5, 0xFFFFFFFFu, false}};
+  for (const auto& c : cases) {
+    const TypedId convoy = NextId();
+    auto* make = new CreateConvoyEvent(CKQEVT_CREATE_CONVOY, *A().GetTypedId());
+    make->Record().convoy = convoy;
+    make->Record().transports = 1;
+    make->Record().startProvince = c.start;
+    make->Record().endProvince = c.end;
+    ExecEvent(make);
+    EXPECT_EQ(FindObject(convoy) != nullptr, c.made) << c.start << " to " << c.end;
+  }
+  EXPECT_FLOAT_EQ(A().transports, 8.0f) << "only the two convoys made took a transport";
+}
+
 TEST_F(CountryProduction, ARequestOutsideTheTablesIsRefusedAndNamesAreCut) {
   struct Case {
     uint32_t kind;

@@ -148,17 +148,17 @@ TEST(ScenarioCountryPages, ResourceFiguresReductionsAndTotalRow) {
   EXPECT_EQ(f.sCoal, 0);
   EXPECT_EQ(f.sRare, 500);
 
-  // The page: Italy's free production alone; Poland only its tag; "Total" at the end.
+  // The page: Italy's provinces with its free production; Poland only its tag; "Total" at the end.
   s.v.pcScenarioChange(forms::tpResOverview);
   ASSERT_EQ(s.v.lvResources.Count(), 4);
   const forms::TListItem* ita = forms::FindItemByCaption(&s.v.lvResources, "ITA");
   ASSERT_NE(ita, nullptr);
   // Nation, Provinces, Manpower, Oil, Steel, Coal, Rare, IC, IC act, s Steel, s Coal, s Rare
   EXPECT_EQ(ita->SubItems[6], "9");
-  EXPECT_EQ(ita->SubItems[7], "5");
+  EXPECT_EQ(ita->SubItems[7], "7");
   EXPECT_EQ(ita->SubItems[8], "3");
   EXPECT_EQ(ita->SubItems[9], "");
-  EXPECT_EQ(ita->SubItems[10], "0.5");
+  EXPECT_EQ(ita->SubItems[10], "1.5");
   const forms::TListItem* pol = forms::FindItemByCaption(&s.v.lvResources, "POL");
   ASSERT_NE(pol, nullptr);
   for (const std::string& cell : pol->SubItems) EXPECT_EQ(cell, "");

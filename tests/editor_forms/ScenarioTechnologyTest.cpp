@@ -596,7 +596,7 @@ namespace {
 // ---------------------------------------------------------------- order-of-battle tree
 
 struct OobTree : OobViewer {
-  explicit OobTree(const std::string& tag) : OobViewer(tag, "oob") {
+  explicit OobTree(const std::string& tag, const std::string& scenario = "oob") : OobViewer(tag, scenario) {
     v.pcScenarioChange(forms::tpOOB);
     scenariotest::SelectCountry(v, "GER");
   }
@@ -679,7 +679,7 @@ namespace {
 // ---------------------------------------------------------------- division editing
 
 struct DivisionEditor : OobTree {
-  explicit DivisionEditor(const std::string& tag) : OobTree(tag) {}
+  explicit DivisionEditor(const std::string& tag, const std::string& scenario = "oob") : OobTree(tag, scenario) {}
   TTxtObject* Choose(const std::string& name) {
     v.tvOOBChange(v.tvOOB.Roots()[0].get());
     for (int i = 0; i < v.lvDivisions.Count(); ++i)
@@ -769,6 +769,262 @@ TEST(ScenarioDivisionEditing, DevelopmentsTurnIntoBrigadesAndBackAndKeepTheirDay
   ASSERT_NE(queued, nullptr);
   EXPECT_EQ(s.v.combos[forms::ccDivMonth].ItemIndex, 0);
   EXPECT_TRUE(s.v.edits[forms::seDivIC].ReadOnly);
+}
+
+}  // namespace
+
+namespace {
+
+// ---------------------------------------------------------------- new, deleted, renumbered and dragged
+
+struct OobEditor : DivisionEditor {
+  explicit OobEditor(const std::string& tag) : DivisionEditor(tag, "oobedit") {}
+  TTxtObject* Ger() { return v.Scenario()->FindCountryTag("GER"); }
+  TTxtObject* Last() { return Ger()->GetItemObject(Ger()->GetInt(0) - 1); }
+  static forms::TTreeNode* Child(const forms::TTreeNode* parent, const std::string& caption) {
+    for (const auto& child : parent->Children)
+      if (child->Caption == caption) return child.get();
+    return nullptr;
+  }
+  forms::TTreeNode* Province(int group, int id) const {
+    for (const auto& child : v.OobGroup(group)->Children)
+      if (child->Tag == id) return child.get();
+    return nullptr;
+  }
+  // Every node's caption that names the unit.
+  int NodesOf(const std::string& caption) const {
+    int n = 0;
+    v.tvOOB.ForEach([&](forms::TTreeNode* node) {
+      n += node->Caption == caption;
+      return true;
+    });
+    return n;
+  }
+  static std::string Id(const TTxtObject* record) {
+    const TTxtObject* id = record->FindObjectKey("id", 0);
+    return id ? id->GetValue("type", 0) + "/" + id->GetValue("id", 0) : "-";
+  }
+};
+
+TEST(ScenarioOobStructure, NewDivisionsCopyTheSelectedOneOrTakeTheCountrysClass) {
+  OobEditor s("oobnew");
+  TTxtObject* erste = s.Choose("Erste Division");
+  ASSERT_NE(erste, nullptr);
+  TTxtObject* unit = erste->GetParent();
+  EXPECT_TRUE(s.v.buttons[forms::sbNewLand]);
+  EXPECT_FALSE(s.v.buttons[forms::sbNewNaval]);  // an army takes no ships
+  s.v.ButtonClick(forms::sbNewLand);
+  TTxtObject* copy = unit->GetItemObject(unit->GetInt(0) - 1);
+  ASSERT_NE(copy, erste);
+  EXPECT_EQ(copy->Name, "division");
+  EXPECT_EQ(OobEditor::Id(copy), "5154/1");  // the first id no land division uses
+  EXPECT_EQ(copy->GetValue("name", 0), "Infantry 1");
+  EXPECT_EQ(copy->GetValue("strength", 0), "80");
+  ASSERT_NE(s.v.lvDivisions.Selected(), nullptr);
+  EXPECT_EQ(s.v.lvDivisions.Selected()->Data, copy);
+
+  // A queue entry of another service is no template: a fresh ship joins the queue.
+  ASSERT_NE(s.Choose("Wartend"), nullptr);
+  s.v.ButtonClick(forms::sbNewNaval);
+  TTxtObject* ship = s.Last();
+  EXPECT_EQ(ship->Name, "navaldivision");
+  const std::string cls = ship->GetValue("type", 0);
+  EXPECT_EQ(ModelClassService(cls, false), msNavy);
+  EXPECT_EQ(ship->GetValue("name", 0), UnitClassName(cls, true) + " " + ship->GetSubValue("id", "id"));
+  EXPECT_FALSE(ship->HasKey("days"));
+
+  // "Under development" chosen, no row: a development of the land class with its production data.
+  s.v.tvOOBChange(s.v.OobGroup(1));
+  ASSERT_EQ(s.v.lvDivisions.Selected(), nullptr);
+  s.v.ButtonClick(forms::sbNewLand);
+  TTxtObject* developed = s.Last();
+  EXPECT_EQ(developed->Name, "division_development");
+  EXPECT_EQ(ModelClassService(developed->GetValue("type", 0), false), msArmy);
+  for (const char* key : {"cost", "days", "date"}) EXPECT_TRUE(developed->HasKey(key)) << key;
+}
+
+TEST(ScenarioOobStructure, NewUnitsStandWhereTheChosenProvinceAllows) {
+  OobEditor s("oobunit");
+  struct Case {
+    int group, province;
+    forms::TScenButton button;
+    const char* key;
+    int location, base;  // base -1: no key
+    const char* name;
+  } cases[] = {
+      // No naval base at 210: the fleet stands there, based at the first naval base.
+      {10, 210, forms::sbNewNavalUnit, "navalunit", 210, 584, "Task force"},
+      // No air base at 584: the air group stands and is based at the first air base.
+      {10, 584, forms::sbNewAirUnit, "airunit", 210, 210, "Air fleet"},
+      {10, 584, forms::sbNewLandUnit, "landunit", 584, -1, "Army"},
+      {6, 586, forms::sbNewNavalUnit, "navalunit", 586, 586, "Task force"},
+  };
+  for (const Case& c : cases) {
+    s.v.tvOOBChange(s.Province(c.group, c.province));
+    ASSERT_TRUE(s.v.buttons[c.button]) << c.key;
+    s.v.ButtonClick(c.button);
+    TTxtObject* unit = s.Last();
+    EXPECT_EQ(unit->Name, c.key);
+    EXPECT_EQ(unit->GetIntValue("location"), c.location) << c.key;
+    EXPECT_EQ(unit->HasKey("base"), c.base >= 0) << c.key;
+    if (c.base >= 0) {
+      EXPECT_EQ(unit->GetIntValue("base"), c.base) << c.key;
+    }
+    EXPECT_EQ(unit->GetValue("name", 0), std::string(c.name) + " " + unit->GetSubValue("id", "id"));
+    // Listed under the group that was chosen, and chosen itself, without divisions.
+    ASSERT_NE(s.v.tvOOB.Selected(), nullptr);
+    EXPECT_EQ(s.v.tvOOB.Selected()->Data, unit);
+    EXPECT_EQ(s.v.tvOOB.Selected()->Parent->Parent, s.v.OobGroup(c.group));
+    EXPECT_EQ(s.v.lvDivisions.Count(), 0);
+  }
+}
+
+TEST(ScenarioOobStructure, WhatADraggedDivisionMayBeDroppedOn) {
+  OobEditor s("oobdrag");
+  const forms::TTreeNode* erste = OobEditor::Child(s.v.OobGroup(2), "Erste");
+  const forms::TTreeNode* flotte = OobEditor::Child(s.v.OobGroup(4), "Flotte");
+  const forms::TTreeNode* at210 = s.Province(10, 210);
+  const forms::TTreeNode* at584 = s.Province(10, 584);
+  ASSERT_TRUE(erste && flotte && at210 && at584);
+  const forms::TTreeNode* root = s.v.tvOOB.Roots()[0].get();
+  struct Case {
+    const char* division;
+    const forms::TTreeNode* target;
+    bool accepted;
+  } cases[] = {
+      {"Schiff", erste, false},          {"Geschuetze", erste, false},      {"Raetsel", erste, false},
+      {"Jaeger", erste, false},          {"Wartend", erste, true},          {"Schiff", flotte, true},
+      {"Schiff", at210, false},          {"Schiff", at584, true},           {"Jaeger", at584, false},
+      {"Jaeger", at210, true},           {"Erste Division", at584, true},   {"Wartend", at584, false},
+      {"Raetsel", s.v.OobGroup(0), false}, {"Neu", s.v.OobGroup(0), true}, {"Erste Division", s.v.OobGroup(1), true},
+      {"Erste Division", root, false},   {"Erste Division", s.v.OobGroup(2), false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(s.Choose(c.division), nullptr) << c.division;
+    EXPECT_EQ(s.v.tvOOBDragOver(&s.v.lvDivisions, c.target), c.accepted) << c.division << " on " << c.target->Caption;
+  }
+  EXPECT_FALSE(s.v.tvOOBDragOver(&s.v.lvUnits, erste));
+}
+
+TEST(ScenarioOobStructure, DropsMoveDivisionsAndWholeUnits) {
+  OobEditor s("oobdrop");
+  // A fleet's division on a naval base: the fleet moves there, location and base.
+  ASSERT_NE(s.Choose("Schiff"), nullptr);
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, s.Province(6, 586));
+  TTxtObject* fleet = static_cast<TTxtObject*>(s.Choose("Schiff"))->GetParent();
+  EXPECT_EQ(fleet->GetIntValue("location"), 586);
+  EXPECT_EQ(fleet->GetIntValue("base"), 586);
+  EXPECT_NE(OobEditor::Child(s.Province(6, 586), "Flotte"), nullptr);
+  EXPECT_EQ(OobEditor::Child(s.Province(6, 584), "Flotte"), nullptr);
+  EXPECT_EQ(s.Children(s.v.OobGroup(4)), std::vector<std::string>{"Flotte"});
+
+  // An army's division on a province: the army moves, and gets no base.
+  TTxtObject* erste = s.Choose("Erste Division")->GetParent();
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, s.Province(10, 586));
+  EXPECT_EQ(erste->GetIntValue("location"), 586);
+  EXPECT_FALSE(erste->HasKey("base"));
+
+  // Onto the queue: the production data go; identity and name stay.
+  TTxtObject* neu = s.Choose("Neu");
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, s.v.OobGroup(0));
+  EXPECT_EQ(neu->Name, "landdivision");
+  for (const char* key : {"days", "cost", "date", "progress", "total_progress", "days_for_first", "size", "done"})
+    EXPECT_FALSE(neu->HasKey(key)) << key;
+  EXPECT_EQ(OobEditor::Id(neu), "5154/11");
+  EXPECT_EQ(neu->GetValue("name", 0), "Neu");
+
+  // Into an army; a lone brigade into development stays one; an entry of no known kind is refused.
+  TTxtObject* wartend = s.Choose("Wartend");
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, OobEditor::Child(s.v.OobGroup(2), "Erste"));
+  EXPECT_EQ(wartend->GetParent(), erste);
+  EXPECT_EQ(wartend->Name, "division");
+  TTxtObject* brigade = s.Choose("Geschuetze");
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, s.v.OobGroup(1));
+  EXPECT_EQ(brigade->Name, "brigade_development");
+  TTxtObject* odd = s.Choose("Raetsel");
+  s.v.tvOOBDragDrop(&s.v.lvDivisions, s.v.OobGroup(0));
+  EXPECT_EQ(odd->Name, "division_development");
+  EXPECT_EQ(odd->GetParent(), s.Ger());
+}
+
+TEST(ScenarioOobStructure, DeletedDivisionsAndUnitsLeaveNoRowNodeOrId) {
+  OobEditor s("oobdelete");
+  TTxtObject* erste = s.Choose("Jaeger Division")->GetParent();
+  ASSERT_TRUE(s.v.buttons[forms::sbDelDivision]);
+  s.v.ButtonClick(forms::sbDelDivision);
+  EXPECT_EQ(erste->FindObjectKey("division", 1), nullptr);
+  ASSERT_NE(erste->FindObjectKey("division", 0), nullptr);
+  EXPECT_EQ(erste->FindObjectKey("division", 0)->GetValue("name", 0), "Erste Division");
+  EXPECT_EQ(s.v.lvDivisions.Selected(), nullptr);
+  EXPECT_FALSE(s.v.buttons[forms::sbDelDivision]);
+  EXPECT_EQ(s.Rows(), (std::vector<std::string>{"Wartend", "Neu", "Geschuetze", "Raetsel", "Erste Division",
+                                                "Dritte Division", "Jaeger", "Schiff"}));
+
+  // The unit chosen in the tree goes with its divisions, from every group that listed it.
+  s.v.tvOOBChange(OobEditor::Child(s.v.OobGroup(2), "Erste"));
+  ASSERT_TRUE(s.v.buttons[forms::sbDelUnit]);
+  s.v.ButtonClick(forms::sbDelUnit);
+  EXPECT_EQ(s.NodesOf("Erste"), 0);
+  EXPECT_EQ(s.v.tvOOB.Selected(), s.v.OobGroup(2));
+  EXPECT_EQ(s.Rows(), std::vector<std::string>{"Dritte Division"});
+  for (int i = 0; i < s.Ger()->GetInt(0); ++i)
+    if (TTxtObject* unit = s.Ger()->GetItemObject(i)) {
+      EXPECT_NE(unit->GetValue("name", 0), "Erste");
+    }
+  // Its id is free again.
+  s.v.ButtonClick(forms::sbNewLandUnit);
+  EXPECT_EQ(OobEditor::Id(s.Last()), "5151/1");
+}
+
+TEST(ScenarioOobStructure, RenumberingCountsEachKindFromOneInDocumentOrder) {
+  OobEditor s("oobregen");
+  s.v.tvOOBChange(s.v.tvOOB.Roots()[0].get());
+  s.v.ButtonClick(forms::sbRegenerateIds);
+  std::vector<std::string> ids;
+  for (int i = 0; i < s.Ger()->GetInt(0); ++i) {
+    const TTxtObject* item = s.Ger()->GetItemObject(i);
+    if (!item || !item->HasKey("id")) continue;
+    ids.push_back(item->Name + " " + OobEditor::Id(item));
+    for (int k = 0; k < item->GetInt(0); ++k)
+      if (const TTxtObject* division = item->AsObjectKey(k, "division")) ids.push_back("  " + OobEditor::Id(division));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"landunit 5151/1", "  5154/1", "  5154/2", "navalunit 5152/1", "  5155/1",
+                                           "airunit 5153/1", "  5156/1", "landunit 5151/2", "  5154/3",
+                                           "landdivision 5154/4", "division_development 5154/5",
+                                           "brigade_development 5154/6", "division_development 5157/1"}));
+}
+
+TEST(ScenarioOobStructure, AWorldReloadedElsewhereRebuildsTheTreeBeforeItIsUsed) {
+  OobEditor s("oobreload");
+  s.v.tvOOBChange(s.Province(10, 586));
+  ASSERT_EQ(s.Rows(), std::vector<std::string>{"Dritte Division"});
+  s.world.Load(peopletest::Root(s.dir));
+  forms::NotifyForms(forms::UM_RELOADED, nullptr, &s.world, nullptr);
+  EXPECT_EQ(s.v.tvOOB.Selected(), nullptr);
+  EXPECT_EQ(s.v.lvDivisions.Count(), 0);
+  EXPECT_FALSE(s.v.buttons[forms::sbNewLandUnit]);
+  s.v.tvOOBChange(s.Province(10, 586));
+  s.v.ButtonClick(forms::sbNewLandUnit);
+  EXPECT_EQ(s.Last()->GetIntValue("location"), 586);
+}
+
+TEST(ScenarioOobStructure, NotesAreTheCommentLinesOfDivisionAndUnitAndAreSaved) {
+  OobEditor s("oobnotes");
+  ASSERT_NE(s.Choose("Erste Division"), nullptr);
+  EXPECT_EQ(s.v.memos[forms::smDivNotes].Text, "Notiz eins");
+  EXPECT_FALSE(s.v.memos[forms::smDivNotes].ReadOnly);
+  EXPECT_EQ(s.v.memos[forms::smUnitNotes].Text, "Die erste Armee");
+  s.v.MemoChange(forms::smDivNotes, "Erste Zeile\r\nZweite Zeile\n");
+  s.v.MemoChange(forms::smUnitNotes, "");
+  ASSERT_TRUE(s.v.buttons[forms::sbSave]);
+  s.v.ButtonClick(forms::sbSave);
+  s.v.ButtonClick(forms::sbLoad);
+  ASSERT_NE(s.Choose("Erste Division"), nullptr);
+  EXPECT_EQ(s.v.memos[forms::smDivNotes].Text, "Erste Zeile\nZweite Zeile");
+  EXPECT_EQ(s.v.memos[forms::smUnitNotes].Text, "");
+  // A row of the queue has no unit: its notes memo is shut.
+  ASSERT_NE(s.Choose("Wartend"), nullptr);
+  EXPECT_TRUE(s.v.memos[forms::smUnitNotes].ReadOnly);
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMimeData>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -410,4 +414,152 @@ TEST(QtScenarioViewer, ADivisionsStrengthSetTo80ChangesOnlyItsStrengthLine) {
   for (size_t i = changed[0]; i > 0 && i + 12 > changed[0] && !named; --i)
     named = old[i].find("1st Infantry Division") != std::string::npos;
   EXPECT_TRUE(named);
+}
+
+namespace {
+
+QTreeWidgetItem* ChildItem(QTreeWidgetItem* parent, const QString& caption, bool prefix = false) {
+  for (int i = 0; i < parent->childCount(); ++i)
+    if (prefix ? parent->child(i)->text(0).startsWith(caption) : parent->child(i)->text(0) == caption)
+      return parent->child(i);
+  return nullptr;
+}
+
+// The row dragged from the division list over a node of the tree, as the mouse does; true when
+// the tree would take it there. drop: let go of it there.
+bool DragRowOnto(forms::QtScenarioViewer* v, QTreeWidgetItem* row, QTreeWidgetItem* target, bool drop) {
+  v->lvDivisions->setCurrentItem(row);
+  QAbstractItemModel* model = v->lvDivisions->model();
+  std::unique_ptr<QMimeData> mime(model->mimeData({model->index(v->lvDivisions->indexOfTopLevelItem(row), 0)}));
+  v->tvOOB->scrollToItem(target);
+  const QPoint at = v->tvOOB->visualItemRect(target).center();
+  const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+  QDragEnterEvent enter(at, actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v->tvOOB->viewport(), &enter);
+  QDragMoveEvent move(at, actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(v->tvOOB->viewport(), &move);
+  if (drop && move.isAccepted()) {
+    QDropEvent letGo(QPointF(at), actions, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->tvOOB->viewport(), &letGo);
+  }
+  return move.isAccepted();
+}
+
+// The lines after hold the lines before with one block put in between: that block.
+std::vector<std::string> InsertedLines(const std::string& before, const std::string& after) {
+  const auto old = Lines(before);
+  const auto now = Lines(after);
+  size_t head = 0;
+  while (head < old.size() && head < now.size() && old[head] == now[head]) ++head;
+  size_t tail = 0;
+  while (tail < old.size() - head && tail < now.size() - head && old[old.size() - 1 - tail] == now[now.size() - 1 - tail])
+    ++tail;
+  EXPECT_EQ(head + tail, old.size()) << "lines of the file were changed, not only added";
+  return std::vector<std::string>(now.begin() + static_cast<long>(head), now.end() - static_cast<long>(tail));
+}
+
+}  // namespace
+
+TEST(QtScenarioViewer, ANewDivisionWithNotesAndAnArmyDraggedToAProvinceSaveOnlyTheirLines) {
+  Session s("qt_scenario_oob_structure");
+  ASSERT_NO_FATAL_FAILURE(s.OpenGermany());
+  s.v->pcScenario->setCurrentIndex(forms::tpOOB);
+  QTreeWidgetItem* root = s.v->tvOOB->topLevelItem(0);
+  ASSERT_NE(root, nullptr);
+  QTreeWidgetItem* army = ChildItem(root->child(2), "1st Army Corps");
+  ASSERT_NE(army, nullptr);
+  s.v->tvOOB->setCurrentItem(army);
+  EXPECT_TRUE(s.v->buttons[forms::sbDelUnit]->isEnabled());
+  EXPECT_TRUE(s.v->buttons[forms::sbNewLand]->isEnabled());
+  EXPECT_FALSE(s.v->buttons[forms::sbNewNaval]->isEnabled());
+  QTreeWidgetItem* row = Row(s.v->lvDivisions, "1st Infantry Division");
+  ASSERT_NE(row, nullptr);
+  s.v->lvDivisions->setCurrentItem(row);
+  const int rows = s.v->lvDivisions->topLevelItemCount();
+
+  // "New army division" copies the chosen division into its army, under a new id and name.
+  const fs::path gerFile = fs::path("scenarios") / "1936" / "GER.inc";
+  auto before = Files(s.dir);
+  s.v->buttons[forms::sbNewLand]->click();
+  ASSERT_EQ(s.v->lvDivisions->topLevelItemCount(), rows + 1);
+  ASSERT_NE(s.v->lvDivisions->currentItem(), nullptr);
+  const QString name = s.v->lvDivisions->currentItem()->text(0);
+  EXPECT_TRUE(name.startsWith("Infantry ")) << name.toStdString();
+  EXPECT_EQ(s.v->edits[forms::seDivisionName]->text(), name);
+  ASSERT_TRUE(s.v->memos[forms::smDivNotes]->isEnabled());
+  s.v->memos[forms::smDivNotes]->setFocus();
+  qtest::Type(s.v->memos[forms::smDivNotes], "Reserve");
+  Screenshot(s.v, "scenario_oob_structure.png");
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  auto after = Files(s.dir);
+  EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
+  const std::vector<std::string> added = InsertedLines(before.at(gerFile), after.at(gerFile));
+  ASSERT_GT(added.size(), 3u);
+  EXPECT_NE(added[0].find("# Reserve"), std::string::npos) << added[0];
+  EXPECT_NE(added[1].find("division ="), std::string::npos) << added[1];
+  const std::string named = "\"" + name.toStdString() + "\"";
+  EXPECT_EQ(std::count_if(added.begin(), added.end(),
+                          [&](const std::string& line) { return line.find(named) != std::string::npos; }),
+            1);
+
+  // A ship is refused on the army; the army's division dropped on a province moves the army.
+  QTreeWidgetItem* fleet = ChildItem(s.v->tvOOB->topLevelItem(0)->child(4), "Home Fleet");
+  ASSERT_NE(fleet, nullptr);
+  s.v->tvOOB->setCurrentItem(fleet);
+  ASSERT_GT(s.v->lvDivisions->topLevelItemCount(), 0);
+  army = ChildItem(s.v->tvOOB->topLevelItem(0)->child(2), "1st Army Corps");
+  EXPECT_FALSE(DragRowOnto(s.v, s.v->lvDivisions->topLevelItem(0), army, true));
+  s.v->tvOOB->setCurrentItem(army);
+  QTreeWidgetItem* owned = s.v->tvOOB->topLevelItem(0)->child(9);
+  owned->setExpanded(true);
+  QTreeWidgetItem* province = ChildItem(owned, "1450 - ", true);
+  ASSERT_NE(province, nullptr);
+  ASSERT_TRUE(DragRowOnto(s.v, Row(s.v->lvDivisions, "1st Infantry Division"), province, true));
+  EXPECT_NE(ChildItem(ChildItem(s.v->tvOOB->topLevelItem(0)->child(9), "1450 - ", true), "1st Army Corps"), nullptr);
+  EXPECT_EQ(s.v->edits[forms::seUnitLoc]->text(), "1450");
+  before = after;
+  s.Save();
+  ASSERT_TRUE(s.errors.empty()) << s.errors.front();
+  after = Files(s.dir);
+  EXPECT_EQ(Differing(before, after), std::vector<std::string>{gerFile.string()});
+  ExpectOneLineReplaced(before.at(gerFile), after.at(gerFile), "location    = 210", "location    = 1450");
+}
+
+TEST(QtScenarioViewer, AnIncludeFileCutInAUnitIsNamedAndAUnitInAnUnknownProvinceIsReported) {
+  Session s("qt_scenario_oob_bad");
+  s.Open();
+  ASSERT_NE(s.v, nullptr);
+  const fs::path ger = s.dir / "scenarios" / "1936" / "GER.inc";
+  const std::string whole = qtest::Read(ger);
+  const size_t unit = whole.find("\"1st Army Corps\"");
+  ASSERT_NE(unit, std::string::npos);
+  std::ofstream(ger, std::ios::binary) << whole.substr(0, unit + 40);
+  s.Load("1936");
+  ASSERT_EQ(s.errors.size(), 1u);
+  EXPECT_NE(s.errors[0].find("GER.inc"), std::string::npos) << s.errors[0];
+  EXPECT_FALSE(s.v->buttons[forms::sbSave]->isEnabled());
+
+  // The army stands in a province the world does not know: it loads, and the check says so.
+  std::string moved = whole;
+  const size_t location = moved.find("location    = 210", unit);
+  ASSERT_NE(location, std::string::npos);
+  moved.replace(location, 17, "location    = 9999");
+  std::ofstream(ger, std::ios::binary) << moved;
+  s.Load("1936");
+  ASSERT_EQ(s.errors.size(), 1u) << s.errors.back();
+  EXPECT_TRUE(s.v->buttons[forms::sbSave]->isEnabled());
+  QTreeWidgetItem* row = Row(s.v->lvCountries, "GER");
+  ASSERT_NE(row, nullptr);
+  s.v->lvCountries->setCurrentItem(row);
+  s.v->pcScenario->setCurrentIndex(forms::tpOOB);
+  QTreeWidgetItem* root = s.v->tvOOB->topLevelItem(0);
+  ASSERT_NE(ChildItem(root->child(2), "1st Army Corps"), nullptr);
+  EXPECT_EQ(ChildItem(root->child(10), "9999 - ", true), nullptr);
+  s.v->pcScenario->setCurrentIndex(forms::tpCheck);
+  s.v->buttons[forms::sbCheckOOB]->click();
+  const std::string log = s.v->LogText();
+  EXPECT_NE(log.find("landunit : type = 5151, id = 1, Unit is located in province # 9999, which is controlled by"),
+            std::string::npos)
+      << log;
 }

@@ -115,6 +115,21 @@ TEST_F(PathResolverTest, AListingScopeListsEachFolderOnce) {
             (std::vector<std::string>{"Button.bmp", "last.bmp", "late.bmp", "later.bmp", "only_plain.bmp", "own.bmp"}));
 }
 
+// Inside a scope a name found once is not asked about again: every country of a game being
+// read looks up the same folders. Outside, the system is asked each time.
+TEST_F(PathResolverTest, AListingScopeKeepsWhatItFound) {
+  const fs::path button = root_ / "GFX" / "Interface" / "Button.bmp";
+  {
+    platform::ListingScope scope;
+    ASSERT_TRUE(platform::ResolveExisting("gfx\\interface\\button.bmp"));
+    fs::remove(button);
+    EXPECT_TRUE(platform::ResolveExisting("gfx\\interface\\button.bmp"));
+    EXPECT_TRUE(platform::ResolveExisting("gfx\\interface"));
+  }
+  EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\button.bmp"));
+  EXPECT_TRUE(platform::ResolveExisting("gfx\\interface\\only_plain.bmp"));
+}
+
 // A listing taken earlier answers without asking the system about each name, but what it
 // answers is what checking every name would: a name removed behind the game's back is not
 // found, and the next name in the folder that differs only in case is.

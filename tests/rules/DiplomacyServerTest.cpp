@@ -308,6 +308,41 @@ TEST_F(DiplomacyServerTest, ATradeOfferGoesOnWhole) {
   EXPECT_FALSE(copy.Id(34).IsNull());
 }
 
+TEST_F(DiplomacyServerTest, ATradeIsCarriedOutOnlyForTheGoodsItsProposalRelayed) {
+  const auto trade = [](uint32_t reply, uint32_t from, uint32_t to, uint32_t oil, uint8_t first, uint8_t second) {
+    auto* e = new EventDiplomatic(CKQEVT_DIPLOMATIC_EVENT, kDiplomacyReceiverId, reply == 0 ? 21 : 18, reply, from,
+                                  to, 0, kNullId);
+    e->Record().tradeAmounts[0][0] = 7;
+    e->Record().oil = oil;
+    e->Record().proposerRecurring = first;
+    e->Record().addressedRecurring = second;
+    return e;
+  };
+  const auto relayed = [&](CKQEvent* e) {
+    Handle(e);
+    for (const RecordedEvent& r : last)
+      if (r.type == CKQEVT_DIPLOMATIC_EVENT) return true;
+    return false;
+  };
+  constexpr uint32_t kThree = 0x40400000, kFour = 0x40800000;
+  // Nothing proposed: an acceptance is dropped, a refusal goes on.
+  EXPECT_FALSE(relayed(trade(2, kA, kD, kThree, 1, 1)));
+  EXPECT_TRUE(relayed(trade(1, kA, kD, kThree, 1, 1)));
+  // The agreement proposed with one flag; accepted as a trade with both.
+  EXPECT_TRUE(relayed(trade(0, kA, kD, kThree, 0, 1)));
+  EXPECT_FALSE(relayed(trade(2, kA, kD, kFour, 1, 1))) << "other goods";
+  EXPECT_FALSE(relayed(trade(2, kC, kD, kThree, 1, 1))) << "another proposer";
+  EXPECT_FALSE(relayed(trade(2, kA, kD, kThree, 0, 0))) << "not as an agreement";
+  EXPECT_TRUE(relayed(trade(2, kA, kD, kThree, 1, 1)));
+  EXPECT_FALSE(relayed(trade(2, kA, kD, kThree, 1, 1))) << "answered once";
+  EXPECT_TRUE(server.relayedTrades.empty());
+  // A proposal past its keeping days is gone.
+  EXPECT_TRUE(relayed(trade(0, kA, kD, kThree, 1, 1)));
+  timer.date.AddDays(DiplomacyServer::kRelayedTradeDays + 1);
+  EXPECT_FALSE(relayed(trade(2, kA, kD, kThree, 1, 1)));
+  EXPECT_TRUE(server.relayedTrades.empty());
+}
+
 TEST_F(DiplomacyServerTest, AnInvitationIntoAOneMemberAllianceSendsTheAddThenTheSubOffer) {
   CountryGroup& g = NewAlliance({kA});
   const std::vector<Answer> got = Handle(Alliance(CKQEVT_REQ_INVITE_ALLIANCE, kD, g, kA));

@@ -244,18 +244,23 @@ TEST_F(DiplomacyTwoMachines, AMissionActsOnItsTargetWithTheRollOfTheHost) {
     const char* what;
     int sender;
     uint32_t actor, target;
-    bool acceptAll;                 // every roll succeeds
+    bool acceptAll;                 // the console's switch, which a game of two players ignores
+    bool sure;                      // the smear campaign's listed chance is 100
     float actorDissent, targetDissent;  // afterwards, on both machines
   };
-  // No spy chances are listed: every roll the host draws fails unless all are accepted.
+  // No spy chances are listed: every roll the host draws fails unless the chance is sure.
   const Step steps[] = {
-      {"the client claims success the host does not roll", TwoMachines::kClient, kB, kA, false, 0.0f, 0.0f},
-      {"the host rolls it a success", TwoMachines::kClient, kB, kA, true, 0.0f, 2.0f},
-      {"the host's own mission keeps the roll it sent", TwoMachines::kHost, kA, kB, false, 2.0f, 2.0f},
+      {"the client claims success the host does not roll", TwoMachines::kClient, kB, kA, false, false, 0.0f, 0.0f},
+      {"accepting all changes no roll between machines", TwoMachines::kClient, kB, kA, true, false, 0.0f, 0.0f},
+      {"the host rolls it a success", TwoMachines::kClient, kB, kA, false, true, 0.0f, 2.0f},
+      {"the host's own mission keeps the roll it sent", TwoMachines::kHost, kA, kB, false, false, 2.0f, 2.0f},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     ConsoleSwitches.acceptAll = s.acceptAll ? 1 : 0;
+    SpyActionCosts.RemoveAll();
+    if (s.sure)
+      for (int i = 0; i <= 18; ++i) SpyActionCosts.AddTail(i == 18 ? 100.0f : 0.0f);
     world.Use(s.sender);
     auto* smear = static_cast<EventDiplomaticRequest*>(Request(444, s.actor, s.target));
     smear->Record().secondFlag = 1;  // unseen
@@ -267,13 +272,14 @@ TEST_F(DiplomacyTwoMachines, AMissionActsOnItsTargetWithTheRollOfTheHost) {
       EXPECT_FLOAT_EQ(Of(s.target).dissent, s.targetDissent) << i;
     }
   }
+  SpyActionCosts.RemoveAll();
   ConsoleSwitches.acceptAll = 0;
   Agreed();
-  // Each executing event went to its acting country, once on each machine: B's two, A's one.
+  // Each executing event went to its acting country, once on each machine: B's three, A's one.
   std::vector<uint32_t> receivers;
   for (const RecordedEvent& e : sink.events)
     if (e.type == 444 && e.receiver.type == 3) receivers.push_back(e.receiver.id);
-  EXPECT_EQ(receivers, (std::vector<uint32_t>{kB, kB, kB, kB, kA, kA}));
+  EXPECT_EQ(receivers, (std::vector<uint32_t>{kB, kB, kB, kB, kB, kB, kA, kA}));
 }
 
 }  // namespace

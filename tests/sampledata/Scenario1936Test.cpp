@@ -130,7 +130,8 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
       EXPECT_EQ(at->controller, c) << tag << " " << u->GetName();
     }
     EXPECT_GE(corps, 2) << tag;
-    EXPECT_EQ(naval, 1) << tag;
+    // Germany's carriers and battleship sail in a second fleet.
+    EXPECT_EQ(naval, std::string(tag) == "GER" ? 2 : 1) << tag;
     EXPECT_EQ(air, 1) << tag;
   }
   // Italy holds the north of Ethiopia in its war.
@@ -195,6 +196,28 @@ TEST_F(Scenario1936, AreasHaveTheirOwnersOf1936) {
       ASSERT_NE(owner, nullptr) << c.area << " " << id;
       EXPECT_STREQ(owner->tag, c.owner) << c.area << " " << id;
     }
+  }
+}
+
+// The provinces' own output keeps each great power's industry running after the opening
+// stocks are spent: a day's energy, metal and rare materials for every IC of its provinces.
+TEST_F(Scenario1936, ProvincesFeedTheirCountrysIndustry) {
+  Read("scenarios\\1936.kqg");
+  for (const char* tag : {"GER", "ENG", "FRA", "ITA", "SOV", "JAP", "USA"}) {
+    const Country* c = Tagged(tag);
+    ASSERT_NE(c, nullptr) << tag;
+    float industry = 0.0f, metal = 0.0f, energy = 0.0f, rare = 0.0f;
+    for (const ListNode<uint32_t>* n = c->controlled_provinces.GetHead(); n; n = n->next) {
+      const Province* p = GetProvince(n->value);
+      industry += p->GetIndustry();
+      metal += p->GetMetalProduction();
+      energy += p->GetEnergyProduction();
+      rare += p->GetRareMaterialsProduction();
+    }
+    EXPECT_GT(industry, 0.0f) << tag;
+    EXPECT_GE(energy, 2.0f * industry) << tag;
+    EXPECT_GE(metal, industry) << tag;
+    EXPECT_GE(rare, 0.5f * industry) << tag;
   }
 }
 
@@ -791,8 +814,9 @@ TEST_F(Scenario1936, MajorsHaveOrdersPoolDivisionsAndProjectsUnderWay) {
   }
 }
 
-// Swedish ore for German money: a standing trade agreement that sets both countries' trade
-// flags once the treaty flags are rebuilt, as a starting game rebuilds them.
+// German metal for Swedish money (a positive amount runs from the second country to the first):
+// a standing trade agreement that sets both countries' trade flags once the treaty flags are
+// rebuilt, as a starting game rebuilds them.
 TEST_F(Scenario1936, SwedenTradesOreWithGermany) {
   Read("scenarios\\1936.kqg");
   const uint32_t swe = FindCountryByTag("SWE"), ger = FindCountryByTag("GER");

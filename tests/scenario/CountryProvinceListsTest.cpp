@@ -79,7 +79,9 @@ TEST_F(CountryProvinceLists, OwnersAndControllersOfTheListsTheLastClaimantWinnin
     ++lists;
     // 5 went to France with its control; France took control of 4.
     const int32_t expected = key == KW_ownedprovinces ? 2 : 1;
-    EXPECT_EQ(n->value->GetValue()->AsBlock()->GetChildCount(), expected) << key;
+    const auto* numbers = dynamic_cast<const ScriptIntListNode*>(n->value->GetValue());
+    ASSERT_NE(numbers, nullptr) << key;
+    EXPECT_EQ(numbers->values.size(), static_cast<size_t>(expected)) << key;
   }
   EXPECT_EQ(lists, 3);
   block->Release();

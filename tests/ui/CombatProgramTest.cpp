@@ -1,7 +1,7 @@
-// A battle followed in the running program, through input only: the 1936 game as Germany, a
-// German corps selected on the map, the console's war on France and its teleport beside a
-// French corps, an attack ordered into that corps' province; the combat-list button lists
-// the battle and a click on its row opens the combat panel; once the battle is over, the
+// A battle followed in the running program, through input only: the 1936 game as Germany, war
+// declared on France in the diplomacy panel, a German corps selected on the map and marched
+// beside a French corps, an attack ordered into that corps' province; the combat-list button
+// lists the battle and a click on its row opens the combat panel; once the battle is over, the
 // statistics ledger's land-battle page lists it.
 #include <gtest/gtest.h>
 
@@ -20,13 +20,17 @@
 #include "military/Unit.h"
 #include "military/UnitList.h"
 #include "rules/Combat.h"
+#include "rules/RequestHelpers.h"
+#include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/ScreenSteps.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
-#include "ui/ConsoleWindow.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/DiplomaticActionPanel.h"
+#include "ui/diplomacy/DiplomaticActions.h"
 #include "ui/MoveOrderDialog.h"
 #include "ui/PlayerCountry.h"
 #include "ui/ledger/BattlePages.h"
@@ -46,7 +50,9 @@ using qortest::GameHarness;
 using Rgb = qortest::PixelRgb;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-constexpr int32_t kLandBattlesPage = 25;
+constexpr int32_t kLandBattlesPage = 25, kDiplomacyButton = 4, kMapButton = 44;
+// Enough ticks for a game hour at any speed: the clock gives at most one a frame.
+constexpr int kTicksAnHour = 500;
 // The sample's flat colours: the combat panel's unit background and its division plates.
 const Rgb kUnitBackground{52, 58, 48}, kCombatPlate{96, 132, 168};
 // The sample's colour of entry i of the modifier icon row.
@@ -60,37 +66,74 @@ Country* CountryOfTag(const char* tag) {
   return nullptr;
 }
 
-// A German corps, a French corps in France and a German province beside it.
+// A French corps in France, a German province beside it and the German corps to march there.
 struct Plan {
   Unit* corps = nullptr;
   Unit* enemy = nullptr;
   uint32_t beside = 0;
   uint32_t target = 0;
 };
-Plan ChoosePlan() {
-  Plan plan;
+
+// A French corps in French hands beside the province (any German province when 0).
+void FindEnemy(Plan& plan, uint32_t beside) {
   Country* france = CountryOfTag("FRA");
-  if (!LocalPlayerCountry || !france) return plan;
-  for (auto* n = france->units.GetHead(); n && !plan.target; n = n->next) {
+  if (!LocalPlayerCountry || !france) return;
+  for (auto* n = france->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
-    const Province* at = unit && unit->IsLand() && !unit->divisions.IsEmpty() ? unit->GetProvince() : nullptr;
-    if (!at || at->owner != france || !at->neighbours) continue;
-    for (int32_t i = 0; i < at->neighbour_count && !plan.target; ++i) {
+    const Province* at = unit && unit->IsLand() && !unit->divisions.IsEmpty() && !unit->IsMoving() ? unit->GetProvince()
+                                                                                                   : nullptr;
+    if (!at || at->controller != france || !at->neighbours) continue;
+    for (int32_t i = 0; i < at->neighbour_count; ++i) {
       const Province* next = GetProvince(at->neighbours[i].id);
-      if (next && next->IsLand() && next->controller == LocalPlayerCountry) {
+      if (next && next->IsLand() && next->controller == LocalPlayerCountry && (beside == 0 || next->GetId() == beside)) {
         plan.enemy = unit;
         plan.beside = next->GetId();
         plan.target = at->GetId();
+        return;
       }
     }
   }
-  for (auto* n = LocalPlayerCountry->units.GetHead(); n && !plan.corps; n = n->next) {
+}
+
+double Distance2(const Province& a, const Province& b) {
+  const double dx = a.army_point.x - b.army_point.x, dy = a.army_point.y - b.army_point.y;
+  return dx * dx + dy * dy;
+}
+
+Plan ChoosePlan() {
+  Plan plan;
+  FindEnemy(plan, 0);
+  if (!plan.target) return plan;
+  const Province& beside = *GetProvince(plan.beside);
+  for (auto* n = LocalPlayerCountry->units.GetHead(); n; n = n->next) {
     Unit* unit = n->deleted ? nullptr : n->value;
-    if (unit && unit->IsLand() && !unit->IsInCombat() && !unit->divisions.IsEmpty() && unit->GetProvince() &&
-        unit->location != plan.beside)
+    if (!unit || !unit->IsLand() || unit->IsInCombat() || unit->divisions.IsEmpty() || !unit->GetProvince() ||
+        unit->location == plan.beside)
+      continue;
+    if (!plan.corps || Distance2(*unit->GetProvince(), beside) < Distance2(*plan.corps->GetProvince(), beside))
       plan.corps = unit;
   }
   return plan;
+}
+
+// A right click on the province's army point, which lies in view.
+void RightClickProvince(uint32_t province) {
+  MapPoint s{};
+  const GamePoint at = GetProvince(province)->army_point;
+  ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
+  GameHarness::MovePointer(s.x + 6, s.y + 6);
+  GameHarness::PushMouseButton(s.x + 6, s.y + 6, true, SDL_BUTTON_RIGHT);
+  GameHarness::PushMouseButton(s.x + 6, s.y + 6, false, SDL_BUTTON_RIGHT);
+}
+
+// Answers an event pop-up in the way with its first option; true while one was there.
+bool AnswerPopup() {
+  if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
+    const GenericButton& first = *popup->buttons.front();
+    GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
+    return true;
+  }
+  return false;
 }
 
 void ClickCentreOf(Drawable& d) {
@@ -107,11 +150,12 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   GameHarness game(qortest::FreshDir("combat"));
   game.manualClock = true;
   qortest::StartAsGermany start;
-  enum class Step { Starting, Scrolled, Selected, ConsoleOpen, War, Teleported, ConsoleClosed, Ordered, Fighting,
-                    Listed, Opened, Ending, Ledger, Chooser, Battles, Done } step = Step::Starting;
-  int waited = 0, passes = 0;
+  enum class Step { Starting, Diplomacy, Picked, WarRow, Sent, War, Map, Scrolled, Selected, Marching, Arrived,
+                    Ordered, Fighting, Listed, Opened, Ending, Ledger, Chooser, Battles, Done } step = Step::Starting;
+  int waited = 0, passes = 0, scrolls = 0;
   Plan plan;
-  bool selected = false, atWar = false, teleported = false, dialogSeen = false, battle = false;
+  bool declared = false, atWar = false, selected = false, arrived = false, dialogSeen = false, battle = false;
+  std::string refusal;
   int32_t listPanel = -1, openedPanel = -1;
   size_t listed = 0, ledgerBattles = 0;
   bool ended = false;
@@ -130,9 +174,73 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   game.everyPass = [&] {
     ++waited;
     switch (step) {
-      case Step::Starting: {
+      case Step::Starting:
         game.ticks.Tick(2);
         if (!start.Step()) return;
+        qortest::ClickTopBar(kDiplomacyButton);
+        next(Step::Diplomacy);
+        return;
+      case Step::Diplomacy: {
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
+        if (!panel || LocalPlayerCountry->currentPanel != 21) return stop("the diplomacy button shows no panel");
+        if (qortest::PickCountry(*panel, "FRA", scrolls)) next(Step::Picked);
+        return;
+      }
+      case Step::Picked: {
+        game.ticks.Tick(1);
+        if (waited < 6) return;
+        DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
+        if (panel->GetChosenCountry() != CountryOfTag("FRA")) return stop("France's row does not choose France");
+        DiplomaticActionItem* war = qortest::ActionRow(*panel, DIP_DECLARE_WAR);
+        if (!war || !war->enabled) {
+          refusal = ExplainDiplomaticAction(*LocalPlayerCountry, *CountryOfTag("FRA"), DIP_DECLARE_WAR);
+          return stop(("war on France may not be declared: " + refusal).c_str());
+        }
+        qortest::ClickWidget(*war);
+        next(Step::WarRow);
+        return;
+      }
+      case Step::WarRow: {
+        game.ticks.Tick(1);
+        DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
+        if (!panel->actionPanel) {
+          if (waited > 60) stop("the declare-war row opens no panel");
+          return;
+        }
+        if (waited < 6) return;
+        EXPECT_EQ(panel->actionPanel->action, static_cast<uint32_t>(DIP_DECLARE_WAR));
+        shot = GameHarness::BackBuffer(&w, &h);
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_declare_war.png", shot, w, h));
+        qortest::ClickCentre(*panel->sendButton);
+        declared = true;
+        next(Step::Sent);
+        return;
+      }
+      case Step::Sent: {
+        game.ticks.Tick(10);
+        const Country* france = CountryOfTag("FRA");
+        atWar = france && LocalPlayerCountry->IsAtWarWith(france->GetIndex());
+        if (!atWar) {
+          if (waited > 1500) stop("the war was never declared");
+          return;
+        }
+        next(Step::War);
+        return;
+      }
+      case Step::War:
+        game.ticks.Tick(1);
+        // Enter answers the war's message boxes, a click its pop-ups; they hold the clock.
+        if (waited % 6 == 3) GameHarness::PressKey(SDLK_RETURN);
+        if (AnswerPopup()) waited = 0;
+        if (waited < 30) return;
+        qortest::ClickTopBar(kMapButton);
+        next(Step::Map);
+        return;
+      case Step::Map: {
+        game.ticks.Tick(1);
+        if (waited < 6) return;
         plan = ChoosePlan();
         if (!plan.corps || !plan.target) return stop("no German corps and French corps beside a German province");
         const GamePoint at = plan.corps->GetProvince()->army_point;
@@ -150,66 +258,51 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         next(Step::Selected);
         return;
       }
-      case Step::Selected:
+      case Step::Selected: {
         game.ticks.Tick(1);
-        if (waited < 6) return;
-        selected = LocalPlayerCountry->selectedUnits->Contains(plan.corps);
-        if (!selected) return stop(nullptr);
-        GameHarness::PressKey(SDLK_F12);
-        next(Step::ConsoleOpen);
-        return;
-      case Step::ConsoleOpen:
-        game.ticks.Tick(1);
-        if (waited < 12) return;
-        GameHarness::TypeText("event 1900 FRA");
-        GameHarness::PressKey(SDLK_RETURN);
-        next(Step::War);
-        return;
-      case Step::War: {
-        game.ticks.Tick(10);
-        const Country* france = CountryOfTag("FRA");
-        atWar = france && LocalPlayerCountry->IsAtWarWith(france->GetIndex());
-        if (!atWar) {
-          if (waited > 1500) stop("France never declared war");
-          return;
+        if (waited == 6) {
+          selected = LocalPlayerCountry->selectedUnits->Contains(plan.corps);
+          if (!selected) return stop(nullptr);
+          const GamePoint at = GetProvince(plan.beside)->army_point;
+          ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
         }
-        if (waited < 10) return;
-        GameHarness::TypeText(("teleport " + std::to_string(plan.beside)).c_str());
-        GameHarness::PressKey(SDLK_RETURN);
-        next(Step::Teleported);
+        if (waited < 12) return;
+        // A march through the own land beside the French corps.
+        RightClickProvince(plan.beside);
+        next(Step::Marching);
         return;
       }
-      case Step::Teleported:
-        game.ticks.Tick(1);
-        if (waited < 10) return;
-        teleported = plan.corps->location == plan.beside;
-        if (!teleported) return stop(nullptr);
-        GameHarness::PressKey(SDLK_F12);
-        next(Step::ConsoleClosed);
+      case Step::Marching:
+        if (AnswerPopup()) return;
+        if (waited % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
+        if (plan.corps->location != plan.beside || plan.corps->IsMoving()) {
+          if (plan.corps->IsInCombat()) return stop("the corps was attacked on its way");
+          if (waited > 3000) {
+            ADD_FAILURE() << "the corps never reached " << plan.beside << "; it stands in " << plan.corps->location
+                          << (plan.corps->IsMoving() ? ", moving" : "");
+            return stop(nullptr);
+          }
+          game.ticks.Tick(kTicksAnHour);
+          return;
+        }
+        arrived = true;
+        // The French corps may have moved meanwhile: the attack goes to one beside the corps.
+        if (plan.enemy->location != plan.target) FindEnemy(plan, plan.beside);
+        next(Step::Arrived);
         return;
-      case Step::ConsoleClosed: {
+      case Step::Arrived: {
         game.ticks.Tick(1);
-        // Enter answers the war's message pop-ups, which hold the clock.
-        if (waited == 4 || waited == 7) GameHarness::PressKey(SDLK_RETURN);
-        if (waited == 10) {
+        if (waited == 4) {
           const GamePoint at = GetProvince(plan.target)->army_point;
           ASSERT_TRUE(GameHarness::ClickMinimapAt(at.x, at.y));
         }
-        if (waited < 20) return;
-        // The war's pop-ups are answered first.
-        if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
-          const GenericButton& first = *popup->buttons.front();
-          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-          waited = 10;
+        if (waited < 14) return;
+        if (AnswerPopup()) {
+          waited = 4;
           return;
         }
         if (!LocalPlayerCountry->selectedUnits->Contains(plan.corps)) return stop("the corps lost its selection");
-        MapPoint s{};
-        const GamePoint at = GetProvince(plan.target)->army_point;
-        ASSERT_TRUE(TheMap->MapToScreen(at.x, at.y, &s));
-        GameHarness::MovePointer(s.x + 6, s.y + 6);
-        GameHarness::PushMouseButton(s.x + 6, s.y + 6, true, SDL_BUTTON_RIGHT);
-        GameHarness::PushMouseButton(s.x + 6, s.y + 6, false, SDL_BUTTON_RIGHT);
+        RightClickProvince(plan.target);
         next(Step::Ordered);
         return;
       }
@@ -228,37 +321,30 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         next(Step::Fighting);
         return;
       case Step::Fighting:
-        if (waited == 10 && passes == 0)
-          std::fprintf(stderr, "after the order: dialog %p, mission %u, moving %d, path %u\n",
+        if (waited == 10 && passes == 0) {
+          GameDate arrival;
+          plan.corps->GetArrivalDate(arrival);
+          std::fprintf(stderr, "after the order: dialog %p, mission %u, moving %d, path %u, arrival day %d hour %d\n",
                        static_cast<void*>(LocalPlayerCountry->orderDialog), plan.corps->mission.GetKind(),
-                       plan.corps->IsMoving() ? 1 : 0, static_cast<unsigned>(plan.corps->movePath.GetCount()));
+                       plan.corps->IsMoving() ? 1 : 0, static_cast<unsigned>(plan.corps->movePath.GetCount()),
+                       static_cast<int>(arrival.day), static_cast<int>(arrival.hour));
+        }
         if (waited < 11) {
           game.ticks.Tick(1);
           return;
         }
-        if (EventPopup* popup = qortest::OpenEventPopup(); popup && !popup->buttons.empty()) {
-          const GenericButton& first = *popup->buttons.front();
-          GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-          return;
-        }
+        if (AnswerPopup()) return;
         battle = plan.corps->IsInCombat();
         if (!battle) {
-          game.ticks.Tick(20);
-          // When the march does not start, the console puts the corps into the province.
-          if (passes == 100) GameHarness::PressKey(SDLK_F12);
-          if (passes == 110) {
-            GameHarness::TypeText(("teleport " + std::to_string(plan.target)).c_str());
-            GameHarness::PressKey(SDLK_RETURN);
-          }
-          if (passes == 120) GameHarness::PressKey(SDLK_F12);
-          if (passes > 130 && passes % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
-          if (++passes > 600) {
+          game.ticks.Tick(kTicksAnHour);
+          if (passes % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
+          if (++passes > 1200) {
             ADD_FAILURE() << "no battle started; the corps stands in " << plan.corps->location << " (beside "
                           << plan.beside << ", target " << plan.target << "), moving " << plan.corps->IsMoving()
                           << ", mission " << plan.corps->mission.GetKind() << ", the French corps in "
                           << plan.enemy->location << ", dialog seen " << dialogSeen << ", clock running "
-                          << (TheGameTimer && TheGameTimer->IsRunning()) << ", hour " << GetGameDate().hour
-                          << " day " << GetGameDate().day;
+                          << (TheGameTimer && TheGameTimer->IsRunning()) << ", hour " << static_cast<int>(GetGameDate().hour)
+                          << " day " << static_cast<int>(GetGameDate().day);
             shot = GameHarness::BackBuffer(&w, &h);
             EXPECT_TRUE(qortest::WritePng565(kShotDir / "combat_no_battle.png", shot, w, h));
             stop(nullptr);
@@ -267,11 +353,6 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         }
         game.ticks.Tick(1);
         if (waited < 4) return;
-        // The console closes first: its band covers the panel's top.
-        if (TheConsoleWindow && TheConsoleWindow->open) {
-          if (waited % 6 == 0) GameHarness::PressKey(SDLK_F12);
-          return;
-        }
         if (InterfaceButton* button = LocalPlayerCountry->buttons->GetButton(30)) ClickCentreOf(*button);
         next(Step::Listed);
         return;
@@ -389,9 +470,10 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   };
   EXPECT_EQ(game.Run("WINDOWED", 200000), 0);
   ASSERT_FALSE(start.failed()) << "the menus did not start the game";
+  ASSERT_TRUE(declared) << "the diplomacy panel offers war on France: " << refusal;
+  ASSERT_TRUE(atWar) << "sending the declaration starts the war";
   ASSERT_TRUE(selected) << "a left click on the corps selects it";
-  ASSERT_TRUE(atWar) << "the console's event declares war";
-  ASSERT_TRUE(teleported) << "the console's teleport moves the selected corps";
+  ASSERT_TRUE(arrived) << "the corps marches beside the French corps";
   EXPECT_TRUE(dialogSeen) << "an order into an enemy province asks how to attack";
   ASSERT_TRUE(battle) << "the attack starts a battle";
   EXPECT_EQ(listPanel, 10) << "the combat-list button shows the battle list";

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "PlayerWorldFixture.h"
@@ -206,6 +208,51 @@ TEST_F(PlayerEvents, ConfirmingOneOfSeveralDivisionsKeepsTheUnitOnItsPanel) {
   EXPECT_TRUE(player->selectedUnits->Contains(army)) << "an empty selection takes the unit";
   ASSERT_EQ(sink.events.size(), 1u);
   EXPECT_EQ(sink.events[0].type, CKQEVT_KILL_DIVISION);
+}
+
+TEST_F(PlayerEvents, TheConfirmationGrowsWithItsMessageAndStaysCentred) {
+  std::string tenMore = "One line";
+  for (int i = 0; i < 10; ++i) tenMore += "\nOne line";
+  const DeclareWarConfirm shortOne("One line", 0, player);
+  const DeclareWarConfirm longOne(tenMore.c_str(), 0, player);
+  // The height the dialog was laid out for, read back from where its buttons stand.
+  const auto height = [](const DeclareWarConfirm& d) { return d.ok->y + 30 - d.y; };
+  const int32_t oneLine = height(shortOne) - 120;
+  EXPECT_GT(oneLine, 0) << "the message's line and 120 pixels";
+  EXPECT_EQ(height(longOne), height(shortOne) + 10 * oneLine) << "ten lines more, ten line heights taller";
+  for (const DeclareWarConfirm* dialog : {&shortOne, &longOne}) {
+    const int32_t h = height(*dialog);
+    EXPECT_EQ(dialog->x, 1024 / 2 - 160);
+    EXPECT_EQ(dialog->y, 768 / 2 - h / 2) << "centred whatever its height";
+    EXPECT_EQ(dialog->cancel->y, dialog->ok->y);
+    EXPECT_EQ(dialog->ok->x + dialog->ok->GetWidth() / 2, dialog->x + 240);
+    EXPECT_EQ(dialog->cancel->x + dialog->cancel->GetWidth() / 2, dialog->x + 80);
+  }
+}
+
+TEST_F(PlayerEvents, EscapeAndCancelPostNothingAndOkRunsTheOrderOnce) {
+  Unit* army = Add(kPlayer, kArmy, OwnLand(), kInfantry, 3);
+  player->SetCurrentDivision(army->divisions.GetHead()->value);
+  RecordingSink sink;
+  player->OpenConfirmation(0);
+  EXPECT_EQ(player->HandleEvent(Key(14).get()), 1) << "Escape is CANCEL";
+  EXPECT_EQ(player->confirmDialog, nullptr);
+  player->OpenConfirmation(0);
+  ClickButton(*player, *player->confirmDialog->cancel);
+  EXPECT_EQ(player->confirmDialog, nullptr);
+  scheduler.RunAll();
+  EXPECT_TRUE(sink.events.empty());
+  EXPECT_EQ(army->divisions.GetCount(), 3u);
+
+  player->OpenConfirmation(0);
+  ClickButton(*player, *player->confirmDialog->ok);
+  EXPECT_EQ(player->confirmDialog, nullptr);
+  player->HandleEvent(Key(13).get());  // nothing open to take it
+  scheduler.RunAll();
+  size_t kills = 0;
+  for (const RecordedEvent& e : sink.events) kills += e.type == CKQEVT_KILL_DIVISION;
+  EXPECT_EQ(kills, 1u);
+  EXPECT_EQ(army->divisions.GetCount(), 2u);
 }
 
 TEST_F(PlayerEvents, ConfirmingADivisionAlreadyGoneDoesNothing) {

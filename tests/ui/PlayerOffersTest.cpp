@@ -19,6 +19,9 @@
 #include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedService.h"
 #include "ui/DiploPopup.h"
+#include "ui/diplomacy/DiploPopupKinds.h"
+#include "ui/diplomacy/PeacePopup.h"
+#include "ui/diplomacy/TradeOfferPopup.h"
 #include "ui/PlayerCountry.h"
 
 namespace {
@@ -83,10 +86,9 @@ TEST_F(PlayerOffers, AutomaticTradeAnswersOpenNoPopupAndFollowTheDealsValue) {
   settings.autoTradeReply = 0;
   player->OnDiplomaticEvent(TradeOffer(kTradeAgreementOffer, 5.0f).get());
   ASSERT_EQ(Popups(), 1u);
-  auto* popup = dynamic_cast<DiploPopup*>(player->popupWindows.GetHead()->value);
+  auto* popup = dynamic_cast<TradeOfferPopup*>(player->popupWindows.GetHead()->value);
   ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->kind, DiploPopup::kTradeOffer);
-  EXPECT_EQ(popup->other, kHost);
+  EXPECT_EQ(popup->proposer, kHost);
   EXPECT_TRUE(TradeReplies().empty());
   delete popup;
   EXPECT_EQ(Popups(), 0u) << "a pop-up leaves the list when it goes";
@@ -112,7 +114,7 @@ TEST_F(PlayerOffers, APeaceOfferToACountryWithoutProvincesIsAcceptedAtOnce) {
   player->controlled_provinces.AddTail(Find([](const Province& p) { return p.IsLand(); }));
   player->OnOfferPeace(peace.get());
   ASSERT_EQ(Popups(), 1u);
-  EXPECT_EQ(dynamic_cast<DiploPopup*>(player->popupWindows.GetHead()->value)->kind, DiploPopup::kPeace);
+  EXPECT_NE(dynamic_cast<PeacePopup*>(player->popupWindows.GetHead()->value), nullptr);
   scheduler.RunAll();
   for (const RecordedEvent& e : sink.events) EXPECT_NE(e.type, CKQEVT_REQ_ACCEPT_PEACE);
 }
@@ -134,7 +136,7 @@ TEST_F(PlayerOffers, WithoutControlOnlyTheBaseHandlersRun) {
   local.emplace(CountryControllerTable[kPlayer], 1u);
   player->OnDiplomaticEvent(TradeOffer(kDemand, 0.0f).get());
   ASSERT_EQ(Popups(), 1u);
-  EXPECT_EQ(dynamic_cast<DiploPopup*>(player->popupWindows.GetHead()->value)->kind, DiploPopup::kDemand);
+  EXPECT_NE(dynamic_cast<DemandPopup*>(player->popupWindows.GetHead()->value), nullptr);
 }
 
 TEST_F(PlayerOffers, LeaderNoticesWaitTenDaysAndNameWhoseLeaderFell) {

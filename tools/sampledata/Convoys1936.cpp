@@ -71,6 +71,9 @@ void AddConvoys1936(const World1936& world) {
   std::vector<Province*> reversed(germanPorts.rbegin(), germanPorts.rend());
   if (!AddConvoy(germany, germanPorts, reversed, 31))
     throw std::runtime_error("no sea route between two German ports");
+  // Ships in port for the convoy centre's new convoys.
+  germany->transports = 12.0f;
+  germany->escorts = 4.0f;
 }
 
 }  // namespace sample

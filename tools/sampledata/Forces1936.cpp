@@ -1,4 +1,5 @@
-// The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil.
+// The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
+// Germany has a second fleet with its carriers and a battleship.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -39,6 +40,17 @@ constexpr OrderOfBattle kForces[] = {
     {"SOV", 4, 1, {kLightCruiser, kDestroyer, -1, -1}, 2},
     {"JAP", 3, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
     {"USA", 2, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
+};
+
+// Second fleets, in the home fleet's port.
+struct SecondFleet {
+  const char* tag;
+  const char* name;
+  int32_t ships[3];
+};
+
+constexpr SecondFleet kSecondFleets[] = {
+    {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship}},
 };
 
 const char* Ordinal(int n) {
@@ -120,6 +132,12 @@ void AddForces1936(const World1936& world) {
     auto* fleet = NewUnit<NavalUnit>(c, kNavalUnitSlot, 1, "Home Fleet", port);
     for (int32_t type : f.ships)
       if (type >= 0) AddDivision<Ship>(fleet, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
+    for (const SecondFleet& second : kSecondFleets) {
+      if (std::string(second.tag) != f.tag) continue;
+      auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, 2, second.name, port);
+      for (int32_t type : second.ships)
+        AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
+    }
     auto* air = NewUnit<AirUnit>(c, kAirUnitSlot, 1, "1st Air Group", capital);
     for (int w = 0; w < f.wings; ++w)
       AddDivision<AirWing>(air, kAirDivisionSlot, wings, kMultiRole, std::string(Ordinal(w)) + " Fighter Wing");

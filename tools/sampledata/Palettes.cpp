@@ -73,7 +73,9 @@ void WritePalettes(DataFolder& out) {
                            // the technology screen's background
                            "bg_technology.bmp",
                            // the diplomacy panel's background
-                           "bg_diplomacy.bmp"})
+                           "bg_diplomacy.bmp",
+                           // the province panel's victory-point icon
+                           "points.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(screen));
   for (const char* name : {"leader_minister_palette.bmp", "ministers_palette.bmp"})
     out.Write(std::string("gfx\\palette\\") + name, EncodePaletteBmp(PortraitPalette()));

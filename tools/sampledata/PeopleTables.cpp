@@ -92,8 +92,14 @@ void WriteMinisters(DataFolder& out, const Major& m, int seed) {
                           "Picturename", "x"});
   const int base = m.MinisterBlock * 500 == 0 ? 1 : m.MinisterBlock * 500;
   int id = base;
+  // The heads of intelligence differ, so each bonus of the espionage chances is met somewhere.
+  static const char* const kSpymasters[] = {"Political Specialist",  "Dismal Enigma",
+                                            "Technical Specialist",  "Industrial Specialist",
+                                            "Naval Intelligence Specialist", "Technical Specialist",
+                                            "Political Specialist"};
   for (int p = 0; p < 10; ++p, ++id)
-    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + p), "NA", m.Ideology, kTraits[p], "High",
+    text += Row({std::to_string(id), kPosts[p], PersonName(seed * 13 + p), "NA", m.Ideology,
+                 p == 5 ? kSpymasters[seed % 7] : kTraits[p], "High",
                  "m_" + std::string(m.Lower) + "_" + std::to_string(p + 1), "x"});
   text += Row({"", "Replacements", "", "", "", "", "", "", "x"});
   for (int p = 1; p < 3; ++p, ++id)

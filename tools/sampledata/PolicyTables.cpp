@@ -58,10 +58,9 @@ void WritePolicyTables(DataFolder& out) {
                 NumberBlock({0, -50, -50, -50, 0, -25, -100, -200, -50, 0, 0, -100, 0, -25,
                              -100, -300, -300, -50, 0, -50, 0, -50, 0, 0, 0, 0, -50, 0},
                             7));
-  // Fifteen costs, then fifteen base chances.
-  out.WriteText("db\\spy_costs.txt", NumberBlock({200, 300, 100, 150, 500, 250, 400, 200, 150, 150, 150, 100, 250,
-                                                  0, 100, 20, 10, 60, 30, 5, 25, 15, 20, 25, 25, 25, 30, 20, 100,
-                                                  50},
+  // Fifteen costs, then fifteen base chances; a 1936 treasury pays for a few missions.
+  out.WriteText("db\\spy_costs.txt", NumberBlock({40, 60, 20, 30, 100, 50, 80, 40, 30, 30, 30, 20, 50, 0, 20, 20,
+                                                  10, 60, 30, 5, 25, 15, 20, 25, 25, 25, 30, 20, 20, 50},
                                                  15));
 }
 

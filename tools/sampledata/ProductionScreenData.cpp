@@ -8,8 +8,8 @@ namespace {
 
 void Save(DataFolder& out, const std::string& path, const Canvas& c) { out.Write(path, EncodeBmp24(c)); }
 
-// A button's four frames (normal, highlighted, pressed, disabled) in shades of one colour;
-// the disabled frame is grey.
+}  // namespace
+
 Canvas FlatButton(int w, int h, Rgb face) {
   Canvas c(4 * w, h, kKey);
   const double shade[] = {1.0, 1.1, 0.8};
@@ -17,8 +17,6 @@ Canvas FlatButton(int w, int h, Rgb face) {
   c.FillRect(3 * w, 0, w, h, {150, 150, 146});
   return c;
 }
-
-}  // namespace
 
 void WriteProductionScreenPictures(DataFolder& out) {
   const std::string in = "gfx\\interface\\";

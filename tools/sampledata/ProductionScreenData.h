@@ -22,6 +22,9 @@ inline constexpr Rgb kAutomationColour{50, 60, 90};
 inline constexpr Rgb kUnitPaneColour{74, 92, 104};
 inline constexpr Rgb kInstallationPaneColour{96, 84, 70};
 
+// A button's four frames (normal, highlighted, pressed, disabled) in shades of one colour;
+// the disabled frame is grey.
+Canvas FlatButton(int w, int h, Rgb face);
 void WriteProductionScreenPictures(DataFolder& out);
 std::vector<std::pair<std::string, std::string>> ProductionScreenTexts();
 

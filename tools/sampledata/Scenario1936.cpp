@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "Scenario1936Internal.h"
+#include "IntelligencePanelData.h"
 #include "UnitPanel1936.h"
 #include "TutorialData.h"
 #include "WorldModel.h"
@@ -356,6 +357,7 @@ void WriteScenario1936(DataFolder& out) {
       break;
     }
   AddRelations1936();
+  AddSpies1936();
   AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);

@@ -37,8 +37,9 @@ void AddAgreement(List<Treaty*>& treaties, uint32_t id, const char* first, const
 }  // namespace
 
 void AddTradeAgreements1936(List<Treaty*>& treaties) {
-  // Swedish iron ore for German money, since the spring of 1935. The amounts run from the
-  // first country to the second; a negative one the other way.
+  // German metal for Swedish money, since the spring of 1935: Germany's agreement flowing out.
+  // A positive amount runs from the second country to the first, a negative one from the first
+  // to the second.
   AddAgreement(treaties, 2, "SWE", "GER", {.metal = 6.0f, .money = -3.0f}, 3, 1935, true);
   // A second Swedish agreement, not in force: Sweden (the first country, the giver of the
   // negative amounts) cannot hand over the rare materials it promised for German energy.

@@ -8,6 +8,7 @@
 #include "AIFiles.h"
 #include "LeaderFiles.h"
 #include "DiplomacyPanelData.h"
+#include "IntelligencePanelData.h"
 #include "LeaderPanelData.h"
 #include "ReleasablePeople.h"
 #include "LoadPictures.h"
@@ -16,6 +17,7 @@
 #include "CombatTexts.h"
 #include "HistoryTexts.h"
 #include "DiplomacyTexts.h"
+#include "DiploPopupData.h"
 #include "LobbyTexts.h"
 #include "MessageTexts.h"
 #include "InterfaceTexts.h"
@@ -29,6 +31,7 @@
 #include "ForcePoolData.h"
 #include "LedgerData.h"
 #include "ProductionScreenData.h"
+#include "ProvincePanelData.h"
 #include "OptionsData.h"
 #include "OrderTexts.h"
 #include "FilmModule.h"
@@ -140,10 +143,15 @@ int main(int argc, char** argv) {
     for (auto& text : sample::FreshTexts(sample::MultiUnitTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ForcePoolTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::ProductionScreenTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    for (auto& text : sample::FreshTexts(sample::ProvincePanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LedgerTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::LeaderPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DiplomacyPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    // The intelligence panel's texts.
+    for (auto& text : sample::FreshTexts(sample::IntelligencePanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::FreshTexts(sample::DivisionPanelTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
+    // The diplomatic pop-ups.
+    for (auto& text : sample::FreshTexts(sample::DiploPopupTexts(), geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::OptionsTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     for (auto& text : sample::TriggerTexts(geographyTexts)) geographyTexts.push_back(std::move(text));
     sample::WriteLanguageFiles(out, geographyTexts);
@@ -165,9 +173,12 @@ int main(int argc, char** argv) {
     sample::WriteMultiUnitPictures(out);
     sample::WriteForcePoolPictures(out);
     sample::WriteProductionScreenPictures(out);
+    sample::WriteProvincePanelPictures(out);
     sample::WriteLedgerPictures(out);
     sample::WriteLeaderPanelPictures(out);
     sample::WriteDiplomacyPanelPictures(out);
+    sample::WriteDiploPopupPictures(out);
+    sample::WriteIntelligencePanelPictures(out);
     sample::WriteDivisionPanelPictures(out);
     sample::WriteOptionsPictures(out);
     sample::WriteEventPictures(out);

@@ -31,21 +31,6 @@ bool IsFiniteAmount(uint32_t bits) {
   return std::isfinite(std::bit_cast<float>(bits));
 }
 
-// The terms the proposal carries, as the answer sends them back.
-TradeRecord TermsOf(const DiplomaticPayload& d) {
-  TradeRecord terms;
-  terms.action = kTrade;
-  std::memcpy(terms.amounts, d.tradeAmounts, sizeof terms.amounts);
-  terms.values[0] = d.supplies;
-  terms.values[1] = d.oil;
-  terms.values[2] = d.energy;
-  terms.values[3] = d.rareMaterials;
-  terms.values[4] = d.metal;
-  terms.values[5] = d.money;
-  terms.flag = d.proposerRecurring;
-  return terms;
-}
-
 bool HasFiniteTerms(const TradeRecord& terms) {
   for (uint32_t value : terms.values)
     if (!IsFiniteAmount(value)) return false;
@@ -147,7 +132,7 @@ int AICountry::OnDiplomaticEvent(CKQEvent* event) {
     case kTrade:
     case kTradeAgreement: {
       // Both kinds are answered as a trade. No foreign minister weighs offers yet: declined.
-      const TradeRecord terms = TermsOf(*d);
+      const TradeRecord terms = TradeAnswerTerms(*d);
       if (HasFiniteTerms(terms)) PostTradeRefusal(proposer, terms);
       break;
     }

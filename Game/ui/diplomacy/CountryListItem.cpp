@@ -1,5 +1,7 @@
 #include "ui/diplomacy/CountryListItem.h"
 
+#include <algorithm>
+
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
@@ -99,7 +101,12 @@ int CountryListItem::Draw(uint32_t mode) {
   const Country* c = CountryOf(country);
   if (!c || !LocalPlayerCountry) return 0;
   if (mode == kSpyNetworkRows) {
-    // PENDING(intelligence panel): the spy network's level picture.
+    const bool asleep = LocalPlayerCountry->allies[country] != 0;
+    if (Drawable* level = (asleep ? LocalPlayerCountry->spyLevelsOff : LocalPlayerCountry->spyLevelsOn).get()) {
+      // A count read from a file may pass 10: the last frame shows it.
+      level->SetFrame(static_cast<int32_t>(std::min<uint32_t>(LocalPlayerCountry->per_country_value[country], 10)));
+      level->MoveToAndDraw(x + 196, y);
+    }
     return 0;
   }
   if (c->GetMasterIndex() != 0) return 0;

@@ -24,6 +24,7 @@
 #include "rules/Treaty.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/ActionListItems.h"
+#include "ui/diplomacy/CountryChooser.h"
 #include "ui/diplomacy/CountryListItem.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
 #include "ui/diplomacy/DiplomaticActions.h"
@@ -34,14 +35,12 @@
 namespace {
 
 constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
-constexpr const char* kBoldFont = "gfx\\fonts\\eurostilecond14bold.bmp";
 constexpr uint16_t kCountryIdType = 3;
 constexpr int32_t kHighestSliderValue = 9;
 // Positions 0 and 1, the head of state and the head of government, are never replaced here.
 constexpr int32_t kFirstReplaceablePosition = 2;
 constexpr int32_t kCabinetX[2] = {384, 544};
 constexpr int32_t kTreatyNonAggression = 1, kTreatyPeace = 2;
-constexpr int32_t kEnterKey = 13;
 
 int32_t PolicyRowY(int32_t row) { return 440 + 32 * row; }
 
@@ -74,19 +73,8 @@ DiplomacyPanel::DiplomacyPanel(PlayerCountry* panelOwner) : PlayerPanel(panelOwn
   background->SetImagePalette(GetPalette("bg_diplomacy.bmp"));
   countryList = std::make_unique<WidgetList>(CountryListItem::kWidth, 408, 0, 0);
   actionList = std::make_unique<WidgetList>(152, 264, 0, 0);
-  Font* plain = GetFont(kPlainFont);
-  for (int32_t i = 0; i < kCountryFilterCount; ++i) {
-    auto& tab = filterTabs[static_cast<size_t>(i)];
-    tab = std::make_unique<Button>("gfx\\interface\\tab_diplomacy.bmp", GetText(GetCountryFilterKey(i)), plain, i,
-                                   static_cast<char>(-1), RgbTo16(255, 189, 0));
-    tab->solid = true;
-    tab->momentary = false;
-  }
-  Font* bold = GetFont(kBoldFont);
-  sendButton = std::make_unique<GenericButton>(GetText("OK"), bold, 64);
-  sendButton->hotkey = kEnterKey;
-  cancelButton = std::make_unique<GenericButton>(GetText("CANCEL"), bold, 64);
-  cancelButton->hotkey = kKeyEscape;
+  MakeCountryFilterTabs(filterTabs);
+  MakeSendButtons(sendButton, cancelButton);
   diplomacyFrame = std::make_unique<Drawable>("gfx\\interface\\frame_diplomacy.bmp");
   politicsFrame = std::make_unique<Drawable>("gfx\\interface\\frame_politics.bmp");
 }
@@ -142,36 +130,23 @@ void DiplomacyPanel::SetSubjectCountry(Country* country) {
 }
 
 void DiplomacyPanel::FilterCountries(int32_t tab) {
-  filterTab = std::clamp(tab, 0, kCountryFilterCount - 1);
-  for (auto& t : filterTabs) t->Release();
-  filterTabs[static_cast<size_t>(filterTab)]->Press();
-  const double fraction = countryList->GetScrollFraction();
-  countryList->DeleteItems();
-  for (uint32_t index : ListCountries(filterTab)) countryList->AddTail(new CountryListItem(index));
-  countryList->ScrollToTop();
-  countryList->ClearCurrentItem();
-  countryList->ScrollToFraction(fraction);
-  for (ListNode<Widget*>* n = countryList->GetHead(); n; n = n->next)
-    if (auto* item = dynamic_cast<CountryListItem*>(n->value); item && item->country == chosenCountry) {
-      countryList->SetCurrentItem(item);
-      break;
-    }
+  filterTab = FillCountryList(*countryList, filterTabs, tab, chosenCountry);
 }
 
 void DiplomacyPanel::BuildRelationList() {
   relationList = std::make_unique<RelationListBox>(344, 166);
-  const Country* chosen = GetChosenCountry();
-  if (!chosen) return;
+  if (const Country* chosen = GetChosenCountry()) FillCountryRelationLines(*relationList, *chosen);
+}
+
+void FillCountryRelationLines(RelationListBox& list, const Country& chosen) {
   Font* font = GetRelationFont();
-  const uint32_t self = chosenCountry;
-  if (const uint32_t master = chosen->GetMasterIndex(); master != 0)
-    RelationLineItem::Add(*relationList, font,
-                          FormatCheckedArgs(GetText("DIP_PUPPET"), {chosen->GetName(), NameOf(master)}),
+  const uint32_t self = chosen.GetIndex();
+  if (const uint32_t master = chosen.GetMasterIndex(); master != 0)
+    RelationLineItem::Add(list, font, FormatCheckedArgs(GetText("DIP_PUPPET"), {chosen.GetName(), NameOf(master)}),
                           kRelationPuppet);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
     if (const Country* c = GetCountryByIndex(static_cast<int32_t>(i)); c && c->GetMasterIndex() == self)
-      RelationLineItem::Add(*relationList, font,
-                            FormatCheckedArgs(GetText("DIP_PURPUPPET"), {chosen->GetName(), c->GetName()}),
+      RelationLineItem::Add(list, font, FormatCheckedArgs(GetText("DIP_PURPUPPET"), {chosen.GetName(), c->GetName()}),
                             kRelationPuppet);
   if (const List<Treaty*>* treaties = GetTreatyList())
     for (const ListNode<Treaty*>* n = treaties->GetHead(); n; n = n->next) {
@@ -179,19 +154,19 @@ void DiplomacyPanel::BuildRelationList() {
       if (!t || (t->first != self && t->second != self)) continue;
       if (t->type == kTreatyPeace) {
         const uint32_t other = t->first == self ? t->second : t->first;
-        RelationLineItem::Add(*relationList, font,
+        RelationLineItem::Add(list, font,
                               FormatCheckedArgs(GetText("DIPEACETREATY"),
                                                 {NameOf(other), PlayerCountry::FormatDate(t->expiryDate).c_str()}),
                               kRelationWar);
       } else if (t->type == kTreatyNonAggression) {
-        RelationLineItem::Add(*relationList, font,
+        RelationLineItem::Add(list, font,
                               FormatCheckedArgs(GetText("DIP_NON_AGGRESSION"), {NameOf(t->first), NameOf(t->second)}),
                               kRelationAlliance);
       }
     }
-  relationList->textColour = RgbTo16(255, 255, 255);
-  RelationIconList(*relationList, *chosen);
-  RelationGuaranteeList(*relationList, *chosen);
+  list.textColour = RgbTo16(255, 255, 255);
+  RelationIconList(list, chosen);
+  RelationGuaranteeList(list, chosen);
 }
 
 void DiplomacyPanel::BuildActionList() {
@@ -337,12 +312,7 @@ int DiplomacyPanel::HandleEvent(CKQEvent* event) {
   Offer(result, *countryList, event);
   if (auto* row = dynamic_cast<CountryListItem*>(countryList->currentItem); row && row->country != chosenCountry)
     if (Country* picked = GetCountryByIndex(static_cast<int32_t>(row->country))) SetSubjectCountry(picked);
-  for (int32_t i = 0; i < kCountryFilterCount; ++i) {
-    Button& tab = *filterTabs[static_cast<size_t>(i)];
-    tab.clicked = false;
-    Offer(result, tab, event);
-    if (tab.clicked) FilterCountries(i);
-  }
+  if (const int32_t tab = OfferFilterTabs(filterTabs, event, result); tab >= 0) FilterCountries(tab);
   if (ownShield) {
     ownShield->clicked = false;
     Offer(result, *ownShield, event);
@@ -397,11 +367,7 @@ int DiplomacyPanel::Draw(uint32_t arg) {
   }
   countryList->SetPosition(112, 248);
   countryList->Draw(arg);
-  for (int32_t i = 0; i < kCountryFilterCount; ++i) {
-    Button& tab = *filterTabs[static_cast<size_t>(i)];
-    tab.SetPosition(96 + 64 * (i % 4), i < 4 ? 200 : 216);
-    tab.Draw(arg);
-  }
+  DrawFilterTabs(filterTabs, arg);
   for (int32_t p = 0; p < kCabinetPositions; ++p) DrawMinister(p, kCabinetX[p % 2], 416 + 48 * (p / 2));
   CImage* target = Display::backBuffer;
   Font* font = GetFont(kPlainFont);

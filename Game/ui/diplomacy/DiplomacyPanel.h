@@ -90,3 +90,7 @@ class DiplomacyPanel : public PlayerPanel {
   std::string tooltipText;
   std::string explanation;
 };
+
+// The country's relation lines as both panels show them: its overlord and puppets, its peace
+// treaties and non-aggression pacts, then its alliance, wars, access, guarantees and claims.
+void FillCountryRelationLines(RelationListBox& list, const Country& chosen);

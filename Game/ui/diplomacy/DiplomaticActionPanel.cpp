@@ -86,18 +86,6 @@ bool ChanceOf(Chance kind, const Country& target, int32_t& out) {
   return true;
 }
 
-// A list made, filled, drawn and deleted within one frame: nothing is kept between frames.
-void DrawWrapped(Font* font, uint16_t colour, bool centred, int32_t px, int32_t py,
-                 const std::vector<std::string>& texts, uint32_t arg) {
-  WidgetList list(320, 140, 0, 0);
-  if (font) list.font = font;
-  list.textColour = colour;
-  list.centred = centred;
-  list.SetPosition(px, py);
-  for (const std::string& text : texts) list.AddWrappedTextDefault(text.c_str());
-  list.Draw(arg);
-}
-
 // What the declaration of war tells: a peace treaty in force, the dissent, the allies.
 std::vector<std::string> DeclareWarLines(const Country& target) {
   std::vector<std::string> lines;
@@ -112,6 +100,30 @@ std::vector<std::string> DeclareWarLines(const Country& target) {
 }
 
 }  // namespace
+
+void DrawWrapped(Font* font, uint16_t colour, bool centred, int32_t px, int32_t py,
+                 const std::vector<std::string>& texts, uint32_t arg) {
+  WidgetList list(320, 140, 0, 0);
+  if (font) list.font = font;
+  list.textColour = colour;
+  list.centred = centred;
+  list.SetPosition(px, py);
+  for (const std::string& text : texts) list.AddWrappedTextDefault(text.c_str());
+  list.Draw(arg);
+}
+
+void DrawSureQuestion(Drawable& panel, int32_t offset) {
+  const Point at = panel.GetPosition();
+  const int32_t cx = at.x + panel.GetWidth() / 2;
+  CImage* backBuffer = Display::backBuffer;
+  if (!backBuffer) return;
+  if (Font* large = GetFont(kLargeFont))
+    large->DrawTextCenteredShadowed(GetText("DWMLORD"), cx, at.y + 220 + offset, backBuffer, 0xFFFF);
+  if (Font* plain = GetFont(kPlainFont)) {
+    plain->DrawTextCenteredShadowed(GetText("DWAREYOUSURE1"), cx, at.y + 242 + offset, backBuffer, 0xFFFF);
+    plain->DrawTextCenteredShadowed(GetText("DWAREYOUSURE2"), cx, at.y + 254 + offset, backBuffer, 0xFFFF);
+  }
+}
 
 uint16_t ChanceColour(int32_t chance) {
   // Outside 0..100 the red would turn negative: the chance is taken at its end first.
@@ -132,16 +144,7 @@ Country* DiplomaticActionPanel::GetTargetCountry() const { return GetCountryByIn
 
 int DiplomaticActionPanel::Draw(uint32_t arg) {
   Drawable::Draw(arg);
-  const Point at = GetPosition();
-  const int32_t cx = at.x + GetWidth() / 2;
-  CImage* backBuffer = Display::backBuffer;
-  if (!backBuffer) return 0;
-  if (Font* large = GetFont(kLargeFont))
-    large->DrawTextCenteredShadowed(GetText("DWMLORD"), cx, at.y + 220, backBuffer, 0xFFFF);
-  if (Font* plain = GetFont(kPlainFont)) {
-    plain->DrawTextCenteredShadowed(GetText("DWAREYOUSURE1"), cx, at.y + 242, backBuffer, 0xFFFF);
-    plain->DrawTextCenteredShadowed(GetText("DWAREYOUSURE2"), cx, at.y + 254, backBuffer, 0xFFFF);
-  }
+  DrawSureQuestion(*this, 0);
   return 0;
 }
 

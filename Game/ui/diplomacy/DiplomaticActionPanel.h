@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Drawable.h"
 
 class Country;
+class Font;
 class Peace;
 class Treaty;
 class Unit;
@@ -44,6 +46,13 @@ class DiplomaticActionPanel : public Drawable {
 uint16_t ChanceColour(int32_t chance);
 // "%s: %d" with the text of "T_CHANCE".
 std::string FormatChanceLine(int32_t chance);
+// The action panels' question, "DWMLORD" and the two "DWAREYOUSURE" lines, centred under the
+// panel's picture, lowered by the offset.
+void DrawSureQuestion(Drawable& panel, int32_t offset);
+// Texts wrapped in a 320 x 140 list at the point, made, drawn and deleted within one frame:
+// nothing is kept between frames. No font: the list's own.
+void DrawWrapped(Font* font, uint16_t colour, bool centred, int32_t px, int32_t py,
+                 const std::vector<std::string>& texts, uint32_t arg);
 
 // The panel of the action toward the target; none for action 23 and any number above 27.
 std::unique_ptr<DiplomaticActionPanel> CreateDiplomaticActionPanel(uint32_t action, uint32_t target);

@@ -2,9 +2,15 @@
 // The production screen's ordering rules as plain functions: which models its list offers and
 // in what order, how many brigades a division may take, the count and run counters, the costs
 // of one order, the installation kinds and the trade agreements it lists.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <vector>
+
+#include "core/TypedId.h"
+#include "rules/Development.h"
 
 class Country;
 class Treaty;
@@ -69,3 +75,18 @@ bool IsListedTradeAgreement(const Treaty& treaty, uint32_t player);
 std::array<float, 6> TradeAmountsSeenBy(const Treaty& treaty, uint32_t player);
 // The count bar's frame of an amount: a quarter of it, 0..9.
 int32_t ResourceBarFrame(float amount);
+
+// The order as its request carries it: the new id travels, but nothing registers under it on
+// this machine, so the executing event finds the id free.
+class OrderRequest : public Development {
+ public:
+  explicit OrderRequest(const TypedId& id) : Development(kNullId) { RegisteredObject::typedId = id; }
+  ~OrderRequest() override { RegisteredObject::typedId = kNullId; }
+  OrderRequest(const OrderRequest&) = delete;
+  OrderRequest& operator=(const OrderRequest&) = delete;
+  void SetName(const std::string& text) {
+    const size_t n = std::min(text.size(), sizeof name - 1);
+    std::memcpy(name, text.data(), n);
+    name[n] = '\0';
+  }
+};

@@ -33,6 +33,7 @@
 #include "rules/UnitNames.h"
 #include "ui/PlayerCountry.h"
 #include "ui/economy/AutomationWindow.h"
+#include "ui/economy/ConvoyWindows.h"
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProvinceListPanel.h"
@@ -96,21 +97,6 @@ constexpr InstallationPlate kInstallationPlates[8] = {{5, 3}, {4, 5}, {6, 7},   
 constexpr int32_t kReactorKind = 11;
 constexpr int32_t kTransportsPlate = 10, kEscortsPlate = 11;
 enum Lamp { kGreenLamp, kYellowLamp, kRedLamp };
-
-// The order as its request carries it: the new id travels, but nothing registers under it on
-// this machine, so the executing event finds the id free.
-class OrderRequest : public Development {
- public:
-  explicit OrderRequest(const TypedId& id) : Development(kNullId) { RegisteredObject::typedId = id; }
-  ~OrderRequest() override { RegisteredObject::typedId = kNullId; }
-  OrderRequest(const OrderRequest&) = delete;
-  OrderRequest& operator=(const OrderRequest&) = delete;
-  void SetName(const std::string& text) {
-    const size_t n = std::min(text.size(), sizeof name - 1);
-    std::memcpy(name, text.data(), n);
-    name[n] = '\0';
-  }
-};
 
 int32_t DaysOf(const GameDate& duration) { return (duration.year * 12 + duration.month) * 30 + duration.day; }
 
@@ -349,7 +335,7 @@ void ProductionScreen::Rebuild() {
     PostSliderValues();
     commitPending = 0;
   }
-  // PENDING(convoy centre): the convoy dialog goes too.
+  convoyDialog.reset();
   automationWindow.reset();
 }
 
@@ -485,8 +471,9 @@ void ProductionScreen::RefreshTradeList() {
   if (stale) RebuildTradeList();
 }
 
-void ProductionScreen::OpenConvoyDialog(Convoy* /*convoy*/) {
-  // PENDING(convoy centre): the create-convoy dialog set up with the convoy.
+void ProductionScreen::OpenConvoyDialog(Convoy* convoy) {
+  if (!convoyDialog) convoyDialog = std::make_unique<CreateConvoyDialog>();
+  if (convoy) convoyDialog->SetConvoy(*convoy);
 }
 
 bool ProductionScreen::HandleRightClick(int32_t px, int32_t py) {
@@ -566,8 +553,14 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
     offer(button);
     return button.clicked;
   };
-  // PENDING(convoy centre): the convoy dialog sees the event first.
-  if (automationWindow) {
+  if (convoyDialog) {
+    result = convoyDialog->HandleEvent(event);
+    if (result == kCloseMe) {
+      convoyDialog.reset();
+      result = kConsumed;
+    }
+  }
+  if (automationWindow && result == kNotHandled) {
     result = automationWindow->HandleEvent(event);
     if (result == kCloseMe) {
       automationWindow.reset();
@@ -580,8 +573,7 @@ int ProductionScreen::HandleEvent(CKQEvent* event) {
   bool unitPlateClicked[4] = {};
   for (int32_t i : {kDivisionsPlate, kNavalPlate, kAirPlate, kBrigadesPlate})
     unitPlateClicked[i] = offerButton(*createPlates[i]);
-  offerButton(*convoyButton);
-  // PENDING(convoy centre): convoyButton opens the create-convoy dialog.
+  if (offerButton(*convoyButton)) OpenConvoyDialog(nullptr);
   if (offerButton(*automationButton)) automationWindow = std::make_unique<AutomationWindow>(owner, this);
   EnableInstallationPlates();
   int32_t installationClicked = -1;
@@ -1235,7 +1227,10 @@ int ProductionScreen::Draw(uint32_t arg) {
   DrawSliders(arg);
   DrawResourceColumn();
   if (!ProductionRuleOn()) overlay->MoveToAndDraw(56, 96);
-  // PENDING(convoy centre): the convoy dialog at (616, 96).
+  if (convoyDialog) {
+    convoyDialog->SetPosition(616, 96);
+    convoyDialog->Draw(arg);
+  }
   if (automationWindow) {
     automationWindow->SetPosition(616, 96);
     automationWindow->Draw(arg);
@@ -1252,6 +1247,7 @@ int32_t ProductionScreen::SliderUnder(int32_t px, int32_t py) const {
 }
 
 const char* ProductionScreen::GetTooltip(int32_t px, int32_t py) {
+  if (convoyDialog && convoyDialog->HitTestBox(px, py)) return convoyDialog->GetTooltip(px, py);
   if (automationWindow && automationWindow->HitTestBox(px, py)) return automationWindow->GetTooltip(px, py);
   const Country* c = owner;
   if (convoyButton->HitTest(px, py)) {

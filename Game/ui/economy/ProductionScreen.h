@@ -15,6 +15,7 @@
 #include "world/LocalPlayerSide.h"
 
 class AutomationWindow;
+class CreateConvoyDialog;
 class Button;
 class Convoy;
 class Drawable;
@@ -93,6 +94,7 @@ class ProductionScreen : public PlayerPanel {
   // Oil, metal, energy, rare materials, supplies, money, manpower, IC.
   std::unique_ptr<Drawable> resourceIcons[8];
   std::unique_ptr<AutomationWindow> automationWindow;
+  std::unique_ptr<CreateConvoyDialog> convoyDialog;
   std::unique_ptr<GenericButton> automationButton;
 
   // The unit and installation panes.

@@ -59,12 +59,6 @@ void DrawIcons(std::vector<std::unique_ptr<ComponentSkillIcon>>& icons, int32_t 
   }
 }
 
-const char* IconTooltip(std::vector<std::unique_ptr<ComponentSkillIcon>>& icons, int32_t px, int32_t py) {
-  for (auto& icon : icons)
-    if (icon->HitTest(px, py)) return icon->GetTooltip(px, py);
-  return nullptr;
-}
-
 // The technology whose components the screen's icons mark: the shown project's, else the
 // detail's.
 const TechApplication* ScreenTechnology() {
@@ -111,6 +105,12 @@ int ComponentSkillIcon::Draw(uint32_t arg) {
 }
 
 const char* ComponentSkillIcon::GetTooltip(int32_t /*px*/, int32_t /*py*/) { return GetResearchTypeName(skill); }
+
+const char* IconTooltip(std::vector<std::unique_ptr<ComponentSkillIcon>>& icons, int32_t px, int32_t py) {
+  for (auto& icon : icons)
+    if (icon->HitTest(px, py)) return icon->GetTooltip(px, py);
+  return nullptr;
+}
 
 std::unique_ptr<Drawable> MakeTeamPicture(const TechTeam* team) {
   auto picture = std::make_unique<Drawable>(kNoImage);

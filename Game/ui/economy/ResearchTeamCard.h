@@ -38,6 +38,8 @@ class ComponentSkillIcon : public Drawable {
 std::unique_ptr<Drawable> MakeTeamPicture(const TechTeam* team);
 // One icon per speciality of the team, in speciality order; none without a team.
 std::vector<std::unique_ptr<ComponentSkillIcon>> MakeSkillIcons(const TechTeam* team);
+// The tooltip of the first icon under the point; none.
+const char* IconTooltip(std::vector<std::unique_ptr<ComponentSkillIcon>>& icons, int32_t px, int32_t py);
 
 class ResearchTeamCard : public Widget {
  public:

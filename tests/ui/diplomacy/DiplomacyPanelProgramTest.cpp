@@ -21,6 +21,7 @@
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
 #include "events/EventTypes.h"
+#include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
 #include "support/RecordingSink.h"
 #include "support/ScreenSteps.h"
@@ -33,6 +34,7 @@
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
 #include "ui/diplomacy/ActionListItems.h"
+#include "support/CountryRows.h"
 #include "ui/diplomacy/CountryListItem.h"
 #include "ui/diplomacy/DiplomacyPanel.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
@@ -53,53 +55,17 @@ const Rgb kBackground{52, 60, 74}, kMinisterWindow{84, 70, 52};
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
-Country* ByTag(const char* tag) { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag(tag))); }
+DiplomacyPanel* Panel() { return qortest::TheDiplomacyPanel(); }
+Country* ByTag(const char* tag) { return qortest::CountryByTag(tag); }
 
-DiplomacyPanel* Panel() {
-  return LocalPlayerCountry ? dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[21].get()) : nullptr;
-}
-
+using qortest::ActionRow;
 using qortest::ClickCentre;
 using qortest::ClickTopBar;
+using qortest::ClickWidget;
+using qortest::PickCountry;
 using Steps = qortest::ScreenSteps;
 
 std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
-
-CountryListItem* RowOf(DiplomacyPanel& panel, uint32_t country) {
-  for (auto* n = panel.countryList->GetHead(); n; n = n->next)
-    if (auto* row = dynamic_cast<CountryListItem*>(n->value); row && row->country == country) return row;
-  return nullptr;
-}
-
-bool RowVisible(DiplomacyPanel& panel, CountryListItem& row) {
-  const WidgetList& list = *panel.countryList;
-  return row.y >= list.y && row.y + row.GetHeight() <= list.y + list.height;
-}
-
-void ClickWidget(Widget& w) {
-  GameHarness::MovePointer(w.x + w.GetWidth() / 2, w.y + w.GetHeight() / 2);
-  GameHarness::Click(w.x + w.GetWidth() / 2, w.y + w.GetHeight() / 2);
-}
-
-// A step that brings the country's row into view and clicks it; false while scrolling.
-bool PickCountry(DiplomacyPanel& panel, const char* tag, int& scrolls) {
-  CountryListItem* row = RowOf(panel, ByTag(tag)->GetIndex());
-  if (!row) return ADD_FAILURE() << tag << " is listed", true;
-  if (!RowVisible(panel, *row)) {
-    if (++scrolls > 80) return ADD_FAILURE() << tag << "'s row never came into view", true;
-    ClickCentre(*panel.countryList->downButton);
-    return false;
-  }
-  scrolls = 0;
-  ClickWidget(*row);
-  return true;
-}
-
-DiplomaticActionItem* ActionRow(DiplomacyPanel& panel, uint32_t action) {
-  for (auto* n = panel.actionList->GetHead(); n; n = n->next)
-    if (auto* row = dynamic_cast<DiplomaticActionItem*>(n->value); row && row->key == action) return row;
-  return nullptr;
-}
 
 // The relation lines of the chosen country, joined, and whether one carries the war icon.
 std::string RelationText(DiplomacyPanel& panel, bool* war) {
@@ -228,17 +194,7 @@ TEST(DiplomacyPanelProgram, PoliticsViewCabinetAndFranceAsGermanyIn1936) {
     // The cabinet shows the new minister's picture.
     EXPECT_NE(panel->cabinetPictures[2], nullptr);
     // France's row: scrolled into view, then picked.
-    DiplomacyPanel& p = *panel;
-    CountryListItem* france = RowOf(p, ByTag("FRA")->GetIndex());
-    if (!france) return ADD_FAILURE() << "France is listed", true;
-    if (!RowVisible(p, *france)) {
-      if (++scrolls > 60) return ADD_FAILURE() << "France's row never came into view", true;
-      ClickCentre(*p.countryList->downButton);
-      return false;
-    }
-    GameHarness::MovePointer(france->x + france->GetWidth() / 2, france->y + france->GetHeight() / 2);
-    GameHarness::Click(france->x + france->GetWidth() / 2, france->y + france->GetHeight() / 2);
-    return true;
+    return PickCountry(*panel, "FRA", scrolls);
   });
   steps.list.push_back([&] {
     DiplomacyPanel* panel = Panel();

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/Button.h"
 #include "engine/Slider.h"
 #include "engine/WidgetList.h"
+#include "military/Division.h"
 #include "events/GameClock.h"
 #include "rules/Development.h"
 #include "rules/Treaty.h"
@@ -34,6 +36,8 @@
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ResourceLineItem.h"
+#include "ui/military/ForcePoolItem.h"
+#include "ui/military/ForcePoolPanel.h"
 
 namespace {
 
@@ -42,7 +46,7 @@ using qortest::GameHarness;
 using Rgb = qortest::PixelRgb;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-constexpr int32_t kProductionButton = 3, kMapButton = 44;
+constexpr int32_t kProductionButton = 3, kMapButton = 44, kForcePoolButton = 31;
 // The sample's flat colours: the screen's background, a plate's disabled frame, the overlay.
 const Rgb kBackground{58, 66, 60}, kPlateDisabled{150, 150, 146}, kOverlay{90, 40, 40};
 const Rgb kUnitPane{74, 92, 104}, kInstallationPane{96, 84, 70}, kRed{196, 22, 28};
@@ -218,6 +222,85 @@ TEST(ProductionScreenProgram, WithProductionOffThePlatesAreDisabledUnderTheOverl
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
 }
 
+std::vector<TypedId> GermanOrderIds() {
+  std::vector<TypedId> out;
+  for (const auto* n = Germany()->developments.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) out.push_back(*n->value->GetTypedId());
+  return out;
+}
+
+// The steps from the divisions plate to a started series of two infantry divisions put first
+// in the queue; series gets the new order's id. The production screen is shown before.
+void OrderInfantrySeries(Steps& steps, TypedId& series) {
+  auto before = std::make_shared<std::vector<TypedId>>();
+  steps.list.push_back([] {
+    ClickCentre(*Screen()->createPlates[0]);
+    return true;
+  });
+  steps.list.push_back([] {
+    ProductionScreen* screen = Screen();
+    EXPECT_EQ(screen->queueShown, 0) << "the divisions plate opens the unit pane";
+    ProductionLineItem* infantry = nullptr;
+    for (auto* n = screen->modelList->GetHead(); n && !infantry; n = n->next)
+      if (auto* item = dynamic_cast<ProductionLineItem*>(n->value); item && item->type == 0) infantry = item;
+    if (!infantry) return ADD_FAILURE() << "no infantry model listed", true;
+    GameHarness::MovePointer(infantry->x + 60, infantry->y + 8);
+    GameHarness::Click(infantry->x + 60, infantry->y + 8);
+    return true;
+  });
+  steps.list.push_back([] {
+    ClickCentre(*Screen()->countPlus);
+    return true;
+  });
+  steps.list.push_back([] {
+    ProductionScreen* screen = Screen();
+    EXPECT_EQ(screen->divisionType, 0) << "infantry chosen";
+    EXPECT_EQ(screen->count, 2);
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([before] {
+    int w = 0;
+    const auto shot = Shot("production_unit_pane.png", &w);
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 74, 524), kUnitPane)) << "the unit pane is drawn";
+    *before = GermanOrderIds();
+    ClickCentre(*Screen()->startButton);
+    return true;
+  });
+  steps.list.push_back([before, &series] {
+    ProductionScreen* screen = Screen();
+    Development* order = nullptr;
+    for (const auto* n = Germany()->developments.GetHead(); n && !order; n = n->next)
+      if (!n->deleted && n->value && std::find(before->begin(), before->end(), *n->value->GetTypedId()) == before->end())
+        order = n->value;
+    if (!order) return ADD_FAILURE() << "START ordered nothing", true;
+    series = *order->GetTypedId();
+    EXPECT_TRUE(order->IsDivisionDevelopment());
+    EXPECT_EQ(order->type, 0);
+    EXPECT_EQ(order->size, 2) << "a series of two";
+    EXPECT_EQ(order->name[0], '\0') << "a series is named as its divisions come";
+    EXPECT_EQ(screen->queueShown, 1);
+    ProductionQueueEntry* entry = nullptr;
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->developmentId == series) entry = e;
+    if (!entry) return ADD_FAILURE() << "the queue does not show the series", true;
+    // First in the queue, so that it is funded before the others.
+    ClickCentre(*entry->priorityTop);
+    return true;
+  });
+  steps.list.push_back([] {
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&series] {
+    int w = 0;
+    Shot("production_queue_series.png", &w);
+    ProductionQueueEntry* first = dynamic_cast<ProductionQueueEntry*>(Screen()->queueList->GetHead()->value);
+    EXPECT_TRUE(first && first->developmentId == series) << "the series heads the queue";
+    return true;
+  });
+}
+
 // The same start orders a series of two infantry divisions and sees it queued, orders a naval
 // base, and cancels the agreement with Romania from its row's menu.
 TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
@@ -229,12 +312,6 @@ TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
   std::vector<TypedId> before;
   TypedId series, navalBase;
   const uint32_t romania = FindCountryByTag("ROM");
-  auto ids = [] {
-    std::vector<TypedId> out;
-    for (const auto* n = Germany()->developments.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value) out.push_back(*n->value->GetTypedId());
-    return out;
-  };
   auto newOrder = [&]() -> Development* {
     for (const auto* n = Germany()->developments.GetHead(); n; n = n->next)
       if (!n->deleted && n->value && std::find(before.begin(), before.end(), *n->value->GetTypedId()) == before.end())
@@ -269,67 +346,10 @@ TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
         for (int x = row->x + 32; x < row->x + 120; ++x) red += qortest::Near(qortest::PixelAt(shot, w, x, y), kRed);
       EXPECT_EQ(red > 0, treaty->active == 0) << "agreement " << treaty->GetTypedId()->id;
     }
-    ClickCentre(*screen->createPlates[0]);
     return true;
   });
+  OrderInfantrySeries(steps, series);
   steps.list.push_back([&] {
-    ProductionScreen* screen = Screen();
-    EXPECT_EQ(screen->queueShown, 0) << "the divisions plate opens the unit pane";
-    ProductionLineItem* infantry = nullptr;
-    for (auto* n = screen->modelList->GetHead(); n && !infantry; n = n->next)
-      if (auto* item = dynamic_cast<ProductionLineItem*>(n->value); item && item->type == 0) infantry = item;
-    if (!infantry) return ADD_FAILURE() << "no infantry model listed", true;
-    GameHarness::MovePointer(infantry->x + 60, infantry->y + 8);
-    GameHarness::Click(infantry->x + 60, infantry->y + 8);
-    return true;
-  });
-  steps.list.push_back([&] {
-    ClickCentre(*Screen()->countPlus);
-    return true;
-  });
-  steps.list.push_back([&] {
-    ProductionScreen* screen = Screen();
-    EXPECT_EQ(screen->divisionType, 0) << "infantry chosen";
-    EXPECT_EQ(screen->count, 2);
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    int w = 0;
-    const auto shot = Shot("production_unit_pane.png", &w);
-    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 74, 524), kUnitPane)) << "the unit pane is drawn";
-    before = ids();
-    ClickCentre(*Screen()->startButton);
-    return true;
-  });
-  steps.list.push_back([&] {
-    ProductionScreen* screen = Screen();
-    Development* order = newOrder();
-    if (!order) return ADD_FAILURE() << "START ordered nothing", true;
-    series = *order->GetTypedId();
-    EXPECT_TRUE(order->IsDivisionDevelopment());
-    EXPECT_EQ(order->type, 0);
-    EXPECT_EQ(order->size, 2) << "a series of two";
-    EXPECT_EQ(order->name[0], '\0') << "a series is named as its divisions come";
-    EXPECT_EQ(screen->queueShown, 1);
-    ProductionQueueEntry* entry = nullptr;
-    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
-      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->developmentId == series) entry = e;
-    if (!entry) return ADD_FAILURE() << "the queue does not show the series", true;
-    // First in the queue, so that it is funded before the others.
-    ClickCentre(*entry->priorityTop);
-    return true;
-  });
-  steps.list.push_back([&] {
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    int w = 0;
-    Shot("production_queue_series.png", &w);
-    ProductionQueueEntry* first =
-        dynamic_cast<ProductionQueueEntry*>(Screen()->queueList->GetHead()->value);
-    EXPECT_TRUE(first && first->developmentId == series) << "the series heads the queue";
     ClickCentre(*Screen()->createPlates[5]);
     return true;
   });
@@ -344,7 +364,7 @@ TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
     int w = 0;
     const auto shot = Shot("production_installation_pane.png", &w);
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 74, 440), kInstallationPane)) << "the pane is drawn";
-    before = ids();
+    before = GermanOrderIds();
     ClickCentre(*screen->startButton);
     return true;
   });
@@ -385,6 +405,62 @@ TEST(ProductionScreenProgram, OrdersAndTradeAgreementsAsGermanyIn1936) {
     return true;
   });
   EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+// The series runs its build days (a game hour a frame, so a long case of its own) and its
+// first division waits in the force pool, where the pool panel lists it.
+TEST(ProductionForcePoolProgram, TheFirstDivisionOfTheSeriesReachesTheForcePool) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("production-pool"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  Steps steps;
+  TypedId series;
+  std::vector<const Division*> poolBefore;
+  const Division* built = nullptr;
+  steps.list.push_back([&] {
+    for (auto* n = Germany()->division_pool.GetHead(); n; n = n->next)
+      if (!n->deleted) poolBefore.push_back(n->value);
+    ClickTopBar(kProductionButton);
+    return true;
+  });
+  OrderInfantrySeries(steps, series);
+  steps.list.push_back([&] {
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    game.ticks.Tick(200);
+    for (auto* n = Germany()->division_pool.GetHead(); n && !built; n = n->next)
+      if (!n->deleted && n->value && std::find(poolBefore.begin(), poolBefore.end(), n->value) == poolBefore.end())
+        built = n->value;
+    if (!built) return false;
+    const auto* order = dynamic_cast<const Development*>(FindObject(series));
+    if (!order) return ADD_FAILURE() << "the series left the queue after one division", true;
+    EXPECT_EQ(order->done, 1) << "one of two delivered";
+    EXPECT_EQ(built->type, 0) << "an infantry division";
+    ClickTopBar(kForcePoolButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force-pool button shows the force pool";
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    Shot("production_force_pool.png", &w);
+    auto* panel = dynamic_cast<ForcePoolPanel*>(LocalPlayerCountry->panels[17].get());
+    if (!panel) return ADD_FAILURE() << "no force-pool panel", true;
+    bool listed = false;
+    for (auto* n = panel->list->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value); row && row->GetEntry() == built) listed = true;
+    EXPECT_TRUE(listed) << "the pool panel lists the finished division";
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start, 12000), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
 }

@@ -1,6 +1,7 @@
 // The statistics ledger in a running game, through input only: the 1936 scenario as
 // Germany, the statistics button, the page buttons, a column title, the chooser and a
-// double click on a victory-point province. Screenshots under the build tree.
+// double click on a victory-point province; after a day, what trade takes and the navy's
+// counts. Screenshots under the build tree.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/GameDate.h"
 #include "core/Identity.h"
+#include "core/TextDatabase.h"
+#include "country/CountryTag.h"
 #include "engine/Button.h"
 #include "military/Division.h"
 #include "military/Leader.h"
@@ -19,6 +23,7 @@
 #include "engine/DropDown.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
+#include "events/SessionState.h"
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
 #include "support/OpenEventPopup.h"
@@ -118,6 +123,15 @@ void ExpectCentredOn(uint32_t province, const char* what) {
 float CellValue(const ListNode<Widget*>* n, int32_t column) {
   return static_cast<const LedgerRow*>(n->value)->GetCell(column)->GetValue();
 }
+
+// The row whose first cell reads the text.
+const LedgerRow* RowNamed(const LedgerTablePage& page, const std::string& text) {
+  for (auto* n = page.rows->GetHead(); n; n = n->next)
+    if (const auto* row = static_cast<const LedgerRow*>(n->value); text == row->GetCell(0)->GetText()) return row;
+  return nullptr;
+}
+
+uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
 TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -228,7 +242,7 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
   Steps steps;
   uint32_t province = 0;
   TypedId division, leader;
-  uint32_t divisionProvince = 0;
+  uint32_t divisionProvince = 0, day = 0;
   int shotWidth = 0;
   steps.list.push_back([] {
     ClickTopBar(kStatisticsButton);
@@ -321,6 +335,43 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
     auto* panel = dynamic_cast<LeaderPanel*>(LocalPlayerCountry->panels[8].get());
     EXPECT_TRUE(panel && panel->GetLeader() && *panel->GetLeader()->GetTypedId() == leader) << "on the row's leader";
     Shot("ledger_leader_panel.png", &shotWidth);
+    ClickTopBar(44);  // the map
+    day = DayNumber(GetGameDate());
+    return true;
+  });
+  // A day's trade has flowed once the clock has run into the next day.
+  steps.list.push_back([&] {
+    game.ticks.Tick(40);
+    return DayNumber(GetGameDate()) != day;
+  });
+  steps.list.push_back([] {
+    ClickTopBar(kStatisticsButton);
+    return true;
+  });
+  PushChoice(steps, 3);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 3) << "the resources page";
+    LedgerTablePage* page = TablePage();
+    if (!page) return ADD_FAILURE() << "the resources page is no table", true;
+    Shot("ledger_resources.png", &shotWidth);
+    const LedgerRow* out = RowNamed(*page, GetText("EYR_RES_TA"));
+    if (!out) return ADD_FAILURE() << "no row of what trade takes", true;
+    // German metal for Swedish money, German money for Romanian oil.
+    EXPECT_LT(out->GetCell(3)->GetValue(), 0.0f) << "metal flows out";
+    EXPECT_LT(out->GetCell(5)->GetValue(), 0.0f) << "money flows out";
+    return true;
+  });
+  PushChoice(steps, 22);
+  steps.list.push_back([&] {
+    EXPECT_EQ(Ledger()->current, 22) << "the navy counts page";
+    LedgerTablePage* page = TablePage();
+    if (!page) return ADD_FAILURE() << "the navy counts page is no table", true;
+    Shot("ledger_navy_counts.png", &shotWidth);
+    const LedgerRow* germany = RowNamed(*page, GetCountryName(LocalPlayerCountry->GetIndex()));
+    if (!germany) return ADD_FAILURE() << "no row of Germany's", true;
+    EXPECT_EQ(germany->GetCell(1)->GetValue(), 2.0f) << "two carriers";
+    EXPECT_EQ(germany->GetCell(3)->GetValue(), 1.0f) << "a battleship";
+    EXPECT_GE(germany->GetCell(germany->GetCellCount() - 1)->GetValue(), 6.0f) << "and the home fleet's ships";
     ClickTopBar(44);  // the map
     return true;
   });

@@ -44,6 +44,19 @@ int Infrastructure(int continent) {
   }
 }
 
+// The raw daily output of a land province: oil, metal, energy and rare materials. Every land
+// province yields some, the industrial heartlands more, so that a country's provinces keep
+// its industry running once the scenario's opening stocks are spent; deserts hold the oil.
+struct RawOutput {
+  int oil, metal, energy, rareMaterials;
+};
+RawOutput ProvinceOutput(int continent, int terrain) {
+  const bool heartland = continent == 3 || continent == 1;
+  RawOutput out{0, heartland ? 3 : 1, heartland ? 5 : 2, 1};
+  if (terrain == kDesert) out.oil = 3;
+  return out;
+}
+
 // The continent a province is filed under in db\province.csv, by the names the editor's
 // vocabulary holds: it has no "Oceania", and the game counts Oceania with Asia wherever it
 // groups countries by continent, so those provinces are filed under "Asia".
@@ -74,8 +87,9 @@ void WriteProvinceTable(const WorldModel& m, const GeoReference& ref, const std:
     const bool coast = p.portSeaZone > 0;
     const int infra = sea || p.id == 0 ? 0 : Infrastructure(p.continent);
     const int manpower = sea || p.id == 0 ? 0 : (p.continent == 3 ? 2 : 1);
-    std::snprintf(buf, sizeof buf, ";0;0;%d;0;%d;%d;%d;0;%d;0;0;0;0", infra, coast ? 1 : 0, coast ? 1 : 0, p.portSeaZone,
-                  manpower);
+    const RawOutput raw = sea || p.id == 0 ? RawOutput{0, 0, 0, 0} : ProvinceOutput(p.continent, p.terrain);
+    std::snprintf(buf, sizeof buf, ";0;0;%d;0;%d;%d;%d;0;%d;%d;%d;%d;%d", infra, coast ? 1 : 0, coast ? 1 : 0,
+                  p.portSeaZone, manpower, raw.oil, raw.metal, raw.energy, raw.rareMaterials);
     row += buf;
     auto point = [&](MapPoint pt) {
       std::snprintf(buf, sizeof buf, ";%d;%d", pt.x, pt.y);

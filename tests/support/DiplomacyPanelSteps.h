@@ -1,0 +1,44 @@
+#pragma once
+// The diplomacy panel worked by input in the harness tests: a country's row scrolled into view
+// and picked, an action's row found and clicked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "engine/Button.h"
+#include "engine/WidgetList.h"
+#include "support/CountryRows.h"
+#include "support/GameHarness.h"
+#include "support/ScreenSteps.h"
+#include "ui/PlayerCountry.h"
+#include "ui/diplomacy/ActionListItems.h"
+#include "ui/diplomacy/CountryListItem.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
+
+namespace qortest {
+
+inline Country* CountryByTag(const char* tag) { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag(tag))); }
+
+// The sidebar's diplomacy panel (panel 21), whether shown or not.
+inline DiplomacyPanel* TheDiplomacyPanel() {
+  return LocalPlayerCountry ? dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[21].get()) : nullptr;
+}
+
+inline CountryListItem* CountryRow(DiplomacyPanel& panel, uint32_t country) {
+  return CountryRow(*panel.countryList, country);
+}
+
+// A step that brings the country's row into view and clicks it; false while scrolling.
+inline bool PickCountry(DiplomacyPanel& panel, const char* tag, int& scrolls) {
+  return PickCountryRow(*panel.countryList, tag, scrolls);
+}
+
+inline DiplomaticActionItem* ActionRow(DiplomacyPanel& panel, uint32_t action) {
+  for (auto* n = panel.actionList->GetHead(); n; n = n->next)
+    if (auto* row = dynamic_cast<DiplomaticActionItem*>(n->value); row && row->key == action) return row;
+  return nullptr;
+}
+
+}  // namespace qortest

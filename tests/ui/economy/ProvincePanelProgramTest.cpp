@@ -1,0 +1,280 @@
+// The province and sea province panels in a running game, through input only: the 1936
+// scenario as Germany, a click on Berlin, the industry hotkey, the production queue, then a
+// click on the sea. Screenshots under the build tree.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "engine/GenericButton.h"
+#include "engine/WidgetList.h"
+#include "rules/Development.h"
+#include "support/GameHarness.h"
+#include "support/ScreenSteps.h"
+#include "support/TestDir.h"
+#include "ui/PlayerCountry.h"
+#include "ui/economy/AdjacencyListItem.h"
+#include "ui/economy/ConvoyWindows.h"
+#include "ui/economy/ProductionQueueEntry.h"
+#include "ui/economy/ProductionScreen.h"
+#include "ui/economy/ProvincePanel.h"
+#include "ui/military/ForcePoolItem.h"
+#include "rules/Convoy.h"
+#include "world/Area.h"
+#include "world/Geography.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::GameHarness;
+using Rgb = qortest::PixelRgb;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+constexpr int32_t kProductionButton = 3, kMapButton = 44;
+// The sample's province pictures by terrain 0..7, and the sea's.
+const Rgb kTerrainPictures[] = {{132, 150, 96}, {70, 110, 60},  {120, 110, 100}, {200, 180, 120},
+                                {90, 110, 90},  {130, 130, 80}, {50, 100, 50},   {150, 146, 140}};
+const Rgb kSeaPicture{48, 92, 150};
+
+bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+Country* Germany() { return GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER"))); }
+
+std::vector<uint16_t> Shot(const char* name, int* w) { return qortest::Shot(kShotDir, name, w); }
+
+// A point of the map, off the interface and off any unit, where a click picks a province that
+// passes the test; false when none is in view.
+template <class Test>
+bool ProvincePoint(int& x, int& y, Test test) {
+  for (int py = 160; py <= 640; py += 4)
+    for (int px = 300; px <= 1000; px += 4) {
+      if (LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      const int32_t pick = LocalPlayerCountry->PickAtPoint(px, py);
+      if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
+          pick == PlayerCountry::kPickPort || pick == PlayerCountry::kPickAirBase)
+        continue;
+      const Province* p = GetProvince(static_cast<uint32_t>(LocalPlayerCountry->hoverProvince));
+      if (!p || !test(*p)) continue;
+      x = px, y = py;
+      return true;
+    }
+  return false;
+}
+
+ProvincePanel* Panel() { return dynamic_cast<ProvincePanel*>(LocalPlayerCountry->panels[4].get()); }
+
+TEST(ProvincePanelProgram, BerlinsPanelOrdersIndustryAndTheSeaShowsItsPanel) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("province-panel"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  qortest::ScreenSteps steps;
+  uint32_t berlin = 0;
+  TypedId industry;
+  steps.list.push_back([&] {
+    const Province* capital = Germany()->GetCapitalProvince();
+    if (!capital) return ADD_FAILURE() << "Germany has no capital", true;
+    berlin = capital->GetId();
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(capital->army_point.x, capital->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&] {
+    int x = 0, y = 0;
+    if (!ProvincePoint(x, y, [&](const Province& p) { return p.GetId() == berlin; }))
+      return ADD_FAILURE() << "Berlin is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 4) << "a click on Berlin shows the province panel";
+    EXPECT_EQ(TheMap->GetSelectedProvince(), berlin);
+    EXPECT_EQ(LocalPlayerCountry->lastShownProvince, static_cast<int32_t>(berlin));
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("province_panel_berlin.png", &w);
+    const Province* p = GetProvince(berlin);
+    if (p->terrain >= 0 && p->terrain <= 7) {
+      EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 120, 160), kTerrainPictures[p->terrain]))
+          << "the picture of Berlin's terrain";
+    }
+    ProvincePanel* panel = Panel();
+    if (!panel) return ADD_FAILURE() << "panel 4 is no province panel", true;
+    EXPECT_GT(panel->adjacencyList->GetCount(), 0u) << "Berlin's land neighbours";
+    EXPECT_LE(panel->adjacencyList->GetCount(), 9u);
+    EXPECT_EQ(panel->developmentList->GetCount(), p->developments.GetCount());
+    GameHarness::TypeText("i");
+    return true;
+  });
+  steps.list.push_back([&] {
+    const Province* p = GetProvince(berlin);
+    Development* order = nullptr;
+    for (auto* n = p->developments.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->type == 1) order = n->value;
+    if (!order) return ADD_FAILURE() << "'i' ordered no industry in Berlin", true;
+    industry = *order->GetTypedId();
+    EXPECT_TRUE(order->IsProvinceDevelopment());
+    EXPECT_EQ(order->size, 1);
+    EXPECT_EQ(order->owner, Germany());
+    GameHarness::MovePointer(610, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    bool listed = false;
+    for (auto* n = Panel()->developmentList->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<DevelopmentListItem*>(n->value); row && row->GetDevelopment() &&
+                                                                      *row->GetDevelopment()->GetTypedId() == industry)
+        listed = true;
+    EXPECT_TRUE(listed) << "the panel lists the new order";
+    int w = 0;
+    Shot("province_panel_industry.png", &w);
+    qortest::ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    auto* screen = dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get());
+    if (!screen) return ADD_FAILURE() << "no production screen", true;
+    bool queued = false;
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->developmentId == industry) queued = true;
+    EXPECT_TRUE(queued) << "the production queue shows the industry order";
+    qortest::ClickTopBar(kMapButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int x = 0, y = 0;
+    if (!ProvincePoint(x, y, [](const Province& p) { return p.IsSea() && !p.hidden; }))
+      return ADD_FAILURE() << "no sea in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->currentPanel, 1) << "a click on the sea shows the sea province panel";
+    GameHarness::MovePointer(600, 700);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("sea_province_panel.png", &w);
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 40, 160), kSeaPicture)) << "the sea's picture";
+    auto* sea = dynamic_cast<SeaProvincePanel*>(LocalPlayerCountry->panels[1].get());
+    if (!sea) return ADD_FAILURE() << "panel 1 is no sea province panel", true;
+    for (auto* n = sea->adjacencyList->GetHead(); n; n = n->next) {
+      const auto* item = dynamic_cast<const AdjacencyListItem*>(n->value);
+      const Province* neighbour = item ? GetProvince(static_cast<uint32_t>(item->province)) : nullptr;
+      EXPECT_TRUE(neighbour && neighbour->IsSea()) << "only sea neighbours";
+    }
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+ProductionScreen* Production() { return dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()); }
+
+// The row of the port whose area has the name; the first row for none.
+PortListItem* PortRow(ConvoyRouteSelector& selector, const char* area) {
+  PortListItem* first = nullptr;
+  for (auto* n = selector.portList.GetHead(); n; n = n->next) {
+    auto* row = dynamic_cast<PortListItem*>(n->value);
+    const Province* p = row ? row->GetProvinceRecord() : nullptr;
+    if (!p) continue;
+    if (!first) first = row;
+    if (area && GetAreaText(p->area) && std::string(GetAreaText(p->area)) == area) return row;
+  }
+  return area ? nullptr : first;
+}
+
+// The convoy centre: a supply convoy from a port of Berlin's area to East Prussia, its row
+// and its window, and a transport added from the window.
+TEST(ProvincePanelProgram, ASupplyConvoyToEastPrussiaFromTheConvoyCentre) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("convoy-centre"));
+  game.manualClock = true;
+  qortest::StartAsGermany start;
+  qortest::ScreenSteps steps;
+  size_t convoysBefore = 0;
+  int32_t transportsBefore = -1;
+  auto dialog = [] { return Production() ? Production()->convoyDialog.get() : nullptr; };
+  steps.list.push_back([&] {
+    qortest::ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    convoysBefore = Germany()->convoys.GetCount();
+    qortest::ClickCentre(*Production()->convoyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    if (!dialog()) return ADD_FAILURE() << "the convoy button opened no convoy centre", true;
+    EXPECT_EQ(dialog()->convoyList->GetCount(), convoysBefore) << "a row per convoy";
+    EXPECT_FALSE(dialog()->createSupplyButton->disabled) << "East Prussia takes a supply convoy";
+    qortest::ClickCentre(*dialog()->createSupplyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ConvoyRouteSelector* selector = dialog() ? dialog()->routeSelector.get() : nullptr;
+    if (!selector) return ADD_FAILURE() << "no port selection", true;
+    PortListItem* row = PortRow(*selector, nullptr);
+    if (!row) return ADD_FAILURE() << "no port in the capital's area", true;
+    EXPECT_EQ(row->GetProvinceRecord()->area_object, static_cast<const Area*>(Germany()->GetCapitalArea()));
+    GameHarness::MovePointer(row->x + 60, row->y + 8);
+    GameHarness::Click(row->x + 60, row->y + 8);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ConvoyRouteSelector* selector = dialog() ? dialog()->routeSelector.get() : nullptr;
+    if (!selector) return ADD_FAILURE() << "the first pick closed the selection", true;
+    EXPECT_EQ(selector->step, 1);
+    PortListItem* row = PortRow(*selector, "East Prussia");
+    if (!row) return ADD_FAILURE() << "East Prussia's port is not offered", true;
+    GameHarness::MovePointer(row->x + 60, row->y + 8);
+    GameHarness::Click(row->x + 60, row->y + 8);
+    return true;
+  });
+  steps.list.push_back([&] {
+    if (!dialog()) return ADD_FAILURE() << "the convoy centre closed", true;
+    if (!dialog()->convoyWindow) return false;  // until the convoy exists
+    EXPECT_EQ(Germany()->convoys.GetCount(), convoysBefore + 1);
+    EXPECT_EQ(dialog()->convoyList->GetCount(), convoysBefore + 1) << "the list gains the convoy";
+    const Convoy* made = dialog()->convoyWindow->GetConvoy();
+    if (!made) return ADD_FAILURE() << "the window shows no convoy", true;
+    EXPECT_TRUE(made->IsSupplyConvoy());
+    EXPECT_EQ(GetAreaText(GetProvince(made->GetEndProvince())->area), std::string("East Prussia"));
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = Shot("convoy_window.png", &w);
+    EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 616 + 380, 136 + 200), Rgb{96, 104, 80}))
+        << "the convoy's window over the centre";
+    ConvoyWindow* window = dialog() ? dialog()->convoyWindow.get() : nullptr;
+    if (!window || !window->GetConvoy()) return ADD_FAILURE() << "the window closed", true;
+    transportsBefore = window->GetConvoy()->transports;
+    EXPECT_FALSE(window->addTransportButton->disabled) << "the pool holds transports";
+    qortest::ClickCentre(*window->addTransportButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ConvoyWindow* window = dialog() ? dialog()->convoyWindow.get() : nullptr;
+    if (!window || !window->GetConvoy()) return ADD_FAILURE() << "the window closed", true;
+    return window->GetConvoy()->transports > transportsBefore;
+  });
+  EXPECT_EQ(steps.Run(game, start), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+}
+
+}  // namespace
