@@ -1,7 +1,8 @@
 // The province panels' rules on the sample world: the victory-point frame, the neighbours
 // listed, the installation icons' places, the navigation through controlled provinces and
 // the strait indicator; the construction orders and tooltips the panels give; the convoy
-// centre's requests, button states and pool figures.
+// centre's requests, button states and pool figures; which new convoys it offers, from and to
+// which ports.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "rules/ProvinceImprovement.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedService.h"
+#include "ui/economy/ConvoyRoutes.h"
 #include "ui/economy/ConvoyWindows.h"
 #include "ui/economy/ProvincePanel.h"
 
@@ -39,6 +41,8 @@ using playertest::PlayerWorldFixture;
 class ProvincePanelTest : public PlayerWorldFixture {
  protected:
   void TearDown() override {
+    for (auto& c : convoys) countries[c->country]->convoys.Remove(c.get());
+    convoys.clear();
     for (auto& [province, saved] : savedNeighbours) {
       Province* p = GetProvince(province);
       p->neighbours = saved.first;
@@ -75,6 +79,15 @@ class ProvincePanelTest : public PlayerWorldFixture {
     GetProvince(province)->SetImprovement(kind, b);
     built.emplace_back(province, kind);
   }
+  // A convoy of the country from start to end, in its list; owned by the fixture.
+  Convoy& MakeConvoy(uint32_t start, uint32_t end, uint32_t country = kPlayer) {
+    convoys.push_back(std::make_unique<Convoy>(country, start, end));
+    Convoy& c = *convoys.back();
+    c.AssignNewId();
+    countries[country]->convoys.AddTail(&c);
+    return c;
+  }
+  std::vector<std::unique_ptr<Convoy>> convoys;
   std::vector<std::vector<NeighbourEntry>> entries;
   std::vector<std::pair<uint32_t, std::pair<NeighbourEntry*, int32_t>>> savedNeighbours;
   std::vector<std::pair<uint32_t, int32_t>> built;
@@ -161,8 +174,6 @@ class PanelRequestsTest : public ProvincePanelTest {
   void TearDown() override {
     GameRules.production = 1;
     player->ShowPanel(0);
-    for (auto& c : convoys) player->convoys.Remove(c.get());
-    convoys.clear();
     for (ListNode<Development*>* n = player->developments.GetHead(); n; n = n->next) delete n->value;
     player->developments.RemoveAll();
     scheduler.Clear();
@@ -201,14 +212,6 @@ class PanelRequestsTest : public ProvincePanelTest {
     const Point at = d.GetPosition();
     return {at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2};
   }
-  // A convoy of the player's from start to end, in his list; owned by the fixture.
-  Convoy& MakeConvoy(uint32_t start, uint32_t end) {
-    convoys.push_back(std::make_unique<Convoy>(kPlayer, start, end));
-    Convoy& c = *convoys.back();
-    c.AssignNewId();
-    player->convoys.AddTail(&c);
-    return c;
-  }
   ProvincePanel& ShowLand(uint32_t id) {
     map.SelectProvince(static_cast<int32_t>(id));
     player->ShowPanel(4);
@@ -219,7 +222,6 @@ class PanelRequestsTest : public ProvincePanelTest {
 
   Scheduler scheduler;
   std::optional<ScopedService<Scheduler>> schedulerService;
-  std::vector<std::unique_ptr<Convoy>> convoys;
 };
 
 TEST_F(PanelRequestsTest, TheOrderHotkeysPostOneOrderOfTheirKindOnlyWithTheProductionRuleOn) {
@@ -415,6 +417,123 @@ TEST_F(PanelRequestsTest, ThePoolsLineTellsTheShipsAfloatAndBuildingWhereverTheC
     EXPECT_EQ(tip(140, 60), "") << "below the line";
     EXPECT_EQ(tip(183, 45), "") << "between the two figures";
   }
+}
+
+// ---- Which new convoys the convoy centre offers, on a few provinces of the player's
+
+class ConvoyOffersTest : public ProvincePanelTest {
+ protected:
+  // The first free land province for which the test holds and that borders none taken so
+  // far, taken; 0 when none.
+  uint32_t Apart(const std::function<bool(const Province&)>& test) {
+    const uint32_t id = Find([&](const Province& p) {
+      return p.IsLand() && !p.hidden && !p.controller && !Touches(p.GetId()) && test(p);
+    });
+    if (id) taken.push_back(id);
+    return id;
+  }
+  // Is the province one taken, or beside one in either's list?
+  bool Touches(uint32_t id) const {
+    for (uint32_t t : taken)
+      if (t == id || Neighbour(t, [&](const Province& n) { return n.GetId() == id; }) ||
+          Neighbour(id, [&](const Province& n) { return n.GetId() == t; }))
+        return true;
+    return false;
+  }
+  // The first neighbour the areas grow into for which the test holds; 0 when none.
+  template <typename P>
+  static uint32_t Beside(uint32_t province, P&& test) {
+    const Province& p = *GetProvince(province);
+    for (int32_t i = 0; p.neighbours && i < p.neighbour_count; ++i)
+      if (const Province* n = p.neighbours[i].id > 0 ? GetProvince(static_cast<uint32_t>(p.neighbours[i].id)) : nullptr;
+          n && test(*n))
+        return n->GetId();
+    return 0;
+  }
+  static bool FreePort(const Province& p) { return p.IsLand() && !p.hidden && !p.controller && p.GetPort(); }
+  static bool FreeInland(const Province& p) { return p.IsLand() && !p.hidden && !p.controller && !p.GetPort(); }
+  std::vector<uint32_t> taken;
+};
+
+TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromAreasNotYetShipping) {
+  // The capital's area of two ports; two lone ports and an inland province of the player's;
+  // the capital of his puppet, a port with an inland neighbour.
+  const uint32_t capital = Apart([](const Province& p) { return p.GetPort() && Beside(p.GetId(), FreePort); });
+  ASSERT_NE(capital, 0u);
+  const uint32_t coast = Beside(capital, FreePort);
+  taken.push_back(coast);
+  auto inlandApart = [&](const Province& p) { return FreeInland(p) && !Touches(p.GetId()); };
+  uint32_t besidePuppet = 0;
+  const uint32_t puppetHome = Apart([&](const Province& p) {
+    besidePuppet = p.GetPort() ? Beside(p.GetId(), inlandApart) : 0;
+    return besidePuppet != 0;
+  });
+  ASSERT_NE(puppetHome, 0u);
+  taken.push_back(besidePuppet);
+  const uint32_t a = Apart(FreePort), b = Apart(FreePort), inland = Apart(FreeInland);
+  ASSERT_TRUE(a && b && inland);
+  for (uint32_t id : {capital, coast, a, b, inland}) Hold(id, kPlayer);
+  Hold(puppetHome, kPuppet);
+  countries[kPuppet]->capital = puppetHome;
+  countries[kPuppet]->relations.master = kPlayer;
+  player->capital = capital;
+  BuildControlAreas();
+  areasBuilt = true;
+  ASSERT_EQ(player->tracked_objects.GetCount(), 4u) << "the capital's area and three lone areas";
+  ASSERT_EQ(player->GetCapitalArea()->provinces.GetCount(), 2u);
+  ASSERT_EQ(GetProvince(inland)->area_object->hub, static_cast<int32_t>(inland));
+
+  using Ids = std::vector<uint32_t>;
+  const Ids homePorts{capital, coast};
+  struct Route {
+    uint32_t start, end;
+    bool supply;
+    uint32_t country = kPlayer;
+  };
+  const struct {
+    const char* what;
+    std::vector<Route> convoys;
+    bool supply, resource;
+    Ids supplyEnds, resourceStarts;
+  } cases[] = {
+      {"no convoy", {}, true, true, {a, b}, {a, b, puppetHome}},
+      {"a supplied", {{capital, a, true}}, true, true, {b}, {a, b, puppetHome}},
+      {"a ships home", {{a, capital, false}}, true, true, {a, b}, {b, puppetHome}},
+      {"another country's convoys", {{capital, a, true, kAlly}, {b, capital, false, kAlly}}, true, true, {a, b},
+       {a, b, puppetHome}},
+      {"every area supplied", {{capital, a, true}, {capital, b, true}, {capital, inland, true}}, false, true, {},
+       {a, b, puppetHome}},
+      {"every area ships home: the puppet's capital is left",
+       {{a, capital, false}, {b, capital, false}, {inland, capital, false}}, true, true, {a, b}, {puppetHome}},
+      {"and the puppet ships from its capital",
+       {{a, capital, false}, {b, capital, false}, {inland, capital, false}, {puppetHome, capital, false, kPuppet}},
+       true, false, {a, b}, {}},
+  };
+  for (const auto& c : cases) {
+    for (const Route& r : c.convoys) {
+      Convoy& convoy = MakeConvoy(r.start, r.end, r.country);
+      if (r.supply) convoy.MakeSupplyConvoy();
+      if (r.country == kPlayer) ASSERT_EQ(convoy.IsFromHomeArea(), r.supply) << c.what;
+    }
+    const ConvoyCreation can = GetConvoyCreation(*player);
+    EXPECT_EQ(can.supply, c.supply) << c.what;
+    EXPECT_EQ(can.resource, c.resource) << c.what;
+    EXPECT_EQ(ListConvoyPorts(*player, 0, 0), homePorts) << c.what << ": a supply convoy starts at home";
+    EXPECT_EQ(ListConvoyPorts(*player, 0, 1), c.supplyEnds) << c.what << ": never home, never inland";
+    EXPECT_EQ(ListConvoyPorts(*player, 1, 0), c.resourceStarts) << c.what;
+    EXPECT_EQ(ListConvoyPorts(*player, 1, 1), homePorts) << c.what << ": resources end at home";
+    for (auto& convoy : convoys) countries[convoy->country]->convoys.Remove(convoy.get());
+    convoys.clear();
+  }
+
+  // An area of the player's beside the puppet's capital closes it as a resource start.
+  Hold(besidePuppet, kPlayer);
+  BuildControlAreas();
+  ASSERT_EQ(player->tracked_objects.GetCount(), 5u);
+  EXPECT_EQ(ListConvoyPorts(*player, 1, 0), (Ids{a, b})) << "its own inland area offers no port";
+  for (uint32_t from : {a, b, inland, besidePuppet}) MakeConvoy(from, capital);
+  EXPECT_FALSE(GetConvoyCreation(*player).resource);
+  EXPECT_TRUE(ListConvoyPorts(*player, 1, 0).empty());
 }
 
 }  // namespace

@@ -202,8 +202,6 @@ TEST_F(LedgerEconomyPages, CountPagesListWhomThePlayerMayCompareAndCountTheirTyp
   Add(kPlayer, kFleet, port, kCarrier, 2);
   Add(kPlayer, kFleet, port, kBattleship, 1);
   Add(kEnemy, kFleet, port, kDestroyer, 1);
-  Pool(kBattleship, 0);     // waiting for its first deployment: counts
-  Pool(kBattleship, 0, 1);  // dormant: does not
   NavyCountsPage page;
   auto listed = [&] {
     std::vector<std::string> names = Column(page, 0);
@@ -214,17 +212,33 @@ TEST_F(LedgerEconomyPages, CountPagesListWhomThePlayerMayCompareAndCountTheirTyp
   std::vector<std::string> expected = {GetCountryName(kPlayer), GetCountryName(kAlly), GetCountryName(kPuppet)};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listed(), expected) << "own, ally and puppet; the enemy and the others not with fog on";
-  int own = 0;
-  for (auto* n = page.rows->GetHead(); n; n = n->next) {
-    const auto* row = static_cast<const LedgerRow*>(n->value);
-    ASSERT_EQ(row->GetCellCount(), 12);
-    if (std::string(row->GetCell(0)->GetString(), 4) != "%024") continue;
-    ++own;
-    EXPECT_STREQ(row->GetCell(1)->GetText(), "2") << "carriers";
-    EXPECT_STREQ(row->GetCell(3)->GetText(), "2") << "battleships: the fleet's and the one waiting in the pool";
-    EXPECT_STREQ(row->GetCell(11)->GetText(), "4") << "the ships";
+  // The player's row as his pool grows: carriers (first column), battleships (third) and the
+  // ships in all.
+  const struct {
+    const char* what;
+    bool pooled;
+    int32_t destination;
+    uint8_t dormant;
+    std::vector<std::string> shown;
+  } steps[] = {
+      {"two carriers and a battleship", false, 0, 0, {"2", "1", "3"}},
+      {"a battleship waiting for its first deployment counts", true, 0, 0, {"2", "2", "4"}},
+      {"a dormant one does not", true, 0, 1, {"2", "2", "4"}},
+      {"nor a dormant one on its way", true, static_cast<int32_t>(port), 1, {"2", "2", "4"}},
+      {"one on its way counts", true, static_cast<int32_t>(port), 0, {"2", "3", "5"}},
+  };
+  for (const auto& step : steps) {
+    if (step.pooled) Pool(kBattleship, step.destination, step.dormant);
+    page.Clear();
+    page.FillRows();
+    const Table rows = Texts(page);
+    const auto own = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == GetCountryName(kPlayer); });
+    ASSERT_NE(own, rows.end()) << step.what;
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const auto& r) { return r[0] == GetCountryName(kPlayer); }), 1);
+    ASSERT_EQ(own->size(), 12u);
+    EXPECT_EQ((std::vector<std::string>{(*own)[1], (*own)[3], (*own)[11]}), step.shown) << step.what;
+    EXPECT_EQ((*own)[2], "0") << step.what << ": no escort carrier";
   }
-  EXPECT_EQ(own, 1);
   page.Clear();
   ConsoleSwitches.noFog = 1;
   page.FillRows();
@@ -235,6 +249,8 @@ TEST_F(LedgerEconomyPages, UpkeepPiesSplitByTypeInTheirPageColours) {
   const uint32_t home = Find([](const Province& p) { return p.IsLand(); });
   Add(kPlayer, kArmy, home, kInfantry, 10);
   Add(kPlayer, kArmy, home, kArmor, 2);
+  Add(kPlayer, kAirGroup, home, kTacticalBomber, 3);
+  Add(kPlayer, kAirGroup, home, kMultiRole, 1);
   Division* waiting = Pool(kInfantry, 0);  // a new division costs nothing yet
   waiting->supplyconsumption = 100.0f;
   Division* moving = Pool(kInfantry, static_cast<int32_t>(home));
@@ -267,12 +283,25 @@ TEST_F(LedgerEconomyPages, UpkeepPiesSplitByTypeInTheirPageColours) {
   ASSERT_EQ(overview.groups.size(), 4u);
   EXPECT_EQ(overview.groups[0]->entries[1]->text, std::string(GetText("EYR_NAVY")) + " 0") << "the navy keeps its line";
   EXPECT_EQ(overview.groups[0]->entries[0]->text, std::string(GetText("EYR_ARMY")) + " 13");
+  EXPECT_EQ(overview.groups[0]->entries[2]->text, std::string(GetText("EYR_AIRFORCE")) + " 4");
   overview.Clear();
   EXPECT_TRUE(overview.groups.empty());
-  const int32_t numbers[] = {army.pageNumber, navy.pageNumber, overview.pageNumber};
-  EXPECT_EQ(numbers[0] + 1, 19);
-  EXPECT_EQ(numbers[1] + 1, 20);
-  EXPECT_EQ(numbers[2] + 1, 18);
+
+  AirMaintenancePage air;
+  air.FillRows();
+  ASSERT_EQ(air.groups.size(), 4u);
+  ASSERT_EQ(air.groups[0]->entries.size(), 2u) << "multi-role and tactical bombers only";
+  EXPECT_EQ(air.groups[0]->entries[0]->text, std::string(GetText("EYR_MUL")) + " 1");
+  EXPECT_EQ(air.groups[0]->entries[0]->colour, RgbTo16(100, 100, 200));
+  EXPECT_EQ(air.groups[0]->entries[1]->text, std::string(GetText("EYR_TAC")) + " 3");
+  EXPECT_EQ(air.groups[0]->entries[1]->colour, RgbTo16(100, 200, 200)) << "the colour of the page's fourth type";
+
+  // The foot of each page shows its number counted from 1.
+  const struct {
+    const LedgerPage& page;
+    int32_t shown;
+  } feet[] = {{overview, 18}, {army, 19}, {navy, 20}, {air, 21}};
+  for (const auto& f : feet) EXPECT_EQ(f.page.pageNumber + 1, f.shown) << f.page.GetTitle();
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The ledger's division, leader and battle pages filled from a small country fixture: units
 // of three divisions, a unit without any, a redeploying and a waiting pool division, a locked
-// division, a carrier air group, leaders in and out of command, and finished battles.
+// division, a carrier air group, an army aboard a fleet, leaders in and out of command,
+// finished battles and sunk ships.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "core/ScriptReader.h"
 #include "engine/WidgetList.h"
 #include "military/BattleHistory.h"
+#include "military/GameLists.h"
 #include "military/Leader.h"
 #include "support/ScopedService.h"
 #include "ui/ledger/BattlePages.h"
@@ -172,6 +175,38 @@ TEST_F(LedgerForcePages, ADoubleClickGoesToTheDivisionOrToTheDeployPanelOnceArri
   EXPECT_EQ(player->currentPanel, 0) << "no destination, or gone: nothing";
 }
 
+TEST_F(LedgerForcePages, ADoubleClickOnAnArmyAboardCentresTheMapWhereItsFleetIs) {
+  const int32_t homeX = GetProvinceCenter(static_cast<int32_t>(home)).x;
+  const uint32_t sea = Find([&](const Province& p) {
+    return IsOcean(p) && std::abs(GetProvinceCenter(static_cast<int32_t>(p.GetId())).x - homeX) > 400;
+  });
+  ASSERT_NE(sea, 0u);
+  Unit* transports = Add(kPlayer, kFleet, sea, kTransport, 1);
+  army->SetName("Aboard");
+  // Where the map stands once centred on the province.
+  auto viewOn = [&](uint32_t province) {
+    const MapPoint centre = GetProvinceCenter(static_cast<int32_t>(province));
+    map.ScrollTo(centre.x, centre.y);
+    return map.GetOrigin();
+  };
+  const MapPoint atHome = viewOn(home), atSea = viewOn(sea);
+  ASSERT_FALSE(atHome.x == atSea.x && atHome.y == atSea.y);
+  for (const bool aboard : {false, true}) {
+    if (aboard) ASSERT_TRUE(static_cast<NavalUnit*>(transports)->LoadUnit(army));
+    ArmiesPage armies;
+    armies.FillRows();
+    auto* row = const_cast<LedgerRow*>(RowOf(armies, *DivisionAt(army, 0)->GetTypedId()));
+    ASSERT_NE(row, nullptr);
+    viewOn(aboard ? home : sea);  // elsewhere
+    player->ShowPanel(0);
+    armies.OnRowClicked(row);
+    const MapPoint expected = aboard ? atSea : atHome, shown = map.GetOrigin();
+    EXPECT_EQ(shown.x, expected.x) << (aboard ? "aboard: the fleet's province" : "on land: its own");
+    EXPECT_EQ(shown.y, expected.y);
+    EXPECT_EQ(player->currentPanel, 20) << "the division panel";
+  }
+}
+
 TEST_F(LedgerForcePages, LeaderPagesListCommandersAndFreeLeadersWhoMayServe) {
   auto leader = [&](const char* name, int32_t category, int32_t startYear, uint8_t dormant) {
     auto* l = new Leader(TypedId(kLeaderIdType, NewTypedId().id));
@@ -292,6 +327,71 @@ TEST_F(LedgerForcePages, BattlePagesListFinishedBattlesInLogOrderWithTheirLosses
   naval.Clear();
   naval.FillRows();
   EXPECT_EQ(Texts(naval)[0][7], "1+1") << "a lost ship gone is not counted";
+  const char* after = naval.GetCellTooltip(static_cast<LedgerRow*>(naval.rows->GetHead()->value), 7);
+  EXPECT_EQ(std::string(after ? after : "<none>"), "Big (" + battleship + "), Small (" + destroyer + ")")
+      << "nor named";
+}
+
+TEST_F(LedgerForcePages, TheSunkShipPageNamesEveryLostShipAndWhatSankItWhileThatExists) {
+  struct ClearedList {
+    ~ClearedList() { ClearSunkShips(); }
+  } cleared;
+  std::vector<std::unique_ptr<Ship>> loose;
+  auto sunk = [](uint32_t country, int32_t type, const char* name, const TypedId& by) {
+    auto* ship = new Ship(NewTypedId(), nullptr);
+    ship->country = country;
+    ship->type = type;
+    ship->SetName(name);
+    ship->sunkBy = by;
+    EXPECT_TRUE(AddSunkShip(ship));
+    return ship;
+  };
+  Unit* hunters = Add(kEnemy, kFleet, home, kBattleship, 1);
+  Division* hunter = hunters->divisions.GetHead()->value;
+  hunter->SetName("Hunter");
+  Unit* lent = Add(kEnemy, kFleet, home, kLightCruiser, 1);
+  lent->SetControllerIndex(kAlly);
+  Division* borrowed = lent->divisions.GetHead()->value;
+  borrowed->SetName("Borrowed");
+  loose.push_back(std::make_unique<Ship>(NewTypedId(), nullptr));
+  loose.back()->country = kHost;
+  loose.back()->type = kDestroyer;
+  loose.back()->SetName("Loose");
+  const TypedId gone = *loose.back()->GetTypedId();
+  auto goneShip = std::make_unique<Ship>(NewTypedId(), nullptr);
+  const TypedId vanished = *goneShip->GetTypedId();
+  goneShip.reset();
+
+  const std::string bb = GetDivisionTypeShortName(kBattleship), cl = GetDivisionTypeShortName(kLightCruiser),
+                    dd = GetDivisionTypeShortName(kDestroyer), cv = GetDivisionTypeShortName(kCarrier);
+  sunk(kPlayer, kDestroyer, "First", *hunter->GetTypedId());
+  sunk(kHost, kCarrier, "Second", *borrowed->GetTypedId());
+  Division* third = sunk(kEnemy, kBattleship, "Third", gone);
+  sunk(kAlly, kDestroyer, "Fourth", TypedId(3, kEnemy));
+  sunk(kPlayer, kBattleship, "Fifth", vanished);
+  sunk(kEnemy, kCarrier, "Sixth", kNullId);
+  sunk(kEnemy, kDestroyer, "Seventh", *third->GetTypedId());
+  const Table expected = {
+      {GetCountryName(kPlayer), "First", dd, "Hunter", bb, GetCountryName(kEnemy)},
+      {GetCountryName(kHost), "Second", cv, "Borrowed", cl, GetCountryName(kAlly)},  // its fleet's controller
+      {GetCountryName(kEnemy), "Third", bb, "Loose", dd, GetCountryName(kHost)},     // in no unit: its own
+      {GetCountryName(kAlly), "Fourth", dd, GetText("EYRBOMBERSFROM"), "", GetCountryName(kEnemy)},
+      {GetCountryName(kPlayer), "Fifth", bb, "", "", ""},
+      {GetCountryName(kEnemy), "Sixth", cv, "", "", ""},
+      {GetCountryName(kEnemy), "Seventh", dd, "Third", bb, GetCountryName(kEnemy)},  // sunk itself later
+  };
+  SunkShipsPage page;
+  page.FillRows();
+  EXPECT_EQ(Texts(page), expected) << "every country's, in the order they went down";
+  EXPECT_EQ(page.pageNumber + 1, 25);
+
+  // What sank a ship gone, its row names nothing.
+  loose.clear();
+  page.Clear();
+  page.FillRows();
+  const Table after = Texts(page);
+  ASSERT_EQ(after.size(), expected.size());
+  EXPECT_EQ(after[2], (std::vector<std::string>{GetCountryName(kEnemy), "Third", bb, "", "", ""}));
 }
 
 }  // namespace
