@@ -513,7 +513,9 @@ TEST_F(ConvoyOffersTest, SupplyGoesToAreasNotYetSuppliedAndResourcesComeFromArea
     for (const Route& r : c.convoys) {
       Convoy& convoy = MakeConvoy(r.start, r.end, r.country);
       if (r.supply) convoy.MakeSupplyConvoy();
-      if (r.country == kPlayer) ASSERT_EQ(convoy.IsFromHomeArea(), r.supply) << c.what;
+      if (r.country == kPlayer) {
+        ASSERT_EQ(convoy.IsFromHomeArea(), r.supply) << c.what;
+      }
     }
     const ConvoyCreation can = GetConvoyCreation(*player);
     EXPECT_EQ(can.supply, c.supply) << c.what;

@@ -192,7 +192,9 @@ TEST_F(LedgerForcePages, ADoubleClickOnAnArmyAboardCentresTheMapWhereItsFleetIs)
   const MapPoint atHome = viewOn(home), atSea = viewOn(sea);
   ASSERT_FALSE(atHome.x == atSea.x && atHome.y == atSea.y);
   for (const bool aboard : {false, true}) {
-    if (aboard) ASSERT_TRUE(static_cast<NavalUnit*>(transports)->LoadUnit(army));
+    if (aboard) {
+      ASSERT_TRUE(static_cast<NavalUnit*>(transports)->LoadUnit(army));
+    }
     ArmiesPage armies;
     armies.FillRows();
     auto* row = const_cast<LedgerRow*>(RowOf(armies, *DivisionAt(army, 0)->GetTypedId()));
