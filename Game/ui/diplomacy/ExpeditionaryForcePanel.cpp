@@ -19,6 +19,8 @@ constexpr const char* kPlainFont = "gfx\\fonts\\eurostilecond14.bmp";
 
 ExpeditionaryForcePanel::ExpeditionaryForcePanel(uint32_t panelAction, uint32_t panelTarget, const char* bitmap)
     : DiplomaticActionPanel(panelAction, panelTarget, bitmap), unitList(std::make_unique<WidgetList>(224, 164, 0, 0)) {
+  // The choice must outlive the click on the send button, which reaches the list first.
+  unitList->clearCurrentOnRelease = false;
   FillUnitList();
 }
 

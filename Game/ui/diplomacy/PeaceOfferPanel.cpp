@@ -1,6 +1,7 @@
 #include "ui/diplomacy/PeaceOfferPanel.h"
 
 #include <string>
+#include <utility>
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"

@@ -16,6 +16,7 @@
 class Button;
 class CountryGroup;
 class GenericButton;
+class War;
 class WidgetList;
 
 class PeaceProvinceItem : public Widget {

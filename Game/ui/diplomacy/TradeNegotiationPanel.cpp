@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/FormatArgs.h"
 #include "core/TextDatabase.h"

@@ -212,7 +212,11 @@ TEST_F(ActionPanels, ExpeditionaryListHoldsOwnLandAndAirUnitsAndForgetsAUnitDest
   for (auto* n = panel.unitList->GetHead(); n; n = n->next) listed.push_back(dynamic_cast<UnitListItem*>(n->value)->GetUnit());
   EXPECT_EQ(listed, (std::vector<Unit*>{army, air})) << "no ships, none another country commands";
   EXPECT_FALSE(panel.CanSend());
-  panel.unitList->SetCurrentItem(panel.unitList->GetHead()->value);
+  panel.MoveToAndDraw(376, 104);
+  ClickItem(panel, *panel.unitList->GetHead()->value);
+  EXPECT_EQ(panel.GetSelectedUnit(), army);
+  // The release of a click elsewhere (the send button's) reaches the panel first: the choice stays.
+  panel.HandleEvent(Mouse(CKQEVT_MOUSELBUP, 850, 620).get());
   EXPECT_EQ(panel.GetSelectedUnit(), army);
   EXPECT_TRUE(panel.CanSend());
   // The chosen unit is destroyed: the next event rebuilds the list, and nothing is chosen.
