@@ -13,6 +13,7 @@
 #include "../PlayerWorldFixture.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
+#include "country/CountryTag.h"
 #include "country/Deal.h"
 #include "country/RevoltDefinition.h"
 #include "data/Globals.h"
@@ -23,9 +24,10 @@
 #include "engine/WidgetList.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
-#include "events/Scheduler.h"
+#include "support/RecordingSink.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
+#include "rules/RequestHelpers.h"
 #include "rules/TradeRecord.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
@@ -36,6 +38,7 @@
 #include "ui/diplomacy/TradeAgreementPanels.h"
 #include "ui/diplomacy/TradeNegotiationPanel.h"
 #include "ui/economy/ResourceLineItem.h"
+#include "ui/military/UnitListItem.h"
 
 namespace {
 
@@ -65,6 +68,11 @@ class ActionPanels : public playertest::PlayerWorldFixture {
   static int ClickOn(DiplomaticActionPanel& panel, Drawable& d) {
     const Point at = d.GetPosition();
     return Click(panel, at.x + d.GetWidth() / 2, at.y + d.GetHeight() / 2);
+  }
+  // A frame: the tick every frame brings, then the drawing, so lists place their rows.
+  static void Frame(DiplomaticActionPanel& panel) {
+    panel.HandleEvent(Tick().get());
+    panel.MoveToAndDraw(376, 104);
   }
   static int ClickItem(DiplomaticActionPanel& panel, const Widget& item) {
     return panel.HandleEvent(Mouse(CKQEVT_MOUSELBUP, item.x + 5, item.y + 5).get());
@@ -125,7 +133,7 @@ TEST_F(ActionPanels, AgreementSlidersFollowTheBalancesAndMoneyAndSuppliesStopSho
 TEST_F(ActionPanels, AgreementRightClickClearsAnAmountAndAllZeroCannotBeSent) {
   player->res_produced[0] = 50;
   OfferTradeAgreementPanel panel(DIP_OFFER_TA, kEnemy, "gfx\\interface\\dip_offer_trade.bmp");
-  panel.MoveToAndDraw(376, 104);
+  Frame(panel);
   EXPECT_FALSE(panel.CanSend()) << "all six amounts 0";
   Slider& oil = *panel.sliders[0];
   oil.value = 12.5f;
@@ -153,7 +161,7 @@ TEST_F(ActionPanels, AgreementKnobTooltipNamesThePartnersLimitFirst) {
   player->res_produced[2] = 7;
   countries[kEnemy]->res_produced[2] = 130;
   OfferTradeAgreementPanel panel(DIP_OFFER_TA, kEnemy, "gfx\\interface\\dip_offer_trade.bmp");
-  panel.MoveToAndDraw(376, 104);
+  Frame(panel);
   const struct {
     size_t slider;
     const char* text;
@@ -183,7 +191,7 @@ TEST_F(ActionPanels, CancelListHoldsTheTradeAgreementsWithThePartnerAndSelectsOn
   CancelTradeAgreementPanel panel(DIP_CANCEL_TA, kEnemy, "gfx\\interface\\break_trade_agreement.bmp");
   ASSERT_EQ(panel.agreements->GetCount(), 2u);
   EXPECT_FALSE(panel.CanSend()) << "nothing chosen";
-  panel.MoveToAndDraw(376, 104);
+  Frame(panel);
   std::vector<ResourceLineItem*> rows;
   for (auto* n = panel.agreements->GetHead(); n; n = n->next) rows.push_back(dynamic_cast<ResourceLineItem*>(n->value));
   ClickItem(panel, *rows[0]);
@@ -212,7 +220,9 @@ TEST_F(ActionPanels, ExpeditionaryListHoldsOwnLandAndAirUnitsAndForgetsAUnitDest
   for (auto* n = panel.unitList->GetHead(); n; n = n->next) listed.push_back(dynamic_cast<UnitListItem*>(n->value)->GetUnit());
   EXPECT_EQ(listed, (std::vector<Unit*>{army, air})) << "no ships, none another country commands";
   EXPECT_FALSE(panel.CanSend());
-  panel.MoveToAndDraw(376, 104);
+  // Shown in the diplomacy panel, a row's plate only takes the click; the list chooses the row.
+  player->currentPanel = 21;
+  Frame(panel);
   ClickItem(panel, *panel.unitList->GetHead()->value);
   EXPECT_EQ(panel.GetSelectedUnit(), army);
   // The release of a click elsewhere (the send button's) reaches the panel first: the choice stays.
@@ -302,13 +312,13 @@ class PeacePanel : public ActionPanels {
   }
   std::unique_ptr<PeaceOfferPanel> Open() {
     auto panel = std::make_unique<PeaceOfferPanel>(DIP_SUE_FOR_PEACE, kEnemy, "gfx\\interface\\bg_peace.bmp");
-    panel->MoveToAndDraw(376, 104);
+    Frame(*panel);
     return panel;
   }
   // Chooses the direction of the tribute and lays the panel out.
   void Choose(PeaceOfferPanel& panel, int tribute) {
     ClickOn(panel, *panel.tributeButtons[static_cast<size_t>(tribute)]);
-    panel.MoveToAndDraw(376, 104);
+    Frame(panel);
   }
 };
 
@@ -326,12 +336,9 @@ TEST_F(PeacePanel, NoTributeSendsAtOnceAPeaceWithoutProvincesOrTerms) {
   EXPECT_EQ(offer->from, kPlayer);
   EXPECT_EQ(offer->to, kEnemy);
   // The diplomacy panel sends it as the request to make peace in this war.
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService(TheScheduler, &scheduler);
+  RecordingSink sink;
   EXPECT_TRUE(SendDiplomaticAction(*player, DIP_SUE_FOR_PEACE, kEnemy, panel.get()));
-  int requests = 0;
-  scheduler.ForEach([&](CKQEvent* e) { requests += e->GetType() == CKQEVT_REQ_CREATE_PEACE_OFFER; });
-  EXPECT_EQ(requests, 1);
+  EXPECT_EQ(sink.Types(), std::vector<uint16_t>{CKQEVT_REQ_CREATE_PEACE_OFFER});
 }
 
 TEST_F(PeacePanel, TermBoxesAreDisabledInAnOfferAndCountTheirPointsInADemand) {
@@ -396,7 +403,7 @@ TEST_F(PeacePanel, AProvinceMovedAndBackReturnsToItsPlaceAndTheListKeepsItsScrol
   for (size_t i = 1; i < sorted.size(); ++i) EXPECT_LE(CompareNoCase(sorted[i - 1].c_str(), sorted[i].c_str()), 0);
   // Scrolled down by three rows, the fifth item of the list goes to the offer.
   for (int i = 0; i < 3; ++i) available.ScrollDown();
-  panel->MoveToAndDraw(376, 104);
+  Frame(*panel);
   PeaceProvinceItem* moved = Item(available, 4);
   const uint32_t id = moved->provinceId;
   ClickItem(*panel, *moved);
@@ -408,7 +415,7 @@ TEST_F(PeacePanel, AProvinceMovedAndBackReturnsToItsPlaceAndTheListKeepsItsScrol
   }()) << "the list it left keeps its view";
   ASSERT_EQ(panel->GetPeaceOffer()->provinceCount, 1u);
   EXPECT_EQ(panel->GetPeaceOffer()->provinces[0], id);
-  panel->MoveToAndDraw(376, 104);
+  Frame(*panel);
   ClickItem(*panel, *Item(*panel->chosen, 0));
   EXPECT_EQ(Names(available), sorted);
   EXPECT_EQ(panel->GetPeaceOffer()->provinceCount, 0u);
@@ -420,9 +427,9 @@ TEST_F(PeacePanel, RemovingOneOfTwoOfferedProvincesKeepsTheOtherWithItsOwner) {
   auto panel = Open();
   Choose(*panel, PeaceOfferPanel::kDemandTribute);
   ClickItem(*panel, *Item(*panel->available, 0));
-  panel->MoveToAndDraw(376, 104);
+  Frame(*panel);
   ClickItem(*panel, *Item(*panel->available, 0));
-  panel->MoveToAndDraw(376, 104);
+  Frame(*panel);
   Peace& offer = *panel->GetPeaceOffer();
   ASSERT_EQ(offer.provinceCount, 2u);
   const uint32_t first = offer.provinces[0], second = offer.provinces[1];
@@ -459,12 +466,12 @@ class Negotiation : public ActionPanels {
  protected:
   std::unique_ptr<TradeNegotiationPanel> Open(uint32_t partner = kAlly) {
     auto panel = std::make_unique<TradeNegotiationPanel>(DIP_TRADE, partner, "gfx\\interface\\bg_action_big_negotiations.bmp");
-    panel->MoveToAndDraw(376, 104);
+    Frame(*panel);
     return panel;
   }
   static void ChooseTab(TradeNegotiationPanel& panel, NegotiationWindow& w, int32_t tab) {
     ClickOn(panel, *w.tabs[static_cast<size_t>(tab)]);
-    panel.MoveToAndDraw(376, 104);
+    Frame(panel);
   }
 };
 
@@ -513,7 +520,7 @@ TEST_F(Negotiation, ASixthProvinceIsRefusedAndTheDealRecordCarriesBothSides) {
   ASSERT_EQ(mine.availableList->GetCount(), 7u);
   for (int i = 0; i < 6; ++i) {
     ClickItem(*panel, *mine.availableList->GetHead()->value);
-    panel->MoveToAndDraw(376, 104);
+    Frame(*panel);
   }
   EXPECT_EQ(mine.Offered(NegotiationItem::kProvince).size(), 5u) << "the sixth stays available";
   EXPECT_EQ(mine.availableList->GetCount(), 2u);
@@ -542,15 +549,11 @@ TEST_F(Negotiation, ASixthProvinceIsRefusedAndTheDealRecordCarriesBothSides) {
   }
   EXPECT_EQ(record.flag, 0);
   // Sent, the diplomatic event carries exactly these bytes at 40..225.
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService(TheScheduler, &scheduler);
+  RecordingSink sink;
   ASSERT_TRUE(SendDiplomaticAction(*player, DIP_TRADE, kAlly, panel.get()));
-  std::vector<uint8_t> bytes;
-  scheduler.ForEach([&](CKQEvent* e) {
-    if (e->GetType() != CKQEVT_DIPLOMATIC_EVENT) return;
-    const auto* p = reinterpret_cast<const uint8_t*>(e->GetPayload());
-    bytes.assign(p, p + e->GetSize());
-  });
+  ASSERT_FALSE(sink.events.empty());
+  EXPECT_EQ(sink.events[0].type, CKQEVT_DIPLOMATIC_EVENT);
+  const std::vector<uint8_t>& bytes = sink.events[0].bytes;
   ASSERT_EQ(bytes.size(), sizeof(DiplomaticPayload));
   EXPECT_EQ(std::memcmp(bytes.data() + 40, record.amounts, sizeof record.amounts), 0);
   EXPECT_EQ(std::memcmp(bytes.data() + 200, record.values, sizeof record.values), 0);

@@ -14,6 +14,7 @@
 #include "country/Deal.h"
 #include "data/Minister.h"
 #include "engine/Display.h"
+#include "engine/Palette.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Unit.h"
@@ -364,6 +365,8 @@ TEST(DiplomaticActionPanelFactory, PanelsByAction) {
     auto refuse = CreateDiplomaticActionPanel(27, 2);
     EXPECT_NE(dynamic_cast<RefuseForcesPanel*>(refuse.get()), nullptr);
   }
+  // The shields' palette is shared by name and stays loaded: it goes with the test.
+  DeleteAllPalettes();
 }
 
 }  // namespace
