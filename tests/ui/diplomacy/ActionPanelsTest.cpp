@@ -371,6 +371,7 @@ TEST_F(PeacePanel, TermBoxesAreDisabledInAnOfferAndCountTheirPointsInADemand) {
     const bool demand = c.tribute == PeaceOfferPanel::kDemandTribute;
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(panel->termBoxes[i]->disabled, !demand) << i;
     EXPECT_EQ(offer.disarm + offer.access + offer.puppet, demand ? 3 : 0);
+    EXPECT_EQ(panel->GetOfferValue(), demand ? 50 + 20 + 70 : 0) << "the points the tooltips name";
     EXPECT_EQ(offer.demanding, demand ? 1 : 0);
   }
 }
