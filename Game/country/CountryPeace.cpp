@@ -22,6 +22,7 @@
 #include "rules/Peace.h"
 #include "rules/RelationFlags.h"
 #include "rules/War.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -188,7 +189,8 @@ int Country::OnExecAcceptPeace(CKQEvent* event) {
     const uint32_t capT = receiver ? receiver->GetCapital() : 0;
     if (IsLocalPlayer()) {
       NotifyPlayerTexts(20, t, {nameT, nameT, nameT}, capT);
-      // PENDING(player country): the player's interface is updated.
+      // His diplomacy panel shows the peace at once.
+      if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshDiplomacyPanel();
     } else {
       NotifyPlayerTexts(43, t, {nameT, nameT, NameOf(f), TermsText(*offer, giving, taking)}, capT);
     }

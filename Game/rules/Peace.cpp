@@ -41,6 +41,8 @@ int32_t Peace::CalculateValue() {
   if (access) sum += 20;
   if (puppet) sum += 70;
   if (annexation) sum += 50;
+  // The peace panel promises these points for forced disarmament.
+  if (disarm) sum += 50;
   worth = sum;
   return sum;
 }

@@ -22,7 +22,8 @@ class Peace : public NamedObject, public RegisteredObject {
   // Appends one province and its new owner; false when the offer is full.
   bool AddProvince(uint32_t province, uint32_t newOwner);
   // The provinces' worth (to their owner when demanding, else to the new owner), each
-  // truncated, plus 20 for access, 70 for a puppet, 50 for annexation; kept in worth.
+  // truncated, plus 20 for access, 70 for a puppet, 50 for annexation and 50 for
+  // disarmament; kept in worth.
   int32_t CalculateValue();
   bool IsWorthless() const { return worth == 0; }
   // A new list (the caller's) of the country's provinces that are no capital and in no

@@ -17,6 +17,11 @@
 #include "rules/RequestHelpers.h"
 #include "rules/Treaty.h"
 #include "ui/PlayerCountry.h"
+#include "ui/diplomacy/ExpeditionaryForcePanel.h"
+#include "ui/diplomacy/LiberationPanel.h"
+#include "ui/diplomacy/PeaceOfferPanel.h"
+#include "ui/diplomacy/TradeAgreementPanels.h"
+#include "ui/diplomacy/TradeNegotiationPanel.h"
 
 namespace {
 
@@ -206,11 +211,13 @@ std::unique_ptr<DiplomaticActionPanel> CreateDiplomaticActionPanel(uint32_t acti
     case DIP_OFFER_NON_AGGRESSION: return std::make_unique<OfferNonAggressionPanel>(action, target, bitmap);
     case DIP_CANCEL_NA: return std::make_unique<CancelNonAggressionPanel>(action, target, bitmap);
     case DIP_RELEASE_PUPPET: return std::make_unique<ReleasePuppetPanel>(action, target, bitmap);
-    case LIBERATE_NATION:
-      // PENDING(liberation panel): the nation picked in it becomes the target.
-      return std::make_unique<PendingActionPanel>(action, 0, bitmap);
-    default:
-      // PENDING(expeditionary force, trade and peace panels): 13, 18, 21, 22, 24 and 27.
-      return std::make_unique<PendingActionPanel>(action, target, bitmap);
+    case DIP_SEND_EXPEDITIONARY_FORCE: return std::make_unique<ExpeditionaryForcePanel>(action, target, bitmap);
+    case DIP_TRADE: return std::make_unique<TradeNegotiationPanel>(action, target, bitmap);
+    case DIP_OFFER_TA: return std::make_unique<OfferTradeAgreementPanel>(action, target, bitmap);
+    case DIP_CANCEL_TA: return std::make_unique<CancelTradeAgreementPanel>(action, target, bitmap);
+    case DIP_SUE_FOR_PEACE: return std::make_unique<PeaceOfferPanel>(action, target, bitmap);
+    case LIBERATE_NATION: return std::make_unique<LiberationPanel>(action, 0, bitmap);
+    case DONTSENDFORCES: return std::make_unique<RefuseForcesPanel>(action, target, bitmap);
+    default: return nullptr;
   }
 }

@@ -67,13 +67,6 @@ class TextActionPanel : public DiplomaticActionPanel {
   bool GetChance(int32_t& chance) const;
 };
 
-// The actions whose own panels come later show their text panel and cannot be sent yet.
-class PendingActionPanel : public TextActionPanel {
- public:
-  using TextActionPanel::TextActionPanel;
-  bool CanSend() override { return false; }
-};
-
 // Text-panel classes by the action they serve.
 #define QOR_TEXT_ACTION_PANEL(Name)         \
   class Name : public TextActionPanel {     \

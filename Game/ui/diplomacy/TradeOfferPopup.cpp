@@ -14,6 +14,7 @@
 #include "rules/TradeRecord.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/DiploPopupKinds.h"
+#include "ui/diplomacy/TradeAgreementPanels.h"
 #include "world/Province.h"
 
 namespace {
@@ -102,10 +103,8 @@ TradeOfferPopup::TradeOfferPopup(PlayerCountry* player, const DiplomaticPayload&
   SetRowText(5, DescribeTradeSide(deal, false));
   if (deal.proposerRecurring && player) {
     const Country* other = InPlay(proposer);
-    const uint32_t me = player->GetIndex();
     if (other && proposer < static_cast<uint32_t>(kCountryCount)) {
-      const double estimate =
-          (static_cast<double>(player->per_country_factor[proposer]) + other->per_country_factor[me]) * 0.5 * 100.0;
+      const double estimate = TradeEfficiencyEstimate(*player, *other);
       const char* format = GetText("TA_EFF_EST");
       if (IsFormatForArgs(format, {estimate})) SetRowText(6, FormatCheckedArgs(format, {estimate}));
     }

@@ -14,6 +14,7 @@
 #include "country/Deal.h"
 #include "data/Minister.h"
 #include "engine/Display.h"
+#include "engine/Palette.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "military/Unit.h"
@@ -26,6 +27,11 @@
 #include "support/ScopedLocalPlayerSide.h"
 #include "ui/diplomacy/DiplomaticActionPanel.h"
 #include "ui/diplomacy/DiplomaticActions.h"
+#include "ui/diplomacy/ExpeditionaryForcePanel.h"
+#include "ui/diplomacy/LiberationPanel.h"
+#include "ui/diplomacy/PeaceOfferPanel.h"
+#include "ui/diplomacy/TradeAgreementPanels.h"
+#include "ui/diplomacy/TradeNegotiationPanel.h"
 
 namespace {
 
@@ -345,11 +351,22 @@ TEST(DiplomaticActionPanelFactory, PanelsByAction) {
     ASSERT_NE(panel, nullptr) << action;
     EXPECT_EQ(panel->action, action);
     EXPECT_EQ(panel->target, action == LIBERATE_NATION ? 0u : 2u);
-    // The panels of their own come later: until then they cannot be sent.
-    const bool later = action == 13 || action == 18 || action == 21 || action == 22 || action == 24 ||
-                       action == 26 || action == 27;
-    EXPECT_EQ(panel->CanSend(), !later) << action;
+    // Without a player country: nothing chosen, no amounts, no agreements, no units.
+    const bool empty = action == 13 || action == 21 || action == 22 || action == 26;
+    EXPECT_EQ(panel->CanSend(), !empty) << action;
   }
+  EXPECT_NE(dynamic_cast<ExpeditionaryForcePanel*>(CreateDiplomaticActionPanel(13, 2).get()), nullptr);
+  EXPECT_NE(dynamic_cast<TradeNegotiationPanel*>(CreateDiplomaticActionPanel(18, 2).get()), nullptr);
+  EXPECT_NE(dynamic_cast<OfferTradeAgreementPanel*>(CreateDiplomaticActionPanel(21, 2).get()), nullptr);
+  EXPECT_NE(dynamic_cast<CancelTradeAgreementPanel*>(CreateDiplomaticActionPanel(22, 2).get()), nullptr);
+  EXPECT_NE(dynamic_cast<PeaceOfferPanel*>(CreateDiplomaticActionPanel(24, 2).get()), nullptr);
+  EXPECT_NE(dynamic_cast<LiberationPanel*>(CreateDiplomaticActionPanel(26, 2).get()), nullptr);
+  {
+    auto refuse = CreateDiplomaticActionPanel(27, 2);
+    EXPECT_NE(dynamic_cast<RefuseForcesPanel*>(refuse.get()), nullptr);
+  }
+  // The shields' palette is shared by name and stays loaded: it goes with the test.
+  DeleteAllPalettes();
 }
 
 }  // namespace
