@@ -172,7 +172,7 @@ struct RoleSteps {
   int waited = 0;
   bool closeMessages = true;
   void Install(GameHarness& game) {
-    game.everyPass = [this, &game, eventFrames = 0, boxFrames = 0]() mutable {
+    game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
       if (qortest::AnswerOpenEventPopup(eventFrames)) return;
       if (closeMessages && TopMessageBox()) {
@@ -230,8 +230,11 @@ void PlayGermany(const fs::path& dir) {
       EXPECT_EQ(icons[static_cast<size_t>(k)]->icon->y, at.y) << "icon " << k;
       EXPECT_TRUE(FaceAt(shot, w, k)) << "icon " << k << " drawn";
     }
-    EXPECT_TRUE(GreenStrip(StripAt(shot, w, p))) << "the pact's strip";
+    // France may ask again only once the pact's week is over, so the pact's icon may already
+    // pulse and its strip fade into the face; the new request's strip stands steady.
     EXPECT_TRUE(PurpleStrip(StripAt(shot, w, a))) << "the access request's strip";
+    EXPECT_FALSE(PurpleStrip(StripAt(shot, w, p))) << "the pact's strip is its own";
+    if (pact->pulseCounter == 0) EXPECT_TRUE(GreenStrip(StripAt(shot, w, p))) << "the pact's steady strip";
     facts += "icons " + std::to_string(icons.size() >= 2 ? 2 : icons.size());
     ClickIcon(w, p);
     return true;
@@ -328,9 +331,8 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     steps.list.push_back([&, action] {
       DiplomacyPanel* p = panel();
       if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
-      DiplomaticActionItem* row = qortest::ActionRow(*p, action);
-      if (!row) return ADD_FAILURE() << "the row of action " << action, true;
-      if (!row->enabled) return false;
+      DiplomaticActionItem* row = qortest::ShownActionRow(*p, action, scrolls);
+      if (!row || !row->enabled) return false;
       ClickWidget(*row);
       return true;
     });
@@ -354,8 +356,8 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   // A week must pass before France may act on Germany again: the row greys, then turns gold.
   steps.list.push_back([&] {
     DiplomacyPanel* p = panel();
-    DiplomaticActionItem* row = p ? qortest::ActionRow(*p, DIP_ASK_FOR_MILITARY_ACCESS) : nullptr;
-    if (row && row->enabled) return false;
+    DiplomaticActionItem* row = p ? qortest::ShownActionRow(*p, DIP_ASK_FOR_MILITARY_ACCESS, scrolls) : nullptr;
+    if (!row || row->enabled) return false;
     Mark("the week's wait");
     return true;
   });
