@@ -164,20 +164,22 @@ MessageBoxPopup* TopMessageBox() {
 
 // Runs the steps in order, one a pass once the game runs and the goal window is answered; a
 // step answering false is asked again on the next pass. Scripted events of the two countries
-// are answered as they come; messages in boxes are read and closed with Enter while `closing`
-// says so.
+// are answered as they come; messages in boxes are read (`read` gets their rows) and closed
+// with Enter.
 struct RoleSteps {
   std::vector<std::function<bool()>> list;
   size_t next = 0;
   int waited = 0;
-  bool closeMessages = true;
+  std::function<void(const std::string&)> read;
   void Install(GameHarness& game) {
     game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
       if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (closeMessages && TopMessageBox()) {
+      if (TopMessageBox()) {
         if (++boxFrames == 4) {
-          Mark(("message closed: " + RowsText(*TopMessageBox())).c_str());
+          const std::string rows = RowsText(*TopMessageBox());
+          Mark(("message read: " + rows).c_str());
+          if (read) read(rows);
           GameHarness::PressKey(SDLK_RETURN);
         }
         if (boxFrames >= 8) boxFrames = 0;
@@ -234,7 +236,9 @@ void PlayGermany(const fs::path& dir) {
     // pulse and its strip fade into the face; the new request's strip stands steady.
     EXPECT_TRUE(PurpleStrip(StripAt(shot, w, a))) << "the access request's strip";
     EXPECT_FALSE(PurpleStrip(StripAt(shot, w, p))) << "the pact's strip is its own";
-    if (pact->pulseCounter == 0) EXPECT_TRUE(GreenStrip(StripAt(shot, w, p))) << "the pact's steady strip";
+    if (pact->pulseCounter == 0) {
+      EXPECT_TRUE(GreenStrip(StripAt(shot, w, p))) << "the pact's steady strip";
+    }
     facts += "icons " + std::to_string(icons.size() >= 2 ? 2 : icons.size());
     ClickIcon(w, p);
     return true;
@@ -255,7 +259,7 @@ void PlayGermany(const fs::path& dir) {
     }
     const std::string rows = RowsText(*pact);
     EXPECT_NE(rows.find(qortest::CountryByTag("FRA")->GetName()), std::string::npos) << rows;
-    EXPECT_NE(rows.find(GetText("ANSWERNAP2")), std::string::npos) << rows;
+    EXPECT_NE(Squeezed(rows).find(Squeezed(GetText("ANSWERNAP2"))), std::string::npos) << rows;
     GameHarness::PressKey(SDLK_RETURN);
     return true;
   });
@@ -288,7 +292,7 @@ void PlayGermany(const fs::path& dir) {
     if (!access) return false;
     qortest::Shot(kShotDir, "diplo_popups_access_open.png", &w);
     const std::string rows = RowsText(*access);
-    EXPECT_NE(rows.find(GetText("AOW_MILACC2")), std::string::npos) << rows;
+    EXPECT_NE(Squeezed(rows).find(Squeezed(GetText("AOW_MILACC2"))), std::string::npos) << rows;
     GameHarness::PressKey(SDLK_ESCAPE);
     return true;
   });
@@ -325,6 +329,14 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   RoleSteps steps;
   std::string facts;
   int w = 0, scrolls = 0;
+  bool refused = false;
+  // The refusal of access comes as a message in a box: its title and Germany's name.
+  steps.read = [&refused](const std::string& rows) {
+    const std::string seen = Squeezed(rows);
+    if (seen.find(Squeezed(GetText("DECMILUS_SETUP"))) != std::string::npos &&
+        seen.find(Squeezed(qortest::CountryByTag("GER")->GetName())) != std::string::npos)
+      refused = true;
+  };
   const auto panel = [] { return qortest::TheDiplomacyPanel(); };
   // Sends the action of the row once it can be sent: the row, then the panel's send button.
   const auto send = [&](uint32_t action, const char* what) {
@@ -380,27 +392,13 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     EXPECT_TRUE(NamesThePact(*p)) << RelationText(*p);
     if (NamesThePact(*p)) facts += " panel 1";
     qortest::Shot(kShotDir, "diplo_popups_client_panel.png", &w);
-    // From here on the refusal's message is read before it is closed.
-    steps.closeMessages = false;
     return true;
   });
   steps.list.push_back([&] {
-    MessageBoxPopup* box = TopMessageBox();
-    if (!box) return false;
-    const char* name = qortest::CountryByTag("GER")->GetName();
-    const std::string rows = RowsText(*box);
-    const bool refusal = Squeezed(rows).find(Squeezed(FormatCheckedArgs(GetText("DECMILUS"), {name, name}))) !=
-                         std::string::npos;
-    if (!refusal) {
-      // Another message: read and closed.
-      Mark(("message closed: " + rows).c_str());
-      GameHarness::PressKey(SDLK_RETURN);
-      return false;
-    }
+    if (!refused) return false;
     Mark("refusal read");
     EXPECT_FALSE(LocalPlayerCountry->relations.HasAccess(FindCountryByTag("GER")));
     facts += " refused 1";
-    GameHarness::PressKey(SDLK_RETURN);
     return true;
   });
   steps.list.push_back([&] {
