@@ -66,7 +66,6 @@ using qortest::ClickButtonAt;
 using qortest::GameHarness;
 using qortest::Mark;
 using qortest::ReadWholeFile;
-using qortest::Role;
 using qortest::Shown;
 
 constexpr const char* kRoleSuite = "MultiplayerProgramRole";
@@ -447,16 +446,7 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
 
 // Run only as a role of the test below.
 TEST(MultiplayerProgramRole, Play) {
-  const char* role = std::getenv(qortest::kRoleSetting);
-  const char* dir = std::getenv(qortest::kRoleFolderSetting);
-  if (!role || !dir) GTEST_SKIP() << "run by MultiplayerProgram as one of its two programs";
-  if (std::strcmp(role, "host") == 0) {
-    PlayHost(dir);
-  } else {
-    const char* hostLog = std::getenv(qortest::kHostLogSetting);
-    ASSERT_NE(hostLog, nullptr);
-    PlayClient(dir, hostLog);
-  }
+  qortest::PlayRole(PlayHost, PlayClient);
 }
 
 // A machine's month: for each day that ended, its date and its records in order.
@@ -542,16 +532,7 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  const auto deadline = Clock::now() + std::chrono::seconds(840);
-  // Both start at once; the client reads the port from the host's log when it joins.
-  Role host(kRoleSuite, "host", base / "host", {});
-  Role client(kRoleSuite, "client", base / "client", base / "host" / "savedebug.txt");
-  ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(client.Started());
-  const auto clientExit = client.WaitExit(deadline);
-  const auto hostExit = host.WaitExit(deadline);
-  EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
-  EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(840));
   const std::vector<Day> hostDays = ReadMonth(RecordsPath(base / "host"));
   const std::vector<Day> clientDays = ReadMonth(RecordsPath(base / "client"));
   ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));

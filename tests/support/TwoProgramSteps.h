@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -237,5 +239,34 @@ class Role : public ChildProcess {
   std::filesystem::path dir_;
   std::filesystem::path output_;
 };
+
+// Starts the host's program and the client's at once (the client reads the port from the host's
+// log when it joins) and waits for both to end well within the limit.
+inline void RunHostAndClient(const std::string& suite, const std::filesystem::path& base, std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  Role host(suite, "host", base / "host", {});
+  Role client(suite, "client", base / "client", base / "host" / "savedebug.txt");
+  ASSERT_TRUE(host.Started());
+  ASSERT_TRUE(client.Started());
+  const auto clientExit = client.WaitExit(deadline);
+  const auto hostExit = host.WaitExit(deadline);
+  EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
+  EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
+}
+
+// In a role's run, plays the host or the client as its settings say; skipped in any other run.
+inline void PlayRole(const std::function<void(const std::filesystem::path&)>& host,
+                     const std::function<void(const std::filesystem::path&, const std::filesystem::path&)>& client) {
+  const char* role = std::getenv(kRoleSetting);
+  const char* dir = std::getenv(kRoleFolderSetting);
+  if (!role || !dir) GTEST_SKIP() << "run by its test as one of the two programs";
+  if (std::strcmp(role, "host") == 0) {
+    host(dir);
+  } else {
+    const char* hostLog = std::getenv(kHostLogSetting);
+    ASSERT_NE(hostLog, nullptr);
+    client(dir, hostLog);
+  }
+}
 
 }  // namespace qortest

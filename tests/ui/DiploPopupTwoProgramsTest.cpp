@@ -57,7 +57,6 @@ using qortest::ClickCentre;
 using qortest::ClickWidget;
 using qortest::GameHarness;
 using qortest::Mark;
-using qortest::Role;
 
 constexpr const char* kRoleSuite = "DiploPopupTwoProgramsRole";
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
@@ -414,16 +413,7 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
 
 // Run only as a role of the test below.
 TEST(DiploPopupTwoProgramsRole, Play) {
-  const char* role = std::getenv(qortest::kRoleSetting);
-  const char* dir = std::getenv(qortest::kRoleFolderSetting);
-  if (!role || !dir) GTEST_SKIP() << "run by DiploPopupTwoPrograms as one of its two programs";
-  if (std::strcmp(role, "host") == 0) {
-    PlayGermany(dir);
-  } else {
-    const char* hostLog = std::getenv(qortest::kHostLogSetting);
-    ASSERT_NE(hostLog, nullptr);
-    PlayFrance(dir, hostLog);
-  }
+  qortest::PlayRole(PlayGermany, PlayFrance);
 }
 
 TEST(DiploPopupTwoPrograms, FranceProposesAPactAndAsksForAccessGermanyAcceptsOneAndDeclinesTheOther) {
@@ -432,15 +422,7 @@ TEST(DiploPopupTwoPrograms, FranceProposesAPactAndAsksForAccessGermanyAcceptsOne
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  const auto deadline = Clock::now() + std::chrono::seconds(600);
-  Role host(kRoleSuite, "host", base / "host", {});
-  Role client(kRoleSuite, "client", base / "client", base / "host" / "savedebug.txt");
-  ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(client.Started());
-  const auto clientExit = client.WaitExit(deadline);
-  const auto hostExit = host.WaitExit(deadline);
-  EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
-  EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(600));
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "icons 2 pact 1 panel 1 declined 1") << "Germany";
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "pact 1 panel 1 refused 1") << "France";
 }
