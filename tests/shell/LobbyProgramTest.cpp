@@ -39,20 +39,18 @@
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "support/TestLobbyServer.h"
+#include "support/TwoProgramSteps.h"
 #include "ui/GameScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using qortest::ClickButtonAt;
 using qortest::GameHarness;
+using qortest::Shown;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int kMaxPasses = 6000;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Shoot(const std::string& name) {
   int w = 0, h = 0;
@@ -60,14 +58,7 @@ void Shoot(const std::string& name) {
   EXPECT_TRUE(qortest::WritePng565(kShotDir / name, pixels, w, h)) << name;
 }
 
-template <class Screen>
-Screen* Shown() {
-  return TheFrontEndManager ? dynamic_cast<Screen*>(TheFrontEndManager->currentScreen) : nullptr;
-}
-
 LobbyScreen* Lobby() { return Shown<LobbyScreen>(); }
-
-void ClickButtonAt(int y) { GameHarness::Click(512, y + 16); }
 
 void ClickMiddle(const Button& button) {
   GameHarness::Click(button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2);
@@ -363,7 +354,7 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
       [&] {
         std::smatch m;
         if (!NoWindowOpen()) return false;
-        const std::string log = ReadFile(hostDir / "savedebug.txt");
+        const std::string log = qortest::ReadWholeFile(hostDir / "savedebug.txt");
         if (!std::regex_search(log, m, std::regex("Test network host on port ([0-9]+)"))) return false;
         port = m[1].str();
         return true;
@@ -381,7 +372,7 @@ TEST(LobbyProgram, JoinRefusesOtherVersionsAndWrongPasswordsAndJoinsAHostedGame)
   EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
   EXPECT_TRUE(wrongVersion);
   EXPECT_TRUE(wrongPassword);
-  EXPECT_TRUE(clientShown) << game.StepsLeft() << " steps left\n" << ReadFile(hostDir / "savedebug.txt");
+  EXPECT_TRUE(clientShown) << game.StepsLeft() << " steps left\n" << qortest::ReadWholeFile(hostDir / "savedebug.txt");
   const auto joins = CallsOf(server, JoinGame);
   ASSERT_EQ(joins.size(), 1u);
   EXPECT_EQ(std::get<int32_t>(joins[0].arguments[0]), 3);

@@ -19,7 +19,6 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,7 +28,6 @@
 #include "country/Country.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
-#include "engine/Button.h"
 #include "engine/GenericButton.h"
 #include "engine/Widget.h"
 #include "engine/WidgetList.h"
@@ -44,20 +42,15 @@
 #include "scenario/StateRecords.h"
 #include "scripting/EventDatabase.h"
 #include "shell/ClientSetupScreen.h"
-#include "shell/ConnectionScreens.h"
-#include "shell/CountryButton.h"
-#include "shell/CountrySelection.h"
-#include "shell/FrontEndManager.h"
-#include "shell/GameOptionsDialog.h"
 #include "shell/GameSession.h"
 #include "shell/HostSetupScreen.h"
 #include "shell/PlayerRow.h"
 #include "shell/ScenarioList.h"
-#include "support/ChildProcess.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
+#include "support/TwoProgramSteps.h"
 #include "ui/CorpsInView.h"
 #include "ui/EventPopup.h"
 #include "ui/MoveOrderDialog.h"
@@ -69,40 +62,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using qortest::ClickButtonAt;
 using qortest::GameHarness;
+using qortest::Mark;
+using qortest::ReadWholeFile;
+using qortest::Shown;
+
+constexpr const char* kRoleSuite = "MultiplayerProgramRole";
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-constexpr const char* kRole = "QOR2_MP_ROLE";
-constexpr const char* kFolder = "QOR2_MP_DIR";
-constexpr const char* kHostLog = "QOR2_MP_HOSTLOG";
 constexpr const char* kHostLine = "hello from the host";
 constexpr const char* kClientLine = "ready from the guest";
 constexpr int kMaxPasses = 60000;
-
-const Clock::time_point kProgramStart = Clock::now();
-
-// Where a role's time goes, in its output.
-void Mark(const char* what) {
-  std::fprintf(stderr, "%6.1f s %s\n", std::chrono::duration<double>(Clock::now() - kProgramStart).count(), what);
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Shoot(const std::string& name) {
   int w = 0, h = 0;
   const auto pixels = GameHarness::BackBuffer(&w, &h);
   EXPECT_TRUE(qortest::WritePng565(kShotDir / name, pixels, w, h)) << name;
-}
-
-// The centre of a big front-end button of the column at x = 512.
-void ClickButtonAt(int y) { GameHarness::Click(512, y + 16); }
-
-template <class Screen>
-Screen* Shown() {
-  return TheFrontEndManager ? dynamic_cast<Screen*>(TheFrontEndManager->currentScreen) : nullptr;
 }
 
 // A click into the chat line (any click elsewhere takes the keys away from it), the text and
@@ -120,41 +96,6 @@ int LinesWith(WidgetList* list, const char* text) {
   for (auto* node = list->GetHead(); node; node = node->next)
     if (auto* label = dynamic_cast<TextLabel*>(node->value); label && std::strstr(label->shownText, text)) ++n;
   return n;
-}
-
-// Clicks the shield of the country's tag; false when the selection has none.
-bool ClickShield(const CountrySelection* selection, const char* tag) {
-  if (!selection) return false;
-  for (int32_t slot = 0; slot < selection->nationCount && slot < CountrySelection::kMaxShields; ++slot) {
-    const CountryButton* shield = selection->shields[slot].get();
-    if (!shield || std::strcmp(GetCountryTagRecord(shield->country).tag, tag) != 0) continue;
-    GameHarness::Click(shield->x + shield->GetWidth() / 2, shield->y + shield->GetHeight() / 2);
-    return true;
-  }
-  return false;
-}
-
-// The game speed's row of the open options dialog.
-OptionRow* SpeedRow() {
-  HostSetupScreen* screen = Shown<HostSetupScreen>();
-  if (!screen || !screen->optionsOpen || !screen->optionsDialog->rows) return nullptr;
-  for (auto* node = screen->optionsDialog->rows->GetHead(); node; node = node->next)
-    if (auto* row = dynamic_cast<OptionRow*>(node->value); row && row->id == 2) return row;
-  return nullptr;
-}
-
-// The way from the main menu to the address screen, typing the player's name.
-void ToAddressScreen(GameHarness& game, const char* name) {
-  game.WhenScreen(kMainMenuScreenId, [] {
-    Mark("main menu");
-    ClickButtonAt(350 + 2 * 40);
-  }, 10);
-  // The field starts with the computer's name: clear it first, as a player would.
-  game.WhenScreen(kConnectionScreenId, [name] {
-    for (int i = 0; i < 40; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
-    GameHarness::TypeText(name);
-  });
-  game.When([] { return true; }, [] { ClickButtonAt(430); }, 2);
 }
 
 // ---- The month after START.
@@ -358,34 +299,12 @@ class Order {
   int waited_ = 0;
 };
 
-// An event's sheet on this machine is answered with its first option once it has shown a few
-// frames; false when none is open.
-bool AnswerEventPopup(int& shown) {
-  EventPopup* popup = qortest::OpenEventPopup();
-  if (!popup) {
-    shown = 0;
-    return false;
-  }
-  if (++shown < 4 || popup->buttons.empty()) return true;
-  const GenericButton& first = *popup->buttons.front();
-  GameHarness::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-  shown = 0;
-  return true;
-}
-
 // After START: the goal window is answered; then the month, each machine giving its orders,
 // and the program ends once it has kept the month's last day. The facts line tells the test
 // what the machine saw happen.
 void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& started, std::string& facts) {
   auto record = std::make_shared<MonthRecord>(records);
-  game.When([] { return TheGameSession && TheGameSession->started; },
-            [&started] {
-              started = true;
-              Mark("game started");
-              GameHarness::CentrePointer();
-              GameHarness::PressKey(SDLK_RETURN);
-            },
-            5);
+  qortest::AnswerGoalWindow(game, started);
   auto order = std::make_shared<Order>();
   auto stage = std::make_shared<int>(0);
   auto popupShown = std::make_shared<int>(0);
@@ -395,7 +314,7 @@ void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& star
                     before = std::move(game.everyPass)] {
     if (before) before();
     if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
-    if (AnswerEventPopup(*popupShown)) return;
+    if (qortest::AnswerOpenEventPopup(*popupShown)) return;
     const uint32_t france = FindCountryByTag("FRA");
     Country* own = LocalPlayerCountry;
     // Once at war the host's player sends a German corps against French troops.
@@ -448,69 +367,24 @@ void PlayHost(const fs::path& dir) {
   bool chose = false, started = false;
   std::string facts;
   int hostLines = -1, clientLines = -1;
-  ToAddressScreen(game, "Hostess");
-  game.WhenScreen(kAddressScreenId, [] { ClickButtonAt(350); });
-  game.WhenScreen(kHostSetupScreenId, [&chose] {
-    HostSetupScreen* screen = Shown<HostSetupScreen>();
-    ScenarioEntry* entry = nullptr;
-    screen->scenarioList->ForEachEntry([&](ScenarioEntry& e) {
-      if (e.name == "duel" && e.folder == "scenarios\\save games") entry = &e;
-    });
-    ASSERT_NE(entry, nullptr);
-    GameHarness::Click(entry->x + 5, entry->y + 5);
-    Mark("host set-up");
-    chose = true;
-  });
-  game.When([] { return Shown<HostSetupScreen>() && Shown<HostSetupScreen>()->countrySelection; },
-            [] { EXPECT_TRUE(ClickShield(Shown<HostSetupScreen>()->countrySelection.get(), "GER")); }, 3);
-  // The fastest game speed the options offer, so that the first day passes soon.
-  game.When([] { return TheNetSession && TheNetSession->slots[0].country >= 0; },
-            [] {
-              Mark("options");
-              GameHarness::Click(544 + 10, 704 + 10);
-            },
-            3);
-  game.When([] { return Shown<HostSetupScreen>() && Shown<HostSetupScreen>()->optionsOpen; },
-            [] {
-              const OptionRow* row = SpeedRow();
-              Mark("speed row");
-              ASSERT_NE(row, nullptr);
-              GameHarness::Click(row->x + 5, row->y + 3);
-            },
-            3);
-  game.When([] { return SpeedRow() && SpeedRow()->IsOpen(); },
-            [] {
-              const Button* fastest = SpeedRow()->buttons[SpeedRow()->count - 1];
-              Mark("fastest");
-              GameHarness::Click(fastest->x + 4, fastest->y + 4);
-            },
-            3);
-  game.When([] { return SpeedRow() && SpeedRow()->GetValue() == SpeedRow()->count - 1; },
-            [] {
-              Mark("accept");
-              GameHarness::Click(396 + 10, 380 + 10);
-            },
-            3);
+  qortest::HostGame(
+      game, "Hostess", [](const ScenarioEntry& e) { return e.name == "duel" && e.folder == "scenarios\\save games"; },
+      "GER", &chose);
   // The guest has France: the host says hello.
-  game.When(
-      [] {
-        return TheNetSession && TheNetSession->playerCount == 2 && TheNetSession->slots[1].country >= 0 &&
-               TheNetSession->slots[0].country >= 0 && Shown<HostSetupScreen>() && !Shown<HostSetupScreen>()->optionsOpen;
-      },
-      [] {
-        Mark("hello");
-        SayInChat(kHostLine);
-        GameHarness::PressKey(SDLK_RETURN);
-      },
-      3);
+  game.When(qortest::BothPlayersChose,
+            [] {
+              Mark("hello");
+              SayInChat(kHostLine);
+              GameHarness::PressKey(SDLK_RETURN);
+            },
+            3);
   game.When([] { return Shown<HostSetupScreen>() && LinesWith(Shown<HostSetupScreen>()->chatList.get(), kClientLine); },
             [&] {
               HostSetupScreen* screen = Shown<HostSetupScreen>();
               hostLines = LinesWith(screen->chatList.get(), kHostLine);
               clientLines = LinesWith(screen->chatList.get(), kClientLine);
               Shoot("multiplayer_host_setup.png");
-              Mark("start");
-              GameHarness::Click(864 + 20, 704 + 10);
+              qortest::ClickStart();
             },
             10);
   PlayMonth(game, true, RecordsPath(dir), started, facts);
@@ -529,23 +403,6 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   std::string facts;
   int hostLines = -1, ownLines = -1;
   std::string path;
-  ToAddressScreen(game, "Guest");
-  game.WhenScreen(kAddressScreenId, [] { GameHarness::TypeText("127.0.0.1"); });
-  // The host has logged the port it listens on.
-  std::string port;
-  game.When(
-      [&] {
-        std::smatch m;
-        const std::string log = ReadFile(hostLog);
-        if (!std::regex_search(log, m, std::regex("Session hosted on port ([0-9]+)"))) return false;
-        port = m[1].str();
-        return true;
-      },
-      [&port] {
-        SessionPort = static_cast<uint16_t>(std::stoi(port));
-        ClickButtonAt(390);
-      },
-      2);
   int speedLines = -1;
   std::vector<std::string> rows;
   game.everyPass = [&] {
@@ -556,14 +413,7 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
     progressShown = true;
     Shoot("multiplayer_client_transfer.png");
   };
-  game.When([] { return Shown<ClientSetupScreen>() && Shown<ClientSetupScreen>()->countrySelection; },
-            [&path] {
-              ClientSetupScreen* screen = Shown<ClientSetupScreen>();
-              path = screen->GetScenarioPath();
-              Mark("client has the file");
-              EXPECT_TRUE(ClickShield(screen->countrySelection.get(), "FRA"));
-            },
-            3);
+  qortest::JoinGame(game, "Guest", hostLog, "FRA", [&path](ClientSetupScreen& screen) { path = screen.GetScenarioPath(); });
   game.When([] { return Shown<ClientSetupScreen>() && LinesWith(Shown<ClientSetupScreen>()->chatList.get(), kHostLine); },
             [] {
               SayInChat(kClientLine);
@@ -584,8 +434,8 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
   EXPECT_TRUE(progressShown) << "the transfer's progress";
   EXPECT_EQ(path, "scenarios\\save games\\duel");
-  EXPECT_EQ(ReadFile(dir / "scenarios" / "save games" / "duel.kqg"),
-            ReadFile(hostLog.parent_path() / "scenarios" / "save games" / "duel.kqg"));
+  EXPECT_EQ(ReadWholeFile(dir / "scenarios" / "save games" / "duel.kqg"),
+            ReadWholeFile(hostLog.parent_path() / "scenarios" / "save games" / "duel.kqg"));
   EXPECT_EQ(hostLines, 1);
   EXPECT_EQ(ownLines, 1);
   EXPECT_EQ(speedLines, 1) << "the host's new game speed reported";
@@ -594,45 +444,9 @@ void PlayClient(const fs::path& dir, const fs::path& hostLog) {
   std::ofstream(FactsPath(dir)) << facts;
 }
 
-// This test program run again in a role; killed when the test leaves on any path.
-class Role : public qortest::ChildProcess {
- public:
-  Role(const std::string& role, const fs::path& dir, const fs::path& hostLog)
-      : ChildProcess({fs::read_symlink("/proc/self/exe").string(), "--gtest_filter=MultiplayerProgramRole.*"},
-                     Settings(role, dir, hostLog), "QOR2_MP_", OutputPath(role, dir)),
-        dir_(dir),
-        output_(OutputPath(role, dir)) {}
-
-  std::string Log() const { return ReadFile(dir_ / "savedebug.txt"); }
-  std::string Output() const { return ReadFile(output_); }
-
- private:
-  static std::vector<std::string> Settings(const std::string& role, const fs::path& dir, const fs::path& hostLog) {
-    std::vector<std::string> set{std::string(kRole) + "=" + role, std::string(kFolder) + "=" + dir.string()};
-    if (!hostLog.empty()) set.push_back(std::string(kHostLog) + "=" + hostLog.string());
-    return set;
-  }
-  static fs::path OutputPath(const std::string& role, const fs::path& dir) {
-    fs::create_directories(dir);
-    return dir.parent_path() / (role + "_output.txt");
-  }
-
-  fs::path dir_;
-  fs::path output_;
-};
-
 // Run only as a role of the test below.
 TEST(MultiplayerProgramRole, Play) {
-  const char* role = std::getenv(kRole);
-  const char* dir = std::getenv(kFolder);
-  if (!role || !dir) GTEST_SKIP() << "run by MultiplayerProgram as one of its two programs";
-  if (std::strcmp(role, "host") == 0) {
-    PlayHost(dir);
-  } else {
-    const char* hostLog = std::getenv(kHostLog);
-    ASSERT_NE(hostLog, nullptr);
-    PlayClient(dir, hostLog);
-  }
+  qortest::PlayRole(PlayHost, PlayClient);
 }
 
 // A machine's month: for each day that ended, its date and its records in order.
@@ -713,21 +527,12 @@ std::string FirstDifference(const std::vector<Day>& host, const std::vector<Day>
 }
 
 TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
-  if (std::getenv(kRole)) GTEST_SKIP() << "a role's own run";
+  if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  const auto deadline = Clock::now() + std::chrono::seconds(840);
-  // Both start at once; the client reads the port from the host's log when it joins.
-  Role host("host", base / "host", {});
-  Role client("client", base / "client", base / "host" / "savedebug.txt");
-  ASSERT_TRUE(host.Started());
-  ASSERT_TRUE(client.Started());
-  const auto clientExit = client.WaitExit(deadline);
-  const auto hostExit = host.WaitExit(deadline);
-  EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
-  EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(840));
   const std::vector<Day> hostDays = ReadMonth(RecordsPath(base / "host"));
   const std::vector<Day> clientDays = ReadMonth(RecordsPath(base / "client"));
   ASSERT_EQ(hostDays.size(), static_cast<size_t>(kDays));
@@ -738,8 +543,8 @@ TEST(MultiplayerProgram, HostAndClientAgreeOnASavedGameAndPlayAMonthInStep) {
   EXPECT_NE(hostDays.front().records, hostDays.back().records);
   // What each machine saw: the war, a battle, units marching, both events and the war's flag.
   const std::string seen = "war 1 battle 1 moved 1 events 1 flag 1";
-  EXPECT_EQ(ReadFile(FactsPath(base / "host")), seen) << "the host";
-  EXPECT_EQ(ReadFile(FactsPath(base / "client")), seen) << "the client";
+  EXPECT_EQ(ReadWholeFile(FactsPath(base / "host")), seen) << "the host";
+  EXPECT_EQ(ReadWholeFile(FactsPath(base / "client")), seen) << "the client";
 }
 
 }  // namespace

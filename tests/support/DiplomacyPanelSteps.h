@@ -41,4 +41,19 @@ inline DiplomaticActionItem* ActionRow(DiplomacyPanel& panel, uint32_t action) {
   return nullptr;
 }
 
+// A step that brings the action's row into view, a click on the list's down arrow at a time:
+// the row once it shows (its colour, `enabled`, is that of its last drawing), else none.
+inline DiplomaticActionItem* ShownActionRow(DiplomacyPanel& panel, uint32_t action, int& scrolls) {
+  DiplomaticActionItem* row = ActionRow(panel, action);
+  if (!row) return ADD_FAILURE() << "action " << action << " is listed", nullptr;
+  if (RowInView(*panel.actionList, *row)) {
+    scrolls = 0;
+    return row;
+  }
+  if (!panel.actionList->downButton || ++scrolls > 40)
+    return ADD_FAILURE() << "action " << action << "'s row never came into view", nullptr;
+  ClickCentre(*panel.actionList->downButton);
+  return nullptr;
+}
+
 }  // namespace qortest

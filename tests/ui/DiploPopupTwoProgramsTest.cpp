@@ -1,0 +1,430 @@
+// Diplomatic pop-ups between two programs over loopback TCP, each this test program run again
+// in a role on its own copy of the sample data. The host takes Germany in the 1936 scenario,
+// the client France, both through the multiplayer set-up screens. France's player offers
+// Germany a non-aggression pact through his diplomacy panel and, once the week he must wait is
+// over, asks for military access. Germany's screen shows both proposals as icons in the column
+// at the right edge (a picture under the build tree); a click opens the pact, Enter accepts it
+// and both players' diplomacy panels name the pact; a click opens the request for access and
+// Escape declines it, which France's player is told in a message.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "core/FormatArgs.h"
+#include "core/TextDatabase.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "engine/GenericButton.h"
+#include "engine/MessagePopup.h"
+#include "engine/WidgetList.h"
+#include "net/NetSession.h"
+#include "rules/RequestHelpers.h"
+#include "shell/GameSession.h"
+#include "shell/ScenarioList.h"
+#include "support/DiplomacyPanelSteps.h"
+#include "support/GameHarness.h"
+#include "support/OpenEventPopup.h"
+#include "support/ScreenSteps.h"
+#include "support/Screenshot.h"
+#include "support/TestDir.h"
+#include "support/TwoProgramSteps.h"
+#include "ui/DiploPopup.h"
+#include "ui/GameMessagePopup.h"
+#include "ui/GameScreen.h"
+#include "ui/PlayerCountry.h"
+#include "ui/diplomacy/ActionListItems.h"
+#include "ui/diplomacy/DiploPopupKinds.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/DiplomaticActionPanel.h"
+#include "ui/diplomacy/RelationLines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using qortest::ClickCentre;
+using qortest::ClickWidget;
+using qortest::GameHarness;
+using qortest::Mark;
+
+constexpr const char* kRoleSuite = "DiploPopupTwoProgramsRole";
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
+constexpr int kMaxPasses = 40000;
+constexpr int32_t kDiplomacyButton = 4;
+// The sample's icon face, under neither the flag nor the strip.
+const qortest::PixelRgb kIconFace{40, 52, 70};
+
+// A text as the panels and pop-ups show it, wrapped: its words without the spaces between.
+std::string Squeezed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+  return out;
+}
+
+std::string RowsText(const MessagePopup& popup) {
+  std::string text;
+  for (const auto& row : popup.rows) text += qortest::LinesText(row.get());
+  return text;
+}
+
+std::string RelationText(const DiplomacyPanel& panel) {
+  std::string text;
+  for (auto* n = panel.relationList ? panel.relationList->GetHead() : nullptr; n; n = n->next)
+    if (auto* item = dynamic_cast<RelationLineItem*>(n->value)) text += item->line;
+  return text;
+}
+
+// The line both panels show for the pact, in either order of the two countries.
+bool NamesThePact(const DiplomacyPanel& panel) {
+  const std::string lines = Squeezed(RelationText(panel));
+  const char* ger = qortest::CountryByTag("GER")->GetName();
+  const char* fra = qortest::CountryByTag("FRA")->GetName();
+  for (const auto& names : {std::vector<const char*>{ger, fra}, std::vector<const char*>{fra, ger}})
+    if (lines.find(Squeezed(FormatCheckedArgs(GetText("DIP_NON_AGGRESSION"), {names[0], names[1]}))) !=
+        std::string::npos)
+      return true;
+  return false;
+}
+
+// The pop-ups waiting as icons, in the order the column shows them.
+std::vector<DiploPopup*> IconColumn() {
+  std::vector<DiploPopup*> icons;
+  if (!LocalPlayerCountry) return icons;
+  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next)
+    if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->iconified)
+      icons.push_back(popup);
+  return icons;
+}
+
+int PlaceOf(const std::vector<DiploPopup*>& icons, const DiploPopup* popup) {
+  const auto at = std::find(icons.begin(), icons.end(), popup);
+  return at == icons.end() ? -1 : static_cast<int>(at - icons.begin());
+}
+
+template <class Kind>
+Kind* ProposalFrom(uint32_t country, bool iconified) {
+  if (!LocalPlayerCountry) return nullptr;
+  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next) {
+    auto* popup = n->deleted ? nullptr : dynamic_cast<Kind*>(n->value);
+    if (!popup || popup->iconified != iconified) continue;
+    if constexpr (std::is_same_v<Kind, MilitaryAccessPopup>) {
+      if (popup->asking == country) return popup;
+    } else if (popup->proposer == country) {
+      return popup;
+    }
+  }
+  return nullptr;
+}
+
+// The place of the column's kth icon: the screen's right edge less 48, 70 + 26 k.
+struct IconPlace {
+  int x, y;
+};
+IconPlace PlaceInColumn(int width, int k) { return {width - 48, 70 + 26 * k}; }
+
+// What the picture shows at the kth icon's place: the icon's face beside and below the flag,
+// and the kind strip's colour right of it.
+bool FaceAt(const std::vector<uint16_t>& shot, int w, int k) {
+  const IconPlace at = PlaceInColumn(w, k);
+  return qortest::Near(qortest::PixelAt(shot, w, at.x + 3, at.y + 12), kIconFace) &&
+         qortest::Near(qortest::PixelAt(shot, w, at.x + 20, at.y + 23), kIconFace);
+}
+qortest::PixelRgb StripAt(const std::vector<uint16_t>& shot, int w, int k) {
+  const IconPlace at = PlaceInColumn(w, k);
+  return qortest::PixelAt(shot, w, at.x + 39, at.y + 12);
+}
+// The pact's strip is green, the access request's purple.
+bool GreenStrip(qortest::PixelRgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }
+bool PurpleStrip(qortest::PixelRgb c) { return c.r > c.g + 20 && c.b > c.g + 20; }
+
+void ClickIcon(int width, int k) {
+  const IconPlace at = PlaceInColumn(width, k);
+  GameHarness::MovePointer(at.x + 23, at.y + 13);
+  GameHarness::Click(at.x + 23, at.y + 13);
+}
+
+// A message in a box on top of the game screen; none when another window is on top.
+MessageBoxPopup* TopMessageBox() {
+  if (!TheGameScreen || !TheGameScreen->windows.GetTail()) return nullptr;
+  return dynamic_cast<MessageBoxPopup*>(TheGameScreen->windows.GetTail()->value);
+}
+
+// Runs the steps in order, one a pass once the game runs and the goal window is answered; a
+// step answering false is asked again on the next pass. Scripted events of the two countries
+// are answered as they come; messages in boxes are read (`read` gets their rows) and closed
+// with Enter.
+struct RoleSteps {
+  std::vector<std::function<bool()>> list;
+  size_t next = 0;
+  int waited = 0;
+  std::function<void(const std::string&)> read;
+  void Install(GameHarness& game) {
+    game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
+      if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
+      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
+      if (TopMessageBox()) {
+        if (++boxFrames == 4) {
+          const std::string rows = RowsText(*TopMessageBox());
+          Mark(("message read: " + rows).c_str());
+          if (read) read(rows);
+          GameHarness::PressKey(SDLK_RETURN);
+        }
+        if (boxFrames >= 8) boxFrames = 0;
+        return;
+      }
+      if (++waited < 6 || next >= list.size()) return;
+      if (list[next]()) {
+        ++next;
+        waited = 0;
+      }
+    };
+  }
+  bool Done() const { return next >= list.size(); }
+};
+
+fs::path FactsPath(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_facts.txt"); }
+
+// ---- Germany, on the host.
+
+uint32_t france() { return FindCountryByTag("FRA"); }
+
+void PlayGermany(const fs::path& dir) {
+  GameHarness game(dir);
+  SessionPort = 0;
+  bool chose = false, started = false;
+  qortest::HostGame(
+      game, "Hostess", [](const ScenarioEntry& e) { return e.name == "1936" && e.folder == "scenarios"; }, "GER",
+      &chose);
+  game.When(qortest::BothPlayersChose, qortest::ClickStart, 10);
+  qortest::AnswerGoalWindow(game, started);
+
+  RoleSteps steps;
+  std::string facts;
+  int w = 0, scrolls = 0, quitAt = -1;
+  int bothSeen = 0;
+  steps.list.push_back([&] {
+    // Both proposals wait as icons and have been drawn a few times.
+    NonAggressionPopup* pact = ProposalFrom<NonAggressionPopup>(france(), true);
+    MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), true);
+    bothSeen = pact && access ? bothSeen + 1 : 0;
+    if (bothSeen < 3) return false;
+    Mark("two icons");
+    const std::vector<DiploPopup*> icons = IconColumn();
+    const int p = PlaceOf(icons, pact), a = PlaceOf(icons, access);
+    const auto shot = qortest::Shot(kShotDir, "diplo_popups_two_icons.png", &w);
+    // Every icon at its place in the column, none left out.
+    for (int k = 0; k < static_cast<int>(icons.size()); ++k) {
+      const IconPlace at = PlaceInColumn(w, k);
+      EXPECT_EQ(icons[static_cast<size_t>(k)]->icon->x, at.x) << "icon " << k;
+      EXPECT_EQ(icons[static_cast<size_t>(k)]->icon->y, at.y) << "icon " << k;
+      EXPECT_TRUE(FaceAt(shot, w, k)) << "icon " << k << " drawn";
+    }
+    // France may ask again only once the pact's week is over, so the pact's icon may already
+    // pulse and its strip fade into the face; the new request's strip stands steady.
+    EXPECT_TRUE(PurpleStrip(StripAt(shot, w, a))) << "the access request's strip";
+    EXPECT_FALSE(PurpleStrip(StripAt(shot, w, p))) << "the pact's strip is its own";
+    if (pact->pulseCounter == 0) {
+      EXPECT_TRUE(GreenStrip(StripAt(shot, w, p))) << "the pact's steady strip";
+    }
+    facts += "icons " + std::to_string(icons.size() >= 2 ? 2 : icons.size());
+    ClickIcon(w, p);
+    return true;
+  });
+  steps.list.push_back([&] {
+    NonAggressionPopup* pact = ProposalFrom<NonAggressionPopup>(france(), false);
+    if (!pact) return false;
+    MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), true);
+    EXPECT_NE(access, nullptr) << "the request for access still waits";
+    const auto shot = qortest::Shot(kShotDir, "diplo_popups_pact_open.png", &w);
+    const std::vector<DiploPopup*> icons = IconColumn();
+    EXPECT_EQ(PlaceOf(icons, pact), -1) << "an open pop-up draws no icon";
+    // The column closes up: the request moves into the place the pact left, if that was above it.
+    if (access) {
+      const int a = PlaceOf(icons, access);
+      EXPECT_EQ(access->icon->y, PlaceInColumn(w, a).y);
+      EXPECT_TRUE(PurpleStrip(StripAt(shot, w, a))) << "the request's icon at place " << a;
+    }
+    const std::string rows = RowsText(*pact);
+    EXPECT_NE(rows.find(qortest::CountryByTag("FRA")->GetName()), std::string::npos) << rows;
+    EXPECT_NE(Squeezed(rows).find(Squeezed(GetText("ANSWERNAP2"))), std::string::npos) << rows;
+    GameHarness::PressKey(SDLK_RETURN);
+    return true;
+  });
+  steps.list.push_back([&] {
+    // Accepted: the pop-up is gone and the pact comes into force.
+    if (ProposalFrom<NonAggressionPopup>(france(), false)) return false;
+    if (!LocalPlayerCountry->relations.HasNonAggressionPact(france())) return false;
+    Mark("pact in force");
+    facts += " pact 1";
+    qortest::ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
+    return !panel || qortest::PickCountry(*panel, "FRA", scrolls);
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = qortest::TheDiplomacyPanel();
+    if (!panel) return ADD_FAILURE() << "the diplomacy panel", true;
+    EXPECT_TRUE(NamesThePact(*panel)) << RelationText(*panel);
+    if (NamesThePact(*panel)) facts += " panel 1";
+    qortest::Shot(kShotDir, "diplo_popups_host_panel.png", &w);
+    MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), true);
+    if (!access) return ADD_FAILURE() << "the request for access waits", true;
+    ClickIcon(w, PlaceOf(IconColumn(), access));
+    return true;
+  });
+  steps.list.push_back([&] {
+    MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), false);
+    if (!access) return false;
+    qortest::Shot(kShotDir, "diplo_popups_access_open.png", &w);
+    const std::string rows = RowsText(*access);
+    EXPECT_NE(Squeezed(rows).find(Squeezed(GetText("AOW_MILACC2"))), std::string::npos) << rows;
+    GameHarness::PressKey(SDLK_ESCAPE);
+    return true;
+  });
+  steps.list.push_back([&] {
+    if (ProposalFrom<MilitaryAccessPopup>(france(), false)) return false;
+    Mark("access declined");
+    EXPECT_FALSE(qortest::CountryByTag("FRA")->relations.HasAccess(FindCountryByTag("GER"))) << "declined";
+    facts += " declined 1";
+    return true;
+  });
+  // The host stays until France's player has read the answer and left.
+  steps.list.push_back([&] {
+    if (quitAt < 0) quitAt = game.passes + 1500;
+    if (TheNetSession && TheNetSession->playerCount >= 2 && game.passes < quitAt) return false;
+    GameHarness::PushQuit();
+    return true;
+  });
+  steps.Install(game);
+  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  EXPECT_TRUE(chose);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
+  std::ofstream(FactsPath(dir)) << facts;
+}
+
+// ---- France, on the client.
+
+void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
+  GameHarness game(dir);
+  bool started = false;
+  qortest::JoinGame(game, "Guest", hostLog, "FRA");
+  qortest::AnswerGoalWindow(game, started);
+
+  RoleSteps steps;
+  std::string facts;
+  int w = 0, scrolls = 0;
+  bool refused = false;
+  // The refusal of access comes as a message in a box: its title and Germany's name.
+  steps.read = [&refused](const std::string& rows) {
+    const std::string seen = Squeezed(rows);
+    if (seen.find(Squeezed(GetText("DECMILUS_SETUP"))) != std::string::npos &&
+        seen.find(Squeezed(qortest::CountryByTag("GER")->GetName())) != std::string::npos)
+      refused = true;
+  };
+  const auto panel = [] { return qortest::TheDiplomacyPanel(); };
+  // Sends the action of the row once it can be sent: the row, then the panel's send button.
+  const auto send = [&](uint32_t action, const char* what) {
+    steps.list.push_back([&, action] {
+      DiplomacyPanel* p = panel();
+      if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
+      DiplomaticActionItem* row = qortest::ShownActionRow(*p, action, scrolls);
+      if (!row || !row->enabled) return false;
+      ClickWidget(*row);
+      return true;
+    });
+    steps.list.push_back([&, action, what] {
+      DiplomacyPanel* p = panel();
+      if (!p || !p->actionPanel || p->actionPanel->action != action) return false;
+      Mark(what);
+      ClickCentre(*p->sendButton);
+      return true;
+    });
+  };
+  steps.list.push_back([&] {
+    qortest::ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* p = panel();
+    return !p || qortest::PickCountry(*p, "GER", scrolls);
+  });
+  send(DIP_OFFER_NON_AGGRESSION, "pact offered");
+  // A week must pass before France may act on Germany again: the row greys, then turns gold.
+  steps.list.push_back([&] {
+    DiplomacyPanel* p = panel();
+    DiplomaticActionItem* row = p ? qortest::ShownActionRow(*p, DIP_ASK_FOR_MILITARY_ACCESS, scrolls) : nullptr;
+    if (!row || row->enabled) return false;
+    Mark("the week's wait");
+    return true;
+  });
+  send(DIP_ASK_FOR_MILITARY_ACCESS, "access asked");
+  steps.list.push_back([&] {
+    if (!LocalPlayerCountry->relations.HasNonAggressionPact(FindCountryByTag("GER"))) return false;
+    Mark("pact in force");
+    facts += "pact 1";
+    // The own shield, then Germany again: its lines are made anew.
+    ClickCentre(*panel()->ownShield);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* p = panel();
+    return !p || qortest::PickCountry(*p, "GER", scrolls);
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* p = panel();
+    if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
+    EXPECT_TRUE(NamesThePact(*p)) << RelationText(*p);
+    if (NamesThePact(*p)) facts += " panel 1";
+    qortest::Shot(kShotDir, "diplo_popups_client_panel.png", &w);
+    return true;
+  });
+  steps.list.push_back([&] {
+    if (!refused) return false;
+    Mark("refusal read");
+    EXPECT_FALSE(LocalPlayerCountry->relations.HasAccess(FindCountryByTag("GER")));
+    facts += " refused 1";
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::PushQuit();
+    return true;
+  });
+  steps.Install(game);
+  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
+  std::ofstream(FactsPath(dir)) << facts;
+}
+
+// Run only as a role of the test below.
+TEST(DiploPopupTwoProgramsRole, Play) {
+  qortest::PlayRole(PlayGermany, PlayFrance);
+}
+
+TEST(DiploPopupTwoPrograms, FranceProposesAPactAndAsksForAccessGermanyAcceptsOneAndDeclinesTheOther) {
+  if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
+  const fs::path base = qortest::FreshDir();
+  // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
+  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(600));
+  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "icons 2 pact 1 panel 1 declined 1") << "Germany";
+  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "pact 1 panel 1 refused 1") << "France";
+}
+
+}  // namespace
