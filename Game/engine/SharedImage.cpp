@@ -1,5 +1,6 @@
 #include "engine/SharedImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <strings.h>
 
@@ -37,25 +38,35 @@ uint32_t ImageCache::FoldedHash(const char* name) {
 
 SharedImage* ImageCache::Find(const char* name) const {
   if (!name) return nullptr;
-  const uint32_t folded = FoldedHash(name);
-  for (Entry* e = buckets_[BucketOf(name)]; e; e = e->next)
-    if (e->folded == folded && strcasecmp(e->image->name, name) == 0) return e->image;
+  const auto it = index_.find(IndexKey(BucketOf(name), FoldedHash(name)));
+  if (it == index_.end()) return nullptr;
+  for (SharedImage* image : it->second)
+    if (strcasecmp(image->name, name) == 0) return image;
   return nullptr;
 }
 
 void ImageCache::Add(SharedImage* image) {
   if (!image) return;
-  Entry*& head = buckets_[BucketOf(image->name)];
+  const uint32_t bucket = BucketOf(image->name);
+  Entry*& head = buckets_[bucket];
   head = new Entry{image, head, FoldedHash(image->name)};
+  std::vector<SharedImage*>& same = index_[IndexKey(bucket, head->folded)];
+  same.insert(same.begin(), image);
   ++entryCount;
 }
 
 bool ImageCache::Remove(SharedImage* image) {
   if (!image) return false;
-  for (Entry** link = &buckets_[BucketOf(image->name)]; *link; link = &(*link)->next) {
+  const uint32_t bucket = BucketOf(image->name);
+  for (Entry** link = &buckets_[bucket]; *link; link = &(*link)->next) {
     if ((*link)->image == image) {
       Entry* gone = *link;
       *link = gone->next;
+      if (const auto it = index_.find(IndexKey(bucket, gone->folded)); it != index_.end()) {
+        std::vector<SharedImage*>& same = it->second;
+        if (const auto at = std::find(same.begin(), same.end(), image); at != same.end()) same.erase(at);
+        if (same.empty()) index_.erase(it);
+      }
       delete gone;
       --entryCount;
       return true;
@@ -72,6 +83,7 @@ void ImageCache::Clear() {
       head = next;
     }
   }
+  index_.clear();
   entryCount = 0;
 }
 

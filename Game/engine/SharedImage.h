@@ -2,6 +2,8 @@
 // Bitmaps loaded from files are shared between drawables: one program-wide cache of
 // 511 chains keyed by the file path, with a reference count in every image.
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/CImage.h"
 
@@ -54,7 +56,11 @@ class ImageCache {
   // A hash of the name that letter case does not change: names the comparison finds equal
   // have the same.
   static uint32_t FoldedHash(const char* name);
+  static uint64_t IndexKey(uint32_t bucket, uint32_t folded) { return uint64_t{bucket} << 32 | folded; }
   Entry* buckets_[kBucketCount] = {};
+  // The entries of each chain by their folded hash, in chain order: names that differ in
+  // digits only share a chain, and a game looks up thousands of them.
+  std::unordered_map<uint64_t, std::vector<SharedImage*>> index_;
 };
 
 // The program-wide cache.

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "WidgetTestSupport.h"
 #include "engine/DrawableList.h"
 #include "engine/Palette.h"
+#include "engine/SharedImage.h"
 
 namespace {
 
@@ -38,6 +41,43 @@ TEST_F(DrawableTest, SameFileSharesOneImageUntilTheLastUserGoes) {
   EXPECT_FALSE(blank.ReloadImage());
   EXPECT_EQ(ImageCache::BucketOf("ab"), uint32_t('a' + 'b'));
   EXPECT_LT(ImageCache::BucketOf("\xff\xff\xff"), ImageCache::kBucketCount);
+}
+
+// Names that differ in a few digits share a chain; each is still found, by any letter case of
+// the same bucket, the newest of equal names first, and a removed one no longer.
+TEST_F(DrawableTest, CacheFindsEachOfManyNamesOfOneChain) {
+  ImageCache cache;
+  std::vector<std::unique_ptr<SharedImage>> images;
+  const auto add = [&](const char* name) {
+    images.push_back(std::make_unique<SharedImage>(1, 1, kMemorySystem));
+    std::snprintf(images.back()->name, sizeof images.back()->name, "%s", name);
+    cache.Add(images.back().get());
+    return images.back().get();
+  };
+  // "model_1_9" and "model_2_8" have the same sum of bytes: one chain.
+  SharedImage* a = add("gfx\\Model_1_9.bmp");
+  SharedImage* b = add("gfx\\Model_2_8.bmp");
+  SharedImage* c = add("gfx\\Model_3_7.bmp");
+  ASSERT_EQ(ImageCache::BucketOf(a->name), ImageCache::BucketOf(c->name));
+  SharedImage* newer = add("gfx\\Model_2_8.bmp");
+  const struct {
+    const char* name;
+    SharedImage* found;
+  } kCases[] = {
+      {"gfx\\Model_1_9.bmp", a},  {"gfx\\Model_3_7.bmp", c},  {"Gfx\\model_1_9.bmp", a},
+      {"gfx\\Model_2_8.bmp", newer}, {"gfx\\Model_9_1.bmp", nullptr}, {"gfx\\Model_1_9.bmpx", nullptr},
+  };
+  for (const auto& t : kCases) EXPECT_EQ(cache.Find(t.name), t.found) << t.name;
+  EXPECT_EQ(cache.entryCount, 4u);
+  EXPECT_TRUE(cache.Remove(newer));
+  EXPECT_FALSE(cache.Remove(newer));
+  EXPECT_EQ(cache.Find("gfx\\Model_2_8.bmp"), b);
+  EXPECT_TRUE(cache.Remove(a));
+  EXPECT_EQ(cache.Find("gfx\\Model_1_9.bmp"), nullptr);
+  EXPECT_EQ(cache.Find("gfx\\Model_3_7.bmp"), c);
+  cache.Clear();
+  EXPECT_EQ(cache.Find("gfx\\Model_3_7.bmp"), nullptr);
+  EXPECT_EQ(cache.entryCount, 0u);
 }
 
 TEST_F(DrawableTest, AdvanceTicksWrapsOrStopsAtTheEnd) {
