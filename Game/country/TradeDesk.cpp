@@ -129,9 +129,10 @@ void TradeDesk::ReviewDeals() {
   }
 }
 
-void TradeDesk::OfferAid() {
+int32_t TradeDesk::OfferAid() {
   Country& c = self;
-  if (!c.alliance || c.alliance->GetMembers().GetCount() <= 1) return;
+  if (!c.alliance || c.alliance->GetMembers().GetCount() <= 1) return 0;
+  int32_t sent = 0;
   ForEachLive(c.alliance->GetMembers(), [&](uint32_t k) {
     const Country* other = GetCountryByIndex(static_cast<int32_t>(k));
     if (!other || other == &c) return;
@@ -153,12 +154,14 @@ void TradeDesk::OfferAid() {
     }
     if (!offered) return;
     c.PostDiplomaticMessage(k, deal.ToTradeRecord(kDipTradeAgreement));
+    ++sent;
     for (int32_t i = 0; i < kResourceCount; ++i)
       if (deal.GetAmount(i) > 0.0f) need[i] += deal.GetAmount(i);
   });
+  return sent;
 }
 
-void TradeDesk::OfferTrade() {
+int32_t TradeDesk::OfferTrade() {
   Country& c = self;
   float v[kResourceCount];
   for (int32_t i = 0; i < kResourceCount; ++i) v[i] = c.GetTradeResourceValue(i);
@@ -176,7 +179,7 @@ void TradeDesk::OfferTrade() {
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
     // A human partner asked within the last fortnight is not asked again yet.
-    if (CountryControllerTable[k] != 0 && DaysBetween(c.diplomatic_dates[k], today) < 14) return;
+    if (CountryControllerTable[k] != 0 && DaysBetween(c.diplomatic_dates[k], today) < 14) return 0;
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
       const float spare = Spare(*other, i);
@@ -204,7 +207,7 @@ void TradeDesk::OfferTrade() {
       best = other;
     }
   }
-  if (!best) return;
+  if (!best) return 0;
   // The winner's own balances, all six of them.
   float spare[kResourceCount];
   for (int32_t i = 0; i < kResourceCount; ++i) spare[i] = Spare(*best, i);
@@ -236,7 +239,7 @@ void TradeDesk::OfferTrade() {
       asked = true;
     }
   }
-  if (!asked) return;
+  if (!asked) return 0;
   for (int32_t i = 0; i < 4; ++i) {
     if (n[i] >= 0.0f || spare[i] >= 0.0f || v[i] <= 0.0f) continue;
     const float w = std::min(std::min(-n[i], -spare[i]) * v[i], paid);
@@ -268,7 +271,8 @@ void TradeDesk::OfferTrade() {
     }
   }
   // An offer that only asks is never sent.
-  if (!given) return;
+  if (!given) return 0;
   c.PostDiplomaticMessage(best->GetIndex(), deal.ToTradeRecord(kDipTradeAgreement));
   for (int32_t i = 0; i < kResourceCount; ++i) need[i] += deal.GetAmount(i);
+  return 1;
 }

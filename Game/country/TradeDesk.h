@@ -21,8 +21,9 @@ class TradeDesk {
   // Both wishes are cleared and set again from this update's needs.
   void UpdateNeeds();
   void ReviewDeals();
-  void OfferTrade();
-  void OfferAid();
+  // Each gives the number of offers it sent.
+  int32_t OfferTrade();
+  int32_t OfferAid();
 
   // One day's estimate of a resource before smoothing: what the country lacks (positive) or
   // has to spare (negative, only below -4 after the margin).

@@ -97,7 +97,8 @@ void ProductionAgent::PlanConstruction() {
     int32_t sum = 0;
     for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
       if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
-          b && !b->IsSeriesFinished() && static_cast<int32_t>(b->kind) == kind && b->province == province)
+          b && !b->IsSeriesFinished() && static_cast<int32_t>(b->kind) == kind &&
+          static_cast<uint32_t>(b->province) == province)
         sum += b->size;
     return sum;
   };
@@ -258,7 +259,8 @@ void ProductionAgent::PlanConstruction() {
     float total = (p ? BaseLevel(*p, wish.kind) : 0.0f) + wish.levels;
     for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
       if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
-          b && static_cast<int32_t>(b->kind) == wish.kind && b->province == static_cast<uint32_t>(wish.province))
+          b && static_cast<int32_t>(b->kind) == wish.kind &&
+          static_cast<int32_t>(b->province) == wish.province)
         total += static_cast<float>(b->size);
     if (total > GetImprovementMaxLevel(wish.kind)) continue;
     const auto levels = static_cast<int32_t>(std::trunc(wish.levels));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Identity.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/Globals.h"

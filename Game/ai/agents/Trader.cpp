@@ -16,8 +16,8 @@ void Trader::NotifyTick(int) {
     TradeDesk desk(*country, need, wantsToBuy, wantsToAid, TradeDesk::Style::kMinister);
     desk.UpdateNeeds();
     desk.ReviewDeals();
-    if (wantsToBuy) desk.OfferTrade();
-    if (wantsToAid) desk.OfferAid();
+    if (wantsToBuy) offersSent += desk.OfferTrade();
+    if (wantsToAid) offersSent += desk.OfferAid();
   }
   ScheduleTickAfter(lastTick, 2 + platform::GameRand() % 4, 0);
 }

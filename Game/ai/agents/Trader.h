@@ -19,6 +19,8 @@ class Trader : public CAIMinister {
   float need[6] = {};
   uint8_t wantsToBuy = 0;
   uint8_t wantsToAid = 0;
+  // Offers sent since it was made.
+  int32_t offersSent = 0;
 
  private:
   GameDate lastTick;
