@@ -6,6 +6,7 @@
 #include "country/Country.h"
 #include "country/TradeDesk.h"
 #include "data/Globals.h"
+#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"

@@ -260,8 +260,10 @@ void ProductionAgent::BuildUnits() {
     used += d->cost;
   }
   const float budget = static_cast<float>(std::max(c.GetIC(), 1)) * c.production;
-  // Each pass orders at least one division or ends, so the loop is bounded by the budget.
-  while (budget > used) {
+  // Each pass orders a series or ends; a database of near-free divisions could still order
+  // without end, so one call orders at most kMaxOrdersPerCall series.
+  constexpr int kMaxOrdersPerCall = 64;
+  for (int orders = 0; budget > used && orders < kMaxOrdersPerCall; ++orders) {
     int32_t brigades[5];
     ChooseBrigades(type, brigades);
     int32_t brigadeModels[5];
