@@ -35,6 +35,9 @@ class ProductionAgentTest : public ::testing::Test {
     computer->ic = 100;
     computer->gross_ic = 100;
     computer->manpower = 500.0f;
+    // A consumer-goods need well below the whole IC, a share of IC making 1 supply.
+    globals.economyValues[1] = 1.0f;
+    globals.economyValues[2] = 1.0f;
     agent = new ProductionAgent(computer->GetKing());
   }
   void TearDown() override {
@@ -62,6 +65,12 @@ class ProductionAgentTest : public ::testing::Test {
     return out;
   }
 
+  int Ticks() {
+    int n = 0;
+    scheduler.ForEach([&](CKQEvent* e) { n += e->GetType() == CKQEVT_AI_TICK ? 1 : 0; });
+    return n;
+  }
+
   qortest::ScopedIdRegistries registries;
   Scheduler scheduler;
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
@@ -82,7 +91,8 @@ TEST_F(ProductionAgentTest, WithProductionOffItsTickDoesNothingAndAsksForNoOther
   EXPECT_EQ(scheduler.GetTotalCount(), 0u);
   GameRules.production = 1;
   agent->NotifyTick(0);
-  EXPECT_EQ(scheduler.GetTotalCount(), 1u) << "the next tick";
+  EXPECT_EQ(Ticks(), 1) << "the next tick";
+  scheduler.RunAll();
   bool split = false;
   for (const RecordedEvent& e : sink.events) split = split || e.type == CKQEVT_REQUEST_INVESTMENT_CHANGE;
   EXPECT_TRUE(split);
@@ -129,18 +139,22 @@ TEST_F(ProductionAgentTest, WithoutNavalBasesTheNavalShareGoesThreeQuartersToLan
   military.division_weights[kInfantry] = 40.0f;
   military.division_weights[kMultiRole] = 20.0f;
   military.division_weights[kDestroyer] = 40.0f;
-  military.relative_build_scheme = 1;
+  military.relative_build_scheme = 0;
   for (int32_t t : {int32_t{kInfantry}, int32_t{kMultiRole}, int32_t{kDestroyer}}) computer->division_type_active[t] = 1;
   computer->naval_base_count = 0;
   computer->air_base_count = 1;
-  // Wanted: land 0.4 + 0.3 = 0.7, air 0.2 + 0.1 = 0.3, naval never.
+  // Wanted: land 0.4 + 0.3 = 0.7, air 0.2 + 0.1 = 0.3, naval never. 72/28 is air's turn only
+  // with that split (all to land would want 0.2 air); 68/32 is land's (half and half would
+  // want 0.4 air).
   struct Case {
     int32_t land, air, naval;
     int32_t chosen;
-  } const cases[] = {{7, 2, 0, kMultiRole}, {6, 3, 0, kInfantry}, {2, 1, 7, kInfantry}, {69, 30, 1, kMultiRole},
-                     {71, 29, 0, kMultiRole}, {72, 28, 0, kMultiRole}, {70, 31, 0, kInfantry}};
+  } const cases[] = {{72, 28, 0, kMultiRole}, {68, 32, 0, kInfantry}, {60, 20, 20, kMultiRole},
+                     {50, 50, 0, kInfantry},  {0, 0, 0, kInfantry},   {0, 0, 90, kInfantry}};
   for (const Case& c : cases) {
     for (int32_t& n : agent->unitCount) n = 0;
+    // Credits from earlier calls, so that only the class decides.
+    for (float& w : agent->unitWant) w = 1000.0f;
     agent->unitCount[kInfantry] = c.land;
     agent->unitCount[kMultiRole] = c.air;
     agent->unitCount[kDestroyer] = c.naval;

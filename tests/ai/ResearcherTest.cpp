@@ -47,11 +47,10 @@ class ResearcherTest : public ::testing::Test {
     technology->category = static_cast<uint32_t>(area);
     technology->year = year;
     if (speciality > 0) {
-      auto part = std::make_unique<TechComponent>();
-      part->researchType = static_cast<uint32_t>(speciality);
-      technology->components[0] = part.get();
+      // The technology owns its components.
+      technology->components[0] = new TechComponent();
+      technology->components[0]->researchType = static_cast<uint32_t>(speciality);
       technology->componentCount = 1;
-      parts.push_back(std::move(part));
     }
     GetTechnologyArea(area)->applications.AddTail(technology.get());
     added.emplace_back(area, std::move(technology));
@@ -73,7 +72,8 @@ class ResearcherTest : public ::testing::Test {
     std::vector<std::pair<uint32_t, uint32_t>> out;
     for (const RecordedEvent& e : sink.events)
       if (e.type == CKQEVT_START_PROJECT)
-        out.emplace_back(e.Id(offsetof(StartProjectPayload, technology)).id, e.Id(offsetof(StartProjectPayload, team)).id);
+        out.emplace_back(static_cast<uint32_t>(e.Id(offsetof(StartProjectPayload, technology)).id),
+                         static_cast<uint32_t>(e.Id(offsetof(StartProjectPayload, team)).id));
     return out;
   }
 
@@ -85,7 +85,6 @@ class ResearcherTest : public ::testing::Test {
   AICountry* computer = nullptr;
   Researcher* researcher = nullptr;
   std::vector<std::pair<int32_t, std::unique_ptr<TechApplication>>> added;
-  std::vector<std::unique_ptr<TechComponent>> parts;
   std::vector<std::unique_ptr<TechTeam>> teams;
 };
 

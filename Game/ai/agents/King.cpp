@@ -132,10 +132,11 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
+  CAIAgent* const economy[] = {researcher, productionAgent, trader};
   CAIAgent::Deactivate();
-  researcher = nullptr;
-  productionAgent = nullptr;
-  trader = nullptr;
+  // A canceled child is only let go; the ministers of the economy end with a kill of their own.
+  for (CAIAgent* minister : economy)
+    if (minister && !children.Contains(minister)) minister->Dismiss();
   generals.RemoveAll();
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
