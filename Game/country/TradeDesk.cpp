@@ -48,6 +48,9 @@ float TreatyAmount(const Treaty& t, int32_t i) {
   }
 }
 
+// Led by the local player or by a player on another machine.
+bool IsPlayerLed(uint32_t k) { return CountryControllerTable[k] == 1 || CountryControllerTable[k] == 2; }
+
 int32_t ActionCost(const Country& c, const Country& target) {
   return c.relations.GetDiplomaticActionCost(kDipTradeAgreement, 0, &target);
 }
@@ -136,6 +139,7 @@ int32_t TradeDesk::OfferAid() {
   ForEachLive(c.alliance->GetMembers(), [&](uint32_t k) {
     const Country* other = GetCountryByIndex(static_cast<int32_t>(k));
     if (!other || other == &c) return;
+    if (style == Style::kMinister && IsPlayerLed(k)) return;
     if (c.ai_preferences && c.ai_preferences->trade.IsEmbargoed(k)) return;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) return;
     if (c.GetMasterIndex() != 0 && c.GetMasterIndex() != k) return;
@@ -178,6 +182,9 @@ int32_t TradeDesk::OfferTrade() {
     if (c.money < static_cast<float>(ActionCost(c, *other))) continue;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
+    // The minister leaves the players alone for now: its offer would open a pop-up that
+    // pauses the game, which the programs that play without answering it cannot get past.
+    if (style == Style::kMinister && IsPlayerLed(k)) continue;
     // A human partner asked within the last fortnight is not asked again yet.
     if (CountryControllerTable[k] != 0 && DaysBetween(c.diplomatic_dates[k], today) < 14) return 0;
     float buy = 0.0f, sell = 0.0f;
