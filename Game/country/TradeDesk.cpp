@@ -102,6 +102,8 @@ void TradeDesk::ReviewDeals() {
     const bool first = t->first == own;
     const uint32_t partner = first ? t->second : t->first;
     if (!GetCountryByIndex(static_cast<int32_t>(partner))) continue;
+    // Nor does it end a player's agreements on its own.
+    if (style == Style::kMinister && IsPlayerLed(partner)) continue;
     const bool enemy = style == Style::kAutomation && c.IsAtWarWith(partner);
     if (!enemy && !t->cancel) continue;
     const float sign = first ? -1.0f : 1.0f;
