@@ -29,6 +29,9 @@ class AICountry : public Country {
   int OnOfferPeace(CKQEvent* event) override;
   int OnExecInviteAlliance(CKQEvent* event) override;
   int OnExecAskJoinAlliance(CKQEvent* event) override;
+  // A series entered the force pool: the production agent splits the IC and orders anew,
+  // only while the computer leads the country.
+  void OnSeriesFinished() override;
 
   // Set by a civil war here; the King's war reaction reads and clears it.
   uint8_t civilWarPending = 0;

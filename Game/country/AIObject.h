@@ -63,6 +63,9 @@ class AIObject : public IdentifiedObject {
   virtual void NotifySpareE(uint32_t, uint32_t) {}
   virtual void NotifySpareF(uint32_t, uint32_t) {}
   virtual void NotifyLeaderActivated(Country*, int leaderCategory) { (void)leaderCategory; }
+  // Told to a country's top agent on the machine with authority when one of its research
+  // projects is completed.
+  virtual void NotifyResearchCompleted() {}
 
   // What the state asks of the agent that commands or watches a unit. An offer of a unit is
   // refused unless the agent keeps a group of its kind; a release tells it the unit has gone.

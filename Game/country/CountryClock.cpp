@@ -7,6 +7,7 @@
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
+#include "country/AIObject.h"
 #include "country/Country.h"
 #include "country/CountryMessages.h"
 #include "country/ScriptedEventHooks.h"
@@ -276,7 +277,6 @@ int Country::OnTickProgress(CKQEvent* event) {
       blueprints.Remove(id);
       if (IsAuthority()) {
         technology->effects.commands.Execute(this, nullptr, nullptr);
-        // PENDING(research agent): a computer country chooses its next research here.
       }
     }
     TechTeam* team = project->GetTeam();
@@ -297,6 +297,9 @@ int Country::OnTickProgress(CKQEvent* event) {
   }
   if (completed && IsLocalPlayer())
     if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshTechnologyScreen();
+  // Once the teams are free again, the computer fills the slots.
+  if (completed && IsAuthority() && IsComputerControlled())
+    if (AIObject* king = GetKingAgent()) king->NotifyResearchCompleted();
   return 0;
 }
 

@@ -214,7 +214,6 @@ int Country::OnDeployToPool(CKQEvent* event) {
   division->experience = GetProfessionalArmyBonus();
   if (++order->done >= order->size) {
     RemoveOrder(order);
-    // PENDING(production agent): AICountry's replacement evaluates and starts new production.
     if (IsComputerControlled() && IsAuthority()) OnSeriesFinished();
   }
   if (IsLocalPlayer()) NotifyPlayer(kMessageBuilt, GetIndex(), division->GetName(), "", 0);

@@ -112,7 +112,9 @@ TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
   EXPECT_FALSE(king->IsActive());
   EXPECT_EQ(computer->StartAI(), 0);
   EXPECT_TRUE(king->IsActive());
-  EXPECT_EQ(scheduler.GetTotalCount(), 1u) << "its first tick";
+  // Its own first tick and the first ticks of the researcher, the production agent and the
+  // trader it made.
+  EXPECT_EQ(scheduler.GetTotalCount(), 4u) << "the first ticks";
   computer->DestroyAI();
   EXPECT_FALSE(computer->IsKingPresent());
   EXPECT_EQ(computer->GetKing(), nullptr);

@@ -353,6 +353,13 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(army->GetAIAgent(), nullptr);
   EXPECT_TRUE(king->GetArmies()->IsEmpty());
   EXPECT_EQ(king->GetCountryValue(6), -1.0f);
+  // The ministers it made are gone with their kills.
+  EXPECT_EQ(king->GetResearcher(), nullptr);
+  EXPECT_EQ(king->GetProductionAgent(), nullptr);
+  EXPECT_EQ(king->GetTrader(), nullptr);
+  const int32_t live = CAIAgent::GetLiveCount();
+  scheduler.RunAll();
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 3);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 #include <utility>
 #include <vector>
 
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "ai/agents/Trader.h"
 #include "core/CountryTagLookup.h"
 #include "core/GameDate.h"
 #include "core/NamedCounter.h"
@@ -64,6 +67,10 @@ struct Census {
   // Stocks out of any sane range: goods or manpower below 0, dissent outside 0..100, any stock
   // past a million.
   std::vector<std::string> implausible;
+  // The computer's countries, by tag: their IC shares, and what each lacks of an economy of
+  // its own (orders, research, trade offers).
+  std::map<std::string, std::vector<float>> shares;
+  std::vector<std::string> withoutOrders, withoutResearch, withoutOffers;
 };
 
 // A country's stocks by name, in the order the census looks at them.
@@ -87,6 +94,13 @@ Census TakeCensus() {
     for (const ListNode<RegisteredObject*>* n = c->research_projects.GetHead(); n; n = n->next)
       if (const auto* p = dynamic_cast<const ResearchProject*>(n->deleted ? nullptr : n->value))
         for (float part : p->progress) out.research += part;
+    if (const auto* computer = dynamic_cast<const AICountry*>(c); computer && CountryControllerTable[i] == 0) {
+      out.shares[c->tag] = {c->consumer, c->production, c->supply, c->reinforcement, c->upgrading};
+      if (c->developments.IsEmpty()) out.withoutOrders.push_back(c->tag);
+      if (c->research_projects.IsEmpty()) out.withoutResearch.push_back(c->tag);
+      const King* king = computer->GetKing();
+      if (!king || !king->GetTrader() || king->GetTrader()->offersSent < 1) out.withoutOffers.push_back(c->tag);
+    }
     for (const Stock& stock : kStocks) {
       const float v = c->*stock.field;
       const std::string what = std::string(c->tag) + " " + stock.name + " " + std::to_string(v);
@@ -290,6 +304,24 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
     }
     EXPECT_GT(delivered, 0u) << run.first.orders.size() << " orders at the start";
     EXPECT_GT(at.census.research, run.first.research);
+    // Every country the computer leads has split its IC anew and has orders and research under
+    // way; some of them have offered trade.
+    EXPECT_FALSE(at.census.shares.empty());
+    for (const auto& [tag, shares] : at.census.shares) {
+      float sum = 0.0f;
+      for (float share : shares) sum += share;
+      EXPECT_NEAR(sum, 1.0f, 0.01f) << tag;
+      EXPECT_NE(shares, run.first.shares.at(tag)) << tag << " kept its starting shares";
+    }
+    const auto tags = [](const std::vector<std::string>& list) {
+      std::string out;
+      for (const std::string& tag : list) out += tag + " ";
+      return out;
+    };
+    EXPECT_TRUE(at.census.withoutOrders.empty()) << "no orders: " << tags(at.census.withoutOrders);
+    EXPECT_TRUE(at.census.withoutResearch.empty()) << "no research: " << tags(at.census.withoutResearch);
+    // The countries that lack nothing, or whose money cannot pay for an offer, offer nothing.
+    EXPECT_LT(at.census.withoutOffers.size(), at.census.shares.size()) << "no trade offer: " << tags(at.census.withoutOffers);
     // The player's autosave option is one month: one save at each month's end, no more.
     const int monthEnds = (at.date.year - run.start.year) * 12 + at.date.month - run.start.month;
     EXPECT_EQ(at.autosaves, monthEnds) << "from " << int(run.start.month) << "/" << run.start.year << " to "

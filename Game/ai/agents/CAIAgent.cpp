@@ -178,6 +178,14 @@ void CAIAgent::ScheduleTick(int days, int param) {
   PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
 }
 
+void CAIAgent::ScheduleTickAfter(GameDate& last, int days, int param) {
+  GameDate due = GetGameDate();
+  if (last.IsAfter(due)) due = last;
+  due.AddDays(days < 1 ? 1 : days);
+  last = due;
+  PostEventLocalAt(new IntValueEvent(CKQEVT_AI_TICK, *GetTypedId(), static_cast<uint32_t>(param)), due);
+}
+
 void CAIAgent::ScheduleTickHours(int hours, int param) {
   GameDate due = GetGameDate();
   due.AddHours(hours);

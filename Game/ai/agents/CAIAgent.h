@@ -4,6 +4,7 @@
 // with a kill event to itself, which the event processor carries out.
 #include <cstdint>
 
+#include "core/GameDate.h"
 #include "core/List.h"
 #include "country/AIObject.h"
 
@@ -113,6 +114,10 @@ class CAIAgent : public AIObject {
   // Ticks: a dated tick event to this agent's identity, the given days (same hour) or hours on.
   void ScheduleTick(int days, int param);
   void ScheduleTickHours(int hours, int param);
+  // The same, counted from the later of today and the last tick so planned (which it moves):
+  // a clock that stands still (tests running the queue dry) never sees a tick due again at
+  // the moment it was handled.
+  void ScheduleTickAfter(GameDate& last, int days, int param);
   // The debug log's tick line, " tick for '<kind>' in <country>.", only under the debug flag.
   void TraceTick(const char* kindWord) const;
 

@@ -3,6 +3,9 @@
 #include "ai/AICountry.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
+#include "ai/agents/ProductionAgent.h"
+#include "ai/agents/Researcher.h"
+#include "ai/agents/Trader.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -88,10 +91,34 @@ void King::Activate() {
       }
   TakeProvinces();
   CAIAgent::Activate();
-  // PENDING(ministers): the researcher, air marshal, foreign minister, production agent and
-  // trader, one General per area and the garrison plan, in this order.
+  // PENDING(ministers): the air marshal and foreign minister between the researcher and the
+  // production agent; then one General per area and the garrison plan.
+  CreateEconomyMinisters();
   for (int kind : kRouterKinds) Subscribe(kind, false);
   ScheduleTickHours(1, 0);
+}
+
+void King::CreateEconomyMinisters() {
+  const auto attach = [this](auto* minister) {
+    minister->SetParent(this);
+    AddChild(minister);
+    minister->Activate();
+    return minister;
+  };
+  researcher = attach(new Researcher(this));
+  productionAgent = attach(new ProductionAgent(this));
+  trader = attach(new Trader(this));
+}
+
+void King::RemoveChild(CAIAgent* child) {
+  if (child == researcher) researcher = nullptr;
+  if (child == productionAgent) productionAgent = nullptr;
+  if (child == trader) trader = nullptr;
+  CAIAgent::RemoveChild(child);
+}
+
+void King::NotifyResearchCompleted() {
+  if (IsActive() && researcher && researcher->IsActive()) researcher->ChooseResearch();
 }
 
 void King::TakeProvinces() {
@@ -105,7 +132,11 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
+  CAIAgent* const economy[] = {researcher, productionAgent, trader};
   CAIAgent::Deactivate();
+  // A canceled child is only let go; the ministers of the economy end with a kill of their own.
+  for (CAIAgent* minister : economy)
+    if (minister && !children.Contains(minister)) minister->Dismiss();
   generals.RemoveAll();
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)

@@ -12,6 +12,9 @@
 class CKQEvent;
 class ForeignMinister;
 class CAIMinister;
+class ProductionAgent;
+class Researcher;
+class Trader;
 
 class King : public CAIAgent {
  public:
@@ -45,6 +48,8 @@ class King : public CAIAgent {
   void NotifyPeace(Country* a, Country* b) override;
   void OnChildFinished(CAIAgent* child) override;
   void OnChildCanceled(CAIAgent* child) override;
+  // A minister of the economy that leaves is forgotten.
+  void RemoveChild(CAIAgent* child) override;
 
   float GetMoney() const override { return money; }
   void AddMoney(float amount) override;
@@ -117,6 +122,12 @@ class King : public CAIAgent {
   int32_t GetLandDivisionTotal() const { return landDivisionTotal; }
   // The foreign minister; none yet, so trade and peace offers are declined.
   ForeignMinister* GetForeignMinister() const { return nullptr; }
+  // The ministers of the economy, made on activation; none before it and after deactivation.
+  Researcher* GetResearcher() const { return researcher; }
+  ProductionAgent* GetProductionAgent() const { return productionAgent; }
+  Trader* GetTrader() const { return trader; }
+  // A research project of the country is completed: the researcher fills the slot.
+  void NotifyResearchCompleted() override;
 
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
@@ -138,6 +149,7 @@ class King : public CAIAgent {
   bool IsMilitaryControlled() const;
   float PoolOfKind(int kind) const;
   void TakeProvinces();
+  void CreateEconomyMinisters();
 
   List<Unit*> expeditionaryUnits;
   int32_t landDivisionTotal = 0;
@@ -157,4 +169,7 @@ class King : public CAIAgent {
   List<Province*> provinces;
   List<CAIMinister*> generals;
   uint8_t reviewPending[kRequestKinds] = {};
+  Researcher* researcher = nullptr;            // a child
+  ProductionAgent* productionAgent = nullptr;  // a child
+  Trader* trader = nullptr;                    // a child
 };

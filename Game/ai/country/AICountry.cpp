@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ai/agents/King.h"
+#include "ai/agents/ProductionAgent.h"
 #include "core/Identity.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
@@ -62,6 +63,14 @@ void AICountry::DetachAI() {
   }
   for (ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
     if (n->value) n->value->SetAIAgent(nullptr);
+}
+
+void AICountry::OnSeriesFinished() {
+  if (!IsAuthority() || !IsComputerLed() || !HasActiveKing()) return;
+  if (ProductionAgent* agent = king->GetProductionAgent(); agent && agent->IsActive()) {
+    agent->Evaluate();
+    agent->BuildUnits();
+  }
 }
 
 int AICountry::StartAI() {

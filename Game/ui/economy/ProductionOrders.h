@@ -11,6 +11,7 @@
 
 #include "core/TypedId.h"
 #include "rules/Development.h"
+#include "rules/DevelopmentRequest.h"
 
 class Country;
 class Treaty;
@@ -76,17 +77,5 @@ std::array<float, 6> TradeAmountsSeenBy(const Treaty& treaty, uint32_t player);
 // The count bar's frame of an amount: a quarter of it, 0..9.
 int32_t ResourceBarFrame(float amount);
 
-// The order as its request carries it: the new id travels, but nothing registers under it on
-// this machine, so the executing event finds the id free.
-class OrderRequest : public Development {
- public:
-  explicit OrderRequest(const TypedId& id) : Development(kNullId) { RegisteredObject::typedId = id; }
-  ~OrderRequest() override { RegisteredObject::typedId = kNullId; }
-  OrderRequest(const OrderRequest&) = delete;
-  OrderRequest& operator=(const OrderRequest&) = delete;
-  void SetName(const std::string& text) {
-    const size_t n = std::min(text.size(), sizeof name - 1);
-    std::memcpy(name, text.data(), n);
-    name[n] = '\0';
-  }
-};
+// The screens order through the one request class of the rules.
+using OrderRequest = DevelopmentRequest;

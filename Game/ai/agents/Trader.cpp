@@ -1,0 +1,23 @@
+#include "ai/agents/Trader.h"
+
+#include "country/Country.h"
+#include "country/TradeDesk.h"
+#include "platform/GameRandom.h"
+
+void Trader::Activate() {
+  CAIAgent::Activate();
+  // The first tick is drawn from the game's generator like every other draw.
+  ScheduleTickAfter(lastTick, 2 + platform::GameRand() % 3, 0);
+}
+
+void Trader::NotifyTick(int) {
+  TraceTick("trader");
+  if (country) {
+    TradeDesk desk(*country, need, wantsToBuy, wantsToAid, TradeDesk::Style::kMinister);
+    desk.UpdateNeeds();
+    desk.ReviewDeals();
+    if (wantsToBuy) offersSent += desk.OfferTrade();
+    if (wantsToAid) offersSent += desk.OfferAid();
+  }
+  ScheduleTickAfter(lastTick, 2 + platform::GameRand() % 4, 0);
+}
