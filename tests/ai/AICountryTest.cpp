@@ -112,7 +112,7 @@ TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
   EXPECT_FALSE(king->IsActive());
   EXPECT_EQ(computer->StartAI(), 0);
   EXPECT_TRUE(king->IsActive());
-  EXPECT_EQ(scheduler.GetTotalCount(), 1u) << "its first tick";
+  EXPECT_EQ(scheduler.GetTotalCount(), 2u) << "its first tick and its transport minister's";
   computer->DestroyAI();
   EXPECT_FALSE(computer->IsKingPresent());
   EXPECT_EQ(computer->GetKing(), nullptr);
