@@ -8,6 +8,9 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "data/ScenarioHeader.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -357,6 +360,35 @@ void AITransportMinister::Update() {
     MergeFleets(fleet);
   }
 
+  // Fleet routes: a fleet that cannot sail where it is heading stops and lets its cargo go.
+  Snapshot(fleets, fleetList);
+  for (NavalUnit* fleet : fleetList) {
+    if (!Alive(fleet)) continue;
+    const int position = StartOf(*fleet);
+    const Province* at = fleet->GetProvince();
+    if (at && at->IsLand() && IsLoadedWithLand(*fleet) && !fleet->IsMoving() && position > 0)
+      SendFleet(fleet, position);
+    if (!Alive(fleet)) continue;
+    int heading = 0;
+    if (fleet->IsMoving() && fleet->GetDestination() != 0) {
+      heading = static_cast<int>(fleet->GetDestination());
+    } else {
+      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n && heading == 0; n = n->next)
+        if (!n->deleted && n->value && n->value->IsLand())
+          heading = GetSeaZone(GetArmyGoal(*static_cast<LandUnit*>(n->value)));
+    }
+    if (const Province* h = GetProvince(static_cast<uint32_t>(std::max(0, heading))); h && h->IsLand())
+      heading = GetSeaZone(heading);
+    if (position > 0 && heading > 0 && position != heading && !CanSail(country, position, heading)) {
+      // A stop order through the unit server, so that every machine sees it.
+      if (fleet->IsMoving()) ExecMoveOrder(fleet, fleet->location, 1, GameDate(), true);
+      std::vector<LandUnit*> cargo;
+      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
+        if (!n->deleted && n->value && n->value->IsLand()) cargo.push_back(static_cast<LandUnit*>(n->value));
+      for (LandUnit* army : cargo) Release(army);
+    }
+  }
+
   // Staging groups.
   Snapshot(armies, armyList);
   for (LandUnit* army : armyList) {
@@ -418,6 +450,9 @@ void AITransportMinister::Update() {
       if (IsLoadedWithLand(*fleet) || zone < 1 || ShouldReturnToBase(fleet)) continue;
       SendFleet(fleet, zone);
       PickupAt(static_cast<int>(fleet->location)).transports += transports;
+    } else if (ShouldReturnToBase(fleet)) {
+      if (const int base = FindNavalBase(fleet); base > 0)
+        fleet->mission.IssueOrder(fleet, 2, static_cast<uint32_t>(base), 1.0f, 1, 1, GetGameDate(), GameDate(), 1);
     } else {
       PickupAt(static_cast<int>(fleet->location)).transports += transports;
     }
@@ -465,6 +500,20 @@ void AITransportMinister::Update() {
   Snapshot(armies, armyList);
   for (LandUnit* army : armyList)
     if (armies.Contains(army)) Embark(army);
+
+  // Spare fleets at a point with more ships than soldiers go to a naval base.
+  Snapshot(fleets, fleetList);
+  for (NavalUnit* fleet : fleetList) {
+    if (fleet->IsInCombat() || fleet->IsMoving() || IsLoadedWithLand(*fleet) ||
+        ArmyMovingTo(static_cast<int>(fleet->location), nullptr))
+      continue;
+    bool spare = false;
+    for (const PickupPoint& point : pickups)
+      spare = spare || (point.province == static_cast<int>(fleet->location) && point.transports > point.divisions);
+    if (!spare || ShouldReturnToBase(fleet)) continue;
+    if (const int base = FindNavalBase(fleet); base > 0 && base != static_cast<int>(fleet->location))
+      MoveFleetSafely(fleet, GetProvince(static_cast<uint32_t>(base)), 0);
+  }
 
   // Naval units commanded by a transport minister but in no list come back into the fleets.
   for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
@@ -667,7 +716,10 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
       if (!ship) continue;
       if (ship->CountTransports() > Divisions(*army)) SplitFleet(ship, ship->CountTransports() - Divisions(*army));
       if (ship->CountTransports() < Divisions(*army)) continue;
-      PostLoadOnShipInto(ship, army);
+      auto* load = new LoadOnShipEvent(CKQEVT_LOAD_ON_SHIP, kUnitServerId);
+      load->Record().cargo = *army->GetTypedId();
+      load->Record().carrier = *ship->GetTypedId();
+      ExecEventByAuthority(load);
       army->invasion = 1;
       army->invasionTarget = static_cast<int32_t>(landing->GetId());
       army->stagingProvince = 0;
