@@ -73,6 +73,22 @@ void Snapshot(List<T*>& list, std::vector<T*>& out) {
 
 bool IsLoadedWithLand(const NavalUnit& fleet) { return fleet.HasCarriedLandUnits(); }
 
+// The armies aboard, copied: releasing one changes nothing of the fleet's hold while walked.
+std::vector<LandUnit*> CargoOf(const NavalUnit& fleet) {
+  std::vector<LandUnit*> cargo;
+  for (const ListNode<Unit*>* n = fleet.carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) cargo.push_back(static_cast<LandUnit*>(n->value));
+  return cargo;
+}
+
+// On the open sea with an army aboard still on its way off or on.
+bool CargoUnderWay(const NavalUnit& fleet) {
+  if (!IsOpenSea(fleet.GetProvince())) return false;
+  for (const ListNode<Unit*>* n = fleet.carried.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsMoving()) return true;
+  return false;
+}
+
 // Entry 15 of the country's unit-modifier table for the division type; a sorting key only.
 float UnitModifier15(const Country& country, int32_t type) {
   if (type < 0 || type >= kDivisionTypes) return 0.0f;
@@ -251,17 +267,10 @@ void AITransportMinister::Log(const std::string& text) {
 
 int AITransportMinister::SendFleet(NavalUnit* fleet, int province) {
   if (!fleet) return 3;
-  Province* at = fleet->GetProvince();
-  if (IsOpenSea(at))
-    for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsMoving()) return 3;
+  if (CargoUnderWay(*fleet)) return 3;
   const int result = MoveFleetSafely(fleet, GetProvince(static_cast<uint32_t>(province)), 0);
-  if (result != 0) {
-    std::vector<LandUnit*> cargo;
-    for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsLand()) cargo.push_back(static_cast<LandUnit*>(n->value));
-    for (LandUnit* army : cargo) Release(army);
-  }
+  if (result != 0)
+    for (LandUnit* army : CargoOf(*fleet)) Release(army);
   return result;
 }
 
@@ -373,19 +382,15 @@ void AITransportMinister::Update() {
     if (fleet->IsMoving() && fleet->GetDestination() != 0) {
       heading = static_cast<int>(fleet->GetDestination());
     } else {
-      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n && heading == 0; n = n->next)
-        if (!n->deleted && n->value && n->value->IsLand())
-          heading = GetSeaZone(GetArmyGoal(*static_cast<LandUnit*>(n->value)));
+      for (LandUnit* army : CargoOf(*fleet))
+        if (heading == 0) heading = GetSeaZone(GetArmyGoal(*army));
     }
     if (const Province* h = GetProvince(static_cast<uint32_t>(std::max(0, heading))); h && h->IsLand())
       heading = GetSeaZone(heading);
     if (position > 0 && heading > 0 && position != heading && !CanSail(country, position, heading)) {
       // A stop order through the unit server, so that every machine sees it.
       if (fleet->IsMoving()) ExecMoveOrder(fleet, fleet->location, 1, GameDate(), true);
-      std::vector<LandUnit*> cargo;
-      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value && n->value->IsLand()) cargo.push_back(static_cast<LandUnit*>(n->value));
-      for (LandUnit* army : cargo) Release(army);
+      for (LandUnit* army : CargoOf(*fleet)) Release(army);
     }
   }
 
@@ -804,9 +809,7 @@ void AITransportMinister::RunArmyRequest(LandUnit* army) {
       ExecMoveOrder(army, static_cast<uint32_t>(goal), 1, GameDate(), true);
       return;
     }
-    if (IsOpenSea(fleet->GetProvince()))
-      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value && n->value->IsMoving()) return;
+    if (CargoUnderWay(*fleet)) return;
     SendFleet(fleet, zone);
     return;
   }
@@ -930,9 +933,7 @@ void AITransportMinister::NotifyArmyArrived(LandUnit* army) {
   if (zone >= 1 && static_cast<uint32_t>(army->invasionTarget) != army->location) {
     NavalUnit* fleet = army->GetCarrierFleet();
     if (!fleet || static_cast<int>(fleet->location) == zone) return;
-    if (IsOpenSea(fleet->GetProvince()))
-      for (ListNode<Unit*>* n = fleet->carried.GetHead(); n; n = n->next)
-        if (!n->deleted && n->value && n->value->IsMoving()) return;
+    if (CargoUnderWay(*fleet)) return;
     const int carried = fleet->GetCarriedDivisionCount();
     if (fleet->CountTransports() > carried) SplitFleet(fleet, fleet->CountTransports() - carried);
     SendFleet(fleet, zone);
