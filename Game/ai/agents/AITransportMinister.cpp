@@ -652,6 +652,7 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
           other.army->GetController() == army->GetController() && Divisions(*other.army) < 3)
         MoveDivisions(army, other.army, std::max(3, Divisions(*army) - (3 - Divisions(*other.army))));
     while (Divisions(*army) > 3) {
+      const int before = Divisions(*army);
       LandUnit* made = CreateArmy(army->location, army->GetController());
       if (!made) break;
       made->invasionTarget = army->invasionTarget;
@@ -659,6 +660,7 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
       made->stagingProvince = army->stagingProvince;
       MoveDivisions(army, made, std::max(3, Divisions(*army) - 3));
       sorted.push_back({sorted[i].key, made});
+      if (Divisions(*army) >= before) break;  // the transfer was refused: no endless new armies
     }
   }
 
