@@ -56,11 +56,7 @@ class TransportMinisterTest : public ::testing::Test {
   }
   void TearDown() override {
     computer->DestroyAI();
-    while (ListNode<Unit*>* n = computer->units.GetHead()) {
-      Unit* unit = n->value;
-      computer->units.RemoveNode(n);
-      delete unit;
-    }
+    DeleteUnits();
     for (uint32_t i : {4u, 6u}) {
       delete CountryTable[i];
       CountryTable[i] = nullptr;
@@ -68,6 +64,13 @@ class TransportMinisterTest : public ::testing::Test {
     AIEventRouter::Clear();
     DestroyProvinceArray();
     platform::SetDataRoot(".");
+  }
+  void DeleteUnits() {
+    while (ListNode<Unit*>* n = computer->units.GetHead()) {
+      Unit* unit = n->value;
+      computer->units.RemoveNode(n);
+      delete unit;
+    }
   }
   static void Hold(uint32_t id, Country* holder) { GetProvince(id)->owner = GetProvince(id)->controller = holder; }
   static void Link(uint32_t a, uint32_t b) {
@@ -160,17 +163,17 @@ TEST_F(TransportMinisterTest, AGatheredInvasionLaunchesWithAThirdOfItsShipsElseA
   };
   computer->SetName("TestCountry");
   for (const Case& c : cases) {
-    std::filesystem::remove(dir / "invasions.txt");
+    const size_t before = Log().size();
     Army(1, 5, 3, 1);
     Army(1, 5, 3, 1);
     NavalUnit* fleet = Fleet(1, c.transports);
     ASSERT_TRUE(minister->ReceiveFleet(fleet));
     minister->Update();
-    const std::string log = Log();
+    const std::string log = Log().substr(before);
     EXPECT_EQ(log.rfind("1939-09-01", 0), 0u) << log;
     EXPECT_NE(log.find(c.line), std::string::npos) << log;
     EXPECT_EQ(minister->GetStagingGroupCount(), 0) << "the group is dropped either way";
-    minister->HandBackUnits();
+    DeleteUnits();
   }
 }
 

@@ -41,8 +41,8 @@ class UnitActionsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateProvinceArray(16);
-    // Land 1-2-3-4-5 in a row; sea 8 off 2.
-    for (uint32_t id = 1; id <= 5; ++id) Hold(id, 0);
+    // Land 1-2-3-4-5 in a row, 6 and 7 apart; sea 8 off 2.
+    for (uint32_t id = 1; id <= 7; ++id) Hold(id, 0);
     Hold(8, kTerrainOcean);
     for (uint32_t id = 1; id < 5; ++id) Link(id, id + 1);
     Link(2, 8);
@@ -135,7 +135,7 @@ TEST_F(UnitActionsTest, APathBecomesOneMoveOrderPerProvinceTheFirstReplacing) {
       {4, 3, 1, {}},  // nothing left: halted, and a unit at rest sends nothing
       {4, 9, 1, {}},
       {1, 0, 1, {}},  // already there
-      {8, 0, 2, {}},  // no land path into the sea
+      {7, 0, 2, {}},  // an island of its own: no path
   };
   for (const Case& c : cases) {
     LandUnit* army = Make<LandUnit>(1, 2, agent.get());

@@ -145,10 +145,10 @@ bool AITransportMinister::ReceiveArmy(LandUnit* army) {
   return armies.Contains(army);
 }
 
+// Also called while a unit is being destroyed: nothing here may order the unit.
 void AITransportMinister::ReleaseArmy(LandUnit* army) {
   if (!army) return;
   armies.Remove(army);
-  if (Alive(army) && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
   army->invasionTarget = 0;
   army->stagingProvince = 0;
   army->invasion = 0;
@@ -157,6 +157,7 @@ void AITransportMinister::ReleaseArmy(LandUnit* army) {
 void AITransportMinister::Release(LandUnit* army) {
   if (!army) return;
   ReleaseArmy(army);
+  if (Alive(army) && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
   if (army->GetAIAgent() == this) army->SetAIAgent(nullptr);
   if (CAIAgent* owner = GetOwner(); owner && owner != this && Alive(army)) owner->ReceiveArmy(army);
 }

@@ -107,6 +107,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
+  DropTransportMinister();
   CAIAgent::Deactivate();
   generals.RemoveAll();
   if (country)
@@ -129,6 +130,11 @@ void King::OnChildFinished(CAIAgent* child) {
 }
 
 void King::OnChildCanceled(CAIAgent* child) {
+  if (child && *child->GetTypedId() == transportMinisterId) {
+    transportMinisterId = kNullId;
+    ReleaseChild(child);
+    return;
+  }
   if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
     generals.Remove(minister);
   RemoveChild(child);

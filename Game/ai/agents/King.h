@@ -157,6 +157,8 @@ class King : public CAIAgent {
   void EnsureTransportMinister();
   // A fleet with transports goes to the minister; false when it does not take it.
   bool PassFleetToTransportMinister(NavalUnit* fleet);
+  // Ended and deleted here: a deactivated King leaves no minister behind.
+  void DropTransportMinister();
   float PoolOfKind(int kind) const;
   void TakeProvinces();
 

@@ -95,6 +95,15 @@ void King::EnsureTransportMinister() {
   }
 }
 
+void King::DropTransportMinister() {
+  AITransportMinister* minister = GetTransportMinister();
+  transportMinisterId = kNullId;
+  if (!minister) return;
+  RemoveChild(minister);
+  minister->Cancel();
+  delete minister;
+}
+
 bool King::PassFleetToTransportMinister(NavalUnit* fleet) {
   AITransportMinister* minister = GetTransportMinister();
   if (!minister || !minister->IsActive() || !fleet || fleet->CountTransports() < 1) return false;
