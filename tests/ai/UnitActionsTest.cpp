@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "ai/agents/Agent.h"
+#include "ai/plans/AITransport.h"
+#include "military/DivisionTypes.h"
 #include "core/UserSettings.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -32,6 +34,11 @@ class Commander : public Agent {
   explicit Commander(Country* c) : Agent(nullptr), home(c) {}
   List<LandUnit*>* GetArmies() override { return &armies; }
   List<NavalUnit*>* GetFleets() override { return &fleets; }
+  bool ReceiveArmy(LandUnit* army) override {
+    AddUnit(army);
+    return true;
+  }
+  void ReleaseArmy(LandUnit* army) override { armies.Remove(army); }
   Country* home;
   List<LandUnit*> armies;
   List<NavalUnit*> fleets;
@@ -51,8 +58,9 @@ class UnitActionsTest : public ::testing::Test {
     agent->Activate();
   }
   void TearDown() override {
-    for (Unit* u : units) delete u;
+    // The agent first: its plans let go of the units they hold.
     agent.reset();
+    for (Unit* u : units) delete u;
     AIEventRouter::Clear();
     DestroyProvinceArray();
   }
@@ -77,6 +85,7 @@ class UnitActionsTest : public ::testing::Test {
     }
     unit->PlaceIn(province);
     unit->SetAIAgent(commander);
+    us.units.AddTail(unit);
     units.push_back(unit);
     return unit;
   }
@@ -233,6 +242,59 @@ TEST_F(UnitActionsTest, NoRedeploymentWhenMarchingTakesAtMostADayLonger) {
   ASSERT_LE(UnitServer::GetMoveTime(army, 1, 2), 24 * (days + 1));
   EXPECT_FALSE(agent->ShouldRedeploy(army, 2));
   EXPECT_FALSE(agent->ShouldRedeploy(army, 0));
+}
+
+TEST_F(UnitActionsTest, AnArmyIsShippedOnlyWhenTheCountryHasTheShipsAndAPathExists) {
+  struct Case {
+    uint32_t from;
+    int divisions;
+    int transports;
+    uint32_t target;
+    int result;
+    size_t orders;
+  } const cases[] = {
+      {3, 2, 2, 3, 1, 0},  // already there
+      {1, 2, 1, 3, 2, 0},  // one transport for two divisions
+      {1, 2, 2, 7, 2, 0},  // no path to the island
+      {1, 0, 2, 3, 3, 0},  // no divisions: not usable
+      {1, 2, 2, 3, 0, 2},  // overland: marched, no ships asked for
+  };
+  for (const Case& c : cases) {
+    NavalUnit* fleet = Make<NavalUnit>(8, 0, nullptr);
+    for (int i = 0; i < c.transports; ++i) {
+      auto* ship = new Ship(kNullId, &us);
+      ship->type = kTransport;
+      ship->unit = fleet;
+      fleet->divisions.AddTail(ship);
+    }
+    LandUnit* army = Make<LandUnit>(c.from, c.divisions, agent.get());
+    agent->armies.AddTail(army);
+    RecordingSink sink;
+    EXPECT_EQ(agent->ShipArmyTo(army, GetProvince(c.target)), c.result) << c.from << " to " << c.target;
+    EXPECT_EQ(OfType(sink, CKQEVT_UNITMOVE_ADD_DEST).size(), c.orders) << c.from << " to " << c.target;
+    auto* plan = c.result == 0 && agent->GetChildren().GetHead()
+                     ? dynamic_cast<AITransport*>(agent->GetChildren().GetHead()->value)
+                     : nullptr;
+    EXPECT_EQ(plan != nullptr, c.result == 0);
+    if (plan) {
+      EXPECT_EQ(army->GetAIAgent(), plan);
+      EXPECT_FALSE(plan->IsLoading()) << "no sea leg";
+      EXPECT_EQ(plan->GetWaypoint(), nullptr);
+      // Arrived with nothing left to do: the plan finishes and its creator has the army back.
+      army->PlaceIn(c.target);
+      plan->NotifyArmyArrived(army);
+      EXPECT_TRUE(plan->IsFinished());
+      EXPECT_EQ(army->GetAIAgent(), agent.get());
+    } else {
+      EXPECT_TRUE(agent->GetChildren().IsEmpty());
+    }
+    agent->armies.Remove(army);
+    for (Unit* u : {static_cast<Unit*>(fleet), static_cast<Unit*>(army)}) {
+      units.erase(std::find(units.begin(), units.end(), u));
+      delete u;
+    }
+    scheduler.RunAll();
+  }
 }
 
 }  // namespace
