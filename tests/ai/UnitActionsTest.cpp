@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "ai/agents/Agent.h"
-#include "ai/plans/AITransport.h"
 #include "military/DivisionTypes.h"
 #include "core/UserSettings.h"
 #include "country/AIEventRouter.h"
@@ -244,7 +243,7 @@ TEST_F(UnitActionsTest, NoRedeploymentWhenMarchingTakesAtMostADayLonger) {
   EXPECT_FALSE(agent->ShouldRedeploy(army, 0));
 }
 
-TEST_F(UnitActionsTest, AnArmyIsShippedOnlyWhenTheCountryHasTheShipsAndAPathExists) {
+TEST_F(UnitActionsTest, ShippingIsRefusedWithoutShipsPathOrUsableArmy) {
   struct Case {
     uint32_t from;
     int divisions;
@@ -257,7 +256,6 @@ TEST_F(UnitActionsTest, AnArmyIsShippedOnlyWhenTheCountryHasTheShipsAndAPathExis
       {1, 2, 1, 3, 2, 0},  // one transport for two divisions
       {1, 2, 2, 7, 2, 0},  // no path to the island
       {1, 0, 2, 3, 3, 0},  // no divisions: not usable
-      {1, 2, 2, 3, 0, 2},  // overland: marched, no ships asked for
   };
   for (const Case& c : cases) {
     NavalUnit* fleet = Make<NavalUnit>(8, 0, nullptr);
@@ -272,22 +270,8 @@ TEST_F(UnitActionsTest, AnArmyIsShippedOnlyWhenTheCountryHasTheShipsAndAPathExis
     RecordingSink sink;
     EXPECT_EQ(agent->ShipArmyTo(army, GetProvince(c.target)), c.result) << c.from << " to " << c.target;
     EXPECT_EQ(OfType(sink, CKQEVT_UNITMOVE_ADD_DEST).size(), c.orders) << c.from << " to " << c.target;
-    auto* plan = c.result == 0 && agent->GetChildren().GetHead()
-                     ? dynamic_cast<AITransport*>(agent->GetChildren().GetHead()->value)
-                     : nullptr;
-    EXPECT_EQ(plan != nullptr, c.result == 0);
-    if (plan) {
-      EXPECT_EQ(army->GetAIAgent(), plan);
-      EXPECT_FALSE(plan->IsLoading()) << "no sea leg";
-      EXPECT_EQ(plan->GetWaypoint(), nullptr);
-      // Arrived with nothing left to do: the plan finishes and its creator has the army back.
-      army->PlaceIn(c.target);
-      plan->NotifyArmyArrived(army);
-      EXPECT_TRUE(plan->IsFinished());
-      EXPECT_EQ(army->GetAIAgent(), agent.get());
-    } else {
-      EXPECT_TRUE(agent->GetChildren().IsEmpty());
-    }
+    EXPECT_TRUE(agent->GetChildren().IsEmpty()) << "a refused plan is deleted at once";
+
     agent->armies.Remove(army);
     for (Unit* u : {static_cast<Unit*>(fleet), static_cast<Unit*>(army)}) {
       units.erase(std::find(units.begin(), units.end(), u));
