@@ -134,8 +134,12 @@ void AITransportMinister::Deactivate() {
 void AITransportMinister::NotifyTick(int) {
   TraceTick("transport");
   Update();
-  // Always strictly after now: a zero date in tests must not loop.
-  ScheduleTickHours(TheScenarioHeader && TheScenarioHeader->combat ? 2 : 4, 0);
+  // Only strictly after now: where the date does not advance (no game date) it would loop.
+  const int hours = TheScenarioHeader && TheScenarioHeader->combat ? 2 : 4;
+  const GameDate now = GetGameDate();
+  GameDate due = now;
+  due.AddHours(hours);
+  if (due.IsAfter(now)) ScheduleTickHours(hours, 0);
 }
 
 bool AITransportMinister::ReceiveArmy(LandUnit* army) {
