@@ -34,6 +34,7 @@ FILE* OpenLog(LogFile& log, const char* name) {
 
 LogFile g_history;
 LogFile g_debug;
+LogFile g_invasions;
 bool (*g_historyDate)(GameDate& date) = nullptr;
 
 // Set and taken under the lock: other threads may prompt meanwhile.
@@ -83,6 +84,13 @@ void SaveDebugLog(const char* format, ...) {
   va_start(args, format);
   std::vfprintf(f, format, args);
   va_end(args);
+  std::fflush(f);
+}
+
+void InvasionLog(const GameDate& date, const char* text) {
+  FILE* f = OpenLog(g_invasions, "invasions.txt");
+  if (!f) return;
+  std::fprintf(f, "%d-%02d-%02d : %s\n", date.year, date.month, date.day, text ? text : "");
   std::fflush(f);
 }
 

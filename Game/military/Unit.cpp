@@ -509,6 +509,16 @@ void UnlinkCarried(UnitStack& carried) {
 
 }  // namespace
 
-NavalUnit::~NavalUnit() { UnlinkCarried(carried); }
+// Each kind leaves its agents while it still is that kind: the agent's release goes by the
+// unit's kind, which the base destructor no longer sees.
+LandUnit::~LandUnit() { LeaveAgents(); }
 
-AirUnit::~AirUnit() { UnlinkCarried(carried); }
+NavalUnit::~NavalUnit() {
+  LeaveAgents();
+  UnlinkCarried(carried);
+}
+
+AirUnit::~AirUnit() {
+  LeaveAgents();
+  UnlinkCarried(carried);
+}

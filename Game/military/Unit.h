@@ -385,6 +385,7 @@ class Unit : public NamedObject, public RegisteredObject {
 class LandUnit : public Unit {
  public:
   LandUnit(const TypedId& id, Country* unitOwner);
+  ~LandUnit() override;
   bool IsLand() const override { return true; }
   ScriptBlockNode* Save() const override;
 

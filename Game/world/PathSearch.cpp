@@ -824,14 +824,14 @@ bool NavalDistanceStrategy::CanEnter(Unit* unit, Province* goal, Province* from,
   return to->area != kLakeArea;
 }
 
-bool AILandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+bool CautiousLandPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
   if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
   if (to != goal && (to->IsSea() || (unit && !unit->CanEnterProvince(to)))) return false;
   if (to == goal || (unit && unit->isExiled)) return true;
   return !to->HasHostileUnit(OwnerOf(unit));
 }
 
-bool AINavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
+bool CautiousNavalPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
   if (!NavalPathStrategy::CanEnter(unit, goal, from, to, entry)) return false;
   if (to == goal) return true;
   return !to->HasHostileUnit(OwnerOf(unit));

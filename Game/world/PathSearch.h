@@ -168,13 +168,13 @@ class NavalDistanceStrategy : public NavalPathStrategy {
 };
 
 // The computer opponent's land paths, around hostile units.
-class AILandPathStrategy : public LandPathStrategy {
+class CautiousLandPathStrategy : public LandPathStrategy {
  public:
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
 };
 
 // The computer opponent's naval paths, around hostile units.
-class AINavalPathStrategy : public NavalPathStrategy {
+class CautiousNavalPathStrategy : public NavalPathStrategy {
  public:
   bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override;
 };
@@ -189,6 +189,9 @@ class AmphibiousPathStrategy : public PathStrategy {
   float GetEstimate(Unit* unit, Province* province, Province* goal) override;
   void OnReached(Province* province) override;
 };
+
+// The path of an army carried across the sea: its land march, the sea leg and the landing.
+class TransportPath : public AmphibiousPathStrategy {};
 
 // The search rules of the unit's kind: land, air or naval.
 std::unique_ptr<PathStrategy> MakeUnitPathStrategy(const Unit* unit);

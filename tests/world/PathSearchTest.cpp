@@ -895,7 +895,7 @@ TEST_F(SamplePaths, RoutesOverManyPairsAreTheRecordedOnes) {
       route(access, &army, l2, l1);
       ConvoyPathStrategy convoy(5);
       route(convoy, nullptr, port, ports[(i * 7 + 1) % ports.size()]);
-      AILandPathStrategy aiLand;
+      CautiousLandPathStrategy aiLand;
       route(aiLand, &army, l1, l2);
     }
   }

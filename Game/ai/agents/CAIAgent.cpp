@@ -152,14 +152,6 @@ void CAIAgent::Dismiss() {
   PostEventLocal(kill);
 }
 
-int CAIAgent::OrderUnitMove(Unit* unit, Province* target, int stopShort) {
-  // PENDING(unit actions): the move along a path of the unit's kind.
-  (void)unit;
-  (void)target;
-  (void)stopShort;
-  return 0;
-}
-
 void CAIAgent::WatchUnit(Unit* unit) {
   if (!unit || !unit->IsUsable()) return;
   AddWatchedUnit(unit);

@@ -10,6 +10,7 @@
 
 class CAIMinister;
 class CAIPlan;
+class PathStrategy;
 
 class CAIAgent : public AIObject {
  public:
@@ -124,6 +125,27 @@ class CAIAgent : public AIObject {
   // The router: plans go to the front of a kind's list, other agents to the back.
   void Subscribe(int kind, bool atFront);
   void Unsubscribe(int kind);
+
+  // Unit actions (ai/actions/UnitActions.cpp): orders go out as the player's own events, run at
+  // once, so the unit's orders, agent and groups have changed when a call returns.
+  template <class T>
+  bool MergeSimilarUnits(Unit* unit, List<T*>* group);
+  void MergeWithSimilar(Unit* unit);
+  void MergeArmyWithSimilar(LandUnit* army);
+  void MergeFleetWithSimilar(NavalUnit* fleet);
+  template <class T>
+  bool MergeUnitsInto(Unit* unit, List<T*>* units);
+  // 0 plan started, 1 already there, 2 no transport possible, 3 army not usable.
+  int ShipArmyTo(LandUnit* army, Province* target);
+  // 0 orders given, 1 already there or nothing to do, 2 no path, 3 unit not usable.
+  int MoveAlongPath(Unit* unit, Province* target, PathStrategy& strategy, int stopShort);
+  int MoveArmySafely(LandUnit* army, Province* target, int stopShort);
+  int MoveFleetSafely(NavalUnit* fleet, Province* target, int stopShort);
+  int MoveUnitSafely(Unit* unit, Province* target, int stopShort);
+  void HaltUnit(Unit* unit);
+  int CountEnemyDivisionsIn(Province* province);
+  int CountEnemyDivisionsAround(Province* province);
+  bool ShouldRedeploy(LandUnit* army, int targetProvince);
 
   void AddUnit(Unit* unit);
   bool HandOverUnit(CAIAgent* receiver, Unit* unit);

@@ -1,6 +1,7 @@
 #include "ai/agents/King.h"
 
 #include "ai/AICountry.h"
+#include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ProductionAgent.h"
@@ -77,17 +78,18 @@ int King::HandleEvent(CKQEvent* event) {
 // ---- Life cycle
 
 void King::Activate() {
-  // PENDING(transport minister, admiral): created and attached first; until then the King keeps
-  // the fleets itself.
+  // PENDING(admiral): created and attached after the transport minister.
+  EnsureTransportMinister();
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
       if (Unit* unit = n->deleted ? nullptr : n->value) {
         if (unit->IsLand())
           ReceiveArmy(static_cast<LandUnit*>(unit));
-        else if (NavalUnit* fleet = unit->AsNavalUnit())
-          ReceiveFleet(fleet);
-        else if (AirUnit* air = unit->AsAirUnit())
+        else if (NavalUnit* fleet = unit->AsNavalUnit()) {
+          if (!PassFleetToTransportMinister(fleet)) ReceiveFleet(fleet);
+        } else if (AirUnit* air = unit->AsAirUnit()) {
           ReceiveAir(air);
+        }
       }
   TakeProvinces();
   CAIAgent::Activate();
@@ -133,6 +135,7 @@ void King::TakeProvinces() {
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
   CAIAgent* const economy[] = {researcher, productionAgent, trader};
+  DropTransportMinister();
   CAIAgent::Deactivate();
   // A canceled child is only let go; the ministers of the economy end with a kill of their own.
   for (CAIAgent* minister : economy)
@@ -158,6 +161,11 @@ void King::OnChildFinished(CAIAgent* child) {
 }
 
 void King::OnChildCanceled(CAIAgent* child) {
+  if (child && *child->GetTypedId() == transportMinisterId) {
+    transportMinisterId = kNullId;
+    ReleaseChild(child);
+    return;
+  }
   if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
     generals.Remove(minister);
   RemoveChild(child);
@@ -180,7 +188,7 @@ bool King::IsMilitaryControlled() const { return country && country->IsUnderPlay
 void King::NotifyTick(int) {
   TraceTick("king");
   if (IsActive()) {
-    // PENDING(transport minister): a missing or inactive one is made anew.
+    EnsureTransportMinister();
     TidyCountryValues();
     AdoptOrphanUnits();
     RecallStrandedUnits();
@@ -215,8 +223,8 @@ void King::AdoptOrphanUnits() {
     if (unit->IsLand()) {
       if (!unit->GetAIAgent()) ReceiveArmy(static_cast<LandUnit*>(unit));
     } else if (NavalUnit* fleet = unit->AsNavalUnit()) {
-      // PENDING(transport minister, admiral): a fleet of the King goes on to one of them.
-      if (!unit->GetAIAgent()) ReceiveFleet(fleet);
+      // PENDING(admiral): a fleet without transports goes on to it.
+      if (!unit->GetAIAgent() || (unit->GetAIAgent() == this && fleet->CountTransports() > 0)) ReceiveFleet(fleet);
     } else if (AirUnit* air = unit->AsAirUnit()) {
       if (!unit->GetAIAgent()) ReceiveAir(air);
     }
@@ -412,7 +420,8 @@ bool King::ReceiveArmy(LandUnit* army) {
     ReleaseArmy(army);
     return false;
   }
-  // PENDING(transport minister): a carried army is handed on to it.
+  if (army->GetCarrier())
+    if (AIObject* minister = GetTransportMinister(); minister && minister->IsActive()) minister->ReceiveArmy(army);
   if (IsActive()) ScheduleReview(ResourceRequest::kArmies);
   return true;
 }
@@ -427,9 +436,9 @@ bool King::ReceiveAir(AirUnit* air) {
 
 bool King::ReceiveFleet(NavalUnit* fleet) {
   if (!fleet) return false;
-  // PENDING(transport minister, admiral): an active King hands fleets with transports or
-  // divisions on to them; until they exist it keeps every fleet itself.
-  AddUnit(fleet);
+  // PENDING(admiral): a fleet with divisions but no transports goes on to it; until then the
+  // King keeps it.
+  if (!IsActive() || !PassFleetToTransportMinister(fleet)) AddUnit(fleet);
   if (IsActive()) ScheduleReview(ResourceRequest::kFleets);
   return true;
 }

@@ -9,6 +9,8 @@
 #include "ai/agents/CAIAgent.h"
 #include "ai/agents/ResourceRequest.h"
 
+class AITransportMinister;
+class Area;
 class CKQEvent;
 class ForeignMinister;
 class CAIMinister;
@@ -129,6 +131,21 @@ class King : public CAIAgent {
   // A research project of the country is completed: the researcher fills the slot.
   void NotifyResearchCompleted() override;
 
+  // ---- Sea transport and invasions (KingTransport.cpp)
+  // The minister in charge, looked up by id: null when none is alive.
+  AITransportMinister* GetTransportMinister() const;
+  // 0 handed to the minister, 1 already there, 2 refused passage, 3 anything else.
+  int ShipUnitTo(LandUnit* army, int province, bool invasion);
+  // Enemy land strength in division equivalents at and around the province: at least 1, and
+  // 1 or 2 become 3.
+  int EstimateEnemyStrength(Province* target);
+  // Divisions the area still wants: 1.5 x the enemy's next to it less what is there or coming.
+  int GetAreaLandBalance(const Area* area);
+  // One dated line of invasions.txt; the text is written as it stands.
+  void LogInvasion(const char* text);
+  // PENDING(admiral): no fleet is given as an escort yet.
+  NavalUnit* ProvideEscortFleet(int seaProvince);
+
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
   ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
@@ -147,6 +164,12 @@ class King : public CAIAgent {
   void DeployForcePool();
   void ReturnAlliedProvinces();
   bool IsMilitaryControlled() const;
+  // A missing or inactive minister is made anew; an old one gives its units back first.
+  void EnsureTransportMinister();
+  // A fleet with transports goes to the minister; false when it does not take it.
+  bool PassFleetToTransportMinister(NavalUnit* fleet);
+  // Ended and deleted here: a deactivated King leaves no minister behind.
+  void DropTransportMinister();
   float PoolOfKind(int kind) const;
   void TakeProvinces();
   void CreateEconomyMinisters();
@@ -172,4 +195,5 @@ class King : public CAIAgent {
   Researcher* researcher = nullptr;            // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child
+  TypedId transportMinisterId;
 };

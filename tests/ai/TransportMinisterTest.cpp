@@ -1,0 +1,210 @@
+// The King's transport minister: what it gives back, how it trims the fleets it receives,
+// when an invasion is launched or aborted, and the armies it splits to fit the ships.
+#include "ai/agents/AITransportMinister.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "country/AIEventRouter.h"
+#include "country/CountrySeams.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Unit.h"
+#include "platform/PathResolver.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "support/TestDir.h"
+#include "world/Province.h"
+
+namespace {
+
+class TransportMinisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = qortest::FreshDir();
+    platform::SetDataRoot(dir.string());
+    CreateProvinceArray();
+    timer.date = GameDate(0, 1, 9, 1939);
+    CountryTable[6] = new Country(6);
+    computer = new AICountry(4);
+    CountryTable[4] = computer;
+    computer->relations.Get(6).war = CountryTable[6]->relations.Get(4).war = 1;
+    // Staging port 1 off sea 8; the enemy's coast 3 off sea 9; 8 and 9 meet.
+    Hold(1, computer);
+    Hold(2, computer);
+    Hold(3, CountryTable[6]);
+    GetProvince(8)->terrain = GetProvince(9)->terrain = kTerrainOcean;
+    Link(1, 8);
+    Link(1, 2);
+    Link(8, 9);
+    Link(9, 3);
+    computer->StartAI();
+    minister = computer->GetKing()->GetTransportMinister();
+    ASSERT_NE(minister, nullptr);
+  }
+  void TearDown() override {
+    computer->DestroyAI();
+    DeleteUnits();
+    for (uint32_t i : {4u, 6u}) {
+      delete CountryTable[i];
+      CountryTable[i] = nullptr;
+    }
+    AIEventRouter::Clear();
+    DestroyProvinceArray();
+    platform::SetDataRoot(".");
+  }
+  void DeleteUnits() {
+    while (ListNode<Unit*>* n = computer->units.GetHead()) {
+      Unit* unit = n->value;
+      computer->units.RemoveNode(n);
+      delete unit;
+    }
+  }
+  static void Hold(uint32_t id, Country* holder) { GetProvince(id)->owner = GetProvince(id)->controller = holder; }
+  static void Link(uint32_t a, uint32_t b) {
+    GetProvince(a)->AddNeighbour({static_cast<int32_t>(b), 0, 0});
+    GetProvince(b)->AddNeighbour({static_cast<int32_t>(a), 0, 0});
+  }
+  template <class U, class D>
+  U* Make(uint32_t province, const std::vector<int32_t>& types) {
+    auto* unit = new U(kNullId, computer);
+    for (int32_t type : types) {
+      auto* d = new D(kNullId, computer);
+      d->type = type;
+      d->organisation = d->GetMaxOrganisation();
+      d->unit = unit;
+      unit->divisions.AddTail(d);
+    }
+    unit->PlaceIn(province);
+    computer->units.AddTail(unit);
+    return unit;
+  }
+  LandUnit* Army(uint32_t province, int divisions, int target, int staging) {
+    auto* army = Make<LandUnit, ArmyDivision>(province, std::vector<int32_t>(static_cast<size_t>(divisions), 0));
+    army->invasionTarget = target;
+    army->stagingProvince = staging;
+    EXPECT_TRUE(minister->ReceiveArmy(army));
+    return army;
+  }
+  NavalUnit* Fleet(uint32_t province, int transports, const std::vector<int32_t>& others = {}) {
+    std::vector<int32_t> types(static_cast<size_t>(transports), kTransport);
+    types.insert(types.end(), others.begin(), others.end());
+    return Make<NavalUnit, Ship>(province, types);
+  }
+  std::string Log() const {
+    std::ifstream in(dir / "invasions.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static std::vector<RecordedEvent> OfType(const RecordingSink& sink, uint16_t type) {
+    std::vector<RecordedEvent> out;
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == type) out.push_back(e);
+    return out;
+  }
+
+  std::filesystem::path dir;
+  qortest::ScopedIdRegistries registries;
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  AICountry* computer = nullptr;
+  AITransportMinister* minister = nullptr;
+};
+
+TEST_F(TransportMinisterTest, WithoutFleetsEveryArmyGoesBackToTheKing) {
+  LandUnit* a = Army(1, 2, 3, 1);
+  LandUnit* b = Army(2, 1, 3, 0);
+  minister->Update();
+  EXPECT_TRUE(minister->GetArmies()->IsEmpty());
+  for (LandUnit* army : {a, b}) {
+    EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
+    EXPECT_EQ(army->invasionTarget, 0);
+    EXPECT_EQ(army->stagingProvince, 0);
+  }
+}
+
+TEST_F(TransportMinisterTest, AReceivedFleetKeepsItsTransportsAndHalfAsManyEscorts) {
+  NavalUnit* fleet = Fleet(8, 5, {kDestroyer, kBattleship, kDestroyer});
+  Division* battleship = fleet->divisions.GetHead()->next->next->next->next->next->next->value;
+  ASSERT_EQ(battleship->type, kBattleship);
+  RecordingSink sink;
+  EXPECT_TRUE(minister->ReceiveFleet(fleet));
+  EXPECT_EQ(OfType(sink, CKQEVT_CREATE_FLEET).size(), 1u);
+  const std::vector<RecordedEvent> moved = OfType(sink, CKQEVT_ADD_DIVISION);
+  ASSERT_EQ(moved.size(), 1u) << "keep = (5 + 1) / 2 = 3 escorts: both destroyers stay";
+  EXPECT_EQ(moved[0].Id(20), *battleship->GetTypedId());
+  EXPECT_EQ(fleet->GetAIAgent(), minister);
+  EXPECT_EQ(fleet->CountTransports(), 5);
+}
+
+TEST_F(TransportMinisterTest, AGatheredInvasionLaunchesWithAThirdOfItsShipsElseAborts) {
+  struct Case {
+    int transports;
+    const char* line;
+  } const cases[] = {
+      {4, " : TestCountry launching invasion with 10 (4) divisions from "},
+      {3, " : TestCountry aborting invasion with 10 (3) divisions from "},
+  };
+  computer->SetName("TestCountry");
+  for (const Case& c : cases) {
+    const size_t before = Log().size();
+    Army(1, 5, 3, 1);
+    Army(1, 5, 3, 1);
+    NavalUnit* fleet = Fleet(1, c.transports);
+    ASSERT_TRUE(minister->ReceiveFleet(fleet));
+    minister->Update();
+    const std::string log = Log().substr(before);
+    EXPECT_EQ(log.rfind("1939-09-01", 0), 0u) << log;
+    EXPECT_NE(log.find(c.line), std::string::npos) << log;
+    EXPECT_EQ(minister->GetStagingGroupCount(), 0) << "the group is dropped either way";
+    DeleteUnits();
+  }
+}
+
+TEST_F(TransportMinisterTest, AnInvasionThatCannotSailToItsTargetIsAbortedWithOneLine) {
+  // Sea 8 lies in the Baltic, whose strait an enemy guards.
+  GetProvince(8)->region = 96;
+  Hold(294, CountryTable[6]);
+  LandUnit* army = Army(1, 4, 3, 1);
+  NavalUnit* fleet = Fleet(1, 4);
+  ASSERT_TRUE(minister->ReceiveFleet(fleet));
+  computer->SetName("TestCountry");
+  minister->Update();
+  const std::string log = Log();
+  EXPECT_EQ(log, "1939-09-01 : TestCountry aborting invasion with 4 divisions from " +
+                     std::string(GetProvince(1)->GetName()) + "\n");
+  EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
+}
+
+TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
+  NavalUnit* fleet = Fleet(8, 4);
+  ASSERT_TRUE(minister->ReceiveFleet(fleet));
+  LandUnit* army = Army(1, 7, 3, 0);
+  std::vector<TypedId> head;
+  for (ListNode<Division*>* n = army->divisions.GetHead(); n && head.size() < 3; n = n->next)
+    head.push_back(*n->value->GetTypedId());
+  RecordingSink sink;
+  minister->Update();
+  ASSERT_EQ(OfType(sink, CKQEVT_CREATE_ARMY).size(), 1u);
+  const std::vector<RecordedEvent> moved = OfType(sink, CKQEVT_ADD_DIVISION);
+  ASSERT_EQ(moved.size(), 3u) << "7 at a capacity of 4: 4 stay, 3 go";
+  for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
+}
+
+}  // namespace
