@@ -464,8 +464,14 @@ TEST_F(ConsoleCommandsTest, AlienAttackBringsTheInvadersOnceAndTheyDeclareWar) {
   GetProvince(7)->owner = &germany();
   germany().owned_provinces.AddTail(7u);
   germany().controlled_provinces.AddTail(7u);
+  // The invaders' computer ministers tick by the hour, and a stamp of hours alone is immediate:
+  // on the zero date their ticks would never fall due later, so the game has begun.
+  ASSERT_NE(TheGameTimer, nullptr);
+  const GameDate before = TheGameTimer->date;
+  TheGameTimer->date.year = 1936;
   RecordingSink sink;
   EXPECT_EQ(RunAndDeliver("alienattack 7"), (Lines{"\n"}));
+  TheGameTimer->date = before;
   Country* aliens = CountryTable[163];
   ASSERT_NE(aliens, nullptr);
   EXPECT_EQ(GetProvince(7)->owner, aliens);
