@@ -5,7 +5,8 @@
 // preference block, every province with saved state, a long event history).
 //
 // The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder; the
-// saves are written into a private folder that links to it.
+// saves are written into a private folder that links to it. QOR_SAVE_BENCH_NO_YEAR=1 leaves
+// out the game a year on (its year of play takes minutes) while iterating.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
@@ -331,6 +332,11 @@ struct SampleSaves {
     for (const auto& e : fs::directory_iterator(data / "scenarios"))
       if (e.path().filename() != "save games") fs::create_symlink(e.path(), root / "scenarios" / e.path().filename());
     fs::copy_file(data / "scenarios" / "save games" / "1936 sample.kqg", HostPath(kSample));
+    if (const char* noYear = std::getenv("QOR_SAVE_BENCH_NO_YEAR"); noYear && *noYear && *noYear != '0') {
+      ok = true;
+      yearLeftOut = true;
+      return;
+    }
     // The game as a player has it after a year: its clock run hour by hour, events and all.
     {
       bench::SampleGame game("scenarios\\1936.kqg", true, root.string());
@@ -359,6 +365,7 @@ struct SampleSaves {
   std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("qor_sample_saves." + std::to_string(getpid()));
   bool ok = false;
+  bool yearLeftOut = false;
 };
 
 SampleSaves& Samples() {
@@ -373,6 +380,10 @@ void BM_ReadSampleSave(benchmark::State& state) {
   SampleSaves& saves = Samples();
   if (!saves.ok) {
     state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  if (saves.yearLeftOut && state.range(0) == 1) {
+    state.SkipWithError("the game a year on is left out (QOR_SAVE_BENCH_NO_YEAR)");
     return;
   }
   const char* name = SampleSaves::File(state.range(0));
@@ -394,6 +405,10 @@ void BM_WriteSampleSave(benchmark::State& state) {
   SampleSaves& saves = Samples();
   if (!saves.ok) {
     state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  if (saves.yearLeftOut && state.range(0) == 1) {
+    state.SkipWithError("the game a year on is left out (QOR_SAVE_BENCH_NO_YEAR)");
     return;
   }
   bench::SampleGame game(SampleSaves::File(state.range(0)), true, saves.root.string());
