@@ -25,6 +25,7 @@
 
 #include "core/DataPath.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptNode.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
@@ -342,6 +343,7 @@ struct SampleSaves {
       bench::SampleGame game("scenarios\\1936.kqg", true, root.string());
       if (!game.loaded) return;
       for (int h = 0; h < kYearHours; ++h) game.Hour();
+      if (!RecordsStreamAsTrees()) return;
       if (SaveGameFile(kYear) != 0) return;
     }
     ok = true;
@@ -349,6 +351,35 @@ struct SampleSaves {
   ~SampleSaves() {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+  }
+  // The save streams each country's record: the text must be the record tree's, also for a
+  // game a year on.
+  bool RecordsStreamAsTrees() const {
+    const auto written = [this](const char* name, auto write) {
+      ScriptFileRef out;
+      out.Open(name, "w");
+      out->crlf = true;
+      const bool done = write(out) == 0;
+      out.Close();
+      return done ? Bytes(name) : std::string();
+    };
+    for (Country* country : CountryTable) {
+      if (!country) continue;
+      ScriptBlockNode* tree = country->ToScriptNode();
+      tree->AddRef();
+      const std::string treeText = written("tree.txt", [tree](ScriptFileRef& out) { return tree->Write(out, 0); });
+      tree->Release();
+      const std::string streamText = written("stream.txt", [country](ScriptFileRef& out) {
+        ScriptBlockStream block(out, 0);
+        country->WriteRecord(block);
+        return block.Close();
+      });
+      if (treeText.empty() || streamText != treeText) {
+        std::fprintf(stderr, "%s: the streamed record differs from its tree's text\n", country->tag);
+        return false;
+      }
+    }
+    return true;
   }
   std::filesystem::path HostPath(const char* name) const {
     std::string rel = name;

@@ -68,12 +68,12 @@ float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
 int32_t IntOf(const Token& t) { return std::atoi(t.text); }
 uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
 
-void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
-void AddFloat(ScriptBlockNode* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
-void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
-void AddFlag(ScriptBlockNode* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
+void AddFloat(ScriptChildSink* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
+void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
 ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
 
 // A date block that must open with a brace.
@@ -294,6 +294,12 @@ int32_t Country::Load(ScriptReader& reader) {
 
 ScriptBlockNode* Country::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
+  WriteRecord(*block);
+  return block;
+}
+
+void Country::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   Add(block, KW_tag, new ScriptIdNode(typedId));
   Add(block, KW_ai, ai_preferences->ToScriptNode());
   AddInt(block, KW_capital, static_cast<int32_t>(capital));
@@ -365,7 +371,6 @@ ScriptBlockNode* Country::ToScriptNode() const {
     if (enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
   Add(block, KW_diplomacy, relations.Save());
   SaveRecordLists(block);
-  return block;
 }
 
 void Country::LoadAIFile(const char* name) {

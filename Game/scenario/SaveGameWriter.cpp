@@ -49,6 +49,19 @@ int32_t WriteSection(ScriptFileRef& file, uint32_t key, ScriptNode* value, int l
   return r;
 }
 
+// key = { ... } at indentation 0 with the block's children written as `write` makes them,
+// none kept: a country's record is the most of a saved game.
+template <class Write>
+int32_t StreamSection(ScriptFileRef& file, uint32_t key, Write write, int lineEnds) {
+  LineEnds(file, lineEnds);
+  if (!file.file || !file.file->file) return -2;
+  const std::string& keyText = ScriptIdEqualsText(key);
+  if (int32_t r = file.file->Put(keyText.data(), keyText.size())) return r;
+  ScriptBlockStream block(file, 0);
+  write(block);
+  return block.Close();
+}
+
 // Packed: the event history alone can be hundreds of thousands of numbers.
 ScriptIntListNode* IdList(List<TypedId>& list) {
   auto* block = new ScriptIntListNode;
@@ -107,14 +120,16 @@ static int32_t WriteGameState(ScriptFileRef& file) {
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
     if (!province || !province->HasSavedState()) continue;
-    if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
+    if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
+      return r;
   }
   LineEnds(file, 1);
   std::optional<MinistersByOwner> ministers;
   if (TheGlobals) ministers.emplace(TheGlobals->ministers);
   for (Country* country : CountryTable) {
     if (!country) continue;
-    if (int32_t r = WriteSection(file, KW_country, country->ToScriptNode(), 2)) return r;
+    if (int32_t r = StreamSection(file, KW_country, [country](ScriptChildSink& record) { country->WriteRecord(record); }, 2))
+      return r;
   }
   if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); ledger.writeHistory)
     if (ScriptBlockNode* history = ledger.writeHistory()) {

@@ -58,6 +58,20 @@ class DataDirTest : public ::testing::Test {
     out.Close();
     return Get("out.txt");
   }
+  // The block a writer streams through a ScriptBlockStream, as the save writer writes it.
+  template <class Fill>
+  std::string Streamed(Fill fill, int indent = 0, bool crlf = false) {
+    ScriptFileRef out;
+    out.Open("out.txt", "w");
+    out->crlf = crlf;
+    {
+      ScriptBlockStream block(out, indent);
+      fill(static_cast<ScriptChildSink&>(block));
+      EXPECT_EQ(block.Close(), 0);
+    }
+    out.Close();
+    return Get("out.txt");
+  }
   // The same for a node made for the writing: released afterwards.
   std::string WrittenAndReleased(ScriptNode* node, int indent = 0, bool crlf = false) {
     node->AddRef();

@@ -1,0 +1,79 @@
+// The saved game writes its country and province records straight to the file as their
+// children are made; for every record of the 1936 sample save the text is the one the record's
+// tree writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "DataChecks.h"
+#include "Scenario1936Fixture.h"
+#include "core/ScriptNode.h"
+#include "scripting/EventDatabase.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sampletest::Scenario1936;
+
+class RecordStream1936 : public Scenario1936 {
+ protected:
+  // The text written to a file of the data folder, CR LF as a save has it.
+  template <class Write>
+  std::string WrittenBy(Write write) {
+    ScriptFileRef out;
+    out.Open("record.txt", "w");
+    out->crlf = true;
+    EXPECT_EQ(write(out), 0);
+    out.Close();
+    const sampletest::Bytes bytes = sampletest::ReadAll(root / "record.txt");
+    return std::string(bytes.begin(), bytes.end());
+  }
+  std::string TreeText(ScriptBlockNode* tree) {
+    tree->AddRef();
+    std::string text = WrittenBy([tree](ScriptFileRef& out) { return tree->Write(out, 0); });
+    tree->Release();
+    return text;
+  }
+  template <class Record>
+  std::string StreamText(const Record& record) {
+    return WrittenBy([&record](ScriptFileRef& out) {
+      ScriptBlockStream block(out, 0);
+      record.WriteRecord(block);
+      return block.Close();
+    });
+  }
+
+  fs::path root;
+};
+
+TEST_F(RecordStream1936, EveryCountryAndProvinceStreamsTheTextOfItsTree) {
+  root = sampletest::PrivateScenariosRoot("record-stream");
+  platform::SetDataRoot(root.string());
+  platform::ClearPathCache();
+  auto events = std::make_unique<EventDatabase>();
+  ScopedService<EventDatabase> eventService{TheEventDatabase, events.get()};
+  Read("scenarios\\save games\\1936 sample.kqg");
+
+  int countries = 0;
+  for (Country* country : CountryTable) {
+    if (!country) continue;
+    ++countries;
+    const std::string tree = TreeText(country->ToScriptNode());
+    ASSERT_GT(tree.size(), 1000u) << country->tag;
+    EXPECT_EQ(StreamText(*country), tree) << country->tag;
+  }
+  EXPECT_GT(countries, 50);
+  int provinces = 0;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* province = GetProvince(id);
+    if (!province || !province->HasSavedState()) continue;
+    ++provinces;
+    EXPECT_EQ(StreamText(*province), TreeText(province->ToScriptNode())) << id;
+  }
+  EXPECT_GT(provinces, 1000);
+  fs::remove_all(root);
+}
+
+}  // namespace
