@@ -379,7 +379,7 @@ TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
   out.Open("out.txt", "w");
   {
     ScriptBlockStream block(out, 0);
-    for (int i = 0; i < 3; ++i) block.AddChild(new CountedNode(i, &deaths));
+    for (int i = 0; i < 3; ++i) block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(i, &deaths)));
     // Three are held until the fourth shows the layout...
     EXPECT_EQ(deaths, 0);
     block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(3, &deaths)));
