@@ -178,7 +178,7 @@ ScriptFile::~ScriptFile() { Close(); }
 
 int32_t ScriptFile::PutSlow(const char* text, size_t length) {
   if (!file || writeFailed_) return -2;
-  if (!out_) out_ = std::make_unique<char[]>(kOutSize);
+  if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kOutSize);  // no need to clear it
   if (outLength_ + length > kOutSize) {
     if (Flush()) return -2;
     if (length > kOutSize) {
@@ -193,7 +193,7 @@ int32_t ScriptFile::PutSlow(const char* text, size_t length) {
 
 char* ScriptFile::OutRoomSlow(size_t n) {
   if (!file || writeFailed_ || n > kOutSize) return nullptr;
-  if (!out_) out_ = std::make_unique<char[]>(kOutSize);
+  if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kOutSize);  // no need to clear it
   if (outLength_ + n > kOutSize && Flush()) return nullptr;
   return out_.get() + outLength_;
 }
