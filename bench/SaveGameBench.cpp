@@ -25,8 +25,10 @@
 
 #include "core/DataPath.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "scenario/SaveGameWriter.h"
@@ -371,7 +373,7 @@ struct SampleSaves {
       tree->Release();
       const std::string streamText = written("stream.txt", [country](ScriptFileRef& out) {
         ScriptBlockStream block(out, 0);
-        country->WriteRecord(block);
+        WriteCountryRecord(*country, block);
         return block.Close();
       });
       if (treeText.empty() || streamText != treeText) {

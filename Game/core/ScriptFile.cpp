@@ -191,13 +191,6 @@ int32_t ScriptFile::PutSlow(const char* text, size_t length) {
   return 0;
 }
 
-char* ScriptFile::OutRoomSlow(size_t n) {
-  if (!file || writeFailed_ || n > kOutSize) return nullptr;
-  if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kOutSize);  // no need to clear it
-  if (outLength_ + n > kOutSize && Flush()) return nullptr;
-  return out_.get() + outLength_;
-}
-
 int32_t ScriptFile::Flush() {
   if (!file || writeFailed_) return -2;
   if (outLength_ && std::fwrite(out_.get(), 1, outLength_, file) != outLength_) writeFailed_ = true;

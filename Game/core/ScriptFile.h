@@ -106,14 +106,6 @@ class ScriptFile {
     }
     return PutSlow(text, length);
   }
-  // Room for n more bytes (at most kOutSize) written straight into the gathered output,
-  // taken by Commit; nullptr when there is no stream or a write has failed.
-  char* OutRoom(size_t n) {
-    if (outLength_ + n <= kOutSize && out_ && !writeFailed_ && file) return out_.get() + outLength_;
-    return OutRoomSlow(n);
-  }
-  void Commit(size_t n) { outLength_ += n; }
-  static constexpr size_t kOutSize = 1 << 20;
   int32_t Flush();
   // Flushes and closes the stream; 0 only when every write, the flush and the close
   // succeeded. The destructor closes a file not closed yet.
@@ -183,9 +175,8 @@ class ScriptFile {
   bool ended_ = false;
   size_t currentLength_ = 0;  // of current.text, kept by the scanner (at most kMaxText)
 
-  char* OutRoomSlow(size_t n);
-
-  // Large pieces (kOutSize): a saved game of tens of MB goes out in few system calls.
+  // Large pieces: a saved game of tens of MB goes out in few system calls.
+  static constexpr size_t kOutSize = 1 << 20;
   std::unique_ptr<char[]> out_;
   size_t outLength_ = 0;
   bool writeFailed_ = false;

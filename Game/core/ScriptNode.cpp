@@ -259,65 +259,6 @@ int32_t ScriptBlockNode::Write(ScriptFileRef& file, int indent) {
   return WriteId(file, TOK_CLOSE_BRACE);
 }
 
-ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
-  result_ = WriteId(file_, TOK_OPEN_BRACE);
-  // Deeper blocks never write lines.
-  if (!BlockWritesLines(indent_, 4, false)) Decide(false);
-}
-
-ScriptBlockStream::~ScriptBlockStream() {
-  for (size_t i = 0; i < held_; ++i)
-    if (first_[i]) first_[i]->Release();
-}
-
-void ScriptBlockStream::Put(const char* text, size_t length) {
-  if (result_ == 0) result_ = PutText(file_, text, length);
-}
-
-void ScriptBlockStream::WriteChild(ScriptNode* node) {
-  if (node && result_ == 0) result_ = node->Write(file_, indent_ + 1);
-  if (lines_) Put(lineStart_, lineLength_);
-}
-
-void ScriptBlockStream::Decide(bool lines) {
-  decided_ = true;
-  lines_ = lines;
-  if (lines_) {
-    lineLength_ = file_.file ? FormatLineStart(file_.file->crlf, indent_ + 1, lineStart_) : 0;
-    Put(lineStart_, lineLength_);
-  }
-  for (size_t i = 0; i < held_; ++i) {
-    WriteChild(first_[i]);
-    if (first_[i]) first_[i]->Release();
-  }
-  held_ = 0;
-}
-
-void ScriptBlockStream::AddChild(ScriptNode* node) {
-  if (node) node->AddRef();
-  if (!decided_) {
-    // A first child that is a value keeps the block on one line.
-    if (held_ == 0 && node && node->IsValue()) {
-      Decide(false);
-    } else if (held_ < 3) {
-      first_[held_++] = node;
-      return;
-    } else {
-      Decide(true);
-    }
-  }
-  WriteChild(node);
-  if (node) node->Release();
-}
-
-int32_t ScriptBlockStream::Close() {
-  if (closed_) return result_;
-  closed_ = true;
-  if (!decided_) Decide(false);
-  if (result_ == 0) result_ = WriteId(file_, TOK_CLOSE_BRACE);
-  return result_;
-}
-
 ScriptNode* ScriptBlockNode::Clone() const {
   auto* copy = new ScriptBlockNode;
   for (auto it = children.Begin(); it.IsValid();) copy->AddChild(it.Next().Get());
@@ -488,10 +429,12 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     end[depths] = list += breaks_[depths];
     startLength[depths] = FormatLineStart(out.crlf, indent + depths + 1, starts[depths]);
   }
-  // Lines are short: each with its line start goes straight into the output, short pieces
-  // in whole 32-byte moves (the room asked for covers the excess).
+  // Lines are short: they are gathered with their line starts a few KB at a time, short
+  // pieces in whole 32-byte moves (the gathering buffer has room for the excess).
   constexpr size_t kMove = 32;
   static_assert(kScriptWordSize >= kMove);
+  char gathered[8192];
+  size_t used = 0;
   size_t done = 0;
   for (;;) {
     int d = -1;
@@ -501,18 +444,25 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     const uint32_t offset = *next[d]++;
     const size_t piece = offset - done;
     const size_t start = startLength[d];
+    if (used > sizeof gathered - 2 * kMove) {
+      if (int32_t r = out.Put(gathered, used)) return r;
+      used = 0;
+    }
     if (piece > kMove || start > kMove || offset + kMove > length_) {
+      if (used)
+        if (int32_t r = out.Put(gathered, used)) return r;
+      used = 0;
       if (int32_t r = out.Put(text + done, piece)) return r;
       if (int32_t r = out.Put(starts[d], start)) return r;
     } else {
-      char* room = out.OutRoom(2 * kMove);
-      if (!room) return -2;
-      std::memcpy(room, text + done, kMove);
-      std::memcpy(room + piece, starts[d], kMove);
-      out.Commit(piece + start);
+      std::memcpy(gathered + used, text + done, kMove);
+      std::memcpy(gathered + used + piece, starts[d], kMove);
+      used += piece + start;
     }
     done = offset;
   }
+  if (used)
+    if (int32_t r = out.Put(gathered, used)) return r;
   return out.Put(text + done, length_ - done);
 }
 

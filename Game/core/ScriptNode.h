@@ -135,25 +135,16 @@ class ScriptStringNode : public ScriptValueNode {
   char* text;  // from CopyText in ScriptNode.cpp; not to be changed in place
 };
 
-// Where the children of a block go as a writer makes them: a block node keeps them, a
-// ScriptBlockStream writes each out at once. A record written through one serves both.
-class ScriptChildSink {
- public:
-  virtual ~ScriptChildSink() = default;
-  // Holds the node (a missing node stands as none).
-  virtual void AddChild(ScriptNode* node) = 0;
-};
-
 // The children of a block.
-class ScriptNodeList : public ScriptChildSink {
+class ScriptNodeList {
  public:
   ScriptNodeList() = default;
-  ~ScriptNodeList() override;
+  virtual ~ScriptNodeList();
   ScriptNodeList(const ScriptNodeList&) = delete;
   ScriptNodeList& operator=(const ScriptNodeList&) = delete;
 
   // Holds the node and appends it (a missing node is appended as none).
-  void AddChild(ScriptNode* node) final;
+  void AddChild(ScriptNode* node);
   int32_t GetChildCount() const { return static_cast<int32_t>(children.GetCount()); }
   // Takes the node out and lets go of it; a node that is no child is left alone.
   void RemoveChild(ScriptNode* node);
@@ -273,39 +264,6 @@ inline constexpr int kScriptLineIndents = 3;
 inline bool BlockWritesLines(int indent, size_t children, bool firstIsValue) {
   return indent < kScriptLineIndents && children > 3 && !firstIsValue;
 }
-
-// A block's value written as its children come, the text ScriptBlockNode::Write(file, indent)
-// gives for the same children, without keeping them: each child is written and let go as it
-// is added. Up to three are held until the fourth shows whether the block writes lines.
-class ScriptBlockStream final : public ScriptChildSink {
- public:
-  // Writes the opening brace.
-  ScriptBlockStream(ScriptFileRef& file, int indent);
-  ~ScriptBlockStream() override;
-  ScriptBlockStream(const ScriptBlockStream&) = delete;
-  ScriptBlockStream& operator=(const ScriptBlockStream&) = delete;
-
-  void AddChild(ScriptNode* node) override;
-  // Writes what is held and the closing brace: 0, or the first failure (-2) of any write,
-  // after which nothing more was written.
-  int32_t Close();
-
- private:
-  void Decide(bool lines);
-  void WriteChild(ScriptNode* node);
-  void Put(const char* text, size_t length);
-
-  ScriptFileRef& file_;
-  int indent_;
-  int32_t result_ = 0;
-  bool decided_ = false;
-  bool lines_ = false;
-  bool closed_ = false;
-  size_t held_ = 0;
-  ScriptNode* first_[3] = {};
-  size_t lineLength_ = 0;
-  char lineStart_[kScriptWordSize];
-};
 
 // A value kept as the text its nodes would write (built by ScriptPackedText), with the
 // places where its blocks break into lines: a break in a block at depth d (the value being

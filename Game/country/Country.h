@@ -41,7 +41,6 @@ class Peace;
 class Province;
 class RegisteredObject;
 class ScriptBlockNode;
-class ScriptChildSink;
 class ScriptReader;
 class Treaty;
 class Unit;
@@ -125,13 +124,11 @@ class Country : public FixedIdObject, public NamedObject {
   int32_t Load(ScriptReader& reader);
   // The country block, tag first; the caller holds it.
   ScriptBlockNode* ToScriptNode() const;
-  // The same block's children, tag first, into a block or straight to a file.
-  void WriteRecord(ScriptChildSink& record) const;
   // The twelve military tables of the record (upgrade ... modifiers).
   // LoadMilitaryTable reads the block of reader.key when it names one and says whether it did;
   // SaveMilitaryTables appends the twelve blocks in their written order.
   bool LoadMilitaryTable(ScriptReader& reader);
-  void SaveMilitaryTables(ScriptChildSink* block) const;
+  void SaveMilitaryTables(ScriptBlockNode* block) const;
   // Called once a country section has been read.
   virtual void OnLoaded() {}
   // Binds the preference file "ai\name" (only on the machine with authority); an empty
@@ -154,10 +151,10 @@ class Country : public FixedIdObject, public NamedObject {
   // The steps when the block's closing brace is read.
   void FinishRecordLoad(ScriptReader& reader, RecordLoadState& state);
   // Leaders, ministers, government positions, research teams and slots.
-  void SaveRecordPeople(ScriptChildSink* block) const;
+  void SaveRecordPeople(ScriptBlockNode* block) const;
   // Province and technology lists, projects, leader table, units, convoys, divisions,
   // orders, dates and espionage.
-  void SaveRecordLists(ScriptChildSink* block) const;
+  void SaveRecordLists(ScriptBlockNode* block) const;
 
   // The 31 division and 27 brigade value records, zeroed, and the types' active flags.
   void InitUnitValues();

@@ -262,7 +262,7 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
   return true;
 }
 
-void Country::SaveMilitaryTables(ScriptChildSink* block) const {
+void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
   block->AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
   ScriptPackedText& text = TableText();
   const auto add = [&](uint32_t key) {

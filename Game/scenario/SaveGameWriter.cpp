@@ -9,6 +9,7 @@
 
 #include "core/DataPath.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/Token.h"
@@ -16,6 +17,7 @@
 #include "core/TokenWriter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/MinistersByOwner.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
@@ -120,15 +122,14 @@ static int32_t WriteGameState(ScriptFileRef& file) {
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
     if (!province || !province->HasSavedState()) continue;
-    if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
-      return r;
+    if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
   }
   LineEnds(file, 1);
   std::optional<MinistersByOwner> ministers;
   if (TheGlobals) ministers.emplace(TheGlobals->ministers);
   for (Country* country : CountryTable) {
     if (!country) continue;
-    if (int32_t r = StreamSection(file, KW_country, [country](ScriptChildSink& record) { country->WriteRecord(record); }, 2))
+    if (int32_t r = StreamSection(file, KW_country, [country](ScriptChildSink& record) { WriteCountryRecord(*country, record); }, 2))
       return r;
   }
   if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); ledger.writeHistory)

@@ -32,7 +32,6 @@ class Development;
 class Convoy;
 class ExcelFile;
 class ScriptBlockNode;
-class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr uint32_t kProvinceRecordCount = 2612;
@@ -92,8 +91,6 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t Load(ScriptReader& reader);
   // The province block, id first; the caller holds it. Only for a record HasSavedState.
   ScriptBlockNode* ToScriptNode() const;
-  // The same block's children, into a block or straight to a file.
-  void WriteRecord(ScriptChildSink& record) const;
   // Whether a saved game writes the record: never out of play or without an area.
   bool HasSavedState() const;
 

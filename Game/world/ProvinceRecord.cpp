@@ -32,7 +32,7 @@ float ClampLevel(float value, float maxLevel) {
   return value < 0.0f ? 0.0f : value;
 }
 
-void AddFloat(ScriptChildSink* block, uint32_t key, float value) {
+void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
   block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
 }
 
@@ -156,12 +156,6 @@ bool Province::HasSavedState() const {
 
 ScriptBlockNode* Province::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  WriteRecord(*block);
-  return block;
-}
-
-void Province::WriteRecord(ScriptChildSink& record) const {
-  ScriptChildSink* block = &record;
   block->AddChild(new ScriptAssignmentNode(KW_id, new ScriptIntNode(static_cast<int32_t>(GetId()))));
   if (IsSet(nationalism)) block->AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
   if (IsSet(convoy)) block->AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
@@ -200,4 +194,5 @@ void Province::WriteRecord(ScriptChildSink& record) const {
   }
   for (const auto* n = constructions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) block->AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));
+  return block;
 }

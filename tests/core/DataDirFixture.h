@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "platform/ErrorPrompt.h"

@@ -9,6 +9,7 @@
 
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
+#include "core/ScriptBlockStream.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"

@@ -1,6 +1,5 @@
-// The saved game writes its country and province records straight to the file as their
-// children are made; for every record of the 1936 sample save the text is the one the record's
-// tree writes.
+// The saved game writes its country records straight to the file as their children are made;
+// for every country of the 1936 sample save the text is the one the record's tree writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +8,9 @@
 
 #include "DataChecks.h"
 #include "Scenario1936Fixture.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
+#include "country/CountryRecordWriter.h"
 #include "scripting/EventDatabase.h"
 
 namespace {
@@ -36,11 +37,10 @@ class RecordStream1936 : public Scenario1936 {
     tree->Release();
     return text;
   }
-  template <class Record>
-  std::string StreamText(const Record& record) {
-    return WrittenBy([&record](ScriptFileRef& out) {
+  std::string StreamText(const Country& country) {
+    return WrittenBy([&country](ScriptFileRef& out) {
       ScriptBlockStream block(out, 0);
-      record.WriteRecord(block);
+      WriteCountryRecord(country, block);
       return block.Close();
     });
   }
@@ -48,7 +48,7 @@ class RecordStream1936 : public Scenario1936 {
   fs::path root;
 };
 
-TEST_F(RecordStream1936, EveryCountryAndProvinceStreamsTheTextOfItsTree) {
+TEST_F(RecordStream1936, EveryCountryStreamsTheTextOfItsTree) {
   root = sampletest::PrivateScenariosRoot("record-stream");
   platform::SetDataRoot(root.string());
   platform::ClearPathCache();
@@ -65,14 +65,6 @@ TEST_F(RecordStream1936, EveryCountryAndProvinceStreamsTheTextOfItsTree) {
     EXPECT_EQ(StreamText(*country), tree) << country->tag;
   }
   EXPECT_GT(countries, 50);
-  int provinces = 0;
-  for (uint32_t id = 0; id < kProvinceCount; ++id) {
-    const Province* province = GetProvince(id);
-    if (!province || !province->HasSavedState()) continue;
-    ++provinces;
-    EXPECT_EQ(StreamText(*province), TreeText(province->ToScriptNode())) << id;
-  }
-  EXPECT_GT(provinces, 1000);
   fs::remove_all(root);
 }
 

@@ -9,8 +9,10 @@
 #include "country/AIPreferences.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
@@ -306,6 +308,13 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
                            "endgoal = { 31 } ", "oil = 0.5000", "reserves = 3 ", "leader_ratio = { "})
     EXPECT_NE(first.find(part), std::string::npos) << part;
   EXPECT_EQ(first.find("name = \"2nd Army\""), first.rfind("name = \"2nd Army\"")) << "carried once, in its fleet";
+  // The save streams each record without its tree: the text is the tree's, and the save's.
+  for (const char* tag : {"ENG", "GER"}) {
+    const std::string streamed =
+        Streamed([&](ScriptChildSink& record) { WriteCountryRecord(*C(tag), record); }, 0, true);
+    EXPECT_EQ(streamed, WrittenAndReleased(C(tag)->ToScriptNode(), 0, true)) << tag;
+    EXPECT_NE(first.find("country = " + streamed), std::string::npos) << tag;
+  }
   DeleteCountries();
   globals.ClearPeopleTables();
   ASSERT_EQ(ReadAll(first), "");
