@@ -23,6 +23,9 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "rules/GameReceiver.h"
+#include "rules/RulesSeams.h"
+#include "rules/UnitServer.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -227,6 +230,13 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
     if (i > 0) Link(coast[i - 1], coast[i]);
   }
   GetProvince(1)->port_sea_zone = 8;
+  GetProvince(1)->CreatePort();
+  // The unit server takes the armies aboard.
+  GameReceiver receiver;
+  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+  UnitServer unitServer;
+  receiver.SetServer(3, &unitServer);
   // Sixteen one-division armies gathered in port 1, each with a transport of its own.
   std::vector<LandUnit*> armies;
   for (int i = 0; i < 16; ++i) {
@@ -236,11 +246,11 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
   AITransportMinister::StagingGroup group;
   group.staging = 1;
   group.target = 3;
-  RecordingSink sink;
   minister->LaunchInvasion(group);
-  EXPECT_EQ(OfType(sink, CKQEVT_LOAD_ON_SHIP).size(), 15u) << "five beaches of three divisions";
   std::vector<int> perBeach(coast.size(), 0);
+  int aboard = 0;
   for (LandUnit* army : armies) {
+    aboard += army->GetCarrier() ? 1 : 0;
     EXPECT_EQ(army->invasion, 1);
     EXPECT_EQ(army->stagingProvince, 0);
     const auto beach = std::find(coast.begin(), coast.end(), static_cast<uint32_t>(army->invasionTarget));
@@ -259,6 +269,8 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
     extra += loaded[i] - 3;
   }
   EXPECT_EQ(extra, 1);
+  EXPECT_EQ(aboard, 15) << "five beaches of three divisions";
+  receiver.SetServer(3, nullptr);
   for (uint32_t id : coast) GetProvince(id)->area_object = nullptr;
 }
 
