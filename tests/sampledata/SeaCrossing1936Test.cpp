@@ -34,21 +34,12 @@
 
 namespace {
 
-using sampletest::Scenario1936;
-
-class SeaCrossing1936 : public Scenario1936 {
+class SeaCrossing1936 : public sampletest::StartedScenario1936 {
  protected:
   void SetUp() override {
-    Scenario1936::SetUp();
-    map = std::make_unique<Map>();
-    ASSERT_TRUE(map->ReloadProvinces());
-    LoadUnitModelFiles();
-    Read("scenarios\\1936.kqg");
-    ReadGameLoadTables();
-    ASSERT_TRUE(prompts.empty()) << prompts.front();
-    BuildControlAreas();
-    areasBuilt = true;
-    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
+    StartedScenario1936::SetUp();
+    Start();
+    if (HasFatalFailure()) return;
     unitServer = std::make_unique<UnitServer>();
     combatServer = std::make_unique<CombatServer>();
     receiver.SetServer(2, combatServer.get());
@@ -64,10 +55,7 @@ class SeaCrossing1936 : public Scenario1936 {
     receiver.SetServer(3, nullptr);
     unitServer.reset();
     combatServer.reset();
-    if (areasBuilt) DestroyControlAreas();
-    Scenario1936::TearDown();
-    Globals::ClearUnitModels();
-    map.reset();
+    StartedScenario1936::TearDown();
   }
 
   template <class U>
@@ -95,8 +83,6 @@ class SeaCrossing1936 : public Scenario1936 {
     scheduler.SendOutgoing();
   }
 
-  std::unique_ptr<Map> map;
-  bool areasBuilt = false;
   ScopedSeams aiSeams{InstallAISeams, RemoveAISeams};
   ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
   Scheduler scheduler;
