@@ -357,9 +357,10 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(king->GetResearcher(), nullptr);
   EXPECT_EQ(king->GetProductionAgent(), nullptr);
   EXPECT_EQ(king->GetTrader(), nullptr);
+  EXPECT_EQ(king->GetGarrison(), nullptr);
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
-  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 3);
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 4);
 }
 
 }  // namespace
