@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ai/AICountry.h"
+#include "core/Identity.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
@@ -18,6 +19,7 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -112,7 +114,7 @@ class GarrisonTest : public ::testing::Test {
     graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), 0, 0});
   }
   LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    auto* army = new LandUnit(kNullId, owner);
+    auto* army = new LandUnit(NewTypedId(), owner);
     for (int i = 0; i < divisions; ++i) {
       auto* d = new ArmyDivision(kNullId, owner);
       d->type = type;
@@ -292,6 +294,78 @@ TEST_F(GarrisonTest, AreaNeedsAndFactors) {
   Prefs().area_multiplier.clear();
   garrison->Distribute();
   EXPECT_EQ(island->garrisonNeed, 1) << "kept when islands are not evacuated";
+}
+
+// An army lent to an ally stays lent while the lent divisions less its own stay within the
+// limit; else it comes back to its country.
+TEST_F(GarrisonTest, BorrowedArmiesGoBackAboveTheLimit) {
+  computer->relations.master = 7;  // linked to the lender
+  struct Case {
+    int own;
+    int otherBorrowed;
+    bool stays;
+  };
+  // exp_force_ratio 0.66 of 30 land divisions: limit 20.
+  for (const Case& c : {Case{6, 20, true}, Case{5, 21, false}}) {
+    LandUnit* home = Army(computer, 1, c.own);
+    LandUnit* four = Army(other, 7, 4);
+    LandUnit* rest = Army(other, 7, c.otherBorrowed);
+    four->SetControllerIndex(4);
+    rest->SetControllerIndex(4);
+    king->NotifyTick(0);
+    EXPECT_EQ(king->GetExpeditionaryUnits().Contains(four), c.stays) << c.own;
+    EXPECT_TRUE(king->GetExpeditionaryUnits().Contains(rest)) << c.own;
+    EXPECT_EQ(king->GetExpeditionaryWeight(), c.stays ? 24 : 21) << c.own;
+    for (Unit* u : std::vector<Unit*>{home, four, rest}) {
+      u->owner->units.Remove(u);
+      delete u;
+    }
+  }
+}
+
+// An idle army in an ally's area that the ally leads against an enemy is lent to the ally,
+// unless our preferences or the ally's refuse.
+TEST_F(GarrisonTest, ArmiesAreLentOnlyWhereBothSidesAgree) {
+  CountryGroup alliance{TypedId(6, 901), CountryGroup::kAlliance};
+  alliance.GetMembers().AddTail(4);
+  alliance.GetMembers().AddTail(7);
+  computer->SetAlliance(&alliance);
+  other->SetAlliance(&alliance);
+  for (uint32_t id = 30; id < 36; ++id) {
+    Land(id, other);
+    Connect(id, id == 30 ? 7 : id - 1);
+  }
+  Connect(7, 6);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  other->relations.Get(6).war = player->relations.Get(7).war = 1;
+  DestroyControlAreas();
+  BuildControlAreas();
+  RebuildAreaNeighbourLists();
+  struct Case {
+    const char* what;
+    bool listed;
+    bool unwanted;
+    int lent;
+  };
+  for (const Case& c : {Case{"lent", false, false, 2}, Case{"no_exp_forces_to", true, false, 0},
+                        Case{"dont_want_exp_forces", false, true, 0}}) {
+    computer->ai_preferences->no_exp_forces_to.clear();
+    if (c.listed) computer->ai_preferences->no_exp_forces_to.push_back(7);
+    other->dont_want_exp_forces[4] = c.unwanted ? 1 : 0;
+    LandUnit* home = Army(computer, 1, 10);
+    LandUnit* abroad = Army(computer, 7, 2);
+    king->NotifyTick(0);
+    EXPECT_EQ(king->GetExpeditionaryWeight(), c.lent) << c.what;
+    for (Unit* u : std::vector<Unit*>{home, abroad}) {
+      computer->units.Remove(u);
+      delete u;
+    }
+  }
+  computer->SetAlliance(nullptr);
+  other->SetAlliance(nullptr);
+  DestroyControlAreas();
 }
 
 }  // namespace

@@ -92,23 +92,24 @@ void King::TakeBackExpeditionaryUnits() {
   std::vector<Unit*> borrowed;
   ForEachLive(expeditionaryUnits, [&](Unit* u) { borrowed.push_back(u); });
   for (Unit* u : borrowed) {
-    Country* lender = u->owner;
-    if (u->location == 0 || u->GetCarrier() || u->IsInCombat() || u->retreat || !lender || lender == country)
+    // Lent: another country owns it now, this one still controls it.
+    Country* holder = u->owner;
+    if (u->location == 0 || u->GetCarrier() || u->IsInCombat() || u->retreat || !holder || holder == country)
       continue;
-    const bool linked = lender->GetMasterIndex() == country->GetIndex() ||
-                        country->GetMasterIndex() == lender->GetIndex() ||
-                        (lender->IsAtWar() && country->GetRelationFlag37(lender->GetIndex()));
+    const bool linked = holder->GetMasterIndex() == country->GetIndex() ||
+                        country->GetMasterIndex() == holder->GetIndex() ||
+                        (holder->IsAtWar() && country->GetRelationFlag37(holder->GetIndex()));
     bool defended = true;
     if (const Province* at = u->GetProvince(); at && at->area_object)
       if (const CountryArea* area = const_cast<Area*>(at->area_object)->AsCountryArea(); area && area->group) {
         const uint32_t defender = area->group->ChooseLeadCountry(country);
         const Country* d = defender < static_cast<uint32_t>(kCountryCount) ? CountryTable[defender] : nullptr;
-        defended = !d || d == lender;
+        defended = !d || d == holder;
       }
     if (linked && expeditionaryWeight - Divisions(u) <= limit && defended) continue;
     if (u->IsMoving()) u->Stop();
     u->mission.IssueNoMission(u);
-    lender->PostReturnUnitControl(u);
+    country->PostReturnUnitControl(u);
     expeditionaryUnits.Remove(u);
     expeditionaryWeight -= Divisions(u);
   }
