@@ -272,6 +272,20 @@ TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
   EXPECT_EQ(army->mission.target, army->location);
 }
 
+TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
+  LandUnit* capital = Army(computer, 1, 1);
+  LandUnit* inland = Army(computer, 3, 1);
+  LandUnit* beach = Army(computer, 4, 1);
+  GetProvince(4)->beaches = 1;
+  king->NotifyTick(0);
+  for (LandUnit* army : {capital, inland, beach}) EXPECT_EQ(army->GetAIAgent(), garrison);
+  king->NotifyWar(computer, player);
+  EXPECT_EQ(capital->GetAIAgent(), garrison) << "the supply capital keeps its guard";
+  EXPECT_EQ(beach->GetAIAgent(), garrison) << "so does a beach";
+  EXPECT_EQ(inland->GetAIAgent(), king);
+  EXPECT_FALSE(garrison->GetArmies()->Contains(inland));
+}
+
 // Need of an area other than the capital's: raw need (its provinces) x the factor, 1 while
 // the factor is above 0.01, and 0 for a poor island the preferences evacuate.
 TEST_F(GarrisonTest, AreaNeedsAndFactors) {

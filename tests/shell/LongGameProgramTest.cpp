@@ -16,6 +16,7 @@
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/agents/Trader.h"
+#include "ai/plans/Garrison.h"
 #include "core/CountryTagLookup.h"
 #include "core/GameDate.h"
 #include "core/NamedCounter.h"
@@ -25,6 +26,7 @@
 #include "data/Research.h"
 #include "engine/GenericButton.h"
 #include "events/GameTimer.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
 #include "scenario/SaveGameWriter.h"
@@ -39,6 +41,8 @@
 #include "support/TestDir.h"
 #include "ui/EventPopup.h"
 #include "ui/GameScreen.h"
+#include "world/Area.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -71,7 +75,34 @@ struct Census {
   // its own (orders, research, trade offers).
   std::map<std::string, std::vector<float>> shares;
   std::vector<std::string> withoutOrders, withoutResearch, withoutOffers;
+  // The garrisons' armies: how many stand idle, those of them off anti-partisan duty where they
+  // stand although they arrived more than the garrison's two-day tick ago, and those the
+  // garrison marches out of their area (moves between areas leave the garrison).
+  int garrisonIdle = 0;
+  std::vector<std::string> offDuty, leavingArea;
 };
+
+void CountGarrison(const Country& c, const King& king, Census& out) {
+  const Garrison* garrison = king.GetGarrison();
+  if (!garrison) return;
+  const GameDate today = GetGameDate();
+  for (const ListNode<LandUnit*>* n = const_cast<Garrison*>(garrison)->GetArmies()->GetHead(); n; n = n->next) {
+    const LandUnit* army = n->deleted ? nullptr : n->value;
+    const Province* at = army ? army->GetProvince() : nullptr;
+    if (!at || army->retreat || army->IsInCombat()) continue;
+    const std::string what = std::string(c.tag) + " army in " + std::to_string(army->location);
+    if (army->IsMoving()) {
+      const Province* to = GetProvince(army->GetDestination());
+      if (to && to->area_object != at->area_object) out.leavingArea.push_back(what);
+      continue;
+    }
+    ++out.garrisonIdle;
+    GameDate settled = army->movetime;
+    settled.AddHours(49);
+    const bool onDuty = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
+    if (!onDuty && today.IsAfter(settled)) out.offDuty.push_back(what);
+  }
+}
 
 // A country's stocks by name, in the order the census looks at them.
 struct Stock {
@@ -100,6 +131,7 @@ Census TakeCensus() {
       if (c->research_projects.IsEmpty()) out.withoutResearch.push_back(c->tag);
       const King* king = computer->GetKing();
       if (!king || !king->GetTrader() || king->GetTrader()->offersSent < 1) out.withoutOffers.push_back(c->tag);
+      if (king) CountGarrison(*c, *king, out);
     }
     for (const Stock& stock : kStocks) {
       const float v = c->*stock.field;
@@ -322,6 +354,12 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
     EXPECT_TRUE(at.census.withoutResearch.empty()) << "no research: " << tags(at.census.withoutResearch);
     // The countries that lack nothing, or whose money cannot pay for an offer, offer nothing.
     EXPECT_LT(at.census.withoutOffers.size(), at.census.shares.size()) << "no trade offer: " << tags(at.census.withoutOffers);
+    // At peace the garrisons hold the armies: idle ones on anti-partisan duty where they stand,
+    // none marched out of its area while still the garrison's.
+    EXPECT_GT(at.census.garrisonIdle, 0);
+    EXPECT_TRUE(at.census.offDuty.empty()) << at.census.offDuty.size() << " of " << at.census.garrisonIdle
+                                           << ", first " << at.census.offDuty.front();
+    EXPECT_TRUE(at.census.leavingArea.empty()) << at.census.leavingArea.front();
     // The player's autosave option is one month: one save at each month's end, no more.
     const int monthEnds = (at.date.year - run.start.year) * 12 + at.date.month - run.start.month;
     EXPECT_EQ(at.autosaves, monthEnds) << "from " << int(run.start.month) << "/" << run.start.year << " to "

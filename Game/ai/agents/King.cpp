@@ -200,7 +200,8 @@ void King::NotifyTick(int) {
     Recount();
     if (!IsMilitaryControlled()) {
       TakeBackExpeditionaryUnits();
-      // PENDING(fronts): rebuild the fronts and deploy to them.
+      // PENDING(fronts): rebuild them before the deployment.
+      DeployToFronts();
       TurnOverUnits();
       // PENDING(invasions): plan them.
       ReturnAlliedProvinces();

@@ -167,6 +167,8 @@ class King : public CAIAgent {
   void TurnOverUnits();
   // By land when it can reach the nearest own province, else by sea to the nearest coast.
   void BringHome(LandUnit* army);
+  // The land forces shared between the fronts and the garrison.
+  void DeployToFronts();
 
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);

@@ -79,6 +79,18 @@ CountryArea* King::FindExpeditionaryTarget() {
   return nullptr;
 }
 
+void King::DeployToFronts() {
+  if (!garrison || !garrison->IsActive()) return;
+  // PENDING(fronts): no front takes a share yet, so every idle army of the King goes to the
+  // garrison; one on its way somewhere keeps going.
+  std::vector<LandUnit*> idle;
+  ForEachLive(armies, [&](LandUnit* army) {
+    if (!army->IsMoving() && !army->GetCarrier() && army->IsAvailableToAI() && army->location != 0)
+      idle.push_back(army);
+  });
+  for (LandUnit* army : idle) garrison->ReceiveArmy(army);
+}
+
 // ---- Lent armies
 
 int King::GetExpeditionaryLimit() const {
