@@ -118,7 +118,7 @@ class GarrisonTest : public ::testing::Test {
     for (int i = 0; i < divisions; ++i) {
       auto* d = new ArmyDivision(kNullId, owner);
       d->type = type;
-      d->organisation = d->GetMaxOrganisation();
+      d->organisation = 30.0f;
       d->unit = army;
       army->divisions.AddTail(d);
     }

@@ -139,15 +139,19 @@ void King::TakeProvinces() {
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
   CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
+  const AIObject* const formerGarrison = garrison;
   DropTransportMinister();
   CAIAgent::Deactivate();
   // A canceled child is only let go; the ministers of the economy end with a kill of their own.
   for (CAIAgent* minister : economy)
     if (minister && !children.Contains(minister)) minister->Dismiss();
   generals.RemoveAll();
+  // Nor does a unit keep naming the King or its garrison, which goes with its own kill.
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-      if (n->value && n->value->GetAIAgent() == this) n->value->SetAIAgent(nullptr);
+      if (n->value && n->value->GetAIAgent() &&
+          (n->value->GetAIAgent() == this || n->value->GetAIAgent() == formerGarrison))
+        n->value->SetAIAgent(nullptr);
   armies.RemoveAll();
   fleets.RemoveAll();
   money = manpower = pool2 = pool3 = pool4 = 0.0f;

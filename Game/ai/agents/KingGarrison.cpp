@@ -18,13 +18,9 @@
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
-namespace {
+using garrison::ForEachLive;
 
-template <class T, class F>
-void ForEachLive(const List<T>& list, F&& f) {
-  for (const ListNode<T>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) f(n->value);
-}
+namespace {
 
 int Divisions(const Unit* unit) { return unit ? static_cast<int>(unit->divisions.GetCount()) : 0; }
 

@@ -60,7 +60,7 @@ int garrison::CountDivisions(const Unit* unit) { return Divisions(unit); }
 void Garrison::Activate() {
   CAIPlan::Activate();
   priority = 100.0f;
-  ScheduleTick(1, 0);
+  ScheduleTickAfter(lastTick, 1, 0);
 }
 
 King* Garrison::GetKing() const { return dynamic_cast<King*>(const_cast<Garrison*>(this)->GetOwner()); }
@@ -106,7 +106,7 @@ void Garrison::NotifyTick(int) {
     Distribute();
     GiveAntiPartisanOrders();
   }
-  ScheduleTick(1 + platform::GameRand() % 2, 0);
+  ScheduleTickAfter(lastTick, 1 + platform::GameRand() % 2, 0);
 }
 
 void Garrison::GiveAntiPartisanOrders() {

@@ -28,6 +28,12 @@ void ForEachPassableNeighbour(const Province* province, F&& f) {
       if (Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id))) f(*next);
 }
 bool HasPassableNeighbour(const Province* province);
+// Every value of a list that is neither marked removed nor null, in order.
+template <class T, class F>
+void ForEachLive(const List<T>& list, F&& f) {
+  for (const ListNode<T>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) f(n->value);
+}
 int CountDivisions(const Unit* unit);
 
 }  // namespace garrison
@@ -118,4 +124,5 @@ class Garrison : public CAIPlan {
   List<NavalUnit*> fleets;  // not owned
   List<AirUnit*> airUnits;  // not owned
   std::vector<NeighbourThreat> neighbourThreats;
+  GameDate lastTick;
 };

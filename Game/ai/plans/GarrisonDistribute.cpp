@@ -27,6 +27,8 @@
 using country_eval::RoundHalfToEven;
 using garrison::CountDivisions;
 
+using garrison::ForEachLive;
+
 namespace {
 
 constexpr int32_t kMixedType = kNoDivisionType;  // the composition of a mixed army
@@ -50,12 +52,6 @@ bool Has(const std::vector<T*>& list, const T* item) {
 template <class T>
 void Drop(std::vector<T*>& list, const T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
-}
-
-template <class T, class F>
-void ForEachLive(const List<T>& list, F&& f) {
-  for (const ListNode<T>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) f(n->value);
 }
 
 const Area* AreaOf(const Unit* unit) {
