@@ -424,8 +424,10 @@ bool King::IsResponsibleForLand(Province* province) const { return province && p
 
 bool King::ReceiveArmy(LandUnit* army) {
   if (!army || MarkedForRemoval(*army)) return false;
-  // Its mission is cancelled; one without a mission sends nothing over the network.
-  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
+  // Its mission is cancelled; one without a mission sends nothing over the network. Anti-partisan
+  // duty where it stands is the garrison's standing order: it stays, so a reloaded game keeps it.
+  const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
+  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding) army->mission.IssueNoMission(army);
   AddUnit(army);
   if (MarkedForRemoval(*army)) {
     ReleaseArmy(army);

@@ -71,7 +71,10 @@ const GarrisonPrefs& Garrison::Prefs() const {
 
 bool Garrison::ReceiveArmy(LandUnit* army) {
   if (!army || army->HasLockedDivision()) return false;
-  if (Alive(army)) {
+  // One already guarding where it stands keeps the duty the tick would give it again.
+  const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location &&
+                        !army->IsMoving();
+  if (Alive(army) && !guarding) {
     army->mission.IssueNoMission(army);
     army->Stop();
   }
