@@ -286,6 +286,21 @@ TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
   EXPECT_FALSE(garrison->GetArmies()->Contains(inland));
 }
 
+// A game loaded with armies already guarding keeps their duty through the new agents; one on
+// duty elsewhere is stopped.
+TEST_F(GarrisonTest, ArmiesGuardingWhereTheyStandKeepTheirDutyWhenAdopted) {
+  LandUnit* guard = Army(computer, 2, 1);
+  guard->mission.type = MISSION_ANTI_PARTISAN;
+  guard->mission.target = 2;
+  LandUnit* away = Army(computer, 3, 1);
+  away->mission.type = MISSION_ANTI_PARTISAN;
+  away->mission.target = 4;
+  king->NotifyTick(0);
+  EXPECT_EQ(guard->GetAIAgent(), garrison);
+  EXPECT_EQ(guard->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  EXPECT_EQ(away->mission.type, static_cast<uint32_t>(MISSION_NONE));
+}
+
 // Need of an area other than the capital's: raw need (its provinces) x the factor, 1 while
 // the factor is above 0.01, and 0 for a poor island the preferences evacuate.
 TEST_F(GarrisonTest, AreaNeedsAndFactors) {
