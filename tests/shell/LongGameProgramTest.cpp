@@ -306,7 +306,7 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   return run;
 }
 
-// Both checkpoints come from one start: ninety days in, then six months in.
+// The checkpoints come from one start: sixty and ninety days in, then six months in.
 TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveTheSameAfterEachLoad) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -319,13 +319,25 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
                                       {1005, "FRA", &Country::money},
                                       {1005, "FRA", &Country::supplies}};
   const LongRun run =
-      Play({90, 182}, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
+      Play({60, 90, 182}, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
   ASSERT_TRUE(run.finished);
   EXPECT_TRUE(run.first.notFinite.empty());
   EXPECT_TRUE(run.first.implausible.empty()) << run.first.implausible.front();
   {
-    SCOPED_TRACE("ninety days in");
+    SCOPED_TRACE("sixty days in");
     const Checkpoint& at = run.checkpoints[0];
+    // At peace the garrisons hold the armies: idle ones on anti-partisan duty where they stand,
+    // none marched out of its area while still the garrison's.
+    EXPECT_GT(at.census.garrisonIdle, 0);
+    EXPECT_TRUE(at.census.offDuty.empty()) << at.census.offDuty.size() << " of " << at.census.garrisonIdle
+                                           << ", first " << at.census.offDuty.front();
+    EXPECT_TRUE(at.census.leavingArea.empty()) << at.census.leavingArea.front();
+    ASSERT_FALSE(at.saved.empty());
+    EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
+  }
+  {
+    SCOPED_TRACE("ninety days in");
+    const Checkpoint& at = run.checkpoints[1];
     EXPECT_TRUE(at.census.notFinite.empty()) << at.census.notFinite.front();
     EXPECT_TRUE(at.census.implausible.empty()) << at.census.implausible.front();
     // Orders under way at the start were delivered, whole or a part of their series.
@@ -354,12 +366,6 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
     EXPECT_TRUE(at.census.withoutResearch.empty()) << "no research: " << tags(at.census.withoutResearch);
     // The countries that lack nothing, or whose money cannot pay for an offer, offer nothing.
     EXPECT_LT(at.census.withoutOffers.size(), at.census.shares.size()) << "no trade offer: " << tags(at.census.withoutOffers);
-    // At peace the garrisons hold the armies: idle ones on anti-partisan duty where they stand,
-    // none marched out of its area while still the garrison's.
-    EXPECT_GT(at.census.garrisonIdle, 0);
-    EXPECT_TRUE(at.census.offDuty.empty()) << at.census.offDuty.size() << " of " << at.census.garrisonIdle
-                                           << ", first " << at.census.offDuty.front();
-    EXPECT_TRUE(at.census.leavingArea.empty()) << at.census.leavingArea.front();
     // The player's autosave option is one month: one save at each month's end, no more.
     const int monthEnds = (at.date.year - run.start.year) * 12 + at.date.month - run.start.month;
     EXPECT_EQ(at.autosaves, monthEnds) << "from " << int(run.start.month) << "/" << run.start.year << " to "
@@ -368,7 +374,7 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
     EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
   }
   SCOPED_TRACE("six months in");
-  const Checkpoint& at = run.checkpoints[1];
+  const Checkpoint& at = run.checkpoints[2];
   EXPECT_EQ(run.answered, (std::vector<uint32_t>{1003, 1001})) << "Germany's dated events, each once";
   for (const auto& [id, happened] : at.happened) EXPECT_TRUE(happened) << id;
   EXPECT_EQ(at.flags, (std::set<std::string>{"four_year_plan", "rhineland"}));
