@@ -21,6 +21,7 @@
 #include "platform/PathResolver.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
@@ -299,6 +300,27 @@ TEST_F(GarrisonTest, ArmiesGuardingWhereTheyStandKeepTheirDutyWhenAdopted) {
   EXPECT_EQ(guard->GetAIAgent(), garrison);
   EXPECT_EQ(guard->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
   EXPECT_EQ(away->mission.type, static_cast<uint32_t>(MISSION_NONE));
+}
+
+// The garrison hands a marching army to the King without halting it; a guard's duty ends.
+TEST_F(GarrisonTest, ArmiesLeaveTheGarrisonWithoutLosingTheirMarch) {
+  LandUnit* marching = Army(computer, 2, 1);
+  LandUnit* guard = Army(computer, 3, 1);
+  garrison->ReceiveArmy(marching);
+  garrison->ReceiveArmy(guard);
+  garrison->NotifyTick(0);
+  marching->mission.IssueNoMission(marching);
+  marching->movePath.AddTail(3);
+  {
+    RecordingSink sink;
+    king->ReceiveArmy(marching);
+    EXPECT_TRUE(sink.events.empty()) << "no order for the marching army";
+  }
+  EXPECT_EQ(marching->GetAIAgent(), king);
+  EXPECT_FALSE(garrison->GetArmies()->Contains(marching));
+  king->ReceiveArmy(guard);
+  EXPECT_EQ(guard->mission.type, static_cast<uint32_t>(MISSION_NONE));
+  marching->movePath.RemoveAll();
 }
 
 // Need of an area other than the capital's: raw need (its provinces) x the factor, 1 while

@@ -84,7 +84,10 @@ bool Garrison::ReceiveArmy(LandUnit* army) {
 
 void Garrison::ReleaseArmy(LandUnit* army) {
   if (!army) return;
-  if (Alive(army) && army->GetAIAgent() == this) army->mission.IssueNoMission(army);
+  // Without a mission there is nothing to cancel, and the order would halt a march the
+  // garrison has just sent the army on.
+  if (Alive(army) && army->GetAIAgent() == this && army->mission.type != MISSION_NONE)
+    army->mission.IssueNoMission(army);
   armies.Remove(army);
 }
 
