@@ -88,7 +88,10 @@ int Country::OnAddDivision(CKQEvent* event) {
   if (unit->base == 0 && !unit->IsLand()) unit->base = oldBase;
   unit->divisions.AddTail(division);
   division->location = 0;
+  // A redeployment ends here on every machine, not only where the arrival was decided.
   division->redeployTarget = 0;
+  division->redeployUnitLeader = kNullId;
+  division->SetRedeployUnitName("");
   division->unit = unit;
   division->date = GameDate();
   if (IsLocalPlayer()) {

@@ -19,6 +19,8 @@ void ForEachLive(const List<T>& list, Fn&& fn) {
 
 // Round half away from zero, as the evaluations round.
 inline int32_t RoundToInt(double v) { return static_cast<int32_t>(std::lround(v)); }
+// To the nearest, halves to even (the processor's default rounding), as the planners round.
+inline int32_t RoundHalfToEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 inline int32_t Clamp100(double v) {
   const int32_t r = RoundToInt(v);
   return r < 0 ? 0 : r > 100 ? 100 : r;

@@ -108,6 +108,10 @@ class Unit : public NamedObject, public RegisteredObject {
   float GetTotalStrength() const;
   bool IsOutOfFuel() const;
   bool HasHQ() const;
+  // More than half the divisions are motorised, mechanised or armoured.
+  bool IsMostlyMechanised() const;
+  // The mean of the divisions' missing strength (maximum less current); 0 without divisions.
+  float GetAverageStrengthDeficit() const;
   // An HQ under a leader of rank 0 or 1.
   bool IsCommandHQ() const;
   // The last province of the path, or the location while not moving.

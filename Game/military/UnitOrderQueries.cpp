@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr int32_t kFirstMobileType = 2;  // motorized; mechanized and light armor follow, then armor
+
 template <typename P>
 bool AnyUnit(const List<Unit*>& units, P&& test) {
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next)
@@ -23,6 +25,27 @@ bool Unit::HasGarrison() const {
   for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->type == kGarrison) return true;
   return false;
+}
+
+bool Unit::IsMostlyMechanised() const {
+  int32_t all = 0, mobile = 0;
+  for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+    if (const Division* d = n->deleted ? nullptr : n->value) {
+      ++all;
+      mobile += d->type >= kFirstMobileType && d->type <= kArmor;
+    }
+  return 2 * mobile > all;
+}
+
+float Unit::GetAverageStrengthDeficit() const {
+  float sum = 0.0f;
+  int32_t all = 0;
+  for (const ListNode<Division*>* n = divisions.GetHead(); n; n = n->next)
+    if (const Division* d = n->deleted ? nullptr : n->value) {
+      ++all;
+      sum += d->max_strength - d->strength;
+    }
+  return all > 0 ? sum / static_cast<float>(all) : 0.0f;
 }
 
 bool Unit::CanActNow() const { return GetGameDate().IsNotBefore(GetNextActionDate()); }

@@ -68,6 +68,10 @@ class Area {
   uint32_t kind = kCountryKind;
   uint8_t mark = 0;  // scratch flag of the searches
   int32_t hub = 0;
+  // The garrison planner's last survey: divisions missing (negative: surplus), wanted, held.
+  int32_t garrisonLack = 0;
+  int32_t garrisonNeed = 0;
+  int32_t garrisonDivisions = 0;
 };
 
 // The hub score of a province: ports outrank every province without one.

@@ -2,6 +2,7 @@
 // its plans (money taken from lower plans, armies pulled from the country), the force pool it
 // deploys while a player commands its military, and what deactivation leaves.
 #include "ai/agents/King.h"
+#include "ai/plans/Garrison.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +340,8 @@ TEST_F(KingTest, APlayerCommandedCountryDeploysItsReadyPool) {
 TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   LandUnit* army = Army(1, 5, nullptr);
   king->NotifyTick(0);
-  ASSERT_EQ(army->GetAIAgent(), king) << "an army without agent comes to the King";
+  ASSERT_NE(king->GetGarrison(), nullptr);
+  ASSERT_EQ(army->GetAIAgent(), king->GetGarrison()) << "an army without agent comes to the King, who hands it on";
   king->AddMoney(5.0f);
   computer->manpower = 50.0f;
   king->AddManpower(20.0f);
@@ -357,9 +359,10 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(king->GetResearcher(), nullptr);
   EXPECT_EQ(king->GetProductionAgent(), nullptr);
   EXPECT_EQ(king->GetTrader(), nullptr);
+  EXPECT_EQ(king->GetGarrison(), nullptr);
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
-  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 3);
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 4);
 }
 
 }  // namespace

@@ -46,7 +46,14 @@ TEST_F(CountryDivisions, APoolDivisionArrivesWithHalfItsOrganisationAndSharesThe
   land->digIn = 10.0f;
   Division* pooled = PoolDivision(kA);
   pooled->organisation = 40.0f;
+  // Under way by redeployment: the machines that did not decide the arrival forget it too.
+  pooled->redeployTarget = 1;
+  pooled->SetRedeployUnitName("2nd Corps");
+  pooled->redeployUnitLeader = TypedId(6, 10003);
   Exec(CKQEVT_ADD_DIVISION, unit, *pooled->GetTypedId());
+  EXPECT_EQ(pooled->redeployTarget, 0);
+  EXPECT_EQ(pooled->redeployUnitName, "");
+  EXPECT_EQ(pooled->redeployUnitLeader, kNullId);
   EXPECT_FALSE(A().division_pool.Contains(pooled));
   EXPECT_EQ(pooled->unit, land);
   EXPECT_EQ(land->divisions.GetCount(), 3u);

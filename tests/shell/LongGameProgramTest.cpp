@@ -16,6 +16,7 @@
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/agents/Trader.h"
+#include "ai/plans/Garrison.h"
 #include "core/CountryTagLookup.h"
 #include "core/GameDate.h"
 #include "core/NamedCounter.h"
@@ -25,6 +26,7 @@
 #include "data/Research.h"
 #include "engine/GenericButton.h"
 #include "events/GameTimer.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/Development.h"
 #include "scenario/SaveGameWriter.h"
@@ -39,6 +41,8 @@
 #include "support/TestDir.h"
 #include "ui/EventPopup.h"
 #include "ui/GameScreen.h"
+#include "world/Area.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -71,7 +75,34 @@ struct Census {
   // its own (orders, research, trade offers).
   std::map<std::string, std::vector<float>> shares;
   std::vector<std::string> withoutOrders, withoutResearch, withoutOffers;
+  // The garrisons' armies: how many stand idle, those of them off anti-partisan duty where they
+  // stand although they arrived more than the garrison's two-day tick ago, and those the
+  // garrison marches out of their area (moves between areas leave the garrison).
+  int garrisonIdle = 0;
+  std::vector<std::string> offDuty, leavingArea;
 };
+
+void CountGarrison(const Country& c, const King& king, Census& out) {
+  const Garrison* garrison = king.GetGarrison();
+  if (!garrison) return;
+  const GameDate today = GetGameDate();
+  for (const ListNode<LandUnit*>* n = const_cast<Garrison*>(garrison)->GetArmies()->GetHead(); n; n = n->next) {
+    const LandUnit* army = n->deleted ? nullptr : n->value;
+    const Province* at = army ? army->GetProvince() : nullptr;
+    if (!at || army->retreat || army->IsInCombat()) continue;
+    const std::string what = std::string(c.tag) + " army in " + std::to_string(army->location);
+    if (army->IsMoving()) {
+      const Province* to = GetProvince(army->GetDestination());
+      if (to && to->area_object != at->area_object) out.leavingArea.push_back(what);
+      continue;
+    }
+    ++out.garrisonIdle;
+    GameDate settled = army->movetime;
+    settled.AddHours(49);
+    const bool onDuty = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
+    if (!onDuty && today.IsAfter(settled)) out.offDuty.push_back(what);
+  }
+}
 
 // A country's stocks by name, in the order the census looks at them.
 struct Stock {
@@ -100,6 +131,7 @@ Census TakeCensus() {
       if (c->research_projects.IsEmpty()) out.withoutResearch.push_back(c->tag);
       const King* king = computer->GetKing();
       if (!king || !king->GetTrader() || king->GetTrader()->offersSent < 1) out.withoutOffers.push_back(c->tag);
+      if (king) CountGarrison(*c, *king, out);
     }
     for (const Stock& stock : kStocks) {
       const float v = c->*stock.field;
@@ -274,7 +306,7 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   return run;
 }
 
-// Both checkpoints come from one start: ninety days in, then six months in.
+// The checkpoints come from one start: sixty and ninety days in, then six months in.
 TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveTheSameAfterEachLoad) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -287,13 +319,25 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
                                       {1005, "FRA", &Country::money},
                                       {1005, "FRA", &Country::supplies}};
   const LongRun run =
-      Play({90, 182}, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
+      Play({60, 90, 182}, {"four_year_plan", "rhineland"}, {1003, 1001, 1004, 1005}, 1001, std::move(watches));
   ASSERT_TRUE(run.finished);
   EXPECT_TRUE(run.first.notFinite.empty());
   EXPECT_TRUE(run.first.implausible.empty()) << run.first.implausible.front();
   {
-    SCOPED_TRACE("ninety days in");
+    SCOPED_TRACE("sixty days in");
     const Checkpoint& at = run.checkpoints[0];
+    // At peace the garrisons hold the armies: idle ones on anti-partisan duty where they stand,
+    // none marched out of its area while still the garrison's.
+    EXPECT_GT(at.census.garrisonIdle, 0);
+    EXPECT_TRUE(at.census.offDuty.empty()) << at.census.offDuty.size() << " of " << at.census.garrisonIdle
+                                           << ", first " << at.census.offDuty.front();
+    EXPECT_TRUE(at.census.leavingArea.empty()) << at.census.leavingArea.front();
+    ASSERT_FALSE(at.saved.empty());
+    EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
+  }
+  {
+    SCOPED_TRACE("ninety days in");
+    const Checkpoint& at = run.checkpoints[1];
     EXPECT_TRUE(at.census.notFinite.empty()) << at.census.notFinite.front();
     EXPECT_TRUE(at.census.implausible.empty()) << at.census.implausible.front();
     // Orders under way at the start were delivered, whole or a part of their series.
@@ -330,7 +374,7 @@ TEST(LongGameProgram, SixMonthsAsGermanyProduceResearchFireTheirEventsAndSaveThe
     EXPECT_EQ(FirstDifference(at.resaved, at.saved), "");
   }
   SCOPED_TRACE("six months in");
-  const Checkpoint& at = run.checkpoints[1];
+  const Checkpoint& at = run.checkpoints[2];
   EXPECT_EQ(run.answered, (std::vector<uint32_t>{1003, 1001})) << "Germany's dated events, each once";
   for (const auto& [id, happened] : at.happened) EXPECT_TRUE(happened) << id;
   EXPECT_EQ(at.flags, (std::set<std::string>{"four_year_plan", "rhineland"}));

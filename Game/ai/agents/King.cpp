@@ -7,6 +7,7 @@
 #include "ai/agents/ProductionAgent.h"
 #include "ai/agents/Researcher.h"
 #include "ai/agents/Trader.h"
+#include "ai/plans/Garrison.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
 #include "country/Country.h"
@@ -94,8 +95,10 @@ void King::Activate() {
   TakeProvinces();
   CAIAgent::Activate();
   // PENDING(ministers): the air marshal and foreign minister between the researcher and the
-  // production agent; then one General per area and the garrison plan.
+  // production agent.
   CreateEconomyMinisters();
+  // PENDING(generals): one General per area before the garrison.
+  CreateGarrison();
   for (int kind : kRouterKinds) Subscribe(kind, false);
   ScheduleTickHours(1, 0);
 }
@@ -116,6 +119,7 @@ void King::RemoveChild(CAIAgent* child) {
   if (child == researcher) researcher = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
+  if (child == garrison) garrison = nullptr;
   CAIAgent::RemoveChild(child);
 }
 
@@ -134,16 +138,20 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, productionAgent, trader};
+  CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
+  const AIObject* const formerGarrison = garrison;
   DropTransportMinister();
   CAIAgent::Deactivate();
   // A canceled child is only let go; the ministers of the economy end with a kill of their own.
   for (CAIAgent* minister : economy)
     if (minister && !children.Contains(minister)) minister->Dismiss();
   generals.RemoveAll();
+  // Nor does a unit keep naming the King or its garrison, which goes with its own kill.
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-      if (n->value && n->value->GetAIAgent() == this) n->value->SetAIAgent(nullptr);
+      if (n->value && n->value->GetAIAgent() &&
+          (n->value->GetAIAgent() == this || n->value->GetAIAgent() == formerGarrison))
+        n->value->SetAIAgent(nullptr);
   armies.RemoveAll();
   fleets.RemoveAll();
   money = manpower = pool2 = pool3 = pool4 = 0.0f;
@@ -195,8 +203,11 @@ void King::NotifyTick(int) {
     for (int kind = 0; kind < kRequestKinds; ++kind) ScheduleReviewIfQueued(kind);
     Recount();
     if (!IsMilitaryControlled()) {
-      // PENDING(fronts, expeditionary units, invasions): take back lent units, rebuild the
-      // fronts, deploy to them, lend and bring home units, plan invasions.
+      TakeBackExpeditionaryUnits();
+      // PENDING(fronts): rebuild them before the deployment.
+      DeployToFronts();
+      TurnOverUnits();
+      // PENDING(invasions): plan them.
       ReturnAlliedProvinces();
     } else {
       DeployForcePool();
@@ -354,8 +365,8 @@ void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
-  // PENDING(garrison, fronts): the garrison lets its units go; the fronts are rebuilt (not for
-  // a country born of a civil war) and units deployed to them.
+  if (garrison) garrison->ReleaseUnits(true);
+  // PENDING(fronts): rebuilt (not for a country born of a civil war) and deployed to.
   if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending) self->civilWarPending = 0;
 }
 
@@ -413,8 +424,10 @@ bool King::IsResponsibleForLand(Province* province) const { return province && p
 
 bool King::ReceiveArmy(LandUnit* army) {
   if (!army || MarkedForRemoval(*army)) return false;
-  // Its mission is cancelled; one without a mission sends nothing over the network.
-  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
+  // Its mission is cancelled; one without a mission sends nothing over the network. Anti-partisan
+  // duty where it stands is the garrison's standing order: it stays, so a reloaded game keeps it.
+  const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
+  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding) army->mission.IssueNoMission(army);
   AddUnit(army);
   if (MarkedForRemoval(*army)) {
     ReleaseArmy(army);

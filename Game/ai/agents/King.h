@@ -12,9 +12,13 @@
 class AITransportMinister;
 class Area;
 class CKQEvent;
+class CountryArea;
 class ForeignMinister;
+class Garrison;
 class CAIMinister;
+class LandUnit;
 class ProductionAgent;
+class Province;
 class Researcher;
 class Trader;
 
@@ -146,6 +150,26 @@ class King : public CAIAgent {
   // PENDING(admiral): no fleet is given as an escort yet.
   NavalUnit* ProvideEscortFleet(int seaProvince);
 
+  // ---- Land defence and lent armies (KingGarrison.cpp)
+  // The land-defence plan, made on activation; null before it and after deactivation.
+  Garrison* GetGarrison() const { return garrison; }
+  // A country with a value is one the King means to fight.
+  bool IsHostileListed(uint32_t index) const { return HasCountryValue(index); }
+  // Half the divisions there of countries it means to fight, at least 1; 0 for no area.
+  int CountHostileDivisions(const Area* area) const;
+  float GetProvinceValue(const Province* province) const;
+  // The first area of a computer-led ally at war that borders the enemy and needs divisions.
+  CountryArea* FindExpeditionaryTarget();
+  // exp_force_ratio of the land divisions, to the nearest.
+  int GetExpeditionaryLimit() const;
+  int32_t GetExpeditionaryWeight() const { return expeditionaryWeight; }
+  void TakeBackExpeditionaryUnits();
+  void TurnOverUnits();
+  // By land when it can reach the nearest own province, else by sea to the nearest coast.
+  void BringHome(LandUnit* army);
+  // The land forces shared between the fronts and the garrison.
+  void DeployToFronts();
+
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
   ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
@@ -173,6 +197,7 @@ class King : public CAIAgent {
   float PoolOfKind(int kind) const;
   void TakeProvinces();
   void CreateEconomyMinisters();
+  void CreateGarrison();
 
   List<Unit*> expeditionaryUnits;
   int32_t landDivisionTotal = 0;
@@ -195,5 +220,6 @@ class King : public CAIAgent {
   Researcher* researcher = nullptr;            // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child
+  Garrison* garrison = nullptr;                // a child
   TypedId transportMinisterId;
 };

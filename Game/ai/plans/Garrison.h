@@ -1,0 +1,128 @@
+#pragma once
+// The land defence of a computer-run country: it holds the armies no front holds and every
+// one or two days spreads them over the country's areas and provinces by need, sends the
+// surplus where divisions lack, lends spare armies to an ally that asks for help, and puts
+// every idle army on anti-partisan duty where it stands. Its orders are events.
+#include <cstdint>
+#include <vector>
+
+#include "ai/agents/CAIPlan.h"
+#include "core/List.h"
+#include "world/Province.h"
+
+class Area;
+class Country;
+class GarrisonPrefs;
+class King;
+class LandUnit;
+class Unit;
+
+namespace garrison {
+
+// The neighbours reached by a connection that is not impassable (river, sea and canal count).
+template <class F>
+void ForEachPassableNeighbour(const Province* province, F&& f) {
+  if (!province || !province->neighbours) return;
+  for (int32_t i = 0; i < province->neighbour_count; ++i)
+    if (province->neighbours[i].kind != kNeighbourImpassable)
+      if (Province* next = GetProvince(static_cast<uint32_t>(province->neighbours[i].id))) f(*next);
+}
+bool HasPassableNeighbour(const Province* province);
+// Every value of a list that is neither marked removed nor null, in order.
+template <class T, class F>
+void ForEachLive(const List<T>& list, F&& f) {
+  for (const ListNode<T>* n = list.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) f(n->value);
+}
+int CountDivisions(const Unit* unit);
+
+}  // namespace garrison
+
+class Garrison : public CAIPlan {
+ public:
+  // Province flags: why a province matters.
+  static constexpr uint32_t kRevoltRisk = 0x01;
+  static constexpr uint32_t kForeignBorder = 0x02;
+  static constexpr uint32_t kListedBorder = 0x04;
+  static constexpr uint32_t kPriority = 0x08;
+  static constexpr uint32_t kBeach = 0x10;
+  static constexpr uint32_t kCapital = 0x20;
+  static constexpr uint32_t kBattle = 0x40;
+  static constexpr uint32_t kNearFront = 0x80;
+
+  struct NeighbourThreat {
+    uint32_t countryIndex = 0;
+    float threat = 0.0f;
+    int32_t borderCount = 0;
+    int32_t hitCount = 0;
+  };
+
+  explicit Garrison(CAIAgent* owner) : CAIPlan(owner) {}
+
+  int GetPlanType() const override { return 12; }
+  bool IsMilitaryPlan() const override { return true; }
+  bool IsGarrison() const override { return true; }
+  void Activate() override;
+  void NotifyTick(int param) override;
+  void OnChildFinished(CAIAgent*) override {}
+  void OnChildCanceled(CAIAgent*) override {}
+
+  bool HasArmyWork() const override { return true; }
+  bool HasAirWork() const override { return true; }
+  bool HasFleetWork() const override { return true; }
+  List<LandUnit*>* GetArmies() override { return &armies; }
+  List<AirUnit*>* GetAirUnits() override { return &airUnits; }
+  List<NavalUnit*>* GetFleets() override { return &fleets; }
+  // Refused, changing nothing, while a division of the army is locked.
+  bool ReceiveArmy(LandUnit* army) override;
+  void ReleaseArmy(LandUnit* army) override;
+  bool ReceiveAir(AirUnit* air) override;
+  void ReleaseAir(AirUnit* air) override { airUnits.Remove(air); }
+  bool ReceiveFleet(NavalUnit* fleet) override;
+  void ReleaseFleet(NavalUnit* fleet) override { fleets.Remove(fleet); }
+
+  // Armies go to the owner; with keepHomeGuards those in the supply capital and on beaches
+  // stay. Air units always go; fleets stay.
+  void ReleaseUnits(bool keepHomeGuards);
+  // About the given divisions for the province, splitting the last army chosen when it is
+  // larger than what is still wanted.
+  void PickArmies(int divisions, int provinceId, List<LandUnit*>* out);
+  // The best army to send to the province; null when the best one cannot get there overland.
+  LandUnit* FindArmyFor(int provinceId, const List<LandUnit*>* exclude);
+  // Whether our borders with the country are held: three in four bordering provinces manned,
+  // and no area outnumbered by the listed enemy's divisions next to it.
+  bool IsSecureAgainst(uint32_t countryIndex);
+
+  // Threats and province needs.
+  void RebuildNeighbourThreats();
+  float GetThreatOf(const Country* other) const;
+  float EvaluateProvince(Province* province);
+  const std::vector<NeighbourThreat>& GetNeighbourThreats() const { return neighbourThreats; }
+
+  // One distribution pass over every area of the country.
+  void Distribute();
+  LandUnit* ChooseArmyToRelease(const Area* area, const List<LandUnit*>* exclude);
+  void CollectArmiesIn(List<LandUnit*>& out, const List<LandUnit*>& from, int provinceId, bool includeMoving,
+                       bool fromProvince);
+  // A new army of the country in the province, adopted here; the controller lends it when it
+  // is another country. Null when it could not be made.
+  LandUnit* CreateArmy(int provinceId, Country* controller);
+
+  King* GetKing() const;
+  const GarrisonPrefs& Prefs() const;
+
+ private:
+  friend class GarrisonPass;
+
+  // Moves the first divisions of the army into the other one until the army keeps `keep`.
+  void MoveDivisions(LandUnit* from, LandUnit* into, int keep);
+  // Moves divisions of `from` into `into` until `into` holds `want` (from keeps at least one).
+  void FillTo(LandUnit* from, LandUnit* into, int want);
+  void GiveAntiPartisanOrders();
+
+  List<LandUnit*> armies;   // not owned
+  List<NavalUnit*> fleets;  // not owned
+  List<AirUnit*> airUnits;  // not owned
+  std::vector<NeighbourThreat> neighbourThreats;
+  GameDate lastTick;
+};

@@ -1,0 +1,690 @@
+// The garrison's distribution: the need of every area, the share of each province inside
+// it, the release of surplus armies, the march, redeployment or shipment of pooled armies to
+// the areas short of divisions, and the loan of spare armies to an ally that asks for help.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ai/agents/AITransportMinister.h"
+#include "ai/agents/King.h"
+#include "ai/plans/Garrison.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/CountryEvaluationHelpers.h"
+#include "country/GarrisonPrefs.h"
+#include "events/SessionState.h"
+#include "military/Division.h"
+#include "military/DivisionTypes.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "military/UnitStack.h"
+#include "rules/RequestHelpers.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
+#include "world/PathSearch.h"
+#include "world/Province.h"
+
+using country_eval::RoundHalfToEven;
+using garrison::CountDivisions;
+
+using garrison::ForEachLive;
+
+namespace {
+
+constexpr int32_t kMixedType = kNoDivisionType;  // the composition of a mixed army
+constexpr int32_t kInfantryType = 0;
+constexpr int32_t kMotorizedType = 2;
+constexpr int32_t kMobileType = 3;
+constexpr int32_t kMountainType = 8;
+constexpr int32_t kMilitiaType = 11;
+constexpr uint32_t kFightingFlags = Garrison::kForeignBorder | Garrison::kCapital | Garrison::kBattle |
+                                    Garrison::kNearFront;
+
+bool Alive(const Unit* unit) { return unit && !unit->ignoreEvents && !unit->deleteRequested; }
+
+bool Idle(const Unit* unit) { return !unit->IsMoving(); }
+
+template <class T>
+bool Has(const std::vector<T*>& list, const T* item) {
+  return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+template <class T>
+void Drop(std::vector<T*>& list, const T* item) {
+  list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+const Area* AreaOf(const Unit* unit) {
+  const Province* p = unit ? unit->GetProvince() : nullptr;
+  return p ? p->area_object : nullptr;
+}
+
+int Truncated(float need) { return static_cast<int>(need); }
+
+bool LandPathClear(Unit* unit, Province* from, Province* to) {
+  LandPathStrategy path;
+  return from && to && PathFinder::FindPath(path, unit, from, to) && !path.ContainsProvinceWithoutInfrastructure();
+}
+
+bool HasLandPath(Unit* unit, Province* from, Province* to) {
+  LandPathStrategy path;
+  return from && to && PathFinder::FindPath(path, unit, from, to);
+}
+
+// How terrain and flags weigh a move for an army of the composition.
+float Adjustment(const LandUnit& army, const Province& to, const Province& from) {
+  float adj = from.garrisonNeed;
+  const int32_t kind = army.GetCompositionType();
+  const auto rough = [](const Province& p) { return p.IsMountain() || p.IsMarsh() || p.IsJungle(); };
+  if (kind == kMobileType) {
+    if (rough(to))
+      adj += 100.0f;
+    else if (to.terrain == 0)
+      adj -= 25.0f;
+    else if (to.IsForest() || to.IsHills())
+      adj += 25.0f;
+    if (rough(from))
+      adj -= 100.0f;
+    else if (from.terrain == 0)
+      adj += 25.0f;
+    else if (from.IsForest() || from.IsHills())
+      adj -= 25.0f;
+  } else if (kind == kMountainType) {
+    if (to.IsMountain()) adj -= 50.0f;
+    if (from.IsMountain()) adj += 50.0f;
+  }
+  if (from.garrisonNeed == 0.0f) adj -= 20.0f;
+  if (!from.HasNoInfrastructure()) adj -= 100.0f;
+  if (kind == kMobileType) {
+    if ((to.garrisonFlags & kFightingFlags) == 0) adj += 100.0f;
+    if (to.garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj -= 15.0f;
+    if ((from.garrisonFlags & kFightingFlags) == 0) adj -= 100.0f;
+    if (from.garrisonFlags & (Garrison::kListedBorder | Garrison::kBattle)) adj += 15.0f;
+  }
+  if (army.HasGarrison()) {
+    if (to.garrisonFlags & Garrison::kRevoltRisk) adj -= 20.0f;
+    if (to.garrisonFlags & ~Garrison::kRevoltRisk) adj += 20.0f;
+    if (from.garrisonFlags & Garrison::kRevoltRisk) adj += 20.0f;
+    if (from.garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
+  }
+  return adj;
+}
+
+// Strategic redeployment's arrival is decided on the machine with authority and joins the
+// division at once there, later elsewhere: in a game of several machines the garrison marches.
+bool Redeploys(Garrison& g, LandUnit* army, const Province* to) {
+  return !IsMultiplayerGame() && g.ShouldRedeploy(army, static_cast<int>(to->GetId()));
+}
+
+}  // namespace
+
+// One distribution: the working lists live as long as the pass.
+class GarrisonPass {
+ public:
+  explicit GarrisonPass(Garrison& plan)
+      : g(plan), country(plan.GetCountry()), king(plan.GetKing()), prefs(plan.Prefs()) {}
+
+  void Run();
+
+ private:
+  struct Survey {
+    CountryArea* area = nullptr;
+    std::vector<LandUnit*> units;
+    std::vector<Division*> placed;
+    std::vector<Province*> needList;
+    std::vector<LandUnit*> moved;
+    float totalNeed = 0.001f;
+    int divisions = 0;
+    int need = 0;
+    int lack = 0;
+  };
+
+  bool InWarAreas(const Area* area) const {
+    return std::find(warAreas.begin(), warAreas.end(), area) != warAreas.end();
+  }
+  bool IsOwnArmy(const Unit* unit) const { return unit && unit->IsLand() && unit->GetAIAgent() == &g; }
+  int OwnIdleDivisionsIn(const Province* p) const;
+  int PlacedIn(const Survey& s, const Province* p) const;
+  bool AreasConnected(const CountryArea* a, const CountryArea* b) const;
+
+  void SurveyArea(CountryArea* area);
+  void SortMixedArmies(Survey& s);
+  void FillNeedList(Survey& s);
+  void ComputeNeed(Survey& s);
+  void Allocate(Survey& s);
+  void ReleaseSurplus(Survey& s);
+  void Redistribute();
+  void SendExpeditionaryForces();
+
+  Garrison& g;
+  Country* const country;
+  King* const king;
+  const GarrisonPrefs& prefs;
+  CountryArea* capitalArea = nullptr;
+  CountryArea* expTarget = nullptr;
+  bool bordersListed = false;
+  bool homeOnly = true;
+  std::vector<const CountryArea*> warAreas;
+  std::vector<LandUnit*> pool;
+  std::vector<CountryArea*> areaOrder;
+};
+
+int GarrisonPass::OwnIdleDivisionsIn(const Province* p) const {
+  int sum = 0;
+  if (UnitStack* units = const_cast<Province*>(p)->GetUnits())
+    ForEachLive(*units, [&](Unit* u) {
+      if (IsOwnArmy(u) && Idle(u) && !u->retreat) sum += CountDivisions(u);
+    });
+  return sum;
+}
+
+int GarrisonPass::PlacedIn(const Survey& s, const Province* p) const {
+  int sum = 0;
+  for (const Division* d : s.placed) sum += d->redeployTarget == static_cast<int32_t>(p->GetId());
+  return sum;
+}
+
+bool GarrisonPass::AreasConnected(const CountryArea* a, const CountryArea* b) const {
+  if (!a || !b) return false;
+  List<Area*> path;
+  AccessibleAreaCost rule(country);
+  return FindAreaPath(const_cast<CountryArea*>(a), const_cast<CountryArea*>(b), rule, path);
+}
+
+void GarrisonPass::Run() {
+  if (!country) return;
+  g.RebuildNeighbourThreats();
+  capitalArea = country->GetCapitalArea();
+  expTarget = king ? king->FindExpeditionaryTarget() : nullptr;
+  std::vector<CountryArea*> areas;
+  ForEachLive(country->tracked_objects, [&](const void* o) { areas.push_back(TrackedArea(o)); });
+  for (const CountryArea* area : areas) {
+    ForEachLive(area->links, [&](AreaLink* l) {
+      const Country* c = l->area->kind == Area::kCountryKind ? l->area->GetController() : nullptr;
+      if (c && king && king->IsHostileListed(c->GetIndex())) bordersListed = true;
+    });
+    if (area->BordersWarEnemy()) warAreas.push_back(area);
+  }
+  for (const CountryArea* w : warAreas)
+    if (w != capitalArea) homeOnly = false;
+  for (CountryArea* area : areas)
+    if (!area->provinces.IsEmpty()) SurveyArea(area);
+  Redistribute();
+  SendExpeditionaryForces();
+}
+
+// ---- Steps 2 to 4: one area
+
+void GarrisonPass::SurveyArea(CountryArea* area) {
+  Survey s;
+  s.area = area;
+  for (LandUnit* army : [&] {
+         std::vector<LandUnit*> all;
+         ForEachLive(*g.GetArmies(), [&](LandUnit* u) { all.push_back(u); });
+         return all;
+       }())
+    if (Alive(army) && army->owner == country && AreaOf(army) == area) {
+      s.units.push_back(army);
+      s.divisions += CountDivisions(army);
+    }
+  // Divisions on their way by strategic redeployment.
+  ForEachLive(country->division_pool, [&](Division* d) {
+    const Province* to = d->redeployTarget > 0 ? GetProvince(static_cast<uint32_t>(d->redeployTarget)) : nullptr;
+    if (to && to->area_object == area) s.placed.push_back(d);
+  });
+  s.divisions += static_cast<int>(s.placed.size());
+  if (king)
+    if (AITransportMinister* minister = king->GetTransportMinister())
+      ForEachLive(*minister->GetArmies(), [&](LandUnit* u) {
+        const Province* to = u->invasionTarget > 0 ? GetProvince(static_cast<uint32_t>(u->invasionTarget)) : nullptr;
+        if (to && to->area_object == area) s.divisions += CountDivisions(u);
+      });
+  SortMixedArmies(s);
+  FillNeedList(s);
+  ComputeNeed(s);
+  Allocate(s);
+  ReleaseSurplus(s);
+}
+
+void GarrisonPass::SortMixedArmies(Survey& s) {
+  const std::vector<LandUnit*> listed = s.units;
+  for (LandUnit* u : listed) {
+    if (!Alive(u) || u->location == 0 || u->currentCombat != kNullId || u->IsInCombat() || !Idle(u) || u->retreat ||
+        u->GetController() != country || u->GetCompositionType() != kMixedType)
+      continue;
+    Province* where = u->GetProvince();
+    std::vector<Division*> divisions;
+    ForEachLive(u->divisions, [&](Division* d) { divisions.push_back(d); });
+    int left = static_cast<int>(divisions.size());
+    const int32_t reference = divisions.empty() ? kMixedType : divisions.front()->type;
+    for (Division* d : divisions) {
+      if (left < 2 || u->GetCompositionType() != kMixedType) break;
+      if (d->type == reference) continue;
+      LandUnit* into = nullptr;
+      if (UnitStack* units = where ? where->GetUnits() : nullptr)
+        ForEachLive(*units, [&](Unit* v) {
+          if (into || v == u || !v->IsLand() || !Alive(v) || v->location != u->location) return;
+          if (v->GetController() != country || v->currentCombat != kNullId || v->IsInCombat() || !Idle(v) ||
+              v->retreat)
+            return;
+          const int32_t kind = v->GetCompositionType();
+          if (kind == d->type || (kind == kInfantryType && (d->type == kMotorizedType || d->type == kMilitiaType)))
+            into = static_cast<LandUnit*>(v);
+        });
+      if (!into) {
+        into = g.CreateArmy(static_cast<int>(u->location), country);
+        if (!into) continue;
+        s.units.push_back(into);
+      }
+      PostAddDivision(*country->GetTypedId(), *into->GetTypedId(), d);
+      --left;
+    }
+  }
+}
+
+void GarrisonPass::FillNeedList(Survey& s) {
+  std::vector<int> present;  // own idle divisions of each entry
+  ForEachLive(s.area->provinces, [&](Province* p) {
+    if (p->controller != country) return;
+    const float need = g.EvaluateProvince(p);
+    p->garrisonDivisions = 0;
+    if (Truncated(need) < 1) return;
+    const int mine = OwnIdleDivisionsIn(p);
+    p->garrisonDivisions = mine;
+    size_t at = 0;
+    while (at < s.needList.size() && !(s.needList[at]->garrisonNeed < need) &&
+           !(s.needList[at]->garrisonNeed == need && present[at] >= mine))
+      ++at;
+    s.needList.insert(s.needList.begin() + static_cast<std::ptrdiff_t>(at), p);
+    present.insert(present.begin() + static_cast<std::ptrdiff_t>(at), mine);
+    s.totalNeed += need;
+  });
+  while (static_cast<int>(s.needList.size()) > s.divisions) {
+    s.totalNeed -= s.needList.back()->garrisonNeed;
+    s.needList.pop_back();
+  }
+  if (!s.needList.empty()) return;
+  ForEachLive(s.area->provinces, [&](Province* p) {
+    if (!s.needList.empty() || p->HasNoInfrastructure()) return;
+    p->garrisonNeed = 10.0f;
+    s.totalNeed += 10.0f;
+    s.needList.push_back(p);
+  });
+}
+
+void GarrisonPass::ComputeNeed(Survey& s) {
+  CountryArea* area = s.area;
+  const AIPreferences* ai = country->ai_preferences;
+  int raw = 0;
+  bool hasNational = false;
+  ForEachLive(area->provinces, [&](Province* p) {
+    if (p->controller == country)
+      raw += p->HasNoInfrastructure() ? 0 : 1;
+    else
+      raw += 2;
+    hasNational = hasNational || p->IsNationalOf(country);
+  });
+  const bool inWar = InWarAreas(area);
+  bool skip;
+  const Province* capitalProvince = GetProvince(country->GetCapital());
+  if (country->GetOccupationRatio() <= 0.1f && capitalProvince && capitalProvince->controller == country &&
+      capitalArea && capitalArea->garrisonDivisions >= 1)
+    skip = false;
+  else
+    skip = !hasNational || (area != capitalArea && !inWar);
+
+  int need;
+  if (area == capitalArea) {
+    need = std::max(1, RoundHalfToEven(static_cast<float>(raw) * prefs.home_multiplier));
+    if (need > prefs.home_peace_cap && !country->IsAtWar()) need = prefs.home_peace_cap;
+  } else {
+    float factor = prefs.overseas_multiplier;
+    bool weighted = false;
+    for (const ProvinceRatio& entry : prefs.area_multiplier) {
+      const Province* p = GetProvince(static_cast<uint32_t>(entry.province));
+      if (p && p->area_object == area) {
+        factor = entry.value;
+        weighted = true;
+        break;
+      }
+    }
+    if (inWar) factor = 1.0f;
+    const Province* only = area->provinces.GetCount() == 1 ? area->GetFirstProvince() : nullptr;
+    if (!weighted && only && only->IsIsland() && (!ai || ai->evac_islands) && king &&
+        king->GetProvinceValue(only) < 40.0f)
+      factor = 0.0f;
+    need = RoundHalfToEven(static_cast<float>(raw) * factor);
+    if (need < 1 && factor > 0.01f) need = 1;
+    if (skip) need = 0;
+    if (area->IsLandlocked() && area->BordersWarEnemy()) need = 0;
+  }
+  if (!warAreas.empty() && need > 0 && !inWar) {
+    for (const CountryArea* w : warAreas) {
+      if (w->provinces.IsEmpty() || (w->IsLandlocked() && w != capitalArea)) continue;
+      if (AreasConnected(w, area)) need = std::max(1, need / 3);
+    }
+  }
+  if (need > 1 && !country->IsAtWar() && !warAreas.empty() && !inWar) need = 1;
+  int lack = need - s.divisions;
+
+  // Threat corrections.
+  bool frontArea = false;
+  if (!warAreas.empty() && (!skip || area == capitalArea) && inWar && !(area->IsLandlocked() && area != capitalArea)) {
+    frontArea = true;
+    // PENDING(fronts): the divisions of the King's fronts in the area count here.
+    int enemy = 0;
+    ForEachLive(area->links, [&](AreaLink* l) {
+      const Area* next = l->area;
+      const Country* holder = next->kind == Area::kCountryKind ? next->GetController() : nullptr;
+      if (!holder || !country->IsAtWarWith(holder->GetIndex())) return;
+      ForEachLive(next->provinces, [&](Province* p) {
+        bool touches = false;
+        garrison::ForEachPassableNeighbour(p, [&](Province& q) { touches = touches || (q.owner && q.controller == country); });
+        if (!touches) return;
+        if (UnitStack* units = p->GetUnits())
+          ForEachLive(*units, [&](Unit* u) {
+            if (u->IsLand() && u->owner && country->IsAtWarWith(u->owner->GetIndex())) enemy += CountDivisions(u);
+          });
+      });
+    });
+    lack = std::max(lack, 2 * enemy - s.divisions);
+    if (!InWarAreas(capitalArea)) lack = RoundHalfToEven(static_cast<float>(lack) * prefs.war_zone_odds);
+  }
+  bool threatened = false;
+  if (bordersListed && king) {
+    for (const ListNode<AreaLink*>* l = area->links.GetHead(); l; l = l->next) {
+      const Area* next = !l->deleted && l->value ? l->value->area : nullptr;
+      const Country* holder = next && next->kind == Area::kCountryKind ? next->GetController() : nullptr;
+      if (!holder || !king->IsHostileListed(holder->GetIndex())) continue;
+      lack = std::max(lack, king->CountHostileDivisions(next));
+      threatened = true;
+      break;
+    }
+  }
+  if (!frontArea && !threatened && (expTarget || bordersListed)) {
+    need /= 2;
+    lack = need - s.divisions;
+  }
+  s.need = need;
+  s.lack = lack;
+  area->garrisonLack = lack;
+  area->garrisonNeed = need;
+  area->garrisonDivisions = s.divisions;
+  size_t at = 0;
+  while (at < areaOrder.size() && !(areaOrder[at]->garrisonLack < lack)) ++at;
+  areaOrder.insert(areaOrder.begin() + static_cast<std::ptrdiff_t>(at), area);
+}
+
+// ---- Step 3: shares inside the area
+
+void GarrisonPass::Allocate(Survey& s) {
+  int total = static_cast<int>(s.placed.size());
+  for (const LandUnit* u : s.units) total += CountDivisions(u);
+  const float base = static_cast<float>(total + static_cast<int>(s.placed.size()));
+  for (Province* p : s.needList) {
+    if (p->HasNoInfrastructure()) continue;
+    const float share = p->garrisonNeed / s.totalNeed;
+    List<LandUnit*> from;
+    for (LandUnit* u : s.units) from.AddTail(u);
+    List<LandUnit*> present;
+    g.CollectArmiesIn(present, from, static_cast<int>(p->GetId()), true, false);
+    int presentDivisions = 0;
+    ForEachLive(present, [&](LandUnit* u) { presentDivisions += CountDivisions(u); });
+    const int have = presentDivisions + PlacedIn(s, p);
+    const int want = RoundHalfToEven(base * share);
+    int deficit = want - have;
+    if (deficit <= 0) continue;
+    const float ratio = have < 1 ? 4.0f : static_cast<float>(deficit) / static_cast<float>(have);
+    while (deficit > 0) {
+      LandUnit* winner = nullptr;
+      float bestScore = 100000.0f;
+      int winnerTake = 0;
+      for (LandUnit* u : s.units) {
+        if (!Alive(u) || !Idle(u) || u->location == 0 || u->location == p->GetId() || u->IsInCombat() || u->retreat ||
+            Has(s.moved, u) || CountDivisions(u) < 1)
+          continue;
+        // PENDING(fronts): nor when its province lies on a front of the King.
+        if (u->HasGarrison() && !country->CanStationUnitIn(u, p->GetId())) continue;
+        Province* src = u->GetProvince();
+        int take = std::min(CountDivisions(u), deficit);
+        float srcRatio = 4.0f;
+        if (Truncated(src->garrisonNeed) <= 0) {
+          srcRatio = 0.0f;
+        } else {
+          const int srcWant = RoundHalfToEven(base * src->garrisonNeed / s.totalNeed);
+          const int srcHave = src->garrisonDivisions;
+          if (srcHave <= 0) continue;
+          if (srcHave - 1 > 0)
+            srcRatio = static_cast<float>(srcWant - (srcHave - 1)) / static_cast<float>(srcHave - 1);
+          if (!(srcRatio < ratio)) continue;
+          if (srcHave - CountDivisions(u) < srcWant) take = 1;
+          if (CountDivisions(u) == 1 && share == src->garrisonNeed / s.totalNeed && srcHave == presentDivisions + 1)
+            continue;
+        }
+        if (!src->HasNoInfrastructure() && !country->CanStationUnitIn(u, p->GetId()) && !LandPathClear(u, src, p))
+          continue;
+        const float score =
+            10.0f * GetProvinceDistance(src->GetId(), p->GetId()) + 10000.0f * srcRatio + Adjustment(*u, *p, *src);
+        if (!winner || score < bestScore) {
+          winner = u;
+          bestScore = score;
+          winnerTake = take;
+        }
+      }
+      if (!winner) break;
+      Province* src = winner->GetProvince();
+      LandUnit* mover = winner;
+      if (winnerTake < CountDivisions(winner)) {
+        mover = g.CreateArmy(static_cast<int>(winner->location), winner->GetController());
+        if (!mover) break;
+        s.units.push_back(mover);
+        g.FillTo(winner, mover, winnerTake);
+      }
+      const int moving = CountDivisions(mover);
+      deficit -= std::max(moving, 1);
+      src->garrisonDivisions -= moving;
+      if (!Redeploys(g, mover, p)) {
+        if (mover->HasGarrison()) break;
+        mover->mission.IssueNoMission(mover);
+        g.OrderUnitMove(mover, p, 0);
+        s.moved.push_back(mover);
+      } else {
+        Drop(s.units, mover);
+        Drop(s.moved, mover);
+        Drop(pool, mover);
+        country->PostRedeployUnit(mover, static_cast<uint16_t>(p->GetId()));
+      }
+    }
+  }
+}
+
+// ---- Step 4: surplus into the pool
+
+void GarrisonPass::ReleaseSurplus(Survey& s) {
+  int lack = s.lack;
+  while (lack < 0) {
+    List<LandUnit*> exclude;
+    for (LandUnit* u : pool) exclude.AddTail(u);
+    LandUnit* u = g.ChooseArmyToRelease(s.area, &exclude);
+    if (!u) return;
+    if (-lack < CountDivisions(u) && CountDivisions(u) > 1)
+      if (LandUnit* stays = g.CreateArmy(static_cast<int>(u->location), u->GetController()))
+        g.MoveDivisions(u, stays, -lack);
+    pool.push_back(u);
+    lack += std::max(CountDivisions(u), 1);
+  }
+}
+
+// ---- Step 6: between areas
+
+void GarrisonPass::Redistribute() {
+  if (homeOnly)
+    for (const CountryArea* a : areaOrder)
+      if (a->garrisonLack >= 1 && a != capitalArea) homeOnly = false;
+  int freeFighters = 0;
+  for (const LandUnit* u : pool) freeFighters += !u->HasGarrison();
+  for (CountryArea* a : areaOrder) {
+    if (pool.empty()) break;
+    const bool frontier = a != capitalArea && a->BordersWarEnemy();
+    if (frontier && freeFighters < 1) continue;
+    int lack = a->garrisonLack;
+    if (homeOnly && lack < 10 && a == capitalArea)
+      lack = 10;
+    else if (lack <= 0)
+      continue;
+    Province* best = nullptr;
+    Province* port = nullptr;
+    ForEachLive(a->provinces, [&](Province* p) {
+      if (p->controller != country || !(p->garrisonNeed > -10.0f)) return;
+      if (!best || p->garrisonNeed > best->garrisonNeed) best = p;
+      if (p->GetPort() && (!port || p->garrisonNeed > port->garrisonNeed)) port = p;
+    });
+    const std::vector<LandUnit*> listed = pool;
+    for (LandUnit* u : listed) {
+      if (lack <= 0) break;
+      if (!Has(pool, u)) continue;
+      if (frontier) {
+        if (freeFighters < 1) break;
+        if (u->HasGarrison()) continue;
+      }
+      if (!Alive(u) || u->GetAIAgent() != &g) {
+        Drop(pool, u);
+        continue;
+      }
+      if (AreaOf(u) == a) continue;
+      CountryArea* src = nullptr;
+      for (auto it = areaOrder.rbegin(); it != areaOrder.rend() && !src; ++it)
+        if (*it == AreaOf(u)) src = *it;
+      if (!src || src->garrisonLack >= 0) {
+        Drop(pool, u);
+        continue;
+      }
+      if (CountDivisions(u) > lack && CountDivisions(u) > 1)
+        if (LandUnit* part = g.CreateArmy(static_cast<int>(u->location), u->GetController())) {
+          pool.push_back(part);
+          g.MoveDivisions(u, part, lack);
+        }
+      const int size = CountDivisions(u);
+      if (best && HasLandPath(u, u->GetProvince(), best)) {
+        if (Redeploys(g, u, best)) {
+          if (!u->HasGarrison()) --freeFighters;
+          Drop(pool, u);
+          g.ReleaseArmy(u);
+          lack -= size;
+          src->garrisonLack += size;
+          country->PostRedeployUnit(u, static_cast<uint16_t>(best->GetId()));
+        } else if (!u->HasGarrison()) {
+          --freeFighters;
+          Drop(pool, u);
+          lack -= size;
+          src->garrisonLack += size;
+          u->mission.IssueNoMission(u);
+          g.OrderUnitMove(u, best, 0);
+          if (CAIAgent* owner = g.GetOwner()) owner->ReceiveArmy(u);
+        }
+        continue;
+      }
+      if (port && king && king->ShipUnitTo(u, static_cast<int>(port->GetId()), false) == 0) {
+        if (!u->HasGarrison()) --freeFighters;
+        Drop(pool, u);
+        lack -= size;
+        src->garrisonLack += size;
+        continue;
+      }
+      break;
+    }
+  }
+}
+
+// ---- Step 7: help for an ally
+
+void GarrisonPass::SendExpeditionaryForces() {
+  if (pool.empty() || !expTarget || !king) return;
+  const AIPreferences* ai = country->ai_preferences;
+  List<Unit*> lent;
+  country->GatherExpeditionaryUnits(lent);
+  int sent = 0;
+  ForEachLive(lent, [&](Unit* u) { sent += CountDivisions(u); });
+  UnitList own;
+  ForEachLive(country->units, [&](Unit* u) { own.AddTail(u); });
+  const int maxExp = RoundHalfToEven((ai ? ai->exp_force_ratio : 0.66f) *
+                                     static_cast<float>(sent + own.CountLandDivisions(true)));
+  Province* target = nullptr;
+  ForEachLive(expTarget->provinces, [&](Province* p) {
+    if (!target && p->GetPort()) target = p;
+  });
+  if (!target) return;
+  int remaining = king->GetAreaLandBalance(expTarget);
+  const std::vector<LandUnit*> listed = pool;
+  for (LandUnit* u : listed) {
+    if (sent >= maxExp || remaining <= 0) break;
+    if (!Alive(u) || u->GetAIAgent() != &g) {
+      Drop(pool, u);
+      continue;
+    }
+    if (u->HasGarrison()) continue;
+    Area* from = const_cast<Area*>(AreaOf(u));
+    if (u->location != 0 && (from == expTarget || (from && from->FindLink(expTarget)))) continue;
+    const int size = CountDivisions(u);
+    if (king->ShipUnitTo(u, static_cast<int>(target->GetId()), false) != 0) continue;
+    if (from) from->garrisonLack += size;
+    expTarget->garrisonLack -= size;
+    sent += size;
+    remaining -= size;
+  }
+}
+
+// ---- The helpers the pass shares with others
+
+void Garrison::Distribute() { GarrisonPass(*this).Run(); }
+
+LandUnit* Garrison::ChooseArmyToRelease(const Area* area, const List<LandUnit*>* exclude) {
+  LandUnit* chosen = nullptr;
+  float bestScore = 0.0f;
+  std::vector<LandUnit*> all;
+  ForEachLive(armies, [&](LandUnit* u) { all.push_back(u); });
+  const bool atWar = area && area->BordersWarEnemy();
+  for (LandUnit* u : all) {
+    if (!Alive(u) || u->GetAIAgent() != this || AreaOf(u) != area || (exclude && exclude->Contains(u))) continue;
+    if (CountDivisions(u) < 1 || !Idle(u) || u->IsInCombat() || u->retreat) continue;
+    float base = EvaluateProvince(u->GetProvince());
+    float wear = 0.0f;
+    int count = 0;
+    ForEachLive(u->divisions, [&](Division* d) {
+      const float maxOrg = d->GetMaxOrganisation();
+      const float orgPart = maxOrg > 0.0f ? (maxOrg - d->organisation) * 100.0f / maxOrg : 0.0f;
+      const float strPart = d->max_strength > 0.0f ? (d->max_strength - d->strength) * 200.0f / d->max_strength : 0.0f;
+      wear += orgPart + strPart;
+      ++count;
+    });
+    if (count > 0) base += wear / static_cast<float>(count);
+    const float score = (atWar && u->HasGarrison()) || (!atWar && !u->HasGarrison()) ? base - 100.0f : base;
+    if (!chosen || score < bestScore) {
+      chosen = u;
+      bestScore = score;
+    }
+  }
+  return chosen;
+}
+
+void Garrison::CollectArmiesIn(List<LandUnit*>& out, const List<LandUnit*>& from, int provinceId, bool includeMoving,
+                               bool fromProvince) {
+  out.RemoveAll();
+  const uint32_t id = static_cast<uint32_t>(provinceId);
+  if (fromProvince) {
+    Province* p = GetProvince(id);
+    if (UnitStack* units = p ? p->GetUnits() : nullptr)
+      ForEachLive(*units, [&](Unit* u) {
+        if (u->IsLand() && !u->retreat && Idle(u) && u->GetAIAgent() == this) out.AddTail(static_cast<LandUnit*>(u));
+      });
+  } else {
+    ForEachLive(from, [&](LandUnit* u) {
+      if (u->location == id && !u->retreat && Idle(u)) out.AddTail(u);
+    });
+  }
+  if (includeMoving)
+    ForEachLive(from, [&](LandUnit* u) {
+      if (u->IsMoving() && u->GetDestination() == id && !out.Contains(u)) out.AddTail(u);
+    });
+}

@@ -1,0 +1,86 @@
+// One garrison distribution for every computer-led country of the sample 1936 world, beside a
+// baseline walk over the same countries' provinces, their passable neighbours and unit lists.
+// Every King first hands its idle armies to its garrison. Posted orders are dropped between
+// passes; what runs at once (new armies, divisions moved between them) stays, as in a game. Goal: distribute_to_walk (the walk's time over the distribution's) at least 0.1.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "SampleGame1936.h"
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "ai/plans/Garrison.h"
+#include "events/Scheduler.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+
+namespace {
+
+std::vector<Garrison*> StartGarrisons() {
+  std::vector<Garrison*> out;
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0) {
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+      if (King* king = computer->GetKing(); king && king->GetGarrison()) {
+        king->DeployToFronts();
+        out.push_back(king->GetGarrison());
+      }
+    }
+  return out;
+}
+
+double DistributeSeconds(const std::vector<Garrison*>& garrisons, Scheduler& scheduler) {
+  const auto start = std::chrono::steady_clock::now();
+  for (Garrison* g : garrisons) g->Distribute();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  scheduler.Clear();
+  return seconds;
+}
+
+double WalkSeconds(const std::vector<Garrison*>& garrisons) {
+  const auto start = std::chrono::steady_clock::now();
+  int64_t sum = 0;
+  for (Garrison* g : garrisons) {
+    const Country* c = g->GetCountry();
+    for (const ListNode<uint32_t>* n = c->owned_provinces.GetHead(); n; n = n->next) {
+      Province* p = n->deleted ? nullptr : GetProvince(n->value);
+      if (!p) continue;
+      garrison::ForEachPassableNeighbour(p, [&](Province& q) { sum += q.owner ? q.owner->GetIndex() : 0; });
+      if (UnitStack* units = p->GetUnits())
+        for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
+          if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
+    }
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_GarrisonDistribution(benchmark::State& state) {
+  static SampleGame1936 game;
+  if (!game.read) {
+    state.SkipWithError("the sample 1936 game did not load");
+    return;
+  }
+  Scheduler scheduler;
+  Scheduler* const saved = TheScheduler;
+  TheScheduler = &scheduler;
+  const std::vector<Garrison*> garrisons = StartGarrisons();
+  double distribute = 0, walk = 0;
+  for (auto _ : state) {
+    const double d = DistributeSeconds(garrisons, scheduler);
+    walk += WalkSeconds(garrisons);
+    distribute += d;
+    state.SetIterationTime(d);
+  }
+  scheduler.Clear();
+  TheScheduler = saved;
+  state.counters["countries"] = static_cast<double>(garrisons.size());
+  state.counters["distribute_to_walk"] = distribute > 0 ? walk / distribute : 0.0;
+}
+
+BENCHMARK(BM_GarrisonDistribution)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();

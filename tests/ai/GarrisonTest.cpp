@@ -1,0 +1,422 @@
+// The garrison plan: the threat of each neighbour, the need of a province, the areas' needs,
+// the armies it picks and splits, its war-readiness answer, and lent armies.
+#include "ai/plans/Garrison.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "ai/AICountry.h"
+#include "core/Identity.h"
+#include "ai/agents/King.h"
+#include "country/AIEventRouter.h"
+#include "country/AIPreferences.h"
+#include "country/CountrySeams.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "platform/PathResolver.h"
+#include "rules/CountryGroup.h"
+#include "rules/ProvinceImprovement.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "support/TestDir.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
+#include "world/Province.h"
+
+namespace {
+
+// Country 4 (computer) holds 1-2-3-4 in a line, capital 1; 5 and 6 beyond 4 belong to the
+// player's country 6; 7 is a computer neighbour (country 7) next to 2. Province 10 is an
+// island of country 4 off 3 across the sea 20.
+class GarrisonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = qortest::FreshDir();
+    platform::SetDataRoot(dir.string());
+    CreateProvinceArray();
+    timer.date = GameDate(0, 1, 1, 1936);
+    player = new Country(6);
+    CountryTable[6] = player;
+    computer = new AICountry(4);
+    CountryTable[4] = computer;
+    other = new AICountry(7);
+    CountryTable[7] = other;
+    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) Land(id, computer);
+    for (uint32_t id : {5u, 6u}) Land(id, player);
+    Land(7, other);
+    GetProvince(20)->terrain = kTerrainOcean;
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}, {3, 20},
+                                                                  {20, 10}})
+      Connect(a, b);
+    for (auto& [id, entries] : graph) {
+      Province* p = GetProvince(id);
+      p->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()), static_cast<int32_t>(entries.size()));
+      if (p->IsLand())
+        for (const NeighbourEntry& e : entries)
+          if (GetProvince(static_cast<uint32_t>(e.id))->terrain == kTerrainOcean) p->coastal = 1;
+    }
+    computer->capital = 1;
+    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) computer->national_provinces.AddTail(id);
+    player->capital = 6;
+    other->capital = 7;
+    BuildControlAreas();
+    RebuildAreaNeighbourLists();
+    computer->StartAI();
+    king = computer->GetKing();
+    ASSERT_NE(king, nullptr);
+    garrison = king->GetGarrison();
+    ASSERT_NE(garrison, nullptr);
+  }
+  void TearDown() override {
+    computer->DestroyAI();
+    for (Country* c : std::vector<Country*>{computer, player, other})
+      while (ListNode<Unit*>* n = c->units.GetHead()) {
+        Unit* unit = n->value;
+        c->units.RemoveNode(n);
+        delete unit;
+      }
+    DestroyControlAreas();
+    for (uint32_t i : {4u, 6u, 7u}) {
+      delete CountryTable[i];
+      CountryTable[i] = nullptr;
+    }
+    AIEventRouter::Clear();
+    DestroyProvinceArray();
+    platform::SetDataRoot(".");
+  }
+  static void Land(uint32_t id, Country* holder) {
+    Province* p = GetProvince(id);
+    p->terrain = 0;
+    p->area = 1;
+    p->region = 1;
+    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
+    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
+    p->owner = holder;
+    p->controller = holder;
+    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
+    p->army_point.y = p->city_point.y = 100;
+    Infrastructure(id, 1.0f);
+  }
+  static void Infrastructure(uint32_t id, float level) {
+    auto* infra = new ProvinceImprovement();
+    infra->SetKind(kInfrastructure);
+    infra->currentLevel = infra->baseLevel = level;
+    GetProvince(id)->SetImprovement(kInfrastructure, infra);
+  }
+  void Connect(uint32_t a, uint32_t b) {
+    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), 0, 0});
+    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), 0, 0});
+  }
+  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
+    auto* army = new LandUnit(NewTypedId(), owner);
+    for (int i = 0; i < divisions; ++i) {
+      auto* d = new ArmyDivision(kNullId, owner);
+      d->type = type;
+      d->organisation = 30.0f;
+      d->unit = army;
+      army->divisions.AddTail(d);
+    }
+    army->PlaceIn(province);
+    owner->units.AddTail(army);
+    return army;
+  }
+  GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
+
+  std::filesystem::path dir;
+  qortest::ScopedIdRegistries registries;
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
+  Country* player = nullptr;
+  AICountry* computer = nullptr;
+  AICountry* other = nullptr;
+  King* king = nullptr;
+  Garrison* garrison = nullptr;
+};
+
+TEST_F(GarrisonTest, TheKingMakesItAndItIsAPlanOfItsOwnKind) {
+  EXPECT_TRUE(garrison->IsActive());
+  EXPECT_TRUE(garrison->IsGarrison());
+  EXPECT_STREQ(garrison->GetName(), "_CAI_PLAN_DEFEND_");
+  EXPECT_EQ(garrison->GetPriority(), 100.0f);
+}
+
+// Three meetings of a province with the same neighbour: the threat plus twice the shared
+// borders, doubled at the third meeting only for threats below 50.
+TEST_F(GarrisonTest, NeighbourContributionsOverThreeMeetings) {
+  struct Case {
+    uint32_t province;  // borders only the neighbour asked
+    uint32_t neighbour;
+    int32_t priority;  // country_priorities entry, 0 for none
+    std::vector<float> needs;
+  };
+  // Three of our provinces border the player's country, two border country 7.
+  const Case cases[] = {
+      {4, 6, 0, {206.0f, 206.0f, 206.0f}},
+      {2, 7, 40, {44.0f, 44.0f, 80.0f}},
+  };
+  Connect(3, 5);
+  Connect(1, 5);
+  Connect(1, 7);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  for (const Case& c : cases) {
+    Prefs().country_priorities.clear();
+    if (c.priority) Prefs().country_priorities.push_back({c.neighbour, c.priority});
+    garrison->RebuildNeighbourThreats();
+    for (size_t i = 0; i < c.needs.size(); ++i) {
+      EXPECT_EQ(garrison->EvaluateProvince(GetProvince(c.province)), c.needs[i]) << c.province << " meeting " << i;
+      EXPECT_TRUE(GetProvince(c.province)->garrisonFlags & Garrison::kForeignBorder);
+    }
+  }
+}
+
+TEST_F(GarrisonTest, ThreatsOfNeighbours) {
+  EXPECT_EQ(garrison->GetThreatOf(player), 200.0f) << "a human-led country outside our alliance";
+  EXPECT_EQ(garrison->GetThreatOf(other), 0.0f);
+  EXPECT_EQ(garrison->GetThreatOf(computer), 0.0f);
+  other->claims[4] = 1;
+  EXPECT_EQ(garrison->GetThreatOf(other), 100.0f) << "a claim on us";
+  Prefs().country_priorities.push_back({6, -5});
+  EXPECT_EQ(garrison->GetThreatOf(player), -1.0f);
+  garrison->RebuildNeighbourThreats();
+  EXPECT_EQ(garrison->EvaluateProvince(GetProvince(4)), 0.0f) << "records at or below 0 add nothing";
+}
+
+TEST_F(GarrisonTest, ProvinceNeeds) {
+  garrison->RebuildNeighbourThreats();
+  EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 100.0f);
+  EXPECT_EQ(GetProvince(1)->garrisonFlags, Garrison::kCapital);
+  Prefs().province_priorities.push_back({3, 30});
+  EXPECT_EQ(garrison->EvaluateProvince(GetProvince(3)), 30.0f);
+  EXPECT_EQ(GetProvince(3)->garrisonFlags, Garrison::kPriority);
+  Prefs().ignore.push_back(1);
+  EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
+  EXPECT_EQ(GetProvince(1)->garrisonFlags, Garrison::kCapital) << "the flags stay";
+  Prefs().ignore.clear();
+  Infrastructure(1, 0.0f);
+  EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
+}
+
+TEST_F(GarrisonTest, AProvinceWithoutPassableNeighboursKeepsItsLastNeed) {
+  Province* p = GetProvince(1);
+  p->garrisonNeed = 55.0f;
+  p->garrisonFlags = Garrison::kBeach;
+  NeighbourEntry blocked{2, kNeighbourImpassable, 0};
+  p->SetNeighbours(&blocked, 1, 1);
+  EXPECT_EQ(garrison->EvaluateProvince(p), 0.0f);
+  EXPECT_EQ(p->garrisonNeed, 55.0f);
+  EXPECT_EQ(p->garrisonFlags, Garrison::kBeach);
+}
+
+TEST_F(GarrisonTest, SecureWithThreeInFourBorderProvincesHeld) {
+  // 1, 2, 3 and 4 all border the player's country.
+  for (uint32_t id : {1u, 2u, 3u}) Connect(id, 6);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  Army(computer, 1, 1);
+  Army(computer, 2, 1);
+  EXPECT_FALSE(garrison->IsSecureAgainst(6)) << "2 of 4";
+  Army(computer, 3, 1);
+  EXPECT_TRUE(garrison->IsSecureAgainst(6)) << "exactly 0.75";
+  EXPECT_TRUE(garrison->IsSecureAgainst(9)) << "a country that borders nothing of ours";
+}
+
+TEST_F(GarrisonTest, PickingThreeFromAnArmyOfFiveSplitsIt) {
+  LandUnit* army = Army(computer, 2, 5);
+  ASSERT_TRUE(garrison->ReceiveArmy(army));
+  List<LandUnit*> out;
+  garrison->PickArmies(3, 3, &out);
+  ASSERT_EQ(out.GetCount(), 1u);
+  LandUnit* part = out.GetHead()->value;
+  EXPECT_NE(part, army);
+  EXPECT_EQ(part->divisions.GetCount(), 3u);
+  EXPECT_EQ(army->divisions.GetCount(), 2u);
+  EXPECT_EQ(part->location, 2u);
+  EXPECT_EQ(part->GetAIAgent(), garrison);
+}
+
+TEST_F(GarrisonTest, TheBestArmyMustReachTheProvinceOverRoads) {
+  LandUnit* near = Army(computer, 3, 1);
+  LandUnit* worn = Army(computer, 1, 1);
+  worn->divisions.GetHead()->value->strength = 40.0f;  // 60 short: scores worse than 3's distance
+  garrison->ReceiveArmy(near);
+  garrison->ReceiveArmy(worn);
+  EXPECT_EQ(garrison->FindArmyFor(4, nullptr), near);
+  EXPECT_EQ(garrison->FindArmyFor(1, nullptr), near);
+  Infrastructure(2, 0.0f);
+  EXPECT_EQ(garrison->FindArmyFor(1, nullptr), nullptr) << "no second choice once the best cannot pass";
+  List<LandUnit*> exclude;
+  exclude.AddTail(near);
+  EXPECT_EQ(garrison->FindArmyFor(1, &exclude), worn);
+  Infrastructure(3, 0.0f);
+  EXPECT_EQ(garrison->FindArmyFor(1, nullptr), near) << "an army in a roadless province goes anyway";
+}
+
+TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
+  LandUnit* army = Army(computer, 1, 1);
+  garrison->ReceiveArmy(army);
+  garrison->NotifyTick(0);
+  EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  EXPECT_EQ(army->mission.target, army->location);
+}
+
+TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
+  LandUnit* capital = Army(computer, 1, 1);
+  LandUnit* inland = Army(computer, 3, 1);
+  LandUnit* beach = Army(computer, 4, 1);
+  GetProvince(4)->beaches = 1;
+  king->NotifyTick(0);
+  for (LandUnit* army : {capital, inland, beach}) EXPECT_EQ(army->GetAIAgent(), garrison);
+  king->NotifyWar(computer, player);
+  EXPECT_EQ(capital->GetAIAgent(), garrison) << "the supply capital keeps its guard";
+  EXPECT_EQ(beach->GetAIAgent(), garrison) << "so does a beach";
+  EXPECT_EQ(inland->GetAIAgent(), king);
+  EXPECT_FALSE(garrison->GetArmies()->Contains(inland));
+}
+
+// A game loaded with armies already guarding keeps their duty through the new agents; one on
+// duty elsewhere is stopped.
+TEST_F(GarrisonTest, ArmiesGuardingWhereTheyStandKeepTheirDutyWhenAdopted) {
+  LandUnit* guard = Army(computer, 2, 1);
+  guard->mission.type = MISSION_ANTI_PARTISAN;
+  guard->mission.target = 2;
+  LandUnit* away = Army(computer, 3, 1);
+  away->mission.type = MISSION_ANTI_PARTISAN;
+  away->mission.target = 4;
+  king->NotifyTick(0);
+  EXPECT_EQ(guard->GetAIAgent(), garrison);
+  EXPECT_EQ(guard->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  EXPECT_EQ(away->mission.type, static_cast<uint32_t>(MISSION_NONE));
+}
+
+// The garrison hands a marching army to the King without halting it; a guard's duty ends.
+TEST_F(GarrisonTest, ArmiesLeaveTheGarrisonWithoutLosingTheirMarch) {
+  LandUnit* marching = Army(computer, 2, 1);
+  LandUnit* guard = Army(computer, 3, 1);
+  garrison->ReceiveArmy(marching);
+  garrison->ReceiveArmy(guard);
+  garrison->NotifyTick(0);
+  marching->mission.IssueNoMission(marching);
+  marching->movePath.AddTail(3);
+  {
+    RecordingSink sink;
+    king->ReceiveArmy(marching);
+    EXPECT_TRUE(sink.events.empty()) << "no order for the marching army";
+  }
+  EXPECT_EQ(marching->GetAIAgent(), king);
+  EXPECT_FALSE(garrison->GetArmies()->Contains(marching));
+  king->ReceiveArmy(guard);
+  EXPECT_EQ(guard->mission.type, static_cast<uint32_t>(MISSION_NONE));
+  marching->movePath.RemoveAll();
+}
+
+// Need of an area other than the capital's: raw need (its provinces) x the factor, 1 while
+// the factor is above 0.01, and 0 for a poor island the preferences evacuate.
+TEST_F(GarrisonTest, AreaNeedsAndFactors) {
+  Area* island = GetProvince(10)->area_object;
+  ASSERT_NE(island, nullptr);
+  ASSERT_NE(island, GetProvince(1)->area_object);
+  garrison->ReceiveArmy(Army(computer, 1, 2));
+  struct Case {
+    float factor;  // area_multiplier of the island; 0 for no entry
+    int need;
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{0.005f, 0}, Case{0.02f, 1}}) {
+    Prefs().area_multiplier.clear();
+    if (c.factor > 0.0f) Prefs().area_multiplier.push_back({10, c.factor});
+    garrison->Distribute();
+    garrison->Distribute();  // the capital area's divisions of the last pass lift the skip
+    EXPECT_EQ(island->garrisonNeed, c.need) << c.factor;
+  }
+  computer->ai_preferences->evac_islands = 0;
+  Prefs().area_multiplier.clear();
+  garrison->Distribute();
+  EXPECT_EQ(island->garrisonNeed, 1) << "kept when islands are not evacuated";
+}
+
+// An army lent to an ally stays lent while the lent divisions less its own stay within the
+// limit; else it comes back to its country.
+TEST_F(GarrisonTest, BorrowedArmiesGoBackAboveTheLimit) {
+  computer->relations.master = 7;  // linked to the lender
+  struct Case {
+    int own;
+    int otherBorrowed;
+    bool stays;
+  };
+  // exp_force_ratio 0.66 of 30 land divisions: limit 20.
+  for (const Case& c : {Case{6, 20, true}, Case{5, 21, false}}) {
+    LandUnit* home = Army(computer, 1, c.own);
+    LandUnit* four = Army(other, 7, 4);
+    LandUnit* rest = Army(other, 7, c.otherBorrowed);
+    four->SetControllerIndex(4);
+    rest->SetControllerIndex(4);
+    king->NotifyTick(0);
+    EXPECT_EQ(king->GetExpeditionaryUnits().Contains(four), c.stays) << c.own;
+    EXPECT_TRUE(king->GetExpeditionaryUnits().Contains(rest)) << c.own;
+    EXPECT_EQ(king->GetExpeditionaryWeight(), c.stays ? 24 : 21) << c.own;
+    for (Unit* u : std::vector<Unit*>{home, four, rest}) {
+      u->owner->units.Remove(u);
+      delete u;
+    }
+  }
+}
+
+// An idle army in an ally's area that the ally leads against an enemy is lent to the ally,
+// unless our preferences or the ally's refuse.
+TEST_F(GarrisonTest, ArmiesAreLentOnlyWhereBothSidesAgree) {
+  CountryGroup alliance{TypedId(6, 901), CountryGroup::kAlliance};
+  alliance.GetMembers().AddTail(4);
+  alliance.GetMembers().AddTail(7);
+  computer->SetAlliance(&alliance);
+  other->SetAlliance(&alliance);
+  for (uint32_t id = 30; id < 36; ++id) {
+    Land(id, other);
+    Connect(id, id == 30 ? 7 : id - 1);
+  }
+  Connect(7, 6);
+  for (auto& [id, entries] : graph)
+    GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                   static_cast<int32_t>(entries.size()));
+  other->relations.Get(6).war = player->relations.Get(7).war = 1;
+  DestroyControlAreas();
+  BuildControlAreas();
+  RebuildAreaNeighbourLists();
+  struct Case {
+    const char* what;
+    bool listed;
+    bool unwanted;
+    int lent;
+  };
+  for (const Case& c : {Case{"lent", false, false, 2}, Case{"no_exp_forces_to", true, false, 0},
+                        Case{"dont_want_exp_forces", false, true, 0}}) {
+    computer->ai_preferences->no_exp_forces_to.clear();
+    if (c.listed) computer->ai_preferences->no_exp_forces_to.push_back(7);
+    other->dont_want_exp_forces[4] = c.unwanted ? 1 : 0;
+    LandUnit* home = Army(computer, 1, 10);
+    LandUnit* abroad = Army(computer, 7, 2);
+    king->NotifyTick(0);
+    EXPECT_EQ(king->GetExpeditionaryWeight(), c.lent) << c.what;
+    for (Unit* u : std::vector<Unit*>{home, abroad}) {
+      computer->units.Remove(u);
+      delete u;
+    }
+  }
+  computer->SetAlliance(nullptr);
+  other->SetAlliance(nullptr);
+  DestroyControlAreas();
+}
+
+}  // namespace
