@@ -443,6 +443,43 @@ TEST_F(PeacePanel, RemovingOneOfTwoOfferedProvincesKeepsTheOtherWithItsOwner) {
   EXPECT_EQ(offer.newOwners[0], kPlayer) << "a demand's provinces come to the player";
 }
 
+TEST_F(PeacePanel, TheBandBelowTheListsNamesEachOfferedProvinceInOfferOrder) {
+  Text("POROLLPROV", "%s|%s");
+  Text("POROLLDEMAND", "asked");
+  Text("POROLLOFFER", "given");
+  HoldLand(kEnemy, 3);
+  HoldLand(kPlayer, 3);
+  StartWar({kPlayer}, {kEnemy});
+  for (int tribute : {PeaceOfferPanel::kDemandTribute, PeaceOfferPanel::kOfferTribute}) {
+    auto panel = Open();
+    Choose(*panel, tribute);
+    for (int k = 0; k < 3; ++k) {
+      ClickItem(*panel, *Item(*panel->available, 0));
+      Frame(*panel);
+    }
+    const Peace& offer = *panel->GetPeaceOffer();
+    ASSERT_EQ(offer.provinceCount, 3u);
+    const char* said = tribute == PeaceOfferPanel::kDemandTribute ? "asked" : "given";
+    const Point at = panel->GetPosition();
+    // Rows of ten pixels from 262; the edges of the band; a row past the last province.
+    const struct {
+      int dx, dy;
+      int province;  // in offer order, -1 for no text
+    } cases[] = {{25, 262, 0}, {143, 271, 0}, {80, 272, 1}, {80, 289, 2}, {24, 262, -1},
+                 {144, 262, -1}, {80, 261, -1}, {80, 292, -1}, {80, 312, -1}};
+    for (const auto& c : cases) {
+      const char* text = panel->GetTooltip(at.x + c.dx, at.y + c.dy);
+      if (c.province < 0) {
+        EXPECT_EQ(text, nullptr) << c.dx << "," << c.dy;
+        continue;
+      }
+      ASSERT_NE(text, nullptr) << c.dx << "," << c.dy;
+      const Province* p = GetProvince(offer.provinces[c.province]);
+      EXPECT_EQ(std::string(text), std::string(p->GetName()) + "|" + said) << c.dx << "," << c.dy;
+    }
+  }
+}
+
 TEST_F(PeacePanel, OneDraftLivesWithThePanelAndAWarEndedEmptiesTheSidebar) {
   StartWar({kPlayer}, {kEnemy});
   TypedId draft;
