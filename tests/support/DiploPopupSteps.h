@@ -16,6 +16,7 @@
 
 #include "engine/MessagePopup.h"
 #include "engine/WidgetList.h"
+#include "net/NetSession.h"
 #include "shell/GameSession.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
@@ -84,6 +85,16 @@ Kind* ProposalFrom(uint32_t country, bool iconified) {
   return nullptr;
 }
 
+// The proposal from the country once it has been drawn a few times, waiting as an icon or
+// open already (a proposal may open at once); none before.
+template <class Kind>
+Kind* ProposalShown(uint32_t country, int& seenFor) {
+  Kind* popup = ProposalFrom<Kind>(country, true);
+  if (!popup) popup = ProposalFrom<Kind>(country, false);
+  seenFor = popup ? seenFor + 1 : 0;
+  return seenFor >= 3 ? popup : nullptr;
+}
+
 // The place of the column's kth icon: the screen's right edge less 48, 70 + 26 k.
 struct IconPlace {
   int x, y;
@@ -135,7 +146,23 @@ struct RoleSteps {
     };
   }
   bool Done() const { return next >= list.size(); }
+  // Runs the role's program through the steps; every step must have run.
+  void Play(GameHarness& game, int maxPasses) {
+    Install(game);
+    EXPECT_EQ(game.Run("WINDOWED", maxPasses), 0);
+    EXPECT_TRUE(Done()) << "step " << next << " of " << list.size();
+  }
 };
+
+// The host's last step: it stays until the client's player has left, or 1500 passes more.
+inline std::function<bool()> HostStaysForTheClient(GameHarness& game) {
+  return [&game, quitAt = -1]() mutable {
+    if (quitAt < 0) quitAt = game.passes + 1500;
+    if (TheNetSession && TheNetSession->playerCount >= 2 && game.passes < quitAt) return false;
+    GameHarness::PushQuit();
+    return true;
+  };
+}
 
 // What a role found, written beside its folder for the test that started it.
 inline std::filesystem::path FactsPath(const std::filesystem::path& dir) {

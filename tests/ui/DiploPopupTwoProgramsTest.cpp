@@ -119,7 +119,7 @@ void PlayGermany(const fs::path& dir) {
 
   RoleSteps steps;
   std::string facts;
-  int w = 0, scrolls = 0, quitAt = -1;
+  int w = 0, scrolls = 0;
   int bothSeen = 0;
   steps.list.push_back([&] {
     // Both proposals wait as icons and have been drawn a few times.
@@ -210,17 +210,10 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   // The host stays until France's player has read the answer and left.
-  steps.list.push_back([&] {
-    if (quitAt < 0) quitAt = game.passes + 1500;
-    if (TheNetSession && TheNetSession->playerCount >= 2 && game.passes < quitAt) return false;
-    GameHarness::PushQuit();
-    return true;
-  });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.list.push_back(qortest::HostStaysForTheClient(game));
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(chose);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -311,10 +304,8 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     GameHarness::PushQuit();
     return true;
   });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -324,12 +315,10 @@ TEST(DiploPopupTwoProgramsRole, Play) {
 }
 
 TEST(DiploPopupTwoPrograms, FranceProposesAPactAndAsksForAccessGermanyAcceptsOneAndDeclinesTheOther) {
-  if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
-  const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(600));
+  const std::optional<fs::path> ran = qortest::RunBothRoles(kRoleSuite, std::chrono::seconds(600));
+  if (!ran) return;
+  const fs::path& base = *ran;
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "icons 2 pact 1 panel 1 declined 1") << "Germany";
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "pact 1 panel 1 refused 1") << "France";
 }

@@ -181,6 +181,37 @@ void RepickSteps(RoleSteps& steps, const char* tag, int& scrolls) {
   });
 }
 
+// The diplomacy panel opened from the top bar, the country picked.
+void OpenDiplomacySteps(RoleSteps& steps, const char* tag, int& scrolls) {
+  steps.list.push_back([] {
+    qortest::ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  steps.list.push_back([tag, &scrolls] {
+    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
+    return !p || qortest::PickCountry(*p, tag, scrolls);
+  });
+}
+
+// Once the war with the country is over, its lines in the panel name the peace treaty.
+void PeaceShownSteps(RoleSteps& steps, const char* tag, std::string& facts, int& scrolls) {
+  steps.list.push_back([tag, &facts] {
+    if (LocalPlayerCountry->relations.IsAtWarWith(FindCountryByTag(tag))) return false;
+    Mark("peace");
+    facts += " peace 1";
+    return true;
+  });
+  RepickSteps(steps, tag, scrolls);
+  steps.list.push_back([&facts] {
+    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
+    if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
+    const bool shown = ShowsThePeace(*p, LocalPlayerCountry->GetIndex());
+    EXPECT_TRUE(shown) << RelationText(*p);
+    if (shown) facts += " panel 1";
+    return true;
+  });
+}
+
 // ---- Germany, on the host.
 
 void PlayGermany(const fs::path& dir) {
@@ -197,15 +228,8 @@ void PlayGermany(const fs::path& dir) {
   TradeWatch watch;
   steps.watch = [&watch] { watch(); };
   std::string facts;
-  int w = 0, scrolls = 0, seenFor = 0, quitAt = -1;
-  steps.list.push_back([] {
-    qortest::ClickTopBar(kDiplomacyButton);
-    return true;
-  });
-  steps.list.push_back([&] {
-    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
-    return !p || qortest::PickCountry(*p, "FRA", scrolls);
-  });
+  int w = 0, scrolls = 0, seenFor = 0;
+  OpenDiplomacySteps(steps, "FRA", scrolls);
   steps.list.push_back([&] { return ClickActionRow(DIP_DECLARE_WAR, scrolls); });
   steps.list.push_back([&] {
     DiplomacyPanel* p = qortest::TheDiplomacyPanel();
@@ -220,11 +244,8 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   steps.list.push_back([&] {
-    // France's white peace, waiting as an icon or open already, drawn a few times.
-    PeacePopup* popup = ProposalFrom<PeacePopup>(france(), true);
-    if (!popup) popup = ProposalFrom<PeacePopup>(france(), false);
-    seenFor = popup ? seenFor + 1 : 0;
-    if (seenFor < 3) return false;
+    PeacePopup* popup = qortest::ProposalShown<PeacePopup>(france(), seenFor);
+    if (!popup) return false;
     Mark("peace offered");
     const auto* peace = dynamic_cast<const Peace*>(FindObject(popup->offer));
     if (!peace) return ADD_FAILURE() << "the offer is known here", true;
@@ -245,46 +266,29 @@ void PlayGermany(const fs::path& dir) {
     ClickCentre(*popup->acceptButton);
     return true;
   });
-  steps.list.push_back([&] {
-    if (LocalPlayerCountry->relations.IsAtWarWith(france())) return false;
-    Mark("peace");
-    facts += " peace 1";
-    return true;
-  });
-  RepickSteps(steps, "FRA", scrolls);
-  steps.list.push_back([&] {
-    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
-    if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
-    EXPECT_TRUE(ShowsThePeace(*p, germany())) << RelationText(*p);
-    if (ShowsThePeace(*p, germany())) facts += " panel 1";
-    return true;
-  });
+  PeaceShownSteps(steps, "FRA", facts, scrolls);
   // The trade: 50 of Germany's oil for 100 of France's money.
   steps.list.push_back([&] { return ClickActionRow(DIP_TRADE, scrolls); });
-  steps.list.push_back([&] {
-    TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
-    if (!panel) return false;
-    ClickCentre(*panel->ourWindow->tabs[NegotiationItem::kResources]);
-    return true;
-  });
-  steps.list.push_back([&] {
-    TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
-    if (!panel) return ADD_FAILURE() << "the trade panel stays open", true;
-    if (panel->ourWindow->tab != NegotiationItem::kResources) return false;
-    return SetSliderTo(*panel->ourWindow->sliders[NegotiationWindow::kOil], kOil);
-  });
-  steps.list.push_back([&] {
-    TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
-    if (!panel) return ADD_FAILURE() << "the trade panel stays open", true;
-    ClickCentre(*panel->theirWindow->tabs[NegotiationItem::kResources]);
-    return true;
-  });
-  steps.list.push_back([&] {
-    TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
-    if (!panel) return ADD_FAILURE() << "the trade panel stays open", true;
-    if (panel->theirWindow->tab != NegotiationItem::kResources) return false;
-    return SetSliderTo(*panel->theirWindow->sliders[NegotiationWindow::kMoney], kMoney);
-  });
+  // Each side's goods tab, then its slider moved to the amount.
+  for (const bool ours : {true, false}) {
+    const auto window = [ours](TradeNegotiationPanel& panel) -> NegotiationWindow& {
+      return ours ? *panel.ourWindow : *panel.theirWindow;
+    };
+    steps.list.push_back([window] {
+      TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
+      if (!panel) return false;
+      ClickCentre(*window(*panel).tabs[NegotiationItem::kResources]);
+      return true;
+    });
+    steps.list.push_back([window, ours] {
+      TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
+      if (!panel) return ADD_FAILURE() << "the trade panel stays open", true;
+      NegotiationWindow& side = window(*panel);
+      if (side.tab != NegotiationItem::kResources) return false;
+      return ours ? SetSliderTo(*side.sliders[NegotiationWindow::kOil], kOil)
+                  : SetSliderTo(*side.sliders[NegotiationWindow::kMoney], kMoney);
+    });
+  }
   steps.list.push_back([&] {
     TradeNegotiationPanel* panel = OpenActionPanel<TradeNegotiationPanel>(DIP_TRADE);
     if (!panel) return ADD_FAILURE() << "the trade panel stays open", true;
@@ -302,17 +306,10 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   // The host stays until France's player has seen the deal and left.
-  steps.list.push_back([&] {
-    if (quitAt < 0) quitAt = game.passes + 1500;
-    if (TheNetSession && TheNetSession->playerCount >= 2 && game.passes < quitAt) return false;
-    GameHarness::PushQuit();
-    return true;
-  });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.list.push_back(qortest::HostStaysForTheClient(game));
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(chose);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -329,14 +326,7 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   steps.watch = [&watch] { watch(); };
   std::string facts;
   int w = 0, scrolls = 0, seenFor = 0;
-  steps.list.push_back([] {
-    qortest::ClickTopBar(kDiplomacyButton);
-    return true;
-  });
-  steps.list.push_back([&] {
-    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
-    return !p || qortest::PickCountry(*p, "GER", scrolls);
-  });
+  OpenDiplomacySteps(steps, "GER", scrolls);
   steps.list.push_back([&] {
     if (!LocalPlayerCountry->relations.IsAtWarWith(germany())) return false;
     Mark("at war");
@@ -362,25 +352,10 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     EXPECT_TRUE(p && !p->actionPanel) << "the white peace went at once";
     return true;
   });
+  PeaceShownSteps(steps, "GER", facts, scrolls);
   steps.list.push_back([&] {
-    if (LocalPlayerCountry->relations.IsAtWarWith(germany())) return false;
-    Mark("peace");
-    facts += " peace 1";
-    return true;
-  });
-  RepickSteps(steps, "GER", scrolls);
-  steps.list.push_back([&] {
-    DiplomacyPanel* p = qortest::TheDiplomacyPanel();
-    if (!p) return ADD_FAILURE() << "the diplomacy panel", true;
-    EXPECT_TRUE(ShowsThePeace(*p, france())) << RelationText(*p);
-    if (ShowsThePeace(*p, france())) facts += " panel 1";
-    return true;
-  });
-  steps.list.push_back([&] {
-    TradeOfferPopup* popup = ProposalFrom<TradeOfferPopup>(germany(), true);
-    if (!popup) popup = ProposalFrom<TradeOfferPopup>(germany(), false);
-    seenFor = popup ? seenFor + 1 : 0;
-    if (seenFor < 3) return false;
+    TradeOfferPopup* popup = qortest::ProposalShown<TradeOfferPopup>(germany(), seenFor);
+    if (!popup) return false;
     Mark("trade offered");
     qortest::Shot(kShotDir, "peace_trade_client_trade_offered.png", &w);
     if (popup->iconified) ClickIcon(w, PlaceOf(IconColumn(), popup));
@@ -407,10 +382,8 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     GameHarness::PushQuit();
     return true;
   });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -420,11 +393,9 @@ TEST(PeaceTradeTwoProgramsRole, Play) {
 }
 
 TEST(PeaceTradeTwoPrograms, GermanyDeclaresWarFranceSuesForAWhitePeaceThenTheyTradeOilForMoney) {
-  if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
-  const fs::path base = qortest::FreshDir();
-  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(900));
+  const std::optional<fs::path> ran = qortest::RunBothRoles(kRoleSuite, std::chrono::seconds(900));
+  if (!ran) return;
+  const fs::path& base = *ran;
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "war 1 peace 1 panel 1 trade 1") << "Germany";
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "war 1 peace 1 panel 1 trade 1") << "France";
 }
