@@ -278,6 +278,37 @@ TEST_F(ActionPanels, LiberationTooltipJoinsTheControlledProvincesAndANationInPla
   EXPECT_FALSE(panel.CanSend()) << "a nation that came into play";
 }
 
+TEST_F(ActionPanels, EveryPanelOutlivesItsPartnerLeavingPlay) {
+  HoldLand(kPlayer, 2);
+  HoldLand(kEnemy, 2);
+  // Each panel opened on the partner, which then leaves play (annexed): it lays itself out,
+  // takes clicks and ticks, and offers nothing that names the partner.
+  const struct {
+    uint32_t action;
+    bool sendable;
+  } cases[] = {{DIP_SUE_FOR_PEACE, true},  {DIP_TRADE, true},        {DIP_OFFER_TA, false},
+               {DIP_CANCEL_TA, false},     {DONTSENDFORCES, true},   {DIP_SEND_EXPEDITIONARY_FORCE, false},
+               {LIBERATE_NATION, false}};
+  for (const auto& c : cases) {
+    std::unique_ptr<DiplomaticActionPanel> panel = CreateDiplomaticActionPanel(c.action, kEnemy);
+    ASSERT_NE(panel, nullptr) << c.action;
+    Frame(*panel);
+    ScopedService<Country> gone(CountryTable[kEnemy], nullptr);
+    Frame(*panel);
+    const Point at = panel->GetPosition();
+    for (int dx : {40, 150, 270, 400})
+      for (int dy : {40, 140, 240}) {
+        Click(*panel, at.x + dx, at.y + dy);
+        panel->HandleEvent(Mouse(CKQEVT_MOUSERBUP, at.x + dx, at.y + dy).get());
+      }
+    Frame(*panel);
+    EXPECT_EQ(panel->GetTargetCountry(), nullptr) << c.action;
+    EXPECT_EQ(panel->CanSend(), c.sendable) << c.action;
+    EXPECT_EQ(panel->GetSelectedUnit(), nullptr) << c.action;
+    EXPECT_EQ(panel->GetTradeAgreement(), nullptr) << c.action;
+  }
+}
+
 // ---- Peace
 
 class PeacePanel : public ActionPanels {
