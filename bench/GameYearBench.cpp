@@ -9,6 +9,9 @@
 //
 //   GameYearBench [days, default 366] [--saves FOLDER [--every N]]    (QOR_BENCH_DATA: the data)
 //
+// The autosaves the player's option asks for (one month in the sample folder's settings) are
+// counted with the bytes they wrote: "autosaves", "autosave_MB" and "month_ends" in the object.
+//
 // With --saves the game is also saved every N game days (default 30) and on its last day,
 // each save copied into FOLDER as day-DDD.kqg: two builds that play the same game write the
 // same files (bench/compare-year.sh compares them).
@@ -24,6 +27,7 @@
 #include "engine/GenericButton.h"
 #include "events/GameTimer.h"
 #include "platform/TickSource.h"
+#include "scenario/SaveGameWriter.h"
 #include "shell/GameSession.h"
 #include "shell/MainLoop.h"
 #include "shell/Services.h"
@@ -45,6 +49,24 @@ constexpr char kSaveFile[] = "scenarios/save games/year.kqg";
 constexpr int kStallPasses = 100000;
 
 int32_t HoursOf(const GameDate& date) { return date.ToHours(); }
+
+// Every save the session writes goes through the game's writer; the autosaves are counted.
+fs::path g_root;
+int g_autosaves = 0;
+double g_autosaveBytes = 0;
+int32_t CountingSaveWriter(const char* path) {
+  const int32_t result = SaveGameFile(path);
+  if (result == 0 && std::string(path).find("autosave") != std::string::npos) {
+    std::string rel = path;
+    for (char& c : rel)
+      if (c == '\\') c = '/';
+    std::error_code error;
+    const auto size = fs::file_size(g_root / rel, error);
+    ++g_autosaves;
+    if (!error) g_autosaveBytes += static_cast<double>(size);
+  }
+  return result;
+}
 
 class Year {
  public:
@@ -91,6 +113,7 @@ class Year {
   double threadSeconds() const { return threadSeconds_; }
   double gameDays() const { return static_cast<double>(lastHours_ - startHours_) / 24.0; }
   int frames() const { return frames_; }
+  int monthEnds() const { return monthEnds_; }
   int answered() const { return answered_; }
 
  private:
@@ -109,6 +132,10 @@ class Year {
     }
     popupSeen_ = 0;
     const int32_t now = HoursOf(TheGameTimer->date);
+    if (TheGameTimer->date.month != month_) {
+      if (month_ >= 0 && !finished_) ++monthEnds_;
+      month_ = TheGameTimer->date.month;
+    }
     stalled_ = now == lastHours_ ? stalled_ + 1 : 0;
     lastHours_ = now;
     if (stalled_ > kStallPasses) return Fail("a clock that stands");
@@ -160,6 +187,7 @@ class Year {
   int32_t startHours_ = 0, lastHours_ = 0;
   int stalled_ = 0, popupSeen_ = 0, frames_ = 0, answered_ = 0;
   int savedDay_ = -1;
+  int month_ = -1, monthEnds_ = 0;
   bool finished_ = false, measured_ = false;
   Clock::time_point wall_;
   double cpu_ = 0, thread_ = 0;
@@ -193,8 +221,11 @@ int main(int argc, char** argv) {
   Year year(days, ticks, saves, every, folder.root());
   SetGameTimerTickSource(&ticks);
   SetMainLoopPassHook([&year] { year.Pass(); });
+  g_root = folder.root();
+  SetPendingSaveWriter(CountingSaveWriter);
   WinMain(nullptr, nullptr, "", 1);
   SetMainLoopPassHook(nullptr);
+  SetPendingSaveWriter(nullptr);
   SetMainLoopPauses(true);
   SetGameTimerTickSource(nullptr);
   if (year.failed()) {
@@ -203,8 +234,9 @@ int main(int argc, char** argv) {
   }
   const double d = year.gameDays();
   std::printf("{\"game_days_per_s\": %.3f, \"cpu_ms_per_day\": %.3f, \"main_thread_ms_per_day\": %.3f, "
-              "\"days\": %.2f, \"frames\": %d, \"popups_answered\": %d, \"seconds\": %.2f}\n",
+              "\"days\": %.2f, \"frames\": %d, \"popups_answered\": %d, \"seconds\": %.2f, \"autosaves\": %d, "
+              "\"autosave_MB\": %.2f, \"month_ends\": %d}\n",
               d / year.wallSeconds(), 1000.0 * year.cpuSeconds() / d, 1000.0 * year.threadSeconds() / d, d,
-              year.frames(), year.answered(), year.wallSeconds());
+              year.frames(), year.answered(), year.wallSeconds(), g_autosaves, g_autosaveBytes / 1e6, year.monthEnds());
   return 0;
 }

@@ -5,7 +5,8 @@
 // preference block, every province with saved state, a long event history).
 //
 // The sample data folder is QOR_BENCH_DATA when set, else the build's own data folder; the
-// saves are written into a private folder that links to it.
+// saves are written into a private folder that links to it. QOR_SAVE_BENCH_NO_YEAR=1 leaves
+// out the game a year on (its year of play takes minutes) while iterating.
 #include <benchmark/benchmark.h>
 
 #include "BenchClock.h"
@@ -24,7 +25,10 @@
 
 #include "core/DataPath.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptBlockStream.h"
+#include "core/ScriptNode.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "scenario/SaveGameWriter.h"
@@ -331,11 +335,17 @@ struct SampleSaves {
     for (const auto& e : fs::directory_iterator(data / "scenarios"))
       if (e.path().filename() != "save games") fs::create_symlink(e.path(), root / "scenarios" / e.path().filename());
     fs::copy_file(data / "scenarios" / "save games" / "1936 sample.kqg", HostPath(kSample));
+    if (const char* noYear = std::getenv("QOR_SAVE_BENCH_NO_YEAR"); noYear && *noYear && *noYear != '0') {
+      ok = true;
+      yearLeftOut = true;
+      return;
+    }
     // The game as a player has it after a year: its clock run hour by hour, events and all.
     {
       bench::SampleGame game("scenarios\\1936.kqg", true, root.string());
       if (!game.loaded) return;
       for (int h = 0; h < kYearHours; ++h) game.Hour();
+      if (!RecordsStreamAsTrees()) return;
       if (SaveGameFile(kYear) != 0) return;
     }
     ok = true;
@@ -343,6 +353,35 @@ struct SampleSaves {
   ~SampleSaves() {
     std::error_code ec;
     std::filesystem::remove_all(root, ec);
+  }
+  // The save streams each country's record: the text must be the record tree's, also for a
+  // game a year on.
+  bool RecordsStreamAsTrees() const {
+    const auto written = [this](const char* name, auto write) {
+      ScriptFileRef out;
+      out.Open(name, "w");
+      out->crlf = true;
+      const bool done = write(out) == 0;
+      out.Close();
+      return done ? Bytes(name) : std::string();
+    };
+    for (Country* country : CountryTable) {
+      if (!country) continue;
+      ScriptBlockNode* tree = country->ToScriptNode();
+      tree->AddRef();
+      const std::string treeText = written("tree.txt", [tree](ScriptFileRef& out) { return tree->Write(out, 0); });
+      tree->Release();
+      const std::string streamText = written("stream.txt", [country](ScriptFileRef& out) {
+        ScriptBlockStream block(out, 0);
+        WriteCountryRecord(*country, block);
+        return block.Close();
+      });
+      if (treeText.empty() || streamText != treeText) {
+        std::fprintf(stderr, "%s: the streamed record differs from its tree's text\n", country->tag);
+        return false;
+      }
+    }
+    return true;
   }
   std::filesystem::path HostPath(const char* name) const {
     std::string rel = name;
@@ -359,6 +398,7 @@ struct SampleSaves {
   std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("qor_sample_saves." + std::to_string(getpid()));
   bool ok = false;
+  bool yearLeftOut = false;
 };
 
 SampleSaves& Samples() {
@@ -373,6 +413,10 @@ void BM_ReadSampleSave(benchmark::State& state) {
   SampleSaves& saves = Samples();
   if (!saves.ok) {
     state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  if (saves.yearLeftOut && state.range(0) == 1) {
+    state.SkipWithError("the game a year on is left out (QOR_SAVE_BENCH_NO_YEAR)");
     return;
   }
   const char* name = SampleSaves::File(state.range(0));
@@ -394,6 +438,10 @@ void BM_WriteSampleSave(benchmark::State& state) {
   SampleSaves& saves = Samples();
   if (!saves.ok) {
     state.SkipWithError("the sample saves could not be made");
+    return;
+  }
+  if (saves.yearLeftOut && state.range(0) == 1) {
+    state.SkipWithError("the game a year on is left out (QOR_SAVE_BENCH_NO_YEAR)");
     return;
   }
   bench::SampleGame game(SampleSaves::File(state.range(0)), true, saves.root.string());

@@ -171,6 +171,10 @@ rows.append(("Whole game, 1936's first year (game days/s)", y["game_days_per_s"]
              y["game_days_per_s"] / 30))
 rows.append(("Whole game, main thread (CPU ms per game day)", y["main_thread_ms_per_day"], "goal <= 33.3",
              (1000 / 30) / y["main_thread_ms_per_day"]))
+# The autosave at its one-month setting: no more saves than month ends (ratio 1 meets it).
+if "autosaves" in y:
+    rows.append((f"Autosaves over the run ({y['autosave_MB']:.1f} MB written)", y["autosaves"],
+                 f"month ends {y['month_ends']}", y["month_ends"] / max(y["autosaves"], 1)))
 
 # The idle and in-game frame: share of a core, against the goal (ratio >= 1 meets it).
 def frame_cpu(name, where):

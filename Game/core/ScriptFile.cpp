@@ -178,7 +178,7 @@ ScriptFile::~ScriptFile() { Close(); }
 
 int32_t ScriptFile::PutSlow(const char* text, size_t length) {
   if (!file || writeFailed_) return -2;
-  if (!out_) out_ = std::make_unique<char[]>(kOutSize);
+  if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kOutSize);  // no need to clear it
   if (outLength_ + length > kOutSize) {
     if (Flush()) return -2;
     if (length > kOutSize) {

@@ -429,6 +429,12 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     end[depths] = list += breaks_[depths];
     startLength[depths] = FormatLineStart(out.crlf, indent + depths + 1, starts[depths]);
   }
+  // Lines are short: they are gathered with their line starts a few KB at a time, short
+  // pieces in whole 32-byte moves (the gathering buffer has room for the excess).
+  constexpr size_t kMove = 32;
+  static_assert(kScriptWordSize >= kMove);
+  char gathered[8192];
+  size_t used = 0;
   size_t done = 0;
   for (;;) {
     int d = -1;
@@ -436,10 +442,27 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
       if (next[i] != end[i] && (d < 0 || *next[i] < *next[d])) d = i;
     if (d < 0) break;
     const uint32_t offset = *next[d]++;
-    if (int32_t r = out.Put(text + done, offset - done)) return r;
-    if (int32_t r = out.Put(starts[d], startLength[d])) return r;
+    const size_t piece = offset - done;
+    const size_t start = startLength[d];
+    if (used > sizeof gathered - 2 * kMove) {
+      if (int32_t r = out.Put(gathered, used)) return r;
+      used = 0;
+    }
+    if (piece > kMove || start > kMove || offset + kMove > length_) {
+      if (used)
+        if (int32_t r = out.Put(gathered, used)) return r;
+      used = 0;
+      if (int32_t r = out.Put(text + done, piece)) return r;
+      if (int32_t r = out.Put(starts[d], start)) return r;
+    } else {
+      std::memcpy(gathered + used, text + done, kMove);
+      std::memcpy(gathered + used + piece, starts[d], kMove);
+      used += piece + start;
+    }
     done = offset;
   }
+  if (used)
+    if (int32_t r = out.Put(gathered, used)) return r;
   return out.Put(text + done, length_ - done);
 }
 

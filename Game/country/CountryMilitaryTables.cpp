@@ -4,6 +4,8 @@
 // file never indexes outside a table.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
@@ -161,7 +163,7 @@ void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
 
 // The value of the record's "modifiers" key: a block of the division types, each a block of
 // the unit modifiers.
-ScriptNode* UnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
+ScriptNode* BuildUnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
   ScriptPackedText& text = TableText();
   text.OpenBlock();
   for (int32_t d = 0; d < kDivisionTypes; ++d) {
@@ -179,6 +181,27 @@ ScriptNode* UnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnit
   }
   text.CloseBlock();
   return text.Take(SNK_BLOCK);
+}
+
+// The table is the largest part of a record and changes only with technologies and events:
+// each country's last text is kept with the values it was made of and written again while they
+// stay the same (a packed text never changes, so holders share it).
+struct KeptModifiers {
+  int16_t values[kDivisionTypes][kUnitValueCount];
+  ScriptNode* node = nullptr;
+};
+
+ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
+  // Kept for the program's run; saves are written on the main thread.
+  static auto* const kept = new std::vector<KeptModifiers>(kCountryCount);
+  if (country >= kept->size()) return BuildUnitModifiersNode(unit_values);
+  KeptModifiers& last = (*kept)[country];
+  if (last.node && std::memcmp(last.values, unit_values, sizeof last.values) == 0) return last.node;
+  if (last.node) last.node->Release();
+  last.node = BuildUnitModifiersNode(unit_values);
+  last.node->AddRef();
+  std::memcpy(last.values, unit_values, sizeof last.values);
+  return last.node;
 }
 
 }  // namespace
@@ -317,5 +340,5 @@ void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
     add(maximum ? KW_max_positioning : KW_min_positioning);
   }
 
-  block->AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(unit_values)));
+  block->AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(GetIndex(), unit_values)));
 }

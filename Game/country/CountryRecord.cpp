@@ -10,9 +10,11 @@
 #include "core/KeywordIds.h"
 #include "core/Log.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
@@ -68,12 +70,19 @@ float FloatOf(const Token& t) { return static_cast<float>(ParseFloat(t.text)); }
 int32_t IntOf(const Token& t) { return std::atoi(t.text); }
 uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
 
-void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
+void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
-void AddFloat(ScriptBlockNode* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
-void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
-void AddFlag(ScriptBlockNode* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
+void AddFloat(ScriptChildSink* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
+void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
+// What a writer of the country's parts adds to a block of its own, passed on to the record.
+template <class Write>
+void PassOn(ScriptChildSink* record, Write write) {
+  auto* part = new ScriptBlockNode;
+  write(part);
+  record->AddChildrenOf(part);
+}
 ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
 
 // A date block that must open with a brace.
@@ -294,78 +303,84 @@ int32_t Country::Load(ScriptReader& reader) {
 
 ScriptBlockNode* Country::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  Add(block, KW_tag, new ScriptIdNode(typedId));
-  Add(block, KW_ai, ai_preferences->ToScriptNode());
-  AddInt(block, KW_capital, static_cast<int32_t>(capital));
-  if (regular_id != 0) Add(block, KW_regular_id, TagNode(regular_id));
-  if (intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(intrinsic_gov_type)));
-  Add(block, KW_policy, policy->ToScriptNode());
-  AddFloat(block, KW_belligerence, belligerence);
-  AddFloat(block, KW_dissent, dissent);
-  Add(block, KW_war, Date::Save(war_date));
-  Add(block, KW_lastpeace, Date::Save(lastpeace));
+  ScriptBlockSink sink(*block);
+  WriteCountryRecord(*this, sink);
+  return block;
+}
+
+void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
+  ScriptChildSink* block = &record;
+  Add(block, KW_tag, new ScriptIdNode(*c.GetTypedId()));
+  Add(block, KW_ai, c.ai_preferences->ToScriptNode());
+  AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
+  if (c.regular_id != 0) Add(block, KW_regular_id, TagNode(c.regular_id));
+  if (c.intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(c.intrinsic_gov_type)));
+  Add(block, KW_policy, c.policy->ToScriptNode());
+  AddFloat(block, KW_belligerence, c.belligerence);
+  AddFloat(block, KW_dissent, c.dissent);
+  Add(block, KW_war, Date::Save(c.war_date));
+  Add(block, KW_lastpeace, Date::Save(c.lastpeace));
   // The loss records hold nothing yet.
   for (uint32_t key : {KW_combatlosses, KW_attritionlosses, KW_disbandlosses}) Add(block, key, new ScriptBlockNode);
-  AddFloat(block, KW_revolt, static_cast<float>(revolt));
-  AddInt(block, KW_revoltrisk, revoltrisk);
-  Add(block, KW_revoltriskdate, Date::Save(revoltriskdate));
+  AddFloat(block, KW_revolt, static_cast<float>(c.revolt));
+  AddInt(block, KW_revoltrisk, c.revoltrisk);
+  Add(block, KW_revoltriskdate, Date::Save(c.revoltriskdate));
   for (uint32_t key : {KW_land_fort_eff, KW_coast_fort_eff, KW_ground_def_eff, KW_convoy_def_eff, KW_energy_to_oil,
                        KW_oil_to_rare_materials, KW_industrial_modifier, KW_supply_modifier})
     for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, this->*k.field);
-  AddInt(block, KW_minisub_bonus, minisub_bonus);
-  AddFloat(block, KW_AA_efficiency, AA_efficiency);
-  AddInt(block, KW_nuke, nuke);
-  Add(block, KW_nukedate, Date::Save(nukedate));
-  AddInt(block, KW_carrier_level, carrier_level);
+      if (k.key == key) AddFloat(block, key, c.*k.field);
+  AddInt(block, KW_minisub_bonus, c.minisub_bonus);
+  AddFloat(block, KW_AA_efficiency, c.AA_efficiency);
+  AddInt(block, KW_nuke, c.nuke);
+  Add(block, KW_nukedate, Date::Save(c.nukedate));
+  AddInt(block, KW_carrier_level, c.carrier_level);
   for (uint32_t key : {KW_intelligence, KW_enemy_intelligence, KW_army_detection, KW_enemy_army_detection,
                        KW_land_surprise, KW_naval_surprise, KW_air_surprise, KW_hq_supply_eff, KW_sce_frequency})
     for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, this->*k.field);
-  for (int i = 0; i < 7; ++i) AddFloat(block, kTacticKeys[i], combat_event_chances[i]);
-  if (relations.master != 0) Add(block, KW_puppet, TagNode(relations.master));
-  if (double_nuke_prod) AddFlag(block, KW_double_nuke_prod, double_nuke_prod);
+      if (k.key == key) AddFloat(block, key, c.*k.field);
+  for (int i = 0; i < 7; ++i) AddFloat(block, kTacticKeys[i], c.combat_event_chances[i]);
+  if (c.relations.master != 0) Add(block, KW_puppet, TagNode(c.relations.master));
+  if (c.double_nuke_prod) AddFlag(block, KW_double_nuke_prod, c.double_nuke_prod);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
-    if (military_control[i]) Add(block, KW_control, TagNode(i));
-  SaveRecordPeople(block);
-  AddFloat(block, KW_manpower, manpower);
-  Add(block, KW_free, WriteResourceBundle(free));
-  AddFloat(block, KW_oil, oil);
-  AddFloat(block, KW_supplies, supplies);
-  AddFloat(block, KW_rare_materials, rare_materials);
-  AddFloat(block, KW_metal, metal);
-  AddFloat(block, KW_energy, energy);
-  AddFloat(block, KW_money, money);
+    if (c.military_control[i]) Add(block, KW_control, TagNode(i));
+  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveRecordPeople(part); });
+  AddFloat(block, KW_manpower, c.manpower);
+  Add(block, KW_free, WriteResourceBundle(c.free));
+  AddFloat(block, KW_oil, c.oil);
+  AddFloat(block, KW_supplies, c.supplies);
+  AddFloat(block, KW_rare_materials, c.rare_materials);
+  AddFloat(block, KW_metal, c.metal);
+  AddFloat(block, KW_energy, c.energy);
+  AddFloat(block, KW_money, c.money);
   for (uint32_t key : {KW_consumer, KW_supply, KW_production, KW_reinforcement, KW_upgrading})
     for (const FloatKey& k : kFloatKeys)
-      if (k.key == key) AddFloat(block, key, this->*k.field);
-  AddFloat(block, KW_transports, transports);
-  AddFloat(block, KW_escorts, escorts);
-  AddFloat(block, KW_relative_manpower, relative_manpower);
-  if (allow_convoy_escorts) AddFlag(block, KW_allow_convoy_escorts, 1);
-  if (allow_dig_in) AddFlag(block, KW_allow_dig_in, 1);
-  if (abomb_production) AddFlag(block, KW_abomb_production, 1);
-  if (max_reactor_size > 1) AddInt(block, KW_max_reactor_size, max_reactor_size);
-  if (nuke_damage > 1.0f) AddFloat(block, KW_nuke_damage, nuke_damage);
-  AddFlag(block, KW_missile_carrier, missile_carrier);
-  AddFlag(block, KW_nuclear_carrier, nuclear_carrier);
-  if (base_vp.GetPoints(5) != 0.0f) AddFloat(block, KW_vp, base_vp.GetPoints(5));
-  if (extra_tc != 0) AddInt(block, KW_extra_tc, extra_tc);
+      if (k.key == key) AddFloat(block, key, c.*k.field);
+  AddFloat(block, KW_transports, c.transports);
+  AddFloat(block, KW_escorts, c.escorts);
+  AddFloat(block, KW_relative_manpower, c.relative_manpower);
+  if (c.allow_convoy_escorts) AddFlag(block, KW_allow_convoy_escorts, 1);
+  if (c.allow_dig_in) AddFlag(block, KW_allow_dig_in, 1);
+  if (c.abomb_production) AddFlag(block, KW_abomb_production, 1);
+  if (c.max_reactor_size > 1) AddInt(block, KW_max_reactor_size, c.max_reactor_size);
+  if (c.nuke_damage > 1.0f) AddFloat(block, KW_nuke_damage, c.nuke_damage);
+  AddFlag(block, KW_missile_carrier, c.missile_carrier);
+  AddFlag(block, KW_nuclear_carrier, c.nuclear_carrier);
+  if (c.base_vp.GetPoints(5) != 0.0f) AddFloat(block, KW_vp, c.base_vp.GetPoints(5));
+  if (c.extra_tc != 0) AddInt(block, KW_extra_tc, c.extra_tc);
   for (uint32_t key : {KW_tc_mod, KW_tc_occupied_mod, KW_attrition_mod, KW_trickleback_mod})
     for (const FloatKey& k : kFloatKeys)
-      if (k.key == key && this->*k.field != 1.0f) AddFloat(block, key, this->*k.field);
-  if (max_amphib_mod != 3) AddFloat(block, KW_max_amphib_mod, static_cast<float>(max_amphib_mod));
+      if (k.key == key && c.*k.field != 1.0f) AddFloat(block, key, c.*k.field);
+  if (c.max_amphib_mod != 3) AddFloat(block, KW_max_amphib_mod, static_cast<float>(c.max_amphib_mod));
   for (uint32_t key : {KW_supply_dist_mod, KW_repair_mod, KW_research_mod, KW_radar_eff, KW_peacetime_ic_mod})
     for (const FloatKey& k : kFloatKeys)
-      if (k.key == key && this->*k.field != 1.0f) AddFloat(block, key, this->*k.field);
-  if (gas_attack) AddFlag(block, KW_gas_attack, 1);
-  if (gas_protection) AddFlag(block, KW_gas_protection, 1);
-  SaveMilitaryTables(block);
+      if (k.key == key && c.*k.field != 1.0f) AddFloat(block, key, c.*k.field);
+  if (c.gas_attack) AddFlag(block, KW_gas_attack, 1);
+  if (c.gas_protection) AddFlag(block, KW_gas_protection, 1);
+  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveMilitaryTables(part); });
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
-    if (enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
-  Add(block, KW_diplomacy, relations.Save());
-  SaveRecordLists(block);
-  return block;
+    if (c.enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
+  Add(block, KW_diplomacy, c.relations.Save());
+  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveRecordLists(part); });
 }
 
 void Country::LoadAIFile(const char* name) {

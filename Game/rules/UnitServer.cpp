@@ -216,7 +216,7 @@ int32_t UnitServer::SetDestination(Unit* unit, uint32_t target, uint8_t replace,
       if (!n->deleted && n->value && n->value->IsLand()) armies.push_back(n->value);
     for (Unit* army : armies) CancelMove(army);
   }
-  if (unit->IsLand() && p->terrain == kTerrainOcean && (!p->coastal || !FindFleetFor(*p, unit))) return 0;
+  if (unit->IsLand() && p->terrain == kTerrainOcean && (!p->shore || !FindFleetFor(*p, unit))) return 0;
   uint32_t from = unit->IsMoving() && replace == 0 ? unit->GetDestination() : unit->location;
   if (from == 0) {
     // Carried: the way starts where the carrier is going.

@@ -9,6 +9,7 @@
 
 #include "core/DataPath.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/Token.h"
@@ -16,6 +17,7 @@
 #include "core/TokenWriter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/MinistersByOwner.h"
 #include "data/GlobalDataSection.h"
 #include "data/Globals.h"
@@ -47,6 +49,19 @@ int32_t WriteSection(ScriptFileRef& file, uint32_t key, ScriptNode* value, int l
   int32_t r = section->Write(file, 0);
   section->Release();
   return r;
+}
+
+// key = { ... } at indentation 0 with the block's children written as `write` makes them,
+// none kept: a country's record is the most of a saved game.
+template <class Write>
+int32_t StreamSection(ScriptFileRef& file, uint32_t key, Write write, int lineEnds) {
+  LineEnds(file, lineEnds);
+  if (!file.file || !file.file->file) return -2;
+  const std::string& keyText = ScriptIdEqualsText(key);
+  if (int32_t r = file.file->Put(keyText.data(), keyText.size())) return r;
+  ScriptBlockStream block(file, 0);
+  write(block);
+  return block.Close();
 }
 
 // Packed: the event history alone can be hundreds of thousands of numbers.
@@ -114,7 +129,8 @@ static int32_t WriteGameState(ScriptFileRef& file) {
   if (TheGlobals) ministers.emplace(TheGlobals->ministers);
   for (Country* country : CountryTable) {
     if (!country) continue;
-    if (int32_t r = WriteSection(file, KW_country, country->ToScriptNode(), 2)) return r;
+    if (int32_t r = StreamSection(file, KW_country, [country](ScriptChildSink& record) { WriteCountryRecord(*country, record); }, 2))
+      return r;
   }
   if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); ledger.writeHistory)
     if (ScriptBlockNode* history = ledger.writeHistory()) {

@@ -1,9 +1,11 @@
 // The King's transport minister: what it gives back, how it trims the fleets it receives,
-// when an invasion is launched or aborted, and the armies it splits to fit the ships.
+// when an invasion is launched or aborted, the armies it splits to fit the ships, and where a
+// launched invasion lands.
 #include "ai/agents/AITransportMinister.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,11 +23,15 @@
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "rules/GameReceiver.h"
+#include "rules/RulesSeams.h"
+#include "rules/UnitServer.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
+#include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
@@ -205,6 +211,67 @@ TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
   const std::vector<RecordedEvent> moved = OfType(sink, CKQEVT_ADD_DIVISION);
   ASSERT_EQ(moved.size(), 3u) << "7 at a capacity of 4: 4 stay, 3 go";
   for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
+}
+
+TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach) {
+  // The enemy's coast: the target 3 and a row of six more beaches, each next to the one
+  // before, all off sea 9.
+  const std::vector<uint32_t> coast{3, 20, 21, 22, 23, 24, 25};
+  Area enemyCoast;
+  for (size_t i = 0; i < coast.size(); ++i) {
+    Province* p = GetProvince(coast[i]);
+    Hold(coast[i], CountryTable[6]);
+    p->coastal = 1;
+    p->beaches = 1;
+    p->port_sea_zone = 9;
+    enemyCoast.AddProvince(p);
+    p->area_object = &enemyCoast;
+    if (coast[i] != 3) Link(coast[i], 9);
+    if (i > 0) Link(coast[i - 1], coast[i]);
+  }
+  GetProvince(1)->port_sea_zone = 8;
+  GetProvince(1)->CreatePort();
+  // The unit server takes the armies aboard.
+  GameReceiver receiver;
+  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+  UnitServer unitServer;
+  receiver.SetServer(3, &unitServer);
+  // Sixteen one-division armies gathered in port 1, each with a transport of its own.
+  std::vector<LandUnit*> armies;
+  for (int i = 0; i < 16; ++i) {
+    armies.push_back(Army(1, 1, 3, 1));
+    ASSERT_TRUE(minister->ReceiveFleet(Fleet(1, 1)));
+  }
+  AITransportMinister::StagingGroup group;
+  group.staging = 1;
+  group.target = 3;
+  minister->LaunchInvasion(group);
+  std::vector<int> perBeach(coast.size(), 0);
+  int aboard = 0;
+  for (LandUnit* army : armies) {
+    aboard += army->GetCarrier() ? 1 : 0;
+    EXPECT_EQ(army->invasion, 1);
+    EXPECT_EQ(army->stagingProvince, 0);
+    const auto beach = std::find(coast.begin(), coast.end(), static_cast<uint32_t>(army->invasionTarget));
+    ASSERT_NE(beach, coast.end()) << army->invasionTarget;
+    ++perBeach[static_cast<size_t>(beach - coast.begin())];
+  }
+  // The one left over follows one of the landings; the target first, then each beach next to
+  // one already chosen.
+  const std::vector<int>& loaded = perBeach;
+  EXPECT_EQ(loaded[5], 0);
+  EXPECT_EQ(loaded[6], 0) << "never a sixth beach";
+  int extra = 0;
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_GE(loaded[i], 3) << coast[i];
+    EXPECT_LE(loaded[i], 4) << coast[i];
+    extra += loaded[i] - 3;
+  }
+  EXPECT_EQ(extra, 1);
+  EXPECT_EQ(aboard, 15) << "five beaches of three divisions";
+  receiver.SetServer(3, nullptr);
+  for (uint32_t id : coast) GetProvince(id)->area_object = nullptr;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/DataPath.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "platform/ErrorPrompt.h"
@@ -55,6 +56,20 @@ class DataDirTest : public ::testing::Test {
     out.Open("out.txt", "w");
     out->crlf = crlf;
     EXPECT_EQ(node->Write(out, indent), 0);
+    out.Close();
+    return Get("out.txt");
+  }
+  // The block a writer streams through a ScriptBlockStream, as the save writer writes it.
+  template <class Fill>
+  std::string Streamed(Fill fill, int indent = 0, bool crlf = false) {
+    ScriptFileRef out;
+    out.Open("out.txt", "w");
+    out->crlf = crlf;
+    {
+      ScriptBlockStream block(out, indent);
+      fill(static_cast<ScriptChildSink&>(block));
+      EXPECT_EQ(block.Close(), 0);
+    }
     out.Close();
     return Get("out.txt");
   }

@@ -9,6 +9,7 @@
 
 #include "DataDirFixture.h"
 #include "core/CountryTagLookup.h"
+#include "core/ScriptBlockStream.h"
 #include "core/GamePoint.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
@@ -25,6 +26,13 @@ class CountedNode : public ScriptIntNode {
  private:
   int* deaths_;
 };
+
+// year = 0, month = 1, ... as single nodes.
+std::vector<ScriptNode*> AssignmentList(int n) {
+  std::vector<ScriptNode*> v;
+  for (int i = 0; i < n; ++i) v.push_back(new ScriptAssignmentNode(KW_year + i, new ScriptIntNode(i)));
+  return v;
+}
 
 class ScriptNodeTest : public qortest::DataDirTest {
  protected:
@@ -315,6 +323,93 @@ TEST_F(ScriptNodeTest, BlockLayout) {
   EXPECT_EQ(Written(four, 0), "{ \n" + one + "year = 0 \n" + one + "month = 1 \n" + one + "day = 2 \n" + one +
                                   "hour = 3 \n" + one + "} ");
   four->Release();
+}
+
+TEST_F(ScriptNodeTest, StreamedBlockWritesAsTheTree) {
+  // Each case makes its children afresh: the stream lets them go as it writes them.
+  using Children = std::vector<ScriptNode*> (*)();
+  const struct {
+    const char* name;
+    Children children;
+  } cases[] = {
+      {"none", [] { return std::vector<ScriptNode*>{}; }},
+      {"three", [] { return AssignmentList(3); }},
+      {"four", [] { return AssignmentList(4); }},
+      {"seven", [] { return AssignmentList(7); }},
+      {"values", [] {
+         return std::vector<ScriptNode*>{new ScriptIntNode(1), new ScriptFloatNode(2.5f), new ScriptStringNode("a b"),
+                                         new ScriptIntNode(4), new ScriptIntNode(5)};
+       }},
+      {"a value after keys", [] {
+         std::vector<ScriptNode*> v = AssignmentList(4);
+         v.push_back(new ScriptIntNode(9));
+         return v;
+       }},
+      {"a missing first child", [] {
+         std::vector<ScriptNode*> v{nullptr};
+         for (ScriptNode* n : AssignmentList(4)) v.push_back(n);
+         return v;
+       }},
+      {"nested blocks", [] {
+         std::vector<ScriptNode*> v = AssignmentList(2);
+         auto* inner = new ScriptBlockNode;
+         for (ScriptNode* n : AssignmentList(5)) inner->AddChild(n);
+         v.push_back(new ScriptAssignmentNode(KW_date, inner));
+         v.push_back(new ScriptAssignmentNode(KW_id, new ScriptIntListNode({1, 2, 3})));
+         return v;
+       }},
+  };
+  for (const auto& c : cases)
+    for (int indent : {0, 1, 2, 3})
+      for (bool crlf : {false, true}) {
+        auto* tree = new ScriptBlockNode;
+        for (ScriptNode* n : c.children()) tree->AddChild(n);
+        const std::string expected = WrittenAndReleased(tree, indent, crlf);
+        const std::string streamed = Streamed(
+            [&](ScriptChildSink& block) {
+              for (ScriptNode* n : c.children()) block.AddChild(n);
+            },
+            indent, crlf);
+        EXPECT_EQ(streamed, expected) << c.name << " at indent " << indent << (crlf ? " with CR" : "");
+      }
+}
+
+TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
+  int deaths = 0;
+  ScriptFileRef out;
+  out.Open("out.txt", "w");
+  {
+    ScriptBlockStream block(out, 0);
+    for (int i = 0; i < 3; ++i) block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(i, &deaths)));
+    // Three are held until the fourth shows the layout...
+    EXPECT_EQ(deaths, 0);
+    block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(3, &deaths)));
+    EXPECT_EQ(deaths, 4);
+    // ...after that each goes once written; one kept by its caller stays.
+    auto* kept = new CountedNode(5, &deaths);
+    kept->AddRef();
+    block.AddChild(kept);
+    EXPECT_EQ(deaths, 4);
+    kept->Release();
+    EXPECT_EQ(deaths, 5);
+    EXPECT_EQ(block.Close(), 0);
+  }
+  // Held children of a stream never closed go with it.
+  {
+    ScriptBlockStream block(out, 0);
+    block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(6, &deaths)));
+  }
+  EXPECT_EQ(deaths, 6);
+  out.Close();
+}
+
+TEST_F(ScriptNodeTest, StreamedBlockWithoutAStreamFails) {
+  int deaths = 0;
+  ScriptFileRef none;
+  ScriptBlockStream block(none, 0);
+  for (int i = 0; i < 5; ++i) block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(i, &deaths)));
+  EXPECT_EQ(block.Close(), -2);
+  EXPECT_EQ(deaths, 5);
 }
 
 TEST_F(ScriptNodeTest, WritingWithoutAStreamFails) {

@@ -610,4 +610,38 @@ TEST_F(RuleServers, AnArmyBoardsAFleetOnBothMachinesAndAFleetBoardsNothing) {
   }
 }
 
+TEST_F(RuleServers, AnArmyMarchesOntoAFleetWithRoomOnlyInASeaOffItsShore) {
+  // 5: open sea beyond 4, with no land next to it.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    GetProvince(5)->terrain = kTerrainOcean;
+    Link(4, 5);
+  }
+  world.Use(TwoMachines::kHost);
+  struct Case {
+    uint32_t fleetAt;  // 0: no fleet
+    uint16_t target;
+    std::vector<uint32_t> path;
+  } const cases[] = {
+      {4, 4, {4}},  // boards the fleet off the shore
+      {0, 4, {}},   // no ship to step onto
+      {5, 5, {}},   // a fleet out of reach of the land
+  };
+  for (const Case& c : cases) {
+    if (c.fleetAt) AddUnit(kA, c.fleetAt, TwoMachines::kFleet, 1, kTransport);
+    const TypedId army = AddUnit(kA, 3);
+    Order(army, c.target);
+    TheScheduler->RunAll();
+    EXPECT_EQ(Path(UnitOf(army)), c.path) << "fleet in " << c.fleetAt << ", ordered to " << c.target;
+    // The next case starts on clear water.
+    for (int i = 0; i < 2; ++i) {
+      world.Use(i);
+      for (uint32_t sea : {4u, 5u})
+        while (GetProvince(sea)->GetUnits() && !GetProvince(sea)->GetUnits()->IsEmpty())
+          GetProvince(sea)->RemoveUnit(GetProvince(sea)->GetUnits()->GetHead()->value);
+    }
+    world.Use(TwoMachines::kHost);
+  }
+}
+
 }  // namespace

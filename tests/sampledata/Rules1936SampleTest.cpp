@@ -23,31 +23,7 @@ using sampletest::Scenario1936;
 
 constexpr const char* kMajors[] = {"ENG", "FRA", "GER", "ITA", "SOV", "JAP", "USA"};
 
-class Rules1936 : public Scenario1936 {
- protected:
-  // The scenario read with its load tables, control areas and supply links, as a game starts.
-  void Start() {
-    // The province graph, from the map's tables.
-    map = std::make_unique<Map>();
-    ASSERT_TRUE(map->ReloadProvinces());
-    // The static database's unit models, which the scenario's divisions take their values from.
-    LoadUnitModelFiles();
-    Read("scenarios\\1936.kqg");
-    ReadGameLoadTables();
-    ASSERT_TRUE(prompts.empty()) << prompts.front();
-    BuildControlAreas();
-    areasBuilt = true;
-    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
-  }
-  void TearDown() override {
-    if (areasBuilt) DestroyControlAreas();
-    Scenario1936::TearDown();
-    Globals::ClearUnitModels();
-    map.reset();
-  }
-  std::unique_ptr<Map> map;
-  bool areasBuilt = false;
-};
+class Rules1936 : public sampletest::StartedScenario1936 {};
 
 TEST_F(Rules1936, GermanyMayBuildThePlainBuildingsAtHomeAndTheResearchedOnesNotYet) {
   Start();

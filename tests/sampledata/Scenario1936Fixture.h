@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "core/Identity.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptReader.h"
+#include "data/UnitModelFiles.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
@@ -24,7 +26,9 @@
 #include "scenario/ScenarioReader.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
+#include "world/Area.h"
 #include "world/Geography.h"
+#include "world/Map.h"
 #include "world/Province.h"
 
 namespace sampletest {
@@ -99,6 +103,32 @@ class Scenario1936 : public SampleFolderTest {
   ScopedService<Globals> globalsService{TheGlobals, &globals};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+};
+
+// The scenario read with its load tables, control areas and supply links, as a game starts.
+class StartedScenario1936 : public Scenario1936 {
+ protected:
+  void Start() {
+    // The province graph, from the map's tables.
+    map = std::make_unique<Map>();
+    ASSERT_TRUE(map->ReloadProvinces());
+    // The static database's unit models, which the scenario's divisions take their values from.
+    LoadUnitModelFiles();
+    Read("scenarios\\1936.kqg");
+    ReadGameLoadTables();
+    ASSERT_TRUE(prompts.empty()) << prompts.front();
+    BuildControlAreas();
+    areasBuilt = true;
+    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
+  }
+  void TearDown() override {
+    if (areasBuilt) DestroyControlAreas();
+    Scenario1936::TearDown();
+    Globals::ClearUnitModels();
+    map.reset();
+  }
+  std::unique_ptr<Map> map;
+  bool areasBuilt = false;
 };
 
 }  // namespace sampletest

@@ -119,13 +119,14 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
   for (const char* tag : kMajors) {
     const Country* c = Tagged(tag);
     ASSERT_NE(c, nullptr) << tag;
-    int corps = 0, naval = 0, air = 0;
+    int corps = 0, naval = 0, air = 0, transports = 0;
     for (const ListNode<Unit*>* n = c->units.GetHead(); n; n = n->next) {
       if (n->deleted || !n->value) continue;
       const Unit* u = n->value;
       corps += u->IsLand();
       naval += u->IsNaval();
       air += u->IsAir();
+      if (const auto* fleet = dynamic_cast<const NavalUnit*>(u)) transports += fleet->CountTransports();
       EXPECT_FALSE(u->divisions.IsEmpty()) << tag << " " << u->GetName();
       const Province* at = GetProvince(u->location);
       ASSERT_NE(at, nullptr) << tag << " " << u->GetName();
@@ -133,8 +134,11 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
       EXPECT_EQ(at->controller, c) << tag << " " << u->GetName();
     }
     EXPECT_GE(corps, 2) << tag;
-    // Germany's carriers and battleship sail in a second fleet.
-    EXPECT_EQ(naval, std::string(tag) == "GER" ? 2 : 1) << tag;
+    // Germany's carriers and battleship sail in a second fleet, Britain's transports too: enough
+    // of them to carry a corps across the Channel.
+    const bool second = std::string(tag) == "GER" || std::string(tag) == "ENG";
+    EXPECT_EQ(naval, second ? 2 : 1) << tag;
+    EXPECT_EQ(transports, std::string(tag) == "ENG" ? 4 : 0) << tag;
     EXPECT_EQ(air, 1) << tag;
   }
   // Italy holds the north of Ethiopia in its war.

@@ -9,8 +9,10 @@
 #include "country/AIPreferences.h"
 #include "core/KeywordIds.h"
 #include "core/ScriptFile.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "country/Country.h"
+#include "country/CountryRecordWriter.h"
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
@@ -163,6 +165,26 @@ TEST_F(CountryRecordTest, DefaultsAreNotWrittenAndWrittenValuesComeBack) {
   EXPECT_EQ(WrittenAndReleased(LoadBlock(AfterTag(once))->ToScriptNode()), once);
 }
 
+TEST_F(CountryRecordTest, TheUnitModifiersWrittenFollowEachChange) {
+  // The table's text is kept between writes: every change, and a change back, must show.
+  auto country = LoadBlock("}");
+  const std::string first = WrittenAndReleased(country->ToScriptNode());
+  ASSERT_NE(first.find("infantry = { "), std::string::npos);
+  country->unit_values[0][2] = 17;
+  const std::string changed = WrittenAndReleased(country->ToScriptNode());
+  EXPECT_NE(changed.find("frozen_attack = 17 "), std::string::npos);
+  EXPECT_NE(changed, first);
+  // Another country with the table as it was writes its own.
+  auto other = LoadBlock("}", "ENG");
+  EXPECT_EQ(WrittenAndReleased(other->ToScriptNode()).find("frozen_attack = 17 "), std::string::npos);
+  country->unit_values[0][2] = 0;
+  EXPECT_EQ(WrittenAndReleased(country->ToScriptNode()), first);
+  // A new country of the same index writes its values, not the table kept for the old one.
+  country = LoadBlock("}");
+  country->unit_values[3][0] = -5;
+  EXPECT_NE(WrittenAndReleased(country->ToScriptNode()).find("blizzard_attack = -5 "), std::string::npos);
+}
+
 TEST_F(CountryRecordTest, FatalEntriesEndWithTheirMessage) {
   struct Case {
     const char* entry;
@@ -306,6 +328,13 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
                            "endgoal = { 31 } ", "oil = 0.5000", "reserves = 3 ", "leader_ratio = { "})
     EXPECT_NE(first.find(part), std::string::npos) << part;
   EXPECT_EQ(first.find("name = \"2nd Army\""), first.rfind("name = \"2nd Army\"")) << "carried once, in its fleet";
+  // The save streams each record without its tree: the text is the tree's, and the save's.
+  for (const char* tag : {"ENG", "GER"}) {
+    const std::string streamed =
+        Streamed([&](ScriptChildSink& record) { WriteCountryRecord(*C(tag), record); }, 0, true);
+    EXPECT_EQ(streamed, WrittenAndReleased(C(tag)->ToScriptNode(), 0, true)) << tag;
+    EXPECT_NE(first.find("country = " + streamed), std::string::npos) << tag;
+  }
   DeleteCountries();
   globals.ClearPeopleTables();
   ASSERT_EQ(ReadAll(first), "");

@@ -1,5 +1,6 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
-// Germany has a second fleet with its carriers and a battleship.
+// Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
+// Channel port that can carry a corps across.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -46,11 +47,12 @@ constexpr OrderOfBattle kForces[] = {
 struct SecondFleet {
   const char* tag;
   const char* name;
-  int32_t ships[3];
+  int32_t ships[4];  // -1 for none
 };
 
 constexpr SecondFleet kSecondFleets[] = {
-    {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship}},
+    {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship, -1}},
+    {"ENG", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
 };
 
 const char* Ordinal(int n) {
@@ -136,7 +138,8 @@ void AddForces1936(const World1936& world) {
       if (std::string(second.tag) != f.tag) continue;
       auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, 2, second.name, port);
       for (int32_t type : second.ships)
-        AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
+        if (type >= 0)
+          AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
     }
     auto* air = NewUnit<AirUnit>(c, kAirUnitSlot, 1, "1st Air Group", capital);
     for (int w = 0; w < f.wings; ++w)

@@ -214,6 +214,14 @@ bool AITransportMinister::HasArmyTargetingArea(const Area* area) const {
   return false;
 }
 
+bool AITransportMinister::CanSpareFleet(const NavalUnit* fleet) const {
+  if (!fleet || !IsActive() || IsEscort(fleet) || !fleets.Contains(const_cast<NavalUnit*>(fleet))) return false;
+  if (fleet->IsMoving() || fleet->IsInCombat() || fleet->HasCarriedLandUnits()) return false;
+  for (const ListNode<LandUnit*>* n = armies.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) return false;
+  return true;
+}
+
 bool AITransportMinister::IsStagingProvince(int province) const {
   return std::any_of(groups.begin(), groups.end(), [province](const StagingGroup& g) { return g.staging == province; });
 }

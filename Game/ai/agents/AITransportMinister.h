@@ -57,6 +57,9 @@ class AITransportMinister : public CAIPlan {
   int GetStagingGroupCount() const { return static_cast<int>(groups.size()); }
   bool IsStagingProvince(int province) const;
   void HandBackUnits();
+  // A fleet of its own that no army of its waits for: idle, empty, in no battle and no escort,
+  // while the minister has no army in its charge.
+  bool CanSpareFleet(const NavalUnit* fleet) const;
 
   // The first open-sea neighbour outside the lake; 0 for a sea province or none.
   static int GetSeaZone(int province);

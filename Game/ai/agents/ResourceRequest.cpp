@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/King.h"
 #include "country/Country.h"
@@ -140,14 +141,21 @@ void SortCandidates(Candidate* list, size_t count) {
     for (size_t j = i; j > 0 && list[j].score < list[j - 1].score; --j) std::swap(list[j], list[j - 1]);
 }
 
-// A unit's present agent lets it go to the requester: never a transport plan; another plan
-// only when it allows release and ranks at least 1.0 below.
-bool AgentReleases(const Unit& unit, const CAIPlan& requester) {
+// A unit's present agent lets it go to the requester: another plan only when it allows
+// release and ranks at least 1.0 below. Armies and air units never leave a transport plan.
+// Every fleet with transports sits with the transport minister, so a request for transports
+// takes the fleets the minister can spare; it ranks above every plan and would give none.
+bool AgentReleases(const Unit& unit, const CAIPlan& requester, int kind, int32_t transports) {
   AIObject* holder = unit.GetAIAgent();
   CAIAgent* agent = holder ? dynamic_cast<CAIAgent*>(holder) : nullptr;
   CAIPlan* plan = agent ? agent->AsPlan() : nullptr;
   if (!plan) return true;
-  if (plan->GetPlanType() == kTransportPlanType) return false;
+  if (kind == ResourceRequest::kFleets) {
+    if (auto* minister = dynamic_cast<AITransportMinister*>(plan))
+      return transports > 0 && minister->CanSpareFleet(const_cast<Unit&>(unit).AsNavalUnit());
+  } else if (plan->GetPlanType() == kTransportPlanType) {
+    return false;
+  }
   return plan->AllowsRelease() && plan->GetRoot()->GetPriority() <= requester.GetRoot()->GetPriority() - 1.0f;
 }
 
@@ -222,7 +230,7 @@ class UnitRequest : public ResourceRequest {
  private:
   bool IsCandidate(Unit& unit, const Country* country) const {
     if (AgentOf(unit) == requester || unit.owner != country || !unit.IsAvailableToAI()) return false;
-    if (!AgentReleases(unit, *requester) || requester->HoldsUnit(&unit)) return false;
+    if (!AgentReleases(unit, *requester, kind, transports) || requester->HoldsUnit(&unit)) return false;
     switch (kind) {
       case kArmies: {
         if (!unit.IsLand() || unit.retreat || unit.GetCarrier() || unit.location == 0) return false;

@@ -1,0 +1,78 @@
+#include "core/ScriptBlockStream.h"
+
+#include <string>
+
+#include "core/ScriptFile.h"
+#include "core/Token.h"
+
+void ScriptChildSink::AddChildrenOf(ScriptBlockNode* block) {
+  if (!block) return;
+  block->AddRef();
+  for (auto it = block->children.Begin(); it.IsValid();) AddChild(it.Next().Get());
+  block->Release();
+}
+
+ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
+  PutId(TOK_OPEN_BRACE);
+  // Deeper blocks never write lines.
+  if (!BlockWritesLines(indent_, 4, false)) Decide(false);
+}
+
+ScriptBlockStream::~ScriptBlockStream() {
+  for (size_t i = 0; i < held_; ++i)
+    if (first_[i]) first_[i]->Release();
+}
+
+void ScriptBlockStream::Put(const char* text, size_t length) {
+  if (result_ != 0) return;
+  result_ = file_.file && file_.file->file ? file_.file->Put(text, length) : -2;
+}
+
+void ScriptBlockStream::PutId(uint32_t id) {
+  const std::string& text = ScriptIdText(id);
+  Put(text.data(), text.size());
+}
+
+void ScriptBlockStream::WriteChild(ScriptNode* node) {
+  if (node && result_ == 0) result_ = node->Write(file_, indent_ + 1);
+  if (lines_) Put(lineStart_, lineLength_);
+}
+
+void ScriptBlockStream::Decide(bool lines) {
+  decided_ = true;
+  lines_ = lines;
+  if (lines_) {
+    lineLength_ = file_.file ? FormatLineStart(file_.file->crlf, indent_ + 1, lineStart_) : 0;
+    Put(lineStart_, lineLength_);
+  }
+  for (size_t i = 0; i < held_; ++i) {
+    WriteChild(first_[i]);
+    if (first_[i]) first_[i]->Release();
+  }
+  held_ = 0;
+}
+
+void ScriptBlockStream::AddChild(ScriptNode* node) {
+  if (node) node->AddRef();
+  if (!decided_) {
+    // A first child that is a value keeps the block on one line.
+    if (held_ == 0 && node && node->IsValue()) {
+      Decide(false);
+    } else if (held_ < 3) {
+      first_[held_++] = node;
+      return;
+    } else {
+      Decide(true);
+    }
+  }
+  WriteChild(node);
+  if (node) node->Release();
+}
+
+int32_t ScriptBlockStream::Close() {
+  if (closed_) return result_;
+  closed_ = true;
+  if (!decided_) Decide(false);
+  PutId(TOK_CLOSE_BRACE);
+  return result_;
+}

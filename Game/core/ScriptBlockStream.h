@@ -1,0 +1,62 @@
+#pragma once
+// A block's children written to the file as a writer makes them, instead of kept in a tree
+// until the whole block is done: a saved game's country records are most of its bytes.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/ScriptNode.h"
+
+// Where the children of a block go: into a block node (ScriptBlockSink) or straight to a
+// file (ScriptBlockStream). A record written through one serves both.
+class ScriptChildSink {
+ public:
+  virtual ~ScriptChildSink() = default;
+  // Holds the node (a missing node stands as none).
+  virtual void AddChild(ScriptNode* node) = 0;
+  // Every child of the block, in order; the block is let go (one nobody holds dies).
+  void AddChildrenOf(ScriptBlockNode* block);
+};
+
+// The children kept by a block node.
+class ScriptBlockSink final : public ScriptChildSink {
+ public:
+  explicit ScriptBlockSink(ScriptBlockNode& block) : block_(block) {}
+  void AddChild(ScriptNode* node) override { block_.AddChild(node); }
+
+ private:
+  ScriptBlockNode& block_;
+};
+
+// A block's value with the text ScriptBlockNode::Write(file, indent) gives for the same
+// children, none of them kept: each is written and let go as it is added. Up to three are
+// held until a fourth shows whether the block writes lines.
+class ScriptBlockStream final : public ScriptChildSink {
+ public:
+  // Writes the opening brace.
+  ScriptBlockStream(ScriptFileRef& file, int indent);
+  ~ScriptBlockStream() override;
+  ScriptBlockStream(const ScriptBlockStream&) = delete;
+  ScriptBlockStream& operator=(const ScriptBlockStream&) = delete;
+
+  void AddChild(ScriptNode* node) override;
+  // Writes what is held and the closing brace: 0, or the first failure (-2) of any write,
+  // after which nothing more was written.
+  int32_t Close();
+
+ private:
+  void Decide(bool lines);
+  void WriteChild(ScriptNode* node);
+  void Put(const char* text, size_t length);
+  void PutId(uint32_t id);
+
+  ScriptFileRef& file_;
+  int indent_;
+  int32_t result_ = 0;
+  bool decided_ = false;
+  bool lines_ = false;
+  bool closed_ = false;
+  size_t held_ = 0;
+  ScriptNode* first_[3] = {};
+  size_t lineLength_ = 0;
+  char lineStart_[kScriptWordSize];
+};
