@@ -2,10 +2,12 @@
 // files give it.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "Scenario1936Fixture.h"
 #include "country/Country.h"
+#include "country/CountryTag.h"
 #include "country/RevoltDefinition.h"
 #include "data/Globals.h"
 #include "data/Minister.h"
@@ -15,6 +17,7 @@
 #include "events/Posting.h"
 #include "military/Leader.h"
 #include "scenario/ScenarioReader.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -75,6 +78,30 @@ TEST_F(ReleaseSample, ReleasedUkraineBringsItsOwnCabinetLeadersAndTeams) {
   // Nobody of the parent went over.
   for (const ListNode<Leader*>* n = soviets->leaders.GetHead(); n; n = n->next)
     EXPECT_NE(n->value->country, made);
+}
+
+TEST_F(ReleaseSample, JapanMaySetKoreaFreeAndNoOtherNationOutOfPlayIsOffered) {
+  Read("scenarios\\1936.kqg");
+  ReadGameLoadTables();
+  LoadRevoltDefinitions();
+  const uint32_t korea = FindCountryByTag("KOR");
+  ASSERT_EQ(CountryTable[korea], nullptr) << "not in play in 1936";
+  std::vector<std::string> offered;
+  for (const Country* c : CountryTable) {
+    if (!c) continue;
+    List<uint32_t> nations;
+    c->GetLiberatableNations(nations);
+    for (const ListNode<uint32_t>* n = nations.GetHead(); n; n = n->next)
+      offered.push_back(std::string(c->tag) + ">" + GetCountryTagRecord(n->value).tag);
+  }
+  EXPECT_EQ(offered, std::vector<std::string>{"JAP>KOR"});
+  // It lies in provinces Japan holds and does not count among its nation's.
+  const Country* japan = Tagged("JAP");
+  for (const ListNode<int32_t>* n = RevoltDefinitions[korea].minimum.GetHead(); n; n = n->next) {
+    const Province* p = GetProvince(static_cast<uint32_t>(n->value));
+    EXPECT_EQ(p->controller, japan) << n->value;
+    EXPECT_FALSE(p->IsNationalOf(japan)) << n->value;
+  }
 }
 
 }  // namespace

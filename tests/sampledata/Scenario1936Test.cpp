@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "country/CountrySeams.h"
 #include "country/CountryTag.h"
 #include "data/Globals.h"
+#include "rules/CountryGroup.h"
+#include "rules/War.h"
 #include "data/Minister.h"
 #include "data/Research.h"
 #include "scenario/SaveGameWriter.h"
@@ -439,10 +442,10 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
   globals.LoadAllLeaders();
   ASSERT_TRUE(prompts.empty()) << prompts.front();
   // Besides, the people of the nations a release brings in (Republican Spain too, by the
-  // civil war).
-  const uint32_t releasable[] = {FindCountryByTag("UKR"), FindCountryByTag("SPR")};
+  // civil war; Korea, set free by Japan).
+  const uint32_t releasable[] = {FindCountryByTag("UKR"), FindCountryByTag("SPR"), FindCountryByTag("KOR")};
   const auto inPlay = [&releasable](uint32_t c) {
-    return CountryTable[c] != nullptr || c == releasable[0] || c == releasable[1];
+    return CountryTable[c] != nullptr || std::find(std::begin(releasable), std::end(releasable), c) != std::end(releasable);
   };
   std::map<uint32_t, std::map<int32_t, int>> posts;
   for (auto it = globals.ministers.Begin(); it.IsValid();) {
@@ -481,6 +484,24 @@ TEST_F(Scenario1936, PeopleBelongToCountriesInPlayAndMajorsAreStaffed) {
     }
     EXPECT_EQ(services[c], (std::set<int32_t>{0, 1, 2})) << tag;
   }
+}
+
+TEST_F(Scenario1936, TheChineseCivilWarHasTwoMembersASide) {
+  Read("scenarios\\1936.kqg");
+  ASSERT_TRUE(prompts.empty()) << prompts.front();
+  const auto tags = [](const CountryGroup* side) {
+    std::vector<std::string> out;
+    for (const ListNode<uint32_t>* n = side ? side->GetMembers().GetHead() : nullptr; n; n = n->next)
+      out.push_back(GetCountryTagRecord(n->value).tag);
+    return out;
+  };
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> wars;
+  for (const ListNode<War*>* n = globals.wars.GetHead(); n; n = n->next)
+    wars.emplace_back(tags(n->value->GetAttackers()), tags(n->value->GetDefenders()));
+  using Sides = std::vector<std::string>;
+  ASSERT_EQ(wars.size(), 2u);
+  EXPECT_EQ(wars[0], std::pair(Sides{"ITA"}, Sides{"ETH"}));
+  EXPECT_EQ(wars[1], std::pair(Sides{"CHI", "CXB"}, Sides{"CHC", "SIK"}));
 }
 
 TEST_F(Scenario1936, CountryTableNamesEveryTagInPlay) {

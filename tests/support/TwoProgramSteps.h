@@ -37,6 +37,7 @@
 #include "shell/ScenarioList.h"
 #include "support/ChildProcess.h"
 #include "support/GameHarness.h"
+#include "support/TestDir.h"
 
 namespace qortest {
 
@@ -252,6 +253,20 @@ inline void RunHostAndClient(const std::string& suite, const std::filesystem::pa
   const auto hostExit = host.WaitExit(deadline);
   EXPECT_EQ(hostExit, std::optional<int>(0)) << host.Output();
   EXPECT_EQ(clientExit, std::optional<int>(0)) << client.Output();
+}
+
+// The test of a suite's two roles on the sample's 1936 scenario: both run in a fresh folder,
+// answered with it; none where the test is skipped (in a role's own run, or without the
+// scenario).
+inline std::optional<std::filesystem::path> RunBothRoles(const std::string& suite, std::chrono::seconds limit) {
+  // The skip is marked from a function of its own: the macro returns nothing.
+  const auto skip = [](const char* why) { GTEST_SKIP() << why; };
+  if (std::getenv(kRoleSetting)) return skip("a role's own run"), std::nullopt;
+  if (!std::filesystem::exists(std::filesystem::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    return skip("the sample data has no 1936 scenario"), std::nullopt;
+  const std::filesystem::path base = FreshDir();
+  RunHostAndClient(suite, base, limit);
+  return base;
 }
 
 // In a role's run, plays the host or the client as its settings say; skipped in any other run.

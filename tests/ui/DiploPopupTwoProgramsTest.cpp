@@ -32,6 +32,7 @@
 #include "rules/RequestHelpers.h"
 #include "shell/GameSession.h"
 #include "shell/ScenarioList.h"
+#include "support/DiploPopupSteps.h"
 #include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
@@ -54,9 +55,19 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using qortest::ClickCentre;
+using qortest::ClickIcon;
 using qortest::ClickWidget;
+using qortest::FactsPath;
 using qortest::GameHarness;
+using qortest::IconColumn;
 using qortest::Mark;
+using qortest::PlaceInColumn;
+using qortest::PlaceOf;
+using qortest::ProposalFrom;
+using qortest::RelationText;
+using qortest::RoleSteps;
+using qortest::RowsText;
+using qortest::Squeezed;
 
 constexpr const char* kRoleSuite = "DiploPopupTwoProgramsRole";
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
@@ -64,27 +75,6 @@ constexpr int kMaxPasses = 40000;
 constexpr int32_t kDiplomacyButton = 4;
 // The sample's icon face, under neither the flag nor the strip.
 const qortest::PixelRgb kIconFace{40, 52, 70};
-
-// A text as the panels and pop-ups show it, wrapped: its words without the spaces between.
-std::string Squeezed(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (!std::isspace(static_cast<unsigned char>(c))) out += c;
-  return out;
-}
-
-std::string RowsText(const MessagePopup& popup) {
-  std::string text;
-  for (const auto& row : popup.rows) text += qortest::LinesText(row.get());
-  return text;
-}
-
-std::string RelationText(const DiplomacyPanel& panel) {
-  std::string text;
-  for (auto* n = panel.relationList ? panel.relationList->GetHead() : nullptr; n; n = n->next)
-    if (auto* item = dynamic_cast<RelationLineItem*>(n->value)) text += item->line;
-  return text;
-}
 
 // The line both panels show for the pact, in either order of the two countries.
 bool NamesThePact(const DiplomacyPanel& panel) {
@@ -98,103 +88,20 @@ bool NamesThePact(const DiplomacyPanel& panel) {
   return false;
 }
 
-// The pop-ups waiting as icons, in the order the column shows them.
-std::vector<DiploPopup*> IconColumn() {
-  std::vector<DiploPopup*> icons;
-  if (!LocalPlayerCountry) return icons;
-  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next)
-    if (auto* popup = n->deleted ? nullptr : dynamic_cast<DiploPopup*>(n->value); popup && popup->iconified)
-      icons.push_back(popup);
-  return icons;
-}
-
-int PlaceOf(const std::vector<DiploPopup*>& icons, const DiploPopup* popup) {
-  const auto at = std::find(icons.begin(), icons.end(), popup);
-  return at == icons.end() ? -1 : static_cast<int>(at - icons.begin());
-}
-
-template <class Kind>
-Kind* ProposalFrom(uint32_t country, bool iconified) {
-  if (!LocalPlayerCountry) return nullptr;
-  for (auto* n = LocalPlayerCountry->popupWindows.GetHead(); n; n = n->next) {
-    auto* popup = n->deleted ? nullptr : dynamic_cast<Kind*>(n->value);
-    if (!popup || popup->iconified != iconified) continue;
-    if constexpr (std::is_same_v<Kind, MilitaryAccessPopup>) {
-      if (popup->asking == country) return popup;
-    } else if (popup->proposer == country) {
-      return popup;
-    }
-  }
-  return nullptr;
-}
-
-// The place of the column's kth icon: the screen's right edge less 48, 70 + 26 k.
-struct IconPlace {
-  int x, y;
-};
-IconPlace PlaceInColumn(int width, int k) { return {width - 48, 70 + 26 * k}; }
-
 // What the picture shows at the kth icon's place: the icon's face beside and below the flag,
 // and the kind strip's colour right of it.
 bool FaceAt(const std::vector<uint16_t>& shot, int w, int k) {
-  const IconPlace at = PlaceInColumn(w, k);
+  const qortest::IconPlace at = PlaceInColumn(w, k);
   return qortest::Near(qortest::PixelAt(shot, w, at.x + 3, at.y + 12), kIconFace) &&
          qortest::Near(qortest::PixelAt(shot, w, at.x + 20, at.y + 23), kIconFace);
 }
 qortest::PixelRgb StripAt(const std::vector<uint16_t>& shot, int w, int k) {
-  const IconPlace at = PlaceInColumn(w, k);
+  const qortest::IconPlace at = PlaceInColumn(w, k);
   return qortest::PixelAt(shot, w, at.x + 39, at.y + 12);
 }
 // The pact's strip is green, the access request's purple.
 bool GreenStrip(qortest::PixelRgb c) { return c.g > c.r + 20 && c.g > c.b + 20; }
 bool PurpleStrip(qortest::PixelRgb c) { return c.r > c.g + 20 && c.b > c.g + 20; }
-
-void ClickIcon(int width, int k) {
-  const IconPlace at = PlaceInColumn(width, k);
-  GameHarness::MovePointer(at.x + 23, at.y + 13);
-  GameHarness::Click(at.x + 23, at.y + 13);
-}
-
-// A message in a box on top of the game screen; none when another window is on top.
-MessageBoxPopup* TopMessageBox() {
-  if (!TheGameScreen || !TheGameScreen->windows.GetTail()) return nullptr;
-  return dynamic_cast<MessageBoxPopup*>(TheGameScreen->windows.GetTail()->value);
-}
-
-// Runs the steps in order, one a pass once the game runs and the goal window is answered; a
-// step answering false is asked again on the next pass. Scripted events of the two countries
-// are answered as they come; messages in boxes are read (`read` gets their rows) and closed
-// with Enter.
-struct RoleSteps {
-  std::vector<std::function<bool()>> list;
-  size_t next = 0;
-  int waited = 0;
-  std::function<void(const std::string&)> read;
-  void Install(GameHarness& game) {
-    game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
-      if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-      if (TopMessageBox()) {
-        if (++boxFrames == 4) {
-          const std::string rows = RowsText(*TopMessageBox());
-          Mark(("message read: " + rows).c_str());
-          if (read) read(rows);
-          GameHarness::PressKey(SDLK_RETURN);
-        }
-        if (boxFrames >= 8) boxFrames = 0;
-        return;
-      }
-      if (++waited < 6 || next >= list.size()) return;
-      if (list[next]()) {
-        ++next;
-        waited = 0;
-      }
-    };
-  }
-  bool Done() const { return next >= list.size(); }
-};
-
-fs::path FactsPath(const fs::path& dir) { return dir.parent_path() / (dir.filename().string() + "_facts.txt"); }
 
 // ---- Germany, on the host.
 
@@ -212,7 +119,7 @@ void PlayGermany(const fs::path& dir) {
 
   RoleSteps steps;
   std::string facts;
-  int w = 0, scrolls = 0, quitAt = -1;
+  int w = 0, scrolls = 0;
   int bothSeen = 0;
   steps.list.push_back([&] {
     // Both proposals wait as icons and have been drawn a few times.
@@ -226,7 +133,7 @@ void PlayGermany(const fs::path& dir) {
     const auto shot = qortest::Shot(kShotDir, "diplo_popups_two_icons.png", &w);
     // Every icon at its place in the column, none left out.
     for (int k = 0; k < static_cast<int>(icons.size()); ++k) {
-      const IconPlace at = PlaceInColumn(w, k);
+      const qortest::IconPlace at = PlaceInColumn(w, k);
       EXPECT_EQ(icons[static_cast<size_t>(k)]->icon->x, at.x) << "icon " << k;
       EXPECT_EQ(icons[static_cast<size_t>(k)]->icon->y, at.y) << "icon " << k;
       EXPECT_TRUE(FaceAt(shot, w, k)) << "icon " << k << " drawn";
@@ -303,17 +210,10 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   // The host stays until France's player has read the answer and left.
-  steps.list.push_back([&] {
-    if (quitAt < 0) quitAt = game.passes + 1500;
-    if (TheNetSession && TheNetSession->playerCount >= 2 && game.passes < quitAt) return false;
-    GameHarness::PushQuit();
-    return true;
-  });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.list.push_back(qortest::HostStaysForTheClient(game));
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(chose);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -404,10 +304,8 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
     GameHarness::PushQuit();
     return true;
   });
-  steps.Install(game);
-  EXPECT_EQ(game.Run("WINDOWED", kMaxPasses), 0);
+  steps.Play(game, kMaxPasses);
   EXPECT_TRUE(started);
-  EXPECT_TRUE(steps.Done()) << "step " << steps.next << " of " << steps.list.size();
   std::ofstream(FactsPath(dir)) << facts;
 }
 
@@ -417,12 +315,10 @@ TEST(DiploPopupTwoProgramsRole, Play) {
 }
 
 TEST(DiploPopupTwoPrograms, FranceProposesAPactAndAsksForAccessGermanyAcceptsOneAndDeclinesTheOther) {
-  if (std::getenv(qortest::kRoleSetting)) GTEST_SKIP() << "a role's own run";
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
-  const fs::path base = qortest::FreshDir();
   // Start-up with the sanitizers on a busy machine reads the map for well over ten seconds.
-  qortest::RunHostAndClient(kRoleSuite, base, std::chrono::seconds(600));
+  const std::optional<fs::path> ran = qortest::RunBothRoles(kRoleSuite, std::chrono::seconds(600));
+  if (!ran) return;
+  const fs::path& base = *ran;
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "icons 2 pact 1 panel 1 declined 1") << "Germany";
   EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "pact 1 panel 1 refused 1") << "France";
 }

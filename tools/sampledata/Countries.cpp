@@ -127,6 +127,14 @@ void WriteCountryTables(DataFolder& out) {
                 "  regular_id = SPA\r\n"
                 "  intrinsic_gov_type = social_democrat\r\n"
                 "}\r\n"
+                // Korea under Japan: Japan may set it free. No revolt of its own.
+                "KOR = {\r\n"
+                "  capital = 1480\r\n"
+                "  minimum = { 1480 1481 1482 }\r\n"
+                "  extra = { 1375 1376 }\r\n"
+                "  revolt = no\r\n"
+                "  intrinsic_gov_type = social_conservative\r\n"
+                "}\r\n"
                 // Not in play: a coup in the United States has a government to put in.
                 "CSA = {\r\n"
                 "  revolt = no\r\n"

@@ -9,7 +9,7 @@ namespace sample {
 
 void WriteReleasablePeople(DataFolder& out) {
   // Blocks far above those of the countries in play, so no id is shared.
-  const std::pair<const char*, int> nations[] = {{"UKR", 100}, {"SPR", 101}};
+  const std::pair<const char*, int> nations[] = {{"UKR", 100}, {"SPR", 101}, {"KOR", 102}};
   for (const auto& [tag, block] : nations) {
     WriteCabinet(out, tag, block);
     WriteStaff(out, tag, block);

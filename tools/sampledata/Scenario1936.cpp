@@ -326,10 +326,15 @@ void WriteScenario1936(DataFolder& out) {
     Country* c = CreateCountry(index);
     c->capital = static_cast<uint32_t>(world.capital.at(index));
   }
+  // Korea is Japan's colony, not part of its nation: a nation to set free.
+  std::set<uint32_t> colonial;
+  for (const ProvinceRow& row : world.provinces)
+    if (row.region == "Korea" && row.id > 0) colonial.insert(static_cast<uint32_t>(row.id));
   for (size_t id = 1; id < world.owner.size(); ++id) {
     if (!world.owner[id]) continue;
     CountryTable[world.owner[id]]->owned_provinces.AddTail(static_cast<uint32_t>(id));
-    CountryTable[world.owner[id]]->national_provinces.AddTail(static_cast<uint32_t>(id));
+    if (!colonial.count(static_cast<uint32_t>(id)))
+      CountryTable[world.owner[id]]->national_provinces.AddTail(static_cast<uint32_t>(id));
     CountryTable[world.controller[id]]->controlled_provinces.AddTail(static_cast<uint32_t>(id));
   }
   // An economy to run: industry in every capital, the majors' larger, and stocks for a few

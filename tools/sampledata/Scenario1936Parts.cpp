@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "Scenario1936Internal.h"
 #include "core/ExcelFile.h"
@@ -49,9 +50,13 @@ void Relate(const char* a, const char* b, float value, bool war = false) {
 }  // namespace
 
 void AddRelations1936() {
-  // Italy's war in Ethiopia; the Chinese civil war.
+  // Italy's war in Ethiopia; the Chinese civil war, the Ma clique riding with the Nationalists
+  // and Sinkiang sheltering the Communists.
   Relate("ITA", "ETH", -200, true);
-  Relate("CHI", "CHC", -150, true);
+  Relate("CHI", "CXB", 80);
+  Relate("CHC", "SIK", 60);
+  for (const char* nationalist : {"CHI", "CXB"})
+    for (const char* communist : {"CHC", "SIK"}) Relate(nationalist, communist, -150, true);
   // Manchukuo is Japan's puppet.
   Relate("JAP", "MAN", 200);
   CountryTable[Index("MAN")]->relations.master = Index("JAP");
@@ -89,7 +94,7 @@ ScriptBlockNode* GlobalData1936() {
   Globals globals;
   Globals* previous = TheGlobals;
   TheGlobals = &globals;
-  auto group = [](uint32_t type, uint32_t id, uint8_t kind, std::initializer_list<const char*> tags) {
+  auto group = [](uint32_t type, uint32_t id, uint8_t kind, const std::vector<const char*>& tags) {
     auto* g = new CountryGroup(TypedId(type, id), kind);
     for (const char* tag : tags) g->GetMembers().AddTail(Index(tag));
     return g;
@@ -98,14 +103,15 @@ ScriptBlockNode* GlobalData1936() {
   globals.alliances.AddTail(group(kAllianceType, 1, CountryGroup::kAlliance, {"CZE", "ROM", "YUG"}));
   // Italy's war in Ethiopia since October 1935; the Chinese civil war.
   uint32_t next = 1;
-  for (auto [attacker, defender, start] : {std::tuple{"ITA", "ETH", GameDate(0, 2, 9, 1935)},
-                                           std::tuple{"CHI", "CHC", GameDate(0, 0, 7, 1927)}}) {
+  using Side = std::vector<const char*>;
+  for (auto [attackers, defenders, start] : {std::tuple{Side{"ITA"}, Side{"ETH"}, GameDate(0, 2, 9, 1935)},
+                                             std::tuple{Side{"CHI", "CXB"}, Side{"CHC", "SIK"}, GameDate(0, 0, 7, 1927)}}) {
     auto* war = new War(TypedId(kWarType, next++));
-    war->SetAttackers(group(kWarType, next++, 1, {attacker}));
-    war->SetDefenders(group(kWarType, next++, 1, {defender}));
+    war->SetAttackers(group(kWarType, next++, 1, attackers));
+    war->SetDefenders(group(kWarType, next++, 1, defenders));
     war->startDate = start;
-    war->involved.AddTail(Index(attacker));
-    war->involved.AddTail(Index(defender));
+    for (const Side* side : {&attackers, &defenders})
+      for (const char* tag : *side) war->involved.AddTail(Index(tag));
     globals.wars.AddTail(war);
   }
   // The German-Polish declaration of January 1934, for ten years.
@@ -144,7 +150,7 @@ void WriteCountryCsv1936(DataFolder& out, const World1936& world) {
   std::set<uint32_t> tags;
   for (uint32_t t : world.owner)
     if (t) tags.insert(t);
-  for (const char* t : {"SPA", "SPR", "POL", "FIN", "UKR", "JAP", "USA", "CHI", "AST"}) tags.insert(Index(t));
+  for (const char* t : {"SPA", "SPR", "POL", "FIN", "UKR", "KOR", "JAP", "USA", "CHI", "AST"}) tags.insert(Index(t));
   // The majors keep their colours; the others take the first of the rest that no neighbour
   // has, in an order that keeps like hues apart (black is the sea's; yellow and light yellow
   // look alike).
@@ -184,7 +190,7 @@ void WriteCountryCsv1936(DataFolder& out, const World1936& world) {
     const std::string tag = GetCountryTagRecord(t).tag;
     std::string leaders = tag, sprites = tag;
     if (!major(t)) {
-      const bool asia = tag == "MAN" || tag == "CHI" || tag == "CHC" || tag == "SIA" || tag == "MON" ||
+      const bool asia = tag == "MAN" || tag == "KOR" || tag == "CHI" || tag == "CHC" || tag == "SIA" || tag == "MON" ||
                         tag == "CSX" || tag == "CGX" || tag == "CYN" || tag == "CXB" || tag == "SIK" ||
                         tag == "TIB" || tag == "NEP" || tag == "PHI";
       const bool americas = tag == "CAN" || tag == "MEX" || tag == "CUB" || tag == "DOM" || tag == "HAI" ||

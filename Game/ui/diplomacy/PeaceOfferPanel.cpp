@@ -1,5 +1,6 @@
 #include "ui/diplomacy/PeaceOfferPanel.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -35,6 +36,9 @@ constexpr const char* kTermTooltips[3] = {"PO_DISAR", "PO_ACCES", "PO_MAKSA"};
 // The points each term adds to the offer's value.
 constexpr int kTermPoints[3] = {50, 20, 70};
 constexpr char kNoHotkey = static_cast<char>(-1);
+// The band below the lists that names the offered provinces, one row of an item's height each,
+// in offer order (relative to the panel).
+constexpr int32_t kBandLeft = 24, kBandRight = 144, kBandTop = 262, kBandBottom = 311, kBandRow = 10;
 
 uint32_t PlayerIndex() { return LocalPlayerCountry ? LocalPlayerCountry->GetIndex() : 0; }
 
@@ -395,5 +399,16 @@ const char* PeaceOfferPanel::GetTooltip(int32_t px, int32_t py) {
                        : std::string(GetText("DIPROL_SUEING"));
       return tooltip.c_str();
     }
+  const Point at = GetPosition();
+  const int32_t dx = px - at.x, dy = py - at.y;
+  if (dx > kBandLeft && dx < kBandRight && dy >= kBandTop && dy <= kBandBottom) {
+    const auto row = static_cast<uint32_t>((dy - kBandTop) / kBandRow);
+    if (row < std::min(offer->provinceCount, Peace::kMaxProvinces)) {
+      const Province* p = GetProvince(offer->provinces[row]);
+      tooltip = FormatCheckedArgs(GetText("POROLLPROV"),
+                                  {p ? p->GetName() : "", GetText(demand ? "POROLLDEMAND" : "POROLLOFFER")});
+      return tooltip.c_str();
+    }
+  }
   return nullptr;
 }

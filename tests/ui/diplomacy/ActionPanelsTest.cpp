@@ -278,6 +278,37 @@ TEST_F(ActionPanels, LiberationTooltipJoinsTheControlledProvincesAndANationInPla
   EXPECT_FALSE(panel.CanSend()) << "a nation that came into play";
 }
 
+TEST_F(ActionPanels, EveryPanelOutlivesItsPartnerLeavingPlay) {
+  HoldLand(kPlayer, 2);
+  HoldLand(kEnemy, 2);
+  // Each panel opened on the partner, which then leaves play (annexed): it lays itself out,
+  // takes clicks and ticks, and offers nothing that names the partner.
+  const struct {
+    uint32_t action;
+    bool sendable;
+  } cases[] = {{DIP_SUE_FOR_PEACE, true},  {DIP_TRADE, true},        {DIP_OFFER_TA, false},
+               {DIP_CANCEL_TA, false},     {DONTSENDFORCES, true},   {DIP_SEND_EXPEDITIONARY_FORCE, false},
+               {LIBERATE_NATION, false}};
+  for (const auto& c : cases) {
+    std::unique_ptr<DiplomaticActionPanel> panel = CreateDiplomaticActionPanel(c.action, kEnemy);
+    ASSERT_NE(panel, nullptr) << c.action;
+    Frame(*panel);
+    ScopedService<Country> gone(CountryTable[kEnemy], nullptr);
+    Frame(*panel);
+    const Point at = panel->GetPosition();
+    for (int dx : {40, 150, 270, 400})
+      for (int dy : {40, 140, 240}) {
+        Click(*panel, at.x + dx, at.y + dy);
+        panel->HandleEvent(Mouse(CKQEVT_MOUSERBUP, at.x + dx, at.y + dy).get());
+      }
+    Frame(*panel);
+    EXPECT_EQ(panel->GetTargetCountry(), nullptr) << c.action;
+    EXPECT_EQ(panel->CanSend(), c.sendable) << c.action;
+    EXPECT_EQ(panel->GetSelectedUnit(), nullptr) << c.action;
+    EXPECT_EQ(panel->GetTradeAgreement(), nullptr) << c.action;
+  }
+}
+
 // ---- Peace
 
 class PeacePanel : public ActionPanels {
@@ -441,6 +472,43 @@ TEST_F(PeacePanel, RemovingOneOfTwoOfferedProvincesKeepsTheOtherWithItsOwner) {
   ASSERT_EQ(offer.provinceCount, 1u);
   EXPECT_EQ(offer.provinces[0], second);
   EXPECT_EQ(offer.newOwners[0], kPlayer) << "a demand's provinces come to the player";
+}
+
+TEST_F(PeacePanel, TheBandBelowTheListsNamesEachOfferedProvinceInOfferOrder) {
+  Text("POROLLPROV", "%s|%s");
+  Text("POROLLDEMAND", "asked");
+  Text("POROLLOFFER", "given");
+  HoldLand(kEnemy, 3);
+  HoldLand(kPlayer, 3);
+  StartWar({kPlayer}, {kEnemy});
+  for (int tribute : {PeaceOfferPanel::kDemandTribute, PeaceOfferPanel::kOfferTribute}) {
+    auto panel = Open();
+    Choose(*panel, tribute);
+    for (int k = 0; k < 3; ++k) {
+      ClickItem(*panel, *Item(*panel->available, 0));
+      Frame(*panel);
+    }
+    const Peace& offer = *panel->GetPeaceOffer();
+    ASSERT_EQ(offer.provinceCount, 3u);
+    const char* said = tribute == PeaceOfferPanel::kDemandTribute ? "asked" : "given";
+    const Point at = panel->GetPosition();
+    // Rows of ten pixels from 262; the edges of the band; a row past the last province.
+    const struct {
+      int dx, dy;
+      int province;  // in offer order, -1 for no text
+    } cases[] = {{25, 262, 0}, {143, 271, 0}, {80, 272, 1}, {80, 289, 2}, {24, 262, -1},
+                 {144, 262, -1}, {80, 261, -1}, {80, 292, -1}, {80, 312, -1}};
+    for (const auto& c : cases) {
+      const char* text = panel->GetTooltip(at.x + c.dx, at.y + c.dy);
+      if (c.province < 0) {
+        EXPECT_EQ(text, nullptr) << c.dx << "," << c.dy;
+        continue;
+      }
+      ASSERT_NE(text, nullptr) << c.dx << "," << c.dy;
+      const Province* p = GetProvince(offer.provinces[c.province]);
+      EXPECT_EQ(std::string(text), std::string(p->GetName()) + "|" + said) << c.dx << "," << c.dy;
+    }
+  }
 }
 
 TEST_F(PeacePanel, OneDraftLivesWithThePanelAndAWarEndedEmptiesTheSidebar) {
