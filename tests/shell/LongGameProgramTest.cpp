@@ -1,7 +1,8 @@
 // The sample 1936 game played for months through the menus as Germany, headless, the clock on
 // test ticks: every country produces, researches and meets its scripted events; Germany's
-// pop-ups are answered with a click on their first option. Ninety days in and six months in
-// the game is saved, loaded and saved again, and the two saves are the same bytes.
+// pop-ups are answered with a click on their first option, other countries' proposals
+// declined. Ninety days in and six months in the game is saved, loaded and saved again, and
+// the two saves are the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/SavedGameDiff.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -178,10 +180,12 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   int resumed = 0;  // frames since the loaded game's goal window was answered
   size_t next = 0;  // the checkpoint ahead
   uint32_t lastDay = 0;
-  int popupSeen = 0;
+  int popupSeen = 0, proposalSeen = 0;
   int stalled = 0;
   game.pausePasses = false;
-  game.drawFrame = [&] { return step != Step::Running || OpenEventPopup() != nullptr; };
+  game.drawFrame = [&] {
+    return step != Step::Running || OpenEventPopup() != nullptr || qortest::OpenProposal() != nullptr;
+  };
   game.everyPass = [&] {
     switch (step) {
       case Step::Starting:
@@ -211,6 +215,8 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           return;
         }
         popupSeen = 0;
+        // Other countries' offers: the player turns them down.
+        if (qortest::DeclineOpenProposal(proposalSeen)) return;
         // Several game hours a frame.
         game.ticks.Tick(400);
         const GameDate now = TheGameTimer->date;

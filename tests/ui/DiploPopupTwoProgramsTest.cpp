@@ -35,6 +35,7 @@
 #include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
@@ -163,17 +164,19 @@ MessageBoxPopup* TopMessageBox() {
 
 // Runs the steps in order, one a pass once the game runs and the goal window is answered; a
 // step answering false is asked again on the next pass. Scripted events of the two countries
-// are answered as they come; messages in boxes are read (`read` gets their rows) and closed
-// with Enter.
+// are answered as they come and the computer's trade offers declined; messages in boxes are
+// read (`read` gets their rows) and closed with Enter.
 struct RoleSteps {
   std::vector<std::function<bool()>> list;
   size_t next = 0;
   int waited = 0;
   std::function<void(const std::string&)> read;
   void Install(GameHarness& game) {
-    game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
+    game.everyPass = [this, eventFrames = 0, boxFrames = 0, offerFrames = 0]() mutable {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
       if (qortest::AnswerOpenEventPopup(eventFrames)) return;
+      // The computer's countries offer trade as the days pass; the players turn it down.
+      if (qortest::DeclineOpenProposal(offerFrames, qortest::TradeOffersOnly)) return;
       if (TopMessageBox()) {
         if (++boxFrames == 4) {
           const std::string rows = RowsText(*TopMessageBox());
