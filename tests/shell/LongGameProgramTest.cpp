@@ -204,6 +204,8 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           if (!TheEventDatabase->HasEventHappened(w.event)) w.before = w.Now();
           else if (std::isnan(w.after)) w.after = w.Now();
         }
+        // Other countries' offers: the player turns down first those that lie on top.
+        if (qortest::ProposalOnTop() && qortest::DeclineOpenProposal(proposalSeen)) return;
         if (EventPopup* popup = OpenEventPopup()) {
           // The sheet settles for a few frames, then the player clicks its first option.
           if (++popupSeen < 4 || popup->buttons.empty()) return;
@@ -215,7 +217,6 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           return;
         }
         popupSeen = 0;
-        // Other countries' offers: the player turns them down.
         if (qortest::DeclineOpenProposal(proposalSeen)) return;
         // Several game hours a frame.
         game.ticks.Tick(400);

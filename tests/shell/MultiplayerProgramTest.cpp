@@ -316,9 +316,8 @@ void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& star
                     before = std::move(game.everyPass)] {
     if (before) before();
     if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
-    if (qortest::AnswerOpenEventPopup(*popupShown)) return;
     // The computer's countries offer trade as the days pass; both players turn it down.
-    if (qortest::DeclineOpenProposal(*proposalShown)) return;
+    if (qortest::AnswerOpenPopups(*popupShown, *proposalShown)) return;
     const uint32_t france = FindCountryByTag("FRA");
     Country* own = LocalPlayerCountry;
     // Once at war the host's player sends a German corps against French troops.

@@ -3,8 +3,10 @@
 // open as a window or waiting as an icon at the right edge, and the player's answer to it as
 // a test gives it: a click on the icon to open it, then a click on its decline button.
 #include "engine/GenericButton.h"
+#include "support/OpenEventPopup.h"
 #include "support/PlayerInput.h"
 #include "ui/DiploPopup.h"
+#include "ui/EventPopup.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
@@ -49,6 +51,25 @@ inline bool DeclineOpenProposal(int& framesSeen, ProposalFilter which = AnyPropo
   const GenericButton& no = *popup->declineButton;
   PlayerInput::Click(no.x + no.GetWidth() / 2, no.y + no.GetHeight() / 2);
   return true;
+}
+
+// Whether a proposal window lies over every scripted event's sheet: the topmost game screen
+// window of either kind is a proposal the filter takes.
+inline bool ProposalOnTop(ProposalFilter which = AnyProposal) {
+  for (ListNode<UIElement*>* n = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr; n; n = n->prev) {
+    if (n->deleted) continue;
+    if (dynamic_cast<EventPopup*>(n->value)) return false;
+    if (auto* popup = dynamic_cast<DiploPopup*>(n->value); popup && !popup->iconified && which(*popup)) return true;
+  }
+  return false;
+}
+
+// The player answers what lies on top first: a proposal is declined, an event's sheet gets its
+// first option, then the proposals still waiting are declined. True while any is open.
+inline bool AnswerOpenPopups(int& eventFrames, int& proposalFrames, ProposalFilter which = AnyProposal) {
+  if (ProposalOnTop(which)) return DeclineOpenProposal(proposalFrames, which);
+  if (AnswerOpenEventPopup(eventFrames)) return true;
+  return DeclineOpenProposal(proposalFrames, which);
 }
 
 }  // namespace qortest

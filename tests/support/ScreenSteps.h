@@ -76,9 +76,8 @@ struct ScreenSteps {
     game.everyPass = [&] {
       game.ticks.Tick(2);
       if (!start.Step()) return;
-      if (AnswerOpenEventPopup(eventFrames)) return;
       // Other countries' offers come as the days pass; the player turns them down.
-      if (DeclineOpenProposal(proposalFrames)) return;
+      if (AnswerOpenPopups(eventFrames, proposalFrames)) return;
       if (++waited < 8) return;
       if (next >= list.size()) {
         GameHarness::PushQuit();

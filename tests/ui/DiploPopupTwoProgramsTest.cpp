@@ -174,9 +174,8 @@ struct RoleSteps {
   void Install(GameHarness& game) {
     game.everyPass = [this, eventFrames = 0, boxFrames = 0, offerFrames = 0]() mutable {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
-      if (qortest::AnswerOpenEventPopup(eventFrames)) return;
       // The computer's countries offer trade as the days pass; the players turn it down.
-      if (qortest::DeclineOpenProposal(offerFrames, qortest::TradeOffersOnly)) return;
+      if (qortest::AnswerOpenPopups(eventFrames, offerFrames, qortest::TradeOffersOnly)) return;
       if (TopMessageBox()) {
         if (++boxFrames == 4) {
           const std::string rows = RowsText(*TopMessageBox());

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/FormatArgs.h"
 #include "core/GameDate.h"
 #include "core/TextDatabase.h"
+#include "core/UserSettings.h"
 #include "country/Country.h"
 #include "engine/GenericButton.h"
 #include "engine/MessagePopup.h"
@@ -31,6 +33,8 @@
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
 #include "ui/GameScreen.h"
+#include "ui/MessageCenter.h"
+#include "ui/MessageLogWindow.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
 #include "ui/economy/ProductionScreen.h"
@@ -80,6 +84,55 @@ bool StillPending(const DiploPopup* popup) {
   return false;
 }
 
+// The player opens the production screen, drags the supplies slider most of the way along
+// its track and goes back to the map: Germany makes more supplies than it uses. Step is
+// called once a pass; true once it is done. One action a few passes apart.
+struct SuppliesUp {
+  static ProductionScreen* Screen() {
+    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
+  }
+  static Slider& Supplies() { return *Screen()->sliders[ProductionScreen::kSupplies]; }
+  // Where the knob is let go.
+  static int DropX() { return Supplies().x + Supplies().GetWidth() * 7 / 10; }
+  static int KnobY() { return Supplies().knob->y + Supplies().knob->GetHeight() / 2; }
+
+  bool Step() {
+    if (stage > 4) return true;
+    if (++waited < 8) return false;
+    waited = 0;
+    switch (stage) {
+      case 0:
+        qortest::ClickTopBar(kProductionButton);
+        break;
+      case 1: {
+        if (!Screen()) return false;
+        // The knob taken with the button held down.
+        before = Supplies().value;
+        const int x = Supplies().knob->x + Supplies().knob->GetWidth() / 2;
+        GameHarness::MovePointer(x, KnobY());
+        GameHarness::PushMouseButton(x, KnobY(), true);
+        break;
+      }
+      case 2:
+        GameHarness::MovePointer(DropX(), KnobY());
+        break;
+      case 3:
+        GameHarness::PushMouseButton(DropX(), KnobY(), false);
+        break;
+      case 4:
+        after = Supplies().value;
+        // Leaving the screen posts the new split.
+        qortest::ClickTopBar(kMapButton);
+        break;
+    }
+    ++stage;
+    return false;
+  }
+
+  int stage = 0, waited = 0;
+  float before = 0.0f, after = 0.0f;
+};
+
 TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIsDeclined) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
@@ -87,45 +140,7 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
   game.manualClock = true;
   game.pausePasses = false;
   qortest::StartAsGermany start(true);
-  // The supplies slider turned up first, one step of the list a pass once it has settled.
-  std::vector<std::function<bool()>> slider;
-  size_t sliderNext = 0;
-  float suppliesBefore = 0.0f, suppliesAfter = 0.0f;
-  const auto screen = [] {
-    return LocalPlayerCountry ? dynamic_cast<ProductionScreen*>(LocalPlayerCountry->panels[14].get()) : nullptr;
-  };
-  slider.push_back([] {
-    qortest::ClickTopBar(kProductionButton);
-    return true;
-  });
-  slider.push_back([&] {
-    if (!screen()) return false;
-    // The knob taken with the button held down.
-    const Slider& s = *screen()->sliders[ProductionScreen::kSupplies];
-    suppliesBefore = s.value;
-    const int x = s.knob->x + s.knob->GetWidth() / 2, y = s.knob->y + s.knob->GetHeight() / 2;
-    GameHarness::MovePointer(x, y);
-    GameHarness::PushMouseButton(x, y, true);
-    return true;
-  });
-  slider.push_back([&] {
-    // Dragged most of the way along the track.
-    const Slider& s = *screen()->sliders[ProductionScreen::kSupplies];
-    GameHarness::MovePointer(s.x + s.GetWidth() * 7 / 10, s.knob->y + s.knob->GetHeight() / 2);
-    return true;
-  });
-  slider.push_back([&] {
-    const Slider& s = *screen()->sliders[ProductionScreen::kSupplies];
-    GameHarness::PushMouseButton(s.x + s.GetWidth() * 7 / 10, s.knob->y + s.knob->GetHeight() / 2, false);
-    return true;
-  });
-  slider.push_back([&] {
-    suppliesAfter = screen()->sliders[ProductionScreen::kSupplies]->value;
-    // Leaving the screen posts the new split.
-    qortest::ClickTopBar(kMapButton);
-    return true;
-  });
-  int sliderWait = 0;
+  SuppliesUp supplies;
   uint32_t firstDay = 0;
   std::string proposerName, heading, askText, nothing;
   int eventFrames = 0, offerFrames = 0, proposalFrames = 0;
@@ -140,12 +155,7 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
     if (!start.Step()) return;
     if (firstDay == 0) firstDay = DayNumber(TheGameTimer->date);
     if (qortest::AnswerOpenEventPopup(eventFrames)) return;
-    if (sliderNext < slider.size()) {
-      if (++sliderWait < 8) return;
-      if (slider[sliderNext]()) ++sliderNext;
-      sliderWait = 0;
-      return;
-    }
+    if (!supplies.Step()) return;
     TradeOfferPopup* offer = OpenComputerOffer();
     if (seen) {
       // Declined: the window goes. Others may have come the same day; the player turns them
@@ -191,7 +201,7 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
   };
   EXPECT_EQ(game.Run("", 400000), 0);
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
-  EXPECT_GT(suppliesAfter, suppliesBefore + 100.0f) << "the supplies slider moved well up";
+  EXPECT_GT(supplies.after, supplies.before + 100.0f) << "the supplies slider moved well up";
   ASSERT_FALSE(timedOut) << "no computer country offered Germany trade in " << kDaysAllowed << " days";
   ASSERT_TRUE(seen);
   ASSERT_FALSE(proposerName.empty());
@@ -212,6 +222,88 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
       if (!qortest::Near(qortest::PixelAt(withWindow, shotWidth, x, y), qortest::PixelAt(without, shotWidth, x, y)))
         ++changed;
   EXPECT_GT(changed * 2, all) << changed << " of " << all << " points of the window's place changed";
+}
+
+// The player's settings answer trade offers by themselves: config.kq as the options and the
+// automation window leave it, hints off, trade offers answered.
+void AnswerTradeOffersBySettings(const fs::path& root) {
+  UserSettings settings;
+  TheMessageCenter.StoreUserChoices(settings);
+  settings.SetDefaults();
+  settings.showHints = 0;
+  settings.autoTradeReply = 1;
+  const std::vector<uint8_t> record = settings.ToRecord();
+  std::ofstream(root / "config.kq", std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+}
+
+// The country a log line names as the one whose trade offer the player's settings accepted
+// ("WADD") or refused ("WDDD"), when that country is led by the computer; empty else.
+std::string AnsweredOfferIn(const std::string& line) {
+  for (uint32_t k = 0; k < static_cast<uint32_t>(kCountryCount); ++k) {
+    const Country* c = CountryControllerTable[k] == 0 ? GetCountryByIndex(static_cast<int32_t>(k)) : nullptr;
+    if (!c) continue;
+    for (const char* key : {"WADD_LOG", "WDDD_LOG"}) {
+      const char* format = GetText(key);
+      if (!IsFormatForArgs(format, {c->GetName()})) continue;
+      const std::string text = FormatCheckedArgs(format, {c->GetName()});
+      if (line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0) return c->GetName();
+    }
+  }
+  return {};
+}
+
+// With the settings answering trade offers, the answer reaches the player as the log's line
+// ("... has accepted the deal" or "We have refused the deal of ..."), and no pop-up opens.
+TEST(TradeOfferProgram, WithAutomaticAnswersAComputerCountrysOfferIsAnsweredAndLogged) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
+  GameHarness game(qortest::FreshDir("trade-offer-auto"));
+  AnswerTradeOffersBySettings(game.root());
+  game.manualClock = true;
+  game.pausePasses = false;
+  qortest::StartAsGermany start(true);
+  SuppliesUp supplies;
+  uint32_t firstDay = 0;
+  int eventFrames = 0;
+  size_t linesBefore = 0;
+  bool timedOut = false, popupSeen = false;
+  std::vector<std::string> logged;    // the log's new lines
+  std::vector<std::string> answered;  // the countries whose offers the lines answer
+  game.everyPass = [&] {
+    game.ticks.Tick(2);
+    if (!start.Step()) return;
+    if (firstDay == 0) firstDay = DayNumber(TheGameTimer->date);
+    if (qortest::AnswerOpenEventPopup(eventFrames)) return;
+    if (supplies.stage == 0) linesBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
+    if (!supplies.Step()) return;
+    popupSeen = popupSeen || qortest::OpenProposal(qortest::TradeOffersOnly) != nullptr;
+    if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > linesBefore) {
+      for (size_t i = linesBefore; i < TheMessageLogWindow->GetCount(); ++i) {
+        const std::string& line = TheMessageLogWindow->entries[i]->text;
+        if (const std::string who = AnsweredOfferIn(line); !who.empty()) answered.push_back(who);
+        logged.push_back(line);
+      }
+      linesBefore = TheMessageLogWindow->GetCount();
+    }
+    if (!answered.empty()) {
+      GameHarness::PushQuit();
+      return;
+    }
+    if (DayNumber(TheGameTimer->date) > firstDay + kDaysAllowed) {
+      timedOut = true;
+      GameHarness::PushQuit();
+      return;
+    }
+    game.ticks.Tick(300);
+  };
+  EXPECT_EQ(game.Run("", 400000), 0);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_FALSE(popupSeen) << "the settings answer: no pop-up";
+  ASSERT_FALSE(timedOut) << "no answered offer logged in " << kDaysAllowed << " days";
+  std::string lines;
+  for (const std::string& line : logged) lines += line + "\n";
+  EXPECT_FALSE(answered.empty()) << lines;
 }
 
 }  // namespace
