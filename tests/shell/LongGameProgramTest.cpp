@@ -180,11 +180,12 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   int resumed = 0;  // frames since the loaded game's goal window was answered
   size_t next = 0;  // the checkpoint ahead
   uint32_t lastDay = 0;
-  int popupSeen = 0, proposalSeen = 0;
+  int popupSeen = 0, proposalSeen = 0, messageSeen = 0;
   int stalled = 0;
   game.pausePasses = false;
   game.drawFrame = [&] {
-    return step != Step::Running || OpenEventPopup() != nullptr || qortest::OpenProposal() != nullptr;
+    return step != Step::Running || OpenEventPopup() != nullptr || qortest::OpenProposal() != nullptr ||
+           qortest::MessageOverEvent() != nullptr;
   };
   game.everyPass = [&] {
     switch (step) {
@@ -204,8 +205,10 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           if (!TheEventDatabase->HasEventHappened(w.event)) w.before = w.Now();
           else if (std::isnan(w.after)) w.after = w.Now();
         }
-        // Other countries' offers: the player turns down first those that lie on top.
+        // Other countries' offers: the player turns down first those that lie on top, and
+        // closes a message that came over an event's sheet.
         if (qortest::ProposalOnTop() && qortest::DeclineOpenProposal(proposalSeen)) return;
+        if (qortest::CloseMessageOverEvent(messageSeen)) return;
         if (EventPopup* popup = OpenEventPopup()) {
           // The sheet settles for a few frames, then the player clicks its first option.
           if (++popupSeen < 4 || popup->buttons.empty()) return;

@@ -7,6 +7,7 @@
 #include "support/PlayerInput.h"
 #include "ui/DiploPopup.h"
 #include "ui/EventPopup.h"
+#include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
@@ -64,10 +65,35 @@ inline bool ProposalOnTop(ProposalFilter which = AnyProposal) {
   return false;
 }
 
-// The player answers what lies on top first: a proposal is declined, an event's sheet gets its
-// first option, then the proposals still waiting are declined. True while any is open.
+// The topmost message box that lies over an event's sheet; null when none does.
+inline MessageBoxPopup* MessageOverEvent() {
+  MessageBoxPopup* box = nullptr;
+  for (ListNode<UIElement*>* n = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr; n; n = n->prev) {
+    if (n->deleted) continue;
+    if (dynamic_cast<EventPopup*>(n->value)) return box;
+    if (auto* b = dynamic_cast<MessageBoxPopup*>(n->value); b && !box) box = b;
+  }
+  return nullptr;
+}
+
+// A message that came over an event's sheet is closed first, with its first button, once it
+// has settled for a few frames. True while one lies there.
+inline bool CloseMessageOverEvent(int& framesSeen) {
+  MessageBoxPopup* box = MessageOverEvent();
+  if (!box) return false;
+  if (++framesSeen < 4 || !box->firstButton) return true;
+  framesSeen = 0;
+  const GenericButton& ok = *box->firstButton;
+  PlayerInput::Click(ok.x + ok.GetWidth() / 2, ok.y + ok.GetHeight() / 2);
+  return true;
+}
+
+// The player answers what lies on top first: a proposal is declined, a message over an
+// event's sheet closed, the sheet gets its first option, then the proposals still waiting are
+// declined. True while any is open.
 inline bool AnswerOpenPopups(int& eventFrames, int& proposalFrames, ProposalFilter which = AnyProposal) {
   if (ProposalOnTop(which)) return DeclineOpenProposal(proposalFrames, which);
+  if (CloseMessageOverEvent(eventFrames)) return true;
   if (AnswerOpenEventPopup(eventFrames)) return true;
   return DeclineOpenProposal(proposalFrames, which);
 }
