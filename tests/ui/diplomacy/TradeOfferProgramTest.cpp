@@ -1,10 +1,10 @@
 // A computer country's trade offer reaching the player, through input only: the sample 1936
-// game as Germany with the player's settings as they come (a trade offer opens in a box at
-// once). The player turns the supplies slider up, so that Germany has supplies to spare, which
-// the great powers lack; the days run until a country the computer leads offers Germany a
-// trade agreement. The shown window names the proposer and what each side gives, the picture
-// shows it, and the player declines it with a click. A picture is left under the build tree.
-#include <SDL.h>
+// game as Germany. The player turns the supplies slider up, so that Germany has supplies to
+// spare, which the great powers lack; the days run until a country the computer leads offers
+// Germany a trade agreement. With the settings as they come the offer opens in a box at once:
+// the shown window names the proposer and what each side gives, the picture shows it, and the
+// player declines it with a click (a picture is left under the build tree). With the settings
+// answering trade offers by themselves, no window opens and the log's line tells the answer.
 #include <gtest/gtest.h>
 
 #include <cctype>
