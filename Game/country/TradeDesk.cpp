@@ -102,8 +102,6 @@ void TradeDesk::ReviewDeals() {
     const bool first = t->first == own;
     const uint32_t partner = first ? t->second : t->first;
     if (!GetCountryByIndex(static_cast<int32_t>(partner))) continue;
-    // Nor does it end a player's agreements on its own.
-    if (style == Style::kMinister && IsPlayerLed(partner)) continue;
     const bool enemy = style == Style::kAutomation && c.IsAtWarWith(partner);
     if (!enemy && !t->cancel) continue;
     const float sign = first ? -1.0f : 1.0f;
@@ -141,7 +139,6 @@ int32_t TradeDesk::OfferAid() {
   ForEachLive(c.alliance->GetMembers(), [&](uint32_t k) {
     const Country* other = GetCountryByIndex(static_cast<int32_t>(k));
     if (!other || other == &c) return;
-    if (style == Style::kMinister && IsPlayerLed(k)) return;
     if (c.ai_preferences && c.ai_preferences->trade.IsEmbargoed(k)) return;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) return;
     if (c.GetMasterIndex() != 0 && c.GetMasterIndex() != k) return;
@@ -184,11 +181,9 @@ int32_t TradeDesk::OfferTrade() {
     if (c.money < static_cast<float>(ActionCost(c, *other))) continue;
     if (other->GetMasterIndex() != 0 && other->GetMasterIndex() != c.GetIndex()) continue;
     if (c.GetMasterIndex() != 0 && (c.GetMasterIndex() != k || c.neighbours[k])) continue;
-    // The minister leaves the players alone for now: its offer would open a pop-up that
-    // pauses the game, which the programs that play without answering it cannot get past.
-    if (style == Style::kMinister && IsPlayerLed(k)) continue;
-    // A human partner asked within the last fortnight is not asked again yet.
-    if (CountryControllerTable[k] != 0 && DaysBetween(c.diplomatic_dates[k], today) < 14) return 0;
+    // A human partner asked within the last fortnight ends this search: no one is asked
+    // this time. The rebels' and the other special classes are led by no human.
+    if (IsPlayerLed(k) && DaysBetween(c.diplomatic_dates[k], today) < 14) return 0;
     float buy = 0.0f, sell = 0.0f;
     for (int32_t i = 0; i < kResourceCount; ++i) {
       const float spare = Spare(*other, i);

@@ -1,10 +1,22 @@
 // The trade reasoning the player's automation and the computer's trade minister share: the
-// day's estimate of a need, the worth of a sale, and wishes that end with the need.
+// day's estimate of a need, the worth of a sale, wishes that end with the need, and offers
+// to and cancellations with the players as with any country.
 #include "country/TradeDesk.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "WarWorld.h"
 #include "country/Country.h"
+#include "events/CKQEvent.h"
+#include "events/EventPayloads.h"
+#include "events/EventTypes.h"
+#include "events/Scheduler.h"
+#include "rules/Treaty.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 
 namespace {
@@ -61,6 +73,93 @@ TEST(TradeDesk, TheWishToBuyEndsWithTheNeedForTheAutomationAndTheMinister) {
   country.trade_needs[4] = 5.0f;
   country.UpdateTradeNeeds();
   EXPECT_EQ(country.wants_to_buy, 1);
+}
+
+// A computer country that lacks energy and has metal to spare, beside partners that have
+// energy to spare and lack metal.
+class TradeDeskPartners : public wartest::WarWorld {
+ protected:
+  void SetUp() override {
+    WarWorld::SetUp();
+    for (float& v : globals.resourceValues) v = 1.0f;
+    C(kA).money = 1000.0f;
+    for (uint32_t k : {kD, kC}) {
+      C(k).res_produced[1] = 50.0f;  // energy to spare
+      C(k).res_ic_planned[2] = 20.0f;  // metal lacking
+    }
+    need[1] = 10.0f;
+    need[2] = -20.0f;
+  }
+  // The country indices the trade offers of this country went to.
+  std::vector<uint32_t> OffersSent(const RecordingSink& sink) const {
+    std::vector<uint32_t> to;
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == CKQEVT_DIPLOMATIC_EVENT && e.U32(14) == 21u && e.U32(18) == 0u && e.U32(22) == kA)
+        to.push_back(e.U32(26));
+    return to;
+  }
+  TradeDesk Desk() { return TradeDesk(C(kA), need, buy, aid, TradeDesk::Style::kMinister); }
+
+  float need[TradeDesk::kResources] = {};
+  uint8_t buy = 1, aid = 0;
+};
+
+// The minister offers to the best partner whoever leads it; a human asked less than a
+// fortnight ago ends the search for this tick, a class of the computer's own does not.
+TEST_F(TradeDeskPartners, ThePlayersAreOfferedTradeUnlessAskedWithinAFortnight) {
+  struct Case {
+    const char* what;
+    uint32_t controller;  // of the better partner, kD
+    int daysSinceAsked;   // -1: never asked
+    std::vector<uint32_t> offeredTo;
+  } const cases[] = {
+      {"a computer partner", 0, -1, {kD}},
+      {"the local player", 1, -1, {kD}},
+      {"a player on another machine", 2, -1, {kD}},
+      {"the local player asked 20 days ago", 1, 20, {kD}},
+      {"the local player asked 5 days ago", 1, 5, {}},
+      {"a remote player asked 5 days ago", 2, 5, {}},
+      {"the rebels' class asked 5 days ago", 4, 5, {kD}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CountryControllerTable[kD] = c.controller;
+    // The nearer partner scores higher.
+    C(kA).capital_distance[kD] = 10.0f;
+    C(kA).capital_distance[kC] = 90.0f;
+    GameDate asked = timer.date;
+    if (c.daysSinceAsked >= 0) asked.AddDays(-c.daysSinceAsked);
+    C(kA).diplomatic_dates[kD] = c.daysSinceAsked >= 0 ? asked : GameDate();
+    float before[TradeDesk::kResources];
+    std::copy(std::begin(need), std::end(need), before);
+    RecordingSink sink;
+    EXPECT_EQ(Desk().OfferTrade(), static_cast<int32_t>(c.offeredTo.size()));
+    EXPECT_EQ(OffersSent(sink), c.offeredTo);
+    std::copy(before, before + TradeDesk::kResources, need);
+  }
+}
+
+// An agreement with a player that no longer pays is asked to be canceled like any other.
+TEST_F(TradeDeskPartners, AnAgreementWithAPlayerThatNoLongerPaysIsAskedToBeCanceled) {
+  MakeLocalPlayer(kD);
+  // The player gives A 30 energy a day, which A no longer counts on.
+  auto* t = new Treaty(NewTypedId());
+  t->Init(Treaty::kTrade);
+  t->first = kD;
+  t->second = kA;
+  t->energy = 30.0f;
+  AddTreaty(t);
+  const TypedId id = *t->GetTypedId();
+  need[1] = 20.0f;
+  need[2] = 0.0f;
+  Desk().ReviewDeals();
+  int asked = 0;
+  TheScheduler->ForEach([&](CKQEvent* e) {
+    const auto* d = e->GetType() == CKQEVT_DIPLOMATIC_EVENT ? RecordOf<DiplomaticPayload>(e) : nullptr;
+    if (d && d->action == 22u && d->proposer == kA && d->addressed == kD && d->object == id) ++asked;
+  });
+  EXPECT_EQ(asked, 1) << "the cancellation was asked for";
+  EXPECT_FLOAT_EQ(need[1], 20.0f + 30.0f) << "what the agreement gave is counted as lacking again";
 }
 
 }  // namespace

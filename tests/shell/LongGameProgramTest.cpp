@@ -1,7 +1,8 @@
 // The sample 1936 game played for months through the menus as Germany, headless, the clock on
 // test ticks: every country produces, researches and meets its scripted events; Germany's
-// pop-ups are answered with a click on their first option. Ninety days in and six months in
-// the game is saved, loaded and saved again, and the two saves are the same bytes.
+// pop-ups are answered with a click on their first option, other countries' proposals
+// declined. Ninety days in and six months in the game is saved, loaded and saved again, and
+// the two saves are the same bytes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,7 @@
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/SavedGameDiff.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -210,10 +212,13 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
   int resumed = 0;  // frames since the loaded game's goal window was answered
   size_t next = 0;  // the checkpoint ahead
   uint32_t lastDay = 0;
-  int popupSeen = 0;
+  int popupSeen = 0, proposalSeen = 0, messageSeen = 0;
   int stalled = 0;
   game.pausePasses = false;
-  game.drawFrame = [&] { return step != Step::Running || OpenEventPopup() != nullptr; };
+  game.drawFrame = [&] {
+    return step != Step::Running || OpenEventPopup() != nullptr || qortest::OpenProposal() != nullptr ||
+           qortest::MessageOverEvent() != nullptr;
+  };
   game.everyPass = [&] {
     switch (step) {
       case Step::Starting:
@@ -232,6 +237,10 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           if (!TheEventDatabase->HasEventHappened(w.event)) w.before = w.Now();
           else if (std::isnan(w.after)) w.after = w.Now();
         }
+        // Other countries' offers: the player turns down first those that lie on top, and
+        // closes a message that came over an event's sheet.
+        if (qortest::ProposalOnTop() && qortest::DeclineOpenProposal(proposalSeen)) return;
+        if (qortest::CloseMessageOverEvent(messageSeen)) return;
         if (EventPopup* popup = OpenEventPopup()) {
           // The sheet settles for a few frames, then the player clicks its first option.
           if (++popupSeen < 4 || popup->buttons.empty()) return;
@@ -243,6 +252,7 @@ LongRun Play(const std::vector<int>& checkpointDays, const std::vector<std::stri
           return;
         }
         popupSeen = 0;
+        if (qortest::DeclineOpenProposal(proposalSeen)) return;
         // Several game hours a frame.
         game.ticks.Tick(400);
         const GameDate now = TheGameTimer->date;

@@ -48,6 +48,7 @@
 #include "shell/ScenarioList.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
@@ -308,13 +309,15 @@ void PlayMonth(GameHarness& game, bool host, const fs::path& records, bool& star
   auto order = std::make_shared<Order>();
   auto stage = std::make_shared<int>(0);
   auto popupShown = std::make_shared<int>(0);
+  auto proposalShown = std::make_shared<int>(0);
   auto chosen = std::make_shared<Attack>();
   auto quitAt = std::make_shared<int>(-1);
-  game.everyPass = [&game, host, record, order, stage, popupShown, chosen, quitAt, &facts,
+  game.everyPass = [&game, host, record, order, stage, popupShown, proposalShown, chosen, quitAt, &facts,
                     before = std::move(game.everyPass)] {
     if (before) before();
     if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
-    if (qortest::AnswerOpenEventPopup(*popupShown)) return;
+    // The computer's countries offer trade as the days pass; both players turn it down.
+    if (qortest::AnswerOpenPopups(*popupShown, *proposalShown)) return;
     const uint32_t france = FindCountryByTag("FRA");
     Country* own = LocalPlayerCountry;
     // Once at war the host's player sends a German corps against French troops.

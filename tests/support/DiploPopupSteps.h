@@ -20,6 +20,7 @@
 #include "shell/GameSession.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/TwoProgramSteps.h"
 #include "ui/DiploPopup.h"
 #include "ui/GameMessagePopup.h"
@@ -115,8 +116,8 @@ inline MessageBoxPopup* TopMessageBox() {
 
 // Runs the steps in order, one a pass once the game runs and the goal window is answered; a
 // step answering false is asked again on the next pass. Scripted events of the two countries
-// are answered as they come; messages in boxes are read (`read` gets their rows) and closed
-// with Enter. `watch`, when set, looks at the game on every pass of the running game.
+// are answered as they come and the computer's trade offers declined; messages in boxes are
+// read (`read` gets their rows) and closed with Enter. `watch`, when set, looks at the game on every pass of the running game.
 struct RoleSteps {
   std::vector<std::function<bool()>> list;
   size_t next = 0;
@@ -124,10 +125,11 @@ struct RoleSteps {
   std::function<void(const std::string&)> read;
   std::function<void()> watch;
   void Install(GameHarness& game) {
-    game.everyPass = [this, eventFrames = 0, boxFrames = 0]() mutable {
+    game.everyPass = [this, eventFrames = 0, boxFrames = 0, offerFrames = 0]() mutable {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
       if (watch) watch();
-      if (AnswerOpenEventPopup(eventFrames)) return;
+      // The computer's countries offer trade as the days pass; the players turn it down.
+      if (AnswerOpenPopups(eventFrames, offerFrames, ComputerTradeOffers)) return;
       if (TopMessageBox()) {
         if (++boxFrames == 4) {
           const std::string rows = RowsText(*TopMessageBox());

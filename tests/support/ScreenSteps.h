@@ -15,6 +15,7 @@
 #include "engine/WidgetList.h"
 #include "support/GameHarness.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "ui/InterfaceButton.h"
@@ -71,11 +72,12 @@ struct ScreenSteps {
   size_t next = 0;
   int waited = 0;
   int Run(GameHarness& game, StartAsGermany& start, int maxPasses = 9000) {
-    int eventFrames = 0;
+    int eventFrames = 0, proposalFrames = 0;
     game.everyPass = [&] {
       game.ticks.Tick(2);
       if (!start.Step()) return;
-      if (AnswerOpenEventPopup(eventFrames)) return;
+      // Other countries' offers come as the days pass; the player turns them down.
+      if (AnswerOpenPopups(eventFrames, proposalFrames)) return;
       if (++waited < 8) return;
       if (next >= list.size()) {
         GameHarness::PushQuit();
