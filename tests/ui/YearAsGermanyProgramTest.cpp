@@ -686,7 +686,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
   });
   // ---- War on Czechoslovakia, then on Luxembourg.
   uint32_t luxembourg = 0;
-  for (const char* tag : {"CZE", "LUX"}) {
+  const auto declareWar = [&](const char* tag) {
     steps.list.push_back([&, tag] {
       if (!luxembourg) luxembourg = ByTag("LUX")->capital;
       return qortest::PickCountry(*Diplomacy(), tag, scrolls);
@@ -720,7 +720,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
       }
       return true;
     });
-  }
+  };
+  for (const char* tag : {"CZE", "LUX"}) declareWar(tag);
+
   steps.list.push_back([&] {
     ClearPausingWindows();
     ClickCentre(*Diplomacy()->ownShield);
@@ -792,65 +794,113 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
     return true;
   });
 
-  // ---- A battle: a border corps attacks a Czech province held by a Czech army.
+  // ---- A border corps takes a Czech province. Czechoslovakia has no army at the start, so
+  // the battle is fought with France's: the corps nearest to a French army attacks it.
   Attack czech;
-  int attacks = 0, planned = 0;
-  const size_t czechPlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClearPausingWindows();
     ClickTopBar(kMapButton);
     waits = 0;
-    czech = attacks == 0 ? PlanAttack(*ByTag("CZE"), true) : PlanAttackOnArmy(*ByTag("CZE"));
-    if (!czech.target) czech = PlanAttackOnArmy(*ByTag("CZE"));
-    // The Czech armies may all be on the move a while.
-    if (!czech.corps && ++planned < 300) return false;
+    czech = PlanAttack(*ByTag("CZE"), false);
     return true;
   });
-  AttackSteps(steps, czech, "combat_order.png");
+  AttackSteps(steps, czech, "czech_order.png");
   steps.list.push_back([&] {
     ClearPausingWindows();
-    // A battle of Germany's, the corps' or another's, is under way.
-    for (auto* n = Germany()->units.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->IsLand() && n->value->IsInCombat()) return true;
-    if (!czech.corps) return ADD_FAILURE() << "no German corps for the attack", true;
-    // The Czech army left before the corps came: the next one is attacked.
-    if (!czech.corps->IsMoving() && czech.corps->location == czech.target && ++attacks < 8) {
-      steps.next = czechPlanStep - 1;
-      return true;
-    }
-    if (++waits > 1000)
-      return ADD_FAILURE() << "no battle for the Czech province " << czech.target << " from " << czech.from
-                           << ": the corps in " << czech.corps->location << ", moving " << czech.corps->IsMoving()
-                           << ", mission " << czech.corps->mission.GetKind() << "; a Czech army there "
-                           << (UnitOf(*ByTag("CZE"), czech.target) != nullptr),
-             true;
-    return false;
+    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
+    if (GetProvince(czech.target)->controller == Germany()) return true;
+    return ++waits > 1000 ? (ADD_FAILURE() << "the Czech province " << czech.target << " was never taken", true) : false;
   });
+  // France has the armies to fight.
   steps.list.push_back([&] {
-    ClickTopBar(kCombatListButton);
+    ClickTopBar(kDiplomacyButton);
     return true;
   });
+  declareWar("FRA");
+  Attack battle;
+  int attacks = 0, planned = 0;
+  const size_t battlePlanStep = steps.list.size();
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickTopBar(kMapButton);
+    waits = 0;
+    battle = attacks == 0 ? PlanAttack(*ByTag("FRA"), true) : PlanAttackOnArmy(*ByTag("FRA"));
+    if (!battle.target) battle = PlanAttackOnArmy(*ByTag("FRA"));
+    if (!battle.corps && ++planned < 300) return false;
+    return true;
+  });
+  AttackSteps(steps, battle, "combat_order.png");
+  // As a battle of Germany's begins the clock slows down two steps, the battle list opens and
+  // its row is clicked: the combat panel shows the battle while it runs.
   bool battleShown = false;
+  int battlePhase = 0, listClicks = 0;
+  const auto slower = [] {
+    GameHarness::PushKey(SDLK_LCTRL, true);
+    GameHarness::PressKey(SDLK_KP_MINUS);
+    GameHarness::PushKey(SDLK_LCTRL, false);
+  };
   steps.list.push_back([&] {
-    auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
-    if (!list || !Shown(kCombatListPanel)) return ADD_FAILURE() << "the combat-list button shows no list", true;
-    Shot("combat_list.png");
-    auto* head = list->list->GetHead();
-    if (!head) return ADD_FAILURE() << "the battle is not listed", true;
-    auto* item = static_cast<CombatListItem*>(head->value);
-    GameHarness::MovePointer(item->x + 85, item->y + 30);
-    GameHarness::Click(item->x + 85, item->y + 30);
-    return true;
-  });
-  steps.list.push_back([&] {
+    ClearPausingWindows();
+    if (battlePhase == 0) {
+      bool fighting = false;
+      for (auto* n = Germany()->units.GetHead(); n; n = n->next)
+        fighting = fighting || (!n->deleted && n->value && n->value->IsLand() && n->value->IsInCombat());
+      if (fighting) {
+        slower();
+        ClickTopBar(kCombatListButton);
+        battlePhase = 1;
+        return false;
+      }
+      if (!battle.corps) return ADD_FAILURE() << "no German corps for the attack", true;
+      // The army left before the corps came: the next one is attacked.
+      if (!battle.corps->IsMoving() && battle.corps->location == battle.target && ++attacks < 8) {
+        steps.next = battlePlanStep - 1;
+        return true;
+      }
+      if (++waits > 1000)
+        return ADD_FAILURE() << "no battle for the province " << battle.target << " from " << battle.from
+                             << ": the corps in " << battle.corps->location << ", moving " << battle.corps->IsMoving(),
+               true;
+      return false;
+    }
+    if (battlePhase == 1) {
+      auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
+      if (!list || !Shown(kCombatListPanel)) {
+        if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
+        ClickTopBar(kCombatListButton);
+        return false;
+      }
+      auto* head = list->list->GetHead();
+      if (!head) return ADD_FAILURE() << "the battle is not listed", true;
+      slower();
+      Shot("combat_list.png");
+      auto* item = static_cast<CombatListItem*>(head->value);
+      GameHarness::MovePointer(item->x + 85, item->y + 30);
+      GameHarness::Click(item->x + 85, item->y + 30);
+      battlePhase = 2;
+      return false;
+    }
     CombatPanel* panel = SidebarPanel<CombatPanel>(kCombatPanel);
     battleShown = Shown(kCombatPanel) && panel && panel->GetCombat();
-    EXPECT_TRUE(battleShown) << "a click on the row shows the battle";
+    EXPECT_TRUE(battleShown) << "a click on the row shows the battle while it runs";
     GameHarness::MovePointer(600, 400);
+    Shot("combat_panel.png");
     return true;
   });
+  // The clock at its highest speed again.
+  for (int press = 0; press < 2; ++press) {
+    steps.list.push_back([] {
+      GameHarness::PushKey(SDLK_LCTRL, true);
+      GameHarness::PressKey(SDLK_KP_PLUS);
+      return true;
+    });
+    steps.list.push_back([] {
+      GameHarness::PushKey(SDLK_LCTRL, false);
+      return true;
+    });
+  }
   steps.list.push_back([&] {
-    Shot("combat_panel.png");
+    EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
     return true;
   });
 
@@ -1012,8 +1062,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
     ClearPausingWindows();
     const GameDate now = GetGameDate();
     if (now.year < 1937 || (now.month == 0 && now.day == 0)) return ++waits > 40000 ? (ADD_FAILURE() << "the year never ended", true) : false;
-    // On a sixth day before its evening: a load is no new day, so the save reads back the same.
-    if (now.day % 6 != 0 || now.hour >= 18) return false;
     running = false;
     lastDay = now;
     return true;
@@ -1113,6 +1161,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
     return true;
   });
   steps.list.push_back([&] {
+    // On a sixth day before its evening: a load is no new day, so the save reads back the same.
+    const GameDate now = GetGameDate();
+    if (now.day % 6 != 0 || now.hour >= 4) return false;
     // The pointer rests where it will after the load: the save keeps its place.
     GameHarness::CentrePointer();
     saveWaited = 0;
@@ -1126,6 +1177,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
   steps.list.push_back([&] {
     if (!fs::exists(saves / "year.kqg.cfg")) return ++waits > 400 ? (ADD_FAILURE() << "the save was not written", true) : false;
     firstSave = game.ReadDataFile("scenarios/save games/year.kqg");
+    historyBefore = qortest::HistoryLines();
     firstWritten = fs::last_write_time(saves / "year.kqg.cfg");
     qortest::ClickInterfaceButton(qortest::kInGameMenuButton);
     return true;
