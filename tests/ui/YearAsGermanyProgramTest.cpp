@@ -2,11 +2,11 @@
 // clock at its highest speed; production (a larger production share, an infantry series and a
 // naval base; the series' division deployed from the force pool), research (a team in every
 // slot, each with a project), diplomacy (influence on Holland, more agents in France, a new
-// minister, war on Luxembourg and Czechoslovakia), a battle for a Czech province, Luxembourg
-// taken, shown on the intelligence panel and annexed while both panels have it as their
-// subject; the game run past the new year, saved from the in-game menu, left for the main
-// menu, loaded and saved again. Each step is checked by what the screens show; every screen
-// reached leaves a screenshot under the build tree. Prints the game days per second.
+// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, Luxembourg
+// taken and shown on the intelligence and province panels, a battle with France followed on the
+// combat panel while it runs; the game run past the new year, saved from the in-game menu, left
+// for the main menu, loaded and saved again. Each step is checked by what the screens show;
+// every screen reached leaves a screenshot under the build tree. Prints the game days a second.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -206,6 +206,22 @@ TechButton* TreeButtonOf(const TypedId& technology) {
   return nullptr;
 }
 
+// Steps that press Ctrl with the key, once a step, letting Ctrl go a step later: the game
+// speed moves a step each time.
+void SpeedKeySteps(qortest::ScreenSteps& steps, SDL_Keycode key, int presses) {
+  for (int press = 0; press < presses; ++press) {
+    steps.list.push_back([key] {
+      GameHarness::PushKey(SDLK_LCTRL, true);
+      GameHarness::PressKey(key);
+      return true;
+    });
+    steps.list.push_back([] {
+      GameHarness::PushKey(SDLK_LCTRL, false);
+      return true;
+    });
+  }
+}
+
 // The tree whose technologies hold this one; -1 when none does.
 int32_t TreeOf(const TypedId& technology) {
   for (int32_t tree = 0; tree < TechnologyScreen::kTreeCount; ++tree)
@@ -383,7 +399,7 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
   });
 }
 
-TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughTheScreens) {
+TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
   const fs::path root = qortest::FreshDir("year");
@@ -405,17 +421,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
     firstDay = GetGameDate();
     return true;
   });
-  for (int press = 0; press < 7; ++press) {
-    steps.list.push_back([] {
-      GameHarness::PushKey(SDLK_LCTRL, true);
-      GameHarness::PressKey(SDLK_KP_PLUS);
-      return true;
-    });
-    steps.list.push_back([] {
-      GameHarness::PushKey(SDLK_LCTRL, false);
-      return true;
-    });
-  }
+  SpeedKeySteps(steps, SDLK_KP_PLUS, 7);
   steps.list.push_back([&] {
     EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed";
     return true;
@@ -888,17 +894,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightAnnexSaveAndLoadThroughT
     return true;
   });
   // The clock at its highest speed again.
-  for (int press = 0; press < 2; ++press) {
-    steps.list.push_back([] {
-      GameHarness::PushKey(SDLK_LCTRL, true);
-      GameHarness::PressKey(SDLK_KP_PLUS);
-      return true;
-    });
-    steps.list.push_back([] {
-      GameHarness::PushKey(SDLK_LCTRL, false);
-      return true;
-    });
-  }
+  SpeedKeySteps(steps, SDLK_KP_PLUS, 2);
   steps.list.push_back([&] {
     EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
     return true;
