@@ -22,6 +22,7 @@
 #include "rules/DiplomaticChanges.h"
 #include "rules/RelationFlags.h"
 #include "rules/War.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -186,6 +187,10 @@ int Country::OnTheyDeclareWar(CKQEvent* event) {
   } else {
     NotifyPlayerTexts(42, a, {attacker->GetName(), first, second}, attacker->GetCapital());
   }
+  // Both sides are at war by now (the attacker heard first): a player's diplomacy panel shows
+  // the war at once, not the actions of peace time.
+  if (IsLocalPlayer() || attacker->IsLocalPlayer())
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshDiplomacyPanel();
   return 3;
 }
 

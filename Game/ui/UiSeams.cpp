@@ -107,7 +107,11 @@ class UiLocalPlayerSide : public LocalPlayerSide {
     if (IntelligencePanel* panel = Intelligence()) panel->SpyInfoList();
   }
   void RefreshSpyEstimates() override {
-    if (IntelligencePanel* panel = Intelligence()) panel->BuildTeamsAndEstimates();
+    if (IntelligencePanel* panel = Intelligence()) {
+      panel->BuildTeamsAndEstimates();
+      // The report counts the agents and shows the estimates: it follows them.
+      panel->WriteReport();
+    }
   }
 
  private:

@@ -110,6 +110,24 @@ TEST_F(CountryWarTest, TheDefenderHearsOneOfTheBadWordsWithoutMovingTheGamesSequ
   EXPECT_EQ(messages[0].province, kA);
 }
 
+TEST_F(CountryWarTest, AWarOfTheLocalPlayerRefreshesHisDiplomacyPanelOnce) {
+  const struct {
+    int32_t player;  // -1: neither side
+    int refreshes;
+  } cases[] = {{static_cast<int32_t>(kA), 1}, {static_cast<int32_t>(kD), 1}, {static_cast<int32_t>(kC), 0}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.player);
+    for (uint32_t i : {kA, kC, kD}) CountryControllerTable[i] = 0;
+    if (c.player >= 0) MakeLocalPlayer(static_cast<uint32_t>(c.player));
+    for (uint32_t i : {kA, kD}) C(i).relations.Get(i == kA ? kD : kA).war = 0;
+    side.diplomacyRefreshes = 0;
+    War* war = MakeWar({kA}, {kD});
+    Declare(*war, kA, kD);
+    ASSERT_TRUE(C(kA).IsAtWarWith(kD));
+    EXPECT_EQ(side.diplomacyRefreshes, c.refreshes);
+  }
+}
+
 TEST_F(CountryWarTest, OthersHearBothSidesNamed) {
   War* war = MakeWar({kA, kC}, {kD});
   Declare(*war, kA, kD);

@@ -31,6 +31,7 @@
 #include "ui/ConsoleWindow.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/SaveSteps.h"
 #include "support/SavedGameDiff.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -50,17 +51,10 @@ namespace fs = std::filesystem;
 using qortest::GameHarness;
 
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
-constexpr int32_t kMenuButton = 23;
+constexpr int32_t kMenuButton = qortest::kInGameMenuButton;
 constexpr uint32_t kGermany = 3;
 
-// The lines of the local player's history page, the ledger's last.
-std::vector<std::string> HistoryLines() {
-  std::vector<std::string> lines;
-  LedgerWindow* ledger = LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr;
-  const LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
-  for (uint32_t i = 0; history && i < history->GetLineCount(); ++i) lines.emplace_back(history->GetLine(i));
-  return lines;
-}
+using qortest::HistoryLines;
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -77,17 +71,9 @@ void Shot(const char* name) {
 
 int64_t GameHours() { return TheGameTimer ? TheGameTimer->date.ToHours() : -1; }
 
-void ClickButton(const Button& button) {
-  GameHarness::Click(button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2);
-}
-
-void ClickInterfaceButton(int32_t id) {
-  const InterfaceButton* button = LocalPlayerCountry && LocalPlayerCountry->buttons
-                                      ? LocalPlayerCountry->buttons->GetButton(id)
-                                      : nullptr;
-  ASSERT_NE(button, nullptr);
-  ClickButton(*button);
-}
+using qortest::ClickButtonCentre;
+using qortest::ClickInterfaceButton;
+void ClickButton(const Button& button) { ClickButtonCentre(button); }
 
 size_t OpenWindows() { return TheGameScreen ? TheGameScreen->windows.GetCount() : 0; }
 
@@ -98,29 +84,8 @@ const ScenarioInfoWindow* OpenInfoWindow() {
   return nullptr;
 }
 
-// A click on the shield of the nation with that tag.
-bool ClickShield(SinglePlayerSetupScreen& screen, const std::string& tag) {
-  const CountrySelection& row = *screen.countrySelection;
-  for (int32_t slot = 0; slot < row.nationCount; ++slot)
-    if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == tag) {
-      const CountryButton& shield = *row.shields[slot];
-      GameHarness::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
-      return true;
-    }
-  return false;
-}
-
-// A click on a saved game of the set-up screen's lower list.
-bool ClickSavedGame(SinglePlayerSetupScreen& screen, const std::string& name, bool* found) {
-  ScenarioEntry* entry = nullptr;
-  screen.lists[1]->ForEachEntry([&](ScenarioEntry& e) {
-    if (e.name == name) entry = &e;
-  });
-  *found = entry != nullptr;
-  if (!entry || entry->x < 0) return false;
-  GameHarness::Click(entry->x + 5, entry->y + 5);
-  return true;
-}
+using qortest::ClickShield;
+using qortest::ClickSavedGame;
 
 // The white pixels of the status bar's notice line, where the save is confirmed.
 int NoticePixels() {
@@ -132,66 +97,6 @@ int NoticePixels() {
     for (int x = centre - 120; x < centre + 120 && x < w; ++x) count += pixels[static_cast<size_t>(y) * w + x] == 0xFFFF;
   return count;
 }
-
-// The pixels of the name field in the colour the dialog gives its text.
-int NameFieldPixels() {
-  if (!TheInGameMenu || !TheInGameMenu->saveDialog) return 0;
-  const TextInput& field = *TheInGameMenu->saveDialog->nameField;
-  int w = 0, h = 0;
-  const auto pixels = GameHarness::BackBuffer(&w, &h);
-  const uint16_t colour = RgbTo16(224, 224, 224);
-  int count = 0;
-  for (int y = std::max(field.top, 0); y < std::min(field.bottom, h); ++y)
-    for (int x = std::max(field.left, 0); x < std::min(field.right, w); ++x)
-      count += pixels[static_cast<size_t>(y) * w + x] == colour;
-  return count;
-}
-
-// The player's save: the menu's SAVE, the proposed name looked at, emptied and typed, OK.
-class SaveSteps {
- public:
-  // True once the save is asked for.
-  bool Step(int waited) {
-    switch (stage_) {
-      case 0:
-        ClickInterfaceButton(kMenuButton);
-        ++stage_;
-        return false;
-      case 1:
-        if (waited < 4 || !TheInGameMenu) return false;
-        Shot("flow_menu.png");
-        ClickButton(*TheInGameMenu->buttons[InGameMenu::kSave]);
-        ++stage_;
-        return false;
-      case 2:
-        if (waited < 8 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
-        proposed = TheInGameMenu->saveDialog->nameField->text.get();
-        proposedPixels = NameFieldPixels();
-        Shot("flow_save_proposed.png");
-        GameHarness::PressKey(SDLK_END);
-        for (int i = 0; i < 64; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
-        GameHarness::TypeText("harness");
-        ++stage_;
-        return false;
-      case 3:
-        if (waited < 14 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
-        Shot("flow_save_dialog.png");
-        // The menu holds the clock: this is the date the game is saved on.
-        if (TheGameTimer) date = TheGameTimer->date;
-        ClickButton(*TheInGameMenu->saveDialog->okButton);
-        stage_ = 0;
-        return true;
-    }
-    return false;
-  }
-
-  std::string proposed;    // the name the dialog offered
-  int proposedPixels = 0;  // how much of it the screen showed
-  GameDate date;
-
- private:
-  int stage_ = 0;
-};
 
 // Through the save; with quitAndReload on to the end screen, the main menu, the save loaded
 // and saved again, and the main menu once more.
@@ -205,7 +110,7 @@ void RunGameFlow(bool quitAndReload) {
   int32_t warBefore = -1, warAfter = -1;
   bool consoleClosed = false;
   qortest::StartAsGermany start;
-  SaveSteps save;
+  qortest::SaveSteps save("harness", kShotDir, "flow");
   enum class Step {
     Starting, Running, Paused, Unpaused, Info, InfoShown, InfoClosed, Logged, Dated, Console, AiRead, Saving, Saved,
     Quitting, Question, EndScreen,

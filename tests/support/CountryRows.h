@@ -29,13 +29,15 @@ inline void ClickWidget(Widget& w) {
   GameHarness::Click(w.x + w.GetWidth() / 2, w.y + w.GetHeight() / 2);
 }
 
-// A step that brings the country's row into view and clicks it; false while scrolling.
+// A step that brings the country's row into view, scrolling either way, and clicks it; false
+// while scrolling.
 inline bool PickCountryRow(WidgetList& list, const char* tag, int& scrolls) {
   CountryListItem* row = CountryRow(list, FindCountryByTag(tag));
   if (!row) return ADD_FAILURE() << tag << " is listed", true;
   if (!RowInView(list, *row)) {
     if (++scrolls > 80) return ADD_FAILURE() << tag << "'s row never came into view", true;
-    ClickCentre(*list.downButton);
+    // Up when the row lies above the part shown.
+    ClickCentre(row->y < list.y && list.upButton ? *list.upButton : *list.downButton);
     return false;
   }
   scrolls = 0;

@@ -8,7 +8,9 @@
 
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "military/Division.h"
 #include "military/Unit.h"
+#include "ui/PlayerCountry.h"
 #include "world/Map.h"
 #include "world/Province.h"
 #include "world/UnitSprite.h"
@@ -43,6 +45,25 @@ inline bool QuietGermanPoint(int& outX, int& outY, uint32_t* province = nullptr,
       return true;
     }
   return false;
+}
+
+// A point of the map area, away from the sidebar and the bands, over a province of Germany
+// where the pool entry may be deployed and that passes the test (any when none is given); its
+// province, 0 when none is in view.
+inline uint32_t DeployPointFor(Division& entry, int& x, int& y, const std::function<bool(const Province&)>& test = {}) {
+  Country* ger = GetCountryByIndex(static_cast<int32_t>(FindCountryByTag("GER")));
+  if (!TheMap || !ger || !LocalPlayerCountry) return 0;
+  for (int py = 200; py <= 600; py += 6)
+    for (int px = 300; px <= 980; px += 6) {
+      const MapPoint at = TheMap->ScreenToMap(px, py);
+      const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
+      const Province* p = GetProvince(id);
+      if (!p || p->owner != ger || LocalPlayerCountry->IsOverInterface(px, py)) continue;
+      if ((test && !test(*p)) || !ger->CanDeployInProvince(&entry, id, nullptr)) continue;
+      x = px, y = py;
+      return id;
+    }
+  return 0;
 }
 
 }  // namespace qortest

@@ -34,12 +34,14 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
   void ShowRequestMessage(const char* textKey) override {
     if (requestMessage) requestMessage(textKey);
   }
+  void RefreshDiplomacyPanel() override { ++diplomacyRefreshes; }
 
   std::function<MapPlayer*()> player;
   std::function<bool(bool, int32_t)> marked;
   std::function<void(int32_t, uint32_t, const char*, const char*, uint32_t)> notify;
   std::function<void(const char*)> requestMessage;
   std::function<void(int32_t, uint32_t, const std::vector<std::string>&, const char*, uint32_t)> notifyTexts;
+  int diplomacyRefreshes = 0;
 
  private:
   LocalPlayerSide* previous;

@@ -19,6 +19,7 @@
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
+#include "support/GermanMapPoints.h"
 #include "support/RecordingSink.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -85,22 +86,7 @@ Unit* IdleGermanArmy(const Province& p) {
   return nullptr;
 }
 
-// A point of the map area, away from the sidebar and the bands, over a province of Germany
-// where the entry may be deployed and the province passes the test; its province.
-uint32_t MapPointFor(Division& entry, int& x, int& y, const std::function<bool(const Province&)>& test) {
-  if (!TheMap) return 0;
-  for (int py = 200; py <= 600; py += 6)
-    for (int px = 300; px <= 980; px += 6) {
-      const MapPoint at = TheMap->ScreenToMap(px, py);
-      const uint32_t id = TheMap->GetProvinceAt(at.x, at.y);
-      const Province* p = GetProvince(id);
-      if (!p || p->owner != Germany() || LocalPlayerCountry->IsOverInterface(px, py)) continue;
-      if (!test(*p) || !Germany()->CanDeployInProvince(&entry, id, nullptr)) continue;
-      x = px, y = py;
-      return id;
-    }
-  return 0;
-}
+using qortest::DeployPointFor;
 
 // Germany's land units that stand on the map.
 size_t GermanArmies() {
@@ -169,7 +155,7 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_TRUE(qortest::Near(qortest::PixelAt(shot, w, 136 + 3, 624 + 12), kButtonDisabled))
         << "OK, disabled without a target";
     int x = 0, y = 0;
-    target = MapPointFor(*entry, x, y, WithoutGermanArmy);
+    target = DeployPointFor(*entry, x, y, WithoutGermanArmy);
     ASSERT_NE(target, 0u) << "no German province near Berlin in view";
     sink.Clear();
     ClickAt(x, y);
@@ -258,7 +244,7 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
     Division* entry = FindDivision(entryId);
     ASSERT_NE(entry, nullptr);
     int x = 0, y = 0;
-    target = MapPointFor(*entry, x, y, [](const Province& p) { return IdleGermanArmy(p) != nullptr; });
+    target = DeployPointFor(*entry, x, y, [](const Province& p) { return IdleGermanArmy(p) != nullptr; });
     ASSERT_NE(target, 0u) << "no German province with an idle German army in view";
     Unit* idle = IdleGermanArmy(*GetProvince(target));
     idleId = *idle->GetTypedId();

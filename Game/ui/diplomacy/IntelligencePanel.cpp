@@ -166,6 +166,14 @@ void IntelligencePanel::SpyInfoList() {
   actionList->ScrollToTop();
   actionList->ClearCurrentItem();
   actionPanel.reset();
+  WriteReport();
+}
+
+void IntelligencePanel::WriteReport() {
+  const Country* shown = GetSubjectCountry();
+  if (!shown || !owner) return;
+  const Country& player = *owner;
+  const uint32_t self = player.GetIndex();
   infoList->DeleteItems();
   infoList->ScrollToTop();
   messageList->DeleteItems();

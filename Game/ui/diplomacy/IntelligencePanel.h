@@ -47,6 +47,9 @@ class IntelligencePanel : public PlayerPanel {
   void BuildTeamsAndEstimates();
   // The action rows and the spy report.
   void SpyInfoList();
+  // The report or message below the rows written again from the spies and estimates of now;
+  // the rows and an open mission panel stay.
+  void WriteReport();
   // Rolls and posts the action against the shown country.
   void SendSpyMission(int32_t action, int32_t area, int32_t minister);
   // The action's roll text and cost, or why it cannot be ordered; none above 14.

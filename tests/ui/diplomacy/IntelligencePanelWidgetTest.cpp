@@ -14,7 +14,11 @@
 #include "engine/Display.h"
 #include "engine/WidgetList.h"
 #include "events/SessionState.h"
+#include "support/ScopedSeams.h"
+#include "ui/UiSeams.h"
+#include "ui/diplomacy/EspionageActionPanel.h"
 #include "ui/diplomacy/IntelligencePanel.h"
+#include "world/LocalPlayerSide.h"
 #include "ui/diplomacy/IntelligenceTeamItem.h"
 
 namespace {
@@ -121,6 +125,29 @@ TEST_F(IntelligencePanelWidget, AShownCountryGoneFallsBackToTheOwnCountry) {
   Panel().Draw(0);
   EXPECT_EQ(Panel().GetSubjectCountry(), player);
   EXPECT_EQ(Panel().actionList->GetCount(), 2u) << "funding and counter-espionage at home";
+}
+
+// A funding mission's answer refreshes the estimates through the local player's side: the
+// report counts the new agent, and a mission panel opened meanwhile stays open.
+TEST_F(IntelligencePanelWidget, TheReportFollowsANewAgentAndLeavesAnOpenMissionPanel) {
+  ScopedSeams seams(InstallUiSeams, RemoveUiSeams);
+  player->ShowPanel(22);
+  player->per_country_value[kEnemy] = 2;
+  Panel().SetSubjectCountry(countries[kEnemy]);
+  const auto firstLine = [&] {
+    for (auto* n = Panel().infoList->GetHead(); n; n = n->next)
+      if (auto* label = dynamic_cast<TextLabel*>(n->value)) return std::string(label->fullText);
+    return std::string();
+  };
+  const std::string before = firstLine();
+  ASSERT_NE(before.find('2'), std::string::npos) << before;
+  Panel().actionPanel = CreateEspionageActionPanel(2, kEnemy, false);
+  player->per_country_value[kEnemy] = 3;
+  GetLocalPlayerSide()->RefreshSpyEstimates();
+  const std::string after = firstLine();
+  EXPECT_NE(after, before);
+  EXPECT_NE(after.find('3'), std::string::npos) << after;
+  EXPECT_NE(Panel().actionPanel, nullptr) << "the open panel stays";
 }
 
 }  // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// Saving and leaving a running game as a player does, for the harness tests: the in-game
+// menu's SAVE with a typed name, its QUIT to the end screen and on to the main menu, and a
+// saved game picked in the single-player set-up screen's lower list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/GameDate.h"
+#include "engine/Button.h"
+#include "engine/Display.h"
+#include "engine/FileListDialog.h"
+#include "engine/TextInput.h"
+#include "country/CountryTag.h"
+#include "events/GameTimer.h"
+#include "shell/CountryButton.h"
+#include "shell/CountrySelection.h"
+#include "shell/ScenarioList.h"
+#include "shell/SetupScreenSteps.h"
+#include "support/GameHarness.h"
+#include "support/Screenshot.h"
+#include "ui/InGameMenu.h"
+#include "ui/InterfaceButton.h"
+#include "ui/PlayerCountry.h"
+#include "ui/ledger/HistoryPage.h"
+#include "ui/ledger/LedgerWindow.h"
+
+namespace qortest {
+
+constexpr int32_t kInGameMenuButton = 23;
+
+inline void ClickButtonCentre(const Button& button) {
+  GameHarness::Click(button.x + button.GetWidth() / 2, button.y + button.GetHeight() / 2);
+}
+
+inline void ClickInterfaceButton(int32_t id) {
+  const InterfaceButton* button =
+      LocalPlayerCountry && LocalPlayerCountry->buttons ? LocalPlayerCountry->buttons->GetButton(id) : nullptr;
+  ASSERT_NE(button, nullptr);
+  ClickButtonCentre(*button);
+}
+
+// The pixels of the save dialog's name field in the colour the dialog gives its text.
+inline int NameFieldPixels() {
+  if (!TheInGameMenu || !TheInGameMenu->saveDialog) return 0;
+  const TextInput& field = *TheInGameMenu->saveDialog->nameField;
+  int w = 0, h = 0;
+  const auto pixels = GameHarness::BackBuffer(&w, &h);
+  const uint16_t colour = RgbTo16(224, 224, 224);
+  int count = 0;
+  for (int y = std::max(field.top, 0); y < std::min(field.bottom, h); ++y)
+    for (int x = std::max(field.left, 0); x < std::min(field.right, w); ++x)
+      count += pixels[static_cast<size_t>(y) * w + x] == colour;
+  return count;
+}
+
+// The player's save: the menu's SAVE, the proposed name looked at, emptied and typed, OK. The
+// screenshots go to the folder as <prefix>_menu.png, <prefix>_save_proposed.png and
+// <prefix>_save_dialog.png.
+class SaveSteps {
+ public:
+  SaveSteps(std::string name, std::filesystem::path shots, std::string prefix)
+      : name_(std::move(name)), shots_(std::move(shots)), prefix_(std::move(prefix)) {}
+
+  // True once the save is asked for.
+  bool Step(int waited) {
+    switch (stage_) {
+      case 0:
+        ClickInterfaceButton(kInGameMenuButton);
+        ++stage_;
+        return false;
+      case 1:
+        if (waited < 4 || !TheInGameMenu) return false;
+        Shot("_menu.png");
+        ClickButtonCentre(*TheInGameMenu->buttons[InGameMenu::kSave]);
+        ++stage_;
+        return false;
+      case 2:
+        if (waited < 8 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
+        proposed = TheInGameMenu->saveDialog->nameField->text.get();
+        proposedPixels = NameFieldPixels();
+        Shot("_save_proposed.png");
+        GameHarness::PressKey(SDLK_END);
+        for (int i = 0; i < 64; ++i) GameHarness::PressKey(SDLK_BACKSPACE);
+        GameHarness::TypeText(name_.c_str());
+        ++stage_;
+        return false;
+      case 3:
+        if (waited < 14 || !TheInGameMenu || !TheInGameMenu->saveDialog) return false;
+        Shot("_save_dialog.png");
+        // The menu holds the clock: this is the date the game is saved on.
+        if (TheGameTimer) date = TheGameTimer->date;
+        ClickButtonCentre(*TheInGameMenu->saveDialog->okButton);
+        stage_ = 0;
+        return true;
+    }
+    return false;
+  }
+
+  std::string proposed;    // the name the dialog offered
+  int proposedPixels = 0;  // how much of it the screen showed
+  GameDate date;
+
+ private:
+  void Shot(const char* suffix) const {
+    int w = 0, h = 0;
+    const auto pixels = GameHarness::BackBuffer(&w, &h);
+    EXPECT_TRUE(WritePng565(shots_ / (prefix_ + suffix), pixels, w, h)) << prefix_ << suffix;
+  }
+
+  std::string name_;
+  std::filesystem::path shots_;
+  std::string prefix_;
+  int stage_ = 0;
+};
+
+// A click on a saved game of the set-up screen's lower list; false while it is not laid out
+// or not offered (found says which).
+inline bool ClickSavedGame(SinglePlayerSetupScreen& screen, const std::string& name, bool* found) {
+  ScenarioEntry* entry = nullptr;
+  screen.lists[1]->ForEachEntry([&](ScenarioEntry& e) {
+    if (e.name == name) entry = &e;
+  });
+  *found = entry != nullptr;
+  if (!entry || entry->x < 0) return false;
+  GameHarness::Click(entry->x + 5, entry->y + 5);
+  return true;
+}
+
+// A click on the shield of the nation with that tag in the set-up screen's row.
+inline bool ClickShield(SinglePlayerSetupScreen& screen, const std::string& tag) {
+  const CountrySelection& row = *screen.countrySelection;
+  for (int32_t slot = 0; slot < row.nationCount; ++slot)
+    if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == tag) {
+      const CountryButton& shield = *row.shields[slot];
+      GameHarness::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
+      return true;
+    }
+  return false;
+}
+
+// The lines of the local player's history page, the ledger's last, which a save keeps.
+inline std::vector<std::string> HistoryLines() {
+  std::vector<std::string> lines;
+  LedgerWindow* ledger = LocalPlayerCountry ? LocalPlayerCountry->GetLedgerWindow() : nullptr;
+  const LedgerListPage* history = ledger ? ledger->GetHistoryPage() : nullptr;
+  for (uint32_t i = 0; history && i < history->GetLineCount(); ++i) lines.emplace_back(history->GetLine(i));
+  return lines;
+}
+
+}  // namespace qortest

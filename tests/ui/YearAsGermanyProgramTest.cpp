@@ -1,0 +1,1276 @@
+// A year of the 1936 game as Germany played through the screens, with clicks and keys only: the
+// clock at its highest speed; production (a larger production share, an infantry series and a
+// naval base; the series' division deployed from the force pool), research (a team in every
+// slot, each with a project), diplomacy (influence on Holland, more agents in France, a new
+// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, Luxembourg
+// taken and shown on the intelligence and province panels, a battle with France followed on the
+// combat panel while it runs; the game run past the new year, saved from the in-game menu, left
+// for the main menu, loaded and saved again. Each step is checked by what the screens show;
+// every screen reached leaves a screenshot under the build tree. Prints the game days a second.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CorpsInView.h"
+#include "core/GameDate.h"
+#include "core/UserSettings.h"
+#include "country/Country.h"
+#include "country/CountryTag.h"
+#include "data/Minister.h"
+#include "data/Research.h"
+#include "data/Technology.h"
+#include "engine/Button.h"
+#include "engine/DropDown.h"
+#include "engine/GenericButton.h"
+#include "engine/Slider.h"
+#include "engine/WidgetList.h"
+#include "events/GameClock.h"
+#include "events/GameTimer.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "military/UnitList.h"
+#include "rules/Combat.h"
+#include "rules/Development.h"
+#include "rules/RequestHelpers.h"
+#include "shell/GameSession.h"
+#include "support/CountryRows.h"
+#include "support/DataFolder.h"
+#include "support/DiplomacyPanelSteps.h"
+#include "support/GameHarness.h"
+#include "support/GermanMapPoints.h"
+#include "support/OpenEventPopup.h"
+#include "support/SaveSteps.h"
+#include "support/SavedGameDiff.h"
+#include "support/ScreenSteps.h"
+#include "support/Screenshot.h"
+#include "support/StartAsGermany.h"
+#include "support/TestDir.h"
+#include "ui/DiploPopup.h"
+#include "ui/GameMessagePopup.h"
+#include "ui/GameScreen.h"
+#include "ui/InGameMenu.h"
+#include "ui/MessageLogWindow.h"
+#include "ui/MoveOrderDialog.h"
+#include "ui/PlayerCountry.h"
+#include "ui/diplomacy/ActionListItems.h"
+#include "ui/diplomacy/DiplomacyPanel.h"
+#include "ui/diplomacy/DiplomaticActionPanel.h"
+#include "ui/diplomacy/DiplomaticActions.h"
+#include "ui/diplomacy/IntelligencePanel.h"
+#include "ui/diplomacy/MinisterReplacementDialog.h"
+#include "ui/diplomacy/RelationLines.h"
+#include "ui/economy/ProductionListItems.h"
+#include "ui/economy/ProductionQueueEntry.h"
+#include "ui/economy/ProductionScreen.h"
+#include "ui/economy/ProvincePanel.h"
+#include "ui/economy/ResearchTeamCard.h"
+#include "ui/economy/TechDetailViews.h"
+#include "ui/economy/TechTreeView.h"
+#include "ui/economy/TechnologyScreen.h"
+#include "ui/ledger/BattlePages.h"
+#include "ui/ledger/LedgerCells.h"
+#include "ui/ledger/LedgerRow.h"
+#include "ui/ledger/LedgerWindow.h"
+#include "ui/military/CombatListItem.h"
+#include "ui/military/CombatListPanel.h"
+#include "ui/military/CombatPanel.h"
+#include "ui/military/ForcePoolItem.h"
+#include "ui/military/ForcePoolPanel.h"
+#include "world/Map.h"
+#include "world/Province.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qortest::ClickCentre;
+using qortest::ClickTopBar;
+using qortest::ClickWidget;
+using qortest::GameHarness;
+using Rgb = qortest::PixelRgb;
+
+const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots" / "year";
+constexpr int32_t kTechnologyButton = 2, kProductionButton = 3, kDiplomacyButton = 4, kLedgerButton = 25,
+                  kCombatListButton = 30, kForcePoolButton = 31, kMapButton = 44, kIntelligenceButton = 63;
+constexpr int32_t kProvincePanel = 4, kCombatPanel = 3, kCombatListPanel = 10, kProductionPanel = 14,
+                  kTechnologyPanel = 15, kForcePoolPanel = 17, kDeployPanel = 18, kLedgerPanel = 19,
+                  kDiplomacyPanel = 21, kIntelligencePanel = 22;
+constexpr int32_t kLandBattlesPage = 25;
+constexpr char kSaveName[] = "year";
+// The sample's colour of a known technology's button.
+const Rgb kKnownTechnology{110, 190, 110};
+// The spy-level picture's lit bar.
+const Rgb kLevelOn{60, 200, 90};
+
+bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
+
+Country* ByTag(const char* tag) { return qortest::CountryByTag(tag); }
+Country* Germany() { return ByTag("GER"); }
+
+void Shot(const char* name) {
+  int w = 0;
+  qortest::Shot(kShotDir, name, &w);
+}
+
+template <class T>
+T* SidebarPanel(int32_t n) {
+  return LocalPlayerCountry ? dynamic_cast<T*>(LocalPlayerCountry->panels[n].get()) : nullptr;
+}
+ProductionScreen* Production() { return SidebarPanel<ProductionScreen>(kProductionPanel); }
+TechnologyScreen* TechScreen() { return GetLocalTechnologyScreen(); }
+DiplomacyPanel* Diplomacy() { return qortest::TheDiplomacyPanel(); }
+IntelligencePanel* Intelligence() { return SidebarPanel<IntelligencePanel>(kIntelligencePanel); }
+ForcePoolPanel* ForcePool() { return SidebarPanel<ForcePoolPanel>(kForcePoolPanel); }
+ProvincePanel* ProvinceView() { return SidebarPanel<ProvincePanel>(kProvincePanel); }
+bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->currentPanel == panel; }
+
+uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
+
+// The open windows of the game screen of that kind.
+template <class T>
+T* OpenWindow() {
+  if (!TheGameScreen) return nullptr;
+  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+    if (auto* w = dynamic_cast<T*>(n->deleted ? nullptr : n->value)) return w;
+  return nullptr;
+}
+
+// A message box or an opened offer holds the clock: Enter closes a message, an offer of a
+// computer country is declined. True while one was there.
+bool ClearPausingWindows() {
+  if (OpenWindow<MessageBoxPopup>()) {
+    GameHarness::PressKey(SDLK_RETURN);
+    return true;
+  }
+  if (auto* offer = OpenWindow<DiploPopup>(); offer && !offer->iconified && offer->declineButton) {
+    ClickCentre(*offer->declineButton);
+    return true;
+  }
+  return false;
+}
+
+// The queue's orders as their entries show them: division or not, type or installation,
+// count, delivered, name.
+std::vector<std::string> QueueLines() {
+  std::vector<std::string> lines;
+  ProductionScreen* screen = Production();
+  for (auto* n = screen ? screen->queueList->GetHead() : nullptr; n; n = n->next)
+    if (auto* entry = dynamic_cast<ProductionQueueEntry*>(n->value))
+      if (const Development* d = entry->GetDevelopment())
+        lines.push_back(std::to_string(d->IsDivisionDevelopment()) + "/" +
+                        std::to_string(d->IsProvinceDevelopment() ? static_cast<int32_t>(static_cast<const ProvinceDevelopment*>(d)->kind)
+                                                                  : d->type) +
+                        "/" +
+                        std::to_string(d->size) + "/" + std::to_string(d->done) + "/" + d->name);
+  return lines;
+}
+
+ResearchTeamCard* Card(int32_t slot) {
+  TechnologyScreen* screen = TechScreen();
+  int32_t k = 0;
+  for (auto* n = screen ? screen->GetTeamList()->GetHead() : nullptr; n; n = n->next, ++k)
+    if (k == slot) return static_cast<ResearchTeamCard*>(n->value);
+  return nullptr;
+}
+
+// What each card shows: its team and the technology its project researches.
+std::vector<std::string> CardLines() {
+  std::vector<std::string> lines;
+  TechnologyScreen* screen = TechScreen();
+  for (auto* n = screen ? screen->GetTeamList()->GetHead() : nullptr; n; n = n->next) {
+    const auto* card = static_cast<ResearchTeamCard*>(n->value);
+    const TechTeam* team = card->GetTeam();
+    std::string line = team ? team->GetName() : "-";
+    if (team && team->project && team->project->GetApplication()) line += ": " + std::string(team->project->GetApplication()->GetName());
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+TechButton* TreeButtonOf(const TypedId& technology) {
+  TechnologyScreen* screen = TechScreen();
+  if (!screen || !screen->treeView) return nullptr;
+  for (auto& button : screen->treeView->techButtons)
+    if (button->technology == technology) return button.get();
+  return nullptr;
+}
+
+// Steps that press Ctrl with the key, once a step, letting Ctrl go a step later: the game
+// speed moves a step each time.
+void SpeedKeySteps(qortest::ScreenSteps& steps, SDL_Keycode key, int presses) {
+  for (int press = 0; press < presses; ++press) {
+    steps.list.push_back([key] {
+      GameHarness::PushKey(SDLK_LCTRL, true);
+      GameHarness::PressKey(key);
+      return true;
+    });
+    steps.list.push_back([] {
+      GameHarness::PushKey(SDLK_LCTRL, false);
+      return true;
+    });
+  }
+}
+
+// The tree whose technologies hold this one; -1 when none does.
+int32_t TreeOf(const TypedId& technology) {
+  for (int32_t tree = 0; tree < TechnologyScreen::kTreeCount; ++tree)
+    if (const Technology* area = GetTechnologyArea(tree))
+      for (auto* n = area->applications.GetHead(); n; n = n->next)
+        if (n->value && *n->value->GetTypedId() == technology) return tree;
+  return -1;
+}
+
+// The relation lines of the chosen country, joined, and how many carry the war icon.
+std::string RelationText(DiplomacyPanel& panel, int* wars) {
+  std::string text;
+  *wars = 0;
+  for (auto* n = panel.relationList->GetHead(); n; n = n->next)
+    if (auto* item = dynamic_cast<RelationLineItem*>(n->value)) {
+      text += item->line + " ";
+      *wars += item->icon->currentFrame == kRelationWar;
+    }
+  return text;
+}
+
+// The status bar's date as drawn, a strip of the back buffer around it.
+std::vector<uint16_t> DateStrip() {
+  int w = 0, h = 0;
+  const auto shot = GameHarness::BackBuffer(&w, &h);
+  std::vector<uint16_t> strip;
+  for (int y = 50; y < 68 && y < h; ++y)
+    for (int x = 800; x < 930 && x < w; ++x) strip.push_back(shot[static_cast<size_t>(y) * w + x]);
+  return strip;
+}
+
+// A right click on the province's army point, which lies in view.
+bool RightClickProvince(uint32_t province) {
+  MapPoint s{};
+  const GamePoint at = GetProvince(province)->army_point;
+  if (!TheMap->MapToScreen(at.x, at.y, &s)) return false;
+  GameHarness::RightClick(s.x + 6, s.y + 6);
+  return true;
+}
+
+bool CentreOn(uint32_t province) {
+  const GamePoint at = GetProvince(province)->army_point;
+  return GameHarness::ClickMinimapAt(at.x, at.y);
+}
+
+// A land unit of the country that stands in the province; none.
+Unit* UnitOf(const Country& c, uint32_t province) {
+  for (auto* n = c.units.GetHead(); n; n = n->next)
+    if (Unit* u = n->deleted ? nullptr : n->value; u && u->IsLand() && u->location == province && !u->divisions.IsEmpty())
+      return u;
+  return nullptr;
+}
+
+// A target of an attack: a province of the enemy, the German province beside it from which
+// the corps attacks, and the German corps nearest to that province.
+struct Attack {
+  uint32_t target = 0, from = 0;
+  Unit* corps = nullptr;
+};
+
+double Distance2(const Province& a, const Province& b) {
+  const double dx = a.army_point.x - b.army_point.x, dy = a.army_point.y - b.army_point.y;
+  return dx * dx + dy * dy;
+}
+
+// A province of the enemy beside a German one; with `defended` one where the enemy's army
+// stands, for a battle.
+Attack PlanAttack(const Country& enemy, bool defended) {
+  Attack plan;
+  Country* ger = Germany();
+  for (const ListNode<uint32_t>* n = enemy.controlled_provinces.GetHead(); n && !plan.target; n = n->next) {
+    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    const Unit* army = UnitOf(enemy, p ? p->GetId() : 0);
+    if (!p || !p->IsLand() || !p->neighbours || (defended && (!army || army->IsMoving()))) continue;
+    for (int32_t i = 0; i < p->neighbour_count && !plan.target; ++i)
+      if (const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)); q && q->IsLand() && q->controller == ger) {
+        plan.target = p->GetId();
+        plan.from = q->GetId();
+      }
+  }
+  if (!plan.target) return plan;
+  const Province& from = *GetProvince(plan.from);
+  for (auto* n = ger->units.GetHead(); n; n = n->next) {
+    Unit* u = n->deleted ? nullptr : n->value;
+    if (!u || !u->IsLand() || u->IsInCombat() || u->IsMoving() || u->divisions.IsEmpty() || !u->GetProvince()) continue;
+    if (!plan.corps || Distance2(*u->GetProvince(), from) < Distance2(*plan.corps->GetProvince(), from)) plan.corps = u;
+  }
+  return plan;
+}
+
+// The enemy's army that stands nearest to an idle German corps, and that corps, sent from where
+// it stands: the march leads through the enemy's land into the army's province.
+Attack PlanAttackOnArmy(const Country& enemy) {
+  Attack plan;
+  double best = 0.0;
+  for (auto* e = enemy.units.GetHead(); e; e = e->next) {
+    const Unit* army = e->deleted ? nullptr : e->value;
+    const Province* at = army && army->IsLand() && !army->divisions.IsEmpty() ? army->GetProvince() : nullptr;
+    if (!at || at->controller != &enemy) continue;
+    for (auto* n = Germany()->units.GetHead(); n; n = n->next) {
+      Unit* u = n->deleted ? nullptr : n->value;
+      if (!u || !u->IsLand() || u->IsInCombat() || u->IsMoving() || u->divisions.IsEmpty() || !u->GetProvince()) continue;
+      const double d = Distance2(*u->GetProvince(), *at);
+      if (plan.corps && d >= best) continue;
+      best = d;
+      plan = {at->GetId(), u->location, u};
+    }
+  }
+  return plan;
+}
+
+// Steps that select the corps of the plan by a click on its figure, march it beside the target
+// when it stands elsewhere, and order it into the target (answering the order dialog).
+void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName) {
+  auto waitedFor = std::make_shared<int>(0);
+  steps.list.push_back([&plan] {
+    // Without a corps to send the steps pass by; what follows them waits in vain and says so.
+    if (!plan.corps) return true;
+    EXPECT_TRUE(CentreOn(plan.corps->location));
+    return true;
+  });
+  steps.list.push_back([&plan] {
+    if (!plan.corps) return true;
+    int x = 0, y = 0;
+    if (!qortest::ClickPointOf(*plan.corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return true;
+  });
+  steps.list.push_back([&plan] {
+    if (!plan.corps) return true;
+    EXPECT_TRUE(LocalPlayerCountry->selectedUnits->Contains(plan.corps)) << "a click on the figure selects the corps";
+    if (plan.corps->location == plan.from) return true;
+    EXPECT_TRUE(CentreOn(plan.from));
+    return true;
+  });
+  steps.list.push_back([&plan] {
+    if (!plan.corps) return true;
+    if (plan.corps->location != plan.from) {
+      EXPECT_TRUE(RightClickProvince(plan.from)) << "the march beside the target";
+    }
+    return true;
+  });
+  steps.list.push_back([&plan, waitedFor] {
+    ClearPausingWindows();
+    if (!plan.corps) return true;
+    if (plan.corps->location != plan.from || plan.corps->IsMoving()) {
+      if (++*waitedFor % 200 == 0) {
+        const GameDate d = GetGameDate();
+        std::fprintf(stderr, "marching: corps in %u, moving %d, to %u, target %u, day %d/%d/%d\n", plan.corps->location,
+                     plan.corps->IsMoving() ? 1 : 0, plan.from, plan.target, d.day + 1, d.month + 1, d.year);
+        Shot("march.png");
+      }
+      if (*waitedFor > 1500) return ADD_FAILURE() << "the corps never reached " << plan.from, true;
+      return false;
+    }
+    EXPECT_TRUE(CentreOn(plan.target));
+    return true;
+  });
+  steps.list.push_back([&plan] {
+    if (!plan.corps) return true;
+    if (!LocalPlayerCountry->selectedUnits->Contains(plan.corps)) {
+      int x = 0, y = 0;
+      if (qortest::ClickPointOf(*plan.corps, &x, &y)) GameHarness::Click(x, y);
+      return false;
+    }
+    EXPECT_TRUE(RightClickProvince(plan.target));
+    return true;
+  });
+  steps.list.push_back([&plan, shotName] {
+    if (!plan.corps) return true;
+    Shot(shotName);
+    if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) ClickCentre(*dialog->ok);
+    return true;
+  });
+}
+
+TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
+  if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
+  const fs::path root = qortest::FreshDir("year");
+  GameHarness game(root);
+  fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
+  game.manualClock = true;
+  game.pausePasses = false;
+  // Drawn while the script looks; a frame a game day while the year runs on.
+  bool running = false;
+  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || OpenWindow<EventPopup>(); };
+  qortest::StartAsGermany start;
+  qortest::ScreenSteps steps;
+  int scrolls = 0, waits = 0;
+  const auto began = std::chrono::steady_clock::now();
+  GameDate firstDay, lastDay;
+
+  // ---- The clock at its highest speed: Ctrl with '+', as often as it goes up.
+  steps.list.push_back([&] {
+    firstDay = GetGameDate();
+    return true;
+  });
+  SpeedKeySteps(steps, SDLK_KP_PLUS, 7);
+  steps.list.push_back([&] {
+    EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed";
+    return true;
+  });
+
+  // ---- The force pool as it starts.
+  std::set<const Division*> poolBefore;
+  steps.list.push_back([&] {
+    ClickTopBar(kForcePoolButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ForcePoolPanel* pool = ForcePool();
+    if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
+    for (auto* n = pool->list->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value)) poolBefore.insert(row->GetEntry());
+    Shot("force_pool_1936.png");
+    return true;
+  });
+
+  // ---- Production: a larger share, an infantry series of two, a naval base.
+  float shareBefore = 0.0f;
+  size_t queued = 0;
+  size_t seriesQueued = 0;
+  const auto newSeries = [] {
+    size_t n = 0;
+    for (const std::string& line : QueueLines()) n += line.rfind("1/0/2/0/", 0) == 0;
+    return n;
+  };
+  steps.list.push_back([&] {
+    ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    if (!screen || !Shown(kProductionPanel)) return ADD_FAILURE() << "no production screen", true;
+    shareBefore = screen->sliders[1]->value;
+    queued = screen->queueList->GetCount();
+    ClickCentre(*screen->sliders[1]->increaseButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    EXPECT_GT(screen->sliders[1]->value, shareBefore) << "the production share rises";
+    ClickCentre(*screen->createPlates[0]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    ProductionLineItem* infantry = nullptr;
+    for (auto* n = screen->modelList->GetHead(); n && !infantry; n = n->next)
+      if (auto* item = dynamic_cast<ProductionLineItem*>(n->value); item && item->type == 0) infantry = item;
+    if (!infantry) return ADD_FAILURE() << "no infantry model listed", true;
+    GameHarness::MovePointer(infantry->x + 60, infantry->y + 8);
+    GameHarness::Click(infantry->x + 60, infantry->y + 8);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClickCentre(*Production()->countPlus);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    EXPECT_EQ(screen->divisionType, 0) << "infantry chosen";
+    EXPECT_EQ(screen->count, 2);
+    Shot("production_unit_pane.png");
+    ClickCentre(*screen->startButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    EXPECT_EQ(screen->queueList->GetCount(), queued + 1) << "the series is queued";
+    // First in the queue, so that it is funded before the others.
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->GetDevelopment() &&
+                                                                    e->GetDevelopment()->IsDivisionDevelopment() &&
+                                                                    e->GetDevelopment()->size == 2 && e->GetDevelopment()->done == 0 &&
+                                                                    !e->GetDevelopment()->name[0]) {
+        ClickCentre(*e->priorityTop);
+        break;
+      }
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClickCentre(*Production()->createPlates[5]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    EXPECT_EQ(screen->installationShown, 1) << "the naval-base plate opens the installation pane";
+    Shot("production_installation_pane.png");
+    ClickCentre(*screen->startButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ProductionScreen* screen = Production();
+    EXPECT_EQ(screen->queueList->GetCount(), queued + 2) << "the naval base is queued";
+    bool series = false, base = false;
+    for (auto* n = screen->queueList->GetHead(); n; n = n->next)
+      if (auto* e = dynamic_cast<ProductionQueueEntry*>(n->value); e && e->GetDevelopment()) {
+        const Development& d = *e->GetDevelopment();
+        series = series || (d.IsDivisionDevelopment() && d.type == 0 && d.size == 2);
+        base = base || (d.IsProvinceDevelopment() && d.type == 7);
+      }
+    EXPECT_TRUE(series) << "the queue shows the infantry series";
+    seriesQueued = newSeries();
+    EXPECT_TRUE(base) << "the queue shows the naval base";
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("production_queue.png");
+    return true;
+  });
+
+  // ---- Research: a team in every slot, each with a project.
+  std::vector<std::string> startedTechs;
+  std::vector<TypedId> started;
+  steps.list.push_back([&] {
+    ClickTopBar(kTechnologyButton);
+    waits = 0;
+    return true;
+  });
+  int slot = 0;
+  // For each card: an empty slot gets the first team offered; a team without a project gets
+  // one from the first tree's first researchable technology.
+  steps.list.push_back([&] {
+    TechnologyScreen* screen = TechScreen();
+    if (!screen || !Shown(kTechnologyPanel)) return ADD_FAILURE() << "no technology screen", true;
+    const int32_t cards = static_cast<int32_t>(screen->GetTeamList()->GetCount());
+    if (slot >= cards) return true;
+    if (++waits > 400) return ADD_FAILURE() << "slot " << slot << " never got a team and a project", true;
+    ResearchTeamCard* card = Card(slot);
+    if (!card->GetTeam()) {
+      if (!screen->teamSelection) {
+        ClickCentre(*card->noTeamButton);
+        return false;
+      }
+      auto* first = screen->teamChoices->GetHead();
+      if (!first) return ADD_FAILURE() << "no team to hire into slot " << slot, true;
+      auto* choice = static_cast<TeamChoiceItem*>(first->value);
+      GameHarness::MovePointer(choice->x + 30, choice->y + 30);
+      GameHarness::Click(choice->x + 30, choice->y + 30);
+      return false;
+    }
+    if (card->GetTeam()->project) {
+      ++slot;
+      return false;
+    }
+    // The card selected, then a technology of the tree that may be researched, then START.
+    if (screen->GetTeamList()->GetCurrentCard() != card) {
+      GameHarness::Click(card->x + 20, card->y + 20);
+      return false;
+    }
+    if (!screen->treeView) {
+      ClickCentre(*screen->treeButtons[0]);
+      return false;
+    }
+    const TechApplication* chosen = screen->detail ? screen->detail->GetTechnology() : nullptr;
+    if (chosen && chosen->CheckResearchable(LocalPlayerCountry) == kResearchable && !screen->startButton->disabled) {
+      startedTechs.push_back(chosen->GetName());
+      started.push_back(*chosen->GetTypedId());
+      ClickCentre(*screen->startButton);
+      return false;
+    }
+    for (auto& button : screen->treeView->techButtons) {
+      const TechApplication* t = button->GetTechnology();
+      if (!t || t->CheckResearchable(LocalPlayerCountry) != kResearchable) continue;
+      if (std::find(started.begin(), started.end(), button->technology) != started.end()) continue;
+      const Point tree = screen->treeView->GetPosition();
+      const int32_t x = tree.x + button->place.x + button->GetWidth() / 2, y = tree.y + button->place.y + 20;
+      GameHarness::MovePointer(x, y);
+      GameHarness::Click(x, y);
+      return false;
+    }
+    return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
+  });
+  std::vector<std::string> cardsAtStart;
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 740);
+    cardsAtStart = CardLines();
+    for (int32_t k = 0; ResearchTeamCard* card = Card(k); ++k)
+      if (const TechTeam* team = card->GetTeam(); team && team->project && team->project->GetApplication() &&
+                                                  std::find(started.begin(), started.end(), *team->project->GetApplication()->GetTypedId()) == started.end()) {
+        started.push_back(*team->project->GetApplication()->GetTypedId());
+        startedTechs.push_back(team->project->GetApplication()->GetName());
+      }
+    for (const std::string& line : cardsAtStart) EXPECT_NE(line.find(": "), std::string::npos) << "each card shows its project: " << line;
+    EXPECT_FALSE(started.empty()) << "a project was started";
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("technology_cards.png");
+    return true;
+  });
+
+  // ---- Diplomacy: influence on Holland, answered in the log.
+  size_t logBefore = 0;
+  steps.list.push_back([&] {
+    ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (!panel || !Shown(kDiplomacyPanel)) return ADD_FAILURE() << "no diplomacy panel", true;
+    return qortest::PickCountry(*panel, "HOL", scrolls);
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    DiplomaticActionItem* influence = qortest::ActionRow(*panel, DIP_INFLUENCE_NATION);
+    if (!influence || !influence->enabled) return ADD_FAILURE() << "Holland may be influenced", true;
+    ClickWidget(*influence);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (!panel->actionPanel) return false;
+    Shot("diplomacy_influence.png");
+    logBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
+    ClickCentre(*panel->sendButton);
+    return true;
+  });
+  std::string influenceLine;
+  steps.list.push_back([&] {
+    if (!TheMessageLogWindow || TheMessageLogWindow->GetCount() <= logBefore) return false;
+    for (size_t i = logBefore; i < TheMessageLogWindow->entries.size(); ++i)
+      if (TheMessageLogWindow->entries[i]->text.find(ByTag("HOL")->GetName()) != std::string::npos)
+        influenceLine = TheMessageLogWindow->entries[i]->text;
+    EXPECT_FALSE(influenceLine.empty()) << "the influence's answer names Holland in the log: "
+                                        << TheMessageLogWindow->entries.back()->text;
+    return true;
+  });
+  // ---- A minister: the foreign minister's candidate appointed.
+  steps.list.push_back([&] {
+    ClickCentre(*Diplomacy()->ownShield);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    EXPECT_TRUE(panel->IsPoliticsView());
+    ClickCentre(*panel->cabinetPictures[2]);
+    return true;
+  });
+  TypedId candidate;
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (!panel->ministerPopup) return ADD_FAILURE() << "the replacement window opens", true;
+    auto* head = panel->ministerPopup->candidates->GetHead();
+    auto* item = head ? dynamic_cast<MinisterListItem*>(head->value) : nullptr;
+    if (!item) return ADD_FAILURE() << "a candidate row", true;
+    candidate = item->minister;
+    Shot("diplomacy_minister.png");
+    ClickCentre(*item->picture);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (panel->ministerPopup) return false;
+    // The cabinet picture's tooltip names the minister now in office.
+    const Minister* now = FindMinisterById(candidate);
+    if (!now) return ADD_FAILURE() << "the candidate is no minister", true;
+    const Point at = panel->cabinetPictures[2]->GetPosition();
+    const char* tip = panel->GetTooltip(at.x + 4, at.y + 4);
+    EXPECT_TRUE(tip && std::string(tip).find(now->GetName()) != std::string::npos)
+        << "the cabinet shows " << now->GetName() << ": " << (tip ? tip : "no tooltip");
+    Shot("diplomacy_cabinet.png");
+    return true;
+  });
+  // ---- War on Czechoslovakia, then on Luxembourg.
+  uint32_t luxembourg = 0;
+  const auto declareWar = [&](const char* tag) {
+    steps.list.push_back([&, tag] {
+      if (!luxembourg) luxembourg = ByTag("LUX")->capital;
+      return qortest::PickCountry(*Diplomacy(), tag, scrolls);
+    });
+    steps.list.push_back([&, tag] {
+      DiplomacyPanel* panel = Diplomacy();
+      EXPECT_EQ(panel->GetChosenCountry(), ByTag(tag));
+      DiplomaticActionItem* war = qortest::ActionRow(*panel, DIP_DECLARE_WAR);
+      if (!war || !war->enabled)
+        return ADD_FAILURE() << "war on " << tag << " may be declared: "
+                             << ExplainDiplomaticAction(*Germany(), *ByTag(tag), DIP_DECLARE_WAR),
+               true;
+      ClickWidget(*war);
+      return true;
+    });
+    steps.list.push_back([&, tag] {
+      DiplomacyPanel* panel = Diplomacy();
+      if (!panel->actionPanel) return false;
+      ClickCentre(*panel->sendButton);
+      waits = 0;
+      return true;
+    });
+    steps.list.push_back([&, tag] {
+      ClearPausingWindows();
+      // The answer turns the chosen country's first action to peace.
+      auto* head = Diplomacy()->actionList->GetHead();
+      auto* first = head ? dynamic_cast<DiplomaticActionItem*>(head->value) : nullptr;
+      if (!first || first->key != DIP_SUE_FOR_PEACE) {
+        if (++waits > 400) return ADD_FAILURE() << "the war on " << tag << " never began", true;
+        return false;
+      }
+      return true;
+    });
+  };
+  for (const char* tag : {"CZE", "LUX"}) declareWar(tag);
+
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickCentre(*Diplomacy()->ownShield);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    int wars = 0;
+    const std::string lines = RelationText(*panel, &wars);
+    EXPECT_GE(wars, 1) << lines;
+    EXPECT_NE(lines.find(ByTag("LUX")->GetName()), std::string::npos) << "the lines name the war on Luxembourg: " << lines;
+    EXPECT_NE(lines.find(ByTag("CZE")->GetName()), std::string::npos) << "and on Czechoslovakia: " << lines;
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("diplomacy_wars.png");
+    return true;
+  });
+
+  // ---- Intelligence: one more agent in France.
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickTopBar(kIntelligenceButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    if (!panel || !Shown(kIntelligencePanel)) return ADD_FAILURE() << "no intelligence panel", true;
+    return qortest::PickCountryRow(*panel->countryList, "FRA", scrolls);
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    EXPECT_EQ(panel->GetSubjectCountry(), ByTag("FRA"));
+    EspionageActionItem* funding = nullptr;
+    for (auto* n = panel->actionList->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2) funding = row;
+    if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
+    ClickWidget(*funding);
+    return true;
+  });
+  std::vector<std::string> reportBefore;
+  auto reportLines = [] {
+    std::vector<std::string> lines;
+    for (auto* n = Intelligence()->infoList->GetHead(); n; n = n->next)
+      if (auto* label = dynamic_cast<TextLabel*>(n->value)) lines.emplace_back(label->fullText);
+    return lines;
+  };
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    if (!panel->actionPanel) return false;
+    reportBefore = reportLines();
+    Shot("intelligence_funding.png");
+    ClickCentre(*panel->sendButton);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    IntelligencePanel* panel = Intelligence();
+    if (panel->actionPanel) return false;
+    // The report follows the new agent.
+    if (reportLines() == reportBefore) return ++waits > 200 ? (ADD_FAILURE() << "the report never changed", true) : false;
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("intelligence_france_funded.png");
+    return true;
+  });
+
+  // ---- A border corps takes a Czech province. Czechoslovakia has no army at the start, so
+  // the battle is fought with France's: the corps nearest to a French army attacks it.
+  Attack czech;
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickTopBar(kMapButton);
+    waits = 0;
+    czech = PlanAttack(*ByTag("CZE"), false);
+    return true;
+  });
+  AttackSteps(steps, czech, "czech_order.png");
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
+    if (GetProvince(czech.target)->controller == Germany()) return true;
+    return ++waits > 1000 ? (ADD_FAILURE() << "the Czech province " << czech.target << " was never taken", true) : false;
+  });
+  // France has the armies to fight.
+  steps.list.push_back([&] {
+    ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  declareWar("FRA");
+  Attack battle;
+  int attacks = 0, planned = 0;
+  const size_t battlePlanStep = steps.list.size();
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickTopBar(kMapButton);
+    waits = 0;
+    battle = attacks == 0 ? PlanAttack(*ByTag("FRA"), true) : PlanAttackOnArmy(*ByTag("FRA"));
+    if (!battle.target) battle = PlanAttackOnArmy(*ByTag("FRA"));
+    if (!battle.corps && ++planned < 300) return false;
+    return true;
+  });
+  AttackSteps(steps, battle, "combat_order.png");
+  // As a battle of Germany's begins the clock slows down two steps, the battle list opens and
+  // its row is clicked: the combat panel shows the battle while it runs.
+  bool battleShown = false;
+  int battlePhase = 0, listClicks = 0;
+  const auto slower = [] {
+    GameHarness::PushKey(SDLK_LCTRL, true);
+    GameHarness::PressKey(SDLK_KP_MINUS);
+    GameHarness::PushKey(SDLK_LCTRL, false);
+  };
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    if (battlePhase == 0) {
+      bool fighting = false;
+      for (auto* n = Germany()->units.GetHead(); n; n = n->next)
+        fighting = fighting || (!n->deleted && n->value && n->value->IsLand() && n->value->IsInCombat());
+      if (fighting) {
+        slower();
+        ClickTopBar(kCombatListButton);
+        battlePhase = 1;
+        return false;
+      }
+      if (!battle.corps) return ADD_FAILURE() << "no German corps for the attack", true;
+      // The army left before the corps came: the next one is attacked.
+      if (!battle.corps->IsMoving() && battle.corps->location == battle.target && ++attacks < 8) {
+        steps.next = battlePlanStep - 1;
+        return true;
+      }
+      if (++waits > 1000)
+        return ADD_FAILURE() << "no battle for the province " << battle.target << " from " << battle.from
+                             << ": the corps in " << battle.corps->location << ", moving " << battle.corps->IsMoving(),
+               true;
+      return false;
+    }
+    if (battlePhase == 1) {
+      auto* list = SidebarPanel<CombatListPanel>(kCombatListPanel);
+      if (!list || !Shown(kCombatListPanel)) {
+        if (++listClicks > 20) return ADD_FAILURE() << "the combat-list button shows no list", true;
+        ClickTopBar(kCombatListButton);
+        return false;
+      }
+      auto* head = list->list->GetHead();
+      if (!head) return ADD_FAILURE() << "the battle is not listed", true;
+      slower();
+      Shot("combat_list.png");
+      auto* item = static_cast<CombatListItem*>(head->value);
+      GameHarness::MovePointer(item->x + 85, item->y + 30);
+      GameHarness::Click(item->x + 85, item->y + 30);
+      battlePhase = 2;
+      return false;
+    }
+    CombatPanel* panel = SidebarPanel<CombatPanel>(kCombatPanel);
+    battleShown = Shown(kCombatPanel) && panel && panel->GetCombat();
+    EXPECT_TRUE(battleShown) << "a click on the row shows the battle while it runs";
+    GameHarness::MovePointer(600, 400);
+    Shot("combat_panel.png");
+    return true;
+  });
+  // The clock at its highest speed again.
+  SpeedKeySteps(steps, SDLK_KP_PLUS, 2);
+  steps.list.push_back([&] {
+    EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
+    return true;
+  });
+
+  // ---- Luxembourg taken by a corps from beside it.
+  Attack lux;
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    ClickTopBar(kMapButton);
+    waits = 0;
+    lux = PlanAttack(*ByTag("LUX"), false);
+    if (lux.target != luxembourg) ADD_FAILURE() << "Luxembourg's province borders no German one";
+    return true;
+  });
+  AttackSteps(steps, lux, "luxembourg_order.png");
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    if (GetProvince(luxembourg)->controller == Germany()) return true;
+    if (++waits > 1500) return ADD_FAILURE() << "Luxembourg was never taken", true;
+    return false;
+  });
+  // Shown on the intelligence panel, and chosen on the diplomacy panel.
+  steps.list.push_back([&] {
+    ClickTopBar(kIntelligenceButton);
+    return true;
+  });
+  steps.list.push_back([&] { return qortest::PickCountryRow(*Intelligence()->countryList, "LUX", scrolls); });
+  steps.list.push_back([&] {
+    EXPECT_EQ(Intelligence()->GetSubjectCountry(), ByTag("LUX"));
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("intelligence_luxembourg.png");
+    ClickTopBar(kDiplomacyButton);
+    return true;
+  });
+  // Annexing it costs more money than Germany has left by now (the cost shows on the row):
+  // the province stays Luxembourg's, held by Germany.
+  steps.list.push_back([&] {
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  // Its province is German on the province panel.
+  steps.list.push_back([&] {
+    EXPECT_TRUE(CentreOn(luxembourg));
+    return true;
+  });
+  steps.list.push_back([&] {
+    MapPoint s{};
+    const GamePoint at = GetProvince(luxembourg)->army_point;
+    if (!TheMap->MapToScreen(at.x, at.y, &s)) return ADD_FAILURE() << "Luxembourg is not in view", true;
+    // Beside the figures, on the province itself.
+    for (int dy = -16; dy <= 16; dy += 4)
+      for (int dx = -16; dx <= 16; dx += 4) {
+        const int x = s.x + dx, y = s.y + dy;
+        const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
+        if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
+            static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != luxembourg)
+          continue;
+        GameHarness::MovePointer(x, y);
+        GameHarness::Click(x, y);
+        return true;
+      }
+    return ADD_FAILURE() << "no free point on Luxembourg's province", true;
+  });
+  steps.list.push_back([&] {
+    ProvincePanel* panel = ProvinceView();
+    if (!panel || !Shown(kProvincePanel)) return ADD_FAILURE() << "no province panel for Luxembourg", true;
+    const Point at = panel->controllerShield->GetPosition();
+    const char* tip = panel->GetTooltip(at.x + 4, at.y + 4);
+    EXPECT_TRUE(tip && std::string(tip).find(Germany()->GetName()) != std::string::npos)
+        << "Germany holds the province: " << (tip ? tip : "no tooltip");
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("province_luxembourg.png");
+    return true;
+  });
+
+  // ---- The series' first division in the force pool, deployed; the production screen stays
+  // open while it is built.
+  steps.list.push_back([&] {
+    ClickTopBar(kProductionButton);
+    running = true;
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    // The order that delivers its first division is shown the while.
+    if (newSeries() >= seriesQueued) return ++waits > 20000 ? (ADD_FAILURE() << "the series never delivered", true) : false;
+    running = false;
+    Shot("production_delivered.png");
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClickTopBar(kForcePoolButton);
+    return true;
+  });
+  ForcePoolItem* newRow = nullptr;
+  steps.list.push_back([&] {
+    ForcePoolPanel* pool = ForcePool();
+    if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
+    if (scrolls == 0) Shot("force_pool.png");
+    for (auto* n = pool->list->GetHead(); n && !newRow; n = n->next)
+      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value); row && row->GetEntry() && row->GetEntry()->type == 0 &&
+                                                              !poolBefore.count(row->GetEntry()))
+        newRow = row;
+    if (!newRow) return ADD_FAILURE() << "the pool lists no new infantry division", true;
+    if (!qortest::RowInView(*pool->list, *newRow)) {
+      newRow = nullptr;
+      if (++scrolls > 40 || !pool->list->downButton) return ADD_FAILURE() << "the new division's row never came into view", true;
+      ClickCentre(*pool->list->downButton);
+      return false;
+    }
+    scrolls = 0;
+    GameHarness::MovePointer(newRow->x + 150, newRow->y + 40);
+    GameHarness::Click(newRow->x + 150, newRow->y + 40);
+    return true;
+  });
+  Division* deployed = nullptr;
+  steps.list.push_back([&] {
+    if (!Shown(kDeployPanel)) return ADD_FAILURE() << "the row opens no deploy panel", true;
+    deployed = newRow->GetEntry();
+    Shot("deploy_panel.png");
+    const Province* berlin = Germany()->GetCapitalProvince();
+    EXPECT_TRUE(GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+    return true;
+  });
+  steps.list.push_back([&] {
+    int px = 0, py = 0;
+    if (deployed && qortest::DeployPointFor(*deployed, px, py)) {
+      GameHarness::MovePointer(px, py);
+      GameHarness::Click(px, py);
+      return true;
+    }
+    return ADD_FAILURE() << "no German province to deploy to in view", true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_TRUE(Shown(kForcePoolPanel)) << "the force pool returns";
+    bool listed = false;
+    for (auto* n = ForcePool()->list->GetHead(); n; n = n->next)
+      if (auto* row = dynamic_cast<ForcePoolItem*>(n->value); row && row->GetEntry() == deployed) listed = true;
+    EXPECT_FALSE(listed) << "the deployed division left the pool";
+    Shot("force_pool_deployed.png");
+    return true;
+  });
+
+  // ---- Past the new year, the technology screen open on the first project.
+  steps.list.push_back([&] {
+    ClickTopBar(kTechnologyButton);
+    running = true;
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    const GameDate now = GetGameDate();
+    if (now.year < 1937 || (now.month == 0 && now.day == 0)) return ++waits > 40000 ? (ADD_FAILURE() << "the year never ended", true) : false;
+    running = false;
+    lastDay = now;
+    return true;
+  });
+  // ---- The ledger: the battle on the land-battle page, the research in the history.
+  steps.list.push_back([&] {
+    ClickTopBar(kLedgerButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    if (!ledger || !Shown(kLedgerPanel)) return ADD_FAILURE() << "no ledger", true;
+    ClickCentre(*ledger->chooser->openButton);
+    return true;
+  });
+  steps.list.push_back([&] { return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, kLandBattlesPage); });
+  steps.list.push_back([&] {
+    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    EXPECT_EQ(ledger->current, kLandBattlesPage);
+    auto* page = dynamic_cast<LandBattlesPage*>(ledger->GetPage(kLandBattlesPage));
+    EXPECT_TRUE(page && page->rows->GetCount() >= 1) << "the land-battle page lists the battle";
+    Shot("ledger_land_battles.png");
+    ClickCentre(*ledger->chooser->openButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
+  });
+  std::vector<std::string> historyBefore;
+  std::string finishedTech;
+  TypedId finishedId;
+  steps.list.push_back([&] {
+    EXPECT_EQ(LocalPlayerCountry->GetLedgerWindow()->current, LedgerWindow::kHistoryPage);
+    historyBefore = qortest::HistoryLines();
+    std::string joined;
+    for (const std::string& line : historyBefore) joined += line + " ";
+    for (size_t i = 0; i < startedTechs.size() && finishedTech.empty(); ++i)
+      if (joined.find("Research of " + startedTechs[i] + " completed") != std::string::npos) {
+        finishedTech = startedTechs[i];
+        finishedId = started[i];
+      }
+    EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936";
+    Shot("ledger_history.png");
+    return true;
+  });
+
+  // The technology the history names shows as known in its tree.
+  steps.list.push_back([&] {
+    ClickTopBar(kTechnologyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    TechnologyScreen* screen = TechScreen();
+    if (!screen || !Shown(kTechnologyPanel)) return ADD_FAILURE() << "no technology screen", true;
+    const int32_t tree = TreeOf(finishedId);
+    if (tree < 0) return true;
+    ClickCentre(*screen->treeButtons[tree]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    int w = 0;
+    const auto shot = qortest::Shot(kShotDir, "technology_tree_1937.png", &w);
+    TechButton* button = TreeButtonOf(finishedId);
+    if (finishedTech.empty()) return true;
+    if (!button || !TechScreen()->treeView) return ADD_FAILURE() << finishedTech << " has no button in its tree", true;
+    const Point tree = TechScreen()->treeView->GetPosition();
+    EXPECT_TRUE(qortest::Near(
+        qortest::PixelAt(shot, w, tree.x + button->place.x + 3, tree.y + button->place.y + button->GetHeight() - 4),
+        kKnownTechnology))
+        << finishedTech << " shows as known in its tree";
+    return true;
+  });
+  // ---- Saved as "year"; what the screens show is kept for after the load.
+  std::vector<std::string> queueBefore, cardsBefore;
+  std::vector<uint16_t> dateBefore;
+  qortest::SaveSteps save(kSaveName, kShotDir, "year");
+  int saveWaited = 0;
+  const fs::path saves = root / "scenarios" / "save games";
+  std::string firstSave, secondSave;
+  fs::file_time_type firstWritten{};
+  steps.list.push_back([&] {
+    ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    queueBefore = QueueLines();
+    ClickTopBar(kTechnologyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    cardsBefore = CardLines();
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    // On a sixth day before its evening: a load is no new day, so the save reads back the same.
+    const GameDate now = GetGameDate();
+    if (now.day % 6 != 0 || now.hour >= 4) return false;
+    // The pointer rests where it will after the load: the save keeps its place.
+    GameHarness::CentrePointer();
+    saveWaited = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    ++saveWaited;
+    if (saveWaited == 2) dateBefore = DateStrip();
+    return save.Step(saveWaited);
+  });
+  steps.list.push_back([&] {
+    if (!fs::exists(saves / "year.kqg.cfg")) return ++waits > 400 ? (ADD_FAILURE() << "the save was not written", true) : false;
+    firstSave = game.ReadDataFile("scenarios/save games/year.kqg");
+    historyBefore = qortest::HistoryLines();
+    firstWritten = fs::last_write_time(saves / "year.kqg.cfg");
+    qortest::ClickInterfaceButton(qortest::kInGameMenuButton);
+    return true;
+  });
+  // ---- Quit to the main menu, load "year".
+  steps.list.push_back([&] {
+    if (!TheInGameMenu) return false;
+    qortest::ClickButtonCentre(*TheInGameMenu->buttons[InGameMenu::kQuit]);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("quit_question.png");
+    GameHarness::PressKey(SDLK_RETURN);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    const int32_t id = GameHarness::CurrentScreenId();
+    if (id != 8 && id != 9) return ++waits > 600 ? (ADD_FAILURE() << "no end screen after the quit", true) : false;
+    Shot("end_screen.png");
+    GameHarness::PressKey(SDLK_RETURN);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    if (GameHarness::CurrentScreenId() != kMainMenuScreenId) return ++waits > 600 ? (ADD_FAILURE() << "no main menu", true) : false;
+    Shot("main_menu.png");
+    GameHarness::Click(512, 350 + 40 * 1 + 16);  // SINGLE PLAYER
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    SinglePlayerSetupScreen* screen = qortest::SetupScreen();
+    bool found = false;
+    if (!screen || !qortest::ClickSavedGame(*screen, kSaveName, &found))
+      return ++waits > 400 ? (ADD_FAILURE() << "the save is not offered (" << found << ")", true) : false;
+    return true;
+  });
+  steps.list.push_back([&] {
+    SinglePlayerSetupScreen* screen = qortest::SetupScreen();
+    if (screen && screen->countrySelection && screen->chosenNation < 0) {
+      EXPECT_TRUE(qortest::ClickShield(*screen, "GER"));
+    }
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("load_chosen.png");
+    GameHarness::Click(864 + 20, 704 + 10);  // START
+    waits = 0;
+    return true;
+  });
+  std::vector<uint16_t> dateAfter;
+  steps.list.push_back([&] {
+    if (!TheGameSession || !TheGameSession->started) return ++waits > 4000 ? (ADD_FAILURE() << "the save did not start", true) : false;
+    GameHarness::CentrePointer();
+    return true;
+  });
+  steps.list.push_back([&] {
+    dateAfter = DateStrip();
+    Shot("loaded.png");
+    EXPECT_EQ(dateAfter, dateBefore) << "the status bar shows the saved date";
+    EXPECT_EQ(qortest::HistoryLines(), historyBefore) << "the history page shows what it showed";
+    // Saved again at once, while the goal window holds the clock.
+    saveWaited = 0;
+    return true;
+  });
+  steps.list.push_back([&] { return save.Step(++saveWaited); });
+  steps.list.push_back([&] {
+    if (!fs::exists(saves / "year.kqg.cfg") || fs::last_write_time(saves / "year.kqg.cfg") == firstWritten)
+      return ++waits > 400 ? (ADD_FAILURE() << "the save was not written again", true) : false;
+    secondSave = game.ReadDataFile("scenarios/save games/year.kqg");
+    EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the second save is the first";
+    GameHarness::PressKey(SDLK_RETURN);  // the goal window
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClickTopBar(kProductionButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(QueueLines(), queueBefore) << "the queue shows what it showed";
+    Shot("production_loaded.png");
+    ClickTopBar(kTechnologyButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    EXPECT_EQ(CardLines(), cardsBefore) << "the cards show what they showed";
+    Shot("technology_loaded.png");
+    return true;
+  });
+  EXPECT_EQ(steps.Run(game, start, 200000), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  const double days = static_cast<double>(DayNumber(lastDay) - DayNumber(firstDay));
+  std::printf("a year as Germany: %.0f game days in %.0f s, %.1f game days a second\n", days, seconds, days / seconds);
+  EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
+  EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
+  EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();
+}
+
+}  // namespace
