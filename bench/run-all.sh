@@ -59,7 +59,7 @@ start_xvfb() {
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
 for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
-  InterfaceFrameBench CountryClockBench; do
+  InterfaceFrameBench CountryClockBench GarrisonBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -163,6 +163,12 @@ rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
              f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
 rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
+
+# One garrison distribution of every computer country against a walk over the same provinces'
+# neighbours and units.
+r = medians("GarrisonBench")["BM_GarrisonDistribution/iterations:5/manual_time"]
+rows.append((f"Garrison distribution, {r['countries']:.0f} countries (ms) goal >= 0.1", r["real_time"],
+             "neighbour and unit walk", r["distribute_to_walk"]))
 
 # The whole program over the first game year: game days per second of wall time against the
 # goal, and the CPU time of the main thread a game day takes.
