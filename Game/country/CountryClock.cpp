@@ -151,7 +151,8 @@ int Country::OnTimerHour(CKQEvent* event) {
   if (convoy_replan) {
     const bool playerWants = IsLocalPlayer() && IsLocalPlayerInControl() && TheUserSettings &&
                              TheUserSettings->autoConvoyUpkeep != 0;
-    if (playerWants || IsComputerLed()) MaintainConvoys();
+    // The computer's upkeep is decided on the machine with authority; the others get its requests.
+    if (playerWants || (IsComputerLed() && IsAuthority())) MaintainConvoys();
     convoy_replan = 0;
   }
   for (uint32_t c = 0; c < kCountryCount; ++c)

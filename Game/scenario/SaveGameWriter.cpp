@@ -116,8 +116,10 @@ int32_t WriteReplacing(const char* name, Write write) {
 
 }  // namespace
 
-// What every machine of a game holds alike: from the global data to the event files.
-static int32_t WriteGameState(ScriptFileRef& file) {
+// What every machine of a game holds alike: from the global data to the event files. The
+// ledger's history is the local player's own page (each player's messages, in his words and
+// at the hour he saw them): a saved game keeps it, the comparison of machines leaves it out.
+static int32_t WriteGameState(ScriptFileRef& file, bool withLedger) {
   if (int32_t r = WriteSection(file, KW_globaldata, SaveGlobalData(), 2)) return r;
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
@@ -132,7 +134,7 @@ static int32_t WriteGameState(ScriptFileRef& file) {
     if (int32_t r = StreamSection(file, KW_country, [country](ScriptChildSink& record) { WriteCountryRecord(*country, record); }, 2))
       return r;
   }
-  if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); ledger.writeHistory)
+  if (const LedgerSectionHooks& ledger = GetLedgerSectionHooks(); withLedger && ledger.writeHistory)
     if (ScriptBlockNode* history = ledger.writeHistory()) {
       auto* eyr = new ScriptBlockNode;
       eyr->AddChild(new ScriptAssignmentNode(KW_history, history));
@@ -160,7 +162,7 @@ int32_t WriteSaveGame(ScriptFileRef& file) {
   ScenarioHeader fresh;
   ScenarioHeader& header = TheScenarioHeader ? *TheScenarioHeader : fresh;
   if (int32_t r = WriteSection(file, KW_header, header.ToScriptNode())) return r;
-  if (int32_t r = WriteGameState(file)) return r;
+  if (int32_t r = WriteGameState(file, true)) return r;
   if (!IsMultiplayerGame()) {
     if (int32_t r = WriteSection(file, KW_interface, WriteInterfaceBlock(), 2)) return r;
   }
@@ -259,6 +261,6 @@ std::optional<std::string> WriteScratchText(const char* name, const std::functio
 
 uint32_t GameStateChecksum() {
   const std::optional<std::string> text =
-      WriteScratchText("checksum.tmp", [](ScriptFileRef& file) { return WriteGameState(file) == 0; });
+      WriteScratchText("checksum.tmp", [](ScriptFileRef& file) { return WriteGameState(file, false) == 0; });
   return text ? HashWithoutRuntimeIds(*text) : 0;
 }

@@ -22,8 +22,8 @@ int32_t SaveGameFile(const char* name);
 int32_t SaveTempFile(const char* name = "temp.kqg");
 
 // The game's state as a saved game writes it, less the parts each machine writes of its own
-// (the name, the saved country, the header and the interface): equal on every machine of a
-// game that runs in step. 0 when it cannot be written.
+// (the name, the saved country, the header, the interface and the local player's ledger history):
+// equal on every machine of a game that runs in step. 0 when it cannot be written.
 uint32_t GameStateChecksum();
 
 // What `write` puts into the scratch file `name` of the data folder, which is removed again

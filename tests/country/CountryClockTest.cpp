@@ -16,6 +16,7 @@
 #include "events/EventPayloads.h"
 #include "events/GameTimer.h"
 #include "military/UnitStack.h"
+#include "rules/Convoy.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
 #include "rules/Treaty.h"
@@ -117,6 +118,41 @@ TEST_F(CountryClock, ARegularCountryWithoutProvincesDissolvesAtTheHourButNotTheT
   // A country that still owns a province stays.
   Hour(A());
   EXPECT_EQ(CountryTable[kA], &A());
+}
+
+// A client that ran the computer's convoy upkeep too would send requests the host refuses.
+TEST_F(CountryClock, AComputerCountrysConvoyUpkeepIsDecidedOnTheHostAndCarriedOutOnBoth) {
+  constexpr uint32_t kC = 3;
+  RequestServer convoyRequests{&HandleConvoyAndUnitRequest};
+  const TypedId convoyId(4712, 900);
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    TheGameReceiver->SetServer(1, &convoyRequests);
+    auto* c = new Country(kC);
+    CountryTable[kC] = c;
+    CountryControllerTable[kC] = 0;
+    GetProvince(5)->owner = GetProvince(5)->controller = c;
+    c->owned_provinces.AddTail(5);
+    // Without a route the convoy is idle: its escorts go back to the pool.
+    auto* convoy = new Convoy(kC, 5, 5);
+    convoy->SetId(convoyId);
+    convoy->escorts = 4;
+    c->convoys.AddTail(convoy);
+  }
+  world.Use(TwoMachines::kClient);
+  Hour(*CountryTable[kC]);
+  world.Pump();
+  EXPECT_TRUE(world.machine(TwoMachines::kHost).inbox.empty());
+  world.Use(TwoMachines::kHost);
+  Hour(*CountryTable[kC]);
+  world.Settle();
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    const auto* convoy = dynamic_cast<Convoy*>(FindObject(convoyId));
+    ASSERT_NE(convoy, nullptr) << m;
+    EXPECT_EQ(convoy->escorts, 0) << m;
+    EXPECT_EQ(CountryTable[kC]->escorts, 4.0f) << m;
+  }
 }
 
 TEST_F(CountryClock, GrossICDecidesTheResearchSlotsAndTheHourStopsTheProjectsAboveThem) {

@@ -21,6 +21,7 @@
 #include "scenario/ScenarioReader.h"
 #include "scenario/ScenarioSections.h"
 #include "scenario/SaveGameWriter.h"
+#include "scenario/LedgerSection.h"
 #include "events/GameTimer.h"
 #include "events/SessionState.h"
 #include "core/KeywordIds.h"
@@ -259,6 +260,33 @@ TEST_F(ScenarioFileTest, SectionOrderInterfaceOnlyInSinglePlayerAndTheCarryOverF
                              "flags = { } \r\n}\r\n}\r\n");
   EXPECT_EQ(ReadAll(Get("temp.kqg")), "");
   g_player = nullptr;
+}
+
+// Each player's ledger history holds his own messages: the game saves it, but two machines in
+// step differ in it from their first message on, so their comparison leaves it out.
+TEST_F(ScenarioFileTest, TheLocalLedgerHistoryIsSavedButLeftOutOfTheMachinesChecksum) {
+  ASSERT_EQ(ReadAll("name = \"Test\" country = { tag = GER ai = { flags = { } } capital = 7 }"), "");
+  static const char* entry;
+  LedgerSectionHooks hooks;
+  hooks.writeHistory = []() -> ScriptBlockNode* {
+    auto* block = new ScriptBlockNode;
+    block->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode(entry)));
+    return block;
+  };
+  InstallLedgerSectionHooks(hooks);
+  entry = "War declared: Germany, France";
+  const uint32_t host = GameStateChecksum();
+  ASSERT_EQ(Save(), 0);
+  EXPECT_NE(Get("save.kqg").find("eyr = { history = { name = \"War declared: Germany, France\" } } "),
+            std::string::npos);
+  entry = "War!: Germany";
+  const uint32_t client = GameStateChecksum();
+  InstallLedgerSectionHooks({});
+  EXPECT_NE(host, 0u);
+  EXPECT_EQ(host, client);
+  // The shared state still counts.
+  CountryTable[FindCountryByTag("GER")]->capital = 8;
+  EXPECT_NE(GameStateChecksum(), host);
 }
 
 TEST_F(ScenarioFileTest, ASavedGameReadsBackToTheSameBytesAndAFullDiskKeepsTheOldSave) {
