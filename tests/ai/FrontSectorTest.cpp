@@ -2,6 +2,8 @@
 // over-full commands, and the attack strength from where each attacker comes.
 #include "ai/plans/FrontSector.h"
 
+#include "ai/plans/FrontProvince.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,6 +14,7 @@
 #include "data/Globals.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
@@ -21,7 +24,7 @@
 namespace {
 
 // Province 1 (country 4) is the sector; 2, 3, 4 and 5 around it belong to country 5, and
-// 5 lies across a river. 8 is an island of country 4 off 1 across the sea 9; 6 has no link to it.
+// 5 lies across a river, 6 beyond an impassable link. 8 is an island of country 4 off 1 across the sea 9; 6 has no link to it.
 class FrontSectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,6 +40,7 @@ class FrontSectorTest : public ::testing::Test {
     for (uint32_t id : {2u, 3u, 4u}) Connect(1, id, 0);
     Connect(1, 5, 1);
     Connect(1, 9, 0);
+    Connect(1, 6, kNeighbourImpassable);
     Connect(9, 8, 0);
     for (auto& [id, entries] : graph)
       GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
@@ -63,6 +67,13 @@ class FrontSectorTest : public ::testing::Test {
     p->owner = p->controller = holder;
     holder->owned_provinces.AddTail(id);
     holder->controlled_provinces.AddTail(id);
+    Infrastructure(id, 1.0f);
+  }
+  static void Infrastructure(uint32_t id, float level) {
+    auto* infra = new ProvinceImprovement();
+    infra->SetKind(kInfrastructure);
+    infra->currentLevel = infra->baseLevel = level;
+    GetProvince(id)->SetImprovement(kInfrastructure, infra);
   }
   void Connect(uint32_t a, uint32_t b, int32_t kind) {
     graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
@@ -192,6 +203,53 @@ TEST_F(FrontSectorTest, ResetKeepsTheProvinceAndTheKeptFlag) {
   EXPECT_EQ(sector.flags[1], 0);
   EXPECT_TRUE(sector.defenders.IsEmpty());
   EXPECT_TRUE(sector.neighbours.IsEmpty());
+}
+
+// Which of our provinces hold a front line: a hostile neighbour over a passable link, both
+// with infrastructure.
+TEST_F(FrontSectorTest, FrontLineProvinces) {
+  struct Case {
+    const char* what;
+    uint32_t hostile;  // the one neighbour of 1 left to them; the others are ours
+    float infrastructure;  // of that neighbour
+    float ours;            // of province 1
+    bool war;
+    bool allied;
+    bool front;
+  };
+  const Case cases[] = {
+      {"at war over a border", 2, 1.0f, 1.0f, true, false, true},
+      {"at war over a river", 5, 1.0f, 1.0f, true, false, true},
+      {"at peace", 2, 1.0f, 1.0f, false, false, false},
+      {"at war and allied", 2, 1.0f, 1.0f, true, true, false},
+      {"facing a province with infrastructure 0", 2, 0.0f, 1.0f, true, false, false},
+      {"without infrastructure of its own", 2, 1.0f, 0.0f, true, false, false},
+      {"only over an impassable link", 6, 1.0f, 1.0f, true, false, false},
+  };
+  for (const Case& c : cases) {
+    for (uint32_t id : {2u, 3u, 4u, 5u, 6u}) GetProvince(id)->controller = id == c.hostile ? them : us;
+    Infrastructure(c.hostile, c.infrastructure);
+    Infrastructure(1, c.ours);
+    us->relations.Get(5).war = c.war ? 1 : 0;
+    us->relations.Get(5).allied = c.allied ? 1 : 0;
+    EXPECT_EQ(FrontProvince::IsFrontLine(*GetProvince(1), *us), c.front) << c.what;
+  }
+}
+
+TEST_F(FrontSectorTest, ARecordsCommandLimitAndReset) {
+  FrontProvince record(1);
+  record.defenders.AddTail(Army(us, 1, 2));
+  EXPECT_EQ(record.GetCommandLimit(), 4);
+  record.divisions = 3;
+  record.oddsBonus = 0.5f;
+  record.sharedTarget = 1;
+  record.Reset();
+  EXPECT_EQ(record.GetProvinceId(), 1u);
+  EXPECT_EQ(record.divisions, 0);
+  EXPECT_EQ(record.oddsBonus, 0.0f);
+  EXPECT_EQ(record.sharedTarget, 0);
+  EXPECT_TRUE(record.defenders.IsEmpty());
+  EXPECT_EQ(record.GetCommandLimit(), 0);
 }
 
 }  // namespace
