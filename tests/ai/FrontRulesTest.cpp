@@ -7,11 +7,16 @@
 #include "ai/AICountry.h"
 #include "country/CountrySeams.h"
 #include "country/FrontPrefs.h"
+#include "data/Globals.h"
+#include "events/GameTimer.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
-#include "rules/ProvinceImprovement.h"
+#include "rules/CountryGroup.h"
+#include "rules/War.h"
+#include "support/ProvinceBuilding.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
@@ -45,12 +50,7 @@ class FrontRulesTest : public ::testing::Test {
     }
     DestroyProvinceArray();
   }
-  static void Fort(uint32_t id, float level) {
-    auto* fort = new ProvinceImprovement();
-    fort->SetKind(kLandFort);
-    fort->currentLevel = fort->baseLevel = level;
-    GetProvince(id)->SetImprovement(kLandFort, fort);
-  }
+  static void Fort(uint32_t id, float level) { qortest::SetBuilding(id, kLandFort, level); }
 
   qortest::ScopedIdRegistries registries;
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
@@ -153,6 +153,29 @@ TEST_F(FrontRulesTest, WarDaysCountThirtyDayMonths) {
   EXPECT_EQ(FrontRules::CountDays(start, GameDate(0, 29, 4, 1940)), 29);
   EXPECT_EQ(FrontRules::CountDays(start, GameDate(0, 0, 5, 1940)), 30);
   EXPECT_EQ(FrontRules::CountDays(start, GameDate(0, 0, 4, 1941)), 360);
+}
+
+// A 30-day handicap spares an enemy while the war is young: 29 days still, 30 no longer.
+TEST_F(FrontRulesTest, AHandicapSparesAYoungWar) {
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  auto* war = new War(kNullId);
+  auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+  attackers->GetMembers().AddTail(4);
+  defenders->GetMembers().AddTail(7);
+  war->SetAttackers(attackers);
+  war->SetDefenders(defenders);
+  war->startDate = GameDate(0, 0, 4, 1940);
+  globals.wars.AddTail(war);
+  prefs.enemy_handicap.push_back({7, 30});
+  timer.date = GameDate(12, 29, 4, 1940);
+  EXPECT_TRUE(Rules().IsPassiveAgainst(7));
+  timer.date = GameDate(0, 0, 5, 1940);
+  EXPECT_FALSE(Rules().IsPassiveAgainst(7));
+  EXPECT_FALSE(Rules().IsPassiveAgainst(8)) << "no war with it";
 }
 
 }  // namespace

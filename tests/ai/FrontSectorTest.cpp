@@ -14,7 +14,7 @@
 #include "data/Globals.h"
 #include "military/Division.h"
 #include "military/Unit.h"
-#include "rules/ProvinceImprovement.h"
+#include "support/ProvinceBuilding.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
@@ -69,12 +69,7 @@ class FrontSectorTest : public ::testing::Test {
     holder->controlled_provinces.AddTail(id);
     Infrastructure(id, 1.0f);
   }
-  static void Infrastructure(uint32_t id, float level) {
-    auto* infra = new ProvinceImprovement();
-    infra->SetKind(kInfrastructure);
-    infra->currentLevel = infra->baseLevel = level;
-    GetProvince(id)->SetImprovement(kInfrastructure, infra);
-  }
+  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
   void Connect(uint32_t a, uint32_t b, int32_t kind) {
     graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
     graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), kind, 0});
