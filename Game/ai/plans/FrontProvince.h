@@ -24,10 +24,10 @@ class FrontProvince : public FrontSector {
   // provinces have infrastructure.
   static bool IsFrontLine(const Province& province, const Country& country);
 
-  uint32_t GetProvinceId() const { return province; }
-
   // The sector's defenders are the pass's units: the front's armies there (for an enemy
   // record, the enemy's land units).
+  uint32_t GetProvinceId() const { return province; }
+
   int32_t divisions = 0;
   int32_t supportDivisions = 0;
   int32_t friendlyNeighbours = 0;
