@@ -352,6 +352,7 @@ class Province : public UIElement, public IdentifiedObject {
  public:
   List<Development*> developments;  // the owner's building orders here
   AIObject* responsibleAgent = nullptr;  // the computer opponent's agent in charge; not owned
+  AIObject* front = nullptr;  // the computer opponent's land front holding it; not owned
   // The garrison planner's last word on the province: its need, the divisions of its own idle
   // armies here, and why it matters (bits of the planner's flags).
   float garrisonNeed = 0.0f;

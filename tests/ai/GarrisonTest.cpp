@@ -21,6 +21,7 @@
 #include "platform/PathResolver.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/ProvinceBuilding.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -104,12 +105,7 @@ class GarrisonTest : public ::testing::Test {
     p->army_point.y = p->city_point.y = 100;
     Infrastructure(id, 1.0f);
   }
-  static void Infrastructure(uint32_t id, float level) {
-    auto* infra = new ProvinceImprovement();
-    infra->SetKind(kInfrastructure);
-    infra->currentLevel = infra->baseLevel = level;
-    GetProvince(id)->SetImprovement(kInfrastructure, infra);
-  }
+  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
   void Connect(uint32_t a, uint32_t b) {
     graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), 0, 0});
     graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), 0, 0});

@@ -1,0 +1,43 @@
+#include "ai/plans/FrontProvince.h"
+
+#include <algorithm>
+
+#include "ai/plans/Garrison.h"
+#include "country/Country.h"
+#include "data/Globals.h"
+#include "military/Unit.h"
+#include "world/Province.h"
+
+FrontProvince::FrontProvince(uint32_t provinceId) { province = provinceId; }
+
+void FrontProvince::Reset() {
+  FrontSector::Reset();
+  divisions = supportDivisions = friendlyNeighbours = adjacentEnemyDivisions = 0;
+  defenceStrength = threat = defenceBonus = effectiveThreat = worth = oddsBonus = 0.0f;
+  exposed = flankThreat = noEnemyInfrastructure = strongEnough = sharedTarget = 0;
+  donorDepth = sortKey = 0;
+}
+
+int32_t FrontProvince::GetCommandLimit() const {
+  int32_t limit = 0;
+  bool inRange = false;
+  for (auto* n = defenders.GetHead(); n; n = n->next) {
+    const Unit* u = n->value;
+    if (!u) continue;
+    limit = std::max(limit, u->GetLeader()->GetMaxDivisions());
+    inRange = inRange || u->IsInHQRange();
+  }
+  if (inRange) limit = static_cast<int32_t>(static_cast<float>(limit) * GetMiscCombat(38));
+  return limit;
+}
+
+bool FrontProvince::IsFrontLine(const Province& province, const Country& country) {
+  if (province.HasNoInfrastructure()) return false;
+  bool hostile = false;
+  garrison::ForEachPassableNeighbour(&province, [&](const Province& n) {
+    if (hostile || n.IsSea() || n.HasNoInfrastructure()) return;
+    const Country* c = n.controller;
+    hostile = c && c != &country && !country.relations.IsAllied(c->GetIndex()) && country.IsAtWarWith(c->GetIndex());
+  });
+  return hostile;
+}
