@@ -836,8 +836,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   AttackSteps(steps, battle, "combat_order.png");
-  // As a battle of Germany's begins the clock slows down two steps, the battle list opens and
-  // its row is clicked: the combat panel shows the battle while it runs.
+  // As a battle of Germany's begins the player pauses the game (the clock slowed down two steps
+  // for after), the battle list opens and its row is clicked: the combat panel shows the battle
+  // while it runs; then the game goes on.
   bool battleShown = false;
   int battlePhase = 0, listClicks = 0;
   const auto slower = [] {
@@ -853,6 +854,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
         fighting = fighting || (!n->deleted && n->value && n->value->IsLand() && n->value->IsInCombat());
       if (fighting) {
         slower();
+        GameHarness::PressKey(SDLK_PAUSE);
         ClickTopBar(kCombatListButton);
         battlePhase = 1;
         return false;
@@ -891,6 +893,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     EXPECT_TRUE(battleShown) << "a click on the row shows the battle while it runs";
     GameHarness::MovePointer(600, 400);
     Shot("combat_panel.png");
+    GameHarness::PressKey(SDLK_PAUSE);
     return true;
   });
   // The clock at its highest speed again.
