@@ -7,6 +7,7 @@
 #include "ai/agents/ProductionAgent.h"
 #include "ai/agents/Researcher.h"
 #include "ai/agents/Trader.h"
+#include "ai/plans/Front.h"
 #include "ai/plans/Garrison.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
@@ -116,6 +117,7 @@ void King::CreateEconomyMinisters() {
 }
 
 void King::RemoveChild(CAIAgent* child) {
+  if (Front* front = FindOwnFront(child)) fronts.Remove(front);
   if (child == researcher) researcher = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
@@ -158,7 +160,15 @@ void King::Deactivate() {
   countryValues.clear();
   // Its plans have ended with it: no request or holder entry outlives them.
   DropRequests();
-  // PENDING(fronts): each front is removed and its active plan canceled.
+  DropFronts();
+}
+
+void King::DropFronts() {
+  while (ListNode<Front*>* n = fronts.GetHead()) {
+    Front* front = n->value;
+    fronts.RemoveNode(n);
+    if (front && front->IsActive()) front->Cancel();
+  }
 }
 
 void King::OnChildFinished(CAIAgent* child) {
@@ -169,6 +179,12 @@ void King::OnChildFinished(CAIAgent* child) {
 }
 
 void King::OnChildCanceled(CAIAgent* child) {
+  // A front that ends is let go for good: its kill follows.
+  if (child && child->IsFront()) {
+    if (Front* front = FindOwnFront(child)) fronts.Remove(front);
+    ReleaseChild(child);
+    return;
+  }
   if (child && *child->GetTypedId() == transportMinisterId) {
     transportMinisterId = kNullId;
     ReleaseChild(child);
@@ -204,7 +220,7 @@ void King::NotifyTick(int) {
     Recount();
     if (!IsMilitaryControlled()) {
       TakeBackExpeditionaryUnits();
-      // PENDING(fronts): rebuild them before the deployment.
+      RebuildFronts();
       DeployToFronts();
       TurnOverUnits();
       // PENDING(invasions): plan them.
@@ -359,21 +375,30 @@ void King::NotifyProvinceOwnerChanged(Country* previousOwner, Province* province
 void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
   if (IsMilitaryControlled() || !IsActive() || !province) return;
   if (province->controller != country && changed != country) return;
+  for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsBusy()) return;
   Recount();
-  // PENDING(fronts): rebuild the fronts and deploy units to them.
+  RebuildFronts();
+  DeployToFronts();
 }
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
   if (garrison) garrison->ReleaseUnits(true);
-  // PENDING(fronts): rebuilt (not for a country born of a civil war) and deployed to.
-  if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending) self->civilWarPending = 0;
+  if (!IsActive()) return;
+  // A country born of a civil war keeps the fronts it was given.
+  if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending)
+    self->civilWarPending = 0;
+  else
+    RebuildFronts();
+  DeployToFronts();
 }
 
 void King::NotifyPeace(Country* a, Country* b) {
   if (!IsActive() || (a != country && b != country) || !country || country->IsAtWar()) return;
-  // PENDING(fronts): rebuilt before the recount and deployed to after it.
+  RebuildFronts();
   Recount();
+  DeployToFronts();
 }
 
 // ---- Pools

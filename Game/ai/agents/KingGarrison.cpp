@@ -6,6 +6,7 @@
 
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
+#include "ai/plans/Front.h"
 #include "ai/plans/Garrison.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -73,18 +74,6 @@ CountryArea* King::FindExpeditionaryTarget() {
     if (found) return found;
   }
   return nullptr;
-}
-
-void King::DeployToFronts() {
-  if (!garrison || !garrison->IsActive()) return;
-  // PENDING(fronts): no front takes a share yet, so every idle army of the King goes to the
-  // garrison; one on its way somewhere keeps going.
-  std::vector<LandUnit*> idle;
-  ForEachLive(armies, [&](LandUnit* army) {
-    if (!army->IsMoving() && !army->GetCarrier() && army->IsAvailableToAI() && army->location != 0)
-      idle.push_back(army);
-  });
-  for (LandUnit* army : idle) garrison->ReceiveArmy(army);
 }
 
 // ---- Lent armies
@@ -169,7 +158,12 @@ void King::TurnOverUnits() {
       if (stay) BringHome(u);
       continue;
     }
-    // PENDING(fronts): an army in a province of one of the King's fronts joins that front.
+    Front* holding = nullptr;
+    if (chosen == country->GetIndex())
+      for (ListNode<Front*>* n = fronts.GetHead(); n && !holding; n = n->next)
+        if (Front* front = n->deleted ? nullptr : n->value; front && front->FindProvince(p->GetId())) holding = front;
+    // A front refuses an army with a garrison division: that one goes home.
+    if (holding && HandOverUnit(holding, u) && u->GetAIAgent() == holding) continue;
     BringHome(u);
   }
 }
