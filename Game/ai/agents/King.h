@@ -14,6 +14,7 @@ class Area;
 class CKQEvent;
 class CountryArea;
 class ForeignMinister;
+class Front;
 class Garrison;
 class CAIMinister;
 class LandUnit;
@@ -169,6 +170,8 @@ class King : public CAIAgent {
   void BringHome(LandUnit* army);
   // The land forces shared between the fronts and the garrison.
   void DeployToFronts();
+  // The land fronts, oldest first; each is also a child of the King.
+  List<Front*>& GetFronts() { return fronts; }
 
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
@@ -200,6 +203,7 @@ class King : public CAIAgent {
   void CreateGarrison();
 
   List<Unit*> expeditionaryUnits;
+  List<Front*> fronts;  // not owned: the fronts are children
   int32_t landDivisionTotal = 0;
   int32_t expeditionaryWeight = 0;
   std::vector<CountryValue> countryValues;
