@@ -1,0 +1,162 @@
+#pragma once
+// A land front of a computer-run country: a stretch of its own provinces facing enemies, the
+// armies and air units the King gave it, and what its last management pass measured. It
+// ticks every one or two game hours under the King; every order it gives is an event.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ai/agents/CAIPlan.h"
+#include "core/Identity.h"
+#include "core/List.h"
+
+class Area;
+class Country;
+class FrontPrefs;
+class FrontProvince;
+class King;
+class LandUnit;
+class Province;
+class Unit;
+
+class Front : public CAIPlan {
+ public:
+  // No enemy country known.
+  static constexpr int32_t kNoEnemy = -1;
+
+  explicit Front(CAIAgent* owner);
+  // Frees the records still held; a province naming this front forgets it.
+  ~Front() override;
+
+  // The King opens a front: attached under it and active, listed in its fronts, one record
+  // per province (each province naming the front), the area that of the first province.
+  static Front* Open(King* king, const std::vector<uint32_t>& provinceIds);
+
+  int GetPlanType() const override { return 12; }
+  bool IsMilitaryPlan() const override { return true; }
+  bool IsFront() const override { return true; }
+  void Activate() override;
+  // Leaves the King's list, gives the armies back, frees every record.
+  void Deactivate() override;
+  void NotifyTick(int param) override;
+  // A parent that only lets go of a canceled child leaves its end to the front itself.
+  void Cancel() override;
+  void Dismiss() override;
+  // A canceled child plan does not end the front.
+  void OnChildCanceled(CAIAgent* child) override { CAIAgent::OnChildCanceled(child); }
+
+  bool HasArmyWork() const override { return true; }
+  bool HasAirWork() const override { return true; }
+  List<LandUnit*>* GetArmies() override { return &armies; }
+  List<AirUnit*>* GetAirUnits() override { return &airUnits; }
+  // Refused while the army has a garrison or a locked division; else its mission is cleared
+  // and it is adopted.
+  bool ReceiveArmy(LandUnit* army) override;
+  // Out of the armies, the reserve and every record.
+  void ReleaseArmy(LandUnit* army) override;
+  bool ReceiveAir(AirUnit* air) override;
+  void ReleaseAir(AirUnit* air) override { airUnits.Remove(air); }
+
+  // ---- Province records
+  const List<FrontProvince*>& GetProvinces() const { return provinces; }
+  int32_t GetProvinceCount() const;
+  // Appends a record and names the front in the province; the present record when there
+  // is one already; null for no such province.
+  FrontProvince* AddProvince(uint32_t provinceId);
+  // Frees the record; the province names no front any more. False without a record.
+  bool RemoveProvince(uint32_t provinceId);
+  FrontProvince* FindProvince(uint32_t provinceId) const;
+  bool HasProvince(uint32_t provinceId) const { return FindProvince(provinceId) != nullptr; }
+  // Has infrastructure and borders, across a passable land link, a country at war with ours.
+  bool IsFrontlineProvince(uint32_t provinceId) const;
+  // The area of the first record whose province has one.
+  Area* GetArea() const;
+  // The area the King filed the front under.
+  Area* GetAssignedArea() const { return area; }
+  void SetArea(Area* value) { area = value; }
+  // Takes over the other front of the same country: its provinces, reserve, armies and air
+  // units; the other front is canceled.
+  void JoinFront(Front* other);
+
+  // ---- Measures
+  // Divisions of the armies plus the pool's divisions bound for the front's provinces.
+  int32_t GetDivisionCount() const;
+  // Divisions of the armies alone: what the front can give up.
+  float GetCommittedStrength() const;
+  // Enemy divisions per own division; 10000 without one.
+  float GetEnemyRatio() const;
+  void CountEnemyDivisions();
+  // Armies that stand still in the province and are not retreating.
+  int32_t CountStandingArmies(uint32_t provinceId) const;
+  int32_t CountIdleUnitsIn(uint32_t provinceId) const { return CountStandingArmies(provinceId); }
+  // The provinces' names in record order, joined by "-"; empty without provinces.
+  std::string GetProvinceNames() const;
+  // The controller of the first enemy province next to the front; kNoEnemy when none.
+  int32_t GetEnemyCountry() const;
+  // What the King needs fresh before balancing its fronts: the enemy divisions and the area.
+  void Refresh();
+  // The army the front can best spare; null when none.
+  LandUnit* SelectArmyToRelease();
+
+  // ---- Battle phase and helpers
+  void ManageBattles();
+  // Appends the armies fit for an offensive.
+  void SelectOffensiveArmies(List<Unit*>& out) const;
+  float GetAttackRatio(float attack, float defence, const Province& province) const;
+  // The best standing army of the own record to attack the target's province.
+  LandUnit* ChooseAttacker(FrontProvince& own, FrontProvince& target, const List<Unit*>& passOver) const;
+  bool IsPassiveAgainst(uint32_t countryIndex) const;
+  // A new army of the country in the province, adopted here; lent to the controller when that
+  // is another country. The null id when it could not be made.
+  TypedId CreateArmy(uint32_t provinceId, Country* controller);
+  // The sum of the divisions' combat values; 0 without divisions.
+  static float GetUnitCombatValue(const Unit* unit, bool attacking, bool organisationSteps, uint32_t province,
+                                  bool river);
+
+  // ---- State the King and the phases read
+  bool IsBusy() const { return busy != 0; }
+  int32_t GetTickCount() const { return tickCount; }
+  int32_t GetIdleTicks() const { return idleTicks; }
+  int32_t GetEnemyDivisions() const { return enemyDivisions; }
+  bool IsOffensive() const { return holdLine == 0; }
+  bool IsHoldingLine() const { return holdLine != 0; }
+  void SetHoldLine(bool value) { holdLine = value ? 1 : 0; }
+  bool FacesHuman() const { return facesHuman != 0; }
+  void SetFacesHuman(bool value) { facesHuman = value ? 1 : 0; }
+  List<TypedId>& GetReservedArmyIds() { return reservedArmyIds; }
+  List<FrontProvince*>& GetEnemyProvinces() { return enemyProvinces; }
+  List<uint32_t>& GetBattleProvinces() { return battleProvinces; }
+  const FrontPrefs& Prefs() const;
+  King* GetKing() const;
+
+ private:
+  // The tick's work; the hours to the next tick.
+  int RunTick();
+  void ManageEnemyBattle(FrontProvince& record);
+  void DefendProvince(FrontProvince& record);
+  // The land attackers of the province's battles that are fit to count, halting the spent
+  // ones of computer commanders when halt is set; origins collects where they set out from.
+  void CollectAttackers(FrontProvince& record, bool halt, std::vector<uint32_t>* origins);
+  void FreeRecords();
+
+  uint8_t busy = 0;
+  uint8_t dismissed = 0;
+  List<FrontProvince*> provinces;  // owned
+  List<LandUnit*> armies;          // not owned
+  List<AirUnit*> airUnits;         // not owned
+  List<TypedId> reservedArmyIds;
+  List<uint32_t> battleProvinces;
+  int32_t idleTicks = 0;
+  int32_t panicDelay = 0;
+  int32_t enemyDivisions = 0;
+  int32_t friendlyNeighbourCount = 0;
+  float defenceStrength = 0.0f;
+  float threatStrength = 0.0f;
+  List<FrontProvince*> enemyProvinces;  // owned
+  uint8_t holdLine = 1;
+  Area* area = nullptr;  // not owned
+  uint8_t facesHuman = 0;
+  uint8_t managed = 0;
+  int32_t tickCount = 0;
+  List<uint32_t> rearProvinces;
+};

@@ -1,0 +1,327 @@
+// The land front: how the King opens one, the armies it adopts and refuses, its records and
+// measures, joining two fronts, its retirement, the army it gives up and its hourly tick.
+#include "ai/plans/Front.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "ai/plans/FrontProvince.h"
+#include "ai/plans/Garrison.h"
+#include "core/Identity.h"
+#include "country/AIEventRouter.h"
+#include "country/AIPreferences.h"
+#include "country/CountrySeams.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "military/Division.h"
+#include "military/Mission.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "platform/PathResolver.h"
+#include "rules/ProvinceImprovement.h"
+#include "support/ProvinceBuilding.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "support/TestDir.h"
+#include "world/Area.h"
+#include "world/Province.h"
+
+namespace {
+
+// Country 4 (computer) holds 1-2-3-4 in a line; the player's country 6 holds 5 and 6 beyond 4
+// and is at war with it; 7 (country 7, computer, at peace) lies next to 2.
+class FrontTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = qortest::FreshDir();
+    platform::SetDataRoot(dir.string());
+    CreateProvinceArray();
+    timer.date = GameDate(0, 1, 1, 1936);
+    player = new Country(6);
+    CountryTable[6] = player;
+    computer = new AICountry(4);
+    CountryTable[4] = computer;
+    other = new AICountry(7);
+    CountryTable[7] = other;
+    for (uint32_t id : {1u, 2u, 3u, 4u}) Land(id, computer);
+    for (uint32_t id : {5u, 6u}) Land(id, player);
+    Land(7, other);
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}})
+      Connect(a, b);
+    ApplyGraph();
+    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
+    computer->capital = 1;
+    for (uint32_t id : {1u, 2u, 3u, 4u}) computer->national_provinces.AddTail(id);
+    player->capital = 6;
+    other->capital = 7;
+    computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+    BuildControlAreas();
+    RebuildAreaNeighbourLists();
+    computer->StartAI();
+    king = computer->GetKing();
+    ASSERT_NE(king, nullptr);
+  }
+  void TearDown() override {
+    computer->DestroyAI();
+    for (Country* c : std::vector<Country*>{computer, player, other})
+      while (ListNode<Unit*>* n = c->units.GetHead()) {
+        Unit* unit = n->value;
+        c->units.RemoveNode(n);
+        delete unit;
+      }
+    DestroyControlAreas();
+    for (uint32_t i : {4u, 6u, 7u}) {
+      delete CountryTable[i];
+      CountryTable[i] = nullptr;
+    }
+    AIEventRouter::Clear();
+    DestroyProvinceArray();
+    platform::SetDataRoot(".");
+  }
+  static void Land(uint32_t id, Country* holder) {
+    Province* p = GetProvince(id);
+    p->terrain = 0;
+    p->area = 1;
+    p->region = 1;
+    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
+    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
+    p->owner = holder;
+    p->controller = holder;
+    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
+    p->army_point.y = p->city_point.y = 100;
+    Infrastructure(id, 1.0f);
+  }
+  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
+  void Connect(uint32_t a, uint32_t b, int32_t kind = 0) {
+    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
+    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), kind, 0});
+  }
+  void ApplyGraph() {
+    for (auto& [id, entries] : graph)
+      GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
+                                     static_cast<int32_t>(entries.size()));
+  }
+  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
+    auto* army = new LandUnit(NewTypedId(), owner);
+    for (int i = 0; i < divisions; ++i) {
+      auto* d = new ArmyDivision(kNullId, owner);
+      d->type = type;
+      d->organisation = 30.0f;
+      d->unit = army;
+      army->divisions.AddTail(d);
+    }
+    army->PlaceIn(province);
+    owner->units.AddTail(army);
+    return army;
+  }
+  Front* Open(const std::vector<uint32_t>& ids) { return Front::Open(king, ids); }
+
+  std::filesystem::path dir;
+  qortest::ScopedIdRegistries registries;
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
+  Country* player = nullptr;
+  AICountry* computer = nullptr;
+  AICountry* other = nullptr;
+  King* king = nullptr;
+};
+
+TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
+  Front* front = Open({3, 4});
+  ASSERT_NE(front, nullptr);
+  EXPECT_TRUE(front->IsActive());
+  EXPECT_TRUE(front->IsFront());
+  EXPECT_STREQ(front->GetName(), "_CAI_PLAN_DEFEND_");
+  EXPECT_EQ(front->GetPriority(), 1000.0f);
+  EXPECT_TRUE(front->IsHoldingLine());
+  EXPECT_EQ(front->GetParent(), king);
+  EXPECT_TRUE(king->GetFronts().Contains(front));
+  ASSERT_EQ(front->GetProvinceCount(), 2);
+  EXPECT_EQ(front->GetProvinces().GetHead()->value->GetProvinceId(), 3u);
+  EXPECT_EQ(GetProvince(3)->front, front);
+  EXPECT_EQ(GetProvince(4)->front, front);
+  EXPECT_EQ(GetProvince(2)->front, nullptr);
+  EXPECT_EQ(front->GetArea(), GetProvince(3)->area_object);
+  EXPECT_EQ(front->GetAssignedArea(), GetProvince(3)->area_object);
+  EXPECT_EQ(front->AddProvince(3), front->FindProvince(3)) << "no province twice";
+  EXPECT_EQ(front->GetProvinceCount(), 2);
+  EXPECT_EQ(front->AddProvince(99999), nullptr);
+  EXPECT_EQ(front->GetProvinceNames(), "P3-P4");
+}
+
+TEST_F(FrontTest, ANameListOfNoProvinceIsEmptyAndTheRatioDividesByNothing) {
+  Front* front = Open({});
+  EXPECT_EQ(front->GetProvinceNames(), "");
+  EXPECT_EQ(front->GetArea(), nullptr);
+  EXPECT_EQ(front->GetEnemyRatio(), 10000.0f);
+  EXPECT_EQ(front->SelectArmyToRelease(), nullptr);
+  EXPECT_EQ(front->GetEnemyCountry(), Front::kNoEnemy);
+}
+
+TEST_F(FrontTest, ArmiesWithGarrisonOrLockedDivisionsAreRefused) {
+  Front* front = Open({4});
+  LandUnit* plain = Army(computer, 4, 2);
+  LandUnit* guards = Army(computer, 4, 1, kGarrison);
+  LandUnit* locked = Army(computer, 4, 1);
+  locked->divisions.GetHead()->value->locked = 1;
+  EXPECT_TRUE(front->ReceiveArmy(plain));
+  EXPECT_TRUE(front->ReceiveArmy(plain));
+  EXPECT_FALSE(front->ReceiveArmy(guards));
+  EXPECT_FALSE(front->ReceiveArmy(locked));
+  EXPECT_EQ(front->GetArmies()->GetCount(), 1u) << "adopted once";
+  EXPECT_EQ(plain->GetAIAgent(), front);
+  EXPECT_NE(guards->GetAIAgent(), front);
+  EXPECT_EQ(front->GetDivisionCount(), 2);
+  EXPECT_EQ(front->GetCommittedStrength(), 2.0f);
+}
+
+TEST_F(FrontTest, AnArmyThatLeavesLeavesTheReserveAndEveryRecord) {
+  Front* front = Open({3, 4});
+  LandUnit* army = Army(computer, 4, 1);
+  ASSERT_TRUE(front->ReceiveArmy(army));
+  front->GetReservedArmyIds().AddTail(*army->GetTypedId());
+  front->FindProvince(4)->defenders.AddTail(army);
+  front->FindProvince(3)->defenders.AddTail(army);
+  front->ReleaseArmy(army);
+  EXPECT_FALSE(front->GetArmies()->Contains(army));
+  EXPECT_TRUE(front->GetReservedArmyIds().IsEmpty());
+  EXPECT_TRUE(front->FindProvince(3)->defenders.IsEmpty());
+  EXPECT_TRUE(front->FindProvince(4)->defenders.IsEmpty());
+}
+
+TEST_F(FrontTest, PoolDivisionsBoundForTheFrontCount) {
+  Front* front = Open({4});
+  for (int32_t target : {4, 4, 2, 0}) {
+    auto* d = new ArmyDivision(kNullId, computer);
+    d->redeployTarget = target;
+    computer->division_pool.AddTail(d);
+  }
+  EXPECT_EQ(front->GetDivisionCount(), 2);
+  EXPECT_EQ(front->GetCommittedStrength(), 0.0f) << "the pool is not the front's yet";
+}
+
+TEST_F(FrontTest, FrontlineProvinces) {
+  Front* front = Open({3, 4});
+  EXPECT_TRUE(front->IsFrontlineProvince(4));
+  EXPECT_FALSE(front->IsFrontlineProvince(3)) << "no enemy next to it";
+  EXPECT_FALSE(front->IsFrontlineProvince(2)) << "country 7 is at peace with us";
+  Infrastructure(4, 0.0f);
+  EXPECT_FALSE(front->IsFrontlineProvince(4)) << "no infrastructure";
+  Infrastructure(4, 1.0f);
+  graph.clear();
+  for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {5, 6}, {2, 7}}) Connect(a, b);
+  Connect(4, 5, kNeighbourImpassable);
+  ApplyGraph();
+  EXPECT_FALSE(front->IsFrontlineProvince(4)) << "an impassable link";
+}
+
+// Province 5 borders 4 and, once linked, 3: its enemy divisions count once per front province.
+TEST_F(FrontTest, EnemyDivisionsCountOncePerBorderingFrontProvince) {
+  Front* front = Open({3, 4});
+  Army(player, 5, 3);
+  Army(player, 4, 2);     // in our province
+  Army(other, 3, 5);      // at peace: not counted
+  Army(computer, 5, 1);   // our own
+  front->CountEnemyDivisions();
+  EXPECT_EQ(front->GetEnemyDivisions(), 5);
+  Connect(3, 5);
+  ApplyGraph();
+  front->CountEnemyDivisions();
+  EXPECT_EQ(front->GetEnemyDivisions(), 8);
+  LandUnit* mine = Army(computer, 4, 4);
+  front->ReceiveArmy(mine);
+  EXPECT_EQ(front->GetEnemyRatio(), 2.0f);
+  EXPECT_EQ(front->GetEnemyCountry(), 6);
+}
+
+TEST_F(FrontTest, StandingArmiesAreStillAndNotRetreating) {
+  Front* front = Open({4});
+  LandUnit* a = Army(computer, 4, 1);
+  LandUnit* b = Army(computer, 4, 1);
+  LandUnit* c = Army(computer, 4, 1);
+  LandUnit* d = Army(computer, 3, 1);
+  for (LandUnit* u : {a, b, c, d}) front->ReceiveArmy(u);
+  b->retreat = 1;
+  c->movePath.AddTail(3);
+  EXPECT_EQ(front->CountStandingArmies(4), 1);
+  EXPECT_EQ(front->CountIdleUnitsIn(4), 1);
+  EXPECT_EQ(front->CountStandingArmies(3), 1);
+}
+
+TEST_F(FrontTest, JoiningTakesEveryRecordAndCancelsTheOther) {
+  Front* keeper = Open({4});
+  Front* joined = Open({2, 3});
+  LandUnit* army = Army(computer, 3, 2);
+  LandUnit* guards = Army(computer, 2, 1);
+  ASSERT_TRUE(joined->ReceiveArmy(army));
+  ASSERT_TRUE(joined->ReceiveArmy(guards));
+  // A garrison division joins later: the keeper refuses it.
+  auto* g = new ArmyDivision(kNullId, computer);
+  g->type = kGarrison;
+  g->unit = guards;
+  guards->divisions.AddTail(g);
+  LandUnit* gone = Army(computer, 3, 1);
+  joined->GetReservedArmyIds().AddTail(*army->GetTypedId());
+  joined->GetReservedArmyIds().AddTail(*gone->GetTypedId());
+  computer->units.Remove(gone);
+  delete gone;
+
+  keeper->JoinFront(joined);
+  EXPECT_EQ(keeper->GetProvinceNames(), "P4-P2-P3");
+  EXPECT_EQ(GetProvince(2)->front, keeper);
+  EXPECT_EQ(GetProvince(3)->front, keeper);
+  EXPECT_TRUE(keeper->GetArmies()->Contains(army));
+  EXPECT_EQ(army->GetAIAgent(), keeper);
+  EXPECT_EQ(keeper->GetReservedArmyIds().GetCount(), 1u) << "only ids of living units";
+  EXPECT_TRUE(joined->IsCanceled());
+  EXPECT_EQ(joined->GetProvinceCount(), 0);
+  EXPECT_FALSE(king->GetFronts().Contains(joined));
+  EXPECT_EQ(guards->GetAIAgent(), king) << "what the keeper refuses ends with the King";
+  scheduler.RunAll();  // the canceled front's end
+}
+
+TEST_F(FrontTest, FrontsOfTwoCountriesDoNotJoin) {
+  Front* ours = Open({4});
+  other->StartAI();
+  Front* theirs = Front::Open(other->GetKing(), {7});
+  ASSERT_NE(theirs, nullptr);
+  ours->JoinFront(theirs);
+  EXPECT_FALSE(theirs->IsCanceled());
+  EXPECT_EQ(GetProvince(7)->front, theirs);
+  EXPECT_EQ(ours->GetProvinceCount(), 1);
+  other->DestroyAI();
+}
+
+TEST_F(FrontTest, ARetiredFrontFreesItsProvincesAndGivesItsArmiesBack) {
+  Front* front = Open({3, 4});
+  LandUnit* army = Army(computer, 4, 1);
+  ASSERT_TRUE(front->ReceiveArmy(army));
+  front->Cancel();
+  EXPECT_FALSE(front->IsActive());
+  EXPECT_EQ(front->GetProvinceCount(), 0);
+  EXPECT_EQ(GetProvince(3)->front, nullptr);
+  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_FALSE(king->GetFronts().Contains(front));
+  EXPECT_EQ(army->GetAIAgent(), king);
+  EXPECT_TRUE(king->GetArmies()->Contains(army));
+  scheduler.RunAll();
+  EXPECT_TRUE(king->GetChildren().Find(front) == nullptr);
+}
+
+TEST_F(FrontTest, AFrontDeletedWithItsKingLeavesNoProvinceNamingIt) {
+  Open({3, 4});
+  computer->DestroyAI();
+  EXPECT_EQ(GetProvince(3)->front, nullptr);
+  EXPECT_EQ(GetProvince(4)->front, nullptr);
+}
+
+}  // namespace
