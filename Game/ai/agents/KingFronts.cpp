@@ -575,9 +575,8 @@ void King::SendToFront(Front* front, LandUnit* army) {
   if (!front || !army || IsEmpty(*front)) return;
   Province* target = GetProvince(DrawProvince(*front));
   if (!HandOverUnit(front, army) || !target) return;
-  if (MayRedeploy() && CanReachOverland(army, target))
-    country->PostRedeployUnit(army, static_cast<uint16_t>(target->GetId()));
-  else
+  if (!MayRedeploy() || !CanReachOverland(army, target) ||
+      !country->PostRedeployUnit(army, static_cast<uint16_t>(target->GetId())))
     front->OrderUnitMove(army, target, 0);
 }
 
@@ -649,11 +648,9 @@ int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
     given += Divisions(best);
     taken.push_back(best);
     if (IsTransportPlan(best->GetAIAgent())) dynamic_cast<CAIAgent*>(best->GetAIAgent())->Cancel();
-    if (MayRedeploy() && CanReachOverland(best, target)) {
-      country->PostRedeployUnit(best, static_cast<uint16_t>(target->GetId()));
-    } else if (HandOverUnit(front, best)) {
-      front->OrderUnitMove(best, target, 0);
-    }
+    const bool redeployed = MayRedeploy() && CanReachOverland(best, target) &&
+                            country->PostRedeployUnit(best, static_cast<uint16_t>(target->GetId()));
+    if (!redeployed && HandOverUnit(front, best)) front->OrderUnitMove(best, target, 0);
   }
   return given;
 }
