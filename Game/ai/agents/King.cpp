@@ -1,5 +1,8 @@
 #include "ai/agents/King.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/AICountry.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIMinister.h"
@@ -142,6 +145,9 @@ void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
   CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
+  std::vector<const AIObject*> formerFronts;
+  for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) formerFronts.push_back(n->value);
   DropTransportMinister();
   CAIAgent::Deactivate();
   // A canceled child is only let go; the ministers of the economy end with a kill of their own.
@@ -151,8 +157,9 @@ void King::Deactivate() {
   // Nor does a unit keep naming the King or its garrison, which goes with its own kill.
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-      if (n->value && n->value->GetAIAgent() &&
-          (n->value->GetAIAgent() == this || n->value->GetAIAgent() == formerGarrison))
+      if (const AIObject* agent = n->value ? n->value->GetAIAgent() : nullptr;
+          agent && (agent == this || agent == formerGarrison ||
+                    std::find(formerFronts.begin(), formerFronts.end(), agent) != formerFronts.end()))
         n->value->SetAIAgent(nullptr);
   armies.RemoveAll();
   fleets.RemoveAll();

@@ -267,6 +267,9 @@ class King : public CAIAgent {
   List<Province*> provinces;
   List<CAIMinister*> generals;
   uint8_t reviewPending[kRequestKinds] = {};
+  // Units lent by the last sharing of forces: their change of control is still on its way,
+  // so turning units over must not lend them again.
+  std::vector<TypedId> lentUnits;
   Researcher* researcher = nullptr;            // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child

@@ -325,6 +325,7 @@ void King::DropFrontProvince(Province* p) {
 // ---- Sharing the land forces
 
 void King::DeployToFronts() {
+  lentUnits.clear();
   if (!country || !garrison || !garrison->IsActive()) return;
   for (AreaGroup* theatre : Snapshot(country->area_groups)) {
     // The groups are rebuilt when control changes: a unit placed below may change them.
@@ -470,7 +471,10 @@ void King::LendTo(AreaGroup& theatre, Country& d) {
   for (Unit* unit : Snapshot(country->units)) {
     if (expeditionaryWeight >= limit) return;
     Province* at = unit->GetProvince();
-    if (!unit->IsLand() || !Alive(unit) || !at || unit->location == 0 || unit->HasGarrison()) continue;
+    // As when units are turned over: none that would carry the lent divisions past the limit.
+    if (!unit->IsLand() || !Alive(unit) || !at || unit->location == 0 || unit->HasGarrison() ||
+        expeditionaryWeight + Divisions(unit) > limit)
+      continue;
     auto* agent = dynamic_cast<CAIAgent*>(unit->GetAIAgent());
     if (agent && agent != this && !agent->IsGarrison()) continue;
     if (!Contains(&theatre, at->area_object)) continue;
@@ -481,6 +485,7 @@ void King::LendTo(AreaGroup& theatre, Country& d) {
     expeditionaryWeight += Divisions(unit);
     AILog("%s turns '%s' over to %s", NameOf(country), unit->GetName(), d.GetName());
     country->PostSetUnitControl(unit, &d);
+    lentUnits.push_back(*unit->GetTypedId());
   }
 }
 

@@ -125,7 +125,8 @@ void King::TurnOverUnits() {
     Country* c = p ? p->controller : nullptr;
     auto* agent = dynamic_cast<CAIAgent*>(u->GetAIAgent());
     if (!c || c == country || !agent || (!agent->IsGarrison() && !agent->IsKing()) || u->HasLockedDivision() ||
-        u->IsMoving() || u->retreat || u->GetCarrier() || u->location == 0)
+        u->IsMoving() || u->retreat || u->GetCarrier() || u->location == 0 ||
+        std::find(lentUnits.begin(), lentUnits.end(), *u->GetTypedId()) != lentUnits.end())
       continue;
     const uint32_t ci = c->GetIndex();
     const bool friendly = country->GetRelationFlag37(ci);
