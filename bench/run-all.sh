@@ -59,7 +59,7 @@ start_xvfb() {
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
 for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
-  InterfaceFrameBench CountryClockBench GarrisonBench; do
+  InterfaceFrameBench CountryClockBench GarrisonBench FrontBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -169,6 +169,12 @@ rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
 r = medians("GarrisonBench")["BM_GarrisonDistribution/iterations:5/manual_time"]
 rows.append((f"Garrison distribution, {r['countries']:.0f} countries (ms) goal >= 0.1", r["real_time"],
              "neighbour and unit walk", r["distribute_to_walk"]))
+
+# The hourly ticks of every front of the 1936 world at war against a walk over the same
+# provinces' neighbours and units.
+r = medians("FrontBench")["BM_FrontTicks/iterations:20/manual_time"]
+rows.append((f"Front ticks, {r['fronts']:.0f} fronts of {r['provinces']:.0f} provinces (ms) goal >= 0.2",
+             r["real_time"], "neighbour and unit walk", r["tick_to_walk"]))
 
 # The whole program over the first game year: game days per second of wall time against the
 # goal, and the CPU time of the main thread a game day takes.

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "SmallWorldTest.h"
 #include "ai/AICountry.h"
 #include "core/Identity.h"
 #include "ai/agents/King.h"
@@ -36,19 +37,13 @@ namespace {
 // Country 4 (computer) holds 1-2-3-4 in a line, capital 1; 5 and 6 beyond 4 belong to the
 // player's country 6; 7 is a computer neighbour (country 7) next to 2. Province 10 is an
 // island of country 4 off 3 across the sea 20.
-class GarrisonTest : public ::testing::Test {
+class GarrisonTest : public qortest::SmallWorldTest {
  protected:
   void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    player = new Country(6);
-    CountryTable[6] = player;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    other = new AICountry(7);
-    CountryTable[7] = other;
+    OpenWorld();
+    player = MakeCountry<Country>(6);
+    computer = MakeCountry<AICountry>(4);
+    other = MakeCountry<AICountry>(7);
     for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) Land(id, computer);
     for (uint32_t id : {5u, 6u}) Land(id, player);
     Land(7, other);
@@ -56,13 +51,7 @@ class GarrisonTest : public ::testing::Test {
     for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}, {3, 20},
                                                                   {20, 10}})
       Connect(a, b);
-    for (auto& [id, entries] : graph) {
-      Province* p = GetProvince(id);
-      p->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()), static_cast<int32_t>(entries.size()));
-      if (p->IsLand())
-        for (const NeighbourEntry& e : entries)
-          if (GetProvince(static_cast<uint32_t>(e.id))->terrain == kTerrainOcean) p->coastal = 1;
-    }
+    ApplyGraph();
     computer->capital = 1;
     for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) computer->national_provinces.AddTail(id);
     player->capital = 6;
@@ -75,64 +64,9 @@ class GarrisonTest : public ::testing::Test {
     garrison = king->GetGarrison();
     ASSERT_NE(garrison, nullptr);
   }
-  void TearDown() override {
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, player, other})
-      while (ListNode<Unit*>* n = c->units.GetHead()) {
-        Unit* unit = n->value;
-        c->units.RemoveNode(n);
-        delete unit;
-      }
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  static void Land(uint32_t id, Country* holder) {
-    Province* p = GetProvince(id);
-    p->terrain = 0;
-    p->area = 1;
-    p->region = 1;
-    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
-    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
-    p->owner = holder;
-    p->controller = holder;
-    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
-    p->army_point.y = p->city_point.y = 100;
-    Infrastructure(id, 1.0f);
-  }
-  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
-  void Connect(uint32_t a, uint32_t b) {
-    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), 0, 0});
-    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), 0, 0});
-  }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    auto* army = new LandUnit(NewTypedId(), owner);
-    for (int i = 0; i < divisions; ++i) {
-      auto* d = new ArmyDivision(kNullId, owner);
-      d->type = type;
-      d->organisation = 30.0f;
-      d->unit = army;
-      army->divisions.AddTail(d);
-    }
-    army->PlaceIn(province);
-    owner->units.AddTail(army);
-    return army;
-  }
+  void TearDown() override { CloseWorld({computer, player, other}); }
   GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
 
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
   Country* player = nullptr;
   AICountry* computer = nullptr;
   AICountry* other = nullptr;

@@ -3,34 +3,23 @@
 // the nearest air base, and the garrison's view of the fronts.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "SmallWorldTest.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/Garrison.h"
-#include "core/Identity.h"
 #include "core/Log.h"
-#include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
-#include "country/CountrySeams.h"
-#include "events/GameTimer.h"
-#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
 #include "rules/ProvinceImprovement.h"
 #include "support/ProvinceBuilding.h"
-#include "support/ScopedIdRegistries.h"
-#include "support/ScopedSeams.h"
-#include "support/ScopedService.h"
-#include "support/TestDir.h"
 #include "world/Area.h"
-#include "world/AreaGroup.h"
 #include "world/Province.h"
 
 namespace {
@@ -41,28 +30,20 @@ namespace {
 //   8 - 1 - 2 - 3
 //       |   |   |
 //       5 - 6 - 7
-class KingFrontsTest : public ::testing::Test {
+class KingFrontsTest : public qortest::SmallWorldTest {
  protected:
   void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    enemy = new Country(6);
-    CountryTable[6] = enemy;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    neutral = new AICountry(7);
-    CountryTable[7] = neutral;
+    OpenWorld();
+    enemy = MakeCountry<Country>(6);
+    computer = MakeCountry<AICountry>(4);
+    neutral = MakeCountry<AICountry>(7);
     for (uint32_t id : {1u, 2u, 3u, 8u}) Land(id, computer);
     for (uint32_t id : {5u, 7u}) Land(id, enemy);
     Land(6, neutral);
     for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{
              {8, 1}, {1, 2}, {2, 3}, {1, 5}, {2, 6}, {3, 7}, {5, 6}, {6, 7}})
       Connect(a, b);
-    for (auto& [id, entries] : graph)
-      GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
-                                     static_cast<int32_t>(entries.size()));
+    ApplyGraph();
     for (uint32_t id = 1; id <= 8; ++id) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
     computer->capital = 1;
     for (uint32_t id : {1u, 2u, 3u, 8u}) computer->national_provinces.AddTail(id);
@@ -79,56 +60,12 @@ class KingFrontsTest : public ::testing::Test {
   void TearDown() override {
     SetAILogListener(nullptr);
     scheduler.RunAll();  // the ends of canceled fronts
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, enemy, neutral})
-      while (ListNode<Unit*>* n = c->units.GetHead()) {
-        Unit* unit = n->value;
-        c->units.RemoveNode(n);
-        delete unit;
-      }
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  static void Land(uint32_t id, Country* holder) {
-    Province* p = GetProvince(id);
-    p->terrain = 0;
-    p->area = 1;
-    p->region = 1;
-    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
-    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
-    p->owner = holder;
-    p->controller = holder;
-    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
-    p->army_point.y = p->city_point.y = 100;
-    qortest::SetBuilding(id, kInfrastructure, 1.0f);
+    CloseWorld({computer, enemy, neutral});
   }
   static void War(Country* a, Country* b) {
     a->relations.Get(b->GetIndex()).war = 1;
     b->relations.Get(a->GetIndex()).war = 1;
     a->relations.atWar = b->relations.atWar = 1;
-  }
-  void Connect(uint32_t a, uint32_t b) {
-    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), 0, 0});
-    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), 0, 0});
-  }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions) {
-    auto* army = new LandUnit(NewTypedId(), owner);
-    for (int i = 0; i < divisions; ++i) {
-      auto* d = new ArmyDivision(kNullId, owner);
-      d->type = 0;
-      d->organisation = 30.0f;
-      d->unit = army;
-      army->divisions.AddTail(d);
-    }
-    army->PlaceIn(province);
-    owner->units.AddTail(army);
-    return army;
   }
   // A land division of the pool bound for the province, ready in the given days.
   Division* PoolDivision(uint32_t province, int days) {
@@ -152,14 +89,6 @@ class KingFrontsTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
   Country* enemy = nullptr;
   AICountry* computer = nullptr;
   AICountry* neutral = nullptr;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Scenario1936Fixture.h"
+#include "RunningScenario1936.h"
 #include "ai/AICountry.h"
 #include "ai/AISeams.h"
 #include "ai/agents/AITransportMinister.h"
@@ -34,30 +34,8 @@
 
 namespace {
 
-class SeaCrossing1936 : public sampletest::StartedScenario1936 {
+class SeaCrossing1936 : public sampletest::RunningScenario1936 {
  protected:
-  void SetUp() override {
-    StartedScenario1936::SetUp();
-    Start();
-    if (HasFatalFailure()) return;
-    unitServer = std::make_unique<UnitServer>();
-    combatServer = std::make_unique<CombatServer>();
-    receiver.SetServer(2, combatServer.get());
-    receiver.SetServer(3, unitServer.get());
-  }
-  void TearDown() override {
-    for (Country* c : CountryTable)
-      if (auto* computer = dynamic_cast<AICountry*>(c)) computer->DestroyAI();
-    scheduler.Clear();
-    scheduler.SendOutgoing();
-    AIEventRouter::Clear();
-    receiver.SetServer(2, nullptr);
-    receiver.SetServer(3, nullptr);
-    unitServer.reset();
-    combatServer.reset();
-    StartedScenario1936::TearDown();
-  }
-
   template <class U>
   static U* Named(Country& c, const char* name) {
     for (ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
@@ -75,31 +53,6 @@ class SeaCrossing1936 : public sampletest::StartedScenario1936 {
     }
     return 0;
   }
-  void Hour() {
-    GameDate now = timer.date;
-    now.AddHours(1);
-    timer.SetDate(now);
-    scheduler.RunAll();
-    scheduler.SendOutgoing();
-  }
-
-  ScopedSeams aiSeams{InstallAISeams, RemoveAISeams};
-  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameReceiver receiver;
-  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
-  UserSettings settings;
-  ScopedService<UserSettings> settingsService{TheUserSettings, &settings};
-  // A game runs: arrivals reach the computer opponent.
-  static GameFacts* Running() {
-    static GameFacts facts;
-    facts.running = true;
-    return &facts;
-  }
-  ScopedValue<GameFacts* (*)()> runningGame{TheSessionState.game, &SeaCrossing1936::Running};
-  std::unique_ptr<UnitServer> unitServer;
-  std::unique_ptr<CombatServer> combatServer;
 };
 
 TEST_F(SeaCrossing1936, BritainShipsACorpsAcrossTheChannelThroughATransportPlan) {

@@ -124,12 +124,9 @@ Front* King::FindOwnFront(const AIObject* object) const {
 }
 
 bool King::IsOnFront(const Province* province) const {
-  if (!province) return false;
-  bool found = false;
-  ForEachLive(fronts, [&](Front* f) {
-    found = found || (f->GetArea() == province->area_object && f->FindProvince(province->GetId()));
-  });
-  return found;
+  // A province names the one front holding it.
+  const Front* f = province ? FindOwnFront(province->front) : nullptr;
+  return f && f->GetArea() == province->area_object && f->FindProvince(province->GetId());
 }
 
 int King::CountFrontDivisions(const Area* area) const {
@@ -235,7 +232,7 @@ void King::BuildFrontsIn(AreaGroup& theatre) {
     if (p->front) {
       Front* own = FindOwnFront(p->front);
       if (!own) {
-        auto* other = dynamic_cast<Front*>(static_cast<CAIAgent*>(p->front));
+        auto* other = dynamic_cast<Front*>(p->front);
         if (other && !other->IsActive()) {
           p->front = nullptr;
         } else if (other && !other->IsBusy()) {

@@ -1,0 +1,112 @@
+// The hourly tick of every land front of the sample 1936 world with Germany at war with Poland
+// and France, after each King has rebuilt its fronts and shared out its forces, beside a
+// baseline walk over the same fronts' provinces, their passable neighbours and unit lists.
+// Posted orders are dropped between passes. Goal: tick_to_walk (the walk's time over the
+// ticks') at least 0.2.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "SampleGame1936.h"
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "ai/plans/Front.h"
+#include "ai/plans/FrontProvince.h"
+#include "ai/plans/Garrison.h"
+#include "country/AIEventRouter.h"
+#include "country/CountryTag.h"
+#include "events/Scheduler.h"
+#include "military/Unit.h"
+#include "military/UnitStack.h"
+
+namespace {
+
+void DeclareWar(uint32_t a, uint32_t b) {
+  Country* first = CountryTable[a];
+  Country* second = CountryTable[b];
+  if (!first || !second) return;
+  first->BeginWarWith(b);
+  second->BeginWarWith(a);
+  AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
+}
+
+std::vector<Front*> StartFronts() {
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0)
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+  const uint32_t germany = FindCountryByTag("GER");
+  DeclareWar(germany, FindCountryByTag("POL"));
+  DeclareWar(germany, FindCountryByTag("FRA"));
+  std::vector<Front*> out;
+  for (int32_t i = 0; i < kCountryCount; ++i)
+    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
+      if (King* king = computer->GetKing(); king && king->IsActive()) {
+        king->RebuildFronts();
+        king->DeployToFronts();
+        garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
+      }
+  return out;
+}
+
+double TickSeconds(const std::vector<Front*>& fronts, Scheduler& scheduler) {
+  const auto start = std::chrono::steady_clock::now();
+  for (Front* f : fronts) f->NotifyTick(0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  scheduler.Clear();
+  return seconds;
+}
+
+double WalkSeconds(const std::vector<Front*>& fronts) {
+  const auto start = std::chrono::steady_clock::now();
+  int64_t sum = 0;
+  for (Front* f : fronts)
+    garrison::ForEachLive(f->GetProvinces(), [&](FrontProvince* record) {
+      Province* p = GetProvince(record->GetProvinceId());
+      if (!p) return;
+      garrison::ForEachPassableNeighbour(p, [&](Province& q) {
+        sum += q.controller ? q.controller->GetIndex() : 0;
+        if (UnitStack* units = q.GetUnits())
+          for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
+            if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
+      });
+      if (UnitStack* units = p->GetUnits())
+        for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
+          if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
+    });
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_FrontTicks(benchmark::State& state) {
+  static SampleGame1936 game;
+  if (!game.read) {
+    state.SkipWithError("the sample 1936 game did not load");
+    return;
+  }
+  Scheduler scheduler;
+  Scheduler* const saved = TheScheduler;
+  TheScheduler = &scheduler;
+  const std::vector<Front*> fronts = StartFronts();
+  scheduler.Clear();
+  int provinces = 0;
+  for (Front* f : fronts) provinces += f->GetProvinceCount();
+  double tick = 0, walk = 0;
+  for (auto _ : state) {
+    const double t = TickSeconds(fronts, scheduler);
+    walk += WalkSeconds(fronts);
+    tick += t;
+    state.SetIterationTime(t);
+  }
+  scheduler.Clear();
+  TheScheduler = saved;
+  state.counters["fronts"] = static_cast<double>(fronts.size());
+  state.counters["provinces"] = static_cast<double>(provinces);
+  state.counters["tick_to_walk"] = tick > 0 ? walk / tick : 0.0;
+}
+
+BENCHMARK(BM_FrontTicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,71 @@
+#pragma once
+// The started 1936 scenario as a running game on the one machine with authority: the servers
+// that move units and fight battles, the seams of the rules and the computer opponent, and
+// the clock stepped hour by hour with every event that falls due.
+#include <memory>
+
+#include "Scenario1936Fixture.h"
+#include "ai/AICountry.h"
+#include "ai/AISeams.h"
+#include "core/UserSettings.h"
+#include "country/AIEventRouter.h"
+#include "events/Scheduler.h"
+#include "events/SessionState.h"
+#include "rules/CombatServer.h"
+#include "rules/GameReceiver.h"
+#include "rules/RulesSeams.h"
+#include "rules/UnitServer.h"
+
+namespace sampletest {
+
+class RunningScenario1936 : public StartedScenario1936 {
+ protected:
+  void SetUp() override {
+    StartedScenario1936::SetUp();
+    Start();
+    if (HasFatalFailure()) return;
+    unitServer = std::make_unique<UnitServer>();
+    combatServer = std::make_unique<CombatServer>();
+    receiver.SetServer(2, combatServer.get());
+    receiver.SetServer(3, unitServer.get());
+  }
+  void TearDown() override {
+    for (Country* c : CountryTable)
+      if (auto* computer = dynamic_cast<AICountry*>(c)) computer->DestroyAI();
+    scheduler.Clear();
+    scheduler.SendOutgoing();
+    AIEventRouter::Clear();
+    receiver.SetServer(2, nullptr);
+    receiver.SetServer(3, nullptr);
+    unitServer.reset();
+    combatServer.reset();
+    StartedScenario1936::TearDown();
+  }
+  void Hour() {
+    GameDate now = timer.date;
+    now.AddHours(1);
+    timer.SetDate(now);
+    scheduler.RunAll();
+    scheduler.SendOutgoing();
+  }
+
+  ScopedSeams aiSeams{InstallAISeams, RemoveAISeams};
+  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameReceiver receiver;
+  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+  UserSettings settings;
+  ScopedService<UserSettings> settingsService{TheUserSettings, &settings};
+  // A game runs: arrivals reach the computer opponent.
+  static GameFacts* Running() {
+    static GameFacts facts;
+    facts.running = true;
+    return &facts;
+  }
+  ScopedValue<GameFacts* (*)()> runningGame{TheSessionState.game, &RunningScenario1936::Running};
+  std::unique_ptr<UnitServer> unitServer;
+  std::unique_ptr<CombatServer> combatServer;
+};
+
+}  // namespace sampletest
