@@ -1,5 +1,5 @@
-// The hourly tick of every land front of the sample 1936 world with Germany at war with Poland
-// and France, after each King has rebuilt its fronts and shared out its forces, beside a
+// The hourly tick of every land front of the sample 1936 world with Germany (the player's) at
+// war with Poland and France, after each King has rebuilt its fronts and shared out its forces, beside a
 // baseline walk over the same fronts' provinces, their passable neighbours and unit lists.
 // Posted orders are dropped between passes. Goal: tick_to_walk (the walk's time over the
 // ticks') at least 0.2.
@@ -19,6 +19,8 @@
 #include "events/Scheduler.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
+#include "world/Area.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -32,6 +34,11 @@ void DeclareWar(uint32_t a, uint32_t b) {
 }
 
 std::vector<Front*> StartFronts() {
+  // The fronts stand in the countries' control areas, as a started game has them.
+  if (!ControlAreasBuilt()) {
+    BuildControlAreas();
+    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
+  }
   for (int32_t i = 0; i < kCountryCount; ++i)
     if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0)
       if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
