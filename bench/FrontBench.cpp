@@ -8,6 +8,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProvinceWalk.h"
 #include "SampleGame1936.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
@@ -69,17 +70,7 @@ double WalkSeconds(const std::vector<Front*>& fronts) {
   int64_t sum = 0;
   for (Front* f : fronts)
     garrison::ForEachLive(f->GetProvinces(), [&](FrontProvince* record) {
-      Province* p = GetProvince(record->GetProvinceId());
-      if (!p) return;
-      garrison::ForEachPassableNeighbour(p, [&](Province& q) {
-        sum += q.controller ? q.controller->GetIndex() : 0;
-        if (UnitStack* units = q.GetUnits())
-          for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
-            if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
-      });
-      if (UnitStack* units = p->GetUnits())
-        for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
-          if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
+      if (Province* p = GetProvince(record->GetProvinceId())) sum += WalkProvince(*p);
     });
   benchmark::DoNotOptimize(sum);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ProvinceWalk.h"
 #include "SampleGame1936.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
@@ -43,14 +44,8 @@ double WalkSeconds(const std::vector<Garrison*>& garrisons) {
   int64_t sum = 0;
   for (Garrison* g : garrisons) {
     const Country* c = g->GetCountry();
-    for (const ListNode<uint32_t>* n = c->owned_provinces.GetHead(); n; n = n->next) {
-      Province* p = n->deleted ? nullptr : GetProvince(n->value);
-      if (!p) continue;
-      garrison::ForEachPassableNeighbour(p, [&](Province& q) { sum += q.owner ? q.owner->GetIndex() : 0; });
-      if (UnitStack* units = p->GetUnits())
-        for (ListNode<Unit*>* u = units->GetHead(); u; u = u->next)
-          if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
-    }
+    for (const ListNode<uint32_t>* n = c->owned_provinces.GetHead(); n; n = n->next)
+      if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) sum += WalkProvince(*p);
   }
   benchmark::DoNotOptimize(sum);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
