@@ -52,6 +52,7 @@ class KingFrontsTest : public qortest::SmallWorldTest {
     War(computer, enemy);
     BuildControlAreas();
     RebuildAreaNeighbourLists();
+    for (uint32_t id = 1; id <= 8; ++id) GetProvince(id)->UpdateSupplyLink();
     computer->StartAI();
     king = computer->GetKing();
     ASSERT_NE(king, nullptr);
@@ -233,6 +234,28 @@ TEST_F(KingFrontsTest, GarrisonUnitsAreOfferedWhenTheGarrisonHoldsTheWholeArea) 
     computer->ai_preferences->min_garrison_prop = share;
     EXPECT_EQ(king->ServeFrontRequest(1, front, 1), expected);
   }
+}
+
+TEST_F(KingFrontsTest, EmptyFrontsTakeDivisionsFromTheGarrison) {
+  king->RebuildFronts();
+  Front* west = FrontOf(1);
+  Front* east = FrontOf(3);
+  ASSERT_NE(west, nullptr);
+  ASSERT_NE(east, nullptr);
+  Garrison* garrison = king->GetGarrison();
+  LandUnit* reserve = Army(computer, 8, 4);
+  ASSERT_TRUE(garrison->ReceiveArmy(reserve));
+  ASSERT_TRUE(GetProvince(8)->CanBeSupplied(computer));
+  king->DeployToFronts();
+  // Each front of one province and no division may take one of the four: the fronts stand
+  // short of their province count, and the garrison keeps the rest.
+  for (Front* f : {west, east}) {
+    ASSERT_EQ(f->GetArmies()->GetCount(), 1u);
+    EXPECT_EQ(f->GetArmies()->GetHead()->value->divisions.GetCount(), 1u);
+  }
+  int kept = 0;
+  garrison::ForEachLive(*garrison->GetArmies(), [&](LandUnit* u) { kept += static_cast<int>(u->divisions.GetCount()); });
+  EXPECT_EQ(kept, 2);
 }
 
 TEST_F(KingFrontsTest, SharingForcesWithNoneOnTheMapGivesNothing) {
