@@ -5,11 +5,10 @@
 // ticks') at least 0.2.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
-#include "ProvinceWalk.h"
 #include "SampleGame1936.h"
+#include "WalkBaseline.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
@@ -57,23 +56,13 @@ std::vector<Front*> StartFronts() {
   return out;
 }
 
-double TickSeconds(const std::vector<Front*>& fronts, Scheduler& scheduler) {
-  const auto start = std::chrono::steady_clock::now();
-  for (Front* f : fronts) f->NotifyTick(0);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  scheduler.Clear();
-  return seconds;
-}
-
-double WalkSeconds(const std::vector<Front*>& fronts) {
-  const auto start = std::chrono::steady_clock::now();
+int64_t Walk(const std::vector<Front*>& fronts) {
   int64_t sum = 0;
   for (Front* f : fronts)
     garrison::ForEachLive(f->GetProvinces(), [&](FrontProvince* record) {
       if (Province* p = GetProvince(record->GetProvinceId())) sum += WalkProvince(*p);
     });
-  benchmark::DoNotOptimize(sum);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sum;
 }
 
 void BM_FrontTicks(benchmark::State& state) {
@@ -89,18 +78,12 @@ void BM_FrontTicks(benchmark::State& state) {
   scheduler.Clear();
   int provinces = 0;
   for (Front* f : fronts) provinces += f->GetProvinceCount();
-  double tick = 0, walk = 0;
-  for (auto _ : state) {
-    const double t = TickSeconds(fronts, scheduler);
-    walk += WalkSeconds(fronts);
-    tick += t;
-    state.SetIterationTime(t);
-  }
-  scheduler.Clear();
+  const double ratio = TimeBesideWalk(
+      state, scheduler, [&] { for (Front* f : fronts) f->NotifyTick(0); }, [&] { return Walk(fronts); });
   TheScheduler = saved;
   state.counters["fronts"] = static_cast<double>(fronts.size());
   state.counters["provinces"] = static_cast<double>(provinces);
-  state.counters["tick_to_walk"] = tick > 0 ? walk / tick : 0.0;
+  state.counters["tick_to_walk"] = ratio;
 }
 
 BENCHMARK(BM_FrontTicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -4,11 +4,10 @@
 // passes; what runs at once (new armies, divisions moved between them) stays, as in a game. Goal: distribute_to_walk (the walk's time over the distribution's) at least 0.1.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
-#include "ProvinceWalk.h"
 #include "SampleGame1936.h"
+#include "WalkBaseline.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Garrison.h"
@@ -31,24 +30,14 @@ std::vector<Garrison*> StartGarrisons() {
   return out;
 }
 
-double DistributeSeconds(const std::vector<Garrison*>& garrisons, Scheduler& scheduler) {
-  const auto start = std::chrono::steady_clock::now();
-  for (Garrison* g : garrisons) g->Distribute();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  scheduler.Clear();
-  return seconds;
-}
-
-double WalkSeconds(const std::vector<Garrison*>& garrisons) {
-  const auto start = std::chrono::steady_clock::now();
+int64_t Walk(const std::vector<Garrison*>& garrisons) {
   int64_t sum = 0;
   for (Garrison* g : garrisons) {
     const Country* c = g->GetCountry();
     for (const ListNode<uint32_t>* n = c->owned_provinces.GetHead(); n; n = n->next)
       if (Province* p = n->deleted ? nullptr : GetProvince(n->value)) sum += WalkProvince(*p);
   }
-  benchmark::DoNotOptimize(sum);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return sum;
 }
 
 void BM_GarrisonDistribution(benchmark::State& state) {
@@ -61,17 +50,11 @@ void BM_GarrisonDistribution(benchmark::State& state) {
   Scheduler* const saved = TheScheduler;
   TheScheduler = &scheduler;
   const std::vector<Garrison*> garrisons = StartGarrisons();
-  double distribute = 0, walk = 0;
-  for (auto _ : state) {
-    const double d = DistributeSeconds(garrisons, scheduler);
-    walk += WalkSeconds(garrisons);
-    distribute += d;
-    state.SetIterationTime(d);
-  }
-  scheduler.Clear();
+  const double ratio = TimeBesideWalk(
+      state, scheduler, [&] { for (Garrison* g : garrisons) g->Distribute(); }, [&] { return Walk(garrisons); });
   TheScheduler = saved;
   state.counters["countries"] = static_cast<double>(garrisons.size());
-  state.counters["distribute_to_walk"] = distribute > 0 ? walk / distribute : 0.0;
+  state.counters["distribute_to_walk"] = ratio;
 }
 
 BENCHMARK(BM_GarrisonDistribution)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
