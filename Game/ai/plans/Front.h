@@ -14,6 +14,7 @@ class Area;
 class Country;
 class FrontPrefs;
 class FrontProvince;
+class FrontSector;
 class King;
 class LandUnit;
 class Province;
@@ -136,7 +137,8 @@ class Front : public CAIPlan {
   void DefendProvince(FrontProvince& record);
   // The land attackers of the province's battles that are fit to count, halting the spent
   // ones of computer commanders when halt is set; origins collects where they set out from.
-  void CollectAttackers(FrontProvince& record, bool halt, std::vector<uint32_t>* origins);
+  void CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins);
+  void RebuildRecords();
   void FreeRecords();
 
   uint8_t busy = 0;
