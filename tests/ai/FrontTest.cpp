@@ -2,138 +2,14 @@
 // measures, joining two fronts, its retirement, the army it gives up and its hourly tick.
 #include "ai/plans/Front.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <vector>
-
-#include "ai/AICountry.h"
-#include "ai/agents/King.h"
-#include "ai/plans/FrontProvince.h"
-#include "ai/plans/Garrison.h"
-#include "core/Identity.h"
-#include "country/AIEventRouter.h"
-#include "country/AIPreferences.h"
-#include "country/CountrySeams.h"
-#include "events/GameTimer.h"
-#include "events/Scheduler.h"
-#include "military/Division.h"
-#include "military/Mission.h"
-#include "military/Unit.h"
+#include "FrontFixture.h"
+#include "events/EventTypes.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
-#include "rules/ProvinceImprovement.h"
-#include "support/ProvinceBuilding.h"
-#include "support/ScopedIdRegistries.h"
-#include "support/ScopedSeams.h"
-#include "support/ScopedService.h"
-#include "support/TestDir.h"
-#include "world/Area.h"
-#include "world/Province.h"
+#include "support/RecordingSink.h"
 
 namespace {
 
-// Country 4 (computer) holds 1-2-3-4 in a line; the player's country 6 holds 5 and 6 beyond 4
-// and is at war with it; 7 (country 7, computer, at peace) lies next to 2.
-class FrontTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    player = new Country(6);
-    CountryTable[6] = player;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    other = new AICountry(7);
-    CountryTable[7] = other;
-    for (uint32_t id : {1u, 2u, 3u, 4u}) Land(id, computer);
-    for (uint32_t id : {5u, 6u}) Land(id, player);
-    Land(7, other);
-    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}})
-      Connect(a, b);
-    ApplyGraph();
-    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
-    computer->capital = 1;
-    for (uint32_t id : {1u, 2u, 3u, 4u}) computer->national_provinces.AddTail(id);
-    player->capital = 6;
-    other->capital = 7;
-    computer->relations.Get(6).war = player->relations.Get(4).war = 1;
-    BuildControlAreas();
-    RebuildAreaNeighbourLists();
-    computer->StartAI();
-    king = computer->GetKing();
-    ASSERT_NE(king, nullptr);
-  }
-  void TearDown() override {
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, player, other})
-      while (ListNode<Unit*>* n = c->units.GetHead()) {
-        Unit* unit = n->value;
-        c->units.RemoveNode(n);
-        delete unit;
-      }
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  static void Land(uint32_t id, Country* holder) {
-    Province* p = GetProvince(id);
-    p->terrain = 0;
-    p->area = 1;
-    p->region = 1;
-    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
-    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
-    p->owner = holder;
-    p->controller = holder;
-    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
-    p->army_point.y = p->city_point.y = 100;
-    Infrastructure(id, 1.0f);
-  }
-  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
-  void Connect(uint32_t a, uint32_t b, int32_t kind = 0) {
-    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
-    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), kind, 0});
-  }
-  void ApplyGraph() {
-    for (auto& [id, entries] : graph)
-      GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
-                                     static_cast<int32_t>(entries.size()));
-  }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    auto* army = new LandUnit(NewTypedId(), owner);
-    for (int i = 0; i < divisions; ++i) {
-      auto* d = new ArmyDivision(kNullId, owner);
-      d->type = type;
-      d->organisation = 30.0f;
-      d->unit = army;
-      army->divisions.AddTail(d);
-    }
-    army->PlaceIn(province);
-    owner->units.AddTail(army);
-    return army;
-  }
-  Front* Open(const std::vector<uint32_t>& ids) { return Front::Open(king, ids); }
-
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
-  Country* player = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* other = nullptr;
-  King* king = nullptr;
-};
+using FrontTest = FrontFixture;
 
 TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
   Front* front = Open({3, 4});

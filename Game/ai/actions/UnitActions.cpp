@@ -238,6 +238,16 @@ void CAIAgent::HaltUnit(Unit* unit) {
   unit->SetAIAgent(agent);
 }
 
+void CAIAgent::StopAndHold(Unit* unit) {
+  if (!unit || unit->ignoreEvents) return;
+  const TypedId id = *unit->GetTypedId();
+  unit->mission.IssueNoMission(unit);
+  if (!UnitExists(id)) return;
+  PostSetTask(unit, 1, unit->location);
+  if (!UnitExists(id)) return;
+  ExecMoveOrder(unit, unit->location, 1, GameDate(), false);
+}
+
 LandUnit* CAIAgent::RaiseArmy(uint32_t provinceId, Country* controller) {
   if (!country || !GetProvince(provinceId)) return nullptr;
   const TypedId id = NewTypedId();

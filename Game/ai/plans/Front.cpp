@@ -472,7 +472,7 @@ void Front::CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_
       if (!u || u->retreat || !u->IsLand() || !u->IsInCombat() || u->deleteRequested || u->ignoreEvents) continue;
       if (u->GetAverageOrganisationRatio() < 0.2f) {
         // A person's units are never halted by the computer.
-        if (halt && IsComputerCommanded(*u)) HaltUnit(u);
+        if (halt && IsComputerCommanded(*u)) StopAndHold(u);
         continue;
       }
       if (!record.attackers.Contains(u)) record.attackers.AddTail(u);
@@ -504,7 +504,7 @@ void Front::ManageEnemyBattle(FrontProvince& record) {
     const float odds = GetAttackRatio(record.GetAttackStrength(1), defence, *p);
     const FrontRules rules(*country, Prefs());
     for (const TypedId& id : IdsOf(record.attackers))
-      if (Unit* u = UnitById(id); u && rules.HaltsAttacker(odds, *u)) HaltUnit(u);
+      if (Unit* u = UnitById(id); u && rules.HaltsAttacker(odds, *u)) StopAndHold(u);
   }
   record.attackers.RemoveAll();
 }
@@ -585,7 +585,7 @@ void Front::DefendProvince(FrontProvince& record) {
       for (const ListNode<TypedId>* b = u->battles.GetHead(); b && !attacking; b = b->next)
         if (const Combat* battle = !b->deleted ? BattleById(b->value) : nullptr) attacking = battle->IsAttacker(u);
       if (attacking) {
-        HaltUnit(u);
+        StopAndHold(u);
         if (!(u = UnitById(unitId))) continue;  // the halt may end a unit
       }
     }
