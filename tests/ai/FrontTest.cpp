@@ -7,6 +7,8 @@
 #include "platform/GameRandom.h"
 #include "support/RecordingSink.h"
 
+#include <algorithm>
+
 namespace {
 
 using FrontTest = FrontFixture;
@@ -198,6 +200,105 @@ TEST_F(FrontTest, AFrontDeletedWithItsKingLeavesNoProvinceNamingIt) {
   computer->DestroyAI();
   EXPECT_EQ(GetProvince(3)->front, nullptr);
   EXPECT_EQ(GetProvince(4)->front, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game hours of the front's queued ticks.
+std::vector<int> QueuedTicks(Scheduler& scheduler, const Front* front) {
+  std::vector<int> hours;
+  scheduler.ForEach([&](CKQEvent* e) {
+    if (e->GetType() == CKQEVT_AI_TICK && e->GetReceiver() == *front->GetTypedId())
+      hours.push_back(e->GetPayload()->stamp.ToHours());
+  });
+  return hours;
+}
+
+TEST_F(FrontTest, ANewFrontTicksInItsHourThenEveryOneOrTwoHours) {
+  Front* front = Open({4});
+  ASSERT_EQ(QueuedTicks(scheduler, front), std::vector<int>{timer.date.ToHours()});
+  std::vector<int> gaps;
+  for (int i = 0; i < 20; ++i) {
+    const int now = timer.date.ToHours();
+    scheduler.RunAll();
+    const std::vector<int> next = QueuedTicks(scheduler, front);
+    ASSERT_EQ(next.size(), 1u);
+    gaps.push_back(next[0] - now);
+    timer.date.FromHours(next[0]);
+  }
+  EXPECT_EQ(front->GetTickCount(), 20);
+  EXPECT_TRUE(std::all_of(gaps.begin(), gaps.end(), [](int g) { return g == 1 || g == 2; }));
+  EXPECT_TRUE(std::count(gaps.begin(), gaps.end(), 1) > 0 && std::count(gaps.begin(), gaps.end(), 2) > 0);
+  EXPECT_TRUE(front->FacesHuman()) << "the enemy next to it is a person's";
+  EXPECT_EQ(front->GetIdleTicks(), 20) << "the line is held";
+}
+
+TEST_F(FrontTest, AnEmptyFrontOnlyReschedulesItself) {
+  Front* front = Open({});
+  scheduler.RunAll();
+  EXPECT_EQ(front->GetTickCount(), 0);
+  EXPECT_EQ(front->GetIdleTicks(), 0);
+  EXPECT_EQ(QueuedTicks(scheduler, front).size(), 1u);
+}
+
+TEST_F(FrontTest, UnderAPersonsMilitaryControlATickGivesNoOrder) {
+  Front* front = Open({3, 4});
+  front->SetHoldLine(false);
+  LandUnit* army = Army(computer, 4, 2);
+  army->divisions.GetHead()->value->organisation = 0.0f;
+  ASSERT_TRUE(front->ReceiveArmy(army));
+  computer->military_control[0] = 1;
+  RecordingSink sink;
+  scheduler.RunAll();
+  EXPECT_EQ(front->GetTickCount(), 1);
+  EXPECT_EQ(front->GetIdleTicks(), 1);
+  for (const RecordedEvent& e : sink.events) EXPECT_EQ(e.type, CKQEVT_AI_TICK);
+  EXPECT_TRUE(front->GetEnemyProvinces().IsEmpty()) << "no management pass either";
+}
+
+TEST_F(FrontTest, AUnitGoneBetweenTicksIsNeverFollowed) {
+  Front* front = Open({3, 4});
+  LandUnit* own = Army(computer, 4, 1);
+  LandUnit* lent = Army(computer, 4, 1);  // another agent's, listed by a support order
+  ASSERT_TRUE(front->ReceiveArmy(own));
+  front->FindProvince(4)->defenders.AddTail(lent);
+  for (LandUnit* u : {own, lent}) {
+    computer->units.Remove(u);
+    u->LeaveAgents();
+    delete u;
+  }
+  EXPECT_FALSE(front->GetArmies()->Contains(own));
+  scheduler.RunAll();  // rebuilds the records without reading what they held
+  EXPECT_TRUE(front->FindProvince(4)->defenders.IsEmpty());
+  EXPECT_EQ(front->GetEnemyProvinces().GetCount(), 1u) << "province 5";
+}
+
+TEST_F(FrontTest, TheArmyToReleaseIsNeverALoneHolderNorOneFacingTheEnemyHere) {
+  Front* front = Open({3, 4});
+  LandUnit* alone = Army(computer, 4, 1);
+  front->ReceiveArmy(alone);
+  EXPECT_EQ(front->SelectArmyToRelease(), nullptr) << "the only standing army of 4";
+
+  LandUnit* second = Army(computer, 4, 1);
+  front->ReceiveArmy(second);
+  LandUnit* intruder = Army(player, 4, 1);
+  EXPECT_EQ(front->SelectArmyToRelease(), nullptr) << "an enemy army stands in 4";
+  intruder->PlaceIn(5);
+
+  LandUnit* hq = Army(computer, 3, 2);
+  hq->divisions.GetHead()->value->type = 10;  // headquarters
+  LandUnit* plain = Army(computer, 3, 1);
+  front->ReceiveArmy(hq);
+  front->ReceiveArmy(plain);
+  LandUnit* elsewhere = Army(computer, 2, 1);
+  front->ReceiveArmy(elsewhere);
+  EXPECT_EQ(front->SelectArmyToRelease(), elsewhere) << "outside the front's provinces";
+  elsewhere->PlaceIn(4);
+  LandUnit* chosen = front->SelectArmyToRelease();
+  EXPECT_NE(chosen, hq) << "an HQ comes last";
+  EXPECT_NE(chosen, nullptr);
 }
 
 }  // namespace
