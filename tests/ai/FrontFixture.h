@@ -23,6 +23,7 @@
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/LandMap.h"
 #include "support/ProvinceBuilding.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
@@ -65,11 +66,7 @@ class FrontFixture : public ::testing::Test {
   void TearDown() override {
     computer->DestroyAI();
     for (Country* c : std::vector<Country*>{computer, player, other})
-      while (ListNode<Unit*>* n = c->units.GetHead()) {
-        Unit* unit = n->value;
-        c->units.RemoveNode(n);
-        delete unit;
-      }
+      qortest::DeleteUnitsOf(c);
     DestroyControlAreas();
     for (uint32_t i : {4u, 6u, 7u}) {
       delete CountryTable[i];
@@ -79,41 +76,12 @@ class FrontFixture : public ::testing::Test {
     DestroyProvinceArray();
     platform::SetDataRoot(".");
   }
-  static void Land(uint32_t id, Country* holder) {
-    Province* p = GetProvince(id);
-    p->terrain = 0;
-    p->area = 1;
-    p->region = 1;
-    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
-    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
-    p->owner = holder;
-    p->controller = holder;
-    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
-    p->army_point.y = p->city_point.y = 100;
-    Infrastructure(id, 1.0f);
-  }
+  static void Land(uint32_t id, Country* holder) { qortest::HoldLand(id, holder); }
   static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
-  void Connect(uint32_t a, uint32_t b, int32_t kind = 0) {
-    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
-    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), kind, 0});
-  }
-  void ApplyGraph() {
-    for (auto& [id, entries] : graph)
-      GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
-                                     static_cast<int32_t>(entries.size()));
-  }
+  void Connect(uint32_t a, uint32_t b, int32_t kind = 0) { qortest::Link(graph, a, b, kind); }
+  void ApplyGraph() { qortest::ApplyLinks(graph); }
   LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    auto* army = new LandUnit(NewTypedId(), owner);
-    for (int i = 0; i < divisions; ++i) {
-      auto* d = new ArmyDivision(kNullId, owner);
-      d->type = type;
-      d->organisation = 30.0f;
-      d->unit = army;
-      army->divisions.AddTail(d);
-    }
-    army->PlaceIn(province);
-    owner->units.AddTail(army);
-    return army;
+    return qortest::NewArmy(owner, province, divisions, type);
   }
   Front* Open(const std::vector<uint32_t>& ids) { return Front::Open(king, ids); }
 
@@ -124,7 +92,7 @@ class FrontFixture : public ::testing::Test {
   ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
   GameTimer timer;
   ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
+  qortest::NeighbourGraph graph;
   Country* player = nullptr;
   AICountry* computer = nullptr;
   AICountry* other = nullptr;
