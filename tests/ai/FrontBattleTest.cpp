@@ -312,3 +312,25 @@ TEST_F(FrontBattleTest, ANewArmyJoinsTheFrontAndItsRecordAndMayBeLent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FrontBattleTest, ArmiesFitForAnOffensive) {
+  front->SetHoldLine(false);
+  computer->supplies = computer->oil = 100000.0f;
+  LandUnit* fit = Fighter(computer, 4, 2);
+  LandUnit* worn = Fighter(computer, 4, 2, 20.0f);  // a third short of organisation
+  for (LandUnit* u : {fit, worn}) ASSERT_TRUE(front->ReceiveArmy(u));
+  List<Unit*> out;
+  front->SelectOffensiveArmies(out);
+  EXPECT_TRUE(out.Contains(fit));
+  EXPECT_FALSE(out.Contains(worn));
+  // An army that burns fuel finds none in an empty stock.
+  for (ListNode<Division*>* n = fit->divisions.GetHead(); n; n = n->next) n->value->fuelconsumption = 1.0f;
+  computer->oil = 0.0f;
+  out.RemoveAll();
+  front->SelectOffensiveArmies(out);
+  EXPECT_FALSE(out.Contains(fit));
+}
+
+}  // namespace

@@ -36,6 +36,17 @@ TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
   EXPECT_EQ(front->GetProvinceNames(), "P3-P4");
 }
 
+TEST_F(FrontTest, AProvinceLiesInOneFrontAtMost) {
+  Front* first = Open({3, 4});
+  Front* second = Open({4});
+  EXPECT_EQ(GetProvince(4)->front, second);
+  EXPECT_FALSE(first->HasProvince(4));
+  EXPECT_EQ(first->GetProvinceNames(), "P3");
+  EXPECT_TRUE(second->RemoveProvince(4));
+  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_FALSE(second->RemoveProvince(4));
+}
+
 TEST_F(FrontTest, ANameListOfNoProvinceIsEmptyAndTheRatioDividesByNothing) {
   Front* front = Open({});
   EXPECT_EQ(front->GetProvinceNames(), "");

@@ -156,6 +156,8 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   Province* p = GetProvince(provinceId);
   if (!p) return nullptr;
   if (FrontProvince* present = FindProvince(provinceId)) return present;
+  // A province lies in one front at most: another front holding it lets it go first.
+  if (auto* previous = dynamic_cast<Front*>(p->front); previous && previous != this) previous->RemoveProvince(provinceId);
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   p->front = this;

@@ -61,8 +61,8 @@ class Front : public CAIPlan {
   // ---- Province records
   const List<FrontProvince*>& GetProvinces() const { return provinces; }
   int32_t GetProvinceCount() const;
-  // Appends a record and names the front in the province; the present record when there
-  // is one already; null for no such province.
+  // Appends a record and names the front in the province, taking it from the front that held
+  // it; the present record when there is one already; null for no such province.
   FrontProvince* AddProvince(uint32_t provinceId);
   // Frees the record; the province names no front any more. False without a record.
   bool RemoveProvince(uint32_t provinceId);
