@@ -334,3 +334,27 @@ TEST_F(FrontBattleTest, ArmiesFitForAnOffensive) {
 }
 
 }  // namespace
+
+namespace {
+
+// An exposed province's defenders retreat unless a neighbouring front province is quiet; one
+// without neighbours retreats. Healthy defenders would otherwise hold.
+TEST_F(FrontBattleTest, AnExposedProvinceRetreatsUnlessANeighbourIsQuiet) {
+  Prefs().base_attack_odds = 0.0f;
+  for (const bool withNeighbour : {false, true}) {
+    battles.clear();
+    lists.clear();
+    LandUnit* holder = Fighter(computer, 4, 2);
+    Landcombat* battle = Fight(4, {Fighter(player, 5, 1)}, {holder});
+    FrontProvince* record = front->FindProvince(4);
+    record->Reset();
+    record->defenders.AddTail(holder);
+    record->exposed = 1;
+    if (withNeighbour) record->AddNeighbour(front->FindProvince(3));
+    RecordingSink sink;
+    front->ManageBattles();
+    EXPECT_EQ(Retreated(sink, battle), !withNeighbour);
+  }
+}
+
+}  // namespace
