@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ThreeCountryMap.h"
+
 #include <map>
 #include <vector>
 
@@ -21,7 +23,6 @@
 #include "platform/PathResolver.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
-#include "support/LandMap.h"
 #include "support/ProvinceBuilding.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
@@ -34,81 +35,23 @@
 
 namespace {
 
-// Country 4 (computer) holds 1-2-3-4 in a line, capital 1; 5 and 6 beyond 4 belong to the
-// player's country 6; 7 is a computer neighbour (country 7) next to 2. Province 10 is an
-// island of country 4 off 3 across the sea 20.
-class GarrisonTest : public ::testing::Test {
+// The map of ThreeCountryMap and province 10, an island of country 4 off 3 across the sea 20.
+class GarrisonTest : public ThreeCountryMap {
  protected:
   void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    player = new Country(6);
-    CountryTable[6] = player;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    other = new AICountry(7);
-    CountryTable[7] = other;
-    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) Land(id, computer);
-    for (uint32_t id : {5u, 6u}) Land(id, player);
-    Land(7, other);
-    GetProvince(20)->terrain = kTerrainOcean;
-    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}, {3, 20},
-                                                                  {20, 10}})
-      Connect(a, b);
-    for (auto& [id, entries] : graph) {
-      Province* p = GetProvince(id);
-      p->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()), static_cast<int32_t>(entries.size()));
-      if (p->IsLand())
-        for (const NeighbourEntry& e : entries)
-          if (GetProvince(static_cast<uint32_t>(e.id))->terrain == kTerrainOcean) p->coastal = 1;
-    }
-    computer->capital = 1;
-    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) computer->national_provinces.AddTail(id);
-    player->capital = 6;
-    other->capital = 7;
-    BuildControlAreas();
-    RebuildAreaNeighbourLists();
-    computer->StartAI();
-    king = computer->GetKing();
-    ASSERT_NE(king, nullptr);
-    garrison = king->GetGarrison();
+    ThreeCountryMap::SetUp();
+    garrison = king ? king->GetGarrison() : nullptr;
     ASSERT_NE(garrison, nullptr);
   }
-  void TearDown() override {
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, player, other})
-      qortest::DeleteUnitsOf(c);
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  static void Land(uint32_t id, Country* holder) { qortest::HoldLand(id, holder); }
-  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
-  void Connect(uint32_t a, uint32_t b) { qortest::Link(graph, a, b); }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    return qortest::NewArmy(owner, province, divisions, type);
+  void AddToMap() override {
+    Land(10, computer);
+    GetProvince(20)->terrain = kTerrainOcean;
+    Connect(3, 20);
+    Connect(20, 10);
+    computer->national_provinces.AddTail(10);
   }
   GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
 
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  qortest::NeighbourGraph graph;
-  Country* player = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* other = nullptr;
-  King* king = nullptr;
   Garrison* garrison = nullptr;
 };
 
