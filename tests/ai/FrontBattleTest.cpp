@@ -358,3 +358,27 @@ TEST_F(FrontBattleTest, AnExposedProvinceRetreatsUnlessANeighbourIsQuiet) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tick gathers its records itself: a spent attacker out of the front is halted, unless a
+// person holds the country's military control, when the tick gives no order at all.
+TEST_F(FrontBattleTest, TheTickHaltsASpentAttackUnlessAPersonCommands) {
+  for (const bool controlled : {true, false}) {
+    battles.clear();
+    lists.clear();
+    LandUnit* spent = Fighter(computer, 4, 1, 1.0f);
+    ASSERT_TRUE(front->ReceiveArmy(spent));
+    Fight(5, {spent}, {Fighter(player, 5, 1)});
+    computer->military_control[0] = controlled ? 1 : 0;
+    RecordingSink sink;
+    scheduler.RunAll();
+    EXPECT_EQ(Halted(sink, spent), !controlled);
+    if (controlled) {
+      for (const RecordedEvent& e : sink.events) EXPECT_EQ(e.type, CKQEVT_AI_TICK);
+    }
+    timer.date.AddHours(2);
+  }
+}
+
+}  // namespace

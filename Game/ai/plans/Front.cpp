@@ -111,6 +111,8 @@ void Front::Cancel() {
 void Front::Dismiss() {
   if (dismissed) return;
   dismissed = 1;
+  // However it ends, the King lists no front that is about to go.
+  if (King* king = GetKing()) king->GetFronts().Remove(this);
   CAIPlan::Dismiss();
 }
 
