@@ -202,6 +202,8 @@ TEST_F(FrontTest, ARetiredFrontFreesItsProvincesAndGivesItsArmiesBack) {
   EXPECT_FALSE(king->GetFronts().Contains(front));
   EXPECT_EQ(army->GetAIAgent(), king);
   EXPECT_TRUE(king->GetArmies()->Contains(army));
+  EXPECT_FALSE(front->ReceiveArmy(army)) << "an ended front takes no army";
+  EXPECT_EQ(army->GetAIAgent(), king);
   scheduler.RunAll();
   EXPECT_TRUE(king->GetChildren().Find(front) == nullptr);
 }

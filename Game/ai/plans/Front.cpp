@@ -119,7 +119,8 @@ void Front::Dismiss() {
 // ---- Units
 
 bool Front::ReceiveArmy(LandUnit* army) {
-  if (!army || army->HasGarrison() || army->HasLockedDivision()) return false;
+  // An ended front would take the army from its agent without keeping it.
+  if (!army || IsCanceled() || IsFinished() || army->HasGarrison() || army->HasLockedDivision()) return false;
   if (Alive(army) && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
   AddUnit(army);
   return true;
@@ -135,7 +136,7 @@ void Front::ReleaseArmy(LandUnit* army) {
 }
 
 bool Front::ReceiveAir(AirUnit* air) {
-  if (!air) return false;
+  if (!air || IsCanceled() || IsFinished()) return false;
   AddUnit(air);
   return true;
 }
