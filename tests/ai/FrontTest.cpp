@@ -2,138 +2,16 @@
 // measures, joining two fronts, its retirement, the army it gives up and its hourly tick.
 #include "ai/plans/Front.h"
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <vector>
-
-#include "ai/AICountry.h"
-#include "ai/agents/King.h"
-#include "ai/plans/FrontProvince.h"
-#include "ai/plans/Garrison.h"
-#include "core/Identity.h"
-#include "country/AIEventRouter.h"
-#include "country/AIPreferences.h"
-#include "country/CountrySeams.h"
-#include "events/GameTimer.h"
-#include "events/Scheduler.h"
-#include "military/Division.h"
-#include "military/Mission.h"
-#include "military/Unit.h"
+#include "FrontFixture.h"
+#include "events/EventTypes.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
-#include "rules/ProvinceImprovement.h"
-#include "support/ProvinceBuilding.h"
-#include "support/ScopedIdRegistries.h"
-#include "support/ScopedSeams.h"
-#include "support/ScopedService.h"
-#include "support/TestDir.h"
-#include "world/Area.h"
-#include "world/Province.h"
+#include "support/RecordingSink.h"
+
+#include <algorithm>
 
 namespace {
 
-// Country 4 (computer) holds 1-2-3-4 in a line; the player's country 6 holds 5 and 6 beyond 4
-// and is at war with it; 7 (country 7, computer, at peace) lies next to 2.
-class FrontTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    player = new Country(6);
-    CountryTable[6] = player;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    other = new AICountry(7);
-    CountryTable[7] = other;
-    for (uint32_t id : {1u, 2u, 3u, 4u}) Land(id, computer);
-    for (uint32_t id : {5u, 6u}) Land(id, player);
-    Land(7, other);
-    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}})
-      Connect(a, b);
-    ApplyGraph();
-    for (uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 7u}) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
-    computer->capital = 1;
-    for (uint32_t id : {1u, 2u, 3u, 4u}) computer->national_provinces.AddTail(id);
-    player->capital = 6;
-    other->capital = 7;
-    computer->relations.Get(6).war = player->relations.Get(4).war = 1;
-    BuildControlAreas();
-    RebuildAreaNeighbourLists();
-    computer->StartAI();
-    king = computer->GetKing();
-    ASSERT_NE(king, nullptr);
-  }
-  void TearDown() override {
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, player, other})
-      while (ListNode<Unit*>* n = c->units.GetHead()) {
-        Unit* unit = n->value;
-        c->units.RemoveNode(n);
-        delete unit;
-      }
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  static void Land(uint32_t id, Country* holder) {
-    Province* p = GetProvince(id);
-    p->terrain = 0;
-    p->area = 1;
-    p->region = 1;
-    if (!holder->owned_provinces.Contains(id)) holder->owned_provinces.AddTail(id);
-    if (!holder->controlled_provinces.Contains(id)) holder->controlled_provinces.AddTail(id);
-    p->owner = holder;
-    p->controller = holder;
-    p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
-    p->army_point.y = p->city_point.y = 100;
-    Infrastructure(id, 1.0f);
-  }
-  static void Infrastructure(uint32_t id, float level) { qortest::SetBuilding(id, kInfrastructure, level); }
-  void Connect(uint32_t a, uint32_t b, int32_t kind = 0) {
-    graph[a].push_back(NeighbourEntry{static_cast<int32_t>(b), kind, 0});
-    graph[b].push_back(NeighbourEntry{static_cast<int32_t>(a), kind, 0});
-  }
-  void ApplyGraph() {
-    for (auto& [id, entries] : graph)
-      GetProvince(id)->SetNeighbours(entries.data(), static_cast<int32_t>(entries.size()),
-                                     static_cast<int32_t>(entries.size()));
-  }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions, int32_t type = 0) {
-    auto* army = new LandUnit(NewTypedId(), owner);
-    for (int i = 0; i < divisions; ++i) {
-      auto* d = new ArmyDivision(kNullId, owner);
-      d->type = type;
-      d->organisation = 30.0f;
-      d->unit = army;
-      army->divisions.AddTail(d);
-    }
-    army->PlaceIn(province);
-    owner->units.AddTail(army);
-    return army;
-  }
-  Front* Open(const std::vector<uint32_t>& ids) { return Front::Open(king, ids); }
-
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  std::map<uint32_t, std::vector<NeighbourEntry>> graph;
-  Country* player = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* other = nullptr;
-  King* king = nullptr;
-};
+using FrontTest = FrontFixture;
 
 TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
   Front* front = Open({3, 4});
@@ -156,6 +34,17 @@ TEST_F(FrontTest, TheKingOpensAFrontWithItsRecords) {
   EXPECT_EQ(front->GetProvinceCount(), 2);
   EXPECT_EQ(front->AddProvince(99999), nullptr);
   EXPECT_EQ(front->GetProvinceNames(), "P3-P4");
+}
+
+TEST_F(FrontTest, AProvinceLiesInOneFrontAtMost) {
+  Front* first = Open({3, 4});
+  Front* second = Open({4});
+  EXPECT_EQ(GetProvince(4)->front, second);
+  EXPECT_FALSE(first->HasProvince(4));
+  EXPECT_EQ(first->GetProvinceNames(), "P3");
+  EXPECT_TRUE(second->RemoveProvince(4));
+  EXPECT_EQ(GetProvince(4)->front, nullptr);
+  EXPECT_FALSE(second->RemoveProvince(4));
 }
 
 TEST_F(FrontTest, ANameListOfNoProvinceIsEmptyAndTheRatioDividesByNothing) {
@@ -313,6 +202,8 @@ TEST_F(FrontTest, ARetiredFrontFreesItsProvincesAndGivesItsArmiesBack) {
   EXPECT_FALSE(king->GetFronts().Contains(front));
   EXPECT_EQ(army->GetAIAgent(), king);
   EXPECT_TRUE(king->GetArmies()->Contains(army));
+  EXPECT_FALSE(front->ReceiveArmy(army)) << "an ended front takes no army";
+  EXPECT_EQ(army->GetAIAgent(), king);
   scheduler.RunAll();
   EXPECT_TRUE(king->GetChildren().Find(front) == nullptr);
 }
@@ -322,6 +213,105 @@ TEST_F(FrontTest, AFrontDeletedWithItsKingLeavesNoProvinceNamingIt) {
   computer->DestroyAI();
   EXPECT_EQ(GetProvince(3)->front, nullptr);
   EXPECT_EQ(GetProvince(4)->front, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The game hours of the front's queued ticks.
+std::vector<int> QueuedTicks(Scheduler& scheduler, const Front* front) {
+  std::vector<int> hours;
+  scheduler.ForEach([&](CKQEvent* e) {
+    if (e->GetType() == CKQEVT_AI_TICK && e->GetReceiver() == *front->GetTypedId())
+      hours.push_back(e->GetPayload()->stamp.ToHours());
+  });
+  return hours;
+}
+
+TEST_F(FrontTest, ANewFrontTicksInItsHourThenEveryOneOrTwoHours) {
+  Front* front = Open({4});
+  ASSERT_EQ(QueuedTicks(scheduler, front), std::vector<int>{timer.date.ToHours()});
+  std::vector<int> gaps;
+  for (int i = 0; i < 20; ++i) {
+    const int now = timer.date.ToHours();
+    scheduler.RunAll();
+    const std::vector<int> next = QueuedTicks(scheduler, front);
+    ASSERT_EQ(next.size(), 1u);
+    gaps.push_back(next[0] - now);
+    timer.date.FromHours(next[0]);
+  }
+  EXPECT_EQ(front->GetTickCount(), 20);
+  EXPECT_TRUE(std::all_of(gaps.begin(), gaps.end(), [](int g) { return g == 1 || g == 2; }));
+  EXPECT_TRUE(std::count(gaps.begin(), gaps.end(), 1) > 0 && std::count(gaps.begin(), gaps.end(), 2) > 0);
+  EXPECT_TRUE(front->FacesHuman()) << "the enemy next to it is a person's";
+  EXPECT_EQ(front->GetIdleTicks(), 20) << "the line is held";
+}
+
+TEST_F(FrontTest, AnEmptyFrontOnlyReschedulesItself) {
+  Front* front = Open({});
+  scheduler.RunAll();
+  EXPECT_EQ(front->GetTickCount(), 0);
+  EXPECT_EQ(front->GetIdleTicks(), 0);
+  EXPECT_EQ(QueuedTicks(scheduler, front).size(), 1u);
+}
+
+TEST_F(FrontTest, UnderAPersonsMilitaryControlATickGivesNoOrder) {
+  Front* front = Open({3, 4});
+  front->SetHoldLine(false);
+  LandUnit* army = Army(computer, 4, 2);
+  army->divisions.GetHead()->value->organisation = 0.0f;
+  ASSERT_TRUE(front->ReceiveArmy(army));
+  computer->military_control[0] = 1;
+  RecordingSink sink;
+  scheduler.RunAll();
+  EXPECT_EQ(front->GetTickCount(), 1);
+  EXPECT_EQ(front->GetIdleTicks(), 1);
+  for (const RecordedEvent& e : sink.events) EXPECT_EQ(e.type, CKQEVT_AI_TICK);
+  EXPECT_TRUE(front->GetEnemyProvinces().IsEmpty()) << "no management pass either";
+}
+
+TEST_F(FrontTest, AUnitGoneBetweenTicksIsNeverFollowed) {
+  Front* front = Open({3, 4});
+  LandUnit* own = Army(computer, 4, 1);
+  LandUnit* lent = Army(computer, 4, 1);  // another agent's, listed by a support order
+  ASSERT_TRUE(front->ReceiveArmy(own));
+  front->FindProvince(4)->defenders.AddTail(lent);
+  for (LandUnit* u : {own, lent}) {
+    computer->units.Remove(u);
+    u->LeaveAgents();
+    delete u;
+  }
+  EXPECT_FALSE(front->GetArmies()->Contains(own));
+  scheduler.RunAll();  // rebuilds the records without reading what they held
+  EXPECT_TRUE(front->FindProvince(4)->defenders.IsEmpty());
+  EXPECT_EQ(front->GetEnemyProvinces().GetCount(), 1u) << "province 5";
+}
+
+TEST_F(FrontTest, TheArmyToReleaseIsNeverALoneHolderNorOneFacingTheEnemyHere) {
+  Front* front = Open({3, 4});
+  LandUnit* alone = Army(computer, 4, 1);
+  front->ReceiveArmy(alone);
+  EXPECT_EQ(front->SelectArmyToRelease(), nullptr) << "the only standing army of 4";
+
+  LandUnit* second = Army(computer, 4, 1);
+  front->ReceiveArmy(second);
+  LandUnit* intruder = Army(player, 4, 1);
+  EXPECT_EQ(front->SelectArmyToRelease(), nullptr) << "an enemy army stands in 4";
+  intruder->PlaceIn(5);
+
+  LandUnit* hq = Army(computer, 3, 2);
+  hq->divisions.GetHead()->value->type = 10;  // headquarters
+  LandUnit* plain = Army(computer, 3, 1);
+  front->ReceiveArmy(hq);
+  front->ReceiveArmy(plain);
+  LandUnit* elsewhere = Army(computer, 2, 1);
+  front->ReceiveArmy(elsewhere);
+  EXPECT_EQ(front->SelectArmyToRelease(), elsewhere) << "outside the front's provinces";
+  elsewhere->PlaceIn(4);
+  LandUnit* chosen = front->SelectArmyToRelease();
+  EXPECT_NE(chosen, hq) << "an HQ comes last";
+  EXPECT_NE(chosen, nullptr);
 }
 
 }  // namespace

@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ThreeCountryMap.h"
+
 #include <map>
 #include <vector>
 
-#include "SmallWorldTest.h"
 #include "ai/AICountry.h"
 #include "core/Identity.h"
 #include "ai/agents/King.h"
@@ -34,43 +35,23 @@
 
 namespace {
 
-// Country 4 (computer) holds 1-2-3-4 in a line, capital 1; 5 and 6 beyond 4 belong to the
-// player's country 6; 7 is a computer neighbour (country 7) next to 2. Province 10 is an
-// island of country 4 off 3 across the sea 20.
-class GarrisonTest : public qortest::SmallWorldTest {
+// The map of ThreeCountryMap and province 10, an island of country 4 off 3 across the sea 20.
+class GarrisonTest : public ThreeCountryMap {
  protected:
   void SetUp() override {
-    OpenWorld();
-    player = MakeCountry<Country>(6);
-    computer = MakeCountry<AICountry>(4);
-    other = MakeCountry<AICountry>(7);
-    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) Land(id, computer);
-    for (uint32_t id : {5u, 6u}) Land(id, player);
-    Land(7, other);
-    GetProvince(20)->terrain = kTerrainOcean;
-    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {2, 7}, {3, 20},
-                                                                  {20, 10}})
-      Connect(a, b);
-    ApplyGraph();
-    computer->capital = 1;
-    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) computer->national_provinces.AddTail(id);
-    player->capital = 6;
-    other->capital = 7;
-    BuildControlAreas();
-    RebuildAreaNeighbourLists();
-    computer->StartAI();
-    king = computer->GetKing();
-    ASSERT_NE(king, nullptr);
-    garrison = king->GetGarrison();
+    ThreeCountryMap::SetUp();
+    garrison = king ? king->GetGarrison() : nullptr;
     ASSERT_NE(garrison, nullptr);
   }
-  void TearDown() override { CloseWorld({computer, player, other}); }
+  void AddToMap() override {
+    Land(10, computer);
+    GetProvince(20)->terrain = kTerrainOcean;
+    Connect(3, 20);
+    Connect(20, 10);
+    computer->national_provinces.AddTail(10);
+  }
   GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
 
-  Country* player = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* other = nullptr;
-  King* king = nullptr;
   Garrison* garrison = nullptr;
 };
 

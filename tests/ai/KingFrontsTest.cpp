@@ -6,19 +6,29 @@
 #include <string>
 #include <vector>
 
-#include "SmallWorldTest.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/Garrison.h"
+#include "core/Identity.h"
 #include "core/Log.h"
+#include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
+#include "country/CountrySeams.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
+#include "platform/PathResolver.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/LandMap.h"
 #include "support/ProvinceBuilding.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedSeams.h"
+#include "support/ScopedService.h"
+#include "support/TestDir.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
@@ -30,20 +40,26 @@ namespace {
 //   8 - 1 - 2 - 3
 //       |   |   |
 //       5 - 6 - 7
-class KingFrontsTest : public qortest::SmallWorldTest {
+class KingFrontsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    OpenWorld();
-    enemy = MakeCountry<Country>(6);
-    computer = MakeCountry<AICountry>(4);
-    neutral = MakeCountry<AICountry>(7);
-    for (uint32_t id : {1u, 2u, 3u, 8u}) Land(id, computer);
-    for (uint32_t id : {5u, 7u}) Land(id, enemy);
-    Land(6, neutral);
+    dir = qortest::FreshDir();
+    platform::SetDataRoot(dir.string());
+    CreateProvinceArray();
+    timer.date = GameDate(0, 1, 1, 1936);
+    enemy = new Country(6);
+    CountryTable[6] = enemy;
+    computer = new AICountry(4);
+    CountryTable[4] = computer;
+    neutral = new AICountry(7);
+    CountryTable[7] = neutral;
+    for (uint32_t id : {1u, 2u, 3u, 8u}) qortest::HoldLand(id, computer);
+    for (uint32_t id : {5u, 7u}) qortest::HoldLand(id, enemy);
+    qortest::HoldLand(6, neutral);
     for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{
              {8, 1}, {1, 2}, {2, 3}, {1, 5}, {2, 6}, {3, 7}, {5, 6}, {6, 7}})
-      Connect(a, b);
-    ApplyGraph();
+      qortest::Link(graph, a, b);
+    qortest::ApplyLinks(graph);
     for (uint32_t id = 1; id <= 8; ++id) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
     computer->capital = 1;
     for (uint32_t id : {1u, 2u, 3u, 8u}) computer->national_provinces.AddTail(id);
@@ -61,7 +77,19 @@ class KingFrontsTest : public qortest::SmallWorldTest {
   void TearDown() override {
     SetAILogListener(nullptr);
     scheduler.RunAll();  // the ends of canceled fronts
-    CloseWorld({computer, enemy, neutral});
+    computer->DestroyAI();
+    for (Country* c : std::vector<Country*>{computer, enemy, neutral}) qortest::DeleteUnitsOf(c);
+    DestroyControlAreas();
+    for (uint32_t i : {4u, 6u, 7u}) {
+      delete CountryTable[i];
+      CountryTable[i] = nullptr;
+    }
+    AIEventRouter::Clear();
+    DestroyProvinceArray();
+    platform::SetDataRoot(".");
+  }
+  LandUnit* Army(Country* owner, uint32_t province, int divisions) {
+    return qortest::NewArmy(owner, province, divisions);
   }
   static void War(Country* a, Country* b) {
     a->relations.Get(b->GetIndex()).war = 1;
@@ -90,6 +118,14 @@ class KingFrontsTest : public qortest::SmallWorldTest {
     return false;
   }
 
+  std::filesystem::path dir;
+  qortest::ScopedIdRegistries registries;
+  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  qortest::NeighbourGraph graph;
   Country* enemy = nullptr;
   AICountry* computer = nullptr;
   AICountry* neutral = nullptr;

@@ -238,6 +238,33 @@ void CAIAgent::HaltUnit(Unit* unit) {
   unit->SetAIAgent(agent);
 }
 
+void CAIAgent::StopAndHold(Unit* unit) {
+  if (!unit || unit->ignoreEvents) return;
+  const TypedId id = *unit->GetTypedId();
+  unit->mission.IssueNoMission(unit);
+  if (!UnitExists(id)) return;
+  PostSetTask(unit, 1, unit->location);
+  if (!UnitExists(id)) return;
+  ExecMoveOrder(unit, unit->location, 1, GameDate(), false);
+}
+
+LandUnit* CAIAgent::RaiseArmy(uint32_t provinceId, Country* controller) {
+  if (!country || !GetProvince(provinceId)) return nullptr;
+  const TypedId id = NewTypedId();
+  country->PostCreateArmy(id, provinceId, kNullId, "");
+  auto* army = dynamic_cast<LandUnit*>(dynamic_cast<Unit*>(FindObject(id)));
+  if (!army) return nullptr;
+  ReceiveArmy(army);
+  if (controller && controller != country) {
+    auto* lend = new SetUnitControlEvent(CKQEVT_SET_ORIGINAL_OWNER, id);
+    lend->Record().unit = id;
+    lend->Record().country = controller->GetIndex();
+    lend->Record().flag = 0;
+    ExecEventNetLocal(lend);
+  }
+  return army;
+}
+
 int CAIAgent::CountEnemyDivisionsIn(Province* province) { return EnemyDivisions(*this, province); }
 
 int CAIAgent::CountEnemyDivisionsAround(Province* province) {

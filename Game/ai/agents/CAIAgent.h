@@ -143,6 +143,12 @@ class CAIAgent : public AIObject {
   int MoveFleetSafely(NavalUnit* fleet, Province* target, int stopShort);
   int MoveUnitSafely(Unit* unit, Province* target, int stopShort);
   void HaltUnit(Unit* unit);
+  // The unit breaks off what it does, attacks included, and holds where it stands: no
+  // mission, the task of holding its province and a move order to it.
+  void StopAndHold(Unit* unit);
+  // A new army of the country in the province (the creation runs at once), offered to this
+  // agent and lent to the controller when that is another country. Null when none was made.
+  LandUnit* RaiseArmy(uint32_t provinceId, Country* controller);
   int CountEnemyDivisionsIn(Province* province);
   int CountEnemyDivisionsAround(Province* province);
   bool ShouldRedeploy(LandUnit* army, int targetProvince);

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ai/agents/King.h"
+#include "ai/plans/Front.h"
+#include "ai/plans/Garrison.h"
 #include "core/Identity.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -99,7 +101,21 @@ ProductionAgent::Split ProductionAgent::ComputeSplit() const {
   if (stock < 10000.0f) supplies += 0.1f;
   if (stock < 7.0f * need) supplies *= 1.1f;
   if (stock < need) supplies *= 1.25f;
-  // PENDING(fronts): the offensive units of the King's fronts add their supply need at war.
+  if (atWar && king) {
+    List<Unit*> offensive;
+    garrison::ForEachLive(king->GetFronts(), [&](Front* front) { front->SelectOffensiveArmies(offensive); });
+    // Without a stock any need is more than it holds; nothing needed asks for nothing.
+    const float offensiveNeed = c.GetSupplyNeed(offensive);
+    float x = 0.0f;
+    if (stock > 0.0f)
+      x = (offensiveNeed / stock - 0.8f) / 12.0f;
+    else if (offensiveNeed > 0.0f)
+      x = 1.0f;
+    if (x > 0.15f)
+      supplies += 0.15f;
+    else if (x > 0.0f)
+      supplies += x;
+  }
   if (stock > 25.0f * ic) supplies -= (stock / (25.0f * ic) - 1.0f) * supplies * 0.25f;
   supplies = std::max(supplies, 0.0f);
 

@@ -14,7 +14,9 @@
 #include "military/Division.h"
 #include "military/Mission.h"
 #include "military/Unit.h"
+#include "military/UnitList.h"
 #include "platform/GameRandom.h"
+#include "rules/Combat.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
@@ -109,13 +111,16 @@ void Front::Cancel() {
 void Front::Dismiss() {
   if (dismissed) return;
   dismissed = 1;
+  // However it ends, the King lists no front that is about to go.
+  if (King* king = GetKing()) king->GetFronts().Remove(this);
   CAIPlan::Dismiss();
 }
 
 // ---- Units
 
 bool Front::ReceiveArmy(LandUnit* army) {
-  if (!army || army->HasGarrison() || army->HasLockedDivision()) return false;
+  // An ended front would take the army from its agent without keeping it.
+  if (!army || IsCanceled() || IsFinished() || army->HasGarrison() || army->HasLockedDivision()) return false;
   if (Alive(army) && army->mission.type != MISSION_NONE) army->mission.IssueNoMission(army);
   AddUnit(army);
   return true;
@@ -131,7 +136,7 @@ void Front::ReleaseArmy(LandUnit* army) {
 }
 
 bool Front::ReceiveAir(AirUnit* air) {
-  if (!air) return false;
+  if (!air || IsCanceled() || IsFinished()) return false;
   AddUnit(air);
   return true;
 }
@@ -154,6 +159,8 @@ FrontProvince* Front::AddProvince(uint32_t provinceId) {
   Province* p = GetProvince(provinceId);
   if (!p) return nullptr;
   if (FrontProvince* present = FindProvince(provinceId)) return present;
+  // A province lies in one front at most: another front holding it lets it go first.
+  if (auto* previous = dynamic_cast<Front*>(p->front); previous && previous != this) previous->RemoveProvince(provinceId);
   auto* record = new FrontProvince(provinceId);
   provinces.AddTail(record);
   p->front = this;
@@ -356,7 +363,7 @@ int Front::RunTick() {
   if (facesHuman) interval = static_cast<int>(platform::GameRand() % 2) + 1;
   ++tickCount;
   const bool controlled = country->IsUnderPlayerMilitaryControl();
-  // PENDING(front management): the management pass rebuilds the records while not controlled.
+  if (!controlled) RebuildRecords();
   busy = 1;
   ManageBattles();
   if (!holdLine && !controlled) {
@@ -373,11 +380,259 @@ int Front::RunTick() {
   return interval;
 }
 
+// ---- The records between management passes
+
+// PENDING(front management): the full pass also measures strengths, threats, flanks and
+// requests; until then each working tick gathers the units and enemy records afresh, so no
+// record keeps a unit past the hour it was gathered in.
+void Front::RebuildRecords() {
+  if (!country) return;
+  facesHuman = 0;
+  while (ListNode<FrontProvince*>* n = enemyProvinces.GetHead()) {
+    FrontProvince* record = n->value;
+    enemyProvinces.RemoveNode(n);
+    delete record;
+  }
+  garrison::ForEachLive(provinces, [](FrontProvince* record) { record->Reset(); });
+  for (FrontProvince* record : Snapshot(provinces)) {
+    const uint32_t id = record->GetProvinceId();
+    garrison::ForEachLive(armies, [&](LandUnit* army) {
+      if (Alive(army) && army->GetDestination() == id && !record->defenders.Contains(army))
+        record->defenders.AddTail(army);
+    });
+    garrison::ForEachPassableNeighbour(GetProvince(id), [&](Province& n) {
+      if (FrontProvince* own = FindProvince(n.GetId())) {
+        record->AddNeighbour(own);
+        return;
+      }
+      if (n.IsSea() || !n.controller || !country->IsAtWarWith(n.controller->GetIndex())) return;
+      if (!n.controller->IsComputerControlled()) facesHuman = 1;
+      for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
+        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId()) return;
+      auto* enemy = new FrontProvince(n.GetId());
+      enemyProvinces.AddTail(enemy);
+      if (UnitStack* units = n.GetUnits())
+        garrison::ForEachLive(*units, [&](Unit* u) {
+          const Country* c = u->GetController();
+          if (Alive(u) && u->IsLand() && c && country->IsAtWarWith(c->GetIndex())) enemy->defenders.AddTail(u);
+        });
+    });
+  }
+}
+
 // ---- Battle phase and helpers
 
-void Front::ManageBattles() {}
+namespace {
 
-void Front::SelectOffensiveArmies(List<Unit*>& out) const { (void)out; }
+Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
+
+std::vector<TypedId> IdsOf(const List<Unit*>& list) {
+  std::vector<TypedId> ids;
+  garrison::ForEachLive(list, [&](Unit* u) { ids.push_back(*u->GetTypedId()); });
+  return ids;
+}
+
+// The battles in the province, by id: halting or retreating a unit may end one.
+std::vector<TypedId> BattlesIn(const Province& p) {
+  std::vector<TypedId> ids;
+  if (p.combats) garrison::ForEachLive(*p.combats, [&](Combat* battle) { ids.push_back(battle->GetId()); });
+  return ids;
+}
+
+Combat* BattleById(const TypedId& id) { return dynamic_cast<Combat*>(FindObject(id)); }
+
+bool IsComputerCommanded(const Unit& unit) {
+  const Country* commander = unit.GetController();
+  return commander && commander->IsComputerControlled();
+}
+
+int32_t SumDivisions(const List<Unit*>& units) {
+  int32_t sum = 0;
+  garrison::ForEachLive(units, [&](Unit* u) { sum += Divisions(u); });
+  return sum;
+}
+
+// The mean of the divisions' missing organisation, in per cent of their maximum.
+float AverageOrganisationDeficit(const Unit& unit) {
+  float sum = 0.0f;
+  int32_t all = 0;
+  garrison::ForEachLive(unit.divisions, [&](Division* d) {
+    const float max = d->GetMaxOrganisation();
+    sum += max > 0.0f ? (1.0f - d->GetOrganisation() / max) * 100.0f : 100.0f;
+    ++all;
+  });
+  return all ? sum / static_cast<float>(all) : 0.0f;
+}
+
+}  // namespace
+
+void Front::CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins) {
+  const Province* p = GetProvince(record.province);
+  if (!p) return;
+  for (const TypedId& battleId : BattlesIn(*p)) {
+    Combat* battle = BattleById(battleId);
+    if (!battle || !battle->attacker) continue;
+    for (const TypedId& id : IdsOf(battle->attacker->GetUnits())) {
+      Unit* u = UnitById(id);
+      if (!u || u->retreat || !u->IsLand() || !u->IsInCombat() || u->deleteRequested || u->ignoreEvents) continue;
+      if (u->GetAverageOrganisationRatio() < 0.2f) {
+        // A person's units are never halted by the computer.
+        if (halt && IsComputerCommanded(*u)) StopAndHold(u);
+        continue;
+      }
+      if (!record.attackers.Contains(u)) record.attackers.AddTail(u);
+      if (!origins) continue;
+      battle = BattleById(battleId);
+      const auto* side = battle ? dynamic_cast<const LandCombatSide*>(battle->attacker) : nullptr;
+      const uint32_t origin = side ? side->GetOrigin(*u) : u->prevprov;
+      if (origin != 0 && std::find(origins->begin(), origins->end(), origin) == origins->end())
+        origins->push_back(origin);
+    }
+  }
+}
+
+void Front::ManageBattles() {
+  if (!country || country->IsUnderPlayerMilitaryControl()) return;
+  for (FrontProvince* record : Snapshot(enemyProvinces)) ManageEnemyBattle(*record);
+  for (FrontProvince* record : Snapshot(provinces)) DefendProvince(*record);
+  // What the defence lent to neighbours' lists does not outlive the pass.
+  garrison::ForEachLive(provinces, [](FrontProvince* record) { record->attackers.RemoveAll(); });
+}
+
+void Front::ManageEnemyBattle(FrontProvince& record) {
+  const Province* p = GetProvince(record.GetProvinceId());
+  if (p && p->HasCombat()) {
+    std::vector<uint32_t> origins;
+    CollectAttackers(record, true, &origins);
+    const float defence =
+        record.GetDefenceStrength(0) * FrontRules::GetOriginFactor(static_cast<int32_t>(origins.size()));
+    const float odds = GetAttackRatio(record.GetAttackStrength(1), defence, *p);
+    const FrontRules rules(*country, Prefs());
+    for (const TypedId& id : IdsOf(record.attackers))
+      if (Unit* u = UnitById(id); u && rules.HaltsAttacker(odds, *u)) StopAndHold(u);
+  }
+  record.attackers.RemoveAll();
+}
+
+void Front::DefendProvince(FrontProvince& record) {
+  const uint32_t id = record.GetProvinceId();
+  const Province* p = GetProvince(id);
+  const FrontPrefs& prefs = Prefs();
+  if (!p || FrontRules(*country, prefs).IsLeftToItself(*p) || !p->HasCombat()) {
+    record.attackers.RemoveAll();
+    return;
+  }
+  // Support from the neighbours: what each may spare beyond the share it keeps.
+  std::vector<TypedId> candidates;
+  garrison::ForEachPassableNeighbour(p, [&](Province& n) {
+    const Country* c = n.controller;
+    if (n.IsSea() || !c || (c != country && !c->GetRelationFlag37(country->GetIndex()))) return;
+    UnitStack* units = n.GetUnits();
+    if (!units) return;
+    int32_t supporting = 0;
+    int32_t present = 0;
+    garrison::ForEachLive(*units, [&](Unit* u) {
+      ++present;
+      if (u->IsLand() && u->mission.type == MISSION_SUPPORT_DEFENSE && IsFrontlineProvince(u->location))
+        supporting += Divisions(u);
+    });
+    const FrontProvince* held = FindProvince(n.GetId());
+    const int32_t limit =
+        held ? static_cast<int32_t>(static_cast<float>(SumDivisions(held->defenders)) * prefs.support_defense_prop) : 0;
+    for (const TypedId& unitId : IdsOf(*units)) {
+      if (supporting >= limit) break;
+      Unit* u = UnitById(unitId);
+      if (!u || !Alive(u) || !u->IsLand() || u->IsInCombat() || u->IsMoving() || u->retreat) continue;
+      if (!(u->currentCombat == kNullId) || u->owner != country || present < 2) continue;
+      if (Divisions(u) + supporting > limit) continue;
+      candidates.push_back(unitId);
+      supporting += Divisions(u);
+    }
+  });
+  const auto odds = [&] { return GetAttackRatio(record.GetAttackStrength(0), record.GetDefenceStrength(0), *p); };
+  float current = odds();
+  const GameDate today = GetGameDate();
+  for (const TypedId& unitId : candidates) {
+    if (current >= prefs.base_attack_odds) break;
+    Unit* u = UnitById(unitId);
+    if (!u) continue;
+    if (!record.defenders.Contains(u)) record.defenders.AddTail(u);
+    u->mission.IssueOrder(u, MISSION_SUPPORT_DEFENSE, id, 1.0f, 1, 1, today, GameDate(), 1);
+    current = odds();
+  }
+  // Retreat and break-off from the odds, the province's worth and the defenders' state.
+  const float threshold =
+      10.0f * country->GetOccupationRatio() + 0.1f * static_cast<float>(p->points) + 2.0f;
+  UnitList defenders;
+  defenders.AddAll(record.defenders);
+  const float organisation = defenders.GetAverageOrganisation();
+  bool retreat = current >= threshold || organisation <= 5.0f;
+  const bool breakOff = current >= 0.5f * threshold || organisation <= 15.0f;
+  if (record.exposed) {
+    retreat = true;
+    for (FrontSector* neighbour : Snapshot(record.neighbours)) {
+      const Province* q = GetProvince(neighbour->province);
+      if (!q || !q->HasCombat()) {
+        retreat = false;
+        continue;
+      }
+      CollectAttackers(*neighbour, false, nullptr);
+      retreat = GetAttackRatio(neighbour->GetAttackStrength(1), neighbour->GetDefenceStrength(1), *q) > 1.5f;
+    }
+  }
+  std::vector<std::pair<TypedId, Unit*>> held;
+  garrison::ForEachLive(record.defenders, [&](Unit* u) { held.emplace_back(*u->GetTypedId(), u); });
+  for (const auto& [unitId, was] : held) {
+    Unit* u = UnitById(unitId);
+    if (!u || !u->IsInCombat() || !IsComputerCommanded(*u)) continue;
+    if (breakOff) {
+      bool attacking = false;
+      for (const ListNode<TypedId>* b = u->battles.GetHead(); b && !attacking; b = b->next)
+        if (const Combat* battle = !b->deleted ? BattleById(b->value) : nullptr) attacking = battle->IsAttacker(u);
+      if (attacking) {
+        StopAndHold(u);
+        if (!(u = UnitById(unitId))) continue;  // the halt may end a unit
+      }
+    }
+    if (!retreat) continue;
+    const uint32_t to = u->GetRetreatProvince(true);
+    if (to == 0) continue;
+    for (const ListNode<TypedId>* b = u->battles.GetHead(); b; b = b->next) {
+      Combat* battle = !b->deleted ? BattleById(b->value) : nullptr;
+      if (!battle || !battle->defender || !battle->defender->Contains(u)) continue;
+      u->mission.IssueNoMission(u);
+      battle->defender->RequestRetreat(u, to);
+      break;
+    }
+  }
+  // A unit the orders ended leaves the record; its pointer is compared, never followed.
+  for (const auto& [unitId, was] : held)
+    if (UnitById(unitId) != was) record.defenders.Remove(was);
+  record.attackers.RemoveAll();
+}
+
+void Front::SelectOffensiveArmies(List<Unit*>& out) const {
+  if (holdLine || !country) return;
+  const Country& c = *country;
+  if (c.supplies * 0.001f + c.GetResourceIncome(5) < 1.1f * c.GetResourceExpense(5)) return;
+  const float maxFuel = c.ai_preferences ? c.ai_preferences->max_fuel_offensive : 100.0f;
+  const bool oilCovered = c.oil * 0.001f + c.GetResourceIncome(0) >= 1.3f * c.GetResourceExpense(0);
+  garrison::ForEachLive(armies, [&](LandUnit* army) {
+    if (!Alive(army) || !army->IsInSupply() || reservedArmyIds.Contains(*army->GetTypedId())) return;
+    bool onOffensive = false;
+    garrison::ForEachLive(army->divisions, [&](Division* d) { onOffensive = onOffensive || d->IsOnOffensive(); });
+    if (onOffensive || army->GetSupplyLevel() > 0.8f) return;
+    if (AverageOrganisationDeficit(*army) > 20.0f || army->GetAverageStrengthDeficit() > 20.0f) return;
+    List<Unit*> alone;
+    alone.AddTail(army);
+    const float fuel = c.GetFuelNeed(alone);
+    if (army->GetTotalStrength() * maxFuel < fuel) return;
+    if (!oilCovered && fuel > 0.0f) return;
+    // An empty stock covers no fuel at all.
+    if (fuel > 0.0f && (c.oil <= 0.0f || fuel / c.oil > 0.02f)) return;
+    out.AddTail(army);
+  });
+}
 
 float Front::GetAttackRatio(float attack, float defence, const Province& province) const {
   if (!country) return 0.0f;
@@ -385,10 +640,25 @@ float Front::GetAttackRatio(float attack, float defence, const Province& provinc
 }
 
 LandUnit* Front::ChooseAttacker(FrontProvince& own, FrontProvince& target, const List<Unit*>& passOver) const {
-  (void)own;
-  (void)target;
-  (void)passOver;
-  return nullptr;
+  const uint32_t from = own.GetProvinceId();
+  const Province* p = GetProvince(from);
+  if (!p || p->HasCombat()) return nullptr;
+  const int32_t attacking = SumDivisions(target.attackers);
+  const float least = target.sharedTarget || target.GetDefenceStrength(0) == 0.0f ? 0.2f : 0.66f;
+  LandUnit* best = nullptr;
+  float bestValue = 0.0f;
+  garrison::ForEachLive(own.defenders, [&](Unit* u) {
+    if (!Alive(u) || !u->IsLand() || u->IsMoving() || u->retreat || u->location != from || Divisions(u) < 1) return;
+    if (passOver.Contains(u) || target.attackers.Contains(u) || !u->TestReadiness()) return;
+    if (u->HasHQ() && Divisions(u) + attacking < 4) return;
+    if (u->GetAverageOrganisationRatio() < least) return;
+    const float value = GetUnitCombatValue(u, true, true, target.GetProvinceId(), false);
+    if (!best || value > bestValue) {
+      best = static_cast<LandUnit*>(u);
+      bestValue = value;
+    }
+  });
+  return best;
 }
 
 bool Front::IsPassiveAgainst(uint32_t countryIndex) const {
@@ -396,7 +666,9 @@ bool Front::IsPassiveAgainst(uint32_t countryIndex) const {
 }
 
 TypedId Front::CreateArmy(uint32_t provinceId, Country* controller) {
-  (void)provinceId;
-  (void)controller;
-  return kNullId;
+  LandUnit* army = RaiseArmy(provinceId, controller);
+  if (!army) return kNullId;
+  if (FrontProvince* record = FindProvince(provinceId); record && !record->defenders.Contains(army))
+    record->defenders.AddTail(army);
+  return *army->GetTypedId();
 }

@@ -14,6 +14,7 @@ class Area;
 class Country;
 class FrontPrefs;
 class FrontProvince;
+class FrontSector;
 class King;
 class LandUnit;
 class Province;
@@ -60,8 +61,8 @@ class Front : public CAIPlan {
   // ---- Province records
   const List<FrontProvince*>& GetProvinces() const { return provinces; }
   int32_t GetProvinceCount() const;
-  // Appends a record and names the front in the province; the present record when there
-  // is one already; null for no such province.
+  // Appends a record and names the front in the province, taking it from the front that held
+  // it; the present record when there is one already; null for no such province.
   FrontProvince* AddProvince(uint32_t provinceId);
   // Frees the record; the province names no front any more. False without a record.
   bool RemoveProvince(uint32_t provinceId);
@@ -136,7 +137,8 @@ class Front : public CAIPlan {
   void DefendProvince(FrontProvince& record);
   // The land attackers of the province's battles that are fit to count, halting the spent
   // ones of computer commanders when halt is set; origins collects where they set out from.
-  void CollectAttackers(FrontProvince& record, bool halt, std::vector<uint32_t>* origins);
+  void CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins);
+  void RebuildRecords();
   void FreeRecords();
 
   uint8_t busy = 0;

@@ -147,20 +147,7 @@ void Garrison::ReleaseUnits(bool keepHomeGuards) {
 }
 
 LandUnit* Garrison::CreateArmy(int provinceId, Country* controller) {
-  if (!country || !GetProvince(static_cast<uint32_t>(provinceId))) return nullptr;
-  const TypedId id = NewTypedId();
-  country->PostCreateArmy(id, static_cast<uint32_t>(provinceId), kNullId, "");
-  auto* army = dynamic_cast<LandUnit*>(dynamic_cast<Unit*>(FindObject(id)));
-  if (!army) return nullptr;
-  ReceiveArmy(army);
-  if (controller && controller != country) {
-    auto* lend = new SetUnitControlEvent(CKQEVT_SET_ORIGINAL_OWNER, id);
-    lend->Record().unit = id;
-    lend->Record().country = controller->GetIndex();
-    lend->Record().flag = 0;
-    ExecEventNetLocal(lend);
-  }
-  return army;
+  return provinceId > 0 ? RaiseArmy(static_cast<uint32_t>(provinceId), controller) : nullptr;
 }
 
 void Garrison::MoveDivisions(LandUnit* from, LandUnit* into, int keep) {
