@@ -6,90 +6,51 @@
 #include <string>
 #include <vector>
 
+#include "ThreeCountryMap.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/Garrison.h"
-#include "core/Identity.h"
 #include "core/Log.h"
-#include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
-#include "country/CountrySeams.h"
-#include "events/GameTimer.h"
-#include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
-#include "platform/PathResolver.h"
 #include "rules/ProvinceImprovement.h"
-#include "support/LandMap.h"
 #include "support/ProvinceBuilding.h"
-#include "support/ScopedIdRegistries.h"
-#include "support/ScopedSeams.h"
-#include "support/ScopedService.h"
-#include "support/TestDir.h"
 #include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
 
-// Country 4 (computer) holds 1-2-3 in a row, capital 1, and 8 behind 1. Across the border
-// 5 and 7 belong to country 6, at war with 4; 6 between them to country 7, at peace.
+// The three countries' map with the player's country 6 at war with 4 along three stretches:
+// 8 lies before 1, 9 before 3 and 5 before 4. 10 of country 4 lies behind 1; 7 of country 7,
+// at peace, faces 2.
 //
-//   8 - 1 - 2 - 3
-//       |   |   |
-//       5 - 6 - 7
-class KingFrontsTest : public ::testing::Test {
+//   10 - 1 - 2 - 3 - 4 - 5 - 6
+//        |   |   |
+//        8   7   9
+class KingFrontsTest : public ThreeCountryMap {
  protected:
   void SetUp() override {
-    dir = qortest::FreshDir();
-    platform::SetDataRoot(dir.string());
-    CreateProvinceArray();
-    timer.date = GameDate(0, 1, 1, 1936);
-    enemy = new Country(6);
-    CountryTable[6] = enemy;
-    computer = new AICountry(4);
-    CountryTable[4] = computer;
-    neutral = new AICountry(7);
-    CountryTable[7] = neutral;
-    for (uint32_t id : {1u, 2u, 3u, 8u}) qortest::HoldLand(id, computer);
-    for (uint32_t id : {5u, 7u}) qortest::HoldLand(id, enemy);
-    qortest::HoldLand(6, neutral);
-    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{
-             {8, 1}, {1, 2}, {2, 3}, {1, 5}, {2, 6}, {3, 7}, {5, 6}, {6, 7}})
-      qortest::Link(graph, a, b);
-    qortest::ApplyLinks(graph);
-    for (uint32_t id = 1; id <= 8; ++id) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
-    computer->capital = 1;
-    for (uint32_t id : {1u, 2u, 3u, 8u}) computer->national_provinces.AddTail(id);
-    enemy->capital = 5;
-    neutral->capital = 6;
-    War(computer, enemy);
-    BuildControlAreas();
-    RebuildAreaNeighbourLists();
-    for (uint32_t id = 1; id <= 8; ++id) GetProvince(id)->UpdateSupplyLink();
-    computer->StartAI();
-    king = computer->GetKing();
-    ASSERT_NE(king, nullptr);
+    ThreeCountryMap::SetUp();
+    if (HasFatalFailure()) return;
+    for (uint32_t id = 1; id <= 10; ++id) GetProvince(id)->UpdateSupplyLink();
     SetAILogListener([this](const char* line) { log.emplace_back(line); });
+  }
+  void AddToMap() override {
+    Land(10, computer);
+    computer->national_provinces.AddTail(10);
+    for (uint32_t id : {8u, 9u}) Land(id, player);
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 8}, {3, 9}, {10, 1}}) Connect(a, b);
+    for (uint32_t id = 1; id <= 10; ++id) GetProvince(id)->SetName(("P" + std::to_string(id)).c_str());
+    War(computer, player);
   }
   void TearDown() override {
     SetAILogListener(nullptr);
     scheduler.RunAll();  // the ends of canceled fronts
-    computer->DestroyAI();
-    for (Country* c : std::vector<Country*>{computer, enemy, neutral}) qortest::DeleteUnitsOf(c);
-    DestroyControlAreas();
-    for (uint32_t i : {4u, 6u, 7u}) {
-      delete CountryTable[i];
-      CountryTable[i] = nullptr;
-    }
-    AIEventRouter::Clear();
-    DestroyProvinceArray();
-    platform::SetDataRoot(".");
-  }
-  LandUnit* Army(Country* owner, uint32_t province, int divisions) {
-    return qortest::NewArmy(owner, province, divisions);
+    ThreeCountryMap::TearDown();
   }
   static void War(Country* a, Country* b) {
     a->relations.Get(b->GetIndex()).war = 1;
@@ -118,18 +79,6 @@ class KingFrontsTest : public ::testing::Test {
     return false;
   }
 
-  std::filesystem::path dir;
-  qortest::ScopedIdRegistries registries;
-  ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
-  Scheduler scheduler;
-  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
-  GameTimer timer;
-  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
-  qortest::NeighbourGraph graph;
-  Country* enemy = nullptr;
-  AICountry* computer = nullptr;
-  AICountry* neutral = nullptr;
-  King* king = nullptr;
   std::vector<std::string> log;
 };
 
@@ -142,13 +91,13 @@ TEST_F(KingFrontsTest, ProvincesFacingAnEnemyAcrossInfrastructureHoldFronts) {
   for (const Case& c : {Case{1.0f, 1.0f, true}, Case{1.0f, 0.0f, false}, Case{0.0f, 1.0f, false}}) {
     SCOPED_TRACE(testing::Message() << c.ownInfrastructure << " against " << c.enemyInfrastructure);
     qortest::SetBuilding(1, kInfrastructure, c.ownInfrastructure);
-    qortest::SetBuilding(5, kInfrastructure, c.enemyInfrastructure);
+    qortest::SetBuilding(8, kInfrastructure, c.enemyInfrastructure);
     king->RebuildFronts();
     EXPECT_EQ(FrontOf(1) != nullptr, c.front);
-    // 3 faces 7 either way; 2 faces the neutral 6 and 8 no one.
+    // 3 faces 9 either way; 2 faces the peaceful 7 and 10 no one.
     EXPECT_NE(FrontOf(3), nullptr);
     EXPECT_EQ(GetProvince(2)->front, nullptr);
-    EXPECT_EQ(GetProvince(8)->front, nullptr);
+    EXPECT_EQ(GetProvince(10)->front, nullptr);
   }
 }
 
@@ -163,7 +112,7 @@ class KingFrontsJoinTest : public KingFrontsTest, public testing::WithParamInter
 TEST_P(KingFrontsJoinTest, FrontsMeetingAtANewFrontProvinceJoinIntoTheStronger) {
   const JoinCase& c = GetParam();
   LandUnit* west = Army(computer, 1, c.westDivisions);
-  LandUnit* east = Army(computer, 3, c.eastDivisions);
+  LandUnit* east = Army(computer, 4, c.eastDivisions);
   king->RebuildFronts();
   Front* westFront = FrontOf(1);
   Front* eastFront = FrontOf(3);
@@ -173,13 +122,13 @@ TEST_P(KingFrontsJoinTest, FrontsMeetingAtANewFrontProvinceJoinIntoTheStronger) 
   EXPECT_EQ(west->GetAIAgent(), westFront);
   EXPECT_EQ(east->GetAIAgent(), eastFront);
 
-  // War with the neutral makes 2 a front province between the two.
-  War(computer, neutral);
+  // War with country 7 makes 2 a front province between the two.
+  War(computer, other);
   king->RebuildFronts();
   Front* survivor = c.westSurvives ? westFront : eastFront;
   EXPECT_EQ(Fronts(), std::vector<Front*>{survivor});
-  for (uint32_t id : {1u, 2u, 3u}) EXPECT_EQ(GetProvince(id)->front, survivor) << id;
-  EXPECT_EQ(survivor->GetProvinceCount(), 3);
+  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(GetProvince(id)->front, survivor) << id;
+  EXPECT_EQ(survivor->GetProvinceCount(), 4);
   EXPECT_EQ(west->GetAIAgent(), survivor);
   EXPECT_EQ(east->GetAIAgent(), survivor);
 }
@@ -188,31 +137,32 @@ INSTANTIATE_TEST_SUITE_P(Divisions, KingFrontsJoinTest,
                          testing::Values(JoinCase{2, 1, true}, JoinCase{1, 2, false}, JoinCase{2, 2, false}));
 
 TEST_F(KingFrontsTest, AFrontLosingItsLastProvinceEndsAndGivesItsArmiesBack) {
-  LandUnit* east = Army(computer, 3, 1);
+  LandUnit* east = Army(computer, 4, 1);
   king->RebuildFronts();
   Front* eastFront = FrontOf(3);
   ASSERT_NE(eastFront, nullptr);
+  ASSERT_EQ(FrontOf(4), eastFront);
   ASSERT_EQ(east->GetAIAgent(), eastFront);
   log.clear();
 
-  qortest::SetBuilding(7, kInfrastructure, 0.0f);
+  for (uint32_t id : {5u, 9u}) qortest::SetBuilding(id, kInfrastructure, 0.0f);
   king->RebuildFronts();
-  EXPECT_EQ(GetProvince(3)->front, nullptr);
-  EXPECT_EQ(FrontOf(3), nullptr);
+  for (uint32_t id : {3u, 4u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
   EXPECT_EQ(Fronts().size(), 1u);  // the western one stays
   EXPECT_EQ(east->GetAIAgent(), king);
-  EXPECT_TRUE(Logged(std::string(computer->tag) + ": Province P3 is no longer in the front."));
+  for (const char* name : {"P3", "P4"})
+    EXPECT_TRUE(Logged(std::string(computer->tag) + ": Province " + name + " is no longer in the front."));
   EXPECT_TRUE(Logged("\t\tFront is now of 0 size and is deleted."));
   EXPECT_TRUE(Logged("\t\t1 armies are returned to the King."));
 }
 
 TEST_F(KingFrontsTest, NoProvinceLiesInTwoFronts) {
   Army(computer, 1, 2);
-  Army(computer, 3, 1);
+  Army(computer, 4, 1);
   king->RebuildFronts();
-  War(computer, neutral);
+  War(computer, other);
   king->RebuildFronts();
-  for (uint32_t id : {1u, 2u, 3u, 8u}) {
+  for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) {
     int holding = 0;
     for (Front* f : Fronts()) holding += f->FindProvince(id) ? 1 : 0;
     EXPECT_LE(holding, 1) << id;
@@ -224,10 +174,10 @@ TEST_F(KingFrontsTest, ARequestNeverTakesAUnitThatWouldPassItsCount) {
   king->RebuildFronts();
   Front* front = FrontOf(1);
   ASSERT_NE(front, nullptr);
-  // Nearest first: 3 at 2, then 3 more would make 6; the pair at 8 fits.
+  // Nearest first: 3 at 2, then 3 more would make 6; the pair at 10 fits.
   Army(computer, 2, 3);
   Army(computer, 3, 3);
-  Army(computer, 8, 2);
+  Army(computer, 10, 2);
   log.clear();
   EXPECT_EQ(king->ServeFrontRequest(5, front, 1), 5);
   int given = 0;
@@ -263,7 +213,7 @@ TEST_F(KingFrontsTest, GarrisonUnitsAreOfferedWhenTheGarrisonHoldsTheWholeArea) 
   // Two new divisions bound for 1 keep the front well supplied, so only the garrison's share
   // lets its units go: every division standing in the area is the garrison's.
   for (int i = 0; i < 2; ++i) PoolDivision(1, 30);
-  LandUnit* held = Army(computer, 8, 1);
+  LandUnit* held = Army(computer, 10, 1);
   ASSERT_TRUE(king->GetGarrison()->ReceiveArmy(held));
   for (const auto& [share, expected] : std::vector<std::pair<float, int>>{{0.99f, 1}, {1.0f, 0}}) {
     SCOPED_TRACE(share);
@@ -279,19 +229,19 @@ TEST_F(KingFrontsTest, EmptyFrontsTakeDivisionsFromTheGarrison) {
   ASSERT_NE(west, nullptr);
   ASSERT_NE(east, nullptr);
   Garrison* garrison = king->GetGarrison();
-  LandUnit* reserve = Army(computer, 8, 4);
+  LandUnit* reserve = Army(computer, 10, 4);
   ASSERT_TRUE(garrison->ReceiveArmy(reserve));
-  ASSERT_TRUE(GetProvince(8)->CanBeSupplied(computer));
+  ASSERT_TRUE(GetProvince(10)->CanBeSupplied(computer));
   king->DeployToFronts();
-  // Each front of one province and no division may take one of the four: the fronts stand
-  // short of their province count, and the garrison keeps the rest.
-  for (Front* f : {west, east}) {
+  // Fronts without divisions take at most their province count: 1 for the western front, 2
+  // for the eastern one of 3 and 4; the garrison keeps the rest.
+  for (const auto& [f, divisions] : std::vector<std::pair<Front*, uint32_t>>{{west, 1}, {east, 2}}) {
     ASSERT_EQ(f->GetArmies()->GetCount(), 1u);
-    EXPECT_EQ(f->GetArmies()->GetHead()->value->divisions.GetCount(), 1u);
+    EXPECT_EQ(f->GetArmies()->GetHead()->value->divisions.GetCount(), divisions);
   }
   int kept = 0;
   garrison::ForEachLive(*garrison->GetArmies(), [&](LandUnit* u) { kept += static_cast<int>(u->divisions.GetCount()); });
-  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(kept, 1);
 }
 
 TEST_F(KingFrontsTest, SharingForcesWithNoneOnTheMapGivesNothing) {
@@ -315,12 +265,12 @@ TEST_F(KingFrontsTest, TheNearestAirBaseShunsTheBorder) {
     uint32_t expected;
   };
   for (const Case& c : std::vector<Case>{{{}, 2, 0},
-                                         {{8}, 2, 8},
-                                         {{2, 8}, 2, 2},
-                                         {{1, 8}, 2, 8},  // 1 borders the enemy at 5
-                                         {{3, 8}, 8, 8}}) {
+                                         {{10}, 2, 10},
+                                         {{2, 10}, 2, 2},
+                                         {{1, 10}, 2, 10},  // 1 borders the enemy at 8
+                                         {{3, 10}, 10, 10}}) {
     SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.expected);
-    for (uint32_t id : {1u, 2u, 3u, 8u}) GetProvince(id)->SetImprovement(kAirBase, nullptr);
+    for (uint32_t id : {1u, 2u, 3u, 4u, 10u}) GetProvince(id)->SetImprovement(kAirBase, nullptr);
     for (uint32_t id : c.bases) qortest::SetBuilding(id, kAirBase, 1.0f);
     const Province* found = king->FindNearestAirBase(static_cast<int>(c.from));
     EXPECT_EQ(found ? found->GetId() : 0u, c.expected);
@@ -335,21 +285,21 @@ TEST_F(KingFrontsTest, TheGarrisonLeavesAFrontProvinceOfTheCapitalAreaToTheFront
   king->RebuildFronts();
   ASSERT_NE(FrontOf(1), nullptr);
   EXPECT_EQ(garrison->EvaluateProvince(GetProvince(1)), 0.0f);
-  // 8 stands behind the front and holds the reserves.
-  garrison->EvaluateProvince(GetProvince(8));
-  EXPECT_NE(GetProvince(8)->garrisonFlags & Garrison::kNearFront, 0u);
+  // 10 stands behind the front and holds the reserves.
+  garrison->EvaluateProvince(GetProvince(10));
+  EXPECT_NE(GetProvince(10)->garrisonFlags & Garrison::kNearFront, 0u);
 }
 
 TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {
-  War(computer, neutral);
-  king->NotifyWar(computer, neutral);
+  War(computer, other);
+  king->NotifyWar(computer, other);
   EXPECT_NE(FrontOf(2), nullptr);
-  computer->relations.Get(6).war = enemy->relations.Get(4).war = 0;
-  computer->relations.Get(7).war = neutral->relations.Get(4).war = 0;
-  computer->relations.atWar = enemy->relations.atWar = neutral->relations.atWar = 0;
-  king->NotifyPeace(computer, neutral);
+  computer->relations.Get(6).war = player->relations.Get(4).war = 0;
+  computer->relations.Get(7).war = other->relations.Get(4).war = 0;
+  computer->relations.atWar = player->relations.atWar = other->relations.atWar = 0;
+  king->NotifyPeace(computer, other);
   EXPECT_TRUE(Fronts().empty());
-  for (uint32_t id : {1u, 2u, 3u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
+  for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
 }
 
 }  // namespace
