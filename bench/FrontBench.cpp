@@ -66,21 +66,14 @@ int64_t Walk(const std::vector<Front*>& fronts) {
 }
 
 void BM_FrontTicks(benchmark::State& state) {
-  static SampleGame1936 game;
-  if (!game.read) {
-    state.SkipWithError("the sample 1936 game did not load");
-    return;
-  }
-  Scheduler scheduler;
-  Scheduler* const saved = TheScheduler;
-  TheScheduler = &scheduler;
+  if (!SampleGameLoaded(state)) return;
+  OwnScheduler own;
   const std::vector<Front*> fronts = StartFronts();
-  scheduler.Clear();
+  own.scheduler.Clear();
   int provinces = 0;
   for (Front* f : fronts) provinces += f->GetProvinceCount();
   const double ratio = TimeBesideWalk(
-      state, scheduler, [&] { for (Front* f : fronts) f->NotifyTick(0); }, [&] { return Walk(fronts); });
-  TheScheduler = saved;
+      state, own.scheduler, [&] { for (Front* f : fronts) f->NotifyTick(0); }, [&] { return Walk(fronts); });
   state.counters["fronts"] = static_cast<double>(fronts.size());
   state.counters["provinces"] = static_cast<double>(provinces);
   state.counters["tick_to_walk"] = ratio;

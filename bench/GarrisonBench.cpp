@@ -41,18 +41,11 @@ int64_t Walk(const std::vector<Garrison*>& garrisons) {
 }
 
 void BM_GarrisonDistribution(benchmark::State& state) {
-  static SampleGame1936 game;
-  if (!game.read) {
-    state.SkipWithError("the sample 1936 game did not load");
-    return;
-  }
-  Scheduler scheduler;
-  Scheduler* const saved = TheScheduler;
-  TheScheduler = &scheduler;
+  if (!SampleGameLoaded(state)) return;
+  OwnScheduler own;
   const std::vector<Garrison*> garrisons = StartGarrisons();
   const double ratio = TimeBesideWalk(
-      state, scheduler, [&] { for (Garrison* g : garrisons) g->Distribute(); }, [&] { return Walk(garrisons); });
-  TheScheduler = saved;
+      state, own.scheduler, [&] { for (Garrison* g : garrisons) g->Distribute(); }, [&] { return Walk(garrisons); });
   state.counters["countries"] = static_cast<double>(garrisons.size());
   state.counters["distribute_to_walk"] = ratio;
 }

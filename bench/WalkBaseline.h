@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 
+#include "SampleGame1936.h"
 #include "events/Scheduler.h"
 
 #include "country/Country.h"
@@ -25,6 +26,25 @@ inline int64_t WalkProvince(Province& p) {
       if (!u->deleted && u->value) sum += u->value->divisions.GetCount();
   return sum;
 }
+
+// The sample 1936 game, read once for the bench; false, and the bench skipped, when it did not
+// load.
+inline bool SampleGameLoaded(benchmark::State& state) {
+  static SampleGame1936 game;
+  if (!game.read) state.SkipWithError("the sample 1936 game did not load");
+  return game.read;
+}
+
+// A scheduler of the bench's own stands in for the game's while it lives.
+struct OwnScheduler {
+  OwnScheduler() : saved(TheScheduler) { TheScheduler = &scheduler; }
+  ~OwnScheduler() { TheScheduler = saved; }
+  OwnScheduler(const OwnScheduler&) = delete;
+  OwnScheduler& operator=(const OwnScheduler&) = delete;
+
+  Scheduler scheduler;
+  Scheduler* const saved;
+};
 
 // Each iteration times the work (its time is the iteration's) and then the walk; the walk's
 // total time over the work's. What the work posts is dropped after each run, on a scheduler
