@@ -300,6 +300,13 @@ TEST_F(KingFrontsTest, WarAndPeaceReplanTheFronts) {
   king->NotifyPeace(computer, other);
   EXPECT_TRUE(Fronts().empty());
   for (uint32_t id : {1u, 2u, 3u, 4u}) EXPECT_EQ(GetProvince(id)->front, nullptr) << id;
+  // A change of control of one of its provinces replans too; one of a stranger's does not.
+  War(computer, player);
+  king->NotifyProvinceControlChanged(other, GetProvince(7));
+  EXPECT_TRUE(Fronts().empty());
+  king->NotifyProvinceControlChanged(player, GetProvince(4));
+  EXPECT_NE(FrontOf(1), nullptr);
+  EXPECT_NE(FrontOf(4), nullptr);
 }
 
 }  // namespace
