@@ -25,6 +25,7 @@
 #include "rules/RelationFlags.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -340,6 +341,8 @@ void Country::AnnexCountry(uint32_t loser, uint8_t setProvinceDate, uint8_t anne
     RecomputeBorderStatistics();
     RecomputeRelationFlags();
     OnDiplomacyChanged();
+    // A diplomacy panel on the screen drops the country that is gone.
+    if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshDiplomacyPanel();
   }
 }
 

@@ -25,6 +25,7 @@
 #include "rules/Development.h"
 #include "rules/Treaty.h"
 #include "world/PathSearch.h"
+#include "world/PlayerMessage.h"
 #include "world/Province.h"
 
 namespace {
@@ -35,6 +36,7 @@ constexpr int32_t kImpassable = 4;
 constexpr int32_t kMessageBuildingPlaced = 5;   // PFIN
 constexpr int32_t kMessageConvoyBuilt = 6;      // CFIN
 constexpr int32_t kMessageBuildingWaiting = 4;  // BPFIN
+constexpr int32_t kDeployPanel = 18;  // where a waiting building is placed
 constexpr int32_t kBuildingPlacedSound = 33;
 
 bool IsFreedomIdeology(int32_t ideology) { return ideology >= 3 && ideology <= 6; }
@@ -267,7 +269,8 @@ void Country::AdvanceProduction() {
       ++order->state;
       ++order->done;
       const std::string text = CountText(1, GetImprovementText(order->type));
-      if (IsLocalPlayer()) NotifyPlayer(kMessageBuildingWaiting, GetIndex(), text.c_str(), "", 0);
+      // The message leads to the order, so that the building can be placed from it.
+      if (IsLocalPlayer()) NotifyPlayerMessage(kMessageBuildingWaiting, GetIndex(), "", text, *order->GetTypedId(), kDeployPanel);
       std::snprintf(order->name, sizeof order->name, "%s", text.c_str());
       order->SetName(order->name);
     }

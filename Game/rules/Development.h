@@ -39,6 +39,8 @@ class Development : public NamedObject, public RegisteredObject {
   bool IsPartComplete() const { return total_progress >= 1.0f; }
   bool IsPartDue() const { return done < static_cast<int32_t>(size) && total_progress >= 1.0f; }
   bool IsSeriesFinished() const { return done == static_cast<int32_t>(size); }
+  // A finished part waits to be placed (buildings ordered without a province).
+  bool HasPartWaiting() const { return state > 0; }
   // Closes the current part: the next part's manpower is due and the gearing grows.
   void FinishPart();
   // The series' due date from today, the part under way and the parts still to come.

@@ -259,8 +259,8 @@ void GoToMessageSubject(int32_t type, int32_t panel, const TypedId& subject) {
   };
   switch (type) {
     case 4:
-      if (auto* order = dynamic_cast<Development*>(object)) {
-        // PENDING(orders): only an order with a finished unit waiting, or a series of one.
+      // Only an order with something to place now: a part waiting, or a series of one.
+      if (auto* order = dynamic_cast<Development*>(object); order && (order->HasPartWaiting() || order->size == 1)) {
         player->SetCurrentDivision(nullptr);
         player->SetDeployItem(order);
         OpenPanel(panel);

@@ -31,6 +31,7 @@
 #include "ui/InterfaceButton.h"
 #include "ui/ListItems.h"
 #include "ui/PauseWindow.h"
+#include "ui/DeclareWarConfirm.h"
 #include "ui/PlayerCountry.h"
 #include "ui/TooltipSpacer.h"
 #include "ui/TooltipText.h"
@@ -140,8 +141,9 @@ int PlayerCountry::DrawInterface(uint32_t phase) {
         panel->Draw(0);
         if (panel->HasNavigation()) panel->DrawNavigation(0, 640);
       }
-      // PENDING(chat): the chat input window and the chat window. PENDING(order
-      // confirmations): the confirmation dialog.
+      // PENDING(chat): the chat input window and the chat window.
+      // The confirmation that blocks the map lies over the panel.
+      if (confirmDialog) confirmDialog->Draw(0);
       break;
   }
   return 0;

@@ -19,6 +19,7 @@
 #include "military/UnitDescription.h"
 #include "military/UnitList.h"
 #include "military/UnitStack.h"
+#include "rules/Development.h"
 #include "rules/ProvinceImprovement.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
@@ -418,7 +419,11 @@ void PlayerCountry::BuildProvinceTooltip(Province& p, bool sea, std::string& upp
     case 15: upper = Plain("%s\n%s\n%s\n", {name, GetAreaText(p.area), GetRegionText(p.region)}); break;
     default: break;
   }
-  if (currentPanel == kDeploymentPanel) {
-    // PENDING(deployment panel): only while its item reports itself as a building.
+  // Placing a building: what anti-aircraft the province has already.
+  if (const Development* item = currentPanel == kDeploymentPanel ? GetDeployItem() : nullptr;
+      item && item->IsProvinceDevelopment()) {
+    const ProvinceImprovement* aa = p.GetImprovement(kAntiAir);
+    upper += Plain("\n%s - %.0f/%.0f", {GetText("HPROV_AA"), static_cast<double>(p.GetAntiAirLevel()),
+                                        static_cast<double>(aa ? aa->baseLevel : 0.0f)});
   }
 }

@@ -100,8 +100,11 @@ class UiLocalPlayerSide : public LocalPlayerSide {
   }
   void RefreshDiplomacyPanel() override {
     if (!LocalPlayerCountry || LocalPlayerCountry->currentPanel != kDiplomacyPanelIndex) return;
-    if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get()))
+    if (auto* panel = dynamic_cast<DiplomacyPanel*>(LocalPlayerCountry->panels[kDiplomacyPanelIndex].get())) {
       panel->SetSubjectCountry(panel->GetChosenCountry());
+      // A country that is gone leaves the list.
+      panel->FilterCountries(panel->filterTab);
+    }
   }
   void RefreshSpyReport() override {
     if (IntelligencePanel* panel = Intelligence()) panel->SpyInfoList();

@@ -56,7 +56,8 @@ class LocalPlayerSide {
   virtual void RefreshTechnologyScreen() {}
 
   // The diplomacy panel, when it is the one shown, shows its country again (or the player's
-  // own when that country is gone). Without it nothing happens.
+  // own when that country is gone) and its list without the countries that are gone. Without
+  // it nothing happens.
   virtual void RefreshDiplomacyPanel() {}
 
   // The intelligence panel's spy report and action rows are written again; its estimates and

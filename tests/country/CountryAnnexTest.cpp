@@ -5,6 +5,7 @@
 #include "country/CountryRemoval.h"
 #include "military/Division.h"
 #include "rules/Development.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "PeaceWorld.h"
 
 namespace {
@@ -126,6 +127,17 @@ TEST_F(CountryAnnexTest, TreatiesWarsAndQueuedEventsOfTheAnnexedCountryGo) {
   uint32_t live = 0;
   TheScheduler->ForEach([&](CKQEvent* e) { live += e->GetReceiver().IsNull() ? 0 : 1; });
   EXPECT_EQ(live, 0u);
+}
+
+TEST_F(CountryAnnexTest, TheDiplomacyPanelIsToldOnceTheCountryIsGone) {
+  qortest::ScopedLocalPlayerSide side;
+  side.notifyTexts = [](int32_t, uint32_t, const std::vector<std::string>&, const char*, uint32_t) {};
+  C(kA).AnnexCountry(kD, 0, 0);
+  EXPECT_TRUE(Gone(kD));
+  EXPECT_EQ(side.diplomacyRefreshes, 1);
+  // The rebels are never annexed: nothing to tell.
+  C(kA).AnnexCountry(kRebelCountry, 0, 0);
+  EXPECT_EQ(side.diplomacyRefreshes, 1);
 }
 
 TEST_F(CountryAnnexTest, ACountryWithoutProvincesDissolvesItself) {

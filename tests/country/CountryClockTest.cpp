@@ -333,6 +333,31 @@ TEST_F(CountryClock, AFundedDivisionOrderGoesToThePoolOnceItsDaysArePaid) {
   EXPECT_EQ(A().division_pool.GetHead()->value->type, kInfantry);
 }
 
+TEST_F(CountryClock, ABuildingWithoutAProvinceWaitsAndItsMessageLeadsToTheOrder) {
+  GameRules.production = 1;
+  A().ic = 100;
+  A().production = 1.0f;
+  A().oil = A().metal = A().energy = A().rare_materials = 10000.0f;
+  std::vector<PlayerMessage> told;
+  qortest::ScopedLocalPlayerSide side;
+  side.notifyMessage = [&](const PlayerMessage& message) { told.push_back(message); };
+  const TypedId id = NextId();
+  ExecEvent(Start(kA, id, 2, kLandFort, 2));
+  Development* order = Order(id);
+  ASSERT_NE(order, nullptr);
+  ASSERT_EQ(order->province, 0);
+  order->days_for_first = 2;
+  order->cost = 2.0f;
+  for (int day = 0; day < 5 && !order->HasPartWaiting(); ++day) A().AdvanceProduction();
+  ASSERT_TRUE(order->HasPartWaiting()) << "the first fort waits for a place";
+  EXPECT_EQ(order->done, 1);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].type, 4);
+  EXPECT_EQ(told[0].country, kA);
+  EXPECT_EQ(told[0].subject, id) << "the message leads to the order";
+  EXPECT_EQ(told[0].panel, 18) << "and opens the deploy panel";
+}
+
 TEST_F(CountryClock, AnOrderWaitingForManpowerMakesNoProgressUntilItCanPay) {
   GameRules.production = 1;
   A().ic = 100;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "world/LocalPlayerSide.h"
+#include "world/PlayerMessage.h"
 
 namespace qortest {
 
@@ -31,6 +32,12 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
     else
       LocalPlayerSide::NotifyTexts(type, country, texts, provinceName, province);
   }
+  void NotifyMessage(const PlayerMessage& message) override {
+    if (notifyMessage)
+      notifyMessage(message);
+    else
+      LocalPlayerSide::NotifyMessage(message);
+  }
   void ShowRequestMessage(const char* textKey) override {
     if (requestMessage) requestMessage(textKey);
   }
@@ -40,6 +47,7 @@ class ScopedLocalPlayerSide : public LocalPlayerSide {
   std::function<bool(bool, int32_t)> marked;
   std::function<void(int32_t, uint32_t, const char*, const char*, uint32_t)> notify;
   std::function<void(const char*)> requestMessage;
+  std::function<void(const PlayerMessage&)> notifyMessage;
   std::function<void(int32_t, uint32_t, const std::vector<std::string>&, const char*, uint32_t)> notifyTexts;
   int diplomacyRefreshes = 0;
 

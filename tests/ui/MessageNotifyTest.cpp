@@ -19,9 +19,11 @@
 #include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "net/NetSession.h"
+#include "rules/Development.h"
 #include "platform/RecordingAudioBackend.h"
 #include "shell/GameSession.h"
 #include "shell/Seams.h"
+#include "support/ScopedIdRegistries.h"
 #include "support/ScopedService.h"
 #include "ui/ConsoleWindow.h"
 #include "ui/GameMessagePopup.h"
@@ -42,6 +44,7 @@ constexpr int32_t kTheySlCom = 138;      // group 2, its log takes t2 before t1
 constexpr int32_t kConvoyLost = 110;     // group 1, sound 12 or 13
 constexpr int32_t kTechFinished = 8;     // group 1, its second button opens panel 15
 constexpr int32_t kCityFinished = 6;     // group 0
+constexpr int32_t kBuildingWaiting = 4;  // group 2, about the order
 
 // A running single-player game with a local player, a log band, a sound device that records
 // what it plays, a fixed date text and the texts a case needs.
@@ -344,6 +347,34 @@ TEST_F(MessageNotifyTest, ASubjectPopupWithoutSubjectOpensItsPanelAndCloses) {
     EXPECT_EQ(Press(32), 1);
     EXPECT_EQ(WindowCount(), 0u);
     EXPECT_EQ(player.currentPanel, panel == -1 ? 0 : panel);
+  }
+}
+
+TEST_F(MessageNotifyTest, AFinishedBuildingGoesToTheDeployPanelOnlyWithSomethingToPlace) {
+  SetTexts({{"BPFIN_HEADER", "%s"}, {"BPFIN_1", "%s"}, {"BPFIN_2", ""}});
+  TheMessageCenter.SetChoice(kBuildingWaiting, kDisplayInBox);
+  const struct {
+    int32_t waiting;
+    uint8_t size;
+    bool opens;
+  } cases[] = {
+      {1, 3, true},   // a part waits to be placed
+      {0, 1, true},   // a series of one
+      {0, 3, false},  // nothing to place yet
+  };
+  qortest::ScopedIdRegistries registries;
+  for (const auto& c : cases) {
+    ProvinceDevelopment order;
+    ASSERT_TRUE(order.SetId(TypedId(9998, 1)));
+    order.state = c.waiting;
+    order.size = c.size;
+    player.currentPanel = 0;
+    player.SetDeployItem(nullptr);
+    TheMessageCenter.Notify(kBuildingWaiting, 1, "", "1 Land fort", *order.GetTypedId(), 18);
+    ASSERT_NE(TopWindow<SubjectMessagePopup>(), nullptr);
+    EXPECT_EQ(Press(32), 1) << "the second button closes it";
+    EXPECT_EQ(player.currentPanel, c.opens ? 18 : 0) << c.waiting << " " << int{c.size};
+    EXPECT_EQ(player.GetDeployItem(), c.opens ? &order : nullptr) << c.waiting << " " << int{c.size};
   }
 }
 

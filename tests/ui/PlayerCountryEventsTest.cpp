@@ -12,6 +12,7 @@
 #include "PlayerWorldFixture.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "engine/Display.h"
 #include "engine/GenericButton.h"
 #include "engine/MessageDialog.h"
 #include "events/EventTypes.h"
@@ -162,6 +163,29 @@ TEST_F(PlayerEvents, WhileAConfirmationIsOpenAClickOnTheMapReachesOnlyIt) {
   EXPECT_EQ(army->divisions.GetCount(), 1u) << "and nothing was ordered";
   Move();
   EXPECT_FALSE(player->buttons->GetButton(5)->disabled);
+}
+
+TEST_F(PlayerEvents, AnOpenConfirmationIsDrawnOverTheSidebar) {
+  ASSERT_NE(Display::backBuffer, nullptr);
+  player->OpenConfirmation(0);
+  ASSERT_NE(player->confirmDialog, nullptr);
+  // Where the dialog's yes button lies.
+  const Button& ok = *player->confirmDialog->ok;
+  const int32_t left = ok.x, top = ok.y, right = ok.x + ok.GetWidth(), bottom = ok.y + ok.GetHeight();
+  const auto pixels = [&] {
+    std::vector<uint16_t> out;
+    for (int32_t y = top; y < bottom; ++y)
+      for (int32_t x = left; x < right; ++x) out.push_back(ScreenPixel(x, y));
+    return out;
+  };
+  Display::backBuffer->Fill(0x1234);
+  const std::vector<uint16_t> empty = pixels();
+  player->DrawInterface(0);
+  EXPECT_NE(pixels(), empty) << "the dialog's yes button is drawn";
+  player->confirmDialog.reset();
+  Display::backBuffer->Fill(0x1234);
+  player->DrawInterface(0);
+  EXPECT_EQ(pixels(), empty) << "nothing there once it is closed";
 }
 
 TEST_F(PlayerEvents, ANewConfirmationReplacesTheOneOpen) {

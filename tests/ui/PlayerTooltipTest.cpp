@@ -12,7 +12,11 @@
 #include "engine/Dialog.h"
 #include "engine/Display.h"
 #include "ui/ContextMenu.h"
+#include "rules/Development.h"
+#include "rules/ProvinceImprovement.h"
+#include "support/ScopedIdRegistries.h"
 #include "ui/TooltipText.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -86,6 +90,40 @@ TEST_F(Tooltips, MapModesGiveTheirProvinceTextsModeFiveNone) {
   GetProvince(own)->effective_revolt_risk = 37;
   PointAt(own);
   EXPECT_NE(std::string(player->tooltipText).find("37"), std::string::npos) << player->tooltipText;
+}
+
+TEST_F(Tooltips, PlacingABuildingShowsTheProvincesAntiAircraftOnly) {
+  qortest::ScopedIdRegistries registries;
+  map.ApplyMapMode(0, static_cast<int32_t>(kPlayer));
+  Province& p = *GetProvince(own);
+  ProvinceImprovement* aa = p.GetImprovement(kAntiAir);
+  if (!aa || aa->GetKind() == 0) {
+    aa = NewImprovement(kAntiAir);
+    aa->SetKind(kAntiAir);
+    p.SetImprovement(kAntiAir, aa);
+    aa->province = own;
+  }
+  aa->currentLevel = 2.0f;
+  aa->baseLevel = 3.0f;
+  ProvinceDevelopment building;
+  ASSERT_TRUE(building.SetId(TypedId(9997, 1)));
+  DivisionDevelopment division;
+  ASSERT_TRUE(division.SetId(TypedId(9997, 2)));
+  const std::string line = std::string("\n") + GetText("HPROV_AA") + " - 2/3";
+  const struct {
+    Development* item;
+    int32_t panel;
+    bool shown;
+  } cases[] = {{&building, 18, true}, {&division, 18, false}, {&building, 0, false}};
+  for (const auto& c : cases) {
+    player->SetDeployItem(c.item);
+    player->currentPanel = c.panel;
+    PointAt(own);
+    const std::string text = player->tooltipText;
+    EXPECT_EQ(text.find(line) != std::string::npos, c.shown) << c.panel << ": " << text;
+  }
+  player->SetDeployItem(nullptr);
+  player->currentPanel = 0;
 }
 
 TEST_F(Tooltips, AnOwnUnitShowsItsOwnersShieldAForeignOneNone) {

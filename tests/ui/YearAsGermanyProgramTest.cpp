@@ -2,9 +2,10 @@
 // clock at its highest speed; production (a larger production share, an infantry series and a
 // naval base; the series' division deployed from the force pool), research (a team in every
 // slot, each with a project), diplomacy (influence on Holland, more agents in France, a new
-// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, Luxembourg
-// taken and shown on the intelligence and province panels, a battle with France followed on the
-// combat panel while it runs; the game run past the new year, saved from the in-game menu, left
+// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, a battle with
+// a Czech army followed on the combat panel while it runs, Luxembourg taken, shown on the
+// intelligence panel and annexed from the diplomacy panel while both panels have it for their
+// subject; the game run past the new year, saved from the in-game menu, left
 // for the main menu, loaded and saved again. Each step is checked by what the screens show;
 // every screen reached leaves a screenshot under the build tree. Prints the game days a second.
 #include <SDL.h>
@@ -72,6 +73,7 @@
 #include "ui/diplomacy/MinisterReplacementDialog.h"
 #include "ui/diplomacy/RelationLines.h"
 #include "ui/economy/ProductionListItems.h"
+#include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/ProductionQueueEntry.h"
 #include "ui/economy/ProductionScreen.h"
 #include "ui/economy/ProvincePanel.h"
@@ -88,6 +90,7 @@
 #include "ui/military/CombatPanel.h"
 #include "ui/military/ForcePoolItem.h"
 #include "ui/military/ForcePoolPanel.h"
+#include "ui/military/UnitInfoPanel.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -103,7 +106,7 @@ using Rgb = qortest::PixelRgb;
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots" / "year";
 constexpr int32_t kTechnologyButton = 2, kProductionButton = 3, kDiplomacyButton = 4, kLedgerButton = 25,
                   kCombatListButton = 30, kForcePoolButton = 31, kMapButton = 44, kIntelligenceButton = 63;
-constexpr int32_t kProvincePanel = 4, kCombatPanel = 3, kCombatListPanel = 10, kProductionPanel = 14,
+constexpr int32_t kProvincePanel = 4, kUnitPanel = 5, kCombatPanel = 3, kCombatListPanel = 10, kProductionPanel = 14,
                   kTechnologyPanel = 15, kForcePoolPanel = 17, kDeployPanel = 18, kLedgerPanel = 19,
                   kDiplomacyPanel = 21, kIntelligencePanel = 22;
 constexpr int32_t kLandBattlesPage = 25;
@@ -134,6 +137,16 @@ IntelligencePanel* Intelligence() { return SidebarPanel<IntelligencePanel>(kInte
 ForcePoolPanel* ForcePool() { return SidebarPanel<ForcePoolPanel>(kForcePoolPanel); }
 ProvincePanel* ProvinceView() { return SidebarPanel<ProvincePanel>(kProvincePanel); }
 bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->currentPanel == panel; }
+
+// The corps as its unit panel shows it: the province on the panel's plate and whether the panel
+// lists a battle of it. False while the panel shows another unit or none.
+bool CorpsOnPanel(const Unit& corps, int32_t* province, bool* fighting) {
+  auto* panel = SidebarPanel<UnitInfoPanel>(kUnitPanel);
+  if (!panel || !Shown(kUnitPanel) || panel->unit != *corps.GetTypedId()) return false;
+  *fighting = panel->battleList->GetCount() > 0;
+  *province = *fighting || !panel->provincePlate ? 0 : panel->provincePlate->province;
+  return true;
+}
 
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
@@ -287,15 +300,15 @@ double Distance2(const Province& a, const Province& b) {
   return dx * dx + dy * dy;
 }
 
-// A province of the enemy beside a German one; with `defended` one where the enemy's army
-// stands, for a battle.
+// A province of the enemy beside a German one: with `defended` one where the enemy's army
+// stands, for a battle, else one without an army, to be taken.
 Attack PlanAttack(const Country& enemy, bool defended) {
   Attack plan;
   Country* ger = Germany();
   for (const ListNode<uint32_t>* n = enemy.controlled_provinces.GetHead(); n && !plan.target; n = n->next) {
     const Province* p = n->deleted ? nullptr : GetProvince(n->value);
     const Unit* army = UnitOf(enemy, p ? p->GetId() : 0);
-    if (!p || !p->IsLand() || !p->neighbours || (defended && (!army || army->IsMoving()))) continue;
+    if (!p || !p->IsLand() || !p->neighbours || (defended ? !army || army->IsMoving() : army != nullptr)) continue;
     for (int32_t i = 0; i < p->neighbour_count && !plan.target; ++i)
       if (const Province* q = GetProvince(static_cast<uint32_t>(p->neighbours[i].id)); q && q->IsLand() && q->controller == ger) {
         plan.target = p->GetId();
@@ -368,11 +381,15 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
   steps.list.push_back([&plan, waitedFor] {
     ClearPausingWindows();
     if (!plan.corps) return true;
-    if (plan.corps->location != plan.from || plan.corps->IsMoving()) {
+    // Followed on the corps' unit panel: the province its plate shows.
+    int32_t at = 0;
+    bool fighting = false;
+    if (!CorpsOnPanel(*plan.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
+    if (at != static_cast<int32_t>(plan.from)) {
       if (++*waitedFor % 200 == 0) {
         const GameDate d = GetGameDate();
-        std::fprintf(stderr, "marching: corps in %u, moving %d, to %u, target %u, day %d/%d/%d\n", plan.corps->location,
-                     plan.corps->IsMoving() ? 1 : 0, plan.from, plan.target, d.day + 1, d.month + 1, d.year);
+        std::fprintf(stderr, "marching: the panel shows the corps in %d, fighting %d, to %u, target %u, day %d/%d/%d\n",
+                     at, fighting ? 1 : 0, plan.from, plan.target, d.day + 1, d.month + 1, d.year);
         Shot("march.png");
       }
       if (*waitedFor > 1500) return ADD_FAILURE() << "the corps never reached " << plan.from, true;
@@ -800,14 +817,15 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
 
-  // ---- A border corps takes a Czech province. Czechoslovakia has no army at the start, so
-  // the battle is fought with France's: the corps nearest to a French army attacks it.
+  // ---- A border corps takes a Czech province, where no army stands when there is one.
   Attack czech;
   steps.list.push_back([&] {
     ClearPausingWindows();
     ClickTopBar(kMapButton);
     waits = 0;
     czech = PlanAttack(*ByTag("CZE"), false);
+    // Where every Czech province on the border is defended, the corps fights its way in.
+    if (!czech.target) czech = PlanAttack(*ByTag("CZE"), true);
     return true;
   });
   AttackSteps(steps, czech, "czech_order.png");
@@ -817,12 +835,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (GetProvince(czech.target)->controller == Germany()) return true;
     return ++waits > 1000 ? (ADD_FAILURE() << "the Czech province " << czech.target << " was never taken", true) : false;
   });
-  // France has the armies to fight.
-  steps.list.push_back([&] {
-    ClickTopBar(kDiplomacyButton);
-    return true;
-  });
-  declareWar("FRA");
+  // ---- A battle with a Czech army: the corps nearest to it attacks.
   Attack battle;
   int attacks = 0, planned = 0;
   const size_t battlePlanStep = steps.list.size();
@@ -830,8 +843,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     ClearPausingWindows();
     ClickTopBar(kMapButton);
     waits = 0;
-    battle = attacks == 0 ? PlanAttack(*ByTag("FRA"), true) : PlanAttackOnArmy(*ByTag("FRA"));
-    if (!battle.target) battle = PlanAttackOnArmy(*ByTag("FRA"));
+    battle = attacks == 0 ? PlanAttack(*ByTag("CZE"), true) : PlanAttackOnArmy(*ByTag("CZE"));
+    if (!battle.target) battle = PlanAttackOnArmy(*ByTag("CZE"));
     if (!battle.corps && ++planned < 300) return false;
     return true;
   });
@@ -849,9 +862,11 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     ClearPausingWindows();
     if (battlePhase == 0) {
+      if (!battle.corps) return ADD_FAILURE() << "no German corps for the attack", true;
+      // The corps' unit panel lists its battle as it begins.
+      int32_t at = 0;
       bool fighting = false;
-      for (auto* n = Germany()->units.GetHead(); n; n = n->next)
-        fighting = fighting || (!n->deleted && n->value && n->value->IsLand() && n->value->IsInCombat());
+      if (!CorpsOnPanel(*battle.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
       if (fighting) {
         slower();
         GameHarness::PressKey(SDLK_PAUSE);
@@ -859,15 +874,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
         battlePhase = 1;
         return false;
       }
-      if (!battle.corps) return ADD_FAILURE() << "no German corps for the attack", true;
       // The army left before the corps came: the next one is attacked.
-      if (!battle.corps->IsMoving() && battle.corps->location == battle.target && ++attacks < 8) {
+      if (at == static_cast<int32_t>(battle.target) && ++attacks < 8) {
         steps.next = battlePlanStep - 1;
         return true;
       }
       if (++waits > 1000)
         return ADD_FAILURE() << "no battle for the province " << battle.target << " from " << battle.from
-                             << ": the corps in " << battle.corps->location << ", moving " << battle.corps->IsMoving(),
+                             << ": the panel shows the corps in " << at,
                true;
       return false;
     }
@@ -936,9 +950,50 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     ClickTopBar(kDiplomacyButton);
     return true;
   });
-  // Annexing it costs more money than Germany has left by now (the cost shows on the row):
-  // the province stays Luxembourg's, held by Germany.
+  // Annexed from the diplomacy panel while both panels have Luxembourg for their subject: both
+  // move to Germany, and Luxembourg leaves their country lists.
+  const uint32_t luxIndex = FindCountryByTag("LUX");
+  steps.list.push_back([&] { return qortest::PickCountry(*Diplomacy(), "LUX", scrolls); });
   steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    EXPECT_EQ(panel->GetChosenCountry(), ByTag("LUX"));
+    DiplomaticActionItem* annex = qortest::ShownActionRow(*panel, DIP_ANNEX_NATION, scrolls);
+    if (!annex) return false;
+    if (!annex->enabled)
+      return ADD_FAILURE() << "Luxembourg may be annexed: "
+                           << ExplainDiplomaticAction(*Germany(), *ByTag("LUX"), DIP_ANNEX_NATION),
+             true;
+    ClickWidget(*annex);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (!panel->actionPanel) return false;
+    Shot("diplomacy_annex.png");
+    ClickCentre(*panel->sendButton);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    ClearPausingWindows();
+    DiplomacyPanel* panel = Diplomacy();
+    if (qortest::CountryRow(*panel->countryList, luxIndex))
+      return ++waits > 400 ? (ADD_FAILURE() << "Luxembourg stays in the country list", true) : false;
+    EXPECT_EQ(panel->GetChosenCountry(), Germany()) << "the diplomacy panel moves to Germany";
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("diplomacy_annexed.png");
+    ClickTopBar(kIntelligenceButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    if (!panel || !Shown(kIntelligencePanel)) return ADD_FAILURE() << "no intelligence panel", true;
+    EXPECT_EQ(panel->GetSubjectCountry(), Germany()) << "the intelligence panel moves to Germany";
+    EXPECT_EQ(qortest::CountryRow(*panel->countryList, luxIndex), nullptr) << "Luxembourg leaves its list";
+    Shot("intelligence_annexed.png");
     ClickTopBar(kMapButton);
     return true;
   });
@@ -968,10 +1023,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     ProvincePanel* panel = ProvinceView();
     if (!panel || !Shown(kProvincePanel)) return ADD_FAILURE() << "no province panel for Luxembourg", true;
-    const Point at = panel->controllerShield->GetPosition();
+    // Annexed, Germany owns it: the owner's shield alone, no second one for a controller.
+    const Point at = panel->ownerShield->GetPosition();
     const char* tip = panel->GetTooltip(at.x + 4, at.y + 4);
     EXPECT_TRUE(tip && std::string(tip).find(Germany()->GetName()) != std::string::npos)
-        << "Germany holds the province: " << (tip ? tip : "no tooltip");
+        << "the province is German: " << (tip ? tip : "no tooltip");
+    const Point second = panel->controllerShield->GetPosition();
+    EXPECT_FALSE(second.x >= 0 && second.x < 1024 && second.y >= 0 && second.y < 768) << "a controller's shield shows";
     GameHarness::MovePointer(600, 740);
     return true;
   });

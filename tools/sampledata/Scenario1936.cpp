@@ -350,7 +350,9 @@ void WriteScenario1936(DataFolder& out) {
     c->rare_materials = 50.0f * industry;
     c->oil = 50.0f * industry;
     c->supplies = 100.0f * industry;
-    c->money = 20.0f * industry;
+    // A great power's treasury carries a player's research teams through the year, whose
+    // salaries outrun what the consumer goods of 1936 bring in.
+    c->money = (major ? 100.0f : 20.0f) * industry;
     c->manpower = 10.0f * industry;
   }
   // Germany's second industrial region: forty IC give its research a third slot.
@@ -367,6 +369,7 @@ void WriteScenario1936(DataFolder& out) {
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
   AddBorderCorps1936(world);
+  AddMinorArmies1936(world);
   AddOverLimitCorps1936(world);
   AddProduction1936(world);
   AddForcePool1936();

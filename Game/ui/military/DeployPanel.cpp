@@ -223,7 +223,7 @@ void DeployPanel::ReturnToPool() {
 int DeployPanel::HandleEvent(CKQEvent* event) {
   Development* order = GetDeployItem();
   Division* entry = order ? nullptr : GetEntry();
-  if ((!order && !entry) || (order && order->state < 1 && !order->IsSeriesFinished())) {
+  if ((!order && !entry) || (order && !order->HasPartWaiting() && !order->IsSeriesFinished())) {
     ReturnToPool();
     return 0;
   }
