@@ -142,6 +142,8 @@ TEST_F(CountryClockTwoMachines, ARedeployedDivisionJoinsItsUnitAfterTheDaysDeliv
   for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
     world.Use(m);
     GameRules = GameRuleSwitches{};
+    // A country owning nothing would dissolve at the hour.
+    for (uint32_t id : {1u, 2u}) CountryTable[kA]->owned_provinces.AddTail(id);
     for (size_t i = 0; i < std::size(corps); ++i) {
       Division* d = new ArmyDivision(corps[i], CountryTable[kA]);
       d->type = kGarrison;
@@ -156,6 +158,7 @@ TEST_F(CountryClockTwoMachines, ARedeployedDivisionJoinsItsUnitAfterTheDaysDeliv
     CountryTable[3] = witness[static_cast<size_t>(m)];
     TwoMachines::ListCountries();
     world.AtEnd(m, [] {
+      if (!CountryTable[kA]) return;
       std::vector<Unit*> made;
       for (ListNode<Unit*>* n = CountryTable[kA]->units.GetHead(); n; n = n->next)
         if (!n->deleted) made.push_back(n->value);
@@ -165,6 +168,10 @@ TEST_F(CountryClockTwoMachines, ARedeployedDivisionJoinsItsUnitAfterTheDaysDeliv
   world.SetDate(GameDate(23, 1, 0, 1936));
   world.RunHours(2);
   ClearWeatherPatterns();
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    ASSERT_NE(CountryTable[kA], nullptr) << m;
+  }
   const std::vector<std::string> before{"units 0 pool 3"};
   EXPECT_EQ(witness[0]->seen, before) << "the host";
   EXPECT_EQ(witness[1]->seen, before) << "the client";
