@@ -14,6 +14,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "military/ScriptTestSupport.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
@@ -115,6 +116,50 @@ TEST_F(EventTwoMachines, TheClientsCountrysEventIsChosenThereAndAppliesOnBoth) {
   Event(kB).PostChoice(1);
   world.Settle();
   EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+}
+
+TEST_F(EventTwoMachines, TheClientsChoiceIsTakenOnEachMachineAsTheHostTakesIt) {
+  HostFires(kB);
+  world.Use(TwoMachines::kClient);
+  Event(kB).firingCountry = CountryTable[kB];
+  Event(kB).PostChoice(1);
+  world.Pump();
+  // Sent to the host, taken nowhere yet: the client waits for the host as the host does.
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"0 waits", "0 waits"}));
+  world.Deliver(TwoMachines::kHost);
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "0 waits"}));
+  // The host passes it on ahead of the effects it sends.
+  world.Deliver(TwoMachines::kClient);
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+  world.Settle();
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+}
+
+TEST_F(EventTwoMachines, AClientLeavesAnotherClientsRelayedChoiceForTheHostsAnswer) {
+  // A third player leads A beside the host's.
+  world.SetLeader(3, static_cast<int32_t>(kA));
+  HostFires(kA);
+  const uint64_t refused = NetworkRefusals().Count();
+  world.Use(TwoMachines::kClient);
+  auto* relayed = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + kA));
+  relayed->Record().event = TypedId(kGameEventIdType, 50 + kA);
+  relayed->Record().country = TypedId(3, kA);
+  relayed->Record().seedOrChoice = 1;
+  relayed->fromPlayer = 3;
+  PostEvent(relayed);
+  world.Pump();
+  EXPECT_EQ(Both(kA), (std::vector<std::string>{"0 waits", "0 waits"}));
+  EXPECT_EQ(NetworkRefusals().Count(), refused) << "a question, not a fault";
+  // The host takes that player's choice and passes it on.
+  world.Use(TwoMachines::kHost);
+  auto* atHost = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + kA));
+  atHost->Record().event = TypedId(kGameEventIdType, 50 + kA);
+  atHost->Record().country = TypedId(3, kA);
+  atHost->Record().seedOrChoice = 1;
+  atHost->fromPlayer = 3;
+  PostEvent(atHost);
+  world.Settle();
+  EXPECT_EQ(Both(kA), (std::vector<std::string>{"40 happened", "40 happened"}));
 }
 
 TEST_F(EventTwoMachines, AChoiceFromAPlayerWhoDoesNotLeadTheCountryChangesNothing) {
