@@ -86,6 +86,15 @@ class EventTwoMachines : public qortest::ScriptTest {
     world.Settle();
   }
   static GameEvent& Event(uint32_t country) { return *TheEventDatabase->FindEvent(50 + country); }
+  // A choice for the country's event as it arrives from the player.
+  static SetEventselectionEvent* ChoiceFrom(uint32_t player, uint32_t country, uint32_t choice) {
+    auto* pick = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + country));
+    pick->Record().event = TypedId(kGameEventIdType, 50 + country);
+    pick->Record().country = TypedId(3, country);
+    pick->Record().seedOrChoice = choice;
+    pick->fromPlayer = player;
+    return pick;
+  }
   // Both machines' view: the country's relation with the other, whether its event waits and
   // has happened.
   std::vector<std::string> Both(uint32_t country) {
@@ -141,23 +150,13 @@ TEST_F(EventTwoMachines, AClientLeavesAnotherClientsRelayedChoiceForTheHostsAnsw
   HostFires(kA);
   const uint64_t refused = NetworkRefusals().Count();
   world.Use(TwoMachines::kClient);
-  auto* relayed = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + kA));
-  relayed->Record().event = TypedId(kGameEventIdType, 50 + kA);
-  relayed->Record().country = TypedId(3, kA);
-  relayed->Record().seedOrChoice = 1;
-  relayed->fromPlayer = 3;
-  PostEvent(relayed);
+  PostEvent(ChoiceFrom(3, kA, 1));
   world.Pump();
   EXPECT_EQ(Both(kA), (std::vector<std::string>{"0 waits", "0 waits"}));
   EXPECT_EQ(NetworkRefusals().Count(), refused) << "a question, not a fault";
   // The host takes that player's choice and passes it on.
   world.Use(TwoMachines::kHost);
-  auto* atHost = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + kA));
-  atHost->Record().event = TypedId(kGameEventIdType, 50 + kA);
-  atHost->Record().country = TypedId(3, kA);
-  atHost->Record().seedOrChoice = 1;
-  atHost->fromPlayer = 3;
-  PostEvent(atHost);
+  PostEvent(ChoiceFrom(3, kA, 1));
   world.Settle();
   EXPECT_EQ(Both(kA), (std::vector<std::string>{"40 happened", "40 happened"}));
 }
