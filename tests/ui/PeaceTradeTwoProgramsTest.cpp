@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,9 +216,9 @@ void PeaceShownSteps(RoleSteps& steps, const char* tag, std::string& facts, int&
   });
 }
 
-// The ledger opened from the top bar on its history page: a line holds the peace's log text,
-// and none names one country twice.
-void LedgerPeaceSteps(RoleSteps& steps, std::string expected, std::string& facts) {
+// The ledger opened from the top bar on its history page: a line holds the peace's log text
+// (made once the game runs), and none names one country twice.
+void LedgerPeaceSteps(RoleSteps& steps, std::function<std::string()> expectedText, std::string& facts) {
   steps.list.push_back([] {
     qortest::ClickTopBar(kLedgerButton);
     return true;
@@ -231,8 +232,9 @@ void LedgerPeaceSteps(RoleSteps& steps, std::string expected, std::string& facts
   steps.list.push_back([] {
     return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
   });
-  steps.list.push_back([expected, &facts] {
+  steps.list.push_back([expectedText, &facts] {
     if (LocalPlayerCountry->GetLedgerWindow()->current != LedgerWindow::kHistoryPage) return false;
+    const std::string expected = expectedText();
     const std::string german = CountryByTag("GER")->GetName();
     bool found = false;
     std::string all;
@@ -341,11 +343,13 @@ void PlayGermany(const fs::path& dir) {
     return true;
   });
   // Germany accepted France's offer: its player reads the others' form of the peace.
-  LedgerPeaceSteps(steps,
-                   FormatCheckedArgs(GetText("PEACEACCEPTOTHER_LOG"), {CountryByTag("GER")->GetName(),
-                                                                       CountryByTag("FRA")->GetName(),
-                                                                       GetText("PEACETERM_QUO")}),
-                   facts);
+  LedgerPeaceSteps(
+      steps,
+      [] {
+        return FormatCheckedArgs(GetText("PEACEACCEPTOTHER_LOG"),
+                                 {CountryByTag("GER")->GetName(), CountryByTag("FRA")->GetName(), GetText("PEACETERM_QUO")});
+      },
+      facts);
   // The host stays until France's player has seen the deal and left.
   steps.list.push_back(qortest::HostStaysForTheClient(game));
   steps.Play(game, kMaxPasses);
@@ -425,7 +429,10 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   // France made the peace: Germany's acceptance names Germany, then France.
   LedgerPeaceSteps(
       steps,
-      FormatCheckedArgs(GetText("PEACEACCEPT_LOG"), {CountryByTag("GER")->GetName(), CountryByTag("FRA")->GetName()}),
+      [] {
+        return FormatCheckedArgs(GetText("PEACEACCEPT_LOG"),
+                                 {CountryByTag("GER")->GetName(), CountryByTag("FRA")->GetName()});
+      },
       facts);
   steps.list.push_back([] {
     GameHarness::PushQuit();
