@@ -263,9 +263,14 @@ class Country : public FixedIdObject, public NamedObject {
   int PostPrioUnit(Unit* unit);
   int PostCanUpgradeUnit(Unit* unit);
   int PostCanReinforceUnit(Unit* unit);
-  int PostCreateArmy(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name);
-  int PostCreateAir(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name);
-  int PostCreateFleet(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name);
+  // A new unit on every machine, made at once; `queued`: behind the event being processed, as
+  // the other machines make it (returns 0 then).
+  int PostCreateArmy(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                     bool queued = false);
+  int PostCreateAir(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                    bool queued = false);
+  int PostCreateFleet(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                      bool queued = false);
 
   int PostChangePolicyRequest(uint32_t slider, uint32_t value);
   void PostInvestmentChangeRequest(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e);

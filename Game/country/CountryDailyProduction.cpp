@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/TextDatabase.h"
@@ -18,7 +19,6 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
-#include "military/Mission.h"
 #include "military/UnitStack.h"
 #include "military/Unit.h"
 #include "rules/CostTables.h"
@@ -30,8 +30,7 @@
 
 namespace {
 
-constexpr int32_t kGarrisonType = 9;
-constexpr uint32_t kAntiPartisanDuty = 7;
+constexpr int kLandArm = 0, kNavalArm = 1, kAirArm = 2;
 constexpr int32_t kImpassable = 4;
 constexpr int32_t kMessageBuildingPlaced = 5;   // PFIN
 constexpr int32_t kMessageConvoyBuilt = 6;      // CFIN
@@ -123,13 +122,24 @@ uint32_t Country::ChooseDeployProvince(const Division& division) const {
 }
 
 // Every machine drops the divisions that find no place (so the pools stay equal); the
-// requests that place the others are the authority's.
+// requests that place the others are the authority's. They are queued, not run: the clock's
+// hour is still being delivered, and the other machines make the unit and add the division
+// only once it has run, so the authority waits for that too. The add ends the redeployment
+// on every machine (`OnAddDivision`).
 void Country::DeployDivisionPool() {
   const GameDate today = GetGameDate();
   const bool authority = IsAuthority();
   std::vector<Division*> waiting;
   for (ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next)
     if (!n->deleted && n->value && n->value->redeployTarget > 0) waiting.push_back(n->value);
+  // The units this pass asked for, which exist only once their requests have run.
+  struct Asked {
+    uint32_t where;
+    std::string name;
+    int arm;
+    TypedId id;
+  };
+  std::vector<Asked> asked;
   for (Division* division : waiting) {
     if (!division_pool.Contains(division)) continue;
     const Province* target = ::GetProvince(static_cast<uint32_t>(division->redeployTarget));
@@ -142,38 +152,36 @@ void Country::DeployDivisionPool() {
     }
     if (!authority) continue;
     const Province* province = ::GetProvince(where);
-    Unit* unit = province ? FindJoinedUnit(*this, *province, *division) : nullptr;
-    const bool created = unit == nullptr;
-    if (created) {
-      const TypedId id = NewTypedId();
-      const std::string name = division->redeployUnitName;
+    const Unit* unit = province ? FindJoinedUnit(*this, *province, *division) : nullptr;
+    TypedId holder = unit ? *unit->GetTypedId() : kNullId;
+    if (!unit) {
+      const std::string& name = division->redeployUnitName;
       // A ship waits in a fleet, not an army.
-      if (division->IsAirWing())
-        PostCreateAir(id, where, division->redeployUnitLeader, name.c_str());
-      else if (division->IsShip())
-        PostCreateFleet(id, where, division->redeployUnitLeader, name.c_str());
-      else
-        PostCreateArmy(id, where, division->redeployUnitLeader, name.c_str());
-      unit = dynamic_cast<Unit*>(FindObject(id));
-      if (!unit) continue;
+      const int arm = division->IsAirWing() ? kAirArm : division->IsShip() ? kNavalArm : kLandArm;
+      // A unit without a name is given one when it is made, so only a named one is found again.
+      const auto same = std::find_if(asked.begin(), asked.end(), [&](const Asked& a) {
+        return !name.empty() && a.where == where && a.arm == arm && a.name == name;
+      });
+      if (same != asked.end()) {
+        holder = same->id;
+      } else {
+        holder = NewTypedId();
+        const TypedId& leader = division->redeployUnitLeader;
+        if (arm == kAirArm)
+          PostCreateAir(holder, where, leader, name.c_str(), true);
+        else if (arm == kNavalArm)
+          PostCreateFleet(holder, where, leader, name.c_str(), true);
+        else
+          PostCreateArmy(holder, where, leader, name.c_str(), true);
+        asked.push_back({where, name, arm, holder});
+      }
     }
-    division->redeployTarget = 0;
-    division->redeployUnitLeader = kNullId;
-    division->SetRedeployUnitName("");
-    if (division->country != GetIndex() && division->country < static_cast<uint32_t>(kCountryCount))
-      unit->SetControllerIndex(division->country);
     auto* add = new AddDivisionEvent(CKQEVT_ADD_DIVISION, typedId);
-    add->Record().holder = *unit->GetTypedId();
+    add->Record().holder = holder;
     add->Record().division = *division->GetTypedId();
     add->Record().province = 0;
     add->Record().days = 0xFFFFFFFFu;
-    const bool garrison = division->type == kGarrisonType;
-    ExecEventNetLocal(add);
-    if (garrison && unit->mission.GetKind() == 0) {
-      const GameDate forever(0, 0, 0, 0);
-      unit->mission.IssueOrder(unit, kAntiPartisanDuty, static_cast<uint32_t>(unit->location), 1.0f, 1, 1, today,
-                               forever, 1);
-    }
+    PostEventNetLocal(add);
   }
 }
 

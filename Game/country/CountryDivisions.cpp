@@ -18,7 +18,9 @@
 #include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionModel.h"
+#include "military/DivisionTypes.h"
 #include "military/GameLists.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/UnitNames.h"
@@ -77,6 +79,8 @@ int Country::OnAddDivision(CKQEvent* event) {
     oldBase = old->base;
     if (const auto* land = dynamic_cast<const LandUnit*>(old)) oldDigIn = land->digIn;
   }
+  // A division redeployed to this unit has arrived (the pool's deployment asked for it).
+  const bool arrived = division_pool.Contains(division) && division->redeployTarget > 0;
   if (division_pool.Contains(division)) {
     division_pool.Remove(division);
     division->SetOrganisation(division->organisation * 0.5f);
@@ -94,6 +98,14 @@ int Country::OnAddDivision(CKQEvent* event) {
   division->SetRedeployUnitName("");
   division->unit = unit;
   division->date = GameDate();
+  if (arrived) {
+    // It came under another country's command, which takes the unit; a garrison keeps order.
+    if (division->country != GetIndex() && division->country < static_cast<uint32_t>(kCountryCount))
+      unit->SetControllerIndex(division->country);
+    if (IsAuthority() && division->type == kGarrison && unit->mission.GetKind() == 0)
+      unit->mission.IssueOrder(unit, MISSION_ANTI_PARTISAN, static_cast<uint32_t>(unit->location), 1.0f, 1, 1,
+                               GetGameDate(), GameDate(0, 0, 0, 0), 1);
+  }
   if (IsLocalPlayer()) {
     std::string text = division->GetName();
     text += ' ';

@@ -353,13 +353,13 @@ int Country::OnPeace(CKQEvent* event) {
   CountryGroup* side = war->GetAttackers() && war->GetAttackers()->IsMember(GetIndex()) ? war->GetAttackers()
                                                                                          : war->GetDefenders();
   const int32_t peaceAccept = MessageTypeOfKey("PEACEACCEPT");
-  const auto tellAccepted = [&](const Country& about) {
-    NotifyPlayerTexts(peaceAccept, about.GetIndex(), {about.GetName(), about.GetName(), about.GetName()},
-                      about.capital);
+  // The other side's name heads it; the lines name both sides.
+  const auto tellAccepted = [&](const Country& about, const Country& own) {
+    NotifyPlayerTexts(peaceAccept, about.GetIndex(), {about.GetName(), about.GetName(), own.GetName()}, about.capital);
   };
-  if (IsLocalPlayer()) tellAccepted(*enemy);
+  if (IsLocalPlayer()) tellAccepted(*enemy, *this);
   if (enemy->IsLocalPlayer())
-    tellAccepted(*this);
+    tellAccepted(*this, *enemy);
   else
     NotifyPlayerTexts(MessageTypeOfKey("PEACEACCEPTOTHER"), enemy->GetIndex(),
                       {enemy->GetName(), enemy->GetName(), GetName(), GetTextOrKey("PEACETERM_QUO")}, enemy->capital);

@@ -188,7 +188,8 @@ int Country::OnExecAcceptPeace(CKQEvent* event) {
     const std::string nameT = receiver ? receiver->GetName() : "";
     const uint32_t capT = receiver ? receiver->GetCapital() : 0;
     if (IsLocalPlayer()) {
-      NotifyPlayerTexts(20, t, {nameT, nameT, nameT}, capT);
+      // The other side's name heads it; the lines name both sides, as the others' message does.
+      NotifyPlayerTexts(20, t, {nameT, nameT, NameOf(f)}, capT);
       // His diplomacy panel shows the peace at once.
       if (LocalPlayerSide* side = GetLocalPlayerSide()) side->RefreshDiplomacyPanel();
     } else {

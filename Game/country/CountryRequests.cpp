@@ -47,14 +47,16 @@ int PostUnitFlags(uint16_t type, const TypedId& self, Unit* unit) {
 
 template <class E>
 int RunCreateUnit(uint16_t type, const TypedId& self, const TypedId& unit, uint32_t province, const TypedId& leader,
-                  const char* name) {
+                  const char* name, bool queued) {
   auto* event = new E(type, self);
   event->Record().provinceId = province;
   event->Record().id18 = kNullId;
   event->Record().unit = unit;
   event->Record().leader = leader;
   StoreBoundedText(event->Record().name, name);
-  return ExecEventNetLocal(event);
+  if (!queued) return ExecEventNetLocal(event);
+  PostEventNetLocal(event);
+  return 0;
 }
 
 int RunAllianceMember(uint16_t type, uint32_t country, const TypedId& alliance, uint32_t requester, uint8_t flag) {
@@ -213,14 +215,17 @@ int Country::PostPrioUnit(Unit* unit) { return PostUnitFlags(CKQEVT_PRIO_UNIT, t
 int Country::PostCanUpgradeUnit(Unit* unit) { return PostUnitFlags(CKQEVT_CAN_UPGRADE_UNIT, typedId, unit); }
 int Country::PostCanReinforceUnit(Unit* unit) { return PostUnitFlags(CKQEVT_CAN_REINFORCE_UNIT, typedId, unit); }
 
-int Country::PostCreateArmy(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name) {
-  return RunCreateUnit<CreateArmyEvent>(CKQEVT_CREATE_ARMY, typedId, unit, province, leader, name);
+int Country::PostCreateArmy(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                            bool queued) {
+  return RunCreateUnit<CreateArmyEvent>(CKQEVT_CREATE_ARMY, typedId, unit, province, leader, name, queued);
 }
-int Country::PostCreateAir(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name) {
-  return RunCreateUnit<CreateAirEvent>(CKQEVT_CREATE_AIR, typedId, unit, province, leader, name);
+int Country::PostCreateAir(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                           bool queued) {
+  return RunCreateUnit<CreateAirEvent>(CKQEVT_CREATE_AIR, typedId, unit, province, leader, name, queued);
 }
-int Country::PostCreateFleet(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name) {
-  return RunCreateUnit<CreateFleetEvent>(CKQEVT_CREATE_FLEET, typedId, unit, province, leader, name);
+int Country::PostCreateFleet(const TypedId& unit, uint32_t province, const TypedId& leader, const char* name,
+                             bool queued) {
+  return RunCreateUnit<CreateFleetEvent>(CKQEVT_CREATE_FLEET, typedId, unit, province, leader, name, queued);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -73,7 +73,7 @@ class GameEvent : public NamedObject {
   bool ValidateAction(int32_t action);
   // Books, announces and (with authority) executes the choice for the firing country.
   void ChooseAction(int32_t choice);
-  // The choice of the firing country to every machine.
+  // The choice of the firing country to every machine; from a client through the host.
   void PostChoice(int32_t choice);
   // The computer's pick by the actions' chances, with the game's generator.
   int32_t ChooseByComputer() const;

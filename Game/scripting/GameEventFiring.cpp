@@ -210,6 +210,9 @@ void GameEvent::Fire(CKQEvent* event) {
 
 void GameEvent::TakeChoice(CKQEvent* event) {
   const auto& pick = *reinterpret_cast<const SetEventselectionPayload*>(event->GetPayload());
+  // A client takes a choice as the host passes it on; the copy the host relayed from another
+  // client before taking it is that player's question, not the answer.
+  if (!IsAuthority() && !IsFromHostOrLocal(*event)) return;
   const int32_t index = static_cast<int32_t>(pick.country.id);
   const bool offered = std::find(offeredTo.begin(), offeredTo.end(), index) != offeredTo.end();
   if (!awaitingChoice || !offered || pick.seedOrChoice >= U32(kEventActionCount)) {
@@ -217,6 +220,10 @@ void GameEvent::TakeChoice(CKQEvent* event) {
                              GetId().id, index, event->fromPlayer);
     return;
   }
+  // The host takes a client's choice for every machine: each records it where the host does,
+  // among the host's events, before the effects the host sends.
+  if (IsAuthority() && event->fromPlayer != 0)
+    ExecEventNetOnly(new SetEventselectionEvent(static_cast<const CKQEvent&>(*event)));
   firingCountry = CountryAt(index);
   ChooseAction(static_cast<int32_t>(pick.seedOrChoice));
   if (!persistent) return;
@@ -273,7 +280,12 @@ void GameEvent::PostChoice(int32_t choice) {
   // An event for a country not in play answers for the index it was offered to.
   if (!firingCountry && !offeredTo.empty()) pick->Record().country = TypedId(kCountryIdType, U32(offeredTo.back()));
   pick->Record().seedOrChoice = U32(choice);
-  PostEventNetLocal(pick);
+  // A client only asks the host, which passes the choice on to every machine (TakeChoice): no
+  // machine takes it before the host.
+  if (IsAuthority())
+    PostEventNetLocal(pick);
+  else
+    ExecEventNetOnly(pick);
 }
 
 int32_t GameEvent::ChooseByComputer() const {

@@ -238,7 +238,11 @@ TEST_F(CountryClock, APoolDivisionWaitsForItsDateThenLandsInItsTargetOrBesideIt)
   EXPECT_TRUE(A().division_pool.Contains(home));
   EXPECT_EQ(home->redeployTarget, 2);
   TheGameTimer->date = later;
+  // The deployment is queued behind the event that runs the day, as other machines see it.
   A().DeployDivisionPool();
+  EXPECT_TRUE(A().division_pool.Contains(home));
+  EXPECT_EQ(A().units.GetCount(), 0u);
+  TheScheduler->RunAll();
   EXPECT_FALSE(A().division_pool.Contains(home));
   ASSERT_NE(home->unit, nullptr);
   EXPECT_EQ(home->unit->location, 2);
@@ -249,6 +253,7 @@ TEST_F(CountryClock, APoolDivisionWaitsForItsDateThenLandsInItsTargetOrBesideIt)
   second->SetRedeployUnitName("Corps");
   second->date = later;
   A().DeployDivisionPool();
+  TheScheduler->RunAll();
   EXPECT_EQ(second->unit, home->unit);
   // Province 3 is B's and closed to A: once the date has come the division lands beside it,
   // in its last land neighbour A may enter (4 is sea).
@@ -257,9 +262,23 @@ TEST_F(CountryClock, APoolDivisionWaitsForItsDateThenLandsInItsTargetOrBesideIt)
   beside->SetRedeployUnitName("Guard");
   beside->date = later;
   A().DeployDivisionPool();
+  TheScheduler->RunAll();
   ASSERT_NE(beside->unit, nullptr);
   EXPECT_EQ(beside->unit->location, 2);
   EXPECT_STREQ(beside->unit->GetName(), "Guard");
+  // Two divisions of one new unit's name in one pass make that unit once.
+  Division* pair[2] = {PoolDivision(kA), PoolDivision(kA)};
+  for (Division* d : pair) {
+    d->redeployTarget = 2;
+    d->SetRedeployUnitName("Reserve");
+    d->date = later;
+  }
+  const uint32_t before = A().units.GetCount();
+  A().DeployDivisionPool();
+  TheScheduler->RunAll();
+  ASSERT_NE(pair[0]->unit, nullptr);
+  EXPECT_EQ(pair[1]->unit, pair[0]->unit);
+  EXPECT_EQ(A().units.GetCount(), before + 1);
   // The units the deployment made are the test's to delete.
   std::vector<Unit*> made;
   for (ListNode<Unit*>* n = A().units.GetHead(); n; n = n->next)

@@ -3,6 +3,8 @@
 // countries (stocks, IC, dissent, relations, orders, research and units).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -10,6 +12,7 @@
 
 #include "ProductionWorld.h"
 #include "data/Research.h"
+#include "military/Mission.h"
 #include "military/UnitStack.h"
 #include "rules/GameReceiver.h"
 #include "rules/RuleRequests.h"
@@ -41,6 +44,22 @@ std::string Picture(const Country& c) {
                          << n->value->divisions.GetCount();
   return out.str();
 }
+
+// A country after the others in the list that notes, when the day reaches it, what country A
+// holds: the state the rest of the day's delivery sees.
+class DayWitness : public Country {
+ public:
+  using Country::Country;
+  int OnTimerDay(CKQEvent*) override {
+    const Country& a = *CountryTable[kA];
+    seen.push_back("units " + std::to_string(a.units.GetCount()) + " pool " +
+                   std::to_string(a.division_pool.GetCount()));
+    return 0;
+  }
+  // Without provinces it would dissolve at the hour.
+  int OnTimerHour(CKQEvent*) override { return 0; }
+  std::vector<std::string> seen;
+};
 
 class CountryClockTwoMachines : public ProductionWorld {
  protected:
@@ -112,6 +131,70 @@ TEST_F(CountryClockTwoMachines, OverAMonthBothMachinesHoldTheSameCountriesAtEach
   EXPECT_GT(CountryTable[kA]->transports, 0.0f);
   EXPECT_GE(CountryTable[kA]->division_pool.GetCount() + CountryTable[kA]->units.GetCount(), 2u);
   EXPECT_GT(CountryTable[kA]->relations.Get(kB).value, 0.0f);
+}
+
+TEST_F(CountryClockTwoMachines, ARedeployedDivisionJoinsItsUnitAfterTheDaysDeliveryOnBothMachines) {
+  // Two garrison divisions of one unit arrive in A's province 2 at midnight, a third of
+  // another unit beside them; the day reaches the witness after A on both machines.
+  const TypedId corps[] = {NextId(), NextId(), NextId()};
+  const char* names[] = {"Corps", "Corps", "Guard"};
+  std::array<DayWitness*, 2> witness{};
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    GameRules = GameRuleSwitches{};
+    // A country owning nothing would dissolve at the hour.
+    for (uint32_t id : {1u, 2u}) CountryTable[kA]->owned_provinces.AddTail(id);
+    for (size_t i = 0; i < std::size(corps); ++i) {
+      Division* d = new ArmyDivision(corps[i], CountryTable[kA]);
+      d->type = kGarrison;
+      d->strength = 100.0f;
+      d->country = kA;
+      d->redeployTarget = 2;
+      d->SetRedeployUnitName(names[i]);
+      d->date = GameDate(0, 2, 0, 1936);
+      CountryTable[kA]->division_pool.AddTail(d);
+    }
+    witness[static_cast<size_t>(m)] = new DayWitness(3);
+    CountryTable[3] = witness[static_cast<size_t>(m)];
+    TwoMachines::ListCountries();
+    world.AtEnd(m, [] {
+      if (!CountryTable[kA]) return;
+      std::vector<Unit*> made;
+      for (ListNode<Unit*>* n = CountryTable[kA]->units.GetHead(); n; n = n->next)
+        if (!n->deleted) made.push_back(n->value);
+      for (Unit* u : made) delete u;
+    });
+  }
+  world.SetDate(GameDate(23, 1, 0, 1936));
+  world.RunHours(2);
+  ClearWeatherPatterns();
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    ASSERT_NE(CountryTable[kA], nullptr) << m;
+  }
+  const std::vector<std::string> before{"units 0 pool 3"};
+  EXPECT_EQ(witness[0]->seen, before) << "the host";
+  EXPECT_EQ(witness[1]->seen, before) << "the client";
+  // Once the hour has run both machines hold the same two units, the garrison on duty.
+  std::array<std::string, 2> units;
+  for (int m : {TwoMachines::kHost, TwoMachines::kClient}) {
+    world.Use(m);
+    const Country& a = *CountryTable[kA];
+    EXPECT_TRUE(a.division_pool.IsEmpty()) << m;
+    for (const ListNode<Unit*>* n = a.units.GetHead(); n; n = n->next)
+      if (!n->deleted)
+        units[static_cast<size_t>(m)] += std::string(n->value->GetName()) + "@" + std::to_string(n->value->location) +
+                                         "x" + std::to_string(n->value->divisions.GetCount()) + " mission " +
+                                         std::to_string(n->value->mission.GetKind()) + "; ";
+    for (const TypedId& id : corps) {
+      const Division* d = DivisionOf(id);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->redeployTarget, 0) << m;
+      EXPECT_NE(d->unit, nullptr) << m;
+    }
+  }
+  EXPECT_EQ(units[0], "Corps@2x2 mission 7; Guard@2x1 mission 7; ");
+  EXPECT_EQ(units[1], units[0]);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "PeaceWorld.h"
@@ -103,6 +104,32 @@ TEST_F(CountryPeaceTest, AcceptedTermsEndTheWarAndNameTheProvincesLastFirst) {
   EXPECT_EQ(messages.back().type, 43);
   ASSERT_EQ(messages.back().texts.size(), 4u);
   EXPECT_EQ(messages.back().texts[3], "Gamma>Austria, Beta>Austria & Alpha>Austria.  Access Denmark>Austria.");
+}
+
+TEST_F(CountryPeaceTest, TheAcceptedPeaceNamesTheOtherSideThenTheOwnToItsProposersPlayer) {
+  // A sues D for a white peace: A's player hears of D's acceptance, the others' players of
+  // both sides' peace.
+  const struct {
+    bool proposersPlayer;
+    int type;
+    std::vector<std::string> texts;
+  } cases[] = {
+      {true, 20, {"Denmark", "Denmark", "Austria"}},
+      {false, 43, {"Denmark", "Denmark", "Austria", "Quo."}},
+  };
+  for (const auto& c : cases) {
+    CountryControllerTable[kA] = c.proposersPlayer ? 1 : 0;
+    CountryControllerTable[kD] = c.proposersPlayer ? 0 : 1;
+    messages.clear();
+    War* war = Fight({kA}, {kD});
+    Answer(CKQEVT_EXEC_ACCEPT_PEACE, kA, Offer(*war, kA, kD, {}));
+    std::vector<std::vector<std::string>> peace;
+    for (const auto& m : messages)
+      if (m.type == 20 || m.type == 43) peace.push_back(m.texts);
+    ASSERT_EQ(peace.size(), 1u) << c.proposersPlayer;
+    EXPECT_EQ(peace[0], c.texts) << c.type;
+    EXPECT_EQ(messages.front().type, c.type);
+  }
 }
 
 TEST_F(CountryPeaceTest, AProvinceForAnAttackerWithoutClaimRaisesItOneAndAHalf) {

@@ -14,6 +14,7 @@
 #include "events/EventClasses.h"
 #include "events/EventTypes.h"
 #include "events/Posting.h"
+#include "events/RefusalLog.h"
 #include "military/ScriptTestSupport.h"
 #include "scripting/EventDatabase.h"
 #include "scripting/GameEvent.h"
@@ -85,6 +86,15 @@ class EventTwoMachines : public qortest::ScriptTest {
     world.Settle();
   }
   static GameEvent& Event(uint32_t country) { return *TheEventDatabase->FindEvent(50 + country); }
+  // A choice for the country's event as it arrives from the player.
+  static SetEventselectionEvent* ChoiceFrom(uint32_t player, uint32_t country, uint32_t choice) {
+    auto* pick = new SetEventselectionEvent(CKQEVT_SET_EVENTSELECTION, TypedId(kGameEventIdType, 50 + country));
+    pick->Record().event = TypedId(kGameEventIdType, 50 + country);
+    pick->Record().country = TypedId(3, country);
+    pick->Record().seedOrChoice = choice;
+    pick->fromPlayer = player;
+    return pick;
+  }
   // Both machines' view: the country's relation with the other, whether its event waits and
   // has happened.
   std::vector<std::string> Both(uint32_t country) {
@@ -115,6 +125,40 @@ TEST_F(EventTwoMachines, TheClientsCountrysEventIsChosenThereAndAppliesOnBoth) {
   Event(kB).PostChoice(1);
   world.Settle();
   EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+}
+
+TEST_F(EventTwoMachines, TheClientsChoiceIsTakenOnEachMachineAsTheHostTakesIt) {
+  HostFires(kB);
+  world.Use(TwoMachines::kClient);
+  Event(kB).firingCountry = CountryTable[kB];
+  Event(kB).PostChoice(1);
+  world.Pump();
+  // Sent to the host, taken nowhere yet: the client waits for the host as the host does.
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"0 waits", "0 waits"}));
+  world.Deliver(TwoMachines::kHost);
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "0 waits"}));
+  // The host passes it on ahead of the effects it sends.
+  world.Deliver(TwoMachines::kClient);
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+  world.Settle();
+  EXPECT_EQ(Both(kB), (std::vector<std::string>{"40 happened", "40 happened"}));
+}
+
+TEST_F(EventTwoMachines, AClientLeavesAnotherClientsRelayedChoiceForTheHostsAnswer) {
+  // A third player leads A beside the host's.
+  world.SetLeader(3, static_cast<int32_t>(kA));
+  HostFires(kA);
+  const uint64_t refused = NetworkRefusals().Count();
+  world.Use(TwoMachines::kClient);
+  PostEvent(ChoiceFrom(3, kA, 1));
+  world.Pump();
+  EXPECT_EQ(Both(kA), (std::vector<std::string>{"0 waits", "0 waits"}));
+  EXPECT_EQ(NetworkRefusals().Count(), refused) << "a question, not a fault";
+  // The host takes that player's choice and passes it on.
+  world.Use(TwoMachines::kHost);
+  PostEvent(ChoiceFrom(3, kA, 1));
+  world.Settle();
+  EXPECT_EQ(Both(kA), (std::vector<std::string>{"40 happened", "40 happened"}));
 }
 
 TEST_F(EventTwoMachines, AChoiceFromAPlayerWhoDoesNotLeadTheCountryChangesNothing) {

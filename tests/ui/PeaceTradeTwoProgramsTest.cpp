@@ -5,7 +5,8 @@
 // (a picture of the peace panel under the build tree). Germany opens the peace pop-up and
 // accepts: both players' panels show the peace treaty. Germany then offers 50 oil for 100
 // money in the trade panel (a picture); France accepts in its pop-up and both programs see the
-// four stockpiles move by the deal in one pass.
+// four stockpiles move by the deal in one pass. Each player's ledger history then names the
+// peace with both countries.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "support/DiplomacyPanelSteps.h"
 #include "support/GameHarness.h"
 #include "support/ScreenSteps.h"
+#include "support/SaveSteps.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
 #include "support/TwoProgramSteps.h"
@@ -49,6 +52,7 @@
 #include "ui/diplomacy/PeacePopup.h"
 #include "ui/diplomacy/TradeNegotiationPanel.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
+#include "ui/ledger/LedgerWindow.h"
 
 namespace {
 
@@ -71,7 +75,7 @@ using qortest::Squeezed;
 constexpr const char* kRoleSuite = "PeaceTradeTwoProgramsRole";
 const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int kMaxPasses = 60000;
-constexpr int32_t kDiplomacyButton = 4;
+constexpr int32_t kDiplomacyButton = 4, kLedgerButton = 25;
 constexpr float kOil = 50.0f;
 constexpr float kMoney = 100.0f;
 constexpr int32_t kOilKind = 0, kMoneyKind = 4;
@@ -212,6 +216,39 @@ void PeaceShownSteps(RoleSteps& steps, const char* tag, std::string& facts, int&
   });
 }
 
+// The ledger opened from the top bar on its history page: a line holds the peace's log text
+// (made once the game runs), and none names one country twice.
+void LedgerPeaceSteps(RoleSteps& steps, std::function<std::string()> expectedText, std::string& facts) {
+  steps.list.push_back([] {
+    qortest::ClickTopBar(kLedgerButton);
+    return true;
+  });
+  steps.list.push_back([] {
+    LedgerWindow* ledger = LocalPlayerCountry->GetLedgerWindow();
+    if (!ledger || !ledger->chooser) return false;
+    ClickCentre(*ledger->chooser->openButton);
+    return true;
+  });
+  steps.list.push_back([] {
+    return qortest::ChooseDropDownEntry(*LocalPlayerCountry->GetLedgerWindow()->chooser, LedgerWindow::kHistoryPage);
+  });
+  steps.list.push_back([expectedText, &facts] {
+    if (LocalPlayerCountry->GetLedgerWindow()->current != LedgerWindow::kHistoryPage) return false;
+    const std::string expected = expectedText();
+    const std::string german = CountryByTag("GER")->GetName();
+    bool found = false;
+    std::string all;
+    for (const std::string& line : qortest::HistoryLines()) {
+      all += line + "\n";
+      found = found || Squeezed(line).find(Squeezed(expected)) != std::string::npos;
+      EXPECT_EQ(line.find(german + ", " + german), std::string::npos) << line;
+    }
+    EXPECT_TRUE(found) << expected << " in\n" << all;
+    if (found) facts += " ledger 1";
+    return true;
+  });
+}
+
 // ---- Germany, on the host.
 
 void PlayGermany(const fs::path& dir) {
@@ -305,6 +342,14 @@ void PlayGermany(const fs::path& dir) {
     facts += " trade 1";
     return true;
   });
+  // Germany accepted France's offer: its player reads the others' form of the peace.
+  LedgerPeaceSteps(
+      steps,
+      [] {
+        return FormatCheckedArgs(GetText("PEACEACCEPTOTHER_LOG"),
+                                 {CountryByTag("GER")->GetName(), CountryByTag("FRA")->GetName(), GetText("PEACETERM_QUO")});
+      },
+      facts);
   // The host stays until France's player has seen the deal and left.
   steps.list.push_back(qortest::HostStaysForTheClient(game));
   steps.Play(game, kMaxPasses);
@@ -379,6 +424,17 @@ void PlayFrance(const fs::path& dir, const fs::path& hostLog) {
   steps.list.push_back([&] {
     if (!watch.seen) return false;
     facts += " trade 1";
+    return true;
+  });
+  // France made the peace: Germany's acceptance names Germany, then France.
+  LedgerPeaceSteps(
+      steps,
+      [] {
+        return FormatCheckedArgs(GetText("PEACEACCEPT_LOG"),
+                                 {CountryByTag("GER")->GetName(), CountryByTag("FRA")->GetName()});
+      },
+      facts);
+  steps.list.push_back([] {
     GameHarness::PushQuit();
     return true;
   });
@@ -396,8 +452,8 @@ TEST(PeaceTradeTwoPrograms, GermanyDeclaresWarFranceSuesForAWhitePeaceThenTheyTr
   const std::optional<fs::path> ran = qortest::RunBothRoles(kRoleSuite, std::chrono::seconds(900));
   if (!ran) return;
   const fs::path& base = *ran;
-  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "war 1 peace 1 panel 1 trade 1") << "Germany";
-  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "war 1 peace 1 panel 1 trade 1") << "France";
+  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "host")), "war 1 peace 1 panel 1 trade 1 ledger 1") << "Germany";
+  EXPECT_EQ(qortest::ReadWholeFile(FactsPath(base / "client")), "war 1 peace 1 panel 1 trade 1 ledger 1") << "France";
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
 #include "country/GarrisonPrefs.h"
-#include "events/SessionState.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Mission.h"
@@ -109,12 +108,6 @@ float Adjustment(const LandUnit& army, const Province& to, const Province& from)
     if (from.garrisonFlags & ~Garrison::kRevoltRisk) adj -= 20.0f;
   }
   return adj;
-}
-
-// Strategic redeployment's arrival is decided on the machine with authority and joins the
-// division at once there, later elsewhere: in a game of several machines the garrison marches.
-bool Redeploys(Garrison& g, LandUnit* army, const Province* to) {
-  return !IsMultiplayerGame() && g.ShouldRedeploy(army, static_cast<int>(to->GetId()));
 }
 
 }  // namespace
@@ -484,7 +477,7 @@ void GarrisonPass::Allocate(Survey& s) {
       const int moving = CountDivisions(mover);
       deficit -= std::max(moving, 1);
       src->garrisonDivisions -= moving;
-      if (!Redeploys(g, mover, p)) {
+      if (!g.ShouldRedeploy(mover, static_cast<int>(p->GetId()))) {
         if (mover->HasGarrison()) break;
         mover->mission.IssueNoMission(mover);
         g.OrderUnitMove(mover, p, 0);
@@ -567,7 +560,7 @@ void GarrisonPass::Redistribute() {
         }
       const int size = CountDivisions(u);
       if (best && HasLandPath(u, u->GetProvince(), best)) {
-        if (Redeploys(g, u, best)) {
+        if (g.ShouldRedeploy(u, static_cast<int>(best->GetId()))) {
           if (!u->HasGarrison()) --freeFighters;
           Drop(pool, u);
           g.ReleaseArmy(u);
