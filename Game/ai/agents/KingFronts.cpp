@@ -108,10 +108,6 @@ bool CanReachOverland(Unit* unit, Province* to) {
   return from && to && (from == to || PathFinder::FindPath(path, unit, from, to));
 }
 
-// Strategic redeployment lands on the machine with authority first: with several machines
-// the army marches instead, as the garrison's do.
-bool MayRedeploy() { return !IsMultiplayerGame(); }
-
 }  // namespace
 
 // ---- Fronts of the King
@@ -577,7 +573,7 @@ void King::SendToFront(Front* front, LandUnit* army) {
   if (!front || !army || IsEmpty(*front)) return;
   Province* target = GetProvince(DrawProvince(*front));
   if (!HandOverUnit(front, army) || !target) return;
-  if (!MayRedeploy() || !CanReachOverland(army, target) ||
+  if (!CanReachOverland(army, target) ||
       !country->PostRedeployUnit(army, static_cast<uint16_t>(target->GetId())))
     front->OrderUnitMove(army, target, 0);
 }
@@ -650,7 +646,7 @@ int King::ServeFrontRequest(int divisions, Front* front, int provinceId) {
     given += Divisions(best);
     taken.push_back(best);
     if (IsTransportPlan(best->GetAIAgent())) dynamic_cast<CAIAgent*>(best->GetAIAgent())->Cancel();
-    const bool redeployed = MayRedeploy() && CanReachOverland(best, target) &&
+    const bool redeployed = CanReachOverland(best, target) &&
                             country->PostRedeployUnit(best, static_cast<uint16_t>(target->GetId()));
     if (!redeployed && HandOverUnit(front, best)) front->OrderUnitMove(best, target, 0);
   }
