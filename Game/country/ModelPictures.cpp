@@ -17,22 +17,36 @@ namespace {
 
 constexpr char kFolder[] = "gfx\\interface\\models\\";
 constexpr size_t kFolderLength = sizeof kFolder - 1;
+constexpr int32_t kPictureCount = ModelPictures::kTypes * ModelPictures::kModels;
 
 void Lower(char* text) {
   for (; *text; ++text) *text = static_cast<char>(std::tolower(static_cast<unsigned char>(*text)));
 }
 
-// The names of every country's own model pictures, in lower case, from one listing of the
-// folder (the mod's and the plain one).
-class OwnPictureNames {
+// "MODEL_t_m.bmp" at out, ended; returns the end.
+char* ModelFileName(char* out, int32_t type, int32_t model) {
+  std::memcpy(out, "MODEL_", 6);
+  out = std::to_chars(out + 6, out + 17, type).ptr;
+  *out++ = '_';
+  out = std::to_chars(out, out + 12, model).ptr;
+  std::memcpy(out, ".bmp", 5);
+  return out + 4;
+}
+
+// What the models folder holds as far as every country's pictures go: the names of the
+// countries' own pictures, in lower case, and a drawable of each generic picture that the
+// countries' drawables share instead of looking the picture up again. Within one reading of a
+// game the folder is listed once for all countries.
+class ModelFolder {
  public:
-  // The names as the folder has them now; within one reading of a game, one listing for all.
-  static const OwnPictureNames& Current() {
-    static OwnPictureNames names;
+  // The folder as it is now.
+  static ModelFolder& Current() {
+    // Never destroyed: its drawables would outlive the program's image cache otherwise.
+    static ModelFolder* folder = new ModelFolder;
     const uint64_t scope = platform::OpenListingScope();
-    if (scope == 0 || scope != names.scope || names.root != platform::GetDataRoot() || names.mod != ModFolder)
-      names.List(scope);
-    return names;
+    if (scope == 0 || scope != folder->scope || folder->root != platform::GetDataRoot() || folder->mod != ModFolder)
+      folder->List(scope);
+    return *folder;
   }
 
   // True when some name starts with the lower-case `prefix`.
@@ -42,9 +56,25 @@ class OwnPictureNames {
   }
   bool Has(std::string_view lowerName) const { return names.find(lowerName) != names.end(); }
 
+  // The generic picture of that type and model, loaded and kept for the program's run.
+  const Drawable& Generic(int32_t type, int32_t model) {
+    if (!generic) generic = std::make_unique<std::optional<Drawable>[]>(kPictureCount);
+    std::optional<Drawable>& picture = generic[type * ModelPictures::kModels + model];
+    if (!picture) {
+      char path[kFolderLength + 40];
+      std::memcpy(path, kFolder, kFolderLength);
+      ModelFileName(path + kFolderLength, type, model);
+      picture.emplace(path);
+      // Every country of every game loads them: decoded once for the program's run.
+      picture->KeepImageLoaded();
+    }
+    return *picture;
+  }
+
  private:
   void List(uint64_t listedScope) {
     names.clear();
+    generic.reset();
     scope = listedScope;
     root = platform::GetDataRoot();
     mod = ModFolder;
@@ -61,19 +91,10 @@ class OwnPictureNames {
   }
 
   std::set<std::string, std::less<>> names;
+  std::unique_ptr<std::optional<Drawable>[]> generic;
   uint64_t scope = 0;
   std::string root, mod;
 };
-
-// "MODEL_t_m.bmp" at out, ended; returns the end.
-char* ModelFileName(char* out, int32_t type, int32_t model) {
-  std::memcpy(out, "MODEL_", 6);
-  out = std::to_chars(out + 6, out + 17, type).ptr;
-  *out++ = '_';
-  out = std::to_chars(out, out + 12, model).ptr;
-  std::memcpy(out, ".bmp", 5);
-  return out + 4;
-}
 
 static_assert(ModelPictures::kTypes == kDivisionTypes);
 
@@ -83,36 +104,35 @@ ModelPictures::~ModelPictures() = default;
 
 void ModelPictures::Load(const char* tag, Drawable* (&table)[kTypes][11]) {
   Clear(table);
-  const OwnPictureNames& own = OwnPictureNames::Current();
-  // The folder, then the country's own "TAG_MODEL_t_m.bmp" or the generic "MODEL_t_m.bmp".
+  ModelFolder& folder = ModelFolder::Current();
+  // The country's own "TAG_MODEL_t_m.bmp" where the folder has one.
   const size_t tagLength = std::strlen(tag);
   std::string path(kFolderLength + tagLength + 48, '\0');
   std::memcpy(path.data(), kFolder, kFolderLength);
   char* const name = path.data() + kFolderLength;
-  std::memcpy(name, tag, tagLength);
-  name[tagLength] = '_';
-  // Most countries have none of their own: then no name is looked up.
-  std::string lower(name, tagLength + 1);
+  std::string lower(tag);
   Lower(lower.data());
-  lower += "model_";
-  const bool anyOwn = own.AnyStarting(lower);
+  lower += "_model_";
+  // Most countries have none of their own: then no name is looked up.
+  const bool anyOwn = folder.AnyStarting(lower);
   std::string lowerName(tagLength + 48, '\0');
-  pictures = std::make_unique<std::optional<Drawable>[]>(kTypes * kModels);
+  pictures = std::make_unique<std::optional<Drawable>[]>(kPictureCount);
   for (int32_t t = 0; t < kTypes; ++t)
     for (int32_t m = 0; m < kModels; ++m) {
-      bool ownPicture = false;
+      std::optional<Drawable>& picture = pictures[t * kModels + m];
       if (anyOwn) {
+        std::memcpy(name, tag, tagLength);
+        name[tagLength] = '_';
         const char* end = ModelFileName(name + tagLength + 1, t, m);
         const size_t length = static_cast<size_t>(end - name);
         std::memcpy(lowerName.data(), name, length + 1);
         Lower(lowerName.data());
-        ownPicture = own.Has(std::string_view(lowerName.data(), length));
+        if (folder.Has(std::string_view(lowerName.data(), length))) {
+          picture.emplace(path.c_str());
+          picture->KeepImageLoaded();
+        }
       }
-      if (!ownPicture) ModelFileName(name, t, m);
-      std::optional<Drawable>& picture = pictures[t * kModels + m];
-      picture.emplace(path.c_str());
-      // Every country of every game loads them: decoded once for the program's run.
-      picture->KeepImageLoaded();
+      if (!picture) picture.emplace(folder.Generic(t, m).image);
       table[t][m] = &*picture;
     }
 }
