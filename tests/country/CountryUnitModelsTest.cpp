@@ -370,5 +370,31 @@ TEST_F(ModelNames, CountriesOfOneGameReadShareOneListingAndKeepTheirOwnPictures)
   ExpectPictures(english, {{{2, 2}, "ENG_MODEL_2_2.bmp"}});
 }
 
+TEST_F(ModelNames, GenericPicturesAreSharedAndOutliveWhoeverLoadedThemFirst) {
+  Put("gfx/interface/models/FRA_MODEL_3_1.bmp", "BM");
+  auto french = std::make_unique<Country>(2);
+  std::strcpy(french->tag, "FRA");
+  platform::ListingScope reading;
+  german.LoadModelPictures();
+  french->LoadModelPictures();
+  const Drawable* generic = german.model_pictures[3][1];
+  EXPECT_EQ(french->model_pictures[0][0]->image, german.model_pictures[0][0]->image);
+  EXPECT_NE(french->model_pictures[3][1]->image, generic->image);
+  const int32_t held = generic->image->referenceCount;
+  const int32_t shared = german.model_pictures[0][0]->image->referenceCount;
+  french.reset();
+  EXPECT_EQ(generic->image->referenceCount, held);
+  EXPECT_EQ(german.model_pictures[0][0]->image->referenceCount, shared - 1);
+  // Forgotten listings start the sharing anew; what the country holds stays as it was.
+  platform::ClearPathCache();
+  Country italian(4);
+  std::strcpy(italian.tag, "ITA");
+  italian.LoadModelPictures();
+  ExpectPictures(german, {});
+  ExpectPictures(italian, {});
+  EXPECT_EQ(italian.model_pictures[7][4]->image, german.model_pictures[7][4]->image);
+  german.LoadModelPictures();
+  ExpectPictures(german, {});
+}
 
 }  // namespace
