@@ -17,6 +17,7 @@
 #include "country/BaseVictoryPoints.h"
 #include "country/BorderStatisticsStamp.h"
 #include "country/CapitalReachMemo.h"
+#include "country/ModelPictures.h"
 #include "military/Leader.h"
 
 class AIObject;
@@ -448,7 +449,8 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t division_count[kDivisionTypes] = {};
   List<Unit*> units;  // not owned yet: the unit code still deletes its units
   List<Division*> division_pool;  // owned
-  Drawable* model_pictures[kDivisionTypes][11] = {};  // owned; models 0..9 of each type
+  Drawable* model_pictures[kDivisionTypes][11] = {};  // models 0..9 of each type, in model_picture_store
+  ModelPictures model_picture_store;
   uint8_t can_upgrade_brigade_type[kBrigadeTypes];
   uint8_t can_upgrade_unit_type[kDivisionTypes];
   int32_t nuke = 0;

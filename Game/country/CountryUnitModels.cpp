@@ -2,11 +2,9 @@
 // type, its existing divisions, the buildable models and active types; and the names and
 // pictures it gives its models.
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,11 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
-#include "platform/FileSystem.h"
 
 namespace {
 
 constexpr int32_t kDivisionValueKinds = 34;  // 30..33 are the land speed caps
 constexpr int32_t kBrigadeValueKinds = 30;
-constexpr int32_t kModelPictures = 10;
 constexpr const char* kMissingText = "UNKNOWN STRING WANTED\n";
 
 float Max0(float x) { return x < 0.0f ? 0.0f : x; }
@@ -325,63 +321,7 @@ std::string Country::GetBrigadeModelName(int32_t type, int32_t model) const {
   return OwnOrGenericName(Format("BRIG_MODEL_%s_%d_%d", tag, type, model), Format("BRIG_MODEL_%d_%d", type, model));
 }
 
-namespace {
-
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The names of the country's own model pictures, in lower case: one listing of the folder
-// (the mod's and the plain one) instead of a look-up per model.
-std::set<std::string> OwnPictureNames(const char* tag) {
-  std::set<std::string> names;
-  const std::string pattern = std::string("gfx\\interface\\models\\") + tag + "_MODEL_*.bmp";
-  const std::string modded = ModDataPath(pattern);
-  for (const std::string& where : {modded, pattern}) {
-    for (const std::string& name : platform::FindMatchingFiles(where)) names.insert(Lower(name));
-    // Without a mod folder both are the same folder.
-    if (modded == pattern) break;
-  }
-  return names;
-}
-
-// "MODEL_t_m.bmp" at out, ended: every country names 310 of them.
-void ModelFileName(char* out, int32_t type, int32_t model) {
-  std::memcpy(out, "MODEL_", 6);
-  out = std::to_chars(out + 6, out + 17, type).ptr;
-  *out++ = '_';
-  out = std::to_chars(out, out + 12, model).ptr;
-  std::memcpy(out, ".bmp", 5);
-}
-
-}  // namespace
-
-void Country::LoadModelPictures() {
-  const std::set<std::string> own = OwnPictureNames(tag);
-  static constexpr char kFolder[] = "gfx\\interface\\models\\";
-  constexpr size_t kFolderLength = sizeof kFolder - 1;
-  // The folder, then the country's own "TAG_MODEL_t_m.bmp" or the generic "MODEL_t_m.bmp".
-  const size_t tagLength = std::strlen(tag);
-  std::vector<char> path(kFolderLength + tagLength + 48);
-  std::memcpy(path.data(), kFolder, kFolderLength);
-  char* const name = path.data() + kFolderLength;
-  for (int32_t t = 0; t < kDivisionTypes; ++t)
-    for (int32_t m = 0; m < kModelPictures; ++m) {
-      bool ownPicture = false;
-      if (!own.empty()) {
-        std::memcpy(name, tag, tagLength);
-        name[tagLength] = '_';
-        ModelFileName(name + tagLength + 1, t, m);
-        ownPicture = own.count(Lower(name)) != 0;
-      }
-      if (!ownPicture) ModelFileName(name, t, m);
-      delete model_pictures[t][m];
-      model_pictures[t][m] = new Drawable(path.data());
-      // Every country of every game loads them: decoded once for the program's run.
-      model_pictures[t][m]->KeepImageLoaded();
-    }
-}
+void Country::LoadModelPictures() { model_picture_store.Load(tag, model_pictures); }
 
 std::string Country::GetIllustrationFile(const char* prefix, int32_t type, int32_t model) const {
   // Only the two known prefixes make a file name; anything else reads as "div".

@@ -39,6 +39,16 @@ Drawable::Drawable(const char* path) {
   SetDefaults();
 }
 
+Drawable::Drawable(SharedImage* shared) {
+  if (shared) {
+    ++shared->referenceCount;
+    image = shared;
+  } else {
+    TakeSharedImage(kDummyImagePath);
+  }
+  SetDefaults();
+}
+
 Drawable::Drawable(int32_t width, int32_t height, int32_t memoryKind) {
   image = new SharedImage(width, height, memoryKind);
   image->referenceCount = 1;

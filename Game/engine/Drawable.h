@@ -16,6 +16,8 @@ inline constexpr const char* kDummyImagePath = "gfx\\dummy.bmp";
 class Drawable : public UIElement {
  public:
   explicit Drawable(const char* path);
+  // Another drawable of a picture already held: no look-up in the cache (none: the dummy).
+  explicit Drawable(SharedImage* shared);
   Drawable(int32_t width, int32_t height, int32_t memoryKind);
   // A private blank picture of that depth (8: palette indices, all 0, which is transparent).
   Drawable(int32_t width, int32_t height, int32_t memoryKind, int32_t bits);

@@ -18,6 +18,9 @@ std::mutex g_mutex;
 std::unordered_map<std::string, std::vector<std::string>> g_listings;
 // Inside a listing scope: the folders listed since it opened, and folders read whole.
 int g_scopeDepth = 0;
+// Numbers the outermost scopes; the open one's number, 0 with none open.
+uint64_t g_scopeCount = 0;
+uint64_t g_openScope = 0;
 std::unordered_set<std::string> g_fresh;
 std::unordered_map<std::string, std::vector<FolderEntry>> g_folders;
 // Inside a listing scope: the host paths found to exist since it opened. Every country of a
@@ -240,20 +243,28 @@ std::optional<std::string> ResolveForWrite(std::string_view path) {
 void ClearPathCache() {
   std::lock_guard lock(g_mutex);
   ForgetListings();
+  // Nothing worked out from the forgotten listings holds any longer.
+  if (g_scopeDepth > 0) g_openScope = ++g_scopeCount;
 }
 
 ListingScope::ListingScope() {
   std::lock_guard lock(g_mutex);
-  ++g_scopeDepth;
+  if (g_scopeDepth++ == 0) g_openScope = ++g_scopeCount;
 }
 
 ListingScope::~ListingScope() {
   std::lock_guard lock(g_mutex);
   if (--g_scopeDepth == 0) {
+    g_openScope = 0;
     g_fresh.clear();
     g_folders.clear();
     g_existing.clear();
   }
+}
+
+uint64_t OpenListingScope() {
+  std::lock_guard lock(g_mutex);
+  return g_openScope;
 }
 
 std::vector<FolderEntry> ReadFolder(const std::string& hostDir) {

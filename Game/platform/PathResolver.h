@@ -2,6 +2,7 @@
 // The one resolver of data-folder paths. Paths are written as the data files write
 // them (backslashes, any case); every component is matched without regard to case
 // against the real folder, and nothing may leave the data folder.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ class ListingScope {
   ListingScope(const ListingScope&) = delete;
   ListingScope& operator=(const ListingScope&) = delete;
 };
+
+// The number of the open outermost ListingScope, never the same twice in a run; 0 when none
+// is open. What was worked out from listings taken under it holds while it stays the same.
+uint64_t OpenListingScope();
 
 // The entries of a host folder (names without "." and ".."), with whether each is a
 // folder, a plain file or neither; sorted by name. Inside a ListingScope a folder is

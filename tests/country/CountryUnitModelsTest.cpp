@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/DataDirFixture.h"
+#include "core/DataPath.h"
 #include "core/TextDatabase.h"
 #include "country/Country.h"
 #include "data/Globals.h"
@@ -17,6 +19,7 @@
 #include "military/Division.h"
 #include "military/DivisionModel.h"
 #include "military/Unit.h"
+#include "platform/PathResolver.h"
 #include "rules/RequestSenders.h"
 #include "support/ScopedService.h"
 
@@ -254,6 +257,7 @@ class ModelNames : public qortest::DataDirTest {
   }
   void TearDown() override {
     TheTextDatabase.ClearAll();
+    ModFolder[0] = '\0';
     DataDirTest::TearDown();
   }
   static void Text(const char* key, const char* value) {
@@ -311,6 +315,86 @@ TEST_F(ModelNames, PicturesTakeTheCountryFileWhereThereIsOne) {
       ASSERT_EQ(german.model_pictures[t][m]->GetImageFileName(), expected) << t << " " << m;
     }
   EXPECT_EQ(german.model_pictures[0][10], nullptr);
+}
+
+// Every picture of a country that has the own file of that type and model, else the generic one.
+void ExpectPictures(const Country& country, const std::map<std::pair<int32_t, int32_t>, std::string>& own) {
+  for (int32_t t = 0; t < kDivisionTypes; ++t)
+    for (int32_t m = 0; m < 10; ++m) {
+      ASSERT_NE(country.model_pictures[t][m], nullptr) << country.tag;
+      const auto it = own.find({t, m});
+      const std::string expected = "gfx\\interface\\models\\" + (it != own.end() ? it->second
+                                                                                : "MODEL_" + std::to_string(t) + "_" +
+                                                                                      std::to_string(m) + ".bmp");
+      ASSERT_EQ(country.model_pictures[t][m]->GetImageFileName(), expected) << country.tag << " " << t << " " << m;
+    }
+}
+
+TEST_F(ModelNames, CountriesOfOneGameReadShareOneListingAndKeepTheirOwnPictures) {
+  Put("gfx/interface/models/GER_MODEL_5_2.bmp", "BM");
+  Put("gfx/interface/models/GER_MODEL_30_9.bmp", "BM");
+  Put("gfx/interface/models/fra_model_3_1.bmp", "BM");  // any letter case
+  Put("gfx/interface/models/ITA_MODEL_3_x.bmp", "BM");  // no model of that name
+  Put("gfx/interface/models/GE_MODEL.bmp", "BM");
+  Put("mymod/gfx/interface/models/ENG_MODEL_0_0.bmp", "BM");
+  std::strcpy(ModFolder, "mymod");
+  Country french(2), italian(4), english(5), ge(6);
+  std::strcpy(french.tag, "FRA");
+  std::strcpy(italian.tag, "ITA");
+  std::strcpy(english.tag, "ENG");
+  std::strcpy(ge.tag, "GE");
+  const std::map<std::pair<int32_t, int32_t>, std::string> none;
+  {
+    platform::ListingScope reading;
+    for (int round = 0; round < 2; ++round) {
+      for (Country* c : {&german, &french, &italian, &english, &ge}) c->LoadModelPictures();
+      ExpectPictures(german, {{{5, 2}, "GER_MODEL_5_2.bmp"}, {{30, 9}, "GER_MODEL_30_9.bmp"}});
+      ExpectPictures(french, {{{3, 1}, "FRA_MODEL_3_1.bmp"}});
+      ExpectPictures(italian, none);
+      ExpectPictures(english, {{{0, 0}, "ENG_MODEL_0_0.bmp"}});
+      ExpectPictures(ge, none);
+    }
+    // A file made behind the game's back is seen once the listings are forgotten.
+    Put("gfx/interface/models/ITA_MODEL_7_4.bmp", "BM");
+    platform::ClearPathCache();
+    italian.LoadModelPictures();
+    ExpectPictures(italian, {{{7, 4}, "ITA_MODEL_7_4.bmp"}});
+  }
+  ModFolder[0] = '\0';
+  // Outside a game read the folder is listed again for each country.
+  english.LoadModelPictures();
+  ExpectPictures(english, none);
+  Put("gfx/interface/models/ENG_MODEL_2_2.bmp", "BM");
+  platform::ClearPathCache();
+  english.LoadModelPictures();
+  ExpectPictures(english, {{{2, 2}, "ENG_MODEL_2_2.bmp"}});
+}
+
+TEST_F(ModelNames, GenericPicturesAreSharedAndOutliveWhoeverLoadedThemFirst) {
+  Put("gfx/interface/models/FRA_MODEL_3_1.bmp", "BM");
+  auto french = std::make_unique<Country>(2);
+  std::strcpy(french->tag, "FRA");
+  platform::ListingScope reading;
+  german.LoadModelPictures();
+  french->LoadModelPictures();
+  const Drawable* generic = german.model_pictures[3][1];
+  EXPECT_EQ(french->model_pictures[0][0]->image, german.model_pictures[0][0]->image);
+  EXPECT_NE(french->model_pictures[3][1]->image, generic->image);
+  const int32_t held = generic->image->referenceCount;
+  const int32_t shared = german.model_pictures[0][0]->image->referenceCount;
+  french.reset();
+  EXPECT_EQ(generic->image->referenceCount, held);
+  EXPECT_EQ(german.model_pictures[0][0]->image->referenceCount, shared - 1);
+  // Forgotten listings start the sharing anew; what the country holds stays as it was.
+  platform::ClearPathCache();
+  Country italian(4);
+  std::strcpy(italian.tag, "ITA");
+  italian.LoadModelPictures();
+  ExpectPictures(german, {});
+  ExpectPictures(italian, {});
+  EXPECT_EQ(italian.model_pictures[7][4]->image, german.model_pictures[7][4]->image);
+  german.LoadModelPictures();
+  ExpectPictures(german, {});
 }
 
 }  // namespace
