@@ -1,6 +1,6 @@
 // Germany goes to war with Poland on the 1936 sample world and both Kings hold the border for
 // a month: every province of either side that faces the other lies on exactly one front of its
-// own King, the fronts of a side with armies have armies, and no province lies on two fronts.
+// own King, the fronts of both sides have armies, and no province lies on two fronts.
 // The whole model runs hour by hour on the one machine with authority.
 #include <gtest/gtest.h>
 
@@ -35,12 +35,7 @@ class Fronts1936 : public sampletest::RunningScenario1936 {
     ASSERT_FALSE(fronts.empty());
     int armies = 0;
     for (Front* f : fronts) armies += static_cast<int>(f->GetArmies()->GetCount());
-    // The sample gives Poland no army: only a side with land units can man its fronts.
-    bool hasArmy = false;
-    for (ListNode<Unit*>* n = side.units.GetHead(); n; n = n->next) hasArmy = hasArmy || (n->value && n->value->IsLand());
-    if (hasArmy) {
-      EXPECT_GT(armies, 0) << "armies assigned to the fronts";
-    }
+    EXPECT_GT(armies, 0) << "armies assigned to the fronts";
     int facing = 0;
     for (uint32_t id = 1; id < kProvinceCount; ++id) {
       Province* p = GetProvince(id);

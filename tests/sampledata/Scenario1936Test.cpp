@@ -141,23 +141,26 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
     EXPECT_EQ(transports, std::string(tag) == "ENG" ? 4 : 0) << tag;
     EXPECT_EQ(air, 1) << tag;
   }
-  // Czechoslovakia has two small corps on its own soil, one of them at its capital.
-  const Country* czechoslovakia = Tagged("CZE");
-  ASSERT_NE(czechoslovakia, nullptr);
-  int czechCorps = 0, atCapital = 0;
-  for (const ListNode<Unit*>* n = czechoslovakia->units.GetHead(); n; n = n->next) {
-    const Unit* u = n->deleted ? nullptr : n->value;
-    if (!u) continue;
-    EXPECT_TRUE(u->IsLand()) << u->GetName();
-    EXPECT_EQ(u->divisions.GetCount(), 2u) << u->GetName();
-    const Province* at = GetProvince(u->location);
-    ASSERT_NE(at, nullptr) << u->GetName();
-    EXPECT_EQ(at->controller, czechoslovakia) << u->GetName();
-    ++czechCorps;
-    atCapital += u->location == czechoslovakia->GetCapital();
+  // Czechoslovakia and Poland have two small corps each on their own soil, one at the capital.
+  for (const char* tag : {"CZE", "POL"}) {
+    SCOPED_TRACE(tag);
+    const Country* minor = Tagged(tag);
+    ASSERT_NE(minor, nullptr);
+    int corps = 0, atCapital = 0;
+    for (const ListNode<Unit*>* n = minor->units.GetHead(); n; n = n->next) {
+      const Unit* u = n->deleted ? nullptr : n->value;
+      if (!u) continue;
+      EXPECT_TRUE(u->IsLand()) << u->GetName();
+      EXPECT_EQ(u->divisions.GetCount(), 2u) << u->GetName();
+      const Province* at = GetProvince(u->location);
+      ASSERT_NE(at, nullptr) << u->GetName();
+      EXPECT_EQ(at->controller, minor) << u->GetName();
+      ++corps;
+      atCapital += u->location == minor->GetCapital();
+    }
+    EXPECT_EQ(corps, 2);
+    EXPECT_EQ(atCapital, 1);
   }
-  EXPECT_EQ(czechCorps, 2);
-  EXPECT_EQ(atCapital, 1);
   // Italy holds the north of Ethiopia in its war.
   const Province* aksum = nullptr;
   for (uint32_t id = 1; id < kProvinceCount; ++id)

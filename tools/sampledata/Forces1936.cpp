@@ -1,6 +1,6 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
-// Channel port that can carry a corps across. Czechoslovakia has a small army of its own.
+// Channel port that can carry a corps across. Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -162,21 +162,25 @@ void AddBorderCorps1936(const World1936& world) {
 }
 
 void AddMinorArmies1936(const World1936& world) {
-  const uint32_t czechoslovakia = FindCountryByTag("CZE"), germany = FindCountryByTag("GER");
-  Country* c = CountryTable[czechoslovakia];
-  if (!c || !world.capital.count(czechoslovakia) || !world.capital.count(germany))
-    throw std::runtime_error("no Czechoslovakia or capitals for its army");
-  const uint32_t capital = static_cast<uint32_t>(world.capital.at(czechoslovakia));
-  const uint32_t berlin = static_cast<uint32_t>(world.capital.at(germany));
-  // One corps at the capital, one in the border hills nearest Germany.
-  const uint32_t border = NearestOwned(world, czechoslovakia, berlin, [&](uint32_t id) { return id != capital; });
-  uint32_t divisions = 1;
-  for (int corps = 0; corps < 2; ++corps) {
-    auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, static_cast<uint32_t>(corps + 1),
-                                   std::string(Ordinal(corps)) + " Army Corps", corps == 0 ? capital : border);
-    for (int d = 0; d < 2; ++d)
-      AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
-                                std::string(Ordinal(static_cast<int>(divisions) - 1)) + " Infantry Division");
+  const uint32_t germany = FindCountryByTag("GER");
+  // Germany's two eastern neighbours, so a war on either meets an army on the border.
+  for (const char* tag : {"CZE", "POL"}) {
+    const uint32_t minor = FindCountryByTag(tag);
+    Country* c = CountryTable[minor];
+    if (!c || !world.capital.count(minor) || !world.capital.count(germany))
+      throw std::runtime_error(std::string("no ") + tag + " or capitals for its army");
+    const uint32_t capital = static_cast<uint32_t>(world.capital.at(minor));
+    const uint32_t berlin = static_cast<uint32_t>(world.capital.at(germany));
+    // One corps at the capital, one in the border province nearest Germany.
+    const uint32_t border = NearestOwned(world, minor, berlin, [&](uint32_t id) { return id != capital; });
+    uint32_t divisions = 1;
+    for (int corps = 0; corps < 2; ++corps) {
+      auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, static_cast<uint32_t>(corps + 1),
+                                     std::string(Ordinal(corps)) + " Army Corps", corps == 0 ? capital : border);
+      for (int d = 0; d < 2; ++d)
+        AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
+                                  std::string(Ordinal(static_cast<int>(divisions) - 1)) + " Infantry Division");
+    }
   }
 }
 

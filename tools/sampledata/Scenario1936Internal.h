@@ -74,7 +74,8 @@ void AddTradeAgreements1936(List<Treaty*>& treaties);
 void AddForces1936(const World1936& world);
 // A French corps on the French side of the Rhine, in sight of Germany.
 void AddBorderCorps1936(const World1936& world);
-// Czechoslovakia's two small corps: one at Prague, one on the border nearest Germany.
+// Czechoslovakia's and Poland's two small corps each: one at the capital, one on the border
+// nearest Germany.
 void AddMinorArmies1936(const World1936& world);
 // Three majors' production orders, pool divisions and research projects with teams in slots;
 // the release frees the projects' stand-in teams and technologies before the game goes.
