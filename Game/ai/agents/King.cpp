@@ -4,6 +4,7 @@
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
+#include "ai/agents/ForeignMinister.h"
 #include "ai/agents/ProductionAgent.h"
 #include "ai/agents/Researcher.h"
 #include "ai/agents/Trader.h"
@@ -94,8 +95,7 @@ void King::Activate() {
       }
   TakeProvinces();
   CAIAgent::Activate();
-  // PENDING(ministers): the air marshal and foreign minister between the researcher and the
-  // production agent.
+  // PENDING(ministers): the air marshal between the researcher and the foreign minister.
   CreateEconomyMinisters();
   // PENDING(generals): one General per area before the garrison.
   CreateGarrison();
@@ -111,12 +111,14 @@ void King::CreateEconomyMinisters() {
     return minister;
   };
   researcher = attach(new Researcher(this));
+  foreignMinister = attach(new ForeignMinister(this));
   productionAgent = attach(new ProductionAgent(this));
   trader = attach(new Trader(this));
 }
 
 void King::RemoveChild(CAIAgent* child) {
   if (child == researcher) researcher = nullptr;
+  if (child == foreignMinister) foreignMinister = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
   if (child == garrison) garrison = nullptr;
@@ -138,7 +140,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
+  CAIAgent* const economy[] = {researcher, foreignMinister, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
   DropTransportMinister();
   CAIAgent::Deactivate();
