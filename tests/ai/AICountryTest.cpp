@@ -71,7 +71,7 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
     std::vector<std::pair<uint32_t, uint32_t>> answers;
   } const cases[] = {
       {11, 0, {{11, 1}}},  // equal industry: military control refused
-      {21, 0, {{18, 1}}},  // a trade agreement is answered as a trade (declined for now)
+      {21, 0, {{18, 1}}},  // a trade agreement is answered as a trade (declined without a minister)
       {18, 0, {{18, 1}}},
       {11, 1, {}},
       {11, 2, {}},
@@ -112,9 +112,9 @@ TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
   EXPECT_FALSE(king->IsActive());
   EXPECT_EQ(computer->StartAI(), 0);
   EXPECT_TRUE(king->IsActive());
-  // Its own first tick and the first ticks of the researcher, the production agent, the trader,
-  // the garrison and the transport minister it made.
-  EXPECT_EQ(scheduler.GetTotalCount(), 6u) << "the first ticks";
+  // Its own first tick and the first ticks of the researcher, the foreign minister, the
+  // production agent, the trader, the garrison and the transport minister it made.
+  EXPECT_EQ(scheduler.GetTotalCount(), 7u) << "the first ticks";
   computer->DestroyAI();
   EXPECT_FALSE(computer->IsKingPresent());
   EXPECT_EQ(computer->GetKing(), nullptr);

@@ -54,6 +54,9 @@ class ForeignMinister : public CAIMinister {
   // ---- Diplomacy (ForeignMinister.cpp)
   // The candidate replaces the best only when strictly better.
   void Consider(int32_t action, uint32_t target, float score);
+  // No country there, the own one, a diplomatic date to come, or one under 45 days old of a
+  // country the computer does not run.
+  bool IsSkipped(uint32_t target) const;
   void DecideInPeace();
   void DecideInWar();
   // Its score towards the country; -1 when not possible.
@@ -108,7 +111,6 @@ class ForeignMinister : public CAIMinister {
   // False when the war-time decision ended early.
   bool DecideFor(uint32_t target, bool atWar);
   void AllianceStep(uint32_t target);
-  bool IsSkipped(uint32_t target) const;
   float ScoreDemand(uint32_t target);
   float ScoreAlliance(uint32_t target);
   float ScorePuppet(uint32_t target) const;
