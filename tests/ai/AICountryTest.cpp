@@ -10,6 +10,7 @@
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "data/Globals.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
@@ -93,6 +94,19 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
   computer->OnDiplomaticEvent(&proposal);
   scheduler.RunAll();
   EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{11, 2}}));
+}
+
+TEST_F(AICountryTest, TradeOffersAreWeighedByTheForeignMinisterOnceItRuns) {
+  ASSERT_EQ(computer->StartAI(), 0);
+  ASSERT_NE(computer->GetKing()->GetForeignMinister(), nullptr);
+  // The accept-all switch folds to a human's offer: the minister's answer, not a refusal.
+  ConsoleSwitches.acceptAll = 1;
+  RecordingSink sink;
+  EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), 18, 0, 3, 4, 0, kNullId);
+  computer->OnDiplomaticEvent(&proposal);
+  ConsoleSwitches.acceptAll = 0;
+  EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{18, 2}}));
+  computer->DestroyAI();
 }
 
 TEST_F(AICountryTest, AProposalFromNoCountryIsNotAnswered) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -150,6 +151,23 @@ TEST_F(ForeignMinisterTest, ATradeJustSentScoresNoTradeWithAnyone) {
   minister->lastAction = ForeignMinister::kTrade;
   for (uint32_t i : {0u, kOwn, kEnemy, kHuman, kOther, 200u})
     EXPECT_EQ(minister->Score(ForeignMinister::kTrade, i), -1.0f) << i;
+}
+
+TEST_F(ForeignMinisterTest, CountriesWithoutStrengthScoreNumbers) {
+  for (Country* c : {static_cast<Country*>(own), CountryTable[kOther], CountryTable[kHuman]})
+    c->land_strength = c->naval_strength = c->air_strength = 0.0f;
+  minister->accessList = {kOther, kHuman};
+  minister->claimList = {kOther, kHuman};
+  own->ai_preferences->demand_claims = {kOther, kHuman};
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    platform::GameSrand(seed);
+    for (int32_t action : {ForeignMinister::kAskAccess, ForeignMinister::kGuarantee, ForeignMinister::kDemandTerritory,
+                           ForeignMinister::kOfferAlliance, ForeignMinister::kInfluence})
+      for (uint32_t target : {kOther, kHuman}) {
+        const float score = minister->Score(action, target);
+        EXPECT_TRUE(std::isfinite(score)) << action << " " << target;
+      }
+  }
 }
 
 TEST_F(ForeignMinisterTest, AHumanContactedUnderFortyFiveDaysAgoIsSkippedAComputerIsNot) {

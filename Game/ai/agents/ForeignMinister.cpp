@@ -29,17 +29,14 @@
 #include "world/AreaGroup.h"
 #include "world/Province.h"
 
+using foreign_minister::CountryAt;
+using foreign_minister::Rand;
+
 namespace {
 
 constexpr uint32_t kLastCandidate = 282;
 constexpr uint32_t kSilentCountry = 163;
 constexpr float kSendThreshold = 50.0f;
-
-int Rand() { return platform::GameRand(); }
-
-Country* CountryAt(uint32_t index) {
-  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
-}
 
 bool IsComputerKind(uint32_t index) {
   return index < static_cast<uint32_t>(kCountryCount) && CountryControllerTable[index] == 0;
@@ -105,6 +102,12 @@ int32_t ForeignMinister::LandDivisionsOf(const Country& c) {
     if (!n->deleted && n->value) own.AddTail(n->value);
   return own.CountLandDivisions(true);
 }
+
+Country* foreign_minister::CountryAt(uint32_t index) {
+  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
+}
+
+int foreign_minister::Rand() { return platform::GameRand(); }
 
 int32_t AbsoluteDay(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
 

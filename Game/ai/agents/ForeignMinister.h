@@ -6,6 +6,7 @@
 // and trade offers other countries make to its country. Every change goes out as the request
 // a player's screens send; the servers judge it and the minister waits for no answer.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ai/agents/CAIMinister.h"
@@ -119,7 +120,10 @@ class ForeignMinister : public CAIMinister {
   float ScoreGuarantee(uint32_t target);
   float ScoreAccess(uint32_t target);
   float ScoreTrade(uint32_t target);
-  // Builds and sends an offer's provinces: false when no province could be ranked.
+  // The offer of the war with the enemy, its war score as asked; none without that war.
+  std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
+                                    int32_t& ws);
+  // The provinces that change hands within the budget, best ranked first.
   void AddPeaceProvinces(Peace& offer, War& war, uint32_t enemy, bool concession, int32_t budget);
   void HomeDefence();
 
@@ -128,3 +132,10 @@ class ForeignMinister : public CAIMinister {
 
 // The absolute day number of a date: day + 30 x (month + 12 x year).
 int32_t AbsoluteDay(const GameDate& date);
+
+namespace foreign_minister {
+// The country of a table index; none outside the table.
+Country* CountryAt(uint32_t index);
+// The game's generator, which every decision draws from.
+int Rand();
+}  // namespace foreign_minister

@@ -19,15 +19,12 @@
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
+using foreign_minister::CountryAt;
+using foreign_minister::Rand;
+
 namespace {
 
 constexpr int kMaxPasses = 12;
-
-int Rand() { return platform::GameRand(); }
-
-Country* CountryAt(uint32_t index) {
-  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
-}
 
 int32_t Nearest(double y) { return static_cast<int32_t>(std::lround(y)); }
 
@@ -202,18 +199,29 @@ void ForeignMinister::AddPeaceProvinces(Peace& offer, War& war, uint32_t enemy, 
   }
 }
 
-bool ForeignMinister::OfferPeaceWithDemands(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool plain) {
+std::unique_ptr<Peace> ForeignMinister::DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand,
+                                                   War*& war, int32_t& ws) {
   const Country* c = CountryAt(enemy);
-  War* war = country && c ? country->relations.FindWarWith(enemy) : nullptr;
-  if (!war) return false;
+  war = country && c ? country->relations.FindWarWith(enemy) : nullptr;
+  if (!war) return nullptr;
   const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
-  const int32_t ws = war->GetWarScore(own, forOwnSide ? own : 0, forEnemySide ? enemy : 0, false);
+  ws = war->GetWarScore(own, forOwnSide ? own : 0, forEnemySide ? enemy : 0, false);
   auto offer = std::make_unique<Peace>(kNullId);
   offer->war = *war->GetTypedId();
   offer->from = own;
   offer->to = enemy;
   offer->value = static_cast<float>(ws);
-  offer->demanding = 1;
+  offer->demanding = demand ? 1 : 0;
+  return offer;
+}
+
+bool ForeignMinister::OfferPeaceWithDemands(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool plain) {
+  War* war = nullptr;
+  int32_t ws = 0;
+  auto offer = DraftPeace(enemy, forOwnSide, forEnemySide, true, war, ws);
+  if (!offer) return false;
+  const Country* c = CountryAt(enemy);
+  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
   if (plain) {
     country->PostPeaceOfferRequest(*offer);
     return true;
@@ -253,17 +261,10 @@ bool ForeignMinister::OfferPeaceWithDemands(uint32_t enemy, bool forOwnSide, boo
 }
 
 bool ForeignMinister::OfferPeaceWithConcessions(uint32_t enemy, bool forOwnSide, bool forEnemySide) {
-  const Country* c = CountryAt(enemy);
-  War* war = country && c ? country->relations.FindWarWith(enemy) : nullptr;
-  if (!war) return false;
-  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
-  const int32_t ws = war->GetWarScore(own, forOwnSide ? own : 0, forEnemySide ? enemy : 0, false);
-  auto offer = std::make_unique<Peace>(kNullId);
-  offer->war = *war->GetTypedId();
-  offer->from = own;
-  offer->to = enemy;
-  offer->value = static_cast<float>(ws);
-  offer->demanding = 0;
+  War* war = nullptr;
+  int32_t ws = 0;
+  auto offer = DraftPeace(enemy, forOwnSide, forEnemySide, false, war, ws);
+  if (!offer) return false;
   int32_t b = std::abs(ws);
   if (receivedOfferFrom == enemy && receivedOfferWasDemand && b >= Nearest(receivedOfferValue))
     b = Nearest(receivedOfferValue);

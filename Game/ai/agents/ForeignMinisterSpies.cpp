@@ -13,6 +13,9 @@
 #include "rules/Relation.h"
 #include "rules/SpyMissions.h"
 
+using foreign_minister::CountryAt;
+using foreign_minister::Rand;
+
 namespace {
 
 constexpr uint32_t kSmearCampaign = 3;
@@ -21,12 +24,6 @@ constexpr uint32_t kFoundPartisans = 7;
 constexpr uint32_t kCounterEspionage = 14;
 // The cabinet position an assassination aims at.
 constexpr uint32_t kAssassinationPosition = 1;
-
-int Rand() { return platform::GameRand(); }
-
-Country* CountryAt(uint32_t index) {
-  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
-}
 
 float Truncated(float value) { return std::trunc(value); }
 
