@@ -96,6 +96,28 @@ inline bool CloseMessageOverEvent(int& framesSeen) {
   return true;
 }
 
+// The topmost message box on the game screen, whatever lies under it; null when none is open.
+inline MessageBoxPopup* OpenMessage() {
+  for (ListNode<UIElement*>* n = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr; n; n = n->prev)
+    if (auto* box = n->deleted ? nullptr : dynamic_cast<MessageBoxPopup*>(n->value)) return box;
+  return nullptr;
+}
+
+// The player reads the open messages away, topmost first, each with its first button once it
+// has settled for a few frames. True while one lies there.
+inline bool CloseOpenMessage(int& framesSeen) {
+  MessageBoxPopup* box = OpenMessage();
+  if (!box) {
+    framesSeen = 0;
+    return false;
+  }
+  if (++framesSeen < 4 || !box->firstButton) return true;
+  framesSeen = 0;
+  const GenericButton& ok = *box->firstButton;
+  PlayerInput::Click(ok.x + ok.GetWidth() / 2, ok.y + ok.GetHeight() / 2);
+  return true;
+}
+
 // The player answers what lies on top first: a proposal is declined, a message over an
 // event's sheet closed, the sheet gets its first option, then the proposals still waiting are
 // declined. True while any is open.
