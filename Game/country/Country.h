@@ -604,6 +604,9 @@ class Country : public FixedIdObject, public NamedObject {
   bool CanPerformDiplomaticAction(uint32_t action, uint32_t variant, uint32_t target) const;
   // Paid from this country's own money.
   bool CanDoEspionageAction(uint32_t action, uint32_t variant, uint32_t target) const;
+  // The money a share (0..1) of the day's money income makes available to espionage; 0 for
+  // no income or a share that is no number.
+  float GetSpyFunding(float share) const;
   bool CanJoinAllianceByPolicy(const CountryGroup* group) const;
   bool CanInviteToAlliance(const CountryGroup* group, uint32_t target) const;
   bool CanLeaveAlliance(const CountryGroup* group) const;

@@ -329,3 +329,9 @@ int Country::OnSpyMission456(CKQEvent* event) {
   if (ReadMission(event, m)) Charge(m, 14);
   return 3;
 }
+
+float Country::GetSpyFunding(float share) const {
+  if (!(share > 0.0f)) return 0.0f;
+  const float income = GetResourceIncome(4);
+  return income > 0.0f ? std::min(share, 1.0f) * income : 0.0f;
+}

@@ -9,6 +9,7 @@
 #include "country/Deal.h"
 #include "data/Globals.h"
 #include "data/Technology.h"
+#include "events/EventPayloads.h"
 #include "military/Division.h"
 #include "military/Unit.h"
 #include "rules/TradeRecord.h"
@@ -27,6 +28,23 @@ int32_t DaysBetween(const GameDate& from, const GameDate& to) {
 }
 
 }  // namespace country_eval
+
+Deal DealOfProposal(const DiplomaticPayload& d) {
+  const auto asFloat = [](uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+  };
+  Deal deal;
+  deal.supplies = asFloat(d.supplies);
+  deal.oil = asFloat(d.oil);
+  deal.energy = asFloat(d.energy);
+  deal.rareMaterials = asFloat(d.rareMaterials);
+  deal.metal = asFloat(d.metal);
+  deal.money = asFloat(d.money);
+  deal.tradeAgreement = d.proposerRecurring;
+  return deal;
+}
 
 Deal::Deal() {
   for (int32_t* slots : {provincesGiven, provincesAsked, techsGiven, techsAsked, divisionsGiven, divisionTypesGiven,

@@ -7,6 +7,7 @@
 
 #include "rules/ResourceBundle.h"
 
+struct DiplomaticPayload;
 struct TradeRecord;
 
 struct Deal : ResourceBundle {
@@ -29,3 +30,6 @@ struct Deal : ResourceBundle {
   int32_t divisionsAsked[kSlots];
   int32_t divisionTypesAsked[kSlots];
 };
+
+// The resources of a received trade proposal, above 0 those the addressed country receives.
+Deal DealOfProposal(const DiplomaticPayload& proposal);

@@ -60,7 +60,8 @@ bool IsFrontEndActive() {
 
 bool IsFullControl() { return ConsoleSwitches.fullControl != 0; }
 
-bool IsAcceptAll() { return ConsoleSwitches.acceptAll != 0; }
+// A cheat that favours humans: with more than one player it would favour some of them.
+bool IsAcceptAll() { return ConsoleSwitches.acceptAll != 0 && !IsMultiplayerGame(); }
 
 bool IsTutorialGame() {
   const GameFacts* game = GetGameFacts();

@@ -86,7 +86,8 @@ bool IsTutorialGame();
 bool IsMultiplayerGame();
 // True while the local player may select and command every unit.
 bool IsFullControl();
-// True while computer-run countries accept every offer and demand of a human-run country.
+// True while computer-run countries accept every offer and demand of a human-run country:
+// in a game of one player only.
 // Every reader of the accept-all switch goes through here.
 bool IsAcceptAll();
 // True once the game session has seen the game-started event.

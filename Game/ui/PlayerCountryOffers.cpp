@@ -27,25 +27,6 @@ constexpr uint32_t kAssumeMilitaryControl = 11, kDemandTerritory = 17, kTradeOff
 constexpr int32_t kLeaderDies = 111, kOtherLeaderDies = 112, kLeaderNew = 113;
 constexpr int32_t kUnitLink = 5;
 
-float AsFloat(uint32_t bits) {
-  float value = 0.0f;
-  std::memcpy(&value, &bits, sizeof value);
-  return value;
-}
-
-// The resources of the offer, received by the addressed country above 0.
-Deal DealOf(const DiplomaticPayload& d) {
-  Deal deal;
-  deal.supplies = AsFloat(d.supplies);
-  deal.oil = AsFloat(d.oil);
-  deal.energy = AsFloat(d.energy);
-  deal.rareMaterials = AsFloat(d.rareMaterials);
-  deal.metal = AsFloat(d.metal);
-  deal.money = AsFloat(d.money);
-  deal.tradeAgreement = d.proposerRecurring;
-  return deal;
-}
-
 bool AutomaticTradeAnswers() { return TheUserSettings && TheUserSettings->autoTradeReply != 0; }
 
 bool IsInPlay(uint32_t country) {
@@ -81,7 +62,7 @@ int PlayerCountry::OnDiplomaticEvent(CKQEvent* event) {
       }
       // Drawn on this machine only: the cosmetic generator keeps the game's sequence in
       // step; the others learn the answer from its event.
-      const int32_t chance = from->EvaluateDeal(this, DealOf(*d));
+      const int32_t chance = from->EvaluateDeal(this, DealOfProposal(*d));
       const TradeRecord goods = TradeAnswerTerms(*d);
       if (platform::CosmeticRand() % 100 < chance)
         PostTradeAcceptance(d->proposer, goods);

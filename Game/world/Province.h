@@ -248,6 +248,9 @@ class Province : public UIElement, public IdentifiedObject {
   bool IsUrban() const { return terrain == 7; }
   // A land province whose usable neighbours are all sea, or that has none.
   bool IsIsland() const;
+  // On the continent the diplomacy treats apart (continent 6).
+  bool IsSpecialRegion() const { return continent == kSpecialContinent; }
+  static constexpr int32_t kSpecialContinent = 6;
 
   // Over the usable neighbour entries; all false without any.
   bool IsAdjacentTo(int32_t id) const;

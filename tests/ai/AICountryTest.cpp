@@ -10,6 +10,7 @@
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "data/Globals.h"
+#include "events/ConsoleSwitches.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
 #include "events/EventTypes.h"
@@ -71,7 +72,7 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
     std::vector<std::pair<uint32_t, uint32_t>> answers;
   } const cases[] = {
       {11, 0, {{11, 1}}},  // equal industry: military control refused
-      {21, 0, {{18, 1}}},  // a trade agreement is answered as a trade (declined for now)
+      {21, 0, {{18, 1}}},  // a trade agreement is answered as a trade (declined without a minister)
       {18, 0, {{18, 1}}},
       {11, 1, {}},
       {11, 2, {}},
@@ -95,6 +96,19 @@ TEST_F(AICountryTest, ProposalsAreAnsweredOnlyAtStageZero) {
   EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{11, 2}}));
 }
 
+TEST_F(AICountryTest, TradeOffersAreWeighedByTheForeignMinisterOnceItRuns) {
+  ASSERT_EQ(computer->StartAI(), 0);
+  ASSERT_NE(computer->GetKing()->GetForeignMinister(), nullptr);
+  // The accept-all switch folds to a human's offer: the minister's answer, not a refusal.
+  ConsoleSwitches.acceptAll = 1;
+  RecordingSink sink;
+  EventDiplomatic proposal(CKQEVT_DIPLOMATIC_EVENT, *computer->GetTypedId(), 18, 0, 3, 4, 0, kNullId);
+  computer->OnDiplomaticEvent(&proposal);
+  ConsoleSwitches.acceptAll = 0;
+  EXPECT_EQ(Answers(sink), (std::vector<std::pair<uint32_t, uint32_t>>{{18, 2}}));
+  computer->DestroyAI();
+}
+
 TEST_F(AICountryTest, AProposalFromNoCountryIsNotAnswered) {
   for (uint32_t proposer : {0u, 9u, 284u, 0xFFFFFFFFu}) {
     RecordingSink sink;
@@ -112,9 +126,9 @@ TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
   EXPECT_FALSE(king->IsActive());
   EXPECT_EQ(computer->StartAI(), 0);
   EXPECT_TRUE(king->IsActive());
-  // Its own first tick and the first ticks of the researcher, the production agent, the trader,
-  // the garrison and the transport minister it made.
-  EXPECT_EQ(scheduler.GetTotalCount(), 6u) << "the first ticks";
+  // Its own first tick and the first ticks of the researcher, the foreign minister, the
+  // production agent, the trader, the garrison and the transport minister it made.
+  EXPECT_EQ(scheduler.GetTotalCount(), 7u) << "the first ticks";
   computer->DestroyAI();
   EXPECT_FALSE(computer->IsKingPresent());
   EXPECT_EQ(computer->GetKing(), nullptr);

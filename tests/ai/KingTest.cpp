@@ -361,12 +361,13 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(king->GetCountryValue(6), -1.0f);
   // The ministers it made are gone with their kills.
   EXPECT_EQ(king->GetResearcher(), nullptr);
+  EXPECT_EQ(king->GetForeignMinister(), nullptr);
   EXPECT_EQ(king->GetProductionAgent(), nullptr);
   EXPECT_EQ(king->GetTrader(), nullptr);
   EXPECT_EQ(king->GetGarrison(), nullptr);
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
-  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 4 - fronts) << "the fronts end with the King";
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 5 - fronts) << "the ministers and the fronts end with the King";
 }
 
 }  // namespace

@@ -30,4 +30,23 @@ TEST(ConsoleSwitches, AGameClearsEverySwitchButTheTwoDisplayOnes) {
   }
 }
 
+NetworkFacts* TwoPlayers() {
+  static NetworkFacts facts;
+  facts.active = true;
+  facts.host = true;
+  facts.playerCount = 2;
+  return &facts;
+}
+
+TEST(ConsoleSwitches, AcceptAllCountsInAGameOfOnePlayerOnly) {
+  ScopedValue<ConsoleSwitchSet> saved(ConsoleSwitches, ConsoleSwitchSet{});
+  ConsoleSwitches.acceptAll = 1;
+  EXPECT_TRUE(IsAcceptAll());
+  NetworkFacts* (*const before)() = TheSessionState.network;
+  TheSessionState.network = &TwoPlayers;
+  EXPECT_FALSE(IsAcceptAll());
+  TheSessionState.network = before;
+  EXPECT_TRUE(IsAcceptAll());
+}
+
 }  // namespace

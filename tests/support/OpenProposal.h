@@ -84,16 +84,33 @@ inline MessageBoxPopup* MessageOverEvent() {
   return nullptr;
 }
 
-// A message that came over an event's sheet is closed first, with its first button, once it
-// has settled for a few frames. True while one lies there.
-inline bool CloseMessageOverEvent(int& framesSeen) {
-  MessageBoxPopup* box = MessageOverEvent();
+// The box, once it has settled for a few frames, closed with its first button. True while it
+// lies there.
+inline bool CloseMessage(MessageBoxPopup* box, int& framesSeen) {
   if (!box) return false;
   if (++framesSeen < 4 || !box->firstButton) return true;
   framesSeen = 0;
   const GenericButton& ok = *box->firstButton;
   PlayerInput::Click(ok.x + ok.GetWidth() / 2, ok.y + ok.GetHeight() / 2);
   return true;
+}
+
+// A message that came over an event's sheet is closed first. True while one lies there.
+inline bool CloseMessageOverEvent(int& framesSeen) { return CloseMessage(MessageOverEvent(), framesSeen); }
+
+// The topmost message box on the game screen, whatever lies under it; null when none is open.
+inline MessageBoxPopup* OpenMessage() {
+  for (ListNode<UIElement*>* n = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr; n; n = n->prev)
+    if (auto* box = n->deleted ? nullptr : dynamic_cast<MessageBoxPopup*>(n->value)) return box;
+  return nullptr;
+}
+
+// The player reads the open messages away, topmost first, each with its first button once it
+// has settled for a few frames. True while one lies there.
+inline bool CloseOpenMessage(int& framesSeen) {
+  MessageBoxPopup* box = OpenMessage();
+  if (!box) framesSeen = 0;
+  return CloseMessage(box, framesSeen);
 }
 
 // The player answers what lies on top first: a proposal is declined, a message over an

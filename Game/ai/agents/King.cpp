@@ -7,6 +7,7 @@
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
+#include "ai/agents/ForeignMinister.h"
 #include "ai/agents/ProductionAgent.h"
 #include "ai/agents/Researcher.h"
 #include "ai/agents/Trader.h"
@@ -98,8 +99,7 @@ void King::Activate() {
       }
   TakeProvinces();
   CAIAgent::Activate();
-  // PENDING(ministers): the air marshal and foreign minister between the researcher and the
-  // production agent.
+  // PENDING(ministers): the air marshal between the researcher and the foreign minister.
   CreateEconomyMinisters();
   // PENDING(generals): one General per area before the garrison.
   CreateGarrison();
@@ -115,6 +115,7 @@ void King::CreateEconomyMinisters() {
     return minister;
   };
   researcher = attach(new Researcher(this));
+  foreignMinister = attach(new ForeignMinister(this));
   productionAgent = attach(new ProductionAgent(this));
   trader = attach(new Trader(this));
 }
@@ -122,6 +123,7 @@ void King::CreateEconomyMinisters() {
 void King::RemoveChild(CAIAgent* child) {
   if (Front* front = FindOwnFront(child)) fronts.Remove(front);
   if (child == researcher) researcher = nullptr;
+  if (child == foreignMinister) foreignMinister = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
   if (child == garrison) garrison = nullptr;
@@ -143,7 +145,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
+  CAIAgent* const economy[] = {researcher, foreignMinister, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
   std::vector<const AIObject*> formerFronts;
   for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)

@@ -128,8 +128,9 @@ class King : public CAIAgent {
   const List<CAIMinister*>& GetGenerals() const { return generals; }
   const List<Unit*>& GetExpeditionaryUnits() const { return expeditionaryUnits; }
   int32_t GetLandDivisionTotal() const { return landDivisionTotal; }
-  // The foreign minister; none yet, so trade and peace offers are declined.
-  ForeignMinister* GetForeignMinister() const { return nullptr; }
+  // The foreign minister, made on activation; none before it and after deactivation, when
+  // trade and peace offers are declined.
+  ForeignMinister* GetForeignMinister() const { return foreignMinister; }
   // The ministers of the economy, made on activation; none before it and after deactivation.
   Researcher* GetResearcher() const { return researcher; }
   ProductionAgent* GetProductionAgent() const { return productionAgent; }
@@ -271,6 +272,7 @@ class King : public CAIAgent {
   // so turning units over must not lend them again.
   std::vector<TypedId> lentUnits;
   Researcher* researcher = nullptr;            // a child
+  ForeignMinister* foreignMinister = nullptr;  // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child
   Garrison* garrison = nullptr;                // a child

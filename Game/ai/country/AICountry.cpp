@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "ai/agents/ForeignMinister.h"
 #include "ai/agents/King.h"
 #include "ai/agents/ProductionAgent.h"
 #include "core/Identity.h"
+#include "country/Deal.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
 #include "events/EventPayloads.h"
@@ -140,9 +142,14 @@ int AICountry::OnDiplomaticEvent(CKQEvent* event) {
       break;
     case kTrade:
     case kTradeAgreement: {
-      // Both kinds are answered as a trade. No foreign minister weighs offers yet: declined.
+      // Both kinds are answered as a trade; without a foreign minister to weigh it, declined.
       const TradeRecord terms = TradeAnswerTerms(*d);
-      if (HasFiniteTerms(terms)) PostTradeRefusal(proposer, terms);
+      if (!HasFiniteTerms(terms)) break;
+      ForeignMinister* minister = HasActiveKing() ? king->GetForeignMinister() : nullptr;
+      if (minister && minister->IsActive() && minister->EvaluateDealOffer(proposer, DealOfProposal(*d)))
+        PostTradeAcceptance(proposer, terms);
+      else
+        PostTradeRefusal(proposer, terms);
       break;
     }
     case kNonAggression:
@@ -172,8 +179,12 @@ int AICountry::OnOfferPeace(CKQEvent* event) {
   const int result = Country::OnOfferPeace(event);
   const auto* r = RecordOf<OfferPeacePayload>(event);
   if (!r || !HasActiveKing() || !IsExistingCountry(r->requester)) return result;
-  // No foreign minister weighs peace yet: every offer, found or gone, is declined.
-  PostDeclinePeaceRequest(r->requester, r->offer);
+  // An offer gone before it is weighed, or no minister to weigh it: declined.
+  ForeignMinister* minister = king->GetForeignMinister();
+  if (minister && minister->IsActive() && minister->EvaluatePeaceOffer(r->requester, r->offer))
+    PostAcceptPeaceRequest(r->requester, r->offer);
+  else
+    PostDeclinePeaceRequest(r->requester, r->offer);
   return result;
 }
 

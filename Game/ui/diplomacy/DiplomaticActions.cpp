@@ -10,6 +10,7 @@
 #include "country/Country.h"
 #include "country/CountryNames.h"
 #include "country/Deal.h"
+#include "country/DiplomaticRequests.h"
 #include "data/DomesticPolicy.h"
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
@@ -103,41 +104,19 @@ std::vector<uint32_t> ListDiplomaticActions(const Country& player, const Country
 bool SendDiplomaticAction(Country& player, uint32_t action, uint32_t chosen, DiplomaticActionPanel* panel) {
   Country* target = GetCountryByIndex(static_cast<int32_t>(chosen));
   switch (action) {
-    case DIP_DECLARE_WAR:
-      // Refused now, it is dropped without a word.
-      if (!player.CanDeclareWarOn(chosen, false)) return false;
-      player.PostSetupWarRequest(chosen);
-      return true;
-    case DIP_OFFER_ALLIANCE:
-      player.PostCreateAlliance(chosen, 0, 0);
-      return true;
     case DIP_BRING_TO_ALLIANCE:
       if (!player.alliance || !player.CanInviteToAlliance(player.alliance, chosen)) return Refused("DWCANTINVITE");
-      player.PostInviteAllianceRequest(*player.alliance->GetTypedId(), chosen);
-      return true;
+      return SendPlainDiplomaticAction(player, action, chosen);
     case DIP_JOIN_ALLIANCE:
       if (!target || !target->alliance || !player.CanJoinAllianceByPolicy(target->alliance))
         return Refused("DWCANTJOIN");
-      player.PostAskJoinAllianceRequest(*target->alliance->GetTypedId());
-      return true;
-    case DIP_ASK_FOR_MILITARY_ACCESS:
-      player.PostOfferMilitaryAccessRequest(chosen);
-      return true;
-    case DIP_CANCEL_MILITARY_ACCESS:
-      player.PostCancelMilitaryAccessRequest(chosen);
-      return true;
-    case DIP_REVOKE_MILITARY_ACCESS:
-      player.PostRevokeMilitaryAccessRequest(chosen);
-      return true;
+      return SendPlainDiplomaticAction(player, action, chosen);
     case DIP_SEND_EXPEDITIONARY_FORCE: {
       Unit* unit = panel ? panel->GetSelectedUnit() : nullptr;
       if (!unit || !target) return false;
       player.PostSetUnitControl(unit, target);
       return true;
     }
-    case DIP_GUARANTEE_INDEPENDENCE:
-      player.PostGuaranteeRequest(chosen);
-      return true;
     case DIP_TRADE:
     case DIP_OFFER_TA: {
       const Deal* deal = panel ? panel->GetDeal() : nullptr;
@@ -167,8 +146,7 @@ bool SendDiplomaticAction(Country& player, uint32_t action, uint32_t chosen, Dip
       player.PostRefuseExpeditionaryForces(chosen);
       return true;
     default:
-      player.PostDiplomaticAction(action, 0, chosen, 0, 0, kNullId);
-      return true;
+      return SendPlainDiplomaticAction(player, action, chosen);
   }
 }
 

@@ -143,7 +143,7 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
   SuppliesUp supplies;
   uint32_t firstDay = 0;
   std::string proposerName, heading, askText, nothing;
-  int eventFrames = 0, offerFrames = 0, proposalFrames = 0;
+  int eventFrames = 0, offerFrames = 0, proposalFrames = 0, messageFrames = 0;
   const DiploPopup* declinedOne = nullptr;
   bool seen = false, declined = false, timedOut = false;
   std::string rows[4];
@@ -159,10 +159,12 @@ TEST(TradeOfferProgram, AComputerCountrysAgreementOfferOpensAsGermanysPopupAndIs
     TradeOfferPopup* offer = OpenComputerOffer();
     if (seen) {
       // Declined: the window goes. Others may have come the same day; the player turns them
-      // down too, and a couple of frames later the map shows where the first stood.
+      // down too, reads away the messages that came meanwhile (caught spies and the like), and
+      // a couple of frames later the map shows where the first stood.
       if (StillPending(declinedOne)) return;
       declined = true;
       if (qortest::DeclineOpenProposal(proposalFrames)) return;
+      if (qortest::CloseOpenMessage(messageFrames)) return;
       if (++framesAfter < 3) return;
       int h = 0;
       without = GameHarness::BackBuffer(&shotWidth, &h);

@@ -1,0 +1,572 @@
+#include "ai/agents/ForeignMinister.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "ai/agents/King.h"
+#include "ai/plans/Garrison.h"
+#include "core/Identity.h"
+#include "country/AIPreferences.h"
+#include "country/Country.h"
+#include "country/DiplomaticRequests.h"
+#include "country/RevoltDefinition.h"
+#include "data/Globals.h"
+#include "data/Minister.h"
+#include "data/Technology.h"
+#include "events/EventClasses.h"
+#include "events/EventPayloads.h"
+#include "events/Posting.h"
+#include "events/SessionState.h"
+#include "military/UnitList.h"
+#include "platform/GameRandom.h"
+#include "rules/CountryGroup.h"
+#include "rules/Relation.h"
+#include "rules/RequestHelpers.h"
+#include "rules/TradeRecord.h"
+#include "rules/War.h"
+#include "world/Area.h"
+#include "world/AreaGroup.h"
+#include "world/Province.h"
+
+using foreign_minister::CountryAt;
+using foreign_minister::Rand;
+
+namespace {
+
+constexpr uint32_t kLastCandidate = 282;
+constexpr uint32_t kSilentCountry = 163;
+constexpr float kSendThreshold = 50.0f;
+
+bool IsComputerKind(uint32_t index) {
+  return index < static_cast<uint32_t>(kCountryCount) && CountryControllerTable[index] == 0;
+}
+
+float ValueOf(const Country& own, uint32_t other) { return own.relations.Get(other).GetValue(); }
+
+float IdeologyDistance(const Country& a, const Country& b) {
+  return static_cast<float>(std::abs(a.GetIdeologyCategory() - b.GetIdeologyCategory()));
+}
+
+const AIPreferences* PrefsOf(const Country& c) { return c.ai_preferences; }
+
+float Neutrality(const Country& c) { return PrefsOf(c) ? PrefsOf(c)->neutrality : 0.0f; }
+float Befriend(const Country& own, uint32_t c) {
+  return PrefsOf(own) ? static_cast<float>(PrefsOf(own)->GetBefriendValue(c)) : 0.0f;
+}
+float Protect(const Country& own, uint32_t c) {
+  return PrefsOf(own) ? static_cast<float>(PrefsOf(own)->GetProtectValue(c)) : 0.0f;
+}
+float CombatPref(const Country& own, uint32_t c) {
+  return PrefsOf(own) ? static_cast<float>(PrefsOf(own)->GetCombatValue(c)) : 0.0f;
+}
+
+bool Listed(const std::vector<uint32_t>& list, uint32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+// A quotient of two strengths; two empty sides stand even and an empty divisor gives the cap.
+float StrengthRatio(float numerator, float denominator, float cap) {
+  if (denominator > 0.0f) return numerator / denominator;
+  return numerator > 0.0f ? cap : 1.0f;
+}
+
+float InterventionPenalty(const Country& own, float step) {
+  return std::max(0.0f, static_cast<float>(5 - own.GetDomesticSlider(6)) * step);
+}
+
+int32_t MonthsBetween(const GameDate& from, const GameDate& to) {
+  return (to.month - from.month) + 12 * (to.year - from.year) - (to.day < from.day ? 1 : 0);
+}
+
+// Every land area with an owner: the access search looks for whose land lies on the way.
+class AnyLandAreaCost : public AreaCostRule {
+ public:
+  using AreaCostRule::AreaCostRule;
+  float GetCost(CountryArea& area) const override {
+    const Province* first = area.GetFirstProvince();
+    return first && first->owner ? 1.0f : -1.0f;
+  }
+};
+
+bool HubHasPort(const Area& area) {
+  const Province* hub = GetProvince(static_cast<uint32_t>(area.hub));
+  return hub && hub->GetPort();
+}
+
+}  // namespace
+
+int32_t ForeignMinister::LandDivisionsOf(const Country& c) {
+  UnitList own;
+  for (const ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) own.AddTail(n->value);
+  return own.CountLandDivisions(true);
+}
+
+Country* foreign_minister::CountryAt(uint32_t index) {
+  return index < static_cast<uint32_t>(kCountryCount) ? CountryTable[index] : nullptr;
+}
+
+int foreign_minister::Rand() { return platform::GameRand(); }
+
+int32_t AbsoluteDay(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
+
+void ForeignMinister::Activate() {
+  CAIAgent::Activate();
+  ScheduleTick(Rand() % 3 + 1, 0);
+}
+
+void ForeignMinister::NotifyTick(int) {
+  if (!country) return;
+  const bool diplomacy = GameRules.diplomacy != 0;
+  if (diplomacy && !country->IsLocalPlayer()) RunEspionage();
+  TraceTick("foreignminister");
+  if (!diplomacy || GetCountryIndex() == static_cast<int>(kSilentCountry)) return;
+  if (warTarget && (!CountryAt(warTarget) || country->relations.IsAtWarWith(warTarget))) {
+    warTarget = 0;
+    warDesire = 0.0f;
+  }
+  ScheduleTickAfter(lastTick, country->IsMajorPower() ? Rand() % 3 + 1 : Rand() % 5 + 2, 0);
+  best = Candidate{};
+  RebuildClaimList();
+  if (country->IsAtWar())
+    DecideInWar();
+  else
+    DecideInPeace();
+  ConsiderLiberation();
+  RequestWar();
+  SendBestIfWorth();
+}
+
+void ForeignMinister::Consider(int32_t action, uint32_t target, float score) {
+  if (!(score > best.score)) return;
+  const Country* c = CountryAt(target);
+  const int32_t cost = country ? country->relations.GetDiplomaticActionCost(static_cast<uint32_t>(action), 0, c) : 0;
+  best = Candidate{action, 0, target, score, static_cast<float>(cost)};
+}
+
+bool ForeignMinister::IsSkipped(uint32_t i) const {
+  const Country* c = CountryAt(i);
+  if (!c || c == country) return true;
+  const GameDate& since = country->diplomatic_dates[i];
+  const int32_t days = AbsoluteDay(GetGameDate()) - AbsoluteDay(since);
+  if (days < 0) return true;
+  return days < 45 && !IsComputerKind(i);
+}
+
+void ForeignMinister::DecideInPeace() {
+  accessList.clear();
+  CollectAccessCandidates(accessList);
+  for (uint32_t i = 0; i <= kLastCandidate; ++i)
+    if (!IsSkipped(i)) DecideFor(i, false);
+  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+    king->SetCountryValue(warTarget, warDesire);
+}
+
+void ForeignMinister::DecideInWar() {
+  accessList.clear();
+  CollectAccessCandidates(accessList);
+  for (uint32_t i = 0; i <= kLastCandidate; ++i)
+    if (!IsSkipped(i) && !DecideFor(i, true)) return;
+  if (King* king = dynamic_cast<King*>(GetOwner()); king && king->GetCountryValues().empty() && warTarget)
+    king->SetCountryValue(warTarget, warDesire);
+}
+
+void ForeignMinister::AllianceStep(uint32_t i) {
+  const Country* c = CountryAt(i);
+  if (!c) return;
+  const CountryGroup* own = country->alliance;
+  if (!own && !c->alliance && country->CanOfferAlliance(i)) Consider(kOfferAlliance, i, Score(kOfferAlliance, i));
+  if (!c->alliance && own && own->GetLeader() == static_cast<uint32_t>(GetCountryIndex()) &&
+      country->CanOfferAlliance(i) && country->CanInviteToAlliance(own, i))
+    Consider(kBringToAlliance, i, Score(kBringToAlliance, i));
+  if (!own && c->alliance && country->CanJoinAllianceByPolicy(c->alliance) && c->alliance->GetLeader() == i)
+    Consider(kJoinAlliance, i, Score(kJoinAlliance, i));
+}
+
+bool ForeignMinister::DecideFor(uint32_t i, bool atWar) {
+  const Country* c = CountryAt(i);
+  if (!atWar) {
+    if (country->claims[i]) {
+      const int32_t today = AbsoluteDay(GetGameDate());
+      if (today - lastDemandDay > 182 || (c && c->IsComputerControlled())) {
+        lastDemandDay = today;
+        Consider(kDemandTerritory, i, Score(kDemandTerritory, i));
+      }
+    }
+    if (country->GetRelationFlag37(i)) {
+      if (country->CanLeaveAlliance(country->alliance)) Consider(kLeaveAlliance, i, Score(kLeaveAlliance, i));
+    } else {
+      AllianceStep(i);
+    }
+    ConsiderWarWish(i);
+    if (country->relations.Get(i).warOverride && c)
+      for (uint32_t g = 1; g <= kLastCandidate; ++g)
+        if (country->relations.IsGuaranteeing(g) && c->IsAtWarWith(g)) {
+          Consider(kCancelNonAggression, i, 1e13f);
+          break;
+        }
+    if (country->IsMajorPower()) {
+      Consider(kGuarantee, i, Score(kGuarantee, i));
+      if (c && !c->IsAtWar()) Consider(kAskAccess, i, Score(kAskAccess, i));
+    }
+    Consider(kInfluence, i, Score(kInfluence, i));
+    Consider(kTrade, i, Score(kTrade, i));
+    return true;
+  }
+  if (country->relations.IsAtWarWith(i)) {
+    Consider(kAnnex, i, c && country->HasConquered(i) ? 10000.0f : -1.0f);
+    Consider(kPuppet, i, Score(kPuppet, i));
+    if (ConsiderPeace(i)) return false;
+  } else {
+    ConsiderWarWish(i);
+  }
+  Consider(kInfluence, i, Score(kInfluence, i));
+  AllianceStep(i);
+  if (c && !c->IsAtWar()) Consider(kAskAccess, i, Score(kAskAccess, i));
+  Consider(kTrade, i, Score(kTrade, i));
+  return true;
+}
+
+float ForeignMinister::Score(int32_t action, uint32_t target) {
+  if (!country || !CountryAt(target)) return -1.0f;
+  switch (action) {
+    case kDemandTerritory: return ScoreDemand(target);
+    case kOfferAlliance:
+    case kBringToAlliance:
+    case kJoinAlliance: return ScoreAlliance(target);
+    case kPuppet: return ScorePuppet(target);
+    case kInfluence: return ScoreInfluence(target);
+    case kLeaveAlliance: return ScoreLeave(target);
+    case kGuarantee: return ScoreGuarantee(target);
+    case kAskAccess: return ScoreAccess(target);
+    case kTrade: return ScoreTrade(target);
+    default: return -1.0f;
+  }
+}
+
+float ForeignMinister::ScoreDemand(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  const AIPreferences* prefs = PrefsOf(*country);
+  if (country->relations.IsAtWarWith(i) || !Listed(claimList, i) || !prefs || !Listed(prefs->demand_claims, i))
+    return -1.0f;
+  float s = static_cast<float>(Rand() % 75 + 50) - 0.25f * ValueOf(*country, i);
+  s *= std::min(StrengthRatio(country->GetSideStrength(false, nullptr), c.GetSideStrength(true, nullptr), 3.0f), 3.0f);
+  if (c.alliance) {
+    s -= 25.0f;
+    if (c.alliance == country->alliance) s -= 200.0f;
+  }
+  if (!c.neighbours[GetCountryIndex()]) s -= 300.0f;
+  return s + 10.0f * IdeologyDistance(*country, c);
+}
+
+float ForeignMinister::ScoreAlliance(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
+  const uint32_t master = country->GetMasterIndex();
+  const uint32_t enemy = country->GetPreferredEnemy();
+  if (i == kRebelCountry || country->GetRelationFlag37(i) || country->relations.IsAtWarWith(i) ||
+      (master && master != i) || enemy == i || Neutrality(*country) >= 150.0f || Neutrality(c) >= 150.0f)
+    return -1.0f;
+  float s = static_cast<float>(Rand() % 50) - 50.0f;
+  if (Befriend(*country, i) < 1.0f && Neutrality(*country) >= 100.0f) return 0.0f;
+  s += 0.5f * ValueOf(*country, i);
+  if (enemy < static_cast<uint32_t>(kCountryCount) && c.neighbours[enemy]) s += 50.0f;
+  if (country->neighbours[i]) s += 40.0f;
+  s -= 20.0f * IdeologyDistance(*country, c);
+  s += Befriend(*country, i);
+  s -= 2.0f * CombatPref(*country, i);
+  if (master == i) s += 75.0f;
+  if (c.GetMasterIndex() == own) s += 75.0f;
+  float w = 0.0f;
+  if (TheGlobals) {
+    const GameDate today = GetGameDate();
+    for (const ListNode<War*>* n = TheGlobals->wars.GetHead(); n; n = n->next) {
+      const War* war = n->deleted ? nullptr : n->value;
+      if (!war) continue;
+      const CountryGroup* other = nullptr;
+      if (war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(i))
+        other = war->GetDefenders();
+      else if (war->GetDefenders() && war->GetDefenders()->GetMembers().Contains(i))
+        other = war->GetAttackers();
+      if (!other) continue;
+      float sum = 0.0f;
+      int count = 0;
+      for (const ListNode<uint32_t>* m = other->GetMembers().GetHead(); m; m = m->next) {
+        const Country* member = m->deleted ? nullptr : CountryAt(m->value);
+        if (!member) continue;
+        if (member->GetRelationFlag37(own) || MonthsBetween(country->war_dates[m->value], today) < 60) return -1.0f;
+        if (country->relations.IsAtWarWith(m->value)) {
+          w = 100.0f;
+        } else {
+          const float v = country->GetWarDesire(m->value);
+          sum += v;
+          ++count;
+          if (v > 50.0f && v > warDesire + 40.0f) {
+            warTarget = m->value;
+            warDesire = v;
+          }
+        }
+      }
+      if (count > 0) w = sum / static_cast<float>(count) * 0.25f;
+    }
+  }
+  if (w != 0.0f && LandDivisionsOf(*country) == 0) return -1.0f;
+  s = s + w - Neutrality(*country) - Neutrality(c);
+  if (IsComputerKind(i) && s > 0.0f) {
+    if (const Minister* head = country->GetMinister(0)) {
+      if (head->personality == 57 && !c.IsDemocratic()) s += 50.0f;
+      if (head->personality == 58 && c.IsDemocratic()) s += 30.0f;
+    }
+    if (const Minister* second = country->GetMinister(1)) {
+      if (second->personality == 71 && IdeologyDistance(*country, c) < 3.0f) s += 50.0f;
+      if (second->personality == 74) s -= 20.0f;
+    }
+  }
+  s -= InterventionPenalty(*country, 20.0f);
+  if (country->IsDemocratic()) s -= 5.0f * c.belligerence;
+  if (!country->alliance && !c.alliance) s *= 0.2f;
+  return s;
+}
+
+float ForeignMinister::ScorePuppet(uint32_t i) const {
+  const Country& c = *CountryAt(i);
+  const Province* capital = c.GetCapitalProvince();
+  if (!country->CanForcePuppet(i) || !capital || capital->controller != country) return -1.0f;
+  if (const CountryGroup* own = country->alliance)
+    for (const ListNode<uint32_t>* m = own->GetMembers().GetHead(); m; m = m->next)
+      if (const Country* member = m->deleted ? nullptr : CountryAt(m->value);
+          member && member != country && member->claims[i])
+        return -1.0f;
+  const uint32_t o = static_cast<uint32_t>(GetCountryIndex());
+  if ((o == 12 && i == 53) || (o == 53 && i == 12) || (o == 8 && i == 52) || (o == 52 && i == 8)) return -1.0f;
+  if (country->IsSameParentNation(i)) return -1.0f;
+  return 0.0f;
+}
+
+float ForeignMinister::ScoreInfluence(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
+  if (!Country::IsRegularCountryIndex(i) || i == own || c.relations.IsAtWarWith(own) || country->GetMasterIndex() ||
+      (c.GetMasterIndex() && c.GetMasterIndex() != own) || (c.alliance && c.alliance != country->alliance) ||
+      c.GetIdeologyCategory() == country->GetIdeologyCategory())
+    return -1.0f;
+  float s = static_cast<float>(Rand() % 30 - 10);
+  if (country->IsMajorPower()) s += static_cast<float>(Rand() % 20);
+  if (lastAction == kInfluence && lastTarget == i) s -= 40.0f;
+  s += 0.1f * ValueOf(*country, i) + Befriend(*country, i) + 0.25f * Protect(*country, i);
+  s -= CombatPref(*country, i);
+  if (country->neighbours[i]) s += 20.0f;
+  s += c.dissent;
+  if (c.IsAtWar()) s -= 30.0f;
+  s += 10.0f * IdeologyDistance(*country, c) - 20.0f;
+  return s - InterventionPenalty(*country, 20.0f);
+}
+
+float ForeignMinister::ScoreLeave(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  const CountryGroup* own = country->alliance;
+  if (!own || (c.alliance && c.alliance != own) || country->IsAtWar() ||
+      c.GetMasterIndex() == static_cast<uint32_t>(GetCountryIndex()))
+    return -1.0f;
+  if (c.GetMasterIndex() && !own->IsMember(c.GetMasterIndex())) return 1e10f;
+  return static_cast<float>(Rand() % 10 - 20) - 0.25f * ValueOf(*country, i) + 10.0f * IdeologyDistance(*country, c);
+}
+
+float ForeignMinister::ScoreGuarantee(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  if (!Country::IsRegularCountryIndex(i) || country->relations.IsAtWarWith(i) || country->GetRelationFlag37(i) ||
+      country->relations.IsGuaranteeing(i) || !country->IsMajorPower() || country->GetMasterIndex() ||
+      c.GetMasterIndex() || StrengthRatio(country->GetStrength(), c.GetStrength(), 1.5f) < 1.5f)
+    return -1.0f;
+  return static_cast<float>(Rand() % 50 - 50) + 0.25f * ValueOf(*country, i) - 15.0f * IdeologyDistance(*country, c) +
+         Protect(*country, i) - Neutrality(*country) - InterventionPenalty(*country, 25.0f);
+}
+
+float ForeignMinister::ScoreAccess(uint32_t i) {
+  const Country& c = *CountryAt(i);
+  if (country->relations.HasAccess(i) || country->relations.IsAtWarWith(i) || country->GetRelationFlag37(i) ||
+      !Listed(accessList, i) || country->GetMasterIndex() || country->GetPreferredEnemy() == i)
+    return -1.0f;
+  const float s = static_cast<float>(Rand() % 40) + 0.25f * ValueOf(*country, i) - CombatPref(*country, i) -
+                  5.0f * IdeologyDistance(*country, c);
+  return s * std::clamp(StrengthRatio(c.GetStrength(), country->GetStrength(), 3.0f), 0.33f, 3.0f);
+}
+
+float ForeignMinister::ScoreTrade(uint32_t i) {
+  Country& c = *CountryAt(i);
+  if (country->relations.IsAtWarWith(i) || lastAction == kTrade) return -1.0f;
+  float s = -static_cast<float>(Rand() % 50);
+  const AIPreferences* prefs = PrefsOf(*country);
+  if (prefs && prefs->tech_sharing.IsEmbargoed(i)) return -1.0f;
+  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
+  bool gift = false;
+  if (country->GetMasterIndex() == i) {
+    s += static_cast<float>(Rand() % 100);
+    gift = true;
+  }
+  if (c.GetMasterIndex() == own) {
+    s += static_cast<float>(Rand() % 30);
+    gift = true;
+  }
+  std::vector<int32_t> provinces, techs;
+  if (country->GetRelationFlag37(i) && !country->IsSameParentNation(i)) {
+    s += static_cast<float>(Rand() % 20);
+    if (!c.GetMasterIndex())
+      for (const ListNode<uint32_t>* n = country->owned_provinces.GetHead(); n; n = n->next)
+        if (!n->deleted && !country->HasNationalProvince(n->value) && c.HasNationalProvince(n->value)) {
+          provinces.push_back(static_cast<int32_t>(n->value));
+          s += 50.0f;
+        }
+  } else if (!gift) {
+    return -1.0f;
+  }
+  for (const ListNode<TypedId>* n = country->GetKnownTechs()->GetHead(); n; n = n->next) {
+    if (n->deleted) continue;
+    auto* tech = dynamic_cast<TechApplication*>(FindObject(n->value));
+    if (!tech) continue;
+    if (prefs && std::find(prefs->tech_sharing.never.begin(), prefs->tech_sharing.never.end(),
+                           static_cast<int32_t>(n->value.id)) != prefs->tech_sharing.never.end())
+      continue;
+    if (c.GetBlueprints()->Contains(n->value)) continue;
+    const uint32_t state = tech->CheckResearchable(&c);
+    if (state == 0 || state == 6) techs.push_back(static_cast<int32_t>(n->value.id));
+  }
+  if (provinces.empty() && techs.empty()) return -1.0f;
+  s += 0.5f * ValueOf(*country, i) - 10.0f * IdeologyDistance(*country, c) +
+       (prefs ? static_cast<float>(prefs->tech_sharing.GetFavored(i)) : 0.0f);
+  if (!(s > kSendThreshold && s > best.score)) return -1.0f;
+  tradeOffer = Deal();
+  for (size_t k = 0; k < provinces.size() && k < static_cast<size_t>(Deal::kSlots); ++k)
+    tradeOffer.provincesGiven[k] = provinces[k];
+  for (size_t k = 0; k < techs.size() && k < static_cast<size_t>(Deal::kSlots); ++k) tradeOffer.techsGiven[k] = techs[k];
+  return s;
+}
+
+void ForeignMinister::RebuildClaimList() {
+  claimList.clear();
+  for (const ListNode<uint32_t>* n = country->national_provinces.GetHead(); n; n = n->next) {
+    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    if (!p || !p->owner || p->owner == country) continue;
+    const uint32_t owner = p->owner->GetIndex();
+    if (!Listed(claimList, owner)) claimList.push_back(owner);
+  }
+}
+
+void ForeignMinister::CollectAccessCandidates(std::vector<uint32_t>& out) const {
+  if (!country) return;
+  std::vector<Area*> ownAreas;
+  for (const ListNode<const void*>* n = country->tracked_objects.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) ownAreas.push_back(static_cast<Area*>(const_cast<CountryArea*>(static_cast<const CountryArea*>(n->value))));
+  const AnyLandAreaCost rule(country);
+  const auto walk = [&](Area* from) {
+    if (!from) return;
+    for (Area* to : ownAreas) {
+      if (to == from || HubHasPort(*to)) continue;
+      List<Area*> path;
+      if (!FindAreaPath(from, to, rule, path)) continue;
+      for (const ListNode<Area*>* n = path.GetHead(); n; n = n->next) {
+        const Country* k = n->value ? n->value->GetController() : nullptr;
+        if (!k || k == country) continue;
+        const uint32_t index = k->GetIndex();
+        if (Listed(out, index) || country->relations.HasAccess(index) || country->GetRelationFlag37(index)) continue;
+        out.push_back(index);
+      }
+    }
+  };
+  if (country->IsAtWar())
+    for (uint32_t x = 0; x < static_cast<uint32_t>(kCountryCount); ++x)
+      if (const Country* enemy = CountryAt(x); enemy && country->relations.IsAtWarWith(x)) walk(enemy->GetCapitalArea());
+  if (ownAreas.size() > 1) walk(country->GetCapitalArea());
+}
+
+void ForeignMinister::ConsiderWarWish(uint32_t i) {
+  if (!country->CanDeclareWarOn(i, false)) return;
+  const float v = country->GetWarDesire(i);
+  if (v > 50.0f && v > warDesire + 40.0f) {
+    warTarget = i;
+    warDesire = v;
+  }
+  King* king = dynamic_cast<King*>(GetOwner());
+  if (v < 0.0f && king && king->HasCountryValue(i) && king->GetCountryValue(i) < 1000.0f) {
+    king->RemoveCountryValue(i);
+    if (warTarget == i) {
+      warTarget = 0;
+      warDesire = 0.0f;
+    }
+  }
+}
+
+void ForeignMinister::ConsiderLiberation() {
+  if (country->IsAtWar() || (TheGlobals && TheGlobals->axis && !TheGlobals->axis->GetMembers().IsEmpty())) return;
+  const AIPreferences* prefs = PrefsOf(*country);
+  List<uint32_t> nations;
+  country->GetLiberatableNations(nations);
+  for (const ListNode<uint32_t>* n = nations.GetHead(); n; n = n->next) {
+    const uint32_t nation = n->value;
+    if (n->deleted || !prefs || !Listed(prefs->liberate, nation) || nation >= static_cast<uint32_t>(kCountryCount))
+      continue;
+    const RevoltDefinition& record = RevoltDefinitions[nation];
+    const auto capital = static_cast<uint32_t>(record.capital);
+    if (country->HasNationalProvince(capital) || country->IsSameParentNation(nation)) continue;
+    switch (record.intrinsicGovType) {
+      case 0: case 1: case 2: case 7: case 8: case 9: continue;
+      default: break;
+    }
+    const Province* p = GetProvince(capital);
+    const int chance = p && p->IsSpecialRegion() ? 1 : 15;
+    if (Rand() % 100 < chance) {
+      country->PostLiberateVassal(nation, 0, 0, 0);
+      break;
+    }
+  }
+  if (!country->IsDemocratic()) return;
+  const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
+  for (uint32_t x = 0; x < static_cast<uint32_t>(kCountryCount); ++x) {
+    const Country* puppet = CountryAt(x);
+    if (!puppet || puppet == country || puppet->GetMasterIndex() != own) continue;
+    const Province* capital = puppet->GetCapitalProvince();
+    if (country->money < static_cast<float>(country->relations.GetDiplomaticActionCost(kReleasePuppet, 0, puppet)) ||
+        (capital && capital->IsSpecialRegion()))
+      continue;
+    const float s = 0.1f * ValueOf(*country, x) - 20.0f + 0.5f * Protect(*country, x) + 0.5f * Befriend(*country, x) +
+                    static_cast<float>(country->GetDomesticSlider(0) - 5) +
+                    2.0f * static_cast<float>(country->GetDomesticSlider(2) - 5) -
+                    static_cast<float>(country->GetDomesticSlider(5) - 5);
+    if (Rand() % 300 < static_cast<int>(std::lround(s))) SendPlainDiplomaticAction(*country, kReleasePuppet, x);
+  }
+}
+
+void ForeignMinister::RequestWar() {
+  King* king = dynamic_cast<King*>(GetOwner());
+  Garrison* garrison = king ? king->GetGarrison() : nullptr;
+  // A country at war keeps its garrison for the war it has.
+  if (!garrison || country->IsAtWar()) return;
+  for (const King::CountryValue& record : king->GetCountryValues())
+    if (CountryAt(record.country) && garrison->IsSecureAgainst(record.country)) {
+      SendPlainDiplomaticAction(*country, DIP_DECLARE_WAR, record.country);
+      return;
+    }
+}
+
+void ForeignMinister::SendBestIfWorth() {
+  if (best.score > kSendThreshold && country->money >= best.cost) SendBest();
+}
+
+void ForeignMinister::SendBest() {
+  lastTarget = best.target;
+  lastAction = best.action;
+  Country* target = CountryAt(best.target);
+  if (!target) return;
+  switch (best.action) {
+    case kTrade:
+      country->PostDiplomaticMessage(best.target, tradeOffer.ToTradeRecord(kTrade));
+      break;
+    case kBringToAlliance:
+      SendPlainDiplomaticAction(*country, country->alliance ? DIP_BRING_TO_ALLIANCE : DIP_OFFER_ALLIANCE, best.target);
+      break;
+    default:
+      SendPlainDiplomaticAction(*country, static_cast<uint32_t>(best.action), best.target);
+      break;
+  }
+}

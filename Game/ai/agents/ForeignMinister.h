@@ -1,0 +1,141 @@
+#pragma once
+// The minister who conducts a computer-run country's diplomacy: every few days it funds and
+// sends its spies, scores each diplomatic action it may take towards every other country and
+// sends the best one, weighs peace with each enemy at war, keeps the King told of the country
+// it most wants to fight and asks for war once the garrison holds. It also answers the peace
+// and trade offers other countries make to its country. Every change goes out as the request
+// a player's screens send; the servers judge it and the minister waits for no answer.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "ai/agents/CAIMinister.h"
+#include "core/GameDate.h"
+#include "core/TypedId.h"
+#include "country/Deal.h"
+
+class CountryGroup;
+class Peace;
+class SpyPrefsData;
+class War;
+
+class ForeignMinister : public CAIMinister {
+ public:
+  // The diplomatic action ids it scores or sends.
+  enum Action : int32_t {
+    kOfferAlliance = 1,
+    kBringToAlliance = 2,
+    kJoinAlliance = 3,
+    kLeaveAlliance = 4,
+    kInfluence = 6,
+    kAskAccess = 8,
+    kGuarantee = 14,
+    kAnnex = 15,
+    kPuppet = 16,
+    kDemandTerritory = 17,
+    kTrade = 18,
+    kCancelNonAggression = 20,
+    kReleasePuppet = 25,
+  };
+
+  struct Candidate {
+    int32_t action = 0;
+    int32_t argument = 0;
+    uint32_t target = 0;
+    float score = 0.0f;
+    float cost = 0.0f;
+  };
+
+  explicit ForeignMinister(CAIAgent* creator) : CAIMinister(creator) {}
+
+  const char* GetName() const override { return "ForeignMinister"; }
+  void Activate() override;
+  void NotifyTick(int param) override;
+
+  // ---- Diplomacy (ForeignMinister.cpp)
+  // The candidate replaces the best only when strictly better.
+  void Consider(int32_t action, uint32_t target, float score);
+  // No country there, the own one, a diplomatic date to come, or one under 45 days old of a
+  // country the computer does not run.
+  bool IsSkipped(uint32_t target) const;
+  void DecideInPeace();
+  void DecideInWar();
+  // Its score towards the country; -1 when not possible.
+  float Score(int32_t action, uint32_t target);
+  void RebuildClaimList();
+  // The countries whose military access would open land routes to the own areas.
+  void CollectAccessCandidates(std::vector<uint32_t>& out) const;
+  void ConsiderWarWish(uint32_t target);
+  void ConsiderLiberation();
+  // The first listed country the garrison is secure against gets the war request.
+  void RequestWar();
+  // The best candidate, when it scores above 50 and the country can pay it.
+  void SendBestIfWorth();
+  void SendBest();
+
+  // ---- Peace and offers (ForeignMinisterPeace.cpp)
+  // True when it sent an offer or found the enemy conquered.
+  bool ConsiderPeace(uint32_t enemy);
+  bool OfferPeaceWithDemands(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool plain);
+  bool OfferPeaceWithConcessions(uint32_t enemy, bool forOwnSide, bool forEnemySide);
+  bool EvaluatePeaceOffer(uint32_t sender, const TypedId& offer);
+  bool EvaluateDealOffer(uint32_t sender, const Deal& deal);
+
+  // ---- Espionage (ForeignMinisterSpies.cpp)
+  void RunEspionage();
+  // Nothing goes out when it cannot be paid; a mission against the own alliance and founding
+  // partisans are paid for and send nothing.
+  void DoSpyAction(uint32_t action, uint32_t target, uint32_t sender);
+  // Weighted by the entry; smear campaign when every weight is 0.
+  static uint32_t ChooseSpyAction(const SpyPrefsData& entry);
+  static int32_t LandDivisionsOf(const Country& c);
+
+  Candidate best;
+  uint32_t lastTarget = 0;
+  int32_t lastAction = 0;
+  uint32_t warTarget = 0;
+  float warDesire = 0.0f;
+  std::vector<uint32_t> claimList;
+  Deal tradeOffer;
+  std::vector<uint32_t> accessList;
+  float lastOfferValue = 0.0f;
+  uint32_t lastOfferTarget = 0;
+  uint8_t lastOfferWasDemand = 0;
+  float receivedOfferValue = 0.0f;
+  uint32_t receivedOfferFrom = 0;
+  uint8_t receivedOfferWasDemand = 0;
+  int32_t lastDemandDay = 0;
+  float spyMoney = 0.0f;
+  float spyMoneySpent = 0.0f;
+
+ private:
+  // False when the war-time decision ended early.
+  bool DecideFor(uint32_t target, bool atWar);
+  void AllianceStep(uint32_t target);
+  float ScoreDemand(uint32_t target);
+  float ScoreAlliance(uint32_t target);
+  float ScorePuppet(uint32_t target) const;
+  float ScoreInfluence(uint32_t target);
+  float ScoreLeave(uint32_t target);
+  float ScoreGuarantee(uint32_t target);
+  float ScoreAccess(uint32_t target);
+  float ScoreTrade(uint32_t target);
+  // The offer of the war with the enemy, its war score as asked; none without that war.
+  std::unique_ptr<Peace> DraftPeace(uint32_t enemy, bool forOwnSide, bool forEnemySide, bool demand, War*& war,
+                                    int32_t& ws);
+  // The provinces that change hands within the budget, best ranked first.
+  void AddPeaceProvinces(Peace& offer, War& war, uint32_t enemy, bool concession, int32_t budget);
+  void HomeDefence();
+
+  GameDate lastTick;
+};
+
+// The absolute day number of a date: day + 30 x (month + 12 x year).
+int32_t AbsoluteDay(const GameDate& date);
+
+namespace foreign_minister {
+// The country of a table index; none outside the table.
+Country* CountryAt(uint32_t index);
+// The game's generator, which every decision draws from.
+int Rand();
+}  // namespace foreign_minister

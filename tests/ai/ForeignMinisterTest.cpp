@@ -1,0 +1,343 @@
+// The foreign minister: when the best action goes out, which countries it looks at, its silence
+// without diplomacy, the peace it offers and accepts, the trade offers it answers and its spies.
+#include "ai/agents/ForeignMinister.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "ai/AICountry.h"
+#include "ai/agents/King.h"
+#include "core/Identity.h"
+#include "country/AIEventRouter.h"
+#include "country/AIPreferences.h"
+#include "data/Globals.h"
+#include "events/ConsoleSwitches.h"
+#include "events/EventTypes.h"
+#include "events/GameTimer.h"
+#include "events/Scheduler.h"
+#include "platform/GameRandom.h"
+#include "rules/CountryGroup.h"
+#include "rules/Peace.h"
+#include "rules/Relation.h"
+#include "rules/War.h"
+#include "support/RecordingSink.h"
+#include "support/ScopedIdRegistries.h"
+#include "support/ScopedService.h"
+#include "world/Province.h"
+
+namespace {
+
+constexpr uint32_t kOwn = 4, kEnemy = 5, kHuman = 6, kOther = 7;
+
+float WorthOne(uint32_t, uint32_t) { return 1.0f; }
+
+// Country 4 (computer) owns provinces 1-10, capital 1; country 5 (computer) owns 11-20, capital
+// 11, and is at war with 4, each leading its side since two years. Country 6 is a human's, 7 a
+// computer's, both at peace.
+class ForeignMinisterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateProvinceArray();
+    InstallProvinceWorthQuery(&WorthOne);
+    timer.date = GameDate(0, 10, 5, 1938);
+    own = new AICountry(kOwn);
+    enemy = new AICountry(kEnemy);
+    CountryTable[kOwn] = own;
+    CountryTable[kEnemy] = enemy;
+    CountryTable[kHuman] = new Country(kHuman);
+    CountryTable[kOther] = new AICountry(kOther);
+    CountryControllerTable[kHuman] = 1;
+    for (uint32_t id = 1; id <= 20; ++id) Hold(id, id <= 10 ? own : enemy);
+    own->capital = 1;
+    enemy->capital = 11;
+    own->money = enemy->money = 1000.0f;
+    war = new War(NewTypedId());
+    auto* attackers = new CountryGroup(kNullId, CountryGroup::kWarSide);
+    auto* defenders = new CountryGroup(kNullId, CountryGroup::kWarSide);
+    attackers->GetMembers().AddTail(kOwn);
+    defenders->GetMembers().AddTail(kEnemy);
+    war->SetAttackers(attackers);
+    war->SetDefenders(defenders);
+    war->startDate = GameDate(0, 10, 5, 1936);
+    globals.wars.AddTail(war);
+    own->relations.Get(kEnemy).war = enemy->relations.Get(kOwn).war = 1;
+    own->relations.UpdateAtWarFlag();
+    enemy->relations.UpdateAtWarFlag();
+    minister = std::make_unique<ForeignMinister>(own->GetKing());
+  }
+  void TearDown() override {
+    minister.reset();
+    for (uint32_t i : {kOwn, kEnemy, kHuman, kOther}) {
+      delete CountryTable[i];
+      CountryTable[i] = nullptr;
+    }
+    CountryControllerTable[kHuman] = 0;
+    AIEventRouter::Clear();
+    InstallProvinceWorthQuery(nullptr);
+    DestroyProvinceArray();
+  }
+  static void Hold(uint32_t id, Country* holder) {
+    Province* p = GetProvince(id);
+    p->terrain = 0;
+    holder->owned_provinces.AddTail(id);
+    holder->controlled_provinces.AddTail(id);
+    p->owner = p->controller = holder;
+  }
+  // The enemy takes one of our ten provinces: a war score of exactly -10.
+  void LoseOneProvince() {
+    Province* p = GetProvince(5);
+    p->controller = enemy;
+    own->controlled_provinces.Remove(5u);
+    enemy->controlled_provinces.AddTail(5);
+  }
+  size_t SentEvents(const RecordingSink& sink, uint16_t type) const {
+    size_t n = 0;
+    for (const RecordedEvent& e : sink.events) n += e.type == type;
+    return n;
+  }
+
+  qortest::ScopedIdRegistries registries;
+  Scheduler scheduler;
+  ScopedService<Scheduler> schedulerService{TheScheduler, &scheduler};
+  GameTimer timer;
+  ScopedService<GameTimer> timerService{TheGameTimer, &timer};
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  AICountry* own = nullptr;
+  AICountry* enemy = nullptr;
+  War* war = nullptr;
+  std::unique_ptr<ForeignMinister> minister;
+};
+
+TEST_F(ForeignMinisterTest, OnlyABestAboveFiftyIsSent) {
+  struct Case {
+    float score;
+    bool sent;
+  } const cases[] = {{50.0f, false}, {50.0001f, true}, {-1.0f, false}, {1e13f, true}};
+  for (const Case& c : cases) {
+    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    RecordingSink sink;
+    minister->Consider(ForeignMinister::kInfluence, kOther, c.score);
+    minister->SendBestIfWorth();
+    scheduler.RunAll();
+    EXPECT_EQ(!sink.events.empty(), c.sent) << c.score;
+    EXPECT_EQ(minister->lastAction, c.sent ? ForeignMinister::kInfluence : 0) << c.score;
+  }
+  // A best it cannot pay stays at home.
+  minister = std::make_unique<ForeignMinister>(own->GetKing());
+  minister->Consider(ForeignMinister::kInfluence, kOther, 80.0f);
+  minister->best.cost = own->money + 1.0f;
+  RecordingSink sink;
+  minister->SendBestIfWorth();
+  scheduler.RunAll();
+  EXPECT_TRUE(sink.events.empty());
+}
+
+TEST_F(ForeignMinisterTest, EqualScoresKeepTheFirstCandidate) {
+  minister->Consider(ForeignMinister::kInfluence, kOther, 60.0f);
+  minister->Consider(ForeignMinister::kGuarantee, kHuman, 60.0f);
+  minister->Consider(ForeignMinister::kOfferAlliance, kEnemy, 59.0f);
+  EXPECT_EQ(minister->best.target, kOther);
+  EXPECT_EQ(minister->best.action, ForeignMinister::kInfluence);
+  minister->Consider(ForeignMinister::kOfferAlliance, kHuman, 60.5f);
+  EXPECT_EQ(minister->best.target, kHuman);
+  EXPECT_EQ(minister->best.action, ForeignMinister::kOfferAlliance);
+}
+
+TEST_F(ForeignMinisterTest, ATradeJustSentScoresNoTradeWithAnyone) {
+  minister->lastAction = ForeignMinister::kTrade;
+  for (uint32_t i : {0u, kOwn, kEnemy, kHuman, kOther, 200u})
+    EXPECT_EQ(minister->Score(ForeignMinister::kTrade, i), -1.0f) << i;
+}
+
+TEST_F(ForeignMinisterTest, CountriesWithoutStrengthScoreNumbers) {
+  for (Country* c : {static_cast<Country*>(own), CountryTable[kOther], CountryTable[kHuman]})
+    c->land_strength = c->naval_strength = c->air_strength = 0.0f;
+  minister->accessList = {kOther, kHuman};
+  minister->claimList = {kOther, kHuman};
+  own->ai_preferences->demand_claims = {kOther, kHuman};
+  for (uint32_t seed = 1; seed <= 5; ++seed) {
+    platform::GameSrand(seed);
+    for (int32_t action : {ForeignMinister::kAskAccess, ForeignMinister::kGuarantee, ForeignMinister::kDemandTerritory,
+                           ForeignMinister::kOfferAlliance, ForeignMinister::kInfluence})
+      for (uint32_t target : {kOther, kHuman}) {
+        const float score = minister->Score(action, target);
+        EXPECT_TRUE(std::isfinite(score)) << action << " " << target;
+      }
+  }
+}
+
+TEST_F(ForeignMinisterTest, AHumanContactedUnderFortyFiveDaysAgoIsSkippedAComputerIsNot) {
+  struct Case {
+    uint32_t country;
+    int daysAgo;
+    bool skipped;
+  } const cases[] = {
+      {kHuman, 44, true}, {kHuman, 45, false}, {kHuman, 0, true},  {kHuman, -1, true},
+      {kOther, 0, false}, {kOther, 44, false}, {kOther, -1, true}, {kOwn, 100, true},
+      {9, 100, true},  // nobody there
+  };
+  const int32_t today = AbsoluteDay(timer.date);
+  for (const Case& c : cases) {
+    GameDate& date = own->diplomatic_dates[c.country];
+    date = GameDate();
+    date.FromHours((today - c.daysAgo) * GameDate::kHoursPerDay);
+    EXPECT_EQ(minister->IsSkipped(c.country), c.skipped) << c.country << " " << c.daysAgo;
+  }
+}
+
+TEST_F(ForeignMinisterTest, WithoutDiplomacyItTicksOnceAndNeverAgain) {
+  GameRules.diplomacy = 0;
+  const uint32_t before = scheduler.GetTotalCount();
+  minister->NotifyTick(0);
+  EXPECT_EQ(scheduler.GetTotalCount(), before);
+  GameRules.diplomacy = 1;
+  minister->NotifyTick(0);
+  EXPECT_GE(scheduler.GetTotalCount(), before + 1);
+}
+
+TEST_F(ForeignMinisterTest, AWarScoreOfMinusTenOffersConcessionsAndZeroNever) {
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    minister->ConsiderPeace(kEnemy);
+    // Even: a winning offer demands; never a concession.
+    EXPECT_TRUE(minister->lastOfferTarget == 0 || minister->lastOfferWasDemand) << seed;
+  }
+  LoseOneProvince();
+  ASSERT_EQ(war->GetWarScore(kOwn, 0, 0, false), -10);
+  int concessions = 0;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    minister = std::make_unique<ForeignMinister>(own->GetKing());
+    if (minister->ConsiderPeace(kEnemy)) {
+      EXPECT_EQ(minister->lastOfferTarget, kEnemy);
+      EXPECT_FALSE(minister->lastOfferWasDemand) << seed;
+      ++concessions;
+    }
+  }
+  // Two years of war push the losing side's wish far above certainty.
+  EXPECT_EQ(concessions, 20);
+}
+
+TEST_F(ForeignMinisterTest, ADemandAtANegativeWarScoreAsksOneToThree) {
+  LoseOneProvince();
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    RecordingSink sink;
+    ASSERT_TRUE(minister->OfferPeaceWithDemands(kEnemy, false, false, false));
+    scheduler.RunAll();
+    EXPECT_TRUE(minister->lastOfferWasDemand);
+    EXPECT_GE(minister->lastOfferValue, 0.0f) << seed;
+    EXPECT_LE(minister->lastOfferValue, 3.0f) << seed;
+    EXPECT_EQ(SentEvents(sink, CKQEVT_REQ_CREATE_PEACE_OFFER), 1u);
+  }
+}
+
+TEST_F(ForeignMinisterTest, AWhitePeaceFromTheCountryWeOfferedOneIsAccepted) {
+  LoseOneProvince();
+  Peace offer(kNullId);
+  offer.war = *war->GetTypedId();
+  offer.from = kEnemy;
+  offer.to = kOwn;
+  minister->lastOfferTarget = kEnemy;
+  minister->lastOfferValue = 0.0f;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    EXPECT_TRUE(minister->EvaluatePeaceOffer(kEnemy, *offer.GetTypedId())) << seed;
+  }
+  EXPECT_EQ(minister->receivedOfferFrom, kEnemy);
+  // Ferocity refuses whatever was offered before.
+  own->ai_preferences->ferocity = 1;
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    EXPECT_FALSE(minister->EvaluatePeaceOffer(kEnemy, *offer.GetTypedId())) << seed;
+  }
+}
+
+TEST_F(ForeignMinisterTest, GoneOffersAndSendersAreRefusedAcceptAllFavoursOnlyHumans) {
+  Peace offer(kNullId);
+  offer.war = *war->GetTypedId();
+  EXPECT_FALSE(minister->EvaluatePeaceOffer(kEnemy, TypedId(5, 999999)));
+  EXPECT_FALSE(minister->EvaluatePeaceOffer(9, *offer.GetTypedId()));
+  EXPECT_FALSE(minister->EvaluateDealOffer(9, Deal()));
+  // A war gone before the offer is weighed.
+  Peace orphan(kNullId);
+  EXPECT_FALSE(minister->EvaluatePeaceOffer(kEnemy, *orphan.GetTypedId()));
+  own->ai_preferences->ferocity = 1;
+  ConsoleSwitches.acceptAll = 1;
+  EXPECT_TRUE(minister->EvaluatePeaceOffer(kHuman, *offer.GetTypedId()));
+  EXPECT_FALSE(minister->EvaluatePeaceOffer(kEnemy, *offer.GetTypedId()));
+  EXPECT_TRUE(minister->EvaluateDealOffer(kHuman, Deal()));
+  ConsoleSwitches.acceptAll = 0;
+  // A puppet trades with its master only.
+  own->relations.master = kOther;
+  for (uint32_t seed = 1; seed <= 10; ++seed) {
+    platform::GameSrand(seed);
+    EXPECT_FALSE(minister->EvaluateDealOffer(kHuman, Deal())) << seed;
+  }
+  own->relations.master = 0;
+}
+
+TEST_F(ForeignMinisterTest, MassMediaAloneCountsTwice) {
+  SpyPrefsData entry;
+  entry.massmedia = 1.0f;
+  int seen[2] = {0, 0};
+  for (uint32_t seed = 1; seed <= 20; ++seed) {
+    platform::GameSrand(seed);
+    platform::RandomGenerator probe = platform::GameRandom();
+    const int r = probe.Next() % 2;
+    ++seen[r];
+    EXPECT_EQ(ForeignMinister::ChooseSpyAction(entry), r == 0 ? 11u : 3u) << seed;
+  }
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+  // Nothing weighed: one draw, and the smear campaign.
+  SpyPrefsData none;
+  platform::GameSrand(7);
+  platform::RandomGenerator probe = platform::GameRandom();
+  probe.Next();
+  EXPECT_EQ(ForeignMinister::ChooseSpyAction(none), 3u);
+  EXPECT_EQ(platform::GameRandom().State(), probe.State());
+}
+
+TEST_F(ForeignMinisterTest, PartisansArePaidForAndSendNothing) {
+  List<float> saved;
+  for (const ListNode<float>* n = SpyActionCosts.GetHead(); n; n = n->next) saved.AddTail(n->value);
+  SpyActionCosts.RemoveAll();
+  for (int i = 0; i < 15; ++i) SpyActionCosts.AddTail(static_cast<float>(i + 1));
+  minister->spyMoney = 100.0f;
+  const float partisans = own->relations.GetSpyActionCost(7, 0, enemy);
+  const float smear = own->relations.GetSpyActionCost(3, 0, enemy);
+  ASSERT_GT(partisans, 0.0f);
+  {
+    RecordingSink sink;
+    minister->DoSpyAction(7, kEnemy, kOwn);
+    scheduler.RunAll();
+    EXPECT_EQ(minister->spyMoneySpent, partisans);
+    EXPECT_TRUE(sink.events.empty());
+  }
+  {
+    RecordingSink sink;
+    minister->DoSpyAction(3, kEnemy, kOwn);
+    scheduler.RunAll();
+    EXPECT_EQ(minister->spyMoneySpent, partisans + smear);
+    EXPECT_EQ(SentEvents(sink, 444), 1u);
+  }
+  // The budget spent: nothing more goes out, nor is counted.
+  minister->spyMoney = minister->spyMoneySpent;
+  {
+    RecordingSink sink;
+    minister->DoSpyAction(3, kEnemy, kOwn);
+    scheduler.RunAll();
+    EXPECT_EQ(minister->spyMoneySpent, partisans + smear);
+    EXPECT_TRUE(sink.events.empty());
+  }
+  SpyActionCosts.RemoveAll();
+  for (const ListNode<float>* n = saved.GetHead(); n; n = n->next) SpyActionCosts.AddTail(n->value);
+}
+
+}  // namespace
