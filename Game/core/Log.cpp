@@ -129,3 +129,18 @@ void ReportCriticalError(const char* format, ...) {
 }
 
 void DebugTrace(const char* /*format*/, ...) {}
+
+namespace {
+std::function<void(const char*)> g_aiLogListener;
+}  // namespace
+
+void SetAILogListener(std::function<void(const char* line)> listener) { g_aiLogListener = std::move(listener); }
+
+void AILog(const char* format, ...) {
+  if (!g_aiLogListener || !format) return;
+  va_list args;
+  va_start(args, format);
+  const std::string line = FormatBounded(1024, format, args);
+  va_end(args);
+  g_aiLogListener(line.c_str());
+}

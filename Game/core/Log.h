@@ -26,6 +26,10 @@ void ReportCriticalError(const char* format, ...) QOR_PRINTF(1, 2);
 void SetBeforeNextPrompt(std::function<void()> work);
 // Accepts a diagnostic and does nothing with it.
 void DebugTrace(const char* format, ...) QOR_PRINTF(1, 2);
+// The computer opponent's trace lines: discarded unless someone listens (tests do); only
+// formatted then.
+void AILog(const char* format, ...) QOR_PRINTF(1, 2);
+void SetAILogListener(std::function<void(const char* line)> listener);
 
 // Set when the command line is "DEBUG": event processing then traces every event to
 // savedebug.txt.

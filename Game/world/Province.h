@@ -117,6 +117,9 @@ class Province : public UIElement, public IdentifiedObject {
   bool BordersOwnedAndControlledBy(const Country* country) const;
   bool BordersControlledBy(const Country* country) const;
   bool BordersOwnedBy(const Country* country) const;
+  // A neighbour is controlled by a country at war with this province's controller; with
+  // withUnits, only one that holds units counts.
+  bool BordersEnemy(bool withUnits) const;
   // Both without a controller counts as the same.
   bool HasSameController(uint32_t id) const;
   // Sea passage through the straits and canals their guard provinces close.

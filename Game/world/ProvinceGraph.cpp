@@ -120,6 +120,14 @@ bool Province::BordersOwnedBy(const Country* country) const {
   return AnyPassableNeighbour(*this, [country](const Province& n) { return n.owner == country; });
 }
 
+bool Province::BordersEnemy(bool withUnits) const {
+  const Country* own = controller;
+  if (!own) return false;
+  return AnyPassableNeighbour(*this, [&](const Province& n) {
+    return n.controller && own->IsAtWarWith(n.controller->GetIndex()) && (!withUnits || n.HasUnits());
+  });
+}
+
 bool Province::HasSameController(uint32_t id) const {
   const Province* other = GetProvince(id);
   return other && other->controller == controller;

@@ -191,11 +191,24 @@ TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
   GetProvince(4)->beaches = 1;
   king->NotifyTick(0);
   for (LandUnit* army : {capital, inland, beach}) EXPECT_EQ(army->GetAIAgent(), garrison);
-  king->NotifyWar(computer, player);
+  // The release of a war: the supply capital and the beaches keep their guards.
+  garrison->ReleaseUnits(true);
   EXPECT_EQ(capital->GetAIAgent(), garrison) << "the supply capital keeps its guard";
   EXPECT_EQ(beach->GetAIAgent(), garrison) << "so does a beach";
   EXPECT_EQ(inland->GetAIAgent(), king);
   EXPECT_FALSE(garrison->GetArmies()->Contains(inland));
+  // The war itself releases them and shares them out again: 4 faces the player at 5 and
+  // holds a front, which takes the armies in it and next to it; 1 holds none.
+  garrison->ReceiveArmy(inland);
+  computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+  computer->relations.atWar = player->relations.atWar = 1;
+  king->NotifyWar(computer, player);
+  const AIObject* front = GetProvince(4)->front;
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(GetProvince(3)->front, nullptr);
+  EXPECT_EQ(capital->GetAIAgent(), garrison);
+  EXPECT_EQ(beach->GetAIAgent(), front);
+  EXPECT_EQ(inland->GetAIAgent(), front);
 }
 
 // A game loaded with armies already guarding keeps their duty through the new agents; one on

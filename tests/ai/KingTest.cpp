@@ -12,6 +12,7 @@
 #include "ai/AICountry.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ResourceRequest.h"
+#include "ai/plans/Front.h"
 #include "country/AIEventRouter.h"
 #include "events/CKQEvent.h"
 #include "events/EventClasses.h"
@@ -341,7 +342,10 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   LandUnit* army = Army(1, 5, nullptr);
   king->NotifyTick(0);
   ASSERT_NE(king->GetGarrison(), nullptr);
-  ASSERT_EQ(army->GetAIAgent(), king->GetGarrison()) << "an army without agent comes to the King, who hands it on";
+  // An army without agent comes to the King; this map has no control areas, so no theatre
+  // to share it out in, and the King keeps it.
+  ASSERT_EQ(army->GetAIAgent(), king);
+  const int fronts = static_cast<int>(king->GetFronts().GetCount());
   king->AddMoney(5.0f);
   computer->manpower = 50.0f;
   king->AddManpower(20.0f);
@@ -362,7 +366,7 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(king->GetGarrison(), nullptr);
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
-  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 4);
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 4 - fronts) << "the fronts end with the King";
 }
 
 }  // namespace

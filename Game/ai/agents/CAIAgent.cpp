@@ -57,6 +57,7 @@ void CAIAgent::ForgetReferences() {
   for (uint32_t i = 0; ProvinceArray && i < ProvinceArraySize; ++i) {
     Province& p = ProvinceArray[i];
     if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
+    if (p.front == this) p.front = nullptr;
     if (auto* base = dynamic_cast<AirBase*>(p.GetImprovement(kAirBase))) base->RemovePlan(this);
   }
 }

@@ -1,5 +1,8 @@
 #include "ai/agents/King.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/AICountry.h"
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIMinister.h"
@@ -7,6 +10,7 @@
 #include "ai/agents/ProductionAgent.h"
 #include "ai/agents/Researcher.h"
 #include "ai/agents/Trader.h"
+#include "ai/plans/Front.h"
 #include "ai/plans/Garrison.h"
 #include "core/Identity.h"
 #include "country/AIEventRouter.h"
@@ -116,6 +120,7 @@ void King::CreateEconomyMinisters() {
 }
 
 void King::RemoveChild(CAIAgent* child) {
+  if (Front* front = FindOwnFront(child)) fronts.Remove(front);
   if (child == researcher) researcher = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
@@ -140,6 +145,9 @@ void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
   CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
+  std::vector<const AIObject*> formerFronts;
+  for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) formerFronts.push_back(n->value);
   DropTransportMinister();
   CAIAgent::Deactivate();
   // A canceled child is only let go; the ministers of the economy end with a kill of their own.
@@ -149,8 +157,9 @@ void King::Deactivate() {
   // Nor does a unit keep naming the King or its garrison, which goes with its own kill.
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-      if (n->value && n->value->GetAIAgent() &&
-          (n->value->GetAIAgent() == this || n->value->GetAIAgent() == formerGarrison))
+      if (const AIObject* agent = n->value ? n->value->GetAIAgent() : nullptr;
+          agent && (agent == this || agent == formerGarrison ||
+                    std::find(formerFronts.begin(), formerFronts.end(), agent) != formerFronts.end()))
         n->value->SetAIAgent(nullptr);
   armies.RemoveAll();
   fleets.RemoveAll();
@@ -158,7 +167,15 @@ void King::Deactivate() {
   countryValues.clear();
   // Its plans have ended with it: no request or holder entry outlives them.
   DropRequests();
-  // PENDING(fronts): each front is removed and its active plan canceled.
+  DropFronts();
+}
+
+void King::DropFronts() {
+  while (ListNode<Front*>* n = fronts.GetHead()) {
+    Front* front = n->value;
+    fronts.RemoveNode(n);
+    if (front && front->IsActive()) front->Cancel();
+  }
 }
 
 void King::OnChildFinished(CAIAgent* child) {
@@ -169,6 +186,12 @@ void King::OnChildFinished(CAIAgent* child) {
 }
 
 void King::OnChildCanceled(CAIAgent* child) {
+  // A front that ends is let go for good: its kill follows.
+  if (child && child->IsFront()) {
+    if (Front* front = FindOwnFront(child)) fronts.Remove(front);
+    ReleaseChild(child);
+    return;
+  }
   if (child && *child->GetTypedId() == transportMinisterId) {
     transportMinisterId = kNullId;
     ReleaseChild(child);
@@ -204,7 +227,7 @@ void King::NotifyTick(int) {
     Recount();
     if (!IsMilitaryControlled()) {
       TakeBackExpeditionaryUnits();
-      // PENDING(fronts): rebuild them before the deployment.
+      RebuildFronts();
       DeployToFronts();
       TurnOverUnits();
       // PENDING(invasions): plan them.
@@ -359,21 +382,30 @@ void King::NotifyProvinceOwnerChanged(Country* previousOwner, Province* province
 void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
   if (IsMilitaryControlled() || !IsActive() || !province) return;
   if (province->controller != country && changed != country) return;
+  for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsBusy()) return;
   Recount();
-  // PENDING(fronts): rebuild the fronts and deploy units to them.
+  RebuildFronts();
+  DeployToFronts();
 }
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
   if (garrison) garrison->ReleaseUnits(true);
-  // PENDING(fronts): rebuilt (not for a country born of a civil war) and deployed to.
-  if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending) self->civilWarPending = 0;
+  if (!IsActive()) return;
+  // A country born of a civil war keeps the fronts it was given.
+  if (auto* self = dynamic_cast<AICountry*>(country); self && self->civilWarPending)
+    self->civilWarPending = 0;
+  else
+    RebuildFronts();
+  DeployToFronts();
 }
 
 void King::NotifyPeace(Country* a, Country* b) {
   if (!IsActive() || (a != country && b != country) || !country || country->IsAtWar()) return;
-  // PENDING(fronts): rebuilt before the recount and deployed to after it.
+  RebuildFronts();
   Recount();
+  DeployToFronts();
 }
 
 // ---- Pools

@@ -11,6 +11,7 @@
 
 class AITransportMinister;
 class Area;
+class AreaGroup;
 class CKQEvent;
 class CountryArea;
 class ForeignMinister;
@@ -173,6 +174,22 @@ class King : public CAIAgent {
   // The land fronts, oldest first; each is also a child of the King.
   List<Front*>& GetFronts() { return fronts; }
 
+  // ---- Land fronts (KingFronts.cpp)
+  // Every stretch of the country's provinces facing an enemy gets a front; fronts that meet
+  // join, empty, old or foreign-defended ones end. A busy front freezes the whole rebuild.
+  void RebuildFronts();
+  // A front's urgent call for divisions for the province; the divisions given.
+  int ServeFrontRequest(int divisions, Front* front, int provinceId);
+  // The air-base province of the province's area nearest to it, shunning the border; null
+  // when the area has none.
+  Province* FindNearestAirBase(int provinceId) const;
+  // The front of this King the object is, or null.
+  Front* FindOwnFront(const AIObject* object) const;
+  // Some front of the King whose area is the province's holds it.
+  bool IsOnFront(const Province* province) const;
+  // The divisions of the armies of the King's fronts whose area is this one.
+  int CountFrontDivisions(const Area* area) const;
+
  private:
   void EnqueueRequest(int kind, ResourceRequest* request, bool review);
   ResourceRequest* OpenRequest(int kind, CAIPlan* plan, bool& created);
@@ -190,6 +207,35 @@ class King : public CAIAgent {
   void Recount();
   void DeployForcePool();
   void ReturnAlliedProvinces();
+  // What a theatre's distribution counts as it goes.
+  struct TheatreShares {
+    std::vector<Front*> collected;
+    bool offensive = false;
+    float fronts = 0.0f;
+    float garrison = 0.0f;
+    int incoming = 0;
+  };
+  // A new front holding the province.
+  Front* CreateFront(Province* first);
+  // Its armies come back to the King; it leaves the list and ends.
+  void DissolveFront(Front* front);
+  void RepairArmyOwnership();
+  // False when a busy front stops the rebuild.
+  bool CheckFronts();
+  void BuildFrontsIn(AreaGroup& theatre);
+  void AssignUnitsNear(Front* front, Province* province);
+  // The survivor of the two.
+  Front* JoinFronts(Front* first, Front* second);
+  // Out of every front of the King; an emptied front is dissolved.
+  void DropFrontProvince(Province* province);
+  void DeployInTheatre(AreaGroup& theatre);
+  void DeployInArea(AreaGroup& theatre, CountryArea& area, bool ownDefence, TheatreShares& shares);
+  void SplitOffParatroopers(LandUnit* army);
+  void LendTo(AreaGroup& theatre, Country& defender);
+  void BalanceFronts(TheatreShares& shares, float total);
+  void SendToFront(Front* front, LandUnit* army);
+  // The fronts canceled, their provinces let go.
+  void DropFronts();
   bool IsMilitaryControlled() const;
   // A missing or inactive minister is made anew; an old one gives its units back first.
   void EnsureTransportMinister();
@@ -221,6 +267,9 @@ class King : public CAIAgent {
   List<Province*> provinces;
   List<CAIMinister*> generals;
   uint8_t reviewPending[kRequestKinds] = {};
+  // Units lent by the last sharing of forces: their change of control is still on its way,
+  // so turning units over must not lend them again.
+  std::vector<TypedId> lentUnits;
   Researcher* researcher = nullptr;            // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child

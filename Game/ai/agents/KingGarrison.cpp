@@ -6,6 +6,7 @@
 
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
+#include "ai/plans/Front.h"
 #include "ai/plans/Garrison.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -75,18 +76,6 @@ CountryArea* King::FindExpeditionaryTarget() {
   return nullptr;
 }
 
-void King::DeployToFronts() {
-  if (!garrison || !garrison->IsActive()) return;
-  // PENDING(fronts): no front takes a share yet, so every idle army of the King goes to the
-  // garrison; one on its way somewhere keeps going.
-  std::vector<LandUnit*> idle;
-  ForEachLive(armies, [&](LandUnit* army) {
-    if (!army->IsMoving() && !army->GetCarrier() && army->IsAvailableToAI() && army->location != 0)
-      idle.push_back(army);
-  });
-  for (LandUnit* army : idle) garrison->ReceiveArmy(army);
-}
-
 // ---- Lent armies
 
 int King::GetExpeditionaryLimit() const {
@@ -136,7 +125,8 @@ void King::TurnOverUnits() {
     Country* c = p ? p->controller : nullptr;
     auto* agent = dynamic_cast<CAIAgent*>(u->GetAIAgent());
     if (!c || c == country || !agent || (!agent->IsGarrison() && !agent->IsKing()) || u->HasLockedDivision() ||
-        u->IsMoving() || u->retreat || u->GetCarrier() || u->location == 0)
+        u->IsMoving() || u->retreat || u->GetCarrier() || u->location == 0 ||
+        std::find(lentUnits.begin(), lentUnits.end(), *u->GetTypedId()) != lentUnits.end())
       continue;
     const uint32_t ci = c->GetIndex();
     const bool friendly = country->GetRelationFlag37(ci);
@@ -169,7 +159,12 @@ void King::TurnOverUnits() {
       if (stay) BringHome(u);
       continue;
     }
-    // PENDING(fronts): an army in a province of one of the King's fronts joins that front.
+    Front* holding = nullptr;
+    if (chosen == country->GetIndex())
+      for (ListNode<Front*>* n = fronts.GetHead(); n && !holding; n = n->next)
+        if (Front* front = n->deleted ? nullptr : n->value; front && front->FindProvince(p->GetId())) holding = front;
+    // A front refuses an army with a garrison division: that one goes home.
+    if (holding && HandOverUnit(holding, u) && u->GetAIAgent() == holding) continue;
     BringHome(u);
   }
 }

@@ -313,8 +313,7 @@ float Garrison::EvaluateProvince(Province* p) {
   const GarrisonPrefs& prefs = Prefs();
   King* king = GetKing();
   const uint32_t id = p->GetId();
-  // PENDING(fronts): a province on a front of the King in the capital area counts nothing.
-  const bool onFront = false;
+  const bool onFront = king && country->IsAtWar() && king->IsOnFront(p);
   float value = 0.0f;
   uint32_t flags = 0;
   if (id == country->GetSupplyCapital()) {
@@ -345,11 +344,11 @@ float Garrison::EvaluateProvince(Province* p) {
         value += 200.0f;
         flags |= kBattle;
       }
-  // PENDING(fronts): a neighbour on a front of the King adds the reserves.
-  const bool nearFront = false;
+  bool nearFront = false;
   bool listed = false;
   int maxThreat = 0;
   garrison::ForEachPassableNeighbour(p, [&](Province& q) {
+    nearFront = nearFront || (king && king->IsOnFront(&q));
     const Country* c = q.controller;
     if (!c || c == country || country->relations.IsAllied(c->GetIndex()) || c->GetMasterIndex() == country->GetIndex())
       return;

@@ -372,7 +372,7 @@ void GarrisonPass::ComputeNeed(Survey& s) {
   bool frontArea = false;
   if (!warAreas.empty() && (!skip || area == capitalArea) && inWar && !(area->IsLandlocked() && area != capitalArea)) {
     frontArea = true;
-    // PENDING(fronts): the divisions of the King's fronts in the area count here.
+    if (king) s.divisions += king->CountFrontDivisions(area);
     int enemy = 0;
     ForEachLive(area->links, [&](AreaLink* l) {
       const Area* next = l->area;
@@ -444,8 +444,8 @@ void GarrisonPass::Allocate(Survey& s) {
         if (!Alive(u) || !Idle(u) || u->location == 0 || u->location == p->GetId() || u->IsInCombat() || u->retreat ||
             Has(s.moved, u) || CountDivisions(u) < 1)
           continue;
-        // PENDING(fronts): nor when its province lies on a front of the King.
-        if (u->HasGarrison() && !country->CanStationUnitIn(u, p->GetId())) continue;
+        if (u->HasGarrison() && (!country->CanStationUnitIn(u, p->GetId()) || (king && king->IsOnFront(u->GetProvince()))))
+          continue;
         Province* src = u->GetProvince();
         int take = std::min(CountDivisions(u), deficit);
         float srcRatio = 4.0f;
