@@ -134,6 +134,11 @@ class Front : public CAIPlan {
   // Empties the targets when clear; with no ids, adds where the armies' battles are fought
   // against them; then the ids. No id twice.
   void SetTargets(const std::vector<uint32_t>& ids, bool clear);
+  // The odds an attack needs: lower the longer the front has idled, lower still for a target
+  // shared with another front, half the least when the line is out of supply.
+  // What taking the enemy province is worth to the attacker's front.
+  static int32_t TargetValue(const Province& province, const Country& attacker, bool shared, bool flank);
+  static float RequiredOdds(const FrontPrefs& prefs, int32_t idleTicks, bool shared, bool noSupply);
 
   // ---- Battle phase and helpers
   void ManageBattles();

@@ -73,6 +73,24 @@ void Front::SetTargets(const std::vector<uint32_t>& ids, bool clear) {
   for (uint32_t id : ids) add(id);
 }
 
+int32_t Front::TargetValue(const Province& p, const Country& attacker, bool shared, bool flank) {
+  int32_t v = 0;
+  garrison::ForEachPassableNeighbour(&p, [&](Province& n) { v += n.controller == &attacker ? 100 : 0; });
+  v += 15 * p.points;
+  if (p.controller && p.controller->capital == p.GetId()) v += 100100;
+  if (shared) v += 200000;
+  if (flank) v += 1000;
+  v = static_cast<int32_t>(static_cast<float>(v) + 5.0f * p.GetIndustry());
+  v += 10 * p.base_oil + 10 * p.base_rare_materials + 2 * p.base_metal + p.base_energy;
+  return v;
+}
+
+float Front::RequiredOdds(const FrontPrefs& prefs, int32_t idle, bool shared, bool noSupply) {
+  if (noSupply) return 0.5f * prefs.min_attack_odds;
+  if (shared) return 0.7f * prefs.min_attack_odds;
+  return std::max(prefs.base_attack_odds - 0.15f * static_cast<float>(idle), prefs.min_attack_odds);
+}
+
 int Front::PlanAttacks(int) {
   if (!country) return 0;
   const FrontPrefs& prefs = Prefs();
@@ -138,14 +156,7 @@ int Front::PlanAttacks(int) {
         if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed && AreaSize(&n) > 3)
           r->flankThreat = 1;
     });
-    int32_t v = 0;
-    garrison::ForEachPassableNeighbour(p, [&](Province& n) { v += n.controller == country ? 100 : 0; });
-    v += 15 * p->points;
-    if (c->capital == pid) v += 100100;
-    if (r->sharedTarget) v += 200000;
-    if (r->flankThreat) v += 1000;
-    v = static_cast<int32_t>(static_cast<float>(v) + 5.0f * p->GetIndustry());
-    v += 10 * p->base_oil + 10 * p->base_rare_materials + 2 * p->base_metal + p->base_energy;
+    const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;
     r->sortKey = v;
     auto at = std::find_if(candidates.begin(), candidates.end(), [&](FrontProvince* o) { return o->sortKey < v; });
@@ -165,9 +176,7 @@ int Front::PlanAttacks(int) {
     const Province* p = GetProvince(pid);
     const Country* c = p ? p->controller : nullptr;
     if (!c) continue;
-    float required = std::max(prefs.base_attack_odds - 0.15f * static_cast<float>(idleTicks), prefs.min_attack_odds);
-    if (r->sharedTarget) required = 0.7f * prefs.min_attack_odds;
-    if (noSupply) required = 0.5f * prefs.min_attack_odds;
+    const float required = RequiredOdds(prefs, idleTicks, r->sharedTarget != 0, noSupply);
 
     std::vector<FrontProvince*> launch;
     garrison::ForEachLive(provinces, [&](FrontProvince* f) {
