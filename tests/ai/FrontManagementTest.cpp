@@ -300,13 +300,13 @@ TEST_F(FrontManagementTest, ASingleAttackerIsSentWithoutAMoveDate) {
   LandUnit* army = Give(front, Held(computer, 4, 3));
   front->Manage();
   front->SetHoldLine(false);
-  RecordingSink sink;
   EXPECT_EQ(front->PlanAttacks(0), 1);
   EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ATTACK));
   EXPECT_EQ(army->mission.target, 5u);
   EXPECT_EQ(front->GetIdleTicks(), 0);
-  EXPECT_TRUE(std::none_of(sink.events.begin(), sink.events.end(),
-                           [](const RecordedEvent& e) { return e.type == CKQEVT_UNITMOVEDATE; }));
+  int dates = 0;
+  scheduler.ForEach([&](CKQEvent* e) { dates += e->GetType() == CKQEVT_UNITMOVEDATE; });
+  EXPECT_EQ(dates, 0);
 }
 
 TEST_F(FrontManagementTest, NothingToAttackCountsAnIdleTick) {
@@ -326,6 +326,61 @@ TEST_F(FrontManagementTest, TargetsAreSetOnceEach) {
   EXPECT_EQ(front->GetBattleProvinces().GetCount(), 2);
   front->SetTargets({}, true);
   EXPECT_TRUE(front->GetBattleProvinces().IsEmpty()) << "no army fights";
+}
+
+}  // namespace
+
+namespace {
+
+// The player's land widened to four provinces, 5 and 6 both next to 4.
+class FrontHoldBackTest : public FrontManagementTest {
+ protected:
+  void AddToMap() override {
+    FrontManagementTest::AddToMap();
+    Land(8, player);
+    Land(9, player);
+    Connect(5, 8);
+    Connect(8, 9);
+    Connect(4, 6);
+  }
+};
+
+TEST_F(FrontHoldBackTest, AThreatenedLaunchProvinceKeepsPartUnlessReckless) {
+  for (int32_t reckless : {1, 3}) {
+    Prefs().recklessness = reckless;
+    player->capital = 9;
+    Front* front = Open({4});
+    LandUnit* army = Give(front, Held(computer, 4, 3));
+    Held(player, 6, 4);
+    front->Manage();
+    const size_t before = front->GetArmies()->GetCount();
+    EXPECT_EQ(front->PlanAttacks(0), 1);
+    EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ATTACK));
+    EXPECT_EQ(army->mission.target, 5u);
+    EXPECT_EQ(army->divisions.GetCount(), reckless == 3 ? 3 : 1) << "recklessness " << reckless;
+    EXPECT_EQ(front->GetArmies()->GetCount(), before + (reckless == 3 ? 0 : 1));
+    qortest::DeleteUnitsOf(player);
+  }
+}
+
+TEST_F(FrontManagementTest, AttackersFromTwoArmiesAreToldWhenToArrive) {
+  Prefs().max_attack_odds = 1.0e9f;  // never strong enough: every army goes
+  Prefs().base_attack_odds = Prefs().min_attack_odds = 0.01f;
+  Front* front = Open({4});
+  LandUnit* a = Give(front, Held(computer, 4, 2));
+  LandUnit* b = Give(front, Held(computer, 4, 2, 0.6f));  // too far apart to merge
+  front->Manage();
+  EXPECT_EQ(front->PlanAttacks(0), 1);
+  EXPECT_EQ(a->mission.type, static_cast<uint32_t>(MISSION_ATTACK));
+  EXPECT_EQ(b->mission.type, static_cast<uint32_t>(MISSION_ATTACK));
+  std::vector<TypedId> told;
+  scheduler.ForEach([&](CKQEvent* e) {
+    if (e->GetType() == CKQEVT_UNITMOVEDATE) told.push_back(e->GetReceiver());
+  });
+  std::sort(told.begin(), told.end(), [](const TypedId& x, const TypedId& y) { return x.id < y.id; });
+  std::vector<TypedId> both{*a->GetTypedId(), *b->GetTypedId()};
+  std::sort(both.begin(), both.end(), [](const TypedId& x, const TypedId& y) { return x.id < y.id; });
+  EXPECT_EQ(told, both);
 }
 
 }  // namespace
