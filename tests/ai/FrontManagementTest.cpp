@@ -384,3 +384,33 @@ TEST_F(FrontManagementTest, AttackersFromTwoArmiesAreToldWhenToArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long line of the computer's provinces 100..399 from province 1 to the player's 5.
+class FrontLongLineTest : public FrontManagementTest {
+ protected:
+  void AddToMap() override {
+    FrontManagementTest::AddToMap();
+    for (uint32_t id = 100; id < 400; ++id) {
+      Land(id, computer);
+      if (id > 100) Connect(id - 1, id);
+    }
+    Connect(1, 100);
+    Connect(399, 5);
+  }
+};
+
+TEST_F(FrontLongLineTest, DonorsAreFoundAcrossTheWholeLine) {
+  Prefs().distrib_vs_ai = Prefs().distrib_vs_human = FrontPrefs::kEven;
+  std::vector<uint32_t> line;
+  for (uint32_t id = 100; id < 400; ++id) line.push_back(id);
+  Front* front = Open(line);
+  Give(front, Held(computer, 100, 2));
+  RecordingSink sink;
+  front->Manage();
+  EXPECT_EQ(front->FindProvince(399)->divisions, 1) << "the far end of the line gives one";
+  EXPECT_EQ(DivisionsSentTo(sink, 399), 1);
+}
+
+}  // namespace

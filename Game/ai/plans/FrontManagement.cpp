@@ -457,7 +457,10 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
 
     // Donors by increasing distance in neighbour steps; a donor met again nearer moves up.
     // The walk keeps its own stack: a long line must not run the call stack dry.
-    std::vector<FrontProvince*> donors, visited{r};
+    std::vector<FrontProvince*> donors;
+    // mark: visited; markA: a donor.
+    garrison::ForEachLive(provinces, [](FrontProvince* o) { o->mark = o->markA = 0; });
+    r->mark = 1;
     struct Visit {
       FrontProvince* record;
       int32_t depth;
@@ -473,20 +476,20 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
       const Visit v = stack.back();
       stack.pop_back();
       FrontProvince* d = v.record;
-      const auto donor = std::find(donors.begin(), donors.end(), d);
-      if (donor != donors.end()) {
+      if (d->markA) {
         if (v.depth >= d->donorDepth) continue;
-        donors.erase(donor);
-        visited.erase(std::find(visited.begin(), visited.end(), d));
-      } else if (std::find(visited.begin(), visited.end(), d) != visited.end()) {
+        donors.erase(std::find(donors.begin(), donors.end(), d));
+        d->markA = 0;
+      } else if (d->mark) {
         continue;
       }
       if (capped(*d, surplusOf(*d)) > 0) {
         d->donorDepth = v.depth;
+        d->markA = 1;
         auto at = std::find_if(donors.begin(), donors.end(), [&](FrontProvince* o) { return o->donorDepth > v.depth; });
         donors.insert(at, d);
       }
-      visited.push_back(d);
+      d->mark = 1;
       pushNeighbours(*d, v.depth + 1);
     }
 
