@@ -200,7 +200,9 @@ TEST_F(FrontManagementTest, AReserveOfAFifthIsFilledWhileShortByMoreThanOne) {
   // 3 divisions to a new army, and at 5 the reserve is no longer short by more than one.
   ASSERT_EQ(front->GetReservedArmyIds().GetCount(), 2);
   EXPECT_EQ(front->GetReservedArmyIds().GetHead()->value, *armies[2]->GetTypedId());
-  EXPECT_EQ(std::count_if(armies.begin(), armies.end(), [](LandUnit* a) { return a->divisions.GetCount() == 1; }), 1)
+  EXPECT_EQ(
+      std::count_if(armies.begin(), armies.end(), [](LandUnit* a) { return a->divisions.GetCount() == 1; }),
+      1)
       << "the army split keeps one";
   const auto* split = dynamic_cast<Unit*>(FindObject(front->GetReservedArmyIds().GetTail()->value));
   ASSERT_NE(split, nullptr);
@@ -279,8 +281,8 @@ TEST_F(FrontManagementTest, TheRequiredOddsFallWithIdlenessToTheLeast) {
     int idle;
     bool shared, noSupply;
     float odds;
-  } cases[] = {{0, false, false, 2.0f},  {10, false, false, 0.5f}, {20, false, false, 0.5f},
-               {4, false, false, 1.4f},  {0, true, false, 0.35f},  {0, false, true, 0.25f},
+  } cases[] = {{0, false, false, 2.0f}, {10, false, false, 0.5f}, {20, false, false, 0.5f},
+               {4, false, false, 1.4f}, {0, true, false, 0.35f},  {0, false, true, 0.25f},
                {0, true, true, 0.25f}};
   for (const Case& c : cases)
     EXPECT_FLOAT_EQ(Front::RequiredOdds(Prefs(), c.idle, c.shared, c.noSupply), c.odds) << c.idle;

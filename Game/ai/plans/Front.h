@@ -186,8 +186,8 @@ class Front : public CAIPlan {
   void Panic(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
   void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
-  void Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, float sumThreat, float sumEffectiveThreat,
-                  float sumValue);
+  void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
+                  float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);
   int32_t& RearHQCount(uint32_t provinceId);
 

@@ -153,13 +153,15 @@ int Front::PlanAttacks(int) {
     }
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
-        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed && AreaSize(&n) > 3)
+        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed &&
+            AreaSize(&n) > 3)
           r->flankThreat = 1;
     });
     const int32_t v = TargetValue(*p, *country, r->sharedTarget != 0, r->flankThreat != 0);
     if (p->HasNoInfrastructure()) continue;
     r->sortKey = v;
-    auto at = std::find_if(candidates.begin(), candidates.end(), [&](FrontProvince* o) { return o->sortKey < v; });
+    auto at =
+        std::find_if(candidates.begin(), candidates.end(), [&](FrontProvince* o) { return o->sortKey < v; });
     candidates.insert(at, r);
   }
 
@@ -194,7 +196,8 @@ int Front::PlanAttacks(int) {
     r->attackers.RemoveAll();
     std::vector<uint32_t> locations;
     for (Unit* u : Snapshot(country->units)) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE || u->mission.target != pid)
+      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
+          u->mission.target != pid)
         continue;
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
@@ -206,7 +209,8 @@ int Front::PlanAttacks(int) {
       // Whole numbers: from ten origins on the factor would wipe out the defence or turn it
       // negative, so it never falls below one.
       const int32_t factor = std::max<int32_t>(1 - spread / 10, 1);
-      return GetAttackRatio(r->GetAttackStrength(1), r->GetDefenceStrength(0) * static_cast<float>(factor), *p) +
+      return GetAttackRatio(r->GetAttackStrength(1), r->GetDefenceStrength(0) * static_cast<float>(factor),
+                            *p) +
              r->oddsBonus;
     };
     if (!r->attackers.IsEmpty() && odds() >= prefs.max_attack_odds) {
@@ -220,7 +224,8 @@ int Front::PlanAttacks(int) {
     const auto othersBeside = [&](const FrontProvince& f) {
       std::vector<FrontProvince*> out;
       for (FrontProvince* o : candidates)
-        if (o != r && IsPassableNeighbour(GetProvince(f.GetProvinceId()), o->GetProvinceId())) out.push_back(o);
+        if (o != r && IsPassableNeighbour(GetProvince(f.GetProvinceId()), o->GetProvinceId()))
+          out.push_back(o);
       return out;
     };
     // How much of the army stays to hold its province: 0 all goes, 1 it stays whole.
@@ -232,12 +237,14 @@ int Front::PlanAttacks(int) {
       const std::vector<FrontProvince*> others = othersBeside(f);
       int32_t threat = 0;
       for (FrontProvince* o : others)
-        if (!Has(committed, o) || reckless <= 1) garrison::ForEachLive(o->defenders, [&](Unit* u) { threat += Divisions(u); });
+        if (!Has(committed, o) || reckless <= 1)
+          garrison::ForEachLive(o->defenders, [&](Unit* u) { threat += Divisions(u); });
       if (q && !q->HasCombat()) {
         if (others.empty()) return 0;
         std::vector<const Area*> areas;
         for (FrontProvince* o : others)
-          if (const Province* op = GetProvince(o->GetProvinceId()); op && !Has(areas, static_cast<const Area*>(op->area_object)))
+          if (const Province* op = GetProvince(o->GetProvinceId());
+              op && !Has(areas, static_cast<const Area*>(op->area_object)))
             areas.push_back(op->area_object);
         if (AreaSize(p) <= 3 && areas.size() < 2) return 0;
         if (r->sharedTarget && reckless > 0 && (noSupply || r->GetDefenceStrength(1) == 0.0f)) return 0;
@@ -245,13 +252,16 @@ int Front::PlanAttacks(int) {
         if (threat == 0) return 0;
         if (reckless > 0 && (pid == country->capital || pid == c->capital)) return 0;
       }
-      int32_t keep = std::min<int32_t>(static_cast<int32_t>(std::lrint(0.5f * static_cast<float>(threat))), 5);
+      int32_t keep =
+          std::min<int32_t>(static_cast<int32_t>(std::lrint(0.5f * static_cast<float>(threat))), 5);
       if (f.flankThreat && (!q || !q->coastal || capitalConnected))
         keep = static_cast<int32_t>(std::lrint(0.75f * static_cast<float>(threat)));
       if (threat > 0) keep = std::max(keep, 1);
       int32_t available = 0, count = 0;
       garrison::ForEachLive(f.defenders, [&](Unit* u) {
-        if (!Alive(u) || u->location != fid || u->IsMoving() || u->retreat || Has(takenHere, u) || Has(used, u)) return;
+        if (!Alive(u) || u->location != fid || u->IsMoving() || u->retreat || Has(takenHere, u) ||
+            Has(used, u))
+          return;
         if (u->mission.type != MISSION_NONE && u->mission.type != MISSION_SUPPORT_ATTACK) return;
         available += Divisions(u);
         ++count;
@@ -316,7 +326,8 @@ int Front::PlanAttacks(int) {
       }
       // A force larger than its leader can command: a better leader, else fewer armies.
       const float factor = inRange ? misc38 : 1.0f;
-      if (static_cast<float>(divisions) > factor * static_cast<float>(limit) && static_cast<float>(limit) < misc26) {
+      if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
+          static_cast<float>(limit) < misc26) {
         // The first army the country commands leads, unless a later one of them has an HQ.
         Unit* led = nullptr;
         Unit* hq = nullptr;
@@ -339,15 +350,19 @@ int Front::PlanAttacks(int) {
             }
           }
           const Leader* current = led->GetLeader();
-          if (best && (best->rank < current->rank || (best->rank == current->rank && best->skill > current->skill))) {
+          if (best &&
+              (best->rank < current->rank || (best->rank == current->rank && best->skill > current->skill))) {
             PostReplaceLeader(*country->GetTypedId(), *led->GetTypedId(), *best->GetTypedId());
           }
           limit = led->GetLeader()->GetMaxDivisions();
           const Leader* limiting = led->GetLeader();
-          if (static_cast<float>(divisions) > factor * static_cast<float>(limit) && static_cast<float>(limit) < misc26) {
+          if (static_cast<float>(divisions) > factor * static_cast<float>(limit) &&
+              static_cast<float>(limit) < misc26) {
             const Leader* other = nullptr;
             for (Unit* u : Snapshot(country->units)) {
-              if (!Alive(u) || u->GetController() != country || u->IsInCombat() || u->IsCommandHQ() || !u->leader) continue;
+              if (!Alive(u) || u->GetController() != country || u->IsInCombat() || u->IsCommandHQ() ||
+                  !u->leader)
+                continue;
               const Leader* l = u->leader;
               if (!l->CanCommand(led) || noted(l)) continue;
               if (!other || l->GetMaxDivisions() > other->GetMaxDivisions()) {
@@ -365,7 +380,8 @@ int Front::PlanAttacks(int) {
         }
       }
       if (static_cast<float>(divisions) > factor * static_cast<float>(limit)) {
-        int32_t excess = static_cast<int32_t>(static_cast<float>(divisions) - factor * static_cast<float>(limit));
+        int32_t excess =
+            static_cast<int32_t>(static_cast<float>(divisions) - factor * static_cast<float>(limit));
         for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
           const int32_t size = Divisions(*it);
           if (size > excess) continue;

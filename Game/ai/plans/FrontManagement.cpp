@@ -68,12 +68,11 @@ bool FacesOnlyRoadlessEnemies(const Province& p, const Country& country) {
 
 }  // namespace
 
-int32_t Front::GetProvinceCap() {
-  return static_cast<int32_t>(GetMiscCombat(26) * GetMiscCombat(38));
-}
+int32_t Front::GetProvinceCap() { return static_cast<int32_t>(GetMiscCombat(26) * GetMiscCombat(38)); }
 
 int32_t Front::PanicRequest(int32_t ownDivisions, int32_t provinceCount) {
-  int32_t n = std::max<int32_t>(2, static_cast<int32_t>(std::lrint(static_cast<float>(ownDivisions) * 0.25f)));
+  int32_t n =
+      std::max<int32_t>(2, static_cast<int32_t>(std::lrint(static_cast<float>(ownDivisions) * 0.25f)));
   if (ownDivisions + n < provinceCount) n = provinceCount - ownDivisions;
   return n;
 }
@@ -141,17 +140,15 @@ void Front::Manage() {
       if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
         live.push_back(army);
   };
-  refresh();
-  for (LandUnit* army : live)
-    if (UnitById(*army->GetTypedId()) == army) OrderFreeArmy(army);
+  for (const TypedId& id : free)
+    if (auto* army = dynamic_cast<LandUnit*>(UnitById(id)); army && Alive(army) && armies.Contains(army))
+      OrderFreeArmy(army);
   refresh();
   GuardCapital(live, poolDivisions);
   refresh();
   if (!managed || idleTicks > 0) {
-    Distribute(live, poolDivisions, sumThreat, sumEffectiveThreat, sumValue);
     // The armies split off for the spreading are free as well.
-    for (LandUnit* army : live)
-      if (std::find(free.begin(), free.end(), *army->GetTypedId()) == free.end()) free.push_back(*army->GetTypedId());
+    Distribute(live, free, poolDivisions, sumThreat, sumEffectiveThreat, sumValue);
   }
   refresh();
   DecideHoldLine(live);
@@ -202,7 +199,8 @@ void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyI
       } else if (u->owner != country && SameAlliance(*country, u->owner) && !u->IsMoving() && !u->retreat) {
         own += DefenceValue(u, id);
       }
-      if (friendly && u->IsLand() && !u->retreat && (!u->IsMoving() || u->mission.type == MISSION_SUPPORT_ATTACK))
+      if (friendly && u->IsLand() && !u->retreat &&
+          (!u->IsMoving() || u->mission.type == MISSION_SUPPORT_ATTACK))
         support += Divisions(u);
     }
   record.supportDivisions = support;
@@ -253,9 +251,8 @@ void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyI
       ++friendlyCount;
       if (FrontProvince* held = FindProvince(n->GetId()); held && held != &record) record.AddNeighbour(held);
       lastBordersEnemy = false;
-      garrison::ForEachPassableNeighbour(n, [&](Province& m) {
-        lastBordersEnemy = lastBordersEnemy || AtWarWith(*country, m.controller);
-      });
+      garrison::ForEachPassableNeighbour(
+          n, [&](Province& m) { lastBordersEnemy = lastBordersEnemy || AtWarWith(*country, m.controller); });
     }
   }
   friendlyNeighbourCount += friendlyCount;
@@ -282,7 +279,8 @@ void Front::Panic(int32_t ownDivisions) {
   if (tickCount <= 10 || !(managed || facesHuman)) return;
   const FrontPrefs& prefs = Prefs();
   const float threshold = facesHuman ? prefs.panic_ratio_vs_human : prefs.panic_ratio_vs_ai;
-  if (ownDivisions != 0 && static_cast<float>(enemyDivisions) / static_cast<float>(ownDivisions) < threshold) {
+  if (ownDivisions != 0 &&
+      static_cast<float>(enemyDivisions) / static_cast<float>(ownDivisions) < threshold) {
     panicDelay = 0;
     return;
   }
@@ -302,8 +300,8 @@ void Front::Panic(int32_t ownDivisions) {
     }
   });
   if (!target) return;
-  AILog("%s: Front %s, with %d divisions, panics and requests more divisions!", country->GetName() ? country->GetName() : "",
-        GetProvinceNames().c_str(), ownDivisions);
+  AILog("%s: Front %s, with %d divisions, panics and requests more divisions!",
+        country->GetName() ? country->GetName() : "", GetProvinceNames().c_str(), ownDivisions);
   lastRequest = n;
   lastRequestProvince = target->GetProvinceId();
   if (King* king = GetKing()) king->ServeFrontRequest(n, this, static_cast<int>(lastRequestProvince));
@@ -377,7 +375,8 @@ void Front::GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisio
     if (!at || army->retreat || army->IsMoving() || army->IsInCombat()) continue;
     bool enemy = false;
     if (UnitStack* units = at->GetUnits())
-      garrison::ForEachLive(*units, [&](Unit* u) { enemy = enemy || (u->IsLand() && AtWarWith(*country, u->owner)); });
+      garrison::ForEachLive(
+          *units, [&](Unit* u) { enemy = enemy || (u->IsLand() && AtWarWith(*country, u->owner)); });
     if (enemy) continue;
     OrderUnitMove(army, GetProvince(capital), 0);
     return;
@@ -389,15 +388,16 @@ namespace {
 int32_t StandingDivisions(const List<LandUnit*>& armies, uint32_t provinceId) {
   int32_t sum = 0;
   garrison::ForEachLive(armies, [&](LandUnit* army) {
-    if (Alive(army) && army->location == provinceId && !army->IsMoving() && !army->retreat) sum += Divisions(army);
+    if (Alive(army) && army->location == provinceId && !army->IsMoving() && !army->retreat)
+      sum += Divisions(army);
   });
   return sum;
 }
 
 }  // namespace
 
-void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, float sumThreat,
-                       float sumEffectiveThreat, float sumValue) {
+void Front::Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds,
+                       int32_t poolDivisions, float sumThreat, float sumEffectiveThreat, float sumValue) {
   const FrontPrefs& prefs = Prefs();
   int32_t mode = facesHuman ? prefs.distrib_vs_human : prefs.distrib_vs_ai;
   if (mode < FrontPrefs::kEven || mode > FrontPrefs::kOpDefensive) mode = FrontPrefs::kOffensive;
@@ -417,11 +417,20 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
   const auto shareOf = [&](const FrontProvince& r, bool donor) {
     float share = even;
     switch (mode) {
-      case FrontPrefs::kReactive: share = r.effectiveThreat / norm; break;
-      case FrontPrefs::kOffensive: share = 1.0f - (donor ? r.effectiveThreat : r.threat) / norm; break;
-      case FrontPrefs::kDefensive: share = r.worth / norm; break;
-      case FrontPrefs::kOpDefensive: share = static_cast<float>(r.friendlyNeighbours) / norm; break;
-      default: break;
+      case FrontPrefs::kReactive:
+        share = r.effectiveThreat / norm;
+        break;
+      case FrontPrefs::kOffensive:
+        share = 1.0f - (donor ? r.effectiveThreat : r.threat) / norm;
+        break;
+      case FrontPrefs::kDefensive:
+        share = r.worth / norm;
+        break;
+      case FrontPrefs::kOpDefensive:
+        share = static_cast<float>(r.friendlyNeighbours) / norm;
+        break;
+      default:
+        break;
     }
     for (const ProvinceRatio& entry : prefs.province_priorities)
       if (entry.province == static_cast<int32_t>(r.GetProvinceId())) share *= entry.value;
@@ -433,7 +442,8 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
     const float avail =
         static_cast<float>(std::min(d.supportDivisions, StandingDivisions(armies, d.GetProvinceId())));
     int32_t surplus = 0;
-    if (avail / all - share > 0.0f && d.divisions > 0) surplus = static_cast<int32_t>((avail / all - share) * all);
+    if (avail / all - share > 0.0f && d.divisions > 0)
+      surplus = static_cast<int32_t>((avail / all - share) * all);
     return surplus;
   };
   const auto capped = [&](const FrontProvince& d, int32_t surplus) {
@@ -486,7 +496,8 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
       if (capped(*d, surplusOf(*d)) > 0) {
         d->donorDepth = v.depth;
         d->markA = 1;
-        auto at = std::find_if(donors.begin(), donors.end(), [&](FrontProvince* o) { return o->donorDepth > v.depth; });
+        auto at = std::find_if(donors.begin(), donors.end(),
+                               [&](FrontProvince* o) { return o->donorDepth > v.depth; });
         donors.insert(at, d);
       }
       d->mark = 1;
@@ -500,7 +511,8 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
       const Province* q = GetProvince(from);
       if (!q || q->HasCombat()) continue;
       int32_t surplus = surplusOf(*d);
-      if (1.4f * static_cast<float>(count) + 5.0f < all) surplus = static_cast<int32_t>(static_cast<float>(surplus) * 0.8f);
+      if (1.4f * static_cast<float>(count) + 5.0f < all)
+        surplus = static_cast<int32_t>(static_cast<float>(surplus) * 0.8f);
       surplus = capped(*d, surplus);
       // Picks: the divisions that suit the receiver best and the donor least.
       std::vector<Unit*> givers;
@@ -531,7 +543,8 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
         picks.emplace_back(bestUnit, best);
         --surplus;
       }
-      if (!picks.empty() && static_cast<int32_t>(picks.size()) >= StandingDivisions(armies, from)) picks.pop_back();
+      if (!picks.empty() && static_cast<int32_t>(picks.size()) >= StandingDivisions(armies, from))
+        picks.pop_back();
       if (picks.empty()) continue;
       std::vector<TypedId> movers;
       for (Unit* u : givers) {
@@ -547,7 +560,7 @@ void Front::Distribute(std::vector<LandUnit*>& free, int32_t poolDivisions, floa
         for (const auto& pick : picks)
           if (pick.first == u) PostAddDivision(*country->GetTypedId(), fresh, pick.second);
         movers.push_back(fresh);
-        if (auto* army = dynamic_cast<LandUnit*>(UnitById(fresh))) free.push_back(army);
+        freeIds.push_back(fresh);
       }
       for (const TypedId& id : movers) {
         auto* w = dynamic_cast<LandUnit*>(UnitById(id));
@@ -583,7 +596,9 @@ void Front::DecideHoldLine(const std::vector<LandUnit*>& free) {
   if (enemyProvinces.GetCount() <= 3 || divisions <= count + 5 || moving <= 1 || count == 0 || idleTicks >= 7)
     return;
   int32_t empty = 0;
-  garrison::ForEachLive(provinces, [&](FrontProvince* r) { empty += CountStandingArmies(r->GetProvinceId()) == 0; });
-  if (static_cast<float>(empty) / static_cast<float>(count) > static_cast<float>(Prefs().recklessness) * 0.15f)
+  garrison::ForEachLive(provinces,
+                        [&](FrontProvince* r) { empty += CountStandingArmies(r->GetProvinceId()) == 0; });
+  if (static_cast<float>(empty) / static_cast<float>(count) >
+      static_cast<float>(Prefs().recklessness) * 0.15f)
     holdLine = 1;
 }

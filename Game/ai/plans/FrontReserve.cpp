@@ -27,7 +27,9 @@ namespace {
 
 constexpr int32_t kMechanized = 3, kLightArmor = 4, kMilitia = 11;
 
-bool Contains(const std::vector<uint32_t>& ids, uint32_t id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
+  return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
 
 int32_t CountPassable(const Province* p, const std::function<bool(const Province&)>& test) {
   int32_t count = 0;
@@ -112,7 +114,8 @@ void Front::ManageReserves() {
 
   int32_t frontDivisions = 0;
   garrison::ForEachLive(armies, [&](LandUnit* army) { frontDivisions += Divisions(army); });
-  const int32_t target = static_cast<int32_t>(std::lrint(static_cast<float>(frontDivisions) * Prefs().reserve_prop));
+  const int32_t target =
+      static_cast<int32_t>(std::lrint(static_cast<float>(frontDivisions) * Prefs().reserve_prop));
   std::vector<TypedId> reserve;
   for (const ListNode<TypedId>* n = reservedArmyIds.GetHead(); n; n = n->next)
     if (!n->deleted) reserve.push_back(n->value);
@@ -133,7 +136,8 @@ void Front::ManageReserves() {
     float best = 20.0f;
     garrison::ForEachLive(armies, [&](LandUnit* army) {
       const Province* at = GetProvince(army->location);
-      if (!Alive(army) || !at || at->HasCombat() || army->IsInCombat() || army->retreat || army->IsMoving()) return;
+      if (!Alive(army) || !at || at->HasCombat() || army->IsInCombat() || army->retreat || army->IsMoving())
+        return;
       if (std::find(held.begin(), held.end(), army) != held.end()) return;
       if (IsFrontlineProvince(army->location) && CountStandingArmies(army->location) < 2) return;
       const float score = AverageOrganisationDeficit(*army) + 1.0f;
@@ -153,7 +157,8 @@ void Front::ManageReserves() {
           Division* d = MostDisorganisedDivision(*source);
           if (!d || PostAddDivision(*country->GetTypedId(), fresh, d) == 0 || Divisions(split) == 0) break;
         }
-        AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "", static_cast<int>(fresh.id), Divisions(split));
+        AILog("Split off unit: %s (id %d) (%d divs)", split->GetName() ? split->GetName() : "",
+              static_cast<int>(fresh.id), Divisions(split));
         source = split;
       }
     }
@@ -175,7 +180,9 @@ void Front::ManageReserves() {
     }
     ++it;
   }
-  const auto where = [](const LandUnit& army) { return army.IsMoving() ? army.GetDestination() : army.location; };
+  const auto where = [](const LandUnit& army) {
+    return army.IsMoving() ? army.GetDestination() : army.location;
+  };
   for (uint32_t x : rear) RearHQCount(x) = 0;
   for (LandUnit* army : held)
     if (army->HasHQ() && !army->retreat && Contains(rear, where(*army))) ++RearHQCount(where(*army));
@@ -276,14 +283,20 @@ bool Front::MergeArmies(FrontProvince& record) {
       const bool balancedU = u->CanAcceptDivision(kNoDivisionType, nullptr);
       garrison::ForEachLive(record.defenders, [&](Unit* w) {
         if (room <= 0 || armyCount <= provinceCount || w == u || !settled(*w) || w->retreat) return;
-        if (Divisions(w) > room || w->GetController() != u->GetController() || u->HasHQ() || w->HasHQ()) return;
+        if (Divisions(w) > room || w->GetController() != u->GetController() || u->HasHQ() || w->HasHQ())
+          return;
         if (HasGarrisonDivision(*u) != HasGarrisonDivision(*w)) return;
         if (std::abs(static_cast<int32_t>(u->GetAverageMaxSpeed() - w->GetAverageMaxSpeed())) > 2) return;
         if ((balancedU || w->CanAcceptDivision(kNoDivisionType, nullptr)) && !CanMerge(*u, *w)) return;
-        if (std::abs(static_cast<int32_t>(AverageOrganisationDeficit(*u) - AverageOrganisationDeficit(*w))) >= 25) return;
-        if (std::abs(static_cast<int32_t>(u->GetAverageStrengthDeficit() - w->GetAverageStrengthDeficit())) >= 60) return;
-        AILog("%s merges a size %d army (#%d) into a size %d army (#%d) in %s.", country->GetName(), Divisions(w),
-              static_cast<int>(w->GetTypedId()->id), Divisions(u), static_cast<int>(unitId.id), p->GetName() ? p->GetName() : "");
+        if (std::abs(static_cast<int32_t>(AverageOrganisationDeficit(*u) - AverageOrganisationDeficit(*w))) >=
+            25)
+          return;
+        if (std::abs(static_cast<int32_t>(u->GetAverageStrengthDeficit() - w->GetAverageStrengthDeficit())) >=
+            60)
+          return;
+        AILog("%s merges a size %d army (#%d) into a size %d army (#%d) in %s.", country->GetName(),
+              Divisions(w), static_cast<int>(w->GetTypedId()->id), Divisions(u), static_cast<int>(unitId.id),
+              p->GetName() ? p->GetName() : "");
         merging.AddTail(w);
         room -= Divisions(w);
         --armyCount;
@@ -306,7 +319,8 @@ bool Front::MergeArmies(FrontProvince& record) {
           continue;
         while (overLimit() && (Divisions(w) <= 3 || Divisions(w) < limitOf(*w) - 1)) {
           Division* d = u->GetDivisionToRemove();
-          if (!d || (w->CanAcceptDivision(kNoDivisionType, nullptr) && w->GetDivisionTypeToAdd() != d->type)) break;
+          if (!d || (w->CanAcceptDivision(kNoDivisionType, nullptr) && w->GetDivisionTypeToAdd() != d->type))
+            break;
           const int32_t before = Divisions(w);
           PostAddDivision(*country->GetTypedId(), *w->GetTypedId(), d);
           if (Divisions(w) == before) break;
