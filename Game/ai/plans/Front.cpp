@@ -5,6 +5,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/FrontProvince.h"
 #include "ai/plans/FrontRules.h"
+#include "ai/plans/FrontUnits.h"
 #include "ai/plans/Garrison.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -20,22 +21,13 @@
 #include "world/Area.h"
 #include "world/Province.h"
 
+using namespace frontunits;
+
 namespace {
 
 const FrontPrefs& DefaultFrontPrefs() {
   static const FrontPrefs prefs;
   return prefs;
-}
-
-bool Alive(const Unit* unit) { return unit && !unit->ignoreEvents && !unit->deleteRequested; }
-
-int Divisions(const Unit* unit) { return garrison::CountDivisions(unit); }
-
-template <class T>
-std::vector<T*> Snapshot(const List<T*>& list) {
-  std::vector<T*> out;
-  garrison::ForEachLive(list, [&](T* value) { out.push_back(value); });
-  return out;
 }
 
 bool StandsStill(const Unit* unit, uint32_t provinceId) {
@@ -363,7 +355,7 @@ int Front::RunTick() {
   if (facesHuman) interval = static_cast<int>(platform::GameRand() % 2) + 1;
   ++tickCount;
   const bool controlled = country->IsUnderPlayerMilitaryControl();
-  if (!controlled) RebuildRecords();
+  if (!controlled) Manage();
   busy = 1;
   ManageBattles();
   if (!holdLine && !controlled) {
@@ -372,59 +364,17 @@ int Front::RunTick() {
     while (!group.units.IsEmpty() && !country->HasStockForUnits(&group)) group.units.RemoveNode(group.units.GetTail());
     if (!group.units.IsEmpty() && country->ai_preferences && country->ai_preferences->use_offensive_supply)
       country->PostStartOffensive(group.units);
-    // PENDING(front attacks): the attack phase runs here.
+    PlanAttacks(0);
     return interval;
   }
   ++idleTicks;
-  // PENDING(front attacks): while not controlled the targets are set afresh from the battles.
+  if (!controlled) SetTargets({}, true);
   return interval;
-}
-
-// ---- The records between management passes
-
-// PENDING(front management): the full pass also measures strengths, threats, flanks and
-// requests; until then each working tick gathers the units and enemy records afresh, so no
-// record keeps a unit past the hour it was gathered in.
-void Front::RebuildRecords() {
-  if (!country) return;
-  facesHuman = 0;
-  while (ListNode<FrontProvince*>* n = enemyProvinces.GetHead()) {
-    FrontProvince* record = n->value;
-    enemyProvinces.RemoveNode(n);
-    delete record;
-  }
-  garrison::ForEachLive(provinces, [](FrontProvince* record) { record->Reset(); });
-  for (FrontProvince* record : Snapshot(provinces)) {
-    const uint32_t id = record->GetProvinceId();
-    garrison::ForEachLive(armies, [&](LandUnit* army) {
-      if (Alive(army) && army->GetDestination() == id && !record->defenders.Contains(army))
-        record->defenders.AddTail(army);
-    });
-    garrison::ForEachPassableNeighbour(GetProvince(id), [&](Province& n) {
-      if (FrontProvince* own = FindProvince(n.GetId())) {
-        record->AddNeighbour(own);
-        return;
-      }
-      if (n.IsSea() || !n.controller || !country->IsAtWarWith(n.controller->GetIndex())) return;
-      if (!n.controller->IsComputerControlled()) facesHuman = 1;
-      for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
-        if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId()) return;
-      auto* enemy = new FrontProvince(n.GetId());
-      enemyProvinces.AddTail(enemy);
-      if (UnitStack* units = n.GetUnits())
-        garrison::ForEachLive(*units, [&](Unit* u) {
-          const Country* c = u->GetController();
-          if (Alive(u) && u->IsLand() && c && country->IsAtWarWith(c->GetIndex())) enemy->defenders.AddTail(u);
-        });
-    });
-  }
 }
 
 // ---- Battle phase and helpers
 
 namespace {
-
-Unit* UnitById(const TypedId& id) { return dynamic_cast<Unit*>(FindObject(id)); }
 
 std::vector<TypedId> IdsOf(const List<Unit*>& list) {
   std::vector<TypedId> ids;
@@ -450,18 +400,6 @@ int32_t SumDivisions(const List<Unit*>& units) {
   int32_t sum = 0;
   garrison::ForEachLive(units, [&](Unit* u) { sum += Divisions(u); });
   return sum;
-}
-
-// The mean of the divisions' missing organisation, in per cent of their maximum.
-float AverageOrganisationDeficit(const Unit& unit) {
-  float sum = 0.0f;
-  int32_t all = 0;
-  garrison::ForEachLive(unit.divisions, [&](Division* d) {
-    const float max = d->GetMaxOrganisation();
-    sum += max > 0.0f ? (1.0f - d->GetOrganisation() / max) * 100.0f : 100.0f;
-    ++all;
-  });
-  return all ? sum / static_cast<float>(all) : 0.0f;
 }
 
 }  // namespace

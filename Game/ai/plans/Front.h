@@ -99,6 +99,47 @@ class Front : public CAIPlan {
   // The army the front can best spare; null when none.
   LandUnit* SelectArmyToRelease();
 
+  // ---- Management pass: measures the provinces, keeps the reserve, calls for help, orders
+  // the free armies and spreads divisions by the country's distribution mode.
+  void Manage();
+  // The reserve behind the line: rear provinces chosen, disorganised armies drawn back there,
+  // recovered ones released.
+  void ManageReserves();
+  // Reorganises the armies standing in the record's province; false when an enemy stands there.
+  bool MergeArmies(FrontProvince& record);
+  // Both hold divisions, neither a garrison or militia one, and a third to two thirds of them
+  // are mechanised or armour.
+  static bool CanMerge(const Unit& a, const Unit& b);
+  int32_t GetPanicDelay() const { return panicDelay; }
+  // The divisions a panicking front asks for: a quarter of its own, at least 2, and at least
+  // enough for one per province.
+  static int32_t PanicRequest(int32_t ownDivisions, int32_t provinceCount);
+  // The last call for help: the divisions and the province; 0 before any.
+  int32_t GetLastRequest() const { return lastRequest; }
+  uint32_t GetLastRequestProvince() const { return lastRequestProvince; }
+  bool WasManaged() const { return managed != 0; }
+  float GetDefenceStrength() const { return defenceStrength; }
+  float GetThreatStrength() const { return threatStrength; }
+  int32_t GetFriendlyNeighbourCount() const { return friendlyNeighbourCount; }
+  const List<uint32_t>& GetRearProvinces() const { return rearProvinces; }
+  // The reserve's HQ armies standing in or bound for the rear province.
+  int32_t GetRearHQCount(uint32_t provinceId) const;
+  // The most divisions the pass puts into one province.
+  static int32_t GetProvinceCap();
+
+  // ---- Attack phase
+  // Ranks the enemy provinces, assembles and launches the attacks; 1 when one was launched.
+  // The argument is the tick's 0.
+  int PlanAttacks(int provinceId);
+  // Empties the targets when clear; with no ids, adds where the armies' battles are fought
+  // against them; then the ids. No id twice.
+  void SetTargets(const std::vector<uint32_t>& ids, bool clear);
+  // The odds an attack needs: lower the longer the front has idled, lower still for a target
+  // shared with another front, half the least when the line is out of supply.
+  // What taking the enemy province is worth to the attacker's front.
+  static int32_t TargetValue(const Province& province, const Country& attacker, bool shared, bool flank);
+  static float RequiredOdds(const FrontPrefs& prefs, int32_t idleTicks, bool shared, bool noSupply);
+
   // ---- Battle phase and helpers
   void ManageBattles();
   // Appends the armies fit for an offensive.
@@ -138,8 +179,17 @@ class Front : public CAIPlan {
   // The land attackers of the province's battles that are fit to count, halting the spent
   // ones of computer commanders when halt is set; origins collects where they set out from.
   void CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins);
-  void RebuildRecords();
   void FreeRecords();
+  // Management steps.
+  void MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyIds, float& sumThreat,
+                       float& sumEffectiveThreat, float& sumValue);
+  void Panic(int32_t ownDivisions);
+  void OrderFreeArmy(LandUnit* army);
+  void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
+  void Distribute(const std::vector<LandUnit*>& free, std::vector<TypedId>& freeIds, int32_t poolDivisions,
+                  float sumThreat, float sumEffectiveThreat, float sumValue);
+  void DecideHoldLine(const std::vector<LandUnit*>& free);
+  int32_t& RearHQCount(uint32_t provinceId);
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;
@@ -161,4 +211,9 @@ class Front : public CAIPlan {
   uint8_t managed = 0;
   int32_t tickCount = 0;
   List<uint32_t> rearProvinces;
+  // The reserve's HQ armies per rear province, beside rearProvinces; kept here so that the
+  // garrison's need values stay the garrison's.
+  std::vector<std::pair<uint32_t, int32_t>> rearHQCounts;
+  int32_t lastRequest = 0;
+  uint32_t lastRequestProvince = 0;
 };
