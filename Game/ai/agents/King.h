@@ -151,6 +151,9 @@ class King : public CAIAgent {
   void LogInvasion(const char* text);
   // PENDING(admiral): no fleet is given as an escort yet.
   NavalUnit* ProvideEscortFleet(int seaProvince);
+  // Invasion plans running: each counts itself in on activation and out on deactivation.
+  int32_t GetRunningInvasions() const { return runningInvasions; }
+  void AddRunningInvasions(int32_t delta) { runningInvasions += delta; }
 
   // ---- Land defence and lent armies (KingGarrison.cpp)
   // The land-defence plan, made on activation; null before it and after deactivation.
@@ -252,6 +255,7 @@ class King : public CAIAgent {
   List<Front*> fronts;  // not owned: the fronts are children
   int32_t landDivisionTotal = 0;
   int32_t expeditionaryWeight = 0;
+  int32_t runningInvasions = 0;
   std::vector<CountryValue> countryValues;
   List<ResourceRequest*> requestQueues[kRequestKinds];  // owned
   List<CAIPlan*> holders[kRequestKinds];
