@@ -196,3 +196,28 @@ TEST_F(MilitaryMinisterTest, AGeneralHearsOnlyOfItsOwnAreaAndNothingOnceDeactiva
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MilitaryMinisterTest, AnArmyNoPlanTakesIsWatchedByItsAreasGeneralAndStaysTheKings) {
+  // Province 8 becomes an area of the country with a General of its own.
+  Province* p = GetProvince(8);
+  p->controller = computer;
+  OnProvinceControllerChanged(p, computer, other);
+  General* home = king->FindGeneral(GetProvince(1)->area_object);
+  General* island = king->FindGeneral(p->area_object);
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(island, nullptr);
+  LandUnit* army = Army(computer, 8, 2);
+  ASSERT_TRUE(king->ReceiveArmy(army));
+  EXPECT_FALSE(king->OfferArmyToGenerals(army));
+  EXPECT_TRUE(island->IsWatchingUnit(army));
+  EXPECT_FALSE(home->IsWatchingUnit(army));
+  EXPECT_EQ(army->GetAIAgent(), king);
+  EXPECT_TRUE(island->GetArmies()->IsEmpty());
+  // Its periodic tick lets it go.
+  island->NotifyTick(1);
+  EXPECT_FALSE(island->IsWatchingUnit(army));
+}
+
+}  // namespace
