@@ -105,25 +105,26 @@ TEST_F(AttackPlanTest, EngagingWhileGatheringSendsTheUnitsToTheGatheringProvince
   EXPECT_EQ(LastStep(sink, there), 0u) << "already at the gathering province";
 }
 
-TEST_F(AttackPlanTest, EngagingWhileAttackingSendsThemIntoTheTarget) {
-  // A target at home, lost to a raid: the road there is open.
-  InvasionProbe* plan = Running(4);
-  LandUnit* army = Held(plan, 2);
-  RecordingSink sink;
-  plan->Set(AIAttack::kAttacking, GetProvince(3), 1.0f, 1.0f);
-  plan->Engage();
-  EXPECT_EQ(LastStep(sink, army), 4u);
-}
-
-TEST_F(AttackPlanTest, AnInvasionNeverMarchesIntoEnemyLand) {
-  // The enemy's target bars the road: the army sails, and without ships it goes back.
-  InvasionProbe* plan = Running(5);
-  LandUnit* army = Held(plan, 3);
-  RecordingSink sink;
-  plan->Set(AIAttack::kAttacking, GetProvince(3), 1.0f, 1.0f);
-  plan->Engage();
-  EXPECT_EQ(LastStep(sink, army), 0u);
-  EXPECT_EQ(army->GetAIAgent(), king);
+TEST_F(AttackPlanTest, EngagingWhileAttackingSendsThemIntoTheTargetByLandOnlyWhereTheRoadIsOpen) {
+  struct Case {
+    const char* what;
+    uint32_t target;
+    uint32_t step;
+  } const cases[] = {
+      // A target at home, lost to a raid: the road there is open.
+      {"at home", 4, 4},
+      // The enemy's target bars the road: the army would sail, and without ships goes back.
+      {"enemy land", 5, 0},
+  };
+  for (const Case& c : cases) {
+    InvasionProbe* plan = Running(c.target);
+    LandUnit* army = Held(plan, 2);
+    RecordingSink sink;
+    plan->Set(AIAttack::kAttacking, GetProvince(3), 1.0f, 1.0f);
+    plan->Engage();
+    EXPECT_EQ(LastStep(sink, army), c.step) << c.what;
+    EXPECT_EQ(army->GetAIAgent(), c.step ? static_cast<CAIAgent*>(plan) : king) << c.what;
+  }
 }
 
 TEST_F(AttackPlanTest, TheLosingBattleTest) {

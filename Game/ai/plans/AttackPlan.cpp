@@ -31,12 +31,6 @@ int DivisionsOf(const List<T*>* list) {
   return total;
 }
 
-bool SameAlliance(const Country* a, const Country* b) {
-  if (!a || !b) return false;
-  const uint32_t alliance = a->GetAllianceIdValue();
-  return alliance != 0 && alliance == b->GetAllianceIdValue();
-}
-
 struct SideValue {
   int divisions = 0;
   int weak = 0;
@@ -55,6 +49,12 @@ struct SideValue {
 };
 
 }  // namespace
+
+bool AIAttack::SameAlliance(const Country* a, const Country* b) {
+  if (!a || !b) return false;
+  const uint32_t alliance = a->GetAllianceIdValue();
+  return alliance != 0 && alliance == b->GetAllianceIdValue();
+}
 
 int AIAttack::CountEnemyDivisions(const Province* province) const {
   return const_cast<AIAttack*>(this)->CountEnemyDivisionsIn(const_cast<Province*>(province));

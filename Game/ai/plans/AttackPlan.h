@@ -68,6 +68,8 @@ class AIAttack : public MilitaryPlan {
   uint32_t GetState() const { return state; }
 
  protected:
+  // Both in one alliance (ids equal and not 0).
+  static bool SameAlliance(const Country* a, const Country* b);
   // Enemy divisions of the plan's country in the province.
   int CountEnemyDivisions(const Province* province) const;
   // The province the gathering is measured from: the given unit's (preferred by 1000), else

@@ -21,12 +21,6 @@ const InvasionPrefs& PrefsOf(const Country* country) {
   return country && country->ai_preferences ? country->ai_preferences->invasion : defaults;
 }
 
-bool SameAlliance(const Country* a, const Country* b) {
-  if (!a || !b) return false;
-  const uint32_t alliance = a->GetAllianceIdValue();
-  return alliance != 0 && alliance == b->GetAllianceIdValue();
-}
-
 // trunc(random x 5 + 1) from a preference file; beyond the generator's range the remainder
 // is the draw itself, so a larger divisor changes nothing.
 int RandomDivisor(float random) {
