@@ -86,6 +86,8 @@ void AICountry::DestroyAI() {
       king->RemoveChild(child);
       if (child) {
         child->Cancel();
+        // Its open requests die with it: the King's queues must not keep naming it.
+        if (CAIPlan* plan = child->AsPlan()) king->ReleaseRequests(plan);
         delete child;
       }
     }

@@ -4,8 +4,10 @@
 // organisation, sends them in and finishes once the target is secure. Power is counted in
 // divisions. The sea-borne variant (AIInvasion) supplies the units and the requests.
 #include <cstdint>
+#include <vector>
 
 #include "ai/plans/MilitaryPlan.h"
+#include "core/Identity.h"
 #include "core/List.h"
 
 class Combat;
@@ -66,8 +68,20 @@ class AIAttack : public MilitaryPlan {
   uint32_t GetState() const { return state; }
 
  protected:
+  // Both in one alliance (ids equal and not 0).
+  static bool SameAlliance(const Country* a, const Country* b);
   // Enemy divisions of the plan's country in the province.
   int CountEnemyDivisions(const Province* province) const;
+  // The province the gathering is measured from: the given unit's (preferred by 1000), else
+  // the plan's unit nearest the target when it beats the fallback's score.
+  Province* FindGatheringReference(Unit* unit, Province* fallback, float fallbackScore);
+  // The candidate with the lowest score below 100000, the first on ties; else the fallback.
+  Province* PickGatheringProvince(const Province* reference, const List<Province*>& candidates,
+                                  Province* fallback) const;
+  // The plan's units by identity: orders run at once and may merge, ship or end a unit, so
+  // each is looked up again (and must still be the plan's) before it is used.
+  std::vector<TypedId> SnapshotUnits();
+  LandUnit* FindOwnUnit(const TypedId& id);
 
   uint8_t engaged = 0;
   float wantedPower = 0.0f;
