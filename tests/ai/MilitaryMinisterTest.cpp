@@ -184,6 +184,8 @@ TEST_F(MilitaryMinisterTest, AGeneralHearsOnlyOfItsOwnAreaAndNothingOnceDeactiva
   General* general = king->FindGeneral(GetProvince(1)->area_object);
   ASSERT_NE(general, nullptr);
   const uint32_t before = scheduler.GetTotalCount();
+  // A revolt in its own province: no landing there, so no candidate and no tick.
+  general->NotifyRevolt(GetProvince(2));
   // Another area's province is not its business.
   general->NotifyProvinceControlChanged(player, GetProvince(5));
   general->NotifyRevolt(GetProvince(7));
