@@ -23,6 +23,9 @@ class AICountry : public Country {
   int StartAI() override;
   void DestroyAI() override;
   void AddManpower(float amount) override;
+  // The King gets a General for each area that joins and cancels those of an area that leaves.
+  void AddTrackedObject(const void* object) override;
+  void RemoveTrackedObject(const void* object) override;
   int DeleteUnit(const TypedId& unit) override;
   int OnDiplomaticEvent(CKQEvent* event) override;
   int OnExecOfferMilitaryAccess(CKQEvent* event) override;

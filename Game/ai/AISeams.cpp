@@ -1,10 +1,12 @@
 #include "ai/AISeams.h"
 
 #include "ai/AICountry.h"
+#include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/AIObject.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
+#include "world/Area.h"
 #include "country/CountryFactory.h"
 #include "events/EventRouting.h"
 #include "events/SessionState.h"
@@ -30,6 +32,12 @@ void TellOutcome(Country* country, Combat& battle, uint32_t outcome, const Comba
 // A unit's agent may want its side out of the battle.
 bool WantsToRetreat(Unit& unit, Combat&) { return unit.GetAIAgent() && unit.GetAIAgent()->Review(); }
 
+// A control area is gone: the computer-run country's King ends what was aimed at it.
+void DropAreaTargets(Country* country, CountryArea* area) {
+  if (auto* computer = dynamic_cast<AICountry*>(country); computer && computer->GetKing())
+    computer->GetKing()->OnAreaRemoved(area);
+}
+
 }  // namespace
 
 void InstallAISeams() {
@@ -39,9 +47,11 @@ void InstallAISeams() {
   InstallCountryMaker(5, MakeVariant5);
   Combat::InstallOutcomeNotice(TellOutcome);
   Combat::InstallRetreatWish(WantsToRetreat);
+  AIEventRouter::SubscribeTargetNotices(DropAreaTargets);
 }
 
 void RemoveAISeams() {
+  AIEventRouter::UnsubscribeTargetNotices(DropAreaTargets);
   Combat::InstallRetreatWish(nullptr);
   Combat::InstallOutcomeNotice(nullptr);
   InstallCountryMaker(5, nullptr);

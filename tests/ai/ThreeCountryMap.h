@@ -68,6 +68,8 @@ class ThreeCountryMap : public ::testing::Test {
   }
   void TearDown() override {
     computer->DestroyAI();
+    // Agents canceled on the way (a General whose area went) end with their kill events.
+    scheduler.RunAll();
     for (Country* c : std::vector<Country*>{computer, player, other}) qortest::DeleteUnitsOf(c);
     DestroyControlAreas();
     for (uint32_t i : {4u, 6u, 7u}) {

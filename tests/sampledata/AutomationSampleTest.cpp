@@ -93,10 +93,16 @@ TEST_F(AutomationSample, TheSampleFilesHoldEveryBlockOnOurMapAndTree) {
       EXPECT_NE(c->ai_file[0], '\0') << c->tag;
     }
   }
+  // France has no file of its own; Britain's, with its landings, keeps the types as well.
+  Country* france = Tagged("FRA");
+  ASSERT_NE(france, nullptr);
+  EXPECT_STREQ(france->ai_file, "default.ai");
+  EXPECT_EQ(france->ai_preferences->air_marshal.taskForceTypes.size(), 6u);
   Country* england = Tagged("ENG");
   ASSERT_NE(england, nullptr);
-  EXPECT_STREQ(england->ai_file, "default.ai");
+  EXPECT_STREQ(england->ai_file, "ENG.ai");
   EXPECT_EQ(england->ai_preferences->air_marshal.taskForceTypes.size(), 6u);
+  EXPECT_TRUE(england->ai_preferences->invasion.invasion);
 }
 
 TEST_F(AutomationSample, EveryComputerCountryRunsAWeekAndJudgesItsNeighboursWithinRange) {

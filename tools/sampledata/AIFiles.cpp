@@ -117,6 +117,7 @@ struct Strategy {
   const char* staging;
   const char* redirect;
   bool invade;
+  const char* stagingReach = "10.0";  // max_staging_distance
 };
 
 std::string StrategyBlocks(const Strategy& s) {
@@ -161,9 +162,10 @@ std::string StrategyBlocks(const Strategy& s) {
   text += std::string("\tinvasion = ") + (s.invade ? "yes" : "no") + "\r\n";
   static const char* const kInvasionFloats[] = {
       "base = 1.0", "random = 1.5", "coastal = 2.0", "beach = 1.5", "distance = 1.0", "max_distance = 1500.0",
-      "max_staging_distance = 10.0", "pocket = 1.0", "island = 0.5", "enemy = 2.0", "adjacentenemy = 1.0",
+      "pocket = 1.0", "island = 0.5", "enemy = 2.0", "adjacentenemy = 1.0",
       "air_base = 0.2", "naval_base = 0.3", "air_support = 0.1"};
   for (const char* f : kInvasionFloats) text += std::string("\t") + f + "\r\n";
+  text += std::string("\tmax_staging_distance = ") + s.stagingReach + "\r\n";
   text += "\tignore = no\r\n\thelp_allies = yes\r\n";
   text += std::string("\tredirect = ") + s.redirect + "\r\n";
   text += std::string("\ttarget = ") + list(s.invasionTargets) + "\r\n";
@@ -189,6 +191,17 @@ const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 =
                                 "ITA = 0.5 JAP = 0.2", "JAP", "2 3 1 2 2 2 1 1 2", "2040 2050", "2010 2030",
                                 "1030", "1157 = 10 19 = 5", "584 447", "584 585", "\"Black Sea\" \"Aegean Sea\"",
                                 "1145 = 15 245 = 5", "584 585", "priority", true};
+
+// The naval powers land from the sea: Japan on the Chinese coast (Fujian across from Taiwan,
+// Jiangsu and Hebei), Britain on the Channel coast (Normandy, Pas de
+// Calais). Staging ports are their home ports with a naval base; Japan's
+// lies farther from the Chinese coast than the default reach.
+const Strategy kJapanStrategy{"", "CHI = 3.0", "", "491 = 5 669 = 5", "", "", "1 1 1 1 1 1 0 1 1",
+                              "1050", "1010", "", "491 = 5", "", "", "\"Black Sea\"",
+                              "491 = 20 492 = 10 669 = 15 668 = 10 556 = 5", "587", "nearest", true, "20.0"};
+const Strategy kBritainStrategy{"", "GER = 3.0", "", "1145 = 5", "FRA = 0.5", "", "1 1 1 1 1 1 0 1 1",
+                                "1050", "1010", "", "1145 = 5", "", "", "\"Black Sea\"",
+                                "1146 = 15 1145 = 10 1316 = 10", "19 1817", "nearest", true};
 
 // The planners' blocks: garrisons and fronts, what the country builds and where, the mix of
 // its forces after its doctrine, its spies abroad and at home. Provinces are ours: the
@@ -367,6 +380,10 @@ void WriteAIFiles(DataFolder& out) {
   out.WriteText("ai\\minor_default.ai", Prefs(30, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kMinor) +
                                              StrategyBlocks(kMinorStrategy) + PlanningBlocks(kMinorPlanning) +
                                              "upgrade = {\r\n\tarmor = no\r\n\theavy_armor = no\r\n}\r\n");
+  out.WriteText("ai\\JAP.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                   StrategyBlocks(kJapanStrategy) + PlanningBlocks(kMajorPlanning));
+  out.WriteText("ai\\ENG.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+                                   StrategyBlocks(kBritainStrategy) + PlanningBlocks(kMajorPlanning));
   const std::string germany = Prefs(70, "0.1", "0.15", "0.2", true, "1.2", "0.4", "35", kGermanTaskForces) +
                               EvaluationBlocks(kGermany) + StrategyBlocks(kGermanyStrategy) +
                               PlanningBlocks(kGermanPlanning);

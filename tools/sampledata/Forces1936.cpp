@@ -1,6 +1,7 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
-// Channel port that can carry a corps across. Czechoslovakia and Poland have small armies of their own.
+// Channel port that can carry a corps across, Japan one in its home port for landings in China.
+// Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -53,6 +54,7 @@ struct SecondFleet {
 constexpr SecondFleet kSecondFleets[] = {
     {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship, -1}},
     {"ENG", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
+    {"JAP", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
 };
 
 const char* Ordinal(int n) {

@@ -125,6 +125,8 @@ class CAIAgent : public AIObject {
   // The router: plans go to the front of a kind's list, other agents to the back.
   void Subscribe(int kind, bool atFront);
   void Unsubscribe(int kind);
+  // Plans at the front, anyone else at the back.
+  void SubscribeKind(int kind) { Subscribe(kind, IsPlan()); }
 
   // Unit actions (ai/actions/UnitActions.cpp): orders go out as the player's own events, run at
   // once, so the unit's orders, agent and groups have changed when a call returns.

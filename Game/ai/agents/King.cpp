@@ -101,7 +101,9 @@ void King::Activate() {
   CAIAgent::Activate();
   // PENDING(ministers): the air marshal between the researcher and the foreign minister.
   CreateEconomyMinisters();
-  // PENDING(generals): one General per area before the garrison.
+  if (country)
+    for (ListNode<const void*>* n = country->tracked_objects.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) EnsureGeneral(TrackedArea(n->value));
   CreateGarrison();
   for (int kind : kRouterKinds) Subscribe(kind, false);
   ScheduleTickHours(1, 0);
@@ -199,8 +201,12 @@ void King::OnChildCanceled(CAIAgent* child) {
     ReleaseChild(child);
     return;
   }
-  if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
+  // A canceled General is let go for good as well: nothing else would ever delete it.
+  if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral()) {
     generals.Remove(minister);
+    ReleaseChild(child);
+    return;
+  }
   RemoveChild(child);
 }
 
@@ -232,7 +238,7 @@ void King::NotifyTick(int) {
       RebuildFronts();
       DeployToFronts();
       TurnOverUnits();
-      // PENDING(invasions): plan them.
+      PlanInvasion();
       ReturnAlliedProvinces();
     } else {
       DeployForcePool();
@@ -628,7 +634,14 @@ void King::ReviewRequests(int kind) {
   }
   DeleteDeadRequests(kind);
   if (kind == ResourceRequest::kArmies) {
-    // PENDING(generals): each of the King's armies is offered to the Generals.
+    // Offering moves armies out of the list (and a merge may delete one): offer a copy by id,
+    // each looked up again and still the King's when asked.
+    std::vector<TypedId> own;
+    for (ListNode<LandUnit*>* n = armies.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value) own.push_back(*n->value->GetTypedId());
+    for (const TypedId& id : own)
+      if (auto* army = dynamic_cast<LandUnit*>(FindObject(id)); army && armies.Contains(army))
+        OfferArmyToGenerals(army);
   } else if (kind == ResourceRequest::kFleets) {
     // PENDING(admiral): available fleets of the King go on to the Admiral.
   }

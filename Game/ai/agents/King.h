@@ -17,6 +17,7 @@ class CountryArea;
 class ForeignMinister;
 class Front;
 class Garrison;
+class General;
 class CAIMinister;
 class LandUnit;
 class ProductionAgent;
@@ -126,6 +127,17 @@ class King : public CAIAgent {
 
   // One per area of the country, the capital area's first; each a minister that is a General.
   const List<CAIMinister*>& GetGenerals() const { return generals; }
+  // ---- Generals (KingGenerals.cpp)
+  // The living General of the area, or null.
+  General* FindGeneral(const Area* area) const;
+  // A new General for an area that has none: first for the capital area, else last.
+  void EnsureGeneral(Area* area);
+  // The computer-run country's hooks as its areas come and go; a vanished area also ends
+  // the plans aimed into it.
+  void OnAreaAdded(Area* area);
+  void OnAreaRemoved(Area* area);
+  // Its own area's General, else the nearest by area; false when none takes the army.
+  bool OfferArmyToGenerals(LandUnit* army);
   const List<Unit*>& GetExpeditionaryUnits() const { return expeditionaryUnits; }
   int32_t GetLandDivisionTotal() const { return landDivisionTotal; }
   // The foreign minister, made on activation; none before it and after deactivation, when
@@ -152,6 +164,16 @@ class King : public CAIAgent {
   void LogInvasion(const char* text);
   // PENDING(admiral): no fleet is given as an escort yet.
   NavalUnit* ProvideEscortFleet(int seaProvince);
+  // Invasion plans running: each counts itself in on activation and out on deactivation.
+  int32_t GetRunningInvasions() const { return runningInvasions; }
+  void AddRunningInvasions(int32_t delta) { runningInvasions += delta; }
+
+  // ---- Sea invasions (KingInvasion.cpp)
+  // A planning tick's landing: target, staging port and armies handed to the transport
+  // minister, and a line in invasions.txt.
+  void PlanInvasion();
+  // Distance from the province to the nearest free staging port in reach; 10000 for none.
+  float NearestStagingDistance(const Province* target);
 
   // ---- Land defence and lent armies (KingGarrison.cpp)
   // The land-defence plan, made on activation; null before it and after deactivation.
@@ -253,6 +275,7 @@ class King : public CAIAgent {
   List<Front*> fronts;  // not owned: the fronts are children
   int32_t landDivisionTotal = 0;
   int32_t expeditionaryWeight = 0;
+  int32_t runningInvasions = 0;
   std::vector<CountryValue> countryValues;
   List<ResourceRequest*> requestQueues[kRequestKinds];  // owned
   List<CAIPlan*> holders[kRequestKinds];

@@ -18,6 +18,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/Peace.h"
 #include "rules/TradeRecord.h"
+#include "world/Area.h"
 
 namespace {
 
@@ -87,6 +88,8 @@ void AICountry::DestroyAI() {
       king->RemoveChild(child);
       if (child) {
         child->Cancel();
+        // Its open requests die with it: the King's queues must not keep naming it.
+        if (CAIPlan* plan = child->AsPlan()) king->ReleaseRequests(plan);
         delete child;
       }
     }
@@ -105,6 +108,16 @@ void AICountry::AddManpower(float amount) {
   const float before = manpower;
   Country::AddManpower(amount);
   if (HasActiveKing() && manpower > before) king->AddManpower(manpower - before);
+}
+
+void AICountry::AddTrackedObject(const void* object) {
+  Country::AddTrackedObject(object);
+  if (HasActiveKing() && object) king->OnAreaAdded(TrackedArea(object));
+}
+
+void AICountry::RemoveTrackedObject(const void* object) {
+  Country::RemoveTrackedObject(object);
+  if (king && object) king->OnAreaRemoved(TrackedArea(object));
 }
 
 int AICountry::DeleteUnit(const TypedId& id) {

@@ -14,15 +14,6 @@ namespace {
 
 bool IsOpenSea(const Province* p) { return p && p->terrain == kTerrainOcean; }
 
-int32_t TransportsOf(const Country* country) {
-  int32_t ships = 0;
-  if (!country) return 0;
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
-    if (Unit* u = n->deleted ? nullptr : n->value)
-      if (NavalUnit* fleet = u->AsNavalUnit()) ships += fleet->CountTransports();
-  return ships;
-}
-
 template <class T>
 T* FirstOf(List<T*>& list) {
   for (ListNode<T*>* n = list.GetHead(); n; n = n->next)
@@ -31,6 +22,15 @@ T* FirstOf(List<T*>& list) {
 }
 
 }  // namespace
+
+int32_t CountCountryTransports(const Country* country) {
+  int32_t ships = 0;
+  if (!country) return 0;
+  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
+    if (Unit* u = n->deleted ? nullptr : n->value)
+      if (NavalUnit* fleet = u->AsNavalUnit()) ships += fleet->CountTransports();
+  return ships;
+}
 
 AITransport::AITransport(CAIAgent* owner) : MilitaryPlan(owner), path(std::make_unique<TransportPath>()) {}
 
@@ -41,7 +41,7 @@ void AITransport::Init(LandUnit* army, int targetProvince) {
   targetId = targetProvince;
   target = GetProvince(static_cast<uint32_t>(targetProvince));
   path->RemoveAll();
-  if (!army || !target || TransportsOf(country) < army->GetSize()) {
+  if (!army || !target || CountCountryTransports(country) < army->GetSize()) {
     priority = -1.0f;
     return;
   }

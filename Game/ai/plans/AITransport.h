@@ -2,12 +2,17 @@
 // The plan that carries one army to a province across the sea: it marches the army to the
 // coast, asks the King for ships, sails them to the embarkation point, loads the army, sails
 // to the unload point and lands it. All its orders are events.
+#include <cstdint>
 #include <memory>
 
 #include "ai/plans/MilitaryPlan.h"
 #include "core/List.h"
 
+class Country;
 class TransportPath;
+
+// The transport ships of all the country's fleets.
+int32_t CountCountryTransports(const Country* country);
 
 class AITransport : public MilitaryPlan {
  public:

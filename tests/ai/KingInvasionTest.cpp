@@ -1,0 +1,155 @@
+// The King's invasion planning: how many landings the transports allow, the home port's reach,
+// and the line each decision leaves in invasions.txt.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ThreeCountryMap.h"
+#include "ai/agents/AITransportMinister.h"
+#include "support/ProvinceBuilding.h"
+#include "support/ScopedService.h"
+
+namespace {
+
+class KingInvasionTest : public ThreeCountryMap {
+ protected:
+  void AddToMap() override {
+    // Home ports 1 and 3 off sea 20; the enemy's coast 6 and its island 30 off sea 21.
+    for (uint32_t id : {20u, 21u}) GetProvince(id)->terrain = kTerrainOcean;
+    Land(30, player);
+    Connect(1, 20);
+    Connect(3, 20);
+    Connect(20, 21);
+    Connect(21, 6);
+    Connect(21, 30);
+    GetProvince(6)->beaches = 1;
+    GetProvince(30)->beaches = 1;
+    GetProvince(30)->points = 1;
+    for (uint32_t id : {1u, 3u}) {
+      GetProvince(id)->CreatePort();
+      qortest::SetBuilding(id, kNavalBase, 1.0f);
+    }
+    computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+    int32_t index = 0;
+    for (uint32_t id : {1u, 3u, 6u, 30u}) GetProvince(id)->naval_index = index++;
+    Distance(1, 6, 40.0f);
+    Distance(3, 6, 40.0f);
+    Distance(1, 30, 60.0f);
+  }
+  void Distance(uint32_t a, uint32_t b, float d) {
+    const int32_t i = GetProvince(a)->naval_index, j = GetProvince(b)->naval_index;
+    table[static_cast<size_t>(i) * kMaxNavalIndices + static_cast<size_t>(j)] = d;
+    table[static_cast<size_t>(j) * kMaxNavalIndices + static_cast<size_t>(i)] = d;
+  }
+  InvasionPrefs& Prefs() { return computer->ai_preferences->invasion; }
+  AITransportMinister* Minister() { return king->GetTransportMinister(); }
+  NavalUnit* Transports(int count) {
+    auto* fleet = new NavalUnit(NewTypedId(), computer);
+    for (int i = 0; i < count; ++i) {
+      auto* ship = new Ship(kNullId, computer);
+      ship->type = kTransport;
+      ship->unit = fleet;
+      fleet->divisions.AddTail(ship);
+    }
+    fleet->PlaceIn(1);
+    computer->units.AddTail(fleet);
+    EXPECT_TRUE(Minister()->ReceiveFleet(fleet));
+    return fleet;
+  }
+  std::string Log() const {
+    std::ifstream in(dir / "invasions.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  void TearDown() override {
+    scheduler.RunAll();  // the ends of what was canceled
+    ThreeCountryMap::TearDown();
+  }
+
+  std::vector<float> table = std::vector<float>(static_cast<size_t>(kMaxNavalIndices) * kMaxNavalIndices);
+  ScopedValue<float*> distances{NavalDistances, table.data()};
+  ScopedValue<int32_t> navalIndices{NavalIndexCount, 4};
+};
+
+struct Allowance {
+  int transports;
+  bool runningPlan;
+  bool planned;
+};
+
+class KingInvasionAllowance : public KingInvasionTest, public ::testing::WithParamInterface<Allowance> {};
+
+TEST_P(KingInvasionAllowance, TheTransportsAllowOneLandingPerTenShips) {
+  const Allowance& c = GetParam();
+  Prefs().max_staging_distance = 100000.0f;
+  computer->SetName("Home");
+  if (c.transports > 0) Transports(c.transports);
+  if (c.runningPlan) {
+    // A landing on the island, its army still on its way to the staging port.
+    LandUnit* gathering = Army(computer, 2, 1);
+    gathering->invasionTarget = 30;
+    gathering->stagingProvince = 1;
+    ASSERT_TRUE(Minister()->ReceiveArmy(gathering));
+    Minister()->Update();
+    ASSERT_EQ(Minister()->GetStagingGroupCount(), 1);
+  }
+  LandUnit* army = Army(computer, 1, 2);
+  const size_t before = Log().size();
+  king->PlanInvasion();
+  const std::string line = Log().substr(before);
+  EXPECT_EQ(line.find("Home initializing invasion of") != std::string::npos, c.planned) << line;
+  if (c.planned) {
+    EXPECT_EQ(line.rfind("1936-01-01 : ", 0), 0u) << line;
+    EXPECT_EQ(army->invasionTarget, 6);
+    // From the port where it stands, unless another landing stages there.
+    EXPECT_EQ(army->stagingProvince, c.runningPlan ? 3 : 1);
+    EXPECT_EQ(army->GetAIAgent(), Minister());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ships, KingInvasionAllowance,
+                         ::testing::Values(Allowance{0, false, false}, Allowance{1, false, true},
+                                           Allowance{10, true, false}, Allowance{11, true, true}));
+
+struct Reach {
+  float maxDistance;
+  bool planned;
+};
+
+class KingInvasionReach : public KingInvasionTest, public ::testing::WithParamInterface<Reach> {};
+
+TEST_P(KingInvasionReach, ATargetBeyondTheFarthestNavalDistanceIsNeverChosen) {
+  Prefs().max_staging_distance = 100000.0f;
+  // However much it is wanted.
+  Prefs().targets.push_back({6, 1000});
+  Prefs().max_distance = GetParam().maxDistance;
+  Transports(5);
+  LandUnit* army = Army(computer, 1, 2);
+  king->PlanInvasion();
+  EXPECT_EQ(army->invasionTarget == 6, GetParam().planned);
+}
+
+INSTANTIATE_TEST_SUITE_P(Distances, KingInvasionReach, ::testing::Values(Reach{39.0f, false}, Reach{40.0f, true}));
+
+TEST_F(KingInvasionTest, NoLandingWithoutThePreferenceOrAPortAtHome) {
+  Prefs().max_staging_distance = 100000.0f;
+  Transports(5);
+  LandUnit* army = Army(computer, 1, 2);
+  Prefs().invasion = 0;
+  king->PlanInvasion();
+  EXPECT_EQ(army->invasionTarget, 0);
+  Prefs().invasion = 1;
+  Prefs().max_staging_distance = 1.0f;
+  king->PlanInvasion();
+  EXPECT_EQ(army->invasionTarget, 0) << "no staging port near enough";
+  Prefs().max_staging_distance = 100000.0f;
+  king->PlanInvasion();
+  EXPECT_EQ(army->invasionTarget, 6);
+}
+
+}  // namespace
