@@ -5,6 +5,7 @@
 
 #include "ai/AICountry.h"
 #include "ai/agents/AITransportMinister.h"
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ProductionAgent.h"
@@ -98,8 +99,7 @@ void King::Activate() {
       }
   TakeProvinces();
   CAIAgent::Activate();
-  // PENDING(ministers): the air marshal and foreign minister between the researcher and the
-  // production agent.
+  // PENDING(ministers): the foreign minister after the air marshal.
   CreateEconomyMinisters();
   // PENDING(generals): one General per area before the garrison.
   CreateGarrison();
@@ -115,6 +115,7 @@ void King::CreateEconomyMinisters() {
     return minister;
   };
   researcher = attach(new Researcher(this));
+  airMarshal = attach(new AirMarshal(this));
   productionAgent = attach(new ProductionAgent(this));
   trader = attach(new Trader(this));
 }
@@ -124,6 +125,7 @@ void King::RemoveChild(CAIAgent* child) {
   if (child == researcher) researcher = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
+  if (child == airMarshal) airMarshal = nullptr;
   if (child == garrison) garrison = nullptr;
   CAIAgent::RemoveChild(child);
 }
@@ -143,7 +145,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, productionAgent, trader, garrison};
+  CAIAgent* const economy[] = {researcher, airMarshal, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
   std::vector<const AIObject*> formerFronts;
   for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
@@ -473,7 +475,7 @@ bool King::ReceiveArmy(LandUnit* army) {
 
 bool King::ReceiveAir(AirUnit* air) {
   if (!air) return false;
-  // PENDING(air marshal): it takes the air units once it exists.
+  // The air marshal takes it over on its next hour.
   AddUnit(air);
   if (IsActive()) ScheduleReview(ResourceRequest::kAirUnits);
   return true;
