@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
@@ -299,6 +300,41 @@ TEST_F(AirPlanTest, AnIdlePlanRestsAtItsBaseUntilAPendingPlanOrAStrangerTakesThe
     EXPECT_EQ(unit->mission.type, static_cast<uint32_t>(MISSION_NONE));
     GetProvince(3)->controller = &us;
   }
+}
+
+TEST_F(AirPlanTest, TheMarshalChoosesTheBestPlanAboveNothingAtUnthreatenedBasesOnly) {
+  timer.date = GameDate(10, 4, 2, 1938);  // the country's base list is made once a day
+  AddFinishedBuilding(*GetProvince(3), 6);
+  us.controlled_provinces.AddTail(3);
+  auto* base = static_cast<AirBase*>(GetProvince(3)->GetAirBase());
+  ASSERT_NE(base, nullptr);
+  AirUnit* unit = MakeAirUnit(3, {0});
+  unit->base = 3;
+  AirMarshal marshal(&owner);
+  // Reorganising a single wing gains nothing; resting at the empty base is worth 0.2, and a
+  // mission is taken only when worth more.
+  for (bool threatened : {false, true}) {
+    base->threatened = threatened ? 1 : 0;
+    AirTaskForce taskForce(unit);
+    std::unique_ptr<AirPlan> plan(marshal.FindBestPlan(taskForce));
+    if (threatened) {
+      EXPECT_EQ(plan, nullptr) << "a threatened base is no base for new plans";
+      continue;
+    }
+    ASSERT_NE(plan, nullptr);
+    EXPECT_EQ(plan->GetAirBase(), base);
+    if (auto* mission = dynamic_cast<AirMissionPlan*>(plan.get())) {
+      EXPECT_GT(mission->Evaluate(), 0.2f);
+      EXPECT_NE(mission->GetTarget(), nullptr);
+    } else {
+      EXPECT_EQ(plan->GetPlanType(), 68);
+      EXPECT_FLOAT_EQ(plan->Evaluate(), 0.2f);
+    }
+  }
+  // The base's province has no supply source: the assessment marks it threatened.
+  base->threatened = 0;
+  marshal.AssessAirBases();
+  EXPECT_EQ(base->threatened, 1);
 }
 
 TEST_F(AirPlanTest, TwoNuclearStrikesForOneProvinceCountTwoAndTheSecondCancels) {
