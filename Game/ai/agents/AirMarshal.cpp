@@ -1,5 +1,7 @@
 #include "ai/agents/AirMarshal.h"
 
+#include <vector>
+
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
 #include "ai/plans/AirPlan.h"
@@ -65,7 +67,15 @@ void AirMarshal::Deactivate() {
   airSupremacyBonuses.RemoveAll();
   for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
   navalStrikeBonuses.RemoveAll();
+  std::vector<CAIAgent*> plans;
+  for (ListNode<CAIAgent*>* n = children.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) plans.push_back(n->value);
+  for (CAIAgent* plan : plans) RemoveChild(plan);
   CAIAgent::Deactivate();
+  for (CAIAgent* plan : plans) {
+    if (plan->IsActive()) plan->Cancel();
+    delete plan;
+  }
 }
 
 bool AirMarshal::ReceiveAir(AirUnit* air) {

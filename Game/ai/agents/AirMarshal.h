@@ -60,14 +60,15 @@ class AirMarshal : public CAIMinister {
   // optimiser, so deployment starts two hours after activation.
   void Activate() override;
   // Sends the units of served airborne requests home, drops requests, bonuses and the
-  // optimiser; the child plans end with it.
+  // optimiser; the child plans end with it and are deleted here, so none is left behind.
   void Deactivate() override;
   // The hourly work. Under a player's military control it ends at once and the chain stops
   // until the marshal is activated again.
   void NotifyTick(int param) override;
-  // Nothing to do when a plan of its own ends.
-  void OnChildFinished(CAIAgent*) override {}
-  void OnChildCanceled(CAIAgent*) override {}
+  // A plan of its own that ended is let go (and ends with its kill); its unit came back
+  // before.
+  void OnChildFinished(CAIAgent* child) override { ReleaseChild(child); }
+  void OnChildCanceled(CAIAgent* child) override { ReleaseChild(child); }
   bool HasAirWork() const override { return true; }
   List<AirUnit*>* GetAirUnits() override { return &airUnits; }
   // The marshal adopts the unit from its previous agent; true.
