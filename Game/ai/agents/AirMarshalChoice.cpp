@@ -63,7 +63,6 @@ void DeletePlans(List<AirPlan*>& plans, const AirPlan* keep) {
   plans.RemoveAll();
 }
 
-
 // Bombs in stock beyond those already promised to chosen strikes, the capability, and a wing
 // of the unit that may carry one.
 bool MayPlanNuclearStrike(const Country* country, AirTaskForce& taskForce) {
