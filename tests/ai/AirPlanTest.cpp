@@ -16,6 +16,7 @@
 #include "country/AirTaskForceType.h"
 #include "country/Country.h"
 #include "country/CountrySeams.h"
+#include "events/EventTypes.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/CombatValue.h"
@@ -23,6 +24,7 @@
 #include "military/Mission.h"
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
+#include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
@@ -335,6 +337,32 @@ TEST_F(AirPlanTest, TheMarshalChoosesTheBestPlanAboveNothingAtUnthreatenedBasesO
   base->threatened = 0;
   marshal.AssessAirBases();
   EXPECT_EQ(base->threatened, 1);
+}
+
+TEST_F(AirPlanTest, AMissionPlanCountsTheUnitsBaseAndUnloadsABombBeforeItsOrder) {
+  AddFinishedBuilding(*GetProvince(3), 6);
+  auto* base = static_cast<AirBase*>(GetProvince(3)->GetAirBase());
+  ASSERT_NE(base, nullptr);
+  // Based at 3 but standing at 4: the mission plan goes by the base alone.
+  AirUnit* unit = MakeAirUnit(4, {0, 0});
+  unit->base = 3;
+  auto* bomber = static_cast<AirWing*>(unit->divisions.GetTail()->value);
+  bomber->nuke = 1;
+  AirGroundAttackPlan plan(&owner);
+  plan.SetTarget(AirTaskForce(unit), base, GetProvince(6));
+  plan.Activate();
+  plan.ReceiveAir(unit);
+  RecordingSink sink;
+  plan.NotifyTick(0);
+  EXPECT_EQ(plan.state, 2u);
+  plan.NotifyTick(0);
+  EXPECT_EQ(plan.state, 3u);
+  std::vector<uint16_t> order;
+  for (const RecordedEvent& e : sink.events)
+    if (e.type == CKQEVT_UNLOAD_NUKE || e.type == CKQEVT_SET_MISSION) order.push_back(e.type);
+  // The bomb first, then the ground attack, in the same tick.
+  ASSERT_EQ(order, (std::vector<uint16_t>{CKQEVT_UNLOAD_NUKE, CKQEVT_SET_MISSION}));
+  EXPECT_FALSE(plan.IsCanceled());
 }
 
 TEST_F(AirPlanTest, TwoNuclearStrikesForOneProvinceCountTwoAndTheSecondCancels) {
