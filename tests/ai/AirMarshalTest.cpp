@@ -10,6 +10,7 @@
 
 #include "ai/plans/AirPlan.h"
 #include "data/Globals.h"
+#include "military/CombatValue.h"
 #include "support/ScopedService.h"
 #include "ThreeCountryMap.h"
 
@@ -305,6 +306,21 @@ TEST_F(AirMarshalTest, AUnitsTypeComesFromItsMarshalAndNeedsAnAgent) {
   const AirTaskForceType* type = AirTaskForce(air).GetType();
   ASSERT_NE(type, nullptr);
   EXPECT_EQ(type, Marshal()->FindTypeForUnit(air));
+}
+
+TEST_F(AirMarshalTest, TheMarshalsTablesBendTheCountrysMissionValues) {
+  CombatValue own, enemy;
+  Country& base = *computer;
+  // No enemy at 5: the plain interdiction value is -1000000; away from a priority province
+  // the computer halves it.
+  EXPECT_FLOAT_EQ(base.Country::GetInterdictionValue(own, enemy, 5), -1000000.0f);
+  EXPECT_FLOAT_EQ(computer->GetInterdictionValue(own, enemy, 5), -500000.0f);
+  EXPECT_FLOAT_EQ(computer->GetLogisticalStrikeValue(own, enemy, 5),
+                  base.Country::GetLogisticalStrikeValue(own, enemy, 5));
+  // A naval-strike bonus counts at sea only.
+  Marshal()->AddNavalStrikeBonus(5, timer.date, timer.date, 3.0f, 7.0f);
+  Marshal()->UpdateProvinceTables();
+  EXPECT_FLOAT_EQ(computer->GetNavalStrikeValue(own, enemy, 5), base.Country::GetNavalStrikeValue(own, enemy, 5));
 }
 
 TEST_F(AirMarshalTest, TheReservedNuclearStrikesCountFromZeroInTheNextGame) {
