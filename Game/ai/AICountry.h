@@ -4,6 +4,7 @@
 
 #include "country/Country.h"
 
+class AirMarshal;
 class King;
 
 // Controller kind 0 on the machine with authority: the King behind the record answers the
@@ -15,6 +16,8 @@ class AICountry : public Country {
   bool IsComputerControlled() const override { return true; }
 
   King* GetKing() const { return king; }
+  // The King's air marshal; null without an active one.
+  ::AirMarshal* GetAirMarshal() const;
   AIObject* GetKingAgent() const override;
   bool IsKingPresent() const override { return king != nullptr; }
   void NoteCivilWar() override { civilWarPending = 1; }
@@ -35,6 +38,16 @@ class AICountry : public Country {
   // A series entered the force pool: the production agent splits the IC and orders anew,
   // only while the computer leads the country.
   void OnSeriesFinished() override;
+  // A division joined a unit: once the base handler has run, the air marshal regroups.
+  int OnAddDivision(CKQEvent* event) override;
+  void UpdateAirOob() override;
+  // The air marshal bends four mission values: interdiction doubled at its priority
+  // provinces and halved elsewhere, logistical strikes ten times at them, and air supremacy
+  // and (at sea) naval strikes through its per-province factor and addend.
+  float GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
+  float GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
+  float GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
+  float GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) override;
 
   // Set by a civil war here; the King's war reaction reads and clears it.
   uint8_t civilWarPending = 0;

@@ -82,4 +82,6 @@ class AIObject : public IdentifiedObject {
   virtual void UnwatchUnit(Unit*) {}
   // Asked of a unit's agent in battle: true when it wants its side to pull out.
   virtual bool Review() { return false; }
+  // The wings of the air unit an air plan commands; 0 for anything else.
+  virtual int32_t GetAirWingCount() const { return 0; }
 };

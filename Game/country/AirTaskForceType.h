@@ -3,6 +3,7 @@
 // wing is worth to it and which air plans a task force of the kind may carry out.
 #include <cstdint>
 
+#include "core/List.h"
 #include "country/PrefsBlock.h"
 
 class AirWing;
@@ -24,6 +25,19 @@ class AirTaskForceType : public PrefsBlock {
   void DivideDesiredRatio(float divisor) { desiredratio /= divisor; }
   // Whether a task force of this type may carry out the plan type; false outside 68..83.
   bool Allows(int32_t planType) const;
+  // Removes from the list, and deletes, every plan a task force of this type may not carry
+  // out. A template, as the plans belong to the computer opponent above this layer.
+  template <class Plan>
+  void AllowsPlan(List<Plan*>& plans) const {
+    plans.Lock();
+    for (ListNode<Plan*>* n = plans.GetHead(); n; n = n->next) {
+      if (n->deleted || Allows(n->value ? n->value->GetPlanType() : -1)) continue;
+      delete n->value;
+      n->value = nullptr;
+      plans.RemoveNode(n);
+    }
+    plans.Unlock();
+  }
   // The wing's worth to this type within a task force of the range given (the speed takes
   // no part).
   float GetWingValue(const AirWing& wing, float range, float speed) const;

@@ -96,6 +96,8 @@ class Country : public FixedIdObject, public NamedObject {
   // The computer-run country's top agent (null for every other country, and once it is gone),
   // and whether it is there.
   virtual AIObject* GetKingAgent() const { return nullptr; }
+  // A computer-led country's air marshal regroups its wings after the preferences changed.
+  virtual void UpdateAirOob() {}
   virtual bool IsKingPresent() const { return false; }
   // The first country holding military control over this one is a player's (index 0 counts
   // as one): the computer opponent then leaves its forces alone.

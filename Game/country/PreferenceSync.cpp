@@ -127,7 +127,8 @@ void PreferenceSync::Apply(Country& country, std::string_view text, bool whole, 
 }
 
 void PreferenceSync::PassUpgradePermissions(Country& country, bool send) {
-  // PENDING(king): the King's air marshal brings its air order of battle up to date first.
+  // The King's air marshal brings its air order of battle up to date first.
+  country.UpdateAirOob();
   const AIPreferences& preferences = *country.ai_preferences;
   auto pass = [&country, send](uint16_t type, int32_t index, uint8_t permission) {
     auto* event = new CanUpgradeUnitTypeEvent(type, *country.GetTypedId());

@@ -6,10 +6,12 @@
 #include "data/Difficulty.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/DivisionTypes.h"
 #include "military/Unit.h"
 #include "military/UnitKindRules.h"
 #include "military/UnitList.h"
 #include "platform/GameRandom.h"
+#include "rules/ProvinceImprovement.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
@@ -113,7 +115,7 @@ bool AirUnit::TrySpot(const Unit* target) const {
 
 bool AirUnit::IsAtBaseAndIdle() const { return location == base && !IsInCombat() && !IsMoving(); }
 
-bool AirUnit::AreTransportWingsReady() const {
+bool AirUnit::IsTransportReady() const {
   bool ready = true;
   ForEachLiveDivision(*this, [&](const Division& d) {
     if (d.IsAirWing() && static_cast<const AirWing&>(d).GetTransportCapability() > 0.0f &&
@@ -140,4 +142,97 @@ bool AirUnit::IsProvinceInRange(uint32_t provinceId) const {
 
 bool AirUnit::IsProvinceInFerryRange(uint32_t provinceId) const {
   return GetProvinceDistance(base, provinceId) * 0.33333334f <= GetRange();
+}
+
+namespace {
+
+constexpr int32_t kInterceptor = 13;
+constexpr int32_t kStrategicBomber = 14;
+constexpr int32_t kNavalBomber = 16;
+constexpr uint32_t kNoUsableBase = 2608;
+
+// Every live wing passes the test; false without wings.
+template <class Test>
+bool AllWings(const AirUnit& unit, Test&& test) {
+  bool any = false, all = true;
+  ForEachLiveDivision(unit, [&](const Division& d) {
+    any = true;
+    if (!test(d.type)) all = false;
+  });
+  return any && all;
+}
+
+template <class Test>
+bool AnyWing(const AirUnit& unit, Test&& test) {
+  bool found = false;
+  ForEachLiveDivision(unit, [&](const Division& d) {
+    if (test(d.type)) found = true;
+  });
+  return found;
+}
+
+AirBase* AirBaseAt(uint32_t provinceId) {
+  const Province* p = ::GetProvince(provinceId);
+  return p ? dynamic_cast<AirBase*>(p->GetAirBase()) : nullptr;
+}
+
+}  // namespace
+
+uint32_t AirUnit::SetBase(uint32_t provinceId) {
+  if (AirBase* old = AirBaseAt(base)) old->stationedUnits.Remove(*GetTypedId());
+  base = provinceId;
+  if (AirBase* fresh = AirBaseAt(base); fresh && !fresh->stationedUnits.Contains(*GetTypedId()))
+    fresh->stationedUnits.AddTail(*GetTypedId());
+  return base;
+}
+
+AirBase* AirUnit::GetAirBase() const { return AirBaseAt(base); }
+
+uint32_t AirUnit::RebaseIfBaseLost() {
+  if (GetAirBase()) {
+    const Province* p = ::GetProvince(base);
+    if (p && p->controller && owner && !p->controller->IsAtWarWith(owner->GetIndex())) return 0;
+  }
+  if (!owner) return kNoUsableBase;
+  uint32_t best = kNoUsableBase;
+  int32_t bestDistance = 99999;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* p = ::GetProvince(id);
+    if (!p || !AirBaseAt(id) || !owner->CanEnterProvince(p)) continue;
+    const auto distance = id == location ? 0 : static_cast<int32_t>(GetProvinceDistance(location, id));
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = id;
+    }
+  }
+  return best == kNoUsableBase ? kNoUsableBase : SetBase(best);
+}
+
+bool AirUnit::IsAllFighters() const {
+  return AllWings(*this, [](int32_t t) { return t == kMultiRole || t == kInterceptor; });
+}
+bool AirUnit::IsAllTacticalBombers() const {
+  return AllWings(*this, [](int32_t t) { return t == kTacticalBomber; });
+}
+bool AirUnit::IsAllNavalBombers() const {
+  return AllWings(*this, [](int32_t t) { return t == kNavalBomber; });
+}
+bool AirUnit::IsAllStrategicBombers() const {
+  return AllWings(*this, [](int32_t t) { return t == kStrategicBomber; });
+}
+bool AirUnit::HasNavalBomber() const {
+  return AnyWing(*this, [](int32_t t) { return t == kNavalBomber; });
+}
+bool AirUnit::HasTacticalBomber() const {
+  return AnyWing(*this, [](int32_t t) { return t == kTacticalBomber; });
+}
+
+bool AirUnit::IsStrategicStrikeForce() const {
+  bool first = true, strike = false;
+  ForEachLiveDivision(*this, [&](const Division& d) {
+    if (!first) return;
+    first = false;
+    strike = d.type == kStrategicBomber || d.type == kFlyingBomb || d.type == kFlyingRocket;
+  });
+  return strike;
 }

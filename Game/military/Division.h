@@ -19,6 +19,7 @@ class Country;
 class DivisionModel;
 class Unit;
 class Combat;
+class PlannedTaskForce;
 
 // What the computer opponent reads of a division: one record, overwritten by the next call.
 struct DivisionEvaluation {
@@ -328,6 +329,9 @@ class AirWing : public Division {
   float GetHardAttack() const { return hardattack; }
   float GetNavalAttack() const { return navalattack; }
   float GetTransportCapability() const { return transportcapability; }
+  // The computer opponent's planned task force that claimed the wing; not owned.
+  PlannedTaskForce* GetPlannedTaskForce() const { return plannedTaskForce; }
+  void SetPlannedTaskForce(PlannedTaskForce* taskForce) { plannedTaskForce = taskForce; }
   int32_t GetPlannerTag() const { return plannerTag; }
   void SetPlannerTag(int32_t tag) { plannerTag = tag; }
 
@@ -344,6 +348,7 @@ class AirWing : public Division {
   float modelRange = 0.0f;  // model plus template, unclamped
   uint8_t nuke = 0;
   int32_t plannerTag = 0;
+  PlannedTaskForce* plannedTaskForce = nullptr;
 
  protected:
   void AddRecord(const DivisionModel& record, float sign) override;

@@ -115,7 +115,7 @@ void NavalUnit::ArriveInProvince(uint32_t provinceId) {
   const Province* there = ::GetProvince(provinceId);
   if (!there || (!there->IsSea() && !there->GetPort())) return;
   for (const ListNode<Unit*>* n = carried.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value && n->value->IsAir()) n->value->base = provinceId;
+    if (!n->deleted && n->value && n->value->IsAir()) n->value->SetBase(provinceId);
   // PENDING(unit counters): the in-port mark of the flag.
   if (there->GetPort() && provinceId != prevprov && !IsMoving()) LandAll(provinceId);
   Unit::ArriveInProvince(provinceId);

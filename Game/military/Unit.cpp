@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "country/AIEventRouter.h"
+#include "country/AIObject.h"
 #include "country/Country.h"
 #include "data/Difficulty.h"
 #include "data/Globals.h"
@@ -521,4 +522,9 @@ NavalUnit::~NavalUnit() {
 AirUnit::~AirUnit() {
   LeaveAgents();
   UnlinkCarried(carried);
+  // Cleared first: the plan's own teardown looks for units naming it.
+  AIObject* pending = aiAssignment;
+  aiAssignment = nullptr;
+  aiAssignmentAux = nullptr;
+  delete pending;
 }

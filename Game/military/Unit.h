@@ -21,6 +21,7 @@ class Division;
 class Province;
 class NavalUnit;
 class AirUnit;
+class AirBase;
 class UnitPathOverlay;
 class UnitSprite;
 class AIObject;
@@ -116,6 +117,8 @@ class Unit : public NamedObject, public RegisteredObject {
   bool IsCommandHQ() const;
   // The last province of the path, or the location while not moving.
   uint32_t GetDestination() const;
+  // The home port or air base; the new base.
+  virtual uint32_t SetBase(uint32_t provinceId) { return base = provinceId; }
   // The home search's test: a distance beats the best found so far only below the best's
   // whole part (12.7 does not beat 12.9, 11.9 does).
   static bool IsCloser(float distance, float best) { return distance < static_cast<float>(static_cast<int32_t>(best)); }
@@ -504,8 +507,45 @@ class AirUnit : public Unit {
   bool LoadUnit(Unit* unit);
   // The army leaves the air unit and arrives in the air unit's province.
   void DropUnit(Unit* unit);
-  // Every wing that can carry troops is within 0.01 of its full organisation.
-  bool AreTransportWingsReady() const;
+  // Every wing that can carry troops is within 0.01 of its full organisation; true
+  // without wings.
+  bool IsTransportReady() const;
+  // The base's stationed list follows the unit: it leaves the old base's and joins the new
+  // one's. The new base.
+  uint32_t SetBase(uint32_t provinceId) override;
+  // The air-base record of the base province; null when it has none.
+  AirBase* GetAirBase() const;
+  // A base that is gone or held by an enemy is swapped for the nearest air base the owner
+  // may enter: 0 when the base still serves, the new base, or 2608 when none is usable.
+  uint32_t RebaseIfBaseLost();
+  // Composition, each false without wings: every wing a fighter (multi-role or interceptor),
+  // a tactical, naval or strategic bomber; any naval or tactical bomber; the first wing a
+  // strategic bomber or a rocket.
+  bool IsAllFighters() const;
+  bool IsAllTacticalBombers() const;
+  bool IsAllNavalBombers() const;
+  bool IsAllStrategicBombers() const;
+  bool HasNavalBomber() const;
+  bool HasTacticalBomber() const;
+  bool IsStrategicStrikeForce() const;
+  // The air planners leave a busy unit alone: one in battle or aboard a carrier.
+  bool IsBusy() const { return IsInCombat() || GetCarrier() != nullptr; }
+
+  // The computer opponent's plans for the unit: the assignment is the plan chosen but not
+  // yet started (owned, deleted with the unit; a store does not delete the one before), the
+  // aux the plan now commanding it (not owned).
+  AIObject* GetAIAssignment() const { return aiAssignment; }
+  void SetAIAssignment(AIObject* plan) { aiAssignment = plan; }
+  AIObject* GetAIAssignmentAux() const { return aiAssignmentAux; }
+  void SetAIAssignmentAux(AIObject* plan) { aiAssignmentAux = plan; }
+  AIObject* GetPendingPlan() const { return aiAssignment; }
+  void SetPendingPlan(AIObject* plan) { aiAssignment = plan; }
+  AIObject* GetCurrentPlan() const { return aiAssignmentAux; }
+  void SetCurrentPlan(AIObject* plan) { aiAssignmentAux = plan; }
 
   UnitStack carried{this};  // the land units aboard; not owned
+
+ private:
+  AIObject* aiAssignment = nullptr;     // owned
+  AIObject* aiAssignmentAux = nullptr;  // not owned
 };

@@ -147,7 +147,7 @@ int Unit::MoveStep(CKQEvent* event) {
   if (!IsMoving()) {
     moveHook = &Unit::MoveHookIdle;
     if (retreat) UpdateFlag();
-    if (mission.type == kMissionRebase && mission.target == target && (IsAir() || IsNaval())) base = target;
+    if (mission.type == kMissionRebase && mission.target == target && (IsAir() || IsNaval())) SetBase(target);
   }
   const Province* p = ::GetProvince(target);
   if (isExiled && owner && owner->CanEnterProvince(p, 0)) {

@@ -206,7 +206,7 @@ int Unit::Load(ScriptReader& reader) {
     finish->Record().builtByFactory = 0;
     PostEventNetLocalAt(finish, finishAt);
   }
-  if (pendingBase != 0) base = pendingBase;
+  if (pendingBase != 0) SetBase(pendingBase);
   PlaceIn(pendingLocation);
   if (!path.IsEmpty()) {
     if (retreating) StartRetreat();

@@ -12,9 +12,11 @@
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
 #include "core/Token.h"
+#include "country/AIObject.h"
 #include "country/Country.h"
 #include "military/Unit.h"
 #include "rules/CostTables.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 namespace {
@@ -164,6 +166,34 @@ void AirBase::UpdateStationedWings() {
 
 void AirBase::AddPlan(AIObject* plan) {
   if (plan && !assignedPlans.Contains(plan)) assignedPlans.AddTail(plan);
+}
+
+double AirBase::GetPlanLoad() const {
+  double wings = 0.0;
+  for (const ListNode<AIObject*>* n = assignedPlans.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) wings += n->value->GetAirWingCount();
+  // A base without a level carries its plans' wings undivided.
+  return baseLevel > 0.0f ? wings / static_cast<double>(baseLevel) : wings;
+}
+
+const uint16_t* AirBase::GetProvincesInRange(float range, int32_t& count) {
+  if (byDistance.empty()) {
+    // Only provinces of the map: an id without a record would measure 0 and come first.
+    std::vector<float> from(kProvinceCount);
+    for (uint32_t id = 1; id < kProvinceCount; ++id)
+      if (GetProvince(id)) {
+        byDistance.push_back(static_cast<uint16_t>(id));
+        from[id] = GetProvinceDistance(province, id);
+      }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [&from](uint16_t a, uint16_t b) { return from[a] < from[b]; });
+    distances.reserve(kProvinceCount);
+    for (uint16_t id : byDistance) distances.push_back(from[id]);
+  }
+  // Map distances count in hundreds of the wings' range, as an air unit's reach does.
+  const float reach = range * 0.01f;
+  count = static_cast<int32_t>(std::upper_bound(distances.begin(), distances.end(), reach) - distances.begin());
+  return byDistance.data();
 }
 
 float GetImprovementMaxLevel(int32_t kind) { return IsBuildingKind(kind) ? kKinds[kind].maxLevel : 100.0f; }

@@ -3,6 +3,7 @@
 // radar, reactor or rocket site, by kind 1..10. A province's empty slots all hold the one
 // shared empty improvement (kind 0, level 0), so a slot is read without a null test.
 #include <cstdint>
+#include <vector>
 
 #include "core/Identity.h"
 #include "core/List.h"
@@ -62,11 +63,22 @@ class AirBase : public ProvinceImprovement {
   void UpdateStationedWings();
   void AddPlan(AIObject* plan);
   void RemovePlan(AIObject* plan) { assignedPlans.Remove(plan); }
+  // The wings of the plans registered here per level of the base.
+  double GetPlanLoad() const;
+  // Every province id, nearest to the base first (ordered once per base, ties by id), and
+  // in count how many of them lie within the range.
+  const uint16_t* GetProvincesInRange(float range, int32_t& count);
 
   List<TypedId> stationedUnits;
   float stationedWings = 0.0f;
   List<AIObject*> assignedPlans;  // not owned
-  // PENDING(air planner): the province table by distance and its range search.
+  // Set by the air marshal while a battle, an approaching enemy or a failing supply source
+  // endangers the base.
+  uint8_t threatened = 0;
+
+ private:
+  std::vector<uint16_t> byDistance;
+  std::vector<float> distances;
 };
 
 // Kind 7: the fleets based here.

@@ -364,6 +364,8 @@ class Province : public UIElement, public IdentifiedObject {
   float garrisonNeed = 0.0f;
   int32_t garrisonDivisions = 0;
   uint32_t garrisonFlags = 0;
+  // The one nuclear strike plan that claimed the province as its target; not owned.
+  AIObject* nukeReservation = nullptr;
   ConstructionList constructions;  // owned; buildings under way
   ResourceBundle resources;
   int32_t neighbour_additions = 0;

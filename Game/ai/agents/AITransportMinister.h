@@ -77,6 +77,8 @@ class AITransportMinister : public CAIPlan {
 
   const std::vector<StagingGroup>& GetStagingGroups() const { return groups; }
   const std::vector<PickupPoint>& GetPickupPoints() const { return pickups; }
+  // The landing provinces held by an enemy army, gathered since the last update.
+  const std::vector<int32_t>& GetContestedLandings() const { return hostileGoals; }
 
  private:
   void RunStagingGroup(StagingGroup& group);

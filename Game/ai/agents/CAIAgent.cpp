@@ -52,12 +52,17 @@ void CAIAgent::ForgetReferences() {
       if (!unit) continue;
       if (unit->GetAIAgent() == this) unit->SetAIAgent(nullptr);
       unit->RemoveWatchingAgent(this);
+      if (AirUnit* air = unit->AsAirUnit()) {
+        if (air->GetAIAssignment() == this) air->SetAIAssignment(nullptr);
+        if (air->GetAIAssignmentAux() == this) air->SetAIAssignmentAux(nullptr);
+      }
     }
   }
   for (uint32_t i = 0; ProvinceArray && i < ProvinceArraySize; ++i) {
     Province& p = ProvinceArray[i];
     if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
     if (p.front == this) p.front = nullptr;
+    if (p.nukeReservation == this) p.nukeReservation = nullptr;
     if (auto* base = dynamic_cast<AirBase*>(p.GetImprovement(kAirBase))) base->RemovePlan(this);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "ai/AICountry.h"
 #include "ai/agents/AITransportMinister.h"
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/ForeignMinister.h"
@@ -99,7 +100,6 @@ void King::Activate() {
       }
   TakeProvinces();
   CAIAgent::Activate();
-  // PENDING(ministers): the air marshal between the researcher and the foreign minister.
   CreateEconomyMinisters();
   if (country)
     for (ListNode<const void*>* n = country->tracked_objects.GetHead(); n; n = n->next)
@@ -117,6 +117,7 @@ void King::CreateEconomyMinisters() {
     return minister;
   };
   researcher = attach(new Researcher(this));
+  airMarshal = attach(new AirMarshal(this));
   foreignMinister = attach(new ForeignMinister(this));
   productionAgent = attach(new ProductionAgent(this));
   trader = attach(new Trader(this));
@@ -128,6 +129,7 @@ void King::RemoveChild(CAIAgent* child) {
   if (child == foreignMinister) foreignMinister = nullptr;
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
+  if (child == airMarshal) airMarshal = nullptr;
   if (child == garrison) garrison = nullptr;
   CAIAgent::RemoveChild(child);
 }
@@ -147,7 +149,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, foreignMinister, productionAgent, trader, garrison};
+  CAIAgent* const economy[] = {researcher, airMarshal, foreignMinister, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
   std::vector<const AIObject*> formerFronts;
   for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
@@ -481,7 +483,7 @@ bool King::ReceiveArmy(LandUnit* army) {
 
 bool King::ReceiveAir(AirUnit* air) {
   if (!air) return false;
-  // PENDING(air marshal): it takes the air units once it exists.
+  // The air marshal takes it over on its next hour.
   AddUnit(air);
   if (IsActive()) ScheduleReview(ResourceRequest::kAirUnits);
   return true;

@@ -10,6 +10,7 @@
 #include "ai/agents/ResourceRequest.h"
 
 class AITransportMinister;
+class AirMarshal;
 class Area;
 class AreaGroup;
 class CKQEvent;
@@ -147,6 +148,8 @@ class King : public CAIAgent {
   Researcher* GetResearcher() const { return researcher; }
   ProductionAgent* GetProductionAgent() const { return productionAgent; }
   Trader* GetTrader() const { return trader; }
+  // The air marshal, made on activation between the researcher and the production agent.
+  AirMarshal* GetAirMarshal() const { return airMarshal; }
   // A research project of the country is completed: the researcher fills the slot.
   void NotifyResearchCompleted() override;
 
@@ -298,6 +301,7 @@ class King : public CAIAgent {
   ForeignMinister* foreignMinister = nullptr;  // a child
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child
+  AirMarshal* airMarshal = nullptr;            // a child
   Garrison* garrison = nullptr;                // a child
   TypedId transportMinisterId;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/ForeignMinister.h"
 #include "ai/agents/King.h"
 #include "ai/agents/ProductionAgent.h"
@@ -19,6 +20,7 @@
 #include "rules/Peace.h"
 #include "rules/TradeRecord.h"
 #include "world/Area.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -223,4 +225,51 @@ int AICountry::OnExecAskJoinAlliance(CKQEvent* event) {
       PostDeclineAllianceJoinRequest(r->alliance, r->requester);
   }
   return Country::OnExecAskJoinAlliance(event);
+}
+
+// ---- The air marshal
+
+::AirMarshal* AICountry::GetAirMarshal() const {
+  ::AirMarshal* marshal = king ? king->GetAirMarshal() : nullptr;
+  return marshal && marshal->IsActive() ? marshal : nullptr;
+}
+
+void AICountry::UpdateAirOob() {
+  if (::AirMarshal* marshal = GetAirMarshal()) marshal->UpdateAirOob();
+}
+
+int AICountry::OnAddDivision(CKQEvent* event) {
+  const int result = Country::OnAddDivision(event);
+  if (IsAuthority() && IsComputerLed()) UpdateAirOob();
+  return result;
+}
+
+float AICountry::GetAirSuperiorityValue(CombatValue& own, CombatValue& enemy, uint32_t province) {
+  const float value = Country::GetAirSuperiorityValue(own, enemy, province);
+  const ::AirMarshal* marshal = GetAirMarshal();
+  if (!marshal) return value;
+  const ::AirMarshal::Bonus bonus = marshal->GetAirSupremacyBonus(province);
+  return value * bonus.factor + bonus.addend;
+}
+
+float AICountry::GetInterdictionValue(CombatValue& own, CombatValue& enemy, uint32_t province) {
+  const float value = Country::GetInterdictionValue(own, enemy, province);
+  const ::AirMarshal* marshal = GetAirMarshal();
+  if (!marshal) return value;
+  return marshal->IsPriorityProvince(province) ? value * 2.0f : value * 0.5f;
+}
+
+float AICountry::GetLogisticalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) {
+  const float value = Country::GetLogisticalStrikeValue(own, enemy, province);
+  const ::AirMarshal* marshal = GetAirMarshal();
+  return marshal && marshal->IsPriorityProvince(province) ? value * 10.0f : value;
+}
+
+float AICountry::GetNavalStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province) {
+  const float value = Country::GetNavalStrikeValue(own, enemy, province);
+  const ::AirMarshal* marshal = GetAirMarshal();
+  const Province* p = GetProvince(province);
+  if (!marshal || !p || !p->IsSea()) return value;
+  const ::AirMarshal::Bonus bonus = marshal->GetNavalStrikeBonus(province);
+  return value * bonus.factor + bonus.addend;
 }

@@ -658,7 +658,7 @@ bool UnitInfoPanel::HandleUnitElements(Unit& shown, CKQEvent* event, int& r) {
     bool enabled = mine;
     if (shown.location != shown.base) {
       const Province* below = shown.GetProvince();
-      if ((below && below->IsSea()) || !group->AreTransportWingsReady()) enabled = false;
+      if ((below && below->IsSea()) || !group->IsTransportReady()) enabled = false;
     }
     EnableIf(*paraDropButton, enabled);
     if (offer(*paraDropButton)) {

@@ -1,0 +1,325 @@
+#include "ai/agents/AirMarshal.h"
+
+#include <vector>
+
+#include "ai/agents/AITransportMinister.h"
+#include "ai/agents/King.h"
+#include "ai/plans/AirPlan.h"
+#include "ai/plans/Front.h"
+#include "ai/plans/FrontProvince.h"
+#include "core/Log.h"
+#include "country/Country.h"
+#include "events/SessionState.h"
+#include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
+#include "world/Province.h"
+
+int32_t AirMarshal::reservedNukeCount = 0;
+
+namespace {
+
+int32_t g_liveMarshals = 0;
+
+// Days since year 0, hours left out.
+int DayNumber(const GameDate& date) { return date.day + 30 * (date.month + 12 * date.year); }
+
+AirPlan* PlanOf(AIObject* object) { return dynamic_cast<AirPlan*>(object); }
+
+bool HasDivisions(const Unit& unit) { return !unit.divisions.IsEmpty(); }
+
+}  // namespace
+
+AirMarshal::AirMarshal(CAIAgent* king) : CAIMinister(king) {
+  ResetBonusTables();
+  ++g_liveMarshals;
+}
+
+AirMarshal::~AirMarshal() {
+  for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) delete n->value;
+  for (ListNode<ProvinceBonus*>* n = airSupremacyBonuses.GetHead(); n; n = n->next) delete n->value;
+  for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
+  // The count is program-wide: the game that made it is over once no marshal is left.
+  if (--g_liveMarshals == 0) reservedNukeCount = 0;
+}
+
+void AirMarshal::ResetBonusTables() {
+  for (int32_t i = 0; i < kProvinces; ++i) navalStrikeBonus[i] = airSupremacyBonus[i] = Bonus{};
+}
+
+// ---- Life cycle
+
+void AirMarshal::Activate() {
+  optimiser = std::make_unique<AirOobOptimiser>(country);
+  optimiser->Compute(country);
+  CAIAgent::Activate();
+  ScheduleTickHours(1, 0);
+}
+
+void AirMarshal::Deactivate() {
+  optimiser.reset();
+  for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) {
+    if (!n->value) continue;
+    if (n->value->plan) SendRequestPlanHome(n->value->plan);
+    delete n->value;
+  }
+  airborneRequests.RemoveAll();
+  for (ListNode<ProvinceBonus*>* n = airSupremacyBonuses.GetHead(); n; n = n->next) delete n->value;
+  airSupremacyBonuses.RemoveAll();
+  for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
+  navalStrikeBonuses.RemoveAll();
+  std::vector<CAIAgent*> plans;
+  for (ListNode<CAIAgent*>* n = children.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value) plans.push_back(n->value);
+  for (CAIAgent* plan : plans) RemoveChild(plan);
+  CAIAgent::Deactivate();
+  for (CAIAgent* plan : plans) {
+    if (plan->IsActive()) plan->Cancel();
+    delete plan;
+  }
+}
+
+bool AirMarshal::ReceiveAir(AirUnit* air) {
+  if (!air) return false;
+  AddUnit(air);
+  return true;
+}
+
+// ---- The tick
+
+void AirMarshal::NotifyTick(int) {
+  TraceTick("airmarshal");
+  if (!country) return;
+  // Under a player's military control the marshal gives no orders but keeps its hour, so it
+  // takes up the air force again once control comes back.
+  if (country->IsUnderPlayerMilitaryControl()) {
+    ScheduleTickHours(1, 0);
+    return;
+  }
+  UpdateAirOob();
+  if (firstTick) {
+    ScheduleTickHours(1, 0);
+    firstTick = 0;
+    return;
+  }
+  AssessAirBases();
+  TakeOverKingsAirUnits();
+  airUnits.Lock();
+  UpdateProvinceTables();
+  Deploy();
+  airUnits.Unlock();
+  Replan();
+  AILog("AirMarshal::NotifyTick for %s used %d ticks.", country->GetName(), 0);
+  ScheduleTickHours(1, 0);
+}
+
+void AirMarshal::TakeOverKingsAirUnits() {
+  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
+    AirUnit* air = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
+    if (!air) continue;
+    const auto* agent = dynamic_cast<const CAIAgent*>(air->GetAIAgent());
+    if (agent && agent->IsKing()) ReceiveAir(air);
+  }
+}
+
+void AirMarshal::StartPlan(AirPlan* plan, AirUnit* unit) {
+  plan->LogValue();
+  plan->SetParent(this);
+  plan->Activate();
+  AddChild(plan);
+  plan->ReceiveAir(unit);
+  unit->SetPendingPlan(nullptr);
+  unit->SetCurrentPlan(plan);
+}
+
+void AirMarshal::Deploy() {
+  for (ListNode<AirUnit*>* n = airUnits.GetHead(); n; n = n->next) {
+    AirUnit* unit = n->deleted ? nullptr : n->value;
+    if (!unit || !HasDivisions(*unit) || unit->IsBusy()) continue;
+    AirTaskForce taskForce(unit);
+    const int id = static_cast<int>(unit->GetTypedId()->id);
+    AirPlan* plan = PlanOf(unit->GetPendingPlan());
+    if (plan) {
+      AILog("AirMarshal sets a precalculated optimal plan for (%d:%s):", id, unit->GetName());
+    } else {
+      plan = FindBestPlan(taskForce);
+      if (!plan) {
+        AILog("AirMarshal UNABLE TO DEPLOY (%d:%s):", id, unit->GetName());
+        continue;
+      }
+      AILog("AirMarshal sets a new optimal plan for (%d:%s):", id, unit->GetName());
+    }
+    StartPlan(plan, unit);
+  }
+}
+
+int32_t AirMarshal::GetReplanInterval(const AirUnit& unit) {
+  int32_t interval = kDefaultInterval;
+  if (AirPlan* plan = PlanOf(unit.GetCurrentPlan())) {
+    if (plan->GetPlanType() == kIdlePlanType) interval = kIdleInterval;
+    if (plan->Evaluate() < 10.0f) interval = kWeakInterval;
+  }
+  return interval;
+}
+
+bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval) {
+  if (interval <= 0) return true;
+  const uint32_t hours = static_cast<uint32_t>(date.ToHours()) + unitId;
+  return hours % static_cast<uint32_t>(interval) == 0;
+}
+
+void AirMarshal::Replan() {
+  const GameDate now = GetGameDate();
+  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
+    AirUnit* unit = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
+    if (!unit || !HasDivisions(*unit)) continue;
+    const uint32_t unitId = unit->GetTypedId()->id;
+    bool due = IsReplanDue(now, unitId, GetReplanInterval(*unit));
+    bool evacuating = false;
+    if (AirBase* base = unit->GetAirBase(); base && base->threatened) {
+      due = evacuating = true;
+      const Province* p = GetProvince(base->province);
+      AILog("Evacuating airunit (%d:%s) from (%d:%s):", static_cast<int>(unitId), unit->GetName(),
+            static_cast<int>(base->province), p ? p->GetName() : "");
+    }
+    if (!due || unit->IsBusy()) continue;
+    UpdateProvinceTables();
+    AirTaskForce taskForce(unit);
+    AirPlan* current = PlanOf(unit->GetCurrentPlan());
+    if (evacuating && current && current->GetPlanType() == kIdlePlanType && current->GetAirBase() &&
+        !current->GetAirBase()->threatened)
+      continue;
+    AirPlan* best = FindBestPlan(taskForce);
+    if (!best) {
+      AILog("AirMarshal UNABLE TO DEPLOY (%d:%s):", static_cast<int>(unitId), unit->GetName());
+      continue;
+    }
+    const float bestValue = best->Evaluate();
+    const float currentValue = current ? current->Evaluate() : 0.0f;
+    if (currentValue + 1.0f < bestValue) {
+      AIObject* old = unit->GetPendingPlan();
+      unit->SetPendingPlan(best);
+      delete old;
+      AILog("AirMarshal sets a new optimal plan for (%d:%s):", static_cast<int>(unitId), unit->GetName());
+      best->LogValue();
+    } else {
+      delete best;
+    }
+  }
+}
+
+// ---- The optimiser
+
+void AirMarshal::UpdateAirOob() {
+  if (!country) return;
+  if (!optimiser) optimiser = std::make_unique<AirOobOptimiser>(country);
+  optimiser->Refresh(country);
+}
+
+const AirTaskForceType* AirMarshal::FindTypeForUnit(const Unit* unit) const {
+  return optimiser ? optimiser->FindTypeForUnit(unit) : nullptr;
+}
+
+// ---- Province tables
+
+uint32_t AirMarshal::IsPriorityProvince(uint32_t provinceId) const {
+  return provinceId < static_cast<uint32_t>(kProvinces) ? priorityProvinces[provinceId] : 0;
+}
+
+AirMarshal::Bonus AirMarshal::GetAirSupremacyBonus(uint32_t provinceId) const {
+  return provinceId < static_cast<uint32_t>(kProvinces) ? airSupremacyBonus[provinceId] : Bonus{};
+}
+
+AirMarshal::Bonus AirMarshal::GetNavalStrikeBonus(uint32_t provinceId) const {
+  return provinceId < static_cast<uint32_t>(kProvinces) ? navalStrikeBonus[provinceId] : Bonus{};
+}
+
+void AirMarshal::AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from,
+                          const GameDate& until, float factor, float addend) {
+  list.AddTail(new ProvinceBonus{provinceId, from, until, factor, addend});
+  if (static_cast<int32_t>(list.GetCount()) > kMaxBonuses)
+    if (ListNode<ProvinceBonus*>* oldest = list.GetHead()) {
+      delete oldest->value;
+      list.RemoveNode(oldest);
+    }
+}
+
+void AirMarshal::AddAirSupremacyBonus(uint32_t provinceId, const GameDate& from, const GameDate& until,
+                                      float factor, float addend) {
+  AddBonus(airSupremacyBonuses, provinceId, from, until, factor, addend);
+}
+
+void AirMarshal::AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, const GameDate& until, float factor,
+                                     float addend) {
+  AddBonus(navalStrikeBonuses, provinceId, from, until, factor, addend);
+}
+
+void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
+  const int today = DayNumber(GetGameDate());
+  list.Lock();
+  for (ListNode<ProvinceBonus*>* n = list.GetHead(); n; n = n->next) {
+    ProvinceBonus* record = n->deleted ? nullptr : n->value;
+    if (!record) continue;
+    if (DayNumber(record->until) < today) {
+      delete record;
+      n->value = nullptr;
+      list.RemoveNode(n);
+    } else if (today >= DayNumber(record->from) && record->province < static_cast<uint32_t>(kProvinces)) {
+      table[record->province].factor *= record->factor;
+      table[record->province].addend += record->addend;
+    }
+  }
+  list.Unlock();
+}
+
+void AirMarshal::UpdateProvinceTables() {
+  for (uint32_t& entry : priorityProvinces) entry = 0;
+  const auto mark = [this](int64_t id) {
+    if (id >= 0 && id < kProvinces) priorityProvinces[id] = 1;
+  };
+  if (auto* king = dynamic_cast<King*>(GetOwner())) {
+    for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
+      if (n->deleted || !n->value) continue;
+      for (ListNode<FrontProvince*>* t = n->value->GetEnemyProvinces().GetHead(); t; t = t->next)
+        if (!t->deleted && t->value) mark(t->value->GetProvinceId());
+    }
+    if (const AITransportMinister* minister = king->GetTransportMinister())
+      for (int32_t id : minister->GetContestedLandings()) mark(id);
+  }
+  ResetBonusTables();
+  ApplyBonuses(navalStrikeBonuses, navalStrikeBonus);
+  ApplyBonuses(airSupremacyBonuses, airSupremacyBonus);
+}
+
+// ---- Airborne requests
+
+void AirMarshal::AddAirborneRequest(uint32_t provinceId, const GameDate& wished) {
+  CancelAirborneRequest(provinceId);
+  airborneRequests.AddTail(new AirborneRequest(provinceId, wished));
+}
+
+void AirMarshal::CancelAirborneRequest(uint32_t provinceId) {
+  ListNode<AirborneRequest*>* last = nullptr;
+  for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->province == provinceId) last = n;
+  if (!last) return;
+  AirborneRequest* request = last->value;
+  if (request->plan) SendRequestPlanHome(request->plan);
+  airborneRequests.RemoveNode(last);
+  delete request;
+}
+
+AirborneRequest* AirMarshal::FindUnservedRequest() const {
+  for (const ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && !n->value->plan) return n->value;
+  return nullptr;
+}
+
+AirborneRequest* AirMarshal::FindRequest(uint32_t provinceId) const {
+  for (const ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->province == provinceId) return n->value;
+  return nullptr;
+}
+
+void AirMarshal::SendRequestPlanHome(AirPlan* plan) {
+  if (plan) plan->ReturnToBase();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The minister who commands a computer-run country's air force. Every game hour it takes
+// over the air units the King still holds, marks the threatened air bases, gives each unit
+// it holds itself the best air plan and re-plans the units that serve one, staggered per
+// unit and at once when their base is threatened. It keeps the country's air
+// order-of-battle optimiser and per-province tables the other planners fill and read.
+#include <cstdint>
+#include <memory>
+
+#include "ai/agents/AirOobOptimiser.h"
+#include "ai/agents/CAIMinister.h"
+#include "core/GameDate.h"
+#include "core/List.h"
+
+class AirBase;
+class AirPlan;
+class AirUnit;
+class Unit;
+
+// A drop of paratroopers the transport minister or an airborne plan asked for.
+struct AirborneRequest {
+  AirborneRequest(uint32_t provinceId, const GameDate& wished) : province(provinceId), wishedDate(wished) {}
+  uint32_t province = 0;
+  GameDate wishedDate;     // no drop before it
+  GameDate scheduledDate;  // set by the serving plan
+  AirPlan* plan = nullptr; // the serving plan; null while unserved
+};
+
+// A factor and an addend for one province's target value, active from one day to another.
+struct ProvinceBonus {
+  uint32_t province = 0;
+  GameDate from;
+  GameDate until;
+  float factor = 1.0f;
+  float addend = 0.0f;
+};
+
+class AirMarshal : public CAIMinister {
+ public:
+  static constexpr int32_t kProvinces = 2608;
+  // A bonus list keeps the newest this many.
+  static constexpr int32_t kMaxBonuses = 20;
+  // Re-planning intervals in hours: an idle plan worth 10 or more, any plan worth less than
+  // 10, everything else.
+  static constexpr int32_t kIdleInterval = 8;
+  static constexpr int32_t kWeakInterval = 24;
+  static constexpr int32_t kDefaultInterval = 168;
+  static constexpr int kIdlePlanType = 68;
+
+  struct Bonus {
+    float factor = 1.0f;
+    float addend = 0.0f;
+  };
+
+  explicit AirMarshal(CAIAgent* king);
+  ~AirMarshal() override;
+
+  const char* GetName() const override { return "AirMarshal"; }
+  // Computes the optimiser, then the first tick one game hour on: it only refreshes the
+  // optimiser, so deployment starts two hours after activation.
+  void Activate() override;
+  // Sends the units of served airborne requests home, drops requests, bonuses and the
+  // optimiser; the child plans end with it and are deleted here, so none is left behind.
+  void Deactivate() override;
+  // The hourly work. Under a player's military control it ends at once and the chain stops
+  // until the marshal is activated again.
+  void NotifyTick(int param) override;
+  // A plan of its own that ended is let go (and ends with its kill); its unit came back
+  // before.
+  void OnChildFinished(CAIAgent* child) override { ReleaseChild(child); }
+  void OnChildCanceled(CAIAgent* child) override { ReleaseChild(child); }
+  bool HasAirWork() const override { return true; }
+  List<AirUnit*>* GetAirUnits() override { return &airUnits; }
+  // The marshal adopts the unit from its previous agent; true.
+  bool ReceiveAir(AirUnit* air) override;
+  void ReleaseAir(AirUnit* air) override { airUnits.Remove(air); }
+
+  // The optimiser, made for the country when there is none, brought up to date.
+  void UpdateAirOob();
+  AirOobOptimiser* GetOptimiser() const { return optimiser.get(); }
+  const AirTaskForceType* FindTypeForUnit(const Unit* unit) const;
+
+  // The province is a front's target or a contested landing province of the transport
+  // minister: 1, else 0 (and 0 outside the map).
+  uint32_t IsPriorityProvince(uint32_t provinceId) const;
+  // A new record at the tail; the oldest goes beyond kMaxBonuses.
+  void AddAirSupremacyBonus(uint32_t provinceId, const GameDate& from, const GameDate& until, float factor,
+                            float addend);
+  void AddNavalStrikeBonus(uint32_t provinceId, const GameDate& from, const GameDate& until, float factor,
+                           float addend);
+  // The province's entry; (1, 0) outside the map.
+  Bonus GetAirSupremacyBonus(uint32_t provinceId) const;
+  Bonus GetNavalStrikeBonus(uint32_t provinceId) const;
+  const List<ProvinceBonus*>& GetAirSupremacyBonuses() const { return airSupremacyBonuses; }
+  const List<ProvinceBonus*>& GetNavalStrikeBonuses() const { return navalStrikeBonuses; }
+
+  // Replaces any request for the province with a new unserved one at the tail.
+  void AddAirborneRequest(uint32_t provinceId, const GameDate& wished);
+  // The last request for the province goes; its serving plan's unit is sent home first.
+  void CancelAirborneRequest(uint32_t provinceId);
+  AirborneRequest* FindUnservedRequest() const;
+  AirborneRequest* FindRequest(uint32_t provinceId) const;
+  const List<AirborneRequest*>& GetAirborneRequests() const { return airborneRequests; }
+  // The plan's first unit rebases to the plan's base; the plan gives up its request.
+  static void SendRequestPlanHome(AirPlan* plan);
+
+  // The priority flags from the fronts and the transport minister, and both bonus tables
+  // from their active records; expired records go.
+  void UpdateProvinceTables();
+
+  // The air bases of the country: threatened by a land battle the attacker dominates, by an
+  // enemy about to enter by land or from the sea, or by a failing supply source.
+  void AssessAirBases();
+  // The best plan for the task force, not started and owned by the caller; null when no
+  // plan is worth more than 0. A mission wins only when strictly better than the base plan.
+  AirPlan* FindBestPlan(AirTaskForce& taskForce);
+  // The best mission plan with its base and target set and its target reserved, or null.
+  AirPlan* CreateMissionPlan(AirTaskForce& taskForce);
+  // The best idle, reorganising or airborne assault plan with its base set, or null.
+  AirPlan* CreateBasePlan(AirTaskForce& taskForce);
+
+  // The re-planning interval of a unit in hours, from its current plan.
+  static int32_t GetReplanInterval(const AirUnit& unit);
+  // The unit's turn to be re-planned at the date: hours since year 0 plus its id, modulo
+  // the interval.
+  static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
+  bool IsFirstTick() const { return firstTick != 0; }
+
+  // Nuclear strike plans chosen that have neither loaded their bomb nor ended, over every
+  // computer-run country. Back to 0 when the last marshal is gone, so a new game starts at 0.
+  static int32_t reservedNukeCount;
+
+ private:
+  void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
+                float factor, float addend);
+  void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
+  void ResetBonusTables();
+  void TakeOverKingsAirUnits();
+  void Deploy();
+  void Replan();
+  // Starts the plan as the marshal's child with the unit handed to it.
+  void StartPlan(AirPlan* plan, AirUnit* unit);
+
+  Bonus navalStrikeBonus[kProvinces];
+  Bonus airSupremacyBonus[kProvinces];
+  List<AirUnit*> airUnits;  // not owned
+  std::unique_ptr<AirOobOptimiser> optimiser;
+  uint8_t firstTick = 1;
+  uint32_t priorityProvinces[kProvinces] = {};
+  List<AirborneRequest*> airborneRequests;   // owned
+  List<ProvinceBonus*> navalStrikeBonuses;   // owned
+  List<ProvinceBonus*> airSupremacyBonuses;  // owned
+};

@@ -1,0 +1,250 @@
+// The air marshal's choice of plans and its view of threatened bases.
+#include "ai/agents/AirMarshal.h"
+
+#include <vector>
+
+#include "ai/agents/AirOobOptimiser.h"
+#include "ai/plans/AirMissionPlan.h"
+#include "ai/plans/AirPlan.h"
+#include "ai/plans/AirPlanRules.h"
+#include "country/AIPreferences.h"
+#include "country/AirTaskForceType.h"
+#include "country/Country.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "rules/Combat.h"
+#include "rules/CountryGroup.h"
+#include "rules/ProvinceImprovement.h"
+#include "world/Area.h"
+#include "world/Province.h"
+
+namespace {
+
+// The countries whose bases and targets a task force may use: the alliance's members (or the
+// country alone), less those the country keeps its forces out of.
+std::vector<Country*> GetCandidateCountries(Country* country) {
+  std::vector<Country*> result;
+  if (!country) return result;
+  const AIPreferences* prefs = country->ai_preferences;
+  auto excluded = [&](uint32_t index) {
+    if (!prefs) return false;
+    for (uint32_t e : prefs->no_exp_forces_to)
+      if (e == index) return true;
+    return false;
+  };
+  if (country->alliance && country->alliance->IsActive()) {
+    for (const ListNode<uint32_t>* n = country->alliance->GetMembers().GetHead(); n; n = n->next) {
+      if (n->deleted || n->value >= kCountryCount || excluded(n->value)) continue;
+      if (Country* member = CountryTable[n->value]) result.push_back(member);
+    }
+  } else {
+    result.push_back(country);
+  }
+  return result;
+}
+
+// The bases of a country that are not threatened, in the order of its base list.
+std::vector<AirBase*> GetUsableBases(Country* member) {
+  std::vector<AirBase*> bases;
+  for (const ListNode<uint32_t>* n = member->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+    const Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    ProvinceImprovement* improvement = p ? p->GetAirBase() : nullptr;
+    if (!improvement || !improvement->IsAirBase()) continue;
+    auto* base = static_cast<AirBase*>(improvement);
+    if (!base->threatened) bases.push_back(base);
+  }
+  return bases;
+}
+
+void DeletePlans(List<AirPlan*>& plans, const AirPlan* keep) {
+  for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next)
+    if (n->value != keep) delete n->value;
+  plans.RemoveAll();
+}
+
+// Bombs in stock beyond those already promised to chosen strikes, the capability, and a wing
+// of the unit that may carry one.
+bool MayPlanNuclearStrike(const Country* country, AirTaskForce& taskForce) {
+  const Unit* unit = taskForce.GetUnit();
+  if (!country || !unit || country->nuclearWeapons <= 0 || country->abomb_production == 0) return false;
+  if (country->nuclearWeapons <= AirNukeStrikePlan::GetReservedNukeCount()) return false;
+  for (const ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next)
+    if (country->MayUseUnitKind(n->value)) return true;
+  return false;
+}
+
+}  // namespace
+
+AirPlan* AirMarshal::FindBestPlan(AirTaskForce& taskForce) {
+  const AirUnit* unit = taskForce.GetUnit();
+  AirPlan* mission = unit && !unit->divisions.IsEmpty() ? CreateMissionPlan(taskForce) : nullptr;
+  AirPlan* base = CreateBasePlan(taskForce);
+  if (!mission) return base;
+  if (!base) return mission;
+  // A tie goes to the base plan.
+  if (mission->Evaluate() > base->Evaluate()) {
+    delete base;
+    return mission;
+  }
+  delete mission;
+  return base;
+}
+
+AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
+  CAIAgent* owner = GetOwner();
+  List<AirPlan*> plans;
+  plans.AddTail(new AirSupremacyPlan(owner));
+  plans.AddTail(new AirGroundAttackPlan(owner));
+  plans.AddTail(new AirInterdictionPlan(owner));
+  plans.AddTail(new AirLogisticalStrikePlan(owner));
+  plans.AddTail(new AirRunwayCrateringPlan(owner));
+  plans.AddTail(new AirStrategicStrikePlan(owner));
+  plans.AddTail(new AirInstallationStrikePlan(owner));
+  plans.AddTail(new AirNavalStrikePlan(owner));
+  plans.AddTail(new AirPortStrikePlan(owner));
+  plans.AddTail(new AirBombConvoysPlan(owner));
+  plans.AddTail(new AirSupplyPlan(owner));
+  if (const AirTaskForceType* type = taskForce.GetType()) type->AllowsPlan(plans);
+  if (MayPlanNuclearStrike(country, taskForce)) plans.AddTail(new AirNukeStrikePlan(owner));
+
+  AirMissionPlan* best = nullptr;
+  AirBase* bestBase = nullptr;
+  Province* bestTarget = nullptr;
+  float bestValue = 0.0f;
+  const float range = taskForce.GetRange();
+  for (Country* member : GetCandidateCountries(country)) {
+    for (AirBase* base : GetUsableBases(member)) {
+      int32_t count = 0;
+      const uint16_t* inRange = base->GetProvincesInRange(range, count);
+      // Targets are sampled, nearest first, a step of 1 to 10 apart.
+      for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
+        Province* target = GetProvince(inRange[i]);
+        if (!target) continue;
+        for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next) {
+          auto* plan = static_cast<AirMissionPlan*>(n->value);
+          plan->SetTarget(taskForce, base, target);
+          const float value = plan->Evaluate();
+          if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
+            best = plan;
+            bestBase = base;
+            bestTarget = target;
+            bestValue = value;
+          }
+        }
+      }
+    }
+  }
+  if (best) best->SetTarget(taskForce, bestBase, bestTarget);
+  DeletePlans(plans, best);
+  if (best && bestTarget) best->ReserveTarget(bestTarget->GetId());
+  return best;
+}
+
+
+AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce) {
+  CAIAgent* owner = GetOwner();
+  List<AirPlan*> plans;
+  plans.AddTail(new AirIdlePlan(owner));
+  plans.AddTail(new AirReorganizePlan(owner));
+  // PENDING(airborne assault): its prototype joins here.
+  if (const AirTaskForceType* type = taskForce.GetType()) type->AllowsPlan(plans);
+
+  AirPlan* best = nullptr;
+  AirBase* bestBase = nullptr;
+  float bestValue = 0.0f;
+  for (Country* member : GetCandidateCountries(country)) {
+    for (AirBase* base : GetUsableBases(member)) {
+      for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next) {
+        n->value->SetTaskForce(taskForce, base);
+        const float value = n->value->Evaluate();
+        if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
+          best = n->value;
+          bestBase = base;
+          bestValue = value;
+        }
+      }
+    }
+  }
+  if (best) best->SetTaskForce(taskForce, bestBase);
+  DeletePlans(plans, best);
+  return best;
+}
+
+namespace {
+
+bool IsLandBattleLost(const Province& p) {
+  if (!p.combats) return false;
+  for (const ListNode<Combat*>* n = p.combats->GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->kind == kLandCombat && n->value->GetAttackerShare() > 0.8f) return true;
+  return false;
+}
+
+bool HoldsLandUnit(Province& p) {
+  UnitStack* units = p.GetUnits();
+  if (!units) return false;
+  for (const ListNode<Unit*>* n = units->GetHead(); n; n = n->next)
+    if (!n->deleted && n->value && n->value->IsLand()) return true;
+  return false;
+}
+
+// An enemy unit whose next step enters the province.
+bool IsEnemyStepInto(const Unit& unit, const Country* country, uint32_t province) {
+  return unit.IsMoving() && unit.GetNextPathProvince() == province && unit.owner &&
+         unit.owner->IsAtWarWith(country->GetIndex());
+}
+
+bool IsInvadedFrom(Province& neighbour, const Country* country, uint32_t province) {
+  UnitStack* units = neighbour.GetUnits();
+  if (!units) return false;
+  for (const ListNode<Unit*>* n = units->GetHead(); n; n = n->next) {
+    const Unit* unit = n->deleted ? nullptr : n->value;
+    if (!unit) continue;
+    if (!neighbour.IsSea()) {
+      if (unit->IsLand() && IsEnemyStepInto(*unit, country, province)) return true;
+      continue;
+    }
+    const NavalUnit* fleet = const_cast<Unit*>(unit)->AsNavalUnit();
+    if (!fleet || fleet->IsMoving() || fleet->carried.IsEmpty() || !fleet->owner ||
+        !fleet->owner->IsAtWarWith(country->GetIndex()))
+      continue;
+    for (const ListNode<Unit*>* c = fleet->carried.GetHead(); c; c = c->next)
+      if (!c->deleted && c->value && c->value->IsMoving() && c->value->GetNextPathProvince() == province) return true;
+  }
+  return false;
+}
+
+bool IsSupplyFailing(const Province& p, const Country* country) {
+  const int32_t source = p.FindSupplySource(country);
+  if (source < 1) return true;
+  const Province* s = GetProvince(static_cast<uint32_t>(source));
+  if (!s) return true;
+  const CountryArea* capitalArea = s->controller ? s->controller->GetCapitalArea() : nullptr;
+  if (capitalArea && s->area_object == capitalArea) return false;
+  return s->supplypool < 10.0f || s->oilpool < 10.0f;
+}
+
+bool IsThreatened(Province& p, const Country* country) {
+  if (IsLandBattleLost(p)) return true;
+  if (!HoldsLandUnit(p)) {
+    for (const ListNode<uint32_t>* n = p.adjacent.GetHead(); n; n = n->next) {
+      Province* neighbour = n->deleted ? nullptr : GetProvince(n->value);
+      if (!neighbour) continue;
+      if (neighbour->IsSea() && neighbour->area <= 441) continue;
+      if (IsInvadedFrom(*neighbour, country, p.GetId())) return true;
+    }
+  }
+  return IsSupplyFailing(p, country);
+}
+
+}  // namespace
+
+void AirMarshal::AssessAirBases() {
+  if (!country) return;
+  for (const ListNode<uint32_t>* n = country->GetAirBaseProvinces().GetHead(); n; n = n->next) {
+    Province* p = n->deleted ? nullptr : GetProvince(n->value);
+    ProvinceImprovement* improvement = p ? p->GetAirBase() : nullptr;
+    if (!improvement || !improvement->IsAirBase()) continue;
+    static_cast<AirBase*>(improvement)->threatened = IsThreatened(*p, country) ? 1 : 0;
+  }
+}

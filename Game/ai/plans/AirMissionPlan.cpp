@@ -1,0 +1,138 @@
+#include "ai/plans/AirMissionPlan.h"
+
+#include "ai/plans/AirPlanRules.h"
+#include "core/Log.h"
+#include "country/AirMarshalPrefs.h"
+#include "data/Globals.h"
+#include "events/SessionState.h"
+#include "military/CombatValue.h"
+#include "military/Division.h"
+#include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
+#include "rules/RequestHelpers.h"
+
+int32_t AirNukeStrikePlan::reservedNukeCount = 0;
+
+namespace {
+
+// The first wing that carries a bomb; null when none does.
+Division* FindNukeCarrier(const Unit& unit) {
+  for (const ListNode<Division*>* n = unit.divisions.GetHead(); n; n = n->next)
+    if (n->value && n->value->CarriesNuke()) return n->value;
+  return nullptr;
+}
+
+}  // namespace
+
+void AirMissionPlan::Activate() {
+  state = 0;
+  AirPlan::Activate();
+}
+
+void AirMissionPlan::SetTarget(const AirTaskForce& record, AirBase* base, Province* province) {
+  SetTaskForce(record, base);
+  target = province;
+}
+
+float AirMissionPlan::Evaluate() {
+  if (!target) return 0.0f;
+  const bool supremacy = GetPlanType() == 71;
+  // Ten samples smooth the random sampling where the sky's balance decides the worth.
+  const int32_t samples = supremacy ? 10 : 1;
+  AirUnit* unit = taskForce.GetUnit();
+  const ProvinceCombatStats* stats = TheGlobals ? TheGlobals->GetProvinceCombatStats() : nullptr;
+  float sum = 0.0f;
+  for (int32_t i = 0; i < samples; ++i) {
+    CombatValuePair pair = stats ? stats->Sample(static_cast<int>(target->GetId()), country)
+                                 : CombatValuePair(country);
+    if (supremacy) {
+      if (unit) pair.AddByRelation(unit->GetCombatStats());
+      sum += ValueTarget(pair.friendly, pair.enemy, target);
+    } else {
+      CombatValue own = unit ? unit->GetCombatStats() : CombatValue();
+      sum += ValueTarget(own, pair.enemy, target);
+    }
+  }
+  return AirPlanRules::GetMissionValue(sum, samples, GetPlanLoad(), GetProximity());
+}
+
+void AirMissionPlan::LogValue() {
+  const Province* base = GetBaseProvince();
+  AILog("Plan: %s\tAirbase: %s\tTarget: %s\tValue: %0.2f", GetName(), base ? base->GetName() : "",
+        target ? target->GetName() : "", static_cast<double>(Evaluate()));
+}
+
+void AirMissionPlan::IssueMissionOrder(AirUnit* unit, uint32_t mission, uint32_t provinceId) const {
+  if (!unit || !country) return;
+  const GameDate today = GetGameDate();
+  GameDate end = today;
+  end.AddYears(10);
+  const float share = country->AirMarshal().min_mission_strength_org * 0.01f;
+  unit->mission.IssueOrder(unit, mission, provinceId, share, 1, 0, today, end, 1);
+}
+
+void AirMissionPlan::NotifyTick(int param) {
+  (void)param;
+  AirUnit* unit = BeginTick();
+  if (!unit) return;
+  switch (state) {
+    case 0:
+    case 1:
+      // The unit's base decides, wherever the unit stands.
+      if (ReachBase(state, false)) state = 2;
+      break;
+    case 2:
+      if (!IsNuclear())
+        if (Division* carrier = FindNukeCarrier(*unit)) PostUnloadNuke(carrier);
+      IssueMission(unit, target ? target->GetId() : 0);
+      state = 3;
+      break;
+    case 3:
+      if (IsNuclear() && !FindNukeCarrier(*unit)) Cancel();
+      break;
+    default:
+      break;
+  }
+  if (!IsCanceled()) ScheduleTickHours(1, 0);
+}
+
+// ---- Nuclear strike
+
+AirNukeStrikePlan::~AirNukeStrikePlan() {
+  if (reservedProvince != 0)
+    if (Province* p = ::GetProvince(reservedProvince); p && p->nukeReservation == this) p->nukeReservation = nullptr;
+  if (reservationCounted == 1) --reservedNukeCount;
+}
+
+void AirNukeStrikePlan::ReserveTarget(uint32_t provinceId) {
+  ++reservedNukeCount;
+  reservationCounted = 1;
+  if (Province* p = ::GetProvince(provinceId); p && !p->nukeReservation) {
+    reservedProvince = provinceId;
+    p->nukeReservation = this;
+  }
+}
+
+float AirNukeStrikePlan::ValueTarget(CombatValue& own, CombatValue& enemy, Province* province) {
+  if (!province || !country) return 0.0f;
+  if (province->nukeReservation && province->nukeReservation != this) return 0.0f;
+  return country->GetNuclearStrikeValue(own, enemy, province->GetId());
+}
+
+void AirNukeStrikePlan::IssueMission(AirUnit* unit, uint32_t provinceId) {
+  if (!unit || !country) return;
+  if (const Province* p = ::GetProvince(provinceId); p && p->nukeReservation != this) {
+    Cancel();
+    return;
+  }
+  for (ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next) {
+    if (!n->value || !country->MayUseUnitKind(n->value)) continue;
+    PostLoadNuke(n->value);
+    if (reservationCounted == 1) {
+      --reservedNukeCount;
+      reservationCounted = 0;
+    }
+    break;
+  }
+  IssueMissionOrder(unit, MISSION_NUKE, provinceId);
+}

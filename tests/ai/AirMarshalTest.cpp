@@ -1,0 +1,392 @@
+// The air marshal of a computer-run country: when it starts deploying, how often it re-plans a
+// unit, its bonus tables, and the optimiser that groups the wings into task forces.
+#include "ai/agents/AirMarshal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "ai/plans/AirPlan.h"
+#include "data/Globals.h"
+#include "military/CombatValue.h"
+#include "support/ScopedService.h"
+#include "ThreeCountryMap.h"
+
+namespace {
+
+constexpr int32_t kInterceptor = 13;
+constexpr int32_t kStrategicBomber = 14;
+constexpr int32_t kNavalBomber = 16;
+
+// A plan of a given type and value.
+class FixedPlan : public AirPlan {
+ public:
+  FixedPlan(CAIAgent* owner, int planType, float planValue) : AirPlan(owner), type(planType), value(planValue) {}
+  int GetPlanType() const override { return type; }
+  float Evaluate() override { return value; }
+
+  int type;
+  float value;
+};
+
+class AirMarshalTest : public ThreeCountryMap {
+ protected:
+  void AddToMap() override {
+    globals.combatValues[41] = 3.0f;
+    for (uint32_t id : {1u, 3u}) {
+      ProvinceImprovement* base = NewImprovement(kAirBase);
+      base->SetKind(kAirBase);
+      base->province = id;
+      base->baseLevel = base->currentLevel = 2.0f;
+      GetProvince(id)->SetImprovement(kAirBase, base);
+    }
+  }
+  AirMarshal* Marshal() { return king->GetAirMarshal(); }
+  AirUnit* NewAir(uint32_t province, std::vector<int32_t> types, float attack = 10.0f) {
+    auto* air = new AirUnit(NewTypedId(), computer);
+    for (int32_t type : types) {
+      auto* wing = new AirWing(kNullId, computer);
+      wing->type = type;
+      wing->airattack = attack;
+      wing->range = 1000.0f;
+      wing->maxspeed = 400.0f;
+      wing->unit = air;
+      air->divisions.AddTail(wing);
+    }
+    air->PlaceIn(province);
+    air->SetBase(province);
+    computer->units.AddTail(air);
+    return air;
+  }
+  // The preferences' task-force types become these, each valuing a wing by its air attack.
+  void UseTypes(const std::vector<const char*>& names) {
+    AirMarshalPrefs& prefs = computer->ai_preferences->air_marshal;
+    prefs.ClearTaskForceTypes();
+    for (const char* name : names) {
+      auto type = std::make_unique<AirTaskForceType>();
+      std::snprintf(type->name, sizeof type->name, "%s", name);
+      type->desiredratio = 1.0f;
+      type->airkillpowerweight = 1.0f;
+      type->allowed[0] = 1;
+      prefs.taskForceTypes.push_back(std::move(type));
+    }
+    prefs.taskForceTypesDate = GameDate(5, 2, 1, 1936);
+  }
+
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+};
+
+TEST_F(AirMarshalTest, TheKingMakesItsMarshalWhichDeploysFromItsSecondTick) {
+  AirMarshal* marshal = Marshal();
+  ASSERT_NE(marshal, nullptr);
+  EXPECT_TRUE(marshal->IsActive());
+  EXPECT_NE(marshal->GetOptimiser(), nullptr) << "activation computes the optimiser";
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor});
+  king->ReceiveAir(air);
+  auto* plan = new FixedPlan(king, 71, 50.0f);
+  air->SetPendingPlan(plan);
+
+  const uint32_t before = scheduler.GetTotalCount();
+  marshal->NotifyTick(0);
+  EXPECT_FALSE(marshal->IsFirstTick());
+  EXPECT_EQ(scheduler.GetTotalCount(), before + 1) << "the next tick an hour on";
+  EXPECT_EQ(air->GetAIAgent(), king) << "the first tick takes over nothing";
+  EXPECT_EQ(air->GetPendingPlan(), plan);
+
+  marshal->NotifyTick(0);
+  EXPECT_EQ(air->GetPendingPlan(), nullptr);
+  EXPECT_EQ(air->GetCurrentPlan(), plan);
+  EXPECT_EQ(air->GetAIAgent(), plan) << "the plan commands the unit";
+  EXPECT_TRUE(plan->IsActive());
+  EXPECT_EQ(plan->GetParent(), marshal);
+  EXPECT_TRUE(marshal->GetChildren().Contains(plan));
+  EXPECT_TRUE(marshal->GetAirUnits()->IsEmpty()) << "the unit left the marshal's own units";
+  EXPECT_TRUE(king->GetAirUnits()->IsEmpty());
+}
+
+TEST_F(AirMarshalTest, UnderAPlayersMilitaryControlItGivesNoOrdersButKeepsItsHour) {
+  AirMarshal* marshal = Marshal();
+  ScopedValue<uint32_t> controller{CountryControllerTable[6], 1u};
+  ScopedValue<uint8_t> control{computer->military_control[6], uint8_t{1}};
+  AirUnit* air = NewAir(1, {kInterceptor});
+  king->ReceiveAir(air);
+  auto* plan = new FixedPlan(king, 71, 50.0f);
+  air->SetPendingPlan(plan);
+  for (int hour = 0; hour < 3; ++hour) {
+    const uint32_t before = scheduler.GetTotalCount();
+    marshal->NotifyTick(0);
+    EXPECT_EQ(scheduler.GetTotalCount(), before + 1);
+  }
+  EXPECT_TRUE(marshal->IsFirstTick());
+  EXPECT_EQ(air->GetPendingPlan(), plan);
+  EXPECT_EQ(air->GetAIAgent(), king);
+}
+
+TEST_F(AirMarshalTest, AUnitIsReplannedEvery8_24Or168HoursByItsPlan) {
+  AirUnit* air = NewAir(1, {kInterceptor});
+  EXPECT_EQ(AirMarshal::GetReplanInterval(*air), 168) << "no plan";
+  struct Case {
+    int type;
+    float value;
+    int32_t interval;
+  };
+  const Case cases[] = {
+      {68, 12.0f, 8}, {68, 10.0f, 8}, {68, 9.9f, 24}, {71, 5.0f, 24}, {71, 10.0f, 168}, {70, 200.0f, 168},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << " worth " << c.value);
+    FixedPlan plan(king, c.type, c.value);
+    air->SetCurrentPlan(&plan);
+    EXPECT_EQ(AirMarshal::GetReplanInterval(*air), c.interval);
+    air->SetCurrentPlan(nullptr);
+  }
+  struct Due {
+    GameDate date;
+    uint32_t id;
+    int32_t interval;
+    bool due;
+  };
+  const Due dues[] = {
+      {GameDate(0, 0, 0, 0), 8, 8, true},        {GameDate(0, 0, 0, 0), 9, 8, false},
+      {GameDate(7, 0, 0, 0), 1, 8, true},        {GameDate(23, 6, 0, 0), 1, 168, true},
+      {GameDate(22, 6, 0, 0), 1, 168, false},    {GameDate(0, 0, 0, 1936), 0, 24, true},
+      {GameDate(5, 0, 0, 1936), 19, 24, true},   {GameDate(5, 0, 0, 1936), 20, 24, false},
+  };
+  for (const Due& d : dues) {
+    SCOPED_TRACE(testing::Message() << d.date.ToHours() << " + " << d.id << " mod " << d.interval);
+    EXPECT_EQ(AirMarshal::IsReplanDue(d.date, d.id, d.interval), d.due);
+  }
+}
+
+TEST_F(AirMarshalTest, BonusesKeepTheNewestTwentyAndActiveOnesMultiplyAndAdd) {
+  AirMarshal* marshal = Marshal();
+  const GameDate today = timer.date;
+  GameDate yesterday = today, soon = today, later = today;
+  yesterday.AddDays(-1);
+  soon.AddDays(2);
+  later.AddDays(5);
+  for (uint32_t i = 0; i < 21; ++i) marshal->AddNavalStrikeBonus(100 + i, yesterday, later, 2.0f, 0.0f);
+  ASSERT_EQ(marshal->GetNavalStrikeBonuses().GetCount(), 20u);
+  EXPECT_EQ(marshal->GetNavalStrikeBonuses().GetHead()->value->province, 101u) << "the oldest went";
+
+  marshal->AddAirSupremacyBonus(2, yesterday, later, 2.0f, 1.0f);
+  marshal->AddAirSupremacyBonus(2, today, today, 3.0f, 4.0f);
+  marshal->AddAirSupremacyBonus(2, soon, later, 10.0f, 100.0f);  // not yet
+  marshal->AddAirSupremacyBonus(3, yesterday, yesterday, 5.0f, 5.0f);  // over
+  marshal->UpdateProvinceTables();
+  const AirMarshal::Bonus two = marshal->GetAirSupremacyBonus(2);
+  EXPECT_FLOAT_EQ(two.factor, 6.0f);
+  EXPECT_FLOAT_EQ(two.addend, 5.0f);
+  const AirMarshal::Bonus three = marshal->GetAirSupremacyBonus(3);
+  EXPECT_FLOAT_EQ(three.factor, 1.0f);
+  EXPECT_FLOAT_EQ(three.addend, 0.0f);
+  EXPECT_EQ(marshal->GetAirSupremacyBonuses().GetCount(), 3u) << "the expired record is gone";
+  EXPECT_FLOAT_EQ(marshal->GetNavalStrikeBonus(101).factor, 2.0f);
+  EXPECT_FLOAT_EQ(marshal->GetNavalStrikeBonus(100).factor, 1.0f);
+  EXPECT_FLOAT_EQ(marshal->GetAirSupremacyBonus(5000).factor, 1.0f) << "off the map";
+}
+
+TEST_F(AirMarshalTest, AnAirborneRequestForAProvinceReplacesTheOldOne) {
+  AirMarshal* marshal = Marshal();
+  marshal->AddAirborneRequest(5, GameDate(0, 1, 1, 1936));
+  marshal->AddAirborneRequest(6, GameDate(0, 1, 1, 1936));
+  marshal->AddAirborneRequest(5, GameDate(0, 9, 1, 1936));
+  ASSERT_EQ(marshal->GetAirborneRequests().GetCount(), 2u);
+  EXPECT_EQ(marshal->GetAirborneRequests().GetHead()->value->province, 6u);
+  EXPECT_EQ(marshal->FindRequest(5)->wishedDate.day, 9);
+  EXPECT_EQ(marshal->FindUnservedRequest()->province, 6u);
+  marshal->CancelAirborneRequest(7);
+  marshal->CancelAirborneRequest(6);
+  EXPECT_EQ(marshal->GetAirborneRequests().GetCount(), 1u);
+}
+
+TEST_F(AirMarshalTest, TheOptimiserNeverExceedsTheLimitAndPrefersTheEarlierTypeOnTies) {
+  UseTypes({"First", "Second"});
+  NewAir(1, std::vector<int32_t>(4, kInterceptor));
+  NewAir(3, std::vector<int32_t>(3, kInterceptor));
+  struct Case {
+    float limit;
+    int forces;
+  };
+  for (const Case& c : {Case{1.0f, 7}, Case{2.0f, 4}, Case{3.0f, 3}, Case{7.0f, 1}, Case{10.0f, 1}}) {
+    SCOPED_TRACE(c.limit);
+    globals.combatValues[41] = c.limit;
+    AirOobOptimiser optimiser(computer);
+    optimiser.Compute(computer);
+    EXPECT_EQ(optimiser.GetAllWingCount(), 7);
+    EXPECT_EQ(optimiser.GetFreeWingCount(), 0);
+    ASSERT_EQ(static_cast<int>(optimiser.GetTaskForces().GetCount()), c.forces);
+    int wings = 0;
+    for (const ListNode<PlannedTaskForce*>* n = optimiser.GetTaskForces().GetHead(); n; n = n->next) {
+      EXPECT_LE(n->value->GetWingCount(), static_cast<int>(c.limit));
+      EXPECT_EQ(n->value->GetType(), optimiser.GetType(0)) << "the earlier of two equal types";
+      wings += n->value->GetWingCount();
+    }
+    EXPECT_EQ(wings, 7);
+    EXPECT_FLOAT_EQ(optimiser.GetShareOf(optimiser.GetType(0)), 1.0f);
+    EXPECT_FLOAT_EQ(optimiser.GetShareOf(optimiser.GetType(1)), 0.0f);
+  }
+}
+
+TEST_F(AirMarshalTest, TheOptimiserEndsWhenNoTypeCanClaimAWing) {
+  NewAir(1, {kInterceptor, kStrategicBomber});
+  struct Case {
+    const char* what;
+    bool types;
+    float limit;
+  };
+  for (const Case& c : {Case{"no types", false, 3.0f}, Case{"limit 0", true, 0.0f}, Case{"limit -1", true, -1.0f}}) {
+    SCOPED_TRACE(c.what);
+    if (c.types)
+      UseTypes({"Only"});
+    else
+      computer->ai_preferences->air_marshal.ClearTaskForceTypes();
+    globals.combatValues[41] = c.limit;
+    AirOobOptimiser optimiser(computer);
+    optimiser.Compute(computer);
+    EXPECT_TRUE(optimiser.GetTaskForces().IsEmpty());
+    EXPECT_EQ(optimiser.GetFreeWingCount(), 2) << "the wings stay unplanned";
+  }
+}
+
+TEST_F(AirMarshalTest, AWingThatWouldLowerTheValueGoesToAnotherType) {
+  // The fighters' type loses a million for every bit of transport; the airlift type wants it.
+  UseTypes({"Fighters", "Airlift"});
+  auto& types = computer->ai_preferences->air_marshal.taskForceTypes;
+  types[0]->transportcapacityweight = -1000000.0f;
+  types[1]->airkillpowerweight = 0.0f;
+  types[1]->transportcapacityweight = 1.0f;
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor, kNavalBomber});
+  static_cast<AirWing*>(air->divisions.GetTail()->value)->transportcapability = 2.0f;
+  AirOobOptimiser optimiser(computer);
+  optimiser.Compute(computer);
+  ASSERT_EQ(optimiser.GetTaskForces().GetCount(), 2u);
+  const PlannedTaskForce* first = optimiser.GetTaskForces().GetHead()->value;
+  const PlannedTaskForce* second = optimiser.GetTaskForces().GetTail()->value;
+  EXPECT_EQ(first->GetWingCount(), 2);
+  EXPECT_STREQ(const_cast<PlannedTaskForce*>(first)->GetType()->GetName(), "Fighters");
+  EXPECT_EQ(second->GetWingCount(), 1);
+  EXPECT_STREQ(const_cast<PlannedTaskForce*>(second)->GetType()->GetName(), "Airlift");
+  EXPECT_EQ(static_cast<AirWing*>(air->divisions.GetTail()->value)->GetPlannedTaskForce(), second);
+  // The unit holds one whole task force and part of another: neither homogeneous nor whole.
+  AirTaskForce record(air);
+  EXPECT_FALSE(record.IsHomogeneous());
+  EXPECT_FALSE(record.IsWholePlannedTaskForce());
+}
+
+TEST_F(AirMarshalTest, ARefreshRecomputesOnNewTypesOrAChangedWingCountOnly) {
+  UseTypes({"Only"});
+  NewAir(1, {kInterceptor, kInterceptor});
+  AirOobOptimiser optimiser(computer);
+  optimiser.Compute(computer);
+  ASSERT_EQ(optimiser.GetTaskForces().GetCount(), 1u);
+  const PlannedTaskForce* before = optimiser.GetTaskForces().GetHead()->value;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetTaskForces().GetHead()->value, before) << "nothing changed";
+  NewAir(3, {kInterceptor});
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetAllWingCount(), 3) << "a new wing recomputes";
+  UseTypes({"A", "B"});
+  computer->ai_preferences->air_marshal.taskForceTypesDate.hour = 9;
+  optimiser.Refresh(computer);
+  EXPECT_EQ(optimiser.GetTypeCount(), 2) << "new types are copied";
+  EXPECT_STREQ(optimiser.GetType(1)->GetName(), "B");
+  EXPECT_FLOAT_EQ(AirOobOptimiser(computer).GetType(0)->GetDesiredRatio(), 0.5f) << "ratios normalised";
+}
+
+TEST_F(AirMarshalTest, AUnitsTypeComesFromItsMarshalAndNeedsAnAgent) {
+  UseTypes({"Only"});
+  AirUnit* air = NewAir(1, {kInterceptor});
+  EXPECT_EQ(AirTaskForce(air).GetType(), nullptr) << "no agent: no marshal to ask";
+  EXPECT_EQ(AirTaskForce().GetType(), nullptr) << "no unit";
+  king->ReceiveAir(air);
+  const AirTaskForceType* type = AirTaskForce(air).GetType();
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type, Marshal()->FindTypeForUnit(air));
+}
+
+TEST_F(AirMarshalTest, TheMarshalsTablesBendTheCountrysMissionValues) {
+  CombatValue own, enemy;
+  Country& base = *computer;
+  // No enemy at 5: the plain interdiction value is -1000000; away from a priority province
+  // the computer halves it.
+  EXPECT_FLOAT_EQ(base.Country::GetInterdictionValue(own, enemy, 5), -1000000.0f);
+  EXPECT_FLOAT_EQ(computer->GetInterdictionValue(own, enemy, 5), -500000.0f);
+  EXPECT_FLOAT_EQ(computer->GetLogisticalStrikeValue(own, enemy, 5),
+                  base.Country::GetLogisticalStrikeValue(own, enemy, 5));
+  // A naval-strike bonus counts at sea only.
+  Marshal()->AddNavalStrikeBonus(5, timer.date, timer.date, 3.0f, 7.0f);
+  Marshal()->UpdateProvinceTables();
+  EXPECT_FLOAT_EQ(computer->GetNavalStrikeValue(own, enemy, 5), base.Country::GetNavalStrikeValue(own, enemy, 5));
+}
+
+TEST_F(AirMarshalTest, TheReservedNuclearStrikesCountFromZeroInTheNextGame) {
+  AirMarshal::reservedNukeCount = 3;
+  computer->DestroyAI();
+  EXPECT_EQ(AirMarshal::reservedNukeCount, 0);
+}
+
+TEST_F(AirMarshalTest, AnAirUnitsCompositionBaseAndPlans) {
+  struct Case {
+    std::vector<int32_t> wings;
+    bool fighters, strategic, naval, strike;
+  };
+  const Case cases[] = {
+      {{}, false, false, false, false},
+      {{kInterceptor, 12}, true, false, false, false},
+      {{kStrategicBomber, kStrategicBomber}, false, true, false, true},
+      {{kStrategicBomber, kInterceptor}, false, false, false, true},
+      {{kInterceptor, kStrategicBomber}, false, false, false, false},
+      {{kNavalBomber}, false, false, true, false},
+      {{19}, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    AirUnit* air = NewAir(1, c.wings);
+    EXPECT_EQ(air->IsAllFighters(), c.fighters);
+    EXPECT_EQ(air->IsAllStrategicBombers(), c.strategic);
+    EXPECT_EQ(air->IsAllNavalBombers(), c.naval);
+    EXPECT_EQ(air->HasNavalBomber(), c.naval);
+    EXPECT_EQ(air->IsStrategicStrikeForce(), c.strike);
+  }
+  AirUnit* air = NewAir(1, {kInterceptor});
+  auto* home = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  auto* away = static_cast<AirBase*>(GetProvince(3)->GetAirBase());
+  EXPECT_TRUE(home->stationedUnits.Contains(*air->GetTypedId()));
+  EXPECT_EQ(air->RebaseIfBaseLost(), 0u) << "its own base serves";
+  EXPECT_EQ(air->SetBase(3), 3u);
+  EXPECT_FALSE(home->stationedUnits.Contains(*air->GetTypedId()));
+  EXPECT_TRUE(away->stationedUnits.Contains(*air->GetTypedId()));
+  EXPECT_EQ(air->GetAirBase(), away);
+  // A pending plan is the unit's; it goes with it.
+  const int32_t live = CAIAgent::GetLiveCount();
+  air->SetPendingPlan(new FixedPlan(king, 68, 1.0f));
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live + 1);
+  computer->units.Remove(air);
+  delete air;
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live);
+}
+
+TEST_F(AirMarshalTest, TheBaseOrdersTheMapByDistanceAndCountsThePlansWings) {
+  auto* base = static_cast<AirBase*>(GetProvince(1)->GetAirBase());
+  int32_t count = -1;
+  const uint16_t* ids = base->GetProvincesInRange(0.0f, count);
+  ASSERT_NE(ids, nullptr);
+  EXPECT_EQ(ids[0], 1u) << "the base itself first";
+  EXPECT_GE(count, 1);
+  int32_t all = 0;
+  base->GetProvincesInRange(1.0e9f, all);
+  EXPECT_GE(all, 7) << "every province of the map";
+  EXPECT_GE(all, count);
+  EXPECT_DOUBLE_EQ(base->GetPlanLoad(), 0.0);
+  AirUnit* air = NewAir(1, {kInterceptor, kInterceptor, kInterceptor});
+  FixedPlan plan(king, 68, 1.0f);
+  plan.ReceiveAir(air);
+  base->AddPlan(&plan);
+  EXPECT_DOUBLE_EQ(base->GetPlanLoad(), 1.5) << "three wings on a level-2 base";
+  base->RemovePlan(&plan);
+}
+
+}  // namespace
