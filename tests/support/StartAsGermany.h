@@ -1,7 +1,8 @@
 #pragma once
 // The one way the interface tests start a game: through the menus as a player would, the
-// sample 1936 scenario as Germany, the goal window answered with Enter. Call Step from the
-// harness's everyPass; it is true from the pass the game runs and the first frames are drawn.
+// sample 1936 scenario as Germany (or another country), the goal window answered with Enter.
+// Call Step from the harness's everyPass; it is true from the pass the game runs and the first
+// frames are drawn.
 // Free of the test framework: the benchmarks that run the whole program start the same way.
 #include <cstddef>
 #include <functional>
@@ -30,6 +31,12 @@ class StartAsGermany {
     start.scenario_ = std::move(scenario);
     return start;
   }
+  // Another country of the sample than Germany, by its tag.
+  static StartAsGermany AsCountry(std::string tag, bool repeatableSeed = false) {
+    StartAsGermany start(repeatableSeed);
+    start.tag_ = std::move(tag);
+    return start;
+  }
 
   // False until the game runs; failed says when the menus did not lead there.
   bool Step() {
@@ -56,7 +63,7 @@ class StartAsGermany {
         const CountrySelection& row = *screen->countrySelection;
         bool clicked = false;
         for (int32_t slot = 0; slot < row.nationCount && !clicked; ++slot)
-          if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == "GER") {
+          if (std::string(GetCountryTagRecord(row.shields[slot]->country).tag) == tag_) {
             const CountryButton& shield = *row.shields[slot];
             PlayerInput::Click(shield.x + shield.GetWidth() / 2, shield.y + shield.GetHeight() / 2);
             clicked = true;
@@ -109,6 +116,7 @@ class StartAsGermany {
   int waited_ = 0;
   bool repeatableSeed_ = false;
   std::string scenario_ = "1936";
+  std::string tag_ = "GER";
 };
 
 // Runs the steps one after another, a few frames apart, once the game runs, then quits (a
