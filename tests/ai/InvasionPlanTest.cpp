@@ -286,6 +286,21 @@ TEST_F(InvasionPlanTest, APlanOfTheKingWithAnOpenRequestEndsWithTheGame) {
   // TearDown ends the computer's agents: the King's queue must not name the deleted plan.
 }
 
+TEST_F(InvasionPlanTest, AnArmyWithoutARoadSailsInAChildPlanAndStillCounts) {
+  Transports(10);
+  InvasionProbe* plan = Running(9);
+  LandUnit* army = Army(computer, 1, 2);
+  plan->AddUnit(army);
+  plan->Set(AIAttack::kAttacking, GetProvince(1), 2.0f, 2.0f);
+  plan->Engage();
+  ASSERT_EQ(plan->GetChildren().GetCount(), 1u) << "a sea transport carries it";
+  CAIAgent* transport = plan->GetChildren().GetHead()->value;
+  EXPECT_EQ(army->GetAIAgent(), transport);
+  EXPECT_TRUE(plan->GetArmies()->IsEmpty());
+  EXPECT_FLOAT_EQ(plan->UpdatePower(), 2.0f) << "the child's army is the plan's power";
+  EXPECT_FLOAT_EQ(plan->GetOwnPower(), 0.0f);
+}
+
 TEST_F(InvasionPlanTest, AnArmyFightingOutsideTheTargetGoesBackOneInsideEngages) {
   Transports(10);
   InvasionProbe* plan = Running(5);
