@@ -128,25 +128,28 @@ TEST_F(AttackPlanTest, EngagingWhileAttackingSendsThemIntoTheTargetByLandOnlyWhe
 }
 
 TEST_F(AttackPlanTest, TheLosingBattleTest) {
+  struct Side {
+    float strength, organisation, strengthLoss, organisationLoss;
+  };
   struct Case {
     const char* what;
-    float ownStrength, ownOrg, ownStrengthLoss, ownOrgLoss;
-    float enemyStrength, enemyOrg;
+    Side own, enemy;
     bool losing;
   } const cases[] = {
-      {"even", 100, 50, 0, 0, 100, 50, false},
-      {"all ours weak, theirs not", 100, 50, 0, 40, 100, 50, true},
-      {"our value under half theirs", 100, 20, 0, 0, 100, 50, true},
-      {"our value half theirs", 100, 25, 0, 0, 100, 50, false},
-      {"both spent", 10, 50, 10, 50, 10, 50, false},
-      {"their value nothing", 100, 50, 0, 0, 10, 0, false},
+      {"even", {100, 50, 0, 0}, {100, 50, 0, 0}, false},
+      {"all ours weak, theirs not", {100, 50, 0, 40}, {100, 50, 0, 0}, true},
+      {"our value under half theirs", {100, 20, 0, 0}, {100, 50, 0, 0}, true},
+      {"our value half theirs", {100, 25, 0, 0}, {100, 50, 0, 0}, false},
+      {"both spent: no value on either side", {10, 50, 10, 50}, {10, 50, 10, 50}, false},
+      {"their value nothing", {100, 50, 0, 0}, {10, 0, 0, 0}, false},
   };
   for (const Case& c : cases) {
     InvasionProbe* plan = Candidate();
     plan->Aim(GetProvince(5));
-    Fighting(Held(plan, 4, 2), c.ownStrength, c.ownOrg, c.ownStrengthLoss, c.ownOrgLoss);
-    Fighting(Army(player, 5, 2), c.enemyStrength, c.enemyOrg, c.enemyStrength == 10 && c.enemyOrg == 50 ? 10 : 0,
-             c.enemyStrength == 10 && c.enemyOrg == 50 ? 50 : 0);
+    const Side& o = c.own;
+    const Side& e = c.enemy;
+    Fighting(Held(plan, 4, 2), o.strength, o.organisation, o.strengthLoss, o.organisationLoss);
+    Fighting(Army(player, 5, 2), e.strength, e.organisation, e.strengthLoss, e.organisationLoss);
     EXPECT_EQ(plan->Review(), c.losing) << c.what;
     candidate.reset();
     qortest::DeleteUnitsOf(computer);

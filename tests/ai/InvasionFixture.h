@@ -3,11 +3,14 @@
 // province 5; the player's island 9 lies in sea 10 alone. Plans are probes that let a test set
 // the state the ticks would have reached.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "ThreeCountryMap.h"
 #include "ai/agents/Agent.h"
 #include "ai/plans/InvasionPlan.h"
+#include "core/Identity.h"
+#include "events/CKQEvent.h"
 #include "events/EventTypes.h"
 #include "military/DivisionTypes.h"
 #include "support/RecordingSink.h"
@@ -36,11 +39,16 @@ class InvasionFixture : public ThreeCountryMap {
   }
   void TearDown() override {
     candidate.reset();
-    // Ended plans were dismissed and wait for a kill event that is never run here.
-    for (InvasionProbe* plan : running) {
+    // Ended plans (and their sea transports) were dismissed and wait for kill events that are
+    // never run here: they are deleted as the event processor would.
+    for (InvasionProbe* plan : running)
       if (plan->IsActive()) plan->Cancel();
-      delete plan;
-    }
+    std::set<CAIAgent*> killed(running.begin(), running.end());
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_KILL)
+        if (auto* agent = dynamic_cast<CAIAgent*>(FindReceiver(e->GetReceiver()))) killed.insert(agent);
+    });
+    for (CAIAgent* agent : killed) delete agent;
     general.reset();
     ThreeCountryMap::TearDown();
   }

@@ -286,6 +286,62 @@ TEST_F(InvasionPlanTest, APlanOfTheKingWithAnOpenRequestEndsWithTheGame) {
   // TearDown ends the computer's agents: the King's queue must not name the deleted plan.
 }
 
+TEST_F(InvasionPlanTest, AnArmyWithoutARoadSailsInAChildPlanAndStillCounts) {
+  Transports(10);
+  InvasionProbe* plan = Running(9);
+  LandUnit* army = Army(computer, 1, 2);
+  plan->AddUnit(army);
+  plan->Set(AIAttack::kAttacking, GetProvince(1), 2.0f, 2.0f);
+  plan->Engage();
+  ASSERT_EQ(plan->GetChildren().GetCount(), 1u) << "a sea transport carries it";
+  CAIAgent* transport = plan->GetChildren().GetHead()->value;
+  EXPECT_EQ(army->GetAIAgent(), transport);
+  EXPECT_TRUE(plan->GetArmies()->IsEmpty());
+  EXPECT_FLOAT_EQ(plan->UpdatePower(), 2.0f) << "the child's army is the plan's power";
+  EXPECT_FLOAT_EQ(plan->GetOwnPower(), 0.0f);
+}
+
+TEST_F(InvasionPlanTest, AnArmyFightingOutsideTheTargetGoesBackOneInsideEngages) {
+  Transports(10);
+  InvasionProbe* plan = Running(5);
+  LandUnit* outside = Army(computer, 3, 1);
+  LandUnit* inside = Army(computer, 5, 1);
+  ASSERT_TRUE(plan->ReceiveArmy(inside));
+  plan->AddUnit(outside);
+  plan->NotifyArmyCombatStarted(outside);
+  EXPECT_EQ(outside->GetAIAgent(), king);
+  EXPECT_FALSE(plan->IsEngaged());
+  plan->NotifyArmyCombatStarted(inside);
+  EXPECT_TRUE(plan->IsEngaged());
+  EXPECT_EQ(inside->GetAIAgent(), plan);
+}
+
+TEST_F(InvasionPlanTest, AnArmyLeavingASecuredTargetForTheSeaFinishesThePlan) {
+  Transports(10);
+  InvasionProbe* plan = Running(9);
+  GetProvince(9)->controller = computer;
+  Army(computer, 9, 1);
+  LandUnit* leaving = Army(computer, 10, 1);
+  leaving->prevprov = 2;
+  plan->NotifyArmyArrived(leaving);
+  EXPECT_FALSE(plan->IsFinished()) << "it did not come from the target";
+  leaving->prevprov = 9;
+  plan->NotifyArmyArrived(leaving);
+  EXPECT_TRUE(plan->IsFinished()) << "no advance into the sea";
+}
+
+TEST_F(InvasionPlanTest, ATargetPassingToAnyoneButOurSideCancelsThePlan) {
+  Transports(10);
+  InvasionProbe* plan = Running(5);
+  plan->NotifyProvinceControlChanged(player, GetProvince(4));
+  GetProvince(5)->controller = computer;
+  plan->NotifyProvinceControlChanged(player, GetProvince(5));
+  EXPECT_FALSE(plan->IsCanceled()) << "ours now";
+  GetProvince(5)->controller = player;
+  plan->NotifyProvinceControlChanged(computer, GetProvince(5));
+  EXPECT_TRUE(plan->IsCanceled()) << "retaken";
+}
+
 TEST_F(InvasionPlanTest, ACloneIsAFreshCandidateOfTheSameKind) {
   InvasionProbe* plan = Candidate();
   Prefs().random = 0.0f;

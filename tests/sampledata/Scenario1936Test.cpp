@@ -134,11 +134,12 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
       EXPECT_EQ(at->controller, c) << tag << " " << u->GetName();
     }
     EXPECT_GE(corps, 2) << tag;
-    // Germany's carriers and battleship sail in a second fleet, Britain's transports too: enough
-    // of them to carry a corps across the Channel.
-    const bool second = std::string(tag) == "GER" || std::string(tag) == "ENG";
+    // Germany's carriers and battleship sail in a second fleet, Britain's and Japan's transports
+    // too: enough of them to carry a corps across the Channel or to the Chinese coast.
+    const bool shipping = std::string(tag) == "ENG" || std::string(tag) == "JAP";
+    const bool second = std::string(tag) == "GER" || shipping;
     EXPECT_EQ(naval, second ? 2 : 1) << tag;
-    EXPECT_EQ(transports, std::string(tag) == "ENG" ? 4 : 0) << tag;
+    EXPECT_EQ(transports, shipping ? 4 : 0) << tag;
     EXPECT_EQ(air, 1) << tag;
   }
   // Czechoslovakia and Poland have two small corps each on their own soil, one at the capital.
