@@ -14,6 +14,7 @@
 #include "country/CountryTag.h"
 #include "engine/GenericButton.h"
 #include "engine/WidgetList.h"
+#include "events/EventPayloads.h"
 #include "events/EventTypes.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -170,10 +171,12 @@ TEST(ForcePoolProgram, TheReadyDivisionIsDeployedByAClickOnGermanSoil) {
     EXPECT_EQ(unit->location, target);
     EXPECT_EQ(unit->owner, Germany());
     EXPECT_EQ(unit->divisions.GetCount(), 1u) << "a new unit, made for it";
+    // The computer's countries deploy their own pools meanwhile: only the entry's adds count.
     int creates = 0, adds = 0;
     for (const RecordedEvent& e : sink.events) {
       creates += e.type == CKQEVT_CREATE_ARMY;
-      adds += e.type == CKQEVT_ADD_DIVISION;
+      adds += e.type == CKQEVT_ADD_DIVISION &&
+              entry && e.At<TypedId>(offsetof(AddDivisionPayload, division)) == *entry->GetTypedId();
     }
     EXPECT_EQ(creates, 1);
     EXPECT_EQ(adds, 1);
@@ -255,10 +258,12 @@ TEST(ForcePoolProgram, ADivisionDeployedBesideAnIdleArmyKeepsItsNewArmy) {
   });
   steps.push_back([&] {
     EXPECT_EQ(LocalPlayerCountry->currentPanel, 17) << "the force pool returns";
+    // The computer's countries deploy their own pools meanwhile: only the entry's adds count.
     int creates = 0, adds = 0;
     for (const RecordedEvent& e : sink.events) {
       creates += e.type == CKQEVT_CREATE_ARMY;
-      adds += e.type == CKQEVT_ADD_DIVISION;
+      adds += e.type == CKQEVT_ADD_DIVISION &&
+              e.At<TypedId>(offsetof(AddDivisionPayload, division)) == entryId;
     }
     EXPECT_EQ(creates, 1);
     EXPECT_EQ(adds, 1);

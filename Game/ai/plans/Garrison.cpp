@@ -71,10 +71,13 @@ const GarrisonPrefs& Garrison::Prefs() const {
 
 bool Garrison::ReceiveArmy(LandUnit* army) {
   if (!army || army->HasLockedDivision()) return false;
-  // One already guarding where it stands keeps the duty the tick would give it again.
+  // One already guarding where it stands keeps the duty the tick would give it again, and one
+  // marching keeps its march: the tick sends it on where it is needed, and a game loaded while
+  // the computer's armies march saves the same.
   const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location &&
                         !army->IsMoving();
-  if (Alive(army) && !guarding) {
+  const bool marching = army->mission.type == MISSION_NONE && army->IsMoving();
+  if (Alive(army) && !guarding && !marching) {
     army->mission.IssueNoMission(army);
     army->Stop();
   }
