@@ -25,6 +25,7 @@
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/DisplayChoicePopup.h"
+#include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
@@ -227,6 +228,17 @@ TEST(OptionsProgram, SpeedAndCountersReachConfigAndTheMusicIsHeardAtOnceUntilCan
 
 // The settings steps run a few frames apart with the clock held by the menu; then the clock
 // runs until France's declaration of war has come.
+// The open boxes of declarations of war, oldest first; the computer's spies may raise boxes of
+// their own meanwhile.
+std::vector<UIElement*> DeclarationBoxes() {
+  std::vector<UIElement*> boxes;
+  if (!TheGameScreen) return boxes;
+  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
+    if (auto* box = n->deleted ? nullptr : dynamic_cast<MessageBoxPopup*>(n->value); box && box->type() == kDeclWar)
+      boxes.push_back(box);
+  return boxes;
+}
+
 class WarRun {
  public:
   explicit WarRun(GameHarness& game) : game_(game) {}
@@ -257,7 +269,7 @@ class WarRun {
             steps[next++]();
             return;
           }
-          windowsBefore = TheGameScreen ? TheGameScreen->windows.GetCount() : 0;
+          windowsBefore = DeclarationBoxes().size();
           linesBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
           phase = Phase::War;
           return;
@@ -265,14 +277,14 @@ class WarRun {
           game_.ticks.Tick(40);
           const bool logged = TheMessageLogWindow && TheMessageLogWindow->GetCount() > linesBefore &&
                               TheMessageLogWindow->entries.back()->text.find("War!") != std::string::npos;
-          const bool boxed = TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore;
+          const bool boxed = DeclarationBoxes().size() > windowsBefore;
           if (!warCame && (logged || boxed)) {
             warCame = true;
             waited = 0;
           }
           if (warCame && waited == 40) {
             logLine = logged;
-            newWindows = TheGameScreen ? TheGameScreen->windows.GetCount() - windowsBefore : 0;
+            newWindows = DeclarationBoxes().size() - windowsBefore;
             if (afterWar) afterWar();
             phase = Phase::Final;
             waited = 0;
@@ -391,12 +403,27 @@ TEST(OptionsProgram, ARightClickOnTheDeclarationOpensItsDisplayChoice) {
     ASSERT_TRUE(TheGameScreen->windows.Contains(popup)) << "the pop-up is still open";
     RightClickAt(box->x + 12, box->y + 12);
   };
+  auto& final = run.finalSteps;
+  // Boxes that came after the declaration lie over it: the player closes them first, the top
+  // one on each step.
   run.afterWar = [&] {
     ASSERT_GE(run.newWindows, 1u) << "the declaration has its pop-up";
-    popup = TheGameScreen->windows.GetTail()->value;
-    rightClickPopup();
+    popup = DeclarationBoxes().back();
+    std::vector<std::function<void()>> first;
+    bool above = false;
+    for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next) {
+      if (n->deleted) continue;
+      if (n->value == popup) above = true;
+      else if (above && dynamic_cast<MessageBoxPopup*>(n->value))
+        first.push_back([] {
+          auto* top = dynamic_cast<MessageBoxPopup*>(TheGameScreen->windows.GetTail()->value);
+          ASSERT_NE(top, nullptr) << "a box lies on top";
+          ClickButton(*top->firstButton);
+        });
+    }
+    first.push_back(rightClickPopup);
+    final.insert(final.begin(), first.begin(), first.end());
   };
-  auto& final = run.finalSteps;
   final.push_back([&] {
     MessageDisplayChoice* c = choice();
     ASSERT_NE(c, nullptr) << "a right click opens the display choice";

@@ -308,7 +308,9 @@ std::string SpyTarget(const char* tag, int priority, int spies, int blueprint, i
 }
 
 const std::string kMajorSpies = SpyTarget("GER", 10, 3, 5, 0) + SpyTarget("SOV", 5, 2, 3, 0);
-const std::string kMinorSpies = SpyTarget("GER", 5, 1, 1, 0);
+// A minor country keeps its spies at home: forty of them abroad would fill every player's
+// screen with caught agents.
+const std::string kMinorSpies;
 const std::string kGermanSpies = SpyTarget("FRA", 10, 4, 5, 1) + SpyTarget("ENG", 8, 3, 6, 0) + SpyTarget("SOV", 6, 3, 4, 2);
 
 const Planning kMajorPlanning{"GER = 150", "19 = 50", "19 = 1.5", "GER = 30", "ITA = 20", "19 = 2.0",
