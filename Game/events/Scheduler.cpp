@@ -25,6 +25,8 @@ void Scheduler::Post(CKQEvent* event, bool isImmediate) {
   // The hour does not count: an event stamped with an hour alone is immediate.
   if (!isImmediate && (stamp.year * 12 + stamp.month) * 30 + stamp.day >= 1)
     Insert(event);
+  else if (event->fromPlayer != 0)
+    received.AddTail(event);
   else
     immediate.AddTail(event);
 }
@@ -37,6 +39,11 @@ CKQEvent* Scheduler::GetNextDue() {
   }
   CKQEvent* top = Top();
   if (top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return Pop();
+  if (auto* head = received.GetHead()) {
+    CKQEvent* event = head->value;
+    received.RemoveNode(head);
+    return event;
+  }
   return nullptr;
 }
 
@@ -54,11 +61,14 @@ void Scheduler::RunAll() {
 
 CKQEvent* Scheduler::PeekNext() const {
   if (auto* head = immediate.GetHead()) return head->value;
+  if (CKQEvent* top = Top(); top && GetGameDate().IsNotBefore(top->GetPayload()->stamp)) return top;
+  if (auto* head = received.GetHead()) return head->value;
   return Top();
 }
 
 void Scheduler::ForEach(const Visitor& visitor) {
   for (auto* n = immediate.GetHead(); n; n = n->next) visitor(n->value);
+  for (auto* n = received.GetHead(); n; n = n->next) visitor(n->value);
   Visit(visitor);
 }
 
@@ -79,6 +89,8 @@ uint32_t Scheduler::RemoveMatching(uint32_t eventType, const TypedId& receiver, 
 void Scheduler::Clear() {
   for (auto* n = immediate.GetHead(); n; n = n->next) delete n->value;
   immediate.RemoveAll();
+  for (auto* n = received.GetHead(); n; n = n->next) delete n->value;
+  received.RemoveAll();
   while (CKQEvent* event = Pop()) delete event;
 }
 

@@ -3,6 +3,9 @@
 // first-out list of immediate events, the network copies waiting for the end of the frame
 // and the input events waiting for the next frame. Every machine of a game must run the
 // same dated events in the same order, so the heap's rules for equal stamps are fixed.
+// Events from another machine wait in a list of their own behind both: the sender ran its
+// dated events of the hour before it made them (a timer date among them, whose hour's dated
+// events this machine then runs before the next of the sender's).
 #include <cstdint>
 #include <functional>
 
@@ -40,8 +43,8 @@ class Scheduler : public DatedHeap {
   // Takes ownership. A stamp without day, month and year is queued as immediate.
   void Post(CKQEvent* event, bool immediate);
 
-  // The immediate head, else the heap top once the game date has reached it; the caller
-  // owns the result. Null when nothing is due.
+  // The immediate head, else the heap top once the game date has reached it, else the head
+  // of the events from other machines; the caller owns the result. Null when nothing is due.
   CKQEvent* GetNextDue();
   // Runs one due event; false when none was due.
   bool RunOne();
@@ -49,11 +52,12 @@ class Scheduler : public DatedHeap {
 
   CKQEvent* PeekNext() const;
   CKQEvent* PeekDated() const { return Top(); }
-  uint32_t GetTotalCount() const { return immediate.GetCount() + GetCount(); }
-  bool IsIdle() const { return immediate.IsEmpty() && IsEmpty(); }
-  bool IsImmediateEmpty() const { return immediate.IsEmpty(); }
+  uint32_t GetTotalCount() const { return immediate.GetCount() + received.GetCount() + GetCount(); }
+  bool IsIdle() const { return immediate.IsEmpty() && received.IsEmpty() && IsEmpty(); }
+  bool IsImmediateEmpty() const { return immediate.IsEmpty() && received.IsEmpty(); }
 
-  // Every queued event: the immediate list from head to tail, then the heap in pre-order.
+  // Every queued event: the immediate list from head to tail, the received list, then the
+  // heap in pre-order.
   // The visitor may change events but not their stamps, and must not add or remove any.
   void ForEach(const Visitor& visitor);
 
@@ -76,6 +80,7 @@ class Scheduler : public DatedHeap {
 
  private:
   List<CKQEvent*> immediate;
+  List<CKQEvent*> received;
   List<NetworkEvent*> outgoing;
   List<CKQEvent*> input;
 };

@@ -16,6 +16,7 @@
 #include "events/Posting.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
+#include "military/MachineComparison.h"
 #include "military/RecordProvince.h"
 #include "military/Unit.h"
 #include "rules/RequestHelpers.h"
@@ -287,6 +288,7 @@ ScriptBlockNode* LandUnit::Save() const {
   auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
   add(KW_dig_in, new ScriptFloatNode(digIn));
   add(KW_attack, Date::Save(lastAttack));
+  if (MachineComparison::Active()) return block;
   if (invasion) add(KW_invasion, new ScriptKeywordNode(KW_yes));
   if (invasionTarget > 0) add(KW_target, new ScriptIntNode(invasionTarget));
   if (stagingProvince > 0) add(KW_staging_province, new ScriptIntNode(stagingProvince));

@@ -27,6 +27,7 @@
 #include "scenario/ScenarioSections.h"
 #include "events/SessionState.h"
 #include "military/BattleHistory.h"
+#include "military/MachineComparison.h"
 #include "military/Unit.h"
 #include "rules/Combat.h"
 #include "rules/CombatBlock.h"
@@ -261,6 +262,9 @@ std::optional<std::string> WriteScratchText(const char* name, const std::functio
 
 uint32_t GameStateChecksum() {
   const std::optional<std::string> text =
-      WriteScratchText("checksum.tmp", [](ScriptFileRef& file) { return WriteGameState(file, false) == 0; });
+      WriteScratchText("checksum.tmp", [](ScriptFileRef& file) {
+        const MachineComparison comparison;
+        return WriteGameState(file, false) == 0;
+      });
   return text ? HashWithoutRuntimeIds(*text) : 0;
 }

@@ -12,6 +12,7 @@
 #include "core/ScriptNode.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "military/MachineComparison.h"
 #include "military/Unit.h"
 #include "scenario/SaveGameWriter.h"
 #include "world/Province.h"
@@ -33,6 +34,7 @@ ScriptBlockNode* CountryWithoutUnits(const Country& country) {
 }  // namespace
 
 std::vector<StateRecord> StateRecordChecksums() {
+  const MachineComparison comparison;
   std::vector<std::pair<std::string, ScriptNode*>> records;
   for (uint32_t id = 0; id < kProvinceCount; ++id)
     if (const Province* p = GetProvince(id); p && p->HasSavedState())

@@ -38,6 +38,35 @@ TEST_F(SchedulerTest, ImmediateEventsComeBeforeDueDatedOnesAndHourOnlyStampsAreI
   EXPECT_FALSE(scheduler.RunOne());
 }
 
+// Another machine's events keep their order among themselves but wait behind this machine's
+// immediate events and its dated events already due: the sender ran its hour's dated events
+// before it made them.
+TEST_F(SchedulerTest, EventsFromAnotherMachineWaitBehindDueDatedAndImmediateOnes) {
+  timer.date = GameDate(0, 3, 2, 1936);
+  const auto received = [](uint32_t tag) {
+    SimpleEvent* e = Tagged(tag, GameDate());
+    e->fromPlayer = 1;
+    return e;
+  };
+  scheduler.Post(received(1), true);
+  scheduler.Post(Tagged(2, GameDate(0, 3, 2, 1936)), false);  // due now
+  scheduler.Post(Tagged(3, GameDate(1, 3, 2, 1936)), false);  // an hour on
+  scheduler.Post(received(4), true);
+  scheduler.Post(Tagged(5, GameDate()), true);
+  EXPECT_EQ(scheduler.GetTotalCount(), 5u);
+  EXPECT_FALSE(scheduler.IsImmediateEmpty());
+  std::vector<uint32_t> order;
+  while (CKQEvent* e = scheduler.GetNextDue()) {
+    order.push_back(TagOf(e));
+    delete e;
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{5, 2, 1, 4}));
+  EXPECT_EQ(TagOf(scheduler.PeekNext()), 3u);
+  scheduler.Post(received(6), true);
+  scheduler.Clear();
+  EXPECT_TRUE(scheduler.IsIdle());
+}
+
 TEST_F(SchedulerTest, ADatedEventIsDueAtItsHourAndNotBefore) {
   timer.date = GameDate(5, 3, 2, 1936);
   scheduler.Post(Tagged(1, GameDate(6, 3, 2, 1936)), false);

@@ -20,6 +20,7 @@
 #include "scenario/ScenarioReader.h"
 #include "scenario/ScenarioSections.h"
 #include "scenario/SaveGameWriter.h"
+#include "scenario/StateRecords.h"
 #include "engine/Palette.h"
 #include "military/Mission.h"
 #include "scenario/ScenarioTestSupport.h"
@@ -340,6 +341,36 @@ TEST_F(CountryRecordTest, AFullSavedGameReadsBackToTheSameBytes) {
   ASSERT_EQ(ReadAll(first), "");
   ASSERT_EQ(SaveGameFile("one.kqg"), 0);  // the same name: the header names its option file
   EXPECT_EQ(Get("one.kqg"), first);
+}
+
+// Only the machine with authority runs the computer opponent, which keeps an army's invasion
+// in the army: the game saves it, the comparison of machines leaves it out.
+TEST_F(CountryRecordTest, AnArmysInvasionIsSavedButLeftOutOfTheMachinesComparison) {
+  ASSERT_EQ(ReadAll("name = \"Test\" country = { tag = GER ai = { flags = { } } capital = 7 "
+                    "landunit = { id = { type = 4712 id = 1 } name = \"1st Army\" location = 7 } }"),
+            "");
+  Country* germany = C("GER");
+  ASSERT_NE(germany, nullptr);
+  ASSERT_FALSE(germany->units.IsEmpty());
+  auto* army = dynamic_cast<LandUnit*>(germany->units.GetHead()->value);
+  ASSERT_NE(army, nullptr);
+  const uint32_t client = GameStateChecksum();
+  const std::vector<StateRecord> clientRecords = StateRecordChecksums();
+  army->invasion = 1;
+  army->invasionTarget = 12;
+  army->stagingProvince = 9;
+  EXPECT_EQ(GameStateChecksum(), client);
+  const std::vector<StateRecord> hostRecords = StateRecordChecksums();
+  ASSERT_EQ(hostRecords.size(), clientRecords.size());
+  for (size_t i = 0; i < hostRecords.size(); ++i) EXPECT_EQ(hostRecords[i].hash, clientRecords[i].hash) << hostRecords[i].name;
+  ASSERT_EQ(SaveGameFile("save.kqg"), 0);
+  const std::string text = Get("save.kqg");
+  EXPECT_NE(text.find("invasion = yes"), std::string::npos);
+  EXPECT_NE(text.find("target = 12"), std::string::npos);
+  EXPECT_NE(text.find("staging_province = 9"), std::string::npos);
+  // The shared state still counts.
+  army->digIn = 2.0f;
+  EXPECT_NE(GameStateChecksum(), client);
 }
 
 // The carry-over file keeps the player's units; a carried unit comes with its carrier only.
