@@ -12,6 +12,7 @@
 #include "events/SessionState.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/MessageBoxes.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -39,6 +40,8 @@ constexpr const char kWarEvent[] =
     "\t}\r\n"
     "}\r\n";
 
+constexpr int32_t kDeclWar = 18;
+
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
 
 TEST(MessageProgram, ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter) {
@@ -53,7 +56,7 @@ TEST(MessageProgram, ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter
   qortest::StartAsGermany start;
   enum class Step { Starting, Waiting, Held, Closed, Done } step = Step::Starting;
   int waited = 0;
-  size_t linesBefore = 0, windowsBefore = 0;
+  size_t linesBefore = 0;
   uint32_t heldDay = 0, afterDay = 0;
   bool pausedWhileOpen = false, dayKept = false;
   std::string bandLine;
@@ -64,17 +67,19 @@ TEST(MessageProgram, ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter
       case Step::Starting:
         if (!start.Step()) return;
         linesBefore = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
-        windowsBefore = TheGameScreen ? TheGameScreen->windows.GetCount() : 0;
         step = Step::Waiting;
         waited = 0;
         return;
       case Step::Waiting:
-        if (TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore) {
+        if (!qortest::MessageBoxesOfType(kDeclWar).empty()) {
           int w = 0, h = 0;
           const auto pixels = GameHarness::BackBuffer(&w, &h);
           EXPECT_TRUE(qortest::WritePng565(kShotDir / "message_declaration_of_war.png", pixels, w, h));
-          if (TheMessageLogWindow && TheMessageLogWindow->GetCount() > linesBefore)
-            bandLine = TheMessageLogWindow->entries.back()->text;
+          // The newest line of the war: a caught spy may be logged after it.
+          if (TheMessageLogWindow)
+            for (size_t i = TheMessageLogWindow->entries.size(); i > linesBefore && bandLine.empty(); --i)
+              if (TheMessageLogWindow->entries[i - 1]->text.find(" : War!: ") != std::string::npos)
+                bandLine = TheMessageLogWindow->entries[i - 1]->text;
           heldDay = DayNumber(GetGameDate());
           step = Step::Held;
           waited = 0;
@@ -86,7 +91,13 @@ TEST(MessageProgram, ADeclarationOfWarIsLoggedAndItsPopupHoldsTheClockUntilEnter
       case Step::Held:
         if (waited < 30) return;
         dayKept = DayNumber(GetGameDate()) == heldDay;
-        pausedWhileOpen = TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore;
+        pausedWhileOpen = !qortest::MessageBoxesOfType(kDeclWar).empty();
+        // Boxes raised meanwhile lie over the declaration: the player closes them first.
+        if (MessageBoxPopup* top = qortest::TopMessageBox(); top && top->type() != kDeclWar) {
+          GameHarness::PressKey(SDLK_RETURN);
+          waited = 29;
+          return;
+        }
         GameHarness::PressKey(SDLK_RETURN);
         step = Step::Closed;
         waited = 0;

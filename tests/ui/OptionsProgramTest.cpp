@@ -21,11 +21,11 @@
 #include "platform/RecordingAudioBackend.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/MessageBoxes.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
 #include "ui/DisplayChoicePopup.h"
-#include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/InGameMenu.h"
 #include "ui/InterfaceButton.h"
@@ -228,16 +228,7 @@ TEST(OptionsProgram, SpeedAndCountersReachConfigAndTheMusicIsHeardAtOnceUntilCan
 
 // The settings steps run a few frames apart with the clock held by the menu; then the clock
 // runs until France's declaration of war has come.
-// The open boxes of declarations of war, oldest first; the computer's spies may raise boxes of
-// their own meanwhile.
-std::vector<UIElement*> DeclarationBoxes() {
-  std::vector<UIElement*> boxes;
-  if (!TheGameScreen) return boxes;
-  for (ListNode<UIElement*>* n = TheGameScreen->windows.GetHead(); n; n = n->next)
-    if (auto* box = n->deleted ? nullptr : dynamic_cast<MessageBoxPopup*>(n->value); box && box->type() == kDeclWar)
-      boxes.push_back(box);
-  return boxes;
-}
+std::vector<MessageBoxPopup*> DeclarationBoxes() { return qortest::MessageBoxesOfType(kDeclWar); }
 
 class WarRun {
  public:
@@ -416,7 +407,7 @@ TEST(OptionsProgram, ARightClickOnTheDeclarationOpensItsDisplayChoice) {
       if (n->value == popup) above = true;
       else if (above && dynamic_cast<MessageBoxPopup*>(n->value))
         first.push_back([] {
-          auto* top = dynamic_cast<MessageBoxPopup*>(TheGameScreen->windows.GetTail()->value);
+          MessageBoxPopup* top = qortest::TopMessageBox();
           ASSERT_NE(top, nullptr) << "a box lies on top";
           ClickButton(*top->firstButton);
         });

@@ -23,6 +23,14 @@ const std::map<std::string, std::string>& Titles() {
       {"NBWIN", "Naval victory"},        {"NBLOSS", "Naval defeat"},        {"CONVOYLOSST", "Convoy lost"},
       {"CONVOYLOSS", "Convoy sunk"},     {"LEADERDIES", "Commander fallen"}, {"NUKE", "Nuclear strike"},
       {"DIVDEPLOY", "Division deployed"}, {"PROVOWNOCC", "Province taken"},
+      // The reports of other countries' caught agents, which a player meets from the first days.
+      {"SPY3AS", "Agent caught"},        {"SPY3AF", "Agent caught"},        {"SPY3SMS", "Smear campaign"},
+      {"SPY3SMF", "Smear campaign"},     {"SPY3PRODS", "Industry sabotaged"}, {"SPY3PRODF", "Sabotage foiled"},
+      {"SPY3MASSS", "Propaganda"},       {"SPY3MASSF", "Propaganda"},       {"SPY3BLUES", "Blueprints stolen"},
+      {"SPY3BLUEF", "Theft foiled"},     {"SPY3DTES", "Research disrupted"}, {"SPY3DTEF", "Research guarded"},
+      {"SPY3DNUCS", "Nuclear sabotage"}, {"SPY3DNUCF", "Nuclear sabotage"}, {"SPY3ASS", "Assassination"},
+      {"SPY3ASF", "Assassination foiled"}, {"SPY3COUS", "Counter-espionage"}, {"SPY3COUF", "Counter-espionage"},
+      {"SPY3FPS", "Partisans raised"},   {"SPY3FPF", "Partisans foiled"},
   };
   return titles;
 }
