@@ -91,6 +91,7 @@ class GameHarness : public PlayerInput {
     });
     ResetProgramState();
     if (!hintsAtStart) TurnHintsOff(root_);
+    if (caughtAgentsInLog) LogCaughtAgentReports(root_);
     // The game clock runs only as the test ticks it.
     if (manualClock) SetGameTimerTickSource(&ticks);
     passes = 0;
@@ -153,6 +154,9 @@ class GameHarness : public PlayerInput {
   // Unless set, the player of this machine has turned the hints off: no hints window opens
   // when a game starts (config.kq's show-hints word is 0 before the program starts).
   bool hintsAtStart = false;
+  // Unless unset, the player has set the reports of other countries' caught agents to the log:
+  // the computer's spies raise no boxes at random over what a test clicks.
+  bool caughtAgentsInLog = true;
   platform::ManualTickSource ticks;
   // For a run that looks at the model alone, on the manual clock (a long game): unset, the
   // passes follow each other without the program's pause; drawFrame, when set, is asked before

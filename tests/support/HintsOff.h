@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "core/UserSettings.h"
@@ -32,6 +34,35 @@ inline void TurnHintsOff(const std::filesystem::path& root) {
   const int32_t zero = 0;
   out.seekp(static_cast<std::streamoff>(kShowHintsOffset));
   out.write(reinterpret_cast<const char*>(&zero), sizeof zero);
+}
+
+// The player of this machine has set the reports of other countries' caught agents to the log
+// only (config.kq's message choices): the computer's spies would otherwise raise their boxes at
+// random moments over what the player clicks. Run after TurnHintsOff; the message table is left
+// as the program's start makes it.
+inline void LogCaughtAgentReports(const std::filesystem::path& root) {
+  const std::filesystem::path file = root / "config.kq";
+  std::vector<uint8_t> record;
+  {
+    std::ifstream in(file, std::ios::binary);
+    record.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  UserSettings settings;
+  TheMessageCenter.BuildTable();
+  if (record.size() >= kSettingsRecordSize && settings.FromRecord(record)) {
+    TheMessageCenter.LoadUserChoices(settings);
+  } else {
+    TheMessageCenter.StoreUserChoices(settings);
+    settings.SetDefaults();
+  }
+  for (int32_t type = 0; type < kMessageTypeCount; ++type)
+    if (const MessageSetting* s = TheMessageCenter.GetSetting(type); s && std::string(s->key).rfind("SPY3", 0) == 0)
+      TheMessageCenter.SetChoice(type, kDisplayInLog);
+  TheMessageCenter.StoreUserChoices(settings);
+  const std::vector<uint8_t> out = settings.ToRecord();
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  TheMessageCenter.BuildTable();
 }
 
 }  // namespace qortest
