@@ -7,7 +7,7 @@ scripts/install-deps.sh
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQOR_WERROR=ON -DQOR_SANITIZE=ON -DQOR_TESTS=ON -DQOR_BENCH=ON
+  -DQOR_WERROR=ON -DQOR_SANITIZE=ON -DQOR_TESTS=ON -DQOR_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -17,11 +17,12 @@ ctest --test-dir "$build" -j "$(nproc)" --output-on-failure --timeout 600
 
 # The program's own tests once more, optimized and without the sanitizers: a fault that shows
 # only at -O2 (a pointer a destructor leaves behind) fails here. Only the two test programs are
-# built, against the sample folder made above.
+# built, against the sample folder made above, and the benchmark programs, which CI builds but
+# never runs (a sanitizer build of each would take hundreds of megabytes of a shared disk).
 opt=build/opt
 cmake -S . -B "$opt" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DQOR_WERROR=ON -DQOR_TESTS=ON -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF -DQOR_DATA_DIR="$PWD/$build/data"
-cmake --build "$opt" -j "$(nproc)" --target test_ui test_shell
+  -DQOR_WERROR=ON -DQOR_TESTS=ON -DQOR_BENCH=ON -DQOR_SAMPLEDATA=OFF -DQOR_EDITOR=OFF -DQOR_DATA_DIR="$PWD/$build/data"
+cmake --build "$opt" -j "$(nproc)" --target test_ui test_shell qor_benchmarks
 rm -rf "$opt"/tests/*/tmp
 ctest --test-dir "$opt" -L '^(ui|shell)$' -j "$(nproc)" --output-on-failure --timeout 600
 

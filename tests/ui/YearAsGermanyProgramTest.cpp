@@ -419,9 +419,6 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // With the computer's countries at war on their fronts the annexation of the beaten
-  // Luxembourg does not go through yet (the player's request is answered with nothing).
-  GTEST_SKIP() << "waits for the annexation of a beaten country beside the computer's fronts";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -977,6 +974,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
+    // A box of the game's own (a finished construction) takes the click that was meant for the
+    // send button: it is closed first.
+    if (ClearPausingWindows()) return false;
     DiplomacyPanel* panel = Diplomacy();
     if (!panel->actionPanel) return false;
     Shot("diplomacy_annex.png");
@@ -985,10 +985,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    ClearPausingWindows();
+    if (ClearPausingWindows()) return false;
     DiplomacyPanel* panel = Diplomacy();
-    if (qortest::CountryRow(*panel->countryList, luxIndex))
+    if (qortest::CountryRow(*panel->countryList, luxIndex)) {
+      // A box that came up between the check and the click took it: the panel still waits.
+      if (panel->actionPanel && panel->actionPanel->action == DIP_ANNEX_NATION && waits % 20 == 19)
+        ClickCentre(*panel->sendButton);
       return ++waits > 400 ? (ADD_FAILURE() << "Luxembourg stays in the country list", true) : false;
+    }
     EXPECT_EQ(panel->GetChosenCountry(), Germany()) << "the diplomacy panel moves to Germany";
     GameHarness::MovePointer(600, 740);
     return true;
@@ -1065,12 +1069,16 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     ClickTopBar(kMapButton);
     return true;
   });
+  // The war goes on beside the pool: the boxes it raises (a province taken) are closed before
+  // each click, and a click one of them took is made again.
   steps.list.push_back([&] {
+    if (ClearPausingWindows()) return false;
     ClickTopBar(kForcePoolButton);
     return true;
   });
   ForcePoolItem* newRow = nullptr;
   steps.list.push_back([&] {
+    if (ClearPausingWindows()) return false;
     ForcePoolPanel* pool = ForcePool();
     if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
     if (scrolls == 0) Shot("force_pool.png");
@@ -1088,27 +1096,44 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     scrolls = 0;
     GameHarness::MovePointer(newRow->x + 150, newRow->y + 40);
     GameHarness::Click(newRow->x + 150, newRow->y + 40);
+    waits = 0;
     return true;
   });
   Division* deployed = nullptr;
   steps.list.push_back([&] {
-    if (!Shown(kDeployPanel)) return ADD_FAILURE() << "the row opens no deploy panel", true;
+    if (ClearPausingWindows()) return false;
+    if (!Shown(kDeployPanel)) {
+      if (Shown(kForcePoolPanel) && ++waits % 20 == 0) GameHarness::Click(newRow->x + 150, newRow->y + 40);
+      return waits > 200 ? (ADD_FAILURE() << "the row opens no deploy panel", true) : false;
+    }
     deployed = newRow->GetEntry();
     Shot("deploy_panel.png");
     const Province* berlin = Germany()->GetCapitalProvince();
     EXPECT_TRUE(GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y));
+    waits = 0;
     return true;
   });
+  int deployX = 0, deployY = 0;
   steps.list.push_back([&] {
-    int px = 0, py = 0;
-    if (deployed && qortest::DeployPointFor(*deployed, px, py)) {
-      GameHarness::MovePointer(px, py);
-      GameHarness::Click(px, py);
+    if (ClearPausingWindows()) return false;
+    if (deployed && qortest::DeployPointFor(*deployed, deployX, deployY)) {
+      GameHarness::MovePointer(deployX, deployY);
+      GameHarness::Click(deployX, deployY);
+      waits = 0;
       return true;
     }
-    return ADD_FAILURE() << "no German province to deploy to in view", true;
+    if (++waits % 20 == 0) {
+      const Province* berlin = Germany()->GetCapitalProvince();
+      GameHarness::ClickMinimapAt(berlin->army_point.x, berlin->army_point.y);
+    }
+    return waits > 200 ? (ADD_FAILURE() << "no German province to deploy to in view", true) : false;
   });
   steps.list.push_back([&] {
+    if (ClearPausingWindows()) return false;
+    if (Shown(kDeployPanel)) {
+      if (++waits % 20 == 0) GameHarness::Click(deployX, deployY);
+      return waits > 200 ? (ADD_FAILURE() << "the deploy panel stays", true) : false;
+    }
     EXPECT_TRUE(Shown(kForcePoolPanel)) << "the force pool returns";
     bool listed = false;
     for (auto* n = ForcePool()->list->GetHead(); n; n = n->next)
