@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "ai/plans/Front.h"
@@ -60,11 +61,12 @@ void Front::ManageReserves() {
   const uint32_t self = country->GetIndex();
   // The choice of the rear asks the same provinces again and again whether they face the enemy;
   // nothing it does changes the answer, so each is asked once.
-  std::vector<int8_t> frontline(kProvinceCount, -1);
+  std::vector<std::pair<uint32_t, bool>> frontline;
   const auto isFrontline = [&](uint32_t id) {
-    if (id >= frontline.size()) return IsFrontlineProvince(id);
-    if (frontline[id] < 0) frontline[id] = IsFrontlineProvince(id) ? 1 : 0;
-    return frontline[id] == 1;
+    for (const auto& [known, facing] : frontline)
+      if (known == id) return facing;
+    frontline.emplace_back(id, IsFrontlineProvince(id));
+    return frontline.back().second;
   };
   std::vector<uint32_t> rear;
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
