@@ -94,7 +94,7 @@ void BM_FrontTicks(benchmark::State& state) {
   state.counters["tick_to_walk"] = ratio;
 }
 
-BENCHMARK(BM_FrontTicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20000);
+BENCHMARK(BM_FrontTicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 
