@@ -1,13 +1,15 @@
-// The hourly tick of every land front of the sample 1936 world with Germany (the player's) at
-// war with Poland and France, after each King has rebuilt its fronts and shared out its forces, beside a
-// baseline walk over the same fronts' provinces, their passable neighbours and unit lists.
-// Posted orders are dropped between passes. Goal: tick_to_walk (the walk's time over the
-// ticks') at least 0.2.
+// The hourly tick of every land front of the sample 1936 world, started as a game starts it with
+// every country computer-run, Germany at war with Poland and France, after each King has rebuilt
+// its fronts and shared out its forces: the whole tick, management pass, battles and attack
+// planning, of every front of every country. Beside it a baseline walk over the same fronts'
+// provinces, their passable neighbours and unit lists. Posted orders are dropped between passes.
+// Goal: tick_to_walk (the walk's time over the ticks') at least 0.2.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
-#include "SampleGame1936.h"
+#include "SampleGame.h"
 #include "WalkBaseline.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
@@ -16,43 +18,41 @@
 #include "ai/plans/Garrison.h"
 #include "country/AIEventRouter.h"
 #include "country/CountryTag.h"
-#include "events/Scheduler.h"
-#include "military/Unit.h"
-#include "military/UnitStack.h"
-#include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
 
-void DeclareWar(uint32_t a, uint32_t b) {
-  Country* first = CountryTable[a];
-  Country* second = CountryTable[b];
-  if (!first || !second) return;
+bool DeclareWar(uint32_t a, uint32_t b) {
+  Country* first = a < static_cast<uint32_t>(kCountryCount) ? CountryTable[a] : nullptr;
+  Country* second = b < static_cast<uint32_t>(kCountryCount) ? CountryTable[b] : nullptr;
+  if (!first || !second) return false;
   first->BeginWarWith(b);
   second->BeginWarWith(a);
   AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
+  return true;
 }
 
+// The three countries at war, each led by the computer; then every King's fronts. Empty when
+// the sample lacks one of them or a person leads one.
 std::vector<Front*> StartFronts() {
-  // The fronts stand in the countries' control areas, as a started game has them.
-  if (!ControlAreasBuilt()) {
-    BuildControlAreas();
-    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
-  }
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0)
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
   const uint32_t germany = FindCountryByTag("GER");
-  DeclareWar(germany, FindCountryByTag("POL"));
-  DeclareWar(germany, FindCountryByTag("FRA"));
+  for (const char* tag : {"GER", "POL", "FRA"}) {
+    const uint32_t i = FindCountryByTag(tag);
+    if (i >= static_cast<uint32_t>(kCountryCount) || !dynamic_cast<AICountry*>(CountryTable[i]) ||
+        CountryControllerTable[i] != 0)
+      return {};
+  }
+  if (!DeclareWar(germany, FindCountryByTag("POL")) || !DeclareWar(germany, FindCountryByTag("FRA"))) return {};
   std::vector<Front*> out;
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
+    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0) {
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
       if (King* king = computer->GetKing(); king && king->IsActive()) {
         king->RebuildFronts();
         king->DeployToFronts();
         garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
       }
+    }
   return out;
 }
 
@@ -66,16 +66,31 @@ int64_t Walk(const std::vector<Front*>& fronts) {
 }
 
 void BM_FrontTicks(benchmark::State& state) {
-  if (!SampleGameLoaded(state)) return;
-  OwnScheduler own;
+  bench::SampleGame game("scenarios\\1936.kqg", true);
+  if (!game.loaded) {
+    state.SkipWithError("the sample 1936 game did not load");
+    return;
+  }
   const std::vector<Front*> fronts = StartFronts();
-  own.scheduler.Clear();
-  int provinces = 0;
-  for (Front* f : fronts) provinces += f->GetProvinceCount();
+  game.scheduler.Clear();
+  if (fronts.empty()) {
+    state.SkipWithError("no front: Germany, Poland or France missing or not computer-run");
+    return;
+  }
+  int provinces = 0, armies = 0;
+  std::vector<const Country*> countries;
+  for (Front* f : fronts) {
+    provinces += f->GetProvinceCount();
+    armies += static_cast<int>(f->GetArmies()->GetCount());
+    if (std::find(countries.begin(), countries.end(), f->GetCountry()) == countries.end())
+      countries.push_back(f->GetCountry());
+  }
   const double ratio = TimeBesideWalk(
-      state, own.scheduler, [&] { for (Front* f : fronts) f->NotifyTick(0); }, [&] { return Walk(fronts); });
+      state, game.scheduler, [&] { for (Front* f : fronts) f->NotifyTick(0); }, [&] { return Walk(fronts); });
+  state.counters["countries"] = static_cast<double>(countries.size());
   state.counters["fronts"] = static_cast<double>(fronts.size());
   state.counters["provinces"] = static_cast<double>(provinces);
+  state.counters["armies"] = static_cast<double>(armies);
   state.counters["tick_to_walk"] = ratio;
 }
 

@@ -170,10 +170,10 @@ r = medians("GarrisonBench")["BM_GarrisonDistribution/iterations:5/manual_time"]
 rows.append((f"Garrison distribution, {r['countries']:.0f} countries (ms) goal >= 0.1", r["real_time"],
              "neighbour and unit walk", r["distribute_to_walk"]))
 
-# The hourly ticks of every front of the 1936 world at war against a walk over the same
-# provinces' neighbours and units.
+# The hourly ticks of every front of the 1936 world at war, every country computer-run,
+# against a walk over the same provinces' neighbours and units.
 r = medians("FrontBench")["BM_FrontTicks/iterations:20/manual_time"]
-rows.append((f"Front ticks, {r['fronts']:.0f} fronts of {r['provinces']:.0f} provinces (ms) goal >= 0.2",
+rows.append((f"Front ticks, {r['fronts']:.0f} fronts of {r['countries']:.0f} countries (ms) goal >= 0.2",
              r["real_time"], "neighbour and unit walk", r["tick_to_walk"]))
 
 # The whole program over the first game year: game days per second of wall time against the

@@ -145,18 +145,22 @@ TEST_F(AICountryTest, ManpowerGainsGoToTheKingLossesDoNot) {
 }
 
 TEST_F(AICountryTest, OnlyAPlayerFirstInLineHoldsMilitaryControl) {
+  constexpr uint32_t kLast = kCountryCount - 1;  // the very end of the table is looked at too
   struct Case {
     std::vector<uint32_t> controllers;
     bool player;
-  } const cases[] = {{{}, false}, {{7, 40}, false}, {{40}, true}, {{0}, true}, {{7}, false}};
+  } const cases[] = {{{}, false},   {{7, 40}, false}, {{40}, true}, {{0}, true}, {{7}, false},
+                     {{kLast}, true}, {{7, kLast}, false}};
   CountryControllerTable[7] = 0;
   CountryControllerTable[40] = 1;
+  CountryControllerTable[kLast] = 1;
   for (const Case& c : cases) {
     Country country(5);
     for (uint32_t i : c.controllers) country.military_control[i] = 1;
     EXPECT_EQ(country.IsUnderPlayerMilitaryControl(), c.player) << c.controllers.size();
   }
   CountryControllerTable[40] = 0;
+  CountryControllerTable[kLast] = 0;
 }
 
 TEST_F(AICountryTest, ReplayWarsTellsEveryPairFirstSideAgainstSecond) {

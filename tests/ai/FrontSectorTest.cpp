@@ -120,6 +120,9 @@ TEST_F(FrontSectorTest, AttackingDirections) {
       {{2, 2, 3}, 1.0f},
       {{2, 3, 4}, 1.1f},
       {{2, 3, 4, 5}, 1.2f},  // 1 + 2 x misc combat 16
+      {{3, 3, 3, 3}, 1.0f},
+      {{2, 3, 2, 4, 3}, 1.1f},  // a province met again further down counts once
+      {{5, 2, 4, 2, 3, 5}, 1.2f},
   };
   const Unit* holder = Army(us, 1, 2);
   for (const Case& c : cases) {

@@ -145,12 +145,13 @@ int Front::PlanAttacks(int) {
     if (IsPassiveAgainst(c->GetIndex()) && !r->sharedTarget &&
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
-    for (Unit* u : Snapshot(c->units)) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->owner != c || !PathCrosses(*u, pid)) continue;
-      if (UnitServer::GetMoveTime(u, u->location, pid) >= prefs.enemy_reinf_days * 24) continue;
+    // Read only: the enemy's list is walked in place rather than copied for every target.
+    garrison::ForEachLive(c->units, [&](Unit* u) {
+      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->owner != c || !PathCrosses(*u, pid)) return;
+      if (UnitServer::GetMoveTime(u, u->location, pid) >= prefs.enemy_reinf_days * 24) return;
       if (!r->defenders.Contains(u)) r->defenders.AddTail(u);
       r->defenceStrength += GetUnitCombatValue(u, false, false, pid, false);
-    }
+    });
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
         if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed &&
@@ -195,13 +196,13 @@ int Front::PlanAttacks(int) {
 
     r->attackers.RemoveAll();
     std::vector<uint32_t> locations;
-    for (Unit* u : Snapshot(country->units)) {
+    garrison::ForEachLive(country->units, [&](Unit* u) {
       if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->mission.type == MISSION_NONE ||
           u->mission.target != pid)
-        continue;
+        return;
       r->attackers.AddTail(u);
       if (!Has(locations, u->location)) locations.push_back(u->location);
-    }
+    });
     const std::vector<Unit*> underWay = Snapshot(r->attackers);
     int32_t newOrigins = 0;
     const auto odds = [&] {

@@ -2,7 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <functional>
+#include <utility>
+#include <vector>
 
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -31,7 +32,8 @@ bool Contains(const std::vector<uint32_t>& ids, uint32_t id) {
   return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-int32_t CountPassable(const Province* p, const std::function<bool(const Province&)>& test) {
+template <class Test>
+int32_t CountPassable(const Province* p, Test&& test) {
   int32_t count = 0;
   garrison::ForEachPassableNeighbour(p, [&](Province& n) { count += test(n) ? 1 : 0; });
   return count;
@@ -57,12 +59,21 @@ int32_t Front::GetRearHQCount(uint32_t provinceId) const {
 void Front::ManageReserves() {
   if (!country) return;
   const uint32_t self = country->GetIndex();
+  // The choice of the rear asks the same provinces again and again whether they face the enemy;
+  // nothing it does changes the answer, so each is asked once.
+  std::vector<std::pair<uint32_t, bool>> frontline;
+  const auto isFrontline = [&](uint32_t id) {
+    for (const auto& [known, facing] : frontline)
+      if (known == id) return facing;
+    frontline.emplace_back(id, IsFrontlineProvince(id));
+    return frontline.back().second;
+  };
   std::vector<uint32_t> rear;
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
     garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
       const Country* c = n.controller;
       if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
-      if (IsFrontlineProvince(n.GetId()) || Contains(rear, n.GetId())) return;
+      if (isFrontline(n.GetId()) || Contains(rear, n.GetId())) return;
       rear.push_back(n.GetId());
     });
   });
@@ -101,7 +112,7 @@ void Front::ManageReserves() {
     int32_t lowest = 100000;
     for (size_t i = 0; i < rear.size(); ++i) {
       const Province* p = GetProvince(rear[i]);
-      int32_t score = CountPassable(p, [&](const Province& n) { return IsFrontlineProvince(n.GetId()); }) -
+      int32_t score = CountPassable(p, [&](const Province& n) { return isFrontline(n.GetId()); }) -
                       rearNeighbours(rear[i]) + (rear[i] == capital ? 5 : 0);
       if (score < lowest) {
         lowest = score;

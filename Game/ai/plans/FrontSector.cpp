@@ -1,7 +1,5 @@
 #include "ai/plans/FrontSector.h"
 
-#include <set>
-
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "military/Unit.h"
@@ -62,10 +60,16 @@ float FrontSector::GetDefenceStrength(int kind) const {
   const Province* p = GetProvince(province);
   if (!p) return 0.0f;
   float m = 1.0f;
-  std::set<uint32_t> from;
-  for (auto* n = attackers.GetHead(); n; n = n->next)
-    if (n->value) from.insert(n->value->location);
-  const int32_t directions = static_cast<int32_t>(from.size());
+  // The attackers' distinct provinces; a handful at most, counted in place as the odds are
+  // asked for again and again while an attack is assembled.
+  int32_t directions = 0;
+  for (auto* n = attackers.GetHead(); n; n = n->next) {
+    if (!n->value) continue;
+    bool seen = false;
+    for (auto* m = attackers.GetHead(); m != n && !seen; m = m->next)
+      seen = m->value && m->value->location == n->value->location;
+    if (!seen) ++directions;
+  }
   if (!p->IsIsland()) {
     if (directions > 2) m = 1.0f + static_cast<float>(directions - 2) * GetMiscCombat(16);
     if (IsPocket(*p)) m *= 1.0f + GetMiscCombat(17);
