@@ -126,10 +126,6 @@ class AirMarshal : public CAIMinister {
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
   bool IsFirstTick() const { return firstTick != 0; }
 
-  // Nuclear strike plans chosen that have neither loaded their bomb nor ended, over every
-  // computer-run country. Back to 0 when the last marshal is gone, so a new game starts at 0.
-  static int32_t reservedNukeCount;
-
  private:
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
@@ -140,6 +136,8 @@ class AirMarshal : public CAIMinister {
   void Replan();
   // Starts the plan as the marshal's child with the unit handed to it.
   void StartPlan(AirPlan* plan, AirUnit* unit);
+  // The plans chosen for the country's air units and not yet started go with the marshal.
+  void DropWaitingPlans();
 
   Bonus navalStrikeBonus[kProvinces];
   Bonus airSupremacyBonus[kProvinces];
