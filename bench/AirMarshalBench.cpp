@@ -42,31 +42,50 @@ void DeclareWar(uint32_t a, uint32_t b) {
   AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
 }
 
-// Every computer opponent started afresh, the wars declared once, the fronts drawn; the
-// marshals, in country order.
-std::vector<AirMarshal*> StartMarshals(bool declare) {
+// Every computer opponent started once, Germany's wars declared, the fronts drawn: the Kings.
+std::vector<King*> StartKings() {
   if (!ControlAreasBuilt()) {
     BuildControlAreas();
     for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
   }
   for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i])) {
-      computer->DestroyAI();
-      computer->StartAI();
-    }
-  if (declare) {
-    const uint32_t germany = FindCountryByTag("GER");
-    DeclareWar(germany, FindCountryByTag("POL"));
-    DeclareWar(germany, FindCountryByTag("FRA"));
-  }
-  std::vector<AirMarshal*> out;
+    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
+      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
+  const uint32_t germany = FindCountryByTag("GER");
+  DeclareWar(germany, FindCountryByTag("POL"));
+  DeclareWar(germany, FindCountryByTag("FRA"));
+  std::vector<King*> out;
   for (int32_t i = 0; i < kCountryCount; ++i)
     if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
       if (King* king = computer->GetKing(); king && king->IsActive()) {
         king->RebuildFronts();
-        if (AirMarshal* marshal = king->GetAirMarshal()) out.push_back(marshal);
+        out.push_back(king);
       }
   return out;
+}
+
+// A new marshal for each King, as the King makes one: its ticks are the first ones.
+std::vector<AirMarshal*> NewMarshals(const std::vector<King*>& kings) {
+  std::vector<AirMarshal*> out;
+  for (King* king : kings) {
+    auto* marshal = new AirMarshal(king);
+    marshal->Activate();
+    out.push_back(marshal);
+  }
+  return out;
+}
+
+// The marshals go; the air units they held return to their Kings for the next pass.
+void EndMarshals(const std::vector<AirMarshal*>& marshals, const std::vector<King*>& kings) {
+  for (AirMarshal* marshal : marshals) {
+    marshal->Deactivate();
+    delete marshal;
+  }
+  for (King* king : kings)
+    if (Country* country = king->GetCountry())
+      for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
+        if (AirUnit* air = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr)
+          if (!air->GetAIAgent()) king->ReceiveAir(air);
 }
 
 // The provinces its bases reach at the longest range of the country's air units, as the
@@ -101,7 +120,7 @@ void BM_AirMarshalTicks(benchmark::State& state) {
     return;
   }
   OwnScheduler own;
-  bool declare = true;
+  const std::vector<King*> kings = StartKings();
   double ticked = 0, sampled = 0;
   double samples = 0, marshals = 0, airUnits = 0;
   const GameDate start = game.timer.date;
@@ -109,8 +128,7 @@ void BM_AirMarshalTicks(benchmark::State& state) {
     game.timer.SetDate(start);
     stats->AgeAll();
     stats->Rebuild();
-    const std::vector<AirMarshal*> all = StartMarshals(declare);
-    declare = false;
+    const std::vector<AirMarshal*> all = NewMarshals(kings);
     own.scheduler.Clear();
     std::vector<uint64_t> drawn(all.size(), 0);
     double seconds = 0;
@@ -141,6 +159,8 @@ void BM_AirMarshalTicks(benchmark::State& state) {
       samples += static_cast<double>(drawn[m]);
     }
     marshals += static_cast<double>(all.size());
+    EndMarshals(all, kings);
+    own.scheduler.Clear();
     ticked += seconds;
     sampled += baseline;
     state.SetIterationTime(seconds);
