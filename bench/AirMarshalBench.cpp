@@ -1,8 +1,9 @@
 // The first 48 hourly ticks of every air marshal of the sample 1936 world, every country led by
 // the computer and Germany at war with Poland and France, beside a baseline that draws as many
 // province-statistics samples for each marshal's country as its ticks drew, over the provinces
-// in range of its air bases. Each pass starts every computer opponent afresh; what the ticks post
-// is dropped. Goal: tick_to_samples (the samples' time over the ticks') at least 0.3.
+// in range of its air bases. Each pass gives every King a new marshal, whose ticks are its first;
+// what the ticks post is dropped. Goal: tick_to_samples (the samples' time over the ticks') at
+// least 0.3.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,17 +12,14 @@
 
 #include "SampleGame1936.h"
 #include "WalkBaseline.h"
-#include "ai/AICountry.h"
+#include "War1936.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/agents/King.h"
-#include "country/AIEventRouter.h"
-#include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "events/Scheduler.h"
 #include "military/CombatValue.h"
 #include "rules/ProvinceImprovement.h"
-#include "world/Area.h"
 #include "world/Province.h"
 
 namespace {
@@ -31,37 +29,6 @@ constexpr int kHours = 48;
 SampleGame1936& Game() {
   static SampleGame1936 game(nullptr);
   return game;
-}
-
-void DeclareWar(uint32_t a, uint32_t b) {
-  Country* first = a < static_cast<uint32_t>(kCountryCount) ? CountryTable[a] : nullptr;
-  Country* second = b < static_cast<uint32_t>(kCountryCount) ? CountryTable[b] : nullptr;
-  if (!first || !second) return;
-  first->BeginWarWith(b);
-  second->BeginWarWith(a);
-  AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
-}
-
-// Every computer opponent started once, Germany's wars declared, the fronts drawn: the Kings.
-std::vector<King*> StartKings() {
-  if (!ControlAreasBuilt()) {
-    BuildControlAreas();
-    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
-  }
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
-  const uint32_t germany = FindCountryByTag("GER");
-  DeclareWar(germany, FindCountryByTag("POL"));
-  DeclareWar(germany, FindCountryByTag("FRA"));
-  std::vector<King*> out;
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
-      if (King* king = computer->GetKing(); king && king->IsActive()) {
-        king->RebuildFronts();
-        out.push_back(king);
-      }
-  return out;
 }
 
 // A new marshal for each King, as the King makes one: its ticks are the first ones.
@@ -120,7 +87,7 @@ void BM_AirMarshalTicks(benchmark::State& state) {
     return;
   }
   OwnScheduler own;
-  const std::vector<King*> kings = StartKings();
+  const std::vector<King*> kings = StartKingsAtWar();
   double ticked = 0, sampled = 0;
   double samples = 0, marshals = 0, airUnits = 0;
   const GameDate start = game.timer.date;

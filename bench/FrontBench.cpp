@@ -9,6 +9,7 @@
 
 #include "SampleGame1936.h"
 #include "WalkBaseline.h"
+#include "War1936.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
@@ -24,35 +25,12 @@
 
 namespace {
 
-void DeclareWar(uint32_t a, uint32_t b) {
-  Country* first = CountryTable[a];
-  Country* second = CountryTable[b];
-  if (!first || !second) return;
-  first->BeginWarWith(b);
-  second->BeginWarWith(a);
-  AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
-}
-
 std::vector<Front*> StartFronts() {
-  // The fronts stand in the countries' control areas, as a started game has them.
-  if (!ControlAreasBuilt()) {
-    BuildControlAreas();
-    for (uint32_t id = 1; id < kProvinceCount; ++id) GetProvince(id)->UpdateSupplyLink();
-  }
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0)
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
-  const uint32_t germany = FindCountryByTag("GER");
-  DeclareWar(germany, FindCountryByTag("POL"));
-  DeclareWar(germany, FindCountryByTag("FRA"));
   std::vector<Front*> out;
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]))
-      if (King* king = computer->GetKing(); king && king->IsActive()) {
-        king->RebuildFronts();
-        king->DeployToFronts();
-        garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
-      }
+  for (King* king : StartKingsAtWar()) {
+    king->DeployToFronts();
+    garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
+  }
   return out;
 }
 
