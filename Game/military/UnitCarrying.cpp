@@ -42,12 +42,8 @@ bool NavalUnit::LoadAirUnit(AirUnit* air) {
   return true;
 }
 
-void NavalUnit::UnboardAirUnit(AirUnit* air) {
-  if (!air) return;
-  carried.Remove(air);
-  if (air->aboard == &carried) air->aboard = nullptr;
-  air->prevprov = 0;
-}
+// The deck is the same hold as the armies'.
+void NavalUnit::UnboardAirUnit(AirUnit* air) { UnboardUnit(air); }
 
 void AirUnit::EnterProvince(uint32_t provinceId, NavalUnit* carrier) {
   if (location == 0) {
