@@ -277,6 +277,7 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
       n->value = nullptr;
       list.RemoveNode(n);
     } else if (today >= DayNumber(record->from) && record->province < static_cast<uint32_t>(kProvinces)) {
+      setEntries.push_back(record->province);
       table[record->province].factor *= record->factor;
       table[record->province].addend += record->addend;
     }
@@ -284,10 +285,20 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
   list.Unlock();
 }
 
+void AirMarshal::ClearSetEntries() {
+  for (uint32_t id : setEntries) {
+    priorityProvinces[id] = 0;
+    navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
+  }
+  setEntries.clear();
+}
+
 void AirMarshal::UpdateProvinceTables() {
-  for (uint32_t& entry : priorityProvinces) entry = 0;
+  ClearSetEntries();
   const auto mark = [this](int64_t id) {
-    if (id >= 0 && id < kProvinces) priorityProvinces[id] = 1;
+    if (id < 0 || id >= kProvinces || priorityProvinces[id]) return;
+    priorityProvinces[id] = 1;
+    setEntries.push_back(static_cast<uint32_t>(id));
   };
   if (auto* king = dynamic_cast<King*>(GetOwner())) {
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
@@ -298,7 +309,6 @@ void AirMarshal::UpdateProvinceTables() {
     if (const AITransportMinister* minister = king->GetTransportMinister())
       for (int32_t id : minister->GetContestedLandings()) mark(id);
   }
-  ResetBonusTables();
   ApplyBonuses(navalStrikeBonuses, navalStrikeBonus);
   ApplyBonuses(airSupremacyBonuses, airSupremacyBonus);
 }

@@ -6,6 +6,7 @@
 // order-of-battle optimiser and per-province tables the other planners fill and read.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/agents/CAIMinister.h"
@@ -127,6 +128,9 @@ class AirMarshal : public CAIMinister {
   bool IsFirstTick() const { return firstTick != 0; }
 
  private:
+  // The entries set since the last update go back to their rest values: the tables are
+  // rebuilt every hour and before every re-planned unit, and few entries are ever set.
+  void ClearSetEntries();
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
@@ -148,4 +152,5 @@ class AirMarshal : public CAIMinister {
   List<AirborneRequest*> airborneRequests;   // owned
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
+  std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
 };
