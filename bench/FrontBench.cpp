@@ -11,6 +11,7 @@
 
 #include "SampleGame.h"
 #include "WalkBaseline.h"
+#include "War1936.h"
 #include "ai/AICountry.h"
 #include "ai/agents/King.h"
 #include "ai/plans/Front.h"
@@ -22,37 +23,20 @@
 
 namespace {
 
-bool DeclareWar(uint32_t a, uint32_t b) {
-  Country* first = a < static_cast<uint32_t>(kCountryCount) ? CountryTable[a] : nullptr;
-  Country* second = b < static_cast<uint32_t>(kCountryCount) ? CountryTable[b] : nullptr;
-  if (!first || !second) return false;
-  first->BeginWarWith(b);
-  second->BeginWarWith(a);
-  AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a, b);
-  return true;
-}
-
-// The three countries at war, each led by the computer; then every King's fronts. Empty when
-// the sample lacks one of them or a person leads one.
+// Every King's fronts with the three countries at war, each led by the computer. Empty when the
+// sample lacks one of them or a person leads one.
 std::vector<Front*> StartFronts() {
-  const uint32_t germany = FindCountryByTag("GER");
   for (const char* tag : {"GER", "POL", "FRA"}) {
     const uint32_t i = FindCountryByTag(tag);
     if (i >= static_cast<uint32_t>(kCountryCount) || !dynamic_cast<AICountry*>(CountryTable[i]) ||
         CountryControllerTable[i] != 0)
       return {};
   }
-  if (!DeclareWar(germany, FindCountryByTag("POL")) || !DeclareWar(germany, FindCountryByTag("FRA"))) return {};
   std::vector<Front*> out;
-  for (int32_t i = 0; i < kCountryCount; ++i)
-    if (auto* computer = dynamic_cast<AICountry*>(CountryTable[i]); computer && CountryControllerTable[i] == 0) {
-      if (!computer->GetKing() || !computer->GetKing()->IsActive()) computer->StartAI();
-      if (King* king = computer->GetKing(); king && king->IsActive()) {
-        king->RebuildFronts();
-        king->DeployToFronts();
-        garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
-      }
-    }
+  for (King* king : StartKingsAtWar()) {
+    king->DeployToFronts();
+    garrison::ForEachLive(king->GetFronts(), [&](Front* f) { out.push_back(f); });
+  }
   return out;
 }
 

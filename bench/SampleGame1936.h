@@ -1,5 +1,5 @@
 #pragma once
-// The sample 1936 game as the game reads it, Germany the player's country, with its map,
+// The sample 1936 game as the game reads it, Germany the player's country (or none), with its map,
 // fonts, frames and game screen: the setting of the benchmarks of the player's interface.
 // The view is centred on Berlin and the mouse rests over it.
 #include "BenchData.h"
@@ -24,7 +24,8 @@
 #include "world/UnitSprite.h"
 
 struct SampleGame1936 {
-  SampleGame1936() : back(1024, 768, 16, kMemorySystem) {
+  // The player leads the country of the tag; with none, the computer leads every country.
+  explicit SampleGame1936(const char* playerTag = "GER") : back(1024, 768, 16, kMemorySystem) {
     UseBenchDataFolder();
     InstallSeams();
     timer.SetDate(GameDate(0, 0, 0, 1936));
@@ -43,8 +44,8 @@ struct SampleGame1936 {
     map.Load();
     map.ReloadProvinces();
     LoadUnitSpriteSets();
-    const uint32_t germany = FindCountryByTag("GER");
-    if (germany < static_cast<uint32_t>(kCountryCount)) CountryControllerTable[germany] = 1;
+    const uint32_t played = playerTag ? FindCountryByTag(playerTag) : static_cast<uint32_t>(kCountryCount);
+    if (played < static_cast<uint32_t>(kCountryCount)) CountryControllerTable[played] = 1;
     ScriptFile file("scenarios\\1936.kqg", "r");
     if (file.IsOpen()) {
       ScenarioReader reader(&file);

@@ -59,7 +59,7 @@ start_xvfb() {
 # The path search reads a generated sample world: QOR_BENCH_DATA, else a test build's.
 export QOR_BENCH_DATA=${QOR_BENCH_DATA:-$(realpath -m build/test/data)}
 for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBench PathBench MapDrawBench BattleBench GameScreenBench \
-  InterfaceFrameBench CountryClockBench GarrisonBench FrontBench; do
+  InterfaceFrameBench CountryClockBench GarrisonBench FrontBench AirMarshalBench; do
   "$build/bench/$b" --benchmark_repetitions="$reps" --benchmark_report_aggregates_only=true \
     --benchmark_format=json >"$out/$b.json" 2>/dev/null
 done
@@ -175,6 +175,12 @@ rows.append((f"Garrison distribution, {r['countries']:.0f} countries (ms) goal >
 r = medians("FrontBench")["BM_FrontTicks/iterations:20/manual_time"]
 rows.append((f"Front ticks, {r['fronts']:.0f} fronts of {r['countries']:.0f} countries (ms) goal >= 0.2",
              r["real_time"], "neighbour and unit walk", r["tick_to_walk"]))
+
+# The first 48 hourly ticks of every air marshal of the 1936 world at war against drawing the
+# province-statistics samples their valuations drew.
+r = medians("AirMarshalBench")["BM_AirMarshalTicks/iterations:3/manual_time"]
+rows.append((f"Air marshal ticks, {r['marshals']:.0f} marshals, 48 hours (ms) goal >= 0.3", r["real_time"],
+             f"{r['samples']:.0f} samples", r["tick_to_samples"]))
 
 # The whole program over the first game year: game days per second of wall time against the
 # goal, and the CPU time of the main thread a game day takes.

@@ -38,7 +38,9 @@ Globals* TheGlobals = nullptr;
 GameRuleSwitches GameRules;
 uint8_t FreeSettingFlag = 0;
 
-Globals::Globals() = default;
+// The province combat statistics stand from the start, so the planners' valuations sample a
+// table (empty until its first hourly rebuild) even before the database is loaded.
+Globals::Globals() : provinceCombatStats(std::make_unique<ProvinceCombatStats>()) {}
 Globals::~Globals() {
   ClearDiplomacy();
   ClearPeopleTables();

@@ -157,6 +157,7 @@ void ProvinceCombatStats::Rebuild() {
 }
 
 CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const {
+  ++samplesDrawn;
   if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return CombatValuePair(viewer);
   return records[static_cast<uint32_t>(province)].Sample(viewer);
 }

@@ -100,6 +100,8 @@ class ProvinceCombatStats {
   void Rebuild();
   // An empty pair for a province outside the table.
   CombatValuePair Sample(int province, Country* viewer) const;
+  // How many samples were drawn: the measure of the planners' valuation work.
+  uint64_t GetSamplesDrawn() const { return samplesDrawn; }
   void AddAirSnapshot(const CombatValue& value);
   void AddLandValue(const CombatValue& value);
   const ProvinceCombatRecord* GetRecord(uint32_t province) const {
@@ -115,4 +117,5 @@ class ProvinceCombatStats {
   // the forces of a game stand in few of the world's provinces.
   std::vector<uint32_t> held;
   std::vector<bool> isHeld;
+  mutable uint64_t samplesDrawn = 0;
 };

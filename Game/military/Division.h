@@ -232,13 +232,18 @@ class Division : public NamedObject, public RegisteredObject {
   // ---- Traded away: when it may serve its new owner, and its transfer state.
   GameDate transferDate;
   int32_t transferState = 0;
-  float cachedBuildCost = 0.0f;
-  float cachedBuildDays = 0.0f;
-  float cachedManpower = 0.0f;
-  float cachedRepairCost = 0.0f;
-  float cachedRepairDays = 0.0f;
-  float cachedRepairManpower = 0.0f;
-  uint8_t costsDirty = 1;
+  // What building and repairing the division costs its owner, worked out once on first use
+  // (RefreshCosts): the price of losing it.
+  mutable float cachedBuildCost = 0.0f;
+  mutable float cachedBuildDays = 0.0f;
+  mutable float cachedManpower = 0.0f;
+  mutable float cachedRepairCost = 0.0f;
+  mutable float cachedRepairDays = 0.0f;
+  mutable float cachedRepairManpower = 0.0f;
+  mutable uint8_t costsDirty = 1;
+  // Fills the cached costs from the owner's prices while they are dirty; without an owner they
+  // stay as they are.
+  void RefreshCosts() const;
 
  protected:
   // The owner's upgrade template the class statistics add: the model's type's, or the

@@ -59,6 +59,7 @@ int32_t Volley(Division& firer, Division& target, float fireValue, float defence
 float CostValue(const Division& d) {
   static const AirMarshalPrefs kDefaults;
   const AirMarshalPrefs& prices = d.owner && d.owner->ai_preferences ? d.owner->ai_preferences->air_marshal : kDefaults;
+  d.RefreshCosts();
   const bool repair = prices.destructionriskthreashold <= d.strength;
   const float cost = repair ? d.cachedRepairCost : d.cachedBuildCost;
   const float days = repair ? d.cachedRepairDays : d.cachedBuildDays;
@@ -349,4 +350,17 @@ const DivisionEvaluation* Ship::GetEvaluation() const {
   e.navalTarget = CostValue(*this) * (1.0f / (airdefence + 1.0f) + 1.0f);
   e.isShip = 1;
   return &e;
+}
+
+void Division::RefreshCosts() const {
+  if (!costsDirty || !owner) return;
+  cachedBuildCost = owner->GetUnitBuildCost(type, brigadeType, model, brigadeModel);
+  cachedBuildDays = static_cast<float>(owner->GetUnitBuildDays(type, brigadeType, model, brigadeModel, 1));
+  cachedManpower = owner->GetUnitManpower(type, brigadeType, model, brigadeModel);
+  cachedRepairCost = GetMiscEconomy(23) * cachedBuildCost;
+  // A repair factor of 0 would make the days endless: such a country repairs at the base rate.
+  const float factor = owner->repair_mod > 0.0f ? owner->repair_mod : 1.0f;
+  cachedRepairDays = GetMiscEconomy(24) * cachedBuildDays / factor;
+  cachedRepairManpower = cachedManpower;
+  costsDirty = 0;
 }

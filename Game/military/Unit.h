@@ -453,6 +453,16 @@ class NavalUnit : public Unit {
   bool GetRemainOnBoard() const { return remainOnBoard != 0; }
   // Takes the army off the fleet without landing it.
   void UnboardUnit(Unit* unit);
+  // No air group boards a fleet by moving: only the loader and a transfer put one aboard.
+  bool CanCarryAirUnit(const AirUnit* air) const {
+    (void)air;
+    return false;
+  }
+  // Takes the air group aboard, off the map and based where the fleet is, the fleet's id kept
+  // in it; one already aboard stays as it is. True.
+  bool LoadAirUnit(AirUnit* air);
+  // The air group leaves the fleet's deck, its previous province forgotten.
+  void UnboardAirUnit(AirUnit* air);
 
   uint8_t remainOnBoard = 1;  // the choice for the troops aboard; nothing consults it yet
   GameDate nextRaidDate;
@@ -542,10 +552,17 @@ class AirUnit : public Unit {
   void SetPendingPlan(AIObject* plan) { aiAssignment = plan; }
   AIObject* GetCurrentPlan() const { return aiAssignmentAux; }
   void SetCurrentPlan(AIObject* plan) { aiAssignmentAux = plan; }
+  // The fleet it was last put aboard; the null id once a move step takes it off.
+  const TypedId& GetCarrierId() const { return carrierId; }
+  void SetCarrierId(const TypedId& fleet) { carrierId = fleet; }
+  // Off the deck of the fleet that carries it (its previous province the fleet's), then the
+  // arrival in the province.
+  void EnterProvince(uint32_t provinceId, NavalUnit* carrier);
 
   UnitStack carried{this};  // the land units aboard; not owned
 
  private:
   AIObject* aiAssignment = nullptr;     // owned
   AIObject* aiAssignmentAux = nullptr;  // not owned
+  TypedId carrierId;                    // the fleet last boarded
 };

@@ -31,6 +31,36 @@ bool NavalUnit::LoadUnit(Unit* unit) {
   return true;
 }
 
+bool NavalUnit::LoadAirUnit(AirUnit* air) {
+  if (!air || carried.Contains(air)) return true;
+  carried.AddTail(air);
+  air->aboard = &carried;
+  air->SetBase(location);
+  air->SetCarrierId(*GetTypedId());
+  air->prevprov = 0;
+  TakeOffMap(*air);
+  return true;
+}
+
+// The deck is the same hold as the armies'.
+void NavalUnit::UnboardAirUnit(AirUnit* air) { UnboardUnit(air); }
+
+void AirUnit::EnterProvince(uint32_t provinceId, NavalUnit* carrier) {
+  if (location == 0) {
+    NavalUnit* fleet = carrier ? carrier : GetCarrierFleet();
+    if (fleet) {
+      const uint32_t deck = fleet->location;
+      fleet->UnboardAirUnit(this);
+      // It took off from where the fleet was.
+      prevprov = deck;
+    } else if (aboard) {
+      aboard->Remove(this);
+      aboard = nullptr;
+    }
+  }
+  ArriveInProvince(provinceId);
+}
+
 bool AirUnit::LoadUnit(Unit* unit) {
   if (!unit || carried.Contains(unit)) return true;
   carried.AddTail(unit);

@@ -178,10 +178,8 @@ int Unit::MoveStep(CKQEvent* event) {
     }
   } else if (AirUnit* plane = AsAirUnit(); plane && location == 0 && aboard) {
     // Off the carrier's deck.
-    if (const Unit* deck = GetCarrier()) prevprov = deck->location;
-    aboard->Remove(this);
-    aboard = nullptr;
-    ArriveInProvince(target);
+    plane->SetCarrierId(kNullId);
+    plane->EnterProvince(target, nullptr);
   } else {
     ArriveInProvince(target);
   }
@@ -200,8 +198,10 @@ int Unit::SetInProvince(CKQEvent* event) {
       static_cast<LandUnit*>(this)->EnterProvince(target, fleet);
       return 0;
     }
-    if (IsAir())
-      if (const Unit* deck = GetCarrier()) prevprov = deck->location;
+    if (AirUnit* plane = AsAirUnit()) {
+      plane->EnterProvince(target, nullptr);
+      return 0;
+    }
     aboard->Remove(this);
     aboard = nullptr;
   }

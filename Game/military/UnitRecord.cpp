@@ -156,6 +156,8 @@ int Unit::Load(ScriptReader& reader) {
         if (NavalUnit* fleet = AsNavalUnit()) {
           fleet->carried.AddTail(cargo);
           cargo->aboard = &fleet->carried;
+          // The base the air group was saved with stands; the fleet is its carrier.
+          if (AirUnit* air = cargo->AsAirUnit()) air->SetCarrierId(*GetTypedId());
         } else if (AirUnit* group = AsAirUnit()) {
           group->carried.AddTail(cargo);
           cargo->aboard = &group->carried;

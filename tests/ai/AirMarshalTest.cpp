@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
 #include "data/Globals.h"
 #include "military/CombatValue.h"
@@ -105,6 +106,27 @@ TEST_F(AirMarshalTest, TheKingMakesItsMarshalWhichDeploysFromItsSecondTick) {
   EXPECT_TRUE(marshal->GetChildren().Contains(plan));
   EXPECT_TRUE(marshal->GetAirUnits()->IsEmpty()) << "the unit left the marshal's own units";
   EXPECT_TRUE(king->GetAirUnits()->IsEmpty());
+}
+
+// A computer opponent that stops leaves its units no plan of its King's: neither a running one
+// nor one still waiting, which no marshal could start any more.
+TEST_F(AirMarshalTest, AStoppedMarshalLeavesTheUnitsNoPlanOfItsKing) {
+  AirUnit* running = NewAir(1, {kInterceptor});
+  AirUnit* waiting = NewAir(3, {kInterceptor});
+  king->ReceiveAir(running);
+  king->ReceiveAir(waiting);
+  auto* plan = new FixedPlan(king, 71, 50.0f);
+  running->SetPendingPlan(plan);
+  Marshal()->NotifyTick(0);
+  Marshal()->NotifyTick(0);
+  ASSERT_EQ(running->GetCurrentPlan(), plan);
+  waiting->SetPendingPlan(new FixedPlan(king, 68, 5.0f));
+  const int32_t live = CAIAgent::GetLiveCount();
+  computer->DestroyAI();
+  EXPECT_EQ(running->GetCurrentPlan(), nullptr);
+  EXPECT_EQ(waiting->GetPendingPlan(), nullptr);
+  EXPECT_LT(CAIAgent::GetLiveCount(), live - 1) << "both plans went with the King";
+  king = nullptr;
 }
 
 TEST_F(AirMarshalTest, UnderAPlayersMilitaryControlItGivesNoOrdersButKeepsItsHour) {
@@ -324,9 +346,18 @@ TEST_F(AirMarshalTest, TheMarshalsTablesBendTheCountrysMissionValues) {
 }
 
 TEST_F(AirMarshalTest, TheReservedNuclearStrikesCountFromZeroInTheNextGame) {
-  AirMarshal::reservedNukeCount = 3;
+  const int32_t before = AirNukeStrikePlan::GetReservedNukeCount();
+  auto* strike = new AirNukeStrikePlan(king);
+  strike->ReserveTarget(3);
+  ASSERT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), before + 1);
   computer->DestroyAI();
-  EXPECT_EQ(AirMarshal::reservedNukeCount, 0);
+  EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 0);
+  // A plan of the ended game that goes later takes nothing off the next game's count.
+  delete strike;
+  EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 0);
+  AirNukeStrikePlan next(nullptr);
+  next.ReserveTarget(4);
+  EXPECT_EQ(AirNukeStrikePlan::GetReservedNukeCount(), 1);
 }
 
 TEST_F(AirMarshalTest, AnAirUnitsCompositionBaseAndPlans) {

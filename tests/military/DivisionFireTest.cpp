@@ -255,6 +255,7 @@ TEST_F(DivisionFireTest, TheLossValueUsesTheOwnersAirMarshalFactors) {
     wing.cachedRepairCost = 8.0f;
     wing.cachedRepairDays = 30.0f;
     wing.cachedRepairManpower = 2.0f;
+    wing.costsDirty = 0;  // worked out already
     const float v = price(wing, days, men, threshold);
     const DivisionEvaluation* e = wing.GetEvaluation();
     EXPECT_FLOAT_EQ(e->airTarget, v * (1.0f / 4.0f + 1.0f)) << c.strength << " " << c.daysFactor;
@@ -267,9 +268,32 @@ TEST_F(DivisionFireTest, TheLossValueUsesTheOwnersAirMarshalFactors) {
   for (AirWing* w : {&a, &b}) {
     w->cachedRepairCost = 8.0f;
     w->cachedRepairDays = 30.0f;
+    w->costsDirty = 0;
   }
   EXPECT_FLOAT_EQ(a.GetEvaluation()->airTarget, 30.0f * 10.0f * 8.0f * 0.001f * 2.0f);
   EXPECT_FLOAT_EQ(b.GetEvaluation()->airTarget, 30.0f * 1.2f * 8.0f * 0.001f * 2.0f);
+}
+
+// The costs are the owner's prices, worked out on first use and kept: a repair at the misc
+// economy's share of the cost and days, the days shortened by the owner's repair factor.
+TEST_F(DivisionFireTest, TheCachedCostsAreWorkedOutOnceFromTheOwnersPrices) {
+  Country owner(6);
+  owner.repair_mod = 2.0f;
+  AirWing wing(kNullId, &owner);
+  wing.type = 0;
+  wing.RefreshCosts();
+  EXPECT_EQ(wing.costsDirty, 0);
+  EXPECT_FLOAT_EQ(wing.cachedBuildCost, owner.GetUnitBuildCost(wing.type, wing.brigadeType, wing.model, wing.brigadeModel));
+  EXPECT_FLOAT_EQ(wing.cachedBuildDays,
+                  static_cast<float>(owner.GetUnitBuildDays(wing.type, wing.brigadeType, wing.model, wing.brigadeModel, 1)));
+  EXPECT_FLOAT_EQ(wing.cachedManpower, owner.GetUnitManpower(wing.type, wing.brigadeType, wing.model, wing.brigadeModel));
+  EXPECT_FLOAT_EQ(wing.cachedRepairCost, GetMiscEconomy(23) * wing.cachedBuildCost);
+  EXPECT_FLOAT_EQ(wing.cachedRepairDays, GetMiscEconomy(24) * wing.cachedBuildDays / 2.0f);
+  EXPECT_FLOAT_EQ(wing.cachedRepairManpower, wing.cachedManpower);
+  // Kept once worked out.
+  wing.cachedBuildCost = 77.0f;
+  wing.RefreshCosts();
+  EXPECT_FLOAT_EQ(wing.cachedBuildCost, 77.0f);
 }
 
 }  // namespace

@@ -170,6 +170,41 @@ TEST_F(UnitMovementTest, TheLastStepEndsTheWalkAndAStrayStepKeepsThePath) {
   EXPECT_EQ(air.base, 3u);
 }
 
+// An air group put aboard a fleet leaves the map, is based where the fleet is and keeps the
+// fleet's id; the move step that takes it off the deck forgets both, and remembers the fleet's
+// province as where it came from.
+TEST_F(UnitMovementTest, AnAirGroupAboardAFleetTakesOffFromTheDeck) {
+  NavalUnit fleet(TypedId(11, 701), &us);
+  fleet.PlaceIn(8);
+  AirUnit air(kNullId, &us);
+  air.PlaceIn(2);
+  air.SetBase(2);
+  EXPECT_FALSE(fleet.CanCarryAirUnit(&air));
+  ASSERT_TRUE(fleet.LoadAirUnit(&air));
+  ASSERT_TRUE(fleet.LoadAirUnit(&air));  // aboard already: nothing changes
+  EXPECT_EQ(fleet.carried.GetCount(), 1u);
+  EXPECT_EQ(air.GetCarrier(), &fleet);
+  EXPECT_TRUE(air.IsBusy());
+  EXPECT_EQ(air.location, 0u);
+  EXPECT_EQ(air.base, 8u);
+  EXPECT_EQ(air.prevprov, 0u);
+  EXPECT_EQ(air.GetCarrierId(), *fleet.GetTypedId());
+  EXPECT_FALSE(GetProvince(2)->GetUnits() && GetProvince(2)->GetUnits()->Contains(&air));
+
+  const uint16_t ids[] = {3};
+  air.SetMovePathFromArray(false, ids, 1);
+  auto step = MovementEvent(CKQEVT_UNITMOVE, air, 3);
+  air.CallMoveHook(step.get());
+  EXPECT_EQ(air.location, 3u);
+  EXPECT_EQ(air.GetCarrier(), nullptr);
+  EXPECT_TRUE(fleet.carried.IsEmpty());
+  EXPECT_EQ(air.prevprov, 8u);
+  EXPECT_EQ(air.GetCarrierId(), kNullId);
+  EXPECT_FALSE(air.IsBusy());
+  air.PlaceIn(0);
+  fleet.PlaceIn(0);
+}
+
 TEST_F(UnitMovementTest, AnExtendedPathOnlyAddsArrows) {
   LandUnit army(kNullId, &us);
   army.PlaceIn(2);

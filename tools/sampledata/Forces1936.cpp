@@ -14,6 +14,7 @@
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
 #include "military/Unit.h"
+#include "rules/ProvinceImprovement.h"
 #include "world/Map.h"
 #include "world/Province.h"
 
@@ -144,6 +145,8 @@ void AddForces1936(const World1936& world) {
           AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
     }
     auto* air = NewUnit<AirUnit>(c, kAirUnitSlot, 1, "1st Air Group", capital);
+    // The air group's home is an air base: its planners fly from bases only.
+    AddImprovementAmount(*GetProvince(capital), kAirBase, 2.0f);
     for (int w = 0; w < f.wings; ++w)
       AddDivision<AirWing>(air, kAirDivisionSlot, wings, kMultiRole, std::string(Ordinal(w)) + " Fighter Wing");
   }

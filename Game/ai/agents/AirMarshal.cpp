@@ -4,6 +4,7 @@
 
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/King.h"
+#include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -13,8 +14,6 @@
 #include "military/Unit.h"
 #include "rules/ProvinceImprovement.h"
 #include "world/Province.h"
-
-int32_t AirMarshal::reservedNukeCount = 0;
 
 namespace {
 
@@ -38,8 +37,9 @@ AirMarshal::~AirMarshal() {
   for (ListNode<AirborneRequest*>* n = airborneRequests.GetHead(); n; n = n->next) delete n->value;
   for (ListNode<ProvinceBonus*>* n = airSupremacyBonuses.GetHead(); n; n = n->next) delete n->value;
   for (ListNode<ProvinceBonus*>* n = navalStrikeBonuses.GetHead(); n; n = n->next) delete n->value;
-  // The count is program-wide: the game that made it is over once no marshal is left.
-  if (--g_liveMarshals == 0) reservedNukeCount = 0;
+  // The count of reserved strikes is program-wide: the game that made it is over once no
+  // marshal is left.
+  if (--g_liveMarshals == 0) AirNukeStrikePlan::ResetReservedNukeCount();
 }
 
 void AirMarshal::ResetBonusTables() {
@@ -75,6 +75,19 @@ void AirMarshal::Deactivate() {
   for (CAIAgent* plan : plans) {
     if (plan->IsActive()) plan->Cancel();
     delete plan;
+  }
+  DropWaitingPlans();
+}
+
+void AirMarshal::DropWaitingPlans() {
+  if (!country) return;
+  // A waiting plan names the King as its owner: a marshal started later must not start it.
+  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
+    AirUnit* air = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
+    if (!air || !air->GetPendingPlan()) continue;
+    AIObject* waiting = air->GetPendingPlan();
+    air->SetPendingPlan(nullptr);
+    delete waiting;
   }
 }
 
@@ -264,6 +277,7 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
       n->value = nullptr;
       list.RemoveNode(n);
     } else if (today >= DayNumber(record->from) && record->province < static_cast<uint32_t>(kProvinces)) {
+      setEntries.push_back(record->province);
       table[record->province].factor *= record->factor;
       table[record->province].addend += record->addend;
     }
@@ -271,10 +285,20 @@ void AirMarshal::ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table) {
   list.Unlock();
 }
 
+void AirMarshal::ClearSetEntries() {
+  for (uint32_t id : setEntries) {
+    priorityProvinces[id] = 0;
+    navalStrikeBonus[id] = airSupremacyBonus[id] = Bonus{};
+  }
+  setEntries.clear();
+}
+
 void AirMarshal::UpdateProvinceTables() {
-  for (uint32_t& entry : priorityProvinces) entry = 0;
+  ClearSetEntries();
   const auto mark = [this](int64_t id) {
-    if (id >= 0 && id < kProvinces) priorityProvinces[id] = 1;
+    if (id < 0 || id >= kProvinces || priorityProvinces[id]) return;
+    priorityProvinces[id] = 1;
+    setEntries.push_back(static_cast<uint32_t>(id));
   };
   if (auto* king = dynamic_cast<King*>(GetOwner())) {
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
@@ -285,7 +309,6 @@ void AirMarshal::UpdateProvinceTables() {
     if (const AITransportMinister* minister = king->GetTransportMinister())
       for (int32_t id : minister->GetContestedLandings()) mark(id);
   }
-  ResetBonusTables();
   ApplyBonuses(navalStrikeBonuses, navalStrikeBonus);
   ApplyBonuses(airSupremacyBonuses, airSupremacyBonus);
 }

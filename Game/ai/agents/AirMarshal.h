@@ -6,6 +6,7 @@
 // order-of-battle optimiser and per-province tables the other planners fill and read.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/agents/CAIMinister.h"
@@ -126,11 +127,10 @@ class AirMarshal : public CAIMinister {
   static bool IsReplanDue(const GameDate& date, uint32_t unitId, int32_t interval);
   bool IsFirstTick() const { return firstTick != 0; }
 
-  // Nuclear strike plans chosen that have neither loaded their bomb nor ended, over every
-  // computer-run country. Back to 0 when the last marshal is gone, so a new game starts at 0.
-  static int32_t reservedNukeCount;
-
  private:
+  // The entries set since the last update go back to their rest values: the tables are
+  // rebuilt every hour and before every re-planned unit, and few entries are ever set.
+  void ClearSetEntries();
   void AddBonus(List<ProvinceBonus*>& list, uint32_t provinceId, const GameDate& from, const GameDate& until,
                 float factor, float addend);
   void ApplyBonuses(List<ProvinceBonus*>& list, Bonus* table);
@@ -140,6 +140,8 @@ class AirMarshal : public CAIMinister {
   void Replan();
   // Starts the plan as the marshal's child with the unit handed to it.
   void StartPlan(AirPlan* plan, AirUnit* unit);
+  // The plans chosen for the country's air units and not yet started go with the marshal.
+  void DropWaitingPlans();
 
   Bonus navalStrikeBonus[kProvinces];
   Bonus airSupremacyBonus[kProvinces];
@@ -150,4 +152,5 @@ class AirMarshal : public CAIMinister {
   List<AirborneRequest*> airborneRequests;   // owned
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
+  std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
 };

@@ -12,6 +12,7 @@
 #include "rules/RequestHelpers.h"
 
 int32_t AirNukeStrikePlan::reservedNukeCount = 0;
+uint32_t AirNukeStrikePlan::countGeneration = 0;
 
 namespace {
 
@@ -101,12 +102,18 @@ void AirMissionPlan::NotifyTick(int param) {
 AirNukeStrikePlan::~AirNukeStrikePlan() {
   if (reservedProvince != 0)
     if (Province* p = ::GetProvince(reservedProvince); p && p->nukeReservation == this) p->nukeReservation = nullptr;
-  if (reservationCounted == 1) --reservedNukeCount;
+  ReleaseCount();
+}
+
+void AirNukeStrikePlan::ReleaseCount() {
+  if (reservationCounted == 1 && countedIn == countGeneration) --reservedNukeCount;
+  reservationCounted = 0;
 }
 
 void AirNukeStrikePlan::ReserveTarget(uint32_t provinceId) {
   ++reservedNukeCount;
   reservationCounted = 1;
+  countedIn = countGeneration;
   if (Province* p = ::GetProvince(provinceId); p && !p->nukeReservation) {
     reservedProvince = provinceId;
     p->nukeReservation = this;
@@ -128,10 +135,7 @@ void AirNukeStrikePlan::IssueMission(AirUnit* unit, uint32_t provinceId) {
   for (ListNode<Division*>* n = unit->divisions.GetHead(); n; n = n->next) {
     if (!n->value || !country->MayUseUnitKind(n->value)) continue;
     PostLoadNuke(n->value);
-    if (reservationCounted == 1) {
-      --reservedNukeCount;
-      reservationCounted = 0;
-    }
+    ReleaseCount();
     break;
   }
   IssueMissionOrder(unit, MISSION_NUKE, provinceId);

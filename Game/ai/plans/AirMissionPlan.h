@@ -80,8 +80,11 @@ class AirNukeStrikePlan : public AirMissionPlan {
 
   // Chosen strikes that have neither loaded their bomb nor gone, over every country.
   static int32_t GetReservedNukeCount() { return reservedNukeCount; }
-  // A game that ends starts the next at 0.
-  static void ResetReservedNukeCount() { reservedNukeCount = 0; }
+  // A game that ends starts the next at 0; plans of the old game still alive no longer count.
+  static void ResetReservedNukeCount() {
+    reservedNukeCount = 0;
+    ++countGeneration;
+  }
 
   uint32_t reservedProvince = 0;
   uint8_t reservationCounted = 0;
@@ -90,5 +93,10 @@ class AirNukeStrikePlan : public AirMissionPlan {
   bool IsNuclear() const override { return true; }
 
  private:
+  // Gives back the count this plan holds, unless the count was reset since it was taken.
+  void ReleaseCount();
+
   static int32_t reservedNukeCount;
+  static uint32_t countGeneration;
+  uint32_t countedIn = 0;  // the generation of the count this plan added to
 };
