@@ -133,6 +133,23 @@ class TransportMinisterTest : public ::testing::Test {
   AITransportMinister* minister = nullptr;
 };
 
+TEST_F(TransportMinisterTest, TheLogIsDatedByTheCalendarNotByTheStoredCounts) {
+  struct Case {
+    GameDate stored;
+    const char* line;
+  } const cases[] = {
+      {GameDate(0, 0, 0, 1936), "1936-01-01 : first\n"},
+      {GameDate(0, 1, 9, 1939), "1939-10-02 : first\n"},
+      {GameDate(23, 29, 11, 1937), "1937-12-30 : first\n"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = Log().size();
+    timer.date = c.stored;
+    computer->GetKing()->LogInvasion("first");
+    EXPECT_EQ(Log().substr(before), c.line);
+  }
+}
+
 TEST_F(TransportMinisterTest, WithoutFleetsEveryArmyGoesBackToTheKing) {
   LandUnit* a = Army(1, 2, 3, 1);
   LandUnit* b = Army(2, 1, 3, 0);
@@ -176,7 +193,7 @@ TEST_F(TransportMinisterTest, AGatheredInvasionLaunchesWithAThirdOfItsShipsElseA
     ASSERT_TRUE(minister->ReceiveFleet(fleet));
     minister->Update();
     const std::string log = Log().substr(before);
-    EXPECT_EQ(log.rfind("1939-09-01", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("1939-10-02", 0), 0u) << log;
     EXPECT_NE(log.find(c.line), std::string::npos) << log;
     EXPECT_EQ(minister->GetStagingGroupCount(), 0) << "the group is dropped either way";
     DeleteUnits();
@@ -193,7 +210,7 @@ TEST_F(TransportMinisterTest, AnInvasionThatCannotSailToItsTargetIsAbortedWithOn
   computer->SetName("TestCountry");
   minister->Update();
   const std::string log = Log();
-  EXPECT_EQ(log, "1939-09-01 : TestCountry aborting invasion with 4 divisions from " +
+  EXPECT_EQ(log, "1939-10-02 : TestCountry aborting invasion with 4 divisions from " +
                      std::string(GetProvince(1)->GetName()) + "\n");
   EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
 }
@@ -211,6 +228,85 @@ TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
   const std::vector<RecordedEvent> moved = OfType(sink, CKQEVT_ADD_DIVISION);
   ASSERT_EQ(moved.size(), 3u) << "7 at a capacity of 4: 4 stay, 3 go";
   for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
+}
+
+TEST_F(TransportMinisterTest, AShareSplitOffAFleetStandsInItsPortWithTheShipsItTook) {
+  GetProvince(1)->CreatePort();
+  NavalUnit* fleet = Fleet(1, 4, {kDestroyer, kDestroyer});
+  ASSERT_TRUE(minister->ReceiveFleet(fleet));
+  NavalUnit* share = minister->SplitFleet(fleet, 3);
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->location, 1u);
+  EXPECT_EQ(share->CountTransports(), 3);
+  EXPECT_EQ(share->divisions.GetCount(), 4u) << "3 transports and 3 x 2 / 4 = 1 escort";
+  EXPECT_EQ(fleet->CountTransports(), 1);
+  EXPECT_EQ(fleet->divisions.GetCount(), 2u);
+  EXPECT_TRUE(minister->GetFleets()->Contains(share));
+}
+
+TEST_F(TransportMinisterTest, ALoadedFleetOffAnEnemyBeachSendsItsArmyAshore) {
+  struct Case {
+    int32_t beaches;
+    bool ashore;
+  } const cases[] = {{1, true}, {0, false}};
+  GetProvince(3)->coastal = 1;
+  for (const Case& c : cases) {
+    GetProvince(3)->beaches = c.beaches;
+    NavalUnit* fleet = Fleet(9, 3);
+    ASSERT_TRUE(minister->ReceiveFleet(fleet));
+    LandUnit* army = Army(2, 3, 3, 0);
+    army->invasion = 1;
+    // Fit to fight: a worn-out invasion army is sent home instead.
+    for (ListNode<Division*>* d = army->divisions.GetHead(); d; d = d->next) d->value->organisation = 50.0f;
+    ASSERT_TRUE(fleet->LoadUnit(army));
+    ASSERT_EQ(army->GetCarrierFleet(), fleet);
+    RecordingSink sink;
+    minister->Update();
+    uint32_t step = 0;
+    for (const RecordedEvent& e : OfType(sink, CKQEVT_UNITMOVE_ADD_DEST))
+      if (e.Id(14) == *army->GetTypedId()) step = e.At<uint16_t>(20);
+    EXPECT_EQ(step, c.ashore ? 3u : 0u) << "beaches " << c.beaches;
+    // Given back, the army keeps no landing target.
+    EXPECT_EQ(army->invasionTarget, c.ashore ? 3 : 0);
+    if (c.ashore) {
+      EXPECT_EQ(army->GetAIAgent(), minister);
+    }
+    DeleteUnits();
+  }
+}
+
+TEST_F(TransportMinisterTest, ALaunchShipsEveryArmyOfItsPortOnTheOneFleetThere) {
+  Province* target = GetProvince(3);
+  Area enemyCoast;
+  target->coastal = 1;
+  target->beaches = 1;
+  target->port_sea_zone = 9;
+  enemyCoast.AddProvince(target);
+  target->area_object = &enemyCoast;
+  GetProvince(1)->port_sea_zone = 8;
+  GetProvince(1)->CreatePort();
+  GameReceiver receiver;
+  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+  UnitServer unitServer;
+  receiver.SetServer(3, &unitServer);
+  // Two armies of 2 and 1 divisions and one fleet of four transports: each army takes a share.
+  LandUnit* two = Army(1, 2, 3, 1);
+  LandUnit* one = Army(1, 1, 3, 1);
+  ASSERT_TRUE(minister->ReceiveFleet(Fleet(1, 4)));
+  AITransportMinister::StagingGroup group;
+  group.staging = 1;
+  group.target = 3;
+  minister->LaunchInvasion(group);
+  for (LandUnit* army : {two, one}) {
+    const NavalUnit* ship = army->GetCarrierFleet();
+    ASSERT_NE(ship, nullptr) << army->divisions.GetCount() << " divisions left ashore";
+    EXPECT_EQ(ship->CountTransports(), static_cast<int>(army->divisions.GetCount()));
+    EXPECT_EQ(army->invasionTarget, 3);
+  }
+  EXPECT_NE(two->GetCarrierFleet(), one->GetCarrierFleet());
+  receiver.SetServer(3, nullptr);
+  target->area_object = nullptr;
 }
 
 TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach) {
