@@ -122,6 +122,31 @@ class TransportMinisterTest : public ::testing::Test {
     return out;
   }
 
+  // An enemy beach off sea 9, one of the area's provinces.
+  static Province* Beach(uint32_t id, Area& coast) {
+    Province* p = GetProvince(id);
+    Hold(id, CountryTable[6]);
+    p->coastal = 1;
+    p->beaches = 1;
+    p->port_sea_zone = 9;
+    coast.AddProvince(p);
+    p->area_object = &coast;
+    return p;
+  }
+  // The unit server that takes the armies aboard in the staging port 1 off sea 8.
+  struct Loading {
+    Loading() {
+      GetProvince(1)->port_sea_zone = 8;
+      GetProvince(1)->CreatePort();
+      receiver.SetServer(3, &unitServer);
+    }
+    ~Loading() { receiver.SetServer(3, nullptr); }
+    GameReceiver receiver;
+    ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+    ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+    UnitServer unitServer;
+  };
+
   std::filesystem::path dir;
   qortest::ScopedIdRegistries registries;
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
@@ -276,20 +301,9 @@ TEST_F(TransportMinisterTest, ALoadedFleetOffAnEnemyBeachSendsItsArmyAshore) {
 }
 
 TEST_F(TransportMinisterTest, ALaunchShipsEveryArmyOfItsPortOnTheOneFleetThere) {
-  Province* target = GetProvince(3);
   Area enemyCoast;
-  target->coastal = 1;
-  target->beaches = 1;
-  target->port_sea_zone = 9;
-  enemyCoast.AddProvince(target);
-  target->area_object = &enemyCoast;
-  GetProvince(1)->port_sea_zone = 8;
-  GetProvince(1)->CreatePort();
-  GameReceiver receiver;
-  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
-  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
-  UnitServer unitServer;
-  receiver.SetServer(3, &unitServer);
+  Province* target = Beach(3, enemyCoast);
+  Loading loading;
   // Two armies of 2 and 1 divisions and one fleet of four transports: each army takes a share.
   LandUnit* two = Army(1, 2, 3, 1);
   LandUnit* one = Army(1, 1, 3, 1);
@@ -305,7 +319,6 @@ TEST_F(TransportMinisterTest, ALaunchShipsEveryArmyOfItsPortOnTheOneFleetThere) 
     EXPECT_EQ(army->invasionTarget, 3);
   }
   EXPECT_NE(two->GetCarrierFleet(), one->GetCarrierFleet());
-  receiver.SetServer(3, nullptr);
   target->area_object = nullptr;
 }
 
@@ -315,24 +328,11 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
   const std::vector<uint32_t> coast{3, 20, 21, 22, 23, 24, 25};
   Area enemyCoast;
   for (size_t i = 0; i < coast.size(); ++i) {
-    Province* p = GetProvince(coast[i]);
-    Hold(coast[i], CountryTable[6]);
-    p->coastal = 1;
-    p->beaches = 1;
-    p->port_sea_zone = 9;
-    enemyCoast.AddProvince(p);
-    p->area_object = &enemyCoast;
+    Beach(coast[i], enemyCoast);
     if (coast[i] != 3) Link(coast[i], 9);
     if (i > 0) Link(coast[i - 1], coast[i]);
   }
-  GetProvince(1)->port_sea_zone = 8;
-  GetProvince(1)->CreatePort();
-  // The unit server takes the armies aboard.
-  GameReceiver receiver;
-  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
-  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
-  UnitServer unitServer;
-  receiver.SetServer(3, &unitServer);
+  Loading loading;
   // Sixteen one-division armies gathered in port 1, each with a transport of its own.
   std::vector<LandUnit*> armies;
   for (int i = 0; i < 16; ++i) {
@@ -366,7 +366,6 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
   }
   EXPECT_EQ(extra, 1);
   EXPECT_EQ(aboard, 15) << "five beaches of three divisions";
-  receiver.SetServer(3, nullptr);
   for (uint32_t id : coast) GetProvince(id)->area_object = nullptr;
 }
 
