@@ -90,7 +90,8 @@ void SaveDebugLog(const char* format, ...) {
 void InvasionLog(const GameDate& date, const char* text) {
   FILE* f = OpenLog(g_invasions, "invasions.txt");
   if (!f) return;
-  std::fprintf(f, "%d-%02d-%02d : %s\n", date.year, date.month, date.day, text ? text : "");
+  // The date keeps month and day from 0; the log shows the calendar's.
+  std::fprintf(f, "%d-%02d-%02d : %s\n", date.year, date.month + 1, date.day + 1, text ? text : "");
   std::fflush(f);
 }
 

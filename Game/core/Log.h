@@ -16,7 +16,8 @@ void HistoryLog(const char* format, ...) QOR_PRINTF(1, 2);
 void SetHistoryDateSource(bool (*source)(GameDate& date));
 // Appends the text unchanged to savedebug.txt.
 void SaveDebugLog(const char* format, ...) QOR_PRINTF(1, 2);
-// One dated line of invasions.txt: "year-mm-dd : " and the text as it stands (no format).
+// One dated line of invasions.txt: "year-mm-dd : " (the calendar date, month and day from 1)
+// and the text as it stands (no format).
 void InvasionLog(const GameDate& date, const char* text);
 // Shows "Critical error!" with Abort, Retry and Ignore; returns only when the user goes on.
 void ReportCriticalError(const char* format, ...) QOR_PRINTF(1, 2);

@@ -64,7 +64,10 @@ UnitKind* Country::CreateUnitOfKind(uint32_t province, const TypedId& unitId, co
     unit->base = province;
     unit->PlaceIn(unit->base);
   } else {
+    // A fleet stands in its port at once: what is split off a fleet or built for it is found
+    // there by the ships that join it.
     unit->base = province;
+    unit->PlaceIn(province);
   }
   // Made here, not loaded: a new unit beside an idle one of its kind is kept (an empty corps
   // split off for a reorganisation would otherwise be disbanded at once).

@@ -481,6 +481,8 @@ bool NavalUnit::CanUnloadInto(const Province* province) const {
   if (!province || !province->IsLand() || !HasCarriedLandUnits()) return false;
   const Province* here = GetProvince();
   if (!here || !here->IsAdjacentTo(static_cast<int32_t>(province->GetId()))) return false;
+  // A beach is where an enemy coast is taken from the sea; elsewhere only a friendly coast.
+  if (province->beaches > 0) return true;
   const Country* holder = province->controller;
   return !holder || holder == owner || !owner || !holder->IsAtWarWith(owner->GetIndex());
 }

@@ -474,8 +474,8 @@ class NavalUnit : public Unit {
   uint8_t patrol = 0;
   float transports = 0.0f;
 
-  // The fleet may land its armies in the province: a land neighbour of its own whose
-  // holder, if any, is itself, at peace with it, or open to landings.
+  // The fleet may land its armies in the province: a land neighbour of its own with a beach,
+  // or whose holder, if any, is itself or at peace with it.
   bool CanUnloadInto(const Province* province) const;
   bool HasCarriedLandUnits() const;
   // Takes the army aboard (UnitCarrying.cpp): off the map, its mission reset to none at the

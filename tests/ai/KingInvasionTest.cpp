@@ -104,7 +104,7 @@ TEST_P(KingInvasionAllowance, TheTransportsAllowOneLandingPerTenShips) {
   const std::string line = Log().substr(before);
   EXPECT_EQ(line.find("Home initializing invasion of") != std::string::npos, c.planned) << line;
   if (c.planned) {
-    EXPECT_EQ(line.rfind("1936-01-01 : ", 0), 0u) << line;
+    EXPECT_EQ(line.rfind("1936-02-02 : ", 0), 0u) << line;
     EXPECT_EQ(army->invasionTarget, 6);
     // From the port where it stands, unless another landing stages there.
     EXPECT_EQ(army->stagingProvince, c.runningPlan ? 3 : 1);

@@ -122,6 +122,31 @@ class TransportMinisterTest : public ::testing::Test {
     return out;
   }
 
+  // An enemy beach off sea 9, one of the area's provinces.
+  static Province* Beach(uint32_t id, Area& coast) {
+    Province* p = GetProvince(id);
+    Hold(id, CountryTable[6]);
+    p->coastal = 1;
+    p->beaches = 1;
+    p->port_sea_zone = 9;
+    coast.AddProvince(p);
+    p->area_object = &coast;
+    return p;
+  }
+  // The unit server that takes the armies aboard in the staging port 1 off sea 8.
+  struct Loading {
+    Loading() {
+      GetProvince(1)->port_sea_zone = 8;
+      GetProvince(1)->CreatePort();
+      receiver.SetServer(3, &unitServer);
+    }
+    ~Loading() { receiver.SetServer(3, nullptr); }
+    GameReceiver receiver;
+    ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
+    ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
+    UnitServer unitServer;
+  };
+
   std::filesystem::path dir;
   qortest::ScopedIdRegistries registries;
   ScopedSeams countrySeams{InstallCountrySeams, RemoveCountrySeams};
@@ -132,6 +157,23 @@ class TransportMinisterTest : public ::testing::Test {
   AICountry* computer = nullptr;
   AITransportMinister* minister = nullptr;
 };
+
+TEST_F(TransportMinisterTest, TheLogIsDatedByTheCalendarNotByTheStoredCounts) {
+  struct Case {
+    GameDate stored;
+    const char* line;
+  } const cases[] = {
+      {GameDate(0, 0, 0, 1936), "1936-01-01 : first\n"},
+      {GameDate(0, 1, 9, 1939), "1939-10-02 : first\n"},
+      {GameDate(23, 29, 11, 1937), "1937-12-30 : first\n"},
+  };
+  for (const Case& c : cases) {
+    const size_t before = Log().size();
+    timer.date = c.stored;
+    computer->GetKing()->LogInvasion("first");
+    EXPECT_EQ(Log().substr(before), c.line);
+  }
+}
 
 TEST_F(TransportMinisterTest, WithoutFleetsEveryArmyGoesBackToTheKing) {
   LandUnit* a = Army(1, 2, 3, 1);
@@ -176,7 +218,7 @@ TEST_F(TransportMinisterTest, AGatheredInvasionLaunchesWithAThirdOfItsShipsElseA
     ASSERT_TRUE(minister->ReceiveFleet(fleet));
     minister->Update();
     const std::string log = Log().substr(before);
-    EXPECT_EQ(log.rfind("1939-09-01", 0), 0u) << log;
+    EXPECT_EQ(log.rfind("1939-10-02", 0), 0u) << log;
     EXPECT_NE(log.find(c.line), std::string::npos) << log;
     EXPECT_EQ(minister->GetStagingGroupCount(), 0) << "the group is dropped either way";
     DeleteUnits();
@@ -193,7 +235,7 @@ TEST_F(TransportMinisterTest, AnInvasionThatCannotSailToItsTargetIsAbortedWithOn
   computer->SetName("TestCountry");
   minister->Update();
   const std::string log = Log();
-  EXPECT_EQ(log, "1939-09-01 : TestCountry aborting invasion with 4 divisions from " +
+  EXPECT_EQ(log, "1939-10-02 : TestCountry aborting invasion with 4 divisions from " +
                      std::string(GetProvince(1)->GetName()) + "\n");
   EXPECT_EQ(army->GetAIAgent(), computer->GetKing());
 }
@@ -213,30 +255,84 @@ TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
   for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
 }
 
+TEST_F(TransportMinisterTest, AShareSplitOffAFleetStandsInItsPortWithTheShipsItTook) {
+  GetProvince(1)->CreatePort();
+  NavalUnit* fleet = Fleet(1, 4, {kDestroyer, kDestroyer});
+  ASSERT_TRUE(minister->ReceiveFleet(fleet));
+  NavalUnit* share = minister->SplitFleet(fleet, 3);
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(share->location, 1u);
+  EXPECT_EQ(share->CountTransports(), 3);
+  EXPECT_EQ(share->divisions.GetCount(), 4u) << "3 transports and 3 x 2 / 4 = 1 escort";
+  EXPECT_EQ(fleet->CountTransports(), 1);
+  EXPECT_EQ(fleet->divisions.GetCount(), 2u);
+  EXPECT_TRUE(minister->GetFleets()->Contains(share));
+}
+
+TEST_F(TransportMinisterTest, ALoadedFleetOffAnEnemyBeachSendsItsArmyAshore) {
+  struct Case {
+    int32_t beaches;
+    bool ashore;
+  } const cases[] = {{1, true}, {0, false}};
+  GetProvince(3)->coastal = 1;
+  for (const Case& c : cases) {
+    GetProvince(3)->beaches = c.beaches;
+    NavalUnit* fleet = Fleet(9, 3);
+    ASSERT_TRUE(minister->ReceiveFleet(fleet));
+    LandUnit* army = Army(2, 3, 3, 0);
+    army->invasion = 1;
+    // Fit to fight: a worn-out invasion army is sent home instead.
+    for (ListNode<Division*>* d = army->divisions.GetHead(); d; d = d->next) d->value->organisation = 50.0f;
+    ASSERT_TRUE(fleet->LoadUnit(army));
+    ASSERT_EQ(army->GetCarrierFleet(), fleet);
+    RecordingSink sink;
+    minister->Update();
+    uint32_t step = 0;
+    for (const RecordedEvent& e : OfType(sink, CKQEVT_UNITMOVE_ADD_DEST))
+      if (e.Id(14) == *army->GetTypedId()) step = e.At<uint16_t>(20);
+    EXPECT_EQ(step, c.ashore ? 3u : 0u) << "beaches " << c.beaches;
+    // Given back, the army keeps no landing target.
+    EXPECT_EQ(army->invasionTarget, c.ashore ? 3 : 0);
+    if (c.ashore) {
+      EXPECT_EQ(army->GetAIAgent(), minister);
+    }
+    DeleteUnits();
+  }
+}
+
+TEST_F(TransportMinisterTest, ALaunchShipsEveryArmyOfItsPortOnTheOneFleetThere) {
+  Area enemyCoast;
+  Province* target = Beach(3, enemyCoast);
+  Loading loading;
+  // Two armies of 2 and 1 divisions and one fleet of four transports: each army takes a share.
+  LandUnit* two = Army(1, 2, 3, 1);
+  LandUnit* one = Army(1, 1, 3, 1);
+  ASSERT_TRUE(minister->ReceiveFleet(Fleet(1, 4)));
+  AITransportMinister::StagingGroup group;
+  group.staging = 1;
+  group.target = 3;
+  minister->LaunchInvasion(group);
+  for (LandUnit* army : {two, one}) {
+    const NavalUnit* ship = army->GetCarrierFleet();
+    ASSERT_NE(ship, nullptr) << army->divisions.GetCount() << " divisions left ashore";
+    EXPECT_EQ(ship->CountTransports(), static_cast<int>(army->divisions.GetCount()));
+    EXPECT_EQ(army->invasionTarget, 3);
+  }
+  EXPECT_NE(two->GetCarrierFleet(), one->GetCarrierFleet());
+  target->area_object = nullptr;
+}
+
 TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach) {
   // The enemy's coast: the target 3 and a row of six more beaches, each next to the one
   // before, all off sea 9.
   const std::vector<uint32_t> coast{3, 20, 21, 22, 23, 24, 25};
   Area enemyCoast;
   for (size_t i = 0; i < coast.size(); ++i) {
-    Province* p = GetProvince(coast[i]);
-    Hold(coast[i], CountryTable[6]);
-    p->coastal = 1;
-    p->beaches = 1;
-    p->port_sea_zone = 9;
-    enemyCoast.AddProvince(p);
-    p->area_object = &enemyCoast;
+    Beach(coast[i], enemyCoast);
     if (coast[i] != 3) Link(coast[i], 9);
     if (i > 0) Link(coast[i - 1], coast[i]);
   }
-  GetProvince(1)->port_sea_zone = 8;
-  GetProvince(1)->CreatePort();
-  // The unit server takes the armies aboard.
-  GameReceiver receiver;
-  ScopedService<GameReceiver> receiverService{TheGameReceiver, &receiver};
-  ScopedSeams rulesSeams{InstallRulesSeams, RemoveRulesSeams};
-  UnitServer unitServer;
-  receiver.SetServer(3, &unitServer);
+  Loading loading;
   // Sixteen one-division armies gathered in port 1, each with a transport of its own.
   std::vector<LandUnit*> armies;
   for (int i = 0; i < 16; ++i) {
@@ -270,7 +366,6 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
   }
   EXPECT_EQ(extra, 1);
   EXPECT_EQ(aboard, 15) << "five beaches of three divisions";
-  receiver.SetServer(3, nullptr);
   for (uint32_t id : coast) GetProvince(id)->area_object = nullptr;
 }
 

@@ -134,7 +134,7 @@ TEST_F(CountryUnitCreation, TheArmyIsListedStandsInItsProvinceAndKeepsItsIdAndDa
   EXPECT_EQ(C(kA).Count(CKQEVT_REPLACE_LEADER), 0u) << "no leader was given";
 }
 
-TEST_F(CountryUnitCreation, EveryKindIsListedAndAirGroupsStandAtTheirBase) {
+TEST_F(CountryUnitCreation, EveryKindIsListedAirGroupsStandAtTheirBaseAndFleetsWhereMade) {
   NavalUnit* fleet = Keep(C(kA).CreateFleet(2, NextId(), kStart, kNullId, kNullId, "Home Fleet"));
   AirUnit* air = Keep(C(kA).CreateAirUnit(1, NextId(), kStart, kNullId, kNullId, "First Wing"));
   EXPECT_TRUE(fleet->IsNaval());
@@ -143,6 +143,8 @@ TEST_F(CountryUnitCreation, EveryKindIsListedAndAirGroupsStandAtTheirBase) {
   EXPECT_TRUE(C(kA).units.Contains(air));
   EXPECT_EQ(air->base, 1u);
   EXPECT_EQ(air->location, 1u);
+  EXPECT_EQ(fleet->base, 2u);
+  EXPECT_EQ(fleet->location, 2u) << "ships given to it from a fleet there must find it there";
   EXPECT_FLOAT_EQ(fleet->readiness, 0.5f);
 }
 

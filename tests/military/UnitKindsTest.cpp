@@ -270,6 +270,38 @@ TEST_F(UnitKindsTest, WhomAFleetEngages) {
   EXPECT_FALSE(strong->CanEngage(friendly)) << "not at war";
 }
 
+TEST_F(UnitKindsTest, AFleetLandsOnItsOwnCoastAndOnAnEnemyBeach) {
+  struct Case {
+    const char* what;
+    Country* holder;
+    int32_t beaches;
+    uint32_t province;
+    bool expected;
+  } const cases[] = {
+      {"own coast", &us, 0, 3, true},
+      {"nobody's coast", nullptr, 0, 3, true},
+      {"enemy coast without a beach", &them, 0, 3, false},
+      {"enemy beach", &them, 1, 3, true},
+      {"a beach inland, away from the fleet", &them, 1, 2, false},
+      {"the sea", nullptr, 1, 5, false},
+  };
+  auto* fleet = Make<NavalUnit>(us, 4);
+  Add(*fleet, kTransport);
+  auto* army = Make<LandUnit>(us, 3);
+  Add(*army, 0);
+  for (const Case& c : cases) GetProvince(c.province)->beaches = 0;
+  EXPECT_FALSE(fleet->CanUnloadInto(GetProvince(3))) << "nothing aboard";
+  ASSERT_TRUE(fleet->LoadUnit(army));
+  for (const Case& c : cases) {
+    Province* p = GetProvince(c.province);
+    p->controller = c.holder;
+    p->beaches = c.beaches;
+    EXPECT_EQ(fleet->CanUnloadInto(p), c.expected) << c.what;
+    p->beaches = 0;
+    p->controller = p->IsLand() ? &us : nullptr;
+  }
+}
+
 TEST_F(UnitKindsTest, FleetBalance) {
   struct Case {
     const char* what;

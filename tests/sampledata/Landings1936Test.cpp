@@ -1,25 +1,38 @@
 // Japan goes to war with China on the 1936 sample world and its King plans a landing from the
-// sea: within half a year a Japanese army has been gathered at its home port and put on a
-// transport towards the Chinese coast, and invasions.txt holds the dated lines of its start
-// and launch.
+// sea: within half a year a Japanese army has been gathered at its home port, shipped across
+// and put ashore on the Chinese coast, and invasions.txt holds the dated lines of its start and
+// launch, naming the provinces by their names.
 // The whole model runs hour by hour on the one machine with authority.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <optional>
 #include <sstream>
 #include <string>
 
 #include "RunningScenario1936.h"
 #include "ai/AICountry.h"
+#include "core/TextDatabase.h"
 #include "country/AIEventRouter.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
+#include "support/SampleDataRoot.h"
+#include "world/Province.h"
 
 namespace {
 
 class Landings1936 : public sampletest::RunningScenario1936 {
  protected:
+  // The language texts first: the province table and the scenario take their names from them.
+  void SetUp() override {
+    platform::SetDataRoot(qortest::SampleDataRoot());
+    platform::ClearPathCache();
+    EXPECT_TRUE(TheTextDatabase.LoadAll(0));
+    RunningScenario1936::SetUp();
+  }
+  void TearDown() override {
+    RunningScenario1936::TearDown();
+    TheTextDatabase.ClearAll();
+  }
   static std::string ReadLog() {
     const auto path = platform::ResolveForWrite("invasions.txt");
     if (!path) return {};
@@ -28,9 +41,18 @@ class Landings1936 : public sampletest::RunningScenario1936 {
     text << in.rdbuf();
     return text.str();
   }
+  // A Japanese army standing (not aboard) on a coast China owns.
+  static const Unit* ArmyAshore(const Country* japan, const Country* china) {
+    for (const ListNode<Unit*>* n = japan->units.GetHead(); n; n = n->next) {
+      const Unit* u = n->deleted ? nullptr : n->value;
+      const Province* p = u && u->IsLand() && u->location != 0 ? u->GetProvince() : nullptr;
+      if (p && p->owner == china && p->coastal) return u;
+    }
+    return nullptr;
+  }
 };
 
-TEST_F(Landings1936, JapanLaunchesALandingOnTheChineseCoastWithinHalfAYear) {
+TEST_F(Landings1936, JapanLandsOnTheChineseCoastWithinHalfAYear) {
   auto* japan = dynamic_cast<AICountry*>(Tagged("JAP"));
   auto* china = dynamic_cast<AICountry*>(Tagged("CHI"));
   ASSERT_NE(japan, nullptr);
@@ -41,28 +63,32 @@ TEST_F(Landings1936, JapanLaunchesALandingOnTheChineseCoastWithinHalfAYear) {
   japan->BeginWarWith(china->GetIndex());
   china->BeginWarWith(japan->GetIndex());
   AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, japan->GetIndex(), china->GetIndex());
-  // Run until a Japanese army is at sea on a transport.
-  bool shipped = false;
-  for (int hour = 0; hour < 180 * 24 && !shipped; ++hour) {
+  // Run until a Japanese army stands ashore in China after a launch.
+  const Unit* ashore = nullptr;
+  for (int hour = 0; hour < 180 * 24 && !ashore; ++hour) {
     Hour();
-    for (ListNode<Unit*>* n = japan->units.GetHead(); n && !shipped; n = n->next)
-      shipped = !n->deleted && n->value && n->value->IsLand() && n->value->GetCarrier();
+    if (ReadLog().find("launching invasion", before) != std::string::npos) ashore = ArmyAshore(japan, china);
   }
   const std::string log = ReadLog().substr(before);
-  // PENDING(landing): the launched army is not yet seen ashore on the Chinese coast within
-  // the half year; its start, launch and embarking are what this checks.
-  EXPECT_TRUE(shipped) << log;
-  const size_t start = log.find("initializing invasion of");
-  const size_t launch = log.find("launching invasion");
+  const size_t start = log.find(std::string(japan->GetName()) + " initializing invasion of ");
+  const size_t launch = log.find(std::string(japan->GetName()) + " launching invasion");
   ASSERT_NE(start, std::string::npos) << log;
   ASSERT_NE(launch, std::string::npos) << log;
   EXPECT_LT(start, launch);
-  // Each entry is dated: the text before its " : " is the game date.
+  ASSERT_NE(ashore, nullptr) << log;
+  EXPECT_NE(ashore->GetProvince()->controller, china) << "the landing holds its beach";
+  // Names, not missing texts.
+  EXPECT_EQ(log.find("UNKNOWN STRING WANTED"), std::string::npos) << log;
+  // Each entry is dated by the calendar: "1936-mm-dd : " with month 1..12 and day 1..30.
   for (size_t at : {start, launch}) {
     const size_t colon = log.rfind(" : ", at);
     ASSERT_NE(colon, std::string::npos);
     ASSERT_GE(colon, 10u);
-    EXPECT_EQ(log.compare(colon - 10, 5, "1936-"), 0) << log.substr(colon - 10, 13);
+    const std::string date = log.substr(colon - 10, 10);
+    EXPECT_EQ(date.compare(0, 5, "1936-"), 0) << date;
+    const int month = std::stoi(date.substr(5, 2));
+    const int day = std::stoi(date.substr(8, 2));
+    EXPECT_TRUE(month >= 1 && month <= 12 && day >= 1 && day <= 30) << date;
   }
 }
 
