@@ -14,6 +14,7 @@
 #include "country/AIPreferences.h"
 #include "data/Globals.h"
 #include "events/CKQEvent.h"
+#include "rules/CountryGroup.h"
 #include "events/EventClasses.h"
 #include "events/EventRouting.h"
 #include "events/EventTypes.h"
@@ -74,7 +75,9 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
   GameRuleSwitches rulesBefore{};
 };
 
-// Off until the computer countries' requests are seen here: a year sends none of them yet.
+// Off until every kind comes: a year sends alliances, guarantees and trade, but no access
+// request (no country of the sample has a land area without a port behind a third country),
+// and Poland's garrison, two corps against Germany's army, is never secure enough to declare.
 TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
   Country* poland = Tagged("POL");
   Country* germany = Tagged("GER");
@@ -86,11 +89,22 @@ TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAcc
   poland->ai_preferences->neutrality = 0.0f;
   poland->ai_preferences->combat = {{germany->GetIndex(), 3000}};
   poland->ai_preferences->befriend.clear();
+  // The strengths the game measures at its start and every week: this clock sends no day.
+  const auto measure = [] {
+    for (Country* c : CountryTable)
+      if (c) c->UpdateMilitaryStrength();
+  };
+  measure();
+  // The scenario's alliances joined as the game's start joins them.
+  for (auto it = globals.alliances.Begin(); it.IsValid(); it.Next())
+    for (Country* c : CountryTable)
+      if (c && it.Get() && it.Get()->IsMember(c->GetIndex())) c->SetAlliance(it.Get());
   for (Country* c : CountryTable)
     if (auto* computer = dynamic_cast<AICountry*>(c)) computer->StartAI();
   const auto began = std::chrono::steady_clock::now();
   bool polishWar = false;
   for (int hour = 0; hour < 365 * 24; ++hour) {
+    if (hour % (7 * 24) == 0) measure();
     Hour();
     polishWar = polishWar || poland->relations.IsAtWarWith(germany->GetIndex());
   }
