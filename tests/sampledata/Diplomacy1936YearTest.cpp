@@ -13,6 +13,7 @@
 #include "ai/AICountry.h"
 #include "country/AIPreferences.h"
 #include "data/Globals.h"
+#include "data/Technology.h"
 #include "events/CKQEvent.h"
 #include "rules/CountryGroup.h"
 #include "events/EventClasses.h"
@@ -56,6 +57,8 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
     receiver.SetServer(6, &economyServer);
     receiver.SetServer(9, &diplomacyServer);
     receiver.SetServer(10, &espionageServer);
+    // The technology database a game reads at start-up: trade offers share its technologies.
+    ReadTechnologyFiles();
     Sent().clear();
     SetProcessObserver(&CountRequest);
     // The rule a new game sets; off, the ministers fall silent.
@@ -67,6 +70,7 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
     GameRules = rulesBefore;
     for (uint32_t id : {1u, 6u, 9u, 10u}) receiver.SetServer(id, nullptr);
     sampletest::RunningScenario1936::TearDown();
+    ClearTechnologyDatabase();
   }
   RequestServer convoyAndUnitRequests{&HandleConvoyAndUnitRequest};
   RequestServer economyServer{&HandleEconomyRequest};

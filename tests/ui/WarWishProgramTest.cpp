@@ -53,7 +53,8 @@ std::string WarlikePreferences() {
   return text;
 }
 
-// Off until the declaration comes: within 120 days it has not yet.
+// Off until the declaration comes: within 120 days it has not yet. Poland wants the war from
+// April on, but its garrison, two corps against Germany's army, is never secure against it.
 TEST(WarWishProgram, DISABLED_ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "POL.inc") ||
       !fs::exists(fs::path(QOR_TEST_DATA_DIR) / "ai" / "minor_default.ai"))
