@@ -91,6 +91,15 @@ const Attitude kMajor{"40.0", 5, "ENG = 10 FRA = 10 USA = 5", "BEL = 10 HOL = 10
                       "0.03 0.05 0.2 0.03 0.05 0.2 0.03 0.05 0.2"};
 const Attitude kMinor{"90.0", 10, "ENG = 5", "BEL = 2", "ITA = 1", "GER = 5", "SOV", "ENG = 5 FRA = 5",
                       "1.2 0.6 1.1 1.8 1.0 0.9", "SOV", "0.02 0.04 0.15 0.02 0.04 0.15 0.02 0.04 0.15"};
+// Britain stands guard over the Low Countries.
+const Attitude kBritain{"20.0", 5, "FRA = 40 USA = 20 BEL = 20 HOL = 20", "BEL = 120 HOL = 100", "SOV = 5", "GER = 3",
+                        "SOV", "FRA = 10 USA = 5", "1.5 0.5 1.0 2.0 1.0 0.8", "GER",
+                        "0.03 0.05 0.2 0.03 0.05 0.2 0.03 0.05 0.2"};
+// Czechoslovakia leads the Little Entente, courts France and Poland into it and shares its
+// arms works' designs with its partners.
+const Attitude kCzechoslovakia{"20.0", 10, "FRA = 100 POL = 40 ROM = 20 YUG = 20", "ROM = 10 YUG = 10", "HUN = 5",
+                               "GER = 10", "SOV", "ROM = 60 YUG = 60 FRA = 5", "1.2 0.6 1.1 1.8 1.0 0.9", "GER",
+                               "0.02 0.04 0.15 0.02 0.04 0.15 0.02 0.04 0.15"};
 const Attitude kGermany{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 FRA = 20 SOV = 40", "FRA = 5 ENG = 5",
                         "SOV", "ITA = 20", "2.0 0.6 1.2 2.5 1.0 0.9", "SOV",
                         "0.04 0.06 0.25 0.02 0.04 0.15 0.03 0.05 0.2"};
@@ -376,16 +385,21 @@ std::vector<std::pair<std::string, std::string>> VictoryPointTexts() {
 }
 
 void WriteAIFiles(DataFolder& out) {
+  // The minors keep their armour as it is.
+  const char* const kMinorUpgrades = "upgrade = {\r\n\tarmor = no\r\n\theavy_armor = no\r\n}\r\n";
   // The majors' file keeps the six built-in task-force types: it names none.
   out.WriteText("ai\\default.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
                                        StrategyBlocks(kMajorStrategy) + PlanningBlocks(kMajorPlanning));
   out.WriteText("ai\\minor_default.ai", Prefs(30, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kMinor) +
                                              StrategyBlocks(kMinorStrategy) + PlanningBlocks(kMinorPlanning) +
-                                             "upgrade = {\r\n\tarmor = no\r\n\theavy_armor = no\r\n}\r\n");
+                                             kMinorUpgrades);
   out.WriteText("ai\\JAP.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
                                    StrategyBlocks(kJapanStrategy) + PlanningBlocks(kMajorPlanning));
-  out.WriteText("ai\\ENG.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kMajor) +
+  out.WriteText("ai\\ENG.ai", Prefs(50, "0.1", "0.1", "0.3", false) + EvaluationBlocks(kBritain) +
                                    StrategyBlocks(kBritainStrategy) + PlanningBlocks(kMajorPlanning));
+  out.WriteText("ai\\CZE.ai", Prefs(30, "0.15", "0.05", "0.4", false) + EvaluationBlocks(kCzechoslovakia) +
+                                   StrategyBlocks(kMinorStrategy) + PlanningBlocks(kMinorPlanning) +
+                                   kMinorUpgrades);
   const std::string germany = Prefs(70, "0.1", "0.15", "0.2", true, "1.2", "0.4", "35", kGermanTaskForces) +
                               EvaluationBlocks(kGermany) + StrategyBlocks(kGermanyStrategy) +
                               PlanningBlocks(kGermanPlanning);

@@ -343,7 +343,8 @@ void WriteScenario1936(DataFolder& out) {
     bool major = false;
     for (const char* m : kMajors) major = major || FindCountryByTag(m) == index;
     Country* c = CountryTable[index];
-    const float industry = major ? 20.0f : 3.0f;
+    // Czechoslovakia's arms works make it the one minor with a treasury for diplomacy.
+    const float industry = major ? 20.0f : index == FindCountryByTag("CZE") ? 10.0f : 3.0f;
     AddImprovementAmount(*GetProvince(c->capital), 1, industry);
     c->energy = 200.0f * industry;
     c->metal = 100.0f * industry;
@@ -367,6 +368,7 @@ void WriteScenario1936(DataFolder& out) {
   // coast, Britain's across the Channel.
   for (uint32_t id : {587u, 19u, 1817u}) AddImprovementAmount(*GetProvince(id), kNavalBase, 1.0f);
   AddRelations1936();
+  AddPolicies1936();
   AddSpies1936();
   AddStartingTechnologies1936();
   InitIdRegistries(TypedId(), 0);

@@ -66,6 +66,8 @@ World1936 BuildWorld1936(const std::string& ownersPath, const std::string& dataR
 // The relations of early 1936 between the countries of the country table: symmetric values,
 // the wars in Ethiopia and China, the puppet Manchukuo.
 void AddRelations1936();
+// The sliders of the governments of 1936.
+void AddPolicies1936();
 // The global data block: alliances, the wars and the treaties of 1936.
 ScriptBlockNode* GlobalData1936();
 // The trade agreements of early 1936, appended to the treaty list of the global data.

@@ -13,6 +13,7 @@
 #include "core/ScriptNode.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
+#include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "scenario/SaveGameWriter.h"
 #include "data/ScenarioHeader.h"
@@ -80,12 +81,36 @@ void AddRelations1936() {
   CountryTable[Index("GER")]->national_provinces.AddTail(czechoslovakia->owned_provinces.GetHead()->value);
   Relate("ENG", "FRA", 120);
   Relate("ENG", "USA", 80);
+  // Britain's care for the Low Countries' independence.
+  Relate("ENG", "BEL", 80);
+  Relate("ENG", "HOL", 60);
   Relate("GER", "ITA", 40);
   Relate("GER", "SOV", -80);
   Relate("JAP", "SOV", -100);
   Relate("JAP", "CHI", -120);
   Relate("ITA", "ENG", -40);
   Relate("ITA", "FRA", -20);
+}
+
+void AddPolicies1936() {
+  // The governments of 1936, as slider values 0..9 (the files write one more): democratic,
+  // political left, freedom, free market, professional army, defence lobby, intervention.
+  // The ideology matrix makes them the democracies, dictatorships and autocracies they were;
+  // the countries not named keep the middle values, paternal autocracies.
+  struct Government {
+    const char* tag;
+    int32_t sliders[7];
+  };
+  static const Government kGovernments[] = {
+      {"ENG", {8, 4, 7, 7, 6, 4, 6}}, {"FRA", {8, 6, 7, 5, 3, 4, 5}}, {"USA", {9, 4, 8, 8, 5, 3, 2}},
+      {"BEL", {7, 4, 7, 6, 4, 4, 4}}, {"HOL", {7, 4, 7, 7, 4, 3, 3}}, {"CZE", {7, 5, 6, 5, 5, 5, 6}},
+      {"GER", {0, 1, 1, 3, 4, 8, 7}}, {"ITA", {2, 2, 2, 4, 5, 7, 7}}, {"SOV", {0, 8, 0, 0, 3, 7, 5}},
+      {"JAP", {3, 3, 3, 5, 6, 8, 7}}};
+  for (const Government& g : kGovernments) {
+    Country* c = CountryTable[Index(g.tag)];
+    if (!c || !c->policy) throw std::runtime_error(std::string("no policy for ") + g.tag);
+    for (int i = 0; i < 7; ++i) c->policy->sliders[i] = g.sliders[i];
+  }
 }
 
 ScriptBlockNode* GlobalData1936() {

@@ -17,6 +17,9 @@ void AddStartingTechnologies1936() {
     if (!c) continue;
     for (uint32_t id : kTechnologies) c->known_techs.AddTail(TypedId(17, id));
   }
+  // Czechoslovakia's arms works know the first two, which it may share with its allies.
+  if (Country* czechoslovakia = CountryTable[FindCountryByTag("CZE")])
+    for (uint32_t id : {1010u, 1050u}) czechoslovakia->known_techs.AddTail(TypedId(17, id));
   // Germany holds the plans of the light mortar, which speed its research.
   CountryTable[FindCountryByTag("GER")]->blueprints.AddTail(TypedId(17, 1030));
   constexpr int32_t kLastPlainBuilding = 7;  // the naval base; radar (8) and later need research
