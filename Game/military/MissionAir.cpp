@@ -35,8 +35,9 @@ void FlyHome(Unit* unit) {
 
 void TaskReset(Unit* unit) {
   Mission& m = unit->mission;
+  // The task ends on every machine, not on this one alone: the mission steps run with authority.
   if (m.task == 1 && unit->location == m.location)
-    m.task = 0;
+    PostSetTask(unit, 0, m.location);
   else
     FlyHome(unit);
 }

@@ -143,7 +143,7 @@ void Mission::ExecuteNavalMission(Unit* unit) {
       if (m.IsActiveNow(fleet)) {
         if (const uint32_t chosen = ChooseSeaProvince(*fleet, m.type)) MoveTo(fleet, chosen);
       } else if (m.task == 1 && fleet->location == m.location) {
-        m.task = 0;
+        PostSetTask(fleet, 0, m.location);
       } else if (WornDown(*fleet)) {
         ReturnHome(fleet);
       }
