@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "support/GameHarness.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 
@@ -22,6 +23,13 @@ inline std::vector<MessageBoxPopup*> MessageBoxesOfType(int32_t type) {
 inline MessageBoxPopup* TopMessageBox() {
   ListNode<UIElement*>* tail = TheGameScreen ? TheGameScreen->windows.GetTail() : nullptr;
   return tail ? dynamic_cast<MessageBoxPopup*>(tail->value) : nullptr;
+}
+
+// The top message box answered with Return, as a player closes it: true when there was one.
+inline bool CloseTopMessageBox() {
+  if (!TopMessageBox()) return false;
+  GameHarness::PressKey(SDLK_RETURN);
+  return true;
 }
 
 }  // namespace qortest

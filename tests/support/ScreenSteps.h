@@ -69,6 +69,9 @@ inline std::vector<uint16_t> Shot(const std::filesystem::path& folder, const cha
 // clock runs a little each pass, more while a step waits for the date.
 struct ScreenSteps {
   std::vector<std::function<bool()>> list;
+  // Asked before each step: true when it closed a window of the game's own (a box the running
+  // war raised) that would take the step's click; the step then waits for a later pass.
+  std::function<bool()> beforeEach;
   size_t next = 0;
   int waited = 0;
   int Run(GameHarness& game, StartAsGermany& start, int maxPasses = 9000) {
@@ -81,6 +84,10 @@ struct ScreenSteps {
       if (++waited < 8) return;
       if (next >= list.size()) {
         GameHarness::PushQuit();
+        return;
+      }
+      if (beforeEach && beforeEach()) {
+        waited = 6;
         return;
       }
       if (list[next]()) {

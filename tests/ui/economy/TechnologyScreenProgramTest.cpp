@@ -17,6 +17,7 @@
 #include "engine/GenericButton.h"
 #include "events/GameClock.h"
 #include "support/GameHarness.h"
+#include "support/MessageBoxes.h"
 #include "support/ScreenSteps.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -121,6 +122,8 @@ TEST(TechnologyScreenProgram, HireATeamStartAProjectFollowItAndReadTheOverviewAs
   game.manualClock = true;
   qortest::StartAsGermany start;
   qortest::ScreenSteps steps;
+  // Reports of the computer's countries (an influence) come up as boxes over the screen.
+  steps.beforeEach = qortest::CloseTopMessageBox;
   GameDate started;
   int w = 0;
   OpenScreen(steps);
@@ -222,6 +225,8 @@ TEST(TechnologyScreenProgram, WithResearchOffCardsAndStartChangeNothing) {
   game.manualClock = true;
   auto start = qortest::StartAsGermany::InScenario("1936 no research");
   qortest::ScreenSteps steps;
+  // Reports of the computer's countries (an influence) come up as boxes over the screen.
+  steps.beforeEach = qortest::CloseTopMessageBox;
   int projects = 0;
   int w = 0;
   OpenScreen(steps);
