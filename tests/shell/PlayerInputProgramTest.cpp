@@ -26,6 +26,7 @@
 #include "engine/RadioGroup.h"
 #include "engine/WidgetList.h"
 #include "SetupScreenSteps.h"
+#include "support/MessageBoxes.h"
 #include "support/GameHarness.h"
 #include "support/Screenshot.h"
 #include "support/TestDir.h"
@@ -217,6 +218,8 @@ TEST(PlayerInputProgram, The1936ScenarioAsGermanyPlayedByKeysAndClicks) {
         seconds = std::chrono::duration<double>(Clock::now() - runFrom).count();
         ranTo = TheGameTimer->date;
         if (seconds < 4 && ranTo.ToHours() - startDate.ToHours() < 48) return;
+        // A computer country's report (an influence) may lie over the sea: closed first.
+        if (qortest::CloseTopMessageBox()) return;
         {
           int w = 0, h = 0;
           const auto pixels = GameHarness::BackBuffer(&w, &h);
