@@ -266,8 +266,11 @@ class WarRun {
           return;
         case Phase::War: {
           game_.ticks.Tick(40);
-          const bool logged = TheMessageLogWindow && TheMessageLogWindow->GetCount() > linesBefore &&
-                              TheMessageLogWindow->entries.back()->text.find("War!") != std::string::npos;
+          // The computer's own reports may come in the same passes: any new line counts.
+          bool logged = false;
+          if (TheMessageLogWindow)
+            for (size_t i = linesBefore; i < TheMessageLogWindow->GetCount(); ++i)
+              logged = logged || TheMessageLogWindow->entries[i]->text.find("War!") != std::string::npos;
           const bool boxed = DeclarationBoxes().size() > windowsBefore;
           if (!warCame && (logged || boxed)) {
             warCame = true;
