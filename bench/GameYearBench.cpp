@@ -2,7 +2,8 @@
 // through the menus as Germany, then the program's own main loop with its pause between
 // passes skipped and the game timer given, each pass, the ticks one game hour takes at the
 // chosen speed (the clock runs at most one game hour a frame); every event pop-up is
-// answered with a click on its first option. Game days per second of wall time, the CPU
+// answered with a click on its first option, the computer's proposals declined and their
+// boxes closed, as a player does. Game days per second of wall time, the CPU
 // milliseconds of the whole process and of the main thread per game day. Prints one JSON
 // object:
 //   {"game_days_per_s": d, "cpu_ms_per_day": c, "main_thread_ms_per_day": m, "days": n, ...}
@@ -33,6 +34,7 @@
 #include "shell/Services.h"
 #include "shell/StartUp.h"
 #include "support/OpenEventPopup.h"
+#include "support/OpenProposal.h"
 #include "support/PlayerInput.h"
 #include "support/StartAsGermany.h"
 #include "ui/EventPopup.h"
@@ -107,6 +109,8 @@ class Year {
   }
 
   bool failed() const { return stage_ == Stage::Failed; }
+  // The program ended before the days were played (a quit the run did not ask for).
+  bool cut() const { return !measured_; }
   const char* failedAt() const { return failedAt_.c_str(); }
   double wallSeconds() const { return wallSeconds_; }
   double cpuSeconds() const { return cpuSeconds_; }
@@ -121,24 +125,21 @@ class Year {
 
   void Run() {
     ++frames_;
-    if (EventPopup* popup = qortest::OpenEventPopup()) {
-      // The sheet settles for a frame, then the player clicks its first option.
-      if (++popupSeen_ < 2 || popup->buttons.empty()) return;
-      const GenericButton& first = *popup->buttons.front();
-      qortest::PlayerInput::Click(first.x + first.GetWidth() / 2, first.y + first.GetHeight() / 2);
-      popupSeen_ = 0;
-      ++answered_;
-      return;
-    }
-    popupSeen_ = 0;
     const int32_t now = HoursOf(TheGameTimer->date);
+    stalled_ = now == lastHours_ ? stalled_ + 1 : 0;
+    lastHours_ = now;
+    if (stalled_ > kStallPasses) return Fail("a clock that stands");
+    // What the computer's countries and the events raise pauses the game: the player answers
+    // the top one first (a proposal declined, a box closed, an event's first option).
+    if (const EventPopup* event = qortest::OpenEventPopup(); event && event != lastEvent_) {
+      lastEvent_ = event;
+      ++answered_;
+    }
+    if (qortest::AnswerOpenPopups(eventFrames_, proposalFrames_) || qortest::CloseOpenMessage(messageFrames_)) return;
     if (TheGameTimer->date.month != month_) {
       if (month_ >= 0 && !finished_) ++monthEnds_;
       month_ = TheGameTimer->date.month;
     }
-    stalled_ = now == lastHours_ ? stalled_ + 1 : 0;
-    lastHours_ = now;
-    if (stalled_ > kStallPasses) return Fail("a clock that stands");
     const int32_t day = (now - startHours_) / 24;
     finished_ = day >= days_;
     if (finished_ && stage_ == Stage::Running && !measured_) {
@@ -185,7 +186,9 @@ class Year {
   qortest::StartAsGermany start_{true};
   Stage stage_ = Stage::Starting;
   int32_t startHours_ = 0, lastHours_ = 0;
-  int stalled_ = 0, popupSeen_ = 0, frames_ = 0, answered_ = 0;
+  int stalled_ = 0, frames_ = 0, answered_ = 0;
+  int eventFrames_ = 0, proposalFrames_ = 0, messageFrames_ = 0;
+  const EventPopup* lastEvent_ = nullptr;  // counted only, never followed
   int savedDay_ = -1;
   int month_ = -1, monthEnds_ = 0;
   bool finished_ = false, measured_ = false;
@@ -230,6 +233,10 @@ int main(int argc, char** argv) {
   SetGameTimerTickSource(nullptr);
   if (year.failed()) {
     std::fprintf(stderr, "the year stopped at %s\n", year.failedAt());
+    return 1;
+  }
+  if (year.cut()) {
+    std::fprintf(stderr, "the program ended after %.2f of %d game days\n", year.gameDays(), days);
     return 1;
   }
   const double d = year.gameDays();
