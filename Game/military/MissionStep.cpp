@@ -130,19 +130,19 @@ bool Mission::IsActiveNow(Unit* unit) const {
   if (NeedsWar(type) && !(unit->owner && unit->owner->IsAtWar())) return false;
   if (type == MISSION_NONE || startdate.IsNotBefore(now)) return false;
   if (enddate.year != 0 && now.IsAfter(enddate)) return false;
-  GameDate moment = now;
-  if (!(day && night) && unit->location != target && !unit->IsLand())
-    moment.AddHours(UnitServer::GetMoveTime(unit, unit->location, target));
-  const Province* p = GetProvince(target);
-  if (p) {
-    const bool dark = !p->IsDaylight(moment);
-    if (!night && dark) return false;
-    if (!day && !dark) return false;
-  }
+  // The cheap refusals first: the travel time below is a path search.
   if (unit->divisions.IsEmpty()) return false;
   if (unit->IsAir() && unit->IsOutOfFuel()) return false;
   if (IsBelowThreshold(unit)) return false;
-  return !(unit->IsAir() && IsStormWeather(unit->location));
+  if (unit->IsAir() && IsStormWeather(unit->location)) return false;
+  const Province* p = GetProvince(target);
+  if (!p || (day && night)) return true;
+  if (!day && !night) return false;
+  // Day or night is judged at the target when the unit would get there.
+  GameDate moment = now;
+  if (unit->location != target && !unit->IsLand())
+    moment.AddHours(UnitServer::GetMoveTime(unit, unit->location, target));
+  return p->IsDaylight(moment) == (day != 0);
 }
 
 void Mission::Execute(Unit* unit) {
