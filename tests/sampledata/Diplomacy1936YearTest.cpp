@@ -51,14 +51,15 @@ void CountRequest(const CKQEvent* event) {
 class Diplomacy1936Year : public sampletest::RunningScenario1936 {
  protected:
   void SetUp() override {
+    // The technology database a game reads at start-up, before the scenario: trade offers share
+    // the technologies the countries know.
+    withTechnologies = true;
     sampletest::RunningScenario1936::SetUp();
     if (HasFatalFailure()) return;
     receiver.SetServer(1, &convoyAndUnitRequests);
     receiver.SetServer(6, &economyServer);
     receiver.SetServer(9, &diplomacyServer);
     receiver.SetServer(10, &espionageServer);
-    // The technology database a game reads at start-up: trade offers share its technologies.
-    ReadTechnologyFiles();
     Sent().clear();
     SetProcessObserver(&CountRequest);
     // The rule a new game sets; off, the ministers fall silent.
@@ -79,9 +80,9 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
   GameRuleSwitches rulesBefore{};
 };
 
-// Off until every kind comes: a year sends alliances, guarantees and trade, but no access
-// request (no country of the sample has a land area without a port behind a third country),
-// and Poland's garrison, two corps against Germany's army, is never secure enough to declare.
+// Off until every kind comes: a year sends guarantees, access and Poland's war, but no alliance
+// and no trade; the allied countries that know technologies come out of the scenario's reading
+// with their known lists empty here.
 TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
   Country* poland = Tagged("POL");
   Country* germany = Tagged("GER");

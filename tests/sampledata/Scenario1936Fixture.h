@@ -20,6 +20,7 @@
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "data/Technology.h"
 #include "engine/Palette.h"
 #include "events/GameTimer.h"
 #include "military/GameLists.h"
@@ -114,6 +115,9 @@ class StartedScenario1936 : public Scenario1936 {
     ASSERT_TRUE(map->ReloadProvinces());
     // The static database's unit models, which the scenario's divisions take their values from.
     LoadUnitModelFiles();
+    // A game reads the technology database before the scenario: a country's known technologies
+    // that the database lacks leave its list as the scenario is read.
+    if (withTechnologies) ReadTechnologyFiles();
     Read("scenarios\\1936.kqg");
     ReadGameLoadTables();
     ASSERT_TRUE(prompts.empty()) << prompts.front();
@@ -128,6 +132,8 @@ class StartedScenario1936 : public Scenario1936 {
     map.reset();
   }
   std::unique_ptr<Map> map;
+  // Set before SetUp by tests whose countries need their technologies.
+  bool withTechnologies = false;
   bool areasBuilt = false;
 };
 
