@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "RunningScenario1936.h"
 #include "ai/AICountry.h"
@@ -23,6 +24,7 @@
 #include "rules/EspionageServer.h"
 #include "rules/RequestHelpers.h"
 #include "rules/RuleRequests.h"
+#include "support/LandMap.h"
 
 namespace {
 
@@ -80,10 +82,7 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
   GameRuleSwitches rulesBefore{};
 };
 
-// Off until every kind comes: a year sends guarantees, access and Poland's war, but no alliance
-// and no trade; the allied countries that know technologies come out of the scenario's reading
-// with their known lists empty here.
-TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
+TEST_F(Diplomacy1936Year, ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
   Country* poland = Tagged("POL");
   Country* germany = Tagged("GER");
   ASSERT_NE(poland, nullptr);
@@ -94,6 +93,12 @@ TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAcc
   poland->ai_preferences->neutrality = 0.0f;
   poland->ai_preferences->combat = {{germany->GetIndex(), 3000}};
   poland->ai_preferences->befriend.clear();
+  // And the army it wants before it asks for the war: six more divisions in each of its
+  // provinces, a garrison that holds the border and outnumbers the Germans beside it.
+  std::vector<uint32_t> polish;
+  for (const ListNode<uint32_t>* n = poland->controlled_provinces.GetHead(); n; n = n->next)
+    if (!n->deleted) polish.push_back(n->value);
+  for (const uint32_t province : polish) qortest::NewArmy(poland, province, 6);
   // The strengths the game measures at its start and every week: this clock sends no day.
   const auto measure = [] {
     for (Country* c : CountryTable)

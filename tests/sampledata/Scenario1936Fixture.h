@@ -115,9 +115,13 @@ class StartedScenario1936 : public Scenario1936 {
     ASSERT_TRUE(map->ReloadProvinces());
     // The static database's unit models, which the scenario's divisions take their values from.
     LoadUnitModelFiles();
-    // A game reads the technology database before the scenario: a country's known technologies
-    // that the database lacks leave its list as the scenario is read.
-    if (withTechnologies) ReadTechnologyFiles();
+    // A game reads the technology database before the scenario, into the registries it has
+    // just made: a country's known technologies that are not found there leave its list as the
+    // scenario is read.
+    if (withTechnologies) {
+      InitIdRegistries(kNullId, 0);
+      ReadTechnologyFiles();
+    }
     Read("scenarios\\1936.kqg");
     ReadGameLoadTables();
     ASSERT_TRUE(prompts.empty()) << prompts.front();
