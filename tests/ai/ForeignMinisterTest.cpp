@@ -14,6 +14,7 @@
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "data/Globals.h"
+#include "data/Technology.h"
 #include "events/ConsoleSwitches.h"
 #include "events/EventTypes.h"
 #include "events/GameTimer.h"
@@ -145,6 +146,31 @@ TEST_F(ForeignMinisterTest, EqualScoresKeepTheFirstCandidate) {
   minister->Consider(ForeignMinister::kOfferAlliance, kHuman, 60.5f);
   EXPECT_EQ(minister->best.target, kHuman);
   EXPECT_EQ(minister->best.action, ForeignMinister::kOfferAlliance);
+}
+
+// A puppet's gift to its master carries a technology the master lacks: the known list's ids are
+// found in the technology database.
+TEST_F(ForeignMinisterTest, APuppetsGiftOffersATechnologyItsMasterLacks) {
+  TechApplication tech;
+  tech.SetIdParts(kTechIdType, 9001);
+  tech.category = 0;
+  tech.year = 1900;
+  GetTechnologyArea(0)->applications.AddTail(&tech);
+  own->GetKnownTechs()->AddTail(*tech.GetTypedId());
+  own->relations.master = kOther;
+  int sent = 0;
+  for (uint32_t seed = 1; seed <= 40; ++seed) {
+    platform::GameSrand(seed);
+    minister->lastAction = 0;
+    const float s = minister->Score(ForeignMinister::kTrade, kOther);
+    if (s <= 50.0f) continue;
+    ++sent;
+    EXPECT_EQ(minister->tradeOffer.techsGiven[0], 9001) << seed;
+  }
+  own->relations.master = 0;
+  own->GetKnownTechs()->Remove(*tech.GetTypedId());
+  GetTechnologyArea(0)->applications.Remove(&tech);
+  EXPECT_GT(sent, 0) << "a gift above 50 in 40 draws";
 }
 
 TEST_F(ForeignMinisterTest, ATradeJustSentScoresNoTradeWithAnyone) {

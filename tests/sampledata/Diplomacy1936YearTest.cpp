@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "RunningScenario1936.h"
 #include "ai/AICountry.h"
@@ -23,6 +24,7 @@
 #include "rules/EspionageServer.h"
 #include "rules/RequestHelpers.h"
 #include "rules/RuleRequests.h"
+#include "support/LandMap.h"
 
 namespace {
 
@@ -51,14 +53,15 @@ void CountRequest(const CKQEvent* event) {
 class Diplomacy1936Year : public sampletest::RunningScenario1936 {
  protected:
   void SetUp() override {
+    // The technology database a game reads at start-up, before the scenario: trade offers share
+    // the technologies the countries know.
+    withTechnologies = true;
     sampletest::RunningScenario1936::SetUp();
     if (HasFatalFailure()) return;
     receiver.SetServer(1, &convoyAndUnitRequests);
     receiver.SetServer(6, &economyServer);
     receiver.SetServer(9, &diplomacyServer);
     receiver.SetServer(10, &espionageServer);
-    // The technology database a game reads at start-up: trade offers share its technologies.
-    ReadTechnologyFiles();
     Sent().clear();
     SetProcessObserver(&CountRequest);
     // The rule a new game sets; off, the ministers fall silent.
@@ -79,10 +82,7 @@ class Diplomacy1936Year : public sampletest::RunningScenario1936 {
   GameRuleSwitches rulesBefore{};
 };
 
-// Off until every kind comes: a year sends alliances, guarantees and trade, but no access
-// request (no country of the sample has a land area without a port behind a third country),
-// and Poland's garrison, two corps against Germany's army, is never secure enough to declare.
-TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
+TEST_F(Diplomacy1936Year, ComputerCountriesAskForAlliancesGuaranteesAccessAndTradeAndAWarIsDeclared) {
   Country* poland = Tagged("POL");
   Country* germany = Tagged("GER");
   ASSERT_NE(poland, nullptr);
@@ -93,6 +93,12 @@ TEST_F(Diplomacy1936Year, DISABLED_ComputerCountriesAskForAlliancesGuaranteesAcc
   poland->ai_preferences->neutrality = 0.0f;
   poland->ai_preferences->combat = {{germany->GetIndex(), 3000}};
   poland->ai_preferences->befriend.clear();
+  // And the army it wants before it asks for the war: six more divisions in each of its
+  // provinces, a garrison that holds the border and outnumbers the Germans beside it.
+  std::vector<uint32_t> polish;
+  for (const ListNode<uint32_t>* n = poland->controlled_provinces.GetHead(); n; n = n->next)
+    if (!n->deleted) polish.push_back(n->value);
+  for (const uint32_t province : polish) qortest::NewArmy(poland, province, 6);
   // The strengths the game measures at its start and every week: this clock sends no day.
   const auto measure = [] {
     for (Country* c : CountryTable)

@@ -20,6 +20,7 @@
 #include "country/CountryTag.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
+#include "data/Technology.h"
 #include "engine/Palette.h"
 #include "events/GameTimer.h"
 #include "military/GameLists.h"
@@ -114,6 +115,13 @@ class StartedScenario1936 : public Scenario1936 {
     ASSERT_TRUE(map->ReloadProvinces());
     // The static database's unit models, which the scenario's divisions take their values from.
     LoadUnitModelFiles();
+    // A game reads the technology database before the scenario, into the registries it has
+    // just made: a country's known technologies that are not found there leave its list as the
+    // scenario is read.
+    if (withTechnologies) {
+      InitIdRegistries(kNullId, 0);
+      ReadTechnologyFiles();
+    }
     Read("scenarios\\1936.kqg");
     ReadGameLoadTables();
     ASSERT_TRUE(prompts.empty()) << prompts.front();
@@ -128,6 +136,8 @@ class StartedScenario1936 : public Scenario1936 {
     map.reset();
   }
   std::unique_ptr<Map> map;
+  // Set before SetUp by tests whose countries need their technologies.
+  bool withTechnologies = false;
   bool areasBuilt = false;
 };
 

@@ -13,6 +13,7 @@
 #include "events/SessionState.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/OpenProposal.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -78,11 +79,16 @@ TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinThirtyDays) {
   game.manualClock = true;
   game.pausePasses = false;
   bool running = false;
-  // A frame a game day while the month runs on.
-  game.drawFrame = [&] { return !running || game.passes % 24 == 0; };
+  // A frame a game day while the month runs on, and every pass while a pop-up waits for the
+  // player, so that its buttons and icons stand where they are clicked.
+  const auto popupOpen = [] {
+    return qortest::OpenProposal() || qortest::OpenMessage() || qortest::OpenEventPopup();
+  };
+  game.drawFrame = [&] { return !running || game.passes % 24 == 0 || popupOpen(); };
   qortest::StartAsGermany start = qortest::StartAsGermany::AsCountry("FRA", true);
   enum class Step { Starting, Running, Done } step = Step::Starting;
   size_t linesSeen = 0, windowsBefore = 0;
+  int eventFrames = 0, proposalFrames = 0, boxFrames = 0;
   uint32_t firstDay = 0, attackDay = 0, lastDay = 0;
   std::string attackLine;
   game.everyPass = [&] {
@@ -98,8 +104,12 @@ TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinThirtyDays) {
         return;
       case Step::Running: {
         lastDay = DayNumber(GetGameDate());
-        // Pop-ups that hold the clock are answered as a player would.
-        if (TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore)
+        // Pop-ups that hold the clock are answered as a France that fights alone would: the
+        // other countries' proposals declined (an alliance accepted would bring its partner
+        // into the war, and Germany's attacks to the partner's border), the messages and
+        // events read away; any other window closed with Enter.
+        if (!qortest::AnswerOpenPopups(eventFrames, proposalFrames) && !qortest::CloseOpenMessage(boxFrames) &&
+            TheGameScreen && TheGameScreen->windows.GetCount() > windowsBefore)
           GameHarness::PressKey(SDLK_RETURN);
         const size_t count = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
         for (; linesSeen < count && attackLine.empty(); ++linesSeen) {

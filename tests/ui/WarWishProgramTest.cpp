@@ -1,7 +1,8 @@
 // A computer neighbour that wants war with the player declares it on its own: in the 1936 game
 // as Germany, on a data copy where Poland's preference file wishes war with Germany, the
 // declaration reaches the player within 120 days as the war message, read from the message
-// band and the message box the player closes with Enter.
+// band and the message box the player closes with Enter. The copy's Poland also has the army
+// a country wants before it asks for a war: a garrison secure against Germany.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -53,14 +54,56 @@ std::string WarlikePreferences() {
   return text;
 }
 
-// Off until the declaration comes: within 120 days it has not yet. Poland wants the war from
-// April on, but its garrison, two corps against Germany's army, is never secure against it.
-TEST(WarWishProgram, DISABLED_ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
+// One corps of three infantry divisions in a province, numbered from id on.
+std::string Corps(int id, int province) {
+  std::ostringstream out;
+  out << "  landunit =\n  { id          = { type = 5651 id = " << id << " }\n"
+      << "    name        = \"" << id << ". Army Corps\"\n    location    = " << province << "\n"
+      << "    mission     = { type = none target = 0 percentage = 0.2500 night = no day = yes }\n"
+      << "    date        = { year = 0 month = january day = 0 hour = 0 }\n"
+      << "    development = no\n    morale      = 0.0000\n";
+  for (int k = 0; k < 3; ++k)
+    out << "    division =\n    { id                  = { type = 5654 id = " << id * 3 + k << " }\n"
+        << "      name                = \"" << id * 3 + k << ". Infantry Division\"\n"
+        << "      model               = 0\n      type                = infantry\n"
+        << "      location            = " << province << "\n      strength            = 100.0000\n"
+        << "      country             = \"POL\"\n      organisation        = 30.0000\n"
+        << "      morale              = 30.0000\n    }\n";
+  out << "    dig_in      = 0.0000\n    attack      = { year = 0 month = january day = 0 hour = 0 }\n  }\n";
+  return out.str();
+}
+
+// Poland's scenario file with two more corps in each of its provinces: a garrison that holds its
+// border with Germany and outnumbers the German divisions beside every Polish area, so that it
+// counts as secure against Germany.
+std::string GarrisonedPoland() {
+  std::ifstream in(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "POL.inc", std::ios::binary);
+  std::stringstream lines;
+  lines << in.rdbuf();
+  std::string text = lines.str();
+  std::vector<int> provinces;
+  for (size_t at = text.find("\nprovince ="); at != std::string::npos; at = text.find("\nprovince =", at + 1)) {
+    const size_t id = text.find("id", at);
+    if (id != std::string::npos) provinces.push_back(std::stoi(text.substr(text.find('=', id) + 1)));
+  }
+  std::string army;
+  int next = 100;
+  for (const int province : provinces)
+    for (int k = 0; k < 2; ++k) army += Corps(next++, province);
+  // The country block is the file's last: the corps go before its closing brace.
+  const size_t close = text.rfind('}');
+  if (close != std::string::npos) text.insert(close, army);
+  return text;
+}
+
+TEST(WarWishProgram, ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "POL.inc") ||
       !fs::exists(fs::path(QOR_TEST_DATA_DIR) / "ai" / "minor_default.ai"))
     GTEST_SKIP() << "the sample data has no Poland or no minor preferences";
   GameHarness game(qortest::FreshDir());
   std::ofstream(qortest::PrivateDataFile(game.root(), "ai/POL.ai"), std::ios::binary) << WarlikePreferences();
+  const std::string poland = GarrisonedPoland();
+  std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/POL.inc"), std::ios::binary) << poland;
   game.manualClock = true;
   game.pausePasses = false;
   game.drawFrame = [&] { return game.passes % 8 == 0 || qortest::TopMessageBox(); };

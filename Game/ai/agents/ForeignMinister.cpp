@@ -423,7 +423,7 @@ float ForeignMinister::ScoreTrade(uint32_t i) {
   }
   for (const ListNode<TypedId>* n = country->GetKnownTechs()->GetHead(); n; n = n->next) {
     if (n->deleted) continue;
-    auto* tech = dynamic_cast<TechApplication*>(FindObject(n->value));
+    auto* tech = FindTechApplication(n->value);
     if (!tech) continue;
     if (prefs && std::find(prefs->tech_sharing.never.begin(), prefs->tech_sharing.never.end(),
                            static_cast<int32_t>(n->value.id)) != prefs->tech_sharing.never.end())

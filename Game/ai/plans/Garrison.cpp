@@ -261,7 +261,7 @@ bool Garrison::IsSecureAgainst(uint32_t countryIndex) {
     int hostile = 0;
     for (const ListNode<AreaLink*>* l = area->links.GetHead(); l; l = l->next) {
       const Area* next = !l->deleted && l->value ? l->value->area : nullptr;
-      if (!next || !next->kind == Area::kCountryKind || !next->GetController() || next->GetController() != other) continue;
+      if (!next || next->kind != Area::kCountryKind || !next->GetController() || next->GetController() != other) continue;
       if (king) hostile += king->CountHostileDivisions(next);
     }
     if (hostile > own) return false;
