@@ -509,6 +509,38 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
   });
 }
 
+// Steps that follow the corps of the plan on its unit panel until it stands in the target, then
+// show the target's province panel until it names Germany as the holder. A march that does not
+// arrive sends the script back to the plan's step, twice at the most.
+void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const char* shotName) {
+  auto waits = std::make_shared<int>(0);
+  auto marches = std::make_shared<int>(0);
+  steps.list.push_back([&steps, &plan, planStep, waits, marches] {
+    int32_t at = 0;
+    bool fighting = false;
+    if (CorpsOnPanel(plan.corps, &at, &fighting) && at == static_cast<int32_t>(plan.target)) {
+      *waits = 0;
+      return true;
+    }
+    if (++*waits <= 1200) return false;
+    *waits = 0;
+    if (++*marches >= 3)
+      return ADD_FAILURE() << "no march reached " << plan.target << " (the panel shows the corps in " << at << ")", true;
+    steps.next = planStep - 1;
+    return true;
+  });
+  ProvincePanelSteps(steps, plan.target);
+  steps.list.push_back([&plan, waits] {
+    const std::string holder = ShownHolder(plan.target);
+    if (holder.find(Germany()->GetName()) != std::string::npos) return true;
+    return ++*waits > 400 ? (ADD_FAILURE() << "the panel of " << plan.target << " never showed it German: " << holder, true) : false;
+  });
+  steps.list.push_back([shotName] {
+    Shot(shotName);
+    return true;
+  });
+}
+
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
@@ -898,7 +930,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   // as a neighbour when the march begins; where none is German any more the corps goes the whole
   // way. A march that does not arrive is planned again.
   Attack lux;
-  int luxMarches = 0;
   const size_t luxPlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClickTopBar(kMapButton);
@@ -920,30 +951,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   AttackSteps(steps, lux, "luxembourg_order.png");
-  steps.list.push_back([&] {
-    // Followed on the corps' unit panel until it stands in Luxembourg.
-    int32_t at = 0;
-    bool fighting = false;
-    if (CorpsOnPanel(lux.corps, &at, &fighting) && at == static_cast<int32_t>(luxembourg)) {
-      waits = 0;
-      return true;
-    }
-    if (++waits <= 1200) return false;
-    if (++luxMarches >= 3) return ADD_FAILURE() << "no march reached Luxembourg (the panel shows the corps in " << at << ")", true;
-    steps.next = luxPlanStep - 1;
-    return true;
-  });
-  // Its province panel shows Germany holding it.
-  ProvincePanelSteps(steps, luxembourg);
-  steps.list.push_back([&] {
-    const std::string holder = ShownHolder(luxembourg);
-    if (holder.find(Germany()->GetName()) != std::string::npos) return true;
-    return ++waits > 400 ? (ADD_FAILURE() << "Luxembourg's panel never showed it German: " << holder, true) : false;
-  });
-  steps.list.push_back([&] {
-    Shot("province_luxembourg_taken.png");
-    return true;
-  });
+  TakeSteps(steps, lux, luxPlanStep, "province_luxembourg_taken.png");
 
   // ---- War on Czechoslovakia; the relation lines name both wars.
   declareWar("CZE");
@@ -1058,7 +1066,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   // ---- A border corps takes a Czech province, where no army stands when there is one; a march
   // that does not arrive is planned again.
   Attack czech;
-  int czechMarches = 0;
   const size_t czechPlanStep = steps.list.size();
   steps.list.push_back([&] {
     ClickTopBar(kMapButton);
@@ -1070,31 +1077,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   AttackSteps(steps, czech, "czech_order.png");
-  steps.list.push_back([&] {
-    // Followed on the corps' unit panel until it stands in the province.
-    int32_t at = 0;
-    bool fighting = false;
-    if (CorpsOnPanel(czech.corps, &at, &fighting) && at == static_cast<int32_t>(czech.target)) {
-      waits = 0;
-      return true;
-    }
-    if (++waits <= 1000) return false;
-    if (++czechMarches >= 3)
-      return ADD_FAILURE() << "the Czech province " << czech.target << " was never reached (the panel shows the corps in " << at << ")", true;
-    steps.next = czechPlanStep - 1;
-    return true;
-  });
-  // Its province panel shows Germany holding it.
-  ProvincePanelSteps(steps, czech.target);
-  steps.list.push_back([&] {
-    const std::string holder = ShownHolder(czech.target);
-    if (holder.find(Germany()->GetName()) != std::string::npos) return true;
-    return ++waits > 400 ? (ADD_FAILURE() << "the Czech province's panel never showed it German: " << holder, true) : false;
-  });
-  steps.list.push_back([&] {
-    Shot("province_czech_taken.png");
-    return true;
-  });
+  TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
   // ---- A battle with a Czech army: the corps nearest to it attacks.
   Attack battle;
   int attacks = 0, planned = 0;
