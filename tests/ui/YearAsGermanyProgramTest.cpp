@@ -1,13 +1,15 @@
 // A year of the 1936 game as Germany played through the screens, with clicks and keys only: the
 // clock at its highest speed; production (a larger production share, an infantry series and a
 // naval base; the series' division deployed from the force pool), research (a team in every
-// slot, each with a project), diplomacy (influence on Holland, more agents in France, a new
-// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, a battle with
-// a Czech army followed on the combat panel while it runs, Luxembourg taken, shown on the
-// intelligence panel and annexed from the diplomacy panel while both panels have it for their
-// subject; the game run past the new year, saved from the in-game menu, left
-// for the main menu, loaded and saved again. Each step is checked by what the screens show;
-// every screen reached leaves a screenshot under the build tree. Prints the game days a second.
+// slot, each with a project), diplomacy (influence on Holland, a new minister, more agents in
+// France), war on Luxembourg, taken by a corps from a German neighbour before the war on
+// Czechoslovakia so that the march holds whatever the computer's countries do; then Luxembourg
+// shown on the intelligence panel and annexed from the diplomacy panel while both panels have it
+// for their subject; a Czech border province taken, a battle with a Czech army followed on the
+// combat panel while it runs and then on the attacking corps' unit panel; the game run past the
+// new year, saved from the in-game menu, left for the main menu, loaded and saved again. Each
+// step is checked by what the screens show; every screen reached leaves a screenshot under the
+// build tree. Prints the game days a second.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
