@@ -1,13 +1,15 @@
 // A year of the 1936 game as Germany played through the screens, with clicks and keys only: the
 // clock at its highest speed; production (a larger production share, an infantry series and a
 // naval base; the series' division deployed from the force pool), research (a team in every
-// slot, each with a project), diplomacy (influence on Holland, more agents in France, a new
-// minister, war on Czechoslovakia and Luxembourg), a Czech border province taken, a battle with
-// a Czech army followed on the combat panel while it runs, Luxembourg taken, shown on the
-// intelligence panel and annexed from the diplomacy panel while both panels have it for their
-// subject; the game run past the new year, saved from the in-game menu, left
-// for the main menu, loaded and saved again. Each step is checked by what the screens show;
-// every screen reached leaves a screenshot under the build tree. Prints the game days a second.
+// slot, each with a project), diplomacy (influence on Holland, a new minister, more agents in
+// France), war on Luxembourg, taken by a corps from a German neighbour before the war on
+// Czechoslovakia so that the march holds whatever the computer's countries do; then Luxembourg
+// shown on the intelligence panel and annexed from the diplomacy panel while both panels have it
+// for their subject; a Czech border province taken, a battle with a Czech army followed on the
+// combat panel while it runs and then on the attacking corps' unit panel; the game run past the
+// new year, saved from the in-game menu, left for the main menu, loaded and saved again. Each
+// step is checked by what the screens show; every screen reached leaves a screenshot under the
+// build tree. Prints the game days a second.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 
 #include "CorpsInView.h"
 #include "core/GameDate.h"
+#include "core/Identity.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -72,6 +75,7 @@
 #include "ui/diplomacy/IntelligencePanel.h"
 #include "ui/diplomacy/MinisterReplacementDialog.h"
 #include "ui/diplomacy/RelationLines.h"
+#include "ui/economy/AdjacencyListItem.h"
 #include "ui/economy/ProductionListItems.h"
 #include "ui/economy/ProvinceListPanel.h"
 #include "ui/economy/ProductionQueueEntry.h"
@@ -140,9 +144,9 @@ bool Shown(int32_t panel) { return LocalPlayerCountry && LocalPlayerCountry->cur
 
 // The corps as its unit panel shows it: the province on the panel's plate and whether the panel
 // lists a battle of it. False while the panel shows another unit or none.
-bool CorpsOnPanel(const Unit& corps, int32_t* province, bool* fighting) {
+bool CorpsOnPanel(const TypedId& corps, int32_t* province, bool* fighting) {
   auto* panel = SidebarPanel<UnitInfoPanel>(kUnitPanel);
-  if (!panel || !Shown(kUnitPanel) || panel->unit != *corps.GetTypedId()) return false;
+  if (!panel || !Shown(kUnitPanel) || corps.IsNull() || panel->unit != corps) return false;
   *fighting = panel->battleList->GetCount() > 0;
   *province = *fighting || !panel->provincePlate ? 0 : panel->provincePlate->province;
   return true;
@@ -161,13 +165,6 @@ T* OpenWindow() {
 
 // A message box or an opened offer holds the clock: Enter closes a message, an offer of a
 // computer country is declined. True while one was there.
-// Whether the unit is still one of Germany's, asked without following the pointer.
-bool GermanUnit(const Unit* unit) {
-  for (auto* n = Germany()->units.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value == unit) return true;
-  return false;
-}
-
 bool ClearPausingWindows() {
   if (OpenWindow<MessageBoxPopup>()) {
     GameHarness::PressKey(SDLK_RETURN);
@@ -296,15 +293,37 @@ Unit* UnitOf(const Country& c, uint32_t province) {
 }
 
 // A target of an attack: a province of the enemy, the German province beside it from which
-// the corps attacks, and the German corps nearest to that province.
+// the corps attacks, and the German corps nearest to that province, held by its id: it may be
+// destroyed on the way.
 struct Attack {
   uint32_t target = 0, from = 0;
-  Unit* corps = nullptr;
+  TypedId corps;
 };
+
+// The corps of the plan while it is one of Germany's; none once it is gone.
+Unit* CorpsOf(const Attack& plan) {
+  if (plan.corps.IsNull()) return nullptr;
+  auto* corps = dynamic_cast<Unit*>(FindObject(plan.corps));
+  return corps && corps->owner == Germany() ? corps : nullptr;
+}
 
 double Distance2(const Province& a, const Province& b) {
   const double dx = a.army_point.x - b.army_point.x, dy = a.army_point.y - b.army_point.y;
   return dx * dx + dy * dy;
+}
+
+// A German corps that may be sent: on land, with divisions, neither fighting nor marching.
+bool IdleCorps(const Unit* u) {
+  return u && u->IsLand() && !u->IsInCombat() && !u->IsMoving() && !u->divisions.IsEmpty() && u->GetProvince();
+}
+
+// The idle German corps nearest to the province.
+Unit* NearestIdleCorps(const Province& to) {
+  Unit* best = nullptr;
+  for (auto* n = Germany()->units.GetHead(); n; n = n->next)
+    if (Unit* u = n->deleted ? nullptr : n->value; IdleCorps(u))
+      if (!best || Distance2(*u->GetProvince(), to) < Distance2(*best->GetProvince(), to)) best = u;
+  return best;
 }
 
 // A province of the enemy beside a German one: with `defended` one where the enemy's army
@@ -323,12 +342,32 @@ Attack PlanAttack(const Country& enemy, bool defended) {
       }
   }
   if (!plan.target) return plan;
-  const Province& from = *GetProvince(plan.from);
-  for (auto* n = ger->units.GetHead(); n; n = n->next) {
-    Unit* u = n->deleted ? nullptr : n->value;
-    if (!u || !u->IsLand() || u->IsInCombat() || u->IsMoving() || u->divisions.IsEmpty() || !u->GetProvince()) continue;
-    if (!plan.corps || Distance2(*u->GetProvince(), from) < Distance2(*plan.corps->GetProvince(), from)) plan.corps = u;
+  if (const Unit* corps = NearestIdleCorps(*GetProvince(plan.from))) plan.corps = *corps->GetTypedId();
+  return plan;
+}
+
+// A march into the target from one of the starts (the neighbours its province panel lists): the
+// idle corps nearest to a start Germany holds, and that start; where Germany holds none, the
+// corps nearest to the target goes the whole way from where it stands.
+Attack PlanMarch(uint32_t target, const std::vector<uint32_t>& starts) {
+  Attack plan;
+  plan.target = target;
+  double best = 0.0;
+  for (uint32_t start : starts) {
+    const Province* p = GetProvince(start);
+    const Unit* corps = p && p->IsLand() && p->controller == Germany() ? NearestIdleCorps(*p) : nullptr;
+    if (!corps) continue;
+    const double d = Distance2(*corps->GetProvince(), *p);
+    if (!plan.corps.IsNull() && d >= best) continue;
+    best = d;
+    plan.from = start;
+    plan.corps = *corps->GetTypedId();
   }
+  if (plan.corps.IsNull())
+    if (const Unit* corps = NearestIdleCorps(*GetProvince(target))) {
+      plan.from = corps->location;
+      plan.corps = *corps->GetTypedId();
+    }
   return plan;
 }
 
@@ -343,55 +382,102 @@ Attack PlanAttackOnArmy(const Country& enemy) {
     if (!at || at->controller != &enemy) continue;
     for (auto* n = Germany()->units.GetHead(); n; n = n->next) {
       Unit* u = n->deleted ? nullptr : n->value;
-      if (!u || !u->IsLand() || u->IsInCombat() || u->IsMoving() || u->divisions.IsEmpty() || !u->GetProvince()) continue;
+      if (!IdleCorps(u)) continue;
       const double d = Distance2(*u->GetProvince(), *at);
-      if (plan.corps && d >= best) continue;
+      if (!plan.corps.IsNull() && d >= best) continue;
       best = d;
-      plan = {at->GetId(), u->location, u};
+      plan = {at->GetId(), u->location, *u->GetTypedId()};
     }
   }
   return plan;
+}
+
+// Steps that bring the province into view and click it beside the figures: its province panel
+// opens.
+void ProvincePanelSteps(qortest::ScreenSteps& steps, const uint32_t& province) {
+  steps.list.push_back([&province] {
+    EXPECT_TRUE(CentreOn(province));
+    return true;
+  });
+  steps.list.push_back([&province] {
+    MapPoint s{};
+    const GamePoint at = GetProvince(province)->army_point;
+    if (!TheMap->MapToScreen(at.x, at.y, &s)) return ADD_FAILURE() << "the province " << province << " is not in view", true;
+    for (int dy = -16; dy <= 16; dy += 4)
+      for (int dx = -16; dx <= 16; dx += 4) {
+        const int x = s.x + dx, y = s.y + dy;
+        const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
+        if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
+            static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != province)
+          continue;
+        GameHarness::MovePointer(x, y);
+        GameHarness::Click(x, y);
+        return true;
+      }
+    return ADD_FAILURE() << "no free point on the province " << province, true;
+  });
+}
+
+// Who holds the province as its panel shows it: the tooltip of the controller's shield when the
+// province is held by another than its owner, else of the owner's. Empty while the panel shows
+// another province.
+std::string ShownHolder(uint32_t province) {
+  ProvincePanel* panel = ProvinceView();
+  if (!panel || !Shown(kProvincePanel) || !TheMap || TheMap->GetSelectedProvince() != province || !panel->ownerShield)
+    return "";
+  for (Button* shield : {panel->controllerShield.get(), panel->ownerShield.get()}) {
+    const Point at = shield->GetPosition();
+    if (at.x < 0 || at.x >= 1024 || at.y < 0 || at.y >= 768) continue;
+    if (const char* tip = panel->GetTooltip(at.x + 4, at.y + 4)) return tip;
+  }
+  return "";
 }
 
 // Steps that select the corps of the plan by a click on its figure, march it beside the target
 // when it stands elsewhere, and order it into the target (answering the order dialog).
 void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName) {
   auto waitedFor = std::make_shared<int>(0);
-  steps.list.push_back([&plan] {
+  steps.list.push_back([&plan, waitedFor] {
     // Without a corps to send the steps pass by; what follows them waits in vain and says so.
-    if (!plan.corps) return true;
-    EXPECT_TRUE(CentreOn(plan.corps->location));
+    *waitedFor = 0;
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return true;
+    EXPECT_TRUE(CentreOn(corps->location));
     return true;
   });
   steps.list.push_back([&plan] {
-    if (!plan.corps) return true;
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return true;
     int x = 0, y = 0;
-    if (!qortest::ClickPointOf(*plan.corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
+    if (!qortest::ClickPointOf(*corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
     GameHarness::MovePointer(x, y);
     GameHarness::Click(x, y);
     return true;
   });
   steps.list.push_back([&plan] {
-    if (!plan.corps) return true;
-    EXPECT_TRUE(LocalPlayerCountry->selectedUnits->Contains(plan.corps)) << "a click on the figure selects the corps";
-    if (plan.corps->location == plan.from) return true;
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return true;
+    EXPECT_TRUE(LocalPlayerCountry->selectedUnits->Contains(corps)) << "a click on the figure selects the corps";
+    if (corps->location == plan.from) return true;
     EXPECT_TRUE(CentreOn(plan.from));
     return true;
   });
   steps.list.push_back([&plan] {
-    if (!plan.corps) return true;
-    if (plan.corps->location != plan.from) {
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return true;
+    if (corps->location != plan.from) {
       EXPECT_TRUE(RightClickProvince(plan.from)) << "the march beside the target";
     }
     return true;
   });
   steps.list.push_back([&plan, waitedFor] {
-    ClearPausingWindows();
-    if (!plan.corps) return true;
+    if (plan.corps.IsNull()) return true;
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return ADD_FAILURE() << "the corps is gone on its march", true;
     // Followed on the corps' unit panel: the province its plate shows.
     int32_t at = 0;
     bool fighting = false;
-    if (!CorpsOnPanel(*plan.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
+    if (!CorpsOnPanel(plan.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
     if (at != static_cast<int32_t>(plan.from)) {
       if (++*waitedFor % 200 == 0) {
         const GameDate d = GetGameDate();
@@ -406,20 +492,53 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
     return true;
   });
   steps.list.push_back([&plan] {
-    if (!plan.corps) return true;
-    if (!GermanUnit(plan.corps)) return ADD_FAILURE() << "the corps is gone before its attack", true;
-    if (!LocalPlayerCountry->selectedUnits->Contains(plan.corps)) {
+    if (plan.corps.IsNull()) return true;
+    Unit* corps = CorpsOf(plan);
+    if (!corps) return ADD_FAILURE() << "the corps is gone before its attack", true;
+    if (!LocalPlayerCountry->selectedUnits->Contains(corps)) {
       int x = 0, y = 0;
-      if (qortest::ClickPointOf(*plan.corps, &x, &y)) GameHarness::Click(x, y);
+      if (qortest::ClickPointOf(*corps, &x, &y)) GameHarness::Click(x, y);
       return false;
     }
     EXPECT_TRUE(RightClickProvince(plan.target));
     return true;
   });
   steps.list.push_back([&plan, shotName] {
-    if (!plan.corps) return true;
+    if (plan.corps.IsNull()) return true;
     Shot(shotName);
     if (MoveOrderDialog* dialog = LocalPlayerCountry->orderDialog) ClickCentre(*dialog->ok);
+    return true;
+  });
+}
+
+// Steps that follow the corps of the plan on its unit panel until it stands in the target, then
+// show the target's province panel until it names Germany as the holder. A march that does not
+// arrive sends the script back to the plan's step, twice at the most.
+void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const char* shotName) {
+  auto waits = std::make_shared<int>(0);
+  auto marches = std::make_shared<int>(0);
+  steps.list.push_back([&steps, &plan, planStep, waits, marches] {
+    int32_t at = 0;
+    bool fighting = false;
+    if (CorpsOnPanel(plan.corps, &at, &fighting) && at == static_cast<int32_t>(plan.target)) {
+      *waits = 0;
+      return true;
+    }
+    if (++*waits <= 1200) return false;
+    *waits = 0;
+    if (++*marches >= 3)
+      return ADD_FAILURE() << "no march reached " << plan.target << " (the panel shows the corps in " << at << ")", true;
+    steps.next = planStep - 1;
+    return true;
+  });
+  ProvincePanelSteps(steps, plan.target);
+  steps.list.push_back([&plan, waits] {
+    const std::string holder = ShownHolder(plan.target);
+    if (holder.find(Germany()->GetName()) != std::string::npos) return true;
+    return ++*waits > 400 ? (ADD_FAILURE() << "the panel of " << plan.target << " never showed it German: " << holder, true) : false;
+  });
+  steps.list.push_back([shotName] {
+    Shot(shotName);
     return true;
   });
 }
@@ -427,9 +546,6 @@ void AttackSteps(qortest::ScreenSteps& steps, Attack& plan, const char* shotName
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // With the governments of 1936 in the sample the computer's countries influence and fight
-  // Germany from the first weeks, and Luxembourg's German neighbour may be lost before the march.
-  GTEST_SKIP() << "waits for a march into Luxembourg that holds beside the computer's wars";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -720,68 +836,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     Shot("diplomacy_cabinet.png");
     return true;
   });
-  // ---- War on Czechoslovakia, then on Luxembourg.
-  uint32_t luxembourg = 0;
-  const auto declareWar = [&](const char* tag) {
-    steps.list.push_back([&, tag] {
-      if (!luxembourg) luxembourg = ByTag("LUX")->capital;
-      return qortest::PickCountry(*Diplomacy(), tag, scrolls);
-    });
-    steps.list.push_back([&, tag] {
-      DiplomacyPanel* panel = Diplomacy();
-      EXPECT_EQ(panel->GetChosenCountry(), ByTag(tag));
-      DiplomaticActionItem* war = qortest::ActionRow(*panel, DIP_DECLARE_WAR);
-      if (!war || !war->enabled)
-        return ADD_FAILURE() << "war on " << tag << " may be declared: "
-                             << ExplainDiplomaticAction(*Germany(), *ByTag(tag), DIP_DECLARE_WAR),
-               true;
-      ClickWidget(*war);
-      return true;
-    });
-    steps.list.push_back([&, tag] {
-      DiplomacyPanel* panel = Diplomacy();
-      if (!panel->actionPanel) return false;
-      ClickCentre(*panel->sendButton);
-      waits = 0;
-      return true;
-    });
-    steps.list.push_back([&, tag] {
-      ClearPausingWindows();
-      // The answer turns the chosen country's first action to peace.
-      auto* head = Diplomacy()->actionList->GetHead();
-      auto* first = head ? dynamic_cast<DiplomaticActionItem*>(head->value) : nullptr;
-      if (!first || first->key != DIP_SUE_FOR_PEACE) {
-        if (++waits > 400) return ADD_FAILURE() << "the war on " << tag << " never began", true;
-        return false;
-      }
-      return true;
-    });
-  };
-  for (const char* tag : {"CZE", "LUX"}) declareWar(tag);
-
-  steps.list.push_back([&] {
-    ClearPausingWindows();
-    ClickCentre(*Diplomacy()->ownShield);
-    return true;
-  });
-  steps.list.push_back([&] {
-    DiplomacyPanel* panel = Diplomacy();
-    int wars = 0;
-    const std::string lines = RelationText(*panel, &wars);
-    EXPECT_GE(wars, 1) << lines;
-    EXPECT_NE(lines.find(ByTag("LUX")->GetName()), std::string::npos) << "the lines name the war on Luxembourg: " << lines;
-    EXPECT_NE(lines.find(ByTag("CZE")->GetName()), std::string::npos) << "and on Czechoslovakia: " << lines;
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    Shot("diplomacy_wars.png");
-    return true;
-  });
-
   // ---- Intelligence: one more agent in France.
   steps.list.push_back([&] {
-    ClearPausingWindows();
     ClickTopBar(kIntelligenceButton);
     return true;
   });
@@ -817,7 +873,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    ClearPausingWindows();
     IntelligencePanel* panel = Intelligence();
     if (panel->actionPanel) return false;
     // The report follows the new agent.
@@ -830,35 +885,211 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
 
-  // ---- A border corps takes a Czech province, where no army stands when there is one.
-  Attack czech;
+  // ---- War on Luxembourg, taken before the war on Czechoslovakia (whose allies join it) so
+  // that the march does not meet their fronts.
+  uint32_t luxembourg = 0;
+  const auto declareWar = [&](const char* tag) {
+    steps.list.push_back([&] {
+      ClickTopBar(kDiplomacyButton);
+      return true;
+    });
+    steps.list.push_back([&, tag] {
+      if (!luxembourg) luxembourg = ByTag("LUX")->capital;
+      return qortest::PickCountry(*Diplomacy(), tag, scrolls);
+    });
+    steps.list.push_back([&, tag] {
+      DiplomacyPanel* panel = Diplomacy();
+      EXPECT_EQ(panel->GetChosenCountry(), ByTag(tag));
+      DiplomaticActionItem* war = qortest::ActionRow(*panel, DIP_DECLARE_WAR);
+      if (!war || !war->enabled)
+        return ADD_FAILURE() << "war on " << tag << " may be declared: "
+                             << ExplainDiplomaticAction(*Germany(), *ByTag(tag), DIP_DECLARE_WAR),
+               true;
+      ClickWidget(*war);
+      return true;
+    });
+    steps.list.push_back([&, tag] {
+      DiplomacyPanel* panel = Diplomacy();
+      if (!panel->actionPanel) return false;
+      ClickCentre(*panel->sendButton);
+      waits = 0;
+      return true;
+    });
+    steps.list.push_back([&, tag] {
+      // The answer turns the chosen country's first action to peace.
+      auto* head = Diplomacy()->actionList->GetHead();
+      auto* first = head ? dynamic_cast<DiplomaticActionItem*>(head->value) : nullptr;
+      if (!first || first->key != DIP_SUE_FOR_PEACE) {
+        if (++waits > 400) return ADD_FAILURE() << "the war on " << tag << " never began", true;
+        return false;
+      }
+      return true;
+    });
+  };
+  declareWar("LUX");
+
+  // ---- Luxembourg taken by an idle corps, sent from a German province its province panel lists
+  // as a neighbour when the march begins; where none is German any more the corps goes the whole
+  // way. A march that does not arrive is planned again.
+  Attack lux;
+  const size_t luxPlanStep = steps.list.size();
   steps.list.push_back([&] {
-    ClearPausingWindows();
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  ProvincePanelSteps(steps, luxembourg);
+  steps.list.push_back([&] {
+    ProvincePanel* panel = ProvinceView();
+    if (!panel || !Shown(kProvincePanel) || TheMap->GetSelectedProvince() != luxembourg)
+      return ADD_FAILURE() << "no province panel for Luxembourg", true;
+    std::vector<uint32_t> starts;
+    for (auto* n = panel->adjacencyList->GetHead(); n; n = n->next)
+      if (auto* item = dynamic_cast<AdjacencyListItem*>(n->value)) starts.push_back(static_cast<uint32_t>(item->province));
+    EXPECT_FALSE(starts.empty()) << "the panel lists Luxembourg's neighbours";
+    Shot("province_luxembourg_1936.png");
+    lux = PlanMarch(luxembourg, starts);
+    if (lux.corps.IsNull()) return ADD_FAILURE() << "no idle German corps for Luxembourg", true;
+    waits = 0;
+    return true;
+  });
+  AttackSteps(steps, lux, "luxembourg_order.png");
+  TakeSteps(steps, lux, luxPlanStep, "province_luxembourg_taken.png");
+
+  // ---- War on Czechoslovakia; the relation lines name both wars.
+  declareWar("CZE");
+  steps.list.push_back([&] {
+    ClickCentre(*Diplomacy()->ownShield);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    int wars = 0;
+    const std::string lines = RelationText(*panel, &wars);
+    EXPECT_GE(wars, 1) << lines;
+    EXPECT_NE(lines.find(ByTag("LUX")->GetName()), std::string::npos) << "the lines name the war on Luxembourg: " << lines;
+    EXPECT_NE(lines.find(ByTag("CZE")->GetName()), std::string::npos) << "and on Czechoslovakia: " << lines;
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("diplomacy_wars.png");
+    return true;
+  });
+
+  // ---- Luxembourg shown on the intelligence panel, and chosen on the diplomacy panel.
+  steps.list.push_back([&] {
+    ClickTopBar(kIntelligenceButton);
+    return true;
+  });
+  steps.list.push_back([&] { return qortest::PickCountryRow(*Intelligence()->countryList, "LUX", scrolls); });
+  steps.list.push_back([&] {
+    EXPECT_EQ(Intelligence()->GetSubjectCountry(), ByTag("LUX"));
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("intelligence_luxembourg.png");
+    ClickTopBar(kDiplomacyButton);
+    waits = 0;
+    return true;
+  });
+  // Annexed from the diplomacy panel while both panels have Luxembourg for their subject: both
+  // move to Germany, and Luxembourg leaves their country lists.
+  const uint32_t luxIndex = FindCountryByTag("LUX");
+  steps.list.push_back([&] { return qortest::PickCountry(*Diplomacy(), "LUX", scrolls); });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    EXPECT_EQ(panel->GetChosenCountry(), ByTag("LUX"));
+    DiplomaticActionItem* annex = qortest::ShownActionRow(*panel, DIP_ANNEX_NATION, scrolls);
+    if (!annex) return false;
+    // Its colour follows the panel's next drawing.
+    if (!annex->enabled && ++waits <= 40) return false;
+    if (!annex->enabled)
+      return ADD_FAILURE() << "Luxembourg may be annexed: "
+                           << ExplainDiplomaticAction(*Germany(), *ByTag("LUX"), DIP_ANNEX_NATION),
+             true;
+    ClickWidget(*annex);
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (!panel->actionPanel) return false;
+    Shot("diplomacy_annex.png");
+    ClickCentre(*panel->sendButton);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    DiplomacyPanel* panel = Diplomacy();
+    if (qortest::CountryRow(*panel->countryList, luxIndex)) {
+      // A box that came up between the check and the click took it: the panel still waits.
+      if (panel->actionPanel && panel->actionPanel->action == DIP_ANNEX_NATION && waits % 20 == 19)
+        ClickCentre(*panel->sendButton);
+      return ++waits > 400 ? (ADD_FAILURE() << "Luxembourg stays in the country list", true) : false;
+    }
+    EXPECT_EQ(panel->GetChosenCountry(), Germany()) << "the diplomacy panel moves to Germany";
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("diplomacy_annexed.png");
+    ClickTopBar(kIntelligenceButton);
+    return true;
+  });
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    if (!panel || !Shown(kIntelligencePanel)) return ADD_FAILURE() << "no intelligence panel", true;
+    EXPECT_EQ(panel->GetSubjectCountry(), Germany()) << "the intelligence panel moves to Germany";
+    EXPECT_EQ(qortest::CountryRow(*panel->countryList, luxIndex), nullptr) << "Luxembourg leaves its list";
+    Shot("intelligence_annexed.png");
+    ClickTopBar(kMapButton);
+    return true;
+  });
+  // Its province is German on the province panel.
+  ProvincePanelSteps(steps, luxembourg);
+  steps.list.push_back([&] {
+    ProvincePanel* panel = ProvinceView();
+    if (!panel || !Shown(kProvincePanel)) return ADD_FAILURE() << "no province panel for Luxembourg", true;
+    // Annexed, Germany owns it: the owner's shield alone, no second one for a controller.
+    const Point at = panel->ownerShield->GetPosition();
+    const char* tip = panel->GetTooltip(at.x + 4, at.y + 4);
+    EXPECT_TRUE(tip && std::string(tip).find(Germany()->GetName()) != std::string::npos)
+        << "the province is German: " << (tip ? tip : "no tooltip");
+    const Point second = panel->controllerShield->GetPosition();
+    EXPECT_FALSE(second.x >= 0 && second.x < 1024 && second.y >= 0 && second.y < 768) << "a controller's shield shows";
+    GameHarness::MovePointer(600, 740);
+    return true;
+  });
+  steps.list.push_back([&] {
+    Shot("province_luxembourg.png");
+    return true;
+  });
+
+  // ---- A border corps takes a Czech province, where no army stands when there is one; a march
+  // that does not arrive is planned again.
+  Attack czech;
+  const size_t czechPlanStep = steps.list.size();
+  steps.list.push_back([&] {
     ClickTopBar(kMapButton);
     waits = 0;
     czech = PlanAttack(*ByTag("CZE"), false);
     // Where every Czech province on the border is defended, the corps fights its way in.
     if (!czech.target) czech = PlanAttack(*ByTag("CZE"), true);
+    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
     return true;
   });
   AttackSteps(steps, czech, "czech_order.png");
-  steps.list.push_back([&] {
-    ClearPausingWindows();
-    if (!czech.target) return ADD_FAILURE() << "no Czech province borders a German one", true;
-    if (GetProvince(czech.target)->controller == Germany()) return true;
-    return ++waits > 1000 ? (ADD_FAILURE() << "the Czech province " << czech.target << " was never taken", true) : false;
-  });
+  TakeSteps(steps, czech, czechPlanStep, "province_czech_taken.png");
   // ---- A battle with a Czech army: the corps nearest to it attacks.
   Attack battle;
   int attacks = 0, planned = 0;
   const size_t battlePlanStep = steps.list.size();
   steps.list.push_back([&] {
-    ClearPausingWindows();
     ClickTopBar(kMapButton);
     waits = 0;
     battle = attacks == 0 ? PlanAttack(*ByTag("CZE"), true) : PlanAttackOnArmy(*ByTag("CZE"));
     if (!battle.target) battle = PlanAttackOnArmy(*ByTag("CZE"));
-    if (!battle.corps && ++planned < 300) return false;
+    if (battle.corps.IsNull() && ++planned < 300) return false;
     return true;
   });
   AttackSteps(steps, battle, "combat_order.png");
@@ -873,13 +1104,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     GameHarness::PushKey(SDLK_LCTRL, false);
   };
   steps.list.push_back([&] {
-    ClearPausingWindows();
     if (battlePhase == 0) {
-      if (!battle.corps) return ADD_FAILURE() << "no German corps for the attack", true;
+      if (battle.corps.IsNull()) return ADD_FAILURE() << "no German corps for the attack", true;
       // The corps' unit panel lists its battle as it begins.
       int32_t at = 0;
       bool fighting = false;
-      if (!CorpsOnPanel(*battle.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
+      if (!CorpsOnPanel(battle.corps, &at, &fighting))
+        return ADD_FAILURE() << "the unit panel does not show the corps" << (CorpsOf(battle) ? "" : ", which is gone"), true;
       if (fighting) {
         slower();
         GameHarness::PressKey(SDLK_PAUSE);
@@ -909,7 +1140,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       if (!head) {
         // The battle ended as the game paused (the computer's front breaks off a losing
         // defence at once): it was fought, and the game goes on.
-        if (battle.corps && battle.corps->IsInCombat()) return ADD_FAILURE() << "the battle is not listed", true;
+        if (const Unit* corps = CorpsOf(battle); corps && corps->IsInCombat()) return ADD_FAILURE() << "the battle is not listed", true;
         battleEnded = true;
         GameHarness::PressKey(SDLK_PAUSE);
         return true;
@@ -930,138 +1161,50 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     GameHarness::PressKey(SDLK_PAUSE);
     return true;
   });
+  // ---- The attacking corps' unit panel open while the battle runs on: should the corps be
+  // destroyed under it, the panel moves on without it.
+  bool corpsDestroyed = false;
+  int goneWaits = 0;
+  steps.list.push_back([&] {
+    Unit* corps = CorpsOf(battle);
+    if (corps) {
+      EXPECT_TRUE(CentreOn(corps->location));
+    }
+    return true;
+  });
+  steps.list.push_back([&] {
+    Unit* corps = CorpsOf(battle);
+    if (!corps) return true;
+    int x = 0, y = 0;
+    if (!qortest::ClickPointOf(*corps, &x, &y)) return ADD_FAILURE() << "the corps' figure is not in view", true;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    waits = 0;
+    return true;
+  });
+  steps.list.push_back([&] {
+    auto* panel = SidebarPanel<UnitInfoPanel>(kUnitPanel);
+    const bool showsCorps = panel && Shown(kUnitPanel) && panel->unit == battle.corps;
+    if (CorpsOf(battle)) {
+      int32_t at = 0;
+      bool fighting = false;
+      if (!CorpsOnPanel(battle.corps, &at, &fighting)) return ADD_FAILURE() << "the unit panel does not show the corps", true;
+      if (waits == 0) Shot("unit_panel_battle.png");
+      // A long battle is left to itself.
+      return !fighting || ++waits > 2000;
+    }
+    // Gone: the panel leaves it for the selection (or nothing) at the next input.
+    corpsDestroyed = true;
+    GameHarness::MovePointer(600 + goneWaits % 2, 400);
+    if (showsCorps && ++goneWaits < 40) return false;
+    EXPECT_FALSE(showsCorps) << "the unit panel still shows the destroyed corps";
+    Shot("unit_destroyed.png");
+    return true;
+  });
   // The clock at its highest speed again.
   SpeedKeySteps(steps, SDLK_KP_PLUS, 2);
   steps.list.push_back([&] {
     EXPECT_EQ(TheUserSettings->gameSpeed, 7u) << "the fastest speed again";
-    return true;
-  });
-
-  // ---- Luxembourg taken by a corps from beside it.
-  Attack lux;
-  steps.list.push_back([&] {
-    ClearPausingWindows();
-    ClickTopBar(kMapButton);
-    waits = 0;
-    lux = PlanAttack(*ByTag("LUX"), false);
-    if (lux.target != luxembourg) ADD_FAILURE() << "Luxembourg's province borders no German one";
-    return true;
-  });
-  AttackSteps(steps, lux, "luxembourg_order.png");
-  steps.list.push_back([&] {
-    ClearPausingWindows();
-    if (GetProvince(luxembourg)->controller == Germany()) return true;
-    if (++waits > 1500) return ADD_FAILURE() << "Luxembourg was never taken", true;
-    return false;
-  });
-  // Shown on the intelligence panel, and chosen on the diplomacy panel.
-  steps.list.push_back([&] {
-    ClickTopBar(kIntelligenceButton);
-    return true;
-  });
-  steps.list.push_back([&] { return qortest::PickCountryRow(*Intelligence()->countryList, "LUX", scrolls); });
-  steps.list.push_back([&] {
-    EXPECT_EQ(Intelligence()->GetSubjectCountry(), ByTag("LUX"));
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    Shot("intelligence_luxembourg.png");
-    ClickTopBar(kDiplomacyButton);
-    return true;
-  });
-  // Annexed from the diplomacy panel while both panels have Luxembourg for their subject: both
-  // move to Germany, and Luxembourg leaves their country lists.
-  const uint32_t luxIndex = FindCountryByTag("LUX");
-  steps.list.push_back([&] { return qortest::PickCountry(*Diplomacy(), "LUX", scrolls); });
-  steps.list.push_back([&] {
-    DiplomacyPanel* panel = Diplomacy();
-    EXPECT_EQ(panel->GetChosenCountry(), ByTag("LUX"));
-    DiplomaticActionItem* annex = qortest::ShownActionRow(*panel, DIP_ANNEX_NATION, scrolls);
-    if (!annex) return false;
-    if (!annex->enabled)
-      return ADD_FAILURE() << "Luxembourg may be annexed: "
-                           << ExplainDiplomaticAction(*Germany(), *ByTag("LUX"), DIP_ANNEX_NATION),
-             true;
-    ClickWidget(*annex);
-    return true;
-  });
-  steps.list.push_back([&] {
-    // A box of the game's own (a finished construction) takes the click that was meant for the
-    // send button: it is closed first.
-    if (ClearPausingWindows()) return false;
-    DiplomacyPanel* panel = Diplomacy();
-    if (!panel->actionPanel) return false;
-    Shot("diplomacy_annex.png");
-    ClickCentre(*panel->sendButton);
-    waits = 0;
-    return true;
-  });
-  steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
-    DiplomacyPanel* panel = Diplomacy();
-    if (qortest::CountryRow(*panel->countryList, luxIndex)) {
-      // A box that came up between the check and the click took it: the panel still waits.
-      if (panel->actionPanel && panel->actionPanel->action == DIP_ANNEX_NATION && waits % 20 == 19)
-        ClickCentre(*panel->sendButton);
-      return ++waits > 400 ? (ADD_FAILURE() << "Luxembourg stays in the country list", true) : false;
-    }
-    EXPECT_EQ(panel->GetChosenCountry(), Germany()) << "the diplomacy panel moves to Germany";
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    Shot("diplomacy_annexed.png");
-    ClickTopBar(kIntelligenceButton);
-    return true;
-  });
-  steps.list.push_back([&] {
-    IntelligencePanel* panel = Intelligence();
-    if (!panel || !Shown(kIntelligencePanel)) return ADD_FAILURE() << "no intelligence panel", true;
-    EXPECT_EQ(panel->GetSubjectCountry(), Germany()) << "the intelligence panel moves to Germany";
-    EXPECT_EQ(qortest::CountryRow(*panel->countryList, luxIndex), nullptr) << "Luxembourg leaves its list";
-    Shot("intelligence_annexed.png");
-    ClickTopBar(kMapButton);
-    return true;
-  });
-  // Its province is German on the province panel.
-  steps.list.push_back([&] {
-    EXPECT_TRUE(CentreOn(luxembourg));
-    return true;
-  });
-  steps.list.push_back([&] {
-    MapPoint s{};
-    const GamePoint at = GetProvince(luxembourg)->army_point;
-    if (!TheMap->MapToScreen(at.x, at.y, &s)) return ADD_FAILURE() << "Luxembourg is not in view", true;
-    // Beside the figures, on the province itself.
-    for (int dy = -16; dy <= 16; dy += 4)
-      for (int dx = -16; dx <= 16; dx += 4) {
-        const int x = s.x + dx, y = s.y + dy;
-        const int32_t pick = LocalPlayerCountry->PickAtPoint(x, y);
-        if (pick < PlayerCountry::kPickOwnProvince || pick > PlayerCountry::kPickSeaZone ||
-            static_cast<uint32_t>(LocalPlayerCountry->hoverProvince) != luxembourg)
-          continue;
-        GameHarness::MovePointer(x, y);
-        GameHarness::Click(x, y);
-        return true;
-      }
-    return ADD_FAILURE() << "no free point on Luxembourg's province", true;
-  });
-  steps.list.push_back([&] {
-    ProvincePanel* panel = ProvinceView();
-    if (!panel || !Shown(kProvincePanel)) return ADD_FAILURE() << "no province panel for Luxembourg", true;
-    // Annexed, Germany owns it: the owner's shield alone, no second one for a controller.
-    const Point at = panel->ownerShield->GetPosition();
-    const char* tip = panel->GetTooltip(at.x + 4, at.y + 4);
-    EXPECT_TRUE(tip && std::string(tip).find(Germany()->GetName()) != std::string::npos)
-        << "the province is German: " << (tip ? tip : "no tooltip");
-    const Point second = panel->controllerShield->GetPosition();
-    EXPECT_FALSE(second.x >= 0 && second.x < 1024 && second.y >= 0 && second.y < 768) << "a controller's shield shows";
-    GameHarness::MovePointer(600, 740);
-    return true;
-  });
-  steps.list.push_back([&] {
-    Shot("province_luxembourg.png");
     return true;
   });
 
@@ -1074,7 +1217,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    ClearPausingWindows();
     // The order that delivers its first division is shown the while.
     if (newSeries() >= seriesQueued) return ++waits > 20000 ? (ADD_FAILURE() << "the series never delivered", true) : false;
     running = false;
@@ -1085,13 +1227,11 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   // The war goes on beside the pool: the boxes it raises (a province taken) are closed before
   // each click, and a click one of them took is made again.
   steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
     ClickTopBar(kForcePoolButton);
     return true;
   });
   ForcePoolItem* newRow = nullptr;
   steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
     ForcePoolPanel* pool = ForcePool();
     if (!pool || !Shown(kForcePoolPanel)) return ADD_FAILURE() << "no force pool", true;
     if (scrolls == 0) Shot("force_pool.png");
@@ -1114,7 +1254,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   Division* deployed = nullptr;
   steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
     if (!Shown(kDeployPanel)) {
       if (Shown(kForcePoolPanel) && ++waits % 20 == 0) GameHarness::Click(newRow->x + 150, newRow->y + 40);
       return waits > 200 ? (ADD_FAILURE() << "the row opens no deploy panel", true) : false;
@@ -1128,7 +1267,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   int deployX = 0, deployY = 0;
   steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
     if (deployed && qortest::DeployPointFor(*deployed, deployX, deployY)) {
       GameHarness::MovePointer(deployX, deployY);
       GameHarness::Click(deployX, deployY);
@@ -1142,7 +1280,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return waits > 200 ? (ADD_FAILURE() << "no German province to deploy to in view", true) : false;
   });
   steps.list.push_back([&] {
-    if (ClearPausingWindows()) return false;
     if (Shown(kDeployPanel)) {
       if (++waits % 20 == 0) GameHarness::Click(deployX, deployY);
       return waits > 200 ? (ADD_FAILURE() << "the deploy panel stays", true) : false;
@@ -1164,7 +1301,6 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     return true;
   });
   steps.list.push_back([&] {
-    ClearPausingWindows();
     const GameDate now = GetGameDate();
     if (now.year < 1937 || (now.month == 0 && now.day == 0)) return ++waits > 40000 ? (ADD_FAILURE() << "the year never ended", true) : false;
     running = false;
@@ -1378,6 +1514,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   const double days = static_cast<double>(DayNumber(lastDay) - DayNumber(firstDay));
   std::printf("a year as Germany: %.0f game days in %.0f s, %.1f game days a second\n", days, seconds, days / seconds);
   if (battleEnded) std::printf("the Czech battle ended before the combat list showed it\n");
+  if (corpsDestroyed) std::printf("the attacking corps was destroyed under its unit panel\n");
   EXPECT_FALSE(start.failed()) << "the menus did not lead into the game";
   EXPECT_EQ(steps.next, steps.list.size()) << "every step ran";
   EXPECT_TRUE(game.prompts.empty()) << game.prompts.front();

@@ -644,4 +644,21 @@ TEST_F(UnitInfoPanelTest, AGoneUnitLeavesTheInertPanel) {
   EXPECT_EQ(panel->GetTooltipDetail(100, 300), nullptr);
 }
 
+// The shown unit destroyed under the panel, its divisions with it: drawn, the panel shows
+// nothing of it, and the next input leaves it for the empty sidebar.
+TEST_F(UnitInfoPanelTest, AUnitDestroyedUnderThePanelIsLeftAtTheNextInput) {
+  Unit* army = Add(kPlayer, kArmy, land, kInfantry, 3);
+  Show(army);
+  ASSERT_EQ(panel->divisionList->GetCount(), 3u);
+  const auto gone = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.get() == army; });
+  ASSERT_NE(gone, units.end());
+  units.erase(gone);
+  EXPECT_TRUE(player->selectedUnits->IsEmpty());
+  Display::backBuffer->Fill(0);
+  panel->Draw(0);
+  EXPECT_EQ(player->currentPanel, 5);
+  Refresh();
+  EXPECT_EQ(player->currentPanel, 0);
+}
+
 }  // namespace
