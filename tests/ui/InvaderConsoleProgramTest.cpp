@@ -15,6 +15,7 @@
 #include "events/SessionState.h"
 #include "military/Unit.h"
 #include "support/GameHarness.h"
+#include "support/MessageLogLines.h"
 #include "support/OpenProposal.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -100,12 +101,10 @@ TEST(InvaderConsoleProgram, AlienAttackBringsAnInvaderAtWarAndJstopWritesTheWork
         // Counted at once, before a day of the invader's own can add more.
         if (invader && invaderDivisions < 0) invaderDivisions = DivisionsOf(invader);
         if (invader && invader->IsAtWarWith(kGermany) && CountryTable[kGermany]->IsAtWarWith(kInvader)) atWar = true;
-        if (TheMessageLogWindow)
-          for (size_t i = linesBefore; i < TheMessageLogWindow->entries.size(); ++i)
-            if (TheMessageLogWindow->entries[i]->text.find(" : War!: ") != std::string::npos) {
-              told = true;
-              bandLine = TheMessageLogWindow->entries[i]->text;
-            }
+        if (const std::string line = qortest::LastLogLineWith(linesBefore, " : War!: "); !line.empty()) {
+          told = true;
+          bandLine = line;
+        }
         if (!(atWar && told) && waited < 1500) return;
         GameHarness::PressKey(SDLK_F12);
         next(Step::Clearing);
