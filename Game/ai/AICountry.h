@@ -6,6 +6,7 @@
 
 class AirMarshal;
 class King;
+class Province;
 
 // Controller kind 0 on the machine with authority: the King behind the record answers the
 // proposals of other countries and keeps its agents told of units and manpower.
@@ -76,17 +77,36 @@ class AICountry : public Country {
   King* king = nullptr;  // owned
 };
 
-// Controller kind 4: the rebels (index 283).
-// PENDING(rebels): its province-control, month and rebel-province reviews.
+// Controller kind 4: the rebels (index 283). No agents: once a month, on the machine with
+// authority, stacked units merge and each lone unit marches on a province of the owner of the
+// province it stands in that the rebels do not hold yet.
 class CountryVariant4 : public Country {
  public:
   using Country::Country;
   int StartAI() override { return 0; }
+  int OnProvChangeControl(CKQEvent* event) override;
+  int OnTimerMonth(CKQEvent* event) override;
+  void ManageUnits();
+  // Where a lone unit standing in the province goes; 0 for nowhere.
+  uint32_t ChooseDestination(const Province& from) const;
 };
 
-// Controller kind 5: index 163.
-// PENDING(king): its start, peace-offer and day handlers.
+// Controller kind 5: the invader (index 163), built on every machine. Its stocks and
+// technologies are topped up everywhere alike; its divisions and war requests come from the
+// machine with authority only, where its King runs too.
 class AICountryVariant5 : public AICountry {
  public:
   using AICountry::AICountry;
+  int StartAI() override;
+  // Refused even while the King is inactive.
+  int OnOfferPeace(CKQEvent* event) override;
+  int OnTimerDay(CKQEvent* event) override;
+  // Each division in a new unit of its kind; nothing for a count of 0 or less.
+  void SpawnRandomDivisions(int count);
+  // The division type a draw gives; a naval type only with a naval base and a port to put
+  // the fleet in.
+  static int32_t DivisionTypeOfDraw(uint32_t draw, bool naval);
+  // The province with a port of the capital's area nearest to the supply capital; 0 when
+  // none has a port.
+  uint32_t FindFleetPort() const;
 };

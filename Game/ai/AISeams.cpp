@@ -16,6 +16,8 @@ namespace {
 // Only the machine with authority runs the computer's countries; the others keep a plain one.
 Country* MakeComputerCountry(uint32_t index) { return IsAuthority() ? new AICountry(index) : nullptr; }
 Country* MakeRebels(uint32_t index) { return new CountryVariant4(index); }
+// The invader is built on every machine, so its daily top-ups and technologies run alike
+// everywhere; its King, spawns and war requests run only where there is authority.
 Country* MakeVariant5(uint32_t index) { return new AICountryVariant5(index); }
 
 // Every unit of the country on that side hears the outcome.

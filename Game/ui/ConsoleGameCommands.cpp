@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "ai/AICountry.h"
+#include "ai/agents/AIWorkStatistics.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/King.h"
@@ -329,9 +330,16 @@ void Dump(ConsoleWindow& c, const char* line) {
   Close(c);
 }
 
-// PENDING(computer opponent): jstart empties the air order-of-battle samples, jstop appends
-// them to savedebug.txt.
-void AirSamples(ConsoleWindow& c, const char* /*line*/) { Close(c); }
+// The air planners' work statistics: jstart empties them, jstop appends them to savedebug.txt.
+void StartWorkStatistics(ConsoleWindow& c, const char* /*line*/) {
+  ResetAIWorkStatistics();
+  Close(c);
+}
+
+void StopWorkStatistics(ConsoleWindow& c, const char* /*line*/) {
+  WriteAIWorkStatistics();
+  Close(c);
+}
 
 struct GameWord {
   const char* word;
@@ -341,7 +349,7 @@ struct GameWord {
 constexpr GameWord kGameWords[] = {
     {"teleport", Teleport}, {"event", Event},       {"tech", Tech},       {"revolt", Revolt},
     {"alienattack", AlienAttack}, {"difrules", DifRules}, {"nuke", Nuke},   {"info", Info},
-    {"ai", Ai},             {"savestats", SaveStats}, {"jstart", AirSamples}, {"jstop", AirSamples},
+    {"ai", Ai},             {"savestats", SaveStats}, {"jstart", StartWorkStatistics}, {"jstop", StopWorkStatistics},
     {"dump", Dump},
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/agents/AIWorkStatistics.h"
 #include "country/Country.h"
 #include "core/Identity.h"
 #include "country/CountryTag.h"
@@ -262,6 +263,29 @@ TEST_F(ConsoleCommandsTest, GameWordsAreUnknownInAMultiplayerGame) {
   }
   EXPECT_EQ(ConsoleSwitches.noFog, 0);
   EXPECT_EQ(player().money, 0.0f);
+}
+
+TEST_F(ConsoleCommandsTest, JstartEmptiesTheWorkStatisticsAndJstopWritesThemOnlyOutsideMultiplayer) {
+  const auto debugLog = [&] {
+    std::ifstream in(root / "savedebug.txt", std::ios::binary);
+    return std::string{std::istreambuf_iterator<char>(in), {}};
+  };
+  { const ProfileSample sample(264, nullptr, &germany()); }
+  EXPECT_EQ(Run("jstart"), (Lines{"\n"}));
+  EXPECT_EQ(Run("jstop"), (Lines{"\n"}));
+  EXPECT_EQ(debugLog(), "") << "nothing measured since jstart";
+  { const ProfileSample sample(811, nullptr, &germany()); }
+  {
+    ScopedValue<NetworkFacts* (*)()> multiplayer{TheSessionState.network, Multiplayer};
+    for (const char* word : {"jstart", "jstop"}) EXPECT_EQ(Run(word), (Lines{"%007?unknown %006command %005error\n", "\n"}));
+  }
+  EXPECT_EQ(debugLog(), "");
+  EXPECT_EQ(GetAIWorkStatistics().byTag.count(811), 1u) << "kept in a multiplayer game";
+  Run("jstop");
+  EXPECT_EQ(debugLog().rfind("LineSample\t811\t1\t", 0), 0u) << debugLog();
+  EXPECT_NE(debugLog().find("CountrySample\tGermany\t1\t"), std::string::npos);
+  EXPECT_NE(debugLog().find("CountrySample\tNo unit\t1\t"), std::string::npos);
+  ResetAIWorkStatistics();
 }
 
 TEST_F(ConsoleCommandsTest, SwitchesFlipAndNoLimitStaysOn) {

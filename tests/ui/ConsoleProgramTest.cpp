@@ -11,6 +11,7 @@
 #include "country/Country.h"
 #include "support/DataFolder.h"
 #include "support/GameHarness.h"
+#include "support/MessageLogLines.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
@@ -89,12 +90,10 @@ TEST(ConsoleProgram, F12OpensItAnEventDeclaresWarAndALoadBringsANewConsole) {
       case Step::Typed: {
         const uint32_t france = IndexOfTag("FRA");
         if (AtWar(france, kGermany) && AtWar(kGermany, france)) atWar = true;
-        if (TheMessageLogWindow)
-          for (size_t i = linesBefore; i < TheMessageLogWindow->entries.size(); ++i)
-            if (TheMessageLogWindow->entries[i]->text.find(" : War!: ") != std::string::npos) {
-              logged = true;
-              bandLine = TheMessageLogWindow->entries[i]->text;
-            }
+        if (const std::string line = qortest::LastLogLineWith(linesBefore, " : War!: "); !line.empty()) {
+          logged = true;
+          bandLine = line;
+        }
         if (!(atWar && logged) && waited < 1500) return;
         // The open console keeps taking the keys, whatever pop-up the war opened.
         next(Step::War);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/agents/AITransportMinister.h"
+#include "ai/agents/AIWorkStatistics.h"
 #include "ai/agents/King.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
@@ -100,6 +101,7 @@ bool AirMarshal::ReceiveAir(AirUnit* air) {
 // ---- The tick
 
 void AirMarshal::NotifyTick(int) {
+  ProfileSample sample(264, nullptr, country);
   TraceTick("airmarshal");
   if (!country) return;
   // Under a player's military control the marshal gives no orders but keeps its hour, so it

@@ -3,7 +3,9 @@
 
 #include <vector>
 
+#include "ai/agents/AIWorkStatistics.h"
 #include "ai/agents/AirOobOptimiser.h"
+#include "ai/plans/AirborneAssaultPlan.h"
 #include "ai/plans/AirMissionPlan.h"
 #include "ai/plans/AirPlan.h"
 #include "ai/plans/AirPlanRules.h"
@@ -92,6 +94,7 @@ AirPlan* AirMarshal::FindBestPlan(AirTaskForce& taskForce) {
 }
 
 AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
+  const ProfileSample sample(684, nullptr, country);
   CAIAgent* owner = GetOwner();
   List<AirPlan*> plans;
   plans.AddTail(new AirSupremacyPlan(owner));
@@ -143,11 +146,12 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
 
 
 AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce) {
+  const ProfileSample sample(811, nullptr, country);
   CAIAgent* owner = GetOwner();
   List<AirPlan*> plans;
   plans.AddTail(new AirIdlePlan(owner));
   plans.AddTail(new AirReorganizePlan(owner));
-  // PENDING(airborne assault): its prototype joins here.
+  plans.AddTail(new AirborneAssaultPlan(owner));
   if (const AirTaskForceType* type = taskForce.GetType()) type->AllowsPlan(plans);
 
   AirPlan* best = nullptr;

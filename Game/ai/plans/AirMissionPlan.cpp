@@ -74,6 +74,7 @@ void AirMissionPlan::IssueMissionOrder(AirUnit* unit, uint32_t mission, uint32_t
 
 void AirMissionPlan::NotifyTick(int param) {
   (void)param;
+  const std::optional<ProfileSample> sample = OpenTickSample(1772);
   AirUnit* unit = BeginTick();
   if (!unit) return;
   switch (state) {

@@ -114,6 +114,12 @@ AirUnit* AirPlan::BeginTick() {
   return unit;
 }
 
+std::optional<ProfileSample> AirPlan::OpenTickSample(int32_t tag) const {
+  const AirUnit* unit = airUnits.IsEmpty() ? nullptr : airUnits.GetHead()->value;
+  if (!unit) return std::nullopt;
+  return std::optional<ProfileSample>(std::in_place, tag, unit, unit->owner);
+}
+
 void AirPlan::LogBaseValue(float value) const {
   const Province* base = GetBaseProvince();
   AILog("Plan: %s\tAirbase: %s\tValue: %0.2f", GetName(), base ? base->GetName() : "", static_cast<double>(value));
@@ -169,6 +175,7 @@ float AirReorganizePlan::Evaluate() {
 
 void AirReorganizePlan::NotifyTick(int param) {
   (void)param;
+  const std::optional<ProfileSample> sample = OpenTickSample(1238);
   AirUnit* unit = BeginTick();
   if (!unit) return;
   switch (state) {

@@ -4,7 +4,9 @@
 // unit; the kinds say what the unit does there and what that is worth. Here also the two
 // simplest kinds: idling at a base and splitting a unit by planned task force.
 #include <cstdint>
+#include <optional>
 
+#include "ai/agents/AIWorkStatistics.h"
 #include "ai/agents/AirOobOptimiser.h"
 #include "ai/agents/CAIPlan.h"
 #include "core/List.h"
@@ -67,6 +69,9 @@ class AirPlan : public CAIPlan {
   // controller. Null when the tick is over (the plan canceled or waiting out a battle).
   AirUnit* BeginTick();
   void LogBaseValue(float value) const;
+  // The tick's work sample for the first unit and its owner; none while the first entry is
+  // empty.
+  std::optional<ProfileSample> OpenTickSample(int32_t tag) const;
 
   AirBase* airBase = nullptr;  // not owned
   AirTaskForce taskForce;

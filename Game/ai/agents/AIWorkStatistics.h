@@ -1,0 +1,48 @@
+#pragma once
+// How much processor time the air planners' pieces of work take: each measured piece opens a
+// sample that, when it closes, adds its cycles to three tables (by tag, by country, by unit).
+// The console resets and writes them; nothing in the game reads them, so no decision
+// depends on the clock.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "core/CycleTimer.h"
+
+class Country;
+class Unit;
+
+struct AIWorkEntry {
+  double cycles = 0.0;
+  int32_t count = 0;
+};
+
+struct AIWorkTables {
+  std::map<int32_t, AIWorkEntry> byTag;
+  std::map<std::string, AIWorkEntry> byCountry;  // byte order of the names
+  std::map<std::string, AIWorkEntry> byUnit;
+};
+
+// The program's tables.
+const AIWorkTables& GetAIWorkStatistics();
+void ResetAIWorkStatistics();
+// Appends one line per entry to the debug log: tags, then countries, then units.
+void WriteAIWorkStatistics();
+
+class ProfileSample {
+ public:
+  // The unit's name, "No unit" without one; the country's name, empty without one.
+  ProfileSample(int32_t tag, const Unit* unit, const Country* country);
+  ~ProfileSample() { Close(); }
+  ProfileSample(const ProfileSample&) = delete;
+  ProfileSample& operator=(const ProfileSample&) = delete;
+  // Books the sample once; later calls do nothing.
+  void Close();
+
+ private:
+  int32_t tag;
+  std::string unitName;
+  std::string countryName;
+  CycleTimer timer;
+  bool open = true;
+};
