@@ -197,13 +197,6 @@ void Admiral::ReleaseFleet(NavalUnit* fleet) {
   RemoveFromRoles(fleet);
 }
 
-std::vector<NavalUnit*> Admiral::Snapshot(const List<NavalUnit*>& list) {
-  std::vector<NavalUnit*> out;
-  for (const ListNode<NavalUnit*>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) out.push_back(n->value);
-  return out;
-}
-
 // ---- Effects
 
 NavalUnit* Admiral::CreateFleet(uint32_t provinceId) {

@@ -130,8 +130,11 @@ class Admiral : public Agent {
   void MergeIntoBase(NavalUnit* fleet, NavalUnit* baseFleet);
   void RemoveFromRoles(NavalUnit* fleet);
   bool HasRole(NavalUnit* fleet) const;
-  // The fleets of a list as they stand; each is checked again before use.
-  static std::vector<NavalUnit*> Snapshot(const List<NavalUnit*>& list);
+  // Ships of the base fleet join the fleet (up to maxFleetSize when capped), then the fleet
+  // gives back what it holds beyond min(2 x capital ships + 1, maxFleetSize).
+  void BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers);
+  // A sea province the fleet may fight in: not an ignored area, core water for a core fleet.
+  bool MayFightIn(const NavalUnit& fleet, const Province* province) const;
   bool Commands(NavalUnit* fleet) const { return fleet && allFleets.Contains(fleet); }
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);

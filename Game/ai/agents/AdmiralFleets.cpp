@@ -230,32 +230,9 @@ void Admiral::OrganizeAttackFleets() {
     if (!Commands(f)) continue;
     NavalUnit* b = FindBaseFleetAt(NearestHomePort(*f, false));
     if (!b || f->owner != f->GetController() || f->location != b->location || b == f) continue;
-    int32_t c = CountCapital(*f);
-    int32_t e = CountEscorts(*f);
-    const auto count = [&](const Division& ship, int32_t delta) {
-      if (ship.GetNavalRole() == kScreenRole)
-        e += delta;
-      else if (ship.GetNavalRole() == kCapitalRole && ship.type != kTransport)
-        c += delta;
-    };
-    if (ShipCount(*f) < maxFleetSize)
-      while (ShipCount(*b) > 0 && ShipCount(*f) < maxFleetSize) {
-        Division* s = PickShip(*b, false, c >= e, false);
-        if (!s) break;
-        count(*s, 1);
-        AILog("NAVAL: %s transfers %s from basefleet(%s) to attackfleet(%s).", country->GetName(), s->GetName(),
-              b->GetName(), f->GetName());
-        if (!MoveShip(s, f)) break;
-      }
-    const int32_t limit = std::min(2 * c + 1, maxFleetSize);
-    while (ShipCount(*f) > limit) {
-      Division* s = PickShip(*f, true, c < e, true);
-      if (!s) break;
-      count(*s, -1);
-      AILog("NAVAL: %s transfers %s TO basefleet(%s) from attackfleet(%s).", country->GetName(), s->GetName(),
-            b->GetName(), f->GetName());
-      if (!MoveShip(s, b)) break;
-    }
+    BalanceWithBase(f, b, true, true);
+    const int32_t c = CountCapital(*f);
+    const int32_t e = CountEscorts(*f);
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
     if (ShipCount(*f) < 30 && static_cast<float>(maxFleetSize) > w && !NeedsRefit(*f)) {
       NavalUnit* g = FindBaseFleetWithShip(*f, c >= e);

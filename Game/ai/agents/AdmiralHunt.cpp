@@ -138,6 +138,10 @@ uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
   return target != 0 ? target : NearestHomePort(fleet, core);
 }
 
+bool Admiral::MayFightIn(const NavalUnit& fleet, const Province* province) const {
+  return IsSeaProvince(province) && !IgnoresArea(province->area) && (!fleet.coreDuty || IsCoreWater(province->GetId()));
+}
+
 bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
   if (!fleet || !province || !country) return false;
   // Only fleets of countries at war with us are weighed: our own and our allies' are no target.
@@ -161,7 +165,7 @@ bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
   if (!here) return false;
   for (int32_t i = 0; i < here->neighbour_count; ++i) {
     Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
-    if (!IsSeaProvince(q) || IgnoresArea(q->area) || (fleet->coreDuty && !IsCoreWater(q->GetId()))) continue;
+    if (!MayFightIn(*fleet, q)) continue;
     if (TryAttack(fleet, q)) {
       AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
             q->GetName(), fleet->GetName(), ShipCount(*fleet));
@@ -179,7 +183,7 @@ bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
     if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
     for (int32_t j = 0; j < q->neighbour_count; ++j) {
       Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
-      if (!IsSeaProvince(t) || IgnoresArea(t->area) || (fleet->coreDuty && !IsCoreWater(t->GetId()))) continue;
+      if (!MayFightIn(*fleet, t)) continue;
       if (TryAttack(fleet, t)) {
         AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
               q->GetName(), fleet->GetName(), ShipCount(*fleet));
@@ -202,9 +206,7 @@ bool Admiral::HuntEnemyFleet(NavalUnit* fleet) {
     for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
       NavalUnit* u = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit();
       const Province* p = u ? u->GetProvince() : nullptr;
-      if (!IsSeaProvince(p) || u->mission.GetKind() == MISSION_CONVOY_RAIDING || IgnoresArea(p->area) ||
-          (fleet->coreDuty && !IsCoreWater(p->GetId())))
-        continue;
+      if (!MayFightIn(*fleet, p) || u->mission.GetKind() == MISSION_CONVOY_RAIDING) continue;
       const auto claims = std::count(claimedProvinces.begin(), claimedProvinces.end(), u->location);
       if (claims >= 2) continue;
       const float k = own * (claims == 0 ? 1.0f : 0.5f);
@@ -314,7 +316,11 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
 }
 
 void Admiral::RefitFromBaseFleet(NavalUnit* fleet, NavalUnit* baseFleet) {
-  if (!fleet || !baseFleet || fleet == baseFleet) return;
+  BalanceWithBase(fleet, baseFleet, false, false);
+}
+
+void Admiral::BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers) {
+  if (!fleet || !baseFleet || fleet == baseFleet || !country) return;
   int32_t c = CountCapital(*fleet);
   int32_t e = CountEscorts(*fleet);
   const auto count = [&](const Division& ship, int32_t delta) {
@@ -323,7 +329,7 @@ void Admiral::RefitFromBaseFleet(NavalUnit* fleet, NavalUnit* baseFleet) {
     else if (ship.GetNavalRole() == kCapitalRole && ship.type != kTransport)
       c += delta;
   };
-  while (ShipCount(*baseFleet) > 0) {
+  while (ShipCount(*baseFleet) > 0 && !(capped && ShipCount(*fleet) >= maxFleetSize)) {
     Division* s = PickShip(*baseFleet, false, c >= e, false);
     if (!s) break;
     count(*s, 1);
@@ -333,7 +339,7 @@ void Admiral::RefitFromBaseFleet(NavalUnit* fleet, NavalUnit* baseFleet) {
   }
   const int32_t limit = std::min(2 * c + 1, maxFleetSize);
   while (ShipCount(*fleet) > limit) {
-    Division* s = PickShip(*fleet, true, c < e, false);
+    Division* s = PickShip(*fleet, true, c < e, keepCarriers);
     if (!s) break;
     count(*s, -1);
     AILog("NAVAL: %s transfers %s TO basefleet(%s) from attackfleet(%s).", country->GetName(), s->GetName(),

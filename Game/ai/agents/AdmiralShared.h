@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ai/plans/FrontUnits.h"
 #include "country/Country.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
@@ -12,6 +13,8 @@
 #include "world/Province.h"
 
 namespace admiral {
+
+using frontunits::Snapshot;
 
 inline constexpr int32_t kFirstSeaArea = 442;
 inline constexpr int32_t kNoArea = 441;  // a taken or refused area: no test accepts it

@@ -5,6 +5,7 @@
 #include "ai/agents/Admiral.h"
 #include "ai/agents/AdmiralShared.h"
 #include "ai/agents/King.h"
+#include "ai/plans/FrontUnits.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/Country.h"
@@ -19,12 +20,7 @@ namespace {
 constexpr int kFleetCombatStartedKind = 16;
 constexpr int kConvoyAttackedKind = static_cast<int>(AIEventRouter::kConvoyAttacked);
 
-std::vector<NavalUnit*> Snapshot(const List<NavalUnit*>& list) {
-  std::vector<NavalUnit*> out;
-  for (const ListNode<NavalUnit*>* n = list.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) out.push_back(n->value);
-  return out;
-}
+using frontunits::Snapshot;
 
 }  // namespace
 
