@@ -41,6 +41,7 @@ class AdmiralTest : public ThreeCountryMap {
     for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 10}, {10, 11}, {11, 12}, {12, 13}, {5, 12}})
       Connect(a, b);
     GetProvince(1)->CreatePort();
+    GetProvince(1)->port_sea_zone = 10;
     qortest::SetBuilding(1, kNavalBase, 1.0f);
   }
   void TearDown() override {
@@ -359,6 +360,60 @@ TEST_F(AdmiralTest, NoHomePortMeansProvinceOneAndNoRebaseToNowhere) {
   admiral->UpdateHomePorts();
   EXPECT_TRUE(admiral->GetHomePorts().empty());
   EXPECT_EQ(admiral->NearestHomePort(*fleet, false), 1u);
+}
+
+TEST_F(AdmiralTest, AnEnemyFleetOffTheCoastDrawsFleetsFromNextDoorUntilTheyOutnumberIt) {
+  struct Case {
+    Country* owner;
+    bool war;
+    std::vector<bool> sent;  // the port's two fleets, then the one in the next sea
+  };
+  const Case cases[] = {{player, true, {true, true, false}}, {other, false, {false, false, false}}};
+  for (const Case& c : cases) {
+    AtWar(c.war);
+    std::vector<NavalUnit*> own = {Fleet(computer, 1, {kDestroyer, kDestroyer}), Fleet(computer, 1, {kDestroyer, kDestroyer}),
+                                   Fleet(computer, 11, {kBattleship, kDestroyer, kDestroyer})};
+    NavalUnit* enemy = Fleet(c.owner, 10, {kDestroyer, kDestroyer, kDestroyer});
+    RecordingSink sink;
+    TheAdmiral()->NotifyFleetArrived(enemy);
+    for (size_t i = 0; i < own.size(); ++i) {
+      bool moved = own[i]->IsMoving();
+      for (const RecordedEvent& e : sink.events)
+        moved = moved || (e.type == CKQEVT_UNITMOVE_ADD_DEST && e.Id(14) == *own[i]->GetTypedId());
+      EXPECT_EQ(moved, c.sent[i]) << "fleet " << i << " against " << c.owner->GetIndex();
+    }
+    for (NavalUnit* fleet : own) fleet->Stop();
+    for (NavalUnit* fleet : {own[0], own[1], own[2], enemy}) {
+      fleet->owner->units.Remove(fleet);
+      delete fleet;
+    }
+  }
+}
+
+TEST_F(AdmiralTest, TheKingLendsTheNearestFitAttackFleetAsAnEscort) {
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* worn = Fleet(computer, 11, {kBattleship});
+  worn->divisions.GetHead()->value->organisation = 1.0f;
+  NavalUnit* core = Fleet(computer, 11, {kBattleship});
+  core->coreDuty = 1;
+  for (NavalUnit* fleet : {worn, core}) ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+  EXPECT_EQ(king->ProvideEscortFleet(12), worn) << "a fleet on core duty stays in its waters";
+  computer->ai_preferences->admiral.core = {12};
+  EXPECT_EQ(king->ProvideEscortFleet(12), core) << "a fit fleet before one that needs a refit";
+  EXPECT_EQ(king->ProvideEscortFleet(0), nullptr);
+}
+
+TEST_F(AdmiralTest, TheNavalCombatAsksTheSidesAdmiral) {
+  AtWar();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship}, 0.5f);
+  NavalUnit* enemy = Fleet(player, 12, {kBattleship}, 10.0f);
+  Navalcombat battle(kNullId, 12, timer.date);
+  battle.SideOf(true).GetUnits().AddTail(own);
+  battle.SideOf(false).GetUnits().AddTail(enemy);
+  EXPECT_TRUE(Admiral::ReviewNavalBattle(*computer, battle, battle.SideOf(true))) << "no guns: out";
+  EXPECT_FALSE(Admiral::ReviewNavalBattle(*player, battle, battle.SideOf(false))) << "a player's side has no admiral";
+  battle.SideOf(true).GetUnits().RemoveAll();
+  battle.SideOf(false).GetUnits().RemoveAll();
 }
 
 // ---- The anti-submarine patrol
