@@ -107,10 +107,10 @@ const Attitude kGermany{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 FRA
 // The planners' values: fronts, garrisons, redeployment, expeditionary forces, claims and
 // wanted provinces, research, the admiral, invasions and bombing. Provinces are coastal ones
 // of our map (ports), sea areas our own, technologies those of our tree.
-// The admirals: home ports with the naval bases of the 1936 scenario (the majors' shared file
-// names none, so France, Italy and the United States resolve their built-in ports to their
-// nearest naval base), core waters the sea zones off those ports (a fleet patrols only those
-// near it), and the enemy's home waters as targets.
+// The admirals' home ports are the ports with the naval bases of the 1936 scenario; the majors'
+// shared file names none, so France, Italy and the United States resolve their built-in ports
+// to their nearest naval base. Their core waters lie off their home ports (listed by the port:
+// the sea next to a listed province is core water; a fleet patrols only the core near it).
 struct Strategy {
   const char* liberate;
   const char* maxFrontRatios;     // TAG = ratio
@@ -197,13 +197,13 @@ std::string StrategyBlocks(const Strategy& s) {
 }
 
 const Strategy kMajorStrategy{"", "SOV = 3.0", "", "19 = 5 436 = 5", "ENG = 0.5", "", "1 1 1 1 1 1 0 1 1",
-                              "1050", "1010", "", "1982 = 100 1975 = 100", "", "2033 1975 2209", "\"Black Sea\"", "",
-                              "", "nearest", false};
+                              "1050", "1010", "", "19 = 5", "", "1145 328", "\"Black Sea\"", "", "", "nearest",
+                              false};
 const Strategy kMinorStrategy{"", "", "", "", "", "ENG", "2 0 0 1 1 1 0 0 0", "1020", "", "2100", "", "", "",
                               "", "", "", "home", false};
 const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 = 20 1157 = 10 244 = 5",
                                 "ITA = 0.5 JAP = 0.2", "JAP", "2 3 1 2 2 2 1 1 2", "2040 2050", "2010 2030",
-                                "1030", "2033 = 100 1157 = 10", "584 447", "584 585", "\"Black Sea\" \"Aegean Sea\"",
+                                "1030", "1157 = 10 19 = 5", "584 447", "584 585", "\"Black Sea\" \"Aegean Sea\"",
                                 "1145 = 15 245 = 5", "584 585", "priority", true};
 
 // The naval powers land from the sea: Japan on the Chinese coast (Fujian across from Taiwan,
@@ -211,10 +211,10 @@ const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 =
 // Calais). Staging ports are their home ports with a naval base; Japan's
 // lies farther from the Chinese coast than the default reach.
 const Strategy kJapanStrategy{"", "CHI = 3.0", "", "491 = 5 669 = 5", "", "", "1 1 1 1 1 1 0 1 1",
-                              "1050", "1010", "", "491 = 5", "587", "2080", "\"Black Sea\"",
+                              "1050", "1010", "", "491 = 5", "587", "587", "\"Black Sea\"",
                               "491 = 20 492 = 10 669 = 15 668 = 10 556 = 5", "587", "nearest", true, "20.0"};
 const Strategy kBritainStrategy{"", "GER = 3.0", "", "1145 = 5", "FRA = 0.5", "", "1 1 1 1 1 1 0 1 1",
-                                "1050", "1010", "", "1982 = 100", "19 1817", "2033", "\"Black Sea\"",
+                                "1050", "1010", "", "1145 = 5", "19 1817", "19 1817", "\"Black Sea\"",
                                 "1146 = 15 1145 = 10 1316 = 10", "19 1817", "nearest", true};
 
 // The planners' blocks: garrisons and fronts, what the country builds and where, the mix of
