@@ -243,8 +243,8 @@ void Admiral::AssignWolfpacks() {
         found = &r;
         break;
       }
-    if (!found) break;
-    const Province* t = FirstProvince(found->area);
+    const Province* t = found ? FirstProvince(found->area) : nullptr;
+    if (!t) break;
     float best = 999999.0f;
     uint32_t port = 0;
     for (uint32_t home : homePorts) {
