@@ -21,6 +21,7 @@
 #include "country/AIObject.h"
 #include "country/AIPreferences.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "world/Geography.h"
 #include "world/Province.h"
 
@@ -64,6 +65,8 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
       ASSERT_NE(c, nullptr);
       all.push_back(c);
     }
+  // The same draws whatever ran before in this process.
+  platform::GameSrand(1936);
   for (AICountry* c : all) c->StartAI();
   for (AICountry* a : sides[0])
     for (AICountry* b : sides[1]) DeclareWar(*a, *b);
