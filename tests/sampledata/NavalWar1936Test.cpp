@@ -38,11 +38,6 @@ class RaidWatch : public AIObject {
 
 class NavalWar1936 : public sampletest::RunningScenario1936 {
  protected:
-  static void DeclareWar(Country& a, Country& b) {
-    a.BeginWarWith(b.GetIndex());
-    b.BeginWarWith(a.GetIndex());
-    AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a.GetIndex(), b.GetIndex());
-  }
   // The areas of the country's patrols now.
   static std::set<int32_t> PatrolledAreas(King& king) {
     std::set<int32_t> out;
