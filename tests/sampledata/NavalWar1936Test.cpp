@@ -65,7 +65,14 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
   for (AICountry* c : all) c->StartAI();
   for (AICountry* a : sides[0])
     for (AICountry* b : sides[1]) DeclareWar(*a, *b);
-  for (AICountry* c : all) {
+  // The United States stay at peace; their built-in home ports are none of theirs on our map
+  // and resolve to their naval base.
+  auto* usa = dynamic_cast<AICountry*>(Tagged("USA"));
+  ASSERT_NE(usa, nullptr);
+  usa->StartAI();
+  std::vector<AICountry*> admirals = all;
+  admirals.push_back(usa);
+  for (AICountry* c : admirals) {
     ASSERT_NE(c->GetKing(), nullptr);
     Admiral* admiral = c->GetKing()->GetAdmiral();
     ASSERT_NE(admiral, nullptr) << c->GetName();

@@ -197,7 +197,7 @@ std::string StrategyBlocks(const Strategy& s) {
 }
 
 const Strategy kMajorStrategy{"", "SOV = 3.0", "", "19 = 5 436 = 5", "ENG = 0.5", "", "1 1 1 1 1 1 0 1 1",
-                              "1050", "1010", "", "19 = 5", "", "1145 328", "\"Black Sea\"", "", "", "nearest",
+                              "1050", "1010", "", "19 = 5", "", "1145 328 970", "\"Black Sea\"", "", "", "nearest",
                               false};
 const Strategy kMinorStrategy{"", "", "", "", "", "ENG", "2 0 0 1 1 1 0 0 0", "1020", "", "2100", "", "", "",
                               "", "", "", "home", false};
