@@ -1,6 +1,7 @@
 #include "ai/AISeams.h"
 
 #include "ai/AICountry.h"
+#include "ai/agents/Admiral.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/AIObject.h"
@@ -49,11 +50,13 @@ void InstallAISeams() {
   InstallCountryMaker(5, MakeVariant5);
   Combat::InstallOutcomeNotice(TellOutcome);
   Combat::InstallRetreatWish(WantsToRetreat);
+  Navalcombat::InstallNavalReview(Admiral::ReviewNavalBattle);
   AIEventRouter::SubscribeTargetNotices(DropAreaTargets);
 }
 
 void RemoveAISeams() {
   AIEventRouter::UnsubscribeTargetNotices(DropAreaTargets);
+  Navalcombat::InstallNavalReview(nullptr);
   Combat::InstallRetreatWish(nullptr);
   Combat::InstallOutcomeNotice(nullptr);
   InstallCountryMaker(5, nullptr);

@@ -473,6 +473,8 @@ class NavalUnit : public Unit {
 
   uint8_t patrol = 0;
   float transports = 0.0f;
+  // The computer's admiral keeps the fleet in its core waters; set once, never cleared.
+  uint8_t coreDuty = 0;
 
   // The fleet may land its armies in the province: a land neighbour of its own with a beach,
   // or whose holder, if any, is itself or at peace with it.

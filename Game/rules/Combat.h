@@ -390,7 +390,7 @@ class Navalcombat : public Combat {
   static float MoveDistance(float distance, float target, float step);
 
   // The computer opponent's admiral looks at a battle of its country's side and may order it
-  // out; true when it did. PENDING(agents): none is installed, no admiral acts.
+  // out; true when it did. None installed: no admiral acts.
   using NavalReview = bool (*)(Country& country, Navalcombat& battle, CombatSide& side);
   static void InstallNavalReview(NavalReview review);
 

@@ -127,8 +127,9 @@ TEST_F(AICountryTest, TheKingStartsTicksAndStops) {
   EXPECT_EQ(computer->StartAI(), 0);
   EXPECT_TRUE(king->IsActive());
   // Its own first tick and the first ticks of the researcher, the air marshal, the foreign
-  // minister, the production agent, the trader, the garrison and the transport minister it made.
-  EXPECT_EQ(scheduler.GetTotalCount(), 8u) << "the first ticks";
+  // minister, the production agent, the trader, the garrison and the transport minister it made,
+  // and the admiral's two (planning and operations).
+  EXPECT_EQ(scheduler.GetTotalCount(), 10u) << "the first ticks";
   computer->DestroyAI();
   EXPECT_FALSE(computer->IsKingPresent());
   EXPECT_EQ(computer->GetKing(), nullptr);

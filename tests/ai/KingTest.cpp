@@ -366,9 +366,10 @@ TEST_F(KingTest, DeactivationEmptiesThePoolsAndNoUnitNamesTheKing) {
   EXPECT_EQ(king->GetTrader(), nullptr);
   EXPECT_EQ(king->GetGarrison(), nullptr);
   EXPECT_EQ(king->GetAirMarshal(), nullptr);
+  EXPECT_EQ(king->GetAdmiral(), nullptr);
   const int32_t live = CAIAgent::GetLiveCount();
   scheduler.RunAll();
-  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 6 - fronts) << "the ministers and the fronts end with the King";
+  EXPECT_EQ(CAIAgent::GetLiveCount(), live - 7 - fronts) << "the ministers and the fronts end with the King";
 }
 
 }  // namespace

@@ -24,11 +24,6 @@ namespace {
 
 class AirWar1936 : public sampletest::RunningScenario1936 {
  protected:
-  static void DeclareWar(Country& a, Country& b) {
-    a.BeginWarWith(b.GetIndex());
-    b.BeginWarWith(a.GetIndex());
-    AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a.GetIndex(), b.GetIndex());
-  }
   static std::vector<AirUnit*> AirUnitsOf(Country& c) {
     std::vector<AirUnit*> out;
     for (ListNode<Unit*>* n = c.units.GetHead(); n; n = n->next)

@@ -41,6 +41,12 @@ class RunningScenario1936 : public StartedScenario1936 {
     combatServer.reset();
     StartedScenario1936::TearDown();
   }
+  // Both countries at war with each other, and the computer opponent told.
+  static void DeclareWar(Country& a, Country& b) {
+    a.BeginWarWith(b.GetIndex());
+    b.BeginWarWith(a.GetIndex());
+    AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a.GetIndex(), b.GetIndex());
+  }
   void Hour() {
     GameDate now = timer.date;
     now.AddHours(1);

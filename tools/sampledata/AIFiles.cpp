@@ -107,6 +107,10 @@ const Attitude kGermany{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 FRA
 // The planners' values: fronts, garrisons, redeployment, expeditionary forces, claims and
 // wanted provinces, research, the admiral, invasions and bombing. Provinces are coastal ones
 // of our map (ports), sea areas our own, technologies those of our tree.
+// The admirals' home ports are the ports with the naval bases of the 1936 scenario; the majors'
+// shared file names none, so France, Italy and the United States resolve their built-in ports
+// to their nearest naval base. Their core waters lie off their home ports (listed by the port:
+// the sea next to a listed province is core water; a fleet patrols only the core near it).
 struct Strategy {
   const char* liberate;
   const char* maxFrontRatios;     // TAG = ratio
@@ -193,7 +197,8 @@ std::string StrategyBlocks(const Strategy& s) {
 }
 
 const Strategy kMajorStrategy{"", "SOV = 3.0", "", "19 = 5 436 = 5", "ENG = 0.5", "", "1 1 1 1 1 1 0 1 1",
-                              "1050", "1010", "", "19 = 5", "", "", "\"Black Sea\"", "", "", "nearest", false};
+                              "1050", "1010", "", "19 = 5", "", "1145 328 970", "\"Black Sea\"", "", "", "nearest",
+                              false};
 const Strategy kMinorStrategy{"", "", "", "", "", "ENG", "2 0 0 1 1 1 0 0 0", "1020", "", "2100", "", "", "",
                               "", "", "", "home", false};
 const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 = 20 1157 = 10 244 = 5",
@@ -206,10 +211,10 @@ const Strategy kGermanyStrategy{"AUS", "POL = 5.0 FRA = 3.0", "POL CZE", "1145 =
 // Calais). Staging ports are their home ports with a naval base; Japan's
 // lies farther from the Chinese coast than the default reach.
 const Strategy kJapanStrategy{"", "CHI = 3.0", "", "491 = 5 669 = 5", "", "", "1 1 1 1 1 1 0 1 1",
-                              "1050", "1010", "", "491 = 5", "", "", "\"Black Sea\"",
+                              "1050", "1010", "", "491 = 5", "587", "587", "\"Black Sea\"",
                               "491 = 20 492 = 10 669 = 15 668 = 10 556 = 5", "587", "nearest", true, "20.0"};
 const Strategy kBritainStrategy{"", "GER = 3.0", "", "1145 = 5", "FRA = 0.5", "", "1 1 1 1 1 1 0 1 1",
-                                "1050", "1010", "", "1145 = 5", "", "", "\"Black Sea\"",
+                                "1050", "1010", "", "1145 = 5", "19 1817", "19 1817", "\"Black Sea\"",
                                 "1146 = 15 1145 = 10 1316 = 10", "19 1817", "nearest", true};
 
 // The planners' blocks: garrisons and fronts, what the country builds and where, the mix of

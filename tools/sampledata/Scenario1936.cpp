@@ -364,9 +364,11 @@ void WriteScenario1936(DataFolder& out) {
       AddImprovementAmount(*GetProvince(static_cast<uint32_t>(id)), 1, 20.0f);
       break;
     }
-  // The naval powers' home ports, whence their landings sail: Japan's towards the Chinese
-  // coast, Britain's across the Channel.
-  for (uint32_t id : {587u, 19u, 1817u}) AddImprovementAmount(*GetProvince(id), kNavalBase, 1.0f);
+  // The naval powers' home ports, whence their landings sail (Japan's towards the Chinese
+  // coast, Britain's across the Channel) and their admirals keep their base fleets: France's,
+  // Germany's, Italy's and the United States' where their home fleets lie.
+  for (uint32_t id : {587u, 19u, 1817u, 1145u, 584u, 328u, 970u})
+    AddImprovementAmount(*GetProvince(id), kNavalBase, 1.0f);
   AddRelations1936();
   AddPolicies1936();
   AddSpies1936();

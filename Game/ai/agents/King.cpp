@@ -5,6 +5,7 @@
 
 #include "ai/AICountry.h"
 #include "ai/agents/AITransportMinister.h"
+#include "ai/agents/Admiral.h"
 #include "ai/agents/AirMarshal.h"
 #include "ai/agents/CAIMinister.h"
 #include "ai/agents/CAIPlan.h"
@@ -85,15 +86,15 @@ int King::HandleEvent(CKQEvent* event) {
 // ---- Life cycle
 
 void King::Activate() {
-  // PENDING(admiral): created and attached after the transport minister.
   EnsureTransportMinister();
+  EnsureAdmiral();
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
       if (Unit* unit = n->deleted ? nullptr : n->value) {
         if (unit->IsLand())
           ReceiveArmy(static_cast<LandUnit*>(unit));
         else if (NavalUnit* fleet = unit->AsNavalUnit()) {
-          if (!PassFleetToTransportMinister(fleet)) ReceiveFleet(fleet);
+          if (!PassFleetToTransportMinister(fleet) && !PassFleetToAdmiral(fleet)) ReceiveFleet(fleet);
         } else if (AirUnit* air = unit->AsAirUnit()) {
           ReceiveAir(air);
         }
@@ -130,6 +131,7 @@ void King::RemoveChild(CAIAgent* child) {
   if (child == productionAgent) productionAgent = nullptr;
   if (child == trader) trader = nullptr;
   if (child == airMarshal) airMarshal = nullptr;
+  if (child == admiral) admiral = nullptr;
   if (child == garrison) garrison = nullptr;
   CAIAgent::RemoveChild(child);
 }
@@ -149,7 +151,7 @@ void King::TakeProvinces() {
 
 void King::Deactivate() {
   for (int kind : kRouterKinds) Unsubscribe(kind);
-  CAIAgent* const economy[] = {researcher, airMarshal, foreignMinister, productionAgent, trader, garrison};
+  CAIAgent* const economy[] = {researcher, airMarshal, admiral, foreignMinister, productionAgent, trader, garrison};
   const AIObject* const formerGarrison = garrison;
   std::vector<const AIObject*> formerFronts;
   for (ListNode<Front*>* n = fronts.GetHead(); n; n = n->next)
@@ -267,8 +269,9 @@ void King::AdoptOrphanUnits() {
     if (unit->IsLand()) {
       if (!unit->GetAIAgent()) ReceiveArmy(static_cast<LandUnit*>(unit));
     } else if (NavalUnit* fleet = unit->AsNavalUnit()) {
-      // PENDING(admiral): a fleet without transports goes on to it.
-      if (!unit->GetAIAgent() || (unit->GetAIAgent() == this && fleet->CountTransports() > 0)) ReceiveFleet(fleet);
+      if (!unit->GetAIAgent() ||
+          (unit->GetAIAgent() == this && (fleet->CountTransports() > 0 || !fleet->divisions.IsEmpty())))
+        ReceiveFleet(fleet);
     } else if (AirUnit* air = unit->AsAirUnit()) {
       if (!unit->GetAIAgent()) ReceiveAir(air);
     }
@@ -491,9 +494,8 @@ bool King::ReceiveAir(AirUnit* air) {
 
 bool King::ReceiveFleet(NavalUnit* fleet) {
   if (!fleet) return false;
-  // PENDING(admiral): a fleet with divisions but no transports goes on to it; until then the
-  // King keeps it.
-  if (!IsActive() || !PassFleetToTransportMinister(fleet)) AddUnit(fleet);
+  // A fleet with neither transports nor ships stays with the King.
+  if (!IsActive() || (!PassFleetToTransportMinister(fleet) && !PassFleetToAdmiral(fleet))) AddUnit(fleet);
   if (IsActive()) ScheduleReview(ResourceRequest::kFleets);
   return true;
 }
@@ -645,7 +647,13 @@ void King::ReviewRequests(int kind) {
       if (auto* army = dynamic_cast<LandUnit*>(FindObject(id)); army && armies.Contains(army))
         OfferArmyToGenerals(army);
   } else if (kind == ResourceRequest::kFleets) {
-    // PENDING(admiral): available fleets of the King go on to the Admiral.
+    std::vector<TypedId> own;
+    for (ListNode<NavalUnit*>* n = fleets.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->IsAvailableToAI() && !n->value->deleteRequested)
+        own.push_back(*n->value->GetTypedId());
+    for (const TypedId& id : own)
+      if (auto* fleet = dynamic_cast<NavalUnit*>(dynamic_cast<Unit*>(FindObject(id))); fleet && fleets.Contains(fleet))
+        PassFleetToAdmiral(fleet);
   }
 }
 

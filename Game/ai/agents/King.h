@@ -10,6 +10,7 @@
 #include "ai/agents/ResourceRequest.h"
 
 class AITransportMinister;
+class Admiral;
 class AirMarshal;
 class Area;
 class AreaGroup;
@@ -150,6 +151,8 @@ class King : public CAIAgent {
   Trader* GetTrader() const { return trader; }
   // The air marshal, made on activation between the researcher and the production agent.
   AirMarshal* GetAirMarshal() const { return airMarshal; }
+  // The admiral, made on activation right after the transport minister.
+  Admiral* GetAdmiral() const { return admiral; }
   // A research project of the country is completed: the researcher fills the slot.
   void NotifyResearchCompleted() override;
 
@@ -165,7 +168,7 @@ class King : public CAIAgent {
   int GetAreaLandBalance(const Area* area);
   // One dated line of invasions.txt; the text is written as it stands.
   void LogInvasion(const char* text);
-  // PENDING(admiral): no fleet is given as an escort yet.
+  // The admiral's nearest fit attack fleet; null without an active admiral.
   NavalUnit* ProvideEscortFleet(int seaProvince);
   // Invasion plans running: each counts itself in on activation and out on deactivation.
   int32_t GetRunningInvasions() const { return runningInvasions; }
@@ -267,6 +270,10 @@ class King : public CAIAgent {
   void EnsureTransportMinister();
   // A fleet with transports goes to the minister; false when it does not take it.
   bool PassFleetToTransportMinister(NavalUnit* fleet);
+  // The admiral, made after the transport minister; a new one when none is active.
+  void EnsureAdmiral();
+  // A fleet with ships and no transport goes to the admiral; true when it took it.
+  bool PassFleetToAdmiral(NavalUnit* fleet);
   // Ended and deleted here: a deactivated King leaves no minister behind.
   void DropTransportMinister();
   float PoolOfKind(int kind) const;
@@ -302,6 +309,7 @@ class King : public CAIAgent {
   ProductionAgent* productionAgent = nullptr;  // a child
   Trader* trader = nullptr;                    // a child
   AirMarshal* airMarshal = nullptr;            // a child
+  Admiral* admiral = nullptr;                  // a child
   Garrison* garrison = nullptr;                // a child
   TypedId transportMinisterId;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ai/agents/AITransportMinister.h"
+#include "ai/agents/Admiral.h"
 #include "ai/agents/King.h"
 #include "core/Identity.h"
 #include "core/Log.h"
@@ -200,6 +201,21 @@ int King::GetAreaLandBalance(const Area* area) {
 void King::LogInvasion(const char* text) { InvasionLog(GetGameDate(), text); }
 
 NavalUnit* King::ProvideEscortFleet(int seaProvince) {
-  (void)seaProvince;
-  return nullptr;
+  if (!admiral || !admiral->IsActive() || seaProvince <= 0) return nullptr;
+  return admiral->FindEscortFleet(static_cast<uint32_t>(seaProvince));
+}
+
+void King::EnsureAdmiral() {
+  if (admiral && admiral->IsActive()) return;
+  auto* made = new Admiral(this);
+  made->SetParent(this);
+  AddChild(made);
+  made->Activate();
+  admiral = made;
+}
+
+bool King::PassFleetToAdmiral(NavalUnit* fleet) {
+  if (!admiral || !admiral->IsActive() || !fleet || fleet->divisions.IsEmpty() || fleet->CountTransports() > 0)
+    return false;
+  return admiral->ReceiveFleet(fleet);
 }

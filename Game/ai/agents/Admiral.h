@@ -1,0 +1,156 @@
+#pragma once
+// The agent that commands a computer-run country's navy. It sorts the fleets the King hands
+// it into five roles (base, attack, ASW, transport, submarine), keeps base fleets in its home
+// ports to draw ships from, shapes attack fleets, withdraws from losing sea battles, scrambles
+// against enemy fleets, guards threatened sea areas with ASW patrols, sends wolfpacks raiding
+// and hunts, bombards and strikes ports. Two tick chains: planning (0) and operations (1).
+#include <cstdint>
+#include <vector>
+
+#include "ai/agents/Agent.h"
+#include "core/List.h"
+
+class AdmiralPrefs;
+class CombatSide;
+class Combat;
+class Division;
+class NavalAswPlan;
+class Navalcombat;
+class Province;
+
+// A sea area that needs protection and its score.
+struct AswArea {
+  int32_t area = 0;
+  float score = 0.0f;
+};
+
+class Admiral : public Agent {
+ public:
+  explicit Admiral(CAIAgent* king);
+  ~Admiral() override;
+
+  const char* GetName() const override { return "Admiral"; }
+  void Activate() override;
+  void Deactivate() override;
+  void NotifyTick(int param) override;
+  void NotifyFleetArrived(NavalUnit* fleet) override;
+  void NotifyConvoyAttacked(Country* convoyOwner, Province* province) override;
+  // An army that reaches it goes on to the King.
+  bool ReceiveArmy(LandUnit* army) override;
+  bool HasFleetWork() const override { return true; }
+  List<NavalUnit*>* GetFleets() override { return &allFleets; }
+  // Adopts the fleet and gives it a role; a fleet that holds one keeps it. False while inactive.
+  bool ReceiveFleet(NavalUnit* fleet) override;
+  void ReleaseFleet(NavalUnit* fleet) override;
+  // The ASW plans it started are let go when they end.
+  void OnChildFinished(CAIAgent* child) override { ReleaseChild(child); }
+  void OnChildCanceled(CAIAgent* child) override { ReleaseChild(child); }
+
+  static bool IsMajorNavalPower(uint32_t countryIndex);
+
+  // ---- Fleets, home ports and targets (Admiral.cpp)
+  void UpdateHomePorts();
+  void UpdateFleetTargets();
+  uint32_t ResolveHomePort(uint32_t provinceId) const;
+  float GetFleetStrength(const std::vector<NavalUnit*>& fleets) const;
+  float GetFleetStrength(NavalUnit* fleet) const;
+  // The units of a province, its port's too.
+  float GetProvinceFleetStrength(Province* province) const;
+  static float GetBalanceRatio(const NavalUnit& fleet);
+  bool NeedsRefit(const NavalUnit& fleet) const;
+  static Division* PickShip(const NavalUnit& fleet, bool takeSubmarines, bool escortsOnly, bool keepCarriers);
+  NavalUnit* FindBaseFleetAt(uint32_t provinceId) const;
+  NavalUnit* FindBaseFleetWithShip(const NavalUnit& fleet, bool escortWanted) const;
+  uint32_t NearestHomePort(const NavalUnit& fleet, bool coreOnly) const;
+  uint32_t NearestControlledProvince(uint32_t provinceId, bool coreOnly) const;
+  // The province or one of its neighbours is listed as core water.
+  bool IsCoreWater(uint32_t provinceId) const;
+  bool IgnoresArea(int32_t area) const;
+
+  // ---- Fleet organisation (AdmiralFleets.cpp)
+  void OrganizeFleets();
+  void OrganizeTransportFleets();
+  void OrganizeAswFleets();
+  void OrganizeSubFleets();
+  void OrganizeAttackFleets();
+  void RecallAswFleets();
+  void RecallFleets();
+  void LeaveClosedPorts();
+
+  // ---- Combat responses (AdmiralCombat.cpp)
+  // True when the own side was ordered out of the battle.
+  bool ShouldWithdraw(Combat& battle);
+  void ReviewNavalCombats();
+  void Scramble(uint32_t provinceId, bool withBases);
+  NavalUnit* FindEscortFleet(uint32_t provinceId) const;
+  // The naval combat's question for the side's country; installed as its review.
+  static bool ReviewNavalBattle(Country& country, Navalcombat& battle, CombatSide& side);
+
+  // ---- Convoy war (AdmiralConvoys.cpp)
+  float GetAswAreaScore(int32_t area) const;
+  void AddAswArea(int32_t area);
+  void ReviewAswPlan(NavalAswPlan* plan);
+  void LaunchAswPatrols();
+  void AssignWolfpacks();
+
+  // ---- Hunting and strikes (AdmiralHunt.cpp)
+  void HuntAndPatrol();
+  bool TryAttack(NavalUnit* fleet, Province* province);
+  bool AttackAdjacentFleets(NavalUnit* fleet);
+  bool AttackNearbyFleets(NavalUnit* fleet);
+  bool HuntEnemyFleet(NavalUnit* fleet);
+  bool TryShoreBombardment(NavalUnit* fleet);
+  bool TryPortStrike(NavalUnit* fleet);
+  void RefitFromBaseFleet(NavalUnit* fleet, NavalUnit* baseFleet);
+  void RequestAirCover(NavalUnit* fleet);
+  // The patrol target of an idle fleet at war: a core province or a preference target.
+  uint32_t ChoosePatrolTarget(const NavalUnit& fleet) const;
+
+  const List<NavalUnit*>& GetBaseFleets() const { return baseFleets; }
+  const List<NavalUnit*>& GetAttackFleets() const { return attackFleets; }
+  const List<NavalUnit*>& GetAswFleets() const { return aswFleets; }
+  const List<NavalUnit*>& GetTransportFleets() const { return transportFleets; }
+  const List<NavalUnit*>& GetSubFleets() const { return subFleets; }
+  const std::vector<uint32_t>& GetHomePorts() const { return homePorts; }
+  const std::vector<AswArea>& GetAswAreas() const { return aswAreas; }
+  const std::vector<uint32_t>& GetClaimedProvinces() const { return claimedProvinces; }
+  int32_t GetMaxFleetSize() const { return maxFleetSize; }
+  int32_t GetAttackFleetTarget() const { return attackFleetTarget; }
+  int32_t GetAswFleetTarget() const { return aswFleetTarget; }
+  int32_t GetSpareShips() const { return spareShips; }
+  NavalUnit* GetMergingFleet() const { return mergingFleet; }
+
+ private:
+  const AdmiralPrefs* Prefs() const;
+  // A new fleet of the country in the province, made at once; null when none was made.
+  NavalUnit* CreateFleet(uint32_t provinceId);
+  // True when the ship now sails with the fleet.
+  bool MoveShip(Division* ship, NavalUnit* into);
+  // The fleet leaves the lists and joins the base fleet where both lie.
+  void MergeIntoBase(NavalUnit* fleet, NavalUnit* baseFleet);
+  void RemoveFromRoles(NavalUnit* fleet);
+  bool HasRole(NavalUnit* fleet) const;
+  // Ships of the base fleet join the fleet (up to maxFleetSize when capped), then the fleet
+  // gives back what it holds beyond min(2 x capital ships + 1, maxFleetSize).
+  void BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers);
+  // A sea province the fleet may fight in: not an ignored area, core water for a core fleet.
+  bool MayFightIn(const NavalUnit& fleet, const Province* province) const;
+  bool Commands(NavalUnit* fleet) const { return fleet && allFleets.Contains(fleet); }
+  void DisbandEmptyFleets();
+  void Send(NavalUnit* fleet, uint32_t provinceId);
+
+  std::vector<uint32_t> claimedProvinces;
+  List<NavalUnit*> allFleets;
+  List<NavalUnit*> baseFleets;
+  List<NavalUnit*> attackFleets;
+  List<NavalUnit*> aswFleets;
+  List<NavalUnit*> transportFleets;
+  List<NavalUnit*> subFleets;
+  int32_t maxFleetSize = 1;
+  int32_t spareShips = 0;
+  int32_t attackFleetTarget = 0;
+  int32_t aswFleetTarget = 0;
+  std::vector<uint32_t> homePorts;
+  std::vector<AswArea> aswAreas;  // highest score first
+  NavalUnit* mergingFleet = nullptr;
+};

@@ -1,0 +1,271 @@
+// The Admiral's convoy war: sea areas where its convoys sail and are attacked are scored and
+// guarded by ASW plans; wolfpacks raid where enemy convoys sail and few enemy escorts hunt.
+#include <algorithm>
+#include <cmath>
+
+#include "ai/agents/Admiral.h"
+#include "ai/agents/AdmiralShared.h"
+#include "ai/agents/King.h"
+#include "ai/plans/NavalAswPlan.h"
+#include "core/Log.h"
+#include "events/SessionState.h"
+#include "platform/GameRandom.h"
+#include "world/Geography.h"
+
+using namespace admiral;
+
+namespace {
+
+constexpr int32_t kRaidingDays = 14;
+
+GameDate EndOfTime() { return GameDate(1, 1, 1, 9999); }
+
+Province* FirstProvince(int32_t area) {
+  if (area < 0 || area >= kAreaCount) return nullptr;
+  const ListNode<Province*>* n = AreaProvinces[area].GetHead();
+  while (n && (n->deleted || !n->value)) n = n->next;
+  return n ? n->value : nullptr;
+}
+
+struct AreaScore {
+  int32_t area = 0;
+  float score = 0.0f;
+};
+
+}  // namespace
+
+float Admiral::GetAswAreaScore(int32_t area) const {
+  if (!country || area < 0 || area >= kAreaCount) return 0.0f;
+  const GameDate today = GetGameDate();
+  const uint32_t self = country->GetIndex();
+  float s = 0.0f;
+  for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
+    Province* p = n->deleted ? nullptr : n->value;
+    if (!p) continue;
+    for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next) {
+      if (c->deleted) continue;
+      if (c->value == self)
+        s += 5.0f;
+      else if (country->GetRelationFlag37(c->value))
+        s += 1.0f;
+    }
+    if (s > 0.0f)
+      ForUnitsIn(p, [&](Unit& unit) {
+        if (unit.mission.GetKind() == MISSION_CONVOY_RAIDING && unit.owner &&
+            country->IsAtWarWith(unit.owner->GetIndex()))
+          s += static_cast<float>(ShipCount(unit));
+      });
+    const int32_t d = 5 - DaysBetween(p->convoy, today);
+    if (d > 0) s += 4.0f * static_cast<float>(d);
+  }
+  return s;
+}
+
+void Admiral::AddAswArea(int32_t area) {
+  const float s = GetAswAreaScore(area);
+  if (s <= 0.0f) return;
+  for (const ListNode<CAIAgent*>* n = children.GetHead(); n; n = n->next) {
+    auto* plan = n->deleted ? nullptr : dynamic_cast<NavalAswPlan*>(n->value);
+    if (plan && plan->GetTargetProvince() && plan->GetTargetProvince()->area == area) return;
+  }
+  for (const AswArea& record : aswAreas)
+    if (record.area == area) return;
+  auto at = std::find_if(aswAreas.begin(), aswAreas.end(), [s](const AswArea& r) { return r.score < s; });
+  aswAreas.insert(at, AswArea{area, s});
+}
+
+void Admiral::NotifyConvoyAttacked(Country* convoyOwner, Province* province) {
+  (void)convoyOwner;
+  if (active && province) AddAswArea(province->area);
+}
+
+void Admiral::ReviewAswPlan(NavalAswPlan* plan) {
+  if (!plan || !plan->GetTargetProvince()) return;
+  const int32_t current = plan->GetTargetProvince()->area;
+  const float s = GetAswAreaScore(current);
+  if (aswAreas.empty()) {
+    if (s == 0.0f) plan->Cancel();
+    return;
+  }
+  const AswArea best = aswAreas.front();
+  Province* first = FirstProvince(best.area);
+  if (s < best.score && first) {
+    AILog("NAVAL: ASW - %s switches from defending %s to now defending %s.", country->GetName(), GetAreaText(current),
+          GetAreaText(best.area));
+    plan->SetTarget(first, nullptr);
+    plan->SetPriority(best.score);
+  }
+}
+
+void Admiral::LaunchAswPatrols() {
+  if (!country) return;
+  std::vector<NavalUnit*> ready;
+  for (NavalUnit* fleet : Snapshot(aswFleets)) {
+    const int32_t n = ShipCount(*fleet);
+    if (n >= 2 && n <= 4 && !NeedsRefit(*fleet)) ready.push_back(fleet);
+  }
+  if (!ready.empty()) {
+    std::vector<AswArea> records = aswAreas;
+    for (const AswArea& record : records) {
+      if (ready.empty()) break;
+      if (record.score <= 0.0f) continue;
+      Province* t = FirstProvince(record.area);
+      NavalUnit* chosen = nullptr;
+      float best = 1.0e11f;
+      for (NavalUnit* fleet : ready) {
+        const float d = t ? GetProvinceDistance(t->GetId(), fleet->location) : best;
+        if (d < best) {
+          best = d;
+          chosen = fleet;
+        }
+      }
+      if (chosen && Commands(chosen)) {
+        auto* plan = new NavalAswPlan(GetOwner());
+        plan->SetParent(this);
+        plan->SetTarget(t, nullptr);
+        plan->Activate();
+        AddChild(plan);
+        plan->SetPriority(record.score);
+        plan->ReceiveFleet(chosen);
+        AILog("NAVAL: %s starts a defensive plan for the seas around %s using %s.", country->GetName(),
+              GetAreaText(record.area), chosen->GetName());
+        ready.erase(std::find(ready.begin(), ready.end(), chosen));
+        --aswFleetTarget;
+      }
+      aswAreas.erase(std::remove_if(aswAreas.begin(), aswAreas.end(),
+                                    [&](const AswArea& r) { return r.area == record.area; }),
+                     aswAreas.end());
+    }
+  }
+  while (aswFleets.GetCount() > 1) {
+    NavalUnit* first = aswFleets.GetHead()->value;
+    aswFleets.RemoveNode(aswFleets.GetHead());
+    if (first && !attackFleets.Contains(first)) attackFleets.AddTail(first);
+  }
+}
+
+void Admiral::AssignWolfpacks() {
+  if (!country) return;
+  if (subFleets.GetCount() < homePorts.size())
+    for (uint32_t port : homePorts) {
+      NavalUnit* made = CreateFleet(port);
+      if (!made) continue;
+      AILog("NAVAL: %s -  Constructing a new WOLFPACK in %s", country->GetName(), GetProvince(port)->GetName());
+      ReceiveFleet(made);
+      if (!Commands(made)) continue;
+      RemoveFromRoles(made);
+      subFleets.AddTail(made);
+      AILog("NAVAL: %s -  Reassigned WOLFPACK(%s)", country->GetName(), made->GetName());
+    }
+  if (!country->IsAtWar()) return;
+  const uint32_t self = country->GetIndex();
+  std::vector<AreaScore> scores(kAreaCount);
+  for (int32_t area = 0; area < kAreaCount; ++area) {
+    scores[area].area = area;
+    if (area < kFirstSeaArea) {
+      scores[area].score = -1.0f;
+      continue;
+    }
+    float s = 0.0f;
+    for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
+      Province* p = n->deleted ? nullptr : n->value;
+      if (!p || !p->on_map) continue;
+      for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
+        if (!c->deleted && country->IsAtWarWith(c->value)) s += 2.0f;
+      ForUnitsIn(p, [&](Unit& unit) {
+        if (unit.mission.GetKind() == MISSION_ASW && unit.owner && unit.owner->IsAtWarWith(self))
+          s -= 0.8f * static_cast<float>(ShipCount(unit));
+      });
+    }
+    if (s > 0.0f) s += static_cast<float>(platform::GameRand() % (static_cast<int32_t>(s) + 1));
+    if (IgnoresArea(area)) s = -1.0f;
+    scores[area].score = s;
+  }
+  const GameDate today = GetGameDate();
+  std::vector<NavalUnit*> candidates;
+  for (NavalUnit* w : Snapshot(subFleets)) {
+    const Province* target = GetProvince(w->mission.target);
+    const int32_t a = target ? target->area : 0;
+    const bool areaScores = a > 0 && a < kAreaCount && scores[a].area > kNoArea && scores[a].score > 0.0f;
+    if (!NeedsRefit(*w)) {
+      if (w->mission.GetKind() == MISSION_CONVOY_RAIDING && DaysBetween(w->mission.startdate, today) < kRaidingDays &&
+          areaScores) {
+        scores[a].area = kNoArea;
+      } else {
+        candidates.push_back(w);
+      }
+    } else if (IsSeaProvince(w->GetProvince())) {
+      if (w->mission.GetKind() == MISSION_CONVOY_RAIDING) w->mission.IssueNoMission(w);
+      const Province* base = GetProvince(w->base);
+      if (Commands(w) && !w->IsMoving() && base && base->GetNavalBase()) Send(w, w->base);
+    }
+  }
+  // Whole scores rank the areas; ties keep their index order on every machine.
+  std::stable_sort(scores.begin(), scores.end(), [](const AreaScore& x, const AreaScore& y) {
+    return std::trunc(x.score) > std::trunc(y.score);
+  });
+  const auto usable = [](const AreaScore& r) {
+    return r.score > 0.0f && r.area > kNoArea && !AreaProvinces[r.area].IsEmpty();
+  };
+  const auto order = [&](NavalUnit* w, uint32_t kind, uint32_t targetId, bool byDay, bool byNight) {
+    w->mission.IssueOrder(w, kind, targetId, 0.2f, byDay ? 1 : 0, byNight ? 1 : 0, today, EndOfTime(), 1);
+  };
+  std::vector<NavalUnit*> remaining;
+  for (NavalUnit* w : candidates) {
+    if (!Commands(w) || w->mission.GetKind() == MISSION_REBASE || w->divisions.IsEmpty()) {
+      remaining.push_back(w);
+      continue;
+    }
+    AreaScore* found = nullptr;
+    for (AreaScore& r : scores) {
+      if (!usable(r)) continue;
+      const Province* t = FirstProvince(r.area);
+      if (t && w->IsProvinceInRange(t->GetId(), MISSION_CONVOY_RAIDING)) {
+        found = &r;
+        break;
+      }
+    }
+    if (!found) {
+      remaining.push_back(w);
+      continue;
+    }
+    const Province* t = FirstProvince(found->area);
+    AILog("NAVAL: %s assigns %s(%d ships) on wolfpack duty in %s.", country->GetName(), w->GetName(), ShipCount(*w),
+          GetAreaText(found->area));
+    order(w, MISSION_CONVOY_RAIDING, t->GetId(), false, true);
+    found->area = kNoArea;
+  }
+  for (NavalUnit* w : remaining) {
+    if (!Commands(w) || w->mission.GetKind() == MISSION_REBASE || w->divisions.IsEmpty()) continue;
+    AreaScore* found = nullptr;
+    for (AreaScore& r : scores)
+      if (usable(r)) {
+        found = &r;
+        break;
+      }
+    const Province* t = found ? FirstProvince(found->area) : nullptr;
+    if (!t) break;
+    float best = 999999.0f;
+    uint32_t port = 0;
+    for (uint32_t home : homePorts) {
+      const Province* p = GetProvince(home);
+      const float d = p ? p->GetNavalDistance(t->GetId()) : best;
+      if (d < best) {
+        best = d;
+        port = home;
+      }
+    }
+    // Without a home port there is nowhere to rebase to: no order for province 0.
+    if (port == 0) continue;
+    if (port == w->base) {
+      AILog("NAVAL: %s assigns %s(%d ships) on wolfpack duty in %s. (CHEAT ON RANGE)", country->GetName(),
+            w->GetName(), ShipCount(*w), GetAreaText(found->area));
+      order(w, MISSION_CONVOY_RAIDING, t->GetId(), false, true);
+    } else {
+      AILog("NAVAL: %s rebases %s(%d ships) to %s for future wolfpack duty from %s.)", country->GetName(),
+            w->GetName(), ShipCount(*w), GetProvince(port)->GetName(), GetAreaText(found->area));
+      order(w, MISSION_REBASE, port, true, false);
+    }
+    found->area = kNoArea;
+  }
+}

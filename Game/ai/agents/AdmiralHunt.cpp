@@ -1,0 +1,372 @@
+// The Admiral's hunt pass: every idle attack fleet fetches ships, refits, attacks a weaker
+// group nearby, hunts a human player's fleet, bombards a coast where a battle is fought,
+// strikes a port full of shipping, or patrols its core waters and targets.
+#include <algorithm>
+
+#include "ai/agents/Admiral.h"
+#include "ai/agents/AdmiralShared.h"
+#include "ai/agents/AirMarshal.h"
+#include "ai/agents/King.h"
+#include "core/Log.h"
+#include "country/AIPreferences.h"
+#include "events/SessionState.h"
+#include "platform/GameRandom.h"
+#include "rules/Combat.h"
+
+using namespace admiral;
+
+namespace {
+
+GameDate EndOfTime() { return GameDate(1, 1, 1, 9999); }
+
+bool IsIdle(const Unit& unit) { return !unit.IsMoving() && !unit.IsInCombat(); }
+
+void Order(NavalUnit* fleet, uint32_t kind, uint32_t targetId) {
+  fleet->mission.IssueOrder(fleet, kind, targetId, 0.2f, 1, 1, GetGameDate(), EndOfTime(), 1);
+}
+
+// In a bombardment or convoy attack that has begun.
+bool IsBombarding(const Unit& unit) { return unit.IsInCombat() && unit.currentCombat != kNullId; }
+
+}  // namespace
+
+void Admiral::HuntAndPatrol() {
+  if (!country) return;
+  const AdmiralPrefs* prefs = Prefs();
+  claimedProvinces.clear();
+  for (NavalUnit* f : Snapshot(attackFleets)) {
+    if (!Commands(f)) continue;
+    claimedProvinces.push_back(f->IsMoving() ? f->GetDestination() : f->location);
+    bool merged = false;
+    if (f == mergingFleet) {
+      NavalUnit* b = FindBaseFleetAt(NearestHomePort(*f, false));
+      if (b && b != f && f->location == b->location) {
+        AILog("NAVAL: %s merges (%s - %d ships) from ATTACKFLEET to Base", country->GetName(), f->GetName(),
+              ShipCount(*f));
+        MergeIntoBase(f, b);
+        mergingFleet = nullptr;
+        merged = true;
+      }
+    }
+    if (merged || !prefs) continue;
+    int32_t onDuty = 0;
+    for (const ListNode<NavalUnit*>* n = attackFleets.GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
+    if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
+  }
+  for (NavalUnit* f : Snapshot(attackFleets)) {
+    if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
+    const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
+    if (static_cast<float>(maxFleetSize) * 0.8f > w && ShipCount(*f) < 30) {
+      const bool escorts = CountCapital(*f) >= CountEscorts(*f);
+      if (NavalUnit* g = FindBaseFleetWithShip(*f, escorts)) {
+        const float r = country->IsAtWar() ? (0.9f - w / static_cast<float>(maxFleetSize)) * 6.0f : 25.0f;
+        if (GetProvinceDistance(f->location, g->location) < r * r) {
+          if (f->location != g->location) {
+            AILog("NAVAL: %s sends %s to base in %s for get ships from basefleet", country->GetName(), f->GetName(),
+                  g->GetProvince()->GetName());
+            Send(f, g->location);
+            continue;
+          }
+          RefitFromBaseFleet(f, g);
+        }
+      }
+    }
+    if (NeedsRefit(*f)) {
+      if (IsSeaProvince(f->GetProvince())) Send(f, NearestHomePort(*f, f->coreDuty != 0));
+      continue;
+    }
+    if (f->GetAverageOrganisation() <= 25.0f) {
+      if (IsSeaProvince(f->GetProvince())) Send(f, NearestControlledProvince(f->location, f->coreDuty != 0));
+      continue;
+    }
+    if (f->mission.GetKind() == MISSION_SHORE_BOMBARDMENT) {
+      TryShoreBombardment(f);
+      continue;
+    }
+    if (f->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE) {
+      TryPortStrike(f);
+      continue;
+    }
+    if (platform::GameRand() % 100 < 50 && (AttackAdjacentFleets(f) || AttackNearbyFleets(f))) continue;
+    if (HuntEnemyFleet(f) || TryShoreBombardment(f) || (HasCarrier(*f) && TryPortStrike(f))) continue;
+    if (!Commands(f)) continue;
+    const uint32_t t = ChoosePatrolTarget(*f);
+    if (t == f->location) {
+      AILog("NAVAL: %s is already patrolling %s with (%s -%d ships).", country->GetName(),
+            GetProvince(t) ? GetProvince(t)->GetName() : "", f->GetName(), ShipCount(*f));
+    } else if (t != 0) {
+      Send(f, t);
+      AILog("NAVAL: %s sends (%s -%d ships) to %s to hunt.", country->GetName(), f->GetName(), ShipCount(*f),
+            GetProvince(t) ? GetProvince(t)->GetName() : "");
+    }
+  }
+}
+
+uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
+  const AdmiralPrefs* prefs = Prefs();
+  const bool core = fleet.coreDuty != 0;
+  if (!country || !country->IsAtWar() || !prefs) return NearestHomePort(fleet, core);
+  int32_t best = 700;
+  uint32_t target = 0;
+  for (int32_t p : prefs->core) {
+    const uint32_t id = static_cast<uint32_t>(p);
+    int32_t d = static_cast<int32_t>(GetProvinceDistance(fleet.location, id));
+    for (const ListNode<NavalUnit*>* n = attackFleets.GetHead(); n; n = n->next) {
+      const NavalUnit* other = n->deleted ? nullptr : n->value;
+      if (other && (other->location == id || (other->IsMoving() && other->GetDestination() == id))) d *= 3;
+    }
+    if (d + 500 < best) {
+      best = d + 500;
+      target = id;
+    }
+  }
+  if (!core)
+    for (const ProvinceTarget& pair : prefs->target) {
+      const uint32_t id = static_cast<uint32_t>(pair.province);
+      int32_t d = static_cast<int32_t>(GetProvinceDistance(fleet.location, id));
+      for (const ListNode<NavalUnit*>* n = attackFleets.GetHead(); n; n = n->next) {
+        const NavalUnit* other = n->deleted ? nullptr : n->value;
+        if (other && (other->location == id || (other->IsMoving() && other->GetDestination() == id))) d *= 3;
+      }
+      const float score = static_cast<float>(d) - static_cast<float>(pair.value) + 500.0f;
+      if (score < static_cast<float>(best)) {
+        best = static_cast<int32_t>(score);
+        target = id;
+      }
+    }
+  return target != 0 ? target : NearestHomePort(fleet, core);
+}
+
+bool Admiral::MayFightIn(const NavalUnit& fleet, const Province* province) const {
+  return IsSeaProvince(province) && !IgnoresArea(province->area) && (!fleet.coreDuty || IsCoreWater(province->GetId()));
+}
+
+bool Admiral::TryAttack(NavalUnit* fleet, Province* province) {
+  if (!fleet || !province || !country) return false;
+  // Only fleets of countries at war with us are weighed: our own and our allies' are no target.
+  std::vector<NavalUnit*> enemies;
+  ForUnitsIn(province, [&](Unit& unit) {
+    if (NavalUnit* other = unit.AsNavalUnit(); other && other->owner && country->IsAtWarWith(other->owner->GetIndex()))
+      enemies.push_back(other);
+  });
+  if (enemies.empty()) return false;
+  const float own = GetFleetStrength(fleet);
+  const float other = GetFleetStrength(enemies);
+  if (!(other * 0.5f < own)) return false;
+  claimedProvinces.push_back(enemies.front()->location);
+  Send(fleet, enemies.front()->location);
+  RequestAirCover(fleet);
+  return true;
+}
+
+bool Admiral::AttackAdjacentFleets(NavalUnit* fleet) {
+  Province* here = fleet ? fleet->GetProvince() : nullptr;
+  if (!here) return false;
+  for (int32_t i = 0; i < here->neighbour_count; ++i) {
+    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
+    if (!MayFightIn(*fleet, q)) continue;
+    if (TryAttack(fleet, q)) {
+      AILog("NAVAL: %s noticed an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
+            q->GetName(), fleet->GetName(), ShipCount(*fleet));
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Admiral::AttackNearbyFleets(NavalUnit* fleet) {
+  Province* here = fleet ? fleet->GetProvince() : nullptr;
+  if (!here) return false;
+  for (int32_t i = 0; i < here->neighbour_count; ++i) {
+    Province* q = GetProvince(static_cast<uint32_t>(here->neighbours[i].id));
+    if (!IsSeaProvince(q) || CountEnemyDivisions(q, country) >= 1) continue;
+    for (int32_t j = 0; j < q->neighbour_count; ++j) {
+      Province* t = GetProvince(static_cast<uint32_t>(q->neighbours[j].id));
+      if (!MayFightIn(*fleet, t)) continue;
+      if (TryAttack(fleet, t)) {
+        AILog("NAVAL: %s has noticed enemy fleets close to %s,  and sends (%s -%d ships) there.", country->GetName(),
+              q->GetName(), fleet->GetName(), ShipCount(*fleet));
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+bool Admiral::HuntEnemyFleet(NavalUnit* fleet) {
+  if (!fleet || !country) return false;
+  const float own = GetFleetStrength(fleet);
+  float best = 60.0f;
+  NavalUnit* target = nullptr;
+  const uint32_t self = country->GetIndex();
+  for (int32_t i = 0; i < kCountryCount; ++i) {
+    const Country* other = CountryTable[i];
+    if (!other || !other->relations.Get(self).war || other->IsComputerControlled()) continue;
+    for (const ListNode<Unit*>* n = other->units.GetHead(); n; n = n->next) {
+      NavalUnit* u = n->deleted || !n->value ? nullptr : n->value->AsNavalUnit();
+      const Province* p = u ? u->GetProvince() : nullptr;
+      if (!MayFightIn(*fleet, p) || u->mission.GetKind() == MISSION_CONVOY_RAIDING) continue;
+      const auto claims = std::count(claimedProvinces.begin(), claimedProvinces.end(), u->location);
+      if (claims >= 2) continue;
+      const float k = own * (claims == 0 ? 1.0f : 0.5f);
+      const float d = GetProvinceDistance(fleet->location, u->location);
+      if (GetFleetStrength(u) * 0.76f < k && d < best) {
+        best = d;
+        target = u;
+      }
+    }
+  }
+  if (!target) return false;
+  const uint32_t where = target->location;
+  Send(fleet, where);
+  RequestAirCover(fleet);
+  claimedProvinces.push_back(where);
+  AILog("NAVAL: %s is hunting down an enemy fleet to tackle in %s and sends (%s -%d ships) there.", country->GetName(),
+        GetProvince(where)->GetName(), fleet->GetName(), ShipCount(*fleet));
+  return true;
+}
+
+bool Admiral::TryShoreBombardment(NavalUnit* fleet) {
+  if (!fleet || !country) return false;
+  if (IsBombarding(*fleet)) return true;
+  const bool onMission = fleet->mission.GetKind() == MISSION_SHORE_BOMBARDMENT;
+  const uint32_t self = country->GetIndex();
+  const Province* here = fleet->GetProvince();
+  float best = 40.0f;
+  uint32_t found = 0;
+  const auto consider = [&](uint32_t id) {
+    Province* p = GetProvince(id);
+    if (!p || p->IsSea() || !p->coastal || !p->combats || !p->controller || p->controller->GetIndex() == kRebels)
+      return;
+    const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
+    if (zone && IgnoresArea(zone->area)) return;
+    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) return;
+    bool qualifies = p->controller->HasMilitaryAccessTo(self);
+    if (!qualifies && country->IsAtWarWith(p->controller->GetIndex()))
+      for (const ListNode<Combat*>* n = p->combats->GetHead(); n && !qualifies; n = n->next) {
+        const Combat* battle = n->deleted ? nullptr : n->value;
+        if (!battle || battle->kind == 4 || battle->kind == 5 || battle->kind == 6) continue;
+        for (const CombatSide* side : {battle->attacker, battle->defender}) {
+          if (side->countries.empty()) continue;
+          const Country* first = CountryTable[side->countries.front()];
+          if (first && first->HasMilitaryAccessTo(self)) qualifies = true;
+        }
+      }
+    if (!qualifies || !here) return;
+    const float d = p->GetNavalDistance(here->GetId());
+    if (d < best) {
+      best = d;
+      found = id;
+    }
+  };
+  if (onMission)
+    consider(fleet->mission.target);
+  else
+    for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
+  if (found != 0) {
+    if (!onMission) Order(fleet, MISSION_SHORE_BOMBARDMENT, found);
+    return true;
+  }
+  if (onMission) fleet->mission.IssueNoMission(fleet);
+  return false;
+}
+
+bool Admiral::TryPortStrike(NavalUnit* fleet) {
+  if (!fleet || !country) return false;
+  if (IsBombarding(*fleet)) return true;
+  if (fleet->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE) {
+    if (IsSeaProvince(fleet->GetProvince())) return false;
+    Province* target = GetProvince(fleet->mission.target);
+    if (!target || !target->GetPort() || target->GetPort()->units.IsEmpty()) fleet->mission.IssueNoMission(fleet);
+  }
+  float defence = 0.0f;
+  ForShips(*fleet, [&](Division& division) {
+    if (const auto* ship = dynamic_cast<const Ship*>(&division)) defence += ship->seadefence * ship->strength * 0.01f;
+  });
+  const Province* here = fleet->GetProvince();
+  uint32_t bestWeight = 0;
+  uint32_t found = 0;
+  for (uint32_t id = 0; id <= kLastProvince && here; ++id) {
+    Province* p = GetProvince(id);
+    if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty() || !p->controller ||
+        !country->IsAtWarWith(p->controller->GetIndex()))
+      continue;
+    const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
+    if (zone && IgnoresArea(zone->area)) continue;
+    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) continue;
+    if (!(p->GetNavalDistance(here->GetId()) < 40.0f)) continue;
+    float guard = p->GetAntiAirLevel() * 20.0f;
+    ForUnitsIn(p, [&](Unit& unit) {
+      if (unit.IsAir()) guard += 5.0f * static_cast<float>(ShipCount(unit));
+    });
+    if (!(defence > guard)) continue;
+    const uint32_t weight = PortTransportWeight(*p);
+    if (weight > bestWeight) {
+      bestWeight = weight;
+      found = id;
+    }
+  }
+  if (found != 0) {
+    Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);
+    return true;
+  }
+  if (fleet->mission.GetKind() == MISSION_NAVAL_PORT_STRIKE) fleet->mission.IssueNoMission(fleet);
+  return false;
+}
+
+void Admiral::RefitFromBaseFleet(NavalUnit* fleet, NavalUnit* baseFleet) {
+  BalanceWithBase(fleet, baseFleet, false, false);
+}
+
+void Admiral::BalanceWithBase(NavalUnit* fleet, NavalUnit* baseFleet, bool capped, bool keepCarriers) {
+  if (!fleet || !baseFleet || fleet == baseFleet || !country) return;
+  int32_t c = CountCapital(*fleet);
+  int32_t e = CountEscorts(*fleet);
+  const auto count = [&](const Division& ship, int32_t delta) {
+    if (ship.GetNavalRole() == kScreenRole)
+      e += delta;
+    else if (ship.GetNavalRole() == kCapitalRole && ship.type != kTransport)
+      c += delta;
+  };
+  while (ShipCount(*baseFleet) > 0 && !(capped && ShipCount(*fleet) >= maxFleetSize)) {
+    Division* s = PickShip(*baseFleet, false, c >= e, false);
+    if (!s) break;
+    count(*s, 1);
+    AILog("NAVAL: %s transfers %s from basefleet(%s) to attackfleet(%s).", country->GetName(), s->GetName(),
+          baseFleet->GetName(), fleet->GetName());
+    if (!MoveShip(s, fleet)) break;
+  }
+  const int32_t limit = std::min(2 * c + 1, maxFleetSize);
+  while (ShipCount(*fleet) > limit) {
+    Division* s = PickShip(*fleet, true, c < e, keepCarriers);
+    if (!s) break;
+    count(*s, -1);
+    AILog("NAVAL: %s transfers %s TO basefleet(%s) from attackfleet(%s).", country->GetName(), s->GetName(),
+          baseFleet->GetName(), fleet->GetName());
+    if (!MoveShip(s, baseFleet)) break;
+  }
+}
+
+void Admiral::RequestAirCover(NavalUnit* fleet) {
+  auto* king = dynamic_cast<King*>(GetOwner());
+  AirMarshal* marshal = king ? king->GetAirMarshal() : nullptr;
+  if (!fleet || !marshal) return;
+  const GameDate today = GetGameDate();
+  GameDate when = today;
+  uint32_t where = fleet->location;
+  if (fleet->IsMoving()) {
+    fleet->GetArrivalDate(when);
+    where = fleet->GetDestination();
+  }
+  GameDate from = when;
+  from.AddDays(-2);
+  if (from.ToHours() < today.ToHours()) from = today;
+  GameDate until = when;
+  until.AddDays(10);
+  const Province* p = GetProvince(where);
+  const float w = p && p->IsSea() && p->shore ? 10.0f : 1.0f;
+  const float ships = static_cast<float>(ShipCount(*fleet));
+  marshal->AddAirSupremacyBonus(where, from, until, 1.0f, ships * 500000.0f * w);
+  marshal->AddNavalStrikeBonus(where, from, until, 1.0f, ships * 900000.0f);
+}

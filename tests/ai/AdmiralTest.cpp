@@ -1,0 +1,508 @@
+// The Admiral of a computer-run country: its tick chains, fleet roles and sizes, the ships it
+// moves between fleets, when its side leaves a sea battle, wolfpack missions, patrol targets,
+// and the anti-submarine patrol plans it starts.
+#include "ai/agents/Admiral.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ai/plans/NavalAswPlan.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
+#include "military/Mission.h"
+#include "rules/Combat.h"
+#include "rules/RequestHelpers.h"
+#include "support/RecordingSink.h"
+#include "ThreeCountryMap.h"
+#include "world/Geography.h"
+#include "world/PathSearch.h"
+#include "world/PortMarker.h"
+
+namespace {
+
+constexpr int32_t kSeaArea = 450;
+constexpr int32_t kOtherSeaArea = 451;
+
+class AdmiralTest : public ThreeCountryMap {
+ protected:
+  // Seas 10, 11 and 12 (area 450) off the computer's naval base 1 and the player's 5; sea 13
+  // (area 451) beyond 12.
+  void AddToMap() override {
+    for (uint32_t id : {10u, 11u, 12u, 13u}) {
+      Province* p = GetProvince(id);
+      p->terrain = kTerrainOcean;
+      p->area = id == 13 ? kOtherSeaArea : kSeaArea;
+      p->on_map = 1;
+      p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
+      p->army_point.y = p->city_point.y = 300;
+      AreaProvinces[p->area].AddTail(p);
+    }
+    for (auto [a, b] : std::vector<std::pair<uint32_t, uint32_t>>{{1, 10}, {10, 11}, {11, 12}, {12, 13}, {5, 12}})
+      Connect(a, b);
+    GetProvince(1)->CreatePort();
+    GetProvince(1)->port_sea_zone = 10;
+    qortest::SetBuilding(1, kNavalBase, 1.0f);
+  }
+  void TearDown() override {
+    for (int32_t area : {kSeaArea, kOtherSeaArea}) AreaProvinces[area].RemoveAll();
+    ThreeCountryMap::TearDown();
+  }
+  Admiral* TheAdmiral() { return king->GetAdmiral(); }
+  void AtWar(bool war = true) {
+    computer->relations.Get(6).war = player->relations.Get(4).war = war ? 1 : 0;
+    computer->relations.UpdateAtWarFlag();
+    player->relations.UpdateAtWarFlag();
+  }
+
+  // A fleet of the owner in the province, one ship per type; each ship has the sea attack and
+  // is fit (organisation 50 of 50, full strength).
+  NavalUnit* Fleet(Country* owner, uint32_t province, std::vector<int32_t> types, float seaAttack = 10.0f,
+                   float distance = 1.0f) {
+    auto* fleet = new NavalUnit(NewTypedId(), owner);
+    for (int32_t type : types) {
+      auto* ship = new Ship(NewTypedId(), owner);
+      ship->type = type;
+      ship->seaattack = seaAttack;
+      ship->seadefence = 5.0f;
+      ship->defaultorganisation = ship->organisation = 50.0f;
+      ship->distance = distance;
+      ship->unit = fleet;
+      fleet->divisions.AddTail(ship);
+    }
+    fleet->PlaceIn(province);
+    owner->units.AddTail(fleet);
+    return fleet;
+  }
+  // The admiral's ticks waiting in the scheduler: their parameters.
+  std::vector<int> PendingTicks() {
+    std::vector<int> params;
+    const TypedId id = *TheAdmiral()->GetTypedId();
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_AI_TICK && e->GetReceiver() == id)
+        if (auto* tick = dynamic_cast<IntValueEvent*>(e)) params.push_back(static_cast<int>(tick->Record().value));
+    });
+    return params;
+  }
+  static int Count(const List<NavalUnit*>& list, NavalUnit* fleet) {
+    int n = 0;
+    for (const ListNode<NavalUnit*>* node = list.GetHead(); node; node = node->next) n += node->value == fleet;
+    return n;
+  }
+  static int CountType(const NavalUnit& fleet, int32_t type) {
+    int n = 0;
+    for (const ListNode<Division*>* d = fleet.divisions.GetHead(); d; d = d->next) n += d->value->type == type;
+    return n;
+  }
+};
+
+TEST_F(AdmiralTest, TheKingMakesTheAdmiralWhichTakesItsFleetsAndFindsItsHomePort) {
+  Admiral* admiral = TheAdmiral();
+  ASSERT_NE(admiral, nullptr);
+  EXPECT_TRUE(admiral->IsActive());
+  EXPECT_EQ(admiral->GetParent(), king);
+  EXPECT_EQ(admiral->GetHomePorts(), std::vector<uint32_t>{1u}) << "the best port with a naval base at home";
+  NavalUnit* fleet = Fleet(computer, 10, {kBattleship, kDestroyer});
+  king->ReceiveFleet(fleet);
+  EXPECT_EQ(fleet->GetAIAgent(), admiral) << "a fleet without transports goes to the admiral";
+  EXPECT_EQ(Count(admiral->GetAttackFleets(), fleet), 1);
+}
+
+TEST_F(AdmiralTest, AFleetReportedAgainKeepsItsOneRole) {
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* wolfpack = Fleet(computer, 10, {kSubmarine, kSubmarine});
+  NavalUnit* attack = Fleet(computer, 11, {kBattleship});
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
+    ASSERT_TRUE(admiral->ReceiveFleet(attack));
+  }
+  EXPECT_EQ(Count(admiral->GetSubFleets(), wolfpack), 1);
+  EXPECT_EQ(Count(admiral->GetAttackFleets(), attack), 1);
+  EXPECT_EQ(Count(*admiral->GetFleets(), attack), 1);
+  admiral->ReleaseFleet(attack);
+  EXPECT_EQ(Count(admiral->GetAttackFleets(), attack), 0) << "a fleet gone leaves every list";
+  EXPECT_EQ(Count(*admiral->GetFleets(), attack), 0);
+}
+
+TEST_F(AdmiralTest, WithoutANavalBaseOnlyTheOperationsChainRuns) {
+  struct Case {
+    bool navalBase;
+    int param;
+    std::vector<int> next;
+  } const cases[] = {
+      {false, 0, {1}},
+      {false, 1, {1}},
+      {true, 0, {0}},
+      {true, 1, {1}},
+  };
+  for (const Case& c : cases) {
+    if (c.navalBase)
+      qortest::SetBuilding(1, kNavalBase, 1.0f);
+    else
+      GetProvince(1)->SetImprovement(kNavalBase, nullptr);
+    scheduler.Clear();
+    TheAdmiral()->NotifyTick(c.param);
+    EXPECT_EQ(PendingTicks(), c.next) << "base " << c.navalBase << " tick " << c.param;
+  }
+}
+
+TEST_F(AdmiralTest, AttackFleetsGrowWithTheCapitalShipsPerWantedFleet) {
+  struct Case {
+    int capitalShips;
+    int enemyFleetShips;
+    int32_t size;
+  } const cases[] = {{12, 0, 12}, {10, 0, 5}, {10, 8, 8}, {80, 0, 30}};
+  computer->ai_preferences->admiral.num_attack_fleets = 2;
+  for (const Case& c : cases) {
+    NavalUnit* fleet = Fleet(computer, 10, std::vector<int32_t>(static_cast<size_t>(c.capitalShips), kBattleship));
+    TheAdmiral()->ReceiveFleet(fleet);
+    NavalUnit* enemy = nullptr;
+    if (c.enemyFleetShips > 0) {
+      AtWar();
+      enemy = Fleet(player, 12, std::vector<int32_t>(static_cast<size_t>(c.enemyFleetShips), kDestroyer));
+    }
+    TheAdmiral()->UpdateFleetTargets();
+    EXPECT_EQ(TheAdmiral()->GetAttackFleetTarget(), 2);
+    EXPECT_EQ(TheAdmiral()->GetMaxFleetSize(), c.size) << c.capitalShips << " capital ships";
+    TheAdmiral()->ReleaseFleet(fleet);
+    computer->units.Remove(fleet);
+    delete fleet;
+    if (enemy) {
+      player->units.Remove(enemy);
+      delete enemy;
+      AtWar(false);
+    }
+  }
+}
+
+TEST_F(AdmiralTest, ATransportFleetKeepsOneEscortPerTransportAndSendsTheRestToTheBaseFleet) {
+  Admiral* admiral = TheAdmiral();
+  admiral->OrganizeFleets();
+  NavalUnit* base = admiral->FindBaseFleetAt(1);
+  ASSERT_NE(base, nullptr) << "the home port gets its base fleet";
+  NavalUnit* convoy = Fleet(computer, 1,
+                            {kTransport, kDestroyer, kTransport, kLightCruiser, kDestroyer, kBattleship, kTransport,
+                             kDestroyer, kLightCruiser});
+  convoy->mission.type = MISSION_ASW;
+  ASSERT_TRUE(admiral->ReceiveFleet(convoy));
+  ASSERT_EQ(Count(admiral->GetTransportFleets(), convoy), 1);
+  admiral->OrganizeTransportFleets();
+  EXPECT_EQ(CountType(*convoy, kTransport), 3);
+  EXPECT_EQ(CountType(*convoy, kBattleship), 0);
+  EXPECT_EQ(convoy->divisions.GetCount(), 6u) << "three transports and the first three escorts";
+  EXPECT_EQ(CountType(*base, kBattleship), 1);
+  EXPECT_EQ(CountType(*base, kDestroyer) + CountType(*base, kLightCruiser), 2) << "the fourth and fifth escorts";
+}
+
+TEST_F(AdmiralTest, AWolfpackTakesSubmarinesUpToTenAndSendsOtherShipsToTheBaseFleet) {
+  Admiral* admiral = TheAdmiral();
+  admiral->OrganizeFleets();
+  NavalUnit* base = admiral->FindBaseFleetAt(1);
+  ASSERT_NE(base, nullptr);
+  NavalUnit* spare = Fleet(computer, 1, std::vector<int32_t>(5, kSubmarine));
+  std::vector<Division*> subs;
+  for (ListNode<Division*>* d = spare->divisions.GetHead(); d; d = d->next) subs.push_back(d->value);
+  for (Division* ship : subs) PostAddDivision(*computer->GetTypedId(), *base->GetTypedId(), ship);
+  ASSERT_EQ(base->divisions.GetCount(), 5u);
+  std::vector<int32_t> types(8, kSubmarine);
+  NavalUnit* wolfpack = Fleet(computer, 1, types);
+  ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
+  Division* cruiser = new Ship(NewTypedId(), computer);
+  cruiser->type = kLightCruiser;
+  PostAddDivision(*computer->GetTypedId(), *wolfpack->GetTypedId(), cruiser);
+  ASSERT_EQ(wolfpack->divisions.GetCount(), 9u);
+  admiral->OrganizeSubFleets();
+  EXPECT_EQ(wolfpack->divisions.GetCount(), 10u);
+  EXPECT_EQ(CountType(*wolfpack, kLightCruiser), 0) << "a non-submarine always leaves";
+  EXPECT_EQ(CountType(*base, kSubmarine), 3);
+  EXPECT_EQ(CountType(*base, kLightCruiser), 1);
+}
+
+TEST_F(AdmiralTest, TheLastAswFleetInPortIsNeverMerged) {
+  Admiral* admiral = TheAdmiral();
+  admiral->OrganizeFleets();
+  NavalUnit* base = admiral->FindBaseFleetAt(1);
+  ASSERT_NE(base, nullptr);
+  std::vector<NavalUnit*> asw;
+  for (int i = 0; i < 2; ++i) {
+    NavalUnit* fleet = Fleet(computer, 1, {kDestroyer, kDestroyer});
+    fleet->mission.type = MISSION_ASW;
+    ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+    fleet->mission.type = MISSION_NONE;
+    asw.push_back(fleet);
+  }
+  ASSERT_EQ(admiral->GetAswFleets().GetCount(), 2u);
+  admiral->RecallAswFleets();
+  EXPECT_EQ(admiral->GetAswFleets().GetCount(), 1u) << "one merged, the last stays";
+  admiral->RecallAswFleets();
+  EXPECT_EQ(admiral->GetAswFleets().GetCount(), 1u);
+}
+
+TEST_F(AdmiralTest, ASideLosingAtSeaWithdraws) {
+  struct Ship2 {
+    float inRange;
+    float outOfRange;
+  };
+  struct Case {
+    const char* name;
+    bool ownAttacks;
+    Ship2 own;
+    Ship2 enemy;
+    bool enemyCarrier;
+    bool withdraws;
+  } const cases[] = {
+      {"no sea attack", true, {0.5f, 0.0f}, {10.0f, 0.0f}, false, true},
+      {"a defender at 10 against 8 x 1.3", false, {10.0f, 0.0f}, {8.0f, 0.0f}, false, true},
+      {"share 0.5, 100 against 120", true, {40.0f, 60.0f}, {40.0f, 80.0f}, false, false},
+      {"outgunned by a quarter", true, {40.0f, 0.0f}, {40.0f, 20.0f}, false, true},
+      {"a carrier out of reach", true, {30.0f, 30.0f}, {40.0f, 0.0f}, true, true},
+      {"an enemy without guns", true, {10.0f, 0.0f}, {0.0f, 0.0f}, false, false},
+  };
+  AtWar();
+  for (const Case& c : cases) {
+    NavalUnit* own = Fleet(computer, 12, {kBattleship, kBattleship});
+    NavalUnit* enemy = Fleet(player, 12, {c.enemyCarrier ? kCarrier : kBattleship, kBattleship});
+    const auto arm = [](NavalUnit* fleet, const Ship2& guns) {
+      auto* first = static_cast<Ship*>(fleet->divisions.GetHead()->value);
+      auto* second = static_cast<Ship*>(fleet->divisions.GetTail()->value);
+      first->seaattack = guns.inRange;
+      second->seaattack = guns.outOfRange;
+      second->distance = 0.1f;
+    };
+    arm(own, c.own);
+    arm(enemy, c.enemy);
+    Navalcombat battle(kNullId, 12, timer.date);
+    battle.distance = 0.5f;
+    battle.SideOf(c.ownAttacks).GetUnits().AddTail(own);
+    battle.SideOf(!c.ownAttacks).GetUnits().AddTail(enemy);
+    EXPECT_EQ(TheAdmiral()->ShouldWithdraw(battle), c.withdraws) << c.name;
+    battle.SideOf(true).GetUnits().RemoveAll();
+    battle.SideOf(false).GetUnits().RemoveAll();
+    for (NavalUnit* fleet : {own, enemy}) {
+      fleet->owner->units.Remove(fleet);
+      delete fleet;
+    }
+  }
+}
+
+TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 11, {kDestroyer});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  Fleet(other, 12, {kBattleship});
+  EXPECT_FALSE(admiral->TryAttack(own, GetProvince(12))) << "a neutral fleet is no target";
+  EXPECT_FALSE(admiral->TryAttack(own, GetProvince(13))) << "an empty sea is no target";
+  AtWar();
+  Fleet(player, 12, {kDestroyer});
+  EXPECT_TRUE(admiral->TryAttack(own, GetProvince(12)));
+  EXPECT_EQ(admiral->GetClaimedProvinces(), std::vector<uint32_t>{12u});
+}
+
+TEST_F(AdmiralTest, AtWarACloseCoreProvinceIsPatrolled) {
+  // Map distance is 0.0066 per point: 22728 points are 150, 30304 are 200.
+  struct Case {
+    int32_t dy;
+    int32_t distance;
+    bool otherFleetThere;
+    uint32_t target;
+  } const cases[] = {{22728, 150, false, 11}, {30304, 200, false, 1}, {22728, 150, true, 1}};
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  computer->ai_preferences->admiral.core = {11};
+  NavalUnit* fleet = Fleet(computer, 13, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+  for (const Case& c : cases) {
+    GetProvince(13)->army_point.x = GetProvince(13)->city_point.x = 1100;
+    GetProvince(13)->army_point.y = GetProvince(13)->city_point.y = 300 + c.dy;
+    ASSERT_EQ(static_cast<int32_t>(GetProvinceDistance(13, 11)), c.distance);
+    NavalUnit* there = nullptr;
+    if (c.otherFleetThere) {
+      there = Fleet(computer, 11, {kBattleship});
+      ASSERT_TRUE(admiral->ReceiveFleet(there));
+    }
+    EXPECT_EQ(admiral->ChoosePatrolTarget(*fleet), c.target) << c.distance << " away, another fleet there " << c.otherFleetThere;
+    if (there) admiral->ReleaseFleet(there);
+  }
+}
+
+TEST_F(AdmiralTest, ARaidingWolfpackKeepsItsAreaForThirteenDays) {
+  struct Case {
+    int days;
+    bool keeps;
+  } const cases[] = {{13, true}, {14, false}};
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  GetProvince(12)->convoy_countries.AddTail(6);
+  for (const Case& c : cases) {
+    NavalUnit* wolfpack = Fleet(computer, 12, {kSubmarine, kSubmarine});
+    wolfpack->base = 1;
+    ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
+    GameDate started = timer.date;
+    started.AddDays(-c.days);
+    wolfpack->mission.Set(MISSION_CONVOY_RAIDING, 12, 0.2f, false, true, started, GameDate(1, 1, 1, 9999));
+    admiral->AssignWolfpacks();
+    const bool kept = wolfpack->mission.GetKind() == MISSION_CONVOY_RAIDING &&
+                      wolfpack->mission.startdate.ToHours() == started.ToHours();
+    EXPECT_EQ(kept, c.keeps) << c.days << " days";
+    admiral->ReleaseFleet(wolfpack);
+  }
+}
+
+TEST_F(AdmiralTest, NoHomePortMeansProvinceOneAndNoRebaseToNowhere) {
+  Admiral* admiral = TheAdmiral();
+  computer->ai_preferences->admiral.base = {3};  // listed, but no port there
+  GetProvince(1)->SetImprovement(kNavalBase, nullptr);
+  NavalUnit* fleet = Fleet(computer, 10, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+  admiral->UpdateHomePorts();
+  EXPECT_EQ(admiral->GetHomePorts(), std::vector<uint32_t>{3u});
+  computer->ai_preferences->admiral.base = {7};  // not the country's
+  admiral->UpdateHomePorts();
+  EXPECT_TRUE(admiral->GetHomePorts().empty());
+  EXPECT_EQ(admiral->NearestHomePort(*fleet, false), 1u);
+}
+
+TEST_F(AdmiralTest, AnEnemyFleetOffTheCoastDrawsFleetsFromNextDoorUntilTheyOutnumberIt) {
+  struct Case {
+    Country* owner;
+    bool war;
+    std::vector<bool> sent;  // the port's two fleets, then the one in the next sea
+  };
+  const Case cases[] = {{player, true, {true, true, false}}, {other, false, {false, false, false}}};
+  for (const Case& c : cases) {
+    AtWar(c.war);
+    std::vector<NavalUnit*> own = {Fleet(computer, 1, {kDestroyer, kDestroyer}), Fleet(computer, 1, {kDestroyer, kDestroyer}),
+                                   Fleet(computer, 11, {kBattleship, kDestroyer, kDestroyer})};
+    NavalUnit* enemy = Fleet(c.owner, 10, {kDestroyer, kDestroyer, kDestroyer});
+    RecordingSink sink;
+    TheAdmiral()->NotifyFleetArrived(enemy);
+    for (size_t i = 0; i < own.size(); ++i) {
+      bool moved = own[i]->IsMoving();
+      for (const RecordedEvent& e : sink.events)
+        moved = moved || (e.type == CKQEVT_UNITMOVE_ADD_DEST && e.Id(14) == *own[i]->GetTypedId());
+      EXPECT_EQ(moved, c.sent[i]) << "fleet " << i << " against " << c.owner->GetIndex();
+    }
+    for (NavalUnit* fleet : own) fleet->Stop();
+    for (NavalUnit* fleet : {own[0], own[1], own[2], enemy}) {
+      fleet->owner->units.Remove(fleet);
+      delete fleet;
+    }
+  }
+}
+
+TEST_F(AdmiralTest, TheKingLendsTheNearestFitAttackFleetAsAnEscort) {
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* worn = Fleet(computer, 11, {kBattleship});
+  worn->divisions.GetHead()->value->organisation = 1.0f;
+  NavalUnit* core = Fleet(computer, 11, {kBattleship});
+  core->coreDuty = 1;
+  for (NavalUnit* fleet : {worn, core}) ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+  EXPECT_EQ(king->ProvideEscortFleet(12), worn) << "a fleet on core duty stays in its waters";
+  computer->ai_preferences->admiral.core = {12};
+  EXPECT_EQ(king->ProvideEscortFleet(12), core) << "a fit fleet before one that needs a refit";
+  EXPECT_EQ(king->ProvideEscortFleet(0), nullptr);
+}
+
+TEST_F(AdmiralTest, TheNavalCombatAsksTheSidesAdmiral) {
+  AtWar();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship}, 0.5f);
+  NavalUnit* enemy = Fleet(player, 12, {kBattleship}, 10.0f);
+  Navalcombat battle(kNullId, 12, timer.date);
+  battle.SideOf(true).GetUnits().AddTail(own);
+  battle.SideOf(false).GetUnits().AddTail(enemy);
+  EXPECT_TRUE(Admiral::ReviewNavalBattle(*computer, battle, battle.SideOf(true))) << "no guns: out";
+  EXPECT_FALSE(Admiral::ReviewNavalBattle(*player, battle, battle.SideOf(false))) << "a player's side has no admiral";
+  battle.SideOf(true).GetUnits().RemoveAll();
+  battle.SideOf(false).GetUnits().RemoveAll();
+}
+
+// ---- The anti-submarine patrol
+
+class AswPlanTest : public AdmiralTest {
+ protected:
+  NavalAswPlan* Start(uint32_t targetId, NavalUnit* fleet) {
+    auto* plan = new NavalAswPlan(king);
+    plan->SetParent(TheAdmiral());
+    plan->SetTarget(GetProvince(targetId), nullptr);
+    plan->Activate();
+    TheAdmiral()->AddChild(plan);
+    plan->ReceiveFleet(fleet);
+    return plan;
+  }
+};
+
+TEST_F(AswPlanTest, APatrolInAFriendlyPortIsNeverCalledOffForDamage) {
+  struct Case {
+    uint32_t target;
+    bool stays;
+  } const cases[] = {{1, true}, {10, false}};
+  AtWar();
+  // A more threatened area elsewhere: the review re-aims the patrol rather than ending it.
+  GetProvince(11)->convoy_countries.AddTail(4);
+  TheAdmiral()->AddAswArea(kSeaArea);
+  for (const Case& c : cases) {
+    NavalUnit* fleet = Fleet(computer, c.target, {kDestroyer, kDestroyer});
+    fleet->divisions.GetHead()->value->strength = 10.0f;  // under return_dmg
+    NavalAswPlan* plan = Start(c.target, fleet);
+    ASSERT_EQ(fleet->GetAIAgent(), plan);
+    EXPECT_EQ(fleet->mission.GetKind(), static_cast<uint32_t>(MISSION_ASW));
+    plan->NotifyTick(0);
+    EXPECT_EQ(plan->IsActive(), c.stays) << "target " << c.target;
+    if (!c.stays) {
+      EXPECT_EQ(fleet->GetAIAgent(), TheAdmiral()) << "the fleet goes back to the admiral";
+    } else {
+      plan->Cancel();
+    }
+  }
+}
+
+TEST_F(AswPlanTest, ConvoyRaidsMoveIdleFleetsOnlyInItsWatersAndPeaceEndsIt) {
+  AtWar();
+  NavalUnit* fleet = Fleet(computer, 10, {kDestroyer, kDestroyer});
+  NavalAswPlan* plan = Start(10, fleet);
+  computer->ai_preferences->admiral.ignore = {kOtherSeaArea};
+  RecordingSink sink;
+  const auto sent = [&] {
+    for (const RecordedEvent& e : sink.events)
+      if (e.type == CKQEVT_UNITMOVE_ADD_DEST && e.Id(14) == *fleet->GetTypedId()) return true;
+    return fleet->IsMoving();
+  };
+  plan->NotifyConvoyAttacked(computer, GetProvince(13));
+  EXPECT_FALSE(sent()) << "an ignored area moves nothing";
+  computer->ai_preferences->admiral.ignore.clear();
+  plan->NotifyConvoyAttacked(player, GetProvince(12));
+  EXPECT_FALSE(sent()) << "another country's convoy moves nothing";
+  plan->NotifyConvoyAttacked(computer, GetProvince(12));
+  EXPECT_TRUE(sent()) << "an idle fleet sails to the raid";
+  AtWar(false);
+  plan->NotifyTick(0);
+  EXPECT_FALSE(plan->IsActive()) << "peace ends the patrol";
+  EXPECT_EQ(fleet->GetAIAgent(), TheAdmiral());
+}
+
+TEST_F(AswPlanTest, TheAdmiralStartsAPatrolForAThreatenedAreaAndKeepsOneFleetBack) {
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  GetProvince(11)->convoy_countries.AddTail(4);
+  admiral->AddAswArea(kSeaArea);
+  ASSERT_EQ(admiral->GetAswAreas().size(), 1u);
+  EXPECT_FLOAT_EQ(admiral->GetAswAreas().front().score, 5.0f) << "one own convoy entry";
+  std::vector<NavalUnit*> fleets;
+  for (int i = 0; i < 6; ++i) {
+    NavalUnit* fleet = Fleet(computer, 10, {kDestroyer, kDestroyer});
+    fleet->mission.type = MISSION_ASW;
+    ASSERT_TRUE(admiral->ReceiveFleet(fleet));
+    fleets.push_back(fleet);
+  }
+  admiral->LaunchAswPatrols();
+  EXPECT_TRUE(admiral->GetAswAreas().empty());
+  int patrolling = 0;
+  for (NavalUnit* fleet : fleets) patrolling += dynamic_cast<NavalAswPlan*>(fleet->GetAIAgent()) != nullptr;
+  EXPECT_EQ(patrolling, 1);
+  EXPECT_EQ(admiral->GetAswFleets().GetCount(), 1u) << "of five left, four join the attack fleets";
+  EXPECT_EQ(admiral->GetAttackFleets().GetCount(), 4u);
+  admiral->AddAswArea(kSeaArea);
+  EXPECT_TRUE(admiral->GetAswAreas().empty()) << "an area with a patrol is not listed again";
+}
+
+}  // namespace

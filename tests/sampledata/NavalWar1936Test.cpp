@@ -1,0 +1,136 @@
+// Britain and France go to war with Germany and Italy on the 1936 sample world and the
+// computer's admirals run the navies for two months: each finds home ports of its own, its
+// fleets put to sea, patrol and are sent at the enemy's, so that the two sides' fleets meet at
+// sea; where a computer-run country's convoys are raided, its admiral's patrols guard those
+// waters. The whole model runs hour by hour on the one machine with authority.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "RunningScenario1936.h"
+#include "ai/AICountry.h"
+#include "ai/agents/Admiral.h"
+#include "ai/agents/King.h"
+#include "ai/plans/NavalAswPlan.h"
+#include "core/Log.h"
+#include "country/AIEventRouter.h"
+#include "country/AIObject.h"
+#include "country/AIPreferences.h"
+#include "military/Unit.h"
+#include "platform/GameRandom.h"
+#include "world/Geography.h"
+#include "world/Province.h"
+
+namespace {
+
+// Hears every convoy raid, as the admirals do.
+class RaidWatch : public AIObject {
+ public:
+  void NotifyConvoyAttacked(Country* owner, Province* province) override {
+    if (owner && province) raided.insert({owner->GetIndex(), province->area});
+  }
+  std::set<std::pair<uint32_t, int32_t>> raided;  // country, sea area
+};
+
+class NavalWar1936 : public sampletest::RunningScenario1936 {
+ protected:
+  // The areas of the country's patrols now.
+  static std::set<int32_t> PatrolledAreas(King& king) {
+    std::set<int32_t> out;
+    Admiral* admiral = king.GetAdmiral();
+    if (!admiral) return out;
+    for (const ListNode<CAIAgent*>* n = admiral->GetChildren().GetHead(); n; n = n->next)
+      if (auto* plan = n->deleted ? nullptr : dynamic_cast<NavalAswPlan*>(n->value))
+        if (plan->IsActive() && plan->GetTargetProvince()) out.insert(plan->GetTargetProvince()->area);
+    return out;
+  }
+};
+
+TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
+  std::vector<AICountry*> sides[2];
+  for (const char* tag : {"ENG", "FRA"}) sides[0].push_back(dynamic_cast<AICountry*>(Tagged(tag)));
+  for (const char* tag : {"GER", "ITA"}) sides[1].push_back(dynamic_cast<AICountry*>(Tagged(tag)));
+  std::vector<AICountry*> all;
+  for (auto& side : sides)
+    for (AICountry* c : side) {
+      ASSERT_NE(c, nullptr);
+      all.push_back(c);
+    }
+  // The same draws whatever ran before in this process.
+  platform::GameSrand(1936);
+  for (AICountry* c : all) c->StartAI();
+  for (AICountry* a : sides[0])
+    for (AICountry* b : sides[1]) DeclareWar(*a, *b);
+  // The United States stay at peace; their built-in home ports are none of theirs on our map
+  // and resolve to their naval base.
+  auto* usa = dynamic_cast<AICountry*>(Tagged("USA"));
+  ASSERT_NE(usa, nullptr);
+  usa->StartAI();
+  std::vector<AICountry*> admirals = all;
+  admirals.push_back(usa);
+  for (AICountry* c : admirals) {
+    ASSERT_NE(c->GetKing(), nullptr);
+    Admiral* admiral = c->GetKing()->GetAdmiral();
+    ASSERT_NE(admiral, nullptr) << c->GetName();
+    EXPECT_FALSE(admiral->GetHomePorts().empty()) << c->GetName() << " finds its home ports";
+    for (uint32_t port : admiral->GetHomePorts()) {
+      const Province* p = GetProvince(port);
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->controller, c) << c->GetName() << " home port " << port;
+      EXPECT_NE(p->GetPort(), nullptr) << c->GetName() << " home port " << port;
+    }
+  }
+  // The admirals' decisions, by kind, from their log.
+  std::map<std::string, int> orders;
+  SetAILogListener([&](const char* line) {
+    const std::string l = line;
+    if (l.find("NAVAL") == std::string::npos) return;
+    if (l.find("to tackle") != std::string::npos || l.find("to attack enemy fleets") != std::string::npos ||
+        l.find("scrambles") != std::string::npos || l.find("enemy fleets close to") != std::string::npos)
+      ++orders["attack"];
+    if (l.find("patrolling") != std::string::npos || l.find("to hunt") != std::string::npos) ++orders["patrol"];
+  });
+  int meetings = 0;  // hours x sea provinces where fleets of both sides lay
+  RaidWatch watch;
+  AIEventRouter::Subscribe(AIEventRouter::kConvoyAttacked, &watch, false);
+  std::map<uint32_t, std::set<int32_t>> patrolled;  // country: areas patrolled at some hour
+  for (int hour = 0; hour < 60 * 24; ++hour) {
+    Hour();
+    for (uint32_t id = 1; id < kProvinceCount; ++id) {
+      Province* p = GetProvince(id);
+      if (!p || !p->IsSea() || !p->GetUnits()) continue;
+      int mask = 0;
+      for (ListNode<Unit*>* n = p->GetUnits()->GetHead(); n; n = n->next)
+        if (n->value && n->value->IsNaval() && n->value->owner) {
+          const uint32_t i = n->value->owner->GetIndex();
+          mask |= (i == 1 || i == 2) ? 1 : (i == 3 || i == 6) ? 2 : 0;
+        }
+      if (mask == 3) ++meetings;
+    }
+    for (AICountry* c : all)
+      if (King* king = c->GetKing())
+        for (int32_t area : PatrolledAreas(*king)) patrolled[c->GetIndex()].insert(area);
+  }
+  AIEventRouter::Unsubscribe(AIEventRouter::kConvoyAttacked, &watch);
+
+  SetAILogListener(nullptr);
+  EXPECT_GT(meetings, 0) << "the admirals never brought their fleets against the enemy's";
+  EXPECT_GT(orders["attack"], 0) << "no fleet sent at an enemy fleet";
+  EXPECT_GT(orders["patrol"], 0) << "no fleet patrolling";
+  for (const auto& [country, area] : watch.raided) {
+    const Country* c = CountryTable[country];
+    if (!c || !c->IsComputerControlled() || c->ai_preferences->admiral.IgnoresArea(area)) continue;
+    const bool mine = std::find(all.begin(), all.end(), c) != all.end();
+    if (!mine) continue;
+    const std::set<int32_t>& areas = patrolled[country];
+    bool covered = areas.count(area) > 0;
+    for (int32_t a : areas) covered = covered || AreasAreNeighbours(a, area);
+    EXPECT_TRUE(covered) << c->GetName() << "'s convoys raided in " << GetAreaName(area) << " without a patrol";
+  }
+}
+
+}  // namespace
