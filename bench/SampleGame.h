@@ -46,6 +46,7 @@
 #include "world/Geography.h"
 #include "world/Map.h"
 #include "world/Province.h"
+#include "world/UnitSprite.h"
 #include "world/Weather.h"
 
 namespace bench {
@@ -106,6 +107,8 @@ struct SampleGame {
     Map map;
     if (!map.ReloadProvinces()) return;
     if (whole) globals.LoadDatabase();
+    // As a game session does: the figures' frame sets are read before the game, not by it.
+    EnsureUnitSpriteSets();
     CountryList = new OwningList<Country>;
     ScriptFile file(path, "r");
     if (!file.IsOpen()) return;

@@ -42,6 +42,7 @@ class Peace;
 class Province;
 class RegisteredObject;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class Treaty;
 class Unit;
@@ -131,7 +132,7 @@ class Country : public FixedIdObject, public NamedObject {
   // LoadMilitaryTable reads the block of reader.key when it names one and says whether it did;
   // SaveMilitaryTables appends the twelve blocks in their written order.
   bool LoadMilitaryTable(ScriptReader& reader);
-  void SaveMilitaryTables(ScriptBlockNode* block) const;
+  void SaveMilitaryTables(ScriptChildSink& block) const;
   // Called once a country section has been read.
   virtual void OnLoaded() {}
   // Binds the preference file "ai\name" (only on the machine with authority); an empty
@@ -154,10 +155,10 @@ class Country : public FixedIdObject, public NamedObject {
   // The steps when the block's closing brace is read.
   void FinishRecordLoad(ScriptReader& reader, RecordLoadState& state);
   // Leaders, ministers, government positions, research teams and slots.
-  void SaveRecordPeople(ScriptBlockNode* block) const;
+  void SaveRecordPeople(ScriptChildSink& block) const;
   // Province and technology lists, projects, leader table, units, convoys, divisions,
   // orders, dates and espionage.
-  void SaveRecordLists(ScriptBlockNode* block) const;
+  void SaveRecordLists(ScriptChildSink& block) const;
 
   // The 31 division and 27 brigade value records, zeroed, and the types' active flags.
   void InitUnitValues();

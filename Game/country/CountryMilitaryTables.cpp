@@ -9,6 +9,7 @@
 
 #include "core/KeywordIds.h"
 #include "core/KeywordTable.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -285,12 +286,12 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
   return true;
 }
 
-void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
-  block->AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
+void Country::SaveMilitaryTables(ScriptChildSink& block) const {
+  block.AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
   ScriptPackedText& text = TableText();
   const auto add = [&](uint32_t key) {
     text.CloseBlock();
-    block->AddChild(new ScriptAssignmentNode(key, text.Take(SNK_BLOCK)));
+    block.AddChild(new ScriptAssignmentNode(key, text.Take(SNK_BLOCK)));
   };
   for (const bool obsolete : {false, true}) {
     text.OpenBlock();
@@ -340,5 +341,5 @@ void Country::SaveMilitaryTables(ScriptBlockNode* block) const {
     add(maximum ? KW_max_positioning : KW_min_positioning);
   }
 
-  block->AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(GetIndex(), unit_values)));
+  block.AddChild(new ScriptAssignmentNode(KW_modifiers, UnitModifiersNode(GetIndex(), unit_values)));
 }

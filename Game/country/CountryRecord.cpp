@@ -76,13 +76,6 @@ void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
 void AddFloat(ScriptChildSink* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
 void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
-// What a writer of the country's parts adds to a block of its own, passed on to the record.
-template <class Write>
-void PassOn(ScriptChildSink* record, Write write) {
-  auto* part = new ScriptBlockNode;
-  write(part);
-  record->AddChildrenOf(part);
-}
 ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
 
 // A date block that must open with a brace.
@@ -343,7 +336,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   if (c.double_nuke_prod) AddFlag(block, KW_double_nuke_prod, c.double_nuke_prod);
   for (uint32_t i = 0; i < static_cast<uint32_t>(kCountryCount); ++i)
     if (c.military_control[i]) Add(block, KW_control, TagNode(i));
-  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveRecordPeople(part); });
+  c.SaveRecordPeople(*block);
   AddFloat(block, KW_manpower, c.manpower);
   Add(block, KW_free, WriteResourceBundle(c.free));
   AddFloat(block, KW_oil, c.oil);
@@ -376,11 +369,11 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
       if (k.key == key && c.*k.field != 1.0f) AddFloat(block, key, c.*k.field);
   if (c.gas_attack) AddFlag(block, KW_gas_attack, 1);
   if (c.gas_protection) AddFlag(block, KW_gas_protection, 1);
-  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveMilitaryTables(part); });
+  c.SaveMilitaryTables(*block);
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
     if (c.enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
   Add(block, KW_diplomacy, c.relations.Save());
-  PassOn(block, [&c](ScriptBlockNode* part) { c.SaveRecordLists(part); });
+  c.SaveRecordLists(*block);
 }
 
 void Country::LoadAIFile(const char* name) {

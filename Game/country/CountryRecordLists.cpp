@@ -10,6 +10,7 @@
 #include "core/DataPath.h"
 #include "core/KeywordIds.h"
 #include "core/Log.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -37,6 +38,9 @@ namespace {
 
 constexpr int32_t kLastProvinceId = 2607;
 
+void Add(ScriptChildSink& block, uint32_t key, ScriptNode* value) {
+  block.AddChild(new ScriptAssignmentNode(key, value));
+}
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
@@ -371,7 +375,7 @@ void Country::FinishRecordLoad(ScriptReader& reader, RecordLoadState& state) {
   EnsureCapital();
 }
 
-void Country::SaveRecordPeople(ScriptBlockNode* block) const {
+void Country::SaveRecordPeople(ScriptChildSink& block) const {
   // Every leader not commanding a unit is in the leader table, written there.
   const auto own = static_cast<int32_t>(GetIndex());
   if (const MinistersByOwner* index = MinistersByOwner::Current()) {
@@ -390,7 +394,7 @@ void Country::SaveRecordPeople(ScriptBlockNode* block) const {
   Add(block, KW_team_slots, slots);
 }
 
-void Country::SaveRecordLists(ScriptBlockNode* block) const {
+void Country::SaveRecordLists(ScriptChildSink& block) const {
   Add(block, KW_ownedprovinces, IntBlock(owned_provinces));
   Add(block, KW_controlledprovinces, IntBlock(controlled_provinces));
   Add(block, KW_nationalprovinces, IntBlock(national_provinces));

@@ -35,24 +35,43 @@ int32_t Int(const Token& value) { return std::atoi(value.text); }
 
 Construction::Construction(int32_t action, uint32_t siteFlags, const GameDate& end, uint32_t provinceId,
                            uint32_t countryIndex, int32_t level, uint8_t successFlag)
-    : figure(new UnitSprite()),
-      success(successFlag),
+    : success(successFlag),
       flags(siteFlags),
       startdate(GetGameDate()),
       enddate(end),
-      bar(new ProgressBarSprite(kBarWidth, kBarHeight, kBarBorder)),
       country(countryIndex),
       province(provinceId) {
-  figure->SetAction(action);
-  if (level != 0) figure->SetLevel(level);
+  MakeParts();
+  figure_->SetAction(action);
+  if (level != 0) figure_->SetLevel(level);
   AssignNewId();
 }
 
-Construction::Construction() : figure(new UnitSprite()), bar(new ProgressBarSprite(kBarWidth, kBarHeight, kBarBorder)) {}
+Construction::Construction() = default;
 
 Construction::~Construction() {
-  delete figure;
-  delete bar;
+  delete figure_;
+  delete bar_;
+}
+
+void Construction::MakeParts() const {
+  if (figure_) return;
+  figure_ = new UnitSprite();
+  bar_ = new ProgressBarSprite(kBarWidth, kBarHeight, kBarBorder);
+  // What a site made at once would have been given by now, in the same order.
+  if (actionPending_) figure_->SetAction(pendingAction_);
+  figure_->SetPosition(x_, y_);
+  bar_->SetPosition(x_, y_ + figure_->GetSprite()->GetHeight() / 2);
+}
+
+UnitSprite& Construction::Figure() const {
+  MakeParts();
+  return *figure_;
+}
+
+ProgressBarSprite& Construction::Bar() const {
+  MakeParts();
+  return *bar_;
 }
 
 int32_t Construction::GetProgress(const GameDate& now) const {
@@ -65,11 +84,11 @@ int Construction::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
   if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) {
     if (const int32_t p = GetProgress(GetGameDate()); p != lastPercent) {
-      bar->SetValueWithCountryColour(p, country);
+      Bar().SetValueWithCountryColour(p, country);
       lastPercent = p;
     }
   }
-  return figure->HandleEvent(event);
+  return Figure().HandleEvent(event);
 }
 
 std::string Construction::GetTooltip(int32_t x, int32_t y) const {
@@ -81,16 +100,19 @@ std::string Construction::GetTooltip(int32_t x, int32_t y) const {
 }
 
 void Construction::SetPosition(int32_t x, int32_t y) {
-  figure->SetPosition(x, y);
-  bar->SetPosition(x, y + figure->GetSprite()->GetHeight() / 2);
+  x_ = x;
+  y_ = y;
+  if (!figure_) return;
+  figure_->SetPosition(x, y);
+  bar_->SetPosition(x, y + figure_->GetSprite()->GetHeight() / 2);
 }
 
-bool Construction::HitTest(int32_t x, int32_t y) const { return bar->HitTest(x, y) || figure->HitTest(x, y); }
+bool Construction::HitTest(int32_t x, int32_t y) const { return Bar().HitTest(x, y) || Figure().HitTest(x, y); }
 
 void Construction::Draw() {
   if (TheMap && !(TheMap->GetDrawFlags() & flags)) return;
-  figure->Draw(0);
-  bar->Draw(0);
+  Figure().Draw(0);
+  Bar().Draw(0);
 }
 
 void Construction::PostExpiry() {
@@ -104,8 +126,16 @@ int Construction::Load(ScriptReader& reader) {
     const Token& value = reader.value;
     switch (reader.key.id) {
       case KW_success: success = std::strcmp(value.text, "yes") == 0 ? 1 : 0; break;
-      case KW_level: figure->SetLevel(Int(value)); break;
-      case KW_action: figure->SetAction(Int(value)); break;
+      case KW_level: Figure().SetLevel(Int(value)); break;
+      case KW_action:
+        // A second action, or one after the level, goes to a figure made now, as it went.
+        if (figure_ || actionPending_) {
+          Figure().SetAction(Int(value));
+        } else {
+          actionPending_ = true;
+          pendingAction_ = Int(value);
+        }
+        break;
       // An unknown tag builds for no country.
       case KW_tag: country = FindCountryByTag(value.text); break;
       case KW_startdate:
@@ -143,10 +173,11 @@ int Construction::Load(ScriptReader& reader) {
 
 ScriptBlockNode* Construction::Save() const {
   auto* block = new ScriptBlockNode;
-  const Point at = figure->GetPosition();
+  const Point at = figure_ ? figure_->GetPosition() : Point{x_, y_};
+  const int32_t action = figure_ ? figure_->GetKey().action : actionPending_ ? pendingAction_ : SpriteKey{}.action;
   auto put = [&](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
   put(KW_id, GetTypedId()->ToScriptNode());
-  put(KW_action, new ScriptIntNode(figure->GetKey().action));
+  put(KW_action, new ScriptIntNode(action));
   put(KW_province, new ScriptIntNode(static_cast<int32_t>(province)));
   put(KW_flags, new ScriptIntNode(static_cast<int32_t>(flags)));
   put(KW_startdate, Date::Save(startdate));

@@ -20,7 +20,8 @@ class Construction : public NamedObject, public RegisteredObject {
   // A new site of the country, started today, with a new id.
   Construction(int32_t action, uint32_t flags, const GameDate& end, uint32_t province, uint32_t country,
                int32_t level, uint8_t success);
-  // An empty site for Load.
+  // An empty site for Load. Its figure and bar are made when first needed: a saved game's
+  // sites are read long before any is drawn, and a game read only to be checked never draws.
   Construction();
   ~Construction() override;
   Construction(const Construction&) = delete;
@@ -47,15 +48,27 @@ class Construction : public NamedObject, public RegisteredObject {
   // Posts _CKQEVT_EXPIRE_CONSTRUCTION_ to the province, dated at the end, on this machine.
   void PostExpiry();
 
-  UnitSprite* figure;        // owned
+  // The figure and the bar, made on first use.
+  UnitSprite& Figure() const;
+  ProgressBarSprite& Bar() const;
+
   uint8_t success = 0;       // read from a saved block only
   uint32_t flags = 0;        // map layer bits
   int32_t lastPercent = -1;  // the progress shown last
   GameDate startdate;
   GameDate enddate;
-  ProgressBarSprite* bar;    // owned; 44 x 7, border 2
   uint32_t country = 0;
   uint32_t province = 0;
+
+ private:
+  void MakeParts() const;
+
+  mutable UnitSprite* figure_ = nullptr;      // owned
+  mutable ProgressBarSprite* bar_ = nullptr;  // owned; 44 x 7, border 2
+  // Until the figure is made: the action read for it and the map point.
+  bool actionPending_ = false;
+  int32_t pendingAction_ = 0;
+  int32_t x_ = 0, y_ = 0;
 };
 
 // A province's building sites (owned by the province).

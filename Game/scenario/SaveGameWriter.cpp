@@ -125,7 +125,8 @@ static int32_t WriteGameState(ScriptFileRef& file, bool withLedger) {
   for (uint32_t id = 0; id < kProvinceCount; ++id) {
     Province* province = GetProvince(id);
     if (!province || !province->HasSavedState()) continue;
-    if (int32_t r = WriteSection(file, KW_province, province->ToScriptNode(), 2)) return r;
+    if (int32_t r = StreamSection(file, KW_province, [province](ScriptChildSink& record) { province->WriteRecord(record); }, 2))
+      return r;
   }
   LineEnds(file, 1);
   std::optional<MinistersByOwner> ministers;

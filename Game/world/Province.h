@@ -32,6 +32,7 @@ class Development;
 class Convoy;
 class ExcelFile;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr uint32_t kProvinceRecordCount = 2612;
@@ -91,6 +92,8 @@ class Province : public UIElement, public IdentifiedObject {
   int32_t Load(ScriptReader& reader);
   // The province block, id first; the caller holds it. Only for a record HasSavedState.
   ScriptBlockNode* ToScriptNode() const;
+  // Its children, written as they are made.
+  void WriteRecord(ScriptChildSink& block) const;
   // Whether a saved game writes the record: never out of play or without an area.
   bool HasSavedState() const;
 

@@ -4,6 +4,7 @@
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -32,8 +33,8 @@ float ClampLevel(float value, float maxLevel) {
   return value < 0.0f ? 0.0f : value;
 }
 
-void AddFloat(ScriptBlockNode* block, uint32_t key, float value) {
-  block->AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
+void AddFloat(ScriptChildSink& block, uint32_t key, float value) {
+  block.AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
 }
 
 }  // namespace
@@ -156,16 +157,22 @@ bool Province::HasSavedState() const {
 
 ScriptBlockNode* Province::ToScriptNode() const {
   auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_id, new ScriptIntNode(static_cast<int32_t>(GetId()))));
-  if (IsSet(nationalism)) block->AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
-  if (IsSet(convoy)) block->AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
-  if (IsSet(control)) block->AddChild(new ScriptAssignmentNode(KW_control, Date::Save(control)));
-  if (points > 0) block->AddChild(new ScriptAssignmentNode(KW_points, new ScriptIntNode(points)));
+  ScriptBlockSink sink(*block);
+  WriteRecord(sink);
+  return block;
+}
+
+void Province::WriteRecord(ScriptChildSink& block) const {
+  block.AddChild(new ScriptAssignmentNode(KW_id, new ScriptIntNode(static_cast<int32_t>(GetId()))));
+  if (IsSet(nationalism)) block.AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
+  if (IsSet(convoy)) block.AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
+  if (IsSet(control)) block.AddChild(new ScriptAssignmentNode(KW_control, Date::Save(control)));
+  if (points > 0) block.AddChild(new ScriptAssignmentNode(KW_points, new ScriptIntNode(points)));
   // The reader refuses more than 100: a game's own save must load again.
   if (manpower != base_manpower)
-    block->AddChild(new ScriptAssignmentNode(KW_manpower, new ScriptIntNode(std::min(manpower, 100))));
+    block.AddChild(new ScriptAssignmentNode(KW_manpower, new ScriptIntNode(std::min(manpower, 100))));
   if (max_manpower != base_manpower)
-    block->AddChild(new ScriptAssignmentNode(KW_max_manpower, new ScriptIntNode(std::min(max_manpower, 100))));
+    block.AddChild(new ScriptAssignmentNode(KW_max_manpower, new ScriptIntNode(std::min(max_manpower, 100))));
   if (oil != static_cast<float>(base_oil)) AddFloat(block, KW_oil, oil);
   if (max_oil != static_cast<float>(base_oil)) AddFloat(block, KW_max_oil, max_oil);
   if (energy != static_cast<float>(base_energy)) AddFloat(block, KW_energy, energy);
@@ -183,16 +190,15 @@ ScriptBlockNode* Province::ToScriptNode() const {
   if (province_revoltrisk > 0) AddFloat(block, KW_province_revoltrisk, static_cast<float>(province_revoltrisk));
   if (weather != 0) {
     const uint32_t word = WeatherToKeyword(weather);
-    block->AddChild(new ScriptAssignmentNode(KW_weather, new ScriptKeywordNode(word)));
+    block.AddChild(new ScriptAssignmentNode(KW_weather, new ScriptKeywordNode(word)));
   }
   if (terrain >= 0 && terrain <= 6)
-    block->AddChild(new ScriptAssignmentNode(KW_terrain, new ScriptStringNode(kTerrainNames[terrain])));
+    block.AddChild(new ScriptAssignmentNode(KW_terrain, new ScriptStringNode(kTerrainNames[terrain])));
   if (!IsSea()) {
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
       if (improvements[kind]->GetKind() != 0)
-        block->AddChild(new ScriptAssignmentNode(ImprovementKindToBlockKey(kind), improvements[kind]->Save()));
+        block.AddChild(new ScriptAssignmentNode(ImprovementKindToBlockKey(kind), improvements[kind]->Save()));
   }
   for (const auto* n = constructions.GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) block->AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));
-  return block;
+    if (!n->deleted && n->value) block.AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "country/Country.h"
 #include "data/Globals.h"
 #include "military/DivisionModel.h"
@@ -42,7 +43,8 @@ class CountryMilitaryTablesTest : public qortest::ScriptTest {
   }
   std::string Saved(const Country& c) {
     auto* block = new ScriptBlockNode;
-    c.SaveMilitaryTables(block);
+    ScriptBlockSink sink(*block);
+    c.SaveMilitaryTables(sink);
     return WrittenAndReleased(block);
   }
   // The written block of one table, braces included.
@@ -237,7 +239,8 @@ TEST_F(CountryMilitaryTablesTest, TheUnitModifiersWriteAsTheirTreeOfNodesWould) 
     auto* expected = new ScriptBlockNode;
     expected->AddChild(new ScriptAssignmentNode(KW_modifiers, tree));
     auto* written = new ScriptBlockNode;
-    c.SaveMilitaryTables(written);
+    ScriptBlockSink sink(*written);
+    c.SaveMilitaryTables(sink);
     for (ScriptBlockNode* block : {expected, written})
       for (int k = 0; k < 3; ++k) block->AddChild(new ScriptAssignmentNode(KW_dissent, new ScriptIntNode(1)));
     const std::string want = WrittenAndReleased(expected, indent, true);

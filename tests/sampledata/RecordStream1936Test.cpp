@@ -1,5 +1,6 @@
-// The saved game writes its country records straight to the file as their children are made;
-// for every country of the 1936 sample save the text is the one the record's tree writes.
+// The saved game writes its country and province records straight to the file as their
+// children are made; for every country and province of the 1936 sample save the text is the one
+// the record's tree writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/ScriptNode.h"
 #include "country/CountryRecordWriter.h"
 #include "scripting/EventDatabase.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -37,10 +39,11 @@ class RecordStream1936 : public Scenario1936 {
     tree->Release();
     return text;
   }
-  std::string StreamText(const Country& country) {
-    return WrittenBy([&country](ScriptFileRef& out) {
+  template <class Write>
+  std::string StreamText(Write write) {
+    return WrittenBy([&write](ScriptFileRef& out) {
       ScriptBlockStream block(out, 0);
-      WriteCountryRecord(country, block);
+      write(block);
       return block.Close();
     });
   }
@@ -48,7 +51,7 @@ class RecordStream1936 : public Scenario1936 {
   fs::path root;
 };
 
-TEST_F(RecordStream1936, EveryCountryStreamsTheTextOfItsTree) {
+TEST_F(RecordStream1936, EveryCountryAndProvinceStreamsTheTextOfItsTree) {
   root = sampletest::PrivateScenariosRoot("record-stream");
   platform::SetDataRoot(root.string());
   platform::ClearPathCache();
@@ -62,9 +65,22 @@ TEST_F(RecordStream1936, EveryCountryStreamsTheTextOfItsTree) {
     ++countries;
     const std::string tree = TreeText(country->ToScriptNode());
     ASSERT_GT(tree.size(), 1000u) << country->tag;
-    EXPECT_EQ(StreamText(*country), tree) << country->tag;
+    EXPECT_EQ(StreamText([country](ScriptChildSink& record) { WriteCountryRecord(*country, record); }), tree)
+        << country->tag;
   }
   EXPECT_GT(countries, 50);
+  // A building site among them, written before it was ever drawn.
+  int provinces = 0, sites = 0;
+  for (uint32_t id = 0; id < kProvinceCount; ++id) {
+    const Province* province = GetProvince(id);
+    if (!province || !province->HasSavedState()) continue;
+    ++provinces;
+    sites += static_cast<int>(province->constructions.GetCount());
+    const std::string tree = TreeText(province->ToScriptNode());
+    EXPECT_EQ(StreamText([province](ScriptChildSink& record) { province->WriteRecord(record); }), tree) << id;
+  }
+  EXPECT_GT(provinces, 1000);
+  EXPECT_GT(sites, 0);
   fs::remove_all(root);
 }
 
