@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -74,6 +75,7 @@ struct ScreenSteps {
   std::function<bool()> beforeEach;
   size_t next = 0;
   int waited = 0;
+  int stepPasses = 0;
   int Run(GameHarness& game, StartAsGermany& start, int maxPasses = 9000) {
     int eventFrames = 0, proposalFrames = 0;
     game.everyPass = [&] {
@@ -93,8 +95,11 @@ struct ScreenSteps {
       if (list[next]()) {
         ++next;
         waited = 0;
+        stepPasses = 0;
       } else {
         waited = 6;
+        // A step that waits for long says which it is, once.
+        if (++stepPasses == 3000) std::fprintf(stderr, "step %zu still waits\n", next);
       }
     };
     return game.Run("", maxPasses);
