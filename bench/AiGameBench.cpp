@@ -5,10 +5,11 @@
 // as much again as the model). The sample data folder is QOR_BENCH_DATA when set, else the
 // build's own.
 //
-// With --to YEAR (1940, or 1964 for the scenario's end) it instead plays one game to the first
-// day of that year or the game's end, whichever comes first, and prints the summary of what
-// became of the world and the time it took, e.g. in a Release build:
+// With --to YEAR it instead plays one game to the first day of that year or to the game's end
+// (the settings' end date, 1964), whichever comes first, and prints the summary of what became
+// of the world and the time it took. In a Release build, to 1940 and to the scenario's end:
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
+//   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
 #include <benchmark/benchmark.h>
 
 #include <chrono>
