@@ -74,8 +74,9 @@ TEST(AiGameYearTwoProcesses, OneRun) {
   ASSERT_TRUE(game.RunDays(Days())) << "the clock stood still";
   ASSERT_TRUE(game.Save());
   qortest::AiGame::Print(game.Summary(), stdout);
-  for (const std::string& prompt : game.Prompts()) std::printf("prompt: %s\n", prompt.c_str());
   std::fflush(stdout);
+  // Nobody is there to answer: the game raises no prompt.
+  for (const std::string& prompt : game.Prompts()) ADD_FAILURE() << "prompt: " << prompt;
 }
 
 TEST(AiGameYearTwoProcesses, BothRunsSaveTheSameGame) {
