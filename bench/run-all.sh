@@ -18,6 +18,9 @@
 #
 # The whole program over the sample 1936 game's first year, as fast as its main loop runs
 # (GameYearBench, once: QOR_YEAR_DAYS game days, 366).
+#
+# The sample 1936 game's first 180 days headless with the computer leading every country, beside
+# the same game with the computer opponent off (AiGameBench, once).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/release-bench}
@@ -65,6 +68,7 @@ for b in BlitBench PresentBench SchedulerBench ScriptTokenizerBench SaveGameBenc
 done
 "$build/bench/FrameCpuBench" "${QOR_FRAME_SECONDS:-10}" >"$out/FrameCpuBench.json"
 "$build/bench/GameYearBench" "${QOR_YEAR_DAYS:-366}" >"$out/GameYearBench.json"
+"$build/bench/AiGameBench" --benchmark_format=json >"$out/AiGameBench.json" 2>/dev/null
 
 # The locator's lookups; start-up to the first menu frame against a program that only loads the
 # same shared libraries (both started as processes in QOR_BENCH_DATA, with the dummy drivers).
@@ -163,6 +167,13 @@ rows.append(("Country clock (game days/s) goal >= 20", c["game_days_per_s"],
              f"no countries {c['baseline_days_per_s']:.0f}", c["clock_to_baseline"]))
 rows.append(("Country clock (CPU ms per game day)", c["cpu_ms_per_day"],
              f"no countries {c['baseline_cpu_ms_per_day']:.1f}", c["clock_to_baseline"]))
+
+# 180 game days with the computer opponent against the same days with it off (its seams out).
+a = medians("AiGameBench")["BM_AiGame180Days/iterations:1/manual_time"]
+rows.append(("Computer opponent, 180 days (game days/s) goal >= 0.5x", a["game_days_per_s"],
+             f"opponent off {a['off_game_days_per_s']:.1f}", a["off_to_on"]))
+rows.append(("Computer opponent, 180 days (CPU ms per game day)", a["cpu_ms_per_day"],
+             f"opponent off {a['off_cpu_ms_per_day']:.1f}", a["off_to_on"]))
 
 # One garrison distribution of every computer country against a walk over the same provinces'
 # neighbours and units.

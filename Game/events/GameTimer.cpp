@@ -57,10 +57,11 @@ void GameTimer::OnTimer(uint32_t id, void* context) {
   if (id != timer->timerId.load(std::memory_order_acquire)) return;
   timer->source->Kill(id);
   timer->totalTicks.fetch_add(1, std::memory_order_release);
-  // The local country changes only while the clock is stopped; the flag is read first.
+  // The local country changes only while the clock is stopped; the flag is read first. A game
+  // with no player of this machine (the computer leads every country) runs unpaused.
   if (timer->running.load(std::memory_order_acquire)) {
     const LocalPlayerFacts* player = GetLocalPlayer();
-    if (player && !player->IsPaused()) timer->runningTicks.fetch_add(1, std::memory_order_release);
+    if (!player || !player->IsPaused()) timer->runningTicks.fetch_add(1, std::memory_order_release);
   }
   if (void (*hook)() = g_tickHook.load(std::memory_order_acquire)) hook();
   timer->source->Arm(timer->intervalMs, &GameTimer::OnTimer, timer, &timer->timerId);

@@ -158,6 +158,21 @@ TEST_F(GameClockTest, AClientPostsNoHoursButAnimates) {
   EXPECT_EQ(element.ticks, 10u);
 }
 
+// The computer leads every country: nobody can pause, the running clock posts its hours.
+TEST_F(GameClockTest, WithoutALocalPlayerTheRunningClockCountsGameTime) {
+  playerService.reset();
+  ScopedService noPlayer(LocalPlayerCountry, static_cast<PlayerCountry*>(nullptr));
+  ASSERT_EQ(GetLocalPlayer(), nullptr);
+  settings.gameSpeed = 7;
+  ticks.Tick(GameClock::kTicksPerHour[7]);
+  GameClock::Tick();
+  EXPECT_EQ(TakeTimerDates(), std::vector<uint32_t>{1});
+  clock->Stop();
+  ticks.Tick(GameClock::kTicksPerHour[7]);
+  GameClock::Tick();
+  EXPECT_TRUE(TakeTimerDates().empty());
+}
+
 TEST_F(GameClockTest, AStoppedOrPausedClockCountsNoGameTimeButAnimationsGoOn) {
   settings.gameSpeed = 7;
   clock->Stop();

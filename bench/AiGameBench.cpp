@@ -1,0 +1,92 @@
+// The sample 1936 game from its start, 180 game days headless with the computer leading every
+// country, beside the same start and seed with the computer opponent off (its seams not
+// installed: every country a plain one). Game days per second and CPU milliseconds per game
+// day of both, and their ratio (off/on; the goal: at least 0.5, the opponent costing at most
+// as much again as the model). The sample data folder is QOR_BENCH_DATA when set, else the
+// build's own.
+//
+// With --to YEAR it instead plays one game to the first day of that year or to the game's end
+// (the settings' end date, 1964), whichever comes first, and prints the summary of what became
+// of the world and the time it took. In a Release build, to 1940 and to the scenario's end:
+//   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
+//   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "BenchClock.h"
+#include "BenchData.h"
+#include "DayRates.h"
+#include "support/AiGame.h"
+
+namespace {
+
+constexpr int kDays = 180;
+
+std::string DataRoot() { return BenchDataRoot() + "/"; }
+
+// CPU seconds of this thread over the days, or a negative number when the game did not run.
+double PlayDays(bool computer, int days) {
+  qortest::AiGame game(DataRoot(), computer);
+  if (!game.Started()) return -1.0;
+  const double t0 = bench::ThreadSeconds();
+  if (!game.RunDays(days)) return -1.0;
+  return bench::ThreadSeconds() - t0;
+}
+
+void BM_AiGame180Days(benchmark::State& state) {
+  double on = 0.0, off = 0.0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    const double withComputer = PlayDays(true, kDays);
+    const double without = PlayDays(false, kDays);
+    if (withComputer <= 0.0 || without <= 0.0) {
+      state.SkipWithError("the sample 1936 game did not start or its clock stood");
+      return;
+    }
+    on += withComputer;
+    off += without;
+    ++runs;
+    state.SetIterationTime(withComputer);
+  }
+  const double days = static_cast<double>(kDays) * static_cast<double>(runs);
+  bench::SetDayRates(state, days, on, {"game_days_per_s", "cpu_ms_per_day"}, off,
+                     {"off_game_days_per_s", "off_cpu_ms_per_day"}, "off_to_on");
+}
+BENCHMARK(BM_AiGame180Days)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One game to the first day of the year or its end; the summary and the time on stdout.
+int PlayTo(int year) {
+  using Clock = std::chrono::steady_clock;
+  const auto wall = Clock::now();
+  qortest::AiGame game(DataRoot());
+  if (!game.Started()) {
+    std::fprintf(stderr, "the sample 1936 game did not start\n");
+    return 1;
+  }
+  const double t0 = bench::ThreadSeconds();
+  const bool ran = game.RunUntil(GameDate(0, 0, 0, static_cast<int16_t>(year)));
+  const double cpu = bench::ThreadSeconds() - t0;
+  qortest::AiGame::Print(game.Summary(), stdout);
+  const double seconds = std::chrono::duration<double>(Clock::now() - wall).count();
+  std::printf("wall %.1f s, main thread CPU %.1f s, prompts %zu%s\n", seconds, cpu, game.Prompts().size(),
+              ran ? "" : ", the clock stood still");
+  for (const std::string& prompt : game.Prompts()) std::printf("prompt: %s\n", prompt.c_str());
+  return ran ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
