@@ -547,8 +547,8 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
   // With the computer's navies, invaders and trade at work, a Czech corps guarding its province
-  // takes a new order when the loaded game starts (the second save differs), and the research
-  // finished in 1937 has left the history page's hundred lines by the year's end.
+  // takes a new order when the loaded game starts (the second save differs), and no research
+  // started in 1936 shows as finished on the history page at the year's end.
   GTEST_SKIP() << "waits for a loaded game that saves the same under the computer's new agents";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
