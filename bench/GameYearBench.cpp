@@ -135,7 +135,7 @@ class Year {
       lastEvent_ = event;
       ++answered_;
     }
-    if (qortest::AnswerOpenPopups(eventFrames_, proposalFrames_) || qortest::CloseOpenMessage(messageFrames_)) return;
+    if (qortest::AnswerPausingWindows(eventFrames_, proposalFrames_, messageFrames_)) return;
     if (TheGameTimer->date.month != month_) {
       if (month_ >= 0 && !finished_) ++monthEnds_;
       month_ = TheGameTimer->date.month;

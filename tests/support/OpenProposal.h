@@ -123,4 +123,10 @@ inline bool AnswerOpenPopups(int& eventFrames, int& proposalFrames, ProposalFilt
   return DeclineOpenProposal(proposalFrames, which);
 }
 
+// Whatever pauses the game answered as a player does, the top first: the popups above, then
+// the messages left open. True while any is open.
+inline bool AnswerPausingWindows(int& eventFrames, int& proposalFrames, int& messageFrames) {
+  return AnswerOpenPopups(eventFrames, proposalFrames) || CloseOpenMessage(messageFrames);
+}
+
 }  // namespace qortest

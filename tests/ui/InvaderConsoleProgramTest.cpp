@@ -73,7 +73,7 @@ TEST(InvaderConsoleProgram, AlienAttackBringsAnInvaderAtWarAndJstopWritesTheWork
   std::string bandLine, debugBefore;
   // The player reads away what pauses the game: messages, scripted events, proposals.
   const auto answerPopups = [&] {
-    return qortest::AnswerOpenPopups(eventFrames, proposalFrames) || qortest::CloseOpenMessage(messageFrames);
+    return qortest::AnswerPausingWindows(eventFrames, proposalFrames, messageFrames);
   };
   game.everyPass = [&] {
     game.ticks.Tick(step == Step::Starting ? 2 : 10);
