@@ -25,6 +25,7 @@
 #include "engine/WidgetList.h"
 #include "events/SessionState.h"
 #include "support/GameHarness.h"
+#include "support/MessageBoxes.h"
 #include "support/ScreenSteps.h"
 #include "support/OpenEventPopup.h"
 #include "support/Screenshot.h"
@@ -139,6 +140,8 @@ TEST(LedgerProgram, PagesSortingChooserAndAProvinceAsGermanyIn1936) {
   game.manualClock = true;
   qortest::StartAsGermany start;
   Steps steps;
+  // Once the clock runs, the computer's reports come as boxes over the ledger.
+  steps.beforeEach = qortest::CloseTopMessageBox;
   uint32_t province = 0;
   int shotWidth = 0;
   // Two lines for the log: Ctrl with '+', then with '-', names each new game speed.
@@ -240,6 +243,8 @@ TEST(LedgerProgram, ProductionUpkeepAndDivisionPagesAsGermanyIn1936) {
   game.manualClock = true;
   qortest::StartAsGermany start;
   Steps steps;
+  // Once the clock runs, the computer's reports come as boxes over the ledger.
+  steps.beforeEach = qortest::CloseTopMessageBox;
   uint32_t province = 0;
   TypedId division, leader;
   uint32_t divisionProvince = 0, day = 0;
