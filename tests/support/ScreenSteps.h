@@ -40,11 +40,6 @@ inline void ClickTopBar(int32_t id) {
 // The open drop-down's list scrolled until the entry of the value shows, then the entry
 // clicked; false while it scrolls (up when the entry lies above the part shown).
 inline bool ChooseDropDownEntry(DropDown& box, int32_t value) {
-  // Still shut: the click that opens it was taken by a box the game raised meanwhile.
-  if (box.IsCollapsed()) {
-    ClickCentre(*box.openButton);
-    return false;
-  }
   WidgetList& entries = *box.list;
   for (auto* n = entries.firstVisible ? entries.GetHead() : nullptr; n && n != entries.firstVisible; n = n->next)
     if (auto* entry = dynamic_cast<SelectableTextLabel*>(n->value); entry && entry->value == value) {
