@@ -152,7 +152,7 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
   qortest::StartAsGermany start;
   enum class Step { Starting, Diplomacy, Picked, WarRow, Sent, War, Map, Scrolled, Selected, Marching, Arrived,
                     Ordered, Fighting, Listed, Opened, Ending, Ledger, Chooser, Battles, Done } step = Step::Starting;
-  int waited = 0, passes = 0, scrolls = 0;
+  int waited = 0, passes = 0, scrolls = 0, replans = 0;
   Plan plan;
   bool declared = false, atWar = false, selected = false, arrived = false, dialogSeen = false, battle = false;
   std::string refusal;
@@ -276,7 +276,13 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         if (AnswerPopup()) return;
         if (waited % 40 == 39) GameHarness::PressKey(SDLK_RETURN);
         if (plan.corps->location != plan.beside || plan.corps->IsMoving()) {
-          if (plan.corps->IsInCombat()) return stop("the corps was attacked on its way");
+          if (plan.corps->IsInCombat()) {
+            // France fights back now: another corps, out of the fight, makes the march.
+            if (++replans > 3) return stop("every corps was attacked on its way");
+            std::fprintf(stderr, "the corps in %u was attacked on its way; another one marches\n", plan.corps->location);
+            next(Step::Map);
+            return;
+          }
           if (waited > 3000) {
             ADD_FAILURE() << "the corps never reached " << plan.beside << "; it stands in " << plan.corps->location
                           << (plan.corps->IsMoving() ? ", moving" : "");
@@ -454,9 +460,12 @@ TEST(CombatProgram, TheBattleListListsANewBattleAndOpensItInTheCombatPanel) {
         EXPECT_EQ(ledger->current, kLandBattlesPage) << "the chooser shows the land battles";
         if (auto* page = dynamic_cast<LandBattlesPage*>(ledger->GetPage(kLandBattlesPage))) {
           ledgerBattles = page->rows->GetCount();
+          // France may have attacked too: one of the rows is Germany's attack.
+          bool attacked = false;
+          for (auto* n = page->rows->GetHead(); n; n = n->next)
+            attacked = attacked || std::string(static_cast<const LedgerRow*>(n->value)->GetCell(1)->GetText()) == "Attack";
           if (ledgerBattles > 0) {
-            const auto* row = static_cast<const LedgerRow*>(page->rows->GetHead()->value);
-            EXPECT_STREQ(row->GetCell(1)->GetText(), "Attack") << "Germany attacked";
+            EXPECT_TRUE(attacked) << "Germany attacked";
           }
         }
         shot = GameHarness::BackBuffer(&w, &h);
