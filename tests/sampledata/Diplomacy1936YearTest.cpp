@@ -1,6 +1,6 @@
 // The computer countries of the 1936 sample world conduct their diplomacy for a year on the one
-// machine with authority: alliances, guarantees and trade are asked for (access counted), and Poland,
-// given a wish for war with Germany, declares it once its garrison stands. The kinds of
+// machine with authority: alliances, guarantees, military access and trade are asked for, and
+// Poland, given a wish for war with Germany, declares it once its garrison stands. The kinds of
 // request the diplomacy server receives are counted and printed.
 #include <gtest/gtest.h>
 
@@ -122,9 +122,9 @@ TEST_F(Diplomacy1936Year, ComputerCountriesAskForAlliancesGuaranteesAccessAndTra
   std::printf("a year of diplomacy in %.1f s:", seconds);
   for (const auto& [kind, count] : Sent()) std::printf(" %s %d", kind.c_str(), count);
   std::printf("\n");
-  // Access is printed, not required: the sample's map gives a country few ways across a third
-  // one to its own land, and a year asks for it once or not at all as the draws fall.
-  for (const char* kind : {"alliance", "guarantee", "trade", "war"}) EXPECT_GT(Sent()[kind], 0) << kind;
+  // Access comes from Ethiopia above all: landlocked and at war with Italy, it asks the countries
+  // on the land route from Rome to its own land for passage.
+  for (const char* kind : {"alliance", "guarantee", "access", "trade", "war"}) EXPECT_GT(Sent()[kind], 0) << kind;
   EXPECT_TRUE(polishWar) << "Poland went to war with Germany";
 }
 

@@ -167,6 +167,14 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
   for (uint32_t id = 1; id < kProvinceCount; ++id)
     if (GetProvince(id)->owner == Tagged("ETH") && GetProvince(id)->controller == Tagged("ITA")) aksum = GetProvince(id);
   EXPECT_NE(aksum, nullptr);
+  // What Ethiopia holds has no coast: at war it must cross others' land to reach its own.
+  int ethiopian = 0;
+  for (uint32_t id = 1; id < kProvinceCount; ++id)
+    if (GetProvince(id)->controller == Tagged("ETH")) {
+      ++ethiopian;
+      EXPECT_EQ(GetProvince(id)->GetPort(), nullptr) << id;
+    }
+  EXPECT_GT(ethiopian, 10);
 }
 
 // The scenario's events, read with the game's strict reader: from the scenario, and again

@@ -97,7 +97,7 @@ const Attitude kBritain{"20.0", 5, "FRA = 40 USA = 20 BEL = 20 HOL = 20", "BEL =
                         "0.03 0.05 0.2 0.03 0.05 0.2 0.03 0.05 0.2"};
 // Czechoslovakia leads the Little Entente, courts France and Poland into it and shares its
 // arms works' designs with its partners.
-const Attitude kCzechoslovakia{"20.0", 10, "FRA = 100 POL = 40 ROM = 20 YUG = 20", "ROM = 10 YUG = 10", "HUN = 5",
+const Attitude kCzechoslovakia{"0.0", 10, "FRA = 100 POL = 40 ROM = 20 YUG = 20", "ROM = 10 YUG = 10", "HUN = 5",
                                "GER = 10", "SOV", "ROM = 60 YUG = 60 FRA = 5", "1.2 0.6 1.1 1.8 1.0 0.9", "GER",
                                "0.02 0.04 0.15 0.02 0.04 0.15 0.02 0.04 0.15"};
 const Attitude kGermany{"10.0", 0, "ITA = 20 JAP = 10", "AUS = 5", "POL = 30 FRA = 20 SOV = 40", "FRA = 5 ENG = 5",
