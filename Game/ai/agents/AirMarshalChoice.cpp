@@ -2,6 +2,7 @@
 #include "ai/agents/AirMarshal.h"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "ai/agents/AIWorkStatistics.h"
@@ -20,6 +21,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "world/Area.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 namespace {
@@ -59,6 +61,31 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
   }
   return bases;
 }
+
+// Whether the unit can fly from a base to its targets by the route its mission's flights
+// take. A target in range may still lie beyond country the unit may not cross: its mission
+// would search the whole map for a route every hour and never fly. Each target is searched
+// once; only a candidate that would be the best so far is asked about.
+class BaseReach {
+ public:
+  BaseReach(AirUnit* air, const AirBase& base) : unit(air), from(GetProvince(base.province)) {}
+
+  bool CanReach(Province& target) {
+    if (!from) return false;
+    if (&target == from) return true;
+    for (const auto& [id, reached] : known)
+      if (id == target.GetId()) return reached;
+    AirPathStrategy route;
+    const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
+    known.emplace_back(target.GetId(), reached);
+    return reached;
+  }
+
+ private:
+  AirUnit* unit;
+  Province* from;
+  std::vector<std::pair<uint32_t, bool>> known;
+};
 
 // The plan kinds in the order they are valued: the missions, the nuclear strike, then the
 // plans at a base.
@@ -158,10 +185,12 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   Province* bestTarget = nullptr;
   float bestValue = 0.0f;
   const float range = taskForce.GetRange();
+  AirUnit* unit = taskForce.GetUnit();
   for (Country* member : GetCandidateCountries(country)) {
     for (AirBase* base : GetUsableBases(member)) {
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
+      BaseReach reach(unit, *base);
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
       for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
@@ -169,7 +198,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
         for (AirMissionPlan* plan : plans) {
           plan->SetTarget(taskForce, base, target);
           const float value = plan->Evaluate();
-          if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
+          if (AirPlanRules::IsBetterCandidate(value, bestValue) && reach.CanReach(*target)) {
             best = plan;
             bestBase = base;
             bestTarget = target;
