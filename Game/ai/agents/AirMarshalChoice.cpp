@@ -211,7 +211,7 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   if (!best) return nullptr;
   best->SetTarget(taskForce, bestBase, bestTarget);
   AirPlan* chosen = TakeCandidate(best);
-  if (bestTarget) chosen->ReserveTarget(bestTarget->GetId());
+  if (chosen && bestTarget) chosen->ReserveTarget(bestTarget->GetId());
   return chosen;
 }
 
