@@ -62,20 +62,37 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
   return bases;
 }
 
-// Whether the unit can fly from a base to its targets by the route its mission's flights
-// take. A target in range may still lie beyond country the unit may not cross: its mission
-// would search the whole map for a route every hour and never fly. Each target is searched
-// once; only a candidate that would be the best so far is asked about.
+// The air route the unit's mission flights take, kept within its reach of the base: a
+// target that could be reached only by flying beyond it is no target, and a search that
+// fails ends at the edge of the reach instead of searching the whole map.
+class AirRouteInReach : public AirPathStrategy {
+ public:
+  AirRouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
+    return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+  }
+
+ private:
+  uint32_t base;
+  float limit;
+};
+
+// Whether the unit can fly from a base to its targets in range. A target in range may still
+// lie beyond country the unit may not cross: its mission would look for a route every hour
+// and never fly. Each target is searched once; only a candidate that would be the best so
+// far is asked about.
 class BaseReach {
  public:
-  BaseReach(AirUnit* air, const AirBase& base) : unit(air), from(GetProvince(base.province)) {}
+  // The reach in map distance, as the base's provinces in range measure it.
+  BaseReach(AirUnit* air, const AirBase& base, float reach)
+      : unit(air), from(GetProvince(base.province)), limit(reach) {}
 
   bool CanReach(Province& target) {
     if (!from) return false;
     if (&target == from) return true;
     for (const auto& [id, reached] : known)
       if (id == target.GetId()) return reached;
-    AirPathStrategy route;
+    AirRouteInReach route(from->GetId(), limit);
     const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
     known.emplace_back(target.GetId(), reached);
     return reached;
@@ -84,6 +101,7 @@ class BaseReach {
  private:
   AirUnit* unit;
   Province* from;
+  float limit;
   std::vector<std::pair<uint32_t, bool>> known;
 };
 
@@ -190,7 +208,8 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
     for (AirBase* base : GetUsableBases(member)) {
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
-      BaseReach reach(unit, *base);
+      // Map distances count in hundreds of the wings' range.
+      BaseReach reach(unit, *base, range * 0.01f);
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
       for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
