@@ -142,6 +142,11 @@ void BM_AirMarshalTicks(benchmark::State& state) {
   state.counters["air_units"] = airUnits;
   state.counters["samples"] = samples / runs;
   state.counters["tick_to_samples"] = ticked > 0 ? sampled / ticked : 0.0;
+  // What one marshal's hour costs, and one sample: most marshals of the world hold no air unit,
+  // so the hour's fixed work (bases assessed, tables rebuilt, the next tick posted) outweighs
+  // the samples by far.
+  state.counters["us_per_marshal_tick"] = marshals > 0 ? ticked * 1.0e6 / (marshals * kHours) : 0.0;
+  state.counters["ns_per_sample"] = samples > 0 ? sampled * 1.0e9 / samples : 0.0;
 }
 
 BENCHMARK(BM_AirMarshalTicks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -12,6 +12,7 @@
 #include "ai/plans/AirPlan.h"
 #include "data/Globals.h"
 #include "military/CombatValue.h"
+#include "platform/GameRandom.h"
 #include "support/ScopedService.h"
 #include "ThreeCountryMap.h"
 
@@ -180,6 +181,61 @@ TEST_F(AirMarshalTest, AUnitIsReplannedEvery8_24Or168HoursByItsPlan) {
   for (const Due& d : dues) {
     SCOPED_TRACE(testing::Message() << d.date.ToHours() << " + " << d.id << " mod " << d.interval);
     EXPECT_EQ(AirMarshal::IsReplanDue(d.date, d.id, d.interval), d.due);
+  }
+}
+
+// Province 9 is the computer's, a few map units from its base at 1, and linked to the map only
+// through country 7's province 7, which the computer's air units may not cross and which lies
+// as near; the test links it further where it asks.
+class AirMarshalReachTest : public AirMarshalTest {
+ protected:
+  static constexpr uint32_t kExclave = 9;
+  void AddToMap() override {
+    AirMarshalTest::AddToMap();
+    Land(kExclave, computer);
+    GetProvince(kExclave)->army_point = GetProvince(kExclave)->city_point = {110, 100};
+    GetProvince(7)->army_point = GetProvince(7)->city_point = {120, 100};
+    Connect(7, kExclave);
+  }
+};
+
+TEST_F(AirMarshalReachTest, AMissionIsNeverPlannedAgainstATargetItsUnitCannotFlyTo) {
+  AirUnit* air = NewAir(1, {kInterceptor});
+  // In range of the base at 1: itself, the exclave and 7; the rest of the line lies beyond.
+  static_cast<AirWing*>(air->divisions.GetHead()->value)->range = 20.0f;
+  int32_t inRange = 0;
+  const uint16_t* ids = static_cast<AirBase*>(GetProvince(1)->GetAirBase())->GetProvincesInRange(20.0f, inRange);
+  ASSERT_EQ(inRange, 3);
+  ASSERT_EQ(ids[1], kExclave);
+  // The fight for the exclave's sky is worth far more than anything else.
+  Marshal()->AddAirSupremacyBonus(kExclave, timer.date, timer.date, 1.0f, 1000.0f);
+  Marshal()->UpdateProvinceTables();
+  struct Case {
+    const char* route;
+    uint32_t linkedTo;  // a further link of the exclave's, 0 for none
+    bool chosen;
+  };
+  // With the same draws each time: chosen only where the unit can fly to it within its range.
+  const Case cases[] = {
+      {"only across country 7", 0, false},
+      {"round by 4, beyond the range", 4, false},
+      {"straight from the base", 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    if (c.linkedTo) {
+      Connect(c.linkedTo, kExclave);
+      ApplyGraph();
+    }
+    platform::GameSrand(1936);
+    int overExclave = 0;
+    for (int i = 0; i < 30; ++i) {
+      AirTaskForce taskForce(air);
+      std::unique_ptr<AirPlan> plan(Marshal()->FindBestPlan(taskForce));
+      const auto* mission = dynamic_cast<const AirMissionPlan*>(plan.get());
+      if (mission && mission->GetTarget() == GetProvince(kExclave)) ++overExclave;
+    }
+    EXPECT_EQ(overExclave > 0, c.chosen) << overExclave << " of 30 plans over the exclave";
   }
 }
 

@@ -217,7 +217,7 @@ void AirMarshal::Replan() {
       AILog("AirMarshal sets a new optimal plan for (%d:%s):", static_cast<int>(unitId), unit->GetName());
       best->LogValue();
     } else {
-      delete best;
+      DiscardPlan(best);
     }
   }
 }

@@ -128,6 +128,15 @@ class AirMarshal : public CAIMinister {
   bool IsFirstTick() const { return firstTick != 0; }
 
  private:
+  // One unstarted plan of each kind (nuclear strike last), made when first needed and valued
+  // again for every unit: making and destroying agents is dear. The plan chosen leaves the
+  // set and is owned by the caller.
+  AirPlan* GetCandidate(size_t kind);
+  AirPlan* TakeCandidate(AirPlan* chosen);
+  // A plan found and not wanted goes back into the set; a nuclear strike, whose target is
+  // reserved, and one whose place is taken are deleted.
+  void DiscardPlan(AirPlan* plan);
+
   // The entries set since the last update go back to their rest values: the tables are
   // rebuilt every hour and before every re-planned unit, and few entries are ever set.
   void ClearSetEntries();
@@ -153,4 +162,5 @@ class AirMarshal : public CAIMinister {
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
   std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
+  std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
 };

@@ -1,6 +1,8 @@
 // The air marshal's choice of plans and its view of threatened bases.
 #include "ai/agents/AirMarshal.h"
 
+#include <iterator>
+#include <utility>
 #include <vector>
 
 #include "ai/agents/AIWorkStatistics.h"
@@ -19,6 +21,7 @@
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
 #include "world/Area.h"
+#include "world/PathSearch.h"
 #include "world/Province.h"
 
 namespace {
@@ -59,10 +62,75 @@ std::vector<AirBase*> GetUsableBases(Country* member) {
   return bases;
 }
 
-void DeletePlans(List<AirPlan*>& plans, const AirPlan* keep) {
-  for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next)
-    if (n->value != keep) delete n->value;
-  plans.RemoveAll();
+// The air route the unit's mission flights take, kept within its reach of the base: a
+// target that could be reached only by flying beyond it is no target, and a search that
+// fails ends at the edge of the reach instead of searching the whole map.
+class AirRouteInReach : public AirPathStrategy {
+ public:
+  AirRouteInReach(uint32_t baseProvince, float reach) : base(baseProvince), limit(reach) {}
+  bool CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) override {
+    return GetProvinceDistance(base, to->GetId()) <= limit && AirPathStrategy::CanEnter(unit, goal, from, to, entry);
+  }
+
+ private:
+  uint32_t base;
+  float limit;
+};
+
+// Whether the unit can fly from a base to its targets in range. A target in range may still
+// lie beyond country the unit may not cross: its mission would look for a route every hour
+// and never fly. Each target is searched once; only a candidate that would be the best so
+// far is asked about.
+class BaseReach {
+ public:
+  // The reach in map distance, as the base's provinces in range measure it.
+  BaseReach(AirUnit* air, const AirBase& base, float reach)
+      : unit(air), from(GetProvince(base.province)), limit(reach) {}
+
+  bool CanReach(Province& target) {
+    if (!from) return false;
+    if (&target == from) return true;
+    for (const auto& [id, reached] : known)
+      if (id == target.GetId()) return reached;
+    AirRouteInReach route(from->GetId(), limit);
+    const bool reached = PathFinder::FindPath(route, unit, from, &target) && !route.IsEmpty();
+    known.emplace_back(target.GetId(), reached);
+    return reached;
+  }
+
+ private:
+  AirUnit* unit;
+  Province* from;
+  float limit;
+  std::vector<std::pair<uint32_t, bool>> known;
+};
+
+// The plan kinds in the order they are valued: the missions, the nuclear strike, then the
+// plans at a base.
+constexpr int kMissionKinds[] = {71, 73, 72, 74, 75, 76, 78, 79, 80, 81, 83};
+constexpr size_t kNuclearKind = std::size(kMissionKinds);
+constexpr int kBaseKinds[] = {68, 70, 82};
+constexpr size_t kFirstBaseKind = kNuclearKind + 1;
+constexpr size_t kKindCount = kFirstBaseKind + std::size(kBaseKinds);
+
+AirPlan* NewPlan(size_t kind, CAIAgent* owner) {
+  switch (kind) {
+    case 0: return new AirSupremacyPlan(owner);
+    case 1: return new AirGroundAttackPlan(owner);
+    case 2: return new AirInterdictionPlan(owner);
+    case 3: return new AirLogisticalStrikePlan(owner);
+    case 4: return new AirRunwayCrateringPlan(owner);
+    case 5: return new AirStrategicStrikePlan(owner);
+    case 6: return new AirInstallationStrikePlan(owner);
+    case 7: return new AirNavalStrikePlan(owner);
+    case 8: return new AirPortStrikePlan(owner);
+    case 9: return new AirBombConvoysPlan(owner);
+    case 10: return new AirSupplyPlan(owner);
+    case kNuclearKind: return new AirNukeStrikePlan(owner);
+    case kFirstBaseKind: return new AirIdlePlan(owner);
+    case kFirstBaseKind + 1: return new AirReorganizePlan(owner);
+    default: return new AirborneAssaultPlan(owner);
+  }
 }
 
 // Bombs in stock beyond those already promised to chosen strikes, the capability, and a wing
@@ -86,49 +154,70 @@ AirPlan* AirMarshal::FindBestPlan(AirTaskForce& taskForce) {
   if (!base) return mission;
   // A tie goes to the base plan.
   if (mission->Evaluate() > base->Evaluate()) {
-    delete base;
+    DiscardPlan(base);
     return mission;
   }
-  delete mission;
+  DiscardPlan(mission);
   return base;
+}
+
+AirPlan* AirMarshal::GetCandidate(size_t kind) {
+  if (candidates.size() < kKindCount) candidates.resize(kKindCount);
+  if (!candidates[kind]) candidates[kind].reset(NewPlan(kind, GetOwner()));
+  return candidates[kind].get();
+}
+
+AirPlan* AirMarshal::TakeCandidate(AirPlan* chosen) {
+  for (std::unique_ptr<AirPlan>& candidate : candidates)
+    if (candidate.get() == chosen) return candidate.release();
+  return nullptr;
+}
+
+void AirMarshal::DiscardPlan(AirPlan* plan) {
+  if (!plan) return;
+  const int type = plan->GetPlanType();
+  size_t kind = kKindCount;
+  for (size_t i = 0; i < std::size(kMissionKinds); ++i)
+    if (kMissionKinds[i] == type) kind = i;
+  for (size_t i = 0; i < std::size(kBaseKinds); ++i)
+    if (kBaseKinds[i] == type) kind = kFirstBaseKind + i;
+  if (kind < candidates.size() && !candidates[kind]) {
+    candidates[kind].reset(plan);
+    return;
+  }
+  delete plan;
 }
 
 AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
   const ProfileSample sample(684, nullptr, country);
-  CAIAgent* owner = GetOwner();
-  List<AirPlan*> plans;
-  plans.AddTail(new AirSupremacyPlan(owner));
-  plans.AddTail(new AirGroundAttackPlan(owner));
-  plans.AddTail(new AirInterdictionPlan(owner));
-  plans.AddTail(new AirLogisticalStrikePlan(owner));
-  plans.AddTail(new AirRunwayCrateringPlan(owner));
-  plans.AddTail(new AirStrategicStrikePlan(owner));
-  plans.AddTail(new AirInstallationStrikePlan(owner));
-  plans.AddTail(new AirNavalStrikePlan(owner));
-  plans.AddTail(new AirPortStrikePlan(owner));
-  plans.AddTail(new AirBombConvoysPlan(owner));
-  plans.AddTail(new AirSupplyPlan(owner));
-  if (const AirTaskForceType* type = taskForce.GetType()) type->AllowsPlan(plans);
-  if (MayPlanNuclearStrike(country, taskForce)) plans.AddTail(new AirNukeStrikePlan(owner));
+  std::vector<AirMissionPlan*> plans;
+  plans.reserve(kNuclearKind + 1);
+  const AirTaskForceType* type = taskForce.GetType();
+  for (size_t kind = 0; kind < kNuclearKind; ++kind)
+    if (!type || type->Allows(kMissionKinds[kind])) plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kind)));
+  if (MayPlanNuclearStrike(country, taskForce))
+    plans.push_back(static_cast<AirMissionPlan*>(GetCandidate(kNuclearKind)));
 
   AirMissionPlan* best = nullptr;
   AirBase* bestBase = nullptr;
   Province* bestTarget = nullptr;
   float bestValue = 0.0f;
   const float range = taskForce.GetRange();
+  AirUnit* unit = taskForce.GetUnit();
   for (Country* member : GetCandidateCountries(country)) {
     for (AirBase* base : GetUsableBases(member)) {
       int32_t count = 0;
       const uint16_t* inRange = base->GetProvincesInRange(range, count);
+      // Map distances count in hundreds of the wings' range.
+      BaseReach reach(unit, *base, range * 0.01f);
       // Targets are sampled, nearest first, a step of 1 to 10 apart.
       for (int32_t i = 0; inRange && i < count; i += platform::GameRand() % 10 + 1) {
         Province* target = GetProvince(inRange[i]);
         if (!target) continue;
-        for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next) {
-          auto* plan = static_cast<AirMissionPlan*>(n->value);
+        for (AirMissionPlan* plan : plans) {
           plan->SetTarget(taskForce, base, target);
           const float value = plan->Evaluate();
-          if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
+          if (AirPlanRules::IsBetterCandidate(value, bestValue) && reach.CanReach(*target)) {
             best = plan;
             bestBase = base;
             bestTarget = target;
@@ -138,41 +227,40 @@ AirPlan* AirMarshal::CreateMissionPlan(AirTaskForce& taskForce) {
       }
     }
   }
-  if (best) best->SetTarget(taskForce, bestBase, bestTarget);
-  DeletePlans(plans, best);
-  if (best && bestTarget) best->ReserveTarget(bestTarget->GetId());
-  return best;
+  if (!best) return nullptr;
+  best->SetTarget(taskForce, bestBase, bestTarget);
+  AirPlan* chosen = TakeCandidate(best);
+  if (chosen && bestTarget) chosen->ReserveTarget(bestTarget->GetId());
+  return chosen;
 }
-
 
 AirPlan* AirMarshal::CreateBasePlan(AirTaskForce& taskForce) {
   const ProfileSample sample(811, nullptr, country);
-  CAIAgent* owner = GetOwner();
-  List<AirPlan*> plans;
-  plans.AddTail(new AirIdlePlan(owner));
-  plans.AddTail(new AirReorganizePlan(owner));
-  plans.AddTail(new AirborneAssaultPlan(owner));
-  if (const AirTaskForceType* type = taskForce.GetType()) type->AllowsPlan(plans);
+  std::vector<AirPlan*> plans;
+  plans.reserve(std::size(kBaseKinds));
+  const AirTaskForceType* type = taskForce.GetType();
+  for (size_t i = 0; i < std::size(kBaseKinds); ++i)
+    if (!type || type->Allows(kBaseKinds[i])) plans.push_back(GetCandidate(kFirstBaseKind + i));
 
   AirPlan* best = nullptr;
   AirBase* bestBase = nullptr;
   float bestValue = 0.0f;
   for (Country* member : GetCandidateCountries(country)) {
     for (AirBase* base : GetUsableBases(member)) {
-      for (ListNode<AirPlan*>* n = plans.GetHead(); n; n = n->next) {
-        n->value->SetTaskForce(taskForce, base);
-        const float value = n->value->Evaluate();
+      for (AirPlan* plan : plans) {
+        plan->SetTaskForce(taskForce, base);
+        const float value = plan->Evaluate();
         if (AirPlanRules::IsBetterCandidate(value, bestValue)) {
-          best = n->value;
+          best = plan;
           bestBase = base;
           bestValue = value;
         }
       }
     }
   }
-  if (best) best->SetTaskForce(taskForce, bestBase);
-  DeletePlans(plans, best);
-  return best;
+  if (!best) return nullptr;
+  best->SetTaskForce(taskForce, bestBase);
+  return TakeCandidate(best);
 }
 
 namespace {
