@@ -170,7 +170,23 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   return true;
 }
 
+void Front::ForgetFrontlineAnswers() { frontlineAnswers.assign(kProvinceCount, 0); }
+
+void Front::ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp) {
+  if (marks.size() != kProvinceCount || ++stamp == 0) {
+    marks.assign(kProvinceCount, 0);
+    stamp = 1;
+  }
+}
+
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
+  if (!answersHeld || provinceId >= frontlineAnswers.size()) return FacesEnemy(provinceId);
+  uint8_t& answer = frontlineAnswers[provinceId];
+  if (answer == 0) answer = FacesEnemy(provinceId) ? 2 : 1;
+  return answer == 2;
+}
+
+bool Front::FacesEnemy(uint32_t provinceId) const {
   const Province* p = GetProvince(provinceId);
   if (!p || !country || p->HasNoInfrastructure()) return false;
   bool hostile = false;
@@ -352,6 +368,7 @@ int Front::RunTick() {
   // PENDING(tutorial): a tutorial chapter that halts the computer opponents returns 1000 here.
   int interval = static_cast<int>(platform::GameRand() % 2) + 1;
   if (!IsActive() || IsCanceled() || GetProvinceCount() == 0 || !country) return interval;
+  const TickAnswers answers(*this);
   if (facesHuman) interval = static_cast<int>(platform::GameRand() % 2) + 1;
   ++tickCount;
   const bool controlled = country->IsUnderPlayerMilitaryControl();
@@ -431,6 +448,7 @@ void Front::CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_
 
 void Front::ManageBattles() {
   if (!country || country->IsUnderPlayerMilitaryControl()) return;
+  const TickAnswers answers(*this);
   for (FrontProvince* record : Snapshot(enemyProvinces)) ManageEnemyBattle(*record);
   for (FrontProvince* record : Snapshot(provinces)) DefendProvince(*record);
   // What the defence lent to neighbours' lists does not outlive the pass.
@@ -540,6 +558,8 @@ void Front::DefendProvince(FrontProvince& record) {
       if (!battle || !battle->defender || !battle->defender->Contains(u)) continue;
       u->mission.IssueNoMission(u);
       battle->defender->RequestRetreat(u, to);
+      // The retreat is carried out at once and may hand the province over.
+      if (answersHeld) ForgetFrontlineAnswers();
       break;
     }
   }

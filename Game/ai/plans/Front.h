@@ -181,8 +181,7 @@ class Front : public CAIPlan {
   void CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins);
   void FreeRecords();
   // Management steps.
-  void MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyIds, float& sumThreat,
-                       float& sumEffectiveThreat, float& sumValue);
+  void MeasureProvince(FrontProvince& record, float& sumThreat, float& sumEffectiveThreat, float& sumValue);
   void Panic(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
   void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
@@ -190,6 +189,38 @@ class Front : public CAIPlan {
                   float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);
   int32_t& RearHQCount(uint32_t provinceId);
+  bool FacesEnemy(uint32_t provinceId) const;
+  // Marks a fresh set of provinces: every id unmarked again; no allocation after the first.
+  void ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp);
+
+  // Within a tick the provinces' controllers and the wars stand still (orders are events), so
+  // whether a province faces the enemy is asked of the map once per tick and province. Only
+  // while a pass holds it; a retreat ordered on the spot forgets every answer.
+  class TickAnswers {
+   public:
+    explicit TickAnswers(Front& front) : front(front), outer(!front.answersHeld) {
+      if (!outer) return;
+      front.ForgetFrontlineAnswers();
+      front.answersHeld = 1;
+    }
+    ~TickAnswers() {
+      if (outer) front.answersHeld = 0;
+    }
+    TickAnswers(const TickAnswers&) = delete;
+    TickAnswers& operator=(const TickAnswers&) = delete;
+
+   private:
+    Front& front;
+    const bool outer;
+  };
+  void ForgetFrontlineAnswers();
+  mutable std::vector<uint8_t> frontlineAnswers;  // by province id: 0 not asked, 1 no, 2 yes
+  uint8_t answersHeld = 0;
+  // Scratch sets of province ids for the passes, by stamp: a province is in the set when its
+  // entry equals the stamp.
+  std::vector<uint32_t> rearMarks, metMarks, enemyMarks;
+  uint32_t rearStamp = 0, metStamp = 0, enemyStamp = 0;
+  std::vector<Unit*> unitScratch;
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;
