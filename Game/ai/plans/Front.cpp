@@ -170,7 +170,13 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   return true;
 }
 
-void Front::ForgetFrontlineAnswers() { frontlineAnswers.assign(kProvinceCount, 0); }
+void Front::ForgetFrontlineAnswers() {
+  if (frontlineAnswers.size() != kProvinceCount || ++answerRound >= 0x7fffffffu) {
+    frontlineAnswers.assign(kProvinceCount, 0);
+    answerRound = 1;
+  }
+  answersHeld = answerRound;
+}
 
 void Front::ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp) {
   if (marks.size() != kProvinceCount || ++stamp == 0) {
@@ -181,9 +187,9 @@ void Front::ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp) {
 
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
   if (!answersHeld || provinceId >= frontlineAnswers.size()) return FacesEnemy(provinceId);
-  uint8_t& answer = frontlineAnswers[provinceId];
-  if (answer == 0) answer = FacesEnemy(provinceId) ? 2 : 1;
-  return answer == 2;
+  uint32_t& answer = frontlineAnswers[provinceId];
+  if (answer >> 1 != answersHeld) answer = answersHeld << 1 | (FacesEnemy(provinceId) ? 1u : 0u);
+  return (answer & 1u) != 0;
 }
 
 bool Front::FacesEnemy(uint32_t provinceId) const {

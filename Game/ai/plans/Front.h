@@ -198,10 +198,8 @@ class Front : public CAIPlan {
   // while a pass holds it; a retreat ordered on the spot forgets every answer.
   class TickAnswers {
    public:
-    explicit TickAnswers(Front& front) : front(front), outer(!front.answersHeld) {
-      if (!outer) return;
-      front.ForgetFrontlineAnswers();
-      front.answersHeld = 1;
+    explicit TickAnswers(Front& front) : front(front), outer(front.answersHeld == 0) {
+      if (outer) front.ForgetFrontlineAnswers();
     }
     ~TickAnswers() {
       if (outer) front.answersHeld = 0;
@@ -214,8 +212,11 @@ class Front : public CAIPlan {
     const bool outer;
   };
   void ForgetFrontlineAnswers();
-  mutable std::vector<uint8_t> frontlineAnswers;  // by province id: 0 not asked, 1 no, 2 yes
-  uint8_t answersHeld = 0;
+  // By province id: twice the round it was asked in, plus 1 for yes; the rounds held start at 1
+  // and a new one forgets every earlier answer without clearing the table.
+  mutable std::vector<uint32_t> frontlineAnswers;
+  uint32_t answersHeld = 0;  // the round; 0 while no pass holds the answers
+  uint32_t answerRound = 0;
   // Scratch sets of province ids for the passes, by stamp: a province is in the set when its
   // entry equals the stamp.
   std::vector<uint32_t> rearMarks, metMarks, enemyMarks;
