@@ -222,6 +222,7 @@ class Front : public CAIPlan {
   std::vector<uint32_t> rearMarks, metMarks, enemyMarks;
   uint32_t rearStamp = 0, metStamp = 0, enemyStamp = 0;
   std::vector<Unit*> unitScratch;
+  std::vector<uint32_t> rearScratch, rearCopy;
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;

@@ -67,7 +67,8 @@ void Front::ManageReserves() {
   ClearMarks(rearMarks, rearStamp);
   const auto inRear = [&](uint32_t id) { return id < rearMarks.size() && rearMarks[id] == rearStamp; };
   const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
-  std::vector<uint32_t> rear;
+  std::vector<uint32_t>& rear = rearScratch;
+  rear.clear();
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
     garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
       const Country* c = n.controller;
@@ -92,7 +93,8 @@ void Front::ManageReserves() {
   // Thinning: dead ends first (their one rear neighbour stays), then hard ground, then the
   // provinces least between the line and the rear.
   std::vector<uint32_t> marked;
-  for (uint32_t x : std::vector<uint32_t>(rear)) {
+  rearCopy.assign(rear.begin(), rear.end());
+  for (uint32_t x : rearCopy) {
     if (Contains(marked, x) || !inRear(x)) continue;
     if (rearNeighbours(x) != 1 || rear.size() <= maxRear || x == capital) continue;
     uint32_t kept = 0;
@@ -103,7 +105,8 @@ void Front::ManageReserves() {
     leaveRear(x);
     marked.push_back(kept);
   }
-  for (uint32_t x : std::vector<uint32_t>(rear)) {
+  rearCopy.assign(rear.begin(), rear.end());
+  for (uint32_t x : rearCopy) {
     if (rear.size() <= maxRear) break;
     const Province* p = GetProvince(x);
     if (x != capital && p && (p->IsMountain() || p->IsJungle() || p->IsMarsh())) {
