@@ -170,24 +170,31 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   return true;
 }
 
-void Front::ForgetFrontlineAnswers() {
-  if (frontlineAnswers.size() != kProvinceCount || ++answerRound >= 0x7fffffffu) {
-    frontlineAnswers.assign(kProvinceCount, 0);
-    answerRound = 1;
+uint32_t Front::RoundTable::NewRound() {
+  if (entries.size() != kProvinceCount || last >= 0x7ffffffeu) {
+    entries.assign(kProvinceCount, 0);
+    last = 0;
   }
-  answersHeld = answerRound;
+  return ++last;
 }
 
-void Front::ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp) {
-  if (marks.size() != kProvinceCount || ++stamp == 0) {
-    marks.assign(kProvinceCount, 0);
-    stamp = 1;
-  }
+Front::RoundTable& Front::FrontlineAnswers() {
+  static RoundTable table;
+  return table;
 }
+
+Front::RoundTable& Front::RearMarks() {
+  static RoundTable table;
+  return table;
+}
+
+void Front::ForgetFrontlineAnswers() { answersHeld = FrontlineAnswers().NewRound(); }
 
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
-  if (!answersHeld || provinceId >= frontlineAnswers.size()) return FacesEnemy(provinceId);
-  uint32_t& answer = frontlineAnswers[provinceId];
+  std::vector<uint32_t>& answers = FrontlineAnswers().entries;
+  if (!answersHeld || provinceId >= answers.size()) return FacesEnemy(provinceId);
+  // Another front's round may have taken the entry since: then it is asked again.
+  uint32_t& answer = answers[provinceId];
   if (answer >> 1 != answersHeld) answer = answersHeld << 1 | (FacesEnemy(provinceId) ? 1u : 0u);
   return (answer & 1u) != 0;
 }

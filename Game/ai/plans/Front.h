@@ -190,8 +190,16 @@ class Front : public CAIPlan {
   void DecideHoldLine(const std::vector<LandUnit*>& free);
   int32_t& RearHQCount(uint32_t provinceId);
   bool FacesEnemy(uint32_t provinceId) const;
-  // Marks a fresh set of provinces: every id unmarked again; no allocation after the first.
-  void ClearMarks(std::vector<uint32_t>& marks, uint32_t& stamp);
+  // A table by province id shared by every front: each use takes a round of its own, and an
+  // entry belongs to the round whose number it holds (for the frontline answers, twice the
+  // round plus the answer). Made once; a round never repeats before the table is cleared.
+  struct RoundTable {
+    std::vector<uint32_t> entries;
+    uint32_t last = 0;
+    uint32_t NewRound();
+  };
+  static RoundTable& FrontlineAnswers();
+  static RoundTable& RearMarks();
 
   // Within a tick the provinces' controllers and the wars stand still (orders are events), so
   // whether a province faces the enemy is asked of the map once per tick and province. Only
@@ -212,15 +220,9 @@ class Front : public CAIPlan {
     const bool outer;
   };
   void ForgetFrontlineAnswers();
-  // By province id: twice the round it was asked in, plus 1 for yes; the rounds held start at 1
-  // and a new one forgets every earlier answer without clearing the table.
-  mutable std::vector<uint32_t> frontlineAnswers;
-  uint32_t answersHeld = 0;  // the round; 0 while no pass holds the answers
-  uint32_t answerRound = 0;
-  // Scratch sets of province ids for the passes, by stamp: a province is in the set when its
-  // entry equals the stamp.
-  std::vector<uint32_t> rearMarks, metMarks, enemyMarks;
-  uint32_t rearStamp = 0, metStamp = 0, enemyStamp = 0;
+  uint32_t answersHeld = 0;  // the round of the frontline answers; 0 while no pass holds them
+  // Room the passes keep between ticks.
+  std::vector<uint32_t> enemyIds, metIds;
   std::vector<Unit*> unitScratch;
   std::vector<uint32_t> rearScratch, rearCopy;
 

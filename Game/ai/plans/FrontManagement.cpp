@@ -104,7 +104,7 @@ void Front::Manage() {
     delete record;
   }
   // The enemy provinces recorded so far, by province id.
-  ClearMarks(enemyMarks, enemyStamp);
+  enemyIds.clear();
   float sumThreat = 0.0f, sumEffectiveThreat = 0.0f, sumValue = 0.0f;
   for (FrontProvince* record : Snapshot(provinces)) {
     if (!FindProvince(record->GetProvinceId())) continue;
@@ -214,7 +214,7 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
   bool lastBordersEnemy = true;
   record.noEnemyInfrastructure = 1;
   // The enemy neighbours met from this province, by province id.
-  ClearMarks(metMarks, metStamp);
+  metIds.clear();
   for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i) {
     const NeighbourEntry& link = p->neighbours[i];
     if (link.kind == kNeighbourImpassable) continue;
@@ -223,11 +223,11 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
     if (!c) continue;
     if (AtWarWith(*country, c)) {
       const uint32_t nid = n->GetId();
-      if (nid >= kProvinceCount || metMarks[nid] == metStamp) continue;
-      metMarks[nid] = metStamp;
+      if (std::find(metIds.begin(), metIds.end(), nid) != metIds.end()) continue;
+      metIds.push_back(nid);
       FrontProvince* enemy = nullptr;
-      if (enemyMarks[nid] != enemyStamp) {
-        enemyMarks[nid] = enemyStamp;
+      if (std::find(enemyIds.begin(), enemyIds.end(), nid) == enemyIds.end()) {
+        enemyIds.push_back(nid);
         enemy = new FrontProvince(nid);
       }
       const bool river = link.kind == 1 || link.kind == 2;

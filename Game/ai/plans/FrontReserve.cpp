@@ -64,8 +64,11 @@ void Front::ManageReserves() {
   const TickAnswers answers(*this);
   const auto isFrontline = [&](uint32_t id) { return IsFrontlineProvince(id); };
   // The rear as a list in order of discovery and as marks by province id.
-  ClearMarks(rearMarks, rearStamp);
-  const auto inRear = [&](uint32_t id) { return id < rearMarks.size() && rearMarks[id] == rearStamp; };
+  // Nothing below calls out of the front while the marks are in use.
+  RoundTable& marks = RearMarks();
+  const uint32_t round = marks.NewRound();
+  std::vector<uint32_t>& rearMarks = marks.entries;
+  const auto inRear = [&](uint32_t id) { return id < rearMarks.size() && rearMarks[id] == round; };
   const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
   std::vector<uint32_t>& rear = rearScratch;
   rear.clear();
@@ -76,7 +79,7 @@ void Front::ManageReserves() {
       const uint32_t id = n.GetId();
       if (inRear(id) || id >= rearMarks.size() || isFrontline(id)) return;
       rear.push_back(id);
-      rearMarks[id] = rearStamp;
+      rearMarks[id] = round;
     });
   });
   rearProvinces.RemoveAll();
