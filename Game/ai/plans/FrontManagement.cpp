@@ -183,7 +183,9 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
   if (UnitStack* units = p->GetUnits()) garrison::ForEachLive(*units, [&](Unit* u) { unitScratch.push_back(u); });
   for (Unit* u : unitScratch) {
     if (!Alive(u)) continue;
-    const bool friendly = u->owner == country || SameAlliance(*country, u->owner);
+    // Asked once per unit: the answer serves both tests below.
+    const bool allied = u->owner != country && SameAlliance(*country, u->owner);
+    const bool friendly = u->owner == country || allied;
     if (u->GetAIAgent() == this && u->owner == country && u->IsLand()) {
       if (reservedArmyIds.Contains(*u->GetTypedId())) continue;
       own += DefenceValue(u, id);
@@ -199,7 +201,7 @@ void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumE
       }
     } else if (u->IsLand() && OwnerAtWar(*country, *u)) {
       enemyDivisions += Divisions(u);
-    } else if (u->owner != country && SameAlliance(*country, u->owner) && !u->IsMoving() && !u->retreat) {
+    } else if (allied && !u->IsMoving() && !u->retreat) {
       own += DefenceValue(u, id);
     }
     if (friendly && u->IsLand() && !u->retreat &&
