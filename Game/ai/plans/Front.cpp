@@ -615,14 +615,19 @@ LandUnit* Front::ChooseAttacker(FrontProvince& own, FrontProvince& target, const
   const Province* p = GetProvince(from);
   if (!p || p->HasCombat()) return nullptr;
   const int32_t attacking = SumDivisions(target.attackers);
-  const float least = target.sharedTarget || target.GetDefenceStrength(0) == 0.0f ? 0.2f : 0.66f;
+  // The organisation an attacker needs; the defence is weighed only once an army gets that far.
+  float least = -1.0f;
+  const auto leastOrganisation = [&] {
+    if (least < 0.0f) least = target.sharedTarget || target.GetDefenceStrength(0) == 0.0f ? 0.2f : 0.66f;
+    return least;
+  };
   LandUnit* best = nullptr;
   float bestValue = 0.0f;
   garrison::ForEachLive(own.defenders, [&](Unit* u) {
     if (!Alive(u) || !u->IsLand() || u->IsMoving() || u->retreat || u->location != from || Divisions(u) < 1) return;
     if (passOver.Contains(u) || target.attackers.Contains(u) || !u->TestReadiness()) return;
     if (u->HasHQ() && Divisions(u) + attacking < 4) return;
-    if (u->GetAverageOrganisationRatio() < least) return;
+    if (u->GetAverageOrganisationRatio() < leastOrganisation()) return;
     const float value = GetUnitCombatValue(u, true, true, target.GetProvinceId(), false);
     if (!best || value > bestValue) {
       best = static_cast<LandUnit*>(u);
