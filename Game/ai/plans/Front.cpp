@@ -389,11 +389,14 @@ int Front::RunTick() {
   busy = 1;
   ManageBattles();
   if (!holdLine && !controlled) {
-    UnitGroup group;
-    SelectOffensiveArmies(group.units);
-    while (!group.units.IsEmpty() && !country->HasStockForUnits(&group)) group.units.RemoveNode(group.units.GetTail());
-    if (!group.units.IsEmpty() && country->ai_preferences && country->ai_preferences->use_offensive_supply)
-      country->PostStartOffensive(group.units);
+    // The offensive's armies and stock are weighed only for a country that uses offensives.
+    if (country->ai_preferences && country->ai_preferences->use_offensive_supply) {
+      UnitGroup group;
+      SelectOffensiveArmies(group.units);
+      while (!group.units.IsEmpty() && !country->HasStockForUnits(&group))
+        group.units.RemoveNode(group.units.GetTail());
+      if (!group.units.IsEmpty()) country->PostStartOffensive(group.units);
+    }
     PlanAttacks(0);
     return interval;
   }
