@@ -63,8 +63,8 @@ void Front::ManageReserves() {
   // nothing it does changes the answer, so each is asked once.
   const TickAnswers answers(*this);
   const auto isFrontline = [&](uint32_t id) { return IsFrontlineProvince(id); };
-  // The rear as a list in order of discovery and as marks by province id.
-  // Nothing below calls out of the front while the marks are in use.
+  // The rear as a list in order of discovery and as marks by province id; the table is shared
+  // by every front, and nothing calls out of this one while the marks are in use.
   RoundTable& marks = RearMarks();
   const uint32_t round = marks.NewRound();
   std::vector<uint32_t>& rearMarks = marks.entries;
