@@ -210,6 +210,27 @@ TEST_F(FrontManagementTest, AReserveOfAFifthIsFilledWhileShortByMoreThanOne) {
   EXPECT_EQ(DivisionsSentTo(sink, 3), 5) << "the reserve rests behind the line";
 }
 
+// Whether a province faces the enemy is kept for one tick only: the rear follows the map as it
+// changes between ticks, whichever way.
+TEST_F(FrontManagementTest, TheRearFollowsTheMapFromTickToTick) {
+  Front* front = Open({4});
+  Give(front, Held(computer, 4, 2));
+  AtWarWithSeven();
+  struct Step {
+    Country* holder;  // of province 2
+    bool rear3;       // province 3 is the rear
+  } steps[] = {{computer, true}, {other, false}, {computer, true}, {other, false}};
+  for (const Step& step : steps) {
+    qortest::HoldLand(2, step.holder == computer ? computer : other);
+    front->NotifyTick(0);
+    EXPECT_EQ(front->GetRearProvinces().Contains(3u), step.rear3)
+        << "province 2 held by " << step.holder->GetIndex();
+    // A pass outside the tick sees the same map.
+    front->ManageReserves();
+    EXPECT_EQ(front->GetRearProvinces().Contains(3u), step.rear3);
+  }
+}
+
 TEST_F(FrontManagementTest, ARecoveredReserveArmyRejoinsButAnHQNever) {
   Front* front = Open({4});
   LandUnit* rested = Give(front, Held(computer, 3, 2, 0.96f));

@@ -170,7 +170,36 @@ bool Front::RemoveProvince(uint32_t provinceId) {
   return true;
 }
 
+uint32_t Front::RoundTable::NewRound() {
+  if (entries.size() != kProvinceCount || last >= 0x7ffffffeu) {
+    entries.assign(kProvinceCount, 0);
+    last = 0;
+  }
+  return ++last;
+}
+
+Front::RoundTable& Front::FrontlineAnswers() {
+  static RoundTable table;
+  return table;
+}
+
+Front::RoundTable& Front::RearMarks() {
+  static RoundTable table;
+  return table;
+}
+
+void Front::ForgetFrontlineAnswers() { answersHeld = FrontlineAnswers().NewRound(); }
+
 bool Front::IsFrontlineProvince(uint32_t provinceId) const {
+  std::vector<uint32_t>& answers = FrontlineAnswers().entries;
+  if (!answersHeld || provinceId >= answers.size()) return FacesEnemy(provinceId);
+  // Another front's round may have taken the entry since: then it is asked again.
+  uint32_t& answer = answers[provinceId];
+  if (answer >> 1 != answersHeld) answer = answersHeld << 1 | (FacesEnemy(provinceId) ? 1u : 0u);
+  return (answer & 1u) != 0;
+}
+
+bool Front::FacesEnemy(uint32_t provinceId) const {
   const Province* p = GetProvince(provinceId);
   if (!p || !country || p->HasNoInfrastructure()) return false;
   bool hostile = false;
@@ -352,6 +381,7 @@ int Front::RunTick() {
   // PENDING(tutorial): a tutorial chapter that halts the computer opponents returns 1000 here.
   int interval = static_cast<int>(platform::GameRand() % 2) + 1;
   if (!IsActive() || IsCanceled() || GetProvinceCount() == 0 || !country) return interval;
+  const TickAnswers answers(*this);
   if (facesHuman) interval = static_cast<int>(platform::GameRand() % 2) + 1;
   ++tickCount;
   const bool controlled = country->IsUnderPlayerMilitaryControl();
@@ -359,11 +389,14 @@ int Front::RunTick() {
   busy = 1;
   ManageBattles();
   if (!holdLine && !controlled) {
-    UnitGroup group;
-    SelectOffensiveArmies(group.units);
-    while (!group.units.IsEmpty() && !country->HasStockForUnits(&group)) group.units.RemoveNode(group.units.GetTail());
-    if (!group.units.IsEmpty() && country->ai_preferences && country->ai_preferences->use_offensive_supply)
-      country->PostStartOffensive(group.units);
+    // The offensive's armies and stock are weighed only for a country that uses offensives.
+    if (country->ai_preferences && country->ai_preferences->use_offensive_supply) {
+      UnitGroup group;
+      SelectOffensiveArmies(group.units);
+      while (!group.units.IsEmpty() && !country->HasStockForUnits(&group))
+        group.units.RemoveNode(group.units.GetTail());
+      if (!group.units.IsEmpty()) country->PostStartOffensive(group.units);
+    }
     PlanAttacks(0);
     return interval;
   }
@@ -431,6 +464,7 @@ void Front::CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_
 
 void Front::ManageBattles() {
   if (!country || country->IsUnderPlayerMilitaryControl()) return;
+  const TickAnswers answers(*this);
   for (FrontProvince* record : Snapshot(enemyProvinces)) ManageEnemyBattle(*record);
   for (FrontProvince* record : Snapshot(provinces)) DefendProvince(*record);
   // What the defence lent to neighbours' lists does not outlive the pass.
@@ -540,6 +574,8 @@ void Front::DefendProvince(FrontProvince& record) {
       if (!battle || !battle->defender || !battle->defender->Contains(u)) continue;
       u->mission.IssueNoMission(u);
       battle->defender->RequestRetreat(u, to);
+      // The retreat is carried out at once and may hand the province over.
+      if (answersHeld) ForgetFrontlineAnswers();
       break;
     }
   }
@@ -582,14 +618,19 @@ LandUnit* Front::ChooseAttacker(FrontProvince& own, FrontProvince& target, const
   const Province* p = GetProvince(from);
   if (!p || p->HasCombat()) return nullptr;
   const int32_t attacking = SumDivisions(target.attackers);
-  const float least = target.sharedTarget || target.GetDefenceStrength(0) == 0.0f ? 0.2f : 0.66f;
+  // The organisation an attacker needs; the defence is weighed only once an army gets that far.
+  float least = -1.0f;
+  const auto leastOrganisation = [&] {
+    if (least < 0.0f) least = target.sharedTarget || target.GetDefenceStrength(0) == 0.0f ? 0.2f : 0.66f;
+    return least;
+  };
   LandUnit* best = nullptr;
   float bestValue = 0.0f;
   garrison::ForEachLive(own.defenders, [&](Unit* u) {
     if (!Alive(u) || !u->IsLand() || u->IsMoving() || u->retreat || u->location != from || Divisions(u) < 1) return;
     if (passOver.Contains(u) || target.attackers.Contains(u) || !u->TestReadiness()) return;
     if (u->HasHQ() && Divisions(u) + attacking < 4) return;
-    if (u->GetAverageOrganisationRatio() < least) return;
+    if (u->GetAverageOrganisationRatio() < leastOrganisation()) return;
     const float value = GetUnitCombatValue(u, true, true, target.GetProvinceId(), false);
     if (!best || value > bestValue) {
       best = static_cast<LandUnit*>(u);

@@ -181,8 +181,7 @@ class Front : public CAIPlan {
   void CollectAttackers(FrontSector& record, bool halt, std::vector<uint32_t>* origins);
   void FreeRecords();
   // Management steps.
-  void MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyIds, float& sumThreat,
-                       float& sumEffectiveThreat, float& sumValue);
+  void MeasureProvince(FrontProvince& record, float& sumThreat, float& sumEffectiveThreat, float& sumValue);
   void Panic(int32_t ownDivisions);
   void OrderFreeArmy(LandUnit* army);
   void GuardCapital(const std::vector<LandUnit*>& free, int32_t poolDivisions);
@@ -190,6 +189,42 @@ class Front : public CAIPlan {
                   float sumThreat, float sumEffectiveThreat, float sumValue);
   void DecideHoldLine(const std::vector<LandUnit*>& free);
   int32_t& RearHQCount(uint32_t provinceId);
+  bool FacesEnemy(uint32_t provinceId) const;
+  // A table by province id shared by every front: each use takes a round of its own, and an
+  // entry belongs to the round whose number it holds (for the frontline answers, twice the
+  // round plus the answer). Made once; a round never repeats before the table is cleared.
+  struct RoundTable {
+    std::vector<uint32_t> entries;
+    uint32_t last = 0;
+    uint32_t NewRound();
+  };
+  static RoundTable& FrontlineAnswers();
+  static RoundTable& RearMarks();
+
+  // Within a tick the provinces' controllers and the wars stand still (orders are events), so
+  // whether a province faces the enemy is asked of the map once per tick and province. Only
+  // while a pass holds it; a retreat ordered on the spot forgets every answer.
+  class TickAnswers {
+   public:
+    explicit TickAnswers(Front& front) : front(front), outer(front.answersHeld == 0) {
+      if (outer) front.ForgetFrontlineAnswers();
+    }
+    ~TickAnswers() {
+      if (outer) front.answersHeld = 0;
+    }
+    TickAnswers(const TickAnswers&) = delete;
+    TickAnswers& operator=(const TickAnswers&) = delete;
+
+   private:
+    Front& front;
+    const bool outer;
+  };
+  void ForgetFrontlineAnswers();
+  uint32_t answersHeld = 0;  // the round of the frontline answers; 0 while no pass holds them
+  // Room the passes keep between ticks.
+  std::vector<uint32_t> enemyIds, metIds;
+  std::vector<Unit*> unitScratch;
+  std::vector<uint32_t> rearScratch, rearCopy;
 
   uint8_t busy = 0;
   uint8_t dismissed = 0;

@@ -3,6 +3,8 @@
 // arrive together.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "ai/plans/Front.h"
 #include "ai/plans/FrontProvince.h"
@@ -137,6 +139,9 @@ int Front::PlanAttacks(int) {
 
   // Candidates, best first.
   std::vector<FrontProvince*> candidates;
+  // The records weighed as targets and their controllers: each gets the enemy's armies on
+  // their way to it counted among its defenders.
+  std::vector<std::pair<FrontProvince*, Country*>> weighed;
   for (FrontProvince* r : Snapshot(enemyProvinces)) {
     const uint32_t pid = r->GetProvinceId();
     const Province* p = GetProvince(pid);
@@ -145,13 +150,7 @@ int Front::PlanAttacks(int) {
     if (IsPassiveAgainst(c->GetIndex()) && !r->sharedTarget &&
         (!p->area_object || AreaSize(p) > 1 || !r->defenders.IsEmpty()))
       continue;
-    // Read only: the enemy's list is walked in place rather than copied for every target.
-    garrison::ForEachLive(c->units, [&](Unit* u) {
-      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->owner != c || !PathCrosses(*u, pid)) return;
-      if (UnitServer::GetMoveTime(u, u->location, pid) >= prefs.enemy_reinf_days * 24) return;
-      if (!r->defenders.Contains(u)) r->defenders.AddTail(u);
-      r->defenceStrength += GetUnitCombatValue(u, false, false, pid, false);
-    });
+    weighed.emplace_back(r, c);
     garrison::ForEachPassableNeighbour(p, [&](Province& n) {
       for (const ListNode<FrontProvince*>* e = enemyProvinces.GetHead(); e; e = e->next)
         if (!e->deleted && e->value && e->value->GetProvinceId() == n.GetId() && e->value->exposed &&
@@ -164,6 +163,25 @@ int Front::PlanAttacks(int) {
     auto at =
         std::find_if(candidates.begin(), candidates.end(), [&](FrontProvince* o) { return o->sortKey < v; });
     candidates.insert(at, r);
+  }
+  // Each enemy's unit list is walked once for all its records, read only; a record gets its
+  // reinforcements in the list's order, as a walk of its own would give them.
+  for (size_t i = 0; i < weighed.size(); ++i) {
+    Country* c = weighed[i].second;
+    bool walked = false;
+    for (size_t j = 0; j < i && !walked; ++j) walked = weighed[j].second == c;
+    if (walked) continue;
+    garrison::ForEachLive(c->units, [&](Unit* u) {
+      if (!Alive(u) || !u->IsLand() || !u->IsMoving() || u->owner != c) return;
+      for (size_t j = i; j < weighed.size(); ++j) {
+        FrontProvince* r = weighed[j].first;
+        const uint32_t pid = r->GetProvinceId();
+        if (weighed[j].second != c || !PathCrosses(*u, pid)) continue;
+        if (UnitServer::GetMoveTime(u, u->location, pid) >= prefs.enemy_reinf_days * 24) continue;
+        if (!r->defenders.Contains(u)) r->defenders.AddTail(u);
+        r->defenceStrength += GetUnitCombatValue(u, false, false, pid, false);
+      }
+    });
   }
 
   std::vector<Unit*> used;

@@ -79,6 +79,7 @@ int32_t Front::PanicRequest(int32_t ownDivisions, int32_t provinceCount) {
 
 void Front::Manage() {
   if (!country) return;
+  const TickAnswers answers(*this);
   busy = 1;
   friendlyNeighbourCount = 0;
   defenceStrength = threatStrength = 0.0f;
@@ -102,11 +103,12 @@ void Front::Manage() {
     enemyProvinces.RemoveNode(n);
     delete record;
   }
-  std::vector<uint32_t> enemyIds;
+  // The enemy provinces recorded so far, by province id.
+  enemyIds.clear();
   float sumThreat = 0.0f, sumEffectiveThreat = 0.0f, sumValue = 0.0f;
   for (FrontProvince* record : Snapshot(provinces)) {
     if (!FindProvince(record->GetProvinceId())) continue;
-    MeasureProvince(*record, enemyIds, sumThreat, sumEffectiveThreat, sumValue);
+    MeasureProvince(*record, sumThreat, sumEffectiveThreat, sumValue);
     MergeArmies(*record);
   }
   // Flank threats: an exposed neighbour doubles the threat once for each such neighbour.
@@ -156,8 +158,7 @@ void Front::Manage() {
   busy = 0;
 }
 
-void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyIds, float& sumThreat,
-                            float& sumEffectiveThreat, float& sumValue) {
+void Front::MeasureProvince(FrontProvince& record, float& sumThreat, float& sumEffectiveThreat, float& sumValue) {
   record.Reset();
   const uint32_t id = record.GetProvinceId();
   Province* p = GetProvince(id);
@@ -177,32 +178,36 @@ void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyI
   float own = 0.0f;
   int32_t support = 0;
   const uint32_t self = country->GetIndex();
-  if (UnitStack* units = p->GetUnits())
-    for (Unit* u : Snapshot(*units)) {
-      if (!Alive(u)) continue;
-      const bool friendly = u->owner == country || SameAlliance(*country, u->owner);
-      if (u->GetAIAgent() == this && u->owner == country && u->IsLand()) {
-        if (reservedArmyIds.Contains(*u->GetTypedId())) continue;
-        own += DefenceValue(u, id);
-        const uint32_t mission = u->mission.type;
-        if (u->IsMoving() && (mission == MISSION_NONE || mission == MISSION_SUPPORT_DEFENSE)) {
-          if (FrontProvince* to = FindProvince(u->GetDestination())) {
-            to->divisions += Divisions(u);
-            to->defenders.AddTail(u);
-          }
-        } else {
-          record.defenders.AddTail(u);
-          record.divisions += Divisions(u);
+  // Taken apart before the walk, as the loop only reads; the scratch keeps its room between passes.
+  unitScratch.clear();
+  if (UnitStack* units = p->GetUnits()) garrison::ForEachLive(*units, [&](Unit* u) { unitScratch.push_back(u); });
+  for (Unit* u : unitScratch) {
+    if (!Alive(u)) continue;
+    // Asked once per unit: the answer serves both tests below.
+    const bool allied = u->owner != country && SameAlliance(*country, u->owner);
+    const bool friendly = u->owner == country || allied;
+    if (u->GetAIAgent() == this && u->owner == country && u->IsLand()) {
+      if (reservedArmyIds.Contains(*u->GetTypedId())) continue;
+      own += DefenceValue(u, id);
+      const uint32_t mission = u->mission.type;
+      if (u->IsMoving() && (mission == MISSION_NONE || mission == MISSION_SUPPORT_DEFENSE)) {
+        if (FrontProvince* to = FindProvince(u->GetDestination())) {
+          to->divisions += Divisions(u);
+          to->defenders.AddTail(u);
         }
-      } else if (u->IsLand() && OwnerAtWar(*country, *u)) {
-        enemyDivisions += Divisions(u);
-      } else if (u->owner != country && SameAlliance(*country, u->owner) && !u->IsMoving() && !u->retreat) {
-        own += DefenceValue(u, id);
+      } else {
+        record.defenders.AddTail(u);
+        record.divisions += Divisions(u);
       }
-      if (friendly && u->IsLand() && !u->retreat &&
-          (!u->IsMoving() || u->mission.type == MISSION_SUPPORT_ATTACK))
-        support += Divisions(u);
+    } else if (u->IsLand() && OwnerAtWar(*country, *u)) {
+      enemyDivisions += Divisions(u);
+    } else if (allied && !u->IsMoving() && !u->retreat) {
+      own += DefenceValue(u, id);
     }
+    if (friendly && u->IsLand() && !u->retreat &&
+        (!u->IsMoving() || u->mission.type == MISSION_SUPPORT_ATTACK))
+      support += Divisions(u);
+  }
   record.supportDivisions = support;
   record.defenceStrength = own + poolValue;
   defenceStrength += record.defenceStrength;
@@ -210,7 +215,8 @@ void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyI
   int32_t friendlyCount = 0, adjacent = 0;
   bool lastBordersEnemy = true;
   record.noEnemyInfrastructure = 1;
-  std::vector<uint32_t> met;
+  // The enemy neighbours met from this province, by province id.
+  metIds.clear();
   for (int32_t i = 0; p->neighbours && i < p->neighbour_count; ++i) {
     const NeighbourEntry& link = p->neighbours[i];
     if (link.kind == kNeighbourImpassable) continue;
@@ -218,12 +224,13 @@ void Front::MeasureProvince(FrontProvince& record, std::vector<uint32_t>& enemyI
     Country* c = n ? n->controller : nullptr;
     if (!c) continue;
     if (AtWarWith(*country, c)) {
-      if (std::find(met.begin(), met.end(), n->GetId()) != met.end()) continue;
-      met.push_back(n->GetId());
+      const uint32_t nid = n->GetId();
+      if (std::find(metIds.begin(), metIds.end(), nid) != metIds.end()) continue;
+      metIds.push_back(nid);
       FrontProvince* enemy = nullptr;
-      if (std::find(enemyIds.begin(), enemyIds.end(), n->GetId()) == enemyIds.end()) {
-        enemyIds.push_back(n->GetId());
-        enemy = new FrontProvince(n->GetId());
+      if (std::find(enemyIds.begin(), enemyIds.end(), nid) == enemyIds.end()) {
+        enemyIds.push_back(nid);
+        enemy = new FrontProvince(nid);
       }
       const bool river = link.kind == 1 || link.kind == 2;
       float strength = 0.0f;

@@ -61,20 +61,25 @@ void Front::ManageReserves() {
   const uint32_t self = country->GetIndex();
   // The choice of the rear asks the same provinces again and again whether they face the enemy;
   // nothing it does changes the answer, so each is asked once.
-  std::vector<std::pair<uint32_t, bool>> frontline;
-  const auto isFrontline = [&](uint32_t id) {
-    for (const auto& [known, facing] : frontline)
-      if (known == id) return facing;
-    frontline.emplace_back(id, IsFrontlineProvince(id));
-    return frontline.back().second;
-  };
-  std::vector<uint32_t> rear;
+  const TickAnswers answers(*this);
+  const auto isFrontline = [&](uint32_t id) { return IsFrontlineProvince(id); };
+  // The rear as a list in order of discovery and as marks by province id; the table is shared
+  // by every front, and nothing calls out of this one while the marks are in use.
+  RoundTable& marks = RearMarks();
+  const uint32_t round = marks.NewRound();
+  std::vector<uint32_t>& rearMarks = marks.entries;
+  const auto inRear = [&](uint32_t id) { return id < rearMarks.size() && rearMarks[id] == round; };
+  const auto leaveRear = [&](uint32_t id) { rearMarks[id] = 0; };
+  std::vector<uint32_t>& rear = rearScratch;
+  rear.clear();
   garrison::ForEachLive(provinces, [&](FrontProvince* record) {
     garrison::ForEachPassableNeighbour(GetProvince(record->GetProvinceId()), [&](Province& n) {
       const Country* c = n.controller;
       if (n.IsSea() || !c || n.HasNoInfrastructure() || (c != country && !c->GetRelationFlag37(self))) return;
-      if (isFrontline(n.GetId()) || Contains(rear, n.GetId())) return;
-      rear.push_back(n.GetId());
+      const uint32_t id = n.GetId();
+      if (inRear(id) || id >= rearMarks.size() || isFrontline(id)) return;
+      rear.push_back(id);
+      rearMarks[id] = round;
     });
   });
   rearProvinces.RemoveAll();
@@ -86,26 +91,31 @@ void Front::ManageReserves() {
   const size_t maxRear = static_cast<size_t>(std::max(1, GetProvinceCount() / 2));
   const uint32_t capital = country->capital;
   const auto rearNeighbours = [&](uint32_t id) {
-    return CountPassable(GetProvince(id), [&](const Province& n) { return Contains(rear, n.GetId()); });
+    return CountPassable(GetProvince(id), [&](const Province& n) { return inRear(n.GetId()); });
   };
   // Thinning: dead ends first (their one rear neighbour stays), then hard ground, then the
   // provinces least between the line and the rear.
   std::vector<uint32_t> marked;
-  for (uint32_t x : std::vector<uint32_t>(rear)) {
-    if (Contains(marked, x) || !Contains(rear, x)) continue;
+  rearCopy.assign(rear.begin(), rear.end());
+  for (uint32_t x : rearCopy) {
+    if (Contains(marked, x) || !inRear(x)) continue;
     if (rearNeighbours(x) != 1 || rear.size() <= maxRear || x == capital) continue;
     uint32_t kept = 0;
     garrison::ForEachPassableNeighbour(GetProvince(x), [&](Province& n) {
-      if (Contains(rear, n.GetId())) kept = n.GetId();
+      if (inRear(n.GetId())) kept = n.GetId();
     });
     rear.erase(std::find(rear.begin(), rear.end(), x));
+    leaveRear(x);
     marked.push_back(kept);
   }
-  for (uint32_t x : std::vector<uint32_t>(rear)) {
+  rearCopy.assign(rear.begin(), rear.end());
+  for (uint32_t x : rearCopy) {
     if (rear.size() <= maxRear) break;
     const Province* p = GetProvince(x);
-    if (x != capital && p && (p->IsMountain() || p->IsJungle() || p->IsMarsh()))
+    if (x != capital && p && (p->IsMountain() || p->IsJungle() || p->IsMarsh())) {
       rear.erase(std::find(rear.begin(), rear.end(), x));
+      leaveRear(x);
+    }
   }
   while (rear.size() > maxRear) {
     size_t worst = 0;
@@ -119,6 +129,7 @@ void Front::ManageReserves() {
         worst = i;
       }
     }
+    leaveRear(rear[worst]);
     rear.erase(rear.begin() + static_cast<std::ptrdiff_t>(worst));
   }
   for (uint32_t id : rear) rearProvinces.AddTail(id);

@@ -78,10 +78,15 @@ float FrontSector::GetDefenceStrength(int kind) const {
   int64_t d = 0;
   int64_t c = 0;
   float s = 0.0f;
+  // One holder within an HQ's reach is enough; the reach is looked up until one is found.
+  bool inRange = false;
   for (auto* n = defenders.GetHead(); n; n = n->next) {
     const Unit* u = n->value;
     if (!u) continue;
-    if (u->IsInHQRange()) k = static_cast<int64_t>(GetMiscCombat(38));
+    if (!inRange && u->IsInHQRange()) {
+      inRange = true;
+      k = static_cast<int64_t>(GetMiscCombat(38));
+    }
     if (u->retreat) continue;
     d += static_cast<int64_t>(u->divisions.GetCount());
     c += u->GetLeader()->GetMaxDivisions();

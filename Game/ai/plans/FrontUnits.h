@@ -16,6 +16,7 @@ inline int Divisions(const Unit* unit) { return garrison::CountDivisions(unit); 
 template <class T>
 std::vector<T*> Snapshot(const List<T*>& list) {
   std::vector<T*> out;
+  out.reserve(list.GetCount());
   garrison::ForEachLive(list, [&](T* value) { out.push_back(value); });
   return out;
 }
