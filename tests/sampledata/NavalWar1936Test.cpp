@@ -40,7 +40,9 @@ class RaidWatch : public AIObject {
 
 // The admirals' answers to their naval battles, each phase, as the naval combat asks them.
 int g_withdrawals = 0;
+int g_attackerReviews = 0;  // asked of the attacking side's admiral, whose country is at war
 bool CountingReview(Country& country, Navalcombat& battle, CombatSide& side) {
+  if (&side == battle.attacker) ++g_attackerReviews;
   const bool withdraws = Admiral::ReviewNavalBattle(country, battle, side);
   if (withdraws) ++g_withdrawals;
   return withdraws;
@@ -51,7 +53,7 @@ class NavalWar1936 : public sampletest::RunningScenario1936 {
   void SetUp() override {
     RunningScenario1936::SetUp();
     RunWholeHours();
-    g_withdrawals = 0;
+    g_withdrawals = g_attackerReviews = 0;
     Navalcombat::InstallNavalReview(CountingReview);
   }
   void TearDown() override {
@@ -147,6 +149,7 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
   SetAILogListener(nullptr);
   EXPECT_GT(meetings, 0) << "the admirals never brought their fleets against the enemy's";
   EXPECT_GT(seaBattles.size(), 0u) << "fleets of both sides met " << meetings << " times but never fought";
+  EXPECT_GT(g_attackerReviews, 0) << "the attacker's admiral never looked at its battle";
   EXPECT_GT(g_withdrawals, 0) << "no admiral took a losing side out of its battle (" << seaBattles.size()
                               << " sea battles)";
   EXPECT_GT(orders["attack"], 0) << "no fleet sent at an enemy fleet";
