@@ -209,10 +209,11 @@ uint32_t StartBattle(Province& province, Unit* unit) {
     if (soon.IsAfter(GetGameDate())) return 0;
   }
   if (HasBattleIn(unit, province.GetId())) return 0;
+  // Only a unit it may fight: of its own kind, and a fleet at sea only once it is found.
   Unit* defender = nullptr;
   if (UnitStack* units = province.GetUnits())
     for (auto* n = units->GetHead(); n && !defender; n = n->next)
-      if (!n->deleted && IsHostile(unit, n->value) && !n->value->retreat) defender = n->value;
+      if (!n->deleted && IsHostile(unit, n->value) && unit->CanFight(n->value, nullptr)) defender = n->value;
   if (!defender) return 0;
   const uint32_t kind = unit->IsAir() ? kAirCombat : province.IsSea() ? kNavalCombat : kLandCombat;
   CreateBattle(province, kind, NewTypedId(), unit, defender);

@@ -468,7 +468,8 @@ void Navalcombat::DoPhase() {
   Country* ac = as.GetCountry();
   Country* dc = ds.GetCountry();
   bool reviewed = false;
-  if (ac && ac->IsComputerControlled() && !ac->IsAtWar()) reviewed = navalReview(*ac, *this, as);
+  // Both sides are at war in every naval battle: the attacker's admiral looks first.
+  if (ac && ac->IsComputerControlled()) reviewed = navalReview(*ac, *this, as);
   if (!reviewed && dc && dc->IsComputerControlled()) navalReview(*dc, *this, ds);
 }
 

@@ -357,21 +357,47 @@ TEST_F(RuleServers, BattleChecks) {
   world.Use(TwoMachines::kClient);
   War(kA, kB);
   world.Use(TwoMachines::kHost);
-  // A land unit meeting an enemy starts kind 1; kind 2 at sea; 3 in the air.
+  // 6 and 7 are more sea, each case in a province of its own.
+  for (int i = 0; i < 2; ++i) {
+    world.Use(i);
+    GetProvince(6)->terrain = GetProvince(7)->terrain = kTerrainOcean;
+  }
+  world.Use(TwoMachines::kHost);
+  // A land unit meeting an enemy starts kind 1; kind 2 at sea; 3 in the air; only against a
+  // unit it may fight, and a fleet at sea only once it has found it.
   struct Case {
-    int kind;        // 0 land, 1 air, 2 naval
+    const char* what;
+    int kind;       // 0 land, 1 air, 2 naval
+    int enemyKind;  // the unit met
     uint32_t province;
     uint32_t mission;
     uint32_t expected;
   };
-  const Case cases[] = {{0, 1, 0, kLandCombat}, {2, 4, 0, kNavalCombat}, {1, 3, 8, kAirCombat}, {0, 2, 2, 0}};
+  const Case cases[] = {
+      {"two armies", 0, 0, 1, 0, kLandCombat},
+      {"two fleets at sea", 2, 2, 4, 0, kNavalCombat},
+      {"two air groups", 1, 1, 3, 8, kAirCombat},
+      {"a rebasing army", 0, 0, 2, 2, 0},
+      {"a fleet carrying troops looks for no enemy", 2, 2, 6, MISSION_SEA_TRANSPORT, 0},
+      {"a fleet and an air group over its sea", 2, 1, 7, 0, 0},
+      {"an army and a fleet in its port", 0, 2, 8, 0, 0},
+  };
+  // Ships that always find each other (detection 100 by visibility 400), by day and night.
+  auto keenEyed = [](Unit& u) {
+    u.mission.night = 1;
+    for (auto* n = u.divisions.GetHead(); n; n = n->next)
+      if (auto* ship = dynamic_cast<Ship*>(n->value)) {
+        ship->surfacedetectioncapability = 100.0f;
+        ship->visibility = 400.0f;
+      }
+  };
   for (const Case& c : cases) {
     // An air battle is fought against air units: only they may join its sides.
-    const TypedId enemy = AddUnit(kB, c.province, c.kind);
-    const TypedId attacker = AddUnit(kA, c.province, c.kind);
+    const TypedId enemy = world.AddUnit(kB, c.province, c.enemyKind, 1, kInfantry, keenEyed);
+    const TypedId attacker = world.AddUnit(kA, c.province, c.kind, 1, kInfantry, keenEyed);
     Unit* unit = UnitOf(attacker);
     unit->mission.type = c.mission;
-    EXPECT_EQ(StartBattle(*GetProvince(c.province), unit), c.expected) << c.province;
+    EXPECT_EQ(StartBattle(*GetProvince(c.province), unit), c.expected) << c.what;
     if (c.expected) {
       Combat* battle = GetCurrentBattle(unit);
       ASSERT_NE(battle, nullptr);
@@ -379,7 +405,7 @@ TEST_F(RuleServers, BattleChecks) {
       EXPECT_TRUE(battle->defender->Contains(UnitOf(enemy)));
       EXPECT_TRUE(battle->started);
       // A second unit of the owner joins that battle first.
-      const TypedId second = AddUnit(kA, c.province, c.kind);
+      const TypedId second = world.AddUnit(kA, c.province, c.kind, 1, kInfantry, keenEyed);
       EXPECT_EQ(JoinBattle(*GetProvince(c.province), UnitOf(second)), c.expected);
       EXPECT_TRUE(battle->attacker->Contains(UnitOf(second)));
       DeleteBattle(*battle);

@@ -1,8 +1,9 @@
 // Britain and France go to war with Germany and Italy on the 1936 sample world and the
 // computer's admirals run the navies for two months: each finds home ports of its own, its
 // fleets put to sea, patrol and are sent at the enemy's, so that the two sides' fleets meet at
-// sea; where a computer-run country's convoys are raided, its admiral's patrols guard those
-// waters. The whole model runs hour by hour on the one machine with authority.
+// sea and fight there, and an admiral whose side is losing takes it out of the battle; where
+// a computer-run country's convoys are raided, its admiral's patrols guard those waters. The
+// whole model runs hour by hour on the one machine with authority.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "ai/agents/King.h"
 #include "ai/plans/NavalAswPlan.h"
 #include "core/Log.h"
+#include "rules/Combat.h"
 #include "country/AIEventRouter.h"
 #include "country/AIObject.h"
 #include "country/AIPreferences.h"
@@ -36,8 +38,28 @@ class RaidWatch : public AIObject {
   std::set<std::pair<uint32_t, int32_t>> raided;  // country, sea area
 };
 
+// The admirals' answers to their naval battles, each phase, as the naval combat asks them.
+int g_withdrawals = 0;
+int g_attackerReviews = 0;  // asked of the attacking side's admiral, whose country is at war
+bool CountingReview(Country& country, Navalcombat& battle, CombatSide& side) {
+  if (&side == battle.attacker) ++g_attackerReviews;
+  const bool withdraws = Admiral::ReviewNavalBattle(country, battle, side);
+  if (withdraws) ++g_withdrawals;
+  return withdraws;
+}
+
 class NavalWar1936 : public sampletest::RunningScenario1936 {
  protected:
+  void SetUp() override {
+    RunningScenario1936::SetUp();
+    RunWholeHours();
+    g_withdrawals = g_attackerReviews = 0;
+    Navalcombat::InstallNavalReview(CountingReview);
+  }
+  void TearDown() override {
+    Navalcombat::InstallNavalReview(Admiral::ReviewNavalBattle);
+    RunningScenario1936::TearDown();
+  }
   // The areas of the country's patrols now.
   static std::set<int32_t> PatrolledAreas(King& king) {
     std::set<int32_t> out;
@@ -95,6 +117,7 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
     if (l.find("patrolling") != std::string::npos || l.find("to hunt") != std::string::npos) ++orders["patrol"];
   });
   int meetings = 0;  // hours x sea provinces where fleets of both sides lay
+  std::set<uint32_t> seaBattles;  // the naval battles fought, by id
   RaidWatch watch;
   AIEventRouter::Subscribe(AIEventRouter::kConvoyAttacked, &watch, false);
   std::map<uint32_t, std::set<int32_t>> patrolled;  // country: areas patrolled at some hour
@@ -110,6 +133,12 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
           mask |= (i == 1 || i == 2) ? 1 : (i == 3 || i == 6) ? 2 : 0;
         }
       if (mask == 3) ++meetings;
+      if (p->combats)
+        for (const ListNode<Combat*>* b = p->combats->GetHead(); b; b = b->next)
+          if (!b->deleted && b->value && b->value->kind == kNavalCombat && b->value->started) {
+            const uint32_t battle = b->value->GetTypedId()->id;  // copied out of the packed id
+            seaBattles.insert(battle);
+          }
     }
     for (AICountry* c : all)
       if (King* king = c->GetKing())
@@ -119,6 +148,10 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
 
   SetAILogListener(nullptr);
   EXPECT_GT(meetings, 0) << "the admirals never brought their fleets against the enemy's";
+  EXPECT_GT(seaBattles.size(), 0u) << "fleets of both sides met " << meetings << " times but never fought";
+  EXPECT_GT(g_attackerReviews, 0) << "the attacker's admiral never looked at its battle";
+  EXPECT_GT(g_withdrawals, 0) << "no admiral took a losing side out of its battle (" << seaBattles.size()
+                              << " sea battles)";
   EXPECT_GT(orders["attack"], 0) << "no fleet sent at an enemy fleet";
   EXPECT_GT(orders["patrol"], 0) << "no fleet patrolling";
   for (const auto& [country, area] : watch.raided) {

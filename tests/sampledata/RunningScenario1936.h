@@ -3,18 +3,22 @@
 // that move units and fight battles, the seams of the rules and the computer opponent, and
 // the clock stepped hour by hour with every event that falls due.
 #include <memory>
+#include <optional>
 
 #include "Scenario1936Fixture.h"
 #include "ai/AICountry.h"
 #include "ai/AISeams.h"
 #include "core/UserSettings.h"
 #include "country/AIEventRouter.h"
+#include "events/EventClasses.h"
+#include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "events/SessionState.h"
 #include "rules/CombatServer.h"
 #include "rules/GameReceiver.h"
 #include "rules/RulesSeams.h"
 #include "rules/UnitServer.h"
+#include "world/WorldSeams.h"
 
 namespace sampletest {
 
@@ -47,10 +51,28 @@ class RunningScenario1936 : public StartedScenario1936 {
     b.BeginWarWith(a.GetIndex());
     AIEventRouter::Broadcast2(AIEventRouter::kWarStarted, a.GetIndex(), b.GetIndex());
   }
+  // From here on each hour, and one tick of it, also reach every country and its units as the
+  // game's clock sends them (upkeep, missions, the hourly occupation check that starts battles
+  // against what stands in a unit's province, raids that fall due), and the provinces take the
+  // battles made in them.
+  void RunWholeHours() {
+    wholeHours = true;
+    if (!worldSeams) worldSeams.emplace(InstallWorldSeams, RemoveWorldSeams);
+  }
   void Hour() {
     GameDate now = timer.date;
     now.AddHours(1);
     timer.SetDate(now);
+    if (wholeHours) {
+      TimerHourEvent hour(CKQEVT_TIMER_HOUR, kBroadcastId);
+      hour.Record().hours = 1;
+      for (Country* c : CountryTable)
+        if (c) c->HandleEvent(&hour);
+      // One of the clock's ticks within the hour: the raiders' searches fall due on it.
+      SimpleEvent tick(CKQEVT_TIMER_TICK_LOOP, kBroadcastId);
+      for (Country* c : CountryTable)
+        if (c) c->HandleEvent(&tick);
+    }
     scheduler.RunAll();
     scheduler.SendOutgoing();
   }
@@ -72,6 +94,8 @@ class RunningScenario1936 : public StartedScenario1936 {
   ScopedValue<GameFacts* (*)()> runningGame{TheSessionState.game, &RunningScenario1936::Running};
   std::unique_ptr<UnitServer> unitServer;
   std::unique_ptr<CombatServer> combatServer;
+  bool wholeHours = false;
+  std::optional<ScopedSeams> worldSeams;
 };
 
 }  // namespace sampletest

@@ -81,6 +81,8 @@ class Scenario1936 : public SampleFolderTest {
     TheScenarioHeader = nullptr;
     // The units are not their countries' to delete yet.
     DeleteAllUnits();
+    // The ships sunk in the game's battles.
+    ClearSunkShips();
     for (Country*& c : CountryTable) {
       delete c;
       c = nullptr;
