@@ -1,6 +1,7 @@
 // The whole game under the computer opponent, seen from France: the 1936 game started as France
-// through the menus, on a data copy whose scenario has Germany at war with France from its first
-// day. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
+// through the menus, on a data copy that sets the stage: its scenario has Germany at war with
+// France from the first day, or Germany's preferences wish that war and a garrison in every
+// German province makes Germany secure enough to declare it. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
 // the messages, scripted events and proposals that hold the clock, and within 180 game days a
 // computer country declares war on France ("War!") or German armies take a French province
 // ("Province taken", naming Germany): seen on the log band and in the message box the player
@@ -11,13 +12,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "core/GameDate.h"
+#include "support/DataFolder.h"
 #include "support/DiploPopupSteps.h"
 #include "support/GameHarness.h"
-#include "support/MessageBoxes.h"
 #include "support/OpenProposal.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
@@ -50,17 +52,33 @@ bool ComesForFrance(const std::string& line) {
 // The line's last argument: the country that declared the war or took the province, which the
 // message box's rows name too.
 std::string LastArgument(const std::string& line) {
-  const size_t comma = line.rfind(", "), colon = line.find(": ");
-  if (comma != std::string::npos) return line.substr(comma + 2);
-  return colon == std::string::npos ? std::string() : line.substr(colon + 2);
+  // The band's date holds a comma too: the arguments follow the title's colon.
+  const size_t colon = line.rfind(": ");
+  if (colon == std::string::npos) return std::string();
+  const std::string arguments = line.substr(colon + 2);
+  const size_t comma = arguments.rfind(", ");
+  return comma == std::string::npos ? arguments : arguments.substr(comma + 2);
 }
 
-TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario";
+enum class Stage { WarRunning, WarWished };
+
+class FranceAtWarProgram : public ::testing::TestWithParam<Stage> {};
+
+TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg") ||
+      !fs::exists(fs::path(QOR_TEST_DATA_DIR) / "ai" / "GER.ai"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario or no German preferences";
   GameHarness game(qortest::FreshDir());
-  ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
-      << "the scenario has no treaty to write the war before";
+  if (GetParam() == Stage::WarRunning) {
+    ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
+        << "the scenario has no treaty to write the war before";
+  } else {
+    std::ofstream(qortest::PrivateDataFile(game.root(), "ai/GER.ai"), std::ios::binary)
+        << qortest::PreferencesWishingWar("GER.ai", "FRA");
+    std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/GER.inc"), std::ios::binary)
+        << qortest::GarrisonedCountry("GER", 2);
+  }
+  const std::string shotName = GetParam() == Stage::WarRunning ? "france_at_war.png" : "france_war_declared.png";
   game.manualClock = true;
   game.pausePasses = false;
   bool running = false;
@@ -106,7 +124,7 @@ TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastest
         if (told) boxRows = rows;
         int w = 0, h = 0;
         const auto pixels = GameHarness::BackBuffer(&w, &h);
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / "france_at_war.png", pixels, w, h));
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / shotName, pixels, w, h));
         shot = true;
         waited = 0;
       }
@@ -141,5 +159,10 @@ TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastest
   EXPECT_TRUE(shot) << "no screenshot";
   std::printf("on day %d: %s\n%s\n", comeDay - firstDay, comeLine.c_str(), boxRows.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stages, FranceAtWarProgram, ::testing::Values(Stage::WarRunning, Stage::WarWished),
+                         [](const ::testing::TestParamInfo<Stage>& info) {
+                           return info.param == Stage::WarRunning ? "WarRunning" : "WarWished";
+                         });
 
 }  // namespace
