@@ -1,7 +1,8 @@
 // The whole game under the computer opponent, seen from France: the 1936 game started as France
 // through the menus, on a data copy that sets the stage: its scenario has Germany at war with
-// France from the first day, or Germany's preferences wish that war and a garrison in every
-// German province makes Germany secure enough to declare it. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
+// France from the first day, or Germany's preferences wish that war (and none with the other
+// majors, which borders do not hold back) and a garrison in every German province makes Germany
+// secure enough to declare it. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
 // the messages, scripted events and proposals that hold the clock, and within 180 game days a
 // computer country declares war on France ("War!") or German armies take a French province
 // ("Province taken", naming Germany): seen on the log band and in the message box the player
@@ -74,7 +75,7 @@ TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFaste
         << "the scenario has no treaty to write the war before";
   } else {
     std::ofstream(qortest::PrivateDataFile(game.root(), "ai/GER.ai"), std::ios::binary)
-        << qortest::PreferencesWishingWar("GER.ai", "FRA");
+        << qortest::PreferencesWishingWar("GER.ai", "FRA", "ENG = 500 ITA = 500 SOV = 500 USA = 500 JAP = 500");
     std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/GER.inc"), std::ios::binary)
         << qortest::GarrisonedCountry("GER", 2);
   }
@@ -134,13 +135,7 @@ TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFaste
     // The clock at its highest speed: Ctrl with '+', a press every few passes, until the band
     // tells the fastest speed.
     if (!fastest && speedPresses < 20 && ++waited % 4 == 0) {
-      if (speedPresses % 2 == 0) {
-        GameHarness::PushKey(SDLK_LCTRL, true);
-        GameHarness::PressKey(SDLK_KP_PLUS);
-      } else {
-        GameHarness::PushKey(SDLK_LCTRL, false);
-      }
-      ++speedPresses;
+      GameHarness::SpeedUpHalf(speedPresses);
       return;
     }
     if (shot && ++waited > 20) GameHarness::PushQuit();

@@ -71,13 +71,7 @@ TEST(WarWishProgram, ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
     if (qortest::AnswerOpenPopups(eventFrames, proposalFrames)) return;
     // The clock at its highest speed: Ctrl with '+', a press every few passes.
     if (speedPresses < 14 && ++waited % 4 == 0) {
-      if (speedPresses % 2 == 0) {
-        GameHarness::PushKey(SDLK_LCTRL, true);
-        GameHarness::PressKey(SDLK_KP_PLUS);
-      } else {
-        GameHarness::PushKey(SDLK_LCTRL, false);
-      }
-      ++speedPresses;
+      GameHarness::SpeedUpHalf(speedPresses);
       return;
     }
     if (warDay >= 0 && boxFrames == 0 && ++waited > 40) GameHarness::PushQuit();
