@@ -60,10 +60,8 @@ inline std::string ReadSampleFile(const std::filesystem::path& rel) {
 }
 
 // The sample's preference file (a file of its ai folder) with a wish for war with the target
-// strong enough to outweigh a larger army, and no friends to hold it back but those given
-// (TAG = value pairs): a friend is no other country's war it wishes first.
-inline std::string PreferencesWishingWar(const std::string& file, const std::string& target,
-                                         const std::string& friends = "") {
+// strong enough to outweigh a larger army, and no friends to hold it back.
+inline std::string PreferencesWishingWar(const std::string& file, const std::string& target) {
   std::string text = ReadSampleFile(std::filesystem::path("ai") / file);
   const auto swap = [&text](const std::string& key, const std::string& line) {
     const size_t at = text.find("\n" + key + " ");
@@ -79,7 +77,7 @@ inline std::string PreferencesWishingWar(const std::string& file, const std::str
   swap("war", "war = 100");
   swap("neutrality", "neutrality = 0.0");
   swap("combat", "combat = { " + target + " = 3000 }");
-  swap("befriend", "befriend = { " + friends + (friends.empty() ? "}" : " }"));
+  swap("befriend", "befriend = { }");
   swap("protect", "protect = { }");
   return text;
 }

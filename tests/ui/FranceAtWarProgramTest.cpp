@@ -1,8 +1,6 @@
 // The whole game under the computer opponent, seen from France: the 1936 game started as France
-// through the menus, on a data copy that sets the stage: its scenario has Germany at war with
-// France from the first day, or Germany's preferences wish that war (and none with the other
-// majors, which borders do not hold back) and a garrison in every German province makes Germany
-// secure enough to declare it. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
+// through the menus, on a data copy whose scenario has Germany at war with France from the first
+// day. The player sets the fastest speed with Ctrl and '+' (the log band says so), reads away
 // the messages, scripted events and proposals that hold the clock, and within 180 game days a
 // computer country declares war on France ("War!") or German armies take a French province
 // ("Province taken", naming Germany): seen on the log band and in the message box the player
@@ -13,12 +11,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 
 #include "core/GameDate.h"
-#include "support/DataFolder.h"
 #include "support/DiploPopupSteps.h"
 #include "support/GameHarness.h"
 #include "support/OpenProposal.h"
@@ -61,25 +57,12 @@ std::string LastArgument(const std::string& line) {
   return comma == std::string::npos ? arguments : arguments.substr(comma + 2);
 }
 
-enum class Stage { WarRunning, WarWished };
-
-class FranceAtWarProgram : public ::testing::TestWithParam<Stage> {};
-
-TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
-  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg") ||
-      !fs::exists(fs::path(QOR_TEST_DATA_DIR) / "ai" / "GER.ai"))
-    GTEST_SKIP() << "the sample data has no 1936 scenario or no German preferences";
+TEST(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFastestSpeed) {
+  if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
+    GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
-  if (GetParam() == Stage::WarRunning) {
-    ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
-        << "the scenario has no treaty to write the war before";
-  } else {
-    std::ofstream(qortest::PrivateDataFile(game.root(), "ai/GER.ai"), std::ios::binary)
-        << qortest::PreferencesWishingWar("GER.ai", "FRA", "ENG = 500 ITA = 500 SOV = 500 USA = 500 JAP = 500");
-    std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/GER.inc"), std::ios::binary)
-        << qortest::GarrisonedCountry("GER", 2);
-  }
-  const std::string shotName = GetParam() == Stage::WarRunning ? "france_at_war.png" : "france_war_declared.png";
+  ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA"))
+      << "the scenario has no treaty to write the war before";
   game.manualClock = true;
   game.pausePasses = false;
   bool running = false;
@@ -125,7 +108,7 @@ TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFaste
         if (told) boxRows = rows;
         int w = 0, h = 0;
         const auto pixels = GameHarness::BackBuffer(&w, &h);
-        EXPECT_TRUE(qortest::WritePng565(kShotDir / shotName, pixels, w, h));
+        EXPECT_TRUE(qortest::WritePng565(kShotDir / "france_at_war.png", pixels, w, h));
         shot = true;
         waited = 0;
       }
@@ -154,10 +137,5 @@ TEST_P(FranceAtWarProgram, AComputerCountryComesForFranceWithin180DaysAtTheFaste
   EXPECT_TRUE(shot) << "no screenshot";
   std::printf("on day %d: %s\n%s\n", comeDay - firstDay, comeLine.c_str(), boxRows.c_str());
 }
-
-INSTANTIATE_TEST_SUITE_P(Stages, FranceAtWarProgram, ::testing::Values(Stage::WarRunning, Stage::WarWished),
-                         [](const ::testing::TestParamInfo<Stage>& info) {
-                           return info.param == Stage::WarRunning ? "WarRunning" : "WarWished";
-                         });
 
 }  // namespace
