@@ -47,6 +47,17 @@ struct PlayerInput {
     PushKey(key, false);
   }
 
+  // Half of a speed-up as a player gives it, a call a pass apart: Ctrl held and '+' pressed,
+  // then Ctrl let go; the game speed goes up a step with each pair. Counts the halves.
+  static void SpeedUpHalf(int& halves) {
+    if (halves++ % 2 == 0) {
+      PushKey(SDLK_LCTRL, true);
+      PressKey(SDLK_KP_PLUS);
+    } else {
+      PushKey(SDLK_LCTRL, false);
+    }
+  }
+
   static void Click(int x, int y) {
     if (toWindow) toWindow(x, y);
     PushMouseButton(x, y, true);

@@ -6,17 +6,15 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "events/SessionState.h"
-#include "support/DataFolder.h"
 #include "support/GameHarness.h"
 #include "support/OpenProposal.h"
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "support/WarScenario.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
 
@@ -30,52 +28,13 @@ const fs::path kShotDir = fs::path(QOR_TEST_BINARY_DIR) / "screenshots";
 constexpr int kTicksAnHour = 500;
 constexpr int kDays = 30;
 
-// Germany attacks France on the scenario's first day; ids past the sample's own wars.
-constexpr const char kWar[] =
-    "  war =\r\n"
-    "  { id            = { type = 4952 id = 101 }\r\n"
-    "    date          = { year = 1936 month = january day = 0 hour = 0 }\r\n"
-    "    enddate       = { year = 0 month = january day = 0 hour = 0 }\r\n"
-    "    defenderscore =\r\n"
-    "    { FRA = { }\r\n"
-    "    }\r\n"
-    "    attackerscore =\r\n"
-    "    { GER = { }\r\n"
-    "    }\r\n"
-    "    attackers =\r\n"
-    "    { id          = { type = 4952 id = 102 }\r\n"
-    "      defensive   = no\r\n"
-    "      participant = { GER }\r\n"
-    "    }\r\n"
-    "    defenders =\r\n"
-    "    { id          = { type = 4952 id = 103 }\r\n"
-    "      defensive   = no\r\n"
-    "      participant = { FRA }\r\n"
-    "    }\r\n"
-    "  }\r\n";
-
 uint32_t DayNumber(const GameDate& d) { return (static_cast<uint32_t>(d.year) * 12 + d.month) * 31 + d.day; }
-
-// The scenario copy with the war written before its first treaty.
-bool WriteWarScenario(const fs::path& root) {
-  const fs::path file = qortest::PrivateDataFile(root, "scenarios/1936.kqg");
-  std::string text;
-  {
-    std::ifstream in(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg", std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  const size_t at = text.find("  treaty =");
-  if (at == std::string::npos) return false;
-  text.insert(at, kWar);
-  std::ofstream(file, std::ios::binary) << text;
-  return true;
-}
 
 TEST(FrontAttackProgram, GermanArmiesAttackAFrenchProvinceWithinThirtyDays) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"))
     GTEST_SKIP() << "the sample data has no 1936 scenario";
   GameHarness game(qortest::FreshDir());
-  ASSERT_TRUE(WriteWarScenario(game.root())) << "the scenario has no treaty to write the war before";
+  ASSERT_TRUE(qortest::WriteScenarioWithWar(game.root(), "GER", "FRA")) << "the scenario has no treaty to write the war before";
   game.manualClock = true;
   game.pausePasses = false;
   bool running = false;

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "support/OpenProposal.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "support/WarScenario.h"
 #include "ui/GameScreen.h"
 #include "ui/MessageLogWindow.h"
 
@@ -31,78 +31,13 @@ using qortest::GameHarness;
 
 int32_t DayNumber(const GameDate& d) { return (static_cast<int32_t>(d.year) * 12 + d.month) * 30 + d.day; }
 
-// The minor countries' preferences with a wish for war with Germany strong enough to outweigh
-// its far larger army.
-std::string WarlikePreferences() {
-  std::ifstream in(fs::path(QOR_TEST_DATA_DIR) / "ai" / "minor_default.ai", std::ios::binary);
-  std::stringstream lines;
-  lines << in.rdbuf();
-  std::string text = lines.str();
-  const auto swap = [&text](const std::string& key, const std::string& line) {
-    const size_t at = text.find("\n" + key + " ");
-    if (at == std::string::npos) {
-      text += line + "\n";
-      return;
-    }
-    const size_t end = text.find('\n', at + 1);
-    text.replace(at + 1, end - at - 1, line);
-  };
-  swap("war", "war = 100");
-  swap("neutrality", "neutrality = 0.0");
-  swap("combat", "combat = { GER = 3000 }");
-  swap("befriend", "befriend = { }");
-  return text;
-}
-
-// One corps of three infantry divisions in a province, numbered from id on.
-std::string Corps(int id, int province) {
-  std::ostringstream out;
-  out << "  landunit =\n  { id          = { type = 5651 id = " << id << " }\n"
-      << "    name        = \"" << id << ". Army Corps\"\n    location    = " << province << "\n"
-      << "    mission     = { type = none target = 0 percentage = 0.2500 night = no day = yes }\n"
-      << "    date        = { year = 0 month = january day = 0 hour = 0 }\n"
-      << "    development = no\n    morale      = 0.0000\n";
-  for (int k = 0; k < 3; ++k)
-    out << "    division =\n    { id                  = { type = 5654 id = " << id * 3 + k << " }\n"
-        << "      name                = \"" << id * 3 + k << ". Infantry Division\"\n"
-        << "      model               = 0\n      type                = infantry\n"
-        << "      location            = " << province << "\n      strength            = 100.0000\n"
-        << "      country             = \"POL\"\n      organisation        = 30.0000\n"
-        << "      morale              = 30.0000\n    }\n";
-  out << "    dig_in      = 0.0000\n    attack      = { year = 0 month = january day = 0 hour = 0 }\n  }\n";
-  return out.str();
-}
-
-// Poland's scenario file with two more corps in each of its provinces: a garrison that holds its
-// border with Germany and outnumbers the German divisions beside every Polish area, so that it
-// counts as secure against Germany.
-std::string GarrisonedPoland() {
-  std::ifstream in(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "POL.inc", std::ios::binary);
-  std::stringstream lines;
-  lines << in.rdbuf();
-  std::string text = lines.str();
-  std::vector<int> provinces;
-  for (size_t at = text.find("\nprovince ="); at != std::string::npos; at = text.find("\nprovince =", at + 1)) {
-    const size_t id = text.find("id", at);
-    if (id != std::string::npos) provinces.push_back(std::stoi(text.substr(text.find('=', id) + 1)));
-  }
-  std::string army;
-  int next = 100;
-  for (const int province : provinces)
-    for (int k = 0; k < 2; ++k) army += Corps(next++, province);
-  // The country block is the file's last: the corps go before its closing brace.
-  const size_t close = text.rfind('}');
-  if (close != std::string::npos) text.insert(close, army);
-  return text;
-}
-
 TEST(WarWishProgram, ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "POL.inc") ||
       !fs::exists(fs::path(QOR_TEST_DATA_DIR) / "ai" / "minor_default.ai"))
     GTEST_SKIP() << "the sample data has no Poland or no minor preferences";
   GameHarness game(qortest::FreshDir());
-  std::ofstream(qortest::PrivateDataFile(game.root(), "ai/POL.ai"), std::ios::binary) << WarlikePreferences();
-  const std::string poland = GarrisonedPoland();
+  std::ofstream(qortest::PrivateDataFile(game.root(), "ai/POL.ai"), std::ios::binary) << qortest::PreferencesWishingWar("minor_default.ai", "GER");
+  const std::string poland = qortest::GarrisonedCountry("POL", 2);
   std::ofstream(qortest::PrivateDataFile(game.root(), "scenarios/1936/POL.inc"), std::ios::binary) << poland;
   game.manualClock = true;
   game.pausePasses = false;
@@ -136,13 +71,7 @@ TEST(WarWishProgram, ANeighbourWishingWarDeclaresItOnThePlayerWithin120Days) {
     if (qortest::AnswerOpenPopups(eventFrames, proposalFrames)) return;
     // The clock at its highest speed: Ctrl with '+', a press every few passes.
     if (speedPresses < 14 && ++waited % 4 == 0) {
-      if (speedPresses % 2 == 0) {
-        GameHarness::PushKey(SDLK_LCTRL, true);
-        GameHarness::PressKey(SDLK_KP_PLUS);
-      } else {
-        GameHarness::PushKey(SDLK_LCTRL, false);
-      }
-      ++speedPresses;
+      GameHarness::SpeedUpHalf(speedPresses);
       return;
     }
     if (warDay >= 0 && boxFrames == 0 && ++waited > 40) GameHarness::PushQuit();
