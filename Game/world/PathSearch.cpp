@@ -391,6 +391,27 @@ bool PathFinder::HasNoSearchState() {
 namespace {
 
 // The rules of a strategy through its virtual calls.
+inline bool AirEnter(const Mover& w, Province* goal, const Province* fromParent, Province* from, Province* to,
+                     const NeighbourEntry& entry) {
+  if (!EnterCommon(w, fromParent, from, to, entry)) return false;
+  if (to == goal) return true;
+  if (to->terrain == kTerrainRiver) return false;
+  if (!w.unit || w.unit->CanEnterProvince(to)) return true;
+  return AtWar(to->controller, w.owner);
+}
+
+inline float AirStep(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
+  const float d = StepDistance(from, to, entry);
+  if (!w.unit || !to->controller) return d;
+  if (GrantsAccess(to, w.owner)) return d * 0.9f;
+  if (AtWar(to->controller, w.owner)) return d + 1.5f * to->GetAntiAirLevel();
+  return d;
+}
+
+inline float AirEstimate(Province* province, Province* goal) {
+  return Distance(province->GetId(), goal->GetId()) * 0.9f;
+}
+
 struct AnyRules {
   // A strategy's rules may look at what the search has done so far: asked in the order
   // the search defines, with the parents (and its own marks) kept on the records.
@@ -461,6 +482,22 @@ struct NavalRules {
     return NavalStep(w, avoided, f, t, e, factors);
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
+};
+
+// The same for a strategy whose type is exactly AirPathStrategy: the air units' travel times
+// ask it every hour, often for targets they cannot reach.
+struct AirRules {
+  static constexpr bool kPlainRules = true;
+  static constexpr bool kPassageMemo = false;
+  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
+  Mover w;
+  bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    return AirEnter(w, g, fp, f, t, e);
+  }
+  float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) { return AirStep(w, f, t, e); }
+  float GetEstimate(Unit*, Province* p, Province* g) { return AirEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
   void OnReached(Province*) {}
 };
@@ -559,9 +596,12 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
-  const bool plain = type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy);
+  const bool plain =
+      type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy) || type == typeid(AirPathStrategy);
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
+  } else if (type == typeid(AirPathStrategy)) {
+    found = Search(AirRules{Mover(unit)}, settledSkip, unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
@@ -740,25 +780,14 @@ bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {
 }
 
 bool AirPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  if (to == goal) return true;
-  if (to->terrain == kTerrainRiver) return false;
-  if (!unit || unit->CanEnterProvince(to)) return true;
-  return AtWar(to->controller, OwnerOf(unit));
+  return AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
 }
 
-float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry&) {
-  const float d = GetProvinceDistance(from->GetId(), to->GetId());
-  Country* owner = OwnerOf(unit);
-  if (!unit || !to->controller) return d;
-  if (GrantsAccess(to, owner)) return d * 0.9f;
-  if (AtWar(to->controller, owner)) return d + 1.5f * to->GetAntiAirLevel();
-  return d;
+float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  return AirStep(Mover(unit), from, to, entry);
 }
 
-float AirPathStrategy::GetEstimate(Unit*, Province* province, Province* goal) {
-  return GetProvinceDistance(province->GetId(), goal->GetId()) * 0.9f;
-}
+float AirPathStrategy::GetEstimate(Unit*, Province* province, Province* goal) { return AirEstimate(province, goal); }
 
 bool AccessPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
   if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
