@@ -343,6 +343,7 @@ struct SearchNode {
   float cost;      // of the cheapest path found to it
   float estimate;  // the rules' estimate to the goal, taken when first reached (plain rules only)
   float step;      // the land step's terrain and infrastructure part, once taken; never 0 then
+                   // (for the air rules: whether the province itself is open, 1 or -1)
   uint32_t parent; // id + 1 of the province it was reached from; 0 while unreached
 };
 // Four to a cache line: the search reads one for every neighbour it looks at.
@@ -352,6 +353,8 @@ static_assert(sizeof(SearchNode) == 16);
 // search has reached, each once (the start first), so that only they are cleared.
 std::vector<SearchNode> searchNodes;
 std::vector<uint32_t> reachedIds;
+// The provinces whose air entry test a search kept, each once: cleared with the reached ones.
+std::vector<uint32_t> askedIds;
 
 bool IsTouched(const Province& p) { return p.search_parent || p.sea_mark; }
 
@@ -382,7 +385,7 @@ void PathFinder::ClearSearchMarks(Province* province) {
 }
 
 bool PathFinder::HasNoSearchState() {
-  if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty()) return false;
+  if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty() || !askedIds.empty()) return false;
   for (const SearchNode& n : searchNodes)
     if (n.parent || n.cost != 0.0f || n.estimate != 0.0f || n.step != 0.0f) return false;
   return true;
@@ -391,13 +394,18 @@ bool PathFinder::HasNoSearchState() {
 namespace {
 
 // The rules of a strategy through its virtual calls.
+// The air entry's own test of the province, whatever way the unit comes in.
+inline bool AirOpen(const Mover& w, Province* to) {
+  if (to->terrain == kTerrainRiver) return false;
+  if (!w.unit || w.unit->CanEnterProvince(to)) return true;
+  return AtWar(to->controller, w.owner);
+}
+
 inline bool AirEnter(const Mover& w, Province* goal, const Province* fromParent, Province* from, Province* to,
                      const NeighbourEntry& entry) {
   if (!EnterCommon(w, fromParent, from, to, entry)) return false;
   if (to == goal) return true;
-  if (to->terrain == kTerrainRiver) return false;
-  if (!w.unit || w.unit->CanEnterProvince(to)) return true;
-  return AtWar(to->controller, w.owner);
+  return AirOpen(w, to);
 }
 
 inline float AirStep(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
@@ -493,8 +501,20 @@ struct AirRules {
   static constexpr bool kPassageMemo = false;
   bool MayPass(const Province*, const NeighbourEntry&) { return true; }
   Mover w;
+  Province* records;
+  SearchNode* nodes;
+  // A province the unit may not fly into is asked again from each neighbour the search reaches:
+  // its own test is taken once a search, kept in the unused step field (1 open, -1 closed).
   bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
-    return AirEnter(w, g, fp, f, t, e);
+    if (!EnterCommon(w, fp, f, t, e)) return false;
+    if (t == g) return true;
+    const auto id = static_cast<uint32_t>(t - records);
+    SearchNode& tn = nodes[id];
+    if (tn.step == 0.0f) {
+      tn.step = AirOpen(w, t) ? 1.0f : -1.0f;
+      askedIds.push_back(id);
+    }
+    return tn.step > 0.0f;
   }
   float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) { return AirStep(w, f, t, e); }
   float GetEstimate(Unit*, Province* p, Province* g) { return AirEstimate(p, g); }
@@ -601,7 +621,7 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
   } else if (type == typeid(AirPathStrategy)) {
-    found = Search(AirRules{Mover(unit)}, settledSkip, unit, start, goal);
+    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data()}, settledSkip, unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
@@ -619,9 +639,11 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     searchNodes[id] = SearchNode{};
     if (!plain) ClearFields(ProvinceArray[id]);
   }
+  for (uint32_t id : askedIds) searchNodes[id] = SearchNode{};
   // The plain rules leave no marks on the records but the start's reset above.
   if (plain) ClearFields(*start);
   reachedIds.clear();
+  askedIds.clear();
   open.Reset();
   return found != nullptr;
 }

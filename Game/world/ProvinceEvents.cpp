@@ -62,10 +62,13 @@ bool Province::TakesEventType(uint16_t type) {
 
 int Province::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
-  // The battles' events (creation, deletion), then bombing and fortress damage.
-  if (int handled = HandleBattleEvent(event)) return handled;
-  if (int handled = HandleDamageEvent(event)) return handled;
+  // The map hands every province the clock's events: the type is read once.
   switch (event->GetType()) {
+    // The battles' events (creation, deletion), then bombing and fortress damage.
+    case CKQEVT_COMBAT_CREATE:
+    case CKQEVT_COMBAT_DELETE: return HandleBattleEvent(event);
+    case CKQEVT_FORTRESS_DAMAGE:
+    case CKQEVT_BOMBARD_DAMAGE: return HandleDamageEvent(event);
     case CKQEVT_TIMER_HOUR: OnHour(); return 0;
     case CKQEVT_TIMER_DAY: OnDay(); return 0;
     case CKQEVT_TIMER_MONTH: OnMonth(); return 0;
