@@ -26,8 +26,8 @@ constexpr bool IsRegistrableIdType(uint16_t type) {
   return type == 6 || type == 7 || type == 17 || type >= kFirstRuntimeIdType;
 }
 
-// A chained hash table of objects keyed by their current TypedId. The table reads the
-// object's id on every lookup, so an object's id changes only through its base's SetId.
+// A chained hash table of objects keyed by their current TypedId. Each entry keeps the id
+// it was entered under, so an object's id changes only through its base's SetId.
 template <class T>
 class IdRegistry {
  public:
@@ -48,13 +48,13 @@ class IdRegistry {
   // Newest first: duplicates are not refused here, a newer entry hides an older one.
   void Insert(T* object) {
     Entry*& head = buckets[Bucket(*object->GetTypedId())];
-    head = new Entry{object, head};
+    head = new Entry{*object->GetTypedId(), object, head};
     ++count;
   }
 
   T* Find(const TypedId& id) const {
     for (Entry* e = buckets[Bucket(id)]; e; e = e->next)
-      if (*e->object->GetTypedId() == id) return e->object;
+      if (e->id == id) return e->object;
     return nullptr;
   }
 
@@ -88,7 +88,10 @@ class IdRegistry {
   }
 
  private:
+  // The id an object was entered under, kept beside it: a lookup walks the chain without
+  // touching every object on it. An object changes its id only by leaving and re-entering.
   struct Entry {
+    TypedId id;
     T* object;
     Entry* next;
   };
@@ -96,7 +99,7 @@ class IdRegistry {
   bool RemoveIf(const TypedId& id, const T* object) {
     for (Entry** link = &buckets[Bucket(id)]; *link; link = &(*link)->next) {
       Entry* e = *link;
-      if (*e->object->GetTypedId() == id && (!object || e->object == object)) {
+      if (e->id == id && (!object || e->object == object)) {
         *link = e->next;
         delete e;
         --count;

@@ -145,9 +145,20 @@ constexpr Rule kWarBelligerence[] = {{HOS, 57, kReturn, 0.2f}};
 
 // Runs the rules over f; true when a rule gave the answer.
 bool Apply(const Country& country, RuleSet set, float& f) {
+  // A list names few posts: each post's minister is looked up once a run, not once a rule.
+  int32_t personality[kCabinetPositions] = {};
+  bool known[kCabinetPositions] = {};
+  const auto personalityAt = [&](int32_t position) {
+    if (position < 0 || position >= kCabinetPositions) return country.GetCabinetPersonality(position);
+    if (!known[position]) {
+      personality[position] = country.GetCabinetPersonality(position);
+      known[position] = true;
+    }
+    return personality[position];
+  };
   for (size_t i = 0; i < set.count; ++i) {
     const Rule& r = set.rules[i];
-    if (country.GetCabinetPersonality(r.position) != r.personality) continue;
+    if (personalityAt(r.position) != r.personality) continue;
     switch (r.op) {
       case kAdd: f += r.value; break;
       case kSet: f = r.value; break;

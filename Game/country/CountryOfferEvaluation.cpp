@@ -7,6 +7,7 @@
 #include "country/Country.h"
 #include "country/CountryEvaluationHelpers.h"
 #include "data/Difficulty.h"
+#include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "military/Unit.h"
 #include "rules/CountryGroup.h"
@@ -196,11 +197,15 @@ int32_t Country::EvaluateCoup(uint32_t target) const {
 uint32_t Country::GetPreferredEnemy() const {
   int64_t best = -100000;
   uint32_t answer = 164;
+  // Asked for every candidate of every diplomatic decision: each country's ideology read once.
+  const int32_t ownCategory = GetIdeologyCategory();
+  const bool democratic = IsDemocraticIdeology(ownCategory);
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other) continue;
-    int64_t score = static_cast<int32_t>(relations.Get(k).GetValue() * -5.0f) + 150 * CategoryDistance(*this, *other);
-    if (IsDemocratic()) score += other->IsDemocratic() ? -3000 : 500;
+    const int32_t otherCategory = other->GetIdeologyCategory();
+    int64_t score = static_cast<int32_t>(relations.Get(k).GetValue() * -5.0f) + 150 * std::abs(ownCategory - otherCategory);
+    if (democratic) score += IsDemocraticIdeology(otherCategory) ? -3000 : 500;
     if (relations.IsAtWarWith(k)) {
       uint32_t weight = 0;
       ForEachLive(other->units, [&](Unit* u) {

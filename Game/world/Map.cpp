@@ -81,7 +81,8 @@ int Map::HandleEvent(CKQEvent* event) {
   if (event->GetType() == CKQEVT_TIMER_TICK_LOOP) tick = ProvinceTick{ChangeCount(), GetGameDate().ToHours()};
   const bool repeated = tick && lastProvinceTick && lastProvinceTick->changes == tick->changes &&
                         lastProvinceTick->hours == tick->hours;
-  for (uint32_t id = 0; id < kMapProvinceCount && !repeated; ++id) {
+  const bool taken = Province::TakesEventType(event->GetType());
+  for (uint32_t id = 0; id < kMapProvinceCount && !repeated && taken; ++id) {
     Province* province = GetProvince(id);
     if (!province) break;
     if (province->HandleEvent(event) == 3) return 3;

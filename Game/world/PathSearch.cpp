@@ -343,6 +343,7 @@ struct SearchNode {
   float cost;      // of the cheapest path found to it
   float estimate;  // the rules' estimate to the goal, taken when first reached (plain rules only)
   float step;      // the land step's terrain and infrastructure part, once taken; never 0 then
+                   // (for the air rules: whether the province itself is open, 1 or -1)
   uint32_t parent; // id + 1 of the province it was reached from; 0 while unreached
 };
 // Four to a cache line: the search reads one for every neighbour it looks at.
@@ -352,6 +353,8 @@ static_assert(sizeof(SearchNode) == 16);
 // search has reached, each once (the start first), so that only they are cleared.
 std::vector<SearchNode> searchNodes;
 std::vector<uint32_t> reachedIds;
+// The provinces whose air entry test a search kept, each once: cleared with the reached ones.
+std::vector<uint32_t> askedIds;
 
 bool IsTouched(const Province& p) { return p.search_parent || p.sea_mark; }
 
@@ -382,7 +385,7 @@ void PathFinder::ClearSearchMarks(Province* province) {
 }
 
 bool PathFinder::HasNoSearchState() {
-  if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty()) return false;
+  if (!ThePathOpenSet.IsEmpty() || !reachedIds.empty() || !askedIds.empty()) return false;
   for (const SearchNode& n : searchNodes)
     if (n.parent || n.cost != 0.0f || n.estimate != 0.0f || n.step != 0.0f) return false;
   return true;
@@ -391,6 +394,32 @@ bool PathFinder::HasNoSearchState() {
 namespace {
 
 // The rules of a strategy through its virtual calls.
+// The air entry's own test of the province, whatever way the unit comes in.
+inline bool AirOpen(const Mover& w, Province* to) {
+  if (to->terrain == kTerrainRiver) return false;
+  if (!w.unit || w.unit->CanEnterProvince(to)) return true;
+  return AtWar(to->controller, w.owner);
+}
+
+inline bool AirEnter(const Mover& w, Province* goal, const Province* fromParent, Province* from, Province* to,
+                     const NeighbourEntry& entry) {
+  if (!EnterCommon(w, fromParent, from, to, entry)) return false;
+  if (to == goal) return true;
+  return AirOpen(w, to);
+}
+
+inline float AirStep(const Mover& w, Province* from, Province* to, const NeighbourEntry& entry) {
+  const float d = StepDistance(from, to, entry);
+  if (!w.unit || !to->controller) return d;
+  if (GrantsAccess(to, w.owner)) return d * 0.9f;
+  if (AtWar(to->controller, w.owner)) return d + 1.5f * to->GetAntiAirLevel();
+  return d;
+}
+
+inline float AirEstimate(Province* province, Province* goal) {
+  return Distance(province->GetId(), goal->GetId()) * 0.9f;
+}
+
 struct AnyRules {
   // A strategy's rules may look at what the search has done so far: asked in the order
   // the search defines, with the parents (and its own marks) kept on the records.
@@ -461,6 +490,34 @@ struct NavalRules {
     return NavalStep(w, avoided, f, t, e, factors);
   }
   float GetEstimate(Unit*, Province* p, Province* g) { return DefaultEstimate(p, g); }
+  bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
+  void OnReached(Province*) {}
+};
+
+// The same for a strategy whose type is exactly AirPathStrategy: the air units' travel times
+// ask it every hour, often for targets they cannot reach.
+struct AirRules {
+  static constexpr bool kPlainRules = true;
+  static constexpr bool kPassageMemo = false;
+  bool MayPass(const Province*, const NeighbourEntry&) { return true; }
+  Mover w;
+  Province* records;
+  SearchNode* nodes;
+  // A province the unit may not fly into is asked again from each neighbour the search reaches:
+  // its own test is taken once a search, kept in the unused step field (1 open, -1 closed).
+  bool CanEnter(Unit*, Province* g, const Province* fp, Province* f, Province* t, const NeighbourEntry& e) {
+    if (!EnterCommon(w, fp, f, t, e)) return false;
+    if (t == g) return true;
+    const auto id = static_cast<uint32_t>(t - records);
+    SearchNode& tn = nodes[id];
+    if (tn.step == 0.0f) {
+      tn.step = AirOpen(w, t) ? 1.0f : -1.0f;
+      askedIds.push_back(id);
+    }
+    return tn.step > 0.0f;
+  }
+  float GetStepCost(Unit*, Province* f, Province* t, SearchNode&, const NeighbourEntry& e) { return AirStep(w, f, t, e); }
+  float GetEstimate(Unit*, Province* p, Province* g) { return AirEstimate(p, g); }
   bool IsGoal(Unit*, Province* g, Province* p) { return p->GetId() == g->GetId(); }
   void OnReached(Province*) {}
 };
@@ -559,9 +616,12 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
   const bool settledSkip = strategy.HasNoNegativeSteps();
   Province* found = nullptr;
   const std::type_info& type = typeid(strategy);
-  const bool plain = type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy);
+  const bool plain =
+      type == typeid(LandPathStrategy) || type == typeid(NavalPathStrategy) || type == typeid(AirPathStrategy);
   if (type == typeid(LandPathStrategy)) {
     found = Search(LandRules{Mover(unit), TableFactors()}, settledSkip, unit, start, goal);
+  } else if (type == typeid(AirPathStrategy)) {
+    found = Search(AirRules{Mover(unit), ProvinceArray, searchNodes.data()}, settledSkip, unit, start, goal);
   } else if (type == typeid(NavalPathStrategy)) {
     const Mover w(unit);
     found = Search(NavalRules{w, AvoidedSeas(w.owner), TableFactors()}, settledSkip, unit, start, goal);
@@ -579,9 +639,11 @@ bool PathFinder::FindPath(PathStrategy& strategy, Unit* unit, Province* start, P
     searchNodes[id] = SearchNode{};
     if (!plain) ClearFields(ProvinceArray[id]);
   }
+  for (uint32_t id : askedIds) searchNodes[id] = SearchNode{};
   // The plain rules leave no marks on the records but the start's reset above.
   if (plain) ClearFields(*start);
   reachedIds.clear();
+  askedIds.clear();
   open.Reset();
   return found != nullptr;
 }
@@ -740,25 +802,14 @@ bool AirPathStrategy::CanStart(Unit*, Province* start, Province* goal) {
 }
 
 bool AirPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
-  if (!CanEnterCommon(unit, goal, from, to, entry)) return false;
-  if (to == goal) return true;
-  if (to->terrain == kTerrainRiver) return false;
-  if (!unit || unit->CanEnterProvince(to)) return true;
-  return AtWar(to->controller, OwnerOf(unit));
+  return AirEnter(Mover(unit), goal, from->search_parent, from, to, entry);
 }
 
-float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry&) {
-  const float d = GetProvinceDistance(from->GetId(), to->GetId());
-  Country* owner = OwnerOf(unit);
-  if (!unit || !to->controller) return d;
-  if (GrantsAccess(to, owner)) return d * 0.9f;
-  if (AtWar(to->controller, owner)) return d + 1.5f * to->GetAntiAirLevel();
-  return d;
+float AirPathStrategy::GetStepCost(Unit* unit, Province* from, Province* to, const NeighbourEntry& entry) {
+  return AirStep(Mover(unit), from, to, entry);
 }
 
-float AirPathStrategy::GetEstimate(Unit*, Province* province, Province* goal) {
-  return GetProvinceDistance(province->GetId(), goal->GetId()) * 0.9f;
-}
+float AirPathStrategy::GetEstimate(Unit*, Province* province, Province* goal) { return AirEstimate(province, goal); }
 
 bool AccessPathStrategy::CanEnter(Unit* unit, Province* goal, Province* from, Province* to, const NeighbourEntry& entry) {
   if (!CanEnterCommon(unit, goal, from, to, entry)) return false;

@@ -81,6 +81,9 @@ class Province : public UIElement, public IdentifiedObject {
 
   // Events addressed to (4, id) reach the record here.
   int HandleEvent(CKQEvent* event) override;
+  // Whether HandleEvent does anything with an event of the type: the map offers a province
+  // only these, instead of every event to every province.
+  static bool TakesEventType(uint16_t type);
   // Draws the unit stack and the weather.
   int Draw(uint32_t arg) override;
   // Empties the record of a finished game's battles, constructions and units.

@@ -33,12 +33,42 @@ int32_t AddTruncated(int32_t value, float x, int32_t lo, int32_t hi) {
 
 }  // namespace
 
+// Every type HandleEvent, HandleBattleEvent, HandleDamageEvent and HandleWeatherEvent look at.
+bool Province::TakesEventType(uint16_t type) {
+  switch (type) {
+    case CKQEVT_COMBAT_CREATE:
+    case CKQEVT_COMBAT_DELETE:
+    case CKQEVT_FORTRESS_DAMAGE:
+    case CKQEVT_BOMBARD_DAMAGE:
+    case CKQEVT_TIMER_HOUR:
+    case CKQEVT_TIMER_DAY:
+    case CKQEVT_TIMER_MONTH:
+    case CKQEVT_TIMER_TICK_LOOP:
+    case CKQEVT_TICK_ANIMATIONS:
+    case CKQEVT_GAME_STARTED:
+    case CKQEVT_EXPIRE_CONSTRUCTION:
+    case CKQEVT_CHANGE_MANPOWER_PROVINCE:
+    case CKQEVT_CHANGE_PROVINCE_RRISK:
+    case CKQEVT_SET_CAPITAL:
+    case CKQEVT_SET_GROUND:
+    case CKQEVT_START_PATTERN:
+    case CKQEVT_ADD_TO_PATTERN:
+    case CKQEVT_END_PATTERN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 int Province::HandleEvent(CKQEvent* event) {
   if (!event) return 0;
-  // The battles' events (creation, deletion), then bombing and fortress damage.
-  if (int handled = HandleBattleEvent(event)) return handled;
-  if (int handled = HandleDamageEvent(event)) return handled;
+  // The map hands every province the clock's events: the type is read once.
   switch (event->GetType()) {
+    // The battles' events (creation, deletion), then bombing and fortress damage.
+    case CKQEVT_COMBAT_CREATE:
+    case CKQEVT_COMBAT_DELETE: return HandleBattleEvent(event);
+    case CKQEVT_FORTRESS_DAMAGE:
+    case CKQEVT_BOMBARD_DAMAGE: return HandleDamageEvent(event);
     case CKQEVT_TIMER_HOUR: OnHour(); return 0;
     case CKQEVT_TIMER_DAY: OnDay(); return 0;
     case CKQEVT_TIMER_MONTH: OnMonth(); return 0;

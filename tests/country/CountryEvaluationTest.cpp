@@ -9,6 +9,7 @@
 #include "country/AIPreferences.h"
 #include "country/Country.h"
 #include "country/Deal.h"
+#include "data/DomesticPolicy.h"
 #include "data/Globals.h"
 #include "events/ConsoleSwitches.h"
 #include "events/GameTimer.h"
@@ -233,6 +234,31 @@ TEST_F(CountryEvaluation, AnEnemyOfThePartnerFoughtWithinEighteenMonthsRefuses) 
   EXPECT_EQ(c->EvaluateAllianceOffer(6), 0);
   c->war_dates[7] = GameDate(0, 0, 10, 1934);  // 18 months
   EXPECT_GT(c->EvaluateAllianceOffer(6), 0);
+}
+
+// The preferred enemy weighs the ideologies: 150 a step of category apart, and a democracy
+// turns from democracies (-3000) towards the others (+500). Both candidates border it.
+TEST_F(CountryEvaluation, ThePreferredEnemyIsTheFarthestIdeologyAndForADemocracyNoDemocracy) {
+  int32_t saved[kIdeologyCount];
+  for (int32_t row = 0; row < kIdeologyCount; ++row) {
+    saved[row] = GetIdeologyMatrixValue(row, 0);
+    SetIdeologyMatrixValue(row, 0, row);
+  }
+  struct Case {
+    int32_t own, six, seven;
+    uint32_t enemy;
+  } cases[] = {{4, 4, 1, 7}, {4, 5, 3, 6}, {1, 2, 8, 7}, {8, 0, 7, 6}, {1, 8, 8, 6}};
+  for (const Case& k : cases) {
+    const int32_t categories[] = {k.own, k.six, k.seven};
+    Country* countries3[] = {c, x, y};
+    for (int i = 0; i < 3; ++i) {
+      countries3[i]->policy->sliders[kSliderDemocratic] = categories[i];
+      countries3[i]->policy->sliders[kSliderPoliticalLeft] = 0;
+    }
+    c->neighbours[6] = c->neighbours[7] = 1;
+    EXPECT_EQ(c->GetPreferredEnemy(), k.enemy) << k.own << " " << k.six << " " << k.seven;
+  }
+  for (int32_t row = 0; row < kIdeologyCount; ++row) SetIdeologyMatrixValue(row, 0, saved[row]);
 }
 
 TEST_F(CountryEvaluation, AComputersAccessRequestStartsAtFifty) {

@@ -121,6 +121,45 @@ TEST_F(ProvinceTest, WeatherMarkersAnimateWithTheTicks) {
   platform::ClearPathCache();
 }
 
+// A record with room for any event's fields, all zero.
+struct WidePayload {
+  EventPayload header;
+  uint8_t fields[64];
+};
+class WideEvent : public PayloadEvent<WidePayload> {
+ public:
+  using PayloadEvent::PayloadEvent;
+};
+
+// The map hands its provinces only the event types they take: every other type must leave a
+// record as it was and go on to the next receiver.
+TEST_F(ProvinceTest, AnEventTypeItDoesNotTakeLeavesTheRecordAsItWas) {
+  Province* p = GetProvince(12);
+  p->weather = 1;
+  p->manpower = 5;
+  p->max_manpower = 6;
+  p->province_revoltrisk = 7;
+  p->control = GameDate(0, 1, 0, 1937);
+  int taken = 0;
+  for (uint32_t type = 0; type < 512; ++type) {
+    if (Province::TakesEventType(static_cast<uint16_t>(type))) {
+      ++taken;
+      continue;
+    }
+    WideEvent event(static_cast<uint16_t>(type), TypedId(4, 12));
+    EXPECT_EQ(p->HandleEvent(&event), 0) << "type " << type;
+    EXPECT_EQ(p->weather, 1) << "type " << type;
+    EXPECT_EQ(p->manpower, 5) << "type " << type;
+    EXPECT_EQ(p->max_manpower, 6) << "type " << type;
+    EXPECT_EQ(p->province_revoltrisk, 7) << "type " << type;
+    EXPECT_EQ(p->control.ToHours(), GameDate(0, 1, 0, 1937).ToHours()) << "type " << type;
+  }
+  EXPECT_EQ(taken, 18);
+  for (uint16_t type : {CKQEVT_TIMER_HOUR, CKQEVT_TIMER_TICK_LOOP, CKQEVT_SET_GROUND, CKQEVT_COMBAT_CREATE,
+                        CKQEVT_BOMBARD_DAMAGE, CKQEVT_START_PATTERN})
+    EXPECT_TRUE(Province::TakesEventType(type)) << type;
+}
+
 // The map's load owes the marker sets: the cosmetic generator stands as if every set had been
 // made, a set made later draws nothing of it, and its weather runs in step with the sets made
 // at the load.

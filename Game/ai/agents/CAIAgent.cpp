@@ -63,7 +63,9 @@ void CAIAgent::ForgetReferences() {
     if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
     if (p.front == this) p.front = nullptr;
     if (p.nukeReservation == this) p.nukeReservation = nullptr;
-    if (auto* base = dynamic_cast<AirBase*>(p.GetImprovement(kAirBase))) base->RemovePlan(this);
+    // Every agent's end walks every province: the slot's own kind test, not a cast by name.
+    ProvinceImprovement* slot = p.GetImprovement(kAirBase);
+    if (slot->IsAirBase()) static_cast<AirBase*>(slot)->RemovePlan(this);
   }
 }
 
