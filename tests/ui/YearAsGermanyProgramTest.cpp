@@ -546,10 +546,6 @@ void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // With the computer's navies, invaders and trade at work, a Czech corps guarding its province
-  // takes a new order when the loaded game starts (the second save differs), and no research
-  // started in 1936 shows as finished on the history page at the year's end.
-  GTEST_SKIP() << "waits for a loaded game that saves the same under the computer's new agents";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -858,6 +854,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2) funding = row;
     if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
     ClickWidget(*funding);
+    waits = 0;
     return true;
   });
   std::vector<std::string> reportBefore;
@@ -869,7 +866,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   };
   steps.list.push_back([&] {
     IntelligencePanel* panel = Intelligence();
-    if (!panel->actionPanel) return false;
+    if (!panel->actionPanel) {
+      // A computer's box that opened under the pointer took the click: the row is clicked again.
+      if (++waits % 50 == 0)
+        for (auto* n = panel->actionList->GetHead(); n; n = n->next)
+          if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2 && row->enabled) ClickWidget(*row);
+      return waits > 400 ? (ADD_FAILURE() << "the funding row opens no order panel", true) : false;
+    }
     reportBefore = reportLines();
     Shot("intelligence_funding.png");
     ClickCentre(*panel->sendButton);
@@ -1349,6 +1352,15 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
         finishedId = started[i];
       }
     EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936";
+    if (finishedTech.empty()) {
+      std::fprintf(stderr, "DIAG history lines %zu\n", historyBefore.size());
+      for (const std::string& line : historyBefore)
+        if (line.find("esearch") != std::string::npos || line.find("complete") != std::string::npos)
+          std::fprintf(stderr, "DIAG [%s]\n", line.c_str());
+      for (size_t i = 0; i < started.size(); ++i)
+        std::fprintf(stderr, "DIAG started %s known %d\n", startedTechs[i].c_str(),
+                     Germany()->known_techs.Contains(started[i]) ? 1 : 0);
+    }
     Shot("ledger_history.png");
     return true;
   });
@@ -1495,6 +1507,10 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       return ++waits > 400 ? (ADD_FAILURE() << "the save was not written again", true) : false;
     secondSave = game.ReadDataFile("scenarios/save games/year.kqg");
     EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the second save is the first";
+    if (secondSave != firstSave) {
+      std::ofstream(kShotDir / "first.kqg", std::ios::binary) << firstSave;
+      std::ofstream(kShotDir / "second.kqg", std::ios::binary) << secondSave;
+    }
     GameHarness::PressKey(SDLK_RETURN);  // the goal window
     return true;
   });

@@ -88,6 +88,9 @@ int King::HandleEvent(CKQEvent* event) {
 void King::Activate() {
   EnsureTransportMinister();
   EnsureAdmiral();
+  // The armies of a saved game keep the orders they were saved with: the first tick shares them
+  // out, and until the clock has run the game saves as it was read.
+  adoptingSavedArmies = TheScenarioHeader && TheScenarioHeader->IsSavedGame() ? 1 : 0;
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
       if (Unit* unit = n->deleted ? nullptr : n->value) {
@@ -99,6 +102,7 @@ void King::Activate() {
           ReceiveAir(air);
         }
       }
+  adoptingSavedArmies = 0;
   TakeProvinces();
   CAIAgent::Activate();
   CreateEconomyMinisters();
@@ -238,6 +242,9 @@ void King::NotifyTick(int) {
     for (int kind = 0; kind < kRequestKinds; ++kind) ScheduleReviewIfQueued(kind);
     Recount();
     if (!IsMilitaryControlled()) {
+      // The garrison gives up what the wars running at the start need; the fronts below take it.
+      if (replayedWar && garrison) garrison->ReleaseUnits(true);
+      replayedWar = 0;
       TakeBackExpeditionaryUnits();
       RebuildFronts();
       DeployToFronts();
@@ -404,6 +411,10 @@ void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
+  if (AIEventRouter::IsReplayingWars()) {
+    replayedWar = 1;
+    return;
+  }
   if (garrison) garrison->ReleaseUnits(true);
   if (!IsActive()) return;
   // A country born of a civil war keeps the fronts it was given.
@@ -472,7 +483,8 @@ bool King::ReceiveArmy(LandUnit* army) {
   // Its mission is cancelled; one without a mission sends nothing over the network. Anti-partisan
   // duty where it stands is the garrison's standing order: it stays, so a reloaded game keeps it.
   const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
-  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding) army->mission.IssueNoMission(army);
+  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding && !adoptingSavedArmies)
+    army->mission.IssueNoMission(army);
   AddUnit(army);
   if (MarkedForRemoval(*army)) {
     ReleaseArmy(army);
