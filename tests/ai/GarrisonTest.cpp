@@ -16,6 +16,7 @@
 #include "country/AIPreferences.h"
 #include "country/CountrySeams.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Division.h"
@@ -53,6 +54,18 @@ class GarrisonTest : public ThreeCountryMap {
     computer->national_provinces.AddTail(10);
   }
   GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
+  // One army each in the capital, inland and on a beach, handed to the garrison by the King's tick.
+  struct Guards {
+    LandUnit* capital;
+    LandUnit* inland;
+    LandUnit* beach;
+  };
+  Guards PostGuards() {
+    const Guards guards{Army(computer, 1, 1), Army(computer, 3, 1), Army(computer, 4, 1)};
+    GetProvince(4)->beaches = 1;
+    king->NotifyTick(0);
+    return guards;
+  }
 
   Garrison* garrison = nullptr;
 };
@@ -187,11 +200,7 @@ TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
 }
 
 TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
-  LandUnit* capital = Army(computer, 1, 1);
-  LandUnit* inland = Army(computer, 3, 1);
-  LandUnit* beach = Army(computer, 4, 1);
-  GetProvince(4)->beaches = 1;
-  king->NotifyTick(0);
+  const auto [capital, inland, beach] = PostGuards();
   for (LandUnit* army : {capital, inland, beach}) EXPECT_EQ(army->GetAIAgent(), garrison);
   // The release of a war: the supply capital and the beaches keep their guards.
   garrison->ReleaseUnits(true);
@@ -213,15 +222,14 @@ TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
   EXPECT_EQ(inland->GetAIAgent(), front);
 }
 
-// The wars a game starts with (a loaded game's, told again as it starts) wait for the King's first
-// tick: until the clock has run, the guards keep their duty and no front is made, so the game
-// saves as it was read. The tick then shares the armies out as the war itself does.
-TEST_F(GarrisonTest, AWarToldAtTheGameStartWaitsForTheFirstTick) {
-  LandUnit* capital = Army(computer, 1, 1);
-  LandUnit* inland = Army(computer, 3, 1);
-  LandUnit* beach = Army(computer, 4, 1);
-  GetProvince(4)->beaches = 1;
-  king->NotifyTick(0);
+// The wars of a saved game, told again as the loaded game starts, wait for the King's first tick:
+// until the clock has run, the guards keep their duty and no front is made, so the game saves as
+// it was read. The tick then shares the armies out as the war itself does.
+TEST_F(GarrisonTest, ASavedGamesWarToldAtItsStartWaitsForTheFirstTick) {
+  ScenarioHeader header;
+  header.saved = 1;
+  ScopedService<ScenarioHeader> headerService{TheScenarioHeader, &header};
+  const auto [capital, inland, beach] = PostGuards();
   garrison->NotifyTick(0);
   for (LandUnit* army : {capital, inland, beach}) {
     ASSERT_EQ(army->GetAIAgent(), garrison);

@@ -733,17 +733,20 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       ClickCentre(*screen->startButton);
       return false;
     }
+    // The earliest technology of the tree: one years ahead of its time is not done within the year.
+    TechButton* pick = nullptr;
     for (auto& button : screen->treeView->techButtons) {
       const TechApplication* t = button->GetTechnology();
       if (!t || t->CheckResearchable(LocalPlayerCountry) != kResearchable) continue;
       if (std::find(started.begin(), started.end(), button->technology) != started.end()) continue;
-      const Point tree = screen->treeView->GetPosition();
-      const int32_t x = tree.x + button->place.x + button->GetWidth() / 2, y = tree.y + button->place.y + 20;
-      GameHarness::MovePointer(x, y);
-      GameHarness::Click(x, y);
-      return false;
+      if (!pick || t->year < pick->GetTechnology()->year) pick = button.get();
     }
-    return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
+    if (!pick) return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
+    const Point tree = screen->treeView->GetPosition();
+    const int32_t x = tree.x + pick->place.x + pick->GetWidth() / 2, y = tree.y + pick->place.y + 20;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return false;
   });
   std::vector<std::string> cardsAtStart;
   steps.list.push_back([&] {
@@ -1344,23 +1347,19 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     EXPECT_EQ(LocalPlayerCountry->GetLedgerWindow()->current, LedgerWindow::kHistoryPage);
     historyBefore = qortest::HistoryLines();
+    // The page wraps its entries into lines that keep the space they broke at.
     std::string joined;
-    for (const std::string& line : historyBefore) joined += line + " ";
+    for (const std::string& line : historyBefore)
+      for (char c : line + " ")
+        if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
     for (size_t i = 0; i < startedTechs.size() && finishedTech.empty(); ++i)
       if (joined.find("Research of " + startedTechs[i] + " completed") != std::string::npos) {
         finishedTech = startedTechs[i];
         finishedId = started[i];
       }
-    EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936";
-    if (finishedTech.empty()) {
-      std::fprintf(stderr, "DIAG history lines %zu\n", historyBefore.size());
-      for (const std::string& line : historyBefore)
-        if (line.find("esearch") != std::string::npos || line.find("complete") != std::string::npos)
-          std::fprintf(stderr, "DIAG [%s]\n", line.c_str());
-      for (size_t i = 0; i < started.size(); ++i)
-        std::fprintf(stderr, "DIAG started %s known %d\n", startedTechs[i].c_str(),
-                     Germany()->known_techs.Contains(started[i]) ? 1 : 0);
-    }
+    std::string begun;
+    for (const std::string& name : startedTechs) begun += name + "; ";
+    EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936: " << begun;
     Shot("ledger_history.png");
     return true;
   });
@@ -1507,6 +1506,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       return ++waits > 400 ? (ADD_FAILURE() << "the save was not written again", true) : false;
     secondSave = game.ReadDataFile("scenarios/save games/year.kqg");
     EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the second save is the first";
+    // Both kept beside the screenshots for a diff.
     if (secondSave != firstSave) {
       std::ofstream(kShotDir / "first.kqg", std::ios::binary) << firstSave;
       std::ofstream(kShotDir / "second.kqg", std::ios::binary) << secondSave;

@@ -42,6 +42,8 @@ namespace {
 constexpr int kRouterKinds[] = {AIEventRouter::kWarStarted, AIEventRouter::kPeace,
                                 AIEventRouter::kProvinceOwnerChanged, AIEventRouter::kProvinceControlChanged};
 
+bool IsSavedGame() { return TheScenarioHeader && TheScenarioHeader->IsSavedGame(); }
+
 bool MarkedForRemoval(const Unit& unit) { return unit.ignoreEvents || unit.deleteRequested; }
 
 bool IsValidKind(int kind) { return kind >= 0 && kind < King::kRequestKinds; }
@@ -90,7 +92,7 @@ void King::Activate() {
   EnsureAdmiral();
   // The armies of a saved game keep the orders they were saved with: the first tick shares them
   // out, and until the clock has run the game saves as it was read.
-  adoptingSavedArmies = TheScenarioHeader && TheScenarioHeader->IsSavedGame() ? 1 : 0;
+  adoptingSavedArmies = IsSavedGame() ? 1 : 0;
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
       if (Unit* unit = n->deleted ? nullptr : n->value) {
@@ -411,7 +413,7 @@ void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
-  if (AIEventRouter::IsReplayingWars()) {
+  if (AIEventRouter::IsReplayingWars() && IsSavedGame()) {
     replayedWar = 1;
     return;
   }

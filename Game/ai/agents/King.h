@@ -301,8 +301,8 @@ class King : public CAIAgent {
   List<Province*> provinces;
   List<CAIMinister*> generals;
   uint8_t reviewPending[kRequestKinds] = {};
-  // A war that ran before the game started waits for the first tick: a game read back from a
-  // save then saves the same until its clock has run.
+  // A war a saved game was running waits for the first tick: the game read back then saves the
+  // same until its clock has run.
   uint8_t replayedWar = 0;
   // Set while activation takes over the armies of a saved game.
   uint8_t adoptingSavedArmies = 0;
