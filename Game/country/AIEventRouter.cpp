@@ -223,8 +223,15 @@ void AIEventRouter::NotifyTargetGone(Country* country, CountryArea* area) {
   Tell<TargetNotice>(country, area);
 }
 
+namespace {
+bool replayingWars = false;
+}  // namespace
+
+bool AIEventRouter::IsReplayingWars() { return replayingWars; }
+
 void AIEventRouter::ReplayWars() {
   if (!IsAuthority() || !TheGlobals) return;
+  replayingWars = true;
   for (ListNode<War*>* w = TheGlobals->wars.GetHead(); w; w = w->next) {
     const War* war = w->value;
     if (w->deleted || !war || !war->GetAttackers() || !war->GetDefenders()) continue;
@@ -234,4 +241,5 @@ void AIEventRouter::ReplayWars() {
         if (!b->deleted) Broadcast2(kWarStarted, a->value, b->value);
     }
   }
+  replayingWars = false;
 }

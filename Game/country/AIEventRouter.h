@@ -96,6 +96,8 @@ class AIEventRouter {
   // Once a game has started, on the machine with authority (a game-started step the
   // computer opponent installs): every pair of countries at war, first side against second.
   static void ReplayWars();
+  // True while ReplayWars tells its wars: the war was there before the game started.
+  static bool IsReplayingWars();
 
  private:
   static void NotifyFinished(uint32_t kind, Unit* unit);

@@ -71,7 +71,8 @@ void Country::StartUnitsForPlay() {
       unit->UpdateFlag();
     }
     const bool naval = unit->IsNaval();
-    if ((naval || unit->IsAir()) && unit->location > 0) {
+    // A saved game's units keep the base they were saved with, as the game saved would.
+    if ((naval || unit->IsAir()) && unit->location > 0 && !loaded) {
       const Country* controller = unit->GetController() ? unit->GetController() : this;
       if (!HasUsableBase(*unit, *controller, naval))
         if (const uint32_t base = FindNearestBase(*unit, *controller, naval)) unit->base = base;

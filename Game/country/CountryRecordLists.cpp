@@ -415,7 +415,9 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
     Add(block, u->IsNaval() ? KW_navalunit : u->IsAir() ? KW_airunit : KW_landunit, u->Save());
   }
   for (const ListNode<RegisteredObject*>* n = convoys.GetHead(); n; n = n->next)
-    if (const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value))
+    // A convoy still waiting for its route is not written: the reader refuses one without a
+    // route, and the game read back would no longer save the same.
+    if (const auto* convoy = n->deleted ? nullptr : dynamic_cast<const Convoy*>(n->value); convoy && convoy->route.GetCount() >= 2)
       Add(block, KW_convoy, convoy->Save());
   for (const ListNode<Division*>* n = division_pool.GetHead(); n; n = n->next) {
     if (n->deleted || !n->value) continue;

@@ -15,6 +15,8 @@
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/CountrySeams.h"
+#include "data/Globals.h"
+#include "data/ScenarioHeader.h"
 #include "events/GameTimer.h"
 #include "events/Scheduler.h"
 #include "military/Division.h"
@@ -23,6 +25,7 @@
 #include "platform/PathResolver.h"
 #include "rules/CountryGroup.h"
 #include "rules/ProvinceImprovement.h"
+#include "rules/War.h"
 #include "support/ProvinceBuilding.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
@@ -51,6 +54,18 @@ class GarrisonTest : public ThreeCountryMap {
     computer->national_provinces.AddTail(10);
   }
   GarrisonPrefs& Prefs() { return computer->ai_preferences->garrison; }
+  // One army each in the capital, inland and on a beach, handed to the garrison by the King's tick.
+  struct Guards {
+    LandUnit* capital;
+    LandUnit* inland;
+    LandUnit* beach;
+  };
+  Guards PostGuards() {
+    const Guards guards{Army(computer, 1, 1), Army(computer, 3, 1), Army(computer, 4, 1)};
+    GetProvince(4)->beaches = 1;
+    king->NotifyTick(0);
+    return guards;
+  }
 
   Garrison* garrison = nullptr;
 };
@@ -185,11 +200,7 @@ TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
 }
 
 TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
-  LandUnit* capital = Army(computer, 1, 1);
-  LandUnit* inland = Army(computer, 3, 1);
-  LandUnit* beach = Army(computer, 4, 1);
-  GetProvince(4)->beaches = 1;
-  king->NotifyTick(0);
+  const auto [capital, inland, beach] = PostGuards();
   for (LandUnit* army : {capital, inland, beach}) EXPECT_EQ(army->GetAIAgent(), garrison);
   // The release of a war: the supply capital and the beaches keep their guards.
   garrison->ReleaseUnits(true);
@@ -209,6 +220,47 @@ TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
   EXPECT_EQ(capital->GetAIAgent(), garrison);
   EXPECT_EQ(beach->GetAIAgent(), front);
   EXPECT_EQ(inland->GetAIAgent(), front);
+}
+
+// The wars of a saved game, told again as the loaded game starts, wait for the King's first tick:
+// until the clock has run, the guards keep their duty and no front is made, so the game saves as
+// it was read. The tick then shares the armies out as the war itself does.
+TEST_F(GarrisonTest, ASavedGamesWarToldAtItsStartWaitsForTheFirstTick) {
+  ScenarioHeader header;
+  header.saved = 1;
+  ScopedService<ScenarioHeader> headerService{TheScenarioHeader, &header};
+  const auto [capital, inland, beach] = PostGuards();
+  garrison->NotifyTick(0);
+  for (LandUnit* army : {capital, inland, beach}) {
+    ASSERT_EQ(army->GetAIAgent(), garrison);
+    ASSERT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  }
+  Globals globals;
+  ScopedService<Globals> globalsService{TheGlobals, &globals};
+  auto* war = new War(kNullId);
+  war->SetAttackers(new CountryGroup(kNullId, CountryGroup::kWarSide));
+  war->SetDefenders(new CountryGroup(kNullId, CountryGroup::kWarSide));
+  war->GetAttackers()->GetMembers().AddTail(6);
+  war->GetDefenders()->GetMembers().AddTail(4);
+  globals.wars.AddTail(war);
+  computer->relations.Get(6).war = player->relations.Get(4).war = 1;
+  computer->relations.atWar = player->relations.atWar = 1;
+
+  AIEventRouter::ReplayWars();
+  EXPECT_FALSE(AIEventRouter::IsReplayingWars());
+  for (LandUnit* army : {capital, inland, beach}) {
+    EXPECT_EQ(army->GetAIAgent(), garrison) << "held until the first tick";
+    EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+    EXPECT_FALSE(army->IsMoving());
+  }
+  EXPECT_EQ(GetProvince(4)->front, nullptr) << "no front before the first tick";
+
+  king->NotifyTick(0);
+  const AIObject* front = GetProvince(4)->front;
+  ASSERT_NE(front, nullptr);
+  EXPECT_EQ(capital->GetAIAgent(), garrison) << "the supply capital keeps its guard";
+  EXPECT_EQ(inland->GetAIAgent(), front);
+  EXPECT_EQ(beach->GetAIAgent(), front);
 }
 
 // A game loaded with armies already guarding keeps their duty through the new agents; one on

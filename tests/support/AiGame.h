@@ -75,9 +75,9 @@ class AiGame {
   static constexpr int kStallFrames = 1000;
 
   // dataRoot: the data folder (its "scenarios\save games" is written). Without the computer
-  // opponent its seams stay out: every country is a plain one.
+  // opponent its seams stay out: every country is a plain one. The game file may be a saved game.
   explicit AiGame(const std::string& dataRoot, bool computerOpponent = true, uint32_t seed = kSeed,
-                  int32_t endDateChoice = 4)
+                  int32_t endDateChoice = 4, const char* gameFile = kScenario)
       : computer_(computerOpponent) {
     platform::SetDataRoot(dataRoot);
     platform::ClearPathCache();
@@ -102,7 +102,7 @@ class AiGame {
     globals_.LoadDatabase();
     // No human player: the scenario's own two countries keep their kinds, all others kind 0.
     ResetPlayerTable();
-    session_ = new GameSession(kScenario, seed);
+    session_ = new GameSession(gameFile, seed);
     TheGameSession = session_;
     scheduler_.RunAll();
     scheduler_.SendOutgoing();

@@ -546,10 +546,10 @@ void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // With the computer's navies, invaders and trade at work, a Czech corps guarding its province
-  // takes a new order when the loaded game starts (the second save differs), and no research
-  // started in 1936 shows as finished on the history page at the year's end.
-  GTEST_SKIP() << "waits for a loaded game that saves the same under the computer's new agents";
+  // The saved game now reads back and saves the same, but the first tree's earliest technology
+  // Germany may research in 1936 is one of 1938, which is not finished within the year, and on
+  // some runs the intelligence report does not change after the funding.
+  GTEST_SKIP() << "waits for a technology of 1936 to research in the first tree and a report that follows the funding";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -737,17 +737,20 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       ClickCentre(*screen->startButton);
       return false;
     }
+    // The earliest technology of the tree: one years ahead of its time is not done within the year.
+    TechButton* pick = nullptr;
     for (auto& button : screen->treeView->techButtons) {
       const TechApplication* t = button->GetTechnology();
       if (!t || t->CheckResearchable(LocalPlayerCountry) != kResearchable) continue;
       if (std::find(started.begin(), started.end(), button->technology) != started.end()) continue;
-      const Point tree = screen->treeView->GetPosition();
-      const int32_t x = tree.x + button->place.x + button->GetWidth() / 2, y = tree.y + button->place.y + 20;
-      GameHarness::MovePointer(x, y);
-      GameHarness::Click(x, y);
-      return false;
+      if (!pick || t->year < pick->GetTechnology()->year) pick = button.get();
     }
-    return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
+    if (!pick) return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
+    const Point tree = screen->treeView->GetPosition();
+    const int32_t x = tree.x + pick->place.x + pick->GetWidth() / 2, y = tree.y + pick->place.y + 20;
+    GameHarness::MovePointer(x, y);
+    GameHarness::Click(x, y);
+    return false;
   });
   std::vector<std::string> cardsAtStart;
   steps.list.push_back([&] {
@@ -858,6 +861,7 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2) funding = row;
     if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
     ClickWidget(*funding);
+    waits = 0;
     return true;
   });
   std::vector<std::string> reportBefore;
@@ -869,7 +873,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   };
   steps.list.push_back([&] {
     IntelligencePanel* panel = Intelligence();
-    if (!panel->actionPanel) return false;
+    if (!panel->actionPanel) {
+      // A computer's box that opened under the pointer took the click: the row is clicked again.
+      if (++waits % 50 == 0)
+        for (auto* n = panel->actionList->GetHead(); n; n = n->next)
+          if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2 && row->enabled) ClickWidget(*row);
+      return waits > 400 ? (ADD_FAILURE() << "the funding row opens no order panel", true) : false;
+    }
     reportBefore = reportLines();
     Shot("intelligence_funding.png");
     ClickCentre(*panel->sendButton);
@@ -1341,14 +1351,19 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     EXPECT_EQ(LocalPlayerCountry->GetLedgerWindow()->current, LedgerWindow::kHistoryPage);
     historyBefore = qortest::HistoryLines();
+    // The page wraps its entries into lines that keep the space they broke at.
     std::string joined;
-    for (const std::string& line : historyBefore) joined += line + " ";
+    for (const std::string& line : historyBefore)
+      for (char c : line + " ")
+        if (c != ' ' || joined.empty() || joined.back() != ' ') joined += c;
     for (size_t i = 0; i < startedTechs.size() && finishedTech.empty(); ++i)
       if (joined.find("Research of " + startedTechs[i] + " completed") != std::string::npos) {
         finishedTech = startedTechs[i];
         finishedId = started[i];
       }
-    EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936";
+    std::string begun;
+    for (const std::string& name : startedTechs) begun += name + "; ";
+    EXPECT_FALSE(finishedTech.empty()) << "the history page has the end of a research started in 1936: " << begun;
     Shot("ledger_history.png");
     return true;
   });
@@ -1495,6 +1510,11 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       return ++waits > 400 ? (ADD_FAILURE() << "the save was not written again", true) : false;
     secondSave = game.ReadDataFile("scenarios/save games/year.kqg");
     EXPECT_EQ(qortest::FirstDifference(secondSave, firstSave), "") << "the second save is the first";
+    // Both kept beside the screenshots for a diff.
+    if (secondSave != firstSave) {
+      std::ofstream(kShotDir / "first.kqg", std::ios::binary) << firstSave;
+      std::ofstream(kShotDir / "second.kqg", std::ios::binary) << secondSave;
+    }
     GameHarness::PressKey(SDLK_RETURN);  // the goal window
     return true;
   });

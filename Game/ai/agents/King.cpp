@@ -42,6 +42,8 @@ namespace {
 constexpr int kRouterKinds[] = {AIEventRouter::kWarStarted, AIEventRouter::kPeace,
                                 AIEventRouter::kProvinceOwnerChanged, AIEventRouter::kProvinceControlChanged};
 
+bool IsSavedGame() { return TheScenarioHeader && TheScenarioHeader->IsSavedGame(); }
+
 bool MarkedForRemoval(const Unit& unit) { return unit.ignoreEvents || unit.deleteRequested; }
 
 bool IsValidKind(int kind) { return kind >= 0 && kind < King::kRequestKinds; }
@@ -88,6 +90,9 @@ int King::HandleEvent(CKQEvent* event) {
 void King::Activate() {
   EnsureTransportMinister();
   EnsureAdmiral();
+  // The armies of a saved game keep the orders they were saved with: the first tick shares them
+  // out, and until the clock has run the game saves as it was read.
+  adoptingSavedArmies = IsSavedGame() ? 1 : 0;
   if (country)
     for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next)
       if (Unit* unit = n->deleted ? nullptr : n->value) {
@@ -99,6 +104,7 @@ void King::Activate() {
           ReceiveAir(air);
         }
       }
+  adoptingSavedArmies = 0;
   TakeProvinces();
   CAIAgent::Activate();
   CreateEconomyMinisters();
@@ -238,6 +244,9 @@ void King::NotifyTick(int) {
     for (int kind = 0; kind < kRequestKinds; ++kind) ScheduleReviewIfQueued(kind);
     Recount();
     if (!IsMilitaryControlled()) {
+      // The garrison gives up what the wars running at the start need; the fronts below take it.
+      if (replayedWar && garrison) garrison->ReleaseUnits(true);
+      replayedWar = 0;
       TakeBackExpeditionaryUnits();
       RebuildFronts();
       DeployToFronts();
@@ -404,6 +413,10 @@ void King::NotifyProvinceControlChanged(Country* changed, Province* province) {
 
 void King::NotifyWar(Country* a, Country* b) {
   if ((a != country && b != country) || IsMilitaryControlled()) return;
+  if (AIEventRouter::IsReplayingWars() && IsSavedGame()) {
+    replayedWar = 1;
+    return;
+  }
   if (garrison) garrison->ReleaseUnits(true);
   if (!IsActive()) return;
   // A country born of a civil war keeps the fronts it was given.
@@ -472,7 +485,8 @@ bool King::ReceiveArmy(LandUnit* army) {
   // Its mission is cancelled; one without a mission sends nothing over the network. Anti-partisan
   // duty where it stands is the garrison's standing order: it stays, so a reloaded game keeps it.
   const bool guarding = army->mission.type == MISSION_ANTI_PARTISAN && army->mission.target == army->location;
-  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding) army->mission.IssueNoMission(army);
+  if (!IsMilitaryControlled() && army->mission.type != MISSION_NONE && !guarding && !adoptingSavedArmies)
+    army->mission.IssueNoMission(army);
   AddUnit(army);
   if (MarkedForRemoval(*army)) {
     ReleaseArmy(army);

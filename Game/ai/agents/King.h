@@ -301,6 +301,11 @@ class King : public CAIAgent {
   List<Province*> provinces;
   List<CAIMinister*> generals;
   uint8_t reviewPending[kRequestKinds] = {};
+  // A war a saved game was running waits for the first tick: the game read back then saves the
+  // same until its clock has run.
+  uint8_t replayedWar = 0;
+  // Set while activation takes over the armies of a saved game.
+  uint8_t adoptingSavedArmies = 0;
   // Units lent by the last sharing of forces: their change of control is still on its way,
   // so turning units over must not lend them again.
   std::vector<TypedId> lentUnits;
