@@ -107,6 +107,18 @@ bool PurpleStrip(qortest::PixelRgb c) { return c.r > c.g + 20 && c.b > c.g + 20;
 
 uint32_t france() { return FindCountryByTag("FRA"); }
 
+// A click on an icon may land on a box of the computer's that came up meanwhile, and the
+// column moves when the computer's proposals come and go: France's icon is clicked again
+// where it stands now.
+template <class Kind>
+void ClickAgainIfStillAnIcon(const RoleSteps& steps, int w) {
+  if (steps.waited % 120 != 119) return;
+  if (Kind* popup = ProposalFrom<Kind>(france(), true)) {
+    const int k = PlaceOf(IconColumn(), popup);
+    if (k >= 0) ClickIcon(w, k);
+  }
+}
+
 void PlayGermany(const fs::path& dir) {
   GameHarness game(dir);
   SessionPort = 0;
@@ -151,7 +163,7 @@ void PlayGermany(const fs::path& dir) {
   });
   steps.list.push_back([&] {
     NonAggressionPopup* pact = ProposalFrom<NonAggressionPopup>(france(), false);
-    if (!pact) return false;
+    if (!pact) return ClickAgainIfStillAnIcon<NonAggressionPopup>(steps, w), false;
     MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), true);
     EXPECT_NE(access, nullptr) << "the request for access still waits";
     const auto shot = qortest::Shot(kShotDir, "diplo_popups_pact_open.png", &w);
@@ -195,7 +207,7 @@ void PlayGermany(const fs::path& dir) {
   });
   steps.list.push_back([&] {
     MilitaryAccessPopup* access = ProposalFrom<MilitaryAccessPopup>(france(), false);
-    if (!access) return false;
+    if (!access) return ClickAgainIfStillAnIcon<MilitaryAccessPopup>(steps, w), false;
     qortest::Shot(kShotDir, "diplo_popups_access_open.png", &w);
     const std::string rows = RowsText(*access);
     EXPECT_NE(Squeezed(rows).find(Squeezed(GetText("AOW_MILACC2"))), std::string::npos) << rows;
