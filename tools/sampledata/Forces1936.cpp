@@ -1,8 +1,7 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
 // Channel port that can carry a corps across, Japan one in its home port for landings in China.
-// Czechoslovakia and Poland have small armies of their own; Italy a colonial corps on the
-// Ethiopian border, so its war there has an army to fight it.
+// Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
@@ -165,20 +164,6 @@ void AddBorderCorps1936(const World1936& world) {
   for (int d = 0; d < 2; ++d)
     AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
                               std::string(Ordinal(d)) + " Fortress Infantry Division");
-}
-
-void AddColonialCorps1936(const World1936& world) {
-  const uint32_t italy = FindCountryByTag("ITA"), ethiopia = FindCountryByTag("ETH");
-  Country* c = CountryTable[italy];
-  if (!c || !world.capital.count(ethiopia)) throw std::runtime_error("no Italy or Ethiopian capital for the colonial corps");
-  const uint32_t addis = static_cast<uint32_t>(world.capital.at(ethiopia));
-  // Italy's own province nearest Addis Ababa: in Eritrea or Somalia, on the Ethiopian border.
-  const uint32_t border = NearestOwned(world, italy, addis, [](uint32_t) { return true; });
-  auto* unit = NewUnit<LandUnit>(c, kLandUnitSlot, 3, "Colonial Army Corps", border);
-  uint32_t divisions = 50;
-  for (int d = 0; d < 2; ++d)
-    AddDivision<ArmyDivision>(unit, kLandDivisionSlot, divisions, kInfantry,
-                              std::string(Ordinal(d)) + " Colonial Infantry Division");
 }
 
 void AddMinorArmies1936(const World1936& world) {

@@ -376,7 +376,6 @@ void WriteScenario1936(DataFolder& out) {
   InitIdRegistries(TypedId(), 0);
   AddForces1936(world);
   AddBorderCorps1936(world);
-  AddColonialCorps1936(world);
   AddMinorArmies1936(world);
   AddOverLimitCorps1936(world);
   AddProduction1936(world);

@@ -76,8 +76,6 @@ void AddTradeAgreements1936(List<Treaty*>& treaties);
 void AddForces1936(const World1936& world);
 // A French corps on the French side of the Rhine, in sight of Germany.
 void AddBorderCorps1936(const World1936& world);
-// An Italian corps in East Africa, on the border nearest the Ethiopian capital.
-void AddColonialCorps1936(const World1936& world);
 // Czechoslovakia's and Poland's two small corps each: one at the capital, one on the border
 // nearest Germany.
 void AddMinorArmies1936(const World1936& world);
