@@ -16,6 +16,7 @@
 #include "country/AIPreferences.h"
 #include "country/CountrySeams.h"
 #include "events/GameTimer.h"
+#include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Mission.h"
@@ -26,6 +27,7 @@
 #include "support/ProvinceBuilding.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
@@ -182,6 +184,29 @@ TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
   garrison->NotifyTick(0);
   EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
   EXPECT_EQ(army->mission.target, army->location);
+}
+
+TEST_F(GarrisonTest, ATutorialThatHaltsTheComputerEndsTheTicksForGood) {
+  LandUnit* army = Army(computer, 1, 1);
+  garrison->ReceiveArmy(army);
+  const auto queuedTicks = [&] {
+    int n = 0;
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_AI_TICK && e->GetReceiver() == *garrison->GetTypedId()) ++n;
+    });
+    return n;
+  };
+  const int before = queuedTicks();
+  {
+    qortest::ScopedLocalPlayerSide side;
+    side.haltsComputerOpponents = true;
+    garrison->NotifyTick(0);
+  }
+  EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_NONE));
+  EXPECT_EQ(queuedTicks(), before) << "no next tick";
+  garrison->NotifyTick(0);
+  EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  EXPECT_EQ(queuedTicks(), before + 1);
 }
 
 TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
