@@ -155,6 +155,12 @@ LandUnit* Garrison::CreateArmy(int provinceId, Country* controller) {
   return provinceId > 0 ? RaiseArmy(static_cast<uint32_t>(provinceId), controller) : nullptr;
 }
 
+void Garrison::SplitKeeping(LandUnit* army, int keep) {
+  if (!army || Divisions(army) <= std::max(keep, 1)) return;
+  if (LandUnit* part = CreateArmy(static_cast<int>(army->location), army->GetController()))
+    MoveDivisions(army, part, keep);
+}
+
 void Garrison::MoveDivisions(LandUnit* from, LandUnit* into, int keep) {
   if (!from || !into || !country) return;
   std::vector<Division*> moving;
