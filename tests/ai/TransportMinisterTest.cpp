@@ -255,6 +255,32 @@ TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
   for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
 }
 
+TEST_F(TransportMinisterTest, AnArmyMadeForAnotherControllerIsLentToIt) {
+  CountryTable[2] = new Country(2);
+  struct Case {
+    const char* what;
+    Country* controller;
+    size_t lent;
+  } const cases[] = {
+      {"its own", computer, 0},
+      {"none named", nullptr, 0},
+      {"an ally's", CountryTable[2], 1},
+  };
+  for (const Case& c : cases) {
+    RecordingSink sink;
+    LandUnit* made = minister->CreateArmy(1, c.controller);
+    ASSERT_NE(made, nullptr) << c.what;
+    EXPECT_EQ(made->location, 1u) << c.what;
+    EXPECT_TRUE(minister->GetArmies()->Contains(made)) << c.what;
+    const std::vector<RecordedEvent> lent = OfType(sink, CKQEVT_SET_ORIGINAL_OWNER);
+    ASSERT_EQ(lent.size(), c.lent) << c.what;
+    EXPECT_EQ(made->GetController(), c.controller ? c.controller : computer) << c.what;
+  }
+  DeleteUnits();
+  delete CountryTable[2];
+  CountryTable[2] = nullptr;
+}
+
 TEST_F(TransportMinisterTest, AShareSplitOffAFleetStandsInItsPortWithTheShipsItTook) {
   GetProvince(1)->CreatePort();
   NavalUnit* fleet = Fleet(1, 4, {kDestroyer, kDestroyer});

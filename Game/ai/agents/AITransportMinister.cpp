@@ -333,15 +333,7 @@ NavalUnit* AITransportMinister::SplitFleet(NavalUnit* fleet, int n) {
 }
 
 LandUnit* AITransportMinister::CreateArmy(uint32_t province, Country* controller) {
-  if (!country) return nullptr;
-  const TypedId id = NewTypedId();
-  country->PostCreateArmy(id, province, kNullId, "");
-  auto* army = dynamic_cast<LandUnit*>(dynamic_cast<Unit*>(FindObject(id)));
-  if (!army) return nullptr;
-  // PENDING(lent armies): a controller other than the country is not yet passed on.
-  (void)controller;
-  ReceiveArmy(army);
-  return army;
+  return RaiseArmy(province, controller);
 }
 
 void AITransportMinister::MoveDivisions(LandUnit* from, Unit* into, int keep) {
