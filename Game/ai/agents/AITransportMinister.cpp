@@ -562,7 +562,19 @@ void AITransportMinister::RunStagingGroup(StagingGroup& group) {
   if (!(group.atStaging > 0 && (group.atStaging == group.assigned ||
                                 static_cast<float>(group.atStaging) > 0.9f * static_cast<float>(group.assigned) + 1.0f)))
     return;
-  // PENDING(admiral): the King gives no escort fleet yet.
+  if (!group.escort && king && staging) {
+    // The King's escort leaves the Admiral for us and sails to the staging port.
+    if (NavalUnit* escort = king->ProvideEscortFleet(stagingZone); Alive(escort)) {
+      AddUnit(escort);
+      if (escort->GetAIAgent() == this) {
+        fleets.Remove(escort);
+        if (!escorts.Contains(escort)) escorts.AddTail(escort);
+        group.escort = escort;
+        if (escort->mission.type != MISSION_NONE) escort->mission.IssueNoMission(escort);
+        MoveFleetSafely(escort, const_cast<Province*>(staging), 0);
+      }
+    }
+  }
   std::vector<NavalUnit*> list;
   Snapshot(fleets, list);
   int allTransports = 0;
