@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
 
 #include <map>
@@ -371,21 +372,6 @@ TEST_F(GarrisonTest, ArmiesAreLentOnlyWhereBothSidesAgree) {
 }
 
 
-// A plan above the garrison that asks the King for armies.
-class Requester : public CAIPlan {
- public:
-  explicit Requester(CAIAgent* owner) : CAIPlan(owner) { priority = 1000.0f; }
-  int GetPlanType() const override { return 16; }
-  bool HasArmyWork() const override { return true; }
-  List<LandUnit*>* GetArmies() override { return &armies; }
-  bool ReceiveArmy(LandUnit* army) override {
-    AddUnit(army);
-    return true;
-  }
-  void ReleaseArmy(LandUnit* army) override { armies.Remove(army); }
-  List<LandUnit*> armies;
-};
-
 TEST_F(GarrisonTest, ARequestTakesOnlyTheSurplusOfTheGarrisonsArea) {
   struct Case {
     const char* what;
@@ -412,7 +398,7 @@ TEST_F(GarrisonTest, ARequestTakesOnlyTheSurplusOfTheGarrisonsArea) {
       army->SetAIAgent(king);
     area->garrisonLack = c.lack;
     area->garrisonNeed = c.need;
-    Requester requester(king);
+    ArmyHoldingPlan requester(king, 1000.0f);  // ranks above the garrison
     requester.SetParent(king);
     king->AddChild(&requester);
     requester.Activate();
