@@ -116,10 +116,6 @@ class UiLocalPlayerSide : public LocalPlayerSide {
       panel->WriteReport();
     }
   }
-  bool HaltsComputerOpponents() const override {
-    const TutorialCountry* tutorial = GetTutorialCountry();
-    return tutorial && tutorial->passiveAI;
-  }
 
  private:
   static IntelligencePanel* Intelligence() {
