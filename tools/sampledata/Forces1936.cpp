@@ -1,7 +1,6 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
-// Channel port that can carry a corps across, Japan one in its home port for landings in China;
-// Germany and Italy keep a few submarines in a flotilla of their own, for the convoy war.
+// Channel port that can carry a corps across, Japan one in its home port for landings in China.
 // Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
@@ -46,19 +45,17 @@ constexpr OrderOfBattle kForces[] = {
     {"USA", 2, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
 };
 
-// More fleets, in the home fleet's port, numbered after it in the order listed.
-struct ExtraFleet {
+// Second fleets, in the home fleet's port.
+struct SecondFleet {
   const char* tag;
   const char* name;
   int32_t ships[4];  // -1 for none
 };
 
-constexpr ExtraFleet kExtraFleets[] = {
+constexpr SecondFleet kSecondFleets[] = {
     {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship, -1}},
     {"ENG", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
     {"JAP", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
-    {"GER", "U-boat Flotilla", {kSubmarine, kSubmarine, kSubmarine, -1}},
-    {"ITA", "Submarine Flotilla", {kSubmarine, kSubmarine, kSubmarine, kSubmarine}},
 };
 
 const char* Ordinal(int n) {
@@ -140,10 +137,9 @@ void AddForces1936(const World1936& world) {
     auto* fleet = NewUnit<NavalUnit>(c, kNavalUnitSlot, 1, "Home Fleet", port);
     for (int32_t type : f.ships)
       if (type >= 0) AddDivision<Ship>(fleet, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
-    uint32_t fleets = 1;
-    for (const ExtraFleet& second : kExtraFleets) {
+    for (const SecondFleet& second : kSecondFleets) {
       if (std::string(second.tag) != f.tag) continue;
-      auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, ++fleets, second.name, port);
+      auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, 2, second.name, port);
       for (int32_t type : second.ships)
         if (type >= 0)
           AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
