@@ -116,7 +116,7 @@ inline MessageBoxPopup* TopMessageBox() {
 
 // Runs the steps in order, one a pass once the game runs and the goal window is answered; a
 // step answering false is asked again on the next pass. Scripted events of the two countries
-// are answered as they come and the computer's trade offers declined; messages in boxes are
+// are answered as they come and the computer's proposals declined; messages in boxes are
 // read (`read` gets their rows) and closed with Enter. `watch`, when set, looks at the game on every pass of the running game.
 struct RoleSteps {
   std::vector<std::function<bool()>> list;
@@ -129,7 +129,7 @@ struct RoleSteps {
       if (!TheGameSession || !TheGameSession->started || !LocalPlayerCountry) return;
       if (watch) watch();
       // The computer's countries offer trade as the days pass; the players turn it down.
-      if (AnswerOpenPopups(eventFrames, offerFrames, ComputerTradeOffers)) return;
+      if (AnswerOpenPopups(eventFrames, offerFrames, ComputerProposals)) return;
       if (TopMessageBox()) {
         if (++boxFrames == 4) {
           const std::string rows = RowsText(*TopMessageBox());

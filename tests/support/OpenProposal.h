@@ -11,6 +11,7 @@
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
 #include "ui/PlayerCountry.h"
+#include "ui/diplomacy/DiploPopupKinds.h"
 #include "ui/diplomacy/TradeOfferPopup.h"
 
 namespace qortest {
@@ -26,6 +27,22 @@ inline bool ComputerTradeOffers(const DiploPopup& popup) {
   if (!offer || offer->proposer >= static_cast<uint32_t>(kCountryCount)) return false;
   const Country* proposer = CountryTable[offer->proposer];
   return proposer && proposer->IsComputerLed();
+}
+
+// For a test whose players propose to each other: whatever the computer's countries propose
+// (offers of trade, pacts, access, alliances, demands), never a person's.
+inline bool ComputerProposals(const DiploPopup& popup) {
+  const auto computer = [](uint32_t c) {
+    return c < static_cast<uint32_t>(kCountryCount) && CountryTable[c] && CountryTable[c]->IsComputerLed();
+  };
+  if (dynamic_cast<const TradeOfferPopup*>(&popup)) return ComputerTradeOffers(popup);
+  if (dynamic_cast<const InvitationPopup*>(&popup)) return true;
+  if (const auto* p = dynamic_cast<const NonAggressionPopup*>(&popup)) return computer(p->proposer);
+  if (const auto* p = dynamic_cast<const MilitaryAccessPopup*>(&popup)) return computer(p->asking);
+  if (const auto* p = dynamic_cast<const JoinRequestPopup*>(&popup)) return computer(p->asking);
+  if (const auto* p = dynamic_cast<const AnnexationPopup*>(&popup)) return computer(p->proposer);
+  if (const auto* p = dynamic_cast<const DemandPopup*>(&popup)) return computer(p->demanding);
+  return false;
 }
 
 // The local player's pending proposal of those the filter takes that he sees first: the
