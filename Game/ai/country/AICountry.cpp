@@ -43,6 +43,23 @@ bool HasFiniteTerms(const TradeRecord& terms) {
   return true;
 }
 
+// Every agent under the parent, deepest first. A plan left to its parent's cancel would only
+// be dismissed, waiting for a kill that the cleared scheduler never runs.
+void DestroyAgents(King& king, CAIAgent& parent) {
+  while (ListNode<CAIAgent*>* n = parent.GetChildren().GetHead()) {
+    CAIAgent* child = n->value;
+    parent.RemoveChild(child);
+    if (!child) continue;
+    DestroyAgents(king, *child);
+    child->Cancel();
+    // Its open requests die with it: the King's queues must not keep naming it.
+    if (CAIPlan* plan = child->AsPlan()) king.ReleaseRequests(plan);
+    delete child;
+  }
+}
+
+void DestroyAgents(King& king) { DestroyAgents(king, king); }
+
 }  // namespace
 
 AICountry::AICountry(uint32_t index) : Country(index) {
@@ -85,16 +102,7 @@ int AICountry::StartAI() {
 
 void AICountry::DestroyAI() {
   if (king) {
-    while (ListNode<CAIAgent*>* n = king->GetChildren().GetHead()) {
-      CAIAgent* child = n->value;
-      king->RemoveChild(child);
-      if (child) {
-        child->Cancel();
-        // Its open requests die with it: the King's queues must not keep naming it.
-        if (CAIPlan* plan = child->AsPlan()) king->ReleaseRequests(plan);
-        delete child;
-      }
-    }
+    DestroyAgents(*king);
     king->Deactivate();
     delete king;
     king = nullptr;
