@@ -1,7 +1,9 @@
 #include "core/ScriptBlockStream.h"
 
+#include <cstring>
 #include <string>
 
+#include "core/KeywordTable.h"
 #include "core/ScriptFile.h"
 #include "core/Token.h"
 
@@ -10,6 +12,14 @@ void ScriptChildSink::AddChildrenOf(ScriptBlockNode* block) {
   block->AddRef();
   for (auto it = block->children.Begin(); it.IsValid();) AddChild(it.Next().Get());
   block->Release();
+}
+
+void ScriptChildSink::AddInt(uint32_t key, int32_t value) {
+  AddChild(new ScriptAssignmentNode(key, new ScriptIntNode(value)));
+}
+
+void ScriptChildSink::AddFloat(uint32_t key, float value) {
+  AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
 }
 
 ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
@@ -67,6 +77,38 @@ void ScriptBlockStream::AddChild(ScriptNode* node) {
   }
   WriteChild(node);
   if (node) node->Release();
+}
+
+bool ScriptBlockStream::Direct(uint32_t key, char* room, size_t* length) {
+  // Until the block's form is known its children are held as nodes; a key beyond the
+  // keyword table is written the node's way.
+  if (!decided_ || key >= kKeywordIdCount || key == TOK_LINE_END) return false;
+  const std::string& text = ScriptIdEqualsText(key);
+  std::memcpy(room, text.data(), text.size());
+  *length = text.size();
+  return true;
+}
+
+void ScriptBlockStream::PutAssignment(char* room, size_t length) {
+  if (lines_) {
+    std::memcpy(room + length, lineStart_, lineLength_);
+    length += lineLength_;
+  }
+  Put(room, length);
+}
+
+void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
+  char room[3 * kScriptWordSize];
+  size_t length;
+  if (!Direct(key, room, &length)) return ScriptChildSink::AddInt(key, value);
+  PutAssignment(room, length + FormatIntWord(value, room + length));
+}
+
+void ScriptBlockStream::AddFloat(uint32_t key, float value) {
+  char room[3 * kScriptWordSize];
+  size_t length;
+  if (!Direct(key, room, &length)) return ScriptChildSink::AddFloat(key, value);
+  PutAssignment(room, length + FormatFloatWord(value, room + length));
 }
 
 int32_t ScriptBlockStream::Close() {

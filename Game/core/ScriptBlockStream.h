@@ -15,6 +15,9 @@ class ScriptChildSink {
   virtual void AddChild(ScriptNode* node) = 0;
   // Every child of the block, in order; the block is let go (one nobody holds dies).
   void AddChildrenOf(ScriptBlockNode* block);
+  // key = number, as an assignment of a ScriptIntNode or ScriptFloatNode.
+  virtual void AddInt(uint32_t key, int32_t value);
+  virtual void AddFloat(uint32_t key, float value);
 };
 
 // The children kept by a block node.
@@ -39,6 +42,9 @@ class ScriptBlockStream final : public ScriptChildSink {
   ScriptBlockStream& operator=(const ScriptBlockStream&) = delete;
 
   void AddChild(ScriptNode* node) override;
+  // Written as their nodes would be, without making them once the block's form is known.
+  void AddInt(uint32_t key, int32_t value) override;
+  void AddFloat(uint32_t key, float value) override;
   // Writes what is held and the closing brace: 0, or the first failure (-2) of any write,
   // after which nothing more was written.
   int32_t Close();
@@ -48,6 +54,10 @@ class ScriptBlockStream final : public ScriptChildSink {
   void WriteChild(ScriptNode* node);
   void Put(const char* text, size_t length);
   void PutId(uint32_t id);
+  // Whether key = value can go straight to the file; `room` then holds the key's text.
+  bool Direct(uint32_t key, char* room, size_t* length);
+  // The assignment formatted after the key, and the line start after it.
+  void PutAssignment(char* room, size_t length);
 
   ScriptFileRef& file_;
   int indent_;

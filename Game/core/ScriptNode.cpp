@@ -310,17 +310,17 @@ int32_t ScriptIdNode::Write(ScriptFileRef& file, int) {
     if (int32_t r = WriteTokenText(file, TOK_NAME, tag, std::strlen(tag))) return r;
     return WriteId(file, TOK_BLANK);
   }
-  char number[16];
-  if (int32_t r = WriteId(file, TOK_OPEN_BRACE)) return r;
-  if (int32_t r = WriteId(file, KW_type)) return r;
-  if (int32_t r = WriteId(file, TOK_EQUALS)) return r;
-  std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(id.type));
-  if (int32_t r = WriteToken(file, Token(TOK_NUMBER, number))) return r;
-  if (int32_t r = WriteId(file, KW_id)) return r;
-  if (int32_t r = WriteId(file, TOK_EQUALS)) return r;
-  std::snprintf(number, sizeof number, "%u", static_cast<unsigned>(id.id));
-  if (int32_t r = WriteToken(file, Token(TOK_NUMBER, number))) return r;
-  return WriteId(file, TOK_CLOSE_BRACE);
+  // "{ type = 4712 id = 12 } " in one piece.
+  char out[4 * kScriptIdTextRoom + 32];
+  size_t n = AppendText(ScriptIdText(TOK_OPEN_BRACE), out);
+  n += AppendText(ScriptIdEqualsText(KW_type), out + n);
+  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, static_cast<unsigned>(id.type)).ptr - out);
+  out[n++] = ' ';
+  n += AppendText(ScriptIdEqualsText(KW_id), out + n);
+  n = static_cast<size_t>(std::to_chars(out + n, out + n + 12, static_cast<unsigned>(id.id)).ptr - out);
+  out[n++] = ' ';
+  n += AppendText(ScriptIdText(TOK_CLOSE_BRACE), out + n);
+  return PutText(file, out, n);
 }
 
 namespace {

@@ -73,8 +73,8 @@ uint8_t FlagOf(const Token& t) { return t.id == KW_yes ? 1 : 0; }
 void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
-void AddFloat(ScriptChildSink* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
-void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
+void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
 void AddFlag(ScriptChildSink* block, uint32_t key, uint8_t value) { Add(block, key, new ScriptBoolNode(value != 0)); }
 ScriptNode* TagNode(uint32_t index) { return new ScriptStringNode(GetCountryTagRecord(index).tag); }
 

@@ -33,10 +33,6 @@ float ClampLevel(float value, float maxLevel) {
   return value < 0.0f ? 0.0f : value;
 }
 
-void AddFloat(ScriptChildSink& block, uint32_t key, float value) {
-  block.AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
-}
-
 }  // namespace
 
 void Province::ReadImprovementEntry(ScriptReader& reader, int32_t kind) {
@@ -163,31 +159,31 @@ ScriptBlockNode* Province::ToScriptNode() const {
 }
 
 void Province::WriteRecord(ScriptChildSink& block) const {
-  block.AddChild(new ScriptAssignmentNode(KW_id, new ScriptIntNode(static_cast<int32_t>(GetId()))));
+  block.AddInt(KW_id, static_cast<int32_t>(GetId()));
   if (IsSet(nationalism)) block.AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
   if (IsSet(convoy)) block.AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
   if (IsSet(control)) block.AddChild(new ScriptAssignmentNode(KW_control, Date::Save(control)));
-  if (points > 0) block.AddChild(new ScriptAssignmentNode(KW_points, new ScriptIntNode(points)));
+  if (points > 0) block.AddInt(KW_points, points);
   // The reader refuses more than 100: a game's own save must load again.
   if (manpower != base_manpower)
-    block.AddChild(new ScriptAssignmentNode(KW_manpower, new ScriptIntNode(std::min(manpower, 100))));
+    block.AddInt(KW_manpower, std::min(manpower, 100));
   if (max_manpower != base_manpower)
-    block.AddChild(new ScriptAssignmentNode(KW_max_manpower, new ScriptIntNode(std::min(max_manpower, 100))));
-  if (oil != static_cast<float>(base_oil)) AddFloat(block, KW_oil, oil);
-  if (max_oil != static_cast<float>(base_oil)) AddFloat(block, KW_max_oil, max_oil);
-  if (energy != static_cast<float>(base_energy)) AddFloat(block, KW_energy, energy);
-  if (max_energy != static_cast<float>(base_energy)) AddFloat(block, KW_max_energy, max_energy);
-  if (metal != static_cast<float>(base_metal)) AddFloat(block, KW_metal, metal);
-  if (max_metal != static_cast<float>(base_metal)) AddFloat(block, KW_max_metal, max_metal);
-  if (rare_materials != static_cast<float>(base_rare_materials)) AddFloat(block, KW_rare_materials, rare_materials);
+    block.AddInt(KW_max_manpower, std::min(max_manpower, 100));
+  if (oil != static_cast<float>(base_oil)) block.AddFloat(KW_oil, oil);
+  if (max_oil != static_cast<float>(base_oil)) block.AddFloat(KW_max_oil, max_oil);
+  if (energy != static_cast<float>(base_energy)) block.AddFloat(KW_energy, energy);
+  if (max_energy != static_cast<float>(base_energy)) block.AddFloat(KW_max_energy, max_energy);
+  if (metal != static_cast<float>(base_metal)) block.AddFloat(KW_metal, metal);
+  if (max_metal != static_cast<float>(base_metal)) block.AddFloat(KW_max_metal, max_metal);
+  if (rare_materials != static_cast<float>(base_rare_materials)) block.AddFloat(KW_rare_materials, rare_materials);
   if (max_rare_materials != static_cast<float>(base_rare_materials))
-    AddFloat(block, KW_max_rare_materials, max_rare_materials);
-  if (rarematerialspool > 0) AddFloat(block, KW_rarematerialspool, rarematerialspool);
-  if (energypool > 0) AddFloat(block, KW_energypool, energypool);
-  if (metalpool > 0) AddFloat(block, KW_metalpool, metalpool);
-  if (oilpool > 0) AddFloat(block, KW_oilpool, oilpool);
-  if (supplypool > 0) AddFloat(block, KW_supplypool, supplypool);
-  if (province_revoltrisk > 0) AddFloat(block, KW_province_revoltrisk, static_cast<float>(province_revoltrisk));
+    block.AddFloat(KW_max_rare_materials, max_rare_materials);
+  if (rarematerialspool > 0) block.AddFloat(KW_rarematerialspool, rarematerialspool);
+  if (energypool > 0) block.AddFloat(KW_energypool, energypool);
+  if (metalpool > 0) block.AddFloat(KW_metalpool, metalpool);
+  if (oilpool > 0) block.AddFloat(KW_oilpool, oilpool);
+  if (supplypool > 0) block.AddFloat(KW_supplypool, supplypool);
+  if (province_revoltrisk > 0) block.AddFloat(KW_province_revoltrisk, static_cast<float>(province_revoltrisk));
   if (weather != 0) {
     const uint32_t word = WeatherToKeyword(weather);
     block.AddChild(new ScriptAssignmentNode(KW_weather, new ScriptKeywordNode(word)));

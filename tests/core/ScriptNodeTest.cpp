@@ -298,6 +298,8 @@ TEST_F(ScriptNodeTest, CountryIdsAreWrittenByTheInstalledTagLookup) {
   EXPECT_EQ(Written(node), "{ type = 3 id = 8 } ");
   node->id = TypedId(4, 7);
   EXPECT_EQ(Written(node), "{ type = 4 id = 7 } ");
+  node->id = TypedId(65535, 4000000000u);
+  EXPECT_EQ(Written(node), "{ type = 65535 id = 4000000000 } ");
   InstallCountryTagLookup({});
   node->id = TypedId(3, 7);
   EXPECT_EQ(Written(node), numbers);
@@ -371,6 +373,48 @@ TEST_F(ScriptNodeTest, StreamedBlockWritesAsTheTree) {
             },
             indent, crlf);
         EXPECT_EQ(streamed, expected) << c.name << " at indent " << indent << (crlf ? " with CR" : "");
+      }
+}
+
+// Numbers added by key are written as their assignment nodes, also among the first children
+// a stream holds back and after a child that is a value.
+TEST_F(ScriptNodeTest, StreamedNumbersWriteAsTheirNodes) {
+  using Adds = void (*)(ScriptChildSink&);
+  const struct {
+    const char* name;
+    Adds adds;
+  } cases[] = {
+      {"two", [](ScriptChildSink& b) {
+         b.AddInt(KW_year, -12);
+         b.AddFloat(KW_month, 2.5f);
+       }},
+      {"six", [](ScriptChildSink& b) {
+         for (int i = 0; i < 3; ++i) b.AddInt(KW_year + i, i * 1000 - 1);
+         b.AddFloat(KW_hour, -0.00004f);
+         b.AddFloat(KW_id, 123456.789f);
+         b.AddInt(KW_date, 2147483647);
+       }},
+      {"after nodes", [](ScriptChildSink& b) {
+         for (ScriptNode* n : AssignmentList(4)) b.AddChild(n);
+         b.AddInt(KW_id, 7);
+         b.AddChild(nullptr);
+         b.AddFloat(KW_date, 1e9f);
+       }},
+      {"after a value", [](ScriptChildSink& b) {
+         b.AddChild(new ScriptIntNode(1));
+         b.AddInt(KW_id, 2);
+         b.AddFloat(KW_date, 3.0f);
+         b.AddInt(KW_year, 4);
+       }},
+  };
+  for (const auto& c : cases)
+    for (int indent : {0, 1, 2, 3})
+      for (bool crlf : {false, true}) {
+        auto* tree = new ScriptBlockNode;
+        ScriptBlockSink sink(*tree);
+        c.adds(sink);
+        const std::string expected = WrittenAndReleased(tree, indent, crlf);
+        EXPECT_EQ(Streamed(c.adds, indent, crlf), expected) << c.name << " at indent " << indent << (crlf ? " with CR" : "");
       }
 }
 
