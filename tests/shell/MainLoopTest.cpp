@@ -99,7 +99,9 @@ TEST_F(RunFrameTest, FramesOfARunningClockComeAtMostEvery8Ms) {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   EXPECT_LE(overlay.draws, 2 + static_cast<int>(ms / 8));
   // 300 frames in less than 300 intervals: some were not built.
-  if (ms < 300 * 8) EXPECT_LT(overlay.draws, 301);
+  if (ms < 300 * 8) {
+    EXPECT_LT(overlay.draws, 301);
+  }
   const int drawn = overlay.draws;
   RunFrame();
   EXPECT_EQ(overlay.draws, drawn + 1) << "the clock stood: built at once";
