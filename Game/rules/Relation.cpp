@@ -1,7 +1,7 @@
 #include "rules/Relation.h"
 
 #include <algorithm>
-
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/Date.h"
@@ -34,9 +34,13 @@ void Relation::SetFrustration(float newValue) {
 
 namespace {
 
+// The whole months of the calendar's difference (towards zero, within its years) in hours
+// alone: the war wishes ask it of every pair of countries.
 bool WithinFiveYears(const GameDate& when) {
-  const GameDate since = GetGameDate().Minus(when);
-  return since.month + 12 * since.year < 60;
+  constexpr int64_t kFirst = int64_t{INT16_MIN} * GameDate::kHoursPerYear;
+  constexpr int64_t kLast = int64_t{INT16_MAX} * GameDate::kHoursPerYear + GameDate::kHoursPerYear - 1;
+  const int64_t since = std::clamp(int64_t{GetGameDate().ToHours()} - when.ToHours(), kFirst, kLast);
+  return since / GameDate::kHoursPerMonth < 60;
 }
 
 Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_t>(index)); }

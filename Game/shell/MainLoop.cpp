@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,6 +57,26 @@ namespace {
 std::function<void()> g_passHook;
 bool g_pauses = true;
 std::function<bool()> g_drawFilter;
+
+// While the game clock runs, game frames are built at most this often: more than twice what a
+// display shows, and never reached by the program's own loop, which pauses 10 ms a pass. A loop
+// run without its pauses (a game played as fast as it runs) skips the frames nobody could see.
+constexpr auto kClockFrameInterval = std::chrono::milliseconds(8);
+bool g_pacing = true;
+// The game hour of the last game frame, built or not, and when the last one was built.
+std::optional<int32_t> g_lastFrameHours;
+std::chrono::steady_clock::time_point g_lastFrameBuilt;
+
+// Whether this game frame comes too soon after the last one built: the clock ran an hour since
+// the frame before, and the interval has not passed. A frame of a clock that stands (a pause,
+// a window to answer) is always built, so what a player acts on is on the screen.
+bool FrameComesTooSoon(bool playing, std::chrono::steady_clock::time_point now) {
+  const std::optional<int32_t> hours =
+      playing && TheGameTimer ? std::optional<int32_t>(TheGameTimer->date.ToHours()) : std::nullopt;
+  const bool clockRan = hours && g_lastFrameHours && *hours != *g_lastFrameHours;
+  g_lastFrameHours = hours;
+  return g_pacing && clockRan && now - g_lastFrameBuilt < kClockFrameInterval;
+}
 
 // The tick-loop event for the whole session, run at once on this machine only.
 void RunTickLoopEvent() { ExecEvent(new SimpleEvent(CKQEVT_TIMER_TICK_LOOP, kBroadcastId)); }
@@ -229,6 +250,11 @@ bool MeasureLag() {
 void SetMainLoopPassHook(std::function<void()> hook) { g_passHook = std::move(hook); }
 void SetMainLoopPauses(bool pause) { g_pauses = pause; }
 void SetFrameDrawFilter(std::function<bool()> draw) { g_drawFilter = std::move(draw); }
+void SetFramePacing(bool pace) {
+  g_pacing = pace;
+  g_lastFrameHours.reset();
+  g_lastFrameBuilt = {};
+}
 
 void PumpWindowMessage() {
   platform::WindowMessage m;
@@ -294,7 +320,11 @@ void RunFrame() {
   }
   ServiceBootup();
   const bool playing = !IsFrontEndActive() && TheGameSession && TheGameSession->started;
-  const bool undrawn = playing && !LoadingPicture && g_drawFilter && !g_drawFilter();
+  const auto now = std::chrono::steady_clock::now();
+  const bool tooSoon = FrameComesTooSoon(playing && !LoadingPicture, now);
+  const bool filtered = playing && !LoadingPicture && g_drawFilter && !g_drawFilter();
+  const bool undrawn = filtered || tooSoon;
+  if (!undrawn) g_lastFrameBuilt = now;
   // A game whose picture nothing changed keeps it: no fog of war, no drawing, no compare.
   const bool kept = !undrawn && playing && !LoadingPicture && TheGamePictureKeeper.KeepPicture();
   if (!playing || LoadingPicture || undrawn) TheGamePictureKeeper.Forget();

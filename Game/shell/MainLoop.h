@@ -35,3 +35,7 @@ void SetMainLoopPassHook(std::function<void()> hook);
 // it was; the next one drawn draws whole.
 void SetMainLoopPauses(bool pause);
 void SetFrameDrawFilter(std::function<bool()> draw);
+// Whether game frames in which the clock ran come at most every 8 ms (on by default; the
+// program's own loop, pausing 10 ms a pass, never meets the limit). Tests that read every
+// frame's picture off a loop without pauses turn it off.
+void SetFramePacing(bool pace);

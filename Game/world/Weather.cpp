@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/KeywordIds.h"
 #include "core/ScriptNode.h"
@@ -83,6 +84,32 @@ int32_t RingDistance(const Province& p, int32_t centre) {
   return 3;
 }
 
+// The ring distances of one centre, each province's worked out once: a pattern's update asks
+// them of its provinces and of all their neighbours.
+class RingDistances {
+ public:
+  int32_t Of(const Province& p, int32_t centre) {
+    const auto id = static_cast<int32_t>(p.GetId());
+    if (id < 0 || id >= static_cast<int32_t>(kProvinceCount)) return RingDistance(p, centre);
+    if (centre != centre_) {
+      centre_ = centre;
+      ++generation_;
+    }
+    const auto i = static_cast<size_t>(id);
+    if (stamp_[i] != generation_) {
+      stamp_[i] = generation_;
+      ring_[i] = static_cast<int8_t>(RingDistance(p, centre));
+    }
+    return ring_[i];
+  }
+
+ private:
+  int32_t centre_ = -1;
+  uint32_t generation_ = 0;
+  std::vector<uint32_t> stamp_ = std::vector<uint32_t>(kProvinceCount, 0u);
+  std::vector<int8_t> ring_ = std::vector<int8_t>(kProvinceCount, 0);
+};
+
 void SetCentreFlag(int32_t id, uint8_t on) {
   if (Province* p = PatternProvince(id)) p->weather_mark = on;
 }
@@ -120,7 +147,7 @@ void ApplySeason(int32_t month, Province& p, bool tick, bool covered, Draws& dra
 bool Turns(int32_t d, int32_t heading) { return d == heading || d == (heading + 1) % 8 || d == (heading + 7) % 8; }
 
 // One pattern's step of the update.
-void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws) {
+void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws, RingDistances& rings) {
   int32_t r = draws.Next();
   const Province* centre = PatternProvince(pattern.centre);
   const int32_t divisor = centre && IsWetSeason(month, *centre) ? 20 : 10;
@@ -156,7 +183,7 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws) {
       node = next;
       continue;
     }
-    switch (RingDistance(*p, pattern.centre)) {
+    switch (rings.Of(*p, pattern.centre)) {
       case 1: {
         if (!moved) {
           const int32_t d = GetProvinceDirection(pattern.centre, static_cast<int32_t>(p->GetId()));
@@ -204,7 +231,7 @@ void UpdatePattern(WeatherPattern& pattern, int32_t month, Draws& draws) {
       Province* q = PatternProvince(p->neighbours[i].id);
       if (!q || q->IsWetWeather() || IsDrySeason(month, *q)) continue;
       const int32_t k = IsWetSeason(month, *q) ? 3 : 5;
-      int32_t m = RingDistance(*q, pattern.centre) * k;
+      int32_t m = rings.Of(*q, pattern.centre) * k;
       if (m < 1) m = 1;
       if (r % m != 0) continue;
       q->weather = FallFor(*q);
@@ -443,8 +470,9 @@ void UpdateWeather(int32_t seed) {
   }
 
   int32_t natural = 0;
+  RingDistances rings;
   for (auto* n = WeatherPatterns.GetHead(); n; n = n->next) {
-    UpdatePattern(*n->value, month, draws);
+    UpdatePattern(*n->value, month, draws, rings);
     if (n->value->special == 0) ++natural;
   }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cstdint>
 
 #include "WarWorld.h"
 
@@ -114,6 +115,35 @@ TEST_F(CountryAccessTest, AGuaranteeRunsSixtyMonthsAndABrokenOneIsDatedTenYearsB
   Country390(CKQEVT_BREAK_GUARANTEE, kD, kA);
   EXPECT_EQ(C(kD).relations.Get(kA).date, GameDate(0, 14, 8, 1928));
   EXPECT_FALSE(C(kD).relations.IsGuaranteeing(kA));
+}
+
+// A guarantee holds while fewer than 60 whole months lie between its date and today, counted
+// towards zero: a date ahead of today, and the calendar's first and last dates, included.
+TEST_F(CountryAccessTest, AGuaranteeHoldsWhileFewerThanSixtyWholeMonthsPassed) {
+  const GameDate today(5, 10, 6, 1940);
+  timer.date = today;
+  const auto before = [&](int hours) {
+    GameDate d = today;
+    d.AddHours(-hours);
+    return d;
+  };
+  const struct {
+    GameDate given;
+    bool holds;
+  } cases[] = {
+      {today, true},
+      {before(60 * GameDate::kHoursPerMonth - 1), true},
+      {before(60 * GameDate::kHoursPerMonth), false},
+      {before(-61 * GameDate::kHoursPerMonth), true},
+      {GameDate(0, 0, 0, INT16_MIN), false},
+      {GameDate(23, 29, 11, INT16_MAX), true},
+  };
+  for (const auto& c : cases) {
+    C(kD).relations.Get(kA).date = c.given;
+    EXPECT_EQ(C(kD).relations.IsGuaranteeing(kA), c.holds) << c.given.ToHours();
+    C(kD).relations.Get(kA).warned = c.given;
+    EXPECT_EQ(C(kD).relations.Get(kA).IsWarnedRecently(), c.holds) << c.given.ToHours();
+  }
 }
 
 TEST_F(CountryAccessTest, TheEndOfAPuppetAndOfAMastery) {

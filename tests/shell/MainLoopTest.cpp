@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -76,6 +77,38 @@ TEST_F(RunFrameTest, NestedCallReturnsAtOnce) {
   EXPECT_EQ(overlay.draws, 0);
   EXPECT_EQ(console.draws, 0);
   EXPECT_EQ(FrameGuard, 1);
+}
+
+// A loop without pauses builds the frames of a running clock at most every 8 ms; a frame in
+// which the clock stood is built at once, and without pacing every frame is.
+TEST_F(RunFrameTest, FramesOfARunningClockComeAtMostEvery8Ms) {
+  GameTimer timer;
+  ScopedService timerService(TheGameTimer, &timer);
+  session.started = true;
+  SetFramePacing(true);
+  RunFrame();
+  ASSERT_EQ(overlay.draws, 1);
+  const auto hourFrames = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      timer.date.AddHours(1);
+      RunFrame();
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  hourFrames(300);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LE(overlay.draws, 2 + static_cast<int>(ms / 8));
+  // 300 frames in less than 300 intervals: some were not built.
+  if (ms < 300 * 8) {
+    EXPECT_LT(overlay.draws, 301);
+  }
+  const int drawn = overlay.draws;
+  RunFrame();
+  EXPECT_EQ(overlay.draws, drawn + 1) << "the clock stood: built at once";
+  SetFramePacing(false);
+  hourFrames(10);
+  EXPECT_EQ(overlay.draws, drawn + 11);
+  SetFramePacing(true);
 }
 
 // A two-player session in a running game, seen from one of its machines.

@@ -50,6 +50,7 @@ class GameHarness : public PlayerInput {
     SetMainLoopPassHook(nullptr);
     SetMainLoopPauses(true);
     SetFrameDrawFilter(nullptr);
+    SetFramePacing(true);
     SetGameTimerTickSource(nullptr);
     platform::SetDataRoot(".");
     platform::SetPromptHandler(nullptr);
@@ -105,11 +106,13 @@ class GameHarness : public PlayerInput {
     });
     SetMainLoopPauses(pausePasses);
     SetFrameDrawFilter(drawFrame);
+    SetFramePacing(pacedFrames);
     const int result = WinMain(nullptr, nullptr, commandLine.c_str(), 1);
     SetMainLoopPassHook(nullptr);
     SetGameTimerTickSource(nullptr);
     SetMainLoopPauses(true);
     SetFrameDrawFilter(nullptr);
+    SetFramePacing(true);
     return result;
   }
 
@@ -164,6 +167,10 @@ class GameHarness : public PlayerInput {
   // a window that lays itself out as it is drawn). Both save most of such a run's time.
   bool pausePasses = true;
   std::function<bool()> drawFrame;
+  // Set, the game frames in which the clock ran come no more often than the program's own
+  // pacing lets them; unset (the default), every frame is drawn, so that a test without pauses
+  // reads each frame's picture.
+  bool pacedFrames = false;
 
  private:
   // The program's globals as a fresh process has them.
