@@ -54,6 +54,7 @@ void Admiral::HuntAndPatrol() {
       if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
+  const HuntLists lists(*this);
   for (NavalUnit* f : Snapshot(attackFleets)) {
     if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
@@ -101,6 +102,28 @@ void Admiral::HuntAndPatrol() {
             GetProvince(t) ? GetProvince(t)->GetName() : "");
     }
   }
+}
+
+Admiral::HuntLists::HuntLists(Admiral& admiral) : owner(admiral) {
+  owner.huntPass = true;
+  owner.huntListsBuilt = false;
+}
+
+Admiral::HuntLists::~HuntLists() { owner.huntPass = false; }
+
+bool Admiral::GatherHuntLists() {
+  if (!huntPass) return false;
+  if (huntListsBuilt) return true;
+  shoreCandidates.clear();
+  portCandidates.clear();
+  for (uint32_t id = 0; id <= kLastProvince; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p) continue;
+    if (!p->IsSea() && p->coastal && p->combats) shoreCandidates.push_back(id);
+    if (p->GetPort()) portCandidates.push_back(id);
+  }
+  huntListsBuilt = true;
+  return true;
 }
 
 uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
@@ -262,6 +285,8 @@ bool Admiral::TryShoreBombardment(NavalUnit* fleet) {
   };
   if (onMission)
     consider(fleet->mission.target);
+  else if (GatherHuntLists())
+    for (uint32_t id : shoreCandidates) consider(id);
   else
     for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
   if (found != 0) {
@@ -287,26 +312,30 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   const Province* here = fleet->GetProvince();
   uint32_t bestWeight = 0;
   uint32_t found = 0;
-  for (uint32_t id = 0; id <= kLastProvince && here; ++id) {
+  const auto consider = [&](uint32_t id) {
     Province* p = GetProvince(id);
     if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty() || !p->controller ||
         !country->IsAtWarWith(p->controller->GetIndex()))
-      continue;
+      return;
     const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
-    if (zone && IgnoresArea(zone->area)) continue;
-    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) continue;
-    if (!(p->GetNavalDistance(here->GetId()) < 40.0f)) continue;
+    if (zone && IgnoresArea(zone->area)) return;
+    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) return;
+    if (!(p->GetNavalDistance(here->GetId()) < 40.0f)) return;
     float guard = p->GetAntiAirLevel() * 20.0f;
     ForUnitsIn(p, [&](Unit& unit) {
       if (unit.IsAir()) guard += 5.0f * static_cast<float>(ShipCount(unit));
     });
-    if (!(defence > guard)) continue;
+    if (!(defence > guard)) return;
     const uint32_t weight = PortTransportWeight(*p);
     if (weight > bestWeight) {
       bestWeight = weight;
       found = id;
     }
-  }
+  };
+  if (here && GatherHuntLists())
+    for (uint32_t id : portCandidates) consider(id);
+  else if (here)
+    for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
   if (found != 0) {
     Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);
     return true;
