@@ -139,22 +139,12 @@ class Admiral : public Agent {
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);
 
-  // While the hunt pass runs, the coastal land provinces with a battle and the ports are
-  // gathered once, at the first strike a fleet weighs, instead of every fleet walking the map;
-  // each is still checked in full. Outside the pass the strikes walk every province.
-  struct HuntLists {
-    explicit HuntLists(Admiral& admiral);
-    ~HuntLists();
-    HuntLists(const HuntLists&) = delete;
-    HuntLists& operator=(const HuntLists&) = delete;
-    Admiral& owner;
-  };
-  std::vector<uint32_t> shoreCandidates;
-  std::vector<uint32_t> portCandidates;
-  bool huntPass = false;
-  bool huntListsBuilt = false;
-  // False outside the hunt pass.
-  bool GatherHuntLists();
+  // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
+  // walking the map for every fleet. Taken again when the sea layout changes.
+  void UpdateStrikeLists();
+  std::vector<uint32_t> coastalLand;
+  std::vector<uint32_t> ports;
+  uint32_t strikeListEpoch = 0;
 
   std::vector<uint32_t> claimedProvinces;
   List<NavalUnit*> allFleets;

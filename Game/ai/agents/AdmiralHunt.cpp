@@ -54,7 +54,6 @@ void Admiral::HuntAndPatrol() {
       if (!n->deleted && n->value && n->value->coreDuty) ++onDuty;
     if (onDuty < prefs->min_core_attack_fleets) f->coreDuty = 1;
   }
-  const HuntLists lists(*this);
   for (NavalUnit* f : Snapshot(attackFleets)) {
     if (!Commands(f) || !attackFleets.Contains(f) || !IsIdle(*f)) continue;
     const float w = static_cast<float>(ShipCount(*f)) * GetBalanceRatio(*f);
@@ -104,26 +103,17 @@ void Admiral::HuntAndPatrol() {
   }
 }
 
-Admiral::HuntLists::HuntLists(Admiral& admiral) : owner(admiral) {
-  owner.huntPass = true;
-  owner.huntListsBuilt = false;
-}
-
-Admiral::HuntLists::~HuntLists() { owner.huntPass = false; }
-
-bool Admiral::GatherHuntLists() {
-  if (!huntPass) return false;
-  if (huntListsBuilt) return true;
-  shoreCandidates.clear();
-  portCandidates.clear();
+void Admiral::UpdateStrikeLists() {
+  if (strikeListEpoch == Province::GetSeaLayoutEpoch()) return;
+  coastalLand.clear();
+  ports.clear();
   for (uint32_t id = 0; id <= kLastProvince; ++id) {
     const Province* p = GetProvince(id);
     if (!p) continue;
-    if (!p->IsSea() && p->coastal && p->combats) shoreCandidates.push_back(id);
-    if (p->GetPort()) portCandidates.push_back(id);
+    if (!p->IsSea() && p->coastal) coastalLand.push_back(id);
+    if (p->GetPort()) ports.push_back(id);
   }
-  huntListsBuilt = true;
-  return true;
+  strikeListEpoch = Province::GetSeaLayoutEpoch();
 }
 
 uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
@@ -283,12 +273,12 @@ bool Admiral::TryShoreBombardment(NavalUnit* fleet) {
       found = id;
     }
   };
-  if (onMission)
+  if (onMission) {
     consider(fleet->mission.target);
-  else if (GatherHuntLists())
-    for (uint32_t id : shoreCandidates) consider(id);
-  else
-    for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
+  } else {
+    UpdateStrikeLists();
+    for (uint32_t id : coastalLand) consider(id);
+  }
   if (found != 0) {
     if (!onMission) Order(fleet, MISSION_SHORE_BOMBARDMENT, found);
     return true;
@@ -332,10 +322,10 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
       found = id;
     }
   };
-  if (here && GatherHuntLists())
-    for (uint32_t id : portCandidates) consider(id);
-  else if (here)
-    for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
+  if (here) {
+    UpdateStrikeLists();
+    for (uint32_t id : ports) consider(id);
+  }
   if (found != 0) {
     Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);
     return true;
