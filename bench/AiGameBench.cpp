@@ -10,6 +10,7 @@
 // of the world and the time it took. In a Release build, to 1940 and to the scenario's end:
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
+// --save also writes the end as the data folder's saved game "aigame.kqg".
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -59,8 +60,10 @@ void BM_AiGame180Days(benchmark::State& state) {
 }
 BENCHMARK(BM_AiGame180Days)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One game to the first day of the year or its end; the summary and the time on stdout.
-int PlayTo(int year) {
+// One game to the first day of the year or its end; the summary and the time on stdout. With
+// save, the end is also written as the data folder's "scenarios\save games\aigame.kqg", so two
+// builds' games can be compared byte for byte.
+int PlayTo(int year, bool save) {
   using Clock = std::chrono::steady_clock;
   const auto wall = Clock::now();
   qortest::AiGame game(DataRoot());
@@ -76,14 +79,21 @@ int PlayTo(int year) {
   std::printf("wall %.1f s, main thread CPU %.1f s, prompts %zu%s\n", seconds, cpu, game.Prompts().size(),
               ran ? "" : ", the clock stood still");
   for (const std::string& prompt : game.Prompts()) std::printf("prompt: %s\n", prompt.c_str());
+  if (save && !game.Save()) {
+    std::fprintf(stderr, "the game could not be saved\n");
+    return 1;
+  }
   return ran ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  bool save = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--save") == 0) save = true;
   for (int i = 1; i + 1 < argc; ++i)
-    if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]), save);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

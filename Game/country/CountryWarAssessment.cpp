@@ -1,6 +1,7 @@
 // The military balance a country measures and its wish to go to war.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -177,6 +178,48 @@ float Country::GetWarDesire(uint32_t target) const {
   const AIPreferences* prefs = ai_preferences;
   float s = -static_cast<float>(platform::GameRand() % 60 + 50) - 0.5f * relations.Get(target).GetValue();
   if (s > 0.0f && t->IsAtWar()) s += 10.0f;
+  const int32_t c = prefs ? prefs->GetCombatValue(target) : 0;
+  int32_t combatDraw = -1;
+  if (c >= 1) {
+    const int32_t span = RoundToInt(2.0 * c);
+    if (span > 0) combatDraw = static_cast<int32_t>(platform::GameRand() % span);
+  }
+  // The wars on the target are walked before the two sides' strengths are weighed: most wishes
+  // end at a war already joined or at the season, and never need them. What each war adds is
+  // kept and added in its turn.
+  bool aggressive = c >= 30, defending = false, joined = false;
+  std::vector<float> warAddends;
+  const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
+  const GameDate today = GetGameDate();
+  for (uint32_t k = 1; k <= 282; ++k) {
+    const Country* other = CountryTable[k];
+    if (!other || !other->IsAtWarWith(target)) continue;
+    if (IsAtWarWith(k)) joined = true;
+    const War* war = other->relations.FindWarWith(target);
+    if (!war) continue;
+    const bool targetFirst = war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(target);
+    if (targetFirst) {
+      if (prefs) warAddends.push_back(static_cast<float>(prefs->GetProtectValue(k)));
+      const int32_t monthsSincePeace =
+          (today.month - other->lastpeace.month) + 12 * (today.year - other->lastpeace.year);
+      if (relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
+        aggressive = defending = true;
+        const Province* a = GetProvince(t->GetSupplyCapital());
+        const Province* b = GetProvince(GetSupplyCapital());
+        const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), GetSupplyCapital()) : 0.0f;
+        warAddends.push_back(2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) +
+                             25.0f);
+      }
+    } else if (c >= 30) {
+      aggressive = true;
+    }
+  }
+  const int32_t warPref = prefs ? prefs->war : 50;
+  if (!defending) {
+    const Province* capitalProvince = GetProvince(capital);
+    if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
+    if (warPref < 1 || joined) return -1.0f;
+  }
   const float mine = GetSideStrength(true, t);
   const float q = t->GetSideStrength(false, this) / (mine > 0.0f ? mine : 0.1f);
   if (IsDemocratic()) {
@@ -194,45 +237,10 @@ float Country::GetWarDesire(uint32_t target) const {
     s += 20.0f;
   else if (GetIdeologyCategory() == 1)
     s += 10.0f;
-  const int32_t c = prefs ? prefs->GetCombatValue(target) : 0;
-  bool aggressive = false, defending = false, joined = false;
-  if (c >= 1) {
-    const int32_t span = RoundToInt(2.0 * c);
-    if (span > 0) s += static_cast<float>(platform::GameRand() % span);
-    if (c >= 30) aggressive = true;
-  }
+  if (combatDraw >= 0) s += static_cast<float>(combatDraw);
   if (prefs) s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
-  const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
-  const GameDate today = GetGameDate();
-  for (uint32_t k = 1; k <= 282; ++k) {
-    const Country* other = CountryTable[k];
-    if (!other || !other->IsAtWarWith(target)) continue;
-    if (IsAtWarWith(k)) joined = true;
-    const War* war = other->relations.FindWarWith(target);
-    if (!war) continue;
-    const bool targetFirst = war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(target);
-    if (targetFirst) {
-      if (prefs) s += static_cast<float>(prefs->GetProtectValue(k));
-      const int32_t monthsSincePeace =
-          (today.month - other->lastpeace.month) + 12 * (today.year - other->lastpeace.year);
-      if (relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
-        aggressive = defending = true;
-        const Province* a = GetProvince(t->GetSupplyCapital());
-        const Province* b = GetProvince(GetSupplyCapital());
-        const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), GetSupplyCapital()) : 0.0f;
-        s += 2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) + 25.0f;
-      }
-    } else if (c >= 30) {
-      aggressive = true;
-    }
-  }
-  if (!defending) {
-    const Province* capitalProvince = GetProvince(capital);
-    if (capitalProvince && capitalProvince->city_point.y < 3300 && (today.month < 3 || today.month > 5)) return -1.0f;
-    const int32_t war = prefs ? prefs->war : 50;
-    if (war < 1 || joined) return -1.0f;
-    s += static_cast<float>(war - 50);
-  }
+  for (const float addend : warAddends) s += addend;
+  if (!defending) s += static_cast<float>(warPref - 50);
   const float d = q < 0.5f ? 0.5f : q <= 1.0f ? q : (q - 1.0f) * 10.0f + q;
   s = (s + static_cast<float>(GetDomesticSlider(5) - 5) * 5.0f) / d;
   if (defending) s += 100.0f * static_cast<float>(aiAggressiveness);

@@ -298,6 +298,23 @@ TEST_F(AdmiralTest, AnAttackWeighsOnlyEnemyFleets) {
   EXPECT_EQ(admiral->GetClaimedProvinces(), std::vector<uint32_t>{12u});
 }
 
+// The strikes weigh the ports the Admiral has listed; a port opened after its first look is
+// listed again with the sea layout and struck.
+TEST_F(AdmiralTest, APortOpenedAfterTheFirstLookIsStruck) {
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  EXPECT_FALSE(admiral->TryPortStrike(own)) << "the enemy has no port yet";
+  GetProvince(5)->CreatePort();
+  GetProvince(5)->port_sea_zone = 12;
+  Fleet(player, 5, {kDestroyer});
+  ASSERT_EQ(GetProvince(5)->GetPort()->units.GetCount(), 1u);
+  EXPECT_TRUE(admiral->TryPortStrike(own));
+  EXPECT_EQ(own->mission.GetKind(), MISSION_NAVAL_PORT_STRIKE);
+  EXPECT_EQ(own->mission.target, 5u);
+}
+
 TEST_F(AdmiralTest, AtWarACloseCoreProvinceIsPatrolled) {
   // Map distance is 0.0066 per point: 22728 points are 150, 30304 are 200.
   struct Case {

@@ -17,6 +17,7 @@
 #include "military/CombatValue.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
@@ -213,6 +214,30 @@ TEST_F(CountryEvaluation, WarDesireIsMinusOneOutsideSpringForANorthernCapital) {
   peace->second = 7;
   AddTreaty(peace);
   EXPECT_EQ(c->GetWarDesire(7), -1.0f);
+}
+
+// A wish that ends at the season draws from the generator exactly what a weighed one draws, so
+// the month never shifts the game's later draws: one, and a second for a combat preference.
+TEST_F(CountryEvaluation, WarDesireDrawsTheSameWhetherItEndsAtTheSeasonOrIsWeighed) {
+  GiveArmy(*c);
+  GetProvince(1)->city_point.y = 3000;
+  struct Case {
+    int month;
+    int32_t combat;
+    int draws;
+  };
+  for (const Case& k : {Case{0, 0, 1}, Case{4, 0, 1}, Case{0, 40, 2}, Case{4, 40, 2}}) {
+    c->ai_preferences->combat.clear();
+    if (k.combat) c->ai_preferences->combat.push_back({7, k.combat});
+    timer.SetDate(GameDate(0, 0, k.month, 1936));
+    platform::GameSrand(4711);
+    const float desire = c->GetWarDesire(7);
+    EXPECT_EQ(desire == -1.0f, k.month == 0) << k.month << " " << k.combat;
+    const int after = platform::GameRand();
+    platform::GameSrand(4711);
+    for (int i = 0; i < k.draws; ++i) platform::GameRand();
+    EXPECT_EQ(after, platform::GameRand()) << k.month << " " << k.combat;
+  }
 }
 
 TEST_F(CountryEvaluation, RebelsNeverAlly) {

@@ -139,6 +139,13 @@ class Admiral : public Agent {
   void DisbandEmptyFleets();
   void Send(NavalUnit* fleet, uint32_t provinceId);
 
+  // The coastal land provinces and the ports, in id order: the strikes weigh these instead of
+  // walking the map for every fleet. Taken again when the sea layout changes.
+  void UpdateStrikeLists();
+  std::vector<uint32_t> coastalLand;
+  std::vector<uint32_t> ports;
+  uint32_t strikeListEpoch = 0;
+
   std::vector<uint32_t> claimedProvinces;
   List<NavalUnit*> allFleets;
   List<NavalUnit*> baseFleets;

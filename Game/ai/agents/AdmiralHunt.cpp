@@ -103,6 +103,19 @@ void Admiral::HuntAndPatrol() {
   }
 }
 
+void Admiral::UpdateStrikeLists() {
+  if (strikeListEpoch == Province::GetSeaLayoutEpoch()) return;
+  coastalLand.clear();
+  ports.clear();
+  for (uint32_t id = 0; id <= kLastProvince; ++id) {
+    const Province* p = GetProvince(id);
+    if (!p) continue;
+    if (!p->IsSea() && p->coastal) coastalLand.push_back(id);
+    if (p->GetPort()) ports.push_back(id);
+  }
+  strikeListEpoch = Province::GetSeaLayoutEpoch();
+}
+
 uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
   const AdmiralPrefs* prefs = Prefs();
   const bool core = fleet.coreDuty != 0;
@@ -260,10 +273,12 @@ bool Admiral::TryShoreBombardment(NavalUnit* fleet) {
       found = id;
     }
   };
-  if (onMission)
+  if (onMission) {
     consider(fleet->mission.target);
-  else
-    for (uint32_t id = 0; id <= kLastProvince; ++id) consider(id);
+  } else {
+    UpdateStrikeLists();
+    for (uint32_t id : coastalLand) consider(id);
+  }
   if (found != 0) {
     if (!onMission) Order(fleet, MISSION_SHORE_BOMBARDMENT, found);
     return true;
@@ -287,25 +302,29 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   const Province* here = fleet->GetProvince();
   uint32_t bestWeight = 0;
   uint32_t found = 0;
-  for (uint32_t id = 0; id <= kLastProvince && here; ++id) {
+  const auto consider = [&](uint32_t id) {
     Province* p = GetProvince(id);
     if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty() || !p->controller ||
         !country->IsAtWarWith(p->controller->GetIndex()))
-      continue;
+      return;
     const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
-    if (zone && IgnoresArea(zone->area)) continue;
-    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) continue;
-    if (!(p->GetNavalDistance(here->GetId()) < 40.0f)) continue;
+    if (zone && IgnoresArea(zone->area)) return;
+    if (fleet->coreDuty && !(zone && IsCoreWater(zone->GetId()))) return;
+    if (!(p->GetNavalDistance(here->GetId()) < 40.0f)) return;
     float guard = p->GetAntiAirLevel() * 20.0f;
     ForUnitsIn(p, [&](Unit& unit) {
       if (unit.IsAir()) guard += 5.0f * static_cast<float>(ShipCount(unit));
     });
-    if (!(defence > guard)) continue;
+    if (!(defence > guard)) return;
     const uint32_t weight = PortTransportWeight(*p);
     if (weight > bestWeight) {
       bestWeight = weight;
       found = id;
     }
+  };
+  if (here) {
+    UpdateStrikeLists();
+    for (uint32_t id : ports) consider(id);
   }
   if (found != 0) {
     Order(fleet, MISSION_NAVAL_PORT_STRIKE, found);

@@ -154,7 +154,24 @@ bool ForeignMinister::IsSkipped(uint32_t i) const {
   return days < 45 && !IsComputerKind(i);
 }
 
+ForeignMinister::DecisionRound::DecisionRound(ForeignMinister& minister) : owner(minister) {
+  owner.inRound = true;
+  owner.roundEnemyKnown = false;
+}
+
+ForeignMinister::DecisionRound::~DecisionRound() { owner.inRound = false; }
+
+uint32_t ForeignMinister::PreferredEnemy() {
+  if (!inRound) return country->GetPreferredEnemy();
+  if (!roundEnemyKnown) {
+    roundEnemy = country->GetPreferredEnemy();
+    roundEnemyKnown = true;
+  }
+  return roundEnemy;
+}
+
 void ForeignMinister::DecideInPeace() {
+  const DecisionRound round(*this);
   accessList.clear();
   CollectAccessCandidates(accessList);
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
@@ -164,6 +181,7 @@ void ForeignMinister::DecideInPeace() {
 }
 
 void ForeignMinister::DecideInWar() {
+  const DecisionRound round(*this);
   accessList.clear();
   CollectAccessCandidates(accessList);
   for (uint32_t i = 0; i <= kLastCandidate; ++i)
@@ -264,7 +282,7 @@ float ForeignMinister::ScoreAlliance(uint32_t i) {
   const Country& c = *CountryAt(i);
   const uint32_t own = static_cast<uint32_t>(GetCountryIndex());
   const uint32_t master = country->GetMasterIndex();
-  const uint32_t enemy = country->GetPreferredEnemy();
+  const uint32_t enemy = PreferredEnemy();
   if (i == kRebelCountry || country->GetRelationFlag37(i) || country->relations.IsAtWarWith(i) ||
       (master && master != i) || enemy == i || Neutrality(*country) >= 150.0f || Neutrality(c) >= 150.0f)
     return -1.0f;
@@ -386,7 +404,7 @@ float ForeignMinister::ScoreGuarantee(uint32_t i) {
 float ForeignMinister::ScoreAccess(uint32_t i) {
   const Country& c = *CountryAt(i);
   if (country->relations.HasAccess(i) || country->relations.IsAtWarWith(i) || country->GetRelationFlag37(i) ||
-      !Listed(accessList, i) || country->GetMasterIndex() || country->GetPreferredEnemy() == i)
+      !Listed(accessList, i) || country->GetMasterIndex() || PreferredEnemy() == i)
     return -1.0f;
   const float s = static_cast<float>(Rand() % 40) + 0.25f * ValueOf(*country, i) - CombatPref(*country, i) -
                   5.0f * IdeologyDistance(*country, c);

@@ -90,6 +90,20 @@ class ForeignMinister : public CAIMinister {
   static uint32_t ChooseSpyAction(const SpyPrefsData& entry);
   static int32_t LandDivisionsOf(const Country& c);
 
+  // A round of decisions asks for the preferred enemy once per candidate and action: it is read
+  // once per round, as nothing the round does before it sends an offer moves it.
+  struct DecisionRound {
+    explicit DecisionRound(ForeignMinister& minister);
+    ~DecisionRound();
+    DecisionRound(const DecisionRound&) = delete;
+    DecisionRound& operator=(const DecisionRound&) = delete;
+    ForeignMinister& owner;
+  };
+  uint32_t PreferredEnemy();
+  bool inRound = false;
+  bool roundEnemyKnown = false;
+  uint32_t roundEnemy = 0;
+
   Candidate best;
   uint32_t lastTarget = 0;
   int32_t lastAction = 0;
