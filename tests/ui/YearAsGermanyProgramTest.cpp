@@ -548,9 +548,9 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
   // The research of 1936 and the funding's answer now hold, but France, joining the Czech war,
-  // takes most of Germany by May: the corps are destroyed on their marches, no German province
-  // is left in view of the capital to deploy to, and the research slots lost with the
-  // industry drop the project of 1936 before it is done.
+  // takes most of Germany by May: the research slots lost with the industry drop the project
+  // of 1936 before it is done, and on some runs the corps are destroyed on their marches and
+  // no German province is left in view of the capital to deploy to.
   GTEST_SKIP() << "waits for a Germany that holds against France in the Czech war";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
