@@ -50,10 +50,17 @@ constexpr float kProductionFloor = 0.1f;
 
 }  // namespace
 
+// Of the types that share a key, the first raised with text arguments: every caller gives
+// some, and a type without them would leave the names out of the log line.
 int32_t MessageTypeOfKey(const char* key) {
-  for (int32_t type = 0; type < kMessageTypeCount; ++type)
-    if (std::string_view(GetMessageTypeInfo(type).key) == key) return type;
-  return -1;
+  int32_t first = -1;
+  for (int32_t type = 0; type < kMessageTypeCount; ++type) {
+    const MessageTypeInfo& info = GetMessageTypeInfo(type);
+    if (std::string_view(info.key) != key) continue;
+    if (info.form != MessageForm::kNone) return type;
+    if (first < 0) first = type;
+  }
+  return first;
 }
 
 int Country::OnEnableTask(CKQEvent* event) {

@@ -29,7 +29,9 @@ class CountryEspionage : public ::testing::Test {
       CountryTable[kA]->money = 100.0f;
     });
     side.notifyTexts = [this](int32_t type, uint32_t, const std::vector<std::string>&, const char*, uint32_t) {
-      if (world.Current() == TwoMachines::kHost) told.push_back(GetMessageTypeInfo(type).key);
+      if (world.Current() != TwoMachines::kHost) return;
+      told.push_back(GetMessageTypeInfo(type).key);
+      toldTypes.push_back(type);
     };
   }
   // The mission against B, as the host forwards it.
@@ -67,6 +69,7 @@ class CountryEspionage : public ::testing::Test {
   TwoMachines world;
   qortest::ScopedLocalPlayerSide side;
   std::vector<std::string> told;
+  std::vector<int32_t> toldTypes;
 };
 
 TEST_F(CountryEspionage, SabotagePicksTheSameItemOnBothMachines) {
@@ -150,6 +153,26 @@ TEST_F(CountryEspionage, AnAssassinationNeedsSomeoneToTakeThePost) {
   Mission(kAssassination, true, true, 12);
   EXPECT_TRUE(told.empty());
   for (Minister* m : made) delete m;
+}
+
+// Several message types share the success's key; the one raised must take the target's name
+// into the log line, as the failure's does.
+TEST_F(CountryEspionage, AFundingAbroadIsAnsweredWithTheTargetsNameEitherWay) {
+  const struct {
+    bool success;
+    const char* key;
+    uint32_t spies;
+  } cases[] = {{true, "SPYAS", 1}, {false, "SPYAF", 0}};
+  for (const auto& c : cases) {
+    OnBoth([] { CountryTable[kA]->per_country_value[kB] = 0; });
+    told.clear();
+    toldTypes.clear();
+    Mission(kIntelligence, c.success, true);
+    OnBoth([&] { EXPECT_EQ(CountryTable[kA]->per_country_value[kB], c.spies) << c.key; });
+    ASSERT_EQ(told, std::vector<std::string>{c.key});
+    const MessageFormShape shape = GetMessageFormShape(GetMessageTypeInfo(toldTypes[0]).form);
+    EXPECT_TRUE(shape.logHeader && shape.texts >= 1) << c.key << " as type " << toldTypes[0] << " logs no target";
+  }
 }
 
 TEST_F(CountryEspionage, ModeChangesTwiceRestoreTheByteAndSpiesStayWithinTen) {

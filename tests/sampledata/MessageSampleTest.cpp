@@ -48,7 +48,10 @@ TEST(MessageSample, EveryTypeHasItsTextsAndEveryPlaceholderItsArgument) {
       ASSERT_TRUE(texts.count(key + suffix)) << suffix;
     EXPECT_FALSE(texts.at(key + "_HEADER").empty());
     EXPECT_FALSE(texts.at(key + "_BTN1").empty());
-    const MessageFormShape shape = GetMessageFormShape(info.form);
+    // Types that share a key share its texts, which fit the one of them raised with arguments.
+    MessageFormShape shape = GetMessageFormShape(info.form);
+    for (int32_t other = 0; other < kMessageTypeCount && shape.texts == 0; ++other)
+      if (key == GetMessageTypeInfo(other).key) shape = GetMessageFormShape(GetMessageTypeInfo(other).form);
     const int logArgs = shape.logHeader ? shape.texts : std::max(shape.texts - 1, 0);
     EXPECT_TRUE(Fits(WithoutTitle(JoinedRows(texts, key)), shape.texts)) << JoinedRows(texts, key);
     EXPECT_TRUE(Fits(WithoutTitle(texts.at(key + "_LOG")), logArgs)) << texts.at(key + "_LOG");

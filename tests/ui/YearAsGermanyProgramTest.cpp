@@ -29,6 +29,7 @@
 #include "CorpsInView.h"
 #include "core/GameDate.h"
 #include "core/Identity.h"
+#include "core/TextDatabase.h"
 #include "core/UserSettings.h"
 #include "country/Country.h"
 #include "country/CountryTag.h"
@@ -546,10 +547,11 @@ void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // The saved game now reads back and saves the same, but the first tree's earliest technology
-  // Germany may research in 1936 is one of 1938, which is not finished within the year, and on
-  // some runs the intelligence report does not change after the funding.
-  GTEST_SKIP() << "waits for a technology of 1936 to research in the first tree and a report that follows the funding";
+  // The research of 1936 and the funding's answer now hold, but France, joining the Czech war,
+  // takes most of Germany by May: the research slots lost with the industry drop the project
+  // of 1936 before it is done, and on some runs the corps are destroyed on their marches and
+  // no German province is left in view of the capital to deploy to.
+  GTEST_SKIP() << "waits for a Germany that holds against France in the Czech war";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
@@ -697,7 +699,15 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   });
   int slot = 0;
   // For each card: an empty slot gets the first team offered; a team without a project gets
-  // one from the first tree's first researchable technology.
+  // a technology of this year or before, found as a player does: the trees opened in turn, a
+  // technology that may be researched clicked, and the year its detail shows read. One ahead
+  // of its time is slowed and would not be done within the year.
+  int32_t openTree = 0;
+  std::vector<TypedId> tried;
+  const auto startable = [&](const TechApplication* t) {
+    return t && t->CheckResearchable(LocalPlayerCountry) == kResearchable &&
+           std::find(started.begin(), started.end(), *t->GetTypedId()) == started.end();
+  };
   steps.list.push_back([&] {
     TechnologyScreen* screen = TechScreen();
     if (!screen || !Shown(kTechnologyPanel)) return ADD_FAILURE() << "no technology screen", true;
@@ -721,33 +731,36 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       ++slot;
       return false;
     }
-    // The card selected, then a technology of the tree that may be researched, then START.
+    // The card selected, then a technology of this year, then START.
     if (screen->GetTeamList()->GetCurrentCard() != card) {
       GameHarness::Click(card->x + 20, card->y + 20);
       return false;
     }
-    if (!screen->treeView) {
-      ClickCentre(*screen->treeButtons[0]);
-      return false;
-    }
     const TechApplication* chosen = screen->detail ? screen->detail->GetTechnology() : nullptr;
-    if (chosen && chosen->CheckResearchable(LocalPlayerCountry) == kResearchable && !screen->startButton->disabled) {
+    if (startable(chosen) && static_cast<int32_t>(chosen->year) <= GetGameDate().year && !screen->startButton->disabled) {
       startedTechs.push_back(chosen->GetName());
       started.push_back(*chosen->GetTypedId());
       ClickCentre(*screen->startButton);
       return false;
     }
-    // The earliest technology of the tree: one years ahead of its time is not done within the year.
-    TechButton* pick = nullptr;
-    for (auto& button : screen->treeView->techButtons) {
-      const TechApplication* t = button->GetTechnology();
-      if (!t || t->CheckResearchable(LocalPlayerCountry) != kResearchable) continue;
-      if (std::find(started.begin(), started.end(), button->technology) != started.end()) continue;
-      if (!pick || t->year < pick->GetTechnology()->year) pick = button.get();
+    if (openTree >= TechnologyScreen::kTreeCount)
+      return ADD_FAILURE() << "no tree offers a technology of " << GetGameDate().year << " for slot " << slot, true;
+    if (!screen->treeView || screen->treeView->GetTree() != openTree) {
+      ClickCentre(*screen->treeButtons[openTree]);
+      return false;
     }
-    if (!pick) return ADD_FAILURE() << "nothing to research in the first tree for slot " << slot, true;
-    const Point tree = screen->treeView->GetPosition();
-    const int32_t x = tree.x + pick->place.x + pick->GetWidth() / 2, y = tree.y + pick->place.y + 20;
+    TechButton* pick = nullptr;
+    for (auto& button : screen->treeView->techButtons)
+      if (!pick && startable(button->GetTechnology()) &&
+          std::find(tried.begin(), tried.end(), button->technology) == tried.end())
+        pick = button.get();
+    if (!pick) {
+      ++openTree;
+      return false;
+    }
+    tried.push_back(pick->technology);
+    const Point at = screen->treeView->GetPosition();
+    const int32_t x = at.x + pick->place.x + pick->GetWidth() / 2, y = at.y + pick->place.y + 20;
     GameHarness::MovePointer(x, y);
     GameHarness::Click(x, y);
     return false;
@@ -853,17 +866,14 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
     if (!panel || !Shown(kIntelligencePanel)) return ADD_FAILURE() << "no intelligence panel", true;
     return qortest::PickCountryRow(*panel->countryList, "FRA", scrolls);
   });
-  steps.list.push_back([&] {
-    IntelligencePanel* panel = Intelligence();
-    EXPECT_EQ(panel->GetSubjectCountry(), ByTag("FRA"));
+  // The funding is a mission that may fail: its answer comes in the log, and after a failure
+  // the player orders it again, as often as it takes.
+  const auto fundingRow = [] {
     EspionageActionItem* funding = nullptr;
-    for (auto* n = panel->actionList->GetHead(); n; n = n->next)
+    for (auto* n = Intelligence()->actionList->GetHead(); n; n = n->next)
       if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2) funding = row;
-    if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
-    ClickWidget(*funding);
-    waits = 0;
-    return true;
-  });
+    return funding;
+  };
   std::vector<std::string> reportBefore;
   auto reportLines = [] {
     std::vector<std::string> lines;
@@ -871,17 +881,41 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
       if (auto* label = dynamic_cast<TextLabel*>(n->value)) lines.emplace_back(label->fullText);
     return lines;
   };
+  // The log's answer to the funding from entry `from` on, by its wording (the text before its
+  // first argument) and France's name.
+  const auto fundingAnswer = [](size_t from, const char* key) {
+    std::string wording = GetText(key);
+    wording = wording.substr(0, wording.find('%'));
+    for (size_t i = from; TheMessageLogWindow && i < TheMessageLogWindow->entries.size(); ++i) {
+      const std::string& line = TheMessageLogWindow->entries[i]->text;
+      if (line.find(wording) != std::string::npos && line.find(ByTag("FRA")->GetName()) != std::string::npos) return true;
+    }
+    return false;
+  };
+  int fundings = 0;
+  size_t fundingLog = 0;
+  const size_t fundingStep = steps.list.size();
+  steps.list.push_back([&] {
+    IntelligencePanel* panel = Intelligence();
+    EXPECT_EQ(panel->GetSubjectCountry(), ByTag("FRA"));
+    EspionageActionItem* funding = fundingRow();
+    if (!funding || !funding->enabled) return ADD_FAILURE() << "funding in France may be ordered", true;
+    if (fundings == 0) reportBefore = reportLines();
+    ClickWidget(*funding);
+    waits = 0;
+    return true;
+  });
   steps.list.push_back([&] {
     IntelligencePanel* panel = Intelligence();
     if (!panel->actionPanel) {
       // A computer's box that opened under the pointer took the click: the row is clicked again.
       if (++waits % 50 == 0)
-        for (auto* n = panel->actionList->GetHead(); n; n = n->next)
-          if (auto* row = dynamic_cast<EspionageActionItem*>(n->value); row && row->key == 2 && row->enabled) ClickWidget(*row);
+        if (EspionageActionItem* row = fundingRow(); row && row->enabled) ClickWidget(*row);
       return waits > 400 ? (ADD_FAILURE() << "the funding row opens no order panel", true) : false;
     }
-    reportBefore = reportLines();
-    Shot("intelligence_funding.png");
+    if (fundings == 0) Shot("intelligence_funding.png");
+    fundingLog = TheMessageLogWindow ? TheMessageLogWindow->GetCount() : 0;
+    ++fundings;
     ClickCentre(*panel->sendButton);
     waits = 0;
     return true;
@@ -889,6 +923,13 @@ TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScr
   steps.list.push_back([&] {
     IntelligencePanel* panel = Intelligence();
     if (panel->actionPanel) return false;
+    const bool placed = fundingAnswer(fundingLog, "SPYAS_LOG"), failed = fundingAnswer(fundingLog, "SPYAF_LOG");
+    if (!placed && !failed) return ++waits > 400 ? (ADD_FAILURE() << "the funding is never answered in the log", true) : false;
+    if (failed) {
+      if (fundings >= 12) return ADD_FAILURE() << "no agent placed in France in " << fundings << " fundings", true;
+      steps.next = fundingStep - 1;
+      return true;
+    }
     // The report follows the new agent.
     if (reportLines() == reportBefore) return ++waits > 200 ? (ADD_FAILURE() << "the report never changed", true) : false;
     GameHarness::MovePointer(600, 740);

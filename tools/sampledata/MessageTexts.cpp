@@ -76,7 +76,11 @@ std::vector<std::pair<std::string, std::string>> MessageTexts() {
     const MessageTypeInfo& info = GetMessageTypeInfo(type);
     const std::string key = info.key;
     if (!done.insert(key).second) continue;
-    const MessageFormShape shape = GetMessageFormShape(info.form);
+    // Types that share a key share its texts: they take the arguments of the one raised with
+    // them (the game raises that one).
+    MessageFormShape shape = GetMessageFormShape(info.form);
+    for (int32_t other = type + 1; other < kMessageTypeCount && shape.texts == 0; ++other)
+      if (key == GetMessageTypeInfo(other).key) shape = GetMessageFormShape(GetMessageTypeInfo(other).form);
     const std::string title = TitleOf(key);
     const int rowArgs = shape.texts > 0 ? shape.texts - 1 : 0;
     const int logArgs = shape.logHeader ? shape.texts : rowArgs;
