@@ -12,6 +12,7 @@
 #include "core/ScriptFile.h"
 #include "core/TextDatabase.h"
 #include "core/TextHelpers.h"
+#include "country/Country.h"
 #include "data/Difficulty.h"
 #include "data/DomesticPolicy.h"
 #include "data/GlobalDataSection.h"
@@ -21,11 +22,13 @@
 #include "platform/PathResolver.h"
 #include "scenario/ScenarioSections.h"
 #include "rules/CombatBlock.h"
+#include "rules/Convoy.h"
 #include "rules/CostTables.h"
 #include "rules/ProvinceImprovement.h"
 #include "rules/Relation.h"
 #include "scripting/EventDatabase.h"
 #include "world/Map.h"
+#include "world/Province.h"
 
 namespace {
 
@@ -159,12 +162,33 @@ int32_t ReadScenarioFile(ScenarioReader& reader) {
   }
 }
 
+void ReadConvoys() {
+  // Emptied first: a second file read into the game (the temporary save) lists each once.
+  for (uint32_t id = 0; id < kProvinceCount; ++id)
+    if (Province* p = GetProvince(id)) {
+      p->ClearConvoys();
+      p->convoy_countries.RemoveAll();
+    }
+  for (Country* c : CountryTable) {
+    if (!c) continue;
+    for (const ListNode<RegisteredObject*>* n = c->convoys.GetHead(); n; n = n->next) {
+      auto* convoy = n->deleted ? nullptr : dynamic_cast<Convoy*>(n->value);
+      if (!convoy) continue;
+      for (const ListNode<uint32_t>* r = convoy->route.GetHead(); r; r = r->next)
+        if (Province* p = r->deleted ? nullptr : GetProvince(r->value)) p->AddConvoy(convoy);
+    }
+  }
+}
+
 int32_t ReadWholeScenarioFile(ScenarioReader& reader) {
   // Every country looks for its own pictures: each folder is listed once for the whole game.
   platform::ListingScope listing;
   for (;;) {
     const int32_t r = ReadScenarioFile(reader);
-    if (r == -1) return 0;
+    if (r == -1) {
+      ReadConvoys();
+      return 0;
+    }
     if (r == -2) {
       DebugTrace("got a parsing error at line %d\n", reader.file ? static_cast<int>(reader.file->line + 1) : 0);
       return -2;

@@ -36,9 +36,12 @@ inline constexpr int32_t kMaxIncludeDepth = 16;
 // without '=', a '}' where a key belongs, a section that failed). A fatal error ends the
 // program through ScriptReader::ReportParseError.
 int32_t ReadScenarioFile(ScenarioReader& reader);
-// Every entry up to the end of the file: 0, or -2 after a parse error (the rest of the
-// file is not read).
+// Every entry up to the end of the file, then the convoy lists of the provinces: 0, or -2
+// after a parse error (the rest of the file is not read).
 int32_t ReadWholeScenarioFile(ScenarioReader& reader);
+// Every province on a convoy's route lists the convoy and its country, afresh from the
+// countries' convoys.
+void ReadConvoys();
 // Up to three entries, for the scenario and save lists: the last result. It stops, with -1,
 // before an entry other than name, panel, saved and header.
 int32_t ReadScenarioPreview(ScenarioReader& reader);

@@ -116,6 +116,10 @@ class UiLocalPlayerSide : public LocalPlayerSide {
       panel->WriteReport();
     }
   }
+  bool HaltsComputerOpponents() const override {
+    const TutorialCountry* tutorial = GetTutorialCountry();
+    return tutorial && tutorial->passiveAI;
+  }
 
  private:
   static IntelligencePanel* Intelligence() {

@@ -11,6 +11,8 @@ void InstallLocalPlayerSide(LocalPlayerSide* side) { g_side = side; }
 
 LocalPlayerSide* GetLocalPlayerSide() { return g_side; }
 
+bool ComputerOpponentsHalted() { return g_side && g_side->HaltsComputerOpponents(); }
+
 void LocalPlayerSide::NotifyTexts(int32_t type, uint32_t country, const std::vector<std::string>& texts,
                                   const char* provinceName, uint32_t province) {
   std::string joined;

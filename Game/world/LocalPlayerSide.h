@@ -64,8 +64,14 @@ class LocalPlayerSide {
   // research-team rows are computed again. Without it nothing happens.
   virtual void RefreshSpyReport() {}
   virtual void RefreshSpyEstimates() {}
+
+  // A tutorial chapter has halted the computer opponents: their fronts and garrisons plan no
+  // more. Outside a tutorial, never.
+  virtual bool HaltsComputerOpponents() const { return false; }
 };
 
 // nullptr removes it.
 void InstallLocalPlayerSide(LocalPlayerSide* side);
 LocalPlayerSide* GetLocalPlayerSide();
+// The installed side halts the computer opponents; without one nothing does.
+bool ComputerOpponentsHalted();

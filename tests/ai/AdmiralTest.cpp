@@ -33,7 +33,6 @@ class AdmiralTest : public ThreeCountryMap {
       Province* p = GetProvince(id);
       p->terrain = kTerrainOcean;
       p->area = id == 13 ? kOtherSeaArea : kSeaArea;
-      p->on_map = 1;
       p->army_point.x = p->city_point.x = static_cast<int32_t>(id) * 100;
       p->army_point.y = p->city_point.y = 300;
       AreaProvinces[p->area].AddTail(p);
@@ -363,6 +362,32 @@ TEST_F(AdmiralTest, ARaidingWolfpackKeepsItsAreaForThirteenDays) {
     EXPECT_EQ(kept, c.keeps) << c.days << " days";
     admiral->ReleaseFleet(wolfpack);
   }
+}
+
+TEST_F(AdmiralTest, AWolfpackRaidsEnemyConvoysUnlessTheScenarioLeavesTheirSeaOffTheMap) {
+  struct Case {
+    bool drawn;   // a local player's map shows the seas
+    bool hidden;  // the scenario's map leaves the seas out
+    bool raids;
+  } const cases[] = {{false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  GetProvince(12)->convoy_countries.AddTail(6);
+  for (const Case& c : cases) {
+    for (uint32_t id : {10u, 11u, 12u, 13u}) {
+      GetProvince(id)->on_map = c.drawn ? 1 : 0;
+      GetProvince(id)->hidden = c.hidden ? 1 : 0;
+    }
+    NavalUnit* wolfpack = Fleet(computer, 1, {kSubmarine, kSubmarine});
+    wolfpack->base = 1;
+    ASSERT_TRUE(admiral->ReceiveFleet(wolfpack));
+    admiral->AssignWolfpacks();
+    const Province* target = GetProvince(wolfpack->mission.target);
+    const bool raids = wolfpack->mission.GetKind() == MISSION_CONVOY_RAIDING && target && target->area == kSeaArea;
+    EXPECT_EQ(raids, c.raids) << "drawn " << c.drawn << ", hidden " << c.hidden;
+    admiral->ReleaseFleet(wolfpack);
+  }
+  for (uint32_t id : {10u, 11u, 12u, 13u}) GetProvince(id)->on_map = GetProvince(id)->hidden = 0;
 }
 
 TEST_F(AdmiralTest, NoHomePortMeansProvinceOneAndNoRebaseToNowhere) {

@@ -6,6 +6,7 @@
 #include "events/EventTypes.h"
 #include "platform/GameRandom.h"
 #include "support/RecordingSink.h"
+#include "support/ScopedLocalPlayerSide.h"
 
 #include <algorithm>
 
@@ -269,6 +270,24 @@ TEST_F(FrontTest, UnderAPersonsMilitaryControlATickGivesNoOrder) {
   EXPECT_EQ(front->GetIdleTicks(), 1);
   for (const RecordedEvent& e : sink.events) EXPECT_EQ(e.type, CKQEVT_AI_TICK);
   EXPECT_TRUE(front->GetEnemyProvinces().IsEmpty()) << "no management pass either";
+}
+
+TEST_F(FrontTest, WhileATutorialHaltsTheComputerATickPlansNothingAndComesBackInAThousandHours) {
+  Front* front = Open({3, 4});
+  front->SetHoldLine(false);
+  ASSERT_TRUE(front->ReceiveArmy(Army(computer, 4, 2)));
+  qortest::ScopedLocalPlayerSide side;
+  side.haltsComputerOpponents = true;
+  const int now = timer.date.ToHours();
+  const uint32_t seed = platform::GameRandom().State();
+  RecordingSink sink;
+  scheduler.RunAll();
+  EXPECT_EQ(platform::GameRandom().State(), seed) << "no draw either";
+  EXPECT_EQ(front->GetTickCount(), 0);
+  EXPECT_EQ(front->GetIdleTicks(), 0);
+  EXPECT_TRUE(front->GetEnemyProvinces().IsEmpty());
+  for (const RecordedEvent& e : sink.events) EXPECT_EQ(e.type, CKQEVT_AI_TICK);
+  EXPECT_EQ(QueuedTicks(scheduler, front), std::vector<int>{now + 1000});
 }
 
 TEST_F(FrontTest, AUnitGoneBetweenTicksIsNeverFollowed) {

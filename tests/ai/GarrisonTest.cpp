@@ -4,20 +4,24 @@
 
 #include <gtest/gtest.h>
 
+#include "ArmyHoldingPlan.h"
 #include "ThreeCountryMap.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "ai/AICountry.h"
 #include "core/Identity.h"
 #include "ai/agents/King.h"
+#include "ai/agents/ResourceRequest.h"
 #include "country/AIEventRouter.h"
 #include "country/AIPreferences.h"
 #include "country/CountrySeams.h"
 #include "data/Globals.h"
 #include "data/ScenarioHeader.h"
 #include "events/GameTimer.h"
+#include "events/EventTypes.h"
 #include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/Mission.h"
@@ -29,6 +33,7 @@
 #include "support/ProvinceBuilding.h"
 #include "support/RecordingSink.h"
 #include "support/ScopedIdRegistries.h"
+#include "support/ScopedLocalPlayerSide.h"
 #include "support/ScopedSeams.h"
 #include "support/ScopedService.h"
 #include "support/TestDir.h"
@@ -197,6 +202,29 @@ TEST_F(GarrisonTest, TheTickPutsIdleArmiesOnAntiPartisanDutyWhereTheyStand) {
   garrison->NotifyTick(0);
   EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
   EXPECT_EQ(army->mission.target, army->location);
+}
+
+TEST_F(GarrisonTest, ATutorialThatHaltsTheComputerEndsTheTicksForGood) {
+  LandUnit* army = Army(computer, 1, 1);
+  garrison->ReceiveArmy(army);
+  const auto queuedTicks = [&] {
+    int n = 0;
+    scheduler.ForEach([&](CKQEvent* e) {
+      if (e->GetType() == CKQEVT_AI_TICK && e->GetReceiver() == *garrison->GetTypedId()) ++n;
+    });
+    return n;
+  };
+  const int before = queuedTicks();
+  {
+    qortest::ScopedLocalPlayerSide side;
+    side.haltsComputerOpponents = true;
+    garrison->NotifyTick(0);
+  }
+  EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_NONE));
+  EXPECT_EQ(queuedTicks(), before) << "no next tick";
+  garrison->NotifyTick(0);
+  EXPECT_EQ(army->mission.type, static_cast<uint32_t>(MISSION_ANTI_PARTISAN));
+  EXPECT_EQ(queuedTicks(), before + 1);
 }
 
 TEST_F(GarrisonTest, TheKingHandsItIdleArmiesAndTakesMostBackAtWar) {
@@ -393,6 +421,63 @@ TEST_F(GarrisonTest, ArmiesAreLentOnlyWhereBothSidesAgree) {
   computer->SetAlliance(nullptr);
   other->SetAlliance(nullptr);
   DestroyControlAreas();
+}
+
+
+TEST_F(GarrisonTest, ARequestTakesOnlyTheSurplusOfTheGarrisonsArea) {
+  struct Case {
+    const char* what;
+    bool garrisons;   // else the King commands it
+    int32_t lack;
+    int32_t need;
+    int taken;        // divisions that go; 0: the army stays whole
+    int32_t lackAfter;
+  } const cases[] = {
+      {"an area that lacks divisions keeps them", true, 2, 3, 0, 2},
+      {"a surplus of two: two go, two stay", true, -2, 3, 2, 0},
+      {"a balanced area keeps all but one", true, 0, 3, 1, 1},
+      {"a surplus above the army: all go", true, -5, 3, 4, -1},
+      {"a lack without need is no lack", true, 2, 0, 1, 3},
+      {"the King's army goes whole", false, 2, 3, 4, 6},
+  };
+  Area* area = GetProvince(3)->area_object;
+  ASSERT_NE(area, nullptr);
+  for (const Case& c : cases) {
+    LandUnit* army = Army(computer, 3, 4);
+    if (c.garrisons)
+      ASSERT_TRUE(garrison->ReceiveArmy(army)) << c.what;
+    else
+      army->SetAIAgent(king);
+    area->garrisonLack = c.lack;
+    area->garrisonNeed = c.need;
+    ArmyHoldingPlan requester(king, 1000.0f);  // ranks above the garrison
+    requester.SetParent(king);
+    king->AddChild(&requester);
+    requester.Activate();
+    std::unique_ptr<ResourceRequest> request(ResourceRequest::Create(&requester, ResourceRequest::kArmies));
+    request->SetAmount(10.0f);
+    request->target = GetProvince(1);
+    request->FulfilFromCountry(*king);
+    if (c.taken == 0) {
+      EXPECT_EQ(army->GetAIAgent(), garrison) << c.what;
+      EXPECT_EQ(army->divisions.GetCount(), 4u) << c.what;
+      EXPECT_TRUE(requester.armies.IsEmpty()) << c.what;
+    } else {
+      EXPECT_EQ(army->GetAIAgent(), &requester) << c.what;
+      EXPECT_EQ(army->divisions.GetCount(), static_cast<uint32_t>(c.taken)) << c.what;
+      EXPECT_EQ(requester.armies.GetCount(), 1u) << c.what << ": the part left behind is not taken";
+      EXPECT_EQ(request->GetAmount(), 10.0f - static_cast<float>(c.taken)) << c.what;
+    }
+    // What stays is the garrison's, in the province.
+    int stay = 0;
+    for (const ListNode<LandUnit*>* n = garrison->GetArmies()->GetHead(); n; n = n->next)
+      if (!n->deleted && n->value && n->value->location == 3) stay += static_cast<int>(n->value->divisions.GetCount());
+    EXPECT_EQ(stay, c.garrisons ? 4 - c.taken : 0) << c.what;
+    EXPECT_EQ(area->garrisonLack, c.lackAfter) << c.what;
+    king->ReleaseRequests(&requester);
+    qortest::DeleteUnitsOf(computer);
+    king->RemoveChild(&requester);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ArmyHoldingPlan.h"
+
 #include <memory>
 #include <vector>
 
@@ -31,28 +33,16 @@
 namespace {
 
 // A plan that keeps money, ranks as told and may let its units go.
-class TestPlan : public CAIPlan {
+class TestPlan : public ArmyHoldingPlan {
  public:
   TestPlan(CAIAgent* owner, float rank, int planType = 16, bool releases = true)
-      : CAIPlan(owner), type(planType), mayRelease(releases) {
-    priority = rank;
-  }
-  int GetPlanType() const override { return type; }
+      : ArmyHoldingPlan(owner, rank, planType), mayRelease(releases) {}
   bool AllowsRelease() const override { return mayRelease; }
   float GetMoney() const override { return money; }
   void AddMoney(float amount) override { money += amount; }
   void RemoveMoney(float amount) override { money -= amount; }
-  bool HasArmyWork() const override { return true; }
-  List<LandUnit*>* GetArmies() override { return &armies; }
-  bool ReceiveArmy(LandUnit* army) override {
-    AddUnit(army);
-    return true;
-  }
-  void ReleaseArmy(LandUnit* army) override { armies.Remove(army); }
-  int type;
   bool mayRelease;
   float money = 0.0f;
-  List<LandUnit*> armies;
 };
 
 class KingTest : public ::testing::Test {

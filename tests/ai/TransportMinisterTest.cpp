@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "ai/AICountry.h"
+#include "ai/agents/Admiral.h"
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/King.h"
 #include "country/AIEventRouter.h"
 #include "country/CountrySeams.h"
@@ -21,6 +23,7 @@
 #include "events/Scheduler.h"
 #include "military/Division.h"
 #include "military/DivisionTypes.h"
+#include "military/Mission.h"
 #include "military/Unit.h"
 #include "platform/PathResolver.h"
 #include "rules/GameReceiver.h"
@@ -255,6 +258,32 @@ TEST_F(TransportMinisterTest, AnArmyTooBigForTheShipsAtItsCoastIsSplit) {
   for (size_t i = 0; i < moved.size(); ++i) EXPECT_EQ(moved[i].Id(20), head[i]);
 }
 
+TEST_F(TransportMinisterTest, AnArmyMadeForAnotherControllerIsLentToIt) {
+  CountryTable[2] = new Country(2);
+  struct Case {
+    const char* what;
+    Country* controller;
+    size_t lent;
+  } const cases[] = {
+      {"its own", computer, 0},
+      {"none named", nullptr, 0},
+      {"an ally's", CountryTable[2], 1},
+  };
+  for (const Case& c : cases) {
+    RecordingSink sink;
+    LandUnit* made = minister->CreateArmy(1, c.controller);
+    ASSERT_NE(made, nullptr) << c.what;
+    EXPECT_EQ(made->location, 1u) << c.what;
+    EXPECT_TRUE(minister->GetArmies()->Contains(made)) << c.what;
+    const std::vector<RecordedEvent> lent = OfType(sink, CKQEVT_SET_ORIGINAL_OWNER);
+    ASSERT_EQ(lent.size(), c.lent) << c.what;
+    EXPECT_EQ(made->GetController(), c.controller ? c.controller : computer) << c.what;
+  }
+  DeleteUnits();
+  delete CountryTable[2];
+  CountryTable[2] = nullptr;
+}
+
 TEST_F(TransportMinisterTest, AShareSplitOffAFleetStandsInItsPortWithTheShipsItTook) {
   GetProvince(1)->CreatePort();
   NavalUnit* fleet = Fleet(1, 4, {kDestroyer, kDestroyer});
@@ -367,6 +396,57 @@ TEST_F(TransportMinisterTest, ALaunchLandsOnAtMostFiveBeachesThreeDivisionsEach)
   EXPECT_EQ(extra, 1);
   EXPECT_EQ(aboard, 15) << "five beaches of three divisions";
   for (uint32_t id : coast) GetProvince(id)->area_object = nullptr;
+}
+
+TEST_F(TransportMinisterTest, ALaunchAsksForAirSupportInlandAndTheKingsEscortBombardsTheBeach) {
+  struct Case {
+    const char* what;
+    bool inland;    // province 4, the enemy's, lies behind the beach
+    bool warships;  // the Admiral has an attack fleet to lend
+    uint32_t supported;
+  } const cases[] = {
+      {"the beach itself, no escort", false, false, 3},
+      {"inland and escorted", true, true, 4},  // the link stays: last
+  };
+  Area enemyCoast;
+  Beach(3, enemyCoast);
+  Loading loading;
+  Admiral* admiral = computer->GetKing()->GetAdmiral();
+  AirMarshal* marshal = computer->GetKing()->GetAirMarshal();
+  ASSERT_NE(admiral, nullptr);
+  ASSERT_NE(marshal, nullptr);
+  for (const Case& c : cases) {
+    if (c.inland) {
+      Hold(4, CountryTable[6]);
+      Link(3, 4);
+    }
+    NavalUnit* escort = c.warships ? Make<NavalUnit, Ship>(9, {kBattleship, kDestroyer}) : nullptr;
+    if (escort) {
+      ASSERT_TRUE(admiral->ReceiveFleet(escort)) << c.what;
+    }
+    LandUnit* army = Army(1, 3, 3, 1);
+    ASSERT_TRUE(minister->ReceiveFleet(Fleet(1, 3)));
+    minister->Update();
+    const NavalUnit* carrier = army->GetCarrierFleet();
+    ASSERT_NE(carrier, nullptr) << c.what << ": launched";
+    GameDate wished = timer.date;
+    wished.AddHours(UnitServer::GetMoveTime(const_cast<NavalUnit*>(carrier), 1, 9) + 2);
+    const AirborneRequest* request = marshal->FindRequest(c.supported);
+    ASSERT_NE(request, nullptr) << c.what;
+    EXPECT_EQ(request->wishedDate, wished) << c.what;
+    if (escort) {
+      EXPECT_EQ(escort->GetAIAgent(), minister) << c.what;
+      EXPECT_FALSE(admiral->GetAttackFleets().Contains(escort)) << c.what;
+      EXPECT_EQ(escort->mission.GetKind(), static_cast<uint32_t>(MISSION_SHORE_BOMBARDMENT)) << c.what;
+      EXPECT_EQ(escort->mission.target, 3u) << c.what;
+      GameDate until = timer.date;
+      until.AddDays(8);
+      EXPECT_EQ(escort->mission.enddate, until) << c.what;
+    }
+    marshal->CancelAirborneRequest(c.supported);
+    DeleteUnits();
+  }
+  GetProvince(3)->area_object = nullptr;
 }
 
 }  // namespace

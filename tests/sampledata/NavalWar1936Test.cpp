@@ -60,6 +60,13 @@ class NavalWar1936 : public sampletest::RunningScenario1936 {
     Navalcombat::InstallNavalReview(Admiral::ReviewNavalBattle);
     RunningScenario1936::TearDown();
   }
+  // The game has started, as the clock's raid checks ask.
+  static GameFacts* Started() {
+    static GameFacts facts;
+    facts.running = facts.started = true;
+    return &facts;
+  }
+  ScopedValue<GameFacts* (*)()> startedGame{TheSessionState.game, &NavalWar1936::Started};
   // The areas of the country's patrols now.
   static std::set<int32_t> PatrolledAreas(King& king) {
     std::set<int32_t> out;
@@ -115,6 +122,7 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
         l.find("scrambles") != std::string::npos || l.find("enemy fleets close to") != std::string::npos)
       ++orders["attack"];
     if (l.find("patrolling") != std::string::npos || l.find("to hunt") != std::string::npos) ++orders["patrol"];
+    if (l.find("on wolfpack duty") != std::string::npos) ++orders["wolfpack"];
   });
   int meetings = 0;  // hours x sea provinces where fleets of both sides lay
   std::set<uint32_t> seaBattles;  // the naval battles fought, by id
@@ -154,16 +162,21 @@ TEST_F(NavalWar1936, FleetsMeetTheEnemyAtSeaAndPatrolsGuardRaidedWaters) {
                               << " sea battles)";
   EXPECT_GT(orders["attack"], 0) << "no fleet sent at an enemy fleet";
   EXPECT_GT(orders["patrol"], 0) << "no fleet patrolling";
+  EXPECT_GT(orders["wolfpack"], 0) << "no wolfpack sent raiding";
+  EXPECT_GT(watch.raided.size(), 0u) << "no convoy raided";
+  int checked = 0;  // raided areas whose owner's admiral should guard them
   for (const auto& [country, area] : watch.raided) {
     const Country* c = CountryTable[country];
     if (!c || !c->IsComputerControlled() || c->ai_preferences->admiral.IgnoresArea(area)) continue;
     const bool mine = std::find(all.begin(), all.end(), c) != all.end();
     if (!mine) continue;
     const std::set<int32_t>& areas = patrolled[country];
+    ++checked;
     bool covered = areas.count(area) > 0;
     for (int32_t a : areas) covered = covered || AreasAreNeighbours(a, area);
     EXPECT_TRUE(covered) << c->GetName() << "'s convoys raided in " << GetAreaName(area) << " without a patrol";
   }
+  EXPECT_GT(checked, 0) << "no raided waters a computer admiral of the war guards";
 }
 
 }  // namespace

@@ -135,10 +135,12 @@ TEST_F(Scenario1936, ReadsWithEveryLandProvinceHeldAndCapitalsOwned) {
     }
     EXPECT_GE(corps, 2) << tag;
     // Germany's carriers and battleship sail in a second fleet, Britain's and Japan's transports
-    // too: enough of them to carry a corps across the Channel or to the Chinese coast.
+    // too: enough of them to carry a corps across the Channel or to the Chinese coast. Germany's
+    // and Italy's submarines keep a flotilla of their own.
     const bool shipping = std::string(tag) == "ENG" || std::string(tag) == "JAP";
     const bool second = std::string(tag) == "GER" || shipping;
-    EXPECT_EQ(naval, second ? 2 : 1) << tag;
+    const bool submarines = std::string(tag) == "GER" || std::string(tag) == "ITA";
+    EXPECT_EQ(naval, (second ? 2 : 1) + (submarines ? 1 : 0)) << tag;
     EXPECT_EQ(transports, shipping ? 4 : 0) << tag;
     EXPECT_EQ(air, 1) << tag;
   }

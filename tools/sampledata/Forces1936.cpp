@@ -1,6 +1,7 @@
 // The majors' forces in 1936: two corps, a fleet in port and an air group each, on their own soil;
 // Germany has a second fleet with its carriers and a battleship, Britain a transport fleet in its
-// Channel port that can carry a corps across, Japan one in its home port for landings in China.
+// Channel port that can carry a corps across, Japan one in its home port for landings in China;
+// Germany and Italy keep a few submarines in a flotilla of their own, for the convoy war.
 // Czechoslovakia and Poland have small armies of their own.
 #include <cstdint>
 #include <cstdlib>
@@ -45,17 +46,19 @@ constexpr OrderOfBattle kForces[] = {
     {"USA", 2, 0, {kBattleship, kCarrier, kLightCruiser, kDestroyer}, 2},
 };
 
-// Second fleets, in the home fleet's port.
-struct SecondFleet {
+// More fleets, in the home fleet's port, numbered after it in the order listed.
+struct ExtraFleet {
   const char* tag;
   const char* name;
   int32_t ships[4];  // -1 for none
 };
 
-constexpr SecondFleet kSecondFleets[] = {
+constexpr ExtraFleet kExtraFleets[] = {
     {"GER", "Carrier Fleet", {kCarrier, kCarrier, kBattleship, -1}},
     {"ENG", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
     {"JAP", "Transport Fleet", {kTransport, kTransport, kTransport, kTransport}},
+    {"GER", "U-boat Flotilla", {kSubmarine, kSubmarine, kSubmarine, -1}},
+    {"ITA", "Submarine Flotilla", {kSubmarine, kSubmarine, kSubmarine, kSubmarine}},
 };
 
 const char* Ordinal(int n) {
@@ -137,9 +140,10 @@ void AddForces1936(const World1936& world) {
     auto* fleet = NewUnit<NavalUnit>(c, kNavalUnitSlot, 1, "Home Fleet", port);
     for (int32_t type : f.ships)
       if (type >= 0) AddDivision<Ship>(fleet, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));
-    for (const SecondFleet& second : kSecondFleets) {
+    uint32_t fleets = 1;
+    for (const ExtraFleet& second : kExtraFleets) {
       if (std::string(second.tag) != f.tag) continue;
-      auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, 2, second.name, port);
+      auto* more = NewUnit<NavalUnit>(c, kNavalUnitSlot, ++fleets, second.name, port);
       for (int32_t type : second.ships)
         if (type >= 0)
           AddDivision<Ship>(more, kNavalDivisionSlot, ships, type, std::string("Ship ") + std::to_string(ships));

@@ -119,7 +119,8 @@ Base DivisionBase(int32_t t) {
   const float k = static_cast<float>(t - 21);
   const bool sub = t == 28 || t == 29;
   return {40.0f - 3.0f * k, 1.0f, sub ? 12.0f : 25.0f + k, 1.0f, 1.5f, 30.0f, 50.0f, 400 - 20 * (t - 21),
-          {4.0f, 3.0f, sub ? 0.5f : 2.0f, sub ? 10.0f : 60.0f - 5.0f * k, 14.0f - k, sub ? 3.0f : 12.0f - k,
+          // A submarine finds its convoys by sight: it looks out as far again as a surface ship.
+          {sub ? 8.0f : 4.0f, 3.0f, sub ? 0.5f : 2.0f, sub ? 10.0f : 60.0f - 5.0f * k, 14.0f - k, sub ? 3.0f : 12.0f - k,
            t == 25 ? 4.0f : 0.5f, sub ? 6.0f : 2.0f, t == 21 ? 6.0f : 2.0f, t == 30 ? 3.0f : 0.0f,
            2000.0f + 100.0f * k, 1500.0f + 80.0f * k},
           t == 26 ? 8.0f : 2.0f, 4.0f};

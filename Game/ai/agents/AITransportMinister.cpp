@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "ai/agents/AirMarshal.h"
 #include "ai/agents/King.h"
 #include "core/Identity.h"
 #include "country/AIPreferences.h"
@@ -333,15 +334,7 @@ NavalUnit* AITransportMinister::SplitFleet(NavalUnit* fleet, int n) {
 }
 
 LandUnit* AITransportMinister::CreateArmy(uint32_t province, Country* controller) {
-  if (!country) return nullptr;
-  const TypedId id = NewTypedId();
-  country->PostCreateArmy(id, province, kNullId, "");
-  auto* army = dynamic_cast<LandUnit*>(dynamic_cast<Unit*>(FindObject(id)));
-  if (!army) return nullptr;
-  // PENDING(lent armies): a controller other than the country is not yet passed on.
-  (void)controller;
-  ReceiveArmy(army);
-  return army;
+  return RaiseArmy(province, controller);
 }
 
 void AITransportMinister::MoveDivisions(LandUnit* from, Unit* into, int keep) {
@@ -570,7 +563,19 @@ void AITransportMinister::RunStagingGroup(StagingGroup& group) {
   if (!(group.atStaging > 0 && (group.atStaging == group.assigned ||
                                 static_cast<float>(group.atStaging) > 0.9f * static_cast<float>(group.assigned) + 1.0f)))
     return;
-  // PENDING(admiral): the King gives no escort fleet yet.
+  if (!group.escort && king && staging) {
+    // The King's escort leaves the Admiral for us and sails to the staging port.
+    if (NavalUnit* escort = king->ProvideEscortFleet(stagingZone); Alive(escort)) {
+      AddUnit(escort);
+      if (escort->GetAIAgent() == this) {
+        fleets.Remove(escort);
+        if (!escorts.Contains(escort)) escorts.AddTail(escort);
+        group.escort = escort;
+        if (escort->mission.type != MISSION_NONE) escort->mission.IssueNoMission(escort);
+        MoveFleetSafely(escort, const_cast<Province*>(staging), 0);
+      }
+    }
+  }
   std::vector<NavalUnit*> list;
   Snapshot(fleets, list);
   int allTransports = 0;
@@ -717,9 +722,21 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
     landings.push_back(best);
   }
 
+  // The follow-up: the first land neighbour of the first landing, inland and held by the same
+  // country, where the air support is wanted.
+  Province* followUp = nullptr;
+  if (!landings.empty() && landings.front()->neighbours)
+    for (int32_t i = 0; i < landings.front()->neighbour_count && !followUp; ++i) {
+      if (landings.front()->neighbours[i].kind == kNeighbourImpassable) continue;
+      Province* next = GetProvince(static_cast<uint32_t>(landings.front()->neighbours[i].id));
+      if (next && next->IsLand() && !next->coastal && next->controller == landings.front()->controller)
+        followUp = next;
+    }
+
   // Loading: each landing province takes armies until three divisions are aboard for it.
   std::vector<Province*> used;
   bool loadedAny = false;
+  int32_t sailHours = -1;  // of the first fleet loaded
   for (Province* landing : landings) {
     int loaded = 0;
     for (const Entry& entry : sorted) {
@@ -746,11 +763,27 @@ void AITransportMinister::LaunchInvasion(StagingGroup& group) {
       loaded += Divisions(*army);
       loadedAny = true;
       if (std::find(used.begin(), used.end(), landing) == used.end()) used.push_back(landing);
-      SendFleet(ship, GetSeaZone(static_cast<int>(landing->GetId())));
+      const int zone = GetSeaZone(static_cast<int>(landing->GetId()));
+      if (sailHours < 0) sailHours = UnitServer::GetMoveTime(ship, ship->location, static_cast<uint32_t>(zone));
+      SendFleet(ship, zone);
     }
   }
   if (loadedAny) {
-    // PENDING(air marshal, admiral): invasion support and the escort's shore bombardment.
+    const GameDate now = GetGameDate();
+    // Air support over the beachhead from two hours after the landing is due.
+    auto* king = dynamic_cast<King*>(GetOwner());
+    if (AirMarshal* marshal = king ? king->GetAirMarshal() : nullptr; marshal && marshal->IsActive()) {
+      GameDate from = now;
+      from.AddHours(sailHours + 2);
+      marshal->AddAirborneRequest((followUp ? followUp : landings.front())->GetId(), from);
+    }
+    if (NavalUnit* escort = group.escort; Alive(escort) && IsEscort(escort)) {
+      GameDate until = now;
+      until.AddDays(8);
+      escort->mission.IssueNoMission(escort);
+      escort->mission.IssueOrder(escort, MISSION_SHORE_BOMBARDMENT, landings.front()->GetId(), 0.2f, 1, 1, now, until,
+                                 1);
+    }
     for (const Entry& entry : sorted) {
       LandUnit* army = entry.army;
       if (!Alive(army) || army->location == 0 || army->invasion) continue;

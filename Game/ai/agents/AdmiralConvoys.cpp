@@ -169,7 +169,9 @@ void Admiral::AssignWolfpacks() {
     float s = 0.0f;
     for (const ListNode<Province*>* n = AreaProvinces[area].GetHead(); n; n = n->next) {
       Province* p = n->deleted ? nullptr : n->value;
-      if (!p || !p->on_map) continue;
+      // Off the scenario's map is what counts, not whether a local player's map draws it:
+      // a game without one (a server, a headless run) raids as well.
+      if (!p || p->hidden) continue;
       for (const ListNode<uint32_t>* c = p->convoy_countries.GetHead(); c; c = c->next)
         if (!c->deleted && country->IsAtWarWith(c->value)) s += 2.0f;
       ForUnitsIn(p, [&](Unit& unit) {

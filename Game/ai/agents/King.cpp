@@ -195,7 +195,9 @@ void King::DropFronts() {
 void King::OnChildFinished(CAIAgent* child) {
   if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
     generals.Remove(minister);
-  // PENDING(fleet building): a finished fleet-building plan (type 8) clears the King's pointer.
+  // PENDING(fleet building): waits for a fleet-building plan (plan type 8). No agent makes one
+  // yet, so the King holds no pointer to it; once one exists, its end, finished or canceled,
+  // clears that pointer here and in OnChildCanceled.
   CAIAgent::OnChildFinished(child);
 }
 

@@ -5,6 +5,7 @@
 #include "ai/agents/AITransportMinister.h"
 #include "ai/agents/CAIPlan.h"
 #include "ai/agents/King.h"
+#include "ai/plans/Garrison.h"
 #include "country/Country.h"
 #include "military/Unit.h"
 #include "military/UnitStack.h"
@@ -210,9 +211,7 @@ class UnitRequest : public ResourceRequest {
             king.GetFleets()->AddTail(fleet);
         continue;
       }
-      // PENDING(garrison): units of a garrison in their own province, split by the area's
-      // garrison counters.
-      if (!IsCandidate(*unit, country)) continue;
+      if (!IsCandidate(*unit, country) || (kind == kArmies && !GarrisonSpares(*unit))) continue;
       candidates[count++] = {Score(*unit), unit};
     }
     SortCandidates(candidates, count);
@@ -223,11 +222,26 @@ class UnitRequest : public ResourceRequest {
         requester = nullptr;
         break;
       }
+      if (kind == kArmies && !GarrisonSpares(*unit, true)) continue;
       Take(*unit);
     }
   }
 
  private:
+  // An army the garrison holds in a province its owner controls goes only while its area does
+  // not lack divisions, and only with the area's surplus: the rest stays behind in a new
+  // garrison army. The split waits until the army is taken, so that the armies passed over
+  // stay whole and the counter includes what this walk already took from the area.
+  bool GarrisonSpares(Unit& unit, bool split = false) const {
+    auto* garrison = dynamic_cast<Garrison*>(AgentOf(unit));
+    const Province* at = unit.GetProvince();
+    Area* area = at ? at->area_object : nullptr;
+    if (!garrison || !area || at->controller != unit.owner) return true;
+    if (area->garrisonLack > 0 && area->garrisonNeed > 0) return false;
+    if (split) garrison->SplitKeeping(static_cast<LandUnit*>(&unit), -area->garrisonLack);
+    return true;
+  }
+
   bool IsCandidate(Unit& unit, const Country* country) const {
     if (AgentOf(unit) == requester || unit.owner != country || !unit.IsAvailableToAI()) return false;
     if (!AgentReleases(unit, *requester, kind, transports) || requester->HoldsUnit(&unit)) return false;
@@ -278,6 +292,9 @@ class UnitRequest : public ResourceRequest {
       case kArmies: {
         if (!requester->ReceiveArmy(static_cast<LandUnit*>(&unit))) return;
         const int32_t divisions = unit.GetTransportWeight();
+        // The area lacks what left it.
+        if (Area* area = unit.GetProvince() ? unit.GetProvince()->area_object : nullptr)
+          area->garrisonLack += divisions;
         SetAmount(amount - static_cast<float>(divisions));
         if (amount < 0.5f) Clear();
         return;

@@ -19,6 +19,7 @@
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
 #include "world/Area.h"
+#include "world/LocalPlayerSide.h"
 #include "world/Province.h"
 
 using namespace frontunits;
@@ -378,7 +379,7 @@ void Front::NotifyTick(int) {
 }
 
 int Front::RunTick() {
-  // PENDING(tutorial): a tutorial chapter that halts the computer opponents returns 1000 here.
+  if (ComputerOpponentsHalted()) return 1000;
   int interval = static_cast<int>(platform::GameRand() % 2) + 1;
   if (!IsActive() || IsCanceled() || GetProvinceCount() == 0 || !country) return interval;
   const TickAnswers answers(*this);

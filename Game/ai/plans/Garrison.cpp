@@ -19,6 +19,7 @@
 #include "rules/RequestHelpers.h"
 #include "world/Area.h"
 #include "world/AreaGroup.h"
+#include "world/LocalPlayerSide.h"
 #include "world/PathSearch.h"
 #include "world/Province.h"
 
@@ -109,7 +110,8 @@ bool Garrison::ReceiveFleet(NavalUnit* fleet) {
 // ---- The tick
 
 void Garrison::NotifyTick(int) {
-  // PENDING(tutorial): a tutorial chapter that halts the computer opponents ends the ticking.
+  // A tutorial's halt lasts the rest of the game: no further tick is needed.
+  if (ComputerOpponentsHalted()) return;
   TraceTick("garrison");
   if (IsActive() && country && !country->IsUnderPlayerMilitaryControl()) {
     Distribute();
@@ -151,6 +153,12 @@ void Garrison::ReleaseUnits(bool keepHomeGuards) {
 
 LandUnit* Garrison::CreateArmy(int provinceId, Country* controller) {
   return provinceId > 0 ? RaiseArmy(static_cast<uint32_t>(provinceId), controller) : nullptr;
+}
+
+void Garrison::SplitKeeping(LandUnit* army, int keep) {
+  if (!army || Divisions(army) <= std::max(keep, 1)) return;
+  if (LandUnit* part = CreateArmy(static_cast<int>(army->location), army->GetController()))
+    MoveDivisions(army, part, keep);
 }
 
 void Garrison::MoveDivisions(LandUnit* from, LandUnit* into, int keep) {

@@ -62,6 +62,8 @@ class Garrison : public CAIPlan {
   int GetPlanType() const override { return 12; }
   bool IsMilitaryPlan() const override { return true; }
   bool IsGarrison() const override { return true; }
+  // A request that ranks above it may take its armies, each area's surplus only.
+  bool AllowsRelease() const override { return true; }
   void Activate() override;
   void NotifyTick(int param) override;
   void OnChildFinished(CAIAgent*) override {}
@@ -107,6 +109,9 @@ class Garrison : public CAIPlan {
   // A new army of the country in the province, adopted here; the controller lends it when it
   // is another country. Null when it could not be made.
   LandUnit* CreateArmy(int provinceId, Country* controller);
+  // The army keeps `keep` divisions (at least one); its first divisions beyond them stay where
+  // it stands in a new army of this garrison, lent as the army is.
+  void SplitKeeping(LandUnit* army, int keep);
 
   King* GetKing() const;
   const GarrisonPrefs& Prefs() const;
