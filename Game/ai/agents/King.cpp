@@ -195,9 +195,8 @@ void King::DropFronts() {
 void King::OnChildFinished(CAIAgent* child) {
   if (CAIMinister* minister = child ? child->AsMinister() : nullptr; minister && minister->IsGeneral())
     generals.Remove(minister);
-  // PENDING(fleet building): waits for a fleet-building plan (plan type 8). No agent makes one
-  // yet, so the King holds no pointer to it; once one exists, its end, finished or canceled,
-  // clears that pointer here and in OnChildCanceled.
+  // No agent makes a fleet-building plan (plan type 8), so the King keeps no pointer to one
+  // that an end here would have to clear.
   CAIAgent::OnChildFinished(child);
 }
 
