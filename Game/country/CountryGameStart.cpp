@@ -111,6 +111,10 @@ int Country::OnGameStarted(CKQEvent* event) {
   SaveDebugLog("Setting up %s \r\n", name);
   SaveDebugLog("Setting Capital %s \r\n", name);
   EnsureCapital();
+  // The capital in use while the real one is lost is no part of a saved game: chosen again as
+  // the game's hours choose it, before the reach and the computer's plans read it, or a loaded
+  // game would start from its lost capital.
+  if (IsSavedGame()) ChooseReplacementCapital();
   if (IsLocalPlayer()) {
     // PENDING(fog of war): the switch that shows every unit is the player's map's to clear.
     SaveDebugLog("Setting Fowl %s \r\n", name);

@@ -11,6 +11,9 @@
 #include "country/Country.h"
 #include "data/DomesticPolicy.h"
 #include "data/Globals.h"
+#include "data/ScenarioHeader.h"
+#include "events/EventTypes.h"
+#include "events/EventClasses.h"
 #include "events/GameTimer.h"
 #include "military/Division.h"
 #include "military/Unit.h"
@@ -338,6 +341,25 @@ TEST_F(CountryReach, HostileFleetsOnTheSeaRouteCutTheReach) {
   GetProvince(12)->area = 1;
   EXPECT_FLOAT_EQ(Reach(6), 0.0f);
   EXPECT_TRUE(a->per_country_lists[6].IsEmpty());
+}
+
+// A saved game keeps the capital and not the one in use while it is lost: the start of a loaded
+// game chooses that one as the hours do, so the reach it works out is the reach of the game saved.
+TEST_F(CountryReach, ALoadedGameStartsFromTheCapitalInUseWhileItsOwnIsLost) {
+  ScenarioHeader header;
+  header.saved = 1;
+  ScopedService<ScenarioHeader> savedGame{TheScenarioHeader, &header};
+  GetProvince(1)->SetController(enemy, 0);
+  a->current_capital = a->capital;  // as the save's country block reads back
+  SimpleEvent started(CKQEVT_GAME_STARTED, *a->GetTypedId());
+  a->HandleEvent(&started);
+  const uint32_t inUse = a->GetSupplyCapital();
+  const float reach = a->per_country_factor[6];
+  EXPECT_EQ(GetProvince(inUse)->controller, a) << inUse;
+  a->ChooseReplacementCapital();
+  EXPECT_EQ(a->GetSupplyCapital(), inUse) << "the hour keeps the start's choice";
+  EXPECT_FLOAT_EQ(Reach(6), reach);
+  EXPECT_FLOAT_EQ(reach, 1.0f) << "over the sea from the port the country still holds";
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 // new year, saved from the in-game menu, left for the main menu, loaded and saved again. Each
 // step is checked by what the screens show; every screen reached leaves a screenshot under the
 // build tree. Prints the game days a second.
+//
+// The game's copy of the sample keeps France out of the Czech war: France is isolationist and no
+// longer guarantees Czechoslovakia. The year is about Germany's own wars; France joining the
+// Czech alliance and its war is a computer's choice that would take most of Germany before the
+// research and the deployment are done.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -62,6 +68,7 @@
 #include "support/Screenshot.h"
 #include "support/StartAsGermany.h"
 #include "support/TestDir.h"
+#include "support/WarScenario.h"
 #include "ui/DiploPopup.h"
 #include "ui/GameMessagePopup.h"
 #include "ui/GameScreen.h"
@@ -120,6 +127,28 @@ constexpr char kSaveName[] = "year";
 const Rgb kKnownTechnology{110, 190, 110};
 // The spy-level picture's lit bar.
 const Rgb kLevelOn{60, 200, 90};
+
+// The game's own France kept out of the Czech war: isolationist (its interventionism 6 lowered
+// to 4), it neither asks nor accepts to join the Czech alliance, and its guarantee of
+// Czechoslovakia, which would raise its interventionism at the war, is lifted. False when the
+// sample's France is no longer as these edits expect.
+bool KeepFranceOutOfTheCzechWar(const fs::path& root) {
+  const fs::path rel = fs::path("scenarios") / "1936" / "FRA.inc";
+  std::string text = qortest::ReadSampleFile(rel);
+  // Each edit: the text after which the old text comes first, the old text, the new one.
+  const struct {
+    const char *after, *old, *now;
+  } edits[] = {{"policy", "interventionism   = 6\r\n", "interventionism   = 4\r\n"},
+               {"= CZE", "      guaranteed           = { year = 1935 month = january day = 1 hour = 0 }\r\n", ""}};
+  for (const auto& e : edits) {
+    const size_t after = text.find(e.after);
+    const size_t at = after == std::string::npos ? after : text.find(e.old, after);
+    if (at == std::string::npos || text.find("relation", after + 1) < at) return false;
+    text.replace(at, std::strlen(e.old), e.now);
+  }
+  std::ofstream(qortest::PrivateDataFile(root, rel), std::ios::binary) << text;
+  return true;
+}
 
 bool HasSampleGame() { return fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936.kqg"); }
 
@@ -547,13 +576,9 @@ void TakeSteps(qortest::ScreenSteps& steps, Attack& plan, size_t planStep, const
 TEST(YearAsGermanyProgram, ProduceResearchNegotiateFightSaveAndLoadThroughTheScreens) {
   if (!HasSampleGame()) GTEST_SKIP() << "the sample data has no 1936 scenario";
   if (!fs::exists(fs::path(QOR_TEST_DATA_DIR) / "scenarios" / "1936" / "LUX.inc")) GTEST_SKIP() << "the sample has no Luxembourg";
-  // The research of 1936 and the funding's answer now hold, but France, joining the Czech war,
-  // takes most of Germany by May: the research slots lost with the industry drop the project
-  // of 1936 before it is done, and on some runs the corps are destroyed on their marches and
-  // no German province is left in view of the capital to deploy to.
-  GTEST_SKIP() << "waits for a Germany that holds against France in the Czech war";
   const fs::path root = qortest::FreshDir("year");
   GameHarness game(root);
+  ASSERT_TRUE(KeepFranceOutOfTheCzechWar(root)) << "the sample's France is not as the stage expects";
   fs::create_directories(qortest::PrivateDataFile(root, "scenarios/save games"));
   game.manualClock = true;
   game.pausePasses = false;
