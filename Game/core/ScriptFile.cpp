@@ -127,7 +127,10 @@ ScriptFile::ScriptFile(const char* name, const char* mode) {
   CopyPath(path, file ? opened : name);
   if (!file) ReportCriticalError("Couldn't open file:%s\n", name);
   if (file && !forWriting) {
-    buffer_ = std::make_unique<unsigned char[]>(kBufferSize + kBufferSpare);
+    // Not cleared: Fill defines what the scanner may read, and a country's small files would
+    // otherwise pay for clearing the whole buffer each.
+    buffer_ = std::make_unique_for_overwrite<unsigned char[]>(kBufferSize + kBufferSpare);
+    std::memset(buffer_.get(), 0, kBufferSpare);
     buffer_[0] = kStop;
     cur_ = end_ = buffer_.get();
   } else {
@@ -212,6 +215,8 @@ bool ScriptFile::Fill() {
   unsigned char* const buf = buffer_.get();
   const size_t n = std::fread(buf, 1, kBufferSize, file);
   buf[n] = kStop;
+  // The fixed-size reads of a word at the end look at the spare bytes after the stop byte.
+  std::memset(buf + n + 1, 0, kBufferSpare - 1);
   cur_ = buf;
   end_ = buf + n;
   return n > 0;
@@ -292,7 +297,49 @@ const unsigned char* WrittenNumberEnd(const unsigned char* p) {
 bool IsKeyStart(unsigned char c) { return static_cast<unsigned>((c | 0x20) - 'a') < 26 || c == '_'; }
 bool IsKeyChar(unsigned char c) { return IsKeyStart(c) || static_cast<unsigned>(c - '0') <= 9; }
 
+// The length from the key's start to past the blank after the value at q (just after "= "),
+// or 0 when the value is not in a form PeekPlainAssignment takes.
+size_t WrittenValueEnd(const unsigned char* start, const unsigned char* q, const unsigned char* end) {
+  if (*q == '"') {
+    const unsigned char* const open = q++;
+    while (q != end && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
+    if (q == end || *q != '"' || q - open > static_cast<ptrdiff_t>(kShortWord)) return 0;
+    ++q;
+  } else {
+    q = WrittenNumberEnd(q);
+    if (!q) return 0;
+  }
+  if (*q != ' ') return 0;
+  return static_cast<size_t>(q + 1 - start);
+}
+
 }  // namespace
+
+WrittenKey::WrittenKey(uint32_t keyword) : id(keyword) {
+  const char* name = KeywordName(keyword);
+  const size_t n = name ? std::strlen(name) : 0;
+  // A name the tokenizer would not give as a key in one piece is never matched.
+  if (n == 0 || n >= sizeof text || n >= kKeywordTextBytes || !IsKeyStart(static_cast<unsigned char>(name[0])))
+    return;
+  for (size_t i = 1; i < n; ++i)
+    if (!IsKeyChar(static_cast<unsigned char>(name[i]))) return;
+  // The id the tokenizer gives the spelling, which no other keyword may take.
+  if (FindKeyword(name, n) != keyword) return;
+  std::memcpy(text, name, n);
+  length = static_cast<uint32_t>(n);
+}
+
+size_t ScriptFile::PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const {
+  if (peeked || cur_ == end_ || key.length == 0) return 0;
+  // The buffer's spare bytes cover the comparison at its end; the stop byte differs from
+  // every key character.
+  const unsigned char* const start = cur_;
+  const unsigned char* const p = start + key.length;
+  if (std::memcmp(start, key.text, key.length) != 0 || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
+  *text = reinterpret_cast<const char*>(start);
+  *keyLength = key.length;
+  return WrittenValueEnd(start, p + 3, end_);
+}
 
 size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const {
   if (peeked || cur_ == end_) return 0;
@@ -304,24 +351,15 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   }
   const size_t n = static_cast<size_t>(p - start);
   if (n >= kKeywordTextBytes || p[0] != ' ' || p[1] != '=' || p[2] != ' ') return 0;
-  const unsigned char* q = p + 3;
-  if (*q == '"') {
-    const unsigned char* const open = q++;
-    while (q != end_ && *q != '"' && *q >= 0x20 && *q <= 0x7E) ++q;
-    if (q == end_ || *q != '"' || q - open > static_cast<ptrdiff_t>(kShortWord)) return 0;
-    ++q;
-  } else {
-    q = WrittenNumberEnd(q);
-    if (!q) return 0;
-  }
-  if (*q != ' ') return 0;
+  const size_t length = WrittenValueEnd(start, p + 3, end_);
+  if (length == 0) return 0;
   // The key's class as the tokenizer gives a word of letters; a long one is looked up where
   // it lies, the buffer's spare bytes after it.
   *text = reinterpret_cast<const char*>(start);
   *keyLength = n;
   if (n >= kShortWord) {
     *keyId = FindKeywordPadded(*text, n);
-    return static_cast<size_t>(q + 1 - start);
+    return length;
   }
   Bytes16 word;
   std::memcpy(&word, start, 16);
@@ -329,7 +367,7 @@ size_t ScriptFile::PeekPlainAssignment(const char** text, size_t* keyLength, uin
   std::memcpy(&keep, kShortMasks.keep[n], 16);
   word &= keep;
   *keyId = FindShortKeyword(word, n);
-  return static_cast<size_t>(q + 1 - start);
+  return length;
 }
 
 void ScriptFile::PassBlanks() {
@@ -337,8 +375,17 @@ void ScriptFile::PassBlanks() {
   // The stop byte is no blank: the loop ends at the end of the buffer.
   const unsigned char* p = cur_;
   uint32_t lines = 0;
-  uint8_t classes;
-  while ((classes = kChars.flags[*p]) & kBlank) {
+  for (;;) {
+    // Indentation eight blanks at a time; the stop byte ends a run of them, and the spare
+    // bytes after it cover the read.
+    uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    if (eight == 0x2020202020202020ull) {
+      p += 8;
+      continue;
+    }
+    const uint8_t classes = kChars.flags[*p];
+    if (!(classes & kBlank)) break;
     lines += classes >> kLineFeedShift;
     ++p;
   }

@@ -83,6 +83,9 @@ class ScriptFile {
   // its text in the buffer, the key's length and the key's keyword id (0 for a name);
   // nothing is taken until Skip.
   size_t PeekPlainAssignment(const char** text, size_t* keyLength, uint32_t* keyId) const;
+  // PeekPlainAssignment for an assignment whose key is spelled as `key` is: the key is not
+  // looked up (keyId is key.id). 0 where the text holds another key or another form.
+  size_t PeekWrittenAssignment(const WrittenKey& key, const char** text, size_t* keyLength) const;
   // Takes n bytes looked at through PeekPlainAssignment.
   void Skip(size_t n) { cur_ += n; }
   // Passes over blanks and line ends at the read position, counting lines as the scan does

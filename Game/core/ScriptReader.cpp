@@ -118,12 +118,16 @@ int32_t ScriptReader::ReadAssignment() {
   return 1;
 }
 
-bool ScriptReader::TakeWrittenInt(uint32_t* keyId, int32_t* number) {
+bool ScriptReader::TakeWrittenInt(uint32_t* keyId, int32_t* number, const WrittenKey* due) {
   if (!file) return false;
   file->PassBlanks();
   const char* text;
   size_t keyLength;
-  const size_t n = file->PeekPlainAssignment(&text, &keyLength, keyId);
+  size_t n = due ? file->PeekWrittenAssignment(*due, &text, &keyLength) : 0;
+  if (n != 0)
+    *keyId = due->id;
+  else
+    n = file->PeekPlainAssignment(&text, &keyLength, keyId);
   if (n == 0) return false;
   const char* value = text + keyLength + 3;
   // Quoted texts and numbers with a point go the long way.

@@ -86,8 +86,20 @@ class ScriptReader {
     int32_t number;
     while (TakeWrittenInt(&keyId, &number)) store(keyId, number);
   }
-  // One of them: true with its key's id and its value, the file past it.
-  bool TakeWrittenInt(uint32_t* keyId, int32_t* number);
+  // The same where the keys mostly come in the order of `order` (the writer's): the key due
+  // next is matched by its text without a look-up; any other is looked up as above.
+  template <class Store>
+  void TakeWrittenInts(const WrittenKey* order, size_t count, Store&& store) {
+    uint32_t keyId;
+    int32_t number;
+    size_t due = 0;
+    while (TakeWrittenInt(&keyId, &number, due < count ? &order[due] : nullptr)) {
+      if (due < count && keyId == order[due].id) ++due;
+      store(keyId, number);
+    }
+  }
+  // One of them: true with its key's id and its value, the file past it; `due` is tried first.
+  bool TakeWrittenInt(uint32_t* keyId, int32_t* number, const WrittenKey* due = nullptr);
 
   // The same walk over a whole file's top level: a stray closing brace is passed over too,
   // and the walk ends with the input or when each() returns a value other than kReadOn.

@@ -53,6 +53,16 @@ struct Token {
   static Token FromString(const char* tokenText);
 };
 
+// A keyword as the writers spell it, to be matched at a reader's position by its bytes alone
+// (ScriptFile::PeekWrittenAssignment).
+struct WrittenKey {
+  WrittenKey() = default;
+  explicit WrittenKey(uint32_t keyword);
+  uint32_t id = 0;
+  uint32_t length = 0;  // 0: matches nothing
+  char text[32] = {};
+};
+
 // The texts of FromInt ("%d") and FromFloat ("%.4f") written into `out`, which holds a
 // token's text (Token::kMaxText + 1 bytes); the length written.
 size_t FormatIntText(int32_t value, char* out);

@@ -133,7 +133,7 @@ Country::~Country() {
   ReleaseResearchTeams(*this);
   for (DivisionModel*& d : division_values) delete std::exchange(d, nullptr);
   for (DivisionModel*& d : brigade_values) delete std::exchange(d, nullptr);
-  model_picture_store.Clear(model_pictures);
+  model_pictures.Clear();
   delete policy;
   // A country still in the table must not be found after it is gone.
   const uint32_t i = GetIndex();

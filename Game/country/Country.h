@@ -452,8 +452,7 @@ class Country : public FixedIdObject, public NamedObject {
   uint32_t division_count[kDivisionTypes] = {};
   List<Unit*> units;  // not owned yet: the unit code still deletes its units
   List<Division*> division_pool;  // owned
-  Drawable* model_pictures[kDivisionTypes][11] = {};  // models 0..9 of each type, in model_picture_store
-  ModelPictures model_picture_store;
+  ModelPictures model_pictures;  // [type][model]: models 0..9 of each type
   uint8_t can_upgrade_brigade_type[kBrigadeTypes];
   uint8_t can_upgrade_unit_type[kDivisionTypes];
   int32_t nuke = 0;
@@ -674,7 +673,7 @@ class Country : public FixedIdObject, public NamedObject {
   // The country's own name for a model when it has one, else the generic one.
   std::string GetModelName(int32_t type, int32_t model) const;
   std::string GetBrigadeModelName(int32_t type, int32_t model) const;
-  // Fills model_pictures: the country's own file where there is one, else the generic one.
+  // Settles model_pictures: the country's own file where there is one, else the generic one.
   void LoadModelPictures();
   // The illustration of a model ("div" or "bri"): the country's of the nearest lower model,
   // then the generic one, else the generic model 0 path unchecked.

@@ -2,6 +2,7 @@
 // and buildings, production modifiers, mission efficiencies, positioning limits and the unit
 // modifiers. Every index comes from a keyword mapping that names the table's own range, so a
 // file never indexes outside a table.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,6 +206,16 @@ ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDi
   return last.node;
 }
 
+// The modifier keys in the order BuildUnitModifiersNode writes them.
+const std::array<WrittenKey, kUnitValueCount>& WrittenModifierKeys() {
+  static const std::array<WrittenKey, kUnitValueCount> keys = [] {
+    std::array<WrittenKey, kUnitValueCount> k;
+    for (int32_t i = 0; i < kUnitValueCount; ++i) k[i] = WrittenKey(UnitModifierToKeyword(i));
+    return k;
+  }();
+  return keys;
+}
+
 }  // namespace
 
 uint32_t UnitModifierToKeyword(int32_t index) {
@@ -275,8 +286,9 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
           const int32_t i = UnitModifierFromKeyword(modifierKey);
           if (i >= 0) unit_values[type][i] = static_cast<int16_t>(modifier);
         };
-        // The table as the game writes it is read straight; anything else the long way.
-        reader.TakeWrittenInts(set);
+        // The table as the game writes it is read straight, its keys expected in the writer's
+        // order; anything else the long way.
+        reader.TakeWrittenInts(WrittenModifierKeys().data(), kUnitValueCount, set);
         ReadTable(reader, [&](uint32_t modifierKey, const Token& modifier) { set(modifierKey, std::atoi(modifier.text)); });
       });
       break;

@@ -88,12 +88,22 @@ uint32_t ResolveTagOfDb(const char* tag) {
 uint32_t FindCountryByTag(const char* tag) {
   if (!tag) return 0;
   // Every relation and reference of a saved game looks a tag up: the first letter rules out
-  // nearly every entry before the whole comparison.
-  const int first = std::tolower(static_cast<unsigned char>(tag[0]));
-  for (int p = 0; p < kCountryTagLookups; ++p)
-    if (std::tolower(static_cast<unsigned char>(CountryTagTable[p].tag[0])) == first &&
-        CompareNoCase(CountryTagTable[p].tag, tag) == 0)
-      return CountryTagTable[p].id;
+  // nearly every entry before the whole comparison, and letters are folded here rather than
+  // by a library call per byte.
+  const auto fold = [](unsigned char c) {
+    if (c < 0x80) return static_cast<unsigned>(c - 'A') < 26 ? c | 0x20 : static_cast<int>(c);
+    return std::tolower(c);
+  };
+  const int first = fold(static_cast<unsigned char>(tag[0]));
+  for (int p = 0; p < kCountryTagLookups; ++p) {
+    const char* entry = CountryTagTable[p].tag;
+    if (fold(static_cast<unsigned char>(entry[0])) != first) continue;
+    for (size_t i = 0;; ++i) {
+      const int a = fold(static_cast<unsigned char>(entry[i]));
+      if (a != fold(static_cast<unsigned char>(tag[i]))) break;
+      if (a == 0) return CountryTagTable[p].id;
+    }
+  }
   return 0;
 }
 

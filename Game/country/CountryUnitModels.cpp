@@ -321,7 +321,7 @@ std::string Country::GetBrigadeModelName(int32_t type, int32_t model) const {
   return OwnOrGenericName(Format("BRIG_MODEL_%s_%d_%d", tag, type, model), Format("BRIG_MODEL_%d_%d", type, model));
 }
 
-void Country::LoadModelPictures() { model_picture_store.Load(tag, model_pictures); }
+void Country::LoadModelPictures() { model_pictures.Load(tag); }
 
 std::string Country::GetIllustrationFile(const char* prefix, int32_t type, int32_t model) const {
   // Only the two known prefixes make a file name; anything else reads as "div".

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr char kFolder[] = "gfx\\interface\\models\\";
-constexpr size_t kFolderLength = sizeof kFolder - 1;
 constexpr int32_t kPictureCount = ModelPictures::kTypes * ModelPictures::kModels;
 
 void Lower(char* text) {
@@ -33,15 +32,12 @@ char* ModelFileName(char* out, int32_t type, int32_t model) {
   return out + 4;
 }
 
-// What the models folder holds as far as every country's pictures go: the names of the
-// countries' own pictures, in lower case, and a drawable of each generic picture that the
-// countries' drawables share instead of looking the picture up again. Within one reading of a
-// game the folder is listed once for all countries.
+// The names of the countries' own pictures in the models folder, in lower case. Within one
+// reading of a game the folder is listed once for all countries.
 class ModelFolder {
  public:
   // The folder as it is now.
   static ModelFolder& Current() {
-    // Never destroyed: its drawables would outlive the program's image cache otherwise.
     static ModelFolder* folder = new ModelFolder;
     const uint64_t scope = platform::OpenListingScope();
     if (scope == 0 || scope != folder->scope || folder->root != platform::GetDataRoot() || folder->mod != ModFolder)
@@ -56,25 +52,9 @@ class ModelFolder {
   }
   bool Has(std::string_view lowerName) const { return names.find(lowerName) != names.end(); }
 
-  // The generic picture of that type and model, loaded and kept for the program's run.
-  const Drawable& Generic(int32_t type, int32_t model) {
-    if (!generic) generic = std::make_unique<std::optional<Drawable>[]>(kPictureCount);
-    std::optional<Drawable>& picture = generic[type * ModelPictures::kModels + model];
-    if (!picture) {
-      char path[kFolderLength + 40];
-      std::memcpy(path, kFolder, kFolderLength);
-      ModelFileName(path + kFolderLength, type, model);
-      picture.emplace(path);
-      // Every country of every game loads them: decoded once for the program's run.
-      picture->KeepImageLoaded();
-    }
-    return *picture;
-  }
-
  private:
   void List(uint64_t listedScope) {
     names.clear();
-    generic.reset();
     scope = listedScope;
     root = platform::GetDataRoot();
     mod = ModFolder;
@@ -91,7 +71,6 @@ class ModelFolder {
   }
 
   std::set<std::string, std::less<>> names;
-  std::unique_ptr<std::optional<Drawable>[]> generic;
   uint64_t scope = 0;
   std::string root, mod;
 };
@@ -102,43 +81,50 @@ static_assert(ModelPictures::kTypes == kDivisionTypes);
 
 ModelPictures::~ModelPictures() = default;
 
-void ModelPictures::Load(const char* tag, Drawable* (&table)[kTypes][11]) {
-  Clear(table);
+void ModelPictures::Load(const char* tag) {
+  Clear();
+  tag_ = tag;
+  loaded_ = true;
   ModelFolder& folder = ModelFolder::Current();
   // The country's own "TAG_MODEL_t_m.bmp" where the folder has one.
-  const size_t tagLength = std::strlen(tag);
-  std::string path(kFolderLength + tagLength + 48, '\0');
-  std::memcpy(path.data(), kFolder, kFolderLength);
-  char* const name = path.data() + kFolderLength;
   std::string lower(tag);
   Lower(lower.data());
   lower += "_model_";
   // Most countries have none of their own: then no name is looked up.
-  const bool anyOwn = folder.AnyStarting(lower);
-  std::string lowerName(tagLength + 48, '\0');
-  pictures = std::make_unique<std::optional<Drawable>[]>(kPictureCount);
+  if (!folder.AnyStarting(lower)) return;
+  const size_t prefix = lower.size();
+  lower.resize(prefix + 40);
   for (int32_t t = 0; t < kTypes; ++t)
     for (int32_t m = 0; m < kModels; ++m) {
-      std::optional<Drawable>& picture = pictures[t * kModels + m];
-      if (anyOwn) {
-        std::memcpy(name, tag, tagLength);
-        name[tagLength] = '_';
-        const char* end = ModelFileName(name + tagLength + 1, t, m);
-        const size_t length = static_cast<size_t>(end - name);
-        std::memcpy(lowerName.data(), name, length + 1);
-        Lower(lowerName.data());
-        if (folder.Has(std::string_view(lowerName.data(), length))) {
-          picture.emplace(path.c_str());
-          picture->KeepImageLoaded();
-        }
-      }
-      if (!picture) picture.emplace(folder.Generic(t, m).image);
-      table[t][m] = &*picture;
+      // "model_" in lower case is what ModelFileName writes after the tag, lowered.
+      char* const name = lower.data() + prefix - 6;
+      const char* end = ModelFileName(name, t, m);
+      Lower(name);
+      if (folder.Has(std::string_view(lower.data(), static_cast<size_t>(end - lower.data())))) own_.set(t * kModels + m);
     }
 }
 
-void ModelPictures::Clear(Drawable* (&table)[kTypes][11]) {
-  for (auto& row : table)
-    for (Drawable*& d : row) d = nullptr;
-  pictures.reset();
+Drawable* ModelPictures::Get(int32_t type, int32_t model) const {
+  if (!loaded_ || type < 0 || type >= kTypes || model < 0 || model >= kModels) return nullptr;
+  if (!pictures_) pictures_ = std::make_unique<std::optional<Drawable>[]>(kPictureCount);
+  std::optional<Drawable>& picture = pictures_[type * kModels + model];
+  if (!picture) {
+    std::string path(kFolder);
+    const bool own = own_.test(type * kModels + model);
+    if (own) path += tag_ + '_';
+    const size_t at = path.size();
+    path.resize(at + 40);
+    path.resize(static_cast<size_t>(ModelFileName(path.data() + at, type, model) - path.data()));
+    picture.emplace(path.c_str());
+    // Every country of every game shows them: decoded once for the program's run.
+    picture->KeepImageLoaded();
+  }
+  return &*picture;
+}
+
+void ModelPictures::Clear() {
+  loaded_ = false;
+  own_.reset();
+  tag_.clear();
+  pictures_.reset();
 }

@@ -11,6 +11,7 @@
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
+#include "core/TextHelpers.h"
 #include "core/Token.h"
 #include "country/AIObject.h"
 #include "country/Country.h"
@@ -112,11 +113,11 @@ int ProvinceImprovement::Load(ScriptReader& reader) {
     } else if (key == KW_type) {
       kind = ImprovementKindFromTypeWord(reader.value.id);
     } else if (key == KW_location) {
-      province = static_cast<uint32_t>(std::atoi(reader.value.text));
+      province = static_cast<uint32_t>(TextToInt(reader.value.text));
     } else if (key == KW_size) {
-      baseLevel = static_cast<float>(std::atof(reader.value.text));
+      baseLevel = static_cast<float>(ParseFloat(reader.value.text));
     } else if (key == KW_current_size) {
-      currentLevel = static_cast<float>(std::atof(reader.value.text));
+      currentLevel = static_cast<float>(ParseFloat(reader.value.text));
     }
   });
   if (currentLevel > baseLevel) baseLevel = currentLevel;

@@ -375,6 +375,8 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
       "blizzard_defense = 3 \r\n mountain_defense = -4 \r\n} next",
       "a_name_of_thirty_one_characters = 5 a_name_of_thirty_two_characters_ = 6 } next",
       "sixteen_letters_ = 7 tactical_withdrawal = 8 } next",
+      "blizzard_attackx = 1 snow_attack= 2 snow_attack = 3 } next",
+      "\r\n            blizzard_attack = 1 \r\n                snow_attack = 2 \r\n        \t money = 3 \n} next",
       "} next",
   };
   using Pairs = std::vector<std::pair<uint32_t, int32_t>>;
@@ -390,6 +392,18 @@ TEST_F(ScriptReaderTest, WrittenIntsReadAsTheBlockWalkReadsThem) {
     fast.TakeWrittenInts([&](uint32_t key, int32_t value) { taken.emplace_back(key, value); });
     fast.ReadBlock(CutBlock::Keep, [&] { taken.emplace_back(fast.key.id, std::atoi(fast.value.text)); });
     EXPECT_EQ(taken, walked) << text;
+    EXPECT_EQ(file_->line, wholeLines) << text;
+    EXPECT_EQ(Next().text, wholeNext) << text;
+
+    // Keys expected in an order, met in it or not, read the same; so does a key that only
+    // starts like the expected one.
+    const WrittenKey order[] = {WrittenKey(KW_blizzard_attack), WrittenKey(KW_snow_attack), WrittenKey(KW_money),
+                                WrittenKey(KW_capital), WrittenKey(KW_manpower)};
+    Pairs ordered;
+    ScriptReader& due = Read(text);
+    due.TakeWrittenInts(order, std::size(order), [&](uint32_t key, int32_t value) { ordered.emplace_back(key, value); });
+    due.ReadBlock(CutBlock::Keep, [&] { ordered.emplace_back(due.key.id, std::atoi(due.value.text)); });
+    EXPECT_EQ(ordered, walked) << text;
     EXPECT_EQ(file_->line, wholeLines) << text;
     EXPECT_EQ(Next().text, wholeNext) << text;
   }

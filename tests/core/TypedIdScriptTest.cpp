@@ -36,6 +36,8 @@ TEST_F(ScriptFormTest, TypedIdReadsItsBlockInEitherOrder) {
       {"id = -1 type = -1 } next", 0, kBroadcastId, "next"},
       {"id = 4000000000 type = 4712 } next", 0, {4712, 4000000000u}, "next"},
       {"type = 5 } next", 0, {5, 0}, "next"},
+      {"id = 12abc type = 0005 } next", 0, {5, 12}, "next"},
+      {"id = 4294967298 type = 6 } next", 0, {6, 2}, "next"},
       {"type 5 id = 7 } next", 0, {0, 7}, "next"},
       {"type = 5 size = 3 } next", -2, {5, 0}, "}"},
       {"type = 5 id = 7", -1, {5, 7}, ""},
@@ -57,6 +59,10 @@ TEST_F(ScriptFormTest, TypedIdRefusesAnIllegalType) {
   EXPECT_NE(prompts[0].find("Illegal id-type 32761"), std::string::npos);
   id.Read(Read("type = 32760 id = 1 }"));
   EXPECT_EQ(prompts.size(), 1u);
+  // Judged as the whole number it is, never cut to fewer bits.
+  id.Read(Read("type = 4294967301 id = 1 }"));
+  id.Read(Read("type = 123456789012345678901 id = 1 }"));
+  EXPECT_EQ(prompts.size(), 3u);
 }
 
 TEST_F(ScriptFormTest, TypedIdSurvivesWriteAndRead) {

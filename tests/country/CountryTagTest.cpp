@@ -14,8 +14,12 @@ TEST(CountryTag, TagsAndIndexesBothWays) {
     EXPECT_EQ(FindCountryByTag(c.tag), c.id) << c.tag;
     EXPECT_STRCASEEQ(GetCountryTagRecord(c.id).tag, c.tag) << c.id;
   }
-  EXPECT_EQ(FindCountryByTag("XYZ"), 0u);
-  EXPECT_EQ(FindCountryByTag(""), 0u);
+  // Only letters fold: a neighbour of a letter's code, a shorter or longer text or a byte of
+  // the upper half names no tag.
+  for (const char* none : {"XYZ", "", "GE", "GERM", "GER ", "[ER", "@ER", "G\xC5R", "\xC7" "ER", "---x"})
+    EXPECT_EQ(FindCountryByTag(none), 0u) << none;
+  EXPECT_EQ(FindCountryByTag("gEr"), 3u);
+  EXPECT_EQ(FindCountryByTag(nullptr), 0u);
   EXPECT_STREQ(GetCountryTagRecord(284).tag, "MIN");
   EXPECT_STREQ(GetCountryTagRecord(300).tag, "MIN");
   EXPECT_STREQ(GetCountryTagRecord(0xFFFFFFFF).tag, "MIN");

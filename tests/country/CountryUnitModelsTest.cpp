@@ -317,6 +317,23 @@ TEST_F(ModelNames, PicturesTakeTheCountryFileWhereThereIsOne) {
   EXPECT_EQ(german.model_pictures[0][10], nullptr);
 }
 
+// The pictures are settled when loaded: a tag changed afterwards, or a file added, changes
+// none of them, whenever each is first shown.
+TEST_F(ModelNames, PicturesStayThoseOfTheTagTheyWereLoadedFor) {
+  Put("gfx/interface/models/GER_MODEL_5_2.bmp", "BM");
+  german.LoadModelPictures();
+  std::strcpy(german.tag, "FRA");
+  Put("gfx/interface/models/FRA_MODEL_5_3.bmp", "BM");
+  platform::ClearPathCache();
+  EXPECT_STREQ(german.model_pictures[5][2]->GetImageFileName(), "gfx\\interface\\models\\GER_MODEL_5_2.bmp");
+  EXPECT_STREQ(german.model_pictures[5][3]->GetImageFileName(), "gfx\\interface\\models\\MODEL_5_3.bmp");
+  EXPECT_EQ(german.model_pictures[5][2], german.model_pictures[5][2]);
+  for (const auto& [t, m] : {std::pair{-1, 0}, std::pair{31, 0}, std::pair{0, -1}, std::pair{0, 10}}) EXPECT_EQ(german.model_pictures[t][m], nullptr);
+  // Before any load a country shows none.
+  Country unloaded(2);
+  EXPECT_EQ(unloaded.model_pictures[0][0], nullptr);
+}
+
 // Every picture of a country that has the own file of that type and model, else the generic one.
 void ExpectPictures(const Country& country, const std::map<std::pair<int32_t, int32_t>, std::string>& own) {
   for (int32_t t = 0; t < kDivisionTypes; ++t)
