@@ -372,7 +372,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   c.SaveMilitaryTables(*block);
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
     if (c.enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
-  Add(block, KW_diplomacy, c.relations.Save());
+  block->AddBlock(KW_diplomacy, [&](ScriptChildSink& diplomacy) { c.relations.WriteRecord(diplomacy); });
   c.SaveRecordLists(*block);
 }
 
