@@ -303,8 +303,9 @@ ScriptBlockNode* Country::ToScriptNode() const {
 
 void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   ScriptChildSink* block = &record;
+  block->WillHoldMany();
   Add(block, KW_tag, new ScriptIdNode(*c.GetTypedId()));
-  Add(block, KW_ai, c.ai_preferences->ToScriptNode());
+  block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
   if (c.regular_id != 0) Add(block, KW_regular_id, TagNode(c.regular_id));
   if (c.intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(c.intrinsic_gov_type)));
