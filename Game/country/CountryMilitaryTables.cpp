@@ -288,7 +288,7 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
 }
 
 void Country::SaveMilitaryTables(ScriptChildSink& block) const {
-  block.AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
+  block.AddBlock(KW_upgrade, [this](ScriptChildSink& upgrade) { upgradeTemplates.WriteRecord(upgrade); });
   ScriptPackedText& text = TableText();
   const auto add = [&](uint32_t key) {
     text.CloseBlock();

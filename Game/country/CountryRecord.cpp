@@ -295,10 +295,7 @@ int32_t Country::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Country::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  ScriptBlockSink sink(*block);
-  WriteCountryRecord(*this, sink);
-  return block;
+  return BlockOf([this](ScriptChildSink& record) { WriteCountryRecord(*this, record); });
 }
 
 void WriteCountryRecord(const Country& c, ScriptChildSink& record) {

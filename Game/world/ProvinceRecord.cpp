@@ -152,13 +152,13 @@ bool Province::HasSavedState() const {
 }
 
 ScriptBlockNode* Province::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  ScriptBlockSink sink(*block);
-  WriteRecord(sink);
-  return block;
+  return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
 }
 
 void Province::WriteRecord(ScriptChildSink& block) const {
+  // The buildings lie apart in memory: fetched all at once rather than one after another.
+  if (!IsSea())
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(improvements[kind]);
   block.AddInt(KW_id, static_cast<int32_t>(GetId()));
   if (IsSet(nationalism)) block.AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
   if (IsSet(convoy)) block.AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
