@@ -459,6 +459,10 @@ void BM_WriteSampleSave(benchmark::State& state) {
     if (r != 0) state.SkipWithError("the save failed");
   }
   const std::string bytes = saves.Bytes(SampleSaves::kOut);
+  // The save as written, to compare writers: QOR_SAVE_BENCH_KEEP=<folder> gets sample-<arg>.kqg.
+  if (const char* keep = std::getenv("QOR_SAVE_BENCH_KEEP"); keep && *keep)
+    std::ofstream(std::filesystem::path(keep) / ("sample-" + std::to_string(state.range(0)) + ".kqg"), std::ios::binary)
+        << bytes;
   ReportSample(state, bytes.size(), seconds, FwriteBytesMBps(saves.HostPath("plain.kqg").string(), bytes),
                "fwrite_MB/s");
 }

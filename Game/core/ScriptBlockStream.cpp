@@ -22,6 +22,18 @@ void ScriptChildSink::AddFloat(uint32_t key, float value) {
   AddChild(new ScriptAssignmentNode(key, new ScriptFloatNode(value)));
 }
 
+void ScriptChildSink::AddWord(uint32_t key, uint32_t word) {
+  AddChild(new ScriptAssignmentNode(key, new ScriptKeywordNode(word)));
+}
+
+void ScriptChildSink::AddString(uint32_t key, const char* text) {
+  AddChild(new ScriptAssignmentNode(key, new ScriptStringNode(text)));
+}
+
+void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
+  AddChild(new ScriptAssignmentNode(key, BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
+}
+
 ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);
   // Deeper blocks never write lines.
@@ -109,6 +121,37 @@ void ScriptBlockStream::AddFloat(uint32_t key, float value) {
   size_t length;
   if (!Direct(key, room, &length)) return ScriptChildSink::AddFloat(key, value);
   PutAssignment(room, length + FormatFloatWord(value, room + length));
+}
+
+void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
+  char room[3 * kScriptWordSize];
+  size_t length;
+  // Only words whose text is the keyword table's own (ScriptKeywordNode writes others its way).
+  if (word == 0 || word >= kKeywordIdCount || word == TOK_LINE_END || !Direct(key, room, &length))
+    return ScriptChildSink::AddWord(key, word);
+  const std::string& text = ScriptIdText(word);
+  std::memcpy(room + length, text.data(), text.size());
+  PutAssignment(room, length + text.size());
+}
+
+void ScriptBlockStream::AddString(uint32_t key, const char* text) {
+  char room[3 * kScriptWordSize];
+  size_t length;
+  if (!Direct(key, room, &length)) return ScriptChildSink::AddString(key, text);
+  if (!text) text = "";
+  PutAssignment(room, length + FormatQuotedWord(text, std::strlen(text), room + length));
+}
+
+void ScriptBlockStream::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
+  char room[3 * kScriptWordSize];
+  size_t length;
+  if (!Direct(key, room, &length)) return ScriptChildSink::AddBlockOf(key, write, context);
+  Put(room, length);
+  if (result_ != 0) return;
+  ScriptBlockStream block(file_, indent_ + 1);
+  write(context, block);
+  result_ = block.Close();
+  if (lines_) Put(lineStart_, lineLength_);
 }
 
 int32_t ScriptBlockStream::Close() {

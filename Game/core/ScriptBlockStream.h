@@ -3,6 +3,7 @@
 // until the whole block is done: a saved game's country records are most of its bytes.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "core/ScriptNode.h"
 
@@ -18,6 +19,21 @@ class ScriptChildSink {
   // key = number, as an assignment of a ScriptIntNode or ScriptFloatNode.
   virtual void AddInt(uint32_t key, int32_t value);
   virtual void AddFloat(uint32_t key, float value);
+  // key = word, as an assignment of a ScriptKeywordNode of that keyword id.
+  virtual void AddWord(uint32_t key, uint32_t word);
+  // key = "text", as an assignment of a ScriptStringNode.
+  virtual void AddString(uint32_t key, const char* text);
+  // key = { the children write(sink) adds }, as an assignment of a block node holding them:
+  // where the block's form is known they go straight to the file, none kept.
+  template <class Write>
+  void AddBlock(uint32_t key, Write&& write) {
+    AddBlockOf(key, [](void* w, ScriptChildSink& sink) { (*static_cast<std::remove_reference_t<Write>*>(w))(sink); },
+               &write);
+  }
+  virtual void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context);
+  // Told before the first child: the block gets more than three children and the first is
+  // no value, so its form is known at once.
+  virtual void WillHoldMany() {}
 };
 
 // The children kept by a block node.
@@ -29,6 +45,15 @@ class ScriptBlockSink final : public ScriptChildSink {
  private:
   ScriptBlockNode& block_;
 };
+
+// A new block node holding the children write(sink) adds.
+template <class Write>
+ScriptBlockNode* BlockOf(Write&& write) {
+  auto* block = new ScriptBlockNode;
+  ScriptBlockSink sink(*block);
+  write(static_cast<ScriptChildSink&>(sink));
+  return block;
+}
 
 // A block's value with the text ScriptBlockNode::Write(file, indent) gives for the same
 // children, none of them kept: each is written and let go as it is added. Up to three are
@@ -45,6 +70,13 @@ class ScriptBlockStream final : public ScriptChildSink {
   // Written as their nodes would be, without making them once the block's form is known.
   void AddInt(uint32_t key, int32_t value) override;
   void AddFloat(uint32_t key, float value) override;
+  void AddWord(uint32_t key, uint32_t word) override;
+  void AddString(uint32_t key, const char* text) override;
+  // The block streamed in its turn, one indent deeper.
+  void AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) override;
+  void WillHoldMany() override {
+    if (!decided_ && held_ == 0) Decide(BlockWritesLines(indent_, 4, false));
+  }
   // Writes what is held and the closing brace: 0, or the first failure (-2) of any write,
   // after which nothing more was written.
   int32_t Close();

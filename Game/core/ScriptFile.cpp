@@ -179,9 +179,17 @@ std::string ScriptFile::TakeText() {
 
 ScriptFile::~ScriptFile() { Close(); }
 
+namespace {
+
+// The gathering buffer of the last file written on this thread, for the next one: a fresh
+// one costs a page fault per page touched, every save.
+thread_local std::unique_ptr<char[]> spareOut;
+
+}  // namespace
+
 int32_t ScriptFile::PutSlow(const char* text, size_t length) {
   if (!file || writeFailed_) return -2;
-  if (!out_) out_ = std::make_unique_for_overwrite<char[]>(kOutSize);  // no need to clear it
+  if (!out_) out_ = spareOut ? std::move(spareOut) : std::make_unique_for_overwrite<char[]>(kOutSize);
   if (outLength_ + length > kOutSize) {
     if (Flush()) return -2;
     if (length > kOutSize) {
@@ -207,6 +215,7 @@ int32_t ScriptFile::Close() {
   int32_t result = out_ ? Flush() : (writeFailed_ ? -2 : 0);
   if (std::fclose(file) != 0) result = -2;
   file = nullptr;
+  if (out_ && !spareOut) spareOut = std::move(out_);
   return result;
 }
 

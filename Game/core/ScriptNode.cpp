@@ -414,9 +414,8 @@ ScriptPackedNode::ScriptPackedNode(uint32_t nodeKind, ScriptPackedChunk* chunk, 
 
 ScriptPackedNode::~ScriptPackedNode() { ScriptPackedChunk::Release(chunk_); }
 
-int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
-  if (!file.file || !file.file->file) return -2;
-  ScriptFile& out = *file.file;
+template <class Put>
+int32_t ScriptPackedNode::WriteBroken(bool crlf, int indent, Put put) const {
   const char* text = GetText().data();
   // The lists of the depths that break at this indent, merged in text order.
   const uint32_t* next[kScriptLineIndents];
@@ -427,7 +426,7 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
   for (const uint32_t* list = Offsets(); depths < kScriptLineIndents && indent + depths < kScriptLineIndents; ++depths) {
     next[depths] = list;
     end[depths] = list += breaks_[depths];
-    startLength[depths] = FormatLineStart(out.crlf, indent + depths + 1, starts[depths]);
+    startLength[depths] = FormatLineStart(crlf, indent + depths + 1, starts[depths]);
   }
   // Lines are short: they are gathered with their line starts a few KB at a time, short
   // pieces in whole 32-byte moves (the gathering buffer has room for the excess).
@@ -445,15 +444,15 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     const size_t piece = offset - done;
     const size_t start = startLength[d];
     if (used > sizeof gathered - 2 * kMove) {
-      if (int32_t r = out.Put(gathered, used)) return r;
+      if (int32_t r = put(gathered, used)) return r;
       used = 0;
     }
     if (piece > kMove || start > kMove || offset + kMove > length_) {
       if (used)
-        if (int32_t r = out.Put(gathered, used)) return r;
+        if (int32_t r = put(gathered, used)) return r;
       used = 0;
-      if (int32_t r = out.Put(text + done, piece)) return r;
-      if (int32_t r = out.Put(starts[d], start)) return r;
+      if (int32_t r = put(text + done, piece)) return r;
+      if (int32_t r = put(starts[d], start)) return r;
     } else {
       std::memcpy(gathered + used, text + done, kMove);
       std::memcpy(gathered + used + piece, starts[d], kMove);
@@ -462,8 +461,29 @@ int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
     done = offset;
   }
   if (used)
-    if (int32_t r = out.Put(gathered, used)) return r;
-  return out.Put(text + done, length_ - done);
+    if (int32_t r = put(gathered, used)) return r;
+  return put(text + done, length_ - done);
+}
+
+void ScriptPackedNode::KeepWrittenText() {
+  if (!written_) written_ = std::make_unique<Written>();
+}
+
+int32_t ScriptPackedNode::Write(ScriptFileRef& file, int indent) {
+  if (!file.file || !file.file->file) return -2;
+  ScriptFile& out = *file.file;
+  if (!written_) return WriteBroken(out.crlf, indent, [&out](const char* text, size_t n) { return out.Put(text, n); });
+  Written& w = *written_;
+  if (w.indent != indent || w.crlf != out.crlf) {
+    w.text.clear();
+    WriteBroken(out.crlf, indent, [&w](const char* text, size_t n) {
+      w.text.append(text, n);
+      return 0;
+    });
+    w.indent = indent;
+    w.crlf = out.crlf;
+  }
+  return out.Put(w.text.data(), w.text.size());
 }
 
 void ScriptPackedText::IntSlow(const char* text) { Int(TextToInt(text)); }

@@ -289,9 +289,23 @@ class ScriptPackedNode : public ScriptNode {
   ScriptNode* Clone() const override { return const_cast<ScriptPackedNode*>(this); }
   // The text without its line breaks.
   std::string_view GetText() const { return {data_, length_}; }
+  // From now on the text as last written (line ends and indents in place) is kept and
+  // written again in one piece at the same indent: for a value written unchanged save
+  // after save.
+  void KeepWrittenText();
 
  private:
   const uint32_t* Offsets() const { return reinterpret_cast<const uint32_t*>(data_ + ((length_ + 3) & ~size_t{3})); }
+  // The text with its line breaks at `indent`, handed to put(text, length) in pieces.
+  template <class Put>
+  int32_t WriteBroken(bool crlf, int indent, Put put) const;
+
+  struct Written {
+    std::string text;
+    int indent = -1;
+    bool crlf = false;
+  };
+  std::unique_ptr<Written> written_;
 
   ScriptPackedChunk* chunk_;
   const char* data_;

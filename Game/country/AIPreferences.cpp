@@ -161,8 +161,8 @@ ScriptBlockNode* AIPreferences::WriteTechnology() const {
   return block;
 }
 
-ScriptBlockNode* AIPreferences::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void AIPreferences::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   AddYesNo(block, KW_switch, switch_);
   Add(block, KW_flags, localFlags.ToScriptNode());
   AddFloat(block, KW_max_front_ratio, max_front_ratio);
@@ -177,7 +177,7 @@ ScriptBlockNode* AIPreferences::ToScriptNode() const {
   AddFloat(block, KW_reinforcement, reinforcement);
   AddFloat(block, KW_upgrading, upgrading);
   AddFloat(block, KW_desperation, desperation);
-  Add(block, KW_spyprefs, spyprefs.ToScriptNode());
+  AddRecord(block, KW_spyprefs, spyprefs);
   AddInt(block, KW_strat_redeploy_threshold, strat_redeploy_threshold);
   AddFloat(block, KW_max_redeploying, max_redeploying);
   AddFloat(block, KW_max_fuel_offensive, max_fuel_offensive);
@@ -192,16 +192,15 @@ ScriptBlockNode* AIPreferences::ToScriptNode() const {
   AddFloat(block, KW_exp_force_ratio, exp_force_ratio);
   Add(block, KW_exp_force_ratios, CountryRatiosNode(exp_force_ratios));
   if (!no_exp_forces_to.empty()) Add(block, KW_no_exp_forces_to, TagsNode(no_exp_forces_to));
-  Add(block, KW_admiral, admiral.ToScriptNode());
-  Add(block, KW_trade, trade.ToScriptNode());
-  Add(block, KW_tech_sharing, tech_sharing.ToScriptNode());
-  Add(block, KW_invasion, invasion.ToScriptNode());
-  Add(block, KW_air_marshal, air_marshal.ToScriptNode());
-  Add(block, KW_garrison, garrison.ToScriptNode());
-  Add(block, KW_military, military.ToScriptNode());
-  Add(block, KW_front, front.ToScriptNode());
-  Add(block, KW_construction, construction.ToScriptNode());
+  AddRecord(block, KW_admiral, admiral);
+  AddRecord(block, KW_trade, trade);
+  AddRecord(block, KW_tech_sharing, tech_sharing);
+  AddRecord(block, KW_invasion, invasion);
+  AddRecord(block, KW_air_marshal, air_marshal);
+  AddRecord(block, KW_garrison, garrison);
+  AddRecord(block, KW_military, military);
+  AddRecord(block, KW_front, front);
+  AddRecord(block, KW_construction, construction);
   Add(block, KW_technology, WriteTechnology());
-  Add(block, KW_leader_ratio, leader_ratio.ToScriptNode());
-  return block;
+  AddRecord(block, KW_leader_ratio, leader_ratio);
 }

@@ -33,7 +33,7 @@ class AIPreferences : public PrefsBlock {
   // brace, or to the end of a file. Only the keys given change. 0.
   int32_t Read(ScriptReader& reader);
   // The whole block in its fixed order; the caller holds it.
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   // The technology block after its opening brace; 0.
   int32_t ReadTechnology(ScriptReader& reader);
   ScriptBlockNode* WriteTechnology() const;

@@ -47,8 +47,8 @@ int32_t AdmiralPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* AdmiralPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void AdmiralPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   Add(block, KW_target, ProvinceTargetsNode(target));
   Add(block, KW_core, IntsNode(core));
   Add(block, KW_base, IntsNode(base));
@@ -61,5 +61,4 @@ ScriptBlockNode* AdmiralPrefs::ToScriptNode() const {
   AddFloat(block, KW_return_dmg, return_dmg);
   AddFloat(block, KW_min_core_attack_fleets, static_cast<float>(min_core_attack_fleets));
   if (num_attack_fleets != 0) AddFloat(block, KW_num_attack_fleets, static_cast<float>(num_attack_fleets));
-  return block;
 }

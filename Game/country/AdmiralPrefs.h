@@ -10,7 +10,7 @@ class AdmiralPrefs : public PrefsBlock {
  public:
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   bool IgnoresArea(int32_t area) const;
 
   float min_org = 100.0f;

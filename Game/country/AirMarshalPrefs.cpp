@@ -115,10 +115,9 @@ int32_t AirMarshalPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* AirMarshalPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void AirMarshalPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddFloat(block, KW_min_mission_strength_org, min_mission_strength_org * 0.01f);
-  for (const auto& type : taskForceTypes) Add(block, KW_taskforcetype, type->ToScriptNode());
-  return block;
+  for (const auto& type : taskForceTypes) AddRecord(block, KW_taskforcetype, *type);
 }

@@ -17,7 +17,7 @@ class AirMarshalPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. The first
   // taskforcetype of a block replaces the types there were. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   void ClearTaskForceTypes() { taskForceTypes.clear(); }
 
   float icxdayscostfactor = 10.0f;

@@ -67,13 +67,12 @@ int32_t AirTaskForceType::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* AirTaskForceType::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void AirTaskForceType::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   Add(block, KW_name, new ScriptStringNode(name));
   for (const auto& w : kWeights) AddFloat(block, w.key, this->*w.field);
   for (int32_t i = 0; i < kPlanTypes; ++i)
     if (allowed[i] && kPlanKeys[i] != 0) Add(block, kPlanKeys[i], new ScriptKeywordNode(KW_yes));
-  return block;
 }
 
 float AirTaskForceType::GetWingValue(const AirWing& wing, float range, float) const {

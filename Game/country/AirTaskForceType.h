@@ -19,7 +19,7 @@ class AirTaskForceType : public PrefsBlock {
   AirTaskForceType();
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   const char* GetName() const { return name; }
   float GetDesiredRatio() const { return desiredratio; }
   void DivideDesiredRatio(float divisor) { desiredratio /= divisor; }

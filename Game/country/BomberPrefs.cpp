@@ -24,4 +24,4 @@ int32_t BomberPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* BomberPrefs::ToScriptNode() const { return new ScriptBlockNode; }
+void BomberPrefs::WriteRecord(ScriptChildSink&) const {}

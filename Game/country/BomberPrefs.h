@@ -9,7 +9,7 @@ class BomberPrefs : public PrefsBlock {
   static constexpr int kValues = 18;
   int32_t Read(ScriptReader& reader);
   // Nothing of it is written; the block is empty.
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   float values[kValues] = {};
 };

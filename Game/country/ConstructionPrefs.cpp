@@ -101,8 +101,8 @@ int32_t ConstructionPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* ConstructionPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void ConstructionPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   auto condition = [&](uint32_t key, int32_t value) { Add(block, key, new ScriptKeywordNode(BuildConditionToKeyword(value))); };
   auto kind = [&](uint32_t key, int32_t value, uint32_t levelKey, int32_t level, uint32_t listKey,
                   const std::vector<int32_t>& list) {
@@ -133,5 +133,4 @@ ScriptBlockNode* ConstructionPrefs::ToScriptNode() const {
   AddInt(block, KW_force_ic_until, force_ic_until);
   AddInt(block, KW_ic_end_year, ic_end_year);
   Add(block, KW_IC_provs, IntsNode(IC_provs));
-  return block;
 }

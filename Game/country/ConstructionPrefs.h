@@ -25,7 +25,7 @@ class ConstructionPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one. 0. A key read
   // again replaces a number and fort_borders; the other province lists grow.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   float max_factor = 0.2f;
   int32_t transports = -1;

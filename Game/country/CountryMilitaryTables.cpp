@@ -165,7 +165,7 @@ void ReadModelLists(Country& c, ScriptReader& reader, bool obsolete) {
 
 // The value of the record's "modifiers" key: a block of the division types, each a block of
 // the unit modifiers.
-ScriptNode* BuildUnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
+ScriptPackedNode* BuildUnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
   ScriptPackedText& text = TableText();
   text.OpenBlock();
   for (int32_t d = 0; d < kDivisionTypes; ++d) {
@@ -187,10 +187,10 @@ ScriptNode* BuildUnitModifiersNode(const int16_t (&unit_values)[kDivisionTypes][
 
 // The table is the largest part of a record and changes only with technologies and events:
 // each country's last text is kept with the values it was made of and written again while they
-// stay the same (a packed text never changes, so holders share it).
+// stay the same (a packed text never changes, so holders share it), as the text last written.
 struct KeptModifiers {
   int16_t values[kDivisionTypes][kUnitValueCount];
-  ScriptNode* node = nullptr;
+  ScriptPackedNode* node = nullptr;
 };
 
 ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDivisionTypes][kUnitValueCount]) {
@@ -202,6 +202,7 @@ ScriptNode* UnitModifiersNode(uint32_t country, const int16_t (&unit_values)[kDi
   if (last.node) last.node->Release();
   last.node = BuildUnitModifiersNode(unit_values);
   last.node->AddRef();
+  last.node->KeepWrittenText();
   std::memcpy(last.values, unit_values, sizeof last.values);
   return last.node;
 }
@@ -299,7 +300,7 @@ bool Country::LoadMilitaryTable(ScriptReader& reader) {
 }
 
 void Country::SaveMilitaryTables(ScriptChildSink& block) const {
-  block.AddChild(new ScriptAssignmentNode(KW_upgrade, upgradeTemplates.Save()));
+  block.AddBlock(KW_upgrade, [this](ScriptChildSink& upgrade) { upgradeTemplates.WriteRecord(upgrade); });
   ScriptPackedText& text = TableText();
   const auto add = [&](uint32_t key) {
     text.CloseBlock();

@@ -295,16 +295,14 @@ int32_t Country::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* Country::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  ScriptBlockSink sink(*block);
-  WriteCountryRecord(*this, sink);
-  return block;
+  return BlockOf([this](ScriptChildSink& record) { WriteCountryRecord(*this, record); });
 }
 
 void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   ScriptChildSink* block = &record;
+  block->WillHoldMany();
   Add(block, KW_tag, new ScriptIdNode(*c.GetTypedId()));
-  Add(block, KW_ai, c.ai_preferences->ToScriptNode());
+  block->AddBlock(KW_ai, [&c](ScriptChildSink& ai) { c.ai_preferences->WriteRecord(ai); });
   AddInt(block, KW_capital, static_cast<int32_t>(c.capital));
   if (c.regular_id != 0) Add(block, KW_regular_id, TagNode(c.regular_id));
   if (c.intrinsic_gov_type != 4) Add(block, KW_intrinsic_gov_type, new ScriptKeywordNode(IdeologyToKeyword(c.intrinsic_gov_type)));
@@ -372,7 +370,7 @@ void WriteCountryRecord(const Country& c, ScriptChildSink& record) {
   c.SaveMilitaryTables(*block);
   for (uint32_t mission = 3; mission < static_cast<uint32_t>(kMissionIds); ++mission)
     if (c.enabled_tasks[mission]) Add(block, MissionToKeyword(mission), new ScriptKeywordNode(KW_yes));
-  Add(block, KW_diplomacy, c.relations.Save());
+  block->AddBlock(KW_diplomacy, [&](ScriptChildSink& diplomacy) { c.relations.WriteRecord(diplomacy); });
   c.SaveRecordLists(*block);
 }
 

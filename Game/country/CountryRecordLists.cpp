@@ -379,10 +379,12 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
   // Every leader not commanding a unit is in the leader table, written there.
   const auto own = static_cast<int32_t>(GetIndex());
   if (const MinistersByOwner* index = MinistersByOwner::Current()) {
-    for (const Minister* minister : index->Of(own)) Add(block, KW_minister, minister->ToScriptNode());
+    for (const Minister* minister : index->Of(own))
+      block.AddBlock(KW_minister, [minister](ScriptChildSink& record) { minister->WriteRecord(record); });
   } else if (TheGlobals) {
     for (const ListNode<Minister*>* n = TheGlobals->ministers.GetHead(); n; n = n->next)
-      if (!n->deleted && n->value && n->value->ownerCountry == own) Add(block, KW_minister, n->value->ToScriptNode());
+      if (!n->deleted && n->value && n->value->ownerCountry == own)
+        block.AddBlock(KW_minister, [n](ScriptChildSink& record) { n->value->WriteRecord(record); });
   }
   for (int32_t position = 0; position < kCabinetPositions; ++position)
     if (!ministers[position].IsNull()) Add(block, PositionToKeyword(position), ministers[position].ToScriptNode());
@@ -406,7 +408,7 @@ void Country::SaveRecordLists(ScriptChildSink& block) const {
   for (const ListNode<RegisteredObject*>* n = research_projects.GetHead(); n; n = n->next)
     if (const auto* project = n->deleted ? nullptr : dynamic_cast<const ResearchProject*>(n->value))
       Add(block, KW_application, project->Save());
-  Add(block, KW_leadertable, leaders.Write());
+  block.AddBlock(KW_leadertable, [this](ScriptChildSink& table) { leaders.WriteRecord(table); });
   // Carried units are written inside their carrier's block.
   const std::vector<const Unit*> carried = CarriedUnits(units);
   for (const ListNode<Unit*>* n = units.GetHead(); n; n = n->next) {

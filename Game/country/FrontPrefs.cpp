@@ -96,8 +96,8 @@ int32_t FrontPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* FrontPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void FrontPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddInt(block, KW_recklessness, recklessness);
   AddInt(block, KW_enemy_reinf_days, enemy_reinf_days);
@@ -107,5 +107,4 @@ ScriptBlockNode* FrontPrefs::ToScriptNode() const {
   Add(block, KW_enemy_handicap, CountryValuesNode(enemy_handicap));
   Add(block, KW_passivity, CountryValuesNode(passivity));
   Add(block, KW_province_priorities, ProvinceRatiosNode(province_priorities));
-  return block;
 }

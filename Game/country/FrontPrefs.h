@@ -13,7 +13,7 @@ class FrontPrefs : public PrefsBlock {
 
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   int32_t enemy_reinf_days = 6;
   float strength = 1.0f;

@@ -63,8 +63,8 @@ int32_t GarrisonPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* GarrisonPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void GarrisonPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   AddYesNo(block, KW_defend_overseas_beaches, defend_overseas_beaches);
   AddFloat(block, KW_key_point_prio_mult, key_point_prio_mult);
   AddFloat(block, KW_revolt_risk_mult, revolt_risk_mult);
@@ -75,5 +75,4 @@ ScriptBlockNode* GarrisonPrefs::ToScriptNode() const {
   Add(block, KW_province_priorities, ProvinceTargetsNode(province_priorities));
   Add(block, KW_area_multiplier, ProvinceRatiosNode(area_multiplier));
   Add(block, KW_ignore, IntsNode(ignore));
-  return block;
 }

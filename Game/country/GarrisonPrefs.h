@@ -10,7 +10,7 @@ class GarrisonPrefs : public PrefsBlock {
  public:
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   // Empties the three lists of pairs.
   void Clear();
 

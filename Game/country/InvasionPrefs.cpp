@@ -59,8 +59,8 @@ int32_t InvasionPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* InvasionPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void InvasionPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddYesNo(block, KW_ignore, ignore);
   AddYesNo(block, KW_invasion, invasion);
@@ -69,5 +69,4 @@ ScriptBlockNode* InvasionPrefs::ToScriptNode() const {
   Add(block, KW_redirect, new ScriptKeywordNode(word));
   if (!staging_provinces.empty()) Add(block, KW_staging_province, IntsNode(staging_provinces));
   if (!targets.empty()) Add(block, KW_target, ProvinceTargetsNode(targets));
-  return block;
 }

@@ -12,7 +12,7 @@ class InvasionPrefs : public PrefsBlock {
   static constexpr uint32_t kPriority = 0, kNearest = 1, kHome = 2;
 
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   // The first target's value for the province; 0 when none names it.
   int32_t GetTargetValue(int32_t province) const;
 

@@ -25,9 +25,8 @@ int32_t LeaderRatioPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* LeaderRatioPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void LeaderRatioPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (int s = 0; s < 3; ++s)
     for (int r = 0; r < 3; ++r) prefs::AddFloat(block, kKeys[s][r], ratio[s][r]);
-  return block;
 }

@@ -8,7 +8,7 @@
 class LeaderRatioPrefs : public PrefsBlock {
  public:
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   // By service (land, sea, air) and rank (0 the highest).
   float ratio[3][3] = {{0.03f, 0.05f, 0.2f}, {0.03f, 0.05f, 0.2f}, {0.03f, 0.05f, 0.2f}};

@@ -98,8 +98,8 @@ int32_t MilitaryPrefs::Read(ScriptReader& reader) {
   return result;
 }
 
-ScriptBlockNode* MilitaryPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void MilitaryPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   AddYesNo(block, KW_relative_build_scheme, relative_build_scheme);
   AddInt(block, KW_max_batch_peace, max_batch_peace);
   AddInt(block, KW_max_batch_war, max_batch_war);
@@ -108,7 +108,6 @@ ScriptBlockNode* MilitaryPrefs::ToScriptNode() const {
   AddFloat(block, KW_extra_convoys_peace, extra_convoys_peace);
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) AddFloat(block, DivisionTypeKeywordId(t), division_weights[t]);
   for (int32_t t = 1; t < kBrigadeTypeCount; ++t) AddFloat(block, BrigadeTypeKeywordId(t), brigade_weights[t]);
-  return block;
 }
 
 UpgradePrefs::UpgradePrefs() {
@@ -125,9 +124,8 @@ int32_t UpgradePrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* UpgradePrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void UpgradePrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (int32_t t = 0; t < kDivisionTypeCount; ++t) AddYesNo(block, DivisionTypeKeywordId(t), divisions[t]);
   for (int32_t t = 1; t < kBrigadeTypeCount; ++t) AddYesNo(block, BrigadeTypeKeywordId(t), brigades[t]);
-  return block;
 }

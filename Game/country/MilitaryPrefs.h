@@ -12,7 +12,7 @@ class MilitaryPrefs : public PrefsBlock {
   // After the block's opening brace, up to and including its closing one; the division
   // weights are then brought to a sum of 100. Keys that name no type are passed over. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   // An excess over 100 comes off the first types in steps of 1.0, a shortfall goes to infantry.
   void NormaliseDivisionWeights();
 
@@ -32,7 +32,7 @@ class UpgradePrefs : public PrefsBlock {
  public:
   UpgradePrefs();
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   uint8_t brigades[kBrigadeTypeCount];
   uint8_t divisions[kDivisionTypeCount];

@@ -6,12 +6,17 @@
 
 #include "core/KeywordIds.h"
 #include "core/List.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextHelpers.h"
 #include "core/Token.h"
 #include "country/CountryTag.h"
+
+ScriptBlockNode* PrefsBlock::ToScriptNode() const {
+  return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
+}
 
 namespace prefs {
 
@@ -120,6 +125,16 @@ void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
 void AddFloat(ScriptBlockNode* block, uint32_t key, float value) { Add(block, key, new ScriptFloatNode(value)); }
 void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value) { Add(block, key, new ScriptIntNode(value)); }
 void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value) { Add(block, key, new ScriptBoolNode(value)); }
+
+void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
+  block->AddChild(new ScriptAssignmentNode(key, value));
+}
+void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
+void AddYesNo(ScriptChildSink* block, uint32_t key, bool value) { block->AddWord(key, value ? KW_yes : KW_no); }
+void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record) {
+  block->AddBlock(key, [&record](ScriptChildSink& sink) { record.WriteRecord(sink); });
+}
 
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list) {
   auto* block = new ScriptBlockNode;

@@ -8,6 +8,7 @@
 #include "core/TypedId.h"
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptNode;
 class ScriptReader;
 struct Token;
@@ -15,8 +16,10 @@ struct Token;
 class PrefsBlock {
  public:
   virtual ~PrefsBlock() = default;
+  // The record's assignments, added to its block.
+  virtual void WriteRecord(ScriptChildSink& record) const = 0;
   // A new block node with the record's assignments; the caller holds it.
-  virtual ScriptBlockNode* ToScriptNode() const = 0;
+  ScriptBlockNode* ToScriptNode() const;
 };
 
 // A country with a weight, as the country-keyed lists hold it.
@@ -98,6 +101,13 @@ void AddFloat(ScriptBlockNode* block, uint32_t key, float value);
 void AddInt(ScriptBlockNode* block, uint32_t key, int32_t value);
 void AddYesNo(ScriptBlockNode* block, uint32_t key, bool value);
 void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value);
+// The same into a block that may go straight to the file.
+void AddFloat(ScriptChildSink* block, uint32_t key, float value);
+void AddInt(ScriptChildSink* block, uint32_t key, int32_t value);
+void AddYesNo(ScriptChildSink* block, uint32_t key, bool value);
+void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value);
+// key = { the record's assignments }.
+void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record);
 ScriptNode* ProvinceTargetsNode(const std::vector<ProvinceTarget>& list);
 ScriptNode* ProvinceRatiosNode(const std::vector<ProvinceRatio>& list);
 ScriptNode* CountryValuesNode(const std::vector<CountryValue>& list);

@@ -27,14 +27,13 @@ int32_t SpyPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* SpyPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void SpyPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   AddFloat(block, KW_percentage_on_spies, percentage_on_spies);
   AddFloat(block, KW_percentage_foreign_mission, percentage_foreign_mission);
-  for (const auto& record : records) Add(block, KW_spyprefsdata, record->ToScriptNode());
+  for (const auto& record : records) AddRecord(block, KW_spyprefsdata, *record);
   // Written too, so that a saved game keeps it: its home_defence brings it back home.
-  if (home) Add(block, KW_spyprefsdata, home->ToScriptNode());
-  return block;
+  if (home) AddRecord(block, KW_spyprefsdata, *home);
 }
 
 SpyPrefsData* SpyPrefs::GetData(uint32_t country, bool useHome) const {

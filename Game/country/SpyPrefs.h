@@ -17,7 +17,7 @@ class SpyPrefs : public PrefsBlock {
   // added after those there were; a home record replaces the one there was. 0.
   int32_t Read(ScriptReader& reader);
   // The shares, the targets and then the home record.
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   // The home record when asked for and there is one, else the first target of the country;
   // null when none.
   SpyPrefsData* GetData(uint32_t country, bool useHome) const;

@@ -45,10 +45,9 @@ int32_t SpyPrefsData::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* SpyPrefsData::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void SpyPrefsData::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   for (const auto& f : kFloats) AddFloat(block, f.key, this->*f.field);
   AddYesNo(block, KW_home_defence, home_defence);
   Add(block, KW_country, new ScriptKeywordNode(GetCountryTagRecord(country).tag));
-  return block;
 }

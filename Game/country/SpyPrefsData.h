@@ -9,7 +9,7 @@ class SpyPrefsData : public PrefsBlock {
  public:
   // After the block's opening brace, up to and including its closing one. 0.
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
 
   uint32_t country = 0;  // 0 for a tag not in the table
   float country_priorities = 0.0f;

@@ -47,15 +47,14 @@ int32_t TradePrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* TradePrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void TradePrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   if (!embargo.empty()) Add(block, KW_embargo, TagsNode(embargo));
   if (!favored.empty()) Add(block, KW_favored, CountryValuesNode(favored));
   AddFloat(block, KW_cancel_deal_threshold, cancel_deal_threshold);
   // Written in the order oil, energy, metal, rare materials, money, supplies.
   for (int i = 0; i < 6; ++i)
     if (!IsNoPrice(values[i])) AddFloat(block, kResourceKeys[i], values[i]);
-  return block;
 }
 
 int32_t TechSharingPrefs::GetPrioritized(int32_t technology) const {
@@ -83,8 +82,8 @@ int32_t TechSharingPrefs::Read(ScriptReader& reader) {
   });
 }
 
-ScriptBlockNode* TechSharingPrefs::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
+void TechSharingPrefs::WriteRecord(ScriptChildSink& record) const {
+  ScriptChildSink* block = &record;
   if (!embargo.empty()) Add(block, KW_embargo, TagsNode(embargo));
   if (!favored.empty()) Add(block, KW_favored, CountryValuesNode(favored));
   if (!prioritized.empty()) {
@@ -97,5 +96,4 @@ ScriptBlockNode* TechSharingPrefs::ToScriptNode() const {
     Add(block, KW_prioritized, list);
   }
   if (!never.empty()) Add(block, KW_not, IntsNode(never));
-  return block;
 }

@@ -12,7 +12,7 @@
 class TradePrefs : public PrefsBlock {
  public:
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   int32_t GetFavored(uint32_t country) const { return prefs::FirstValue(favored, country); }
   bool IsEmbargoed(uint32_t country) const;
 
@@ -27,7 +27,7 @@ class TradePrefs : public PrefsBlock {
 class TechSharingPrefs : public PrefsBlock {
  public:
   int32_t Read(ScriptReader& reader);
-  ScriptBlockNode* ToScriptNode() const override;
+  void WriteRecord(ScriptChildSink& record) const override;
   int32_t GetFavored(uint32_t country) const { return prefs::FirstValue(favored, country); }
   int32_t GetPrioritized(int32_t technology) const;
   bool IsEmbargoed(uint32_t country) const;

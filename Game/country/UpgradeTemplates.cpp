@@ -1,5 +1,6 @@
 #include "country/UpgradeTemplates.h"
 
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -22,12 +23,17 @@ DivisionModel* UpgradeTemplates::GetBrigadeTemplate(int32_t type) const {
 }
 
 ScriptBlockNode* UpgradeTemplates::Save() const {
-  auto* block = new ScriptBlockNode;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void UpgradeTemplates::WriteRecord(ScriptChildSink& block) const {
+  // The models lie apart in memory: fetched all at once rather than one after another.
+  for (int32_t t = 0; t < kDivisionTypeCount; ++t) __builtin_prefetch(divisions[t].get());
+  for (int32_t t = 0; t < kBrigadeTypeCount; ++t) __builtin_prefetch(brigades[t].get());
   for (int32_t t = 0; t < kDivisionTypeCount; ++t)
-    block->AddChild(new ScriptAssignmentNode(DivisionTypeKeywordId(t), divisions[t]->Save()));
+    block.AddBlock(DivisionTypeKeywordId(t), [&](ScriptChildSink& model) { divisions[t]->WriteKeys(model); });
   for (int32_t t = 0; t < kBrigadeTypeCount; ++t)
-    block->AddChild(new ScriptAssignmentNode(BrigadeTypeKeywordId(t), brigades[t]->Save()));
-  return block;
+    block.AddBlock(BrigadeTypeKeywordId(t), [&](ScriptChildSink& model) { brigades[t]->WriteKeys(model); });
 }
 
 int32_t UpgradeTemplates::Load(ScriptReader& reader) {

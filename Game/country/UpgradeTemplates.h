@@ -8,6 +8,7 @@
 #include "military/DivisionTypes.h"
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 class UpgradeTemplates {
@@ -22,6 +23,8 @@ class UpgradeTemplates {
   // A block of one assignment per division type, then per brigade type: the type's keyword
   // and its template's block, empty blocks too.
   ScriptBlockNode* Save() const;
+  // Its children, added to a block.
+  void WriteRecord(ScriptChildSink& block) const;
   // Reads such a block up to its closing brace (consumed) or the end of input. A key that
   // names neither a division nor a brigade type ends the program ("Parse error in country
   // division upgrade templates!").

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/Log.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -214,22 +215,23 @@ int Minister::Load(ScriptReader& reader, int32_t currentCountry) {
 }
 
 ScriptBlockNode* Minister::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
-  block->AddChild(new ScriptAssignmentNode(KW_name, new ScriptStringNode(GetName())));
-  block->AddChild(new ScriptAssignmentNode(KW_picture, new ScriptStringNode(picture)));
-  block->AddChild(new ScriptAssignmentNode(KW_position, new ScriptKeywordNode(PositionToKeyword(position))));
-  block->AddChild(new ScriptAssignmentNode(KW_category, new ScriptKeywordNode(IdeologyToKeyword(ideology))));
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Minister::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
+  block.AddString(KW_name, GetName());
+  block.AddString(KW_picture, picture);
+  block.AddWord(KW_position, PositionToKeyword(position));
+  block.AddWord(KW_category, IdeologyToKeyword(ideology));
   for (int32_t c = 0; c < kIdeologyCount; ++c)
-    if (c != ideology && HasIdeology(c))
-      block->AddChild(new ScriptAssignmentNode(KW_category, new ScriptKeywordNode(IdeologyToKeyword(c))));
-  for (auto* n = cabinets.GetHead(); n; n = n->next)
-    block->AddChild(new ScriptAssignmentNode(KW_cabinet, new ScriptKeywordNode(CabinetToKeyword(n->value))));
-  block->AddChild(new ScriptAssignmentNode(KW_trait, new ScriptIntNode(personality)));
-  block->AddChild(new ScriptAssignmentNode(KW_year, new ScriptIntNode(year)));
-  if (cabinets.Contains(kCabinetA)) block->AddChild(new ScriptAssignmentNode(KW_a_years, IntListNode(aYears)));
-  if (cabinets.Contains(kCabinetB)) block->AddChild(new ScriptAssignmentNode(KW_b_years, IntListNode(bYears)));
-  return block;
+    if (c != ideology && HasIdeology(c)) block.AddWord(KW_category, IdeologyToKeyword(c));
+  for (auto* n = cabinets.GetHead(); n; n = n->next) block.AddWord(KW_cabinet, CabinetToKeyword(n->value));
+  block.AddInt(KW_trait, personality);
+  block.AddInt(KW_year, year);
+  if (cabinets.Contains(kCabinetA)) block.AddChild(new ScriptAssignmentNode(KW_a_years, IntListNode(aYears)));
+  if (cabinets.Contains(kCabinetB)) block.AddChild(new ScriptAssignmentNode(KW_b_years, IntListNode(bYears)));
 }
 
 void Minister::SetPersonality(int32_t value) { personality = std::clamp(value, 0, kPersonalityCount - 1); }

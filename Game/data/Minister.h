@@ -9,6 +9,7 @@
 #include "core/NamedObject.h"
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr uint16_t kMinisterIdType = 9;
@@ -46,6 +47,8 @@ class Minister : public NamedObject, public RegisteredObject {
   // Read through the country section that the reader is in; none: globaldata.
   int Load(ScriptReader& reader, int32_t currentCountry);
   virtual ScriptBlockNode* ToScriptNode() const;
+  // The children of its block, as ToScriptNode has them.
+  void WriteRecord(ScriptChildSink& block) const;
   virtual void AfterSave(void*) {}
 
   // 0..80: the personality table's size (81 entries).

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "military/DivisionTypes.h"
@@ -100,18 +101,20 @@ int32_t AirDivision::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* DivisionModel::SaveKeys() const {
+  return BlockOf([this](ScriptChildSink& block) { WriteKeys(block); });
+}
+
+void DivisionModel::WriteKeys(ScriptChildSink& block) const {
   int32_t count = 0;
   const Key* keys = Keys(count);
-  auto* block = new ScriptBlockNode;
   for (int32_t i = 0; i < count; ++i) {
     if (!keys[i].field) {
-      if (buildtime != 0) block->AddChild(new ScriptAssignmentNode(keys[i].keyword, new ScriptIntNode(buildtime)));
+      if (buildtime != 0) block.AddInt(keys[i].keyword, buildtime);
       continue;
     }
     const float v = this->*(keys[i].field);
-    if (v != 0.0f) block->AddChild(new ScriptAssignmentNode(keys[i].keyword, new ScriptFloatNode(v)));
+    if (v != 0.0f) block.AddFloat(keys[i].keyword, v);
   }
-  return block;
 }
 
 const DivisionModel::Key* LandDivision::Keys(int32_t& count) const { return AsKeys(kLandKeys, count); }

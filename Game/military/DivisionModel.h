@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 class DivisionModel {
@@ -15,6 +16,8 @@ class DivisionModel {
 
   // The record's block: every key the class reads whose value is not 0. Owned by the caller.
   virtual ScriptBlockNode* Save() const = 0;
+  // The keys Save writes, added to a block.
+  void WriteKeys(ScriptChildSink& block) const;
   virtual void Notify(int32_t) {}
   // Reads key = value up to the closing brace (consumed) or the end of input; a key the
   // class does not know is a parse error. Returns 0.

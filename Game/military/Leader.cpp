@@ -8,6 +8,7 @@
 
 #include "core/Identity.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/Token.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -350,25 +351,27 @@ int Leader::LoadNamed(ScriptReader& reader, Leader*& named) {
 }
 
 ScriptBlockNode* Leader::Save() const {
-  auto* block = new ScriptBlockNode;
-  auto add = [block](uint32_t key, ScriptNode* value) { block->AddChild(new ScriptAssignmentNode(key, value)); };
-  add(KW_id, GetTypedId()->ToScriptNode());
-  add(KW_name, new ScriptStringNode(GetName()));
-  if (!picture.empty()) add(KW_picture, new ScriptStringNode(picture.c_str()));
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void Leader::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
+  block.AddString(KW_name, GetName());
+  if (!picture.empty()) block.AddString(KW_picture, picture.c_str());
   const int32_t cat = (category >= 0 && category < kLeaderCategoryCount) ? category : 0;
-  add(KW_category, new ScriptKeywordNode(kCategoryKeywords[cat]));
-  if (location) add(KW_location, new ScriptIntNode(location));
-  add(KW_rank, new ScriptIntNode(rank));
-  for (int32_t i = kLeaderLowestRank; i >= 0; --i) add(KW_rank_year, new ScriptIntNode(rankYear[i]));
-  add(KW_max_skill, new ScriptIntNode(maxSkill));
-  if (dormant) add(KW_dormant, new ScriptKeywordNode(KW_yes));
-  add(KW_startyear, new ScriptIntNode(startYear));
-  add(KW_endyear, new ScriptIntNode(endYear));
-  add(KW_skill, new ScriptIntNode(skill));
-  if (experience != 0.0f) add(KW_experience, new ScriptFloatNode(experience));
+  block.AddWord(KW_category, kCategoryKeywords[cat]);
+  if (location) block.AddInt(KW_location, location);
+  block.AddInt(KW_rank, rank);
+  for (int32_t i = kLeaderLowestRank; i >= 0; --i) block.AddInt(KW_rank_year, rankYear[i]);
+  block.AddInt(KW_max_skill, maxSkill);
+  if (dormant) block.AddWord(KW_dormant, KW_yes);
+  block.AddInt(KW_startyear, startYear);
+  block.AddInt(KW_endyear, endYear);
+  block.AddInt(KW_skill, skill);
+  if (experience != 0.0f) block.AddFloat(KW_experience, experience);
   for (int32_t i = 0; i < kLeaderTraitCount; ++i)
-    if (HasTrait(i)) add(KW_trait, new ScriptKeywordNode(TraitToKeyword(i)));
-  return block;
+    if (HasTrait(i)) block.AddWord(KW_trait, TraitToKeyword(i));
 }
 
 const char* GetRankName(int32_t category, int32_t rank) {
@@ -423,8 +426,11 @@ int32_t LeaderTable::Read(ScriptReader& reader) {
 }
 
 ScriptBlockNode* LeaderTable::Write() const {
-  auto* block = new ScriptBlockNode;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void LeaderTable::WriteRecord(ScriptChildSink& block) const {
   for (const Node* n = GetHead(); n; n = n->next)
-    if (!n->deleted && n->value) block->AddChild(new ScriptAssignmentNode(KW_historicalleader, n->value->Save()));
-  return block;
+    if (!n->deleted && n->value)
+      block.AddBlock(KW_historicalleader, [n](ScriptChildSink& leader) { n->value->WriteRecord(leader); });
 }

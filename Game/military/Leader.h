@@ -9,6 +9,7 @@
 
 class Country;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class Unit;
 
@@ -34,6 +35,8 @@ class Leader : public NamedObject, public RegisteredObject {
   // Load that also gives the registered leader the block's id named (null when none).
   int LoadNamed(ScriptReader& reader, Leader*& named);
   ScriptBlockNode* Save() const;
+  // The children of its block.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // Commands a unit, or is past its start year and not dormant.
   bool IsActive() const;
@@ -136,4 +139,6 @@ class LeaderTable : public List<Leader*> {
   // closing brace, -1 when the input ends.
   int32_t Read(ScriptReader& reader);
   ScriptBlockNode* Write() const;
+  // The children of its block.
+  void WriteRecord(ScriptChildSink& block) const;
 };

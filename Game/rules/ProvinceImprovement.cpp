@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 #include "core/TextDatabase.h"
@@ -125,12 +126,15 @@ int ProvinceImprovement::Load(ScriptReader& reader) {
 }
 
 ScriptBlockNode* ProvinceImprovement::Save() const {
-  auto* block = new ScriptBlockNode;
-  block->AddChild(new ScriptAssignmentNode(KW_type, new ScriptKeywordNode(ImprovementKindToTypeWord(kind))));
-  block->AddChild(new ScriptAssignmentNode(KW_location, new ScriptIntNode(static_cast<int32_t>(province))));
-  block->AddChild(new ScriptAssignmentNode(KW_size, new ScriptFloatNode(baseLevel)));
-  block->AddChild(new ScriptAssignmentNode(KW_current_size, new ScriptFloatNode(currentLevel)));
-  return block;
+  return BlockOf([this](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void ProvinceImprovement::WriteRecord(ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddWord(KW_type, ImprovementKindToTypeWord(kind));
+  block.AddInt(KW_location, static_cast<int32_t>(province));
+  block.AddFloat(KW_size, baseLevel);
+  block.AddFloat(KW_current_size, currentLevel);
 }
 
 const char* ProvinceImprovement::Describe() const {

@@ -12,6 +12,7 @@
 class AIObject;
 class Province;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 
 inline constexpr int32_t kImprovementKindCount = 11;
@@ -33,6 +34,8 @@ class ProvinceImprovement : public NamedObject {
   virtual bool IsNavalBase() const { return false; }
   // The block Load reads. Owned by the caller.
   virtual ScriptBlockNode* Save() const;
+  // The children of its block, as Save has them.
+  void WriteRecord(ScriptChildSink& block) const;
 
   // A reactor or rocket site never works below 0.001.
   void SetKind(int32_t newKind);

@@ -6,6 +6,7 @@
 
 #include "core/Date.h"
 #include "core/KeywordIds.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -47,7 +48,6 @@ Country* CountryAt(uint32_t index) { return GetCountryByIndex(static_cast<int32_
 
 bool IsRegular(uint32_t index) { return index != 0 && index != 163 && index != kRebelCountry; }
 
-using diplo::Add;
 using diplo::CountryNode;
 using diplo::IsNameToken;
 
@@ -69,18 +69,21 @@ void Relation::CopyFrom(const Relation& other) {
 }
 
 ScriptBlockNode* Relation::Save(const Country* owner) const {
-  auto* block = new ScriptBlockNode;
-  Add(block, KW_tag, CountryNode(country));
-  Add(block, KW_value, new ScriptFloatNode(value));
-  Add(block, KW_frustration, new ScriptFloatNode(frustration));
-  if (refuseTrade) Add(block, KW_refusetrade, new ScriptKeywordNode(KW_yes));
-  if (trade) Add(block, KW_trade, new ScriptKeywordNode(KW_yes));
-  if (access) Add(block, KW_access, new ScriptKeywordNode(KW_yes));
-  if (warned.year > 0) Add(block, KW_warned, Date::Save(warned));
-  if (date.year > 0) Add(block, KW_guaranteed, Date::Save(date));
+  return BlockOf([&](ScriptChildSink& block) { WriteRecord(owner, block); });
+}
+
+void Relation::WriteRecord(const Country* owner, ScriptChildSink& block) const {
+  block.WillHoldMany();
+  block.AddChild(new ScriptAssignmentNode(KW_tag, CountryNode(country)));
+  block.AddFloat(KW_value, value);
+  block.AddFloat(KW_frustration, frustration);
+  if (refuseTrade) block.AddWord(KW_refusetrade, KW_yes);
+  if (trade) block.AddWord(KW_trade, KW_yes);
+  if (access) block.AddWord(KW_access, KW_yes);
+  if (warned.year > 0) block.AddChild(new ScriptAssignmentNode(KW_warned, Date::Save(warned)));
+  if (date.year > 0) block.AddChild(new ScriptAssignmentNode(KW_guaranteed, Date::Save(date)));
   const bool noForces = owner && country < RelationTable::kCount && owner->dont_want_exp_forces[country];
-  Add(block, KW_dont_want_exp_forces, new ScriptKeywordNode(noForces ? KW_yes : KW_no));
-  return block;
+  block.AddWord(KW_dont_want_exp_forces, noForces ? KW_yes : KW_no);
 }
 
 int32_t Relation::Load(ScriptReader& reader, Country* owner) {
@@ -198,15 +201,17 @@ bool RelationTable::IsInAlliance() const {
 }
 
 ScriptBlockNode* RelationTable::Save() const {
-  auto* block = new ScriptBlockNode;
+  return BlockOf([&](ScriptChildSink& block) { WriteRecord(block); });
+}
+
+void RelationTable::WriteRecord(ScriptChildSink& block) const {
   const Country* self = CountryAt(owner);
   for (uint32_t i = 0; i < kCount; ++i) {
     const Relation& r = records[i];
     if (!CountryAt(i)) continue;
     if (!r.refuseTrade && !r.trade && !r.access && r.value == 0.0f && r.frustration == 0.0f) continue;
-    Add(block, KW_relation, r.Save(self));
+    block.AddBlock(KW_relation, [&](ScriptChildSink& relation) { r.WriteRecord(self, relation); });
   }
-  return block;
 }
 
 int32_t RelationTable::Load(ScriptReader& reader) {

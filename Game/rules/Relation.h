@@ -11,6 +11,7 @@ class Country;
 class CountryGroup;
 class Drawable;
 class ScriptBlockNode;
+class ScriptChildSink;
 class ScriptReader;
 class War;
 struct TypedId;
@@ -39,6 +40,8 @@ class Relation {
 
   // The relation block; the owner keeps the per-country expeditionary-force flag.
   ScriptBlockNode* Save(const Country* owner) const;
+  // Its children.
+  void WriteRecord(const Country* owner, ScriptChildSink& block) const;
   // After the block's opening brace, up to and including its closing one; 0, -1 when the
   // input ends first. A bad key ends the program through the parse-error report.
   int32_t Load(ScriptReader& reader, Country* owner);
@@ -101,6 +104,8 @@ class RelationTable {
   // The diplomacy block: one relation for each existing country with an arrangement, a
   // value or a frustration.
   ScriptBlockNode* Save() const;
+  // Its children.
+  void WriteRecord(ScriptChildSink& block) const;
   // After the block's opening brace, up to and including its closing one; keys other than
   // relation are passed over. 0, -1 when the input ends first.
   int32_t Load(ScriptReader& reader);

@@ -152,13 +152,13 @@ bool Province::HasSavedState() const {
 }
 
 ScriptBlockNode* Province::ToScriptNode() const {
-  auto* block = new ScriptBlockNode;
-  ScriptBlockSink sink(*block);
-  WriteRecord(sink);
-  return block;
+  return BlockOf([this](ScriptChildSink& record) { WriteRecord(record); });
 }
 
 void Province::WriteRecord(ScriptChildSink& block) const {
+  // The buildings lie apart in memory: fetched all at once rather than one after another.
+  if (!IsSea())
+    for (int32_t kind = 1; kind < kImprovementKindCount; ++kind) __builtin_prefetch(improvements[kind]);
   block.AddInt(KW_id, static_cast<int32_t>(GetId()));
   if (IsSet(nationalism)) block.AddChild(new ScriptAssignmentNode(KW_nationalism, Date::Save(nationalism)));
   if (IsSet(convoy)) block.AddChild(new ScriptAssignmentNode(KW_convoy, Date::Save(convoy)));
@@ -186,14 +186,14 @@ void Province::WriteRecord(ScriptChildSink& block) const {
   if (province_revoltrisk > 0) block.AddFloat(KW_province_revoltrisk, static_cast<float>(province_revoltrisk));
   if (weather != 0) {
     const uint32_t word = WeatherToKeyword(weather);
-    block.AddChild(new ScriptAssignmentNode(KW_weather, new ScriptKeywordNode(word)));
+    block.AddWord(KW_weather, word);
   }
   if (terrain >= 0 && terrain <= 6)
-    block.AddChild(new ScriptAssignmentNode(KW_terrain, new ScriptStringNode(kTerrainNames[terrain])));
+    block.AddString(KW_terrain, kTerrainNames[terrain]);
   if (!IsSea()) {
     for (int32_t kind = 1; kind < kImprovementKindCount; ++kind)
       if (improvements[kind]->GetKind() != 0)
-        block.AddChild(new ScriptAssignmentNode(ImprovementKindToBlockKey(kind), improvements[kind]->Save()));
+        block.AddBlock(ImprovementKindToBlockKey(kind), [&](ScriptChildSink& record) { improvements[kind]->WriteRecord(record); });
   }
   for (const auto* n = constructions.GetHead(); n; n = n->next)
     if (!n->deleted && n->value) block.AddChild(new ScriptAssignmentNode(KW_construction, n->value->Save()));

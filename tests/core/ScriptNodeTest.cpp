@@ -246,6 +246,12 @@ TEST_F(ScriptNodeTest, PackedValueLayout) {
   block->AddChild(new ScriptAssignmentNode(new ScriptKeywordNode("d"), new ScriptKeywordNode(KW_attack)));
   for (int indent = 0; indent <= 3; ++indent) EXPECT_EQ(Written(packed, indent), Written(block, indent)) << indent;
   EXPECT_EQ(Written(packed, 1), "{ \n        a = 1 \n        b = { 1 2 } \n        c = \"x y\" \n        d = attack \n        } ");
+  // The text kept as last written follows a change of indent or of line ends.
+  packed->KeepWrittenText();
+  for (int round = 0; round < 2; ++round)
+    for (int indent : {1, 1, 0, 3, 2, 1})
+      for (bool crlf : {false, true, true})
+        EXPECT_EQ(Written(packed, indent, crlf), Written(block, indent, crlf)) << indent << (crlf ? " with CR" : "");
   EXPECT_EQ(packed->Clone(), packed);
   ScriptFileRef none;
   EXPECT_EQ(packed->Write(none, 0), -2);
@@ -376,14 +382,33 @@ TEST_F(ScriptNodeTest, StreamedBlockWritesAsTheTree) {
       }
 }
 
+// Children added to a sink, each case streamed at every indent with and without CR, write as
+// the tree a block sink makes of them.
+struct AddsCase {
+  const char* name;
+  void (*adds)(ScriptChildSink&);
+};
+
+class StreamedAsTreeTest : public ScriptNodeTest {
+ protected:
+  template <size_t N>
+  void ExpectStreamedAsTree(const AddsCase (&cases)[N]) {
+    for (const auto& c : cases)
+      for (int indent : {0, 1, 2, 3})
+        for (bool crlf : {false, true}) {
+          auto* tree = new ScriptBlockNode;
+          ScriptBlockSink sink(*tree);
+          c.adds(sink);
+          const std::string expected = WrittenAndReleased(tree, indent, crlf);
+          EXPECT_EQ(Streamed(c.adds, indent, crlf), expected) << c.name << " at indent " << indent << (crlf ? " with CR" : "");
+        }
+  }
+};
+
 // Numbers added by key are written as their assignment nodes, also among the first children
 // a stream holds back and after a child that is a value.
-TEST_F(ScriptNodeTest, StreamedNumbersWriteAsTheirNodes) {
-  using Adds = void (*)(ScriptChildSink&);
-  const struct {
-    const char* name;
-    Adds adds;
-  } cases[] = {
+TEST_F(StreamedAsTreeTest, StreamedNumbersWriteAsTheirNodes) {
+  const AddsCase cases[] = {
       {"two", [](ScriptChildSink& b) {
          b.AddInt(KW_year, -12);
          b.AddFloat(KW_month, 2.5f);
@@ -407,15 +432,65 @@ TEST_F(ScriptNodeTest, StreamedNumbersWriteAsTheirNodes) {
          b.AddInt(KW_year, 4);
        }},
   };
-  for (const auto& c : cases)
-    for (int indent : {0, 1, 2, 3})
-      for (bool crlf : {false, true}) {
-        auto* tree = new ScriptBlockNode;
-        ScriptBlockSink sink(*tree);
-        c.adds(sink);
-        const std::string expected = WrittenAndReleased(tree, indent, crlf);
-        EXPECT_EQ(Streamed(c.adds, indent, crlf), expected) << c.name << " at indent " << indent << (crlf ? " with CR" : "");
-      }
+  ExpectStreamedAsTree(cases);
+}
+
+// Words, quoted texts and nested blocks added by key are written as their nodes: a nested
+// block held back with the first children, one streamed in its turn (a block in a block in a
+// block, whose form changes with the depth), and blocks told they hold many children.
+TEST_F(StreamedAsTreeTest, StreamedRecordsWriteAsTheirNodes) {
+  const AddsCase cases[] = {
+      {"words and texts", [](ScriptChildSink& b) {
+         b.AddWord(KW_type, KW_attack);
+         b.AddString(KW_name, "Corin \"the\" Marrowby");
+         b.AddWord(KW_trait, KW_yes);
+         b.AddString(KW_picture, "");
+         b.AddWord(KW_category, KW_no);
+       }},
+      {"two words", [](ScriptChildSink& b) {
+         b.AddWord(KW_type, KW_attack);
+         b.AddString(KW_name, "x");
+       }},
+      {"a block held back", [](ScriptChildSink& b) {
+         b.AddBlock(KW_date, [](ScriptChildSink& d) { d.AddInt(KW_year, 1936); });
+         b.AddInt(KW_id, 1);
+       }},
+      {"blocks in blocks", [](ScriptChildSink& b) {
+         b.AddBlock(KW_date, [](ScriptChildSink& d) { d.AddInt(KW_year, 1936); });
+         for (int i = 0; i < 3; ++i) b.AddInt(KW_year + i, i);
+         b.AddBlock(KW_relation, [](ScriptChildSink& r) {
+           r.AddString(KW_name, "ENG");
+           r.AddFloat(KW_value, -12.5f);
+           r.AddBlock(KW_guaranteed, [](ScriptChildSink& d) {
+             for (int i = 0; i < 4; ++i) d.AddInt(KW_year + i, 1936 + i);
+             d.AddBlock(KW_date, [](ScriptChildSink& e) {
+               for (int i = 0; i < 5; ++i) e.AddWord(KW_type, KW_attack);
+             });
+           });
+           r.AddWord(KW_trade, KW_yes);
+         });
+         b.AddBlock(KW_date, [](ScriptChildSink&) {});
+       }},
+      {"told many", [](ScriptChildSink& b) {
+         b.WillHoldMany();
+         b.AddBlock(KW_relation, [](ScriptChildSink& r) {
+           r.WillHoldMany();
+           r.AddString(KW_name, "GER");
+           r.AddInt(KW_id, 2);
+           r.AddFloat(KW_value, 0.25f);
+           r.AddWord(KW_trade, KW_no);
+         });
+         b.AddInt(KW_id, 3);
+         b.AddWord(KW_type, KW_attack);
+         b.AddString(KW_name, "y");
+       }},
+      {"told many after a child", [](ScriptChildSink& b) {
+         b.AddInt(KW_id, 3);
+         b.WillHoldMany();
+         for (int i = 0; i < 4; ++i) b.AddWord(KW_type, KW_attack);
+       }},
+  };
+  ExpectStreamedAsTree(cases);
 }
 
 TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
