@@ -184,6 +184,9 @@ bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t inte
 
 void AirMarshal::Replan() {
   const GameDate now = GetGameDate();
+  // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
+  // so one rebuild serves every unit re-planned in the hour.
+  bool tablesBuilt = false;
   for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
     AirUnit* unit = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
     if (!unit || !HasDivisions(*unit)) continue;
@@ -197,7 +200,8 @@ void AirMarshal::Replan() {
             static_cast<int>(base->province), p ? p->GetName() : "");
     }
     if (!due || unit->IsBusy()) continue;
-    UpdateProvinceTables();
+    if (!tablesBuilt) UpdateProvinceTables();
+    tablesBuilt = true;
     AirTaskForce taskForce(unit);
     AirPlan* current = PlanOf(unit->GetCurrentPlan());
     if (evacuating && current && current->GetPlanType() == kIdlePlanType && current->GetAirBase() &&
@@ -302,7 +306,9 @@ void AirMarshal::UpdateProvinceTables() {
     priorityProvinces[id] = 1;
     setEntries.push_back(static_cast<uint32_t>(id));
   };
-  if (auto* king = dynamic_cast<King*>(GetOwner())) {
+  CAIAgent* owner = GetOwner();
+  if (owner && owner->IsKing()) {
+    auto* king = static_cast<King*>(owner);
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
       if (n->deleted || !n->value) continue;
       for (ListNode<FrontProvince*>* t = n->value->GetEnemyProvinces().GetHead(); t; t = t->next)
