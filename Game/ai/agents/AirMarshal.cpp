@@ -128,9 +128,8 @@ void AirMarshal::NotifyTick(int) {
 }
 
 void AirMarshal::TakeOverKingsAirUnits() {
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    AirUnit* air = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
-    if (!air) continue;
+  // Taking a unit over changes no country's list of units.
+  for (AirUnit* air : roster.Of(*country)) {
     const auto* agent = dynamic_cast<const CAIAgent*>(air->GetAIAgent());
     if (agent && agent->IsKing()) ReceiveAir(air);
   }
@@ -187,9 +186,9 @@ void AirMarshal::Replan() {
   // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
   // so one rebuild serves every unit re-planned in the hour.
   bool tablesBuilt = false;
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    AirUnit* unit = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
-    if (!unit || !HasDivisions(*unit)) continue;
+  // Choosing plans gives no orders: no unit joins or leaves the country's list meanwhile.
+  for (AirUnit* unit : roster.Of(*country)) {
+    if (!HasDivisions(*unit)) continue;
     const uint32_t unitId = unit->GetTypedId()->id;
     bool due = IsReplanDue(now, unitId, GetReplanInterval(*unit));
     bool evacuating = false;
