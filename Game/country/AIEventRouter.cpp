@@ -142,9 +142,11 @@ void AIEventRouter::Subscribe(int kind, AIObject* agent, bool atFront) {
 void AIEventRouter::Unsubscribe(int kind, AIObject* agent) {
   Kind* k = KindOf(kind);
   if (!k || !agent) return;
+  // The entry goes at once (a running walk only sees it marked): entries left cleared in a
+  // kind seldom told would pile up, and every agent's end walks them all.
   for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next)
     if (!n->deleted && n->value == agent) {
-      n->value = nullptr;
+      k->agents.RemoveNode(n);
       return;
     }
 }
@@ -152,8 +154,11 @@ void AIEventRouter::Unsubscribe(int kind, AIObject* agent) {
 void AIEventRouter::Forget(AIObject* agent) {
   if (!agent) return;
   for (Kind& k : Kinds())
-    for (ListNode<AIObject*>* n = k.agents.GetHead(); n; n = n->next)
-      if (n->value == agent) n->value = nullptr;
+    for (ListNode<AIObject*>* n = k.agents.GetHead(); n;) {
+      ListNode<AIObject*>* next = n->next;
+      if (!n->deleted && n->value == agent) k.agents.RemoveNode(n);
+      n = next;
+    }
 }
 
 bool AIEventRouter::Clear() {

@@ -178,15 +178,40 @@ float Country::GetAirSupplyValue(CombatValue& o, CombatValue&, uint32_t province
   return ((std::min(o.transportCapacity, v) * 100.0f + 1000.0f) - s) * 10.0f;
 }
 
+namespace {
+
+// What a country's air-base list was last taken from: the provinces' border epoch (bases built
+// or lost, provinces changing hands) and its controlled provinces' list version. Kept by
+// country index beside the country; the cache list's own version tells a country made anew
+// in the same place from the one that left the record.
+struct AirBaseSource {
+  const Country* country = nullptr;
+  uint32_t cacheVersion = 0;
+  uint32_t borderEpoch = 0;
+  uint32_t provincesVersion = 0;
+};
+
+AirBaseSource g_airBaseSources[kCountryCount];
+
+}  // namespace
+
 const List<uint32_t>& Country::GetAirBaseProvinces() {
   const GameDate today = GetGameDate();
   if (air_base_cache_date == today) return air_base_cache;
+  air_base_cache_date = today;
+  // Every computer-run country asks every hour; a walk over provinces that changed in
+  // nothing it reads would find the same bases.
+  AirBaseSource* source = GetIndex() < static_cast<uint32_t>(kCountryCount) ? &g_airBaseSources[GetIndex()] : nullptr;
+  const uint32_t epoch = Province::GetBorderEpoch();
+  if (source && source->country == this && source->cacheVersion == air_base_cache.GetVersion() &&
+      source->borderEpoch == epoch && source->provincesVersion == controlled_provinces.GetVersion())
+    return air_base_cache;
   air_base_cache.Clear();
   ForEachLive(controlled_provinces, [&](uint32_t id) {
     const Province* p = GetProvince(id);
     if (p && p->GetAirBase()) air_base_cache.AddTail(id);
   });
-  air_base_cache_date = today;
+  if (source) *source = {this, air_base_cache.GetVersion(), epoch, controlled_provinces.GetVersion()};
   return air_base_cache;
 }
 

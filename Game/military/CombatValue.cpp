@@ -1,5 +1,7 @@
 #include "military/CombatValue.h"
 
+#include <vector>
+
 #include "country/Country.h"
 #include "events/SessionState.h"
 #include "military/Division.h"
@@ -103,18 +105,55 @@ void ProvinceCombatRecord::Age() {
   }
 }
 
-CombatValuePair ProvinceCombatRecord::Sample(Country* viewer) const {
+namespace {
+
+// One draw per snapshot, in list order, then the land value.
+template <class Values>
+CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landValue, Country* viewer) {
   CombatValuePair pair(viewer);
-  for (const ListNode<CombatValue*>* n = snapshots.GetHead(); n; n = n->next) {
+  for (const CombatValue* value : values) {
     const int r = platform::GameRand();
-    if (static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f && n->value) pair.AddByRelation(*n->value);
+    if (static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f && value) pair.AddByRelation(*value);
   }
   pair.AddByRelation(landValue);
   return pair;
 }
 
+std::vector<const CombatValue*> ValuesOf(const CombatValueList& snapshots) {
+  std::vector<const CombatValue*> values;
+  values.reserve(snapshots.GetCount());
+  for (const ListNode<CombatValue*>* n = snapshots.GetHead(); n; n = n->next) values.push_back(n->value);
+  return values;
+}
+
+// A province's snapshots in a row, taken again when its list changed: the planners sample a
+// record many times an hour, and walking the list node by node was what sampling cost. Every
+// node is kept, marked ones too, so each draws as in the walk. The generation moves on with
+// every table made, so a row never outlives the table it was taken from.
+struct SnapshotRow {
+  const ProvinceCombatStats* stats = nullptr;
+  uint32_t generation = 0;
+  uint32_t version = 0;
+  std::vector<const CombatValue*> values;
+};
+
+uint32_t g_statsGeneration = 0;
+
+std::vector<SnapshotRow>& SnapshotRows() {
+  static std::vector<SnapshotRow> rows(ProvinceCombatStats::kProvinceCount);
+  return rows;
+}
+
+}  // namespace
+
+CombatValuePair ProvinceCombatRecord::Sample(Country* viewer) const {
+  return SampleSnapshots(ValuesOf(snapshots), landValue, viewer);
+}
+
 ProvinceCombatStats::ProvinceCombatStats()
-    : records(std::make_unique<ProvinceCombatRecord[]>(kProvinceCount)), isHeld(kProvinceCount, false) {}
+    : records(std::make_unique<ProvinceCombatRecord[]>(kProvinceCount)), isHeld(kProvinceCount, false) {
+  ++g_statsGeneration;
+}
 
 void ProvinceCombatStats::AgeAll() {
   // A record left with no snapshot is empty (its land value goes with every hour) and is
@@ -159,7 +198,16 @@ void ProvinceCombatStats::Rebuild() {
 CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const {
   ++samplesDrawn;
   if (province < 0 || static_cast<uint32_t>(province) >= kProvinceCount) return CombatValuePair(viewer);
-  return records[static_cast<uint32_t>(province)].Sample(viewer);
+  const ProvinceCombatRecord& record = records[static_cast<uint32_t>(province)];
+  SnapshotRow& row = SnapshotRows()[static_cast<uint32_t>(province)];
+  const uint32_t version = record.snapshots.GetVersion();
+  if (row.stats != this || row.generation != g_statsGeneration || row.version != version) {
+    row.values = ValuesOf(record.snapshots);
+    row.stats = this;
+    row.generation = g_statsGeneration;
+    row.version = version;
+  }
+  return SampleSnapshots(row.values, record.landValue, viewer);
 }
 
 void ProvinceCombatStats::AddAirSnapshot(const CombatValue& value) {

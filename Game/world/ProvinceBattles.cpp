@@ -10,7 +10,16 @@
 #include "military/Unit.h"
 #include "military/UnitStack.h"
 #include "rules/Combat.h"
+#include "world/BattleEpoch.h"
 #include "world/Province.h"
+
+namespace {
+
+uint32_t g_battleEpoch = 1;
+
+}  // namespace
+
+uint32_t GetBattleEpoch() { return g_battleEpoch; }
 
 int Province::HandleBattleEvent(CKQEvent* event) {
   const uint16_t type = event->GetType();
@@ -45,7 +54,10 @@ Combat* Province::StartCombat(const TypedId& second, uint32_t kind, const TypedI
   }
   Combat* combat = NewCombat(kind, battle, GetId(), GetGameDate());
   combat->secondId = second;
-  if (!combats) combats = new List<Combat*>();
+  if (!combats) {
+    combats = new List<Combat*>();
+    ++g_battleEpoch;
+  }
   combats->AddTail(combat);
   return combat;
 }
@@ -58,6 +70,7 @@ void Province::RemoveCombat(const TypedId& battle) {
   if (combats->IsEmpty()) {
     delete combats;
     combats = nullptr;
+    ++g_battleEpoch;
   }
 }
 
@@ -75,6 +88,7 @@ void Province::DeleteCombats() {
         n->value->EndOfLife();
         delete n->value;
       }
+  if (combats) ++g_battleEpoch;
   delete combats;
   combats = nullptr;
 }

@@ -314,6 +314,27 @@ TEST_F(AdmiralTest, APortOpenedAfterTheFirstLookIsStruck) {
   EXPECT_EQ(own->mission.target, 5u);
 }
 
+// Only a coast where a battle is fought is shelled: a battle begun after the Admiral's first
+// look is seen at the next, and one ended is no longer.
+TEST_F(AdmiralTest, ACoastalBattleBegunOrEndedAfterTheFirstLookIsSeen) {
+  AtWar();
+  Admiral* admiral = TheAdmiral();
+  NavalUnit* own = Fleet(computer, 12, {kBattleship});
+  ASSERT_TRUE(admiral->ReceiveFleet(own));
+  GetProvince(5)->coastal = 1;
+  Province::NoteSeaLayoutChanged();
+  EXPECT_FALSE(admiral->TryShoreBombardment(own)) << "no battle yet";
+  Combat* battle = GetProvince(5)->StartCombat(kNullId, kLandCombat, NewTypedId());
+  ASSERT_NE(battle, nullptr);
+  battle->attacker->countries.push_back(computer->GetIndex());
+  EXPECT_TRUE(admiral->TryShoreBombardment(own));
+  EXPECT_EQ(own->mission.GetKind(), MISSION_SHORE_BOMBARDMENT);
+  EXPECT_EQ(own->mission.target, 5u);
+  own->mission.IssueNoMission(own);
+  GetProvince(5)->DeleteCombats();
+  EXPECT_FALSE(admiral->TryShoreBombardment(own)) << "the battle is over";
+}
+
 TEST_F(AdmiralTest, AtWarACloseCoreProvinceIsPatrolled) {
   // Map distance is 0.0066 per point: 22728 points are 150, 30304 are 200.
   struct Case {

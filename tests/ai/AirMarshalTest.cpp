@@ -375,6 +375,22 @@ TEST_F(AirMarshalTest, ARefreshRecomputesOnNewTypesOrAChangedWingCountOnly) {
   EXPECT_FLOAT_EQ(AirOobOptimiser(computer).GetType(0)->GetDesiredRatio(), 0.5f) << "ratios normalised";
 }
 
+// The marshal's hourly walk follows the country's unit list: an air unit that joins after an
+// hour is taken over from the King in the next.
+TEST_F(AirMarshalTest, AnAirUnitJoiningAfterAnHourIsTakenOverInTheNext) {
+  AirMarshal* marshal = Marshal();
+  marshal->NotifyTick(0);  // the first tick takes over nothing
+  AirUnit* first = NewAir(1, {kInterceptor});
+  king->ReceiveAir(first);
+  marshal->NotifyTick(0);
+  EXPECT_NE(first->GetAIAgent(), king);
+  AirUnit* later = NewAir(3, {kInterceptor});
+  king->ReceiveAir(later);
+  ASSERT_EQ(later->GetAIAgent(), king);
+  marshal->NotifyTick(0);
+  EXPECT_NE(later->GetAIAgent(), king);
+}
+
 TEST_F(AirMarshalTest, AUnitsTypeComesFromItsMarshalAndNeedsAnAgent) {
   UseTypes({"Only"});
   AirUnit* air = NewAir(1, {kInterceptor});

@@ -19,6 +19,7 @@
 #include "military/Unit.h"
 #include "platform/GameRandom.h"
 #include "rules/CountryGroup.h"
+#include "rules/ProvinceImprovement.h"
 #include "rules/Treaty.h"
 #include "rules/War.h"
 #include "support/ScopedService.h"
@@ -311,6 +312,37 @@ TEST_F(CountryEvaluation, ADemandForEveryProvinceStopsAtTenPlusTheClaimAcceptanc
 }
 
 // The air planner's values against province 1 (the human country's) for the computer's group.
+// A country's air bases are taken again at most once an hour, and then from what changed: a
+// base built, a province handed over and a base torn down are seen in the next hour.
+TEST_F(CountryEvaluation, TheAirBasesAreTakenAgainInTheHourAfterAChange) {
+  const auto bases = [](Country& k) {
+    std::vector<uint32_t> ids;
+    for (const ListNode<uint32_t>* n = k.GetAirBaseProvinces().GetHead(); n; n = n->next)
+      if (!n->deleted) ids.push_back(n->value);
+    return ids;
+  };
+  int hour = 0;
+  const auto nextHour = [&] { timer.SetDate(GameDate(++hour, 0, 4, 1936)); };
+  EXPECT_TRUE(bases(*c).empty());
+  ProvinceImprovement* base = NewImprovement(kAirBase);
+  base->SetKind(kAirBase);
+  base->province = 2;
+  base->baseLevel = base->currentLevel = 1.0f;
+  GetProvince(2)->SetImprovement(kAirBase, base);
+  EXPECT_TRUE(bases(*c).empty()) << "the hour keeps its list";
+  nextHour();
+  EXPECT_EQ(bases(*c), std::vector<uint32_t>{2});
+  nextHour();
+  EXPECT_EQ(bases(*c), std::vector<uint32_t>{2}) << "nothing changed";
+  GetProvince(2)->SetControllerOnLoad(x);  // only the countries' lists change
+  nextHour();
+  EXPECT_TRUE(bases(*c).empty()) << "the province changed hands";
+  EXPECT_EQ(bases(*x), std::vector<uint32_t>{2});
+  GetProvince(2)->SetImprovement(kAirBase, ProvinceImprovement::GetEmpty());
+  nextHour();
+  EXPECT_TRUE(bases(*x).empty()) << "the base is gone";
+}
+
 TEST_F(CountryEvaluation, AirMissionValuesFollowTheWeights) {
   CombatValue own, enemy;
   own.country = 6;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "core/Identity.h"
@@ -10,6 +11,7 @@
 #include "events/GameTimer.h"
 #include "military/Division.h"
 #include "military/Unit.h"
+#include "platform/GameRandom.h"
 #include "support/ScopedService.h"
 #include "world/Province.h"
 
@@ -239,6 +241,39 @@ TEST_F(ProvinceCombatStatsTest, APairSortsForcesByTheViewersRelations) {
   EXPECT_EQ(stats.Sample(6, &viewer).enemy.landDivisionCount, 3);
   EXPECT_EQ(stats.Sample(-1, &viewer).enemy.landDivisionCount, 0);
   EXPECT_EQ(stats.Sample(ProvinceCombatStats::kProvinceCount, &viewer).enemy.landDivisionCount, 0);
+}
+
+// Each snapshot a record holds now draws once per sample: one added or aged out between two
+// samples counts in the second, and a table made anew draws for its own snapshots only.
+TEST_F(ProvinceCombatStatsTest, EverySampleDrawsOncePerSnapshotHeldNow) {
+  const auto drawsOf = [this](const ProvinceCombatStats& stats) {
+    platform::GameSrand(77);
+    stats.Sample(6, &viewer);
+    platform::RandomGenerator reference(77);
+    int draws = 0;
+    while (reference.State() != platform::GameRandom().State() && draws < 100) {
+      reference.Next();
+      ++draws;
+    }
+    return draws;
+  };
+  CombatValue snapshot = Wings(1, 1.0f, enemy.GetIndex());
+  snapshot.province = 6;
+  snapshot.date = timer.date;
+  auto stats = std::make_unique<ProvinceCombatStats>();
+  stats->AddAirSnapshot(snapshot);
+  stats->AddAirSnapshot(snapshot);
+  EXPECT_EQ(drawsOf(*stats), 2);
+  EXPECT_EQ(drawsOf(*stats), 2);
+  stats->AddAirSnapshot(snapshot);
+  EXPECT_EQ(drawsOf(*stats), 3) << "one added";
+  timer.date.AddHours(101);
+  stats->AgeAll();
+  EXPECT_EQ(drawsOf(*stats), 0) << "all aged out";
+  snapshot.date = timer.date;
+  stats = std::make_unique<ProvinceCombatStats>();
+  stats->AddAirSnapshot(snapshot);
+  EXPECT_EQ(drawsOf(*stats), 1) << "a table made anew";
 }
 
 TEST_F(ProvinceCombatStatsTest, TheHourlyRebuildRecordsLandAndFlyingAirUnits) {

@@ -13,6 +13,12 @@ void Book(AIWorkEntry& entry, double cycles) {
   entry.count += 1;
 }
 
+AIWorkEntry& EntryOf(std::map<std::string, AIWorkEntry, std::less<>>& table, std::string_view name) {
+  auto it = table.find(name);
+  if (it == table.end()) it = table.emplace(std::string(name), AIWorkEntry{}).first;
+  return it->second;
+}
+
 }  // namespace
 
 const AIWorkTables& GetAIWorkStatistics() { return g_tables; }
@@ -27,10 +33,9 @@ void WriteAIWorkStatistics() {
       SaveDebugLog("CountrySample\t%s\t%d\t%.0f\n", name.c_str(), entry.count, entry.cycles);
 }
 
-ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* country)
-    : tag(sampleTag),
-      unitName(unit && unit->GetName() ? unit->GetName() : "No unit"),
-      countryName(country && country->GetName() ? country->GetName() : "") {
+ProfileSample::ProfileSample(int32_t sampleTag, const Unit* unit, const Country* owner)
+    : tag(sampleTag), country(owner), hasUnit(unit && unit->GetName()) {
+  if (hasUnit) unitName = unit->GetName();
   timer.Start();
 }
 
@@ -39,6 +44,7 @@ void ProfileSample::Close() {
   open = false;
   const double elapsed = timer.Stop();
   Book(g_tables.byTag[tag], elapsed);
-  Book(g_tables.byCountry[countryName], elapsed);
-  Book(g_tables.byUnit[unitName], elapsed);
+  const char* countryName = country ? country->GetName() : nullptr;
+  Book(EntryOf(g_tables.byCountry, countryName ? countryName : ""), elapsed);
+  Book(EntryOf(g_tables.byUnit, hasUnit ? std::string_view(unitName) : std::string_view("No unit")), elapsed);
 }

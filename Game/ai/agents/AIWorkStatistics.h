@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "core/CycleTimer.h"
 
@@ -19,8 +20,9 @@ struct AIWorkEntry {
 
 struct AIWorkTables {
   std::map<int32_t, AIWorkEntry> byTag;
-  std::map<std::string, AIWorkEntry> byCountry;  // byte order of the names
-  std::map<std::string, AIWorkEntry> byUnit;
+  // Byte order of the names; looked up without making a string of the name.
+  std::map<std::string, AIWorkEntry, std::less<>> byCountry;
+  std::map<std::string, AIWorkEntry, std::less<>> byUnit;
 };
 
 // The program's tables.
@@ -41,8 +43,12 @@ class ProfileSample {
 
  private:
   int32_t tag;
+  // Samples are opened several times a game hour per country: the country's name is read
+  // when the sample is booked (countries live the whole game), and only a unit's name,
+  // which may be gone by then, is copied.
+  const Country* country;
+  bool hasUnit;
   std::string unitName;
-  std::string countryName;
   CycleTimer timer;
   bool open = true;
 };

@@ -95,7 +95,7 @@ void Admiral::NotifyTick(int param) {
     return;
   }
   const bool major = IsMajorNavalPower(country->GetIndex());
-  if (CountNavalBases(*country) > 0) {
+  if (HasNavalBase(*country)) {
     UpdateHomePorts();
     LeaveClosedPorts();
     if (param != 0) {
@@ -228,7 +228,7 @@ void Admiral::Send(NavalUnit* fleet, uint32_t provinceId) {
 // ---- Home ports and targets
 
 void Admiral::UpdateHomePorts() {
-  if (!country || CountHomeRegionPorts(*country) < 1) return;
+  if (!country || !HasHomeRegionPort(*country)) return;
   homePorts.clear();
   const uint32_t index = country->GetIndex();
   const int wanted = index == 1 || index == 49 ? 3 : index == 2 ? 2 : 1;

@@ -145,6 +145,12 @@ class Admiral : public Agent {
   std::vector<uint32_t> coastalLand;
   std::vector<uint32_t> ports;
   uint32_t strikeListEpoch = 0;
+  // Of the coastal land, the provinces with a battle, in id order: only they may be shelled.
+  // Taken again when a battle begins or ends in any province.
+  void UpdateCoastalBattles();
+  std::vector<uint32_t> coastalBattles;
+  uint32_t coastalBattleEpoch = 0;
+  uint32_t coastalBattleLayout = 0;
 
   std::vector<uint32_t> claimedProvinces;
   List<NavalUnit*> allFleets;

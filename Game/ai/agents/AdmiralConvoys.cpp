@@ -202,13 +202,16 @@ void Admiral::AssignWolfpacks() {
       if (Commands(w) && !w->IsMoving() && base && base->GetNavalBase()) Send(w, w->base);
     }
   }
-  // Whole scores rank the areas; ties keep their index order on every machine.
-  std::stable_sort(scores.begin(), scores.end(), [](const AreaScore& x, const AreaScore& y) {
-    return std::trunc(x.score) > std::trunc(y.score);
-  });
   const auto usable = [](const AreaScore& r) {
     return r.score > 0.0f && r.area > kNoArea && !AreaProvinces[r.area].IsEmpty();
   };
+  // Only usable areas are ever chosen, and an area once chosen is marked unusable: the few
+  // usable ones alone are ranked. Whole scores rank them; ties keep their index order on
+  // every machine.
+  std::erase_if(scores, [&](const AreaScore& r) { return !usable(r); });
+  std::stable_sort(scores.begin(), scores.end(), [](const AreaScore& x, const AreaScore& y) {
+    return std::trunc(x.score) > std::trunc(y.score);
+  });
   const auto order = [&](NavalUnit* w, uint32_t kind, uint32_t targetId, bool byDay, bool byNight) {
     w->mission.IssueOrder(w, kind, targetId, 0.2f, byDay ? 1 : 0, byNight ? 1 : 0, today, EndOfTime(), 1);
   };

@@ -269,7 +269,7 @@ void Admiral::RecallAswFleets() {
 }
 
 void Admiral::RecallFleets() {
-  if (!country || CountHomeRegionPorts(*country) < 1) return;
+  if (!country || !HasHomeRegionPort(*country)) return;
   for (NavalUnit* f : Snapshot(allFleets)) {
     if (!Commands(f) || !IsIdle(*f) || !IsSeaProvince(f->GetProvince())) continue;
     if (NeedsRefit(*f))

@@ -12,6 +12,7 @@
 #include "events/SessionState.h"
 #include "platform/GameRandom.h"
 #include "rules/Combat.h"
+#include "world/BattleEpoch.h"
 
 using namespace admiral;
 
@@ -114,6 +115,16 @@ void Admiral::UpdateStrikeLists() {
     if (p->GetPort()) ports.push_back(id);
   }
   strikeListEpoch = Province::GetSeaLayoutEpoch();
+}
+
+void Admiral::UpdateCoastalBattles() {
+  UpdateStrikeLists();
+  if (coastalBattleEpoch == GetBattleEpoch() && coastalBattleLayout == strikeListEpoch) return;
+  coastalBattles.clear();
+  for (uint32_t id : coastalLand)
+    if (const Province* p = GetProvince(id); p && p->combats) coastalBattles.push_back(id);
+  coastalBattleEpoch = GetBattleEpoch();
+  coastalBattleLayout = strikeListEpoch;
 }
 
 uint32_t Admiral::ChoosePatrolTarget(const NavalUnit& fleet) const {
@@ -276,8 +287,8 @@ bool Admiral::TryShoreBombardment(NavalUnit* fleet) {
   if (onMission) {
     consider(fleet->mission.target);
   } else {
-    UpdateStrikeLists();
-    for (uint32_t id : coastalLand) consider(id);
+    UpdateCoastalBattles();
+    for (uint32_t id : coastalBattles) consider(id);
   }
   if (found != 0) {
     if (!onMission) Order(fleet, MISSION_SHORE_BOMBARDMENT, found);

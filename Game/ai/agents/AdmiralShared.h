@@ -119,26 +119,24 @@ inline uint32_t PortTransportWeight(const Province& province) {
   return sum;
 }
 
-inline int32_t CountNavalBases(const Country& country) {
-  int32_t n = 0;
+inline bool HasNavalBase(const Country& country) {
   for (const ListNode<uint32_t>* p = country.controlled_provinces.GetHead(); p; p = p->next)
     if (const Province* province = p->deleted ? nullptr : GetProvince(p->value); province && province->GetNavalBase())
-      ++n;
-  return n;
+      return true;
+  return false;
 }
 
-// Ports of the country in its capital's area or region.
-inline int32_t CountHomeRegionPorts(const Country& country) {
+// A port of the country in its capital's area or region.
+inline bool HasHomeRegionPort(const Country& country) {
   const Province* capital = GetProvince(country.GetCapital());
-  if (!capital) return 0;
-  int32_t n = 0;
+  if (!capital) return false;
   for (const ListNode<uint32_t>* p = country.controlled_provinces.GetHead(); p; p = p->next) {
     const Province* province = p->deleted ? nullptr : GetProvince(p->value);
     if (province && province->GetPort() &&
         (province->area == capital->area || province->region == capital->region))
-      ++n;
+      return true;
   }
-  return n;
+  return false;
 }
 
 inline int32_t CountEnemyDivisions(Province* province, const Country* self) {

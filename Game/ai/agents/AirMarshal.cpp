@@ -128,9 +128,8 @@ void AirMarshal::NotifyTick(int) {
 }
 
 void AirMarshal::TakeOverKingsAirUnits() {
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    AirUnit* air = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
-    if (!air) continue;
+  // Taking a unit over changes no country's list of units.
+  for (AirUnit* air : roster.Of(*country)) {
     const auto* agent = dynamic_cast<const CAIAgent*>(air->GetAIAgent());
     if (agent && agent->IsKing()) ReceiveAir(air);
   }
@@ -184,9 +183,12 @@ bool AirMarshal::IsReplanDue(const GameDate& date, uint32_t unitId, int32_t inte
 
 void AirMarshal::Replan() {
   const GameDate now = GetGameDate();
-  for (ListNode<Unit*>* n = country->units.GetHead(); n; n = n->next) {
-    AirUnit* unit = !n->deleted && n->value ? n->value->AsAirUnit() : nullptr;
-    if (!unit || !HasDivisions(*unit)) continue;
+  // Choosing plans changes none of what the tables are made of (fronts, landings, bonuses),
+  // so one rebuild serves every unit re-planned in the hour.
+  bool tablesBuilt = false;
+  // Choosing plans gives no orders: no unit joins or leaves the country's list meanwhile.
+  for (AirUnit* unit : roster.Of(*country)) {
+    if (!HasDivisions(*unit)) continue;
     const uint32_t unitId = unit->GetTypedId()->id;
     bool due = IsReplanDue(now, unitId, GetReplanInterval(*unit));
     bool evacuating = false;
@@ -197,7 +199,8 @@ void AirMarshal::Replan() {
             static_cast<int>(base->province), p ? p->GetName() : "");
     }
     if (!due || unit->IsBusy()) continue;
-    UpdateProvinceTables();
+    if (!tablesBuilt) UpdateProvinceTables();
+    tablesBuilt = true;
     AirTaskForce taskForce(unit);
     AirPlan* current = PlanOf(unit->GetCurrentPlan());
     if (evacuating && current && current->GetPlanType() == kIdlePlanType && current->GetAirBase() &&
@@ -302,7 +305,9 @@ void AirMarshal::UpdateProvinceTables() {
     priorityProvinces[id] = 1;
     setEntries.push_back(static_cast<uint32_t>(id));
   };
-  if (auto* king = dynamic_cast<King*>(GetOwner())) {
+  CAIAgent* owner = GetOwner();
+  if (owner && owner->IsKing()) {
+    auto* king = static_cast<King*>(owner);
     for (ListNode<Front*>* n = king->GetFronts().GetHead(); n; n = n->next) {
       if (n->deleted || !n->value) continue;
       for (ListNode<FrontProvince*>* t = n->value->GetEnemyProvinces().GetHead(); t; t = t->next)

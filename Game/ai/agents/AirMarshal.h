@@ -152,15 +152,17 @@ class AirMarshal : public CAIMinister {
   // The plans chosen for the country's air units and not yet started go with the marshal.
   void DropWaitingPlans();
 
-  Bonus navalStrikeBonus[kProvinces];
-  Bonus airSupremacyBonus[kProvinces];
   List<AirUnit*> airUnits;  // not owned
+  AirUnitRoster roster;     // the country's air units
   std::unique_ptr<AirOobOptimiser> optimiser;
   uint8_t firstTick = 1;
-  uint32_t priorityProvinces[kProvinces] = {};
   List<AirborneRequest*> airborneRequests;   // owned
   List<ProvinceBonus*> navalStrikeBonuses;   // owned
   List<ProvinceBonus*> airSupremacyBonuses;  // owned
   std::vector<uint32_t> setEntries;          // province ids of the tables' entries set
   std::vector<std::unique_ptr<AirPlan>> candidates;  // by kind; null once taken
+  // The large tables last: what every hour reads shares a few cache lines.
+  Bonus navalStrikeBonus[kProvinces];
+  Bonus airSupremacyBonus[kProvinces];
+  uint32_t priorityProvinces[kProvinces] = {};
 };

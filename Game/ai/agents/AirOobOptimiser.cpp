@@ -344,18 +344,26 @@ void AirOobOptimiser::Compute(Country* country) {
   for (auto& taskForce : actual) taskForce->Dump();
 }
 
+const std::vector<AirUnit*>& AirUnitRoster::Of(const Country& country) {
+  if (owner == &country && version == country.units.GetVersion()) return units;
+  units.clear();
+  ForEachAirUnit(country, [this](AirUnit& unit) { units.push_back(&unit); });
+  owner = &country;
+  version = country.units.GetVersion();
+  return units;
+}
+
 void AirOobOptimiser::Refresh(Country* country) {
   if (!country) return;
   const AirMarshalPrefs* prefs = PrefsOf(country);
   const GameDate current = prefs ? prefs->taskForceTypesDate : GameDate();
   const bool changed = !(current == typesDate);
   int32_t count = 0;
-  ForEachAirUnit(*country, [&](AirUnit& unit) {
-    ForEachWing(unit, [&](AirWing& wing) {
+  for (AirUnit* unit : roster.Of(*country))
+    ForEachWing(*unit, [&](AirWing& wing) {
       ++count;
       if (changed) wing.SetPlannedTaskForce(nullptr);
     });
-  });
   if (changed) {
     types.clear();
     CopyTypes(country);

@@ -114,6 +114,19 @@ class AirTaskForce : public TaskForceBase {
   float speed = kNoLimit;
 };
 
+// A country's live air units in the order of its unit list, taken again whenever the list
+// changes (units joined, gone or marked): the air planners walk them every hour, and the
+// list is mostly armies and fleets.
+class AirUnitRoster {
+ public:
+  const std::vector<AirUnit*>& Of(const Country& country);
+
+ private:
+  const Country* owner = nullptr;
+  uint32_t version = 0;
+  std::vector<AirUnit*> units;
+};
+
 class AirOobOptimiser {
  public:
   // A copy of one of the country's task-force types with the optimiser's working values.
@@ -161,6 +174,7 @@ class AirOobOptimiser {
   void BuildCandidate(WorkingType& working);
 
   GameDate typesDate;
+  AirUnitRoster roster;
   std::vector<std::unique_ptr<WorkingType>> types;
   List<TypedId> allWings;
   List<TypedId> freeWings;
