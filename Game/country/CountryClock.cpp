@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -66,6 +67,41 @@ void CurrentBuildFigures(const Country& c, const Development& order, float& days
   }
 }
 
+// The figures of the orders' kinds met in one pass: a computer country keeps long queues of
+// the same few kinds, and the figures cannot change within the pass.
+class BuildFigureMemo {
+ public:
+  void Get(const Country& c, const Development& order, float& days, float& cost) {
+    const Key key{Kind(order), order.type, order.extra, order.model, order.brigadeModel};
+    for (const Entry& e : entries)
+      if (e.key == key) {
+        days = e.days;
+        cost = e.cost;
+        return;
+      }
+    CurrentBuildFigures(c, order, days, cost);
+    entries.push_back({key, days, cost});
+  }
+
+ private:
+  struct Key {
+    int8_t kind, type, extra, model, brigadeModel;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    float days, cost;
+  };
+  static int8_t Kind(const Development& order) {
+    if (order.IsDivisionDevelopment()) return 1;
+    if (order.IsBrigadeDevelopment()) return 2;
+    if (order.IsProvinceDevelopment()) return 3;
+    if (order.IsConvoyDevelopment()) return 4;
+    return 0;
+  }
+  std::vector<Entry> entries;
+};
+
 }  // namespace
 
 // ---- The game moment's steps: run with the hour, before its handlers, so every machine
@@ -112,6 +148,7 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
+  BuildFigureMemo figures;
   for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
     Development* order = n->deleted ? nullptr : n->value;
     if (!order) continue;
@@ -123,7 +160,7 @@ void Country::UpdateProductionFigures() {
       DrawSupplies(amount, supplyProvince, 1);
     }
     float days = 0.0f, cost = 0.0f;
-    CurrentBuildFigures(*this, *order, days, cost);
+    figures.Get(*this, *order, days, cost);
     if (!computer) {
       order->days = static_cast<int32_t>(std::lround(days));
       order->cost = cost;
