@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -73,14 +72,14 @@ class BuildFigureMemo {
  public:
   void Get(const Country& c, const Development& order, float& days, float& cost) {
     const Key key{Kind(order), order.type, order.extra, order.model, order.brigadeModel};
-    for (const Entry& e : entries)
-      if (e.key == key) {
+    for (size_t i = 0; i < count; ++i)
+      if (const Entry& e = entries[i]; e.key == key) {
         days = e.days;
         cost = e.cost;
         return;
       }
     CurrentBuildFigures(c, order, days, cost);
-    entries.push_back({key, days, cost});
+    if (count < kEntries) entries[count++] = {key, days, cost};
   }
 
  private:
@@ -99,7 +98,10 @@ class BuildFigureMemo {
     if (order.IsConvoyDevelopment()) return 4;
     return 0;
   }
-  std::vector<Entry> entries;
+  // A pass meets one or two orders on most hours: no allocation for it.
+  static constexpr size_t kEntries = 8;
+  Entry entries[kEntries];
+  size_t count = 0;
 };
 
 }  // namespace
