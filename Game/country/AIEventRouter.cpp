@@ -137,28 +137,40 @@ void AIEventRouter::Subscribe(int kind, AIObject* agent, bool atFront) {
     k->agents.AddHead(agent);
   else
     k->agents.AddTail(agent);
+  ++agent->routerEntries;
 }
+
+namespace {
+
+// Clears the entry; outside a walk of its kind it goes at once, so that a kind seldom told
+// (a revolt) does not gather the entries of every agent that ever left it.
+void Drop(Kind& k, ListNode<AIObject*>* n) {
+  n->value = nullptr;
+  if (k.walks == 0) k.agents.RemoveNode(n);
+}
+
+}  // namespace
 
 void AIEventRouter::Unsubscribe(int kind, AIObject* agent) {
   Kind* k = KindOf(kind);
   if (!k || !agent) return;
-  // The entry goes at once (a running walk only sees it marked): entries left cleared in a
-  // kind seldom told would pile up, and every agent's end walks them all.
   for (ListNode<AIObject*>* n = k->agents.GetHead(); n; n = n->next)
     if (!n->deleted && n->value == agent) {
-      k->agents.RemoveNode(n);
+      Drop(*k, n);
+      if (agent->routerEntries > 0) --agent->routerEntries;
       return;
     }
 }
 
 void AIEventRouter::Forget(AIObject* agent) {
-  if (!agent) return;
+  if (!agent || agent->routerEntries == 0) return;
   for (Kind& k : Kinds())
     for (ListNode<AIObject*>* n = k.agents.GetHead(); n;) {
       ListNode<AIObject*>* next = n->next;
-      if (!n->deleted && n->value == agent) k.agents.RemoveNode(n);
+      if (n->value == agent) Drop(k, n);
       n = next;
     }
+  agent->routerEntries = 0;
 }
 
 bool AIEventRouter::Clear() {

@@ -84,4 +84,10 @@ class AIObject : public IdentifiedObject {
   virtual bool Review() { return false; }
   // The wings of the air unit an air plan commands; 0 for anything else.
   virtual int32_t GetAirWingCount() const { return 0; }
+
+ private:
+  friend class AIEventRouter;
+  // The router's live entries of this agent: most agents (plans) never subscribe, and the end
+  // of one that has none left need not walk every kind's list.
+  uint32_t routerEntries = 0;
 };

@@ -66,6 +66,44 @@ void CurrentBuildFigures(const Country& c, const Development& order, float& days
   }
 }
 
+// The figures of the orders' kinds met in one pass: a computer country keeps long queues of
+// the same few kinds, and the figures cannot change within the pass.
+class BuildFigureMemo {
+ public:
+  void Get(const Country& c, const Development& order, float& days, float& cost) {
+    const Key key{Kind(order), order.type, order.extra, order.model, order.brigadeModel};
+    for (size_t i = 0; i < count; ++i)
+      if (const Entry& e = entries[i]; e.key == key) {
+        days = e.days;
+        cost = e.cost;
+        return;
+      }
+    CurrentBuildFigures(c, order, days, cost);
+    if (count < kEntries) entries[count++] = {key, days, cost};
+  }
+
+ private:
+  struct Key {
+    int8_t kind, type, extra, model, brigadeModel;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    float days, cost;
+  };
+  static int8_t Kind(const Development& order) {
+    if (order.IsDivisionDevelopment()) return 1;
+    if (order.IsBrigadeDevelopment()) return 2;
+    if (order.IsProvinceDevelopment()) return 3;
+    if (order.IsConvoyDevelopment()) return 4;
+    return 0;
+  }
+  // A pass meets one or two orders on most hours: no allocation for it.
+  static constexpr size_t kEntries = 8;
+  Entry entries[kEntries];
+  size_t count = 0;
+};
+
 }  // namespace
 
 // ---- The game moment's steps: run with the hour, before its handlers, so every machine
@@ -112,6 +150,7 @@ int Country::OnTimerTickLoop(CKQEvent* event) {
 void Country::UpdateProductionFigures() {
   const uint32_t supplyProvince = GetSupplyCapital();
   const bool computer = IsComputerLed();
+  BuildFigureMemo figures;
   for (ListNode<Development*>* n = developments.GetHead(); n; n = n->next) {
     Development* order = n->deleted ? nullptr : n->value;
     if (!order) continue;
@@ -123,7 +162,7 @@ void Country::UpdateProductionFigures() {
       DrawSupplies(amount, supplyProvince, 1);
     }
     float days = 0.0f, cost = 0.0f;
-    CurrentBuildFigures(*this, *order, days, cost);
+    figures.Get(*this, *order, days, cost);
     if (!computer) {
       order->days = static_cast<int32_t>(std::lround(days));
       order->cost = cost;

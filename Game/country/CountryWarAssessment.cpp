@@ -1,7 +1,6 @@
 // The military balance a country measures and its wish to go to war.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "core/UserSettings.h"
 #include "country/AIPreferences.h"
@@ -186,9 +185,10 @@ float Country::GetWarDesire(uint32_t target) const {
   }
   // The wars on the target are walked before the two sides' strengths are weighed: most wishes
   // end at a war already joined or at the season, and never need them. What each war adds is
-  // kept and added in its turn.
+  // kept and added in its turn (at most two for each country at war with the target).
   bool aggressive = c >= 30, defending = false, joined = false;
-  std::vector<float> warAddends;
+  float warAddends[2 * 282];
+  size_t addendCount = 0;
   const int32_t aiAggressiveness = TheUserSettings ? TheUserSettings->aiAggressiveness : 0;
   const GameDate today = GetGameDate();
   for (uint32_t k = 1; k <= 282; ++k) {
@@ -199,7 +199,7 @@ float Country::GetWarDesire(uint32_t target) const {
     if (!war) continue;
     const bool targetFirst = war->GetAttackers() && war->GetAttackers()->GetMembers().Contains(target);
     if (targetFirst) {
-      if (prefs) warAddends.push_back(static_cast<float>(prefs->GetProtectValue(k)));
+      if (prefs) warAddends[addendCount++] = static_cast<float>(prefs->GetProtectValue(k));
       const int32_t monthsSincePeace =
           (today.month - other->lastpeace.month) + 12 * (today.year - other->lastpeace.year);
       if (relations.IsGuaranteeing(k) && monthsSincePeace < 3 && !other->alliance) {
@@ -207,8 +207,8 @@ float Country::GetWarDesire(uint32_t target) const {
         const Province* a = GetProvince(t->GetSupplyCapital());
         const Province* b = GetProvince(GetSupplyCapital());
         const float distance = a && b ? GetProvinceDistance(t->GetSupplyCapital(), GetSupplyCapital()) : 0.0f;
-        warAddends.push_back(2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) +
-                             25.0f);
+        warAddends[addendCount++] =
+            2.0f * t->belligerence - distance + 20.0f * static_cast<float>(aiAggressiveness) + 25.0f;
       }
     } else if (c >= 30) {
       aggressive = true;
@@ -239,7 +239,7 @@ float Country::GetWarDesire(uint32_t target) const {
     s += 10.0f;
   if (combatDraw >= 0) s += static_cast<float>(combatDraw);
   if (prefs) s -= static_cast<float>(prefs->GetProtectValue(target) + prefs->GetBefriendValue(target));
-  for (const float addend : warAddends) s += addend;
+  for (size_t a = 0; a < addendCount; ++a) s += warAddends[a];
   if (!defending) s += static_cast<float>(warPref - 50);
   const float d = q < 0.5f ? 0.5f : q <= 1.0f ? q : (q - 1.0f) * 10.0f + q;
   s = (s + static_cast<float>(GetDomesticSlider(5) - 5) * 5.0f) / d;

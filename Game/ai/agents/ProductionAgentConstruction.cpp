@@ -92,14 +92,22 @@ void ProductionAgent::PlanConstruction() {
     const bool when = mode == kBuildAlways || (mode == kBuildAtWar && atWar) || (mode == kBuildNotAtWar && !atWar);
     return when && c.allowed_buildings[kind] != 0;
   };
-  // Unfinished construction of a kind in one province.
+  // Unfinished construction of a kind in one province. The orders stand still until the wishes
+  // are placed, so they are gathered once, not once for each province asked about.
+  struct Building {
+    int32_t kind;
+    uint32_t province;
+    int32_t size;
+  };
+  std::vector<Building> buildings;
+  for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
+    if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
+        b && !b->IsSeriesFinished())
+      buildings.push_back({static_cast<int32_t>(b->kind), static_cast<uint32_t>(b->province), b->size});
   const auto built = [&](int32_t kind, uint32_t province) {
     int32_t sum = 0;
-    for (const ListNode<Development*>* n = c.developments.GetHead(); n; n = n->next)
-      if (const auto* b = dynamic_cast<const ProvinceDevelopment*>(n->deleted ? nullptr : n->value);
-          b && !b->IsSeriesFinished() && static_cast<int32_t>(b->kind) == kind &&
-          static_cast<uint32_t>(b->province) == province)
-        sum += b->size;
+    for (const Building& b : buildings)
+      if (b.kind == kind && b.province == province) sum += b.size;
     return sum;
   };
   std::vector<ConstructionWish> wishes;
