@@ -131,7 +131,13 @@ void Add(ScriptChildSink* block, uint32_t key, ScriptNode* value) {
 }
 void AddFloat(ScriptChildSink* block, uint32_t key, float value) { block->AddFloat(key, value); }
 void AddInt(ScriptChildSink* block, uint32_t key, int32_t value) { block->AddInt(key, value); }
-void AddYesNo(ScriptChildSink* block, uint32_t key, bool value) { block->AddWord(key, value ? KW_yes : KW_no); }
+void AddYesNo(ScriptChildSink* block, uint32_t key, bool value) {
+  // A tree keeps the flag as a bool node, as its readers expect; the file has the same word.
+  if (auto* stream = dynamic_cast<ScriptBlockStream*>(block))
+    stream->AddWord(key, value ? KW_yes : KW_no);
+  else
+    Add(block, key, new ScriptBoolNode(value));
+}
 void AddRecord(ScriptChildSink* block, uint32_t key, const PrefsBlock& record) {
   block->AddBlock(key, [&record](ScriptChildSink& sink) { record.WriteRecord(sink); });
 }

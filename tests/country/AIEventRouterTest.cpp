@@ -170,6 +170,20 @@ TEST_F(AIEventRouterTest, AnAgentGoneWhileAWalkRunsIsNotCalled) {
   EXPECT_EQ(order, std::vector<std::string>{"stays"});
 }
 
+TEST_F(AIEventRouterTest, AnAgentThatLeftOneKindIsStillForgottenInTheOther) {
+  std::vector<std::string> order;
+  auto* leaving = new NamedAgent(order, "leaving");
+  NamedAgent stays(order, "stays");
+  AIEventRouter::Subscribe(0, leaving, false);
+  AIEventRouter::Subscribe(22, leaving, false);
+  AIEventRouter::Subscribe(22, &stays, false);
+  AIEventRouter::Unsubscribe(0, leaving);
+  AIEventRouter::Unsubscribe(0, leaving);  // nothing left there: its entry of kind 22 still counts
+  delete leaving;  // forgets itself
+  AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);
+  EXPECT_EQ(order, std::vector<std::string>{"stays"});
+}
+
 TEST_F(AIEventRouterTest, ATargetGoneIsToldOnlyToAComputerRunCountry) {
   Country human(5);
   ComputerCountry computer(6);
