@@ -867,7 +867,8 @@ class Country : public FixedIdObject, public NamedObject {
   virtual float GetPortStrikeValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   virtual float GetConvoyRaidValue(CombatValue& own, CombatValue& enemy, uint32_t province);
   virtual float GetAirSupplyValue(CombatValue& own, CombatValue& enemy, uint32_t province);
-  // The controlled provinces with an air base, filled again once a day.
+  // The controlled provinces with an air base, looked at again at most once an hour and walked
+  // again only when something it reads changed.
   const List<uint32_t>& GetAirBaseProvinces();
   bool CanAddToAirGroup(const Unit& unit) const;
   static int32_t MapUnitKindToSlotGroup(int32_t type);
