@@ -19,6 +19,7 @@
 #include "net/NetSession.h"
 #include "shell/GameSession.h"
 #include "support/GameHarness.h"
+#include "support/MessageBoxes.h"
 #include "support/OpenEventPopup.h"
 #include "support/OpenProposal.h"
 #include "support/TwoProgramSteps.h"
@@ -106,12 +107,6 @@ inline void ClickIcon(int width, int k) {
   const IconPlace at = PlaceInColumn(width, k);
   GameHarness::MovePointer(at.x + 23, at.y + 13);
   GameHarness::Click(at.x + 23, at.y + 13);
-}
-
-// A message in a box on top of the game screen; none when another window is on top.
-inline MessageBoxPopup* TopMessageBox() {
-  if (!TheGameScreen || !TheGameScreen->windows.GetTail()) return nullptr;
-  return dynamic_cast<MessageBoxPopup*>(TheGameScreen->windows.GetTail()->value);
 }
 
 // Runs the steps in order, one a pass once the game runs and the goal window is answered; a
