@@ -1,6 +1,7 @@
 #include "core/ScriptBlockStream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/KeywordTable.h"
@@ -37,13 +38,29 @@ void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildS
 namespace {
 
 // The key's text and the equals sign's, copied in one fixed-size move where short.
+struct KeyEquals {
+  char text[31];
+  uint8_t length;  // 0: longer than text, taken from ScriptIdEqualsText
+};
+
 size_t PutKeyEquals(uint32_t key, char* out) {
-  static const std::string* const texts = &ScriptIdEqualsText(0);
-  const std::string& text = texts[key];
-  if (text.size() <= kScriptIdTextRoom)
-    std::memcpy(out, text.data(), kScriptIdTextRoom);
-  else
-    std::memcpy(out, text.data(), text.size());
+  static const std::unique_ptr<KeyEquals[]> keys = [] {
+    auto t = std::make_unique<KeyEquals[]>(kKeywordIdCount);
+    for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+      const std::string& text = ScriptIdEqualsText(i);
+      if (text.size() > sizeof t[i].text) continue;
+      std::memcpy(t[i].text, text.data(), text.size());
+      t[i].length = static_cast<uint8_t>(text.size());
+    }
+    return t;
+  }();
+  const KeyEquals& k = keys[key];
+  if (k.length != 0) {
+    std::memcpy(out, k.text, sizeof k);
+    return k.length;
+  }
+  const std::string& text = ScriptIdEqualsText(key);
+  std::memcpy(out, text.data(), text.size());
   return text.size();
 }
 
