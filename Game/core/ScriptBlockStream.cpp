@@ -1,6 +1,7 @@
 #include "core/ScriptBlockStream.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/KeywordTable.h"
@@ -34,15 +35,51 @@ void ScriptChildSink::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildS
   AddChild(new ScriptAssignmentNode(key, BlockOf([&](ScriptChildSink& sink) { write(context, sink); })));
 }
 
+namespace {
+
+// The key's text and the equals sign's, copied in one fixed-size move where short.
+struct KeyEquals {
+  char text[31];
+  uint8_t length;  // 0: longer than text, taken from ScriptIdEqualsText
+};
+
+size_t PutKeyEquals(uint32_t key, char* out) {
+  static const std::unique_ptr<KeyEquals[]> keys = [] {
+    auto t = std::make_unique<KeyEquals[]>(kKeywordIdCount);
+    for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
+      const std::string& text = ScriptIdEqualsText(i);
+      if (text.size() > sizeof t[i].text) continue;
+      std::memcpy(t[i].text, text.data(), text.size());
+      t[i].length = static_cast<uint8_t>(text.size());
+    }
+    return t;
+  }();
+  const KeyEquals& k = keys[key];
+  if (k.length != 0) {
+    std::memcpy(out, k.text, sizeof k);
+    return k.length;
+  }
+  const std::string& text = ScriptIdEqualsText(key);
+  std::memcpy(out, text.data(), text.size());
+  return text.size();
+}
+
+}  // namespace
+
 ScriptBlockStream::ScriptBlockStream(ScriptFileRef& file, int indent) : file_(file), indent_(indent) {
   PutId(TOK_OPEN_BRACE);
   // Deeper blocks never write lines.
-  if (!BlockWritesLines(indent_, 4, false)) Decide(false);
+  if (!BlockWritesLines(indent_, 4, false)) {
+    Decide(false);
+  } else if (result_ == 0) {
+    file_->HoldOutput();
+    holding_ = true;
+    places_[0] = file_->OutputPlace();
+  }
 }
 
 ScriptBlockStream::~ScriptBlockStream() {
-  for (size_t i = 0; i < held_; ++i)
-    if (first_[i]) first_[i]->Release();
+  if (holding_ && file_.file) file_->ReleaseOutput();
 }
 
 void ScriptBlockStream::Put(const char* text, size_t length) {
@@ -55,103 +92,116 @@ void ScriptBlockStream::PutId(uint32_t id) {
   Put(text.data(), text.size());
 }
 
-void ScriptBlockStream::WriteChild(ScriptNode* node) {
-  if (node && result_ == 0) result_ = node->Write(file_, indent_ + 1);
-  if (lines_) Put(lineStart_, lineLength_);
-}
-
 void ScriptBlockStream::Decide(bool lines) {
   decided_ = true;
   lines_ = lines;
-  if (lines_) {
-    lineLength_ = file_.file ? FormatLineStart(file_.file->crlf, indent_ + 1, lineStart_) : 0;
+  if (lines_) lineLength_ = file_.file ? FormatLineStart(file_.file->crlf, indent_ + 1, lineStart_) : 0;
+  if (holding_) {
+    // The line starts go after the brace and after each child written.
+    if (lines_ && result_ == 0) result_ = file_->InsertAt(places_, held_ + 1, lineStart_, lineLength_);
+    file_->ReleaseOutput();
+    holding_ = false;
+  } else if (lines_) {
     Put(lineStart_, lineLength_);
   }
-  for (size_t i = 0; i < held_; ++i) {
-    WriteChild(first_[i]);
-    if (first_[i]) first_[i]->Release();
+}
+
+void ScriptBlockStream::EndChild() {
+  if (!decided_) {
+    ++held_;
+    if (holding_) places_[held_] = file_->OutputPlace();
+  } else if (lines_) {
+    Put(lineStart_, lineLength_);
   }
-  held_ = 0;
 }
 
 void ScriptBlockStream::AddChild(ScriptNode* node) {
   if (node) node->AddRef();
-  if (!decided_) {
-    // A first child that is a value keeps the block on one line.
-    if (held_ == 0 && node && node->IsValue()) {
-      Decide(false);
-    } else if (held_ < 3) {
-      first_[held_++] = node;
-      return;
-    } else {
-      Decide(true);
-    }
-  }
-  WriteChild(node);
+  // A first child that is a value keeps the block on one line.
+  if (!decided_ && held_ == 0 && node && node->IsValue()) Decide(false);
+  BeginChild();
+  if (node && result_ == 0) result_ = node->Write(file_, indent_ + 1);
+  EndChild();
   if (node) node->Release();
 }
 
-bool ScriptBlockStream::Direct(uint32_t key, char* room, size_t* length) {
-  // Until the block's form is known its children are held as nodes; a key beyond the
-  // keyword table is written the node's way.
-  if (!decided_ || key >= kKeywordIdCount || key == TOK_LINE_END) return false;
-  const std::string& text = ScriptIdEqualsText(key);
-  std::memcpy(room, text.data(), text.size());
-  *length = text.size();
-  return true;
+char* ScriptBlockStream::KeyRoom(uint32_t key, size_t* length) {
+  // A key beyond the keyword table is written the node's way.
+  if (key >= kKeywordIdCount || key == TOK_LINE_END) return nullptr;
+  BeginChild();
+  char* room = file_.file && file_.file->file ? file_->Room(3 * kScriptWordSize) : nullptr;
+  if (!room) {
+    result_ = -2;
+    return nullptr;
+  }
+  *length = PutKeyEquals(key, room);
+  return room;
 }
 
-void ScriptBlockStream::PutAssignment(char* room, size_t length) {
-  if (lines_) {
-    std::memcpy(room + length, lineStart_, lineLength_);
-    length += lineLength_;
+void ScriptBlockStream::CommitAssignment(char* room, size_t length) {
+  if (decided_) {
+    if (lines_) {
+      // lineStart_ has room for a fixed-size move.
+      if (lineLength_ <= kScriptIdTextRoom)
+        std::memcpy(room + length, lineStart_, kScriptIdTextRoom);
+      else
+        std::memcpy(room + length, lineStart_, lineLength_);
+      length += lineLength_;
+    }
+    file_->Commit(length);
+  } else {
+    file_->Commit(length);
+    EndChild();
   }
-  Put(room, length);
 }
 
 void ScriptBlockStream::AddInt(uint32_t key, int32_t value) {
-  char room[3 * kScriptWordSize];
+  if (result_ != 0) return;
   size_t length;
-  if (!Direct(key, room, &length)) return ScriptChildSink::AddInt(key, value);
-  PutAssignment(room, length + FormatIntWord(value, room + length));
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddInt(key, value);
+  CommitAssignment(room, length + FormatIntWord(value, room + length));
 }
 
 void ScriptBlockStream::AddFloat(uint32_t key, float value) {
-  char room[3 * kScriptWordSize];
+  if (result_ != 0) return;
   size_t length;
-  if (!Direct(key, room, &length)) return ScriptChildSink::AddFloat(key, value);
-  PutAssignment(room, length + FormatFloatWord(value, room + length));
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddFloat(key, value);
+  CommitAssignment(room, length + FormatFloatWord(value, room + length));
 }
 
 void ScriptBlockStream::AddWord(uint32_t key, uint32_t word) {
-  char room[3 * kScriptWordSize];
+  if (result_ != 0) return;
   size_t length;
+  char* room;
   // Only words whose text is the keyword table's own (ScriptKeywordNode writes others its way).
-  if (word == 0 || word >= kKeywordIdCount || word == TOK_LINE_END || !Direct(key, room, &length))
+  if (word == 0 || word >= kKeywordIdCount || word == TOK_LINE_END || !(room = KeyRoom(key, &length)))
     return ScriptChildSink::AddWord(key, word);
   const std::string& text = ScriptIdText(word);
   std::memcpy(room + length, text.data(), text.size());
-  PutAssignment(room, length + text.size());
+  CommitAssignment(room, length + text.size());
 }
 
 void ScriptBlockStream::AddString(uint32_t key, const char* text) {
-  char room[3 * kScriptWordSize];
+  if (result_ != 0) return;
   size_t length;
-  if (!Direct(key, room, &length)) return ScriptChildSink::AddString(key, text);
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddString(key, text);
   if (!text) text = "";
-  PutAssignment(room, length + FormatQuotedWord(text, std::strlen(text), room + length));
+  CommitAssignment(room, length + FormatQuotedWord(text, std::strlen(text), room + length));
 }
 
 void ScriptBlockStream::AddBlockOf(uint32_t key, void (*write)(void*, ScriptChildSink&), void* context) {
-  char room[3 * kScriptWordSize];
-  size_t length;
-  if (!Direct(key, room, &length)) return ScriptChildSink::AddBlockOf(key, write, context);
-  Put(room, length);
   if (result_ != 0) return;
+  size_t length;
+  char* room = KeyRoom(key, &length);
+  if (!room) return ScriptChildSink::AddBlockOf(key, write, context);
+  file_->Commit(length);
   ScriptBlockStream block(file_, indent_ + 1);
   write(context, block);
   result_ = block.Close();
-  if (lines_) Put(lineStart_, lineLength_);
+  EndChild();
 }
 
 int32_t ScriptBlockStream::Close() {

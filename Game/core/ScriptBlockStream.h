@@ -56,8 +56,9 @@ ScriptBlockNode* BlockOf(Write&& write) {
 }
 
 // A block's value with the text ScriptBlockNode::Write(file, indent) gives for the same
-// children, none of them kept: each is written and let go as it is added. Up to three are
-// held until a fourth shows whether the block writes lines.
+// children, none of them kept: each is written as it is added. A child's text is the same
+// whether the block writes lines or not, so up to three are written with the output held
+// and the line starts put between them once a fourth shows the block writes lines.
 class ScriptBlockStream final : public ScriptChildSink {
  public:
   // Writes the opening brace.
@@ -67,7 +68,7 @@ class ScriptBlockStream final : public ScriptChildSink {
   ScriptBlockStream& operator=(const ScriptBlockStream&) = delete;
 
   void AddChild(ScriptNode* node) override;
-  // Written as their nodes would be, without making them once the block's form is known.
+  // Written as their nodes would be, without making them.
   void AddInt(uint32_t key, int32_t value) override;
   void AddFloat(uint32_t key, float value) override;
   void AddWord(uint32_t key, uint32_t word) override;
@@ -77,19 +78,25 @@ class ScriptBlockStream final : public ScriptChildSink {
   void WillHoldMany() override {
     if (!decided_ && held_ == 0) Decide(BlockWritesLines(indent_, 4, false));
   }
-  // Writes what is held and the closing brace: 0, or the first failure (-2) of any write,
-  // after which nothing more was written.
+  // Writes the closing brace: 0, or the first failure (-2) of any write, after which
+  // nothing more was written.
   int32_t Close();
 
  private:
   void Decide(bool lines);
-  void WriteChild(ScriptNode* node);
+  // Before a child: settles the block's form once a fourth child comes.
+  void BeginChild() {
+    if (!decided_ && held_ == 3) Decide(true);
+  }
+  // After a child: its end kept while undecided, else the line start where there are lines.
+  void EndChild();
   void Put(const char* text, size_t length);
   void PutId(uint32_t id);
-  // Whether key = value can go straight to the file; `room` then holds the key's text.
-  bool Direct(uint32_t key, char* room, size_t* length);
-  // The assignment formatted after the key, and the line start after it.
-  void PutAssignment(char* room, size_t length);
+  // Room for key = value and a line start, with the key's text in it (nullptr: the node
+  // is written instead, for a key beyond the keyword table or once a write failed).
+  char* KeyRoom(uint32_t key, size_t* length);
+  // The assignment formatted in KeyRoom's room, and the line start after it.
+  void CommitAssignment(char* room, size_t length);
 
   ScriptFileRef& file_;
   int indent_;
@@ -97,8 +104,11 @@ class ScriptBlockStream final : public ScriptChildSink {
   bool decided_ = false;
   bool lines_ = false;
   bool closed_ = false;
+  bool holding_ = false;
   size_t held_ = 0;
-  ScriptNode* first_[3] = {};
+  // Where the line starts go should the block write lines: after the brace and after each
+  // child written so far.
+  size_t places_[4] = {};
   size_t lineLength_ = 0;
   char lineStart_[kScriptWordSize];
 };

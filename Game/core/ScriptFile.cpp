@@ -183,22 +183,67 @@ namespace {
 
 // The gathering buffer of the last file written on this thread, for the next one: a fresh
 // one costs a page fault per page touched, every save.
-thread_local std::unique_ptr<char[]> spareOut;
+struct SpareOut {
+  std::unique_ptr<char[]> buffer;
+  size_t capacity = 0;
+};
+thread_local SpareOut spareOut;
 
 }  // namespace
 
-int32_t ScriptFile::PutSlow(const char* text, size_t length) {
-  if (!file || writeFailed_) return -2;
-  if (!out_) out_ = spareOut ? std::move(spareOut) : std::make_unique_for_overwrite<char[]>(kOutSize);
-  if (outLength_ + length > kOutSize) {
-    if (Flush()) return -2;
-    if (length > kOutSize) {
-      if (std::fwrite(text, 1, length, file) != length) writeFailed_ = true;
-      return writeFailed_ ? -2 : 0;
+char* ScriptFile::RoomSlow(size_t n) {
+  if (!file || writeFailed_) return nullptr;
+  if (!out_) {
+    if (spareOut.buffer) {
+      out_ = std::move(spareOut.buffer);
+      outCapacity_ = spareOut.capacity;
+    } else {
+      out_ = std::make_unique_for_overwrite<char[]>(kOutSize);
+      outCapacity_ = kOutSize;
     }
   }
-  std::memcpy(out_.get() + outLength_, text, length);
+  if (outLength_ + n <= outCapacity_) return out_.get() + outLength_;
+  // Held bytes stay in the buffer, which grows; else it goes out first.
+  if (holds_ == 0) {
+    if (Flush()) return nullptr;
+    if (n <= outCapacity_) return out_.get();
+  }
+  const size_t capacity = std::max(outCapacity_ * 2, outLength_ + n);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(grown.get(), out_.get(), outLength_);
+  out_ = std::move(grown);
+  outCapacity_ = capacity;
+  return out_.get() + outLength_;
+}
+
+int32_t ScriptFile::PutSlow(const char* text, size_t length) {
+  if (!file || writeFailed_) return -2;
+  // A piece larger than the buffer goes out as it stands when nothing is held.
+  if (holds_ == 0 && length > kOutSize && outLength_ + length > outCapacity_) {
+    if (out_ && Flush()) return -2;
+    if (std::fwrite(text, 1, length, file) != length) writeFailed_ = true;
+    return writeFailed_ ? -2 : 0;
+  }
+  char* out = RoomSlow(length);
+  if (!out) return -2;
+  std::memcpy(out, text, length);
   outLength_ += length;
+  return 0;
+}
+
+int32_t ScriptFile::InsertAt(const size_t* places, size_t count, const char* text, size_t length) {
+  if (count == 0) return 0;
+  if (!RoomSlow(count * length)) return -2;
+  char* out = out_.get();
+  // From the last place back, each stretch moves by the texts put before it.
+  size_t end = outLength_;
+  for (size_t i = count; i-- > 0;) {
+    const size_t at = places[i];
+    std::memmove(out + at + (i + 1) * length, out + at, end - at);
+    std::memcpy(out + at + i * length, text, length);
+    end = at;
+  }
+  outLength_ += count * length;
   return 0;
 }
 
@@ -215,7 +260,11 @@ int32_t ScriptFile::Close() {
   int32_t result = out_ ? Flush() : (writeFailed_ ? -2 : 0);
   if (std::fclose(file) != 0) result = -2;
   file = nullptr;
-  if (out_ && !spareOut) spareOut = std::move(out_);
+  if (out_ && !spareOut.buffer) {
+    spareOut.buffer = std::move(out_);
+    spareOut.capacity = outCapacity_;
+  }
+  outCapacity_ = 0;
   return result;
 }
 

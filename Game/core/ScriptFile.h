@@ -102,13 +102,29 @@ class ScriptFile {
   // there is no stream or a write has failed (a failure sticks until the file is closed).
   int32_t Put(const char* text, size_t length) {
     // Most texts are a few bytes and fit the gathered output.
-    if (outLength_ + length <= kOutSize && out_ && !writeFailed_ && file) {
+    if (outLength_ + length <= outCapacity_ && !writeFailed_) {
       std::memcpy(out_.get() + outLength_, text, length);
       outLength_ += length;
       return 0;
     }
     return PutSlow(text, length);
   }
+  // At least n bytes to write into at the end of the gathered output, counted once
+  // Commit says how many were used; nullptr when nothing can be written.
+  char* Room(size_t n) {
+    if (outLength_ + n <= outCapacity_ && !writeFailed_) return out_.get() + outLength_;
+    return RoomSlow(n);
+  }
+  void Commit(size_t n) { outLength_ += n; }
+  // While held, nothing gathered goes to the stream: the bytes from a held place on may
+  // still get texts put in between them (InsertAt), the buffer growing meanwhile.
+  void HoldOutput() { ++holds_; }
+  void ReleaseOutput() { --holds_; }
+  // Where the next byte gathered goes; a place kept while the output is held.
+  size_t OutputPlace() const { return outLength_; }
+  // Puts `text` at each of `count` places (ascending, kept while held), shifting what
+  // follows; 0, or -2 as Put.
+  int32_t InsertAt(const size_t* places, size_t count, const char* text, size_t length);
   int32_t Flush();
   // Flushes and closes the stream; 0 only when every write, the flush and the close
   // succeeded. The destructor closes a file not closed yet.
@@ -157,6 +173,7 @@ class ScriptFile {
   }
 
   int32_t PutSlow(const char* text, size_t length);
+  char* RoomSlow(size_t n);
   uint32_t Scan();
   [[gnu::noinline]] uint32_t ScanSlow();
   [[gnu::noinline]] uint32_t ScanLongerWord(const unsigned char* start, const unsigned char* p, uint8_t classes);
@@ -182,6 +199,8 @@ class ScriptFile {
   static constexpr size_t kOutSize = 1 << 20;
   std::unique_ptr<char[]> out_;
   size_t outLength_ = 0;
+  size_t outCapacity_ = 0;  // 0 until the first write (and without a stream)
+  size_t holds_ = 0;
   bool writeFailed_ = false;
 };
 

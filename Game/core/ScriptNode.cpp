@@ -33,7 +33,10 @@ void FreeText(char* text) {
 }
 
 // Each token id's text with the blank that follows it where one does (see
-// WriteTokenText), so writing one is a single copy.
+// WriteTokenText), so writing one is a single copy: of kIdTextRead bytes where it is
+// shorter, the string having room for them.
+constexpr size_t kIdTextRead = 32;
+static_assert(kIdTextRead >= kScriptIdTextRoom);
 struct IdTexts {
   std::array<std::string, kKeywordIdCount> texts;
   IdTexts() {
@@ -43,7 +46,7 @@ struct IdTexts {
       t.assign(text ? text : "", std::min(std::strlen(text ? text : ""), static_cast<size_t>(Token::kMaxText)));
       const bool alone = id == TOK_QUOTE || (id >= TOK_NAME && id <= TOK_BLANK);
       if (!alone) t += ' ';
-      t.reserve(kScriptIdTextRoom);  // see ScriptIdText
+      t.reserve(kIdTextRead);
     }
   }
 };
@@ -61,7 +64,12 @@ int32_t WriteId(ScriptFileRef& file, uint32_t id) {
   }
   if (!file.file || !file.file->file) return -2;
   const std::string& t = Texts().texts[id];
-  return file.file->Put(t.data(), t.size());
+  if (t.size() > kIdTextRead) return file.file->Put(t.data(), t.size());
+  char* out = file.file->Room(kIdTextRead);
+  if (!out) return -2;
+  std::memcpy(out, t.data(), kIdTextRead);
+  file.file->Commit(t.size());
+  return 0;
 }
 
 int32_t PutText(ScriptFileRef& file, const char* text, size_t length) {
@@ -116,7 +124,7 @@ const std::string& ScriptIdEqualsText(uint32_t id) {
     std::array<std::string, kKeywordIdCount> t;
     for (uint32_t i = 0; i < kKeywordIdCount; ++i) {
       t[i] = ScriptIdText(i) + ScriptIdText(TOK_EQUALS);
-      t[i].reserve(kScriptIdTextRoom);
+      t[i].reserve(kIdTextRead);
     }
     return t;
   }();

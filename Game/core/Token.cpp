@@ -38,13 +38,16 @@ size_t FormatFloatText(double value, char* out) {
     if (rest > 0.5 || (rest == 0.5 && (units & 1))) ++units;
     char* p = out;
     if (std::signbit(value)) *p++ = '-';
-    p = std::to_chars(p, p + 12, units / 10000).ptr;
+    // Below 1e9 the whole part fits 32 bits; the decimals go two digits at a time.
+    p = std::to_chars(p, p + 12, static_cast<uint32_t>(units / 10000)).ptr;
     const auto decimals = static_cast<uint32_t>(units % 10000);
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     p[0] = '.';
-    p[1] = static_cast<char>('0' + decimals / 1000);
-    p[2] = static_cast<char>('0' + decimals / 100 % 10);
-    p[3] = static_cast<char>('0' + decimals / 10 % 10);
-    p[4] = static_cast<char>('0' + decimals % 10);
+    std::memcpy(p + 1, kPairs + 2 * (decimals / 100), 2);
+    std::memcpy(p + 3, kPairs + 2 * (decimals % 100), 2);
     p[5] = '\0';
     return static_cast<size_t>(p + 5 - out);
   }

@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -45,19 +44,22 @@ void Add(ScriptBlockNode* block, uint32_t key, ScriptNode* value) {
   block->AddChild(new ScriptAssignmentNode(key, value));
 }
 
-// The highest id in use of every player's id type, by type.
-std::map<uint16_t, uint32_t> HighestPlayerIds() {
-  std::map<uint16_t, uint32_t> highest;
-  auto note = [&](const TypedId* typedId) {
-    const uint16_t type = typedId->type;  // copied: the record is packed
-    const uint32_t id = typedId->id;
-    if (type < kFirstRuntimeIdType || type >= kFirstRuntimeIdType + 4711u || id == 0) return;
-    uint32_t& top = highest[type];
-    if (id > top) top = id;
-  };
+// The highest id in use of every player's id type, by type (ascending), for the types in use.
+std::vector<std::pair<uint16_t, uint32_t>> HighestPlayerIds() {
+  constexpr uint32_t kTypes = 4711;
+  std::vector<std::pair<uint16_t, uint32_t>> highest;
   if (!IdRegistriesExist()) return highest;
+  // Every registered object is visited: a flat table by type, not a search per object.
+  std::vector<uint32_t> top(kTypes, 0);
+  auto note = [&](const TypedId* typedId) {
+    const uint32_t slot = static_cast<uint32_t>(typedId->type) - kFirstRuntimeIdType;  // copied: the record is packed
+    const uint32_t id = typedId->id;
+    if (slot < kTypes && id > top[slot]) top[slot] = id;
+  };
   ReceiverRegistry->ForEach([&](const IdentifiedObject* o) { note(o->GetTypedId()); });
   ObjectRegistry->ForEach([&](const RegisteredObject* o) { note(o->GetTypedId()); });
+  for (uint32_t slot = 0; slot < kTypes; ++slot)
+    if (top[slot] != 0) highest.emplace_back(static_cast<uint16_t>(slot + kFirstRuntimeIdType), top[slot]);
   return highest;
 }
 

@@ -489,6 +489,21 @@ TEST_F(StreamedAsTreeTest, StreamedRecordsWriteAsTheirNodes) {
          b.WillHoldMany();
          for (int i = 0; i < 4; ++i) b.AddWord(KW_type, KW_attack);
        }},
+      // Megabytes come before the fourth child shows the form of the blocks around them.
+      {"first children larger than the output buffer", [](ScriptChildSink& b) {
+         b.AddBlock(KW_relation, [](ScriptChildSink& r) {
+           r.AddBlock(KW_date, [](ScriptChildSink& d) {
+             std::vector<int32_t> many(400000);
+             for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<int32_t>(i * 7919 % 1000003);
+             d.AddChild(new ScriptAssignmentNode(KW_history, new ScriptIntListNode(std::move(many))));
+             for (int i = 0; i < 3; ++i) d.AddInt(KW_year + i, i);
+           });
+           r.AddChild(new ScriptAssignmentNode(KW_id, new ScriptIntListNode(std::vector<int32_t>(300000, -123456))));
+           r.AddString(KW_name, "ENG");
+           r.AddFloat(KW_value, 0.5f);
+         });
+         for (int i = 0; i < 4; ++i) b.AddInt(KW_year + i, 1936 + i);
+       }},
   };
   ExpectStreamedAsTree(cases);
 }
@@ -499,12 +514,12 @@ TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
   out.Open("out.txt", "w");
   {
     ScriptBlockStream block(out, 0);
-    for (int i = 0; i < 3; ++i) block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(i, &deaths)));
-    // Three are held until the fourth shows the layout...
-    EXPECT_EQ(deaths, 0);
-    block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(3, &deaths)));
-    EXPECT_EQ(deaths, 4);
-    // ...after that each goes once written; one kept by its caller stays.
+    // Each goes once written, before and after the fourth shows the layout; one kept by
+    // its caller stays.
+    for (int i = 0; i < 4; ++i) {
+      block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(i, &deaths)));
+      EXPECT_EQ(deaths, i + 1);
+    }
     auto* kept = new CountedNode(5, &deaths);
     kept->AddRef();
     block.AddChild(kept);
@@ -513,7 +528,7 @@ TEST_F(ScriptNodeTest, StreamedBlockLetsEachChildGo) {
     EXPECT_EQ(deaths, 5);
     EXPECT_EQ(block.Close(), 0);
   }
-  // Held children of a stream never closed go with it.
+  // So do those of a stream never closed.
   {
     ScriptBlockStream block(out, 0);
     block.AddChild(new ScriptAssignmentNode(KW_year, new CountedNode(6, &deaths)));
