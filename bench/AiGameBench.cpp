@@ -11,6 +11,8 @@
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
 // --save also writes the end as the data folder's saved game "aigame.kqg".
+// --days N [--off] plays N days one way only (with the computer, or with it off) and prints its
+// CPU time: a run to put under a profiler.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -89,9 +91,22 @@ int PlayTo(int year, bool save) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool save = false;
-  for (int i = 1; i < argc; ++i)
+  bool save = false, off = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) save = true;
+    if (std::strcmp(argv[i], "--off") == 0) off = true;
+  }
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--days") == 0) {
+      const int days = std::atoi(argv[i + 1]);
+      const double cpu = days > 0 ? PlayDays(!off, days) : -1.0;
+      if (cpu < 0.0) {
+        std::fprintf(stderr, "the sample 1936 game did not start or its clock stood\n");
+        return 1;
+      }
+      std::printf("%d days %s: CPU %.3f s, %.2f ms per day\n", days, off ? "off" : "on", cpu, cpu * 1000.0 / days);
+      return 0;
+    }
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]), save);
   benchmark::Initialize(&argc, argv);

@@ -1,14 +1,14 @@
 #pragma once
-// A binary min-heap of element pointers, kept as a complete tree of separately allocated
-// nodes that the element count addresses: position 1 is the root, the children of k are
-// 2k and 2k+1, and the path to position p follows p's binary digits after the leading 1.
-// The heap never owns its elements. Among equal keys the element that came first stays on
+// A binary min-heap of element pointers, kept as a complete tree in one array: position 1
+// is the root, the children of k are 2k and 2k+1. The heap never owns its elements. Among equal keys the element that came first stays on
 // top. TreeHeap holds the shape; Less orders two elements (strictly).
 //
 // A Less with a static KeyOf(const T*) gives each element a key that orders exactly as
 // Less does (a plain `<`); the heap keeps it in the node, so sifting never reads the
 // element. Such an element's key must not change while it is queued.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 // The key a node carries: the element itself, ordered by Less ...
 template <class T, class Less>
@@ -34,75 +34,42 @@ class TreeHeap {
   using Keys = TreeHeapKey<T, Less>;
   using Key = typename Keys::Type;
 
-  struct Node {
-    T* value;
-    Node* left;
-    Node* right;
-    Key key;
-  };
-
   TreeHeap() = default;
   TreeHeap(const TreeHeap&) = delete;
   TreeHeap& operator=(const TreeHeap&) = delete;
 
-  virtual ~TreeHeap() { RemoveAllNodes(); }
+  virtual ~TreeHeap() = default;
 
-  virtual T* Top() const { return count ? root->value : nullptr; }
+  virtual T* Top() const { return count ? slots[1].value : nullptr; }
   virtual uint32_t GetCount() const { return count; }
   virtual bool IsEmpty() const { return count == 0; }
   // Takes out the smallest element; none when empty.
   virtual T* Pop() { return ReplaceTop(RemoveLast()); }
-  virtual void RemoveAll() { RemoveAllNodes(); }
+  virtual void RemoveAll() { count = 0; }
   // Pre-order: a node, its left subtree, then its right subtree.
-  virtual void ForEach(ForEachFunction function) { Walk(root, function); }
+  virtual void ForEach(ForEachFunction function) { Walk(1, function); }
   // The same walk with any callable, for visitors that carry state.
   template <class F>
   void Visit(F&& function) const {
-    VisitBelow(root, function);
+    VisitBelow(1, function);
   }
 
   // Null elements are not stored.
   void Insert(T* element) {
     if (!element) return;
-    if (count == 0) {
-      count = 1;
-      level = 1;
-      root = new Node{element, nullptr, nullptr, Keys::Of(element)};
-      return;
-    }
     ++count;
-    if (count >= 2 * level) level *= 2;
-    InsertBelow(root, element, Keys::Of(element), level, level);
+    if (slots.size() <= count) slots.resize(count + 1);
+    // Up the whole path from the new last position, a child exchanged with its parent where
+    // strictly below it: every level is compared, so keys that do not compare (NaN) keep one path.
+    slots[count] = {element, Keys::Of(element)};
+    for (uint32_t at = count; at > 1; at /= 2)
+      if (Keys::Below(slots[at].key, slots[at / 2].key)) std::swap(slots[at], slots[at / 2]);
   }
 
-  // Takes the node at the last position; the order is restored by ReplaceTop.
+  // Takes the element at the last position; the order is restored by ReplaceTop.
   T* RemoveLast() {
     if (count == 0) return nullptr;
-    T* value;
-    if (count == 1) {
-      value = root->value;
-      delete root;
-      root = nullptr;
-    } else {
-      Node* node = root;
-      uint32_t span = level, base = level;
-      for (;;) {
-        span /= 2;
-        uint32_t mid = base + span;
-        Node*& child = count < mid ? node->left : node->right;
-        if (count >= mid) base = mid;
-        if (span == 1) {
-          value = child->value;
-          delete child;
-          child = nullptr;
-          break;
-        }
-        node = child;
-      }
-    }
-    --count;
-    if (count < level) level /= 2;
-    return value;
+    return slots[count--].value;
   }
 
   // Returns the old top and sifts the element down in its place. A null element changes
@@ -110,80 +77,56 @@ class TreeHeap {
   T* ReplaceTop(T* element) {
     if (!element) return nullptr;
     if (count == 0) return element;
-    T* top = root->value;
-    SiftDown(root, element, Keys::Of(element));
+    T* top = slots[1].value;
+    SiftDown(element, Keys::Of(element));
     return top;
   }
 
  private:
-  // Descends along the path of position count; exchanges values on the way back up while
-  // the child's key is strictly below its parent's.
-  void InsertBelow(Node* node, T* element, Key key, uint32_t span, uint32_t base) {
-    span /= 2;
-    uint32_t mid = base + span;
-    bool goLeft = count < mid;
-    if (!goLeft) base = mid;
-    Node*& child = goLeft ? node->left : node->right;
-    if (span == 1)
-      child = new Node{element, nullptr, nullptr, key};
-    else
-      InsertBelow(child, element, key, span, base);
-    if (Keys::Below(child->key, node->key)) {
-      T* v = child->value;
-      child->value = node->value;
-      node->value = v;
-      const Key k = child->key;
-      child->key = node->key;
-      node->key = k;
-    }
-  }
+  struct Slot {
+    T* value;
+    Key key;
+  };
 
-  void SiftDown(Node* node, T* x, Key xKey) {
+  // Of two children the right one is taken when strictly below the left, or when the left is
+  // not below the element.
+  void SiftDown(T* x, Key xKey) {
+    uint32_t at = 1;
     for (;;) {
-      Node* l = node->left;
-      Node* r = node->right;
-      if (!l && !r) break;
-      Node* c;
-      if (!l || !r) {
-        c = l ? l : r;
-        if (!Keys::Below(c->key, xKey)) break;
-      } else if (!Keys::Below(r->key, l->key) && Keys::Below(l->key, xKey)) {
-        c = l;
-      } else {
-        if (!Keys::Below(r->key, xKey)) break;
-        c = r;
+      const uint32_t l = 2 * at;
+      if (l > count) break;
+      uint32_t c = l;
+      if (l + 1 > count) {
+        if (!Keys::Below(slots[l].key, xKey)) break;
+      } else if (Keys::Below(slots[l + 1].key, slots[l].key) || !Keys::Below(slots[l].key, xKey)) {
+        // The right child, or none: spelled out so that keys that do not compare (NaN) keep one path.
+        if (!Keys::Below(slots[l + 1].key, xKey)) break;
+        c = l + 1;
       }
-      node->value = c->value;
-      node->key = c->key;
-      node = c;
+      slots[at] = slots[c];
+      at = c;
     }
-    node->value = x;
-    node->key = xKey;
-  }
-
-  void RemoveAllNodes() {
-    while (RemoveLast()) {
-    }
+    slots[at] = {x, xKey};
   }
 
   template <class F>
-  static void VisitBelow(Node* node, F& function) {
-    if (!node) return;
-    function(node->value);
-    VisitBelow(node->left, function);
-    VisitBelow(node->right, function);
+  void VisitBelow(uint32_t at, F& function) const {
+    if (at > count) return;
+    function(slots[at].value);
+    VisitBelow(2 * at, function);
+    VisitBelow(2 * at + 1, function);
   }
 
-  static void Walk(Node* node, ForEachFunction function) {
-    if (!node) return;
-    function(node->value);
-    Walk(node->left, function);
-    Walk(node->right, function);
+  void Walk(uint32_t at, ForEachFunction function) {
+    if (at > count) return;
+    function(slots[at].value);
+    Walk(2 * at, function);
+    Walk(2 * at + 1, function);
   }
 
-  Node* root = nullptr;
+  // Position 0 is unused, so that the children of k are 2k and 2k+1.
+  std::vector<Slot> slots;
   uint32_t count = 0;
-  uint32_t level = 0;  // the largest power of two not above count
 };
 
 // The key of a float-keyed heap element: its `key` member.

@@ -67,6 +67,8 @@ RegisteredObject* FindObject(const TypedId& id) {
   return g_registriesExist ? ObjectRegistry->Find(id) : nullptr;
 }
 
+uint64_t ObjectRegistryStamp() { return g_registriesExist ? ObjectRegistry->GetStamp() : 0; }
+
 IdentifiedObject* FindReceiver(const TypedId& id) {
   if (IsRegistrableIdType(id.type)) return g_registriesExist ? ReceiverRegistry->Find(id) : nullptr;
   ReceiverResolver resolver = id.type < kResolverTypeCount ? g_receiverResolvers[id.type] : nullptr;

@@ -26,6 +26,9 @@ constexpr bool IsRegistrableIdType(uint16_t type) {
   return type == 6 || type == 7 || type == 17 || type >= kFirstRuntimeIdType;
 }
 
+// The last stamp given to a registry's state (see IdRegistry::GetStamp).
+inline uint64_t g_lastRegistryStamp = 0;
+
 // A chained hash table of objects keyed by their current TypedId. Each entry keeps the id
 // it was entered under, so an object's id changes only through its base's SetId.
 template <class T>
@@ -50,6 +53,7 @@ class IdRegistry {
     Entry*& head = buckets[Bucket(*object->GetTypedId())];
     head = new Entry{*object->GetTypedId(), object, head};
     ++count;
+    stamp = ++g_lastRegistryStamp;
   }
 
   T* Find(const TypedId& id) const {
@@ -76,9 +80,13 @@ class IdRegistry {
       buckets[b] = nullptr;
     }
     count = 0;
+    stamp = ++g_lastRegistryStamp;
   }
 
   uint32_t GetCount() const { return count; }
+  // A new value whenever an entry is made or taken out, never the same in two registries and
+  // never 0: what a lookup found stays right while the stamp it was found under is current.
+  uint64_t GetStamp() const { return stamp; }
 
   // Calls visit(object) for every entry, in no particular order.
   template <class Visit>
@@ -103,6 +111,7 @@ class IdRegistry {
         *link = e->next;
         delete e;
         --count;
+        stamp = ++g_lastRegistryStamp;
         return true;
       }
     }
@@ -110,6 +119,7 @@ class IdRegistry {
   }
 
   uint32_t count = 0;
+  uint64_t stamp = ++g_lastRegistryStamp;
   uint32_t bucketCount = kBucketCount;
   Entry** buckets;
 };
@@ -210,6 +220,8 @@ struct IdRegistryState {
 void ExchangeIdRegistries(IdRegistryState& held);
 
 RegisteredObject* FindObject(const TypedId& id);
+// The object registry's stamp (IdRegistry::GetStamp); 0 while there are no registries.
+uint64_t ObjectRegistryStamp();
 // The registrable types from the receiver registry, the others from their resolver.
 IdentifiedObject* FindReceiver(const TypedId& id);
 // From the resolver of the id's type.

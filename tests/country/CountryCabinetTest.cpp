@@ -173,6 +173,47 @@ TEST(MinisterModifiers, BuildModifierFloor) {
   for (int32_t t = 0; t < 31; ++t) EXPECT_GE(c.GetDivisionBuildModifier(t), 0.01);
 }
 
+// The minister of a post is whatever the registry holds under its id at the time of asking:
+// after the object goes, after another takes the id, after the post is written directly, and
+// in the registries of another machine with the same country.
+TEST(MinisterModifiers, MinisterFoundAsTheRegistryHoldsIt) {
+  Registries registries;
+  Country c(5);
+  auto first = MakeMinister(4, 60);
+  c.SetMinister(0, *first->GetTypedId());
+  EXPECT_EQ(c.GetMinister(0), first.get());
+  EXPECT_NEAR(c.GetDivisionBuildModifier(0), 0.75, 1e-6);
+  first.reset();
+  EXPECT_EQ(c.GetMinister(0), nullptr);
+  EXPECT_DOUBLE_EQ(c.GetDivisionBuildModifier(0), 1.0);
+  {
+    RegisteredObject notAMinister(TypedId(kMinisterIdType, 80004));
+    EXPECT_EQ(c.GetMinister(0), nullptr);
+  }
+  auto second = MakeMinister(4, 59);
+  EXPECT_EQ(c.GetMinister(0), second.get());
+  EXPECT_NEAR(c.GetDivisionBuildModifier(30), 0.9, 1e-6);
+  auto third = MakeMinister(5, 60);
+  c.ministers[0] = *third->GetTypedId();
+  EXPECT_EQ(c.GetMinister(0), third.get());
+
+  // A second machine's registries: the same id names its own minister.
+  IdRegistryState other;
+  ExchangeIdRegistries(other);
+  InitIdRegistries(kNullId, 1);
+  {
+    auto theirs = MakeMinister(5, 59);
+    EXPECT_EQ(c.GetMinister(0), theirs.get());
+    ExchangeIdRegistries(other);
+    EXPECT_EQ(c.GetMinister(0), third.get());
+    ExchangeIdRegistries(other);
+    EXPECT_EQ(c.GetMinister(0), theirs.get());
+  }
+  DestroyIdRegistries();
+  ExchangeIdRegistries(other);
+  EXPECT_EQ(c.GetMinister(0), third.get());
+}
+
 TEST(Government, SliderLimits) {
   Country c(5);
   PolicyFreedomSwitch = true;  // the policy's own permission always yes
