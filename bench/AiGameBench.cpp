@@ -11,6 +11,9 @@
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1940
 //   QOR_BENCH_DATA=$PWD/build/test/data build/release/bench/AiGameBench --to 1965
 // --save also writes the end as the data folder's saved game "aigame.kqg".
+//
+// With --days N [--off] it plays N days one way only (with the computer, or with --off without)
+// and prints the CPU time: one run to record under a profiler.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -86,12 +89,32 @@ int PlayTo(int year, bool save) {
   return ran ? 0 : 1;
 }
 
+// One way only, for a profiler: the days and the CPU time on stdout.
+int PlayOneWay(int days, bool computer) {
+  if (days <= 0) {
+    std::fprintf(stderr, "--days wants a number of days above 0\n");
+    return 1;
+  }
+  const double cpu = PlayDays(computer, days);
+  if (cpu < 0.0) {
+    std::fprintf(stderr, "the sample 1936 game did not start or its clock stood\n");
+    return 1;
+  }
+  std::printf("%d days %s the computer opponent: CPU %.1f ms, %.2f ms per day\n", days, computer ? "with" : "without",
+              cpu * 1000.0, cpu * 1000.0 / days);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool save = false;
-  for (int i = 1; i < argc; ++i)
+  bool save = false, off = false;
+  for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--save") == 0) save = true;
+    if (std::strcmp(argv[i], "--off") == 0) off = true;
+  }
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::strcmp(argv[i], "--days") == 0) return PlayOneWay(std::atoi(argv[i + 1]), !off);
   for (int i = 1; i + 1 < argc; ++i)
     if (std::strcmp(argv[i], "--to") == 0) return PlayTo(std::atoi(argv[i + 1]), save);
   benchmark::Initialize(&argc, argv);
