@@ -97,6 +97,8 @@ void Country::UpdateMilitaryStrength() {
 
 float Country::GetSideStrength(bool withoutGuarantors, const Country* enemy) const {
   float s = AllianceStrength(*this);
+  // Neither guarantors nor an enemy's foes to add: the walk would add nothing.
+  if (withoutGuarantors && !enemy) return s;
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* other = CountryTable[k];
     if (!other || other == this || IsAlliedWith(k)) continue;

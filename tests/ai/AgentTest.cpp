@@ -247,7 +247,11 @@ TEST_F(AgentTest, ADeletedAgentLeavesNoPointerBehindAndADeletedUnitLeavesItsWatc
   EXPECT_TRUE(plan->IsWatchingUnit(army.get())) << "a tree watches at its root";
   EXPECT_EQ(army->GetWatchingAgents().GetCount(), 1u);
   army->SetAIAgent(plan);
-  GetProvince(3)->responsibleAgent = plan;
+  // Provinces are handed over as the game hands them: the plan a land one, its sub-plan a port.
+  owner->HandOverLandProvince(plan, GetProvince(3));
+  owner->HandOverPortProvince(sub, GetProvince(4));
+  ASSERT_EQ(GetProvince(3)->responsibleAgent, plan);
+  ASSERT_EQ(GetProvince(4)->responsibleAgent, sub);
   plan->Subscribe(AIEventRouter::kPeace, true);
 
   owner->RemoveChild(plan);
@@ -255,6 +259,7 @@ TEST_F(AgentTest, ADeletedAgentLeavesNoPointerBehindAndADeletedUnitLeavesItsWatc
   EXPECT_EQ(army->GetAIAgent(), nullptr);
   EXPECT_TRUE(army->GetWatchingAgents().IsEmpty());
   EXPECT_EQ(GetProvince(3)->responsibleAgent, nullptr);
+  EXPECT_EQ(GetProvince(4)->responsibleAgent, nullptr);
   AIEventRouter::Broadcast2(AIEventRouter::kPeace, 1, 2);  // no call into freed memory
 
   TestPlan* watcher = Attach(owner.get(), std::make_unique<TestPlan>(owner.get()));

@@ -301,7 +301,9 @@ TEST_F(AirPlanTest, AnIdlePlanRestsAtItsBaseUntilAPendingPlanOrAStrangerTakesThe
     EXPECT_EQ(plan.state, c.canceled ? 0u : 2u) << c.pending << c.lost;
     EXPECT_EQ(unit->mission.type, static_cast<uint32_t>(MISSION_NONE));
     GetProvince(3)->controller = &us;
+    EXPECT_EQ(base->assignedPlans.Contains(&plan), !c.canceled) << "only a plan still running is on its base";
   }
+  EXPECT_TRUE(base->assignedPlans.IsEmpty()) << "an ended plan leaves its base";
 }
 
 TEST_F(AirPlanTest, TheMarshalChoosesTheBestPlanAboveNothingAtUnthreatenedBasesOnly) {

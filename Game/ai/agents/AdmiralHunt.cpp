@@ -315,8 +315,10 @@ bool Admiral::TryPortStrike(NavalUnit* fleet) {
   uint32_t found = 0;
   const auto consider = [&](uint32_t id) {
     Province* p = GetProvince(id);
-    if (!p || !p->GetPort() || p->GetPort()->units.IsEmpty() || !p->controller ||
-        !country->IsAtWarWith(p->controller->GetIndex()))
+    // The enemy test first: it reads the province alone, most ports fail it, and the port's own
+    // record is another memory read for each of them.
+    if (!p || !p->controller || !country->IsAtWarWith(p->controller->GetIndex()) || !p->GetPort() ||
+        p->GetPort()->units.IsEmpty())
       return;
     const Province* zone = GetProvince(static_cast<uint32_t>(p->port_sea_zone));
     if (zone && IgnoresArea(zone->area)) return;

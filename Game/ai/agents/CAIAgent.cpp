@@ -58,7 +58,7 @@ void CAIAgent::ForgetReferences() {
       }
     }
   }
-  for (uint32_t i = 0; ProvinceArray && i < ProvinceArraySize; ++i) {
+  for (uint32_t i = 0; namedByProvince && ProvinceArray && i < ProvinceArraySize; ++i) {
     Province& p = ProvinceArray[i];
     if (p.responsibleAgent == this) p.responsibleAgent = nullptr;
     if (p.front == this) p.front = nullptr;
@@ -237,6 +237,7 @@ bool CAIAgent::HandOverUnits(CAIAgent* receiver, List<Unit*>* units) {
 void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
   province->responsibleAgent = receiver;
+  receiver->MarkNamedByProvince();
   receiver->AssignLandProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(8, receiver->AsPlan());
@@ -245,6 +246,7 @@ void CAIAgent::HandOverLandProvince(CAIAgent* receiver, Province* province) {
 void CAIAgent::HandOverPortProvince(CAIAgent* receiver, Province* province) {
   if (!receiver || !province) return;
   province->responsibleAgent = receiver;
+  receiver->MarkNamedByProvince();
   receiver->AssignPortProvince(province);
   if (receiver->IsPlan() && province->responsibleAgent == receiver)
     if (CAIAgent* owner = receiver->GetOwner()) owner->AddHolder(9, receiver->AsPlan());

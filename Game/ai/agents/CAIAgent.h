@@ -167,6 +167,10 @@ class CAIAgent : public AIObject {
   void TransferPool4(CAIAgent* receiver, float amount);
 
  protected:
+  // Called wherever a province or its air base is made to name this agent: an agent never
+  // named so need not walk every province when it ends.
+  void MarkNamedByProvince() { namedByProvince = true; }
+
   Country* const country;
   uint8_t active = 0;
   uint8_t canceled = 0;
@@ -177,4 +181,6 @@ class CAIAgent : public AIObject {
 
  private:
   void ForgetReferences();
+
+  bool namedByProvince = false;
 };

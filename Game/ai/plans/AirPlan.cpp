@@ -53,7 +53,10 @@ void AirPlan::Deactivate() {
 }
 
 void AirPlan::Activate() {
-  if (airBase) airBase->AddPlan(this);
+  if (airBase) {
+    airBase->AddPlan(this);
+    MarkNamedByProvince();
+  }
   ScheduleTickHours(1, 0);
   CAIPlan::Activate();
 }
