@@ -1,5 +1,6 @@
 #include "military/CombatValue.h"
 
+#include <span>
 #include <vector>
 
 #include "country/Country.h"
@@ -138,6 +139,8 @@ struct SnapshotRow {
   uint32_t generation = 0;
   uint32_t version = 0;
   std::vector<const CombatValue*> values;
+  // The entries before it are aged out; they go in one move once they are half the row.
+  size_t first = 0;
 };
 
 uint32_t g_statsGeneration = 0;
@@ -178,7 +181,11 @@ void ProvinceCombatStats::AgeAll() {
     if (row) {
       // Ageing takes from the head only.
       const uint32_t gone = before - record.snapshots.GetCount();
-      row->values.erase(row->values.begin(), row->values.begin() + gone);
+      row->first += gone;
+      if (row->first * 2 > row->values.size()) {
+        row->values.erase(row->values.begin(), row->values.begin() + static_cast<std::ptrdiff_t>(row->first));
+        row->first = 0;
+      }
       row->version = record.snapshots.GetVersion();
     }
     if (record.snapshots.IsEmpty())
@@ -222,11 +229,12 @@ CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const
   const uint32_t version = record.snapshots.GetVersion();
   if (row.stats != this || row.generation != g_statsGeneration || row.version != version) {
     row.values = ValuesOf(record.snapshots);
+    row.first = 0;
     row.stats = this;
     row.generation = g_statsGeneration;
     row.version = version;
   }
-  return SampleSnapshots(row.values, record.landValue, viewer);
+  return SampleSnapshots(std::span(row.values).subspan(row.first), record.landValue, viewer);
 }
 
 void ProvinceCombatStats::AddAirSnapshot(const CombatValue& value) {

@@ -294,7 +294,7 @@ TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsCom
   };
   int next = 1;
   float picked = 0.0f;
-  for (int hour = 0; hour < 130; ++hour) {
+  for (int hour = 0; hour < 230; ++hour) {
     for (int i = 0; i < 6; ++i, ++next) {
       // Each its own power, so a sum tells which were picked.
       CombatValue v = Land(next % 3 ? enemy : ally, 1, 6);
