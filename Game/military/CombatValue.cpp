@@ -1,5 +1,6 @@
 #include "military/CombatValue.h"
 
+#include <span>
 #include <vector>
 
 #include "country/Country.h"
@@ -111,8 +112,9 @@ namespace {
 template <class Values>
 CombatValuePair SampleSnapshots(const Values& values, const CombatValue& landValue, Country* viewer) {
   CombatValuePair pair(viewer);
+  platform::RandomGenerator& random = platform::GameRandom();
   for (const CombatValue* value : values) {
-    const int r = platform::GameRand();
+    const int r = random.Next();
     if (static_cast<float>(r) * (1.0f / 32767.0f) < 0.01f && value) pair.AddByRelation(*value);
   }
   pair.AddByRelation(landValue);
@@ -129,12 +131,16 @@ std::vector<const CombatValue*> ValuesOf(const CombatValueList& snapshots) {
 // A province's snapshots in a row, taken again when its list changed: the planners sample a
 // record many times an hour, and walking the list node by node was what sampling cost. Every
 // node is kept, marked ones too, so each draws as in the walk. The generation moves on with
-// every table made, so a row never outlives the table it was taken from.
+// every table made, so a row never outlives the table it was taken from. The table's own
+// hourly appends and ageing carry a current row along, as most rows are sampled only once or
+// twice between two changes.
 struct SnapshotRow {
   const ProvinceCombatStats* stats = nullptr;
   uint32_t generation = 0;
   uint32_t version = 0;
   std::vector<const CombatValue*> values;
+  // The entries before it are aged out; they go in one move once they are half the row.
+  size_t first = 0;
 };
 
 uint32_t g_statsGeneration = 0;
@@ -142,6 +148,14 @@ uint32_t g_statsGeneration = 0;
 std::vector<SnapshotRow>& SnapshotRows() {
   static std::vector<SnapshotRow> rows(ProvinceCombatStats::kProvinceCount);
   return rows;
+}
+
+// The province's row when it matches the record's list as it stands, else null.
+SnapshotRow* CurrentRow(const ProvinceCombatStats* stats, uint32_t province, const ProvinceCombatRecord& record) {
+  SnapshotRow& row = SnapshotRows()[province];
+  const bool current = row.stats == stats && row.generation == g_statsGeneration &&
+                       row.version == record.snapshots.GetVersion();
+  return current ? &row : nullptr;
 }
 
 }  // namespace
@@ -161,7 +175,19 @@ void ProvinceCombatStats::AgeAll() {
   size_t kept = 0;
   for (const uint32_t province : held) {
     ProvinceCombatRecord& record = records[province];
+    SnapshotRow* row = CurrentRow(this, province, record);
+    const uint32_t before = record.snapshots.GetCount();
     record.Age();
+    if (row) {
+      // Ageing takes from the head only.
+      const uint32_t gone = before - record.snapshots.GetCount();
+      row->first += gone;
+      if (row->first * 2 > row->values.size()) {
+        row->values.erase(row->values.begin(), row->values.begin() + static_cast<std::ptrdiff_t>(row->first));
+        row->first = 0;
+      }
+      row->version = record.snapshots.GetVersion();
+    }
     if (record.snapshots.IsEmpty())
       isHeld[province] = false;
     else
@@ -203,15 +229,24 @@ CombatValuePair ProvinceCombatStats::Sample(int province, Country* viewer) const
   const uint32_t version = record.snapshots.GetVersion();
   if (row.stats != this || row.generation != g_statsGeneration || row.version != version) {
     row.values = ValuesOf(record.snapshots);
+    row.first = 0;
     row.stats = this;
     row.generation = g_statsGeneration;
     row.version = version;
   }
-  return SampleSnapshots(row.values, record.landValue, viewer);
+  return SampleSnapshots(std::span(row.values).subspan(row.first), record.landValue, viewer);
 }
 
 void ProvinceCombatStats::AddAirSnapshot(const CombatValue& value) {
-  if (ProvinceCombatRecord* record = Hold(value.province)) record->snapshots.Append(new CombatValue(value));
+  ProvinceCombatRecord* record = Hold(value.province);
+  if (!record) return;
+  SnapshotRow* row = CurrentRow(this, value.province, *record);
+  auto* snapshot = new CombatValue(value);
+  record->snapshots.Append(snapshot);
+  if (row) {
+    row->values.push_back(snapshot);
+    row->version = record->snapshots.GetVersion();
+  }
 }
 
 void ProvinceCombatStats::AddLandValue(const CombatValue& value) {

@@ -158,18 +158,27 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
     JoinBattle(*p, unit);
     StartBattle(*p, unit);
   }
-  // The battles may have destroyed the unit.
+  // The battles may have destroyed the unit. It is looked up again after each step that may
+  // have, and only then: a striking air unit passes here every hour.
   if (FindUnit(id) != unit) return;
+  bool acted = false;
   if (!unit->isExiled && unit->location == provinceId && unit->IsLand() && !unit->retreat &&
-      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0)
+      !HasBattleIn(unit, provinceId) && unit->divisions.GetCount() > 0) {
     p->TakeControl(p->DetermineNewController(unit->owner));
+    acted = true;
+  }
   if (!unit->isExiled && unit->location == provinceId && IsStrikingProvince(unit, provinceId) && !unit->IsMoving()) {
     JoinMissionBattle(*p, unit);
     if (FindUnit(id) != unit) return;
-    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) StartMissionBattle(*p, unit);
-    if (FindUnit(id) != unit) return;
-    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) Mission::Perform(unit);
-    if (FindUnit(id) != unit) return;
+    acted = false;
+    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
+      StartMissionBattle(*p, unit);
+      if (FindUnit(id) != unit) return;
+    }
+    if (!GetCurrentBattle(unit) && IsStrikingProvince(unit, provinceId)) {
+      Mission::Perform(unit);
+      if (FindUnit(id) != unit) return;
+    }
   }
   GameDate quiet = unit->lastActivity;
   quiet.AddHours(23);
@@ -177,8 +186,9 @@ void CheckProvinceOccupation(Unit* unit, uint32_t provinceId) {
       !GetCurrentBattle(unit)) {
     if (Province* target = GetProvince(unit->mission.target)) StartMissionBattle(*target, unit);
     if (FindUnit(id) == unit && GetCurrentBattle(unit)) unit->lastActivity = now;
+    acted = true;
   }
-  if (FindUnit(id) != unit) return;
+  if (acted && FindUnit(id) != unit) return;
   if (unit->battles.IsEmpty() && unit->currentCombat.IsNull() && unit->mission.target == provinceId &&
       !unit->IsMoving() && p->IsSea() && unit->mission.type == kMissionConvoyAirRaiding) {
     unit->RaidConvoys();

@@ -276,6 +276,48 @@ TEST_F(ProvinceCombatStatsTest, EverySampleDrawsOncePerSnapshotHeldNow) {
   EXPECT_EQ(drawsOf(*stats), 1) << "a table made anew";
 }
 
+// Sampled between the hours' appends and ageing, sampled once or many times an hour, the
+// table picks the same snapshots as a walk of the record's list from the same draws.
+TEST_F(ProvinceCombatStatsTest, SamplesPickWhatAWalkOfTheListPicksAsSnapshotsComeAndGo) {
+  ProvinceCombatStats stats;
+  const auto same = [&](uint32_t seed) {
+    platform::GameSrand(seed);
+    const CombatValuePair table = stats.Sample(6, &viewer);
+    const uint32_t after = platform::GameRandom().State();
+    platform::GameSrand(seed);
+    const CombatValuePair walk = stats.GetRecord(6)->Sample(&viewer);
+    return after == platform::GameRandom().State() &&
+           table.enemy.softKillPower == walk.enemy.softKillPower &&
+           table.enemy.landDivisionCount == walk.enemy.landDivisionCount &&
+           table.friendly.softKillPower == walk.friendly.softKillPower &&
+           table.friendly.landDivisionCount == walk.friendly.landDivisionCount;
+  };
+  int next = 1;
+  float picked = 0.0f;
+  for (int hour = 0; hour < 230; ++hour) {
+    for (int i = 0; i < 6; ++i, ++next) {
+      // Each its own power, so a sum tells which were picked.
+      CombatValue v = Land(next % 3 ? enemy : ally, 1, 6);
+      v.softKillPower = static_cast<float>(next);
+      v.date = timer.date;
+      stats.AddAirSnapshot(v);
+    }
+    // Some hours sampled several times, some not at all.
+    for (int s = 0; s < hour % 3; ++s) {
+      ASSERT_TRUE(same(static_cast<uint32_t>(hour * 7 + s))) << hour;
+      platform::GameSrand(static_cast<uint32_t>(hour));
+      picked += stats.Sample(6, &viewer).enemy.softKillPower;
+    }
+    timer.date.AddHours(1);
+    stats.AgeAll();
+    if (hour % 5 == 0) {
+      ASSERT_TRUE(same(static_cast<uint32_t>(hour))) << "after ageing, hour " << hour;
+    }
+  }
+  EXPECT_EQ(stats.GetRecord(6)->snapshots.GetCount(), 100u * 6u);
+  EXPECT_GT(picked, 0.0f) << "the draws picked snapshots at all";
+}
+
 TEST_F(ProvinceCombatStatsTest, TheHourlyRebuildRecordsLandAndFlyingAirUnits) {
   auto army = [](Country& owner, uint32_t at) {
     auto* unit = new LandUnit(kNullId, &owner);
