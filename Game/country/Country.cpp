@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "country/AIPreferences.h"
@@ -80,9 +81,10 @@ Country::Country(uint32_t index)
   for (float& f : max_positioning) f = 0.2f;
   for (float& f : min_positioning) f = 0.1f;
   for (float& f : per_country_factor) f = 1.0f;
-  if (TheGlobals)
-    for (int32_t t = 0; t < kDivisionTypes; ++t)
-      for (int32_t v = 0; v < kUnitValueCount; ++v) unit_values[t][v] = TheGlobals->GetUnitModifier(t, v);
+  // The game's table has the country's shape: taken whole.
+  static_assert(sizeof unit_values == sizeof TheGlobals->unitModifiers &&
+                std::extent_v<decltype(unit_values)> == std::extent_v<decltype(Globals::unitModifiers)>);
+  if (TheGlobals) std::memcpy(unit_values, TheGlobals->unitModifiers, sizeof unit_values);
   InitUnitValues();
   RecountDivisions();
   SetId(TypedId(3, index));

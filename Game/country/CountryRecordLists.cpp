@@ -264,26 +264,34 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
       }
       if (key == KW_nationalprovinces) return true;
       // The whole list, earlier entries included: the last claimant in file order wins.
-      List<uint32_t> walk;
+      std::vector<uint32_t> walk;
+      walk.reserve(list.GetCount());
       for (const ListNode<uint32_t>* n = list.GetHead(); n; n = n->next)
-        if (!n->deleted) walk.AddTail(n->value);
-      for (const ListNode<uint32_t>* n = walk.GetHead(); n; n = n->next) {
-        Province* province = GetProvince(n->value);
+        if (!n->deleted) walk.push_back(n->value);
+      // Every id of the walk is on this country's list already, so it is not searched for
+      // again there (province by province that would make a long list quadratic).
+      for (const uint32_t id : walk) {
+        Province* province = GetProvince(id);
         if (!province) continue;  // no map loaded
         if (key == KW_ownedprovinces) {
           if (province->owner && province->owner != this)
             ReportCriticalError("%s (%d) is already owned by %s when %s wants it.", province->GetName(),
-                                static_cast<int>(n->value), province->owner->GetName(), GetName());
+                                static_cast<int>(id), province->owner->GetName(), GetName());
           // Control follows the owner that held it, as when a province changes hands.
           if (Country* was = province->owner; was != this) {
-            province->SetOwner(this);
+            if (was) was->owned_provinces.Remove(id);
+            province->owner = this;
+            Province::NoteBorderChanged();
             if (was && province->controller == was) province->SetControllerOnLoad(this);
           }
         } else {
           if (province->controller && province->controller != this)
             ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(),
-                                static_cast<int>(n->value), province->controller->GetName(), GetName());
-          if (province->controller != this) province->SetControllerOnLoad(this);
+                                static_cast<int>(id), province->controller->GetName(), GetName());
+          if (Country* was = province->controller; was != this) {
+            if (was) was->controlled_provinces.Remove(id);
+            province->controller = this;
+          }
         }
       }
       return true;

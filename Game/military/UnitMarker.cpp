@@ -1,5 +1,7 @@
 #include "military/UnitMarker.h"
 
+#include <initializer_list>
+
 #include "engine/Palette.h"
 #include "military/Unit.h"
 
@@ -15,6 +17,12 @@ void Frames(Sprite& sprite, int32_t frames, int32_t frame) {
   sprite.imageOffsetY = sprite.GetHeight() / 2;
 }
 
+// Every unit of every game has them: decoded once for the program's run, not again with each
+// game read.
+void KeepDecoded(std::initializer_list<Sprite*> sprites) {
+  for (Sprite* sprite : sprites) sprite->KeepImageLoaded();
+}
+
 bool CarriesArmies(Unit* unit) {
   NavalUnit* fleet = unit ? unit->AsNavalUnit() : nullptr;
   return fleet && fleet->HasCarriedLandUnits();
@@ -24,6 +32,7 @@ bool CarriesArmies(Unit* unit) {
 
 UnitMarker::UnitMarker(Unit* owner) : ProgressBarSprite(kMarkerWidth, kMarkerHeight, kMarkerBorder), unit(owner) {
   Frames(profile, 3, 2);
+  KeepDecoded({&hq, &profile});
 }
 
 void UnitMarker::PlacePictures() {
@@ -51,6 +60,7 @@ UnitPictures::UnitPictures(Unit* unit) : hqMarker(unit) {
   Frames(directionSprite, 8, 0);
   Frames(battleDirectionSprite, 8, 0);
   Frames(defenseSprite, 1, 0);
+  KeepDecoded({&counterStrip, &sizeSprite, &directionSprite, &battleDirectionSprite, &defenseSprite});
 }
 
 Sprite& UnitPictures::Flag(const std::string& picture) {

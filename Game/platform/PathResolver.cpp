@@ -4,6 +4,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <mutex>
 #include <unordered_map>
@@ -13,9 +15,50 @@
 namespace platform {
 namespace {
 
+// What a folder was like when it was listed: while it stays so, no entry was added, removed or
+// renamed since. Only a folder unchanged for a while before its listing counts (settled): the
+// system may stamp a later change with the same coarse time as the one before it. The change
+// time catches a modification time put back.
+struct FolderStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  timespec modified{};
+  timespec changed{};
+  bool settled = false;
+
+  static FolderStamp Of(const std::string& dir) {
+    FolderStamp stamp;
+    struct stat st;
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return stamp;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.modified = st.st_mtim;
+    stamp.changed = st.st_ctim;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    constexpr time_t kSettledSeconds = 3;
+    stamp.settled = now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds;
+    return stamp;
+  }
+  bool Same(const FolderStamp& o) const {
+    return device == o.device && inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec && changed.tv_sec == o.changed.tv_sec &&
+           changed.tv_nsec == o.changed.tv_nsec;
+  }
+};
+
+struct Listed {
+  std::vector<std::string> names;
+  FolderStamp stamp;  // taken before the names were read
+  // The forget count at which the listing was taken or last found current: an older one is
+  // checked against its folder before it answers anything.
+  uint64_t current = 0;
+};
+
 std::string g_root = ".";
 std::mutex g_mutex;
-std::unordered_map<std::string, std::vector<std::string>> g_listings;
+uint64_t g_forgotten = 1;
+std::unordered_map<std::string, Listed> g_listings;
 // Inside a listing scope: the folders listed since it opened, and folders read whole.
 int g_scopeDepth = 0;
 // Numbers the outermost scopes; the open one's number, 0 with none open.
@@ -23,12 +66,27 @@ uint64_t g_scopeCount = 0;
 uint64_t g_openScope = 0;
 std::unordered_set<std::string> g_fresh;
 std::unordered_map<std::string, std::vector<FolderEntry>> g_folders;
+// Folders read whole and settled, kept across scopes and forgetting while they stay the same.
+struct KeptFolder {
+  std::vector<FolderEntry> entries;
+  FolderStamp stamp;
+};
+std::unordered_map<std::string, KeptFolder> g_keptFolders;
 // Inside a listing scope: the host paths found to exist since it opened. Every country of a
 // game being read asks for the same folders again.
 std::unordered_set<std::string> g_existing;
 
-void ForgetListings() {
-  g_listings.clear();
+// With `keepSettled`, listings of settled folders stay, to be checked against their folders
+// before they answer again: a folder found unchanged is not listed anew.
+void ForgetListings(bool keepSettled = false) {
+  ++g_forgotten;
+  if (keepSettled) {
+    for (auto it = g_listings.begin(); it != g_listings.end();)
+      it = it->second.stamp.settled ? std::next(it) : g_listings.erase(it);
+  } else {
+    g_listings.clear();
+    g_keptFolders.clear();
+  }
   g_fresh.clear();
   g_folders.clear();
   g_existing.clear();
@@ -52,6 +110,7 @@ std::vector<std::string> SplitComponents(std::string_view path) {
 // Takes a folder's listing into the cache; with `onlyFolders`, only when it opens as a folder.
 const std::vector<std::string>* TakeListing(const std::string& dir, bool onlyFolders) {
   std::vector<std::string> names;
+  const FolderStamp stamp = FolderStamp::Of(dir);
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       std::string n = e->d_name;
@@ -63,12 +122,35 @@ const std::vector<std::string>* TakeListing(const std::string& dir, bool onlyFol
   }
   std::sort(names.begin(), names.end());
   if (g_scopeDepth > 0) g_fresh.insert(dir);
-  return &(g_listings[dir] = std::move(names));
+  Listed& listed = g_listings[dir];
+  listed.names = std::move(names);
+  listed.stamp = stamp;
+  listed.current = g_forgotten;
+  return &listed.names;
+}
+
+// A kept listing whose settled folder is as it was when listed is the folder as it is now.
+bool StillCurrent(const std::string& dir, Listed& listed) {
+  if (!listed.stamp.settled || !listed.stamp.Same(FolderStamp::Of(dir))) return false;
+  listed.current = g_forgotten;
+  if (g_scopeDepth > 0) g_fresh.insert(dir);
+  return true;
+}
+
+// The cached listing of a folder, taken anew when there is none or it is older than the last
+// forgetting and its folder changed. Null when it is not cached and `take` is false.
+const std::vector<std::string>* CachedListing(const std::string& dir, bool take, bool onlyFolders) {
+  auto it = g_listings.find(dir);
+  if (it != g_listings.end() && (it->second.current == g_forgotten || StillCurrent(dir, it->second)))
+    return &it->second.names;
+  return take ? TakeListing(dir, onlyFolders) : nullptr;
 }
 
 const std::vector<std::string>& Listing(const std::string& dir, bool refresh) {
-  auto it = g_listings.find(dir);
-  if (it != g_listings.end() && !refresh) return it->second;
+  if (!refresh) return *CachedListing(dir, true, false);
+  // Asked to look again: a settled folder found unchanged needs no new listing.
+  if (auto it = g_listings.find(dir); it != g_listings.end() && StillCurrent(dir, it->second))
+    return it->second.names;
   return *TakeListing(dir, false);
 }
 
@@ -118,12 +200,12 @@ std::optional<std::string> CheckedWalk(const std::vector<std::string>& parts) {
 std::optional<std::string> ListedWalk(const std::vector<std::string>& parts, bool* missing = nullptr) {
   std::string cur = g_root;
   bool fresh = g_scopeDepth > 0;
+  std::vector<std::string> walked;
   for (const auto& part : parts) {
-    const auto it = g_listings.find(cur);
     // Listed only when it opens as a folder: a wrong turn leaves no empty listing behind.
-    const std::vector<std::string>* listed = it != g_listings.end() ? &it->second : TakeListing(cur, true);
+    const std::vector<std::string>* listed = CachedListing(cur, true, true);
     if (!listed) return std::nullopt;
-    fresh = fresh && g_fresh.count(cur) != 0;
+    if (fresh && !g_fresh.count(cur)) walked.push_back(cur);
     const std::vector<std::string>& names = *listed;
     const std::string* real = nullptr;
     if (std::binary_search(names.begin(), names.end(), part)) {
@@ -136,7 +218,17 @@ std::optional<std::string> ListedWalk(const std::vector<std::string>& parts, boo
         }
     }
     if (!real) {
-      if (missing) *missing = fresh;
+      // A folder on the way listed before the scope but found unchanged is as good as fresh.
+      if (missing && fresh) {
+        *missing = true;
+        for (const std::string& dir : walked) {
+          auto it = g_listings.find(dir);
+          if (it == g_listings.end() || !StillCurrent(dir, it->second)) {
+            *missing = false;
+            break;
+          }
+        }
+      }
       return std::nullopt;
     }
     cur += '/';
@@ -168,9 +260,10 @@ void ForgetWritten(const std::string& folder, const std::string& firstMade) {
 
 void SetDataRoot(const std::string& root) {
   std::lock_guard lock(g_mutex);
+  std::string was = std::move(g_root);
   g_root = root.empty() ? "." : root;
   while (g_root.size() > 1 && g_root.back() == '/') g_root.pop_back();
-  ForgetListings();
+  ForgetListings(g_root == was);
 }
 
 const std::string& GetDataRoot() { return g_root; }
@@ -242,7 +335,7 @@ std::optional<std::string> ResolveForWrite(std::string_view path) {
 
 void ClearPathCache() {
   std::lock_guard lock(g_mutex);
-  ForgetListings();
+  ForgetListings(true);
   // Nothing worked out from the forgotten listings holds any longer.
   if (g_scopeDepth > 0) g_openScope = ++g_scopeCount;
 }
@@ -268,11 +361,22 @@ uint64_t OpenListingScope() {
 }
 
 std::vector<FolderEntry> ReadFolder(const std::string& hostDir) {
+  const FolderStamp stamp = FolderStamp::Of(hostDir);
   {
     std::lock_guard lock(g_mutex);
     if (g_scopeDepth > 0)
       if (auto it = g_folders.find(hostDir); it != g_folders.end()) return it->second;
+    if (auto it = g_keptFolders.find(hostDir); it != g_keptFolders.end()) {
+      if (stamp.settled && it->second.stamp.Same(stamp)) {
+        if (g_scopeDepth > 0) g_folders[hostDir] = it->second.entries;
+        return it->second.entries;
+      }
+      g_keptFolders.erase(it);
+    }
   }
+  // Kept only where every entry's kind came from the folder itself: a link's target may change
+  // kind without its folder changing.
+  bool typedByFolder = true;
   std::vector<FolderEntry> entries;
   if (DIR* d = opendir(hostDir.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -283,9 +387,12 @@ std::vector<FolderEntry> ReadFolder(const std::string& hostDir) {
       if (e->d_type == DT_DIR || e->d_type == DT_REG) {
         entry.directory = e->d_type == DT_DIR;
         entry.regular = e->d_type == DT_REG;
-      } else if (struct stat st; stat((hostDir + "/" + entry.name).c_str(), &st) == 0) {
-        entry.directory = S_ISDIR(st.st_mode);
-        entry.regular = S_ISREG(st.st_mode);
+      } else {
+        typedByFolder = false;
+        if (struct stat st; stat((hostDir + "/" + entry.name).c_str(), &st) == 0) {
+          entry.directory = S_ISDIR(st.st_mode);
+          entry.regular = S_ISREG(st.st_mode);
+        }
       }
       entries.push_back(std::move(entry));
     }
@@ -294,6 +401,7 @@ std::vector<FolderEntry> ReadFolder(const std::string& hostDir) {
   std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
   std::lock_guard lock(g_mutex);
   if (g_scopeDepth > 0) g_folders[hostDir] = entries;
+  if (typedByFolder && stamp.settled) g_keptFolders[hostDir] = KeptFolder{entries, stamp};
   return entries;
 }
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <strings.h>
+
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -216,6 +221,75 @@ TEST_F(PathResolverTest, WritesAreSeenInTheFoldersTheyMake) {
   std::fclose(f);
   EXPECT_TRUE(platform::ResolveExisting("SAVES\\DEEP\\NEW.TXT"));
   EXPECT_EQ(Read(*platform::ResolveExisting("gfx\\interface\\button.bmp")), "rewritten");
+}
+
+// A folder that has not changed for a while keeps its listing when the cache is cleared, a new
+// game is read or the same data folder is set again; whatever changes in it behind the game's
+// back is seen all the same, also when the change's time stamp is put back to the old one.
+TEST_F(PathResolverTest, KeptListingsOfUnchangedFoldersSeeEveryChange) {
+  const fs::path folder = root_ / "GFX" / "Interface";
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    const char* asked;
+    const char* found;  // what the file holds then, or null
+  };
+  const Case cases[] = {
+      {"added", [&] { Touch(folder / "Late.bmp", "late"); }, "gfx\\interface\\late.bmp", "late"},
+      {"removed", [&] { fs::remove(folder / "only_plain.bmp"); }, "gfx\\interface\\only_plain.bmp", nullptr},
+      {"renamed", [&] { fs::rename(folder / "Button.bmp", folder / "Knob.bmp"); }, "gfx\\interface\\knob.bmp", "plain"},
+      {"twin in the exact case", [&] { Touch(folder / "button.bmp", "twin"); }, "gfx\\interface\\button.bmp", "twin"},
+      {"folder made",
+       [&] {
+         fs::create_directories(folder / "Sub");
+         Touch(folder / "Sub" / "x.bmp", "sub");
+       },
+       "gfx\\interface\\sub\\x.bmp", "sub"},
+      {"added, stamp put back",
+       [&] {
+         Touch(folder / "Late.bmp", "late");
+         fs::last_write_time(folder, hourAgo);
+       },
+       "gfx\\interface\\late.bmp", "late"},
+      {"nothing", [] {}, "gfx\\interface\\button.bmp", "plain"},
+  };
+  const std::function<void()> forgets[] = {
+      [] { platform::ClearPathCache(); },
+      [this] { platform::SetDataRoot((root_ / "").string()); },
+      [] {},  // a new scope only
+  };
+  for (const Case& c : cases) {
+    for (size_t way = 0; way < std::size(forgets); ++way) {
+      // Without a forgetting, a name that matches the listing in another case is taken as it is.
+      if (way == 2 && std::string_view(c.change) == "twin in the exact case") continue;
+      SCOPED_TRACE(std::string(c.change) + ", way " + std::to_string(way));
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      Touch(folder / "Button.bmp", "plain");
+      Touch(folder / "only_plain.bmp", "plain");
+      for (const fs::path& p : {folder, folder.parent_path(), root_}) fs::last_write_time(p, hourAgo);
+      platform::ClearPathCache();
+      {
+        platform::ListingScope scope;
+        ASSERT_TRUE(platform::ResolveExisting("gfx\\interface\\button.bmp"));
+        EXPECT_FALSE(platform::ResolveExisting("gfx\\interface\\missing.bmp"));
+        EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp").size(), 2u);
+      }
+      c.make();
+      forgets[way]();
+      platform::ListingScope scope;
+      const auto found = platform::ResolveExisting(c.asked);
+      EXPECT_EQ(found ? Read(*found) : "", c.found ? c.found : "");
+      std::vector<std::string> truth;
+      for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().extension() == ".bmp") truth.push_back(e.path().filename().string());
+      std::sort(truth.begin(), truth.end(), [](const std::string& a, const std::string& b) {
+        return strcasecmp(a.c_str(), b.c_str()) < 0 || (strcasecmp(a.c_str(), b.c_str()) == 0 && a < b);
+      });
+      EXPECT_EQ(platform::FindMatchingFiles("gfx\\interface\\*.bmp"), truth);
+    }
+  }
 }
 
 }  // namespace
