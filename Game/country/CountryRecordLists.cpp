@@ -279,19 +279,14 @@ bool Country::LoadRecordListKey(ScriptReader& reader, RecordLoadState& state) {
                                 static_cast<int>(id), province->owner->GetName(), GetName());
           // Control follows the owner that held it, as when a province changes hands.
           if (Country* was = province->owner; was != this) {
-            if (was) was->owned_provinces.Remove(id);
-            province->owner = this;
-            Province::NoteBorderChanged();
+            province->SetOwner(this, true);
             if (was && province->controller == was) province->SetControllerOnLoad(this);
           }
         } else {
           if (province->controller && province->controller != this)
             ReportCriticalError("%s (%d) is already controlled by %s when %s wants it.", province->GetName(),
                                 static_cast<int>(id), province->controller->GetName(), GetName());
-          if (Country* was = province->controller; was != this) {
-            if (was) was->controlled_provinces.Remove(id);
-            province->controller = this;
-          }
+          if (province->controller != this) province->SetControllerOnLoad(this, true);
         }
       }
       return true;

@@ -137,8 +137,10 @@ class Province : public UIElement, public IdentifiedObject {
 
   // Ownership and control (ProvinceOwnership.cpp). The plain setters keep only the
   // countries' lists; loading and country set-up use them.
-  void SetOwner(Country* country);
-  void SetControllerOnLoad(Country* country);
+  // `listed`: the country's list holds the province already (a game being read), so it is
+  // not searched for there.
+  void SetOwner(Country* country, bool listed = false);
+  void SetControllerOnLoad(Country* country, bool listed = false);
   // The full change of controller: captured (taken by force) costs the province its
   // resources and most of its buildings and moves belligerence; reactors and rocket sites are
   // lost either way; a supply capital hands over a quarter of five stockpiles.

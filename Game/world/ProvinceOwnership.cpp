@@ -57,19 +57,20 @@ float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi);
 
 }  // namespace
 
-void Province::SetOwner(Country* country) {
+void Province::SetOwner(Country* country, bool listed) {
   const uint32_t id = GetId();
   if (owner) owner->owned_provinces.Remove(id);
   owner = country;
   NoteBorderChanged();
-  if (country && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
+  if (country && !listed && !country->owned_provinces.Contains(id)) country->owned_provinces.AddTail(id);
 }
 
-void Province::SetControllerOnLoad(Country* country) {
+void Province::SetControllerOnLoad(Country* country, bool listed) {
   const uint32_t id = GetId();
   if (controller) controller->controlled_provinces.Remove(id);
   controller = country;
-  if (country && !country->controlled_provinces.Contains(id)) country->controlled_provinces.AddTail(id);
+  if (country && !listed && !country->controlled_provinces.Contains(id))
+    country->controlled_provinces.AddTail(id);
 }
 
 void Province::ChangeOwner(Country* country, uint8_t keepUnits) {
