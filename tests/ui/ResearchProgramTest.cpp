@@ -36,11 +36,12 @@ constexpr uint32_t kRifle1940 = 1020;
 constexpr char kGermany[] = "scenarios/1936/GER.inc";
 
 // Germany's project on the rifle of 1940 by its first design bureau, as the sample writes it,
-// and the same with four parts all but done, so that the last days run in a short test.
+// and the same with its parts all but done, so that the last days run in a short test and
+// end before any computer spy of the repeatable game can set the project back.
 constexpr char kProjectAsWritten[] = "    tech_team = { type = 10 id = 1 }\r\n    status    = ongoing";
 constexpr char kProjectNearlyDone[] =
     "    tech_team = { type = 10 id = 1 }\r\n"
-    "    progress = 100 progress = 100 progress = 100 progress = 96 progress = 94\r\n"
+    "    progress = 100 progress = 100 progress = 100 progress = 98 progress = 97\r\n"
     "    status    = ongoing";
 
 // The open message pop-up of the game screen; null when none is.
@@ -87,7 +88,8 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
     std::ofstream(qortest::PrivateDataFile(game.root(), kGermany), std::ios::binary) << text;
   }
   game.manualClock = true;
-  qortest::StartAsGermany start;
+  // The seed from the clock would let a spy of any run set the project back.
+  qortest::StartAsGermany start(true);
   enum class Step { Starting, Running, Done } step = Step::Starting;
   // What the end day is computed from, as the game holds it when it starts.
   std::string team, technology;
@@ -155,13 +157,13 @@ TEST(ResearchProgram, GermanysResearchFromTheFirstDayEndsOnItsComputedDayAndName
   EXPECT_FLOAT_EQ(categoryModifier, 0.95f) << "Germany's cabinet";
   EXPECT_EQ(researchFactor, 1.0f);
   EXPECT_EQ(difficulty, 0.0f);
-  // The fourth part (mechanics, difficulty 5) lacks 4 points, the fifth (general equipment,
-  // difficulty 6) 6; the bureau knows neither field. Four years ahead of the rifle's year the
+  // The fourth part (mechanics, difficulty 5) lacks 2 points, the fifth (general equipment,
+  // difficulty 6) 3; the bureau knows neither field. Four years ahead of the rifle's year the
   // rate is 1 - 0.0005 x 1439 = 0.28 of the normal one (a little more each day), so a step
   // brings 3 x (1.1 + seed mod 5 x 0.01) / (0.95 x (difficulty x 0.2 + 0.4)) x 0.28: about
-  // 0.71 points to the fourth part (6 steps), 0.63 to the fifth (10 steps). The sixteenth step
-  // is taken at the midnight that begins 17 January 1936.
-  EXPECT_EQ(finished.day, 16) << "day " << finished.day + 1 << " of month " << finished.month + 1;
+  // 0.71 points to the fourth part (3 steps), 0.63 to the fifth (5 steps). The eighth step is
+  // taken at the midnight that begins 9 January 1936.
+  EXPECT_EQ(finished.day, 8) << "day " << finished.day + 1 << " of month " << finished.month + 1;
   EXPECT_EQ(finished.month, 0);
   EXPECT_EQ(finished.year, 1936);
   EXPECT_TRUE(known) << "Germany knows the rifle";
