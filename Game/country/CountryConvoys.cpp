@@ -56,6 +56,20 @@ std::vector<Convoy*> ConvoysOf(const Country& c) {
   return out;
 }
 
+// The areas where the country's convoys from home (or from elsewhere) end, or start: asked once
+// per tracked area, while what the walk makes is only queued and leaves the list as it is.
+std::vector<const Area*> ConvoyAreas(const std::vector<Convoy*>& convoys, bool ending, bool fromHome) {
+  std::vector<const Area*> out;
+  for (const Convoy* c : convoys)
+    if (c->IsFromHomeArea() == fromHome)
+      if (const Area* a = AreaOfProvince(ending ? c->GetEndProvince() : c->GetStartProvince())) out.push_back(a);
+  return out;
+}
+
+bool Contains(const std::vector<const Area*>& areas, const Area* a) {
+  return std::find(areas.begin(), areas.end(), a) != areas.end();
+}
+
 // Where an area's resources are shipped from: the hub's supply link, or the hub where the
 // link is missing or inland.
 Province* ResourceConvoyStart(const Area& area) {
@@ -77,6 +91,8 @@ int32_t AgeOf(const Convoy& convoy) { return DaysBetween(convoy.attack, GetGameD
 void Country::ManageSupplyConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
+  const std::vector<Convoy*> mine = ConvoysOf(*this);
+  const std::vector<const Area*> supplied = ConvoyAreas(mine, true, true);
   ForEachLive(tracked_objects, [&](const void* object) {
     Area* a = TrackedArea(object);
     if (!a || a == home || a->provinces.IsEmpty()) return;
@@ -84,12 +100,12 @@ void Country::ManageSupplyConvoys() {
     if (!p || p->IsSea() || !p->GetPort()) return;
     const bool needs = p->supply_delivered_today > 0.0f || p->fuel_delivered_today > 0.0f;
     // One supply convoy of the country from home is enough; another country's does not count.
-    if (!needs || HasConvoyIn(*a, true, this, 1)) return;
+    if (!needs || Contains(supplied, a)) return;
     const int32_t q = home->FindNearestProvinceWithPort(this, p->GetId());
     const Province* from = q > 0 ? GetProvince(static_cast<uint32_t>(q)) : nullptr;
     if (from && from->coastal && p->coastal) PostCreateConvoy(NewTypedId(), from->GetId(), p->GetId(), 0, 0, 1);
   });
-  for (Convoy* c : ConvoysOf(*this)) {
+  for (Convoy* c : mine) {
     if (!c->IsFromHomeArea()) continue;
     const Province* end = GetProvince(c->GetEndProvince());
     const Province* s = SupplyLinkOf(end);
@@ -124,6 +140,7 @@ void Country::ManageResourceConvoys() {
   if (NothingToDo(*this)) return;
   CountryArea* home = GetCapitalArea();
   const std::vector<Convoy*> mine = ConvoysOf(*this);
+  const std::vector<const Area*> shipping = ConvoyAreas(mine, false, false);
   ForEachLive(tracked_objects, [&](const void* object) {
     Area* a = TrackedArea(object);
     if (!a || a == home) return;
@@ -131,7 +148,7 @@ void Country::ManageResourceConvoys() {
     if (!hub || !hub->GetPort()) return;
     // The convoy may start at the hub's supply link, outside the area: one starting there counts.
     const Province* start = ResourceConvoyStart(*a);
-    const bool ours = HasConvoyIn(*a, false, this, 0) ||
+    const bool ours = Contains(shipping, a) ||
                       std::any_of(mine.begin(), mine.end(), [&](const Convoy* c) {
                         return start && !c->IsSupplyConvoy() && c->GetStartProvince() == start->GetId();
                       });
