@@ -108,10 +108,12 @@ void Country::AssignLeaders() {
     u->leaderPriority = 32.0f;
     candidates.push_back(u);
   });
+  // The free leaders matter only to a unit that wants one: most days none does.
   std::vector<Leader*> free;
-  ForEachLive(leaders, [&](Leader* l) {
-    if (l && l->IsActive() && !l->unit) free.push_back(l);
-  });
+  if (!candidates.empty())
+    ForEachLive(leaders, [&](Leader* l) {
+      if (l && l->IsActive() && !l->unit) free.push_back(l);
+    });
   for (Unit* u : candidates) {
     float best = u->leaderFit;
     size_t chosen = free.size();
