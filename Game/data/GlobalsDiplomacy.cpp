@@ -120,13 +120,15 @@ void Globals::WriteWars(ScriptBlockNode* block) const {
 }
 
 int Globals::OfferToDiplomaticRecords(CKQEvent* event) {
-  // Every treaty sees the event; those it expired leave the list after the walk.
+  // Every treaty sees the tick loop, the one event a treaty takes (it expires only there); those
+  // it expired leave the list after the walk. Any other event would walk the list for nothing.
   bool expired = false;
-  for (ListNode<Treaty*>* n = LastNode(treaties); n; n = n->prev)
-    if (!n->deleted && n->value) {
-      n->value->HandleEvent(event);
-      expired = expired || n->value->expired;
-    }
+  if (event && event->GetType() == CKQEVT_TIMER_TICK_LOOP)
+    for (ListNode<Treaty*>* n = LastNode(treaties); n; n = n->prev)
+      if (!n->deleted && n->value) {
+        n->value->HandleEvent(event);
+        expired = expired || n->value->expired;
+      }
   if (expired) {
     std::vector<Treaty*> gone;
     for (ListNode<Treaty*>* n = treaties.GetHead(); n; n = n->next)
