@@ -154,10 +154,13 @@ void Country::ManageResourceConvoys() {
                       });
     if (!ours) CreateResourceConvoy(a);
   });
+  // Whether any country's convoy ships from home: the same for every puppet, asked once.
+  int8_t homeShipped = -1;
   for (uint32_t k = 0; k < kCountryCount; ++k) {
     const Country* puppet = CountryTable[k];
     if (!puppet || puppet->GetMasterIndex() != GetIndex() || k == GetIndex()) continue;
-    if (HasConvoyIn(*home, false, nullptr, 0)) continue;
+    if (homeShipped < 0) homeShipped = HasConvoyIn(*home, false, nullptr, 0) ? 1 : 0;
+    if (homeShipped) continue;
     bool linked = false;
     ForEachLive(home->links, [&](AreaLink* link) {
       if (link && link->area && link->area->GetController() == this) linked = true;
