@@ -162,6 +162,9 @@ ScriptBlockNode* AIPreferences::WriteTechnology() const {
 }
 
 void AIPreferences::WriteRecord(ScriptChildSink& record) const {
+  // The records kept apart from the block: fetched now, written after the rest of its front.
+  for (const auto& r : spyprefs.records) __builtin_prefetch(r.get());
+  for (const auto& t : air_marshal.taskForceTypes) __builtin_prefetch(t.get());
   ScriptChildSink* block = &record;
   AddYesNo(block, KW_switch, switch_);
   Add(block, KW_flags, localFlags.ToScriptNode());
