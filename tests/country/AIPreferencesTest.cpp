@@ -6,8 +6,10 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/DataDirFixture.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptFile.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
@@ -421,6 +423,93 @@ TEST_F(AIPreferencesTest, AFileEndingInsideAListKeepsItsEntries) {
 }
 
 // What a block writes reads back into a new object as the same block.
+// The keyed lists are written as the block of an assignment node per entry writes them, with
+// its line breaks at every indent: none, one, and enough entries to break into lines.
+TEST_F(AIPreferencesTest, KeyedListsWriteAsTheirEntriesNodes) {
+  const uint32_t ger = FindCountryByTag("GER");
+  const auto key = [](const std::string& text) { return new ScriptKeywordNode(text.c_str()); };
+  struct ListCase {
+    const char* name;
+    std::function<ScriptNode*(size_t)> made;      // the writer's list of n entries
+    std::function<ScriptNode*(size_t)> expected;  // the same entries as nodes
+  };
+  const uint32_t tags[] = {fra, eng, ita, ger, fra, eng};
+  const int32_t provinces[] = {1, 12, 2607, 300, 45, 1145};
+  const float ratios[] = {0.5f, -1.25f, 3.0f, 1e-5f, 12345.678f, 0.0f};
+  const ListCase cases[] = {
+      {"country values",
+       [&](size_t n) {
+         std::vector<CountryValue> list;
+         for (size_t i = 0; i < n; ++i) list.push_back({tags[i], static_cast<int32_t>(i) * 40 - 70});
+         return prefs::CountryValuesNode(list);
+       },
+       [&](size_t n) {
+         auto* block = new ScriptBlockNode;
+         for (size_t i = 0; i < n; ++i)
+           block->AddChild(new ScriptAssignmentNode(key(GetCountryTagRecord(tags[i]).tag),
+                                                    new ScriptIntNode(static_cast<int32_t>(i) * 40 - 70)));
+         return block;
+       }},
+      {"country ratios",
+       [&](size_t n) {
+         std::vector<CountryRatio> list;
+         for (size_t i = 0; i < n; ++i) list.push_back({tags[i], ratios[i]});
+         return prefs::CountryRatiosNode(list);
+       },
+       [&](size_t n) {
+         auto* block = new ScriptBlockNode;
+         for (size_t i = 0; i < n; ++i)
+           block->AddChild(new ScriptAssignmentNode(key(GetCountryTagRecord(tags[i]).tag), new ScriptFloatNode(ratios[i])));
+         return block;
+       }},
+      {"province targets",
+       [&](size_t n) {
+         std::vector<ProvinceTarget> list;
+         for (size_t i = 0; i < n; ++i) list.push_back({provinces[i], -static_cast<int32_t>(i)});
+         return prefs::ProvinceTargetsNode(list);
+       },
+       [&](size_t n) {
+         auto* block = new ScriptBlockNode;
+         for (size_t i = 0; i < n; ++i)
+           block->AddChild(new ScriptAssignmentNode(key(std::to_string(provinces[i])),
+                                                    new ScriptIntNode(-static_cast<int32_t>(i))));
+         return block;
+       }},
+      {"province ratios",
+       [&](size_t n) {
+         std::vector<ProvinceRatio> list;
+         for (size_t i = 0; i < n; ++i) list.push_back({provinces[i], ratios[i]});
+         return prefs::ProvinceRatiosNode(list);
+       },
+       [&](size_t n) {
+         auto* block = new ScriptBlockNode;
+         for (size_t i = 0; i < n; ++i)
+           block->AddChild(new ScriptAssignmentNode(key(std::to_string(provinces[i])), new ScriptFloatNode(ratios[i])));
+         return block;
+       }},
+  };
+  for (const ListCase& c : cases)
+    for (size_t n : {0u, 1u, 4u, 6u})
+      for (int indent : {0, 1, 2, 3})
+        for (bool crlf : {false, true}) {
+          const std::string expected = WrittenAndReleased(c.expected(n), indent, crlf);
+          EXPECT_EQ(WrittenAndReleased(c.made(n), indent, crlf), expected)
+              << c.name << " of " << n << " at indent " << indent << (crlf ? " with CR" : "");
+        }
+  // In a whole block streamed to the file, as in the block's own tree.
+  AIPreferences prefs;
+  Read(prefs,
+       "befriend = { FRA = 1 ENG = 2 ITA = 3 GER = 4 } max_front_ratios = { FRA = 2 ENG = 3 ITA = 4 GER = 0.5 } "
+       "target = { 12 = 3 13 = 4 14 = 5 15 = 6 } front = { distrib_vs_ai = reactive province_priorities = { 12 = 1.5 "
+       "13 = 2 14 = 2.5 15 = 3 } } invasion = { redirect = priority } construction = { AA_batteries = not_atwar } "
+       "air_marshal = { taskforcetype = { name = \"Fast Bombers\" idle = yes rebase = yes } }");
+  for (int indent : {0, 1, 2})
+    for (bool crlf : {false, true})
+      EXPECT_EQ(Streamed([&](ScriptChildSink& block) { prefs.WriteRecord(block); }, indent, crlf),
+                WrittenAndReleased(prefs.ToScriptNode(), indent, crlf))
+          << "at indent " << indent << (crlf ? " with CR" : "");
+}
+
 TEST_F(AIPreferencesTest, AWrittenBlockReadsBackToTheSameBlock) {
   AIPreferences prefs;
   Read(prefs,
