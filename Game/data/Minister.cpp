@@ -219,6 +219,9 @@ ScriptBlockNode* Minister::ToScriptNode() const {
 }
 
 void Minister::WriteRecord(ScriptChildSink& block) const {
+  // The lists' nodes are read after the id and the texts are written.
+  __builtin_prefetch(ideologies.GetHead());
+  __builtin_prefetch(cabinets.GetHead());
   block.WillHoldMany();
   block.AddChild(new ScriptAssignmentNode(KW_id, GetTypedId()->ToScriptNode()));
   block.AddString(KW_name, GetName());
