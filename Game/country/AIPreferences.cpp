@@ -212,6 +212,7 @@ void AIPreferences::WriteRecord(ScriptChildSink& record) const {
   AddRecord(block, KW_military, military);
   AddRecord(block, KW_front, front);
   AddRecord(block, KW_construction, construction);
-  block->AddBlock(KW_technology, [this](ScriptChildSink& technology) { WriteTechnologyRecord(*this, technology); });
+  block->AddBlock(KW_technology,
+                  [this](ScriptChildSink& technology) { WriteTechnologyRecord(*this, technology); });
   AddRecord(block, KW_leader_ratio, leader_ratio);
 }

@@ -1,8 +1,8 @@
 #include "country/ConstructionPrefs.h"
 
 #include "core/KeywordIds.h"
-#include "core/ScriptBlockStream.h"
 #include "core/List.h"
+#include "core/ScriptBlockStream.h"
 #include "core/ScriptNode.h"
 #include "core/ScriptReader.h"
 

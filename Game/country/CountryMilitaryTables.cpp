@@ -328,14 +328,16 @@ void Country::SaveMilitaryTables(ScriptChildSink& block) const {
       if (allowed_buildings[k]) table.AddWord(ImprovementKindToTypeWord(k), KW_yes);
   });
   block.AddBlock(KW_building_prod_mod, [this](ScriptChildSink& table) {
-    for (int32_t k = 1; k < kBuildingKinds; ++k) table.AddFloat(ImprovementKindToTypeWord(k), building_prod_mod[k]);
+    for (int32_t k = 1; k < kBuildingKinds; ++k)
+      table.AddFloat(ImprovementKindToTypeWord(k), building_prod_mod[k]);
   });
   block.AddBlock(KW_convoy_prod_mod, [this](ScriptChildSink& table) {
     table.AddFloat(ConvoyKindKeyword(0), convoy_prod_mod);
     table.AddFloat(ConvoyKindKeyword(1), escort_prod_mod);
   });
   block.AddBlock(KW_mission_efficiency, [this](ScriptChildSink& table) {
-    for (int32_t m = 0; m < kMissionIds; ++m) table.AddFloat(MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
+    for (int32_t m = 0; m < kMissionIds; ++m)
+      table.AddFloat(MissionToKeyword(static_cast<uint32_t>(m)), task_efficiency[m]);
   });
   for (const bool maximum : {true, false})
     block.AddBlock(maximum ? KW_max_positioning : KW_min_positioning, [&](ScriptChildSink& table) {

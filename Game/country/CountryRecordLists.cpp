@@ -384,7 +384,8 @@ void Country::SaveRecordPeople(ScriptChildSink& block) const {
   if (const MinistersByOwner* index = MinistersByOwner::Current()) {
     // The ministers lie apart in memory: fetched all at once rather than one after another.
     for (const Minister* minister : index->Of(own))
-      for (size_t at = 0; at < sizeof(Minister); at += 64) __builtin_prefetch(reinterpret_cast<const char*>(minister) + at);
+      for (size_t at = 0; at < sizeof(Minister); at += 64)
+        __builtin_prefetch(reinterpret_cast<const char*>(minister) + at);
     for (const Minister* minister : index->Of(own))
       block.AddBlock(KW_minister, [minister](ScriptChildSink& record) { minister->WriteRecord(record); });
   } else if (TheGlobals) {

@@ -162,8 +162,8 @@ TEST(Token, NumberTextsEqualPrintf) {
   }
   // Whole parts of one, two and three digits, with roundings that carry into one more digit:
   // every 1024th from -146 to 146 (ties of the last decimal among them) and the edges.
-  for (const float v : {9.99995f, 9.99996f, -9.99996f, 99.99995f, 99.99996f, 999.99994f, 0.99995f, 10.0f, 99.0f,
-                        100.0f, 9.0f, -99.99999f}) {
+  for (const float v : {9.99995f, 9.99996f, -9.99996f, 99.99995f, 99.99996f, 999.99994f, 0.99995f, 10.0f,
+                        99.0f, 100.0f, 9.0f, -99.99999f}) {
     std::snprintf(expected, sizeof expected, "%.4f", v);
     EXPECT_STREQ(Token::FromFloat(v).text, expected) << v;
   }

@@ -455,17 +455,13 @@ TEST_F(AIPreferencesTest, KeyedListsWriteAsTheirEntriesNodes) {
   const auto provinceTarget = [&](size_t i) { return ProvinceTarget{provinces[i], weight(i)}; };
   const auto provinceRatio = [&](size_t i) { return ProvinceRatio{provinces[i], ratios[i]}; };
   const ListCase cases[] = {
-      {"country values",
-       [&](size_t n) { return prefs::CountryValuesNode(Entries(n, countryValue)); },
-       tag, weightNode},
-      {"country ratios",
-       [&](size_t n) { return prefs::CountryRatiosNode(Entries(n, countryRatio)); },
-       tag, ratioNode},
-      {"province targets",
-       [&](size_t n) { return prefs::ProvinceTargetsNode(Entries(n, provinceTarget)); },
+      {"country values", [&](size_t n) { return prefs::CountryValuesNode(Entries(n, countryValue)); }, tag,
+       weightNode},
+      {"country ratios", [&](size_t n) { return prefs::CountryRatiosNode(Entries(n, countryRatio)); }, tag,
+       ratioNode},
+      {"province targets", [&](size_t n) { return prefs::ProvinceTargetsNode(Entries(n, provinceTarget)); },
        province, weightNode},
-      {"province ratios",
-       [&](size_t n) { return prefs::ProvinceRatiosNode(Entries(n, provinceRatio)); },
+      {"province ratios", [&](size_t n) { return prefs::ProvinceRatiosNode(Entries(n, provinceRatio)); },
        province, ratioNode},
   };
   for (const ListCase& c : cases)
@@ -482,9 +478,10 @@ TEST_F(AIPreferencesTest, KeyedListsWriteAsTheirEntriesNodes) {
   // In a whole block streamed to the file, as in the block's own tree.
   AIPreferences prefs;
   Read(prefs,
-       "befriend = { FRA = 1 ENG = 2 ITA = 3 GER = 4 } max_front_ratios = { FRA = 2 ENG = 3 ITA = 4 GER = 0.5 } "
-       "target = { 12 = 3 13 = 4 14 = 5 15 = 6 } front = { distrib_vs_ai = reactive province_priorities = { 12 = 1.5 "
-       "13 = 2 14 = 2.5 15 = 3 } } invasion = { redirect = priority } construction = { AA_batteries = not_atwar } "
+       "befriend = { FRA = 1 ENG = 2 ITA = 3 GER = 4 } "
+       "max_front_ratios = { FRA = 2 ENG = 3 ITA = 4 GER = 0.5 } target = { 12 = 3 13 = 4 14 = 5 15 = 6 } "
+       "front = { distrib_vs_ai = reactive province_priorities = { 12 = 1.5 13 = 2 14 = 2.5 15 = 3 } } "
+       "invasion = { redirect = priority } construction = { AA_batteries = not_atwar } "
        "air_marshal = { taskforcetype = { name = \"Fast Bombers\" idle = yes rebase = yes } }");
   for (int indent : {0, 1, 2})
     for (bool crlf : {false, true})
